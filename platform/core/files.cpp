@@ -1,0 +1,153 @@
+#include "platform/core/files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/core/codepage.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return data;
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  std::string folder = folderOf(path);
+  if (folder.empty()) folder = ".";
+  std::string tmpl = joinPath(folder, "." + fileNameOf(path) + ".XXXXXX");
+  int fd = mkstemp(tmpl.data());
+  if (fd < 0) return fail(std::string("cannot create a file in ") + folder + ": " + std::strerror(errno));
+
+  // Keep the permissions of the file being replaced; a new file gets 0644
+  // less the umask, as an ordinary create would.
+  struct stat old {};
+  if (::stat(path.c_str(), &old) == 0) {
+    ::fchmod(fd, old.st_mode & 07777);
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+  }
+
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      std::string why = std::strerror(errno);
+      ::close(fd);
+      ::unlink(tmpl.c_str());
+      return fail("cannot write " + path + ": " + why);
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    std::string why = std::strerror(errno);
+    ::unlink(tmpl.c_str());
+    return fail("cannot write " + path + ": " + why);
+  }
+  if (::rename(tmpl.c_str(), path.c_str()) != 0) {
+    std::string why = std::strerror(errno);
+    ::unlink(tmpl.c_str());
+    return fail("cannot replace " + path + ": " + why);
+  }
+  return true;
+}
+
+std::string joinPath(std::string_view folder, std::string_view name) {
+  std::string out(folder);
+  if (!out.empty() && out.back() != '/') out += '/';
+  out += name;
+  return out;
+}
+
+std::string fileNameOf(std::string_view path) {
+  auto pos = path.find_last_of('/');
+  return std::string(pos == std::string_view::npos ? path : path.substr(pos + 1));
+}
+
+std::string folderOf(std::string_view path) {
+  auto pos = path.find_last_of('/');
+  if (pos == std::string_view::npos) return {};
+  if (pos == 0) return "/";
+  return std::string(path.substr(0, pos));
+}
+
+namespace {
+
+// Upper-cases a UTF-8 name letter by letter where code page 1252 knows the
+// letter; other characters stay as they are.
+std::string foldName(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    if (b < 0x80) {
+      out += static_cast<char>(cp1252ToUpper(b));
+      ++i;
+      continue;
+    }
+    size_t len = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
+    if (i + len > utf8.size()) len = 1;
+    std::string_view one = utf8.substr(i, len);
+    std::string cp = utf8ToCp1252(one);
+    if (cp.size() == 1 && cp[0] != '?')
+      out += cp1252ToUtf8(std::string(1, static_cast<char>(cp1252ToUpper(static_cast<unsigned char>(cp[0])))));
+    else
+      out += one;
+    i += len;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool sameNameNoCase(std::string_view a, std::string_view b) {
+  return foldName(a) == foldName(b);
+}
+
+std::optional<std::string> findExistingNoCase(const std::string& folder, const std::string& name) {
+  std::error_code ec;
+  const std::string exact = joinPath(folder, name);
+  if (fs::exists(exact, ec)) return exact;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (sameNameNoCase(entry, name)) return joinPath(folder, entry);
+  }
+  return std::nullopt;
+}
+
+std::string findFileNoCase(const std::string& folder, const std::string& name) {
+  if (auto found = findExistingNoCase(folder, name)) return *found;
+  return joinPath(folder, name);
+}
+
+bool fileExists(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+bool folderExists(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+// Plain file helpers: whole-file reads, atomic writes, paths, and the lookup
+// of a file in a folder without regard to case.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The whole content of a file, or nothing when it cannot be read.
+std::optional<std::string> readWholeFile(const std::string& path);
+
+// Writes bytes to a temporary file in the same folder and renames it over
+// path only when every byte is written, flushed and closed: a failed write
+// leaves the previous file as it was. On failure returns false and, when
+// error is given, says why.
+bool writeFileAtomically(const std::string& path, std::string_view bytes,
+                         std::string* error = nullptr);
+
+// Joins a folder and a name with one '/'.
+std::string joinPath(std::string_view folder, std::string_view name);
+
+// The last component of a path, and everything before it ("" when none).
+std::string fileNameOf(std::string_view path);
+std::string folderOf(std::string_view path);
+
+// The existing file or folder in folder whose name equals name ignoring
+// case, or nothing.
+std::optional<std::string> findExistingNoCase(const std::string& folder,
+                                              const std::string& name);
+
+// The path of name in folder: the existing entry whose name matches
+// ignoring case, else the path with name spelled as given (for new files).
+std::string findFileNoCase(const std::string& folder, const std::string& name);
+
+bool fileExists(const std::string& path);
+bool folderExists(const std::string& path);
+
+// Case-insensitive comparison of two UTF-8 file names: letters that code
+// page 1252 knows compare without regard to case.
+bool sameNameNoCase(std::string_view a, std::string_view b);
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+#include "platform/core/folders.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/core/files.h"
+#include "platform/core/ini_file.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+std::string& startFolderValue() {
+  static std::string value;
+  return value;
+}
+
+std::string& currentFolderValue() {
+  static std::string value;
+  return value;
+}
+
+void seed(const fs::path& from, const fs::path& to, std::error_code& ec) {
+  for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.empty() || name[0] == '.') continue;
+    const fs::path target = to / name;
+    if (it->is_directory()) {
+      std::error_code ignore;
+      fs::create_directories(target, ignore);
+      seed(it->path(), target, ec);
+    } else if (!findExistingNoCase(to.string(), name)) {
+      fs::copy_file(it->path(), target, fs::copy_options::skip_existing, ec);
+    }
+  }
+}
+
+}  // namespace
+
+std::string resolveStartFolder() {
+  if (const char* own = std::getenv("TESALUMA_INICIO"); own && *own) return own;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return joinPath(xdg, "Tesaluma");
+  const char* home = std::getenv("HOME");
+  return joinPath(joinPath(home && *home ? home : ".", ".local/share"), "Tesaluma");
+}
+
+bool prepareStartFolder(const std::string& folder, const std::string& shippedData, std::string* error) {
+  std::error_code ec;
+  const bool existed = fs::is_directory(folder, ec);
+  if (!existed) {
+    fs::create_directories(folder, ec);
+    if (ec) {
+      if (error) *error = "cannot create " + folder + ": " + ec.message();
+      return false;
+    }
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+  }
+  fs::create_directories(joinPath(folder, "VTEMP"), ec);
+  if (ec) {
+    if (error) *error = "cannot create " + joinPath(folder, "VTEMP") + ": " + ec.message();
+    return false;
+  }
+  if (!shippedData.empty() && fs::is_directory(shippedData, ec)) {
+    seed(shippedData, folder, ec);
+    if (ec) {
+      if (error) *error = "cannot copy the program's files into " + folder + ": " + ec.message();
+      return false;
+    }
+  }
+  setStartFolder(folder);
+  setCurrentFolder(folder);
+  return true;
+}
+
+const std::string& startFolder() { return startFolderValue(); }
+void setStartFolder(const std::string& folder) { startFolderValue() = folder; }
+std::string vtempFolder() { return joinPath(startFolder(), "VTEMP"); }
+
+const std::string& currentFolder() { return currentFolderValue(); }
+void setCurrentFolder(const std::string& folder) { currentFolderValue() = folder; }
+
+std::optional<std::string> readRegistryValue(const std::string& name) {
+  auto path = findExistingNoCase(startFolder(), "registro.ini");
+  if (!path) return std::nullopt;
+  IniFile ini(*path);
+  if (!ini.valueExists("Brelixon", name)) return std::nullopt;
+  return ini.readString("Brelixon", name, std::string());
+}
+
+}  // namespace platform

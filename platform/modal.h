@@ -1,0 +1,27 @@
+#pragma once
+// Every modal dialog is shown through execModal, so that tests can drive a
+// dialog (fill it, press a button by name) instead of blocking on exec().
+
+#include <QDialog>
+#include <functional>
+
+namespace platform {
+
+// Runs the dialog modally, or hands it to the installed driver.
+int execModal(QDialog& dialog);
+
+// The driver receives the dialog, already shown, and returns its result.
+// An empty function restores exec().
+using ModalDriver = std::function<int(QDialog&)>;
+void setModalDriver(ModalDriver driver);
+
+// Installs a driver for the lifetime of a scope.
+class ScopedModalDriver {
+ public:
+  explicit ScopedModalDriver(ModalDriver driver) { setModalDriver(std::move(driver)); }
+  ~ScopedModalDriver() { setModalDriver({}); }
+  ScopedModalDriver(const ScopedModalDriver&) = delete;
+  ScopedModalDriver& operator=(const ScopedModalDriver&) = delete;
+};
+
+}  // namespace platform

@@ -1,0 +1,282 @@
+#include "shell/core/translation.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/codepage.h"
+#include "platform/core/files.h"
+#include "platform/core/folders.h"
+#include "platform/core/ui_services.h"
+
+namespace shell {
+
+char IdiomaActual[LongIdioma] = "Castellano";
+char TextoMensaje[LongTextoMensaje];
+char TextoFormateado[LongTextoMensaje];
+char TituloAtencion[LongTitulo] = "Atenci\xF3n";
+char TituloAdvertencia[LongTitulo] = "Advertencia";
+char TituloInformacion[LongTitulo] = "Informaci\xF3n";
+char NombresDias[7][LongPalabra] = {"Lunes", "Martes", "Miercoles", "Jueves",
+                                    "Viernes", "Sabado", "Domingo"};
+char TextoHorario[LongPalabra] = "Horario";
+char TextoProfesor[LongPalabra] = "Profesor";
+char TextoGrupo[LongPalabra] = "Grupo";
+char TextoAula[LongPalabra] = "Aula";
+
+namespace {
+
+std::unique_ptr<platform::IniFile>& archivo() {
+  static std::unique_ptr<platform::IniFile> a;
+  return a;
+}
+
+void copiarABuffer(const std::string& texto, char* destino, size_t capacidad) {
+  if (!destino || capacidad == 0) return;
+  const size_t n = std::min(texto.size(), capacidad - 1);
+  std::memcpy(destino, texto.data(), n);
+  destino[n] = '\0';
+  // A backslash followed by n stands for a line break: blank + line feed.
+  for (size_t i = 0; i + 1 < n; ++i) {
+    if (destino[i] == '\\' && destino[i + 1] == 'n') {
+      destino[i] = ' ';
+      destino[i + 1] = '\n';
+      ++i;
+    }
+  }
+}
+
+std::string buscar(const char* seccion, const char* clave, const char* textoPorDefecto, char* destino,
+                   size_t capacidad) {
+  const std::string defecto = platform::utf8ToCp1252(textoPorDefecto ? textoPorDefecto : "");
+  platform::IniFile* ini = archivo().get();
+  if (!ini) return defecto;
+  std::string valor = ini->readString(seccion, clave, std::string());
+  if (valor.empty()) valor = defecto;
+  copiarABuffer(valor, destino, capacidad);
+  return valor;
+}
+
+}  // namespace
+
+void FijarIdiomaActual(const std::string& idioma) {
+  copiarABuffer(idioma, IdiomaActual, LongIdioma);
+}
+
+std::string RutaArchivoIdioma(const char* extension) {
+  return platform::findFileNoCase(platform::startFolder(), std::string(IdiomaActual) + extension);
+}
+
+platform::IniFile* ArchivoIdioma() { return archivo().get(); }
+
+void AbrirArchivoIdioma() { archivo() = std::make_unique<platform::IniFile>(RutaArchivoIdioma()); }
+
+void CerrarArchivoIdioma() { archivo().reset(); }
+
+std::string TraducirTexto(const char* clave, const char* textoPorDefecto, char* destino,
+                          size_t capacidad) {
+  return buscar("Otros", clave, textoPorDefecto, destino, capacidad);
+}
+
+std::string TraducirTexto(const char* clave, const char* textoPorDefecto) {
+  return buscar("Otros", clave, textoPorDefecto, nullptr, 0);
+}
+
+std::string TraducirTextoSeccion(const char* seccion, const char* clave, const char* textoPorDefecto,
+                                 char* destino, size_t capacidad) {
+  return buscar(seccion, clave, textoPorDefecto, destino, capacidad);
+}
+
+std::string TextoDeMensaje(const char* clave, const char* textoPorDefecto) {
+  const std::string texto = TraducirTexto(clave, textoPorDefecto, TextoMensaje);
+  if (!ArchivoIdioma()) copiarABuffer(texto, TextoMensaje, LongTextoMensaje);
+  return TextoMensaje;
+}
+
+void CargarPalabrasEstandar() {
+  TraducirTexto("SAtencion", "Atención", TituloAtencion);
+  TraducirTexto("SAdvertencia", "Advertencia", TituloAdvertencia);
+  TraducirTexto("SInformacion", "Información", TituloInformacion);
+  static const char* const claves[7] = {"SLunes",   "SMartes", "SMiercoles", "SJueves",
+                                        "SViernes", "SSabado", "SDomingo"};
+  static const char* const dias[7] = {"Lunes",   "Martes", "Miercoles", "Jueves",
+                                      "Viernes", "Sabado", "Domingo"};
+  for (int d = 0; d < 7; ++d) TraducirTexto(claves[d], dias[d], NombresDias[d]);
+}
+
+void CargarTitulosHorario() {
+  TraducirTexto("SHorario", "Horario", TextoHorario);
+  TraducirTexto("SProfe", "Profesor", TextoProfesor);
+  TraducirTexto("SGrupo", "Grupo", TextoGrupo);
+  TraducirTexto("SAula", "Aula", TextoAula);
+}
+
+bool SeccionFormulario(const std::string& nombre, std::string& seccion) {
+  seccion.clear();
+  if (nombre.empty()) return false;
+  if (nombre == "MainForm") {
+    seccion = "Menu";
+    return true;
+  }
+  std::string s = nombre.substr(0, nombre.find('_'));
+  if (s.rfind("Form", 0) == 0) s = s.substr(4, 50);
+  if (s.rfind("Marco", 0) == 0) s = s.substr(5, 50);
+  if (s == "Soluc") s = "Soluciones";
+  seccion = s;
+  return true;
+}
+
+namespace {
+
+// One placeholder of a printf format: where it stands and its kind
+// ('i' integer, 'f' floating, 's' text).
+struct Marcador {
+  size_t inicio;
+  size_t fin;  // one past the conversion letter
+  char clase;
+  std::string spec;  // flags, width and precision, without length modifiers
+  char conversion;
+};
+
+// Parses the placeholders; false when a placeholder is malformed or uses
+// what positional filling cannot serve ('*' widths, %n, %p).
+bool analizar(const std::string& formato, std::vector<Marcador>& out) {
+  out.clear();
+  for (size_t i = 0; i < formato.size(); ++i) {
+    if (formato[i] != '%') continue;
+    if (i + 1 < formato.size() && formato[i + 1] == '%') {
+      ++i;
+      continue;
+    }
+    Marcador m{i, 0, 0, "%", 0};
+    size_t j = i + 1;
+    while (j < formato.size() && std::strchr("-+ #0", formato[j])) m.spec += formato[j++];
+    while (j < formato.size() && formato[j] >= '0' && formato[j] <= '9') m.spec += formato[j++];
+    if (j < formato.size() && formato[j] == '.') {
+      m.spec += formato[j++];
+      while (j < formato.size() && formato[j] >= '0' && formato[j] <= '9') m.spec += formato[j++];
+    }
+    while (j < formato.size() && std::strchr("hlLqjzt", formato[j])) ++j;
+    if (j >= formato.size()) return false;
+    const char c = formato[j];
+    if (std::strchr("diouxXc", c))
+      m.clase = 'i';
+    else if (std::strchr("eEfgG", c))
+      m.clase = 'f';
+    else if (c == 's')
+      m.clase = 's';
+    else
+      return false;
+    if (m.spec.size() > 12) return false;  // absurd widths are not ours
+    m.conversion = c;
+    m.fin = j + 1;
+    out.push_back(m);
+    i = j;
+  }
+  return true;
+}
+
+bool mismosMarcadores(const std::vector<Marcador>& a, const std::vector<Marcador>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].clase != b[i].clase) return false;
+  return true;
+}
+
+std::string rellenar(const std::string& formato, const std::vector<Marcador>& marcas,
+                     const std::vector<ArgumentoTexto>& args) {
+  std::string out;
+  size_t desde = 0;
+  auto literal = [&](size_t hasta) {
+    for (size_t i = desde; i < hasta; ++i) {
+      out += formato[i];
+      if (formato[i] == '%' && i + 1 < hasta && formato[i + 1] == '%') ++i;
+    }
+  };
+  for (size_t k = 0; k < marcas.size(); ++k) {
+    const Marcador& m = marcas[k];
+    literal(m.inicio);
+    desde = m.fin;
+    if (k >= args.size()) continue;
+    char buf[512];
+    const ArgumentoTexto& a = args[k];
+    int n = 0;
+    if (m.clase == 'i') {
+      long long v = std::holds_alternative<long long>(a)   ? std::get<long long>(a)
+                    : std::holds_alternative<double>(a) ? static_cast<long long>(std::get<double>(a))
+                                                         : 0;
+      const std::string f = m.spec + (m.conversion == 'c' ? "c" : std::string("ll") + m.conversion);
+      n = m.conversion == 'c' ? std::snprintf(buf, sizeof buf, f.c_str(), static_cast<int>(v))
+                              : std::snprintf(buf, sizeof buf, f.c_str(), v);
+    } else if (m.clase == 'f') {
+      double v = std::holds_alternative<double>(a)      ? std::get<double>(a)
+                 : std::holds_alternative<long long>(a) ? static_cast<double>(std::get<long long>(a))
+                                                        : 0.0;
+      const std::string f = m.spec + m.conversion;
+      n = std::snprintf(buf, sizeof buf, f.c_str(), v);
+    } else {
+      const std::string v = std::holds_alternative<std::string>(a)    ? std::get<std::string>(a)
+                            : std::holds_alternative<long long>(a) ? std::to_string(std::get<long long>(a))
+                                                                   : std::to_string(std::get<double>(a));
+      const std::string f = m.spec + "s";
+      if (m.spec == "%") {
+        out += v;
+        continue;
+      }
+      n = std::snprintf(buf, sizeof buf, f.c_str(), v.c_str());
+    }
+    if (n > 0) out.append(buf, std::min<size_t>(static_cast<size_t>(n), sizeof buf - 1));
+  }
+  literal(formato.size());
+  return out;
+}
+
+}  // namespace
+
+std::string FormatearTexto(const std::string& traducido, const char* textoPorDefecto,
+                           const std::vector<ArgumentoTexto>& args) {
+  const std::string defecto = platform::utf8ToCp1252(textoPorDefecto ? textoPorDefecto : "");
+  std::vector<Marcador> marcasDefecto, marcasTraducido;
+  const bool defectoBien = analizar(defecto, marcasDefecto);
+  std::string resultado;
+  if (defectoBien && analizar(traducido, marcasTraducido) &&
+      mismosMarcadores(marcasDefecto, marcasTraducido))
+    resultado = rellenar(traducido, marcasTraducido, args);
+  else if (defectoBien)
+    resultado = rellenar(defecto, marcasDefecto, args);
+  else
+    resultado = defecto;
+  copiarABuffer(resultado, TextoFormateado, LongTextoMensaje);
+  return resultado;
+}
+
+void MostrarAtencion(const std::string& texto) {
+  platform::ui().messageBox(texto, TituloAtencion, platform::MessageIcon::Exclamation,
+                            platform::Buttons::Ok);
+}
+
+void MostrarInformacion(const std::string& texto) {
+  platform::ui().messageBox(texto, TituloInformacion, platform::MessageIcon::Information,
+                            platform::Buttons::Ok);
+}
+
+bool PreguntarSiNo(const std::string& texto) {
+  return platform::ui().messageBox(texto, TituloAdvertencia, platform::MessageIcon::Question,
+                                   platform::Buttons::YesNo) == platform::Answer::Yes;
+}
+
+int PreguntarSiNoCancelar(const std::string& texto) {
+  switch (platform::ui().messageBox(texto, TituloAdvertencia, platform::MessageIcon::Question,
+                                    platform::Buttons::YesNoCancel)) {
+    case platform::Answer::Yes: return 1;
+    case platform::Answer::No: return 0;
+    default: return -1;
+  }
+}
+
+void MemoriaInsuficiente(const char* donde) {
+  std::string texto = TextoDeMensaje("SMemoriaInsuf", "MEMORIA INSUFICIENTE ");
+  texto += donde ? donde : "";
+  MostrarAtencion(texto);
+}
+
+}  // namespace shell

@@ -1,0 +1,42 @@
+#pragma once
+// The main window of Vantel.
+
+#include <QMainWindow>
+
+class QLabel;
+class QProgressBar;
+
+namespace platform {
+class QtUiServices;
+}
+
+namespace shell {
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit TMainForm(QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // Replaces the caption of a form and the texts of its components from the
+  // language file, by component name.
+  static void TraducirFormulario(QWidget* formulario);
+  static void MemoriaInsuficiente(const char* donde);
+
+  QLabel* PanelEstado(int panel) const;
+  QProgressBar* OvcMeter1 = nullptr;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void FormActivate();
+  QList<QLabel*> panelesEstado_;
+  platform::QtUiServices* ui_ = nullptr;
+  bool activado_ = false;
+};
+
+// The main window, once created.
+extern TMainForm* MainForm;
+
+}  // namespace shell

@@ -1,0 +1,90 @@
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/core/files.h"
+#include "platform/core/folders.h"
+#include "support/temp_folder.h"
+
+using namespace platform;
+using testsupport::TempStartFolder;
+
+TEST(Files, FindsAFileWhateverTheCaseOfItsName) {
+  TempStartFolder dir;
+  dir.write("PROFT.DBF", "x");
+  dir.write("Año.txt", "y");
+  EXPECT_EQ(findExistingNoCase(dir.path(), "proft.DBF"), dir.file("PROFT.DBF"));
+  EXPECT_EQ(findExistingNoCase(dir.path(), "AÑO.TXT"), dir.file("Año.txt"));
+  EXPECT_FALSE(findExistingNoCase(dir.path(), "aulas.dbf"));
+  // A new file keeps the spelling it is given.
+  EXPECT_EQ(findFileNoCase(dir.path(), "Aulas.dbf"), dir.file("Aulas.dbf"));
+}
+
+TEST(Files, AtomicWriteReplacesOnlyOnSuccess) {
+  TempStartFolder dir;
+  const std::string path = dir.file("doc.DAT");
+  ASSERT_TRUE(writeFileAtomically(path, "first"));
+  ASSERT_TRUE(writeFileAtomically(path, "second"));
+  EXPECT_EQ(dir.read("doc.DAT"), "second");
+
+  // A folder that cannot be written: the old file stays and the failure is said.
+  std::string error;
+  EXPECT_FALSE(writeFileAtomically(dir.file("missing/doc.DAT"), "x", &error));
+  EXPECT_FALSE(error.empty());
+  if (geteuid() != 0) {  // root writes through a read-only folder
+    chmod(dir.path().c_str(), 0500);
+    EXPECT_FALSE(writeFileAtomically(path, "third", &error));
+    chmod(dir.path().c_str(), 0700);
+    EXPECT_EQ(dir.read("doc.DAT"), "second");
+  }
+  // No temporary file is left behind.
+  int entries = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir.path())) (void)e, ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(Folders, StartFolderIsMadePrivateAndSeededWithoutOverwriting) {
+  TempStartFolder tmp;
+  tmp.write("shipped/Castellano.IDI", "[Otros]\r\n");
+  tmp.write("shipped/plantillas/eso.dbf", "plantilla");
+  tmp.write("shipped/.hidden", "no");
+  tmp.write("start/CASTELLANO.IDI", "mine");  // the user's own copy, other case
+
+  ASSERT_TRUE(prepareStartFolder(tmp.file("start"), tmp.file("shipped")));
+  EXPECT_EQ(tmp.read("start/CASTELLANO.IDI"), "mine");
+  EXPECT_FALSE(fileExists(tmp.file("start/Castellano.IDI")) &&
+               findExistingNoCase(tmp.file("start"), "Castellano.IDI") != tmp.file("start/CASTELLANO.IDI"));
+  EXPECT_EQ(tmp.read("start/plantillas/eso.dbf"), "plantilla");
+  EXPECT_FALSE(fileExists(tmp.file("start/.hidden")));
+  EXPECT_TRUE(folderExists(tmp.file("start/VTEMP")));
+  EXPECT_EQ(startFolder(), tmp.file("start"));
+  EXPECT_EQ(vtempFolder(), tmp.file("start/VTEMP"));
+  EXPECT_EQ(currentFolder(), tmp.file("start"));
+
+  ASSERT_TRUE(prepareStartFolder(tmp.file("fresh"), ""));
+  struct stat st {};
+  ASSERT_EQ(stat(tmp.file("fresh").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(Folders, StartFolderFromTheEnvironment) {
+  const char* saved = getenv("TESALUMA_INICIO");
+  const std::string keep = saved ? saved : "";
+  setenv("TESALUMA_INICIO", "/tmp/own", 1);
+  EXPECT_EQ(resolveStartFolder(), "/tmp/own");
+  unsetenv("TESALUMA_INICIO");
+  setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
+  EXPECT_EQ(resolveStartFolder(), "/tmp/xdg/Tesaluma");
+  unsetenv("XDG_DATA_HOME");
+  if (saved) setenv("TESALUMA_INICIO", keep.c_str(), 1);
+}
+
+TEST(Folders, RegistryValuesComeFromTheIniInTheStartFolder) {
+  TempStartFolder dir;
+  EXPECT_FALSE(readRegistryValue("IdCentro"));  // no file
+  dir.write("Registro.INI", "[Otra]\r\nIdCentro=1\r\n");
+  EXPECT_FALSE(readRegistryValue("IdCentro"));  // no section
+  dir.write("Registro.INI", "[BRELIXON]\r\nidcentro=38001234\r\n");
+  EXPECT_EQ(readRegistryValue("IdCentro"), "38001234");
+  EXPECT_FALSE(readRegistryValue("IdCentroQW"));
+}
