@@ -1,0 +1,263 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QWidget>
+#include <cstring>
+#include <gtest/gtest.h>
+
+#include "platform/core/ui_services.h"
+#include "shell/core/translation.h"
+#include "shell/main_form.h"
+#include "support/temp_folder.h"
+
+using namespace shell;
+using testsupport::TempStartFolder;
+
+namespace {
+
+// A start folder with a language file of the given content, opened as the
+// current language.
+struct LanguageFixture {
+  explicit LanguageFixture(const std::string& content, const char* idioma = "Castellano") {
+    if (!content.empty()) dir.write(std::string(idioma) + ".IDI", content);
+    FijarIdiomaActual(idioma);
+    AbrirArchivoIdioma();
+  }
+  ~LanguageFixture() {
+    CerrarArchivoIdioma();
+    FijarIdiomaActual("Castellano");
+  }
+  TempStartFolder dir;
+};
+
+}  // namespace
+
+TEST(TraducirTexto, LookupsAndTheirBuffers) {
+  const std::string longValue(600, 'x');
+  LanguageFixture lang("[OTROS]\r\n"
+                       "sborrar=Delete\\nall\r\n"
+                       "SVacio=\r\n"
+                       "SLargo=" + longValue + "\r\n"
+                       "[AsistenteEntrarDatos]\r\n"
+                       "LTextoNomAsg=Subject names\r\n");
+  char buffer[LongTextoMensaje];
+
+  // Found (keys without regard to case): returned without conversion, the
+  // buffer gets blank + line feed in place of backslash-n.
+  EXPECT_EQ(TraducirTexto("SBorrar", "Borrar", buffer), "Delete\\nall");
+  EXPECT_STREQ(buffer, "Delete \nall");
+
+  // Missing and empty values give the default (converted to code page 1252).
+  EXPECT_EQ(TraducirTexto("SNoEsta", "Atención", buffer), "Atenci\xF3n");
+  EXPECT_STREQ(buffer, "Atenci\xF3n");
+  EXPECT_EQ(TraducirTexto("SVacio", "Por defecto", buffer), "Por defecto");
+
+  // A value longer than its buffer is cut to capacity - 1.
+  char caption[LongTitulo];
+  EXPECT_EQ(TraducirTexto("SLargo", "d", caption).size(), 600u);
+  EXPECT_EQ(std::strlen(caption), LongTitulo - 1);
+  EXPECT_EQ(TraducirTexto("SLargo", "d", buffer).size(), 600u);
+  EXPECT_EQ(std::strlen(buffer), 499u);
+
+  // The section variant reads the other form's section.
+  EXPECT_EQ(TraducirTextoSeccion("asistenteentrardatos", "LTextoNomAsg", "Nombres", buffer),
+            "Subject names");
+  EXPECT_EQ(TraducirTextoSeccion("Otros", "LTextoNomAsg", "Nombres", buffer), "Nombres");
+}
+
+TEST(TraducirTexto, WithoutALanguageFileDefaultsAndLeavesTheBufferAlone) {
+  TempStartFolder dir;
+  CerrarArchivoIdioma();
+  char buffer[20] = "untouched";
+  EXPECT_EQ(TraducirTexto("SLunes", "Lunes", buffer), "Lunes");
+  EXPECT_STREQ(buffer, "untouched");
+  // The usual message step still fills TextoMensaje with the default.
+  EXPECT_EQ(TextoDeMensaje("SQuitar", "Quitar\\nsesiones"), "Quitar \nsesiones");
+
+  // A language whose file is missing behaves as a file without keys.
+  FijarIdiomaActual("Klingon");
+  AbrirArchivoIdioma();
+  EXPECT_EQ(TraducirTexto("SLunes", "Lunes", buffer), "Lunes");
+  EXPECT_STREQ(buffer, "Lunes");
+  CerrarArchivoIdioma();
+  FijarIdiomaActual("Castellano");
+}
+
+TEST(TraducirTexto, StandardWordsAndAFileWithoutOtros) {
+  {
+    LanguageFixture lang("[Otros]\r\nSAtencion=Attention\r\nSLunes=Monday\r\nSDomingo=Sunday\r\n", "English");
+    CargarPalabrasEstandar();
+    EXPECT_STREQ(TituloAtencion, "Attention");
+    EXPECT_STREQ(TituloAdvertencia, "Advertencia");
+    EXPECT_STREQ(NombresDias[0], "Monday");
+    EXPECT_STREQ(NombresDias[2], "Miercoles");
+    EXPECT_STREQ(NombresDias[6], "Sunday");
+  }
+  {
+    LanguageFixture lang("[Menu]\r\nMainForm=Main\r\n");
+    CargarPalabrasEstandar();
+    EXPECT_STREQ(TituloAtencion, "Atenci\xF3n");
+    EXPECT_STREQ(NombresDias[0], "Lunes");
+  }
+}
+
+TEST(TraducirTexto, LanguageNameIsCutTo40Characters) {
+  FijarIdiomaActual(std::string(45, 'L'));
+  EXPECT_EQ(std::strlen(IdiomaActual), 40u);
+  FijarIdiomaActual("Castellano");
+}
+
+TEST(FormatearTexto, TranslationsWithOtherPlaceholdersFallBackToTheDefault) {
+  struct Case {
+    const char* traducido;
+    const char* defecto;
+    std::vector<ArgumentoTexto> args;
+    const char* esperado;
+  } cases[] = {
+      {"%d sessions of %s", "%d sesiones de %s", {3LL, std::string("1A")}, "3 sessions of 1A"},
+      {"%s has %d", "%d sesiones de %s", {3LL, std::string("1A")}, "3 sesiones de 1A"},
+      {"%s %s %s %s", "Grupo %s", {std::string("1A")}, "Grupo 1A"},
+      {"%n%n", "Faltan %d", {5LL}, "Faltan 5"},
+      {"100%% of %s", "Todo %s", {std::string("x")}, "100% of x"},
+      {"%5.1f h", "%.2f horas", {2.5}, "  2.5 h"},
+      {"no placeholders", "Sin marcas", {}, "no placeholders"},
+      {"%s", "%s", {}, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatearTexto(c.traducido, c.defecto, c.args), c.esperado) << c.traducido;
+    EXPECT_STREQ(TextoFormateado, c.esperado);
+  }
+}
+
+TEST(FormatearTexto, MemoriaInsuficienteShowsTheTranslatedWarning) {
+  LanguageFixture lang("[Otros]\r\nSMemoriaInsuf=OUT OF MEMORY \r\n");
+  platform::ScopedRecordingUi rec;
+  MemoriaInsuficiente("EN LEER 2");
+  ASSERT_EQ(rec->boxes.size(), 1u);
+  EXPECT_EQ(rec->boxes[0].text, "OUT OF MEMORY EN LEER 2");
+  EXPECT_EQ(rec->boxes[0].caption, TituloAtencion);
+  EXPECT_EQ(rec->boxes[0].icon, platform::MessageIcon::Exclamation);
+}
+
+TEST(SeccionFormulario, SectionsFromFormNames) {
+  struct Case {
+    const char* nombre;
+    bool traduce;
+    const char* seccion;
+  } cases[] = {
+      {"FormParaGen", true, "ParaGen"},
+      {"FormCambioIdioma2", true, "CambioIdioma2"},
+      {"MarcoDatos", true, "Datos"},
+      {"MarcoSoluc", true, "Soluciones"},
+      {"MarcoSoluc_3", true, "Soluciones"},
+      {"FormInfoSesion_12", true, "InfoSesion"},
+      {"MainForm", true, "Menu"},
+      {"Form", true, ""},
+      {"formParaGen", true, "formParaGen"},
+      {"", false, ""},
+  };
+  for (const auto& c : cases) {
+    std::string s;
+    EXPECT_EQ(SeccionFormulario(c.nombre, s), c.traduce) << c.nombre;
+    EXPECT_EQ(s, c.seccion) << c.nombre;
+  }
+}
+
+TEST(TraducirFormulario, TranslatesCaptionsByComponentName) {
+  LanguageFixture lang(
+      "[ParaGen]\r\n"
+      "FormParaGen=General parameters\r\n"
+      "LDias=Days\r\n"
+      "BAceptar=OK\r\n"
+      "BAyuda=Help\r\n"
+      "CBMedias=Half hours\r\n"
+      "RGMarcos=Time frames\r\n"
+      "RBUno=One\r\n"
+      "MArchivo=File\r\n"
+      "MAbrir=Open\r\n"
+      "TSGeneral=General\r\n"
+      "Rejilla=Grid\r\n"
+      "EVacia=\r\n"
+      "=nameless\r\n");
+  QWidget form;
+  form.setObjectName("FormParaGen_2");
+  form.setWindowTitle("Parámetros generales");
+  auto* dias = new QLabel("Días", &form);
+  dias->setObjectName("LDias");
+  auto* aceptar = new QPushButton("Aceptar", &form);
+  aceptar->setObjectName("BAceptar");
+  aceptar->setToolTip("Acepta los datos");
+  auto* ayuda = new QPushButton("Ayuda", &form);
+  ayuda->setObjectName("BAyuda");
+  auto* medias = new QCheckBox("Medias horas", &form);
+  medias->setObjectName("CBMedias");
+  auto* marcos = new QGroupBox("Marcos horarios", &form);
+  marcos->setObjectName("RGMarcos");
+  auto* uno = new QRadioButton("Uno", marcos);
+  uno->setObjectName("RBUno");
+  auto* itemSinNombre = new QRadioButton("Dos", marcos);  // a radio group's item: no name
+  auto* sinNombre = new QLabel("Sin nombre", &form);
+  auto* vacia = new QLabel("Texto", &form);
+  vacia->setObjectName("EVacia");
+  auto* menuBar = new QMenuBar(&form);
+  auto* archivo = menuBar->addMenu("Archivo");
+  archivo->setObjectName("MArchivo");
+  QAction* abrir = archivo->addAction("Abrir");
+  abrir->setObjectName("MAbrir");
+  auto* tabs = new QTabWidget(&form);
+  auto* general = new QWidget;
+  general->setObjectName("TSGeneral");
+  tabs->addTab(general, "General (es)");
+  auto* rejilla = new QTableWidget(1, 1, &form);
+  rejilla->setObjectName("Rejilla");
+  rejilla->setHorizontalHeaderLabels({"Título"});
+
+  TMainForm::TraducirFormulario(&form);
+
+  EXPECT_EQ(form.windowTitle(), "Parámetros generales");  // key is the Name with its suffix
+  EXPECT_EQ(dias->text(), "Days");
+  EXPECT_EQ(aceptar->text(), "OK");
+  EXPECT_EQ(aceptar->toolTip(), "Acepta los datos");  // hints are never replaced
+  EXPECT_EQ(ayuda->text(), "Help");
+  EXPECT_EQ(medias->text(), "Half hours");
+  EXPECT_EQ(marcos->title(), "Time frames");
+  EXPECT_EQ(uno->text(), "One");
+  EXPECT_EQ(itemSinNombre->text(), "Dos");
+  EXPECT_EQ(sinNombre->text(), "Sin nombre");  // empty Name: never translated
+  EXPECT_EQ(vacia->text(), "");                // present and empty: emptied
+  EXPECT_EQ(archivo->title(), "File");
+  EXPECT_EQ(abrir->text(), "Open");
+  EXPECT_EQ(tabs->tabText(0), "General");
+  EXPECT_EQ(rejilla->horizontalHeaderItem(0)->text(), "Título");  // grids keep their texts
+
+  // The form caption is keyed by the form's own Name.
+  form.setObjectName("FormParaGen");
+  TMainForm::TraducirFormulario(&form);
+  EXPECT_EQ(form.windowTitle(), "General parameters");
+}
+
+TEST(TraducirFormulario, AMissingFileOrANamelessFormKeepsTheDesignTexts) {
+  LanguageFixture lang("");
+  QWidget form;
+  form.setObjectName("FormAcerca");
+  form.setWindowTitle("Acerca de");
+  auto* l = new QLabel("Versión", &form);
+  l->setObjectName("LVersion");
+  TMainForm::TraducirFormulario(&form);
+  EXPECT_EQ(form.windowTitle(), "Acerca de");
+  EXPECT_EQ(l->text(), "Versión");
+
+  lang.dir.write("Castellano.IDI", "[]\r\nLVersion=Version\r\n");
+  QWidget sinNombre;
+  auto* l2 = new QLabel("Versión", &sinNombre);
+  l2->setObjectName("LVersion");
+  TMainForm::TraducirFormulario(&sinNombre);
+  EXPECT_EQ(l2->text(), "Versión");
+}
