@@ -1,0 +1,77 @@
+#include "model/lookups.h"
+
+#include <cstring>
+
+#include "model/tables.h"
+#include "model/text_utils.h"
+
+namespace model {
+
+int* NumTablaBusqueda = nullptr;
+
+namespace {
+
+template <size_t N>
+inline bool IgualAbrev(const char (&campo)[N], const char* texto) {
+  return std::strncmp(campo, texto, N) == 0 && std::strlen(texto) < N;
+}
+
+// How many records of a table a loop may visit: the count, never more than
+// the capacity.
+inline int Limite(int cuenta, int capacidad) {
+  return cuenta < 0 ? 0 : (cuenta > capacidad ? capacidad : cuenta);
+}
+
+// Whether a line's index field matches a text (see BuscarLinea).
+template <typename T>
+bool CampoCoincide(int indice, const T* tabla, int capacidad, const char* texto) {
+  if (indice == SinValor) return texto[0] == 0;
+  if (indice >= 0 && indice < capacidad) return IgualAbrev(tabla[indice].ABREV, texto);
+  return true;
+}
+
+bool LineaCoincide(const TLineaAsig& l, const char* asig, const char* grupo, const char* prof) {
+  return CampoCoincide(l.IndNombreAsig, NombresAsig, MaxNombresAsig, asig) &&
+         CampoCoincide(l.IndGrupo, Grupos, MaxGrupos, grupo) &&
+         CampoCoincide(l.IndProfesor, Profesores, MaxProfesores, prof);
+}
+
+}  // namespace
+
+int BuscarPorAbrev(const TRecurso* tabla, const char* abrev, int excepto) {
+  if (!abrev || abrev[0] == 0 || !tabla || !NumTablaBusqueda) return SinValor;
+  // The three resource tables share one capacity.
+  const int n = Limite(*NumTablaBusqueda, MaxProfesores);
+  for (int i = 0; i < n; ++i)
+    if (i != excepto && IgualAbrev(tabla[i].ABREV, abrev)) return tabla[i].Id;
+  for (int i = 0; i < n; ++i)
+    if (CompararComodin(abrev, tabla[i].ABREV, 0)) return Variable;
+  return SinValor;
+}
+
+int BuscarNombreAsig(const char* abrev, int excepto) {
+  if (!abrev || abrev[0] == 0 || !NombresAsig) return SinValor;
+  const int n = Limite(NumNombresAsig, MaxNombresAsig);
+  for (int i = 0; i < n; ++i)
+    if (i != excepto && IgualAbrev(NombresAsig[i].ABREV, abrev)) return NombresAsig[i].Id;
+  return SinValor;
+}
+
+int BuscarLinea(const char* asig, const char* grupo, const char* prof) {
+  if (!LineasAsig) return SinValor;
+  const int n = Limite(NumLineasAsig, MaxLineasAsig);
+  for (int i = 0; i < n; ++i)
+    if (LineaCoincide(LineasAsig[i], asig, grupo, prof)) return LineasAsig[i].Id;
+  return SinValor;
+}
+
+int BuscarLineaConexion(const char* asig, const char* grupo, const char* prof, int conexion) {
+  if (!LineasAsig) return SinValor;
+  const int n = Limite(NumLineasAsig, MaxLineasAsig);
+  for (int i = 0; i < n; ++i)
+    if (LineasAsig[i].NCON == conexion && LineaCoincide(LineasAsig[i], asig, grupo, prof))
+      return LineasAsig[i].Id;
+  return BuscarLinea(asig, grupo, prof);
+}
+
+}  // namespace model

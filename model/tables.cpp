@@ -1,0 +1,342 @@
+#include "model/tables.h"
+
+#include <cstring>
+#include <new>
+
+#include "model/time_grid.h"
+
+namespace model {
+
+TNombreAsig* NombresAsig = nullptr;
+TLineaAsig* LineasAsig = nullptr;
+TLineaAux* LineasAux = nullptr;
+TSesion* Sesiones = nullptr;
+TRecurso* Grupos = nullptr;
+TRecurso* Profesores = nullptr;
+TRecurso* Aulas = nullptr;
+TAsigProf* AsigProfs = nullptr;
+TAsigDepart* AsigDeparts = nullptr;
+TTextoLibre* TextosLibres = nullptr;
+TConexion* Conexiones = nullptr;
+TConexion* ConexionesCopia = nullptr;
+TComentario* Comentarios = nullptr;
+
+int NumNombresAsig = 0;
+int NumLineasAsig = 0;
+int UltimaSesion = 0;
+int NumGrupos = 0;
+int NumProfesores = 0;
+int NumAulas = 0;
+int NumAsigProf = 0;
+int NumAsigDepart = 0;
+int NumTextosLibres = 0;
+
+char* ComentarioEntidad = nullptr;
+char* ComentarioSolucion = nullptr;
+char* ComentarioDatos = nullptr;
+
+int PaletaColores[NumColoresPaleta] = {};
+uint8_t MarcoEnUso[NumMarcos] = {};
+uint8_t HaySolucion = 0;
+uint8_t SolucionModificada = 0;
+
+int SesionEditada = -1;
+int TextoEditado = -1;
+int SesionActual = -1;
+int TextoActual = -1;
+int SesionCopiada = -1;
+TTextoLibre TextoCopiado = {};
+int MarcoMostrado = 0;
+int FilaProfesor[MaxProfesores] = {};
+int FilaGrupo[MaxGrupos] = {};
+int FilaAula[MaxAulas] = {};
+int32_t CambiosSinConfirmar = 0;
+int32_t DatosSinValidar = 0;
+
+namespace {
+
+constexpr int PaletaPorDefecto[NumColoresPaleta] = {
+    0xFF2020, 0xFF4040, 0xFF6060, 0xFF8080, 0x00FF00, 0x00DF00, 0x00BF00, 0x009F00,
+    0x2020FF, 0x4040FF, 0x6060FF, 0x8080FF, 0xFFFF00, 0xFFFF40, 0xFFFF80, 0xFFFFC0,
+    0x00FFFF, 0x40FFFF, 0x80FFFF, 0xC0FFFF, 0xFF00FF, 0xFF40FF, 0xFF80FF};
+
+// The occupancy buffers of each resource table: one block per table, each
+// record pointing at its own slice.
+int* OcupacionGrupos = nullptr;
+int* OcupacionProfesores = nullptr;
+int* OcupacionAulas = nullptr;
+
+constexpr int CeldasOcupacionGrupo = NumMarcos * CeldasPorCapa;
+constexpr int CeldasOcupacionProfesor = NumMarcos * CeldasPorCapa;
+constexpr int CeldasOcupacionAula = NumCapasAula * CeldasPorCapa;
+
+template <typename T>
+bool Reservar(T*& tabla, int registros) {
+  tabla = new (std::nothrow) T[registros]();
+  return tabla != nullptr;
+}
+
+template <typename T>
+void Liberar(T*& tabla) {
+  if (tabla) {
+    delete[] tabla;
+    tabla = nullptr;
+  }
+}
+
+bool ReservarRecursos(TRecurso*& tabla, int*& bloque, int registros, int celdasPorRegistro) {
+  if (!Reservar(tabla, registros) || !Reservar(bloque, registros * celdasPorRegistro)) return false;
+  for (int i = 0; i < registros; ++i) tabla[i].Ocupacion = bloque + i * celdasPorRegistro;
+  return true;
+}
+
+void LiberarRecursos(TRecurso*& tabla, int*& bloque) {
+  Liberar(tabla);
+  Liberar(bloque);
+}
+
+void LiberarConexiones(TConexion* tabla) {
+  if (!tabla) return;
+  for (int n = 0; n < MaxConexiones + 2; ++n) LiberarConexion(tabla[n]);
+}
+
+void VaciarOcupacion(int* bloque, int celdas) {
+  if (!bloque) return;
+  for (int i = 0; i < celdas; ++i) bloque[i] = CeldaLibre;
+}
+
+void VaciarRecursos(TRecurso* tabla, int registros) {
+  for (int i = 0; i < registros; ++i) {
+    TRecurso& r = tabla[i];
+    int* ocupacion = r.Ocupacion;
+    std::memset(&r, 0, sizeof r);
+    r.Ocupacion = ocupacion;
+    r.Id = SinValor;
+    std::memset(r.Cuadro, '.', sizeof r.Cuadro);
+  }
+}
+
+void VaciarFilasProfesores(int* indices) {
+  for (int k = 0; k < MaxProfesAsig; ++k) indices[k] = SinValor;
+}
+
+}  // namespace
+
+void LiberarConexion(TConexion& conexion) {
+  Liberar(conexion.Miembros);
+  Liberar(conexion.Rejilla);
+}
+
+int CrearTablas() {
+  bool bien = Reservar(LineasAsig, MaxLineasAsig + RegistrosDeReserva) &&
+              Reservar(Sesiones, MaxSesiones + RegistrosDeReserva) &&
+              Reservar(AsigProfs, MaxAsigProf + RegistrosDeReserva) &&
+              Reservar(AsigDeparts, MaxAsigDepart + RegistrosDeReserva) &&
+              Reservar(NombresAsig, MaxNombresAsig + RegistrosDeReserva) &&
+              ReservarRecursos(Profesores, OcupacionProfesores, MaxProfesores, CeldasOcupacionProfesor) &&
+              ReservarRecursos(Grupos, OcupacionGrupos, MaxGrupos, CeldasOcupacionGrupo) &&
+              ReservarRecursos(Aulas, OcupacionAulas, MaxAulas, CeldasOcupacionAula) &&
+              Reservar(TextosLibres, MaxTextosLibres) &&
+              Reservar(ComentarioSolucion, LongComentarioGeneral) &&
+              Reservar(ComentarioDatos, LongComentarioGeneral) &&
+              Reservar(ComentarioEntidad, LongComentarioEntidad) &&
+              Reservar(Comentarios, MaxComentarios + 2) &&
+              Reservar(Conexiones, MaxConexiones + 2) &&
+              Reservar(ConexionesCopia, MaxConexiones + 2);
+  if (!bien) {
+    LiberarTablas();
+    return 0;
+  }
+  FijarRejillaPorDefecto();
+  VaciarDatos();
+  return 1;
+}
+
+void LiberarTablas() {
+  Liberar(LineasAsig);
+  Liberar(Sesiones);
+  Liberar(AsigProfs);
+  Liberar(AsigDeparts);
+  Liberar(NombresAsig);
+  LiberarRecursos(Profesores, OcupacionProfesores);
+  LiberarRecursos(Grupos, OcupacionGrupos);
+  LiberarRecursos(Aulas, OcupacionAulas);
+  Liberar(TextosLibres);
+  Liberar(ComentarioSolucion);
+  Liberar(ComentarioDatos);
+  Liberar(ComentarioEntidad);
+  Liberar(Comentarios);
+  LiberarConexiones(Conexiones);
+  LiberarConexiones(ConexionesCopia);
+  Liberar(Conexiones);
+  Liberar(ConexionesCopia);
+}
+
+void VaciarDatos() {
+  if (!NombresAsig) return;  // before CrearTablas or after LiberarTablas
+  for (int i = 0; i < MaxNombresAsig + RegistrosDeReserva; ++i) {
+    std::memset(&NombresAsig[i], 0, sizeof(TNombreAsig));
+    NombresAsig[i].Id = SinValor;
+  }
+
+  VaciarRecursos(Profesores, MaxProfesores);
+  VaciarRecursos(Grupos, MaxGrupos);
+  VaciarRecursos(Aulas, MaxAulas);
+  VaciarOcupacion(OcupacionProfesores, MaxProfesores * CeldasOcupacionProfesor);
+  VaciarOcupacion(OcupacionGrupos, MaxGrupos * CeldasOcupacionGrupo);
+  VaciarOcupacion(OcupacionAulas, MaxAulas * CeldasOcupacionAula);
+
+  for (int i = 0; i < MaxAsigProf + RegistrosDeReserva; ++i) {
+    TAsigProf& a = AsigProfs[i];
+    std::memset(&a, 0, sizeof a);
+    a.Id = SinValor;
+    a.IndNombreAsig = SinValor;
+    VaciarFilasProfesores(a.IndPR);
+  }
+  for (int i = 0; i < MaxAsigDepart + RegistrosDeReserva; ++i) {
+    TAsigDepart& a = AsigDeparts[i];
+    std::memset(&a, 0, sizeof a);
+    a.Id = SinValor;
+    a.IndNombreAsig = SinValor;
+    VaciarFilasProfesores(a.IndPR);
+  }
+
+  for (int i = 0; i < MaxLineasAsig + RegistrosDeReserva; ++i) {
+    TLineaAsig& l = LineasAsig[i];
+    std::memset(&l, 0, sizeof l);
+    l.Id = SinValor;
+    l.IndNombreAsig = l.IndGrupo = l.IndProfesor = l.IndAula = l.IndActividad = SinValor;
+    l.NCON = l.NCONFLEX = l.NIVELCON = SinValor;
+    std::memset(l.Cuadro, '.', sizeof l.Cuadro);
+  }
+
+  std::memset(ComentarioDatos, 0, LongComentarioGeneral);
+  std::memset(ComentarioSolucion, 0, LongComentarioGeneral);
+  for (int i = 0; i < MaxComentarios + 2; ++i) {
+    std::memset(&Comentarios[i], 0, sizeof(TComentario));
+    Comentarios[i].Entidad = SinValor;
+  }
+
+  std::memcpy(PaletaColores, PaletaPorDefecto, sizeof PaletaColores);
+
+  for (int n = 0; n < MaxConexiones; ++n) {
+    LiberarConexion(Conexiones[n]);
+    LiberarConexion(ConexionesCopia[n]);
+    std::memset(&Conexiones[n], 0, sizeof(TConexion));
+    Conexiones[n].COLORFONDO = ObtenerColorConexion(n);
+    Conexiones[n].ESTILOFOND = 5;
+    Conexiones[n].COLORFUENT = 0;
+  }
+
+  NumNombresAsig = 0;
+  NumLineasAsig = 0;
+  NumGrupos = 0;
+  NumProfesores = 0;
+  NumAulas = 0;
+  NumAsigProf = 0;
+  // Every department-subject row was just cleared: a count left behind would
+  // make the next loops read cleared rows as if they held data.
+  NumAsigDepart = 0;
+  NumTextosLibres = 0;
+  MarcoEnUso[0] = MarcoEnUso[1] = 0;
+}
+
+void VaciarSolucion(int conTextos) {
+  if (!Sesiones) return;  // before CrearTablas or after LiberarTablas
+  VaciarOcupacion(OcupacionProfesores, MaxProfesores * CeldasOcupacionProfesor);
+  VaciarOcupacion(OcupacionGrupos, MaxGrupos * CeldasOcupacionGrupo);
+  VaciarOcupacion(OcupacionAulas, MaxAulas * CeldasOcupacionAula);
+
+  for (int i = 0; i < MaxSesiones; ++i) {
+    TSesion& s = Sesiones[i];
+    std::memset(&s, 0, sizeof s);
+    s.Linea = s.NombreAsig = s.Grupo = s.Profesor = s.ProfesorElegido = s.ProfesorGuardado = SinValor;
+    s.Aula = s.AulaElegida = s.AulaGuardada = SinValor;
+    s.GrupoReasignado = s.ProfesorReasignado = s.AulaReasignada = SinValor;
+    s.NCon = s.NConFlex = s.NivelCon = SinValor;
+    s.FilaConexion = s.ColumnaConexion = 255;
+    s.Ordinal = 0;
+    s.NumPartes = 1;
+    s.IdMultihora = SinValor;
+  }
+  UltimaSesion = 0;
+
+  for (int i = 0; i < MaxAsigProf + RegistrosDeReserva; ++i)
+    std::memset(AsigProfs[i].Usos, 0, sizeof AsigProfs[i].Usos);
+
+  if (conTextos != 0) {
+    for (int i = 0; i < MaxTextosLibres; ++i) {
+      TTextoLibre& t = TextosLibres[i];
+      std::memset(&t, 0, sizeof t);
+      t.Profesor = t.Grupo = t.Aula = SinValor;
+      t.Celda = -1;
+    }
+  }
+
+  VaciarLineasAux();
+  SesionEditada = TextoEditado = SesionActual = TextoActual = -1;
+}
+
+void VaciarLineasAux() {
+  if (LineasAux) std::memset(static_cast<void*>(LineasAux), 0, sizeof(TLineaAux) * MaxLineasAsig);
+}
+
+TCeldaConexion* AccederCeldaConexion(int conexion, int fila, int columna) {
+  if (!Conexiones || static_cast<unsigned>(conexion) >= static_cast<unsigned>(MaxConexiones)) return nullptr;
+  const TConexion& c = Conexiones[conexion];
+  if (!c.Rejilla || fila < 0 || fila > c.Filas || columna < 0 || columna >= c.Columnas) return nullptr;
+  return c.Rejilla + fila * c.Columnas + columna;
+}
+
+namespace {
+
+// The next member of a ring, or -1 when the chain leaves the table: a broken
+// chain ends the walk instead of reading past the sessions.
+inline int SiguienteMiembro(int m) {
+  const TSesion* s = AccederSesion(m);
+  if (!s) return -1;
+  int siguiente = s->Siguiente;
+  return AccederSesion(siguiente) ? siguiente : -1;
+}
+
+inline bool LineaValida(int linea) {
+  return static_cast<unsigned>(linea) < static_cast<unsigned>(MaxLineasAsig);
+}
+
+}  // namespace
+
+int BuscarPrimerMiembro(int s) {
+  if (s < 0) return -1;
+  if (!AccederSesion(s)) return s;
+  int primero = s;
+  int menor = 1000;
+  int m = s;
+  // A ring never holds more members than the table: the bound ends a walk on
+  // a chain that does not come back to s.
+  for (int pasos = 0; m >= 0 && pasos <= MaxSesiones; ++pasos) {
+    const TSesion& x = Sesiones[m];
+    int desplazamiento = x.DesplBloque + x.Ordinal;
+    if (LineaValida(x.Linea) && desplazamiento < menor) {
+      menor = desplazamiento;
+      primero = m;
+    }
+    m = SiguienteMiembro(m);
+    if (m == s) break;
+  }
+  return primero;
+}
+
+int BuscarUltimoMiembro(int s) {
+  if (s < 0) return -1;
+  if (!AccederSesion(s)) return s;
+  int ultimo = s;
+  int m = s;
+  for (int pasos = 0; m >= 0 && pasos <= MaxSesiones; ++pasos) {
+    if (LineaValida(Sesiones[m].Linea)) ultimo = m;
+    m = SiguienteMiembro(m);
+    if (m == s) break;
+  }
+  return ultimo;
+}
+
+}  // namespace model

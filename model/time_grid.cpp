@@ -1,0 +1,149 @@
+#include "model/time_grid.h"
+
+#include <cstring>
+
+#include "model/free_texts.h"
+#include "model/tables.h"
+#include "shell/core/translation.h"
+
+namespace model {
+
+int NumDias = 5;
+int NumHoras = 6;
+int MediasHoras = 0;
+int DosMarcos = 0;
+int Cortes[NumCortes] = {};
+int Tramos[MaxTramos] = {0, 12, -1, -1, -1, -1, -1, -1, -1, -1};
+int NumTramos = 1;
+int MaxHorasDia = 5;
+int MinHorasDia = 2;
+TFranjaMarco FranjasMarco[NumMarcos][FranjasPorMarco] = {};
+uint8_t SolapeFranjas[NumMarcos][NumMarcos][FranjasPorMarco][FranjasPorMarco] = {};
+
+void FijarRejillaPorDefecto() {
+  NumDias = 5;
+  NumHoras = 6;
+  for (int& corte : Cortes) corte = 0;
+  MaxHorasDia = 5;
+  MinHorasDia = 2;
+  CalcularTramos();
+}
+
+void CalcularTramos() {
+  for (int& tramo : Tramos) tramo = -1;
+  Tramos[0] = 0;
+  NumTramos = 1;
+  for (int k = 1; k <= NumCortes; ++k) {
+    if (Cortes[k - 1] > 0) {
+      NumTramos += 1;
+      Tramos[k] = 2 * Cortes[k - 1];
+      Tramos[k + 1] = 2 * NumHoras;
+    }
+  }
+  // Without cuts the single stretch is the whole day; left at -1 it would be
+  // empty and every per-stretch test would pass.
+  if (NumTramos == 1) Tramos[1] = 2 * NumHoras;
+}
+
+int ConvertirHora(const char* texto) {
+  char t[4] = {};
+  std::strncpy(t, texto ? texto : "", 3);
+  // Trim blanks at both ends.
+  int inicio = 0, fin = static_cast<int>(std::strlen(t));
+  while (inicio < fin && t[inicio] == ' ') ++inicio;
+  while (fin > inicio && t[fin - 1] == ' ') --fin;
+  // Cut at the first character that is neither a digit nor '½'; then the
+  // digits run up to the first '½', which counts only when it is last.
+  int corte = inicio;
+  while (corte < fin && ((t[corte] >= '0' && t[corte] <= '9') || t[corte] == CarMedia)) ++corte;
+  int largo = 0;
+  while (inicio + largo < corte && t[inicio + largo] != CarMedia) ++largo;
+  bool media = inicio + largo == corte - 1;
+  int horas = 0;
+  for (int i = inicio; i < inicio + largo; ++i) horas = horas * 10 + (t[i] - '0');
+  return 2 * horas + (media ? 1 : 0);
+}
+
+char ExtraerSesionPatron(const char* patron, int n) {
+  if (!patron || n < 0) return 0;
+  int entrada = 0;
+  for (int i = 0; patron[i] != 0;) {
+    char c = patron[i];
+    char valor;
+    if (c >= '0' && c <= '9') {
+      valor = static_cast<char>(2 * (c - '0'));
+      if (patron[i + 1] == CarMedia) {
+        ++valor;
+        ++i;
+      }
+    } else if (c == '(' || c == ')' || c == '.') {
+      valor = c;
+    } else {
+      ++i;  // not an entry (patterns hold only digits, '½', '.', '(' and ')')
+      continue;
+    }
+    ++i;
+    if (entrada == n) return valor;
+    ++entrada;
+  }
+  return 0;
+}
+
+int SolapanSesiones(int a, int b) {
+  const TSesion* sa = AccederSesion(a);
+  const TSesion* sb = AccederSesion(b);
+  if (!sa || !sb) return 0;
+  return SolapanSesiones(*sa, *sb);
+}
+
+int SolapaHoraDia(int sesion, int otra, int celda) {
+  const TSesion* s = AccederSesion(sesion);
+  const TSesion* o = AccederSesion(otra);
+  if (!s || !o || celda < 0 || o->Celda < 0) return 0;
+  return SolapanFranjas(s->Marco, FranjaDeCelda(celda), o->Marco, FranjaDeCelda(o->Celda));
+}
+
+int ComprobarMediasHoras() {
+  for (int i = 0; i < NumLineasAsig && i < MaxLineasAsig; ++i) {
+    const TLineaAsig& l = LineasAsig[i];
+    if (std::memchr(l.NHORAS, CarMedia, strnlen(l.NHORAS, sizeof l.NHORAS)) ||
+        std::memchr(l.SESI, CarMedia, strnlen(l.SESI, sizeof l.SESI)) ||
+        std::memchr(l.SESICON, CarMedia, strnlen(l.SESICON, sizeof l.SESICON)))
+      return 1;
+  }
+  if (!HaySolucion) return 0;
+  for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
+    int celda = Sesiones[i].Celda;
+    if (celda != NoColocada && FranjaDeCelda(celda) % 2 != 0) return 2;
+  }
+  DepurarTextosLibres();
+  for (int i = 0; i < MaxTextosLibres; ++i) {
+    int celda = TextosLibres[i].Celda;
+    if (celda != -1 && FranjaDeCelda(celda) % 2 != 0) return 3;
+  }
+  return 0;
+}
+
+namespace {
+
+// "<dia>: d, <hora>: h.h" with the hour in half-hour steps; built without
+// printf so that the decimal point never follows the locale.
+std::string TextoPosicion(const std::string& dia, const std::string& hora, int celda) {
+  int medias = FranjaDeCelda(celda) + 2;
+  return dia + ": " + std::to_string(DiaDeCelda(celda) + 1) + ", " + hora + ": " +
+         std::to_string(medias / 2) + (medias % 2 ? ".5" : ".0");
+}
+
+}  // namespace
+
+std::string TextoCelda(int celda) {
+  if (celda < 0) return shell::TraducirTexto("SSinColocar", "Sin colocar");
+  return TextoPosicion("Dia", "Hora", celda);
+}
+
+std::string TextoCeldaTraducido(int celda) {
+  if (celda < 0) return shell::TraducirTexto("SSinColocar", "Sin colocar");
+  return TextoPosicion(shell::TraducirTexto("SDia", "Día"), shell::TraducirTexto("SHora", "Hora"), celda);
+}
+
+}  // namespace model

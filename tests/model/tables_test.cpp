@@ -1,0 +1,304 @@
+// Table lifecycle, accessors, effective entities and rings.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "support/small_schools.h"
+
+using namespace model;
+
+namespace {
+
+class TablesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testsupport::ResetModel(); }
+};
+
+bool TodoPuntos(const char* cuadro) {
+  for (int i = 0; i < CeldasPorCapa; ++i)
+    if (cuadro[i] != '.') return false;
+  return true;
+}
+
+}  // namespace
+
+TEST_F(TablesTest, CrearTablasSetsDefaultsAndReleaseFreesEverything) {
+  LiberarTablas();
+  EXPECT_EQ(nullptr, Sesiones);
+  EXPECT_EQ(nullptr, Conexiones);
+  // Changing the grid first shows that the defaults are set again.
+  NumDias = 7;
+  NumHoras = 10;
+  Cortes[0] = 4;
+  ASSERT_EQ(1, CrearTablas());
+  EXPECT_EQ(5, NumDias);
+  EXPECT_EQ(6, NumHoras);
+  EXPECT_EQ(0, Cortes[0]);
+  EXPECT_EQ(5, MaxHorasDia);
+  EXPECT_EQ(2, MinHorasDia);
+  EXPECT_EQ(SinValor, Profesores[999].Id);
+  EXPECT_EQ(CeldaLibre, Aulas[999].Ocupacion[NumCapasAula * CeldasPorCapa - 1]);
+  EXPECT_EQ(CeldaLibre, Grupos[0].Ocupacion[NumMarcos * CeldasPorCapa - 1]);
+  EXPECT_NE(Grupos[0].Ocupacion, Grupos[1].Ocupacion);
+}
+
+TEST_F(TablesTest, VaciarDatosEmptiesDataAndKeepsAllocations) {
+  testsupport::BuildFeaturesSchool();
+  NumAsigDepart = 3;
+  AsigDeparts[0].Id = 0;
+  MarcoEnUso[0] = MarcoEnUso[1] = 1;
+  std::strcpy(ComentarioDatos, "datos");
+  Comentarios[5].Entidad = 5;
+  Conexiones[1].Miembros = new int[3]{0, 1, -1};
+  Conexiones[1].Rejilla = new TCeldaConexion[4]();
+  Conexiones[1].Filas = 1;
+  Conexiones[1].Columnas = 2;
+  ConexionesCopia[1].Rejilla = new TCeldaConexion[4]();
+  PaletaColores[0] = 0;
+  int* ocupacion = Profesores[0].Ocupacion;
+  ocupacion[3] = 7;
+
+  VaciarDatos();
+
+  EXPECT_EQ(0, NumNombresAsig);
+  EXPECT_EQ(0, NumLineasAsig);
+  EXPECT_EQ(0, NumGrupos);
+  EXPECT_EQ(0, NumProfesores);
+  EXPECT_EQ(0, NumAulas);
+  EXPECT_EQ(0, NumAsigProf);
+  EXPECT_EQ(0, NumAsigDepart);  // left stale before: the rows behind it are cleared
+  EXPECT_EQ(0, NumTextosLibres);
+  EXPECT_EQ(0, MarcoEnUso[0] + MarcoEnUso[1]);
+
+  EXPECT_EQ(SinValor, NombresAsig[0].Id);
+  EXPECT_EQ(0, NombresAsig[0].ABREV[0]);
+  EXPECT_EQ(SinValor, Profesores[0].Id);
+  EXPECT_EQ(ocupacion, Profesores[0].Ocupacion);
+  EXPECT_EQ(CeldaLibre, ocupacion[3]);
+  EXPECT_TRUE(TodoPuntos(Grupos[1].Cuadro));
+  EXPECT_EQ(SinValor, AsigProfs[0].IndPR[9]);
+  EXPECT_EQ(SinValor, AsigDeparts[0].Id);
+  EXPECT_EQ(SinValor, AsigDeparts[0].IndNombreAsig);
+
+  const TLineaAsig& l = LineasAsig[0];
+  EXPECT_EQ(SinValor, l.Id);
+  EXPECT_EQ(0, l.ASIG[0]);
+  for (int indice : {l.IndNombreAsig, l.IndGrupo, l.IndProfesor, l.IndAula, l.IndActividad})
+    EXPECT_EQ(SinValor, indice);
+  EXPECT_EQ(SinValor, l.NCON);
+  EXPECT_EQ(SinValor, l.NCONFLEX);
+  EXPECT_EQ(SinValor, l.NIVELCON);
+  EXPECT_TRUE(TodoPuntos(l.Cuadro));
+
+  EXPECT_EQ(0, ComentarioDatos[0]);
+  EXPECT_EQ(SinValor, Comentarios[5].Entidad);
+  EXPECT_EQ(nullptr, Conexiones[1].Miembros);
+  EXPECT_EQ(nullptr, Conexiones[1].Rejilla);
+  EXPECT_EQ(nullptr, ConexionesCopia[1].Rejilla);
+  EXPECT_EQ(0, Conexiones[1].Filas);
+  EXPECT_EQ(5, Conexiones[1].ESTILOFOND);
+  EXPECT_EQ(0, Conexiones[1].COLORFUENT);
+  EXPECT_EQ(0xFF2020, PaletaColores[0]);
+  for (int n : {0, 1, 22, 23, 999}) EXPECT_EQ(ObtenerColorConexion(n), Conexiones[n].COLORFONDO) << n;
+  EXPECT_EQ(ObtenerColorConexion(0), ObtenerColorConexion(23));
+  EXPECT_EQ(0xFF80FF, ObtenerColorConexion(22));
+}
+
+TEST_F(TablesTest, VaciarSolucionResetsSessionsAndKeepsOrFreesTexts) {
+  for (int conTextos : {0, 1}) {
+    SCOPED_TRACE(conTextos);
+    testsupport::ResetModel();
+    TSesion& s = Sesiones[MaxSesiones - 1];
+    s.Linea = 3;
+    s.Celda = 5;
+    s.Siguiente = 8;
+    s.Estado = SesFija;
+    s.NumPartes = 4;
+    UltimaSesion = 40;
+    Aulas[2].Ocupacion[9 * CeldasPorCapa + 4] = 12;
+    Grupos[3].Ocupacion[CeldasPorCapa + 1] = 12;
+    AsigProfs[0].Usos[9] = 2;
+    TextosLibres[7].Celda = 4;
+    TextosLibres[7].Profesor = 1;
+    std::strcpy(TextosLibres[7].TEXTO[0], "Guardia");
+    SesionEditada = TextoEditado = SesionActual = TextoActual = 3;
+    SesionCopiada = 9;
+    HaySolucion = SolucionModificada = 1;
+
+    VaciarSolucion(conTextos);
+
+    EXPECT_EQ(SinValor, s.Linea);
+    for (int v : {s.NombreAsig, s.Grupo, s.Profesor, s.ProfesorElegido, s.ProfesorGuardado, s.Aula, s.AulaElegida,
+                  s.AulaGuardada, s.GrupoReasignado, s.ProfesorReasignado, s.AulaReasignada})
+      EXPECT_EQ(SinValor, v);
+    EXPECT_EQ(SinValor, s.NCon);
+    EXPECT_EQ(SinValor, s.NConFlex);
+    EXPECT_EQ(SinValor, s.NivelCon);
+    EXPECT_EQ(SinValor, s.IdMultihora);
+    EXPECT_EQ(255, s.FilaConexion);
+    EXPECT_EQ(255, s.ColumnaConexion);
+    EXPECT_EQ(1, s.NumPartes);
+    EXPECT_EQ(0, s.Celda);  // zero-filled, as the reset defines it
+    EXPECT_EQ(0, s.Siguiente);
+    EXPECT_EQ(0, s.Estado);
+    EXPECT_EQ(0, UltimaSesion);
+    EXPECT_EQ(CeldaLibre, Aulas[2].Ocupacion[9 * CeldasPorCapa + 4]);
+    EXPECT_EQ(CeldaLibre, Grupos[3].Ocupacion[CeldasPorCapa + 1]);
+    EXPECT_EQ(0, AsigProfs[0].Usos[9]);
+    EXPECT_EQ(-1, SesionEditada);
+    EXPECT_EQ(-1, TextoEditado);
+    EXPECT_EQ(-1, SesionActual);
+    EXPECT_EQ(-1, TextoActual);
+    EXPECT_EQ(9, SesionCopiada);
+    EXPECT_EQ(1, HaySolucion);
+    EXPECT_EQ(1, SolucionModificada);
+    if (conTextos) {
+      EXPECT_EQ(-1, TextosLibres[7].Celda);
+      EXPECT_EQ(SinValor, TextosLibres[7].Profesor);
+      EXPECT_EQ(SinValor, TextosLibres[7].Aula);
+      EXPECT_EQ(0, TextosLibres[7].TEXTO[0][0]);
+    } else {
+      EXPECT_EQ(4, TextosLibres[7].Celda);
+      EXPECT_STREQ("Guardia", TextosLibres[7].TEXTO[0]);
+    }
+  }
+}
+
+TEST_F(TablesTest, VaciarSolucionClearsDerivedLineData) {
+  ASSERT_EQ(nullptr, LineasAux);
+  VaciarLineasAux();  // nothing to clear yet
+  LineasAux = new TLineaAux[MaxLineasAsig + RegistrosDeReserva]();
+  LineasAux[MaxLineasAsig - 1].NumSesi = 4;
+  VaciarSolucion(0);
+  EXPECT_EQ(0, LineasAux[MaxLineasAsig - 1].NumSesi);
+  EXPECT_EQ(LineasAux + 3, AccederLineaAux(3));
+  EXPECT_EQ(nullptr, AccederLineaAux(MaxLineasAsig));
+  delete[] LineasAux;
+  LineasAux = nullptr;
+  EXPECT_EQ(nullptr, AccederLineaAux(0));
+}
+
+TEST_F(TablesTest, AccessorsRefuseIndicesOutsideCapacity) {
+  struct Caso {
+    const char* nombre;
+    const void* (*acceder)(int);
+    const void* base;
+    size_t tamano;
+    int capacidad;
+  };
+  const Caso casos[] = {
+      {"linea", [](int i) -> const void* { return AccederLineaAsig(i); }, LineasAsig, sizeof(TLineaAsig),
+       MaxLineasAsig},
+      {"sesion", [](int i) -> const void* { return AccederSesion(i); }, Sesiones, sizeof(TSesion), MaxSesiones},
+      {"texto", [](int i) -> const void* { return AccederTextoLibre(i); }, TextosLibres, sizeof(TTextoLibre),
+       MaxTextosLibres},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const char* base = static_cast<const char*>(c.base);
+    EXPECT_EQ(base, c.acceder(0));
+    EXPECT_EQ(base + (c.capacidad - 1) * c.tamano, c.acceder(c.capacidad - 1));
+    EXPECT_EQ(nullptr, c.acceder(c.capacidad));  // the spare records are not reachable
+    EXPECT_EQ(nullptr, c.acceder(SinValor));
+    EXPECT_EQ(nullptr, c.acceder(-1));
+  }
+}
+
+TEST_F(TablesTest, AccederCeldaConexionIncludesTheSummaryRow) {
+  TConexion& c = Conexiones[4];
+  c.Filas = 2;
+  c.Columnas = 3;
+  EXPECT_EQ(nullptr, AccederCeldaConexion(4, 0, 0));  // no grid yet
+  c.Rejilla = new TCeldaConexion[(2 + 1) * 3]();
+  EXPECT_EQ(c.Rejilla, AccederCeldaConexion(4, 0, 0));
+  EXPECT_EQ(c.Rejilla + 1 * 3 + 2, AccederCeldaConexion(4, 1, 2));
+  EXPECT_EQ(c.Rejilla + 2 * 3 + 1, AccederCeldaConexion(4, 2, 1));  // summary row
+  EXPECT_EQ(nullptr, AccederCeldaConexion(4, 3, 0));
+  EXPECT_EQ(nullptr, AccederCeldaConexion(4, 0, 3));
+  EXPECT_EQ(nullptr, AccederCeldaConexion(4, -1, 0));
+  EXPECT_EQ(nullptr, AccederCeldaConexion(4, 0, -1));
+  EXPECT_EQ(nullptr, AccederCeldaConexion(MaxConexiones, 0, 0));
+  EXPECT_EQ(nullptr, AccederCeldaConexion(-1, 0, 0));
+  VaciarDatos();  // frees the grid
+  EXPECT_EQ(nullptr, AccederCeldaConexion(4, 0, 0));
+}
+
+TEST_F(TablesTest, EffectiveEntitiesOfAMember) {
+  TSesion s = Sesiones[0];  // a reset member: everything SinValor
+  EXPECT_EQ(-1, ObtenerGrupoSesion(s));
+  EXPECT_EQ(-1, ObtenerProfesorSesion(s));
+  EXPECT_EQ(-1, ObtenerAulaSesion(s));
+  s.Grupo = 2;
+  s.Profesor = Variable;
+  s.Aula = Variable;
+  EXPECT_EQ(2, ObtenerGrupoSesion(s));
+  EXPECT_EQ(-1, ObtenerProfesorSesion(s));  // indeterminate, nobody chosen
+  EXPECT_EQ(-1, ObtenerAulaSesion(s));
+  s.ProfesorElegido = 5;
+  s.AulaElegida = 6;
+  EXPECT_EQ(5, ObtenerProfesorSesion(s));
+  EXPECT_EQ(6, ObtenerAulaSesion(s));
+  s.GrupoReasignado = 7;
+  s.ProfesorReasignado = 8;
+  s.AulaReasignada = 9;
+  EXPECT_EQ(7, ObtenerGrupoSesion(s));
+  EXPECT_EQ(8, ObtenerProfesorSesion(s));
+  EXPECT_EQ(9, ObtenerAulaSesion(s));
+  // A chosen teacher counts only for an indeterminate one.
+  TSesion t = Sesiones[0];
+  t.Profesor = SinValor;
+  t.ProfesorElegido = 5;
+  EXPECT_EQ(-1, ObtenerProfesorSesion(t));
+}
+
+TEST_F(TablesTest, RingAnchorAndLastMember) {
+  // A single member pointing to itself.
+  Sesiones[10].Linea = 0;
+  Sesiones[10].Siguiente = 10;
+  EXPECT_EQ(10, BuscarPrimerMiembro(10));
+  EXPECT_EQ(10, BuscarUltimoMiembro(10));
+
+  // m0..m3 at 20..23 chained m0 -> m3 -> m2 -> m1 -> m0, offsets 0..3.
+  for (int k = 0; k < 4; ++k) {
+    Sesiones[20 + k].Linea = 1;
+    Sesiones[20 + k].Ordinal = static_cast<int16_t>(k);
+    Sesiones[20 + k].Siguiente = k == 0 ? 23 : 20 + k - 1;
+  }
+  EXPECT_EQ(20, BuscarPrimerMiembro(21));
+  EXPECT_EQ(21, BuscarUltimoMiembro(20));
+
+  // Placeholders never win; the only valid member is the one passed.
+  Sesiones[20].Linea = SinValor;
+  Sesiones[22].Linea = SinValor;
+  Sesiones[23].Linea = SinValor;
+  EXPECT_EQ(21, BuscarPrimerMiembro(21));
+  EXPECT_EQ(21, BuscarUltimoMiembro(21));
+
+  // Offsets of 1000 or more never win: the member passed is the answer.
+  for (int k = 0; k < 4; ++k) {
+    Sesiones[20 + k].Linea = 1;
+    Sesiones[20 + k].DesplBloque = 1000;
+  }
+  EXPECT_EQ(22, BuscarPrimerMiembro(22));
+
+  EXPECT_EQ(-1, BuscarPrimerMiembro(-1));
+  EXPECT_EQ(-1, BuscarUltimoMiembro(-3));
+}
+
+TEST_F(TablesTest, BrokenRingEndsTheWalk) {
+  // A chain leaving the table, and one that never comes back to its start.
+  Sesiones[30].Linea = 0;
+  Sesiones[30].Ordinal = 1;
+  Sesiones[30].Siguiente = MaxSesiones + 7;
+  EXPECT_EQ(30, BuscarPrimerMiembro(30));
+  EXPECT_EQ(30, BuscarUltimoMiembro(30));
+  Sesiones[31].Linea = 0;
+  Sesiones[31].Ordinal = 2;
+  Sesiones[31].Siguiente = 32;
+  Sesiones[32].Linea = 0;
+  Sesiones[32].Siguiente = 32;
+  EXPECT_EQ(32, BuscarPrimerMiembro(31));
+  EXPECT_EQ(32, BuscarUltimoMiembro(31));
+}

@@ -1,0 +1,282 @@
+#include "support/small_schools.h"
+
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#include "model/lookups.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+
+namespace testsupport {
+
+using namespace model;
+
+namespace {
+
+// Copies a text into a fixed area, cut to its width and NUL-terminated.
+void CopyText(char* destino, size_t ancho, const char* origen) {
+  std::memset(destino, 0, ancho);
+  std::strncpy(destino, origen ? origen : "", ancho - 1);
+}
+template <size_t N>
+void CopyText(char (&destino)[N], const char* origen) {
+  CopyText(destino, N, origen);
+}
+
+void Require(bool condicion, const char* que) {
+  if (!condicion) throw std::runtime_error(std::string("small school: ") + que);
+}
+
+int ResolveResource(TRecurso* tabla, int* cuenta, const char* abrev) {
+  if (!abrev || !abrev[0]) return SinValor;
+  NumTablaBusqueda = cuenta;
+  return BuscarPorAbrev(tabla, abrev, -1);
+}
+
+int AddResource(TRecurso* tabla, int& cuenta, int capacidad, int* filas, const char* abrev) {
+  Require(cuenta < capacidad, "resource table full");
+  int i = cuenta++;
+  TRecurso& r = tabla[i];
+  r.Id = i;
+  r.N = i + 1;
+  filas[i] = r.N;
+  CopyText(r.ABREV, abrev);
+  return i;
+}
+
+void SetPeriod(TFranjaMarco& f, const char* etiqueta, int minutoInicio, int duracion) {
+  CopyText(f.Etiqueta, etiqueta);
+  char inicio[16];
+  std::snprintf(inicio, sizeof inicio, "%02d:%02d", minutoInicio / 60, minutoInicio % 60);
+  std::memcpy(f.Inicio.Texto, inicio, 5);
+  f.Inicio.Longitud = 5;
+  char dur[16];
+  int largo = std::snprintf(dur, sizeof dur, "%d", duracion);
+  std::memcpy(f.Duracion.Texto, dur, static_cast<size_t>(largo));
+  f.Duracion.Longitud = static_cast<uint8_t>(largo);
+  f.MinutoInicio = minutoInicio;
+  f.MinutosDuracion = duracion;
+}
+
+}  // namespace
+
+void ResetModel() {
+  if (!Sesiones) {
+    Require(CrearTablas() == 1, "CrearTablas failed");
+  } else {
+    FijarRejillaPorDefecto();
+    VaciarDatos();
+  }
+  VaciarSolucion(1);
+  MediasHoras = 0;
+  DosMarcos = 0;
+  std::memset(FranjasMarco, 0, sizeof FranjasMarco);
+  std::memset(SolapeFranjas, 0, sizeof SolapeFranjas);
+  HaySolucion = 0;
+  SolucionModificada = 0;
+  SesionCopiada = -1;
+  std::memset(&TextoCopiado, 0, sizeof TextoCopiado);
+  TextoCopiado.Celda = -1;
+  MarcoMostrado = 0;
+  NumTablaBusqueda = nullptr;
+}
+
+int AddSubjectName(const char* abrev, const char* nombre) {
+  Require(NumNombresAsig < MaxNombresAsig, "subject names full");
+  int i = NumNombresAsig++;
+  TNombreAsig& n = NombresAsig[i];
+  n.Id = i;
+  CopyText(n.ABREV, abrev);
+  CopyText(n.ABREV8, abrev);
+  CopyText(n.NOMBRE, nombre && nombre[0] ? nombre : abrev);
+  n.POND = 1;
+  n.COLORFONDO = ObtenerColorConexion(i);
+  n.ESTILOFOND = 5;
+  return i;
+}
+
+int AddTeacher(const char* abrev, const char* nombre) {
+  int i = AddResource(Profesores, NumProfesores, MaxProfesores, FilaProfesor, abrev);
+  CopyText(Profesores[i].NOMBRE, nombre && nombre[0] ? nombre : abrev);
+  Profesores[i].MAXHDIA = MaxHorasDia;
+  Profesores[i].MINHDIA = MinHorasDia;
+  return i;
+}
+
+int AddGroup(const char* abrev, const char* nivel, const char* curso, const char* letra, int bandah) {
+  int i = AddResource(Grupos, NumGrupos, MaxGrupos, FilaGrupo, abrev);
+  TRecurso& g = Grupos[i];
+  CopyText(NivelGrupo(g), LongNivelGrupo, nivel);
+  CopyText(CursoGrupo(g), LongCursoGrupo, curso);
+  CopyText(LetraGrupo(g), LongLetraGrupo, letra);
+  g.MAXALUM = 30;
+  g.BANDAH = bandah;
+  return i;
+}
+
+int AddRoom(const char* abrev, char edificio) {
+  int i = AddResource(Aulas, NumAulas, MaxAulas, FilaAula, abrev);
+  CopyText(Aulas[i].NOMBRE, abrev);
+  Aulas[i].EDIFICIO[0] = edificio;
+  Aulas[i].MAXALUM = 30;
+  return i;
+}
+
+int AddLine(const LineSpec& datos) {
+  Require(NumLineasAsig < MaxLineasAsig, "subject lines full");
+  Require(datos.aulas.size() <= MaxAulasLinea, "more than five rooms");
+  int i = NumLineasAsig++;
+  TLineaAsig& l = *AccederLineaAsig(i);
+  l.Id = i;
+  CopyText(l.ASIG, datos.asig);
+  CopyText(l.GRUP, datos.grupo);
+  CopyText(l.PROF, datos.prof);
+  for (size_t k = 0; k < datos.aulas.size(); ++k) CopyText(l.AULA[k], datos.aulas[k]);
+  CopyText(l.NHORAS, datos.nhoras);
+  CopyText(l.SESI, datos.sesi);
+  CopyText(l.SESICON, datos.sesicon);
+  CopyText(l.TIPO, " ");
+  l.EDIFICIO = datos.edificio;
+  l.NCON = static_cast<int16_t>(datos.ncon);
+  l.NCONFLEX = static_cast<int16_t>(datos.nconflex);
+  l.NIVELCON = static_cast<int16_t>(datos.nivelcon);
+
+  // Indices from the texts, as data preparation resolves them.
+  l.IndNombreAsig = l.ASIG[0] ? BuscarNombreAsig(l.ASIG, -1) : SinValor;
+  l.IndGrupo = ResolveResource(Grupos, &NumGrupos, l.GRUP);
+  l.IndProfesor = ResolveResource(Profesores, &NumProfesores, l.PROF);
+  int aulas = 0;
+  for (auto& aula : l.AULA)
+    if (aula[0]) ++aulas;
+  l.IndAula = aulas >= 2 ? Variable : ResolveResource(Aulas, &NumAulas, l.AULA[0]);
+  l.IndActividad = SinValor;
+  NumTablaBusqueda = nullptr;
+  return i;
+}
+
+int AddTeacherSubjectRow(const char* asig, const char* nivel, const char* curso,
+                         std::initializer_list<TeacherShare> profesores) {
+  Require(NumAsigProf < MaxAsigProf, "teacher-subject rows full");
+  Require(profesores.size() <= MaxProfesAsig, "more than ten teachers");
+  int i = NumAsigProf++;
+  TAsigProf& a = AsigProfs[i];
+  a.Id = i;
+  CopyText(a.ASIG, asig);
+  CopyText(a.NIVEL, nivel);
+  CopyText(a.CURSO, curso);
+  a.IndNombreAsig = BuscarNombreAsig(asig, -1);
+  int k = 0;
+  for (const TeacherShare& p : profesores) {
+    CopyText(a.PR[k], p.prof);
+    a.IndPR[k] = ResolveResource(Profesores, &NumProfesores, p.prof);
+    a.NGR[k] = static_cast<uint8_t>(p.grupos);
+    ++k;
+  }
+  NumTablaBusqueda = nullptr;
+  return i;
+}
+
+void SetCuts(std::initializer_list<int> cortes) {
+  for (int& c : Cortes) c = 0;
+  int k = 0;
+  for (int c : cortes) {
+    Require(k < NumCortes, "more than six cuts");
+    Cortes[k++] = c;
+  }
+  CalcularTramos();
+}
+
+void FillDefaultPeriods() {
+  for (int f = 0; f < NumMarcos; ++f) {
+    for (int a = 0; a < FranjasPorMarco; ++a) {
+      int h = a / 2;
+      char etiqueta[16];
+      if (a % 2 == 0)
+        std::snprintf(etiqueta, sizeof etiqueta, "%d", h + 1);
+      else
+        std::snprintf(etiqueta, sizeof etiqueta, "%d%c", h + 1, CarMedia);
+      int minuto = h * 60 + (f == 0 ? (a % 2 ? 30 : 0) : (a % 2 ? 45 : 30));
+      SetPeriod(FranjasMarco[f][a], etiqueta, minuto, a % 2 ? 30 : 60);
+    }
+  }
+}
+
+TinySchool BuildTinySchool() {
+  ResetModel();
+  for (const char* asig : {"MAT", "LEN", "ING", "CIE", "EF"}) AddSubjectName(asig);
+  for (const char* prof : {"PR1", "PR2", "PR3", "PR4"}) AddTeacher(prof);
+  AddGroup("1A", "ESO", "1", "A");
+  AddGroup("1B", "ESO", "1", "B");
+  AddRoom("A1");
+  AddRoom("A2");
+  AddRoom("LAB");
+
+  // Per group 16 hours of 30; per teacher at most 10; LAB 10.
+  TinySchool school;
+  const char* aulaPropia[] = {"A1", "A2"};
+  const char* grupos[] = {"1A", "1B"};
+  for (int g = 0; g < 2; ++g) {
+    auto add = [&](const char* asig, const char* prof, const char* aula, const char* nhoras, const char* sesi) {
+      LineSpec l;
+      l.asig = asig;
+      l.grupo = grupos[g];
+      l.prof = prof;
+      l.aulas = {aula};
+      l.nhoras = nhoras;
+      l.sesi = sesi;
+      school.lineas.push_back(AddLine(l));
+    };
+    add("MAT", "PR1", aulaPropia[g], "4", "1111");
+    add("LEN", "PR2", aulaPropia[g], "4", "1111");
+    add("ING", "PR3", aulaPropia[g], "3", "111");
+    add("CIE", "PR4", "LAB", "3", "21");
+    add("EF", "PR3", "LAB", "2", "2");
+  }
+  return school;
+}
+
+FeaturesSchool BuildFeaturesSchool(FeaturesVariant variante) {
+  FeaturesSchool school;
+  school.tiny = BuildTinySchool();
+  for (const char* asig : {"REL", "ETI", "TEC", "MUS", "DIB", "TUT"}) AddSubjectName(asig);
+  Aulas[0].EDIFICIO[0] = 'N';
+  Aulas[1].EDIFICIO[0] = 'N';
+  Aulas[2].EDIFICIO[0] = 'S';
+
+  LineSpec rel{.asig = "REL", .grupo = "1A", .prof = "PR4", .aulas = {"A1"}, .nhoras = "2", .sesi = "11",
+               .ncon = school.conexionNormal, .sesicon = "11"};
+  LineSpec eti{.asig = "ETI", .grupo = "1B", .prof = "PR3", .aulas = {"A2"}, .nhoras = "2", .sesi = "11",
+               .ncon = school.conexionNormal, .sesicon = "11"};
+  school.lineasConexion = {AddLine(rel), AddLine(eti)};
+
+  LineSpec tec1{.asig = "TEC", .grupo = "1A", .prof = "PR1", .aulas = {"LAB"}, .nhoras = "2", .sesi = "11",
+                .nconflex = school.conexionFlexible, .nivelcon = 1, .sesicon = "11"};
+  LineSpec tec2{.asig = "TEC", .grupo = "1B", .prof = "PR2", .aulas = {"A2"}, .nhoras = "2", .sesi = "11",
+                .nconflex = school.conexionFlexible, .nivelcon = 2, .sesicon = "11"};
+  school.lineasFlexible = {AddLine(tec1), AddLine(tec2)};
+
+  LineSpec mus{.asig = "MUS", .grupo = "1A", .prof = "*", .aulas = {"A1"}, .nhoras = "2", .sesi = "11"};
+  school.lineaIndeterminada = AddLine(mus);
+  school.filaAsigProf = AddTeacherSubjectRow("MUS", "ESO", "1", {{"PR1", 1}, {"PR2", 1}});
+
+  LineSpec dib{.asig = "DIB", .grupo = "1B", .prof = "PR4", .aulas = {"A1", "A2"}, .nhoras = "2",
+               .sesi = "2", .edificio = 'N'};
+  school.lineaVariasAulas = AddLine(dib);
+
+  SetCuts({3});
+
+  if (variante == FeaturesVariant::TwoFrames) {
+    DosMarcos = 1;
+    Grupos[1].BANDAH = 1;
+    FillDefaultPeriods();
+  } else if (variante == FeaturesVariant::HalfHours) {
+    MediasHoras = 1;
+    LineSpec tut1{.asig = "TUT", .grupo = "1A", .prof = "PR2", .aulas = {"A1"}, .nhoras = "1\xBD", .sesi = "1\xBD"};
+    LineSpec tut2{.asig = "TUT", .grupo = "1B", .prof = "PR1", .aulas = {"A2"}, .nhoras = "2\xBD", .sesi = "11\xBD"};
+    school.lineasMedias = {AddLine(tut1), AddLine(tut2)};
+  }
+  return school;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,97 @@
+#pragma once
+// Small schools built in the model's tables, for tests of every subsystem.
+//
+// The builders write what a user types (abbreviations, hour texts, session
+// patterns, connection numbers) and resolve the indices of every line with
+// the model's own lookups, as data preparation does. Derived data (the
+// auxiliary line records, the connections' member lists and grids, the
+// minute tables and slot overlaps of the time frames, MarcoEnUso) is left to
+// data preparation; no session is created.
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "model/records.h"
+
+namespace testsupport {
+
+// Allocates the tables on first use and brings the model back to an empty
+// document: no data, no solution, 5 days x 6 hours, whole-hour mode, one time
+// frame, no cuts, empty period tables, selection cleared.
+void ResetModel();
+
+// Each adder appends one record at the next index, sets its id and raises
+// the table's count; it returns the index.
+int AddSubjectName(const char* abrev, const char* nombre = "");
+// A teacher with the default daily limits (MaxHorasDia, MinHorasDia).
+int AddTeacher(const char* abrev, const char* nombre = "");
+int AddGroup(const char* abrev, const char* nivel, const char* curso, const char* letra, int bandah = 0);
+int AddRoom(const char* abrev, char edificio = 0);
+
+struct LineSpec {
+  const char* asig = "";
+  const char* grupo = "";
+  const char* prof = "";  // "*" = indeterminate teacher
+  std::vector<const char*> aulas = {};  // up to five alternative rooms
+  const char* nhoras = "";
+  const char* sesi = "";
+  int ncon = model::SinValor;
+  int nconflex = model::SinValor;
+  int nivelcon = model::SinValor;
+  const char* sesicon = "";
+  char edificio = 0;
+};
+// A subject line with its indices resolved from its texts.
+int AddLine(const LineSpec& linea);
+
+// A teacher-subject row: the teachers (abbreviation and number of groups)
+// that may give a subject to the groups of a level and course.
+struct TeacherShare {
+  const char* prof;
+  int grupos;
+};
+int AddTeacherSubjectRow(const char* asig, const char* nivel, const char* curso,
+                         std::initializer_list<TeacherShare> profesores);
+
+// Sets the cut points (hours) and rebuilds the stretches.
+void SetCuts(std::initializer_list<int> cortes);
+
+// Fills both frames' period tables with the new-document defaults: labels
+// "1", "1½", ...; frame 0 starts "hh:00" / "hh:30", frame 1 "hh:30" / "hh:45";
+// 60 minutes for whole hours, 30 for halves. The minute fields are filled too.
+void FillDefaultPeriods();
+
+// A tiny school: 5 days x 6 hours, groups 1A and 1B (level "ESO", course
+// "1"), teachers PR1..PR4, rooms A1, A2, LAB, and ten subject lines (MAT,
+// LEN, ING, CIE, EF for each group) that all fit.
+struct TinySchool {
+  std::vector<int> lineas;  // the ten lines in order: 1A MAT, LEN, ING, CIE, EF, then 1B
+};
+TinySchool BuildTinySchool();
+
+enum class FeaturesVariant { Plain, TwoFrames, HalfHours };
+
+// The tiny school plus: a normal connection (REL 1A with PR4 and ETI 1B with
+// PR3, connection 1), a flexible connection with two levels (TEC 1A with PR1
+// at level 1 and TEC 1B with PR2 at level 2, flexible connection 2), a line
+// with the indeterminate teacher "*" (MUS 1A) served by a teacher-subject row
+// of PR1 and PR2, a line with the several rooms A1 and A2 (DIB 1B), a cut
+// after hour 3, and building codes (A1 and A2 'N', LAB 'S', DIB 'N').
+// TwoFrames puts group 1B in frame 1 with two frames in use and the default
+// period tables; HalfHours switches half-hour mode on and adds the lines
+// TUT 1A (NHORAS "1½", SESI "1½") and TUT 1B ("2½", "11½").
+struct FeaturesSchool {
+  TinySchool tiny;
+  int conexionNormal = 1;
+  int conexionFlexible = 2;
+  std::vector<int> lineasConexion;  // REL 1A, ETI 1B
+  std::vector<int> lineasFlexible;  // TEC 1A (level 1), TEC 1B (level 2)
+  int lineaIndeterminada = -1;      // MUS 1A
+  int filaAsigProf = -1;            // its teacher-subject row
+  int lineaVariasAulas = -1;        // DIB 1B
+  std::vector<int> lineasMedias;    // HalfHours only: TUT 1A, TUT 1B
+};
+FeaturesSchool BuildFeaturesSchool(FeaturesVariant variante = FeaturesVariant::Plain);
+
+}  // namespace testsupport
