@@ -41,6 +41,7 @@ bool LineaCoincide(const TLineaAsig& l, const char* asig, const char* grupo, con
 int BuscarPorAbrev(const TRecurso* tabla, const char* abrev, int excepto) {
   if (!abrev || abrev[0] == 0 || !tabla || !NumTablaBusqueda) return SinValor;
   // The three resource tables share one capacity.
+  static_assert(MaxGrupos == MaxProfesores && MaxAulas == MaxProfesores);
   const int n = Limite(*NumTablaBusqueda, MaxProfesores);
   for (int i = 0; i < n; ++i)
     if (i != excepto && IgualAbrev(tabla[i].ABREV, abrev)) return tabla[i].Id;

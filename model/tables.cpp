@@ -45,7 +45,7 @@ int TextoEditado = -1;
 int SesionActual = -1;
 int TextoActual = -1;
 int SesionCopiada = -1;
-TTextoLibre TextoCopiado = {};
+TTextoLibre TextoCopiado = {-1, SinValor, SinValor, SinValor, {}};
 int MarcoMostrado = 0;
 int FilaProfesor[MaxProfesores] = {};
 int FilaGrupo[MaxGrupos] = {};
@@ -116,8 +116,24 @@ void VaciarRecursos(TRecurso* tabla, int registros) {
   }
 }
 
-void VaciarFilasProfesores(int* indices) {
-  for (int k = 0; k < MaxProfesAsig; ++k) indices[k] = SinValor;
+// Teacher-subject and department-subject rows: all bytes 0, the id, the
+// subject-name index and the ten teacher indices SinValor.
+template <typename T>
+void VaciarFilasAsig(T* tabla, int registros) {
+  for (int i = 0; i < registros; ++i) {
+    T& a = tabla[i];
+    std::memset(&a, 0, sizeof a);
+    a.Id = SinValor;
+    a.IndNombreAsig = SinValor;
+    for (int& indice : a.IndPR) indice = SinValor;
+  }
+}
+
+// Every occupancy cell of every teacher, group (both layers) and room (ten layers).
+void VaciarTodaOcupacion() {
+  VaciarOcupacion(OcupacionProfesores, MaxProfesores * CeldasOcupacionProfesor);
+  VaciarOcupacion(OcupacionGrupos, MaxGrupos * CeldasOcupacionGrupo);
+  VaciarOcupacion(OcupacionAulas, MaxAulas * CeldasOcupacionAula);
 }
 
 }  // namespace
@@ -182,24 +198,10 @@ void VaciarDatos() {
   VaciarRecursos(Profesores, MaxProfesores);
   VaciarRecursos(Grupos, MaxGrupos);
   VaciarRecursos(Aulas, MaxAulas);
-  VaciarOcupacion(OcupacionProfesores, MaxProfesores * CeldasOcupacionProfesor);
-  VaciarOcupacion(OcupacionGrupos, MaxGrupos * CeldasOcupacionGrupo);
-  VaciarOcupacion(OcupacionAulas, MaxAulas * CeldasOcupacionAula);
+  VaciarTodaOcupacion();
 
-  for (int i = 0; i < MaxAsigProf + RegistrosDeReserva; ++i) {
-    TAsigProf& a = AsigProfs[i];
-    std::memset(&a, 0, sizeof a);
-    a.Id = SinValor;
-    a.IndNombreAsig = SinValor;
-    VaciarFilasProfesores(a.IndPR);
-  }
-  for (int i = 0; i < MaxAsigDepart + RegistrosDeReserva; ++i) {
-    TAsigDepart& a = AsigDeparts[i];
-    std::memset(&a, 0, sizeof a);
-    a.Id = SinValor;
-    a.IndNombreAsig = SinValor;
-    VaciarFilasProfesores(a.IndPR);
-  }
+  VaciarFilasAsig(AsigProfs, MaxAsigProf + RegistrosDeReserva);
+  VaciarFilasAsig(AsigDeparts, MaxAsigDepart + RegistrosDeReserva);
 
   for (int i = 0; i < MaxLineasAsig + RegistrosDeReserva; ++i) {
     TLineaAsig& l = LineasAsig[i];
@@ -243,9 +245,7 @@ void VaciarDatos() {
 
 void VaciarSolucion(int conTextos) {
   if (!Sesiones) return;  // before CrearTablas or after LiberarTablas
-  VaciarOcupacion(OcupacionProfesores, MaxProfesores * CeldasOcupacionProfesor);
-  VaciarOcupacion(OcupacionGrupos, MaxGrupos * CeldasOcupacionGrupo);
-  VaciarOcupacion(OcupacionAulas, MaxAulas * CeldasOcupacionAula);
+  VaciarTodaOcupacion();
 
   for (int i = 0; i < MaxSesiones; ++i) {
     TSesion& s = Sesiones[i];
