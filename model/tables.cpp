@@ -281,13 +281,6 @@ void VaciarLineasAux() {
   if (LineasAux) std::memset(static_cast<void*>(LineasAux), 0, sizeof(TLineaAux) * MaxLineasAsig);
 }
 
-TCeldaConexion* AccederCeldaConexion(int conexion, int fila, int columna) {
-  if (!Conexiones || static_cast<unsigned>(conexion) >= static_cast<unsigned>(MaxConexiones)) return nullptr;
-  const TConexion& c = Conexiones[conexion];
-  if (!c.Rejilla || fila < 0 || fila > c.Filas || columna < 0 || columna >= c.Columnas) return nullptr;
-  return c.Rejilla + fila * c.Columnas + columna;
-}
-
 namespace {
 
 // The next member of a ring, or -1 when the chain leaves the table: a broken

@@ -112,7 +112,12 @@ inline TTextoLibre* AccederTextoLibre(int i) {
 }
 // Cell (fila, columna) of the grid of a connection; fila = Filas is the
 // summary row. Null without a grid or outside it.
-TCeldaConexion* AccederCeldaConexion(int conexion, int fila, int columna);
+inline TCeldaConexion* AccederCeldaConexion(int conexion, int fila, int columna) {
+  if (!Conexiones || static_cast<unsigned>(conexion) >= static_cast<unsigned>(MaxConexiones)) return nullptr;
+  const TConexion& c = Conexiones[conexion];
+  if (!c.Rejilla || fila < 0 || fila > c.Filas || columna < 0 || columna >= c.Columnas) return nullptr;
+  return c.Rejilla + fila * c.Columnas + columna;
+}
 
 // --- Effective entities of a session member -------------------------------
 // Reassigned entity, else own entity, else the one chosen for an
