@@ -1,0 +1,416 @@
+#include "platform/core/dbf_format.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <set>
+
+namespace platform {
+
+namespace {
+
+constexpr int kMemoBlock = 512;
+constexpr int kLevel7Prefix = 68;  // main header + language driver name + reserved
+
+uint16_t get16(std::string_view s, size_t at) {
+  return static_cast<uint16_t>(static_cast<unsigned char>(s[at]) |
+                               static_cast<unsigned char>(s[at + 1]) << 8);
+}
+uint32_t get32(std::string_view s, size_t at) {
+  return static_cast<uint32_t>(static_cast<unsigned char>(s[at])) |
+         static_cast<uint32_t>(static_cast<unsigned char>(s[at + 1])) << 8 |
+         static_cast<uint32_t>(static_cast<unsigned char>(s[at + 2])) << 16 |
+         static_cast<uint32_t>(static_cast<unsigned char>(s[at + 3])) << 24;
+}
+void put16(std::string& s, size_t at, uint32_t v) {
+  s[at] = static_cast<char>(v & 0xFF);
+  s[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+void put32(std::string& s, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+std::string trim(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+// Checks one field's kind and width; message names the field.
+void checkField(const DbfField& f, DbfLevel level) {
+  const std::string who = "field " + f.name + ": ";
+  if (f.name.empty()) throw DbfError("a field has no name");
+  const size_t maxName = level == DbfLevel::Level7 ? 31 : 10;
+  if (f.name.size() > maxName) throw DbfError(who + "name too long");
+  for (char c : f.name) {
+    const bool ok = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    if (!ok) throw DbfError(who + "bad character in name");
+  }
+  switch (f.type) {
+    case 'C':
+      if (f.width < 1 || f.width > 254) throw DbfError(who + "bad width");
+      if (f.decimals != 0) throw DbfError(who + "bad decimals");
+      break;
+    case 'N':
+    case 'F':
+      if (f.width < 1 || f.width > 20) throw DbfError(who + "bad width");
+      if (f.decimals < 0 || (f.decimals > 0 && f.decimals > f.width - 2))
+        throw DbfError(who + "bad decimals");
+      break;
+    case 'L':
+      if (f.width != 1 || f.decimals != 0) throw DbfError(who + "bad width");
+      break;
+    case 'D':
+      if (f.width != 8 || f.decimals != 0) throw DbfError(who + "bad width");
+      break;
+    case 'M':
+      if (f.width != 10 || f.decimals != 0) throw DbfError(who + "bad width");
+      break;
+    default:
+      throw DbfError(who + "unknown kind '" + std::string(1, f.type) + "'");
+  }
+}
+
+DbfLevel levelOfVersion(unsigned char version, bool& hasMemo, bool& dbase4Memo) {
+  hasMemo = (version & 0x80) != 0;
+  dbase4Memo = (version & 0x08) != 0;
+  switch (version & 0x07) {
+    case 3:
+      return dbase4Memo ? DbfLevel::Dbase4 : DbfLevel::Dbase3;
+    case 4:
+      dbase4Memo = true;
+      return DbfLevel::Level7;
+    default:
+      throw DbfError("not a dBase table (version byte " + std::to_string(version) + ")");
+  }
+}
+
+// The text of one memo block chain, checked against the memo file's length.
+std::string readMemo(const std::string& dbt, uint32_t block, bool dbase4, int blockSize) {
+  const uint64_t at = static_cast<uint64_t>(block) * blockSize;
+  if (block == 0 || at >= dbt.size()) throw DbfError("memo block beyond the memo file");
+  std::string_view rest(dbt.data() + at, dbt.size() - at);
+  if (dbase4) {
+    if (rest.size() < 8 || get32(rest, 0) != 0x0008FFFFu)
+      throw DbfError("bad memo block header");
+    const uint32_t length = get32(rest, 4);
+    if (length < 8 || length > rest.size()) throw DbfError("memo length beyond the memo file");
+    return std::string(rest.substr(8, length - 8));
+  }
+  const size_t end = rest.find("\x1A\x1A");
+  if (end == std::string_view::npos) {
+    // A last memo without its end mark runs to the end of the file.
+    const size_t one = rest.find('\x1A');
+    return std::string(rest.substr(0, one));
+  }
+  return std::string(rest.substr(0, end));
+}
+
+}  // namespace
+
+DbfField charField(std::string name, int width) { return {std::move(name), 'C', width, 0, 0}; }
+DbfField numericField(std::string name, int width, int decimals) {
+  return {std::move(name), 'N', width, decimals, 0};
+}
+DbfField floatField(std::string name, int width, int decimals) {
+  return {std::move(name), 'F', width, decimals, 0};
+}
+DbfField logicalField(std::string name) { return {std::move(name), 'L', 1, 0, 0}; }
+DbfField dateField(std::string name) { return {std::move(name), 'D', 8, 0, 0}; }
+DbfField memoField(std::string name) { return {std::move(name), 'M', 10, 0, 0}; }
+
+std::vector<std::string> DbfIndexDef::keyFields() const {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start <= expression.size()) {
+    size_t plus = expression.find('+', start);
+    if (plus == std::string::npos) plus = expression.size();
+    std::string part = upper(trim(std::string_view(expression).substr(start, plus - start)));
+    if (!part.empty()) out.push_back(part);
+    start = plus + 1;
+  }
+  return out;
+}
+
+DbfIndexDef indexOn(std::string field, bool descending) {
+  DbfIndexDef d;
+  d.name = upper(field);
+  d.expression = upper(std::move(field));
+  d.descending = descending;
+  return d;
+}
+
+DbfIndexDef expressionIndex(std::string name, std::string expression) {
+  DbfIndexDef d;
+  d.name = upper(std::move(name));
+  d.expression = upper(std::move(expression));
+  return d;
+}
+
+int DbfImage::memoFieldCount() const {
+  return static_cast<int>(std::count_if(fields.begin(), fields.end(),
+                                        [](const DbfField& f) { return f.type == 'M'; }));
+}
+
+int layoutFields(std::vector<DbfField>& fields, DbfLevel level) {
+  if (fields.empty()) throw DbfError("a table needs at least one field");
+  if (fields.size() > 1024) throw DbfError("too many fields");
+  std::set<std::string> seen;
+  int offset = 1;
+  for (DbfField& f : fields) {
+    f.name = upper(trim(f.name));
+    checkField(f, level);
+    if (!seen.insert(f.name).second) throw DbfError("field " + f.name + " appears twice");
+    f.offset = offset;
+    offset += f.width;
+  }
+  if (offset > 65535) throw DbfError("record too long");
+  return offset;
+}
+
+DbfLevel levelFor(const std::vector<DbfField>& fields) {
+  bool memo = false;
+  for (const DbfField& f : fields) {
+    if (f.name.size() > 10) return DbfLevel::Level7;
+    if (f.type == 'M') memo = true;
+  }
+  return memo ? DbfLevel::Dbase4 : DbfLevel::Dbase3;
+}
+
+DbfHeader parseDbfHeader(std::string_view dbf) {
+  DbfHeader h;
+  if (dbf.size() < 32) throw DbfError("file too short for a dBase header");
+  bool dbase4Memo = false;
+  h.level = levelOfVersion(static_cast<unsigned char>(dbf[0]), h.hasMemo, dbase4Memo);
+  h.recordCount = get32(dbf, 4);
+  h.headerLength = get16(dbf, 8);
+  h.recordLength = get16(dbf, 10);
+  h.productionIndexFlag = dbf[28] != 0;
+  h.languageDriver = static_cast<unsigned char>(dbf[29]);
+
+  const bool seven = h.level == DbfLevel::Level7;
+  const size_t descStart = seven ? kLevel7Prefix : 32;
+  const size_t descSize = seven ? 48 : 32;
+  if (static_cast<size_t>(h.headerLength) > dbf.size())
+    throw DbfError("header length beyond the end of the file");
+  if (static_cast<size_t>(h.headerLength) < descStart + descSize + 1)
+    throw DbfError("header too short for one field");
+  if (h.recordLength < 2) throw DbfError("bad record length");
+
+  // Descriptors run until the terminator 0x0D, all inside the header.
+  size_t at = descStart;
+  while (true) {
+    if (at >= static_cast<size_t>(h.headerLength))
+      throw DbfError("field descriptors run past the header");
+    if (dbf[at] == '\x0D') break;
+    if (at + descSize > static_cast<size_t>(h.headerLength))
+      throw DbfError("field descriptors run past the header");
+    DbfField f;
+    const size_t nameLen = seven ? 32 : 11;
+    std::string_view raw = dbf.substr(at, nameLen);
+    f.name = std::string(raw.substr(0, std::min(raw.find('\0'), raw.size())));
+    f.type = dbf[at + (seven ? 32 : 11)];
+    f.width = static_cast<unsigned char>(dbf[at + (seven ? 33 : 16)]);
+    f.decimals = static_cast<unsigned char>(dbf[at + (seven ? 34 : 17)]);
+    h.fields.push_back(std::move(f));
+    at += descSize;
+    if (h.fields.size() > 1024) throw DbfError("too many fields");
+  }
+  // Some writers put a trailing blank in a name; layoutFields trims it.
+  const int length = layoutFields(h.fields, seven ? DbfLevel::Level7 : DbfLevel::Dbase4);
+  if (length > h.recordLength) throw DbfError("fields wider than the record");
+  const uint64_t needed =
+      static_cast<uint64_t>(h.headerLength) + static_cast<uint64_t>(h.recordCount) * h.recordLength;
+  if (needed > dbf.size())
+    throw DbfError("the header announces " + std::to_string(h.recordCount) +
+                   " records but the file is too short for them");
+  return h;
+}
+
+DbfImage parseDbf(std::string_view dbf, const std::string* dbt) {
+  const DbfHeader h = parseDbfHeader(dbf);
+  DbfImage img;
+  img.level = h.level;
+  img.languageDriver = h.languageDriver;
+  img.fields = h.fields;
+  // Records keep only the bytes of our fields: extra bytes some writers put
+  // after the last field are dropped.
+  const int ownLength = h.fields.back().offset + h.fields.back().width;
+  img.recordLength = ownLength;
+  img.records.reserve(static_cast<size_t>(h.recordCount) * ownLength);
+  for (uint32_t r = 0; r < h.recordCount; ++r) {
+    const size_t at = static_cast<size_t>(h.headerLength) + static_cast<size_t>(r) * h.recordLength;
+    img.records.append(dbf.substr(at, ownLength));
+    char& flag = img.records[img.records.size() - ownLength];
+    if (flag != '*') flag = ' ';
+  }
+
+  const int memoCount = img.memoFieldCount();
+  if (memoCount > 0) {
+    if (!dbt) throw DbfError("the table has memo fields but its memo file is missing");
+    int blockSize = kMemoBlock;
+    const bool dbase4 = h.level != DbfLevel::Dbase3;
+    if (dbase4) {
+      if (dbt->size() < 22) throw DbfError("memo file too short");
+      const int declared = get16(*dbt, 20);
+      if (declared != 0) blockSize = declared;
+      if (blockSize < 64) throw DbfError("bad memo block size");
+    }
+    img.memos.resize(static_cast<size_t>(h.recordCount) * memoCount);
+    for (uint32_t r = 0; r < h.recordCount; ++r) {
+      int k = 0;
+      for (const DbfField& f : img.fields) {
+        if (f.type != 'M') continue;
+        std::string_view raw(img.records.data() + static_cast<size_t>(r) * ownLength + f.offset,
+                             f.width);
+        const std::string digits = trim(raw);
+        if (!digits.empty()) {
+          uint32_t block = 0;
+          auto res = std::from_chars(digits.data(), digits.data() + digits.size(), block);
+          if (res.ec != std::errc() || res.ptr != digits.data() + digits.size())
+            throw DbfError("bad memo block number in field " + f.name);
+          if (block != 0) img.memos[static_cast<size_t>(r) * memoCount + k] =
+              readMemo(*dbt, block, dbase4, blockSize);
+        }
+        std::memset(img.records.data() + static_cast<size_t>(r) * ownLength + f.offset, ' ',
+                    f.width);
+        ++k;
+      }
+    }
+  }
+  return img;
+}
+
+std::string serializeDbf(const DbfImage& image, std::string* dbt) {
+  const bool seven = image.level == DbfLevel::Level7;
+  const int memoCount = image.memoFieldCount();
+  const size_t n = image.fields.size();
+  const size_t headerLength = (seven ? kLevel7Prefix + 48 * n : 32 + 32 * n) + 1;
+  const uint32_t count = image.recordCount();
+  if (headerLength > 65535) throw DbfError("header too long");
+
+  std::string out;
+  out.reserve(headerLength + image.records.size() + 1);
+  out.assign(headerLength, '\0');
+  unsigned char version = seven ? 0x04 : 0x03;
+  if (memoCount > 0) version = seven ? 0x8C : (image.level == DbfLevel::Dbase3 ? 0x83 : 0x8B);
+  out[0] = static_cast<char>(version);
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  out[1] = static_cast<char>(tm.tm_year % 256);
+  out[2] = static_cast<char>(tm.tm_mon + 1);
+  out[3] = static_cast<char>(tm.tm_mday);
+  put32(out, 4, count);
+  put16(out, 8, static_cast<uint32_t>(headerLength));
+  put16(out, 10, static_cast<uint32_t>(image.recordLength));
+  out[28] = 0;  // no production index: we never write one
+  out[29] = static_cast<char>(image.languageDriver);
+
+  size_t at = seven ? kLevel7Prefix : 32;
+  for (const DbfField& f : image.fields) {
+    std::memcpy(out.data() + at, f.name.data(), f.name.size());
+    if (seven) {
+      out[at + 32] = f.type;
+      out[at + 33] = static_cast<char>(f.width);
+      out[at + 34] = static_cast<char>(f.decimals);
+      at += 48;
+    } else {
+      out[at + 11] = f.type;
+      out[at + 16] = static_cast<char>(f.width);
+      out[at + 17] = static_cast<char>(f.decimals);
+      at += 32;
+    }
+  }
+  out[at] = '\x0D';
+  const size_t dataStart = out.size();
+  out.append(image.records);
+  out.push_back('\x1A');
+
+  if (dbt) dbt->clear();
+  if (memoCount > 0) {
+    const bool dbase4 = image.level != DbfLevel::Dbase3;
+    std::string memo(kMemoBlock, '\0');
+    uint32_t next = 1;
+    for (uint32_t r = 0; r < count; ++r) {
+      int k = 0;
+      for (const DbfField& f : image.fields) {
+        if (f.type != 'M') continue;
+        const size_t idx = static_cast<size_t>(r) * memoCount + k++;
+        const std::string& text = idx < image.memos.size() ? image.memos[idx] : std::string();
+        char* cell = out.data() + dataStart + static_cast<size_t>(r) * image.recordLength + f.offset;
+        std::memset(cell, ' ', f.width);
+        if (text.empty()) continue;
+        const std::string num = std::to_string(next);
+        std::memcpy(cell + f.width - num.size(), num.data(), num.size());
+        std::string block;
+        if (dbase4) {
+          block.assign(8, '\0');
+          put32(block, 0, 0x0008FFFFu);
+          put32(block, 4, static_cast<uint32_t>(text.size() + 8));
+          block += text;
+          // The length covers header and text; readers that read the length
+          // after the header stop at this field terminator.
+          block += "\x1F\x1F";
+        } else {
+          block = text + "\x1A\x1A";
+        }
+        const size_t blocks = (block.size() + kMemoBlock - 1) / kMemoBlock;
+        block.resize(blocks * kMemoBlock, '\0');
+        memo += block;
+        next += static_cast<uint32_t>(blocks);
+      }
+    }
+    put32(memo, 0, next);
+    if (dbase4) put16(memo, 20, kMemoBlock);
+    if (dbt) *dbt = std::move(memo);
+  }
+  return out;
+}
+
+std::string_view trimRight(std::string_view s) {
+  size_t e = s.size();
+  while (e > 0 && (s[e - 1] == ' ' || s[e - 1] == '\0')) --e;
+  return s.substr(0, e);
+}
+
+bool parseDbfNumber(std::string_view raw, double& value) {
+  size_t b = 0, e = raw.size();
+  while (b < e && raw[b] == ' ') ++b;
+  while (e > b && (raw[e - 1] == ' ' || raw[e - 1] == '\0')) --e;
+  if (b == e) return false;
+  const char* first = raw.data() + b;
+  const char* last = raw.data() + e;
+  if (*first == '+') ++first;
+  auto res = std::from_chars(first, last, value);
+  return res.ec == std::errc() && res.ptr == last;
+}
+
+bool formatDbfNumber(double value, int width, int decimals, std::string& out) {
+  if (!std::isfinite(value)) return false;
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  if (res.ec != std::errc()) return false;
+  int len = static_cast<int>(res.ptr - buf);
+  // "-0" reads oddly in a numeric column.
+  if (len >= 2 && buf[0] == '-' && std::all_of(buf + 1, buf + len, [](char c) {
+        return c == '0' || c == '.';
+      })) {
+    std::memmove(buf, buf + 1, --len);
+  }
+  if (len > width) return false;
+  out.assign(width - len, ' ');
+  out.append(buf, len);
+  return true;
+}
+
+}  // namespace platform

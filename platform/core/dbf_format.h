@@ -1,0 +1,124 @@
+#pragma once
+// The dBase table file format: headers of dBase III/IV and of level 7,
+// field descriptors, records with their deletion flag, and the .dbt memo
+// file. Plain C++ so that headless code can write tables too.
+//
+// A table is held in memory in its file form: one byte string of records,
+// each starting with the deletion flag (' ' or '*'), the fields following at
+// fixed offsets. Memo texts are kept apart, one per row and memo field; the
+// record holds their block numbers only in the file.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Every failure of the table layer: a bad file, a missing table, a value
+// that does not fit, an operation in the wrong state.
+class DbfError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class DbfLevel {
+  Dbase3,  // version byte 0x03 (0x83 with memo, dBase III memo blocks)
+  Dbase4,  // version byte 0x03 with dBase IV memo blocks (0x8B)
+  Level7,  // version byte 0x04 (0x8C with memo): 48-byte descriptors
+};
+
+struct DbfField {
+  std::string name;  // stored upper case; up to 10 characters below level 7, 32 at level 7
+  char type = 'C';   // C character, N numeric, F float, L logical, D date, M memo
+  int width = 0;
+  int decimals = 0;
+  int offset = 0;    // position in the record (the deletion flag is at 0); set by layoutFields
+
+  bool sameShape(const DbfField& o) const {
+    return name == o.name && type == o.type && width == o.width && decimals == o.decimals;
+  }
+};
+
+DbfField charField(std::string name, int width);
+DbfField numericField(std::string name, int width, int decimals = 0);
+DbfField floatField(std::string name, int width, int decimals);
+DbfField logicalField(std::string name);
+DbfField dateField(std::string name);
+DbfField memoField(std::string name);
+
+// An index tag: a name, a key (one field name, or field names joined by '+'
+// for an expression tag such as "TURNO+NIVEL+CURSO+GRUPO") and its order.
+struct DbfIndexDef {
+  std::string name;
+  std::string expression;
+  bool descending = false;
+
+  std::vector<std::string> keyFields() const;  // the expression split at '+', trimmed, upper case
+};
+
+DbfIndexDef indexOn(std::string field, bool descending = false);
+DbfIndexDef expressionIndex(std::string name, std::string expression);
+
+// Code page mark of Windows code page 1252 in the header's language byte.
+constexpr unsigned char kDbfCodePage1252 = 0x03;
+
+// A whole table in its file form.
+struct DbfImage {
+  DbfLevel level = DbfLevel::Dbase3;
+  unsigned char languageDriver = kDbfCodePage1252;
+  std::vector<DbfField> fields;
+  int recordLength = 1;            // including the deletion flag
+  std::string records;             // recordCount() * recordLength bytes
+  std::vector<std::string> memos;  // row * memoFieldCount() + k, k-th memo field in field order
+
+  uint32_t recordCount() const {
+    return recordLength > 0 ? static_cast<uint32_t>(records.size() / recordLength) : 0;
+  }
+  int memoFieldCount() const;
+};
+
+// Checks names, kinds and widths, upper-cases the names and sets each
+// field's offset. Returns the record length (deletion flag included).
+// Throws DbfError naming the bad field.
+int layoutFields(std::vector<DbfField>& fields, DbfLevel level);
+
+// The level a new table gets: level 7 when a field name is longer than 10
+// characters, else dBase III (dBase IV memo blocks when it has memo fields).
+DbfLevel levelFor(const std::vector<DbfField>& fields);
+
+// Reads a table file. dbt is the content of the memo file, or null when
+// there is none (an error when the table has memo fields). Every size,
+// count, offset and block number is checked against the bytes present; a
+// bad file throws DbfError with the reason.
+DbfImage parseDbf(std::string_view dbf, const std::string* dbt);
+
+// Only the header: level, fields and record count, checked as above.
+struct DbfHeader {
+  DbfLevel level = DbfLevel::Dbase3;
+  unsigned char languageDriver = 0;
+  bool hasMemo = false;
+  bool productionIndexFlag = false;
+  uint32_t recordCount = 0;
+  int headerLength = 0;
+  int recordLength = 0;
+  std::vector<DbfField> fields;
+};
+DbfHeader parseDbfHeader(std::string_view dbf);
+
+// The bytes of the table file and, when the table has memo fields, of its
+// memo file (dbt is left empty otherwise). The production-index flag is
+// clear; the file ends with the end-of-file mark 0x1A.
+std::string serializeDbf(const DbfImage& image, std::string* dbt);
+
+// Field values in their stored form.
+// Text of a character field without its trailing blanks.
+std::string_view trimRight(std::string_view s);
+// Number in a numeric field: false when blank or not a number.
+bool parseDbfNumber(std::string_view raw, double& value);
+// A number laid out right-aligned in width characters with the field's
+// decimals; false when it does not fit.
+bool formatDbfNumber(double value, int width, int decimals, std::string& out);
+
+}  // namespace platform

@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sys/wait.h>
+
+#include "platform/core/dbf_cursor.h"
+#include "platform/core/dbf_format.h"
+#include "platform/core/dbf_table.h"
+#include "support/temp_folder.h"
+
+using namespace platform;
+using testsupport::TempStartFolder;
+
+namespace {
+
+std::string le16(int v) { return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
+std::string le32(uint32_t v) {
+  std::string s;
+  for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  return s;
+}
+
+// A dBase III descriptor laid out by hand from the format description:
+// name (11 bytes, NUL padded), kind, 4 reserved, width, decimals, 14 reserved.
+std::string desc3(const std::string& name, char type, int width, int decimals) {
+  std::string d = name;
+  d.resize(11, '\0');
+  d.push_back(type);
+  d += std::string(4, '\0');
+  d.push_back(static_cast<char>(width));
+  d.push_back(static_cast<char>(decimals));
+  d += std::string(14, '\0');
+  return d;
+}
+
+// A level 7 descriptor: name (32 bytes), kind, width, decimals, 13 reserved.
+std::string desc7(const std::string& name, char type, int width, int decimals) {
+  std::string d = name;
+  d.resize(32, '\0');
+  d.push_back(type);
+  d.push_back(static_cast<char>(width));
+  d.push_back(static_cast<char>(decimals));
+  d += std::string(13, '\0');
+  return d;
+}
+
+// Two rows, the second deleted; the header announces a production index
+// that does not exist.
+std::string handMadeDbase3() {
+  std::string h;
+  h.push_back('\x03');
+  h += "\x7D\x0C\x0C";
+  h += le32(2);
+  h += le16(32 + 2 * 32 + 1);
+  h += le16(1 + 5 + 3);
+  h += std::string(16, '\0');
+  h.push_back('\x01');  // production index flag
+  h.push_back('\x03');  // code page 1252
+  h += std::string(2, '\0');
+  h += desc3("NAME", 'C', 5, 0) + desc3("QTY", 'N', 3, 0) + "\x0D";
+  h += std::string(" ANA  ") + "  7";
+  h += std::string("*LU\xCDS ") + " 12";
+  h += "\x1A";
+  return h;
+}
+
+std::string handMadeLevel7() {
+  std::string h;
+  h.push_back('\x04');
+  h += "\x7D\x0C\x0C";
+  h += le32(1);
+  h += le16(68 + 2 * 48 + 1);
+  h += le16(1 + 4 + 1);
+  h += std::string(17, '\0');
+  h.push_back('\x03');
+  h += std::string(2, '\0');
+  h += std::string(36, '\0');  // language driver name and reserved
+  h += desc7("NGRUPOSUSADOS", 'N', 4, 0) + desc7("OFERTAMATRI", 'L', 1, 0) + "\x0D";
+  h += std::string(" ") + "  23" + "T";
+  return h;
+}
+
+std::vector<DbfField> everyKind() {
+  return {charField("NOMBRE", 12),   numericField("N", 6),         numericField("HORAS", 7, 2),
+          floatField("PESO", 10, 3), logicalField("MARCA"),        dateField("ALTA"),
+          memoField("NOTAS")};
+}
+
+void fillEveryKind(DbfCursor& c) {
+  c.append();
+  c.setText("NOMBRE", "Ana \xD1" "u\xF1" "ez");  // cp1252 bytes
+  c.setInt("N", -42);
+  c.setFloat("HORAS", 12.5);
+  c.setFloat("PESO", 0.125);
+  c.setBool("MARCA", true);
+  c.setText("ALTA", "20240131");
+  c.setText("NOTAS", std::string(700, 'x') + "\r\nend");
+  ASSERT_TRUE(c.post());
+  c.append();
+  c.setText("NOMBRE", "blank row");
+  ASSERT_TRUE(c.post());
+}
+
+void expectEveryKind(DbfCursor& c) {
+  c.first();
+  EXPECT_EQ(c.text("NOMBRE"), "Ana \xD1" "u\xF1" "ez");
+  EXPECT_EQ(c.asInt("N"), -42);
+  EXPECT_DOUBLE_EQ(c.asFloat("HORAS"), 12.5);
+  EXPECT_DOUBLE_EQ(c.asFloat("PESO"), 0.125);
+  EXPECT_TRUE(c.asBool("MARCA"));
+  EXPECT_EQ(c.text("ALTA"), "20240131");
+  EXPECT_EQ(c.text("NOTAS"), std::string(700, 'x') + "\r\nend");
+  c.next();
+  EXPECT_EQ(c.text("NOMBRE"), "blank row");
+  EXPECT_TRUE(c.isNull("N"));
+  EXPECT_FALSE(c.asBool("MARCA"));
+  EXPECT_EQ(c.text("NOTAS"), "");
+  c.next();
+  EXPECT_TRUE(c.eof());
+}
+
+}  // namespace
+
+TEST(DbfFormat, ReadsAHandAssembledDbase3File) {
+  const std::string bytes = handMadeDbase3();
+  const DbfImage img = parseDbf(bytes, nullptr);
+  ASSERT_EQ(img.fields.size(), 2u);
+  EXPECT_EQ(img.fields[1].name, "QTY");
+  EXPECT_EQ(img.fields[1].offset, 6);
+  EXPECT_EQ(img.recordCount(), 2u);
+
+  TempStartFolder dir;
+  dir.write("HAND.DBF", bytes);  // no .mdx beside it
+  DbfDatabase db(dir.path());
+  DbfCursor c(db, "hand.dbf");
+  c.open();
+  EXPECT_EQ(c.recordCount(), 1);  // the deleted row is hidden
+  EXPECT_EQ(c.text("NAME"), "ANA");
+  EXPECT_EQ(c.asInt("QTY"), 7);
+  EXPECT_EQ(c.text(1), "7");
+}
+
+TEST(DbfFormat, ReadsAHandAssembledLevel7File) {
+  const DbfImage img = parseDbf(handMadeLevel7(), nullptr);
+  EXPECT_EQ(img.level, DbfLevel::Level7);
+  ASSERT_EQ(img.fields.size(), 2u);
+  EXPECT_EQ(img.fields[0].name, "NGRUPOSUSADOS");
+  EXPECT_EQ(img.fields[1].name, "OFERTAMATRI");
+  EXPECT_EQ(std::string(img.records), std::string(" ") + "  23T");
+}
+
+TEST(DbfFormat, RoundTripsEveryKindAtEveryLevel) {
+  for (DbfLevel level : {DbfLevel::Dbase3, DbfLevel::Dbase4, DbfLevel::Level7}) {
+    SCOPED_TRACE(static_cast<int>(level));
+    TempStartFolder dir;
+    DbfDatabase db(dir.path());
+    db.createTable("Todo", everyKind(), {}, level);
+    {
+      DbfCursor c(db, "todo");
+      c.open();
+      fillEveryKind(c);
+      c.close();
+    }
+    const std::string bytes = dir.read("Todo.dbf");
+    EXPECT_EQ(bytes[0], level == DbfLevel::Level7 ? '\x8C' : level == DbfLevel::Dbase3 ? '\x83' : '\x8B');
+    EXPECT_EQ(bytes[28], '\0');  // no production index
+    EXPECT_EQ(bytes[29], '\x03');
+    EXPECT_EQ(bytes.back(), '\x1A');
+    DbfCursor c(db, "TODO.DBF");
+    c.open();
+    expectEveryKind(c);
+    EXPECT_EQ(db.structure("todo").fields[2].decimals, 2);
+  }
+}
+
+TEST(DbfFormat, LongFieldNamesChooseLevel7) {
+  EXPECT_EQ(levelFor({charField("NGRUPOSUSADOS", 3)}), DbfLevel::Level7);
+  EXPECT_EQ(levelFor({charField("ABREV", 3)}), DbfLevel::Dbase3);
+  EXPECT_EQ(levelFor({memoField("TEXTO")}), DbfLevel::Dbase4);
+  std::vector<DbfField> tooLong{charField("NGRUPOSUSADOS", 3)};
+  EXPECT_THROW(layoutFields(tooLong, DbfLevel::Dbase3), DbfError);
+}
+
+TEST(DbfFormat, RefusesTruncatedAndCorruptFiles) {
+  const std::string good = handMadeDbase3();
+  const std::string good7 = handMadeLevel7();
+  auto patched = [](std::string s, size_t at, const std::string& bytes) {
+    s.replace(at, bytes.size(), bytes);
+    return s;
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"short header", good.substr(0, 20)},
+      {"cut in the descriptors", good.substr(0, 50)},
+      {"cut in the records", good.substr(0, good.size() - 6)},
+      {"record count past the end", patched(good, 4, le32(3))},
+      {"huge record count", patched(good, 4, le32(0xFFFFFFFFu))},
+      {"header length past the end", patched(good, 8, le16(0xFFFF))},
+      {"header length too small", patched(good, 8, le16(40))},
+      {"record length smaller than fields", patched(good, 10, le16(5))},
+      {"no terminator", patched(good, 96, "\x20")},
+      {"unknown version", patched(good, 0, "\x07")},
+      {"unknown kind", patched(good, 32 + 11, "X")},
+      {"zero width", patched(good, 32 + 16, std::string(1, '\0'))},
+      {"duplicate names", patched(good, 64, std::string("NAME\0\0\0", 7))},
+      {"level 7 cut", good7.substr(0, 100)},
+      {"memo without memo file", patched(good, 64 + 11, "M")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_THROW(parseDbf(c.bytes, nullptr), DbfError);
+  }
+}
+
+TEST(DbfFormat, RefusesMemoBlocksOutsideTheMemoFile) {
+  TempStartFolder dir;
+  DbfDatabase db(dir.path());
+  db.createTable("m", {charField("A", 2), memoField("T")});
+  {
+    DbfCursor c(db, "m");
+    c.open();
+    c.append();
+    c.setText("T", "hola");
+    c.post();
+  }
+  const std::string dbf = dir.read("m.dbf");
+  std::string dbt = dir.read("m.dbt");
+  EXPECT_EQ(parseDbf(dbf, &dbt).memos[0], "hola");
+  std::string cut = dbt.substr(0, 520);
+  EXPECT_THROW(parseDbf(dbf, &cut), DbfError);
+  std::string bad = dbt;
+  bad[512] = 'Z';  // block signature
+  EXPECT_THROW(parseDbf(dbf, &bad), DbfError);
+  EXPECT_THROW(parseDbf(dbf, nullptr), DbfError);
+}
+
+TEST(DbfFormat, NumbersUseAPointWhateverTheLocale) {
+  std::string out;
+  ASSERT_TRUE(formatDbfNumber(3.5, 6, 2, out));
+  EXPECT_EQ(out, "  3.50");
+  EXPECT_FALSE(formatDbfNumber(123456, 5, 0, out));
+  ASSERT_TRUE(formatDbfNumber(-0.0001, 4, 0, out));
+  EXPECT_EQ(out, "   0");
+  double v = 0;
+  EXPECT_TRUE(parseDbfNumber("  -1.25", v));
+  EXPECT_DOUBLE_EQ(v, -1.25);
+  EXPECT_FALSE(parseDbfNumber("   ", v));
+  EXPECT_FALSE(parseDbfNumber("1,5", v));
+}
+
+// A table we write, read by an independent reader (Debian's python3-dbfread).
+TEST(DbfFormat, IndependentReaderReadsOurFiles) {
+  if (std::system("/usr/bin/python3 -c 'import dbfread' >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "python3-dbfread is not installed";
+  for (DbfLevel level : {DbfLevel::Dbase3, DbfLevel::Dbase4}) {
+    SCOPED_TRACE(static_cast<int>(level));
+    TempStartFolder dir;
+    DbfDatabase db(dir.path());
+    db.createTable("indep", everyKind(), {}, level);
+    {
+      DbfCursor c(db, "indep");
+      c.open();
+      fillEveryKind(c);
+      c.first();
+      c.next();
+      c.remove();  // a deleted row the reader must skip
+    }
+    const std::string script = dir.file("read.py");
+    std::ofstream(script) << "import dbfread, sys\n"
+                             "t = dbfread.DBF(sys.argv[1], encoding='cp1252', char_decode_errors='strict')\n"
+                             "out = open(sys.argv[2], 'w', encoding='utf-8')\n"
+                             "for r in t:\n"
+                             "    for k, v in r.items():\n"
+                             "        out.write('%s=%r\\n' % (k, v))\n";
+    const std::string cmd = "/usr/bin/python3 " + script + " " + dir.file("indep.dbf") + " " +
+                            dir.file("out.txt");
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string expected =
+        "NOMBRE='Ana \xC3\x91u\xC3\xB1" "ez'\n"
+        "N=-42\n"
+        "HORAS=12.5\n"
+        "PESO=0.125\n"
+        "MARCA=True\n"
+        "ALTA=datetime.date(2024, 1, 31)\n"
+        "NOTAS='" + std::string(700, 'x') + "\\r\\nend'\n";
+    EXPECT_EQ(dir.read("out.txt"), expected);
+  }
+}
