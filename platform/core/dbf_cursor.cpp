@@ -199,6 +199,7 @@ DbfCursor::DbfCursor(DbfDatabase& database, std::string tableName)
 }
 
 DbfCursor::~DbfCursor() {
+  listeners_.clear();  // the objects behind them may be gone already
   try {
     close();
   } catch (const DbfError&) {

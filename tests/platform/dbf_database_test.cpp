@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/core/dbf_cursor.h"
+#include "support/temp_folder.h"
+
+using namespace platform;
+using testsupport::TempStartFolder;
+
+namespace {
+
+std::vector<DbfField> profFields() {
+  return {numericField("N", 6), charField("ABREV", 10), charField("NOMBRE", 80)};
+}
+
+void addRow(DbfDatabase& db, const std::string& table, const std::string& value,
+            const std::string& field = "ABREV") {
+  DbfCursor c(db, table);
+  c.open();
+  c.append();
+  c.setText(field, value);
+  c.post();
+}
+
+}  // namespace
+
+TEST(DbfDatabase, CreatesReplacesAndEmptiesTablesWhateverTheCaseOfTheirNames) {
+  TempStartFolder dir;
+  dir.write("nomasg.dbf", "old");
+  dir.write("nomasg.mdx", "old index");
+  DbfDatabase db(dir.path());
+  db.createTable("NomAsg.dbf", profFields(), {indexOn("N"), indexOn("ABREV")});
+  EXPECT_FALSE(std::filesystem::exists(dir.file("nomasg.dbf")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("nomasg.mdx")));
+  EXPECT_TRUE(std::filesystem::exists(dir.file("NomAsg.dbf")));
+  EXPECT_TRUE(db.tableExists("NOMASG"));
+
+  addRow(db, "Nomasg.dbf", "MAT");
+  addRow(db, "nomasg", "LEN");
+  DbfStructure s = db.structure("NOMASG.DBF");
+  EXPECT_EQ(s.fieldCount(), 3);
+  EXPECT_EQ(s.fields[1].name, "ABREV");
+  EXPECT_TRUE(s.hasField("nombre"));
+  EXPECT_EQ(s.indexes.size(), 2u);
+  {
+    DbfCursor c(db, "nomasg");
+    c.open();
+    EXPECT_EQ(c.recordCount(), 2);
+  }
+
+  db.emptyTable("nomasg");
+  {
+    DbfCursor c(db, "nomasg");
+    c.setIndexName("ABREV");
+    c.open();
+    EXPECT_TRUE(c.isEmpty());
+    EXPECT_TRUE(db.structure("nomasg").sameFields(s));
+  }
+
+  // Emptying an open table: its cursors see no rows after a refresh.
+  addRow(db, "nomasg", "FIS");
+  DbfCursor open(db, "nomasg");
+  open.open();
+  db.emptyTable("NOMASG");
+  open.refresh();
+  EXPECT_TRUE(open.isEmpty());
+  EXPECT_THROW(db.deleteTable("nomasg"), DbfError);
+  open.close();
+  db.deleteTable("nomasg");
+  EXPECT_FALSE(db.tableExists("NomAsg.dbf"));
+  EXPECT_THROW(db.structure("nomasg"), DbfError);
+}
+
+TEST(DbfDatabase, CopiesAStructureAndComparesStructures) {
+  TempStartFolder dir;
+  DbfDatabase db(dir.path());
+  db.createTable("prof", profFields(), {indexOn("N"), indexOn("NOMBRE", true)});
+  addRow(db, "prof", "ANA");
+  std::filesystem::create_directory(dir.file("VTEMP"));
+  DbfDatabase temp(dir.file("VTEMP"));
+  temp.createTableLike("profTemp", db, "PROF");
+  const DbfStructure a = db.structure("prof"), b = temp.structure("proftemp");
+  EXPECT_TRUE(a.sameFields(b));
+  ASSERT_EQ(b.indexes.size(), 2u);
+  EXPECT_TRUE(b.indexes[1].descending);
+  DbfCursor c(temp, "proftemp");
+  c.open();
+  EXPECT_TRUE(c.isEmpty());
+  c.setIndexName("NOMBRE");
+  c.close();
+
+  DbfStructure other = a;
+  other.fields[2].width = 40;
+  EXPECT_FALSE(a.sameFields(other));
+
+  temp.renameTable("proftemp", "Prof2");
+  EXPECT_TRUE(temp.tableExists("prof2"));
+  EXPECT_EQ(temp.structure("prof2").indexes.size(), 2u);
+}
+
+TEST(DbfDatabase, ClosingOrMovingADatabaseClosesItsTables) {
+  TempStartFolder dir;
+  std::filesystem::create_directories(dir.file("plantillas/general"));
+  std::filesystem::create_directories(dir.file("plantillas/otra"));
+  DbfDatabase db(dir.file("plantillas/general"));
+  db.createTable("NivCurPl", {charField("NIVCUR", 8)}, {indexOn("NIVCUR")});
+  DbfCursor c(db, "nivcurpl");
+  c.open();
+  c.append();
+  c.setText("NIVCUR", "ESO1");
+  c.post();
+  db.closeAll();
+  EXPECT_FALSE(c.isOpen());
+  c.open();
+  EXPECT_EQ(c.text("NIVCUR"), "ESO1");  // written on close
+
+  db.setFolder(dir.file("plantillas/otra"));
+  EXPECT_FALSE(c.isOpen());
+  EXPECT_THROW(c.open(), DbfError);  // no such table there
+  db.createTable("NIVCURPL.DBF", {charField("NIVCUR", 8)}, {indexOn("NIVCUR")});
+  c.open();
+  EXPECT_TRUE(c.isEmpty());
+}
+
+TEST(DbfDatabase, TablesOfUnknownTagsOfferOneTagPerField) {
+  // A table written by another program (its .mdx absent): every field can
+  // order it ascending.
+  TempStartFolder dir;
+  {
+    DbfDatabase maker(dir.path());
+    maker.createTable("depto", {charField("DEP", 20), numericField("NPROFES", 4)});
+    addRow(maker, "depto", "x", "DEP");
+  }
+  DbfTableData::forgetIndexes(dir.file("depto.dbf"));
+  DbfDatabase db(dir.path());
+  DbfCursor c(db, "depto");
+  c.open();
+  c.setIndexName("NPROFES");
+  EXPECT_EQ(c.indexFields(), std::vector<std::string>{"NPROFES"});
+  c.setIndexFieldNames("DEP");
+  EXPECT_EQ(c.indexName(), "DEP");
+}
