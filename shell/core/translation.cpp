@@ -133,7 +133,7 @@ struct Marcador {
   size_t inicio;
   size_t fin;  // one past the conversion letter
   char clase;
-  std::string spec;  // flags, width and precision, without length modifiers
+  std::string directiva;  // flags, width and precision, without length modifiers
   char conversion;
 };
 
@@ -149,11 +149,11 @@ bool analizar(const std::string& formato, std::vector<Marcador>& out) {
     }
     Marcador m{i, 0, 0, "%", 0};
     size_t j = i + 1;
-    while (j < formato.size() && std::strchr("-+ #0", formato[j])) m.spec += formato[j++];
-    while (j < formato.size() && formato[j] >= '0' && formato[j] <= '9') m.spec += formato[j++];
+    while (j < formato.size() && std::strchr("-+ #0", formato[j])) m.directiva += formato[j++];
+    while (j < formato.size() && formato[j] >= '0' && formato[j] <= '9') m.directiva += formato[j++];
     if (j < formato.size() && formato[j] == '.') {
-      m.spec += formato[j++];
-      while (j < formato.size() && formato[j] >= '0' && formato[j] <= '9') m.spec += formato[j++];
+      m.directiva += formato[j++];
+      while (j < formato.size() && formato[j] >= '0' && formato[j] <= '9') m.directiva += formato[j++];
     }
     while (j < formato.size() && std::strchr("hlLqjzt", formato[j])) ++j;
     if (j >= formato.size()) return false;
@@ -166,7 +166,7 @@ bool analizar(const std::string& formato, std::vector<Marcador>& out) {
       m.clase = 's';
     else
       return false;
-    if (m.spec.size() > 12) return false;  // absurd widths are not ours
+    if (m.directiva.size() > 12) return false;  // absurd widths are not ours
     m.conversion = c;
     m.fin = j + 1;
     out.push_back(m);
@@ -204,21 +204,21 @@ std::string rellenar(const std::string& formato, const std::vector<Marcador>& ma
       long long v = std::holds_alternative<long long>(a)   ? std::get<long long>(a)
                     : std::holds_alternative<double>(a) ? static_cast<long long>(std::get<double>(a))
                                                          : 0;
-      const std::string f = m.spec + (m.conversion == 'c' ? "c" : std::string("ll") + m.conversion);
+      const std::string f = m.directiva + (m.conversion == 'c' ? "c" : std::string("ll") + m.conversion);
       n = m.conversion == 'c' ? std::snprintf(buf, sizeof buf, f.c_str(), static_cast<int>(v))
                               : std::snprintf(buf, sizeof buf, f.c_str(), v);
     } else if (m.clase == 'f') {
       double v = std::holds_alternative<double>(a)      ? std::get<double>(a)
                  : std::holds_alternative<long long>(a) ? static_cast<double>(std::get<long long>(a))
                                                         : 0.0;
-      const std::string f = m.spec + m.conversion;
+      const std::string f = m.directiva + m.conversion;
       n = std::snprintf(buf, sizeof buf, f.c_str(), v);
     } else {
       const std::string v = std::holds_alternative<std::string>(a)    ? std::get<std::string>(a)
                             : std::holds_alternative<long long>(a) ? std::to_string(std::get<long long>(a))
                                                                    : std::to_string(std::get<double>(a));
-      const std::string f = m.spec + "s";
-      if (m.spec == "%") {
+      const std::string f = m.directiva + "s";
+      if (m.directiva == "%") {
         out += v;
         continue;
       }
