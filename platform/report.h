@@ -1,0 +1,252 @@
+#pragma once
+// A banded report defined in code: page set-up, bands with their elements and
+// before-print events, a data source or a need-data callback. run() lays the
+// report out into pages once and returns the recording; preview(), print()
+// and the exports paint or read that recording. Everything runs on the
+// user-interface thread.
+//
+// Units: the page set-up is in millimetres; band heights and element
+// positions are report pixels (1/96 inch). Band widths follow the page: the
+// page header and footer, title and summary span the printable width, the
+// other bands one column.
+
+#include <QDateTime>
+#include <QFont>
+#include <QSizeF>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/report_elements.h"
+#include "platform/report_recording.h"
+
+class QPrinter;
+
+namespace platform {
+
+class ReportDataSource;
+class Report;
+class ReportRunner;
+
+enum class BandKind {
+  Title,
+  PageHeader,
+  ColumnHeader,
+  GroupHeader,
+  Detail,
+  SubDetail,
+  SubDetailHeader,
+  SubDetailFooter,
+  GroupFooter,
+  Summary,
+  PageFooter,
+};
+
+class ReportBand {
+ public:
+  BandKind kind() const { return kind_; }
+  const QString& name() const { return name_; }
+  Report* report() const { return report_; }
+
+  double height() const { return height_; }
+  void setHeight(double h) { height_ = h < 0 ? 0 : h; }
+  // Printable width of the band: the page's or one column's.
+  double width() const;
+
+  // Background; white paper is not painted.
+  QColor color() const { return color_; }
+  void setColor(const QColor& c) { color_ = c; }
+  // Frame lines along the band's sides (the page header's bottom line).
+  ReportFrame& frame() { return frame_; }
+
+  // The band starts a new page unless the page holds nothing printed yet.
+  bool forceNewPage() const { return forceNewPage_; }
+  void setForceNewPage(bool v) { forceNewPage_ = v; }
+
+  // Called before the band prints, also for every row; it may change the
+  // elements, set the band's height, ask for a new page or column, or clear
+  // print to leave the band out this time.
+  std::function<void(bool& print)> beforePrint;
+
+  // Sub-detail bands print after each row's detail band, in the order they
+  // were added. One of three sources drives them:
+  // - need data: a row follows while the callback answers true;
+  // - a linked cursor: the rows of the cursor whose detail field equals the
+  //   master field of the report's current row (blanks at the end ignored);
+  // - a plain cursor: all its rows, for each master row.
+  std::function<bool()> needData;
+  void setDataSource(ReportDataSource* source) { source_ = source; }
+  ReportDataSource* dataSource() const { return source_; }
+  void setMasterLink(const QString& masterField, const QString& detailField);
+  // Header and footer bands attached to a sub-detail (kinds SubDetailHeader
+  // and SubDetailFooter), or the footer of a group header (GroupFooter).
+  void setHeaderBand(ReportBand* band) { header_ = band; }
+  void setFooterBand(ReportBand* band) { footer_ = band; }
+  ReportBand* headerBand() const { return header_; }
+  ReportBand* footerBand() const { return footer_; }
+  // A sub-detail's header and footer print even when no row of it printed;
+  // without it a master with no detail rows gets neither.
+  bool printIfEmpty() const { return printIfEmpty_; }
+  void setPrintIfEmpty(bool v) { printIfEmpty_ = v; }
+
+  // Group header: a new group starts when the expression's value changes.
+  std::function<QString()> groupExpression;
+
+  // Elements in painting order (back to front).
+  const std::vector<ReportElement*>& elements() const;
+
+ private:
+  friend class Report;
+  friend class ReportElement;
+  friend class ReportRunner;
+  ReportBand(Report* report, BandKind kind, QString name)
+      : report_(report), kind_(kind), name_(std::move(name)) {}
+  void remove(ReportElement* e);
+
+  Report* report_;
+  BandKind kind_;
+  QString name_;
+  double height_ = 40;
+  QColor color_ = Qt::white;
+  ReportFrame frame_;
+  bool forceNewPage_ = false;
+  ReportDataSource* source_ = nullptr;
+  QString masterField_, detailField_;
+  ReportBand* header_ = nullptr;
+  ReportBand* footer_ = nullptr;
+  bool printIfEmpty_ = false;
+  // Elements with their z keys; sorted lazily.
+  mutable std::vector<ReportElement*> elements_;
+  mutable bool unsorted_ = false;
+};
+
+enum class PaperSize { Letter = 1, A3 = 8, A4 = 9, Custom = 256 };
+enum class PageOrientation { Portrait, Landscape };
+
+struct PageSetup {
+  PaperSize paper = PaperSize::A4;
+  PageOrientation orientation = PageOrientation::Portrait;
+  // Sheet size for PaperSize::Custom, as it lies (width across).
+  double widthMm = 210, lengthMm = 297;
+  double topMm = 10, leftMm = 10, bottomMm = 10, rightMm = 10;
+  int columns = 1;
+  double columnSpacingMm = 0;
+
+  // The sheet as it lies, in millimetres: a paper code turned by the
+  // orientation, or the custom width and length.
+  QSizeF sizeMm() const;
+};
+
+class Report {
+ public:
+  Report();
+  ~Report();
+  Report(const Report&) = delete;
+  Report& operator=(const Report&) = delete;
+
+  // --- definition ---
+  PageSetup& page() { return page_; }
+  const PageSetup& page() const { return page_; }
+  QString title;
+  // Copied into every text element created afterwards.
+  QFont font;
+  // Options: the page header prints on the first page too; the page footer
+  // on the last page too.
+  bool firstPageHeader = true;
+  bool lastPageFooter = true;
+  // False: a report without rows gives no page at all.
+  bool printIfEmpty = true;
+
+  // The rows: a cursor walked from first() in its current order, or, when
+  // there is none, a callback asked before each row whether one follows.
+  // With neither the report has no rows.
+  void setDataSource(ReportDataSource* source) { source_ = source; }
+  ReportDataSource* dataSource() const { return source_; }
+  std::function<bool()> needData;
+
+  // Report events: at the start of every run (clear print to print nothing),
+  // at the start of each page (before its page header), after the preview
+  // closed.
+  std::function<void(bool& print)> beforePrint;
+  std::function<void()> startPage;
+  std::function<void()> afterPreview;
+
+  ReportBand* addBand(BandKind kind, const QString& name = {});
+  const std::vector<ReportBand*>& bands() const { return bandOrder_; }
+  ReportBand* findBand(const QString& name) const;
+
+  ReportLabel* addLabel(ReportBand* band, const QString& name = {});
+  ReportDataText* addDataText(ReportBand* band, const QString& field, const QString& name = {});
+  ReportExpressionText* addExpressionText(ReportBand* band, std::function<QString()> expression,
+                                          const QString& name = {});
+  ReportSystemData* addSystemData(ReportBand* band, ReportSystemData::Data data,
+                                  const QString& prefix = {}, const QString& name = {});
+  ReportShape* addShape(ReportBand* band, const QString& name = {});
+  ReportPicture* addPicture(ReportBand* band, const QString& name = {});
+  ReportElement* findElement(const QString& name) const;
+
+  // --- geometry, report pixels ---
+  QSizeF pageSizePixels() const;
+  double printableWidth() const;
+  double columnWidth() const;
+
+  // --- during a run (from event handlers) ---
+  // The next printed row goes to a new page, or to the next column (a new
+  // page after the last column). Ignored while the page (or column) holds
+  // nothing printed yet.
+  void newPage();
+  void newColumn();
+  int pageNumber() const { return pageNumber_; }
+  // 1-based number of the current row.
+  int detailNumber() const { return detailNumber_; }
+  // The moment printed by date and time elements; the clock by default.
+  void setNow(const QDateTime& now) { now_ = now; }
+  QDateTime now() const;
+
+  // Lays the report out into pages. Runs beforePrint and every band event;
+  // each run starts from the first row.
+  ReportDocument run();
+
+  // The recording of the last run.
+  const ReportDocument& document() const { return document_; }
+
+  // Runs the report again and prints every page.
+  bool print(QPrinter& printer);
+
+  // Runs the report and shows it in the modal, maximised preview; calls
+  // afterPreview when the preview closes. Returns the dialog result.
+  int preview();
+
+  // Height and width of a text in a font, in report pixels, as the layout
+  // measures it (the "O" metric of the report forms).
+  static double textHeight(const QFont& font, const QString& text = QStringLiteral("O"));
+  static double textWidth(const QFont& font, const QString& text = QStringLiteral("O"));
+
+ private:
+  friend class ReportElement;
+  friend class ReportBand;
+  friend class ReportRunner;
+  template <class T>
+  T* adopt(std::unique_ptr<T> element, ReportBand* band, const QString& name);
+
+  PageSetup page_;
+  ReportDataSource* source_ = nullptr;
+  std::vector<std::unique_ptr<ReportBand>> bandStore_;
+  std::vector<ReportBand*> bandOrder_;
+  std::vector<std::unique_ptr<ReportElement>> elements_;
+  long long frontKey_ = 0, backKey_ = 0;
+  // Run state.
+  ReportRunner* runner_ = nullptr;
+  int pageNumber_ = 0;
+  int detailNumber_ = 0;
+  QDateTime now_;
+  ReportDocument document_;
+};
+
+// Splits a text into the lines a box of the given width shows: at line
+// breaks, and with wrap also at blanks (a word longer than the width is
+// broken between characters).
+QStringList layoutTextLines(const QString& text, const QFont& font, double width, bool wrap);
+
+}  // namespace platform

@@ -1,0 +1,259 @@
+#include "platform/report_export.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/files.h"
+#include "platform/qt_text.h"
+#include "platform/report_export_parts.h"
+
+namespace platform {
+
+namespace report_export {
+
+namespace {
+
+// Texts whose tops differ by less than this share a row; left edges closer
+// than this share a column (report pixels).
+constexpr double kRowTolerance = 4;
+constexpr double kColumnTolerance = 6;
+// Report pixels per character of the plain-text export.
+constexpr double kCharWidth = 7;
+
+QByteArray cp1252(const QString& s) {
+  const std::string bytes = toCp1252(s);
+  return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+}  // namespace
+
+QString singleLine(const QString& text) {
+  QString s = text;
+  s.replace('\n', ' ');
+  return s;
+}
+
+TextGrid textGrid(const ReportDocument& document) {
+  TextGrid grid;
+  std::vector<double> lefts;
+  for (int p = 0; p < document.pageCount(); ++p) {
+    std::vector<const RecordedItem*> texts;
+    for (const RecordedItem& item : document.pages[p].items)
+      if (item.kind == RecordedItem::Kind::Text && !item.text.trimmed().isEmpty())
+        texts.push_back(&item);
+    std::stable_sort(texts.begin(), texts.end(), [](const RecordedItem* a, const RecordedItem* b) {
+      return a->rect.top() < b->rect.top();
+    });
+    for (const RecordedItem* t : texts) {
+      if (grid.rows.empty() || grid.rows.back().page != p ||
+          t->rect.top() - grid.rows.back().top >= kRowTolerance) {
+        grid.rows.push_back(TextRow{p, t->rect.top(), {}});
+      }
+      grid.rows.back().cells.push_back(TextCell{0, t});
+      lefts.push_back(t->rect.left());
+    }
+  }
+  std::sort(lefts.begin(), lefts.end());
+  for (double x : lefts)
+    if (grid.columns.empty() || x - grid.columns.back() >= kColumnTolerance) grid.columns.push_back(x);
+  for (TextRow& row : grid.rows) {
+    std::stable_sort(row.cells.begin(), row.cells.end(), [](const TextCell& a, const TextCell& b) {
+      return a.item->rect.left() < b.item->rect.left();
+    });
+    int last = -1;
+    for (TextCell& cell : row.cells) {
+      auto it = std::upper_bound(grid.columns.begin(), grid.columns.end(),
+                                 cell.item->rect.left() + 1e-6);
+      int column = static_cast<int>(it - grid.columns.begin()) - 1;
+      // Two texts falling into one column keep their order in the next one.
+      cell.column = std::max(column, last + 1);
+      last = cell.column;
+    }
+  }
+  // A row pushed past the last column widens the grid.
+  size_t width = grid.columns.size();
+  for (const TextRow& row : grid.rows)
+    if (!row.cells.empty()) width = std::max(width, size_t(row.cells.back().column + 1));
+  while (grid.columns.size() < width) grid.columns.push_back(grid.columns.empty() ? 0 : grid.columns.back() + 1);
+  return grid;
+}
+
+QByteArray plainText(const ReportDocument& document) {
+  const TextGrid grid = textGrid(document);
+  QString out;
+  int page = 0;
+  for (const TextRow& row : grid.rows) {
+    if (row.page != page) {
+      out += '\f';
+      page = row.page;
+    }
+    QString line;
+    for (const TextCell& cell : row.cells) {
+      const int at = static_cast<int>(std::lround(cell.item->rect.left() / kCharWidth));
+      if (!line.isEmpty() && line.size() >= at) line += ' ';
+      while (line.size() < at) line += ' ';
+      line += singleLine(cell.item->text);
+    }
+    out += line + QStringLiteral("\r\n");
+  }
+  return cp1252(out);
+}
+
+QByteArray csv(const ReportDocument& document) {
+  const TextGrid grid = textGrid(document);
+  QString out;
+  for (const TextRow& row : grid.rows) {
+    QStringList fields(static_cast<int>(grid.columns.size()));
+    for (const TextCell& cell : row.cells) {
+      QString t = cell.item->text;
+      if (t.contains(',') || t.contains('"') || t.contains('\n') || t != t.trimmed())
+        t = '"' + QString(t).replace('"', QStringLiteral("\"\"")) + '"';
+      fields[cell.column] = t;
+    }
+    out += fields.join(',') + QStringLiteral("\r\n");
+  }
+  return cp1252(out);
+}
+
+QByteArray dif(const ReportDocument& document) {
+  const TextGrid grid = textGrid(document);
+  auto quoted = [](const QString& s) {
+    return '"' + singleLine(s).replace('"', QStringLiteral("\"\"")) + '"';
+  };
+  QString out;
+  auto add = [&](const QString& line) { out += line + QStringLiteral("\r\n"); };
+  add("TABLE");
+  add("0,1");
+  add(quoted(document.title));
+  add("VECTORS");
+  add(QStringLiteral("0,%1").arg(grid.columns.size()));
+  add("\"\"");
+  add("TUPLES");
+  add(QStringLiteral("0,%1").arg(grid.rows.size()));
+  add("\"\"");
+  add("DATA");
+  add("0,0");
+  add("\"\"");
+  for (const TextRow& row : grid.rows) {
+    add("-1,0");
+    add("BOT");
+    std::vector<QString> fields(grid.columns.size());
+    for (const TextCell& cell : row.cells) fields[cell.column] = cell.item->text;
+    for (const QString& f : fields) {
+      add("1,0");
+      add(quoted(f));
+    }
+  }
+  add("-1,0");
+  add("EOD");
+  return cp1252(out);
+}
+
+QByteArray sylk(const ReportDocument& document) {
+  const TextGrid grid = textGrid(document);
+  QString out = QStringLiteral("ID;PWXL;N;E\r\n");
+  out += QStringLiteral("B;Y%1;X%2\r\n").arg(grid.rows.size()).arg(grid.columns.size());
+  for (size_t r = 0; r < grid.rows.size(); ++r) {
+    for (const TextCell& cell : grid.rows[r].cells) {
+      // Inside a record a semicolon is written twice.
+      QString text = singleLine(cell.item->text).replace(';', QStringLiteral(";;"));
+      text.replace('"', '\'');
+      out += QStringLiteral("C;Y%1;X%2;K\"%3\"\r\n").arg(r + 1).arg(cell.column + 1).arg(text);
+    }
+  }
+  out += QStringLiteral("E\r\n");
+  return cp1252(out);
+}
+
+}  // namespace report_export
+
+const std::vector<ExportFormatInfo>& exportFormats() {
+  static const std::vector<ExportFormatInfo> formats = {
+      {ExportFormat::Pdf, QStringLiteral("PDF"), QStringLiteral("pdf")},
+      {ExportFormat::Rtf, QStringLiteral("RTF"), QStringLiteral("rtf")},
+      {ExportFormat::Html, QStringLiteral("HTML"), QStringLiteral("html")},
+      {ExportFormat::Xhtml, QStringLiteral("XHTML"), QStringLiteral("xhtml")},
+      {ExportFormat::Xlsx, QStringLiteral("Excel"), QStringLiteral("xlsx")},
+      {ExportFormat::Text, QStringLiteral("Text"), QStringLiteral("txt")},
+      {ExportFormat::Dif, QStringLiteral("DIF"), QStringLiteral("dif")},
+      {ExportFormat::Sylk, QStringLiteral("SYLK"), QStringLiteral("slk")},
+      {ExportFormat::Csv, QStringLiteral("CSV"), QStringLiteral("csv")},
+      {ExportFormat::Jpeg, QStringLiteral("JPEG"), QStringLiteral("jpg")},
+      {ExportFormat::Bmp, QStringLiteral("BMP"), QStringLiteral("bmp")},
+      {ExportFormat::Svg, QStringLiteral("SVG"), QStringLiteral("svg")},
+  };
+  return formats;
+}
+
+std::optional<ExportFormat> exportFormatForPath(const QString& path) {
+  QString ext = QFileInfo(path).suffix().toLower();
+  if (ext == QLatin1String("htm")) ext = QStringLiteral("html");
+  if (ext == QLatin1String("jpeg")) ext = QStringLiteral("jpg");
+  for (const ExportFormatInfo& f : exportFormats())
+    if (f.extension == ext) return f.format;
+  return std::nullopt;
+}
+
+QString exportFilter() {
+  QStringList parts;
+  for (const ExportFormatInfo& f : exportFormats())
+    parts << QStringLiteral("%1 (*.%2)|*.%2").arg(f.description, f.extension);
+  return parts.join('|');
+}
+
+QString exportPagePath(const QString& path, int page) {
+  if (page <= 1) return path;
+  QFileInfo info(path);
+  QString name = info.completeBaseName() + QStringLiteral("_%1").arg(page);
+  if (!info.suffix().isEmpty()) name += '.' + info.suffix();
+  return info.dir().filePath(name);
+}
+
+bool exportReport(const ReportDocument& document, ExportFormat format, const QString& path,
+                  QString* error) {
+  namespace ex = report_export;
+  auto write = [&](const QString& file, const QByteArray& bytes) {
+    std::string why;
+    if (writeFileAtomically(file.toStdString(), std::string_view(bytes.constData(), bytes.size()),
+                            &why))
+      return true;
+    if (error) *error = QString::fromStdString(why);
+    return false;
+  };
+  QByteArray bytes;
+  switch (format) {
+    case ExportFormat::Pdf:
+      if (!ex::pdf(document, bytes, error)) return false;
+      return write(path, bytes);
+    case ExportFormat::Rtf: return write(path, ex::rtf(document));
+    case ExportFormat::Html: return write(path, ex::html(document, false));
+    case ExportFormat::Xhtml: return write(path, ex::html(document, true));
+    case ExportFormat::Xlsx:
+      if (!ex::xlsx(document, bytes, error)) return false;
+      return write(path, bytes);
+    case ExportFormat::Text: return write(path, ex::plainText(document));
+    case ExportFormat::Dif: return write(path, ex::dif(document));
+    case ExportFormat::Sylk: return write(path, ex::sylk(document));
+    case ExportFormat::Csv: return write(path, ex::csv(document));
+    case ExportFormat::Jpeg:
+    case ExportFormat::Bmp:
+    case ExportFormat::Svg:
+      for (int p = 0; p < document.pageCount(); ++p) {
+        const QByteArray page = format == ExportFormat::Svg ? ex::svgPage(document, p)
+                                : format == ExportFormat::Jpeg
+                                    ? ex::picturePage(document, p, "JPG")
+                                    : ex::picturePage(document, p, "BMP");
+        if (page.isEmpty()) {
+          if (error) *error = QStringLiteral("page %1 could not be drawn").arg(p + 1);
+          return false;
+        }
+        if (!write(exportPagePath(path, p + 1), page)) return false;
+      }
+      return true;
+  }
+  return false;
+}
+
+}  // namespace platform

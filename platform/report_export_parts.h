@@ -1,0 +1,47 @@
+#pragma once
+// Inside the report exports: the writers of each format, producing the
+// file's bytes, and the text grid that the tabular formats share.
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+#include "platform/report_recording.h"
+
+namespace platform::report_export {
+
+struct TextCell {
+  int column = 0;  // index into TextGrid::columns
+  const RecordedItem* item = nullptr;
+};
+
+struct TextRow {
+  int page = 0;
+  double top = 0;
+  std::vector<TextCell> cells;  // left to right
+};
+
+// The texts of the report as rows (texts whose tops lie within a few pixels
+// of each other, page by page, top to bottom) and columns (the distinct left
+// edges of all texts, close edges merged).
+struct TextGrid {
+  std::vector<double> columns;
+  std::vector<TextRow> rows;
+};
+TextGrid textGrid(const ReportDocument& document);
+
+// A text as one line: its lines joined by blanks.
+QString singleLine(const QString& text);
+
+QByteArray plainText(const ReportDocument& document);
+QByteArray csv(const ReportDocument& document);
+QByteArray dif(const ReportDocument& document);
+QByteArray sylk(const ReportDocument& document);
+QByteArray html(const ReportDocument& document, bool xhtml);
+QByteArray rtf(const ReportDocument& document);
+bool xlsx(const ReportDocument& document, QByteArray& out, QString* error);
+bool pdf(const ReportDocument& document, QByteArray& out, QString* error);
+QByteArray svgPage(const ReportDocument& document, int page);
+QByteArray picturePage(const ReportDocument& document, int page, const char* format);
+
+}  // namespace platform::report_export

@@ -1,0 +1,84 @@
+#include "platform/report_recording.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+
+namespace platform {
+
+QStringList RecordedPage::texts() const {
+  QStringList out;
+  for (const RecordedItem& item : items)
+    if (item.kind == RecordedItem::Kind::Text) out << item.text;
+  return out;
+}
+
+namespace {
+
+// The font for painting on the painter's device: its point size is turned so
+// that, through the painter's scale to report pixels, the text keeps the size
+// it has at 96 dpi.
+QFont deviceFont(const QFont& font, const QPainter& painter) {
+  QFont f = font;
+  const int dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
+  if (font.pointSizeF() > 0) f.setPointSizeF(font.pointSizeF() * kReportDpi / dpi);
+  return f;
+}
+
+}  // namespace
+
+void paintRecordedPage(QPainter& painter, const RecordedPage& page) {
+  for (const RecordedItem& item : page.items) {
+    switch (item.kind) {
+      case RecordedItem::Kind::Rect:
+        painter.setPen(item.pen);
+        painter.setBrush(item.brush);
+        painter.drawRect(item.rect);
+        break;
+      case RecordedItem::Kind::Line:
+        painter.setPen(item.pen);
+        painter.drawLine(item.rect.topLeft(), item.rect.bottomRight());
+        break;
+      case RecordedItem::Kind::Image:
+        painter.drawImage(item.rect, item.image);
+        break;
+      case RecordedItem::Kind::Text: {
+        if (item.brush.style() != Qt::NoBrush) painter.fillRect(item.rect, item.brush);
+        if (item.text.isEmpty()) break;
+        painter.save();
+        painter.setClipRect(item.rect, Qt::IntersectClip);
+        painter.setFont(deviceFont(item.font, painter));
+        painter.setPen(item.color);
+        // Line spacing as the layout measured it, at 96 dpi.
+        QImage measure(1, 1, QImage::Format_ARGB32);
+        measure.setDotsPerMeterX(qRound(kReportDpi / 0.0254));
+        measure.setDotsPerMeterY(qRound(kReportDpi / 0.0254));
+        const double line = QFontMetricsF(item.font, &measure).height();
+        const QStringList lines = item.text.split('\n');
+        for (int i = 0; i < lines.size(); ++i) {
+          QRectF box(item.rect.left(), item.rect.top() + i * line, item.rect.width(), line);
+          painter.drawText(box, int(item.alignment) | Qt::AlignTop | Qt::TextDontClip, lines[i]);
+        }
+        painter.restore();
+        break;
+      }
+    }
+  }
+}
+
+QImage renderRecordedPage(const ReportDocument& document, int page, double scale) {
+  const QSize size = (document.pageSize * scale).toSize();
+  QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  image.setDotsPerMeterX(qRound(kReportDpi * scale / 0.0254));
+  image.setDotsPerMeterY(qRound(kReportDpi * scale / 0.0254));
+  image.fill(Qt::white);
+  if (page < 0 || page >= document.pageCount()) return image;
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+  painter.scale(scale, scale);
+  paintRecordedPage(painter, document.pages[page]);
+  return image;
+}
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#pragma once
+// The laid-out pages of a report: what is drawn where, in report pixels
+// (1/96 inch) from the top left corner of the sheet. The preview, the
+// printer, PDF and the picture exports paint it; the text exports read its
+// texts; tests assert on it.
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPen>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class QPainter;
+
+namespace platform {
+
+// Report pixels per inch and per millimetre.
+inline constexpr double kReportDpi = 96.0;
+inline constexpr double kPixelsPerMm = kReportDpi / 25.4;
+inline double mmToPixels(double mm) { return mm * kPixelsPerMm; }
+
+struct RecordedItem {
+  enum class Kind { Text, Rect, Line, Image };
+  Kind kind = Kind::Text;
+  QRectF rect;              // Line: from rect.topLeft() to rect.bottomRight()
+  QString element;          // name of the element or band that drew it
+  // Text: the lines as laid out (already wrapped), joined by "\n".
+  QString text;
+  QFont font;               // point size as designed
+  QColor color = Qt::black; // text colour
+  Qt::Alignment alignment = Qt::AlignLeft;
+  QPen pen = QPen(Qt::NoPen);
+  QBrush brush;             // Text: background, Qt::NoBrush when transparent
+  QImage image;
+};
+
+struct RecordedPage {
+  std::vector<RecordedItem> items;
+  // Every text of the page in drawing order.
+  QStringList texts() const;
+};
+
+struct ReportDocument {
+  QString title;
+  QSizeF pageSize;  // report pixels
+  std::vector<RecordedPage> pages;
+
+  int pageCount() const { return static_cast<int>(pages.size()); }
+};
+
+// Paints a page with the painter already scaled so that one unit is one
+// report pixel. Fonts are sized for the painter's device so that text keeps
+// its design size in report pixels at any resolution.
+void paintRecordedPage(QPainter& painter, const RecordedPage& page);
+
+// A page drawn into a picture at the given scale (1 = 96 dpi), white paper.
+QImage renderRecordedPage(const ReportDocument& document, int page, double scale = 1.0);
+
+}  // namespace platform

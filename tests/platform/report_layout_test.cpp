@@ -1,0 +1,407 @@
+// Laying a banded report out into pages: pagination, events, breaks, page
+// geometry, sub-details, groups and the properties of text elements.
+#include <gtest/gtest.h>
+
+#include "platform/report.h"
+#include "platform/report_data_source.h"
+#include "report_sample_test.h"
+
+using namespace platform;
+using reporttest::SampleReport;
+
+namespace {
+
+struct Found {
+  int page = -1;
+  const RecordedItem* item = nullptr;
+};
+
+// The first text item with this text.
+Found findText(const ReportDocument& d, const QString& text) {
+  for (int p = 0; p < d.pageCount(); ++p)
+    for (const RecordedItem& i : d.pages[p].items)
+      if (i.kind == RecordedItem::Kind::Text && i.text == text) return {p, &i};
+  return {};
+}
+
+// The names of the rows printed on a page, in order.
+QStringList rowsOnPage(const ReportDocument& d, int page) {
+  QStringList out;
+  for (const QString& t : d.pages[page].texts())
+    if (t.startsWith(QLatin1String("Fila "))) out << t;
+  return out;
+}
+
+QStringList names(int from, int to) {
+  QStringList out;
+  for (int i = from; i <= to; ++i) out << SampleReport::name(i);
+  return out;
+}
+
+}  // namespace
+
+TEST(ReportLayout, SampleTablePaginatesWithHeaderDetailAndSubDetail) {
+  SampleReport s;
+  ReportDocument d = s.report.run();
+  ASSERT_EQ(d.pageCount(), 3);
+  EXPECT_EQ(rowsOnPage(d, 0), names(1, 12));
+  EXPECT_EQ(rowsOnPage(d, 1), names(13, 24));
+  EXPECT_EQ(rowsOnPage(d, 2), names(25, 30));
+  for (int p = 0; p < 3; ++p) {
+    QStringList texts = d.pages[p].texts();
+    ASSERT_GE(texts.size(), 2);
+    EXPECT_EQ(texts[0], QStringLiteral("Listado de prueba"));
+    EXPECT_EQ(texts[1], QStringLiteral("P.: %1").arg(p + 1));
+  }
+  // Each row is followed by its sub-detail line, 20 pixels lower.
+  Found row5 = findText(d, SampleReport::name(5));
+  Found note5 = findText(d, SampleReport::note(5));
+  ASSERT_TRUE(row5.item && note5.item);
+  EXPECT_EQ(row5.page, note5.page);
+  EXPECT_NEAR(note5.item->rect.top() - (row5.item->rect.top() - 2), 20, 0.01);
+  // First row right below the 40-pixel header at the 10 mm top margin.
+  Found row1 = findText(d, SampleReport::name(1));
+  EXPECT_NEAR(row1.item->rect.top(), mmToPixels(10) + 40 + 2, 0.01);
+  // The number is right-aligned.
+  EXPECT_EQ(findText(d, QStringLiteral("1")).item->alignment, Qt::AlignRight);
+
+  // A second run resets through before-print and lays out identically.
+  ReportDocument again = s.report.run();
+  EXPECT_EQ(s.runs, 2);
+  ASSERT_EQ(again.pageCount(), d.pageCount());
+  for (int p = 0; p < d.pageCount(); ++p) {
+    ASSERT_EQ(again.pages[p].items.size(), d.pages[p].items.size());
+    for (size_t i = 0; i < d.pages[p].items.size(); ++i) {
+      EXPECT_EQ(again.pages[p].items[i].text, d.pages[p].items[i].text);
+      EXPECT_EQ(again.pages[p].items[i].rect, d.pages[p].items[i].rect);
+    }
+  }
+}
+
+TEST(ReportLayout, EmptyDataAndCancelledRuns) {
+  {
+    SampleReport s(0);
+    s.report.printIfEmpty = false;  // "does not print when empty"
+    EXPECT_EQ(s.report.run().pageCount(), 0);
+  }
+  {
+    SampleReport s(0);
+    ReportDocument d = s.report.run();
+    ASSERT_EQ(d.pageCount(), 1);
+    EXPECT_EQ(d.pages[0].texts(), QStringList({"Listado de prueba", "P.: 1"}));
+  }
+  {
+    SampleReport s(3);
+    s.report.beforePrint = [](bool& print) { print = false; };
+    EXPECT_EQ(s.report.run().pageCount(), 0);
+  }
+}
+
+TEST(ReportLayout, CancelledBandIsSkippedAndLeavesNoGap) {
+  SampleReport s(6);
+  s.detail->beforePrint = [&](bool& print) {
+    const int n = static_cast<int>(s.rows.number("N"));
+    print = n % 2 == 1;
+    s.subPending = print ? 1 : 0;
+  };
+  ReportDocument d = s.report.run();
+  ASSERT_EQ(d.pageCount(), 1);
+  EXPECT_EQ(rowsOnPage(d, 0), QStringList({"Fila 1", "Fila 3", "Fila 5"}));
+  EXPECT_NEAR(findText(d, "Fila 3").item->rect.top() - findText(d, "Fila 1").item->rect.top(), 36,
+              0.01);
+  EXPECT_EQ(s.report.detailNumber(), 6);  // cancelled rows still count
+}
+
+TEST(ReportLayout, NewPageOrColumnRequestMovesTheNextPrintedRow) {
+  {
+    SampleReport s(6);
+    s.detail->beforePrint = [&](bool&) {
+      s.subPending = 1;
+      if (s.rows.number("N") == 3) s.report.newPage();
+    };
+    ReportDocument d = s.report.run();
+    ASSERT_EQ(d.pageCount(), 2);
+    EXPECT_EQ(rowsOnPage(d, 0), names(1, 3));
+    EXPECT_EQ(rowsOnPage(d, 1), names(4, 6));
+    EXPECT_TRUE(d.pages[0].texts().contains(SampleReport::note(3)));  // its sub-detail stays
+    EXPECT_NEAR(findText(d, "Fila 4").item->rect.top(), mmToPixels(10) + 42, 0.01);
+  }
+  {
+    // The row that follows the request is cancelled: the break waits for the
+    // next row that prints, and no empty page is left at the end.
+    SampleReport s(4);
+    s.detail->beforePrint = [&](bool& print) {
+      const int n = static_cast<int>(s.rows.number("N"));
+      s.subPending = 1;
+      print = n != 3;
+      if (n == 2 || n == 4) s.report.newPage();
+    };
+    ReportDocument d = s.report.run();
+    ASSERT_EQ(d.pageCount(), 2);
+    EXPECT_EQ(rowsOnPage(d, 0), names(1, 2));
+    EXPECT_EQ(rowsOnPage(d, 1), QStringList({"Fila 4"}));
+  }
+  {
+    SampleReport s(5);
+    s.report.page().columns = 2;
+    s.report.page().columnSpacingMm = 5;
+    s.detail->beforePrint = [&](bool&) {
+      s.subPending = 1;
+      if (s.rows.number("N") == 2) s.report.newColumn();
+    };
+    ReportDocument d = s.report.run();
+    ASSERT_EQ(d.pageCount(), 1);
+    const RecordedItem* row1 = findText(d, "Fila 1").item;
+    const RecordedItem* row3 = findText(d, "Fila 3").item;
+    EXPECT_NEAR(row3->rect.top(), row1->rect.top(), 0.01);
+    EXPECT_NEAR(row3->rect.left() - row1->rect.left(), s.report.columnWidth() + mmToPixels(5), 0.01);
+  }
+}
+
+TEST(ReportLayout, PageGeometryPlacesElements) {
+  struct Case {
+    const char* what;
+    PaperSize paper;
+    PageOrientation orientation;
+    double width, length;  // custom sheet, mm
+    double top, left, bottom, right;
+    int columns;
+    double spacing;
+    QSizeF sheetMm;
+  };
+  const Case cases[] = {
+      {"A4 portrait", PaperSize::A4, PageOrientation::Portrait, 0, 0, 10, 10, 10, 10, 1, 0, {210, 297}},
+      {"A3 landscape", PaperSize::A3, PageOrientation::Landscape, 0, 0, 15, 20, 10, 10, 1, 0, {420, 297}},
+      {"custom 100 x 150, two columns", PaperSize::Custom, PageOrientation::Portrait, 100, 150, 12,
+       8, 10, 6, 2, 5, {100, 150}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Report r;
+    MemoryDataSource rows({{"NOMBRE"}});
+    for (int i = 0; i < 40; ++i) rows.addRow({QStringLiteral("R%1").arg(i)});
+    r.setDataSource(&rows);
+    PageSetup& p = r.page();
+    p.paper = c.paper;
+    p.orientation = c.orientation;
+    p.widthMm = c.width;
+    p.lengthMm = c.length;
+    p.topMm = c.top;
+    p.leftMm = c.left;
+    p.bottomMm = c.bottom;
+    p.rightMm = c.right;
+    p.columns = c.columns;
+    p.columnSpacingMm = c.spacing;
+    ReportBand* detail = r.addBand(BandKind::Detail);
+    detail->setHeight(100);
+    r.addDataText(detail, "NOMBRE")->setBounds(5, 7, 30, 15);
+    ReportDocument d = r.run();
+
+    EXPECT_NEAR(d.pageSize.width(), mmToPixels(c.sheetMm.width()), 0.01);
+    EXPECT_NEAR(d.pageSize.height(), mmToPixels(c.sheetMm.height()), 0.01);
+    const double colWidth = (mmToPixels(c.sheetMm.width() - c.left - c.right) -
+                             mmToPixels(c.spacing) * (c.columns - 1)) / c.columns;
+    EXPECT_NEAR(detail->width(), colWidth, 0.01);
+    const int perColumn =
+        static_cast<int>((mmToPixels(c.sheetMm.height() - c.top - c.bottom)) / 100);
+    Found first = findText(d, "R0");
+    EXPECT_EQ(first.page, 0);
+    EXPECT_NEAR(first.item->rect.left(), mmToPixels(c.left) + 5, 0.01);
+    EXPECT_NEAR(first.item->rect.top(), mmToPixels(c.top) + 7, 0.01);
+    // The first row of the second column, or of the second page.
+    Found next = findText(d, QStringLiteral("R%1").arg(perColumn));
+    if (c.columns == 2) {
+      EXPECT_EQ(next.page, 0);
+      EXPECT_NEAR(next.item->rect.left(), mmToPixels(c.left + c.spacing) + colWidth + 5, 0.01);
+    } else {
+      EXPECT_EQ(next.page, 1);
+      EXPECT_NEAR(next.item->rect.left(), mmToPixels(c.left) + 5, 0.01);
+    }
+    EXPECT_NEAR(next.item->rect.top(), mmToPixels(c.top) + 7, 0.01);
+    EXPECT_EQ(d.pageCount(), (40 + perColumn * c.columns - 1) / (perColumn * c.columns));
+  }
+}
+
+TEST(ReportLayout, PageHeaderFooterTitleAndSummaryOptions) {
+  SampleReport s;
+  ReportBand* footer = s.report.addBand(BandKind::PageFooter, "Pie");
+  footer->setHeight(20);
+  s.report.addSystemData(footer, ReportSystemData::Data::PageNumber, "pie ")->setBounds(0, 0, 80, 16);
+  ReportBand* title = s.report.addBand(BandKind::Title, "Titulo");
+  title->setHeight(30);
+  s.report.addLabel(title)->setCaption("Titulo del informe");
+  ReportBand* summary = s.report.addBand(BandKind::Summary, "Resumen");
+  summary->setHeight(20);
+  s.report.addExpressionText(summary, [&] { return QStringLiteral("%1 filas").arg(s.report.detailNumber()); });
+  int startPages = 0;
+  s.report.startPage = [&] { ++startPages; };
+  s.report.firstPageHeader = false;
+  s.report.lastPageFooter = false;
+
+  ReportDocument d = s.report.run();
+  const int pages = d.pageCount();
+  ASSERT_GE(pages, 3);
+  EXPECT_EQ(startPages, pages);
+  EXPECT_FALSE(d.pages[0].texts().contains("Listado de prueba"));
+  EXPECT_EQ(d.pages[0].texts().first(), "Titulo del informe");
+  EXPECT_TRUE(d.pages[1].texts().contains("Listado de prueba"));
+  EXPECT_FALSE(d.pages[1].texts().contains("Titulo del informe"));
+  for (int p = 0; p + 1 < pages; ++p) {
+    Found f = findText(d, QStringLiteral("pie %1").arg(p + 1));
+    ASSERT_TRUE(f.item);
+    EXPECT_EQ(f.page, p);
+    EXPECT_NEAR(f.item->rect.top(), d.pageSize.height() - mmToPixels(10) - 20, 0.01);
+  }
+  EXPECT_FALSE(findText(d, QStringLiteral("pie %1").arg(pages)).item);
+  EXPECT_EQ(d.pages[pages - 1].texts().last(), "30 filas");
+  // No row reaches into the footer's space.
+  for (int p = 0; p < pages; ++p)
+    for (const RecordedItem& i : d.pages[p].items)
+      if (i.text.startsWith("Fila")) {
+        EXPECT_LE(i.rect.bottom(), d.pageSize.height() - mmToPixels(10) - 20);
+      }
+}
+
+TEST(ReportLayout, SubDetailOverLinkedCursorWithFooterAndForcedPages) {
+  Report r;
+  MemoryDataSource masters({{"ABREV"}});
+  for (const char* a : {"ANA", "BEA", "CAR"}) masters.addRow({a});
+  MemoryDataSource lines({{"PROF"}, {"ASIG"}});
+  lines.addRow({"ANA   ", "MAT"});
+  lines.addRow({"CAR", "FIS"});
+  lines.addRow({"ANA", "LEN"});
+  r.setDataSource(&masters);
+  ReportBand* master = r.addBand(BandKind::Detail, "Maestro");
+  master->setHeight(30);
+  master->setForceNewPage(true);
+  r.addDataText(master, "ABREV");
+  ReportBand* sub = r.addBand(BandKind::SubDetail, "Lineas");
+  sub->setHeight(20);
+  sub->setDataSource(&lines);
+  sub->setMasterLink("ABREV", "PROF");
+  r.addDataText(sub, "ASIG");
+  ReportBand* foot = r.addBand(BandKind::SubDetailFooter, "PieLineas");
+  foot->setHeight(10);
+  r.addLabel(foot)->setCaption("fin");
+  sub->setFooterBand(foot);
+
+  ReportDocument d = r.run();
+  ASSERT_EQ(d.pageCount(), 3);  // every master starts a page
+  EXPECT_EQ(d.pages[0].texts(), QStringList({"ANA", "MAT", "LEN", "fin"}));
+  EXPECT_EQ(d.pages[1].texts(), QStringList({"BEA"}));  // no lines: no footer
+  EXPECT_EQ(d.pages[2].texts(), QStringList({"CAR", "FIS", "fin"}));
+
+  sub->setPrintIfEmpty(true);
+  d = r.run();
+  EXPECT_EQ(d.pages[1].texts(), QStringList({"BEA", "fin"}));
+}
+
+TEST(ReportLayout, GroupHeadersAndFootersFollowTheGroupValue) {
+  Report r;
+  MemoryDataSource rows({{"CURSO"}, {"NOMBRE"}});
+  rows.addRow({"1A", "x"});
+  rows.addRow({"1A", "y"});
+  rows.addRow({"2B", "z"});
+  r.setDataSource(&rows);
+  ReportBand* gh = r.addBand(BandKind::GroupHeader);
+  gh->groupExpression = [&] { return rows.text("CURSO"); };
+  gh->setHeight(20);
+  r.addExpressionText(gh, [&] { return "Curso " + rows.text("CURSO"); });
+  ReportBand* gf = r.addBand(BandKind::GroupFooter);
+  gf->setHeight(20);
+  r.addLabel(gf)->setCaption("--");
+  gh->setFooterBand(gf);
+  ReportBand* detail = r.addBand(BandKind::Detail);
+  detail->setHeight(20);
+  r.addDataText(detail, "NOMBRE");
+  EXPECT_EQ(reporttest::allTexts(r.run()),
+            QStringList({"Curso 1A", "x", "y", "--", "Curso 2B", "z", "--"}));
+}
+
+TEST(ReportLayout, TextElementProperties) {
+  Report r;
+  r.needData = [n = 0]() mutable { return n++ < 1; };  // one row, no data set
+  ReportBand* band = r.addBand(BandKind::Detail, "Banda");
+  band->setHeight(30);
+  const double line = Report::textHeight(r.font);
+
+  ReportLabel* memo = r.addLabel(band, "Memo");
+  memo->setCaption("uno dos tres cuatro cinco seis siete ocho\r\nnueve");
+  memo->setBounds(0, 0, 80, 15);
+  memo->setWordWrap(true);
+  memo->setAutoStretch(true);
+  ReportLabel* sized = r.addLabel(band, "Ajustada");
+  sized->setCaption("ancho");
+  sized->setBounds(300, 0, 200, 15);
+  sized->setAutoSize(true);
+  sized->setAlignment(ReportAlignment::Right);
+  ReportLabel* hidden = r.addLabel(band, "Oculta");
+  hidden->setCaption("oculta");
+  hidden->setVisible(false);
+  ReportLabel* disabled = r.addLabel(band, "Apagada");
+  disabled->setCaption("apagada");
+  disabled->setEnabled(false);
+  ReportLabel* framed = r.addLabel(band, "Marco");
+  framed->setCaption("marco");
+  framed->setBounds(100, 0, 50, 15);
+  framed->frame().setAll(true);
+  framed->setTransparent(false);
+  framed->setColor(Qt::yellow);
+  framed->setFontSize(2);  // clamps to 4 points
+  ReportShape* back = r.addShape(band, "Fondo");
+  back->setBounds(0, 0, 10, 10);
+  back->setPen(ReportShape::Pen::Dotted);
+  back->sendToBack();
+  ReportBand* other = r.addBand(BandKind::Summary, "Resumen");
+  ReportLabel* moved = r.addLabel(band, "Movida");
+  moved->setCaption("movida");
+  moved->setBand(other);
+
+  ReportDocument d = r.run();
+  ASSERT_EQ(d.pageCount(), 1);
+  const auto& items = d.pages[0].items;
+  ASSERT_FALSE(items.empty());
+  EXPECT_EQ(items.front().element, "Fondo");  // sent to the back: painted first
+  EXPECT_EQ(items.front().pen.style(), Qt::DotLine);
+  const RecordedItem* m = findText(d, "uno dos tres cuatro cinco seis siete ocho\nnueve").item;
+  EXPECT_FALSE(m) << "the memo must wrap at 80 pixels";
+  for (const RecordedItem& i : items) {
+    if (i.element == "Memo") {
+      const QStringList lines = i.text.split('\n');
+      EXPECT_GE(lines.size(), 3);
+      EXPECT_EQ(lines.last(), "nueve");
+      EXPECT_NEAR(i.rect.height(), lines.size() * line, 0.01);
+      for (const QString& l : lines) EXPECT_LE(Report::textWidth(r.font, l), 80);
+    }
+    if (i.element == "Ajustada") {
+      EXPECT_NEAR(i.rect.right(), mmToPixels(10) + 500, 0.01);  // grows to the left
+      EXPECT_LT(i.rect.width(), 60);
+    }
+    if (i.element == "Marco" && i.kind == RecordedItem::Kind::Text) {
+      EXPECT_EQ(i.brush.color(), QColor(Qt::yellow));
+      EXPECT_DOUBLE_EQ(i.font.pointSizeF(), 4);
+    }
+  }
+  int frameLines = 0;
+  for (const RecordedItem& i : items)
+    if (i.element == "Marco" && i.kind == RecordedItem::Kind::Line) ++frameLines;
+  EXPECT_EQ(frameLines, 4);
+  EXPECT_FALSE(findText(d, "oculta").item);
+  EXPECT_FALSE(findText(d, "apagada").item);
+  // The stretched memo made the band taller: the summary starts below it.
+  const RecordedItem* sum = findText(d, "movida").item;
+  ASSERT_TRUE(sum);
+  double memoBottom = 0;
+  for (const RecordedItem& i : items)
+    if (i.element == "Memo") memoBottom = i.rect.bottom();
+  EXPECT_NEAR(sum->rect.top(), memoBottom, 0.01);
+}
+
+TEST(ReportLayout, TextMetricsInReportPixels) {
+  QFont small("Arial", 8), large("Arial", 16);
+  EXPECT_GT(Report::textHeight(small), 8);
+  EXPECT_LT(Report::textHeight(small), 20);
+  EXPECT_GT(Report::textHeight(large), 1.7 * Report::textHeight(small));
+  EXPECT_GT(Report::textWidth(large), 1.7 * Report::textWidth(small));
+  EXPECT_NEAR(Report::textWidth(small, "OO"), 2 * Report::textWidth(small), 0.01);
+}
