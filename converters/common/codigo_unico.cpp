@@ -1,0 +1,53 @@
+#include "converters/common/codigo_unico.h"
+
+#include <algorithm>
+
+#include "platform/core/codepage.h"
+
+namespace converters {
+
+namespace {
+
+std::string Acortar(std::string codigo) {
+  if (codigo.size() > kAnchoCodigo) codigo = codigo.substr(0, 8) + codigo.substr(codigo.size() - 2);
+  return codigo;
+}
+
+}  // namespace
+
+std::string ListaCodigos::Clave(std::string_view codigo) const {
+  return distingue_ ? std::string(codigo) : platform::cp1252ToUpper(codigo);
+}
+
+bool ListaCodigos::Contiene(std::string_view codigo) const {
+  return std::binary_search(codigos_.begin(), codigos_.end(), Clave(codigo));
+}
+
+void ListaCodigos::Anadir(std::string_view codigo) {
+  std::string clave = Clave(codigo);
+  auto it = std::lower_bound(codigos_.begin(), codigos_.end(), clave);
+  if (it == codigos_.end() || *it != clave) codigos_.insert(it, std::move(clave));
+}
+
+std::string CodigoUnico(std::string_view candidato, ListaCodigos& lista, FormaCodigo forma) {
+  std::string codigo = Acortar(std::string(candidato));
+  if (lista.Contiene(codigo)) {
+    std::string raiz;
+    if (forma == FormaCodigo::Yedra)
+      raiz = codigo.substr(0, 9);
+    else
+      raiz = codigo.size() == kAnchoCodigo ? codigo.substr(0, kAnchoCodigo - 1) : codigo;
+    // The counter keeps all its digits, so that the loop always finds a
+    // free code; below 100 this is the same as keeping the first 8 and last
+    // 2 characters.
+    for (long n = 1;; ++n) {
+      const std::string cifras = std::to_string(n);
+      codigo = raiz.substr(0, std::min(raiz.size(), kAnchoCodigo - cifras.size())) + cifras;
+      if (!lista.Contiene(codigo)) break;
+    }
+  }
+  lista.Anadir(codigo);
+  return codigo;
+}
+
+}  // namespace converters

@@ -1,0 +1,50 @@
+#include "converters/common/conversion.h"
+
+#include "platform/core/codepage.h"
+#include "platform/core/ui_services.h"
+
+namespace converters {
+
+namespace {
+std::string& Titulo() {
+  static std::string titulo;
+  return titulo;
+}
+}  // namespace
+
+long long EnteroDe(std::string_view texto) {
+  size_t i = 0;
+  if (i < texto.size() && (texto[i] == '-' || texto[i] == '+')) ++i;
+  const size_t inicio = i;
+  long long valor = 0;
+  for (; i < texto.size(); ++i) {
+    const char c = texto[i];
+    if (c < '0' || c > '9' || valor > 100000000000LL) break;
+    valor = valor * 10 + (c - '0');
+  }
+  if (i == inicio || i != texto.size())
+    throw ErrorConversion("'" + std::string(texto) + "' is not a valid integer value");
+  return texto[0] == '-' ? -valor : valor;
+}
+
+void PonerTituloMensajes(std::string titulo) { Titulo() = std::move(titulo); }
+const std::string& TituloMensajes() { return Titulo(); }
+
+void MostrarMensaje(const std::string& texto) {
+  platform::ui().messageBox(texto, Titulo(), platform::MessageIcon::None, platform::Buttons::Ok);
+}
+
+void MostrarMensajeUtf8(std::string_view texto) { MostrarMensaje(platform::utf8ToCp1252(texto)); }
+
+std::string ClaveDiez(std::string_view clave) {
+  std::string c(clave.substr(0, 10));
+  c.resize(10, ' ');
+  return c;
+}
+
+std::string Trozo(std::string_view texto, size_t desde, size_t n) {
+  if (desde >= texto.size()) return {};
+  return std::string(texto.substr(desde, n));
+}
+
+}  // namespace converters

@@ -1,0 +1,46 @@
+#pragma once
+// What the import conversions of both converters share: the error that stops
+// a conversion, whole-number parsing, messages and the frame choice.
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace converters {
+
+// Stops a conversion; the text (code page 1252) is shown to the user and no
+// table is touched.
+class ErrorConversion : public std::runtime_error {
+ public:
+  explicit ErrorConversion(const std::string& texto) : std::runtime_error(texto) {}
+};
+
+// A whole number written in decimal (an optional sign, then digits); throws
+// ErrorConversion with the platform's conversion message otherwise.
+long long EnteroDe(std::string_view texto);
+
+// The caption of the converter's message boxes (its application title).
+void PonerTituloMensajes(std::string titulo);
+const std::string& TituloMensajes();
+// A plain message box (text in code page 1252) through the installed
+// user-interface services.
+void MostrarMensaje(const std::string& texto);
+// The same for a text written in UTF-8 in the source.
+void MostrarMensajeUtf8(std::string_view texto);
+
+// Asks the user which time frames to take when the file has several. Gives
+// the chosen keys, each padded or cut to 10 characters, and the number of
+// frames listed; nothing when the user closed the dialog without a choice.
+struct MarcosElegidos {
+  std::string claves;
+  int listados = 0;
+};
+using ElegirMarcos = std::function<std::optional<MarcosElegidos>()>;
+
+// A key padded with blanks or cut to exactly 10 characters.
+std::string ClaveDiez(std::string_view clave);
+// Characters [desde, desde + n) of texto, clipped to its length.
+std::string Trozo(std::string_view texto, size_t desde, size_t n);
+
+}  // namespace converters

@@ -1,0 +1,51 @@
+#pragma once
+// The administration system's XML file as the conversions read it: entries
+// selected by an absolute XPath, each entry's values being its child elements
+// of one name, addressed by position.
+//
+// Parsed by pugixml, which neither reads a document type nor resolves
+// external entities. A document is read in the encoding its declaration
+// names (UTF-8 when it names none); values reach the tables as code page
+// 1252 bytes.
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <pugixml.hpp>
+
+namespace converters {
+
+// One entry: its values in document order, trimmed and untrimmed.
+struct EntradaXML {
+  std::vector<std::string> valores;  // trimmed of surrounding blanks, code page 1252
+  std::vector<std::string> crudos;   // the same texts as the document gives them
+  // Value by position; "" when the entry has fewer values.
+  const std::string& valor(size_t i) const;
+  const std::string& crudo(size_t i) const;
+};
+
+class DocumentoXML {
+ public:
+  // Loads and parses a file; false with a reason (code page 1252) when it
+  // cannot be read or is not a well-formed document.
+  bool Cargar(const std::string& ruta, std::string* error);
+  bool CargarTexto(std::string_view bytes, std::string* error);
+
+  // The entries at an absolute XPath, each with the values named nombreValor.
+  std::vector<EntradaXML> Entradas(const char* xpath, const char* nombreValor) const;
+  // The entries at an absolute XPath, each a map from the value of attribute
+  // atributo of its nombreValor children to their trimmed text (the first
+  // child wins on a repeated name).
+  std::vector<std::map<std::string, std::string>> EntradasPorNombre(const char* xpath,
+                                                                    const char* nombreValor,
+                                                                    const char* atributo) const;
+
+ private:
+  pugi::xml_document doc_;
+};
+
+// Surrounding blanks (space, tab, line ends) removed.
+std::string RecortarTexto(std::string_view texto);
+
+}  // namespace converters

@@ -1,0 +1,122 @@
+#pragma once
+// The exchange tables (TablasIntercambio): the dBase tables in VTEMP through
+// which the main program and the two converters pass one school's data.
+//
+// This file holds the table definitions of both variants and the tables as
+// in-memory rows. A converter first builds every row in memory and only then
+// writes the tables, so that a conversion that fails half-way leaves the
+// folder as it was. Plain C++: the main program and the converters both link
+// it.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace interchange {
+
+// The administration system whose tables are meant: the two converters write
+// the same table names with slightly different fields.
+enum class Variante { Yedra, Sauce };
+
+enum class TipoCampo { Caracter, Logico, Entero, Flotante };
+
+struct CampoIntercambio {
+  std::string nombre;
+  TipoCampo tipo = TipoCampo::Caracter;
+  int ancho = 0;  // characters of a Caracter field; 0 for the others
+};
+
+struct DefinicionTabla {
+  std::string nombre;  // canonical file name without extension ("ASIGNOMT")
+  std::vector<CampoIntercambio> campos;
+  std::string indice;  // the one single-field index tag, or empty
+  // Position of a field by name (ignoring case), or -1.
+  int PosicionCampo(std::string_view campo) const;
+};
+
+// Table names.
+inline constexpr const char* kASIGNOMT = "ASIGNOMT";
+inline constexpr const char* kASIGNOMT2 = "ASIGNOMT2";
+inline constexpr const char* kPROFT = "PROFT";
+inline constexpr const char* kAULAT = "AULAT";
+inline constexpr const char* kCURSOST = "CURSOST";
+inline constexpr const char* kGRUPOST = "GRUPOST";
+inline constexpr const char* kASIGT = "ASIGT";
+inline constexpr const char* kDIASHORAST = "DIASHORAST";
+inline constexpr const char* kDIASHORAST2 = "DIASHORAST2";
+inline constexpr const char* kPERIODOS = "PERIODOS";
+inline constexpr const char* kSOLUC = "SOLUC";
+
+// The definition of a table in a variant; nullptr when the variant has no
+// such table. SOLUC is the same in both.
+const DefinicionTabla* DefinicionIntercambio(Variante variante, std::string_view tabla);
+
+// The tables an import of the variant re-creates, in the order it writes them.
+std::vector<std::string> TablasDeImportacion(Variante variante);
+
+// Largest number of weekly hours a session pattern can hold: 14 sessions of
+// at most 9 hours (the main program reads 14 single-digit lengths).
+inline constexpr int kMaxHorasPatron = 14 * 9;
+
+// The session pattern of SESIONES for the ceiling of horas: one digit per
+// session, each the session's length. Up to 13 hours every session lasts one
+// hour; from 14 on there are 14 sessions and the extra hours go to the first
+// ones, at most 9 per session (15 hours give "2" and thirteen "1"). Nothing
+// when the hours do not fit (more than kMaxHorasPatron).
+std::optional<std::string> PatronSesiones(double horas);
+
+// What storing a text in a character field of width ancho leaves: surrounding
+// blanks trimmed, then cut at the width.
+std::string TextoAlmacenado(std::string_view texto, int ancho);
+
+// A field's value: empty, text (code page 1252), number or logical.
+using ValorCampo = std::variant<std::monostate, std::string, double, bool>;
+
+// One row of an exchange table, its values in field order. Setting a field
+// stores the value as the table would (texts trimmed and cut at the width);
+// a field name that the table lacks is ignored on writing and reads as empty.
+class FilaIntercambio {
+ public:
+  explicit FilaIntercambio(const DefinicionTabla& definicion);
+
+  FilaIntercambio& Texto(std::string_view campo, std::string_view texto);
+  FilaIntercambio& Numero(std::string_view campo, double numero);
+  FilaIntercambio& Logico(std::string_view campo, bool valor);
+
+  std::string Texto(std::string_view campo) const;  // "" when empty
+  double Numero(std::string_view campo) const;      // 0 when empty
+  bool Logico(std::string_view campo) const;        // false when empty
+  bool Vacio(std::string_view campo) const;
+
+  const DefinicionTabla& definicion() const { return *definicion_; }
+  const std::vector<ValorCampo>& valores() const { return valores_; }
+  void PonerValor(int posicion, ValorCampo valor);
+
+ private:
+  const DefinicionTabla* definicion_;
+  std::vector<ValorCampo> valores_;
+};
+
+struct TablaIntercambio {
+  const DefinicionTabla* definicion = nullptr;
+  std::vector<FilaIntercambio> filas;
+
+  FilaIntercambio& Anadir();
+  // First row whose text field equals valor as the table stores it, or nullptr.
+  const FilaIntercambio* Buscar(std::string_view campo, std::string_view valor) const;
+};
+
+// The tables of one import, in writing order.
+struct TablasIntercambio {
+  Variante variante = Variante::Yedra;
+  std::vector<TablaIntercambio> tablas;
+
+  // Empty tables for every table an import of the variant re-creates.
+  static TablasIntercambio ParaImportacion(Variante variante);
+
+  TablaIntercambio& Tabla(std::string_view nombre);  // must exist
+  const TablaIntercambio* Buscar(std::string_view nombre) const;
+};
+
+}  // namespace interchange

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "converters/common/documento_xml.h"
+#include "platform/core/codepage.h"
+
+namespace {
+
+using converters::DocumentoXML;
+
+const char* kRuta = "/SERVICIO/SALIDAS/listasal[@seq=\"A\"]/listasal";
+
+std::string Doc(const std::string& declaracion, const std::string& valor) {
+  return declaracion + "<SERVICIO><SALIDAS><listasal seq=\"A\"><listasal><salida>" + valor +
+         "</salida><salida>  <b>x</b> y </salida></listasal></listasal></SALIDAS></SERVICIO>";
+}
+
+TEST(DocumentoXML, LeeCadaDocumentoEnLaCodificacionQueDeclara) {
+  // The values come out as code page 1252.
+  struct Caso {
+    std::string declaracion;
+    std::string bytes;
+    std::string esperado;  // UTF-8
+  };
+  const Caso casos[] = {
+      {"", "A\xc3\xb1o 1\xc2\xbd \xe2\x82\xac", "Año 1½ €"},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "A\xc3\xb1o 1\xc2\xbd \xe2\x82\xac", "Año 1½ €"},
+      {"<?xml version='1.0' encoding='windows-1252'?>", "A\xf1o 1\xbd \x80", "Año 1½ €"},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "A\xf1o 1\xbd", "Año 1½"},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>", "A\xf1o \xa4", "Año €"},
+      {"\xef\xbb\xbf<?xml version=\"1.0\"?>", "A\xc3\xb1o 1\xc2\xbd \xe2\x82\xac", "Año 1½ €"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.declaracion);
+    const std::string esperado = platform::utf8ToCp1252(c.esperado);
+    DocumentoXML doc;
+    std::string error;
+    ASSERT_TRUE(doc.CargarTexto(Doc(c.declaracion, c.bytes), &error)) << error;
+    const auto e = doc.Entradas(kRuta, "salida");
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].valor(0), esperado);
+    // The text of an element includes its children's; values are trimmed.
+    EXPECT_EQ(e[0].valor(1), "x y");
+    EXPECT_EQ(e[0].crudo(1), "  x y ");
+    EXPECT_EQ(e[0].valor(7), "");
+  }
+}
+
+TEST(DocumentoXML, RechazaLoQueNoEsUnDocumentoCompleto) {
+  const std::string casos[] = {
+      "",
+      "<SERVICIO><SALIDAS>",
+      "<SERVICIO></SERVICIO><otro/>",
+      "<?xml version=\"1.0\" encoding=\"x-desconocida\"?><SERVICIO/>",
+  };
+  for (const auto& xml : casos) {
+    DocumentoXML doc;
+    std::string error;
+    EXPECT_FALSE(doc.CargarTexto(xml, &error)) << xml;
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(doc.Entradas(kRuta, "salida").empty());
+  }
+  DocumentoXML doc;
+  std::string error;
+  EXPECT_FALSE(doc.Cargar("/no/existe/archivo.xml", &error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST(DocumentoXML, NoResuelveEntidadesExternas) {
+  DocumentoXML doc;
+  const std::string xml =
+      "<?xml version=\"1.0\"?><!DOCTYPE SERVICIO [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>" +
+      Doc("", "&e;").substr(0);
+  std::string error;
+  if (doc.CargarTexto(xml, &error)) {
+    const auto e = doc.Entradas(kRuta, "salida");
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].valor(0).find("root"), std::string::npos);
+  }
+}
+
+TEST(DocumentoXML, EntradasPorNombreDeAtributo) {
+  DocumentoXML doc;
+  ASSERT_TRUE(doc.CargarTexto(
+      "<SERVICIO><SALIDAS><listasal seq=\"A\"><listasal><salida dato=\"ORDEN\"> 2 </salida>"
+      "<salida dato=\"NOMBRE\">1ª</salida><salida dato=\"NOMBRE\">otra</salida><salida>x</salida>"
+      "</listasal></listasal></SALIDAS></SERVICIO>",
+      nullptr));
+  const auto e = doc.EntradasPorNombre(kRuta, "salida", "dato");
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].at("ORDEN"), "2");
+  EXPECT_EQ(e[0].at("NOMBRE"), platform::utf8ToCp1252("1ª"));
+}
+
+}  // namespace

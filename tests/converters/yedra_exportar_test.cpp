@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include "converters/yedra/yedra_exportar.h"
+#include "converters/common/conversion.h"
+#include "platform/core/codepage.h"
+#include "platform/core/ui_services.h"
+#include "tests/converters/filas_texto.h"
+
+namespace {
+
+using converters::DocumentoXML;
+using converters::MarcosElegidos;
+using convtest::Filas;
+using interchange::TablasIntercambio;
+
+const std::vector<converters::yedra::NivelCan> kNiveles = {
+    {101, "ESO", platform::utf8ToCp1252("Educación Secundaria")},
+    {102, "", "Bachillerato"},
+};
+
+TablasIntercambio ConvertirFixture(platform::ScopedRecordingUi& ui) {
+  DocumentoXML doc;
+  std::string error;
+  EXPECT_TRUE(doc.Cargar(TESALUMA_FIXTURES "/yedra/centro.xml", &error)) << error;
+  auto tablas = converters::yedra::ConvertirYedra(doc, kNiveles, [] {
+    ADD_FAILURE() << "a file with one school day template asks for no frame";
+    return std::optional<MarcosElegidos>();
+  });
+  EXPECT_TRUE(tablas.has_value());
+  return tablas ? std::move(*tablas) : TablasIntercambio{};
+}
+
+TEST(ExportarYedra, MateriasYActividades) {
+  platform::ScopedRecordingUi ui;
+  const auto t = ConvertirFixture(ui);
+  EXPECT_EQ(Filas(t.tablas[0], {"COD", "CODLARGO", "NOMBRE", "CODTAREA", "ESTAREA"}),
+            (std::vector<std::string>{
+                "MAT|MAT|Matemáticas||F",
+                "MATEMATICA|MATEMATICA|MATEMATICAS I||F",
+                "MATEMATIC1|MATEMATICA|MATEMATICAS II||F",
+                "LCL|LCL|Lengua Castellana||F",
+                "EF|EF|Educación Física||F",
+                "513|Horas lect|Horas lectivas del profesorado|513|T",
+                "600|Guardia|Guardia|600|T",
+            }));
+  // The subject taught in a second offer gets a key row under the same code;
+  // the same offer twice gives one row.
+  EXPECT_EQ(Filas(*t.Buscar("ASIGNOMT2"),
+                  {"COD", "CODLARGO", "NOMBRE", "MATERIA", "OFERTAMATRI", "CODTAREA", "ESTAREA"}),
+            (std::vector<std::string>{
+                "MAT|MAT|Matemáticas|M1|101||F",
+                "MAT|MAT|Matemáticas|M1|102||F",
+                "MATEMATICA|MATEMATICA|MATEMATICAS I|M2|101||F",
+                "MATEMATIC1|MATEMATICA|MATEMATICAS II|M3|101||F",
+                "LCL|LCL|Lengua Castellana|M4|101||F",
+                "EF|EF|Educación Física|M5|102||F",
+            }));
+}
+
+TEST(ExportarYedra, ProfesoresAulasCursosYGrupos) {
+  platform::ScopedRecordingUi ui;
+  const auto t = ConvertirFixture(ui);
+  EXPECT_EQ(Filas(*t.Buscar("PROFT"), {"ABREV", "NOMBRE", "DEPART", "DNI", "X_EMPLEADO", "F_TOMAPOS"}),
+            (std::vector<std::string>{
+                "GLA|GARCIA LOPEZ, ANA|Matemáticas||E1|01/09/2020",
+                "GLA1|GOMEZ LUQUE, ALBERTO|Lengua||E2|01/09/2021",
+                "GA|GARCIA , ANA|Lengua||E3|01/09/2022",
+                "PEPE|PEREZ PEREZ, JOSE|Música||E4|01/09/2022",
+                "ABCDEFGHIJ|UNO DOS, TRES|Música||E5|01/09/2022",
+                "ABCDEFGHI1|CUATRO CINCO, SEIS|Música||E6|01/09/2022",
+            }));
+  EXPECT_EQ(Filas(*t.Buscar("AULAT"), {"ABREV", "NOMBRE", "EDIFICIO", "MAXALUM", "DEPCENTRO"}),
+            (std::vector<std::string>{
+                "A01|Aula 1|||",
+                "Laboratori|Laboratorio de Química|||",
+                "A011|Aula 1 bis|||",
+                "AULAMAGN12|Aula magna|||",
+            }));
+  EXPECT_EQ(Filas(*t.Buscar("CURSOST"), {"ABREV", "TURNO", "NIVEL", "CURSO", "CLAVE", "ESTUD"}),
+            (std::vector<std::string>{
+                "E1||ESO|1|101|1º ESO (Educación Secundaria)",
+                "N2||Niv|2|102|2º Bachillerato (Bachillerato)",
+            }));
+  EXPECT_EQ(Filas(*t.Buscar("GRUPOST"),
+                  {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO", "CLAVE", "CLAVECURSO", "DESCRIP"}),
+            (std::vector<std::string>{
+                "1ºESOA||ESO|1|A|U1|101|(1º ESO A) 1º ESO (Educación Secundaria)",
+                "1ºESOB||ESO|1|B|U2|101|(1º ESO B) 1º ESO (Educación Secundaria)",
+                "2ºBACHA||Niv|2|A|U3|102|(2º BACH A) 2º Bachillerato (Bachillerato)",
+                "GrupoZ||||Z|U4|999|(Grupo Z)    Z",
+            }));
+}
+
+TEST(ExportarYedra, LineasDeActividadConSuPatronDeSesiones) {
+  platform::ScopedRecordingUi ui;
+  const auto t = ConvertirFixture(ui);
+  EXPECT_EQ(Filas(*t.Buscar("ASIGT"), {"CASIG", "CPROF", "CGRUP", "CAULA", "NIVEL", "CURSO", "GRUPO",
+                                       "HORAS", "SESIONES", "NCONEX", "CLAVE", "CLAVECURSO", "CTAREA"}),
+            (std::vector<std::string>{
+                "MAT||1ºESOA||ESO|1|A|4|1111||M1|101|513",
+                "MAT||1ºESOB||ESO|1|B|4|1111||M1|101|513",
+                "MAT||2ºBACHA||Niv|2|A|3|111||M1|102|513",
+                "MAT||2ºBACHA||Niv|2|A|3|111||M1|102|513",
+                "MATEMATICA||1ºESOA||ESO|1|A|2|11||M2|101|513",
+                "MATEMATICA||1ºESOB||ESO|1|B|2|11||M2|101|513",
+                "MATEMATIC1||1ºESOA||ESO|1|A|4|1111||M3|101|513",
+                "MATEMATIC1||1ºESOB||ESO|1|B|4|1111||M3|101|513",
+                "LCL||1ºESOA||ESO|1|A|1|1||M4|101|513",
+                "LCL||1ºESOB||ESO|1|B|1|1||M4|101|513",
+                "EF||2ºBACHA||Niv|2|A|23|92111111111111||M5|102|513",
+            }));
+  EXPECT_TRUE(ui->boxes.empty());
+}
+
+TEST(ExportarYedra, UnaJornadaDaSieteDiasDeTramosOrdenados) {
+  platform::ScopedRecordingUi ui;
+  const auto t = ConvertirFixture(ui);
+  const auto tramos = Filas(*t.Buscar("DIASHORAST"),
+                            {"DIHO", "CODDIHO", "DIA", "TEXTODIA", "HORA", "TEXTOHOR", "HORADESDE",
+                             "HORAHASTA", "MINUTOS", "MARCO", "MARCOXML"});
+  ASSERT_EQ(tramos.size(), 21u);
+  EXPECT_EQ(tramos[0], "11|T1|1||1|1ª|08:00|08:55|55|0|J1");
+  EXPECT_EQ(tramos[6], "71|T1|7||1|1ª|08:00|08:55|55|0|J1");
+  EXPECT_EQ(tramos[7], "12|T2|1||2|2ª|08:55|09:50|55|0|J1");
+  EXPECT_EQ(tramos[20], "73|T3|7||3|Recreo|09:50|10:20|30|0|J1");
+  EXPECT_EQ(Filas(*t.Buscar("DIASHORAST2"), {"DIHO", "DIA", "HORA", "CODDIHO", "MARCOXML", "ORDEN"}),
+            (std::vector<std::string>{"|1||T2|J1|535", "|1||T1|J1|480", "|1||T3|J1|590"}));
+  EXPECT_EQ(Filas(*t.Buscar("PERIODOS"), {"CJORNADA", "JORNADA", "FECINI", "FECFIN"}),
+            (std::vector<std::string>{"J1|Jornada ordinaria|10/09/2024|20/06/2025"}));
+}
+
+std::string Documento(const std::string& datos) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SERVICIO><BLOQUE_DATOS>" + datos +
+         "</BLOQUE_DATOS></SERVICIO>";
+}
+
+std::string Entrada(const std::vector<std::string>& v) {
+  std::string s = "<grupo_datos>";
+  for (const auto& x : v) s += "<dato>" + x + "</dato>";
+  return s + "</grupo_datos>";
+}
+
+const std::string kVariasJornadas =
+    "<grupo_datos seq=\"JORNADAS_ESCOLARES\">" + Entrada({"J1", "Uno", "01/09/2024", "30/06/2025"}) +
+    Entrada({"J2", "Dos", "a", "b"}) + Entrada({"J3", "Tres", "c", "d"}) +
+    "</grupo_datos><grupo_datos seq=\"TRAMOS_HORARIOS\">" + Entrada({"T1", "1", "480", "540", "J1"}) +
+    Entrada({"T2", "1", "480", "540", "J2"}) + Entrada({"T3", "1", "480", "540", "J3"}) +
+    Entrada({"T4", "2", "540", "600", "J1"}) + Entrada({"T5", "2", "540", "600", "J2"}) +
+    Entrada({"T6", "2", "540", "600", "J3"}) + "</grupo_datos>";
+
+TEST(ExportarYedra, VariasJornadasElegidasCompartenNumeroDeTramo) {
+  platform::ScopedRecordingUi ui;
+  DocumentoXML doc;
+  ASSERT_TRUE(doc.CargarTexto(Documento(kVariasJornadas), nullptr));
+  int preguntas = 0;
+  const auto t = converters::yedra::ConvertirYedra(doc, {}, [&] {
+    ++preguntas;
+    return std::optional<MarcosElegidos>({"J1        J2        ", 3});
+  });
+  ASSERT_TRUE(t);
+  EXPECT_EQ(preguntas, 1);
+  EXPECT_EQ(Filas(*t->Buscar("DIASHORAST"), {"DIHO", "DIA", "HORA", "CODDIHO", "MARCO"}),
+            (std::vector<std::string>{"11|1|1|T1|0", "21|2|1|T2|0", "12|1|2|T4|0", "22|2|2|T5|0"}));
+  EXPECT_EQ(Filas(*t->Buscar("PERIODOS"), {"CJORNADA"}), (std::vector<std::string>{"J1"}));
+}
+
+TEST(ExportarYedra, CerrarElDialogoDeMarcosDetieneLaConversion) {
+  platform::ScopedRecordingUi ui;
+  DocumentoXML doc;
+  ASSERT_TRUE(doc.CargarTexto(Documento(kVariasJornadas), nullptr));
+  EXPECT_FALSE(converters::yedra::ConvertirYedra(doc, {}, [] { return std::optional<MarcosElegidos>(); }));
+}
+
+TEST(ExportarYedra, ErroresQueDetienenLaConversion) {
+  platform::ScopedRecordingUi ui;
+  const std::string jornada =
+      "<grupo_datos seq=\"JORNADAS_ESCOLARES\">" + Entrada({"J1", "Uno"}) + "</grupo_datos>";
+  const std::string casos[] = {
+      // No school day template.
+      Documento(""),
+      // A course key that is not a whole number.
+      Documento("<grupo_datos seq=\"CURSOS_DEL_CENTRO\">" + Entrada({"1A", "Curso"}) +
+                "</grupo_datos>" + jornada),
+      // Weekly minutes that are not a whole number.
+      Documento("<grupo_datos seq=\"MATERIAS\">" + Entrada({"1", "M", "Mates", "MAT", "1h"}) +
+                "</grupo_datos><grupo_datos seq=\"UNIDADES\">" + Entrada({"U", "1A", "1"}) +
+                "</grupo_datos>" + jornada),
+      // A slot start that is not a number.
+      Documento(jornada + "<grupo_datos seq=\"TRAMOS_HORARIOS\">" +
+                Entrada({"T", "1", "8:00", "540", "J1"}) + "</grupo_datos>"),
+  };
+  for (const auto& xml : casos) {
+    DocumentoXML doc;
+    ASSERT_TRUE(doc.CargarTexto(xml, nullptr));
+    EXPECT_THROW(converters::yedra::ConvertirYedra(doc, {}, {}), converters::ErrorConversion) << xml;
+  }
+}
+
+TEST(ExportarYedra, LaMateriaDeDemasiadasHorasSeAvisaYNoDaLineas) {
+  platform::ScopedRecordingUi ui;
+  DocumentoXML doc;
+  ASSERT_TRUE(doc.CargarTexto(
+      Documento("<grupo_datos seq=\"MATERIAS\">" + Entrada({"1", "M", "Proyecto", "PRO", "7600"}) +
+                Entrada({"1", "N", "Otra", "OTR", "60"}) +
+                "</grupo_datos><grupo_datos seq=\"UNIDADES\">" + Entrada({"U1", "1A", "1"}) +
+                Entrada({"U2", "1B", "1"}) + "</grupo_datos><grupo_datos seq=\"JORNADAS_ESCOLARES\">" +
+                Entrada({"J1", "Uno"}) + "</grupo_datos>"),
+      nullptr));
+  const auto t = converters::yedra::ConvertirYedra(doc, {}, {});
+  ASSERT_TRUE(t);
+  EXPECT_EQ(Filas(*t->Buscar("ASIGT"), {"CASIG", "CGRUP"}), (std::vector<std::string>{"OTR|1A", "OTR|1B"}));
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_NE(ui->boxes[0].text.find("127 horas"), std::string::npos);
+}
+
+}  // namespace
