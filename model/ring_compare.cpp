@@ -1,0 +1,307 @@
+#include "model/ring_compare.h"
+
+#include <algorithm>
+
+#include "model/ring_walk.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+
+namespace model {
+
+namespace {
+
+// The first valid of the candidates, SinValor when none.
+inline int PrimeroValido(int a, int b, int c = SinValor) {
+  if (IndiceValido(a)) return a;
+  if (IndiceValido(b)) return b;
+  if (IndiceValido(c)) return c;
+  return SinValor;
+}
+inline int GrupoEfectivo(const TSesion& x) { return PrimeroValido(x.GrupoReasignado, x.Grupo); }
+inline int ProfesorEfectivo(const TSesion& x) {
+  return PrimeroValido(x.ProfesorReasignado, x.Profesor, x.ProfesorElegido);
+}
+inline int AulaEfectiva(const TSesion& x) { return PrimeroValido(x.AulaReasignada, x.Aula, x.AulaElegida); }
+
+inline bool Es(int valor, int entidad) { return IndiceValido(valor) && valor == entidad; }
+
+// Whether member x involves entidad of tabla.
+bool Implica(const TSesion& x, const TRecurso* tabla, int entidad) {
+  if (tabla == Profesores) return Es(x.ProfesorReasignado, entidad) || Es(x.Profesor, entidad) ||
+                                  Es(x.ProfesorElegido, entidad);
+  if (tabla == Grupos) return Es(x.GrupoReasignado, entidad) || Es(x.Grupo, entidad);
+  if (tabla == Aulas) return Es(x.AulaReasignada, entidad) || Es(x.Aula, entidad) || Es(x.AulaElegida, entidad);
+  return false;
+}
+
+// Whether every member of ring a accepted by filtroA (at celdaA) has a
+// partner in ring b accepted by filtroB (at celdaB), and both sides are
+// equally many. Walks instead of collecting, so rings of any size compare.
+template <class Aceptar, class Iguales>
+int CompararLados(int a, int b, int celdaA, int celdaB, Aceptar aceptar, Iguales iguales) {
+  if (a < 0 || b < 0 || celdaA < -1 || celdaB < -1 || !AccederSesion(a) || !AccederSesion(b)) return 0;
+  auto contar = [&](int r, int celda) {
+    int n = 0;
+    RecorrerAnillo(r, [&](int m) {
+      if (aceptar(Sesiones[m], celda)) ++n;
+      return true;
+    });
+    return n;
+  };
+  if (contar(a, celdaA) != contar(b, celdaB)) return 0;
+  auto cubierto = [&](int desde, int celdaDesde, int hacia, int celdaHacia) {
+    bool todos = true;
+    RecorrerAnillo(desde, [&](int m) {
+      const TSesion& x = Sesiones[m];
+      if (!aceptar(x, celdaDesde)) return true;
+      bool hallado = false;
+      RecorrerAnillo(hacia, [&](int k) {
+        hallado = aceptar(Sesiones[k], celdaHacia) && iguales(x, Sesiones[k]);
+        return !hallado;
+      });
+      todos = hallado;
+      return todos;
+    });
+    return todos;
+  };
+  return cubierto(a, celdaA, b, celdaB) && cubierto(b, celdaB, a, celdaA) ? 1 : 0;
+}
+
+// The ring of s: its member count and smallest index (at most 1000 steps).
+void MedirAnillo(int s, int& miembros, int& menor) {
+  miembros = 0;
+  menor = s;
+  int m = s;
+  for (int pasos = 0; pasos < 1000 && m >= 0; ++pasos) {
+    ++miembros;
+    if (m < menor) menor = m;
+    m = SiguienteEnAnillo(m);
+    if (m == s) break;
+  }
+}
+
+inline bool Cumple(int comparacion, int tipo) { return tipo == 1 ? comparacion == 15 : comparacion > 0; }
+
+void Preparar(std::vector<int>& nuevos, std::vector<int>& posiciones, int entradas) {
+  nuevos.assign(static_cast<size_t>(entradas), -1);
+  posiciones.resize(static_cast<size_t>(entradas));
+  for (int k = 0; k < entradas; ++k) posiciones[static_cast<size_t>(k)] = k;
+}
+
+}  // namespace
+
+int EstaEnAnillo(int a, int b) {
+  if (a < 0 || b < 0) return 0;
+  if (a == b) return 1;
+  const TSesion* sa = AccederSesion(a);
+  const TSesion* sb = AccederSesion(b);
+  if (!sa || !sb || sa->Siguiente == a || sb->Siguiente == b) return 0;
+  bool hallado = false;
+  RecorrerAnillo(a, [&](int m) {
+    hallado = m == b;
+    return !hallado;
+  });
+  return hallado ? 1 : 0;
+}
+
+int CompararAnillos(int a, int b, int celdaA, int celdaB) {
+  return CompararLados(
+      a, b, celdaA, celdaB,
+      [](const TSesion& x, int celda) { return LineaDeSesionValida(x.Linea) && x.Celda == celda; },
+      [](const TSesion& x, const TSesion& y) { return x.Linea == y.Linea; });
+}
+
+int CompararContenidoCelda(int a, int b, int celdaA, int celdaB, const TRecurso* tabla, int entidad) {
+  return CompararLados(
+      a, b, celdaA, celdaB,
+      [&](const TSesion& x, int celda) {
+        return LineaDeSesionValida(x.Linea) && x.Celda == celda && Implica(x, tabla, entidad);
+      },
+      [](const TSesion& x, const TSesion& y) {
+        return x.Linea == y.Linea && GrupoEfectivo(x) == GrupoEfectivo(y) &&
+               ProfesorEfectivo(x) == ProfesorEfectivo(y) && AulaEfectiva(x) == AulaEfectiva(y);
+      });
+}
+
+int CompararGrupoProfCelda(int a, int b, int celdaA, int celdaB, const TRecurso* tabla, int entidad) {
+  return CompararLados(
+      a, b, celdaA, celdaB,
+      [&](const TSesion& x, int celda) {
+        return LineaDeSesionValida(x.Linea) && x.Celda == celda && Implica(x, tabla, entidad);
+      },
+      [](const TSesion& x, const TSesion& y) {
+        return x.Linea == y.Linea && GrupoEfectivo(x) == GrupoEfectivo(y) &&
+               ProfesorEfectivo(x) == ProfesorEfectivo(y);
+      });
+}
+
+namespace {
+inline int BitsIguales(const TSesion& nuevo, const TSesion& viejo) {
+  return (nuevo.NombreAsig == viejo.NombreAsig ? 1 : 0) + (nuevo.Grupo == viejo.Grupo ? 2 : 0) +
+         (nuevo.Profesor == viejo.Profesor ? 4 : 0) + (nuevo.Aula == viejo.Aula ? 8 : 0);
+}
+inline bool Hueco(const TSesion& x) { return x.Linea == SinValor; }
+}  // namespace
+
+int CompararMiembros(const TSesion& nuevo, const TSesion& viejo) {
+  if (viejo.MarcaTrabajo == 1) return 0;
+  if (Hueco(nuevo) && Hueco(viejo)) return 15;
+  if (nuevo.NCon != viejo.NCon || nuevo.NConFlex != viejo.NConFlex || nuevo.Ordinal != viejo.Ordinal ||
+      nuevo.Longitud != viejo.Longitud || nuevo.Marco != viejo.Marco || nuevo.Celda != NoColocada)
+    return 0;
+  return BitsIguales(nuevo, viejo);
+}
+
+int CompararMiembrosSeparados(const TSesion& nuevo, const TSesion& viejo) {
+  if (viejo.MarcaTrabajo == 1) return 0;
+  if (Hueco(nuevo) && Hueco(viejo)) return 1;
+  if (nuevo.NCon != viejo.NCon || nuevo.NConFlex != viejo.NConFlex || nuevo.Celda != NoColocada) return 0;
+  return BitsIguales(nuevo, viejo);
+}
+
+int CompararMiembrosAntiguos(const TSesion& nuevo, const TSesion& viejo) {
+  if (viejo.MarcaTrabajo == 1) return 0;
+  if (Hueco(nuevo) && Hueco(viejo)) return 1;
+  if (nuevo.NCon != viejo.NCon || nuevo.NConFlex != viejo.NConFlex ||
+      nuevo.NumPartes * nuevo.Longitud == viejo.Longitud || nuevo.Celda != NoColocada)
+    return 0;
+  return BitsIguales(nuevo, viejo);
+}
+
+int EmparejarAnillo(const TSesion* viejo, std::vector<int>& nuevos, std::vector<int>& posiciones, int tipo,
+                    int& n, bool versionAntigua) {
+  if (!viejo || n <= 0) return 0;
+  if (viejo[0].Separada) return EmparejarAnilloSeparado(viejo, nuevos, posiciones, tipo, n);
+  if (versionAntigua) return EmparejarAnilloAntiguo(viejo, nuevos, posiciones, tipo, n);
+  // Every attempt starting between a failed session and the one before it
+  // finds that same session again, so the next attempt starts after it.
+  for (int inicio = 0;;) {
+    int hallada = -1;
+    for (int i = inicio; i <= UltimaSesion; ++i) {
+      if (Sesiones[i].MarcaTrabajo != 1 && Cumple(CompararMiembros(Sesiones[i], viejo[0]), tipo)) {
+        hallada = i;
+        break;
+      }
+    }
+    if (hallada < 0) return 0;
+    inicio = hallada + 1;
+    int miembros, a;
+    MedirAnillo(hallada, miembros, a);
+    if (miembros != n || a + n - 1 > UltimaSesion) continue;
+    Preparar(nuevos, posiciones, n + 1);
+    int menor = 15;
+    bool completo = true;
+    for (int k = 0; k < n && completo; ++k) {
+      completo = false;
+      for (int l = 0; l < n; ++l) {
+        if (nuevos[static_cast<size_t>(l)] != -1) continue;
+        int c = CompararMiembros(Sesiones[a + l], viejo[k]);
+        if (tipo == 1 ? c == 15 : c != 0) {
+          nuevos[static_cast<size_t>(l)] = a + l;
+          menor = std::min(menor, c);
+          completo = true;
+          break;
+        }
+      }
+    }
+    if (completo) return menor;
+  }
+}
+
+int EmparejarAnilloSeparado(const TSesion* viejo, std::vector<int>& nuevos, std::vector<int>& posiciones,
+                            int tipo, int& n) {
+  if (!viejo || n <= 0) return 0;
+  for (int inicio = 0;;) {
+    int hallada = -1;
+    for (int i = inicio; i <= UltimaSesion; ++i) {
+      if (Sesiones[i].MarcaTrabajo != 1 && Cumple(CompararMiembrosSeparados(Sesiones[i], viejo[0]), tipo)) {
+        hallada = i;
+        break;
+      }
+    }
+    if (hallada < 0) return 0;
+    inicio = hallada + 1;
+    Preparar(nuevos, posiciones, n + 1);
+    int menor = 15;
+    bool completo = true;
+    for (int j = 0; j < n && completo; ++j) {
+      completo = false;
+      for (int k = 0; k < n && hallada + k <= UltimaSesion; ++k) {
+        if (nuevos[static_cast<size_t>(k)] != -1) continue;
+        int c = CompararMiembrosSeparados(Sesiones[hallada + k], viejo[j]);
+        if (Cumple(c, tipo)) {
+          nuevos[static_cast<size_t>(k)] = hallada + k;
+          menor = std::min(menor, c);
+          completo = true;
+          break;
+        }
+      }
+    }
+    if (completo) return menor;
+  }
+}
+
+int EmparejarAnilloAntiguo(const TSesion* viejo, std::vector<int>& nuevos, std::vector<int>& posiciones,
+                           int tipo, int& n) {
+  if (!viejo || n <= 0) return 0;
+  const int u = 2 - MediasHoras;
+  for (int inicio = 0;;) {
+    int hallada = -1;
+    for (int i = inicio; i <= UltimaSesion; ++i) {
+      if (Sesiones[i].MarcaTrabajo == -1) continue;
+      if (Cumple(CompararMiembrosAntiguos(Sesiones[i], viejo[0]), tipo)) {
+        hallada = i;
+        break;
+      }
+    }
+    if (hallada < 0) return 0;
+    int k, b;
+    MedirAnillo(hallada, k, b);
+    inicio = std::max(hallada, b + k - 1) + 1;
+    if (b + k - 1 > UltimaSesion) continue;
+    // Old records may stand for several new members: the buffers hold the
+    // larger of the two rings.
+    Preparar(nuevos, posiciones, std::max(n, k) + 1);
+    bool valido = true;
+    if (viejo[0].NCon == SinValor) {
+      std::vector<bool> tomado(static_cast<size_t>(k), false);
+      int i = 0;
+      for (int l = 0; l < n && valido; ++l) {
+        valido = false;
+        for (int m = 0; m < k; ++m) {
+          if (tomado[static_cast<size_t>(m)] || CompararMiembrosAntiguos(Sesiones[b + m], viejo[l]) == 15) continue;
+          tomado[static_cast<size_t>(m)] = true;
+          for (int p = 0; p < Sesiones[b + m].NumPartes && i < k; ++p, ++i) {
+            nuevos[static_cast<size_t>(i)] = b + i;
+            posiciones[static_cast<size_t>(i)] = l;
+          }
+          valido = true;
+          break;
+        }
+      }
+    } else {
+      for (int l = 0; l < n && valido; ++l)
+        if (viejo[l].Longitud > u) valido = false;
+      if (!valido) return 0;
+      for (int m = 0; m < k && valido; ++m)
+        if (Sesiones[b + m].Celda != NoColocada) valido = false;
+      int real = 0;
+      for (int l = 0; l < k && valido; ++l) {
+        const TSesion& x = Sesiones[b + l];
+        nuevos[static_cast<size_t>(l)] = b + l;
+        posiciones[static_cast<size_t>(l)] = Hueco(x) ? -1 : real++;
+        if (Hueco(x)) continue;
+        bool igualATodos = true;
+        for (int j = 0; j < n && igualATodos; ++j)
+          igualATodos = CompararMiembrosAntiguos(x, viejo[j]) == 15;
+        if (igualATodos) valido = false;
+      }
+    }
+    if (valido) {
+      n = k;
+      return 1;
+    }
+  }
+}
+
+}  // namespace model

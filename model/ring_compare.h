@@ -1,0 +1,62 @@
+#pragma once
+// Comparing rings of sessions: membership of two sessions in one ring, the
+// rings at two cells holding the same lines (or the same lines with the same
+// people), and, when sessions are rebuilt after data changes, which new
+// unplaced ring takes over the placement of an old ring.
+
+#include <vector>
+
+#include "model/records.h"
+
+namespace model {
+
+// 1 when b is a member of the ring of a (a = b included); 0 when either is
+// negative or outside the table, or when a or b is a single-member ring.
+int EstaEnAnillo(int a, int b);
+
+// 1 when the members of ring a with a valid line placed at celdaA and those
+// of ring b at celdaB are equally many and hold the same lines; else 0 (also
+// for a negative argument).
+int CompararAnillos(int a, int b, int celdaA, int celdaB);
+
+// The same over the members that involve entidad of tabla (Profesores,
+// Grupos or Aulas: own, reassigned or chosen entity), each member of either
+// side matched by one of the other with the same line and the same effective
+// group, teacher and room.
+int CompararContenidoCelda(int a, int b, int celdaA, int celdaB, const TRecurso* tabla, int entidad);
+// As CompararContenidoCelda, comparing only the effective group and teacher.
+int CompararGrupoProfCelda(int a, int b, int celdaA, int celdaB, const TRecurso* tabla, int entidad);
+
+// How far a new session agrees with an old one: 0 when the old one is
+// already carried over (MarcaTrabajo 1); 15 for two placeholders; 0 when
+// NCon, NConFlex, Ordinal, Longitud or Marco differ or the new one is placed;
+// else 1 (same subject) + 2 (group) + 4 (teacher) + 8 (room).
+int CompararMiembros(const TSesion& nuevo, const TSesion& viejo);
+// For a ring split off its block: 1 for two placeholders; only NCon and
+// NConFlex must agree.
+int CompararMiembrosSeparados(const TSesion& nuevo, const TSesion& viejo);
+// For documents whose multi-hour sessions were one record: 1 for two
+// placeholders; the new NumPartes x Longitud must differ from the old
+// Longitud instead of Ordinal, Longitud and Marco agreeing.
+int CompararMiembrosAntiguos(const TSesion& nuevo, const TSesion& viejo);
+
+// Finds a new unplaced ring (in Sesiones) to take over the placement of the
+// old ring of n consecutive records at viejo. tipo 1 asks for members equal
+// in subject, group, teacher and room, tipo 2 for members sharing one of
+// them. On success returns the lowest comparison value met (15 when every
+// pair agrees in everything) and fills nuevos[k] with the new member that
+// takes old record posiciones[k]; 0 when no ring qualifies. nuevos and
+// posiciones are sized from the rings compared (never a fixed count); unused
+// entries hold -1. versionAntigua selects the matching of documents whose
+// multi-hour sessions were one record (n then becomes the new ring's size).
+int EmparejarAnillo(const TSesion* viejo, std::vector<int>& nuevos, std::vector<int>& posiciones, int tipo,
+                    int& n, bool versionAntigua = false);
+// The matching for an old ring split off its block (called by
+// EmparejarAnillo when the old ring's first record has Separada set).
+int EmparejarAnilloSeparado(const TSesion* viejo, std::vector<int>& nuevos, std::vector<int>& posiciones,
+                            int tipo, int& n);
+// The matching for documents whose multi-hour sessions were one record.
+int EmparejarAnilloAntiguo(const TSesion* viejo, std::vector<int>& nuevos, std::vector<int>& posiciones,
+                           int tipo, int& n);
+
+}  // namespace model

@@ -1,0 +1,221 @@
+#include "model/rings.h"
+
+#include "model/ring_walk.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+
+namespace model {
+
+namespace {
+
+// The record of a concrete entity of a table, or null for a sentinel or an
+// index outside the table; enUso also asks that the record be in use.
+inline TRecurso* Recurso(TRecurso* tabla, int capacidad, int i, bool enUso) {
+  if (!tabla || static_cast<unsigned>(i) >= static_cast<unsigned>(capacidad)) return nullptr;
+  TRecurso* r = tabla + i;
+  if (!r->Ocupacion || (enUso && r->Id == SinValor)) return nullptr;
+  return r;
+}
+
+// The first of the candidates that names a concrete entity (in use when asked).
+inline TRecurso* PrimerRecurso(TRecurso* tabla, int capacidad, bool enUso, int a, int b, int c = SinValor) {
+  if (TRecurso* r = Recurso(tabla, capacidad, a, enUso)) return r;
+  if (TRecurso* r = Recurso(tabla, capacidad, b, enUso)) return r;
+  return Recurso(tabla, capacidad, c, enUso);
+}
+
+inline TRecurso* GrupoOcupado(const TSesion& x, bool enUso) {
+  return PrimerRecurso(Grupos, MaxGrupos, enUso, x.GrupoReasignado, x.Grupo);
+}
+inline TRecurso* ProfesorOcupado(const TSesion& x, bool enUso) {
+  return PrimerRecurso(Profesores, MaxProfesores, enUso, x.ProfesorReasignado, x.Profesor, x.ProfesorElegido);
+}
+inline TRecurso* AulaOcupada(const TSesion& x, bool enUso) {
+  return PrimerRecurso(Aulas, MaxAulas, enUso, x.AulaReasignada, x.Aula, x.AulaElegida);
+}
+
+// Whether an occupancy cell holding v may take member s of ring anillo: it
+// is free or holds a member of the same ring.
+inline bool CeldaAdmite(int v, int s, const AnilloConocido& anillo) {
+  return v == CeldaLibre || v == s || anillo.Contiene(v);
+}
+
+inline int CeldasUsadas() {
+  int n = NumDias * NumHoras * 2;
+  return n < 0 ? 0 : (n > CeldasPorCapa ? CeldasPorCapa : n);
+}
+
+// The room layer of cell c that member s takes, or -1 for a conflict, or
+// -2 when the room is not written at all (capacity 0 with one time frame).
+int CapaAula(const int* ocupacion, int c, const TSesion& x, int s, const AnilloConocido& anillo, int capacidad,
+             int celdaAncla) {
+  if (!DosMarcos) {
+    if (capacidad <= 0) return -2;
+    int capas = capacidad < NumCapasAula ? capacidad : NumCapasAula;
+    for (int i = 0; i < capas; ++i)
+      if (CeldaAdmite(ocupacion[i * CeldasPorCapa + c], s, anillo)) return i;
+    return -1;
+  }
+  // Two frames: members of the other frame count against the capacity only
+  // when the anchor's slot overlaps the same slot of the other frame.
+  int franja = FranjaDeCelda(celdaAncla);
+  bool solapan = franja < FranjasPorMarco && SolapeFranjas[0][1][franja][franja] != 0;
+  int presentes = 0;
+  for (int i = 0; i < NumCapasAula; ++i) {
+    const TSesion* otro = AccederSesion(ocupacion[i * CeldasPorCapa + c]);
+    if (otro && (solapan || otro->Marco == x.Marco)) ++presentes;
+  }
+  for (int i = 0; i < NumCapasAula; ++i) {
+    int v = ocupacion[i * CeldasPorCapa + c];
+    if (v != CeldaLibre ? CeldaAdmite(v, s, anillo) : presentes < capacidad) return i;
+  }
+  return -1;
+}
+
+int ColocarMiembroEnAnillo(TSesion& x, int s, int celda, bool primero, const AnilloConocido& anillo) {
+  if (s < 0 || s > UltimaSesion || !AccederSesion(s)) return 0;
+  const int u = 2 - MediasHoras;
+  // An anchor cell outside the used grid places nothing.
+  if (celda < 0 || celda >= CeldasUsadas()) {
+    x.Celda = NoColocada;
+    return 0;
+  }
+  x.Celda = celda + (x.DesplBloque + x.Ordinal) * u;
+  const int dia = DiaDeCelda(celda);
+  const int capa = x.Marco < NumMarcos ? x.Marco : -1;
+  TRecurso* grupo = capa >= 0 ? GrupoOcupado(x, true) : nullptr;
+  TRecurso* profesor = capa >= 0 ? ProfesorOcupado(x, true) : nullptr;
+  TRecurso* aula = AulaOcupada(x, true);
+  const int capacidad = aula ? CapacidadAula(aula->Cuadro, celda, x.Longitud) : 0;
+
+  auto conflicto = [&]() {
+    if (!primero) return false;
+    QuitarSesion(s);
+    return true;
+  };
+  for (int c = x.Celda; c < x.Celda + x.Longitud; ++c) {
+    if (c < 0 || c >= CeldasPorCapa || DiaDeCelda(c) > dia) continue;
+    if (grupo) {
+      int& v = grupo->Ocupacion[capa * CeldasPorCapa + c];
+      if (CeldaAdmite(v, s, anillo))
+        v = s;
+      else if (conflicto())
+        return 0;
+    }
+    if (profesor) {
+      int& v = profesor->Ocupacion[capa * CeldasPorCapa + c];
+      if (CeldaAdmite(v, s, anillo))
+        v = s;
+      else if (conflicto())
+        return 0;
+    }
+    if (aula) {
+      int i = CapaAula(aula->Ocupacion, c, x, s, anillo, capacidad, celda);
+      if (i >= 0)
+        aula->Ocupacion[i * CeldasPorCapa + c] = s;
+      else if (i == -1 && conflicto())
+        return 0;
+    }
+  }
+  return 1;
+}
+
+// Frees the cells of layer capa of an entity that hold a member of the ring.
+inline void LiberarCapa(int* ocupacion, int capa, int celdas, const AnilloConocido& anillo) {
+  int* fila = ocupacion + capa * CeldasPorCapa;
+  for (int c = 0; c < celdas; ++c)
+    if (fila[c] != CeldaLibre && anillo.Contiene(fila[c])) fila[c] = CeldaLibre;
+}
+
+// Frees the room cells holding a member of the ring, moving the layers
+// above each freed cell down one place.
+void LiberarAula(int* ocupacion, int celdas, const AnilloConocido& anillo) {
+  for (int i = 0; i < NumCapasAula; ++i) {
+    for (int c = 0; c < celdas; ++c) {
+      // The layer that moved down may hold a member of the ring too.
+      while (ocupacion[i * CeldasPorCapa + c] != CeldaLibre && anillo.Contiene(ocupacion[i * CeldasPorCapa + c])) {
+        for (int k = i; k + 1 < NumCapasAula; ++k)
+          ocupacion[k * CeldasPorCapa + c] = ocupacion[(k + 1) * CeldasPorCapa + c];
+        ocupacion[(NumCapasAula - 1) * CeldasPorCapa + c] = CeldaLibre;
+      }
+    }
+  }
+}
+
+int QuitarMiembroDeAnillo(TSesion& x, int celdaPrevia, const AnilloConocido& anillo) {
+  if (celdaPrevia == -1) celdaPrevia = x.Celda;
+  x.Celda = NoColocada;
+  x.Estado = 0;
+  const int celdas = CeldasUsadas();
+  if (TRecurso* g = GrupoOcupado(x, false)) {
+    LiberarCapa(g->Ocupacion, 0, celdas, anillo);
+    if (x.Marco > 0 && x.Marco < NumMarcos) LiberarCapa(g->Ocupacion, x.Marco, celdas, anillo);
+  }
+  if (TRecurso* p = ProfesorOcupado(x, false)) {
+    LiberarCapa(p->Ocupacion, 0, celdas, anillo);
+    if (x.Marco > 0 && x.Marco < NumMarcos) LiberarCapa(p->Ocupacion, x.Marco, celdas, anillo);
+  }
+  if (TRecurso* a = AulaOcupada(x, false)) LiberarAula(a->Ocupacion, celdas, anillo);
+  return celdaPrevia;
+}
+
+}  // namespace
+
+int CapacidadAula(const char* cuadro, int celda, int longitud) {
+  int capacidad = 9;
+  if (!cuadro) return capacidad;
+  for (int c = celda; c < celda + longitud; ++c) {
+    if (c < 0 || c >= CeldasPorCapa) continue;
+    char k = cuadro[c];
+    int valor;
+    if (k == 'z')
+      valor = 0;
+    else if (k == '.' || k == 'p' || k == 'x' || k == 'a' || k == 'd' || k == 'o' || k == '1')
+      valor = 1;
+    else if (k >= '2' && k <= '9')
+      valor = k - '0';
+    else
+      continue;
+    if (valor < capacidad) capacidad = valor;
+  }
+  return capacidad;
+}
+
+void ColocarSesion(int s, int celda) {
+  SolucionModificada = 1;
+  int ancla = BuscarPrimerMiembro(s);
+  if (!AccederSesion(ancla)) return;
+  const AnilloConocido anillo(ancla);
+  RecorrerAnillo(ancla, [&](int m) {
+    TSesion& x = Sesiones[m];
+    if (!LineaDeSesionValida(x.Linea)) return true;
+    return ColocarMiembroEnAnillo(x, m, celda, m == ancla, anillo) != 0;
+  });
+}
+
+int ColocarMiembro(TSesion& sesion, int s, int celda, bool primero) {
+  if (s < 0 || s > UltimaSesion || !AccederSesion(s)) return 0;
+  return ColocarMiembroEnAnillo(sesion, s, celda, primero, AnilloConocido(s));
+}
+
+int QuitarSesion(int s) {
+  SolucionModificada = 1;
+  if (!AccederSesion(s)) return -1;
+  const AnilloConocido anillo(s);
+  int celdaPrevia = -1;
+  RecorrerAnillo(s, [&](int m) {
+    TSesion& x = Sesiones[m];
+    if (LineaDeSesionValida(x.Linea)) {
+      int c = QuitarMiembroDeAnillo(x, -1, anillo);
+      if (celdaPrevia == -1) celdaPrevia = c;
+    }
+    return true;
+  });
+  return celdaPrevia;
+}
+
+int QuitarMiembro(TSesion& sesion, int s, int celdaPrevia) {
+  return QuitarMiembroDeAnillo(sesion, celdaPrevia, AnilloConocido(s));
+}
+
+}  // namespace model

@@ -1,0 +1,119 @@
+// Ring membership, comparison of the rings at two cells, and the matching
+// of old rings to rebuilt ones.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "model/ring_compare.h"
+#include "model/rings.h"
+#include "model/tables.h"
+#include "support/ring_sessions.h"
+#include "support/small_schools.h"
+
+using namespace model;
+
+TEST(RingCompareTest, EstaEnAnillo) {
+  testsupport::TinySchool t = testsupport::BuildTinySchool();
+  std::vector<int> mat = testsupport::AddLineSessions(t.lineas[0]);  // four one-member rings
+  std::vector<int> cie = testsupport::AddLineSessions(t.lineas[3]);  // "21": a two-member ring, then one
+  int solo = mat[0], otro = mat[1], par = cie[0];
+  struct Case {
+    int a, b, esperado;
+  };
+  for (Case k : {Case{solo, solo, 1}, Case{solo, otro, 0}, Case{otro, solo, 0}, Case{par, par + 1, 1},
+                 Case{par + 1, par, 1}, Case{par, solo, 0}, Case{solo, par, 0}, Case{-1, par, 0}, Case{par, -1, 0}})
+    EXPECT_EQ(k.esperado, EstaEnAnillo(k.a, k.b)) << k.a << " " << k.b;
+}
+
+TEST(RingCompareTest, CompararAnillosMatchesLinesAtTheGivenCells) {
+  testsupport::TinySchool t = testsupport::BuildTinySchool();
+  std::vector<int> mat = testsupport::AddLineSessions(t.lineas[0]);
+  std::vector<int> cie = testsupport::AddLineSessions(t.lineas[3]);
+  ColocarSesion(mat[0], 0);
+  ColocarSesion(mat[1], 2);
+  ColocarSesion(cie[0], 4);
+  ColocarSesion(cie[1], 12);
+  EXPECT_EQ(1, CompararAnillos(mat[0], mat[1], 0, 2));
+  EXPECT_EQ(0, CompararAnillos(mat[0], mat[1], 0, 4)) << "nothing of the second ring at cell 4";
+  EXPECT_EQ(1, CompararAnillos(cie[0], cie[1], 4, 12)) << "one member of each at its cell, same line";
+  EXPECT_EQ(0, CompararAnillos(mat[0], cie[0], 0, 4)) << "different lines";
+  EXPECT_EQ(0, CompararAnillos(-1, mat[0], 0, 0));
+}
+
+TEST(RingCompareTest, CellContentConsidersReassignedEntities) {
+  testsupport::TinySchool t = testsupport::BuildTinySchool();
+  std::vector<int> mat = testsupport::AddLineSessions(t.lineas[0]);  // group 1A, PR1, A1
+  ColocarSesion(mat[0], 0);
+  ColocarSesion(mat[1], 2);
+  // For group 1B's view, a member reassigned to 1B counts although its own group is 1A.
+  Sesiones[mat[0]].GrupoReasignado = 1;
+  Sesiones[mat[1]].GrupoReasignado = 1;
+  EXPECT_EQ(1, CompararContenidoCelda(mat[0], mat[1], 0, 2, Grupos, 1));
+  EXPECT_EQ(1, CompararGrupoProfCelda(mat[0], mat[1], 0, 2, Grupos, 1));
+  // A different chosen room breaks the content but not group and teacher.
+  Sesiones[mat[1]].AulaReasignada = 1;
+  EXPECT_EQ(0, CompararContenidoCelda(mat[0], mat[1], 0, 2, Grupos, 1));
+  EXPECT_EQ(1, CompararGrupoProfCelda(mat[0], mat[1], 0, 2, Grupos, 1));
+  // Nothing involves teacher PR2: two empty sides are equal.
+  EXPECT_EQ(1, CompararContenidoCelda(mat[0], mat[1], 0, 2, Profesores, 1));
+}
+
+namespace {
+// The old ring: a copy of the records of the ring starting at s.
+std::vector<TSesion> CopyRing(int s, int n) { return std::vector<TSesion>(Sesiones + s, Sesiones + s + n); }
+}  // namespace
+
+TEST(RingCompareTest, EmparejarAnilloTakesTheFirstUnplacedRingOfTheSameShape) {
+  testsupport::TinySchool t = testsupport::BuildTinySchool();
+  std::vector<int> cie = testsupport::AddLineSessions(t.lineas[3]);  // ring of two, then one
+  std::vector<int> cie2 = testsupport::AddLineSessions(t.lineas[3]);
+  std::vector<TSesion> viejo = CopyRing(cie[0], 2);
+  std::vector<int> nuevos, posiciones;
+  int n = 2;
+  EXPECT_EQ(15, EmparejarAnillo(viejo.data(), nuevos, posiciones, 1, n));
+  EXPECT_EQ(cie[0], nuevos[0]);
+  EXPECT_EQ(cie[0] + 1, nuevos[1]);
+  EXPECT_EQ(1, posiciones[1]);
+
+  // The first ring placed: the next unplaced one of two members is taken.
+  ColocarSesion(cie[0], 0);
+  EXPECT_EQ(15, EmparejarAnillo(viejo.data(), nuevos, posiciones, 1, n));
+  EXPECT_EQ(cie2[0], nuevos[0]);
+  // Both placed: none.
+  ColocarSesion(cie2[0], 20);
+  EXPECT_EQ(0, EmparejarAnillo(viejo.data(), nuevos, posiciones, 1, n));
+  // A carried-over old ring matches nothing.
+  QuitarSesion(cie[0]);
+  viejo[0].MarcaTrabajo = 1;
+  EXPECT_EQ(0, EmparejarAnillo(viejo.data(), nuevos, posiciones, 1, n));
+}
+
+TEST(RingCompareTest, EmparejarAnilloMatchesRingsOfMoreThanAHundredAndTenMembers) {
+  testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool();
+  int rel = f.lineasConexion[0], eti = f.lineasConexion[1];
+  const int columnas = 60;  // 2 rows x 60 columns: one block ring of 120 members
+  std::vector<std::vector<int>> celdas = {std::vector<int>(columnas, rel), std::vector<int>(columnas, eti)};
+  std::vector<int> anillo = testsupport::AddConnectionBlocks(f.conexionNormal, celdas, std::vector<int>(columnas, 1));
+  int n = 2 * columnas;
+  std::vector<TSesion> viejo = CopyRing(anillo[0], n);
+  std::vector<int> nuevos, posiciones;
+  EXPECT_EQ(15, EmparejarAnillo(viejo.data(), nuevos, posiciones, 1, n));
+  ASSERT_GE(nuevos.size(), static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k) EXPECT_EQ(anillo[0] + k, nuevos[static_cast<size_t>(k)]);
+  // Sharing only the subject still matches with tipo 2, with the lowest value met.
+  for (TSesion& x : viejo) x.Profesor = x.Aula = x.Grupo = SinValor;
+  EXPECT_EQ(1, EmparejarAnillo(viejo.data(), nuevos, posiciones, 2, n));
+  EXPECT_EQ(0, EmparejarAnillo(viejo.data(), nuevos, posiciones, 1, n));
+}
+
+TEST(RingCompareTest, SplitOldRingsMatchConsecutiveNewSessions) {
+  testsupport::TinySchool t = testsupport::BuildTinySchool();
+  std::vector<int> mat = testsupport::AddLineSessions(t.lineas[0]);
+  std::vector<TSesion> viejo = CopyRing(mat[0], 2);
+  for (TSesion& x : viejo) x.Separada = 1;
+  std::vector<int> nuevos, posiciones;
+  int n = 2;
+  EXPECT_EQ(15, EmparejarAnillo(viejo.data(), nuevos, posiciones, 1, n));
+  EXPECT_EQ(mat[0], nuevos[0]);
+  EXPECT_EQ(mat[0] + 1, nuevos[1]);
+}

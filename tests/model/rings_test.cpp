@@ -1,0 +1,327 @@
+// Placing and removing rings: the occupancy they write and take back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "model/ring_compare.h"
+#include "model/rings.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "support/occupancy_check.h"
+#include "support/ring_sessions.h"
+#include "support/small_schools.h"
+
+using namespace model;
+using testsupport::CheckOccupancy;
+
+namespace {
+
+int GroupCell(int g, int c, int layer = 0) { return Grupos[g].Ocupacion[layer * CeldasPorCapa + c]; }
+int TeacherCell(int t, int c, int layer = 0) { return Profesores[t].Ocupacion[layer * CeldasPorCapa + c]; }
+int RoomCell(int r, int c, int layer = 0) { return Aulas[r].Ocupacion[layer * CeldasPorCapa + c]; }
+
+// A school of one group, teacher and room and a line per SESI given.
+struct OneLine {
+  int linea;
+  std::vector<int> anillos;
+};
+OneLine BuildOneLine(const char* sesi, const char* nhoras) {
+  testsupport::ResetModel();
+  testsupport::AddSubjectName("MAT");
+  testsupport::AddTeacher("PR1");
+  testsupport::AddGroup("1A", "ESO", "1", "A");
+  testsupport::AddRoom("A1");
+  testsupport::LineSpec l{.asig = "MAT", .grupo = "1A", .prof = "PR1", .aulas = {"A1"}, .nhoras = nhoras, .sesi = sesi};
+  OneLine o;
+  o.linea = testsupport::AddLine(l);
+  o.anillos = testsupport::AddLineSessions(o.linea);
+  return o;
+}
+
+}  // namespace
+
+TEST(RingsTest, OneMemberRingTakesItsCellsAndLeavesThemFree) {
+  OneLine o = BuildOneLine("1", "1");
+  int s = o.anillos[0];
+  SolucionModificada = 0;
+  ColocarSesion(s, 4);
+  EXPECT_EQ(4, Sesiones[s].Celda);
+  EXPECT_EQ(1, SolucionModificada);
+  for (int c : {4, 5}) {
+    EXPECT_EQ(s, GroupCell(0, c));
+    EXPECT_EQ(s, TeacherCell(0, c));
+    EXPECT_EQ(s, RoomCell(0, c));
+  }
+  EXPECT_EQ(CeldaLibre, GroupCell(0, 3));
+  EXPECT_EQ(CeldaLibre, GroupCell(0, 6));
+  EXPECT_TRUE(CheckOccupancy());
+
+  // Placing it again at the same cell changes nothing.
+  ColocarSesion(s, 4);
+  EXPECT_EQ(4, Sesiones[s].Celda);
+  EXPECT_EQ(s, RoomCell(0, 4));
+  EXPECT_EQ(CeldaLibre, RoomCell(0, 4, 1));
+  EXPECT_TRUE(CheckOccupancy());
+
+  Sesiones[s].Estado = SesFija;
+  EXPECT_EQ(4, QuitarSesion(s));
+  EXPECT_EQ(NoColocada, Sesiones[s].Celda);
+  EXPECT_EQ(0, Sesiones[s].Estado);
+  EXPECT_EQ(CeldaLibre, GroupCell(0, 4));
+  EXPECT_EQ(CeldaLibre, TeacherCell(0, 5));
+  EXPECT_EQ(CeldaLibre, RoomCell(0, 4));
+  EXPECT_TRUE(CheckOccupancy());
+}
+
+TEST(RingsTest, ThreeMemberRingAcrossADayBoundaryWritesOnlyTheAnchorsDay) {
+  OneLine o = BuildOneLine("3", "3");
+  NumHoras = 2;  // 4 cells a day
+  int s = o.anillos[0];
+  ASSERT_EQ(3, Sesiones[s].NumPartes);
+  // Start the placement from the last member: the anchor is still the first.
+  int ultimo = BuscarUltimoMiembro(s);
+  ColocarSesion(ultimo, 2);
+  EXPECT_EQ(2, Sesiones[s].Celda);
+  EXPECT_EQ(4, Sesiones[s + 1].Celda);
+  EXPECT_EQ(6, Sesiones[s + 2].Celda);
+  EXPECT_EQ(s, GroupCell(0, 2));
+  EXPECT_EQ(s, GroupCell(0, 3));
+  for (int c = 4; c < 8; ++c) {
+    EXPECT_EQ(CeldaLibre, GroupCell(0, c)) << c;
+    EXPECT_EQ(CeldaLibre, TeacherCell(0, c)) << c;
+    EXPECT_EQ(CeldaLibre, RoomCell(0, c)) << c;
+  }
+  // Walking from s + 1 (ring s -> s + 2 -> s + 1 -> s), s + 1 is met first.
+  EXPECT_EQ(4, QuitarSesion(s + 1));
+  EXPECT_TRUE(CheckOccupancy());
+}
+
+TEST(RingsTest, QuitarSesionReturnsTheFirstPlacedCellMetAndClearsFlagsOfAnUnplacedRing) {
+  OneLine o = BuildOneLine("2", "2");
+  int s = o.anillos[0];
+  for (int m : {s, s + 1}) Sesiones[m].Estado = SesMarcada;
+  EXPECT_EQ(-1, QuitarSesion(s));
+  EXPECT_EQ(0, Sesiones[s].Estado);
+  EXPECT_EQ(0, Sesiones[s + 1].Estado);
+  ColocarSesion(s, 0);
+  EXPECT_EQ(0, Sesiones[s].Celda);
+  EXPECT_EQ(2, Sesiones[s + 1].Celda);
+  EXPECT_TRUE(CheckOccupancy());
+  // Walking from the second member, it is met first.
+  EXPECT_EQ(2, QuitarSesion(s + 1));
+  EXPECT_TRUE(CheckOccupancy());
+}
+
+TEST(RingsTest, AConflictAtTheAnchorLeavesTheRingUnplaced) {
+  OneLine o = BuildOneLine("11", "2");
+  int a = o.anillos[0], b = o.anillos[1];
+  ColocarSesion(a, 6);
+  Sesiones[b].Estado = SesFija;
+  ColocarSesion(b, 6);
+  EXPECT_EQ(NoColocada, Sesiones[b].Celda);
+  EXPECT_EQ(0, Sesiones[b].Estado);
+  EXPECT_EQ(a, GroupCell(0, 6));
+  EXPECT_TRUE(CheckOccupancy());
+}
+
+TEST(RingsTest, AnAnchorCellOutsideTheGridPlacesNothing) {
+  OneLine o = BuildOneLine("1", "1");
+  int s = o.anillos[0];
+  for (int celda : {-1, 60, 279}) {
+    ColocarSesion(s, celda);
+    EXPECT_EQ(NoColocada, Sesiones[s].Celda) << celda;
+  }
+  EXPECT_TRUE(CheckOccupancy());
+}
+
+TEST(RingsTest, MemberIndexBeyondTheSessionsIsRefused) {
+  OneLine o = BuildOneLine("1", "1");
+  TSesion copia = Sesiones[o.anillos[0]];
+  EXPECT_EQ(0, ColocarMiembro(copia, UltimaSesion + 1, 0, true));
+  EXPECT_EQ(NoColocada, copia.Celda);
+  EXPECT_EQ(0, ColocarMiembro(copia, -1, 0, true));
+}
+
+// Three one-hour rings of three groups sharing one room.
+struct SharedRoom {
+  int anillos[3];
+};
+SharedRoom BuildSharedRoom(char capacidad) {
+  testsupport::ResetModel();
+  testsupport::AddSubjectName("MAT");
+  testsupport::AddRoom("A1");
+  SharedRoom r;
+  const char* grupos[] = {"1A", "1B", "1C"};
+  const char* profes[] = {"PR1", "PR2", "PR3"};
+  for (int k = 0; k < 3; ++k) {
+    testsupport::AddGroup(grupos[k], "ESO", "1", grupos[k] + 1);
+    testsupport::AddTeacher(profes[k]);
+    testsupport::LineSpec l{.asig = "MAT", .grupo = grupos[k], .prof = profes[k], .aulas = {"A1"}, .nhoras = "1", .sesi = "1"};
+    r.anillos[k] = testsupport::AddLineSessions(testsupport::AddLine(l))[0];
+  }
+  Aulas[0].Cuadro[4] = Aulas[0].Cuadro[5] = capacidad;
+  return r;
+}
+
+TEST(RingsTest, RoomCapacityLayersAndPackingOnRemoval) {
+  struct Case {
+    char capacidad;
+    int colocadas;  // rings placed at cell 4 out of three
+    int capas;      // room layers taken
+  };
+  for (Case k : {Case{'2', 2, 2}, Case{'3', 3, 3}, Case{'.', 1, 1}, Case{'z', 3, 0}}) {
+    SharedRoom r = BuildSharedRoom(k.capacidad);
+    for (int s : r.anillos) ColocarSesion(s, 4);
+    int colocadas = 0;
+    for (int s : r.anillos) colocadas += Sesiones[s].Celda == 4;
+    EXPECT_EQ(k.colocadas, colocadas) << k.capacidad;
+    int capas = 0;
+    for (int i = 0; i < NumCapasAula; ++i) capas += RoomCell(0, 4, i) != CeldaLibre;
+    EXPECT_EQ(k.capas, capas) << k.capacidad;
+    EXPECT_TRUE(CheckOccupancy()) << k.capacidad;
+  }
+
+  // Removing the ring of layer 0 moves the others down.
+  SharedRoom r = BuildSharedRoom('3');
+  for (int s : r.anillos) ColocarSesion(s, 4);
+  ASSERT_EQ(r.anillos[0], RoomCell(0, 4, 0));
+  QuitarSesion(r.anillos[0]);
+  EXPECT_EQ(r.anillos[1], RoomCell(0, 4, 0));
+  EXPECT_EQ(r.anillos[2], RoomCell(0, 4, 1));
+  EXPECT_EQ(CeldaLibre, RoomCell(0, 4, 2));
+  EXPECT_EQ(r.anillos[1], RoomCell(0, 5, 0));
+  EXPECT_TRUE(CheckOccupancy());
+}
+
+TEST(RingsTest, TwoFramesCountRoomMembersPerFrameUnlessTheSlotsOverlap) {
+  for (int solapan : {0, 1}) {
+    SharedRoom r = BuildSharedRoom('1');
+    DosMarcos = 1;
+    Grupos[1].BANDAH = 1;
+    Sesiones[r.anillos[1]].Marco = 1;
+    SolapeFranjas[0][1][4][4] = static_cast<uint8_t>(solapan);
+    ColocarSesion(r.anillos[0], 4);
+    ColocarSesion(r.anillos[1], 4);
+    EXPECT_EQ(solapan ? NoColocada : 4, Sesiones[r.anillos[1]].Celda) << solapan;
+    // The group of frame 1 is written into its layer 1.
+    if (!solapan) {
+      EXPECT_EQ(r.anillos[1], GroupCell(1, 4, 1));
+    }
+    EXPECT_TRUE(CheckOccupancy());
+  }
+  // Capacity 0 with two frames always conflicts.
+  SharedRoom r = BuildSharedRoom('z');
+  DosMarcos = 1;
+  ColocarSesion(r.anillos[0], 4);
+  EXPECT_EQ(NoColocada, Sesiones[r.anillos[0]].Celda);
+}
+
+TEST(RingsTest, AConnectionBlockPlacesEveryLineAndPlaceholdersTakeNothing) {
+  testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool();
+  int rel = f.lineasConexion[0], eti = f.lineasConexion[1];
+  // Two rows (REL, ETI) over three columns in one block, one cell empty.
+  std::vector<int> anillos = testsupport::AddConnectionBlocks(
+      f.conexionNormal, {{rel, rel, SinValor}, {eti, eti, eti}}, {1, 1, 1});
+  ASSERT_EQ(1u, anillos.size());
+  int s = anillos[0];
+  ColocarSesion(s + 3, 12);  // from a member in the middle
+  for (int m = s; m < s + 6; ++m) {
+    if (Sesiones[m].Linea == SinValor) {
+      EXPECT_EQ(NoColocada, Sesiones[m].Celda);
+      continue;
+    }
+    EXPECT_EQ(12 + 2 * Sesiones[m].DesplBloque, Sesiones[m].Celda) << m;
+  }
+  EXPECT_TRUE(CheckOccupancy());
+  QuitarSesion(s);
+  EXPECT_TRUE(CheckOccupancy());
+  for (int m = s; m < s + 6; ++m) EXPECT_EQ(NoColocada, Sesiones[m].Celda);
+}
+
+// A caller's test before placing: every cell of every member of the ring
+// on the anchor's day is free in the member's group and teacher and not
+// 'z' in its grids. Conflicts at the anchor's room are left to ColocarSesion.
+bool CallerAccepts(int s, int celda) {
+  const int u = 2 - MediasHoras;
+  int ancla = BuscarPrimerMiembro(s);
+  bool ok = true;
+  int m = ancla;
+  for (int pasos = 0; pasos < 1000; ++pasos) {
+    const TSesion& x = Sesiones[m];
+    if (x.Linea != SinValor) {
+      for (int c = celda + (x.DesplBloque + x.Ordinal) * u; c < celda + (x.DesplBloque + x.Ordinal + 1) * u; ++c) {
+        if (c >= NumDias * NumHoras * 2 || DiaDeCelda(c) > DiaDeCelda(celda)) continue;
+        if (LineasAsig[x.Linea].Cuadro[c] == 'z') ok = false;
+        int g = ObtenerGrupoSesion(x), t = ObtenerProfesorSesion(x);
+        if (g >= 0 && (Grupos[g].Cuadro[c] == 'z' || GroupCell(g, c, x.Marco) != CeldaLibre)) ok = false;
+        if (t >= 0 && (Profesores[t].Cuadro[c] == 'z' || TeacherCell(t, c, x.Marco) != CeldaLibre)) ok = false;
+        int r = ObtenerAulaSesion(x);
+        // The room is written with the capacity at the anchor: a 'z' cell
+        // further on is the caller's to refuse, and other members than the
+        // anchor must find the room free.
+        if (r >= 0 && CapacidadAula(Aulas[r].Cuadro, celda, x.Longitud) > 0 && Aulas[r].Cuadro[c] == 'z') ok = false;
+        if (r >= 0 && m != ancla && CapacidadAula(Aulas[r].Cuadro, celda, x.Longitud) > 0) {
+          bool libre = false;
+          for (int i = 0; i < CapacidadAula(Aulas[r].Cuadro, celda, x.Longitud) && i < NumCapasAula; ++i)
+            libre = libre || RoomCell(r, c, i) == CeldaLibre;
+          if (!libre) ok = false;
+        }
+      }
+    }
+    m = x.Siguiente;
+    if (m == ancla) break;
+  }
+  return ok;
+}
+
+TEST(RingsTest, RandomPlacementsAndRemovalsKeepTheOccupancyConsistent) {
+  for (auto variante : {testsupport::FeaturesVariant::Plain, testsupport::FeaturesVariant::TwoFrames,
+                        testsupport::FeaturesVariant::HalfHours}) {
+    testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool(variante);
+    std::vector<int> sueltas = f.tiny.lineas;
+    for (int l : {f.lineaIndeterminada, f.lineaVariasAulas}) sueltas.push_back(l);
+    for (int l : f.lineasMedias) sueltas.push_back(l);
+    std::vector<int> anillos = testsupport::AddSessionsForLines(sueltas);
+    for (int a : testsupport::AddConnectionBlocks(f.conexionNormal, {{f.lineasConexion[0], f.lineasConexion[0]},
+                                                                      {f.lineasConexion[1], f.lineasConexion[1]}},
+                                                  {1, 2}))
+      anillos.push_back(a);
+    // Chosen teachers and rooms, a shared room, prohibited cells.
+    for (int m = 0; m <= UltimaSesion; ++m) {
+      if (Sesiones[m].Profesor == Variable) Sesiones[m].ProfesorElegido = m % 2;
+      if (Sesiones[m].Aula == Variable) Sesiones[m].AulaElegida = 1;
+    }
+    for (int c = 0; c < 12; ++c) Aulas[2].Cuadro[c] = '2';
+    Aulas[2].Cuadro[20] = Aulas[2].Cuadro[21] = 'z';
+    Grupos[0].Cuadro[30] = 'z';
+    Profesores[1].Cuadro[40] = 'z';
+
+    std::mt19937 azar(1234);
+    const int celdas = NumDias * NumHoras * 2;
+    int colocadas = 0, quitadas = 0, maximo = 0;
+    for (int paso = 0; paso < 400; ++paso) {
+      int s = anillos[azar() % anillos.size()];
+      if (Sesiones[s].Celda >= 0 && azar() % 3 == 0) {
+        QuitarSesion(azar() % 2 ? s : BuscarUltimoMiembro(s));
+        ++quitadas;
+      } else {
+        int celda = static_cast<int>(azar() % celdas);
+        if (MediasHoras == 0) celda &= ~1;
+        if (Sesiones[s].Celda >= 0) QuitarSesion(s);
+        if (CallerAccepts(s, celda)) {
+          ColocarSesion(s, celda);
+          colocadas += Sesiones[BuscarPrimerMiembro(s)].Celda >= 0;
+        }
+      }
+      int ahora = 0;
+      for (int a : anillos) ahora += Sesiones[a].Celda >= 0;
+      maximo = std::max(maximo, ahora);
+      ASSERT_TRUE(CheckOccupancy()) << "step " << paso;
+    }
+    // The sequence did fill the timetable and empty it again many times.
+    EXPECT_GT(colocadas, 150);
+    EXPECT_GT(quitadas, 50);
+    EXPECT_GT(maximo, static_cast<int>(anillos.size()) / 2);
+  }
+}

@@ -1,0 +1,165 @@
+#include "support/occupancy_check.h"
+
+#include <sstream>
+
+#include "model/ring_compare.h"
+#include "model/rings.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+
+namespace testsupport {
+
+using namespace model;
+
+namespace {
+
+// The record a member is written into (first valid and in use), -1 none.
+int Chosen(int capacity, const TRecurso* table, int a, int b, int c = SinValor) {
+  for (int i : {a, b, c})
+    if (i >= 0 && i < capacity && table[i].Id != SinValor) return i;
+  return -1;
+}
+int GroupOf(const TSesion& x) { return Chosen(MaxGrupos, Grupos, x.GrupoReasignado, x.Grupo); }
+int TeacherOf(const TSesion& x) {
+  return Chosen(MaxProfesores, Profesores, x.ProfesorReasignado, x.Profesor, x.ProfesorElegido);
+}
+int RoomOf(const TSesion& x) { return Chosen(MaxAulas, Aulas, x.AulaReasignada, x.Aula, x.AulaElegida); }
+
+bool ValidLine(int l) { return l >= 0 && l < MaxLineasAsig; }
+
+struct Checker {
+  std::ostringstream out;
+  int problems = 0;
+  int used = NumDias * NumHoras * 2;
+
+  void Fail(const std::string& what) {
+    if (++problems <= 20) out << what << "\n";
+  }
+
+  // Checks one occupancy entry v at cell c, layer layer of entity e of kind.
+  void Entry(const char* kind, int e, int layer, int c, int v, int (*who)(const TSesion&)) {
+    std::string at = std::string(kind) + " " + std::to_string(e) + " layer " + std::to_string(layer) + " cell " +
+                     std::to_string(c) + " holds " + std::to_string(v);
+    if (c >= used) return Fail(at + ": beyond the used grid");
+    if (v < 0 || v > UltimaSesion) return Fail(at + ": not a session");
+    const TSesion& x = Sesiones[v];
+    if (!ValidLine(x.Linea)) return Fail(at + ": a placeholder");
+    if (x.Celda < 0) return Fail(at + ": an unplaced member");
+    if (c < x.Celda || c >= x.Celda + x.Longitud) return Fail(at + ": outside the member's cells");
+    if (who(x) != e) return Fail(at + ": another entity's member");
+    if (kind[0] != 'r' && layer != x.Marco) return Fail(at + ": the layer of another frame");
+  }
+
+  void Resources(const char* kind, const TRecurso* table, int count, int layers, int (*who)(const TSesion&)) {
+    for (int e = 0; e < count; ++e) {
+      if (table[e].Id == SinValor || !table[e].Ocupacion) continue;
+      for (int layer = 0; layer < layers; ++layer)
+        for (int c = 0; c < CeldasPorCapa; ++c) {
+          int v = table[e].Ocupacion[layer * CeldasPorCapa + c];
+          if (v != CeldaLibre) Entry(kind, e, layer, c, v, who);
+        }
+    }
+  }
+
+  void RoomLayers() {
+    for (int r = 0; r < NumAulas; ++r) {
+      if (Aulas[r].Id == SinValor) continue;
+      const int* o = Aulas[r].Ocupacion;
+      for (int c = 0; c < used; ++c) {
+        bool freeSeen = false;
+        int perFrame[NumMarcos] = {};
+        for (int layer = 0; layer < NumCapasAula; ++layer) {
+          int v = o[layer * CeldasPorCapa + c];
+          std::string at = "room " + std::to_string(r) + " cell " + std::to_string(c) + " layer " +
+                           std::to_string(layer);
+          if (v == CeldaLibre) {
+            freeSeen = true;
+            continue;
+          }
+          if (freeSeen) Fail(at + ": layers not packed");
+          if (v < 0 || v > UltimaSesion) continue;
+          const TSesion& x = Sesiones[v];
+          int anchor = BuscarPrimerMiembro(v);
+          int anchorCell = Sesiones[anchor].Celda;
+          int capacity = CapacidadAula(Aulas[r].Cuadro, anchorCell, x.Longitud);
+          if (Aulas[r].Cuadro[c] == 'z') Fail(at + ": a member on a 'z' cell");
+          if (!DosMarcos) {
+            if (layer >= capacity) Fail(at + ": above the room's capacity");
+          } else if (x.Marco < NumMarcos && ++perFrame[x.Marco] > capacity) {
+            Fail(at + ": more members of one frame than the capacity");
+          }
+        }
+      }
+    }
+  }
+
+  bool RingHolds(const int* o, int layer, int c, int m) {
+    int v = o[layer * CeldasPorCapa + c];
+    return v != CeldaLibre && EstaEnAnillo(m, v);
+  }
+
+  void Members() {
+    const int u = 2 - MediasHoras;
+    for (int m = 0; m <= UltimaSesion; ++m) {
+      const TSesion& x = Sesiones[m];
+      if (!ValidLine(x.Linea) || x.Celda < 0) continue;
+      std::string at = "member " + std::to_string(m) + " at " + std::to_string(x.Celda);
+      int anchor = BuscarPrimerMiembro(m);
+      const TSesion& a = Sesiones[anchor];
+      if (a.Celda < 0) {
+        Fail(at + ": its anchor is not placed");
+        continue;
+      }
+      if (x.Celda != a.Celda + (x.DesplBloque + x.Ordinal) * u) Fail(at + ": not where its anchor puts it");
+      int day = DiaDeCelda(a.Celda);
+      const char* lineGrid = LineasAsig[x.Linea].Cuadro;
+      int g = GroupOf(x), t = TeacherOf(x), r = RoomOf(x);
+      for (int c = x.Celda; c < x.Celda + x.Longitud; ++c) {
+        if (c >= used || DiaDeCelda(c) > day) continue;
+        std::string cell = at + " cell " + std::to_string(c);
+        if (lineGrid[c] == 'z') Fail(cell + ": 'z' in its line's grid");
+        if (g >= 0) {
+          if (Grupos[g].Cuadro[c] == 'z') Fail(cell + ": 'z' in its group's grid");
+          if (x.Marco >= NumMarcos || !RingHolds(Grupos[g].Ocupacion, x.Marco, c, m))
+            Fail(cell + ": missing from its group");
+        }
+        if (t >= 0) {
+          if (Profesores[t].Cuadro[c] == 'z') Fail(cell + ": 'z' in its teacher's grid");
+          if (x.Marco >= NumMarcos || !RingHolds(Profesores[t].Ocupacion, x.Marco, c, m))
+            Fail(cell + ": missing from its teacher");
+        }
+        if (r >= 0 && (DosMarcos || CapacidadAula(Aulas[r].Cuadro, a.Celda, x.Longitud) > 0)) {
+          bool found = false;
+          for (int layer = 0; layer < NumCapasAula && !found; ++layer)
+            found = RingHolds(Aulas[r].Ocupacion, layer, c, m);
+          if (!found) Fail(cell + ": missing from its room");
+        }
+      }
+      // The whole ring is placed.
+      int k = m;
+      for (int steps = 0; steps < MaxSesiones; ++steps) {
+        k = Sesiones[k].Siguiente;
+        if (k < 0 || k > UltimaSesion || k == m) break;
+        if (ValidLine(Sesiones[k].Linea) && Sesiones[k].Celda < 0) {
+          Fail(at + ": member " + std::to_string(k) + " of its ring is not placed");
+          break;
+        }
+      }
+    }
+  }
+};
+
+}  // namespace
+
+::testing::AssertionResult CheckOccupancy() {
+  Checker k;
+  k.Resources("group", Grupos, NumGrupos, NumMarcos, GroupOf);
+  k.Resources("teacher", Profesores, NumProfesores, NumMarcos, TeacherOf);
+  k.Resources("room", Aulas, NumAulas, NumCapasAula, RoomOf);
+  k.RoomLayers();
+  k.Members();
+  if (k.problems == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << k.problems << " occupancy problems:\n" << k.out.str();
+}
+
+}  // namespace testsupport

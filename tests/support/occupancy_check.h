@@ -1,0 +1,23 @@
+#pragma once
+// The occupancy invariant that every placement test asserts after its
+// operations:
+// - every occupancy entry of a group, teacher or room is a placed member
+//   with a valid line, whose cells cover that cell, in the layer of its time
+//   frame (groups and teachers), and whose effective entity is that record;
+//   cells beyond the used grid are free;
+// - the reverse: every cell of a placed member (on its anchor's day) holds a
+//   member of its ring in its group, teacher and room (the room unless its
+//   capacity is 0), and every valid member of a placed ring is placed at the
+//   cell its anchor gives it;
+// - room cells use layers below the capacity (per time frame with two
+//   frames) and their occupied layers are packed from layer 0;
+// - no placed member sits on a 'z' cell of its line's, group's or teacher's
+//   grid, nor in a room layer at a 'z' cell of the room.
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+::testing::AssertionResult CheckOccupancy();
+
+}  // namespace testsupport
