@@ -197,9 +197,22 @@ TEST(ReportExport, EveryFormatIsReadBackWithTheTextsInOrder) {
     ASSERT_TRUE(r.ok);
     expectInOrder(r.text, sampleTexts());
   }
-  // pdftoppm drew the three pages.
-  for (int p = 1; p <= 3; ++p)
+  // pdftoppm drew the three pages, and each page of the PDF holds the rows
+  // the recording put on it.
+  for (int p = 1; p <= 3; ++p) {
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("informe.pdf-page-%1.png").arg(p))));
+    QProcess text;
+    text.start("pdftotext", {"-raw", "-f", QString::number(p), "-l", QString::number(p),
+                             dir.filePath("informe.pdf"), "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QStringList lines = QString::fromUtf8(text.readAllStandardOutput()).split('\n');
+    QStringList rows;
+    for (const QString& l : lines)
+      if (l.contains("Fila ")) rows << l.mid(l.indexOf("Fila "));
+    QStringList expected;
+    for (int row = 12 * (p - 1) + 1; row <= std::min(30, 12 * p); ++row) expected << SampleReport::name(row);
+    EXPECT_EQ(rows, expected) << "page " << p;
+  }
 }
 
 TEST(ReportExport, PictureFormatsWriteOnePicturePerPage) {

@@ -1,0 +1,126 @@
+// The report preview, driven offscreen: page navigation, zoom, the pixels of
+// a page, export and print (to a PDF printer) from its buttons.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "platform/core/ui_services.h"
+#include "platform/modal.h"
+#include "platform/report_preview.h"
+#include "report_sample_test.h"
+
+using namespace platform;
+using reporttest::SampleReport;
+
+namespace {
+
+void press(QDialog& dialog, const char* name) {
+  auto* b = dialog.findChild<QPushButton*>(name);
+  ASSERT_TRUE(b) << name;
+  b->click();
+}
+
+QString label(QDialog& dialog) { return dialog.findChild<QLabel*>("pageLabel")->text(); }
+
+QString pdfText(const QString& path) {
+  QProcess p;
+  p.start("pdftotext", {"-raw", path, "-"});
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+TEST(ReportPreview, ShowsPagesAndReachesExportAndPrint) {
+  ScopedRecordingUi ui;
+  QTemporaryDir dir;
+  SampleReport s;
+  // A red mark in the page header, to find on screen.
+  ReportShape* mark = s.report.addShape(s.header, "Marca");
+  mark->setBounds(300, 22, 20, 10);
+  mark->setPen(ReportShape::Pen::Clear);
+  mark->setBrushColor(Qt::red);
+  int afterPreview = 0;
+  s.report.afterPreview = [&] { ++afterPreview; };
+  const QString exported = dir.filePath("vista.csv");
+  const QString printed = dir.filePath("impreso.pdf");
+  ui->files.push_back(exported.toStdString());
+
+  int previews = 0;
+  ScopedModalDriver driver([&](QDialog& dialog) -> int {
+    if (auto* print = qobject_cast<QPrintDialog*>(&dialog)) {
+      print->printer()->setOutputFormat(QPrinter::PdfFormat);
+      print->printer()->setOutputFileName(printed);
+      return QDialog::Accepted;
+    }
+    auto* preview = qobject_cast<ReportPreview*>(&dialog);
+    if (!preview) return QDialog::Rejected;
+    ++previews;
+    EXPECT_TRUE(preview->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(preview->pageCount(), 3);
+    EXPECT_EQ(preview->currentPage(), 0);
+    EXPECT_EQ(label(dialog), "1 / 3  100%");
+
+    // Page 1 at 100 %: one report pixel per screen pixel.
+    QImage shot = preview->pageView()->grab().toImage();
+    if (const char* keep = std::getenv("TESALUMA_REPORT_SCREENSHOT")) shot.save(keep);
+    EXPECT_EQ(shot.size(), s.report.pageSizePixels().toSize());
+    const QPoint inMark(qRound(mmToPixels(10)) + 310, qRound(mmToPixels(10)) + 27);
+    EXPECT_EQ(shot.pixelColor(inMark), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(inMark + QPoint(0, 15)), QColor(Qt::white));
+
+    press(dialog, "nextPage");
+    EXPECT_EQ(preview->currentPage(), 1);
+    EXPECT_EQ(label(dialog), "2 / 3  100%");
+    press(dialog, "lastPage");
+    press(dialog, "nextPage");  // stays on the last page
+    EXPECT_EQ(preview->currentPage(), 2);
+    press(dialog, "firstPage");
+    press(dialog, "nextPage");
+    press(dialog, "previousPage");
+    EXPECT_EQ(preview->currentPage(), 0);
+    press(dialog, "zoomIn");
+    EXPECT_EQ(preview->zoom(), 125);
+    EXPECT_EQ(preview->pageView()->width(), qRound(s.report.pageSizePixels().width() * 1.25));
+    press(dialog, "zoom100");
+
+    press(dialog, "export");
+    EXPECT_EQ(ui->fileDialogs.size(), 1u);
+    QFile csv(exported);
+    EXPECT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(csv.readAll().contains("Fila 30"));
+
+    press(dialog, "print");
+    EXPECT_EQ(s.runs, 2);  // printing ran the report again
+    if (const char* keep = std::getenv("TESALUMA_REPORT_PDF")) QFile::copy(printed, keep);
+    const QString text = pdfText(printed);
+    EXPECT_TRUE(text.contains("Fila 1\n") && text.contains("Fila 30"));
+    EXPECT_TRUE(ui->boxes.empty());
+
+    press(dialog, "close");
+    return dialog.result();
+  });
+  EXPECT_EQ(s.report.preview(), QDialog::Accepted);
+  EXPECT_EQ(previews, 1);
+  EXPECT_EQ(afterPreview, 1);
+}
+
+TEST(ReportPreview, ExportToAnUnknownFormatIsReported) {
+  ScopedRecordingUi ui;
+  SampleReport s(2);
+  ui->files.push_back(std::string("/tmp/informe.wk1"));
+  ScopedModalDriver driver([&](QDialog& dialog) -> int {
+    press(dialog, "export");
+    return QDialog::Accepted;
+  });
+  s.report.preview();
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_NE(ui->boxes[0].text.find("exportar"), std::string::npos);
+  EXPECT_FALSE(QFile::exists("/tmp/informe.wk1"));
+}
