@@ -151,6 +151,7 @@ class Report {
   QString title;
   // Copied into every text element created afterwards.
   QFont font;
+  QColor fontColor = Qt::black;
   // Options: the page header prints on the first page too; the page footer
   // on the last page too.
   bool firstPageHeader = true;

@@ -35,7 +35,7 @@ void ReportElement::setBounds(double left, double top, double width, double heig
 }
 
 ReportTextElement::ReportTextElement(Kind kind, Report* report)
-    : ReportElement(kind, report), font_(report->font) {}
+    : ReportElement(kind, report), font_(report->font), fontColor_(report->fontColor) {}
 
 void ReportTextElement::setFontSize(double points) { font_.setPointSizeF(std::max(4.0, points)); }
 

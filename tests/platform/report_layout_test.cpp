@@ -323,6 +323,7 @@ TEST(ReportLayout, TextElementProperties) {
   r.needData = [n = 0]() mutable { return n++ < 1; };  // one row, no data set
   ReportBand* band = r.addBand(BandKind::Detail, "Banda");
   band->setHeight(30);
+  r.fontColor = Qt::darkRed;  // taken by the elements created from now on
   const double line = Report::textHeight(r.font);
 
   ReportLabel* memo = r.addLabel(band, "Memo");
@@ -377,6 +378,7 @@ TEST(ReportLayout, TextElementProperties) {
       EXPECT_NEAR(i.rect.right(), mmToPixels(10) + 500, 0.01);  // grows to the left
       EXPECT_LT(i.rect.width(), 60);
     }
+    if (i.element == "Memo") EXPECT_EQ(i.color, QColor(Qt::darkRed));
     if (i.element == "Marco" && i.kind == RecordedItem::Kind::Text) {
       EXPECT_EQ(i.brush.color(), QColor(Qt::yellow));
       EXPECT_DOUBLE_EQ(i.font.pointSizeF(), 4);
