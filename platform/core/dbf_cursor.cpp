@@ -730,7 +730,7 @@ bool DbfCursor::startInsert(bool atEnd) {
   }
   rowBeforeInsert_ = currentRow_;
   insertBefore_ = atEnd ? -1 : currentRow_;
-  buffer_ = data_->blankRecord();
+  buffer_.assign(data_->recordLength(), ' ');
   memoBuffer_.assign(data_->memoCount(), std::string());
   editRow_ = -1;
   state_ = DbfState::Insert;
@@ -1009,9 +1009,16 @@ void DbfCursor::setText(int field, const std::string& value) {
       cell = b < 0 ? " " : (b ? "T" : "F");
       break;
     }
-    default:
-      cell = value.substr(0, d.width);
-      cell.resize(d.width, ' ');
+    default: {
+      // Straight into the row buffer: fills write many fields.
+      const size_t n = std::min(value.size(), static_cast<size_t>(d.width));
+      char* dst = buffer_.data() + d.offset;
+      std::memcpy(dst, value.data(), n);
+      std::memset(dst + n, ' ', d.width - n);
+      modified_ = true;
+      notifyChange(DbfChange::Field, field);
+      return;
+    }
   }
   writeField(field, cell);
 }

@@ -186,7 +186,7 @@ DbfLevel levelFor(const std::vector<DbfField>& fields) {
   return memo ? DbfLevel::Dbase4 : DbfLevel::Dbase3;
 }
 
-DbfHeader parseDbfHeader(std::string_view dbf) {
+DbfHeader parseDbfHeader(std::string_view dbf, bool headerOnly) {
   DbfHeader h;
   if (dbf.size() < 32) throw DbfError("file too short for a dBase header");
   bool dbase4Memo = false;
@@ -230,7 +230,7 @@ DbfHeader parseDbfHeader(std::string_view dbf) {
   if (length > h.recordLength) throw DbfError("fields wider than the record");
   const uint64_t needed =
       static_cast<uint64_t>(h.headerLength) + static_cast<uint64_t>(h.recordCount) * h.recordLength;
-  if (needed > dbf.size())
+  if (!headerOnly && needed > dbf.size())
     throw DbfError("the header announces " + std::to_string(h.recordCount) +
                    " records but the file is too short for them");
   return h;
@@ -291,6 +291,12 @@ DbfImage parseDbf(std::string_view dbf, const std::string* dbt) {
 }
 
 std::string serializeDbf(const DbfImage& image, std::string* dbt) {
+  std::string out;
+  serializeDbf(image, dbt, out);
+  return out;
+}
+
+void serializeDbf(const DbfImage& image, std::string* dbt, std::string& out) {
   const bool seven = image.level == DbfLevel::Level7;
   const int memoCount = image.memoFieldCount();
   const size_t n = image.fields.size();
@@ -298,7 +304,7 @@ std::string serializeDbf(const DbfImage& image, std::string* dbt) {
   const uint32_t count = image.recordCount();
   if (headerLength > 65535) throw DbfError("header too long");
 
-  std::string out;
+  out.clear();
   out.reserve(headerLength + image.records.size() + 1);
   out.assign(headerLength, '\0');
   unsigned char version = seven ? 0x04 : 0x03;
@@ -374,7 +380,6 @@ std::string serializeDbf(const DbfImage& image, std::string* dbt) {
     if (dbase4) put16(memo, 20, kMemoBlock);
     if (dbt) *dbt = std::move(memo);
   }
-  return out;
 }
 
 std::string_view trimRight(std::string_view s) {

@@ -105,12 +105,16 @@ struct DbfHeader {
   int recordLength = 0;
   std::vector<DbfField> fields;
 };
-DbfHeader parseDbfHeader(std::string_view dbf);
+// headerOnly: dbf holds the header alone, so the records are not checked
+// against its length.
+DbfHeader parseDbfHeader(std::string_view dbf, bool headerOnly = false);
 
 // The bytes of the table file and, when the table has memo fields, of its
 // memo file (dbt is left empty otherwise). The production-index flag is
 // clear; the file ends with the end-of-file mark 0x1A.
 std::string serializeDbf(const DbfImage& image, std::string* dbt);
+// The same into out, reusing its capacity.
+void serializeDbf(const DbfImage& image, std::string* dbt, std::string& out);
 
 // Field values in their stored form.
 // Text of a character field without its trailing blanks.

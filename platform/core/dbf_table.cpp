@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
@@ -51,9 +52,51 @@ void removeIfPresent(const std::string& path) {
 
 std::string shortName(const std::string& path) { return fileNameOf(path); }
 
+// The first limit bytes of a file (all of it by default) in one read.
+std::optional<std::string> readFile(const std::string& path, size_t limit = SIZE_MAX) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return std::nullopt;
+  std::string out;
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    const long size = std::ftell(f);
+    if (size > 0) out.resize(std::min(static_cast<size_t>(size), limit));
+    std::rewind(f);
+  }
+  const size_t got = out.empty() ? 0 : std::fread(out.data(), 1, out.size(), f);
+  const bool bad = std::ferror(f) != 0;
+  std::fclose(f);
+  if (bad) return std::nullopt;
+  out.resize(got);
+  return out;
+}
+
+// The header of a table file: enough bytes for every descriptor.
+std::optional<std::string> readHeader(const std::string& path) {
+  auto head = readFile(path, 12);
+  if (!head) return std::nullopt;
+  if (head->size() < 12) return head;
+  const size_t length = static_cast<unsigned char>((*head)[8]) |
+                        static_cast<unsigned char>((*head)[9]) << 8;
+  return readFile(path, length);
+}
+
+// Large buffers kept between uses: first touches of fresh memory cost more
+// than the copying itself, and the same tables are refilled and rewritten
+// many times in a session.
+std::string& spareRecords() {
+  static std::string spare;
+  return spare;
+}
+
+std::string& fileScratch() {
+  static std::string scratch;
+  return scratch;
+}
+
 void writeTableFiles(const std::string& path, const DbfImage& image) {
   std::string dbt;
-  const std::string bytes = serializeDbf(image, &dbt);
+  std::string& bytes = fileScratch();
+  serializeDbf(image, &dbt, bytes);
   std::string error;
   if (!writeFileAtomically(path, bytes, &error))
     throw DbfError("cannot write table " + shortName(path) + ": " + error);
@@ -96,6 +139,13 @@ DbfTableData::DbfTableData(std::string path, DbfImage image)
   for (size_t i = 0; i < image_.fields.size(); ++i)
     if (image_.fields[i].type == 'M') memoSlot_[i] = memoCount_++;
   numCache_.resize(image_.fields.size());
+  std::string& spare = spareRecords();
+  if (spare.capacity() > image_.records.capacity()) {
+    spare.assign(image_.records);
+    spare.swap(image_.records);
+    spare.clear();
+    spare.shrink_to_fit();
+  }
   const uint32_t n = rowCount();
   live_.reserve(n);
   for (uint32_t r = 0; r < n; ++r)
@@ -112,7 +162,13 @@ DbfTableData::DbfTableData(std::string path, DbfImage image)
   }
 }
 
-DbfTableData::~DbfTableData() = default;
+DbfTableData::~DbfTableData() {
+  std::string& spare = spareRecords();
+  if (image_.records.capacity() > spare.capacity()) {
+    image_.records.clear();
+    spare.swap(image_.records);
+  }
+}
 
 std::shared_ptr<DbfTableData> DbfTableData::open(const std::string& path) {
   auto& tables = openTables();
@@ -122,7 +178,7 @@ std::shared_ptr<DbfTableData> DbfTableData::open(const std::string& path) {
   }
   if (auto it = tables.find(path); it != tables.end()) return it->second.lock();
 
-  auto bytes = readWholeFile(path);
+  auto bytes = readFile(path);
   if (!bytes) throw DbfError("table " + shortName(path) + " not found");
   std::optional<std::string> dbt;
   const DbfHeader header = [&] {
@@ -134,7 +190,7 @@ std::shared_ptr<DbfTableData> DbfTableData::open(const std::string& path) {
   }();
   if (std::any_of(header.fields.begin(), header.fields.end(),
                   [](const DbfField& f) { return f.type == 'M'; }))
-    dbt = readWholeFile(sibling(path, ".dbt"));
+    dbt = readFile(sibling(path, ".dbt"));
   try {
     auto data = std::make_shared<DbfTableData>(path, parseDbf(*bytes, dbt ? &*dbt : nullptr));
     tables[path] = data;
@@ -285,6 +341,9 @@ size_t DbfTableData::positionOf(int tag, uint32_t row) {
 uint32_t DbfTableData::appendRow(const std::string& record, const std::vector<std::string>& memos) {
   if (static_cast<int>(record.size()) != image_.recordLength) throw DbfError("bad record size");
   const uint32_t row = rowCount();
+  const size_t needed = image_.records.size() + record.size();
+  if (needed > image_.records.capacity())
+    image_.records.reserve(std::max(needed, image_.records.capacity() * 2));
   image_.records.append(record);
   image_.records[static_cast<size_t>(row) * image_.recordLength] = ' ';
   if (memoCount_ > 0) {
@@ -550,11 +609,11 @@ void DbfDatabase::emptyTable(const std::string& tableName) {
     data->flush();
     return;
   }
-  auto bytes = readWholeFile(path);
+  auto bytes = readHeader(path);
   if (!bytes) throw DbfError("table " + shortName(path) + " not found");
   DbfHeader h;
   try {
-    h = parseDbfHeader(*bytes);
+    h = parseDbfHeader(*bytes, true);
   } catch (const DbfError& e) {
     throw DbfError("table " + shortName(path) + ": " + e.what());
   }
@@ -605,11 +664,11 @@ void DbfDatabase::renameTable(const std::string& from, const std::string& to) {
 
 DbfStructure DbfDatabase::structure(const std::string& tableName) const {
   const std::string path = pathOf(tableName);
-  auto bytes = readWholeFile(path);
+  auto bytes = readHeader(path);
   if (!bytes) throw DbfError("table " + shortName(path) + " not found");
   DbfStructure s;
   try {
-    const DbfHeader h = parseDbfHeader(*bytes);
+    const DbfHeader h = parseDbfHeader(*bytes, true);
     s.level = h.level;
     s.fields = h.fields;
   } catch (const DbfError& e) {
