@@ -2,6 +2,9 @@
 // geometry, sub-details, groups and the properties of text elements.
 #include <gtest/gtest.h>
 
+#include <QLocale>
+#include <QTemporaryDir>
+
 #include "platform/report.h"
 #include "platform/report_data_source.h"
 #include "report_sample_test.h"
@@ -378,7 +381,9 @@ TEST(ReportLayout, TextElementProperties) {
       EXPECT_NEAR(i.rect.right(), mmToPixels(10) + 500, 0.01);  // grows to the left
       EXPECT_LT(i.rect.width(), 60);
     }
-    if (i.element == "Memo") EXPECT_EQ(i.color, QColor(Qt::darkRed));
+    if (i.element == "Memo") {
+      EXPECT_EQ(i.color, QColor(Qt::darkRed));
+    }
     if (i.element == "Marco" && i.kind == RecordedItem::Kind::Text) {
       EXPECT_EQ(i.brush.color(), QColor(Qt::yellow));
       EXPECT_DOUBLE_EQ(i.font.pointSizeF(), 4);
@@ -397,6 +402,55 @@ TEST(ReportLayout, TextElementProperties) {
   for (const RecordedItem& i : items)
     if (i.element == "Memo") memoBottom = i.rect.bottom();
   EXPECT_NEAR(sum->rect.top(), memoBottom, 0.01);
+}
+
+TEST(ReportLayout, PicturesAndSystemData) {
+  QTemporaryDir dir;
+  QImage logo(40, 30, QImage::Format_RGB32);
+  logo.fill(Qt::blue);
+  ASSERT_TRUE(logo.save(dir.filePath("logoxq.jpg")));
+  ASSERT_TRUE(logo.save(dir.filePath("logoxq.bmp")));
+  Report r;
+  r.setNow(QDateTime(QDate(2026, 3, 14), QTime(9, 30)));
+  r.needData = [n = 0]() mutable { return n++ < 2; };
+  ReportBand* band = r.addBand(BandKind::Detail);
+  band->setHeight(100);
+  ReportPicture* stretched = r.addPicture(band, "Estirada");
+  EXPECT_TRUE(stretched->load(dir.filePath("logoxq.jpg")));
+  stretched->setBounds(0, 0, 65, 73);
+  stretched->setStretch(true);
+  ReportPicture* natural = r.addPicture(band, "Natural");
+  EXPECT_TRUE(natural->load(dir.filePath("logoxq.bmp")));
+  natural->setBounds(100, 0, 20, 73);  // narrower than the picture: cut
+  ReportPicture* missing = r.addPicture(band, "Falta");
+  EXPECT_FALSE(missing->load(dir.filePath("no.jpg")));
+  r.addSystemData(band, ReportSystemData::Data::DetailNumber, QString::fromUtf8("Nº "));
+  r.addSystemData(band, ReportSystemData::Data::DateTime);
+
+  ReportDocument d = r.run();
+  ASSERT_EQ(d.pageCount(), 1);
+  int pictures = 0;
+  for (const RecordedItem& i : d.pages[0].items) {
+    if (i.kind != RecordedItem::Kind::Image) continue;
+    ++pictures;
+    EXPECT_NE(i.element, "Falta");
+    if (i.element == "Estirada") {
+      EXPECT_EQ(i.rect.size(), QSizeF(65, 73));
+    } else if (i.element == "Natural") {
+      EXPECT_EQ(i.rect.size(), QSizeF(20, 30));
+    }
+  }
+  EXPECT_EQ(pictures, 4);  // two rows
+  QLocale locale;
+  const QString stamp = locale.toString(QDate(2026, 3, 14), QLocale::ShortFormat) + ' ' +
+                        locale.toString(QTime(9, 30), QLocale::ShortFormat);
+  EXPECT_EQ(d.pages[0].texts(), QStringList({QString::fromUtf8("Nº 1"), stamp,
+                                             QString::fromUtf8("Nº 2"), stamp}));
+  // Drawn stretched: the blue (a JPEG: nearly pure) fills the element.
+  QImage page = renderRecordedPage(d, 0);
+  const QColor corner = page.pixelColor(qRound(mmToPixels(10)) + 60, qRound(mmToPixels(10)) + 70);
+  EXPECT_GT(corner.blue(), 240);
+  EXPECT_LT(corner.red(), 15);
 }
 
 TEST(ReportLayout, TextMetricsInReportPixels) {
