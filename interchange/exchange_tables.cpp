@@ -240,7 +240,7 @@ const FilaIntercambio* TablaIntercambio::Buscar(std::string_view campo,
 TablasIntercambio TablasIntercambio::ParaImportacion(Variante variante) {
   TablasIntercambio t;
   t.variante = variante;
-  for (const auto& d : Definiciones(variante)) t.tablas.push_back({&d, {}});
+  for (const auto& d : Definiciones(variante)) t.tablas.push_back({&d, {}, nullptr});
   return t;
 }
 

@@ -7,6 +7,7 @@
 // writes the tables, so that a conversion that fails half-way leaves the
 // folder as it was. Plain C++: the main program and the converters both link
 // it.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,6 +102,9 @@ class FilaIntercambio {
 struct TablaIntercambio {
   const DefinicionTabla* definicion = nullptr;
   std::vector<FilaIntercambio> filas;
+  // The definition of a table read from a file (its own fields), kept alive
+  // with the rows; empty for the fixed definitions.
+  std::shared_ptr<const DefinicionTabla> propia;
 
   FilaIntercambio& Anadir();
   // First row whose text field equals valor as the table stores it, or nullptr.

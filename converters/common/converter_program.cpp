@@ -1,27 +1,37 @@
 #include "converters/common/converter_program.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 
 #include "platform/core/folders.h"
+#include "platform/qt_ui_services.h"
 
 namespace converters {
 
-int EjecutarConvertidor(int argc, char* argv[], const char* title) {
+int EjecutarConvertidor(int argc, char* argv[], VarianteConvertidor variante) {
   QApplication app(argc, argv);
+  QApplication::setApplicationName(QString::fromStdString(variante.titulo));
   std::string error;
   const std::string shipped = (QCoreApplication::applicationDirPath() + "/data").toStdString();
   if (!platform::prepareStartFolder(platform::resolveStartFolder(), shipped, &error)) {
-    QMessageBox::critical(nullptr, QString::fromUtf8(title), QString::fromStdString(error));
+    QMessageBox::critical(nullptr, QString::fromStdString(variante.titulo), QString::fromStdString(error));
     return 1;
   }
-  QMainWindow window;
-  window.setObjectName(QStringLiteral("FormPrincipal"));
-  window.setWindowTitle(QString::fromUtf8(title));
-  window.resize(640, 420);
-  window.show();
-  return app.exec();
+  platform::QtUiServices servicios;
+  platform::installUi(&servicios);
+  QStringList argumentos = QCoreApplication::arguments();
+  if (!argumentos.isEmpty()) argumentos.removeFirst();
+  int codigo = 0;
+  {
+    TMForm ventana(std::move(variante), argumentos);
+    servicios.setParentWidget(&ventana);
+    ventana.show();
+    codigo = app.exec();
+  }
+  platform::installUi(nullptr);
+  return codigo;
 }
 
 }  // namespace converters

@@ -1,9 +1,36 @@
 #include "converters/sauce/sauce_program.h"
 
 #include "converters/common/converter_program.h"
+#include "converters/common/exportacion.h"
+#include "converters/common/plantillas.h"
+#include "converters/sauce/sauce_exportar.h"
+#include "platform/core/files.h"
+#include "platform/core/folders.h"
 
 namespace converters::sauce {
 
-int Ejecutar(int argc, char* argv[]) { return EjecutarConvertidor(argc, argv, "TransVantelSauce"); }
+bool ExportarSauce(const std::string& archivoXML, QWidget* owner) {
+  return EjecutarExportacion(archivoXML, platform::vtempFolder(), [&](const DocumentoXML& documento) {
+    return ConvertirSauce(documento, [&] {
+      return ElegirMarcosConDialogo(documento, PlantillasSauce(), owner);
+    });
+  });
+}
+
+VarianteConvertidor VarianteSauce() {
+  VarianteConvertidor v;
+  v.titulo = "TransVantelSauce";
+  v.caption = QStringLiteral("Exportar e importar datos entre Tesaluma y Sauce ");
+  v.textoExportar = QStringLiteral("Transformar datos desde Sauce hacia Tesaluma ");
+  v.textoImportar = QStringLiteral("Transformar datos desde Tesaluma hacia Sauce");
+  v.version = QStringLiteral("TransVantelSauce V-1.1");
+  v.ayuda = "SAUCE.chm";
+  // The file dialog starts in the exchange folder's "sauce" folder.
+  v.carpetaXML = platform::joinPath(platform::vtempFolder(), "sauce");
+  v.exportar = ExportarSauce;
+  return v;
+}
+
+int Ejecutar(int argc, char* argv[]) { return EjecutarConvertidor(argc, argv, VarianteSauce()); }
 
 }  // namespace converters::sauce

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "converters/common/codigo_unico.h"
+#include "interchange/exchange_tables_dbf.h"
 #include "platform/core/codepage.h"
 
 namespace converters::yedra {
@@ -12,6 +13,18 @@ namespace converters::yedra {
 using interchange::FilaIntercambio;
 using interchange::TablaIntercambio;
 using interchange::TablasIntercambio;
+
+std::vector<NivelCan> LeerNiveles(const std::string& carpeta) {
+  std::vector<NivelCan> niveles;
+  const auto tabla = interchange::LeerTablaIntercambio(carpeta, "NIVELCAN");
+  if (!tabla) return niveles;
+  for (const auto& f : tabla->filas) {
+    if (f.Vacio("X_OFERTAMATRIG")) continue;
+    niveles.push_back({static_cast<long long>(f.Numero("X_OFERTAMATRIG")), f.Texto("NIVEL_ABREV"),
+                       f.Texto("NIVEL")});
+  }
+  return niveles;
+}
 
 std::string RutaYedra(const char* seq) {
   return std::string("/SERVICIO/BLOQUE_DATOS/grupo_datos[@seq=\"") + seq + "\"]/grupo_datos";

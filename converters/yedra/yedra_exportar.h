@@ -21,6 +21,10 @@ struct NivelCan {
 
 inline constexpr const char* kArchivoNiveles = "NIVELCAN.DBF";
 
+// The rows of the level table NIVELCAN.DBF in carpeta (rows without a key
+// are left out). Throws platform::DbfError when the file cannot be read.
+std::vector<NivelCan> LeerNiveles(const std::string& carpeta);
+
 // XPath of the entries of one kind of the Yedra file.
 std::string RutaYedra(const char* seq);
 

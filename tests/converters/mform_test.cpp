@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <filesystem>
+
+#include "converters/common/conversion.h"
+#include "converters/common/mform.h"
+#include "converters/common/plantillas.h"
+#include "converters/sauce/sauce_program.h"
+#include "converters/yedra/yedra_program.h"
+#include "interchange/exchange_tables_dbf.h"
+#include "platform/core/codepage.h"
+#include "platform/core/files.h"
+#include "platform/core/folders.h"
+#include "platform/core/ini_file.h"
+#include "platform/core/ui_services.h"
+#include "platform/modal.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using converters::TMForm;
+
+const std::string kYedra = TESALUMA_FIXTURES "/yedra/centro.xml";
+const std::string kSauce = TESALUMA_FIXTURES "/sauce/centro.xml";
+
+// A start folder as the programs find it: the delivered level table, the
+// exchange folder, and the ini value the wizard sets before it starts a
+// converter.
+struct Entorno {
+  testsupport::TempStartFolder carpeta;
+  platform::ScopedRecordingUi ui;
+  Entorno() {
+    std::filesystem::create_directories(platform::vtempFolder());
+    std::filesystem::copy_file(TESALUMA_SOURCE_DIR "/data/NIVELCAN.DBF", carpeta.file("NIVELCAN.DBF"));
+    carpeta.write("Tesaluma.ini", "[Transformadores]\r\nTransformado=0\r\n");
+  }
+  std::optional<int> Resultado() const {
+    platform::IniFile ini(carpeta.file("Tesaluma.ini"));
+    if (!ini.valueExists("Transformadores", "Transformado")) return std::nullopt;
+    return ini.readInteger("Transformadores", "Transformado", 99);
+  }
+  std::vector<std::string> Mensajes() const {
+    std::vector<std::string> m;
+    for (const auto& b : ui.recorder.boxes) m.push_back(platform::cp1252ToUtf8(b.text));
+    return m;
+  }
+};
+
+// Shows the window as the program does and lets the start-up conversion run.
+void Mostrar(TMForm& form) {
+  form.show();
+  for (int i = 0; i < 20 && form.isVisible(); ++i) QApplication::processEvents();
+}
+
+TEST(ConvertidorYedra, ConExportarConvierteEscribeUnoYSeCierra) {
+  Entorno e;
+  e.ui->files.push_back(kYedra);
+  TMForm form(converters::yedra::VarianteYedra(), {"EXPORTAR", "1F04A2"});
+  EXPECT_EQ(form.NumParametros, 2);
+  Mostrar(form);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(e.Resultado(), 1);
+  EXPECT_EQ(e.Mensajes(), std::vector<std::string>{"Proceso finalizado"});
+  EXPECT_EQ(e.ui->fileDialogs.at(0).title, "Archivo XML");
+  EXPECT_EQ(e.ui->fileDialogs.at(0).filter, "*.xml|*.xml");
+  EXPECT_FALSE(form.BExportar->isEnabled());
+  EXPECT_FALSE(e.ui->busy);
+  for (const auto& tabla : interchange::TablasDeImportacion(interchange::Variante::Yedra))
+    EXPECT_TRUE(platform::findExistingNoCase(platform::vtempFolder(), tabla + ".DBF")) << tabla;
+  const auto prof = interchange::LeerTablaIntercambio(platform::vtempFolder(), "PROFT");
+  ASSERT_TRUE(prof);
+  EXPECT_EQ(prof->filas.size(), 6u);
+  EXPECT_EQ(prof->filas[1].Texto("ABREV"), "GLA1");
+}
+
+TEST(ConvertidorYedra, ResultadoSegunComoTermina) {
+  struct Caso {
+    const char* nombre;
+    QStringList argumentos;
+    std::optional<std::string> archivo;  // the file dialog's answer
+    std::optional<int> resultado;        // nothing: the ini value is removed before and stays absent
+    std::vector<std::string> mensajes;
+    bool sigueAbierta;
+  };
+  const Caso casos[] = {
+      {"archivo que no existe", {"exportar", "1"}, std::string("/no/existe.xml"), -1, {"No existe archivo"}, false},
+      {"dialogo cancelado", {"exportar", "1"}, std::nullopt, -1, {"No existe archivo"}, false},
+      {"otra palabra", {"convertir", "1"}, std::nullopt, 0, {}, true},
+      {"un argumento", {"exportar"}, std::nullopt, std::nullopt, {}, true},
+      {"tres argumentos", {"exportar", "1", "2"}, std::nullopt, std::nullopt, {}, true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Entorno e;
+    if (!c.resultado) e.carpeta.write("Tesaluma.ini", "");
+    e.ui->files.push_back(c.archivo);
+    TMForm form(converters::yedra::VarianteYedra(), c.argumentos);
+    Mostrar(form);
+    EXPECT_EQ(form.isVisible(), c.sigueAbierta);
+    form.close();
+    EXPECT_EQ(e.Resultado(), c.resultado);
+    EXPECT_EQ(e.Mensajes(), c.mensajes);
+  }
+}
+
+TEST(ConvertidorYedra, UnXmlMalFormadoNoTocaNingunaTablaYDejaCero) {
+  Entorno e;
+  auto previas = interchange::TablasIntercambio::ParaImportacion(interchange::Variante::Yedra);
+  previas.Tabla("PROFT").Anadir().Texto("ABREV", "PREVIO");
+  ASSERT_TRUE(interchange::EscribirTablasIntercambio(previas, platform::vtempFolder()));
+  const std::string antes = platform::readWholeFile(platform::vtempFolder() + "/PROFT.DBF").value();
+  e.carpeta.write("roto.xml", "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"MATERIAS\">");
+  e.ui->files.push_back(e.carpeta.file("roto.xml"));
+  TMForm form(converters::yedra::VarianteYedra(), {"exportar", "1"});
+  Mostrar(form);
+  // The window stays open for the user to read the message and close it.
+  EXPECT_TRUE(form.isVisible());
+  ASSERT_EQ(e.Mensajes().size(), 1u);
+  EXPECT_NE(e.Mensajes()[0].find("no es válido"), std::string::npos);
+  EXPECT_TRUE(form.BExportar->isEnabled());
+  form.close();
+  EXPECT_EQ(e.Resultado(), 0);
+  EXPECT_EQ(platform::readWholeFile(platform::vtempFolder() + "/PROFT.DBF").value(), antes);
+  EXPECT_FALSE(platform::fileExists(platform::vtempFolder() + "/ASIGT.DBF") &&
+               platform::readWholeFile(platform::vtempFolder() + "/ASIGT.DBF")->empty());
+}
+
+TEST(ConvertidorYedra, SinTablaDeNivelesAvisaYNoConvierte) {
+  Entorno e;
+  std::filesystem::remove(e.carpeta.file("NIVELCAN.DBF"));
+  e.ui->files.push_back(kYedra);
+  TMForm form(converters::yedra::VarianteYedra(), {"exportar", "1"});
+  Mostrar(form);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(e.Mensajes(),
+            std::vector<std::string>{"ATENCIÓN - NIVELCAN.DBF No encontrado - Reinstale TRANSVANTELYEDRA"});
+  EXPECT_FALSE(platform::findExistingNoCase(platform::vtempFolder(), "PROFT.DBF"));
+  form.close();
+  EXPECT_EQ(e.Resultado(), 0);
+}
+
+TEST(ConvertidorYedra, SinArgumentosElUsuarioConvierteConElBoton) {
+  Entorno e;
+  e.ui->files.push_back(kYedra);
+  TMForm form(converters::yedra::VarianteYedra(), {});
+  Mostrar(form);
+  EXPECT_TRUE(e.ui->fileDialogs.empty());
+  form.BExportar->click();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.ResultadoTransformador, 1);
+  EXPECT_EQ(e.Mensajes(), std::vector<std::string>{"Proceso finalizado"});
+  form.Button1->click();
+  EXPECT_EQ(e.ui->helpTopics, std::vector<std::string>{"YEDRA.chm"});
+  form.close();
+  EXPECT_EQ(e.Resultado(), 0);  // no hand-shake: nothing written
+}
+
+// Selects the given rows of the frame list and presses "Continuar"; an
+// empty optional closes the dialog with its close box.
+platform::ModalDriver Elegir(std::vector<std::optional<std::vector<int>>> respuestas, int* dialogos,
+                             std::vector<QStringList>* listas = nullptr,
+                             std::vector<QStringList>* tramos = nullptr) {
+  auto cola = std::make_shared<std::vector<std::optional<std::vector<int>>>>(std::move(respuestas));
+  return [=](QDialog& d) {
+    ++*dialogos;
+    auto* lista = d.findChild<QListWidget*>("ListBox2");
+    auto* horas = d.findChild<QListWidget*>("ListBox1");
+    if (listas) {
+      QStringList l;
+      for (int i = 0; i < lista->count(); ++i) l << lista->item(i)->text();
+      listas->push_back(l);
+    }
+    if (tramos) {
+      QStringList l;
+      for (int i = 0; i < horas->count(); ++i) l << horas->item(i)->text();
+      tramos->push_back(l);
+    }
+    if (cola->empty() || !cola->front()) {
+      if (!cola->empty()) cola->erase(cola->begin());
+      d.reject();
+      return d.result();
+    }
+    for (int fila : *cola->front()) lista->item(fila)->setSelected(true);
+    cola->erase(cola->begin());
+    d.findChild<QPushButton*>("BitBtnContinuar")->click();
+    return d.result();
+  };
+}
+
+TEST(ConvertidorSauce, DosMarcosElegidosTrasDosRechazos) {
+  Entorno e;
+  e.ui->files.push_back(kSauce);
+  int dialogos = 0;
+  std::vector<QStringList> listas, tramos;
+  platform::ScopedModalDriver driver(
+      Elegir({std::vector<int>{0, 1, 2}, std::vector<int>{}, std::vector<int>{0, 1}}, &dialogos, &listas, &tramos));
+  TMForm form(converters::sauce::VarianteSauce(), {"exportar", "1"});
+  Mostrar(form);
+  EXPECT_EQ(dialogos, 3);
+  EXPECT_EQ(listas.at(0), (QStringList{"JT", "JM", "JN"}));
+  // The slots of the frame shown first: order, label, start and end.
+  EXPECT_EQ(tramos.at(0), (QStringList{"7-7ª-16:00-16:55", "8-8ª-16:55-17:50"}));
+  const auto mensajes = e.Mensajes();
+  ASSERT_EQ(mensajes.size(), 4u);
+  EXPECT_EQ(mensajes[0].substr(0, 19), "La materia Proyecto");
+  EXPECT_EQ(std::vector<std::string>(mensajes.begin() + 1, mensajes.end()),
+            (std::vector<std::string>{
+                              "Demasiados Marcos Horarios seleccionados.\r\nComo máximo puede "
+                              "seleccionar 2 Marcos Horarios",
+                              "Debe al menos seleccionar 1 Marco Horario.", "Proceso finalizado"}));
+  EXPECT_EQ(e.Resultado(), 1);
+  EXPECT_EQ(e.ui->fileDialogs.at(0).folder, platform::vtempFolder() + "/sauce");
+  const auto tramosTabla = interchange::LeerTablaIntercambio(platform::vtempFolder(), "DIASHORAST");
+  ASSERT_TRUE(tramosTabla);
+  EXPECT_EQ(tramosTabla->filas.size(), 35u);
+  EXPECT_EQ(tramosTabla->filas[14].Texto("MARCO"), "1");
+}
+
+TEST(ConvertidorSauce, CerrarElDialogoDeMarcosTerminaSinConvertir) {
+  Entorno e;
+  e.ui->files.push_back(kSauce);
+  int dialogos = 0;
+  platform::ScopedModalDriver driver(Elegir({std::nullopt}, &dialogos));
+  TMForm form(converters::sauce::VarianteSauce(), {"exportar", "1"});
+  Mostrar(form);
+  EXPECT_EQ(dialogos, 1);
+  EXPECT_EQ(e.Mensajes().size(), 1u);  // only the refused activity line
+  EXPECT_FALSE(form.BExportar->isEnabled() == false);
+  EXPECT_FALSE(platform::findExistingNoCase(platform::vtempFolder(), "ASIGNOMT.DBF"));
+  form.close();
+  EXPECT_EQ(e.Resultado(), 0);
+}
+
+TEST(PlantillasYedra, HastaCincoMarcosDeDiezCaracteres) {
+  platform::ScopedRecordingUi ui;
+  std::string xml = "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"JORNADAS_ESCOLARES\">";
+  const char* claves[] = {"A", "B", "C", "D", "CLAVELARGA12", "F"};
+  for (const char* c : claves)
+    xml += std::string("<grupo_datos><dato>") + c + "</dato><dato>Nombre " + c +
+           "</dato><dato>ini</dato><dato>fin</dato></grupo_datos>";
+  xml += "</grupo_datos><grupo_datos seq=\"TRAMOS_HORARIOS\">"
+         "<grupo_datos><dato>T1</dato><dato>1ª</dato><dato>480</dato><dato>535</dato><dato>A</dato></grupo_datos>"
+         "<grupo_datos><dato>T2</dato><dato>2ª</dato><dato>535</dato><dato>590</dato><dato>B</dato></grupo_datos>"
+         "</grupo_datos></BLOQUE_DATOS></SERVICIO>";
+  converters::DocumentoXML doc;
+  ASSERT_TRUE(doc.CargarTexto(xml, nullptr));
+  int dialogos = 0;
+  std::vector<QStringList> tramos;
+  platform::ScopedModalDriver driver(
+      Elegir({std::vector<int>{0, 1, 2, 3, 4, 5}, std::vector<int>{0, 1, 2, 3, 4}}, &dialogos, nullptr, &tramos));
+  const auto elegidos = converters::ElegirMarcosConDialogo(doc, converters::PlantillasYedra(), nullptr);
+  ASSERT_TRUE(elegidos);
+  EXPECT_EQ(dialogos, 2);
+  EXPECT_EQ(tramos.at(0), QStringList{"1ª"});
+  EXPECT_EQ(elegidos->claves, "A         B         C         D         CLAVELARGA");
+  EXPECT_EQ(elegidos->listados, 6);
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_EQ(platform::cp1252ToUtf8(ui->boxes[0].text),
+            "Demasiados Marcos Horarios seleccionados.\r\nComo máximo puede seleccionar 5 Marcos Horarios");
+}
+
+}  // namespace
