@@ -602,8 +602,9 @@ bool Report::print(QPrinter& printer) {
 
 int Report::preview() {
   run();
-  int result = 0;
-  {
+  int result = QDialog::Rejected;
+  // A report that does not print when empty shows no preview either.
+  if (!document_.pages.empty() || printIfEmpty) {
     ReportPreview dialog(*this);
     result = dialog.exec();
   }

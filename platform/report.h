@@ -216,7 +216,9 @@ class Report {
   bool print(QPrinter& printer);
 
   // Runs the report and shows it in the modal, maximised preview; calls
-  // afterPreview when the preview closes. Returns the dialog result.
+  // afterPreview when the preview closes. Returns the dialog result. A
+  // report without pages that does not print when empty shows nothing
+  // (afterPreview still runs) and returns QDialog::Rejected.
   int preview();
 
   // Height and width of a text in a font, in report pixels, as the layout

@@ -124,3 +124,17 @@ TEST(ReportPreview, ExportToAnUnknownFormatIsReported) {
   EXPECT_NE(ui->boxes[0].text.find("exportar"), std::string::npos);
   EXPECT_FALSE(QFile::exists("/tmp/informe.wk1"));
 }
+
+TEST(ReportPreview, NothingToShowWhenEmptyAndNotPrintedEmpty) {
+  SampleReport s(0);
+  s.report.printIfEmpty = false;
+  int shown = 0, after = 0;
+  s.report.afterPreview = [&] { ++after; };
+  ScopedModalDriver driver([&](QDialog&) -> int {
+    ++shown;
+    return QDialog::Accepted;
+  });
+  EXPECT_EQ(s.report.preview(), QDialog::Rejected);
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(after, 1);
+}
