@@ -70,6 +70,22 @@ int TramosLibres(const Ocupada& ocupada, int dia, int franjaCandidata) {
 
 inline int LimitarTramos(int n) { return n > NumTramos ? NumTramos - 1 : n; }
 
+// An interval pair: code i is its first half ('I') and code i + 1 its second
+// ('i'). Days are -1 for anything but a day letter.
+struct ParIntervalos {
+  bool todosLosDias;  // day '@': both intervals on the day examined
+  int dia1, desde1, hasta1;
+  int dia2, desde2, hasta2;
+};
+bool LeerPar(const char* codigos, int i, ParIntervalos& par) {
+  if (i + 1 >= NumCodigosPref) return false;
+  const TCodigoPref c = CodigoPref(codigos, i), c2 = CodigoPref(codigos, i + 1);
+  if (c.Tipo != 'I' || c2.Tipo != 'i') return false;
+  par = {c.Dia == '@', DiaCodigo(c.Dia), FranjaCodigo(c.Desde), FranjaCodigo(c.Hasta),
+         DiaCodigo(c2.Dia), FranjaCodigo(c2.Desde), FranjaCodigo(c2.Hasta)};
+  return true;
+}
+
 // With franjaPar set, an interval pair applies only when the candidate lies
 // in one of its intervals (entity codes); without it whenever the candidate's
 // day is one of the pair's days (line codes).
@@ -91,32 +107,25 @@ int ComprobarCodigos(const Ocupada& ocupada, const char* codigos, int celda, int
         if (!IntervaloOcupado(ocupada, d, desde, hasta)) ++libres;
       }
       if (libres < n) return n - libres;
-    } else if (c.Tipo == 'I') {
-      if (i + 1 >= NumCodigosPref) continue;
-      const TCodigoPref c2 = CodigoPref(codigos, i + 1);
-      if (c2.Tipo != 'i') continue;
+    } else if (ParIntervalos par; LeerPar(codigos, i, par)) {
       ++i;
-      int desde1 = FranjaCodigo(c.Desde), hasta1 = FranjaCodigo(c.Hasta);
-      int desde2 = FranjaCodigo(c2.Desde), hasta2 = FranjaCodigo(c2.Hasta);
-      bool enPrimero = u >= desde1 && u < hasta1;
-      bool enSegundo = u >= desde2 && u < hasta2;
-      int dia1, dia2;
+      bool enPrimero = u >= par.desde1 && u < par.hasta1;
+      bool enSegundo = u >= par.desde2 && u < par.hasta2;
       bool aplica;
-      if (c.Dia == '@') {
-        dia1 = dia2 = diaCelda;
+      if (par.todosLosDias) {
+        par.dia1 = par.dia2 = diaCelda;
         aplica = !franjaPar || enPrimero || enSegundo;
+      } else if (franjaPar) {
+        aplica = (diaCelda == par.dia1 && enPrimero) || (diaCelda == par.dia2 && enSegundo);
       } else {
-        dia1 = DiaCodigo(c.Dia);
-        dia2 = DiaCodigo(c2.Dia);
-        if (franjaPar)
-          aplica = (diaCelda == dia1 && enPrimero) || (diaCelda == dia2 && enSegundo);
-        else
-          aplica = diaCelda == dia1 || diaCelda == dia2;
+        aplica = diaCelda == par.dia1 || diaCelda == par.dia2;
       }
-      if (!aplica || dia1 < 0 || dia2 < 0) continue;
+      if (!aplica || par.dia1 < 0 || par.dia2 < 0) continue;
       int libres = 2;
-      if ((diaCelda == dia1 && enPrimero) || IntervaloOcupado(ocupada, dia1, desde1, hasta1)) --libres;
-      if ((diaCelda == dia2 && enSegundo) || IntervaloOcupado(ocupada, dia2, desde2, hasta2)) --libres;
+      if ((diaCelda == par.dia1 && enPrimero) || IntervaloOcupado(ocupada, par.dia1, par.desde1, par.hasta1))
+        --libres;
+      if ((diaCelda == par.dia2 && enSegundo) || IntervaloOcupado(ocupada, par.dia2, par.desde2, par.hasta2))
+        --libres;
       if (libres < 1) return 2 - libres;
     } else if (c.Tipo == 'B') {
       if (c.Dia != '@' && DiaCodigo(c.Dia) != diaCelda) continue;
@@ -165,6 +174,13 @@ void MezclarRecurso(char* cuadro, const TRecurso* tabla, int maximo, int indice,
 }
 
 }  // namespace
+
+const int* OcupacionSesion(const TSesion& s) {
+  const int* ocupacion = OcupacionDe(Grupos, MaxGrupos, ObtenerGrupoSesion(s));
+  if (!ocupacion) ocupacion = OcupacionDe(Profesores, MaxProfesores, ObtenerProfesorSesion(s));
+  if (!ocupacion) ocupacion = OcupacionDe(Aulas, MaxAulas, ObtenerAulaSesion(s));
+  return ocupacion;
+}
 
 bool TieneAlternancia(const char* codigos) {
   if (!codigos) return false;
@@ -443,9 +459,7 @@ int ComprobarPrefRecurso(const int* ocupacion, const char* codigos, int celda, i
 int ComprobarPrefLinea(int sesion, const char* codigos, int celda, int nivel) {
   const TSesion* s = AccederSesion(sesion);
   if (!s) return 0;
-  const int* ocupacion = OcupacionDe(Grupos, MaxGrupos, ObtenerGrupoSesion(*s));
-  if (!ocupacion) ocupacion = OcupacionDe(Profesores, MaxProfesores, ObtenerProfesorSesion(*s));
-  if (!ocupacion) ocupacion = OcupacionDe(Aulas, MaxAulas, ObtenerAulaSesion(*s));
+  const int* ocupacion = OcupacionSesion(*s);
   if (!ocupacion) return 0;
   return ComprobarCodigos(OcupadaLinea{ocupacion, s->Linea}, codigos, celda, nivel, false);
 }
@@ -464,20 +478,15 @@ int ContarIncumplimientosPref(const int* ocupacion, const char* codigos) {
       for (int d = 0; d < NumDias; ++d)
         if (!IntervaloOcupado(ocupada, d, desde, hasta)) ++libres;
       total += (c.Dia - '0') - libres;
-    } else if (c.Tipo == 'I') {
-      if (i + 1 >= NumCodigosPref) continue;
-      const TCodigoPref c2 = CodigoPref(codigos, i + 1);
-      if (c2.Tipo != 'i') continue;
+    } else if (ParIntervalos par; LeerPar(codigos, i, par)) {
       ++i;
-      int desde1 = FranjaCodigo(c.Desde), hasta1 = FranjaCodigo(c.Hasta);
-      int desde2 = FranjaCodigo(c2.Desde), hasta2 = FranjaCodigo(c2.Hasta);
-      if (c.Dia == '@') {
+      if (par.todosLosDias) {
         for (int d = 0; d < DiasSemana; ++d)
-          total += IntervaloOcupado(ocupada, d, desde1, hasta1) + IntervaloOcupado(ocupada, d, desde2, hasta2);
+          total += IntervaloOcupado(ocupada, d, par.desde1, par.hasta1) +
+                   IntervaloOcupado(ocupada, d, par.desde2, par.hasta2);
       } else {
-        int dia1 = DiaCodigo(c.Dia), dia2 = DiaCodigo(c2.Dia);
-        if (dia1 >= 0) total += IntervaloOcupado(ocupada, dia1, desde1, hasta1);
-        if (dia2 >= 0) total += IntervaloOcupado(ocupada, dia2, desde2, hasta2);
+        if (par.dia1 >= 0) total += IntervaloOcupado(ocupada, par.dia1, par.desde1, par.hasta1);
+        if (par.dia2 >= 0) total += IntervaloOcupado(ocupada, par.dia2, par.desde2, par.hasta2);
       }
     } else if (c.Tipo == 'B') {
       int n = LimitarTramos(c.Desde - '0');

@@ -118,6 +118,10 @@ int ComprobarPrefRecurso(const int* ocupacion, const char* codigos, int celda, i
 // one of the pair's days. 0 without any timetable.
 int ComprobarPrefLinea(int sesion, const char* codigos, int celda, int nivel);
 
+// The timetable a session's conditions are tested on: the occupancy of its
+// effective group, else teacher, else room; null when it has none.
+const int* OcupacionSesion(const TSesion& s);
+
 // A score of how far an entity's occupancy is from its counting codes (no
 // candidate cell); never below 0.
 int ContarIncumplimientosPref(const int* ocupacion, const char* codigos);

@@ -1,0 +1,237 @@
+#include "model/measures.h"
+
+#include <cstring>
+
+#include "model/availability.h"
+#include "model/ring_walk.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+
+namespace model {
+
+namespace {
+
+// The day-indexed loops below need a week that fits one occupancy layer.
+inline bool RejillaValida() {
+  return NumDias >= 1 && NumDias <= 7 && NumHoras >= 1 && NumDias * NumHoras * 2 <= CeldasPorCapa;
+}
+
+int MaximoTabla(const TRecurso* tabla) {
+  if (!tabla) return 0;
+  if (tabla == Grupos) return MaxGrupos;
+  if (tabla == Profesores) return MaxProfesores;
+  if (tabla == Aulas) return MaxAulas;
+  return 0;
+}
+
+const int* OcupacionDe(const TRecurso* tabla, int maximo, int indice) {
+  if (!tabla || indice < 0 || indice >= maximo) return nullptr;
+  return tabla[indice].Ocupacion;
+}
+
+// Whether slot f of the day starts a stretch (the day's first cell or the
+// cell of a cut) or ends one (the cell before a cut or the day's last cell).
+inline bool EmpiezaTramo(int f) {
+  if (f == 0) return true;
+  for (int corte : Cortes)
+    if (corte > 0 && f == 2 * corte) return true;
+  return false;
+}
+inline bool TerminaTramo(int f) {
+  if (f == 2 * NumHoras - 1) return true;
+  for (int corte : Cortes)
+    if (corte > 0 && f == 2 * corte - 1) return true;
+  return false;
+}
+
+// Sum of the lengths (in half hours) of a session pattern; the grouping
+// characters '(', ')' and '.' are no lengths.
+int SumarPatron(const char* patron) {
+  int suma = 0;
+  for (int n = 0;; ++n) {
+    char e = ExtraerSesionPatron(patron, n);
+    if (e == 0) break;
+    if (e != '(' && e != ')' && e != '.') suma += e;
+  }
+  return suma;
+}
+
+// Class time of the lines that belong to an entity (pertenece(line)), from
+// the data: see CalcularHorasGrupo.
+template <typename Pertenece>
+int CalcularHorasLineas(const Pertenece& pertenece) {
+  bool vista[MaxConexiones] = {};
+  int total = 0;
+  const int numLineas = NumLineasAsig < MaxLineasAsig ? NumLineasAsig : MaxLineasAsig;
+  for (int i = 0; i < numLineas; ++i) {
+    const TLineaAsig& l = LineasAsig[i];
+    if (l.Id == SinValor || !pertenece(l)) continue;
+    int c = IndiceValido(l.NCONFLEX) ? l.NCONFLEX : l.NCON;
+    if (!IndiceValido(c)) {
+      total += ConvertirHora(l.NHORAS);
+      continue;
+    }
+    int fuera = SumarPatron(l.SESI) - SumarPatron(l.SESICON);
+    if (fuera > 0) total += fuera;
+    if (c < 0 || c >= MaxConexiones || vista[c]) continue;
+    vista[c] = true;
+    const TConexion& conexion = Conexiones[c];
+    for (int col = 0; col < conexion.Columnas; ++col) {
+      int mayor = 0;
+      for (int fila = 0; fila < conexion.Filas; ++fila) {
+        const TCeldaConexion* celda = AccederCeldaConexion(c, fila, col);
+        const TLineaAsig* linea = celda ? AccederLineaAsig(celda->Linea) : nullptr;
+        if (!linea || celda->Longitud == 255 || !pertenece(*linea)) continue;
+        if (celda->Longitud > mayor) mayor = celda->Longitud;
+      }
+      total += mayor;
+    }
+  }
+  return total;
+}
+
+}  // namespace
+
+void ContarHuecos(const TRecurso* tabla, int entidad, int& huecos, int& prohibidas, int& noDeseadas) {
+  huecos = prohibidas = noDeseadas = 0;
+  const int* ocupacion = OcupacionDe(tabla, MaximoTabla(tabla), entidad);
+  if (!ocupacion || !RejillaValida()) return;
+  const TRecurso& r = tabla[entidad];
+  char cuadro[CeldasPorCapa];
+  std::memcpy(cuadro, r.Cuadro, CeldasPorCapa);
+  ExpandirCodigosPref(cuadro, r.CodigosPref, 1);
+
+  // A group's sessions sit in the layer of its own time frame; a teacher
+  // may teach groups of both frames, and a room's lower layers fill first.
+  const int* capa0 = ocupacion;
+  const int* capa1 = ocupacion + CeldasPorCapa;
+  if (tabla == Grupos) capa0 = capa1 = ocupacion + (DosMarcos && r.BANDAH == 1 ? CeldasPorCapa : 0);
+
+  const int celdasDia = 2 * NumHoras;
+  for (int d = 0; d < NumDias; ++d) {
+    int primera = -1, ultima = -1, ocupadas = 0;
+    for (int f = 0; f < celdasDia; ++f) {
+      if (EmpiezaTramo(f)) primera = ultima = -1, ocupadas = 0;
+      int celda = d * celdasDia + f;
+      if (capa0[celda] != CeldaLibre || capa1[celda] != CeldaLibre) {
+        ++ocupadas;
+        if (primera < 0) primera = f;
+        ultima = f;
+        if (cuadro[celda] > 'w') ++prohibidas;
+        if (cuadro[celda] > 'o') ++noDeseadas;
+      }
+      if (TerminaTramo(f) && ocupadas > 0) huecos += ultima - primera + 1 - ocupadas;
+    }
+  }
+}
+
+int ComprobarAlternancia(int sesion, int celda, int nivel) {
+  const TSesion* s = AccederSesion(sesion);
+  if (!s) return 3;
+  const int* ocupacion = OcupacionSesion(*s);
+  if (!ocupacion) return 3;
+
+  const TLineaAsig* linea = AccederLineaAsig(s->Linea);
+  const bool alternancia = linea && TieneAlternancia(linea->CodigosPref);
+  if (alternancia) nivel = 3;
+  const TLineaAux* aux = AccederLineaAux(s->Linea);
+  const int sesiones = aux ? aux->SesionesAsigGrupo : 0;
+  if (s->Tipo == 'G' || (nivel == 0 && !alternancia) || sesiones <= 1 || NumDias <= 2 ||
+      (NumDias == 3 && sesiones != 2) || (NumDias > 3 && NumDias - sesiones < 2))
+    return 3;
+  if (celda < 0 || !RejillaValida() || celda >= NumDias * NumHoras * 2) return 3;
+  const int d = DiaDeCelda(celda);
+
+  if (alternancia && NumDias - sesiones == 2 && NumDias % 2 == 1) return d % 2 == 0 ? 0 : -1;
+  if (!alternancia && nivel < 1) return 3;
+
+  // Whether a day holds, in either layer, a member of a ring that has a
+  // member of the same subject and group.
+  const int celdasDia = 2 * NumHoras;
+  auto conAsignatura = [&](int dia) {
+    if (dia < 0 || dia >= NumDias) return false;
+    int anterior = -1;
+    for (int capa = 0; capa < 2; ++capa) {
+      const int* fila = ocupacion + capa * CeldasPorCapa + dia * celdasDia;
+      for (int f = 0; f < celdasDia; ++f) {
+        int m = fila[f];
+        if (m < 0 || m == anterior) continue;
+        anterior = m;
+        bool hallado = false;
+        RecorrerAnillo(m, [&](int x) {
+          const TSesion& y = Sesiones[x];
+          hallado = y.NombreAsig == s->NombreAsig && y.Grupo == s->Grupo;
+          return !hallado;
+        });
+        if (hallado) return true;
+      }
+    }
+    return false;
+  };
+  const bool antes = conAsignatura(d - 1), despues = conAsignatura(d + 1);
+  if (alternancia) return antes || despues ? -1 : 2;
+  if (nivel >= 2) return antes || despues ? 0 : 3;
+  // nivel 1: three days in a row.
+  if ((antes && despues) || (antes && conAsignatura(d - 2)) || (despues && conAsignatura(d + 2))) return 0;
+  return 1;
+}
+
+int CalcularHorasRecurso(int tipo, int entidad) {
+  switch (tipo) {
+    case 1:
+      return CalcularHorasGrupo(entidad);
+    case 2:
+      return CalcularHorasProfesor(entidad);
+    case 3:
+      return CalcularHorasAula(entidad);
+    default:
+      return 0;
+  }
+}
+
+int CalcularHorasGrupo(int grupo) {
+  if (!IndiceValido(grupo)) return 0;
+  return CalcularHorasLineas([grupo](const TLineaAsig& l) { return l.IndGrupo == grupo; });
+}
+
+int CalcularHorasAula(int aula) {
+  if (!IndiceValido(aula)) return 0;
+  return CalcularHorasLineas([aula](const TLineaAsig& l) { return l.IndAula == aula; });
+}
+
+int CalcularHorasProfesor(int profesor) {
+  if (!IndiceValido(profesor)) return 0;
+  int total = CalcularHorasLineas([profesor](const TLineaAsig& l) { return l.IndProfesor == profesor; });
+  if (profesor < 0 || profesor >= MaxProfesores) return total;
+  const char* abrev = Profesores[profesor].ABREV;
+  if (!abrev[0]) return total;
+  const int filas = NumAsigProf < MaxAsigProf ? NumAsigProf : MaxAsigProf;
+  for (int i = 0; i < filas; ++i) {
+    const TAsigProf& a = AsigProfs[i];
+    if (a.Id == SinValor) continue;
+    for (int k = 0; k < MaxProfesAsig; ++k)
+      if (!std::strncmp(a.PR[k], abrev, LongAbrev)) total += BuscarHorasAsigCurso(a.ASIG, a.NIVEL, a.CURSO) * a.NGR[k];
+  }
+  return total;
+}
+
+int BuscarHorasAsigCurso(const char* asig, const char* nivel, const char* curso) {
+  if (!asig || !nivel || !curso) return 0;
+  const int grupos = NumGrupos < MaxGrupos ? NumGrupos : MaxGrupos;
+  const int numLineas = NumLineasAsig < MaxLineasAsig ? NumLineasAsig : MaxLineasAsig;
+  for (int g = 0; g < grupos; ++g) {
+    const TRecurso& grupo = Grupos[g];
+    if (grupo.Id == SinValor || std::strncmp(NivelGrupo(grupo), nivel, LongNivelGrupo) ||
+        std::strncmp(CursoGrupo(grupo), curso, LongCursoGrupo))
+      continue;
+    for (int i = 0; i < numLineas; ++i) {
+      const TLineaAsig& l = LineasAsig[i];
+      if (l.Id != SinValor && !std::strcmp(l.PROF, "*") && !std::strncmp(l.ASIG, asig, LongAbrev) &&
+          !std::strncmp(l.GRUP, grupo.ABREV, LongAbrev))
+        return ConvertirHora(l.NHORAS);
+    }
+  }
+  return 0;
+}
+
+}  // namespace model
