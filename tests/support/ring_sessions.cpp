@@ -15,8 +15,12 @@ namespace {
 
 int multihora = 0;
 
+// The first record of a solution is 0 (an emptied table holds UltimaSesion 0
+// with no session in it).
+int NextIndex() { return HaySolucion ? UltimaSesion + 1 : 0; }
+
 int NextRecord() {
-  int i = UltimaSesion + 1;
+  int i = NextIndex();
   if (i >= MaxSesiones) throw std::runtime_error("ring sessions: table full");
   UltimaSesion = i;
   HaySolucion = 1;
@@ -72,7 +76,7 @@ std::vector<int> AddLineSessions(int linea) {
     int e = static_cast<unsigned char>(ExtraerSesionPatron(l.SESI, n));
     int partes = (e + u - 1) / u;
     int id = e > u ? ++multihora : SinValor;
-    int primero = UltimaSesion + 1;
+    int primero = NextIndex();
     for (int k = 0; k < partes; ++k) {
       int i = NextRecord();
       TSesion& x = Sesiones[i];
@@ -123,7 +127,7 @@ std::vector<int> AddConnectionBlocks(int conexion, const std::vector<std::vector
   for (int col = 0; col < columnas;) {
     int k = 1;
     while (col + k < columnas && bloques[col + k] == bloques[col]) ++k;
-    int primero = UltimaSesion + 1;
+    int primero = NextIndex();
     int total = filas * k;
     for (int j = 0; j < k; ++j) {
       for (int f = 0; f < filas; ++f) {

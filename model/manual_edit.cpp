@@ -1,0 +1,414 @@
+#include "model/manual_edit.h"
+
+#include <cstring>
+#include <string>
+
+#include "model/lookups.h"
+#include "model/ring_compare.h"
+#include "model/ring_walk.h"
+#include "model/rings.h"
+#include "model/tables.h"
+#include "model/text_utils.h"
+#include "model/time_grid.h"
+#include "platform/core/ui_services.h"
+#include "shell/core/translation.h"
+
+namespace model {
+
+char BuscaAsig[LongBusca];
+char BuscaProf[LongBusca];
+char BuscaGrupo[LongBusca];
+char BuscaAula[LongBusca];
+char BuscaSesion[LongBusca];
+char BuscaTipo[LongBusca];
+char TextoSesionBuscada[LongTextoSesionBuscada];
+
+namespace {
+
+// The capacity of a timetable table (the three share one).
+constexpr int CapacidadRecursos = MaxProfesores;
+static_assert(MaxGrupos == MaxProfesores && MaxAulas == MaxProfesores);
+
+const TRecurso* Entidad(const TRecurso* tabla, int entidad) {
+  if (!tabla || (tabla != Profesores && tabla != Grupos && tabla != Aulas)) return nullptr;
+  if (static_cast<unsigned>(entidad) >= static_cast<unsigned>(CapacidadRecursos)) return nullptr;
+  const TRecurso* r = tabla + entidad;
+  return r->Ocupacion ? r : nullptr;
+}
+
+inline bool SesionEnUso(int s) { return s >= 0 && s <= UltimaSesion && AccederSesion(s); }
+
+void CopiarTexto(char* destino, size_t ancho, const std::string& texto) {
+  std::strncpy(destino, texto.c_str(), ancho - 1);
+  destino[ancho - 1] = 0;
+}
+
+// Every member of the ring of s gets Estado := (Estado AND locked) OR bits.
+void FijarEstadoAnillo(int s, uint8_t bits) {
+  RecorrerAnillo(s, [&](int m) {
+    Sesiones[m].Estado = static_cast<uint8_t>((Sesiones[m].Estado & SesBloqueada) | bits);
+    return true;
+  });
+}
+
+void AlternarBandera(int s, uint8_t primero, uint8_t bandera) {
+  if (!SesionEnUso(s)) return;
+  if (Sesiones[s].Estado & primero)
+    RecorrerAnillo(s, [&](int m) {
+      Sesiones[m].Estado ^= primero;
+      return true;
+    });
+  RecorrerAnillo(s, [&](int m) {
+    Sesiones[m].Estado ^= bandera;
+    return true;
+  });
+}
+
+void FijarEntidad(const TRecurso* tabla, int entidad, int dia, int franja, uint8_t bandera) {
+  int s = SesionEnCelda(tabla, entidad, dia, franja);
+  if (s < 0) return;
+  const uint8_t bits = Sesiones[s].Estado & bandera;
+  const TRecurso* r = Entidad(tabla, entidad);
+  for (int capa = 0; capa < 2; ++capa)
+    for (int c = 0; c < CeldasPorCapa; ++c) {
+      int v = r->Ocupacion[capa * CeldasPorCapa + c];
+      if (SesionEnUso(v)) FijarEstadoAnillo(v, bits);
+    }
+}
+
+void LimpiarTextoLibre(TTextoLibre& t) {
+  std::memset(static_cast<void*>(&t), 0, sizeof t);
+  t.Celda = -1;
+  t.Profesor = t.Grupo = t.Aula = SinValor;
+}
+
+// --- Use counters ---
+
+// Whether session x uses a chosen teacher for an indeterminate one.
+inline bool UsaProfesorElegido(const TSesion& x) {
+  return x.Profesor >= Variable && IndiceValido(x.ProfesorElegido) && LineaDeSesionValida(x.Linea);
+}
+
+// The counter of s's row for its chosen teacher; null when there is none.
+uint8_t* ContadorUso(const TSesion& x) {
+  if (!UsaProfesorElegido(x) || x.FilaAsigProf < 0 || x.FilaAsigProf >= MaxAsigProf || !AsigProfs) return nullptr;
+  TAsigProf& fila = AsigProfs[x.FilaAsigProf];
+  if (fila.Id == SinValor) return nullptr;
+  for (int k = 0; k < MaxProfesAsig; ++k)
+    if (fila.IndPR[k] == x.ProfesorElegido) return &fila.Usos[k];
+  return nullptr;
+}
+
+inline bool MismoUso(const TSesion& a, const TSesion& b) {
+  return a.Linea == b.Linea && a.ProfesorElegido == b.ProfesorElegido && UsaProfesorElegido(b);
+}
+
+// Whether s is the member that stands for its ring's (line, teacher): the
+// first such member met walking from the ring's anchor. Calls made for
+// every member of a ring therefore count once.
+bool RepresentaAnillo(int s) {
+  const TSesion& x = Sesiones[s];
+  int representante = -1;
+  RecorrerAnillo(BuscarPrimerMiembro(s), [&](int m) {
+    if (MismoUso(x, Sesiones[m])) representante = m;
+    return representante < 0;
+  });
+  return representante == s;
+}
+
+// Whether a placed session outside the ring of s uses the same line and
+// chosen teacher.
+bool OtroAnilloUsa(int s) {
+  const TSesion& x = Sesiones[s];
+  const AnilloConocido anillo(s);
+  for (int i = 0; i <= UltimaSesion; ++i)
+    if (Sesiones[i].Celda != NoColocada && MismoUso(x, Sesiones[i]) && !anillo.Contiene(i)) return true;
+  return false;
+}
+
+// --- Finding sessions ---
+
+void MostrarError(const std::string& texto) {
+  platform::ui().messageBox(texto, shell::TituloAtencion, platform::MessageIcon::Error, platform::Buttons::Ok);
+}
+
+int BuscarRecurso(const TRecurso* tabla, int* cuenta, const char* abrev) {
+  if (!abrev[0]) return SinValor;
+  NumTablaBusqueda = cuenta;
+  return BuscarPorAbrev(tabla, abrev, -1);
+}
+
+bool ProfesorEnFila(int fila, int prof) {
+  if (fila < 0 || fila >= MaxAsigProf || fila >= 1000) return true;
+  for (int k = 0; k < MaxProfesAsig; ++k)
+    if (AsigProfs[fila].IndPR[k] == prof) return true;
+  return false;
+}
+
+bool Coincide(const TSesion& q, int asig, int grupo, int prof, int aula, int longitud) {
+  if (q.NombreAsig != asig) return false;
+  if (grupo != SinValor && q.Grupo != grupo) return false;
+  const TLineaAsig* linea = LineaDeSesionValida(q.Linea) ? AccederLineaAsig(q.Linea) : nullptr;
+  if (prof != SinValor) {
+    if (q.Profesor == Variable) {
+      if (linea && q.FilaAsigProf < 1000 && !ProfesorEnFila(q.FilaAsigProf, prof)) return false;
+    } else if (q.Profesor != prof) {
+      return false;
+    }
+  }
+  if (aula != SinValor) {
+    if (q.Aula == Variable) {
+      if (linea && !CompararComodin(linea->AULA[0], BuscaAula, 0)) return false;
+    } else if (q.Aula != aula) {
+      return false;
+    }
+  }
+  if (!q.Separada && BuscaSesion[0] && q.Ordinal == 0 && (2 - MediasHoras) * q.NumPartes != longitud)
+    return false;
+  return !BuscaTipo[0] || BuscaTipo[0] == q.Tipo;
+}
+
+int NConDe(int i) {
+  const TSesion& x = Sesiones[i];
+  return LineaDeSesionValida(x.Linea) ? LineasAsig[x.Linea].NCON : x.NCon;
+}
+
+}  // namespace
+
+int SesionEnCelda(const TRecurso* tabla, int entidad, int dia, int franja) {
+  const TRecurso* r = Entidad(tabla, entidad);
+  if (!r || dia < 0 || franja < 0 || franja >= 2 * NumHoras || MarcoMostrado < 0 || MarcoMostrado >= NumMarcos)
+    return -1;
+  int celda = CeldaDeDiaFranja(dia, franja);
+  if (celda >= CeldasPorCapa) return -1;
+  int s = r->Ocupacion[MarcoMostrado * CeldasPorCapa + celda];
+  return SesionEnUso(s) ? s : -1;
+}
+
+void AlternarFija(const TRecurso* tabla, int entidad, int dia, int franja) {
+  AlternarBandera(SesionEnCelda(tabla, entidad, dia, franja), SesMarcada, SesFija);
+}
+
+void AlternarMarcada(const TRecurso* tabla, int entidad, int dia, int franja) {
+  AlternarBandera(SesionEnCelda(tabla, entidad, dia, franja), SesFija, SesMarcada);
+}
+
+void FijarTodo(const TRecurso* tabla, int entidad, int dia, int franja) {
+  FijarEntidad(tabla, entidad, dia, franja, SesFija);
+}
+
+void MarcarTodo(const TRecurso* tabla, int entidad, int dia, int franja) {
+  FijarEntidad(tabla, entidad, dia, franja, SesMarcada);
+}
+
+void FijarHorario(const TRecurso* tabla, int entidad, int dia, int franja) {
+  int s = SesionEnCelda(tabla, entidad, dia, franja);
+  if (s < 0) return;
+  const uint8_t bits = Sesiones[s].Estado & SesFija;
+  for (int i = 0; i <= UltimaSesion; ++i)
+    if (Sesiones[i].Celda != NoColocada)
+      Sesiones[i].Estado = static_cast<uint8_t>((Sesiones[i].Estado & SesBloqueada) | bits);
+}
+
+void QuitarSesionCelda(const TRecurso* tabla, int entidad, int dia, int franja, int s) {
+  if (s < 0) s = SesionEnCelda(tabla, entidad, dia, franja);
+  if (SesionEnUso(s)) {
+    SolucionModificada = 1;
+    const uint8_t estado = Sesiones[s].Estado;
+    QuitarSesion(s);
+    RecorrerAnillo(s, [&](int m) {
+      Sesiones[m].AulaElegida = SinValor;
+      Sesiones[m].Estado = estado;
+      DescontarUsoAsigProf(m);
+      return true;
+    });
+    return;
+  }
+  int t = BuscarTextoLibre(dia, franja, tabla, entidad);
+  if (t >= 0) LimpiarTextoLibre(TextosLibres[t]);
+}
+
+void ContarUsoAsigProf(int s) {
+  if (!SesionEnUso(s) || Sesiones[s].Celda == NoColocada) return;
+  uint8_t* contador = ContadorUso(Sesiones[s]);
+  if (!contador || !RepresentaAnillo(s) || OtroAnilloUsa(s)) return;
+  if (*contador < 255) ++*contador;
+}
+
+void DescontarUsoAsigProf(int s) {
+  if (!SesionEnUso(s)) return;
+  uint8_t* contador = ContadorUso(Sesiones[s]);
+  if (!contador || !RepresentaAnillo(s) || OtroAnilloUsa(s)) return;
+  if (*contador > 0) --*contador;
+}
+
+void AsignarFilaAsigProf(int s) {
+  if (!SesionEnUso(s)) return;
+  TSesion& x = Sesiones[s];
+  if (x.Celda == NoColocada || !LineaDeSesionValida(x.Linea) || IndiceValido(x.ProfesorReasignado) ||
+      IndiceValido(x.Profesor))
+    return;
+  // An earlier placed session of the line with the same teacher has counted it.
+  for (int i = 0; i < s; ++i) {
+    const TSesion& y = Sesiones[i];
+    if (y.Celda != NoColocada && y.Linea == x.Linea && y.ProfesorElegido == x.ProfesorElegido) {
+      x.FilaAsigProf = y.FilaAsigProf;
+      return;
+    }
+  }
+  const TLineaAsig& l = LineasAsig[x.Linea];
+  if (std::strcmp(l.PROF, "*") != 0 || !IndiceValido(l.IndGrupo) || l.IndGrupo >= MaxGrupos) return;
+  const TRecurso& g = Grupos[l.IndGrupo];
+  for (int f = 0; f < NumAsigProf && f < MaxAsigProf; ++f) {
+    TAsigProf& fila = AsigProfs[f];
+    if (fila.Id == SinValor || fila.IndNombreAsig != l.IndNombreAsig) continue;
+    if (std::strncmp(fila.NIVEL, NivelGrupo(g), 5) != 0 || std::strncmp(fila.CURSO, CursoGrupo(g), 3) != 0) continue;
+    x.FilaAsigProf = f;
+    if (!IndiceValido(x.ProfesorElegido)) return;
+    for (int k = 0; k < MaxProfesAsig; ++k)
+      if (fila.IndPR[k] == x.ProfesorElegido) {
+        if (fila.Usos[k] < 255) ++fila.Usos[k];
+        break;
+      }
+    return;
+  }
+}
+
+int BuscarTextoLibre(int dia, int franja, const TRecurso* tabla, int entidad) {
+  if (!TextosLibres) return -1;
+  const int celda = CeldaDeDiaFranja(dia, franja);
+  for (int t = 0; t < MaxTextosLibres; ++t) {
+    const TTextoLibre& x = TextosLibres[t];
+    if (x.Celda != celda) continue;
+    int duenyo = tabla == Profesores ? x.Profesor : tabla == Grupos ? x.Grupo : tabla == Aulas ? x.Aula : -1;
+    const TRecurso* r = Entidad(tabla, entidad);
+    if (r && duenyo == r->Id) return t;
+  }
+  return -1;
+}
+
+int ReservarTextoLibre() {
+  if (!TextosLibres) return -1;
+  for (int t = 0; t < MaxTextosLibres; ++t) {
+    TTextoLibre& x = TextosLibres[t];
+    bool vacio = true;
+    for (int k = 0; k < LineasTextoLibre && vacio; ++k) vacio = x.TEXTO[k][0] == 0;
+    if (x.Celda == -1 || vacio) {
+      LimpiarTextoLibre(x);
+      return t;
+    }
+  }
+  return -1;
+}
+
+int ValidarNombresSesion(int& asig, int& grupo, int& prof, int& aula) {
+  if (!BuscaAsig[0]) {
+    MostrarError(shell::TextoDeMensaje("SEscriAsig", "Se debe escribir un nombre de asignatura."));
+    return 1;
+  }
+  asig = BuscarNombreAsig(BuscaAsig, -1);
+  if (asig == SinValor) {
+    MostrarError(shell::TextoDeMensaje("SAsigDesc", "Asignatura desconocida."));
+    return 1;
+  }
+  int resultado = 0;
+  grupo = BuscarRecurso(Grupos, &NumGrupos, BuscaGrupo);
+  if (BuscaGrupo[0] && grupo == SinValor) {
+    MostrarError("Grupo desconocido.");
+    resultado = 1;
+  } else {
+    prof = BuscarRecurso(Profesores, &NumProfesores, BuscaProf);
+    if (BuscaProf[0] && prof == SinValor) {
+      MostrarError(shell::TextoDeMensaje("SProfDesc", "Profesor desconocido."));
+      resultado = 1;
+    } else {
+      aula = BuscarRecurso(Aulas, &NumAulas, BuscaAula);
+      if (BuscaAula[0] && aula == SinValor) {
+        MostrarError(shell::TextoDeMensaje("SAulaDesc", "Aula desconocida."));
+        resultado = 1;
+      }
+    }
+  }
+  NumTablaBusqueda = nullptr;
+  return resultado;
+}
+
+int BuscarSesion(int desde) {
+  int asig = SinValor, grupo = SinValor, prof = SinValor, aula = SinValor;
+  if (ValidarNombresSesion(asig, grupo, prof, aula)) {
+    SesionCopiada = -1;
+    return -1;
+  }
+  const int longitud = static_cast<unsigned char>(ExtraerSesionPatron(BuscaSesion, 0));
+  if (desde < 0) desde = 0;
+  const int total = UltimaSesion + 1;
+  int hallada = -1;
+  for (int pasada = desde > 0 ? 1 : 0; pasada < 2 && hallada < 0 && total > 0; ++pasada) {
+    for (int k = 0; k < total; ++k) {
+      int i = (desde + k) % total;
+      const TSesion& q = Sesiones[i];
+      if (pasada == 0 && q.Celda != NoColocada) continue;
+      if (Coincide(q, asig, grupo, prof, aula, longitud)) {
+        hallada = i;
+        break;
+      }
+    }
+  }
+  if (hallada < 0) {
+    CopiarTexto(TextoSesionBuscada, sizeof TextoSesionBuscada, shell::TraducirTexto("SSesDesc", "Sesión desconocida"));
+    platform::ui().messageBox(shell::TextoDeMensaje("SSesNoExiste", "Esta sesión no existe en los datos"),
+                              shell::TituloAtencion, platform::MessageIcon::Exclamation, platform::Buttons::Ok);
+    SesionCopiada = -1;
+    return -1;
+  }
+  SesionCopiada = hallada;
+  const TSesion& h = Sesiones[hallada];
+  if (h.Aula == Variable && h.Celda == NoColocada) {
+    RecorrerAnillo(hallada, [&](int m) {
+      TSesion& x = Sesiones[m];
+      if (x.Profesor == prof && x.Aula == Variable) x.AulaElegida = aula;
+      if (x.AulaElegida == -1) x.AulaElegida = SinValor;
+      return true;
+    });
+  }
+  return SesionCopiada;
+}
+
+int BuscarSiguienteSesion(int s) {
+  if (s < 0) return s;
+  if (!SesionEnUso(s)) {
+    SesionCopiada = -1;
+    CopiarTexto(TextoSesionBuscada, sizeof TextoSesionBuscada, shell::TraducirTexto("SSesDesc", "Sesión desconocida"));
+    return -1;
+  }
+  const TSesion& x = Sesiones[s];
+  const int prof = x.Profesor == Variable ? x.ProfesorElegido : x.Profesor;
+  const bool conGrupo = IndiceValido(x.Grupo);
+  const int total = UltimaSesion + 1;
+  int hallada = -1;
+  for (int k = 1; k <= total && hallada < 0; ++k) {
+    int i = (s + k) % total;
+    const TSesion& q = Sesiones[i];
+    if (q.NombreAsig != x.NombreAsig || (conGrupo && q.Grupo != x.Grupo) || q.Ordinal != 0) continue;
+    // An indeterminate-teacher session with another chosen teacher is skipped.
+    if (IndiceValido(prof) && q.Profesor == Variable && x.Profesor == q.Profesor && q.ProfesorElegido != prof)
+      continue;
+    hallada = i;
+  }
+  SesionCopiada = hallada;
+  CopiarTexto(TextoSesionBuscada, sizeof TextoSesionBuscada,
+              hallada < 0 ? shell::TraducirTexto("SSesDesc", "Sesión desconocida") : TextoCelda(Sesiones[hallada].Celda));
+  return SesionCopiada;
+}
+
+int BuscarInicioBloque(int s) {
+  if (s < 0) return s;
+  if (!SesionEnUso(s)) return s - 1;
+  const int conexion = NConDe(s);
+  if (conexion == SinValor) return s - 1;
+  int i = s - 1;
+  while (i >= 0 && NConDe(i) == conexion && Sesiones[i].Celda == Sesiones[s].Celda) --i;
+  return i;
+}
+
+}  // namespace model

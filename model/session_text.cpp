@@ -1,0 +1,128 @@
+#include "model/session_text.h"
+
+#include <cstring>
+
+#include "model/manual_edit.h"
+#include "model/ring_walk.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "platform/core/ui_services.h"
+#include "shell/core/translation.h"
+
+namespace model {
+
+char TextoProfIndet[LongAbrev];
+char TextoAulaVariable[LongAbrev];
+int CeldaDescrita = -1;
+std::string TextoPanelSesion;
+
+namespace {
+
+template <size_t N>
+void Poner(char (&destino)[N], const std::string& texto) {
+  std::strncpy(destino, texto.c_str(), N - 1);
+  destino[N - 1] = 0;
+}
+
+// The abbreviation of an entity for a text: empty for no entity, "*" for an
+// indeterminate one (Variable); never a record at a sentinel index.
+std::string Abrev(const TRecurso* tabla, int capacidad, int i) {
+  if (i == Variable) return "*";
+  if (!tabla || i < 0 || i >= capacidad || !IndiceValido(i)) return "";
+  return std::string(tabla[i].ABREV, strnlen(tabla[i].ABREV, LongAbrev));
+}
+std::string AbrevAsig(int i) {
+  if (!NombresAsig || i < 0 || i >= MaxNombresAsig) return "";
+  return std::string(NombresAsig[i].ABREV, strnlen(NombresAsig[i].ABREV, LongAbrev));
+}
+// "(ABREV)" of a reassigned entity, empty when not reassigned.
+std::string Reasignado(const TRecurso* tabla, int capacidad, int i) {
+  if (!IndiceValido(i)) return "";
+  std::string a = Abrev(tabla, capacidad, i);
+  return a.empty() ? "" : "(" + a + ")";
+}
+
+std::string Etiqueta(const char* clave, const char* defecto) { return shell::TraducirTexto(clave, defecto); }
+
+void Mostrar(const std::string& estado, const std::string& panel) {
+  platform::ui().setStatusText(2, estado);
+  TextoPanelSesion = panel;
+}
+
+}  // namespace
+
+std::string TextoLongitudSesion(int miembros) {
+  int n = miembros * (2 - MediasHoras);
+  std::string texto = std::to_string(n / 2);
+  if (n % 2) texto += CarMedia;
+  return texto;
+}
+
+void DescribirSesion(int s) {
+  const TSesion* x = s >= 0 && s <= UltimaSesion ? AccederSesion(s) : nullptr;
+  TextoCopiado = TTextoLibre{};
+  TextoCopiado.Celda = -1;
+  if (!x || !LineaDeSesionValida(x->Linea)) {
+    for (char* campo : {BuscaAsig, BuscaGrupo, BuscaProf, BuscaAula, BuscaSesion, BuscaTipo}) campo[0] = 0;
+    TextoSesionBuscada[0] = 0;
+    CeldaDescrita = -1;
+    Mostrar("", "");
+    return;
+  }
+  SesionCopiada = s;
+  Poner(BuscaAsig, AbrevAsig(x->NombreAsig));
+  Poner(BuscaProf, IndiceValido(x->Profesor) ? Abrev(Profesores, MaxProfesores, x->Profesor)
+                   : IndiceValido(x->ProfesorElegido) ? Abrev(Profesores, MaxProfesores, x->ProfesorElegido)
+                                                       : "");
+  Poner(TextoProfIndet, x->Profesor == Variable ? "*" : "");
+  Poner(BuscaGrupo, IndiceValido(x->Grupo) ? Abrev(Grupos, MaxGrupos, x->Grupo) : "");
+  Poner(BuscaAula, IndiceValido(x->Aula) ? Abrev(Aulas, MaxAulas, x->Aula)
+                   : IndiceValido(x->AulaElegida) ? Abrev(Aulas, MaxAulas, x->AulaElegida)
+                                                   : "");
+  Poner(TextoAulaVariable, x->Aula == Variable ? LineasAsig[x->Linea].AULA[0] : "");
+  Poner(BuscaSesion, TextoLongitudSesion(x->NumPartes));
+  BuscaTipo[0] = x->Tipo;
+  BuscaTipo[1] = 0;
+  CeldaDescrita = x->Celda;
+  const std::string posicion = TextoCeldaTraducido(x->Celda);
+  Poner(TextoSesionBuscada, posicion);
+
+  if (!BuscaAsig[0]) return Mostrar("", "");
+  const std::string grupoR = Reasignado(Grupos, MaxGrupos, x->GrupoReasignado);
+  const std::string profR = Reasignado(Profesores, MaxProfesores, x->ProfesorReasignado);
+  const std::string aulaR = Reasignado(Aulas, MaxAulas, x->AulaReasignada);
+  const std::string tipo = BuscaTipo;
+  std::string estado = Etiqueta("SAsig", "Asig") + ": " + BuscaAsig + "  " + Etiqueta("SGrup", "Grup") + ": " +
+                       BuscaGrupo + grupoR + "  " + Etiqueta("SProf", "Prof") + ": " + BuscaProf + profR + "  " +
+                       Etiqueta("SAula", "Aula") + ": " + BuscaAula + aulaR + "  " + Etiqueta("SSes", "Ses") +
+                       ": " + BuscaSesion + "  " + Etiqueta("STipo", "Tipo") + ": " + tipo + " (" + posicion + ")";
+  std::string panel = std::string(BuscaAsig) + " " + BuscaGrupo + grupoR + " " + BuscaProf + profR + " " +
+                      BuscaAula + aulaR + "  " + BuscaSesion + "  " + tipo + "  \n" + posicion;
+  Mostrar(estado, panel);
+}
+
+void DescribirTextoLibre(int t) {
+  const TTextoLibre* x = AccederTextoLibre(t);
+  if (!x || !TextosLibres) {
+    CeldaDescrita = -1;
+    TextoSesionBuscada[0] = 0;
+  } else {
+    SesionCopiada = -1;
+    TextoCopiado = *x;
+    CeldaDescrita = x->Celda;
+    Poner(TextoSesionBuscada, TextoCeldaTraducido(x->Celda));
+  }
+  if (CeldaDescrita < 0) return Mostrar("", "");
+  const std::string grupo = Abrev(Grupos, MaxGrupos, x->Grupo);
+  const std::string prof = Abrev(Profesores, MaxProfesores, x->Profesor);
+  const std::string aula = Abrev(Aulas, MaxAulas, x->Aula);
+  const std::string linea(x->TEXTO[0], strnlen(x->TEXTO[0], LongLineaTextoLibre));
+  const std::string posicion = TextoSesionBuscada;
+  std::string estado = Etiqueta("SGrup", "Grup") + ": " + grupo + "  " + Etiqueta("SProf", "Prof") + ": " + prof +
+                       "  " + Etiqueta("SAula", "Aula") + ": " + aula + "  " + Etiqueta("STexto", "Texto") + ": " +
+                       linea + "  (" + posicion + ")";
+  std::string panel = grupo + " " + prof + " " + aula + " " + linea + " \n" + posicion;
+  Mostrar(estado, panel);
+}
+
+}  // namespace model

@@ -1,0 +1,31 @@
+#pragma once
+// Describing the session or free text selected in a timetable view: the text
+// of panel 2 of the status bar and of the session information panel, the
+// search fields that a following search starts from, and the item that a
+// following paste puts (SesionCopiada or TextoCopiado).
+
+#include <string>
+
+#include "model/records.h"
+
+namespace model {
+
+// "*" when the described session's teacher is indeterminate, else empty.
+extern char TextoProfIndet[LongAbrev];
+// The line's AULA0 when the described session has several rooms, else empty.
+extern char TextoAulaVariable[LongAbrev];
+// The cell of the session or free text described; -1 none.
+extern int CeldaDescrita;
+// The description shown by the session information panel (its label of the
+// edited session); the status-bar text goes to panel 2 directly.
+extern std::string TextoPanelSesion;
+
+// The length of a session of n members written as an hour text: "2", "1½".
+std::string TextoLongitudSesion(int miembros);
+
+// Describes session s (s < 0 or a placeholder clears the description).
+void DescribirSesion(int s);
+// Describes free text t and copies it for pasting.
+void DescribirTextoLibre(int t);
+
+}  // namespace model

@@ -1,0 +1,58 @@
+#include "model/split_session.h"
+
+#include "model/ring_walk.h"
+#include "model/tables.h"
+
+namespace model {
+
+namespace {
+
+void Disgregar(TSesion& x) {
+  x.Ordinal = 0;
+  x.NumPartes = 1;
+  x.IdMultihora = static_cast<int16_t>(SinValor);
+  x.Separada = 1;
+  x.DesplBloque = 0;
+}
+
+}  // namespace
+
+void DisgregarSesion(int s) {
+  if (s < 0 || s > UltimaSesion || !AccederSesion(s)) return;
+  const TSesion& origen = Sesiones[s];
+  if (origen.NCon == SinValor && origen.NConFlex == SinValor) {
+    // Read each link before it is cut.
+    int m = s;
+    for (int pasos = 0; pasos <= MaxSesiones; ++pasos) {
+      int siguiente = SiguienteEnAnillo(m);
+      Disgregar(Sesiones[m]);
+      Sesiones[m].Siguiente = m;
+      if (siguiente < 0 || siguiente == s || siguiente == m) break;
+      m = siguiente;
+    }
+  } else if (origen.NCon != SinValor) {
+    const int conexion = origen.NCon;
+    const TConexion* c = static_cast<unsigned>(conexion) < static_cast<unsigned>(MaxConexiones) && Conexiones
+                             ? &Conexiones[conexion]
+                             : nullptr;
+    const int filas = c ? c->Filas : 1;
+    for (int i = 0; i <= UltimaSesion; ++i) {
+      TSesion& x = Sesiones[i];
+      if (x.NCon != conexion) continue;
+      Disgregar(x);
+      // The sessions of one grid column are consecutive, row 0 first.
+      int siguiente = x.FilaConexion != 0 ? i - 1 : i + filas - 1;
+      x.Siguiente = siguiente >= 0 && siguiente <= UltimaSesion ? siguiente : i;
+      int rejilla = x.NConFlex == SinValor && LineaDeSesionValida(x.Linea) ? conexion : x.NConFlex;
+      if (TCeldaConexion* celda = AccederCeldaConexion(rejilla, x.FilaConexion, x.ColumnaConexion)) {
+        celda->Ordinal = x.Ordinal;
+        celda->NumPartes = x.NumPartes;
+        celda->DesplBloque = x.DesplBloque;
+      }
+    }
+  }
+  // A session only in a flexible connection keeps its ring.
+  SolucionModificada = 1;
+}
+
+}  // namespace model

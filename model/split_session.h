@@ -1,0 +1,15 @@
+#pragma once
+// Splitting a session of several members into one-member rings, as the
+// session information panel offers it.
+
+namespace model {
+
+// Splits the ring of s. Outside connections every member becomes a ring of
+// its own (ordinal 0, one part, no multi-hour id, block offset 0, marked as
+// split). In a normal connection every session of that connection does so
+// and each grid column becomes one ring, the grid cells taking the new
+// ordinal, count and block offset. A session only in a flexible connection
+// is left alone. Placed members keep their cells: nothing is unplaced.
+void DisgregarSesion(int s);
+
+}  // namespace model

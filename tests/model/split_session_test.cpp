@@ -1,0 +1,76 @@
+// Splitting a session into one-member rings, outside and inside a connection.
+#include <gtest/gtest.h>
+
+#include "model/ring_compare.h"
+#include "model/rings.h"
+#include "model/split_session.h"
+#include "model/tables.h"
+#include "support/occupancy_check.h"
+#include "support/ring_sessions.h"
+#include "support/small_schools.h"
+
+using namespace model;
+
+TEST(SplitSessionTest, OutsideAConnectionEveryMemberBecomesItsOwnRing) {
+  testsupport::TinySchool t = testsupport::BuildTinySchool();
+  int s = testsupport::AddLineSessions(t.lineas[3])[0];  // CIE "21": two members
+  ColocarSesion(s, 2);
+  SolucionModificada = 0;
+  DisgregarSesion(s + 1);
+  for (int m : {s, s + 1}) {
+    const TSesion& x = Sesiones[m];
+    EXPECT_EQ(m, x.Siguiente);
+    EXPECT_EQ(0, x.Ordinal);
+    EXPECT_EQ(1, x.NumPartes);
+    EXPECT_EQ(SinValor, x.IdMultihora);
+    EXPECT_EQ(1, x.Separada);
+  }
+  EXPECT_EQ(2, Sesiones[s].Celda);
+  EXPECT_EQ(4, Sesiones[s + 1].Celda);
+  EXPECT_EQ(1, SolucionModificada);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+  // Each part now moves on its own.
+  QuitarSesion(s + 1);
+  EXPECT_EQ(2, Sesiones[s].Celda);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
+TEST(SplitSessionTest, InAConnectionEachGridColumnBecomesARing) {
+  testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool();
+  int rel = f.lineasConexion[0], eti = f.lineasConexion[1];
+  // One block of three columns over two rows, one empty cell.
+  int s = testsupport::AddConnectionBlocks(f.conexionNormal, {{rel, rel, SinValor}, {eti, eti, eti}}, {1, 1, 1})[0];
+  ColocarSesion(s, 12);
+  DisgregarSesion(s + 2);
+  for (int col = 0; col < 3; ++col) {
+    int fila0 = s + 2 * col, fila1 = fila0 + 1;
+    EXPECT_EQ(1, EstaEnAnillo(fila0, fila1)) << col;
+    if (col > 0) EXPECT_EQ(0, EstaEnAnillo(fila0, fila0 - 2)) << col;
+    for (int m : {fila0, fila1}) {
+      EXPECT_EQ(0, Sesiones[m].DesplBloque);
+      EXPECT_EQ(1, Sesiones[m].Separada);
+      if (Sesiones[m].Linea == SinValor) continue;  // an empty cell keeps its grid values
+      const TCeldaConexion* c = AccederCeldaConexion(f.conexionNormal, Sesiones[m].FilaConexion, col);
+      ASSERT_NE(nullptr, c);
+      EXPECT_EQ(0, c->DesplBloque);
+      EXPECT_EQ(1, c->NumPartes);
+      EXPECT_EQ(12 + 2 * col, Sesiones[m].Celda) << "nothing unplaced";
+    }
+  }
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+  // A column now leaves alone.
+  QuitarSesion(s + 2);
+  EXPECT_EQ(NoColocada, Sesiones[s + 3].Celda);
+  EXPECT_EQ(12, Sesiones[s].Celda);
+  EXPECT_EQ(16, Sesiones[s + 5].Celda);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
+TEST(SplitSessionTest, OnlyFlexibleConnectionsAreLeftAlone) {
+  testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool();
+  int s = testsupport::AddConnectionBlocks(f.conexionFlexible, {{f.lineasFlexible[0], f.lineasFlexible[0]}}, {1, 1},
+                                           true)[0];
+  DisgregarSesion(s);
+  EXPECT_EQ(s + 1, Sesiones[s].Siguiente);
+  EXPECT_EQ(0, Sesiones[s].Separada);
+}
