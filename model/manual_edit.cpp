@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "model/availability.h"
 #include "model/lookups.h"
 #include "model/ring_compare.h"
 #include "model/ring_walk.h"
@@ -166,6 +167,19 @@ bool Coincide(const TSesion& q, int asig, int grupo, int prof, int aula, int lon
   if (!q.Separada && BuscaSesion[0] && q.Ordinal == 0 && (2 - MediasHoras) * q.NumPartes != longitud)
     return false;
   return !BuscaTipo[0] || BuscaTipo[0] == q.Tipo;
+}
+
+// An entity's grid with its codes written over it; false without a
+// concrete entity (the grid is then left alone).
+bool CuadroEntidad(const TRecurso* tabla, int i, char* cuadro) {
+  if (!tabla || i < 0 || !IndiceValido(i) || i >= CapacidadRecursos) return false;
+  std::memcpy(cuadro, tabla[i].Cuadro, CeldasPorCapa);
+  ExpandirCodigosPref(cuadro, tabla[i].CodigosPref, 1);
+  return true;
+}
+
+inline int PrimerValido(int a, int b, int c = SinValor) {
+  return IndiceValido(a) ? a : IndiceValido(b) ? b : IndiceValido(c) ? c : -1;
 }
 
 int NConDe(int i) {
@@ -409,6 +423,67 @@ int BuscarInicioBloque(int s) {
   int i = s - 1;
   while (i >= 0 && NConDe(i) == conexion && Sesiones[i].Celda == Sesiones[s].Celda) --i;
   return i;
+}
+
+int ComprobarPrefSesion(int sesion, int celda) {
+  if (!SesionEnUso(sesion)) return 1;
+  const TSesion& x = Sesiones[sesion];
+  if (!LineaDeSesionValida(x.Linea)) return 1;
+  const TLineaAsig& l = LineasAsig[x.Linea];
+  char linea[CeldasPorCapa];
+  std::memcpy(linea, l.Cuadro, CeldasPorCapa);
+  MezclarCodigosPref(linea, l.CodigosPref, 0);
+
+  // Group, teacher and room, in that order: their records and grids.
+  const TRecurso* tablas[3] = {Grupos, Profesores, Aulas};
+  const int entidades[3] = {PrimerValido(x.GrupoReasignado, x.Grupo),
+                            PrimerValido(x.ProfesorReasignado, x.Profesor, x.ProfesorElegido),
+                            PrimerValido(x.AulaReasignada, x.Aula, x.AulaElegida)};
+  char cuadros[3][CeldasPorCapa];
+  bool hay[3];
+  for (int k = 0; k < 3; ++k) hay[k] = CuadroEntidad(tablas[k], entidades[k], cuadros[k]);
+
+  const int u = 2 - MediasHoras;
+  const int inicio = celda + x.DesplBloque * u;
+  const int tamano = x.Longitud > u ? x.Longitud : (x.NumPartes - x.Ordinal) * u;
+  auto dentro = [](int c) { return c >= 0 && c < CeldasPorCapa; };
+
+  for (int c = inicio; c < inicio + tamano; ++c) {
+    if (!dentro(c)) continue;
+    for (int k = 0; k < 3; ++k)
+      if (hay[k] && CeldaProhibida(cuadros[k][c])) return -1 - k;
+    if (CeldaProhibida(linea[c])) return -7;
+  }
+  for (int c = inicio; c < inicio + tamano; ++c) {
+    if (!dentro(c)) continue;
+    for (int k = 0; k < 3; ++k) {
+      if (!hay[k]) continue;
+      const TRecurso& r = tablas[k][entidades[k]];
+      if (r.Ocupacion && ComprobarPrefRecurso(r.Ocupacion, r.CodigosPref, c, CarNoDeseada) != 0) return -10 - k;
+    }
+  }
+  if (dentro(inicio) && ComprobarPrefLinea(sesion, l.CodigosPref, inicio, CarNoDeseada) != 0) return -13;
+  for (int c = inicio; c < inicio + tamano; ++c) {
+    if (!dentro(c)) continue;
+    for (int k = 0; k < 3; ++k)
+      if (hay[k] && CeldaNoDeseada(cuadros[k][c])) return -4 - k;
+    if (CeldaNoDeseada(linea[c])) return -8;
+  }
+  return 1;
+}
+
+int ComprobarPrefCopiada(int celda) {
+  if (celda < 0 || celda >= CeldasPorCapa) return 1;
+  const TRecurso* tablas[3] = {Grupos, Profesores, Aulas};
+  const int entidades[3] = {TextoCopiado.Grupo, TextoCopiado.Profesor, TextoCopiado.Aula};
+  char cuadros[3][CeldasPorCapa];
+  bool hay[3];
+  for (int k = 0; k < 3; ++k) hay[k] = CuadroEntidad(tablas[k], entidades[k], cuadros[k]);
+  for (int k = 0; k < 3; ++k)
+    if (hay[k] && CeldaProhibida(cuadros[k][celda])) return -1 - k;
+  for (int k = 0; k < 3; ++k)
+    if (hay[k] && CeldaNoDeseada(cuadros[k][celda])) return -4 - k;
+  return 1;
 }
 
 }  // namespace model

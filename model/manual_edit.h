@@ -80,4 +80,18 @@ int BuscarSiguienteSesion(int s);
 // s's cell; s - 1 outside connections, -1 when the run reaches index 0.
 int BuscarInicioBloque(int s);
 
+// Tests session sesion at celda against the grids and codes of its line and
+// of its effective group, teacher and room, over the cells from its member
+// to the end of its multi-unit session. The first problem found, in three
+// passes (prohibitions, then counting codes, then undesired cells), gives
+// the result; 1 when there is none (or the session is a placeholder):
+//   prohibited cell      group -1, teacher -2, room -3, line -7;
+//   counting codes unmet group -10, teacher -11, room -12, line -13;
+//   undesired cell       group -4, teacher -5, room -6, line -8.
+int ComprobarPrefSesion(int sesion, int celda);
+// The same for the copied free text (TextoCopiado) at one cell, over the
+// grids of its group, teacher and room: -1, -2, -3 prohibited; -4, -5, -6
+// undesired; else 1.
+int ComprobarPrefCopiada(int celda);
+
 }  // namespace model

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "model/availability.h"
 #include "model/manual_edit.h"
 #include "model/rings.h"
 #include "model/tables.h"
@@ -227,4 +228,55 @@ TEST(ManualEditTest, BuscarInicioBloqueStepsBackOverTheConnectionsRun) {
   EXPECT_EQ(bloques[0] - 1, BuscarInicioBloque(bloques[0] + 1)) << "the run of cell 6 starts at the block";
   EXPECT_EQ(mat[1] - 1, BuscarInicioBloque(mat[1])) << "outside connections: the one before";
   EXPECT_EQ(-1, BuscarInicioBloque(-1));
+}
+
+TEST(ManualEditTest, ComprobarPrefSesionTestsProhibitionsBeforeCodesBeforePreferences) {
+  struct Case {
+    const char* que;
+    char grupo, profesor, aula, linea;  // grid characters at cells 12..13 ('.' none)
+    const char* codigosProfesor;
+    int esperado;
+  };
+  const Case casos[] = {
+      {"nothing", '.', '.', '.', '.', "", 1},
+      {"teacher p, group x", 'x', 'p', '.', '.', "", -1},
+      {"teacher z", '.', 'z', 'p', '.', "", -2},
+      {"room x", '.', '.', 'x', '.', "", -3},
+      {"line x", '.', '.', '.', 'x', "", -7},
+      {"group p", 'p', '.', '.', 'p', "", -4},
+      {"room p", '.', '.', 'p', 'p', "", -6},
+      {"line p", '.', '.', '.', 'p', "", -8},
+      {"teacher's count code before a group p", 'p', '.', '.', '.', "5x(0,1)", -11},
+      {"a code that writes x", '.', '.', '.', '.', "Mx(0,1)", -2},
+  };
+  for (const Case& k : casos) {
+    testsupport::TinySchool t = testsupport::BuildTinySchool();
+    int s = testsupport::AddLineSessions(t.lineas[3])[0];  // CIE 1A, PR4, LAB: two hours
+    for (int c : {12, 13}) {
+      Grupos[0].Cuadro[c] = k.grupo;
+      Profesores[3].Cuadro[c] = k.profesor;
+      Aulas[2].Cuadro[c] = k.aula;
+    }
+    // The line's character on the second hour: the whole session is examined.
+    LineasAsig[t.lineas[3]].Cuadro[14] = k.linea;
+    char texto[81];
+    std::strcpy(texto, k.codigosProfesor);
+    CodificarPref(Profesores[3].CodigosPref, texto);
+    EXPECT_EQ(k.esperado, ComprobarPrefSesion(s, 12)) << k.que;
+  }
+}
+
+TEST(ManualEditTest, ComprobarPrefCopiadaTestsTheCopiedTextsOwners) {
+  testsupport::BuildTinySchool();
+  TextoCopiado = TTextoLibre{};
+  TextoCopiado.Celda = 3;
+  TextoCopiado.Grupo = SinValor;
+  TextoCopiado.Profesor = 1;
+  TextoCopiado.Aula = Variable;  // no concrete room: never read
+  EXPECT_EQ(1, ComprobarPrefCopiada(3));
+  Profesores[1].Cuadro[3] = 'p';
+  EXPECT_EQ(-5, ComprobarPrefCopiada(3));
+  Profesores[1].Cuadro[3] = 'x';
+  EXPECT_EQ(-2, ComprobarPrefCopiada(3));
+  EXPECT_EQ(1, ComprobarPrefCopiada(4));
 }
