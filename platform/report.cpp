@@ -167,7 +167,7 @@ class ReportRunner {
   std::vector<Prepared> prepare(const ReportBand& band, double& height) const;
   void place(const ReportBand& band, const std::vector<Prepared>& prepared, double x, double y,
              double width, double height);
-  void printSubDetails();
+  void printSubDetails(bool detailPrinted);
   std::vector<ReportBand*> bandsOf(BandKind kind) const;
 
   RecordedPage& page() { return doc_.pages.back(); }
@@ -240,8 +240,9 @@ ReportDocument ReportRunner::execute() {
       groupValues_[groups[i]] = values[i];
       printBand(*groups[i]);
     }
-    for (ReportBand* d : details) printBand(*d);
-    printSubDetails();
+    bool detailPrinted = details.empty();
+    for (ReportBand* d : details) detailPrinted = printBand(*d) || detailPrinted;
+    printSubDetails(detailPrinted);
     anyRow = true;
     hasRow = nextRow();
   }
@@ -254,7 +255,7 @@ ReportDocument ReportRunner::execute() {
   return std::move(doc_);
 }
 
-void ReportRunner::printSubDetails() {
+void ReportRunner::printSubDetails(bool detailPrinted) {
   ReportDataSource* master = r_.dataSource();
   for (ReportBand* sd : bandsOf(BandKind::SubDetail)) {
     int rows = 0;
@@ -274,7 +275,9 @@ void ReportRunner::printSubDetails() {
         row();
       }
     }
-    if (rows == 0 && !sd->printIfEmpty()) continue;
+    // Header and footer of an empty sub-detail print only under a row that
+    // printed: a skipped row must leave no blank bands behind.
+    if (rows == 0 && !(sd->printIfEmpty() && detailPrinted)) continue;
     if (!headerDone && sd->headerBand()) printBand(*sd->headerBand());
     if (sd->footerBand()) printBand(*sd->footerBand());
   }
@@ -580,8 +583,17 @@ bool Report::print(QPrinter& printer) {
   run();
   const QSizeF mm = page_.sizeMm();
   const bool landscape = mm.width() > mm.height();
-  QPageSize size(landscape ? mm.transposed() : mm, QPageSize::Millimeter, QString(),
-                 QPageSize::ExactMatch);
+  // Standard papers keep their printer paper id; other sizes are custom.
+  QPageSize size;
+  switch (page_.paper) {
+    case PaperSize::A4: size = QPageSize(QPageSize::A4); break;
+    case PaperSize::A3: size = QPageSize(QPageSize::A3); break;
+    case PaperSize::Letter: size = QPageSize(QPageSize::Letter); break;
+    case PaperSize::Custom:
+      size = QPageSize(landscape ? mm.transposed() : mm, QPageSize::Millimeter, QString(),
+                       QPageSize::ExactMatch);
+      break;
+  }
   printer.setFullPage(true);
   printer.setPageLayout(QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                     QMarginsF(0, 0, 0, 0)));

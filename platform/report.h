@@ -85,8 +85,9 @@ class ReportBand {
   void setFooterBand(ReportBand* band) { footer_ = band; }
   ReportBand* headerBand() const { return header_; }
   ReportBand* footerBand() const { return footer_; }
-  // A sub-detail's header and footer print even when no row of it printed;
-  // without it a master with no detail rows gets neither.
+  // A sub-detail's header and footer print even when no row of it printed,
+  // as long as the master row's detail band printed; without it a master
+  // with no detail rows gets neither.
   bool printIfEmpty() const { return printIfEmpty_; }
   void setPrintIfEmpty(bool v) { printIfEmpty_ = v; }
 

@@ -297,6 +297,13 @@ TEST(ReportLayout, SubDetailOverLinkedCursorWithFooterAndForcedPages) {
   sub->setPrintIfEmpty(true);
   d = r.run();
   EXPECT_EQ(d.pages[1].texts(), QStringList({"BEA", "fin"}));
+
+  // A master row left out leaves no empty footer behind.
+  master->beforePrint = [&](bool& print) { print = masters.text("ABREV") != "BEA"; };
+  d = r.run();
+  ASSERT_EQ(d.pageCount(), 2);
+  EXPECT_EQ(d.pages[0].texts(), QStringList({"ANA", "MAT", "LEN", "fin"}));
+  EXPECT_EQ(d.pages[1].texts(), QStringList({"CAR", "FIS", "fin"}));
 }
 
 TEST(ReportLayout, GroupHeadersAndFootersFollowTheGroupValue) {

@@ -138,3 +138,30 @@ TEST(ReportPreview, NothingToShowWhenEmptyAndNotPrintedEmpty) {
   EXPECT_EQ(shown, 0);
   EXPECT_EQ(after, 1);
 }
+
+TEST(ReportPreview, PrintsOnTheReportsPaper) {
+  QTemporaryDir dir;
+  struct Case {
+    PaperSize paper;
+    PageOrientation orientation;
+    const char* pdfSize;  // as pdfinfo gives it, points
+  } cases[] = {{PaperSize::A3, PageOrientation::Landscape, "1191 x 842 pts (A3)"},
+               {PaperSize::A4, PageOrientation::Portrait, "595 x 842 pts (A4)"},
+               {PaperSize::Custom, PageOrientation::Portrait, "283 x 425 pts"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pdfSize);
+    SampleReport s(3);
+    s.report.page().paper = c.paper;
+    s.report.page().orientation = c.orientation;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("hoja.pdf"));
+    ASSERT_TRUE(s.report.print(printer));
+    QProcess info;
+    info.start("pdfinfo", {dir.filePath("hoja.pdf")});
+    info.waitForFinished(60000);
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(c.pdfSize)) << out.toStdString();
+    EXPECT_TRUE(pdfText(dir.filePath("hoja.pdf")).contains("Fila 3"));
+  }
+}
