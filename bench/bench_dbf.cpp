@@ -116,6 +116,16 @@ void fill(DbfCursor& c) {
   c.enableControls();
 }
 
+// A folder with an empty subject-line table.
+struct AsigTable {
+  Folder dir;
+  DbfDatabase db{dir.path};
+  AsigTable() {
+    sourceLines();
+    db.createTable("Asig", asigFields(), asigTags());
+  }
+};
+
 void BM_AsigCycle(benchmark::State& state) {
   sourceLines();
   for (auto _ : state) {
@@ -145,10 +155,8 @@ BENCHMARK(BM_AsigCycle)->Unit(benchmark::kMillisecond);
 // Renumbering as the data-entry frame does it: walk by ASIG writing N2,
 // then walk by N2 writing N.
 void BM_AsigRenumber(benchmark::State& state) {
-  Folder dir;
-  DbfDatabase db(dir.path);
-  db.createTable("Asig", asigFields(), asigTags());
-  DbfCursor c(db, "asig");
+  AsigTable t;
+  DbfCursor c(t.db, "asig");
   c.open();
   fill(c);
   c.disableControls();
@@ -174,54 +182,46 @@ BENCHMARK(BM_AsigRenumber)->Unit(benchmark::kMillisecond);
 // Fill plus save, against writing the same bytes with plain buffered output
 // and with the atomic write that every save uses.
 void BM_FillAndSave(benchmark::State& state) {
-  sourceLines();
-  Folder dir;
-  DbfDatabase db(dir.path);
-  db.createTable("Asig", asigFields(), asigTags());
+  AsigTable t;
   for (auto _ : state) {
-    DbfCursor c(db, "asig");
+    DbfCursor c(t.db, "asig");
     c.open();
     fill(c);
     c.flush();
     state.PauseTiming();
     c.close();
-    db.emptyTable("asig");
+    t.db.emptyTable("asig");
     state.ResumeTiming();
   }
 }
 BENCHMARK(BM_FillAndSave)->Unit(benchmark::kMillisecond);
 
 void BM_FillOnly(benchmark::State& state) {
-  sourceLines();
-  Folder dir;
-  DbfDatabase db(dir.path);
-  db.createTable("Asig", asigFields(), asigTags());
-  DbfCursor c(db, "asig");
+  AsigTable t;
+  DbfCursor c(t.db, "asig");
   c.open();
   for (auto _ : state) {
     fill(c);
     state.PauseTiming();
-    db.emptyTable("asig");
+    t.db.emptyTable("asig");
     state.ResumeTiming();
   }
 }
 BENCHMARK(BM_FillOnly)->Unit(benchmark::kMillisecond);
 
-std::string savedAsigBytes(const std::string& folder) {
-  DbfDatabase db(folder);
-  db.createTable("Asig", asigFields(), asigTags());
+std::string savedAsigBytes(AsigTable& t) {
   {
-    DbfCursor c(db, "asig");
+    DbfCursor c(t.db, "asig");
     c.open();
     fill(c);
   }
-  return *readWholeFile(joinPath(folder, "Asig.dbf"));
+  return *readWholeFile(joinPath(t.dir.path, "Asig.dbf"));
 }
 
 void BM_PlainBufferedWrite(benchmark::State& state) {
-  Folder dir;
-  const std::string bytes = savedAsigBytes(dir.path);
-  const std::string path = joinPath(dir.path, "plain.dbf");
+  AsigTable t;
+  const std::string bytes = savedAsigBytes(t);
+  const std::string path = joinPath(t.dir.path, "plain.dbf");
   for (auto _ : state) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -231,9 +231,9 @@ void BM_PlainBufferedWrite(benchmark::State& state) {
 BENCHMARK(BM_PlainBufferedWrite)->Unit(benchmark::kMillisecond);
 
 void BM_AtomicWrite(benchmark::State& state) {
-  Folder dir;
-  const std::string bytes = savedAsigBytes(dir.path);
-  const std::string path = joinPath(dir.path, "atomic.dbf");
+  AsigTable t;
+  const std::string bytes = savedAsigBytes(t);
+  const std::string path = joinPath(t.dir.path, "atomic.dbf");
   for (auto _ : state) writeFileAtomically(path, bytes);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes.size());
 }

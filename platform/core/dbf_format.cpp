@@ -266,6 +266,10 @@ DbfImage parseDbf(std::string_view dbf, const std::string* dbt) {
       if (blockSize < 64) throw DbfError("bad memo block size");
     }
     img.memos.resize(static_cast<size_t>(h.recordCount) * memoCount);
+    // Memos of a sound file lie in separate blocks, so together they are
+    // never longer than the memo file; more means blocks shared over and
+    // over, which could blow the memory up.
+    size_t total = 0;
     for (uint32_t r = 0; r < h.recordCount; ++r) {
       int k = 0;
       for (const DbfField& f : img.fields) {
@@ -278,8 +282,12 @@ DbfImage parseDbf(std::string_view dbf, const std::string* dbt) {
           auto res = std::from_chars(digits.data(), digits.data() + digits.size(), block);
           if (res.ec != std::errc() || res.ptr != digits.data() + digits.size())
             throw DbfError("bad memo block number in field " + f.name);
-          if (block != 0) img.memos[static_cast<size_t>(r) * memoCount + k] =
-              readMemo(*dbt, block, dbase4, blockSize);
+          if (block != 0) {
+            std::string& memo = img.memos[static_cast<size_t>(r) * memoCount + k];
+            memo = readMemo(*dbt, block, dbase4, blockSize);
+            total += memo.size();
+            if (total > dbt->size()) throw DbfError("memo blocks overlap");
+          }
         }
         std::memset(img.records.data() + static_cast<size_t>(r) * ownLength + f.offset, ' ',
                     f.width);

@@ -239,6 +239,27 @@ TEST(DbfFormat, RefusesMemoBlocksOutsideTheMemoFile) {
   EXPECT_THROW(parseDbf(dbf, nullptr), DbfError);
 }
 
+TEST(DbfFormat, RefusesMemoBlocksSharedOverAndOver) {
+  TempStartFolder dir;
+  DbfDatabase db(dir.path());
+  db.createTable("m", {charField("A", 2), memoField("T")}, {}, DbfLevel::Dbase3);
+  {
+    DbfCursor c(db, "m");
+    c.open();
+    for (int i = 0; i < 3; ++i) {
+      c.append();
+      if (i == 0) c.setText("T", std::string(600, 'm'));
+      c.post();
+    }
+  }
+  std::string dbf = dir.read("m.dbf");
+  const std::string dbt = dir.read("m.dbt");
+  ASSERT_EQ(dbt.size(), 3u * 512);
+  EXPECT_EQ(parseDbf(dbf, &dbt).memos[0].size(), 600u);
+  for (int row = 1; row < 3; ++row) dbf.replace(97 + row * 13 + 3, 10, "         1");
+  EXPECT_THROW(parseDbf(dbf, &dbt), DbfError);
+}
+
 TEST(DbfFormat, NumbersUseAPointWhateverTheLocale) {
   std::string out;
   ASSERT_TRUE(formatDbfNumber(3.5, 6, 2, out));
