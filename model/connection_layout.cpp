@@ -1,0 +1,510 @@
+#include "model/connection_layout.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "model/connection_conflicts.h"
+#include "model/data_preparation.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "shell/core/translation.h"
+
+namespace model {
+
+uint8_t NumLineasConexion[MaxConexiones] = {};
+int ContadorMultihora = -1;
+int ConexionARedistribuir = SinValor;
+int ColumnaMovible[CeldasPorCapa] = {};
+int PosicionesDistribucion[NumPosicionesDistribucion] = {};
+
+namespace {
+
+// Entries of a parsed pattern before its terminating 0.
+constexpr int MaxEntradasPatron = LongPatronAux - 1;
+
+inline bool EsLongitud(uint8_t e) { return e != 0 && e != '(' && e != ')' && e != '.'; }
+
+// Sum of the units (lengths div u) of the entries after desde, up to the
+// next ')' (and, with hastaPunto, the next '.'); at least 1.
+int SumarUnidades(const uint8_t* patron, int desde, bool hastaPunto, int u) {
+  int suma = 0;
+  for (int j = desde; j < MaxEntradasPatron && patron[j] != 0; ++j) {
+    uint8_t e = patron[j];
+    if (e == ')' || (hastaPunto && e == '.')) break;
+    if (EsLongitud(e)) suma += e / u;
+  }
+  return std::max(suma, 1);
+}
+
+// Whether a cell's session continues from the column before.
+inline bool Continua(const TCeldaConexion& c) { return LineaDeRejilla(c.Linea) && c.Ordinal >= 1; }
+inline bool EsHueco(const TCeldaConexion& c) { return c.Linea == SinValor && c.Longitud == 1; }
+
+// Two cells hold the same thing: the same line with the same length,
+// ordinal, count and multi-hour id, or no line and the same length (so a gap
+// marker never stands for an empty cell).
+bool MismaCelda(const TCeldaConexion& a, const TCeldaConexion& b) {
+  if (a.Linea != b.Linea || a.Longitud != b.Longitud) return false;
+  if (!LineaDeRejilla(a.Linea)) return true;
+  return a.Ordinal == b.Ordinal && a.NumPartes == b.NumPartes && a.IdMultihora == b.IdMultihora;
+}
+
+// A fresh grid of filas rows (the summary row included) for connection k;
+// false, with the user told and LineasAux released, on lack of memory.
+bool ReservarRejilla(TConexion& cx, int filas, int columnas) {
+  delete[] cx.Rejilla;
+  cx.Rejilla = nullptr;
+  cx.Filas = cx.Columnas = 0;
+  const int celdas = filas * columnas + 1;
+  cx.Rejilla = new (std::nothrow) TCeldaConexion[celdas];
+  if (!cx.Rejilla) {
+    shell::MemoriaInsuficiente("EN ASIGNACLAV 2");
+    LiberarLineasAux();
+    return false;
+  }
+  for (int i = 0; i < celdas; ++i) IniciarCeldaConexion(cx.Rejilla[i]);
+  cx.Columnas = columnas;
+  return true;
+}
+
+// The running state of a pattern walk: ordinal, count, inside a group.
+struct Recorrido {
+  int o = 0;
+  int m = 1;
+  bool dentro = false;
+};
+
+// Writes one cell of a session and advances the ordinal.
+void EscribirCelda(TCeldaConexion& celda, int linea, int u, Recorrido& r, int conexion) {
+  celda.Linea = linea;
+  celda.Longitud = static_cast<uint8_t>(u);
+  celda.Ordinal = static_cast<int16_t>(r.o);
+  celda.NumPartes = static_cast<int16_t>(r.m);
+  celda.Conexion = static_cast<int16_t>(conexion);
+  if (r.m >= 2) {
+    celda.IdMultihora = static_cast<int16_t>(ContadorMultihora);
+    ++r.o;
+  } else {
+    celda.IdMultihora = static_cast<int16_t>(SinValor);
+  }
+}
+
+// Walks a line's pattern: the shared handling of lengths, '(' and ')';
+// the caller handles '.' and the placing of each length.
+template <typename Punto, typename Colocar>
+bool RecorrerPatron(const uint8_t* patron, int u, bool sumaHastaPunto, Punto&& punto, Colocar&& colocar) {
+  Recorrido r;
+  for (int i = 0; i < MaxEntradasPatron && patron[i] != 0; ++i) {
+    const uint8_t e = patron[i];
+    if (e == '.') {
+      punto(r, i);
+    } else if (e == '(') {
+      r.m = SumarUnidades(patron, i + 1, sumaHastaPunto, u);
+      r.o = 0;
+      ++ContadorMultihora;
+      r.dentro = true;
+    } else if (e == ')') {
+      r.o = 0;
+      r.m = 1;
+      r.dentro = false;
+    } else {
+      const bool larga = e > u;
+      if (larga) {
+        // Inside a group a long length sets the count for itself and the
+        // entries of the group that follow it.
+        r.m = e / u;
+        if (r.m > 1 && !r.dentro) {
+          r.o = 0;
+          ++ContadorMultihora;
+        }
+      }
+      if (!colocar(r, static_cast<int>(e))) return false;
+      if (larga && !r.dentro) {
+        r.o = 0;
+        r.m = 1;
+      }
+    }
+  }
+  return true;
+}
+
+// --- Normal connections -----------------------------------------------------
+
+int DistribuirNormal(int k, TConexion& cx, int columnas, int u) {
+  const int filas = NumLineasConexion[k];
+  if (!ReservarRejilla(cx, filas + 1, columnas)) return 0;
+  cx.Filas = filas;
+  for (int fila = 0; fila < filas && cx.Miembros[fila] >= 0; ++fila) {
+    const int linea = cx.Miembros[fila];
+    const uint8_t* patron = LineasAux[linea].PatronCon;
+    TCeldaConexion* celdas = cx.Rejilla + fila * columnas;
+    int c = 0;
+    auto punto = [&](Recorrido& r, int i) {
+      if (r.dentro) {
+        // A gap inside a group: the group goes on after an empty column.
+        if (c < columnas) celdas[c].Longitud = 1;
+        r.m = SumarUnidades(patron, i + 1, true, u);
+      } else {
+        r.m = 1;
+      }
+      r.o = 0;
+      ++c;
+    };
+    auto colocar = [&](Recorrido& r, int e) {
+      for (int t = 0; t < e && c < columnas; t += u, ++c) EscribirCelda(celdas[c], linea, u, r, k);
+      return true;
+    };
+    RecorrerPatron(patron, u, true, punto, colocar);
+  }
+  return 1;
+}
+
+// --- Flexible connections ---------------------------------------------------
+
+class DistribucionFlexible {
+ public:
+  DistribucionFlexible(int k, TConexion& cx, int columnas, int u, const ConflictosConexion& conflictos)
+      : k_(k), cx_(cx), columnas_(columnas), u_(u), conflictos_(conflictos) {}
+
+  // Lays the lines of one level out in row fila in the given order; the
+  // number of lines that found no place (0 or 1: the attempt stops there).
+  int Intentar(int fila, const std::vector<int>& lineas, const uint8_t* orden) {
+    for (size_t j = 0; j < lineas.size(); ++j) {
+      const int linea = lineas[orden[j]];
+      LineasAux[linea].EnDistribucion = 1;
+      auto punto = [](Recorrido& r, int) {
+        r.o = 0;
+        r.m = 1;
+      };
+      auto colocar = [&](Recorrido& r, int e) { return Colocar(fila, linea, e, r); };
+      if (!RecorrerPatron(LineasAux[linea].PatronCon, u_, false, punto, colocar)) return 1;
+    }
+    return 0;
+  }
+
+  // The last column of a row holding a line; 0 when none.
+  int UltimaColumna(int fila) const {
+    for (int c = columnas_ - 1; c >= 0; --c)
+      if (LineaDeRejilla(Celda(fila, c).Linea)) return c;
+    return 0;
+  }
+
+  void VaciarFila(int fila) {
+    for (int c = 0; c < columnas_; ++c) IniciarCeldaConexion(Celda(fila, c));
+  }
+
+ private:
+  TCeldaConexion& Celda(int fila, int c) const { return cx_.Rejilla[fila * columnas_ + c]; }
+
+  // Whether a row above fila holds, in column c (or in any column when c is
+  // -1), a line of nested connection ncon.
+  bool AnidadaArriba(int fila, int ncon, int c) const {
+    for (int r = 0; r < fila; ++r) {
+      for (int col = c < 0 ? 0 : c; col < (c < 0 ? columnas_ : c + 1); ++col)
+        if (NconDeLinea(Celda(r, col).Linea) == ncon) return true;
+    }
+    return false;
+  }
+
+  // Writes the e half hours of an entry from column inicio on; false (and
+  // nothing written) when one of those columns already holds a line.
+  bool Escribir(int fila, int linea, int e, int inicio, Recorrido& r) {
+    int fin = inicio;
+    for (int t = 0; t < e && fin < columnas_; t += u_, ++fin)
+      if (LineaDeRejilla(Celda(fila, fin).Linea)) return false;
+    const int ncon = LineasAsig[linea].NCON;
+    for (int c = inicio; c < fin; ++c) EscribirCelda(Celda(fila, c), linea, u_, r, ncon);
+    return true;
+  }
+
+  // Searches row fila for the columns of one entry of length e and writes
+  // it there. A nested normal connection already laid out in a row above
+  // takes the columns of that connection; any other line takes free columns
+  // where it has no conflict. false when no place was found.
+  bool Colocar(int fila, int linea, int e, Recorrido& r) {
+    const int ncon = LineasAsig[linea].NCON;
+    const bool anidada = IndiceValido(ncon) && AnidadaArriba(fila, ncon, -1);
+    int a = 0, inicio = 0;
+    for (int c = 0; c < columnas_; ++c) {
+      if (LineaDeRejilla(Celda(fila, c).Linea)) continue;
+      if (anidada) {
+        if (!AnidadaArriba(fila, ncon, c)) {
+          a = 0;
+          continue;
+        }
+        if (e == u_) {
+          if (Escribir(fila, linea, e, c, r)) return true;
+        } else if (a == 0) {
+          inicio = c;
+          a = u_;
+        } else {
+          a += u_;
+          if (a == e) {
+            if (Escribir(fila, linea, e, inicio, r)) return true;
+            inicio = c;  // a column of the run is taken: the run starts again here
+            a = u_;
+          }
+        }
+      } else {
+        if (conflictos_.Hay(linea, c)) continue;
+        if (e == u_) {
+          if (Escribir(fila, linea, e, c, r)) return true;
+        } else if (a == 0) {
+          inicio = c;
+          a = u_;
+        } else if (a == e) {
+          if (Escribir(fila, linea, e, inicio, r)) return true;
+          inicio = c;
+          a = u_;
+        } else {
+          a += u_;
+        }
+      }
+    }
+    return false;
+  }
+
+  int k_;
+  TConexion& cx_;
+  int columnas_;
+  int u_;
+  const ConflictosConexion& conflictos_;
+};
+
+int DistribuirFlexible(int k, TConexion& cx, int columnas, int u) {
+  int nivelMayor = -1;
+  for (const int* m = cx.Miembros; *m >= 0; ++m) {
+    LineasAux[*m].EnDistribucion = 0;
+    nivelMayor = std::max<int>(nivelMayor, LineasAsig[*m].NIVELCON);
+  }
+  if (nivelMayor < 1 || nivelMayor > MaxNivelConexion) {
+    delete[] cx.Rejilla;
+    cx.Rejilla = nullptr;
+    cx.Filas = cx.Columnas = 0;
+    return 0;
+  }
+  if (!ReservarRejilla(cx, nivelMayor + 2, columnas)) return 0;
+  // While the levels are laid out every row of the grid is seen by the
+  // conflict tests; rows not yet reached are empty.
+  cx.Filas = nivelMayor + 1;
+
+  // The columns the longest level needs, and each level's lines.
+  std::vector<std::vector<int>> niveles(nivelMayor + 1);
+  std::vector<int> mediasNivel(MaxNivelConexion + 1, 0);
+  for (const int* m = cx.Miembros; *m >= 0; ++m) {
+    const int nivel = LineasAsig[*m].NIVELCON;
+    if (nivel < 0) continue;
+    for (const uint8_t* e = LineasAux[*m].PatronCon; e < LineasAux[*m].PatronCon + MaxEntradasPatron && *e; ++e)
+      if (EsLongitud(*e)) mediasNivel[nivel] += *e;
+    if (static_cast<int>(niveles[nivel].size()) < MaxLineasNivel) niveles[nivel].push_back(*m);
+  }
+  int ancho = 0;
+  for (int medias : mediasNivel) ancho = std::max(ancho, medias / u);
+
+  ConflictosConexion conflictos(k);
+  DistribucionFlexible distribucion(k, cx, columnas, u, conflictos);
+  int fila = 0;
+  for (const std::vector<int>& lineas : niveles) {
+    const int n = static_cast<int>(lineas.size());
+    if (n == 0) continue;
+    uint8_t orden[MaxLineasNivel];
+    for (int j = 0; j < MaxLineasNivel; ++j) orden[j] = static_cast<uint8_t>(j);
+    int64_t p = 0;
+    int fase = 1;
+    const int64_t arreglos = Factorial(n);
+    // Phase 1 asks for every line within the width of the longest level,
+    // phase 2 for every line laid out, phase 3 takes what an attempt laid out.
+    for (;;) {
+      const int fallos = distribucion.Intentar(fila, lineas, orden);
+      const int ultima = distribucion.UltimaColumna(fila);
+      if (columnas < ancho) fase = 3;
+      if ((fase >= 3 || fallos == 0) && (fase != 1 || ultima < ancho)) break;
+      for (int linea : lineas) LineasAux[linea].EnDistribucion = 0;
+      distribucion.VaciarFila(fila);
+      if (p < 1000 && p < arreglos - 1) {
+        CalcularPermutacion(n, ++p, orden);
+      } else {
+        p = 0;
+        CalcularPermutacion(n, 0, orden);
+        ++fase;
+      }
+    }
+    ++fila;
+  }
+  cx.Filas = fila;
+  return 1;
+}
+
+// --- Keeping an earlier layout ----------------------------------------------
+
+// Whether a copied grid puts, in one column, lines of two rows that share a
+// teacher or a room outside a nested connection of both.
+bool CopiaConChoque(const TConexion& copia) {
+  for (int c = 0; c < copia.Columnas; ++c) {
+    for (int r1 = 0; r1 < copia.Filas; ++r1) {
+      const TLineaAsig* a = AccederLineaAsig(copia.Rejilla[r1 * copia.Columnas + c].Linea);
+      if (!a) continue;
+      for (int r2 = r1 + 1; r2 < copia.Filas; ++r2) {
+        const TLineaAsig* b = AccederLineaAsig(copia.Rejilla[r2 * copia.Columnas + c].Linea);
+        if (!b) continue;
+        if (a->NCON != SinValor && a->NCON == b->NCON) continue;
+        if ((a->IndProfesor != SinValor && a->IndProfesor == b->IndProfesor) ||
+            (a->IndAula != SinValor && a->IndAula == b->IndAula))
+          return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Puts the earlier layout of connection k back when the new one holds the
+// same cells, row by row, only in another column order.
+void RestaurarDistribucion(int k, TConexion& cx) {
+  const TConexion& copia = ConexionesCopia[k];
+  if (k == ConexionARedistribuir || !copia.Rejilla || !cx.Rejilla) return;
+  if (copia.Filas != cx.Filas) return;
+  // An earlier layout wider than the grid (fewer days or hours now) is dropped.
+  if (copia.Columnas > cx.Columnas) return;
+  if (CopiaConChoque(copia)) return;
+
+  std::vector<char> tomada(copia.Columnas);
+  for (int r = 0; r < cx.Filas; ++r) {
+    std::fill(tomada.begin(), tomada.end(), 0);
+    const TCeldaConexion* viejas = copia.Rejilla + r * copia.Columnas;
+    const TCeldaConexion* nuevas = cx.Rejilla + r * cx.Columnas;
+    for (int c = 0; c < cx.Columnas; ++c) {
+      int encontrada = -1;
+      for (int v = 0; v < copia.Columnas && encontrada < 0; ++v)
+        if (!tomada[v] && MismaCelda(viejas[v], nuevas[c])) encontrada = v;
+      if (encontrada >= 0) {
+        tomada[encontrada] = 1;
+      } else if (copia.Columnas == cx.Columnas || LineaDeRejilla(nuevas[c].Linea) || EsHueco(nuevas[c])) {
+        // A new cell the earlier layout lacks: restoring would lose it.
+        return;
+      }
+    }
+    for (int v = 0; v < copia.Columnas; ++v)
+      if (!tomada[v]) return;
+  }
+
+  const int celdas = (cx.Filas + 1) * cx.Columnas + 1;
+  for (int i = 0; i < celdas; ++i) IniciarCeldaConexion(cx.Rejilla[i]);
+  for (int r = 0; r < copia.Filas; ++r)
+    std::copy(copia.Rejilla + r * copia.Columnas, copia.Rejilla + (r + 1) * copia.Columnas,
+              cx.Rejilla + r * cx.Columnas);
+}
+
+}  // namespace
+
+void IniciarCeldaConexion(TCeldaConexion& celda) {
+  celda.Linea = SinValor;
+  celda.Longitud = 255;
+  celda.Ordinal = -1;
+  celda.NumPartes = -1;
+  celda.DesplBloque = 0;
+  celda.Conexion = static_cast<int16_t>(SinValor);
+  celda.IdMultihora = static_cast<int16_t>(SinValor);
+  celda.ValorTrabajo = -1;
+  celda.Sesion = -1;
+}
+
+int ColumnasConexion() {
+  return std::clamp(NumDias * NumHoras * (MediasHoras + 1), 0, static_cast<int>(CeldasPorCapa));
+}
+
+int DistribuirConexion(int k) {
+  ContadorMultihora = -1;
+  if (k < 0 || k >= MaxConexiones || !Conexiones || !LineasAux) return 0;
+  if (NumLineasConexion[k] == 0) return 0;
+  TConexion& cx = Conexiones[k];
+  if (!cx.Miembros) return 0;
+  const int columnas = ColumnasConexion();
+  const int u = 2 - MediasHoras;
+  const int hecho = cx.Tipo == 0 ? DistribuirNormal(k, cx, columnas, u) : DistribuirFlexible(k, cx, columnas, u);
+  if (hecho == 0) return 0;
+  RestaurarDistribucion(k, cx);
+  return 1;
+}
+
+void NumerarBloquesConexion(int k) {
+  if (k < 0 || k >= MaxConexiones || !Conexiones) return;
+  TConexion& cx = Conexiones[k];
+  if (!cx.Rejilla || cx.Filas <= 0 || cx.Columnas <= 0) return;
+  auto celda = [&](int fila, int c) -> TCeldaConexion& { return cx.Rejilla[fila * cx.Columnas + c]; };
+  auto algunaFila = [&](int c, auto&& condicion) {
+    for (int f = 0; f < cx.Filas; ++f)
+      if (condicion(celda(f, c))) return true;
+    return false;
+  };
+
+  int bloque = 1;
+  int desde = 0;
+  for (;;) {
+    int inicio = desde;
+    while (inicio < cx.Columnas && algunaFila(inicio, Continua)) ++inicio;
+    if (inicio >= cx.Columnas) return;
+    int fin = inicio + 1;
+    while (fin < cx.Columnas && algunaFila(fin, [](const TCeldaConexion& x) { return EsHueco(x) || Continua(x); }))
+      ++fin;
+    if (fin >= cx.Columnas) return;  // the block reaching the last column gets no number
+
+    for (int c = inicio; c < fin; ++c) {
+      for (int f = 0; f < cx.Filas; ++f) {
+        TCeldaConexion& x = celda(f, c);
+        if (c == 0)
+          x.DesplBloque = 0;
+        else if (x.Ordinal == 0)
+          x.DesplBloque = static_cast<int16_t>(c - inicio);
+        else
+          x.DesplBloque = celda(f, c - 1).DesplBloque;
+      }
+      if (algunaFila(c, [](const TCeldaConexion& x) { return x.Longitud != 255; }))
+        celda(cx.Filas, c).Longitud = static_cast<uint8_t>(bloque);
+    }
+    ++bloque;
+    desde = fin;
+  }
+}
+
+int ConflictoColumnaConexion(int k, int linea, int c) {
+  if (k < 0 || k >= MaxConexiones || !Conexiones || !Conexiones[k].Rejilla) return 0;
+  return ConflictosConexion(k).Hay(linea, c) ? 1 : 0;
+}
+
+int64_t Factorial(int n) {
+  int64_t f = 1;
+  for (int i = 2; i <= std::min(n, 20); ++i) f *= i;
+  return f;
+}
+
+void CalcularPermutacion(int n, int64_t k, uint8_t* salida) {
+  if (!salida || n <= 0) return;
+  n = std::min(n, MaxLineasNivel);
+  if (n == 1) {
+    salida[0] = 0;
+    return;
+  }
+  if (n == 2) {
+    salida[0] = k == 0 ? 0 : 1;
+    salida[1] = k == 0 ? 1 : 0;
+    return;
+  }
+  const int64_t total = Factorial(n);
+  k %= total;
+  if (k < 0) k += total;
+  std::vector<uint8_t> libres(n);
+  for (int i = 0; i < n; ++i) libres[i] = static_cast<uint8_t>(i);
+  for (int i = n - 1; i >= 2; --i) {
+    const int64_t f = Factorial(i);
+    const auto q = static_cast<size_t>(k / f);
+    k %= f;
+    salida[i] = libres[q];
+    libres.erase(libres.begin() + static_cast<std::ptrdiff_t>(q));
+  }
+  // The last two: the larger first for k = 0, the smaller first for k = 1.
+  salida[0] = k == 0 ? libres[1] : libres[0];
+  salida[1] = k == 0 ? libres[0] : libres[1];
+}
+
+}  // namespace model

@@ -1,0 +1,95 @@
+#pragma once
+// The layout of a connection over its grid of TCeldaConexion.
+//
+// Each column of a grid is one time unit of the week; consecutive columns
+// that belong together form a block, and each block later becomes one ring
+// of sessions placed as a whole. A normal connection has one row per member
+// line and its rows run in parallel. A flexible connection has one row per
+// level (NIVELCON): the lines of a level follow each other in their row, the
+// rows run in parallel, and the order of the lines in a row is searched. A
+// layout chosen earlier (read from the document or picked by the user) stays
+// in force while the new layout holds the same cells, row by row, in another
+// column order. Flexible connections also yield further arrangements on
+// request (SiguienteDistribucion).
+//
+// Terms: u = 2 - MediasHoras cells per time unit; lengths are in half hours;
+// a grid has NumDias x NumHoras x (MediasHoras + 1) columns and Filas + 1
+// rows, the last being the summary row whose Longitud holds each column's
+// block number.
+
+#include <cstdint>
+
+#include "model/records.h"
+
+namespace model {
+
+// Lines per connection number (NCON and NCONFLEX share the numbers); counted
+// by data preparation, at most 99 each.
+extern uint8_t NumLineasConexion[MaxConexiones];
+// The last multi-hour id handed out: reset to -1 by every DistribuirConexion,
+// so ids restart at 0 in each connection; session building continues it.
+extern int ContadorMultihora;
+// The connection whose earlier layout is not kept by the next layout
+// (SinValor none); set by the data-entry frame and the layout panel around
+// their call of data preparation.
+extern int ConexionARedistribuir;
+// Working state of SiguienteDistribucion: the columns it may move, and the
+// stored position of each row (entry 0 unused). The positions keep their
+// values from one call to the next, whatever connection is moved, until a
+// caller sets all ten to 0.
+inline constexpr int NumPosicionesDistribucion = 10;
+extern int ColumnaMovible[CeldasPorCapa];
+extern int PosicionesDistribucion[NumPosicionesDistribucion];
+
+// The most lines of one level that a flexible layout lays out, and the
+// highest level.
+inline constexpr int MaxLineasNivel = 20;
+inline constexpr int MaxNivelConexion = 20;
+
+// An empty cell: line SinValor, length 255, ordinal and count -1, block
+// offset 0, connection and multi-hour id SinValor, no working value or session.
+void IniciarCeldaConexion(TCeldaConexion& celda);
+
+// Columns of every connection grid with the current time grid.
+int ColumnasConexion();
+
+// Lays connection k out afresh over a new grid (and keeps an earlier layout
+// from ConexionesCopia when it is only a reordering of the new one, unless k
+// is ConexionARedistribuir). 0 when the connection has no lines, when a
+// flexible connection has no usable level (every level from 1 to 20 is
+// required; the connection then gets no grid), or on lack of memory; else 1.
+int DistribuirConexion(int k);
+
+// Numbers the blocks of connection k: block offsets of every cell and the
+// block numbers in the summary row. A block that reaches the last column
+// gets no number.
+void NumerarBloquesConexion(int k);
+
+// 1 when line linea may not take column c of connection k because a line of
+// another row in that column (or a member of its nested normal connection)
+// shares a teacher or a room with it (or with a member of linea's nested
+// connection); else 0.
+int ConflictoColumnaConexion(int k, int linea, int c);
+
+// Moves flexible connection k to its next arrangement (an odometer over the
+// rows 1..9 driven by PosicionesDistribucion) and renumbers its summary row.
+// 1 when some row was rotated; 0 for a normal connection or when the stored
+// positions leave nothing to rotate.
+int SiguienteDistribucion(int k);
+
+// Rotates row fila of connection k (with the rows tied to it by a nested
+// normal connection) to its next valid arrangement over the movable
+// columns. The number of steps taken; the width of the layout when the row
+// is tied to a row above it or when no arrangement is valid (the rows are
+// then left as they were); 0 when fila is not a row of the grid.
+int RotarFilaConexion(int k, int fila);
+
+// The k-th arrangement of 0..n-1 (n at most 20) into salida (room for 20
+// entries). k = 0 .. n! - 1 give the n! arrangements; k = n! - 1 gives
+// 0, 1, ..., n - 1 and, for n >= 3, k = 0 the reverse.
+void CalcularPermutacion(int n, int64_t k, uint8_t* salida);
+
+// n! in 64-bit arithmetic (exact up to 20!); 1 for n <= 1.
+int64_t Factorial(int n);
+
+}  // namespace model

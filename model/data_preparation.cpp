@@ -1,0 +1,446 @@
+#include "model/data_preparation.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "model/connection_layout.h"
+#include "model/lookups.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "platform/core/ui_services.h"
+#include "shell/core/translation.h"
+
+namespace model {
+
+uint8_t PrepararDatosActivo = 1;
+int ProfIndeterminado = 0;
+int AulasAlternativas = 0;
+int AulaIndeterminada = 0;
+int ConexFlexibles = 0;
+
+namespace {
+
+// A connection may hold at most this many lines less one.
+constexpr int LimiteLineasConexion = 100;
+// Entries a parsed pattern holds before its terminating 0; longer patterns
+// are cut here and left to validation to report.
+constexpr int MaxEntradasPatron = LongPatronAux - 1;
+
+// The working text and the hourglass while preparation runs, cleared on
+// every way out.
+class IndicadorTrabajo {
+ public:
+  IndicadorTrabajo() {
+    platform::ui().setStatusText(0, shell::TraducirTexto("STrabajando", " - Trabajando . . ."));
+    platform::ui().setBusyCursor(true);
+  }
+  ~IndicadorTrabajo() {
+    platform::ui().setStatusText(0, "");
+    platform::ui().setBusyCursor(false);
+  }
+  IndicadorTrabajo(const IndicadorTrabajo&) = delete;
+  IndicadorTrabajo& operator=(const IndicadorTrabajo&) = delete;
+};
+
+// A connection number as an index of Conexiones, or -1 when the field holds
+// none (or a number outside the table, which validation reports).
+inline int IndiceConexion(int numero) { return numero >= 0 && numero < MaxConexiones ? numero : -1; }
+
+// The lines to walk: the count, never past the table.
+inline int NumLineas() { return std::clamp(NumLineasAsig, 0, MaxLineasAsig); }
+
+template <size_t N>
+std::string Texto(const char (&campo)[N]) {
+  return std::string(campo, strnlen(campo, N));
+}
+
+// BuscarPorAbrev over one resource table, remembering the answer for each
+// text: the lines name few distinct abbreviations, and each lookup scans
+// the table.
+class BuscadorRecurso {
+ public:
+  BuscadorRecurso(const TRecurso* tabla, int* cuenta) : tabla_(tabla), cuenta_(cuenta) {}
+  int Buscar(const std::string& abrev) {
+    if (abrev.empty()) return SinValor;
+    auto [it, nuevo] = memoria_.try_emplace(abrev, SinValor);
+    if (nuevo) {
+      NumTablaBusqueda = cuenta_;
+      it->second = BuscarPorAbrev(tabla_, abrev.c_str(), -1);
+      NumTablaBusqueda = nullptr;
+    }
+    return it->second;
+  }
+
+ private:
+  const TRecurso* tabla_;
+  int* cuenta_;
+  std::unordered_map<std::string, int> memoria_;
+};
+
+// Step: the subject, group, teacher and room indices from the texts, and the
+// switches they set.
+void ResolverIndices() {
+  std::unordered_map<std::string, int> nombres;
+  BuscadorRecurso grupos(Grupos, &NumGrupos), profesores(Profesores, &NumProfesores), aulas(Aulas, &NumAulas);
+  for (int i = 0; i < NumLineas(); ++i) {
+    TLineaAsig& l = LineasAsig[i];
+    const std::string asig = Texto(l.ASIG);
+    if (asig.empty()) {
+      l.IndNombreAsig = SinValor;
+    } else {
+      auto [it, nuevo] = nombres.try_emplace(asig, SinValor);
+      if (nuevo) it->second = BuscarNombreAsig(asig.c_str(), -1);
+      l.IndNombreAsig = it->second;
+    }
+    l.IndGrupo = grupos.Buscar(Texto(l.GRUP));
+    l.IndProfesor = profesores.Buscar(Texto(l.PROF));
+    int conAula = 0;
+    for (const auto& aula : l.AULA)
+      if (aula[0] != 0) ++conAula;
+    l.IndAula = conAula >= 2 ? Variable : aulas.Buscar(Texto(l.AULA[0]));
+
+    if (conAula > 1) AulasAlternativas = 1;
+    if (l.IndAula == Variable) AulaIndeterminada = 1;
+    if (l.IndProfesor == Variable) ProfIndeterminado = 1;
+    if (IndiceValido(l.NCONFLEX)) ConexFlexibles = 1;
+  }
+}
+
+// Parses a session pattern into at most MaxEntradasPatron entries followed
+// by 0; returns the number of entries stored.
+int AnalizarPatron(const char* patron, uint8_t (&salida)[LongPatronAux]) {
+  std::memset(salida, 0, sizeof salida);
+  int n = 0;
+  while (n < MaxEntradasPatron) {
+    char e = ExtraerSesionPatron(patron, n);
+    if (e == 0) break;
+    salida[n++] = static_cast<uint8_t>(e);
+  }
+  return n;
+}
+
+inline bool EsLongitud(uint8_t e) { return e != 0 && e != '(' && e != ')' && e != '.'; }
+
+// The first teacher-subject row for each subject-name index, in row order,
+// searched for the level and course of a group.
+class IndiceAsigProf {
+ public:
+  IndiceAsigProf() {
+    for (int f = 0; f < NumAsigProf && f < MaxAsigProf; ++f)
+      if (IndiceValido(AsigProfs[f].IndNombreAsig)) filas_.emplace_back(AsigProfs[f].IndNombreAsig, f);
+    std::stable_sort(filas_.begin(), filas_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+  int Buscar(int nombreAsig, const TRecurso& grupo) const {
+    auto desde = std::lower_bound(filas_.begin(), filas_.end(), std::make_pair(nombreAsig, -1));
+    for (auto it = desde; it != filas_.end() && it->first == nombreAsig; ++it) {
+      const TAsigProf& a = AsigProfs[it->second];
+      if (std::strncmp(a.NIVEL, NivelGrupo(grupo), LongNivelGrupo) == 0 &&
+          std::strncmp(a.CURSO, CursoGrupo(grupo), LongCursoGrupo) == 0)
+        return it->second;
+    }
+    return SinValor;
+  }
+
+ private:
+  std::vector<std::pair<int, int>> filas_;
+};
+
+// Steps: reset and rebuild each line's auxiliary record.
+void ConstruirLineasAux() {
+  IndiceAsigProf asigProf;
+  for (int i = 0; i < NumLineas(); ++i) {
+    const TLineaAsig& l = LineasAsig[i];
+    TLineaAux& x = LineasAux[i];
+    x.NumSesi = x.NumSesiCon = x.SesionesAsigGrupo = x.UnidadesCon = 0;
+    x.EnDistribucion = 0;
+
+    x.Marco = 0;
+    if (DosMarcos && IndiceValido(l.IndGrupo) && l.IndGrupo < MaxGrupos) {
+      int banda = Grupos[l.IndGrupo].BANDAH;
+      // A frame outside the two that exist would index past the occupancy layers.
+      x.Marco = static_cast<uint8_t>(banda >= 0 && banda < NumMarcos ? banda : 0);
+    }
+
+    x.FilaAsigProf = SinValor;
+    if (l.PROF[0] == '*' && l.IndGrupo >= 0 && l.IndGrupo < MaxGrupos && IndiceValido(l.IndNombreAsig))
+      x.FilaAsigProf = asigProf.Buscar(l.IndNombreAsig, Grupos[l.IndGrupo]);
+
+    x.NumSesi = AnalizarPatron(l.SESI, x.LongSesi);
+    AnalizarPatron(l.SESICON, x.PatronCon);
+    bool dentro = false;
+    for (int k = 0; k < MaxEntradasPatron && x.PatronCon[k] != 0; ++k) {
+      uint8_t e = x.PatronCon[k];
+      if (EsLongitud(e)) ++x.NumSesiCon;
+      if (!dentro && e == '(') {
+        dentro = true;
+        ++x.UnidadesCon;
+      } else if (dentro && e == ')') {
+        dentro = false;
+      } else if (!dentro && e >= 1 && e <= 19) {
+        ++x.UnidadesCon;
+      }
+    }
+  }
+}
+
+// Step: copies every connection header, and its grid, into ConexionesCopia.
+// false on lack of memory.
+bool CopiarConexiones() {
+  for (int n = 0; n < MaxConexiones; ++n) {
+    const TConexion& c = Conexiones[n];
+    TConexion& copia = ConexionesCopia[n];
+    LiberarConexion(copia);
+    copia.COLORFONDO = c.COLORFONDO;
+    copia.ESTILOFOND = c.ESTILOFOND;
+    copia.COLORFUENT = c.COLORFUENT;
+    copia.Tipo = c.Tipo;
+    copia.Filas = c.Filas;
+    copia.Columnas = c.Columnas;
+    if (c.Filas > 0 && c.Columnas > 0 && c.Rejilla) {
+      const int celdas = (c.Filas + 1) * c.Columnas;
+      copia.Rejilla = new (std::nothrow) TCeldaConexion[celdas + 1];
+      if (!copia.Rejilla) return false;
+      IniciarCeldaConexion(copia.Rejilla[celdas]);
+      std::copy(c.Rejilla, c.Rejilla + celdas, copia.Rejilla);
+    }
+  }
+  return true;
+}
+
+void LiberarCopias() {
+  for (int n = 0; n < MaxConexiones; ++n) {
+    LiberarConexion(ConexionesCopia[n]);
+    ConexionesCopia[n].Filas = ConexionesCopia[n].Columnas = ConexionesCopia[n].Tipo = 0;
+  }
+}
+
+// Step: counts the lines of each connection number. The connection number
+// that reaches 100 lines, or -1 when every count stays below.
+int ContarLineasConexiones() {
+  std::memset(NumLineasConexion, 0, sizeof NumLineasConexion);
+  auto contar = [](int numero) {
+    int k = IndiceConexion(numero);
+    if (k < 0 || NumLineasConexion[k] >= LimiteLineasConexion) return true;
+    ++NumLineasConexion[k];
+    return NumLineasConexion[k] < LimiteLineasConexion;
+  };
+  // Three sweeps, so that the number reported is the one the user meets
+  // first: plain connections, flexible ones, then connections nested in
+  // flexible ones.
+  for (int i = 0; i < NumLineas(); ++i) {
+    const TLineaAsig& l = LineasAsig[i];
+    if (l.NCONFLEX == SinValor && !contar(l.NCON)) return l.NCON;
+  }
+  for (int i = 0; i < NumLineas(); ++i)
+    if (!contar(LineasAsig[i].NCONFLEX)) return LineasAsig[i].NCONFLEX;
+  for (int i = 0; i < NumLineas(); ++i) {
+    const TLineaAsig& l = LineasAsig[i];
+    if (l.NCONFLEX != SinValor && !contar(l.NCON)) return l.NCON;
+  }
+  return -1;
+}
+
+// Step: the member lists and kinds of every connection. false on lack of memory.
+bool ConstruirMiembros() {
+  for (int n = 0; n < MaxConexiones; ++n) {
+    LiberarConexion(Conexiones[n]);
+    Conexiones[n].Filas = Conexiones[n].Columnas = Conexiones[n].Tipo = 0;
+  }
+  for (int n = 0; n < MaxConexiones; ++n) {
+    if (NumLineasConexion[n] == 0) continue;
+    Conexiones[n].Miembros = new (std::nothrow) int[NumLineasConexion[n] + 1];
+    if (!Conexiones[n].Miembros) return false;
+    std::fill_n(Conexiones[n].Miembros, NumLineasConexion[n] + 1, -1);
+  }
+  int cuenta[MaxConexiones] = {};
+  for (int i = 0; i < NumLineas(); ++i) {
+    const TLineaAsig& l = LineasAsig[i];
+    if (int k = IndiceConexion(l.NCON); k >= 0) {
+      Conexiones[k].Miembros[cuenta[k]++] = i;
+      Conexiones[k].Tipo = 0;
+    }
+    if (int k = IndiceConexion(l.NCONFLEX); k >= 0) {
+      Conexiones[k].Miembros[cuenta[k]++] = i;
+      Conexiones[k].Tipo = ConexionesCopia[k].Tipo == 2 ? 2 : 1;
+    }
+  }
+  return true;
+}
+
+// Step: the sessions of each line's subject for its group, over all lines;
+// inside a connection the connected sessions that lines of the same subject
+// and group share count once.
+void ContarSesionesAsigGrupo() {
+  auto clave = [](const TLineaAsig& l) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(l.IndNombreAsig)) << 32) |
+           static_cast<uint32_t>(l.IndGrupo);
+  };
+  std::unordered_map<uint64_t, int> total;
+  for (int i = 0; i < NumLineas(); ++i)
+    if (LineasAsig[i].IndGrupo != SinValor) total[clave(LineasAsig[i])] += LineasAux[i].NumSesi;
+  for (int i = 0; i < NumLineas(); ++i)
+    if (LineasAsig[i].IndGrupo != SinValor) LineasAux[i].SesionesAsigGrupo = total[clave(LineasAsig[i])];
+
+  for (int i = 0; i < NumLineas(); ++i) {
+    const TLineaAsig& l = LineasAsig[i];
+    int k = IndiceConexion(l.NCON);
+    if (k < 0 || !Conexiones[k].Miembros) continue;
+    int mayor = 0, suma = 0;
+    for (const int* m = Conexiones[k].Miembros; *m >= 0; ++m) {
+      const TLineaAsig& o = LineasAsig[*m];
+      if (o.IndNombreAsig != l.IndNombreAsig || o.IndGrupo != l.IndGrupo) continue;
+      const TLineaAux& ox = LineasAux[*m];
+      mayor = std::max(mayor, ox.NumSesiCon);
+      suma += ox.NumSesi - ox.NumSesiCon;
+    }
+    LineasAux[i].SesionesAsigGrupo = mayor + suma;
+  }
+}
+
+// A period text of a frame slot as a decimal number; false when it holds
+// anything but digits (blanks around them allowed) or nothing at all.
+bool LeerNumero(const char* texto, int largo, int& valor) {
+  int i = 0;
+  while (i < largo && texto[i] == ' ') ++i;
+  int fin = largo;
+  while (fin > i && texto[fin - 1] == ' ') --fin;
+  if (i == fin || fin - i > 4) return false;
+  valor = 0;
+  for (; i < fin; ++i) {
+    if (texto[i] < '0' || texto[i] > '9') return false;
+    valor = valor * 10 + (texto[i] - '0');
+  }
+  return true;
+}
+
+}  // namespace
+
+void LiberarLineasAux() {
+  delete[] LineasAux;
+  LineasAux = nullptr;
+}
+
+void CalcularMinutosFranjas() {
+  for (int f = 0; f < NumMarcos; ++f) {
+    for (int s = 0; s < FranjasPorMarco; ++s) {
+      TFranjaMarco& franja = FranjasMarco[f][s];
+
+      auto& inicio = franja.Inicio;
+      const int largo = std::min<int>(inicio.Longitud, sizeof inicio.Texto);
+      inicio.Longitud = static_cast<uint8_t>(largo);
+      for (int p = 0; p < largo; ++p) {
+        if (p == 2)
+          inicio.Texto[p] = ':';
+        else if (inicio.Texto[p] == ' ')
+          inicio.Texto[p] = '0';
+      }
+      int hh = 0, mm = 0;
+      if (largo == 5 && LeerNumero(inicio.Texto, 2, hh) && LeerNumero(inicio.Texto + 3, 2, mm))
+        franja.MinutoInicio = hh * 60 + mm;
+      else
+        franja.MinutoInicio = 0;  // missing: validation reports the slot
+
+      auto& duracion = franja.Duracion;
+      const int largoDuracion = std::min<int>(duracion.Longitud, sizeof duracion.Texto);
+      duracion.Longitud = static_cast<uint8_t>(largoDuracion);
+      int minutos = 0;
+      bool numero = LeerNumero(duracion.Texto, largoDuracion, minutos);
+      if (largoDuracion == 0 || (numero && minutos == 0)) {
+        std::memcpy(duracion.Texto, "60", 2);
+        duracion.Longitud = 2;
+        minutos = 60;
+      } else if (!numero) {
+        minutos = 60;  // missing: the text stays for validation to report
+      }
+      franja.MinutosDuracion = minutos;
+    }
+  }
+}
+
+void CalcularSolapeFranjas() {
+  MarcoEnUso[0] = MarcoEnUso[1] = 0;
+  if (!DosMarcos) {
+    MarcoEnUso[0] = 1;
+  } else {
+    for (int g = 0; g < NumGrupos && g < MaxGrupos; ++g) {
+      int banda = Grupos[g].BANDAH;
+      if (banda >= 0 && banda < NumMarcos) MarcoEnUso[banda] = 1;
+    }
+  }
+
+  std::memset(SolapeFranjas, 0, sizeof SolapeFranjas);
+  const int paso = MediasHoras ? 1 : 2;
+  for (int fa = 0; fa < NumMarcos; ++fa) {
+    for (int fb = 0; fb < NumMarcos; ++fb) {
+      if (!MarcoEnUso[fa] || !MarcoEnUso[fb]) continue;
+      for (int sa = 0; sa < FranjasPorMarco; sa += paso) {
+        const int a0 = FranjasMarco[fa][sa].MinutoInicio;
+        const int a1 = a0 + FranjasMarco[fa][sa].MinutosDuracion;
+        for (int sb = 0; sb < FranjasPorMarco; sb += paso) {
+          const int b0 = FranjasMarco[fb][sb].MinutoInicio;
+          const int b1 = b0 + FranjasMarco[fb][sb].MinutosDuracion;
+          bool solapa = (b0 == a0 && b1 == a1) || (b0 >= a0 && b0 < a1) || (b1 > a0 && b1 <= a1);
+          SolapeFranjas[fa][fb][sa][sb] = solapa ? 1 : 0;
+        }
+      }
+    }
+  }
+}
+
+int PrepararDatos() {
+  if (!PrepararDatosActivo) return 1;
+  IndicadorTrabajo trabajando;
+
+  if (!LineasAux) {
+    LineasAux = new (std::nothrow) TLineaAux[MaxLineasAsig + RegistrosDeReserva]();
+    if (!LineasAux) {
+      shell::MemoriaInsuficiente("EN ASIGNACLAV 1");
+      return 0;
+    }
+  }
+  ResolverIndices();
+  ConstruirLineasAux();
+
+  auto faltaMemoria = [] {
+    shell::MemoriaInsuficiente("EN ASIGNACLAV 2");
+    LiberarCopias();
+    LiberarLineasAux();
+    return 0;
+  };
+  if (!CopiarConexiones()) return faltaMemoria();
+
+  if (int llena = ContarLineasConexiones(); llena >= 0) {
+    const char* defecto = "Demasiadas asignaturas conectadas (mas de 100) en conexión %d";
+    std::string texto = shell::FormatearTexto(shell::TextoDeMensaje("SDemasAsigConect", defecto), defecto,
+                                              {static_cast<long long>(llena)});
+    platform::ui().messageBox(texto, shell::TituloAtencion, platform::MessageIcon::Error,
+                              platform::Buttons::Ok);
+    VaciarLineasAux();
+    LiberarCopias();
+    return 0;
+  }
+
+  if (!ConstruirMiembros()) return faltaMemoria();
+  ContarSesionesAsigGrupo();
+
+  for (int k = 0; k < MaxConexiones && LineasAux; ++k) DistribuirConexion(k);
+  if (!LineasAux) {
+    // A grid could not be had: the user has been told and LineasAux is gone.
+    LiberarCopias();
+    return 0;
+  }
+  for (int k = 0; k < MaxConexiones; ++k) NumerarBloquesConexion(k);
+  LiberarCopias();
+
+  CalcularMinutosFranjas();
+  CalcularSolapeFranjas();
+  return 1;
+}
+
+}  // namespace model

@@ -1,0 +1,43 @@
+#pragma once
+// Data preparation: everything derived from the subject lines as the user
+// typed them, rebuilt completely on every run. It resolves the texts of the
+// lines to indices, rebuilds the auxiliary line records (parsed session
+// patterns, teacher-subject row of an indeterminate teacher, sessions of a
+// subject per group, time frame), the member lists and grids of every
+// connection, the minute tables of the time frames, the frames in use and
+// the overlaps of their slots. It creates no sessions and places nothing.
+
+#include <cstdint>
+
+namespace model {
+
+// While 0, PrepararDatos does nothing (the callers that run it themselves
+// clear it around steps that must not repeat it). 1 at start-up.
+extern uint8_t PrepararDatosActivo;
+
+// Switches of the general parameters that data preparation only ever sets:
+// some line has an indeterminate teacher, several rooms, an indeterminate
+// room, a flexible connection.
+extern int ProfIndeterminado;
+extern int AulasAlternativas;
+extern int AulaIndeterminada;
+extern int ConexFlexibles;
+
+// Rebuilds the derived data. 1 when done (or when PrepararDatosActivo is 0);
+// 0 when it stopped on a failure the user has been told about: lack of
+// memory, or a connection number used by 100 lines. Shows the working text
+// and the hourglass while it runs and clears both on every way out.
+int PrepararDatos();
+
+// Frees LineasAux (data preparation allocates it again on its next run).
+void LiberarLineasAux();
+
+// The two steps on the time frames, also run on their own when the period
+// tables change: normalises every slot's start ("hh:mm") and duration texts
+// and computes their minutes (a text that is not a number counts as
+// missing: start minute 0, duration 60, the text left for validation to
+// report); then computes MarcoEnUso and SolapeFranjas.
+void CalcularMinutosFranjas();
+void CalcularSolapeFranjas();
+
+}  // namespace model

@@ -1,0 +1,296 @@
+// Data preparation: indices from texts, auxiliary line records, connection
+// member lists and counts, frame minutes and slot overlaps, and the working
+// indicator on every way out.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "model/connection_layout.h"
+#include "model/data_preparation.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "platform/core/ui_services.h"
+#include "support/connection_grids.h"
+#include "support/small_schools.h"
+
+using namespace model;
+using testsupport::LineSpec;
+
+namespace {
+
+class DataPreparationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::ResetModel();
+    PrepararDatosActivo = 1;
+    ConexionARedistribuir = SinValor;
+    ProfIndeterminado = AulasAlternativas = AulaIndeterminada = ConexFlexibles = 0;
+  }
+  // The working text and the hourglass are gone whatever the way out.
+  void ExpectIndicatorCleared() {
+    EXPECT_FALSE(ui->busy);
+    EXPECT_EQ("", ui->panels[0]);
+    ASSERT_FALSE(ui->statusTexts.empty());
+    EXPECT_EQ(" - Trabajando . . .", ui->statusTexts.front().second);
+  }
+  platform::ScopedRecordingUi ui;
+};
+
+void SetSlot(int f, int s, const char* inicio, const char* duracion) {
+  TFranjaMarco& franja = FranjasMarco[f][s];
+  franja.Inicio.Longitud = static_cast<uint8_t>(std::strlen(inicio));
+  std::memcpy(franja.Inicio.Texto, inicio, franja.Inicio.Longitud);
+  franja.Duracion.Longitud = static_cast<uint8_t>(std::strlen(duracion));
+  std::memcpy(franja.Duracion.Texto, duracion, franja.Duracion.Longitud);
+}
+
+std::string StartText(int f, int s) {
+  return std::string(FranjasMarco[f][s].Inicio.Texto, FranjasMarco[f][s].Inicio.Longitud);
+}
+std::string DurationText(int f, int s) {
+  return std::string(FranjasMarco[f][s].Duracion.Texto, FranjasMarco[f][s].Duracion.Longitud);
+}
+
+}  // namespace
+
+TEST_F(DataPreparationTest, GateClosedChangesNothing) {
+  auto school = testsupport::BuildFeaturesSchool();
+  LineasAsig[school.lineaIndeterminada].IndProfesor = 5;
+  PrepararDatosActivo = 0;
+  EXPECT_EQ(1, PrepararDatos());
+  EXPECT_EQ(5, LineasAsig[school.lineaIndeterminada].IndProfesor);
+  EXPECT_EQ(nullptr, Conexiones[1].Miembros);
+  EXPECT_TRUE(ui->statusTexts.empty());
+}
+
+TEST_F(DataPreparationTest, FeaturesSchoolResolvesEveryIndexAndLaysOutBothConnections) {
+  auto school = testsupport::BuildFeaturesSchool();
+  std::vector<TLineaAsig> esperadas(LineasAsig, LineasAsig + NumLineasAsig);
+  for (int i = 0; i < NumLineasAsig; ++i)
+    LineasAsig[i].IndNombreAsig = LineasAsig[i].IndGrupo = LineasAsig[i].IndProfesor = LineasAsig[i].IndAula = 0;
+
+  ASSERT_EQ(1, PrepararDatos());
+  ExpectIndicatorCleared();
+  for (int i = 0; i < NumLineasAsig; ++i) {
+    EXPECT_EQ(esperadas[i].IndNombreAsig, LineasAsig[i].IndNombreAsig) << i;
+    EXPECT_EQ(esperadas[i].IndGrupo, LineasAsig[i].IndGrupo) << i;
+    EXPECT_EQ(esperadas[i].IndProfesor, LineasAsig[i].IndProfesor) << i;
+    EXPECT_EQ(esperadas[i].IndAula, LineasAsig[i].IndAula) << i;
+  }
+  EXPECT_EQ(Variable, LineasAsig[school.lineaIndeterminada].IndProfesor);
+  EXPECT_EQ(school.filaAsigProf, LineasAux[school.lineaIndeterminada].FilaAsigProf);
+  EXPECT_EQ(Variable, LineasAsig[school.lineaVariasAulas].IndAula);
+  EXPECT_EQ(1, ProfIndeterminado);
+  EXPECT_EQ(1, AulasAlternativas);
+  EXPECT_EQ(1, AulaIndeterminada);
+  EXPECT_EQ(1, ConexFlexibles);
+
+  const int rel = school.lineasConexion[0], eti = school.lineasConexion[1];
+  const int tec1 = school.lineasFlexible[0], tec2 = school.lineasFlexible[1];
+  EXPECT_EQ(0, Conexiones[1].Tipo);
+  EXPECT_EQ(2, Conexiones[1].Filas);
+  EXPECT_EQ(30, Conexiones[1].Columnas);
+  EXPECT_EQ("RR..", testsupport::ConnectionRow(1, 0, 4, {{rel, 'R'}}));
+  EXPECT_EQ("EE..", testsupport::ConnectionRow(1, 1, 4, {{eti, 'E'}}));
+  EXPECT_EQ(1, Conexiones[2].Tipo);
+  EXPECT_EQ(2, Conexiones[2].Filas);
+  EXPECT_EQ("AA..", testsupport::ConnectionRow(2, 0, 4, {{tec1, 'A'}}));
+  EXPECT_EQ("BB..", testsupport::ConnectionRow(2, 1, 4, {{tec2, 'B'}}));
+  EXPECT_EQ(1, MarcoEnUso[0]);
+  EXPECT_EQ(0, MarcoEnUso[1]);
+
+  // A second run gives the same layout, cell by cell.
+  std::vector<TCeldaConexion> antes[2];
+  for (int k : {1, 2})
+    antes[k - 1].assign(Conexiones[k].Rejilla,
+                        Conexiones[k].Rejilla + (Conexiones[k].Filas + 1) * Conexiones[k].Columnas);
+  ASSERT_EQ(1, PrepararDatos());
+  for (int k : {1, 2}) {
+    ASSERT_EQ(static_cast<int>(antes[k - 1].size()), (Conexiones[k].Filas + 1) * Conexiones[k].Columnas);
+    EXPECT_EQ(0, std::memcmp(antes[k - 1].data(), Conexiones[k].Rejilla,
+                             antes[k - 1].size() * sizeof(TCeldaConexion)))
+        << "connection " << k;
+  }
+  EXPECT_EQ(nullptr, ConexionesCopia[1].Rejilla);  // the copies live only during a run
+}
+
+TEST_F(DataPreparationTest, RoomsTeachersAndTheirSwitches) {
+  testsupport::BuildTinySchool();
+  LineSpec soloSegunda{.asig = "MAT", .grupo = "1A", .prof = "PR1"};
+  int l1 = testsupport::AddLine(soloSegunda);
+  std::strcpy(LineasAsig[l1].AULA[1], "A2");  // AULA0 empty: no room at all
+  LineSpec desconocida{.asig = "XXX", .grupo = "9Z", .prof = "NADIE", .aulas = {"A1"}};
+  int l2 = testsupport::AddLine(desconocida);
+  ASSERT_EQ(1, PrepararDatos());
+  EXPECT_EQ(SinValor, LineasAsig[l1].IndAula);
+  EXPECT_EQ(SinValor, LineasAsig[l2].IndNombreAsig);
+  EXPECT_EQ(SinValor, LineasAsig[l2].IndGrupo);
+  EXPECT_EQ(SinValor, LineasAsig[l2].IndProfesor);
+  EXPECT_EQ(0, LineasAsig[l2].IndAula);
+  // Two room texts, however placed among the five, make the room indeterminate.
+  EXPECT_EQ(0, AulasAlternativas);
+  std::strcpy(LineasAsig[l1].AULA[0], "A1");
+  ASSERT_EQ(1, PrepararDatos());
+  EXPECT_EQ(Variable, LineasAsig[l1].IndAula);
+  EXPECT_EQ(1, AulasAlternativas);
+  EXPECT_EQ(1, AulaIndeterminada);
+  EXPECT_EQ(0, ProfIndeterminado);
+}
+
+TEST_F(DataPreparationTest, PatternsAreParsedWithinTheirArrays) {
+  testsupport::BuildTinySchool();
+  struct Caso {
+    const char* sesi;
+    const char* sesicon;
+    std::vector<int> longSesi;
+    std::vector<int> patronCon;
+    int numSesiCon;
+    int unidadesCon;
+  };
+  const std::vector<Caso> casos = {
+      {"21", "(11)2", {4, 2}, {'(', 2, 2, ')', 4}, 3, 2},
+      {"1\xBD" "1", "1.1", {3, 2}, {2, '.', 2}, 2, 2},
+      {"", "(1.1)1", {}, {'(', 2, '.', 2, ')', 2}, 3, 2},
+      // 28 characters: only 14 entries fit, the rest is left to validation.
+      {"1111111111111111111111111111", "2222222222222222222222222222", std::vector<int>(14, 2),
+       std::vector<int>(14, 4), 14, 14},
+  };
+  std::vector<int> lineas;
+  for (const Caso& c : casos) {
+    LineSpec l{.asig = "MAT", .grupo = "1A", .prof = "PR1", .sesi = c.sesi, .sesicon = c.sesicon};
+    lineas.push_back(testsupport::AddLine(l));
+  }
+  ASSERT_EQ(1, PrepararDatos());
+  for (size_t i = 0; i < casos.size(); ++i) {
+    const TLineaAux& x = LineasAux[lineas[i]];
+    std::vector<int> longSesi(x.LongSesi, x.LongSesi + x.NumSesi);
+    std::vector<int> patron;
+    for (int k = 0; k < LongPatronAux && x.PatronCon[k]; ++k) patron.push_back(x.PatronCon[k]);
+    EXPECT_EQ(casos[i].longSesi, longSesi) << casos[i].sesi;
+    EXPECT_EQ(casos[i].patronCon, patron) << casos[i].sesicon;
+    EXPECT_EQ(casos[i].numSesiCon, x.NumSesiCon) << casos[i].sesicon;
+    EXPECT_EQ(casos[i].unidadesCon, x.UnidadesCon) << casos[i].sesicon;
+    EXPECT_EQ(0, x.LongSesi[LongPatronAux - 1]);
+    EXPECT_EQ(0, x.PatronCon[LongPatronAux - 1]);
+  }
+}
+
+TEST_F(DataPreparationTest, SessionsOfSubjectForGroupCountSharedConnectedSessionsOnce) {
+  testsupport::BuildTinySchool();
+  testsupport::AddSubjectName("OPT");
+  LineSpec a{.asig = "OPT", .grupo = "1A", .prof = "PR1", .sesi = "111"};
+  LineSpec b{.asig = "OPT", .grupo = "1A", .prof = "PR2", .sesi = "11"};
+  int la = testsupport::AddLine(a), lb = testsupport::AddLine(b);
+  // Two lines of one subject and group inside connection 3: their two
+  // connected sessions run at the same time and count once.
+  LineSpec c{.asig = "OPT", .grupo = "1B", .prof = "PR1", .sesi = "111", .ncon = 3, .sesicon = "11"};
+  LineSpec d{.asig = "OPT", .grupo = "1B", .prof = "PR2", .sesi = "11", .ncon = 3, .sesicon = "11"};
+  int lc = testsupport::AddLine(c), ld = testsupport::AddLine(d);
+  ASSERT_EQ(1, PrepararDatos());
+  EXPECT_EQ(5, LineasAux[la].SesionesAsigGrupo);
+  EXPECT_EQ(5, LineasAux[lb].SesionesAsigGrupo);
+  EXPECT_EQ(2 + (3 - 2) + (2 - 2), LineasAux[lc].SesionesAsigGrupo);
+  EXPECT_EQ(3, LineasAux[ld].SesionesAsigGrupo);
+}
+
+TEST_F(DataPreparationTest, AConnectionTakesAtMost99Lines) {
+  testsupport::BuildTinySchool();
+  // Normal and flexible connections share the numbers.
+  for (int i = 0; i < 5; ++i) {
+    testsupport::AddLine({.asig = "MAT", .grupo = "1A", .prof = "PR1", .ncon = 7, .sesicon = "1"});
+    testsupport::AddLine({.asig = "LEN", .grupo = "1B", .prof = "PR2", .nconflex = 7, .nivelcon = 1, .sesicon = "1"});
+  }
+  ASSERT_EQ(1, PrepararDatos());
+  EXPECT_EQ(10, NumLineasConexion[7]);
+
+  for (int i = 10; i < 99; ++i)
+    testsupport::AddLine({.asig = "MAT", .grupo = "1A", .prof = "PR1", .ncon = 7, .sesicon = "1"});
+  ASSERT_EQ(1, PrepararDatos());
+  EXPECT_EQ(99, NumLineasConexion[7]);
+  EXPECT_TRUE(ui->boxes.empty());
+  int* miembros = Conexiones[7].Miembros;
+  ASSERT_NE(nullptr, miembros);
+
+  int cien = testsupport::AddLine({.asig = "MAT", .grupo = "1A", .prof = "PR1", .ncon = 7, .sesicon = "1"});
+  EXPECT_EQ(0, PrepararDatos());
+  ASSERT_EQ(1u, ui->boxes.size());
+  EXPECT_EQ("Demasiadas asignaturas conectadas (mas de 100) en conexi\xF3n 7", ui->boxes[0].text);
+  EXPECT_EQ(platform::MessageIcon::Error, ui->boxes[0].icon);
+  // The connection keeps its earlier member list; the line records are cleared.
+  EXPECT_EQ(miembros, Conexiones[7].Miembros);
+  EXPECT_EQ(0, LineasAux[cien].NumSesiCon);
+  EXPECT_EQ(0, LineasAux[0].NumSesi);
+  EXPECT_EQ(nullptr, ConexionesCopia[7].Rejilla);
+  ExpectIndicatorCleared();
+}
+
+TEST_F(DataPreparationTest, FlexibleKindFixedByTheUserIsKept) {
+  testsupport::BuildTinySchool();
+  testsupport::AddLine({.asig = "MAT", .grupo = "1A", .prof = "PR1", .nconflex = 4, .nivelcon = 1, .sesicon = "1"});
+  testsupport::AddLine({.asig = "LEN", .grupo = "1B", .prof = "PR2", .ncon = 5, .sesicon = "1"});
+  ASSERT_EQ(1, PrepararDatos());
+  EXPECT_EQ(1, Conexiones[4].Tipo);
+  Conexiones[4].Tipo = 2;
+  Conexiones[5].Tipo = 2;  // a number now used only by normal lines
+  ASSERT_EQ(1, PrepararDatos());
+  EXPECT_EQ(2, Conexiones[4].Tipo);
+  EXPECT_EQ(0, Conexiones[5].Tipo);
+}
+
+TEST_F(DataPreparationTest, FrameSlotTextsAreNormalisedAndBadNumbersCountAsMissing) {
+  testsupport::BuildTinySchool();
+  SetSlot(0, 0, " 8:30", "");
+  SetSlot(0, 1, "09 00", "0");
+  SetSlot(0, 2, "ab:cd", "4x");
+  SetSlot(0, 3, "10:00", " 45");
+  ASSERT_EQ(1, PrepararDatos());
+  EXPECT_EQ("08:30", StartText(0, 0));
+  EXPECT_EQ(510, FranjasMarco[0][0].MinutoInicio);
+  EXPECT_EQ("60", DurationText(0, 0));
+  EXPECT_EQ(60, FranjasMarco[0][0].MinutosDuracion);
+  EXPECT_EQ("09:00", StartText(0, 1));
+  EXPECT_EQ(540, FranjasMarco[0][1].MinutoInicio);
+  EXPECT_EQ("60", DurationText(0, 1));
+  // Not numbers: the run completes, the texts stay for validation to report.
+  EXPECT_EQ("ab:cd", StartText(0, 2));
+  EXPECT_EQ(0, FranjasMarco[0][2].MinutoInicio);
+  EXPECT_EQ("4x", DurationText(0, 2));
+  EXPECT_EQ(60, FranjasMarco[0][2].MinutosDuracion);
+  EXPECT_EQ(600, FranjasMarco[0][3].MinutoInicio);
+  EXPECT_EQ(45, FranjasMarco[0][3].MinutosDuracion);
+  ExpectIndicatorCleared();
+}
+
+TEST_F(DataPreparationTest, SlotOverlapsInWholeHourMode) {
+  testsupport::BuildTinySchool();
+  testsupport::FillDefaultPeriods();
+  ASSERT_EQ(1, PrepararDatos());
+  // One frame: only [0][0] is filled, and only on even slots.
+  for (int sa = 0; sa < FranjasPorMarco; ++sa)
+    for (int sb = 0; sb < FranjasPorMarco; ++sb) {
+      if (sa % 2 || sb % 2) {
+        EXPECT_EQ(0, SolapeFranjas[0][0][sa][sb]) << sa << " " << sb;
+      }
+      EXPECT_EQ(0, SolapeFranjas[0][1][sa][sb]);
+      EXPECT_EQ(0, SolapeFranjas[1][1][sa][sb]);
+    }
+  EXPECT_EQ(1, SolapeFranjas[0][0][2][2]);
+  EXPECT_EQ(0, SolapeFranjas[0][0][2][4]);  // 01:00-02:00 and 02:00-03:00 only touch
+
+  // Two frames: frame 1 runs half an hour later, so each of its hours
+  // overlaps two hours of frame 0.
+  DosMarcos = 1;
+  Grupos[1].BANDAH = 1;
+  ASSERT_EQ(1, PrepararDatos());
+  EXPECT_EQ(1, MarcoEnUso[1]);
+  EXPECT_EQ(1, SolapeFranjas[0][1][2][0]);  // 01:00-02:00 against 00:30-01:30
+  EXPECT_EQ(1, SolapeFranjas[0][1][2][2]);  // against 01:30-02:30
+  EXPECT_EQ(0, SolapeFranjas[0][1][2][4]);
+  // A slot strictly containing another: 1 one way only.
+  SetSlot(1, 6, "00:45", "180");  // 00:45-03:45 contains 01:00-02:00
+  ASSERT_EQ(1, PrepararDatos());
+  EXPECT_EQ(0, SolapeFranjas[0][1][2][6]);
+  EXPECT_EQ(1, SolapeFranjas[1][0][6][2]);
+}

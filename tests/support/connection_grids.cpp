@@ -1,0 +1,34 @@
+#include "support/connection_grids.h"
+
+#include "model/tables.h"
+
+namespace testsupport {
+
+using namespace model;
+
+std::string ConnectionRow(int k, int fila, int columnas, const std::map<int, char>& letras) {
+  std::string texto;
+  for (int c = 0; c < columnas; ++c) {
+    const TCeldaConexion* celda = AccederCeldaConexion(k, fila, c);
+    if (!celda) {
+      texto += ' ';
+    } else if (celda->Linea == SinValor) {
+      texto += celda->Longitud == 1 ? '-' : '.';
+    } else {
+      auto it = letras.find(celda->Linea);
+      texto += it == letras.end() ? '?' : it->second;
+    }
+  }
+  return texto;
+}
+
+std::vector<int> ConnectionBlocks(int k, int columnas) {
+  std::vector<int> bloques;
+  for (int c = 0; c < columnas; ++c) {
+    const TCeldaConexion* celda = AccederCeldaConexion(k, Conexiones[k].Filas, c);
+    bloques.push_back(celda ? celda->Longitud : -1);
+  }
+  return bloques;
+}
+
+}  // namespace testsupport
