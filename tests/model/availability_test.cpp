@@ -55,40 +55,58 @@ class AvailabilityTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(AvailabilityTest, CodificarPref) {
+TEST_F(AvailabilityTest, TextAndCodes) {
+  // A text, the codes it gives and the normal form those codes are written
+  // back as; the normal form gives the same codes again unless marked.
   struct Caso {
     const char* texto;
     const char* codigos;
+    const char* normal;
+    bool idaYVuelta = true;
   } casos[] = {
-      {"Lx(1,3)", "Ax26"},
-      {"x(1,3)", "@x26"},
-      {"lX(1,3)", "Ax26"},   // kind and day letters in either case
-      {"3p(2,4)", "3p48"},   // a count of days
-      {"5p(2,4)", "5p48"},   // up to NumDias
-      {"8p(2,4)", "@p48"},   // beyond NumDias: every day
-      {"0p(2,4)", "@p48"},
-      {"Alt, Mz(1\xBD,2)", "T@@@Bz34"},
-      {"Mz(1,2),alt", "Bz24T@@@"},
-      {"ALT", "T@@@"},
-      {"LI(3,4)M(5,6)", "AI68Bi:<"},
-      {"I(1,2)(2,3)", "@I24@i46"},
-      {"LI(1,2)(2,3)", "@I24@i46"},  // one day missing: both every day
-      {"Lx(5,9)", "Ax:<"},           // limited to the day's last slot
-      {"x(3,1)", "@x26"},            // swapped into order
-      {"VB(2)", "EB2@"},
-      {"b(9)", "@B7@"},              // at most seven stretches
-      {"B(0)", "@B1@"},
-      {"Lq(1,2)", ""},               // 'q' is no kind: stops
-      {"Lx(1,2),Lq(1,2),Mx(1,2)", "Ax24"},
-      {"Lx(1,2)\r\nDo(0,1)", "Ax24Go02"},
-      {"LI(3,4)", ""},               // the second interval is missing
-      {"", ""},
-      {"nothing here", ""},
-      // Ten codes at most: the tenth is the first half of a pair, which loses its second half.
+      {"Lx(1,3)", "Ax26", "Lx(1,3)"},
+      {"x(1,3)", "@x26", "x(1,3)"},
+      {"lX(1,3)", "Ax26", "Lx(1,3)"},  // kind and day letters in either case
+      {"x(\xBD,1\xBD)", "@x13", "x(\xBD,1\xBD)"},
+      {"x(0,\xBD)", "@x01", "x(0,\xBD)"},
+      {"Dz(0,6)", "Gz0<", "Dz(0,6)"},
+      {"3p(2,4)", "3p48", "3p(2,4)"},  // a count of days
+      {"5p(2,4)", "5p48", "5p(2,4)"},  // up to NumDias
+      {"8p(2,4)", "@p48", "p(2,4)"},   // beyond NumDias: every day
+      {"0p(2,4)", "@p48", "p(2,4)"},
+      {"Alt, Mz(1\xBD,2)", "T@@@Bz34", "Alt,Mz(1\xBD,2)"},
+      {"Mz(1,2),alt", "Bz24T@@@", "Mz(1,2),Alt"},
+      {"ALT", "T@@@", "Alt"},
+      {"LI(3,4)M(5,6)", "AI68Bi:<", "LI(3,4)M(5,6)"},  // slot 10 is ':', slot 12 '<'
+      {"I(1,2)(2,3)", "@I24@i46", "I(1,2)(2,3)"},
+      {"LI(1,2)(2,3)", "@I24@i46", "I(1,2)(2,3)"},  // one day missing: both every day
+      {"Lx(5,9)", "Ax:<", "Lx(5,6)"},                // limited to the day's last slot
+      {"x(3,1)", "@x26", "x(1,3)"},                  // swapped into order
+      {"VB(2)", "EB2@", "VB(2)"},
+      {"b(9)", "@B7@", "B(7)"},  // at most seven stretches
+      {"B(0)", "@B1@", "B(1)"},
+      {"Lx(1,3),Mx(1,3),Xx(1,3),Jx(1,3)", "Ax26Bx26Cx26Dx26", "Lx(1,3),Mx(1,3),Xx(1,3)\r\nJx(1,3)"},
+      {"Lx(1,3),VB(2)", "Ax26EB2@", "Lx(1,3)\r\nVB(2)"},
+      {"Lx(1,2)\r\nDo(0,1)", "Ax24Go02", "Lx(1,2),Do(0,1)"},
+      // Texts that give no code, or stop giving codes.
+      {"Lq(1,2)", "", ""},  // 'q' is no kind
+      {"Lx(1,2),Lq(1,2),Mx(1,2)", "Ax24", "Lx(1,2)"},
+      {"LI(3,4)", "", ""},  // the second interval is missing
+      {"", "", ""},
+      {"nothing here", "", ""},
+      // Ten codes at most: the tenth is the first half of a pair and loses
+      // its second half (and so cannot be read back).
       {"x(0,1),x(0,1),x(0,1),x(0,1),x(0,1),x(0,1),x(0,1),x(0,1),x(0,1),LI(1,2)M(2,3)",
-       "@x02@x02@x02@x02@x02@x02@x02@x02@x02AI24"},
+       "@x02@x02@x02@x02@x02@x02@x02@x02@x02AI24",
+       "x(0,1),x(0,1),x(0,1)\r\nx(0,1),x(0,1),x(0,1)\r\nx(0,1),x(0,1),x(0,1)\r\nLI(1,2)", false},
   };
-  for (const Caso& c : casos) EXPECT_EQ(c.codigos, Codificar(c.texto)) << "'" << c.texto << "'";
+  for (const Caso& c : casos) {
+    EXPECT_EQ(c.codigos, Codificar(c.texto)) << "'" << c.texto << "'";
+    EXPECT_EQ(c.normal, Decodificar(c.codigos)) << c.codigos;
+    if (c.idaYVuelta) {
+      EXPECT_EQ(c.codigos, Codificar(c.normal)) << "'" << c.normal << "'";
+    }
+  }
 }
 
 TEST_F(AvailabilityTest, CodificarPrefReadsOnlyEightyCharactersAndUpperCasesDays) {
@@ -98,34 +116,6 @@ TEST_F(AvailabilityTest, CodificarPrefReadsOnlyEightyCharactersAndUpperCasesDays
 
   EXPECT_EQ("", Codificar(std::string(78, ' ') + "Lx(1,3)"));  // the '(' lies past the 80th character
   EXPECT_EQ("Ax00", Codificar(std::string(77, ' ') + "Lx(1,3)"));  // the hours do
-}
-
-TEST_F(AvailabilityTest, DecodificarPref) {
-  struct Caso {
-    const char* codigos;
-    const char* texto;
-  } casos[] = {
-      {"Ax26", "Lx(1,3)"},
-      {"@x13", "x(\xBD,1\xBD)"},
-      {"3p48", "3p(2,4)"},
-      {"T@@@Bz34", "Alt,Mz(1\xBD,2)"},
-      {"Ax26Bx26Cx26Dx26", "Lx(1,3),Mx(1,3),Xx(1,3)\r\nJx(1,3)"},
-      {"Ax26EB2@", "Lx(1,3)\r\nVB(2)"},
-      {"AI68Bi:<", "LI(3,4)M(5,6)"},
-      {"@I24@i46", "I(1,2)(2,3)"},
-      {"Gz0<", "Dz(0,6)"},
-      {"", ""},
-  };
-  for (const Caso& c : casos) EXPECT_EQ(c.texto, Decodificar(c.codigos)) << c.codigos;
-}
-
-TEST_F(AvailabilityTest, DecodedTextEncodesToTheSameCodes) {
-  for (const char* texto : {"Lx(1,3),Mx(1,3),Xx(1,3)\r\nJx(1,3)", "Alt,3p(2\xBD,4)", "I(1,2)(2,3),VB(3)",
-                            "LI(3,4)M(5,6),x(0,\xBD)"}) {
-    std::string codigos = Codificar(texto);
-    ASSERT_FALSE(codigos.empty()) << texto;
-    EXPECT_EQ(codigos, Codificar(Decodificar(codigos))) << texto;
-  }
 }
 
 TEST_F(AvailabilityTest, DecodificarPrefKeepsWholeItemsWithinEightyCharacters) {
