@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 
 #include "platform/core/dbf_cursor.h"
 #include "platform/core/files.h"
@@ -23,6 +24,13 @@ bool sameAscii(std::string_view a, std::string_view b) {
     if (x != y) return false;
   }
   return true;
+}
+
+// The registries below may be reached from a worker thread (a search that
+// writes its own table) while the forms use others.
+std::mutex& registryMutex() {
+  static std::mutex m;
+  return m;
 }
 
 std::map<std::string, std::weak_ptr<DbfTableData>>& openTables() {
@@ -84,12 +92,12 @@ std::optional<std::string> readHeader(const std::string& path) {
 // than the copying itself, and the same tables are refilled and rewritten
 // many times in a session.
 std::string& spareRecords() {
-  static std::string spare;
+  thread_local std::string spare;
   return spare;
 }
 
 std::string& fileScratch() {
-  static std::string scratch;
+  thread_local std::string scratch;
   return scratch;
 }
 
@@ -171,36 +179,38 @@ DbfTableData::~DbfTableData() {
 }
 
 std::shared_ptr<DbfTableData> DbfTableData::open(const std::string& path) {
-  auto& tables = openTables();
-  for (auto it = tables.begin(); it != tables.end();) {
-    if (it->second.expired()) it = tables.erase(it);
-    else ++it;
+  {
+    std::lock_guard lock(registryMutex());
+    auto& tables = openTables();
+    for (auto it = tables.begin(); it != tables.end();) {
+      if (it->second.expired()) it = tables.erase(it);
+      else ++it;
+    }
+    if (auto it = tables.find(path); it != tables.end()) return it->second.lock();
   }
-  if (auto it = tables.find(path); it != tables.end()) return it->second.lock();
 
   auto bytes = readFile(path);
   if (!bytes) throw DbfError("table " + shortName(path) + " not found");
   std::optional<std::string> dbt;
-  const DbfHeader header = [&] {
-    try {
-      return parseDbfHeader(*bytes);
-    } catch (const DbfError& e) {
-      throw DbfError("table " + shortName(path) + ": " + e.what());
-    }
-  }();
-  if (std::any_of(header.fields.begin(), header.fields.end(),
-                  [](const DbfField& f) { return f.type == 'M'; }))
-    dbt = readFile(sibling(path, ".dbt"));
+  std::shared_ptr<DbfTableData> data;
   try {
-    auto data = std::make_shared<DbfTableData>(path, parseDbf(*bytes, dbt ? &*dbt : nullptr));
-    tables[path] = data;
-    return data;
+    const DbfHeader header = parseDbfHeader(*bytes);
+    if (std::any_of(header.fields.begin(), header.fields.end(),
+                    [](const DbfField& f) { return f.type == 'M'; }))
+      dbt = readFile(sibling(path, ".dbt"));
+    data = std::make_shared<DbfTableData>(path, parseDbf(*bytes, dbt ? &*dbt : nullptr));
   } catch (const DbfError& e) {
     throw DbfError("table " + shortName(path) + ": " + e.what());
   }
+  std::lock_guard lock(registryMutex());
+  auto& slot = openTables()[path];
+  if (auto existing = slot.lock()) return existing;  // opened meanwhile by another thread
+  slot = data;
+  return data;
 }
 
 bool DbfTableData::isOpenAnywhere(const std::string& path) {
+  std::lock_guard lock(registryMutex());
   auto& tables = openTables();
   auto it = tables.find(path);
   if (it == tables.end()) return false;
@@ -513,17 +523,22 @@ void DbfTableData::flush() {
 }
 
 void DbfTableData::rememberIndexes(const std::string& path, std::vector<DbfIndexDef> indexes) {
+  std::lock_guard lock(registryMutex());
   indexRegistry()[path] = std::move(indexes);
 }
 
 std::optional<std::vector<DbfIndexDef>> DbfTableData::rememberedIndexes(const std::string& path) {
+  std::lock_guard lock(registryMutex());
   auto& reg = indexRegistry();
   auto it = reg.find(path);
   if (it == reg.end()) return std::nullopt;
   return it->second;
 }
 
-void DbfTableData::forgetIndexes(const std::string& path) { indexRegistry().erase(path); }
+void DbfTableData::forgetIndexes(const std::string& path) {
+  std::lock_guard lock(registryMutex());
+  indexRegistry().erase(path);
+}
 
 // ---------------------------------------------------------------------------
 // DbfDatabase
@@ -592,7 +607,8 @@ void DbfDatabase::createTable(const std::string& tableName, std::vector<DbfField
   if (fileNameOf(name).find('.') == std::string::npos) name += ".dbf";
   const std::string path = joinPath(folder_, name);
   writeTableFiles(path, image);
-  DbfTableData::rememberIndexes(path, std::move(indexes));
+  // A table created without tags keeps the implicit one-per-field tags.
+  if (!indexes.empty()) DbfTableData::rememberIndexes(path, std::move(indexes));
 }
 
 void DbfDatabase::createTableLike(const std::string& tableName, const DbfDatabase& source,
