@@ -114,10 +114,29 @@ void ReportBand::setMasterLink(const QString& masterField, const QString& detail
 
 const std::vector<ReportElement*>& ReportBand::elements() const {
   if (unsorted_) {
-    std::stable_sort(elements_.begin(), elements_.end(),
-                     [](const ReportElement* a, const ReportElement* b) { return a->z_ < b->z_; });
+    // Since the last sort, elements only moved to the front (a key above
+    // every key then) or to the back (a key below every key then); the rest
+    // kept their order. So only the moved ones need sorting, which keeps a
+    // band of tens of thousands of elements cheap when a handler brings a
+    // few hundred to the front for every row.
+    auto byKey = [](const ReportElement* a, const ReportElement* b) { return a->z_ < b->z_; };
+    std::vector<ReportElement*> back, middle, front;
+    middle.reserve(elements_.size());
+    for (ReportElement* e : elements_) {
+      if (e->z_ > sortedFront_) front.push_back(e);
+      else if (e->z_ < sortedBack_) back.push_back(e);
+      else middle.push_back(e);
+    }
+    std::sort(back.begin(), back.end(), byKey);
+    std::sort(front.begin(), front.end(), byKey);
+    elements_.clear();
+    elements_.insert(elements_.end(), back.begin(), back.end());
+    elements_.insert(elements_.end(), middle.begin(), middle.end());
+    elements_.insert(elements_.end(), front.begin(), front.end());
     unsorted_ = false;
   }
+  sortedFront_ = report_->frontKey_;
+  sortedBack_ = report_->backKey_;
   return elements_;
 }
 

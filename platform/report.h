@@ -117,9 +117,11 @@ class ReportBand {
   ReportBand* header_ = nullptr;
   ReportBand* footer_ = nullptr;
   bool printIfEmpty_ = false;
-  // Elements with their z keys; sorted lazily.
+  // Elements in painting order, restored lazily after z-order changes; the
+  // report's front and back keys when the order was last right.
   mutable std::vector<ReportElement*> elements_;
   mutable bool unsorted_ = false;
+  mutable long long sortedFront_ = 0, sortedBack_ = 0;
 };
 
 enum class PaperSize { Letter = 1, A3 = 8, A4 = 9, Custom = 256 };

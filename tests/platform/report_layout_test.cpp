@@ -460,6 +460,31 @@ TEST(ReportLayout, PicturesAndSystemData) {
   EXPECT_LT(corner.red(), 15);
 }
 
+TEST(ReportLayout, ZOrderFollowsFrontAndBackMoves) {
+  Report r;
+  ReportBand* band = r.addBand(BandKind::Detail);
+  ReportBand* other = r.addBand(BandKind::Summary);
+  auto order = [&] {
+    QStringList names;
+    for (const ReportElement* e : band->elements()) names << e->name();
+    return names.join("");
+  };
+  for (const char* n : {"A", "B", "C", "D"}) r.addLabel(band, n);
+  EXPECT_EQ(order(), "ABCD");
+  r.findElement("A")->bringToFront();
+  r.findElement("D")->sendToBack();
+  r.addLabel(band, "E");
+  EXPECT_EQ(order(), "DBCAE");
+  r.findElement("B")->bringToFront();
+  r.findElement("C")->sendToBack();
+  r.findElement("A")->bringToFront();
+  EXPECT_EQ(order(), "CDEBA");
+  r.findElement("E")->setBand(other);
+  r.findElement("E")->setBand(band);  // back on top
+  r.findElement("D")->bringToFront();
+  EXPECT_EQ(order(), "CBAED");
+}
+
 TEST(ReportLayout, TextMetricsInReportPixels) {
   QFont small("Arial", 8), large("Arial", 16);
   EXPECT_GT(Report::textHeight(small), 8);
