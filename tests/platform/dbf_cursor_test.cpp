@@ -95,6 +95,14 @@ TEST(DbfCursor, KeySearchesAndRanges) {
   EXPECT_EQ(c.text("N"), "40");
   c.findNearest({99});
   EXPECT_EQ(c.text("N"), "50");
+  c.first();
+  EXPECT_EQ(c.moveBy(3), 3);
+  EXPECT_EQ(c.asInt("N"), 40);
+  EXPECT_EQ(c.moveBy(5), 1);
+  EXPECT_TRUE(c.eof());
+  EXPECT_EQ(c.moveBy(-10), -4);
+  EXPECT_TRUE(c.bof());
+  EXPECT_EQ(c.asInt("N"), 10);
 
   c.setIndexName("ABREV");
   EXPECT_TRUE(c.findKey({"1ESO-B"}));

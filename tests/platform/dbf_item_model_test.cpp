@@ -73,6 +73,17 @@ TEST(DbfItemModel, ShowsTheCursorRowsAndFollowsItsCurrentRowBothWays) {
   EXPECT_EQ(m.currentRow(), 3);
   c.cancel();
   EXPECT_EQ(m.rowCount(), 3);
+
+  // Inserted before the current row, placed by its key once posted.
+  c.first();
+  c.next();
+  c.insert();
+  EXPECT_EQ(m.currentRow(), 1);
+  EXPECT_TRUE(m.setData(m.index(1, 1), "Aula nueva", Qt::EditRole));
+  EXPECT_EQ(c.state(), DbfState::Browse);
+  EXPECT_EQ(m.rowCount(), 4);
+  EXPECT_EQ(cell(m, 0, 1), "Aula nueva");  // blank ABREV sorts first
+  EXPECT_EQ(m.currentRow(), 0);
 }
 
 TEST(DbfItemModel, FrozenCursorHoldsTheViewUntilEnabled) {
