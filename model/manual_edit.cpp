@@ -296,7 +296,7 @@ int BuscarTextoLibre(int dia, int franja, const TRecurso* tabla, int entidad) {
     if (x.Celda != celda) continue;
     int duenyo = tabla == Profesores ? x.Profesor : tabla == Grupos ? x.Grupo : tabla == Aulas ? x.Aula : -1;
     const TRecurso* r = Entidad(tabla, entidad);
-    if (r && duenyo == r->Id) return t;
+    if (r && r->Id != SinValor && duenyo == r->Id) return t;
   }
   return -1;
 }

@@ -75,9 +75,10 @@ int CapaAula(const int* ocupacion, int c, const TSesion& x, int s, const AnilloC
 int ColocarMiembroEnAnillo(TSesion& x, int s, int celda, bool primero, const AnilloConocido& anillo) {
   if (s < 0 || s > UltimaSesion || !AccederSesion(s)) return 0;
   const int u = 2 - MediasHoras;
-  // An anchor cell outside the used grid places nothing.
+  // An anchor cell outside the used grid places nothing: the ring is left
+  // unplaced as after a conflict.
   if (celda < 0 || celda >= CeldasUsadas()) {
-    x.Celda = NoColocada;
+    if (primero) QuitarSesion(s);
     return 0;
   }
   x.Celda = celda + (x.DesplBloque + x.Ordinal) * u;
@@ -120,16 +121,35 @@ int ColocarMiembroEnAnillo(TSesion& x, int s, int celda, bool primero, const Ani
   return 1;
 }
 
+// The occupancy layers already swept while one ring is taken out: the
+// members of a ring mostly share their group, teacher and room, and a layer
+// swept once holds no member of the ring any more.
+struct CapasBarridas {
+  static constexpr int Max = 16;
+  const int* capas[Max];
+  int n = 0;
+  // True the first time a layer is seen (and remembered while there is room).
+  bool Primera(const int* capa) {
+    for (int i = 0; i < n; ++i)
+      if (capas[i] == capa) return false;
+    if (n < Max) capas[n++] = capa;
+    return true;
+  }
+};
+
 // Frees the cells of layer capa of an entity that hold a member of the ring.
-inline void LiberarCapa(int* ocupacion, int capa, int celdas, const AnilloConocido& anillo) {
+inline void LiberarCapa(int* ocupacion, int capa, int celdas, const AnilloConocido& anillo,
+                        CapasBarridas& barridas) {
   int* fila = ocupacion + capa * CeldasPorCapa;
+  if (!barridas.Primera(fila)) return;
   for (int c = 0; c < celdas; ++c)
     if (fila[c] != CeldaLibre && anillo.Contiene(fila[c])) fila[c] = CeldaLibre;
 }
 
 // Frees the room cells holding a member of the ring, moving the layers
 // above each freed cell down one place.
-void LiberarAula(int* ocupacion, int celdas, const AnilloConocido& anillo) {
+void LiberarAula(int* ocupacion, int celdas, const AnilloConocido& anillo, CapasBarridas& barridas) {
+  if (!barridas.Primera(ocupacion)) return;
   for (int i = 0; i < NumCapasAula; ++i) {
     for (int c = 0; c < celdas; ++c) {
       // The layer that moved down may hold a member of the ring too.
@@ -142,20 +162,20 @@ void LiberarAula(int* ocupacion, int celdas, const AnilloConocido& anillo) {
   }
 }
 
-int QuitarMiembroDeAnillo(TSesion& x, int celdaPrevia, const AnilloConocido& anillo) {
+int QuitarMiembroDeAnillo(TSesion& x, int celdaPrevia, const AnilloConocido& anillo, CapasBarridas& barridas) {
   if (celdaPrevia == -1) celdaPrevia = x.Celda;
   x.Celda = NoColocada;
   x.Estado = 0;
   const int celdas = CeldasUsadas();
   if (TRecurso* g = GrupoOcupado(x, false)) {
-    LiberarCapa(g->Ocupacion, 0, celdas, anillo);
-    if (x.Marco > 0 && x.Marco < NumMarcos) LiberarCapa(g->Ocupacion, x.Marco, celdas, anillo);
+    LiberarCapa(g->Ocupacion, 0, celdas, anillo, barridas);
+    if (x.Marco > 0 && x.Marco < NumMarcos) LiberarCapa(g->Ocupacion, x.Marco, celdas, anillo, barridas);
   }
   if (TRecurso* p = ProfesorOcupado(x, false)) {
-    LiberarCapa(p->Ocupacion, 0, celdas, anillo);
-    if (x.Marco > 0 && x.Marco < NumMarcos) LiberarCapa(p->Ocupacion, x.Marco, celdas, anillo);
+    LiberarCapa(p->Ocupacion, 0, celdas, anillo, barridas);
+    if (x.Marco > 0 && x.Marco < NumMarcos) LiberarCapa(p->Ocupacion, x.Marco, celdas, anillo, barridas);
   }
-  if (TRecurso* a = AulaOcupada(x, false)) LiberarAula(a->Ocupacion, celdas, anillo);
+  if (TRecurso* a = AulaOcupada(x, false)) LiberarAula(a->Ocupacion, celdas, anillo, barridas);
   return celdaPrevia;
 }
 
@@ -202,11 +222,12 @@ int QuitarSesion(int s) {
   SolucionModificada = 1;
   if (!AccederSesion(s)) return -1;
   const AnilloConocido anillo(s);
+  CapasBarridas barridas;
   int celdaPrevia = -1;
   RecorrerAnillo(s, [&](int m) {
     TSesion& x = Sesiones[m];
     if (LineaDeSesionValida(x.Linea)) {
-      int c = QuitarMiembroDeAnillo(x, -1, anillo);
+      int c = QuitarMiembroDeAnillo(x, -1, anillo, barridas);
       if (celdaPrevia == -1) celdaPrevia = c;
     }
     return true;
@@ -215,7 +236,8 @@ int QuitarSesion(int s) {
 }
 
 int QuitarMiembro(TSesion& sesion, int s, int celdaPrevia) {
-  return QuitarMiembroDeAnillo(sesion, celdaPrevia, AnilloConocido(s));
+  CapasBarridas barridas;
+  return QuitarMiembroDeAnillo(sesion, celdaPrevia, AnilloConocido(s), barridas);
 }
 
 }  // namespace model

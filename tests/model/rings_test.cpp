@@ -129,10 +129,12 @@ TEST(RingsTest, AnAnchorCellOutsideTheGridPlacesNothing) {
   OneLine o = BuildOneLine("1", "1");
   int s = o.anillos[0];
   for (int celda : {-1, 60, 279}) {
+    ColocarSesion(s, 8);
     ColocarSesion(s, celda);
     EXPECT_EQ(NoColocada, Sesiones[s].Celda) << celda;
+    EXPECT_EQ(CeldaLibre, GroupCell(0, 8)) << "left unplaced as after a conflict";
+    EXPECT_TRUE(CheckOccupancy());
   }
-  EXPECT_TRUE(CheckOccupancy());
 }
 
 TEST(RingsTest, MemberIndexBeyondTheSessionsIsRefused) {
