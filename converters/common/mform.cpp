@@ -143,7 +143,8 @@ void TMForm::Convertir(const std::function<bool(const std::string&, QWidget*)>& 
   pedido.title = "Archivo XML";
   pedido.filter = "*.xml|*.xml";
   pedido.defaultExtension = "xml";
-  pedido.folder = variante_.carpetaXML;
+  if (!variante_.carpetaXML.empty())
+    pedido.folder = platform::joinPath(platform::vtempFolder(), variante_.carpetaXML);
   if (const auto elegido = platform::ui().fileDialog(pedido)) ArchivoXML = *elegido;
   if (ArchivoXML.empty() || !platform::fileExists(ArchivoXML)) {
     MostrarMensaje("No existe archivo");

@@ -19,7 +19,7 @@ struct VarianteConvertidor {
   QString textoImportar;   // Label4
   QString version;         // Label1
   std::string ayuda;       // help file
-  std::string carpetaXML;  // first folder of the file dialog; empty for none
+  std::string carpetaXML;  // folder in VTEMP where the file dialog starts; empty for none
   // A conversion: runs it on the chosen file and says whether it finished.
   // It shows its own messages when it stops. Empty: not offered.
   std::function<bool(const std::string& archivoXML, QWidget* owner)> exportar;

@@ -26,7 +26,7 @@ VarianteConvertidor VarianteSauce() {
   v.version = QStringLiteral("TransVantelSauce V-1.1");
   v.ayuda = "SAUCE.chm";
   // The file dialog starts in the exchange folder's "sauce" folder.
-  v.carpetaXML = platform::joinPath(platform::vtempFolder(), "sauce");
+  v.carpetaXML = "sauce";
   v.exportar = ExportarSauce;
   return v;
 }
