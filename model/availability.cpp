@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "model/tables.h"
@@ -269,7 +270,7 @@ void CodificarPref(char* codigos, char* texto) {
     if (k == 'b') k = 'B';
     if (k == 'i') k = 'I';
     if (k >= 'A' && k <= 'Z' && k != 'B' && k != 'I') k = static_cast<char>(k - 'A' + 'a');
-    if (!(std::strchr(".pxzoad", k) || (k >= '1' && k <= '9') || k == 'B' || k == 'I')) break;
+    if (!((k && std::strchr(".pxzoad", k)) || (k >= '1' && k <= '9') || k == 'B' || k == 'I')) break;
     codigo[1] = k;
     if (k == 'B') {
       char n = t[p + 1];
@@ -330,7 +331,8 @@ void DecodificarPref(const char* codigos, char* texto) {
   int largo = 0;
   for (int i = 0; i < NumCodigosPref; ++i) {
     const TCodigoPref c = CodigoPref(codigos, i);
-    bool conocido = c.Dia == 'T' || c.Dia == '@' || (c.Dia >= '1' && c.Dia <= '9') || DiaCodigo(c.Dia) >= 0;
+    bool conocido = c.Dia == 'T' || ((c.Dia == '@' || (c.Dia >= '1' && c.Dia <= '9') || DiaCodigo(c.Dia) >= 0) &&
+                                      c.Tipo != 0);
     if (!conocido) continue;
     char item[64];
     int n = 0;
