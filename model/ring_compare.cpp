@@ -168,6 +168,43 @@ int CompararMiembrosAntiguos(const TSesion& nuevo, const TSesion& viejo) {
   return BitsIguales(nuevo, viejo);
 }
 
+namespace {
+
+using Comparador = int (*)(const TSesion&, const TSesion&);
+
+// The first new session from inicio on, not carried over, whose comparison
+// with the old ring's first record satisfies tipo; -1 when none.
+int BuscarCandidata(int inicio, const TSesion& primero, Comparador comparar, int tipo) {
+  for (int i = inicio; i <= UltimaSesion; ++i)
+    if (Sesiones[i].MarcaTrabajo != 1 && Cumple(comparar(Sesiones[i], primero), tipo)) return i;
+  return -1;
+}
+
+// Pairs each of the n old records with the first free new member base + l
+// (l below n) that satisfies tipo; the lowest comparison met, or -1 when an
+// old record finds none.
+int AsignarMiembros(const TSesion* viejo, int n, int base, Comparador comparar, int tipo, std::vector<int>& nuevos,
+                    std::vector<int>& posiciones) {
+  Preparar(nuevos, posiciones, n + 1);
+  int menor = 15;
+  for (int k = 0; k < n; ++k) {
+    bool tomado = false;
+    for (int l = 0; l < n && base + l <= UltimaSesion && !tomado; ++l) {
+      if (nuevos[static_cast<size_t>(l)] != -1) continue;
+      int c = comparar(Sesiones[base + l], viejo[k]);
+      if (Cumple(c, tipo)) {
+        nuevos[static_cast<size_t>(l)] = base + l;
+        menor = std::min(menor, c);
+        tomado = true;
+      }
+    }
+    if (!tomado) return -1;
+  }
+  return menor;
+}
+
+}  // namespace
+
 int EmparejarAnillo(const TSesion* viejo, std::vector<int>& nuevos, std::vector<int>& posiciones, int tipo,
                     int& n, bool versionAntigua) {
   if (!viejo || n <= 0) return 0;
@@ -176,35 +213,14 @@ int EmparejarAnillo(const TSesion* viejo, std::vector<int>& nuevos, std::vector<
   // Every attempt starting between a failed session and the one before it
   // finds that same session again, so the next attempt starts after it.
   for (int inicio = 0;;) {
-    int hallada = -1;
-    for (int i = inicio; i <= UltimaSesion; ++i) {
-      if (Sesiones[i].MarcaTrabajo != 1 && Cumple(CompararMiembros(Sesiones[i], viejo[0]), tipo)) {
-        hallada = i;
-        break;
-      }
-    }
+    int hallada = BuscarCandidata(inicio, viejo[0], CompararMiembros, tipo);
     if (hallada < 0) return 0;
     inicio = hallada + 1;
     int miembros, a;
     MedirAnillo(hallada, miembros, a);
-    if (miembros != n || a + n - 1 > UltimaSesion) continue;
-    Preparar(nuevos, posiciones, n + 1);
-    int menor = 15;
-    bool completo = true;
-    for (int k = 0; k < n && completo; ++k) {
-      completo = false;
-      for (int l = 0; l < n; ++l) {
-        if (nuevos[static_cast<size_t>(l)] != -1) continue;
-        int c = CompararMiembros(Sesiones[a + l], viejo[k]);
-        if (tipo == 1 ? c == 15 : c != 0) {
-          nuevos[static_cast<size_t>(l)] = a + l;
-          menor = std::min(menor, c);
-          completo = true;
-          break;
-        }
-      }
-    }
-    if (completo) return menor;
+    if (miembros != n) continue;
+    int menor = AsignarMiembros(viejo, n, a, CompararMiembros, tipo, nuevos, posiciones);
+    if (menor >= 0) return menor;
   }
 }
 
@@ -212,32 +228,11 @@ int EmparejarAnilloSeparado(const TSesion* viejo, std::vector<int>& nuevos, std:
                             int tipo, int& n) {
   if (!viejo || n <= 0) return 0;
   for (int inicio = 0;;) {
-    int hallada = -1;
-    for (int i = inicio; i <= UltimaSesion; ++i) {
-      if (Sesiones[i].MarcaTrabajo != 1 && Cumple(CompararMiembrosSeparados(Sesiones[i], viejo[0]), tipo)) {
-        hallada = i;
-        break;
-      }
-    }
+    int hallada = BuscarCandidata(inicio, viejo[0], CompararMiembrosSeparados, tipo);
     if (hallada < 0) return 0;
     inicio = hallada + 1;
-    Preparar(nuevos, posiciones, n + 1);
-    int menor = 15;
-    bool completo = true;
-    for (int j = 0; j < n && completo; ++j) {
-      completo = false;
-      for (int k = 0; k < n && hallada + k <= UltimaSesion; ++k) {
-        if (nuevos[static_cast<size_t>(k)] != -1) continue;
-        int c = CompararMiembrosSeparados(Sesiones[hallada + k], viejo[j]);
-        if (Cumple(c, tipo)) {
-          nuevos[static_cast<size_t>(k)] = hallada + k;
-          menor = std::min(menor, c);
-          completo = true;
-          break;
-        }
-      }
-    }
-    if (completo) return menor;
+    int menor = AsignarMiembros(viejo, n, hallada, CompararMiembrosSeparados, tipo, nuevos, posiciones);
+    if (menor >= 0) return menor;
   }
 }
 
