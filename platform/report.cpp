@@ -491,7 +491,7 @@ void ReportRunner::place(const ReportBand& band, const std::vector<Prepared>& pr
       }
     }
   }
-  recordFrame(pg, const_cast<ReportBand&>(band).frame(), bandRect, band.name());
+  recordFrame(pg, band.frame(), bandRect, band.name());
 }
 
 // --- the report ------------------------------------------------------------

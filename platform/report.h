@@ -59,6 +59,7 @@ class ReportBand {
   void setColor(const QColor& c) { color_ = c; }
   // Frame lines along the band's sides (the page header's bottom line).
   ReportFrame& frame() { return frame_; }
+  const ReportFrame& frame() const { return frame_; }
 
   // The band starts a new page unless the page holds nothing printed yet.
   bool forceNewPage() const { return forceNewPage_; }
