@@ -111,28 +111,28 @@ int CompararAnillos(int a, int b, int celdaA, int celdaB) {
       [](const TSesion& x, const TSesion& y) { return x.Linea == y.Linea; });
 }
 
-int CompararContenidoCelda(int a, int b, int celdaA, int celdaB, const TRecurso* tabla, int entidad) {
+namespace {
+// The members of rings a and b at their cells that involve the entity, with
+// the same line and effective group and teacher (and room when conAula).
+int CompararImplicados(int a, int b, int celdaA, int celdaB, const TRecurso* tabla, int entidad, bool conAula) {
   return CompararLados(
       a, b, celdaA, celdaB,
       [&](const TSesion& x, int celda) {
         return LineaDeSesionValida(x.Linea) && x.Celda == celda && Implica(x, tabla, entidad);
       },
-      [](const TSesion& x, const TSesion& y) {
+      [&](const TSesion& x, const TSesion& y) {
         return x.Linea == y.Linea && GrupoEfectivo(x) == GrupoEfectivo(y) &&
-               ProfesorEfectivo(x) == ProfesorEfectivo(y) && AulaEfectiva(x) == AulaEfectiva(y);
+               ProfesorEfectivo(x) == ProfesorEfectivo(y) && (!conAula || AulaEfectiva(x) == AulaEfectiva(y));
       });
+}
+}  // namespace
+
+int CompararContenidoCelda(int a, int b, int celdaA, int celdaB, const TRecurso* tabla, int entidad) {
+  return CompararImplicados(a, b, celdaA, celdaB, tabla, entidad, true);
 }
 
 int CompararGrupoProfCelda(int a, int b, int celdaA, int celdaB, const TRecurso* tabla, int entidad) {
-  return CompararLados(
-      a, b, celdaA, celdaB,
-      [&](const TSesion& x, int celda) {
-        return LineaDeSesionValida(x.Linea) && x.Celda == celda && Implica(x, tabla, entidad);
-      },
-      [](const TSesion& x, const TSesion& y) {
-        return x.Linea == y.Linea && GrupoEfectivo(x) == GrupoEfectivo(y) &&
-               ProfesorEfectivo(x) == ProfesorEfectivo(y);
-      });
+  return CompararImplicados(a, b, celdaA, celdaB, tabla, entidad, false);
 }
 
 namespace {
