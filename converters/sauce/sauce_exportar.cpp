@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "converters/common/codigo_unico.h"
+#include "converters/common/lineas_actividad.h"
 #include "platform/core/codepage.h"
 
 namespace converters::sauce {
@@ -84,23 +85,17 @@ void ConversionSauce::TransformarMaterias(const char* seq, bool tareas) {
 
 void ConversionSauce::TransformarMateriasCurso() {
   TablaIntercambio& nomAsg2 = t_.Tabla(interchange::kASIGNOMT2);
-  for (const auto& e : Entradas(doc_, "MATERIAS")) {
-    if (e.valores.size() < 2) continue;
-    nomAsg2.Anadir()
-        .Texto("COD", e.valor(2).substr(0, 4))
-        .Texto("CODLARGO", e.valor(2))
-        .Texto("NOMBRE", e.valor(1))
-        .Texto("MATERIA", e.valor(0))
-        .Texto("CLAVECURSO", e.valor(3));
-  }
-  for (const auto& e : Entradas(doc_, "TAREAS")) {
-    if (e.valores.size() < 2) continue;
-    nomAsg2.Anadir()
-        .Texto("COD", e.valor(2).substr(0, 4))
-        .Texto("CODLARGO", e.valor(2))
-        .Texto("NOMBRE", e.valor(1))
-        .Texto("MATERIA", e.valor(0))
-        .Texto("ALECTIVA", e.valor(3));
+  // Subjects keep their course key, tasks the value kept as ALECTIVA.
+  for (const auto& [seq, campo] : {std::pair{"MATERIAS", "CLAVECURSO"}, std::pair{"TAREAS", "ALECTIVA"}}) {
+    for (const auto& e : Entradas(doc_, seq)) {
+      if (e.valores.size() < 2) continue;
+      nomAsg2.Anadir()
+          .Texto("COD", e.valor(2).substr(0, 4))
+          .Texto("CODLARGO", e.valor(2))
+          .Texto("NOMBRE", e.valor(1))
+          .Texto("MATERIA", e.valor(0))
+          .Texto(campo, e.valor(3));
+    }
   }
 }
 
@@ -168,47 +163,19 @@ void ConversionSauce::TransformarCursosGrupos() {
 }
 
 void ConversionSauce::TransformarAsignaciones() {
-  TablaIntercambio& asig = t_.Tabla(interchange::kASIGT);
-  const TablaIntercambio& grupos = t_.Tabla(interchange::kGRUPOST);
   const TablaIntercambio& nomAsg = t_.Tabla(interchange::kASIGNOMT);
   for (const auto& e : Entradas(doc_, "MATERIAS")) {
     if (e.valores.size() < 2) continue;
-    const std::string& clave = e.valor(0);
-    const std::string& nombre = e.valor(1);
-    const std::string& codigo = e.valor(2);
-    const std::string& claveCurso = e.valor(3);
-    const std::string& minutos = e.valor(4);
-    const std::string tarea = CodigoTareaMateria(nombre);
-    const FilaIntercambio* filaTarea = nomAsg.Buscar("CODTAREA", tarea);
-    const std::string ctarea = filaTarea ? filaTarea->Texto("COD") : std::string();
-    double horas = 1;
-    if (!minutos.empty()) horas = std::ceil(static_cast<double>(EnteroDe(minutos)) / 60.0);
-    if (horas < 1) horas = 1;
-    const auto patron = interchange::PatronSesiones(horas);
-    bool avisado = false;
-    for (const auto& g : grupos.filas) {
-      if (g.Texto("CLAVECURSO") != interchange::TextoAlmacenado(claveCurso, 12)) continue;
-      if (!patron) {
-        if (!avisado)
-          MostrarMensajeUtf8("La materia " + platform::cp1252ToUtf8(nombre) + " tiene " +
-                             std::to_string(static_cast<long long>(horas)) +
-                             " horas semanales, más de las que caben en 14 sesiones de 9 horas: "
-                             "no se recogen sus líneas.");
-        avisado = true;
-        continue;
-      }
-      asig.Anadir()
-          .Texto("CASIG", codigo)
-          .Texto("CGRUP", g.Texto("ABREV"))
-          .Texto("NIVEL", g.Texto("NIVEL"))
-          .Texto("CURSO", g.Texto("CURSO"))
-          .Texto("GRUPO", g.Texto("GRUPO"))
-          .Numero("HORAS", horas)
-          .Texto("SESIONES", *patron)
-          .Texto("CLAVE", clave)
-          .Texto("CLAVECURSO", claveCurso)
-          .Texto("CTAREA", ctarea);
-    }
+    LineaActividad linea;
+    linea.clave = e.valor(0);
+    linea.nombre = e.valor(1);
+    linea.asignatura = e.valor(2);
+    linea.claveCurso = e.valor(3);
+    // Empty minutes count as one hour.
+    linea.minutos = e.valor(4).empty() ? 60 : EnteroDe(e.valor(4));
+    const FilaIntercambio* tarea = nomAsg.Buscar("CODTAREA", CodigoTareaMateria(linea.nombre));
+    if (tarea) linea.tarea = tarea->Texto("COD");
+    AnadirLineasActividad(t_, linea);
   }
 }
 

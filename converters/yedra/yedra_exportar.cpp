@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "converters/common/codigo_unico.h"
+#include "converters/common/lineas_actividad.h"
 #include "interchange/exchange_tables_dbf.h"
 #include "platform/core/codepage.h"
 
@@ -18,10 +19,24 @@ std::vector<NivelCan> LeerNiveles(const std::string& carpeta) {
   std::vector<NivelCan> niveles;
   const auto tabla = interchange::LeerTablaIntercambio(carpeta, "NIVELCAN");
   if (!tabla) return niveles;
+  const int campo = tabla->definicion->PosicionCampo("X_OFERTAMATRIG");
+  if (campo < 0) return niveles;
+  // Another writer may keep the key as text.
+  const bool texto =
+      tabla->definicion->campos[static_cast<size_t>(campo)].tipo == interchange::TipoCampo::Caracter;
   for (const auto& f : tabla->filas) {
-    if (f.Vacio("X_OFERTAMATRIG")) continue;
-    niveles.push_back({static_cast<long long>(f.Numero("X_OFERTAMATRIG")), f.Texto("NIVEL_ABREV"),
-                       f.Texto("NIVEL")});
+    long long clave = 0;
+    if (texto) {
+      try {
+        clave = EnteroDe(f.Texto("X_OFERTAMATRIG"));
+      } catch (const ErrorConversion&) {
+        continue;
+      }
+    } else {
+      if (f.Vacio("X_OFERTAMATRIG")) continue;
+      clave = std::llround(f.Numero("X_OFERTAMATRIG"));
+    }
+    niveles.push_back({clave, f.Texto("NIVEL_ABREV"), f.Texto("NIVEL")});
   }
   return niveles;
 }
@@ -244,15 +259,15 @@ void ConversionYedra::TransformarCursosUnidades() {
 }
 
 void ConversionYedra::TransformarAsignaciones() {
-  TablaIntercambio& asig = t_.Tabla(interchange::kASIGT);
-  const TablaIntercambio& grupos = t_.Tabla(interchange::kGRUPOST);
   const TablaIntercambio& nomAsg = t_.Tabla(interchange::kASIGNOMT);
   for (const auto& e : Entradas(doc_, "MATERIAS")) {
     if (e.valores.size() < 2) continue;
-    const std::string& oferta = e.valor(0);
-    const std::string& clave = e.valor(1);
-    const std::string& nombre = e.valor(2);
-    const std::string buscado = Mayusculas(RecortarTexto(nombre.substr(0, 80)));
+    LineaActividad linea;
+    linea.claveCurso = e.valor(0);
+    linea.clave = e.valor(1);
+    linea.nombre = e.valor(2);
+    // The subject is the first row of the same name, in capitals.
+    const std::string buscado = Mayusculas(RecortarTexto(linea.nombre.substr(0, 80)));
     const FilaIntercambio* materia = nullptr;
     for (const auto& f : nomAsg.filas)
       if (Mayusculas(RecortarTexto(f.Texto("NOMBRE"))) == buscado) {
@@ -260,35 +275,11 @@ void ConversionYedra::TransformarAsignaciones() {
         break;
       }
     if (!materia) continue;
-    const std::string minutos = e.valor(4).empty() ? std::string("240") : e.valor(4);
-    const long long m = EnteroDe(minutos);
-    double horas = std::ceil(static_cast<double>(m) / 60.0);
-    if (horas < 1) horas = 1;
-    const auto patron = interchange::PatronSesiones(horas);
-    bool avisado = false;
-    for (const auto& g : grupos.filas) {
-      if (g.Texto("CLAVECURSO") != interchange::TextoAlmacenado(oferta, 10)) continue;
-      if (!patron) {
-        if (!avisado)
-          MostrarMensajeUtf8("La materia " + platform::cp1252ToUtf8(nombre) + " tiene " +
-                             std::to_string(static_cast<long long>(horas)) +
-                             " horas semanales, más de las que caben en 14 sesiones de 9 horas: "
-                             "no se recogen sus líneas.");
-        avisado = true;
-        continue;
-      }
-      asig.Anadir()
-          .Texto("CASIG", materia->Texto("COD"))
-          .Texto("CGRUP", g.Texto("ABREV"))
-          .Texto("NIVEL", g.Texto("NIVEL"))
-          .Texto("CURSO", g.Texto("CURSO"))
-          .Texto("GRUPO", g.Texto("GRUPO"))
-          .Numero("HORAS", horas)
-          .Texto("SESIONES", *patron)
-          .Texto("CLAVE", clave)
-          .Texto("CLAVECURSO", oferta)
-          .Texto("CTAREA", hayTarea513_ ? "513" : "");
-    }
+    linea.asignatura = materia->Texto("COD");
+    // Empty minutes count as four hours.
+    linea.minutos = EnteroDe(e.valor(4).empty() ? std::string("240") : e.valor(4));
+    linea.tarea = hayTarea513_ ? "513" : "";
+    AnadirLineasActividad(t_, linea);
   }
 }
 

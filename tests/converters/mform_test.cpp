@@ -11,6 +11,8 @@
 #include "converters/sauce/sauce_program.h"
 #include "converters/yedra/yedra_program.h"
 #include "interchange/exchange_tables_dbf.h"
+#include "platform/core/dbf_cursor.h"
+#include "platform/core/dbf_table.h"
 #include "platform/core/codepage.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
@@ -156,6 +158,30 @@ TEST(ConvertidorYedra, SinArgumentosElUsuarioConvierteConElBoton) {
   EXPECT_EQ(e.ui->helpTopics, std::vector<std::string>{"YEDRA.chm"});
   form.close();
   EXPECT_EQ(e.Resultado(), 0);  // no hand-shake: nothing written
+}
+
+TEST(ConvertidorYedra, TomaLosNivelesDeLaTablaEntregada) {
+  Entorno e;
+  {
+    // The administration's table in place of the empty one we ship.
+    platform::DbfDatabase db(e.carpeta.path());
+    platform::DbfCursor niveles(db, "NIVELCAN");
+    niveles.open();
+    niveles.append();
+    niveles.setInt("X_OFERTAMATRIG", 101);
+    niveles.setText("NIVEL_ABREV", "ESO");
+    niveles.setText("NIVEL", platform::utf8ToCp1252("Educación Secundaria"));
+    niveles.post();
+    niveles.close();
+  }
+  ASSERT_TRUE(converters::yedra::ExportarYedra(kYedra, nullptr));
+  const auto cursos = interchange::LeerTablaIntercambio(platform::vtempFolder(), "CURSOST");
+  ASSERT_TRUE(cursos);
+  ASSERT_EQ(cursos->filas.size(), 2u);
+  EXPECT_EQ(cursos->filas[0].Texto("NIVEL"), "ESO");
+  EXPECT_EQ(platform::cp1252ToUtf8(cursos->filas[0].Texto("ESTUD")), "1º ESO (Educación Secundaria)");
+  EXPECT_EQ(cursos->filas[1].Texto("NIVEL"), "Niv");
+  EXPECT_EQ(cursos->filas[1].Texto("ABREV"), "N2");
 }
 
 // Selects the given rows of the frame list and presses "Continuar"; an
