@@ -163,7 +163,7 @@ int CompararMiembrosAntiguos(const TSesion& nuevo, const TSesion& viejo) {
   if (viejo.MarcaTrabajo == 1) return 0;
   if (Hueco(nuevo) && Hueco(viejo)) return 1;
   if (nuevo.NCon != viejo.NCon || nuevo.NConFlex != viejo.NConFlex ||
-      nuevo.NumPartes * nuevo.Longitud == viejo.Longitud || nuevo.Celda != NoColocada)
+      nuevo.NumPartes * nuevo.Longitud != viejo.Longitud || nuevo.Celda != NoColocada)
     return 0;
   return BitsIguales(nuevo, viejo);
 }
@@ -264,7 +264,8 @@ int EmparejarAnilloAntiguo(const TSesion* viejo, std::vector<int>& nuevos, std::
       for (int l = 0; l < n && valido; ++l) {
         valido = false;
         for (int m = 0; m < k; ++m) {
-          if (tomado[static_cast<size_t>(m)] || CompararMiembrosAntiguos(Sesiones[b + m], viejo[l]) == 15) continue;
+          if (tomado[static_cast<size_t>(m)] || !Cumple(CompararMiembrosAntiguos(Sesiones[b + m], viejo[l]), tipo))
+            continue;
           tomado[static_cast<size_t>(m)] = true;
           for (int p = 0; p < Sesiones[b + m].NumPartes && i < k; ++p, ++i) {
             nuevos[static_cast<size_t>(i)] = b + i;
@@ -286,10 +287,10 @@ int EmparejarAnilloAntiguo(const TSesion* viejo, std::vector<int>& nuevos, std::
         nuevos[static_cast<size_t>(l)] = b + l;
         posiciones[static_cast<size_t>(l)] = Hueco(x) ? -1 : real++;
         if (Hueco(x)) continue;
-        bool igualATodos = true;
-        for (int j = 0; j < n && igualATodos; ++j)
-          igualATodos = CompararMiembrosAntiguos(x, viejo[j]) == 15;
-        if (igualATodos) valido = false;
+        // A real member that matches no old record rejects the ring.
+        bool alguno = false;
+        for (int j = 0; j < n && !alguno; ++j) alguno = Cumple(CompararMiembrosAntiguos(x, viejo[j]), tipo);
+        if (!alguno) valido = false;
       }
     }
     if (valido) {

@@ -36,8 +36,9 @@ int CompararMiembros(const TSesion& nuevo, const TSesion& viejo);
 // NConFlex must agree.
 int CompararMiembrosSeparados(const TSesion& nuevo, const TSesion& viejo);
 // For documents whose multi-hour sessions were one record: 1 for two
-// placeholders; the new NumPartes x Longitud must differ from the old
-// Longitud instead of Ordinal, Longitud and Marco agreeing.
+// placeholders; the new NumPartes x Longitud must equal the old record's
+// Longitud (the whole session) instead of Ordinal, Longitud and Marco
+// agreeing.
 int CompararMiembrosAntiguos(const TSesion& nuevo, const TSesion& viejo);
 
 // Finds a new unplaced ring (in Sesiones) to take over the placement of the

@@ -117,3 +117,27 @@ TEST(RingCompareTest, SplitOldRingsMatchConsecutiveNewSessions) {
   EXPECT_EQ(mat[0], nuevos[0]);
   EXPECT_EQ(mat[0] + 1, nuevos[1]);
 }
+
+TEST(RingCompareTest, OldDocumentsMatchAMultiHourRecordToTheWholeNewRing) {
+  testsupport::TinySchool t = testsupport::BuildTinySchool();
+  std::vector<int> cie = testsupport::AddLineSessions(t.lineas[3]);  // "21": a ring of two, then one
+  // The old document held the two-hour session as one record of four cells.
+  TSesion viejo = Sesiones[cie[0]];
+  viejo.Longitud = 4;
+  viejo.NumPartes = 1;
+  viejo.Siguiente = 0;
+  std::vector<int> nuevos, posiciones;
+  int n = 1;
+  EXPECT_EQ(1, EmparejarAnillo(&viejo, nuevos, posiciones, 1, n, true));
+  EXPECT_EQ(2, n) << "the new ring's size";
+  EXPECT_EQ(cie[0], nuevos[0]);
+  EXPECT_EQ(cie[0] + 1, nuevos[1]);
+  EXPECT_EQ(0, posiciones[0]);
+  EXPECT_EQ(0, posiciones[1]);
+  // The one-hour record matches the one-member ring.
+  viejo.Longitud = 2;
+  n = 1;
+  EXPECT_EQ(1, EmparejarAnillo(&viejo, nuevos, posiciones, 1, n, true));
+  EXPECT_EQ(1, n);
+  EXPECT_EQ(cie[1], nuevos[0]);
+}
