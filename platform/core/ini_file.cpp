@@ -1,6 +1,7 @@
 #include "platform/core/ini_file.h"
 
 #include <cstdlib>
+#include <unordered_map>
 #include <sys/stat.h>
 
 #include "platform/core/files.h"
@@ -19,21 +20,37 @@ bool sameNoCase(const std::string& a, const std::string& b) {
   return sameNameNoCase(a, b);
 }
 
+// Writes made by this process, per path: a reader on the same path notices
+// them for certain, whatever the file system's clock shows.
+std::unordered_map<std::string, int64_t>& writeCounts() {
+  static std::unordered_map<std::string, int64_t> counts;
+  return counts;
+}
+
 }  // namespace
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {}
 
 void IniFile::refresh() const {
+  // File times move in coarse steps, so two quick writes of the same size
+  // can share one; every write of ours renames a new file into place, which
+  // gives a new inode, so the inode tells them apart.
   struct stat st {};
-  int64_t time = -1, size = -1;
+  int64_t time = -1, size = -1, inode = -1;
   if (::stat(path_.c_str(), &st) == 0) {
     time = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     size = st.st_size;
+    inode = static_cast<int64_t>(st.st_ino);
   }
-  if (loaded_ && time == stampTime_ && size == stampSize_) return;
+  const int64_t writes = writeCounts()[path_];
+  if (loaded_ && time == stampTime_ && size == stampSize_ && inode == stampInode_ &&
+      writes == stampWrites_)
+    return;
   loaded_ = true;
+  stampWrites_ = writes;
   stampTime_ = time;
   stampSize_ = size;
+  stampInode_ = inode;
   lines_.clear();
   auto content = time < 0 ? std::nullopt : readWholeFile(path_);
   if (!content) return;
@@ -238,6 +255,7 @@ bool IniFile::save() {
     return false;
   }
   lastError_.clear();
+  ++writeCounts()[path_];
   loaded_ = false;  // read the stamp of the new file on the next access
   return true;
 }

@@ -66,6 +66,8 @@ class IniFile {
   mutable bool loaded_ = false;
   mutable int64_t stampTime_ = -1;
   mutable int64_t stampSize_ = -1;
+  mutable int64_t stampInode_ = -1;
+  mutable int64_t stampWrites_ = -1;
   mutable bool crlf_ = true;
   std::string lastError_;
 };
