@@ -133,7 +133,7 @@ int SiguienteDistribucion(int k) {
   // from its stored position; the first rotation that moves a row by less
   // than the width ends the search.
   const int m = std::min(cx->Filas - 1, NumPosicionesDistribucion - 1);
-  int p[NumPosicionesDistribucion];
+  int p[NumPosicionesDistribucion + 1] = {};
   std::copy(std::begin(PosicionesDistribucion), std::end(PosicionesDistribucion), p);
   ConflictosConexion conflictos(k);
   int s = 0;

@@ -59,44 +59,63 @@ std::string Texto(const char (&campo)[N]) {
   return std::string(campo, strnlen(campo, N));
 }
 
-// BuscarPorAbrev over one resource table, remembering the answer for each
-// text: the lines name few distinct abbreviations, and each lookup scans
-// the table.
+// The lookups of BuscarPorAbrev and BuscarNombreAsig with the tables indexed
+// once per run: the first record of each abbreviation answers at once, and
+// only a text that names no record (a wildcard pattern, a typing error)
+// goes to the lookup itself, once per text.
+class IndiceAbreviaturas {
+ public:
+  template <typename T>
+  IndiceAbreviaturas(const T* tabla, int cuenta, int capacidad) {
+    const int n = std::clamp(cuenta, 0, capacidad);
+    primeros_.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      std::string abrev = Texto(tabla[i].ABREV);
+      if (!abrev.empty()) primeros_.try_emplace(std::move(abrev), tabla[i].Id);
+    }
+  }
+  // The index for abrev; otra answers for a text that no record holds.
+  template <typename Otra>
+  int Buscar(const std::string& abrev, Otra&& otra) {
+    if (abrev.empty()) return SinValor;
+    if (auto it = primeros_.find(abrev); it != primeros_.end()) return it->second;
+    auto [it, nuevo] = otros_.try_emplace(abrev, SinValor);
+    if (nuevo) it->second = otra(abrev.c_str());
+    return it->second;
+  }
+
+ private:
+  std::unordered_map<std::string, int> primeros_;
+  std::unordered_map<std::string, int> otros_;
+};
+
 class BuscadorRecurso {
  public:
-  BuscadorRecurso(const TRecurso* tabla, int* cuenta) : tabla_(tabla), cuenta_(cuenta) {}
+  BuscadorRecurso(const TRecurso* tabla, int* cuenta)
+      : tabla_(tabla), cuenta_(cuenta), indice_(tabla, *cuenta, MaxProfesores) {}
   int Buscar(const std::string& abrev) {
-    if (abrev.empty()) return SinValor;
-    auto [it, nuevo] = memoria_.try_emplace(abrev, SinValor);
-    if (nuevo) {
+    return indice_.Buscar(abrev, [this](const char* texto) {
       NumTablaBusqueda = cuenta_;
-      it->second = BuscarPorAbrev(tabla_, abrev.c_str(), -1);
+      int resultado = BuscarPorAbrev(tabla_, texto, -1);
       NumTablaBusqueda = nullptr;
-    }
-    return it->second;
+      return resultado;
+    });
   }
 
  private:
   const TRecurso* tabla_;
   int* cuenta_;
-  std::unordered_map<std::string, int> memoria_;
+  IndiceAbreviaturas indice_;
 };
 
 // Step: the subject, group, teacher and room indices from the texts, and the
 // switches they set.
 void ResolverIndices() {
-  std::unordered_map<std::string, int> nombres;
+  IndiceAbreviaturas nombres(NombresAsig, NumNombresAsig, MaxNombresAsig);
   BuscadorRecurso grupos(Grupos, &NumGrupos), profesores(Profesores, &NumProfesores), aulas(Aulas, &NumAulas);
   for (int i = 0; i < NumLineas(); ++i) {
     TLineaAsig& l = LineasAsig[i];
-    const std::string asig = Texto(l.ASIG);
-    if (asig.empty()) {
-      l.IndNombreAsig = SinValor;
-    } else {
-      auto [it, nuevo] = nombres.try_emplace(asig, SinValor);
-      if (nuevo) it->second = BuscarNombreAsig(asig.c_str(), -1);
-      l.IndNombreAsig = it->second;
-    }
+    l.IndNombreAsig = nombres.Buscar(Texto(l.ASIG), [](const char*) { return SinValor; });
     l.IndGrupo = grupos.Buscar(Texto(l.GRUP));
     l.IndProfesor = profesores.Buscar(Texto(l.PROF));
     int conAula = 0;

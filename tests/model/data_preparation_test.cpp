@@ -137,6 +137,15 @@ TEST_F(DataPreparationTest, RoomsTeachersAndTheirSwitches) {
   EXPECT_EQ(1, AulasAlternativas);
   EXPECT_EQ(1, AulaIndeterminada);
   EXPECT_EQ(0, ProfIndeterminado);
+
+  // A pattern names no teacher in particular; of two rooms with one
+  // abbreviation the first answers.
+  std::strcpy(LineasAsig[l2].PROF, "PR*");
+  testsupport::AddRoom("A1");
+  ASSERT_EQ(1, PrepararDatos());
+  EXPECT_EQ(Variable, LineasAsig[l2].IndProfesor);
+  EXPECT_EQ(0, LineasAsig[l2].IndAula);
+  EXPECT_EQ(1, ProfIndeterminado);
 }
 
 TEST_F(DataPreparationTest, PatternsAreParsedWithinTheirArrays) {

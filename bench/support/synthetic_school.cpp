@@ -1,0 +1,248 @@
+#include "support/synthetic_school.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "model/records.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+
+namespace benchsupport {
+
+using namespace model;
+
+namespace {
+
+void CopyText(char* destino, size_t ancho, const std::string& texto) {
+  std::memset(destino, 0, ancho);
+  std::memcpy(destino, texto.data(), std::min(texto.size(), ancho - 1));
+}
+template <size_t N>
+void CopyText(char (&destino)[N], const std::string& texto) {
+  CopyText(destino, N, texto);
+}
+
+std::string Nombre(const char* prefijo, int n) {
+  char texto[16];
+  std::snprintf(texto, sizeof texto, "%s%03d", prefijo, n);
+  return texto;
+}
+
+// Session patterns for 1 to 3 weekly hours.
+const char* Patron(int horas, bool alterno) {
+  switch (horas) {
+    case 1: return "1";
+    case 2: return alterno ? "2" : "11";
+    default: return alterno ? "21" : "111";
+  }
+}
+
+class Constructor {
+ public:
+  explicit Constructor(const SyntheticSchoolSpec& spec) : spec_(spec), azar_(spec.semilla) {}
+
+  SyntheticSchool Construir() {
+    for (int a = 0; a < NumAsignaturas; ++a) {
+      TNombreAsig& n = NombresAsig[NumNombresAsig];
+      n.Id = NumNombresAsig++;
+      CopyText(n.ABREV, Nombre("S", a));
+      CopyText(n.ABREV8, Nombre("S", a));
+      CopyText(n.NOMBRE, Nombre("Asignatura ", a));
+      n.POND = 1;
+      n.COLORFONDO = ObtenerColorConexion(a);
+      n.ESTILOFOND = 5;
+    }
+
+    const int normales = std::max(0, spec_.conexiones - spec_.flexibles);
+    for (int c = 1; c <= spec_.conexiones && NumLineasAsig < spec_.lineas; ++c) {
+      if (c <= normales)
+        ConexionNormal(c);
+      else
+        ConexionFlexible(c);
+    }
+    while (NumLineasAsig < spec_.lineas && NumLineasAsig < MaxLineasAsig) LineaSuelta();
+
+    escuela_.grupos = NumGrupos;
+    escuela_.profesores = NumProfesores;
+    escuela_.aulas = NumAulas;
+    escuela_.asignaturas = NumNombresAsig;
+    return escuela_;
+  }
+
+ private:
+  static constexpr int NumAsignaturas = 40;
+  static constexpr int NumAulasEspeciales = 12;
+
+  int Semana() const { return spec_.dias * spec_.horas; }
+
+  int NuevoRecurso(TRecurso* tabla, int& cuenta, int* filas, const std::string& abrev) {
+    int i = cuenta++;
+    TRecurso& r = tabla[i];
+    r.Id = i;
+    r.N = i + 1;
+    filas[i] = r.N;
+    CopyText(r.ABREV, abrev);
+    CopyText(r.NOMBRE, abrev);
+    return i;
+  }
+
+  int NuevoGrupo() {
+    int g = NuevoRecurso(Grupos, NumGrupos, FilaGrupo, Nombre("G", NumGrupos));
+    TRecurso& grupo = Grupos[g];
+    std::memset(grupo.NOMBRE, 0, sizeof grupo.NOMBRE);
+    CopyText(NivelGrupo(grupo), LongNivelGrupo, "ESO");
+    CopyText(CursoGrupo(grupo), LongCursoGrupo, std::to_string(g % 4 + 1));
+    CopyText(LetraGrupo(grupo), LongLetraGrupo, std::string(1, static_cast<char>('A' + g / 4 % 26)));
+    grupo.MAXALUM = 30;
+    horasGrupo_.push_back(0);
+    aulaGrupo_.push_back(NuevaAula());
+    return g;
+  }
+
+  int NuevoProfesor() {
+    int p = NuevoRecurso(Profesores, NumProfesores, FilaProfesor, Nombre("P", NumProfesores));
+    Profesores[p].MAXHDIA = MaxHorasDia;
+    Profesores[p].MINHDIA = MinHorasDia;
+    horasProfesor_.push_back(0);
+    return p;
+  }
+
+  int NuevaAula() {
+    int a = NuevoRecurso(Aulas, NumAulas, FilaAula, Nombre("A", NumAulas));
+    Aulas[a].MAXALUM = 30;
+    horasAula_.push_back(0);
+    return a;
+  }
+
+  // A group with room for h more hours, other than those in evitar; the
+  // groups are filled in turn, and a new one opens when none has room.
+  int Grupo(int h, const std::vector<int>& evitar) {
+    for (int intento = 0; intento < NumGrupos; ++intento) {
+      int g = (cursorGrupo_ + intento) % NumGrupos;
+      if (horasGrupo_[g] + h <= spec_.horasGrupo && std::find(evitar.begin(), evitar.end(), g) == evitar.end()) {
+        cursorGrupo_ = g;
+        return g;
+      }
+    }
+    cursorGrupo_ = NuevoGrupo();
+    return cursorGrupo_;
+  }
+
+  // A teacher with room for h more hours, tried at random among the
+  // existing ones; a new one when a few tries fail.
+  int Profesor(int h, const std::vector<int>& evitar) {
+    for (int intento = 0; intento < 8 && NumProfesores > 0; ++intento) {
+      int p = std::uniform_int_distribution<int>(0, NumProfesores - 1)(azar_);
+      if (horasProfesor_[p] + h <= spec_.horasProfesor && std::find(evitar.begin(), evitar.end(), p) == evitar.end())
+        return p;
+    }
+    return NuevoProfesor();
+  }
+
+  // A special room (laboratories, gyms) with room for h more hours.
+  int AulaEspecial(int h) {
+    while (static_cast<int>(especiales_.size()) < NumAulasEspeciales) especiales_.push_back(NuevaAula());
+    for (int intento = 0; intento < NumAulasEspeciales; ++intento) {
+      int a = especiales_[std::uniform_int_distribution<int>(0, NumAulasEspeciales - 1)(azar_)];
+      if (horasAula_[a] + h <= Semana() * 3 / 4) return a;
+    }
+    return -1;
+  }
+
+  int Linea(int asig, int grupo, int profesor, int aula, int horas, const char* sesi) {
+    int i = NumLineasAsig++;
+    TLineaAsig& l = LineasAsig[i];
+    l.Id = i;
+    CopyText(l.ASIG, NombresAsig[asig].ABREV);
+    CopyText(l.GRUP, Grupos[grupo].ABREV);
+    CopyText(l.PROF, Profesores[profesor].ABREV);
+    CopyText(l.AULA[0], Aulas[aula].ABREV);
+    CopyText(l.NHORAS, std::to_string(horas));
+    CopyText(l.SESI, sesi);
+    CopyText(l.TIPO, " ");
+    horasGrupo_[grupo] += horas;
+    horasProfesor_[profesor] += horas;
+    horasAula_[aula] += horas;
+    return i;
+  }
+
+  void LineaSuelta() {
+    int horas = std::discrete_distribution<int>({0, 3, 5, 2})(azar_);
+    int g = Grupo(horas, {});
+    int p = Profesor(horas, {});
+    int aula = aulaGrupo_[g];
+    if (std::uniform_int_distribution<int>(0, 6)(azar_) == 0) {
+      int especial = AulaEspecial(horas);
+      if (especial >= 0) aula = especial;
+    }
+    int asig = std::uniform_int_distribution<int>(0, NumAsignaturas - 1)(azar_);
+    Linea(asig, g, p, aula, horas, Patron(horas, std::uniform_int_distribution<int>(0, 1)(azar_) == 1));
+  }
+
+  // Options taken at the same time by several groups (two weekly hours):
+  // one line per group, each with its own teacher and room.
+  void ConexionNormal(int c) {
+    std::vector<int> grupos, profesores;
+    const int asig = c % NumAsignaturas;
+    for (int j = 0; j < spec_.lineasPorConexion && NumLineasAsig < spec_.lineas; ++j) {
+      int g = Grupo(2, grupos);
+      int p = Profesor(2, profesores);
+      grupos.push_back(g);
+      profesores.push_back(p);
+      int l = Linea(asig, g, p, aulaGrupo_[g], 2, "11");
+      LineasAsig[l].NCON = static_cast<int16_t>(c);
+      CopyText(LineasAsig[l].SESICON, "11");
+      escuela_.lineasConectadas.push_back(l);
+    }
+  }
+
+  // Levels run in parallel, the lines of a level one after the other: each
+  // level is one group, and no teacher appears twice in the connection.
+  void ConexionFlexible(int c) {
+    std::vector<int> grupos, profesores;
+    for (int nivel = 1; nivel <= spec_.nivelesFlexible; ++nivel) {
+      int g = Grupo(spec_.lineasPorNivel, grupos);
+      grupos.push_back(g);
+      for (int j = 0; j < spec_.lineasPorNivel && NumLineasAsig < spec_.lineas; ++j) {
+        int p = Profesor(1, profesores);
+        profesores.push_back(p);
+        int asig = (c + j) % NumAsignaturas;
+        int l = Linea(asig, g, p, aulaGrupo_[g], 1, "1");
+        LineasAsig[l].NCONFLEX = static_cast<int16_t>(c);
+        LineasAsig[l].NIVELCON = static_cast<int16_t>(nivel);
+        CopyText(LineasAsig[l].SESICON, "1");
+        escuela_.lineasConectadas.push_back(l);
+      }
+    }
+  }
+
+  const SyntheticSchoolSpec& spec_;
+  std::mt19937 azar_;
+  SyntheticSchool escuela_;
+  std::vector<int> horasGrupo_, horasProfesor_, horasAula_, aulaGrupo_, especiales_;
+  int cursorGrupo_ = 0;
+};
+
+}  // namespace
+
+SyntheticSchool BuildSyntheticSchool(const SyntheticSchoolSpec& spec) {
+  if (!Sesiones) {
+    if (!CrearTablas()) return {};
+  } else {
+    FijarRejillaPorDefecto();
+    VaciarDatos();
+  }
+  VaciarSolucion(1);
+  NumDias = std::clamp(spec.dias, 1, 7);
+  NumHoras = std::clamp(spec.horas, 1, 20);
+  MediasHoras = 0;
+  DosMarcos = 0;
+  CalcularTramos();
+  HaySolucion = 0;
+  return Constructor(spec).Construir();
+}
+
+}  // namespace benchsupport

@@ -1,0 +1,40 @@
+#pragma once
+// A synthetic school of any size in the model's tables, for benchmarks.
+//
+// The school is written as a user would type it (abbreviations, hour texts,
+// session patterns, connection numbers); indices and every derived record
+// are left to data preparation. The same spec and seed always give the same
+// school. Each group's week, each teacher's load and each room stay within
+// the time grid, and the lines of one connection never share a teacher or a
+// room, so that the school can also be generated.
+
+#include <vector>
+
+namespace benchsupport {
+
+struct SyntheticSchoolSpec {
+  int dias = 5;
+  int horas = 7;
+  int lineas = 2000;           // subject lines in all, connected ones included
+  int conexiones = 50;         // connection numbers 1..conexiones
+  int flexibles = 10;          // how many of them are flexible (the last ones)
+  int lineasPorConexion = 4;   // lines of a normal connection
+  int nivelesFlexible = 2;     // levels of a flexible connection
+  int lineasPorNivel = 3;      // lines of each level
+  int horasGrupo = 28;         // weekly hours of a group at most
+  int horasProfesor = 20;      // weekly hours of a teacher at most
+  unsigned semilla = 1;
+};
+
+struct SyntheticSchool {
+  int grupos = 0;
+  int profesores = 0;
+  int aulas = 0;
+  int asignaturas = 0;
+  std::vector<int> lineasConectadas;  // the lines of every connection, in order
+};
+
+// Allocates the tables on first use, empties them and builds the school.
+SyntheticSchool BuildSyntheticSchool(const SyntheticSchoolSpec& spec = {});
+
+}  // namespace benchsupport
