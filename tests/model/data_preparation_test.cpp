@@ -303,3 +303,25 @@ TEST_F(DataPreparationTest, SlotOverlapsInWholeHourMode) {
   EXPECT_EQ(0, SolapeFranjas[0][1][2][6]);
   EXPECT_EQ(1, SolapeFranjas[1][0][6][2]);
 }
+
+TEST_F(DataPreparationTest, FeaturesSchoolVariantsSetFramesAndHalfHours) {
+  auto dos = testsupport::BuildFeaturesSchool(testsupport::FeaturesVariant::TwoFrames);
+  FranjasMarco[1][16].MinutoInicio = 0;
+  ASSERT_EQ(1, PrepararDatos());
+  EXPECT_EQ(0, LineasAux[dos.lineasConexion[0]].Marco);  // REL 1A
+  EXPECT_EQ(1, LineasAux[dos.lineasConexion[1]].Marco);  // ETI 1B
+  EXPECT_EQ(1, MarcoEnUso[0]);
+  EXPECT_EQ(1, MarcoEnUso[1]);
+  EXPECT_EQ(510, FranjasMarco[1][16].MinutoInicio);  // "08:30"
+
+  auto medias = testsupport::BuildFeaturesSchool(testsupport::FeaturesVariant::HalfHours);
+  ASSERT_EQ(1, PrepararDatos());
+  const TLineaAux& tut = LineasAux[medias.lineasMedias[1]];  // SESI "11½"
+  ASSERT_EQ(2, tut.NumSesi);
+  EXPECT_EQ(2, tut.LongSesi[0]);
+  EXPECT_EQ(3, tut.LongSesi[1]);
+  EXPECT_EQ(60, Conexiones[medias.conexionNormal].Columnas);
+  // REL "11" takes two one-hour sessions of two half-hour cells each.
+  EXPECT_EQ("RRRR.", testsupport::ConnectionRow(medias.conexionNormal, 0, 5, {{medias.lineasConexion[0], 'R'}}));
+  EXPECT_EQ(0, LineasAux[medias.lineasConexion[0]].Marco);
+}
