@@ -5,6 +5,8 @@
 #include <QProgressBar>
 #include <QStatusBar>
 
+#include "database/core/error_table.h"
+#include "database/core/working_tables.h"
 #include "platform/core/ui_services.h"
 #include "platform/qt_ui_services.h"
 #include "shell/core/translation.h"
@@ -48,6 +50,12 @@ TMainForm::~TMainForm() {
   delete ui_;
   CerrarArchivoIdioma();
 }
+
+void TMainForm::CrearTablasTrabajo() { database::CrearTablasTrabajo(); }
+
+void TMainForm::CrearTablaAsig() { database::CrearTablaAsig(); }
+
+void TMainForm::VaciarErrores() { database::VaciarErrores(); }
 
 QLabel* TMainForm::PanelEstado(int panel) const {
   return panel >= 0 && panel < panelesEstado_.size() ? panelesEstado_[panel] : nullptr;

@@ -23,6 +23,11 @@ class TMainForm : public QMainWindow {
   static void TraducirFormulario(QWidget* formulario);
   static void MemoriaInsuficiente(const char* donde);
 
+  // Working tables (database/core/working_tables.h, database/core/error_table.h).
+  void CrearTablasTrabajo();
+  void CrearTablaAsig();
+  void VaciarErrores();
+
   QLabel* PanelEstado(int panel) const;
   QProgressBar* OvcMeter1 = nullptr;
 

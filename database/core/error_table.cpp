@@ -1,0 +1,38 @@
+#include "database/core/error_table.h"
+
+#include "database/core/data_module_core.h"
+#include "shell/core/translation.h"
+
+namespace database {
+
+int HayErrores = 0;
+int HayErroresAsig = 0;
+
+void AnadirError(const std::string& texto, const std::string& tabla, int linea, int item) {
+  if (ModuloDatos) {
+    platform::DbfCursor& t = ModuloDatos->TablaErrores;
+    if (!t.isOpen()) t.open();
+    t.append();
+    t.setText("TABLA", tabla);
+    t.setInt("LINEA", linea);
+    t.setInt("ITEM", item);
+    t.setText("TEXTO", texto);
+    t.post();
+  }
+  if (linea >= 0) HayErrores = 1;
+  if (tabla == "ASIG" && texto != shell::TraducirTexto("SErrAsig", "EN ASIGNATURAS"))
+    HayErroresAsig = 1;
+}
+
+void VaciarErrores() {
+  if (ModuloDatos) {
+    platform::DbfCursor& t = ModuloDatos->TablaErrores;
+    t.close();
+    ModuloDatos->VaciarTabla(t);
+    t.open();
+    t.append();
+  }
+  HayErrores = 0;
+}
+
+}  // namespace database

@@ -1,0 +1,64 @@
+#pragma once
+// Re-creation of the working tables in the start folder. The timetable
+// document is their only persistent store: every time the document in
+// memory is replaced, every working table is thrown away and created again,
+// empty, with the layout of working_schemas.h, and the data-entry frame
+// refills them from memory.
+//
+// A table is never left half-written: each new table is written under a
+// staging name and renamed over the old one, so a failed creation (disk
+// full, no permission) keeps the previous file. Failures are
+// platform::DbfError exceptions naming the table; the tables of earlier
+// steps stay re-created and later ones keep their previous files.
+
+#include <string>
+#include <vector>
+
+#include "database/core/working_schemas.h"
+
+namespace database {
+
+// One step of the re-creation, in order.
+struct TPasoCreacion {
+  const char* base;    // base name of the files deleted first ("nomasg")
+  const char* nombre;  // table name given at creation ("NomAsg.dbf")
+  // Temp twin of the table created just before (asigtemp, proftemp, ...).
+  bool copiaTemp = false;
+  TEsquemaTabla (*esquema)() = nullptr;  // null for a Temp twin
+};
+// The 29 table steps of CrearTablasTrabajo, in the order of creation.
+const std::vector<TPasoCreacion>& PasosCreacion();
+
+// Closes every table of the data module (when there is one), re-creates
+// every working table empty, makes the Temp twins through the exchange
+// folder and prepares the Import folder. Tables it does not name
+// (confgen.DBF, NivCur.DBF, the template and department tables) are left
+// alone.
+void CrearTablasTrabajo();
+
+// Deletes and re-creates the subject-line table asig alone. The caller
+// closes the data module's tables on that file first and reopens them after.
+void CrearTablaAsig();
+
+// Re-creates one table in folder under the given name with the schema.
+void RecrearTabla(const std::string& carpeta, const std::string& nombre,
+                  const TEsquemaTabla& esquema);
+
+// Makes the Temp twin of base (asig, prof, grup, aula) through the exchange
+// folder, which must exist: an empty table <base>temp.dbf with the fields and
+// tags of <base>.dbf.
+void HacerCopiaTemp(const std::string& base, const std::string& nombreTabla,
+                    const std::string& nombreTemp);
+
+// The Import folder: seeded with copies of nomasg, prof, grup, aula and asig
+// where they are missing; its table Asig is re-created in the older exchange
+// layout unless it has the field TIPOCON.
+void PrepararCarpetaImport();
+
+// Makes the file destino an exact copy of origen (the destination first).
+// The copy is written whole to a temporary file and renamed over destino, so
+// a failed copy leaves destino as it was. Returns 1 on success, 0 when
+// origen cannot be read or destino cannot be written.
+int CopiarArchivo(const char* destino, const char* origen);
+
+}  // namespace database

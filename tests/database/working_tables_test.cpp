@@ -1,0 +1,405 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "database/core/data_module_core.h"
+#include "database/core/working_tables.h"
+#include "platform/core/dbf_cursor.h"
+#include "platform/core/folders.h"
+#include "support/temp_folder.h"
+
+using namespace database;
+using platform::DbfCursor;
+using platform::DbfDatabase;
+using platform::DbfError;
+using testsupport::TempStartFolder;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The expected layouts, written down from the table definitions. Fields:
+// NAME:Cn text of width n, NAME:S small integer, NAME:I integer, NAME:F
+// float, NAME:L logical. Tags: NAME ascending on that field, -NAME
+// descending, TAG=A+B an expression tag.
+struct Esperado {
+  const char* archivo;  // file name as created in its folder
+  std::string campos;
+  std::string tags;
+};
+
+std::string Triples() {
+  std::string s;
+  for (int k = 1; k <= 10; ++k) {
+    const std::string n = std::to_string(k);
+    s += " PR" + n + ":C10 NGR" + n + ":C2 GR" + n + ":C20";
+  }
+  return s;
+}
+
+std::string Pares() {
+  std::string s;
+  for (int k = 1; k <= 10; ++k) {
+    const std::string n = std::to_string(k);
+    s += " PR" + n + ":C10 NGR" + n + ":C2";
+  }
+  return s;
+}
+
+// The 140 day-and-hour columns and the 40 sortable ones.
+std::string ColumnasDias() {
+  std::string s;
+  for (char d : std::string("LMXJVSD"))
+    for (int h = 1; h <= 20; ++h) s += std::string(" ") + d + std::to_string(h) + ":C1";
+  return s;
+}
+std::string TagsDias() {
+  std::string s;
+  for (char d : std::string("LMXJV"))
+    for (int h = 1; h <= 8; ++h) s += std::string(" -") + d + std::to_string(h);
+  return s;
+}
+
+const std::string kAsigCampos =
+    "N:S N2:S ID:S ASIG:C10 GRUP:C10 PROF:C10 AULA0:C10 AULA1:C10 AULA2:C10 AULA3:C10 "
+    "AULA4:C10 ACTIV:C10 NALUM:C4 NHORAS:C3 SESI:C28 TIPO:C1 NCON:C3 SESICON:C28 "
+    "NCONFLEX:C3 NIVELCON:C2 EDIFICIO:C1 PREF:C80 PROFN:S GRUPN:S AULAN:S CUAD1:C200 "
+    "CUAD2:C200";
+const std::string kAsigTags =
+    "N N2 ID ASIG GRUP PROF AULA0 AULA1 AULA2 AULA3 AULA4 ACTIV NCON NCONFLEX NIVELCON "
+    "EDIFICIO PROFN GRUPN AULAN";
+const std::string kProfCampos =
+    "N:S ID:S NOMBRE:C80 ABREV:C10 MAXHDIA:S MINHDIA:S DEPART:C40 PREF:C80 CUAD1:C200 "
+    "CUAD2:C200";
+const std::string kProfTags = "N NOMBRE ABREV DEPART";
+const std::string kGrupCampos =
+    "N:S ID:S ABREV:C10 TURNO:C1 NIVEL:C5 CURSO:C3 GRUPO:C1 MAXALUM:S DESCRIP:C80 TUTOR:C10 "
+    "PREF:C80 CUAD1:C200 CUAD2:C200 BANDAH:C1";
+const std::string kGrupTags = "N ABREV TNCG=TURNO+NIVEL+CURSO+GRUPO";
+const std::string kAulaCampos =
+    "N:S ID:S ABREV:C10 NOMBRE:C80 MAXALUM:S EDIFICIO:C1 PREF:C80 CUAD1:C200 CUAD2:C200";
+const std::string kAulaTags = "N ABREV NOMBRE EDIFICIO";
+const std::string kListaCampos =
+    "POSICION:S NUM:S ASIG:C10 ASIGL:C10 PROF:C10 PROFR:C10 GRUP:C10 GRUPR:C10 AULA:C10 "
+    "AULAR:C10 SESION:C3 TIPO:C1 CON:C3 CONFLEX:C3 NIVELCON:C2 DIAHORA:C15";
+const std::string kListaTags =
+    "POSICION NUM ASIG ASIGL PROF PROFR GRUP GRUPR AULA AULAR SESION TIPO CON NIVELCON CONFLEX "
+    "DIAHORA";
+
+const std::vector<Esperado>& TablasEsperadas() {
+  static const std::vector<Esperado> t = {
+      {"NomAsg.dbf",
+       "N:S N2:S ID:S ABREV:C10 ABREV8:C10 NOMBRE:C80 POND:S ACTIV:S DENIVEL:C5 DECURSO:C3 "
+       "COLORFUENT:C10 COLORFONDO:C10 ESTILOFOND:S",
+       "N N2 ABREV ABREV8 NOMBRE DENIVEL DECURSO POND ACTIV"},
+      {"Asig.dbf", kAsigCampos, kAsigTags},
+      {"asigtemp.dbf", kAsigCampos, kAsigTags},
+      {"Prof.dbf", kProfCampos, kProfTags},
+      {"proftemp.dbf", kProfCampos, kProfTags},
+      {"Grup.dbf", kGrupCampos, kGrupTags},
+      {"gruptemp.dbf", kGrupCampos, kGrupTags},
+      {"Aula.dbf", kAulaCampos, kAulaTags},
+      {"aulatemp.dbf", kAulaCampos, kAulaTags},
+      {"stocup.dbf", "N:S ID:S OCUP:C4 ABREV:C10 NOMBRE:C80", "N ABREV NOMBRE OCUP"},
+      {"Conex.dbf", "ABREV:C4 COLORFUENT:C10 COLORFONDO:C10 ESTILOFOND:S", "ABREV"},
+      {"Errores.dbf", "TEXTO:C100 TABLA:C20 LINEA:S ITEM:S", ""},
+      {"Asigprof.dbf", "N:S N2:S ID:S ASIG:C10 NIVEL:C5 CURSO:C3" + Pares(),
+       "N N2 ASIG NIVEL CURSO"},
+      {"Soluc.dbf",
+       "ASIG:C10 PROF:C10 CODGRUPO:C10 TURNO:C1 NIVEL:C5 CURSO:C3 GRUPO:C1 AULA:C10 TAREA:C10 "
+       "DIA:S HORA:F SESIONES:F NALUM:C4 MARCO:C1",
+       "ASIG PROF"},
+      {"SinColoc.dbf", kListaCampos, kListaTags},
+      {"Coloc.dbf", kListaCampos, kListaTags},
+      {"Fijas.dbf", kListaCampos, kListaTags},
+      {"Marcadas.dbf", kListaCampos, kListaTags},
+      {"Reasig.dbf", kListaCampos, kListaTags},
+      {"noprohib.dbf", kListaCampos, kListaTags},
+      {"noprefer.dbf", kListaCampos, kListaTags},
+      {"noalter.dbf", kListaCampos, kListaTags},
+      {"infoprof.dbf",
+       "NUM:S PROF:C10 NOMPROF:C80 PUESTAS:F SINPONER:F HUECOS:F PERMANEN:F HDISPEXT:F "
+       "MAXMIN:C10",
+       "NUM PROF NOMPROF -PUESTAS -SINPONER -HUECOS -PERMANEN -HDISPEXT -MAXMIN"},
+      {"profdisp.dbf", "NUM:S PROF:C10 NOMPROF:C80" + ColumnasDias(), "NUM PROF NOMPROF" + TagsDias()},
+      {"aulasdisp.dbf", "NUM:S AULA:C10 NOMAULA:C80" + ColumnasDias(),
+       "NUM AULA NOMAULA" + TagsDias()},
+      {"Textocel.dbf", "TEXTO:C25", "TEXTO"},
+      {"Depart.dbf", "DEP:C40 NPROFES:S THORAS:F CLAVE:C20", "DEP"},
+      {"AsigDepart.dbf",
+       "N:S N2:S ID:S DEPART:C40 MARCA:L ASIG:C10 NIVEL:C5 CURSO:C3 NHORAS:C3 SESI:C28 TIPO:C1 "
+       "NGRUPOS:S THORAS:F GRUPOS:C40 PROFINDET:L" + Triples(),
+       "N N2 DEPART ASIG NIVEL CURSO"},
+      {"inciden.dbf", "NASIG:I TEXTO:C200", "NASIG"},
+  };
+  return t;
+}
+
+const Esperado kAsigImport = {
+    "Asig.dbf",
+    "N:S ASIG:C10 GRUP:C10 PROF:C10 AULA:C10 NALUM:C4 NHORAS:C3 SESI:C28 TIPO:C1 NCON:C3 "
+    "SESICON:C28 TIPOCON:C1 NIVELCON:C2 EDIFICIO:C1 PREF:C80",
+    "N ASIG GRUP PROF AULA NCON EDIFICIO"};
+
+std::vector<std::string> Palabras(const std::string& s) {
+  std::istringstream in(s);
+  std::vector<std::string> v;
+  for (std::string w; in >> w;) v.push_back(w);
+  return v;
+}
+
+// Checks one table of folder against its expected layout: the file under
+// its exact name, the fields, the tags and no rows.
+void ComprobarTabla(const std::string& carpeta, const Esperado& e) {
+  SCOPED_TRACE(e.archivo);
+  ASSERT_TRUE(fs::exists(fs::path(carpeta) / e.archivo)) << "missing " << e.archivo;
+  DbfDatabase db(carpeta);
+  const platform::DbfStructure s = db.structure(e.archivo);
+
+  const std::vector<std::string> campos = Palabras(e.campos);
+  ASSERT_EQ(s.fieldCount(), static_cast<int>(campos.size()));
+  for (size_t i = 0; i < campos.size(); ++i) {
+    const std::string& c = campos[i];
+    const size_t dos = c.find(':');
+    const platform::DbfField& f = s.fields[i];
+    SCOPED_TRACE(c);
+    EXPECT_EQ(f.name, c.substr(0, dos));
+    const char clase = c[dos + 1];
+    switch (clase) {
+      case 'C':
+        EXPECT_EQ(f.type, 'C');
+        EXPECT_EQ(f.width, std::stoi(c.substr(dos + 2)));
+        break;
+      case 'S':  // holds -32768 .. 32767
+        EXPECT_EQ(f.type, 'N');
+        EXPECT_EQ(f.decimals, 0);
+        EXPECT_GE(f.width, 6);
+        break;
+      case 'I':  // holds any 32-bit value
+        EXPECT_EQ(f.type, 'N');
+        EXPECT_EQ(f.decimals, 0);
+        EXPECT_GE(f.width, 11);
+        break;
+      case 'F':  // half hours and totals
+        EXPECT_TRUE(f.type == 'N' || f.type == 'F');
+        EXPECT_GE(f.decimals, 1);
+        EXPECT_GE(f.width, 6);
+        break;
+      case 'L':
+        EXPECT_EQ(f.type, 'L');
+        break;
+      default:
+        FAIL() << "bad expectation " << c;
+    }
+  }
+
+  const std::vector<std::string> tags = Palabras(e.tags);
+  ASSERT_EQ(s.indexes.size(), tags.size());
+  for (size_t i = 0; i < tags.size(); ++i) {
+    std::string t = tags[i];
+    const platform::DbfIndexDef& d = s.indexes[i];
+    SCOPED_TRACE(t);
+    const bool descendente = t[0] == '-';
+    if (descendente) t = t.substr(1);
+    const size_t igual = t.find('=');
+    if (igual != std::string::npos) {
+      EXPECT_EQ(d.name, t.substr(0, igual));
+      EXPECT_EQ(d.expression, t.substr(igual + 1));
+    } else {
+      EXPECT_EQ(d.name, t);
+      EXPECT_EQ(d.expression, t);
+    }
+    EXPECT_EQ(d.descending, descendente);
+  }
+
+  DbfCursor c(db, e.archivo);
+  c.open();
+  EXPECT_EQ(c.recordCount(), 0);
+}
+
+std::set<std::string> Archivos(const std::string& carpeta) {
+  std::set<std::string> s;
+  for (const auto& e : fs::directory_iterator(carpeta))
+    if (e.is_regular_file()) s.insert(e.path().filename().string());
+  return s;
+}
+
+std::map<std::string, std::string> Contenidos(const TempStartFolder& dir, const std::string& sub = "") {
+  std::map<std::string, std::string> m;
+  for (const std::string& f : Archivos(dir.file(sub))) m[f] = dir.read(sub.empty() ? f : sub + "/" + f);
+  return m;
+}
+
+// A table with one row whose first text field holds texto.
+void TablaConFila(const std::string& carpeta, const std::string& nombre,
+                  std::vector<platform::DbfField> campos, const std::string& texto) {
+  DbfDatabase db(carpeta);
+  db.createTable(nombre, campos);
+  DbfCursor c(db, nombre);
+  c.open();
+  c.append();
+  c.setText(0, texto);
+  ASSERT_TRUE(c.post());
+  c.close();
+}
+
+int Filas(const std::string& carpeta, const std::string& nombre) {
+  DbfDatabase db(carpeta);
+  DbfCursor c(db, nombre);
+  c.open();
+  return c.recordCount();
+}
+
+struct Carpeta {
+  TempStartFolder dir;
+  Carpeta() { fs::create_directories(platform::vtempFolder()); }
+};
+
+}  // namespace
+
+TEST(CrearTablasTrabajo, CreatesEveryTableWithItsLayoutAndLeavesOtherFilesAlone) {
+  Carpeta c;
+  const std::string inicio = c.dir.path();
+  // Files that creation must not touch, and an old subject-name table with a
+  // row and a stray production index, in other spellings.
+  TablaConFila(inicio, "confgen.DBF", {platform::charField("NOMBRE", 20)}, "pesos");
+  TablaConFila(inicio, "NivCur.DBF", {platform::charField("NIVEL", 5)}, "ESO");
+  fs::create_directories(c.dir.file("plantillas/general"));
+  TablaConFila(c.dir.file("plantillas/general"), "NomAsgpl.dbf", {platform::charField("ABREV", 10)},
+               "MAT");
+  TablaConFila(inicio, "nomasg.dbf", {platform::charField("ABREV", 10)}, "viejo");
+  c.dir.write("asig.mdx", "not an index");
+  const auto antes = Contenidos(c.dir);
+
+  CrearTablasTrabajo();
+
+  for (const Esperado& e : TablasEsperadas()) ComprobarTabla(inicio, e);
+  ComprobarTabla(c.dir.file("Import"), kAsigImport);
+
+  std::set<std::string> esperados = {"confgen.DBF", "NivCur.DBF"};
+  for (const Esperado& e : TablasEsperadas()) esperados.insert(e.archivo);
+  EXPECT_EQ(Archivos(inicio), esperados) << "old spellings, index files and staging files go";
+  EXPECT_EQ(Archivos(c.dir.file("Import")),
+            (std::set<std::string>{"NomAsg.dbf", "Prof.dbf", "Grup.dbf", "Aula.dbf", "Asig.dbf"}));
+
+  const auto primera = Contenidos(c.dir);
+  const auto importPrimera = Contenidos(c.dir, "Import");
+  for (const char* n : {"NomAsg.dbf", "Prof.dbf", "Grup.dbf", "Aula.dbf"})
+    EXPECT_EQ(importPrimera.at(n), primera.at(n)) << n << " is an empty copy of the working table";
+
+  CrearTablasTrabajo();
+  EXPECT_EQ(Contenidos(c.dir), primera) << "a second run gives the same files";
+  EXPECT_EQ(Contenidos(c.dir, "Import"), importPrimera);
+  for (const char* n : {"confgen.DBF", "NivCur.DBF"}) EXPECT_EQ(primera.at(n), antes.at(n)) << n;
+  EXPECT_EQ(Filas(c.dir.file("plantillas/general"), "NomAsgpl.dbf"), 1);
+}
+
+TEST(CrearTablasTrabajo, ImportTableAsigIsKeptOnlyWithTipocon) {
+  Carpeta c;
+  const std::string import = c.dir.file("Import");
+  fs::create_directories(import);
+
+  // A table in the older layout keeps its rows, and so do the other copies.
+  TablaConFila(import, "ASIG.DBF",
+               {platform::charField("ASIG", 10), platform::charField("TipoCon", 1)}, "MAT");
+  TablaConFila(import, "prof.dbf", {platform::charField("ABREV", 10)}, "ANA");
+  const auto guardados = Contenidos(c.dir, "Import");
+  CrearTablasTrabajo();
+  EXPECT_EQ(Filas(import, "Asig"), 1);
+  EXPECT_EQ(Contenidos(c.dir, "Import").at("ASIG.DBF"), guardados.at("ASIG.DBF"));
+  EXPECT_EQ(Contenidos(c.dir, "Import").at("prof.dbf"), guardados.at("prof.dbf"));
+
+  // One without TIPOCON comes back empty in the older layout.
+  TablaConFila(import, "ASIG.DBF", {platform::charField("ASIG", 10), platform::charField("TIPO", 1)},
+               "MAT");
+  CrearTablasTrabajo();
+  ComprobarTabla(import, kAsigImport);
+  EXPECT_FALSE(fs::exists(fs::path(import) / "ASIG.DBF"));
+}
+
+TEST(CrearTablasTrabajo, StartFolderNamesCountWithoutRegardToCase) {
+  Carpeta c;
+  TablaConFila(c.dir.path(), "PROF.DBF", {platform::charField("ABREV", 10)}, "ANA");
+  TablaConFila(c.dir.path(), "Otra.dbf", {platform::charField("ABREV", 10)}, "X");
+  PrepararCarpetaImport();
+  EXPECT_EQ(c.dir.read("Import/PROF.DBF"), c.dir.read("PROF.DBF"));
+  EXPECT_FALSE(fs::exists(c.dir.file("Import/Otra.dbf")));
+}
+
+TEST(CrearTablasTrabajo, AFailureStopsAtItsTableAndKeepsThePreviousFiles) {
+  Carpeta c;
+  const std::string inicio = c.dir.path();
+  CrearTablasTrabajo();
+  TablaConFila(inicio, "Grup.dbf", {platform::charField("ABREV", 10)}, "1A");
+  TablaConFila(inicio, "Prof.dbf", {platform::charField("ABREV", 10)}, "ANA");
+  const std::string grup = c.dir.read("Grup.dbf");
+
+  {
+    // A table in use elsewhere ends the run at its step.
+    DbfDatabase db(inicio);
+    DbfCursor abierta(db, "prof");
+    abierta.open();
+    TablaConFila(inicio, "NomAsg.dbf", {platform::charField("ABREV", 10)}, "MAT");
+    EXPECT_THROW(CrearTablasTrabajo(), DbfError);
+  }
+  ComprobarTabla(inicio, TablasEsperadas()[0]);  // earlier steps re-created
+  EXPECT_EQ(Filas(inicio, "Prof.dbf"), 1);
+  EXPECT_EQ(c.dir.read("Grup.dbf"), grup);        // later steps untouched
+
+  // A table that cannot be written keeps the old file whole: here the
+  // staging name is taken by a folder.
+  fs::create_directories(c.dir.file("~Prof.dbf/x"));
+  EXPECT_THROW(CrearTablasTrabajo(), DbfError);
+  EXPECT_EQ(Filas(inicio, "Prof.dbf"), 1);
+  fs::remove_all(c.dir.file("~Prof.dbf"));
+
+  // Without the exchange folder the Temp copies fail and say so.
+  fs::remove_all(platform::vtempFolder());
+  try {
+    CrearTablasTrabajo();
+    FAIL() << "no error without the exchange folder";
+  } catch (const DbfError& e) {
+    EXPECT_NE(std::string(e.what()).find("cannot copy"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(c.dir.read("Grup.dbf"), grup);
+}
+
+TEST(CrearTablasTrabajo, ClosesTheDataModuleTablesAndLeavesThemClosed) {
+  Carpeta c;
+  CrearTablasTrabajo();
+  TModuloDatos modulo;
+  modulo.TablaProf.open();
+  modulo.TablaAsig.open();
+  modulo.TablaAsigEstruct.open();
+  CrearTablasTrabajo();
+  for (DbfCursor* t : modulo.TodasLasTablas()) EXPECT_FALSE(t->isOpen()) << t->tableName();
+}
+
+TEST(CrearTablaAsig, ReplacesOnlyTheSubjectLineTable) {
+  Carpeta c;
+  CrearTablasTrabajo();
+  TablaConFila(c.dir.path(), "Asig.dbf", {platform::charField("ASIG", 10)}, "MAT");
+  TablaConFila(c.dir.path(), "Prof.dbf", {platform::charField("ABREV", 10)}, "ANA");
+  CrearTablaAsig();
+  ComprobarTabla(c.dir.path(), TablasEsperadas()[1]);
+  EXPECT_EQ(Filas(c.dir.path(), "Prof.dbf"), 1);
+}
+
+TEST(CopiarArchivo, CopiesEveryByteAndReportsFailures) {
+  TempStartFolder dir;
+  const std::string bytes("a\r\nb\0\x1a\xff\n", 8);
+  for (const std::string& contenido : {std::string(), bytes, std::string(70000, '\x1a')}) {
+    dir.write("origen.bin", contenido);
+    dir.write("destino.bin", "something longer than the source, to be replaced whole");
+    EXPECT_EQ(CopiarArchivo(dir.file("destino.bin").c_str(), dir.file("origen.bin").c_str()), 1);
+    EXPECT_EQ(dir.read("destino.bin"), contenido);
+  }
+
+  dir.write("destino.bin", "kept");
+  EXPECT_EQ(CopiarArchivo(dir.file("destino.bin").c_str(), dir.file("falta.bin").c_str()), 0);
+  EXPECT_EQ(dir.read("destino.bin"), "kept");
+  EXPECT_EQ(CopiarArchivo(dir.file("no/hay/carpeta.bin").c_str(), dir.file("origen.bin").c_str()), 0);
+}
