@@ -186,6 +186,7 @@ void LiberarTablas() {
   LiberarConexiones(ConexionesCopia);
   Liberar(Conexiones);
   Liberar(ConexionesCopia);
+  Liberar(LineasAux);  // the derived line records that data preparation made
 }
 
 void VaciarDatos() {

@@ -167,7 +167,8 @@ TEST_F(TablesTest, VaciarSolucionResetsSessionsAndKeepsOrFreesTexts) {
 }
 
 TEST_F(TablesTest, VaciarSolucionClearsDerivedLineData) {
-  ASSERT_EQ(nullptr, LineasAux);
+  delete[] LineasAux;  // an earlier test may have prepared data
+  LineasAux = nullptr;
   VaciarLineasAux();  // nothing to clear yet
   LineasAux = new TLineaAux[MaxLineasAsig + RegistrosDeReserva]();
   LineasAux[MaxLineasAsig - 1].NumSesi = 4;
