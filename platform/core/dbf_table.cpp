@@ -599,14 +599,19 @@ void DbfDatabase::createTable(const std::string& tableName, std::vector<DbfField
   image.fields = std::move(fields);
   checkIndexes(image.fields, indexes);
 
-  removeIfPresent(old);
-  removeIfPresent(sibling(old, ".dbt"));
-  removeIfPresent(sibling(old, ".mdx"));
-  DbfTableData::forgetIndexes(old);
   std::string name = tableName;
   if (fileNameOf(name).find('.') == std::string::npos) name += ".dbf";
   const std::string path = joinPath(folder_, name);
+  // The new files replace the old ones only once they are whole: a failed
+  // creation leaves the old table as it was.
   writeTableFiles(path, image);
+  if (old != path) removeIfPresent(old);
+  // The memo file is found without regard to case, so the one just written
+  // may be the old one's name: remove it only when it is not the new table's.
+  const std::string oldMemo = sibling(old, ".dbt");
+  if (image.memoFieldCount() == 0 || oldMemo != sibling(path, ".dbt")) removeIfPresent(oldMemo);
+  removeIfPresent(sibling(old, ".mdx"));
+  DbfTableData::forgetIndexes(old);
   // A table created without tags keeps the implicit one-per-field tags.
   if (!indexes.empty()) DbfTableData::rememberIndexes(path, std::move(indexes));
 }

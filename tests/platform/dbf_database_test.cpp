@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 
 #include "platform/core/dbf_cursor.h"
 #include "support/temp_folder.h"
@@ -140,4 +142,37 @@ TEST(DbfDatabase, TablesOfUnknownTagsOfferOneTagPerField) {
   EXPECT_EQ(c.indexFields(), std::vector<std::string>{"NPROFES"});
   c.setIndexFieldNames("DEP");
   EXPECT_EQ(c.indexName(), "DEP");
+}
+
+TEST(DbfDatabaseCreate, AFailedCreationKeepsTheOldTable) {
+  testsupport::TempStartFolder dir;
+  platform::DbfDatabase db(dir.path());
+  db.createTable("prof", {platform::charField("ABREV", 10)}, {});
+  {
+    platform::DbfCursor c(db, "prof");
+    c.open();
+    c.append();
+    c.setText("ABREV", "ANA");
+    c.post();
+    c.close();
+  }
+  const std::string before = dir.read("prof.dbf");
+  {
+    // A file-size limit makes every write fail, also for root.
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    EXPECT_THROW(db.createTable("prof", {platform::charField("NOMBRE", 30)}, {}), platform::DbfError);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(dir.read("prof.dbf"), before);
+  }
+  // An invalid definition is refused before anything is touched.
+  EXPECT_THROW(db.createTable("prof", {platform::charField("ABREV", 10)},
+                              {platform::indexOn("NOSUCH")}),
+               platform::DbfError);
+  EXPECT_EQ(dir.read("prof.dbf"), before);
 }
