@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <filesystem>
@@ -55,6 +56,35 @@ struct Entorno {
 void Mostrar(TMForm& form) {
   form.show();
   for (int i = 0; i < 20 && form.isVisible(); ++i) QApplication::processEvents();
+}
+
+TEST(Convertidores, VentanaDeCadaPrograma) {
+  platform::ScopedRecordingUi ui;
+  struct Caso {
+    converters::VarianteConvertidor variante;
+    const char* caption;
+    const char* label3;
+    const char* label4;
+    const char* version;
+  };
+  const Caso casos[] = {
+      {converters::yedra::VarianteYedra(), "Exportar e importar datos entre Tesaluma y Yedra",
+       "Transformar datos desde Yedra hacia Tesaluma ", "Transformar datos desde Tesaluma hacia Yedra", "V-1.2"},
+      {converters::sauce::VarianteSauce(), "Exportar e importar datos entre Tesaluma y Sauce ",
+       "Transformar datos desde Sauce hacia Tesaluma ", "Transformar datos desde Tesaluma hacia Sauce", "V-1.1"},
+  };
+  for (const auto& c : casos) {
+    TMForm form(c.variante, {});
+    EXPECT_EQ(form.objectName(), "MForm");
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8(c.caption));
+    EXPECT_EQ(form.findChild<QLabel*>("Label3")->text(), QString::fromUtf8(c.label3));
+    EXPECT_EQ(form.findChild<QLabel*>("Label4")->text(), QString::fromUtf8(c.label4));
+    EXPECT_TRUE(form.findChild<QLabel*>("Label1")->text().endsWith(QString::fromUtf8(c.version)));
+    EXPECT_EQ(form.findChild<QPushButton*>("BClose")->text(), "&Salir");
+    EXPECT_EQ(form.findChild<QPushButton*>("Button1")->text(), "F1 Ayuda");
+    for (const char* panel : {"Draw3D1", "Draw3D2", "Draw3D3"}) EXPECT_TRUE(form.findChild<QWidget*>(panel)) << panel;
+    EXPECT_EQ(form.size(), QSize(632, 266));
+  }
 }
 
 TEST(ConvertidorYedra, ConExportarConvierteEscribeUnoYSeCierra) {
