@@ -45,7 +45,9 @@ TEST(SplitSessionTest, InAConnectionEachGridColumnBecomesARing) {
   for (int col = 0; col < 3; ++col) {
     int fila0 = s + 2 * col, fila1 = fila0 + 1;
     EXPECT_EQ(1, EstaEnAnillo(fila0, fila1)) << col;
-    if (col > 0) EXPECT_EQ(0, EstaEnAnillo(fila0, fila0 - 2)) << col;
+    if (col > 0) {
+      EXPECT_EQ(0, EstaEnAnillo(fila0, fila0 - 2)) << col;
+    }
     for (int m : {fila0, fila1}) {
       EXPECT_EQ(0, Sesiones[m].DesplBloque);
       EXPECT_EQ(1, Sesiones[m].Separada);
