@@ -24,6 +24,20 @@ std::vector<CampoIntercambio> CamposDiasHoras() {
           C("MINUTOS", 8),   C("MARCO", 1),     C("MARCOXML", 10)};
 }
 
+// Teachers and rooms are the same in both variants.
+DefinicionTabla DefinicionProfesores() {
+  return {kPROFT,
+          {C("ABREV", 10), C("NOMBRE", 80), C("DEPART", 40), I("DNI"), C("X_EMPLEADO", 10),
+           C("F_TOMAPOS", 10)},
+          {}};
+}
+
+DefinicionTabla DefinicionAulas() {
+  return {kAULAT,
+          {C("ABREV", 10), C("NOMBRE", 80), C("EDIFICIO", 1), I("MAXALUM"), C("DEPCENTRO", 10)},
+          {}};
+}
+
 std::vector<DefinicionTabla> DefinicionesYedra() {
   std::vector<DefinicionTabla> t;
   t.push_back({kASIGNOMT,
@@ -33,13 +47,8 @@ std::vector<DefinicionTabla> DefinicionesYedra() {
                {C("COD", 10), C("CODLARGO", 10), C("NOMBRE", 80), C("MATERIA", 20),
                 C("OFERTAMATRI", 20), C("CODTAREA", 12), L("ESTAREA")},
                {}});
-  t.push_back({kPROFT,
-               {C("ABREV", 10), C("NOMBRE", 80), C("DEPART", 40), I("DNI"), C("X_EMPLEADO", 10),
-                C("F_TOMAPOS", 10)},
-               {}});
-  t.push_back({kAULAT,
-               {C("ABREV", 10), C("NOMBRE", 80), C("EDIFICIO", 1), I("MAXALUM"), C("DEPCENTRO", 10)},
-               {}});
+  t.push_back(DefinicionProfesores());
+  t.push_back(DefinicionAulas());
   t.push_back({kCURSOST,
                {C("ABREV", 3), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3), C("CLAVE", 10),
                 C("ESTUD", 80)},
@@ -73,13 +82,8 @@ std::vector<DefinicionTabla> DefinicionesSauce() {
                {C("COD", 10), C("CODLARGO", 10), C("NOMBRE", 40), C("MATERIA", 8),
                 C("CLAVECURSO", 12), C("ALECTIVA", 1)},
                {}});
-  t.push_back({kPROFT,
-               {C("ABREV", 10), C("NOMBRE", 80), C("DEPART", 40), I("DNI"), C("X_EMPLEADO", 10),
-                C("F_TOMAPOS", 10)},
-               {}});
-  t.push_back({kAULAT,
-               {C("ABREV", 10), C("NOMBRE", 80), C("EDIFICIO", 1), I("MAXALUM"), C("DEPCENTRO", 10)},
-               {}});
+  t.push_back(DefinicionProfesores());
+  t.push_back(DefinicionAulas());
   t.push_back({kCURSOST,
                {C("ABREV", 3), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3), C("CLAVE", 12),
                 C("DESCRICUR", 80)},

@@ -45,6 +45,15 @@ std::string EncodingDeclarado(std::string_view bytes) {
   return nombre;
 }
 
+// The nodes at an XPath; none when the expression is not valid.
+pugi::xpath_node_set Seleccionar(const pugi::xml_document& doc, const char* xpath) {
+  try {
+    return doc.select_nodes(xpath);
+  } catch (const pugi::xpath_exception&) {
+    return {};
+  }
+}
+
 }  // namespace
 
 const std::string& EntradaXML::valor(size_t i) const { return i < valores.size() ? valores[i] : kVacio; }
@@ -119,13 +128,7 @@ bool DocumentoXML::CargarTexto(std::string_view bytes, std::string* error) {
 
 std::vector<EntradaXML> DocumentoXML::Entradas(const char* xpath, const char* nombreValor) const {
   std::vector<EntradaXML> entradas;
-  pugi::xpath_node_set nodos;
-  try {
-    nodos = doc_.select_nodes(xpath);
-  } catch (const pugi::xpath_exception&) {
-    return entradas;
-  }
-  for (const auto& n : nodos) {
+  for (const auto& n : Seleccionar(doc_, xpath)) {
     EntradaXML e;
     for (pugi::xml_node v : n.node().children(nombreValor)) {
       std::string crudo = platform::utf8ToCp1252(TextoElemento(v));
@@ -140,13 +143,7 @@ std::vector<EntradaXML> DocumentoXML::Entradas(const char* xpath, const char* no
 std::vector<std::map<std::string, std::string>> DocumentoXML::EntradasPorNombre(
     const char* xpath, const char* nombreValor, const char* atributo) const {
   std::vector<std::map<std::string, std::string>> entradas;
-  pugi::xpath_node_set nodos;
-  try {
-    nodos = doc_.select_nodes(xpath);
-  } catch (const pugi::xpath_exception&) {
-    return entradas;
-  }
-  for (const auto& n : nodos) {
+  for (const auto& n : Seleccionar(doc_, xpath)) {
     std::map<std::string, std::string> e;
     for (pugi::xml_node v : n.node().children(nombreValor)) {
       const std::string nombre = v.attribute(atributo).value();
