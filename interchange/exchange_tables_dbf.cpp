@@ -108,6 +108,7 @@ bool EscribirTablasIntercambio(const TablasIntercambio& tablas, const std::strin
     // Other writers may have spelt the file differently: replace that file.
     const std::string destino = platform::findFileNoCase(carpeta, nombre + ".DBF");
     fs::rename(origen, destino, ec);
+    platform::DbfTableData::forgetIndexes(origen);
     if (ec) return fallo("No se puede escribir " + destino + ": " + ec.message());
     BorrarSinMayusculas(carpeta, nombre + ".MDX");
     BorrarSinMayusculas(carpeta, nombre + ".DBT");
