@@ -9,6 +9,9 @@
 #include "database/core/working_tables.h"
 #include "platform/core/ui_services.h"
 #include "platform/qt_ui_services.h"
+#include "shell/core/document_file.h"
+#include "shell/core/document_reader.h"
+#include "shell/core/settings_file.h"
 #include "shell/core/translation.h"
 
 namespace shell {
@@ -56,6 +59,19 @@ void TMainForm::CrearTablasTrabajo() { database::CrearTablasTrabajo(); }
 void TMainForm::CrearTablaAsig() { database::CrearTablaAsig(); }
 
 void TMainForm::VaciarErrores() { database::VaciarErrores(); }
+
+int TMainForm::GuardarHorario(const char* ruta) { return shell::GuardarHorario(ruta); }
+
+int TMainForm::LeerHorario(const char* ruta) { return shell::LeerHorario(ruta); }
+
+int TMainForm::LeerHorarioActual(const char* ruta) { return shell::LeerHorarioActual(ruta); }
+
+void TMainForm::LeerConfiguracion(int modo) {
+  shell::LeerConfiguracion(modo);
+  AjustarPaneles(width(), height());
+}
+
+void TMainForm::GuardarConfiguracion(int modo) { shell::GuardarConfiguracion(modo); }
 
 QLabel* TMainForm::PanelEstado(int panel) const {
   return panel >= 0 && panel < panelesEstado_.size() ? panelesEstado_[panel] : nullptr;

@@ -28,6 +28,14 @@ class TMainForm : public QMainWindow {
   void CrearTablaAsig();
   void VaciarErrores();
 
+  // Document and settings files (shell/core/document_file.h,
+  // shell/core/document_reader.h, shell/core/settings_file.h).
+  int GuardarHorario(const char* ruta);
+  int LeerHorario(const char* ruta);
+  int LeerHorarioActual(const char* ruta);
+  void LeerConfiguracion(int modo);
+  void GuardarConfiguracion(int modo);
+
   QLabel* PanelEstado(int panel) const;
   QProgressBar* OvcMeter1 = nullptr;
 

@@ -1,0 +1,160 @@
+#include "shell/core/document_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "model/connection_layout.h"
+#include "model/data_preparation.h"
+#include "platform/core/binary_io.h"
+#include "platform/core/codepage.h"
+#include "platform/core/files.h"
+#include "platform/core/ui_services.h"
+#include "shell/core/document_records.h"
+#include "shell/core/document_state.h"
+#include "shell/core/settings_file.h"
+#include "shell/core/translation.h"
+
+namespace shell {
+
+using namespace model;
+
+namespace {
+
+// Width of one row of a connection grid: the cells of the whole week.
+int AnchoRejilla() { return NumDias * NumHoras * (1 + (MediasHoras ? 1 : 0)); }
+
+bool TieneRejilla(const TConexion& c) { return c.Filas > 0 && c.Columnas > 0 && c.Rejilla; }
+
+// The columns a connection is stored with: one past the last column, over
+// its rows (not the summary row), that holds a subject line; 1 when none.
+int ColumnasRecortadas(const TConexion& c) {
+  int ultima = -1;
+  for (int f = 0; f < c.Filas; ++f)
+    for (int col = 0; col < c.Columnas; ++col) {
+      const int linea = c.Rejilla[f * c.Columnas + col].Linea;
+      if (linea >= 0 && linea < MaxLineasAsig && col > ultima) ultima = col;
+    }
+  return ultima + 1 > 0 ? ultima + 1 : 1;
+}
+
+std::string EnMinusculas(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+std::string CabeceraDocumento() {
+  const int valores[30] = {NumDias,       NumHoras,     NumNombresAsig,      NumGrupos,        NumProfesores,
+                           NumAulas,      NumLineasAsig, NumAsigProf,        UltimaSesion,     NumTextosLibres,
+                           Cortes[0],     Cortes[1],    Cortes[2],           Cortes[3],        Cortes[4],
+                           Cortes[5],     MaxHorasDia,  MinHorasDia,         MediasHoras,      SesionesEnMitadHora,
+                           VistaPrGrAs,   ProfIndeterminado, AulaIndeterminada, ConexFlexibles, MacrosPreferencias,
+                           NoNuevosNombres, NumAsigDepart, AulasAlternativas, DosMarcos,        0};
+  std::string cabecera = MarcaFormato;
+  char numero[16];
+  for (int v : valores) {
+    std::snprintf(numero, sizeof numero, " %d", v);
+    cabecera += numero;
+  }
+  cabecera += ' ';
+  return cabecera;
+}
+
+std::string ImagenDocumento() {
+  // The free texts in use, in table order.
+  NumTextosLibres = 0;
+  for (int i = 0; i < MaxTextosLibres; ++i)
+    if (TextosLibres[i].Celda != -1) ++NumTextosLibres;
+
+  platform::BinaryWriter w;
+  w.bytes(CabeceraDocumento());
+  for (int i = 0; i < NumNombresAsig; ++i) EscribirNombreAsig(w, NombresAsig[i]);
+  for (int i = 0; i < NumGrupos; ++i) EscribirRecurso(w, Grupos[i]);
+  for (int i = 0; i < NumProfesores; ++i) EscribirRecurso(w, Profesores[i]);
+  for (int i = 0; i < NumAulas; ++i) EscribirRecurso(w, Aulas[i]);
+  for (int i = 0; i < NumLineasAsig; ++i) EscribirLineaAsig(w, LineasAsig[i]);
+  for (int i = 0; i < NumAsigProf; ++i) EscribirAsigProf(w, AsigProfs[i]);
+  for (int i = 0; i < NumAsigDepart; ++i) EscribirAsigDepart(w, AsigDeparts[i]);
+
+  // Connection headers carry the trimmed column count; each stored row k is
+  // the first cols + 1 cells from cell k x W of the grid, so the last cell of
+  // a full-width row is the first cell of the next row (or the spare cell
+  // after the grid).
+  const int ancho = AnchoRejilla();
+  std::vector<int> recortadas(MaxConexiones, 0);
+  for (int k = 0; k < MaxConexiones; ++k) {
+    TConexion c = Conexiones[k];
+    if (TieneRejilla(c)) {
+      recortadas[k] = std::min(ColumnasRecortadas(c), std::min(c.Columnas, ancho));
+      c.Columnas = recortadas[k];
+    }
+    EscribirConexion(w, c);
+  }
+  for (int k = 0; k < MaxConexiones; ++k) {
+    TConexion& c = Conexiones[k];
+    if (!TieneRejilla(c)) continue;
+    // The grid holds (rows + 1) x its columns + 1 cells; rows are its
+    // columns apart.
+    const long celdas = static_cast<long>(c.Filas + 1) * c.Columnas + 1;
+    for (int f = 0; f <= c.Filas; ++f)
+      for (int col = 0; col <= recortadas[k]; ++col) {
+        const long i = static_cast<long>(f) * c.Columnas + col;
+        TCeldaConexion vacia;
+        IniciarCeldaConexion(vacia);
+        EscribirCeldaConexion(w, i < celdas ? c.Rejilla[i] : vacia);
+      }
+  }
+
+  w.bytes(ComentarioDatos, LongComentarioGeneral);
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    Sesiones[s].Estado &= (SesFija | SesMarcada);
+    EscribirSesion(w, Sesiones[s]);
+  }
+  w.bytes(ComentarioSolucion, LongComentarioGeneral);
+  for (int i = 0; i < MaxTextosLibres; ++i)
+    if (TextosLibres[i].Celda != -1) EscribirTextoLibre(w, TextosLibres[i]);
+  const int comentarios = NumGrupos + NumProfesores + NumAulas;
+  for (int i = 0; i < comentarios; ++i) EscribirComentario(w, Comentarios[i]);
+  return w.take();
+}
+
+int GuardarHorario(const char* ruta) {
+  const std::string destino = ruta && *ruta ? std::string(ruta) : ArchivoActual;
+  if (EnMinusculas(platform::fileNameOf(destino)) == "anonimo.dat") {
+    const std::string pregunta = FormatearTexto(
+        TraducirTexto("SGuardaAnonimo", "Es recomendable guardar el archivo con un nombre distinto de ANONIMO. ¿Salvar?"),
+        "Es recomendable guardar el archivo con un nombre distinto de ANONIMO. ¿Salvar?", {NombreActual});
+    if (!PreguntarSiNo(pregunta)) return 0;
+  }
+
+  auto& ui = platform::ui();
+  ui.setStatusText(0, TraducirTexto("STrabajando", " - Trabajando . . .") + ": " +
+                          platform::utf8ToCp1252(destino));
+  ui.setBusyCursor(true);
+  const std::string imagen = ImagenDocumento();
+  std::string error;
+  const bool escrito = platform::writeFileAtomically(destino, imagen, &error);
+  ui.setStatusText(0, "");
+  ui.setBusyCursor(false);
+  if (!escrito) {
+    // The old file is intact; the document stays modified.
+    MostrarAtencion(TextoDeMensaje("SImposibleAbrir", "Imposible abrir archivo.") + "\n" +
+                    platform::utf8ToCp1252(destino) + "\n" + platform::utf8ToCp1252(error));
+    return 0;
+  }
+  // Only the document itself counts as saved: an autosave, a saved state
+  // or a backup copy leaves the flags and the recent files as they were.
+  if (destino == ArchivoActual) {
+    SolucionModificada = 0;
+    ArchivoModificado = 0;
+    ActualizarHistoria();
+  }
+  GuardarConfiguracion(2);
+  return 1;
+}
+
+}  // namespace shell

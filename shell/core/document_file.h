@@ -1,0 +1,30 @@
+#pragma once
+// The timetable document file (.DAT): writing the whole model behind a text
+// header of the format token and thirty numbers.
+
+#include <string>
+
+namespace shell {
+
+// The document image of the model as it stands: the text header, then the
+// fifteen blocks. Brings the model to what is stored, as saving does: the
+// free texts in use are recounted into NumTextosLibres and every session
+// keeps only its fixed and marked flags. Connection grids are stored trimmed
+// to their last used column; the grids in memory are not changed.
+std::string ImagenDocumento();
+
+// The header alone ("VANTEL-VR.00E" and thirty numbers, each after a blank,
+// and a closing blank).
+std::string CabeceraDocumento();
+
+// Writes the document to ruta (ArchivoActual when null or empty) through a
+// temporary file renamed over the old one. Returns 1 when written, 0 when
+// not (after a message saying why; the modified flags then stay set and the
+// old file is intact). A file named anonimo.dat is written only after the
+// user agrees. Writing ArchivoActual clears SolucionModificada and
+// ArchivoModificado, records the file among the recent ones and writes the
+// document's settings file; writing any other path (autosave, saved states,
+// backup copies) leaves those three as they were.
+int GuardarHorario(const char* ruta);
+
+}  // namespace shell

@@ -1,0 +1,579 @@
+#include "shell/core/document_reader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <limits>
+
+#include "model/connection_layout.h"
+#include "model/data_preparation.h"
+#include "model/lookups.h"
+#include "model/manual_edit.h"
+#include "model/rings.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "platform/core/binary_io.h"
+#include "platform/core/codepage.h"
+#include "platform/core/files.h"
+#include "platform/core/folders.h"
+#include "platform/core/ui_services.h"
+#include "shell/core/document_records.h"
+#include "shell/core/document_state.h"
+#include "shell/core/settings_file.h"
+#include "shell/core/translation.h"
+
+namespace shell {
+
+using namespace model;
+using platform::BinaryReader;
+
+namespace {
+
+// Header positions of TCabeceraHorario.
+enum : int {
+  HDias, HHoras, HNombres, HGrupos, HProfesores, HAulas, HLineas, HAsigProf, HUltimaSesion, HTextos,
+  HCorte1, HMaxHoras = 16, HMinHoras, HMediasHoras, HMitadHora, HVistaPrGrAs, HProfIndet, HAulaIndet,
+  HConexFlex, HMacros, HNoNuevos, HAsigDepart, HAulasAlt, HDosMarcos
+};
+
+class Rechazo {
+ public:
+  Rechazo(TResultadoLectura r, std::string m) : resultado(r), motivo(std::move(m)) {}
+  TResultadoLectura resultado;
+  std::string motivo;
+};
+
+[[noreturn]] void Incompatible(const std::string& motivo) { throw Rechazo(TResultadoLectura::Incompatible, motivo); }
+
+bool EsBlanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+// The token and the thirty numbers, as formatted input reads them; returns
+// the offset of the byte after the last number.
+size_t LeerCabeceraTexto(std::string_view datos, TDocumentoLeido& doc) {
+  size_t p = 0;
+  while (p < datos.size() && EsBlanco(datos[p])) ++p;
+  const size_t inicio = p;
+  while (p < datos.size() && !EsBlanco(datos[p])) ++p;
+  doc.cabecera = std::string(datos.substr(inicio, std::min<size_t>(p - inicio, LongCabeceraActual - 1)));
+  for (int& valor : doc.valores) {
+    while (p < datos.size() && EsBlanco(datos[p])) ++p;
+    bool negativo = false;
+    if (p < datos.size() && (datos[p] == '-' || datos[p] == '+')) negativo = datos[p++] == '-';
+    long long v = 0;
+    size_t digitos = 0;
+    while (p < datos.size() && std::isdigit(static_cast<unsigned char>(datos[p]))) {
+      v = v * 10 + (datos[p++] - '0');
+      if (++digitos > 10) Incompatible("cabecera con un número fuera de rango");
+    }
+    if (digitos == 0) Incompatible("cabecera incompleta");
+    v = negativo ? -v : v;
+    if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min())
+      Incompatible("cabecera con un número fuera de rango");
+    valor = static_cast<int>(v);
+  }
+  return p;
+}
+
+bool EnTabla(int i, int num) { return i >= 0 && i < num; }
+// An index field: a record of the table, or one of the two sentinels.
+bool IndiceOSentinela(int i, int num) { return EnTabla(i, num) || i == SinValor || i == Variable; }
+// A record's own id: its index in the table's range, or free.
+bool IdValido(int id, int num) { return id == SinValor || EnTabla(id, num); }
+bool ConexionValida(int n) { return n == SinValor || n == Variable || EnTabla(n, MaxConexiones); }
+
+std::string Campo(const char* que, int indice) { return std::string(que) + " " + std::to_string(indice); }
+
+void ComprobarIndices(const TDocumentoLeido& d) {
+  const int nNombres = static_cast<int>(d.nombres.size()), nGrupos = static_cast<int>(d.grupos.size()),
+            nProfes = static_cast<int>(d.profesores.size()), nAulas = static_cast<int>(d.aulas.size()),
+            nLineas = static_cast<int>(d.lineas.size()), nSesiones = static_cast<int>(d.sesiones.size());
+  for (int i = 0; i < nNombres; ++i)
+    if (!IdValido(d.nombres[i].Id, nNombres)) Incompatible(Campo("nombre de asignatura", i));
+  for (const auto* tabla : {&d.grupos, &d.profesores, &d.aulas})
+    for (size_t i = 0; i < tabla->size(); ++i)
+      if (!IdValido((*tabla)[i].Id, static_cast<int>(tabla->size())))
+        Incompatible(Campo("grupo, profesor o aula", static_cast<int>(i)));
+  for (int i = 0; i < nLineas; ++i) {
+    const TLineaAsig& l = d.lineas[i];
+    if (!IdValido(l.Id, nLineas) || !IndiceOSentinela(l.IndNombreAsig, nNombres) ||
+        !IndiceOSentinela(l.IndGrupo, nGrupos) || !IndiceOSentinela(l.IndProfesor, nProfes) ||
+        !IndiceOSentinela(l.IndAula, nAulas) || !ConexionValida(l.NCON) || !ConexionValida(l.NCONFLEX))
+      Incompatible(Campo("línea de asignatura", i));
+  }
+  // Teacher- and department-subject rows that the reader keeps.
+  for (size_t i = 0; i < d.asigProfs.size(); ++i) {
+    const TAsigProf& a = d.asigProfs[i];
+    if (a.Id != static_cast<int>(i)) continue;
+    bool ok = IndiceOSentinela(a.IndNombreAsig, nNombres);
+    for (int p : a.IndPR) ok = ok && IndiceOSentinela(p, nProfes);
+    if (!ok) Incompatible(Campo("fila de profesores por asignatura", static_cast<int>(i)));
+  }
+  for (size_t i = 0; i < d.asigDeparts.size(); ++i) {
+    const TAsigDepart& a = d.asigDeparts[i];
+    if (a.Id == SinValor || !a.DEPART[0]) continue;
+    bool ok = IndiceOSentinela(a.IndNombreAsig, nNombres);
+    for (int p : a.IndPR) ok = ok && IndiceOSentinela(p, nProfes);
+    if (!ok) Incompatible(Campo("fila de asignaturas por departamento", static_cast<int>(i)));
+  }
+  for (const auto& rejilla : d.rejillas)
+    for (const TCeldaConexion& c : rejilla)
+      if (c.Linea != SinValor && c.Linea != Variable && !EnTabla(c.Linea, nLineas))
+        Incompatible("celda de conexión con una línea inexistente");
+  // Sessions: every index against its table, and rings closed: with every
+  // next member inside the table, each session must be the next member of
+  // exactly one session, so that following the chain from any member comes
+  // back to it.
+  std::vector<int> entradas(nSesiones, 0);
+  for (int s = 0; s < nSesiones; ++s) {
+    const TSesion& x = d.sesiones[s];
+    bool ok = (x.Linea == SinValor || EnTabla(x.Linea, nLineas)) && IndiceOSentinela(x.NombreAsig, nNombres);
+    for (int g : {x.Grupo, x.GrupoReasignado}) ok = ok && IndiceOSentinela(g, nGrupos);
+    for (int p : {x.Profesor, x.ProfesorElegido, x.ProfesorGuardado, x.ProfesorReasignado})
+      ok = ok && IndiceOSentinela(p, nProfes);
+    for (int a : {x.Aula, x.AulaElegida, x.AulaGuardada, x.AulaReasignada}) ok = ok && IndiceOSentinela(a, nAulas);
+    ok = ok && IndiceOSentinela(x.FilaAsigProf, MaxAsigProf) && x.Marco < NumMarcos;
+    ok = ok && ConexionValida(x.NCon) && ConexionValida(x.NConFlex);
+    if (!ok) Incompatible(Campo("sesión", s));
+    if (!EnTabla(x.Siguiente, nSesiones)) Incompatible(Campo("anillo roto en la sesión", s));
+    ++entradas[x.Siguiente];
+  }
+  for (int s = 0; s < nSesiones; ++s)
+    if (entradas[s] != 1) Incompatible(Campo("anillo roto en la sesión", s));
+  for (size_t i = 0; i < d.textos.size(); ++i) {
+    const TTextoLibre& t = d.textos[i];
+    if (t.Celda < -1 || t.Celda >= CeldasPorCapa || !IndiceOSentinela(t.Profesor, nProfes) ||
+        !IndiceOSentinela(t.Grupo, nGrupos) || !IndiceOSentinela(t.Aula, nAulas))
+      Incompatible(Campo("texto libre", static_cast<int>(i)));
+  }
+  for (size_t i = 0; i < d.comentarios.size(); ++i) {
+    const TComentario& c = d.comentarios[i];
+    if (c.Entidad == SinValor) continue;
+    const int num = c.Tipo == 'P' ? nProfes : c.Tipo == 'G' ? nGrupos : c.Tipo == 'A' ? nAulas : 0;
+    if (!EnTabla(c.Entidad, num)) Incompatible(Campo("comentario", static_cast<int>(i)));
+  }
+}
+
+template <typename T, typename F>
+void LeerBloque(std::vector<T>& destino, int cuantos, F leer) {
+  destino.resize(static_cast<size_t>(cuantos));
+  for (T& registro : destino) leer(registro);
+}
+
+bool GrupoEnUso(int g) { return IndiceValido(g) && g < NumGrupos && Grupos[g].Id != SinValor; }
+bool ProfesorEnUso(int p) { return IndiceValido(p) && p < NumProfesores && Profesores[p].Id != SinValor; }
+bool AulaEnUso(int a) { return IndiceValido(a) && a < NumAulas && Aulas[a].Id != SinValor; }
+
+// Grid characters a stored availability grid may hold.
+void LimpiarCuadros(TRecurso* tabla, int num, bool aulas) {
+  const int celdas = 2 * NumDias * NumHoras;
+  for (int i = 0; i < num; ++i)
+    for (int c = 0; c < celdas; ++c) {
+      char& x = tabla[i].Cuadro[c];
+      if (std::strchr(".pxzoad", x) && x != 0) continue;
+      if (aulas && x >= '0' && x <= '9') continue;
+      x = '.';
+    }
+}
+
+void VaciarLinea(TLineaAsig& l) {
+  std::memset(&l, 0, sizeof l);
+  l.Id = l.IndNombreAsig = l.IndGrupo = l.IndProfesor = l.IndAula = l.IndActividad = SinValor;
+  l.NCON = l.NCONFLEX = l.NIVELCON = SinValor;
+}
+
+template <typename T>
+void VaciarFila(T& a) {
+  std::memset(&a, 0, sizeof a);
+  a.Id = a.IndNombreAsig = SinValor;
+  for (int& p : a.IndPR) p = SinValor;
+}
+
+// The session enters the occupancy of its group, teacher and room at every
+// cell it takes; false when the ring had to be taken off for lack of a room
+// layer.
+bool EntrarSesion(int s, const std::vector<int>& anillo) {
+  TSesion& x = Sesiones[s];
+  const int marco = x.Marco;
+  for (int k = 0; k < x.Longitud; ++k) {
+    const int celda = x.Celda + k;
+    int g = GrupoEnUso(x.GrupoReasignado) ? x.GrupoReasignado : GrupoEnUso(x.Grupo) ? x.Grupo : -1;
+    if (g >= 0) Grupos[g].Ocupacion[marco * CeldasPorCapa + celda] = s;
+    int p = ProfesorEnUso(x.ProfesorReasignado) ? x.ProfesorReasignado
+            : ProfesorEnUso(x.Profesor)         ? x.Profesor
+            : x.Profesor == Variable && ProfesorEnUso(x.ProfesorElegido) ? x.ProfesorElegido
+                                                                        : -1;
+    if (p >= 0) Profesores[p].Ocupacion[marco * CeldasPorCapa + celda] = s;
+    int a = AulaEnUso(x.AulaReasignada) ? x.AulaReasignada
+            : AulaEnUso(x.Aula)         ? x.Aula
+            : x.Aula == Variable && AulaEnUso(x.AulaElegida) ? x.AulaElegida
+                                                             : -1;
+    if (a < 0) continue;
+    int* ocup = Aulas[a].Ocupacion;
+    const int capacidad = CapacidadAula(Aulas[a].Cuadro, x.Celda, x.Longitud);
+    const int h = x.Celda % (2 * NumHoras);
+    auto mismoAnillo = [&](int otra) { return otra >= 0 && otra <= UltimaSesion && anillo[otra] == anillo[s]; };
+    bool colocada = false;
+    if (!DosMarcos || SolapeFranjas[0][1][h][h]) {
+      for (int capa = 0; capa < capacidad && capa < NumCapasAula; ++capa) {
+        int& celdaCapa = ocup[capa * CeldasPorCapa + celda];
+        if (mismoAnillo(celdaCapa)) {
+          colocada = true;
+          break;
+        }
+        if (celdaCapa == CeldaLibre) {
+          celdaCapa = s;
+          colocada = true;
+          break;
+        }
+      }
+    } else {
+      int porMarco[NumMarcos] = {0, 0};
+      for (int capa = 0; capa < NumCapasAula; ++capa) {
+        const int otra = ocup[capa * CeldasPorCapa + celda];
+        if (otra >= 0 && otra <= UltimaSesion && Sesiones[otra].Marco < NumMarcos) ++porMarco[Sesiones[otra].Marco];
+      }
+      if (porMarco[marco] < capacidad)
+        for (int capa = 0; capa < NumCapasAula; ++capa) {
+          int& celdaCapa = ocup[capa * CeldasPorCapa + celda];
+          if (celdaCapa == CeldaLibre || mismoAnillo(celdaCapa)) {
+            celdaCapa = s;
+            colocada = true;
+            break;
+          }
+        }
+    }
+    if (!colocada) {
+      QuitarSesion(s);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+TResultadoLectura AnalizarDocumento(std::string_view datos, TDocumentoLeido& d, std::string& motivo) {
+  try {
+    size_t inicio = LeerCabeceraTexto(datos, d);
+    if (d.cabecera.size() < 9 || platform::cp1252ToUpper(d.cabecera.substr(0, 8)) != "VANTEL-V")
+      Incompatible("no es un archivo de horarios");
+    d.version = static_cast<char>(std::toupper(static_cast<unsigned char>(d.cabecera[8])));
+    if (d.version < '2') Incompatible("versión desconocida");
+    if (d.version < 'H') Incompatible("versión antigua que este lector no lee");
+    const int* v = d.valores;
+    if (v[HDias] < 1 || v[HDias] > 7 || v[HHoras] < 1 || v[HHoras] > 20)
+      Incompatible("días u horas fuera de rango");
+    for (int k = 0; k < NumCortes; ++k)
+      if (v[HCorte1 + k] < 0 || v[HCorte1 + k] > v[HHoras]) Incompatible("corte fuera del día");
+    const int version = d.version;
+    const int numAsigDepart = version >= 'L' ? v[HAsigDepart] : 0;
+    const std::pair<int, int> cuentas[] = {
+        {v[HNombres], MaxNombresAsig}, {v[HLineas], MaxLineasAsig},  {v[HGrupos], MaxGrupos},
+        {v[HProfesores], MaxProfesores}, {v[HAulas], MaxAulas},      {v[HAsigProf], MaxAsigProf},
+        {numAsigDepart, MaxAsigDepart},  {v[HUltimaSesion], MaxSesiones - 1}, {v[HTextos], MaxTextosLibres}};
+    for (auto [cuenta, capacidad] : cuentas) {
+      if (cuenta < 0) Incompatible("cuenta negativa en la cabecera");
+      if (cuenta > capacidad) throw Rechazo(TResultadoLectura::NoCabe, "cuenta por encima de la capacidad");
+    }
+    // The blank after the header, then the blocks; a block the file does
+    // not hold whole refuses it.
+    if (inicio >= datos.size()) Incompatible("archivo incompleto");
+    BinaryReader r(datos.substr(inicio + 1));
+    const char ver = d.version;
+    LeerBloque(d.nombres, v[HNombres], [&](TNombreAsig& x) { LeerNombreAsig(r, ver, x); });
+    LeerBloque(d.grupos, v[HGrupos], [&](TRecurso& x) { LeerRecurso(r, ver, x); });
+    LeerBloque(d.profesores, v[HProfesores], [&](TRecurso& x) { LeerRecurso(r, ver, x); });
+    LeerBloque(d.aulas, v[HAulas], [&](TRecurso& x) { LeerRecurso(r, ver, x); });
+    LeerBloque(d.lineas, v[HLineas], [&](TLineaAsig& x) { LeerLineaAsig(r, ver, x); });
+    LeerBloque(d.asigProfs, v[HAsigProf], [&](TAsigProf& x) { LeerAsigProf(r, ver, x); });
+    LeerBloque(d.asigDeparts, numAsigDepart, [&](TAsigDepart& x) { LeerAsigDepart(r, ver, x); });
+    LeerBloque(d.conexiones, MaxConexiones, [&](TConexion& x) { LeerConexion(r, x); });
+    d.rejillas.assign(MaxConexiones, {});
+    if (ver >= 'K') {
+      const int ancho = v[HDias] * v[HHoras] * (v[HMediasHoras] ? 2 : 1);
+      for (int k = 0; k < MaxConexiones; ++k) {
+        const TConexion& c = d.conexiones[k];
+        if (c.Filas <= 0 || c.Columnas <= 0) continue;
+        if (c.Columnas > ancho) Incompatible(Campo("columnas de la conexión", k));
+        if (c.Filas > MaxLineasAsig) Incompatible(Campo("filas de la conexión", k));
+        const size_t bytes = static_cast<size_t>(c.Filas + 1) * static_cast<size_t>(c.Columnas + 1) * TamCeldaConexion;
+        if (bytes > r.remaining()) Incompatible("archivo incompleto");
+        auto& rejilla = d.rejillas[k];
+        rejilla.resize(static_cast<size_t>(c.Filas + 1) * ancho + 1);
+        for (auto& celda : rejilla) IniciarCeldaConexion(celda);
+        for (int f = 0; f <= c.Filas; ++f)
+          for (int col = 0; col <= c.Columnas; ++col) LeerCeldaConexion(r, rejilla[static_cast<size_t>(f) * ancho + col]);
+        // Work fields of the cells that point nowhere are cleared.
+        for (auto& celda : rejilla) {
+          if (!EnTabla(celda.Sesion, MaxSesiones)) celda.Sesion = -1;
+          if (!EnTabla(celda.ValorTrabajo, CeldasPorCapa)) celda.ValorTrabajo = -1;
+        }
+      }
+    }
+    d.comentarioDatos = std::string(r.bytes(LongComentarioGeneral));
+    LeerBloque(d.sesiones, v[HUltimaSesion] + 1, [&](TSesion& x) { LeerSesion(r, ver, x); });
+    d.comentarioSolucion = std::string(r.bytes(LongComentarioGeneral));
+    d.abrevsTextos.clear();
+    LeerBloque(d.textos, v[HTextos], [&](TTextoLibre& x) {
+      char abrevs[3][6] = {};
+      LeerTextoLibre(r, ver, x, abrevs);
+      if (ver == 'H')
+        for (auto& a : abrevs) d.abrevsTextos.emplace_back(a);
+    });
+    LeerBloque(d.comentarios, v[HGrupos] + v[HProfesores] + v[HAulas], [&](TComentario& x) { LeerComentario(r, x); });
+    ComprobarIndices(d);
+  } catch (const platform::ShortRead&) {
+    motivo = "archivo incompleto";
+    return TResultadoLectura::Incompatible;
+  } catch (const Rechazo& rechazo) {
+    motivo = rechazo.motivo;
+    return rechazo.resultado;
+  }
+  return TResultadoLectura::Correcto;
+}
+
+void CargarDocumento(TDocumentoLeido& d) {
+  VaciarDatos();
+  VaciarSolucion(1);
+  const int* v = d.valores;
+  const char ver = d.version;
+  std::snprintf(CabeceraActual, sizeof CabeceraActual, "%s", d.cabecera.c_str());
+  VersionHorario = d.cabecera.size() > 8 ? d.cabecera[8] : 0;
+  NumDias = v[HDias];
+  NumHoras = v[HHoras];
+  NumNombresAsig = v[HNombres];
+  NumGrupos = v[HGrupos];
+  NumProfesores = v[HProfesores];
+  NumAulas = v[HAulas];
+  NumLineasAsig = v[HLineas];
+  NumAsigProf = v[HAsigProf];
+  UltimaSesion = v[HUltimaSesion];
+  NumTextosLibres = v[HTextos];
+  for (int k = 0; k < NumCortes; ++k) Cortes[k] = v[HCorte1 + k];
+  MaxHorasDia = v[HMaxHoras];
+  MinHorasDia = v[HMinHoras];
+  MediasHoras = v[HMediasHoras];
+  SesionesEnMitadHora = v[HMitadHora];
+  VistaPrGrAs = v[HVistaPrGrAs];
+  ProfIndeterminado = v[HProfIndet];
+  AulaIndeterminada = v[HAulaIndet];
+  ConexFlexibles = v[HConexFlex];
+  MacrosPreferencias = v[HMacros];
+  NoNuevosNombres = v[HNoNuevos];
+  NumAsigDepart = ver >= 'L' ? v[HAsigDepart] : 0;
+  AulasAlternativas = v[HAulasAlt];
+  DosMarcos = v[HDosMarcos];
+  CalcularTramos();
+
+  std::copy(d.nombres.begin(), d.nombres.end(), NombresAsig);
+  // The occupancy buffers stay the model's own.
+  auto copiarRecursos = [](const std::vector<TRecurso>& origen, TRecurso* destino) {
+    for (size_t i = 0; i < origen.size(); ++i) {
+      int* ocupacion = destino[i].Ocupacion;
+      destino[i] = origen[i];
+      destino[i].Ocupacion = ocupacion;
+    }
+  };
+  copiarRecursos(d.grupos, Grupos);
+  copiarRecursos(d.profesores, Profesores);
+  copiarRecursos(d.aulas, Aulas);
+  LimpiarCuadros(Grupos, NumGrupos, false);
+  LimpiarCuadros(Profesores, NumProfesores, false);
+  LimpiarCuadros(Aulas, NumAulas, true);
+
+  // A teacher without department belongs to "-".
+  for (int p = 0; p < NumProfesores; ++p) {
+    TRecurso& prof = Profesores[p];
+    if (prof.Id == SinValor) continue;
+    std::string dep = prof.DEPART;
+    dep.erase(0, dep.find_first_not_of(' '));
+    dep.erase(dep.find_last_not_of(' ') + 1);
+    if (dep.empty()) std::strcpy(prof.DEPART, "-");
+  }
+
+  std::copy(d.lineas.begin(), d.lineas.end(), LineasAsig);
+  NumTablaBusqueda = &NumAulas;
+  for (int i = 0; i < NumLineasAsig; ++i) {
+    TLineaAsig& l = LineasAsig[i];
+    if (!l.ASIG[0]) VaciarLinea(l);
+    int aulas = 0;
+    for (const auto& aula : l.AULA) aulas += aula[0] ? 1 : 0;
+    l.IndAula = aulas < 2 ? BuscarPorAbrev(Aulas, l.AULA[0], -1) : Variable;
+    if (aulas >= 2) AulasAlternativas = 1;
+    if (l.IndAula == Variable) AulaIndeterminada = 1;
+    if (l.IndProfesor == Variable) ProfIndeterminado = 1;
+    if (l.NCONFLEX < Variable) ConexFlexibles = 1;
+    if (l.CodigosPref[0]) MacrosPreferencias = 1;
+  }
+  for (const TRecurso* tabla : {static_cast<const TRecurso*>(Grupos), static_cast<const TRecurso*>(Profesores),
+                                static_cast<const TRecurso*>(Aulas)}) {
+    const int num = tabla == Grupos ? NumGrupos : tabla == Profesores ? NumProfesores : NumAulas;
+    for (int i = 0; i < num; ++i)
+      if (tabla[i].CodigosPref[0]) MacrosPreferencias = 1;
+  }
+  if (ComprobarMediasHoras()) MediasHoras = 1;
+
+  std::copy(d.asigProfs.begin(), d.asigProfs.end(), AsigProfs);
+  NumAsigProf = 0;
+  for (int i = 0; i < MaxAsigProf; ++i) {
+    TAsigProf& a = AsigProfs[i];
+    if (a.Id != i && a.Id != SinValor) VaciarFila(a);
+    if (a.Id != SinValor) NumAsigProf = i + 1;
+  }
+  if (ver >= 'L') {
+    std::copy(d.asigDeparts.begin(), d.asigDeparts.end(), AsigDeparts);
+    NumAsigDepart = 0;
+    for (int i = 0; i < MaxAsigDepart; ++i) {
+      TAsigDepart& a = AsigDeparts[i];
+      if (!a.DEPART[0]) VaciarFila(a);
+      if (a.Id != SinValor) NumAsigDepart = i + 1;
+    }
+  }
+
+  const int ancho = NumDias * NumHoras * (v[HMediasHoras] ? 2 : 1);
+  for (int k = 0; k < MaxConexiones; ++k) {
+    Conexiones[k] = d.conexiones[k];
+    auto& rejilla = d.rejillas[k];
+    if (rejilla.empty()) continue;
+    Conexiones[k].Rejilla = new TCeldaConexion[rejilla.size()];
+    std::copy(rejilla.begin(), rejilla.end(), Conexiones[k].Rejilla);
+    Conexiones[k].Columnas = ancho;
+  }
+
+  std::memcpy(ComentarioDatos, d.comentarioDatos.data(), LongComentarioGeneral);
+  std::copy(d.sesiones.begin(), d.sesiones.end(), Sesiones);
+  std::memcpy(ComentarioSolucion, d.comentarioSolucion.data(), LongComentarioGeneral);
+
+  // The frame overlaps decide how rooms are shared between frames.
+  if (DosMarcos) {
+    CalcularMinutosFranjas();
+    CalcularSolapeFranjas();
+  }
+  // Rings, numbered by their smallest member, to tell a ring's own members.
+  std::vector<int> anillo(static_cast<size_t>(UltimaSesion) + 1, -1);
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    if (anillo[s] >= 0) continue;
+    for (int m = s; anillo[m] < 0; m = Sesiones[m].Siguiente) anillo[m] = s;
+  }
+  auto& ui = platform::ui();
+  const int celdasRejilla = 2 * NumDias * NumHoras;
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    TSesion& x = Sesiones[s];
+    if (x.Longitud == 1) MediasHoras = 1;
+    AsignarFilaAsigProf(s);
+    const int progreso = static_cast<int>(static_cast<long long>(s) * 100 / (UltimaSesion + 1));
+    if (progreso % 2 == 0) ui.setProgress(progreso, 100);
+    if (x.Celda < 0 || x.Celda + x.Longitud > celdasRejilla) {
+      x.Celda = NoColocada;
+      continue;
+    }
+    EntrarSesion(s, anillo);
+  }
+
+  std::copy(d.textos.begin(), d.textos.end(), TextosLibres);
+  if (ver == 'H') {
+    for (size_t i = 0; i < d.textos.size(); ++i) {
+      TTextoLibre& t = TextosLibres[i];
+      NumTablaBusqueda = &NumProfesores;
+      t.Profesor = BuscarPorAbrev(Profesores, d.abrevsTextos[i * 3].c_str(), -1);
+      NumTablaBusqueda = &NumGrupos;
+      t.Grupo = BuscarPorAbrev(Grupos, d.abrevsTextos[i * 3 + 1].c_str(), -1);
+      NumTablaBusqueda = &NumAulas;
+      t.Aula = BuscarPorAbrev(Aulas, d.abrevsTextos[i * 3 + 2].c_str(), -1);
+    }
+  }
+  std::copy(d.comentarios.begin(), d.comentarios.end(), Comentarios);
+
+  HorarioCargado = 1;
+  HaySolucion = 1;
+  SolucionModificada = 0;
+  SesionesActualizadas = 0;
+  ArchivoModificado = 0;
+  PrepararDatosActivo = 1;
+  ui.setProgress(0, 0);
+}
+
+std::vector<std::string> DepartamentosDocumento() {
+  std::vector<std::string> departamentos;
+  for (int p = 0; p < NumProfesores; ++p) {
+    if (Profesores[p].Id == SinValor) continue;
+    std::string dep = Profesores[p].DEPART;
+    dep.erase(0, dep.find_first_not_of(' '));
+    dep.erase(dep.find_last_not_of(' ') + 1);
+    if (dep.empty()) dep = "-";
+    if (std::find(departamentos.begin(), departamentos.end(), dep) == departamentos.end())
+      departamentos.push_back(dep);
+  }
+  if (departamentos.empty()) departamentos.push_back("-");
+  return departamentos;
+}
+
+std::vector<std::string> LineasTextosDocumento() {
+  std::vector<std::string> lineas;
+  for (int i = 0; i < MaxTextosLibres; ++i) {
+    const TTextoLibre& t = TextosLibres[i];
+    if (t.Celda == -1) continue;
+    for (int k = 0; k < LineasTextoLibre; ++k) {
+      std::string linea(t.TEXTO[k], strnlen(t.TEXTO[k], k == LineasTextoLibre - 1 ? LongLineaTextoLibre - 1
+                                                                                     : LongLineaTextoLibre));
+      if (!linea.empty() && std::find(lineas.begin(), lineas.end(), linea) == lineas.end()) lineas.push_back(linea);
+    }
+  }
+  return lineas;
+}
+
+namespace {
+
+void MostrarRechazo(TResultadoLectura resultado, const std::string& motivo) {
+  std::string texto = resultado == TResultadoLectura::NoAbre
+                          ? TextoDeMensaje("SImposibleAbrir", "Imposible abrir archivo.")
+                      : resultado == TResultadoLectura::NoCabe
+                          ? TextoDeMensaje("SArchivNoCabe", "Este archivo no cabe en la memoria.")
+                          : TextoDeMensaje("SArchivNoComp", "Archivo incompatible.");
+  if (!motivo.empty()) texto += "\n(" + platform::utf8ToCp1252(motivo) + ")";
+  MostrarAtencion(texto);
+}
+
+// Reads and checks the file; on success commits it and returns true.
+bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuracion, std::string* motivo) {
+  auto bytes = platform::readWholeFile(ruta);
+  std::string porque;
+  TResultadoLectura resultado = TResultadoLectura::NoAbre;
+  TDocumentoLeido doc;
+  if (bytes) {
+    auto& ui = platform::ui();
+    ui.setStatusText(0, TraducirTexto("STrabajando", " - Trabajando . . .") + ": " + platform::utf8ToCp1252(ruta));
+    ui.setBusyCursor(true);
+    resultado = AnalizarDocumento(*bytes, doc, porque);
+    ui.setStatusText(0, "");
+    ui.setBusyCursor(false);
+  }
+  if (resultado != TResultadoLectura::Correcto) {
+    if (motivo) *motivo = porque;
+    MostrarRechazo(resultado, porque);
+    return false;
+  }
+  if (configuracion) AplicarConfiguracion(*configuracion, 2);
+  FijarArchivoActual(ruta);
+  ActualizarHistoria();
+  CargarDocumento(doc);
+  const std::string carpeta = platform::folderOf(ruta);
+  UltimoDirectorio = carpeta;
+  return true;
+}
+
+}  // namespace
+
+int LeerHorarioActual(const char* ruta, std::string* motivo) {
+  const std::string archivo = ruta && *ruta ? std::string(ruta) : ArchivoActual;
+  return LeerYCargar(archivo, nullptr, motivo) ? 1 : 0;
+}
+
+int LeerHorario(const char* ruta, std::string* motivo) {
+  const std::string archivo = ruta && *ruta ? std::string(ruta) : ArchivoActual;
+  // The settings beside the document are read first but taken only with it.
+  const TConfiguracionLeida configuracion = LeerArchivoConfiguracion(RutaConfiguracionDocumento(archivo));
+  return LeerYCargar(archivo, &configuracion, motivo) ? 1 : 0;
+}
+
+}  // namespace shell

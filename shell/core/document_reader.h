@@ -1,0 +1,71 @@
+#pragma once
+// Reading a timetable document of versions "H" to "R" into the model.
+//
+// The file is checked whole before the model changes: the header's ranges,
+// the bytes every block announces, every stored index against its table,
+// every connection grid against the day grid and every ring of sessions for
+// a closed cycle. Only then are the tables emptied and filled, the records
+// that older versions lack repaired and the occupancy rebuilt from the
+// sessions. A refused file leaves the model, the settings and the current
+// document as they were.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/records.h"
+
+namespace shell {
+
+enum class TResultadoLectura {
+  Correcto,
+  NoAbre,        // the file cannot be read
+  Incompatible,  // not a document, a version this reader does not read, or a malformed file
+  NoCabe,        // a count exceeds its table's capacity
+};
+
+// A document checked and held apart from the model until it is committed.
+struct TDocumentoLeido {
+  std::string cabecera;  // the first token (at most 31 characters)
+  char version = 0;      // its ninth character, in upper case
+  int valores[30] = {};  // the header numbers
+  std::vector<model::TNombreAsig> nombres;
+  std::vector<model::TRecurso> grupos, profesores, aulas;
+  std::vector<model::TLineaAsig> lineas;
+  std::vector<model::TAsigProf> asigProfs;
+  std::vector<model::TAsigDepart> asigDeparts;
+  std::vector<model::TConexion> conexiones;  // 1000 headers, without pointers
+  // The grids of the connection headers that have one, already laid out as
+  // in memory: (rows + 1) x W + 1 cells, rows W cells apart.
+  std::vector<std::vector<model::TCeldaConexion>> rejillas;
+  std::string comentarioDatos, comentarioSolucion;
+  std::vector<model::TSesion> sesiones;
+  std::vector<model::TTextoLibre> textos;
+  std::vector<std::string> abrevsTextos;  // version "H": teacher, group, room abbreviations per text
+  std::vector<model::TComentario> comentarios;
+};
+
+// Checks a document image and stages it. On refusal, motivo says why.
+TResultadoLectura AnalizarDocumento(std::string_view bytes, TDocumentoLeido& doc, std::string& motivo);
+
+// Commits a staged document into the model (emptying it first), repairs
+// what older versions lack, rebuilds the occupancy and brings the flags to
+// those of a freshly loaded document. Cannot fail.
+void CargarDocumento(TDocumentoLeido& doc);
+
+// The departments of the teachers and the non-empty free-text lines of the
+// model, for the small working tables that list them ("-" stands for a
+// teacher without department, and is the one entry when there is none).
+std::vector<std::string> DepartamentosDocumento();
+std::vector<std::string> LineasTextosDocumento();
+
+// Reads the document at ruta (ArchivoActual when null or empty): its
+// settings file, then the document. Returns 1 when loaded; 0 after a
+// message (SImposibleAbrir, SArchivNoComp or SArchivNoCabe with the reason)
+// with the model, the settings and ArchivoActual unchanged. When motivo is
+// given it receives the reason of a refusal.
+int LeerHorario(const char* ruta, std::string* motivo = nullptr);
+// The reader of versions "H".."R" proper (LeerHorario without the settings).
+int LeerHorarioActual(const char* ruta, std::string* motivo = nullptr);
+
+}  // namespace shell

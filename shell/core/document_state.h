@@ -1,0 +1,43 @@
+#pragma once
+// The state of the open timetable document that the shell keeps: its path
+// and name, the modified and loaded flags, the switches of the general
+// parameters stored in the document header, and the token read from the
+// last document.
+
+#include <string>
+
+namespace shell {
+
+// Full path of the current document (UTF-8) and its base name without
+// folder and extension.
+extern std::string ArchivoActual;
+extern std::string NombreActual;
+// The data changed since the document was last saved.
+extern int ArchivoModificado;
+// A document is loaded (the autosave runs only then).
+extern int HorarioCargado;
+// The solution views must rebuild their sessions.
+extern int SesionesActualizadas;
+
+// Switches of the general parameters kept in the document header.
+extern int SesionesEnMitadHora;
+extern int VistaPrGrAs;
+extern int MacrosPreferencias;
+extern int NoNuevosNombres;
+
+// The format token of the document files we write, and the first token of
+// the last document read (at most 31 characters) with its version letter.
+inline constexpr const char* MarcaFormato = "VANTEL-VR.00E";
+inline constexpr int LongCabeceraActual = 32;
+extern char CabeceraActual[LongCabeceraActual];
+extern char VersionHorario;
+
+// Sets ArchivoActual and NombreActual from a path.
+void FijarArchivoActual(const std::string& ruta);
+
+// Records ArchivoActual in the recent-files list. Left minimal here: it only
+// remembers the last path recorded; the recent-files list replaces it.
+void ActualizarHistoria();
+extern std::string UltimoArchivoAnotado;
+
+}  // namespace shell

@@ -1,0 +1,496 @@
+#include "shell/core/settings_file.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "platform/core/codepage.h"
+#include "platform/core/files.h"
+#include "platform/core/folders.h"
+#include "shell/core/document_state.h"
+#include "shell/core/translation.h"
+
+namespace shell {
+
+using platform::BinaryReader;
+using platform::BinaryWriter;
+
+TConfigVista ConfigGrupo, ConfigGrupos, ConfigProfe, ConfigProfes, ConfigAula, ConfigAulas;
+
+char NombreRespaldo[LongNombreRespaldo] = "RESPALDO";
+double IntervaloRespaldo = 10.0;
+std::string UltimoDirectorio;
+char PlantillaActual[LongPlantilla] = {};
+char CodigosCelda[model::NumMarcos][7][model::FranjasPorMarco][LongCodigoCelda] = {};
+TFuente FuenteGeneral;
+int ReorganizacionAutomatica = 1;
+int AnchoPanelInfo = 5, AltoPanelSol = 5, AltoPanelSolGuardado = 5, ReservaPaneles = 0;
+int PosSplitNomAsgPl = 450, PosSplitCursosPl = 540;
+int PesoHuecos = 50, PesoProhib = 20, PesoPrefer = 10, PesoPonder = 5, PesoAlter = 50;
+int SincronizarVistas = 1;
+char HistoriaArchivos[NumHistoria][LongHistoria] = {};
+
+namespace {
+
+// The first 20 bytes of every settings file; readers look at the first 9.
+constexpr char CabeceraConfiguracion[20] = {'V', 'A', 'N', 'T', 'E', 'L', '-', 'V', 'R', '.',
+                                            '0', '0', 'E', 0,   0x0D, 0x0A, 0,  0x2C, 0, 0x41};
+constexpr int LongMarcaConfiguracion = 9;
+
+TConfigVista* const Vistas[6] = {&ConfigGrupo, &ConfigGrupos, &ConfigProfe,
+                                 &ConfigProfes, &ConfigAula,  &ConfigAulas};
+model::TRecurso** const TablasVistas[6] = {&model::Grupos,     &model::Grupos, &model::Profesores,
+                                           &model::Profesores, &model::Aulas,  &model::Aulas};
+
+// The font slots of a view block, in their stored order.
+constexpr int OrdenFuentes[24] = {22, 23, 24, 25, 0, 11, 1, 12, 2, 13, 3, 14,
+                                  4,  15, 5,  16, 6, 17, 7, 18, 8, 19, 9, 20};
+
+const TFuente FuenteTemporal{0, "Arial", 10, 0};
+
+template <size_t N>
+void Copiar(char (&destino)[N], const char* texto) {
+  std::memset(destino, 0, N);
+  std::strncpy(destino, texto, N - 1);
+}
+
+// A fixed text field, written whole; read with its last byte a NUL.
+void Texto(BinaryWriter& w, const char* campo, size_t n) { w.bytes(campo, n); }
+void Texto(BinaryReader& r, char* campo, size_t n) {
+  r.bytes(campo, n);
+  campo[n - 1] = 0;
+}
+
+void GuardarFuente(BinaryWriter& w, const TFuente& f) {
+  w.i32(f.Color);
+  char nombre[52] = {};
+  std::strncpy(nombre, f.Nombre.c_str(), sizeof nombre - 1);
+  w.bytes(nombre, sizeof nombre);
+  w.i32(f.Tamano);
+  w.u8(f.Estilo);
+  w.zeros(3);
+}
+
+// One stored font record; its colour says whether a font is stored.
+TFuente LeerFuente(BinaryReader& r) {
+  TFuente f;
+  f.Color = r.i32();
+  char nombre[52];
+  Texto(r, nombre, sizeof nombre);
+  f.Nombre = nombre;
+  f.Tamano = r.i32();
+  f.Estilo = r.u8();
+  r.skip(3);
+  return f;
+}
+
+void Rect(BinaryWriter& w, const TRectVista& rc) {
+  w.i32(rc.Left);
+  w.i32(rc.Top);
+  w.i32(rc.Right);
+  w.i32(rc.Bottom);
+}
+TRectVista Rect(BinaryReader& r) {
+  TRectVista rc;
+  rc.Left = r.i32();
+  rc.Top = r.i32();
+  rc.Right = r.i32();
+  rc.Bottom = r.i32();
+  return rc;
+}
+
+int TipoDeVista(const TConfigVista& config) {
+  if (&config == &ConfigProfe) return 1;
+  if (&config == &ConfigGrupo) return 2;
+  if (&config == &ConfigAula) return 3;
+  if (&config == &ConfigProfes) return 4;
+  if (&config == &ConfigGrupos) return 5;
+  return 6;
+}
+
+void FijarCodigo(char (&codigo)[LongCodigoElemento], const char* texto) { Copiar(codigo, texto); }
+
+// The autosave name is taken from a file only when it is a bare file name.
+bool NombreSimple(const char* nombre) {
+  if (!*nombre) return false;
+  if (std::strchr(nombre, '/') || std::strchr(nombre, '\\') || std::strchr(nombre, ':')) return false;
+  return std::strstr(nombre, "..") == nullptr;
+}
+
+std::string CarpetaActualConBarra() {
+  std::string carpeta = platform::currentFolder();
+  if (carpeta.empty() || carpeta.back() != '/') carpeta += '/';
+  return carpeta;
+}
+
+}  // namespace
+
+TFuente FuentePorDefectoPlataforma() { return TFuente{0, "MS Sans Serif", 8, 0}; }
+
+void ConfigVistaPorDefecto(TConfigVista& c, int parte) {
+  if (parte == 0 || parte == 1) {
+    c.LineasCelda = 2;
+    c.AltoLinea = 24;
+    c.AnchoCelda = 92;
+    for (auto& codigo : c.CodigosElementoCelda) FijarCodigo(codigo, ".");
+    FijarCodigo(c.CodigosElementoCelda[0], "As4");
+    FijarCodigo(c.CodigosElementoCelda[1], "Pr4");
+    FijarCodigo(c.CodigosElementoCelda[2], "Gr");
+    for (auto& rc : c.RectElementoCelda) rc = TRectVista{};
+    c.HoraDesde = 1;
+    c.HoraHasta = model::NumHoras;
+    c.DibujarLineas = 1;
+    c.Borrador = 0;
+    c.Color = 1;
+    c.ListaAsignaturas = c.Comentarios = c.UnoPorHoja = c.AjustarAlturas = c.AcumularGrupos =
+        c.RepetirEnCadaCelda = c.OcultarColumnaHoras = 0;
+    c.MarcoVista = 0;
+    c.DiaCursor = 0;
+    c.FranjaCursor = 0;
+    c.SesionCursor = -11;
+    c.Fuentes[FuenteOtrosTextos] = FuenteTemporal;
+    for (int i = 0; i < NumElementosVista; ++i) c.Fuentes[i] = FuenteTemporal;
+  }
+  if (parte == 0 || parte == 2) {
+    const int tipo = TipoDeVista(c);
+    const bool individual = tipo <= 3;
+    for (int i = 0; i < NumElementosVista; ++i) {
+      FijarCodigo(c.CodigosElementoCabecera[i], ".");
+      c.RectElementoCabecera[i] = TRectVista{};
+    }
+    auto poner = [&](int slot, const char* codigo, TRectVista rc) {
+      FijarCodigo(c.CodigosElementoCabecera[slot], codigo);
+      c.RectElementoCabecera[slot] = rc;
+    };
+    poner(0, "XQM", {0, 0, 100, 18});
+    poner(1, "Cen", {120, 0, 420, 18});
+    poner(2, "Tit", {0, 20, 150, 38});
+    poner(3, "Pag", {200, 20, 280, 38});
+    if (individual) {
+      poner(4, "Num", {0, 40, 50, 58});
+      poner(5, "Abr", {60, 40, 120, 58});
+    }
+    if (tipo == 1 || tipo == 3) poner(6, "Nom", {200, 40, 500, 58});
+    if (tipo == 2) {
+      poner(7, "TNCG", {200, 40, 370, 58});
+      poner(9, "Tut", {0, 60, 200, 78});
+    }
+    if (tipo == 1) poner(8, "Dep", {0, 60, 200, 78});
+    c.AltoCabecera = tipo == 1 || tipo == 2 ? 80 : tipo == 3 ? 60 : 40;
+    c.AnchoCabecera = 700;
+    c.IndicePapel = 7;
+    c.AnchoPapel = 210;
+    c.AltoPapel = 297;
+    c.Columnas = 1;
+    c.MargenSuperior = c.MargenIzquierdo = c.MargenInferior = c.MargenDerecho = 10;
+    for (int i = 11; i <= 20; ++i) c.Fuentes[i] = FuenteTemporal;
+    for (int i = FuenteFila0; i <= FuenteListados; ++i) c.Fuentes[i] = FuenteTemporal;
+  }
+}
+
+void FijarFranjasPorDefecto() {
+  for (int f = 0; f < model::NumMarcos; ++f)
+    for (int a = 0; a < model::FranjasPorMarco; ++a) {
+      model::TFranjaMarco& franja = model::FranjasMarco[f][a];
+      std::memset(&franja, 0, sizeof franja);
+      const int h = a / 2;
+      if (a % 2 == 0)
+        std::snprintf(franja.Etiqueta, sizeof franja.Etiqueta, "%d", h + 1);
+      else
+        std::snprintf(franja.Etiqueta, sizeof franja.Etiqueta, "%d%c", h + 1, model::CarMedia);
+      char inicio[8];
+      if (f == 0)
+        std::snprintf(inicio, sizeof inicio, a % 2 ? "%02d:30" : "%02d:00", h % 100);
+      else
+        std::snprintf(inicio, sizeof inicio, a % 2 ? "%02d:45" : "%02d:30", h % 100);
+      franja.Inicio.Longitud = 5;
+      std::memcpy(franja.Inicio.Texto, inicio, 5);
+      const char* duracion = a % 2 ? "30" : "60";
+      franja.Duracion.Longitud = 2;
+      std::memcpy(franja.Duracion.Texto, duracion, 2);
+    }
+}
+
+void FijarCodigosCeldaPorDefecto() {
+  for (int f = 0; f < model::NumMarcos; ++f)
+    for (int d = 0; d < 7; ++d)
+      for (int a = 0; a < model::FranjasPorMarco; ++a) {
+        char* codigo = CodigosCelda[f][d][a];
+        std::memset(codigo, 0, LongCodigoCelda);
+        if (a % 2 == 0)
+          std::snprintf(codigo, LongCodigoCelda, "%d-%d", d + 1, a / 2 + 1);
+        else
+          std::snprintf(codigo, LongCodigoCelda, "%d-%d%c", d + 1, a / 2 + 1, model::CarMedia);
+      }
+}
+
+void FijarConfiguracionPorDefecto(bool globales) {
+  model::NumDias = 5;
+  model::NumHoras = 6;
+  for (int& corte : model::Cortes) corte = 0;
+  model::MaxHorasDia = 5;
+  model::MinHorasDia = 2;
+  model::CalcularTramos();
+  SincronizarVistas = 1;
+  if (globales) UltimoDirectorio = CarpetaActualConBarra();
+  Copiar(TextoHorario, "HORARIO");
+  Copiar(TextoProfesor, "PROFESOR");
+  Copiar(TextoGrupo, "GRUPO");
+  Copiar(TextoAula, "AULA");
+  const char* dias[7] = {"LUNES", "MARTES", "MIERCOLES", "JUEVES", "VIERNES", "SABADO", "DOMINGO"};
+  for (int d = 0; d < 7; ++d) Copiar(NombresDias[d], dias[d]);
+  FijarFranjasPorDefecto();
+  FijarCodigosCeldaPorDefecto();
+  ReorganizacionAutomatica = 1;
+  AnchoPanelInfo = 5;
+  AltoPanelSol = AltoPanelSolGuardado = 5;
+  ReservaPaneles = 0;
+  PosSplitNomAsgPl = 450;
+  PosSplitCursosPl = 540;
+  PesoHuecos = 50;
+  PesoProhib = 20;
+  PesoPrefer = 10;
+  PesoPonder = 5;
+  PesoAlter = 50;
+  for (int v = 0; v < 6; ++v) {
+    TConfigVista& c = *Vistas[v];
+    ConfigVistaPorDefecto(c, 0);
+    c.TablaVista = TablasVistas[v];
+  }
+  // Group views: no group element; teacher views: no teacher element; room
+  // views keep the three and are wider.
+  for (TConfigVista* c : {&ConfigGrupo, &ConfigGrupos}) {
+    FijarCodigo(c->CodigosElementoCelda[2], ".");
+    c->RectElementoCelda[0] = c == &ConfigGrupos ? TRectVista{4, 4, 42, 20} : TRectVista{4, 4, 44, 20};
+    c->RectElementoCelda[1] = {48, 4, 88, 20};
+  }
+  for (TConfigVista* c : {&ConfigProfe, &ConfigProfes}) {
+    FijarCodigo(c->CodigosElementoCelda[1], ".");
+    c->RectElementoCelda[0] = {4, 4, 44, 20};
+    c->RectElementoCelda[2] = {48, 4, 88, 20};
+  }
+  for (TConfigVista* c : {&ConfigAula, &ConfigAulas}) {
+    c->RectElementoCelda[0] = {4, 4, 44, 20};
+    c->RectElementoCelda[1] = {48, 4, 88, 20};
+    c->RectElementoCelda[2] = {92, 4, 132, 20};
+    c->AnchoCelda = 136;
+  }
+  Copiar(NombreRespaldo, "RESPALDO");
+  IntervaloRespaldo = 10.0;
+  if (globales) {
+    FijarIdiomaActual("Castellano");
+    std::memset(HistoriaArchivos, 0, sizeof HistoriaArchivos);
+  }
+}
+
+std::string RutaConfiguracionGlobal() {
+  return platform::findFileNoCase(platform::startFolder(), "TESALUMA.CFG");
+}
+
+std::string RutaConfiguracionDocumento(const std::string& documento) {
+  std::string nombre = platform::fileNameOf(documento);
+  const auto punto = nombre.rfind('.');
+  if (punto != std::string::npos) nombre.erase(punto);
+  std::string carpeta = platform::folderOf(documento);
+  if (carpeta.empty()) carpeta = ".";
+  return platform::findFileNoCase(carpeta, nombre + ".CFG");
+}
+
+void GuardarConfigVista(BinaryWriter& w, const TConfigVista& c) {
+  const size_t inicio = w.position();
+  for (int v : {c.LineasCelda, c.AltoLinea, c.AnchoCelda, c.AltoCabecera, c.AnchoCabecera}) w.i32(v);
+  w.bytes(c.CodigosElementoCelda, sizeof c.CodigosElementoCelda);
+  w.bytes(c.CodigosElementoCabecera, sizeof c.CodigosElementoCabecera);
+  for (const auto& rc : c.RectElementoCelda) Rect(w, rc);
+  for (const auto& rc : c.RectElementoCabecera) Rect(w, rc);
+  w.i32(c.HoraDesde);
+  w.i32(c.HoraHasta);
+  for (uint8_t b : {c.DibujarLineas, c.Borrador, c.Color, c.ListaAsignaturas, c.Comentarios, c.UnoPorHoja,
+                    c.AjustarAlturas, c.AcumularGrupos, c.RepetirEnCadaCelda, c.OcultarColumnaHoras})
+    w.u8(b);
+  w.zeros(2);
+  w.i32(c.MarcoVista);
+  w.i32(c.IndicePapel);
+  w.i32(c.Orientacion);
+  w.f32(c.AnchoPapel);
+  w.f32(c.AltoPapel);
+  w.i32(c.Columnas);
+  for (float m : {c.MargenSuperior, c.MargenIzquierdo, c.MargenInferior, c.MargenDerecho}) w.f32(m);
+  w.bytes(c.Reservado, sizeof c.Reservado);
+  w.i32(0);  // entity table: no meaning in the file
+  for (int v : {c.FilaCursor, c.DiaCursor, c.FranjaCursor, c.SesionCursor}) w.i32(v);
+  w.zeros(NumFuentesVista * 4);  // font references: no meaning in the file
+  (void)inicio;
+  for (int slot : OrdenFuentes) GuardarFuente(w, c.Fuentes[slot]);
+}
+
+void LeerConfigVista(BinaryReader& r, TConfigVista& c) {
+  for (auto& f : c.Fuentes) f = FuentePorDefectoPlataforma();
+  BinaryReader g(r.bytes(TamConfigVista));
+  for (int* v : {&c.LineasCelda, &c.AltoLinea, &c.AnchoCelda, &c.AltoCabecera, &c.AnchoCabecera}) *v = g.i32();
+  for (auto& codigo : c.CodigosElementoCelda) Texto(g, codigo, LongCodigoElemento);
+  for (auto& codigo : c.CodigosElementoCabecera) Texto(g, codigo, LongCodigoElemento);
+  for (auto& rc : c.RectElementoCelda) rc = Rect(g);
+  for (auto& rc : c.RectElementoCabecera) rc = Rect(g);
+  c.HoraDesde = g.i32();
+  c.HoraHasta = g.i32();
+  for (uint8_t* b : {&c.DibujarLineas, &c.Borrador, &c.Color, &c.ListaAsignaturas, &c.Comentarios, &c.UnoPorHoja,
+                     &c.AjustarAlturas, &c.AcumularGrupos, &c.RepetirEnCadaCelda, &c.OcultarColumnaHoras})
+    *b = g.u8();
+  g.skip(2);
+  c.MarcoVista = g.i32();
+  c.IndicePapel = g.i32();
+  c.Orientacion = g.i32();
+  c.AnchoPapel = g.f32();
+  c.AltoPapel = g.f32();
+  c.Columnas = g.i32();
+  for (float* m : {&c.MargenSuperior, &c.MargenIzquierdo, &c.MargenInferior, &c.MargenDerecho}) *m = g.f32();
+  g.bytes(c.Reservado, sizeof c.Reservado);
+  g.skip(4);  // the entity table stays the running program's
+  for (int* v : {&c.FilaCursor, &c.DiaCursor, &c.FranjaCursor, &c.SesionCursor}) *v = g.i32();
+  for (int slot : OrdenFuentes) {
+    const TFuente f = LeerFuente(r);
+    if (f.Color != 0) c.Fuentes[slot] = f;
+  }
+}
+
+std::string ImagenConfiguracion(int modo) {
+  BinaryWriter w;
+  w.bytes(CabeceraConfiguracion, sizeof CabeceraConfiguracion);
+  for (const TConfigVista* c : Vistas) GuardarConfigVista(w, *c);
+  Texto(w, NombreRespaldo, LongNombreRespaldo);
+  w.f64(IntervaloRespaldo);
+  for (int v : {model::NumDias, model::NumHoras, model::Cortes[0], model::Cortes[1], model::Cortes[2],
+                model::Cortes[3], model::Cortes[4], model::Cortes[5], model::MaxHorasDia, model::MinHorasDia})
+    w.i16(static_cast<int16_t>(v));
+  char directorio[LongUltimoDirectorio] = {};
+  std::strncpy(directorio, platform::utf8ToCp1252(UltimoDirectorio).c_str(), LongUltimoDirectorio - 1);
+  w.bytes(directorio, sizeof directorio);
+  for (const char* palabra : {TextoHorario, TextoProfesor, TextoGrupo, TextoAula}) Texto(w, palabra, LongPalabra);
+  Texto(w, IdiomaActual, LongIdioma);
+  Texto(w, PlantillaActual, LongPlantilla);
+  for (const auto& dia : NombresDias) Texto(w, dia, LongPalabra);
+  for (const auto& marco : model::FranjasMarco)
+    for (const model::TFranjaMarco& f : marco) {
+      w.bytes(f.Etiqueta, sizeof f.Etiqueta);
+      w.bytes(f.Texto, sizeof f.Texto);
+      w.u8(f.Inicio.Longitud);
+      w.bytes(f.Inicio.Texto, sizeof f.Inicio.Texto);
+      w.u8(f.Duracion.Longitud);
+      w.bytes(f.Duracion.Texto, sizeof f.Duracion.Texto);
+      w.zeros(1);
+      w.i32(f.MinutoInicio);
+      w.i32(f.MinutosDuracion);
+    }
+  w.bytes(CodigosCelda, sizeof CodigosCelda);
+  GuardarFuente(w, FuenteGeneral);
+  w.i16(static_cast<int16_t>(ReorganizacionAutomatica));
+  for (int v : {AnchoPanelInfo, AltoPanelSol, ReservaPaneles, PosSplitNomAsgPl, PosSplitCursosPl, PesoHuecos,
+                PesoProhib, PesoPrefer, PesoPonder, PesoAlter})
+    w.i16(static_cast<int16_t>(v));
+  w.i16(static_cast<int16_t>(SincronizarVistas ? 1 : 0));
+  if (modo == 1) w.bytes(HistoriaArchivos, sizeof HistoriaArchivos);
+  return w.take();
+}
+
+TConfiguracionLeida LeerArchivoConfiguracion(const std::string& ruta) {
+  TConfiguracionLeida leida;
+  if (auto bytes = platform::readWholeFile(ruta)) {
+    leida.existe = true;
+    leida.bytes = std::move(*bytes);
+  }
+  return leida;
+}
+
+void AplicarConfiguracion(const TConfiguracionLeida& leida, int modo) {
+  if (!leida.existe) return;
+  if (leida.bytes.compare(0, LongMarcaConfiguracion, CabeceraConfiguracion, LongMarcaConfiguracion) != 0 ||
+      leida.bytes.size() < LongMarcaConfiguracion) {
+    // Not a settings file: left alone on disk; its settings take their
+    // defaults (the program-wide ones are only the global file's business).
+    FijarConfiguracionPorDefecto(false);
+    return;
+  }
+  BinaryReader r(leida.bytes);
+  try {
+    r.seek(sizeof CabeceraConfiguracion);
+    for (int v = 0; v < 6; ++v) {
+      LeerConfigVista(r, *Vistas[v]);
+      Vistas[v]->TablaVista = TablasVistas[v];
+    }
+    char respaldo[LongNombreRespaldo];
+    Texto(r, respaldo, LongNombreRespaldo);
+    Copiar(NombreRespaldo, NombreSimple(respaldo) ? respaldo : "RESPALDO");
+    const double intervalo = r.f64();
+    IntervaloRespaldo = !(intervalo >= 1) ? 1.0 : intervalo > 100000 ? 100000.0 : intervalo;
+    int rejilla[10];
+    for (int& v : rejilla) v = r.i16();
+    // The day grid is taken only when it fits the model's grid.
+    bool valida = rejilla[0] >= 1 && rejilla[0] <= 7 && rejilla[1] >= 1 && rejilla[1] <= 20;
+    for (int k = 2; k < 8; ++k) valida = valida && rejilla[k] >= 0 && rejilla[k] <= rejilla[1];
+    if (valida) {
+      model::NumDias = rejilla[0];
+      model::NumHoras = rejilla[1];
+      for (int k = 0; k < model::NumCortes; ++k) model::Cortes[k] = rejilla[2 + k];
+      model::MaxHorasDia = rejilla[8];
+      model::MinHorasDia = rejilla[9];
+      model::CalcularTramos();
+    }
+    char directorio[LongUltimoDirectorio];
+    Texto(r, directorio, LongUltimoDirectorio);
+    if (modo == 1) UltimoDirectorio = platform::cp1252ToUtf8(directorio);
+    for (char* palabra : {TextoHorario, TextoProfesor, TextoGrupo, TextoAula}) Texto(r, palabra, LongPalabra);
+    char idioma[LongIdioma];
+    Texto(r, idioma, LongIdioma);
+    if (modo == 1) FijarIdiomaActual(idioma);
+    Texto(r, PlantillaActual, LongPlantilla);
+    for (auto& dia : NombresDias) Texto(r, dia, LongPalabra);
+    for (auto& marco : model::FranjasMarco)
+      for (model::TFranjaMarco& f : marco) {
+        BinaryReader g(r.bytes(56));
+        Texto(g, f.Etiqueta, sizeof f.Etiqueta);
+        Texto(g, f.Texto, sizeof f.Texto);
+        f.Inicio.Longitud = g.u8();
+        g.bytes(f.Inicio.Texto, sizeof f.Inicio.Texto);
+        f.Duracion.Longitud = g.u8();
+        g.bytes(f.Duracion.Texto, sizeof f.Duracion.Texto);
+        g.skip(1);
+        f.MinutoInicio = g.i32();
+        f.MinutosDuracion = g.i32();
+      }
+    for (auto& marco : CodigosCelda)
+      for (auto& dia : marco)
+        for (auto& codigo : dia) Texto(r, codigo, LongCodigoCelda);
+    FuenteGeneral = LeerFuente(r);
+    ReorganizacionAutomatica = r.i16();
+    for (int* v : {&AnchoPanelInfo, &AltoPanelSol, &ReservaPaneles, &PosSplitNomAsgPl, &PosSplitCursosPl,
+                   &PesoHuecos, &PesoProhib, &PesoPrefer, &PesoPonder, &PesoAlter})
+      *v = r.i16();
+    AltoPanelSolGuardado = AltoPanelSol;
+    SincronizarVistas = r.i16();
+    if (modo == 1)
+      for (auto& historia : HistoriaArchivos) Texto(r, historia, LongHistoria);
+  } catch (const platform::ShortRead&) {
+    // A short file: what it does not hold keeps its earlier value.
+  }
+}
+
+void LeerConfiguracion(int modo) {
+  if (modo == 0 || modo == 1) FijarConfiguracionPorDefecto(true);
+  if (modo == 1) AplicarConfiguracion(LeerArchivoConfiguracion(RutaConfiguracionGlobal()), 1);
+  if (modo == 2) AplicarConfiguracion(LeerArchivoConfiguracion(RutaConfiguracionDocumento(ArchivoActual)), 2);
+}
+
+bool GuardarConfiguracion(int modo) {
+  const std::string ruta = modo == 1 ? RutaConfiguracionGlobal() : RutaConfiguracionDocumento(ArchivoActual);
+  return platform::writeFileAtomically(ruta, ImagenConfiguracion(modo));
+}
+
+void AjustarPaneles(int anchoVentana, int altoVentana) {
+  if (AnchoPanelInfo < 1 || AnchoPanelInfo >= anchoVentana) AnchoPanelInfo = anchoVentana - 500;
+  if (AltoPanelSol < 1 || AltoPanelSol >= altoVentana) AltoPanelSol = AltoPanelSolGuardado = altoVentana / 2;
+}
+
+}  // namespace shell

@@ -1,0 +1,147 @@
+#pragma once
+// The settings files (.CFG): the program-wide TESALUMA.CFG in the start
+// folder and one beside each document (x.DAT has x.CFG), of one layout:
+// the six view configurations with their fonts, the autosave name and
+// interval, the day grid, the printed-timetable words, weekday names,
+// period tables and cell codes, the general font, panel sizes, generation
+// weights and, in the program-wide file only, the recent files.
+
+#include <cstdint>
+#include <string>
+
+#include "model/records.h"
+#include "platform/core/binary_io.h"
+
+namespace shell {
+
+// A font as the settings keep it (the forms turn it into a QFont).
+struct TFuente {
+  int Color = 0;  // 0x00BBGGRR
+  std::string Nombre;
+  int Tamano = 0;      // points
+  uint8_t Estilo = 0;  // bold 1, italic 2, underline 4, strike-out 8
+};
+inline bool operator==(const TFuente& a, const TFuente& b) {
+  return a.Color == b.Color && a.Nombre == b.Nombre && a.Tamano == b.Tamano && a.Estilo == b.Estilo;
+}
+// The font a slot gets when no font is stored for it.
+TFuente FuentePorDefectoPlataforma();
+
+struct TRectVista {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+inline constexpr int NumElementosVista = 10;
+inline constexpr int LongCodigoElemento = 5;
+inline constexpr int NumFuentesVista = 26;
+// Font slots: 0..9 cell elements, 11..20 header elements, 22 the cell
+// part's font (other texts), 23..25 the header part's (row 0, column 0,
+// listings); 10 and 21 unused.
+inline constexpr int FuenteOtrosTextos = 22, FuenteFila0 = 23, FuenteColumna0 = 24, FuenteListados = 25;
+
+// The view and print configuration of one kind of timetable view.
+struct TConfigVista {
+  int LineasCelda = 0;
+  int AltoLinea = 0;
+  int AnchoCelda = 0;
+  int AltoCabecera = 0;
+  int AnchoCabecera = 0;
+  char CodigosElementoCelda[NumElementosVista][LongCodigoElemento] = {};
+  char CodigosElementoCabecera[NumElementosVista][LongCodigoElemento] = {};
+  TRectVista RectElementoCelda[NumElementosVista];
+  TRectVista RectElementoCabecera[NumElementosVista];
+  int HoraDesde = 0;
+  int HoraHasta = 0;
+  uint8_t DibujarLineas = 0, Borrador = 0, Color = 0, ListaAsignaturas = 0, Comentarios = 0, UnoPorHoja = 0,
+          AjustarAlturas = 0, AcumularGrupos = 0, RepetirEnCadaCelda = 0, OcultarColumnaHoras = 0;
+  int MarcoVista = 0;
+  int IndicePapel = 0;
+  int Orientacion = 0;
+  float AnchoPapel = 0, AltoPapel = 0;
+  int Columnas = 0;
+  float MargenSuperior = 0, MargenIzquierdo = 0, MargenInferior = 0, MargenDerecho = 0;
+  // Stored bytes 500..579 that nothing here interprets, kept as read.
+  uint8_t Reservado[80] = {};
+  // The entity table the view shows (&model::Grupos, ...); never from a file.
+  model::TRecurso** TablaVista = nullptr;
+  int FilaCursor = 0, DiaCursor = 0, FranjaCursor = 0, SesionCursor = 0;
+  TFuente Fuentes[NumFuentesVista];
+};
+
+inline constexpr int TamConfigVista = 704;
+inline constexpr int TamFuenteGuardada = 64;
+inline constexpr int TamBloqueVista = TamConfigVista + 24 * TamFuenteGuardada;  // 2240
+inline constexpr int TamConfiguracionDocumento = 30466;
+inline constexpr int TamConfiguracionGlobal = 32026;
+
+// The six views, in their order in the file.
+extern TConfigVista ConfigGrupo, ConfigGrupos, ConfigProfe, ConfigProfes, ConfigAula, ConfigAulas;
+
+// Settings globals.
+inline constexpr int LongNombreRespaldo = 256;
+inline constexpr int LongUltimoDirectorio = 81;
+inline constexpr int LongPlantilla = 41;
+inline constexpr int LongCodigoCelda = 21;
+inline constexpr int NumHistoria = 6;
+inline constexpr int LongHistoria = 260;
+extern char NombreRespaldo[LongNombreRespaldo];  // base name of the autosave copy
+extern double IntervaloRespaldo;                 // minutes
+extern std::string UltimoDirectorio;             // last data folder (UTF-8)
+extern char PlantillaActual[LongPlantilla];
+extern char CodigosCelda[model::NumMarcos][7][model::FranjasPorMarco][LongCodigoCelda];
+extern TFuente FuenteGeneral;
+extern int ReorganizacionAutomatica;
+extern int AnchoPanelInfo, AltoPanelSol, AltoPanelSolGuardado, ReservaPaneles;
+extern int PosSplitNomAsgPl, PosSplitCursosPl;
+extern int PesoHuecos, PesoProhib, PesoPrefer, PesoPonder, PesoAlter;
+extern int SincronizarVistas;
+extern char HistoriaArchivos[NumHistoria][LongHistoria];
+
+// Fills a view with its defaults: parte 1 the cell part, 2 the page-header
+// and paper part, 0 both. TablaVista is not touched.
+void ConfigVistaPorDefecto(TConfigVista& config, int parte);
+// The new-document period tables and cell codes.
+void FijarFranjasPorDefecto();
+void FijarCodigosCeldaPorDefecto();
+// Every setting at its default (views, words, grid, weights...); the
+// program-wide ones (language, recent files) too when globales is set.
+void FijarConfiguracionPorDefecto(bool globales);
+
+// Paths of the two files.
+std::string RutaConfiguracionGlobal();
+std::string RutaConfiguracionDocumento(const std::string& documento);
+
+// One view block (the 704-byte record and its 24 fonts).
+void GuardarConfigVista(platform::BinaryWriter& w, const TConfigVista& config);
+void LeerConfigVista(platform::BinaryReader& r, TConfigVista& config);
+
+// The image of the settings: modo 1 the program-wide file (with the recent
+// files), modo 2 a document's.
+std::string ImagenConfiguracion(int modo);
+
+// The settings a document's file holds, read without changing anything, so
+// that opening a document can take them only once the document is accepted.
+struct TConfiguracionLeida {
+  bool existe = false;  // the file was there and readable
+  std::string bytes;
+};
+TConfiguracionLeida LeerArchivoConfiguracion(const std::string& ruta);
+// Applies a file read by LeerArchivoConfiguracion in mode 1 or 2. A file
+// without the format token is left alone on disk and its settings take
+// their defaults (the program-wide values stay in mode 2). Values past the
+// end of a short file keep what they had.
+void AplicarConfiguracion(const TConfiguracionLeida& leida, int modo);
+
+// modo 0: the defaults; 1: the defaults, then the program-wide file; 2: the
+// settings file beside ArchivoActual (nothing changes when it is missing).
+void LeerConfiguracion(int modo);
+// modo 1 writes the program-wide file, 2 the document's (beside
+// ArchivoActual). Returns false when the file could not be written.
+bool GuardarConfiguracion(int modo);
+
+// The last step of reading the settings, which needs the window's size: an
+// info panel width outside 1..width-1 becomes width - 500, a solution panel
+// height outside 1..height-1 becomes half the height.
+void AjustarPaneles(int anchoVentana, int altoVentana);
+
+}  // namespace shell

@@ -1,0 +1,260 @@
+#include <csignal>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+
+#include "model/data_preparation.h"
+#include "model/records.h"
+#include "model/rings.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "platform/core/files.h"
+#include "platform/core/ui_services.h"
+#include "shell/core/document_file.h"
+#include "shell/core/document_reader.h"
+#include "shell/core/document_state.h"
+#include "support/ring_sessions.h"
+#include "support/small_schools.h"
+#include "support/temp_folder.h"
+
+using namespace model;
+using testsupport::TempStartFolder;
+
+namespace {
+
+int32_t I32(const std::string& s, size_t at) {
+  uint32_t v = 0;
+  for (int k = 3; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(s[at + k]);
+  return static_cast<int32_t>(v);
+}
+
+int W() { return NumDias * NumHoras * (MediasHoras ? 2 : 1); }
+
+// Offset of block 9 (connection headers) in an image of the model.
+size_t ConnectionHeaders(const std::string& image) {
+  return shell::CabeceraDocumento().size() + NumNombresAsig * 136 + (NumGrupos + NumProfesores + NumAulas) * 524 +
+         NumLineasAsig * 520 + NumAsigProf * 204 + NumAsigDepart * 564 + 0 * image.size();
+}
+
+// Saves under ArchivoActual, reads back, saves again: both images equal.
+// The reader files a teacher without department under "-", so the models
+// saved here already do.
+void ExpectRoundTrip(const char* what) {
+  SCOPED_TRACE(what);
+  for (int p = 0; p < NumProfesores; ++p)
+    if (!Profesores[p].DEPART[0]) std::strcpy(Profesores[p].DEPART, "-");
+  TempStartFolder dir;
+  platform::ScopedRecordingUi ui;
+  const std::string path = dir.file("ida.DAT");
+  shell::FijarArchivoActual(path);
+  ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
+  const std::string first = dir.read("ida.DAT");
+  std::string motivo;
+  ASSERT_EQ(shell::LeerHorario(path.c_str(), &motivo), 1) << motivo;
+  ASSERT_EQ(shell::GuardarHorario(dir.file("vuelta.DAT").c_str()), 1);
+  const std::string second = dir.read("vuelta.DAT");
+  ASSERT_EQ(first.size(), second.size());
+  size_t diff = 0;
+  while (diff < first.size() && first[diff] == second[diff]) ++diff;
+  EXPECT_EQ(diff, first.size()) << "first difference at byte " << diff;
+  EXPECT_TRUE(ui->boxes.empty());
+}
+
+TEST(DocumentFile, EmptyModelImage) {
+  testsupport::ResetModel();
+  const std::string header = shell::CabeceraDocumento();
+  EXPECT_EQ(header.rfind("VANTEL-VR.00E 5 6 ", 0), 0u);
+  EXPECT_EQ(header.back(), ' ');
+  EXPECT_EQ(header.substr(header.size() - 3), " 0 ");
+  std::istringstream numbers(header.substr(13));
+  int count = 0, value;
+  while (numbers >> value) ++count;
+  EXPECT_EQ(count, 30);
+  EXPECT_EQ(shell::ImagenDocumento().size(), header.size() + 1000 * 32 + 1200 + 104 + 1200);
+}
+
+TEST(DocumentFile, RoundTripsAreByteIdentical) {
+  testsupport::ResetModel();
+  ExpectRoundTrip("empty model");
+
+  const auto tiny = testsupport::BuildTinySchool();
+  const auto rings = testsupport::AddSessionsForLines(tiny.lineas);
+  for (size_t k = 0; k < rings.size(); ++k) ColocarSesion(rings[k], static_cast<int>(k % 10) * 6 + 2 * (k / 10));
+  Sesiones[rings[0]].Estado = SesFija;
+  ExpectRoundTrip("tiny school with placements");
+
+  for (auto variant : {testsupport::FeaturesVariant::Plain, testsupport::FeaturesVariant::TwoFrames,
+                       testsupport::FeaturesVariant::HalfHours}) {
+    const auto school = testsupport::BuildFeaturesSchool(variant);
+    testsupport::FillDefaultPeriods();
+    ASSERT_EQ(PrepararDatos(), 1);
+    ASSERT_NE(Conexiones[school.conexionNormal].Rejilla, nullptr);
+    const auto starts = testsupport::AddSessionsForLines(school.tiny.lineas);
+    for (size_t k = 0; k < starts.size(); k += 3) ColocarSesion(starts[k], static_cast<int>(k) % 24);
+    for (int i : {0, 5, 9}) {
+      TTextoLibre& t = TextosLibres[i];
+      t.Celda = static_cast<int16_t>(i);
+      t.Grupo = 0;
+      std::snprintf(t.TEXTO[0], sizeof t.TEXTO[0], "TEXTO %d", i);
+    }
+    std::strcpy(Comentarios[1].Texto, "COMENTARIO");
+    Comentarios[1].Tipo = 'G';
+    Comentarios[1].Entidad = 1;
+    std::strcpy(ComentarioDatos, "DATOS");
+    ExpectRoundTrip(variant == testsupport::FeaturesVariant::Plain       ? "features"
+                    : variant == testsupport::FeaturesVariant::TwoFrames ? "features, two frames"
+                                                                          : "features, half hours");
+  }
+}
+
+TEST(DocumentFile, ConnectionColumnsTrimmedOnDiskRestoredInMemory) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> lines;  // (row, column) holding line 0
+    int stored;
+  };
+  const Case cases[] = {
+      {"used up to column 4", {{0, 4}, {1, 2}}, 5},
+      {"no line at all", {}, 1},
+      {"last column of the day grid", {{1, 29}, {2, 0}}, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::BuildTinySchool();
+    TConexion& cx = Conexiones[3];
+    cx.Filas = 2;
+    cx.Columnas = W();
+    cx.Rejilla = new TCeldaConexion[(cx.Filas + 1) * W() + 1];
+    for (int i = 0; i < (cx.Filas + 1) * W() + 1; ++i) {
+      std::memset(&cx.Rejilla[i], 0, sizeof(TCeldaConexion));
+      cx.Rejilla[i].Linea = SinValor;
+      cx.Rejilla[i].Longitud = 255;
+    }
+    for (auto [f, col] : c.lines) cx.Rejilla[f * W() + col].Linea = 0;
+    cx.Rejilla[(cx.Filas + 1) * W()].Longitud = 77;  // the spare cell after the grid
+
+    const std::string image = shell::ImagenDocumento();
+    EXPECT_EQ(cx.Columnas, W());
+    const size_t headers = ConnectionHeaders(image);
+    EXPECT_EQ(I32(image, headers + 3 * 32 + 24), 2);
+    EXPECT_EQ(I32(image, headers + 3 * 32 + 28), c.stored);
+    const size_t cells = headers + 1000 * 32;
+    const int perRow = c.stored + 1;
+    EXPECT_EQ(image.size(), cells + 3 * perRow * 24 + 1200 + 104 + 1200 + 9 * 308);
+    for (auto [f, col] : c.lines) {
+      if (col <= c.stored) EXPECT_EQ(I32(image, cells + (f * perRow + col) * 24), 0);
+    }
+    if (c.stored == W()) {
+      // The extra cell of row 1 is the first of row 2; that of the last row the spare cell.
+      EXPECT_EQ(I32(image, cells + (1 * perRow + W()) * 24), 0);
+      EXPECT_EQ(static_cast<unsigned char>(image[cells + (2 * perRow + W()) * 24 + 4]), 77);
+    }
+
+    TempStartFolder dir;
+    platform::ScopedRecordingUi ui;
+    dir.write("c.DAT", image);
+    std::string motivo;
+    ASSERT_EQ(shell::LeerHorario(dir.file("c.DAT").c_str(), &motivo), 1) << motivo;
+    EXPECT_EQ(Conexiones[3].Columnas, W());
+    for (auto [f, col] : c.lines) EXPECT_EQ(Conexiones[3].Rejilla[f * W() + col].Linea, 0);
+  }
+}
+
+TEST(DocumentFile, LockedSessionIsStoredWithoutItsLock) {
+  testsupport::BuildTinySchool();
+  const auto rings = testsupport::AddLineSessions(0);
+  ColocarSesion(rings[0], 0);
+  Sesiones[rings[0]].Estado = SesFija | SesBloqueada | 0x40;
+  const std::string image = shell::ImagenDocumento();
+  EXPECT_EQ(Sesiones[rings[0]].Estado, SesFija);
+  const size_t sessions = ConnectionHeaders(image) + 1000 * 32 + 1200;
+  EXPECT_EQ(image[sessions + rings[0] * 104 + 56], SesFija);
+}
+
+TEST(DocumentFile, FreeTextsAreStoredPackedInTableOrder) {
+  testsupport::BuildTinySchool();
+  for (int i : {0, 5, 9}) {
+    TextosLibres[i].Celda = static_cast<int16_t>(10 + i);
+    TextosLibres[i].Profesor = 1;
+  }
+  TempStartFolder dir;
+  platform::ScopedRecordingUi ui;
+  shell::FijarArchivoActual(dir.file("t.DAT"));
+  ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
+  EXPECT_EQ(NumTextosLibres, 3);
+  ASSERT_EQ(shell::LeerHorario(nullptr), 1);
+  EXPECT_EQ(NumTextosLibres, 3);
+  EXPECT_EQ(TextosLibres[0].Celda, 10);
+  EXPECT_EQ(TextosLibres[1].Celda, 15);
+  EXPECT_EQ(TextosLibres[2].Celda, 19);
+  EXPECT_EQ(TextosLibres[3].Celda, -1);
+}
+
+TEST(DocumentFile, AnonymousNameAsksFirst) {
+  testsupport::BuildTinySchool();
+  TempStartFolder dir;
+  shell::FijarArchivoActual(dir.file("anonimo.dat"));
+  SolucionModificada = shell::ArchivoModificado = 1;
+  {
+    platform::ScopedRecordingUi ui;
+    ui->answers = {platform::Answer::No};
+    EXPECT_EQ(shell::GuardarHorario(nullptr), 0);
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].buttons, platform::Buttons::YesNo);
+    EXPECT_FALSE(platform::fileExists(dir.file("anonimo.dat")));
+    EXPECT_EQ(shell::ArchivoModificado, 1);
+    EXPECT_EQ(SolucionModificada, 1);
+  }
+  platform::ScopedRecordingUi ui;
+  ui->answers = {platform::Answer::Yes};
+  EXPECT_EQ(shell::GuardarHorario(nullptr), 1);
+  EXPECT_TRUE(platform::fileExists(dir.file("anonimo.dat")));
+  EXPECT_EQ(shell::ArchivoModificado, 0);
+}
+
+TEST(DocumentFile, OnlyTheDocumentItselfCountsAsSaved) {
+  testsupport::BuildTinySchool();
+  TempStartFolder dir;
+  platform::ScopedRecordingUi ui;
+  shell::FijarArchivoActual(dir.file("horario.DAT"));
+  shell::UltimoArchivoAnotado = "";
+  SolucionModificada = shell::ArchivoModificado = 1;
+  ASSERT_EQ(shell::GuardarHorario(dir.file("RESPALDO.DAT").c_str()), 1);
+  EXPECT_EQ(SolucionModificada, 1);
+  EXPECT_EQ(shell::ArchivoModificado, 1);
+  EXPECT_EQ(shell::UltimoArchivoAnotado, "");
+  EXPECT_TRUE(platform::fileExists(dir.file("horario.CFG")));
+  ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
+  EXPECT_EQ(SolucionModificada, 0);
+  EXPECT_EQ(shell::ArchivoModificado, 0);
+  EXPECT_EQ(shell::UltimoArchivoAnotado, dir.file("horario.DAT"));
+}
+
+TEST(DocumentFile, FailedWriteKeepsTheOldFileAndTheFlags) {
+  testsupport::BuildTinySchool();
+  TempStartFolder dir;
+  dir.write("horario.DAT", "OLD CONTENT");
+  shell::FijarArchivoActual(dir.file("horario.DAT"));
+  SolucionModificada = shell::ArchivoModificado = 1;
+  platform::ScopedRecordingUi ui;
+  // Files may not grow past 4 KB: the write runs out of room as on a full disk.
+  struct rlimit previous;
+  getrlimit(RLIMIT_FSIZE, &previous);
+  auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = previous;
+  small.rlim_cur = 4096;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const int result = shell::GuardarHorario(nullptr);
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, previousHandler);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(dir.read("horario.DAT"), "OLD CONTENT");
+  EXPECT_EQ(shell::ArchivoModificado, 1);
+  EXPECT_EQ(SolucionModificada, 1);
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_EQ(ui->boxes[0].text.rfind("Imposible abrir archivo.", 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,294 @@
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "model/data_preparation.h"
+#include "model/records.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "platform/core/ui_services.h"
+#include "shell/core/document_file.h"
+#include "shell/core/document_reader.h"
+#include "shell/core/document_state.h"
+#include "support/document_bytes.h"
+#include "support/small_schools.h"
+#include "support/temp_folder.h"
+
+using namespace model;
+using testsupport::AssembleDocument;
+using testsupport::SampleDocument;
+using testsupport::TempStartFolder;
+
+namespace {
+
+struct Reader {
+  TempStartFolder dir;
+  platform::ScopedRecordingUi ui;
+  std::string motivo;
+
+  int Read(const std::string& bytes, const char* name = "doc.DAT") {
+    dir.write(name, bytes);
+    return shell::LeerHorario(dir.file(name).c_str(), &motivo);
+  }
+};
+
+int W() { return NumDias * NumHoras * (MediasHoras ? 2 : 1); }
+
+// --- Hand-assembled documents of every layout family ------------------------
+
+class LayoutFamily : public ::testing::TestWithParam<char> {};
+
+TEST_P(LayoutFamily, ReadsTheSampleIntoTheModel) {
+  const char v = GetParam();
+  testsupport::ResetModel();
+  Reader r;
+  SampleDocument doc;
+  doc.version = v;
+  ASSERT_EQ(r.Read(AssembleDocument(doc)), 1) << r.motivo;
+  EXPECT_EQ(shell::VersionHorario, v);
+  EXPECT_EQ(shell::HorarioCargado, 1);
+  EXPECT_EQ(HaySolucion, 1);
+
+  // Subject names.
+  ASSERT_EQ(NumNombresAsig, 2);
+  EXPECT_STREQ(NombresAsig[1].ABREV, "LEN");
+  EXPECT_STREQ(NombresAsig[1].NOMBRE, "LENGUA");
+  EXPECT_EQ(NombresAsig[1].POND, 3);
+  EXPECT_EQ(NombresAsig[1].COLORFONDO, 0x112233);
+  EXPECT_EQ(NombresAsig[1].COLORFUENT, 7);
+  EXPECT_EQ(NombresAsig[1].ACTIV, v >= 'K' ? 4 : 0);
+  EXPECT_STREQ(NombresAsig[1].DENIVEL, v >= 'P' ? "ESO" : "");
+
+  // Resources: grids cleaned (digits kept for rooms only), departments.
+  ASSERT_EQ(NumGrupos, 1);
+  ASSERT_EQ(NumProfesores, 2);
+  ASSERT_EQ(NumAulas, 2);
+  EXPECT_STREQ(Profesores[0].ABREV, "PR1");
+  EXPECT_STREQ(Profesores[0].NOMBRE, "PROFESOR UNO");
+  EXPECT_STREQ(Profesores[0].DEPART, "CIENCIAS");
+  EXPECT_STREQ(Profesores[1].DEPART, "-");
+  EXPECT_EQ(Profesores[0].MAXHDIA, 5);
+  EXPECT_EQ(Profesores[0].Cuadro[0], '.');
+  EXPECT_EQ(Profesores[0].Cuadro[1], '.');
+  EXPECT_EQ(Profesores[0].Cuadro[2], 'x');
+  EXPECT_EQ(Aulas[0].Cuadro[0], '3');
+  EXPECT_EQ(Aulas[0].Cuadro[1], '.');
+  EXPECT_NE(Aulas[0].Ocupacion, nullptr);
+  EXPECT_EQ(shell::DepartamentosDocumento(), (std::vector<std::string>{"CIENCIAS", "-"}));
+
+  // Lines.
+  ASSERT_EQ(NumLineasAsig, 2);
+  const TLineaAsig& len = LineasAsig[1];
+  EXPECT_STREQ(len.ASIG, "LEN");
+  EXPECT_STREQ(len.PROF, "PR2");
+  EXPECT_STREQ(len.NHORAS, "2");
+  EXPECT_STREQ(len.SESI, "11");
+  EXPECT_STREQ(len.SESICON, "1");
+  EXPECT_EQ(len.NALUM, 25);
+  EXPECT_EQ(len.TIPO[0], 'G');
+  EXPECT_EQ(len.EDIFICIO, 'N');
+  EXPECT_STREQ(len.ACTIV, v >= 'K' ? "CLA" : "");
+  EXPECT_STREQ(len.AULA[1], v >= 'M' ? "A2" : "");
+  EXPECT_EQ(len.IndAula, v >= 'M' ? Variable : 0);
+  EXPECT_EQ(AulasAlternativas, v >= 'M' ? 1 : 0);
+  EXPECT_EQ(len.IndGrupo, v >= 'O' ? 0 : SinValor);
+  EXPECT_EQ(LineasAsig[0].NCON, 1);
+
+  // Teacher- and department-subject rows.
+  ASSERT_EQ(NumAsigProf, 1);
+  EXPECT_STREQ(AsigProfs[0].PR[0], "PR1");
+  EXPECT_STREQ(AsigProfs[0].NIVEL, "ESO");
+  EXPECT_EQ(AsigProfs[0].IndPR[0], 0);
+  EXPECT_EQ(AsigProfs[0].IndPR[1], SinValor);
+  EXPECT_EQ(AsigProfs[0].NGR[0], 1);
+  if (v >= 'L') {
+    ASSERT_EQ(NumAsigDepart, 1);
+    EXPECT_STREQ(AsigDeparts[0].DEPART, "CIENCIAS");
+    EXPECT_STREQ(AsigDeparts[0].SESI, "22");
+    EXPECT_EQ(AsigDeparts[0].THORAS, 8);
+    EXPECT_STREQ(AsigDeparts[0].PR[0], "PR1");
+    EXPECT_EQ(AsigDeparts[0].NGR[0], 1);
+    EXPECT_STREQ(AsigDeparts[0].GR[0], "1A");
+  } else {
+    EXPECT_EQ(NumAsigDepart, 0);
+  }
+
+  // Connection 1: a grid from "K" on, laid out W cells a row.
+  const TConexion& c = Conexiones[1];
+  EXPECT_EQ(c.Miembros, nullptr);
+  EXPECT_EQ(c.Filas, 1);
+  EXPECT_EQ(c.COLORFONDO, 0x00FF01);
+  if (v >= 'K') {
+    ASSERT_NE(c.Rejilla, nullptr);
+    EXPECT_EQ(c.Columnas, W());
+    EXPECT_EQ(c.Rejilla[0].Linea, 0);
+    EXPECT_EQ(c.Rejilla[0].Longitud, 2);
+    EXPECT_EQ(c.Rejilla[1].Linea, SinValor);
+    EXPECT_EQ(c.Rejilla[W()].Linea, SinValor);
+  } else {
+    EXPECT_EQ(c.Rejilla, nullptr);
+    EXPECT_EQ(c.Columnas, 2);
+  }
+  EXPECT_EQ(Conexiones[0].Rejilla, nullptr);
+
+  // Sessions and the occupancy rebuilt from them.
+  ASSERT_EQ(UltimaSesion, 1);
+  EXPECT_EQ(Sesiones[1].Celda, 4);
+  EXPECT_EQ(Sesiones[1].NAlum, 25);
+  EXPECT_EQ(Grupos[0].Ocupacion[0], 0);
+  EXPECT_EQ(Grupos[0].Ocupacion[1], 0);
+  EXPECT_EQ(Grupos[0].Ocupacion[4], 1);
+  EXPECT_EQ(Profesores[1].Ocupacion[5], 1);
+  EXPECT_EQ(Aulas[0].Ocupacion[0], 0);
+  EXPECT_EQ(Aulas[1].Ocupacion[4], 1);
+  EXPECT_EQ(Grupos[0].Ocupacion[2], CeldaLibre);
+
+  // Free text, comments.
+  ASSERT_EQ(NumTextosLibres, 1);
+  EXPECT_EQ(TextosLibres[0].Celda, 3);
+  EXPECT_EQ(TextosLibres[0].Profesor, 0);
+  EXPECT_EQ(TextosLibres[0].Aula, 0);
+  EXPECT_STREQ(TextosLibres[0].TEXTO[1], "MUNDO");
+  EXPECT_EQ(Comentarios[1].Tipo, 'P');
+  EXPECT_EQ(Comentarios[1].Entidad, 0);
+  EXPECT_STREQ(Comentarios[1].Texto, "NOTA DEL PROFESOR");
+  EXPECT_STREQ(ComentarioDatos, "DATOS");
+  EXPECT_STREQ(ComentarioSolucion, "SOLUCION");
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, LayoutFamily, ::testing::Values('H', 'J', 'K', 'L', 'M', 'N', 'O', 'P', 'Q', 'R'));
+
+// --- Refused files leave everything as it was ---------------------------------
+
+struct Refusal {
+  const char* name;
+  std::string bytes;
+  const char* message;
+};
+
+std::vector<Refusal> Refusals() {
+  std::vector<Refusal> out;
+  const std::string whole = AssembleDocument(SampleDocument{});
+  const size_t header = whole.find(" 0 ", 0);
+  const char* incompatible = "Archivo incompatible.";
+  out.push_back({"mid header", whole.substr(0, 25), incompatible});
+  out.push_back({"header only", whole.substr(0, whole.find("MATEMATICAS") - 4), incompatible});
+  out.push_back({"mid names", whole.substr(0, whole.find("MATEMATICAS") + 40), incompatible});
+  out.push_back({"cells cut", whole.substr(0, whole.find("DATOS") - 30), incompatible});
+  out.push_back({"last byte missing", whole.substr(0, whole.size() - 1), incompatible});
+  (void)header;
+  auto with = [](auto change) {
+    SampleDocument d;
+    change(d);
+    return AssembleDocument(d);
+  };
+  out.push_back({"10001 lines", with([](SampleDocument& d) { d.numLineas = 10001; }),
+                 "Este archivo no cabe en la memoria."});
+  out.push_back({"20000 sessions", with([](SampleDocument& d) { d.ultimaSesion = 20000; }),
+                 "Este archivo no cabe en la memoria."});
+  out.push_back({"no days", with([](SampleDocument& d) { d.dias = 0; }), incompatible});
+  out.push_back({"8 days", with([](SampleDocument& d) { d.dias = 8; }), incompatible});
+  out.push_back({"21 hours", with([](SampleDocument& d) { d.horas = 21; }), incompatible});
+  out.push_back({"negative count", with([](SampleDocument& d) { d.numGrupos = -1; }), incompatible});
+  out.push_back({"group out of range", with([](SampleDocument& d) { d.sesiones[1].grupo = 7; }), incompatible});
+  out.push_back({"line out of range", with([](SampleDocument& d) { d.sesiones[0].linea = 2; }), incompatible});
+  out.push_back({"next outside table", with([](SampleDocument& d) { d.sesiones[1].siguiente = 2; }), incompatible});
+  out.push_back({"open ring", with([](SampleDocument& d) { d.sesiones[0].siguiente = 1; }), incompatible});
+  out.push_back({"columns beyond grid", with([](SampleDocument& d) { d.conexionColumnas = 31; }), incompatible});
+  out.push_back({"other token", with([](SampleDocument& d) { d.token = "VANTEL-X.00E"; }), incompatible});
+  out.push_back({"legacy version", with([](SampleDocument& d) { d.token = "VANTEL-VG.00E"; }), incompatible});
+  return out;
+}
+
+TEST(DocumentReader, RefusedFilesLeaveModelAndDocumentAsTheyWere) {
+  for (const Refusal& c : Refusals()) {
+    SCOPED_TRACE(c.name);
+    testsupport::BuildTinySchool();
+    shell::FijarArchivoActual("/previo/actual.DAT");
+    shell::ArchivoModificado = 1;
+    const std::string before = shell::ImagenDocumento();
+    Reader r;
+    EXPECT_EQ(r.Read(c.bytes), 0);
+    EXPECT_FALSE(r.motivo.empty());
+    ASSERT_EQ(r.ui->boxes.size(), 1u);
+    EXPECT_EQ(r.ui->boxes[0].text.rfind(c.message, 0), 0u) << r.ui->boxes[0].text;
+    EXPECT_EQ(shell::ArchivoActual, "/previo/actual.DAT");
+    EXPECT_EQ(shell::ArchivoModificado, 1);
+    EXPECT_EQ(shell::ImagenDocumento(), before);
+  }
+}
+
+TEST(DocumentReader, MissingFileIsReportedAndChangesNothing) {
+  testsupport::BuildTinySchool();
+  const std::string before = shell::ImagenDocumento();
+  Reader r;
+  EXPECT_EQ(shell::LeerHorario(r.dir.file("none.DAT").c_str()), 0);
+  ASSERT_EQ(r.ui->boxes.size(), 1u);
+  EXPECT_EQ(r.ui->boxes[0].text, "Imposible abrir archivo.");
+  EXPECT_EQ(shell::ImagenDocumento(), before);
+}
+
+TEST(DocumentReader, TokenInLowerCaseIsAccepted) {
+  testsupport::ResetModel();
+  Reader r;
+  SampleDocument d;
+  d.token = "vantel-vr.00e";
+  EXPECT_EQ(r.Read(AssembleDocument(d)), 1) << r.motivo;
+}
+
+// --- What the reader repairs --------------------------------------------------
+
+TEST(DocumentReader, OccupancyRebuildRules) {
+  Reader r;
+  {
+    SCOPED_TRACE("same group cell: the later session holds it");
+    SampleDocument d;
+    d.sesiones[1].celda = 0;
+    ASSERT_EQ(r.Read(AssembleDocument(d)), 1) << r.motivo;
+    EXPECT_EQ(Grupos[0].Ocupacion[0], 1);
+    EXPECT_EQ(Profesores[0].Ocupacion[0], 0);
+  }
+  {
+    SCOPED_TRACE("a room of capacity 1 claimed twice: the second ring is taken off");
+    SampleDocument d;
+    d.sesiones[0].celda = 6;
+    d.sesiones[1].celda = 6;
+    d.sesiones[1].aula = 0;
+    ASSERT_EQ(r.Read(AssembleDocument(d)), 1) << r.motivo;
+    EXPECT_EQ(Sesiones[0].Celda, 6);
+    EXPECT_EQ(Sesiones[1].Celda, NoColocada);
+    EXPECT_EQ(Aulas[0].Ocupacion[6], 0);
+    EXPECT_EQ(Aulas[0].Ocupacion[CeldasPorCapa + 6], CeldaLibre);
+  }
+  {
+    SCOPED_TRACE("a session past the grid is unplaced");
+    SampleDocument d;
+    d.sesiones[1].celda = 2 * 5 * 6;
+    ASSERT_EQ(r.Read(AssembleDocument(d)), 1) << r.motivo;
+    EXPECT_EQ(Sesiones[1].Celda, NoColocada);
+    EXPECT_EQ(MediasHoras, 0);
+  }
+  {
+    SCOPED_TRACE("a session of length 1 switches half hours on");
+    SampleDocument d;
+    d.sesiones[1].longitud = 1;
+    ASSERT_EQ(r.Read(AssembleDocument(d)), 1) << r.motivo;
+    EXPECT_EQ(MediasHoras, 1);
+  }
+}
+
+TEST(DocumentReader, VersionNTeacherSubjectRowWithAnotherIdIsEmptied) {
+  SampleDocument d;
+  d.version = 'N';
+  std::string bytes = AssembleDocument(d);
+  // The row follows the header, 2 names of 76, 5 resources of 440 and 2 lines of 188.
+  const size_t row = bytes.find("MATEMATICAS") - 4 + 2 * 76 + 5 * 440 + 2 * 188;
+  bytes[row] = 3;
+  Reader r;
+  ASSERT_EQ(r.Read(bytes), 1) << r.motivo;
+  EXPECT_EQ(NumAsigProf, 0);
+  EXPECT_EQ(AsigProfs[0].Id, SinValor);
+  EXPECT_EQ(AsigProfs[0].IndPR[0], SinValor);
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#pragma once
+// Timetable documents assembled byte by byte from the stored layouts of
+// every version "H" to "R", without the program's writer, so that a reader
+// and writer that shared one offset error could not agree by accident.
+//
+// SampleDocument holds a small school that every layout can carry: two
+// subject names, one group, two teachers (one without department), two
+// rooms, two subject lines, a teacher-subject row, a department-subject row
+// (from "L" on), connection 1 with a 1-row grid (cells from "K" on), two
+// placed sessions, one free text and one teacher comment.
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A fixed-size record filled at its offsets.
+class ByteRecord {
+ public:
+  explicit ByteRecord(size_t size) : bytes_(size, '\0') {}
+  ByteRecord& i32(size_t at, int v);
+  ByteRecord& i16(size_t at, int v);
+  ByteRecord& u8(size_t at, int v);
+  ByteRecord& text(size_t at, const std::string& s);  // without its NUL (the record is zeroed)
+  ByteRecord& fill(size_t at, size_t count, char c);
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+struct SampleSession {
+  int linea, nombreAsig, grupo, profesor, aula, siguiente, celda, longitud;
+  int estado = 0;
+};
+
+struct SampleDocument {
+  char version = 'R';
+  int dias = 5, horas = 6, mediasHoras = 0;
+  int conexionFilas = 1, conexionColumnas = 2;  // as stored (trimmed)
+  std::vector<SampleSession> sesiones = {
+      {0, 0, 0, 0, 0, 0, 0, 2},  // MAT: Monday first hour
+      {1, 1, 0, 1, 1, 1, 4, 2},  // LEN: Monday third hour
+  };
+  int textoCelda = 3;
+  // Header values that tests spoil; Keep leaves the sample's own.
+  static constexpr int Keep = -1000000;
+  int numLineas = Keep, ultimaSesion = Keep, numGrupos = Keep;
+  std::string token;  // empty: "VANTEL-V" + version + ".00E"
+};
+
+// The whole document image.
+std::string AssembleDocument(const SampleDocument& doc);
+
+}  // namespace testsupport
