@@ -1,0 +1,234 @@
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "platform/core/binary_io.h"
+#include "platform/core/files.h"
+#include "shell/core/document_state.h"
+#include "shell/core/settings_file.h"
+#include "shell/core/translation.h"
+#include "support/small_schools.h"
+#include "support/temp_folder.h"
+
+using namespace shell;
+using testsupport::TempStartFolder;
+
+namespace {
+
+int16_t I16(const std::string& s, size_t at) {
+  return static_cast<int16_t>(static_cast<unsigned char>(s[at]) | static_cast<unsigned char>(s[at + 1]) << 8);
+}
+int32_t I32(const std::string& s, size_t at) {
+  uint32_t v = 0;
+  for (int k = 3; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(s[at + k]);
+  return static_cast<int32_t>(v);
+}
+double F64(const std::string& s, size_t at) { return platform::BinaryReader(s.substr(at, 8)).f64(); }
+void PutF64(std::string& s, size_t at, double v) {
+  platform::BinaryWriter w;
+  w.f64(v);
+  s.replace(at, 8, w.data());
+}
+void PutI16(std::string& s, size_t at, int v) {
+  s[at] = static_cast<char>(v & 0xFF);
+  s[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+
+struct Settings {
+  Settings() {
+    testsupport::ResetModel();
+    FijarConfiguracionPorDefecto(true);
+    FijarArchivoActual(dir.file("horario.DAT"));
+  }
+  TempStartFolder dir;
+};
+
+TEST(SettingsFile, SizesAndOffsets) {
+  Settings s;
+  std::strcpy(NombreRespaldo, "COPIA");
+  IntervaloRespaldo = 2.5;
+  model::NumDias = 6;
+  model::Cortes[5] = 3;
+  model::MinHorasDia = 1;
+  UltimoDirectorio = "/datos/";
+  std::strcpy(TextoAula, "SALA");
+  std::strcpy(HistoriaArchivos[5], "/datos/x.DAT");
+  SincronizarVistas = 7;
+  PesoAlter = 33;
+  ConfigAulas.Fuentes[20] = TFuente{0x0000FF, "Courier", 12, 3};
+
+  const std::string doc = ImagenConfiguracion(2);
+  const std::string global = ImagenConfiguracion(1);
+  ASSERT_EQ(doc.size(), 30466u);
+  ASSERT_EQ(global.size(), 32026u);
+  EXPECT_EQ(global.substr(0, global.size() - 1560), doc);
+  EXPECT_EQ(doc.substr(0, 20), std::string("VANTEL-VR.00E\0\x0D\x0A\0,\0A", 20));
+  EXPECT_EQ(doc.substr(13460, 6), std::string("COPIA\0", 6));
+  EXPECT_EQ(F64(doc, 13716), 2.5);
+  EXPECT_EQ(I16(doc, 13724), 6);
+  EXPECT_EQ(I16(doc, 13726), 6);
+  EXPECT_EQ(I16(doc, 13738), 3);
+  EXPECT_EQ(I16(doc, 13742), 1);
+  EXPECT_EQ(doc.substr(13744, 8), std::string("/datos/\0", 8));
+  EXPECT_EQ(doc.substr(13825 + 63, 5), std::string("SALA\0", 5));
+  EXPECT_EQ(doc.substr(13909, 11), std::string("Castellano\0", 11));
+  EXPECT_EQ(doc.substr(13991 + 2 * 21, 10), std::string("MIERCOLES\0", 10));
+  EXPECT_EQ(doc.substr(14138 + 56, 2), "1\xBD");  // frame 0, slot 1 label
+  EXPECT_EQ(doc.substr(14138 + 37, 6), "\x05" "00:00");
+  EXPECT_EQ(doc.substr(14138 + 40 * 56 + 37, 6), "\x05" "00:30");  // frame 1, slot 0 start
+  EXPECT_EQ(doc.substr(18618 + 21, 5), std::string("1-1\xBD\0", 5));
+  EXPECT_EQ(I16(doc, 30442), 1);
+  EXPECT_EQ(I16(doc, 30444), 5);
+  EXPECT_EQ(I16(doc, 30446 + 2 * 2), 450);
+  EXPECT_EQ(I16(doc, 30462), 33);
+  EXPECT_EQ(I16(doc, 30464), 1);
+  EXPECT_EQ(global.substr(30466 + 5 * 260, 12), "/datos/x.DAT");
+
+  // First view block: ConfigGrupo.
+  EXPECT_EQ(I32(doc, 20 + 0), 2);
+  EXPECT_EQ(I32(doc, 20 + 8), 92);
+  EXPECT_EQ(I32(doc, 20 + 12), 80);
+  EXPECT_EQ(doc.substr(20 + 20, 4), std::string("As4\0", 4));
+  EXPECT_EQ(doc.substr(20 + 30, 2), std::string(".\0", 2));  // group element cleared
+  EXPECT_EQ(doc.substr(20 + 70 + 7 * 5, 5), std::string("TNCG\0", 5));
+  EXPECT_EQ(I32(doc, 20 + 120 + 8), 44);      // first element's right
+  EXPECT_EQ(I32(doc, 20 + 280 + 9 * 16 + 12), 78);  // "Tut" bottom
+  EXPECT_EQ(I32(doc, 20 + 444), 6);
+  EXPECT_EQ(doc.substr(20 + 448, 3), std::string("\x01\x00\x01", 3));
+  EXPECT_EQ(I32(doc, 20 + 464), 7);
+  EXPECT_EQ(platform::BinaryReader(doc.substr(20 + 476, 4)).f32(), 297.0f);
+  EXPECT_EQ(I32(doc, 20 + 596), -11);
+  EXPECT_EQ(doc.substr(20 + 704 + 4, 6), std::string("Arial\0", 6));
+  EXPECT_EQ(I32(doc, 20 + 704 + 56), 10);
+  // Last view (ConfigAulas): cell width 136; the last font record is slot 20.
+  const size_t aulas = 20 + 5 * 2240;
+  EXPECT_EQ(I32(doc, aulas + 8), 136);
+  EXPECT_EQ(I32(doc, aulas + 704 + 23 * 64), 0x0000FF);
+  EXPECT_EQ(doc.substr(aulas + 704 + 23 * 64 + 4, 8), std::string("Courier\0", 8));
+  EXPECT_EQ(doc[aulas + 704 + 23 * 64 + 60], 3);
+}
+
+TEST(SettingsFile, DocumentSettingsRoundTrip) {
+  Settings s;
+  ConfigProfe.HoraDesde = 2;
+  ConfigProfe.Reservado[10] = 0x5A;
+  ConfigProfe.Fuentes[3] = TFuente{0x123456, "Times", 14, 1};
+  std::strcpy(CodigosCelda[1][6][39], "X");
+  PesoHuecos = 77;
+  FuenteGeneral = TFuente{0, "Tahoma", 9, 2};
+  model::NumHoras = 8;
+  model::Cortes[0] = 4;
+  const std::string written = ImagenConfiguracion(2);
+  ASSERT_TRUE(GuardarConfiguracion(2));
+  EXPECT_TRUE(platform::fileExists(s.dir.file("horario.CFG")));
+
+  FijarConfiguracionPorDefecto(true);
+  LeerConfiguracion(2);
+  EXPECT_EQ(ConfigProfe.HoraDesde, 2);
+  EXPECT_EQ(ConfigProfe.Reservado[10], 0x5A);
+  EXPECT_EQ(ConfigProfe.Fuentes[3], (TFuente{0x123456, "Times", 14, 1}));
+  EXPECT_EQ(ConfigProfe.TablaVista, &model::Profesores);
+  EXPECT_STREQ(CodigosCelda[1][6][39], "X");
+  EXPECT_EQ(PesoHuecos, 77);
+  EXPECT_EQ(model::NumHoras, 8);
+  EXPECT_EQ(model::Tramos[1], 8);
+  // A black font: the view slot gets the platform's font, the general font stays black.
+  EXPECT_EQ(ConfigProfe.Fuentes[0], FuentePorDefectoPlataforma());
+  EXPECT_EQ(FuenteGeneral, (TFuente{0, "Tahoma", 9, 2}));
+  EXPECT_TRUE(ImagenConfiguracion(2).substr(13460) == written.substr(13460));
+}
+
+TEST(SettingsFile, ValuesReadAreKeptInRange) {
+  struct Case {
+    double interval;
+    double expected;
+  };
+  for (Case c : {Case{0.5, 1}, Case{250000, 100000}, Case{NAN, 1}, Case{42, 42}}) {
+    Settings s;
+    std::string bytes = ImagenConfiguracion(2);
+    PutF64(bytes, 13716, c.interval);
+    s.dir.write("horario.CFG", bytes);
+    LeerConfiguracion(2);
+    EXPECT_EQ(IntervaloRespaldo, c.expected);
+  }
+  for (const char* name : {"../fuera", "/tmp/x", "sub/x", "a\\b", ""}) {
+    Settings s;
+    std::string bytes = ImagenConfiguracion(2);
+    bytes.replace(13460, std::strlen(name) + 1, std::string(name) + '\0');
+    s.dir.write("horario.CFG", bytes);
+    std::strcpy(NombreRespaldo, "OTRO");
+    LeerConfiguracion(2);
+    EXPECT_STREQ(NombreRespaldo, "RESPALDO") << name;
+  }
+  {
+    SCOPED_TRACE("a day grid the model cannot hold is not taken");
+    Settings s;
+    std::string bytes = ImagenConfiguracion(2);
+    PutI16(bytes, 13724, 9);
+    s.dir.write("horario.CFG", bytes);
+    LeerConfiguracion(2);
+    EXPECT_EQ(model::NumDias, 5);
+  }
+}
+
+TEST(SettingsFile, ForeignFileIsLeftAloneAndDefaultsApply) {
+  Settings s;
+  FijarIdiomaActual("Catala");
+  PesoHuecos = 99;
+  s.dir.write("horario.CFG", "NOT A SETTINGS FILE");
+  LeerConfiguracion(2);
+  EXPECT_EQ(s.dir.read("horario.CFG"), "NOT A SETTINGS FILE");
+  EXPECT_EQ(PesoHuecos, 50);
+  EXPECT_STREQ(IdiomaActual, "Catala");
+}
+
+TEST(SettingsFile, MissingOrShortDocumentFileKeepsEarlierValues) {
+  Settings s;
+  PesoHuecos = 99;
+  LeerConfiguracion(2);
+  EXPECT_EQ(PesoHuecos, 99);
+
+  PesoHuecos = 12;
+  std::strcpy(NombreRespaldo, "CORTO");
+  const std::string bytes = ImagenConfiguracion(2);
+  PesoHuecos = 99;
+  std::strcpy(NombreRespaldo, "OTRO");
+  s.dir.write("horario.CFG", bytes.substr(0, 13720));
+  LeerConfiguracion(2);
+  EXPECT_STREQ(NombreRespaldo, "CORTO");
+  EXPECT_EQ(PesoHuecos, 99);
+}
+
+TEST(SettingsFile, GlobalFileCarriesProgramWideValues) {
+  Settings s;
+  UltimoDirectorio = "/datos/horarios/";
+  FijarIdiomaActual("Euskera");
+  std::strcpy(HistoriaArchivos[0], "/datos/horarios/a.DAT");
+  ASSERT_TRUE(GuardarConfiguracion(1));
+  EXPECT_EQ(s.dir.read("TESALUMA.CFG").size(), 32026u);
+  LeerConfiguracion(1);
+  EXPECT_EQ(UltimoDirectorio, "/datos/horarios/");
+  EXPECT_STREQ(IdiomaActual, "Euskera");
+  EXPECT_STREQ(HistoriaArchivos[0], "/datos/horarios/a.DAT");
+  // A document's file does not carry them.
+  UltimoDirectorio = "/otro/";
+  ASSERT_TRUE(GuardarConfiguracion(2));
+  UltimoDirectorio = "/tercero/";
+  LeerConfiguracion(2);
+  EXPECT_EQ(UltimoDirectorio, "/tercero/");
+}
+
+TEST(SettingsFile, PanelSizesFollowTheWindow) {
+  Settings s;
+  AnchoPanelInfo = 0;
+  AltoPanelSol = 900;
+  AjustarPaneles(1024, 700);
+  EXPECT_EQ(AnchoPanelInfo, 524);
+  EXPECT_EQ(AltoPanelSol, 350);
+  EXPECT_EQ(AltoPanelSolGuardado, 350);
+}
+
+}  // namespace
