@@ -553,6 +553,11 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
     MostrarRechazo(resultado, porque);
     return false;
   }
+  // The tables exist from start-up on; a reader run before that makes them.
+  if (!NombresAsig && CrearTablas() != 1) {
+    MemoriaInsuficiente("LeerHorario");
+    return false;
+  }
   if (configuracion) AplicarConfiguracion(*configuracion, 2);
   FijarArchivoActual(ruta);
   ActualizarHistoria();

@@ -1,16 +1,20 @@
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 
 #include "model/data_preparation.h"
 #include "model/records.h"
+#include "model/rings.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "platform/core/files.h"
 #include "platform/core/ui_services.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_reader.h"
 #include "shell/core/document_state.h"
 #include "support/document_bytes.h"
+#include "support/ring_sessions.h"
 #include "support/small_schools.h"
 #include "support/temp_folder.h"
 
@@ -289,6 +293,49 @@ TEST(DocumentReader, VersionNTeacherSubjectRowWithAnotherIdIsEmptied) {
   EXPECT_EQ(NumAsigProf, 0);
   EXPECT_EQ(AsigProfs[0].Id, SinValor);
   EXPECT_EQ(AsigProfs[0].IndPR[0], SinValor);
+}
+
+}  // namespace
+
+// --- Committed fixtures (the fuzz target's seeds) -----------------------------
+// Set TESALUMA_WRITE_DOCUMENT_FIXTURES=1 to write them again.
+
+namespace {
+
+std::string FixturePath(const std::string& name) { return std::string(TESALUMA_FIXTURES) + "/documents/" + name; }
+
+bool WriteFixtures() { return std::getenv("TESALUMA_WRITE_DOCUMENT_FIXTURES") != nullptr; }
+
+TEST(DocumentFixtures, HandAssembledFilesMatchTheirLayoutsAndRead) {
+  testsupport::ResetModel();
+  for (char v : {'H', 'K', 'M', 'O', 'R'}) {
+    SCOPED_TRACE(v);
+    SampleDocument d;
+    d.version = v;
+    const std::string bytes = AssembleDocument(d);
+    const std::string path = FixturePath(std::string("sample_") + v + ".DAT");
+    if (WriteFixtures()) ASSERT_TRUE(platform::writeFileAtomically(path, bytes));
+    const auto stored = platform::readWholeFile(path);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_TRUE(*stored == bytes);
+    Reader r;
+    EXPECT_EQ(shell::LeerHorario(path.c_str(), &r.motivo), 1) << r.motivo;
+  }
+}
+
+TEST(DocumentFixtures, WrittenFilesReadAndWriteBackUnchanged) {
+  testsupport::BuildTinySchool();
+  for (int p = 0; p < NumProfesores; ++p) std::strcpy(Profesores[p].DEPART, "-");
+  const auto rings = testsupport::AddSessionsForLines({0, 1, 2, 5, 6});
+  for (size_t k = 0; k < rings.size(); ++k) ColocarSesion(rings[k], static_cast<int>(k) * 2);
+  const std::string path = FixturePath("tiny_written.DAT");
+  if (WriteFixtures()) ASSERT_TRUE(platform::writeFileAtomically(path, shell::ImagenDocumento()));
+  const auto stored = platform::readWholeFile(path);
+  ASSERT_TRUE(stored.has_value());
+  Reader r;
+  ASSERT_EQ(shell::LeerHorario(path.c_str(), &r.motivo), 1) << r.motivo;
+  EXPECT_GT(UltimaSesion, 0);
+  EXPECT_TRUE(shell::ImagenDocumento() == *stored);
 }
 
 }  // namespace
