@@ -1,0 +1,106 @@
+#pragma once
+// The process-wide state of a generation run that the search reads: the
+// conditions and power chosen in the generation dialog, the run-state word,
+// the run counters, the per-teacher caches of the minimum-sessions test, the
+// working arrays of the room choice and the random generator.
+//
+// The dialog (a Qt form) owns the controls; it writes these globals and
+// implements TControlBusqueda, through which the search yields to the event
+// loop, repaints the progress, reports lack of memory and writes incidents.
+// Tests and benchmarks install their own control.
+
+#include <cstdint>
+#include <string>
+
+#include "model/records.h"
+
+namespace generation {
+
+// --- Conditions of the generation dialog ----------------------------------
+// Each Max/Min pair is the range over which the search relaxes a condition.
+extern uint8_t Potencia;  // 1..6
+extern uint8_t PonderacionMax, PonderacionMin;
+extern uint8_t AlternanciaMax, AlternanciaMin;
+extern uint8_t ContiguidadMax, ContiguidadMin;
+extern uint8_t PreferenciasMax, PreferenciasMin;
+extern uint8_t RespetarProhibiciones;
+extern uint8_t OpcionMostrarCambios;
+extern char PondAltaModo;  // '?', 'P', 'F' or 'A'
+extern uint8_t EdificioSoloCortes;
+extern uint8_t MinSesionesProf;
+// The document's "sessions in the middle of an hour" parameter, copied in by
+// the run: in half-hour mode every ring is tried at every half hour.
+extern int SesionesEnMitadHora;
+extern int TiempoMaxSesion;  // minutes, 0 = no limit
+extern int TiempoParada;     // seconds
+extern int GenAvanzada;
+extern int PesoHuecos, PesoProhib, PesoPrefer, PesoPonder, PesoAlter;
+
+// --- Run state -----------------------------------------------------------
+inline constexpr int GenEnMarcha = 0;
+inline constexpr int GenParar = 1;
+inline constexpr int GenSaltarSesion = 2;
+inline constexpr int GenPararTrasCombinacion = 3;
+// A SesionEnCurso of this value or below marks an interrupted search.
+inline constexpr int SesionInterrumpida = -111;
+
+extern int EstadoGeneracion;
+extern int SesionEnCurso;
+extern int ModoColocar;   // 1 in the placing modes, 0 in the moving modes
+extern int MemoriaUsada;  // estimate of the search's memory, in bytes
+
+// Caches of the minimum-sessions test, one entry per teacher slot; -1 = not
+// computed. Every generation entry resets them (ReiniciarCachesProfesor).
+extern int HorasProfesor[model::MaxProfesores];
+extern int DiasSinMinimo[model::MaxProfesores];
+void ReiniciarCachesProfesor();
+
+// Figures the line ordering computes for the search; the run points these at
+// them before it starts. Null: the class hours of a teacher are taken from
+// CalcularHorasProfesor (through HorasProfesor) and no group is weighted.
+extern const int* HorasClaseProfesorBusqueda;     // half hours per teacher slot
+extern const uint8_t* PonderacionGrupoBusqueda;   // per group slot; 2 exempts the group
+
+// --- Working arrays of the room choice --------------------------------------
+// One entry per room slot (the room capacity, not the rooms in use).
+struct TEstadoAula {
+  int Profesor;  // teacher of the ring under evaluation already using the room; SinValor none
+  int Plazas;    // spare places for the member being placed; 30000 not a candidate, 29999 unlimited
+  int Carga;     // occupied cells; 30000 not counted
+};
+inline constexpr int NoCandidata = 30000;
+inline constexpr int PlazasIlimitadas = 29999;
+extern TEstadoAula EstadoAulas[model::MaxAulas];
+extern int AlumnosProfesor[model::MaxProfesores];
+
+// --- The dialog's side ------------------------------------------------------
+class TControlBusqueda {
+ public:
+  virtual ~TControlBusqueda() = default;
+  // Memory label and one pass of the event loop (called once per candidate
+  // cell; implementations keep it cheap, e.g. by checking a clock).
+  virtual void MostrarMemoria() {}
+  // The progress squares after rings were placed or removed.
+  virtual void RepintarCuadritos() {}
+  // The levels of the current try (power 1-based), for the dialog's labels.
+  virtual void MostrarNiveles(int /*potencia*/, int /*pond*/, int /*alt*/, int /*cont*/, int /*pref*/) {}
+  // Lack of memory, with the place text ("EN COLOCA 2", "EN RECURRE 2").
+  virtual void MemoriaInsuficiente(const char* /*lugar*/) {}
+  // The incidents table: whether line linea has a row, and appending one.
+  virtual bool HayIncidencia(int /*linea*/) { return false; }
+  virtual void AnadirIncidencia(int /*linea*/, const std::string& /*texto*/) {}
+};
+// The control in use (a silent one until something is installed).
+TControlBusqueda& Control();
+// Installs control (null: the silent one); returns the previous one.
+TControlBusqueda* InstalarControl(TControlBusqueda* control);
+
+// --- Random choices --------------------------------------------------------
+// Every random choice of the search draws from one generator. The program
+// seeds it from the clock at every generation entry; tests and benchmarks
+// fix the seed.
+void FijarSemilla(uint32_t semilla);
+// A value in 0..n-1 (0 for n <= 0).
+int Aleatorio(int n);
+
+}  // namespace generation

@@ -1,0 +1,437 @@
+#include "generation/engine/member_test.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "generation/engine/generation_state.h"
+#include "generation/engine/search_cells.h"
+#include "model/ring_walk.h"
+#include "model/rings.h"
+#include "model/room_candidates.h"
+#include "shell/core/translation.h"
+
+namespace generation {
+
+using namespace model;
+using namespace generation::celdas;
+
+namespace {
+
+inline bool Inamovible(const TSesion& s) { return (s.Estado & (SesFija | SesBloqueada)) != 0; }
+
+// The occupancy of an entity given by an index, when the index names one.
+inline const int* OcupacionDe(TRecurso* tabla, int capacidad, int i) {
+  const TRecurso* r = Recurso(tabla, capacidad, i);
+  return r ? r->Ocupacion : nullptr;
+}
+
+// The group, teacher and room phases of the same-teaching test: the grid of
+// the first candidate whose layer 0 holds a session at celda.
+const int* FaseRejilla(TRecurso* tabla, int capacidad, int reasignado, int propio, int elegido, bool conElegido,
+                       int celda) {
+  auto ocupa = [&](int i) -> const int* {
+    const int* o = OcupacionDe(tabla, capacidad, i);
+    return o && o[celda] != CeldaLibre ? o : nullptr;
+  };
+  if (IndiceValido(reasignado)) return ocupa(reasignado);
+  if (IndiceValido(propio)) return ocupa(propio);
+  if (conElegido && propio == Variable && IndiceValido(elegido)) return ocupa(elegido);
+  return nullptr;
+}
+
+// Adds the ring holding occupant v to lista; 33 when it may not leave.
+inline int Desalojar(int* lista, int v) {
+  const TSesion* o = AccederSesion(v);
+  if (!o) return 0;
+  if (Inamovible(*o)) return AnilloInamovible;
+  AnadirAnilloDesplazado(lista, v);
+  return 0;
+}
+
+// The cut cells in order up to the first 0.
+int CeldasCorte(int* cortes) {
+  int n = 0;
+  for (int i = 0; i < NumCortes && Cortes[i] != 0; ++i) cortes[n++] = 2 * Cortes[i];
+  return n;
+}
+
+int ElegirAula(int mi, TSesion& m, int celda, int len, int pref);
+
+void EscribirIncidencia(const TSesion& m, int mi) {
+  TControlBusqueda& control = Control();
+  if (control.HayIncidencia(m.Linea)) return;
+  std::string texto;
+  if (m.NCon == SinValor) {
+    texto = "Compruebe si el profesor de la asignatura " + DescribirSesionBreve(mi) + " es correcto.";
+  } else {
+    texto = shell::TraducirTexto("SNoSufProfes", "No hay suficientes profesores para la conexión") + " " +
+            std::to_string(m.NCon) + ".";
+  }
+  control.AnadirIncidencia(m.Linea, texto);
+}
+
+}  // namespace
+
+int AnadirAnilloDesplazado(int* lista, int s) {
+  const int a = BuscarPrimerMiembro(s);
+  if (a < 0) return 0;
+  for (int i = 0; i < LongListaDesplazados; ++i) {
+    if (lista[i] == a) return 0;
+    if (lista[i] == -1) {
+      lista[i] = a;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int ContarDesplazados(const int* lista) {
+  int n = 0;
+  while (n < LongListaDesplazados && lista[n] != -1) ++n;
+  return n;
+}
+
+int AnillosEquivalentes(int a, int b) {
+  if (a < 0 || b < 0) return 0;
+  if (a == b) return 1;
+  if (!AccederSesion(a) || !AccederSesion(b)) return 0;
+  bool todos = true;
+  RecorrerAnillo(a, [&](int x) {
+    const TSesion& sx = Sesiones[x];
+    bool hallado = false;
+    RecorrerAnillo(b, [&](int y) {
+      hallado = Sesiones[y].Linea == sx.Linea && Sesiones[y].Longitud == sx.Longitud;
+      return !hallado;
+    });
+    todos = hallado;
+    return todos;
+  });
+  return todos ? 1 : 0;
+}
+
+std::string DescribirSesionBreve(int sesion) {
+  const TSesion* s = AccederSesion(sesion);
+  if (!s || s->Linea == SinValor) return {};
+  char texto[57];
+  std::memset(texto, ' ', 56);
+  texto[56] = 0;
+  auto poner = [&](int columna, const char* valor) {
+    const size_t n = strnlen(valor, static_cast<size_t>(56 - columna));
+    std::memcpy(texto + columna, valor, n);
+  };
+  auto abrev = [](const TRecurso* tabla, int capacidad, int i) -> const char* {
+    return tabla && IndiceValido(i) && i < capacidad ? tabla[i].ABREV : "";
+  };
+  if (static_cast<unsigned>(s->NombreAsig) < static_cast<unsigned>(MaxNombresAsig))
+    poner(0, NombresAsig[s->NombreAsig].ABREV);
+  poner(11, abrev(Grupos, MaxGrupos, IndiceValido(s->GrupoReasignado) ? s->GrupoReasignado : s->Grupo));
+  const int p = IndiceValido(s->ProfesorReasignado) ? s->ProfesorReasignado
+                : IndiceValido(s->Profesor)         ? s->Profesor
+                                                    : s->ProfesorElegido;
+  poner(22, abrev(Profesores, MaxProfesores, p));
+  const int a = IndiceValido(s->AulaReasignada) ? s->AulaReasignada
+                : IndiceValido(s->Aula)         ? s->Aula
+                                                : s->AulaElegida;
+  poner(33, abrev(Aulas, MaxAulas, a));
+  const int u = Unidad();
+  const int longitud = s->Longitud > u ? s->Longitud : (s->NumPartes - s->Ordinal) * u;
+  if (longitud != 0) {
+    char numero[16];
+    std::snprintf(numero, sizeof numero, "%1.1f", static_cast<double>(longitud) / u);
+    poner(44, numero);
+  }
+  if (s->Tipo) texto[50] = s->Tipo;
+  const int con = s->NConFlex != SinValor ? s->NConFlex : s->NCon;
+  if (con != SinValor) poner(53, std::to_string(con).c_str());
+  return texto;
+}
+
+int PrepararCargaAulas(int sesion) {
+  const TSesion* m = AccederSesion(sesion);
+  if (!m || m->Aula != Variable) return 0;
+  for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
+    const TSesion& o = Sesiones[i];
+    if (i != sesion && o.Linea == m->Linea && o.Celda != NoColocada && o.AulaElegida < Variable &&
+        o.AulaElegida < MaxAulas) {
+      EstadoAulas[o.AulaElegida].Carga = 0;
+      return 1;
+    }
+  }
+  const int celdas = CeldasSemana();
+  for (int a = 0; a < NumAulas && a < MaxAulas; ++a) {
+    const TRecurso& aula = Aulas[a];
+    if (aula.Id == SinValor || !aula.Ocupacion) continue;
+    int carga = 0;
+    for (int c = 0; c < celdas; ++c)
+      if (aula.Ocupacion[c] != CeldaLibre) ++carga;
+    EstadoAulas[a].Carga = carga;
+  }
+  return 1;
+}
+
+namespace {
+
+int ElegirAula(int mi, TSesion& m, int celda, int len, int pref) {
+  const int numAulas = NumAulas < MaxAulas ? NumAulas : MaxAulas;
+  for (int a = 0; a < numAulas; ++a) EstadoAulas[a].Plazas = EstadoAulas[a].Carga = NoCandidata;
+  PrepararCargaAulas(mi);
+  int lista[MaxAulasCandidatas];
+  const int n = ListarAulasCandidatas(mi, celda, len, lista);
+  const int u = Unidad();
+  const char limite = pref ? 'o' : 'p';
+  for (int i = 0; i < n; ++i) {
+    const int a = lista[i];
+    if (a < 0) continue;
+    const TRecurso& aula = Aulas[a];
+    bool quitar = !aula.Ocupacion;
+    const int capacidad = quitar ? 0 : CapacidadAula(aula.Cuadro, celda, m.Longitud);
+    for (int c = celda; c < celda + len && !quitar; c += u) {
+      bool libre = false;
+      for (int l = 0; l < capacidad && l < NumCapasAula && !libre; ++l)
+        libre = aula.Ocupacion[l * CeldasPorCapa + c] == CeldaLibre;
+      if (!libre) quitar = true;
+    }
+    for (int c = celda; c < celda + len && !quitar; ++c)
+      if (aula.Cuadro[c] > limite) quitar = true;
+    if (quitar) {
+      lista[i] = -1;
+      continue;
+    }
+    if (EstadoAulas[a].Profesor == SinValor) {
+      EstadoAulas[a].Plazas = aula.MAXALUM == 0 || !IndiceValido(m.Profesor) || m.Profesor >= MaxProfesores
+                                  ? PlazasIlimitadas
+                                  : aula.MAXALUM - AlumnosProfesor[m.Profesor];
+    }
+  }
+  int mejor = -1, mejoresPlazas = PlazasIlimitadas, mejorCarga = NoCandidata;
+  for (int a = 0; a < numAulas; ++a) {
+    if (Aulas[a].Id == SinValor) continue;
+    const TEstadoAula& e = EstadoAulas[a];
+    if (e.Plazas >= 0 && e.Plazas <= PlazasIlimitadas && e.Plazas <= mejoresPlazas && e.Carga <= mejorCarga) {
+      mejor = a;
+      mejoresPlazas = e.Plazas;
+      mejorCarga = e.Carga;
+    }
+  }
+  int textosAula = 0;
+  if (const TLineaAsig* linea = AccederLineaAsig(m.Linea))
+    for (int k = 0; k < MaxAulasLinea; ++k)
+      if (linea->AULA[k][0]) ++textosAula;
+  int elegida = -1;
+  for (int i = 0; i < n && elegida < 0; ++i) {
+    const int a = lista[i];
+    if (a < 0 || Aulas[a].Id == SinValor) continue;
+    if (textosAula >= 2 || EstadoAulas[a].Carga <= mejorCarga) elegida = a;
+  }
+  if (elegida < 0) elegida = mejor;
+  if (elegida < 0) return -1;
+  const int profesor = m.Profesor == Variable ? m.ProfesorElegido : m.Profesor;
+  EstadoAulas[elegida].Profesor = profesor;
+  m.AulaElegida = elegida;
+  RecorrerAnillo(mi, [&](int q) {
+    TSesion& o = Sesiones[q];
+    if (LineaDeSesionValida(o.Linea) && (o.Profesor == profesor || o.ProfesorElegido == profesor) &&
+        o.ColumnaConexion == m.ColumnaConexion)
+      o.AulaElegida = elegida;
+    return true;
+  });
+  return elegida;
+}
+
+}  // namespace
+
+int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
+  TSesion* pm = AccederSesion(mi);
+  if (!pm) return AnilloInamovible;
+  TSesion& m = *pm;
+  const int u = Unidad(), dosH = DosH();
+  if (dosH <= 0) return FueraDeDia;
+  const int celda = anclaje + (m.DesplBloque + m.Ordinal) * u;
+  const int len = LongitudMiembro(m);
+  const int diaAncla = anclaje / dosH;
+  if (celda < 0 || len <= 0 || celda + len > CeldasSemana()) return FueraDeDia;
+  const int dia = celda / dosH, k = celda % dosH;
+
+  // 1. The same teaching already there.
+  if (m.Tipo != 'G') {
+    const int* g = nullptr;
+    if (IndiceValido(m.Grupo) && !IndiceValido(m.GrupoReasignado))
+      g = OcupacionDe(Grupos, MaxGrupos, m.Grupo);
+    else if (IndiceValido(m.Profesor) && !IndiceValido(m.ProfesorReasignado))
+      g = OcupacionDe(Profesores, MaxProfesores, m.Profesor);
+    else if (IndiceValido(m.Aula) && !IndiceValido(m.AulaReasignada))
+      g = OcupacionDe(Aulas, MaxAulas, m.Aula);
+    if (g) {
+      const int* fases[3] = {
+          FaseRejilla(Grupos, MaxGrupos, m.GrupoReasignado, m.Grupo, SinValor, false, celda),
+          FaseRejilla(Profesores, MaxProfesores, m.ProfesorReasignado, m.Profesor, m.ProfesorElegido, true, celda),
+          FaseRejilla(Aulas, MaxAulas, m.AulaReasignada, m.Aula, m.AulaElegida, true, celda)};
+      for (const int* fase : fases) {
+        if (fase) g = fase;
+        for (int capa = 0; capa < 2; ++capa) {
+          const TSesion* o = AccederSesion(g[capa * CeldasPorCapa + celda]);
+          if (o && o->Ordinal == m.Ordinal && AnillosEquivalentes(o->Siguiente, m.Siguiente))
+            return MismaClaseYaPuesta;
+        }
+      }
+    }
+  }
+
+  // 2. Day and cuts.
+  if (k + len > dosH || dia > diaAncla) return FueraDeDia;
+  int cortes[NumCortes];
+  const int numCortes = CeldasCorte(cortes);
+  if (numCortes) {
+    int mayorTramo = 0, inicio = 0;
+    for (int i = 0; i <= numCortes; ++i) {
+      const int fin = i < numCortes ? cortes[i] : dosH;
+      if (fin - inicio > mayorTramo) mayorTramo = fin - inicio;
+      inicio = fin;
+    }
+    if (len <= mayorTramo)
+      for (int i = 0; i < numCortes; ++i)
+        if (k < cortes[i] && cortes[i] < k + len) return FueraDeDia;
+  }
+
+  const TLineaAsig* linea = AccederLineaAsig(m.Linea);
+  // 3. A teacher changes building only at a cut.
+  if (EdificioSoloCortes && linea && linea->EDIFICIO != 0 && !IndiceValido(m.ProfesorReasignado) &&
+      IndiceValido(m.Profesor)) {
+    if (const int* p = OcupacionDe(Profesores, MaxProfesores, m.Profesor)) {
+      int desde = 0, hasta = dosH;
+      for (int i = 0; i < numCortes; ++i) {
+        if (cortes[i] <= k) desde = cortes[i];
+        else if (cortes[i] < hasta) hasta = cortes[i];
+      }
+      for (int c = desde; c < hasta; c += u) {
+        const int v = p[dia * dosH + c];
+        if (!AccederSesion(v)) continue;
+        char edificio = 0;
+        RecorrerAnillo(v, [&](int q) {
+          if (Sesiones[q].Profesor == m.Profesor && Sesiones[q].Edificio != 0) edificio = Sesiones[q].Edificio;
+          return true;
+        });
+        if (edificio != 0 && edificio != linea->EDIFICIO && Desalojar(lista, v)) return AnilloInamovible;
+      }
+    }
+  }
+
+  const TRecurso* grupo = GrupoDe(m);
+  // 4. The same subject for the same group on the anchor day.
+  if (grupo && m.Tipo != 'B') {
+    bool hallado = false;
+    for (int c = 0; c < dosH && !hallado; c += u)
+      for (int capa = 0; capa < 2 && !hallado; ++capa) {
+        const int v = grupo->Ocupacion[capa * CeldasPorCapa + diaAncla * dosH + c];
+        if (!AccederSesion(v)) continue;
+        RecorrerAnillo(v, [&](int q) {
+          const TSesion& o = Sesiones[q];
+          hallado = o.NombreAsig == m.NombreAsig && o.Grupo == m.Grupo && !(m.Tipo == 'G' && o.Tipo == 'G');
+          return !hallado;
+        });
+        if (hallado && Desalojar(lista, v)) return AnilloInamovible;
+      }
+  }
+
+  // 5. Every unit of the span: group, teacher, room.
+  const TRecurso* profesor = ProfesorDe(m);
+  const TRecurso* aula = AulaDe(m);
+  const int fin = celda + len;
+  for (int c = celda; c < fin && c / dosH <= diaAncla; c += u) {
+    if (grupo)
+      for (int capa = 0; capa < 2; ++capa)
+        if (Desalojar(lista, grupo->Ocupacion[capa * CeldasPorCapa + c])) return AnilloInamovible;
+    if (profesor) {
+      // With one time frame only the occupant starting at c itself falls at c's time.
+      const int desde = DosMarcos ? diaAncla * dosH : c;
+      const int hasta = DosMarcos ? diaAncla * dosH + dosH : c + 1;
+      for (int j = desde; j < hasta; j += DosMarcos ? u : 1)
+        for (int capa = 0; capa < 2; ++capa) {
+          const int v = profesor->Ocupacion[capa * CeldasPorCapa + j];
+          if (!AccederSesion(v) || !SolapaHoraDia(mi, v, c)) continue;
+          if (Desalojar(lista, v)) return AnilloInamovible;
+        }
+    }
+    const bool ultima = c + u >= fin;
+    if (ultima && m.Profesor == Variable && m.ProfesorElegido == SinValor) {
+      EscribirIncidencia(m, mi);
+      return SinProfesor;
+    }
+    if (aula) {
+      const int capacidad = CapacidadAula(aula->Cuadro, celda, len);
+      if (!DosMarcos) {
+        const int capas = capacidad < NumCapasAula ? capacidad : NumCapasAula;
+        int estado[NumCapasAula] = {}, peso[NumCapasAula] = {};
+        bool todasOcupadas = true, algunaLibre = false;
+        for (int l = 0; l < capas; ++l) {
+          const int v = aula->Ocupacion[l * CeldasPorCapa + c];
+          const TSesion* o = AccederSesion(v);
+          if (!o) {
+            todasOcupadas = false;
+          } else {
+            if (o->Estado & SesBloqueada) estado[l] = 1;
+            if (o->Estado & SesFija) estado[l] = 2;
+            RecorrerAnillo(v, [&](int) {
+              peso[l] += 10;
+              return peso[l] < 100;
+            });
+          }
+          if (estado[l] == 0) algunaLibre = true;
+        }
+        if (!algunaLibre) return AnilloInamovible;
+        if (todasOcupadas) {
+          int elegida = -1;
+          for (int l = 0; l < capas; ++l)
+            if (estado[l] == 0 && (elegida < 0 || peso[l] < peso[elegida])) elegida = l;
+          AnadirAnilloDesplazado(lista, aula->Ocupacion[elegida * CeldasPorCapa + c]);
+        }
+      } else {
+        int recogidos[100];
+        int n = 0;
+        for (int j = diaAncla * dosH; j < diaAncla * dosH + dosH && n < 100; j += u)
+          for (int l = 0; l < NumCapasAula && n < 100; ++l) {
+            const int v = aula->Ocupacion[l * CeldasPorCapa + j];
+            if (AccederSesion(v) && SolapaHoraDia(mi, v, c)) recogidos[n++] = v;
+          }
+        if (n >= capacidad) {
+          for (int i = 0; i < n; ++i)
+            if (Inamovible(Sesiones[recogidos[i]])) return AnilloInamovible;
+          int anadidos = 0;
+          for (int i = 0; i < n && !(anadidos > 1 && anadidos >= capacidad - 1); ++i)
+            anadidos += AnadirAnilloDesplazado(lista, recogidos[i]);
+        }
+      }
+    }
+    if (ultima && m.Aula == Variable && m.AulaElegida == SinValor && ElegirAula(mi, m, celda, len, pref) < 0)
+      return SinAula;
+  }
+
+  // 6. The teacher's daily maximum, counting every occupant of the day.
+  const int t = IndiceValido(m.Profesor) ? m.Profesor : m.ProfesorElegido;
+  if (m.Tipo != 'G')
+    if (const TRecurso* rp = Recurso(Profesores, MaxProfesores, t)) {
+      const int base = diaAncla * dosH;
+      int cuenta = 0;
+      for (int capa = 0; capa < NumMarcos; ++capa)
+        for (int c = 0; c < dosH; ++c) {
+          const TSesion* o = AccederSesion(rp->Ocupacion[capa * CeldasPorCapa + base + c]);
+          if (o && o->Tipo != 'G') ++cuenta;
+        }
+      if (2 * rp->MAXHDIA < cuenta + len) {
+        int desplazadas = 0;
+        for (int capa = 0; capa < NumMarcos; ++capa)
+          for (int c = 0; c < dosH; ++c) {
+            const int v = rp->Ocupacion[capa * CeldasPorCapa + base + c];
+            const TSesion* o = AccederSesion(v);
+            if (!o || Inamovible(*o) || o->Tipo == 'G') continue;
+            ++desplazadas;
+            AnadirAnilloDesplazado(lista, v);
+          }
+        if (2 * rp->MAXHDIA < cuenta + len - desplazadas) return ExcedeMaximoDiario;
+      }
+    }
+
+  return ContarDesplazados(lista);
+}
+
+}  // namespace generation

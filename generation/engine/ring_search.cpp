@@ -1,0 +1,386 @@
+#include "generation/engine/ring_search.h"
+
+#include "generation/engine/generation_state.h"
+#include "generation/engine/member_test.h"
+#include "generation/engine/search_cells.h"
+#include "generation/engine/search_conditions.h"
+#include "model/availability.h"
+#include "model/measures.h"
+#include "model/ring_compare.h"
+#include "model/ring_walk.h"
+#include "model/rings.h"
+
+namespace generation {
+
+using namespace model;
+using namespace generation::celdas;
+
+TNodoDesplazamiento* RaizArbol = nullptr;
+uint8_t PotenciaActual = 0;
+uint8_t MinSesionesActual = 0;
+int EncontradoEnArbol = 0;
+void (*RegistrarCombinacion)(TNodoDesplazamiento* raiz) = nullptr;
+
+namespace {
+
+// Every valid member of the ring of s.
+template <class F>
+void ParaMiembros(int s, F&& f) {
+  RecorrerAnillo(s, [&](int m) {
+    if (LineaDeSesionValida(Sesiones[m].Linea)) f(m, Sesiones[m]);
+    return true;
+  });
+}
+
+// Takes the ring of s out keeping its members' state flags (taking a member
+// out clears them; a ring the search moves or puts back keeps its marks).
+// Returns the ring's former anchor cell.
+int QuitarAnillo(int s) {
+  const AnilloConocido anillo(s);
+  constexpr int Max = 256;
+  uint8_t estados[Max];
+  const int base = anillo.menor;
+  const bool cabe = base >= 0 && anillo.mayor - base < Max;
+  if (cabe) RecorrerAnillo(s, [&](int m) {
+      estados[m - base] = Sesiones[m].Estado;
+      return true;
+    });
+  const int celda = QuitarSesion(s);
+  if (cabe) RecorrerAnillo(s, [&](int m) {
+      Sesiones[m].Estado = estados[m - base];
+      return true;
+    });
+  return celda;
+}
+
+void Repintar() { Control().RepintarCuadritos(); }
+
+}  // namespace
+
+void BloquearAnillo(int s) {
+  ParaMiembros(s, [](int, TSesion& x) { x.Estado |= SesBloqueada; });
+}
+
+void DesbloquearAnillo(int s) {
+  ParaMiembros(s, [](int, TSesion& x) { x.Estado &= SesFija | SesMarcada; });
+}
+
+int CabeEnDia(int mi, int, int k) {
+  const TSesion* m = AccederSesion(mi);
+  if (!m) return 0;
+  if (m->IdMultihora == SinValor) return k + m->Longitud <= DosH() ? 1 : 0;
+  return k + (m->NumPartes + m->DesplBloque) * Unidad() <= DosH() ? 1 : 0;
+}
+
+int DiaInicial(int s) {
+  const TSesion* x = AccederSesion(s);
+  if (!x) return 0;
+  int t = -1;
+  for (int c : {x->ProfesorReasignado, x->Profesor, x->ProfesorElegido})
+    if (c < Variable) {
+      t = c;
+      break;
+    }
+  const TRecurso* p = Recurso(Profesores, MaxProfesores, t);
+  if (!p) return 0;
+  const int dosH = DosH();
+  int mejor = 0, menor = dosH;
+  for (int d = 0; d < NumDias; ++d) {
+    int n = 0;
+    for (int k = 0; k < dosH; ++k)
+      if (p->Ocupacion[d * dosH + k] != CeldaLibre) ++n;
+    if (n < menor) {
+      menor = n;
+      mejor = d;
+    }
+  }
+  return mejor;
+}
+
+void AnadirCandidata(int s, int dia, int k, char* cuadro, char clase, int* celdas, int& n) {
+  const int celda = dia * DosH() + k;
+  if (celda < 0 || celda >= CeldasPorCapa || cuadro[celda] != clase) return;
+  bool cabe = true;
+  ParaMiembros(s, [&](int m, TSesion&) {
+    if (cabe && !CabeEnDia(m, dia, k)) cabe = false;
+  });
+  if (cabe && n < LongListaCeldas - 1) celdas[n++] = celda;
+  cuadro[celda] = 0;
+}
+
+void ListarCeldasCandidatas(int s, int* celdas) {
+  for (int i = 0; i < LongListaCeldas; ++i) celdas[i] = -1;
+  const int ancla = BuscarPrimerMiembro(s);
+  const TSesion* x = AccederSesion(ancla);
+  if (!x || !LineaDeSesionValida(x->Linea)) return;
+  char cuadro[CeldasPorCapa];
+  for (char& c : cuadro) c = '.';
+  MezclarPrefLinea(x->Linea, cuadro, 0);
+  MezclarPrefLinea(x->Linea, cuadro, 1);
+
+  int inicio = DiaInicial(ancla);
+  if (const TLineaAux* aux = AccederLineaAux(x->Linea)) {
+    const int n = aux->SesionesAsigGrupo;
+    if ((NumDias == 3 && n == 2) || (NumDias == 5 && n == 3) || (NumDias == 7 && n == 4)) inicio = 0;
+  }
+  const int u = Unidad(), dosH = DosH();
+  const int len = LongitudMiembro(*x);
+  const int paso = !MediasHoras ? 2 : (SesionesEnMitadHora || (len & 1) ? 1 : 2);
+  int n = 0;
+  auto dia = [&](int d) {
+    for (int k = 0; k < dosH; k += paso) AnadirCandidata(ancla, d, k, cuadro, 'o', celdas, n);
+    int r = Aleatorio(dosH);
+    if (r & 1) r -= 1;
+    for (int k = r; k < r + dosH; k += paso) AnadirCandidata(ancla, d, k % dosH, cuadro, '.', celdas, n);
+    for (int k = 0; k < dosH; k += paso) AnadirCandidata(ancla, d, k, cuadro, 'a', celdas, n);
+    for (int k = dosH - u; k >= 0; k -= paso) AnadirCandidata(ancla, d, k, cuadro, 'd', celdas, n);
+    for (int k = 0; k < dosH; k += paso) AnadirCandidata(ancla, d, k, cuadro, 'p', celdas, n);
+    for (int k = 0; k < dosH; k += paso) AnadirCandidata(ancla, d, k, cuadro, 'x', celdas, n);
+  };
+  for (int d = inicio; d < inicio + 2 * NumDias; d += 2) dia(d % NumDias);
+  if (NumDias % 2 == 0)
+    for (int d = inicio + 1; d < inicio + 1 + 2 * NumDias; d += 2) dia(d % NumDias);
+}
+
+int EvaluarCelda(int s, int celda, int pond, int alt, int cont, int pref, int* lista) {
+  if (celda == -1) return CeldaImposible;
+  for (int i = 0; i < LongListaDesplazados; ++i) lista[i] = -1;
+  const int numAulas = NumAulas < MaxAulas ? NumAulas : MaxAulas;
+  for (int a = 0; a < numAulas; ++a) EstadoAulas[a].Profesor = SinValor;
+  Control().MostrarMemoria();
+
+  if (ModoColocar == 1) {
+    auto profesorDe = [](const TSesion& q) {
+      return IndiceValido(q.Profesor) ? q.Profesor : IndiceValido(q.ProfesorElegido) ? q.ProfesorElegido : -1;
+    };
+    ParaMiembros(s, [&](int, TSesion& q) {
+      const int t = profesorDe(q);
+      if (!IndiceValido(q.Aula) || q.Aula >= MaxAulas || t < 0) return;
+      EstadoAulas[q.Aula].Profesor = t;
+      ParaMiembros(s, [&](int, TSesion& o) {
+        if (o.Aula == Variable && o.DesplBloque == q.DesplBloque &&
+            ((IndiceValido(q.Profesor) && o.Profesor == q.Profesor) ||
+             (IndiceValido(q.ProfesorElegido) && o.ProfesorElegido == q.ProfesorElegido)))
+          o.AulaElegida = q.Aula;
+      });
+    });
+    const int numProfesores = NumProfesores < MaxProfesores ? NumProfesores : MaxProfesores;
+    for (int t = 0; t < numProfesores; ++t) AlumnosProfesor[t] = 0;
+    ParaMiembros(s, [&](int, TSesion& q) {
+      const int t = profesorDe(q);
+      if (t >= 0 && t < MaxProfesores) AlumnosProfesor[t] += q.NAlum;
+    });
+  }
+
+  bool falla = false;
+  RecorrerAnillo(s, [&](int q) {
+    if (!LineaDeSesionValida(Sesiones[q].Linea)) return true;
+    int r;
+    if (ComprobarAlternancia(q, celda, alt) < alt || (r = ComprobarMiembroCelda(q, celda, lista, pref)) == 31 ||
+        r >= 10 || ComprobarPonderacion(q, celda, pond) == 0 || ComprobarContiguidad(q, celda, cont) == 0 ||
+        ComprobarPreferencias(q, celda, pref) == 0 || ComprobarMinimoSesiones(-1, q, celda, MinSesionesActual) == 0)
+      falla = true;
+    return !falla;
+  });
+  if (falla) {
+    if (!GenAvanzada) ParaMiembros(s, [](int, TSesion& x) { x.AulaElegida = SinValor; });
+    return CeldaImposible;
+  }
+  return ContarDesplazados(lista);
+}
+
+void BuscarEnArbol(const TNodoDesplazamiento* nodo, int s) {
+  if (!nodo) return;
+  for (const TEntradaNodo& e : nodo->entradas) {
+    if (s == -1) continue;
+    if (e.sesion != -1 && (e.sesion == s || EstaEnAnillo(e.sesion, s))) {
+      EncontradoEnArbol = 1;
+      return;
+    }
+    if (e.hijo) {
+      BuscarEnArbol(e.hijo, s);
+      if (EncontradoEnArbol) return;
+    }
+  }
+}
+
+void QuitarColocados(TNodoDesplazamiento* nodo) {
+  if (!nodo) return;
+  for (TEntradaNodo& e : nodo->entradas) {
+    if (e.sesion != -1 && e.celdaElegida != -1) {
+      QuitarAnillo(e.sesion);
+      Repintar();
+    }
+    QuitarColocados(e.hijo);
+  }
+}
+
+void ReponerDesplazados(TNodoDesplazamiento* nodo) {
+  if (!nodo) return;
+  for (TEntradaNodo& e : nodo->entradas) {
+    if (e.sesion != -1 && e.celdaAnterior != -1) {
+      ParaMiembros(e.sesion, [](int, TSesion& x) {
+        x.AulaElegida = x.AulaGuardada;
+        x.ProfesorElegido = x.ProfesorGuardado;
+      });
+      ColocarSesion(e.sesion, e.celdaAnterior);
+      DesbloquearAnillo(e.sesion);
+      Repintar();
+    }
+    ReponerDesplazados(e.hijo);
+  }
+}
+
+void DeshacerNodo(TNodoDesplazamiento* nodo) {
+  QuitarColocados(nodo);
+  ReponerDesplazados(nodo);
+}
+
+int Desplazar(TNodoDesplazamiento* nodo, int profundidad, int pond, int alt, int cont, int pref) {
+  if (EstadoGeneracion == GenParar && SesionEnCurso != SesionInterrumpida) SesionEnCurso = SesionInterrumpida;
+  int ok[EntradasNodo];
+  for (int& o : ok) o = 1;
+  int celdas[LongListaCeldas];
+  const int memoriaLista = 2 * CeldasSemana();
+  MemoriaUsada += memoriaLista;
+  int lista[LongListaDesplazados];
+
+  for (int j = 0; j < EntradasNodo; ++j) {
+    TEntradaNodo& entrada = nodo->entradas[j];
+    if (entrada.sesion == -1) continue;
+    if (j > 0 && ok[j - 1] == 0) {
+      ok[j] = 0;
+      continue;
+    }
+    ListarCeldasCandidatas(entrada.sesion, celdas);
+    for (int& c : celdas)
+      if (c == entrada.celdaAnterior) c = -1;
+    // The list ends at the first -1 that ListarCeldasCandidatas wrote; the
+    // holes made above are skipped.
+    int numCeldas = 0;
+    for (int i = 0; i < LongListaCeldas - 1; ++i)
+      if (celdas[i] != -1) numCeldas = i + 1;
+    bool colocada = false;
+    for (int i = 0; i < numCeldas && EstadoGeneracion == GenEnMarcha && !colocada; ++i) {
+      const int celda = celdas[i];
+      if (celda == -1) continue;
+      int v = EvaluarCelda(entrada.sesion, celda, pond, alt, cont, pref, lista);
+      if (v >= 1 && v <= MaxDesplazados) {
+        EncontradoEnArbol = 0;
+        for (int k = 0; k < LongListaDesplazados && lista[k] != -1 && !EncontradoEnArbol; ++k)
+          BuscarEnArbol(RaizArbol, lista[k]);
+        if (EncontradoEnArbol) v = CeldaImposible;
+      }
+      if (v > MaxDesplazados || (v > 0 && profundidad == 0) || (GenAvanzada && NumCombinaciones >= MaxCombinaciones))
+        continue;
+      const bool raizAvanzada = GenAvanzada && profundidad == PotenciaActual;
+      if (v == 0) {
+        entrada.celdaElegida = celda;
+        if (raizAvanzada) {
+          ColocarSesion(entrada.sesion, celda);
+          if (RegistrarCombinacion) RegistrarCombinacion(RaizArbol);
+          QuitarAnillo(entrada.sesion);
+          continue;
+        }
+        ColocarSesion(entrada.sesion, celda);
+        Repintar();
+        BloquearAnillo(entrada.sesion);
+        colocada = true;
+        break;
+      }
+      // Displace v rings one level deeper.
+      TNodoDesplazamiento* hijo = NuevoNodo(nodo);
+      if (!hijo) {
+        Control().MemoriaInsuficiente("EN RECURRE 2");
+        EstadoGeneracion = GenSaltarSesion;
+        SesionEnCurso = SesionInterrumpida;
+        continue;
+      }
+      entrada.hijo = hijo;
+      for (int k = 0; k < EntradasNodo && k < v; ++k) hijo->entradas[k].sesion = lista[k];
+      for (TEntradaNodo& h : hijo->entradas) {
+        if (h.sesion == -1) continue;
+        h.celdaAnterior = QuitarAnillo(h.sesion);
+        Repintar();
+        ParaMiembros(h.sesion, [](int, TSesion& x) {
+          x.AulaGuardada = x.AulaElegida;
+          x.ProfesorGuardado = x.ProfesorElegido;
+        });
+      }
+      ColocarSesion(entrada.sesion, celda);
+      Repintar();
+      BloquearAnillo(entrada.sesion);
+      entrada.celdaElegida = celda;
+      int r = Desplazar(hijo, profundidad - 1, pond, alt, cont, pref);
+      if (raizAvanzada && r == 1) {
+        if (RegistrarCombinacion) RegistrarCombinacion(nodo);
+        r = 0;
+      }
+      if (r == 1) {
+        colocada = true;
+        break;
+      }
+      QuitarAnillo(entrada.sesion);
+      DesbloquearAnillo(entrada.sesion);
+      Repintar();
+      DeshacerNodo(hijo);
+      LiberarNodo(hijo);
+      entrada.hijo = nullptr;
+      entrada.celdaElegida = -1;
+    }
+    ok[j] = colocada ? 1 : 0;
+  }
+  MemoriaUsada -= memoriaLista;
+  for (int o : ok)
+    if (!o) return 0;
+  return 1;
+}
+
+int ColocarAnilloNormal(int s, int celdaAnterior) {
+  bool colocada = false;
+  const int numAulas = NumAulas < MaxAulas ? NumAulas : MaxAulas;
+  const int celdas = CeldasSemana();
+  for (int pond = PonderacionMax; pond >= PonderacionMin && !colocada; --pond)
+    for (int alt = AlternanciaMax; alt >= AlternanciaMin && !colocada; --alt)
+      for (int cont = ContiguidadMax; cont >= ContiguidadMin && !colocada; --cont)
+        for (int pref = PreferenciasMax; pref >= PreferenciasMin && !colocada; --pref)
+          for (int minimo = MinSesionesProf; minimo >= 0 && !colocada; --minimo)
+            for (int p = 0; p < Potencia && !colocada; ++p) {
+              MinSesionesActual = static_cast<uint8_t>(minimo);
+              Control().MostrarNiveles(p + 1, pond, alt, cont, pref);
+              for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) Sesiones[i].Estado &= SesFija | SesMarcada;
+              for (int a = 0; a < numAulas; ++a) {
+                int* o = Aulas[a].Ocupacion;
+                if (Aulas[a].Id == SinValor || !o) continue;
+                for (int l = 0; l < NumCapasAula; ++l)
+                  for (int c = 0; c < celdas; ++c)
+                    if (o[l * CeldasPorCapa + c] < CeldaLibre) o[l * CeldasPorCapa + c] = CeldaLibre;
+              }
+              TNodoDesplazamiento* raiz = NuevoNodo(nullptr);
+              if (!raiz) {
+                Control().MemoriaInsuficiente("EN COLOCA 2");
+                EstadoGeneracion = GenParar;
+                SesionEnCurso = SesionInterrumpida;
+                return 0;
+              }
+              const int ancla = BuscarPrimerMiembro(s);
+              if (ancla < 0) {
+                LiberarNodo(raiz);
+                return 0;
+              }
+              raiz->entradas[0].sesion = ancla;
+              raiz->entradas[0].celdaAnterior = celdaAnterior;
+              PotenciaActual = static_cast<uint8_t>(p);
+              RaizArbol = raiz;
+              const int r = Desplazar(raiz, p, pond, alt, cont, pref);
+              RaizArbol = nullptr;
+              LiberarNodo(raiz);
+              if (r == 1) colocada = true;
+              // A stop or skip request ends the remaining tries at once.
+              if (EstadoGeneracion != GenEnMarcha) goto fin;
+            }
+fin:
+  return colocada || SesionEnCurso <= SesionInterrumpida ? 1 : 0;
+}
+
+}  // namespace generation

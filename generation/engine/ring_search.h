@@ -1,0 +1,66 @@
+#pragma once
+// The search that places one ring of sessions: candidate anchor cells in a
+// fixed order of preference, a cell where the ring fits taken at once, a
+// cell where it fits after at most ten other rings make room taken by
+// placing those rings elsewhere one level deeper, the depth bounded by the
+// power; around it, the relaxation of the conditions one level at a time.
+
+#include <cstdint>
+
+#include "generation/engine/combinations.h"
+
+namespace generation {
+
+// The root of the search in progress (null between searches), the power of
+// the current try, the current level of the minimum-sessions condition and
+// the result flag of BuscarEnArbol.
+extern TNodoDesplazamiento* RaizArbol;
+extern uint8_t PotenciaActual;
+extern uint8_t MinSesionesActual;
+extern int EncontradoEnArbol;
+
+// Advanced generation records every complete placement through this hook
+// (null: nothing is recorded).
+extern void (*RegistrarCombinacion)(TNodoDesplazamiento* raiz);
+
+// A candidate list holds one entry per cell of the week and a final -1.
+inline constexpr int LongListaCeldas = 281;
+// Result of EvaluarCelda for a cell the ring cannot take.
+inline constexpr int CeldaImposible = 11;
+
+// Places the ring of s anywhere but at celdaAnterior (-1: anywhere),
+// relaxing the conditions from their Max to their Min levels and raising
+// the power first. 1 when placed (or when the search was interrupted), 0
+// when every level and power failed.
+int ColocarAnilloNormal(int s, int celdaAnterior);
+
+// Places every entry of nodo at depth profundidad (0: nothing may be
+// displaced); 1 when every entry was placed.
+int Desplazar(TNodoDesplazamiento* nodo, int profundidad, int pond, int alt, int cont, int pref);
+
+// Whether the ring of s fits with its anchor at celda: 11 impossible,
+// otherwise the number of rings in lista (LongListaDesplazados entries)
+// that must leave first.
+int EvaluarCelda(int s, int celda, int pond, int alt, int cont, int pref, int* lista);
+
+// The candidate anchor cells of the ring of s, in search order, followed by
+// -1 (celdas holds LongListaCeldas entries).
+void ListarCeldasCandidatas(int s, int* celdas);
+void AnadirCandidata(int s, int dia, int k, char* cuadro, char clase, int* celdas, int& n);
+int CabeEnDia(int miembro, int dia, int k);
+// The first day on which the teacher of s has the fewest occupied cells.
+int DiaInicial(int s);
+
+// EncontradoEnArbol := 1 when s is a member of a ring of the tree.
+void BuscarEnArbol(const TNodoDesplazamiento* nodo, int s);
+// Takes off every ring the node placed and puts the displaced ones back.
+void QuitarColocados(TNodoDesplazamiento* nodo);
+void ReponerDesplazados(TNodoDesplazamiento* nodo);
+void DeshacerNodo(TNodoDesplazamiento* nodo);
+
+// Lock (SesBloqueada) on every valid member; unlocking keeps only the fixed
+// and marked flags.
+void BloquearAnillo(int s);
+void DesbloquearAnillo(int s);
+
+}  // namespace generation

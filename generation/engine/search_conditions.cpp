@@ -1,0 +1,309 @@
+#include "generation/engine/search_conditions.h"
+
+#include "generation/engine/generation_state.h"
+#include "generation/engine/search_cells.h"
+#include "model/availability.h"
+#include "model/measures.h"
+
+namespace generation {
+
+using namespace model;
+using namespace generation::celdas;
+
+namespace {
+
+// The cells of member m when its ring's anchor is at a.
+struct Tramo {
+  int b = 0, len = 0, dia = 0, k = 0;
+};
+Tramo TramoMiembro(const TSesion& m, int a) {
+  Tramo t;
+  const int dosH = DosH();
+  t.b = a + m.DesplBloque * Unidad();
+  t.len = LongitudMiembro(m);
+  t.dia = dosH > 0 ? t.b / dosH : 0;
+  t.k = dosH > 0 ? t.b % dosH : 0;
+  return t;
+}
+
+int HorasProfesorCache(int t) {
+  if (HorasProfesor[t] == -1) HorasProfesor[t] = CalcularHorasProfesor(t);
+  return HorasProfesor[t];
+}
+
+// Stretch boundaries of a day: Tramos, or the whole day without them.
+int LimitesTramos(int* limites) {
+  const int dosH = DosH();
+  int n = 0;
+  limites[n++] = 0;
+  for (int j = 1; j < NumTramos && j < MaxTramos; ++j)
+    if (Tramos[j] > limites[n - 1] && Tramos[j] < dosH) limites[n++] = Tramos[j];
+  limites[n++] = dosH;
+  return n;
+}
+
+}  // namespace
+
+int HorasClaseProfesor(int t) {
+  if (static_cast<unsigned>(t) >= static_cast<unsigned>(MaxProfesores)) return 0;
+  return HorasClaseProfesorBusqueda ? HorasClaseProfesorBusqueda[t] : HorasProfesorCache(t);
+}
+
+int ComprobarPreferencias(int mi, int a, int nivel) {
+  const TSesion* m = AccederSesion(mi);
+  if (!m) return 1;
+  const TLineaAsig* linea = AccederLineaAsig(m->Linea);
+  const Tramo t = TramoMiembro(*m, a);
+  const TRecurso* recursos[3] = {GrupoDe(*m), ProfesorDe(*m), AulaDe(*m)};
+  const int fin = t.b + t.len;
+  if (t.b < 0 || fin > CeldasPorCapa) return 0;
+  const char* codigosLinea = linea ? linea->CodigosPref : nullptr;
+
+  if (!RespetarProhibiciones || GenAvanzada) {
+    for (int c = t.b; c < fin; ++c) {
+      if (CaracterLinea(linea, c) == 'z') return 0;
+      for (const TRecurso* r : recursos)
+        if (r && CaracterRecurso(r, c) == 'z') return 0;
+    }
+    for (const TRecurso* r : recursos)
+      if (r && ComprobarPrefRecurso(r->Ocupacion, r->CodigosPref, t.b, 'z') > 0) return 0;
+    if (!codigosLinea) return 1;
+    return ComprobarPrefLinea(mi, codigosLinea, t.b, 'z') < 1 ? 1 : 0;
+  }
+
+  bool obligatoria = false;
+  for (int c = t.b; c < fin && !obligatoria; ++c) {
+    if (CaracterLinea(linea, c) == 'o') obligatoria = true;
+    for (const TRecurso* r : recursos)
+      if (r && CaracterRecurso(r, c) == 'o') obligatoria = true;
+  }
+  // Level 1 rejects undesired cells too; level 0 only prohibited ones.
+  const char limiteRecurso = nivel ? 'p' : 'x';
+  const char limiteLinea = nivel ? 'p' : 'x';
+  for (int c = t.b; c < fin; ++c) {
+    if (CaracterLinea(linea, c) >= limiteLinea) return 0;
+    for (const TRecurso* r : recursos)
+      if (r && CaracterRecurso(r, c) >= limiteRecurso) return 0;
+  }
+  const int nivelCodigos = nivel ? 'p' : 'x';
+  for (int c = t.b; c < fin; ++c)
+    for (const TRecurso* r : recursos)
+      if (r && ComprobarPrefRecurso(r->Ocupacion, r->CodigosPref, c, nivelCodigos) > 0) return 0;
+  if (codigosLinea && ComprobarPrefLinea(mi, codigosLinea, t.b, nivelCodigos) > 0) return 0;
+  return obligatoria ? 2 : 1;
+}
+
+int ComprobarContiguidad(int mi, int a, int nivel) {
+  const TSesion* m = AccederSesion(mi);
+  if (!m) return 1;
+  const Tramo t = TramoMiembro(*m, a);
+  if (t.len == 0 || nivel == 0) return 1;
+  const int dosH = DosH();
+  int resultado = 1;
+  const TRecurso* profesor = ProfesorDe(*m);
+  int limites[MaxTramos + 2];
+  const int numLimites = LimitesTramos(limites);
+
+  if (profesor && t.dia < NumDias) {
+    const int* capa0 = profesor->Ocupacion;
+    // Gaps of the member's day before the placement.
+    int huecosDia = 0, celdasDia = 0;
+    for (int j = 0; j + 1 < numLimites; ++j) {
+      int minimo = -1, maximo = -1, cuenta = 0;
+      for (int k = limites[j]; k < limites[j + 1]; ++k) {
+        if (capa0[t.dia * dosH + k] == CeldaLibre) continue;
+        if (minimo < 0) minimo = k;
+        maximo = k;
+        ++cuenta;
+      }
+      if (cuenta) huecosDia += maximo - minimo + 1 - cuenta;
+      celdasDia += cuenta;
+    }
+    if (celdasDia > 0) {
+      int huecosAntes = 0, huecosDespues = 0, celdasProfesor = 0;
+      for (int d = 0; d < NumDias; ++d) {
+        for (int j = 0; j + 1 < numLimites; ++j) {
+          int minimo = -1, maximo = -1, cuenta = 0;
+          bool conMiembro = false;
+          for (int k = limites[j]; k < limites[j + 1];) {
+            if (d == t.dia && k == t.k) {
+              if (minimo < 0) minimo = k;
+              maximo = k + t.len - 1;
+              cuenta += t.len;
+              conMiembro = true;
+              k += t.len;
+              continue;
+            }
+            if (capa0[d * dosH + k] != CeldaLibre) {
+              if (minimo < 0) minimo = k;
+              maximo = k;
+              ++cuenta;
+            }
+            ++k;
+          }
+          celdasProfesor += cuenta;
+          // Alone in its stretch while the teacher works elsewhere that day.
+          if (conMiembro && cuenta == t.len) return 0;
+          const int huecos = cuenta ? maximo - minimo + 1 - cuenta : 0;
+          huecosDespues += huecos;
+          if (d == t.dia) {
+            if (conMiembro) huecosAntes += huecosDia;
+          } else {
+            huecosAntes += huecos;
+          }
+        }
+      }
+      if (nivel == 100 && huecosDespues > 0) return 0;
+      resultado = 1;
+      const int tp = IndiceValido(m->ProfesorReasignado) ? m->ProfesorReasignado
+                     : IndiceValido(m->Profesor)         ? m->Profesor
+                                                         : m->ProfesorElegido;
+      if (IndiceValido(tp) && tp < MaxProfesores &&
+          HorasClaseProfesor(tp) - celdasProfesor < (ContiguidadMax - nivel) * 4 + huecosDespues)
+        resultado = 0;
+      if (nivel == 2 && huecosDespues < huecosAntes) resultado = 1;
+      if (nivel == 1 && huecosDespues <= huecosAntes) resultado = 1;
+    }
+  }
+
+  // A session of an odd number of half hours must complete a half-filled
+  // hour of its group.
+  if ((t.len & 1) && IndiceValido(m->Grupo)) {
+    const TRecurso* grupo = GrupoDe(*m);
+    if (!grupo || t.dia >= NumDias) return 0;
+    const int* g = grupo->Ocupacion + t.dia * dosH;
+    const bool antes = (t.k & 1) && t.k >= 1 && g[t.k - 1] != CeldaLibre && g[t.k] == CeldaLibre;
+    const int e = t.k + t.len;
+    const bool despues = (e & 1) && e < dosH && g[e] != CeldaLibre && g[e - 1] == CeldaLibre;
+    resultado = antes || despues ? 1 : 0;
+  }
+  return resultado;
+}
+
+int ComprobarMinimoSesiones(int profesor, int mi, int a, int nivel) {
+  if (nivel == 0) return 1;
+  const TSesion* m = AccederSesion(mi);
+  const int u = Unidad(), dosH = DosH();
+  int dia = -1;
+  if (a >= 0) {
+    const int b = a + (m ? m->DesplBloque * u : 0);
+    if (m && m->Ordinal != 0) return 1;
+    dia = dosH > 0 ? b / dosH : -1;
+  }
+  int t = -1;
+  if (profesor != -1 && IndiceValido(profesor)) {
+    t = profesor;
+  } else if (m) {
+    if (IndiceValido(m->ProfesorReasignado))
+      t = m->ProfesorReasignado;
+    else if (IndiceValido(m->Profesor))
+      t = m->Profesor;
+    else if (m->Profesor == Variable && IndiceValido(m->ProfesorElegido))
+      t = m->ProfesorElegido;
+  }
+  const TRecurso* rp = Recurso(Profesores, MaxProfesores, t);
+  if (!rp) return 1;
+
+  int sesiones[7] = {}, horas[7] = {}, total = 0;
+  for (int d = 0; d < NumDias && d < 7; ++d)
+    for (int k = 0; k < dosH; k += u) {
+      const TSesion* o = AccederSesion(rp->Ocupacion[d * dosH + k]);
+      if (!o || o->Tipo == 'G') continue;
+      ++sesiones[d];
+      horas[d] += o->Longitud;
+      total += o->Longitud;
+    }
+  if (m && m->Tipo != 'G' && a >= 0 && dia >= 0 && dia < 7) {
+    ++sesiones[dia];
+    horas[dia] += m->Longitud;
+    total += m->Longitud;
+  }
+  const int maximo = rp->MAXHDIA * u, minimo = rp->MINHDIA * u;
+  if (a < 0) {
+    for (int d = 0; d < NumDias && d < 7; ++d)
+      if (sesiones[d] > 1 && horas[d] > maximo) return 0;
+  } else if (dia >= 0 && dia < 7) {
+    if (sesiones[dia] > 1 && horas[dia] > maximo) return 0;
+    if (horas[dia] <= minimo || sesiones[dia] == 0) return 1;
+  }
+  const int horasProfesor = HorasProfesorCache(t);
+  if (DiasSinMinimo[t] == -1) {
+    char cuadro[CeldasPorCapa];
+    for (char& c : cuadro) c = '.';
+    MezclarCuadro(cuadro, rp->Cuadro, 0);
+    MezclarCodigosPref(cuadro, rp->CodigosPref, 0);
+    int dias = 0;
+    for (int d = 0; d < NumDias; ++d) {
+      int libres = 0;
+      for (int k = 0; k < dosH; ++k)
+        if (cuadro[d * dosH + k] < 'x') ++libres;
+      if (libres < minimo) ++dias;
+    }
+    DiasSinMinimo[t] = dias;
+  }
+  if (horasProfesor < NumDias * minimo) return 1;
+  int dias = NumDias - DiasSinMinimo[t];
+  for (int d = 0; d < NumDias && d < 7; ++d)
+    if (horas[d] >= minimo) --dias;
+  if (dias <= 0) return 1;
+  return (horasProfesor - total) / dias >= minimo ? 1 : 0;
+}
+
+int ComprobarPonderacion(int mi, int a, int nivel) {
+  if (nivel == 0) return 1;
+  const TSesion* m = AccederSesion(mi);
+  if (!m || !IndiceValido(m->Grupo) || m->Grupo >= MaxGrupos || !PonderacionGrupoBusqueda) return 1;
+  const TRecurso* grupo = Recurso(Grupos, MaxGrupos, m->Grupo);
+  if (!grupo || grupo->Id == SinValor) return 1;
+  const int pg = PonderacionGrupoBusqueda[m->Grupo];
+  if (pg == 2) return 1;
+  auto ponderacion = [](const TSesion* s) -> int {
+    if (!s || static_cast<unsigned>(s->NombreAsig) >= static_cast<unsigned>(MaxNombresAsig)) return 0;
+    return NombresAsig[s->NombreAsig].POND;
+  };
+  const int pond = ponderacion(m);
+  const Tramo t = TramoMiembro(*m, a);
+  const int dosH = DosH();
+  if (t.dia >= NumDias) return 1;
+  int suma = 0, utiles = 0;
+  for (int capa = 0; capa < NumMarcos; ++capa)
+    for (int k = 0; k < dosH; ++k) {
+      const int c = t.dia * dosH + k;
+      const TSesion* o = AccederSesion(grupo->Ocupacion[capa * CeldasPorCapa + c]);
+      if (o) suma += ponderacion(o);
+      if (grupo->Cuadro[c] < 'x') ++utiles;
+    }
+  if (pg * utiles < pond * t.len + suma) return 0;
+  int lim = pg * dosH / 5;
+  if (lim == 0) lim = dosH / 2;
+  switch (PondAltaModo) {
+    case 'P':
+      if ((pond > 3 && t.k > lim) || (pond < 3 && t.k < lim)) return 0;
+      break;
+    case 'F':
+      if ((pond > 3 && t.k < dosH - lim) || (pond < 3 && t.k > dosH - lim)) return 0;
+      break;
+    case 'A': {
+      const int* g0 = grupo->Ocupacion + t.dia * dosH;
+      const TSesion* previa = t.k >= 1 ? AccederSesion(g0[t.k - 1]) : nullptr;
+      const TSesion* siguiente = t.k + 1 < dosH ? AccederSesion(g0[t.k + 1]) : nullptr;
+      const bool pruebaSiguiente = t.k != dosH - 1;
+      const bool pruebaPrevia = t.k != 0;
+      if (pruebaSiguiente && siguiente) {
+        const int p = ponderacion(siguiente);
+        if ((pond > 3 && p > 3) || (pond < 3 && p < 3)) return 0;
+      }
+      if (pruebaPrevia && previa) {
+        // A light subject is compared with a heavy one before it.
+        const int p = ponderacion(previa);
+        if ((pond > 3 && p > 3) || (pond < 3 && p > 3)) return 0;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return 1;
+}
+
+}  // namespace generation
