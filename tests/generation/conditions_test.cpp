@@ -1,0 +1,189 @@
+// The condition tests of the search: contiguity, ponderación, minimum
+// sessions and preferences, as tables of cases.
+#include <gtest/gtest.h>
+
+#include "generation/engine/generation_state.h"
+#include "generation/engine/search_conditions.h"
+#include "model/rings.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "support/ring_sessions.h"
+#include "support/search_control.h"
+#include "support/small_schools.h"
+
+using namespace model;
+using namespace generation;
+
+namespace {
+
+// PR1 with six one-hour MAT rings (1A) and one two-hour CIE ring (1B).
+struct Teacher {
+  std::vector<int> mat;
+  int cie;
+};
+Teacher BuildTeacher() {
+  testsupport::ResetModel();
+  testsupport::ResetGenerationGlobals();
+  testsupport::AddSubjectName("MAT");
+  testsupport::AddSubjectName("CIE");
+  testsupport::AddTeacher("PR1");
+  testsupport::AddGroup("1A", "ESO", "1", "A");
+  testsupport::AddGroup("1B", "ESO", "1", "B");
+  testsupport::AddRoom("A1");
+  testsupport::AddRoom("A2");
+  Teacher t;
+  t.mat = testsupport::AddLineSessions(testsupport::AddLine(
+      {.asig = "MAT", .grupo = "1A", .prof = "PR1", .aulas = {"A1"}, .nhoras = "6", .sesi = "111111"}));
+  t.cie = testsupport::AddLineSessions(testsupport::AddLine(
+      {.asig = "CIE", .grupo = "1B", .prof = "PR1", .aulas = {"A2"}, .nhoras = "2", .sesi = "2"}))[0];
+  return t;
+}
+
+}  // namespace
+
+TEST(ConditionsTest, ContiguityCases) {
+  Teacher t = BuildTeacher();
+  int horas[MaxProfesores] = {};
+  HorasClaseProfesorBusqueda = horas;
+  ContiguidadMax = 2;
+  struct Case {
+    const char* what;
+    std::vector<int> placed;  // anchor cells of the MAT rings already placed
+    int cut;                  // hour of a cut, 0 none
+    int cell, level, classHours, expected;
+  } cases[] = {
+      {"level 0 passes", {0}, 0, 8, 0, 0, 1},
+      {"free day passes at 100", {0}, 0, 12, 100, 0, 1},
+      {"adjacent hour at 100", {0}, 0, 2, 100, 40, 1},
+      {"gap at 100", {0}, 0, 6, 100, 40, 0},
+      {"gap with many hours left", {0}, 0, 6, 1, 40, 1},
+      {"gap with few hours left", {0}, 0, 6, 1, 10, 0},
+      {"filling a gap at level 1", {0, 6}, 0, 2, 1, 0, 1},
+      {"alone after the cut", {0}, 3, 8, 2, 40, 0},
+      {"alone after the cut, level 1", {0}, 3, 8, 1, 40, 0},
+  };
+  for (const Case& c : cases) {
+    for (int s : t.mat) QuitarSesion(s);
+    testsupport::SetCuts({});
+    if (c.cut) testsupport::SetCuts({c.cut});
+    for (size_t i = 0; i < c.placed.size(); ++i) ColocarSesion(t.mat[i], c.placed[i]);
+    horas[0] = c.classHours;
+    EXPECT_EQ(c.expected, ComprobarContiguidad(t.mat[5], c.cell, c.level)) << c.what;
+  }
+}
+
+TEST(ConditionsTest, ContiguityHalfHourMemberMustCompleteAnHour) {
+  Teacher t = BuildTeacher();
+  MediasHoras = 1;
+  for (int s : t.mat) Sesiones[s].Longitud = 1;
+  // 1A holds cell 0 (half of the first hour); a half hour at cell 1 completes it.
+  ColocarSesion(t.mat[0], 0);
+  EXPECT_EQ(1, ComprobarContiguidad(t.mat[1], 1, 2));
+  EXPECT_EQ(0, ComprobarContiguidad(t.mat[1], 3, 2));
+  EXPECT_EQ(0, ComprobarContiguidad(t.mat[1], 13, 2));  // another day, no half-filled hour
+  MediasHoras = 0;
+}
+
+TEST(ConditionsTest, PonderacionCases) {
+  Teacher t = BuildTeacher();
+  uint8_t ponderacion[MaxGrupos] = {};
+  PonderacionGrupoBusqueda = ponderacion;
+  NombresAsig[0].POND = 5;  // MAT heavy
+  NombresAsig[1].POND = 1;  // CIE light
+  const int heavy = t.mat[0];
+  struct Case {
+    const char* what;
+    char mode;
+    int weight, cell, expected;
+  } cases[] = {
+      {"level 0 ignores weights", 'P', 3, 10, 1},
+      {"exempt group", 'P', 2, 10, 1},
+      {"heavy early", 'P', 3, 6, 1},
+      {"heavy late", 'P', 3, 8, 0},
+      {"heavy at the end with F", 'F', 3, 10, 1},
+      {"heavy early with F", 'F', 3, 2, 0},
+      {"no position rule", '?', 3, 10, 1},
+  };
+  for (const Case& c : cases) {
+    PondAltaModo = c.mode;
+    ponderacion[0] = static_cast<uint8_t>(c.weight);
+    const int nivel = c.what[0] == 'l' ? 0 : 1;
+    EXPECT_EQ(c.expected, ComprobarPonderacion(heavy, c.cell, nivel)) << c.what;
+  }
+  // A light subject ('P', lim 7 with 12 cells) only from half-hour 7 on.
+  Sesiones[t.cie].Grupo = 0;
+  ponderacion[0] = 3;
+  PondAltaModo = 'P';
+  EXPECT_EQ(0, ComprobarPonderacion(t.cie, 6, 1));
+  EXPECT_EQ(1, ComprobarPonderacion(t.cie, 8, 1));
+
+  // A day that would carry more weight than the group's mean allows.
+  PondAltaModo = '?';
+  ColocarSesion(t.mat[1], 0);
+  for (int c = 3; c < 12; ++c) Grupos[0].Cuadro[c] = 'x';
+  EXPECT_EQ(0, ComprobarPonderacion(heavy, 2, 1));
+  ponderacion[0] = 4;
+  EXPECT_EQ(1, ComprobarPonderacion(heavy, 2, 1));
+}
+
+TEST(ConditionsTest, PonderacionAlternates) {
+  Teacher t = BuildTeacher();
+  uint8_t ponderacion[MaxGrupos] = {};
+  PonderacionGrupoBusqueda = ponderacion;
+  ponderacion[0] = 3;
+  NombresAsig[0].POND = 5;
+  PondAltaModo = 'A';
+  ColocarSesion(t.mat[1], 0);
+  EXPECT_EQ(0, ComprobarPonderacion(t.mat[0], 2, 1));  // heavy after heavy
+  NombresAsig[0].POND = 3;
+  EXPECT_EQ(1, ComprobarPonderacion(t.mat[0], 2, 1));  // weight 3 is never restricted
+}
+
+TEST(ConditionsTest, MinimumSessionsCases) {
+  Teacher t = BuildTeacher();
+  Profesores[0].MINHDIA = 2;
+  Profesores[0].MAXHDIA = 5;
+  struct Case {
+    const char* what;
+    std::vector<int> placed;
+    int cell, level, hours, expected;
+  } cases[] = {
+      {"level 0", {}, 0, 0, 40, 1},
+      {"few class hours", {0, 2}, 4, 1, 10, 1},
+      {"day still below the minimum", {}, 0, 1, 40, 1},
+      {"hours left reach the minimum", {0, 2}, 4, 1, 40, 1},
+      {"hours left fall short", {0, 2}, 4, 1, 21, 0},
+      {"over the daily maximum", {0, 2, 4, 6, 8}, 10, 1, 40, 0},
+  };
+  for (const Case& c : cases) {
+    for (int s : t.mat) QuitarSesion(s);
+    for (size_t i = 0; i < c.placed.size(); ++i) ColocarSesion(t.mat[i], c.placed[i]);
+    HorasProfesor[0] = c.hours;
+    DiasSinMinimo[0] = 0;
+    EXPECT_EQ(c.expected, ComprobarMinimoSesiones(-1, t.mat[5], c.cell, c.level)) << c.what;
+  }
+  // The whole timetable: a day over the maximum fails.
+  EXPECT_EQ(1, ComprobarMinimoSesiones(0, -1, -1, 1));
+  ColocarSesion(t.mat[5], 10);
+  EXPECT_EQ(0, ComprobarMinimoSesiones(0, -1, -1, 1));
+}
+
+TEST(ConditionsTest, PreferenceCases) {
+  Teacher t = BuildTeacher();
+  const int m = t.mat[0];
+  Profesores[0].Cuadro[2] = 'p';
+  Profesores[0].Cuadro[4] = 'x';
+  Profesores[0].Cuadro[6] = 'z';
+  LineasAsig[0].Cuadro[8] = 'o';
+  struct Case {
+    int respetar, cell, level, expected;
+  } cases[] = {
+      {1, 0, 1, 1}, {1, 2, 1, 0}, {1, 2, 0, 1}, {1, 4, 0, 0}, {1, 6, 0, 0},
+      {1, 8, 1, 2}, {0, 2, 1, 1}, {0, 4, 1, 1}, {0, 6, 0, 0},
+  };
+  for (const Case& c : cases) {
+    RespetarProhibiciones = static_cast<uint8_t>(c.respetar);
+    EXPECT_EQ(c.expected, ComprobarPreferencias(m, c.cell, c.level))
+        << c.respetar << " " << c.cell << " " << c.level;
+  }
+}

@@ -1,0 +1,144 @@
+// The member slot test: result codes, the rings it lists, the room it
+// chooses and the incident it writes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "generation/engine/generation_state.h"
+#include "generation/engine/member_test.h"
+#include "generation/engine/ring_search.h"
+#include "model/rings.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "support/ring_sessions.h"
+#include "support/search_control.h"
+#include "support/small_schools.h"
+
+using namespace model;
+using namespace generation;
+
+namespace {
+
+// The tiny school with the sessions of every line; returns the ring starts
+// of each line in line order.
+std::vector<std::vector<int>> TinyWithSessions() {
+  auto escuela = testsupport::BuildTinySchool();
+  testsupport::ResetGenerationGlobals();
+  std::vector<std::vector<int>> anillos;
+  for (int l : escuela.lineas) anillos.push_back(testsupport::AddLineSessions(l));
+  return anillos;
+}
+enum { MAT1A, LEN1A, ING1A, CIE1A, EF1A, MAT1B, LEN1B, ING1B, CIE1B, EF1B };
+
+struct Listed {
+  int result;
+  std::vector<int> rings;
+};
+Listed Probar(int miembro, int anclaje) {
+  int lista[LongListaDesplazados];
+  std::fill(std::begin(lista), std::end(lista), -1);
+  Listed r{ComprobarMiembroCelda(miembro, anclaje, lista, 0), {}};
+  for (int x : lista)
+    if (x != -1) r.rings.push_back(x);
+  return r;
+}
+
+}  // namespace
+
+TEST(MemberTest, DayEndCutsAndClosedRoomsGiveTheirCodes) {
+  auto a = TinyWithSessions();
+  testsupport::SetCuts({3});  // cut cell 6
+  const int cie2h = a[CIE1A][0];  // two hours in LAB
+  ASSERT_EQ(4, Sesiones[cie2h].Longitud * Sesiones[cie2h].NumPartes);
+  struct Case {
+    int anclaje, esperado;
+  } cases[] = {{0, 0}, {4, FueraDeDia}, {6, 0}, {10, FueraDeDia}, {12 * 4 + 10, FueraDeDia}};
+  for (const Case& c : cases) EXPECT_EQ(c.esperado, Probar(cie2h, c.anclaje).result) << c.anclaje;
+
+  Aulas[2].Cuadro[12] = 'z';
+  EXPECT_EQ(AnilloInamovible, Probar(cie2h, 12).result);
+}
+
+TEST(MemberTest, BlockingRingsAreListedAndFixedOnesForbidTheCell) {
+  auto a = TinyWithSessions();
+  const int mat = a[MAT1A][0], len = a[LEN1A][0], matOtra = a[MAT1A][1];
+  ColocarSesion(len, 0);
+  EXPECT_EQ((std::vector<int>{len}), Probar(mat, 0).rings);
+  Sesiones[len].Estado = SesFija;
+  EXPECT_EQ(AnilloInamovible, Probar(mat, 0).result);
+
+  // The same subject for the group that day must leave, unless type 'B'.
+  ColocarSesion(matOtra, 4);
+  EXPECT_EQ((std::vector<int>{matOtra}), Probar(mat, 8).rings);
+  Sesiones[mat].Tipo = 'B';
+  EXPECT_TRUE(Probar(mat, 8).rings.empty());
+}
+
+TEST(MemberTest, TeacherAtHisDailyMaximumListsHisRingsOfThatDay) {
+  auto a = TinyWithSessions();
+  const int t = 2;  // PR3: ING and EF of both groups
+  Profesores[t].MAXHDIA = 2;
+  const int ingA = a[ING1A][0], ingB = a[ING1B][0], ef = a[EF1A][0];
+  ColocarSesion(ingA, 0);
+  ColocarSesion(ingB, 2);
+  Listed r = Probar(ef, 4);  // two hours more: 4 cells allowed, 8 wanted
+  std::sort(r.rings.begin(), r.rings.end());
+  EXPECT_EQ(2, r.result);
+  EXPECT_EQ((std::vector<int>{ingA, ingB}), r.rings);
+
+  Sesiones[ingA].Estado = SesFija;
+  EXPECT_EQ(ExcedeMaximoDiario, Probar(ef, 4).result);
+  // Another day is free.
+  EXPECT_EQ(0, Probar(ef, 12).result);
+}
+
+TEST(MemberTest, SeveralRoomLineTakesTheLeastLoadedRoom) {
+  auto a = TinyWithSessions();
+  testsupport::LineSpec dib{.asig = "MAT", .grupo = "1B", .prof = "PR4", .aulas = {"A*"}, .nhoras = "1",
+                            .sesi = "1"};
+  const int linea = testsupport::AddLine(dib);
+  ASSERT_EQ(Variable, LineasAsig[linea].IndAula);
+  const int s = testsupport::AddLineSessions(linea)[0];
+  ColocarSesion(a[MAT1A][0], 0);  // A1 holds one hour, A2 nothing
+  int lista[LongListaDesplazados];
+  EXPECT_EQ(0, EvaluarCelda(s, 20, 0, 0, 0, 0, lista));
+  EXPECT_EQ(1, Sesiones[s].AulaElegida);
+
+  // With both rooms full at that hour no room can be chosen.
+  Sesiones[s].AulaElegida = SinValor;
+  ColocarSesion(a[MAT1B][0], 20);  // A2
+  ColocarSesion(a[LEN1A][0], 20);  // A1
+  std::fill(std::begin(lista), std::end(lista), -1);
+  for (auto& e : EstadoAulas) e.Profesor = SinValor;
+  EXPECT_EQ(SinAula, ComprobarMiembroCelda(s, 20, lista, 0));
+}
+
+TEST(MemberTest, IndeterminateTeacherWithoutChoiceWritesOneIncident) {
+  auto a = TinyWithSessions();
+  testsupport::AddSubjectName("MUS");
+  testsupport::LineSpec mus{.asig = "MUS", .grupo = "1A", .prof = "*", .aulas = {"A1"}, .nhoras = "2", .sesi = "11"};
+  const int linea = testsupport::AddLine(mus);
+  const auto anillos = testsupport::AddLineSessions(linea);
+  testsupport::RecordingSearchControl control;
+  int lista[LongListaDesplazados];
+  EXPECT_EQ(CeldaImposible, EvaluarCelda(anillos[0], 0, 0, 0, 0, 0, lista));
+  EXPECT_EQ(CeldaImposible, EvaluarCelda(anillos[1], 2, 0, 0, 0, 0, lista));
+  ASSERT_EQ(1u, control.incidents.size());
+  EXPECT_EQ(0u, control.incidents[linea].find("Compruebe si el profesor de la asignatura MUS"));
+  EXPECT_NE(std::string::npos, control.incidents[linea].find(" es correcto."));
+
+  control.incidents.clear();
+  for (int s : anillos) Sesiones[s].NCon = 7;
+  EXPECT_EQ(SinProfesor, Probar(anillos[0], 0).result);
+  // Stored texts are code page 1252.
+  EXPECT_EQ("No hay suficientes profesores para la conexi\xF3n 7.", control.incidents[linea]);
+}
+
+TEST(MemberTest, EquivalentMemberAlreadyThereIsTheSameTeaching) {
+  auto a = TinyWithSessions();
+  // Two rings of one line in the same cell of another group cannot both be
+  // there: the second one finds its equivalent.
+  const int mat = a[MAT1A][0], otra = a[MAT1A][1];
+  ColocarSesion(mat, 0);
+  EXPECT_EQ(MismaClaseYaPuesta, Probar(otra, 0).result);
+}
