@@ -1,0 +1,422 @@
+#include "editors/core/line_validation.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "database/core/data_module_core.h"
+#include "database/core/error_table.h"
+#include "editors/core/data_validation.h"
+#include "model/connection_layout.h"
+#include "model/lookups.h"
+#include "model/tables.h"
+#include "model/text_utils.h"
+#include "model/time_grid.h"
+
+namespace editors {
+
+using namespace model;
+using database::AnadirError;
+
+namespace {
+
+bool Fijado(int v) { return v != SinValor; }
+
+std::string Recortado(const char* texto, size_t n) {
+  size_t l = strnlen(texto, n);
+  while (l > 0 && texto[l - 1] == ' ') --l;
+  return std::string(texto, l);
+}
+
+// The elements of a session pattern: a length in half hours (a digit, with
+// a following '½' one more), or '(', ')', '.' as negative codes.
+std::vector<int> Elementos(const char* patron) {
+  std::vector<int> v;
+  for (int i = 0; i < LongSesi && patron[i]; ++i) {
+    const char c = patron[i];
+    if (c >= '0' && c <= '9') {
+      int valor = 2 * (c - '0');
+      if (i + 1 < LongSesi && patron[i + 1] == CarMedia) ++valor, ++i;
+      v.push_back(valor);
+    } else if (c == '(' || c == ')' || c == '.') {
+      v.push_back(-c);
+    }
+  }
+  return v;
+}
+
+// Summed length in half hours of the elements other than '(', ')' and '.'.
+int LongitudConectada(const char* sesicon) {
+  int total = 0;
+  for (int e : Elementos(sesicon))
+    if (e > 0) total += e;
+  return total;
+}
+
+// Total of a pattern: '½' counts 1, '.', '(' and ')' 0 (the last two only
+// when conParentesis), any other character c counts 2 x (c - '0').
+int TotalPatron(const char* patron, bool conParentesis) {
+  int total = 0;
+  for (int i = 0; i < LongSesi && patron[i]; ++i) {
+    const char c = patron[i];
+    if (c == CarMedia)
+      total += 1;
+    else if (c == '.' || (conParentesis && (c == '(' || c == ')')))
+      continue;
+    else
+      total += 2 * (c - '0');
+  }
+  return total;
+}
+
+// Whether the connected sessions C can be taken from the sessions S.
+bool SesionesConexionCoinciden(const char* sesi, const char* sesicon) {
+  const std::string s(sesi, strnlen(sesi, LongSesi)), c(sesicon, strnlen(sesicon, LongSesi));
+  std::vector<char> usadaS(s.size(), 0), usadaC(c.size(), 0);
+  for (size_t i = 1; i < c.size(); ++i) {
+    if (c[i] != CarMedia || usadaC[i] || usadaC[i - 1]) continue;
+    for (size_t j = 1; j < s.size(); ++j) {
+      if (s[j] == CarMedia && s[j - 1] == c[i - 1] && !usadaS[j] && !usadaS[j - 1]) {
+        usadaC[i - 1] = usadaC[i] = usadaS[j - 1] = usadaS[j] = 1;
+        break;
+      }
+    }
+  }
+  for (size_t i = 0; i < c.size(); ++i) {
+    const char ch = c[i];
+    if (ch == '.' || ch == CarMedia || ch == '(' || ch == ')' || usadaC[i]) continue;
+    for (size_t j = 0; j < s.size(); ++j) {
+      if (s[j] == ch && !usadaS[j]) {
+        usadaC[i] = usadaS[j] = 1;
+        break;
+      }
+    }
+  }
+  for (size_t i = 0; i < c.size(); ++i)
+    if (c[i] == '.' || c[i] == '(' || c[i] == ')') usadaC[i] = 1;
+  return std::all_of(usadaC.begin(), usadaC.end(), [](char u) { return u != 0; });
+}
+
+// Indexes of one validation run over the lines in use below NumLineasAsig.
+struct ContextoLineas {
+  std::unordered_set<std::string> nombres;          // subject abbreviations
+  std::unordered_map<std::string, int> actividades;  // abbreviation -> activity flag of the first name
+  std::unordered_set<std::string> grupos, profesores, aulas;  // exact abbreviations
+  std::unordered_map<std::string, std::vector<int>> gruposPorAbrev;
+  std::set<std::tuple<std::string, std::string, std::string>> asigProfs;  // subject, level, course
+  // Rules 20, 21: lines per (connection, frame).
+  std::map<std::pair<int, int>, int> marcosNCon, marcosNConFlex;
+  // Lines with both numbers set.
+  std::map<std::tuple<int, int, int>, int> ambosNConFlexNivel;  // (NCON, NCONFLEX, NIVELCON)
+  std::set<int> nconflexDeAmbos;                                // NCONFLEX of those lines
+  std::map<std::pair<int, int>, int> ambosNConNivel;            // (NCON, NIVELCON)
+  std::map<int, std::map<int, int>> ambosNConLongitud;          // NCON -> summed SESICON -> lines
+  // Lines with NCON set: NCON -> NCONFLEX (SinValor included) -> lines.
+  std::map<int, std::map<int, int>> nconNConFlex;
+  std::map<int, int> nconSinFlex;  // NCON -> lines without NCONFLEX
+  std::set<int> ncons;             // every NCON in use
+  // Rule 23: the running sum up to and including each line.
+  std::vector<int> sumaNivel;
+};
+ContextoLineas* ContextoActual = nullptr;
+
+void ConstruirContexto(ContextoLineas& c) {
+  const int nn = std::min(NumNombresAsig, MaxNombresAsig);
+  for (int i = 0; i < nn; ++i) {
+    const TNombreAsig& n = NombresAsig[i];
+    if (n.Id == SinValor && !n.ABREV[0]) continue;
+    const std::string a = Recortado(n.ABREV, LongAbrev);
+    if (a.empty()) continue;
+    c.nombres.insert(a);
+    c.actividades.emplace(a, n.ACTIV);
+  }
+  auto recursos = [](const TRecurso* t, int n, std::unordered_set<std::string>& s) {
+    for (int i = 0; i < n; ++i) s.insert(Recortado(t[i].ABREV, LongAbrev));
+  };
+  recursos(Grupos, std::min(NumGrupos, MaxGrupos), c.grupos);
+  recursos(Profesores, std::min(NumProfesores, MaxProfesores), c.profesores);
+  recursos(Aulas, std::min(NumAulas, MaxAulas), c.aulas);
+  for (int g = 0; g < std::min(NumGrupos, MaxGrupos); ++g)
+    if (Grupos[g].Id != SinValor) c.gruposPorAbrev[Recortado(Grupos[g].ABREV, LongAbrev)].push_back(g);
+  for (int r = 0; r < std::min(NumAsigProf, MaxAsigProf); ++r) {
+    const TAsigProf& f = AsigProfs[r];
+    if (f.Id == SinValor) continue;
+    c.asigProfs.insert({Recortado(f.ASIG, LongAbrev), Recortado(f.NIVEL, 6), Recortado(f.CURSO, 4)});
+  }
+  const int nl = std::min(NumLineasAsig, MaxLineasAsig);
+  c.sumaNivel.assign(nl, 0);
+  std::map<std::pair<int, int>, int> acumulado;  // (NCONFLEX, NIVELCON) -> running sum
+  for (int i = 0; i < nl; ++i) {
+    const TLineaAsig& l = LineasAsig[i];
+    if (l.Id == SinValor) continue;
+    const int marco = LineasAux ? LineasAux[i].Marco : 0;
+    const bool nc = Fijado(l.NCON), nf = Fijado(l.NCONFLEX);
+    if (nc) {
+      ++c.marcosNCon[{l.NCON, marco}];
+      ++c.nconNConFlex[l.NCON][l.NCONFLEX];
+      if (!nf) ++c.nconSinFlex[l.NCON];
+      c.ncons.insert(l.NCON);
+    }
+    if (nf) {
+      ++c.marcosNConFlex[{l.NCONFLEX, marco}];
+      int& suma = acumulado[{l.NCONFLEX, l.NIVELCON}];
+      suma += LongitudConectada(l.SESICON);
+      c.sumaNivel[i] = suma;
+    }
+    if (nc && nf) {
+      ++c.ambosNConFlexNivel[{l.NCON, l.NCONFLEX, l.NIVELCON}];
+      c.nconflexDeAmbos.insert(l.NCONFLEX);
+      ++c.ambosNConNivel[{l.NCON, l.NIVELCON}];
+      ++c.ambosNConLongitud[l.NCON][LongitudConectada(l.SESICON)];
+    }
+  }
+}
+
+int Buscar(const std::map<std::pair<int, int>, int>& m, int a, int b) {
+  auto it = m.find({a, b});
+  return it == m.end() ? 0 : it->second;
+}
+
+// Lines with number n other than those of frame marco.
+int OtroMarco(const std::map<std::pair<int, int>, int>& m, int n, int marco) {
+  int total = 0;
+  for (auto it = m.lower_bound({n, -1000}); it != m.end() && it->first.first == n; ++it)
+    if (it->first.second != marco) total += it->second;
+  return total;
+}
+
+void ValidarLinea(ContextoLineas& cx, int indice) {
+  TLineaAsig& l = LineasAsig[indice];
+  if (l.Id == SinValor) return;
+  RecortarDerecha(l.ASIG);
+  RecortarDerecha(l.GRUP);
+  RecortarDerecha(l.PROF);
+  for (auto& a : l.AULA) RecortarDerecha(a);
+  RecortarDerecha(l.SESI);
+  RecortarDerecha(l.SESICON);
+  const TLineaAux* aux = AccederLineaAux(indice);
+  const int linea = (aux ? aux->FilaTabla : 0) - 1;
+  const long long fila = linea + 1;
+  auto error = [&](const char* clave, const char* def, int item) {
+    AnadirError(TextoValidacion(clave, def, {fila}), "ASIG", linea, item);
+  };
+  auto errorArgs = [&](const char* clave, const char* def, std::vector<shell::ArgumentoTexto> args, int item) {
+    AnadirError(TextoValidacion(clave, def, args), "ASIG", linea, item);
+  };
+  const int h = ConvertirHora(l.NHORAS);
+  const bool nc = Fijado(l.NCON), nf = Fijado(l.NCONFLEX), nv = Fijado(l.NIVELCON);
+  const std::string grup = l.GRUP, prof = l.PROF;
+
+  // 1-8: subject, activity, group, teacher, rooms.
+  if (!cx.nombres.count(l.ASIG)) error("SErrAsigDesc", "Asignatura desconocida en línea nº %d", 0);
+  const std::string activ = Recortado(l.ACTIV, LongAbrev);
+  if (!activ.empty()) {
+    auto it = cx.actividades.find(activ);
+    if (it == cx.actividades.end() || !it->second) error("SErrActivDesc", "Actividad desconocida en línea nº %d", 0);
+  }
+  auto encontrado = [](const std::unordered_set<std::string>& exactos, const TRecurso* tabla, int* cuenta,
+                       const char* abrev) {
+    if (exactos.count(abrev)) return true;
+    NumTablaBusqueda = cuenta;
+    return BuscarPorAbrev(tabla, abrev, -1) != SinValor;
+  };
+  if (!grup.empty() && !encontrado(cx.grupos, Grupos, &NumGrupos, l.GRUP))
+    error("SErrGrupDesc", "Grupo desconocido en línea nº %d", 1);
+  if (!prof.empty() && !encontrado(cx.profesores, Profesores, &NumProfesores, l.PROF))
+    error("SErrProfDesc", "Profesor desconocido en línea nº %d", 2);
+  if (prof.find('*') != std::string::npos && prof.size() > 1)
+    error("SErrProfIndet", "Profesor indeterminado (prohibido 'P*' p.ej.) en línea nº %d", 2);
+  if (prof == "*" && grup.empty()) error("SErrProfIndet2", "Profesor indeterminado y sin grupo en línea nº %d", 2);
+  if (grup.find('*') != std::string::npos)
+    error("SErrGrupIndet", "Grupo indeterminado (prohibido 'G*' p.ej.) en línea nº %d", 2);
+  int aulasLlenas = 0;
+  bool aulaComodin = false;
+  for (auto& a : l.AULA) {
+    if (!a[0]) continue;
+    ++aulasLlenas;
+    if (std::strchr(a, '*')) aulaComodin = true;
+    if (!encontrado(cx.aulas, Aulas, &NumAulas, a)) error("SErrAulaDesc", "Aula desconocida en línea nº %d", 3);
+  }
+
+  // 9-13: hours and sessions.
+  if (h < 1 || h > 2 * NumDias * NumHoras) error("SErrNHIncorr", "Nº de horas incorrecto en línea nº %d", 4);
+  for (int k = static_cast<int>(strnlen(l.SESI, LongSesi)); k < std::min(2 * NumDias, LongSesi); ++k) l.SESI[k] = 0;
+  {
+    const size_t n = strnlen(l.SESI, LongSesi);
+    bool mal = n > 0 && l.SESI[0] == CarMedia;
+    for (size_t k = 1; k < n && !mal; ++k) mal = l.SESI[k] == CarMedia && l.SESI[k - 1] == CarMedia;
+    if (mal) error("SErrAntesDe", "En sesiones. Antes del '½' debe haber un número (0,1,2..)", 4);
+  }
+  if (TotalPatron(l.SESI, false) != h)
+    error("SErrTotSes", "Total de sesiones diferente de nº de horas. Línea nº %d", 5);
+  if (Elementos(l.SESI).size() > 14) error("SErrDemaSes", "Demasiadas sesiones (más de 14) en línea nº %d", 5);
+  if (l.TIPO[0] != 0 && l.TIPO[0] != ' ' && l.TIPO[0] != 'G' && l.TIPO[0] != 'B')
+    error("SErrTipoIncorr", "Tipo incorrecto (' ' o 'G' o 'B') en línea nº %d", 6);
+
+  // 14-19: connection numbers and levels.
+  if (nc && (l.NCON < 1 || l.NCON > 999))
+    error("SErrNConIncorr", "Nº de conexión incorrecto (nº con<1 o nº con>999) en línea nº %d", 8);
+  if (nf && (l.NCONFLEX < 1 || l.NCONFLEX > 999))
+    error("SErrNConFlexIncorr", "Nº de conexión flexible incorrecto (nº con<1 o nº con>999) en línea nº %d", 8);
+  if (nv && (l.NIVELCON < 0 || l.NIVELCON > 20))
+    error("SErrNivConIncorr", "Nivel de conexión incorrecto (nivel<1 o nivel>5) en línea nº %d", 8);
+  if (nv && !nf) error("SErrNivSinNconF", "Hay nivel de conexión sin nº de conexión flexible en línea nº %d", 8);
+  if (nf && !nv) error("SErrConFSinNiv", "Nº de conexión flexible sin nivel en línea nº %d", 8);
+  if (nf && nv && std::strchr(l.SESICON, '.'))
+    error("SErrNoPtosFlex", "No se puede poner puntos en conexión flexible - línea nº %d", 8);
+
+  // 20-31: the line against the other lines, through the indexes.
+  const int marco = aux ? aux->Marco : 0;
+  const char* difMarco = "Marco horario diferente dentro de conexión %d en línea nº %d";
+  if (DosMarcos && nc && OtroMarco(cx.marcosNCon, l.NCON, marco) > 0)
+    errorArgs("SErrDifMarcoEnConex", difMarco, {static_cast<long long>(l.NCON), fila}, 8);
+  if (DosMarcos && nf && OtroMarco(cx.marcosNConFlex, l.NCONFLEX, marco) > 0)
+    errorArgs("SErrDifMarcoEnConex", difMarco, {static_cast<long long>(l.NCONFLEX), fila}, 8);
+  if (nf && nc && l.NCON == l.NCONFLEX) {
+    auto it = cx.ambosNConFlexNivel.find({l.NCON, l.NCONFLEX, l.NIVELCON});
+    if (it != cx.ambosNConFlexNivel.end() && it->second > 1)
+      errorArgs("SErrIgualNivCon", "Igual nivel en la conexión %d dentro de conexión flexible %d en línea nº %d",
+                {static_cast<long long>(l.NCON), static_cast<long long>(l.NCONFLEX), fila}, 8);
+  }
+  if (nf && indice < static_cast<int>(cx.sumaNivel.size())) {
+    const int suma = cx.sumaNivel[indice] / (MediasHoras ? 1 : 2);
+    if (suma > ColumnasConexion())
+      errorArgs("SErrDemasHorasNiv", "Demasiadas horas en el nivel %d de la conexión flexible %d en línea nº %d",
+                {static_cast<long long>(l.NIVELCON), static_cast<long long>(l.NCONFLEX), fila}, 8);
+  }
+  if (nf && prof.size() > 0 && prof[0] == '*')
+    error("SErrProfIndetConF", "Profesor indeterminado usado en conexión flexible en línea nº %d", 8);
+  if (nf && (aulasLlenas >= 2 || aulaComodin))
+    error("SErrAulaindetConF", "Aula indeterminada o alternativa usada en Conexión Flexible en línea nº %d.", 8);
+  const char* usaConConF = "Conexión %d usada como conexión normal y como conexión flexible en línea nº %d";
+  if (nf && cx.nconflexDeAmbos.count(l.NCON))
+    errorArgs("SErrNUsaConConF", usaConConF, {static_cast<long long>(l.NCON), fila}, 8);
+  if (nc && nf && Buscar(cx.ambosNConNivel, l.NCON, l.NIVELCON) > 1)
+    errorArgs("SErr2AsigNivelCon", "Dos asignaturas del mismo nivel conectadas en conexión flexible %d en línea nº %d",
+              {static_cast<long long>(l.NCONFLEX), fila}, 8);
+  if (nc && nf) {
+    const auto& longitudes = cx.ambosNConLongitud[l.NCON];
+    const int propia = LongitudConectada(l.SESICON);
+    bool otra = false;
+    for (const auto& [longitud, n] : longitudes) otra = otra || (longitud != propia && n > 0);
+    if (otra)
+      error("SErrAsigIgualNSes",
+            "Dos asig. conectadas en conex. flexible deben tener el mismo nº de sesiones. Línea nº %d", 8);
+  }
+  const char* flexNoFlex = "Conex. normal %d usada dentro y fuera de conex. flexible %d. Línea nº %d";
+  if (nc && nf) {
+    int otras = 0;
+    for (const auto& [flex, n] : cx.nconNConFlex[l.NCON])
+      if (flex != l.NCONFLEX) otras += n;
+    if (otras > 0)
+      errorArgs("SErrNConFlexNoFlex", flexNoFlex,
+                {static_cast<long long>(l.NCON), static_cast<long long>(l.NCONFLEX), fila}, 8);
+  }
+  if (nf && nc && cx.nconSinFlex.count(l.NCON))
+    errorArgs("SErrNConFlexNoFlex", flexNoFlex,
+              {static_cast<long long>(l.NCON), static_cast<long long>(l.NCONFLEX), fila}, 8);
+  if (nf && cx.ncons.count(l.NCONFLEX))
+    errorArgs("SErrNUsaConConF", usaConConF, {static_cast<long long>(l.NCONFLEX), fila}, 8);
+
+  // 32-36: connected sessions.
+  const bool conSesicon = l.SESICON[0] != 0;
+  if (!conSesicon && (nc || nf))
+    error("SErrConexSinSes", "Hay nº de conexión y no hay sesiones conectadas en línea nº %d", 8);
+  if (conSesicon && !nc && !nf)
+    error("SErrSesSinConex", "Hay sesiones conectadas y no hay nº de conexión en línea nº %d", 8);
+  if (prof == "*" && conSesicon && TotalPatron(l.SESICON, true) != h)
+    error("SErrTotSesDif", "Total de sesiones conectadas diferente de nº de horas (y profesor *). Línea nº %d", 5);
+  for (int k = static_cast<int>(strnlen(l.SESICON, LongSesi)); k < std::min(2 * NumDias, LongSesi); ++k)
+    l.SESICON[k] = 0;
+  if (!SesionesConexionCoinciden(l.SESI, l.SESICON))
+    error("SErrSesConexIncorr", "Sesiones de conexión incorrectas en línea nº %d", 8);
+  if (conSesicon && std::strspn(l.SESICON, ".") == strnlen(l.SESICON, LongSesi))
+    error("SErrSesConexIncorr", "Sesiones de conexión incorrectas en línea nº %d", 8);
+
+  // 37: an indeterminate teacher needs a teacher-subject row per group.
+  if (!prof.empty() && prof[0] == '*') {
+    auto it = cx.gruposPorAbrev.find(grup);
+    if (it != cx.gruposPorAbrev.end()) {
+      for (int g : it->second) {
+        const TRecurso& gr = Grupos[g];
+        if (!cx.asigProfs.count({l.ASIG, Recortado(NivelGrupo(gr), 5), Recortado(CursoGrupo(gr), 3)}))
+          error("SErrProfNoDef", "Profesor '*' no definido en asig. de profesores en línea nº %d", 8);
+      }
+    }
+  }
+  if (std::memchr(l.NHORAS, CarMedia, strnlen(l.NHORAS, LongNHoras)) ||
+      std::memchr(l.SESI, CarMedia, strnlen(l.SESI, LongSesi)) ||
+      std::memchr(l.SESICON, CarMedia, strnlen(l.SESICON, LongSesi)))
+    MediasHoras = 1;
+
+  // 38-39: parentheses.
+  const std::string sc(l.SESICON, strnlen(l.SESICON, LongSesi));
+  const size_t abre = sc.rfind('('), cierra = sc.rfind(')');
+  if (abre != std::string::npos && cierra == std::string::npos)
+    error("SErrFaltParent", "Falta cierre de paréntesis en línea nº %d", 2);
+  if (abre != std::string::npos && cierra == abre + 1)
+    error("SErrParentVac", "Paréntesis vacío en línea nº %d", 2);
+}
+
+}  // namespace
+
+void NumerarLineasAsig() {
+  if (!LineasAux) return;
+  for (int i = 0; i < MaxLineasAsig; ++i) LineasAux[i].FilaTabla = 0;
+  platform::DbfCursor* t = database::ModuloDatos ? &database::ModuloDatos->TablaAsig : nullptr;
+  int numero = 0;
+  if (t && t->isOpen()) {
+    const platform::DbfBookmark marca = t->bookmark();
+    t->disableControls();
+    for (t->first(); !t->eof(); t->next()) {
+      const int id = t->asInt("ID");
+      if (id >= 0 && id < MaxLineasAsig) LineasAux[id].FilaTabla = ++numero;
+    }
+    if (!marca.isNull()) t->gotoBookmark(marca);
+    t->enableControls();
+    return;
+  }
+  const int n = std::min(NumLineasAsig, MaxLineasAsig);
+  for (int i = 0; i < n; ++i)
+    if (LineasAsig[i].Id != SinValor) LineasAux[i].FilaTabla = ++numero;
+}
+
+void ValidarLineaAsig(int indice) {
+  if (!AccederLineaAsig(indice)) return;
+  if (ContextoActual) {
+    ValidarLinea(*ContextoActual, indice);
+    return;
+  }
+  ContextoLineas cx;
+  ConstruirContexto(cx);
+  ValidarLinea(cx, indice);
+}
+
+void ValidarLineasAsig() {
+  if (!ValidacionActiva || !LineasAsig) return;
+  if (database::ModuloDatos) database::ModuloDatos->Validando = 1;
+  NumerarLineasAsig();
+  database::HayErroresAsig = 0;
+  AnadirError(shell::TraducirTexto("SErrAsig", "EN ASIGNATURAS"), "ASIG", -1, -1);
+  NumLineasAsig = 0;
+  for (int i = MaxLineasAsig - 1; i >= 0; --i)
+    if (LineasAsig[i].Id != SinValor) {
+      NumLineasAsig = i + 1;
+      break;
+    }
+  ContextoLineas cx;
+  ConstruirContexto(cx);
+  ContextoActual = &cx;
+  for (int i = 0; i < NumLineasAsig; ++i) ValidarLinea(cx, i);
+  ContextoActual = nullptr;
+  if (AccionesMarcoValidacion.AjustarFiltroAsig) AccionesMarcoValidacion.AjustarFiltroAsig(database::HayErroresAsig);
+  if (database::ModuloDatos) database::ModuloDatos->Validando = 0;
+}
+
+}  // namespace editors

@@ -1,0 +1,404 @@
+#include "model/data_check.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "database/core/data_module_core.h"
+#include "database/core/error_table.h"
+#include "dataentry/core/teacher_subjects.h"
+#include "editors/core/data_validation.h"
+#include "editors/core/line_validation.h"
+#include "model/availability.h"
+#include "model/data_preparation.h"
+#include "model/measures.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "platform/core/ui_services.h"
+#include "shell/core/translation.h"
+
+namespace model {
+
+using database::AnadirError;
+using database::HayErrores;
+
+uint8_t HacerComprobaciones = 1;
+int* HorasClaseGrupo = nullptr;
+int* HorasClaseProfesor = nullptr;
+int* HorasClaseAula = nullptr;
+float* CargaGrupo = nullptr;
+float* CargaProfesor = nullptr;
+float* CargaAula = nullptr;
+TDificultadLinea* DificultadLineas = nullptr;
+float* PesoConexion = nullptr;
+void (*AjustarVistaErrores)() = nullptr;
+
+float ContarLineasConexion(int c) {
+  if (!Conexiones || c < 0 || c >= MaxConexiones || !Conexiones[c].Miembros) return 0;
+  int n = 0;
+  while (n < 100 && Conexiones[c].Miembros[n] != -1) ++n;
+  return static_cast<float>(n);
+}
+
+namespace {
+
+std::string Abrev(const TRecurso& r) { return std::string(r.ABREV, strnlen(r.ABREV, LongAbrev)); }
+
+// A message that ends in a blank, followed by one more blank and the value.
+std::string ConValor(const char* clave, const char* defecto, const std::string& valor) {
+  return shell::TraducirTexto(clave, defecto) + " " + valor;
+}
+
+std::string Formateado(const char* clave, const char* defecto, const std::vector<shell::ArgumentoTexto>& args) {
+  return shell::FormatearTexto(shell::TraducirTexto(clave, defecto), defecto, args);
+}
+
+// Numbers the subject lines through a cursor on asig.dbf: N2 := 1, 2, ... in
+// subject order, N := N2, the cursor left on tag "N"; then data preparation
+// and FilaTabla in N order. 0 when data preparation failed.
+int RenumerarConTabla(platform::DbfCursor& t) {
+  t.disableControls();
+  t.setIndexName("ASIG");
+  int n = 0;
+  for (t.first(); !t.eof(); t.next()) {
+    t.edit();
+    t.setInt("N2", ++n);
+    t.post();
+  }
+  t.setIndexName("N2");
+  for (t.first(); !t.eof(); t.next()) {
+    t.edit();
+    t.setInt("N", t.asInt("N2"));
+    t.post();
+  }
+  t.setIndexName("N");
+  if (!PrepararDatos()) {
+    t.enableControls();
+    return 0;
+  }
+  if (LineasAux) {
+    int fila = 0;
+    for (t.first(); !t.eof(); t.next()) {
+      const int id = t.asInt("ID");
+      if (id >= 0 && id < MaxLineasAsig) LineasAux[id].FilaTabla = ++fila;
+    }
+  }
+  t.enableControls();
+  return 1;
+}
+
+bool TablaAsigAbierta() { return database::ModuloDatos && database::ModuloDatos->TablaAsig.isOpen(); }
+
+// Step before the validators: the subject lines numbered on a table of
+// their own (the frame's tables closed meanwhile). Headless: index order.
+int RenumerarLineasSeparada() {
+  database::TModuloDatos* dm = database::ModuloDatos;
+  if (dm) {
+    dm->Validando = 1;
+    if (dm->TablaAsigEstruct.isOpen() && dm->TablaAsigEstruct.state() != platform::DbfState::Browse)
+      dm->TablaAsigEstruct.post();
+    dm->Validando = 0;
+  }
+  if (!TablaAsigAbierta()) {
+    if (!PrepararDatos()) return 0;
+    editors::NumerarLineasAsig();
+    return 1;
+  }
+  const bool estructAbierta = dm->TablaAsigEstruct.isOpen();
+  dm->TablaAsig.close();
+  dm->TablaAsigEstruct.close();
+  int resultado;
+  {
+    platform::DbfCursor separada(dm->Database, "ASIG");
+    separada.open();
+    resultado = RenumerarConTabla(separada);
+    separada.close();
+  }
+  dm->TablaAsig.open();
+  if (estructAbierta) dm->TablaAsigEstruct.open();
+  return resultado;
+}
+
+// The second numbering of the warnings, on the frame's own table.
+int RenumerarLineasPropia() {
+  if (!TablaAsigAbierta()) {
+    editors::NumerarLineasAsig();
+    return 1;
+  }
+  database::TModuloDatos* dm = database::ModuloDatos;
+  dm->Validando = 1;
+  for (platform::DbfCursor* c : {&dm->TablaAsigEstruct, &dm->TablaAsig})
+    if (c->isOpen() && c->state() != platform::DbfState::Browse) c->post();
+  const int resultado = RenumerarConTabla(dm->TablaAsig);
+  dm->Validando = 0;
+  return resultado;
+}
+
+// The line's conditions merged over a free grid. Lines of one connection
+// share their merged grid, which is made once per connection.
+class CuadrosLinea {
+ public:
+  const char* Cuadro(int linea) {
+    const TLineaAsig& l = LineasAsig[linea];
+    if (IndiceValido(l.NCON)) {
+      auto it = conexiones_.find(l.NCON);
+      if (it != conexiones_.end()) return it->second.data();
+      std::string& c = conexiones_[l.NCON];
+      Mezclar(linea, c);
+      return c.data();
+    }
+    Mezclar(linea, propio_);
+    return propio_.data();
+  }
+
+ private:
+  static void Mezclar(int linea, std::string& cuadro) {
+    cuadro.assign(CeldasPorCapa, '.');
+    MezclarPrefLinea(linea, cuadro.data(), 0);
+  }
+  std::unordered_map<int, std::string> conexiones_;
+  std::string propio_;
+};
+
+bool EnUso(const TLineaAsig& l) { return l.Id != SinValor; }
+
+// Warnings on the groups, teachers and rooms: usable cells against class hours.
+void AdvertirHuecos(TRecurso* tabla, int cuenta, int maximo, const int* horas, float* carga, const char* clave,
+                    const char* defecto, const char* codigo, const int* filas) {
+  for (int i = 0; i < cuenta && i < maximo; ++i) {
+    const TRecurso& r = tabla[i];
+    if (r.Id == SinValor) continue;
+    const int libres = ContarCeldasDisponibles(r.Cuadro, r.CodigosPref);
+    if (libres <= 0) continue;
+    carga[i] = static_cast<float>(horas[i]) / static_cast<float>(libres);
+    if (horas[i] > libres) AnadirError(ConValor(clave, defecto, Abrev(r)), codigo, filas[i] - 1, -1);
+  }
+}
+
+// The per-line warnings.
+void AdvertirLineas(CuadrosLinea& cuadros) {
+  const int nl = std::min(NumLineasAsig, MaxLineasAsig);
+  const int celdasDia = 2 * NumHoras;
+  // Lines met so far per connection, for the same-room test.
+  std::unordered_map<int, std::vector<int>> porConexion;
+  for (int i = 0; i < nl; ++i) {
+    const TLineaAsig& l = LineasAsig[i];
+    if (!EnUso(l)) continue;
+    const char* cuadro = cuadros.Cuadro(i);
+    const int h = ConvertirHora(l.NHORAS);
+    const TLineaAux& aux = LineasAux[i];
+    const int r = aux.FilaTabla - 1;
+    const std::string numero = std::to_string(r + 1);
+    const int disponibles = DificultadLineas[i].CeldasDisponibles;
+    if (disponibles <= 0 || disponibles < h)
+      AnadirError(ConValor("SNumHueInsuf", "Nº de huecos insuficiente para asig. nº ", numero), "ASIG", r, -1);
+    if (l.TIPO[0] != 'B' && l.TIPO[0] != 'G') {
+      int dias = 0;
+      for (int d = 0; d < NumDias; ++d) {
+        bool libre = false;
+        for (int k = 0; k < celdasDia && !libre; ++k) libre = cuadro[d * celdasDia + k] < 'x';
+        dias += libre;
+      }
+      if (aux.UnidadesCon > dias)
+        AnadirError(ConValor("SNumDiasInsuf", "Nº de dias libres insuf. para las sesiones de asig nº ", numero), "ASIG",
+                    r, -1);
+    }
+    int m = 1;
+    for (int k = 0; k < NumDias && k < LongPatronAux; ++k) m = std::max(m, static_cast<int>(aux.LongSesi[k]));
+    if (m > 1) {
+      bool cabe = false;
+      for (int d = 0; d < NumDias && !cabe; ++d) {
+        int seguidas = 0;
+        for (int k = 0; k < celdasDia && !cabe; ++k) {
+          seguidas = cuadro[d * celdasDia + k] < 'x' ? seguidas + 1 : 0;
+          cabe = seguidas >= m;
+        }
+      }
+      if (!cabe) {
+        char horas[16];
+        std::snprintf(horas, sizeof horas, "%1.1f", m * 0.5);
+        AnadirError(Formateado("SNoCabeSes", "No cabe la sesión de %s horas de la asig. nº %d",
+                               {std::string(horas), static_cast<long long>(r + 1)}),
+                    "ASIG", r, -1);
+      }
+    }
+    if (l.NCON != SinValor && l.IndAula < Variable && l.IndProfesor < Variable) {
+      std::vector<int>& antes = porConexion[l.NCON];
+      for (int j : antes) {
+        const TLineaAsig& o = LineasAsig[j];
+        if (o.IndProfesor != l.IndProfesor && o.IndAula == l.IndAula)
+          AnadirError(Formateado("SAsigMismaAulaDistProf",
+                                 "Revise la conexión nº %d. Asigs.en conexión tienen igual aula y distinto profesor. "
+                                 "Línea nº %d.",
+                                 {static_cast<long long>(l.NCON), static_cast<long long>(r + 1)}),
+                      "ASIG", r, -1);
+      }
+      antes.push_back(i);
+    }
+  }
+}
+
+// The per-hour comparison of the summaries with the class hours.
+int AdvertirResumenes() {
+  const int horas = NumDias * NumHoras;
+  const char* lugares[3] = {"EN PRUEBAS 1", "EN PRUEBAS 2", "EN PRUEBAS 3"};
+  std::vector<TResumenPref*> buffers;
+  for (const char* lugar : lugares) {
+    TResumenPref* b = new (std::nothrow) TResumenPref[static_cast<size_t>(NumDias) * NumHoras * 4]();
+    if (!b) {
+      for (TResumenPref* p : buffers) delete[] p;
+      shell::MemoriaInsuficiente(lugar);
+      return 0;
+    }
+    buffers.push_back(b);
+  }
+  TResumenPref* resumen = buffers[0];
+  const int ng = std::min(NumGrupos, MaxGrupos);
+  for (int g = 0; g < ng; ++g) {
+    const TRecurso& r = Grupos[g];
+    if (r.Id == SinValor) continue;
+    const std::string abrev = Abrev(r);
+    ResumirPreferencias("*", abrev.c_str(), "*", "*", 0, resumen);
+    int permitidas = 0;
+    for (int d = 0; d < NumDias; ++d)
+      for (int h = 0; h < NumHoras; ++h) {
+        const TResumenPref& x = resumen[d * NumHoras + h];
+        const int a = x.DisponiblesPrimera, p = x.ProhibidasPrimera;
+        if (a > 0) permitidas += 2;
+        if (r.Cuadro[CeldaDeDiaFranja(d, 2 * h)] < 'x' && a < 3 && p > 0)
+          AnadirError(Formateado("SNAsigPermit",
+                                 "Nº de asig. permitidas ['.' o 'p'] en grupo %s, dia %s a hora: %2.1f es %d",
+                                 {abrev, std::string(shell::NombresDias[d]), static_cast<double>(h + 1),
+                                  static_cast<long long>(a)}),
+                      "GRUPOS", FilaGrupo[g] - 1, -1);
+      }
+    if (HorasClaseGrupo[g] > permitidas)
+      AnadirError(ConValor("SNHorClaMayorGrup", "Nº de h. de clase mayor que nº de h. permit. en grupo ", abrev),
+                  "GRUPOS", FilaGrupo[g] - 1, -1);
+  }
+  const int np = std::min(NumProfesores, MaxProfesores);
+  for (int p = 0; p < np; ++p) {
+    const TRecurso& r = Profesores[p];
+    if (r.Id == SinValor) continue;
+    const std::string abrev = Abrev(r);
+    ResumirPreferencias("*", "*", abrev.c_str(), "*", 0, resumen);
+    int permitidas = 0;
+    bool alguno = false;
+    for (int k = 0; k < horas; ++k) {
+      const TResumenPref& x = resumen[k];
+      alguno = alguno || x.DisponiblesPrimera || x.ProhibidasPrimera || x.DisponiblesSegunda || x.ProhibidasSegunda;
+      if (x.DisponiblesPrimera + x.ProhibidasPrimera > 0) permitidas += 2;
+    }
+    if (alguno && HorasClaseProfesor[p] > permitidas)
+      AnadirError(ConValor("SNHorClaMayorProf", "Nº de h. de clase mayor que nº de h. permit. en prof. ", abrev),
+                  "PROFES", FilaProfesor[p] - 1, -1);
+  }
+  const int na = std::min(NumAulas, MaxAulas);
+  for (int a = 0; a < na; ++a) {
+    const TRecurso& r = Aulas[a];
+    if (r.Id == SinValor) continue;
+    const std::string abrev = Abrev(r);
+    ResumirPreferencias("*", "*", "*", abrev.c_str(), 0, resumen);
+    int permitidas = 0;
+    for (int k = 0; k < horas; ++k) {
+      const int suma = resumen[k].DisponiblesPrimera + resumen[k].ProhibidasPrimera;
+      if (suma > 0) permitidas += suma;
+    }
+    if (HorasClaseAula[a] > permitidas)
+      AnadirError(ConValor("SNHorClaMayorAula", "Nº de h. de clase mayor que nº de h. permit. en aula ", abrev),
+                  "AULAS", FilaAula[a] - 1, -1);
+  }
+  for (TResumenPref* p : buffers) delete[] p;
+  return 1;
+}
+
+}  // namespace
+
+int ComprobarDatos() {
+  if (!HorasClaseGrupo || !HorasClaseProfesor || !HorasClaseAula || !CargaGrupo || !CargaProfesor || !CargaAula ||
+      !DificultadLineas || !PesoConexion)
+    return 0;
+  database::VaciarErrores();
+  if (AjustarVistaErrores) AjustarVistaErrores();
+  if (NumNombresAsig < 1) {
+    HayErrores = 0;
+    return 0;
+  }
+  AnadirError(shell::TraducirTexto("SErrores", "ERRORES:"), "", -1, -1);
+  bool fallida = false;
+  if (NumLineasAsig < 1) {
+    AnadirError(shell::TraducirTexto("SNoHayAsig", "No hay asignaturas para colocar."), "", -1, -1);
+    HayErrores = 1;
+    return 0;
+  }
+  if (!RenumerarLineasSeparada()) return 0;
+
+  HayErrores = 0;
+  editors::ValidarNombresAsig();
+  fallida |= HayErrores != 0;
+  HayErrores = 0;
+  editors::ValidarLineasAsig();
+  fallida |= HayErrores != 0;
+  HayErrores = 0;
+  dataentry::AsegurarAsigProfIndet();
+  editors::ValidarAsigProf();
+  fallida |= HayErrores != 0;
+  editors::ValidarRecursos("Grup", -1);
+  fallida |= HayErrores != 0;
+  editors::ValidarRecursos("Prof", -1);
+  fallida |= HayErrores != 0;
+  editors::ValidarRecursos("Aula", -1);
+  fallida |= HayErrores != 0;
+
+  PrepararDatosActivo = 1;
+  if (!PrepararDatos()) return 0;
+  PrepararDatosActivo = 0;
+  for (int g = 0; g < std::min(NumGrupos, MaxGrupos); ++g)
+    if (Grupos[g].Id != SinValor) HorasClaseGrupo[g] = CalcularHorasRecurso(1, g);
+  for (int p = 0; p < std::min(NumProfesores, MaxProfesores); ++p)
+    if (Profesores[p].Id != SinValor) HorasClaseProfesor[p] = CalcularHorasRecurso(2, p);
+  for (int a = 0; a < std::min(NumAulas, MaxAulas); ++a)
+    if (Aulas[a].Id != SinValor) HorasClaseAula[a] = CalcularHorasRecurso(3, a);
+  PrepararDatosActivo = 1;
+
+  CuadrosLinea cuadros;
+  const int nl = std::min(NumLineasAsig, MaxLineasAsig);
+  for (int i = 0; i < nl; ++i) {
+    DificultadLineas[i].Linea = i;
+    if (EnUso(LineasAsig[i])) DificultadLineas[i].CeldasDisponibles = ContarCeldasDisponibles(cuadros.Cuadro(i), nullptr);
+  }
+  for (int c = 1; c < NumPesosConexion; ++c) PesoConexion[c] = ContarLineasConexion(c);
+
+  if (HacerComprobaciones) {
+    const platform::Answer respuesta =
+        platform::ui().messageBox(shell::TraducirTexto("SHacerComprob", " ¿ HACER COMPROBACIONES ? "),
+                                  shell::TituloAtencion, platform::MessageIcon::Question, platform::Buttons::YesNo);
+    if (respuesta != platform::Answer::Yes) {
+      HayErrores = 0;
+    } else {
+      platform::ui().setStatusText(0, shell::TraducirTexto("STrabajando", " - Trabajando . . ."));
+      platform::ui().setBusyCursor(true);
+      AnadirError(shell::TraducirTexto("SADVERTENCIAS", "ADVERTENCIAS"), "", -1, -1);
+      HayErrores = 0;
+      AdvertirHuecos(Grupos, NumGrupos, MaxGrupos, HorasClaseGrupo, CargaGrupo, "SHueHorGrup",
+                     "Nº de huecos menor que nº de horas de clase en grupo: ", "GRUPOS", FilaGrupo);
+      AdvertirHuecos(Profesores, NumProfesores, MaxProfesores, HorasClaseProfesor, CargaProfesor, "SHueHorProf",
+                     "Nº de huecos menor que nº de horas de clase en prof: ", "PROFES", FilaProfesor);
+      AdvertirHuecos(Aulas, NumAulas, MaxAulas, HorasClaseAula, CargaAula, "SHueHorAula",
+                     "Nº de huecos menor que nº de horas de clase en aula: ", "AULAS", FilaAula);
+      if (!RenumerarLineasPropia()) return 0;
+      AdvertirLineas(cuadros);
+      if (!AdvertirResumenes()) return 0;
+    }
+  }
+  if (fallida) {
+    HayErrores = 1;
+    return 0;
+  }
+  return HayErrores ? 0 : 1;
+}
+
+}  // namespace model

@@ -1,0 +1,48 @@
+#pragma once
+// The check of the data before sessions are built: renumbers the subject
+// lines, runs the validators of every table and, when the user agrees, the
+// feasibility warnings (free cells against class hours of every group,
+// teacher, room and line). On the way it computes the figures that line
+// ordering and the search use. Findings go to the error table.
+
+#include <cstdint>
+
+namespace model {
+
+// 1: the data check asks whether to run the warnings. The commands that
+// organise the lines without asking clear it around their call.
+extern uint8_t HacerComprobaciones;
+
+// One entry per subject line, sorted by line ordering.
+struct TDificultadLinea {
+  int Linea;
+  int CeldasDisponibles;  // usable cells of the line's merged conditions
+  float Dificultad;
+};
+
+// Figures of the data check; allocated by OrganizarLineas (one entry per
+// record slot: capacity + 5), null outside its run where noted.
+extern int* HorasClaseGrupo;     // class half hours; kept for the search
+extern int* HorasClaseProfesor;  // kept for the search
+extern int* HorasClaseAula;      // kept for the search
+extern float* CargaGrupo;        // class hours / usable cells; freed by OrganizarLineas
+extern float* CargaProfesor;
+extern float* CargaAula;
+extern TDificultadLinea* DificultadLineas;  // NumLineasAsig + 5; freed by CrearSesiones
+inline constexpr int NumPesosConexion = 1000;
+extern float* PesoConexion;  // member lines of connections 1..999; freed by OrganizarLineas
+
+// The main window's arrangement of the error list after it was emptied
+// (null: nothing to arrange, headless runs).
+extern void (*AjustarVistaErrores)();
+
+// Member lines of connection c (entries before the terminating -1, at most
+// 100); 0 without a member list.
+float ContarLineasConexion(int c);
+
+// 1 when nothing blocking was found; 0 when there are no subject names, when
+// an error or a warning with a row number was written, on lack of memory or
+// when data preparation failed. Needs the arrays above allocated.
+int ComprobarDatos();
+
+}  // namespace model

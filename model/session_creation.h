@@ -1,0 +1,56 @@
+#pragma once
+// From subject lines to sessions: OrganizarLineas prepares and checks the
+// data, gives every line a difficulty (its hours against its free cells, the
+// loads of its group, teacher and room, its connections and the shape of its
+// sessions) and sorts the lines by rising difficulty; CrearSesiones builds
+// the session table in that order: the blocks of each line's connection
+// first (one ring per block), then one ring per remaining session of the
+// line. The generation loops walk the table from the last index down, so
+// the most difficult lines are placed first.
+//
+// Both run after the solution was emptied (VaciarSolucion).
+
+#include <cstdint>
+
+namespace model {
+
+// Per room: three working values of the search (NumAulas capacity + 5).
+struct TEstadoAula {
+  int Valores[3];
+};
+// Kept from one OrganizarLineas to the next for the search; zeroed here.
+extern TEstadoAula* EstadoAulas;
+extern int* AlumnosProfesor;      // per teacher slot
+extern uint8_t* PonderacionGrupo;  // per group slot: mean subject weighting
+
+// 1 with DificultadLineas sorted by rising difficulty; 0 when preparation,
+// memory or the data check failed (their messages and error rows say why).
+int OrganizarLineas();
+
+// Callbacks of the shell sort over DificultadLineas: 1 when entry a is more
+// difficult than entry b, -1 when less, 0 when equal; and the exchange.
+int CompararDificultad(int a, int b);
+void IntercambiarDificultad(int a, int b);
+
+// The session-shape term of a line's difficulty.
+float PesoSesionesLinea(int linea);
+
+// The mean subject weighting of a group over its lines (each connection
+// counted once, by its first line): sum of POND x half hours, divided by
+// horasClase, plus 1; 1 when horasClase is 0.
+uint8_t PonderacionMediaGrupo(int grupo, int horasClase);
+
+// Builds the session table from DificultadLineas. 1 with every session
+// unplaced, UltimaSesion the last index (-1 when none) and HaySolucion 1;
+// 0 with nothing built and UltimaSesion unchanged when the sessions would
+// not fit in the table ("EN APILA").
+int CrearSesiones();
+
+// Frees every occupancy cell of the teachers, groups and rooms in use.
+void LimpiarOcupaciones();
+
+// The number of session records CrearSesiones would make from the current
+// DificultadLineas (without building or changing anything).
+int ContarSesionesACrear();
+
+}  // namespace model

@@ -1,0 +1,149 @@
+// The data check before sessions are built: its headings, the question, the
+// warning rows with their row numbers and the loads it computes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "database/core/error_table.h"
+#include "editors/core/data_validation.h"
+#include "model/data_check.h"
+#include "model/data_preparation.h"
+#include "model/session_creation.h"
+#include "model/tables.h"
+#include "platform/core/ui_services.h"
+#include "support/error_rows.h"
+#include "support/small_schools.h"
+
+using namespace model;
+using testsupport::AddLine;
+using testsupport::Cp1252;
+using testsupport::ErrorRow;
+
+namespace {
+
+// The figures ComprobarDatos writes, allocated as line ordering does.
+class DataCheckTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::ResetModel();
+    editors::ValidacionActiva = 1;
+    PrepararDatosActivo = 1;
+    HacerComprobaciones = 1;
+    HorasClaseGrupo = new int[MaxGrupos + 5]();
+    HorasClaseProfesor = new int[MaxProfesores + 5]();
+    HorasClaseAula = new int[MaxAulas + 5]();
+    CargaGrupo = new float[MaxGrupos + 5]();
+    CargaProfesor = new float[MaxProfesores + 5]();
+    CargaAula = new float[MaxAulas + 5]();
+    PesoConexion = new float[NumPesosConexion]();
+    DificultadLineas = new TDificultadLinea[MaxLineasAsig + 5]();
+  }
+  void TearDown() override {
+    for (int** p : {&HorasClaseGrupo, &HorasClaseProfesor, &HorasClaseAula}) delete[] *p, *p = nullptr;
+    for (float** p : {&CargaGrupo, &CargaProfesor, &CargaAula, &PesoConexion}) delete[] *p, *p = nullptr;
+    delete[] DificultadLineas;
+    DificultadLineas = nullptr;
+  }
+  bool Tiene(const ErrorRow& fila) {
+    for (const ErrorRow& f : errores.Rows())
+      if (f == fila) return true;
+    return false;
+  }
+  testsupport::ScopedErrorTable errores;
+  platform::ScopedRecordingUi ui;
+};
+
+}  // namespace
+
+TEST_F(DataCheckTest, NoSubjectNamesWritesNothing) {
+  database::HayErrores = 1;
+  EXPECT_EQ(0, ComprobarDatos());
+  EXPECT_TRUE(errores.Rows().empty());
+  EXPECT_EQ(0, database::HayErrores);
+}
+
+TEST_F(DataCheckTest, NoSubjectLinesIsAFailure) {
+  testsupport::AddSubjectName("MAT");
+  EXPECT_EQ(0, ComprobarDatos());
+  EXPECT_EQ((std::vector<ErrorRow>{{"ERRORES:", "", -1, -1}, {"No hay asignaturas para colocar.", "", -1, -1}}),
+            errores.Rows());
+  EXPECT_EQ(1, database::HayErrores);
+}
+
+TEST_F(DataCheckTest, AnsweringNoSkipsTheWarningsAndTheLoads) {
+  testsupport::BuildTinySchool();
+  ui->answers = {platform::Answer::No};
+  EXPECT_EQ(1, ComprobarDatos());
+  ASSERT_EQ(1u, ui->boxes.size());
+  EXPECT_EQ(Cp1252(" ¿ HACER COMPROBACIONES ? "), ui->boxes[0].text);
+  EXPECT_EQ(platform::MessageIcon::Question, ui->boxes[0].icon);
+  EXPECT_EQ(0.0f, CargaGrupo[0]);
+  EXPECT_GT(HorasClaseGrupo[0], 0);
+  EXPECT_FALSE(Tiene({"ADVERTENCIAS", "", -1, -1}));
+}
+
+TEST_F(DataCheckTest, AnsweringYesOnAFittingSchoolComputesTheLoads) {
+  testsupport::BuildTinySchool();
+  ui->answers = {platform::Answer::Yes};
+  EXPECT_EQ(1, ComprobarDatos());
+  EXPECT_TRUE(Tiene({"ADVERTENCIAS", "", -1, -1}));
+  EXPECT_FLOAT_EQ(static_cast<float>(HorasClaseGrupo[0]) / 60, CargaGrupo[0]);
+  EXPECT_GT(CargaProfesor[0], 0.0f);
+}
+
+TEST_F(DataCheckTest, GroupWithMoreClassHoursThanFreeCells) {
+  testsupport::AddSubjectName("MAT");
+  testsupport::AddTeacher("P1");
+  int g = testsupport::AddGroup("1A", "ESO", "1", "A");
+  testsupport::AddGroup("1B", "ESO", "1", "B");
+  std::memset(Grupos[g].Cuadro, 'x', 10);  // 50 usable cells of 60
+  AddLine({.asig = "MAT", .grupo = "1A", .prof = "P1", .nhoras = "30", .sesi = "66666"});
+  ui->answers = {platform::Answer::Yes};
+  EXPECT_EQ(0, ComprobarDatos());
+  EXPECT_TRUE(Tiene({Cp1252("Nº de huecos menor que nº de horas de clase en grupo:  1A"), "GRUPOS", 0, -1}));
+  EXPECT_TRUE(Tiene({Cp1252("Nº de huecos insuficiente para asig. nº  1"), "ASIG", 0, -1}));
+  EXPECT_EQ(60, HorasClaseGrupo[g]);
+  EXPECT_FLOAT_EQ(60.0f / 50, CargaGrupo[g]);
+}
+
+TEST_F(DataCheckTest, LineWarnings) {
+  testsupport::AddSubjectName("MAT");
+  testsupport::AddSubjectName("LEN");
+  testsupport::AddSubjectName("ING");
+  testsupport::AddTeacher("P1");
+  testsupport::AddTeacher("P2");
+  testsupport::AddTeacher("P3");
+  testsupport::AddGroup("1A", "ESO", "1", "A");
+  testsupport::AddGroup("1B", "ESO", "1", "B");
+  testsupport::AddRoom("R1");
+  // At most three usable half hours in a row on every day: a two-hour
+  // session cannot fit.
+  int larga = AddLine({.asig = "MAT", .grupo = "1A", .prof = "P1", .nhoras = "2", .sesi = "2"});
+  for (int d = 0; d < 5; ++d) std::memcpy(LineasAsig[larga].Cuadro + 12 * d, "...x...x...x", 12);
+  // Connection 5: the same room with two teachers.
+  AddLine({.asig = "LEN", .grupo = "1B", .prof = "P2", .aulas = {"R1"}, .nhoras = "1", .sesi = "1", .ncon = 5,
+           .sesicon = "1"});
+  AddLine({.asig = "ING", .grupo = "1B", .prof = "P3", .aulas = {"R1"}, .nhoras = "1", .sesi = "1", .ncon = 5,
+           .sesicon = "1"});
+  ui->answers = {platform::Answer::Yes};
+  EXPECT_EQ(0, ComprobarDatos());
+  EXPECT_TRUE(Tiene({Cp1252("No cabe la sesión de 2.0 horas de la asig. nº 1"), "ASIG", 0, -1}));
+  const std::string conexion =
+      Cp1252("Revise la conexión nº 5. Asigs.en conexión tienen igual aula y distinto profesor. Línea nº 3.");
+  EXPECT_TRUE(Tiene({conexion, "ASIG", 2, -1}));
+  EXPECT_FALSE(Tiene({Cp1252("Revise la conexión nº 5. Asigs.en conexión tienen igual aula y distinto profesor. "
+                             "Línea nº 2."),
+                      "ASIG", 1, -1}));
+}
+
+TEST_F(DataCheckTest, ValidatorErrorsFailTheCheck) {
+  testsupport::AddSubjectName("MAT");
+  testsupport::AddGroup("1A", "ESO", "1", "A");
+  AddLine({.asig = "XX", .grupo = "1A", .nhoras = "1", .sesi = "1"});
+  HacerComprobaciones = 0;
+  EXPECT_EQ(0, ComprobarDatos());
+  EXPECT_EQ(1, database::HayErrores);
+  EXPECT_TRUE(ui->boxes.empty());
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Sessions built the way a generation run builds them, for tests: the
+// solution emptied, the lines organised without the warnings' question,
+// and the session table created.
+
+namespace testsupport {
+
+// VaciarSolucion(0), OrganizarLineas and CrearSesiones with
+// HacerComprobaciones cleared (restored afterwards). With validar 0 the
+// validators stay silent, as while a document is loaded, so fixtures whose
+// data the validators would question still get their sessions.
+// 1 when both succeeded.
+int BuildSessionsFromLines(int validar = 0);
+
+}  // namespace testsupport
