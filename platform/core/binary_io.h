@@ -56,6 +56,8 @@ class BinaryWriter {
   const std::string& data() const { return data_; }
   std::string take() { return std::move(data_); }
   size_t position() const { return data_.size(); }
+  // Room for count bytes in all, so that a large image grows only once.
+  void reserve(size_t count) { data_.reserve(count); }
 
   void u8(uint8_t v) { data_ += static_cast<char>(v); }
   void i8(int8_t v) { u8(static_cast<uint8_t>(v)); }

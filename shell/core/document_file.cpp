@@ -71,6 +71,15 @@ std::string ImagenDocumento() {
     if (TextosLibres[i].Celda != -1) ++NumTextosLibres;
 
   platform::BinaryWriter w;
+  size_t celdas = 0;
+  for (int k = 0; k < MaxConexiones; ++k)
+    if (TieneRejilla(Conexiones[k])) celdas += static_cast<size_t>(Conexiones[k].Filas + 1) * (AnchoRejilla() + 1);
+  w.reserve(400 + static_cast<size_t>(NumNombresAsig) * TamNombreAsig +
+            static_cast<size_t>(NumGrupos + NumProfesores + NumAulas) * (TamRecurso + TamComentario) +
+            static_cast<size_t>(NumLineasAsig) * TamLineaAsig + static_cast<size_t>(NumAsigProf) * TamAsigProf +
+            static_cast<size_t>(NumAsigDepart) * TamAsigDepart + MaxConexiones * TamConexion +
+            celdas * TamCeldaConexion + 2 * LongComentarioGeneral +
+            static_cast<size_t>(UltimaSesion + 1) * TamSesion + MaxTextosLibres * TamTextoLibre);
   w.bytes(CabeceraDocumento());
   for (int i = 0; i < NumNombresAsig; ++i) EscribirNombreAsig(w, NombresAsig[i]);
   for (int i = 0; i < NumGrupos; ++i) EscribirRecurso(w, Grupos[i]);

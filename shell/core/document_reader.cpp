@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "database/core/data_module_core.h"
 #include "model/connection_layout.h"
 #include "model/data_preparation.h"
 #include "model/lookups.h"
@@ -14,6 +15,7 @@
 #include "model/time_grid.h"
 #include "platform/core/binary_io.h"
 #include "platform/core/codepage.h"
+#include "platform/core/dbf_table.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
@@ -522,6 +524,29 @@ std::vector<std::string> LineasTextosDocumento() {
   return lineas;
 }
 
+void RellenarTablasDocumento() {
+  database::TModuloDatos* datos = database::ModuloDatos;
+  if (!datos) return;
+  // Each text is looked up by the table's key and appended when missing.
+  auto rellenar = [](platform::DbfCursor& tabla, const char* campo, const std::vector<std::string>& textos) {
+    try {
+      if (!tabla.isOpen()) tabla.open();
+      for (const std::string& texto : textos) {
+        if (tabla.findKey({texto})) continue;
+        tabla.append();
+        tabla.setText(campo, texto);
+        tabla.post();
+      }
+      tabla.close();
+    } catch (const platform::DbfError&) {
+      // A missing working table is re-created with the others; the
+      // document itself is loaded.
+    }
+  };
+  rellenar(datos->TablaDepart, "DEP", DepartamentosDocumento());
+  rellenar(datos->TablaTextosCelda, "TEXTO", LineasTextosDocumento());
+}
+
 namespace {
 
 void MostrarRechazo(TResultadoLectura resultado, const std::string& motivo) {
@@ -562,6 +587,7 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
   FijarArchivoActual(ruta);
   ActualizarHistoria();
   CargarDocumento(doc);
+  RellenarTablasDocumento();
   const std::string carpeta = platform::folderOf(ruta);
   UltimoDirectorio = carpeta;
   return true;

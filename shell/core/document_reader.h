@@ -58,6 +58,9 @@ void CargarDocumento(TDocumentoLeido& doc);
 // teacher without department, and is the one entry when there is none).
 std::vector<std::string> DepartamentosDocumento();
 std::vector<std::string> LineasTextosDocumento();
+// Appends those that are missing to the working tables TablaDepart (key
+// DEP) and TablaTextosCelda (key TEXTO); nothing without a data module.
+void RellenarTablasDocumento();
 
 // Reads the document at ruta (ArchivoActual when null or empty): its
 // settings file, then the document. Returns 1 when loaded; 0 after a

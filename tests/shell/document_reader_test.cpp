@@ -1,14 +1,19 @@
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 
+#include "database/core/data_module_core.h"
+#include "database/core/working_tables.h"
 #include "model/data_preparation.h"
 #include "model/records.h"
 #include "model/rings.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/files.h"
+#include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_reader.h"
@@ -336,6 +341,34 @@ TEST(DocumentFixtures, WrittenFilesReadAndWriteBackUnchanged) {
   ASSERT_EQ(shell::LeerHorario(path.c_str(), &r.motivo), 1) << r.motivo;
   EXPECT_GT(UltimaSesion, 0);
   EXPECT_TRUE(shell::ImagenDocumento() == *stored);
+}
+
+}  // namespace
+
+
+namespace {
+
+std::vector<std::string> Column(const char* file, const char* field) {
+  platform::DbfDatabase db(platform::startFolder());
+  platform::DbfCursor c(db, file);
+  c.open();
+  std::vector<std::string> values;
+  for (c.first(); !c.eof(); c.next()) values.push_back(c.text(field));
+  return values;
+}
+
+TEST(DocumentReader, FillsTheDepartmentAndFreeTextTables) {
+  testsupport::ResetModel();
+  Reader r;
+  std::filesystem::create_directories(platform::vtempFolder());
+  database::CrearTablasTrabajo();
+  auto modulo = std::make_unique<database::TModuloDatos>();
+  ASSERT_EQ(r.Read(AssembleDocument(SampleDocument{})), 1) << r.motivo;
+  EXPECT_EQ(Column("Depart.dbf", "DEP"), (std::vector<std::string>{"CIENCIAS", "-"}));
+  EXPECT_EQ(Column("textocel.dbf", "TEXTO"), (std::vector<std::string>{"HOLA", "MUNDO"}));
+  // Reading again adds nothing that is already there.
+  ASSERT_EQ(r.Read(AssembleDocument(SampleDocument{})), 1) << r.motivo;
+  EXPECT_EQ(Column("Depart.dbf", "DEP").size(), 2u);
 }
 
 }  // namespace
