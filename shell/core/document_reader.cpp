@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "database/core/data_module_core.h"
+#include "database/core/error_table.h"
 #include "model/connection_layout.h"
 #include "model/data_preparation.h"
 #include "model/lookups.h"
@@ -334,6 +335,22 @@ TResultadoLectura AnalizarDocumento(std::string_view datos, TDocumentoLeido& d, 
   return TResultadoLectura::Correcto;
 }
 
+std::vector<TDocumentoLeido::TComentarioAntiguo> LeerComentariosAntiguos(std::string_view bytes) {
+  constexpr size_t Cabeza = 14, Registro = 316;
+  std::vector<TDocumentoLeido::TComentarioAntiguo> comentarios;
+  for (size_t p = Cabeza; p + Registro <= bytes.size() && comentarios.size() < static_cast<size_t>(MaxComentarios);
+       p += Registro) {
+    const std::string_view r = bytes.substr(p, Registro);
+    const char tipo = r[0];
+    if (tipo != 'P' && tipo != 'G' && tipo != 'A' && tipo != '\xFF') break;
+    auto texto = [](std::string_view campo) { return std::string(campo.substr(0, campo.find('\0'))); };
+    std::string comentario = platform::cp850ToCp1252(texto(r.substr(6)));
+    if (comentario.size() > LongComentarioEntidad - 1) comentario.resize(LongComentarioEntidad - 1);
+    comentarios.push_back({tipo, platform::cp850ToCp1252(texto(r.substr(1, 5))), comentario});
+  }
+  return comentarios;
+}
+
 void CargarDocumento(TDocumentoLeido& d) {
   VaciarDatos();
   VaciarSolucion(1);
@@ -484,6 +501,18 @@ void CargarDocumento(TDocumentoLeido& d) {
       t.Aula = BuscarPorAbrev(Aulas, d.abrevsTextos[i * 3 + 2].c_str(), -1);
     }
   }
+  // Comments of a legacy comments file first; the document's own records
+  // then take their places.
+  for (size_t i = 0; i < d.comentariosAntiguos.size(); ++i) {
+    const auto& antiguo = d.comentariosAntiguos[i];
+    TComentario& c = Comentarios[i];
+    std::memset(&c, 0, sizeof c);
+    c.Tipo = antiguo.tipo;
+    const TRecurso* tabla = antiguo.tipo == 'P' ? Profesores : antiguo.tipo == 'G' ? Grupos : Aulas;
+    NumTablaBusqueda = antiguo.tipo == 'P' ? &NumProfesores : antiguo.tipo == 'G' ? &NumGrupos : &NumAulas;
+    c.Entidad = antiguo.tipo == '\xFF' ? SinValor : BuscarPorAbrev(tabla, antiguo.abrev.c_str(), -1);
+    std::memcpy(c.Texto, antiguo.texto.data(), antiguo.texto.size());
+  }
   std::copy(d.comentarios.begin(), d.comentarios.end(), Comentarios);
 
   HorarioCargado = 1;
@@ -566,6 +595,11 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
   TResultadoLectura resultado = TResultadoLectura::NoAbre;
   TDocumentoLeido doc;
   if (bytes) {
+    std::string vom = platform::fileNameOf(ruta);
+    if (const auto punto = vom.rfind('.'); punto != std::string::npos) vom.erase(punto);
+    const std::string carpeta = platform::folderOf(ruta).empty() ? "." : platform::folderOf(ruta);
+    if (const auto comentarios = platform::readWholeFile(platform::findFileNoCase(carpeta, vom + ".VOM")))
+      doc.comentariosAntiguos = LeerComentariosAntiguos(*comentarios);
     auto& ui = platform::ui();
     ui.setStatusText(0, TraducirTexto("STrabajando", " - Trabajando . . .") + ": " + platform::utf8ToCp1252(ruta));
     ui.setBusyCursor(true);
@@ -586,6 +620,7 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
   if (configuracion) AplicarConfiguracion(*configuracion, 2);
   FijarArchivoActual(ruta);
   ActualizarHistoria();
+  database::HayErrores = 0;
   CargarDocumento(doc);
   RellenarTablasDocumento();
   const std::string carpeta = platform::folderOf(ruta);

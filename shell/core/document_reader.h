@@ -43,7 +43,21 @@ struct TDocumentoLeido {
   std::vector<model::TTextoLibre> textos;
   std::vector<std::string> abrevsTextos;  // version "H": teacher, group, room abbreviations per text
   std::vector<model::TComentario> comentarios;
+  // Comments of the legacy comments file (.VOM) beside the document, with
+  // the entity's abbreviation in place of its id until the commit.
+  struct TComentarioAntiguo {
+    char tipo;
+    std::string abrev, texto;
+  };
+  std::vector<TComentarioAntiguo> comentariosAntiguos;
 };
+
+// The records of a legacy comments file: a 14-byte head, then records of
+// 316 bytes (kind 'P', 'G', 'A' or byte 255; the entity's abbreviation, 5
+// bytes; the text) up to the end of the file or the first record of another
+// kind, at most as many as the comment table holds. Texts come in the OEM
+// code page and are converted.
+std::vector<TDocumentoLeido::TComentarioAntiguo> LeerComentariosAntiguos(std::string_view bytes);
 
 // Checks a document image and stages it. On refusal, motivo says why.
 TResultadoLectura AnalizarDocumento(std::string_view bytes, TDocumentoLeido& doc, std::string& motivo);

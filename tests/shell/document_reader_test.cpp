@@ -372,3 +372,33 @@ TEST(DocumentReader, FillsTheDepartmentAndFreeTextTables) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DocumentReader, LegacyCommentsFileFillsWhatTheDocumentDoesNotHold) {
+  testsupport::ResetModel();
+  Reader r;
+  auto record = [](char tipo, const char* abrev, const std::string& texto) {
+    std::string rec(316, '\0');
+    rec[0] = tipo;
+    rec.replace(1, std::strlen(abrev), abrev);
+    rec.replace(6, texto.size(), texto);
+    return rec;
+  };
+  std::string vom(14, 'h');
+  vom += record('P', "PR2", "SUSTITUIDO");
+  for (int i = 1; i < 5; ++i) vom += record('G', "1A", "X");
+  vom += record('A', "A2", "AULA \x82");  // OEM code page: e acute
+  vom += record('Q', "A1", "FIN");        // another kind ends the records
+  vom += record('A', "A1", "NUNCA");
+  r.dir.write("doc.VOM", vom);
+  ASSERT_EQ(r.Read(AssembleDocument(SampleDocument{})), 1) << r.motivo;
+  EXPECT_STREQ(Comentarios[1].Texto, "NOTA DEL PROFESOR");  // the document's own record
+  EXPECT_EQ(Comentarios[5].Tipo, 'A');
+  EXPECT_EQ(Comentarios[5].Entidad, 1);
+  EXPECT_STREQ(Comentarios[5].Texto, "AULA \xE9");
+  EXPECT_EQ(Comentarios[6].Entidad, SinValor);
+  EXPECT_EQ(Comentarios[6].Texto[0], 0);
+}
+
+}  // namespace
