@@ -62,7 +62,11 @@ void TMainForm::VaciarErrores() { database::VaciarErrores(); }
 
 int TMainForm::GuardarHorario(const char* ruta) { return shell::GuardarHorario(ruta); }
 
-int TMainForm::LeerHorario(const char* ruta) { return shell::LeerHorario(ruta); }
+int TMainForm::LeerHorario(const char* ruta) {
+  const int leido = shell::LeerHorario(ruta);
+  if (leido) AjustarPaneles(width(), height());
+  return leido;
+}
 
 int TMainForm::LeerHorarioActual(const char* ruta) { return shell::LeerHorarioActual(ruta); }
 

@@ -191,6 +191,14 @@ void VaciarFila(T& a) {
   for (int& p : a.IndPR) p = SinValor;
 }
 
+// A teacher's department without surrounding blanks; "-" when empty.
+std::string DepartamentoDe(const TRecurso& prof) {
+  std::string dep(prof.DEPART, strnlen(prof.DEPART, sizeof prof.DEPART));
+  const auto inicio = dep.find_first_not_of(' ');
+  if (inicio == std::string::npos) return "-";
+  return dep.substr(inicio, dep.find_last_not_of(' ') - inicio + 1);
+}
+
 // The session enters the occupancy of its group, teacher and room at every
 // cell it takes; false when the ring had to be taken off for lack of a room
 // layer.
@@ -403,11 +411,8 @@ void CargarDocumento(TDocumentoLeido& d) {
   // A teacher without department belongs to "-".
   for (int p = 0; p < NumProfesores; ++p) {
     TRecurso& prof = Profesores[p];
-    if (prof.Id == SinValor) continue;
-    std::string dep = prof.DEPART;
-    dep.erase(0, dep.find_first_not_of(' '));
-    dep.erase(dep.find_last_not_of(' ') + 1);
-    if (dep.empty()) std::strcpy(prof.DEPART, "-");
+    if (prof.Id != SinValor && std::strspn(prof.DEPART, " ") == std::strlen(prof.DEPART))
+      std::strcpy(prof.DEPART, "-");
   }
 
   std::copy(d.lineas.begin(), d.lineas.end(), LineasAsig);
@@ -482,7 +487,7 @@ void CargarDocumento(TDocumentoLeido& d) {
     AsignarFilaAsigProf(s);
     const int progreso = static_cast<int>(static_cast<long long>(s) * 100 / (UltimaSesion + 1));
     if (progreso % 2 == 0) ui.setProgress(progreso, 100);
-    if (x.Celda < 0 || x.Celda + x.Longitud > celdasRejilla) {
+    if (x.Celda < 0 || static_cast<long long>(x.Celda) + x.Longitud > celdasRejilla) {
       x.Celda = NoColocada;
       continue;
     }
@@ -528,10 +533,7 @@ std::vector<std::string> DepartamentosDocumento() {
   std::vector<std::string> departamentos;
   for (int p = 0; p < NumProfesores; ++p) {
     if (Profesores[p].Id == SinValor) continue;
-    std::string dep = Profesores[p].DEPART;
-    dep.erase(0, dep.find_first_not_of(' '));
-    dep.erase(dep.find_last_not_of(' ') + 1);
-    if (dep.empty()) dep = "-";
+    const std::string dep = DepartamentoDe(Profesores[p]);
     if (std::find(departamentos.begin(), departamentos.end(), dep) == departamentos.end())
       departamentos.push_back(dep);
   }
