@@ -18,6 +18,7 @@
 #include "shell/core/document_file.h"
 #include "shell/core/document_reader.h"
 #include "shell/core/document_state.h"
+#include "shell/core/settings_file.h"
 #include "support/document_bytes.h"
 #include "support/ring_sessions.h"
 #include "support/small_schools.h"
@@ -217,7 +218,12 @@ TEST(DocumentReader, RefusedFilesLeaveModelAndDocumentAsTheyWere) {
     shell::ArchivoModificado = 1;
     const std::string before = shell::ImagenDocumento();
     Reader r;
+    // The settings beside a refused document are not taken either.
+    shell::PesoHuecos = 77;
+    r.dir.write("doc.CFG", shell::ImagenConfiguracion(2));
+    shell::PesoHuecos = 50;
     EXPECT_EQ(r.Read(c.bytes), 0);
+    EXPECT_EQ(shell::PesoHuecos, 50);
     EXPECT_FALSE(r.motivo.empty());
     ASSERT_EQ(r.ui->boxes.size(), 1u);
     EXPECT_EQ(r.ui->boxes[0].text.rfind(c.message, 0), 0u) << r.ui->boxes[0].text;

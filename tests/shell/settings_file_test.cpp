@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -229,6 +230,28 @@ TEST(SettingsFile, PanelSizesFollowTheWindow) {
   EXPECT_EQ(AnchoPanelInfo, 524);
   EXPECT_EQ(AltoPanelSol, 350);
   EXPECT_EQ(AltoPanelSolGuardado, 350);
+}
+
+}  // namespace
+
+namespace {
+
+// The settings files of the fixtures (the fuzz target's seeds): the default
+// settings as written. TESALUMA_WRITE_DOCUMENT_FIXTURES=1 writes them again.
+TEST(SettingsFixtures, DefaultFilesReadBackAsWritten) {
+  Settings s;
+  for (int modo : {1, 2}) {
+    const std::string path = std::string(TESALUMA_FIXTURES) + (modo == 1 ? "/settings/TESALUMA.CFG" : "/settings/documento.CFG");
+    if (std::getenv("TESALUMA_WRITE_DOCUMENT_FIXTURES")) {
+      UltimoDirectorio = "/";
+      ASSERT_TRUE(platform::writeFileAtomically(path, ImagenConfiguracion(modo)));
+    }
+    const auto bytes = platform::readWholeFile(path);
+    ASSERT_TRUE(bytes.has_value());
+    TConfiguracionLeida leida{true, *bytes};
+    AplicarConfiguracion(leida, modo);
+    EXPECT_TRUE(ImagenConfiguracion(modo).substr(13460) == bytes->substr(13460));
+  }
 }
 
 }  // namespace
