@@ -184,22 +184,7 @@ TEST(SessionCreation, FeaturesSchoolRingsPlaceWithTheOccupancyInvariant) {
       } while (m != s);
     }
     EXPECT_TRUE(testsupport::CheckOccupancy());
-    // Place the rings from the top of the table down, each at the first
-    // cell where it fits.
-    const int u = 2 - MediasHoras, ultima = 2 * NumDias * NumHoras - 8;
-    int colocados = 0;
-    for (int s = UltimaSesion; s >= 0; --s) {
-      if (Sesiones[s].Linea == SinValor || Sesiones[s].Celda != NoColocada) continue;
-      for (int celda = 0; celda < ultima; celda += u) {
-        ColocarSesion(s, celda);
-        if (Sesiones[s].Celda == NoColocada) continue;
-        if (testsupport::CheckOccupancy()) {
-          ++colocados;
-          break;
-        }
-        QuitarSesion(s);
-      }
-    }
+    const int colocados = testsupport::PlaceRingsWhereTheyFit();
     EXPECT_GT(colocados, 10);
     EXPECT_TRUE(testsupport::CheckOccupancy());
   }

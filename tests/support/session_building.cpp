@@ -4,7 +4,11 @@
 #include "model/data_check.h"
 #include "model/data_preparation.h"
 #include "model/session_creation.h"
+#include "model/ring_walk.h"
+#include "model/rings.h"
 #include "model/tables.h"
+#include "model/time_grid.h"
+#include "support/occupancy_check.h"
 
 namespace testsupport {
 
@@ -19,6 +23,33 @@ int BuildSessionsFromLines(int validar) {
   model::HacerComprobaciones = comprobaciones;
   editors::ValidacionActiva = validacion;
   return resultado;
+}
+
+int PlaceRingsWhereTheyFit() {
+  using namespace model;
+  const int u = 2 - MediasHoras, ultima = 2 * NumDias * NumHoras - 8;
+  int colocados = 0;
+  for (int s = UltimaSesion; s >= 0; --s) {
+    if (Sesiones[s].Linea == SinValor || Sesiones[s].Celda != NoColocada) continue;
+    for (int celda = 0; celda < ultima; celda += u) {
+      ColocarSesion(s, celda);
+      if (Sesiones[s].Celda == NoColocada) continue;
+      // A ring stays within one day, as the search places it.
+      bool unDia = true;
+      const int dia = DiaDeCelda(Sesiones[s].Celda);
+      RecorrerAnillo(s, [&](int m) {
+        const TSesion& x = Sesiones[m];
+        if (x.Linea != SinValor && (x.Celda < 0 || DiaDeCelda(x.Celda + x.Longitud - 1) != dia)) unDia = false;
+        return unDia;
+      });
+      if (unDia && CheckOccupancy()) {
+        ++colocados;
+        break;
+      }
+      QuitarSesion(s);
+    }
+  }
+  return colocados;
 }
 
 }  // namespace testsupport

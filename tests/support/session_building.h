@@ -12,4 +12,10 @@ namespace testsupport {
 // 1 when both succeeded.
 int BuildSessionsFromLines(int validar = 0);
 
+// Places the rings from the top of the session table down, each at the first
+// cell (stepping by a time unit) where it keeps the occupancy invariant and
+// all its members fall on the anchor's day.
+// Returns the rings placed.
+int PlaceRingsWhereTheyFit();
+
 }  // namespace testsupport

@@ -1,0 +1,18 @@
+#pragma once
+// Rebuilding the sessions after the data changed while a timetable exists:
+// the session table is built afresh from the lines and the placements of the
+// old sessions are carried over to the matching new rings; what no longer
+// fits (clashes of group, teacher or room, indeterminate teachers without a
+// chosen teacher, two teachers in one chosen room inside a ring) is taken
+// off again, and the user is warned when more sessions are unplaced than
+// before.
+
+namespace model {
+
+// 1 when the sessions were rebuilt. 0 on lack of memory for the copy of the
+// old sessions (nothing changed) or when organising or building the new
+// sessions failed: the old sessions, their placements and the occupancy are
+// then put back as they were.
+int RegenerarSesiones();
+
+}  // namespace model

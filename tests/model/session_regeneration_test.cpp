@@ -1,0 +1,122 @@
+// Rebuilding the sessions after data changes: placements carried over,
+// clashes removed with a warning, and a failed rebuild that keeps the old
+// timetable.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "database/core/error_table.h"
+#include "editors/core/data_validation.h"
+#include "model/data_check.h"
+#include "model/rings.h"
+#include "model/session_regeneration.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "platform/core/ui_services.h"
+#include "shell/core/document_state.h"
+#include "support/occupancy_check.h"
+#include "support/session_building.h"
+#include "support/small_schools.h"
+
+using namespace model;
+
+namespace {
+
+std::vector<std::pair<int, int>> Celdas() {
+  std::vector<std::pair<int, int>> v;
+  for (int s = 0; s <= UltimaSesion; ++s) v.push_back({Sesiones[s].Linea, Sesiones[s].Celda});
+  return v;
+}
+
+// An indeterminate teacher is placed only with a chosen teacher.
+void ChooseTeachers() {
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Profesor == Variable) Sesiones[s].ProfesorElegido = 0;
+}
+
+class RegenerationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    editors::ValidacionActiva = 0;
+    shell::VersionHorario = 'K';
+    shell::SesionesActualizadas = 0;
+  }
+  void TearDown() override { editors::ValidacionActiva = 1; }
+  platform::ScopedRecordingUi ui;
+};
+
+}  // namespace
+
+TEST_F(RegenerationTest, UnchangedDataKeepsEveryCellWithoutAMessage) {
+  // (With two frames the placement helper may leave a teacher in both
+  // frames at once, which regeneration rightly takes off.)
+  for (auto variante : {testsupport::FeaturesVariant::Plain, testsupport::FeaturesVariant::HalfHours}) {
+    testsupport::BuildFeaturesSchool(variante);
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    ChooseTeachers();
+    ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
+    Sesiones[UltimaSesion].Estado = SesFija;
+    const auto antes = Celdas();
+    const int ultima = UltimaSesion;
+    ui->boxes.clear();
+    shell::VersionHorario = 'H';
+    ASSERT_EQ(1, RegenerarSesiones());
+    EXPECT_EQ(ultima, UltimaSesion);
+    EXPECT_EQ(antes, Celdas());
+    EXPECT_EQ(SesFija, Sesiones[UltimaSesion].Estado);
+    EXPECT_TRUE(ui->boxes.empty());
+    EXPECT_TRUE(testsupport::CheckOccupancy());
+    EXPECT_EQ(1, shell::SesionesActualizadas);
+    EXPECT_EQ('K', shell::VersionHorario);
+    EXPECT_EQ(1, HacerComprobaciones);
+  }
+}
+
+TEST_F(RegenerationTest, ATeacherChangeRemovesTheLaterClashingRing) {
+  testsupport::ResetModel();
+  testsupport::AddSubjectName("A");
+  testsupport::AddSubjectName("B");
+  testsupport::AddGroup("1A", "ESO", "1", "A");
+  testsupport::AddGroup("1B", "ESO", "1", "B");
+  int p1 = testsupport::AddTeacher("P1");
+  testsupport::AddTeacher("P2");
+  testsupport::AddLine({.asig = "A", .grupo = "1A", .prof = "P1", .nhoras = "1", .sesi = "1"});
+  int b = testsupport::AddLine({.asig = "B", .grupo = "1B", .prof = "P2", .nhoras = "1", .sesi = "1"});
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  ASSERT_EQ(1, UltimaSesion);
+  ColocarSesion(0, 4);
+  ColocarSesion(1, 4);
+  ASSERT_TRUE(testsupport::CheckOccupancy());
+  // B's teacher becomes P1: its ring still matches by subject and group and
+  // takes cell 4, where P1 already teaches A.
+  std::strcpy(LineasAsig[b].PROF, "P1");
+  LineasAsig[b].IndProfesor = p1;
+  ASSERT_EQ(1, RegenerarSesiones());
+  EXPECT_EQ(4, Sesiones[0].Celda);
+  EXPECT_EQ(NoColocada, Sesiones[1].Celda);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+  ASSERT_EQ(1u, ui->boxes.size());
+  EXPECT_EQ(0u, ui->boxes[0].text.find("Se han quitado algunas sesiones"));
+  EXPECT_EQ(platform::MessageIcon::Exclamation, ui->boxes[0].icon);
+}
+
+TEST_F(RegenerationTest, AFailedRebuildKeepsTheOldTimetable) {
+  testsupport::BuildFeaturesSchool();
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  ChooseTeachers();
+  ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
+  const auto antes = Celdas();
+  const int ultima = UltimaSesion;
+  // A line with an unknown subject makes the data check fail.
+  testsupport::AddLine({.asig = "XX", .grupo = "1A", .prof = "PR1", .nhoras = "1", .sesi = "1"});
+  editors::ValidacionActiva = 1;
+  HacerComprobaciones = 1;
+  EXPECT_EQ(0, RegenerarSesiones());
+  EXPECT_EQ(ultima, UltimaSesion);
+  EXPECT_EQ(antes, Celdas());
+  EXPECT_EQ(1, HaySolucion);
+  EXPECT_EQ(1, HacerComprobaciones);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+  EXPECT_EQ(1, database::HayErrores);
+}
