@@ -1,0 +1,108 @@
+// The search that places one ring, timed on whole synthetic schools: every
+// ring placed one by one with the power given, as a full run places them.
+// Reports the rings placed, candidate cells evaluated per second and the
+// time per ring (median, 95th percentile, maximum).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "generation/engine/combinations.h"
+#include "generation/engine/generation_state.h"
+#include "generation/engine/ring_search.h"
+#include "model/connection_layout.h"
+#include "model/data_preparation.h"
+#include "model/rings.h"
+#include "model/tables.h"
+#include "support/synthetic_school.h"
+
+namespace {
+
+// Counts the candidate cells evaluated (the search yields once per cell).
+class CountingControl : public generation::TControlBusqueda {
+ public:
+  void MostrarMemoria() override { ++evaluaciones; }
+  long long evaluaciones = 0;
+};
+
+void BM_ColocarTodosLosAnillos(benchmark::State& state) {
+  const int horas = static_cast<int>(state.range(0));
+  const int carga = static_cast<int>(state.range(1));
+  const auto spec = benchsupport::SpecForLoad(horas, carga);
+  benchsupport::BuildSyntheticSchool(spec);
+  benchsupport::MakeSubjectsDistinctPerGroup();
+  // Teachers loaded beyond five hours a day need a daily maximum that lets
+  // their week fit.
+  for (int p = 0; p < model::NumProfesores; ++p) model::Profesores[p].MAXHDIA = spec.horas;
+  model::PrepararDatosActivo = 1;
+  model::ConexionARedistribuir = model::SinValor;
+  if (model::PrepararDatos() != 1) {
+    state.SkipWithError("PrepararDatos failed");
+    return;
+  }
+  const std::vector<int> anillos = benchsupport::CreateSyntheticSessions();
+  int horasSesion = 0;
+  for (int i = 0; i <= model::UltimaSesion; ++i) horasSesion += model::Sesiones[i].Longitud / 2;
+
+  CountingControl control;
+  generation::InstalarControl(&control);
+  generation::Potencia = static_cast<uint8_t>(state.range(2));
+  generation::ModoColocar = 1;
+  generation::ReiniciarCachesProfesor();
+
+  std::vector<double> tiempos;
+  int colocados = 0;
+  long long evaluaciones = 0;
+  double segundos = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int s : anillos) model::QuitarSesion(s);
+    generation::FijarSemilla(1);
+    generation::EstadoGeneracion = generation::GenEnMarcha;
+    generation::SesionEnCurso = model::UltimaSesion;
+    control.evaluaciones = 0;
+    tiempos.clear();
+    colocados = 0;
+    state.ResumeTiming();
+
+    const auto inicio = std::chrono::steady_clock::now();
+    for (int s : anillos) {
+      const auto t0 = std::chrono::steady_clock::now();
+      generation::EstadoGeneracion = generation::GenEnMarcha;
+      if (generation::ColocarAnilloNormal(s, -1) == 1 && model::Sesiones[s].Celda != model::NoColocada) ++colocados;
+      tiempos.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    evaluaciones = control.evaluaciones;
+  }
+  generation::InstalarControl(nullptr);
+
+  std::sort(tiempos.begin(), tiempos.end());
+  auto percentil = [&](double p) {
+    return tiempos.empty() ? 0.0 : tiempos[std::min(tiempos.size() - 1, static_cast<size_t>(p * tiempos.size()))];
+  };
+  state.counters["horas"] = horasSesion;
+  state.counters["anillos"] = static_cast<double>(anillos.size());
+  state.counters["colocados"] = colocados;
+  state.counters["eval_por_s"] = segundos > 0 ? evaluaciones / segundos : 0;
+  state.counters["us_mediana"] = percentil(0.5);
+  state.counters["us_p95"] = percentil(0.95);
+  state.counters["us_max"] = tiempos.empty() ? 0.0 : tiempos.back();
+}
+
+}  // namespace
+
+// Arguments: session hours, load of groups and teachers (%), power.
+BENCHMARK(BM_ColocarTodosLosAnillos)
+    ->Args({150, 80, 3})
+    ->Args({150, 90, 3})
+    ->Args({900, 80, 2})
+    ->Args({900, 80, 3})
+    ->Args({900, 90, 3})
+    ->Args({5000, 80, 3})
+    ->Args({5000, 90, 3})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
