@@ -20,6 +20,7 @@ uint8_t PotenciaActual = 0;
 uint8_t MinSesionesActual = 0;
 int EncontradoEnArbol = 0;
 void (*RegistrarCombinacion)(TNodoDesplazamiento* raiz) = nullptr;
+int (*ColocarAnilloAvanzado)(int s, int celdaAnterior) = nullptr;
 
 namespace {
 
@@ -334,6 +335,11 @@ int Desplazar(TNodoDesplazamiento* nodo, int profundidad, int pond, int alt, int
   for (int o : ok)
     if (!o) return 0;
   return 1;
+}
+
+int ColocarAnilloSegunModo(int s, int celdaAnterior) {
+  if (GenAvanzada && ColocarAnilloAvanzado) return ColocarAnilloAvanzado(s, celdaAnterior);
+  return ColocarAnilloNormal(s, celdaAnterior);
 }
 
 int ColocarAnilloNormal(int s, int celdaAnterior) {

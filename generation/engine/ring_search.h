@@ -23,6 +23,14 @@ extern int EncontradoEnArbol;
 // (null: nothing is recorded).
 extern void (*RegistrarCombinacion)(TNodoDesplazamiento* raiz);
 
+// The advanced search (every complete placement recorded and valued), set
+// by the part that builds it; null: advanced generation falls back to the
+// normal search.
+extern int (*ColocarAnilloAvanzado)(int s, int celdaAnterior);
+
+// The advanced search when GenAvanzada is set, else the normal one.
+int ColocarAnilloSegunModo(int s, int celdaAnterior);
+
 // A candidate list holds one entry per cell of the week and a final -1.
 inline constexpr int LongListaCeldas = 281;
 // Result of EvaluarCelda for a cell the ring cannot take.
