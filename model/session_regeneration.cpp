@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "model/data_check.h"
@@ -259,41 +260,103 @@ void RepararAnillos() {
   }
 }
 
-std::vector<int> Miembros(int s) {
-  std::vector<int> v;
-  RecorrerAnillo(s, [&](int m) {
-    v.push_back(m);
-    return v.size() <= 201;
-  });
-  return v;
-}
-
-// The placed sessions indexed by cell, and by day for the other frame: the
-// only sessions that can overlap a given one.
-class IndiceCeldas {
+// The rings of the new table, walked once: clash removal takes rings out
+// but never relinks them.
+class Anillos {
  public:
-  IndiceCeldas() : porCelda_(CeldasPorCapa), porDia_(7) {
+  Anillos() : anillo_(UltimaSesion + 1, -1) {
     for (int s = 0; s <= UltimaSesion; ++s) {
-      const int c = Sesiones[s].Celda;
-      if (c < 0 || c >= CeldasPorCapa) continue;
-      porCelda_[c].push_back(s);
-      if (DosMarcos) porDia_[std::min(DiaDeCelda(c), 6)].push_back(s);
+      if (anillo_[s] >= 0) continue;
+      const int id = static_cast<int>(miembros_.size());
+      miembros_.emplace_back();
+      RecorrerAnillo(s, [&](int m) {
+        if (m > UltimaSesion || anillo_[m] >= 0) return false;
+        anillo_[m] = id;
+        miembros_.back().push_back(m);
+        return true;
+      });
+      if (anillo_[s] < 0) anillo_[s] = id;
     }
   }
-  // Calls f(q) for every session indexed that may overlap m.
-  template <class F>
-  void Solapadas(int m, F&& f) const {
-    const int c = Sesiones[m].Celda;
-    if (c < 0 || c >= CeldasPorCapa) return;
-    if (!DosMarcos) {
-      for (int q : porCelda_[c]) f(q);
-      return;
+  int De(int s) const { return anillo_[s]; }
+  const std::vector<int>& Miembros(int s) const { return miembros_[anillo_[s]]; }
+  const std::vector<int>& DelAnillo(int id) const { return miembros_[id]; }
+  bool Mismo(int a, int b) const { return anillo_[a] == anillo_[b]; }
+  int Cuantos() const { return static_cast<int>(miembros_.size()); }
+
+ private:
+  std::vector<int> anillo_;
+  std::vector<std::vector<int>> miembros_;
+};
+
+// The placed sessions that may clash with a given one: those at the same
+// cell (or, with two frames, on the same day) that share its group, its
+// teacher or its room.
+class IndiceChoques {
+ public:
+  IndiceChoques() {
+    for (int s = 0; s <= UltimaSesion; ++s) {
+      if (!Colocada(s)) continue;
+      const TSesion& x = Sesiones[s];
+      for (int tipo = 0; tipo < 3; ++tipo)
+        if (int e = Entidad(x, tipo); e >= 0) porClave_[Clave(x, tipo, e)].push_back(s);
     }
-    for (int q : porDia_[std::min(DiaDeCelda(c), 6)]) f(q);
+  }
+  // Calls f(q) for every indexed session sharing an entity of m's kind
+  // tipos (bit 0 group, 1 teacher, 2 room) at m's time.
+  template <class F>
+  void Candidatas(int m, int tipos, F&& f) const {
+    const TSesion& x = Sesiones[m];
+    if (x.Celda < 0) return;
+    for (int tipo = 0; tipo < 3; ++tipo) {
+      if (!(tipos & (1 << tipo))) continue;
+      const int e = Entidad(x, tipo);
+      if (e < 0) continue;
+      auto it = porClave_.find(Clave(x, tipo, e));
+      if (it != porClave_.end())
+        for (int q : it->second) f(q);
+    }
   }
 
  private:
-  std::vector<std::vector<int>> porCelda_, porDia_;
+  static int Entidad(const TSesion& x, int tipo) {
+    return tipo == 0 ? ObtenerGrupoSesion(x) : (tipo == 1 ? ObtenerProfesorSesion(x) : ObtenerAulaSesion(x));
+  }
+  static long long Clave(const TSesion& x, int tipo, int entidad) {
+    const int tiempo = DosMarcos ? DiaDeCelda(x.Celda) : x.Celda;
+    return (static_cast<long long>(tiempo) * 3 + tipo) * (Variable + 1) + entidad;
+  }
+  std::unordered_map<long long, std::vector<int>> porClave_;
+};
+
+// How many sessions after an index are placed, kept as rings are taken out.
+class Colocadas {
+ public:
+  Colocadas() : arbol_(UltimaSesion + 2, 0), estado_(UltimaSesion + 1, 0) {
+    for (int s = 0; s <= UltimaSesion; ++s)
+      if (Colocada(s)) Poner(s, 1);
+  }
+  // Takes the ring of s out and updates the counts.
+  void Quitar(int s, const Anillos& anillos) {
+    QuitarSesion(s);
+    for (int m : anillos.Miembros(s))
+      if (estado_[m] && !Colocada(m)) Poner(m, -1);
+  }
+  int Despues(int e) const { return Suma(UltimaSesion) - Suma(e); }
+  bool Esta(int s) const { return estado_[s] != 0; }
+
+ private:
+  void Poner(int s, int d) {
+    estado_[s] = d > 0;
+    for (int i = s + 1; i < static_cast<int>(arbol_.size()); i += i & -i) arbol_[i] += d;
+  }
+  int Suma(int s) const {  // placed sessions 0..s
+    int t = 0;
+    for (int i = s + 1; i > 0; i -= i & -i) t += arbol_[i];
+    return t;
+  }
+  std::vector<int> arbol_;
+  std::vector<char> estado_;
 };
 
 bool Comparten(int a, int b) { return a >= 0 && a == b; }
@@ -310,51 +373,69 @@ int OcupantesAula(int aula, int m, int r) {
   return n;
 }
 
-// Step 6.1 for one placed session e. Returns the next e.
-int ResolverChoques(int e, const IndiceCeldas& indice, const std::vector<std::vector<int>>& porLinea) {
-  const std::vector<int> anilloE = Miembros(e);
-  const AnilloConocido enAnillo(e);
-  // The candidates r > e: sessions of e's line, and every member of a ring
-  // with a member that may overlap a member of e's ring.
-  std::vector<int> candidatas;
+struct ContextoChoques {
+  const Anillos& anillos;
+  const IndiceChoques& indice;
+  const std::vector<std::vector<int>>& porLinea;
+  Colocadas& colocadas;
+  std::vector<int> marca;  // ring id -> last e that collected it
+};
+
+// Step 6.1 for one placed session e: e against every later placed session,
+// ring against ring. Only the later sessions that can clash are visited;
+// whether e's walk compared any ring at all is told by the counts. Returns
+// the next e.
+int ResolverChoques(int e, ContextoChoques& cx) {
+  const std::vector<int>& anilloE = cx.anillos.Miembros(e);
   const int linea = Sesiones[e].Linea;
+  std::vector<int> candidatas;
+  int mismaLineaDespues = 0;
   if (LineaDeSesionValida(linea))
-    for (int r : porLinea[linea])
-      if (r > e) candidatas.push_back(r);
+    for (int r : cx.porLinea[linea])
+      if (r > e) {
+        candidatas.push_back(r);
+        mismaLineaDespues += cx.colocadas.Esta(r);
+      }
+  int anilloDespues = 0;
   for (int m : anilloE) {
+    if (m > e && cx.colocadas.Esta(m) && Sesiones[m].Linea != linea) ++anilloDespues;
     if (!Colocada(m)) continue;
-    indice.Solapadas(m, [&](int q) {
-      if (enAnillo.Contiene(q)) return;
-      for (int r : Miembros(q))
+    cx.indice.Candidatas(m, 7, [&](int q) {
+      const int id = cx.anillos.De(q);
+      if (cx.anillos.Mismo(q, e) || cx.marca[id] == e) return;
+      cx.marca[id] = e;
+      for (int r : cx.anillos.DelAnillo(id))
         if (r > e) candidatas.push_back(r);
     });
   }
+  // The literal walk compares e's ring with the first placed later session
+  // of another line outside it, whatever that session shares.
+  const bool compara = cx.colocadas.Despues(e) - mismaLineaDespues - anilloDespues > 0;
   std::sort(candidatas.begin(), candidatas.end());
   candidatas.erase(std::unique(candidatas.begin(), candidatas.end()), candidatas.end());
 
-  bool comparado = false;
   int choque = -1;
   for (int r : candidatas) {
     if (!Colocada(r)) continue;
     if (Sesiones[r].Linea == linea) {
-      if (SolapanSesiones(e, r)) QuitarSesion(r);
+      if (SolapanSesiones(e, r)) cx.colocadas.Quitar(r, cx.anillos);
       continue;
     }
-    if (enAnillo.Contiene(r)) continue;
-    comparado = true;
-    const std::vector<int> anilloR = Miembros(r);
+    if (cx.anillos.Mismo(r, e)) continue;
+    const std::vector<int>& anilloR = cx.anillos.Miembros(r);
     for (int m : anilloE) {
       const TSesion& sm = Sesiones[m];
+      if (sm.Celda < 0) continue;
       const int gm = ObtenerGrupoSesion(sm), pm = ObtenerProfesorSesion(sm), am = ObtenerAulaSesion(sm);
       for (int q : anilloR) {
         const TSesion& sq = Sesiones[q];
-        if (sm.Celda < 0 || !SolapanSesiones(m, q)) continue;
+        if (!SolapanSesiones(m, q)) continue;
         bool hay = Comparten(gm, ObtenerGrupoSesion(sq)) || Comparten(pm, ObtenerProfesorSesion(sq));
         if (!hay && Comparten(am, ObtenerAulaSesion(sq)) && am < MaxAulas)
           hay = OcupantesAula(am, m, r) > CapacidadAula(Aulas[am].Cuadro, sm.Celda, sm.Longitud);
         if (hay) {
           const bool conexionQ = sq.NCon != SinValor, conexionM = sm.NCon != SinValor;
-          QuitarSesion(conexionQ && !conexionM ? e : r);
+          cx.colocadas.Quitar(conexionQ && !conexionM ? e : r, cx.anillos);
           choque = m;
           break;
         }
@@ -363,7 +444,7 @@ int ResolverChoques(int e, const IndiceCeldas& indice, const std::vector<std::ve
     }
     if (choque >= 0) break;
   }
-  int x = choque >= 0 ? choque : (comparado ? anilloE.back() : e);
+  const int x = choque >= 0 ? choque : (compara ? anilloE.back() : e);
   const int siguiente = Sesiones[x].Siguiente + 1;
   return siguiente <= e ? e + 1 : siguiente;
 }
@@ -382,8 +463,11 @@ void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja) {
   std::vector<std::vector<int>> porLinea(MaxLineasAsig);
   for (int s = 0; s <= UltimaSesion; ++s)
     if (LineaDeSesionValida(Sesiones[s].Linea)) porLinea[Sesiones[s].Linea].push_back(s);
+  const Anillos anillos;
   {
-    const IndiceCeldas indice;
+    const IndiceChoques indice;
+    Colocadas colocadas;
+    ContextoChoques cx{anillos, indice, porLinea, colocadas, std::vector<int>(anillos.Cuantos(), -1)};
     Medidor medidor(UltimaSesion + 1);
     for (int e = 0; e <= UltimaSesion;) {
       medidor.Paso(e);
@@ -391,24 +475,25 @@ void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja) {
         ++e;
         continue;
       }
-      e = ResolverChoques(e, indice, porLinea);
+      e = ResolverChoques(e, cx);
     }
   }
   for (int s = 0; s <= UltimaSesion; ++s)
     if (Colocada(s) && Sesiones[s].Profesor == Variable && Sesiones[s].ProfesorElegido == SinValor) QuitarSesion(s);
   {
-    const IndiceCeldas indice;
+    const IndiceChoques indice;
+    std::vector<int> candidatas;
     for (int e = 0; e <= UltimaSesion; ++e) {
       if (!Colocada(e)) continue;
-      const AnilloConocido anillo(e);
-      std::vector<int> candidatas;
-      indice.Solapadas(e, [&](int r) {
+      candidatas.clear();
+      indice.Candidatas(e, 3, [&](int r) {
         if (r > e) candidatas.push_back(r);
       });
       std::sort(candidatas.begin(), candidatas.end());
+      candidatas.erase(std::unique(candidatas.begin(), candidatas.end()), candidatas.end());
       for (int r : candidatas) {
         if (!Colocada(e)) break;
-        if (!Colocada(r) || !SolapanSesiones(e, r) || anillo.Contiene(r)) continue;
+        if (!Colocada(r) || !SolapanSesiones(e, r) || anillos.Mismo(e, r)) continue;
         const TSesion &se = Sesiones[e], &sr = Sesiones[r];
         if (Comparten(ObtenerGrupoSesion(se), ObtenerGrupoSesion(sr)) ||
             Comparten(ObtenerProfesorSesion(se), ObtenerProfesorSesion(sr)))

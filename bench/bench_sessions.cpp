@@ -1,0 +1,140 @@
+// From data to sessions on large schools: validation and the data check run
+// every time the user leaves a tab or starts a generation; line ordering and
+// session creation start every generation run; regeneration runs whenever a
+// solution view is shown after a data edit.
+#include <benchmark/benchmark.h>
+
+#include "database/core/error_table.h"
+#include "editors/core/data_validation.h"
+#include "editors/core/line_validation.h"
+#include "model/data_check.h"
+#include "model/data_preparation.h"
+#include "model/rings.h"
+#include "model/session_creation.h"
+#include "model/session_regeneration.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "platform/core/ui_services.h"
+#include "shell/core/document_state.h"
+#include "support/synthetic_school.h"
+
+namespace {
+
+benchsupport::SyntheticSchoolSpec Spec(int lineas) {
+  benchsupport::SyntheticSchoolSpec spec;
+  spec.lineas = lineas;
+  spec.conexiones = lineas / 40;
+  spec.flexibles = spec.conexiones / 5;
+  // Loads high enough that 10,000 lines stay within 1,000 groups and teachers.
+  spec.horasGrupo = 32;
+  spec.horasProfesor = 25;
+  return spec;
+}
+
+// The arrays the data check writes, as line ordering allocates them.
+struct FigurasComprobacion {
+  FigurasComprobacion() {
+    using namespace model;
+    HorasClaseGrupo = new int[MaxGrupos + 5]();
+    HorasClaseProfesor = new int[MaxProfesores + 5]();
+    HorasClaseAula = new int[MaxAulas + 5]();
+    CargaGrupo = new float[MaxGrupos + 5]();
+    CargaProfesor = new float[MaxProfesores + 5]();
+    CargaAula = new float[MaxAulas + 5]();
+    PesoConexion = new float[NumPesosConexion]();
+    DificultadLineas = new TDificultadLinea[MaxLineasAsig + 5]();
+  }
+  ~FigurasComprobacion() {
+    using namespace model;
+    for (int** p : {&HorasClaseGrupo, &HorasClaseProfesor, &HorasClaseAula}) delete[] *p, *p = nullptr;
+    for (float** p : {&CargaGrupo, &CargaProfesor, &CargaAula, &PesoConexion}) delete[] *p, *p = nullptr;
+    delete[] DificultadLineas;
+    DificultadLineas = nullptr;
+  }
+};
+
+void BM_ValidarLineasAsig(benchmark::State& state) {
+  benchsupport::BuildSyntheticSchool(Spec(static_cast<int>(state.range(0))));
+  model::PrepararDatosActivo = 1;
+  model::PrepararDatos();
+  editors::ValidacionActiva = 1;
+  for (auto _ : state) editors::ValidarLineasAsig();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The whole data check: numbering, every validator, preparation, class
+// hours and usable cells; with the warnings when range(1) is 1.
+void BM_ComprobarDatos(benchmark::State& state) {
+  benchsupport::BuildSyntheticSchool(Spec(static_cast<int>(state.range(0))));
+  platform::RecordingUi ui;
+  platform::installUi(&ui);
+  model::PrepararDatosActivo = 1;
+  model::PrepararDatos();
+  editors::ValidacionActiva = 1;
+  FigurasComprobacion figuras;
+  for (auto _ : state) {
+    model::HacerComprobaciones = static_cast<uint8_t>(state.range(1));
+    ui.answers = {platform::Answer::Yes};
+    ui.boxes.clear();
+    ui.statusTexts.clear();
+    benchmark::DoNotOptimize(model::ComprobarDatos());
+  }
+  platform::installUi(nullptr);
+  model::HacerComprobaciones = 1;
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_OrganizarYCrearSesiones(benchmark::State& state) {
+  benchsupport::BuildSyntheticSchool(Spec(static_cast<int>(state.range(0))));
+  model::PrepararDatosActivo = 1;
+  editors::ValidacionActiva = 1;
+  model::HacerComprobaciones = 0;
+  for (auto _ : state) {
+    model::VaciarSolucion(0);
+    if (!model::OrganizarLineas() || !model::CrearSesiones()) state.SkipWithError("session creation failed");
+  }
+  model::HacerComprobaciones = 1;
+  state.counters["sesiones"] = model::UltimaSesion + 1;
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// Regeneration with unchanged data: every ring matches its own new ring.
+void BM_RegenerarSesiones(benchmark::State& state) {
+  benchsupport::BuildSyntheticSchool(Spec(static_cast<int>(state.range(0))));
+  model::PrepararDatosActivo = 1;
+  editors::ValidacionActiva = 1;
+  model::HacerComprobaciones = 0;
+  model::VaciarSolucion(0);
+  if (!model::OrganizarLineas() || !model::CrearSesiones()) state.SkipWithError("session creation failed");
+  // Place every ring at the first cell its anchor takes without a conflict.
+  const int celdas = 2 * model::NumDias * model::NumHoras;
+  int celda = 0;
+  for (int s = model::UltimaSesion; s >= 0; --s) {
+    if (model::Sesiones[s].Linea == model::SinValor || model::Sesiones[s].Celda >= 0) continue;
+    for (int intento = 0; intento < celdas / 2 && model::Sesiones[s].Celda < 0; ++intento) {
+      model::ColocarSesion(s, celda);
+      celda = (celda + 2) % celdas;
+    }
+  }
+  int colocadas = 0;
+  for (int s = 0; s <= model::UltimaSesion; ++s) colocadas += model::Sesiones[s].Celda >= 0;
+  platform::RecordingUi ui;
+  platform::installUi(&ui);
+  shell::VersionHorario = 'K';
+  // A first run settles what the placement above left clashing.
+  model::RegenerarSesiones();
+  for (auto _ : state) benchmark::DoNotOptimize(model::RegenerarSesiones());
+  platform::installUi(nullptr);
+  model::HacerComprobaciones = 1;
+  state.counters["sesiones"] = model::UltimaSesion + 1;
+  state.counters["colocadas"] = colocadas;
+}
+
+}  // namespace
+
+BENCHMARK(BM_ValidarLineasAsig)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComprobarDatos)->Args({10000, 0})->Args({10000, 1})->Args({2000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrganizarYCrearSesiones)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegenerarSesiones)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
