@@ -5,17 +5,35 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <chrono>
 #include <vector>
 
 #include "generation/engine/combinations.h"
 #include "generation/engine/generation_state.h"
 #include "generation/engine/ring_search.h"
-#include "model/connection_layout.h"
+#include "editors/core/data_validation.h"
+#include "model/data_check.h"
 #include "model/data_preparation.h"
+#include "model/session_creation.h"
 #include "model/rings.h"
 #include "model/tables.h"
 #include "support/synthetic_school.h"
+
+// Every allocation of the program is counted, to show that evaluating a
+// candidate cell allocates nothing (only the search's tree nodes do).
+namespace {
+std::atomic<long long> asignaciones{0};
+}
+void* operator new(std::size_t n) {
+  ++asignaciones;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -36,14 +54,28 @@ void BM_ColocarTodosLosAnillos(benchmark::State& state) {
   // their week fit.
   for (int p = 0; p < model::NumProfesores; ++p) model::Profesores[p].MAXHDIA = spec.horas;
   model::PrepararDatosActivo = 1;
-  model::ConexionARedistribuir = model::SinValor;
-  if (model::PrepararDatos() != 1) {
-    state.SkipWithError("PrepararDatos failed");
+  editors::ValidacionActiva = 1;
+  model::HacerComprobaciones = 0;
+  model::VaciarSolucion(0);
+  if (!model::OrganizarLineas() || !model::CrearSesiones()) {
+    state.SkipWithError("session creation failed");
     return;
   }
-  const std::vector<int> anillos = benchsupport::CreateSyntheticSessions();
+  model::HacerComprobaciones = 1;
+  // The rings in the order of a full run: from the last session down, the
+  // first index met of a ring being its highest member.
+  std::vector<int> anillos;
+  for (int i = model::UltimaSesion; i >= 0;) {
+    if (model::Sesiones[i].Linea == model::SinValor) {
+      --i;
+      continue;
+    }
+    anillos.push_back(i);
+    while (i > 0 && model::Sesiones[i].Siguiente < i) --i;
+    --i;
+  }
   int horasSesion = 0;
-  for (int i = 0; i <= model::UltimaSesion; ++i) horasSesion += model::Sesiones[i].Longitud / 2;
+  for (int i = 0; i <= model::UltimaSesion; ++i) if (model::Sesiones[i].Linea != model::SinValor) horasSesion += model::Sesiones[i].Longitud / 2;
 
   CountingControl control;
   generation::InstalarControl(&control);
@@ -55,6 +87,7 @@ void BM_ColocarTodosLosAnillos(benchmark::State& state) {
   int colocados = 0;
   long long evaluaciones = 0;
   double segundos = 0;
+  long long nuevas = 0;
   for (auto _ : state) {
     state.PauseTiming();
     for (int s : anillos) model::QuitarSesion(s);
@@ -63,7 +96,9 @@ void BM_ColocarTodosLosAnillos(benchmark::State& state) {
     generation::SesionEnCurso = model::UltimaSesion;
     control.evaluaciones = 0;
     tiempos.clear();
+    tiempos.reserve(anillos.size());
     colocados = 0;
+    const long long asignacionesAntes = asignaciones;
     state.ResumeTiming();
 
     const auto inicio = std::chrono::steady_clock::now();
@@ -75,6 +110,7 @@ void BM_ColocarTodosLosAnillos(benchmark::State& state) {
     }
     segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
     evaluaciones = control.evaluaciones;
+    nuevas = asignaciones - asignacionesAntes;
   }
   generation::InstalarControl(nullptr);
 
@@ -86,6 +122,7 @@ void BM_ColocarTodosLosAnillos(benchmark::State& state) {
   state.counters["anillos"] = static_cast<double>(anillos.size());
   state.counters["colocados"] = colocados;
   state.counters["eval_por_s"] = segundos > 0 ? evaluaciones / segundos : 0;
+  state.counters["asignaciones"] = static_cast<double>(nuevas);
   state.counters["us_mediana"] = percentil(0.5);
   state.counters["us_p95"] = percentil(0.95);
   state.counters["us_max"] = tiempos.empty() ? 0.0 : tiempos.back();

@@ -38,8 +38,8 @@ struct SyntheticSchool {
 SyntheticSchool BuildSyntheticSchool(const SyntheticSchoolSpec& spec = {});
 
 // A spec for a school of about sesionHoras weekly session hours (5 days of
-// 7 hours, normal connections only) whose groups and teachers are loaded to
-// cargaPorCiento percent of their week.
+// 7 hours, a fifth of the connections flexible) whose groups and teachers
+// are loaded to cargaPorCiento percent of their week.
 SyntheticSchoolSpec SpecForLoad(int sesionHoras, int cargaPorCiento, unsigned semilla = 1);
 
 // Gives every loose line a subject that no other line of its group has, so
@@ -47,13 +47,5 @@ SyntheticSchoolSpec SpecForLoad(int sesionHoras, int cargaPorCiento, unsigned se
 // session of a subject off a day that has one). Call before data
 // preparation.
 void MakeSubjectsDistinctPerGroup();
-
-// After data preparation: the unplaced rings of the school, appended to
-// Sesiones as session creation lays them out (the members of a ring on
-// consecutive indices, the lowest pointing to the highest and every other
-// to the one below; one member per hour of a session; a ring per column of
-// a connection's grid, one member per line). Returns the first member of
-// every ring, connection rings first, then the longer sessions first.
-std::vector<int> CreateSyntheticSessions();
 
 }  // namespace benchsupport

@@ -55,9 +55,10 @@ extern int HorasProfesor[model::MaxProfesores];
 extern int DiasSinMinimo[model::MaxProfesores];
 void ReiniciarCachesProfesor();
 
-// Figures the line ordering computes for the search; the run points these at
-// them before it starts. Null: the class hours of a teacher are taken from
-// CalcularHorasProfesor (through HorasProfesor) and no group is weighted.
+// Replacements for the figures that the data check and line ordering keep
+// for the search (model::HorasClaseProfesor, model::PonderacionGrupo), which
+// are used while these are null. With neither, a teacher's class hours come
+// from CalcularHorasProfesor (through HorasProfesor) and no group is weighted.
 extern const int* HorasClaseProfesorBusqueda;     // half hours per teacher slot
 extern const uint8_t* PonderacionGrupoBusqueda;   // per group slot; 2 exempts the group
 

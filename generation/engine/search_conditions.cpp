@@ -3,7 +3,9 @@
 #include "generation/engine/generation_state.h"
 #include "generation/engine/search_cells.h"
 #include "model/availability.h"
+#include "model/data_check.h"
 #include "model/measures.h"
+#include "model/session_creation.h"
 
 namespace generation {
 
@@ -46,7 +48,8 @@ int LimitesTramos(int* limites) {
 
 int HorasClaseProfesor(int t) {
   if (static_cast<unsigned>(t) >= static_cast<unsigned>(MaxProfesores)) return 0;
-  return HorasClaseProfesorBusqueda ? HorasClaseProfesorBusqueda[t] : HorasProfesorCache(t);
+  const int* horas = HorasClaseProfesorBusqueda ? HorasClaseProfesorBusqueda : model::HorasClaseProfesor;
+  return horas ? horas[t] : HorasProfesorCache(t);
 }
 
 int ComprobarPreferencias(int mi, int a, int nivel) {
@@ -252,10 +255,11 @@ int ComprobarMinimoSesiones(int profesor, int mi, int a, int nivel) {
 int ComprobarPonderacion(int mi, int a, int nivel) {
   if (nivel == 0) return 1;
   const TSesion* m = AccederSesion(mi);
-  if (!m || !IndiceValido(m->Grupo) || m->Grupo >= MaxGrupos || !PonderacionGrupoBusqueda) return 1;
+  const uint8_t* ponderacionGrupo = PonderacionGrupoBusqueda ? PonderacionGrupoBusqueda : model::PonderacionGrupo;
+  if (!m || !IndiceValido(m->Grupo) || m->Grupo >= MaxGrupos || !ponderacionGrupo) return 1;
   const TRecurso* grupo = Recurso(Grupos, MaxGrupos, m->Grupo);
   if (!grupo || grupo->Id == SinValor) return 1;
-  const int pg = PonderacionGrupoBusqueda[m->Grupo];
+  const int pg = ponderacionGrupo[m->Grupo];
   if (pg == 2) return 1;
   auto ponderacion = [](const TSesion* s) -> int {
     if (!s || static_cast<unsigned>(s->NombreAsig) >= static_cast<unsigned>(MaxNombresAsig)) return 0;
