@@ -4,7 +4,9 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "database/core/data_module_core.h"
@@ -241,6 +243,114 @@ void AdvertirLineas(CuadrosLinea& cuadros) {
   }
 }
 
+// The summaries of every group, teacher and room at once, in one walk over
+// the lines: the same sums as ResumirPreferencias over the lines of one
+// entity (its abbreviation as the pattern, "*" for the others), where a line
+// of a connection contributes the connection's merged grid once per entity.
+class ResumenesEntidades {
+ public:
+  ResumenesEntidades() : horas_(NumDias * NumHoras) {
+    TRecurso* tablas[3] = {Grupos, Profesores, Aulas};
+    const int cuentas[3] = {std::min(NumGrupos, MaxGrupos), std::min(NumProfesores, MaxProfesores),
+                            std::min(NumAulas, MaxAulas)};
+    for (int k = 0; k < 3; ++k) {
+      datos_[k].assign(static_cast<size_t>(cuentas[k]) * horas_, TResumenPref{});
+      for (int e = 0; e < cuentas[k]; ++e) {
+        const TRecurso& r = tablas[k][e];
+        if (r.Id == SinValor) continue;
+        const std::string a = Abrev(r);
+        if (a.find('*') != std::string::npos) continue;  // a pattern: summarised on its own
+        porAbrev_[k][a].push_back(e);
+      }
+    }
+    std::unordered_map<int, std::string> conexiones;
+    std::unordered_set<long long> contadas;  // (kind, entity, connection) already summed
+    std::string propio;
+    const int nl = std::min(NumLineasAsig, MaxLineasAsig);
+    std::vector<int> aulas;
+    for (int i = 0; i < nl; ++i) {
+      const TLineaAsig& l = LineasAsig[i];
+      if (l.Id == SinValor) continue;
+      const bool conectada = IndiceValido(l.NCON);
+      const char* cuadro = nullptr;
+      auto cuadroLinea = [&]() -> const char* {
+        if (cuadro) return cuadro;
+        if (conectada) {
+          auto it = conexiones.find(l.NCON);
+          if (it == conexiones.end()) {
+            std::string c(CeldasPorCapa, '.');
+            for (int j = 0; j < nl; ++j)
+              if (LineasAsig[j].Id != SinValor && LineasAsig[j].NCON == l.NCON) Mezclar(c.data(), LineasAsig[j]);
+            it = conexiones.emplace(l.NCON, std::move(c)).first;
+          }
+          return cuadro = it->second.data();
+        }
+        propio.assign(CeldasPorCapa, '.');
+        Mezclar(propio.data(), l);
+        return cuadro = propio.data();
+      };
+      auto sumar = [&](int k, int e) {
+        if (conectada && !contadas.insert((static_cast<long long>(k) * MaxProfesores + e) * MaxConexiones + l.NCON).second)
+          return;
+        Sumar(&datos_[k][static_cast<size_t>(e) * horas_], cuadroLinea());
+      };
+      for (int k = 0; k < 2; ++k) {
+        auto it = porAbrev_[k].find(Texto(k == 0 ? l.GRUP : l.PROF));
+        if (it != porAbrev_[k].end())
+          for (int e : it->second) sumar(k, e);
+      }
+      aulas.clear();
+      for (const auto& a : l.AULA) {
+        auto it = porAbrev_[2].find(Texto(a));
+        if (it != porAbrev_[2].end()) aulas.insert(aulas.end(), it->second.begin(), it->second.end());
+      }
+      std::sort(aulas.begin(), aulas.end());
+      aulas.erase(std::unique(aulas.begin(), aulas.end()), aulas.end());
+      for (int e : aulas) sumar(2, e);
+    }
+  }
+
+  // The summary of entity e of kind k (0 group, 1 teacher, 2 room) into
+  // resumen; abbreviations that are patterns go through ResumirPreferencias.
+  void Copiar(int k, int e, TResumenPref* resumen) const {
+    const TRecurso& r = (k == 0 ? Grupos : (k == 1 ? Profesores : Aulas))[e];
+    const std::string a = Abrev(r);
+    if (a.find('*') != std::string::npos) {
+      ResumirPreferencias("*", k == 0 ? a.c_str() : "*", k == 1 ? a.c_str() : "*", k == 2 ? a.c_str() : "*", 0,
+                          resumen);
+      return;
+    }
+    std::copy_n(&datos_[k][static_cast<size_t>(e) * horas_], horas_, resumen);
+  }
+
+ private:
+  static std::string Texto(const char* t) { return std::string(t, strnlen(t, LongAbrev)); }
+  static void Mezclar(char* cuadro, const TLineaAsig& m) {
+    auto recurso = [&](const TRecurso* tabla, int maximo, int indice) {
+      if (!tabla || !IndiceValido(indice) || indice < 0 || indice >= maximo) return;
+      MezclarCuadro(cuadro, tabla[indice].Cuadro, 0);
+      MezclarCodigosPref(cuadro, tabla[indice].CodigosPref, 0);
+    };
+    recurso(Profesores, MaxProfesores, m.IndProfesor);
+    recurso(Grupos, MaxGrupos, m.IndGrupo);
+    recurso(Aulas, MaxAulas, m.IndAula);
+    MezclarCodigosPref(cuadro, m.CodigosPref, 0);
+  }
+  void Sumar(TResumenPref* resumen, const char* cuadro) const {
+    auto disponible = [](char c) { return c == '.' || c == 'a' || c == 'd' || c == 'o' || c == 'p'; };
+    for (int i = 0; i < horas_; ++i) {
+      const char primera = cuadro[2 * i], segunda = cuadro[2 * i + 1];
+      resumen[i].DisponiblesPrimera += disponible(primera);
+      resumen[i].ProhibidasPrimera += CeldaProhibida(primera);
+      resumen[i].DisponiblesSegunda += disponible(segunda);
+      resumen[i].ProhibidasSegunda += CeldaProhibida(segunda);
+    }
+  }
+  int horas_;
+  std::vector<TResumenPref> datos_[3];
+  std::unordered_map<std::string, std::vector<int>> porAbrev_[3];
+};
+
 // The per-hour comparison of the summaries with the class hours.
 int AdvertirResumenes() {
   const int horas = NumDias * NumHoras;
@@ -256,12 +366,13 @@ int AdvertirResumenes() {
     buffers.push_back(b);
   }
   TResumenPref* resumen = buffers[0];
+  const ResumenesEntidades resumenes;
   const int ng = std::min(NumGrupos, MaxGrupos);
   for (int g = 0; g < ng; ++g) {
     const TRecurso& r = Grupos[g];
     if (r.Id == SinValor) continue;
     const std::string abrev = Abrev(r);
-    ResumirPreferencias("*", abrev.c_str(), "*", "*", 0, resumen);
+    resumenes.Copiar(0, g, resumen);
     int permitidas = 0;
     for (int d = 0; d < NumDias; ++d)
       for (int h = 0; h < NumHoras; ++h) {
@@ -284,7 +395,7 @@ int AdvertirResumenes() {
     const TRecurso& r = Profesores[p];
     if (r.Id == SinValor) continue;
     const std::string abrev = Abrev(r);
-    ResumirPreferencias("*", "*", abrev.c_str(), "*", 0, resumen);
+    resumenes.Copiar(1, p, resumen);
     int permitidas = 0;
     bool alguno = false;
     for (int k = 0; k < horas; ++k) {
@@ -301,7 +412,7 @@ int AdvertirResumenes() {
     const TRecurso& r = Aulas[a];
     if (r.Id == SinValor) continue;
     const std::string abrev = Abrev(r);
-    ResumirPreferencias("*", "*", "*", abrev.c_str(), 0, resumen);
+    resumenes.Copiar(2, a, resumen);
     int permitidas = 0;
     for (int k = 0; k < horas; ++k) {
       const int suma = resumen[k].DisponiblesPrimera + resumen[k].ProhibidasPrimera;

@@ -147,3 +147,18 @@ TEST_F(DataCheckTest, ValidatorErrorsFailTheCheck) {
   EXPECT_EQ(1, database::HayErrores);
   EXPECT_TRUE(ui->boxes.empty());
 }
+
+TEST_F(DataCheckTest, PermittedHoursFromTheSummaries) {
+  testsupport::AddSubjectName("MAT");
+  testsupport::AddTeacher("P1");
+  int g = testsupport::AddGroup("1A", "ESO", "1", "A");
+  testsupport::AddGroup("1B", "ESO", "1", "B");
+  // Only the first two hours of each day are open to 1A: 20 permitted half
+  // hours against 15 hours of class.
+  for (int d = 0; d < 5; ++d) std::memset(Grupos[g].Cuadro + 12 * d + 4, 'x', 8);
+  AddLine({.asig = "MAT", .grupo = "1A", .prof = "P1", .nhoras = "15", .sesi = "33333"});
+  ui->answers = {platform::Answer::Yes};
+  EXPECT_EQ(0, ComprobarDatos());
+  EXPECT_TRUE(Tiene({Cp1252("Nº de h. de clase mayor que nº de h. permit. en grupo  1A"), "GRUPOS", 0, -1}));
+  EXPECT_FALSE(Tiene({Cp1252("Nº de h. de clase mayor que nº de h. permit. en prof.  P1"), "PROFES", 0, -1}));
+}
