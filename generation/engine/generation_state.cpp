@@ -14,7 +14,6 @@ uint8_t OpcionMostrarCambios = 0;
 char PondAltaModo = '?';
 uint8_t EdificioSoloCortes = 1;
 uint8_t MinSesionesProf = 0;
-int SesionesEnMitadHora = 0;
 int TiempoMaxSesion = 0;
 int TiempoParada = 10;
 int GenAvanzada = 0;

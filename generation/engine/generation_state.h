@@ -28,9 +28,6 @@ extern uint8_t OpcionMostrarCambios;
 extern char PondAltaModo;  // '?', 'P', 'F' or 'A'
 extern uint8_t EdificioSoloCortes;
 extern uint8_t MinSesionesProf;
-// The document's "sessions in the middle of an hour" parameter, copied in by
-// the run: in half-hour mode every ring is tried at every half hour.
-extern int SesionesEnMitadHora;
 extern int TiempoMaxSesion;  // minutes, 0 = no limit
 extern int TiempoParada;     // seconds
 extern int GenAvanzada;

@@ -9,6 +9,7 @@
 #include "model/ring_compare.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
+#include "shell/core/document_state.h"
 
 namespace generation {
 
@@ -126,7 +127,7 @@ void ListarCeldasCandidatas(int s, int* celdas) {
   }
   const int u = Unidad(), dosH = DosH();
   const int len = LongitudMiembro(*x);
-  const int paso = !MediasHoras ? 2 : (SesionesEnMitadHora || (len & 1) ? 1 : 2);
+  const int paso = !MediasHoras ? 2 : (shell::SesionesEnMitadHora || (len & 1) ? 1 : 2);
   int n = 0;
   auto dia = [&](int d) {
     for (int k = 0; k < dosH; k += paso) AnadirCandidata(ancla, d, k, cuadro, 'o', celdas, n);

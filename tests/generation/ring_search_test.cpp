@@ -11,6 +11,7 @@
 #include "model/rings.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "shell/core/document_state.h"
 #include "support/occupancy_check.h"
 #include "support/ring_sessions.h"
 #include "support/search_control.h"
@@ -227,7 +228,8 @@ TEST(RingSearchTest, HalfHourModeTriesOddLengthsAtEveryHalfHour) {
   };
   EXPECT_EQ(4, count(s.mat));
   EXPECT_EQ(2, count(s.len));
-  SesionesEnMitadHora = 1;
+  shell::SesionesEnMitadHora = 1;
   EXPECT_EQ(3, count(s.len));
+  shell::SesionesEnMitadHora = 0;
   MediasHoras = 0;
 }

@@ -5,6 +5,7 @@
 #include "generation/engine/combinations.h"
 #include "generation/engine/ring_search.h"
 #include "model/tables.h"
+#include "shell/core/document_state.h"
 
 namespace testsupport {
 
@@ -22,7 +23,7 @@ void ResetGenerationGlobals() {
   PondAltaModo = '?';
   EdificioSoloCortes = 1;
   MinSesionesProf = 0;
-  SesionesEnMitadHora = 0;
+  shell::SesionesEnMitadHora = 0;
   GenAvanzada = 0;
   EstadoGeneracion = GenEnMarcha;
   SesionEnCurso = UltimaSesion;
