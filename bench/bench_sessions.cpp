@@ -33,24 +33,8 @@ benchsupport::SyntheticSchoolSpec Spec(int lineas) {
 
 // The arrays the data check writes, as line ordering allocates them.
 struct FigurasComprobacion {
-  FigurasComprobacion() {
-    using namespace model;
-    HorasClaseGrupo = new int[MaxGrupos + 5]();
-    HorasClaseProfesor = new int[MaxProfesores + 5]();
-    HorasClaseAula = new int[MaxAulas + 5]();
-    CargaGrupo = new float[MaxGrupos + 5]();
-    CargaProfesor = new float[MaxProfesores + 5]();
-    CargaAula = new float[MaxAulas + 5]();
-    PesoConexion = new float[NumPesosConexion]();
-    DificultadLineas = new TDificultadLinea[MaxLineasAsig + 5]();
-  }
-  ~FigurasComprobacion() {
-    using namespace model;
-    for (int** p : {&HorasClaseGrupo, &HorasClaseProfesor, &HorasClaseAula}) delete[] *p, *p = nullptr;
-    for (float** p : {&CargaGrupo, &CargaProfesor, &CargaAula, &PesoConexion}) delete[] *p, *p = nullptr;
-    delete[] DificultadLineas;
-    DificultadLineas = nullptr;
-  }
+  FigurasComprobacion() { model::ReservarFigurasOrdenacion(); }
+  ~FigurasComprobacion() { model::LiberarFigurasOrdenacion(); }
 };
 
 void BM_ValidarLineasAsig(benchmark::State& state) {

@@ -35,6 +35,7 @@ float* CargaGrupo = nullptr;
 float* CargaProfesor = nullptr;
 float* CargaAula = nullptr;
 TDificultadLinea* DificultadLineas = nullptr;
+int EntradasDificultad = 0;
 float* PesoConexion = nullptr;
 void (*AjustarVistaErrores)() = nullptr;
 
@@ -182,7 +183,7 @@ void AdvertirHuecos(TRecurso* tabla, int cuenta, int maximo, const int* horas, f
 
 // The per-line warnings.
 void AdvertirLineas(CuadrosLinea& cuadros) {
-  const int nl = std::min(NumLineasAsig, MaxLineasAsig);
+  const int nl = std::min({NumLineasAsig, MaxLineasAsig, EntradasDificultad});
   const int celdasDia = 2 * NumHoras;
   // Lines met so far per connection, for the same-room test.
   std::unordered_map<int, std::vector<int>> porConexion;
@@ -476,7 +477,7 @@ int ComprobarDatos() {
   PrepararDatosActivo = 1;
 
   CuadrosLinea cuadros;
-  const int nl = std::min(NumLineasAsig, MaxLineasAsig);
+  const int nl = std::min({NumLineasAsig, MaxLineasAsig, EntradasDificultad});
   for (int i = 0; i < nl; ++i) {
     DificultadLineas[i].Linea = i;
     if (EnUso(LineasAsig[i])) DificultadLineas[i].CeldasDisponibles = ContarCeldasDisponibles(cuadros.Cuadro(i), nullptr);

@@ -29,6 +29,7 @@ extern float* CargaGrupo;        // class hours / usable cells; freed by Organiz
 extern float* CargaProfesor;
 extern float* CargaAula;
 extern TDificultadLinea* DificultadLineas;  // NumLineasAsig + 5; freed by CrearSesiones
+extern int EntradasDificultad;              // the entries DificultadLineas was allocated with
 inline constexpr int NumPesosConexion = 1000;
 extern float* PesoConexion;  // member lines of connections 1..999; freed by OrganizarLineas
 

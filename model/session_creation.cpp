@@ -49,6 +49,7 @@ void FinTrabajo() {
 
 void LiberarTodo() {
   Liberar(DificultadLineas);
+  EntradasDificultad = 0;
   Liberar(PesoConexion);
   Liberar(CargaGrupo);
   Liberar(CargaProfesor);
@@ -60,6 +61,32 @@ void LiberarTodo() {
   Liberar(HorasClaseAula);
   Liberar(PonderacionGrupo);
 }
+
+}  // namespace
+
+int ReservarFigurasOrdenacion() {
+  LiberarTodo();
+  const size_t nl = static_cast<size_t>(std::max(NumLineasAsig, 0)) + RegistrosDeReserva;
+  const bool reservado =
+      Reservar(EstadoAulas, MaxAulas + RegistrosDeReserva, "EN NUMERAR 6") &&
+      Reservar(AlumnosProfesor, MaxProfesores + RegistrosDeReserva, "EN NUMERAR 7") &&
+      Reservar(HorasClaseProfesor, MaxProfesores + RegistrosDeReserva, "EN NUMERAR 8") &&
+      Reservar(HorasClaseGrupo, MaxGrupos + RegistrosDeReserva, "EN NUMERAR 9") &&
+      Reservar(HorasClaseAula, MaxAulas + RegistrosDeReserva, "EN NUMERAR 10") &&
+      Reservar(PonderacionGrupo, MaxGrupos + RegistrosDeReserva, "EN NUMERAR 11") &&
+      Reservar(CargaGrupo, MaxGrupos + RegistrosDeReserva, "EN NUMERAR 1") &&
+      Reservar(CargaProfesor, MaxProfesores + RegistrosDeReserva, "EN NUMERAR 2") &&
+      Reservar(CargaAula, MaxAulas + RegistrosDeReserva, "EN NUMERAR 3") &&
+      Reservar(PesoConexion, NumPesosConexion, "EN NUMERAR 4") &&
+      Reservar(DificultadLineas, nl, "EN NUMERAR 5");
+  if (!reservado) LiberarTodo();
+  EntradasDificultad = reservado ? static_cast<int>(nl) : 0;
+  return reservado ? 1 : 0;
+}
+
+void LiberarFigurasOrdenacion() { LiberarTodo(); }
+
+namespace {
 
 bool EnUso(int linea) { return LineasAsig[linea].Id != SinValor; }
 
@@ -282,22 +309,7 @@ void IntercambiarDificultad(int a, int b) { std::swap(DificultadLineas[a], Dific
 int OrganizarLineas() {
   if (!PrepararDatos()) return 0;
   Organizando(" 1");
-  LiberarTodo();
-  const size_t nl = static_cast<size_t>(std::max(NumLineasAsig, 0)) + RegistrosDeReserva;
-  const bool reservado =
-      Reservar(EstadoAulas, MaxAulas + RegistrosDeReserva, "EN NUMERAR 6") &&
-      Reservar(AlumnosProfesor, MaxProfesores + RegistrosDeReserva, "EN NUMERAR 7") &&
-      Reservar(HorasClaseProfesor, MaxProfesores + RegistrosDeReserva, "EN NUMERAR 8") &&
-      Reservar(HorasClaseGrupo, MaxGrupos + RegistrosDeReserva, "EN NUMERAR 9") &&
-      Reservar(HorasClaseAula, MaxAulas + RegistrosDeReserva, "EN NUMERAR 10") &&
-      Reservar(PonderacionGrupo, MaxGrupos + RegistrosDeReserva, "EN NUMERAR 11") &&
-      Reservar(CargaGrupo, MaxGrupos + RegistrosDeReserva, "EN NUMERAR 1") &&
-      Reservar(CargaProfesor, MaxProfesores + RegistrosDeReserva, "EN NUMERAR 2") &&
-      Reservar(CargaAula, MaxAulas + RegistrosDeReserva, "EN NUMERAR 3") &&
-      Reservar(PesoConexion, NumPesosConexion, "EN NUMERAR 4") &&
-      Reservar(DificultadLineas, nl, "EN NUMERAR 5");
-  if (!reservado) {
-    LiberarTodo();
+  if (!ReservarFigurasOrdenacion()) {
     FinTrabajo();
     return 0;
   }
@@ -316,7 +328,7 @@ int OrganizarLineas() {
     for (int g = 0; g < std::min(NumGrupos, MaxGrupos); ++g)
       PonderacionGrupo[g] = PonderacionMedia(sumas[g], HorasClaseGrupo[g]);
   }
-  const int lineas = std::min(NumLineasAsig, MaxLineasAsig);
+  const int lineas = std::min({NumLineasAsig, MaxLineasAsig, EntradasDificultad});
   for (int i = 0; i < lineas; ++i) {
     const TLineaAsig& l = LineasAsig[i];
     TDificultadLinea& d = DificultadLineas[i];
@@ -357,29 +369,48 @@ int OrganizarLineas() {
   return 1;
 }
 
+namespace {
+
+// Walks the lines in the order of DificultadLineas: conexion(k, linea) for
+// the first line of each connection, then linea(linea) for every line in
+// use. Stops when either returns false.
+template <class Conexion, class Linea>
+void RecorrerLineasOrdenadas(Conexion&& conexion, Linea&& linea) {
+  std::vector<uint8_t> construida(MaxConexiones, 0);
+  const int lineas = std::min({NumLineasAsig, MaxLineasAsig, EntradasDificultad});
+  for (int i = 0; i < lineas; ++i) {
+    const int l = DificultadLineas[i].Linea;
+    if (l < 0 || l >= MaxLineasAsig || !EnUso(l)) continue;
+    const int k = ConexionDeLinea(LineasAsig[l]);
+    if (k >= 0 && !construida[k]) {
+      construida[k] = 1;
+      if (!conexion(k, l)) return;
+    }
+    if (!linea(l)) return;
+  }
+}
+
+}  // namespace
+
 int ContarSesionesACrear() {
   if (!DificultadLineas || !LineasAux || !LineasAsig) return 0;
   const int u = CeldasPorUnidad();
-  std::vector<uint8_t> construida(MaxConexiones, 0);
   long long total = 0;
-  const int lineas = std::min(NumLineasAsig, MaxLineasAsig);
-  for (int i = 0; i < lineas; ++i) {
-    const int linea = DificultadLineas[i].Linea;
-    if (linea < 0 || linea >= MaxLineasAsig || !EnUso(linea)) continue;
-    const int k = ConexionDeLinea(LineasAsig[linea]);
-    if (k >= 0 && !construida[k]) {
-      construida[k] = 1;
-      for (const auto& bloque : BloquesConexion(k)) total += static_cast<long long>(Conexiones[k].Filas) * bloque.second;
-    }
-    uint8_t longSesi[LongPatronAux], patronCon[LongPatronAux];
-    std::memcpy(longSesi, LineasAux[linea].LongSesi, LongPatronAux);
-    std::memcpy(patronCon, LineasAux[linea].PatronCon, LongPatronAux);
-    EmparejarSesiones(longSesi, patronCon);
-    for (int j = 0; j < 14; ++j)
-      if (longSesi[j] != 0 && longSesi[j] != '*') total += (longSesi[j] + u - 1) / u;
-    if (total > MaxSesiones) return MaxSesiones + 1;
-  }
-  return static_cast<int>(total);
+  RecorrerLineasOrdenadas(
+      [&](int k, int) {
+        for (const auto& bloque : BloquesConexion(k)) total += static_cast<long long>(Conexiones[k].Filas) * bloque.second;
+        return total <= MaxSesiones;
+      },
+      [&](int linea) {
+        uint8_t longSesi[LongPatronAux], patronCon[LongPatronAux];
+        std::memcpy(longSesi, LineasAux[linea].LongSesi, LongPatronAux);
+        std::memcpy(patronCon, LineasAux[linea].PatronCon, LongPatronAux);
+        EmparejarSesiones(longSesi, patronCon);
+        for (int j = 0; j < 14; ++j)
+          if (longSesi[j] != 0 && longSesi[j] != '*') total += (longSesi[j] + u - 1) / u;
+        return total <= MaxSesiones;
+      });
+  return total > MaxSesiones ? MaxSesiones + 1 : static_cast<int>(total);
 }
 
 int CrearSesiones() {
@@ -394,21 +425,19 @@ int CrearSesiones() {
     return 0;
   }
   int siguiente = 0;
-  std::vector<uint8_t> construida(MaxConexiones, 0);
-  const int lineas = std::min(NumLineasAsig, MaxLineasAsig);
-  for (int i = 0; i < lineas; ++i) {
-    const int linea = DificultadLineas[i].Linea;
-    if (linea < 0 || linea >= MaxLineasAsig || !EnUso(linea)) continue;
-    const int k = ConexionDeLinea(LineasAsig[linea]);
-    if (k >= 0 && !construida[k]) {
-      construida[k] = 1;
-      CrearBloquesConexion(k, linea, siguiente);
-    }
-    EmparejarSesiones(LineasAux[linea].LongSesi, LineasAux[linea].PatronCon);
-    CrearSesionesLinea(linea, siguiente);
-  }
+  RecorrerLineasOrdenadas(
+      [&](int k, int linea) {
+        CrearBloquesConexion(k, linea, siguiente);
+        return true;
+      },
+      [&](int linea) {
+        EmparejarSesiones(LineasAux[linea].LongSesi, LineasAux[linea].PatronCon);
+        CrearSesionesLinea(linea, siguiente);
+        return true;
+      });
   UltimaSesion = siguiente - 1;
   Liberar(DificultadLineas);
+  EntradasDificultad = 0;
   LimpiarOcupaciones();
   HaySolucion = 1;
   FinTrabajo();

@@ -23,6 +23,15 @@ extern TEstadoAula* EstadoAulas;
 extern int* AlumnosProfesor;      // per teacher slot
 extern uint8_t* PonderacionGrupo;  // per group slot: mean subject weighting
 
+// Allocates, zeroed, the figures of the data check and the arrays kept for
+// the search (the earlier ones freed first): HorasClase*, Carga*,
+// PesoConexion, DificultadLineas (NumLineasAsig + 5 entries), EstadoAulas,
+// AlumnosProfesor, PonderacionGrupo. 0 after the out-of-memory message
+// ("EN NUMERAR n") with nothing left allocated.
+int ReservarFigurasOrdenacion();
+// Frees all of them.
+void LiberarFigurasOrdenacion();
+
 // 1 with DificultadLineas sorted by rising difficulty; 0 when preparation,
 // memory or the data check failed (their messages and error rows say why).
 int OrganizarLineas();

@@ -31,20 +31,12 @@ class DataCheckTest : public ::testing::Test {
     editors::ValidacionActiva = 1;
     PrepararDatosActivo = 1;
     HacerComprobaciones = 1;
-    HorasClaseGrupo = new int[MaxGrupos + 5]();
-    HorasClaseProfesor = new int[MaxProfesores + 5]();
-    HorasClaseAula = new int[MaxAulas + 5]();
-    CargaGrupo = new float[MaxGrupos + 5]();
-    CargaProfesor = new float[MaxProfesores + 5]();
-    CargaAula = new float[MaxAulas + 5]();
-    PesoConexion = new float[NumPesosConexion]();
-    DificultadLineas = new TDificultadLinea[MaxLineasAsig + 5]();
   }
-  void TearDown() override {
-    for (int** p : {&HorasClaseGrupo, &HorasClaseProfesor, &HorasClaseAula}) delete[] *p, *p = nullptr;
-    for (float** p : {&CargaGrupo, &CargaProfesor, &CargaAula, &PesoConexion}) delete[] *p, *p = nullptr;
-    delete[] DificultadLineas;
-    DificultadLineas = nullptr;
+  void TearDown() override { LiberarFigurasOrdenacion(); }
+  // The check over the school built so far.
+  int Comprobar() {
+    EXPECT_EQ(1, ReservarFigurasOrdenacion());
+    return ComprobarDatos();
   }
   bool Tiene(const ErrorRow& fila) {
     for (const ErrorRow& f : errores.Rows())
@@ -59,14 +51,14 @@ class DataCheckTest : public ::testing::Test {
 
 TEST_F(DataCheckTest, NoSubjectNamesWritesNothing) {
   database::HayErrores = 1;
-  EXPECT_EQ(0, ComprobarDatos());
+  EXPECT_EQ(0, Comprobar());
   EXPECT_TRUE(errores.Rows().empty());
   EXPECT_EQ(0, database::HayErrores);
 }
 
 TEST_F(DataCheckTest, NoSubjectLinesIsAFailure) {
   testsupport::AddSubjectName("MAT");
-  EXPECT_EQ(0, ComprobarDatos());
+  EXPECT_EQ(0, Comprobar());
   EXPECT_EQ((std::vector<ErrorRow>{{"ERRORES:", "", -1, -1}, {"No hay asignaturas para colocar.", "", -1, -1}}),
             errores.Rows());
   EXPECT_EQ(1, database::HayErrores);
@@ -75,7 +67,7 @@ TEST_F(DataCheckTest, NoSubjectLinesIsAFailure) {
 TEST_F(DataCheckTest, AnsweringNoSkipsTheWarningsAndTheLoads) {
   testsupport::BuildTinySchool();
   ui->answers = {platform::Answer::No};
-  EXPECT_EQ(1, ComprobarDatos());
+  EXPECT_EQ(1, Comprobar());
   ASSERT_EQ(1u, ui->boxes.size());
   EXPECT_EQ(Cp1252(" ¿ HACER COMPROBACIONES ? "), ui->boxes[0].text);
   EXPECT_EQ(platform::MessageIcon::Question, ui->boxes[0].icon);
@@ -87,7 +79,7 @@ TEST_F(DataCheckTest, AnsweringNoSkipsTheWarningsAndTheLoads) {
 TEST_F(DataCheckTest, AnsweringYesOnAFittingSchoolComputesTheLoads) {
   testsupport::BuildTinySchool();
   ui->answers = {platform::Answer::Yes};
-  EXPECT_EQ(1, ComprobarDatos());
+  EXPECT_EQ(1, Comprobar());
   EXPECT_TRUE(Tiene({"ADVERTENCIAS", "", -1, -1}));
   EXPECT_FLOAT_EQ(static_cast<float>(HorasClaseGrupo[0]) / 60, CargaGrupo[0]);
   EXPECT_GT(CargaProfesor[0], 0.0f);
@@ -101,7 +93,7 @@ TEST_F(DataCheckTest, GroupWithMoreClassHoursThanFreeCells) {
   std::memset(Grupos[g].Cuadro, 'x', 10);  // 50 usable cells of 60
   AddLine({.asig = "MAT", .grupo = "1A", .prof = "P1", .nhoras = "30", .sesi = "66666"});
   ui->answers = {platform::Answer::Yes};
-  EXPECT_EQ(0, ComprobarDatos());
+  EXPECT_EQ(0, Comprobar());
   EXPECT_TRUE(Tiene({Cp1252("Nº de huecos menor que nº de horas de clase en grupo:  1A"), "GRUPOS", 0, -1}));
   EXPECT_TRUE(Tiene({Cp1252("Nº de huecos insuficiente para asig. nº  1"), "ASIG", 0, -1}));
   EXPECT_EQ(60, HorasClaseGrupo[g]);
@@ -128,7 +120,7 @@ TEST_F(DataCheckTest, LineWarnings) {
   AddLine({.asig = "ING", .grupo = "1B", .prof = "P3", .aulas = {"R1"}, .nhoras = "1", .sesi = "1", .ncon = 5,
            .sesicon = "1"});
   ui->answers = {platform::Answer::Yes};
-  EXPECT_EQ(0, ComprobarDatos());
+  EXPECT_EQ(0, Comprobar());
   EXPECT_TRUE(Tiene({Cp1252("No cabe la sesión de 2.0 horas de la asig. nº 1"), "ASIG", 0, -1}));
   const std::string conexion =
       Cp1252("Revise la conexión nº 5. Asigs.en conexión tienen igual aula y distinto profesor. Línea nº 3.");
@@ -143,7 +135,7 @@ TEST_F(DataCheckTest, ValidatorErrorsFailTheCheck) {
   testsupport::AddGroup("1A", "ESO", "1", "A");
   AddLine({.asig = "XX", .grupo = "1A", .nhoras = "1", .sesi = "1"});
   HacerComprobaciones = 0;
-  EXPECT_EQ(0, ComprobarDatos());
+  EXPECT_EQ(0, Comprobar());
   EXPECT_EQ(1, database::HayErrores);
   EXPECT_TRUE(ui->boxes.empty());
 }
@@ -158,7 +150,7 @@ TEST_F(DataCheckTest, PermittedHoursFromTheSummaries) {
   for (int d = 0; d < 5; ++d) std::memset(Grupos[g].Cuadro + 12 * d + 4, 'x', 8);
   AddLine({.asig = "MAT", .grupo = "1A", .prof = "P1", .nhoras = "15", .sesi = "33333"});
   ui->answers = {platform::Answer::Yes};
-  EXPECT_EQ(0, ComprobarDatos());
+  EXPECT_EQ(0, Comprobar());
   EXPECT_TRUE(Tiene({Cp1252("Nº de h. de clase mayor que nº de h. permit. en grupo  1A"), "GRUPOS", 0, -1}));
   EXPECT_FALSE(Tiene({Cp1252("Nº de h. de clase mayor que nº de h. permit. en prof.  P1"), "PROFES", 0, -1}));
 }
