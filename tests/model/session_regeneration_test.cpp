@@ -120,3 +120,53 @@ TEST_F(RegenerationTest, AFailedRebuildKeepsTheOldTimetable) {
   EXPECT_TRUE(testsupport::CheckOccupancy());
   EXPECT_EQ(1, database::HayErrores);
 }
+
+TEST_F(RegenerationTest, CellsBeyondAShorterWeekAndUnchosenTeachersAreTakenOff) {
+  testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool();
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  ChooseTeachers();
+  ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
+  // A ring on the fifth day, and the indeterminate teacher's choice undone.
+  int quinto = -1, indeterminada = -1;
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    if (Sesiones[s].Linea == f.lineaIndeterminada && Sesiones[s].Celda >= 0) indeterminada = s;
+    if (quinto >= 0 || Sesiones[s].Siguiente != s || Sesiones[s].Celda < 0) continue;
+    const int antes = Sesiones[s].Celda;
+    QuitarSesion(s);
+    ColocarSesion(s, 4 * 12 + 10);
+    if (Sesiones[s].Celda >= 0 && testsupport::CheckOccupancy()) {
+      quinto = s;
+      continue;
+    }
+    QuitarSesion(s);
+    ColocarSesion(s, antes);
+  }
+  ASSERT_GE(quinto, 0);
+  ASSERT_GE(indeterminada, 0);
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Linea == f.lineaIndeterminada) Sesiones[s].ProfesorElegido = SinValor;
+  NumDias = 4;
+  ASSERT_EQ(1, RegenerarSesiones());
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    if (Sesiones[s].Celda >= 0) EXPECT_LT(Sesiones[s].Celda, 4 * 12);
+    if (Sesiones[s].Linea == f.lineaIndeterminada) EXPECT_EQ(NoColocada, Sesiones[s].Celda);
+  }
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+  ASSERT_EQ(1u, ui->boxes.size());
+  EXPECT_NE(std::string::npos, ui->boxes[0].text.find("Tenga en cuenta"));  // automatic reorganisation is on
+}
+
+TEST_F(RegenerationTest, OneSessionNeverWarns) {
+  testsupport::ResetModel();
+  testsupport::AddSubjectName("A");
+  testsupport::AddGroup("1A", "ESO", "1", "A");
+  testsupport::AddTeacher("P1");
+  testsupport::AddLine({.asig = "A", .grupo = "1A", .prof = "P1", .nhoras = "1", .sesi = "1"});
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  ASSERT_EQ(0, UltimaSesion);
+  ColocarSesion(0, 58);
+  NumDias = 4;
+  ASSERT_EQ(1, RegenerarSesiones());
+  EXPECT_EQ(NoColocada, Sesiones[0].Celda);
+  EXPECT_TRUE(ui->boxes.empty());
+}
