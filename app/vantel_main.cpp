@@ -16,7 +16,12 @@ int main(int argc, char* argv[]) {
     return 1;
   }
 
-  shell::TMainForm mainForm;
-  mainForm.show();
-  return app.exec();
+  // The data module, then the main window; without the model tables there
+  // is nothing to work on: the start-up has said so, and the program ends.
+  shell::TMainForm* ventana = shell::IniciarAplicacion();
+  if (!ventana) return 1;
+  ventana->showMaximized();
+  const int resultado = app.exec();
+  shell::TerminarAplicacion(ventana);
+  return resultado;
 }

@@ -1,65 +1,557 @@
 #include "shell/main_form.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
 #include <QEvent>
+#include <QFontComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
+#include <QSplitter>
 #include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include "database/core/error_table.h"
 #include "database/core/working_tables.h"
+#include "database/data_mod.h"
+#include "model/data_check.h"
+#include "model/data_preparation.h"
+#include "model/session_creation.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "platform/core/codepage.h"
+#include "platform/core/codepage.h"
+#include "platform/core/files.h"
+#include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
+#include "platform/qt_text.h"
 #include "platform/qt_ui_services.h"
+#include "shell/about_form.h"
+#include "shell/core/app_state.h"
+#include "shell/core/autosave.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_reader.h"
+#include "shell/core/document_state.h"
+#include "shell/core/recent_files.h"
 #include "shell/core/settings_file.h"
 #include "shell/core/translation.h"
+#include "shell/states_form.h"
 
 namespace shell {
 
 TMainForm* MainForm = nullptr;
+QWidget* MarcoDatos = nullptr;
+QWidget* ListaMarcoSoluc[NumMarcosSoluc] = {};
+QWidget* MarcoSoluc = nullptr;
+QWidget* FormBuscar = nullptr;
+QWidget* FormPref = nullptr;
+QWidget* FormColorNomAsg = nullptr;
+QWidget* FormDistriConex = nullptr;
+QWidget* FormInfoSesion = nullptr;
+QWidget* FormGenerar = nullptr;
+TFabricasVentanas Fabricas;
+int (*CrearTablasModelo)() = &model::CrearTablas;
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+namespace {
+
+const char* const TituloAplicacion = "Tesaluma. Generador de horarios ";
+
+// An empty framed panel that stands in where a later window docks.
+QFrame* PanelVacio(QWidget* parent, const char* nombre) {
+  auto* panel = new QFrame(parent);
+  panel->setObjectName(QString::fromLatin1(nombre));
+  panel->setFrameShape(QFrame::StyledPanel);
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  return panel;
+}
+
+void Acoplar(QWidget* panel, QWidget* contenido) {
+  contenido->setParent(panel);
+  panel->layout()->addWidget(contenido);
+}
+
+void Cerrar(QWidget*& ventana) {
+  delete ventana;
+  ventana = nullptr;
+}
+
+std::string ConExtension(const std::string& ruta, const char* extension) {
+  const std::string nombre = platform::fileNameOf(ruta);
+  const auto punto = nombre.rfind('.');
+  const std::string base = punto == std::string::npos || punto == 0 ? nombre : nombre.substr(0, punto);
+  const std::string carpeta = platform::folderOf(ruta);
+  return carpeta.empty() ? base + extension : platform::joinPath(carpeta, base + extension);
+}
+
+void AvisarCambioHistoria() {
+  if (MainForm) MainForm->ActualizarHistoria();
+}
+
+}  // namespace
+
+TMainForm::TMainForm(QWidget* parent, bool instalarUi, std::function<int64_t()> reloj) : QMainWindow(parent) {
   setObjectName(QStringLiteral("MainForm"));
-  setWindowTitle(QStringLiteral("Tesaluma. Generador de horarios "));
-  resize(1024, 700);
+  setWindowTitle(QString::fromLatin1(TituloAplicacion));
+  MainForm = this;
+  CrearMenus();
+  CrearBarra();
+  CrearPaneles();
+  CrearEstado();
 
-  // Status bar: panels addressed by number, and the progress meter.
+  if (instalarUi) {
+    ui_ = new platform::QtUiServices;
+    ui_->setParentWidget(this);
+    ui_->setStatusPanels(QVector<QLabel*>(panelesEstado_.begin(), panelesEstado_.end()));
+    ui_->setProgressMeter(OvcMeter1);
+    platform::installUi(ui_);
+  }
+
+  // A sensible size on any screen: most of it, centred; maximised when shown.
+  const QRect pantalla = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry()
+                                                       : QRect(0, 0, 1280, 800);
+  resize(std::max(800, pantalla.width() * 9 / 10), std::max(560, pantalla.height() * 9 / 10));
+  move(pantalla.center() - rect().center());
+
+  FormCreate();
+  RelojRespaldo = std::make_unique<TRelojRespaldo>(std::move(reloj));
+  RelojRespaldo->GeneracionAbierta = [] { return FormGenerar != nullptr; };
+  RelojRespaldo->Iniciar();
+  inactivo_ = new QTimer(this);
+  inactivo_->setInterval(500);
+  connect(inactivo_, &QTimer::timeout, this, &TMainForm::AplicacionInactiva);
+  inactivo_->start();
+
+  // The constructor body proper: no windows yet, then the model.
+  MarcoDatos = nullptr;
+  for (auto& v : ListaMarcoSoluc) v = nullptr;
+  for (int& u : MarcosSolucEnUso) u = 0;
+  MarcoSoluc = FormBuscar = FormPref = FormColorNomAsg = FormDistriConex = FormInfoSesion = nullptr;
+  modeloCreado_ = CrearTablasModelo() == 1;
+  if (modeloCreado_) {
+    model::SolucionModificada = 0;
+    ArchivoModificado = 0;
+    ValidacionActiva = 1;
+    model::PrepararDatosActivo = 1;
+    model::SesionActual = -1;
+    AsistenteGenerarAbierto = 0;
+  }
+}
+
+void TMainForm::FormCreate() {
+  for (TConfigVista* c : {&ConfigGrupo, &ConfigGrupos, &ConfigProfe, &ConfigProfes, &ConfigAula, &ConfigAulas})
+    for (TFuente& f : c->Fuentes) f = TFuente{};
+  shell::LeerConfiguracion(1);
+  OrdenarHistoriaLeida();
+  if (IdiomaActual[0] == '\0') FijarIdiomaActual("Castellano");
+  AbrirArchivoIdioma();
+  AlCambiarHistoria = &AvisarCambioHistoria;
+  ActualizarHistoria();
+  FijarAltoPanelSol(5);
+  FijarAnchoPanelInfo(5);
+  MReorganizarAutomat->setChecked(ReorganizacionAutomatica != 0);
+  if (!FuenteGeneral.Nombre.empty())
+    OvcFontComboBox->setCurrentFont(QFont(platform::fromCp1252(FuenteGeneral.Nombre)));
+  OvcComboSizeFontBox->setCurrentText(QString::number(FuenteGeneral.Tamano));
+  CrearTablasTrabajo();
+}
+
+TMainForm::~TMainForm() {
+  inactivo_->stop();
+  RelojRespaldo.reset();
+  CerrarVentanas();
+  shell::GuardarConfiguracion(1);
+  if (modeloCreado_) model::LiberarTablas();
+  if (AlCambiarHistoria == &AvisarCambioHistoria) AlCambiarHistoria = nullptr;
+  if (MainForm == this) MainForm = nullptr;
+  if (ui_) {
+    platform::installUi(nullptr);
+    delete ui_;
+  }
+  CerrarArchivoIdioma();
+}
+
+QAction* TMainForm::Accion(QMenu* menu, const char* nombre, const QString& texto, void (TMainForm::*slot)(),
+                           bool activa) {
+  QAction* a = menu->addAction(texto);
+  a->setObjectName(QString::fromLatin1(nombre));
+  a->setEnabled(activa && slot);
+  if (slot) connect(a, &QAction::triggered, this, slot);
+  return a;
+}
+
+void TMainForm::CrearMenus() {
+  QMenuBar* barra = menuBar();
+  barra->setObjectName(QStringLiteral("MenuInicio"));
+  const bool no = false;
+
+  // MenuInicio: no document open.
+  QMenu* archivos0 = barra->addMenu(QStringLiteral("&Archivos"));
+  archivos0->setObjectName(QStringLiteral("MArchivos0"));
+  Accion(archivos0, "MNuevosdatos0", QStringLiteral("&Nuevo horario"), &TMainForm::FileNew);
+  Accion(archivos0, "MAbrirDatos0", QStringLiteral("&Abrir horario..."), &TMainForm::FileOpen);
+  Accion(archivos0, "MAbrirhorariodesdelanube0", QStringLiteral("Abrir horario desde la nube..."));
+  QMenu* historia0 = archivos0->addMenu(QStringLiteral("Historia"));
+  historia0->setObjectName(QStringLiteral("MHistoria0"));
+  QMenu* asistentes0 = archivos0->addMenu(QStringLiteral("Asistentes"));
+  asistentes0->setObjectName(QStringLiteral("MAsistentes0"));
+  Accion(asistentes0, "MAsistenteEntrarDatos1", QStringLiteral("Entrada de datos"));
+  Accion(asistentes0, "MAsistenteCombinarHorarios1", QStringLiteral("Combinar horarios"));
+  archivos0->addSeparator();
+  Accion(archivos0, "MImprimir0", QStringLiteral("&Imprimir"));
+  Accion(archivos0, "MImportarDatos0", QStringLiteral("Importar horarios"));
+  archivos0->addSeparator();
+  Accion(archivos0, "MSalir", QStringLiteral("Sal&ir"), &TMainForm::FileExit);
+  QMenu* util0 = barra->addMenu(QStringLiteral("&Utilidades"));
+  util0->setObjectName(QStringLiteral("MUtilidades0"));
+  Accion(util0, "MFuente0", QStringLiteral("&Fuente"));
+  Accion(util0, "MCopiaSeguridad0", QStringLiteral("Copia de &Seguridad"), &TMainForm::MCopiaSeguridadClick);
+  Accion(util0, "MCambioIdioma0", QStringLiteral("Cambio de &idioma"));
+  Accion(util0, "MCambioTextosImpHorarios0", QStringLiteral("Cambio de textos en impresión de &horarios"));
+  Accion(util0, "MConfigurarplantillas0", QStringLiteral("&Configurar plantillas"));
+  QMenu* ayuda0 = barra->addMenu(QStringLiteral("A&yuda"));
+  ayuda0->setObjectName(QStringLiteral("MAyuda0"));
+  Accion(ayuda0, "MContenidos0", QStringLiteral("&Contenidos"));
+  Accion(ayuda0, "MComoUsarAyuda0", QStringLiteral("Como usar la ayuda"));
+  Accion(ayuda0, "MAcercaDe0", QStringLiteral("&Acerca de..."), &TMainForm::HelpAbout);
+  accionesInicio_ = {archivos0->menuAction(), util0->menuAction(), ayuda0->menuAction()};
+
+  // MenuDatos: a document is open.
+  QMenu* archivos = barra->addMenu(QStringLiteral("&Archivos"));
+  archivos->setObjectName(QStringLiteral("MArchivos"));
+  Accion(archivos, "MNuevosDatos", QStringLiteral("&Nuevo horario"), &TMainForm::FileNew);
+  Accion(archivos, "MAbrirDatos", QStringLiteral("&Abrir horario..."), &TMainForm::FileOpen);
+  Accion(archivos, "MAbrirhorariodesdelanube", QStringLiteral("Abrir horario desde la nube..."));
+  QMenu* historia = archivos->addMenu(QStringLiteral("Historia"));
+  historia->setObjectName(QStringLiteral("MHistoria"));
+  archivos->addSeparator();
+  Accion(archivos, "MSalvarDatos", QStringLiteral("&Salvar horario"), &TMainForm::MSalvarDatosClick)
+      ->setShortcut(QKeySequence::Save);
+  Accion(archivos, "MSalvarDatosComo", QStringLiteral("Salvar horario &como..."), &TMainForm::MSalvarDatosComoClick);
+  Accion(archivos, "MSalvarhorarioenlanube", QStringLiteral("Salvar horario en la nube..."));
+  QMenu* asistentes = archivos->addMenu(QStringLiteral("Asistentes"));
+  asistentes->setObjectName(QStringLiteral("MAsistentes"));
+  Accion(asistentes, "MAsistenteEntrarDatos2", QStringLiteral("Entrada de datos"));
+  Accion(asistentes, "MAsistenteCombinarHorarios2", QStringLiteral("Combinar horarios"));
+  archivos->addSeparator();
+  Accion(archivos, "MNuevaSol", QStringLiteral("N&ueva Solución"), &TMainForm::NuevaSolucClick);
+  Accion(archivos, "MSalvarestadoactual", QStringLiteral("Salvar &estado actual"),
+         &TMainForm::MSalvarestadoactualClick);
+  Accion(archivos, "MRecuperarEstadosAnteriores", QStringLiteral("Recuperar es&tados anteriores"),
+         &TMainForm::MRecuperarEstadosAnterioresClick);
+  archivos->addSeparator();
+  Accion(archivos, "MImprimir", QStringLiteral("&Imprimir"));
+  Accion(archivos, "MImportarDatos", QStringLiteral("Importar horarios"));
+  archivos->addSeparator();
+  Accion(archivos, "MSalir1", QStringLiteral("Sal&ir"), &TMainForm::FileExit);
+
+  QMenu* editar = barra->addMenu(QStringLiteral("&Editar"));
+  editar->setObjectName(QStringLiteral("MEditar"));
+  struct {
+    const char* nombre;
+    const char* texto;
+    const char* atajo;
+  } const edicion[] = {
+      {"MCortar", "Cor&tar", "Ctrl+X"},        {"MCopiar", "&Copiar", "Ctrl+C"},
+      {"MPegar", "&Pegar", "Ctrl+V"},          {"MBorrar", "&Borrar", "Ctrl+Del"},
+      {"MInsertar", "&Inserta línea", "Ins"},  {"MSuprimirLinea", "&Suprimir línea", "Ctrl+S"},
+      {"MRecuperarLinea", "&Recuperar línea", "Ctrl+R"}, {"MFiltro", "&Filtro", "Ctrl+F"},
+      {"MBuscar", "B&uscar", "Ctrl+U"},        {"MEnviaraDepart", "&Enviar selección a Departamentos", ""},
+      {"MDuplicarLinea", "Duplicar línea", ""},
+  };
+  for (const auto& e : edicion) {
+    QAction* a = Accion(editar, e.nombre, QString::fromUtf8(e.texto), nullptr, no);
+    // Ctrl+S belongs to the data-entry frame's line command, as stored.
+    if (*e.atajo) a->setShortcut(QKeySequence(QString::fromLatin1(e.atajo)));
+  }
+  // "&Salvar horario" keeps no shortcut of its own where Ctrl+S deletes a line.
+  findChild<QAction*>(QStringLiteral("MSalvarDatos"))->setShortcut(QKeySequence());
+
+  QMenu* datos = barra->addMenu(QStringLiteral("&Datos"));
+  datos->setObjectName(QStringLiteral("MDatos"));
+  Accion(datos, "MParametrosGenerales", QStringLiteral("&Parámetros generales"));
+  Accion(datos, "MMarcoDatos", QStringLiteral("&Datos"), &TMainForm::MMarcoDatosClick);
+
+  QMenu* generar = barra->addMenu(QStringLiteral("&Generar"));
+  generar->setObjectName(QStringLiteral("MGenerar"));
+  Accion(generar, "MAsistenteGenerar", QStringLiteral("Asistente"));
+  QMenu* poner = generar->addMenu(QStringLiteral("&Poner"));
+  poner->setObjectName(QStringLiteral("MPoner"));
+  Accion(poner, "MPonerTodas", QStringLiteral("&Todas las sesiones"));
+  Accion(poner, "MPonerNoColocadas", QStringLiteral("Sesiones &no colocadas"));
+  Accion(poner, "MPonerEditada", QStringLiteral("Sesión &editada"));
+  Accion(poner, "MPonerActual", QStringLiteral("Sesión &actual (de lista de no colocadas)"));
+  QMenu* mover = generar->addMenu(QStringLiteral("&Mover"));
+  mover->setObjectName(QStringLiteral("MMover"));
+  Accion(mover, "MMoverNoCondic", QStringLiteral("Sesiones que no cumplen las &condiciones"));
+  Accion(mover, "MMoverMarcadas", QStringLiteral("Sesiones &marcadas"));
+  Accion(mover, "MMoverEditada", QStringLiteral("Sesión &editada"));
+  Accion(mover, "MMoverActual", QStringLiteral("Sesión &actual"));
+  generar->addSeparator();
+  Accion(generar, "MReorganizarSistema", QStringLiteral("&Reorganizar sistema"));
+  MReorganizarAutomat = Accion(generar, "MReorganizarAutomat", QStringLiteral("&Reorganizar automáticamente"),
+                               &TMainForm::MReorganizarAutomatClick);
+  MReorganizarAutomat->setCheckable(true);
+
+  QMenu* soluciones = barra->addMenu(QStringLiteral("&Soluciones"));
+  soluciones->setObjectName(QStringLiteral("MSoluciones"));
+  QAction* nuevoMarco = Accion(soluciones, "MMarcoSoluciones", QStringLiteral("Nuevo marco de &Soluciones"),
+                               &TMainForm::AbrirMarcoSoluc);
+  nuevoMarco->setEnabled(false);  // until a view opens
+  Accion(soluciones, "MExportar", QStringLiteral("&Exportar"));
+  Accion(soluciones, "MHorarioAsignat", QStringLiteral("Horario por asignatura"));
+  Accion(soluciones, "MExportaraZelmoControl", QStringLiteral("Exportar a &ZelmoControl"));
+  entradasSoluc_ = {nuevoMarco};
+
+  QMenu* util = barra->addMenu(QStringLiteral("&Utilidades"));
+  util->setObjectName(QStringLiteral("MUtilidades"));
+  Accion(util, "MFuente", QStringLiteral("&Fuente"));
+  Accion(util, "MCopiaSeguridad", QStringLiteral("&Copia de Seguridad"), &TMainForm::MCopiaSeguridadClick);
+  Accion(util, "MCambioIdioma", QStringLiteral("Cambio de &idioma"));
+  Accion(util, "MCambioTextosImpHorarios", QStringLiteral("Cambio de textos en impresión de &horarios"));
+  Accion(util, "MConfigurarplantillas", QStringLiteral("Configurar &plantillas"));
+  QMenu* ayuda = barra->addMenu(QStringLiteral("A&yuda"));
+  ayuda->setObjectName(QStringLiteral("MAyuda"));
+  Accion(ayuda, "MContenidos", QStringLiteral("&Contenidos"));
+  Accion(ayuda, "MComoUsarAyuda", QStringLiteral("Como usar la ayuda"));
+  Accion(ayuda, "MAcercaDe", QStringLiteral("&Acerca de..."), &TMainForm::HelpAbout);
+  accionesDatos_ = {archivos->menuAction(), editar->menuAction(),     datos->menuAction(),
+                    generar->menuAction(),  soluciones->menuAction(), util->menuAction(),
+                    ayuda->menuAction()};
+
+  // The five "Historia" items of each menu, hidden until the list fills them.
+  for (int i = 1; i <= 5; ++i) {
+    for (auto [menu, lista, nombre] : {std::tuple{historia0, &historiaInicio_, QStringLiteral("MHist0%1")},
+                                       std::tuple{historia, &historiaDatos_, QStringLiteral("MHist%1")}}) {
+      QAction* a = menu->addAction(QString::number(i));
+      a->setObjectName(nombre.arg(i));
+      a->setVisible(false);
+      connect(a, &QAction::triggered, this, [this, a] { MHistClick(a->text()); });
+      lista->push_back(a);
+    }
+  }
+  InstalarMenuDatos(false);
+}
+
+void TMainForm::CrearBarra() {
+  SpeedBarInicio = addToolBar(QStringLiteral("SpeedBarInicio"));
+  SpeedBarInicio->setObjectName(QStringLiteral("SpeedBarInicio"));
+  SpeedBarInicio->setMovable(false);
+  SpeedBarInicio->setIconSize(QSize(20, 20));
+  QStyle* s = style();
+
+  auto panel = [&](const char* nombre) {
+    auto* w = new QWidget(SpeedBarInicio);
+    w->setObjectName(QString::fromLatin1(nombre));
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(2, 0, 6, 0);
+    l->setSpacing(1);
+    accionesPaneles_.insert(w, SpeedBarInicio->addWidget(w));
+    return w;
+  };
+  // hint: short part, '|', long part for the status bar.
+  auto boton = [&](QWidget* p, const char* nombre, const char* hint, QStyle::StandardPixmap icono,
+                   void (TMainForm::*slot)() = nullptr, const char* texto = nullptr) {
+    auto* b = new QToolButton(p);
+    b->setObjectName(QString::fromLatin1(nombre));
+    const QString h = QString::fromUtf8(hint);
+    b->setToolTip(h.section(QLatin1Char('|'), 0, 0));
+    b->setStatusTip(h.section(QLatin1Char('|'), 1, 1));
+    if (texto) {
+      b->setText(QString::fromLatin1(texto));
+      b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    } else {
+      b->setIcon(s->standardIcon(icono));
+    }
+    b->setAutoRaise(true);
+    b->setEnabled(slot != nullptr);
+    if (slot) connect(b, &QToolButton::clicked, this, slot);
+    p->layout()->addWidget(b);
+    return b;
+  };
+
+  PanelSBAbrir = panel("PanelSBAbrir");
+  boton(PanelSBAbrir, "SpeedButton4", "Nuevo horario|Nuevo horario", QStyle::SP_FileIcon, &TMainForm::FileNew);
+  boton(PanelSBAbrir, "SpeedButton8", "Abrir horario|Abrir horario", QStyle::SP_DialogOpenButton,
+        &TMainForm::FileOpen);
+
+  PanelSBDatos = panel("PanelSBDatos");
+  boton(PanelSBDatos, "SpeedButtonCorta", "Cortar|Cortar", QStyle::SP_DialogDiscardButton);
+  boton(PanelSBDatos, "SpeedButtonCopia", "Copiar|Copiar", QStyle::SP_FileDialogContentsView);
+  boton(PanelSBDatos, "SpeedButtonPega", "Pegar|Pegar", QStyle::SP_DialogApplyButton);
+  boton(PanelSBDatos, "SpeedButtonBusca", "Buscar|Buscar y/o reemplazar", QStyle::SP_FileDialogDetailedView);
+  boton(PanelSBDatos, "SpeedButtonFiltro", "Filtrar|Filtrar", QStyle::SP_FileDialogListView);
+  CBSincro = new QCheckBox(QStringLiteral("Sincro"), PanelSBDatos);
+  CBSincro->setObjectName(QStringLiteral("CBSincro"));
+  PanelSBDatos->layout()->addWidget(CBSincro);
+  OvcFontComboBox = new QFontComboBox(PanelSBDatos);
+  OvcFontComboBox->setObjectName(QStringLiteral("OvcFontComboBox"));
+  OvcFontComboBox->setToolTip(QStringLiteral("Fuentes"));
+  OvcFontComboBox->setStatusTip(QStringLiteral("Seleccionar fuente"));
+  OvcFontComboBox->setMaximumWidth(180);
+  PanelSBDatos->layout()->addWidget(OvcFontComboBox);
+  OvcComboSizeFontBox = new QComboBox(PanelSBDatos);
+  OvcComboSizeFontBox->setObjectName(QStringLiteral("OvcComboSizeFontBox"));
+  OvcComboSizeFontBox->setEditable(true);
+  OvcComboSizeFontBox->setToolTip(QStringLiteral("Tamaño"));
+  OvcComboSizeFontBox->setStatusTip(QStringLiteral("Seleccionar tamaño de fuente"));
+  for (int t : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+    OvcComboSizeFontBox->addItem(QString::number(t));
+  PanelSBDatos->layout()->addWidget(OvcComboSizeFontBox);
+
+  PanelSBGuardar = panel("PanelSBGuardar");
+  boton(PanelSBGuardar, "SpeedButton3", "Salvar horario|Salvar horario", QStyle::SP_DialogSaveButton,
+        &TMainForm::MSalvarDatosClick);
+  boton(PanelSBGuardar, "SpeedButton5", "Solución nueva|Solución nueva", QStyle::SP_BrowserReload,
+        &TMainForm::NuevaSolucClick);
+  boton(PanelSBGuardar, "SpeedButton9", "Imprimir|Imprimir", QStyle::SP_ComputerIcon);
+  for (auto [nombre, hint, texto] : {std::tuple{"SBLayout1", "Ver Datos y Solución|Ver Datos y Solución", "D+S"},
+                                     std::tuple{"SBLayout2", "Ver solo Datos|Ver solo Datos", "D"},
+                                     std::tuple{"SBLayout3", "Ver solo Solución|Ver solo Solución", "S"}}) {
+    QToolButton* b = boton(PanelSBGuardar, nombre, hint, QStyle::SP_TitleBarNormalButton, nullptr, texto);
+    b->setEnabled(true);
+    const QString n = QString::fromLatin1(nombre);
+    connect(b, &QToolButton::clicked, this, [this, n] { LayoutClick(n); });
+  }
+
+  PanelSBSoluc = panel("PanelSBSoluc");
+  const struct {
+    const char* nombre;
+    const char* hint;
+    QStyle::StandardPixmap icono;
+  } soluc[] = {
+      {"SpeedButtonEditar", "Editar sesión|Editar", QStyle::SP_FileDialogInfoView},
+      {"SpeedButtonCopiar", "Copiar sesión|Copiar", QStyle::SP_FileDialogContentsView},
+      {"SpeedButtonQuitar", "Quitar sesión (cortar)|Quitar(cortar)|", QStyle::SP_DialogDiscardButton},
+      {"SpeedButtonPoner", "Poner sesión(Pegar)|Poner(Pegar)", QStyle::SP_DialogApplyButton},
+      {"SpeedButtonFijar", "Fijar sesión|Fijar sesión", QStyle::SP_DialogYesButton},
+      {"SpeedButtonfijartodo", "Fijar todo|Fijar todo", QStyle::SP_DialogYesButton},
+      {"SpeedButtonFijarhorario", "Fijar horario completo|Fijar horario completo", QStyle::SP_DialogYesButton},
+      {"SpeedButtonMarcar", "Marcar sesión|Marcar", QStyle::SP_DialogNoButton},
+      {"SpeedButtonMarcartodo", "Marcar todo|Marcar todo", QStyle::SP_DialogNoButton},
+      {"SpeedButtonPermutar", "Permutar|Permutar", QStyle::SP_BrowserReload},
+      {"SpeedButtonIntercambiar", "Intercambiar|Intercambiar", QStyle::SP_ArrowRight},
+      {"SpeedButtonConfCelda", "Configurar celda|Configurar celda", QStyle::SP_FileDialogDetailedView},
+      {"SpeedButtonCopiaClip", "Copiar|Copiar horarios en el prortapapeles de Windows",
+       QStyle::SP_DialogSaveButton},
+  };
+  for (const auto& b : soluc) boton(PanelSBSoluc, b.nombre, b.hint, b.icono);
+
+  MostrarPanelBarra(PanelSBDatos, false);
+  MostrarPanelBarra(PanelSBGuardar, false);
+  MostrarPanelBarra(PanelSBSoluc, false);
+}
+
+void TMainForm::MostrarPanelBarra(QWidget* panel, bool visible) {
+  if (QAction* a = accionesPaneles_.value(panel)) a->setVisible(visible);
+}
+
+bool TMainForm::PanelBarraVisible(QWidget* panel) const {
+  const QAction* a = accionesPaneles_.value(panel);
+  return a && a->isVisible();
+}
+
+void TMainForm::CrearPaneles() {
+  auto* panel1 = new QWidget(this);
+  panel1->setObjectName(QStringLiteral("Panel1"));
+  auto* l = new QHBoxLayout(panel1);
+  l->setContentsMargins(0, 0, 0, 0);
+  SplitVert = new QSplitter(Qt::Horizontal, panel1);
+  SplitVert->setObjectName(QStringLiteral("SplitVert"));
+  SplitHor = new QSplitter(Qt::Vertical, SplitVert);
+  SplitHor->setObjectName(QStringLiteral("SplitHor"));
+  PanelDat = PanelVacio(SplitHor, "PanelDat");
+  PanelSol = PanelVacio(SplitHor, "PanelSol");
+  SplitHor->addWidget(PanelDat);
+  SplitHor->addWidget(PanelSol);
+  SplitHor->setStretchFactor(0, 1);
+  SplitHor->setStretchFactor(1, 0);
+  SplitHor->setChildrenCollapsible(true);
+  PanelInfo = PanelVacio(SplitVert, "PanelInfo");
+  PanelInfo->setMinimumWidth(50);
+  SplitVert->addWidget(SplitHor);
+  SplitVert->addWidget(PanelInfo);
+  SplitVert->setStretchFactor(0, 1);
+  SplitVert->setStretchFactor(1, 0);
+  SplitVert->setCollapsible(1, false);
+  l->addWidget(SplitVert);
+  setCentralWidget(panel1);
+
+  connect(SplitHor, &QSplitter::splitterMoved, this, [this] {
+    AltoPanelSol = AltoPanelSolActual();
+    if (!database::HayErrores) AltoPanelSolGuardado = AltoPanelSol;
+  });
+  connect(SplitVert, &QSplitter::splitterMoved, this, [this] { AnchoPanelInfo = AnchoPanelInfoActual(); });
+}
+
+void TMainForm::CrearEstado() {
+  QStatusBar* estado = statusBar();
+  estado->setObjectName(QStringLiteral("StatusLine"));
   for (int i = 0; i < 4; ++i) {
     auto* panel = new QLabel(this);
     panel->setObjectName(QStringLiteral("PanelEstado%1").arg(i));
     panel->setMinimumWidth(i == 0 ? 240 : 120);
-    statusBar()->addWidget(panel, i == 0 ? 1 : 0);
+    panel->setFrameShape(QFrame::StyledPanel);
+    estado->addWidget(panel, i == 0 ? 1 : 0);
     panelesEstado_.push_back(panel);
   }
   OvcMeter1 = new QProgressBar(this);
   OvcMeter1->setObjectName(QStringLiteral("OvcMeter1"));
   OvcMeter1->setMaximumWidth(200);
   OvcMeter1->setVisible(false);
-  statusBar()->addPermanentWidget(OvcMeter1);
-
-  ui_ = new platform::QtUiServices;
-  ui_->setParentWidget(this);
-  ui_->setStatusPanels(QVector<QLabel*>(panelesEstado_.begin(), panelesEstado_.end()));
-  ui_->setProgressMeter(OvcMeter1);
-  platform::installUi(ui_);
-
-  AbrirArchivoIdioma();
-  MainForm = this;
+  estado->addPermanentWidget(OvcMeter1);
 }
 
-TMainForm::~TMainForm() {
-  if (MainForm == this) MainForm = nullptr;
-  platform::installUi(nullptr);
-  delete ui_;
-  CerrarArchivoIdioma();
+void TMainForm::InstalarMenuDatos(bool datos) {
+  menuDatos_ = datos;
+  for (QAction* a : accionesInicio_) a->setVisible(!datos);
+  for (QAction* a : accionesDatos_) a->setVisible(datos);
 }
 
-void TMainForm::CrearTablasTrabajo() { database::CrearTablasTrabajo(); }
+int TMainForm::AltoPanelSolActual() const { return SplitHor->sizes().value(1); }
+int TMainForm::AnchoPanelInfoActual() const { return SplitVert->sizes().value(1); }
 
+void TMainForm::FijarAltoPanelSol(int alto) {
+  const QList<int> t = SplitHor->sizes();
+  int total = t.value(0) + t.value(1);
+  if (total <= 0) total = std::max(alto + 1, height());
+  alto = std::clamp(alto, 0, total);
+  SplitHor->setSizes({total - alto, alto});
+}
+
+void TMainForm::FijarAnchoPanelInfo(int ancho) {
+  const QList<int> t = SplitVert->sizes();
+  int total = t.value(0) + t.value(1);
+  if (total <= 0) total = std::max(ancho + 1, width());
+  ancho = std::clamp(std::max(ancho, PanelInfo->minimumWidth()), 0, total);
+  SplitVert->setSizes({total - ancho, ancho});
+}
+
+// ---------------------------------------------------------------------------
+// Wrappers of the shell's headless parts.
+
+void TMainForm::CrearTablasTrabajo() {
+  // A folder that cannot take the tables is said, not thrown through the
+  // window's handlers.
+  try {
+    database::CrearTablasTrabajo();
+  } catch (const std::exception& e) {
+    MostrarAtencion(platform::utf8ToCp1252(e.what()));
+  }
+}
 void TMainForm::CrearTablaAsig() { database::CrearTablaAsig(); }
-
 void TMainForm::VaciarErrores() { database::VaciarErrores(); }
-
 int TMainForm::GuardarHorario(const char* ruta) { return shell::GuardarHorario(ruta); }
 
 int TMainForm::LeerHorario(const char* ruta) {
@@ -81,17 +573,463 @@ QLabel* TMainForm::PanelEstado(int panel) const {
   return panel >= 0 && panel < panelesEstado_.size() ? panelesEstado_[panel] : nullptr;
 }
 
+// ---------------------------------------------------------------------------
+// Activation, closing, hints, idle.
+
 void TMainForm::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activado_) {
-    activado_ = true;
-    FormActivate();
-  }
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
 }
 
 void TMainForm::FormActivate() {
+  activado_ = true;
   TraducirFormulario(this);
   CargarPalabrasEstandar();
+  ActualizarTitulo();
+}
+
+bool TMainForm::event(QEvent* event) {
+  // The long part of a hint goes to panel 0 of the status bar.
+  if (event->type() == QEvent::StatusTip) {
+    if (QLabel* p = PanelEstado(0)) p->setText(static_cast<QStatusTipEvent*>(event)->tip());
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (NombreActual.empty()) {
+    event->accept();
+    return;
+  }
+  const int r = PreguntarSiNoCancelar(FormatearTexto(
+      TraducirTexto("SArchivActModif", "Archivo actual (%s) ha sido modificado. ¿Salvar?"),
+      "Archivo actual (%s) ha sido modificado. ¿Salvar?", {NombreActual}));
+  // A failed save keeps the window open, as Cancel does.
+  if (r < 0 || (r == 1 && shell::GuardarHorario(nullptr) != 1))
+    event->ignore();
+  else
+    event->accept();
+}
+
+void TMainForm::AplicacionInactiva() {
+  if (RelojRespaldo) RelojRespaldo->Comprobar();
+}
+
+void TMainForm::FileExit() { close(); }
+
+// ---------------------------------------------------------------------------
+// Windows.
+
+void TMainForm::AbrirMarcoDatos(int desdeTablas) {
+  if (MarcoDatos) {
+    AjustarVistaErrores();
+    MarcoDatos->show();
+    MarcoDatos->raise();
+    return;
+  }
+  MostrarPanelBarra(PanelSBGuardar, true);
+  MostrarPanelBarra(PanelSBDatos, true);
+  MostrarPanelBarra(PanelSBSoluc, false);
+  InstalarMenuDatos(true);
+  const int errores = database::HayErrores;
+  if (desdeTablas == 0) model::PrepararDatos();
+  setProperty("Tag", desdeTablas);
+  QWidget* marco = Fabricas.MarcoDatos ? Fabricas.MarcoDatos(*this, desdeTablas) : nullptr;
+  if (!marco) marco = PanelVacio(PanelDat, "MarcoDatos");
+  TraducirFormulario(marco);
+  Acoplar(PanelDat, marco);
+  MarcoDatos = marco;
+  database::HayErrores = errores;
+  AjustarVistaErrores();
+  marco->show();
+  marco->setFocus();
+}
+
+void TMainForm::AbrirMarcoSoluc() {
+  if (!MarcoDatos) AbrirMarcoDatos(0);
+  for (QAction* a : entradasSoluc_) a->setEnabled(true);
+  int i = 0;
+  while (i < NumMarcosSoluc && MarcosSolucEnUso[i]) ++i;
+  if (i == NumMarcosSoluc) return;
+  QWidget* vista = Fabricas.MarcoSoluc ? Fabricas.MarcoSoluc(*this, i) : nullptr;
+  if (!vista) vista = PanelVacio(nullptr, "MarcoSoluc");
+  if (i == 0) {
+    Acoplar(PanelSol, vista);
+  } else {
+    vista->setParent(this, Qt::Tool | Qt::WindowStaysOnTopHint);
+    vista->resize(640, 420);
+  }
+  TraducirFormulario(vista);
+  vista->setProperty("Tag", i);
+  MarcosSolucEnUso[i] = 1;
+  ListaMarcoSoluc[i] = vista;
+  MarcoSoluc = vista;
+  // The view's own close handler frees its slot.
+  connect(vista, &QObject::destroyed, this, [this, i, vista] {
+    if (ListaMarcoSoluc[i] == vista) {
+      ListaMarcoSoluc[i] = nullptr;
+      MarcosSolucEnUso[i] = 0;
+    }
+    if (MarcoSoluc == vista) MarcoSoluc = nullptr;
+  });
+  vista->show();
+}
+
+void TMainForm::CerrarMarcosSoluc() {
+  for (int i = 0; i < NumMarcosSoluc; ++i)
+    if (MarcosSolucEnUso[i] && ListaMarcoSoluc[i]) {
+      QWidget* v = ListaMarcoSoluc[i];
+      delete v;
+      ListaMarcoSoluc[i] = nullptr;
+      MarcosSolucEnUso[i] = 0;
+    }
+  MarcoSoluc = nullptr;
+}
+
+void TMainForm::CerrarVentanas() {
+  Cerrar(FormPref);
+  Cerrar(FormInfoSesion);
+  Cerrar(FormColorNomAsg);
+  Cerrar(FormDistriConex);
+  Cerrar(MarcoDatos);
+  CerrarMarcosSoluc();
+}
+
+void TMainForm::AjustarVistaErrores() {
+  if (!MarcoDatos) return;
+  for (int i = 1; i < NumMarcosSoluc; ++i)
+    if (MarcosSolucEnUso[i]) return;
+  if (database::HayErrores) {
+    AltoPanelSol = 0;
+    FijarAltoPanelSol(0);
+  } else {
+    AltoPanelSol = AltoPanelSolGuardado;
+    FijarAltoPanelSol(AltoPanelSol);
+  }
+}
+
+void TMainForm::LayoutClick(const QString& boton) {
+  const int alto = height() - PanelSBAbrir->height();
+  int h = -1;
+  if (boton == QLatin1String("SBLayout1")) h = static_cast<int>(alto * 0.5);
+  if (boton == QLatin1String("SBLayout2")) h = 0;
+  if (boton == QLatin1String("SBLayout3") && !database::HayErrores) h = alto - 80;
+  if (h < 0) return;
+  AltoPanelSol = AltoPanelSolGuardado = h;
+  FijarAltoPanelSol(h);
+}
+
+void TMainForm::MMarcoDatosClick() {
+  AnchoPanelInfo = width() - 500;
+  FijarAnchoPanelInfo(AnchoPanelInfo);
+  AltoPanelSol = AltoPanelSolGuardado = 0;
+  FijarAltoPanelSol(0);
+}
+
+void TMainForm::ActualizarTitulo() {
+  // The document's path without its extension; Linux paths keep their case.
+  std::string texto;
+  if (!ArchivoActual.empty()) {
+    FijarArchivoActual(ArchivoActual);
+    const std::string carpeta = platform::folderOf(ArchivoActual);
+    texto = carpeta.empty() ? NombreActual : platform::joinPath(carpeta, NombreActual);
+  }
+  setWindowTitle(QStringLiteral("Tesaluma  ") + QString::fromStdString(texto));
+}
+
+void TMainForm::ActualizarHistoria() {
+  const std::vector<std::string> entradas = EntradasHistoria();
+  for (int i = 0; i < historiaInicio_.size(); ++i) {
+    const bool hay = i < static_cast<int>(entradas.size());
+    for (QAction* a : {historiaInicio_[i], historiaDatos_[i]}) {
+      a->setText(hay ? QString::fromStdString(entradas[i]) : QString::number(i + 1));
+      a->setVisible(hay);
+    }
+  }
+}
+
+void TMainForm::MReorganizarAutomatClick() { ReorganizacionAutomatica = MReorganizarAutomat->isChecked() ? 1 : 0; }
+
+// ---------------------------------------------------------------------------
+// Document commands.
+
+bool TMainForm::PreguntarGuardar(bool conCancelar) {
+  const std::string pregunta =
+      FormatearTexto(TraducirTexto("SArchivActModif", "Archivo actual (%s) ha sido modificado. ¿Salvar?"),
+                     "Archivo actual (%s) ha sido modificado. ¿Salvar?", {NombreActual});
+  const int r = conCancelar ? PreguntarSiNoCancelar(pregunta) : (PreguntarSiNo(pregunta) ? 1 : 0);
+  if (r < 0) return false;
+  // A save that fails ends the command as Cancel does: going on would lose
+  // the changes the user asked to keep.
+  if (r == 1) return shell::GuardarHorario(nullptr) == 1;
+  return true;
+}
+
+void TMainForm::FileNew() {
+  if (ArchivoModificado && !PreguntarGuardar(true)) return;
+  std::strncpy(CabeceraActual, MarcaFormato, LongCabeceraActual - 1);
+  ValidacionActiva = 0;
+  CerrarVentanas();
+  ValidacionActiva = 1;
+  CrearTablasTrabajo();
+  UltimoDirectorio = LeerCarpetaDatos();
+  FijarArchivoActual(platform::joinPath(UltimoDirectorio, "anonimo.dat"));
+  database::HayErrores = 0;
+  model::VaciarDatos();
+  model::VaciarSolucion(1);
+  model::NumDias = 5;
+  model::NumHoras = 6;
+  for (int& c : model::Cortes) c = 0;
+  model::MaxHorasDia = 5;
+  model::MinHorasDia = 2;
+  model::MediasHoras = 0;
+  VistaPrGrAs = 0;
+  model::ProfIndeterminado = 0;
+  model::AulaIndeterminada = 0;
+  model::AulasAlternativas = 0;
+  model::ConexFlexibles = 0;
+  MacrosPreferencias = 0;
+  NoNuevosNombres = 0;
+  model::DosMarcos = 0;
+  model::CalcularTramos();
+  SincronizarVistas = 1;
+  {
+    std::string carpeta = platform::currentFolder();
+    if (carpeta.empty() || carpeta.back() != '/') carpeta += '/';
+    UltimoDirectorio = carpeta;
+  }
+  std::strcpy(TextoHorario, "HORARIO");
+  std::strcpy(TextoProfesor, "PROFESOR");
+  std::strcpy(TextoGrupo, "GRUPO");
+  std::strcpy(TextoAula, "AULA");
+  const char* const dias[] = {"LUNES", "MARTES", "MIERCOLES", "JUEVES", "VIERNES", "SABADO", "DOMINGO"};
+  for (int d = 0; d < 7; ++d) std::strcpy(NombresDias[d], dias[d]);
+  FijarFranjasPorDefecto();
+  FijarCodigosCeldaPorDefecto();
+  ReorganizacionAutomatica = 1;
+  model::HaySolucion = 0;
+  if (Fabricas.ParametrosGenerales)
+    while (Fabricas.ParametrosGenerales(*this) == 3) {
+    }
+  HorarioCargado = 1;
+  model::PrepararDatosActivo = 1;
+  model::HaySolucion = 0;
+  model::SolucionModificada = 0;
+  SesionesActualizadas = 0;
+  ArchivoModificado = 0;
+  MostrarInformacion(TextoDeMensaje(
+      "SHabilDatos", "Se ha habilitado espacio para un nuevo conjunto de datos. Su nombre es 'ANONIMO.DAT'"));
+  AbrirMarcoDatos(0);
+  AbrirMarcoSoluc();
+  ActualizarTitulo();
+  AnchoPanelInfo = width() - 500;
+  FijarAnchoPanelInfo(AnchoPanelInfo);
+  AltoPanelSol = AltoPanelSolGuardado = (height() - PanelSBAbrir->height()) / 2;
+  FijarAltoPanelSol(AltoPanelSol);
+}
+
+bool TMainForm::ExtensionDat(const std::string& ruta) {
+  const std::string nombre = platform::fileNameOf(ruta);
+  const auto punto = nombre.rfind('.');
+  if (punto != std::string::npos && platform::sameNameNoCase(nombre.substr(punto), ".DAT")) return true;
+  MostrarAtencion(TextoDeMensaje("SExtension", "La extensión debe ser ") + " 'DAT'");
+  return false;
+}
+
+void TMainForm::AbrirDocumentoLeido() {
+  AbrirMarcoDatos(0);
+  if (VersionHorario > 'G') AbrirMarcoSoluc();
+  if (VersionHorario < 'H') MAbrirSolClick();
+  if (!model::HaySolucion) NuevaSolucClick();
+  ActualizarTitulo();
+  if (MarcoDatos) MarcoDatos->setFocus();
+}
+
+// Closes the document's windows, re-creates the working tables and reads
+// ruta. A refused file leaves the model as it was: its windows open again.
+bool TMainForm::LeerDocumentoElegido(const std::string& ruta) {
+  const bool habiaDocumento = HorarioCargado && MarcoDatos;
+  const bool habiaSolucion = MarcosSolucEnUso[0] != 0;
+  ValidacionActiva = 0;
+  CerrarVentanas();
+  ValidacionActiva = 1;
+  CrearTablasTrabajo();
+  if (LeerHorario(ruta.c_str()) == 1) {
+    HorarioCargado = 1;
+    return true;
+  }
+  if (habiaDocumento) {
+    AbrirMarcoDatos(0);
+    if (habiaSolucion) AbrirMarcoSoluc();
+  }
+  return false;
+}
+
+void TMainForm::FileOpen() {
+  if (ArchivoModificado && !PreguntarGuardar(true)) return;
+  // The file is asked for first: a cancelled dialog or a refused file
+  // leaves the open document, its name and its windows as they were.
+  const std::string carpeta = LeerCarpetaDatos();
+  platform::FileDialogRequest pedido;
+  pedido.folder = carpeta;
+  pedido.filter = TraducirTexto("SArchiDatos", "Archivos de datos de Vantel") + "|*.dat";
+  pedido.defaultExtension = "dat";
+  const std::optional<std::string> elegido = platform::ui().fileDialog(pedido);
+  if (!elegido || elegido->empty()) return;
+  if (!ExtensionDat(*elegido)) return;
+  if (!LeerDocumentoElegido(*elegido)) return;
+  UltimoDirectorio = platform::folderOf(*elegido);
+  GuardarCarpetaDatos(UltimoDirectorio);
+  AbrirDocumentoLeido();
+}
+
+void TMainForm::MHistClick(const QString& caption) {
+  if (ArchivoModificado && !PreguntarGuardar(true)) return;
+  std::string ruta = caption.toStdString();
+  if (!ruta.empty() && ruta[0] == '&') ruta.erase(0, 1);
+  if (!ExtensionDat(ruta)) return;
+  if (!platform::fileExists(ruta)) {
+    // A file that is gone leaves the list; the open document stays.
+    QuitarDeHistoria(ruta);
+    MostrarAtencion(TextoDeMensaje("SImposibleAbrir", "Imposible abrir archivo.") + "\n" +
+                    platform::utf8ToCp1252(ruta));
+    return;
+  }
+  if (!LeerDocumentoElegido(ruta)) return;
+  AbrirDocumentoLeido();
+}
+
+void TMainForm::MSalvarDatosClick() {
+  if (platform::sameNameNoCase(NombreActual, "ANONIMO"))
+    MSalvarDatosComoClick();
+  else
+    shell::GuardarHorario(nullptr);
+}
+
+void TMainForm::MSalvarDatosComoClick() {
+  platform::FileDialogRequest pedido;
+  pedido.save = true;
+  pedido.folder = UltimoDirectorio;
+  pedido.filter = FormatearTexto(TraducirTexto("SArchiDatos", "Archivos de datos de Vantel ") + " (%s.dat)|*.dat",
+                                 "Archivos de datos de Vantel  (%s.dat)|*.dat", {NombreActual});
+  pedido.fileName = ArchivoActual;
+  pedido.defaultExtension = "dat";
+  const std::optional<std::string> elegido = platform::ui().fileDialog(pedido);
+  if (!elegido || elegido->empty()) return;
+  // The previous document's legacy comments file stays where it is: it is
+  // still that document's.
+  FijarArchivoActual(ConExtension(*elegido, ".DAT"));
+  UltimoDirectorio = platform::folderOf(ArchivoActual);
+  GuardarCarpetaDatos(UltimoDirectorio);
+  if (shell::GuardarHorario(nullptr) != 1) return;
+  ActualizarTitulo();
+}
+
+void TMainForm::NuevaSolucClick() {
+  if ((ArchivoModificado || model::SolucionModificada) && !PreguntarGuardar(false)) return;
+  if (!PreguntarSiNo(TextoDeMensaje("SSolucEliminada", "La solución actual será eliminada. ¿Continuar?"))) return;
+  ValidacionActiva = 0;
+  CerrarMarcosSoluc();
+  ValidacionActiva = 1;
+  model::VaciarSolucion(1);
+  model::HacerComprobaciones = 0;
+  if (model::OrganizarLineas() != 1) {
+    AbrirMarcoDatos(0);
+    return;
+  }
+  if (model::CrearSesiones() == 1) {
+    model::HacerComprobaciones = 1;
+    model::HaySolucion = 1;
+    model::PrepararDatosActivo = 1;
+    SesionesActualizadas = 0;
+    model::SolucionModificada = 0;
+    ActualizarTitulo();
+    AbrirMarcoSoluc();
+  }
+}
+
+void TMainForm::MAbrirSolClick() {
+  ValidacionActiva = 0;
+  CerrarMarcosSoluc();
+  ValidacionActiva = 1;
+  platform::FileDialogRequest pedido;
+  pedido.folder = UltimoDirectorio;
+  pedido.filter = FormatearTexto(
+      TraducirTexto("SArchiSoluc", "Archivos de soluciones de Vantel") + " (%s.R?\?)|%s.R?\?",
+      "Archivos de soluciones de Vantel (%s.R?\?)|%s.R?\?", {NombreActual, NombreActual});
+  const std::optional<std::string> elegido = platform::ui().fileDialog(pedido);
+  if (!elegido || elegido->empty()) return;
+  const std::string nombre = platform::fileNameOf(*elegido);
+  const auto punto = nombre.rfind('.');
+  const std::string base = punto == std::string::npos ? nombre : nombre.substr(0, punto);
+  if (!platform::sameNameNoCase(base, NombreActual)) {
+    MostrarAtencion(TextoDeMensaje("SIgualNombre",
+                                   "El nombre del fichero 'solución', debe ser el mismo que el del fichero 'datos'."));
+  } else if (punto == std::string::npos || punto + 1 >= nombre.size() ||
+             (nombre[punto + 1] != 'R' && nombre[punto + 1] != 'r')) {
+    MostrarAtencion(TextoDeMensaje("SPriLetraR", "La primera letra de la extensión debe ser 'R'"));
+  } else if (Fabricas.LeerSolucionAntigua && Fabricas.LeerSolucionAntigua(elegido->c_str()) == 1) {
+    AbrirMarcoSoluc();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Autosave, saved states, about box.
+
+void TMainForm::MCopiaSeguridadClick() {
+  TFormRespaldo dialogo(this);
+  TraducirFormulario(&dialogo);
+  dialogo.Ejecutar();
+}
+
+void TMainForm::MSalvarestadoactualClick() { SalvarEstadoActual(); }
+
+void TMainForm::MRecuperarEstadosAnterioresClick() {
+  TFormEstados dialogo(this);
+  TraducirFormulario(&dialogo);
+  dialogo.Ejecutar();
+}
+
+bool TMainForm::RecuperarEstado(int n) {
+  if (ArchivoModificado && !PreguntarGuardar(true)) return false;
+  const std::string ruta = RutaEstado(n);
+  ValidacionActiva = 0;
+  CerrarVentanas();
+  ValidacionActiva = 1;
+  CrearTablasTrabajo();
+  if (!platform::fileExists(ruta)) return false;
+  if (LeerHorario(ruta.c_str()) != 1) return false;
+  HorarioCargado = 1;
+  AbrirMarcoDatos(0);
+  AbrirMarcoSoluc();
+  ActualizarTitulo();
+  if (MarcoDatos) MarcoDatos->setFocus();
+  return true;
+}
+
+void TMainForm::HelpAbout() {
+  TFormAcercade dialogo(this);
+  TraducirFormulario(&dialogo);
+  dialogo.Ejecutar();
+}
+
+// ---------------------------------------------------------------------------
+
+TMainForm* IniciarAplicacion(bool instalarUi) {
+  if (!database::DataMod) new database::TDataMod(qApp);
+  auto* ventana = new TMainForm(nullptr, instalarUi);
+  if (!ventana->ModeloCreado()) {
+    shell::MemoriaInsuficiente("CrearTablas");
+    delete ventana;
+    return nullptr;
+  }
+  return ventana;
+}
+
+void TerminarAplicacion(TMainForm* ventana) {
+  delete ventana;
+  delete database::DataMod;
 }
 
 }  // namespace shell

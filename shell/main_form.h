@@ -1,10 +1,26 @@
 #pragma once
-// The main window of Vantel.
+// The main window of Vantel: menus, tool bar, the three docking panels
+// (data-entry frame, docked solution view, side panels), the status bar,
+// the document commands, the recent files, the autosave clock and the
+// saved states.
 
+#include <QHash>
 #include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <string>
 
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFontComboBox;
+class QFrame;
 class QLabel;
+class QMenu;
 class QProgressBar;
+class QSplitter;
+class QTimer;
+class QToolBar;
 
 namespace platform {
 class QtUiServices;
@@ -12,10 +28,51 @@ class QtUiServices;
 
 namespace shell {
 
+class TRelojRespaldo;
+class TMainForm;
+
+inline constexpr int NumMarcosSoluc = 10;
+
+// Process-wide windows (null until they exist). Slot 0 of ListaMarcoSoluc is
+// the view docked in PanelSol; slots 1..9 float above the main window.
+extern QWidget* MarcoDatos;
+extern QWidget* ListaMarcoSoluc[NumMarcosSoluc];
+extern QWidget* MarcoSoluc;
+extern QWidget* FormBuscar;
+extern QWidget* FormPref;
+extern QWidget* FormColorNomAsg;
+extern QWidget* FormDistriConex;
+extern QWidget* FormInfoSesion;
+// The generation dialog while it is open: the autosave waits.
+extern QWidget* FormGenerar;
+
+// The seams where the later parts of the program plug into the main window.
+// Each may be empty; the main window then stands in as described.
+struct TFabricasVentanas {
+  // The data-entry frame (desdeTablas 0: from the model, 1: from the working
+  // tables). Without it an empty frame holds PanelDat.
+  std::function<QWidget*(TMainForm&, int desdeTablas)> MarcoDatos;
+  // A solution view for a slot 0..9. Without it an empty frame stands in.
+  std::function<QWidget*(TMainForm&, int slot)> MarcoSoluc;
+  // The general parameters dialog shown by "Nuevo horario" (its result; it
+  // is shown again while it returns 3). Without it no dialog is shown.
+  std::function<int(TMainForm&)> ParametrosGenerales;
+  // The reader of a legacy solution file. Without it nothing is read.
+  std::function<int(const char* ruta)> LeerSolucionAntigua;
+};
+extern TFabricasVentanas Fabricas;
+
+// The model's allocation, replaceable so that a failure can be shown.
+extern int (*CrearTablasModelo)();
+
 class TMainForm : public QMainWindow {
   Q_OBJECT
  public:
-  explicit TMainForm(QWidget* parent = nullptr);
+  // instalarUi: the window installs its Qt user-interface services (tests
+  // keep their recording services by passing false). reloj: the autosave
+  // clock's time source (seconds), the system clock when empty.
+  explicit TMainForm(QWidget* parent = nullptr, bool instalarUi = true,
+                     std::function<int64_t()> reloj = {});
   ~TMainForm() override;
 
   // Replaces the caption of a form and the texts of its components from the
@@ -23,33 +80,129 @@ class TMainForm : public QMainWindow {
   static void TraducirFormulario(QWidget* formulario);
   static void MemoriaInsuficiente(const char* donde);
 
+  // 1 when the model tables were allocated at start-up.
+  bool ModeloCreado() const { return modeloCreado_; }
+
   // Working tables (database/core/working_tables.h, database/core/error_table.h).
   void CrearTablasTrabajo();
   void CrearTablaAsig();
   void VaciarErrores();
 
-  // Document and settings files (shell/core/document_file.h,
-  // shell/core/document_reader.h, shell/core/settings_file.h).
+  // Document and settings files.
   int GuardarHorario(const char* ruta);
   int LeerHorario(const char* ruta);
   int LeerHorarioActual(const char* ruta);
   void LeerConfiguracion(int modo);
   void GuardarConfiguracion(int modo);
 
+  // Document commands.
+  void FileNew();
+  void FileOpen();
+  void MSalvarDatosClick();
+  void MSalvarDatosComoClick();
+  void NuevaSolucClick();
+  void MAbrirSolClick();
+  void MHistClick(const QString& caption);
+  void FileExit();
+  void HelpAbout();
+  void MCopiaSeguridadClick();
+  void MSalvarestadoactualClick();
+  void MRecuperarEstadosAnterioresClick();
+  void MReorganizarAutomatClick();
+  // Loads state n of the current document (the states dialog's "Recuperar").
+  // True when loaded.
+  bool RecuperarEstado(int n);
+
+  // Windows and panels.
+  void AbrirMarcoDatos(int desdeTablas);
+  void AbrirMarcoSoluc();
+  void CerrarVentanas();
+  void CerrarMarcosSoluc();
+  void AjustarVistaErrores();
+  void LayoutClick(const QString& boton);
+  void MMarcoDatosClick();
+  void ActualizarTitulo();
+  // Rebuilds the "Historia" items of both menus from the recent files.
+  void ActualizarHistoria();
+  // Shows the menu of an open document (true) or of none (false).
+  void InstalarMenuDatos(bool datos);
+  bool MenuDatosInstalado() const { return menuDatos_; }
+
+  // The save question of the document commands: true when the command goes
+  // on (Yes with a successful save, or No); false on Cancel or a failed save.
+  bool PreguntarGuardar(bool conCancelar);
+
+  // Activation: translation, standard words, title.
+  void FormActivate();
+  // The idle check of the autosave clock.
+  void AplicacionInactiva();
+
+  // The four button panels of the tool bar are shown and hidden whole.
+  void MostrarPanelBarra(QWidget* panel, bool visible);
+  bool PanelBarraVisible(QWidget* panel) const;
+
   QLabel* PanelEstado(int panel) const;
+  int AltoPanelSolActual() const;
+  int AnchoPanelInfoActual() const;
+  void FijarAltoPanelSol(int alto);
+  void FijarAnchoPanelInfo(int ancho);
+
   QProgressBar* OvcMeter1 = nullptr;
+  QWidget* PanelDat = nullptr;
+  QWidget* PanelSol = nullptr;
+  QWidget* PanelInfo = nullptr;
+  QSplitter* SplitHor = nullptr;
+  QSplitter* SplitVert = nullptr;
+  QToolBar* SpeedBarInicio = nullptr;
+  QWidget* PanelSBAbrir = nullptr;
+  QWidget* PanelSBDatos = nullptr;
+  QWidget* PanelSBGuardar = nullptr;
+  QWidget* PanelSBSoluc = nullptr;
+  QCheckBox* CBSincro = nullptr;
+  QFontComboBox* OvcFontComboBox = nullptr;
+  QComboBox* OvcComboSizeFontBox = nullptr;
+  QAction* MReorganizarAutomat = nullptr;
+
+  int MarcosSolucEnUso[NumMarcosSoluc] = {};
+  int AsistenteGenerarAbierto = 0;
+  std::unique_ptr<TRelojRespaldo> RelojRespaldo;
 
  protected:
   void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
-  void FormActivate();
+  void FormCreate();
+  void CrearMenus();
+  void CrearBarra();
+  void CrearPaneles();
+  void CrearEstado();
+  void AbrirDocumentoLeido();
+  bool LeerDocumentoElegido(const std::string& ruta);
+  bool ExtensionDat(const std::string& ruta);
+  QAction* Accion(QMenu* menu, const char* nombre, const QString& texto, void (TMainForm::*slot)() = nullptr,
+                  bool activa = true);
+
   QList<QLabel*> panelesEstado_;
+  QHash<QWidget*, QAction*> accionesPaneles_;
+  QList<QAction*> accionesInicio_, accionesDatos_;
+  QList<QAction*> historiaInicio_, historiaDatos_;
+  QList<QAction*> entradasSoluc_;
   platform::QtUiServices* ui_ = nullptr;
+  QTimer* inactivo_ = nullptr;
   bool activado_ = false;
+  bool menuDatos_ = false;
+  bool modeloCreado_ = false;
 };
 
 // The main window, once created.
 extern TMainForm* MainForm;
+
+// Start-up in order: the data module, then the main window. Returns the
+// window, or null after saying so when the model cannot be allocated.
+TMainForm* IniciarAplicacion(bool instalarUi = true);
+// Shut-down of what IniciarAplicacion made.
+void TerminarAplicacion(TMainForm* ventana);
 
 }  // namespace shell

@@ -1,6 +1,7 @@
 #include "shell/core/document_state.h"
 
 #include "platform/core/files.h"
+#include "shell/core/recent_files.h"
 
 namespace shell {
 
@@ -25,6 +26,9 @@ void FijarArchivoActual(const std::string& ruta) {
   if (punto != std::string::npos && punto > 0) NombreActual.erase(punto);
 }
 
-void ActualizarHistoria() { UltimoArchivoAnotado = ArchivoActual; }
+void ActualizarHistoria() {
+  UltimoArchivoAnotado = ArchivoActual;
+  AnotarEnHistoria(ArchivoActual);
+}
 
 }  // namespace shell

@@ -35,8 +35,8 @@ extern char VersionHorario;
 // Sets ArchivoActual and NombreActual from a path.
 void FijarArchivoActual(const std::string& ruta);
 
-// Records ArchivoActual in the recent-files list. Left minimal here: it only
-// remembers the last path recorded; the recent-files list replaces it.
+// Records ArchivoActual in the recent-files list (recent_files.h) and
+// remembers the last path recorded.
 void ActualizarHistoria();
 extern std::string UltimoArchivoAnotado;
 

@@ -365,8 +365,10 @@ std::string ImagenConfiguracion(int modo) {
   for (int v : {model::NumDias, model::NumHoras, model::Cortes[0], model::Cortes[1], model::Cortes[2],
                 model::Cortes[3], model::Cortes[4], model::Cortes[5], model::MaxHorasDia, model::MinHorasDia})
     w.i16(static_cast<int16_t>(v));
+  // A folder too long for its slot is not stored rather than cut.
   char directorio[LongUltimoDirectorio] = {};
-  std::strncpy(directorio, platform::utf8ToCp1252(UltimoDirectorio).c_str(), LongUltimoDirectorio - 1);
+  if (const std::string d = platform::utf8ToCp1252(UltimoDirectorio); d.size() < LongUltimoDirectorio)
+    std::memcpy(directorio, d.data(), d.size());
   w.bytes(directorio, sizeof directorio);
   for (const char* palabra : {TextoHorario, TextoProfesor, TextoGrupo, TextoAula}) Texto(w, palabra, LongPalabra);
   Texto(w, IdiomaActual, LongIdioma);

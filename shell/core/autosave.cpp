@@ -1,0 +1,123 @@
+#include "shell/core/autosave.h"
+
+#include <algorithm>
+#include <ctime>
+#include <dirent.h>
+#include <unistd.h>
+
+#include "platform/core/files.h"
+#include "platform/core/folders.h"
+#include "shell/core/document_file.h"
+#include "shell/core/document_state.h"
+#include "shell/core/settings_file.h"
+#include "shell/core/translation.h"
+
+namespace shell {
+
+TRelojRespaldo::TRelojRespaldo(Reloj reloj) : reloj_(std::move(reloj)) {
+  if (!reloj_) reloj_ = [] { return static_cast<int64_t>(std::time(nullptr)); };
+}
+
+void TRelojRespaldo::Iniciar() { ultimaComprobacion_ = ultimoRespaldo_ = reloj_(); }
+
+bool TRelojRespaldo::Comprobar() {
+  const int64_t t = reloj_();
+  if (t == ultimaComprobacion_) return false;
+  ultimaComprobacion_ = t;
+  if (!HorarioCargado) return false;
+  if (static_cast<double>(t - ultimoRespaldo_) <= IntervaloRespaldo * 60.0) return false;
+  // The interval restarts now, whether or not a copy is written.
+  ultimoRespaldo_ = t;
+  if (GeneracionAbierta && GeneracionAbierta()) return false;
+  return GuardarHorario(RutaRespaldo().c_str()) == 1;
+}
+
+std::string RutaRespaldo() {
+  std::string carpeta = platform::currentFolder();
+  if (carpeta.empty()) carpeta = ".";
+  return platform::joinPath(carpeta, std::string(NombreRespaldo) + ".DAT");
+}
+
+namespace {
+
+std::string CarpetaDocumento() {
+  const std::string carpeta = platform::folderOf(ArchivoActual);
+  return carpeta.empty() ? "." : carpeta;
+}
+
+// The state number of a file name of the current document, or 0.
+int NumeroEstado(const std::string& nombre) {
+  const auto punto = nombre.rfind('.');
+  if (punto == std::string::npos) return 0;
+  const std::string ext = nombre.substr(punto);
+  if (ext.size() != 4 || (ext[1] != 'V' && ext[1] != 'v') || !isdigit(static_cast<unsigned char>(ext[2])) ||
+      !isdigit(static_cast<unsigned char>(ext[3])))
+    return 0;
+  if (!platform::sameNameNoCase(nombre.substr(0, punto), NombreActual)) return 0;
+  const int n = (ext[2] - '0') * 10 + (ext[3] - '0');
+  return n >= 1 && n <= LimiteEstados ? n : 0;
+}
+
+// The names of the states in the document's folder, in directory order.
+bool ListarEstados(std::vector<std::pair<int, std::string>>& estados) {
+  DIR* dir = opendir(CarpetaDocumento().c_str());
+  if (!dir) return false;
+  while (dirent* e = readdir(dir))
+    if (const int n = NumeroEstado(e->d_name)) estados.emplace_back(n, e->d_name);
+  closedir(dir);
+  return true;
+}
+
+}  // namespace
+
+std::string RutaEstado(int n) {
+  char ext[8];
+  std::snprintf(ext, sizeof ext, ".V%02d", n);
+  return platform::joinPath(CarpetaDocumento(), NombreActual + ext);
+}
+
+std::vector<int> EstadosExistentes() {
+  std::vector<std::pair<int, std::string>> estados;
+  ListarEstados(estados);
+  std::vector<int> numeros;
+  for (const auto& e : estados) numeros.push_back(e.first);
+  return numeros;
+}
+
+int PrimerEstadoLibre() {
+  const std::vector<int> usados = EstadosExistentes();
+  for (int n = 1; n <= LimiteEstados; ++n)
+    if (std::find(usados.begin(), usados.end(), n) == usados.end()) return n;
+  return 0;
+}
+
+int SalvarEstadoActual() {
+  std::vector<std::pair<int, std::string>> estados;
+  if (!ListarEstados(estados)) return 0;
+  const int n = PrimerEstadoLibre();
+  if (n == 0) {
+    MostrarAtencion(TextoDeMensaje(
+        "SLimiteEstados", "Se ha alcanzado el limite de estados \\nDeben ser borrados algunos de los existentes"));
+    return 0;
+  }
+  return GuardarHorario(RutaEstado(n).c_str());
+}
+
+void BorrarEstados(int n) {
+  if (n > 0) {
+    // The state as it is spelled on disk.
+    const std::string nombre = platform::fileNameOf(RutaEstado(n));
+    if (auto ruta = platform::findExistingNoCase(CarpetaDocumento(), nombre)) unlink(ruta->c_str());
+    return;
+  }
+  for (;;) {
+    std::vector<std::pair<int, std::string>> estados;
+    ListarEstados(estados);
+    int borrados = 0;
+    for (const auto& e : estados)
+      if (unlink(platform::joinPath(CarpetaDocumento(), e.second).c_str()) == 0) ++borrados;
+    if (borrados == 0) break;
+  }
+}
+
+}  // namespace shell

@@ -1,0 +1,57 @@
+#pragma once
+// The two safety nets around the document: the autosave copy written while
+// the program is idle, and the numbered saved states beside the document
+// (x.DAT has x.V01 .. x.V99).
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace shell {
+
+// The autosave clock. Comprobar runs from the idle handler; it looks at the
+// time at most once a second and writes the copy once IntervaloRespaldo
+// minutes have passed since the last one, unless a generation runs then.
+class TRelojRespaldo {
+ public:
+  using Reloj = std::function<int64_t()>;  // seconds since the epoch
+  explicit TRelojRespaldo(Reloj reloj = {});
+
+  // Both times := now.
+  void Iniciar();
+  // Returns true when a copy was written.
+  bool Comprobar();
+
+  // A generation is running (the generation dialog is open): no copy.
+  std::function<bool()> GeneracionAbierta;
+
+  int64_t UltimaComprobacion() const { return ultimaComprobacion_; }
+  int64_t UltimoRespaldo() const { return ultimoRespaldo_; }
+
+ private:
+  Reloj reloj_;
+  int64_t ultimaComprobacion_ = 0;
+  int64_t ultimoRespaldo_ = 0;
+};
+
+// The autosave copy: the current folder, NombreRespaldo and ".DAT".
+std::string RutaRespaldo();
+
+inline constexpr int LimiteEstados = 99;
+
+// The path of state n of the current document (folder of ArchivoActual,
+// NombreActual, ".Vnn").
+std::string RutaEstado(int n);
+// The states of the current document found in its folder, in directory
+// order; empty when the folder cannot be listed.
+std::vector<int> EstadosExistentes();
+// The smallest free state number, or 0 when 1..99 are taken.
+int PrimerEstadoLibre();
+// Writes the next state; 0 when none is free (after the limit message) or
+// the write failed.
+int SalvarEstadoActual();
+// n > 0 deletes state n when it exists; n = -1 deletes every state.
+void BorrarEstados(int n);
+
+}  // namespace shell

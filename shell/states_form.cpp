@@ -1,0 +1,138 @@
+#include "shell/states_form.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <cmath>
+#include <cstring>
+
+#include "platform/modal.h"
+#include "platform/qt_text.h"
+#include "shell/core/autosave.h"
+#include "shell/core/settings_file.h"
+#include "shell/main_form.h"
+
+namespace shell {
+
+namespace {
+
+QPushButton* Boton(QWidget* owner, const char* nombre, const char* texto) {
+  auto* b = new QPushButton(QString::fromUtf8(texto), owner);
+  b->setObjectName(QString::fromLatin1(nombre));
+  b->setAutoDefault(false);
+  return b;
+}
+
+}  // namespace
+
+TFormEstados::TFormEstados(QWidget* owner) : QDialog(owner) {
+  setObjectName(QStringLiteral("FormEstados"));
+  setWindowTitle(QStringLiteral("Estados anteriores"));
+  auto* v = new QVBoxLayout(this);
+  auto* etiqueta = new QLabel(QStringLiteral("Fecha y hora de los archivos conservados"), this);
+  etiqueta->setObjectName(QStringLiteral("LFechayhora"));
+  v->addWidget(etiqueta);
+  ListBoxEstados = new QListWidget(this);
+  ListBoxEstados->setObjectName(QStringLiteral("ListBoxEstados"));
+  ListBoxEstados->setFont(QFont(QStringLiteral("Monospace")));
+  v->addWidget(ListBoxEstados);
+  auto* h = new QHBoxLayout;
+  BRecuperar = Boton(this, "BRecuperar", "Recuperar");
+  BBorrar = Boton(this, "BBorrar", "Borrar");
+  BBorrartodos = Boton(this, "BBorrartodos", "Borrar todos");
+  BCancelar = Boton(this, "BCancelar", "Cancelar");
+  for (QPushButton* b : {BRecuperar, BBorrar, BBorrartodos, BCancelar}) h->addWidget(b);
+  v->addLayout(h);
+  connect(BRecuperar, &QPushButton::clicked, this, &TFormEstados::BRecuperarClick);
+  connect(BBorrar, &QPushButton::clicked, this, &TFormEstados::BBorrarClick);
+  connect(BBorrartodos, &QPushButton::clicked, this, &TFormEstados::BBorrartodosClick);
+  connect(BCancelar, &QPushButton::clicked, this, &QDialog::reject);
+  resize(380, 300);
+  FormCreate();
+}
+
+void TFormEstados::FormCreate() {
+  ListBoxEstados->clear();
+  for (int n : EstadosExistentes()) {
+    const QDateTime hora = QFileInfo(QString::fromStdString(RutaEstado(n))).lastModified();
+    ListBoxEstados->addItem(QStringLiteral("%1   %2")
+                                .arg(n, 2, 10, QLatin1Char('0'))
+                                .arg(hora.toString(QStringLiteral("yyyy-MM-dd  HH:mm:ss"))));
+  }
+}
+
+int TFormEstados::Ejecutar() { return platform::execModal(*this); }
+
+int TFormEstados::NumeroSeleccionado() const {
+  const QListWidgetItem* item = ListBoxEstados->currentItem();
+  return item ? item->text().left(2).toInt() : 0;
+}
+
+void TFormEstados::BRecuperarClick() {
+  const int n = NumeroSeleccionado();
+  if (n <= 0) return;
+  if (MainForm && MainForm->RecuperarEstado(n)) accept();
+}
+
+void TFormEstados::BBorrarClick() {
+  const int n = NumeroSeleccionado();
+  if (n <= 0) return;
+  BorrarEstados(n);
+  delete ListBoxEstados->takeItem(ListBoxEstados->currentRow());
+}
+
+void TFormEstados::BBorrartodosClick() {
+  BorrarEstados(-1);
+  ListBoxEstados->clear();
+}
+
+TFormRespaldo::TFormRespaldo(QWidget* owner) : QDialog(owner) {
+  setObjectName(QStringLiteral("FormRespaldo"));
+  setWindowTitle(QStringLiteral("Copia de seguridad"));
+  auto* v = new QVBoxLayout(this);
+  auto* f = new QFormLayout;
+  EdArchivo = new QLineEdit(this);
+  EdArchivo->setObjectName(QStringLiteral("EdArchivo"));
+  EdArchivo->setMaxLength(LongNombreRespaldo - 1);
+  SpinIntervalo = new QSpinBox(this);
+  SpinIntervalo->setObjectName(QStringLiteral("SpinIntervalo"));
+  SpinIntervalo->setRange(1, 100);
+  auto* l1 = new QLabel(QStringLiteral("Nombre del archivo:"), this);
+  l1->setObjectName(QStringLiteral("LArchivo"));
+  auto* l2 = new QLabel(QStringLiteral("Intervalo (minutos):"), this);
+  l2->setObjectName(QStringLiteral("LIntervalo"));
+  f->addRow(l1, EdArchivo);
+  f->addRow(l2, SpinIntervalo);
+  v->addLayout(f);
+  auto* h = new QHBoxLayout;
+  BOK = Boton(this, "BOK", "OK");
+  BCancelar = Boton(this, "BCancelar", "Cancelar");
+  h->addStretch();
+  h->addWidget(BOK);
+  h->addWidget(BCancelar);
+  v->addLayout(h);
+  connect(BOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(BCancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int TFormRespaldo::Ejecutar() {
+  SpinIntervalo->setValue(static_cast<int>(std::lround(IntervaloRespaldo)));
+  EdArchivo->setText(platform::fromCp1252(NombreRespaldo));
+  const int r = platform::execModal(*this);
+  if (r == QDialog::Accepted) {
+    IntervaloRespaldo = SpinIntervalo->value();
+    const std::string nombre = platform::toCp1252(EdArchivo->text()).substr(0, LongNombreRespaldo - 1);
+    std::memset(NombreRespaldo, 0, sizeof NombreRespaldo);
+    std::memcpy(NombreRespaldo, nombre.data(), nombre.size());
+  }
+  return r;
+}
+
+}  // namespace shell

@@ -1,0 +1,386 @@
+// The main window driven offscreen: start-up and closing, the document
+// commands, the recent files, the saved states, the autosave and the about
+// box.
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QToolButton>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "database/core/working_tables.h"
+#include "database/data_mod.h"
+#include "model/tables.h"
+#include "platform/core/files.h"
+#include "platform/core/folders.h"
+#include "platform/core/ini_file.h"
+#include "platform/modal.h"
+#include "shell/about_form.h"
+#include "shell/core/app_state.h"
+#include "shell/core/autosave.h"
+#include "shell/core/document_state.h"
+#include "shell/core/recent_files.h"
+#include "shell/core/settings_file.h"
+#include "shell/main_form.h"
+#include "shell/states_form.h"
+#include "support/main_window_fixture.h"
+
+using platform::Answer;
+using testsupport::MainWindowTest;
+using testsupport::WriteTinyDocument;
+
+namespace {
+
+bool Contains(const std::string& all, const char* part) { return all.find(part) != std::string::npos; }
+
+std::string Title(const shell::TMainForm& f) { return f.windowTitle().toStdString(); }
+
+// Opens path through "Abrir horario...".
+void OpenThroughDialog(platform::ScopedRecordingUi& ui, shell::TMainForm& form, const std::string& path) {
+  ui->files.push_back(path);
+  form.FileOpen();
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, StartUpShowsTheEmptyWindowAndRecreatesTheWorkingTables) {
+  EXPECT_TRUE(form->ModeloCreado());
+  EXPECT_NE(model::Sesiones, nullptr);
+  EXPECT_EQ(Title(*form), "Tesaluma  ");
+  EXPECT_FALSE(form->MenuDatosInstalado());
+  EXPECT_TRUE(form->PanelBarraVisible(form->PanelSBAbrir));
+  EXPECT_FALSE(form->PanelBarraVisible(form->PanelSBDatos));
+  EXPECT_FALSE(form->PanelBarraVisible(form->PanelSBGuardar));
+  EXPECT_FALSE(form->PanelBarraVisible(form->PanelSBSoluc));
+  EXPECT_EQ(form->PanelInfo->minimumWidth(), 50);
+  const std::string tabla = database::PasosCreacion().front().nombre;
+  EXPECT_TRUE(platform::findExistingNoCase(dir.path(), tabla)) << tabla;
+  // Entries of later work are there, and disabled.
+  auto* imprimir = form->findChild<QAction*>(QStringLiteral("MImprimir0"));
+  ASSERT_NE(imprimir, nullptr);
+  EXPECT_FALSE(imprimir->isEnabled());
+  EXPECT_TRUE(form->findChild<QAction*>(QStringLiteral("MAbrirDatos0"))->isEnabled());
+}
+
+TEST_F(MainWindowTest, ClosingAsksOnlyWithADocumentAndWritesTheGlobalSettings) {
+  EXPECT_TRUE(form->close());
+  EXPECT_TRUE(ui->boxes.empty());
+
+  form->FileNew();
+  ui->boxes.clear();
+  ui->answers = {Answer::Cancel};
+  EXPECT_FALSE(form->close());
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_TRUE(Contains(ui->boxes[0].text, "Archivo actual (anonimo) ha sido modificado"));
+  ui->answers = {Answer::No};
+  EXPECT_TRUE(form->close());
+
+  const std::string global = shell::RutaConfiguracionGlobal();
+  ::unlink(global.c_str());
+  Close();
+  EXPECT_TRUE(platform::fileExists(global));
+}
+
+TEST_F(MainWindowTest, NewGivesAnonimoAndSaveGoesThroughSaveAsAndTheAnonymousQuestion) {
+  form->FileNew();
+  EXPECT_EQ(platform::fileNameOf(shell::ArchivoActual), "anonimo.dat");
+  EXPECT_EQ(shell::NombreActual, "anonimo");
+  EXPECT_EQ(shell::HorarioCargado, 1);
+  EXPECT_TRUE(form->MenuDatosInstalado());
+  EXPECT_NE(shell::MarcoDatos, nullptr);
+  EXPECT_EQ(form->MarcosSolucEnUso[0], 1);
+  EXPECT_TRUE(form->PanelBarraVisible(form->PanelSBGuardar));
+  EXPECT_TRUE(Contains(Boxes(), "nuevo conjunto de datos"));
+  EXPECT_TRUE(Title(*form).rfind("Tesaluma  ", 0) == 0);
+
+  // Save on anonimo opens save-as; keeping the name asks the question.
+  ui->boxes.clear();
+  ui->files.push_back(dir.file("anonimo.dat"));
+  ui->answers = {Answer::No};
+  form->MSalvarDatosClick();
+  EXPECT_EQ(ui->fileDialogs.size(), 1u);
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_TRUE(Contains(ui->boxes[0].text, "ANONIMO"));
+  EXPECT_FALSE(platform::findExistingNoCase(dir.path(), "anonimo.dat"));
+}
+
+TEST_F(MainWindowTest, OpenAndSaveAsProduceDocumentAndSettingsAndKeepTheOldCommentsFile) {
+  WriteTinyDocument(dir.file("x.DAT"));
+  dir.write("x.VOM", std::string(14, '\0'));
+  OpenThroughDialog(ui, *form, dir.file("x.DAT"));
+  EXPECT_EQ(shell::ArchivoActual, dir.file("x.DAT"));
+  EXPECT_EQ(Title(*form), "Tesaluma  " + dir.file("x"));
+  EXPECT_NE(shell::MarcoDatos, nullptr);
+  EXPECT_EQ(form->MarcosSolucEnUso[0], 1);
+  EXPECT_EQ(shell::LeerCarpetaDatos(), dir.path());
+
+  ui->files.push_back(dir.file("y.dat"));
+  form->MSalvarDatosComoClick();
+  EXPECT_EQ(shell::ArchivoActual, dir.file("y.DAT"));
+  EXPECT_TRUE(platform::fileExists(dir.file("y.DAT")));
+  EXPECT_TRUE(platform::fileExists(dir.file("y.CFG")));
+  EXPECT_EQ(Title(*form), "Tesaluma  " + dir.file("y"));
+  // The earlier document keeps its comments file.
+  EXPECT_TRUE(platform::fileExists(dir.file("x.VOM")));
+  EXPECT_EQ(shell::EntradasHistoria().front(), dir.file("y.DAT"));
+}
+
+TEST_F(MainWindowTest, ARefusedOrCancelledOpenLeavesTheOpenDocumentAsItWas) {
+  WriteTinyDocument(dir.file("x.DAT"));
+  OpenThroughDialog(ui, *form, dir.file("x.DAT"));
+  const auto historia = shell::EntradasHistoria();
+  const std::string basura = "no es un horario";
+  dir.write("malo.DAT", basura);
+
+  struct Case {
+    const char* name;
+    std::optional<std::string> chosen;
+    const char* message;
+  } const cases[] = {
+      {"cancelled dialog", std::nullopt, nullptr},
+      {"wrong extension", dir.file("x.txt"), "La extensi"},
+      {"unreadable file", dir.file("malo.DAT"), "incompatible"},
+      {"missing file", dir.file("falta.DAT"), "Imposible abrir"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui->boxes.clear();
+    ui->files.push_back(c.chosen);
+    form->FileOpen();
+    if (c.message) EXPECT_TRUE(Contains(Boxes(), c.message)) << Boxes();
+    EXPECT_EQ(shell::ArchivoActual, dir.file("x.DAT"));
+    EXPECT_EQ(Title(*form), "Tesaluma  " + dir.file("x"));
+    EXPECT_EQ(shell::EntradasHistoria(), historia);
+    EXPECT_NE(shell::MarcoDatos, nullptr);
+    EXPECT_EQ(form->MarcosSolucEnUso[0], 1);
+    EXPECT_GT(model::NumProfesores, 0);
+  }
+  // The next save goes to the open document, never to the refused file.
+  shell::ArchivoModificado = 1;
+  form->MSalvarDatosClick();
+  EXPECT_EQ(dir.read("malo.DAT"), basura);
+  EXPECT_EQ(shell::ArchivoModificado, 0);
+}
+
+TEST_F(MainWindowTest, AFailedSaveAtTheQuestionEndsTheCommandAsCancelDoes) {
+  form->FileNew();
+  // A document whose folder is gone cannot be written.
+  shell::FijarArchivoActual(dir.file("ya-no-existe/x.DAT"));
+  WriteTinyDocument(dir.file("otro.DAT"));
+  shell::FijarArchivoActual(dir.file("ya-no-existe/x.DAT"));
+  shell::ArchivoModificado = 1;
+
+  ui->boxes.clear();
+  ui->answers = {Answer::Yes};
+  form->FileNew();
+  EXPECT_EQ(shell::ArchivoActual, dir.file("ya-no-existe/x.DAT"));
+  EXPECT_FALSE(Contains(Boxes(), "nuevo conjunto de datos"));
+
+  ui->answers = {Answer::Yes};
+  ui->files.push_back(dir.file("otro.DAT"));
+  form->FileOpen();
+  EXPECT_EQ(shell::ArchivoActual, dir.file("ya-no-existe/x.DAT"));
+  EXPECT_EQ(ui->fileDialogs.size(), 0u);
+  ui->files.clear();
+
+  ui->answers = {Answer::Yes};
+  EXPECT_FALSE(form->close());
+  EXPECT_EQ(shell::ArchivoModificado, 1);
+  shell::ArchivoActual.clear();
+  shell::NombreActual.clear();
+}
+
+TEST(RecentFiles, KeepsTheOrderOfItsEdgeCases) {
+  testsupport::ResetDocumentState();
+  using V = std::vector<std::string>;
+  for (const char* f : {"/h/A.DAT", "/h/B.DAT", "/h/C.DAT", "/h/D.DAT", "/h/E.DAT"}) shell::AnotarEnHistoria(f);
+  EXPECT_EQ(shell::EntradasHistoria(), (V{"/h/E.DAT", "/h/D.DAT", "/h/C.DAT", "/h/B.DAT", "/h/A.DAT"}));
+
+  struct Case {
+    std::string file;
+    bool changes;
+    V after;
+  } const cases[] = {
+      {"/h/c.dat", true, {"/h/c.dat", "/h/E.DAT", "/h/D.DAT", "/h/B.DAT", "/h/A.DAT"}},
+      {"/h/C.DAT", false, {"/h/c.dat", "/h/E.DAT", "/h/D.DAT", "/h/B.DAT", "/h/A.DAT"}},  // the newest again
+      {"/h/F.DAT", true, {"/h/F.DAT", "/h/c.dat", "/h/E.DAT", "/h/D.DAT", "/h/B.DAT"}},
+      {"/datos/Nube/G.DAT", false, {"/h/F.DAT", "/h/c.dat", "/h/E.DAT", "/h/D.DAT", "/h/B.DAT"}},
+      {"/h/F.V07", false, {"/h/F.DAT", "/h/c.dat", "/h/E.DAT", "/h/D.DAT", "/h/B.DAT"}},
+      {"/" + std::string(300, 'l') + ".DAT", false, {"/h/F.DAT", "/h/c.dat", "/h/E.DAT", "/h/D.DAT", "/h/B.DAT"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(shell::AnotarEnHistoria(c.file), c.changes);
+    EXPECT_EQ(shell::EntradasHistoria(), c.after);
+  }
+
+  // Slot 5 read from the settings becomes the newest; repeats go.
+  std::strcpy(shell::HistoriaArchivos[5], "/h/B.DAT");
+  std::strcpy(shell::HistoriaArchivos[0], "/h/E.DAT");
+  shell::OrdenarHistoriaLeida();
+  EXPECT_EQ(shell::EntradasHistoria(), (V{"/h/B.DAT", "/h/F.DAT", "/h/c.dat", "/h/E.DAT", "/h/D.DAT"}));
+  std::memset(shell::HistoriaArchivos[5], 0, shell::LongHistoria);
+  std::strcpy(shell::HistoriaArchivos[0], "/h/c.dat");
+  shell::OrdenarHistoriaLeida();  // the later copy of c goes
+  EXPECT_EQ(shell::EntradasHistoria(), (V{"/h/B.DAT", "/h/F.DAT", "/h/E.DAT", "/h/c.dat"}));
+  testsupport::ResetDocumentState();
+}
+
+TEST_F(MainWindowTest, HistoryMenuReopensAndDropsAMissingFile) {
+  WriteTinyDocument(dir.file("x.DAT"));
+  WriteTinyDocument(dir.file("w.DAT"));
+  shell::AnotarEnHistoria(dir.file("x.DAT"));
+  shell::AnotarEnHistoria(dir.file("falta.DAT"));
+  shell::AnotarEnHistoria(dir.file("w.DAT"));
+  auto* primero = form->findChild<QAction*>(QStringLiteral("MHist01"));
+  auto* segundo = form->findChild<QAction*>(QStringLiteral("MHist2"));
+  ASSERT_TRUE(primero && segundo);
+  EXPECT_EQ(primero->text().toStdString(), dir.file("w.DAT"));
+  EXPECT_TRUE(segundo->isVisible() || !segundo->text().isEmpty());
+  EXPECT_EQ(segundo->text().toStdString(), dir.file("falta.DAT"));
+
+  primero->trigger();
+  EXPECT_EQ(shell::ArchivoActual, dir.file("w.DAT"));
+  EXPECT_NE(shell::MarcoDatos, nullptr);
+
+  form->MHistClick(QString::fromStdString(dir.file("falta.DAT")));
+  EXPECT_TRUE(Contains(Boxes(), "Imposible abrir"));
+  EXPECT_EQ(shell::ArchivoActual, dir.file("w.DAT"));
+  EXPECT_NE(shell::MarcoDatos, nullptr);
+  EXPECT_EQ(shell::EntradasHistoria(), (std::vector<std::string>{dir.file("w.DAT"), dir.file("x.DAT")}));
+}
+
+TEST_F(MainWindowTest, SavedStatesTakeTheFirstFreeNumberAndAreRestoredAndDeleted) {
+  WriteTinyDocument(dir.file("x.DAT"));
+  OpenThroughDialog(ui, *form, dir.file("x.DAT"));
+  for (const char* f : {"x.V01", "x.V02", "x.V05"}) WriteTinyDocument(dir.file(f));
+  shell::FijarArchivoActual(dir.file("x.DAT"));
+  dir.write("x.VOM", std::string(14, '\0'));
+
+  EXPECT_EQ(shell::PrimerEstadoLibre(), 3);
+  form->MSalvarestadoactualClick();
+  EXPECT_TRUE(platform::fileExists(dir.file("x.V03")));
+  EXPECT_EQ(shell::ArchivoActual, dir.file("x.DAT"));
+
+  // Delete state 05 from the dialog, then restore state 02.
+  int shown = 0;
+  {
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      auto& estados = dynamic_cast<shell::TFormEstados&>(d);
+      shown = estados.ListBoxEstados->count();
+      for (int i = 0; i < estados.ListBoxEstados->count(); ++i)
+        if (estados.ListBoxEstados->item(i)->text().startsWith(QStringLiteral("05")))
+          estados.ListBoxEstados->setCurrentRow(i);
+      estados.BBorrarClick();
+      for (int i = 0; i < estados.ListBoxEstados->count(); ++i)
+        if (estados.ListBoxEstados->item(i)->text().startsWith(QStringLiteral("02")))
+          estados.ListBoxEstados->setCurrentRow(i);
+      estados.BRecuperarClick();
+      return d.result();
+    });
+    form->MRecuperarEstadosAnterioresClick();
+  }
+  EXPECT_EQ(shown, 4);
+  EXPECT_FALSE(platform::fileExists(dir.file("x.V05")));
+  EXPECT_EQ(shell::ArchivoActual, dir.file("x.V02"));
+  EXPECT_NE(shell::MarcoDatos, nullptr);
+  // A state is not a recent file.
+  EXPECT_TRUE(shell::EntradasHistoria().empty());
+
+  shell::FijarArchivoActual(dir.file("x.DAT"));
+  shell::BorrarEstados(-1);
+  EXPECT_TRUE(shell::EstadosExistentes().empty());
+  EXPECT_TRUE(platform::fileExists(dir.file("x.VOM")));
+  EXPECT_TRUE(platform::fileExists(dir.file("x.DAT")));
+}
+
+TEST_F(MainWindowTest, AutosaveFiresAfterItsIntervalNeverDuringAGenerationAndLeavesTheModifiedFlag) {
+  WriteTinyDocument(dir.file("x.DAT"));
+  OpenThroughDialog(ui, *form, dir.file("x.DAT"));
+  shell::IntervaloRespaldo = 1;
+  std::strcpy(shell::NombreRespaldo, "RESPALDO");
+  form->RelojRespaldo->Iniciar();
+  shell::ArchivoModificado = 1;
+  const std::string copia = shell::RutaRespaldo();
+  EXPECT_EQ(platform::folderOf(copia), platform::currentFolder());
+
+  now += 60;
+  form->AplicacionInactiva();
+  EXPECT_FALSE(platform::fileExists(copia));
+  now += 1;
+  form->AplicacionInactiva();
+  EXPECT_TRUE(platform::fileExists(copia));
+  EXPECT_EQ(shell::ArchivoModificado, 1);
+  EXPECT_EQ(shell::ArchivoActual, dir.file("x.DAT"));
+  ::unlink(copia.c_str());
+
+  // A generation running when the interval runs out: no copy, and the next
+  // chance comes a whole interval later.
+  QWidget generacion;
+  shell::FormGenerar = &generacion;
+  now += 61;
+  form->AplicacionInactiva();
+  shell::FormGenerar = nullptr;
+  now += 30;
+  form->AplicacionInactiva();
+  EXPECT_FALSE(platform::fileExists(copia));
+  now += 31;
+  form->AplicacionInactiva();
+  EXPECT_TRUE(platform::fileExists(copia));
+}
+
+TEST(StartUp, AModelThatCannotBeAllocatedIsReportedAndEndsTheStart) {
+  testsupport::TempStartFolder dir;
+  std::filesystem::create_directories(platform::vtempFolder());
+  platform::ScopedRecordingUi ui;
+  testsupport::ResetDocumentState();
+  auto* anterior = shell::CrearTablasModelo;
+  shell::CrearTablasModelo = [] { return 0; };
+  shell::TMainForm* ventana = shell::IniciarAplicacion(false);
+  shell::CrearTablasModelo = anterior;
+  EXPECT_EQ(ventana, nullptr);
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_TRUE(Contains(ui->boxes[0].text, "MEMORIA INSUFICIENTE"));
+  delete database::DataMod;
+}
+
+TEST_F(MainWindowTest, TitleKeepsThePathsCaseAndALongFolderIsNotCutIntoItsSlot) {
+  shell::FijarArchivoActual("/Horarios/Centro.DAT");
+  form->ActualizarTitulo();
+  EXPECT_EQ(Title(*form), "Tesaluma  /Horarios/Centro");
+  EXPECT_EQ(shell::NombreActual, "Centro");
+  shell::ArchivoActual.clear();
+  shell::NombreActual.clear();
+
+  shell::UltimoDirectorio = "/" + std::string(100, 'd');
+  ASSERT_TRUE(shell::GuardarConfiguracion(1));
+  shell::LeerConfiguracion(1);
+  EXPECT_EQ(shell::UltimoDirectorio, "");
+}
+
+TEST(AboutBox, ShowsTheCentreAndRevealsThePictureOnlyForTheCodeTypedFirst) {
+  testsupport::TempStartFolder dir;
+  dir.write("registro.ini", "[Brelixon]\r\nIdCentroQW=4711\r\n");
+  shell::NombreCentro = "IES Ejemplo";
+  const std::string codigo = "tov\xEDn";
+  {
+    shell::TFormAcercade box;
+    EXPECT_EQ(box.OvcLabelNombre->text().toStdString(), "IES Ejemplo");
+    EXPECT_EQ(box.OvcLabelIdZelmoControl->text().toStdString(), "ZelmoControl: 4711");
+    for (char c : codigo) box.FormKeyPress(c);
+    EXPECT_FALSE(box.Image1->isHidden());
+  }
+  {
+    shell::TFormAcercade box;
+    box.FormKeyPress('x');
+    for (char c : codigo) box.FormKeyPress(c);
+    EXPECT_TRUE(box.Image1->isHidden());
+  }
+  ::unlink(dir.file("registro.ini").c_str());
+  shell::TFormAcercade box;
+  EXPECT_EQ(box.OvcLabelIdZelmoControl->text().toStdString(), "ZelmoControl: ");
+  shell::NombreCentro.clear();
+}
