@@ -14,6 +14,7 @@
 #include "model/data_preparation.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "database/core/data_module_core.h"
 #include "platform/core/ui_services.h"
 #include "support/error_rows.h"
 #include "support/small_schools.h"
@@ -307,4 +308,26 @@ TEST(ValidarAsigProf, RowRulesAndTheCrossRowPass) {
   };
   EXPECT_EQ(esperadas, errores.Rows());
   ProfIndeterminado = 0;
+}
+
+TEST(ValidarRecursos, RowsAreNumberedInTheOpenWorkingTablesOrder) {
+  BuildSchool();
+  testsupport::ScopedErrorTable errores;
+  Profesores[0].ABREV[0] = 0;  // P1 loses its abbreviation
+  // prof.dbf lists P2 first, then the pseudo-row of the indeterminate
+  // teacher (not counted), then the teacher without abbreviation.
+  platform::DbfCursor& t = database::ModuloDatos->TablaProf;
+  t.open();
+  for (int id : {1, Variable, 0}) {
+    t.append();
+    t.setInt("ID", id);
+    t.post();
+  }
+  EXPECT_EQ(1, editors::ValidarRecursos("Prof", -1));
+  EXPECT_EQ(2, FilaProfesor[0]);
+  EXPECT_EQ(1, FilaProfesor[1]);
+  const std::vector<ErrorRow> esperadas = {{Cp1252("EN PROFESORES:"), "PROFES", -1, -1},
+                                           {Texto("Nº %d sin abreviatura", {2}), "PROFES", 1, -1}};
+  EXPECT_EQ(esperadas, errores.Rows());
+  t.close();
 }
