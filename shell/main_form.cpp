@@ -163,7 +163,7 @@ void TMainForm::FormCreate() {
   MReorganizarAutomat->setChecked(ReorganizacionAutomatica != 0);
   if (!FuenteGeneral.Nombre.empty())
     OvcFontComboBox->setCurrentFont(QFont(platform::fromCp1252(FuenteGeneral.Nombre)));
-  OvcComboSizeFontBox->setCurrentText(QString::number(FuenteGeneral.Tamano));
+  if (FuenteGeneral.Tamano > 0) OvcComboSizeFontBox->setCurrentText(QString::number(FuenteGeneral.Tamano));
   CrearTablasTrabajo();
 }
 
@@ -842,6 +842,9 @@ void TMainForm::AbrirDocumentoLeido() {
   if (VersionHorario > 'G') AbrirMarcoSoluc();
   if (VersionHorario < 'H') MAbrirSolClick();
   if (!model::HaySolucion) NuevaSolucClick();
+  // The panel sizes the document's settings gave.
+  FijarAnchoPanelInfo(AnchoPanelInfo);
+  if (!database::HayErrores) FijarAltoPanelSol(AltoPanelSol);
   ActualizarTitulo();
   if (MarcoDatos) MarcoDatos->setFocus();
 }
