@@ -115,7 +115,7 @@ int RenumerarLineasSeparada() {
   dm->TablaAsigEstruct.close();
   int resultado;
   {
-    platform::DbfCursor separada(dm->Database, "ASIG");
+    platform::DbfCursor separada(dm->Database, "asig.dbf");
     separada.open();
     resultado = RenumerarConTabla(separada);
     separada.close();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "database/core/data_module_core.h"
 #include "database/core/error_table.h"
 #include "editors/core/data_validation.h"
 #include "model/data_check.h"
@@ -153,4 +154,31 @@ TEST_F(DataCheckTest, PermittedHoursFromTheSummaries) {
   EXPECT_EQ(0, Comprobar());
   EXPECT_TRUE(Tiene({Cp1252("Nº de h. de clase mayor que nº de h. permit. en grupo  1A"), "GRUPOS", 0, -1}));
   EXPECT_FALSE(Tiene({Cp1252("Nº de h. de clase mayor que nº de h. permit. en prof.  P1"), "PROFES", 0, -1}));
+}
+
+TEST_F(DataCheckTest, LinesAreRenumberedBySubjectInTheWorkingTable) {
+  testsupport::AddSubjectName("MAT");
+  testsupport::AddSubjectName("LEN");
+  testsupport::AddGroup("1A", "ESO", "1", "A");
+  testsupport::AddTeacher("P1");
+  AddLine({.asig = "MAT", .grupo = "1A", .prof = "P1", .nhoras = "1", .sesi = "1"});
+  AddLine({.asig = "LEN", .grupo = "1A", .prof = "P1", .nhoras = "1", .sesi = "1"});
+  platform::DbfCursor& t = database::ModuloDatos->TablaAsig;
+  t.open();
+  for (int id : {0, 1}) {
+    t.append();
+    t.setInt("ID", id);
+    t.setInt("N", id + 1);
+    t.setText("ASIG", LineasAsig[id].ASIG);
+    t.post();
+  }
+  HacerComprobaciones = 0;
+  EXPECT_EQ(1, Comprobar());
+  ASSERT_TRUE(t.isOpen());
+  EXPECT_EQ(2, LineasAux[0].FilaTabla);
+  EXPECT_EQ(1, LineasAux[1].FilaTabla);
+  t.setIndexName("ID");
+  t.first();
+  EXPECT_EQ(2, t.asInt("N"));
+  t.close();
 }
