@@ -1,0 +1,436 @@
+#include "generation/engine/run_loops.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "generation/engine/generation_state.h"
+#include "generation/engine/member_test.h"
+#include "generation/engine/search_cells.h"
+#include "generation/engine/search_conditions.h"
+#include "generation/engine/teacher_retries.h"
+#include "model/measures.h"
+#include "model/ring_walk.h"
+#include "model/rings.h"
+#include "model/tables.h"
+#include "platform/core/ui_services.h"
+#include "shell/core/autosave.h"
+#include "shell/core/document_file.h"
+#include "shell/core/translation.h"
+
+namespace generation {
+
+using namespace model;
+using celdas::Unidad;
+
+int SesionReanudacion = -1;
+int UltimoIntentado = -1;
+int PasadaRepaso = 0;
+int ParadaUsuario = 0;
+double HoraFallo = 0;
+int Regenerando = 0;
+int SesionesDesplazadas[LongSesionesDesplazadas];
+int SesionEditadaGen = -1;
+std::string ModoGeneracion = "PonerTodas";
+int MemoriaAgotada = 0;
+
+namespace {
+
+TVistaGeneracion vistaSilenciosa;
+TVistaGeneracion* vistaActual = &vistaSilenciosa;
+
+void Repintar() { Control().RepintarCuadritos(); }
+
+bool Colocada(int s) { return Sesiones[s].Celda != NoColocada; }
+
+// Every valid member of the ring of s.
+template <class F>
+void ParaMiembros(int s, F&& f) {
+  RecorrerAnillo(s, [&](int m) {
+    if (LineaDeSesionValida(Sesiones[m].Linea)) f(Sesiones[m]);
+    return true;
+  });
+}
+
+void GuardarElecciones(int s) {
+  ParaMiembros(s, [](TSesion& x) {
+    x.AulaGuardada = x.AulaElegida;
+    x.ProfesorGuardado = x.ProfesorElegido;
+  });
+}
+void RestaurarElecciones(int s) {
+  ParaMiembros(s, [](TSesion& x) {
+    x.AulaElegida = x.AulaGuardada;
+    x.ProfesorElegido = x.ProfesorGuardado;
+  });
+}
+
+void Mensaje(const char* clave, const char* texto) { shell::MostrarAtencion(shell::TraducirTexto(clave, texto)); }
+
+bool EnDesplazadas(int s) {
+  for (int i = 0; i < 200; ++i)
+    if (SesionesDesplazadas[i] == s) return true;
+  return false;
+}
+
+enum class Recorrido { NoColocadas, Desplazadas };
+
+// The common walk of the placing loops. Returns true when the walk reached
+// the end of the table, false when it stopped.
+bool RecorrerAnillos(Recorrido modo) {
+  ModoColocar = 1;
+  EstadoGeneracion = GenEnMarcha;
+  while (SesionEnCurso >= 0) {
+    while (SesionEnCurso >= 0 && Sesiones[SesionEnCurso].Linea == SinValor) --SesionEnCurso;
+    if (SesionEnCurso < 0) break;
+    SesionReanudacion = SesionEnCurso;
+    if (modo == Recorrido::Desplazadas) {
+      if (Colocada(SesionEnCurso) && SesionEnCurso > 0) --SesionEnCurso;
+      if (!EnDesplazadas(SesionEnCurso)) {
+        SesionEnCurso = SaltarAnillo(SesionEnCurso);
+        continue;
+      }
+    } else if ((Sesiones[SesionEnCurso].Estado & SesFija) || Colocada(SesionEnCurso)) {
+      SesionEnCurso = SaltarAnillo(SesionEnCurso);
+      continue;
+    }
+    // A ring of the same lines and lengths as the one that just failed
+    // would fail too.
+    if (UltimoIntentado >= 0 && AnillosEquivalentes(UltimoIntentado, SesionEnCurso) == 1 &&
+        !Colocada(UltimoIntentado)) {
+      SesionEnCurso = SaltarAnillo(SesionEnCurso);
+      continue;
+    }
+    UltimoIntentado = SesionEnCurso;
+    MostrarProgreso(SesionEnCurso);
+    ColocarAnillo(SesionEnCurso, -1);
+    if (PasadaRepaso != 0 && modo == Recorrido::NoColocadas) {
+      // A failure in a review pass is silent and stops nothing.
+      if (ParadaUsuario) {
+        ParadaUsuario = 0;
+        return false;
+      }
+      SesionEnCurso = SaltarAnillo(SesionReanudacion);
+      EstadoGeneracion = GenEnMarcha;
+      continue;
+    }
+    switch (EstadoGeneracion) {
+      case GenParar:
+        AvisarFallo(UltimoIntentado);
+        SesionEnCurso = SaltarAnillo(UltimoIntentado);
+        return false;
+      case GenSaltarSesion:
+        if (SesionEnCurso > 0) {
+          SesionEnCurso = SaltarAnillo(SesionEnCurso);
+          EstadoGeneracion = GenEnMarcha;
+          continue;
+        }
+        SesionEnCurso = SaltarAnillo(SesionEnCurso);
+        break;
+      case GenPararTrasCombinacion:
+        SesionEnCurso = SaltarAnillo(UltimoIntentado);
+        return false;
+      default:
+        SesionEnCurso = SaltarAnillo(SesionEnCurso);
+        break;
+    }
+  }
+  return true;
+}
+
+// Whether the placed member m breaks a condition at the dialog's levels.
+bool IncumpleCondiciones(int m) {
+  const TSesion& x = Sesiones[m];
+  if (!LineaDeSesionValida(x.Linea) || x.Celda == NoColocada || (x.Estado & SesFija)) return false;
+  if (ComprobarPreferencias(m, x.Celda, PreferenciasMax) == 2) return false;
+  if (GenAvanzada) return true;
+  if (ComprobarPonderacion(m, x.Celda, PonderacionMax) == 0) return true;
+  if (ComprobarAlternancia(m, x.Celda, AlternanciaMin) < AlternanciaMin) return true;
+  if (ComprobarContiguidad(m, x.Celda, 100) == 0) return true;
+  if (ComprobarPreferencias(m, x.Celda, PreferenciasMax) == 0) return true;
+  if (ComprobarMinimoSesiones(-1, m, x.Celda, MinSesionesProf) == 0) return true;
+  return false;
+}
+
+enum class Movimiento { NoCondic, Marcadas };
+
+// The common walk of the moving loops; true when it reached the end.
+bool RecorrerMiembros(Movimiento modo) {
+  ModoColocar = 0;
+  EstadoGeneracion = GenEnMarcha;
+  while (SesionEnCurso >= 0) {
+    while (SesionEnCurso >= 0 && Sesiones[SesionEnCurso].Linea == SinValor) --SesionEnCurso;
+    if (SesionEnCurso < 0) break;
+    SesionReanudacion = SesionEnCurso;
+    const TSesion& x = Sesiones[SesionEnCurso];
+    const bool elegida = modo == Movimiento::Marcadas ? Colocada(SesionEnCurso) && (x.Estado & SesMarcada)
+                                                      : IncumpleCondiciones(SesionEnCurso);
+    if (!elegida) {
+      --SesionEnCurso;
+      continue;
+    }
+    UltimoIntentado = SesionEnCurso;
+    MostrarProgreso(SesionEnCurso);
+    const int ancla = AnclaDeMiembro(SesionEnCurso);
+    GuardarElecciones(SesionEnCurso);
+    QuitarSesion(SesionEnCurso);
+    Repintar();
+    ColocarAnillo(SesionEnCurso, ancla);
+    if (!Colocada(UltimoIntentado)) {
+      RestaurarElecciones(UltimoIntentado);
+      ColocarSesion(UltimoIntentado, ancla);
+      Repintar();
+    }
+    if (modo == Movimiento::NoCondic && PasadaRepaso != 0) {
+      if (ParadaUsuario) {
+        ParadaUsuario = 0;
+        return false;
+      }
+      SesionEnCurso = SaltarAnillo(SesionReanudacion);
+      EstadoGeneracion = GenEnMarcha;
+      continue;
+    }
+    switch (EstadoGeneracion) {
+      case GenParar:
+        AvisarFallo(UltimoIntentado);
+        SesionEnCurso = SesionReanudacion = SaltarAnillo(UltimoIntentado);
+        return false;
+      case GenSaltarSesion:
+        if (SesionEnCurso > 0) {
+          SesionEnCurso = SesionReanudacion = SaltarAnillo(SesionEnCurso);
+          EstadoGeneracion = GenEnMarcha;
+          continue;
+        }
+        SesionEnCurso = SaltarAnillo(SesionEnCurso);
+        break;
+      case GenPararTrasCombinacion:
+        SesionEnCurso = SaltarAnillo(UltimoIntentado);
+        return false;
+      default:
+        SesionEnCurso = SaltarAnillo(SesionEnCurso);
+        break;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+TVistaGeneracion& Vista() { return *vistaActual; }
+TVistaGeneracion* InstalarVista(TVistaGeneracion* vista) {
+  TVistaGeneracion* previa = vistaActual == &vistaSilenciosa ? nullptr : vistaActual;
+  vistaActual = vista ? vista : &vistaSilenciosa;
+  return previa;
+}
+
+void ReiniciarRun() {
+  SesionReanudacion = -1;
+  UltimoIntentado = -1;
+  PasadaRepaso = 0;
+  ParadaUsuario = 0;
+  HoraFallo = 0;
+  Regenerando = 0;
+  for (int& s : SesionesDesplazadas) s = -1;
+  SesionEditadaGen = -1;
+  ModoGeneracion = "PonerTodas";
+  MemoriaAgotada = 0;
+}
+
+int SaltarAnillo(int i) {
+  if (i < 0) return i;
+  while (i > 0 && Sesiones[i].Siguiente < i) --i;
+  return i - 1;
+}
+
+int AnilloSuperior(int i) {
+  if (i < 0) return i;
+  while (i < UltimaSesion && i > 0 && Sesiones[i].Siguiente == i - 1) ++i;
+  return i + 1;
+}
+
+int AnclaDeMiembro(int s) {
+  const TSesion& x = Sesiones[s];
+  if (x.Celda == NoColocada) return NoColocada;
+  return x.Celda - (x.DesplBloque + x.Ordinal) * Unidad();
+}
+
+int ContarNoColocadas() {
+  int n = 0;
+  for (int i = 0; i <= UltimaSesion; ++i)
+    if (LineaDeSesionValida(Sesiones[i].Linea) && Sesiones[i].Celda == NoColocada) ++n;
+  return n;
+}
+
+void MostrarProgreso(int s) {
+  TVistaGeneracion& v = Vista();
+  v.MostrarEtiqueta(TEtiqueta::TotSes, std::to_string(UltimaSesion));
+  v.MostrarEtiqueta(TEtiqueta::ActSes, std::to_string(s == SesionInterrumpida ? 1 : s + 1));
+  v.MostrarEtiqueta(TEtiqueta::CombEncontradas, "0");
+  int sinColocar = 0;
+  if (ModoGeneracion == "PonerTodas") {
+    sinColocar = s;
+    for (int i = s + 1; i <= UltimaSesion; ++i)
+      if (i >= 0 && LineaDeSesionValida(Sesiones[i].Linea) && Sesiones[i].Celda == NoColocada) ++sinColocar;
+  } else {
+    sinColocar = ContarNoColocadas();
+  }
+  v.MostrarEtiqueta(TEtiqueta::SinColSes, std::to_string(sinColocar));
+  std::string cabecera;
+  if (PasadaRepaso == 1)
+    cabecera = shell::TraducirTexto("SRepasando1", "*\n * *   R E P A S A N D O   1  * *\n");
+  else if (PasadaRepaso == 2)
+    cabecera = shell::TraducirTexto("SRepasando2", "*\n * *   R E P A S A N D O   2  * *\n");
+  else if (Regenerando == 1)
+    cabecera = shell::TraducirTexto("SRegenerando", "*\n * *   R E G E N E R A N D O   * *\n");
+  else
+    cabecera = shell::TraducirTexto("Sgenerando", "*\n * *     G E N E R A N D O     * *\n");
+  v.MostrarEtiqueta(TEtiqueta::TextoGen, cabecera + "* " + DescribirSesionBreve(s) + "  *\n*");
+}
+
+void MostrarMemoria() {
+  Vista().MostrarEtiqueta(TEtiqueta::MemDisp, std::to_string(static_cast<long long>(MemoriaUsada) * 100));
+  platform::ui().processEvents();
+}
+
+void AvisarFallo(int s) {
+  if (s < 0) return;
+  platform::ui().playSound("nopuedo.wav");
+  if (PasadaRepaso != 0) return;
+  HoraFallo = Vista().HoraTotal();
+  const std::string cabecera =
+      ModoColocar ? shell::TraducirTexto("SNoPuedoColoc", "*\n* NO PUEDO COLOCAR *\n* ")
+                  : shell::TraducirTexto("SNoPuedoMover", "*\n* NO PUEDO MOVER *\n* ");
+  Vista().MostrarEtiqueta(TEtiqueta::TextoGen, cabecera + " " + DescribirSesionBreve(s) + " *\n*");
+  Vista().AspectoParado();
+}
+
+void FinGeneracion() {
+  platform::ui().playSound("eureka.wav");
+  platform::ui().playSound("eureka.wav");
+  TVistaGeneracion& v = Vista();
+  v.MostrarEtiqueta(TEtiqueta::ActSes, "0");
+  v.MostrarEtiqueta(TEtiqueta::MemDisp, "1048576");
+  int sinColocar = 0;
+  for (int i = 0; i <= UltimaSesion; ++i) {
+    TSesion& x = Sesiones[i];
+    if (!LineaDeSesionValida(x.Linea) || x.Celda != NoColocada) continue;
+    ++sinColocar;
+    if (x.Aula == Variable) x.AulaElegida = SinValor;
+    if (x.Profesor == Variable) x.ProfesorElegido = SinValor;
+  }
+  v.MostrarEtiqueta(TEtiqueta::SinColSes, std::to_string(sinColocar));
+  v.MostrarEtiqueta(TEtiqueta::TextoGen, " \n* * *   F I N   * * * ");
+  HoraFallo = 0;
+  HaySolucion = 1;
+  SolucionModificada = 1;
+  // The backup copy goes to another path than the document's, so it leaves
+  // the document's name and modified flags as they are.
+  const std::string respaldo = shell::RutaRespaldo();
+  shell::GuardarHorario(respaldo.c_str());
+  v.AspectoFinal();
+}
+
+void Repasar() {
+  int sinColocar = ContarNoColocadas();
+  if (sinColocar > UltimaSesion / 10) return;
+  TVistaGeneracion& v = Vista();
+  v.InicioRepaso(sinColocar);
+  v.AspectoEnMarcha();
+  SesionEnCurso = UltimaSesion;
+  PasadaRepaso = 1;
+  BuclePonerNoColocadas();
+  PasadaRepaso = 0;
+  v.AspectoEnMarcha();
+  const std::string modo = ModoGeneracion;
+  SesionEnCurso = UltimaSesion;
+  PasadaRepaso = 2;
+  ModoGeneracion = "MoverNoCondic";
+  BucleMoverNoCondic();
+  PasadaRepaso = 0;
+  ModoGeneracion = modo;
+}
+
+void BuclePonerTodas() {
+  if (!RecorrerAnillos(Recorrido::NoColocadas)) return;
+  Repasar();
+  FinGeneracion();
+}
+
+void BuclePonerNoColocadas() {
+  const bool completo = RecorrerAnillos(Recorrido::NoColocadas);
+  if (completo && PasadaRepaso == 0) FinGeneracion();
+}
+
+void BuclePonerDesplazadas() {
+  if (SesionesDesplazadas[0] == -1 || SesionesDesplazadas[0] == SesionEnCurso) return;
+  if (RecorrerAnillos(Recorrido::Desplazadas)) FinGeneracion();
+}
+
+void PonerSesionEditada(int s) {
+  ModoColocar = 1;
+  if (s < 0 || s > UltimaSesion) {
+    Mensaje("SNoSesEdit", "No hay sesión editada");
+    Vista().Parar();
+    return;
+  }
+  if (Colocada(s)) {
+    for (int i = 0; i <= UltimaSesion; ++i)
+      if (Sesiones[i].Linea == Sesiones[s].Linea && Sesiones[i].Celda == NoColocada) {
+        s = i;
+        break;
+      }
+    if (Colocada(s)) {
+      Mensaje("SSesEditColoc", "La sesión editada ya está colocada");
+      Vista().Parar();
+      return;
+    }
+  }
+  MostrarProgreso(s);
+  ColocarAnillo(s, -1);
+  if (EstadoGeneracion == GenParar) {
+    ParadaUsuario = 1;
+    AvisarFallo(s);
+  } else {
+    FinGeneracion();
+  }
+}
+
+void MoverSesionEditada(int s) {
+  ModoColocar = 0;
+  if (s < 0 || s > UltimaSesion) {
+    Mensaje("SNoSesEdit", "No hay sesión editada");
+    Vista().Parar();
+    return;
+  }
+  if (!Colocada(s)) {
+    Mensaje("SSesEditnoColoc", "La sesión editada no está colocada");
+    Vista().Parar();
+    return;
+  }
+  MostrarProgreso(s);
+  const int ancla = AnclaDeMiembro(s);
+  GuardarElecciones(s);
+  QuitarSesion(s);
+  Repintar();
+  ColocarAnillo(s, ancla);
+  if (!Colocada(s)) {
+    RestaurarElecciones(s);
+    ColocarSesion(s, ancla);
+    Repintar();
+  }
+  if (EstadoGeneracion == GenParar) {
+    ParadaUsuario = 1;
+    AvisarFallo(s);
+  } else {
+    FinGeneracion();
+  }
+}
+
+void BucleMoverNoCondic() {
+  if (RecorrerMiembros(Movimiento::NoCondic) && PasadaRepaso == 0) FinGeneracion();
+}
+
+void BucleMoverMarcadas() {
+  if (RecorrerMiembros(Movimiento::Marcadas)) FinGeneracion();
+}
+
+}  // namespace generation

@@ -1,0 +1,297 @@
+// Generation runs: the full run over whole schools, a ring that cannot be
+// placed and the resume below it, the review passes, stop and skip requests,
+// the single-session modes and the end of a run with its backup copy.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "generation/engine/generation_state.h"
+#include "generation/engine/member_test.h"
+#include "generation/engine/run_loops.h"
+#include "generation/engine/teacher_retries.h"
+#include "model/rings.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "platform/core/codepage.h"
+#include "platform/core/ui_services.h"
+#include "shell/core/autosave.h"
+#include "shell/core/document_state.h"
+#include "shell/core/settings_file.h"
+#include "support/generation_run.h"
+#include "support/occupancy_check.h"
+#include "support/search_control.h"
+#include "support/session_building.h"
+#include "support/small_schools.h"
+#include "support/temp_folder.h"
+
+using namespace model;
+using namespace generation;
+using testsupport::CheckOccupancy;
+
+namespace {
+
+template <class T, class U>
+int Count(const std::vector<T>& v, const U& x) {
+  int n = 0;
+  for (const auto& s : v) n += s == x;
+  return n;
+}
+
+// n one-hour lines on one day of two hours, each with its own group,
+// teacher and room; the teachers of the lines in `imposibles` have every
+// cell prohibited. Returns the session of every line.
+std::vector<int> BuildStripSchool(int n, std::vector<int> imposibles) {
+  testsupport::ResetModel();
+  NumDias = 1;
+  NumHoras = 2;
+  CalcularTramos();
+  testsupport::AddSubjectName("MAT");
+  std::vector<int> lineas;
+  for (int i = 0; i < n; ++i) {
+    const std::string g = "G" + std::to_string(i), p = "P" + std::to_string(i), a = "A" + std::to_string(i);
+    testsupport::AddTeacher(p.c_str());
+    testsupport::AddGroup(g.c_str(), "ESO", "1", g.substr(1).c_str());
+    testsupport::AddRoom(a.c_str());
+    lineas.push_back(testsupport::AddLine(
+        {.asig = "MAT", .grupo = g.c_str(), .prof = p.c_str(), .aulas = {a.c_str()}, .nhoras = "1", .sesi = "1"}));
+  }
+  for (int i : imposibles)
+    for (int c = 0; c < 4; ++c) Profesores[i].Cuadro[c] = 'z';
+  EXPECT_EQ(1, testsupport::BuildSessionsFromLines());
+  std::vector<int> sesiones(n, -1);
+  for (int s = 0; s <= UltimaSesion; ++s)
+    for (int i = 0; i < n; ++i)
+      if (Sesiones[s].Linea == lineas[i]) sesiones[i] = s;
+  testsupport::ResetRun();
+  return sesiones;
+}
+
+class RunTest : public ::testing::Test {
+ protected:
+  testsupport::TempStartFolder folder;
+  platform::ScopedRecordingUi ui;
+  testsupport::RecordingSearchControl control;
+  testsupport::RecordingRunView view;
+};
+
+// The timetable as it stands: every session's cell and chosen teacher/room.
+std::vector<int> Timetable() {
+  std::vector<int> t;
+  for (int i = 0; i <= UltimaSesion; ++i) {
+    t.push_back(Sesiones[i].Celda);
+    t.push_back(Sesiones[i].ProfesorElegido);
+    t.push_back(Sesiones[i].AulaElegida);
+  }
+  return t;
+}
+
+}  // namespace
+
+TEST_F(RunTest, FullRunPlacesWholeSchoolsReproduciblyAndWritesTheBackup) {
+  struct Caso {
+    const char* nombre;
+    void (*build)();
+  };
+  const Caso casos[] = {
+      {"tiny", [] { testsupport::BuildTinySchool(); }},
+      {"features", [] { testsupport::BuildFeaturesSchool(); }},
+      {"features two frames", [] { testsupport::BuildFeaturesSchool(testsupport::FeaturesVariant::TwoFrames); }},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    std::vector<int> primera;
+    for (int vez = 0; vez < 2; ++vez) {
+      caso.build();
+      ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+      testsupport::ResetRun();
+      std::snprintf(shell::NombreRespaldo, sizeof shell::NombreRespaldo, "%s", "respaldo");
+      SolucionModificada = 0;
+      const int finAntes = view.finished;
+      ui->sounds.clear();
+      BuclePonerTodas();
+      EXPECT_EQ(finAntes + 1, view.finished);
+      EXPECT_EQ(0, ContarNoColocadas());
+      EXPECT_TRUE(CheckOccupancy());
+      EXPECT_EQ(2, Count(ui->sounds, "eureka.wav"));
+      EXPECT_EQ(0, Count(ui->sounds, "nopuedo.wav"));
+      EXPECT_EQ(" \n* * *   F I N   * * * ", view.textoGen);
+      EXPECT_EQ(1, HaySolucion);
+      // The backup is a copy: the document still counts as modified.
+      EXPECT_EQ(1, SolucionModificada);
+      EXPECT_TRUE(std::filesystem::exists(shell::RutaRespaldo()));
+      if (vez == 0) primera = Timetable();
+      else EXPECT_EQ(primera, Timetable());
+    }
+  }
+}
+
+TEST_F(RunTest, ImpossibleRingIsReportedAndTheResumedRunGoesOnBelowIt) {
+  const std::vector<int> s = BuildStripSchool(4, {2});
+  // The line with no usable cell is the hardest: it is tried first.
+  ASSERT_EQ(UltimaSesion, s[2]);
+  BuclePonerTodas();
+  EXPECT_EQ(GenParar, EstadoGeneracion);
+  EXPECT_EQ(0, view.finished);
+  EXPECT_EQ(1, Count(ui->sounds, "nopuedo.wav"));
+  EXPECT_NE(std::string::npos, view.textoGen.find("NO PUEDO COLOCAR"));
+  EXPECT_NE(std::string::npos, view.textoGen.find(DescribirSesionBreve(s[2])));
+  EXPECT_DOUBLE_EQ(0.25, HoraFallo);
+  EXPECT_EQ(s[2], SesionReanudacion);
+  EXPECT_EQ(4, ContarNoColocadas());
+
+  // Generar resumes at the ring that failed; it is passed over.
+  view.tried.clear();
+  SesionEnCurso = SesionReanudacion;
+  EstadoGeneracion = GenEnMarcha;
+  BuclePonerTodas();
+  EXPECT_EQ(1, view.finished);
+  for (int t : view.tried) EXPECT_NE(s[2], t);
+  EXPECT_EQ(1, ContarNoColocadas());
+  EXPECT_EQ(NoColocada, Sesiones[s[2]].Celda);
+  EXPECT_EQ(0, HoraFallo);
+  EXPECT_TRUE(CheckOccupancy());
+}
+
+TEST_F(RunTest, ReviewPassesRunOnlyWhenAtMostATenthIsUnplaced) {
+  struct Caso {
+    int lineas;
+    std::vector<int> imposibles;
+    bool repaso;
+  };
+  const Caso casos[] = {{11, {0}, true}, {11, {0, 1}, false}, {5, {}, true}, {5, {0}, false}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.lineas << " lines, " << c.imposibles.size() << " impossible");
+    view.reviews.clear();
+    view.passesAtRing.clear();
+    BuildStripSchool(c.lineas, c.imposibles);
+    testsupport::RunWithResumes(BuclePonerTodas);
+    EXPECT_EQ(static_cast<int>(c.imposibles.size()), ContarNoColocadas());
+    EXPECT_EQ(c.repaso ? 1u : 0u, view.reviews.size());
+    int enRepaso = 0;
+    for (int p : view.passesAtRing) enRepaso += p == 1;
+    // Pass 1 retries each unplaced ring once, silently.
+    EXPECT_EQ(c.repaso ? static_cast<int>(c.imposibles.size()) : 0, enRepaso);
+    EXPECT_EQ(0, PasadaRepaso);
+    EXPECT_EQ("PonerTodas", ModoGeneracion);
+    EXPECT_TRUE(CheckOccupancy());
+  }
+}
+
+TEST_F(RunTest, StopAndSkipRequestsReportTheRingAndTheNextGenerarGoesOnBelowIt) {
+  for (int estado : {GenParar, GenSaltarSesion}) {
+    SCOPED_TRACE(estado);
+    const std::vector<int> s = BuildStripSchool(3, {});
+    view.request = estado;
+    ui->sounds.clear();
+    view.tried.clear();
+    const int primero = UltimaSesion;
+    BuclePonerTodas();
+    EXPECT_EQ(GenParar, EstadoGeneracion);
+    EXPECT_EQ(1, Count(ui->sounds, "nopuedo.wav"));
+    EXPECT_NE(std::string::npos, view.textoGen.find("NO PUEDO COLOCAR"));
+    EXPECT_EQ(NoColocada, Sesiones[primero].Celda);
+    EXPECT_EQ(estado == GenParar ? 1 : 0, ParadaUsuario);
+    const int finAntes = view.finished;
+    SesionEnCurso = SesionReanudacion;
+    EstadoGeneracion = GenEnMarcha;
+    ParadaUsuario = 0;
+    BuclePonerTodas();
+    EXPECT_EQ(finAntes + 1, view.finished);
+    EXPECT_EQ(1, Count(view.tried, primero));
+    // The other two are placed; too few sessions for a review pass.
+    EXPECT_EQ(1, ContarNoColocadas());
+    EXPECT_EQ(NoColocada, Sesiones[primero].Celda);
+    EXPECT_TRUE(CheckOccupancy());
+    (void)s;
+  }
+}
+
+TEST_F(RunTest, StopDuringReviewPassOneEndsThatPassOnly) {
+  BuildStripSchool(11, {0});
+  // The Parar handler runs while pass 1 searches its first ring.
+  struct ParaEnRepaso : testsupport::RecordingSearchControl {
+    void MostrarMemoria() override {
+      if (PasadaRepaso == 1) ParadaUsuario = 1;
+    }
+  } para;
+  testsupport::RunWithResumes(BuclePonerTodas);
+  EXPECT_EQ(1u, view.reviews.size());
+  EXPECT_EQ(1, view.finished);
+  EXPECT_EQ(0, ParadaUsuario);
+  EXPECT_EQ(0, PasadaRepaso);
+}
+
+TEST_F(RunTest, OutOfMemoryInsideTheSearchStopsTheRunWithoutEndingIt) {
+  BuildStripSchool(3, {});
+  // A skip state with the interrupted mark is what the recursion leaves when
+  // it cannot allocate a node.
+  struct SinMemoria : testsupport::RecordingSearchControl {
+    void MostrarMemoria() override {
+      EstadoGeneracion = GenSaltarSesion;
+      SesionEnCurso = SesionInterrumpida;
+    }
+  } falta;
+  BuclePonerTodas();
+  EXPECT_EQ(1, MemoriaAgotada);
+  EXPECT_EQ(0, view.finished);
+  EXPECT_TRUE(view.reviews.empty());
+  EXPECT_EQ(1, Count(ui->sounds, "nopuedo.wav"));
+  EXPECT_EQ(1, ParadaUsuario);
+  EXPECT_TRUE(CheckOccupancy());
+}
+
+TEST_F(RunTest, SingleSessionModes) {
+  const std::vector<int> s = BuildStripSchool(3, {});
+  // Nothing to act on: a message and the Parar handler.
+  PonerSesionEditada(-1);
+  MoverSesionEditada(s[0]);
+  ASSERT_EQ(2u, ui->boxes.size());
+  EXPECT_EQ(platform::utf8ToCp1252("No hay sesión editada"), ui->boxes[0].text);
+  EXPECT_EQ(platform::utf8ToCp1252("La sesión editada no está colocada"), ui->boxes[1].text);
+  EXPECT_EQ(2, view.stops);
+
+  ModoGeneracion = "PonerEditada";
+  PonerSesionEditada(s[0]);
+  EXPECT_NE(NoColocada, Sesiones[s[0]].Celda);
+  EXPECT_EQ(1, view.finished);
+  PonerSesionEditada(s[0]);
+  EXPECT_EQ(3u, ui->boxes.size());
+
+  // A move that finds no other cell puts the ring back at its anchor.
+  ModoGeneracion = "MoverEditada";
+  const int antes = Sesiones[s[0]].Celda;
+  for (int c = 0; c < 4; ++c)
+    if (c / 2 != antes / 2) Profesores[0].Cuadro[c] = 'z';
+  MoverSesionEditada(s[0]);
+  EXPECT_EQ(antes, Sesiones[s[0]].Celda);
+  EXPECT_EQ(1, ParadaUsuario);
+  EXPECT_NE(std::string::npos, view.textoGen.find("NO PUEDO MOVER"));
+  EXPECT_TRUE(CheckOccupancy());
+  // With a free cell it moves there.
+  for (int c = 0; c < 4; ++c) Profesores[0].Cuadro[c] = '.';
+  ParadaUsuario = 0;
+  EstadoGeneracion = GenEnMarcha;  // as Generar leaves it
+  MoverSesionEditada(s[0]);
+  EXPECT_NE(antes, Sesiones[s[0]].Celda);
+  EXPECT_NE(NoColocada, Sesiones[s[0]].Celda);
+  EXPECT_TRUE(CheckOccupancy());
+}
+
+TEST(RunStepsTest, RingStepsOverTheSessionLayout) {
+  testsupport::ResetModel();
+  // Rings: {0}, {1,2,3} (1 -> 3, 3 -> 2, 2 -> 1), {4}.
+  UltimaSesion = 4;
+  const int siguiente[] = {0, 3, 1, 2, 4};
+  for (int i = 0; i <= 4; ++i) Sesiones[i].Siguiente = siguiente[i];
+  EXPECT_EQ(-111, SaltarAnillo(-111));
+  EXPECT_EQ(3, SaltarAnillo(4));
+  EXPECT_EQ(0, SaltarAnillo(3));
+  EXPECT_EQ(-1, SaltarAnillo(0));
+  // The loop's SaltarAnillo after AnilloSuperior continues below the last
+  // ring placed.
+  EXPECT_EQ(0, SaltarAnillo(AnilloSuperior(0)));
+  EXPECT_EQ(3, SaltarAnillo(AnilloSuperior(3)));
+  EXPECT_EQ(-1, AnilloSuperior(-1));
+}
