@@ -191,6 +191,27 @@ QAction* TMainForm::Accion(QMenu* menu, const char* nombre, const QString& texto
   return a;
 }
 
+// The "Utilidades" and "Ayuda" menus, alike in both menu sets but for the
+// component names' suffix and two access keys.
+std::pair<QMenu*, QMenu*> TMainForm::MenusUtilidadesAyuda(const QString& sufijo, const QString& copia,
+                                                          const QString& plantillas) {
+  auto nombre = [&](const char* base) { return (QString::fromLatin1(base) + sufijo).toLatin1(); };
+  QMenu* util = menuBar()->addMenu(QStringLiteral("&Utilidades"));
+  util->setObjectName(QString::fromLatin1(nombre("MUtilidades")));
+  Accion(util, nombre("MFuente").constData(), QStringLiteral("&Fuente"));
+  Accion(util, nombre("MCopiaSeguridad").constData(), copia, &TMainForm::MCopiaSeguridadClick);
+  Accion(util, nombre("MCambioIdioma").constData(), QStringLiteral("Cambio de &idioma"));
+  Accion(util, nombre("MCambioTextosImpHorarios").constData(),
+         QStringLiteral("Cambio de textos en impresión de &horarios"));
+  Accion(util, nombre("MConfigurarplantillas").constData(), plantillas);
+  QMenu* ayuda = menuBar()->addMenu(QStringLiteral("A&yuda"));
+  ayuda->setObjectName(QString::fromLatin1(nombre("MAyuda")));
+  Accion(ayuda, nombre("MContenidos").constData(), QStringLiteral("&Contenidos"));
+  Accion(ayuda, nombre("MComoUsarAyuda").constData(), QStringLiteral("Como usar la ayuda"));
+  Accion(ayuda, nombre("MAcercaDe").constData(), QStringLiteral("&Acerca de..."), &TMainForm::HelpAbout);
+  return {util, ayuda};
+}
+
 void TMainForm::CrearMenus() {
   QMenuBar* barra = menuBar();
   barra->setObjectName(QStringLiteral("MenuInicio"));
@@ -213,18 +234,8 @@ void TMainForm::CrearMenus() {
   Accion(archivos0, "MImportarDatos0", QStringLiteral("Importar horarios"));
   archivos0->addSeparator();
   Accion(archivos0, "MSalir", QStringLiteral("Sal&ir"), &TMainForm::FileExit);
-  QMenu* util0 = barra->addMenu(QStringLiteral("&Utilidades"));
-  util0->setObjectName(QStringLiteral("MUtilidades0"));
-  Accion(util0, "MFuente0", QStringLiteral("&Fuente"));
-  Accion(util0, "MCopiaSeguridad0", QStringLiteral("Copia de &Seguridad"), &TMainForm::MCopiaSeguridadClick);
-  Accion(util0, "MCambioIdioma0", QStringLiteral("Cambio de &idioma"));
-  Accion(util0, "MCambioTextosImpHorarios0", QStringLiteral("Cambio de textos en impresión de &horarios"));
-  Accion(util0, "MConfigurarplantillas0", QStringLiteral("&Configurar plantillas"));
-  QMenu* ayuda0 = barra->addMenu(QStringLiteral("A&yuda"));
-  ayuda0->setObjectName(QStringLiteral("MAyuda0"));
-  Accion(ayuda0, "MContenidos0", QStringLiteral("&Contenidos"));
-  Accion(ayuda0, "MComoUsarAyuda0", QStringLiteral("Como usar la ayuda"));
-  Accion(ayuda0, "MAcercaDe0", QStringLiteral("&Acerca de..."), &TMainForm::HelpAbout);
+  const auto [util0, ayuda0] = MenusUtilidadesAyuda(QStringLiteral("0"), QStringLiteral("Copia de &Seguridad"),
+                                                    QStringLiteral("&Configurar plantillas"));
   accionesInicio_ = {archivos0->menuAction(), util0->menuAction(), ayuda0->menuAction()};
 
   // MenuDatos: a document is open.
@@ -314,18 +325,8 @@ void TMainForm::CrearMenus() {
   Accion(soluciones, "MExportaraZelmoControl", QStringLiteral("Exportar a &ZelmoControl"));
   entradasSoluc_ = {nuevoMarco};
 
-  QMenu* util = barra->addMenu(QStringLiteral("&Utilidades"));
-  util->setObjectName(QStringLiteral("MUtilidades"));
-  Accion(util, "MFuente", QStringLiteral("&Fuente"));
-  Accion(util, "MCopiaSeguridad", QStringLiteral("&Copia de Seguridad"), &TMainForm::MCopiaSeguridadClick);
-  Accion(util, "MCambioIdioma", QStringLiteral("Cambio de &idioma"));
-  Accion(util, "MCambioTextosImpHorarios", QStringLiteral("Cambio de textos en impresión de &horarios"));
-  Accion(util, "MConfigurarplantillas", QStringLiteral("Configurar &plantillas"));
-  QMenu* ayuda = barra->addMenu(QStringLiteral("A&yuda"));
-  ayuda->setObjectName(QStringLiteral("MAyuda"));
-  Accion(ayuda, "MContenidos", QStringLiteral("&Contenidos"));
-  Accion(ayuda, "MComoUsarAyuda", QStringLiteral("Como usar la ayuda"));
-  Accion(ayuda, "MAcercaDe", QStringLiteral("&Acerca de..."), &TMainForm::HelpAbout);
+  const auto [util, ayuda] = MenusUtilidadesAyuda(QString(), QStringLiteral("&Copia de Seguridad"),
+                                                  QStringLiteral("Configurar &plantillas"));
   accionesDatos_ = {archivos->menuAction(), editar->menuAction(),     datos->menuAction(),
                     generar->menuAction(),  soluciones->menuAction(), util->menuAction(),
                     ayuda->menuAction()};

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 class QAction;
 class QCheckBox;
@@ -175,6 +176,8 @@ class TMainForm : public QMainWindow {
  private:
   void FormCreate();
   void CrearMenus();
+  std::pair<QMenu*, QMenu*> MenusUtilidadesAyuda(const QString& sufijo, const QString& copia,
+                                                 const QString& plantillas);
   void CrearBarra();
   void CrearPaneles();
   void CrearEstado();

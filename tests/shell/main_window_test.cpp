@@ -150,7 +150,9 @@ TEST_F(MainWindowTest, ARefusedOrCancelledOpenLeavesTheOpenDocumentAsItWas) {
     ui->boxes.clear();
     ui->files.push_back(c.chosen);
     form->FileOpen();
-    if (c.message) EXPECT_TRUE(Contains(Boxes(), c.message)) << Boxes();
+    if (c.message) {
+      EXPECT_TRUE(Contains(Boxes(), c.message)) << Boxes();
+    }
     EXPECT_EQ(shell::ArchivoActual, dir.file("x.DAT"));
     EXPECT_EQ(Title(*form), "Tesaluma  " + dir.file("x"));
     EXPECT_EQ(shell::EntradasHistoria(), historia);
