@@ -1028,6 +1028,14 @@ TMainForm* IniciarAplicacion(bool instalarUi) {
     delete ventana;
     return nullptr;
   }
+  // The data-entry frame exists from the start, hidden, and fills the
+  // working tables from the still empty model.
+  if (Fabricas.MarcoDatos)
+    if (QWidget* marco = Fabricas.MarcoDatos(*ventana, 0)) {
+      marco->hide();
+      Acoplar(ventana->PanelDat, marco);
+      MarcoDatos = marco;
+    }
   return ventana;
 }
 

@@ -4,7 +4,10 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QToolButton>
 #include <cstring>
 #include <filesystem>
@@ -385,4 +388,46 @@ TEST(AboutBox, ShowsTheCentreAndRevealsThePictureOnlyForTheCodeTypedFirst) {
   shell::TFormAcercade box;
   EXPECT_EQ(box.OvcLabelIdZelmoControl->text().toStdString(), "ZelmoControl: ");
   shell::NombreCentro.clear();
+}
+
+TEST_F(MainWindowTest, NewSolutionAsksTwiceAndRebuildsTheSessionsOnlyOnYes) {
+  WriteTinyDocument(dir.file("x.DAT"));
+  OpenThroughDialog(ui, *form, dir.file("x.DAT"));
+  QWidget* vista = shell::ListaMarcoSoluc[0];
+  ASSERT_NE(vista, nullptr);
+  const int antes = model::UltimaSesion;
+
+  ui->boxes.clear();
+  ui->answers = {Answer::No};
+  form->NuevaSolucClick();
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_EQ(shell::ListaMarcoSoluc[0], vista);
+  EXPECT_EQ(model::UltimaSesion, antes);
+
+  ui->answers = {Answer::Yes};
+  form->NuevaSolucClick();
+  EXPECT_EQ(model::HaySolucion, 1);
+  EXPECT_GT(model::UltimaSesion, 0);
+  EXPECT_EQ(form->MarcosSolucEnUso[0], 1);
+  EXPECT_EQ(model::SolucionModificada, 0);
+}
+
+TEST_F(MainWindowTest, BackupDialogTakesTheNameAndIntervalOnlyOnOk) {
+  shell::IntervaloRespaldo = 10;
+  std::strcpy(shell::NombreRespaldo, "RESPALDO");
+  for (bool ok : {false, true}) {
+    platform::ScopedModalDriver driver([ok](QDialog& d) {
+      auto& r = dynamic_cast<shell::TFormRespaldo&>(d);
+      EXPECT_EQ(r.SpinIntervalo->value(), 10);
+      EXPECT_EQ(r.EdArchivo->text(), QStringLiteral("RESPALDO"));
+      r.SpinIntervalo->setValue(3);
+      r.EdArchivo->setText(QStringLiteral("COPIA"));
+      (ok ? r.BOK : r.BCancelar)->click();
+      return d.result();
+    });
+    form->MCopiaSeguridadClick();
+    EXPECT_EQ(shell::IntervaloRespaldo, ok ? 3 : 10);
+    EXPECT_STREQ(shell::NombreRespaldo, ok ? "COPIA" : "RESPALDO");
+    EXPECT_EQ(platform::fileNameOf(shell::RutaRespaldo()), ok ? "COPIA.DAT" : "RESPALDO.DAT");
+  }
 }
