@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "generation/engine/advanced_search.h"
 #include "generation/engine/generation_state.h"
 #include "generation/engine/member_test.h"
 #include "generation/engine/ring_search.h"
@@ -304,6 +305,7 @@ int RedistribuirConexionFlexible(int s) {
 }
 
 int ColocarAnillo(int s, int celdaAnterior) {
+  InstalarGeneracionAvanzada();
   TVistaGeneracion& vista = Vista();
   vista.IniciarRelojSesion();
   vista.LeerCondiciones();
