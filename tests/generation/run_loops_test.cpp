@@ -295,3 +295,66 @@ TEST(RunStepsTest, RingStepsOverTheSessionLayout) {
   EXPECT_EQ(3, SaltarAnillo(AnilloSuperior(3)));
   EXPECT_EQ(-1, AnilloSuperior(-1));
 }
+
+TEST_F(RunTest, MovingLoopsAndDisplacedRings) {
+  std::vector<int> s = BuildStripSchool(3, {});
+  BuclePonerTodas();
+  ASSERT_EQ(0, ContarNoColocadas());
+  auto celdas = [&] {
+    std::vector<int> c;
+    for (int i : s) c.push_back(Sesiones[i].Celda);
+    return c;
+  };
+
+  // MoverMarcadas moves the marked ring only.
+  std::vector<int> antes = celdas();
+  Sesiones[s[1]].Estado |= SesMarcada;
+  ModoGeneracion = "MoverMarcadas";
+  SesionEnCurso = UltimaSesion;
+  const int fin = view.finished;
+  BucleMoverMarcadas();
+  EXPECT_EQ(fin + 1, view.finished);
+  EXPECT_EQ(antes[0], Sesiones[s[0]].Celda);
+  EXPECT_NE(antes[1], Sesiones[s[1]].Celda);
+  EXPECT_EQ(antes[2], Sesiones[s[2]].Celda);
+  EXPECT_TRUE(CheckOccupancy());
+
+  // MoverNoCondic with advanced generation moves every ring but the fixed one.
+  antes = celdas();
+  Sesiones[s[0]].Estado |= SesFija;
+  GenAvanzada = 1;
+  ModoGeneracion = "MoverNoCondic";
+  SesionEnCurso = UltimaSesion;
+  BucleMoverNoCondic();
+  GenAvanzada = 0;
+  EXPECT_EQ(antes[0], Sesiones[s[0]].Celda);
+  EXPECT_NE(antes[1], Sesiones[s[1]].Celda);
+  EXPECT_NE(antes[2], Sesiones[s[2]].Celda);
+  EXPECT_TRUE(CheckOccupancy());
+
+  // PonerDesplazadas places the listed rings only.
+  for (int i : {1, 2}) QuitarSesion(s[i]);
+  const int listada = s[1] == UltimaSesion ? s[2] : s[1];
+  const int otra = listada == s[1] ? s[2] : s[1];
+  SesionesDesplazadas[0] = listada;
+  ModoGeneracion = "PonerDesplazadas";
+  SesionEnCurso = UltimaSesion;
+  UltimoIntentado = -1;
+  BuclePonerDesplazadas();
+  EXPECT_NE(NoColocada, Sesiones[listada].Celda);
+  EXPECT_EQ(NoColocada, Sesiones[otra].Celda);
+  EXPECT_TRUE(CheckOccupancy());
+}
+
+TEST_F(RunTest, ProgressTexts) {
+  const std::vector<int> s = BuildStripSchool(3, {});
+  MostrarProgreso(s[0]);
+  EXPECT_EQ(0u, view.textoGen.find("*\n * *     G E N E R A N D O     * *\n* " + DescribirSesionBreve(s[0])));
+  PasadaRepaso = 2;
+  MostrarProgreso(s[0]);
+  EXPECT_EQ(0u, view.textoGen.find("*\n * *   R E P A S A N D O   2  * *\n"));
+  PasadaRepaso = 0;
+  Regenerando = 1;
+  MostrarProgreso(s[0]);
+  EXPECT_EQ(0u, view.textoGen.find("*\n * *   R E G E N E R A N D O   * *\n"));
+}
