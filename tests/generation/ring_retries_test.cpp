@@ -16,6 +16,7 @@
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/ui_services.h"
+#include "shell/core/document_state.h"
 #include "support/generation_run.h"
 #include "support/occupancy_check.h"
 #include "support/search_control.h"
@@ -97,6 +98,7 @@ TEST_F(RetriesTest, AlternativesTryEachTeacherOfTheRowInTurn) {
 
 TEST_F(RetriesTest, LineTakesTheFirstTeacherThatPlacesAllItsRings) {
   testsupport::TempStartFolder folder;
+  shell::FijarArchivoActual(folder.file("horario.DAT"));
   Musica m = BuildMusica();
   Prohibir(Profesores[m.pr1], {0, 1, 2});
   EXPECT_EQ(1, ColocarAnillo(m.anillos[0], -1));

@@ -70,6 +70,9 @@ std::vector<int> BuildStripSchool(int n, std::vector<int> imposibles) {
 
 class RunTest : public ::testing::Test {
  protected:
+  // The end of a run writes its backup copy and the document's settings
+  // beside the document: both go to the temporary folder.
+  void SetUp() override { shell::FijarArchivoActual(folder.file("horario.DAT")); }
   testsupport::TempStartFolder folder;
   platform::ScopedRecordingUi ui;
   testsupport::RecordingSearchControl control;
