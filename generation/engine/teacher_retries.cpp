@@ -47,6 +47,9 @@ bool AnilloConProfesorPorElegir(int s) {
 // The search for one ring. A search that ran out of memory inside the
 // recursion leaves the skip state with the interrupted mark and reports a
 // success; the ring is then taken as not placed and the run stops.
+// A search that claims the ring while its anchor member stayed unplaced
+// (the placement itself was refused) counts as a failure, so that the loop
+// reports the ring instead of passing over it and its equivalents.
 int Buscar(int s, int celdaAnterior) {
   const int r = ColocarAnilloSegunModo(s, celdaAnterior);
   if (EstadoGeneracion == GenSaltarSesion && SesionEnCurso <= SesionInterrumpida) {
@@ -54,6 +57,10 @@ int Buscar(int s, int celdaAnterior) {
     ParadaUsuario = 1;
     EstadoGeneracion = GenParar;
     return 0;
+  }
+  if (r == 1 && SesionEnCurso > SesionInterrumpida) {
+    const int ancla = BuscarPrimerMiembro(s);
+    if (ancla >= 0 && Sesiones[ancla].Celda == NoColocada) return 0;
   }
   return r;
 }
