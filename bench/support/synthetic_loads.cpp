@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "model/lookups.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "support/synthetic_school.h"
@@ -48,6 +49,63 @@ SyntheticSchoolSpec SpecForLoad(int sesionHoras, int cargaPorCiento, unsigned se
   spec.horasProfesor = spec.horasGrupo;
   spec.semilla = semilla;
   return spec;
+}
+
+ExtraFeatures AddIndeterminateTeachersAndRoomChoices(int cada) {
+  ExtraFeatures hechos;
+  if (cada <= 0) return hechos;
+  auto clave = [](const char* texto, int n) { return std::string(texto, strnlen(texto, n)); };
+  auto indice = [&](TRecurso* tabla, int num, const char* abrev) {
+    for (int i = 0; i < num; ++i)
+      if (clave(tabla[i].ABREV, LongAbrev) == clave(abrev, LongAbrev)) return i;
+    return -1;
+  };
+  // The special rooms: those no group has as its own (rooms not named by
+  // the first room of any line of a group of their own number).
+  std::set<std::string> filasUsadas;
+  int suelta = 0;
+  for (int i = 0; i < NumLineasAsig; ++i) {
+    TLineaAsig& l = LineasAsig[i];
+    if (l.Id == SinValor || l.NCON != SinValor || l.NCONFLEX != SinValor) continue;
+    ++suelta;
+    if (suelta % cada == 0) {
+      const int g = indice(Grupos, NumGrupos, l.GRUP);
+      const int p = indice(Profesores, NumProfesores, l.PROF);
+      const int a = BuscarNombreAsig(l.ASIG, -1);
+      if (g < 0 || p < 0 || a < 0 || NumAsigProf >= MaxAsigProf || NumProfesores < 2) continue;
+      const std::string nivel = clave(NivelGrupo(Grupos[g]), LongNivelGrupo);
+      const std::string curso = clave(CursoGrupo(Grupos[g]), LongCursoGrupo);
+      if (!filasUsadas.insert(clave(l.ASIG, LongAbrev) + "|" + nivel + "|" + curso).second) continue;
+      TAsigProf& f = AsigProfs[NumAsigProf];
+      std::memset(&f, 0, sizeof f);
+      f.Id = NumAsigProf++;
+      f.IndNombreAsig = a;
+      std::memcpy(f.ASIG, l.ASIG, sizeof f.ASIG);
+      std::memcpy(f.NIVEL, nivel.data(), std::min(nivel.size(), sizeof f.NIVEL - 1));
+      std::memcpy(f.CURSO, curso.data(), std::min(curso.size(), sizeof f.CURSO - 1));
+      for (int k = 0; k < MaxProfesAsig; ++k) f.IndPR[k] = SinValor;
+      const int otro = (p + NumProfesores / 2) % NumProfesores;
+      int k = 0;
+      for (int t : {p, otro}) {
+        f.IndPR[k] = t;
+        std::memcpy(f.PR[k], Profesores[t].ABREV, sizeof f.PR[k]);
+        f.NGR[k] = 1;
+        ++k;
+      }
+      std::memset(l.PROF, 0, sizeof l.PROF);
+      l.PROF[0] = '*';
+      ++hechos.indeterminados;
+    } else if (suelta % cada == cada / 2 && NumAulas > 1) {
+      // A second room: the room after the line's own in the table.
+      const int propia = indice(Aulas, NumAulas, l.AULA[0]);
+      if (propia < 0 || l.AULA[1][0]) continue;
+      const int otra = (propia + 1) % NumAulas;
+      std::memcpy(l.AULA[1], Aulas[otra].ABREV, sizeof l.AULA[1]);
+      ++hechos.variasAulas;
+    }
+  }
+  NumTablaBusqueda = nullptr;
+  return hechos;
 }
 
 }  // namespace benchsupport

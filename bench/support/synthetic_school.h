@@ -48,4 +48,15 @@ SyntheticSchoolSpec SpecForLoad(int sesionHoras, int cargaPorCiento, unsigned se
 // preparation.
 void MakeSubjectsDistinctPerGroup();
 
+// Every cada-th loose line gets the indeterminate teacher "*" and a
+// teacher-subject row of its own subject, level and course with its teacher
+// first and another one second; every cada-th line (shifted by half) may also
+// use a second room, a special room. Call after MakeSubjectsDistinctPerGroup
+// and before data preparation. Returns the lines changed of each kind.
+struct ExtraFeatures {
+  int indeterminados = 0;
+  int variasAulas = 0;
+};
+ExtraFeatures AddIndeterminateTeachersAndRoomChoices(int cada);
+
 }  // namespace benchsupport
