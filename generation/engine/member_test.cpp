@@ -348,7 +348,11 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
       for (int j = desde; j < hasta; j += DosMarcos ? u : 1)
         for (int capa = 0; capa < 2; ++capa) {
           const int v = profesor->Ocupacion[capa * CeldasPorCapa + j];
-          if (!AccederSesion(v) || !SolapaHoraDia(mi, v, c)) continue;
+          // The occupant's own cell j, not its start: a member of several
+          // hours holds the teacher at each of them.
+          if (!AccederSesion(v) ||
+              !SolapanFranjas(Sesiones[mi].Marco, FranjaDeCelda(c), Sesiones[v].Marco, FranjaDeCelda(j)))
+            continue;
           if (Desalojar(lista, v)) return AnilloInamovible;
         }
     }
