@@ -160,37 +160,9 @@ int ColocarAnilloAvanzadoRun(int s, int celdaAnterior) {
   AlternanciaMax = AlternanciaMin = 0;
   MinSesionesActual = 0;
   Control().MostrarNiveles(0, 0, 0, 0, 0);
-  const int numAulas = NumAulas < MaxAulas ? NumAulas : MaxAulas;
-  const int celdas = NumDias * 2 * NumHoras;
   for (int p = 0; p < Potencia; ++p) {
     Control().MostrarNiveles(p + 1, 0, 0, 0, 0);
-    for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) Sesiones[i].Estado &= SesFija | SesMarcada;
-    for (int a = 0; a < numAulas; ++a) {
-      int* o = Aulas[a].Ocupacion;
-      if (Aulas[a].Id == SinValor || !o) continue;
-      for (int l = 0; l < NumCapasAula; ++l)
-        for (int c = 0; c < celdas && c < CeldasPorCapa; ++c)
-          if (o[l * CeldasPorCapa + c] < CeldaLibre) o[l * CeldasPorCapa + c] = CeldaLibre;
-    }
-    TNodoDesplazamiento* raiz = NuevoNodo(nullptr);
-    if (!raiz) {
-      Control().MemoriaInsuficiente("EN COLOCA 2");
-      EstadoGeneracion = GenParar;
-      SesionEnCurso = SesionInterrumpida;
-      return 0;
-    }
-    const int ancla = BuscarPrimerMiembro(s);
-    if (ancla < 0) {
-      LiberarNodo(raiz);
-      return 0;
-    }
-    raiz->entradas[0].sesion = ancla;
-    raiz->entradas[0].celdaAnterior = celdaAnterior;
-    PotenciaActual = static_cast<uint8_t>(p);
-    RaizArbol = raiz;
-    Desplazar(raiz, p, 0, 0, 0, 0);
-    RaizArbol = nullptr;
-    LiberarNodo(raiz);
+    if (BuscarConPotencia(s, celdaAnterior, p, 0, 0, 0, 0) < 0) return 0;
   }
   const bool flexible = Sesiones[s].NConFlex != SinValor;
   if (NumCombinaciones == 0) {

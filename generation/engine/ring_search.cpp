@@ -343,10 +343,41 @@ int ColocarAnilloSegunModo(int s, int celdaAnterior) {
   return ColocarAnilloNormal(s, celdaAnterior);
 }
 
-int ColocarAnilloNormal(int s, int celdaAnterior) {
-  bool colocada = false;
+int BuscarConPotencia(int s, int celdaAnterior, int p, int pond, int alt, int cont, int pref) {
   const int numAulas = NumAulas < MaxAulas ? NumAulas : MaxAulas;
   const int celdas = CeldasSemana();
+  for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) Sesiones[i].Estado &= SesFija | SesMarcada;
+  for (int a = 0; a < numAulas; ++a) {
+    int* o = Aulas[a].Ocupacion;
+    if (Aulas[a].Id == SinValor || !o) continue;
+    for (int l = 0; l < NumCapasAula; ++l)
+      for (int c = 0; c < celdas; ++c)
+        if (o[l * CeldasPorCapa + c] < CeldaLibre) o[l * CeldasPorCapa + c] = CeldaLibre;
+  }
+  TNodoDesplazamiento* raiz = NuevoNodo(nullptr);
+  if (!raiz) {
+    Control().MemoriaInsuficiente("EN COLOCA 2");
+    EstadoGeneracion = GenParar;
+    SesionEnCurso = SesionInterrumpida;
+    return SinMemoriaRaiz;
+  }
+  const int ancla = BuscarPrimerMiembro(s);
+  if (ancla < 0) {
+    LiberarNodo(raiz);
+    return SinAncla;
+  }
+  raiz->entradas[0].sesion = ancla;
+  raiz->entradas[0].celdaAnterior = celdaAnterior;
+  PotenciaActual = static_cast<uint8_t>(p);
+  RaizArbol = raiz;
+  const int r = Desplazar(raiz, p, pond, alt, cont, pref);
+  RaizArbol = nullptr;
+  LiberarNodo(raiz);
+  return r;
+}
+
+int ColocarAnilloNormal(int s, int celdaAnterior) {
+  bool colocada = false;
   for (int pond = PonderacionMax; pond >= PonderacionMin && !colocada; --pond)
     for (int alt = AlternanciaMax; alt >= AlternanciaMin && !colocada; --alt)
       for (int cont = ContiguidadMax; cont >= ContiguidadMin && !colocada; --cont)
@@ -355,33 +386,8 @@ int ColocarAnilloNormal(int s, int celdaAnterior) {
             for (int p = 0; p < Potencia && !colocada; ++p) {
               MinSesionesActual = static_cast<uint8_t>(minimo);
               Control().MostrarNiveles(p + 1, pond, alt, cont, pref);
-              for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) Sesiones[i].Estado &= SesFija | SesMarcada;
-              for (int a = 0; a < numAulas; ++a) {
-                int* o = Aulas[a].Ocupacion;
-                if (Aulas[a].Id == SinValor || !o) continue;
-                for (int l = 0; l < NumCapasAula; ++l)
-                  for (int c = 0; c < celdas; ++c)
-                    if (o[l * CeldasPorCapa + c] < CeldaLibre) o[l * CeldasPorCapa + c] = CeldaLibre;
-              }
-              TNodoDesplazamiento* raiz = NuevoNodo(nullptr);
-              if (!raiz) {
-                Control().MemoriaInsuficiente("EN COLOCA 2");
-                EstadoGeneracion = GenParar;
-                SesionEnCurso = SesionInterrumpida;
-                return 0;
-              }
-              const int ancla = BuscarPrimerMiembro(s);
-              if (ancla < 0) {
-                LiberarNodo(raiz);
-                return 0;
-              }
-              raiz->entradas[0].sesion = ancla;
-              raiz->entradas[0].celdaAnterior = celdaAnterior;
-              PotenciaActual = static_cast<uint8_t>(p);
-              RaizArbol = raiz;
-              const int r = Desplazar(raiz, p, pond, alt, cont, pref);
-              RaizArbol = nullptr;
-              LiberarNodo(raiz);
+              const int r = BuscarConPotencia(s, celdaAnterior, p, pond, alt, cont, pref);
+              if (r < 0) return 0;
               if (r == 1) colocada = true;
               // A stop or skip request ends the remaining tries at once.
               if (EstadoGeneracion != GenEnMarcha) goto fin;

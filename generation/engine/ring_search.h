@@ -42,6 +42,15 @@ inline constexpr int CeldaImposible = 11;
 // when every level and power failed.
 int ColocarAnilloNormal(int s, int celdaAnterior);
 
+// One try of the search at power p (0-based) and the given levels: session
+// locks and room marks cleared, a root node for the ring of s (anywhere but
+// celdaAnterior), Desplazar, the tree freed. The result of Desplazar, or
+// SinMemoriaRaiz (after the lack-of-memory report; the run is stopped) or
+// SinAncla (s has no valid member). Shared with advanced generation.
+inline constexpr int SinMemoriaRaiz = -1;
+inline constexpr int SinAncla = -2;
+int BuscarConPotencia(int s, int celdaAnterior, int p, int pond, int alt, int cont, int pref);
+
 // Places every entry of nodo at depth profundidad (0: nothing may be
 // displaced); 1 when every entry was placed.
 int Desplazar(TNodoDesplazamiento* nodo, int profundidad, int pond, int alt, int cont, int pref);

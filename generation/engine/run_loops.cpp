@@ -72,6 +72,46 @@ bool EnDesplazadas(int s) {
   return false;
 }
 
+// After a ring in a review pass: a failure is silent and stops nothing; a
+// Parar ends the pass. False when the loop must return.
+bool SeguirEnRepaso() {
+  if (ParadaUsuario) {
+    ParadaUsuario = 0;
+    return false;
+  }
+  SesionEnCurso = SaltarAnillo(SesionReanudacion);
+  EstadoGeneracion = GenEnMarcha;
+  return true;
+}
+
+// After a ring, by the run-state word: stop (reporting the ring), skip, stop
+// after an applied combination, or go on. The moving loops also move the
+// resume point past a failed or skipped ring. False when the loop must return.
+bool SeguirTrasAnillo(bool moverReanudacion) {
+  switch (EstadoGeneracion) {
+    case GenParar:
+      AvisarFallo(UltimoIntentado);
+      SesionEnCurso = SaltarAnillo(UltimoIntentado);
+      if (moverReanudacion) SesionReanudacion = SesionEnCurso;
+      return false;
+    case GenSaltarSesion: {
+      const bool enMedio = SesionEnCurso > 0;
+      SesionEnCurso = SaltarAnillo(SesionEnCurso);
+      if (enMedio) {
+        if (moverReanudacion) SesionReanudacion = SesionEnCurso;
+        EstadoGeneracion = GenEnMarcha;
+      }
+      return true;
+    }
+    case GenPararTrasCombinacion:
+      SesionEnCurso = SaltarAnillo(UltimoIntentado);
+      return false;
+    default:
+      SesionEnCurso = SaltarAnillo(SesionEnCurso);
+      return true;
+  }
+}
+
 enum class Recorrido { NoColocadas, Desplazadas };
 
 // The common walk of the placing loops. Returns true when the walk reached
@@ -104,35 +144,10 @@ bool RecorrerAnillos(Recorrido modo) {
     MostrarProgreso(SesionEnCurso);
     ColocarAnillo(SesionEnCurso, -1);
     if (PasadaRepaso != 0 && modo == Recorrido::NoColocadas) {
-      // A failure in a review pass is silent and stops nothing.
-      if (ParadaUsuario) {
-        ParadaUsuario = 0;
-        return false;
-      }
-      SesionEnCurso = SaltarAnillo(SesionReanudacion);
-      EstadoGeneracion = GenEnMarcha;
+      if (!SeguirEnRepaso()) return false;
       continue;
     }
-    switch (EstadoGeneracion) {
-      case GenParar:
-        AvisarFallo(UltimoIntentado);
-        SesionEnCurso = SaltarAnillo(UltimoIntentado);
-        return false;
-      case GenSaltarSesion:
-        if (SesionEnCurso > 0) {
-          SesionEnCurso = SaltarAnillo(SesionEnCurso);
-          EstadoGeneracion = GenEnMarcha;
-          continue;
-        }
-        SesionEnCurso = SaltarAnillo(SesionEnCurso);
-        break;
-      case GenPararTrasCombinacion:
-        SesionEnCurso = SaltarAnillo(UltimoIntentado);
-        return false;
-      default:
-        SesionEnCurso = SaltarAnillo(SesionEnCurso);
-        break;
-    }
+    if (!SeguirTrasAnillo(false)) return false;
   }
   return true;
 }
@@ -181,34 +196,10 @@ bool RecorrerMiembros(Movimiento modo) {
       Repintar();
     }
     if (modo == Movimiento::NoCondic && PasadaRepaso != 0) {
-      if (ParadaUsuario) {
-        ParadaUsuario = 0;
-        return false;
-      }
-      SesionEnCurso = SaltarAnillo(SesionReanudacion);
-      EstadoGeneracion = GenEnMarcha;
+      if (!SeguirEnRepaso()) return false;
       continue;
     }
-    switch (EstadoGeneracion) {
-      case GenParar:
-        AvisarFallo(UltimoIntentado);
-        SesionEnCurso = SesionReanudacion = SaltarAnillo(UltimoIntentado);
-        return false;
-      case GenSaltarSesion:
-        if (SesionEnCurso > 0) {
-          SesionEnCurso = SesionReanudacion = SaltarAnillo(SesionEnCurso);
-          EstadoGeneracion = GenEnMarcha;
-          continue;
-        }
-        SesionEnCurso = SaltarAnillo(SesionEnCurso);
-        break;
-      case GenPararTrasCombinacion:
-        SesionEnCurso = SaltarAnillo(UltimoIntentado);
-        return false;
-      default:
-        SesionEnCurso = SaltarAnillo(SesionEnCurso);
-        break;
-    }
+    if (!SeguirTrasAnillo(true)) return false;
   }
   return true;
 }
