@@ -27,14 +27,14 @@ std::string Folder() {
 
 // The school with 20,000 single-member rings over its lines.
 void FullSchool() {
-  benchsupport::SyntheticSchoolSpec spec;
-  spec.lineas = model::MaxLineasAsig;
-  spec.conexiones = spec.lineas / 40;
-  spec.flexibles = spec.conexiones / 5;
+  benchsupport::SyntheticSchoolSpec forma;
+  forma.lineas = model::MaxLineasAsig;
+  forma.conexiones = forma.lineas / 40;
+  forma.flexibles = forma.conexiones / 5;
   // Fuller weeks, so that 10,000 lines fit in 1,000 groups and teachers.
-  spec.horasGrupo = 30;
-  spec.horasProfesor = 26;
-  benchsupport::BuildSyntheticSchool(spec);
+  forma.horasGrupo = 30;
+  forma.horasProfesor = 26;
+  benchsupport::BuildSyntheticSchool(forma);
   model::PrepararDatosActivo = 1;
   model::PrepararDatos();
   model::VaciarSolucion(1);

@@ -67,7 +67,7 @@ long PicoMemoriaKb() {
 void BM_PonerTodas(benchmark::State& state) {
   const int horas = static_cast<int>(state.range(0));
   const int carga = static_cast<int>(state.range(1));
-  const auto spec = benchsupport::SpecForLoad(horas, carga);
+  const auto forma = benchsupport::SpecForLoad(horas, carga);
   // A folder of its own for the backup copy written at the end of the run.
   const auto carpeta = std::filesystem::temp_directory_path() / "tesaluma_bench_generation";
   std::filesystem::create_directories(carpeta);
@@ -85,11 +85,11 @@ void BM_PonerTodas(benchmark::State& state) {
   bool limpio = false;
   for (auto _ : state) {
     state.PauseTiming();
-    benchsupport::BuildSyntheticSchool(spec);
+    benchsupport::BuildSyntheticSchool(forma);
     benchsupport::MakeSubjectsDistinctPerGroup();
     // "*" teachers and several-room lines in the larger schools.
     if (horas >= 900) extra = benchsupport::AddIndeterminateTeachersAndRoomChoices(25);
-    for (int p = 0; p < model::NumProfesores; ++p) model::Profesores[p].MAXHDIA = spec.horas;
+    for (int p = 0; p < model::NumProfesores; ++p) model::Profesores[p].MAXHDIA = forma.horas;
     model::PrepararDatosActivo = 1;
     // The validators stay silent, as while a document is loaded.
     editors::ValidacionActiva = 0;

@@ -12,24 +12,24 @@
 namespace {
 
 void PrepareSchool(benchmark::State& state, bool redistribuir) {
-  benchsupport::SyntheticSchoolSpec spec;
-  spec.lineas = static_cast<int>(state.range(0));
-  spec.conexiones = spec.lineas / 40;
-  spec.flexibles = spec.conexiones / 5;
-  const auto escuela = benchsupport::BuildSyntheticSchool(spec);
+  benchsupport::SyntheticSchoolSpec forma;
+  forma.lineas = static_cast<int>(state.range(0));
+  forma.conexiones = forma.lineas / 40;
+  forma.flexibles = forma.conexiones / 5;
+  const auto escuela = benchsupport::BuildSyntheticSchool(forma);
   model::PrepararDatosActivo = 1;
   model::ConexionARedistribuir = model::SinValor;
   if (model::PrepararDatos() != 1) state.SkipWithError("PrepararDatos failed");
   for (auto _ : state) {
     // The data-entry frame asks for one connection to be laid out afresh.
-    if (redistribuir) model::ConexionARedistribuir = spec.conexiones;
+    if (redistribuir) model::ConexionARedistribuir = forma.conexiones;
     benchmark::DoNotOptimize(model::PrepararDatos());
     model::ConexionARedistribuir = model::SinValor;
   }
-  state.SetItemsProcessed(state.iterations() * spec.lineas);
+  state.SetItemsProcessed(state.iterations() * forma.lineas);
   state.counters["grupos"] = escuela.grupos;
   state.counters["profesores"] = escuela.profesores;
-  state.counters["conexiones"] = spec.conexiones;
+  state.counters["conexiones"] = forma.conexiones;
 }
 
 void BM_PrepararDatos(benchmark::State& state) { PrepareSchool(state, false); }

@@ -47,12 +47,12 @@ class CountingControl : public generation::TControlBusqueda {
 void BM_ColocarTodosLosAnillos(benchmark::State& state) {
   const int horas = static_cast<int>(state.range(0));
   const int carga = static_cast<int>(state.range(1));
-  const auto spec = benchsupport::SpecForLoad(horas, carga);
-  benchsupport::BuildSyntheticSchool(spec);
+  const auto forma = benchsupport::SpecForLoad(horas, carga);
+  benchsupport::BuildSyntheticSchool(forma);
   benchsupport::MakeSubjectsDistinctPerGroup();
   // Teachers loaded beyond five hours a day need a daily maximum that lets
   // their week fit.
-  for (int p = 0; p < model::NumProfesores; ++p) model::Profesores[p].MAXHDIA = spec.horas;
+  for (int p = 0; p < model::NumProfesores; ++p) model::Profesores[p].MAXHDIA = forma.horas;
   model::PrepararDatosActivo = 1;
   editors::ValidacionActiva = 1;
   model::HacerComprobaciones = 0;

@@ -21,14 +21,14 @@
 namespace {
 
 benchsupport::SyntheticSchoolSpec Spec(int lineas) {
-  benchsupport::SyntheticSchoolSpec spec;
-  spec.lineas = lineas;
-  spec.conexiones = lineas / 40;
-  spec.flexibles = spec.conexiones / 5;
+  benchsupport::SyntheticSchoolSpec forma;
+  forma.lineas = lineas;
+  forma.conexiones = lineas / 40;
+  forma.flexibles = forma.conexiones / 5;
   // Loads high enough that 10,000 lines stay within 1,000 groups and teachers.
-  spec.horasGrupo = 32;
-  spec.horasProfesor = 25;
-  return spec;
+  forma.horasGrupo = 32;
+  forma.horasProfesor = 25;
+  return forma;
 }
 
 // The arrays the data check writes, as line ordering allocates them.

@@ -38,17 +38,17 @@ void MakeSubjectsDistinctPerGroup() {
 }
 
 SyntheticSchoolSpec SpecForLoad(int sesionHoras, int cargaPorCiento, unsigned semilla) {
-  SyntheticSchoolSpec spec;
-  spec.dias = 5;
-  spec.horas = 7;
+  SyntheticSchoolSpec forma;
+  forma.dias = 5;
+  forma.horas = 7;
   // Loose lines average 1.9 hours; connected ones 2.
-  spec.lineas = std::max(4, sesionHoras * 10 / 19);
-  spec.conexiones = spec.lineas / 40;
-  spec.flexibles = spec.conexiones / 5;
-  spec.horasGrupo = spec.dias * spec.horas * cargaPorCiento / 100;
-  spec.horasProfesor = spec.horasGrupo;
-  spec.semilla = semilla;
-  return spec;
+  forma.lineas = std::max(4, sesionHoras * 10 / 19);
+  forma.conexiones = forma.lineas / 40;
+  forma.flexibles = forma.conexiones / 5;
+  forma.horasGrupo = forma.dias * forma.horas * cargaPorCiento / 100;
+  forma.horasProfesor = forma.horasGrupo;
+  forma.semilla = semilla;
+  return forma;
 }
 
 ExtraFeatures AddIndeterminateTeachersAndRoomChoices(int cada) {

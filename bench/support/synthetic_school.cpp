@@ -42,7 +42,7 @@ const char* Patron(int horas, bool alterno) {
 
 class Constructor {
  public:
-  explicit Constructor(const SyntheticSchoolSpec& spec) : spec_(spec), azar_(spec.semilla) {}
+  explicit Constructor(const SyntheticSchoolSpec& forma) : spec_(forma), azar_(forma.semilla) {}
 
   SyntheticSchool Construir() {
     for (int a = 0; a < NumAsignaturas; ++a) {
@@ -228,7 +228,7 @@ class Constructor {
 
 }  // namespace
 
-SyntheticSchool BuildSyntheticSchool(const SyntheticSchoolSpec& spec) {
+SyntheticSchool BuildSyntheticSchool(const SyntheticSchoolSpec& forma) {
   if (!Sesiones) {
     if (!CrearTablas()) return {};
   } else {
@@ -236,13 +236,13 @@ SyntheticSchool BuildSyntheticSchool(const SyntheticSchoolSpec& spec) {
     VaciarDatos();
   }
   VaciarSolucion(1);
-  NumDias = std::clamp(spec.dias, 1, 7);
-  NumHoras = std::clamp(spec.horas, 1, 20);
+  NumDias = std::clamp(forma.dias, 1, 7);
+  NumHoras = std::clamp(forma.horas, 1, 20);
   MediasHoras = 0;
   DosMarcos = 0;
   CalcularTramos();
   HaySolucion = 0;
-  return Constructor(spec).Construir();
+  return Constructor(forma).Construir();
 }
 
 }  // namespace benchsupport

@@ -3,7 +3,7 @@
 //
 // The school is written as a user would type it (abbreviations, hour texts,
 // session patterns, connection numbers); indices and every derived record
-// are left to data preparation. The same spec and seed always give the same
+// are left to data preparation. The same forma and seed always give the same
 // school. Each group's week, each teacher's load and each room stay within
 // the time grid, and the lines of one connection never share a teacher or a
 // room, so that the school can also be generated.
@@ -35,9 +35,9 @@ struct SyntheticSchool {
 };
 
 // Allocates the tables on first use, empties them and builds the school.
-SyntheticSchool BuildSyntheticSchool(const SyntheticSchoolSpec& spec = {});
+SyntheticSchool BuildSyntheticSchool(const SyntheticSchoolSpec& forma = {});
 
-// A spec for a school of about sesionHoras weekly session hours (5 days of
+// A forma for a school of about sesionHoras weekly session hours (5 days of
 // 7 hours, a fifth of the connections flexible) whose groups and teachers
 // are loaded to cargaPorCiento percent of their week.
 SyntheticSchoolSpec SpecForLoad(int sesionHoras, int cargaPorCiento, unsigned semilla = 1);
