@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "database/core/error_table.h"
 #include "editors/core/data_validation.h"
 #include "generation/engine/advanced_search.h"
 #include "generation/engine/combinations.h"
@@ -91,12 +92,16 @@ void BM_PonerTodas(benchmark::State& state) {
     if (horas >= 900) extra = benchsupport::AddIndeterminateTeachersAndRoomChoices(25);
     for (int p = 0; p < model::NumProfesores; ++p) model::Profesores[p].MAXHDIA = forma.horas;
     model::PrepararDatosActivo = 1;
-    // The validators stay silent, as while a document is loaded.
-    editors::ValidacionActiva = 0;
+    // The data check runs the validators, so a school they reject stops the
+    // benchmark; the feasibility warnings are not asked for.
+    editors::ValidacionActiva = 1;
     model::HacerComprobaciones = 0;
     model::VaciarSolucion(0);
-    if (!model::OrganizarLineas() || !model::CrearSesiones()) {
-      state.SkipWithError("session creation failed");
+    const bool creadas = model::OrganizarLineas() && model::CrearSesiones();
+    // The run itself has the validators silent, as while a document is loaded.
+    editors::ValidacionActiva = 0;
+    if (!creadas) {
+      state.SkipWithError(database::HayErrores ? "the data check rejected the school" : "session creation failed");
       break;
     }
     model::HacerComprobaciones = 1;

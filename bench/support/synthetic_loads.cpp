@@ -75,6 +75,25 @@ ExtraFeatures AddIndeterminateTeachersAndRoomChoices(int cada) {
       if (g < 0 || p < 0 || a < 0 || NumAsigProf >= MaxAsigProf || NumProfesores < 2) continue;
       const std::string nivel = clave(NivelGrupo(Grupos[g]), LongNivelGrupo);
       const std::string curso = clave(CursoGrupo(Grupos[g]), LongCursoGrupo);
+      // The row gives each of its two teachers one group, so two lines need
+      // it: this one and a loose line of the same subject and hours in
+      // another group of the same level and course, whose teacher becomes
+      // the row's second one. The groups a row gives must add up to the
+      // lines that need it, and each teacher keeps the hours it had.
+      int pareja = -1;
+      for (int j = i + 1; j < NumLineasAsig && pareja < 0; ++j) {
+        const TLineaAsig& o = LineasAsig[j];
+        if (o.Id == SinValor || o.NCON != SinValor || o.NCONFLEX != SinValor) continue;
+        if (clave(o.ASIG, LongAbrev) != clave(l.ASIG, LongAbrev) || clave(o.GRUP, LongAbrev) == clave(l.GRUP, LongAbrev) ||
+            clave(o.NHORAS, LongNHoras) != clave(l.NHORAS, LongNHoras))
+          continue;
+        const int og = indice(Grupos, NumGrupos, o.GRUP);
+        const int op = indice(Profesores, NumProfesores, o.PROF);
+        if (og < 0 || op < 0 || op == p) continue;
+        if (clave(NivelGrupo(Grupos[og]), LongNivelGrupo) == nivel && clave(CursoGrupo(Grupos[og]), LongCursoGrupo) == curso)
+          pareja = j;
+      }
+      if (pareja < 0) continue;
       if (!filasUsadas.insert(clave(l.ASIG, LongAbrev) + "|" + nivel + "|" + curso).second) continue;
       TAsigProf& f = AsigProfs[NumAsigProf];
       std::memset(&f, 0, sizeof f);
@@ -84,7 +103,8 @@ ExtraFeatures AddIndeterminateTeachersAndRoomChoices(int cada) {
       std::memcpy(f.NIVEL, nivel.data(), std::min(nivel.size(), sizeof f.NIVEL - 1));
       std::memcpy(f.CURSO, curso.data(), std::min(curso.size(), sizeof f.CURSO - 1));
       for (int k = 0; k < MaxProfesAsig; ++k) f.IndPR[k] = SinValor;
-      const int otro = (p + NumProfesores / 2) % NumProfesores;
+      TLineaAsig& segunda = LineasAsig[pareja];
+      const int otro = indice(Profesores, NumProfesores, segunda.PROF);
       int k = 0;
       for (int t : {p, otro}) {
         f.IndPR[k] = t;
@@ -92,9 +112,11 @@ ExtraFeatures AddIndeterminateTeachersAndRoomChoices(int cada) {
         f.NGR[k] = 1;
         ++k;
       }
-      std::memset(l.PROF, 0, sizeof l.PROF);
-      l.PROF[0] = '*';
-      ++hechos.indeterminados;
+      for (TLineaAsig* cambiada : {&l, &segunda}) {
+        std::memset(cambiada->PROF, 0, sizeof cambiada->PROF);
+        cambiada->PROF[0] = '*';
+        ++hechos.indeterminados;
+      }
     } else if (suelta % cada == cada / 2 && NumAulas > 1) {
       // A second room: the room after the line's own in the table.
       const int propia = indice(Aulas, NumAulas, l.AULA[0]);

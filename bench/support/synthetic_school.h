@@ -48,11 +48,14 @@ SyntheticSchoolSpec SpecForLoad(int sesionHoras, int cargaPorCiento, unsigned se
 // preparation.
 void MakeSubjectsDistinctPerGroup();
 
-// Every cada-th loose line gets the indeterminate teacher "*" and a
-// teacher-subject row of its own subject, level and course with its teacher
-// first and another one second; every cada-th line (shifted by half) may also
-// use a second room, a special room. Call after MakeSubjectsDistinctPerGroup
-// and before data preparation. Returns the lines changed of each kind.
+// Every cada-th loose line, paired with a later loose line of the same
+// subject and hours in another group of the same level and course, gets the
+// indeterminate teacher "*", and so does its pair; their teacher-subject row
+// (subject, level, course) names the two lines' teachers with one group each,
+// so each teacher keeps its load. A line without such a pair stays as it is.
+// Every cada-th line (shifted by half) may also use a second room, a special
+// room. Call after MakeSubjectsDistinctPerGroup and before data preparation.
+// Returns the lines changed of each kind.
 struct ExtraFeatures {
   int indeterminados = 0;
   int variasAulas = 0;
