@@ -180,6 +180,12 @@ int BuscarCandidata(int inicio, const TSesion& primero, Comparador comparar, int
   return -1;
 }
 
+// The candidate search through the index when it is good, else the scan.
+int Candidata(const IndiceCandidatas* indice, int inicio, const TSesion& primero, bool separada, int tipo) {
+  if (indice && indice->Vigente()) return indice->Primera(inicio, primero, tipo, separada);
+  return BuscarCandidata(inicio, primero, separada ? CompararMiembrosSeparados : CompararMiembros, tipo);
+}
+
 // Pairs each of the n old records with the first free new member base + l
 // (l below n) that satisfies tipo; the lowest comparison met, or -1 when an
 // old record finds none.
@@ -205,15 +211,74 @@ int AsignarMiembros(const TSesion* viejo, int n, int base, Comparador comparar, 
 
 }  // namespace
 
+IndiceCandidatas::IndiceCandidatas() : tabla_(Sesiones), ultima_(UltimaSesion) {
+  if (!Sesiones) return;
+  for (int i = 0; i <= UltimaSesion; ++i) {
+    const TSesion& x = Sesiones[i];
+    asig_[x.NombreAsig].push_back(i);
+    grupo_[x.Grupo].push_back(i);
+    profesor_[x.Profesor].push_back(i);
+    aula_[x.Aula].push_back(i);
+    if (Hueco(x)) huecos_.push_back(i);
+  }
+}
+
+bool IndiceCandidatas::Vigente() const { return tabla_ == Sesiones && ultima_ == UltimaSesion; }
+
+const IndiceCandidatas::Lista* IndiceCandidatas::ListaDe(const std::unordered_map<int, Lista>& mapa,
+                                                         int clave) const {
+  auto it = mapa.find(clave);
+  return it == mapa.end() ? nullptr : &it->second;
+}
+
+int IndiceCandidatas::Primera(int inicio, const TSesion& primero, int tipo, bool separada) const {
+  const Comparador comparar = separada ? CompararMiembrosSeparados : CompararMiembros;
+  // A qualifying session shares at least one key with primero (all four for
+  // tipo 1), or both are placeholders: the lists below hold every one of
+  // them, so the smallest qualifying index over the lists is the scan's.
+  const Lista* listas[5] = {};
+  int cuantas = 0;
+  const Lista* a = ListaDe(asig_, primero.NombreAsig);
+  const Lista* g = ListaDe(grupo_, primero.Grupo);
+  const Lista* p = ListaDe(profesor_, primero.Profesor);
+  const Lista* u = ListaDe(aula_, primero.Aula);
+  if (tipo == 1) {
+    // All four keys must agree: the shortest of the four lists suffices.
+    if (a && g && p && u) {
+      const Lista* corta = a;
+      for (const Lista* l : {g, p, u})
+        if (l->size() < corta->size()) corta = l;
+      listas[cuantas++] = corta;
+    }
+  } else {
+    for (const Lista* l : {a, g, p, u})
+      if (l) listas[cuantas++] = l;
+  }
+  if (Hueco(primero)) listas[cuantas++] = &huecos_;
+  int mejor = -1;
+  for (int k = 0; k < cuantas; ++k) {
+    const Lista& l = *listas[k];
+    for (auto it = std::lower_bound(l.begin(), l.end(), inicio); it != l.end(); ++it) {
+      const int i = *it;
+      if (mejor >= 0 && i >= mejor) break;
+      if (Sesiones[i].MarcaTrabajo != 1 && Cumple(comparar(Sesiones[i], primero), tipo)) {
+        mejor = i;
+        break;
+      }
+    }
+  }
+  return mejor;
+}
+
 int EmparejarAnillo(const TSesion* viejo, std::vector<int>& nuevos, std::vector<int>& posiciones, int tipo,
-                    int& n, bool versionAntigua) {
+                    int& n, bool versionAntigua, const IndiceCandidatas* indice) {
   if (!viejo || n <= 0) return 0;
-  if (viejo[0].Separada) return EmparejarAnilloSeparado(viejo, nuevos, posiciones, tipo, n);
+  if (viejo[0].Separada) return EmparejarAnilloSeparado(viejo, nuevos, posiciones, tipo, n, indice);
   if (versionAntigua) return EmparejarAnilloAntiguo(viejo, nuevos, posiciones, tipo, n);
   // Every attempt starting between a failed session and the one before it
   // finds that same session again, so the next attempt starts after it.
   for (int inicio = 0;;) {
-    int hallada = BuscarCandidata(inicio, viejo[0], CompararMiembros, tipo);
+    int hallada = Candidata(indice, inicio, viejo[0], false, tipo);
     if (hallada < 0) return 0;
     inicio = hallada + 1;
     int miembros, a;
@@ -225,10 +290,10 @@ int EmparejarAnillo(const TSesion* viejo, std::vector<int>& nuevos, std::vector<
 }
 
 int EmparejarAnilloSeparado(const TSesion* viejo, std::vector<int>& nuevos, std::vector<int>& posiciones,
-                            int tipo, int& n) {
+                            int tipo, int& n, const IndiceCandidatas* indice) {
   if (!viejo || n <= 0) return 0;
   for (int inicio = 0;;) {
-    int hallada = BuscarCandidata(inicio, viejo[0], CompararMiembrosSeparados, tipo);
+    int hallada = Candidata(indice, inicio, viejo[0], true, tipo);
     if (hallada < 0) return 0;
     inicio = hallada + 1;
     int menor = AsignarMiembros(viejo, n, hallada, CompararMiembrosSeparados, tipo, nuevos, posiciones);

@@ -4,6 +4,7 @@
 // people), and, when sessions are rebuilt after data changes, which new
 // unplaced ring takes over the placement of an old ring.
 
+#include <unordered_map>
 #include <vector>
 
 #include "model/records.h"
@@ -41,6 +42,36 @@ int CompararMiembrosSeparados(const TSesion& nuevo, const TSesion& viejo);
 // agreeing.
 int CompararMiembrosAntiguos(const TSesion& nuevo, const TSesion& viejo);
 
+// The new sessions (Sesiones[0..UltimaSesion] when built) listed in index
+// order per subject, group, teacher and room, and the placeholders apart, so
+// that the search for a ring to take over an old placement visits only the
+// sessions that can share something with the old ring's first record. Only
+// those keys (NombreAsig, Grupo, Profesor, Aula, and Linea for placeholders)
+// are indexed: the rest (MarcaTrabajo, Celda, Marco...) is read at search
+// time, so placing new sessions while matching keeps the index good. Build it
+// again after sessions are added, removed or change those keys; a table of
+// another address or size makes it stale and the search falls back to the
+// plain scan.
+class IndiceCandidatas {
+ public:
+  IndiceCandidatas();
+  bool Vigente() const;
+  // The smallest i at or after inicio with Sesiones[i].MarcaTrabajo != 1
+  // whose comparison (CompararMiembros, or CompararMiembrosSeparados when
+  // separada) with primero satisfies tipo; -1 when none. Equal to scanning
+  // every session from inicio on.
+  int Primera(int inicio, const TSesion& primero, int tipo, bool separada) const;
+
+ private:
+  using Lista = std::vector<int>;
+  const Lista* ListaDe(const std::unordered_map<int, Lista>& mapa, int clave) const;
+
+  const TSesion* tabla_;
+  int ultima_;
+  std::unordered_map<int, Lista> asig_, grupo_, profesor_, aula_;
+  Lista huecos_;
+};
+
 // Finds a new unplaced ring (in Sesiones) to take over the placement of the
 // old ring of n consecutive records at viejo. tipo 1 asks for members equal
 // in subject, group, teacher and room, tipo 2 for members sharing one of
@@ -50,12 +81,14 @@ int CompararMiembrosAntiguos(const TSesion& nuevo, const TSesion& viejo);
 // posiciones are sized from the rings compared (never a fixed count); unused
 // entries hold -1. versionAntigua selects the matching of documents whose
 // multi-hour sessions were one record (n then becomes the new ring's size).
+// indice, when given and still good, finds the candidates instead of a scan
+// of every new session per attempt; the result is the same.
 int EmparejarAnillo(const TSesion* viejo, std::vector<int>& nuevos, std::vector<int>& posiciones, int tipo,
-                    int& n, bool versionAntigua = false);
+                    int& n, bool versionAntigua = false, const IndiceCandidatas* indice = nullptr);
 // The matching for an old ring split off its block (called by
 // EmparejarAnillo when the old ring's first record has Separada set).
 int EmparejarAnilloSeparado(const TSesion* viejo, std::vector<int>& nuevos, std::vector<int>& posiciones,
-                            int tipo, int& n);
+                            int tipo, int& n, const IndiceCandidatas* indice = nullptr);
 // The matching for documents whose multi-hour sessions were one record.
 int EmparejarAnilloAntiguo(const TSesion* viejo, std::vector<int>& nuevos, std::vector<int>& posiciones,
                            int tipo, int& n);

@@ -210,6 +210,9 @@ void TrasladarColocacion(TSesion& o, int s, int k, int primero, int n) {
 void EmparejarPasada(std::vector<TSesion>& viejas, int ultimaVieja, int pasada) {
   Medidor medidor(ultimaVieja + 1);
   std::vector<int> nuevos, posiciones;
+  // The new sessions' keys stay fixed while rings are matched (a match only
+  // places them and marks the old records), so one index serves the pass.
+  const IndiceCandidatas indice;
   for (int i = 0; i <= ultimaVieja;) {
     medidor.Paso(i);
     const TSesion& o = viejas[i];
@@ -222,7 +225,8 @@ void EmparejarPasada(std::vector<TSesion>& viejas, int ultimaVieja, int pasada) 
     const int inicio = i;
     i += n;
     int miembros = n;
-    const int r = EmparejarAnillo(&viejas[inicio], nuevos, posiciones, pasada, miembros, shell::VersionHorario < 'E');
+    const int r = EmparejarAnillo(&viejas[inicio], nuevos, posiciones, pasada, miembros, shell::VersionHorario < 'E',
+                                  &indice);
     if (r == 0 || (pasada == 1 && r != 15)) continue;
     int primero = -1;
     for (int s : nuevos)

@@ -2,6 +2,7 @@
 // of old rings to rebuilt ones.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "model/ring_compare.h"
@@ -140,4 +141,96 @@ TEST(RingCompareTest, OldDocumentsMatchAMultiHourRecordToTheWholeNewRing) {
   EXPECT_EQ(1, EmparejarAnillo(&viejo, nuevos, posiciones, 1, n, true));
   EXPECT_EQ(1, n);
   EXPECT_EQ(cie[1], nuevos[0]);
+}
+
+namespace {
+// The reference: every session from inicio on, in order.
+int ScanFirst(int inicio, const TSesion& primero, int tipo, bool separada) {
+  for (int i = inicio; i <= UltimaSesion; ++i) {
+    int c = separada ? CompararMiembrosSeparados(Sesiones[i], primero) : CompararMiembros(Sesiones[i], primero);
+    if (Sesiones[i].MarcaTrabajo != 1 && (tipo == 1 ? c == 15 : c > 0)) return i;
+  }
+  return -1;
+}
+}  // namespace
+
+// The indexed candidate search must give exactly the plain scan's answer
+// (which new ring takes a placement is visible), over random sessions with
+// few distinct keys, placeholders, placed and carried-over members, and as
+// members are placed and marked between searches.
+TEST(RingCompareTest, IndexedCandidateSearchEqualsThePlainScan) {
+  testsupport::BuildTinySchool();
+  std::mt19937 rng(20261212);
+  auto pick = [&](std::initializer_list<int> v) {
+    return *(v.begin() + std::uniform_int_distribution<int>(0, static_cast<int>(v.size()) - 1)(rng));
+  };
+  auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(rng) < percent; };
+  auto randomize = [&](TSesion& x) {
+    x.Linea = chance(10) ? SinValor : 0;
+    x.NombreAsig = pick({0, 1, 2, 3});
+    x.Grupo = pick({0, 1, 2, SinValor});
+    x.Profesor = pick({0, 1, 2, Variable});
+    x.Aula = pick({0, 1, Variable, SinValor});
+    x.NCon = static_cast<int16_t>(pick({SinValor, 1}));
+    x.NConFlex = static_cast<int16_t>(pick({SinValor, SinValor, 2}));
+    x.Ordinal = static_cast<int16_t>(pick({0, 0, 1}));
+    x.Longitud = 2;
+    x.Marco = static_cast<uint8_t>(pick({0, 0, 0, 1}));
+    x.Celda = chance(20) ? 4 : NoColocada;
+    x.MarcaTrabajo = chance(20) ? 1 : 0;
+    x.Separada = chance(10) ? 1 : 0;
+  };
+  const int total = 600;
+  for (int i = 0; i < total;) {  // rings of 1 to 3 consecutive members
+    const int n = std::min(pick({1, 1, 2, 3}), total - i);
+    for (int k = 0; k < n; ++k) {
+      Sesiones[i + k] = TSesion{};
+      randomize(Sesiones[i + k]);
+      Sesiones[i + k].Siguiente = k == 0 ? i + n - 1 : i + k - 1;
+    }
+    i += n;
+  }
+  UltimaSesion = total - 1;
+
+  const IndiceCandidatas indice;
+  ASSERT_TRUE(indice.Vigente());
+  std::vector<int> nuevos, posiciones, nuevosScan, posicionesScan;
+  int matched = 0;
+  for (int ronda = 0; ronda < 1500; ++ronda) {
+    // An old ring: a copy of a new one, its keys sometimes changed.
+    const int s = std::uniform_int_distribution<int>(0, total - 1)(rng);
+    int n = 0, a = s;
+    for (int m = s;;) {
+      ++n;
+      a = std::min(a, m);
+      m = Sesiones[m].Siguiente;
+      if (m == s) break;
+    }
+    std::vector<TSesion> viejo(Sesiones + a, Sesiones + a + n);
+    for (TSesion& x : viejo) {
+      x.MarcaTrabajo = chance(5) ? 1 : 0;
+      if (chance(30)) randomize(x), x.MarcaTrabajo = 0;
+    }
+    const int tipo = pick({1, 2});
+    const int inicio = std::uniform_int_distribution<int>(0, total)(rng);
+    for (bool separada : {false, true})
+      ASSERT_EQ(ScanFirst(inicio, viejo[0], tipo, separada), indice.Primera(inicio, viejo[0], tipo, separada))
+          << "round " << ronda << " inicio " << inicio << " tipo " << tipo << " separada " << separada;
+
+    int n1 = n, n2 = n;
+    const int r = EmparejarAnillo(viejo.data(), nuevosScan, posicionesScan, tipo, n1);
+    ASSERT_EQ(r, EmparejarAnillo(viejo.data(), nuevos, posiciones, tipo, n2, false, &indice)) << "round " << ronda;
+    if (r == 0) continue;
+    ++matched;
+    ASSERT_EQ(nuevosScan, nuevos) << "round " << ronda;
+    ASSERT_EQ(posicionesScan, posiciones) << "round " << ronda;
+    // As regeneration does: the taken members are placed and marked.
+    for (int m : nuevos)
+      if (m >= 0 && chance(50)) Sesiones[m].MarcaTrabajo = 1, Sesiones[m].Celda = 8;
+  }
+  EXPECT_GT(matched, 100) << "the random table must produce matches to compare";
+
+  // Another size of table: the index is stale and the search scans.
+  UltimaSesion = total - 2;
+  EXPECT_FALSE(indice.Vigente());
 }
