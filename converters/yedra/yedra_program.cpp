@@ -3,10 +3,19 @@
 #include "converters/common/converter_program.h"
 #include "converters/common/exportacion.h"
 #include "converters/common/plantillas.h"
+#include "converters/common/importacion.h"
+#include "converters/yedra/control_profesores.h"
 #include "converters/yedra/yedra_exportar.h"
+#include "converters/yedra/yedra_importar.h"
+#include "interchange/exchange_tables_dbf.h"
 #include "platform/core/dbf_format.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
+#include "platform/core/ini_file.h"
+#include "platform/modal.h"
+#include "platform/qt_text.h"
+
+#include <QDateTime>
 
 namespace converters::yedra {
 
@@ -31,6 +40,48 @@ bool ExportarYedra(const std::string& archivoXML, QWidget* owner) {
   });
 }
 
+std::string FechaYedra(const QDateTime& momento) {
+  platform::IniFile ini(ArchivoIniTransformador());
+  const QString fecha = platform::fromCp1252(ini.readString("Transformadores", "FormatoFecha", kFormatoFecha));
+  const QString hora = platform::fromCp1252(ini.readString("Transformadores", "FormatoHora", kFormatoHora));
+  return platform::toCp1252(momento.date().toString(fecha) + QLatin1Char(' ') + momento.time().toString(hora));
+}
+
+std::optional<FinConversion> RevisarProfesores(QWidget* owner) {
+  const std::string carpeta = platform::vtempFolder();
+  bool revisados = false;
+  try {
+    for (;;) {
+      const auto proft = interchange::LeerTablaIntercambio(carpeta, interchange::kPROFT);
+      if (!proft || ProfesoresCompletos(*proft)) return std::nullopt;
+      // The dialog is shown once: after it the teachers are complete or
+      // the process stops.
+      if (revisados) {
+        MostrarMensajeUtf8(
+            "¡Atención! Sigue habiendo algún Profesor sin todos los DATOS.\n\rEste proceso se dentendrá y "
+            "deberá volver a ejecutar\n\rla Importación, para poder corregir la incidencia");
+        return FinConversion::Cerrar;
+      }
+      TControlProfesores dialogo(carpeta, owner);
+      platform::execModal(dialogo);
+      revisados = true;
+    }
+  } catch (const platform::DbfError& e) {
+    MostrarMensaje(e.what());
+    return FinConversion::Detenida;
+  }
+}
+
+FinConversion ImportarYedra(const std::string& archivoXML, QWidget* owner) {
+  Importacion importacion;
+  importacion.tablas = TablasImportacionYedra();
+  importacion.revisar = [owner] { return RevisarProfesores(owner); };
+  importacion.convertir = [](const interchange::TablasIntercambio& tablas, DocumentoXML& documento) {
+    return ConvertirAYedra(tablas, documento, FechaYedra(QDateTime::currentDateTime()));
+  };
+  return EjecutarImportacion(archivoXML, platform::vtempFolder(), importacion);
+}
+
 VarianteConvertidor VarianteYedra() {
   VarianteConvertidor v;
   v.titulo = "TransVantelYedra";
@@ -40,6 +91,7 @@ VarianteConvertidor VarianteYedra() {
   v.version = QStringLiteral("TransVantelYedra V-1.2");
   v.ayuda = "YEDRA.chm";
   v.exportar = ExportarYedra;
+  v.importar = ImportarYedra;
   return v;
 }
 
