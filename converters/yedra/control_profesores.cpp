@@ -27,12 +27,13 @@ namespace converters::yedra {
 
 namespace {
 
-// The grid's columns and their widths in characters.
+// The grid's columns and their widths in characters; the abbreviation gets
+// the field's 10 so that no teacher's is cut.
 struct Columna {
   const char* campo;
   int ancho;
 };
-constexpr Columna kColumnas[] = {{"ABREV", 4}, {"NOMBRE", 40}, {"X_EMPLEADO", 10}, {"F_TOMAPOS", 10}};
+constexpr Columna kColumnas[] = {{"ABREV", 10}, {"NOMBRE", 40}, {"X_EMPLEADO", 10}, {"F_TOMAPOS", 10}};
 // The first two columns stay as they are: they say who the teacher is.
 constexpr int kColumnasFijas = 2;
 
