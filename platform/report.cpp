@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/report_data_source.h"
+#include "platform/report_formats.h"
 #include "platform/report_preview.h"
 
 namespace platform {
@@ -229,6 +230,7 @@ bool ReportRunner::nextRow() {
 ReportDocument ReportRunner::execute() {
   doc_.title = r_.title;
   doc_.pageSize = r_.pageSizePixels();
+  doc_.formats = reportFormats();
   left_ = mmToPixels(r_.page().leftMm);
   top_ = mmToPixels(r_.page().topMm);
 

@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "platform/report_formats.h"
+
 class QPainter;
 
 namespace platform {
@@ -49,6 +51,8 @@ struct ReportDocument {
   QString title;
   QSizeF pageSize;  // report pixels
   std::vector<RecordedPage> pages;
+  // The formats its dates, times and numbers were written in.
+  ReportFormats formats;
 
   int pageCount() const { return static_cast<int>(pages.size()); }
 };

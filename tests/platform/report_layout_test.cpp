@@ -7,6 +7,7 @@
 
 #include "platform/report.h"
 #include "platform/report_data_source.h"
+#include "platform/report_formats.h"
 #include "report_sample_test.h"
 
 using namespace platform;
@@ -417,6 +418,11 @@ TEST(ReportLayout, PicturesAndSystemData) {
   logo.fill(Qt::blue);
   ASSERT_TRUE(logo.save(dir.filePath("logoxq.jpg")));
   ASSERT_TRUE(logo.save(dir.filePath("logoxq.bmp")));
+  struct RestoreLocale {
+    QLocale locale;
+    ~RestoreLocale() { QLocale::setDefault(locale); }
+  } restoreLocale{QLocale()};
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   Report r;
   r.setNow(QDateTime(QDate(2026, 3, 14), QTime(9, 30)));
   r.needData = [n = 0]() mutable { return n++ < 2; };
@@ -448,9 +454,8 @@ TEST(ReportLayout, PicturesAndSystemData) {
     }
   }
   EXPECT_EQ(pictures, 4);  // two rows
-  QLocale locale;
-  const QString stamp = locale.toString(QDate(2026, 3, 14), QLocale::ShortFormat) + ' ' +
-                        locale.toString(QTime(9, 30), QLocale::ShortFormat);
+  // The program's own formats (Spanish by default), whatever the locale.
+  const QString stamp = "14/03/2026 9:30:00";
   EXPECT_EQ(d.pages[0].texts(), QStringList({QString::fromUtf8("Nº 1"), stamp,
                                              QString::fromUtf8("Nº 2"), stamp}));
   // Drawn stretched: the blue (a JPEG: nearly pure) fills the element.
@@ -458,6 +463,70 @@ TEST(ReportLayout, PicturesAndSystemData) {
   const QColor corner = page.pixelColor(qRound(mmToPixels(10)) + 60, qRound(mmToPixels(10)) + 70);
   EXPECT_GT(corner.blue(), 240);
   EXPECT_LT(corner.red(), 15);
+}
+
+// Dates, times and numbers follow the formats the program installed, never
+// the process locale; unusable settings fall back to the defaults.
+TEST(ReportLayout, DatesTimesAndNumbersFollowTheProgramsFormats) {
+  struct Restore {
+    ~Restore() { setReportFormats(ReportFormats()); }
+  } restore;
+  struct RestoreLocale {
+    QLocale locale;
+    ~RestoreLocale() { QLocale::setDefault(locale); }
+  } restoreLocale{QLocale()};
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  auto texts = [] {
+    Report r;
+    r.setNow(QDateTime(QDate(2024, 9, 16), QTime(8, 5, 7)));
+    MemoryDataSource rows({{"CUOTA", ReportFieldKind::Number}, {"CODIGO"}});
+    rows.addRow({"-12.50", "1.5"});
+    r.setDataSource(&rows);
+    ReportBand* detail = r.addBand(BandKind::Detail);
+    r.addDataText(detail, "CUOTA");
+    r.addDataText(detail, "CODIGO");  // a text field is left as it is
+    r.addSystemData(detail, ReportSystemData::Data::Date);
+    r.addSystemData(detail, ReportSystemData::Data::Time);
+    return reporttest::allTexts(r.run());
+  };
+  EXPECT_EQ(texts(), QStringList({"-12,50", "1.5", "16/09/2024", "8:05:07"}));
+
+  ReportFormats iso;
+  iso.dateFormat = "yyyy-MM-dd";
+  iso.timeFormat = "HH:mm";
+  iso.decimalSeparator = '.';
+  setReportFormats(iso);
+  EXPECT_EQ(texts(), QStringList({"-12.50", "1.5", "2024-09-16", "08:05"}));
+
+  ReportFormats broken;
+  broken.dateFormat = " ";
+  broken.timeFormat.clear();
+  broken.decimalSeparator = '7';
+  setReportFormats(broken);
+  EXPECT_EQ(texts(), QStringList({"-12,50", "1.5", "16/09/2024", "8:05:07"}));
+
+  // The helpers printouts use for their own texts (totals).
+  const ReportFormats& f = reportFormats();
+  EXPECT_EQ(f.number(1234.5, 2), "1234,50");
+  EXPECT_EQ(f.number(-0.001, 2), "0,00");
+  EXPECT_EQ(f.number(0.25), "0,25");
+  EXPECT_EQ(f.number(30), "30");
+  struct Case {
+    const char* text;
+    std::optional<double> value;
+    int decimals;
+  };
+  const Case cases[] = {{"12,50", 12.5, 2}, {" -3 ", -3, 0},        {"0,5", 0.5, 1},
+                        {"007", {}, 0},     {"12.50", {}, 0},      {"1,", {}, 0},
+                        {",5", {}, 0},      {"1 000", {}, 0},      {"P.: 1", {}, 0},
+                        {"1234567890123456", {}, 0}};
+  for (const Case& c : cases) {
+    int decimals = -1;
+    EXPECT_EQ(f.parseNumber(c.text, &decimals), c.value) << c.text;
+    if (c.value) {
+      EXPECT_EQ(decimals, c.decimals) << c.text;
+    }
+  }
 }
 
 TEST(ReportLayout, ZOrderFollowsFrontAndBackMoves) {
