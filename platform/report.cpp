@@ -175,6 +175,8 @@ class ReportRunner {
 
   bool firstRow();
   bool nextRow();
+  // Opens the first page unless it is open.
+  void ensurePage();
   void beginPage(bool first);
   void endPage(bool last);
   void advanceColumn();
@@ -240,7 +242,9 @@ ReportDocument ReportRunner::execute() {
   bool hasRow = firstRow();
   if (!hasRow && !r_.printIfEmpty) return doc_;
 
-  beginPage(true);
+  // The first page opens when its first band is placed, after that band's
+  // handler, as every later page does (see ensurePage).
+  r_.pageNumber_ = 1;
   const std::vector<ReportBand*> groups = bandsOf(BandKind::GroupHeader);
   const std::vector<ReportBand*> details = bandsOf(BandKind::Detail);
   bool anyRow = false;
@@ -272,6 +276,8 @@ ReportDocument ReportRunner::execute() {
       if (ReportBand* f = groups[i]->footerBand()) printBand(*f);
   breakPage = breakColumn = false;
   for (ReportBand* s : bandsOf(BandKind::Summary)) printBand(*s);
+  // A report whose every band was left out still gives its first page.
+  ensurePage();
   endPage(true);
   return std::move(doc_);
 }
@@ -304,9 +310,13 @@ void ReportRunner::printSubDetails(bool detailPrinted) {
   }
 }
 
+void ReportRunner::ensurePage() {
+  if (doc_.pages.empty()) beginPage(true);
+}
+
 void ReportRunner::beginPage(bool first) {
   doc_.pages.emplace_back();
-  ++r_.pageNumber_;
+  r_.pageNumber_ = static_cast<int>(doc_.pages.size());
   column_ = 0;
   y_ = top_;
   pageHasContent_ = columnHasContent_ = false;
@@ -350,21 +360,32 @@ void ReportRunner::advanceColumn() {
 }
 
 bool ReportRunner::printBand(ReportBand& band) {
-  // A break asked for before this band applies to it; one asked for by its
-  // own handler applies to the next row.
+  // A break asked for before this band (by need data, or by a band left
+  // out) moves the next band that starts a row; one asked for by this
+  // band's own handler moves this band, with the bands that follow it.
   const bool pendingPage = breakPage, pendingColumn = breakColumn;
   breakPage = breakColumn = false;
   bool print = true;
   if (band.beforePrint) band.beforePrint(print);
+  const bool ownPage = breakPage, ownColumn = breakColumn;
+  breakPage = breakColumn = false;
   const bool startsRow = band.kind() == BandKind::Detail || band.kind() == BandKind::GroupHeader;
-  if (!print || !startsRow) {
-    breakPage = breakPage || pendingPage;
-    breakColumn = breakColumn || pendingColumn;
-    if (!print) return false;
-  } else if (pendingPage && pageHasContent_) {
+  if (!print) {
+    breakPage = pendingPage || ownPage;
+    breakColumn = pendingColumn || ownColumn;
+    return false;
+  }
+  if (!startsRow) {
+    breakPage = pendingPage;
+    breakColumn = pendingColumn;
+  }
+  const bool toPage = ownPage || (startsRow && pendingPage);
+  const bool toColumn = ownColumn || (startsRow && pendingColumn);
+  ensurePage();
+  if (toPage && pageHasContent_) {
     endPage(false);
     beginPage(false);
-  } else if (pendingColumn && columnHasContent_) {
+  } else if (toColumn && columnHasContent_) {
     advanceColumn();
   }
   if (band.forceNewPage() && pageHasContent_) {
