@@ -507,6 +507,13 @@ void ReportRunner::place(const ReportBand& band, const std::vector<Prepared>& pr
                          : t->alignment() == ReportAlignment::Center ? Qt::AlignHCenter
                                                                      : Qt::AlignLeft;
         if (!t->isTransparent()) item.brush = QBrush(t->color());
+        if (e->kind() == ReportElement::Kind::DataText) {
+          // A character, memo, date or logical field is text however it reads.
+          auto* data = static_cast<const ReportDataText*>(e);
+          const ReportDataSource* source = data->currentSource();
+          const ReportFieldKind kind = source ? source->fieldKind(data->field()) : ReportFieldKind::Missing;
+          item.notNumber = kind != ReportFieldKind::Number && kind != ReportFieldKind::Missing;
+        }
         const QRectF rect = item.rect;
         pg.items.push_back(std::move(item));
         recordFrame(pg, t->frame(), rect, e->name());

@@ -36,6 +36,10 @@ struct RecordedItem {
   QFont font;               // point size as designed
   QColor color = Qt::black; // text colour
   Qt::Alignment alignment = Qt::AlignLeft;
+  // Text: never a number, whatever it reads like (a data text of a
+  // character, memo, date or logical field); the spreadsheet export keeps
+  // it a string.
+  bool notNumber = false;
   QPen pen = QPen(Qt::NoPen);
   QBrush brush;             // Text: background, Qt::NoBrush when transparent
   QImage image;
