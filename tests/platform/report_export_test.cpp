@@ -295,8 +295,9 @@ struct FeeList {
   Report report;
   double courseTotal = 0, total = 0;
 
-  // Right edges, relative to the band, of the fee boxes and of the total's.
-  static constexpr double kFeeLeft = 170, kFeeWidth = 60, kTotalLeft = 190, kTotalWidth = 40;
+  // Left edges and widths, relative to the band, of the fee boxes and of
+  // the total of all.
+  static constexpr double kFeeLeft = 170, kFeeWidth = 60, kTotalLeft = 180, kTotalWidth = 50;
 
   FeeList() {
     db.createTable("Cuotas", {charField("CURSO", 3), charField("NOMBRE", 20), numericField("CUOTA", 7, 2),
@@ -497,7 +498,7 @@ TEST(ReportExport, SpreadsheetGetsNumbersAndColumnWidthsFromItsTexts) {
                            "B8 n 1254.25", "C5 s 16/09/2024", "B15 n 20.5", "B16 n 1274.75"})
     EXPECT_TRUE(fees.text.split('\n').contains(cell)) << cell;
   // The fee column is as wide as its boxes (60 pixels, about nine
-  // characters), not the 20 pixels to the total's left edge.
+  // characters), not the 10 pixels to the total's left edge.
   const QRegularExpressionMatch width =
       QRegularExpression("^width 2 ([0-9.]+)$", QRegularExpression::MultilineOption).match(fees.text);
   ASSERT_TRUE(width.hasMatch()) << fees.text.toStdString();
