@@ -6,13 +6,9 @@
 
 #include <QStringList>
 #include <memory>
-#include <ostream>
 
 #include "platform/report.h"
 #include "platform/report_data_source.h"
-
-// Readable texts in the failure messages of GoogleTest.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace reporttest {
 
