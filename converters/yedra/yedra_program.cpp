@@ -14,6 +14,7 @@
 #include "platform/core/ini_file.h"
 #include "platform/modal.h"
 #include "platform/qt_text.h"
+#include "platform/report_formats.h"
 
 #include <QDateTime>
 
@@ -41,10 +42,16 @@ bool ExportarYedra(const std::string& archivoXML, QWidget* owner) {
 }
 
 std::string FechaYedra(const QDateTime& momento) {
-  platform::IniFile ini(ArchivoIniTransformador());
-  const QString fecha = platform::fromCp1252(ini.readString("Transformadores", "FormatoFecha", kFormatoFecha));
-  const QString hora = platform::fromCp1252(ini.readString("Transformadores", "FormatoHora", kFormatoHora));
-  return platform::toCp1252(momento.date().toString(fecha) + QLatin1Char(' ') + momento.time().toString(hora));
+  // The program's own date and time formats, which the main program reads
+  // from the same file.
+  const platform::IniFile ini(ArchivoIniTransformador());
+  platform::ReportFormats formatos;
+  auto leer = [&](const char* clave, const QString& porDefecto) {
+    return platform::fromCp1252(ini.readString("Formatos", clave, platform::toCp1252(porDefecto)));
+  };
+  formatos.dateFormat = leer("FormatoFecha", formatos.dateFormat);
+  formatos.timeFormat = leer("FormatoHora", formatos.timeFormat);
+  return platform::toCp1252(formatos.dateTime(momento));
 }
 
 std::optional<FinConversion> RevisarProfesores(QWidget* owner) {

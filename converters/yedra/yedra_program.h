@@ -18,13 +18,10 @@ FinConversion ImportarYedra(const std::string& archivoXML, QWidget* owner);
 // a teacher lacks Yedra's identity; a value stops the conversion.
 std::optional<FinConversion> RevisarProfesores(QWidget* owner);
 
-// The formats of the file's date and time (settings FormatoFecha and
-// FormatoHora of section Transformadores in Tesaluma.ini, Qt date and time
-// patterns) and their defaults.
-inline constexpr const char* kFormatoFecha = "dd/MM/yyyy";
-inline constexpr const char* kFormatoHora = "H:mm:ss";
 // The date and time written in the root element of the result (code page
-// 1252).
+// 1252), in the program's formats: FormatoFecha and FormatoHora of section
+// [Formatos] in Tesaluma.ini (Qt date and time patterns), dd/MM/yyyy and
+// H:mm:ss when absent.
 std::string FechaYedra(const QDateTime& momento);
 
 // Runs the Yedra converter program.

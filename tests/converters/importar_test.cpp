@@ -512,8 +512,8 @@ TEST(ImportarYedra, FechaConLosFormatosDeLaConfiguracion) {
   const QDateTime momento(QDate(2025, 2, 1), QTime(9, 5, 7));
   EXPECT_EQ(converters::yedra::FechaYedra(momento), "01/02/2025 9:05:07");
   platform::IniFile ini(e.carpeta.file("Tesaluma.ini"));
-  ASSERT_TRUE(ini.writeString("Transformadores", "FormatoFecha", "yyyy-MM-dd"));
-  ASSERT_TRUE(ini.writeString("Transformadores", "FormatoHora", "HH:mm"));
+  ASSERT_TRUE(ini.writeString("Formatos", "FormatoFecha", "yyyy-MM-dd"));
+  ASSERT_TRUE(ini.writeString("Formatos", "FormatoHora", "HH:mm"));
   EXPECT_EQ(converters::yedra::FechaYedra(momento), "2025-02-01 09:05");
 }
 
