@@ -25,6 +25,7 @@
 #include "database/core/error_table.h"
 #include "database/core/working_tables.h"
 #include "database/data_mod.h"
+#include "interchange/merge_wizard.h"
 #include "model/data_check.h"
 #include "model/data_preparation.h"
 #include "model/session_creation.h"
@@ -230,7 +231,8 @@ void TMainForm::CrearMenus() {
   QMenu* asistentes0 = archivos0->addMenu(QStringLiteral("Asistentes"));
   asistentes0->setObjectName(QStringLiteral("MAsistentes0"));
   Accion(asistentes0, "MAsistenteEntrarDatos1", QStringLiteral("Entrada de datos"));
-  Accion(asistentes0, "MAsistenteCombinarHorarios1", QStringLiteral("Combinar horarios"));
+  Accion(asistentes0, "MAsistenteCombinarHorarios1", QStringLiteral("Combinar horarios"),
+         &TMainForm::MAsistenteCombinarHorariosClick);
   archivos0->addSeparator();
   Accion(archivos0, "MImprimir0", QStringLiteral("&Imprimir"));
   Accion(archivos0, "MImportarDatos0", QStringLiteral("Importar horarios"));
@@ -256,7 +258,8 @@ void TMainForm::CrearMenus() {
   QMenu* asistentes = archivos->addMenu(QStringLiteral("Asistentes"));
   asistentes->setObjectName(QStringLiteral("MAsistentes"));
   Accion(asistentes, "MAsistenteEntrarDatos2", QStringLiteral("Entrada de datos"));
-  Accion(asistentes, "MAsistenteCombinarHorarios2", QStringLiteral("Combinar horarios"));
+  Accion(asistentes, "MAsistenteCombinarHorarios2", QStringLiteral("Combinar horarios"),
+         &TMainForm::MAsistenteCombinarHorariosClick);
   archivos->addSeparator();
   Accion(archivos, "MNuevaSol", QStringLiteral("N&ueva Solución"), &TMainForm::NuevaSolucClick);
   Accion(archivos, "MSalvarestadoactual", QStringLiteral("Salvar &estado actual"),
@@ -1013,6 +1016,8 @@ bool TMainForm::RecuperarEstado(int n) {
   if (MarcoDatos) MarcoDatos->setFocus();
   return true;
 }
+
+void TMainForm::MAsistenteCombinarHorariosClick() { interchange::CombinarHorarios(*this); }
 
 void TMainForm::HelpAbout() {
   TFormAcercade dialogo(this);
