@@ -100,27 +100,26 @@ TFormAsistenteFundirHorarios::TFormAsistenteFundirHorarios(QWidget* owner) : QDi
                       QStringLiteral("Si coinciden conexiones en los dos horarios, se cambiarán los números de las "
                                      "del segundo ."),
                       QRect(16, 46, 475, 34), true);
-  LHorario = Etiqueta(Draw3D2, "LHorario", QStringLiteral("Horario"), QRect(16, 86, 220, 18));
-  LHoras = Etiqueta(Draw3D2, "LHoras", QStringLiteral("Horas"), QRect(250, 86, 60, 18));
-  LComienzo = Etiqueta(Draw3D2, "LComienzo", QStringLiteral("Comienzo"), QRect(320, 86, 80, 18));
+  LHorario = Etiqueta(Draw3D2, "LHorario", QStringLiteral("Horario"), QRect(16, 86, 200, 18));
+  LHoras = Etiqueta(Draw3D2, "LHoras", QStringLiteral("Horas"), QRect(222, 86, 56, 18));
+  LComienzo = Etiqueta(Draw3D2, "LComienzo", QStringLiteral("Comienzo"), QRect(284, 86, 74, 18));
   for (QLabel* l : {LHorario, LHoras, LComienzo}) Negrita(l, azul);
-  LHorario21 = Etiqueta(Draw3D2, "LHorario21", QString(), QRect(16, 108, 226, 22));
-  LHorario22 = Etiqueta(Draw3D2, "LHorario22", QString(), QRect(16, 136, 226, 22));
-  LnHoras1 = Etiqueta(Draw3D2, "LnHoras1", QString(), QRect(250, 108, 60, 22));
-  LnHoras2 = Etiqueta(Draw3D2, "LnHoras2", QString(), QRect(250, 136, 60, 22));
+  LHorario21 = Etiqueta(Draw3D2, "LHorario21", QString(), QRect(16, 108, 200, 22));
+  LHorario22 = Etiqueta(Draw3D2, "LHorario22", QString(), QRect(16, 136, 200, 22));
+  LnHoras1 = Etiqueta(Draw3D2, "LnHoras1", QString(), QRect(222, 108, 56, 22));
+  LnHoras2 = Etiqueta(Draw3D2, "LnHoras2", QString(), QRect(222, 136, 56, 22));
   EdCom1 = new QLineEdit(Draw3D2);
   EdCom1->setObjectName(QStringLiteral("EdCom1"));
-  EdCom1->setGeometry(320, 108, 50, 22);
+  EdCom1->setGeometry(284, 108, 50, 22);
   EdCom2 = new QLineEdit(Draw3D2);
   EdCom2->setObjectName(QStringLiteral("EdCom2"));
-  EdCom2->setGeometry(320, 136, 50, 22);
-  LHorComb = Etiqueta(Draw3D2, "LHorComb", QStringLiteral("Horario combinado"), QRect(16, 170, 226, 22));
+  EdCom2->setGeometry(284, 136, 50, 22);
+  LHorComb = Etiqueta(Draw3D2, "LHorComb", QStringLiteral("Horario combinado"), QRect(368, 86, 135, 18));
   Negrita(LHorComb, azul);
-  LComienzoHorComb = Etiqueta(Draw3D2, "LComienzoHorComb", QStringLiteral("Comienzo"), QRect(390, 86, 52, 18));
-  LFinalHorComb = Etiqueta(Draw3D2, "LFinalHorComb", QStringLiteral("Final"), QRect(446, 86, 50, 18));
-  for (QLabel* l : {LComienzoHorComb, LFinalHorComb}) Negrita(l, azul);
-  LComHor = Etiqueta(Draw3D2, "LComHor", QString(), QRect(390, 170, 52, 22));
-  LFinHor = Etiqueta(Draw3D2, "LFinHor", QString(), QRect(446, 170, 50, 22));
+  LComienzoHorComb = Etiqueta(Draw3D2, "LComienzoHorComb", QStringLiteral("Comienzo"), QRect(368, 110, 66, 18));
+  LFinalHorComb = Etiqueta(Draw3D2, "LFinalHorComb", QStringLiteral("Final"), QRect(440, 110, 60, 18));
+  LComHor = Etiqueta(Draw3D2, "LComHor", QString(), QRect(368, 132, 66, 22));
+  LFinHor = Etiqueta(Draw3D2, "LFinHor", QString(), QRect(440, 132, 60, 22));
 
   Draw3D3 = Panel(this, "Draw3D3", pagina);
   LTexto3 = Etiqueta(Draw3D3, "LTexto3", QStringLiteral("Combinando horarios"), QRect(0, 70, 507, 50));
@@ -128,7 +127,7 @@ TFormAsistenteFundirHorarios::TFormAsistenteFundirHorarios(QWidget* owner) : QDi
   Negrita(LTexto3, marron, 20);
 
   Draw3Dbajo = Panel(this, "Draw3Dbajo", QRect(0, 200, 507, 44));
-  LTitulo = Etiqueta(Draw3Dbajo, "LTitulo", windowTitle(), QRect(8, 13, 200, 18));
+  LTitulo = Etiqueta(Draw3Dbajo, "LTitulo", windowTitle(), QRect(8, 2, 190, 40), true);
   Negrita(LTitulo, azul);
   BAnterior = Boton(Draw3Dbajo, "BAnterior", QStringLiteral("&Anterior"), QRect(211, 9, 70, 26));
   BSiguiente = Boton(Draw3Dbajo, "BSiguiente", QStringLiteral("&Siguiente"), QRect(285, 9, 70, 26));
