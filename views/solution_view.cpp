@@ -118,6 +118,19 @@ TMarcoSoluc::TMarcoSoluc(QWidget* owner) : QWidget(owner) {
 }
 
 TMarcoSoluc::~TMarcoSoluc() {
+  // Nothing of the widgets being torn down may call back into the view.
+  disconnect(qApp, nullptr, this, nullptr);
+  creada_ = false;
+  PageControl->disconnect(this);
+  PageControlOtros->disconnect(this);
+  for (TRejillaHorario* r : {DrawGridProf, DrawGridGrup, DrawGridAula, DrawGridProfes, DrawGridGrupos, DrawGridAulas}) {
+    r->DibujarCelda = nullptr;
+    r->AlPulsar = r->AlSoltar = nullptr;
+    r->AlMover = nullptr;
+    r->AlDobleClic = nullptr;
+    r->AlSoltarTecla = nullptr;
+    r->AlDesplazar = nullptr;
+  }
   // The view's tables close with it; the shared geometry forgets its grids.
   if (GeometriaDe == DrawGridProf || GeometriaDe == DrawGridGrup || GeometriaDe == DrawGridAula ||
       GeometriaDe == DrawGridProfes || GeometriaDe == DrawGridGrupos || GeometriaDe == DrawGridAulas)

@@ -203,25 +203,29 @@ void TRejillaHorario::paintEvent(QPaintEvent*) {
   const int ultimaFila = UltimaFilaVisible();
   const int ultimaCol = UltimaColumnaVisible();
   const int w = viewport()->width(), h = viewport()->height();
-  // The lines first: the owner's painting may cover them.
+  // The lines first (the owner's painting may cover them), as far as the
+  // cells reach.
+  int derecha = anchos_[0] + 1, abajo = altos_[0] + 1;
+  for (int c = columnaIzquierda_; c <= ultimaCol && c < NumColumnas(); ++c) derecha += anchos_[c] + 1;
+  for (int f = filaSuperior_; f <= ultimaFila && f < NumFilas(); ++f) abajo += altos_[f] + 1;
+  derecha = std::min(derecha - 1, w);
+  abajo = std::min(abajo - 1, h);
   const QColor lineaFija = pal.color(QPalette::Dark);
   const QColor lineaDatos = pal.color(QPalette::Midlight);
-  int x = anchos_[0];
   p.setPen(lineaFija);
-  p.drawLine(x, 0, x, h);
-  int y = altos_[0];
-  p.drawLine(0, y, w, y);
+  p.drawLine(anchos_[0], 0, anchos_[0], abajo);
+  p.drawLine(0, altos_[0], derecha, altos_[0]);
   p.setPen(lineaDatos);
-  x = anchos_[0] + 1;
+  int x = anchos_[0] + 1;
   for (int c = columnaIzquierda_; c <= ultimaCol && c < NumColumnas(); ++c) {
     x += anchos_[c];
-    p.drawLine(x, 0, x, h);
+    p.drawLine(x, 0, x, abajo);
     ++x;
   }
-  y = altos_[0] + 1;
+  int y = altos_[0] + 1;
   for (int f = filaSuperior_; f <= ultimaFila && f < NumFilas(); ++f) {
     y += altos_[f];
-    p.drawLine(0, y, w, y);
+    p.drawLine(0, y, derecha, y);
     ++y;
   }
   if (!DibujarCelda) return;

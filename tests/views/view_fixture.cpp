@@ -6,18 +6,22 @@
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 #include "database/core/error_table.h"
 #include "database/core/working_tables.h"
 #include "model/ring_walk.h"
+#include "model/rings.h"
 #include "model/tables.h"
 #include "platform/core/folders.h"
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
 #include "shell/main_form.h"
 #include "support/entity_tables.h"
+#include "support/session_building.h"
+#include "support/small_schools.h"
 #include "views/core/grid_geometry.h"
 #include "views/view_services.h"
 
@@ -71,6 +75,34 @@ std::vector<int> RingsOfLine(int linea) {
   return anclas;
 }
 
+void ViewTest::School(bool dosMarcos) {
+  BuildTinySchool();
+  ResetViewConfigs();
+  SetPeriods(0, {480, 540, 600, 690, 750, 810}, {60, 60, 60, 60, 60, 60});
+  if (dosMarcos) {
+    model::DosMarcos = 1;
+    model::Grupos[1].BANDAH = 1;
+    SetPeriods(1, {510, 570, 630, 720, 780, 840}, {60, 60, 60, 60, 60, 60});
+  }
+  const int colores[] = {0xF0D0A0, 0xA0D0F0, 0xA0F0C0, 0xD0A0F0, 0x80E0E0};
+  for (int i = 0; i < model::NumNombresAsig; ++i) {
+    model::NombresAsig[i].COLORFONDO = colores[i % 5];
+    model::NombresAsig[i].COLORFUENT = 0;
+  }
+  ASSERT_TRUE(BuildSessionsFromLines());
+}
+
+void ViewTest::Place(int linea, int dia, int k, int anillo) {
+  const int s = RingsOfLine(linea).at(anillo);
+  model::ColocarSesion(s, model::CeldaDeDiaFranja(dia, k));
+  ASSERT_EQ(model::Sesiones[s].Celda, model::CeldaDeDiaFranja(dia, k));
+}
+
+void ViewTest::Repaint() {
+  view->ActualizarResumen();
+  QApplication::processEvents();
+}
+
 void ViewTest::SetUp() {
   PinLook();
   std::filesystem::create_directories(platform::vtempFolder());
@@ -115,7 +147,15 @@ void ViewTest::GoToEntity(int clase, const char* abrev) {
 QImage ViewTest::Grab(views::TRejillaHorario* r) {
   if (!r) r = view->RejillaActual;
   QApplication::processEvents();
-  return r->viewport()->grab().toImage();
+  QImage img = r->viewport()->grab().toImage();
+  // TESALUMA_CAPTURAS names a folder that keeps every grab, to look at.
+  if (const char* carpeta = std::getenv("TESALUMA_CAPTURAS")) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    static int n = 0;
+    img.save(QString::fromLocal8Bit(carpeta) + "/" + info->test_suite_name() + "_" + info->name() + "_" +
+             QString::number(++n) + ".png");
+  }
+  return img;
 }
 
 views::TRect ViewTest::Box(int dia, int k, int kFin, int marco, int fila) {

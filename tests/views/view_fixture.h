@@ -32,8 +32,20 @@ void SetPeriods(int marco, const std::vector<int>& inicio, const std::vector<int
 // The anchors of the rings of a line, in session order.
 std::vector<int> RingsOfLine(int linea);
 
+// Lines of the tiny school (support/small_schools.h).
+enum LineaPequena { MAT1A = 0, LEN1A, ING1A, CIE1A, EF1A, MAT1B, LEN1B, ING1B, CIE1B, EF1B };
+
 class ViewTest : public ::testing::Test {
  protected:
+  // The tiny school with periods of an hour from 08:00, a break from 11:00
+  // to 11:30, coloured subjects and its sessions, none placed; with two
+  // frames group 1B lies in frame 1, whose periods start half an hour later.
+  void School(bool dosMarcos = false);
+  // Places ring n of a line with its anchor at (dia, k).
+  void Place(int linea, int dia, int k, int anillo = 0);
+  // Repaints the view as an edit does.
+  void Repaint();
+
   void SetUp() override;
   void TearDown() override;
 

@@ -10,6 +10,7 @@
 #include "model/ring_compare.h"
 #include "model/ring_walk.h"
 #include "model/tables.h"
+#include "printing/core/view_vocabulary.h"
 #include "shell/core/settings_file.h"
 #include "views/core/grid_geometry.h"
 #include "views/core/timetable_painting.h"
@@ -246,14 +247,9 @@ int DibujarSesion(const TEstadoVista& v, const shell::TConfigVista& c, TListaTra
   const bool asigValida = Valido(s.NombreAsig, model::NumNombresAsig);
   const int fondo = c.Color && asigValida ? NombresAsig[s.NombreAsig].COLORFONDO : ColorBlanco;
   const int tinta = c.Color && asigValida ? NombresAsig[s.NombreAsig].COLORFUENT : ColorNegro;
-  static const char* const conocidos[] = {"Pref", "Hora", "Dura", "As4", "As8", "As40", "Pr4", "Pr40",
-                                          "Dep",  "Gr",   "Tur",  "Niv", "Cur", "Gru",  "Au4", "Au40",
-                                          "Edif", "Con",  "NAI",  "DG",  "HorD"};
   for (int j = 0; j < shell::NumElementosVista; ++j) {
     const std::string_view cod = Codigo(c, j);
-    if (cod.size() < 2) continue;
-    if (std::none_of(std::begin(conocidos), std::end(conocidos), [&](const char* k) { return Igual(cod, k); }))
-      continue;
+    if (!printing::TipoElementoCelda(cod)) continue;
     const TRect r = rectElemento(j);
     if (r.vacio()) continue;
     out.push_back(Relleno(r, fondo));
