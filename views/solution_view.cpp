@@ -27,6 +27,7 @@
 #include "platform/modal.h"
 #include "platform/qt_text.h"
 #include "shell/core/document_state.h"
+#include "shell/core/translation.h"
 #include "shell/main_form.h"
 #include "views/core/grid_geometry.h"
 #include "views/core/view_summary.h"
@@ -205,6 +206,7 @@ QWidget* TMarcoSoluc::CrearTabIndividual(int tipo) {
   }
   capa->addStretch();
   capa->addWidget(nav);
+  nav->Buscar = [this, tipo] { BuscarEntidad(tipo); };
   if (tipo == 3) {
     LVerMarcosAula = Etiqueta(cabecera, "LVerMarcosAula", Texto("Ver Marcos:"));
     CBVerMarco0Aula = new QCheckBox(QStringLiteral("0"), cabecera);
@@ -415,6 +417,9 @@ void TMarcoSoluc::AbrirTablas() {
     } catch (const platform::DbfError&) {
     }
   }
+  wwDBNavigatorProf->FijarTabla(TablaProf.get());
+  wwDBNavigatorGrup->FijarTabla(TablaGrup.get());
+  wwDBNavigatorAula->FijarTabla(TablaAula.get());
   // The session lists show their row's session in the panel.
   for (platform::DbfCursor* t : {&dm->TablaSinColocar, &dm->TablaColocadas, &dm->TablaFijas, &dm->TablaMarcadas,
                                  &dm->TablaReasig, &dm->TablaNoProhib, &dm->TablaNoPref, &dm->TablaNoAlter}) {
@@ -531,6 +536,31 @@ void TMarcoSoluc::ListarEntidades(int clase) {
   NumOrdenRecursos = static_cast<int>(orden_.size());
   std::copy(orden_.begin(), orden_.end(), OrdenRecursos);
   GeometriaDe = nullptr;
+}
+
+void TMarcoSoluc::BuscarEntidad(int clase) {
+  auto* dm = database::ModuloDatos;
+  platform::DbfCursor* tabla = clase == 1 ? TablaProf.get() : clase == 2 ? TablaGrup.get() : TablaAula.get();
+  if (!dm || !tabla || !tabla->isOpen()) return;
+  platform::DbfCursor& lista = clase == 1 ? dm->TablaProfList : clase == 2 ? dm->TablaGrupList : dm->TablaAulaList;
+  try {
+    if (!lista.isOpen()) lista.open();
+    lista.refresh();
+  } catch (const platform::DbfError&) {
+    return;
+  }
+  static const char* const nombres[] = {"", "wwSearchDialogProf", "wwSearchDialogGrup", "wwSearchDialogAula"};
+  static const char* const titulos[] = {"", "Buscar profesor", "Buscar grupo", "Buscar aula"};
+  const QStringList columnas = clase == 2 ? QStringList{"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO", "DESCRIP"}
+                                          : QStringList{"ABREV", "NOMBRE"};
+  // The caption is the view's own component's, translated in its section.
+  char titulo[shell::LongTextoMensaje];
+  const std::string traducido = shell::TraducirTextoSeccion("Soluciones", nombres[clase],
+                                                            platform::toCp1252(Texto(titulos[clase])).c_str(), titulo);
+  TDialogoBuscar dialogo(QString::fromLatin1(nombres[clase]), platform::fromCp1252(traducido), lista, columnas, this);
+  if (platform::execModal(dialogo) != QDialog::Accepted) return;
+  const int64_t fila = dialogo.FilaElegida();
+  if (fila >= 0) tabla->gotoRow(static_cast<uint32_t>(fila));
 }
 
 // ---------------------------------------------------------------------------

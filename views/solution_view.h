@@ -137,6 +137,9 @@ class TMarcoSoluc : public QWidget, public TEstadoVista {
   void CrearMenus();
   void ConectarRejilla(TRejillaHorario* r);
   void AbrirTablas();
+  // The navigator's search: the entity list in abbreviation order; the
+  // row chosen becomes the view's row.
+  void BuscarEntidad(int clase);
   void SeguirTabla(platform::DbfCursor* tabla, int clase);
   void LeerCabecera(int clase);
   void ListarEntidades(int clase);

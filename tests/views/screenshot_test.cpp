@@ -1,0 +1,55 @@
+// Pictures of the solution view on a generated school, made on request:
+// scripts/view-screenshot runs these (disabled by default) under Xvfb and
+// keeps the group timetable as docs/solution_view.png.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTabWidget>
+#include <cstdlib>
+
+#include "model/tables.h"
+#include "support/showcase_school.h"
+#include "views/view_fixture.h"
+
+namespace {
+
+using namespace testsupport;
+
+class Screenshot : public ViewTest {
+ protected:
+  // Saves a picture of the whole view as <TESALUMA_CAPTURA> with the
+  // suffix (empty for the main picture).
+  void Save(const char* sufijo) {
+    const char* ruta = std::getenv("TESALUMA_CAPTURA");
+    ASSERT_NE(ruta, nullptr) << "TESALUMA_CAPTURA names the picture to write";
+    QString nombre = QString::fromLocal8Bit(ruta);
+    if (*sufijo) nombre.replace(QStringLiteral(".png"), QString::fromLatin1(sufijo) + QStringLiteral(".png"));
+    QApplication::processEvents();
+    ASSERT_TRUE(view->grab().save(nombre)) << nombre.toStdString();
+  }
+};
+
+TEST_F(Screenshot, DISABLED_GeneratedSchool) {
+  ResetViewConfigs();
+  ASSERT_EQ(GenerateShowcaseSchool(), 0);
+  OpenView();
+  view->resize(780, 520);
+  ShowTab(view->TabGrupo);
+  GoToEntity(2, "1A");
+  // The cursor on a session, as after a click.
+  const QPoint p = PointIn(1, 2);
+  Press(p);
+  Release(p);
+  Save("");
+  view->resize(1300, 700);
+  ShowTab(view->TabGrupos);
+  Save("_grupos");
+  ShowTab(view->TabProfe);
+  GoToEntity(1, "PNS");
+  Save("_profesor");
+  ShowTab(view->TabAula);
+  GoToEntity(3, "LAB");
+  Save("_aula");
+}
+
+}  // namespace
