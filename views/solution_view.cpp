@@ -120,7 +120,7 @@ TMarcoSoluc::TMarcoSoluc(QWidget* owner) : QWidget(owner) {
 
 TMarcoSoluc::~TMarcoSoluc() {
   // Nothing of the widgets being torn down may call back into the view.
-  disconnect(qApp, nullptr, this, nullptr);
+  if (qApp) disconnect(qApp, nullptr, this, nullptr);
   creada_ = false;
   PageControl->disconnect(this);
   PageControlOtros->disconnect(this);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QMouseEvent>
 #include <cstring>
 
 #include "model/manual_edit.h"
@@ -148,6 +150,50 @@ TEST_F(DragTest, ADropOnAnotherTeachersRowKeepsTheSessionsTeacher) {
   EXPECT_EQ(views::OcupanteCelda(model::Profesores, 0, 0, 0, 8), Anchor(MAT1A));
   EXPECT_EQ(views::OcupanteCelda(model::Profesores, 2, 0, 0, 8), -1);
   EXPECT_TRUE(CheckOccupancy());
+}
+
+TEST_F(DragTest, OnARoomGridWithOneFrameChosenTheGestureActsInThatFrame) {
+  School(true);
+  Place(CIE1B, 0, 2);  // frame 1, LAB, 09:30-11:30
+  OpenView();
+  ShowTab(view->TabAula);
+  GoToEntity(3, "LAB");
+  // Frame 0 only: at 10:40 lies frame 0's free 10:00 period.
+  view->CBVerMarco1Aula->setChecked(false);
+  view->CBVerMarcoAulaClick();
+  const views::TRect uno = Box(0, 4, 4, 1);
+  const QPoint dentro((uno.left + uno.right) / 2, uno.top + 10);
+  Drag(dentro, PointIn(3, 0));
+  EXPECT_EQ(CellOf(CIE1B), 2);
+  // Frame 1 only: the same press takes CIE and the drop is a frame-1 period.
+  view->CBVerMarco1Aula->setChecked(true);
+  view->CBVerMarco0Aula->setChecked(false);
+  view->CBVerMarcoAulaClick();
+  Drag(dentro, PointIn(3, 0, 1));
+  EXPECT_EQ(CellOf(CIE1B), model::CeldaDeDiaFranja(3, 0));  // its second hour was taken: not before 08:30
+  EXPECT_TRUE(CheckOccupancy());
+}
+
+TEST_F(DragTest, ThePointerMarkerShowsThePeriodUnderThePointer) {
+  School();
+  Place(LEN1A, 1, 2);
+  GroupView("1A");
+  views::TRejillaHorario* r = view->RejillaActual;
+  QMouseEvent mover(QEvent::MouseMove, QPointF(PointIn(1, 2)), r->viewport()->mapToGlobal(QPointF(PointIn(1, 2))),
+                    Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(r->viewport(), &mover);
+  ASSERT_TRUE(r->MarcaVisible());
+  const views::TRect caja = Box(1, 2, 2);
+  EXPECT_EQ(r->RectMarca(), QRect(caja.left + 4, caja.top + 3, 5, 8));
+  // Over the day names there is no marker.
+  QMouseEvent arriba(QEvent::MouseMove, QPointF(300, 5), r->viewport()->mapToGlobal(QPointF(300, 5)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(r->viewport(), &arriba);
+  EXPECT_TRUE(r->MarcaVisible());  // the first row's period, as the hit test reads the header
+  QMouseEvent fuera(QEvent::MouseMove, QPointF(2000, 2000), r->viewport()->mapToGlobal(QPointF(2000, 2000)),
+                    Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(r->viewport(), &fuera);
+  EXPECT_FALSE(r->MarcaVisible());
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST_F(Screenshot, DISABLED_GeneratedSchool) {
   ResetViewConfigs();
   ASSERT_EQ(GenerateShowcaseSchool(), 0);
   OpenView();
-  view->resize(780, 520);
+  view->resize(780, 430);
   ShowTab(view->TabGrupo);
   GoToEntity(2, "1A");
   // The cursor on a session, as after a click.
