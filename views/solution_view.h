@@ -147,6 +147,7 @@ class TMarcoSoluc : public QWidget, public TEstadoVista {
   void MostrarBotonesPrincipales();
   bool EsTabHorario(QWidget* tab) const;
   int MarcoDePulsacion(TRejillaHorario* rejilla) const;
+  void MarcarPeriodo(TRejillaHorario* rejilla, int marco, int fo, int izquierda, int arriba);
   void RenderizarTrazos(QPainter& p, const TListaTrazos& trazos);
   TVisibleRejilla Visible(TRejillaHorario* rejilla) const;
   void FocoCambiado(QWidget* antes, QWidget* ahora);

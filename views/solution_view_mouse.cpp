@@ -40,6 +40,15 @@ void SeguirCursor(TRejillaHorario* r, const TEstadoVista& v, const shell::TConfi
     }
 }
 
+// The frame of what occupies a cell (a session, else a free text), fa when
+// it is free; o is the session.
+int MarcoDelOcupante(const model::TRecurso* tabla, int e, int fa, int d, int k, int& o) {
+  o = OcupanteCelda(tabla, e, fa, d, k);
+  if (o >= 0) return model::Sesiones[o].Marco;
+  const int t = model::BuscarTextoLibre(d, k, tabla, e);
+  return t >= 0 ? model::MarcoTexto(model::TextosLibres[t]) : fa;
+}
+
 }  // namespace
 
 void TMarcoSoluc::DrawGridMouseDown(TRejillaHorario* rejilla, Qt::MouseButton, int x, int y) {
@@ -121,16 +130,21 @@ void TMarcoSoluc::DrawGridMouseMove(TRejillaHorario* rejilla, int x, int y) {
   rejilla->OcultarMarca();
   if (!hallado) return;
   const int d = c.DiaCursor, k = c.FranjaCursor, fa = c.MarcoVista;
-  const int o = OcupanteCelda(tabla, EntidadActual, fa, d, k);
-  const int t = model::BuscarTextoLibre(d, k, tabla, EntidadActual);
-  const int fo = o >= 0 ? model::Sesiones[o].Marco : t >= 0 ? model::MarcoTexto(model::TextosLibres[t]) : fa;
+  int o = -1;
+  const int fo = MarcoDelOcupante(tabla, EntidadActual, fa, d, k, o);
   if (fa != fo || fo < 0 || fo >= model::NumMarcos || PosFranjas[fo][k] < 0) return;
   const int ancho = AnchoCeldaVista(c);
   const int arriba = rejilla->Altos()[0] + PosFranjas[fo][k] - OrigenFranjas + 5;
   const int izquierda = rejilla->Anchos()[0] + (d - rejilla->LeftCol() + 1) * ancho + 6;
-  shell::TConfigVista c2 = *ConfigActual;
-  TEstadoVista v2 = *this;
-  if (!LocalizarCeldaCopia(rejilla, v2, c2, izquierda, arriba, marco) || c2.MarcoVista != fo) return;
+  MarcarPeriodo(rejilla, marco, fo, izquierda, arriba);
+}
+
+void TMarcoSoluc::MarcarPeriodo(TRejillaHorario* rejilla, int marco, int fo, int izquierda, int arriba) {
+  // The marker only where the hit test finds the same frame, below the
+  // header row.
+  shell::TConfigVista c = *ConfigActual;
+  TEstadoVista v = *this;
+  if (!LocalizarCeldaCopia(rejilla, v, c, izquierda, arriba, marco) || c.MarcoVista != fo) return;
   if (arriba <= rejilla->Altos()[0]) return;
   rejilla->MostrarMarca(QRect(izquierda, arriba, 3, 6));
 }
@@ -154,9 +168,8 @@ void TMarcoSoluc::DrawGridMouseMove2(TRejillaHorario* rejilla, int x, int y) {
   rejilla->OcultarMarca();
   if (!hallado) return;
   const int d = c.DiaCursor, k = c.FranjaCursor, fa = c.MarcoVista, e = c.FilaCursor;
-  const int o = OcupanteCelda(tabla, e, fa, d, k);
-  const int t = model::BuscarTextoLibre(d, k, tabla, e);
-  const int fo = o >= 0 ? model::Sesiones[o].Marco : t >= 0 ? model::MarcoTexto(model::TextosLibres[t]) : fa;
+  int o = -1;
+  const int fo = MarcoDelOcupante(tabla, e, fa, d, k, o);
   if (o >= 0 && model::Sesiones[o].Ordinal != 0) return;
   const int i = IndicePosicion(v, c, d, k);
   if (fo < 0 || fo >= model::NumMarcos || i < 0 || i >= model::CeldasPorCapa || PosFranjas[fo][i] < 0) return;
@@ -170,11 +183,7 @@ void TMarcoSoluc::DrawGridMouseMove2(TRejillaHorario* rejilla, int x, int y) {
   const int altoCelda = c.LineasCelda * c.AltoLinea;
   const int izquierda = rejilla->Anchos()[0] + PosFranjas[fo][i] - OrigenFranjas + 6;
   const int arriba = rejilla->Altos()[0] + (posicion + 1 - rejilla->TopRow()) * altoCelda + 5;
-  shell::TConfigVista c2 = *ConfigActual;
-  TEstadoVista v2 = *this;
-  if (!LocalizarCeldaCopia(rejilla, v2, c2, izquierda, arriba, marco) || c2.MarcoVista != fo) return;
-  if (arriba <= rejilla->Altos()[0]) return;
-  rejilla->MostrarMarca(QRect(izquierda, arriba, 3, 6));
+  MarcarPeriodo(rejilla, marco, fo, izquierda, arriba);
 }
 
 }  // namespace views
