@@ -671,7 +671,7 @@ void TMarcoSoluc::AplicarPasosComunes() {
 }
 
 void TMarcoSoluc::FormActivate() {
-  if (shell::ReorganizacionAutomatica && !shell::SesionesActualizadas && model::HaySolucion)
+  if (shell::ReorganizacionAutomatica && !shell::SesionesActualizadas)
     model::RegenerarSesiones();
   shell::MarcoSoluc = this;
   AplicarPasosComunes();
@@ -707,7 +707,7 @@ void TMarcoSoluc::PageControlEnter() {
       }
     }
   }
-  if (shell::ReorganizacionAutomatica && !shell::SesionesActualizadas && model::HaySolucion)
+  if (shell::ReorganizacionAutomatica && !shell::SesionesActualizadas)
     model::RegenerarSesiones();
   shell::MarcoSoluc = this;
   AplicarPasosComunes();

@@ -48,9 +48,9 @@ void BuildShowcaseSchool() {
     int color;  // 0x00BBGGRR
   } const asignaturas[] = {
       {"MAT", "Matem\xE1ticas", 0xF5D6A8}, {"LEN", "Lengua castellana", 0xA8D8F5}, {"ING", "Ingl\xE9s", 0xB8F0C8},
-      {"CIE", "Ciencias naturales", 0xD8B8F0}, {"GEO", "Geograf\xEDa e historia", 0x98E8E8},
+      {"CIE", "Ciencias naturales", 0xD8B8F0}, {"GEO", "Geograf\xED" "a e historia", 0x98E8E8},
       {"EF", "Educaci\xF3n f\xEDsica", 0xC8C8F8}, {"MUS", "M\xFAsica", 0xF0E0B0},
-      {"TEC", "Tecnolog\xEDa", 0xB0D0E8}, {"TUT", "Tutor\xEDa", 0xE0E0E0},
+      {"TEC", "Tecnolog\xED" "a", 0xB0D0E8}, {"TUT", "Tutor\xED" "a", 0xE0E0E0},
   };
   for (const Asignatura& a : asignaturas) {
     const int i = AddSubjectName(a.abrev, a.nombre);
@@ -58,10 +58,10 @@ void BuildShowcaseSchool() {
     model::NombresAsig[i].COLORFUENT = 0;
   }
   const char* const profesores[][2] = {
-      {"AGL", "Ana Garc\xEDa L\xF3pez"},     {"JMR", "Javier Mart\xEDn Ruiz"},   {"CSP", "Carmen S\xE1nchez P\xE9rez"},
+      {"AGL", "Ana Garc\xED" "a L\xF3pez"},     {"JMR", "Javier Mart\xEDn Ruiz"},   {"CSP", "Carmen S\xE1nchez P\xE9rez"},
       {"LFM", "Luis Fern\xE1ndez Moreno"},  {"ERG", "Elena Romero Gil"},        {"PNS", "Pablo Navarro Soto"},
       {"MTC", "Marta Torres Castro"},       {"DOV", "David Ortega Vidal"},      {"IMB", "Isabel Molina Blanco"},
-      {"RDI", "Ra\xFAl D\xEDaz Iglesias"},
+      {"RDI", "Ra\xFAl D\xED" "az Iglesias"},
   };
   for (const auto& p : profesores) AddTeacher(p[0], p[1]);
   const char* const grupos[][3] = {{"1A", "1", "A"}, {"1B", "1", "B"}, {"2A", "2", "A"}, {"2B", "2", "B"}};

@@ -186,6 +186,7 @@ TEST_F(ViewInMainWindowTest, OpeningAGeneratedDocumentShowsItsTimetables) {
   ASSERT_NE(vista, nullptr);
   EXPECT_EQ(shell::MarcoSoluc, vista);
   EXPECT_EQ(vista->DBTAbrevProf->text(), "AGL");
+  EXPECT_EQ(vista->DBTProf->text(), QString::fromUtf8("Ana García López"));
   form->resize(1200, 800);
   form->show();
   form->FijarAltoPanelSol(600);
