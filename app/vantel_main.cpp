@@ -4,6 +4,7 @@
 
 #include "platform/core/folders.h"
 #include "shell/main_form.h"
+#include "views/view_services.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -16,6 +17,8 @@ int main(int argc, char* argv[]) {
     return 1;
   }
 
+  // The solution views plug into the main window.
+  views::InstalarVistas();
   // The data module, then the main window; without the model tables there
   // is nothing to work on: the start-up has said so, and the program ends.
   shell::TMainForm* ventana = shell::IniciarAplicacion();
