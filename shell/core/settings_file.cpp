@@ -486,6 +486,9 @@ void LeerConfiguracion(int modo) {
 }
 
 bool GuardarConfiguracion(int modo) {
+  // A document without a name has no settings file of its own: writing
+  // "<nothing>.CFG" would land in whatever folder the process runs in.
+  if (modo == 2 && ArchivoActual.empty()) return false;
   const std::string ruta = modo == 1 ? RutaConfiguracionGlobal() : RutaConfiguracionDocumento(ArchivoActual);
   return platform::writeFileAtomically(ruta, ImagenConfiguracion(modo));
 }

@@ -112,6 +112,13 @@ TEST(SettingsFile, SizesAndOffsets) {
   EXPECT_EQ(doc[aulas + 704 + 23 * 64 + 60], 3);
 }
 
+TEST(SettingsFile, AnUnnamedDocumentWritesNoSettingsFile) {
+  Settings s;
+  FijarArchivoActual("");
+  EXPECT_FALSE(GuardarConfiguracion(2));
+  EXPECT_FALSE(platform::fileExists(".CFG"));
+}
+
 TEST(SettingsFile, DocumentSettingsRoundTrip) {
   Settings s;
   ConfigProfe.HoraDesde = 2;
