@@ -429,9 +429,11 @@ void AplicarConfiguracion(const TConfiguracionLeida& leida, int modo) {
     IntervaloRespaldo = !(intervalo >= 1) ? 1.0 : intervalo > 100000 ? 100000.0 : intervalo;
     int rejilla[10];
     for (int& v : rejilla) v = r.i16();
-    // The day grid is taken only when it fits the model's grid.
+    // The day grid is taken only when it fits the model's grid; a cut may
+    // lie beyond the day's hours (the general parameters keep it when the
+    // hours shrink), never beyond the longest day.
     bool valida = rejilla[0] >= 1 && rejilla[0] <= 7 && rejilla[1] >= 1 && rejilla[1] <= 20;
-    for (int k = 2; k < 8; ++k) valida = valida && rejilla[k] >= 0 && rejilla[k] <= rejilla[1];
+    for (int k = 2; k < 8; ++k) valida = valida && rejilla[k] >= 0 && rejilla[k] <= 20;
     if (valida) {
       model::NumDias = rejilla[0];
       model::NumHoras = rejilla[1];

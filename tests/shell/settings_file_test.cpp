@@ -173,6 +173,22 @@ TEST(SettingsFile, ValuesReadAreKeptInRange) {
     LeerConfiguracion(2);
     EXPECT_EQ(model::NumDias, 5);
   }
+  {
+    SCOPED_TRACE("a cut beyond the hours is kept, as the general parameters keep it");
+    Settings s;
+    std::string bytes = ImagenConfiguracion(2);
+    PutI16(bytes, 13724, 4);       // days
+    PutI16(bytes, 13724 + 4, 8);   // cut 1 with 6 hours
+    PutI16(bytes, 13724 + 6, 21);  // cut 2 beyond any day: the grid is not taken
+    s.dir.write("horario.CFG", bytes);
+    LeerConfiguracion(2);
+    EXPECT_EQ(model::NumDias, 5);
+    PutI16(bytes, 13724 + 6, 0);
+    s.dir.write("horario.CFG", bytes);
+    LeerConfiguracion(2);
+    EXPECT_EQ(model::NumDias, 4);
+    EXPECT_EQ(model::Cortes[0], 8);
+  }
 }
 
 TEST(SettingsFile, ForeignFileIsLeftAloneAndDefaultsApply) {
