@@ -9,6 +9,7 @@
 
 #include "platform/core/ini_file.h"
 #include "platform/qt_text.h"
+#include "platform/qt_translation.h"
 #include "shell/core/translation.h"
 #include "shell/main_form.h"
 
@@ -65,6 +66,10 @@ void TMainForm::TraducirFormulario(QWidget* formulario) {
       }
     }
   }
+}
+
+void TMainForm::CargarTraduccionQt() {
+  if (!platform::installQtTranslation(CodigoIdioma(IdiomaActual))) platform::installQtTranslation("es");
 }
 
 void TMainForm::MemoriaInsuficiente(const char* donde) { shell::MemoriaInsuficiente(donde); }

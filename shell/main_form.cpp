@@ -87,14 +87,6 @@ void Cerrar(QWidget*& ventana) {
   ventana = nullptr;
 }
 
-std::string ConExtension(const std::string& ruta, const char* extension) {
-  const std::string nombre = platform::fileNameOf(ruta);
-  const auto punto = nombre.rfind('.');
-  const std::string base = punto == std::string::npos || punto == 0 ? nombre : nombre.substr(0, punto);
-  const std::string carpeta = platform::folderOf(ruta);
-  return carpeta.empty() ? base + extension : platform::joinPath(carpeta, base + extension);
-}
-
 void AvisarCambioHistoria() {
   if (MainForm) MainForm->ActualizarHistoria();
 }
@@ -156,6 +148,7 @@ void TMainForm::FormCreate() {
   OrdenarHistoriaLeida();
   if (IdiomaActual[0] == '\0') FijarIdiomaActual("Castellano");
   AbrirArchivoIdioma();
+  CargarTraduccionQt();
   AlCambiarHistoria = &AvisarCambioHistoria;
   ActualizarHistoria();
   FijarAltoPanelSol(5);
@@ -919,11 +912,12 @@ void TMainForm::MSalvarDatosComoClick() {
                                  "Archivos de datos de Vantel  (%s.dat)|*.dat", {NombreActual});
   pedido.fileName = ArchivoActual;
   pedido.defaultExtension = "dat";
+  pedido.extension = ".DAT";
   const std::optional<std::string> elegido = platform::ui().fileDialog(pedido);
   if (!elegido || elegido->empty()) return;
   // The previous document's legacy comments file stays where it is: it is
   // still that document's.
-  FijarArchivoActual(ConExtension(*elegido, ".DAT"));
+  FijarArchivoActual(platform::withExtension(*elegido, ".DAT"));
   UltimoDirectorio = platform::folderOf(ArchivoActual);
   GuardarCarpetaDatos(UltimoDirectorio);
   if (shell::GuardarHorario(nullptr) != 1) return;

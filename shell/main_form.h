@@ -79,6 +79,10 @@ class TMainForm : public QMainWindow {
   // Replaces the caption of a form and the texts of its components from the
   // language file, by component name.
   static void TraducirFormulario(QWidget* formulario);
+  // Qt's own texts (buttons of the message boxes, the file dialogs) in the
+  // language of IdiomaActual; Spanish where Qt has no translation for it.
+  // Run at start-up and after every change of language.
+  static void CargarTraduccionQt();
   static void MemoriaInsuficiente(const char* donde);
 
   // 1 when the model tables were allocated at start-up.

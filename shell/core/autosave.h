@@ -41,7 +41,8 @@ std::string RutaRespaldo();
 inline constexpr int LimiteEstados = 99;
 
 // The path of state n of the current document (folder of ArchivoActual,
-// NombreActual, ".Vnn").
+// NombreActual, ".Vnn"; an existing state keeps the case of its extension).
+// A document's states are the files whose stem is NombreActual exactly.
 std::string RutaEstado(int n);
 // The states of the current document found in its folder, in directory
 // order; empty when the folder cannot be listed.

@@ -641,7 +641,7 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
       std::string vom = platform::fileNameOf(ruta);
       if (const auto punto = vom.rfind('.'); punto != std::string::npos) vom.erase(punto);
       const std::string carpeta = platform::folderOf(ruta).empty() ? "." : platform::folderOf(ruta);
-      if (const auto comentarios = platform::readWholeFile(platform::findFileNoCase(carpeta, vom + ".VOM")))
+      if (const auto comentarios = platform::readWholeFile(platform::findCompanionFile(carpeta, vom, ".VOM")))
         doc.comentariosAntiguos = LeerComentariosAntiguos(*comentarios);
       ui.setStatusText(0, TraducirTexto("STrabajando", " - Trabajando . . .") + ": " + platform::utf8ToCp1252(ruta));
       ui.setBusyCursor(true);

@@ -295,7 +295,7 @@ std::string RutaConfiguracionDocumento(const std::string& documento) {
   if (punto != std::string::npos) nombre.erase(punto);
   std::string carpeta = platform::folderOf(documento);
   if (carpeta.empty()) carpeta = ".";
-  return platform::findFileNoCase(carpeta, nombre + ".CFG");
+  return platform::findCompanionFile(carpeta, nombre, ".CFG");
 }
 
 void GuardarConfigVista(BinaryWriter& w, const TConfigVista& c) {

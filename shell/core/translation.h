@@ -47,6 +47,12 @@ void FijarIdiomaActual(const std::string& idioma);
 // ".IDI" (or ".INI" for the reference copy), matched without regard to case.
 std::string RutaArchivoIdioma(const char* extension = ".IDI");
 
+// The language code ("es", "ca", "en"...) of a language file's name, for
+// the texts the program does not own (Qt's buttons and dialogs): the names
+// the language files go by in any case ("Castellano", "Catala",
+// "Valencia", "English"...); "es" for any other name.
+std::string CodigoIdioma(const std::string& idioma);
+
 // The open language file (TMainForm::ArchivoIdioma); null before start-up
 // opens it, and then every lookup returns its default untouched.
 platform::IniFile* ArchivoIdioma();
