@@ -145,6 +145,7 @@ void TMainForm::FormCreate() {
   for (TConfigVista* c : {&ConfigGrupo, &ConfigGrupos, &ConfigProfe, &ConfigProfes, &ConfigAula, &ConfigAulas})
     for (TFuente& f : c->Fuentes) f = TFuente{};
   shell::LeerConfiguracion(1);
+  MostrarConfiguracion();
   OrdenarHistoriaLeida();
   if (IdiomaActual[0] == '\0') FijarIdiomaActual("Castellano");
   AbrirArchivoIdioma();
@@ -388,6 +389,7 @@ void TMainForm::CrearBarra() {
   boton(PanelSBDatos, "SpeedButtonFiltro", "Filtrar|Filtrar", QStyle::SP_FileDialogListView);
   CBSincro = new QCheckBox(QStringLiteral("Sincro"), PanelSBDatos);
   CBSincro->setObjectName(QStringLiteral("CBSincro"));
+  connect(CBSincro, &QCheckBox::clicked, this, &TMainForm::CBSincroClick);
   PanelSBDatos->layout()->addWidget(CBSincro);
   OvcFontComboBox = new QFontComboBox(PanelSBDatos);
   OvcFontComboBox->setObjectName(QStringLiteral("OvcFontComboBox"));
@@ -550,7 +552,10 @@ int TMainForm::GuardarHorario(const char* ruta) { return shell::GuardarHorario(r
 
 int TMainForm::LeerHorario(const char* ruta) {
   const int leido = shell::LeerHorario(ruta);
-  if (leido) AjustarPaneles(width(), height());
+  if (leido) {
+    AjustarPaneles(width(), height());
+    MostrarConfiguracion();
+  }
   return leido;
 }
 
@@ -559,7 +564,10 @@ int TMainForm::LeerHorarioActual(const char* ruta) { return shell::LeerHorarioAc
 void TMainForm::LeerConfiguracion(int modo) {
   shell::LeerConfiguracion(modo);
   AjustarPaneles(width(), height());
+  MostrarConfiguracion();
 }
+
+void TMainForm::MostrarConfiguracion() { CBSincro->setChecked(SincronizarVistas != 0); }
 
 void TMainForm::GuardarConfiguracion(int modo) { shell::GuardarConfiguracion(modo); }
 
@@ -714,6 +722,16 @@ void TMainForm::LayoutClick(const QString& boton) {
   FijarAltoPanelSol(h);
 }
 
+void TMainForm::CBSincroClick() {
+  SincronizarVistas = CBSincro->isChecked() ? 1 : 0;
+  SincronizarMarcos();
+}
+
+void TMainForm::SincronizarMarcos() {
+  if (!CBSincro->isChecked() || !MarcoDatos || !MarcoSoluc || database::HayErrores) return;
+  if (Fabricas.SincronizarVista) Fabricas.SincronizarVista(*this);
+}
+
 void TMainForm::MMarcoDatosClick() {
   AnchoPanelInfo = width() - 500;
   FijarAnchoPanelInfo(AnchoPanelInfo);
@@ -788,6 +806,7 @@ void TMainForm::FileNew() {
   model::DosMarcos = 0;
   model::CalcularTramos();
   SincronizarVistas = 1;
+  MostrarConfiguracion();
   {
     std::string carpeta = platform::currentFolder();
     if (carpeta.empty() || carpeta.back() != '/') carpeta += '/';

@@ -2,6 +2,7 @@
 // commands, the recent files, the saved states, the autosave and the about
 // box.
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "database/core/error_table.h"
 #include "database/core/working_tables.h"
 #include "database/data_mod.h"
 #include "model/tables.h"
@@ -382,6 +384,40 @@ TEST_F(MainWindowTest, QtsOwnButtonsFollowTheProgramsLanguage) {
   ASSERT_TRUE(shell::GuardarConfiguracion(1));
   Open();
   EXPECT_EQ(cancelar(), QStringLiteral("Cancelar"));
+}
+
+TEST_F(MainWindowTest, SincroShowsAndStoresItsSettingAndTheViewsFollowTheDataOnlyWhenTicked) {
+  auto* sincro = form->findChild<QCheckBox*>(QStringLiteral("CBSincro"));
+  ASSERT_NE(sincro, nullptr);
+  EXPECT_TRUE(sincro->isChecked());  // the setting's default, 1
+  int movidas = 0;
+  shell::Fabricas.SincronizarVista = [&](shell::TMainForm&) { ++movidas; };
+  form->FileNew();
+  ASSERT_TRUE(shell::MarcoDatos && shell::MarcoSoluc);
+  form->SincronizarMarcos();
+  EXPECT_EQ(movidas, 1);
+
+  sincro->click();
+  EXPECT_EQ(shell::SincronizarVistas, 0);
+  EXPECT_EQ(static_cast<unsigned char>(shell::ImagenConfiguracion(2)[30464]), 0);
+  form->SincronizarMarcos();
+  EXPECT_EQ(movidas, 1);
+  sincro->click();  // ticking it moves the view at once
+  EXPECT_EQ(shell::SincronizarVistas, 1);
+  EXPECT_EQ(static_cast<unsigned char>(shell::ImagenConfiguracion(2)[30464]), 1);
+  EXPECT_EQ(movidas, 2);
+  database::HayErrores = 1;
+  form->SincronizarMarcos();
+  database::HayErrores = 0;
+  EXPECT_EQ(movidas, 2);
+
+  // A document whose settings say 0 shows the box unticked.
+  shell::SincronizarVistas = 0;
+  WriteTinyDocument(dir.file("x.DAT"));
+  shell::SincronizarVistas = 1;
+  OpenThroughDialog(ui, *form, dir.file("x.DAT"));
+  EXPECT_FALSE(sincro->isChecked());
+  EXPECT_EQ(shell::SincronizarVistas, 0);
 }
 
 TEST_F(MainWindowTest, AutosaveFiresAfterItsIntervalNeverDuringAGenerationAndLeavesTheModifiedFlag) {
