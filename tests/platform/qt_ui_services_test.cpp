@@ -1,8 +1,10 @@
 // The Qt user-interface services, driven through their real dialogs.
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <gtest/gtest.h>
 
@@ -37,7 +39,9 @@ int Elegir(QDialog& d, const QString& nombre) {
     ADD_FAILURE() << "a file dialog was expected";
     return QDialog::Rejected;
   }
-  dialogo->selectFile(nombre);
+  // Typed into the name box, as a user does, once the dialog shows its folder.
+  QCoreApplication::processEvents();
+  dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(nombre);
   static_cast<QDialog*>(dialogo)->accept();  // as the dialog's own button does
   return dialogo->result();
 }

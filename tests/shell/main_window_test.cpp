@@ -348,7 +348,8 @@ TEST_F(MainWindowTest, SaveAsAsksAboutTheFileItWillWrite) {
         archivo->reject();  // the dialog again after No: the user gives up
         return archivo->result();
       }
-      archivo->selectFile(QStringLiteral("victima.dat"));
+      QCoreApplication::processEvents();  // the dialog as the user sees it, its folder read
+      archivo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("victima.dat"));
       static_cast<QDialog*>(archivo)->accept();
       return archivo->result();
     }
