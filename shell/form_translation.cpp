@@ -10,7 +10,7 @@
 #include "platform/core/ini_file.h"
 #include "platform/qt_text.h"
 #include "platform/qt_translation.h"
-#include "shell/core/translation.h"
+#include "services/translation.h"
 #include "shell/main_form.h"
 
 namespace shell {

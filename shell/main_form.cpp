@@ -45,7 +45,7 @@
 #include "shell/core/document_state.h"
 #include "shell/core/recent_files.h"
 #include "shell/core/settings_file.h"
-#include "shell/core/translation.h"
+#include "services/translation.h"
 #include "shell/print_formats.h"
 #include "shell/states_form.h"
 
@@ -126,7 +126,9 @@ TMainForm::TMainForm(QWidget* parent, bool instalarUi, std::function<int64_t()> 
   connect(inactivo_, &QTimer::timeout, this, &TMainForm::AplicacionInactiva);
   inactivo_->start();
 
-  // The constructor body proper: no windows yet, then the model.
+  // The constructor body proper: no windows yet, then the model and what it
+  // reaches of the layers above it.
+  InstalarServiciosModelo();
   MarcoDatos = nullptr;
   for (auto& v : ListaMarcoSoluc) v = nullptr;
   for (int& u : MarcosSolucEnUso) u = 0;

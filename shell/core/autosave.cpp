@@ -10,7 +10,7 @@
 #include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
-#include "shell/core/translation.h"
+#include "services/translation.h"
 
 namespace shell {
 
@@ -37,6 +37,8 @@ std::string RutaRespaldo() {
   if (carpeta.empty()) carpeta = ".";
   return platform::joinPath(carpeta, std::string(NombreRespaldo) + ".DAT");
 }
+
+void GuardarCopiaGeneracion() { GuardarHorario(RutaRespaldo().c_str()); }
 
 namespace {
 

@@ -37,6 +37,9 @@ class TRelojRespaldo {
 
 // The autosave copy: the current folder, NombreRespaldo and ".DAT".
 std::string RutaRespaldo();
+// The backup copy at the end of a generation run: the document written to
+// the autosave path (its own name and modified flags stay as they are).
+void GuardarCopiaGeneracion();
 
 inline constexpr int LimiteEstados = 99;
 

@@ -10,7 +10,7 @@
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
 #include "shell/core/document_state.h"
-#include "shell/core/translation.h"
+#include "services/translation.h"
 
 namespace shell {
 
@@ -25,7 +25,6 @@ std::string UltimoDirectorio;
 char PlantillaActual[LongPlantilla] = {};
 char CodigosCelda[model::NumMarcos][7][model::FranjasPorMarco][LongCodigoCelda] = {};
 TFuente FuenteGeneral;
-int ReorganizacionAutomatica = 1;
 int AnchoPanelInfo = 5, AltoPanelSol = 5, AltoPanelSolGuardado = 5, ReservaPaneles = 0;
 int PosSplitNomAsgPl = 450, PosSplitCursosPl = 540;
 int PesoHuecos = 50, PesoProhib = 20, PesoPrefer = 10, PesoPonder = 5, PesoAlter = 50;

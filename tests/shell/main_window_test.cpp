@@ -20,6 +20,8 @@
 #include "database/core/error_table.h"
 #include "database/core/working_tables.h"
 #include "database/data_mod.h"
+#include "generation/engine/run_loops.h"
+#include "model/data_check.h"
 #include "model/tables.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
@@ -32,7 +34,7 @@
 #include "shell/core/document_state.h"
 #include "shell/core/recent_files.h"
 #include "shell/core/settings_file.h"
-#include "shell/core/translation.h"
+#include "services/translation.h"
 #include "shell/main_form.h"
 #include "shell/states_form.h"
 #include "support/main_window_fixture.h"
@@ -72,6 +74,15 @@ TEST_F(MainWindowTest, StartUpShowsTheEmptyWindowAndRecreatesTheWorkingTables) {
   ASSERT_NE(imprimir, nullptr);
   EXPECT_FALSE(imprimir->isEnabled());
   EXPECT_TRUE(form->findChild<QAction*>(QStringLiteral("MAbrirDatos0"))->isEnabled());
+}
+
+TEST_F(MainWindowTest, StartUpGivesTheModelTheValidatorsAndTheEngineTheBackupCopy) {
+  Close();
+  model::ValidacionDatos = {};
+  generation::GuardarCopiaRespaldo = nullptr;
+  Open();
+  EXPECT_TRUE(model::ValidacionDatos.Completa());
+  EXPECT_NE(generation::GuardarCopiaRespaldo, nullptr);
 }
 
 TEST_F(MainWindowTest, ClosingAsksOnlyWithADocumentAndWritesTheGlobalSettings) {

@@ -10,7 +10,7 @@
 #include "platform/core/files.h"
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
-#include "shell/core/translation.h"
+#include "services/translation.h"
 #include "support/small_schools.h"
 #include "support/temp_folder.h"
 

@@ -1,4 +1,4 @@
-#include "shell/core/translation.h"
+#include "services/translation.h"
 
 #include <cstdio>
 #include <cstring>
