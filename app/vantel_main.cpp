@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "dataentry/data_frame.h"
 #include "platform/core/folders.h"
 #include "shell/main_form.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
     return 1;
   }
 
+  shell::Fabricas.MarcoDatos = dataentry::CrearMarcoDatos;
   // The data module, then the main window; without the model tables there
   // is nothing to work on: the start-up has said so, and the program ends.
   shell::TMainForm* ventana = shell::IniciarAplicacion();

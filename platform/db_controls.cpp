@@ -69,6 +69,18 @@ bool DbFieldLink::write(const QString& text) {
 }
 
 // ---------------------------------------------------------------------------
+// Data source
+
+DbDataSource::DbDataSource(DbfCursor* table, QObject* parent) : QObject(parent), table_(table) {
+  DbfListener l;
+  l.dataChange = [this](DbfChange change, int field) { emit dataChange(change, field); };
+  l.updateData = [this] { emit updateData(); };
+  listener_ = table_->addListener(std::move(l));
+}
+
+DbDataSource::~DbDataSource() { table_->removeListener(listener_); }
+
+// ---------------------------------------------------------------------------
 // Text edit
 
 DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent) {
@@ -84,13 +96,13 @@ void DbEdit::refresh() {
   refreshing_ = true;
   const int w = link_.width();
   setMaxLength(w > 0 ? w : 32767);
-  const int digitos = link_.numeric() && w > 0 ? std::max(1, w - 1) : 0;
-  if (digitos != validatorDigits_) {
-    validatorDigits_ = digitos;
+  const int digits = link_.numeric() && w > 0 ? std::max(1, w - 1) : 0;
+  if (digits != validatorDigits_) {
+    validatorDigits_ = digits;
     delete validator();
-    setValidator(digitos ? new QRegularExpressionValidator(
-                               QRegularExpression(QStringLiteral("-?\\d{0,%1}").arg(digitos)), this)
-                         : nullptr);
+    setValidator(digits ? new QRegularExpressionValidator(
+                              QRegularExpression(QStringLiteral("-?\\d{0,%1}").arg(digits)), this)
+                        : nullptr);
   }
   setText(link_.value());
   setModified(false);
@@ -147,10 +159,10 @@ void DbComboBox::refresh() {
 
 bool findNearestKey(DbfCursor& cursor, const QString& text) {
   if (!cursor.isOpen()) return false;
-  const std::vector<std::string> campos = cursor.indexFields();
-  if (campos.empty()) return false;
-  if (campos.size() == 1) {
-    const int f = cursor.fieldIndex(campos[0]);
+  const std::vector<std::string> keyFields = cursor.indexFields();
+  if (keyFields.empty()) return false;
+  if (keyFields.size() == 1) {
+    const int f = cursor.fieldIndex(keyFields[0]);
     if (f >= 0 && (cursor.fieldDef(f).type == 'N' || cursor.fieldDef(f).type == 'F')) {
       bool ok = false;
       const double n = text.trimmed().toDouble(&ok);

@@ -44,6 +44,27 @@ class DbFieldLink {
   int listener_ = -1;
 };
 
+// The data source of a table: the record-change events of a cursor as
+// signals (every move, every change of the rows or of a field of the
+// current row; and updateData before a post), for the program's handlers.
+// Like every listener it hears nothing while the cursor's controls are
+// disabled.
+class DbDataSource : public QObject {
+  Q_OBJECT
+ public:
+  explicit DbDataSource(DbfCursor* table, QObject* parent = nullptr);
+  ~DbDataSource() override;
+  DbfCursor* table() const { return table_; }
+
+ signals:
+  void dataChange(platform::DbfChange change, int field);
+  void updateData();
+
+ private:
+  DbfCursor* table_;
+  int listener_ = -1;
+};
+
 // A key filter: may change the typed character; false drops it.
 using DbKeyFilter = std::function<bool(QChar& key)>;
 

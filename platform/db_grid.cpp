@@ -357,6 +357,12 @@ void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
   }
   if (current.isValid()) {
     currentField_ = model_->fieldNameOfColumn(current.column());
+    // A view that lost its current cell (a reset of the model) picks one of
+    // its own accord: the cursor's row stays and the view follows it.
+    if (!previous.isValid() && model_->currentRow() >= 0 && current.row() != model_->currentRow()) {
+      followCursor(model_->currentRow());
+      return;
+    }
     if (current.row() != model_->currentRow() && !model_->setCurrentRow(current.row())) {
       // The move was refused (a row that cannot be posted): stay.
       followCursor(model_->currentRow());

@@ -33,6 +33,8 @@ class DbfItemModel;
 class DbLookup;
 
 struct DbGridColumn {
+  DbGridColumn(QString f, int w = 10, QString t = {}, QString g = {})
+      : field(std::move(f)), width(w), title(std::move(t)), group(std::move(g)) {}
   QString field;
   int width = 10;   // display width in characters
   QString title;    // empty: the model's title for the field

@@ -14,14 +14,14 @@ namespace platform {
 
 namespace {
 
-struct Aspecto {
+struct Look {
   const char* name;
   const char* text;  // a symbol where the style has no icon
   QStyle::StandardPixmap icon;
   bool useIcon;
 };
 
-const Aspecto aspectos[DbNavigator::ButtonCount] = {
+const Look looks[DbNavigator::ButtonCount] = {
     {"First", "|<", QStyle::SP_MediaSkipBackward, true},
     {"PriorPage", "<<", QStyle::SP_MediaSeekBackward, true},
     {"Prior", "<", QStyle::SP_ArrowLeft, true},
@@ -45,14 +45,14 @@ DbNavigator::DbNavigator(QWidget* parent) : QWidget(parent) {
   h->setSpacing(1);
   for (int b = 0; b < ButtonCount; ++b) {
     auto* t = new QToolButton(this);
-    t->setObjectName(QString::fromLatin1(aspectos[b].name));
+    t->setObjectName(QString::fromLatin1(looks[b].name));
     t->setAutoRaise(false);
     t->setFocusPolicy(Qt::NoFocus);
-    if (aspectos[b].useIcon)
-      t->setIcon(style()->standardIcon(aspectos[b].icon));
+    if (looks[b].useIcon)
+      t->setIcon(style()->standardIcon(looks[b].icon));
     else
-      t->setText(QString::fromUtf8(aspectos[b].text));
-    t->setToolTip(QString::fromLatin1(aspectos[b].name));
+      t->setText(QString::fromUtf8(looks[b].text));
+    t->setToolTip(QString::fromLatin1(looks[b].name));
     connect(t, &QToolButton::clicked, this, [this, b] { press(static_cast<Button>(b)); });
     buttons_[b] = t;
     h->addWidget(t);
@@ -74,7 +74,7 @@ bool DbNavigator::buttonVisible(Button button) const { return !buttons_[button]-
 
 bool DbNavigator::press(Button button) {
   if (!table_ || !table_->isOpen()) return false;
-  bool hecho = true;
+  bool done = true;
   try {
     switch (button) {
       case First: table_->first(); break;
@@ -83,30 +83,30 @@ bool DbNavigator::press(Button button) {
       case Next: table_->next(); break;
       case NextPage: table_->moveBy(pageSize); break;
       case Last: table_->last(); break;
-      case Insert: hecho = table_->insert(); break;
+      case Insert: done = table_->insert(); break;
       case Delete:
         if (table_->state() == DbfState::Insert) {
           table_->cancel();
         } else if (table_->currentRow() < 0) {
-          hecho = false;
+          done = false;
         } else {
-          hecho = ui().messageBox(toCp1252(dbTexts().deleteRecord), toCp1252(QApplication::applicationName()),
+          done = ui().messageBox(toCp1252(dbTexts().deleteRecord), toCp1252(QApplication::applicationName()),
                                   MessageIcon::Question, Buttons::YesNo) == Answer::Yes &&
                   table_->remove();
         }
         break;
       case Edit: table_->edit(); break;
-      case Post: hecho = table_->post(); break;
+      case Post: done = table_->post(); break;
       case Cancel: table_->cancel(); break;
       case Refresh: table_->refresh(); break;
-      case Search: hecho = search_ && search_->execute(); break;
+      case Search: done = search_ && search_->execute(); break;
     }
   } catch (const DbfError& e) {
     ui().messageBox(e.what(), toCp1252(QApplication::applicationName()), MessageIcon::Exclamation, Buttons::Ok);
-    hecho = false;
+    done = false;
   }
-  if (hecho) emit clicked(button);
-  return hecho;
+  if (done) emit clicked(button);
+  return done;
 }
 
 }  // namespace platform

@@ -128,10 +128,22 @@ void DbfItemModel::resync() {
     }
     rows = cursor_->visibleRows();
   }
-  // The same rows in the same order (a posted edit): the views keep their
-  // state and open editors, and only repaint.
+  // The same rows in the same order (a posted edit, or a new row posted
+  // where it was shown): the views keep their state and open editors, and
+  // only repaint.
   const int pending = pendingRow();
-  if (fields == fields_ && rows == rows_ && pending == shownPending_) {
+  auto shown = [](const std::vector<uint32_t>& list, int pendingAt) {
+    std::vector<int64_t> v(list.begin(), list.end());
+    if (pendingAt >= 0) v.insert(v.begin() + std::min<size_t>(pendingAt, v.size()), -1);
+    return v;
+  };
+  const std::vector<int64_t> before = shown(rows_, shownPending_), after = shown(rows, pending);
+  bool same = fields == fields_ && before.size() == after.size();
+  for (size_t i = 0; same && i < before.size(); ++i)
+    same = before[i] == after[i] || (before[i] < 0 && std::find(rows_.begin(), rows_.end(), after[i]) == rows_.end());
+  if (same) {
+    rows_ = std::move(rows);
+    shownPending_ = pending;
     if (rowCount() > 0 && columnCount() > 0)
       emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     const int row = currentRow();
