@@ -246,3 +246,37 @@ TEST_F(DataFrameTest, FullStoreKeepsACommentNeverShown) {
   F().GuardarTablasEnMemoria();
   EXPECT_STREQ(ComentarioDatos, "privado");
 }
+
+TEST_F(DataFrameTest, StoringAllLinesVisitsEveryRowWhateverItsOrder) {
+  Open();
+  // Ordered by the first room, a line whose room is typed in the second
+  // room column moves when it is closed up: every line is still stored.
+  platform::DbfCursor& t = M().TablaAsig;
+  t.setIndexName("AULA0");
+  ASSERT_TRUE(t.findKey({std::string("A2")}));
+  const int movida = t.asInt("ID");
+  t.edit();
+  t.setText("AULA0", "");
+  t.setText("AULA1", "A2");
+  ASSERT_TRUE(t.post());
+  const int lineas = NumLineasAsig;
+  F().GuardarTablasEnMemoria();
+  EXPECT_EQ(NumLineasAsig, lineas);
+  for (int l = 0; l < lineas; ++l) EXPECT_EQ(LineasAsig[l].Id, l);
+  EXPECT_STREQ(LineasAsig[movida].AULA[0], "A2");
+}
+
+TEST_F(DataFrameTest, ANameUsedAsAnActivityStaysOne) {
+  std::strcpy(LineasAsig[school.tiny.lineas[4]].ACTIV, "EF");
+  Open();
+  F().GuardarTablasEnMemoria();
+  const int ef = school.tiny.lineas[4];
+  EXPECT_EQ(LineasAsig[ef].IndActividad, 4);
+  // The store of the lines came after the names: a second store sees the
+  // activity and keeps EF an activity whatever the grid says.
+  F().GuardarTablasEnMemoria();
+  EXPECT_EQ(NombresAsig[4].ACTIV, 1);
+  // Names no line uses as activity stay as they are (free line records
+  // name no activity).
+  EXPECT_EQ(NombresAsig[0].ACTIV, 0);
+}
