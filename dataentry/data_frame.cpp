@@ -232,9 +232,11 @@ struct Panel {
   int columna = 0;
   void anadir(QLabel* etiqueta, QWidget* editor, int ancho = 1) {
     grid->addWidget(etiqueta, fila, columna);
-    grid->addWidget(editor, fila, columna + 1, 1, ancho);
+    // Fixed-width edits keep to the left of their cell.
+    const bool fijo = editor->maximumWidth() < QWIDGETSIZE_MAX;
+    grid->addWidget(editor, fila, columna + 1, 1, ancho, fijo ? Qt::AlignLeft : Qt::Alignment());
     columna += 1 + ancho;
-    if (columna >= 6) {
+    if (columna >= 8) {
       columna = 0;
       ++fila;
     }
@@ -251,7 +253,12 @@ platform::DbEdit* Edit(QWidget* padre, const char* nombre, platform::DbfCursor* 
                        int caracteres) {
   auto* e = Nombrado(new platform::DbEdit(padre), nombre);
   e->setField(tabla, QString::fromLatin1(campo));
-  e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * std::min(caracteres + 2, 40));
+  // Short fields get the width of their text; names and descriptions stretch.
+  const int ancho = e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (std::min(caracteres, 40) + 2) + 12;
+  if (caracteres <= 12)
+    e->setFixedWidth(ancho);
+  else
+    e->setMinimumWidth(ancho);
   return e;
 }
 
@@ -261,7 +268,9 @@ QFrame* PanelRegistro(QWidget* padre, const char* nombre, Panel& p, platform::Db
   p.grid = new QGridLayout(f);
   p.grid->setContentsMargins(6, 4, 6, 4);
   p.grid->setHorizontalSpacing(6);
-  p.grid->addWidget(nav, 0, 0, 1, 6, Qt::AlignLeft);
+  p.grid->addWidget(nav, 0, 0, 1, 8, Qt::AlignLeft);
+  // What is left of the width goes to an empty last column.
+  p.grid->setColumnStretch(8, 1);
   return f;
 }
 
@@ -285,13 +294,13 @@ void TMarcoDatos::CrearPestanaProfes() {
   wwDBLookupDepartProf = Nombrado(new platform::DbLookupCombo(Draw3D1), "wwDBLookupDepartProf");
   wwDBLookupDepartProf->setLookup(wwDBLookupDepart);
   wwDBLookupDepartProf->setField(&m.TablaProf, "DEPART");
+  wwDBLookupDepartProf->setMinimumWidth(wwDBLookupDepartProf->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 30);
   p.anadir(Etiqueta(Draw3D1, "LNumProf", "Número"), wwDBEditNumProf);
   p.anadir(Etiqueta(Draw3D1, "LAbrevProf", "Abrev."), wwDBEditAbrevProf);
   p.anadir(Etiqueta(Draw3D1, "LMaxHProf", "Máx. horas/día"), wwDBEditMaxHProf);
-  p.anadir(Etiqueta(Draw3D1, "LNomProf", "Nombre"), wwDBEditNomProf, 3);
   p.anadir(Etiqueta(Draw3D1, "LMinHProf", "Mín. horas/día"), wwDBEditMinHProf);
+  p.anadir(Etiqueta(Draw3D1, "LNomProf", "Nombre"), wwDBEditNomProf, 3);
   p.anadir(Etiqueta(Draw3D1, "LDepartProf", "Departamento"), wwDBLookupDepartProf, 3);
-  p.grid->setColumnStretch(3, 1);
   arriba->addWidget(Draw3D1, 3);
   LBAsigProf = Nombrado(new QListWidget(TabProfes), "LBAsigProf");
   LBAsigProf->setMaximumHeight(Draw3D1->sizeHint().height());
@@ -332,8 +341,8 @@ void TMarcoDatos::CrearPestanaGrupos() {
   p.anadir(Etiqueta(Draw3D2, "LTutorGrup", "Tutor"), wwDBEditTutorGrup);
   p.anadir(Etiqueta(Draw3D2, "LMaxAGrup", "Nº alumnos"), wwDBEditMaxAGrup);
   p.anadir(LGrupMarco, wwDBComboBandah);
+  p.saltar();
   p.anadir(Etiqueta(Draw3D2, "LDescGrup", "Descripción"), wwDBEditDescGrup, 5);
-  p.grid->setColumnStretch(5, 1);
   l->addWidget(Draw3D2);
   DBGridAsigGrup = CrearGridLineas(TabGrupos, "DBGridAsigGrup");
   l->addWidget(DBGridAsigGrup, 1);
@@ -356,9 +365,8 @@ void TMarcoDatos::CrearPestanaAulas() {
   p.anadir(Etiqueta(Draw3D3, "LNumAula", "Número"), wwDBEditNumAula);
   p.anadir(Etiqueta(Draw3D3, "LAbrevAula", "Abrev."), wwDBEditAbrevAula);
   p.anadir(Etiqueta(Draw3D3, "LMaxAAula", "Capacidad"), wwDBEditMaxAAula);
-  p.anadir(Etiqueta(Draw3D3, "LNomAula", "Nombre"), wwDBEditNomAula, 3);
   p.anadir(Etiqueta(Draw3D3, "LEdif", "Edificio"), wwDBEditEdif);
-  p.grid->setColumnStretch(3, 1);
+  p.anadir(Etiqueta(Draw3D3, "LNomAula", "Nombre"), wwDBEditNomAula, 3);
   l->addWidget(Draw3D3);
   DBGridAsigAula = CrearGridLineas(TabAulas, "DBGridAsigAula");
   l->addWidget(DBGridAsigAula, 1);
@@ -443,7 +451,6 @@ void TMarcoDatos::CrearPestanaConex() {
   LFlex = Etiqueta(Draw3D4, "LFlex", "");
   p.anadir(Etiqueta(Draw3D4, "LConex", "Conexión"), wwDBEditConex);
   p.grid->addWidget(LFlex, p.fila, 2);
-  p.grid->setColumnStretch(5, 1);
   l->addWidget(Draw3D4);
   DBGridConex = CrearGridLineas(TabConex, "DBGridConex");
   l->addWidget(DBGridConex, 1);

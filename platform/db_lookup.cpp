@@ -148,17 +148,15 @@ void DbLookupCombo::buildList() {
   model_->setColumns(lookup_->displayFields());
   for (int c = 0; c < model_->columnCount(); ++c) model_->setReadOnly(c, true);
   list_->setModel(model_);
-  const QFontMetrics fm = list_->fontMetrics();
+  // Columns as wide as what they show, within reason.
+  list_->resizeColumnsToContents();
   int total = 0;
   for (int c = 0; c < model_->columnCount(); ++c) {
-    const int f = model_->fieldOfColumn(c);
-    const int chars = std::clamp(table->fieldDef(f).width, 3, 30);
-    const int w = std::max(fm.averageCharWidth() * chars,
-                           fm.horizontalAdvance(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString())) +
-                  12;
+    const int w = std::clamp(list_->columnWidth(c) + 8, 40, 400);
     list_->setColumnWidth(c, w);
     total += w;
   }
+  const QFontMetrics fm = list_->fontMetrics();
   popup_->resize(std::max(total + 24, width()), fm.height() * 14);
 }
 
