@@ -6,6 +6,7 @@
 
 #include "database/data_mod.h"
 #include "dataentry/data_frame.h"
+#include "model/data_preparation.h"
 #include "model/tables.h"
 #include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
@@ -35,6 +36,7 @@ TEST(MainWindowDataFrame, TheWindowMakesDocksAndFreesTheFrame) {
   // A document replaces the data: the windows go and the frame comes back
   // filled from the new model.
   testsupport::BuildTinySchool();
+  model::ProfIndeterminado = model::AulasAlternativas = model::AulaIndeterminada = model::ConexFlexibles = 0;
   shell::ValidacionActiva = 0;
   ventana->CerrarVentanas();
   shell::ValidacionActiva = 1;
