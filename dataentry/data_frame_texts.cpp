@@ -263,6 +263,13 @@ void TMarcoDatos::TraducirTextos() {
   d.noCriterion = T("SwwNoCriterio", "No ha seleccionado ningún criterio de búsqueda");
   d.noMatch = T("SwwNoCoinciden", "No se han encontrado coincidencias");
   d.noMoreMatches = T("SwwNoMasCoinciden", "No se han encontrado más coincidencias");
+  // The navigators' hints are the program's own words.
+  const char* const pistas[] = {"Primero", "Página anterior", "Anterior", "Siguiente", "Página siguiente",
+                                "Último", "Insertar", "Borrar", "Editar", "Grabar", "Cancelar", "Refrescar",
+                                "Buscar"};
+  for (int b = 0; b < platform::DbNavigator::ButtonCount; ++b) d.navigatorHints[b] = QString::fromUtf8(pistas[b]);
+  for (platform::DbNavigator* n : {wwDBNavigatorProf, wwDBNavigatorGrup, wwDBNavigatorAula, wwDBNavigatorConex})
+    n->retranslate();
 
   m.LlenandoTablas = 0;
 }

@@ -52,15 +52,19 @@ DbNavigator::DbNavigator(QWidget* parent) : QWidget(parent) {
       t->setIcon(style()->standardIcon(looks[b].icon));
     else
       t->setText(QString::fromUtf8(looks[b].text));
-    t->setToolTip(QString::fromLatin1(looks[b].name));
     connect(t, &QToolButton::clicked, this, [this, b] { press(static_cast<Button>(b)); });
     buttons_[b] = t;
     h->addWidget(t);
   }
   h->addStretch(1);
+  retranslate();
   buttons_[Search]->hide();
   // Edit, post and cancel are implied by the controls, which post at once.
   for (Button b : {Edit, Post, Cancel, Refresh}) buttons_[b]->hide();
+}
+
+void DbNavigator::retranslate() {
+  for (int b = 0; b < ButtonCount; ++b) buttons_[b]->setToolTip(dbTexts().navigatorHints[b]);
 }
 
 void DbNavigator::setSearchDialog(DbSearchDialog* dialog) {

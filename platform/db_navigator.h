@@ -30,6 +30,8 @@ class DbNavigator : public QWidget {
   void setButtonVisible(Button button, bool visible);
   bool buttonVisible(Button button) const;
   QToolButton* button(Button button) const { return buttons_[button]; }
+  // Takes the button hints from dbTexts() again.
+  void retranslate();
   // Rows moved by the page buttons.
   int pageSize = 10;
 

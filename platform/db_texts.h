@@ -33,6 +33,12 @@ struct DbTexts {
   QString newSearch = QStringLiteral("New search");
   QString clearValue = QStringLiteral("Clear");
   QString clearRange = QStringLiteral("Empty");
+  // Navigator: the hints of its buttons, in the order of DbNavigator::Button.
+  QString navigatorHints[13] = {
+      QStringLiteral("First"), QStringLiteral("Prior page"), QStringLiteral("Prior"), QStringLiteral("Next"),
+      QStringLiteral("Next page"), QStringLiteral("Last"), QStringLiteral("Insert"), QStringLiteral("Delete"),
+      QStringLiteral("Edit"), QStringLiteral("Post"), QStringLiteral("Cancel"), QStringLiteral("Refresh"),
+      QStringLiteral("Search")};
   // Navigator and messages.
   QString deleteRecord = QStringLiteral("Delete current record?");
   QString noCriterion = QStringLiteral("No search criterion was chosen");
