@@ -25,6 +25,7 @@
 #include "database/core/error_table.h"
 #include "database/core/working_tables.h"
 #include "database/data_mod.h"
+#include "interchange/merge_wizard.h"
 #include "model/data_check.h"
 #include "model/data_preparation.h"
 #include "model/session_creation.h"
@@ -46,6 +47,7 @@
 #include "shell/core/recent_files.h"
 #include "shell/core/settings_file.h"
 #include "shell/core/translation.h"
+#include "shell/print_formats.h"
 #include "shell/states_form.h"
 
 namespace shell {
@@ -153,6 +155,7 @@ void TMainForm::FormCreate() {
   for (TConfigVista* c : {&ConfigGrupo, &ConfigGrupos, &ConfigProfe, &ConfigProfes, &ConfigAula, &ConfigAulas})
     for (TFuente& f : c->Fuentes) f = TFuente{};
   shell::LeerConfiguracion(1);
+  AplicarFormatosImpresion();
   OrdenarHistoriaLeida();
   if (IdiomaActual[0] == '\0') FijarIdiomaActual("Castellano");
   AbrirArchivoIdioma();
@@ -228,7 +231,8 @@ void TMainForm::CrearMenus() {
   QMenu* asistentes0 = archivos0->addMenu(QStringLiteral("Asistentes"));
   asistentes0->setObjectName(QStringLiteral("MAsistentes0"));
   Accion(asistentes0, "MAsistenteEntrarDatos1", QStringLiteral("Entrada de datos"));
-  Accion(asistentes0, "MAsistenteCombinarHorarios1", QStringLiteral("Combinar horarios"));
+  Accion(asistentes0, "MAsistenteCombinarHorarios1", QStringLiteral("Combinar horarios"),
+         &TMainForm::MAsistenteCombinarHorariosClick);
   archivos0->addSeparator();
   Accion(archivos0, "MImprimir0", QStringLiteral("&Imprimir"));
   Accion(archivos0, "MImportarDatos0", QStringLiteral("Importar horarios"));
@@ -254,7 +258,8 @@ void TMainForm::CrearMenus() {
   QMenu* asistentes = archivos->addMenu(QStringLiteral("Asistentes"));
   asistentes->setObjectName(QStringLiteral("MAsistentes"));
   Accion(asistentes, "MAsistenteEntrarDatos2", QStringLiteral("Entrada de datos"));
-  Accion(asistentes, "MAsistenteCombinarHorarios2", QStringLiteral("Combinar horarios"));
+  Accion(asistentes, "MAsistenteCombinarHorarios2", QStringLiteral("Combinar horarios"),
+         &TMainForm::MAsistenteCombinarHorariosClick);
   archivos->addSeparator();
   Accion(archivos, "MNuevaSol", QStringLiteral("N&ueva Solución"), &TMainForm::NuevaSolucClick);
   Accion(archivos, "MSalvarestadoactual", QStringLiteral("Salvar &estado actual"),
@@ -1011,6 +1016,8 @@ bool TMainForm::RecuperarEstado(int n) {
   if (MarcoDatos) MarcoDatos->setFocus();
   return true;
 }
+
+void TMainForm::MAsistenteCombinarHorariosClick() { interchange::CombinarHorarios(*this); }
 
 void TMainForm::HelpAbout() {
   TFormAcercade dialogo(this);

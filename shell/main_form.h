@@ -110,6 +110,7 @@ class TMainForm : public QMainWindow {
   void MSalvarestadoactualClick();
   void MRecuperarEstadosAnterioresClick();
   void MReorganizarAutomatClick();
+  void MAsistenteCombinarHorariosClick();
   // Loads state n of the current document (the states dialog's "Recuperar").
   // True when loaded.
   bool RecuperarEstado(int n);
