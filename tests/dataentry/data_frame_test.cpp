@@ -12,6 +12,7 @@
 #include "data_frame_fixture.h"
 #include "database/core/error_table.h"
 #include "dataentry/core/line_tables.h"
+#include "model/time_grid.h"
 #include "editors/core/data_validation.h"
 #include "model/data_preparation.h"
 #include "model/tables.h"
@@ -279,4 +280,77 @@ TEST_F(DataFrameTest, ANameUsedAsAnActivityStaysOne) {
   // Names no line uses as activity stay as they are (free line records
   // name no activity).
   EXPECT_EQ(NombresAsig[0].ACTIV, 0);
+}
+
+TEST_F(DataFrameTest, FillsCorrectColoursAndSplitTheGrid) {
+  NombresAsig[1].COLORFONDO = 16777215;
+  NombresAsig[2].COLORFUENT = 16777216;
+  NombresAsig[3].ESTILOFOND = 8;
+  NumDias = 7;
+  NumHoras = 20;
+  std::memset(Profesores[0].Cuadro, 'x', CeldasPorCapa);
+  Open(0, false);
+  EXPECT_EQ(NombresAsig[1].COLORFONDO, ObtenerColorConexion(1));
+  EXPECT_EQ(NombresAsig[2].COLORFUENT, 0);
+  EXPECT_EQ(NombresAsig[3].ESTILOFOND, 0);
+  platform::DbfCursor& p = M().TablaProf;
+  p.setIndexName("ABREV");
+  ASSERT_TRUE(p.findKey({std::string("PR1")}));
+  EXPECT_EQ(p.text("CUAD1"), std::string(200, 'x'));
+  EXPECT_EQ(p.text("CUAD2"), std::string(80, 'x'));
+  // A line without connection or pupils shows empty cells.
+  platform::DbfCursor& t = M().TablaAsig;
+  t.setIndexName("ID");
+  ASSERT_TRUE(t.findKey({0}));
+  EXPECT_EQ(t.text("NCON"), "");
+  EXPECT_EQ(t.text("NALUM"), "");
+  EXPECT_EQ(t.text("NIVELCON"), "");
+  NumDias = 5;
+  NumHoras = 6;
+}
+
+TEST_F(DataFrameTest, StoredLineNumbersOutsideTheirRangeBecomeNone) {
+  Open(0, false);
+  platform::DbfCursor& t = M().TablaAsig;
+  t.setIndexName("ID");
+  ASSERT_TRUE(t.findKey({0}));
+  struct Caso {
+    const char* campo;
+    const char* texto;
+    int esperado;
+  };
+  const Caso casos[] = {{"NIVELCON", "0", SinValor}, {"NIVELCON", "21", SinValor}, {"NIVELCON", "20", 20},
+                        {"NCON", "0", SinValor},     {"NCON", "", SinValor},        {"NCON", "7", 7},
+                        {"NCONFLEX", "12x", SinValor}, {"NALUM", "25", 25}};
+  for (const Caso& c : casos) {
+    t.edit();
+    t.setText(c.campo, c.texto);
+    ASSERT_TRUE(t.post());
+    dataentry::GuardarLineaAsig(t, 0);
+    const TLineaAsig& l = LineasAsig[0];
+    const int valor = std::string(c.campo) == "NIVELCON" ? l.NIVELCON
+                      : std::string(c.campo) == "NCON"   ? l.NCON
+                      : std::string(c.campo) == "NCONFLEX" ? l.NCONFLEX
+                                                           : l.NALUM;
+    EXPECT_EQ(valor, c.esperado) << c.campo << " " << c.texto;
+  }
+  // A refused number keeps what was typed; an accepted one gets three digits.
+  EXPECT_EQ(t.text("NCONFLEX"), "12x");
+  EXPECT_EQ(t.text("NCON"), "007");
+}
+
+TEST_F(DataFrameTest, LevelAndCourseListFromTheGroups) {
+  testsupport::AddGroup("2A", "ESO", "2", "A");
+  Open(0, false);
+  auto filas = [this] {
+    std::vector<std::string> v;
+    platform::DbfCursor& nc = M().TablaNivCur;
+    nc.setIndexName("");
+    for (nc.first(); !nc.eof(); nc.next()) v.push_back(nc.text("NIVEL") + "/" + nc.text("CURSO"));
+    return v;
+  };
+  F().ConstruirNivCur(1);
+  EXPECT_EQ(filas(), (std::vector<std::string>{"/", "ESO/", "ESO/1", "ESO/2"}));
+  F().ConstruirNivCur(2);
+  EXPECT_EQ(filas(), (std::vector<std::string>{"/", "ESO/1", "ESO/2"}));
 }
