@@ -342,3 +342,46 @@ TEST_F(DataFrameTest, TemplateTablesRefuseACourseOrSubjectInsertedTwice) {
   ac.cancel();
   for (DbfCursor* c : {&nc, &na, &ac}) c->close();
 }
+
+TEST_F(DataFrameTest, DepartmentLinesAndTeacherSubjectRowsComeAndGo) {
+  Open();
+  // A new department line takes the current department, is marked and
+  // posted, and stays in edit for the user to go on.
+  DbfCursor& d = M().TablaDepart;
+  d.append();
+  d.setText("DEP", "CIENCIAS");
+  ASSERT_TRUE(d.post());
+  DbfCursor& ad = M().TablaAsigDepart;
+  M().NumeroNuevo = 0;
+  ASSERT_TRUE(ad.append());
+  EXPECT_EQ(ad.state(), platform::DbfState::Edit);
+  EXPECT_TRUE(ad.asBool("MARCA"));
+  EXPECT_EQ(ad.text("DEPART"), "CIENCIAS");
+  EXPECT_EQ(ad.asInt("N"), 1);
+  const int slot = ad.asInt("ID");
+  ad.cancel();
+  // Deleting it frees its record.
+  AsigDeparts[slot].Id = slot;
+  NumAsigDepart = slot + 1;
+  ASSERT_TRUE(ad.remove());
+  EXPECT_EQ(AsigDeparts[slot].Id, SinValor);
+  EXPECT_EQ(NumAsigDepart, 0);
+
+  // A teacher-subject row deleted frees its record; the count follows.
+  Tab(F().TabAsigProf);
+  DbfCursor& ap = M().TablaAsigProf;
+  ASSERT_TRUE(IrA(ap, "ASIG", "MUS"));
+  ASSERT_TRUE(ap.remove());
+  EXPECT_EQ(AsigProfs[school.filaAsigProf].Id, SinValor);
+  EXPECT_EQ(AsigProfs[school.filaAsigProf].IndPR[0], SinValor);
+  EXPECT_EQ(NumAsigProf, 0);
+
+  // A line deleted from a detail grid frees its line as from the line grid.
+  Tab(F().TabProfes);
+  ASSERT_TRUE(IrA(M().TablaProf, "ABREV", "PR4"));
+  DbfCursor& e = M().TablaAsigEstruct;
+  ASSERT_TRUE(IrA(e, "ASIG", "REL"));
+  ASSERT_TRUE(e.remove());
+  EXPECT_EQ(LineasAsig[school.lineasConexion[0]].Id, SinValor);
+  EXPECT_EQ(LineasAsig[school.lineasConexion[0]].NCON, SinValor);
+}
