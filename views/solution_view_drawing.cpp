@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/qt_text.h"
+#include "shell/view_fonts.h"
 #include "views/core/grid_geometry.h"
 #include "views/solution_view.h"
 #include "views/timetable_grid.h"
@@ -19,21 +20,12 @@ const void* GeometriaDe = nullptr;
 
 namespace {
 
-QFont FuenteQt(const shell::TFuente& f) {
-  QFont q;
-  if (!f.Nombre.empty()) q.setFamily(platform::fromCp1252(f.Nombre));
-  if (f.Tamano > 0) q.setPointSize(f.Tamano);
-  q.setBold(f.Estilo & 1);
-  q.setItalic(f.Estilo & 2);
-  q.setUnderline(f.Estilo & 4);
-  q.setStrikeOut(f.Estilo & 8);
-  return q;
-}
+using shell::FuenteQt;
 
 QColor ColorQt(int c, const QPalette& paleta) {
   if (c == ColorCaraBoton) return paleta.color(QPalette::Button);
   if (c == ColorTextoGris) return paleta.color(QPalette::Disabled, QPalette::WindowText);
-  return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+  return shell::ColorQt(c);
 }
 
 QRect RectQt(const TRect& r) { return QRect(r.left, r.top, r.ancho(), r.alto()); }

@@ -74,6 +74,8 @@ void MiembrosMismoProfesor(int s, F&& f) {
   });
 }
 
+}  // namespace
+
 // The preference character of a cell of an entity: the entity's codes
 // written over a grid of '.', and where that leaves '.', its availability.
 char CaracterPreferencia(const model::TRecurso* tabla, int entidad, int dia, int franja) {
@@ -92,8 +94,6 @@ char CaracterPreferencia(const model::TRecurso* tabla, int entidad, int dia, int
   if (ch == '.' && r->Cuadro[celda]) ch = r->Cuadro[celda];
   return ch;
 }
-
-}  // namespace
 
 std::string TextoElemento(const TEstadoVista& v, const shell::TConfigVista& c, const char* codigo, int entidad,
                           int sesion, int dia, int franja, int lineas, bool primeraFranjaHora) {

@@ -1,0 +1,21 @@
+#pragma once
+// The fonts and colours of the view configurations (shell::TFuente, colours
+// 0x00BBGGRR as stored) as Qt takes them, and back.
+
+#include <QColor>
+#include <QFont>
+
+#include "shell/core/settings_file.h"
+
+namespace shell {
+
+// The font's family (code page 1252 name), points (when above 0) and the
+// bold, italic, underline and strike-out bits; its colour is apart.
+QFont FuenteQt(const TFuente& fuente);
+// A Qt font as stored, with the colour given.
+TFuente FuenteDeQt(const QFont& fuente, int color);
+// A stored colour 0x00BBGGRR.
+QColor ColorQt(int color);
+int ColorDeQt(const QColor& color);
+
+}  // namespace shell
