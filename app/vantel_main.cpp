@@ -5,6 +5,7 @@
 #include "platform/core/folders.h"
 #include "platform/qt_translation.h"
 #include "platform/qt_ui_services.h"
+#include "printing/timetable_print.h"
 #include "shell/main_form.h"
 #include "views/view_services.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
   // The data-entry frame and the solution views plug into the main window.
   shell::Fabricas.MarcoDatos = dataentry::CrearMarcoDatos;
   views::InstalarVistas();
+  printing::InstalarImpresion();
   // The data module, then the main window; without the model tables there
   // is nothing to work on: the start-up has said so, and the program ends.
   shell::TMainForm* ventana = shell::IniciarAplicacion();

@@ -122,6 +122,11 @@ class TMainForm : public QMainWindow {
   void MRecuperarEstadosAnterioresClick();
   void MReorganizarAutomatClick();
   void MAsistenteCombinarHorariosClick();
+  // The print command: the report of what is on screen.
+  void FilePrint();
+  // The tool button "Configurar celda": the current view's cell designer,
+  // then the document's settings file written.
+  void SpeedButtonConfCeldaClick();
   // Loads state n of the current document (the states dialog's "Recuperar").
   // True when loaded.
   bool RecuperarEstado(int n);
