@@ -302,6 +302,7 @@ void TFormHorario::PrepararPagina() {
   for (int i = 0; i < 4; ++i) {
     static const int izquierda[] = {0, 7, 14, 39}, ancho[] = {7, 7, 25, 30};
     EtiquetasLista[i] = CrearEtiqueta({}, 0, 2, 5 * AnchoCaracter, AltoLineaListado, 2, U);
+    EtiquetasLista[i]->setName(QStringLiteral("EtiquetaLista%1").arg(i));
     EtiquetasLista[i]->setLeft(std::trunc(izquierda[i] * AnchoCaracter));
     EtiquetasLista[i]->setWidth(std::trunc(ancho[i] * AnchoCaracter));
     if (EtiquetasLista[i]->left() > U) {
@@ -333,8 +334,10 @@ void TFormHorario::ColocarCelda(int f, int d, int k) {
   const double y = TopeCelda(f, k);
   const double x = d * r.AnchoDia + r.AnchoColumnaHoras + 2;
   const int i = IndiceCelda(f, d, k);
+  const QString sufijo = QStringLiteral("%1_%2_%3").arg(f).arg(d).arg(k);
   platform::ReportShape* cuadro = CrearRectangulo(x, y, r.AnchoDia - 2, r.AltoFranja[f][k] - 1, Qt::white,
                                                   Qt::SolidPattern);
+  cuadro->setName(QStringLiteral("Celda") + sufijo);
   recuadros_[static_cast<size_t>(i)] = cuadro;
   if (y + cuadro->height() > DetailBand->height()) DesbordeBanda = 1;
   for (int n = 0; n < lineas_; ++n) {
@@ -345,17 +348,20 @@ void TFormHorario::ColocarCelda(int f, int d, int k) {
                                                re.Bottom - re.Top, 1, U);
       l->setFont(Fuente(c, e));
       l->setVisible(false);
+      l->setName(QStringLiteral("Elemento%1_%2_%3").arg(sufijo).arg(n).arg(e));
       elementos_[j * static_cast<size_t>(Ultimo + 1) + static_cast<size_t>(e)] = l;
     }
     platform::ReportLabel* t = CrearEtiqueta({}, d * r.AnchoDia + r.AnchoColumnaHoras + 5, y + 2 + n * c.AltoLinea,
                                              r.AnchoDia - 7, c.AltoLinea - 1, 1, U);
     t->setTransparent(true);
     t->setVisible(false);
+    t->setName(QStringLiteral("Texto%1_%2").arg(sufijo).arg(n));
     textos_[j] = t;
     platform::ReportShape* fondo = CrearRectangulo(t->left(), t->top(), r.AnchoDia - 7, c.AltoLinea - 1, Qt::white,
                                                    Qt::SolidPattern);
     fondo->setPen(platform::ReportShape::Pen::Clear);
     fondo->sendToBack();
+    fondo->setName(QStringLiteral("Fondo%1_%2").arg(sufijo).arg(n));
     fondos_[j] = fondo;
   }
 }

@@ -25,7 +25,12 @@ TFuente FuenteDeQt(const QFont& q, int color) {
   return f;
 }
 
-QColor ColorQt(int c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor ColorQt(int c) {
+  // System colours (the high bit set) as they look on paper: the window's
+  // background white, every text and frame colour black.
+  if (c < 0) return (c & 0xFF) == 5 ? QColor(Qt::white) : QColor(Qt::black);
+  return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
 
 int ColorDeQt(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 

@@ -14,7 +14,8 @@ namespace shell {
 QFont FuenteQt(const TFuente& fuente);
 // A Qt font as stored, with the colour given.
 TFuente FuenteDeQt(const QFont& fuente, int color);
-// A stored colour 0x00BBGGRR.
+// A stored colour 0x00BBGGRR; a system colour (ColorTextoVentana...) as
+// printed: white for the window's background, black for the rest.
 QColor ColorQt(int color);
 int ColorDeQt(const QColor& color);
 

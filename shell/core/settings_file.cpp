@@ -47,7 +47,7 @@ model::TRecurso** const TablasVistas[6] = {&model::Grupos,     &model::Grupos, &
 constexpr int OrdenFuentes[24] = {22, 23, 24, 25, 0, 11, 1, 12, 2, 13, 3, 14,
                                   4,  15, 5,  16, 6, 17, 7, 18, 8, 19, 9, 20};
 
-const TFuente FuenteTemporal{0, "Arial", 10, 0};
+const TFuente FuenteTemporal{ColorTextoVentana, "Arial", 10, 0};
 
 template <size_t N>
 void Copiar(char (&destino)[N], const char* texto) {
@@ -126,7 +126,7 @@ std::string CarpetaActualConBarra() {
 
 }  // namespace
 
-TFuente FuentePorDefectoPlataforma() { return TFuente{0, "MS Sans Serif", 8, 0}; }
+TFuente FuentePorDefectoPlataforma() { return TFuente{ColorTextoVentana, "MS Sans Serif", 8, 0}; }
 
 void ConfigVistaPorDefecto(TConfigVista& c, int parte) {
   if (parte == 0 || parte == 1) {

@@ -25,6 +25,11 @@ struct TFuente {
 inline bool operator==(const TFuente& a, const TFuente& b) {
   return a.Color == b.Color && a.Nombre == b.Nombre && a.Tamano == b.Tamano && a.Estilo == b.Estilo;
 }
+// The platform's window-text colour, the colour of a new font (a system
+// colour: the high bit set, the colour's number below). The settings file
+// stores a view font only when its colour is not 0, so fonts made by the
+// program carry this colour rather than black.
+inline constexpr int ColorTextoVentana = static_cast<int>(0x80000008u);
 // The font a slot gets when no font is stored for it.
 TFuente FuentePorDefectoPlataforma();
 

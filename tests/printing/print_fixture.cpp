@@ -97,8 +97,8 @@ void PrintTest::Place(int linea, int dia, int k, int anillo) {
   ASSERT_EQ(model::Sesiones[s].Celda, model::CeldaDeDiaFranja(dia, k));
 }
 
-printing::TFormHorario& PrintTest::Printout(int tipo) {
-  FillEntityTables();
+printing::TFormHorario& PrintTest::Printout(int tipo, bool asteriscos) {
+  FillEntityTables(asteriscos);
   informe.reset();
   tabla = std::make_unique<platform::DbfCursor>(modulo->Database,
                                                 tipo == 1 ? "PROF.DBF" : tipo == 2 ? "GRUP.DBF" : "AULA.DBF");

@@ -43,9 +43,10 @@ class PrintTest : public ::testing::Test {
   void Place(int linea, int dia, int k, int anillo = 0);
 
   // The individual printout of a kind (1 teachers, 2 groups, 3 rooms) laid
-  // out over its working table (filled from the model first), with
+  // out over its working table (filled from the model first, with the "*"
+  // rows of the indeterminate teacher and room first when asked), with
   // SeleccionHorario as it stands.
-  printing::TFormHorario& Printout(int tipo);
+  printing::TFormHorario& Printout(int tipo, bool asteriscos = false);
   platform::ReportDocument Run();
 
   TempStartFolder dir;
