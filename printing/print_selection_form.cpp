@@ -208,20 +208,22 @@ void TFormSelecImprimir::CrearComponentes() {
   centro->addWidget(GBMargenes);
   centro->addStretch();
 
-  auto* derecha = new QGridLayout;
-  derecha->addWidget(CBHorActual, 0, 0, 1, 2);
-  derecha->addWidget(Etiqueta(this, "LDesde", "Desde horario nº"), 1, 0);
-  derecha->addWidget(EdDesde, 1, 1);
-  derecha->addWidget(Etiqueta(this, "Lhasta", "hasta horario nº"), 2, 0);
-  derecha->addWidget(EdHasta, 2, 1);
-  derecha->addWidget(LabAbrev, 3, 0, 1, 2);
-  derecha->addWidget(EdAbrevHorarios, 4, 0, 1, 2);
-  derecha->addWidget(LDepart, 5, 0);
-  derecha->addWidget(EdDepart, 5, 1);
-  int fila = 6;
+  auto* derecha = new QVBoxLayout;
+  derecha->addWidget(CBHorActual);
+  auto* rango = new QGridLayout;
+  rango->addWidget(Etiqueta(this, "LDesde", "Desde horario nº"), 0, 0);
+  rango->addWidget(EdDesde, 0, 1);
+  rango->addWidget(Etiqueta(this, "Lhasta", "hasta horario nº"), 1, 0);
+  rango->addWidget(EdHasta, 1, 1);
+  derecha->addLayout(rango);
+  derecha->addWidget(LabAbrev);
+  derecha->addWidget(EdAbrevHorarios);
+  derecha->addWidget(LDepart);
+  derecha->addWidget(EdDepart);
+  derecha->addSpacing(4);
   for (QCheckBox* c : {CBBorrador, CBColor, CBLineas, CBComentarios, CBListaProf, CBUnoSolo, CBAjustarCeldas})
-    derecha->addWidget(c, fila++, 0, 1, 2);
-  derecha->setRowStretch(fila, 1);
+    derecha->addWidget(c);
+  derecha->addStretch();
 
   auto* cuerpo = new QHBoxLayout;
   cuerpo->addLayout(izquierda, 0);
@@ -236,6 +238,7 @@ void TFormSelecImprimir::CrearComponentes() {
   todo->addLayout(cuerpo, 1);
   todo->addLayout(pie);
   resize(734, 496);
+  resize(size().expandedTo(sizeHint()));
 
   QFont negrita(QStringLiteral("Arial"), 8);
   negrita.setBold(true);

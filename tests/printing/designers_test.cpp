@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -29,6 +30,7 @@
 #include "printing/print_fixture.h"
 #include "printing/print_selection_form.h"
 #include "printing/timetable_print.h"
+#include "shell/about_form.h"
 #include "shell/core/settings_file.h"
 #include "support/entity_tables.h"
 #include "support/small_schools.h"
@@ -453,6 +455,36 @@ TEST_F(DesignerTest, TheViewsCellCommandOpensTheDesigner) {
   EXPECT_EQ(shell::ConfigGrupo.LineasCelda, 3);
   vista.reset();
   views::Servicios = {};
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of both dialogs over the showcase school, for a person to look
+// at: run with TESALUMA_CAPTURAS naming a folder (under Xvfb for the real
+// look).
+TEST_F(DesignerTest, LookOfTheDesigners) {
+  const char* carpeta = std::getenv("TESALUMA_CAPTURAS");
+  if (!carpeta) GTEST_SKIP() << "TESALUMA_CAPTURAS not set";
+  shell::NombreCentro = "IES Sierra de la Luz";
+  {
+    TFormSelecImprimir d(nullptr, &shell::ConfigProfe);
+    d.show();
+    QApplication::processEvents();
+    Pulsar(d.Elementos[3], {3, 3});
+    QApplication::processEvents();
+    d.grab().save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/selec_imprimir.png"));
+  }
+  {
+    TFormConfCelda d(nullptr, &shell::ConfigProfe);
+    d.show();
+    QApplication::processEvents();
+    Pulsar(d.Elementos[0], {3, 3});
+    QApplication::processEvents();
+    d.grab().save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/conf_celda.png"));
+  }
+  shell::NombreCentro.clear();
 }
 
 }  // namespace
