@@ -62,29 +62,10 @@ int TipoExacto(const char* codigo) {
   return 0;
 }
 
-QCheckBox* Casilla(QWidget* owner, const char* nombre, const char* texto) {
-  auto* c = new QCheckBox(QString::fromUtf8(texto), owner);
-  c->setObjectName(QString::fromLatin1(nombre));
-  return c;
-}
-
-QPushButton* Boton(QWidget* owner, const char* nombre, const char* texto) {
-  auto* b = new QPushButton(QString::fromUtf8(texto), owner);
-  b->setObjectName(QString::fromLatin1(nombre));
-  b->setAutoDefault(false);
-  return b;
-}
-
 QSpinBox* Giro(QWidget* owner, const char* nombre) {
   auto* s = new QSpinBox(owner);
   s->setObjectName(QString::fromLatin1(nombre));
   return s;
-}
-
-QLabel* Etiqueta(QWidget* owner, const char* nombre, const char* texto) {
-  auto* l = new QLabel(QString::fromUtf8(texto), owner);
-  l->setObjectName(QString::fromLatin1(nombre));
-  return l;
 }
 
 }  // namespace
@@ -97,10 +78,7 @@ TFormConfCelda::TFormConfCelda(QWidget* owner, shell::TConfigVista* config) : TD
 }
 
 void TFormConfCelda::CrearComponentes() {
-  CrearComunes(true);
-  QPalette azul = PanelCelda->palette();
-  azul.setColor(QPalette::Window, QColor(0x99, 0xCC, 0xFF));
-  PanelCelda->setPalette(azul);
+  CrearComunes(true, QColor(0x99, 0xCC, 0xFF));  // the blue band
   ScrollBox1->setFixedSize(321, 233);
   SizeControl1->setGrid(8, true);
 
@@ -115,10 +93,10 @@ void TFormConfCelda::CrearComponentes() {
     rejilla->addWidget(b, i % 7, i / 7);
   }
 
-  BDefecto = Boton(this, "BDefecto", "&Valores por defecto (modelo &pequeño)");
-  BDefecto2 = Boton(this, "BDefecto2", "Valores por defecto (modelo &grande)");
-  BFuenteTextos = Boton(this, "BFuenteTextos", "&Fuente de otros textos");
-  LExplicacion = Etiqueta(this, "LExplicacion",
+  BDefecto = CrearBoton(this, "BDefecto", "&Valores por defecto (modelo &pequeño)");
+  BDefecto2 = CrearBoton(this, "BDefecto2", "Valores por defecto (modelo &grande)");
+  BFuenteTextos = CrearBoton(this, "BFuenteTextos", "&Fuente de otros textos");
+  LExplicacion = CrearRotulo(this, "LExplicacion",
                           "Pulsar en los botones para seleccionar un elemento.\n"
                           "A continuación hacer click en la banda azul para situar el elemento.\n"
                           "Los elementos se pueden cambiar de posición y redimensionar.\n"
@@ -132,30 +110,23 @@ void TFormConfCelda::CrearComponentes() {
   SpinNLin = Giro(this, "SpinNLin");
   SpinDesde = Giro(this, "SpinDesde");
   SpinHasta = Giro(this, "SpinHasta");
-  CBColor = Casilla(this, "CBColor", "Ver en color");
-  CBAcumularGrupos = Casilla(this, "CBAcumularGrupos", "Acumular grupos en una sola línea");
-  CBRepEnCadaCelda = Casilla(this, "CBRepEnCadaCelda", "Escribir en todas las celdas (en sesiones múltiples)");
-  CBOcultarColumnaHoras = Casilla(this, "CBOcultarColumnaHoras", "Ocultar la primera columna (horas)");
-  CBLineas = Casilla(this, "CBLineas", "Dibujar líneas");
-  CBBorrador = Casilla(this, "CBBorrador", "Borrador");
-  CBComentarios = Casilla(this, "CBComentarios", "Añadir comentarios");
-  CBListaProf = Casilla(this, "CBListaProf", "Añadir lista de profesores");
-  CBUnoSolo = Casilla(this, "CBUnoSolo", "Un solo horario en cada hoja");
+  CBColor = CrearCasilla(this, "CBColor", "Ver en color");
+  CBAcumularGrupos = CrearCasilla(this, "CBAcumularGrupos", "Acumular grupos en una sola línea");
+  CBRepEnCadaCelda = CrearCasilla(this, "CBRepEnCadaCelda", "Escribir en todas las celdas (en sesiones múltiples)");
+  CBOcultarColumnaHoras = CrearCasilla(this, "CBOcultarColumnaHoras", "Ocultar la primera columna (horas)");
+  CBLineas = CrearCasilla(this, "CBLineas", "Dibujar líneas");
+  CBBorrador = CrearCasilla(this, "CBBorrador", "Borrador");
+  CBComentarios = CrearCasilla(this, "CBComentarios", "Añadir comentarios");
+  CBListaProf = CrearCasilla(this, "CBListaProf", "Añadir lista de profesores");
+  CBUnoSolo = CrearCasilla(this, "CBUnoSolo", "Un solo horario en cada hoja");
   for (QCheckBox* c : {CBLineas, CBBorrador, CBComentarios, CBListaProf, CBUnoSolo}) c->setVisible(false);
-  BOK = Boton(this, "BOK", "&OK");
+  BOK = CrearBoton(this, "BOK", "&OK");
   BOK->setDefault(true);
-  BCancelar = Boton(this, "BCancelar", "&Cancelar");
+  BCancelar = CrearBoton(this, "BCancelar", "&Cancelar");
 
   // Left: the band and the font commands; right: the options panel, whose
   // background cancels a pending placement like the form's.
-  auto* izquierda = new QVBoxLayout;
-  izquierda->addWidget(ScrollBox1);
-  auto* fuente = new QHBoxLayout;
-  fuente->addWidget(BFuente);
-  fuente->addWidget(FontSizeCombo);
-  izquierda->addLayout(fuente);
-  izquierda->addWidget(FontCombo);
-  izquierda->addWidget(BBorrar);
+  QVBoxLayout* izquierda = ColumnaFuente(ScrollBox1);
   izquierda->addWidget(BFuenteTextos);
   izquierda->addStretch();
 
@@ -164,11 +135,11 @@ void TFormConfCelda::CrearComponentes() {
   auto* derecha = new QGridLayout(opciones);
   derecha->setContentsMargins(0, 0, 0, 0);
   derecha->addWidget(LExplicacion, 0, 0, 1, 4);
-  derecha->addWidget(Etiqueta(opciones, "LNumLineas", "Número de líneas:"), 1, 0);
+  derecha->addWidget(CrearRotulo(opciones, "LNumLineas", "Número de líneas:"), 1, 0);
   derecha->addWidget(SpinNLin, 1, 1);
-  derecha->addWidget(Etiqueta(opciones, "LMostrar", "Mostrar desde hora:"), 2, 0);
+  derecha->addWidget(CrearRotulo(opciones, "LMostrar", "Mostrar desde hora:"), 2, 0);
   derecha->addWidget(SpinDesde, 2, 1);
-  derecha->addWidget(Etiqueta(opciones, "LHasta", "hasta hora:"), 2, 2);
+  derecha->addWidget(CrearRotulo(opciones, "LHasta", "hasta hora:"), 2, 2);
   derecha->addWidget(SpinHasta, 2, 3);
   int fila = 3;
   for (QCheckBox* c : {CBColor, CBAcumularGrupos, CBRepEnCadaCelda, CBOcultarColumnaHoras})

@@ -1,13 +1,16 @@
 #include "printing/element_designer.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QFontDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cstring>
 
@@ -36,6 +39,25 @@ void FijarColorTexto(QLabel* l, int color) {
 
 }  // namespace
 
+QPushButton* CrearBoton(QWidget* owner, const char* nombre, const char* texto) {
+  auto* b = new QPushButton(QString::fromUtf8(texto), owner);
+  b->setObjectName(QString::fromLatin1(nombre));
+  b->setAutoDefault(false);
+  return b;
+}
+
+QCheckBox* CrearCasilla(QWidget* owner, const char* nombre, const char* texto) {
+  auto* c = new QCheckBox(QString::fromUtf8(texto), owner);
+  c->setObjectName(QString::fromLatin1(nombre));
+  return c;
+}
+
+QLabel* CrearRotulo(QWidget* owner, const char* nombre, const char* texto) {
+  auto* l = new QLabel(QString::fromUtf8(texto), owner);
+  l->setObjectName(QString::fromLatin1(nombre));
+  return l;
+}
+
 void TPanelDiseno::mousePressEvent(QMouseEvent* e) {
   if (pulsado) pulsado(e->position().toPoint());
   e->accept();
@@ -50,7 +72,7 @@ TDisenadorElementos::~TDisenadorElementos() {
 
 int TDisenadorElementos::Ejecutar() { return platform::execModal(*this); }
 
-void TDisenadorElementos::CrearComunes(bool bordeElementos) {
+void TDisenadorElementos::CrearComunes(bool bordeElementos, const QColor& colorPanel) {
   ScrollBox1 = new QScrollArea(this);
   ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
   ScrollBox1->setWidgetResizable(false);
@@ -58,6 +80,9 @@ void TDisenadorElementos::CrearComunes(bool bordeElementos) {
   PanelCelda = new TPanelDiseno(contenedor_);
   PanelCelda->setObjectName(QStringLiteral("PanelCelda"));
   PanelCelda->setAutoFillBackground(true);
+  QPalette fondo = PanelCelda->palette();
+  fondo.setColor(QPalette::Window, colorPanel);
+  PanelCelda->setPalette(fondo);
   PanelCelda->setFocusPolicy(Qt::ClickFocus);
   PanelCelda->setGeometry(kMargen, kMargen, 153, 25);
   PanelCelda->pulsado = [this](const QPoint& p) { PanelCeldaMouseDown(p); };
@@ -82,8 +107,7 @@ void TDisenadorElementos::CrearComunes(bool bordeElementos) {
     SizeControl1->registerControl(l);
   }
 
-  BFuente = new QPushButton(QStringLiteral("&Fuente"), this);
-  BFuente->setObjectName(QStringLiteral("BFuente"));
+  BFuente = CrearBoton(this, "BFuente", "&Fuente");
   FontCombo = new QFontComboBox(this);
   FontCombo->setObjectName(QStringLiteral("FontCombo"));
   FontSizeCombo = new QComboBox(this);
@@ -91,9 +115,7 @@ void TDisenadorElementos::CrearComunes(bool bordeElementos) {
   FontSizeCombo->setEditable(true);
   for (const char* t : {"8", "9", "10", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"})
     FontSizeCombo->addItem(QString::fromLatin1(t));
-  BBorrar = new QPushButton(QStringLiteral("&Borrar elemento"), this);
-  BBorrar->setObjectName(QStringLiteral("BBorrar"));
-  for (QPushButton* b : {BFuente, BBorrar}) b->setAutoDefault(false);
+  BBorrar = CrearBoton(this, "BBorrar", "&Borrar elemento");
   connect(BFuente, &QPushButton::clicked, this, &TDisenadorElementos::BFuenteClick);
   connect(BBorrar, &QPushButton::clicked, this, &TDisenadorElementos::BBorrarClick);
   connect(FontCombo, &QFontComboBox::currentFontChanged, this, &TDisenadorElementos::FontComboChange);
@@ -110,6 +132,18 @@ QPushButton* TDisenadorElementos::CrearBotonElemento(const char* nombre, const Q
   if (static_cast<int>(BotonesElemento.size()) < tipo) BotonesElemento.resize(tipo, nullptr);
   BotonesElemento[tipo - 1] = b;
   return b;
+}
+
+QVBoxLayout* TDisenadorElementos::ColumnaFuente(QWidget* arriba) {
+  auto* columna = new QVBoxLayout;
+  columna->addWidget(arriba);
+  auto* fuente = new QHBoxLayout;
+  fuente->addWidget(BFuente);
+  fuente->addWidget(FontSizeCombo);
+  columna->addLayout(fuente);
+  columna->addWidget(FontCombo);
+  columna->addWidget(BBorrar);
+  return columna;
 }
 
 void TDisenadorElementos::AjustarContenedor() {

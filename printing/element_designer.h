@@ -18,11 +18,13 @@
 
 #include "shell/core/settings_file.h"
 
+class QCheckBox;
 class QComboBox;
 class QFontComboBox;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QVBoxLayout;
 
 namespace platform {
 class SizeControl;
@@ -98,10 +100,14 @@ class TDisenadorElementos : public QDialog {
   // Options of the sizer for the new target (the panel or an element).
   virtual void AjustarSizer(QWidget* objetivo) = 0;
 
-  // Builds the panel in a scroll box, the sizer, the font controls and the
-  // delete button (layouts are the subclass's).
-  void CrearComunes(bool bordeElementos);
+  // Builds the panel (in that colour) in a scroll box, the ten element
+  // labels (framed when asked), the sizer, the font controls and the delete
+  // button; the layouts are the subclass's.
+  void CrearComunes(bool bordeElementos, const QColor& colorPanel);
   QPushButton* CrearBotonElemento(const char* nombre, const QString& texto, int tipo);
+  // A column with a widget on top, then the font commands of the selected
+  // element and the delete button.
+  QVBoxLayout* ColumnaFuente(QWidget* arriba);
   // Loads the slots of the record into the ten labels: each slot's kind by
   // its exact code (tipoDeCodigo), a sample caption (caption), its font and
   // rectangle; labels of slots in use shown. The panel takes ancho x alto.
@@ -125,6 +131,12 @@ class TDisenadorElementos : public QDialog {
   bool cursorArrastre_ = false;
   QWidget* contenedor_ = nullptr;
 };
+
+// Named controls of the designers (texts in UTF-8): buttons that are never
+// the default, check boxes and labels.
+QPushButton* CrearBoton(QWidget* owner, const char* nombre, const char* texto);
+QCheckBox* CrearCasilla(QWidget* owner, const char* nombre, const char* texto);
+QLabel* CrearRotulo(QWidget* owner, const char* nombre, const char* texto);
 
 // The panel size a record asks for, with the designers' fallbacks for a
 // size below 10 pixels.

@@ -41,29 +41,10 @@ QString Cp(const std::string& t) { return platform::fromCp1252(t); }
 
 QString Decimal(double v) { return platform::reportFormats().number(v); }
 
-QLabel* Etiqueta(QWidget* owner, const char* nombre, const char* texto) {
-  auto* l = new QLabel(QString::fromUtf8(texto), owner);
-  l->setObjectName(QString::fromLatin1(nombre));
-  return l;
-}
-
 QLineEdit* Edicion(QWidget* owner, const char* nombre, const QString& texto = {}) {
   auto* e = new QLineEdit(texto, owner);
   e->setObjectName(QString::fromLatin1(nombre));
   return e;
-}
-
-QCheckBox* Casilla(QWidget* owner, const char* nombre, const char* texto) {
-  auto* c = new QCheckBox(QString::fromUtf8(texto), owner);
-  c->setObjectName(QString::fromLatin1(nombre));
-  return c;
-}
-
-QPushButton* Boton(QWidget* owner, const char* nombre, const char* texto) {
-  auto* b = new QPushButton(QString::fromUtf8(texto), owner);
-  b->setObjectName(QString::fromLatin1(nombre));
-  b->setAutoDefault(false);
-  return b;
 }
 
 // A small sheet standing up or lying down beside an orientation choice.
@@ -93,10 +74,7 @@ TFormSelecImprimir::TFormSelecImprimir(QWidget* owner, shell::TConfigVista* conf
 }
 
 void TFormSelecImprimir::CrearComponentes() {
-  CrearComunes(false);
-  QPalette blanco = PanelCelda->palette();
-  blanco.setColor(QPalette::Window, Qt::white);
-  PanelCelda->setPalette(blanco);
+  CrearComunes(false, Qt::white);
   PanelCelda->setFrameShape(QFrame::Box);
   ScrollBox1->setFixedHeight(117);
 
@@ -120,10 +98,10 @@ void TFormSelecImprimir::CrearComponentes() {
     rejillaBotones->addWidget(*elementos[i].boton, i % 4, i / 4);
   }
 
-  BDefecto = Boton(this, "BDefecto", "&Volver a valores por defecto");
-  BFuenteFila0 = Boton(this, "BFuenteFila0", "Fuente de la fila 0");
-  BFuenteColum0 = Boton(this, "BFuenteColum0", "Fuente de la columna 0");
-  BFuenteListados = Boton(this, "BFuenteListados", "Fuente de los listados");
+  BDefecto = CrearBoton(this, "BDefecto", "&Volver a valores por defecto");
+  BFuenteFila0 = CrearBoton(this, "BFuenteFila0", "Fuente de la fila 0");
+  BFuenteColum0 = CrearBoton(this, "BFuenteColum0", "Fuente de la columna 0");
+  BFuenteListados = CrearBoton(this, "BFuenteListados", "Fuente de los listados");
 
   GBPapel = new QGroupBox(QStringLiteral("Papel"), this);
   GBPapel->setObjectName(QStringLiteral("GBPapel"));
@@ -139,13 +117,13 @@ void TFormSelecImprimir::CrearComponentes() {
   auto* orienta = static_cast<QGridLayout*>(RGOrienta->layout());
   orienta->addWidget(Hoja(RGOrienta, "fcImageBtn1", false), 1, 0);
   orienta->addWidget(Hoja(RGOrienta, "fcImageBtn2", true), 1, 1);
-  papel->addWidget(Etiqueta(GBPapel, "LTamPapel", "Tamaño del papel:"), 0, 0, 1, 4);
+  papel->addWidget(CrearRotulo(GBPapel, "LTamPapel", "Tamaño del papel:"), 0, 0, 1, 4);
   papel->addWidget(CBTamPapel, 1, 0, 1, 4);
-  papel->addWidget(Etiqueta(GBPapel, "LAncho", "Ancho:"), 2, 0);
+  papel->addWidget(CrearRotulo(GBPapel, "LAncho", "Ancho:"), 2, 0);
   papel->addWidget(EditAncho, 2, 1);
-  papel->addWidget(Etiqueta(GBPapel, "LAlto", "Alto:"), 2, 2);
+  papel->addWidget(CrearRotulo(GBPapel, "LAlto", "Alto:"), 2, 2);
   papel->addWidget(EditAlto, 2, 3);
-  papel->addWidget(Etiqueta(GBPapel, "LColumnas", "Columnas:"), 3, 0);
+  papel->addWidget(CrearRotulo(GBPapel, "LColumnas", "Columnas:"), 3, 0);
   papel->addWidget(EditColumnas, 3, 1);
   papel->addWidget(RGOrienta, 4, 0, 1, 4);
 
@@ -156,48 +134,41 @@ void TFormSelecImprimir::CrearComponentes() {
   EditMargenInf = Edicion(GBMargenes, "EditMargenInf", QStringLiteral("10"));
   EditMargenDer = Edicion(GBMargenes, "EditMargenDer", QStringLiteral("10"));
   EditMargenIzq = Edicion(GBMargenes, "EditMargenIzq", QStringLiteral("10"));
-  margenes->addWidget(Etiqueta(GBMargenes, "LSuperior", "Superior:"), 0, 0);
+  margenes->addWidget(CrearRotulo(GBMargenes, "LSuperior", "Superior:"), 0, 0);
   margenes->addWidget(EditMargenSup, 0, 1);
-  margenes->addWidget(Etiqueta(GBMargenes, "LInferior", "Inferior:"), 0, 2);
+  margenes->addWidget(CrearRotulo(GBMargenes, "LInferior", "Inferior:"), 0, 2);
   margenes->addWidget(EditMargenInf, 0, 3);
-  margenes->addWidget(Etiqueta(GBMargenes, "LIzquierdo", "Izquierdo:"), 1, 0);
+  margenes->addWidget(CrearRotulo(GBMargenes, "LIzquierdo", "Izquierdo:"), 1, 0);
   margenes->addWidget(EditMargenIzq, 1, 1);
-  margenes->addWidget(Etiqueta(GBMargenes, "LDerecho", "Derecho:"), 1, 2);
+  margenes->addWidget(CrearRotulo(GBMargenes, "LDerecho", "Derecho:"), 1, 2);
   margenes->addWidget(EditMargenDer, 1, 3);
 
-  CBHorActual = Casilla(this, "CBHorActual", "Imprimir solo horario actual");
+  CBHorActual = CrearCasilla(this, "CBHorActual", "Imprimir solo horario actual");
   EdDesde = Edicion(this, "EdDesde");
   EdHasta = Edicion(this, "EdHasta");
-  LabAbrev = Etiqueta(this, "LabAbrev", "Solo los siguientes horarios (abreviaturas separadas por comas)");
+  LabAbrev = CrearRotulo(this, "LabAbrev", "Solo los siguientes horarios (abreviaturas separadas por comas)");
   LabAbrev->setWordWrap(true);
   EdAbrevHorarios = Edicion(this, "EdAbrevHorarios");
   EdAbrevHorarios->setMaxLength(MaxAbreviaturasEscritas);
-  LDepart = Etiqueta(this, "LDepart", "Departamento:");
+  LDepart = CrearRotulo(this, "LDepart", "Departamento:");
   EdDepart = new QComboBox(this);
   EdDepart->setObjectName(QStringLiteral("EdDepart"));
   EdDepart->setEditable(true);
   EdDepart->lineEdit()->setMaxLength(MaxDepartamentoEscrito);
-  CBBorrador = Casilla(this, "CBBorrador", "Borrador");
-  CBColor = Casilla(this, "CBColor", "Imprimir en color");
-  CBLineas = Casilla(this, "CBLineas", "Dibujar líneas");
-  CBComentarios = Casilla(this, "CBComentarios", "Añadir comentarios");
-  CBListaProf = Casilla(this, "CBListaProf", "Añadir lista de asignaturas");
-  CBUnoSolo = Casilla(this, "CBUnoSolo", "Un solo horario en cada hoja");
-  CBAjustarCeldas = Casilla(this, "CBAjustarCeldas", "Ajustar celdas en altura");
-  BOK = Boton(this, "BOK", "OK");
+  CBBorrador = CrearCasilla(this, "CBBorrador", "Borrador");
+  CBColor = CrearCasilla(this, "CBColor", "Imprimir en color");
+  CBLineas = CrearCasilla(this, "CBLineas", "Dibujar líneas");
+  CBComentarios = CrearCasilla(this, "CBComentarios", "Añadir comentarios");
+  CBListaProf = CrearCasilla(this, "CBListaProf", "Añadir lista de asignaturas");
+  CBUnoSolo = CrearCasilla(this, "CBUnoSolo", "Un solo horario en cada hoja");
+  CBAjustarCeldas = CrearCasilla(this, "CBAjustarCeldas", "Ajustar celdas en altura");
+  BOK = CrearBoton(this, "BOK", "OK");
   BOK->setDefault(true);
-  BCancelar = Boton(this, "BCancelar", "Cancelar");
+  BCancelar = CrearBoton(this, "BCancelar", "Cancelar");
 
   // Left: the element buttons and the font commands; middle: the paper;
   // right: which timetables and the switches.
-  auto* izquierda = new QVBoxLayout;
-  izquierda->addWidget(botones);
-  auto* fuente = new QHBoxLayout;
-  fuente->addWidget(BFuente);
-  fuente->addWidget(FontSizeCombo);
-  izquierda->addLayout(fuente);
-  izquierda->addWidget(FontCombo);
-  izquierda->addWidget(BBorrar);
+  QVBoxLayout* izquierda = ColumnaFuente(botones);
   izquierda->addWidget(BDefecto);
   izquierda->addSpacing(6);
   for (QPushButton* b : {BFuenteFila0, BFuenteColum0, BFuenteListados}) izquierda->addWidget(b);
@@ -211,9 +182,9 @@ void TFormSelecImprimir::CrearComponentes() {
   auto* derecha = new QVBoxLayout;
   derecha->addWidget(CBHorActual);
   auto* rango = new QGridLayout;
-  rango->addWidget(Etiqueta(this, "LDesde", "Desde horario nº"), 0, 0);
+  rango->addWidget(CrearRotulo(this, "LDesde", "Desde horario nº"), 0, 0);
   rango->addWidget(EdDesde, 0, 1);
-  rango->addWidget(Etiqueta(this, "Lhasta", "hasta horario nº"), 1, 0);
+  rango->addWidget(CrearRotulo(this, "Lhasta", "hasta horario nº"), 1, 0);
   rango->addWidget(EdHasta, 1, 1);
   derecha->addLayout(rango);
   derecha->addWidget(LabAbrev);

@@ -11,6 +11,7 @@
 #include "model/ring_walk.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "printing/core/view_vocabulary.h"
 #include "shell/core/settings_file.h"
 #include "views/core/timetable_painting.h"
 
@@ -19,25 +20,6 @@ namespace {
 
 using model::Sesiones;
 using model::TSesion;
-
-std::string Texto(const char* area, size_t ancho) { return std::string(area, strnlen(area, ancho)); }
-template <size_t N>
-std::string Texto(const char (&area)[N]) {
-  return Texto(area, N);
-}
-
-bool Igual(std::string_view a, const char* b) {
-  const size_t n = std::strlen(b);
-  if (a.size() != n) return false;
-  for (size_t i = 0; i < n; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
-std::string_view Codigo(const shell::TConfigVista& c, int e) {
-  return std::string_view(c.CodigosElementoCelda[e], strnlen(c.CodigosElementoCelda[e], shell::LongCodigoElemento));
-}
 
 // An index into a table of that capacity.
 int Indice(int i, int capacidad) { return i >= 0 && i < capacidad ? i : -1; }
@@ -119,20 +101,20 @@ std::string TextoElementoImpreso(const TImpresionCeldas& im, const char* codigo,
                                  int franja) {
   const std::string_view cod(codigo);
   const bool primera = linea == 0;
-  if (Igual(cod, "Pref")) {
+  if (MismoCodigo(cod, "Pref")) {
     if (!primera) return {};
     const char ch = views::CaracterPreferencia(im.tabla, im.entidad, dia, franja);
     return ch ? std::string(1, ch) : std::string();
   }
-  if (Igual(cod, "Hora")) {
+  if (MismoCodigo(cod, "Hora")) {
     if (!primera || franja < 0 || franja >= model::FranjasPorMarco) return {};
     const auto& inicio = model::FranjasMarco[0][franja].Inicio;
     return std::string(inicio.Texto, strnlen(inicio.Texto, std::min<size_t>(inicio.Longitud, sizeof inicio.Texto)));
   }
-  if (Igual(cod, "HorD")) {
+  if (MismoCodigo(cod, "HorD")) {
     if (!primera || im.clase != TClaseImpresion::Individual) return {};
     if (dia < 0 || dia >= 7 || franja < 0 || franja >= model::FranjasPorMarco) return {};
-    return Texto(shell::CodigosCelda[0][dia][franja]);
+    return TextoArea(shell::CodigosCelda[0][dia][franja]);
   }
   const TSesion* ps = model::AccederSesion(sesion);
   if (!ps) return {};
@@ -141,7 +123,7 @@ std::string TextoElementoImpreso(const TImpresionCeldas& im, const char* codigo,
   const model::TLineaAsig* l = model::AccederLineaAsig(s.Linea);
   const bool acumular = im.tipo == 1 && im.config && im.config->AcumularGrupos;
 
-  if (Igual(cod, "Dura")) {
+  if (MismoCodigo(cod, "Dura")) {
     if (!primera) return {};
     int minutos = 0;
     if (im.clase == TClaseImpresion::Individual) {
@@ -157,39 +139,39 @@ std::string TextoElementoImpreso(const TImpresionCeldas& im, const char* codigo,
     std::snprintf(t, sizeof t, "[%dm]", minutos);
     return t;
   }
-  if (Igual(cod, "As4")) return asig >= 0 ? Texto(model::NombresAsig[asig].ABREV) : std::string();
-  if (Igual(cod, "As8")) return asig >= 0 ? Texto(model::NombresAsig[asig].ABREV8) : std::string();
-  if (Igual(cod, "As40")) return asig >= 0 ? Texto(model::NombresAsig[asig].NOMBRE) : std::string();
-  if (Igual(cod, "Pr4")) return prof >= 0 ? Texto(model::Profesores[prof].ABREV) : std::string();
-  if (Igual(cod, "Pr40")) return prof >= 0 ? Texto(model::Profesores[prof].NOMBRE) : std::string();
-  if (Igual(cod, "Dep")) return prof >= 0 ? Texto(model::Profesores[prof].DEPART) : std::string();
+  if (MismoCodigo(cod, "As4")) return asig >= 0 ? TextoArea(model::NombresAsig[asig].ABREV) : std::string();
+  if (MismoCodigo(cod, "As8")) return asig >= 0 ? TextoArea(model::NombresAsig[asig].ABREV8) : std::string();
+  if (MismoCodigo(cod, "As40")) return asig >= 0 ? TextoArea(model::NombresAsig[asig].NOMBRE) : std::string();
+  if (MismoCodigo(cod, "Pr4")) return prof >= 0 ? TextoArea(model::Profesores[prof].ABREV) : std::string();
+  if (MismoCodigo(cod, "Pr40")) return prof >= 0 ? TextoArea(model::Profesores[prof].NOMBRE) : std::string();
+  if (MismoCodigo(cod, "Dep")) return prof >= 0 ? TextoArea(model::Profesores[prof].DEPART) : std::string();
   if (grupo >= 0) {
     model::TRecurso& g = model::Grupos[grupo];
-    if (Igual(cod, "Gr")) return Texto(g.ABREV);
-    if (Igual(cod, "Tur")) return Texto(model::TurnoGrupo(g), model::LongTurnoGrupo);
-    if (Igual(cod, "Niv")) return Texto(model::NivelGrupo(g), model::LongNivelGrupo);
-    if (Igual(cod, "Cur")) return Texto(model::CursoGrupo(g), model::LongCursoGrupo);
-    if (Igual(cod, "DG")) return Texto(g.DESCRIP);
-    if (Igual(cod, "Gru")) {
-      if (!acumular) return Texto(model::LetraGrupo(g), model::LongLetraGrupo);
+    if (MismoCodigo(cod, "Gr")) return TextoArea(g.ABREV);
+    if (MismoCodigo(cod, "Tur")) return TextoArea(model::TurnoGrupo(g), model::LongTurnoGrupo);
+    if (MismoCodigo(cod, "Niv")) return TextoArea(model::NivelGrupo(g), model::LongNivelGrupo);
+    if (MismoCodigo(cod, "Cur")) return TextoArea(model::CursoGrupo(g), model::LongCursoGrupo);
+    if (MismoCodigo(cod, "DG")) return TextoArea(g.DESCRIP);
+    if (MismoCodigo(cod, "Gru")) {
+      if (!acumular) return TextoArea(model::LetraGrupo(g), model::LongLetraGrupo);
       std::string letras;
       MiembrosAcumulados(sesion, [&](const TSesion& m) {
-        letras += Texto(model::LetraGrupo(model::Grupos[m.Grupo]), model::LongLetraGrupo);
+        letras += TextoArea(model::LetraGrupo(model::Grupos[m.Grupo]), model::LongLetraGrupo);
         letras += ',';
       });
       if (!letras.empty()) letras.pop_back();
       return letras;
     }
   }
-  if (Igual(cod, "Au4")) return aula >= 0 ? Texto(model::Aulas[aula].ABREV) : std::string();
-  if (Igual(cod, "Au40")) return aula >= 0 ? Texto(model::Aulas[aula].NOMBRE) : std::string();
-  if (Igual(cod, "Edif")) {
+  if (MismoCodigo(cod, "Au4")) return aula >= 0 ? TextoArea(model::Aulas[aula].ABREV) : std::string();
+  if (MismoCodigo(cod, "Au40")) return aula >= 0 ? TextoArea(model::Aulas[aula].NOMBRE) : std::string();
+  if (MismoCodigo(cod, "Edif")) {
     char e = l ? l->EDIFICIO : 0;
     if ((e == 0 || e == ' ') && aula >= 0) e = model::Aulas[aula].EDIFICIO[0];
     return e && e != ' ' ? std::string(1, e) : std::string();
   }
-  if (Igual(cod, "Con")) return l && l->NCON != model::SinValor ? Numero(l->NCON) : std::string();
-  if (Igual(cod, "NAI")) {
+  if (MismoCodigo(cod, "Con")) return l && l->NCON != model::SinValor ? Numero(l->NCON) : std::string();
+  if (MismoCodigo(cod, "NAI")) {
     int n = l ? l->NALUM : 0;
     if (acumular) {
       n = 0;
@@ -221,7 +203,7 @@ int EscribirCelda(const TImpresionCeldas& im, int sesion, int dia, int linea, in
   if (!ps) {
     if (linea == 0)
       for (int e = 0; e < shell::NumElementosVista; ++e)
-        if (Igual(Codigo(c, e), "Pref")) {
+        if (MismoCodigo(CodigoCelda(c, e), "Pref")) {
           out.elementos[e].mostrar = true;
           out.elementos[e].texto = TextoElementoImpreso(im, "Pref", -1, dia, 0, franja);
         }
@@ -236,7 +218,7 @@ int EscribirCelda(const TImpresionCeldas& im, int sesion, int dia, int linea, in
   }
   const int tinta = enColor ? model::NombresAsig[asig].COLORFUENT : 0;
   for (int e = 0; e < shell::NumElementosVista; ++e) {
-    const std::string_view cod = Codigo(c, e);
+    const std::string_view cod = CodigoCelda(c, e);
     if (cod.size() < 2) continue;
     const TCaja& el = ctl.elementos[e];
     const bool dentro = individual ? el.top < ctl.celda.bottom() && el.bottom() < ctl.celda.bottom() &&

@@ -8,6 +8,7 @@
 #include "model/ring_walk.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "printing/core/view_vocabulary.h"
 
 namespace printing {
 namespace {
@@ -15,8 +16,6 @@ namespace {
 using model::Sesiones;
 
 int Celda(int dia, int k) { return model::CeldaDeDiaFranja(dia, k); }
-
-std::string Texto(const char* area, size_t ancho) { return std::string(area, strnlen(area, ancho)); }
 
 int Efectiva(int tipo, const model::TSesion& s) {
   return tipo == 1 ? model::ObtenerProfesorSesion(s) : tipo == 2 ? model::ObtenerGrupoSesion(s)
@@ -130,7 +129,7 @@ std::string LineaTextoLibre(int texto, int n) {
   if (!t || n < 0 || n >= model::LineasTextoLibre) return {};
   // The fifth line's last byte holds the text's time frame.
   const size_t ancho = n == model::LineasTextoLibre - 1 ? model::LongLineaTextoLibre - 1 : model::LongLineaTextoLibre;
-  return Texto(t->TEXTO[n], ancho);
+  return TextoArea(t->TEXTO[n], ancho);
 }
 
 bool CeldaVaciaEnmarcada(int tipo, const model::TRecurso* tabla, int entidad, const TOcupacionDia& o, int dia,
@@ -176,13 +175,13 @@ std::vector<TLineaListaAsignaturas> PrepararListaAsignaturas(int tipo, int entid
     listadas.push_back(s);
     TLineaListaAsignaturas l;
     if (x.NombreAsig >= 0 && x.NombreAsig < model::MaxNombresAsig) {
-      l.abrevAsig = Texto(model::NombresAsig[x.NombreAsig].ABREV, model::LongAbrev);
-      l.nombreAsig = Texto(model::NombresAsig[x.NombreAsig].NOMBRE, model::LongNombre);
+      l.abrevAsig = TextoArea(model::NombresAsig[x.NombreAsig].ABREV, model::LongAbrev);
+      l.nombreAsig = TextoArea(model::NombresAsig[x.NombreAsig].NOMBRE, model::LongNombre);
     }
     if (tipo != 2 && grupo >= 0 && grupo < model::MaxGrupos)
-      l.abrevGrupo = Texto(model::Grupos[grupo].ABREV, model::LongAbrev);
+      l.abrevGrupo = TextoArea(model::Grupos[grupo].ABREV, model::LongAbrev);
     if (tipo != 1 && prof >= 0 && prof < model::MaxProfesores)
-      l.nombreProfesor = Texto(model::Profesores[prof].NOMBRE, model::LongNombre);
+      l.nombreProfesor = TextoArea(model::Profesores[prof].NOMBRE, model::LongNombre);
     lista.push_back(std::move(l));
     if (static_cast<int>(lista.size()) >= MaxLineasListaAsignaturas) break;
   }

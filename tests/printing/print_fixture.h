@@ -14,16 +14,11 @@
 #include "platform/core/ui_services.h"
 #include "platform/report_recording.h"
 #include "printing/timetable_report.h"
+#include "support/session_building.h"
+#include "support/small_schools.h"
 #include "support/temp_folder.h"
 
 namespace testsupport {
-
-// Whole-hour periods of one frame: slot 2h starts at inicio[h] (minutes of
-// the day) and lasts duracion[h]; its second half follows.
-void SetPrintPeriods(int marco, const std::vector<int>& inicio, const std::vector<int>& duracion);
-
-// The anchors of the rings of a line, in session order.
-std::vector<int> RingAnchors(int linea);
 
 // The texts drawn by one element of a recorded page (by element name
 // prefix), in drawing order.
@@ -34,10 +29,9 @@ class PrintTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // The tiny school (support/small_schools.h) with an hour a period from
-  // 08:00 (a break 11:00-11:30), coloured subjects, sessions built, none
-  // placed; with two frames group 1B lies in frame 1, whose periods start
-  // half an hour later.
+  // The tiny school (support/small_schools.h) at the settings' defaults,
+  // with its timetable look (SetTinyTimetableLook), sessions built, none
+  // placed.
   void TinySchool(bool dosMarcos = false);
   // Places ring n of a line with its anchor at (dia, k).
   void Place(int linea, int dia, int k, int anillo = 0);

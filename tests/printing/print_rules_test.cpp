@@ -24,7 +24,7 @@
 namespace {
 
 using printing::TRejillaImpresa;
-using testsupport::SetPrintPeriods;
+using testsupport::SetPeriods;
 
 // Every label measured 8 pixels a character.
 int Ancho(std::string_view t) { return static_cast<int>(8 * t.size()); }
@@ -45,7 +45,7 @@ class GeometryTest : public ::testing::Test {
 TEST_F(GeometryTest, AnHourOfTwoLinesIs52PixelsAndABreakLosesItsWholeHours) {
   // Default cells: 2 lines of 24 pixels, 4 of margin: 52 pixels an hour.
   // 10:00-11:00, then 75 minutes of break before 12:15.
-  SetPrintPeriods(0, {480, 540, 600, 735, 795, 855}, {60, 60, 60, 60, 60, 60});
+  SetPeriods(0, {480, 540, 600, 735, 795, 855}, {60, 60, 60, 60, 60, 60});
   const TRejillaImpresa r = Disponer();
   EXPECT_FLOAT_EQ(r.PixelesPorMinuto * 60, 52);
   EXPECT_EQ(r.TopeFranja[0][2] - r.TopeFranja[0][0], 52);
@@ -59,7 +59,7 @@ TEST_F(GeometryTest, AnHourOfTwoLinesIs52PixelsAndABreakLosesItsWholeHours) {
 TEST_F(GeometryTest, ASlotShorterThanALineGrowsToOneLineAndPushesTheLaterOnes) {
   // 09:00 lasts 15 minutes (13 pixels at 52 an hour): it is drawn one line
   // (24 pixels) high, and every later slot moves down by the 11 added.
-  SetPrintPeriods(0, {480, 540, 555, 615, 675, 735}, {60, 15, 60, 60, 60, 60});
+  SetPeriods(0, {480, 540, 555, 615, 675, 735}, {60, 15, 60, 60, 60, 60});
   const TRejillaImpresa r = Disponer();
   EXPECT_EQ(r.AltoFranja[0][2], 24);
   EXPECT_EQ(r.TopeFranja[0][4], r.TopeFranja[0][2] + 24);
@@ -67,7 +67,7 @@ TEST_F(GeometryTest, ASlotShorterThanALineGrowsToOneLineAndPushesTheLaterOnes) {
 }
 
 TEST_F(GeometryTest, HourRangeIsClampedAndTheHourColumnFollowsItsLabels) {
-  SetPrintPeriods(0, {480, 540, 600, 660, 720, 780}, {60, 60, 60, 60, 60, 60});
+  SetPeriods(0, {480, 540, 600, 660, 720, 780}, {60, 60, 60, 60, 60, 60});
   std::strcpy(model::FranjasMarco[0][2].Texto, "Segunda hora");
   shell::TConfigVista& c = shell::ConfigProfe;
   c.HoraDesde = 0;
@@ -98,8 +98,8 @@ TEST_F(GeometryTest, FrameOneIsLaidOutBesideFrameZeroAndMayEndLower) {
   testsupport::BuildTinySchool();
   model::DosMarcos = 1;
   model::MarcoEnUso[0] = model::MarcoEnUso[1] = 1;
-  SetPrintPeriods(0, {480, 540, 600, 660, 720, 780}, {60, 60, 60, 60, 60, 60});
-  SetPrintPeriods(1, {510, 570, 630, 690, 750, 810}, {60, 60, 60, 60, 60, 60});
+  SetPeriods(0, {480, 540, 600, 660, 720, 780}, {60, 60, 60, 60, 60, 60});
+  SetPeriods(1, {510, 570, 630, 690, 750, 810}, {60, 60, 60, 60, 60, 60});
   const TRejillaImpresa r = Disponer();
   ASSERT_TRUE(r.Marco1);
   EXPECT_EQ(r.TopeFranja[1][0], 510 * 52 / 60);
@@ -184,7 +184,7 @@ class CellTextsTest : public ::testing::Test {
   void SetUp() override {
     escuela = testsupport::BuildTinySchool();
     shell::FijarConfiguracionPorDefecto(false);
-    SetPrintPeriods(0, {480, 540, 600, 690, 750, 810}, {60, 60, 60, 60, 60, 60});
+    SetPeriods(0, {480, 540, 600, 690, 750, 810}, {60, 60, 60, 60, 60, 60});
     const int rel1 = testsupport::AddSubjectName("REL", "Religi\xF3n");
     (void)rel1;
     testsupport::AddLine({.asig = "REL", .grupo = "1A", .prof = "PR1", .aulas = {"A1"}, .nhoras = "1", .sesi = "1",
@@ -210,13 +210,13 @@ class CellTextsTest : public ::testing::Test {
     ASSERT_TRUE(testsupport::BuildSessionsFromLines());
     model::LineasAsig[escuela.lineas[0]].NALUM = 25;
     model::LineasAsig[escuela.lineas[5]].NALUM = 20;
-    mat = testsupport::RingAnchors(escuela.lineas[0]).at(0);
+    mat = testsupport::RingsOfLine(escuela.lineas[0]).at(0);
     model::ColocarSesion(mat, model::CeldaDeDiaFranja(0, 2));
-    ef = testsupport::RingAnchors(escuela.lineas[9]).at(0);
+    ef = testsupport::RingsOfLine(escuela.lineas[9]).at(0);
     model::ColocarSesion(ef, model::CeldaDeDiaFranja(1, 0));
     // The block of connection 5: its second member is made PR1's too, so
     // that PR1 teaches both groups at once.
-    const int ancla = testsupport::RingAnchors(10).at(0);
+    const int ancla = testsupport::RingsOfLine(10).at(0);
     model::ColocarSesion(ancla, model::CeldaDeDiaFranja(2, 0));
     ASSERT_GE(model::Sesiones[ancla].Celda, 0);
     model::RecorrerAnillo(ancla, [&](int m) {
