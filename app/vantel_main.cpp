@@ -22,6 +22,7 @@ int main(int argc, char* argv[]) {
 
   // The solution views plug into the main window.
   views::InstalarVistas();
+  shell::InstalarLectorSolucionAntigua();
   // The data module, then the main window; without the model tables there
   // is nothing to work on: the start-up has said so, and the program ends.
   shell::TMainForm* ventana = shell::IniciarAplicacion();
