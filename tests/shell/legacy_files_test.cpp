@@ -188,15 +188,31 @@ struct Family {
   char version, eleventh, solucion;  // solucion 0: no solution file (versions below "4")
 };
 
+// One data file of each layout family, with a solution file of each layout
+// family from "4" on ("O" beside an "E" data file).
+const Family kFamilies[] = {{'2', '0', 0},   {'3', '0', 0},   {'5', '0', '5'}, {'8', '1', '8'},
+                            {'9', '0', '9'}, {'A', '1', 'A'}, {'B', '0', 'B'}, {'C', '0', 'C'},
+                            {'D', '0', 'D'}, {'E', '0', 'O'}, {'G', '0', 'G'}};
+
+std::string FamilyName(const Family& f) {
+  std::string n = std::string(1, f.version) + "_" + f.eleventh;
+  return f.solucion ? n + "_" + f.solucion : n;
+}
+
+LegacySample SampleOf(const Family& f) {
+  LegacySample s;
+  s.version = f.version;
+  s.eleventh = f.eleventh;
+  s.versionSolucion = f.solucion;
+  return s;
+}
+
 class LegacyFamily : public ::testing::TestWithParam<Family> {};
 
 TEST_P(LegacyFamily, OpensAndSavesAsACurrentDocumentWithTheSameData) {
   const Family f = GetParam();
   testsupport::ResetModel();
-  LegacySample s;
-  s.version = f.version;
-  s.eleventh = f.eleventh;
-  s.versionSolucion = f.solucion;
+  const LegacySample s = SampleOf(f);
   LegacyFiles files;
   files.Write(s, f.solucion != 0, f.solucion != 0);
   ASSERT_EQ(files.ReadData(), 1) << files.motivo;
@@ -230,15 +246,39 @@ TEST_P(LegacyFamily, OpensAndSavesAsACurrentDocumentWithTheSameData) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, LegacyFamily,
-                         ::testing::Values(Family{'2', '0', 0}, Family{'3', '0', 0}, Family{'5', '0', '5'},
-                                           Family{'8', '1', '8'}, Family{'9', '0', '9'}, Family{'A', '1', 'A'},
-                                           Family{'B', '0', 'B'}, Family{'C', '0', 'C'}, Family{'D', '0', 'D'},
-                                           Family{'E', '0', 'O'}, Family{'G', '0', 'G'}),
-                         [](const auto& info) {
-                           std::string n = std::string(1, info.param.version) + "_" + info.param.eleventh;
-                           return info.param.solucion ? n + "_" + info.param.solucion : n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Versions, LegacyFamily, ::testing::ValuesIn(kFamilies),
+                         [](const auto& info) { return FamilyName(info.param); });
+
+// The committed fixtures (the fuzz targets' seeds) are what the assembler
+// makes; set TESALUMA_WRITE_LEGACY_FIXTURES=1 to write them again.
+TEST(LegacyFixtures, HandAssembledFilesMatchTheirLayoutsAndRead) {
+  const bool write = std::getenv("TESALUMA_WRITE_LEGACY_FIXTURES") != nullptr;
+  for (const Family& f : kFamilies) {
+    SCOPED_TRACE(FamilyName(f));
+    const LegacySample s = SampleOf(f);
+    const std::string base = std::string(TESALUMA_FIXTURES) + "/legacy/sample_" + FamilyName(f);
+    std::vector<std::pair<std::string, std::string>> archivos = {{base + ".DAT", AssembleLegacyData(s)}};
+    if (f.solucion) {
+      archivos.push_back({base + ".R01", AssembleLegacySolution(s)});
+      archivos.push_back({base + ".T01", AssembleLegacyTexts(s)});
+    }
+    for (const auto& [ruta, bytes] : archivos) {
+      if (write) {
+        ASSERT_TRUE(platform::writeFileAtomically(ruta, bytes));
+      }
+      const auto stored = platform::readWholeFile(ruta);
+      ASSERT_TRUE(stored.has_value()) << ruta;
+      EXPECT_TRUE(*stored == bytes) << ruta;
+    }
+    testsupport::ResetModel();
+    platform::ScopedRecordingUi ui;
+    std::string motivo;
+    ASSERT_EQ(shell::LeerHorario((base + ".DAT").c_str(), &motivo), 1) << motivo;
+    if (f.solucion) {
+      EXPECT_EQ(shell::LeerSolucionAntigua((base + ".R01").c_str(), &motivo), 1) << motivo;
+    }
+  }
+}
 
 }  // namespace
 
@@ -493,7 +533,7 @@ TEST_F(LegacyWindowTest, FileOpenReadsTheDataThenAsksForTheSolutionFile) {
   form->FileOpen();
   EXPECT_EQ(Boxes(), "");
   ASSERT_EQ(ui->fileDialogs.size(), 2u);
-  EXPECT_EQ(ui->fileDialogs[1].filter, "Archivos de soluciones de Vantel (ESC.R??)|ESC.R??");
+  EXPECT_EQ(ui->fileDialogs[1].filter, "Archivos de soluciones de Vantel (ESC.R?\?)|ESC.R?\?");
   EXPECT_EQ(shell::ArchivoActual, dir.file("ESC.DAT"));
   EXPECT_EQ(HaySolucion, 1);
   EXPECT_EQ(UltimaSesion, 1);
