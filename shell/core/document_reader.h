@@ -74,8 +74,10 @@ struct TDocumentoLeido {
 // code page and are converted.
 std::vector<TDocumentoLeido::TComentarioAntiguo> LeerComentariosAntiguos(std::string_view bytes);
 
-// Checks a document image and stages it. On refusal, motivo says why. An
-// allocation that fails while staging refuses the file (SinMemoria).
+// Checks a document image and stages it (a legacy data file of versions
+// "2" to "G" by LeerDocumentoAntiguo, legacy_files.h; it is committed by
+// CargarDocumentoAntiguo). On refusal, motivo says why. An allocation that
+// fails while staging refuses the file (SinMemoria).
 TResultadoLectura AnalizarDocumento(std::string_view bytes, TDocumentoLeido& doc, std::string& motivo);
 
 // What the readers of the document and of the legacy files share while
@@ -136,7 +138,7 @@ void RellenarTablasDocumento();
 // with the model, the settings and ArchivoActual unchanged. When motivo is
 // given it receives the reason of a refusal.
 int LeerHorario(const char* ruta, std::string* motivo = nullptr);
-// The reader of versions "H".."R" proper (LeerHorario without the settings).
+// LeerHorario without the settings file.
 int LeerHorarioActual(const char* ruta, std::string* motivo = nullptr);
 
 }  // namespace shell
