@@ -110,6 +110,15 @@ class TMainForm : public QMainWindow {
   void MSalvarestadoactualClick();
   void MRecuperarEstadosAnterioresClick();
   void MReorganizarAutomatClick();
+  // Cloud storage and the attendance-service export (interchange/).
+  void MAbrirhorariodesdelanubeClick();
+  void MSalvarhorarioenlanubeClick();
+  void MExportaraZelmoControlClick();
+  // Closes the document's windows, re-creates the working tables and reads
+  // ruta; a refused file leaves the open document as it was. Then the
+  // windows of the document read.
+  bool LeerDocumentoElegido(const std::string& ruta);
+  void AbrirDocumentoLeido();
   // Loads state n of the current document (the states dialog's "Recuperar").
   // True when loaded.
   bool RecuperarEstado(int n);
@@ -181,8 +190,6 @@ class TMainForm : public QMainWindow {
   void CrearBarra();
   void CrearPaneles();
   void CrearEstado();
-  void AbrirDocumentoLeido();
-  bool LeerDocumentoElegido(const std::string& ruta);
   bool ExtensionDat(const std::string& ruta);
   QAction* Accion(QMenu* menu, const char* nombre, const QString& texto, void (TMainForm::*slot)() = nullptr,
                   bool activa = true);
