@@ -142,10 +142,16 @@ TFormExportarZelmoControl::TFormExportarZelmoControl(QWidget* owner) : QDialog(o
   FormCreate();
   modelo_ = new TModeloProfes(profesores_, this);
   gridProfes->setModel(modelo_);
-  const int o = gridProfes->fontMetrics().horizontalAdvance(QLatin1Char('O'));
-  const int anchos[] = {6, 5, 10, 64, 35};
-  for (int c = 0; c < TModeloProfes::NumColumnas; ++c) gridProfes->setColumnWidth(c, anchos[c] * o);
   TitulosColumnas();
+  // Widths in characters, never narrower than the title; the name takes
+  // what the others leave.
+  const QFontMetrics metrica = gridProfes->fontMetrics();
+  const int anchos[] = {6, 5, 10, 64, 35};
+  for (int c = 0; c < TModeloProfes::NumColumnas; ++c) {
+    const int titulo = metrica.horizontalAdvance(modelo_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+    gridProfes->setColumnWidth(c, std::max(anchos[c] * metrica.averageCharWidth(), titulo + 12));
+  }
+  gridProfes->horizontalHeader()->setSectionResizeMode(TModeloProfes::Nombre, QHeaderView::Stretch);
 }
 
 TFormExportarZelmoControl::~TFormExportarZelmoControl() = default;

@@ -75,6 +75,7 @@ TFormNube::TFormNube(QWidget* owner) : QDialog(owner) {
   botones->addWidget(BOK);
   botones->addWidget(BCancel);
   rejilla->addLayout(botones, 2, 0, 1, 4);
+  rejilla->setColumnStretch(1, 1);
   resize(594, 383);
 
   FormCreate();
@@ -215,14 +216,22 @@ void TFormNube::done(int resultado) {
   QDialog::done(resultado);
 }
 
-void SalvarHorarioEnNube(QWidget* owner) {
+namespace {
+
+// Creates the dialog in a mode, translates it, sets its caption and shows it.
+void MostrarNube(QWidget* owner, int tag) {
   TFormNube dialogo(owner);
   shell::TMainForm::TraducirFormulario(&dialogo);
-  dialogo.Tag = 1;
-  dialogo.EdNombre->setEnabled(true);
-  dialogo.setWindowTitle(Texto("SSalvarEnNube", "Salvar horario en la nube"));
+  dialogo.Tag = tag;
+  dialogo.EdNombre->setEnabled(tag == 1);
+  dialogo.setWindowTitle(tag == 1 ? Texto("SSalvarEnNube", "Salvar horario en la nube")
+                                  : Texto("SAbrirDesdeNube", "Abrir horario desde la nube"));
   dialogo.Ejecutar();
 }
+
+}  // namespace
+
+void SalvarHorarioEnNube(QWidget* owner) { MostrarNube(owner, 1); }
 
 void AbrirHorarioDesdeNube(QWidget* owner) {
   if (shell::ArchivoModificado) {
@@ -230,14 +239,9 @@ void AbrirHorarioDesdeNube(QWidget* owner) {
         shell::TraducirTexto("SArchivActModif", "Archivo actual (%s) ha sido modificado. ¿Salvar?"),
         "Archivo actual (%s) ha sido modificado. ¿Salvar?", {shell::NombreActual}));
     if (r < 0) return;
-    if (r == 1) SalvarHorarioEnNube(owner);
+    if (r == 1) MostrarNube(owner, 1);
   }
-  TFormNube dialogo(owner);
-  shell::TMainForm::TraducirFormulario(&dialogo);
-  dialogo.Tag = 2;
-  dialogo.EdNombre->setEnabled(false);
-  dialogo.setWindowTitle(Texto("SAbrirDesdeNube", "Abrir horario desde la nube"));
-  dialogo.Ejecutar();
+  MostrarNube(owner, 2);
 }
 
 }  // namespace interchange

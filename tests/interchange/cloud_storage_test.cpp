@@ -90,17 +90,11 @@ TEST(CloudStorage, SaveNames) {
   for (const Case& c : cases) EXPECT_EQ(interchange::NombreNube(c.typed), c.name) << c.typed;
 }
 
-mode_t Mode(const std::string& path) {
-  struct stat st {};
-  ::stat(path.c_str(), &st);
-  return st.st_mode & 0777;
-}
-
 TEST(ConnectionSettings, MadePrivateWithDefaultsAndReadBack) {
   testsupport::TempStartFolder dir;
   const auto defecto = interchange::AjustesConexionPorDefecto();
   const auto leidos = interchange::LeerAjustesConexion();
-  EXPECT_EQ(Mode(dir.file("Conexiones.ini")), 0600u);
+  EXPECT_EQ(dir.mode("Conexiones.ini"), 0600u);
   EXPECT_EQ(leidos.NubeFtp.user, "trelpox8462");
   EXPECT_EQ(leidos.ServicioFtp.password, defecto.ServicioFtp.password);
   EXPECT_EQ(leidos.ClaveProfesores, "80613");
@@ -111,7 +105,7 @@ TEST(ConnectionSettings, MadePrivateWithDefaultsAndReadBack) {
             "[Servicio]\r\nHostFTP=::1\r\nPuertoFTP=x\r\nClaveProfesores=1\r\n");
   ::chmod(dir.file("Conexiones.ini").c_str(), 0644);
   const auto a = interchange::LeerAjustesConexion();
-  EXPECT_EQ(Mode(dir.file("Conexiones.ini")), 0600u);
+  EXPECT_EQ(dir.mode("Conexiones.ini"), 0600u);
   EXPECT_EQ(a.NubeFtp.host, "127.0.0.1");
   EXPECT_EQ(a.NubeHttp.host, "127.0.0.1");
   EXPECT_EQ(a.NubeFtp.port, 2121);

@@ -27,24 +27,18 @@ TEST(Network, HostSettingMustBeAHost) {
   EXPECT_EQ(platform::urlHost("::1"), "[::1]");
 }
 
-mode_t Mode(const std::string& path) {
-  struct stat st {};
-  ::stat(path.c_str(), &st);
-  return st.st_mode & 0777;
-}
-
 TEST(Network, PrivateFilesAreMadeAndNarrowed) {
   testsupport::TempStartFolder dir;
   ASSERT_TRUE(platform::makeFilePrivate(dir.file("nuevo.ini")));
-  EXPECT_EQ(Mode(dir.file("nuevo.ini")), 0600u);
+  EXPECT_EQ(dir.mode("nuevo.ini"), 0600u);
   dir.write("viejo.ini", "x=1");
   ::chmod(dir.file("viejo.ini").c_str(), 0644);
   ASSERT_TRUE(platform::makeFilePrivate(dir.file("viejo.ini")));
-  EXPECT_EQ(Mode(dir.file("viejo.ini")), 0600u);
+  EXPECT_EQ(dir.mode("viejo.ini"), 0600u);
   EXPECT_EQ(dir.read("viejo.ini"), "x=1");
   // A rewrite keeps the narrow mode.
   ASSERT_TRUE(platform::writeFileAtomically(dir.file("viejo.ini"), "x=2"));
-  EXPECT_EQ(Mode(dir.file("viejo.ini")), 0600u);
+  EXPECT_EQ(dir.mode("viejo.ini"), 0600u);
 }
 
 class FtpClientTest : public ::testing::Test {
