@@ -143,7 +143,8 @@ void TFormNube::LlenarListaNube() {
 }
 
 void TFormNube::SGClick(int fila) {
-  if (const QTableWidgetItem* celda = SG->item(fila, 1)) EdNombre->setText(celda->text());
+  const QTableWidgetItem* celda = SG->item(fila, 1);
+  EdNombre->setText(celda ? celda->text() : QString());
 }
 
 void TFormNube::BOKClick() {
