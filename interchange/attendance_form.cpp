@@ -18,7 +18,7 @@
 #include "platform/modal.h"
 #include "platform/qt_text.h"
 #include "platform/report_formats.h"
-#include "shell/core/translation.h"
+#include "services/translation.h"
 #include "shell/main_form.h"
 
 namespace interchange {

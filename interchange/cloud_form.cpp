@@ -16,8 +16,8 @@
 #include "platform/core/ui_services.h"
 #include "platform/modal.h"
 #include "platform/qt_text.h"
+#include "services/translation.h"
 #include "shell/core/document_state.h"
-#include "shell/core/translation.h"
 #include "shell/main_form.h"
 
 namespace interchange {

@@ -12,7 +12,7 @@
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
-#include "shell/core/translation.h"
+#include "services/translation.h"
 
 namespace interchange {
 
