@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
 #include "platform/modal.h"
+#include "platform/qt_ui_services.h"
 #include "servers_fixture.h"
 #include "support/small_schools.h"
 
@@ -164,6 +166,27 @@ TEST_F(AttendanceTest, ExportRequestsUploadsAndSaysWhatTheServiceAnswered) {
   EXPECT_EQ(ui->boxes[0].text, "Se han enviado 2 profesores.\nSe han modificado 7 profesores <b>hoy</b>");
   EXPECT_EQ(ui->boxes[0].caption, "Informaci\xF3n");
   EXPECT_EQ(ui->boxes[0].buttons, platform::Buttons::Ok);
+}
+
+TEST_F(AttendanceTest, TheServiceAnswerIsShownAsPlainText) {
+  http->answer("ABC_12");
+  http->answer("<b>7</b> <a href='x'>y</a>");
+  platform::QtUiServices qt;
+  platform::installUi(&qt);
+  Qt::TextFormat formato = Qt::RichText;
+  QString texto;
+  {
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      auto& box = dynamic_cast<QMessageBox&>(d);
+      formato = box.textFormat();
+      texto = box.text();
+      return int(QMessageBox::Ok);
+    });
+    EXPECT_EQ(Export(), ResultadoAsistencia::Enviada);
+  }
+  platform::installUi(&ui.recorder);
+  EXPECT_EQ(formato, Qt::PlainText);
+  EXPECT_EQ(texto, QStringLiteral("Se han enviado 2 profesores.\nSe han modificado <b>7</b> <a href='x'>y</a>"));
 }
 
 TEST_F(AttendanceTest, AnAnswerThatIsNoPlainIdentifierStopsTheExport) {
