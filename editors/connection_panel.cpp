@@ -48,9 +48,6 @@ QPushButton* Boton(QWidget* padre, const char* nombre, const char* texto) {
 
 TFormDistriConex::TFormDistriConex(QWidget* dueno) : QWidget(dueno) {
   setObjectName(QStringLiteral("FormDistriConex"));
-  // Undocked (no main window) it shows as a window of its own that must not
-  // take the focus from the frame.
-  setAttribute(Qt::WA_ShowWithoutActivating);
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(2, 2, 2, 2);
   Draw3D8 = new QFrame(this);

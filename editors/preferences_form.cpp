@@ -148,9 +148,6 @@ void TLeyendaPref::paintEvent(QPaintEvent*) {
 
 TFormPref::TFormPref(QWidget* dueno) : QWidget(dueno) {
   setObjectName(QStringLiteral("FormPref"));
-  // Undocked (no main window) it shows as a window of its own that must not
-  // take the focus from the frame.
-  setAttribute(Qt::WA_ShowWithoutActivating);
   setWindowTitle(QStringLiteral("Preferencias"));
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(2, 2, 2, 2);

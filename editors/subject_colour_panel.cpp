@@ -15,9 +15,6 @@ namespace editors {
 
 TFormColorNomAsg::TFormColorNomAsg(QWidget* dueno) : QWidget(dueno) {
   setObjectName(QStringLiteral("FormColorNomAsg"));
-  // Undocked (no main window) it shows as a window of its own that must not
-  // take the focus from the frame.
-  setAttribute(Qt::WA_ShowWithoutActivating);
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
   Panel1 = new QFrame(this);
