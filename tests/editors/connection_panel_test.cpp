@@ -255,6 +255,18 @@ TEST_F(ConnectionPanelTest, CellsAreDrawnAsTheLayoutStands) {
   EXPECT_EQ(d.back().tipo, views::TTipoTrazo::Linea);
   EXPECT_EQ(d.back().color, ColorRojoConex);
   EXPECT_EQ(d.back().r.top, 1);
+  // The session grids of the views: the block band on row 0, the cells from
+  // row 1, only filled.
+  TDibujoConexion sesion = panel->DGConex->Dibujo;
+  sesion.rejilla = TRejillaConex::Sesion;
+  views::TListaTrazos t;
+  PintarCeldaConexion(sesion, 3, 2, views::TRect{0, 0, 14, 14}, t);  // D, placed
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_EQ(t[0].color, NombresAsig[LineasAsig[lineas['D']].IndNombreAsig].COLORFONDO);
+  t.clear();
+  PintarCeldaConexion(sesion, 1, 0, views::TRect{0, 0, 14, 3}, t);  // column 1 in the block band
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_EQ(t[0].color, ColorGrisConex) << "an empty column is in no block";
   // In a normal connection, a session that also belongs to a flexible one
   // gets no mark.
   Mostrar(Anidada, {"E"}, 0);
