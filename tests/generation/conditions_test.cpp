@@ -2,11 +2,14 @@
 // sessions and preferences, as tables of cases.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "generation/engine/generation_state.h"
 #include "generation/engine/search_conditions.h"
 #include "model/rings.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "support/occupancy_check.h"
 #include "support/ring_sessions.h"
 #include "support/search_control.h"
 #include "support/small_schools.h"
@@ -186,4 +189,18 @@ TEST(ConditionsTest, PreferenceCases) {
     EXPECT_EQ(c.expected, ComprobarPreferencias(m, c.cell, c.level))
         << c.respetar << " " << c.cell << " " << c.level;
   }
+}
+
+TEST(ConditionsTest, StretchCodeIsMetWithoutCuts) {
+  // A teacher who wants one free stretch a day, with a class at hour 4 on
+  // Monday: without cuts the code is met, with a cut after hour 3 the day's
+  // other stretch is taken too.
+  Teacher t = BuildTeacher();
+  std::memcpy(Profesores[0].CodigosPref, "@B1@", 4);
+  ColocarSesion(t.mat[1], 6);
+  for (int level : {0, 1}) EXPECT_EQ(1, ComprobarPreferencias(t.mat[0], 0, level)) << level;
+  testsupport::SetCuts({3});
+  for (int level : {0, 1}) EXPECT_EQ(0, ComprobarPreferencias(t.mat[0], 0, level)) << level;
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+  testsupport::SetCuts({});
 }
