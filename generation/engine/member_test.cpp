@@ -397,6 +397,8 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
             const int v = aula->Ocupacion[l * CeldasPorCapa + j];
             if (AccederSesion(v) && SolapaHoraDia(mi, v, c)) recogidos[n++] = v;
           }
+        // A room closed at the member's cells takes nobody, whichever frame.
+        if (capacidad == 0) return AnilloInamovible;
         if (n >= capacidad) {
           for (int i = 0; i < n; ++i)
             if (Inamovible(Sesiones[recogidos[i]])) return AnilloInamovible;

@@ -57,6 +57,9 @@ TEST(MemberTest, DayEndCutsAndClosedRoomsGiveTheirCodes) {
 
   Aulas[2].Cuadro[12] = 'z';
   EXPECT_EQ(AnilloInamovible, Probar(cie2h, 12).result);
+  DosMarcos = 1;  // with two frames too
+  EXPECT_EQ(AnilloInamovible, Probar(cie2h, 12).result);
+  DosMarcos = 0;
 }
 
 TEST(MemberTest, BlockingRingsAreListedAndFixedOnesForbidTheCell) {

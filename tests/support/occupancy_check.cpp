@@ -61,13 +61,24 @@ struct Checker {
     }
   }
 
+  // The room layers of every used cell: packed from layer 0, no member on a
+  // 'z' cell, and no more members than the room's capacity over each
+  // member's own cells allows: with one frame the member's layer lies below
+  // it; with two frames the members of its frame (of both frames where the
+  // cell's slot overlaps the other frame's) do not outnumber it.
   void RoomLayers() {
     for (int r = 0; r < NumAulas; ++r) {
       if (Aulas[r].Id == SinValor) continue;
       const int* o = Aulas[r].Ocupacion;
       for (int c = 0; c < used; ++c) {
-        bool freeSeen = false;
+        const int slot = FranjaDeCelda(c);
+        const bool overlap = DosMarcos && slot < FranjasPorMarco && SolapeFranjas[0][1][slot][slot] != 0;
         int perFrame[NumMarcos] = {};
+        for (int layer = 0; layer < NumCapasAula; ++layer) {
+          const int v = o[layer * CeldasPorCapa + c];
+          if (v >= 0 && v <= UltimaSesion && Sesiones[v].Marco < NumMarcos) ++perFrame[Sesiones[v].Marco];
+        }
+        bool freeSeen = false;
         for (int layer = 0; layer < NumCapasAula; ++layer) {
           int v = o[layer * CeldasPorCapa + c];
           std::string at = "room " + std::to_string(r) + " cell " + std::to_string(c) + " layer " +
@@ -79,14 +90,14 @@ struct Checker {
           if (freeSeen) Fail(at + ": layers not packed");
           if (v < 0 || v > UltimaSesion) continue;
           const TSesion& x = Sesiones[v];
-          int anchor = BuscarPrimerMiembro(v);
-          int anchorCell = Sesiones[anchor].Celda;
-          int capacity = CapacidadAula(Aulas[r].Cuadro, anchorCell, x.Longitud);
           if (Aulas[r].Cuadro[c] == 'z') Fail(at + ": a member on a 'z' cell");
+          if (x.Celda < 0) continue;  // reported with the entry
+          const int capacity = CapacidadAula(Aulas[r].Cuadro, x.Celda, x.Longitud);
           if (!DosMarcos) {
-            if (layer >= capacity) Fail(at + ": above the room's capacity");
-          } else if (x.Marco < NumMarcos && ++perFrame[x.Marco] > capacity) {
-            Fail(at + ": more members of one frame than the capacity");
+            if (layer >= capacity) Fail(at + ": above the room's capacity at the member's cells");
+          } else if (x.Marco < NumMarcos) {
+            const int present = overlap ? perFrame[0] + perFrame[1] : perFrame[x.Marco];
+            if (present > capacity) Fail(at + ": more members than the room's capacity at the member's cells");
           }
         }
       }
@@ -128,7 +139,7 @@ struct Checker {
           if (x.Marco >= NumMarcos || !RingHolds(Profesores[t].Ocupacion, x.Marco, c, m))
             Fail(cell + ": missing from its teacher");
         }
-        if (r >= 0 && (DosMarcos || CapacidadAula(Aulas[r].Cuadro, a.Celda, x.Longitud) > 0)) {
+        if (r >= 0 && (DosMarcos || CapacidadAula(Aulas[r].Cuadro, x.Celda, x.Longitud) > 0)) {
           bool found = false;
           for (int layer = 0; layer < NumCapasAula && !found; ++layer)
             found = RingHolds(Aulas[r].Ocupacion, layer, c, m);
