@@ -31,8 +31,9 @@ namespace {
 bool Colocada(int s) { return Sesiones[s].Celda >= 0; }
 bool Real(const TSesion& s) { return LineaDeSesionValida(s.Linea); }
 
-// What a failed rebuild puts back: the occupancy of every entity in use and
-// the use counters of the teacher-subject rows.
+// What a failed rebuild puts back: the occupancy of every entity in use,
+// the use counters of the teacher-subject rows and the derived line records
+// (a preparation that fails empties or releases them).
 class Instantanea {
  public:
   bool Tomar() {
@@ -42,6 +43,7 @@ class Instantanea {
       Guardar(Aulas, MaxAulas, NumCapasAula * CeldasPorCapa);
       usos_.resize(MaxAsigProf);
       for (int r = 0; r < MaxAsigProf; ++r) std::memcpy(usos_[r].data(), AsigProfs[r].Usos, MaxProfesAsig);
+      if (LineasAux) lineasAux_.assign(LineasAux, LineasAux + MaxLineasAsig + RegistrosDeReserva);
     } catch (const std::bad_alloc&) {
       return false;
     }
@@ -50,6 +52,9 @@ class Instantanea {
   void Restaurar() {
     for (const auto& [ocupacion, datos] : ocupaciones_) std::copy(datos.begin(), datos.end(), ocupacion);
     for (int r = 0; r < MaxAsigProf; ++r) std::memcpy(AsigProfs[r].Usos, usos_[r].data(), MaxProfesAsig);
+    if (lineasAux_.empty()) return;
+    if (!LineasAux) LineasAux = new (std::nothrow) TLineaAux[MaxLineasAsig + RegistrosDeReserva]();
+    if (LineasAux) std::copy(lineasAux_.begin(), lineasAux_.end(), LineasAux);
   }
 
  private:
@@ -60,6 +65,7 @@ class Instantanea {
   }
   std::vector<std::pair<int*, std::vector<int>>> ocupaciones_;
   std::vector<std::array<uint8_t, MaxProfesAsig>> usos_;
+  std::vector<TLineaAux> lineasAux_;
 };
 
 void Estado(const char* paso) {
@@ -158,8 +164,10 @@ void EntrarGrupoProfesor(int s, int c) {
 }
 
 // Takes the placement of old record o over to new member s (k-th of the
-// matched ring, whose first new member is primero, of n members).
-void TrasladarColocacion(TSesion& o, int s, int k, int primero, int n) {
+// matched ring, whose first new member is primero, of n members). False
+// when s could not take it: its cells fall outside the week, or its room had
+// no layer left and the ring was taken off again.
+bool TrasladarColocacion(TSesion& o, int s, int k, int primero, int n) {
   TSesion& ses = Sesiones[s];
   const int u = 2 - MediasHoras;
   auto reenlazar = [&] { ses.Siguiente = k == 0 ? primero + n - 1 : s - 1; };
@@ -167,7 +175,7 @@ void TrasladarColocacion(TSesion& o, int s, int k, int primero, int n) {
     ses.Separada = o.Separada;
     if (ses.Separada) reenlazar();
     o.MarcaTrabajo = 1;
-    return;
+    return true;
   }
   ses.Celda = o.Celda;
   ses.Marco = o.Marco;
@@ -196,14 +204,15 @@ void TrasladarColocacion(TSesion& o, int s, int k, int primero, int n) {
   const int semana = NumDias * NumHoras * 2;
   if (ses.Celda < 0 || ses.Celda + ses.Longitud > semana) {
     ses.Celda = NoColocada;
-    return;
+    return false;
   }
   o.MarcaTrabajo = 1;
   for (int j = 0; j < ses.Longitud; ++j) {
     const int c = ses.Celda + j;
     EntrarGrupoProfesor(s, c);
-    if (!EntrarEnAula(s, c)) return;
+    if (!EntrarEnAula(s, c)) return false;
   }
+  return true;
 }
 
 // Step 4: the two matching passes over the old rings.
@@ -231,12 +240,21 @@ void EmparejarPasada(std::vector<TSesion>& viejas, int ultimaVieja, int pasada) 
     int primero = -1;
     for (int s : nuevos)
       if (s >= 0 && (primero < 0 || s < primero)) primero = s;
-    for (size_t k = 0; k < nuevos.size() && k < posiciones.size(); ++k) {
+    bool entero = true;
+    for (size_t k = 0; k < nuevos.size() && k < posiciones.size() && entero; ++k) {
       const int s = nuevos[k];
       const int p = posiciones[k];
       if (!AccederSesion(s) || s > UltimaSesion || p < 0 || inicio + p > ultimaVieja) continue;
-      TrasladarColocacion(viejas[inicio + p], s, static_cast<int>(k), primero, miembros);
+      entero = TrasladarColocacion(viejas[inicio + p], s, static_cast<int>(k), primero, miembros);
     }
+    if (entero) continue;
+    // A ring is placed whole or not at all (the runs judge a ring by its
+    // highest member): once one member could not be carried over, the
+    // members carried so far are taken off and nothing more of the old ring
+    // is carried.
+    for (int s : nuevos)
+      if (AccederSesion(s) && s <= UltimaSesion && Sesiones[s].Celda != NoColocada) QuitarSesion(s);
+    for (int j = inicio; j < inicio + n && j <= ultimaVieja; ++j) viejas[j].MarcaTrabajo = 1;
   }
 }
 
@@ -435,8 +453,13 @@ int ResolverChoques(int e, ContextoChoques& cx) {
         const TSesion& sq = Sesiones[q];
         if (!SolapanSesiones(m, q)) continue;
         bool hay = Comparten(gm, ObtenerGrupoSesion(sq)) || Comparten(pm, ObtenerProfesorSesion(sq));
-        if (!hay && Comparten(am, ObtenerAulaSesion(sq)) && am < MaxAulas)
-          hay = OcupantesAula(am, m, r) > CapacidadAula(Aulas[am].Cuadro, sm.Celda, sm.Longitud);
+        if (!hay && Comparten(am, ObtenerAulaSesion(sq)) && am < MaxAulas) {
+          // m takes a place of the room too: the others it meets there may
+          // fill the capacity but not reach it. A room that one time frame's
+          // members do not enter (capacity 0) is shared by any number.
+          const int capacidad = CapacidadAula(Aulas[am].Cuadro, sm.Celda, sm.Longitud);
+          hay = (capacidad > 0 || DosMarcos) && OcupantesAula(am, m, r) >= capacidad;
+        }
         if (hay) {
           const bool conexionQ = sq.NCon != SinValor, conexionM = sm.NCon != SinValor;
           cx.colocadas.Quitar(conexionQ && !conexionM ? e : r, cx.anillos);
