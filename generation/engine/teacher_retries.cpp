@@ -44,15 +44,16 @@ bool AnilloConProfesorPorElegir(int s) {
   return hay;
 }
 
-// The search for one ring. A search that ran out of memory inside the
-// recursion leaves the skip state with the interrupted mark and reports a
-// success; the ring is then taken as not placed and the run stops.
+// The search for one ring. A search that ran out of memory (for its root,
+// or inside the recursion, where it leaves the skip state with the
+// interrupted mark and reports a success) takes the ring as not placed and
+// stops the run with no automatic resume.
 // A search that claims the ring while its anchor member stayed unplaced
 // (the placement itself was refused) counts as a failure, so that the loop
 // reports the ring instead of passing over it and its equivalents.
 int Buscar(int s, int celdaAnterior) {
   const int r = ColocarAnilloSegunModo(s, celdaAnterior);
-  if (EstadoGeneracion == GenSaltarSesion && SesionEnCurso <= SesionInterrumpida) {
+  if (MemoriaAgotada || (EstadoGeneracion == GenSaltarSesion && SesionEnCurso <= SesionInterrumpida)) {
     MemoriaAgotada = 1;
     ParadaUsuario = 1;
     EstadoGeneracion = GenParar;
@@ -313,6 +314,7 @@ int RedistribuirConexionFlexible(int s) {
 
 int ColocarAnillo(int s, int celdaAnterior) {
   InstalarGeneracionAvanzada();
+  MemoriaAgotada = 0;
   TVistaGeneracion& vista = Vista();
   vista.IniciarRelojSesion();
   vista.LeerCondiciones();
