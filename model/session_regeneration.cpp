@@ -668,8 +668,7 @@ int RegenerarSesiones() {
   platform::ui().setBusyCursor(false);
   for (int s = 0; s <= UltimaSesion; ++s)
     if (Sesiones[s].Celda < 0) Sesiones[s].Celda = NoColocada;
-  for (int r = 0; r < MaxAsigProf; ++r) std::memset(AsigProfs[r].Usos, 0, sizeof AsigProfs[r].Usos);
-  for (int s = 0; s <= UltimaSesion; ++s) AsignarFilaAsigProf(s);
+  RecontarUsosAsigProf();
 
   int antes = 0, despues = 0;
   for (int i = 0; i <= ultimaVieja; ++i)

@@ -292,6 +292,26 @@ TEST(DocumentReader, OccupancyRebuildRules) {
   }
 }
 
+TEST(DocumentReader, UseCountersAreCountedFromThePlacedSessionsOnEveryOpen) {
+  // MUS 1A with "*" taught by PR2 in both its placed sessions: one use of
+  // PR2, however often the document is saved and opened again.
+  testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool();
+  const auto rings = testsupport::AddLineSessions(f.lineaIndeterminada);
+  for (size_t k = 0; k < rings.size(); ++k) {
+    Sesiones[rings[k]].ProfesorElegido = 1;
+    ColocarSesion(rings[k], static_cast<int>(k) * 12);
+  }
+  AsigProfs[f.filaAsigProf].Usos[0] = 7;  // a stale count the file keeps
+  Reader r;
+  std::string bytes = shell::ImagenDocumento();
+  for (int vez = 0; vez < 3; ++vez) {
+    ASSERT_EQ(r.Read(bytes), 1) << r.motivo;
+    EXPECT_EQ(0, AsigProfs[f.filaAsigProf].Usos[0]) << vez;
+    EXPECT_EQ(1, AsigProfs[f.filaAsigProf].Usos[1]) << vez;
+    bytes = shell::ImagenDocumento();
+  }
+}
+
 TEST(DocumentReader, VersionNTeacherSubjectRowWithAnotherIdIsEmptied) {
   SampleDocument d;
   d.version = 'N';

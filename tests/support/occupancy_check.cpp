@@ -1,6 +1,8 @@
 #include "support/occupancy_check.h"
 
+#include <set>
 #include <sstream>
+#include <tuple>
 
 #include "model/ring_compare.h"
 #include "model/rings.h"
@@ -171,6 +173,33 @@ struct Checker {
   k.Members();
   if (k.problems == 0) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << k.problems << " occupancy problems:\n" << k.out.str();
+}
+
+::testing::AssertionResult CheckUseCounters() {
+  std::set<std::tuple<int, int, int>> pairs;  // (row, column, line)
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& x = Sesiones[s];
+    if (!ValidLine(x.Linea) || x.Celda < 0 || IndiceValido(x.Profesor) || IndiceValido(x.ProfesorReasignado) ||
+        !IndiceValido(x.ProfesorElegido) || x.FilaAsigProf < 0 || x.FilaAsigProf >= NumAsigProf)
+      continue;
+    const TAsigProf& row = AsigProfs[x.FilaAsigProf];
+    for (int k = 0; k < MaxProfesAsig; ++k)
+      if (row.IndPR[k] == x.ProfesorElegido) {
+        pairs.insert({x.FilaAsigProf, k, x.Linea});
+        break;
+      }
+  }
+  std::ostringstream out;
+  for (int r = 0; r < NumAsigProf; ++r)
+    for (int k = 0; k < MaxProfesAsig; ++k) {
+      int expected = 0;
+      for (const auto& [row, column, line] : pairs) expected += row == r && column == k;
+      if (AsigProfs[r].Usos[k] != expected)
+        out << "row " << r << " column " << k << ": " << int(AsigProfs[r].Usos[k]) << " uses, " << expected
+            << " lines\n";
+    }
+  if (out.str().empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << out.str();
 }
 
 }  // namespace testsupport

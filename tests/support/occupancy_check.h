@@ -22,4 +22,9 @@ namespace testsupport {
 
 ::testing::AssertionResult CheckOccupancy();
 
+// The use counters of the teacher-subject rows: each column counts the
+// lines that have a placed session with that column's teacher chosen for
+// their indeterminate teacher, once per line.
+::testing::AssertionResult CheckUseCounters();
+
 }  // namespace testsupport
