@@ -383,18 +383,6 @@ class Colocadas {
 
 bool Comparten(int a, int b) { return a >= 0 && a == b; }
 
-// Sessions t met by the walk from 0 up to r one ring at a time that use the
-// room and overlap m (m not counted).
-int OcupantesAula(int aula, int m, int r) {
-  int n = 0;
-  for (int t = 0; t <= r && t <= UltimaSesion;) {
-    if (t != m && Colocada(t) && ObtenerAulaSesion(Sesiones[t]) == aula && SolapanSesiones(m, t)) ++n;
-    const int siguiente = Sesiones[t].Siguiente + 1;
-    t = siguiente <= t ? t + 1 : siguiente;
-  }
-  return n;
-}
-
 struct ContextoChoques {
   const Anillos& anillos;
   const IndiceChoques& indice;
@@ -402,6 +390,25 @@ struct ContextoChoques {
   Colocadas& colocadas;
   std::vector<int> marca;  // ring id -> last e that collected it
 };
+
+// The rings other than m's that hold the room at m's time, counting those
+// that start (their lowest member) at or before r: whichever of their
+// members overlaps m, a ring takes one place of the room.
+int OcupantesAula(const ContextoChoques& cx, int aula, int m, int r) {
+  int vistos[NumCapasAula * 2];
+  int n = 0;
+  cx.indice.Candidatas(m, 4, [&](int t) {
+    if (!Colocada(t) || cx.anillos.Mismo(t, m) || ObtenerAulaSesion(Sesiones[t]) != aula || !SolapanSesiones(m, t))
+      return;
+    const int id = cx.anillos.De(t);
+    if (cx.anillos.DelAnillo(id).front() > r) return;
+    for (int i = 0; i < n && i < NumCapasAula * 2; ++i)
+      if (vistos[i] == id) return;
+    if (n < NumCapasAula * 2) vistos[n] = id;
+    ++n;
+  });
+  return n;
+}
 
 // Step 6.1 for one placed session e: e against every later placed session,
 // ring against ring. Only the later sessions that can clash are visited;
@@ -458,7 +465,7 @@ int ResolverChoques(int e, ContextoChoques& cx) {
           // fill the capacity but not reach it. A room that one time frame's
           // members do not enter (capacity 0) is shared by any number.
           const int capacidad = CapacidadAula(Aulas[am].Cuadro, sm.Celda, sm.Longitud);
-          hay = (capacidad > 0 || DosMarcos) && OcupantesAula(am, m, r) >= capacidad;
+          hay = (capacidad > 0 || DosMarcos) && OcupantesAula(cx, am, m, r) >= capacidad;
         }
         if (hay) {
           const bool conexionQ = sq.NCon != SinValor, conexionM = sm.NCon != SinValor;

@@ -77,6 +77,19 @@ TEST(MemberTest, BlockingRingsAreListedAndFixedOnesForbidTheCell) {
   EXPECT_TRUE(Probar(mat, 8).rings.empty());
 }
 
+TEST(MemberTest, ARingIsListedOnceWhicheverMemberNamesIt) {
+  // A connection block of two rows: both members are at offset 0, so each
+  // one found in the occupancy names itself as the anchor.
+  testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool();
+  const int a = testsupport::AddConnectionBlocks(f.conexionNormal, {{f.lineasConexion[0]}, {f.lineasConexion[1]}}, {1})[0];
+  int lista[LongListaDesplazados];
+  std::fill(std::begin(lista), std::end(lista), -1);
+  EXPECT_EQ(1, AnadirAnilloDesplazado(lista, a + 1));
+  EXPECT_EQ(0, AnadirAnilloDesplazado(lista, a));
+  EXPECT_EQ(0, AnadirAnilloDesplazado(lista, a + 1));
+  EXPECT_EQ(1, ContarDesplazados(lista));
+}
+
 TEST(MemberTest, TeacherAtHisDailyMaximumListsHisRingsOfThatDay) {
   auto a = TinyWithSessions();
   const int t = 2;  // PR3: ING and EF of both groups

@@ -75,21 +75,27 @@ TEST_F(RegenerationTest, UnchangedDataKeepsEveryCellWithoutAMessage) {
 }
 
 TEST_F(RegenerationTest, ATeacherOrRoomChangeRemovesTheLaterClashingRing) {
+  auto profesor = [](int b) {
+    std::strcpy(LineasAsig[b].PROF, "P1");
+    LineasAsig[b].IndProfesor = 0;
+  };
+  auto aula = [](int b) {
+    std::strcpy(LineasAsig[b].AULA[0], "R1");
+    LineasAsig[b].IndAula = 0;
+  };
   struct Caso {
     const char* que;
+    const char* horas;  // B's hours, in one session
+    int celda;          // where B's ring starts
     void (*cambiar)(int linea);
   } casos[] = {
       // B's teacher becomes P1: its ring still matches by subject and group
       // and takes cell 4, where P1 already teaches A.
-      {"teacher", [](int b) {
-         std::strcpy(LineasAsig[b].PROF, "P1");
-         LineasAsig[b].IndProfesor = 0;
-       }},
+      {"teacher", "1", 4, profesor},
       // B's room becomes R1, which takes one ring and already holds A's.
-      {"room", [](int b) {
-         std::strcpy(LineasAsig[b].AULA[0], "R1");
-         LineasAsig[b].IndAula = 0;
-       }},
+      {"room", "1", 4, aula},
+      // The same when B's second hour meets A.
+      {"room, second hour", "2", 2, aula},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.que);
@@ -103,17 +109,18 @@ TEST_F(RegenerationTest, ATeacherOrRoomChangeRemovesTheLaterClashingRing) {
     testsupport::AddRoom("R1");
     testsupport::AddRoom("R2");
     testsupport::AddLine({.asig = "A", .grupo = "1A", .prof = "P1", .aulas = {"R1"}, .nhoras = "1", .sesi = "1"});
-    int b = testsupport::AddLine({.asig = "B", .grupo = "1B", .prof = "P2", .aulas = {"R2"}, .nhoras = "1", .sesi = "1"});
+    int b = testsupport::AddLine(
+        {.asig = "B", .grupo = "1B", .prof = "P2", .aulas = {"R2"}, .nhoras = c.horas, .sesi = c.horas});
     ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
-    ASSERT_EQ(1, UltimaSesion);
+    ASSERT_EQ(b, Sesiones[UltimaSesion].Linea);
     ColocarSesion(0, 4);
-    ColocarSesion(1, 4);
+    ColocarSesion(1, c.celda);
     ASSERT_TRUE(testsupport::CheckOccupancy());
     c.cambiar(b);
     ui->boxes.clear();
     ASSERT_EQ(1, RegenerarSesiones());
     EXPECT_EQ(4, Sesiones[0].Celda);
-    EXPECT_EQ(NoColocada, Sesiones[1].Celda);
+    for (int s = 1; s <= UltimaSesion; ++s) EXPECT_EQ(NoColocada, Sesiones[s].Celda);
     EXPECT_TRUE(testsupport::CheckOccupancy());
     ASSERT_EQ(1u, ui->boxes.size());
     EXPECT_EQ(0u, ui->boxes[0].text.find("Se han quitado algunas sesiones"));
