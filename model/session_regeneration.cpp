@@ -443,8 +443,13 @@ int ResolverChoques(int e, ContextoChoques& cx) {
   std::sort(candidatas.begin(), candidatas.end());
   candidatas.erase(std::unique(candidatas.begin(), candidatas.end()), candidatas.end());
 
+  // Every later ring that clashes with e's is taken off while e's ring stays:
+  // ending the walk at the first clash would leave the others in place
+  // (a room clash is not looked at again after this step).
   int choque = -1;
+  bool eQuitado = false;
   for (int r : candidatas) {
+    if (eQuitado) break;
     if (!Colocada(r)) continue;
     if (Sesiones[r].Linea == linea) {
       if (SolapanSesiones(e, r)) cx.colocadas.Quitar(r, cx.anillos);
@@ -469,14 +474,14 @@ int ResolverChoques(int e, ContextoChoques& cx) {
         }
         if (hay) {
           const bool conexionQ = sq.NCon != SinValor, conexionM = sm.NCon != SinValor;
-          cx.colocadas.Quitar(conexionQ && !conexionM ? e : r, cx.anillos);
+          eQuitado = conexionQ && !conexionM;
+          cx.colocadas.Quitar(eQuitado ? e : r, cx.anillos);
           choque = m;
           break;
         }
       }
-      if (choque >= 0) break;
+      if (!Colocada(r) || eQuitado) break;
     }
-    if (choque >= 0) break;
   }
   const int x = choque >= 0 ? choque : (compara ? anilloE.back() : e);
   const int siguiente = Sesiones[x].Siguiente + 1;

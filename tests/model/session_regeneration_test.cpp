@@ -128,6 +128,35 @@ TEST_F(RegenerationTest, ATeacherOrRoomChangeRemovesTheLaterClashingRing) {
   }
 }
 
+TEST_F(RegenerationTest, EveryRingClashingWithOneRingIsTakenOff) {
+  // Three two-hour rings: E at cells 4-7 in R1; X (2-5) and Y (6-9) move
+  // into R1, which takes one ring: X meets E's first hour, Y its second.
+  testsupport::ResetModel();
+  for (const char* x : {"E", "X", "Y"}) {
+    testsupport::AddSubjectName(x);
+    testsupport::AddGroup((std::string("1") + x).c_str(), "ESO", "1", x);
+    testsupport::AddTeacher((std::string("P") + x).c_str());
+    testsupport::AddRoom((std::string("R") + x).c_str());
+    const std::string g = std::string("1") + x, p = std::string("P") + x, a = std::string("R") + x;
+    testsupport::AddLine({.asig = x, .grupo = g.c_str(), .prof = p.c_str(), .aulas = {a.c_str()}, .nhoras = "2", .sesi = "2"});
+  }
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  ASSERT_EQ(5, UltimaSesion);
+  ASSERT_EQ(0, Sesiones[0].Linea);
+  ColocarSesion(0, 4);
+  ColocarSesion(2, 2);
+  ColocarSesion(4, 6);
+  ASSERT_TRUE(testsupport::CheckOccupancy());
+  for (int l : {1, 2}) {
+    std::strcpy(LineasAsig[l].AULA[0], "RE");
+    LineasAsig[l].IndAula = 0;
+  }
+  ASSERT_EQ(1, RegenerarSesiones());
+  EXPECT_EQ(4, Sesiones[0].Celda);
+  for (int s = 2; s <= 5; ++s) EXPECT_EQ(NoColocada, Sesiones[s].Celda) << s;
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
 TEST_F(RegenerationTest, AFailedRebuildKeepsTheOldTimetableAndItsDerivedLines) {
   struct Caso {
     const char* que;
