@@ -73,6 +73,7 @@ TEST(ConditionsTest, ContiguityCases) {
     horas[0] = c.classHours;
     EXPECT_EQ(c.expected, ComprobarContiguidad(t.mat[5], c.cell, c.level)) << c.what;
   }
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
 TEST(ConditionsTest, ContiguityHalfHourMemberMustCompleteAnHour) {
@@ -85,6 +86,7 @@ TEST(ConditionsTest, ContiguityHalfHourMemberMustCompleteAnHour) {
   EXPECT_EQ(0, ComprobarContiguidad(t.mat[1], 3, 2));
   EXPECT_EQ(0, ComprobarContiguidad(t.mat[1], 13, 2));  // another day, no half-filled hour
   MediasHoras = 0;
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
 TEST(ConditionsTest, PonderacionCases) {
@@ -127,6 +129,7 @@ TEST(ConditionsTest, PonderacionCases) {
   EXPECT_EQ(0, ComprobarPonderacion(heavy, 2, 1));
   ponderacion[0] = 4;
   EXPECT_EQ(1, ComprobarPonderacion(heavy, 2, 1));
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
 TEST(ConditionsTest, PonderacionAlternates) {
@@ -140,6 +143,7 @@ TEST(ConditionsTest, PonderacionAlternates) {
   EXPECT_EQ(0, ComprobarPonderacion(t.mat[0], 2, 1));  // heavy after heavy
   NombresAsig[0].POND = 3;
   EXPECT_EQ(1, ComprobarPonderacion(t.mat[0], 2, 1));  // weight 3 is never restricted
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
 TEST(ConditionsTest, MinimumSessionsCases) {
@@ -169,6 +173,7 @@ TEST(ConditionsTest, MinimumSessionsCases) {
   EXPECT_EQ(1, ComprobarMinimoSesiones(0, -1, -1, 1));
   ColocarSesion(t.mat[5], 10);
   EXPECT_EQ(0, ComprobarMinimoSesiones(0, -1, -1, 1));
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
 TEST(ConditionsTest, PreferenceCases) {

@@ -286,4 +286,5 @@ TEST_F(RegenerationTest, OneSessionNeverWarns) {
   ASSERT_EQ(1, RegenerarSesiones());
   EXPECT_EQ(NoColocada, Sesiones[0].Celda);
   EXPECT_TRUE(ui->boxes.empty());
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }

@@ -97,4 +97,5 @@ TEST(SplitSessionTest, OnlyFlexibleConnectionsAreLeftAlone) {
   DisgregarSesion(s);
   EXPECT_EQ(s + 1, Sesiones[s].Siguiente);
   EXPECT_EQ(0, Sesiones[s].Separada);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }

@@ -20,6 +20,7 @@
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
 #include "support/document_bytes.h"
+#include "support/occupancy_check.h"
 #include "support/ring_sessions.h"
 #include "support/small_schools.h"
 #include "support/temp_folder.h"
@@ -308,6 +309,7 @@ TEST(DocumentReader, UseCountersAreCountedFromThePlacedSessionsOnEveryOpen) {
     ASSERT_EQ(r.Read(bytes), 1) << r.motivo;
     EXPECT_EQ(0, AsigProfs[f.filaAsigProf].Usos[0]) << vez;
     EXPECT_EQ(1, AsigProfs[f.filaAsigProf].Usos[1]) << vez;
+    EXPECT_TRUE(testsupport::CheckOccupancy()) << vez;
     bytes = shell::ImagenDocumento();
   }
 }
