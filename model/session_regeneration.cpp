@@ -602,32 +602,81 @@ void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja) {
   }
 }
 
-// The occupancy entered again from the placed members once every clash is
-// resolved: entering without tests and then removing a clashing ring would
-// otherwise free cells that the ring which stays still holds.
+// Whether every cell of every member of the ring of s (on the anchor's day)
+// holds a member of the ring in the member's group, teacher and room, as
+// placing the ring writes them.
+bool AnilloEntero(int s) {
+  const int ancla = BuscarPrimerMiembro(s);
+  if (ancla < 0 || Sesiones[ancla].Celda < 0) return false;
+  const int dia = DiaDeCelda(Sesiones[ancla].Celda);
+  const AnilloConocido anillo(s);
+  auto tiene = [&](const TRecurso* tabla, int capacidad, int e, int capa, int c) {
+    if (e < 0 || e >= capacidad || tabla[e].Id == SinValor || !tabla[e].Ocupacion) return true;
+    const int v = tabla[e].Ocupacion[capa * CeldasPorCapa + c];
+    return v != CeldaLibre && anillo.Contiene(v);
+  };
+  bool entero = true;
+  RecorrerAnillo(s, [&](int m) {
+    const TSesion& x = Sesiones[m];
+    if (!Real(x)) return true;
+    if (x.Celda < 0 || x.Marco >= NumMarcos) {
+      entero = false;
+      return false;
+    }
+    const int aula = ObtenerAulaSesion(x);
+    const bool conAula = aula >= 0 && aula < MaxAulas && Aulas[aula].Id != SinValor && Aulas[aula].Ocupacion &&
+                         (DosMarcos || CapacidadAula(Aulas[aula].Cuadro, x.Celda, x.Longitud) > 0);
+    for (int c = x.Celda; c < x.Celda + x.Longitud && entero; ++c) {
+      if (c >= CeldasPorCapa || DiaDeCelda(c) > dia) continue;
+      entero = tiene(Grupos, MaxGrupos, ObtenerGrupoSesion(x), x.Marco, c) &&
+               tiene(Profesores, MaxProfesores, ObtenerProfesorSesion(x), x.Marco, c);
+      bool enAula = !conAula;
+      for (int k = 0; k < NumCapasAula && !enAula; ++k) enAula = tiene(Aulas, MaxAulas, aula, k, c);
+      entero = entero && enAula;
+    }
+    return entero;
+  });
+  return entero;
+}
+
+// The occupancy entered again from the placed rings once every clash is
+// resolved (entering without tests and then removing a clashing ring would
+// otherwise free cells that the ring which stays still holds). Each ring is
+// placed again at its anchor by the placement rules, lowest first; a ring
+// whose members do not sit where its anchor puts them, or that cannot take
+// all its cells (a clash the earlier steps left, a room without a layer),
+// is taken off: the rebuilt timetable is sound whatever the steps before
+// carried over.
 void RehacerOcupacion() {
   LimpiarOcupaciones();
+  const int u = 2 - MediasHoras;
+  std::vector<char> hecho(static_cast<size_t>(std::max(UltimaSesion + 1, 0)), 0);
   for (int s = 0; s <= UltimaSesion; ++s) {
-    const TSesion& ses = Sesiones[s];
-    if (!Real(ses) || ses.Celda < 0) continue;
-    const int dia = DiaDeCelda(ses.Celda);
-    const int aula = ObtenerAulaSesion(ses);
-    const bool conAula = aula >= 0 && aula < MaxAulas && Aulas[aula].Ocupacion;
-    const int capacidad = conAula ? CapacidadAula(Aulas[aula].Cuadro, ses.Celda, ses.Longitud) : 0;
-    const AnilloConocido anillo(s);
-    for (int c = ses.Celda; c < ses.Celda + ses.Longitud && c < CeldasPorCapa; ++c) {
-      if (DiaDeCelda(c) != dia) continue;
-      EntrarGrupoProfesor(s, c);
-      if (!conAula || capacidad == 0) continue;
-      const int capas = DosMarcos ? NumCapasAula : std::min(capacidad, NumCapasAula);
-      for (int k = 0; k < capas; ++k) {
-        int& v = *CeldaOcupacion(Aulas, MaxAulas, aula, k, c);
-        if (v == CeldaLibre || anillo.Contiene(v)) {
-          v = s;
-          break;
-        }
+    if (hecho[s] || !Real(Sesiones[s]) || Sesiones[s].Celda < 0) continue;
+    std::vector<int> miembros;
+    RecorrerAnillo(s, [&](int m) {
+      if (m <= UltimaSesion) {
+        hecho[m] = 1;
+        miembros.push_back(m);
       }
+      return true;
+    });
+    const int ancla = BuscarPrimerMiembro(s);
+    const TSesion& a = Sesiones[ancla];
+    const int celda = a.Celda - (a.DesplBloque + a.Ordinal) * u;
+    bool junto = a.Celda >= 0;
+    for (int m : miembros) {
+      const TSesion& x = Sesiones[m];
+      if (Real(x) && x.Celda != celda + (x.DesplBloque + x.Ordinal) * u) junto = false;
     }
+    std::vector<uint8_t> estados;
+    for (int m : miembros) estados.push_back(Sesiones[m].Estado);
+    if (junto) ColocarSesion(ancla, celda);
+    if (!junto || !AnilloEntero(ancla)) {
+      QuitarSesion(s);
+      continue;
+    }
+    for (size_t k = 0; k < miembros.size(); ++k) Sesiones[miembros[k]].Estado = estados[k];
   }
 }
 

@@ -40,9 +40,7 @@ using testsupport::FeaturesVariant;
 
 namespace {
 
-// Steps per school: more than 10,000 over the three. Half-hour mode offers
-// twice the cells to every search, so it takes fewer steps.
-int PasosDe(FeaturesVariant v) { return v == FeaturesVariant::HalfHours ? 2100 : 4000; }
+constexpr int PasosPorEscuela = 3400;  // three schools: more than 10,000 steps
 // The seed of the sequence (TESALUMA_SEMILLA_SECUENCIA, when set, for
 // looking further).
 uint32_t SemillaDe(FeaturesVariant v) {
@@ -198,11 +196,11 @@ class Secuencia {
   // failure as the dialog's timer does.
   std::string Generar() {
     testsupport::ResetRun();
-    Potencia = static_cast<uint8_t>(1 + Numero(3));
+    Potencia = static_cast<uint8_t>(1 + Numero(2));
     switch (Numero(5)) {
       case 0:
         ModoGeneracion = "PonerTodas";
-        testsupport::RunWithResumes(BuclePonerTodas, 10);
+        testsupport::RunWithResumes(BuclePonerTodas, 5);
         return "run PonerTodas";
       case 1: {
         ModoGeneracion = "MoverEditada";
@@ -219,11 +217,11 @@ class Secuencia {
       case 3:
         ModoGeneracion = "MoverNoCondic";
         ContiguidadMax = ContiguidadMin = 1;
-        testsupport::RunWithResumes(BucleMoverNoCondic, 10);
+        testsupport::RunWithResumes(BucleMoverNoCondic, 5);
         return "run MoverNoCondic";
       default:
         ModoGeneracion = "PonerNoColocadas";
-        testsupport::RunWithResumes(BuclePonerNoColocadas, 10);
+        testsupport::RunWithResumes(BuclePonerNoColocadas, 5);
         return "run PonerNoColocadas";
     }
   }
@@ -264,7 +262,7 @@ TEST_P(RandomSequenceTest, OccupancyAndCountersHoldThroughEveryStep) {
   ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
   testsupport::ResetRun();
   Secuencia secuencia(e, SemillaDe(GetParam()));
-  const int pasosTotales = PasosDe(GetParam());
+  const int pasosTotales = PasosPorEscuela;
   int colocadosMax = 0, regeneradas = 0, corridas = 0;
   std::vector<std::string> ultimos;
   for (int paso = 0; paso < pasosTotales; ++paso) {

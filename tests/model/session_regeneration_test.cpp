@@ -157,6 +157,28 @@ TEST_F(RegenerationTest, EveryRingClashingWithOneRingIsTakenOff) {
   EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
+TEST_F(RegenerationTest, AFlexibleRingWhoseRoomClosedIsTakenOffWithTwoFrames) {
+  // The flexible connection's rings get their old records back after the
+  // clashes are resolved; one whose room is now closed at its cells (with
+  // two frames a closed room takes nobody) must not stay placed.
+  testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool(testsupport::FeaturesVariant::TwoFrames);
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  ChooseTeachers();
+  ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
+  int flexible = -1;
+  for (int s = 0; s <= UltimaSesion && flexible < 0; ++s)
+    if (Sesiones[s].NConFlex == f.conexionFlexible && Sesiones[s].Celda >= 0) flexible = s;
+  ASSERT_GE(flexible, 0);
+  const int celda = Sesiones[flexible].Celda;
+  const int aula = ObtenerAulaSesion(Sesiones[flexible]);
+  ASSERT_GE(aula, 0);
+  Aulas[aula].Cuadro[celda] = Aulas[aula].Cuadro[celda + 1] = 'z';
+  ASSERT_EQ(1, RegenerarSesiones());
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Linea == Sesiones[flexible].Linea) EXPECT_NE(celda, Sesiones[s].Celda) << s;
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
 TEST_F(RegenerationTest, AFailedRebuildKeepsTheOldTimetableAndItsDerivedLines) {
   struct Caso {
     const char* que;
