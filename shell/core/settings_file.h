@@ -107,7 +107,7 @@ extern char HistoriaArchivos[NumHistoria][LongHistoria];
 // and paper part, 0 both. TablaVista is not touched.
 void ConfigVistaPorDefecto(TConfigVista& config, int parte);
 // The cell layout of a view's default model, after the cell part was reset
-// (ConfigVistaPorDefecto part 1): small (elements 40 pixels wide, as new
+// (ConfigVistaPorDefecto with parte 1): small (elements 40 pixels wide, as new
 // settings have it) or large (80 wide, wider cells). The view's own entity
 // element is removed (groups in group views, teachers in teacher views).
 void ModeloCeldaPorDefecto(TConfigVista& config, bool grande);
