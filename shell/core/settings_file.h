@@ -10,6 +10,7 @@
 #include <string>
 
 #include "model/records.h"
+#include "shell/core/generation_weights.h"
 #include "platform/core/binary_io.h"
 
 namespace shell {
@@ -93,7 +94,6 @@ extern TFuente FuenteGeneral;
 extern int ReorganizacionAutomatica;
 extern int AnchoPanelInfo, AltoPanelSol, AltoPanelSolGuardado, ReservaPaneles;
 extern int PosSplitNomAsgPl, PosSplitCursosPl;
-extern int PesoHuecos, PesoProhib, PesoPrefer, PesoPonder, PesoAlter;
 extern int SincronizarVistas;
 extern char HistoriaArchivos[NumHistoria][LongHistoria];
 
