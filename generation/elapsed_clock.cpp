@@ -12,6 +12,8 @@ TRelojTranscurrido::TRelojTranscurrido(const QString& nombre, QWidget* parent) :
 
 void TRelojTranscurrido::FijarTitulo(const QString& titulo) {
   titulo_ = titulo;
+  // The caption is never cut.
+  setMinimumWidth(std::max(100, QFontMetrics(font()).horizontalAdvance(titulo_) + 8));
   update();
 }
 

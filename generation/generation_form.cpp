@@ -150,8 +150,11 @@ void TFormGenerar::CrearControles() {
   TrackBarPotencia->setPageStep(1);
   TrackBarPotencia->setTickPosition(QSlider::TicksBelow);
   TrackBarPotencia->setTickInterval(1);
-  ajustes->addWidget(TrackBarPotencia, 0, 1, 1, 2);
-  ajustes->addWidget(Etiqueta(this, "LEscalaPotencia", "  1        2        3       4        5        6 "), 1, 1, 1, 2);
+  // The slider is as wide as its scale, so that the figures fall under its steps.
+  QLabel* escala = Etiqueta(this, "LEscalaPotencia", "  1        2        3       4        5        6 ");
+  TrackBarPotencia->setFixedWidth(escala->sizeHint().width());
+  ajustes->addWidget(TrackBarPotencia, 0, 1, 1, 2, Qt::AlignLeft);
+  ajustes->addWidget(escala, 1, 1, 1, 2, Qt::AlignLeft);
   ajustes->addWidget(Etiqueta(this, "LTiempoLimite", "Tiempo máximo por sesión (en minutos):"), 2, 0);
   EdTiempoMaxSesion = EdicionDosCifras(this, "EdTiempoMaxSesion");
   ajustes->addWidget(EdTiempoMaxSesion, 2, 1);

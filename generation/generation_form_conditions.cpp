@@ -139,7 +139,6 @@ void TFormGenerar::CargarArbolCondiciones() {
     avisosArbol_.push_back(nombre);
     shell::MostrarAtencion(aviso);
   }
-  TreeCondiciones->setFixedHeight(avanzada ? 144 : 177);
 
   const QSignalBlocker bloqueo(TreeCondiciones);
   TreeCondiciones->clear();
@@ -162,6 +161,12 @@ void TFormGenerar::CargarArbolCondiciones() {
     }
     ReflejarIconoCondicion(nodo);
   }
+  // The basic tree shows every condition without scrolling; the advanced
+  // one is 33 pixels lower to leave room for the weight set.
+  const int fila = TreeCondiciones->topLevelItemCount() ? TreeCondiciones->sizeHintForRow(0) : 18;
+  const int alto = std::max(177, fila * std::max(1, TreeCondiciones->topLevelItemCount()) +
+                                     2 * TreeCondiciones->frameWidth() + 4);
+  TreeCondiciones->setFixedHeight(avanzada ? alto - 33 : alto);
 }
 
 void TFormGenerar::LeerCondiciones() {

@@ -43,6 +43,7 @@ TFormConfGenAv2::TFormConfGenAv2(QWidget* owner) : QDialog(owner) {
   wwDBEdit1->setObjectName(QStringLiteral("wwDBEdit1"));
   wwDBEdit1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   wwDBEdit1->setFixedSize(300, 50);
+  wwDBEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   raiz->addWidget(wwDBEdit1);
   QLabel* peso = Etiqueta(this, "LPeso",
                           "Peso específico de las horas que incumplen las condiciones Se usa para elegir la "

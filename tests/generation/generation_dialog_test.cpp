@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTimer>
@@ -137,14 +138,20 @@ TEST_F(GenerationDialogTest, UncheckingAdvancedClearsMostrarCambiosAndLoadsTheBa
   EXPECT_TRUE(avanzada->isChecked());
   EXPECT_EQ(platform::fileNameOf(d.ArchivoArbol()), "nodos2.tvw");
   EXPECT_TRUE(Visible(d, "BConfGenAv"));
-  EXPECT_EQ(Hijo<QTreeWidget>(d, "TreeCondiciones")->height(), 144);
+  auto* arbol = Hijo<QTreeWidget>(d, "TreeCondiciones");
+  const int altoAvanzado = arbol->height();
   EXPECT_EQ(d.OpcionMarcada(C::MostrarCambios), 1);
 
   avanzada->click();
   EXPECT_EQ(OpcionMostrarCambios, 0);
   EXPECT_EQ(platform::fileNameOf(d.ArchivoArbol()), "nodos1.tvw");
   EXPECT_FALSE(Visible(d, "BConfGenAv"));
-  EXPECT_EQ(Hijo<QTreeWidget>(d, "TreeCondiciones")->height(), 177);
+  // The basic tree is higher, and shows every condition without scrolling.
+  EXPECT_EQ(arbol->height(), altoAvanzado + 33);
+  EXPECT_GE(arbol->height(), 177);
+  d.resize(d.sizeHint());
+  d.show();
+  EXPECT_FALSE(arbol->verticalScrollBar()->isVisible());
   EXPECT_EQ(d.OpcionMarcada(C::MostrarCambios), 0);
 
   // Mostrar Cambios asks for advanced generation.
