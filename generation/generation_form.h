@@ -136,6 +136,9 @@ class TFormGenerar : public QDialog, public TVistaGeneracion, public TControlBus
   void AbrirConfGen();
   void ReflejarIconoCondicion(QTreeWidgetItem* condicion);
   QTreeWidgetItem* NodoCondicion(TCondicion c) const;
+  // The checked option of every condition node, kept as the tree changes,
+  // so that reading the conditions before every ring asks no widget.
+  void AnotarMarcada(QTreeWidgetItem* condicion);
   void DespacharModo();
 
   // Controls, named as the language file and the tests know them.
@@ -178,6 +181,11 @@ class TFormGenerar : public QDialog, public TVistaGeneracion, public TControlBus
   bool cerrando_ = false;
   bool arbolDesplegado_ = false;
   bool creado_ = false;
+  struct TNodoLeido {
+    int condicion;  // TCondicion, or -1 for a key the program does not know
+    int marcada;    // first checked option, -1 none
+  };
+  std::vector<TNodoLeido> nodos_;  // one per condition node, in tree order
   std::string archivoArbol_;
   std::vector<std::string> avisosArbol_;
 };

@@ -28,8 +28,6 @@ namespace generation {
 
 namespace {
 
-constexpr int RolCondicion = Qt::UserRole;
-constexpr int RolIcono = Qt::UserRole + 1;
 
 // The eight option icons: No, Si, Obligatoria, "?", Principio, Final,
 // Alternas, Absoluta.
@@ -74,19 +72,23 @@ std::string Traducido(const char* clave, const std::string& textoCp1252) {
 }  // namespace
 
 QTreeWidgetItem* TFormGenerar::NodoCondicion(TCondicion c) const {
-  for (int i = 0; i < TreeCondiciones->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* n = TreeCondiciones->topLevelItem(i);
-    if (n->data(0, RolCondicion).toInt() == static_cast<int>(c)) return n;
-  }
+  for (size_t i = 0; i < nodos_.size(); ++i)
+    if (nodos_[i].condicion == static_cast<int>(c)) return TreeCondiciones->topLevelItem(static_cast<int>(i));
   return nullptr;
 }
 
 int TFormGenerar::OpcionMarcada(TCondicion c) const {
-  const QTreeWidgetItem* n = NodoCondicion(c);
-  if (!n) return -1;
-  for (int i = 0; i < n->childCount(); ++i)
-    if (n->child(i)->checkState(0) == Qt::Checked) return i;
+  for (const TNodoLeido& n : nodos_)
+    if (n.condicion == static_cast<int>(c)) return n.marcada;
   return -1;
+}
+
+void TFormGenerar::AnotarMarcada(QTreeWidgetItem* condicion) {
+  const int i = TreeCondiciones->indexOfTopLevelItem(condicion);
+  if (i < 0 || i >= static_cast<int>(nodos_.size())) return;
+  nodos_[i].marcada = -1;
+  for (int k = 0; k < condicion->childCount() && nodos_[i].marcada < 0; ++k)
+    if (condicion->child(k)->checkState(0) == Qt::Checked) nodos_[i].marcada = k;
 }
 
 void TFormGenerar::ReflejarIconoCondicion(QTreeWidgetItem* condicion) {
@@ -105,6 +107,7 @@ bool TFormGenerar::MarcarOpcion(TCondicion c, int opcion) {
   const QSignalBlocker bloqueo(TreeCondiciones);
   for (int i = 0; i < n->childCount(); ++i) n->child(i)->setCheckState(0, i == opcion ? Qt::Checked : Qt::Unchecked);
   ReflejarIconoCondicion(n);
+  AnotarMarcada(n);
   return true;
 }
 
@@ -118,6 +121,7 @@ void TFormGenerar::TreeCondicionesToggleCheckbox(QTreeWidgetItem* opcion) {
       if (condicion->child(i) != opcion) condicion->child(i)->setCheckState(0, Qt::Unchecked);
   }
   ReflejarIconoCondicion(condicion);
+  AnotarMarcada(condicion);
 }
 
 void TFormGenerar::CBGenAvanzadaClick() {
@@ -142,11 +146,12 @@ void TFormGenerar::CargarArbolCondiciones() {
 
   const QSignalBlocker bloqueo(TreeCondiciones);
   TreeCondiciones->clear();
+  nodos_.clear();
   arbolDesplegado_ = false;
   for (const TCondicionArbol& c : arbol) {
     const std::optional<TCondicion> cual = CondicionDeClave(c.Clave);
     auto* nodo = new QTreeWidgetItem(TreeCondiciones);
-    nodo->setData(0, RolCondicion, cual ? static_cast<int>(*cual) : -1);
+    nodos_.push_back({cual ? static_cast<int>(*cual) : -1, -1});
     nodo->setText(0, platform::fromCp1252(cual ? Traducido(ClaveTextoCondicion(*cual), c.Texto) : c.Texto));
     nodo->setFlags(Qt::ItemIsEnabled);
     const int marcada = cual ? OpcionSegunGlobales(*cual) : -1;
@@ -155,11 +160,11 @@ void TFormGenerar::CargarArbolCondiciones() {
       auto* hijo = new QTreeWidgetItem(nodo);
       hijo->setText(0, platform::fromCp1252(cual ? Traducido(ClaveTextoOpcion(*cual, i), o.Texto) : o.Texto));
       hijo->setIcon(0, IconoCondicion(o.Icono));
-      hijo->setData(0, RolIcono, o.Icono);
       hijo->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
       hijo->setCheckState(0, i == marcada ? Qt::Checked : Qt::Unchecked);
     }
     ReflejarIconoCondicion(nodo);
+    AnotarMarcada(nodo);
   }
   // The basic tree shows every condition without scrolling; the advanced
   // one is 33 pixels lower to leave room for the weight set.
@@ -175,12 +180,11 @@ void TFormGenerar::LeerCondiciones() {
     TreeCondiciones->collapseAll();
     arbolDesplegado_ = false;
   }
-  for (int i = 0; i < TreeCondiciones->topLevelItemCount(); ++i) {
-    const int cual = TreeCondiciones->topLevelItem(i)->data(0, RolCondicion).toInt();
-    if (cual < 0) continue;
-    const auto c = static_cast<TCondicion>(cual);
-    AplicarOpcion(c, OpcionMarcada(c));
-    if (c == TCondicion::MitadHora && model::MediasHoras == 0 && OpcionMarcada(c) != 0) MarcarOpcion(c, 0);
+  for (const TNodoLeido& n : nodos_) {
+    if (n.condicion < 0) continue;
+    const auto c = static_cast<TCondicion>(n.condicion);
+    AplicarOpcion(c, n.marcada);
+    if (c == TCondicion::MitadHora && model::MediasHoras == 0 && n.marcada != 0) MarcarOpcion(c, 0);
   }
   TiempoMaxSesion = std::clamp(EdTiempoMaxSesion->value(), 0, 59);
   if (EdTiempoMaxSesion->value() != TiempoMaxSesion) EdTiempoMaxSesion->setValue(TiempoMaxSesion);
