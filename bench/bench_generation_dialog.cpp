@@ -161,6 +161,8 @@ void BM_GeneracionConDialogo(benchmark::State& state) {
     auto d = std::make_unique<generation::TFormGenerar>();
     d->findChild<QSlider*>(QStringLiteral("TrackBarPotencia"))->setValue(3);
     d->show();
+    // As a user sees it before pressing Generar: laid out and painted.
+    QApplication::processEvents();
     const auto inicio = std::chrono::steady_clock::now();
     reloj = 0;
     generation::TFormGenerar::Reloj = [inicio] {
