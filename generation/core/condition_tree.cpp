@@ -98,7 +98,6 @@ std::optional<TArbolCondiciones> LeerTextoArbol(std::string_view texto, std::str
     const bool sangrada = !linea.empty() && (linea.front() == ' ' || linea.front() == '\t');
     linea = SinBlancos(linea);
     if (linea.empty() || linea.front() == '#') continue;
-    if (linea.find('\0') != std::string_view::npos) return Falla(error, numero, "carácter no válido");
     std::string_view primero = linea, segundo;
     const size_t barra = linea.find('|');
     if (barra != std::string_view::npos) {
@@ -108,12 +107,18 @@ std::optional<TArbolCondiciones> LeerTextoArbol(std::string_view texto, std::str
         return Falla(error, numero, "demasiados campos");
     }
     if (primero.empty()) return Falla(error, numero, "falta el texto");
+    const std::string texto = platform::utf8ToCp1252(primero);
+    const std::string otro = platform::utf8ToCp1252(segundo);
+    // No control characters, however they were encoded.
+    for (const std::string* t : {&texto, &otro})
+      for (unsigned char ch : *t)
+        if (ch < 0x20) return Falla(error, numero, "carácter no válido");
     if (!sangrada) {
       if (static_cast<int>(arbol.size()) >= MaxCondicionesArbol)
         return Falla(error, numero, "demasiadas condiciones");
       TCondicionArbol c;
-      c.Clave = platform::utf8ToCp1252(primero);
-      c.Texto = segundo.empty() ? c.Clave : platform::utf8ToCp1252(segundo);
+      c.Clave = texto;
+      c.Texto = segundo.empty() ? c.Clave : otro;
       arbol.push_back(std::move(c));
       continue;
     }
@@ -127,7 +132,7 @@ std::optional<TArbolCondiciones> LeerTextoArbol(std::string_view texto, std::str
         return Falla(error, numero, "icono no válido (0 a 7)");
       icono = segundo[0] - '0';
     }
-    c.Opciones.push_back({platform::utf8ToCp1252(primero), icono});
+    c.Opciones.push_back({texto, icono});
   }
   if (arbol.empty()) return Falla(error, numero, "no hay condiciones");
   return arbol;

@@ -23,6 +23,17 @@ std::vector<TConjuntoPesos> Filas(DbfCursor& t) {
   return filas;
 }
 
+// An empty confgen.DBF in a temporary start folder, open.
+struct TablaVacia {
+  testsupport::TempStartFolder dir;
+  DbfDatabase db{dir.path()};
+  DbfCursor t{db, NombreTablaConfGen};
+  TablaVacia() {
+    db.createTable(NombreTablaConfGen, CamposConfGen());
+    t.open();
+  }
+};
+
 void Anadir(DbfCursor& t, const std::string& descripcion, TPesos p) {
   t.append();
   t.setText("DESCRIP", descripcion);
@@ -55,11 +66,8 @@ TEST(WeightSets, AMissingTableIsCreatedWithTheDefaultSetsAndAnExistingOneIsLeft)
 }
 
 TEST(WeightSets, TheFirstRowOfTheWeightsBecomesCurrentElseTheFirstRow) {
-  testsupport::TempStartFolder dir;
-  DbfDatabase db(dir.path());
-  db.createTable(NombreTablaConfGen, CamposConfGen());
-  DbfCursor t(db, NombreTablaConfGen);
-  t.open();
+  TablaVacia tabla;
+  DbfCursor& t = tabla.t;
   Anadir(t, "uno", {1, 2, 3, 4, 5});
   Anadir(t, "dos", {10, 20, 30, 40, 50});
   Anadir(t, "tres", {10, 20, 30, 40, 50});
@@ -72,11 +80,8 @@ TEST(WeightSets, TheFirstRowOfTheWeightsBecomesCurrentElseTheFirstRow) {
 }
 
 TEST(WeightSets, APresetIsAppendedOnceAndFoundByItsWeightsAlone) {
-  testsupport::TempStartFolder dir;
-  DbfDatabase db(dir.path());
-  db.createTable(NombreTablaConfGen, CamposConfGen());
-  DbfCursor t(db, NombreTablaConfGen);
-  t.open();
+  TablaVacia tabla;
+  DbfCursor& t = tabla.t;
   Anadir(t, "mine", {1, 1, 1, 1, 1});
   const TPresetAsistente* media2 = PresetAsistente("RBMedia2");
   ASSERT_NE(media2, nullptr);
@@ -102,11 +107,8 @@ TEST(WeightSets, PresetDescriptionsEndWithTheirWeightsInFieldOrder) {
 }
 
 TEST(WeightSets, OutOfRangeWeightsAreReadWithinZeroToAHundred) {
-  testsupport::TempStartFolder dir;
-  DbfDatabase db(dir.path());
-  db.createTable(NombreTablaConfGen, CamposConfGen());
-  DbfCursor t(db, NombreTablaConfGen);
-  t.open();
+  TablaVacia tabla;
+  DbfCursor& t = tabla.t;
   Anadir(t, "hand-edited", {500, -5, 0, 100, 7});
   EXPECT_EQ(PesosDeFila(t), (TPesos{100, 0, 0, 100, 7}));
 }
