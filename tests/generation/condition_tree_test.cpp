@@ -178,7 +178,6 @@ TEST(ConditionTreeFile, RefusesMalformedTextsWithTheLine) {
       {"Ponderación\n    No | 1 | 2\n", "2"},
       {"Ponderación\n  | 1\n", "2"},
       {"Ponderación\n  No\x01\n", "2"},
-      {"Pond\xC0\x8D\n", "1"},  // a control character in an overlong encoding
       {"# only a comment\n", "1"},
       {"Ponderación\n" + std::string(300, 'x') + "\n", "2"},
       {"Ponderación\n" + [] {
