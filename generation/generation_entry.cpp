@@ -1,5 +1,7 @@
 #include "generation/generation_entry.h"
 
+#include <QAction>
+
 #include "database/core/data_module_core.h"
 #include "database/core/error_table.h"
 #include "generation/core/run_start.h"
@@ -10,6 +12,7 @@
 #include "platform/modal.h"
 #include "shell/core/translation.h"
 #include "shell/main_form.h"
+#include "views/view_services.h"
 
 namespace generation {
 
@@ -67,6 +70,13 @@ void LanzarGeneracion(const std::string& modo) {
     if (!abierta) shell::MainForm->AbrirMarcoSoluc();
   }
   if (HayIncidencias() && EnlacesGeneracion.MostrarIncidencias) EnlacesGeneracion.MostrarIncidencias();
+}
+
+void InstalarGeneracion() {
+  views::Servicios.LanzarGeneracion = [](const char* modo) { LanzarGeneracion(modo); };
+  views::Servicios.AsistenteGenerar = [](QAction* emisor) {
+    if (shell::MainForm) shell::MainForm->AbrirAsistenteGenerar(emisor ? emisor->objectName() : QString());
+  };
 }
 
 }  // namespace generation

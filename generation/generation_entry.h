@@ -58,4 +58,8 @@ struct TEnlacesGeneracion {
 };
 extern TEnlacesGeneracion EnlacesGeneracion;
 
+// Plugs the generation entry into the solution views: their runs after a
+// manual move and their "Asistente (Generar)" items (views::Servicios).
+void InstalarGeneracion();
+
 }  // namespace generation

@@ -4,7 +4,7 @@
 
 #include "platform/core/codepage.h"
 #include "platform/core/dbf_table.h"
-#include "shell/core/generation_weights.h"
+#include "services/generation_weights.h"
 
 namespace generation {
 

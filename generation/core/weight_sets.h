@@ -1,7 +1,7 @@
 #pragma once
 // Weight sets of advanced generation: the rows of confgen.DBF in the start
 // folder (a description and the five weights), the current weights they
-// give (shell/core/generation_weights.h), finding the row of given weights
+// give (services/generation_weights.h), finding the row of given weights
 // and the presets of the generation wizard.
 //
 // confgen.DBF is kept by the user (the weight-sets editor appends, edits and

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "model/records.h"
-#include "shell/core/generation_weights.h"
+#include "services/generation_weights.h"
 
 namespace generation {
 

@@ -10,8 +10,9 @@
 #include <string>
 
 #include "model/records.h"
-#include "shell/core/generation_weights.h"
+#include "services/generation_weights.h"
 #include "platform/core/binary_io.h"
+#include "services/document_flags.h"
 
 namespace shell {
 
@@ -91,7 +92,7 @@ extern std::string UltimoDirectorio;             // last data folder (UTF-8)
 extern char PlantillaActual[LongPlantilla];
 extern char CodigosCelda[model::NumMarcos][7][model::FranjasPorMarco][LongCodigoCelda];
 extern TFuente FuenteGeneral;
-extern int ReorganizacionAutomatica;
+// ReorganizacionAutomatica: services/document_flags.h.
 extern int AnchoPanelInfo, AltoPanelSol, AltoPanelSolGuardado, ReservaPaneles;
 extern int PosSplitNomAsgPl, PosSplitCursosPl;
 extern int SincronizarVistas;

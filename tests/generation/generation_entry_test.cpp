@@ -14,6 +14,8 @@
 #include "generation/engine/generation_state.h"
 #include "generation/engine/run_loops.h"
 #include "generation/generation_entry.h"
+#include "generation/generation_wizard.h"
+#include "views/view_services.h"
 #include "generation/progress_squares.h"
 #include "model/rings.h"
 #include "model/tables.h"
@@ -244,6 +246,29 @@ TEST_F(GenerationEntryTest, ASaveThatDidNotHappenKeepsTheSolution) {
   };
   Menu("MPonerTodas");
   EXPECT_EQ(Colocadas(), antes);
+}
+
+// The solution views start runs and the wizard through the entry.
+TEST_F(GenerationEntryTest, TheSolutionViewsReachTheEntryAndTheWizard) {
+  const views::TServiciosVistas antes = views::Servicios;
+  generation::InstalarGeneracion();
+  BuildSchool();
+  PonerTodas();
+  alGenerar = [](TFormGenerar&) { EXPECT_EQ(generation::ModoGeneracion, "PonerDesplazadas"); };
+  views::Servicios.LanzarGeneracion("PonerDesplazadas");
+  EXPECT_EQ(dialogosGenerar, 2);
+
+  int tag = 0;
+  alDialogo = [&](QDialog& d) {
+    if (auto* a = qobject_cast<generation::TFormAsistenteGenerar*>(&d)) tag = a->Tag;
+    return 0;
+  };
+  QAction item(QStringLiteral("&Asistente (Generar)"));
+  item.setObjectName(QStringLiteral("MAsistentePonerGenerar"));
+  views::Servicios.AsistenteGenerar(&item);
+  EXPECT_EQ(tag, 2);
+  EXPECT_EQ(form->AsistenteGenerarAbierto, 0);
+  views::Servicios = antes;
 }
 
 class RegenerationStartTest : public testsupport::GenerationDialogTest {};

@@ -8,7 +8,7 @@
 #include "generation/core/weight_sets.h"
 #include "platform/core/codepage.h"
 #include "platform/core/dbf_table.h"
-#include "shell/core/generation_weights.h"
+#include "services/generation_weights.h"
 #include "support/temp_folder.h"
 
 using namespace generation;

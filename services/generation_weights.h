@@ -1,9 +1,9 @@
 #pragma once
 // The five weights of advanced generation's valuation (0..100 each), kept
-// once for the whole program: the settings files store them, the generation
-// dialog takes them from the current weight set (confgen.DBF) and the search
-// values its combinations with them (generation::PesoHuecos ... name these
-// same globals).
+// once for the whole program, below the layers that use them: the settings
+// files store them, the generation dialog takes them from the current weight
+// set (confgen.DBF) and the search values its combinations with them
+// (generation::PesoHuecos ... name these same globals).
 
 namespace shell {
 
