@@ -1,6 +1,7 @@
 // Vantel: the timetable program.
 #include <QApplication>
 
+#include "dataentry/data_frame.h"
 #include "generation/generation_entry.h"
 #include "platform/core/folders.h"
 #include "platform/qt_translation.h"
@@ -21,7 +22,9 @@ int main(int argc, char* argv[]) {
     return 1;
   }
 
-  // The solution views plug into the main window, the generation entry into them.
+  // The data-entry frame and the solution views plug into the main window,
+  // the generation entry into them.
+  shell::Fabricas.MarcoDatos = dataentry::CrearMarcoDatos;
   views::InstalarVistas();
   generation::InstalarGeneracion();
   // The data module, then the main window; without the model tables there

@@ -4,6 +4,7 @@
 
 #include "database/core/data_module_core.h"
 #include "database/core/error_table.h"
+#include "dataentry/data_frame.h"
 #include "generation/core/run_start.h"
 #include "generation/generation_form.h"
 #include "model/tables.h"
@@ -73,6 +74,16 @@ void LanzarGeneracion(const std::string& modo) {
 }
 
 void InstalarGeneracion() {
+  // The data-entry frame stores, validates and refills the data.
+  EnlacesGeneracion.GuardarTablasEnMemoria = [] {
+    if (dataentry::MarcoDatos) dataentry::MarcoDatos->GuardarTablasEnMemoria();
+  };
+  EnlacesGeneracion.ValidarDatos = [] { return dataentry::MarcoDatos ? dataentry::MarcoDatos->ValidarDatos() : 0; };
+  EnlacesGeneracion.LlenarTablaAsig = [] {
+    if (!dataentry::MarcoDatos) return;
+    dataentry::MarcoDatos->LlenarTablaAsig();
+    dataentry::MarcoDatos->ActivarPestana(dataentry::MarcoDatos->TabNomAsg);
+  };
   views::Servicios.LanzarGeneracion = [](const char* modo) { LanzarGeneracion(modo); };
   views::Servicios.AsistenteGenerar = [](QAction* emisor) {
     if (shell::MainForm) shell::MainForm->AbrirAsistenteGenerar(emisor ? emisor->objectName() : QString());

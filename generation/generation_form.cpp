@@ -31,7 +31,8 @@
 #include "model/data_preparation.h"
 #include "model/tables.h"
 #include "platform/core/codepage.h"
-#include "platform/dbf_controls.h"
+#include "platform/db_controls.h"
+#include "platform/db_navigator.h"
 #include "platform/modal.h"
 #include "platform/qt_text.h"
 #include "shell/core/translation.h"
@@ -116,13 +117,13 @@ void TFormGenerar::CrearControles() {
   CBGenAvanzada->setObjectName(QStringLiteral("CBGenAvanzada"));
   CBGenAvanzada->setChecked(true);  // as the form defines it
   izquierda->addWidget(CBGenAvanzada);
-  wwDBNavigatorConfGen =
-      new platform::DbfNavigator(platform::DbfNavigator::First | platform::DbfNavigator::Prior |
-                                     platform::DbfNavigator::Next | platform::DbfNavigator::Last,
-                                 this);
+  wwDBNavigatorConfGen = new platform::DbNavigator(this);
   wwDBNavigatorConfGen->setObjectName(QStringLiteral("wwDBNavigatorConfGen"));
+  // First, prior, next and last only.
+  using N = platform::DbNavigator;
+  for (N::Button b : {N::PriorPage, N::NextPage, N::Insert, N::Delete}) wwDBNavigatorConfGen->setButtonVisible(b, false);
   izquierda->addWidget(wwDBNavigatorConfGen);
-  wwDBEditConfGen = new QLineEdit(this);
+  wwDBEditConfGen = new platform::DbEdit(this);
   wwDBEditConfGen->setObjectName(QStringLiteral("wwDBEditConfGen"));
   wwDBEditConfGen->setReadOnly(true);
   izquierda->addWidget(wwDBEditConfGen);
@@ -307,10 +308,7 @@ void TFormGenerar::ListarGrupos() {
 }
 
 void TFormGenerar::AbrirConfGen() {
-  if (!database::ModuloDatos) {
-    wwDBNavigatorConfGen->setCursor(nullptr);
-    return;
-  }
+  if (!database::ModuloDatos) return;
   platform::DbfCursor& tabla = database::ModuloDatos->TablaConfGen;
   try {
     CrearConfGenSiFalta(database::ModuloDatos->Database);
@@ -323,12 +321,8 @@ void TFormGenerar::AbrirConfGen() {
   } catch (const platform::DbfError& e) {
     shell::MostrarAtencion(platform::utf8ToCp1252(e.what()));
   }
-  wwDBNavigatorConfGen->setCursor(&tabla);
-  if (!enlaceConfGen_) {
-    enlaceConfGen_ = new platform::DbfFieldBinding(&tabla, this);
-    enlaceConfGen_->bind(wwDBEditConfGen, "DESCRIP");
-  }
-  enlaceConfGen_->load();
+  wwDBNavigatorConfGen->setTable(&tabla);
+  wwDBEditConfGen->setField(&tabla, QStringLiteral("DESCRIP"));
 }
 
 void TFormGenerar::FormClose() {
@@ -343,8 +337,6 @@ void TFormGenerar::FormClose() {
     } catch (const platform::DbfError& e) {
       shell::MostrarAtencion(platform::utf8ToCp1252(e.what()));
     }
-    if (enlaceConfGen_) enlaceConfGen_->load();
-    wwDBNavigatorConfGen->updateButtons();
   }
   if (EnlacesGeneracion.ActualizarResumen) EnlacesGeneracion.ActualizarResumen();
 }
@@ -395,7 +387,6 @@ void TFormGenerar::BConfGenAvClick() {
   if (database::ModuloDatos && database::ModuloDatos->TablaConfGen.isOpen() &&
       !database::ModuloDatos->TablaConfGen.isEmpty())
     FijarPesosActuales(PesosDeFila(database::ModuloDatos->TablaConfGen));
-  if (enlaceConfGen_) enlaceConfGen_->load();
 }
 
 void TFormGenerar::Timer1Timer() {

@@ -38,8 +38,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace platform {
-class DbfNavigator;
-class DbfFieldBinding;
+class DbEdit;
+class DbNavigator;
 }  // namespace platform
 
 namespace generation {
@@ -155,9 +155,8 @@ class TFormGenerar : public QDialog, public TVistaGeneracion, public TControlBus
   QLabel* LCombEncontradas = nullptr;
   QLabel* labCombEncontradas = nullptr;
   QLabel* labTextoGen = nullptr;
-  QLineEdit* wwDBEditConfGen = nullptr;
-  platform::DbfNavigator* wwDBNavigatorConfGen = nullptr;
-  platform::DbfFieldBinding* enlaceConfGen_ = nullptr;
+  platform::DbEdit* wwDBEditConfGen = nullptr;
+  platform::DbNavigator* wwDBNavigatorConfGen = nullptr;
   TRelojTranscurrido* OvcClockTotal = nullptr;
   TRelojTranscurrido* OvcClockSesion = nullptr;
   TCuadritos* DGCuadritos = nullptr;

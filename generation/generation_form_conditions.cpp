@@ -20,7 +20,8 @@
 #include "platform/core/codepage.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
-#include "platform/dbf_controls.h"
+#include "platform/db_controls.h"
+#include "platform/db_navigator.h"
 #include "platform/qt_text.h"
 #include "shell/core/translation.h"
 

@@ -2,15 +2,14 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "database/core/data_module_core.h"
 #include "generation/core/weight_sets.h"
 #include "platform/core/codepage.h"
-#include "platform/dbf_controls.h"
+#include "platform/db_controls.h"
+#include "platform/db_navigator.h"
 #include "shell/core/translation.h"
 
 namespace generation {
@@ -31,15 +30,13 @@ TFormConfGenAv2::TFormConfGenAv2(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("FormConfGenAv2"));
   setWindowTitle(QStringLiteral("Configurar generación avanzada"));
   auto* raiz = new QVBoxLayout(this);
-  using N = platform::DbfNavigator;
-  wwDBNavigator1 = new N(N::First | N::Prior | N::Next | N::Last | N::Insert | N::Delete, this);
+  using N = platform::DbNavigator;
+  wwDBNavigator1 = new N(this);
   wwDBNavigator1->setObjectName(QStringLiteral("wwDBNavigator1"));
-  wwDBNavigator1->confirmDelete = [] {
-    return shell::PreguntarSiNo(shell::TextoDeMensaje("SBorrarRegistro", "¿Borrar registro?"));
-  };
+  for (N::Button b : {N::PriorPage, N::NextPage}) wwDBNavigator1->setButtonVisible(b, false);
   raiz->addWidget(wwDBNavigator1);
   raiz->addWidget(Etiqueta(this, "LDescripcion", "Descripción:"));
-  wwDBEdit1 = new QPlainTextEdit(this);
+  wwDBEdit1 = new platform::DbMemo(this);
   wwDBEdit1->setObjectName(QStringLiteral("wwDBEdit1"));
   wwDBEdit1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   wwDBEdit1->setFixedSize(300, 50);
@@ -65,16 +62,17 @@ TFormConfGenAv2::TFormConfGenAv2(QWidget* owner) : QDialog(owner) {
       {"LAlter", "Alternancia", "EdAlter", "ALTER"},
       {"LPonder", "Ponderación", "EdPonder", "PONDER"},
   };
-  std::vector<std::pair<QSpinBox*, const char*>> ediciones;
+  std::vector<const char*> camposPesos;
   int fila = 0;
   for (const auto& c : campos) {
     pesos->addWidget(Etiqueta(this, c.etiqueta, c.texto), fila, 0);
-    auto* e = new QSpinBox(this);
+    auto* e = new platform::DbSpinBox(this);
     e->setObjectName(QString::fromLatin1(c.edicion));
     e->setRange(0, 100);
     e->setSingleStep(1);
     pesos->addWidget(e, fila, 1);
-    ediciones.push_back({e, c.campo});
+    pesos_.push_back(e);
+    camposPesos.push_back(c.campo);
     ++fila;
   }
   pesos->setColumnStretch(2, 1);
@@ -91,10 +89,9 @@ TFormConfGenAv2::TFormConfGenAv2(QWidget* owner) : QDialog(owner) {
     } catch (const platform::DbfError& e) {
       shell::MostrarAtencion(platform::utf8ToCp1252(e.what()));
     }
-    wwDBNavigator1->setCursor(&tabla);
-    enlace_ = new platform::DbfFieldBinding(&tabla, this);
-    enlace_->bind(wwDBEdit1, "DESCRIP");
-    for (const auto& [e, campo] : ediciones) enlace_->bind(e, campo);
+    wwDBNavigator1->setTable(&tabla);
+    wwDBEdit1->setField(&tabla, QStringLiteral("DESCRIP"));
+    for (size_t i = 0; i < pesos_.size(); ++i) pesos_[i]->setField(&tabla, QString::fromLatin1(camposPesos[i]));
   }
   FormConfGenAv2 = this;
 }
@@ -104,6 +101,7 @@ TFormConfGenAv2::~TFormConfGenAv2() {
 }
 
 void TFormConfGenAv2::BOKClick() {
+  wwDBEdit1->commit();
   if (database::ModuloDatos) {
     platform::DbfCursor& tabla = database::ModuloDatos->TablaConfGen;
     try {

@@ -3,17 +3,18 @@
 // opened by the generation dialog's "Modificar configuraciones": a navigator
 // over confgen.DBF with insert and delete, the description and the five
 // weights of the current set. It opens on the set of the current weights
-// (the first set when none has them); OK posts the set being edited.
+// (the first set when none has them). Every value is posted as it is
+// entered; OK stores what is still being typed.
 
 #include <QDialog>
+#include <vector>
 
-class QPlainTextEdit;
 class QPushButton;
-class QSpinBox;
 
 namespace platform {
-class DbfNavigator;
-class DbfFieldBinding;
+class DbMemo;
+class DbNavigator;
+class DbSpinBox;
 }  // namespace platform
 
 namespace generation {
@@ -27,10 +28,10 @@ class TFormConfGenAv2 : public QDialog {
   void BOKClick();
 
  private:
-  platform::DbfNavigator* wwDBNavigator1 = nullptr;
-  QPlainTextEdit* wwDBEdit1 = nullptr;
+  platform::DbNavigator* wwDBNavigator1 = nullptr;
+  platform::DbMemo* wwDBEdit1 = nullptr;
+  std::vector<platform::DbSpinBox*> pesos_;
   QPushButton* BOK = nullptr;
-  platform::DbfFieldBinding* enlace_ = nullptr;
 };
 
 // The editor while it is open.

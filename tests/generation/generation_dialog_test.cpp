@@ -233,7 +233,7 @@ TEST_F(GenerationDialogTest, TheDialogShowsTheSetOfTheCurrentWeightsAndTheSearch
   EXPECT_TRUE(std::filesystem::exists(dir.file("confgen.DBF")));
   EXPECT_EQ(descripcion->text(), platform::fromCp1252(media1.Descripcion));
 
-  Hijo<QToolButton>(d, "nbNext")->click();
+  Hijo<QToolButton>(d, "Next")->click();
   d.LeerCondiciones();
   const TPresetAsistente& media2 = *PresetAsistente("RBMedia2");
   EXPECT_EQ(descripcion->text(), platform::fromCp1252(media2.Descripcion));
@@ -254,7 +254,7 @@ TEST_F(GenerationDialogTest, TheWeightSetsEditorNavigatesEditsAndAppends) {
     ++editores;
     EXPECT_EQ(Hijo<QPlainTextEdit>(e, "wwDBEdit1")->toPlainText(),
               platform::fromCp1252(ConjuntosIniciales()[0].Descripcion));
-    Hijo<QToolButton>(e, "nbNext")->click();
+    Hijo<QToolButton>(e, "Next")->click();
     Hijo<QSpinBox>(e, "EdHuecos")->setValue(42);
     Hijo<QPushButton>(e, "BOK")->click();
     return e.result();
@@ -269,10 +269,11 @@ TEST_F(GenerationDialogTest, TheWeightSetsEditorNavigatesEditsAndAppends) {
   alDialogo = [&](QDialog& e) {
     ++editores;
     EXPECT_EQ(Hijo<QSpinBox>(e, "EdHuecos")->value(), 42);
-    Hijo<QToolButton>(e, "nbInsert")->click();
-    Hijo<QPlainTextEdit>(e, "wwDBEdit1")->setPlainText(QStringLiteral("Solo huecos"));
+    Hijo<QToolButton>(e, "Insert")->click();
     Hijo<QSpinBox>(e, "EdHuecos")->setValue(90);
     Hijo<QSpinBox>(e, "EdPonder")->setValue(7);
+    // The description typed last is stored by OK.
+    Hijo<QPlainTextEdit>(e, "wwDBEdit1")->setPlainText(QStringLiteral("Solo huecos"));
     Hijo<QPushButton>(e, "BOK")->click();
     return e.result();
   };
