@@ -168,11 +168,11 @@ void TFormGenerar::CargarArbolCondiciones() {
     AnotarMarcada(nodo);
   }
   // The basic tree shows every condition without scrolling; the advanced
-  // one is 33 pixels lower to leave room for the weight set.
+  // one leaves room for the weight set: 33 pixels lower, in whole rows.
   const int fila = TreeCondiciones->topLevelItemCount() ? TreeCondiciones->sizeHintForRow(0) : 18;
-  const int alto = std::max(177, fila * std::max(1, TreeCondiciones->topLevelItemCount()) +
-                                     2 * TreeCondiciones->frameWidth() + 4);
-  TreeCondiciones->setFixedHeight(avanzada ? alto - 33 : alto);
+  const int marco = 2 * TreeCondiciones->frameWidth() + 4;
+  const int alto = std::max(177, fila * std::max(1, TreeCondiciones->topLevelItemCount()) + marco);
+  TreeCondiciones->setFixedHeight(avanzada ? (alto - 33 - marco) / fila * fila + marco : alto);
 }
 
 void TFormGenerar::LeerCondiciones() {

@@ -147,7 +147,7 @@ TEST_F(GenerationDialogTest, UncheckingAdvancedClearsMostrarCambiosAndLoadsTheBa
   EXPECT_EQ(platform::fileNameOf(d.ArchivoArbol()), "nodos1.tvw");
   EXPECT_FALSE(Visible(d, "BConfGenAv"));
   // The basic tree is higher, and shows every condition without scrolling.
-  EXPECT_EQ(arbol->height(), altoAvanzado + 33);
+  EXPECT_GE(arbol->height(), altoAvanzado + 33);
   EXPECT_GE(arbol->height(), 177);
   d.resize(d.sizeHint());
   d.show();
