@@ -1,0 +1,197 @@
+#include "shell/core/general_parameters.h"
+
+#include <cstring>
+#include <string>
+
+#include "database/core/data_module_core.h"
+#include "database/core/error_table.h"
+#include "editors/core/time_frame_validation.h"
+#include "model/data_preparation.h"
+#include "model/lookups.h"
+#include "model/rings.h"
+#include "model/tables.h"
+#include "platform/core/ui_services.h"
+#include "services/document_flags.h"
+#include "services/translation.h"
+#include "shell/core/document_state.h"
+#include "shell/core/grid_shape.h"
+#include "shell/core/settings_file.h"
+
+namespace shell {
+
+using namespace model;
+
+namespace {
+
+bool TieneCodigos(const char* codigos) { return codigos[0] != 0; }
+
+int AulasConNombre(const TLineaAsig& l) {
+  int n = 0;
+  for (const auto& aula : l.AULA)
+    if (aula[0]) ++n;
+  return n;
+}
+
+// The texts of the error table's rows, each followed by a line feed.
+std::string TextosErrores() {
+  std::string texto;
+  if (!database::ModuloDatos) return texto;
+  database::ModuloDatos->TablaErrores.flush();
+  platform::DbfCursor c(database::ModuloDatos->Database, "errores.dbf");
+  c.open();
+  for (c.first(); !c.eof(); c.next()) {
+    const std::string fila = c.text("TEXTO");
+    if (!fila.empty()) texto += fila + "\n";
+  }
+  return texto;
+}
+
+// Whether a placed session lies outside a grid of dias days of horas hours.
+bool FueraDeRejilla(const TSesion& s, int dias, int horas) {
+  return s.Celda != NoColocada && (DiaDeCelda(s.Celda) >= dias || FranjaDeCelda(s.Celda) >= 2 * horas);
+}
+
+}  // namespace
+
+TEntradasParametros LeerParametros() {
+  TEntradasParametros e;
+  e.Dias = NumDias;
+  e.Horas = NumHoras;
+  for (int i = 0; i < NumCortes; ++i) e.Cortes[i] = Cortes[i];
+  e.MaxHoras = MaxHorasDia;
+  e.MinHoras = MinHorasDia;
+  e.MediasHoras = MediasHoras != 0;
+  e.PrGrAs = VistaPrGrAs != 0;
+  e.ProfIndet = ProfIndeterminado != 0;
+  e.AulaIndet = AulaIndeterminada != 0;
+  e.AulasAlter = AulasAlternativas != 0;
+  e.ConexFlex = ConexFlexibles != 0;
+  e.MacrosPref = MacrosPreferencias != 0;
+  e.NoNuevosNombres = NoNuevosNombres != 0;
+  e.UsarBandas = DosMarcos != 0;
+  return e;
+}
+
+int AceptarParametros(TEntradasParametros& e) {
+  // 1. The values stored at once.
+  const int dias = e.Dias, horas = e.Horas;
+  for (int i = 0; i < NumCortes; ++i) Cortes[i] = e.Cortes[i];
+  MaxHorasDia = e.MaxHoras;
+  MinHorasDia = e.MinHoras;
+  MediasHoras = e.MediasHoras;
+  VistaPrGrAs = e.PrGrAs;
+
+  // 2. Each line's room index from its room names; the boxes that its
+  // indices force on are ticked.
+  NumTablaBusqueda = &NumAulas;
+  for (int i = 0; i < NumLineasAsig; ++i) {
+    TLineaAsig& l = LineasAsig[i];
+    l.IndAula = AulasConNombre(l) > 1 ? Variable : BuscarPorAbrev(Aulas, l.AULA[0], SinValor);
+    if (l.IndAula == Variable) e.AulaIndet = true;
+    if (l.IndProfesor == Variable) e.ProfIndet = true;
+    if (l.NCONFLEX < Variable) e.ConexFlex = true;
+  }
+
+  // 3. The options from their boxes, and those the data use forced on.
+  ProfIndeterminado = e.ProfIndet;
+  AulaIndeterminada = e.AulaIndet;
+  AulasAlternativas = e.AulasAlter;
+  ConexFlexibles = e.ConexFlex;
+  DosMarcos = e.UsarBandas;
+  for (int i = 0; i < NumLineasAsig; ++i) {
+    const TLineaAsig& l = LineasAsig[i];
+    if (AulasConNombre(l) > 1) AulasAlternativas = 1;
+    if (l.IndAula == Variable) AulaIndeterminada = 1;
+    if (l.IndProfesor == Variable) ProfIndeterminado = 1;
+    if (l.NCONFLEX < Variable) ConexFlexibles = 1;
+  }
+
+  // 4. Preference macros, forced on by any preference code.
+  MacrosPreferencias = e.MacrosPref;
+  for (int i = 0; i < NumLineasAsig; ++i)
+    if (TieneCodigos(LineasAsig[i].CodigosPref)) MacrosPreferencias = 1;
+  for (int i = 0; i < NumProfesores; ++i)
+    if (TieneCodigos(Profesores[i].CodigosPref)) MacrosPreferencias = 1;
+  for (int i = 0; i < NumGrupos; ++i)
+    if (TieneCodigos(Grupos[i].CodigosPref)) MacrosPreferencias = 1;
+  for (int i = 0; i < NumAulas; ++i)
+    if (TieneCodigos(Aulas[i].CodigosPref)) MacrosPreferencias = 1;
+  NoNuevosNombres = e.NoNuevosNombres;
+
+  // 5. The cuts in use stand first.
+  for (int i = 0; i + 1 < NumCortes; ++i)
+    if (Cortes[i] == 0 && Cortes[i + 1] > 0) {
+      MostrarAtencion(TextoDeMensaje("SCortesAcumulados", "Los cortes deben estar acumulados a la izquierda"));
+      return ResultadoReintentar;
+    }
+  CalcularTramos();
+
+  // 6. Half-hour mode cannot be left while data use half hours.
+  if (!MediasHoras) {
+    const int motivo = ComprobarMediasHoras();
+    if (motivo) {
+      if (motivo == 1)
+        MostrarAtencion(TextoDeMensaje("SAsigMediasHoras",
+                                      "Se ha encontrado alguna asignatura que utiliza medias horas.\n No se puede "
+                                      "cambiar esta opción."));
+      else if (motivo == 2)
+        MostrarAtencion(TextoDeMensaje(
+            "SSesEnMedio", "Se han encontrado sesiones puestas en medias horas.\n No se puede cambiar esta opción."));
+      else
+        MostrarAtencion(TextoDeMensaje("STextEnMedio",
+                                      "Se ha encontrado textos libres puestos en medias horas.\n No se puede "
+                                      "cambiar esta opción."));
+      MediasHoras = 1;
+      e.MediasHoras = true;
+      return ResultadoCancelar;
+    }
+  }
+
+  // 7. A new shape: the sessions a smaller grid cannot hold go first.
+  if (dias != NumDias || horas != NumHoras) {
+    if (dias < NumDias || horas < NumHoras) {
+      bool fuera = false;
+      for (int s = 0; s <= UltimaSesion && !fuera; ++s) fuera = FueraDeRejilla(Sesiones[s], dias, horas);
+      if (fuera) {
+        const platform::Answer r =
+            platform::ui().messageBox(TextoDeMensaje("SQuitarSesiones", "Se han quitarán algunas sesiones."),
+                                      TituloAtencion, platform::MessageIcon::Question, platform::Buttons::OkCancel);
+        if (r != platform::Answer::Ok) return ResultadoCancelar;
+        for (int s = 0; s <= UltimaSesion; ++s)
+          if (FueraDeRejilla(Sesiones[s], dias, horas)) QuitarSesion(s);
+      }
+    }
+    Redimensionar(dias, horas);
+    NumDias = dias;
+    NumHoras = horas;
+    CalcularTramos();
+    AjustarHorasVistas();
+    ArchivoModificado = 1;
+  }
+
+  // 8, 9. The period tables are validated; their problems send the user back.
+  database::VaciarErrores();
+  PrepararDatos();
+  editors::ValidarMarcosHorarios();
+  if (database::HayErrores) {
+    MostrarAtencion(TextosErrores());
+    return ResultadoReintentar;
+  }
+  return ResultadoOK;
+}
+
+int CambiarDosMarcos() {
+  DosMarcos = !DosMarcos;
+  for (int i = 0; i < NumGrupos; ++i)
+    if (Grupos[i].Id != SinValor && Grupos[i].BANDAH > 0) DosMarcos = 1;
+  return DosMarcos;
+}
+
+void AjustarHorasVistas() {
+  for (TConfigVista* c : {&ConfigGrupo, &ConfigGrupos, &ConfigProfe, &ConfigProfes, &ConfigAula, &ConfigAulas}) {
+    c->HoraDesde = 1;
+    c->HoraHasta = NumHoras;
+  }
+}
+
+}  // namespace shell

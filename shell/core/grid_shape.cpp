@@ -1,0 +1,265 @@
+#include "shell/core/grid_shape.h"
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "model/availability.h"
+#include "model/records.h"
+#include "model/rings.h"
+#include "model/session_regeneration.h"
+#include "model/split_session.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+
+namespace shell {
+
+using namespace model;
+
+namespace {
+
+// Where the cell of old day d and half hour k goes in the new shape: a cell
+// of the new grid, or -1 when it falls outside it (dropped).
+using Mapa = std::function<int(int d, int k)>;
+
+// A cell of the old shape through the map; -1 stays -1, and so does a cell
+// outside the old grid.
+int MoverCelda(int celda, const Mapa& mapa) {
+  if (celda < 0) return -1;
+  const int d = celda / (2 * NumHoras), k = celda % (2 * NumHoras);
+  if (d >= NumDias) return -1;
+  const int nueva = mapa(d, k);
+  return nueva >= 0 && nueva < CeldasPorCapa ? nueva : -1;
+}
+
+// A grid is re-laid through a copy: cells that no old cell reaches are free.
+void MoverCuadro(char* cuadro, const Mapa& mapa) {
+  char viejo[CeldasPorCapa];
+  std::memcpy(viejo, cuadro, sizeof viejo);
+  std::memset(cuadro, CarLibre, CeldasPorCapa);
+  for (int d = 0; d < NumDias; ++d)
+    for (int k = 0; k < 2 * NumHoras; ++k) {
+      const int c = d * 2 * NumHoras + k;
+      const int n = MoverCelda(c, mapa);
+      if (c < CeldasPorCapa && n >= 0) cuadro[n] = viejo[c];
+    }
+}
+
+// The same for every layer of an occupancy; new cells are free.
+void MoverOcupacion(int* ocupacion, int capas, const Mapa& mapa) {
+  if (!ocupacion) return;
+  std::vector<int> vieja(ocupacion, ocupacion + capas * CeldasPorCapa);
+  for (int i = 0; i < capas * CeldasPorCapa; ++i) ocupacion[i] = CeldaLibre;
+  for (int capa = 0; capa < capas; ++capa)
+    for (int d = 0; d < NumDias; ++d)
+      for (int k = 0; k < 2 * NumHoras; ++k) {
+        const int c = d * 2 * NumHoras + k;
+        const int n = MoverCelda(c, mapa);
+        if (c < CeldasPorCapa && n >= 0) ocupacion[capa * CeldasPorCapa + n] = vieja[capa * CeldasPorCapa + c];
+      }
+}
+
+// Every grid and occupancy of groups, teachers and rooms, and every subject
+// line's grid.
+void MoverCuadros(const Mapa& mapa) {
+  for (int i = 0; i < NumGrupos; ++i) {
+    MoverCuadro(Grupos[i].Cuadro, mapa);
+    MoverOcupacion(Grupos[i].Ocupacion, NumMarcos, mapa);
+  }
+  for (int i = 0; i < NumProfesores; ++i) {
+    MoverCuadro(Profesores[i].Cuadro, mapa);
+    MoverOcupacion(Profesores[i].Ocupacion, NumMarcos, mapa);
+  }
+  for (int i = 0; i < NumAulas; ++i) {
+    MoverCuadro(Aulas[i].Cuadro, mapa);
+    MoverOcupacion(Aulas[i].Ocupacion, NumCapasAula, mapa);
+  }
+  for (int i = 0; i < NumLineasAsig; ++i) MoverCuadro(LineasAsig[i].Cuadro, mapa);
+}
+
+// Placed sessions, the recorded cells of the connection grids and the free
+// texts. A ring with a member whose cell is dropped is taken off whole
+// before any cell moves, while the occupancy still has the old shape.
+void MoverPosiciones(const Mapa& mapa) {
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& ses = Sesiones[s];
+    if (ses.Linea != SinValor && ses.Celda != NoColocada && MoverCelda(ses.Celda, mapa) < 0) QuitarSesion(s);
+  }
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    TSesion& ses = Sesiones[s];
+    if (ses.Linea != SinValor && ses.Celda != NoColocada) ses.Celda = MoverCelda(ses.Celda, mapa);
+  }
+  if (Conexiones)
+    for (int n = 0; n < MaxConexiones; ++n)
+      for (int f = 0; f < Conexiones[n].Filas; ++f)
+        for (int c = 0; c < Conexiones[n].Columnas; ++c) {
+          TCeldaConexion* celda = AccederCeldaConexion(n, f, c);
+          if (celda && celda->Linea != SinValor && celda->Conexion == SinValor && celda->ValorTrabajo >= 0)
+            celda->ValorTrabajo = MoverCelda(celda->ValorTrabajo, mapa);
+        }
+  for (int t = 0; t < MaxTextosLibres; ++t) {
+    TTextoLibre& texto = TextosLibres[t];
+    if (texto.Celda != -1) texto.Celda = static_cast<int16_t>(MoverCelda(texto.Celda, mapa));
+  }
+}
+
+// Rewrites the ten codes of a record: cambiar moves one code in place and
+// returns false to drop it. The two halves of an interval pair go together;
+// the codes left are packed at the front, NUL bytes after them.
+void MoverCodigos(char* codigos, const std::function<bool(TCodigoPref&)>& cambiar) {
+  TCodigoPref c[NumCodigosPref];
+  bool quedar[NumCodigosPref];
+  for (int i = 0; i < NumCodigosPref; ++i) {
+    c[i] = CodigoPref(codigos, i);
+    quedar[i] = c[i].Dia != 0 && cambiar(c[i]);
+  }
+  for (int i = 0; i + 1 < NumCodigosPref; ++i)
+    if (c[i].Dia != 0 && c[i].Tipo == 'I' && c[i + 1].Tipo == 'i' && !(quedar[i] && quedar[i + 1]))
+      quedar[i] = quedar[i + 1] = false;
+  std::memset(codigos, 0, LongCodigosPref);
+  int n = 0;
+  for (int i = 0; i < NumCodigosPref; ++i)
+    if (quedar[i]) {
+      std::memcpy(codigos + LongCodigoPref * n, &c[i], LongCodigoPref);
+      ++n;
+    }
+}
+
+void MoverTodosLosCodigos(const std::function<bool(TCodigoPref&)>& cambiar) {
+  for (int i = 0; i < NumGrupos; ++i) MoverCodigos(Grupos[i].CodigosPref, cambiar);
+  for (int i = 0; i < NumProfesores; ++i) MoverCodigos(Profesores[i].CodigosPref, cambiar);
+  for (int i = 0; i < NumAulas; ++i) MoverCodigos(Aulas[i].CodigosPref, cambiar);
+  for (int i = 0; i < NumLineasAsig; ++i) MoverCodigos(LineasAsig[i].CodigosPref, cambiar);
+}
+
+// Whether a code's third and fourth characters are a slot range of the day
+// (not a stretch count nor the alternation code).
+bool TieneFranjas(const TCodigoPref& c) { return c.Dia != 'T' && c.Tipo != 'B'; }
+
+// The slot ranges of the codes follow a hour moved by the map of slot
+// boundaries (a boundary p is the start of slot p).
+void MoverFranjasCodigos(const std::function<int(int)>& frontera) {
+  MoverTodosLosCodigos([&](TCodigoPref& c) {
+    if (TieneFranjas(c)) {
+      c.Desde = static_cast<char>('0' + frontera(c.Desde - '0'));
+      c.Hasta = static_cast<char>('0' + frontera(c.Hasta - '0'));
+    }
+    return true;
+  });
+}
+
+// The day letters of the codes follow the days; dia returns -1 to drop a
+// code of a deleted day.
+void MoverDiasCodigos(const std::function<int(int)>& dia) {
+  MoverTodosLosCodigos([&](TCodigoPref& c) {
+    if (c.Dia < 'A' || c.Dia > 'G') return true;
+    const int nuevo = dia(c.Dia - 'A');
+    if (nuevo < 0) return false;
+    c.Dia = static_cast<char>('A' + nuevo);
+    return true;
+  });
+}
+
+// The cuts in use after a hour change: each moved by nuevo (0 or less drops
+// it); repeated cuts collapse, and the cuts in use stay packed at the front.
+void MoverCortes(const std::function<int(int)>& nuevo) {
+  int cortes[NumCortes] = {};
+  int n = 0;
+  for (int corte : Cortes) {
+    if (corte <= 0) continue;
+    const int c = nuevo(corte);
+    if (c > 0 && (n == 0 || cortes[n - 1] != c)) cortes[n++] = c;
+  }
+  std::memcpy(Cortes, cortes, sizeof cortes);
+}
+
+}  // namespace
+
+void Redimensionar(int dias, int horas) {
+  if (dias < 1 || dias > 7 || horas < 1 || horas > 20) return;
+  const Mapa mapa = [dias, horas](int d, int k) { return d < dias && k < 2 * horas ? d * 2 * horas + k : -1; };
+  // Sessions outside the new grid were taken off by the caller; the others
+  // keep their day and hour, as their occupancy does.
+  MoverPosiciones(mapa);
+  MoverCuadros(mapa);
+}
+
+void InsertarHora(int a) {
+  const int viejas = NumHoras;
+  if (viejas > 19 || a < 0 || a > viejas) return;
+  const int C = 2 * a, nuevas = viejas + 1;
+  // A ring with a member starting where the new hour goes is split, so the
+  // members after it move on while those before it stay.
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& ses = Sesiones[s];
+    if (ses.Linea != SinValor && ses.Celda != NoColocada && !ses.Separada && ses.Siguiente != s &&
+        FranjaDeCelda(ses.Celda) == C)
+      DisgregarSesion(s);
+  }
+  const Mapa mapa = [=](int d, int k) { return d * 2 * nuevas + (k < C ? k : k + 2); };
+  MoverPosiciones(mapa);
+  MoverCuadros(mapa);
+  // A range that starts at the new hour or later moves after it; a range
+  // that spans it grows by it.
+  MoverTodosLosCodigos([C](TCodigoPref& c) {
+    if (!TieneFranjas(c)) return true;
+    const int f = c.Desde - '0', t = c.Hasta - '0';
+    c.Desde = static_cast<char>('0' + (f >= C ? f + 2 : f));
+    c.Hasta = static_cast<char>('0' + (f >= C || t > C ? t + 2 : t));
+    return true;
+  });
+  MoverCortes([a](int corte) { return corte >= a ? corte + 1 : corte; });
+  NumHoras = nuevas;
+  CalcularTramos();
+  RegenerarSesiones();
+}
+
+void EliminarHora(int a) {
+  const int viejas = NumHoras;
+  if (a < 0 || a >= viejas || viejas <= 1) return;
+  const int C = 2 * a, nuevas = viejas - 1;
+  // Both halves of the deleted hour are dropped.
+  const Mapa mapa = [=](int d, int k) {
+    if (k >= C && k < C + 2) return -1;
+    return d * 2 * nuevas + (k < C ? k : k - 2);
+  };
+  MoverPosiciones(mapa);
+  MoverCuadros(mapa);
+  // A slot boundary inside the deleted hour falls on its start.
+  MoverFranjasCodigos([C](int p) { return p <= C ? p : (p <= C + 2 ? C : p - 2); });
+  // A cut after the deleted hour moves one hour earlier; a cut just before
+  // it keeps its place.
+  MoverCortes([a](int corte) { return corte > a ? corte - 1 : corte; });
+  NumHoras = nuevas;
+  CalcularTramos();
+  RegenerarSesiones();
+}
+
+void InsertarDia(int a) {
+  const int viejos = NumDias;
+  if (viejos > 6 || a < 0 || a > viejos) return;
+  const int horas = NumHoras;
+  const Mapa mapa = [=](int d, int k) { return (d < a ? d : d + 1) * 2 * horas + k; };
+  MoverPosiciones(mapa);
+  MoverCuadros(mapa);
+  MoverDiasCodigos([a](int d) { return d < a ? d : d + 1; });
+  NumDias = viejos + 1;
+  RegenerarSesiones();
+}
+
+void EliminarDia(int a) {
+  const int viejos = NumDias;
+  if (a < 0 || a >= viejos || viejos <= 1) return;
+  const int horas = NumHoras;
+  const Mapa mapa = [=](int d, int k) {
+    if (d == a) return -1;
+    return (d < a ? d : d - 1) * 2 * horas + k;
+  };
+  MoverPosiciones(mapa);
+  MoverCuadros(mapa);
+  MoverDiasCodigos([a](int d) { return d == a ? -1 : (d < a ? d : d - 1); });
+  NumDias = viejos - 1;
+  RegenerarSesiones();
+}
+
+}  // namespace shell

@@ -1,0 +1,184 @@
+// Changing the grid's shape: every grid, preference code, session, free text
+// and cut keeps its day and hour; what lay in a deleted hour or day goes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "editors/core/data_validation.h"
+#include "model/records.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "platform/core/ui_services.h"
+#include "shell/core/document_state.h"
+#include "shell/core/grid_shape.h"
+#include "support/occupancy_check.h"
+#include "support/session_building.h"
+#include "support/small_schools.h"
+
+using namespace model;
+
+namespace {
+
+struct Pos {
+  int dia, franja;
+  bool operator==(const Pos&) const = default;
+};
+Pos DePosicion(int celda) { return {DiaDeCelda(celda), FranjaDeCelda(celda)}; }
+char& Celda(char* cuadro, int dia, int franja) { return cuadro[CeldaDeDiaFranja(dia, franja)]; }
+std::string Codigos(const char* c) { return std::string(c, strnlen(c, LongCodigosPref)); }
+
+// The placed members of each line, by day and half hour, sorted.
+std::vector<std::pair<int, std::pair<int, int>>> Placements() {
+  std::vector<std::pair<int, std::pair<int, int>>> v;
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Linea != SinValor && Sesiones[s].Celda >= 0)
+      v.push_back({Sesiones[s].Linea, {DiaDeCelda(Sesiones[s].Celda), FranjaDeCelda(Sesiones[s].Celda)}});
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+class GridShapeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    editors::ValidacionActiva = 0;
+    shell::VersionHorario = 'K';
+    testsupport::BuildTinySchool();
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 0);
+    HaySolucion = 1;
+    // Conditions on several records, the second code of each included.
+    Celda(Profesores[0].Cuadro, 1, 4) = 'x';  // Tuesday, hour 3
+    Celda(Profesores[0].Cuadro, 4, 10) = 'p';  // Friday, hour 6
+    Celda(LineasAsig[0].Cuadro, 2, 6) = 'z';  // Wednesday, hour 4
+    Celda(Aulas[1].Cuadro, 3, 2) = 'x';
+    std::memcpy(Profesores[0].CodigosPref, "Ax02Cp46", 8);  // Mon hour 1, Wed hour 3
+    std::memcpy(LineasAsig[0].CodigosPref, "Bx24@p28", 8);  // Tue hour 2, every day hours 2-4
+    std::memcpy(Grupos[0].CodigosPref, "@B2@AI24Ei68", 12);  // stretches, an interval pair
+    TextosLibres[0].Celda = static_cast<int16_t>(CeldaDeDiaFranja(2, 4));
+    TextosLibres[1].Celda = static_cast<int16_t>(CeldaDeDiaFranja(1, 8));
+  }
+  void TearDown() override { editors::ValidacionActiva = 1; }
+  platform::ScopedRecordingUi ui;
+};
+
+TEST_F(GridShapeTest, InsertingAnHourKeepsEverythingOnItsDayAndHour) {
+  testsupport::SetCuts({1, 2, 4});
+  auto antes = Placements();
+  ASSERT_FALSE(antes.empty());
+  shell::InsertarHora(2);  // a new third hour
+  ASSERT_EQ(7, NumHoras);
+  for (auto& p : antes)
+    if (p.second.second >= 4) p.second.second += 2;
+  EXPECT_EQ(antes, Placements());
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+  EXPECT_EQ('x', Celda(Profesores[0].Cuadro, 1, 6));
+  EXPECT_EQ('p', Celda(Profesores[0].Cuadro, 4, 12));
+  EXPECT_EQ('.', Celda(Profesores[0].Cuadro, 1, 4));
+  EXPECT_EQ('z', Celda(LineasAsig[0].Cuadro, 2, 8));
+  EXPECT_EQ('.', Celda(LineasAsig[0].Cuadro, 2, 6));
+  EXPECT_EQ('x', Celda(Aulas[1].Cuadro, 3, 2));
+  // Ranges after the new hour move, a range across it grows, the stretch
+  // code keeps its count.
+  EXPECT_EQ("Ax02Cp68", Codigos(Profesores[0].CodigosPref));
+  EXPECT_EQ("Bx24@p2:", Codigos(LineasAsig[0].CodigosPref));
+  EXPECT_EQ("@B2@AI24Ei8:", Codigos(Grupos[0].CodigosPref));
+  EXPECT_EQ(CeldaDeDiaFranja(2, 6), TextosLibres[0].Celda);
+  EXPECT_EQ(CeldaDeDiaFranja(1, 10), TextosLibres[1].Celda);
+  EXPECT_EQ((std::vector<int>{1, 3, 5, 0, 0, 0}), std::vector<int>(Cortes, Cortes + NumCortes));
+  EXPECT_EQ(4, NumTramos);
+}
+
+TEST_F(GridShapeTest, DeletingAnHourRemovesWhatLayInItAndMovesTheRest) {
+  testsupport::SetCuts({2, 3, 5});
+  auto antes = Placements();
+  shell::EliminarHora(2);  // the third hour
+  ASSERT_EQ(5, NumHoras);
+  std::vector<std::pair<int, std::pair<int, int>>> esperado;
+  for (auto p : antes) {
+    if (p.second.second == 4 || p.second.second == 5) continue;
+    if (p.second.second >= 6) p.second.second -= 2;
+    esperado.push_back(p);
+  }
+  // Rings with one member in the deleted hour lose the others too.
+  EXPECT_LT(Placements().size(), antes.size());
+  EXPECT_GT(Placements().size(), esperado.size() / 2);
+  for (auto& p : Placements()) EXPECT_NE(esperado.end(), std::find(esperado.begin(), esperado.end(), p));
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+  EXPECT_EQ('z', Celda(LineasAsig[0].Cuadro, 2, 4));
+  EXPECT_EQ('p', Celda(Profesores[0].Cuadro, 4, 8));
+  EXPECT_EQ('.', Celda(Profesores[0].Cuadro, 1, 4));
+  // A range inside the deleted hour shrinks to nothing at its place; one
+  // after it keeps its hours.
+  EXPECT_EQ("Ax02Cp44", Codigos(Profesores[0].CodigosPref));
+  EXPECT_EQ("Bx24@p26", Codigos(LineasAsig[0].CodigosPref));
+  EXPECT_EQ(-1, TextosLibres[0].Celda);
+  EXPECT_EQ(CeldaDeDiaFranja(1, 6), TextosLibres[1].Celda);
+  // The cut just before the deleted hour stays; the later ones move up.
+  EXPECT_EQ((std::vector<int>{2, 4, 0, 0, 0, 0}), std::vector<int>(Cortes, Cortes + NumCortes));
+}
+
+TEST_F(GridShapeTest, InsertingAndDeletingADayMoveTheDaysAndTheirCodes) {
+  auto antes = Placements();
+  shell::InsertarDia(1);  // a new Tuesday
+  ASSERT_EQ(6, NumDias);
+  auto esperado = antes;
+  for (auto& p : esperado)
+    if (p.second.first >= 1) p.second.first += 1;
+  EXPECT_EQ(esperado, Placements());
+  EXPECT_EQ('x', Celda(Profesores[0].Cuadro, 2, 4));
+  EXPECT_EQ("Ax02Dp46", Codigos(Profesores[0].CodigosPref));
+  EXPECT_EQ("Cx24@p28", Codigos(LineasAsig[0].CodigosPref));
+  EXPECT_EQ("@B2@AI24Fi68", Codigos(Grupos[0].CodigosPref));
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+
+  shell::EliminarDia(0);  // Monday goes
+  ASSERT_EQ(5, NumDias);
+  esperado.clear();
+  for (auto p : antes) {
+    if (p.second.first != 0) esperado.push_back(p);  // the other days are back at their places
+  }
+  for (auto& p : Placements()) EXPECT_NE(esperado.end(), std::find(esperado.begin(), esperado.end(), p));
+  EXPECT_EQ('x', Celda(Profesores[0].Cuadro, 1, 4));
+  // The Monday codes go, the interval pair with both of its halves.
+  EXPECT_EQ("Cp46", Codigos(Profesores[0].CodigosPref));
+  EXPECT_EQ("@B2@", Codigos(Grupos[0].CodigosPref));
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
+TEST_F(GridShapeTest, ResizingReLaysLineGridsAndEntityGridsAlike) {
+  VaciarSolucion(0);
+  HaySolucion = 0;
+  shell::Redimensionar(5, 8);
+  NumHoras = 8;
+  EXPECT_EQ('z', Celda(LineasAsig[0].Cuadro, 2, 6));
+  EXPECT_EQ('x', Celda(Profesores[0].Cuadro, 1, 4));
+  EXPECT_EQ('p', Celda(Profesores[0].Cuadro, 4, 10));
+  EXPECT_EQ('.', Celda(Profesores[0].Cuadro, 4, 14));
+  EXPECT_EQ(CeldaDeDiaFranja(2, 4), TextosLibres[0].Celda);
+  shell::Redimensionar(4, 3);
+  NumHoras = 3;
+  NumDias = 4;
+  EXPECT_EQ(CeldaDeDiaFranja(2, 4), TextosLibres[0].Celda);
+  EXPECT_EQ(-1, TextosLibres[1].Celda);  // hour 5 is gone
+  EXPECT_EQ('x', Celda(Aulas[1].Cuadro, 3, 2));
+  EXPECT_EQ('x', Celda(Profesores[0].Cuadro, 1, 4));
+  EXPECT_EQ("Ax02Cp46", Codigos(Profesores[0].CodigosPref));
+}
+
+TEST_F(GridShapeTest, ImpossibleChangesDoNothing) {
+  const auto antes = Placements();
+  shell::EliminarHora(6);
+  shell::EliminarDia(5);
+  shell::Redimensionar(8, 6);
+  shell::Redimensionar(5, 0);
+  EXPECT_EQ(6, NumHoras);
+  EXPECT_EQ(5, NumDias);
+  EXPECT_EQ(antes, Placements());
+  EXPECT_EQ('x', Celda(Profesores[0].Cuadro, 1, 4));
+}
+
+}  // namespace
