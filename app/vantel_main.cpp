@@ -7,6 +7,7 @@
 #include "platform/qt_translation.h"
 #include "platform/qt_ui_services.h"
 #include "printing/timetable_print.h"
+#include "shell/general_parameters_form.h"
 #include "shell/main_form.h"
 #include "views/view_services.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char* argv[]) {
   printing::InstalarImpresion();
   generation::InstalarGeneracion();
   shell::InstalarLectorSolucionAntigua();
+  shell::InstalarParametrosGenerales();
   // The data module, then the main window; without the model tables there
   // is nothing to work on: the start-up has said so, and the program ends.
   shell::TMainForm* ventana = shell::IniciarAplicacion();

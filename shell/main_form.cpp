@@ -304,7 +304,8 @@ void TMainForm::CrearMenus() {
 
   QMenu* datos = barra->addMenu(QStringLiteral("&Datos"));
   datos->setObjectName(QStringLiteral("MDatos"));
-  Accion(datos, "MParametrosGenerales", QStringLiteral("&Parámetros generales"));
+  Accion(datos, "MParametrosGenerales", QStringLiteral("&Parámetros generales"),
+         &TMainForm::MParametrosGeneralesClick);
   Accion(datos, "MMarcoDatos", QStringLiteral("&Datos"), &TMainForm::MMarcoDatosClick);
 
   QMenu* generar = barra->addMenu(QStringLiteral("&Generar"));

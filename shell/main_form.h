@@ -149,6 +149,8 @@ class TMainForm : public QMainWindow {
   void MMoverActualClick();
   void MReorganizarSistemaClick();
   void MAsistenteGenerarClick();
+  // The general parameters dialog (shell/general_parameters_form.cpp).
+  void MParametrosGeneralesClick();
   // The generation wizard opened by the command named emisor
   // ("MAsistentePonerGenerar" places the current session,
   // "MAsistenteMoverGenerar" and "MAsistenteMoverGenerar2" move it).

@@ -36,9 +36,8 @@ int AulasConNombre(const TLineaAsig& l) {
 std::string TextosErrores() {
   std::string texto;
   if (!database::ModuloDatos) return texto;
-  database::ModuloDatos->TablaErrores.flush();
-  platform::DbfCursor c(database::ModuloDatos->Database, "errores.dbf");
-  c.open();
+  platform::DbfCursor& c = database::ModuloDatos->TablaErrores;
+  if (!c.isOpen()) return texto;
   for (c.first(); !c.eof(); c.next()) {
     const std::string fila = c.text("TEXTO");
     if (!fila.empty()) texto += fila + "\n";

@@ -1,0 +1,288 @@
+// The general parameters dialog and the structure editor driven through
+// their widgets: the OK step's refusals, a change of shape, the two-frames
+// box, the menu command, "Nuevo horario" and the structure buttons.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "database/core/error_table.h"
+#include "database/core/working_tables.h"
+#include "database/data_mod.h"
+#include "model/data_preparation.h"
+#include "model/rings.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "platform/modal.h"
+#include "platform/qt_text.h"
+#include "services/document_flags.h"
+#include "shell/core/document_state.h"
+#include "shell/core/general_parameters.h"
+#include "shell/core/settings_file.h"
+#include "shell/general_parameters_form.h"
+#include "shell/main_form.h"
+#include "shell/structure_form.h"
+#include "support/main_window_fixture.h"
+#include "support/occupancy_check.h"
+#include "support/session_building.h"
+#include "support/small_schools.h"
+
+using namespace model;
+using platform::Answer;
+
+namespace {
+
+template <typename T>
+T* Find(QWidget& w, const char* nombre) {
+  T* c = w.findChild<T*>(QString::fromLatin1(nombre));
+  EXPECT_NE(c, nullptr) << nombre;
+  return c;
+}
+
+class GeneralParametersTest : public testsupport::MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    testsupport::BuildTinySchool();
+    testsupport::FillDefaultPeriods();
+    shell::ArchivoModificado = 0;
+    // The error table the OK step reads the validation's problems from.
+    data = std::make_unique<database::TDataMod>();
+    database::CrearTablasTrabajo();
+  }
+  void TearDown() override {
+    data.reset();
+    MainWindowTest::TearDown();
+  }
+  std::unique_ptr<database::TDataMod> data;
+
+  // Runs the dialog, each show handled by one step in turn (the last step
+  // serves any further show); returns the dialog's last result.
+  int Run(std::vector<std::function<void(shell::TFormParaGen&)>> pasos) {
+    size_t n = 0;
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      auto& f = dynamic_cast<shell::TFormParaGen&>(d);
+      d.setResult(0);
+      pasos[std::min(n++, pasos.size() - 1)](f);
+      if (f.isVisible() && d.result() == 0) f.BCancelar->click();
+      return d.result();
+    });
+    shows = 0;
+    const int r = shell::MostrarParametrosGenerales(*form);
+    shows = static_cast<int>(n);
+    return r;
+  }
+  int shows = 0;
+};
+
+void PressOK(shell::TFormParaGen& f) { f.BOK->click(); }
+
+TEST_F(GeneralParametersTest, EachOkStepCheckRefusesItsBadInput) {
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    std::function<void(shell::TFormParaGen&)> fill;
+    const char* message;
+    int result;
+    int shows;
+    std::function<void()> after = [] {};
+  };
+  const Case cases[] = {
+      {"cuts with a gap", [] {},
+       [](shell::TFormParaGen& f) {
+         f.EdCorte[0]->setValue(3);
+         f.EdCorte[2]->setValue(5);
+       },
+       "Los cortes deben estar acumulados a la izquierda", shell::ResultadoCancelar, 2,
+       [] { EXPECT_EQ(5, Cortes[2]); }},  // stored as typed
+      {"half hours off with a line of half hours",
+       [] {
+         MediasHoras = 1;
+         std::strcpy(LineasAsig[0].NHORAS, "3\xBD");
+       },
+       [](shell::TFormParaGen& f) { f.CBMediasHoras->setChecked(false); },
+       "Se ha encontrado alguna asignatura que utiliza medias horas.\n No se puede cambiar esta opción.",
+       shell::ResultadoCancelar, 1, [] { EXPECT_EQ(1, MediasHoras); }},
+      {"overlapping periods", [] { testsupport::SetPeriods(0, {480, 500, 600, 690, 750, 810}, {60, 60, 60, 60, 60, 60}); },
+       [](shell::TFormParaGen&) {}, "EN MARCOS HORARIOS", shell::ResultadoCancelar, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::BuildTinySchool();
+    testsupport::FillDefaultPeriods();
+    MediasHoras = 0;
+    c.prepare();
+    ui->boxes.clear();
+    // The first show fills and presses OK; a second show (retry) cancels.
+    const int r = Run({[&](shell::TFormParaGen& f) {
+                         c.fill(f);
+                         PressOK(f);
+                       },
+                       [](shell::TFormParaGen& f) { f.BCancelar->click(); }});
+    EXPECT_EQ(c.result, r);
+    EXPECT_EQ(c.shows, shows);
+    EXPECT_NE(Boxes().find(platform::toCp1252(QString::fromUtf8(c.message))), std::string::npos) << Boxes();
+    c.after();
+  }
+}
+
+TEST_F(GeneralParametersTest, ValidEntriesAreStoredAndForcedOptionsTicked) {
+  testsupport::SetCuts({});
+  LineasAsig[1].IndProfesor = Variable;
+  std::memcpy(Profesores[0].CodigosPref, "Ax02", 4);
+  bool profIndet = false;
+  const int r = Run({[&](shell::TFormParaGen& f) {
+    f.EdCorte[0]->setValue(3);
+    f.EdCorte[1]->setValue(5);
+    f.EdMaxHoras->setValue(4);
+    f.CBPrGrAs->setChecked(true);
+    PressOK(f);
+    profIndet = f.CBProfIndet->isChecked();
+  }});
+  EXPECT_EQ(shell::ResultadoOK, r);
+  EXPECT_EQ(3, NumTramos);
+  EXPECT_EQ(4, MaxHorasDia);
+  EXPECT_EQ(1, shell::VistaPrGrAs);
+  EXPECT_TRUE(profIndet);
+  EXPECT_EQ(1, ProfIndeterminado);
+  EXPECT_EQ(1, shell::MacrosPreferencias);
+}
+
+TEST_F(GeneralParametersTest, AShapeChangeReLaysEveryGridAndAsksBeforeRemovingSessions) {
+  Profesores[0].Cuadro[CeldaDeDiaFranja(3, 4)] = 'x';
+  LineasAsig[0].Cuadro[CeldaDeDiaFranja(2, 6)] = 'z';
+  TextosLibres[0].Celda = static_cast<int16_t>(CeldaDeDiaFranja(2, 4));
+  auto shape = [&](int dias, int horas) {
+    return Run({[=](shell::TFormParaGen& f) {
+      f.EdDias->setValue(dias);
+      f.EdHoras->setValue(horas);
+      PressOK(f);
+    }});
+  };
+  ASSERT_EQ(shell::ResultadoOK, shape(5, 8));
+  EXPECT_EQ(8, NumHoras);
+  EXPECT_EQ('x', Profesores[0].Cuadro[CeldaDeDiaFranja(3, 4)]);
+  EXPECT_EQ('z', LineasAsig[0].Cuadro[CeldaDeDiaFranja(2, 6)]);
+  EXPECT_EQ('.', Profesores[0].Cuadro[CeldaDeDiaFranja(3, 14)]);
+  EXPECT_EQ(CeldaDeDiaFranja(2, 4), TextosLibres[0].Celda);
+  EXPECT_EQ(8, shell::ConfigProfe.HoraHasta);
+  EXPECT_EQ(1, shell::ArchivoModificado);
+
+  // A smaller grid asks before taking sessions off; Cancel keeps all.
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  ColocarSesion(0, CeldaDeDiaFranja(4, 2));
+  ASSERT_EQ(CeldaDeDiaFranja(4, 2), Sesiones[0].Celda);
+  ui->boxes.clear();
+  ui->answers = {Answer::Cancel};
+  EXPECT_EQ(shell::ResultadoCancelar, shape(4, 8));
+  EXPECT_EQ(5, NumDias);
+  EXPECT_NE(Boxes().find("Se han quitar"), std::string::npos);
+  ui->answers = {Answer::Ok};
+  EXPECT_EQ(shell::ResultadoOK, shape(4, 8));
+  EXPECT_EQ(4, NumDias);
+  EXPECT_EQ(NoColocada, Sesiones[0].Celda);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+  EXPECT_EQ('x', Profesores[0].Cuadro[CeldaDeDiaFranja(3, 4)]);
+}
+
+TEST_F(GeneralParametersTest, OpeningShowsTheValuesInForceAndTheTwoFramesBoxKeepsFrameOneGroups) {
+  HaySolucion = 1;
+  MediasHoras = 0;
+  Grupos[1].BANDAH = 1;
+  DosMarcos = 1;
+  Run({[](shell::TFormParaGen& f) {
+    EXPECT_FALSE(f.EdDias->isEnabled());
+    EXPECT_FALSE(f.EdHoras->isEnabled());
+    EXPECT_EQ(6, f.EdHoras->value());
+    // Whole-hour mode: one row per hour, up to the day's end.
+    EXPECT_FALSE(f.OvcTableHoras[0]->isRowHidden(2));
+    EXPECT_TRUE(f.OvcTableHoras[0]->isRowHidden(3));
+    EXPECT_TRUE(f.OvcTableDiasHoras[0]->isRowHidden(12));
+    EXPECT_EQ(QStringLiteral("LUNES"), f.OvcTableDiasHoras[0]->horizontalHeaderItem(0)->text());
+    f.CBUsarBandas->click();  // a group of frame 1 keeps the box ticked
+    EXPECT_TRUE(f.CBUsarBandas->isChecked());
+    EXPECT_TRUE(f.PageControl1->isTabVisible(1));
+    // A cell edit goes into the records at once.
+    f.OvcTableHoras[0]->item(2, 1)->setText(QStringLiteral("9:10"));
+    f.OvcTableDiasHoras[0]->item(0, 2)->setText(QStringLiteral("Guardia"));
+  }});
+  EXPECT_EQ(1, DosMarcos);
+  EXPECT_EQ(std::string("09:10"), std::string(FranjasMarco[0][2].Inicio.Texto, 5));
+  EXPECT_STREQ("Guardia", shell::CodigosCelda[0][2][0]);
+  Grupos[1].BANDAH = 0;
+  Run({[](shell::TFormParaGen& f) {
+    f.CBUsarBandas->click();
+    EXPECT_FALSE(f.CBUsarBandas->isChecked());
+    EXPECT_FALSE(f.PageControl1->isTabVisible(1));
+  }});
+  EXPECT_EQ(0, DosMarcos);
+}
+
+TEST_F(GeneralParametersTest, TheStructureButtonInsertsAnHourKeepingTheTimetable) {
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 0);
+  HaySolucion = 1;
+  std::vector<std::pair<int, int>> esperado;
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Celda >= 0) {
+      const int d = DiaDeCelda(Sesiones[s].Celda), k = FranjaDeCelda(Sesiones[s].Celda);
+      esperado.push_back({Sesiones[s].Linea, d * 14 + (k >= 4 ? k + 2 : k)});
+    }
+  std::sort(esperado.begin(), esperado.end());
+  ASSERT_TRUE(std::any_of(esperado.begin(), esperado.end(), [](auto p) { return p.second % 14 >= 6; }));
+  int estructura = 0;
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    if (auto* e = dynamic_cast<shell::TFormModifEstructHorario*>(&d)) {
+      ++estructura;
+      EXPECT_EQ(7, e->CBHora->count());
+      EXPECT_EQ(6, e->CBDia->count());
+      e->CBHora->setCurrentIndex(2);
+      e->BInsertarHora->click();
+      return d.result();
+    }
+    auto& f = dynamic_cast<shell::TFormParaGen&>(d);
+    f.BEstructHor->click();
+    return d.result();
+  });
+  EXPECT_EQ(shell::ResultadoOK, shell::MostrarParametrosGenerales(*form));
+  EXPECT_EQ(1, estructura);
+  EXPECT_EQ(7, NumHoras);
+  std::vector<std::pair<int, int>> ahora;
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Celda >= 0) ahora.push_back({Sesiones[s].Linea, Sesiones[s].Celda});
+  std::sort(ahora.begin(), ahora.end());
+  EXPECT_EQ(esperado, ahora);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+  EXPECT_EQ(7, shell::ConfigGrupo.HoraHasta);
+  EXPECT_EQ(1, shell::ArchivoModificado);
+}
+
+TEST_F(GeneralParametersTest, TheMenuEntryAndNewTimetableShowTheDialog) {
+  shell::InstalarParametrosGenerales();
+  int vistos = 0;
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    ++vistos;
+    dynamic_cast<shell::TFormParaGen&>(d).EdHoras->setValue(7);
+    dynamic_cast<shell::TFormParaGen&>(d).BOK->click();
+    return d.result();
+  });
+  form->FileNew();
+  EXPECT_EQ(1, vistos);
+  EXPECT_EQ(7, NumHoras);
+  QAction* entrada = form->findChild<QAction*>(QStringLiteral("MParametrosGenerales"));
+  ASSERT_NE(entrada, nullptr);
+  EXPECT_TRUE(entrada->isEnabled());
+  entrada->trigger();
+  EXPECT_EQ(2, vistos);
+  EXPECT_NE(shell::MarcoDatos, nullptr);
+  shell::Fabricas.ParametrosGenerales = nullptr;
+}
+
+}  // namespace
