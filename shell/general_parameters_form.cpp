@@ -45,9 +45,11 @@ QCheckBox* Casilla(QWidget* owner, const char* nombre, const QString& texto) {
   return c;
 }
 
-QLabel* Etiqueta(QWidget* owner, const char* nombre, const QString& texto) {
+QLabel* Etiqueta(QWidget* owner, const char* nombre, const QString& texto, QWidget* companero = nullptr) {
   auto* l = new QLabel(texto, owner);
   l->setObjectName(QString::fromLatin1(nombre));
+  // The access key of the text moves to the field it names.
+  if (companero) l->setBuddy(companero);
   return l;
 }
 
@@ -55,6 +57,9 @@ QTableWidget* Tabla(QWidget* owner, const QString& nombre, int columnas) {
   auto* t = new QTableWidget(FranjasPorMarco, columnas, owner);
   t->setObjectName(nombre);
   t->verticalHeader()->setDefaultSectionSize(22);
+  // Columns as wide as their headers and texts, so day names show whole.
+  t->horizontalHeader()->setMinimumSectionSize(56);
+  t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   return t;
 }
 
@@ -88,26 +93,28 @@ TFormParaGen::TFormParaGen(QWidget* owner) : QDialog(owner) {
   raiz->addLayout(izquierda);
   int fila = 0;
   EdDias = Numero(this, "EdDias", 1, 7);
-  izquierda->addWidget(Etiqueta(this, "LDias", QStringLiteral("Número de &dias (1..7):")), fila, 0);
+  izquierda->addWidget(Etiqueta(this, "LDias", QStringLiteral("Número de &dias (1..7):"), EdDias), fila, 0);
   izquierda->addWidget(EdDias, fila++, 1);
   EdHoras = Numero(this, "EdHoras", 1, 20);
-  izquierda->addWidget(Etiqueta(this, "LHoras", QStringLiteral("Número de &horas (1..20):")), fila, 0);
+  izquierda->addWidget(Etiqueta(this, "LHoras", QStringLiteral("Número de &horas (1..20):"), EdHoras), fila, 0);
   izquierda->addWidget(EdHoras, fila++, 1);
-  izquierda->addWidget(Etiqueta(this, "LCortes", QStringLiteral("Co&rtes (0..20):")), fila, 0);
   auto* cortes = new QHBoxLayout;
   for (int i = 0; i < 6; ++i) {
     const QByteArray nombre = "EdCorte" + QByteArray::number(i + 1);
     EdCorte[i] = Numero(this, nombre.constData(), 0, 20);
     cortes->addWidget(EdCorte[i]);
   }
+  izquierda->addWidget(Etiqueta(this, "LCortes", QStringLiteral("Co&rtes (0..20):"), EdCorte[0]), fila, 0);
   izquierda->addLayout(cortes, fila++, 1);
   EdMaxHoras = Numero(this, "EdMaxHoras", 0, 20);
   izquierda->addWidget(
-      Etiqueta(this, "LMaxHoras", QStringLiteral("Número &máximo de horas por profesor y día (0..20):")), fila, 0);
+      Etiqueta(this, "LMaxHoras", QStringLiteral("Número &máximo de horas por profesor y día (0..20):"), EdMaxHoras),
+      fila, 0);
   izquierda->addWidget(EdMaxHoras, fila++, 1);
   EdMinHoras = Numero(this, "EdMinHoras", 0, 20);
   izquierda->addWidget(
-      Etiqueta(this, "LMinHoras", QStringLiteral("Número mí&nimo de horas por profesor y día (0..20):")), fila, 0);
+      Etiqueta(this, "LMinHoras", QStringLiteral("Número mí&nimo de horas por profesor y día (0..20):"), EdMinHoras),
+      fila, 0);
   izquierda->addWidget(EdMinHoras, fila++, 1);
   CBMediasHoras = Casilla(this, "CBMediasHoras", QStringLiteral("Usar medias horas"));
   CBPrGrAs = Casilla(this, "CBPrGrAs", QStringLiteral("Usar Vista Pr/Gr/As"));
@@ -152,9 +159,8 @@ TFormParaGen::TFormParaGen(QWidget* owner) : QDialog(owner) {
     const QString sufijo = m == 0 ? QString() : QStringLiteral("2");
     OvcTableHoras[m] = Tabla(pagina, QStringLiteral("OvcTableHoras") + sufijo, 3);
     OvcTableDiasHoras[m] = Tabla(pagina, QStringLiteral("OvcTableDiasHoras") + sufijo, 7);
-    OvcTableHoras[m]->setMinimumWidth(260);
-    OvcTableDiasHoras[m]->setMinimumWidth(420);
-    OvcTableDiasHoras[m]->horizontalHeader()->setDefaultSectionSize(64);
+    OvcTableHoras[m]->setMinimumWidth(300);
+    OvcTableDiasHoras[m]->setMinimumWidth(620);
     columna->addWidget(OvcTableHoras[m]);
     columna->addWidget(OvcTableDiasHoras[m], 1);
     PageControl1->addTab(pagina, m == 0 ? QStringLiteral("Marco 0") : QStringLiteral("Marco 1"));

@@ -2,6 +2,7 @@
 // their widgets: the OK step's refusals, a change of shape, the two-frames
 // box, the menu command, "Nuevo horario" and the structure buttons.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -32,6 +34,7 @@
 #include "support/main_window_fixture.h"
 #include "support/occupancy_check.h"
 #include "support/session_building.h"
+#include "support/showcase_school.h"
 #include "support/small_schools.h"
 
 using namespace model;
@@ -286,3 +289,30 @@ TEST_F(GeneralParametersTest, TheMenuEntryAndNewTimetableShowTheDialog) {
 }
 
 }  // namespace
+
+// Pictures of the two dialogs on the showcase school, on request:
+// TESALUMA_CAPTURA=<file>.png and --gtest_also_run_disabled_tests.
+TEST_F(GeneralParametersTest, DISABLED_Screenshots) {
+  const char* ruta = std::getenv("TESALUMA_CAPTURA");
+  ASSERT_NE(ruta, nullptr) << "TESALUMA_CAPTURA names the picture to write";
+  testsupport::BuildShowcaseSchool();
+  auto guardar = [&](QWidget& w, const char* sufijo) {
+    QString nombre = QString::fromLocal8Bit(ruta);
+    nombre.replace(QStringLiteral(".png"), QString::fromLatin1(sufijo) + QStringLiteral(".png"));
+    QApplication::processEvents();
+    EXPECT_TRUE(w.grab().save(nombre)) << nombre.toStdString();
+  };
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    if (auto* e = dynamic_cast<shell::TFormModifEstructHorario*>(&d)) {
+      guardar(*e, "_estructura");
+      e->BCancelar->click();
+      return d.result();
+    }
+    auto& f = dynamic_cast<shell::TFormParaGen&>(d);
+    guardar(f, "_parametros");
+    f.BEstructHor->click();
+    f.BCancelar->click();
+    return d.result();
+  });
+  shell::MostrarParametrosGenerales(*form);
+}
