@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -27,6 +28,7 @@
 #include "database/data_mod.h"
 #include "interchange/attendance_form.h"
 #include "interchange/cloud_form.h"
+#include "interchange/data_entry_guide.h"
 #include "interchange/merge_wizard.h"
 #include "model/data_check.h"
 #include "model/data_preparation.h"
@@ -234,7 +236,8 @@ void TMainForm::CrearMenus() {
   historia0->setObjectName(QStringLiteral("MHistoria0"));
   QMenu* asistentes0 = archivos0->addMenu(QStringLiteral("Asistentes"));
   asistentes0->setObjectName(QStringLiteral("MAsistentes0"));
-  Accion(asistentes0, "MAsistenteEntrarDatos1", QStringLiteral("Entrada de datos"));
+  Accion(asistentes0, "MAsistenteEntrarDatos1", QStringLiteral("Entrada de datos"),
+         &TMainForm::MAsistenteEntrarDatos1Click);
   Accion(asistentes0, "MAsistenteCombinarHorarios1", QStringLiteral("Combinar horarios"),
          &TMainForm::MAsistenteCombinarHorariosClick);
   archivos0->addSeparator();
@@ -263,7 +266,8 @@ void TMainForm::CrearMenus() {
          &TMainForm::MSalvarhorarioenlanubeClick);
   QMenu* asistentes = archivos->addMenu(QStringLiteral("Asistentes"));
   asistentes->setObjectName(QStringLiteral("MAsistentes"));
-  Accion(asistentes, "MAsistenteEntrarDatos2", QStringLiteral("Entrada de datos"));
+  Accion(asistentes, "MAsistenteEntrarDatos2", QStringLiteral("Entrada de datos"),
+         &TMainForm::MAsistenteEntrarDatos2Click);
   Accion(asistentes, "MAsistenteCombinarHorarios2", QStringLiteral("Combinar horarios"),
          &TMainForm::MAsistenteCombinarHorariosClick);
   archivos->addSeparator();
@@ -537,6 +541,12 @@ int TMainForm::AltoPanelSolActual() const { return SplitHor->sizes().value(1); }
 int TMainForm::AnchoPanelInfoActual() const { return SplitVert->sizes().value(1); }
 
 void TMainForm::FijarAltoPanelSol(int alto) {
+  // The data-entry frame answers its resize by setting the height again;
+  // while the splitter moves, its sizes are half updated, and a nested set
+  // from them would resize the frame once more, without end. The outer set
+  // stands.
+  if (fijandoAltoSol_) return;
+  const QScopedValueRollback fijando(fijandoAltoSol_, true);
   const QList<int> t = SplitHor->sizes();
   int total = t.value(0) + t.value(1);
   if (total <= 0) total = std::max(alto + 1, height());
@@ -1047,6 +1057,8 @@ void TMainForm::MAbrirhorariodesdelanubeClick() { interchange::AbrirHorarioDesde
 void TMainForm::MSalvarhorarioenlanubeClick() { interchange::SalvarHorarioEnNube(this); }
 void TMainForm::MExportaraZelmoControlClick() { interchange::ExportarZelmoControl(this); }
 void TMainForm::MAsistenteCombinarHorariosClick() { interchange::CombinarHorarios(*this); }
+void TMainForm::MAsistenteEntrarDatos1Click() { interchange::AsistenteEntrarDatos(*this, true); }
+void TMainForm::MAsistenteEntrarDatos2Click() { interchange::AsistenteEntrarDatos(*this, false); }
 
 void TMainForm::HelpAbout() {
   TFormAcercade dialogo(this);

@@ -124,6 +124,9 @@ class TMainForm : public QMainWindow {
   void MRecuperarEstadosAnterioresClick();
   void MReorganizarAutomatClick();
   void MAsistenteCombinarHorariosClick();
+  // "Entrada de datos" of the start menu (1) and of the data menu (2).
+  void MAsistenteEntrarDatos1Click();
+  void MAsistenteEntrarDatos2Click();
   // Cloud storage and the attendance-service export (interchange/).
   void MAbrirhorariodesdelanubeClick();
   void MSalvarhorarioenlanubeClick();
@@ -228,6 +231,7 @@ class TMainForm : public QMainWindow {
   bool activado_ = false;
   bool menuDatos_ = false;
   bool modeloCreado_ = false;
+  bool fijandoAltoSol_ = false;
 };
 
 // The main window, once created.
