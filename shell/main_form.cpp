@@ -22,6 +22,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cstring>
 
 #include "database/core/error_table.h"
 #include "database/core/working_tables.h"
@@ -42,6 +43,7 @@
 #include "platform/core/ui_services.h"
 #include "platform/qt_text.h"
 #include "platform/qt_ui_services.h"
+#include "printing/timetable_print.h"
 #include "shell/about_form.h"
 #include "shell/core/app_state.h"
 #include "shell/core/autosave.h"
@@ -277,7 +279,7 @@ void TMainForm::CrearMenus() {
   Accion(archivos, "MRecuperarEstadosAnteriores", QStringLiteral("Recuperar es&tados anteriores"),
          &TMainForm::MRecuperarEstadosAnterioresClick);
   archivos->addSeparator();
-  Accion(archivos, "MImprimir", QStringLiteral("&Imprimir"));
+  Accion(archivos, "MImprimir", QStringLiteral("&Imprimir"), &TMainForm::FilePrint);
   Accion(archivos, "MImportarDatos", QStringLiteral("Importar horarios"));
   archivos->addSeparator();
   Accion(archivos, "MSalir1", QStringLiteral("Sal&ir"), &TMainForm::FileExit);
@@ -436,7 +438,7 @@ void TMainForm::CrearBarra() {
         &TMainForm::MSalvarDatosClick);
   boton(PanelSBGuardar, "SpeedButton5", "Solución nueva|Solución nueva", QStyle::SP_BrowserReload,
         &TMainForm::NuevaSolucClick);
-  boton(PanelSBGuardar, "SpeedButton9", "Imprimir|Imprimir", QStyle::SP_ComputerIcon);
+  boton(PanelSBGuardar, "SpeedButton9", "Imprimir|Imprimir", QStyle::SP_ComputerIcon, &TMainForm::FilePrint);
   for (auto [nombre, hint, texto] : {std::tuple{"SBLayout1", "Ver Datos y Solución|Ver Datos y Solución", "D+S"},
                                      std::tuple{"SBLayout2", "Ver solo Datos|Ver solo Datos", "D"},
                                      std::tuple{"SBLayout3", "Ver solo Solución|Ver solo Solución", "S"}}) {
@@ -467,7 +469,9 @@ void TMainForm::CrearBarra() {
       {"SpeedButtonCopiaClip", "Copiar|Copiar horarios en el prortapapeles de Windows",
        QStyle::SP_DialogSaveButton},
   };
-  for (const auto& b : soluc) boton(PanelSBSoluc, b.nombre, b.hint, b.icono);
+  for (const auto& b : soluc)
+    boton(PanelSBSoluc, b.nombre, b.hint, b.icono,
+          std::strcmp(b.nombre, "SpeedButtonConfCelda") == 0 ? &TMainForm::SpeedButtonConfCeldaClick : nullptr);
 
   MostrarPanelBarra(PanelSBDatos, false);
   MostrarPanelBarra(PanelSBGuardar, false);
@@ -1062,6 +1066,12 @@ void TMainForm::MExportaraZelmoControlClick() { interchange::ExportarZelmoContro
 void TMainForm::MAsistenteCombinarHorariosClick() { interchange::CombinarHorarios(*this); }
 void TMainForm::MAsistenteEntrarDatos1Click() { interchange::AsistenteEntrarDatos(*this, true); }
 void TMainForm::MAsistenteEntrarDatos2Click() { interchange::AsistenteEntrarDatos(*this, false); }
+
+void TMainForm::FilePrint() { printing::ImprimirVistaActual(); }
+
+void TMainForm::SpeedButtonConfCeldaClick() {
+  if (printing::ConfigurarCeldaVistaActual()) GuardarConfiguracion(2);
+}
 
 void TMainForm::HelpAbout() {
   TFormAcercade dialogo(this);

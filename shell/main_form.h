@@ -127,6 +127,11 @@ class TMainForm : public QMainWindow {
   // "Entrada de datos" of the start menu (1) and of the data menu (2).
   void MAsistenteEntrarDatos1Click();
   void MAsistenteEntrarDatos2Click();
+  // The print command: the report of what is on screen.
+  void FilePrint();
+  // The tool button "Configurar celda": the current view's cell designer,
+  // then the document's settings file written.
+  void SpeedButtonConfCeldaClick();
   // Cloud storage and the attendance-service export (interchange/).
   void MAbrirhorariodesdelanubeClick();
   void MSalvarhorarioenlanubeClick();
