@@ -6,6 +6,7 @@
 #include "database/core/working_tables.h"
 #include "editors/templates_form.h"
 #include "model/data_preparation.h"
+#include "platform/core/codepage.h"
 #include "platform/core/dbf_cursor.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
@@ -50,7 +51,7 @@ void TemplateTest::Plantilla(const std::string& nombre, const std::vector<Nombre
     n.setInt("N", ++numero);
     n.setText("ABREV", x.abrev);
     n.setText("ABREV8", x.abrev8);
-    n.setText("NOMBRE", x.nombre);
+    n.setText("NOMBRE", platform::utf8ToCp1252(x.nombre));
     n.setInt("POND", 2);
     n.setText("COLORFONDO", "255");
     n.setInt("ESTILOFOND", 1);
