@@ -116,7 +116,7 @@ void TFormAnadirRecursos::Construir(const char* caption, const char* etiquetaNum
   connect(BAnadirBloque, &QPushButton::clicked, this, &TFormAnadirRecursos::BAnadirBloqueClick);
   connect(BOK, &QPushButton::clicked, this, &TFormAnadirRecursos::BOKClick);
   connect(BCancelar, &QPushButton::clicked, this, &QDialog::reject);
-  resize(900, 520);
+  resize(980, 520);
 }
 
 void TFormAnadirRecursos::BAnadirBloqueClick() {
@@ -180,10 +180,10 @@ void TFormAnadirProfes::AnadirCamposBloque(QFormLayout* campos) {
 
 void TFormAnadirProfes::ColumnasGrid() {
   Grid->setColumns({{"ABREV", 8, QStringLiteral("Abrev.")},
-                    {"NOMBRE", 30, QStringLiteral("Nombre")},
-                    {"DEPART", 20, QStringLiteral("Departamento")},
-                    {"MAXHDIA", 6, QString::fromUtf8("Max~Horas Día")},
-                    {"MINHDIA", 6, QString::fromUtf8("Min~Horas Día")}});
+                    {"NOMBRE", 24, QStringLiteral("Nombre")},
+                    {"DEPART", 16, QStringLiteral("Departamento")},
+                    {"MAXHDIA", 8, QString::fromUtf8("Max~Horas Día")},
+                    {"MINHDIA", 8, QString::fromUtf8("Min~Horas Día")}});
   Grid->setLookupEditor("DEPART", wwDBLookupDepart);
 }
 

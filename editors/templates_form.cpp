@@ -533,6 +533,8 @@ void TMarcoPlanti::TraducirTextos() {
   ModeloAsigCurPl->setFieldTitle("NOMBRE", nombre);
   ModeloAsigCurPl->setFieldTitle("NHORAS", Texto("SNHor", "Nº~Hor"));
   ModeloAsigCurPl->setFieldTitle("SESIONES", Texto("SSesiones", "Sesiones"));
+  ModeloNivCurPl->setFieldTitle("NIVEL", Texto("SNivel", "Nivel"));
+  ModeloNivCurPl->setFieldTitle("CURSO", Texto("SCurso", "Curso"));
 }
 
 void ConfigurarPlantillas(QWidget* dueno) {

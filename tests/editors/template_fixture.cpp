@@ -50,7 +50,7 @@ void TemplateTest::Plantilla(const std::string& nombre, const std::vector<Nombre
     n.append();
     n.setInt("N", ++numero);
     n.setText("ABREV", x.abrev);
-    n.setText("ABREV8", x.abrev8);
+    n.setText("ABREV8", platform::utf8ToCp1252(x.abrev8));
     n.setText("NOMBRE", platform::utf8ToCp1252(x.nombre));
     n.setInt("POND", 2);
     n.setText("COLORFONDO", "255");
