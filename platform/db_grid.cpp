@@ -278,7 +278,8 @@ int DbGrid::widthOf(int column) const {
   const QFontMetrics fm = fontMetrics();
   const QString field = model_->fieldNameOfColumn(column);
   int chars = widths_.value(field, 0);
-  if (chars <= 0 && model_->cursor()->isOpen()) chars = std::min(model_->cursor()->fieldDef(model_->fieldOfColumn(column)).width, 40);
+  if (chars <= 0 && model_->cursor()->isOpen() && model_->fieldOfColumn(column) >= 0)
+    chars = std::min(model_->cursor()->fieldDef(model_->fieldOfColumn(column)).width, 40);
   int w = fm.horizontalAdvance(QLatin1Char('0')) * std::max(chars, 1) + 10;
   // A title is never cut: the column is at least as wide as its longest line.
   const QFontMetrics hfm = horizontalHeader()->fontMetrics();

@@ -27,6 +27,7 @@
 #include "database/core/error_table.h"
 #include "database/core/working_tables.h"
 #include "database/data_mod.h"
+#include "editors/templates_form.h"
 #include "interchange/attendance_form.h"
 #include "interchange/cloud_form.h"
 #include "interchange/data_entry_guide.h"
@@ -213,7 +214,7 @@ std::pair<QMenu*, QMenu*> TMainForm::MenusUtilidadesAyuda(const QString& sufijo,
   Accion(util, nombre("MCambioIdioma").constData(), QStringLiteral("Cambio de &idioma"));
   Accion(util, nombre("MCambioTextosImpHorarios").constData(),
          QStringLiteral("Cambio de textos en impresión de &horarios"));
-  Accion(util, nombre("MConfigurarplantillas").constData(), plantillas);
+  Accion(util, nombre("MConfigurarplantillas").constData(), plantillas, &TMainForm::MConfigurarplantillas0Click);
   QMenu* ayuda = menuBar()->addMenu(QStringLiteral("A&yuda"));
   ayuda->setObjectName(QString::fromLatin1(nombre("MAyuda")));
   Accion(ayuda, nombre("MContenidos").constData(), QStringLiteral("&Contenidos"));
@@ -1063,6 +1064,7 @@ bool TMainForm::RecuperarEstado(int n) {
 void TMainForm::MAbrirhorariodesdelanubeClick() { interchange::AbrirHorarioDesdeNube(this); }
 void TMainForm::MSalvarhorarioenlanubeClick() { interchange::SalvarHorarioEnNube(this); }
 void TMainForm::MExportaraZelmoControlClick() { interchange::ExportarZelmoControl(this); }
+void TMainForm::MConfigurarplantillas0Click() { editors::ConfigurarPlantillas(this); }
 void TMainForm::MAsistenteCombinarHorariosClick() { interchange::CombinarHorarios(*this); }
 void TMainForm::MAsistenteEntrarDatos1Click() { interchange::AsistenteEntrarDatos(*this, true); }
 void TMainForm::MAsistenteEntrarDatos2Click() { interchange::AsistenteEntrarDatos(*this, false); }

@@ -136,6 +136,8 @@ class TMainForm : public QMainWindow {
   void MAbrirhorariodesdelanubeClick();
   void MSalvarhorarioenlanubeClick();
   void MExportaraZelmoControlClick();
+  // "&Configurar plantillas" and "Configurar &plantillas": the template editor.
+  void MConfigurarplantillas0Click();
   // Closes the document's windows, re-creates the working tables and reads
   // ruta; a refused file leaves the open document as it was. Then the
   // windows of the document read.
