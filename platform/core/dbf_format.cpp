@@ -404,8 +404,13 @@ bool parseDbfNumber(std::string_view raw, double& value) {
   const char* first = raw.data() + b;
   const char* last = raw.data() + e;
   if (*first == '+') ++first;
-  auto res = std::from_chars(first, last, value);
-  return res.ec == std::errc() && res.ptr == last;
+  double v = 0;
+  auto res = std::from_chars(first, last, v);
+  // from_chars also reads "nan" and "inf": no dBase number, and no value a
+  // caller can convert to an integer.
+  if (res.ec != std::errc() || res.ptr != last || !std::isfinite(v)) return false;
+  value = v;
+  return true;
 }
 
 bool formatDbfNumber(double value, int width, int decimals, std::string& out) {

@@ -119,7 +119,8 @@ void serializeDbf(const DbfImage& image, std::string* dbt, std::string& out);
 // Field values in their stored form.
 // Text of a character field without its trailing blanks.
 std::string_view trimRight(std::string_view s);
-// Number in a numeric field: false when blank or not a number.
+// Number in a numeric field: false when blank or not a finite number ("nan"
+// and "inf" are not numbers).
 bool parseDbfNumber(std::string_view raw, double& value);
 // A number laid out right-aligned in width characters with the field's
 // decimals; false when it does not fit.

@@ -312,3 +312,61 @@ TEST(DbfFormat, IndependentReaderReadsOurFiles) {
     EXPECT_EQ(dir.read("out.txt"), expected);
   }
 }
+
+// "nan" and "inf" are what a C library reads as numbers; in a table they are
+// as much "not a number" as any other stray text.
+TEST(DbfValues, NonFiniteNumbersAreRefusedLikeAnyText) {
+  const char* cells[] = {"   nan", "   inf", "  -inf", "  +INF", "  NaN1", "1e999 ", "   abc"};
+  std::string h;
+  h.push_back('\x03');
+  h += "\x7D\x0C\x0C";
+  h += le32(std::size(cells) + 1);
+  h += le16(32 + 2 * 32 + 1);
+  h += le16(1 + 2 + 6);
+  h += std::string(17, '\0');
+  h.push_back('\x03');
+  h += std::string(2, '\0');
+  h += desc3("ID", 'C', 2, 0) + desc3("QTY", 'N', 6, 0) + "\x0D";
+  int id = 0;
+  for (const char* cell : cells) h += " " + std::to_string(10 + id++) + cell;
+  h += " 99 1e308\x1A";
+  TempStartFolder dir;
+  dir.write("T.DBF", h);
+  DbfDatabase db(dir.path());
+  DbfCursor c(db, "t");
+  c.open();
+  c.first();
+  for (const char* cell : cells) {
+    SCOPED_TRACE(cell);
+    const std::string shown = std::string(cell).substr(std::string(cell).find_first_not_of(' '));
+    const std::string trimmed = shown.substr(0, shown.find(' '));
+    try {
+      c.asFloat("QTY");
+      ADD_FAILURE() << "read as a number";
+    } catch (const DbfError& e) {
+      EXPECT_EQ(std::string(e.what()), "\"" + trimmed + "\" in field QTY is not a number");
+    }
+    EXPECT_THROW(c.asInt("QTY"), DbfError);
+    EXPECT_THROW(c.asBool("QTY"), DbfError);
+    EXPECT_EQ(c.text("QTY"), "");
+    c.next();
+  }
+  EXPECT_DOUBLE_EQ(c.asFloat("QTY"), 1e308);
+  EXPECT_THROW(c.asInt("QTY"), DbfError);
+
+  // Sorted and filtered as blanks; refused as key, filter and value.
+  c.setIndexName("QTY");
+  c.last();
+  EXPECT_EQ(c.text("ID"), "99");
+  c.setFilter(DbfFilter::compare("QTY", DbfOp::NotEqual, ""));
+  c.setFiltered(true);
+  EXPECT_EQ(c.recordCount(), 1);
+  for (const char* word : {"nan", "inf", "-Infinity"}) {
+    SCOPED_TRACE(word);
+    EXPECT_THROW(c.findKey({word}), DbfError);
+    EXPECT_THROW(c.setFilter(DbfFilter::compare("QTY", DbfOp::Equal, word)), DbfError);
+    c.edit();
+    EXPECT_THROW(c.setText("QTY", word), DbfError);
+    c.cancel();
+  }
+}
