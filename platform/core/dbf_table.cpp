@@ -45,17 +45,51 @@ std::map<std::string, std::vector<DbfIndexDef>>& indexRegistry() {
 
 bool isCharLike(char type) { return type == 'C' || type == 'L' || type == 'D' || type == 'M'; }
 
-// A file beside path with another extension, found without regard to case.
-std::string sibling(const std::string& path, const char* ext) {
+// The name of a file beside a table with another extension (".dbt",
+// ".mdx"), spelt like the table's own extension letter by letter: other
+// programs look for "T3M.DBT" beside "T3M.DBF" and for "t3m.dbt" beside
+// "t3m.dbf".
+std::string siblingName(const std::string& path, std::string_view ext) {
   std::string name = fileNameOf(path);
   const size_t dot = name.rfind('.');
+  const std::string own = dot == std::string::npos ? std::string() : name.substr(dot);
   if (dot != std::string::npos) name.resize(dot);
-  return findFileNoCase(folderOf(path), name + ext);
+  std::string out(ext);
+  for (size_t i = 1; i < out.size() && own.size() > 1; ++i) {
+    const char model = own[std::min(i, own.size() - 1)];
+    const bool upperCase = model >= 'A' && model <= 'Z';
+    const char c = out[i];
+    if (upperCase && c >= 'a' && c <= 'z') out[i] = static_cast<char>(c - 'a' + 'A');
+    if (!upperCase && c >= 'A' && c <= 'Z') out[i] = static_cast<char>(c - 'A' + 'a');
+  }
+  return name + out;
+}
+
+// A file beside path with another extension: the existing one whatever its
+// case (the table's spelling first), else the table's spelling.
+std::string sibling(const std::string& path, std::string_view ext) {
+  return findFileNoCase(folderOf(path), siblingName(path, ext));
 }
 
 void removeIfPresent(const std::string& path) {
   std::error_code ec;
   std::filesystem::remove(path, ec);
+}
+
+// Removes every file beside path with the extension ext, whatever its case,
+// except keep.
+void removeSiblings(const std::string& path, std::string_view ext, const std::string& keep = {}) {
+  const std::string folder = folderOf(path);
+  const std::string name = siblingName(path, ext);
+  std::error_code ec;
+  std::vector<std::string> doomed;
+  for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (sameNameNoCase(entry, name) && joinPath(folder, entry) != keep)
+      doomed.push_back(joinPath(folder, entry));
+  }
+  for (const std::string& f : doomed) removeIfPresent(f);
 }
 
 std::string shortName(const std::string& path) { return fileNameOf(path); }
@@ -108,8 +142,13 @@ void writeTableFiles(const std::string& path, const DbfImage& image) {
   std::string error;
   if (!writeFileAtomically(path, bytes, &error))
     throw DbfError("cannot write table " + shortName(path) + ": " + error);
-  if (image.memoFieldCount() > 0 && !writeFileAtomically(sibling(path, ".dbt"), dbt, &error))
+  if (image.memoFieldCount() == 0) return;
+  const std::string memoPath = joinPath(folderOf(path), siblingName(path, ".dbt"));
+  if (!writeFileAtomically(memoPath, dbt, &error))
     throw DbfError("cannot write the memo file of " + shortName(path) + ": " + error);
+  // A memo file spelt otherwise (read when the table was opened) would be
+  // found by readers in place of this one.
+  removeSiblings(path, ".dbt", memoPath);
 }
 
 void checkIndexes(const std::vector<DbfField>& fields, const std::vector<DbfIndexDef>& indexes) {
@@ -606,11 +645,10 @@ void DbfDatabase::createTable(const std::string& tableName, std::vector<DbfField
   // creation leaves the old table as it was.
   writeTableFiles(path, image);
   if (old != path) removeIfPresent(old);
-  // The memo file is found without regard to case, so the one just written
-  // may be the old one's name: remove it only when it is not the new table's.
-  const std::string oldMemo = sibling(old, ".dbt");
-  if (image.memoFieldCount() == 0 || oldMemo != sibling(path, ".dbt")) removeIfPresent(oldMemo);
-  removeIfPresent(sibling(old, ".mdx"));
+  // The old table's name differs from the new one at most in case, so
+  // writing the new memo file removed the old one.
+  if (image.memoFieldCount() == 0) removeSiblings(path, ".dbt");
+  removeSiblings(path, ".mdx");
   DbfTableData::forgetIndexes(old);
   // A table created without tags keeps the implicit one-per-field tags.
   if (!indexes.empty()) DbfTableData::rememberIndexes(path, std::move(indexes));
@@ -651,8 +689,8 @@ void DbfDatabase::deleteTable(const std::string& tableName) {
   if (DbfTableData::isOpenAnywhere(path))
     throw DbfError("table " + shortName(path) + " is in use");
   if (!fileExists(path)) throw DbfError("table " + shortName(path) + " not found");
-  removeIfPresent(sibling(path, ".dbt"));
-  removeIfPresent(sibling(path, ".mdx"));
+  removeSiblings(path, ".dbt");
+  removeSiblings(path, ".mdx");
   removeIfPresent(path);
   DbfTableData::forgetIndexes(path);
 }
@@ -669,14 +707,17 @@ void DbfDatabase::renameTable(const std::string& from, const std::string& to) {
   if (fileNameOf(name).find('.') == std::string::npos) name += ".dbf";
   const std::string dest = joinPath(folder_, name);
   const std::string srcMemo = sibling(src, ".dbt");
-  removeIfPresent(oldDest);
-  removeIfPresent(sibling(oldDest, ".dbt"));
-  removeIfPresent(sibling(oldDest, ".mdx"));
-  removeIfPresent(sibling(src, ".mdx"));
+  if (oldDest != src) {
+    removeIfPresent(oldDest);
+    removeSiblings(oldDest, ".dbt", srcMemo);
+    removeSiblings(oldDest, ".mdx");
+  }
+  removeSiblings(src, ".mdx");
   std::error_code ec;
   std::filesystem::rename(src, dest, ec);
   if (ec) throw DbfError("cannot rename table " + shortName(src) + ": " + ec.message());
-  if (fileExists(srcMemo)) std::filesystem::rename(srcMemo, sibling(dest, ".dbt"), ec);
+  if (fileExists(srcMemo))
+    std::filesystem::rename(srcMemo, joinPath(folder_, siblingName(dest, ".dbt")), ec);
   if (auto defs = DbfTableData::rememberedIndexes(src)) {
     DbfTableData::forgetIndexes(src);
     DbfTableData::rememberIndexes(dest, std::move(*defs));
