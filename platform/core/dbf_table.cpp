@@ -197,6 +197,20 @@ DbfTableData::DbfTableData(std::string path, DbfImage image)
   live_.reserve(n);
   for (uint32_t r = 0; r < n; ++r)
     if (!isDeleted(r)) live_.push_back(r);
+  blank_.assign(image_.recordLength, ' ');
+  for (size_t i = 0; i < image_.fields.size(); ++i) {
+    DbfField& f = image_.fields[i];
+    blankDbfField(f, blank_.data() + f.offset);
+    if (f.type != '+') continue;
+    // The next value is past every value present, whatever the header says.
+    int64_t next = std::max<int64_t>(static_cast<int32_t>(f.nextAuto), 1);
+    for (uint32_t r = 0; r < n; ++r) {
+      double v;
+      if (readDbfFieldNumber(f, rawField(r, static_cast<int>(i)), v))
+        next = std::max(next, static_cast<int64_t>(v) + 1);
+    }
+    f.nextAuto = static_cast<uint32_t>(next);
+  }
   if (auto defs = rememberedIndexes(path_)) {
     tagsDeclared_ = true;
     for (const DbfIndexDef& def : *defs) {
@@ -271,9 +285,10 @@ const std::vector<double>& DbfTableData::numberColumn(int field) const {
   std::vector<double>& col = numCache_[field];
   if (col.size() != rowCount()) {
     col.resize(rowCount());
+    const DbfField& d = image_.fields[field];
     for (uint32_t r = 0; r < rowCount(); ++r) {
       double v;
-      col[r] = parseDbfNumber(rawField(r, field), v) ? v : -HUGE_VAL;
+      col[r] = readDbfFieldNumber(d, rawField(r, field), v) ? v : -HUGE_VAL;
     }
   }
   return col;
@@ -285,13 +300,15 @@ void DbfTableData::numberCacheUpdate(uint32_t row) {
     if (col.empty()) continue;
     if (col.size() < rowCount()) col.resize(rowCount());
     double v;
-    col[row] = parseDbfNumber(rawField(row, static_cast<int>(f)), v) ? v : -HUGE_VAL;
+    col[row] = readDbfFieldNumber(image_.fields[f], rawField(row, static_cast<int>(f)), v)
+                   ? v
+                   : -HUGE_VAL;
   }
 }
 
 double DbfTableData::number(uint32_t row, int field, bool* isNull) const {
   double v = 0;
-  const bool ok = parseDbfNumber(rawField(row, field), v);
+  const bool ok = readDbfFieldNumber(image_.fields[field], rawField(row, field), v);
   if (isNull) *isNull = !ok;
   return ok ? v : 0.0;
 }
@@ -395,6 +412,8 @@ uint32_t DbfTableData::appendRow(const std::string& record, const std::vector<st
     image_.records.reserve(std::max(needed, image_.records.capacity() * 2));
   image_.records.append(record);
   image_.records[static_cast<size_t>(row) * image_.recordLength] = ' ';
+  for (size_t i = 0; i < image_.fields.size(); ++i)
+    if (image_.fields[i].type == '+') numberAutoincrement(row, static_cast<int>(i));
   if (memoCount_ > 0) {
     for (int k = 0; k < memoCount_; ++k)
       image_.memos.push_back(k < static_cast<int>(memos.size()) ? memos[k] : std::string());
@@ -406,6 +425,22 @@ uint32_t DbfTableData::appendRow(const std::string& record, const std::vector<st
   ++version_;
   dirty_ = true;
   return row;
+}
+
+void DbfTableData::numberAutoincrement(uint32_t row, int field) {
+  DbfField& f = image_.fields[field];
+  const int64_t next = f.nextAuto;
+  double v;
+  if (readDbfFieldNumber(f, rawField(row, field), v)) {
+    // A value given by the caller: the counter moves past it.
+    if (v >= static_cast<double>(next)) f.nextAuto = static_cast<uint32_t>(static_cast<int64_t>(v) + 1);
+    return;
+  }
+  std::string bytes;
+  if (next > INT32_MAX || !writeDbfFieldNumber(f, static_cast<double>(next), bytes)) return;
+  std::memcpy(image_.records.data() + static_cast<size_t>(row) * image_.recordLength + f.offset,
+              bytes.data(), bytes.size());
+  f.nextAuto = static_cast<uint32_t>(next + 1);
 }
 
 void DbfTableData::updateRow(uint32_t row, const std::string& record,
@@ -514,7 +549,7 @@ DbfTableData::Probe DbfTableData::makeProbe(int tag, const std::vector<DbfValue>
     } else {
       double n = -HUGE_VAL;
       if (v.kind() == DbfValue::Kind::Number || v.kind() == DbfValue::Kind::Boolean) n = v.number();
-      else if (v.kind() == DbfValue::Kind::Text && !parseDbfNumber(v.text(), n)) {
+      else if (v.kind() == DbfValue::Kind::Text && !parseDbfFieldText(d, v.text(), n)) {
         if (!trimRight(v.text()).empty())
           throw DbfError("\"" + v.text() + "\" is not a number for field " + d.name);
         n = -HUGE_VAL;
@@ -632,6 +667,7 @@ void DbfDatabase::createTable(const std::string& tableName, std::vector<DbfField
   const std::string old = pathOf(tableName);
   if (DbfTableData::isOpenAnywhere(old))
     throw DbfError("table " + shortName(old) + " is in use");
+  for (DbfField& f : fields) f.nextAuto = 0;  // a new table numbers from 1
   DbfImage image;
   image.level = level ? *level : levelFor(fields);
   image.recordLength = layoutFields(fields, image.level);
