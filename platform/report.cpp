@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/report_data_source.h"
+#include "platform/report_formats.h"
 #include "platform/report_preview.h"
 
 namespace platform {
@@ -174,6 +175,8 @@ class ReportRunner {
 
   bool firstRow();
   bool nextRow();
+  // Opens the first page unless it is open.
+  void ensurePage();
   void beginPage(bool first);
   void endPage(bool last);
   void advanceColumn();
@@ -229,6 +232,7 @@ bool ReportRunner::nextRow() {
 ReportDocument ReportRunner::execute() {
   doc_.title = r_.title;
   doc_.pageSize = r_.pageSizePixels();
+  doc_.formats = reportFormats();
   left_ = mmToPixels(r_.page().leftMm);
   top_ = mmToPixels(r_.page().topMm);
 
@@ -238,7 +242,9 @@ ReportDocument ReportRunner::execute() {
   bool hasRow = firstRow();
   if (!hasRow && !r_.printIfEmpty) return doc_;
 
-  beginPage(true);
+  // The first page opens when its first band is placed, after that band's
+  // handler, as every later page does (see ensurePage).
+  r_.pageNumber_ = 1;
   const std::vector<ReportBand*> groups = bandsOf(BandKind::GroupHeader);
   const std::vector<ReportBand*> details = bandsOf(BandKind::Detail);
   bool anyRow = false;
@@ -270,6 +276,8 @@ ReportDocument ReportRunner::execute() {
       if (ReportBand* f = groups[i]->footerBand()) printBand(*f);
   breakPage = breakColumn = false;
   for (ReportBand* s : bandsOf(BandKind::Summary)) printBand(*s);
+  // A report whose every band was left out still gives its first page.
+  ensurePage();
   endPage(true);
   return std::move(doc_);
 }
@@ -302,9 +310,13 @@ void ReportRunner::printSubDetails(bool detailPrinted) {
   }
 }
 
+void ReportRunner::ensurePage() {
+  if (doc_.pages.empty()) beginPage(true);
+}
+
 void ReportRunner::beginPage(bool first) {
   doc_.pages.emplace_back();
-  ++r_.pageNumber_;
+  r_.pageNumber_ = static_cast<int>(doc_.pages.size());
   column_ = 0;
   y_ = top_;
   pageHasContent_ = columnHasContent_ = false;
@@ -348,21 +360,32 @@ void ReportRunner::advanceColumn() {
 }
 
 bool ReportRunner::printBand(ReportBand& band) {
-  // A break asked for before this band applies to it; one asked for by its
-  // own handler applies to the next row.
+  // A break asked for before this band (by need data, or by a band left
+  // out) moves the next band that starts a row; one asked for by this
+  // band's own handler moves this band, with the bands that follow it.
   const bool pendingPage = breakPage, pendingColumn = breakColumn;
   breakPage = breakColumn = false;
   bool print = true;
   if (band.beforePrint) band.beforePrint(print);
+  const bool ownPage = breakPage, ownColumn = breakColumn;
+  breakPage = breakColumn = false;
   const bool startsRow = band.kind() == BandKind::Detail || band.kind() == BandKind::GroupHeader;
-  if (!print || !startsRow) {
-    breakPage = breakPage || pendingPage;
-    breakColumn = breakColumn || pendingColumn;
-    if (!print) return false;
-  } else if (pendingPage && pageHasContent_) {
+  if (!print) {
+    breakPage = pendingPage || ownPage;
+    breakColumn = pendingColumn || ownColumn;
+    return false;
+  }
+  if (!startsRow) {
+    breakPage = pendingPage;
+    breakColumn = pendingColumn;
+  }
+  const bool toPage = ownPage || (startsRow && pendingPage);
+  const bool toColumn = ownColumn || (startsRow && pendingColumn);
+  ensurePage();
+  if (toPage && pageHasContent_) {
     endPage(false);
     beginPage(false);
-  } else if (pendingColumn && columnHasContent_) {
+  } else if (toColumn && columnHasContent_) {
     advanceColumn();
   }
   if (band.forceNewPage() && pageHasContent_) {
@@ -484,6 +507,13 @@ void ReportRunner::place(const ReportBand& band, const std::vector<Prepared>& pr
                          : t->alignment() == ReportAlignment::Center ? Qt::AlignHCenter
                                                                      : Qt::AlignLeft;
         if (!t->isTransparent()) item.brush = QBrush(t->color());
+        if (e->kind() == ReportElement::Kind::DataText) {
+          // A character, memo, date or logical field is text however it reads.
+          auto* data = static_cast<const ReportDataText*>(e);
+          const ReportDataSource* source = data->currentSource();
+          const ReportFieldKind kind = source ? source->fieldKind(data->field()) : ReportFieldKind::Missing;
+          item.notNumber = kind != ReportFieldKind::Number && kind != ReportFieldKind::Missing;
+        }
         const QRectF rect = item.rect;
         pg.items.push_back(std::move(item));
         recordFrame(pg, t->frame(), rect, e->name());

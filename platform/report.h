@@ -66,8 +66,9 @@ class ReportBand {
   void setForceNewPage(bool v) { forceNewPage_ = v; }
 
   // Called before the band prints, also for every row; it may change the
-  // elements, set the band's height, ask for a new page or column, or clear
-  // print to leave the band out this time.
+  // elements, set the band's height, ask for a new page or column (which
+  // then takes this band to it), or clear print to leave the band out this
+  // time.
   std::function<void(bool& print)> beforePrint;
 
   // Sub-detail bands print after each row's detail band, in the order they
@@ -171,8 +172,9 @@ class Report {
   std::function<bool()> needData;
 
   // Report events: at the start of every run (clear print to print nothing),
-  // at the start of each page (before its page header), after the preview
-  // closed.
+  // at the start of each page (before its page header; a page starts when
+  // its first band is placed, after that band's handler), after the
+  // preview closed.
   std::function<void(bool& print)> beforePrint;
   std::function<void()> startPage;
   std::function<void()> afterPreview;
@@ -197,11 +199,14 @@ class Report {
   double columnWidth() const;
 
   // --- during a run (from event handlers) ---
-  // The next printed row goes to a new page, or to the next column (a new
-  // page after the last column). Ignored while the page (or column) holds
-  // nothing printed yet.
+  // A break to a new page, or to the next column (a new page after the
+  // last column). Asked from a band's own before-print handler it moves
+  // that band, unless the band is left out; asked from anywhere else (need
+  // data, or a band left out) it moves the next detail or group header
+  // that prints. Ignored while the page (or column) holds nothing printed.
   void newPage();
   void newColumn();
+  // The page being filled: 1 until the first page has started.
   int pageNumber() const { return pageNumber_; }
   // 1-based number of the current row.
   int detailNumber() const { return detailNumber_; }

@@ -1,5 +1,7 @@
 #include "platform/report_data_source.h"
 
+#include "platform/report_formats.h"
+
 namespace platform {
 
 int MemoryDataSource::column(const QString& field) const {
@@ -17,6 +19,7 @@ ReportFieldKind MemoryDataSource::fieldKind(const QString& field) const {
 QString MemoryDataSource::text(const QString& field) const {
   int c = column(field);
   if (c < 0 || eof() || c >= rows_[row_].size()) return {};
+  if (fields_[c].kind == ReportFieldKind::Number) return reportFormats().numberText(rows_[row_][c]);
   return rows_[row_][c];
 }
 

@@ -23,14 +23,17 @@ class ReportDataSource {
 
   // Fields of the current row, by name (matched without regard to case).
   // text() is the display text (string fields without their trailing
-  // blanks, memo lines separated by "\n"); number() is 0 for a field that is
-  // not numeric or does not exist.
+  // blanks, memo lines separated by "\n", numbers and dates in the
+  // program's formats of report_formats.h); number() is 0 for a field that
+  // is not numeric or does not exist.
   virtual ReportFieldKind fieldKind(const QString& field) const = 0;
   virtual QString text(const QString& field) const = 0;
   virtual double number(const QString& field) const = 0;
 };
 
-// Rows held in memory, each a list of texts in the order of the fields.
+// Rows held in memory, each a list of texts in the order of the fields;
+// numbers are given as QString::number writes them ("12.5") and shown with
+// the program's decimal separator.
 class MemoryDataSource : public ReportDataSource {
  public:
   struct Field {

@@ -1,10 +1,10 @@
 #include "platform/report_dbf_source.h"
 
 #include <QDate>
-#include <QLocale>
 
 #include "platform/core/dbf_cursor.h"
 #include "platform/qt_text.h"
+#include "platform/report_formats.h"
 
 namespace platform {
 
@@ -40,12 +40,12 @@ QString DbfReportSource::text(const QString& field) const {
   if (i < 0 || eof()) return {};
   QString value = fromCp1252(cursor_.text(i));
   switch (fieldKind(field)) {
-    case ReportFieldKind::Number: return value.trimmed();
+    case ReportFieldKind::Number: return reportFormats().numberText(value.trimmed());
     case ReportFieldKind::Memo:
       return value.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     case ReportFieldKind::Date: {
       const QDate date = QDate::fromString(value.trimmed(), QStringLiteral("yyyyMMdd"));
-      return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString();
+      return reportFormats().date(date);
     }
     default: {
       int n = static_cast<int>(value.size());

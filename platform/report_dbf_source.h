@@ -22,8 +22,9 @@ class DbfReportSource : public ReportDataSource {
   bool eof() const override;
 
   // Character fields without their trailing blanks, numbers without their
-  // leading blanks, memos with "\n" line breaks, dates as the locale's short
-  // date; texts converted from code page 1252.
+  // leading blanks and with the program's decimal separator, memos with
+  // "\n" line breaks, dates in the program's date format (report_formats.h);
+  // texts converted from code page 1252.
   ReportFieldKind fieldKind(const QString& field) const override;
   QString text(const QString& field) const override;
   double number(const QString& field) const override;

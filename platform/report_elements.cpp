@@ -1,11 +1,11 @@
 #include "platform/report_elements.h"
 
 #include <QImageReader>
-#include <QLocale>
 #include <algorithm>
 
 #include "platform/report.h"
 #include "platform/report_data_source.h"
+#include "platform/report_formats.h"
 
 namespace platform {
 
@@ -39,25 +39,28 @@ ReportTextElement::ReportTextElement(Kind kind, Report* report)
 
 void ReportTextElement::setFontSize(double points) { font_.setPointSizeF(std::max(4.0, points)); }
 
-QString ReportDataText::currentText() const {
+ReportDataSource* ReportDataText::currentSource() const {
   ReportDataSource* source = source_;
   if (!source && band()) source = band()->dataSource();
   if (!source) source = report_->dataSource();
+  return source;
+}
+
+QString ReportDataText::currentText() const {
+  ReportDataSource* source = currentSource();
   if (!source || source->eof()) return {};
   return source->text(field_);
 }
 
 QString ReportSystemData::currentText() const {
-  QLocale locale;
-  QDateTime now = report_->now();
+  const ReportFormats& formats = reportFormats();
+  const QDateTime now = report_->now();
   switch (data_) {
     case Data::PageNumber: return prefix_ + QString::number(report_->pageNumber());
     case Data::DetailNumber: return prefix_ + QString::number(report_->detailNumber());
-    case Data::Date: return prefix_ + locale.toString(now.date(), QLocale::ShortFormat);
-    case Data::Time: return prefix_ + locale.toString(now.time(), QLocale::ShortFormat);
-    case Data::DateTime:
-      return prefix_ + locale.toString(now.date(), QLocale::ShortFormat) + ' ' +
-             locale.toString(now.time(), QLocale::ShortFormat);
+    case Data::Date: return prefix_ + formats.date(now.date());
+    case Data::Time: return prefix_ + formats.time(now.time());
+    case Data::DateTime: return prefix_ + formats.dateTime(now);
   }
   return prefix_;
 }

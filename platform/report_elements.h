@@ -152,6 +152,8 @@ class ReportDataText : public ReportTextElement {
   void setField(const QString& field) { field_ = field; }
   void setDataSource(ReportDataSource* source) { source_ = source; }
   QString currentText() const override;
+  // The source it reads now: its own, its band's or the report's.
+  ReportDataSource* currentSource() const;
 
  private:
   QString field_;
@@ -171,7 +173,7 @@ class ReportExpressionText : public ReportTextElement {
 };
 
 // Page number, detail (row) number, date, time, or date and time, after a
-// prefix text.
+// prefix text; dates and times in the program's formats (report_formats.h).
 class ReportSystemData : public ReportTextElement {
  public:
   enum class Data { PageNumber, DetailNumber, Date, Time, DateTime };

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <queue>
 
 #include "platform/core/files.h"
 #include "platform/qt_text.h"
@@ -37,7 +39,7 @@ QString singleLine(const QString& text) {
 
 TextGrid textGrid(const ReportDocument& document) {
   TextGrid grid;
-  std::vector<double> lefts;
+  std::vector<const RecordedItem*> all;
   for (int p = 0; p < document.pageCount(); ++p) {
     std::vector<const RecordedItem*> texts;
     for (const RecordedItem& item : document.pages[p].items)
@@ -52,12 +54,29 @@ TextGrid textGrid(const ReportDocument& document) {
         grid.rows.push_back(TextRow{p, t->rect.top(), {}});
       }
       grid.rows.back().cells.push_back(TextCell{0, t});
-      lefts.push_back(t->rect.left());
+      all.push_back(t);
     }
   }
-  std::sort(lefts.begin(), lefts.end());
-  for (double x : lefts)
-    if (grid.columns.empty() || x - grid.columns.back() >= kColumnTolerance) grid.columns.push_back(x);
+  std::stable_sort(all.begin(), all.end(), [](const RecordedItem* a, const RecordedItem* b) {
+    return a->rect.left() < b->rect.left();
+  });
+
+  // Candidate columns: left edges, close ones merged. A candidate becomes a
+  // column unless more texts reach across it from the left than start at
+  // it: then it is a text placed inside another column (a total under its
+  // figures, a title over several columns) and its texts join the column
+  // they fall in instead of adding an empty one to every row.
+  std::priority_queue<double, std::vector<double>, std::greater<double>> rights;
+  for (size_t i = 0; i < all.size();) {
+    const double edge = all[i]->rect.left();
+    while (!rights.empty() && rights.top() <= edge + kColumnTolerance) rights.pop();
+    const size_t across = rights.size();
+    size_t j = i;
+    while (j < all.size() && all[j]->rect.left() - edge < kColumnTolerance) rights.push(all[j++]->rect.right());
+    if (j - i >= across) grid.columns.push_back(edge);
+    i = j;
+  }
+
   for (TextRow& row : grid.rows) {
     std::stable_sort(row.cells.begin(), row.cells.end(), [](const TextCell& a, const TextCell& b) {
       return a.item->rect.left() < b.item->rect.left();
@@ -66,17 +85,34 @@ TextGrid textGrid(const ReportDocument& document) {
     for (TextCell& cell : row.cells) {
       auto it = std::upper_bound(grid.columns.begin(), grid.columns.end(),
                                  cell.item->rect.left() + 1e-6);
-      int column = static_cast<int>(it - grid.columns.begin()) - 1;
+      int column = std::max(0, static_cast<int>(it - grid.columns.begin()) - 1);
       // Two texts falling into one column keep their order in the next one.
       cell.column = std::max(column, last + 1);
       last = cell.column;
     }
   }
   // A row pushed past the last column widens the grid.
-  size_t width = grid.columns.size();
+  const size_t placed = grid.columns.size();
+  size_t width = placed;
   for (const TextRow& row : grid.rows)
     if (!row.cells.empty()) width = std::max(width, size_t(row.cells.back().column + 1));
   while (grid.columns.size() < width) grid.columns.push_back(grid.columns.empty() ? 0 : grid.columns.back() + 1);
+
+  // Widths: the widest text box of the column that keeps out of the next
+  // one; boxes that reach across (titles) do not widen it.
+  grid.widths.assign(grid.columns.size(), 0);
+  std::vector<double> widest(grid.columns.size(), 0);
+  for (const TextRow& row : grid.rows)
+    for (const TextCell& cell : row.cells) {
+      const size_t c = static_cast<size_t>(cell.column);
+      const double w = cell.item->rect.width();
+      widest[c] = std::max(widest[c], w);
+      const bool reachesNext =
+          c + 1 < placed && cell.item->rect.right() > grid.columns[c + 1] + kColumnTolerance;
+      if (!reachesNext) grid.widths[c] = std::max(grid.widths[c], w);
+    }
+  for (size_t c = 0; c < grid.columns.size(); ++c)
+    if (grid.widths[c] <= 0) grid.widths[c] = c + 1 < placed ? grid.columns[c + 1] - grid.columns[c] : widest[c];
   return grid;
 }
 
@@ -91,10 +127,18 @@ QByteArray plainText(const ReportDocument& document) {
     }
     QString line;
     for (const TextCell& cell : row.cells) {
-      const int at = static_cast<int>(std::lround(cell.item->rect.left() / kCharWidth));
+      const RecordedItem& t = *cell.item;
+      const QString text = singleLine(t.text);
+      // Where the text starts, in characters: right-aligned texts end at
+      // their box's right edge, centred ones centre on it.
+      int at = static_cast<int>(std::lround(t.rect.left() / kCharWidth));
+      if (t.alignment & Qt::AlignRight)
+        at = static_cast<int>(std::lround(t.rect.right() / kCharWidth)) - static_cast<int>(text.size());
+      else if (t.alignment & Qt::AlignHCenter)
+        at = static_cast<int>(std::lround(t.rect.center().x() / kCharWidth)) - static_cast<int>(text.size()) / 2;
       if (!line.isEmpty() && line.size() >= at) line += ' ';
       while (line.size() < at) line += ' ';
-      line += singleLine(cell.item->text);
+      line += text;
     }
     out += line + QStringLiteral("\r\n");
   }

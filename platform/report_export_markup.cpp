@@ -1,7 +1,9 @@
 // HTML, XHTML and RTF exports of a report.
 #include <QBuffer>
 #include <QMap>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/report_export_parts.h"
 
@@ -189,14 +191,34 @@ QByteArray rtf(const ReportDocument& document) {
       body += QLatin1String("\\page\n");
       page = row.page;
     }
-    body += QLatin1String("\\pard\\plain");
-    for (const TextCell& cell : row.cells)
-      if (cell.item->rect.left() > 0) body += QStringLiteral("\\tx%1").arg(twips(cell.item->rect.left()));
-    body += ' ';
+    // Each text sits at a tab stop: left-aligned texts at their left edge,
+    // right-aligned ones at a right tab on their right edge, centred ones at
+    // a centre tab on their middle.
+    struct Stop {
+      int twips;
+      const char* kind;
+      const RecordedItem* item;
+    };
+    std::vector<Stop> stops;
     for (const TextCell& cell : row.cells) {
       const RecordedItem& t = *cell.item;
+      if (t.alignment & Qt::AlignRight)
+        stops.push_back({twips(t.rect.right()), "\\tqr", &t});
+      else if (t.alignment & Qt::AlignHCenter)
+        stops.push_back({twips(t.rect.center().x()), "\\tqc", &t});
+      else
+        stops.push_back({twips(t.rect.left()), "", &t});
+    }
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const Stop& a, const Stop& b) { return a.twips < b.twips; });
+    body += QLatin1String("\\pard\\plain");
+    for (const Stop& stop : stops)
+      if (stop.twips > 0) body += QStringLiteral("%1\\tx%2").arg(QLatin1String(stop.kind)).arg(stop.twips);
+    body += ' ';
+    for (const Stop& stop : stops) {
+      const RecordedItem& t = *stop.item;
       const QFont& f = t.font;
-      if (t.rect.left() > 0) body += QLatin1String("\\tab");
+      if (stop.twips > 0) body += QLatin1String("\\tab");
       body += QStringLiteral("{\\f%1\\fs%2\\cf%3%4%5%6 %7}")
                   .arg(fontIndex(f))
                   .arg(std::lround((f.pointSizeF() > 0 ? f.pointSizeF() : 10) * 2))

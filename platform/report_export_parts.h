@@ -22,10 +22,13 @@ struct TextRow {
 };
 
 // The texts of the report as rows (texts whose tops lie within a few pixels
-// of each other, page by page, top to bottom) and columns (the distinct left
-// edges of all texts, close edges merged).
+// of each other, page by page, top to bottom) and columns (the left edges
+// of the texts, close edges merged; an edge that fewer texts start at than
+// reach across it from the left is no column, and its texts fall into the
+// column they lie in).
 struct TextGrid {
-  std::vector<double> columns;
+  std::vector<double> columns;  // left edges
+  std::vector<double> widths;   // widest text box of each column, report pixels
   std::vector<TextRow> rows;
 };
 TextGrid textGrid(const ReportDocument& document);

@@ -1,8 +1,11 @@
 // Excel (XLSX) export of a report through libxlsxwriter: the report's texts
-// as a grid of cells, one row per printed line of text.
+// as a grid of cells, one row per printed line of text; numbers as numbers.
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
 #include <xlsxwriter.h>
 
 #include "platform/report_export_parts.h"
@@ -24,28 +27,48 @@ bool xlsx(const ReportDocument& document, QByteArray& out, QString* error) {
     return false;
   }
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
-  lxw_format* bold = workbook_add_format(workbook);
-  format_set_bold(bold);
   lxw_format* wrap = workbook_add_format(workbook);
   format_set_text_wrap(wrap);
+  // Formats by boldness and number of decimals, made once each.
+  std::map<std::pair<bool, int>, lxw_format*> formats;
+  auto format = [&](bool bold, int decimals) -> lxw_format* {
+    if (!bold && decimals <= 0) return nullptr;
+    lxw_format*& f = formats[{bold, decimals}];
+    if (!f) {
+      f = workbook_add_format(workbook);
+      if (bold) format_set_bold(f);
+      if (decimals > 0) {
+        const QByteArray code = "0." + QByteArray(decimals, '0');
+        format_set_num_format(f, code.constData());
+      }
+    }
+    return f;
+  };
 
   const TextGrid grid = textGrid(document);
   for (size_t c = 0; c < grid.columns.size(); ++c) {
-    // Column widths follow the distance to the next column, about seven
-    // report pixels per character.
-    const double next = c + 1 < grid.columns.size() ? grid.columns[c + 1] : grid.columns[c] + 70;
+    // About seven report pixels per character.
     worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
-                         std::clamp((next - grid.columns[c]) / 7.0, 2.0, 100.0), nullptr);
+                         std::clamp(std::ceil(grid.widths[c] / 7.0) + 1, 2.0, 100.0), nullptr);
   }
   lxw_row_t row = 0;
   for (const TextRow& r : grid.rows) {
     for (const TextCell& cell : r.cells) {
-      const QByteArray text = cell.item->text.toUtf8();
-      lxw_format* format = cell.item->text.contains('\n') ? wrap
-                           : cell.item->font.bold()       ? bold
-                                                          : nullptr;
-      worksheet_write_string(sheet, row, static_cast<lxw_col_t>(cell.column), text.constData(),
-                             format);
+      const RecordedItem& t = *cell.item;
+      const auto col = static_cast<lxw_col_t>(cell.column);
+      // A text that reads wholly as a number in the report's format goes
+      // out as a number, with the decimals it was printed with, so that
+      // the sheet can sum it.
+      int decimals = 0;
+      const std::optional<double> number =
+          t.notNumber ? std::nullopt : document.formats.parseNumber(t.text, &decimals);
+      if (number) {
+        worksheet_write_number(sheet, row, col, *number, format(t.font.bold(), decimals));
+        continue;
+      }
+      const QByteArray text = t.text.toUtf8();
+      worksheet_write_string(sheet, row, col, text.constData(),
+                             t.text.contains('\n') ? wrap : format(t.font.bold(), 0));
     }
     ++row;
   }

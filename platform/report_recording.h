@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "platform/report_formats.h"
+
 class QPainter;
 
 namespace platform {
@@ -34,6 +36,10 @@ struct RecordedItem {
   QFont font;               // point size as designed
   QColor color = Qt::black; // text colour
   Qt::Alignment alignment = Qt::AlignLeft;
+  // Text: never a number, whatever it reads like (a data text of a
+  // character, memo, date or logical field); the spreadsheet export keeps
+  // it a string.
+  bool notNumber = false;
   QPen pen = QPen(Qt::NoPen);
   QBrush brush;             // Text: background, Qt::NoBrush when transparent
   QImage image;
@@ -49,6 +55,8 @@ struct ReportDocument {
   QString title;
   QSizeF pageSize;  // report pixels
   std::vector<RecordedPage> pages;
+  // The formats its dates, times and numbers were written in.
+  ReportFormats formats;
 
   int pageCount() const { return static_cast<int>(pages.size()); }
 };

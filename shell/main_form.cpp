@@ -46,6 +46,7 @@
 #include "shell/core/recent_files.h"
 #include "shell/core/settings_file.h"
 #include "shell/core/translation.h"
+#include "shell/print_formats.h"
 #include "shell/states_form.h"
 
 namespace shell {
@@ -153,6 +154,7 @@ void TMainForm::FormCreate() {
   for (TConfigVista* c : {&ConfigGrupo, &ConfigGrupos, &ConfigProfe, &ConfigProfes, &ConfigAula, &ConfigAulas})
     for (TFuente& f : c->Fuentes) f = TFuente{};
   shell::LeerConfiguracion(1);
+  AplicarFormatosImpresion();
   OrdenarHistoriaLeida();
   if (IdiomaActual[0] == '\0') FijarIdiomaActual("Castellano");
   AbrirArchivoIdioma();

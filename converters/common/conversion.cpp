@@ -36,6 +36,9 @@ void MostrarMensaje(const std::string& texto) {
 
 void MostrarMensajeUtf8(std::string_view texto) { MostrarMensaje(platform::utf8ToCp1252(texto)); }
 
+CursorEspera::CursorEspera() { platform::ui().setBusyCursor(true); }
+CursorEspera::~CursorEspera() { platform::ui().setBusyCursor(false); }
+
 std::string ClaveDiez(std::string_view clave) {
   std::string c(clave.substr(0, 10));
   c.resize(10, ' ');

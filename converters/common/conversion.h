@@ -16,6 +16,22 @@ class ErrorConversion : public std::runtime_error {
   explicit ErrorConversion(const std::string& texto) : std::runtime_error(texto) {}
 };
 
+// How a conversion ended, as the window acts on it.
+enum class FinConversion {
+  Detenida,    // stopped with its message; the window stays open, the result stays
+  Cerrar,      // stopped with its message; the window closes (the result stays)
+  Finalizada,  // finished: "Proceso finalizado", result 1
+  Parcial,     // the file was written but some data could not be; the
+               // conversion has listed it; result kResultadoParcial
+};
+
+// Values written to the ini file on closing.
+inline constexpr int kResultadoFinalizado = 1;
+inline constexpr int kResultadoSinArchivo = -1;
+// A file was written without every placed session: the main program's wait
+// ends as for a finished conversion.
+inline constexpr int kResultadoParcial = 2;
+
 // A whole number written in decimal (an optional sign, then digits); throws
 // ErrorConversion with the platform's conversion message otherwise.
 long long EnteroDe(std::string_view texto);
@@ -37,6 +53,15 @@ struct MarcosElegidos {
   int listados = 0;
 };
 using ElegirMarcos = std::function<std::optional<MarcosElegidos>()>;
+
+// The hourglass cursor for the life of a scope.
+class CursorEspera {
+ public:
+  CursorEspera();
+  ~CursorEspera();
+  CursorEspera(const CursorEspera&) = delete;
+  CursorEspera& operator=(const CursorEspera&) = delete;
+};
 
 // A key padded with blanks or cut to exactly 10 characters.
 std::string ClaveDiez(std::string_view clave);

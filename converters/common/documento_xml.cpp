@@ -1,7 +1,9 @@
 #include "converters/common/documento_xml.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include "platform/core/codepage.h"
 #include "platform/core/files.h"
@@ -12,11 +14,20 @@ namespace {
 
 const std::string kVacio;
 
-// The text of an element: every text and CDATA node below it, in order.
-std::string TextoElemento(pugi::xml_node nodo) {
+bool SoloBlancos(const char* texto) {
+  for (const char* c = texto; *c; ++c)
+    if (*c != ' ' && *c != '\t' && *c != '\r' && *c != '\n') return false;
+  return true;
+}
+
+// The text of an element: every text and CDATA node below it, in order;
+// sinBlancos leaves out the texts that are only blanks.
+std::string TextoElemento(pugi::xml_node nodo, bool sinBlancos = false) {
   std::string texto;
   for (pugi::xml_node n = nodo.first_child(); n;) {
-    if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) texto += n.value();
+    if ((n.type() == pugi::node_pcdata && !(sinBlancos && SoloBlancos(n.value()))) ||
+        n.type() == pugi::node_cdata)
+      texto += n.value();
     if (n.first_child()) {
       n = n.first_child();
       continue;
@@ -43,6 +54,78 @@ std::string EncodingDeclarado(std::string_view bytes) {
   std::string nombre(decl.substr(q + 1, r - q - 1));
   for (char& c : nombre) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return nombre;
+}
+
+// Removes the blank texts between elements (the old layout), so that the
+// saved file is indented afresh; a text that is an element's only content
+// stays, blanks and all.
+void QuitarBlancosEntreElementos(pugi::xml_node nodo) {
+  bool conElementos = false;
+  for (pugi::xml_node n : nodo.children())
+    if (n.type() == pugi::node_element) conElementos = true;
+  for (pugi::xml_node n = nodo.first_child(); n;) {
+    pugi::xml_node siguiente = n.next_sibling();
+    if (n.type() == pugi::node_element)
+      QuitarBlancosEntreElementos(n);
+    else if (conElementos && n.type() == pugi::node_pcdata && SoloBlancos(n.value()))
+      nodo.remove_child(n);
+    n = siguiente;
+  }
+}
+
+struct EscritorTexto : pugi::xml_writer {
+  std::string bytes;
+  void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), size); }
+};
+
+// Encodings that are not a superset of ASCII, which pugixml writes itself.
+pugi::xml_encoding CodificacionPugi(const std::string& nombre) {
+  if (nombre == "utf-16" || nombre == "ucs-2") return pugi::encoding_utf16;
+  if (nombre == "utf-16le") return pugi::encoding_utf16_le;
+  if (nombre == "utf-16be") return pugi::encoding_utf16_be;
+  if (nombre == "utf-32" || nombre == "ucs-4") return pugi::encoding_utf32;
+  if (nombre == "utf-32le") return pugi::encoding_utf32_le;
+  if (nombre == "utf-32be") return pugi::encoding_utf32_be;
+  return pugi::encoding_auto;
+}
+
+// UTF-8 text into an encoding that holds ASCII as ASCII. A character the
+// encoding cannot hold becomes a character reference: the conversions only
+// put such characters into texts and attribute values, where a reference
+// means the same character.
+std::string Codificar(const std::string& utf8, const std::string& nombre) {
+  QStringEncoder encoder(nombre.c_str());
+  QStringDecoder decoder(nombre.c_str());
+  const QString texto = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  QHash<char32_t, QByteArray> conocidos;
+  std::string salida;
+  salida.reserve(utf8.size());
+  for (qsizetype i = 0; i < texto.size(); ++i) {
+    const QChar c = texto.at(i);
+    if (c.unicode() < 0x80) {
+      salida += static_cast<char>(c.unicode());
+      continue;
+    }
+    char32_t punto = c.unicode();
+    QString caracter(c);
+    if (c.isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate()) {
+      punto = QChar::surrogateToUcs4(c, texto.at(i + 1));
+      caracter += texto.at(++i);
+    }
+    auto it = conocidos.find(punto);
+    if (it == conocidos.end()) {
+      QByteArray bytes = encoder.encode(caracter);
+      const QString vuelta = decoder.decode(bytes);
+      if (encoder.hasError() || decoder.hasError() || vuelta != caracter) {
+        encoder.resetState();
+        decoder.resetState();
+        bytes = QByteArray("&#x") + QByteArray::number(static_cast<uint>(punto), 16).toUpper() + ';';
+      }
+      it = conocidos.insert(punto, bytes);
+    }
+    salida.append(it->constData(), static_cast<size_t>(it->size()));
+  }
+  return salida;
 }
 
 // The nodes at an XPath; none when the expression is not valid.
@@ -78,7 +161,13 @@ bool DocumentoXML::Cargar(const std::string& ruta, std::string* error) {
 
 bool DocumentoXML::CargarTexto(std::string_view bytes, std::string* error) {
   doc_.reset();
-  const unsigned opciones = (pugi::parse_default | pugi::parse_ws_pcdata) & ~pugi::parse_doctype;
+  codificacion_.clear();
+  codificacionBom_ = pugi::encoding_auto;
+  // The declaration, comments and processing instructions are kept for the
+  // file written back.
+  const unsigned opciones = (pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration |
+                             pugi::parse_comments | pugi::parse_pi) &
+                            ~pugi::parse_doctype;
   pugi::xml_parse_result r;
   // A byte-order mark decides by itself; otherwise the declaration does.
   const bool bom = bytes.size() >= 2 && (static_cast<unsigned char>(bytes[0]) >= 0xEF ||
@@ -87,6 +176,7 @@ bool DocumentoXML::CargarTexto(std::string_view bytes, std::string* error) {
   if (encoding.empty() || encoding == "utf-8" || encoding == "utf8") {
     r = doc_.load_buffer(bytes.data(), bytes.size(), opciones,
                          bom ? pugi::encoding_auto : pugi::encoding_utf8);
+    if (bom) codificacionBom_ = r.encoding;
   } else {
     QStringDecoder decoder(encoding.c_str());
     if (!decoder.isValid()) {
@@ -102,6 +192,7 @@ bool DocumentoXML::CargarTexto(std::string_view bytes, std::string* error) {
     const QByteArray utf8 = texto.toUtf8();
     r = doc_.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), opciones,
                          pugi::encoding_utf8);
+    codificacion_ = encoding;
   }
   if (r) {
     // pugixml takes several top-level elements; a document has one.
@@ -124,6 +215,39 @@ bool DocumentoXML::CargarTexto(std::string_view bytes, std::string* error) {
     return false;
   }
   return true;
+}
+
+std::string DocumentoXML::Serializar() const {
+  pugi::xml_document copia;
+  copia.reset(doc_);
+  QuitarBlancosEntreElementos(copia);
+  EscritorTexto escritor;
+  pugi::xml_encoding codificacion = codificacionBom_;
+  if (codificacion == pugi::encoding_auto) codificacion = CodificacionPugi(codificacion_);
+  if (codificacion != pugi::encoding_auto) {
+    copia.save(escritor, "  ", pugi::format_default | pugi::format_write_bom, codificacion);
+    return escritor.bytes;
+  }
+  copia.save(escritor, "  ", pugi::format_default, pugi::encoding_utf8);
+  if (codificacion_.empty()) return escritor.bytes;
+  return Codificar(escritor.bytes, codificacion_);
+}
+
+bool DocumentoXML::Guardar(const std::string& ruta, std::string* error) const {
+  std::string motivo;
+  if (platform::writeFileAtomically(ruta, Serializar(), &motivo)) return true;
+  if (error) *error = platform::utf8ToCp1252("No se puede escribir " + ruta + ": " + motivo);
+  return false;
+}
+
+std::string TextoNodo(pugi::xml_node nodo) { return RecortarTexto(TextoElemento(nodo, true)); }
+
+void PonerTexto(pugi::xml_node nodo, std::string_view texto) {
+  nodo.text().set(platform::cp1252ToUtf8(texto).c_str());
+}
+
+void PonerAtributo(pugi::xml_node nodo, const char* nombre, std::string_view texto) {
+  nodo.append_attribute(nombre).set_value(platform::cp1252ToUtf8(texto).c_str());
 }
 
 std::vector<EntradaXML> DocumentoXML::Entradas(const char* xpath, const char* nombreValor) const {

@@ -6,7 +6,8 @@
 // Parsed by pugixml, which neither reads a document type nor resolves
 // external entities. A document is read in the encoding its declaration
 // names (UTF-8 when it names none); values reach the tables as code page
-// 1252 bytes.
+// 1252 bytes. The way back edits the loaded tree and saves it in the
+// encoding it was read in, declaration, comments and all.
 #include <map>
 #include <string>
 #include <string_view>
@@ -32,6 +33,18 @@ class DocumentoXML {
   bool Cargar(const std::string& ruta, std::string* error);
   bool CargarTexto(std::string_view bytes, std::string* error);
 
+  // The parsed tree, for the conversions that write the file back.
+  pugi::xml_document& Arbol() { return doc_; }
+  const pugi::xml_document& Arbol() const { return doc_; }
+
+  // Saves the tree (atomically: an existing file stays whole on failure) in
+  // the encoding the document was read in. Characters that encoding cannot
+  // hold are written as character references. False with a reason (code
+  // page 1252) on failure.
+  bool Guardar(const std::string& ruta, std::string* error) const;
+  // The bytes Guardar writes.
+  std::string Serializar() const;
+
   // The entries at an absolute XPath, each with the values named nombreValor.
   std::vector<EntradaXML> Entradas(const char* xpath, const char* nombreValor) const;
   // The entries at an absolute XPath, each a map from the value of attribute
@@ -43,7 +56,20 @@ class DocumentoXML {
 
  private:
   pugi::xml_document doc_;
+  // How the file was read: the encoding its declaration names (lower case,
+  // "" for UTF-8), or the one a byte-order mark gave.
+  std::string codificacion_;
+  pugi::xml_encoding codificacionBom_ = pugi::encoding_auto;
 };
+
+// The text of an element: its descendants' texts in order, leaving out those
+// that are only blanks between elements, trimmed (UTF-8).
+std::string TextoNodo(pugi::xml_node nodo);
+
+// Sets an element's text or an attribute from a code page 1252 text; the XML
+// layer escapes it when the tree is saved.
+void PonerTexto(pugi::xml_node nodo, std::string_view texto);
+void PonerAtributo(pugi::xml_node nodo, const char* nombre, std::string_view texto);
 
 // Surrounding blanks (space, tab, line ends) removed.
 std::string RecortarTexto(std::string_view texto);

@@ -3,7 +3,6 @@
 #include "converters/common/conversion.h"
 #include "interchange/exchange_tables_dbf.h"
 #include "platform/core/dbf_format.h"
-#include "platform/core/ui_services.h"
 
 namespace converters {
 
@@ -15,13 +14,9 @@ bool EjecutarExportacion(const std::string& archivoXML, const std::string& carpe
     MostrarMensaje(error);
     return false;
   }
-  struct Reloj {
-    Reloj() { platform::ui().setBusyCursor(true); }
-    ~Reloj() { platform::ui().setBusyCursor(false); }
-  };
   std::optional<interchange::TablasIntercambio> tablas;
   {
-    Reloj reloj;
+    CursorEspera reloj;
     try {
       tablas = convertir(documento);
     } catch (const ErrorConversion& e) {

@@ -133,11 +133,16 @@ void TMForm::FormClose() {
     MostrarMensaje(ini.lastError());
 }
 
-void TMForm::BExportarClick() { Convertir(variante_.exportar); }
+void TMForm::BExportarClick() {
+  if (!variante_.exportar) return;
+  Convertir([this](const std::string& archivo, QWidget* owner) {
+    return variante_.exportar(archivo, owner) ? FinConversion::Finalizada : FinConversion::Detenida;
+  });
+}
 
 void TMForm::BImportarClick() { Convertir(variante_.importar); }
 
-void TMForm::Convertir(const std::function<bool(const std::string&, QWidget*)>& conversion) {
+void TMForm::Convertir(const std::function<FinConversion(const std::string&, QWidget*)>& conversion) {
   if (!conversion) return;
   platform::FileDialogRequest pedido;
   pedido.title = "Archivo XML";
@@ -149,14 +154,25 @@ void TMForm::Convertir(const std::function<bool(const std::string&, QWidget*)>& 
   if (ArchivoXML.empty() || !platform::fileExists(ArchivoXML)) {
     MostrarMensaje("No existe archivo");
     if (NumParametros == 2) {
-      ResultadoTransformador = -1;
+      ResultadoTransformador = kResultadoSinArchivo;
       close();
     }
     return;
   }
-  if (!conversion(ArchivoXML, this)) return;
-  ResultadoTransformador = 1;
-  MostrarMensaje("Proceso finalizado");
+  switch (conversion(ArchivoXML, this)) {
+    case FinConversion::Detenida:
+      return;
+    case FinConversion::Cerrar:
+      close();
+      return;
+    case FinConversion::Finalizada:
+      ResultadoTransformador = kResultadoFinalizado;
+      MostrarMensaje("Proceso finalizado");
+      break;
+    case FinConversion::Parcial:
+      ResultadoTransformador = kResultadoParcial;
+      break;
+  }
   BExportar->setEnabled(false);
   BImportar->setEnabled(false);
   if (NumParametros == 2) close();

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "converters/common/conversion.h"
+
 class QLabel;
 class QPushButton;
 
@@ -20,10 +22,10 @@ struct VarianteConvertidor {
   QString version;         // Label1
   std::string ayuda;       // help file
   std::string carpetaXML;  // folder in VTEMP where the file dialog starts; empty for none
-  // A conversion: runs it on the chosen file and says whether it finished.
-  // It shows its own messages when it stops. Empty: not offered.
+  // A conversion: runs it on the chosen file and says how it ended. It
+  // shows its own messages when it stops. Empty: not offered.
   std::function<bool(const std::string& archivoXML, QWidget* owner)> exportar;
-  std::function<bool(const std::string& archivoXML, QWidget* owner)> importar;
+  std::function<FinConversion(const std::string& archivoXML, QWidget* owner)> importar;
 };
 
 class TMForm : public QWidget {
@@ -39,7 +41,8 @@ class TMForm : public QWidget {
   void Button1Click();
 
   // The value written to the ini file on closing: 0 from the start, 1 after
-  // a finished conversion, -1 when the chosen XML file did not exist.
+  // a finished conversion, -1 when the chosen XML file did not exist, 2
+  // after a partial one.
   int ResultadoTransformador = 0;
   // 2 in hand-shake mode (started with a command word and a window token).
   int NumParametros = 0;
@@ -59,7 +62,7 @@ class TMForm : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void Convertir(const std::function<bool(const std::string&, QWidget*)>& conversion);
+  void Convertir(const std::function<FinConversion(const std::string&, QWidget*)>& conversion);
 
   VarianteConvertidor variante_;
   QStringList argumentos_;

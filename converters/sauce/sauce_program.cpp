@@ -3,7 +3,9 @@
 #include "converters/common/converter_program.h"
 #include "converters/common/exportacion.h"
 #include "converters/common/plantillas.h"
+#include "converters/common/importacion.h"
 #include "converters/sauce/sauce_exportar.h"
+#include "converters/sauce/sauce_importar.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
 
@@ -17,6 +19,13 @@ bool ExportarSauce(const std::string& archivoXML, QWidget* owner) {
   });
 }
 
+FinConversion ImportarSauce(const std::string& archivoXML, QWidget*) {
+  Importacion importacion;
+  importacion.tablas = TablasImportacionSauce();
+  importacion.convertir = ConvertirASauce;
+  return EjecutarImportacion(archivoXML, platform::vtempFolder(), importacion);
+}
+
 VarianteConvertidor VarianteSauce() {
   VarianteConvertidor v;
   v.titulo = "TransVantelSauce";
@@ -28,6 +37,7 @@ VarianteConvertidor VarianteSauce() {
   // The file dialog starts in the exchange folder's "sauce" folder.
   v.carpetaXML = "sauce";
   v.exportar = ExportarSauce;
+  v.importar = ImportarSauce;
   return v;
 }
 

@@ -6,6 +6,9 @@ namespace converters::sauce {
 VarianteConvertidor VarianteSauce();
 // The "exportar" conversion: Sauce XML into the exchange tables in VTEMP.
 bool ExportarSauce(const std::string& archivoXML, QWidget* owner);
+// The "importar" conversion: the exchange tables in VTEMP into a Sauce file
+// beside the chosen one.
+FinConversion ImportarSauce(const std::string& archivoXML, QWidget* owner);
 // Runs the Sauce converter program.
 int Ejecutar(int argc, char* argv[]);
 }  // namespace converters::sauce

@@ -3,10 +3,20 @@
 #include "converters/common/converter_program.h"
 #include "converters/common/exportacion.h"
 #include "converters/common/plantillas.h"
+#include "converters/common/importacion.h"
+#include "converters/yedra/control_profesores.h"
 #include "converters/yedra/yedra_exportar.h"
+#include "converters/yedra/yedra_importar.h"
+#include "interchange/exchange_tables_dbf.h"
 #include "platform/core/dbf_format.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
+#include "platform/core/ini_file.h"
+#include "platform/modal.h"
+#include "platform/qt_text.h"
+#include "platform/report_formats.h"
+
+#include <QDateTime>
 
 namespace converters::yedra {
 
@@ -31,6 +41,54 @@ bool ExportarYedra(const std::string& archivoXML, QWidget* owner) {
   });
 }
 
+std::string FechaYedra(const QDateTime& momento) {
+  // The program's own date and time formats, which the main program reads
+  // from the same file.
+  const platform::IniFile ini(ArchivoIniTransformador());
+  platform::ReportFormats formatos;
+  auto leer = [&](const char* clave, const QString& porDefecto) {
+    return platform::fromCp1252(ini.readString("Formatos", clave, platform::toCp1252(porDefecto)));
+  };
+  formatos.dateFormat = leer("FormatoFecha", formatos.dateFormat);
+  formatos.timeFormat = leer("FormatoHora", formatos.timeFormat);
+  return platform::toCp1252(formatos.dateTime(momento));
+}
+
+std::optional<FinConversion> RevisarProfesores(QWidget* owner) {
+  const std::string carpeta = platform::vtempFolder();
+  bool revisados = false;
+  try {
+    for (;;) {
+      const auto proft = interchange::LeerTablaIntercambio(carpeta, interchange::kPROFT);
+      if (!proft || ProfesoresCompletos(*proft)) return std::nullopt;
+      // The dialog is shown once: after it the teachers are complete or
+      // the process stops.
+      if (revisados) {
+        MostrarMensajeUtf8(
+            "¡Atención! Sigue habiendo algún Profesor sin todos los DATOS.\n\rEste proceso se dentendrá y "
+            "deberá volver a ejecutar\n\rla Importación, para poder corregir la incidencia");
+        return FinConversion::Cerrar;
+      }
+      TControlProfesores dialogo(carpeta, owner);
+      platform::execModal(dialogo);
+      revisados = true;
+    }
+  } catch (const platform::DbfError& e) {
+    MostrarMensaje(e.what());
+    return FinConversion::Detenida;
+  }
+}
+
+FinConversion ImportarYedra(const std::string& archivoXML, QWidget* owner) {
+  Importacion importacion;
+  importacion.tablas = TablasImportacionYedra();
+  importacion.revisar = [owner] { return RevisarProfesores(owner); };
+  importacion.convertir = [](const interchange::TablasIntercambio& tablas, DocumentoXML& documento) {
+    return ConvertirAYedra(tablas, documento, FechaYedra(QDateTime::currentDateTime()));
+  };
+  return EjecutarImportacion(archivoXML, platform::vtempFolder(), importacion);
+}
+
 VarianteConvertidor VarianteYedra() {
   VarianteConvertidor v;
   v.titulo = "TransVantelYedra";
@@ -40,6 +98,7 @@ VarianteConvertidor VarianteYedra() {
   v.version = QStringLiteral("TransVantelYedra V-1.2");
   v.ayuda = "YEDRA.chm";
   v.exportar = ExportarYedra;
+  v.importar = ImportarYedra;
   return v;
 }
 

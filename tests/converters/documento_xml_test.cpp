@@ -91,4 +91,45 @@ TEST(DocumentoXML, EntradasPorNombreDeAtributo) {
   EXPECT_EQ(e[0].at("NOMBRE"), platform::utf8ToCp1252("1ª"));
 }
 
+// The way back writes into the loaded tree and saves it in the encoding it
+// was read in; texts are escaped by the XML layer, and a character the
+// encoding cannot hold becomes a character reference.
+TEST(DocumentoXML, GuardaEnLaCodificacionLeidaYEscapaLosTextos) {
+  struct Caso {
+    std::string entrada;
+    std::string comienzo;                 // of the saved bytes
+    std::vector<std::string> contenidos;  // byte sequences the saved file holds
+  };
+  const std::string cuerpo = "<!-- nota --><SERVICIO><viejo>x</viejo></SERVICIO>";
+  const Caso casos[] = {
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + cuerpo,
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>",
+       {"A\xf1o", "&#x20AC;", "&lt;&amp;&gt;", "<!-- nota -->"}},
+      {"<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + cuerpo,
+       "<?xml version=\"1.0\" encoding=\"windows-1252\"?>",
+       {"A\xf1o \x80 "}},
+      {cuerpo, "<?xml version=\"1.0\"?>", {"A\xc3\xb1o \xe2\x82\xac "}},
+      {std::string("\xff\xfe<\0S\0/\0>\0", 10), "\xff\xfe", {}},
+  };
+  const std::string texto = platform::utf8ToCp1252("Año € <&>\"'");
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.comienzo);
+    DocumentoXML doc;
+    std::string error;
+    ASSERT_TRUE(doc.CargarTexto(c.entrada, &error)) << error;
+    pugi::xml_node nuevo = doc.Arbol().document_element().append_child("nuevo");
+    converters::PonerAtributo(nuevo, "valor", texto);
+    converters::PonerTexto(nuevo, texto);
+    const std::string bytes = doc.Serializar();
+    EXPECT_EQ(bytes.substr(0, c.comienzo.size()), c.comienzo);
+    for (const auto& b : c.contenidos) EXPECT_NE(bytes.find(b), std::string::npos) << b;
+
+    DocumentoXML vuelta;
+    ASSERT_TRUE(vuelta.CargarTexto(bytes, &error)) << error;
+    pugi::xml_node leido = vuelta.Arbol().document_element().child("nuevo");
+    EXPECT_EQ(platform::utf8ToCp1252(leido.text().get()), texto);
+    EXPECT_EQ(platform::utf8ToCp1252(leido.attribute("valor").value()), texto);
+  }
+}
+
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/core/ui_services.h"
 #include "platform/modal.h"
 #include "support/temp_folder.h"
+#include "tests/converters/entorno_convertidor.h"
 
 namespace {
 
@@ -29,34 +30,8 @@ using converters::TMForm;
 const std::string kYedra = TESALUMA_FIXTURES "/yedra/centro.xml";
 const std::string kSauce = TESALUMA_FIXTURES "/sauce/centro.xml";
 
-// A start folder as the programs find it: the delivered level table, the
-// exchange folder, and the ini value the wizard sets before it starts a
-// converter.
-struct Entorno {
-  testsupport::TempStartFolder carpeta;
-  platform::ScopedRecordingUi ui;
-  Entorno() {
-    std::filesystem::create_directories(platform::vtempFolder());
-    std::filesystem::copy_file(TESALUMA_SOURCE_DIR "/data/NIVELCAN.DBF", carpeta.file("NIVELCAN.DBF"));
-    carpeta.write("Tesaluma.ini", "[Transformadores]\r\nTransformado=0\r\n");
-  }
-  std::optional<int> Resultado() const {
-    platform::IniFile ini(carpeta.file("Tesaluma.ini"));
-    if (!ini.valueExists("Transformadores", "Transformado")) return std::nullopt;
-    return ini.readInteger("Transformadores", "Transformado", 99);
-  }
-  std::vector<std::string> Mensajes() const {
-    std::vector<std::string> m;
-    for (const auto& b : ui.recorder.boxes) m.push_back(platform::cp1252ToUtf8(b.text));
-    return m;
-  }
-};
-
-// Shows the window as the program does and lets the start-up conversion run.
-void Mostrar(TMForm& form) {
-  form.show();
-  for (int i = 0; i < 20 && form.isVisible(); ++i) QApplication::processEvents();
-}
+using convtest::Entorno;
+using convtest::Mostrar;
 
 TEST(Convertidores, VentanaDeCadaPrograma) {
   platform::ScopedRecordingUi ui;

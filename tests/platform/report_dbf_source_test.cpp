@@ -2,6 +2,8 @@
 // filter, the detail lines through either kind of master link.
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include "platform/core/dbf_cursor.h"
 #include "platform/report.h"
 #include "platform/report_dbf_source.h"
@@ -86,4 +88,34 @@ TEST(ReportDbfSource, WalksTheCursorOrderAndLinksDetailLines) {
   prof.setFiltered(true);
   r.addDataText(detail, "NOTA");
   EXPECT_EQ(r.run().pages[0].texts(), QStringList({"1", "Zubiri", "uno\ndos", "MAT", "LEN"}));
+}
+
+// Numbers and dates of a table print in the program's formats, whatever the
+// process locale: "1234,75" and "16/09/2024", not "1234.75" and "9/16/24".
+TEST(ReportDbfSource, NumbersAndDatesInTheProgramsFormats) {
+  testsupport::TempStartFolder dir;
+  DbfDatabase db{dir.path()};
+  db.createTable("Cuotas", {numericField("CUOTA", 7, 2), dateField("ALTA")}, {});
+  DbfCursor c(db, "Cuotas");
+  c.open();
+  c.append();
+  c.setFloat("CUOTA", 1234.75);
+  c.setText("ALTA", "20240916");
+  ASSERT_TRUE(c.post());
+  c.append();  // an empty row: no number, no date
+  ASSERT_TRUE(c.post());
+  struct RestoreLocale {
+    QLocale locale;
+    ~RestoreLocale() { QLocale::setDefault(locale); }
+  } restore{QLocale()};
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+
+  DbfReportSource rows(c);
+  rows.first();
+  EXPECT_EQ(rows.text("CUOTA"), "1234,75");
+  EXPECT_DOUBLE_EQ(rows.number("CUOTA"), 1234.75);
+  EXPECT_EQ(rows.text("ALTA"), "16/09/2024");
+  rows.next();
+  EXPECT_EQ(rows.text("CUOTA"), "");
+  EXPECT_EQ(rows.text("ALTA"), "");
 }

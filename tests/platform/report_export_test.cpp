@@ -6,10 +6,18 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cmath>
+#include <memory>
+#include <set>
 
+#include "platform/core/dbf_cursor.h"
+#include "platform/report_dbf_source.h"
 #include "platform/report_export.h"
+#include "platform/report_formats.h"
 #include "report_sample_test.h"
+#include "support/temp_folder.h"
 
 using namespace platform;
 using reporttest::SampleReport;
@@ -55,6 +63,24 @@ if fmt == 'csv':
     with open(path, newline='', encoding='cp1252') as f:
         for row in csv.reader(f):
             out += [c for c in row if c]
+elif fmt == 'csvgrid':
+    with open(path, newline='', encoding='cp1252') as f:
+        for row in csv.reader(f):
+            out.append('|'.join(row))
+elif fmt == 'xlsxcells':
+    z = zipfile.ZipFile(path)
+    m = '{http://schemas.openxmlformats.org/spreadsheetml/2006/main}'
+    shared = []
+    if 'xl/sharedStrings.xml' in z.namelist():
+        for si in ET.fromstring(z.read('xl/sharedStrings.xml')).iter(m + 'si'):
+            shared.append(''.join(t.text or '' for t in si.iter(m + 't')))
+    sheet = ET.fromstring(z.read('xl/worksheets/sheet1.xml'))
+    for col in sheet.iter(m + 'col'):
+        out.append('width %s %s' % (col.get('min'), col.get('width')))
+    for c in sheet.iter(m + 'c'):
+        v = c.find(m + 'v')
+        if c.get('t') == 's': out.append('%s s %s' % (c.get('r'), shared[int(v.text)]))
+        elif v is not None: out.append('%s n %s' % (c.get('r'), v.text))
 elif fmt == 'xlsx':
     z = zipfile.ZipFile(path)
     m = '{http://schemas.openxmlformats.org/spreadsheetml/2006/main}'
@@ -252,4 +278,267 @@ TEST(ReportExport, FailedExportSaysWhy) {
     EXPECT_FALSE(error.isEmpty());
   }
   EXPECT_FALSE(exportFormatForPath("informe.wk1"));  // no spreadsheet formats of old
+}
+
+namespace {
+
+// A list of fees over a dBase table, as the list printouts are built: a
+// page header whose course line is set by the group header's handler, column
+// titles, one group per course that starts a new page from its own handler,
+// a detail row per pupil, a footer with the course's total and a summary
+// with the total of all, whose box starts right of the fee column's.
+struct FeeList {
+  testsupport::TempStartFolder dir;
+  DbfDatabase db{dir.path()};
+  DbfCursor table{db, "Cuotas"};
+  std::unique_ptr<DbfReportSource> rows;
+  Report report;
+  double courseTotal = 0, total = 0;
+
+  // Left edges and widths, relative to the band, of the fee boxes and of
+  // the total of all.
+  static constexpr double kFeeLeft = 170, kFeeWidth = 60, kTotalLeft = 180, kTotalWidth = 50;
+
+  FeeList() {
+    db.createTable("Cuotas", {charField("CURSO", 3), charField("NOMBRE", 20), numericField("CUOTA", 7, 2),
+                              dateField("ALTA")},
+                   {});
+    table.open();
+    const char* pupils[][4] = {{"1A", "Ana", "12.5", "20240916"},   {"1A", "Bea", "7", "20240917"},
+                               {"1A", "Carlos", "1234.75", "20241001"}, {"2B", "Dora", "20", "20240916"},
+                               {"2B", "Eva", "0.5", "20240918"}};
+    for (auto& p : pupils) {
+      table.append();
+      table.setText("CURSO", p[0]);
+      table.setText("NOMBRE", p[1]);
+      table.setFloat("CUOTA", QString(p[2]).toDouble());
+      table.setText("ALTA", p[3]);
+      EXPECT_TRUE(table.post());
+    }
+    rows = std::make_unique<DbfReportSource>(table);
+    report.title = "Cuotas";
+    report.setDataSource(rows.get());
+    report.setNow(QDateTime(QDate(2024, 9, 16), QTime(8, 5)));
+    report.beforePrint = [this](bool&) { total = 0; };
+
+    ReportBand* header = report.addBand(BandKind::PageHeader, "Cabecera");
+    header->setHeight(40);
+    text(report.addLabel(header, "LabTitulo"), 10, 0, 200)->setCaption("Cuotas del curso");
+    ReportLabel* course = report.addLabel(header, "LabCurso");
+    text(course, 10, 20, 200);
+    text(report.addSystemData(header, ReportSystemData::Data::Date), 400, 0, 100);
+
+    ReportBand* titles = report.addBand(BandKind::ColumnHeader, "Columnas");
+    titles->setHeight(20);
+    text(report.addLabel(titles), 10, 0, 150)->setCaption("Nombre");
+    ReportLabel* fee = report.addLabel(titles);
+    text(fee, kFeeLeft, 0, kFeeWidth)->setCaption("Cuota");
+    fee->setAlignment(ReportAlignment::Right);
+    text(report.addLabel(titles), 240, 0, 80)->setCaption("Alta");
+
+    ReportBand* group = report.addBand(BandKind::GroupHeader, "GrupoCurso");
+    group->setHeight(24);
+    group->groupExpression = [this] { return rows->text("CURSO"); };
+    group->beforePrint = [this, course](bool&) {
+      course->setCaption("Curso: " + rows->text("CURSO"));
+      courseTotal = 0;
+      if (report.detailNumber() > 1) report.newPage();  // one course per page
+    };
+    text(report.addExpressionText(group, [this] { return "Curso " + rows->text("CURSO"); }), 10, 4, 150);
+
+    ReportBand* detail = report.addBand(BandKind::Detail, "Detalle");
+    detail->setHeight(18);
+    detail->beforePrint = [this](bool&) {
+      courseTotal += rows->number("CUOTA");
+      total += rows->number("CUOTA");
+    };
+    text(report.addDataText(detail, "NOMBRE"), 10, 0, 150);
+    text(report.addDataText(detail, "CUOTA"), kFeeLeft, 0, kFeeWidth)->setAlignment(ReportAlignment::Right);
+    text(report.addDataText(detail, "ALTA"), 240, 0, 80);
+
+    ReportBand* footer = report.addBand(BandKind::GroupFooter, "PieCurso");
+    footer->setHeight(22);
+    group->setFooterBand(footer);
+    text(report.addLabel(footer), 10, 2, 150)->setCaption("Total curso");
+    text(report.addExpressionText(footer, [this] { return reportFormats().number(courseTotal, 2); }),
+         kFeeLeft, 2, kFeeWidth)
+        ->setAlignment(ReportAlignment::Right);
+
+    ReportBand* summary = report.addBand(BandKind::Summary, "Resumen");
+    summary->setHeight(22);
+    text(report.addLabel(summary), 10, 2, 150)->setCaption("Total general");
+    text(report.addExpressionText(summary, [this] { return reportFormats().number(total, 2); }),
+         kTotalLeft, 2, kTotalWidth)
+        ->setAlignment(ReportAlignment::Right);
+  }
+
+  template <class T>
+  static T* text(T* element, double left, double top, double width) {
+    element->setBounds(left, top, width, 17);
+    return element;
+  }
+};
+
+const QStringList kFirstPage = {"Cuotas del curso", "Curso: 1A", "16/09/2024", "Nombre", "Cuota",
+                                "Alta", "Curso 1A", "Ana", "12,5", "16/09/2024", "Bea", "7",
+                                "17/09/2024", "Carlos", "1234,75", "01/10/2024", "Total curso",
+                                "1254,25"};
+const QStringList kSecondPage = {"Cuotas del curso", "Curso: 2B", "16/09/2024", "Nombre", "Cuota",
+                                 "Alta", "Curso 2B", "Dora", "20", "16/09/2024", "Eva", "0,5",
+                                 "18/09/2024", "Total curso", "20,50", "Total general", "1274,75"};
+
+QString exported(const ReportDocument& d, const QTemporaryDir& dir, const char* ext) {
+  const QString path = dir.filePath(QStringLiteral("cuotas.%1").arg(ext));
+  QString error;
+  EXPECT_TRUE(exportReport(d, *exportFormatForPath(path), path, &error)) << error.toStdString();
+  return path;
+}
+
+QString pdfPage(const QString& pdf, int page) {
+  QProcess text;
+  text.start("pdftotext", {"-raw", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+  text.waitForFinished(60000);
+  return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+}  // namespace
+
+// The page header shows the course of its page on the first page too; the
+// course that asks for a new page takes its header with it; dates and
+// numbers in the program's formats. In the recording and in the PDF.
+TEST(ReportExport, ListWithGroupsHasTheSameHeaderOnEveryPageAndMovesItsGroups) {
+  struct RestoreLocale {
+    QLocale locale;
+    ~RestoreLocale() { QLocale::setDefault(locale); }
+  } restore{QLocale()};
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  FeeList list;
+  const ReportDocument d = list.report.run();
+  ASSERT_EQ(d.pageCount(), 2);
+  EXPECT_EQ(d.pages[0].texts(), kFirstPage);
+  EXPECT_EQ(d.pages[1].texts(), kSecondPage);
+
+  QTemporaryDir dir;
+  const QString pdf = exported(d, dir, "pdf");
+  const QString first = pdfPage(pdf, 1), second = pdfPage(pdf, 2);
+  expectInOrder(first, {"Cuotas del curso", "Curso: 1A", "16/09/2024", "Curso 1A", "Carlos", "1234,75",
+                        "01/10/2024", "1254,25"});
+  EXPECT_FALSE(first.contains("2B"));
+  expectInOrder(second, {"Curso: 2B", "Curso 2B", "Dora", "20,50", "Total general", "1274,75"});
+  // The text export carries the same pages.
+  const QString txt = exported(d, dir, "txt");
+  QFile f(txt);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QStringList pages = QString::fromLatin1(f.readAll()).split('\f');
+  ASSERT_EQ(pages.size(), 2);
+  expectInOrder(pages[0], {"Curso: 1A", "Curso 1A", "Ana", "12,5", "16/09/2024"});
+  expectInOrder(pages[1], {"Curso: 2B", "Curso 2B", "Dora"});
+}
+
+// The totals under the fees stay in the fees' column in every tabular
+// export, though the summary's box starts elsewhere; no column is added.
+TEST(ReportExport, TextInsideAColumnJoinsItInTheTabularFormats) {
+  FeeList list;
+  const ReportDocument d = list.report.run();
+  QTemporaryDir dir;
+
+  Reading csv = readBack(dir, "csvgrid", exported(d, dir, "csv"));
+  ASSERT_TRUE(csv.ok);
+  const QStringList lines = csv.text.split('\n');
+  int fees = 0;
+  for (const QString& line : lines) {
+    const QStringList cells = line.split('|');
+    EXPECT_EQ(cells.size(), 4) << line.toStdString();  // name, fee, date, printing date
+    for (const char* figure : {"12,5", "1234,75", "1254,25", "20,50", "1274,75"})
+      if (cells.contains(figure)) {
+        EXPECT_EQ(cells.indexOf(figure), 1) << line.toStdString();
+        ++fees;
+      }
+  }
+  EXPECT_EQ(fees, 5);
+
+  Reading xlsx = readBack(dir, "xlsxcells", exported(d, dir, "xlsx"));
+  ASSERT_TRUE(xlsx.ok);
+  for (const char* figure : {"12.5", "1234.75", "1274.75"})
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^B\\d+ n %1$").arg(QRegularExpression::escape(figure)),
+                                   QRegularExpression::MultilineOption)
+                    .match(xlsx.text)
+                    .hasMatch())
+        << figure;
+  EXPECT_FALSE(xlsx.text.contains(QRegularExpression("^E\\d+ ", QRegularExpression::MultilineOption)));
+
+  const QString sylk = QString::fromLatin1(
+      [&] { QFile f(exported(d, dir, "slk")); f.open(QIODevice::ReadOnly); return f.readAll(); }());
+  EXPECT_TRUE(sylk.contains(QRegularExpression("C;Y\\d+;X2;K\"1274,75\"")));
+  EXPECT_FALSE(sylk.contains(QRegularExpression("X5;")));
+}
+
+// Numbers go to the spreadsheet as numbers, with the decimals they were
+// printed with, so that they can be summed; codes and dates stay texts.
+// Column widths follow the boxes of the column's texts.
+TEST(ReportExport, SpreadsheetGetsNumbersAndColumnWidthsFromItsTexts) {
+  FeeList list;
+  MemoryDataSource codes({{"CODIGO"}, {"N", ReportFieldKind::Number}});
+  codes.addRow({"1", "1"});
+  codes.addRow({"007", "2"});
+  Report r;
+  r.setDataSource(&codes);
+  ReportBand* detail = r.addBand(BandKind::Detail);
+  detail->setHeight(20);
+  r.addDataText(detail, "CODIGO")->setBounds(0, 0, 40, 17);  // a text field: never a number
+  r.addDataText(detail, "N")->setBounds(60, 0, 40, 17);
+  ReportLabel* note = r.addLabel(detail);
+  note->setCaption("12,5 h");
+  note->setBounds(120, 0, 60, 17);
+
+  QTemporaryDir dir;
+  Reading fees = readBack(dir, "xlsxcells", exported(list.report.run(), dir, "xlsx"));
+  ASSERT_TRUE(fees.ok);
+  for (const char* cell : {"A1 s Cuotas del curso", "B3 s Cuota", "B5 n 12.5", "B6 n 7", "B7 n 1234.75",
+                           "B8 n 1254.25", "C5 s 16/09/2024", "B15 n 20.5", "B16 n 1274.75"})
+    EXPECT_TRUE(fees.text.split('\n').contains(cell)) << cell;
+  // The fee column is as wide as its boxes (60 pixels, about nine
+  // characters), not the 10 pixels to the total's left edge.
+  const QRegularExpressionMatch width =
+      QRegularExpression("^width 2 ([0-9.]+)$", QRegularExpression::MultilineOption).match(fees.text);
+  ASSERT_TRUE(width.hasMatch()) << fees.text.toStdString();
+  EXPECT_GE(width.captured(1).toDouble(), FeeList::kFeeWidth / 7);
+  EXPECT_LE(width.captured(1).toDouble(), FeeList::kFeeWidth / 7 + 3);
+
+  Reading mixed = readBack(dir, "xlsxcells", exported(r.run(), dir, "xlsx"));
+  ASSERT_TRUE(mixed.ok);
+  for (const char* cell : {"A1 s 1", "B1 n 1", "A2 s 007", "B2 n 2", "C1 s 12,5 h"})
+    EXPECT_TRUE(mixed.text.split('\n').contains(cell)) << cell;
+}
+
+// Right-aligned texts keep their alignment: in the text export they end
+// where their boxes end, in RTF they sit at right tabs on that edge.
+TEST(ReportExport, RightAlignedTextsStayRightAligned) {
+  FeeList list;
+  const ReportDocument d = list.report.run();
+  QTemporaryDir dir;
+  QFile txt(exported(d, dir, "txt"));
+  ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromLatin1(txt.readAll()).split("\r\n");
+  std::set<qsizetype> ends;
+  for (const QString& line : lines)
+    for (const char* figure : {"Cuota", "12,5", "7", "1234,75", "1254,25", "20", "20,50", "0,5", "1274,75"}) {
+      const QRegularExpression re(QStringLiteral("(?<= )%1(?= |$)").arg(QRegularExpression::escape(figure)));
+      const QRegularExpressionMatch m = re.match(line);
+      if (m.hasMatch()) ends.insert(m.capturedEnd());
+    }
+  EXPECT_EQ(ends.size(), 1u) << "the figures end in one character column";
+
+  const QString rtfPath = exported(d, dir, "rtf");
+  ASSERT_TRUE(readBack(dir, "rtf", rtfPath).ok);
+  QFile rtf(rtfPath);
+  ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+  const QString body = QString::fromLatin1(rtf.readAll());
+  const int rightEdge = static_cast<int>(std::lround((mmToPixels(10) + FeeList::kFeeLeft + FeeList::kFeeWidth) * 15));
+  const QString tab = QStringLiteral("\\tqr\\tx%1").arg(rightEdge);
+  for (const char* figure : {"1234,75", "1274,75"}) {
+    const QRegularExpression paragraph(QStringLiteral("\\\\pard[^\\n]*%1[^\\n]*").arg(figure));
+    const QString p = paragraph.match(body).captured(0);
+    EXPECT_TRUE(p.contains(tab)) << p.toStdString();
+  }
 }

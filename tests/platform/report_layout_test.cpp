@@ -7,6 +7,7 @@
 
 #include "platform/report.h"
 #include "platform/report_data_source.h"
+#include "platform/report_formats.h"
 #include "report_sample_test.h"
 
 using namespace platform;
@@ -115,50 +116,117 @@ TEST(ReportLayout, CancelledBandIsSkippedAndLeavesNoGap) {
   EXPECT_EQ(s.report.detailNumber(), 6);  // cancelled rows still count
 }
 
-TEST(ReportLayout, NewPageOrColumnRequestMovesTheNextPrintedRow) {
+TEST(ReportLayout, BreakAskedByABandsOwnHandlerTakesThatBandAlong) {
   {
+    // The row that asks moves, with its sub-detail; the row before keeps its
+    // own sub-detail on the old page.
     SampleReport s(6);
     s.detail->beforePrint = [&](bool&) {
       s.subPending = 1;
-      if (s.rows.number("N") == 3) s.report.newPage();
+      if (s.rows.number("N") == 4) s.report.newPage();
     };
     ReportDocument d = s.report.run();
     ASSERT_EQ(d.pageCount(), 2);
     EXPECT_EQ(rowsOnPage(d, 0), names(1, 3));
     EXPECT_EQ(rowsOnPage(d, 1), names(4, 6));
-    EXPECT_TRUE(d.pages[0].texts().contains(SampleReport::note(3)));  // its sub-detail stays
+    EXPECT_TRUE(d.pages[0].texts().contains(SampleReport::note(3)));
+    EXPECT_TRUE(d.pages[1].texts().contains(SampleReport::note(4)));
     EXPECT_NEAR(findText(d, "Fila 4").item->rect.top(), mmToPixels(10) + 42, 0.01);
   }
   {
-    // The row that follows the request is cancelled: the break waits for the
-    // next row that prints, and no empty page is left at the end.
-    SampleReport s(4);
+    // A row left out does not consume its break: the next printed row moves.
+    // A break asked by need data moves the next row too, not the sub-detail
+    // line still to come. No empty page is left at the end.
+    SampleReport s(6);
     s.detail->beforePrint = [&](bool& print) {
       const int n = static_cast<int>(s.rows.number("N"));
       s.subPending = 1;
       print = n != 3;
-      if (n == 2 || n == 4) s.report.newPage();
+      if (n == 3 || n == 6) s.report.newPage();
+    };
+    s.sub->needData = [&] {
+      if (s.rows.number("N") == 4 && s.subPending == 1) s.report.newPage();
+      return s.subPending-- > 0;
     };
     ReportDocument d = s.report.run();
-    ASSERT_EQ(d.pageCount(), 2);
+    ASSERT_EQ(d.pageCount(), 4);
     EXPECT_EQ(rowsOnPage(d, 0), names(1, 2));
     EXPECT_EQ(rowsOnPage(d, 1), QStringList({"Fila 4"}));
+    EXPECT_TRUE(d.pages[1].texts().contains(SampleReport::note(4)));
+    EXPECT_EQ(rowsOnPage(d, 2), QStringList({"Fila 5"}));
+    EXPECT_EQ(rowsOnPage(d, 3), QStringList({"Fila 6"}));
   }
-  {
-    SampleReport s(5);
-    s.report.page().columns = 2;
-    s.report.page().columnSpacingMm = 5;
-    s.detail->beforePrint = [&](bool&) {
-      s.subPending = 1;
-      if (s.rows.number("N") == 2) s.report.newColumn();
+}
+
+// A group header that asks for a break goes to the new column or page with
+// its rows; it is not left alone at the bottom of the old one.
+TEST(ReportLayout, GroupHeaderAskingForABreakMovesWithItsRows) {
+  for (const bool column : {true, false}) {
+    SCOPED_TRACE(column ? "new column" : "new page");
+    Report r;
+    r.page().columns = column ? 2 : 1;
+    r.page().columnSpacingMm = 5;
+    MemoryDataSource rows({{"CURSO"}, {"NOMBRE"}});
+    for (const char* n : {"a", "b", "c"}) rows.addRow({"1A", n});
+    for (const char* n : {"d", "e"}) rows.addRow({"2B", n});
+    r.setDataSource(&rows);
+    ReportBand* gh = r.addBand(BandKind::GroupHeader, "Curso");
+    gh->groupExpression = [&] { return rows.text("CURSO"); };
+    gh->setHeight(20);
+    gh->beforePrint = [&](bool&) {
+      if (rows.text("CURSO") != "1A") column ? r.newColumn() : r.newPage();
     };
-    ReportDocument d = s.report.run();
-    ASSERT_EQ(d.pageCount(), 1);
-    const RecordedItem* row1 = findText(d, "Fila 1").item;
-    const RecordedItem* row3 = findText(d, "Fila 3").item;
-    EXPECT_NEAR(row3->rect.top(), row1->rect.top(), 0.01);
-    EXPECT_NEAR(row3->rect.left() - row1->rect.left(), s.report.columnWidth() + mmToPixels(5), 0.01);
+    r.addExpressionText(gh, [&] { return "Curso " + rows.text("CURSO"); });
+    ReportBand* detail = r.addBand(BandKind::Detail);
+    detail->setHeight(20);
+    r.addDataText(detail, "NOMBRE");
+
+    ReportDocument d = r.run();
+    ASSERT_EQ(d.pageCount(), column ? 1 : 2);
+    const Found first = findText(d, "Curso 1A"), header = findText(d, "Curso 2B"), row = findText(d, "d");
+    ASSERT_TRUE(first.item && header.item && row.item);
+    EXPECT_EQ(header.page, column ? 0 : 1);
+    EXPECT_NEAR(header.item->rect.top(), first.item->rect.top(), 0.01);  // top of its column
+    EXPECT_NEAR(row.item->rect.top(), header.item->rect.top() + 20, 0.01);
+    EXPECT_NEAR(header.item->rect.left() - first.item->rect.left(),
+                column ? r.columnWidth() + mmToPixels(5) : 0, 0.01);
+    EXPECT_EQ(reporttest::allTexts(d),
+              QStringList({"Curso 1A", "a", "b", "c", "Curso 2B", "d", "e"}));
   }
+}
+
+// The page header of every page, the first included, prints after the
+// handler of the band that opens the page: a name set there is on it.
+TEST(ReportLayout, PageHeaderSeesTheRowOfTheBandThatOpensItsPage) {
+  Report r;
+  MemoryDataSource rows({{"NOMBRE"}});
+  for (const char* n : {"Ana", "Bea", "Carlos"}) rows.addRow({n});
+  r.setDataSource(&rows);
+  QStringList events;
+  r.beforePrint = [&](bool&) { events << "informe"; };
+  r.startPage = [&] { events << QStringLiteral("pagina %1").arg(r.pageNumber()); };
+  ReportBand* header = r.addBand(BandKind::PageHeader, "Cabecera");
+  header->setHeight(30);
+  header->beforePrint = [&](bool&) { events << "cabecera"; };
+  ReportLabel* teacher = r.addLabel(header, "LabProfesor");
+  teacher->setBounds(0, 0, 200, 17);
+  ReportBand* detail = r.addBand(BandKind::Detail, "Detalle");
+  detail->setHeight(40);
+  detail->beforePrint = [&](bool&) {
+    events << "detalle " + rows.text("NOMBRE") + QStringLiteral(" en %1").arg(r.pageNumber());
+    teacher->setCaption("Profesor: " + rows.text("NOMBRE"));
+    r.newPage();  // one teacher per page
+  };
+  r.addDataText(detail, "NOMBRE");
+
+  const ReportDocument d = r.run();
+  ASSERT_EQ(d.pageCount(), 3);
+  const QStringList teachers = {"Ana", "Bea", "Carlos"};
+  for (int p = 0; p < 3; ++p)
+    EXPECT_EQ(d.pages[p].texts(), QStringList({"Profesor: " + teachers[p], teachers[p]})) << "page " << p + 1;
+  EXPECT_EQ(events, QStringList({"informe", "detalle Ana en 1", "pagina 1", "cabecera",
+                                 "detalle Bea en 1", "pagina 2", "cabecera", "detalle Carlos en 2",
+                                 "pagina 3", "cabecera"}));
 }
 
 TEST(ReportLayout, PageGeometryPlacesElements) {
@@ -417,6 +485,11 @@ TEST(ReportLayout, PicturesAndSystemData) {
   logo.fill(Qt::blue);
   ASSERT_TRUE(logo.save(dir.filePath("logoxq.jpg")));
   ASSERT_TRUE(logo.save(dir.filePath("logoxq.bmp")));
+  struct RestoreLocale {
+    QLocale locale;
+    ~RestoreLocale() { QLocale::setDefault(locale); }
+  } restoreLocale{QLocale()};
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   Report r;
   r.setNow(QDateTime(QDate(2026, 3, 14), QTime(9, 30)));
   r.needData = [n = 0]() mutable { return n++ < 2; };
@@ -448,9 +521,8 @@ TEST(ReportLayout, PicturesAndSystemData) {
     }
   }
   EXPECT_EQ(pictures, 4);  // two rows
-  QLocale locale;
-  const QString stamp = locale.toString(QDate(2026, 3, 14), QLocale::ShortFormat) + ' ' +
-                        locale.toString(QTime(9, 30), QLocale::ShortFormat);
+  // The program's own formats (Spanish by default), whatever the locale.
+  const QString stamp = "14/03/2026 9:30:00";
   EXPECT_EQ(d.pages[0].texts(), QStringList({QString::fromUtf8("Nº 1"), stamp,
                                              QString::fromUtf8("Nº 2"), stamp}));
   // Drawn stretched: the blue (a JPEG: nearly pure) fills the element.
@@ -458,6 +530,70 @@ TEST(ReportLayout, PicturesAndSystemData) {
   const QColor corner = page.pixelColor(qRound(mmToPixels(10)) + 60, qRound(mmToPixels(10)) + 70);
   EXPECT_GT(corner.blue(), 240);
   EXPECT_LT(corner.red(), 15);
+}
+
+// Dates, times and numbers follow the formats the program installed, never
+// the process locale; unusable settings fall back to the defaults.
+TEST(ReportLayout, DatesTimesAndNumbersFollowTheProgramsFormats) {
+  struct Restore {
+    ~Restore() { setReportFormats(ReportFormats()); }
+  } restore;
+  struct RestoreLocale {
+    QLocale locale;
+    ~RestoreLocale() { QLocale::setDefault(locale); }
+  } restoreLocale{QLocale()};
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  auto texts = [] {
+    Report r;
+    r.setNow(QDateTime(QDate(2024, 9, 16), QTime(8, 5, 7)));
+    MemoryDataSource rows({{"CUOTA", ReportFieldKind::Number}, {"CODIGO"}});
+    rows.addRow({"-12.50", "1.5"});
+    r.setDataSource(&rows);
+    ReportBand* detail = r.addBand(BandKind::Detail);
+    r.addDataText(detail, "CUOTA");
+    r.addDataText(detail, "CODIGO");  // a text field is left as it is
+    r.addSystemData(detail, ReportSystemData::Data::Date);
+    r.addSystemData(detail, ReportSystemData::Data::Time);
+    return reporttest::allTexts(r.run());
+  };
+  EXPECT_EQ(texts(), QStringList({"-12,50", "1.5", "16/09/2024", "8:05:07"}));
+
+  ReportFormats iso;
+  iso.dateFormat = "yyyy-MM-dd";
+  iso.timeFormat = "HH:mm";
+  iso.decimalSeparator = '.';
+  setReportFormats(iso);
+  EXPECT_EQ(texts(), QStringList({"-12.50", "1.5", "2024-09-16", "08:05"}));
+
+  ReportFormats broken;
+  broken.dateFormat = " ";
+  broken.timeFormat.clear();
+  broken.decimalSeparator = '7';
+  setReportFormats(broken);
+  EXPECT_EQ(texts(), QStringList({"-12,50", "1.5", "16/09/2024", "8:05:07"}));
+
+  // The helpers printouts use for their own texts (totals).
+  const ReportFormats& f = reportFormats();
+  EXPECT_EQ(f.number(1234.5, 2), "1234,50");
+  EXPECT_EQ(f.number(-0.001, 2), "0,00");
+  EXPECT_EQ(f.number(0.25), "0,25");
+  EXPECT_EQ(f.number(30), "30");
+  struct Case {
+    const char* text;
+    std::optional<double> value;
+    int decimals;
+  };
+  const Case cases[] = {{"12,50", 12.5, 2}, {" -3 ", -3, 0},        {"0,5", 0.5, 1},
+                        {"007", {}, 0},     {"12.50", {}, 0},      {"1,", {}, 0},
+                        {",5", {}, 0},      {"1 000", {}, 0},      {"P.: 1", {}, 0},
+                        {"1234567890123456", {}, 0}};
+  for (const Case& c : cases) {
+    int decimals = -1;
+    EXPECT_EQ(f.parseNumber(c.text, &decimals), c.value) << c.text;
+    if (c.value) {
+      EXPECT_EQ(decimals, c.decimals) << c.text;
+    }
+  }
 }
 
 TEST(ReportLayout, ZOrderFollowsFrontAndBackMoves) {

@@ -1,0 +1,164 @@
+#include "converters/common/importacion.h"
+
+#include <cmath>
+
+#include "interchange/exchange_tables_dbf.h"
+#include "platform/core/codepage.h"
+#include "platform/core/dbf_format.h"
+#include "platform/core/files.h"
+
+namespace converters {
+
+using interchange::FilaIntercambio;
+using interchange::TablaIntercambio;
+using interchange::TablasIntercambio;
+
+namespace {
+
+// At most this many sessions are named in the message; the rest are counted.
+constexpr size_t kOmitidasListadas = 30;
+
+std::string NumeroTexto(double valor) {
+  if (valor == std::floor(valor) && std::fabs(valor) < 1e15)
+    return std::to_string(static_cast<long long>(valor));
+  char texto[32];
+  std::snprintf(texto, sizeof texto, "%g", valor);
+  return texto;
+}
+
+std::string MensajeFalta(const TablaNecesaria& tabla, const std::string& carpeta) {
+  return platform::utf8ToCp1252(!tabla.mensajeSiFalta.empty() ? tabla.mensajeSiFalta
+                                                               : "No se encuentra la tabla de intercambio " +
+                                                                     tabla.nombre + ".DBF en " + carpeta + ".");
+}
+
+}  // namespace
+
+std::optional<std::string> TablaQueFalta(const std::string& carpeta, const std::vector<TablaNecesaria>& tablas) {
+  for (const auto& t : tablas)
+    if (!platform::findExistingNoCase(carpeta, t.nombre + ".DBF")) return MensajeFalta(t, carpeta);
+  return std::nullopt;
+}
+
+TablasIntercambio LeerTablasNecesarias(const std::string& carpeta, const std::vector<TablaNecesaria>& tablas) {
+  TablasIntercambio leidas;
+  for (const auto& t : tablas) {
+    auto tabla = interchange::LeerTablaIntercambio(carpeta, t.nombre);
+    if (!tabla) throw ErrorConversion(MensajeFalta(t, carpeta));
+    leidas.tablas.push_back(std::move(*tabla));
+  }
+  return leidas;
+}
+
+const FilaIntercambio* PrimeraFila(const TablaIntercambio& tabla, std::initializer_list<Condicion> condiciones) {
+  std::vector<std::pair<std::string, std::string>> buscadas;
+  for (const auto& [campo, valor] : condiciones) {
+    const int p = tabla.definicion->PosicionCampo(campo);
+    const int ancho = p < 0 ? 0 : tabla.definicion->campos[static_cast<size_t>(p)].ancho;
+    buscadas.emplace_back(campo, interchange::TextoAlmacenado(valor, ancho));
+  }
+  for (const auto& f : tabla.filas) {
+    bool iguales = true;
+    for (const auto& [campo, valor] : buscadas)
+      if (f.Texto(campo) != valor) {
+        iguales = false;
+        break;
+      }
+    if (iguales) return &f;
+  }
+  return nullptr;
+}
+
+std::vector<const FilaIntercambio*> SesionesColocadas(const TablaIntercambio& soluc, const std::string& profesor) {
+  std::vector<const FilaIntercambio*> sesiones;
+  const std::string buscado = interchange::TextoAlmacenado(profesor, 10);
+  for (const auto& f : soluc.filas)
+    if (f.Texto("PROF") == buscado && std::llround(f.Numero("DIA")) != 0) sesiones.push_back(&f);
+  return sesiones;
+}
+
+long long HoraEntera(const FilaIntercambio& sesion) {
+  // nearbyint rounds a half to the even neighbour, as the main program reads
+  // the hours of its own rows.
+  return static_cast<long long>(std::nearbyint(sesion.Numero("HORA")));
+}
+
+const FilaIntercambio* TramoDeSesion(const TablaIntercambio& diasHoras, const FilaIntercambio& sesion,
+                                     std::string_view marco) {
+  const std::string diho =
+      std::to_string(std::llround(sesion.Numero("DIA"))) + std::to_string(HoraEntera(sesion));
+  return PrimeraFila(diasHoras, {{"DIHO", diho}, {"MARCO", marco}});
+}
+
+SesionOmitida Omitida(const FilaIntercambio& sesion) {
+  return {sesion.Texto("PROF"),
+          sesion.Texto("ASIG"),
+          sesion.Texto("CODGRUPO"),
+          sesion.Texto("MARCO"),
+          static_cast<int>(std::llround(sesion.Numero("DIA"))),
+          HoraEntera(sesion)};
+}
+
+std::string MensajeSesionesOmitidas(const std::vector<SesionOmitida>& omitidas) {
+  std::string texto = platform::utf8ToCp1252(
+      "Proceso finalizado con incidencias: " + std::to_string(omitidas.size()) +
+      (omitidas.size() == 1 ? " sesión no se ha traspasado" : " sesiones no se han traspasado") +
+      " porque su día y hora no están en DIASHORAST. El archivo de resultado está incompleto.");
+  for (size_t i = 0; i < omitidas.size() && i < kOmitidasListadas; ++i) {
+    const auto& o = omitidas[i];
+    texto += "\r\n" + platform::utf8ToCp1252("Profesor ") + o.profesor + ", asignatura " + o.asignatura +
+             ", grupo " + o.grupo + platform::utf8ToCp1252(", día ") + std::to_string(o.dia) + ", hora " +
+             NumeroTexto(static_cast<double>(o.hora)) + ", marco " + o.marco;
+  }
+  if (omitidas.size() > kOmitidasListadas)
+    texto += "\r\n" + platform::utf8ToCp1252("... y " + std::to_string(omitidas.size() - kOmitidasListadas) +
+                                             " más.");
+  return texto;
+}
+
+pugi::xml_node AnadirElemento(pugi::xml_node padre, const char* nombre) { return padre.append_child(nombre); }
+
+std::string RutaResultado(const std::string& archivoXML) {
+  return platform::joinPath(platform::folderOf(archivoXML), "ResultadoVantel" + platform::fileNameOf(archivoXML));
+}
+
+FinConversion EjecutarImportacion(const std::string& archivoXML, const std::string& carpetaTablas,
+                                  const Importacion& importacion) {
+  DocumentoXML documento;
+  std::string error;
+  if (!documento.Cargar(archivoXML, &error)) {
+    MostrarMensaje(error);
+    return FinConversion::Detenida;
+  }
+  if (const auto falta = TablaQueFalta(carpetaTablas, importacion.tablas)) {
+    MostrarMensaje(*falta);
+    return FinConversion::Detenida;
+  }
+  if (importacion.revisar)
+    if (const auto fin = importacion.revisar()) return *fin;
+  std::vector<SesionOmitida> omitidas;
+  bool escrito = false;
+  {
+    CursorEspera reloj;
+    try {
+      const TablasIntercambio tablas = LeerTablasNecesarias(carpetaTablas, importacion.tablas);
+      omitidas = importacion.convertir(tablas, documento);
+      escrito = documento.Guardar(RutaResultado(archivoXML), &error);
+    } catch (const ErrorConversion& e) {
+      error = e.what();
+    } catch (const platform::DbfError& e) {
+      error = e.what();
+    }
+  }
+  if (!escrito) {
+    MostrarMensaje(error);
+    return FinConversion::Detenida;
+  }
+  if (!omitidas.empty()) {
+    MostrarMensaje(MensajeSesionesOmitidas(omitidas));
+    return FinConversion::Parcial;
+  }
+  return FinConversion::Finalizada;
+}
+
+}  // namespace converters

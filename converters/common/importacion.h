@@ -1,0 +1,94 @@
+#pragma once
+// The way back (the converter's "importar" direction) as both converters run
+// it: the exchange tables in VTEMP, as the main program's export left them,
+// and the administration system's file become a result file beside that
+// file. The file is written only when the whole conversion has succeeded.
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "converters/common/conversion.h"
+#include "converters/common/documento_xml.h"
+#include "interchange/exchange_tables.h"
+
+namespace converters {
+
+// A placed session of SOLUC whose day and hour are not among the slots of
+// DIASHORAST: it is left out of the result and listed to the user.
+struct SesionOmitida {
+  std::string profesor;  // code page 1252
+  std::string asignatura;
+  std::string grupo;
+  std::string marco;
+  int dia = 0;
+  long long hora = 0;  // the whole hour sought
+};
+
+// An exchange table the conversion reads, and what to say when its file is
+// missing (UTF-8; empty for the general message).
+struct TablaNecesaria {
+  std::string nombre;
+  std::string mensajeSiFalta;
+};
+
+// The message (code page 1252) for the first of the tables whose file is
+// missing in carpeta; nothing when all are there.
+std::optional<std::string> TablaQueFalta(const std::string& carpeta, const std::vector<TablaNecesaria>& tablas);
+
+// The tables, read from carpeta into memory in the order given. Throws
+// ErrorConversion for a missing table and platform::DbfError for one that
+// cannot be read.
+interchange::TablasIntercambio LeerTablasNecesarias(const std::string& carpeta,
+                                                    const std::vector<TablaNecesaria>& tablas);
+
+// The first row whose text fields equal the values, compared as the tables
+// store them; nullptr when none.
+using Condicion = std::pair<const char*, std::string_view>;
+const interchange::FilaIntercambio* PrimeraFila(const interchange::TablaIntercambio& tabla,
+                                                std::initializer_list<Condicion> condiciones);
+
+// The placed sessions (DIA not 0) of a teacher, in table order.
+std::vector<const interchange::FilaIntercambio*> SesionesColocadas(const interchange::TablaIntercambio& soluc,
+                                                                   const std::string& profesor);
+
+// The whole hour of a session: HORA taken as the nearest whole number, a
+// half between two going to the even one.
+long long HoraEntera(const interchange::FilaIntercambio& sesion);
+
+// The slot of a session: the DIASHORAST row whose DIHO is the session's day
+// followed by its whole hour and whose MARCO equals marco; nullptr when none.
+const interchange::FilaIntercambio* TramoDeSesion(const interchange::TablaIntercambio& diasHoras,
+                                                  const interchange::FilaIntercambio& sesion,
+                                                  std::string_view marco);
+SesionOmitida Omitida(const interchange::FilaIntercambio& sesion);
+
+// The message that lists the sessions left out (code page 1252).
+std::string MensajeSesionesOmitidas(const std::vector<SesionOmitida>& omitidas);
+
+// A new child element at the end of padre.
+pugi::xml_node AnadirElemento(pugi::xml_node padre, const char* nombre);
+
+// The result file: "ResultadoVantel" followed by the chosen file's name, in
+// the chosen file's folder.
+std::string RutaResultado(const std::string& archivoXML);
+
+struct Importacion {
+  std::vector<TablaNecesaria> tablas;
+  // Runs after the document is loaded and the tables are found, before they
+  // are read (the teacher check); a value stops the conversion.
+  std::function<std::optional<FinConversion>()> revisar;
+  // Writes the tables into the document; gives the sessions left out.
+  // Throws ErrorConversion to stop.
+  std::function<std::vector<SesionOmitida>(const interchange::TablasIntercambio&, DocumentoXML&)> convertir;
+};
+
+// Loads the file, finds the tables, runs the check and the conversion and
+// saves the result under the hourglass. Every stop shows its message.
+FinConversion EjecutarImportacion(const std::string& archivoXML, const std::string& carpetaTablas,
+                                  const Importacion& importacion);
+
+}  // namespace converters

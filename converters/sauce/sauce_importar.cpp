@@ -1,0 +1,139 @@
+#include "converters/sauce/sauce_importar.h"
+
+#include "converters/common/conversion.h"
+#include "platform/core/codepage.h"
+
+namespace converters::sauce {
+
+using interchange::FilaIntercambio;
+using interchange::TablaIntercambio;
+using interchange::TablasIntercambio;
+
+std::vector<TablaNecesaria> TablasImportacionSauce() {
+  return {{interchange::kPROFT, ""},    {interchange::kSOLUC, ""},    {interchange::kASIGT, ""},
+          {interchange::kASIGNOMT, ""}, {interchange::kASIGNOMT2, ""}, {interchange::kGRUPOST, ""},
+          {interchange::kAULAT, ""},    {interchange::kDIASHORAST, ""}};
+}
+
+namespace {
+
+pugi::xml_node Lista(pugi::xml_node padre, const std::string& seq) {
+  pugi::xml_node l = AnadirElemento(padre, "listasal");
+  PonerAtributo(l, "seq", seq);
+  return l;
+}
+
+void Salida(pugi::xml_node padre, const char* dato, std::string_view valor) {
+  pugi::xml_node s = AnadirElemento(padre, "salida");
+  PonerAtributo(s, "dato", dato);
+  if (!valor.empty()) PonerTexto(s, valor);
+}
+
+// The values of one time-slot record, in the order they are written.
+struct Tramo {
+  std::string actividad, dia, tramo, depCentro, materia, unidad;
+};
+
+class ConversionASauce {
+ public:
+  explicit ConversionASauce(const TablasIntercambio& t)
+      : proft_(*t.Buscar(interchange::kPROFT)),
+        soluc_(*t.Buscar(interchange::kSOLUC)),
+        asigt_(*t.Buscar(interchange::kASIGT)),
+        nomAsg_(*t.Buscar(interchange::kASIGNOMT)),
+        nomAsg2_(*t.Buscar(interchange::kASIGNOMT2)),
+        grupos_(*t.Buscar(interchange::kGRUPOST)),
+        aulas_(*t.Buscar(interchange::kAULAT)),
+        tramos_(*t.Buscar(interchange::kDIASHORAST)) {}
+
+  std::vector<SesionOmitida> Escribir(pugi::xml_node salidas);
+
+ private:
+  std::optional<Tramo> TramoDe(const FilaIntercambio& sesion) const;
+
+  const TablaIntercambio& proft_;
+  const TablaIntercambio& soluc_;
+  const TablaIntercambio& asigt_;
+  const TablaIntercambio& nomAsg_;
+  const TablaIntercambio& nomAsg2_;
+  const TablaIntercambio& grupos_;
+  const TablaIntercambio& aulas_;
+  const TablaIntercambio& tramos_;
+};
+
+std::optional<Tramo> ConversionASauce::TramoDe(const FilaIntercambio& sesion) const {
+  const FilaIntercambio* tramo = TramoDeSesion(tramos_, sesion, sesion.Texto("MARCO").substr(0, 1));
+  if (!tramo) return std::nullopt;
+  const std::string asignatura = sesion.Texto("ASIG");
+  const std::string grupo = sesion.Texto("CODGRUPO");
+  Tramo t;
+  if (const FilaIntercambio* linea = PrimeraFila(asigt_, {{"CASIG", asignatura}, {"CGRUP", grupo}}))
+    t.materia = linea->Texto("CLAVE");
+  // The task's own Sauce code when the session's task was read from Sauce.
+  t.actividad = sesion.Texto("TAREA");
+  if (!t.actividad.empty())
+    if (const FilaIntercambio* tarea = PrimeraFila(nomAsg_, {{"COD", t.actividad}}))
+      t.actividad = tarea->Texto("CODTAREA");
+  std::string claveCurso;
+  if (const FilaIntercambio* g = PrimeraFila(grupos_, {{"ABREV", grupo}})) {
+    t.unidad = g->Texto("CLAVE");
+    claveCurso = g->Texto("CLAVECURSO");
+  }
+  if (t.materia.empty()) {
+    // No line of the subject and group: the key of the ASIGNOMT2 row of the
+    // same code and course, when that row is a task (ALECTIVA set).
+    const FilaIntercambio* m = PrimeraFila(nomAsg2_, {{"COD", asignatura}, {"CLAVECURSO", claveCurso}});
+    if (m && !m->Texto("ALECTIVA").empty()) t.materia = m->Texto("MATERIA");
+  }
+  t.dia = tramo->Texto("DIA");
+  t.tramo = tramo->Texto("CODDIHO");
+  if (const FilaIntercambio* aula = PrimeraFila(aulas_, {{"ABREV", sesion.Texto("AULA")}}))
+    t.depCentro = aula->Texto("DEPCENTRO");
+  return t;
+}
+
+std::vector<SesionOmitida> ConversionASauce::Escribir(pugi::xml_node salidas) {
+  std::vector<SesionOmitida> omitidas;
+  pugi::xml_node error = AnadirElemento(salidas, "ERROR");
+  Salida(error, "CN_ERROR", "0");
+  Salida(error, "TE_ERROR", "Servicio finalizado Correctamente");
+  Salida(error, "REGISTROS RECUPERADOS", std::to_string(proft_.filas.size()));
+  int n = 0;
+  for (const auto& profesor : proft_.filas) {
+    pugi::xml_node empleado = Lista(salidas, "EMP_" + std::to_string(++n));
+    Salida(empleado, "X_EMPLEADO", profesor.Texto("X_EMPLEADO"));
+    Salida(empleado, "F_TOMAPOS", profesor.Texto("F_TOMAPOS"));
+    int m = 0;
+    for (const FilaIntercambio* sesion : SesionesColocadas(soluc_, profesor.Texto("ABREV"))) {
+      const auto t = TramoDe(*sesion);
+      if (!t) {
+        omitidas.push_back(Omitida(*sesion));
+        continue;
+      }
+      pugi::xml_node registro = Lista(empleado, "TRAMO_" + std::to_string(++m));
+      Salida(registro, "X_ACTIVIDAD", t->actividad);
+      Salida(registro, "N_DIASEMANA", t->dia);
+      Salida(registro, "X_TRAMO", t->tramo);
+      Salida(registro, "X_DEPCENTRO", t->depCentro);
+      Salida(registro, "X_MATERIAOMC", t->materia);
+      Salida(registro, "X_UNIDAD", t->unidad);
+    }
+  }
+  return omitidas;
+}
+
+}  // namespace
+
+std::vector<SesionOmitida> ConvertirASauce(const TablasIntercambio& tablas, DocumentoXML& documento) {
+  pugi::xml_node raiz = documento.Arbol().document_element();
+  pugi::xml_node vieja = raiz.child("SALIDAS");
+  if (!vieja)
+    throw ErrorConversion(platform::utf8ToCp1252(
+        "El archivo XML no tiene el elemento SALIDAS: no es un archivo de Sauce y no se puede escribir el "
+        "horario en él."));
+  ConversionASauce conversion(tablas);
+  raiz.remove_child(vieja);
+  return conversion.Escribir(AnadirElemento(raiz, "SALIDAS"));
+}
+
+}  // namespace converters::sauce

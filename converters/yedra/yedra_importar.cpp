@@ -1,0 +1,188 @@
+#include "converters/yedra/yedra_importar.h"
+
+#include "converters/common/conversion.h"
+#include "platform/core/codepage.h"
+
+namespace converters::yedra {
+
+using interchange::FilaIntercambio;
+using interchange::TablaIntercambio;
+using interchange::TablasIntercambio;
+
+std::vector<TablaNecesaria> TablasImportacionYedra() {
+  return {{interchange::kPERIODOS, "ATENCIÓN - PERIODOS.DBF No encontrado - Importe de nuevo XML de YEDRA."},
+          {interchange::kPROFT, ""},
+          {interchange::kSOLUC, ""},
+          {interchange::kASIGT, ""},
+          {interchange::kASIGNOMT, ""},
+          {interchange::kASIGNOMT2, ""},
+          {interchange::kGRUPOST, ""},
+          {interchange::kDIASHORAST, ""}};
+}
+
+std::string AnoAcademico(const DocumentoXML& documento) {
+  const pugi::xml_node bloque = documento.Arbol().child("SERVICIO").child("BLOQUE_DATOS");
+  for (pugi::xml_node n : bloque.children())
+    if (n.type() == pugi::node_element) return platform::utf8ToCp1252(TextoNodo(n)).substr(0, 4);
+  return {};
+}
+
+bool ProfesoresCompletos(const TablaIntercambio& proft) {
+  for (const auto& f : proft.filas)
+    if (f.Texto("X_EMPLEADO").empty() || f.Texto("F_TOMAPOS").empty()) return false;
+  return true;
+}
+
+long long MinutosDeHora(std::string_view hora) {
+  std::string h = RecortarTexto(hora);
+  if (h.empty()) return 0;
+  if (h.size() < 5) h = "0" + h;
+  return EnteroDe(h.substr(0, 2)) * 60 + EnteroDe(h.substr(h.size() - 2));
+}
+
+namespace {
+
+pugi::xml_node Grupo(pugi::xml_node padre, const std::string& seq) {
+  pugi::xml_node g = AnadirElemento(padre, "grupo_datos");
+  PonerAtributo(g, "seq", seq);
+  return g;
+}
+
+void Dato(pugi::xml_node padre, const char* nombre, std::string_view valor) {
+  pugi::xml_node d = AnadirElemento(padre, "dato");
+  PonerAtributo(d, "nombre_dato", nombre);
+  if (!valor.empty()) PonerTexto(d, valor);
+}
+
+// The values of one activity, in the order they are written.
+struct Actividad {
+  std::string dia, tramo, dependencia, unidad, oferta, materia, inicio, fin, horaInicio, horaFin, actividad;
+};
+
+class ConversionAYedra {
+ public:
+  ConversionAYedra(const TablasIntercambio& t)
+      : proft_(*t.Buscar(interchange::kPROFT)),
+        soluc_(*t.Buscar(interchange::kSOLUC)),
+        asigt_(*t.Buscar(interchange::kASIGT)),
+        nomAsg_(*t.Buscar(interchange::kASIGNOMT)),
+        nomAsg2_(*t.Buscar(interchange::kASIGNOMT2)),
+        grupos_(*t.Buscar(interchange::kGRUPOST)),
+        tramos_(*t.Buscar(interchange::kDIASHORAST)) {
+    if (const TablaIntercambio* periodos = t.Buscar(interchange::kPERIODOS);
+        periodos && !periodos->filas.empty()) {
+      fechaInicio_ = periodos->filas.front().Texto("FECINI");
+      fechaFin_ = periodos->filas.front().Texto("FECFIN");
+    }
+    // Hours of subjects without a task are reported under the task "513"
+    // when the tasks read from Yedra include it.
+    hayTarea513_ = PrimeraFila(nomAsg_, {{"COD", "513"}}) != nullptr;
+  }
+
+  std::vector<SesionOmitida> Escribir(pugi::xml_node bloque);
+
+ private:
+  // The activity of a placed session; nothing when its slot is unknown.
+  std::optional<Actividad> ActividadDe(const FilaIntercambio& sesion) const;
+
+  const TablaIntercambio& proft_;
+  const TablaIntercambio& soluc_;
+  const TablaIntercambio& asigt_;
+  const TablaIntercambio& nomAsg_;
+  const TablaIntercambio& nomAsg2_;
+  const TablaIntercambio& grupos_;
+  const TablaIntercambio& tramos_;
+  std::string fechaInicio_, fechaFin_;
+  bool hayTarea513_ = false;
+};
+
+std::optional<Actividad> ConversionAYedra::ActividadDe(const FilaIntercambio& sesion) const {
+  const FilaIntercambio* tramo = TramoDeSesion(tramos_, sesion, sesion.Texto("MARCO"));
+  if (!tramo) return std::nullopt;
+  const std::string asignatura = sesion.Texto("ASIG");
+  const std::string grupo = sesion.Texto("CODGRUPO");
+  Actividad a;
+  std::string tarea = sesion.Texto("TAREA");
+  if (const FilaIntercambio* linea = PrimeraFila(asigt_, {{"CASIG", asignatura}, {"CGRUP", grupo}})) {
+    a.materia = linea->Texto("CLAVE");
+    a.oferta = linea->Texto("CLAVECURSO");
+  }
+  if (tarea.empty())
+    if (const FilaIntercambio* nombre = PrimeraFila(nomAsg_, {{"COD", asignatura}})) tarea = nombre->Texto("CODTAREA");
+  a.dia = tramo->Texto("DIA");
+  a.tramo = tramo->Texto("CODDIHO");
+  a.dependencia = sesion.Texto("AULA");
+  if (const FilaIntercambio* g = PrimeraFila(grupos_, {{"ABREV", grupo}})) {
+    a.unidad = g->Texto("CLAVE");
+    // A line made in the timetable: the offer is the group's course.
+    if (a.oferta.empty()) a.oferta = g->Texto("CLAVECURSO");
+  }
+  if (a.materia.empty())
+    if (const FilaIntercambio* m = PrimeraFila(nomAsg2_, {{"COD", asignatura}, {"OFERTAMATRI", a.oferta}}))
+      a.materia = m->Texto("MATERIA");
+  a.inicio = fechaInicio_;
+  a.fin = fechaFin_;
+  a.horaInicio = std::to_string(MinutosDeHora(tramo->Texto("HORADESDE")));
+  a.horaFin = std::to_string(MinutosDeHora(tramo->Texto("HORAHASTA")));
+  if (tarea.empty() && hayTarea513_) tarea = "513";
+  a.actividad = tarea;
+  return a;
+}
+
+std::vector<SesionOmitida> ConversionAYedra::Escribir(pugi::xml_node bloque) {
+  std::vector<SesionOmitida> omitidas;
+  pugi::xml_node horarios = Grupo(bloque, "HORARIOS_REGULARES");
+  PonerAtributo(horarios, "registros", std::to_string(proft_.filas.size()));
+  int n = 0;
+  for (const auto& profesor : proft_.filas) {
+    std::vector<Actividad> actividades;
+    for (const FilaIntercambio* sesion : SesionesColocadas(soluc_, profesor.Texto("ABREV"))) {
+      if (auto a = ActividadDe(*sesion))
+        actividades.push_back(std::move(*a));
+      else
+        omitidas.push_back(Omitida(*sesion));
+    }
+    pugi::xml_node horario = Grupo(horarios, "HORARIO_REGULAR_PROFESOR_" + std::to_string(++n));
+    PonerAtributo(horario, "registros", std::to_string(actividades.size()));
+    Dato(horario, "X_EMPLEADO", profesor.Texto("X_EMPLEADO"));
+    Dato(horario, "F_TOMAPOS", profesor.Texto("F_TOMAPOS"));
+    int m = 0;
+    for (const auto& a : actividades) {
+      pugi::xml_node g = Grupo(horario, "ACTIVIDAD_" + std::to_string(++m));
+      Dato(g, "N_DIASEMANA", a.dia);
+      Dato(g, "X_TRAMO", a.tramo);
+      Dato(g, "X_DEPENDENCIA", a.dependencia);
+      Dato(g, "X_UNIDAD", a.unidad);
+      Dato(g, "X_OFERTAMATRIG", a.oferta);
+      Dato(g, "X_MATERIAOMG", a.materia);
+      Dato(g, "F_INICIO", a.inicio);
+      Dato(g, "F_FIN", a.fin);
+      Dato(g, "N_HORINI", a.horaInicio);
+      Dato(g, "N_HORFIN", a.horaFin);
+      Dato(g, "X_ACTIVIDAD", a.actividad);
+    }
+  }
+  return omitidas;
+}
+
+}  // namespace
+
+std::vector<SesionOmitida> ConvertirAYedra(const TablasIntercambio& tablas, DocumentoXML& documento,
+                                           const std::string& fecha) {
+  const std::string ano = AnoAcademico(documento);
+  ConversionAYedra conversion(tablas);
+  // Everything outside the root element stays; the root is replaced in place.
+  pugi::xml_document& arbol = documento.Arbol();
+  const pugi::xml_node viejo = arbol.document_element();
+  pugi::xml_node servicio = viejo ? arbol.insert_child_before("SERVICIO", viejo) : arbol.append_child("SERVICIO");
+  if (viejo) arbol.remove_child(viejo);
+  PonerAtributo(servicio, "modulo", "HORARIOS");
+  PonerAtributo(servicio, "tipo", "I");
+  PonerAtributo(servicio, "autor", "HORARIOS");
+  PonerAtributo(servicio, "fecha", fecha);
+  pugi::xml_node bloque = AnadirElemento(servicio, "BLOQUE_DATOS");
+  Dato(Grupo(bloque, "ANNO_ACADEMICO"), "C_ANNO", ano);
+  return conversion.Escribir(bloque);
+}
+
+}  // namespace converters::yedra
