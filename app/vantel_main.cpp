@@ -1,21 +1,27 @@
 // Vantel: the timetable program.
 #include <QApplication>
-#include <QMessageBox>
 
 #include "platform/core/folders.h"
+#include "platform/qt_translation.h"
+#include "platform/qt_ui_services.h"
 #include "shell/main_form.h"
+#include "views/view_services.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tesaluma. Generador de horarios "));
 
+  // Qt's own buttons in Spanish until the main window knows the language.
+  platform::installQtTranslation("es");
   std::string error;
   const std::string shipped = (QCoreApplication::applicationDirPath() + "/data").toStdString();
   if (!platform::prepareStartFolder(platform::resolveStartFolder(), shipped, &error)) {
-    QMessageBox::critical(nullptr, QStringLiteral("Tesaluma"), QString::fromStdString(error));
+    platform::showStartupError(QStringLiteral("Tesaluma"), QString::fromStdString(error));
     return 1;
   }
 
+  // The solution views plug into the main window.
+  views::InstalarVistas();
   // The data module, then the main window; without the model tables there
   // is nothing to work on: the start-up has said so, and the program ends.
   shell::TMainForm* ventana = shell::IniciarAplicacion();

@@ -8,7 +8,7 @@
 #include "model/data_preparation.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
-#include "shell/core/translation.h"
+#include "services/translation.h"
 
 namespace model {
 

@@ -11,16 +11,13 @@
 
 #include "database/core/data_module_core.h"
 #include "database/core/error_table.h"
-#include "dataentry/core/teacher_subjects.h"
-#include "editors/core/data_validation.h"
-#include "editors/core/line_validation.h"
 #include "model/availability.h"
 #include "model/data_preparation.h"
 #include "model/measures.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/ui_services.h"
-#include "shell/core/translation.h"
+#include "services/translation.h"
 
 namespace model {
 
@@ -38,6 +35,7 @@ TDificultadLinea* DificultadLineas = nullptr;
 int EntradasDificultad = 0;
 float* PesoConexion = nullptr;
 void (*AjustarVistaErrores)() = nullptr;
+TValidacionDatos ValidacionDatos;
 
 float ContarLineasConexion(int c) {
   if (!Conexiones || c < 0 || c >= MaxConexiones || !Conexiones[c].Miembros) return 0;
@@ -107,7 +105,7 @@ int RenumerarLineasSeparada() {
   }
   if (!TablaAsigAbierta()) {
     if (!PrepararDatos()) return 0;
-    editors::NumerarLineasAsig();
+    ValidacionDatos.NumerarLineasAsig();
     return 1;
   }
   const bool estructAbierta = dm->TablaAsigEstruct.isOpen();
@@ -128,7 +126,7 @@ int RenumerarLineasSeparada() {
 // The second numbering of the warnings, on the frame's own table.
 int RenumerarLineasPropia() {
   if (!TablaAsigAbierta()) {
-    editors::NumerarLineasAsig();
+    ValidacionDatos.NumerarLineasAsig();
     return 1;
   }
   database::TModuloDatos* dm = database::ModuloDatos;
@@ -431,7 +429,7 @@ int AdvertirResumenes() {
 
 int ComprobarDatos() {
   if (!HorasClaseGrupo || !HorasClaseProfesor || !HorasClaseAula || !CargaGrupo || !CargaProfesor || !CargaAula ||
-      !DificultadLineas || !PesoConexion)
+      !DificultadLineas || !PesoConexion || !ValidacionDatos.Completa())
     return 0;
   database::VaciarErrores();
   if (AjustarVistaErrores) AjustarVistaErrores();
@@ -448,21 +446,22 @@ int ComprobarDatos() {
   }
   if (!RenumerarLineasSeparada()) return 0;
 
+  const TValidacionDatos& v = ValidacionDatos;
   HayErrores = 0;
-  editors::ValidarNombresAsig();
-  fallida |= HayErrores != 0;
-  HayErrores = 0;
-  editors::ValidarLineasAsig();
+  v.ValidarNombresAsig();
   fallida |= HayErrores != 0;
   HayErrores = 0;
-  dataentry::AsegurarAsigProfIndet();
-  editors::ValidarAsigProf();
+  v.ValidarLineasAsig();
   fallida |= HayErrores != 0;
-  editors::ValidarRecursos("Grup", -1);
+  HayErrores = 0;
+  v.AsegurarAsigProfIndet();
+  v.ValidarAsigProf();
   fallida |= HayErrores != 0;
-  editors::ValidarRecursos("Prof", -1);
+  v.ValidarRecursos("Grup", -1);
   fallida |= HayErrores != 0;
-  editors::ValidarRecursos("Aula", -1);
+  v.ValidarRecursos("Prof", -1);
+  fallida |= HayErrores != 0;
+  v.ValidarRecursos("Aula", -1);
   fallida |= HayErrores != 0;
 
   PrepararDatosActivo = 1;

@@ -37,13 +37,34 @@ extern float* PesoConexion;  // member lines of connections 1..999; freed by Org
 // (null: nothing to arrange, headless runs).
 extern void (*AjustarVistaErrores)();
 
+// What the data check runs of the layers above it: the numbering of the
+// subject lines and the validators of the data editors (each writes what it
+// finds to the error table and sets HayErrores), and the data-entry frame's
+// teacher-subject rows of the indeterminate teacher. The shell installs them
+// at start-up (shell::InstalarServiciosModelo); without all of them the data
+// check does not pass.
+struct TValidacionDatos {
+  void (*NumerarLineasAsig)() = nullptr;
+  void (*ValidarNombresAsig)() = nullptr;
+  void (*ValidarLineasAsig)() = nullptr;
+  void (*AsegurarAsigProfIndet)() = nullptr;
+  void (*ValidarAsigProf)() = nullptr;
+  int (*ValidarRecursos)(const char* tipo, int indice) = nullptr;
+  bool Completa() const {
+    return NumerarLineasAsig && ValidarNombresAsig && ValidarLineasAsig && AsegurarAsigProfIndet && ValidarAsigProf &&
+           ValidarRecursos;
+  }
+};
+extern TValidacionDatos ValidacionDatos;
+
 // Member lines of connection c (entries before the terminating -1, at most
 // 100); 0 without a member list.
 float ContarLineasConexion(int c);
 
 // 1 when nothing blocking was found; 0 when there are no subject names, when
 // an error or a warning with a row number was written, on lack of memory or
-// when data preparation failed. Needs the arrays above allocated.
+// when data preparation failed. Needs the arrays above allocated and the
+// validation installed.
 int ComprobarDatos();
 
 }  // namespace model

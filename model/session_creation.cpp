@@ -14,7 +14,7 @@
 #include "model/text_utils.h"
 #include "model/time_grid.h"
 #include "platform/core/ui_services.h"
-#include "shell/core/translation.h"
+#include "services/translation.h"
 
 namespace model {
 

@@ -20,9 +20,8 @@
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/ui_services.h"
-#include "shell/core/document_state.h"
-#include "shell/core/settings_file.h"
-#include "shell/core/translation.h"
+#include "services/document_flags.h"
+#include "services/translation.h"
 
 namespace model {
 

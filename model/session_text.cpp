@@ -7,7 +7,7 @@
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/ui_services.h"
-#include "shell/core/translation.h"
+#include "services/translation.h"
 
 namespace model {
 

@@ -4,7 +4,7 @@
 
 #include "model/free_texts.h"
 #include "model/tables.h"
-#include "shell/core/translation.h"
+#include "services/translation.h"
 
 namespace model {
 

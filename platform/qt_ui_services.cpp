@@ -11,7 +11,9 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "platform/core/files.h"
 #include "platform/core/folders.h"
+#include "platform/modal.h"
 #include "platform/qt_text.h"
 
 namespace platform {
@@ -21,11 +23,22 @@ void QtUiServices::setStatusPanels(const QVector<QLabel*>& panels) {
   for (QLabel* l : panels) panels_.push_back(l);
 }
 
+namespace {
+
+// A message box that shows its text as it stands: a name typed by a user or
+// read from an administration file never turns into markup, images or links.
+void prepareBox(QMessageBox& box, const QString& caption, const QString& text) {
+  box.setWindowTitle(caption);
+  box.setTextFormat(Qt::PlainText);
+  box.setText(text);
+}
+
+}  // namespace
+
 Answer QtUiServices::messageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                                 Buttons buttons) {
   QMessageBox box(parent_);
-  box.setWindowTitle(fromCp1252(caption));
-  box.setText(fromCp1252(text));
+  prepareBox(box, fromCp1252(caption), fromCp1252(text));
   switch (icon) {
     case MessageIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
     case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
@@ -44,7 +57,7 @@ Answer QtUiServices::messageBox(const std::string& text, const std::string& capt
   // The hourglass must not hide the arrow over a question.
   const bool wasBusy = busy_;
   if (wasBusy) QApplication::restoreOverrideCursor();
-  const int r = box.exec();
+  const int r = execModal(box);
   if (wasBusy) QApplication::setOverrideCursor(Qt::WaitCursor);
   switch (r) {
     case QMessageBox::Yes: return Answer::Yes;
@@ -52,6 +65,14 @@ Answer QtUiServices::messageBox(const std::string& text, const std::string& capt
     case QMessageBox::Ok: return Answer::Ok;
     default: return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
   }
+}
+
+void showStartupError(const QString& caption, const QString& text) {
+  QMessageBox box;
+  prepareBox(box, caption, text);
+  box.setIcon(QMessageBox::Critical);
+  box.setStandardButtons(QMessageBox::Ok);
+  execModal(box);
 }
 
 QString qtFileFilter(const std::string& filter) {
@@ -70,18 +91,37 @@ QString qtFileFilter(const std::string& filter) {
 }
 
 std::optional<std::string> QtUiServices::fileDialog(const FileDialogRequest& request) {
-  QString folder = QString::fromStdString(request.folder.empty() ? currentFolder() : request.folder);
-  if (!request.fileName.empty()) folder += '/' + QString::fromStdString(request.fileName);
-  QFileDialog dialog(parent_, fromCp1252(request.title), folder, qtFileFilter(request.filter));
+  QString start = QString::fromStdString(request.folder.empty() ? currentFolder() : request.folder);
+  if (!request.fileName.empty()) {
+    const QString name = QString::fromStdString(request.fileName);
+    start = QFileInfo(name).isAbsolute() ? name : start + '/' + name;
+  }
+  QFileDialog dialog(parent_, fromCp1252(request.title), start, qtFileFilter(request.filter));
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (!request.defaultExtension.empty())
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  const QString chosen = dialog.selectedFiles().first();
-  // The file dialogs move the current folder, as they did on the original platform.
-  setCurrentFolder(QFileInfo(chosen).absolutePath().toStdString());
-  return chosen.toStdString();
+  // The replace question is ours: it is asked about the file that will be
+  // written, once the name has taken its extension.
+  if (request.save) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  for (;;) {
+    if (execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    std::string chosen = dialog.selectedFiles().first().toStdString();
+    if (!request.extension.empty()) chosen = withExtension(chosen, request.extension);
+    const QFileInfo file(QString::fromStdString(chosen));
+    if (request.save && file.exists()) {
+      QMessageBox box(&dialog);
+      prepareBox(box, dialog.windowTitle(),
+                 QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(file.fileName()));
+      box.setIcon(QMessageBox::Warning);
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      box.setDefaultButton(QMessageBox::No);
+      if (execModal(box) != QMessageBox::Yes) continue;  // the dialog again, to choose another name
+    }
+    // The file dialogs move the current folder, as they did on the original platform.
+    setCurrentFolder(file.absolutePath().toStdString());
+    return chosen;
+  }
 }
 
 void QtUiServices::setStatusText(int panel, const std::string& text) {

@@ -2,12 +2,12 @@
 // The user-interface services on Qt widgets.
 
 #include <QPointer>
+#include <QProgressBar>
 #include <QVector>
 
 #include "platform/core/ui_services.h"
 
 class QLabel;
-class QProgressBar;
 class QWidget;
 
 namespace platform {
@@ -39,5 +39,9 @@ class QtUiServices : public UiServices {
 
 // "Name (*.DAT)|*.DAT|..." pairs to a Qt file-dialog filter.
 QString qtFileFilter(const std::string& filter);
+
+// A stop box for what goes wrong before the program's services exist (the
+// start folder cannot be prepared); its text is plain text.
+void showStartupError(const QString& caption, const QString& text);
 
 }  // namespace platform

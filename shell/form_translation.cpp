@@ -9,7 +9,8 @@
 
 #include "platform/core/ini_file.h"
 #include "platform/qt_text.h"
-#include "shell/core/translation.h"
+#include "platform/qt_translation.h"
+#include "services/translation.h"
 #include "shell/main_form.h"
 
 namespace shell {
@@ -65,6 +66,10 @@ void TMainForm::TraducirFormulario(QWidget* formulario) {
       }
     }
   }
+}
+
+void TMainForm::CargarTraduccionQt() {
+  if (!platform::installQtTranslation(CodigoIdioma(IdiomaActual))) platform::installQtTranslation("es");
 }
 
 void TMainForm::MemoriaInsuficiente(const char* donde) { shell::MemoriaInsuficiente(donde); }

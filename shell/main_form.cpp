@@ -25,6 +25,7 @@
 #include "database/core/error_table.h"
 #include "database/core/working_tables.h"
 #include "database/data_mod.h"
+#include "interchange/merge_wizard.h"
 #include "model/data_check.h"
 #include "model/data_preparation.h"
 #include "model/session_creation.h"
@@ -45,7 +46,7 @@
 #include "shell/core/document_state.h"
 #include "shell/core/recent_files.h"
 #include "shell/core/settings_file.h"
-#include "shell/core/translation.h"
+#include "services/translation.h"
 #include "shell/print_formats.h"
 #include "shell/states_form.h"
 
@@ -88,14 +89,6 @@ void Cerrar(QWidget*& ventana) {
   ventana = nullptr;
 }
 
-std::string ConExtension(const std::string& ruta, const char* extension) {
-  const std::string nombre = platform::fileNameOf(ruta);
-  const auto punto = nombre.rfind('.');
-  const std::string base = punto == std::string::npos || punto == 0 ? nombre : nombre.substr(0, punto);
-  const std::string carpeta = platform::folderOf(ruta);
-  return carpeta.empty() ? base + extension : platform::joinPath(carpeta, base + extension);
-}
-
 void AvisarCambioHistoria() {
   if (MainForm) MainForm->ActualizarHistoria();
 }
@@ -134,7 +127,9 @@ TMainForm::TMainForm(QWidget* parent, bool instalarUi, std::function<int64_t()> 
   connect(inactivo_, &QTimer::timeout, this, &TMainForm::AplicacionInactiva);
   inactivo_->start();
 
-  // The constructor body proper: no windows yet, then the model.
+  // The constructor body proper: no windows yet, then the model and what it
+  // reaches of the layers above it.
+  InstalarServiciosModelo();
   MarcoDatos = nullptr;
   for (auto& v : ListaMarcoSoluc) v = nullptr;
   for (int& u : MarcosSolucEnUso) u = 0;
@@ -154,10 +149,12 @@ void TMainForm::FormCreate() {
   for (TConfigVista* c : {&ConfigGrupo, &ConfigGrupos, &ConfigProfe, &ConfigProfes, &ConfigAula, &ConfigAulas})
     for (TFuente& f : c->Fuentes) f = TFuente{};
   shell::LeerConfiguracion(1);
+  MostrarConfiguracion();
   AplicarFormatosImpresion();
   OrdenarHistoriaLeida();
   if (IdiomaActual[0] == '\0') FijarIdiomaActual("Castellano");
   AbrirArchivoIdioma();
+  CargarTraduccionQt();
   AlCambiarHistoria = &AvisarCambioHistoria;
   ActualizarHistoria();
   FijarAltoPanelSol(5);
@@ -230,7 +227,8 @@ void TMainForm::CrearMenus() {
   QMenu* asistentes0 = archivos0->addMenu(QStringLiteral("Asistentes"));
   asistentes0->setObjectName(QStringLiteral("MAsistentes0"));
   Accion(asistentes0, "MAsistenteEntrarDatos1", QStringLiteral("Entrada de datos"));
-  Accion(asistentes0, "MAsistenteCombinarHorarios1", QStringLiteral("Combinar horarios"));
+  Accion(asistentes0, "MAsistenteCombinarHorarios1", QStringLiteral("Combinar horarios"),
+         &TMainForm::MAsistenteCombinarHorariosClick);
   archivos0->addSeparator();
   Accion(archivos0, "MImprimir0", QStringLiteral("&Imprimir"));
   Accion(archivos0, "MImportarDatos0", QStringLiteral("Importar horarios"));
@@ -256,7 +254,8 @@ void TMainForm::CrearMenus() {
   QMenu* asistentes = archivos->addMenu(QStringLiteral("Asistentes"));
   asistentes->setObjectName(QStringLiteral("MAsistentes"));
   Accion(asistentes, "MAsistenteEntrarDatos2", QStringLiteral("Entrada de datos"));
-  Accion(asistentes, "MAsistenteCombinarHorarios2", QStringLiteral("Combinar horarios"));
+  Accion(asistentes, "MAsistenteCombinarHorarios2", QStringLiteral("Combinar horarios"),
+         &TMainForm::MAsistenteCombinarHorariosClick);
   archivos->addSeparator();
   Accion(archivos, "MNuevaSol", QStringLiteral("N&ueva Solución"), &TMainForm::NuevaSolucClick);
   Accion(archivos, "MSalvarestadoactual", QStringLiteral("Salvar &estado actual"),
@@ -397,6 +396,7 @@ void TMainForm::CrearBarra() {
   boton(PanelSBDatos, "SpeedButtonFiltro", "Filtrar|Filtrar", QStyle::SP_FileDialogListView);
   CBSincro = new QCheckBox(QStringLiteral("Sincro"), PanelSBDatos);
   CBSincro->setObjectName(QStringLiteral("CBSincro"));
+  connect(CBSincro, &QCheckBox::clicked, this, &TMainForm::CBSincroClick);
   PanelSBDatos->layout()->addWidget(CBSincro);
   OvcFontComboBox = new QFontComboBox(PanelSBDatos);
   OvcFontComboBox->setObjectName(QStringLiteral("OvcFontComboBox"));
@@ -559,7 +559,10 @@ int TMainForm::GuardarHorario(const char* ruta) { return shell::GuardarHorario(r
 
 int TMainForm::LeerHorario(const char* ruta) {
   const int leido = shell::LeerHorario(ruta);
-  if (leido) AjustarPaneles(width(), height());
+  if (leido) {
+    AjustarPaneles(width(), height());
+    MostrarConfiguracion();
+  }
   return leido;
 }
 
@@ -568,7 +571,10 @@ int TMainForm::LeerHorarioActual(const char* ruta) { return shell::LeerHorarioAc
 void TMainForm::LeerConfiguracion(int modo) {
   shell::LeerConfiguracion(modo);
   AjustarPaneles(width(), height());
+  MostrarConfiguracion();
 }
+
+void TMainForm::MostrarConfiguracion() { CBSincro->setChecked(SincronizarVistas != 0); }
 
 void TMainForm::GuardarConfiguracion(int modo) { shell::GuardarConfiguracion(modo); }
 
@@ -723,6 +729,16 @@ void TMainForm::LayoutClick(const QString& boton) {
   FijarAltoPanelSol(h);
 }
 
+void TMainForm::CBSincroClick() {
+  SincronizarVistas = CBSincro->isChecked() ? 1 : 0;
+  SincronizarMarcos();
+}
+
+void TMainForm::SincronizarMarcos() {
+  if (!CBSincro->isChecked() || !MarcoDatos || !MarcoSoluc || database::HayErrores) return;
+  if (Fabricas.SincronizarVista) Fabricas.SincronizarVista(*this);
+}
+
 void TMainForm::MMarcoDatosClick() {
   AnchoPanelInfo = width() - 500;
   FijarAnchoPanelInfo(AnchoPanelInfo);
@@ -797,6 +813,7 @@ void TMainForm::FileNew() {
   model::DosMarcos = 0;
   model::CalcularTramos();
   SincronizarVistas = 1;
+  MostrarConfiguracion();
   {
     std::string carpeta = platform::currentFolder();
     if (carpeta.empty() || carpeta.back() != '/') carpeta += '/';
@@ -921,11 +938,12 @@ void TMainForm::MSalvarDatosComoClick() {
                                  "Archivos de datos de Vantel  (%s.dat)|*.dat", {NombreActual});
   pedido.fileName = ArchivoActual;
   pedido.defaultExtension = "dat";
+  pedido.extension = ".DAT";
   const std::optional<std::string> elegido = platform::ui().fileDialog(pedido);
   if (!elegido || elegido->empty()) return;
   // The previous document's legacy comments file stays where it is: it is
   // still that document's.
-  FijarArchivoActual(ConExtension(*elegido, ".DAT"));
+  FijarArchivoActual(platform::withExtension(*elegido, ".DAT"));
   UltimoDirectorio = platform::folderOf(ArchivoActual);
   GuardarCarpetaDatos(UltimoDirectorio);
   if (shell::GuardarHorario(nullptr) != 1) return;
@@ -1013,6 +1031,8 @@ bool TMainForm::RecuperarEstado(int n) {
   if (MarcoDatos) MarcoDatos->setFocus();
   return true;
 }
+
+void TMainForm::MAsistenteCombinarHorariosClick() { interchange::CombinarHorarios(*this); }
 
 void TMainForm::HelpAbout() {
   TFormAcercade dialogo(this);

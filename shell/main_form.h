@@ -60,6 +60,13 @@ struct TFabricasVentanas {
   std::function<int(TMainForm&)> ParametrosGenerales;
   // The reader of a legacy solution file. Without it nothing is read.
   std::function<int(const char* ruta)> LeerSolucionAntigua;
+  // Moves the current solution view (MarcoSoluc) to the teacher, group or
+  // room of the data-entry frame's current row, when the frame shows
+  // "Profes.", "Grupos" or "Aulas" and the view "Prof.", "Grupo" or "Aula",
+  // with TDataMod::Sincronizando set around the move. Run by
+  // SincronizarMarcos only when the views are to follow the data. Without
+  // it nothing moves.
+  std::function<void(TMainForm&)> SincronizarVista;
 };
 extern TFabricasVentanas Fabricas;
 
@@ -79,6 +86,10 @@ class TMainForm : public QMainWindow {
   // Replaces the caption of a form and the texts of its components from the
   // language file, by component name.
   static void TraducirFormulario(QWidget* formulario);
+  // Qt's own texts (buttons of the message boxes, the file dialogs) in the
+  // language of IdiomaActual; Spanish where Qt has no translation for it.
+  // Run at start-up and after every change of language.
+  static void CargarTraduccionQt();
   static void MemoriaInsuficiente(const char* donde);
 
   // 1 when the model tables were allocated at start-up.
@@ -110,6 +121,7 @@ class TMainForm : public QMainWindow {
   void MSalvarestadoactualClick();
   void MRecuperarEstadosAnterioresClick();
   void MReorganizarAutomatClick();
+  void MAsistenteCombinarHorariosClick();
   // Loads state n of the current document (the states dialog's "Recuperar").
   // True when loaded.
   bool RecuperarEstado(int n);
@@ -121,6 +133,14 @@ class TMainForm : public QMainWindow {
   void CerrarMarcosSoluc();
   void AjustarVistaErrores();
   void LayoutClick(const QString& boton);
+  // The "Sincro" check box: SincronizarVistas follows it, then the views
+  // follow the data at once.
+  void CBSincroClick();
+  // Moves the current solution view to the data-entry frame's current row
+  // (Fabricas.SincronizarVista), only while "Sincro" is ticked, both windows
+  // exist and the data have no errors. The data-entry frame runs it when its
+  // tab changes.
+  void SincronizarMarcos();
   void MMarcoDatosClick();
   void ActualizarTitulo();
   // Rebuilds the "Historia" items of both menus from the recent files.
@@ -182,6 +202,8 @@ class TMainForm : public QMainWindow {
   void CrearPaneles();
   void CrearEstado();
   void AbrirDocumentoLeido();
+  // Shows the settings that live in the window's controls ("Sincro").
+  void MostrarConfiguracion();
   bool LeerDocumentoElegido(const std::string& ruta);
   bool ExtensionDat(const std::string& ruta);
   QAction* Accion(QMenu* menu, const char* nombre, const QString& texto, void (TMainForm::*slot)() = nullptr,

@@ -9,6 +9,7 @@
 #include "model/records.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "shell/core/app_state.h"
 
 namespace benchsupport {
 
@@ -229,6 +230,9 @@ class Constructor {
 }  // namespace
 
 SyntheticSchool BuildSyntheticSchool(const SyntheticSchoolSpec& forma) {
+  // As at the program's start-up: the data check runs the validators, a run
+  // ends with its backup copy.
+  shell::InstalarServiciosModelo();
   if (!Sesiones) {
     if (!CrearTablas()) return {};
   } else {

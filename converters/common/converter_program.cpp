@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 
 #include "platform/core/folders.h"
+#include "platform/qt_translation.h"
 #include "platform/qt_ui_services.h"
 
 namespace converters {
@@ -13,10 +13,12 @@ namespace converters {
 int EjecutarConvertidor(int argc, char* argv[], VarianteConvertidor variante) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromStdString(variante.titulo));
+  // The converters speak Spanish, and so do Qt's own buttons in them.
+  platform::installQtTranslation("es");
   std::string error;
   const std::string shipped = (QCoreApplication::applicationDirPath() + "/data").toStdString();
   if (!platform::prepareStartFolder(platform::resolveStartFolder(), shipped, &error)) {
-    QMessageBox::critical(nullptr, QString::fromStdString(variante.titulo), QString::fromStdString(error));
+    platform::showStartupError(QString::fromStdString(variante.titulo), QString::fromStdString(error));
     return 1;
   }
   platform::QtUiServices servicios;

@@ -1,7 +1,7 @@
 #include "database/core/error_table.h"
 
 #include "database/core/data_module_core.h"
-#include "shell/core/translation.h"
+#include "services/translation.h"
 
 namespace database {
 

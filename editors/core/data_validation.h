@@ -71,7 +71,7 @@ int NumerarFilas(TTablaNumerada tabla, int* numeros, int capacidad);
 #include <string>
 #include <vector>
 
-#include "shell/core/translation.h"
+#include "services/translation.h"
 
 namespace editors {
 

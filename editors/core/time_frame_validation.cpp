@@ -2,7 +2,7 @@
 
 #include "database/core/error_table.h"
 #include "model/time_grid.h"
-#include "shell/core/translation.h"
+#include "services/translation.h"
 
 namespace editors {
 

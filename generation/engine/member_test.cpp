@@ -8,7 +8,7 @@
 #include "model/ring_walk.h"
 #include "model/rings.h"
 #include "model/room_candidates.h"
-#include "shell/core/translation.h"
+#include "services/translation.h"
 
 namespace generation {
 

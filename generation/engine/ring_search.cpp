@@ -9,7 +9,7 @@
 #include "model/ring_compare.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
-#include "shell/core/document_state.h"
+#include "services/document_flags.h"
 
 namespace generation {
 

@@ -13,15 +13,14 @@
 #include "model/rings.h"
 #include "model/tables.h"
 #include "platform/core/ui_services.h"
-#include "shell/core/autosave.h"
-#include "shell/core/document_file.h"
-#include "shell/core/translation.h"
+#include "services/translation.h"
 
 namespace generation {
 
 using namespace model;
 using celdas::Unidad;
 
+void (*GuardarCopiaRespaldo)() = nullptr;
 int SesionReanudacion = -1;
 int UltimoIntentado = -1;
 int PasadaRepaso = 0;
@@ -315,8 +314,7 @@ void FinGeneracion() {
   SolucionModificada = 1;
   // The backup copy goes to another path than the document's, so it leaves
   // the document's name and modified flags as they are.
-  const std::string respaldo = shell::RutaRespaldo();
-  shell::GuardarHorario(respaldo.c_str());
+  if (GuardarCopiaRespaldo) GuardarCopiaRespaldo();
   v.AspectoFinal();
 }
 

@@ -28,6 +28,11 @@ extern std::string ModoGeneracion;  // "PonerTodas", "MoverNoCondic", ...
 // and neither reviews nor ends.
 extern int MemoriaAgotada;
 
+// The backup copy of the document written at the end of a run: the document
+// writer's, to the autosave path. The shell installs it at start-up
+// (shell::InstalarServiciosModelo); without it no copy is written.
+extern void (*GuardarCopiaRespaldo)();
+
 // --- The dialog's side --------------------------------------------------------
 enum class TEtiqueta { TotSes, ActSes, CombEncontradas, SinColSes, TextoGen, MemDisp };
 

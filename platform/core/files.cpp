@@ -152,6 +152,27 @@ std::string findFileNoCase(const std::string& folder, const std::string& name) {
   return joinPath(folder, name);
 }
 
+std::string findCompanionFile(const std::string& folder, const std::string& stem, const std::string& extension) {
+  std::error_code ec;
+  const std::string exact = joinPath(folder, stem + extension);
+  if (fs::exists(exact, ec)) return exact;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (entry.size() == stem.size() + extension.size() && entry.compare(0, stem.size(), stem) == 0 &&
+        sameNameNoCase(std::string_view(entry).substr(stem.size()), extension))
+      return joinPath(folder, entry);
+  }
+  return exact;
+}
+
+std::string withExtension(const std::string& path, const std::string& extension) {
+  const std::string nombre = fileNameOf(path);
+  const auto punto = nombre.rfind('.');
+  const std::string base = punto == std::string::npos || punto == 0 ? nombre : nombre.substr(0, punto);
+  const std::string carpeta = folderOf(path);
+  return carpeta.empty() ? base + extension : joinPath(carpeta, base + extension);
+}
+
 bool fileExists(const std::string& path) {
   std::error_code ec;
   return fs::is_regular_file(path, ec);

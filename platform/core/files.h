@@ -34,6 +34,18 @@ std::optional<std::string> findExistingNoCase(const std::string& folder,
 // ignoring case, else the path with name spelled as given (for new files).
 std::string findFileNoCase(const std::string& folder, const std::string& name);
 
+// A document's companion file in folder: the existing entry named stem (as
+// spelled, exactly: "Plan" and "plan" are two documents) followed by an
+// extension equal to extension ignoring its case; else the path with the
+// extension spelled as given (for new files).
+std::string findCompanionFile(const std::string& folder, const std::string& stem,
+                              const std::string& extension);
+
+// path with the extension of its file name (from its last '.', a leading
+// one aside) replaced by extension (".DAT"), or extension added when the
+// name has none.
+std::string withExtension(const std::string& path, const std::string& extension);
+
 bool fileExists(const std::string& path);
 bool folderExists(const std::string& path);
 

@@ -172,6 +172,13 @@ std::vector<std::string> IniFile::readSections() const {
 }
 
 bool IniFile::writeString(const std::string& section, const std::string& key, const std::string& value) {
+  // A line break would end the line and let the rest be read as further
+  // keys or sections: such a value is refused, and the file stays as it is.
+  for (const std::string* part : {&section, &key, &value})
+    if (part->find_first_of("\r\n") != std::string::npos) {
+      lastError_ = "a section, key or value holds a line break";
+      return false;
+    }
   refresh();
   auto backup = lines_;
   int h = findSection(section);

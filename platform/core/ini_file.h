@@ -36,7 +36,8 @@ class IniFile {
   std::vector<std::string> readSections() const;
 
   // Each write returns false (and keeps the file as it was) when the file
-  // cannot be written; lastError() then says why.
+  // cannot be written, or when the section, key or value holds a line break
+  // (it would write further lines); lastError() then says why.
   bool writeString(const std::string& section, const std::string& key, const std::string& value);
   bool writeInteger(const std::string& section, const std::string& key, int value);
   bool writeBool(const std::string& section, const std::string& key, bool value);

@@ -26,6 +26,10 @@ struct FileDialogRequest {
   std::string fileName;  // proposed name
   std::string filter;    // "Horarios (*.DAT)|*.DAT|Todos (*.*)|*.*" style pairs
   std::string defaultExtension;
+  // Save dialogs: the extension (".DAT") the chosen name takes in place of
+  // its own. The question before replacing an existing file is asked about
+  // the name with this extension, the file that will be written.
+  std::string extension;
 };
 
 class UiServices {

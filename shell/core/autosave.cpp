@@ -10,7 +10,7 @@
 #include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
-#include "shell/core/translation.h"
+#include "services/translation.h"
 
 namespace shell {
 
@@ -38,6 +38,8 @@ std::string RutaRespaldo() {
   return platform::joinPath(carpeta, std::string(NombreRespaldo) + ".DAT");
 }
 
+void GuardarCopiaGeneracion() { GuardarHorario(RutaRespaldo().c_str()); }
+
 namespace {
 
 std::string CarpetaDocumento() {
@@ -53,7 +55,9 @@ int NumeroEstado(const std::string& nombre) {
   if (ext.size() != 4 || (ext[1] != 'V' && ext[1] != 'v') || !isdigit(static_cast<unsigned char>(ext[2])) ||
       !isdigit(static_cast<unsigned char>(ext[3])))
     return 0;
-  if (!platform::sameNameNoCase(nombre.substr(0, punto), NombreActual)) return 0;
+  // The stem is the document's own, exactly: "Plan.V01" is not a state of
+  // "plan.DAT".
+  if (nombre.compare(0, punto, NombreActual) != 0 || punto != NombreActual.size()) return 0;
   const int n = (ext[2] - '0') * 10 + (ext[3] - '0');
   return n >= 1 && n <= LimiteEstados ? n : 0;
 }
@@ -73,7 +77,7 @@ bool ListarEstados(std::vector<std::pair<int, std::string>>& estados) {
 std::string RutaEstado(int n) {
   char ext[8];
   std::snprintf(ext, sizeof ext, ".V%02d", n);
-  return platform::joinPath(CarpetaDocumento(), NombreActual + ext);
+  return platform::findCompanionFile(CarpetaDocumento(), NombreActual, ext);
 }
 
 std::vector<int> EstadosExistentes() {
@@ -106,8 +110,8 @@ int SalvarEstadoActual() {
 void BorrarEstados(int n) {
   if (n > 0) {
     // The state as it is spelled on disk.
-    const std::string nombre = platform::fileNameOf(RutaEstado(n));
-    if (auto ruta = platform::findExistingNoCase(CarpetaDocumento(), nombre)) unlink(ruta->c_str());
+    const std::string ruta = RutaEstado(n);
+    if (platform::fileExists(ruta)) unlink(ruta.c_str());
     return;
   }
   for (;;) {

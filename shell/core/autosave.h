@@ -37,11 +37,15 @@ class TRelojRespaldo {
 
 // The autosave copy: the current folder, NombreRespaldo and ".DAT".
 std::string RutaRespaldo();
+// The backup copy at the end of a generation run: the document written to
+// the autosave path (its own name and modified flags stay as they are).
+void GuardarCopiaGeneracion();
 
 inline constexpr int LimiteEstados = 99;
 
 // The path of state n of the current document (folder of ArchivoActual,
-// NombreActual, ".Vnn").
+// NombreActual, ".Vnn"; an existing state keeps the case of its extension).
+// A document's states are the files whose stem is NombreActual exactly.
 std::string RutaEstado(int n);
 // The states of the current document found in its folder, in directory
 // order; empty when the folder cannot be listed.

@@ -15,7 +15,7 @@
 #include "shell/core/document_records.h"
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
-#include "shell/core/translation.h"
+#include "services/translation.h"
 
 namespace shell {
 

@@ -23,7 +23,7 @@
 #include "shell/core/document_records.h"
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
-#include "shell/core/translation.h"
+#include "services/translation.h"
 
 namespace shell {
 
@@ -38,6 +38,10 @@ enum : int {
   HCorte1, HMaxHoras = 16, HMinHoras, HMediasHoras, HMitadHora, HVistaPrGrAs, HProfIndet, HAulaIndet,
   HConexFlex, HMacros, HNoNuevos, HAsigDepart, HAulasAlt, HDosMarcos
 };
+
+constexpr int MaxDias = 7, MaxHoras = 20;
+// A connection lays out at most 99 lines, one row each.
+constexpr int MaxFilasConexion = 99;
 
 class Rechazo {
  public:
@@ -118,10 +122,16 @@ void ComprobarIndices(const TDocumentoLeido& d) {
     for (int p : a.IndPR) ok = ok && IndiceOSentinela(p, nProfes);
     if (!ok) Incompatible(Campo("fila de asignaturas por departamento", static_cast<int>(i)));
   }
-  for (const auto& rejilla : d.rejillas)
-    for (const TCeldaConexion& c : rejilla)
+  const int ancho = d.valores[HDias] * d.valores[HHoras] * (d.valores[HMediasHoras] ? 2 : 1);
+  for (size_t k = 0; k < d.rejillas.size(); ++k) {
+    if (!d.rejillas[k]) continue;
+    const size_t celdas = static_cast<size_t>(d.conexiones[k].Filas + 1) * ancho + 1;
+    for (size_t i = 0; i < celdas; ++i) {
+      const TCeldaConexion& c = d.rejillas[k][i];
       if (c.Linea != SinValor && c.Linea != Variable && !EnTabla(c.Linea, nLineas))
         Incompatible("celda de conexión con una línea inexistente");
+    }
+  }
   // Sessions: every index against its table, and rings closed: with every
   // next member inside the table, each session must be the next member of
   // exactly one session, so that following the chain from any member comes
@@ -272,10 +282,17 @@ TResultadoLectura AnalizarDocumento(std::string_view datos, TDocumentoLeido& d, 
     if (d.version < '2') Incompatible("versión desconocida");
     if (d.version < 'H') Incompatible("versión antigua que este lector no lee");
     const int* v = d.valores;
-    if (v[HDias] < 1 || v[HDias] > 7 || v[HHoras] < 1 || v[HHoras] > 20)
+    if (v[HDias] < 1 || v[HDias] > MaxDias || v[HHoras] < 1 || v[HHoras] > MaxHoras)
       Incompatible("días u horas fuera de rango");
+    // A cut may lie beyond the day's hours (the general parameters keep the
+    // cuts when the hours shrink); it then closes no stretch of the day.
     for (int k = 0; k < NumCortes; ++k)
-      if (v[HCorte1 + k] < 0 || v[HCorte1 + k] > v[HHoras]) Incompatible("corte fuera del día");
+      if (v[HCorte1 + k] < 0 || v[HCorte1 + k] > MaxHoras) Incompatible("corte fuera del día");
+    // The switches of the general parameters are 0 or 1: the half-hour mode
+    // divides cell steps, the frame flag picks occupancy layers.
+    for (int h : {HMediasHoras, HMitadHora, HVistaPrGrAs, HProfIndet, HAulaIndet, HConexFlex, HMacros, HNoNuevos,
+                  HAulasAlt, HDosMarcos})
+      if (v[h] != 0 && v[h] != 1) Incompatible("indicador fuera de rango en la cabecera");
     const int version = d.version;
     const int numAsigDepart = version >= 'L' ? v[HAsigDepart] : 0;
     const std::pair<int, int> cuentas[] = {
@@ -299,23 +316,26 @@ TResultadoLectura AnalizarDocumento(std::string_view datos, TDocumentoLeido& d, 
     LeerBloque(d.asigProfs, v[HAsigProf], [&](TAsigProf& x) { LeerAsigProf(r, ver, x); });
     LeerBloque(d.asigDeparts, numAsigDepart, [&](TAsigDepart& x) { LeerAsigDepart(r, ver, x); });
     LeerBloque(d.conexiones, MaxConexiones, [&](TConexion& x) { LeerConexion(r, x); });
-    d.rejillas.assign(MaxConexiones, {});
+    d.rejillas.clear();
+    d.rejillas.resize(MaxConexiones);
     if (ver >= 'K') {
       const int ancho = v[HDias] * v[HHoras] * (v[HMediasHoras] ? 2 : 1);
       for (int k = 0; k < MaxConexiones; ++k) {
         const TConexion& c = d.conexiones[k];
         if (c.Filas <= 0 || c.Columnas <= 0) continue;
         if (c.Columnas > ancho) Incompatible(Campo("columnas de la conexión", k));
-        if (c.Filas > MaxLineasAsig) Incompatible(Campo("filas de la conexión", k));
+        if (c.Filas > MaxFilasConexion) Incompatible(Campo("filas de la conexión", k));
         const size_t bytes = static_cast<size_t>(c.Filas + 1) * static_cast<size_t>(c.Columnas + 1) * TamCeldaConexion;
         if (bytes > r.remaining()) Incompatible("archivo incompleto");
+        const size_t celdas = static_cast<size_t>(c.Filas + 1) * ancho + 1;
         auto& rejilla = d.rejillas[k];
-        rejilla.resize(static_cast<size_t>(c.Filas + 1) * ancho + 1);
-        for (auto& celda : rejilla) IniciarCeldaConexion(celda);
+        rejilla = std::make_unique<TCeldaConexion[]>(celdas);
+        for (size_t i = 0; i < celdas; ++i) IniciarCeldaConexion(rejilla[i]);
         for (int f = 0; f <= c.Filas; ++f)
           for (int col = 0; col <= c.Columnas; ++col) LeerCeldaConexion(r, rejilla[static_cast<size_t>(f) * ancho + col]);
         // Work fields of the cells that point nowhere are cleared.
-        for (auto& celda : rejilla) {
+        for (size_t i = 0; i < celdas; ++i) {
+          TCeldaConexion& celda = rejilla[i];
           if (!EnTabla(celda.Sesion, MaxSesiones)) celda.Sesion = -1;
           if (!EnTabla(celda.ValorTrabajo, CeldasPorCapa)) celda.ValorTrabajo = -1;
         }
@@ -333,12 +353,22 @@ TResultadoLectura AnalizarDocumento(std::string_view datos, TDocumentoLeido& d, 
     });
     LeerBloque(d.comentarios, v[HGrupos] + v[HProfesores] + v[HAulas], [&](TComentario& x) { LeerComentario(r, x); });
     ComprobarIndices(d);
+    // Rings, numbered by their smallest member, to tell a ring's own members
+    // when the occupancy is rebuilt.
+    d.anillos.assign(d.sesiones.size(), -1);
+    for (size_t s = 0; s < d.sesiones.size(); ++s) {
+      if (d.anillos[s] >= 0) continue;
+      for (int m = static_cast<int>(s); d.anillos[m] < 0; m = d.sesiones[m].Siguiente) d.anillos[m] = static_cast<int>(s);
+    }
   } catch (const platform::ShortRead&) {
     motivo = "archivo incompleto";
     return TResultadoLectura::Incompatible;
   } catch (const Rechazo& rechazo) {
     motivo = rechazo.motivo;
     return rechazo.resultado;
+  } catch (const std::bad_alloc&) {
+    motivo = "memoria insuficiente";
+    return TResultadoLectura::SinMemoria;
   }
   return TResultadoLectura::Correcto;
 }
@@ -457,10 +487,8 @@ void CargarDocumento(TDocumentoLeido& d) {
   const int ancho = NumDias * NumHoras * (v[HMediasHoras] ? 2 : 1);
   for (int k = 0; k < MaxConexiones; ++k) {
     Conexiones[k] = d.conexiones[k];
-    auto& rejilla = d.rejillas[k];
-    if (rejilla.empty()) continue;
-    Conexiones[k].Rejilla = new TCeldaConexion[rejilla.size()];
-    std::copy(rejilla.begin(), rejilla.end(), Conexiones[k].Rejilla);
+    if (!d.rejillas[k]) continue;
+    Conexiones[k].Rejilla = d.rejillas[k].release();
     Conexiones[k].Columnas = ancho;
   }
 
@@ -473,12 +501,7 @@ void CargarDocumento(TDocumentoLeido& d) {
     CalcularMinutosFranjas();
     CalcularSolapeFranjas();
   }
-  // Rings, numbered by their smallest member, to tell a ring's own members.
-  std::vector<int> anillo(static_cast<size_t>(UltimaSesion) + 1, -1);
-  for (int s = 0; s <= UltimaSesion; ++s) {
-    if (anillo[s] >= 0) continue;
-    for (int m = s; anillo[m] < 0; m = Sesiones[m].Siguiente) anillo[m] = s;
-  }
+  const std::vector<int>& anillo = d.anillos;
   auto& ui = platform::ui();
   const int celdasRejilla = 2 * NumDias * NumHoras;
   for (int s = 0; s <= UltimaSesion; ++s) {
@@ -506,19 +529,32 @@ void CargarDocumento(TDocumentoLeido& d) {
       t.Aula = BuscarPorAbrev(Aulas, d.abrevsTextos[i * 3 + 2].c_str(), -1);
     }
   }
-  // Comments of a legacy comments file first; the document's own records
-  // then take their places.
-  for (size_t i = 0; i < d.comentariosAntiguos.size(); ++i) {
-    const auto& antiguo = d.comentariosAntiguos[i];
-    TComentario& c = Comentarios[i];
-    std::memset(&c, 0, sizeof c);
-    c.Tipo = antiguo.tipo;
+  // The document's own comments, then those of a legacy comments file for
+  // the teachers, groups and rooms that have none: each takes a free record
+  // among the ones the lookups read (one per teacher, group and room), so a
+  // comment kept only in the legacy file shows as well.
+  std::copy(d.comentarios.begin(), d.comentarios.end(), Comentarios);
+  const int registros = static_cast<int>(d.comentarios.size());
+  for (const auto& antiguo : d.comentariosAntiguos) {
+    if (antiguo.tipo != 'P' && antiguo.tipo != 'G' && antiguo.tipo != 'A') continue;
     const TRecurso* tabla = antiguo.tipo == 'P' ? Profesores : antiguo.tipo == 'G' ? Grupos : Aulas;
     NumTablaBusqueda = antiguo.tipo == 'P' ? &NumProfesores : antiguo.tipo == 'G' ? &NumGrupos : &NumAulas;
-    c.Entidad = antiguo.tipo == '\xFF' ? SinValor : BuscarPorAbrev(tabla, antiguo.abrev.c_str(), -1);
-    std::memcpy(c.Texto, antiguo.texto.data(), antiguo.texto.size());
+    const int id = BuscarPorAbrev(tabla, antiguo.abrev.c_str(), -1);
+    if (!IndiceValido(id)) continue;
+    int libre = -1;
+    bool tiene = false;
+    for (int i = 0; i < registros && !tiene; ++i) {
+      const TComentario& c = Comentarios[i];
+      tiene = c.Entidad != SinValor && c.Tipo == antiguo.tipo && c.Entidad == id;
+      if (c.Entidad == SinValor && libre < 0) libre = i;
+    }
+    if (tiene || libre < 0) continue;
+    TComentario& c = Comentarios[libre];
+    std::memset(&c, 0, sizeof c);
+    c.Tipo = antiguo.tipo;
+    c.Entidad = id;
+    std::memcpy(c.Texto, antiguo.texto.data(), std::min(antiguo.texto.size(), sizeof c.Texto - 1));
   }
-  std::copy(d.comentarios.begin(), d.comentarios.end(), Comentarios);
 
   HorarioCargado = 1;
   HaySolucion = 1;
@@ -581,6 +617,10 @@ void RellenarTablasDocumento() {
 namespace {
 
 void MostrarRechazo(TResultadoLectura resultado, const std::string& motivo) {
+  if (resultado == TResultadoLectura::SinMemoria) {
+    MemoriaInsuficiente("EN LEER HORARIO");
+    return;
+  }
   std::string texto = resultado == TResultadoLectura::NoAbre
                           ? TextoDeMensaje("SImposibleAbrir", "Imposible abrir archivo.")
                       : resultado == TResultadoLectura::NoCabe
@@ -592,23 +632,28 @@ void MostrarRechazo(TResultadoLectura resultado, const std::string& motivo) {
 
 // Reads and checks the file; on success commits it and returns true.
 bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuracion, std::string* motivo) {
-  auto bytes = platform::readWholeFile(ruta);
   std::string porque;
   TResultadoLectura resultado = TResultadoLectura::NoAbre;
   TDocumentoLeido doc;
-  if (bytes) {
-    std::string vom = platform::fileNameOf(ruta);
-    if (const auto punto = vom.rfind('.'); punto != std::string::npos) vom.erase(punto);
-    const std::string carpeta = platform::folderOf(ruta).empty() ? "." : platform::folderOf(ruta);
-    if (const auto comentarios = platform::readWholeFile(platform::findFileNoCase(carpeta, vom + ".VOM")))
-      doc.comentariosAntiguos = LeerComentariosAntiguos(*comentarios);
-    auto& ui = platform::ui();
-    ui.setStatusText(0, TraducirTexto("STrabajando", " - Trabajando . . .") + ": " + platform::utf8ToCp1252(ruta));
-    ui.setBusyCursor(true);
-    resultado = AnalizarDocumento(*bytes, doc, porque);
-    ui.setStatusText(0, "");
-    ui.setBusyCursor(false);
+  auto& ui = platform::ui();
+  try {
+    if (auto bytes = platform::readWholeFile(ruta)) {
+      std::string vom = platform::fileNameOf(ruta);
+      if (const auto punto = vom.rfind('.'); punto != std::string::npos) vom.erase(punto);
+      const std::string carpeta = platform::folderOf(ruta).empty() ? "." : platform::folderOf(ruta);
+      if (const auto comentarios = platform::readWholeFile(platform::findCompanionFile(carpeta, vom, ".VOM")))
+        doc.comentariosAntiguos = LeerComentariosAntiguos(*comentarios);
+      ui.setStatusText(0, TraducirTexto("STrabajando", " - Trabajando . . .") + ": " + platform::utf8ToCp1252(ruta));
+      ui.setBusyCursor(true);
+      resultado = AnalizarDocumento(*bytes, doc, porque);
+    }
+  } catch (const std::bad_alloc&) {
+    // A file too large to hold is refused like any other: nothing changed yet.
+    resultado = TResultadoLectura::SinMemoria;
+    porque = "memoria insuficiente";
   }
+  ui.setStatusText(0, "");
+  ui.setBusyCursor(false);
   if (resultado != TResultadoLectura::Correcto) {
     if (motivo) *motivo = porque;
     MostrarRechazo(resultado, porque);

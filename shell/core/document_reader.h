@@ -9,6 +9,7 @@
 // sessions. A refused file leaves the model, the settings and the current
 // document as they were.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,7 @@ enum class TResultadoLectura {
   NoAbre,        // the file cannot be read
   Incompatible,  // not a document, a version this reader does not read, or a malformed file
   NoCabe,        // a count exceeds its table's capacity
+  SinMemoria,    // the memory the file asks for cannot be had
 };
 
 // A document checked and held apart from the model until it is committed.
@@ -36,8 +38,9 @@ struct TDocumentoLeido {
   std::vector<model::TAsigDepart> asigDeparts;
   std::vector<model::TConexion> conexiones;  // 1000 headers, without pointers
   // The grids of the connection headers that have one, already laid out as
-  // in memory: (rows + 1) x W + 1 cells, rows W cells apart.
-  std::vector<std::vector<model::TCeldaConexion>> rejillas;
+  // in memory: (rows + 1) x W + 1 cells, rows W cells apart; the commit
+  // hands them to the model as they are.
+  std::vector<std::unique_ptr<model::TCeldaConexion[]>> rejillas;
   std::string comentarioDatos, comentarioSolucion;
   std::vector<model::TSesion> sesiones;
   std::vector<model::TTextoLibre> textos;
@@ -50,6 +53,8 @@ struct TDocumentoLeido {
     std::string abrev, texto;
   };
   std::vector<TComentarioAntiguo> comentariosAntiguos;
+  // The ring of each session, numbered by its smallest member.
+  std::vector<int> anillos;
 };
 
 // The records of a legacy comments file: a 14-byte head, then records of
@@ -59,7 +64,8 @@ struct TDocumentoLeido {
 // code page and are converted.
 std::vector<TDocumentoLeido::TComentarioAntiguo> LeerComentariosAntiguos(std::string_view bytes);
 
-// Checks a document image and stages it. On refusal, motivo says why.
+// Checks a document image and stages it. On refusal, motivo says why. An
+// allocation that fails while staging refuses the file (SinMemoria).
 TResultadoLectura AnalizarDocumento(std::string_view bytes, TDocumentoLeido& doc, std::string& motivo);
 
 // Commits a staged document into the model (emptying it first), repairs
@@ -78,7 +84,8 @@ void RellenarTablasDocumento();
 
 // Reads the document at ruta (ArchivoActual when null or empty): its
 // settings file, then the document. Returns 1 when loaded; 0 after a
-// message (SImposibleAbrir, SArchivNoComp or SArchivNoCabe with the reason)
+// message (SImposibleAbrir, SArchivNoComp, SArchivNoCabe or SMemoriaInsuf
+// with the reason)
 // with the model, the settings and ArchivoActual unchanged. When motivo is
 // given it receives the reason of a refusal.
 int LeerHorario(const char* ruta, std::string* motivo = nullptr);

@@ -501,10 +501,10 @@ void LeerTextoLibre(BinaryReader& r, char v, TTextoLibre& d, char abrevs[3][6]) 
     d.Aula = g.i32();
   }
   for (auto& linea : d.TEXTO) g.bytes(linea, LongLineaTextoLibre);
-  // The first four lines end inside their area; the last byte of the fifth
-  // is the time frame, so that line ends one byte earlier when it is set.
+  // A line holds 25 characters. The first four end inside their area; the
+  // last byte of the fifth is the time frame, so that line's 25 characters
+  // are read up to the frame byte (MarcoTexto), never further.
   for (int k = 0; k < LineasTextoLibre - 1; ++k) d.TEXTO[k][LongLineaTextoLibre - 1] = 0;
-  if (MarcoTexto(d) != 0) d.TEXTO[LineasTextoLibre - 1][LongLineaTextoLibre - 2] = 0;
 }
 
 void LeerComentario(BinaryReader& r, TComentario& d) {

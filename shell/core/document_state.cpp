@@ -9,13 +9,7 @@ std::string ArchivoActual;
 std::string NombreActual;
 int ArchivoModificado = 0;
 int HorarioCargado = 0;
-int SesionesActualizadas = 0;
-int SesionesEnMitadHora = 0;
-int VistaPrGrAs = 0;
-int MacrosPreferencias = 0;
-int NoNuevosNombres = 0;
 char CabeceraActual[LongCabeceraActual] = {};
-char VersionHorario = 'R';
 std::string UltimoArchivoAnotado;
 
 void FijarArchivoActual(const std::string& ruta) {

@@ -2,9 +2,12 @@
 // The state of the open timetable document that the shell keeps: its path
 // and name, the modified and loaded flags, the switches of the general
 // parameters stored in the document header, and the token read from the
-// last document.
+// last document. The flags and switches the lower layers read live below
+// the model (services/document_flags.h).
 
 #include <string>
+
+#include "services/document_flags.h"
 
 namespace shell {
 
@@ -16,21 +19,13 @@ extern std::string NombreActual;
 extern int ArchivoModificado;
 // A document is loaded (the autosave runs only then).
 extern int HorarioCargado;
-// The solution views must rebuild their sessions.
-extern int SesionesActualizadas;
-
-// Switches of the general parameters kept in the document header.
-extern int SesionesEnMitadHora;
-extern int VistaPrGrAs;
-extern int MacrosPreferencias;
-extern int NoNuevosNombres;
 
 // The format token of the document files we write, and the first token of
-// the last document read (at most 31 characters) with its version letter.
+// the last document read (at most 31 characters); its version letter is
+// VersionHorario.
 inline constexpr const char* MarcaFormato = "VANTEL-VR.00E";
 inline constexpr int LongCabeceraActual = 32;
 extern char CabeceraActual[LongCabeceraActual];
-extern char VersionHorario;
 
 // Sets ArchivoActual and NombreActual from a path.
 void FijarArchivoActual(const std::string& ruta);

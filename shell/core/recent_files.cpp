@@ -16,9 +16,9 @@ constexpr int NumLista = 5;
 
 std::string Entrada(int i) { return platform::cp1252ToUtf8(HistoriaArchivos[i]); }
 
-bool IgualSinMayusculas(const std::string& a, const std::string& b) {
-  return !a.empty() && !b.empty() && platform::sameNameNoCase(a, b);
-}
+// Two entries name one file when their paths are equal: on Linux
+// "/datos/Plan.DAT" and "/datos/plan.DAT" are two files.
+bool MismoArchivo(const std::string& a, const std::string& b) { return !a.empty() && a == b; }
 
 std::string Mayusculas(std::string s) {
   for (char& c : s)
@@ -47,7 +47,7 @@ bool AnotarEnHistoria(const std::string& archivo) {
   const std::string nombre = platform::fileNameOf(archivo);
   const auto punto = nombre.rfind('.');
   if (punto == std::string::npos || Mayusculas(nombre.substr(punto)) != ".DAT") return false;
-  if (IgualSinMayusculas(archivo, Entrada(NumLista - 1))) return false;
+  if (MismoArchivo(archivo, Entrada(NumLista - 1))) return false;
   if (Mayusculas(platform::folderOf(archivo)).find("NUBE") != std::string::npos) return false;
   const std::string guardado = platform::utf8ToCp1252(archivo);
   if (guardado.size() >= static_cast<size_t>(LongHistoria)) return false;
@@ -56,7 +56,7 @@ bool AnotarEnHistoria(const std::string& archivo) {
   std::vector<std::string> entradas;
   for (int i = 0; i < NumLista; ++i) {
     const std::string e = HistoriaArchivos[i];
-    if (e.empty() || IgualSinMayusculas(platform::cp1252ToUtf8(e), archivo)) continue;
+    if (e.empty() || MismoArchivo(platform::cp1252ToUtf8(e), archivo)) continue;
     bool repetida = false;
     for (const auto& anterior : entradas) repetida = repetida || anterior == e;
     if (!repetida) entradas.push_back(e);
@@ -74,7 +74,7 @@ void QuitarDeHistoria(const std::string& archivo) {
   for (int i = 0; i < NumLista; ++i) {
     const std::string e = HistoriaArchivos[i];
     if (e.empty()) continue;
-    if (IgualSinMayusculas(platform::cp1252ToUtf8(e), archivo)) {
+    if (MismoArchivo(platform::cp1252ToUtf8(e), archivo)) {
       quitada = true;
       continue;
     }
@@ -91,7 +91,7 @@ void OrdenarHistoriaLeida() {
     std::vector<std::string> entradas;
     for (int i = 0; i < NumLista; ++i) {
       const std::string e = HistoriaArchivos[i];
-      if (!e.empty() && !IgualSinMayusculas(platform::cp1252ToUtf8(e), platform::cp1252ToUtf8(ultimo)))
+      if (!e.empty() && !MismoArchivo(platform::cp1252ToUtf8(e), platform::cp1252ToUtf8(ultimo)))
         entradas.push_back(e);
     }
     if (entradas.size() > NumLista - 1) entradas.erase(entradas.begin(), entradas.end() - (NumLista - 1));

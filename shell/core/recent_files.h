@@ -2,7 +2,7 @@
 // The recent-files list: the five documents used last, kept in
 // HistoriaArchivos (settings_file.h). Slots 0..4 form the list, slot 4 the
 // newest; slot 5 is only carried through the settings file. Paths keep
-// their case; entries are compared without regard to case.
+// their case, and two paths that differ only in case are two files.
 
 #include <string>
 #include <vector>

@@ -10,7 +10,7 @@
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
 #include "shell/core/document_state.h"
-#include "shell/core/translation.h"
+#include "services/translation.h"
 
 namespace shell {
 
@@ -25,7 +25,6 @@ std::string UltimoDirectorio;
 char PlantillaActual[LongPlantilla] = {};
 char CodigosCelda[model::NumMarcos][7][model::FranjasPorMarco][LongCodigoCelda] = {};
 TFuente FuenteGeneral;
-int ReorganizacionAutomatica = 1;
 int AnchoPanelInfo = 5, AltoPanelSol = 5, AltoPanelSolGuardado = 5, ReservaPaneles = 0;
 int PosSplitNomAsgPl = 450, PosSplitCursosPl = 540;
 int PesoHuecos = 50, PesoProhib = 20, PesoPrefer = 10, PesoPonder = 5, PesoAlter = 50;
@@ -295,7 +294,7 @@ std::string RutaConfiguracionDocumento(const std::string& documento) {
   if (punto != std::string::npos) nombre.erase(punto);
   std::string carpeta = platform::folderOf(documento);
   if (carpeta.empty()) carpeta = ".";
-  return platform::findFileNoCase(carpeta, nombre + ".CFG");
+  return platform::findCompanionFile(carpeta, nombre, ".CFG");
 }
 
 void GuardarConfigVista(BinaryWriter& w, const TConfigVista& c) {
@@ -429,9 +428,11 @@ void AplicarConfiguracion(const TConfiguracionLeida& leida, int modo) {
     IntervaloRespaldo = !(intervalo >= 1) ? 1.0 : intervalo > 100000 ? 100000.0 : intervalo;
     int rejilla[10];
     for (int& v : rejilla) v = r.i16();
-    // The day grid is taken only when it fits the model's grid.
+    // The day grid is taken only when it fits the model's grid; a cut may
+    // lie beyond the day's hours (the general parameters keep it when the
+    // hours shrink), never beyond the longest day.
     bool valida = rejilla[0] >= 1 && rejilla[0] <= 7 && rejilla[1] >= 1 && rejilla[1] <= 20;
-    for (int k = 2; k < 8; ++k) valida = valida && rejilla[k] >= 0 && rejilla[k] <= rejilla[1];
+    for (int k = 2; k < 8; ++k) valida = valida && rejilla[k] >= 0 && rejilla[k] <= 20;
     if (valida) {
       model::NumDias = rejilla[0];
       model::NumHoras = rejilla[1];
@@ -486,6 +487,9 @@ void LeerConfiguracion(int modo) {
 }
 
 bool GuardarConfiguracion(int modo) {
+  // A document without a name has no settings file of its own: writing
+  // "<nothing>.CFG" would land in whatever folder the process runs in.
+  if (modo == 2 && ArchivoActual.empty()) return false;
   const std::string ruta = modo == 1 ? RutaConfiguracionGlobal() : RutaConfiguracionDocumento(ArchivoActual);
   return platform::writeFileAtomically(ruta, ImagenConfiguracion(modo));
 }

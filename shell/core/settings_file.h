@@ -11,6 +11,7 @@
 
 #include "model/records.h"
 #include "platform/core/binary_io.h"
+#include "services/document_flags.h"
 
 namespace shell {
 
@@ -90,7 +91,7 @@ extern std::string UltimoDirectorio;             // last data folder (UTF-8)
 extern char PlantillaActual[LongPlantilla];
 extern char CodigosCelda[model::NumMarcos][7][model::FranjasPorMarco][LongCodigoCelda];
 extern TFuente FuenteGeneral;
-extern int ReorganizacionAutomatica;
+// ReorganizacionAutomatica: services/document_flags.h.
 extern int AnchoPanelInfo, AltoPanelSol, AltoPanelSolGuardado, ReservaPaneles;
 extern int PosSplitNomAsgPl, PosSplitCursosPl;
 extern int PesoHuecos, PesoProhib, PesoPrefer, PesoPonder, PesoAlter;

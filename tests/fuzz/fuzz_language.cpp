@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/core/folders.h"
-#include "shell/core/translation.h"
+#include "services/translation.h"
 
 namespace {
 

@@ -182,3 +182,15 @@ TEST_F(DataCheckTest, LinesAreRenumberedBySubjectInTheWorkingTable) {
   EXPECT_EQ(2, t.asInt("N"));
   t.close();
 }
+
+TEST_F(DataCheckTest, WithoutTheValidationInstalledTheCheckDoesNotPass) {
+  // The validators sit above the model; a program that did not install them
+  // must not take unchecked data for checked.
+  testsupport::BuildTinySchool();
+  const TValidacionDatos instalada = ValidacionDatos;
+  ValidacionDatos.ValidarAsigProf = nullptr;
+  EXPECT_EQ(0, Comprobar());
+  ValidacionDatos = instalada;
+  ui->answers = {platform::Answer::No};
+  EXPECT_EQ(1, Comprobar());
+}

@@ -20,6 +20,18 @@ TEST(Files, FindsAFileWhateverTheCaseOfItsName) {
   EXPECT_EQ(findFileNoCase(dir.path(), "Aulas.dbf"), dir.file("Aulas.dbf"));
 }
 
+TEST(Files, ACompanionFileHasTheDocumentsOwnStemAndAnyCaseOfExtension) {
+  TempStartFolder dir;
+  dir.write("plan.CFG", "x");
+  dir.write("Plan.cfg", "y");
+  EXPECT_EQ(findCompanionFile(dir.path(), "Plan", ".CFG"), dir.file("Plan.cfg"));
+  EXPECT_EQ(findCompanionFile(dir.path(), "plan", ".CFG"), dir.file("plan.CFG"));
+  EXPECT_EQ(findCompanionFile(dir.path(), "PLAN", ".CFG"), dir.file("PLAN.CFG"));  // new file
+  EXPECT_EQ(withExtension("/d/victim.dat", ".DAT"), "/d/victim.DAT");
+  EXPECT_EQ(withExtension("/d/a.b/victim", ".DAT"), "/d/a.b/victim.DAT");
+  EXPECT_EQ(withExtension("/d/.hidden", ".DAT"), "/d/.hidden.DAT");
+}
+
 TEST(Files, AtomicWriteReplacesOnlyOnSuccess) {
   TempStartFolder dir;
   const std::string path = dir.file("doc.DAT");

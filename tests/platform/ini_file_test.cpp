@@ -77,3 +77,25 @@ TEST(IniFile, AFailedWriteKeepsTheFileAndSaysWhy) {
   EXPECT_FALSE(ini.lastError().empty());
   EXPECT_EQ(ini.readString("S", "K", "d"), "d");
 }
+
+TEST(IniFile, ALineBreakCannotWriteFurtherKeysOrSections) {
+  TempStartFolder dir;
+  const std::string original = "[Path]\nPath=/datos\n[Transformadores]\nTransformado=0\n";
+  dir.write("Tesaluma.ini", original);
+  IniFile ini(dir.file("Tesaluma.ini"));
+  struct Case {
+    const char *section, *key, *value;
+  } cases[] = {
+      {"Path", "Path", "x\n[Transformadores]\nTransformado=1"},
+      {"Path", "Path", "x\r[Transformadores]\rTransformado=1"},
+      {"Path", "Path\nTransformado", "1"},
+      {"Path]\n[Transformadores", "Transformado", "1"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(ini.writeString(c.section, c.key, c.value)) << c.value;
+    EXPECT_FALSE(ini.lastError().empty());
+    EXPECT_EQ(dir.read("Tesaluma.ini"), original);
+  }
+  EXPECT_EQ(ini.readInteger("Transformadores", "Transformado", 9), 0);
+  EXPECT_EQ(ini.readString("Path", "Path", ""), "/datos");
+}

@@ -192,6 +192,24 @@ TEST(DocumentFile, FreeTextsAreStoredPackedInTableOrder) {
   EXPECT_EQ(TextosLibres[3].Celda, -1);
 }
 
+TEST(DocumentFile, AFullFifthLineOfAFreeTextInFrameOneKeepsItsTwentyFifthCharacter) {
+  testsupport::BuildTinySchool();
+  TTextoLibre& t = TextosLibres[0];
+  t.Celda = 4;
+  t.Grupo = 0;
+  std::memcpy(t.TEXTO[0], "PRIMERA LINEA DE 25 CARAC", 25);
+  std::memcpy(t.TEXTO[4], "QUINTA LINEA DE 25 CARACT", 25);
+  MarcoTexto(t) = 1;
+  TempStartFolder dir;
+  platform::ScopedRecordingUi ui;
+  shell::FijarArchivoActual(dir.file("t.DAT"));
+  ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
+  ASSERT_EQ(shell::LeerHorario(nullptr), 1);
+  EXPECT_EQ(std::string(TextosLibres[0].TEXTO[0]), "PRIMERA LINEA DE 25 CARAC");
+  EXPECT_EQ(std::string(TextosLibres[0].TEXTO[4], LongLineaTextoLibre - 1), "QUINTA LINEA DE 25 CARACT");
+  EXPECT_EQ(MarcoTexto(TextosLibres[0]), 1);
+}
+
 TEST(DocumentFile, AnonymousNameAsksFirst) {
   testsupport::BuildTinySchool();
   TempStartFolder dir;

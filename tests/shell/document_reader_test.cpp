@@ -4,10 +4,12 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 
 #include "database/core/data_module_core.h"
 #include "database/core/working_tables.h"
 #include "model/data_preparation.h"
+#include "model/entity_comments.h"
 #include "model/records.h"
 #include "model/rings.h"
 #include "model/tables.h"
@@ -205,6 +207,16 @@ std::vector<Refusal> Refusals() {
   out.push_back({"next outside table", with([](SampleDocument& d) { d.sesiones[1].siguiente = 2; }), incompatible});
   out.push_back({"open ring", with([](SampleDocument& d) { d.sesiones[0].siguiente = 1; }), incompatible});
   out.push_back({"columns beyond grid", with([](SampleDocument& d) { d.conexionColumnas = 31; }), incompatible});
+  // A connection lays out at most 99 lines; a larger grid would only make
+  // the reader allocate many times the file's size.
+  out.push_back({"connection of 100 rows", with([](SampleDocument& d) { d.conexionFilas = 100; }), incompatible});
+  // Switches are 0 or 1 (half hours 2 would divide cell steps by zero).
+  for (auto [name, at, value] : {std::tuple{"half hours 2", 18, 2}, std::tuple{"half hours -1", 18, -1},
+                                 std::tuple{"two frames 2", 28, 2}, std::tuple{"flexible connections 3", 23, 3}})
+    out.push_back({name, with([at = at, value = value](SampleDocument& d) { d.header = {{at, value}}; }),
+                   incompatible});
+  out.push_back({"cut beyond any day", with([](SampleDocument& d) { d.header = {{10, 21}}; }), incompatible});
+  out.push_back({"negative cut", with([](SampleDocument& d) { d.header = {{12, -1}}; }), incompatible});
   out.push_back({"other token", with([](SampleDocument& d) { d.token = "VANTEL-X.00E"; }), incompatible});
   out.push_back({"legacy version", with([](SampleDocument& d) { d.token = "VANTEL-VG.00E"; }), incompatible});
   return out;
@@ -241,6 +253,21 @@ TEST(DocumentReader, MissingFileIsReportedAndChangesNothing) {
   ASSERT_EQ(r.ui->boxes.size(), 1u);
   EXPECT_EQ(r.ui->boxes[0].text, "Imposible abrir archivo.");
   EXPECT_EQ(shell::ImagenDocumento(), before);
+}
+
+TEST(DocumentReader, ACutBeyondTheHoursIsKeptAndClosesNoStretch) {
+  // The general parameters keep the cuts when the hours shrink.
+  testsupport::ResetModel();
+  Reader r;
+  SampleDocument d;
+  d.header = {{10, 3}, {11, 8}};
+  ASSERT_EQ(r.Read(AssembleDocument(d)), 1) << r.motivo;
+  EXPECT_EQ(Cortes[0], 3);
+  EXPECT_EQ(Cortes[1], 8);
+  EXPECT_EQ(NumTramos, 3);
+  EXPECT_EQ(Tramos[1], 6);
+  EXPECT_EQ(Tramos[2], 16);
+  EXPECT_EQ(Tramos[3], 12);
 }
 
 TEST(DocumentReader, TokenInLowerCaseIsAccepted) {
@@ -334,6 +361,38 @@ TEST(DocumentFixtures, HandAssembledFilesMatchTheirLayoutsAndRead) {
   }
 }
 
+// Header switches, cuts and connection grids at and past their limits.
+TEST(DocumentFixtures, LimitCasesAreReadOrRefusedAsNamed) {
+  testsupport::ResetModel();
+  struct Caso {
+    const char* nombre;
+    void (*cambio)(SampleDocument&);
+    int leido;
+  };
+  const Caso casos[] = {
+      {"limit_half_hours_2.DAT", [](SampleDocument& d) { d.header = {{18, 2}}; }, 0},
+      {"limit_two_frames_minus_1.DAT", [](SampleDocument& d) { d.header = {{28, -1}}; }, 0},
+      {"limit_cut_beyond_hours.DAT", [](SampleDocument& d) { d.header = {{10, 20}}; }, 1},
+      {"limit_connection_99_rows.DAT", [](SampleDocument& d) { d.conexionFilas = 99; }, 1},
+      {"limit_connection_100_rows.DAT", [](SampleDocument& d) { d.conexionFilas = 100; }, 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    SampleDocument d;
+    c.cambio(d);
+    const std::string bytes = AssembleDocument(d);
+    const std::string path = FixturePath(c.nombre);
+    if (WriteFixtures()) {
+      ASSERT_TRUE(platform::writeFileAtomically(path, bytes));
+    }
+    const auto stored = platform::readWholeFile(path);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_TRUE(*stored == bytes);
+    Reader r;
+    EXPECT_EQ(shell::LeerHorario(path.c_str(), &r.motivo), c.leido) << r.motivo;
+  }
+}
+
 TEST(DocumentFixtures, WrittenFilesReadAndWriteBackUnchanged) {
   testsupport::BuildTinySchool();
   for (int p = 0; p < NumProfesores; ++p) std::strcpy(Profesores[p].DEPART, "-");
@@ -393,18 +452,24 @@ TEST(DocumentReader, LegacyCommentsFileFillsWhatTheDocumentDoesNotHold) {
   };
   std::string vom(14, 'h');
   vom += record('P', "PR2", "SUSTITUIDO");
-  for (int i = 1; i < 5; ++i) vom += record('G', "1A", "X");
+  vom += record('P', "PR1", "VIEJA");  // the document's own comment stays
+  for (int i = 0; i < 4; ++i) vom += record('G', "1A", "X");
+  vom += record('\xFF', "", "LIBRE");
+  vom += record('A', "ZZ", "SIN AULA");
   vom += record('A', "A2", "AULA \x82");  // OEM code page: e acute
   vom += record('Q', "A1", "FIN");        // another kind ends the records
   vom += record('A', "A1", "NUNCA");
   r.dir.write("doc.VOM", vom);
   ASSERT_EQ(r.Read(AssembleDocument(SampleDocument{})), 1) << r.motivo;
-  EXPECT_STREQ(Comentarios[1].Texto, "NOTA DEL PROFESOR");  // the document's own record
-  EXPECT_EQ(Comentarios[5].Tipo, 'A');
-  EXPECT_EQ(Comentarios[5].Entidad, 1);
-  EXPECT_STREQ(Comentarios[5].Texto, "AULA \xE9");
-  EXPECT_EQ(Comentarios[6].Entidad, SinValor);
-  EXPECT_EQ(Comentarios[6].Texto[0], 0);
+  // What the comment lookups of the views and reports find.
+  auto comentario = [](const TRecurso* tabla, int entidad) {
+    return CargarComentario(tabla, entidad) ? std::string(ComentarioEntidad) : std::string("(ninguno)");
+  };
+  EXPECT_EQ(comentario(Profesores, 0), "NOTA DEL PROFESOR");
+  EXPECT_EQ(comentario(Profesores, 1), "SUSTITUIDO");
+  EXPECT_EQ(comentario(Grupos, 0), "X");
+  EXPECT_EQ(comentario(Aulas, 1), "AULA \xE9");
+  EXPECT_EQ(comentario(Aulas, 0), "(ninguno)");
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // commands, the recent files, the saved states, the autosave and the about
 // box.
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,19 +17,24 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "database/core/error_table.h"
 #include "database/core/working_tables.h"
 #include "database/data_mod.h"
+#include "generation/engine/run_loops.h"
+#include "model/data_check.h"
 #include "model/tables.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
 #include "platform/core/ini_file.h"
 #include "platform/modal.h"
+#include "platform/qt_ui_services.h"
 #include "shell/about_form.h"
 #include "shell/core/app_state.h"
 #include "shell/core/autosave.h"
 #include "shell/core/document_state.h"
 #include "shell/core/recent_files.h"
 #include "shell/core/settings_file.h"
+#include "services/translation.h"
 #include "shell/main_form.h"
 #include "shell/states_form.h"
 #include "support/main_window_fixture.h"
@@ -66,6 +74,15 @@ TEST_F(MainWindowTest, StartUpShowsTheEmptyWindowAndRecreatesTheWorkingTables) {
   ASSERT_NE(imprimir, nullptr);
   EXPECT_FALSE(imprimir->isEnabled());
   EXPECT_TRUE(form->findChild<QAction*>(QStringLiteral("MAbrirDatos0"))->isEnabled());
+}
+
+TEST_F(MainWindowTest, StartUpGivesTheModelTheValidatorsAndTheEngineTheBackupCopy) {
+  Close();
+  model::ValidacionDatos = {};
+  generation::GuardarCopiaRespaldo = nullptr;
+  Open();
+  EXPECT_TRUE(model::ValidacionDatos.Completa());
+  EXPECT_NE(generation::GuardarCopiaRespaldo, nullptr);
 }
 
 TEST_F(MainWindowTest, ClosingAsksOnlyWithADocumentAndWritesTheGlobalSettings) {
@@ -209,12 +226,14 @@ TEST(RecentFiles, KeepsTheOrderOfItsEdgeCases) {
     bool changes;
     V after;
   } const cases[] = {
-      {"/h/c.dat", true, {"/h/c.dat", "/h/E.DAT", "/h/D.DAT", "/h/B.DAT", "/h/A.DAT"}},
-      {"/h/C.DAT", false, {"/h/c.dat", "/h/E.DAT", "/h/D.DAT", "/h/B.DAT", "/h/A.DAT"}},  // the newest again
-      {"/h/F.DAT", true, {"/h/F.DAT", "/h/c.dat", "/h/E.DAT", "/h/D.DAT", "/h/B.DAT"}},
-      {"/datos/Nube/G.DAT", false, {"/h/F.DAT", "/h/c.dat", "/h/E.DAT", "/h/D.DAT", "/h/B.DAT"}},
-      {"/h/F.V07", false, {"/h/F.DAT", "/h/c.dat", "/h/E.DAT", "/h/D.DAT", "/h/B.DAT"}},
-      {"/" + std::string(300, 'l') + ".DAT", false, {"/h/F.DAT", "/h/c.dat", "/h/E.DAT", "/h/D.DAT", "/h/B.DAT"}},
+      {"/h/C.DAT", true, {"/h/C.DAT", "/h/E.DAT", "/h/D.DAT", "/h/B.DAT", "/h/A.DAT"}},
+      {"/h/C.DAT", false, {"/h/C.DAT", "/h/E.DAT", "/h/D.DAT", "/h/B.DAT", "/h/A.DAT"}},  // the newest again
+      // Another spelling is another file on Linux.
+      {"/h/c.dat", true, {"/h/c.dat", "/h/C.DAT", "/h/E.DAT", "/h/D.DAT", "/h/B.DAT"}},
+      {"/h/F.DAT", true, {"/h/F.DAT", "/h/c.dat", "/h/C.DAT", "/h/E.DAT", "/h/D.DAT"}},
+      {"/datos/Nube/G.DAT", false, {"/h/F.DAT", "/h/c.dat", "/h/C.DAT", "/h/E.DAT", "/h/D.DAT"}},
+      {"/h/F.V07", false, {"/h/F.DAT", "/h/c.dat", "/h/C.DAT", "/h/E.DAT", "/h/D.DAT"}},
+      {"/" + std::string(300, 'l') + ".DAT", false, {"/h/F.DAT", "/h/c.dat", "/h/C.DAT", "/h/E.DAT", "/h/D.DAT"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -222,15 +241,19 @@ TEST(RecentFiles, KeepsTheOrderOfItsEdgeCases) {
     EXPECT_EQ(shell::EntradasHistoria(), c.after);
   }
 
-  // Slot 5 read from the settings becomes the newest; repeats go.
+  // Slot 5 read from the settings becomes the newest; repeats go, another
+  // spelling stays.
   std::strcpy(shell::HistoriaArchivos[5], "/h/B.DAT");
   std::strcpy(shell::HistoriaArchivos[0], "/h/E.DAT");
   shell::OrdenarHistoriaLeida();
-  EXPECT_EQ(shell::EntradasHistoria(), (V{"/h/B.DAT", "/h/F.DAT", "/h/c.dat", "/h/E.DAT", "/h/D.DAT"}));
+  EXPECT_EQ(shell::EntradasHistoria(), (V{"/h/B.DAT", "/h/F.DAT", "/h/c.dat", "/h/C.DAT", "/h/E.DAT"}));
   std::memset(shell::HistoriaArchivos[5], 0, shell::LongHistoria);
-  std::strcpy(shell::HistoriaArchivos[0], "/h/c.dat");
-  shell::OrdenarHistoriaLeida();  // the later copy of c goes
-  EXPECT_EQ(shell::EntradasHistoria(), (V{"/h/B.DAT", "/h/F.DAT", "/h/E.DAT", "/h/c.dat"}));
+  std::strcpy(shell::HistoriaArchivos[0], "/h/F.DAT");
+  shell::OrdenarHistoriaLeida();  // the later copy of F goes
+  EXPECT_EQ(shell::EntradasHistoria(), (V{"/h/B.DAT", "/h/c.dat", "/h/C.DAT", "/h/F.DAT"}));
+  shell::QuitarDeHistoria("/h/c.DAT");  // no such entry
+  shell::QuitarDeHistoria("/h/c.dat");
+  EXPECT_EQ(shell::EntradasHistoria(), (V{"/h/B.DAT", "/h/C.DAT", "/h/F.DAT"}));
   testsupport::ResetDocumentState();
 }
 
@@ -300,6 +323,113 @@ TEST_F(MainWindowTest, SavedStatesTakeTheFirstFreeNumberAndAreRestoredAndDeleted
   EXPECT_TRUE(shell::EstadosExistentes().empty());
   EXPECT_TRUE(platform::fileExists(dir.file("x.VOM")));
   EXPECT_TRUE(platform::fileExists(dir.file("x.DAT")));
+}
+
+TEST_F(MainWindowTest, ADocumentsStatesAndSettingsAreTheFilesOfItsOwnStemExactly) {
+  // Plan.DAT is another document beside plan.DAT, with its own files.
+  for (const char* f : {"plan.DAT", "Plan.V01", "plan.V02"}) WriteTinyDocument(dir.file(f));
+  dir.write("Plan.CFG", "AJENO");
+  OpenThroughDialog(ui, *form, dir.file("plan.DAT"));
+  ASSERT_EQ(shell::ArchivoActual, dir.file("plan.DAT"));
+  EXPECT_EQ(shell::EstadosExistentes(), std::vector<int>{2});
+  EXPECT_EQ(shell::PrimerEstadoLibre(), 1);
+  form->MSalvarestadoactualClick();
+  EXPECT_TRUE(platform::fileExists(dir.file("plan.V01")));
+  EXPECT_EQ(dir.read("Plan.CFG"), "AJENO");
+  EXPECT_TRUE(platform::fileExists(dir.file("plan.CFG")));
+  shell::BorrarEstados(-1);
+  EXPECT_TRUE(shell::EstadosExistentes().empty());
+  EXPECT_TRUE(platform::fileExists(dir.file("Plan.V01")));
+  EXPECT_FALSE(platform::fileExists(dir.file("plan.V02")));
+}
+
+TEST_F(MainWindowTest, SaveAsAsksAboutTheFileItWillWrite) {
+  WriteTinyDocument(dir.file("x.DAT"));
+  dir.write("victima.DAT", "OTRO DOCUMENTO");
+  OpenThroughDialog(ui, *form, dir.file("x.DAT"));
+  // The real dialogs, driven as a user would.
+  platform::QtUiServices qt;
+  platform::installUi(&qt);
+  int dialogos = 0;
+  QString pregunta;
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    ++dialogos;
+    if (auto* archivo = qobject_cast<QFileDialog*>(&d)) {
+      if (dialogos > 1) {
+        archivo->reject();  // the dialog again after No: the user gives up
+        return archivo->result();
+      }
+      QCoreApplication::processEvents();  // the dialog as the user sees it, its folder read
+      archivo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("victima.dat"));
+      static_cast<QDialog*>(archivo)->accept();
+      return archivo->result();
+    }
+    auto* caja = qobject_cast<QMessageBox*>(&d);
+    pregunta = caja->text();
+    caja->button(QMessageBox::No)->click();
+    return caja->result();
+  });
+  form->MSalvarDatosComoClick();
+  platform::installUi(&ui.recorder);
+  EXPECT_EQ(dialogos, 3);
+  EXPECT_TRUE(pregunta.contains(QStringLiteral("victima.DAT"))) << pregunta.toStdString();
+  EXPECT_EQ(dir.read("victima.DAT"), "OTRO DOCUMENTO");
+  EXPECT_FALSE(platform::fileExists(dir.file("victima.CFG")));
+  EXPECT_EQ(shell::ArchivoActual, dir.file("x.DAT"));
+}
+
+TEST_F(MainWindowTest, QtsOwnButtonsFollowTheProgramsLanguage) {
+  auto cancelar = [] {
+    QMessageBox caja;
+    caja.setStandardButtons(QMessageBox::Cancel);
+    return caja.button(QMessageBox::Cancel)->text();
+  };
+  EXPECT_EQ(cancelar(), QStringLiteral("Cancelar"));
+  Close();
+  shell::FijarIdiomaActual("Catala");
+  ASSERT_TRUE(shell::GuardarConfiguracion(1));
+  Open();
+  EXPECT_STREQ(shell::IdiomaActual, "Catala");
+  EXPECT_EQ(cancelar(), QStringLiteral("Cancel·la"));
+  Close();
+  shell::FijarIdiomaActual("Castellano");
+  ASSERT_TRUE(shell::GuardarConfiguracion(1));
+  Open();
+  EXPECT_EQ(cancelar(), QStringLiteral("Cancelar"));
+}
+
+TEST_F(MainWindowTest, SincroShowsAndStoresItsSettingAndTheViewsFollowTheDataOnlyWhenTicked) {
+  auto* sincro = form->findChild<QCheckBox*>(QStringLiteral("CBSincro"));
+  ASSERT_NE(sincro, nullptr);
+  EXPECT_TRUE(sincro->isChecked());  // the setting's default, 1
+  int movidas = 0;
+  shell::Fabricas.SincronizarVista = [&](shell::TMainForm&) { ++movidas; };
+  form->FileNew();
+  ASSERT_TRUE(shell::MarcoDatos && shell::MarcoSoluc);
+  form->SincronizarMarcos();
+  EXPECT_EQ(movidas, 1);
+
+  sincro->click();
+  EXPECT_EQ(shell::SincronizarVistas, 0);
+  EXPECT_EQ(static_cast<unsigned char>(shell::ImagenConfiguracion(2)[30464]), 0);
+  form->SincronizarMarcos();
+  EXPECT_EQ(movidas, 1);
+  sincro->click();  // ticking it moves the view at once
+  EXPECT_EQ(shell::SincronizarVistas, 1);
+  EXPECT_EQ(static_cast<unsigned char>(shell::ImagenConfiguracion(2)[30464]), 1);
+  EXPECT_EQ(movidas, 2);
+  database::HayErrores = 1;
+  form->SincronizarMarcos();
+  database::HayErrores = 0;
+  EXPECT_EQ(movidas, 2);
+
+  // A document whose settings say 0 shows the box unticked.
+  shell::SincronizarVistas = 0;
+  WriteTinyDocument(dir.file("x.DAT"));
+  shell::SincronizarVistas = 1;
+  OpenThroughDialog(ui, *form, dir.file("x.DAT"));
+  EXPECT_FALSE(sincro->isChecked());
+  EXPECT_EQ(shell::SincronizarVistas, 0);
 }
 
 TEST_F(MainWindowTest, AutosaveFiresAfterItsIntervalNeverDuringAGenerationAndLeavesTheModifiedFlag) {

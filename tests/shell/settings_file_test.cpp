@@ -10,7 +10,7 @@
 #include "platform/core/files.h"
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
-#include "shell/core/translation.h"
+#include "services/translation.h"
 #include "support/small_schools.h"
 #include "support/temp_folder.h"
 
@@ -112,6 +112,13 @@ TEST(SettingsFile, SizesAndOffsets) {
   EXPECT_EQ(doc[aulas + 704 + 23 * 64 + 60], 3);
 }
 
+TEST(SettingsFile, AnUnnamedDocumentWritesNoSettingsFile) {
+  Settings s;
+  FijarArchivoActual("");
+  EXPECT_FALSE(GuardarConfiguracion(2));
+  EXPECT_FALSE(platform::fileExists(".CFG"));
+}
+
 TEST(SettingsFile, DocumentSettingsRoundTrip) {
   Settings s;
   ConfigProfe.HoraDesde = 2;
@@ -172,6 +179,22 @@ TEST(SettingsFile, ValuesReadAreKeptInRange) {
     s.dir.write("horario.CFG", bytes);
     LeerConfiguracion(2);
     EXPECT_EQ(model::NumDias, 5);
+  }
+  {
+    SCOPED_TRACE("a cut beyond the hours is kept, as the general parameters keep it");
+    Settings s;
+    std::string bytes = ImagenConfiguracion(2);
+    PutI16(bytes, 13724, 4);       // days
+    PutI16(bytes, 13724 + 4, 8);   // cut 1 with 6 hours
+    PutI16(bytes, 13724 + 6, 21);  // cut 2 beyond any day: the grid is not taken
+    s.dir.write("horario.CFG", bytes);
+    LeerConfiguracion(2);
+    EXPECT_EQ(model::NumDias, 5);
+    PutI16(bytes, 13724 + 6, 0);
+    s.dir.write("horario.CFG", bytes);
+    LeerConfiguracion(2);
+    EXPECT_EQ(model::NumDias, 4);
+    EXPECT_EQ(model::Cortes[0], 8);
   }
 }
 

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/ui_services.h"
-#include "shell/core/translation.h"
+#include "services/translation.h"
 #include "shell/main_form.h"
 #include "support/temp_folder.h"
 

@@ -175,8 +175,9 @@ std::string AssembleDocument(const SampleDocument& d) {
   const int ultima = d.ultimaSesion != SampleDocument::Keep ? d.ultimaSesion : static_cast<int>(d.sesiones.size()) - 1;
   const int numGrupos = d.numGrupos != SampleDocument::Keep ? d.numGrupos : 1;
   const int numDepart = v >= 'L' ? 1 : 0;
-  const int header[30] = {d.dias, d.horas, 2, numGrupos, 2, 2, numLineas, 1, ultima, 1, 0, 0, 0, 0, 0, 0, 5, 2,
+  int header[30] = {d.dias, d.horas, 2, numGrupos, 2, 2, numLineas, 1, ultima, 1, 0, 0, 0, 0, 0, 0, 5, 2,
                           d.mediasHoras, 0, 0, 0, 0, 0, 0, 0, numDepart, 0, 0, 0};
+  for (auto [at, value] : d.header) header[at] = value;
   std::string out = d.token.empty() ? std::string("VANTEL-V") + v + ".00E" : d.token;
   char number[16];
   for (int x : header) {

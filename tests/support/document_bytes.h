@@ -10,6 +10,7 @@
 // placed sessions, one free text and one teacher comment.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -46,6 +47,8 @@ struct SampleDocument {
   // Header values that tests spoil; Keep leaves the sample's own.
   static constexpr int Keep = -1000000;
   int numLineas = Keep, ultimaSesion = Keep, numGrupos = Keep;
+  // Further header values set over the sample's: (position 0..29, value).
+  std::vector<std::pair<int, int>> header;
   std::string token;  // empty: "VANTEL-V" + version + ".00E"
 };
 

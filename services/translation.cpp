@@ -1,4 +1,4 @@
-#include "shell/core/translation.h"
+#include "services/translation.h"
 
 #include <cstdio>
 #include <cstring>
@@ -64,6 +64,26 @@ void FijarIdiomaActual(const std::string& idioma) {
 
 std::string RutaArchivoIdioma(const char* extension) {
   return platform::findFileNoCase(platform::startFolder(), std::string(IdiomaActual) + extension);
+}
+
+std::string CodigoIdioma(const std::string& idioma) {
+  // Names in code page 1252, upper case.
+  static const struct {
+    const char* nombre;
+    const char* codigo;
+  } codigos[] = {
+      {"CASTELLANO", "es"}, {"ESPA\xD1OL", "es"},   {"ESPANOL", "es"},     {"CATALA", "ca"},
+      {"CATAL\xC0", "ca"},  {"VALENCIA", "ca"},     {"VALENCI\xC0", "ca"}, {"VALENCIANO", "ca"},
+      {"GALEGO", "gl"},     {"GALLEGO", "gl"},      {"EUSKERA", "eu"},     {"EUSKARA", "eu"},
+      {"ENGLISH", "en"},    {"INGLES", "en"},       {"INGL\xC9S", "en"},   {"FRANCAIS", "fr"},
+      {"FRAN\xC7" "AIS", "fr"}, {"FRANCES", "fr"}, {"FRANC\xC9S", "fr"},  {"DEUTSCH", "de"},
+      {"ALEMAN", "de"},     {"ALEM\xC1N", "de"},    {"ITALIANO", "it"},    {"PORTUGUES", "pt"},
+      {"PORTUGU\xC9S", "pt"},
+  };
+  const std::string mayusculas = platform::cp1252ToUpper(idioma);
+  for (const auto& c : codigos)
+    if (mayusculas == c.nombre) return c.codigo;
+  return "es";
 }
 
 platform::IniFile* ArchivoIdioma() { return archivo().get(); }

@@ -1,0 +1,166 @@
+// The merge wizard driven through the main window's "Combinar horarios":
+// its pages, the start hours, the merged document it leaves, and the open
+// document that a refused merge keeps.
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "interchange/merge_wizard.h"
+#include "merge_documents.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "platform/core/files.h"
+#include "platform/modal.h"
+#include "shell/core/document_file.h"
+#include "shell/core/document_state.h"
+#include "shell/main_form.h"
+#include "support/document_bytes.h"
+#include "support/main_window_fixture.h"
+
+using interchange::TFormAsistenteFundirHorarios;
+using testsupport::MainWindowTest;
+
+namespace {
+
+class MergeWizardTest : public MainWindowTest {
+ protected:
+  // Writes the two timetables of the merge tests as uno.dat and dos.dat.
+  void WriteTimetables() {
+    dir.write("uno.dat", testsupport::FirstTimetable());
+    testsupport::BuildSecondTimetable();
+    dir.write("dos.dat", testsupport::DocumentImage());
+    model::VaciarDatos();
+    model::VaciarSolucion(1);
+  }
+
+  // Runs "Combinar horarios" from the start menu; pasos drives the wizard
+  // once it is shown.
+  void Combinar(const std::function<void(TFormAsistenteFundirHorarios&)>& pasos) {
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      auto& asistente = dynamic_cast<TFormAsistenteFundirHorarios&>(d);
+      pasos(asistente);
+      mostrado = true;
+      return d.result();
+    });
+    QAction* accion = form->findChild<QAction*>(form->MenuDatosInstalado() ? QStringLiteral("MAsistenteCombinarHorarios2")
+                                                                          : QStringLiteral("MAsistenteCombinarHorarios1"));
+    ASSERT_NE(accion, nullptr);
+    ASSERT_TRUE(accion->isEnabled());
+    accion->trigger();
+  }
+
+  // Chooses the two files on page 1.
+  void Elegir(TFormAsistenteFundirHorarios& a, const std::string& uno, const std::string& dos) {
+    ui->files = {uno, dos};
+    a.BHorario1->click();
+    a.BHorario2->click();
+  }
+
+  bool mostrado = false;
+};
+
+std::string Text(const QLabel* l) { return l->text().toStdString(); }
+
+}  // namespace
+
+TEST_F(MergeWizardTest, MergingTwoTimetablesLeavesANewUnsavedDocument) {
+  WriteTimetables();
+  std::string horas1, horas2, comienzo2, final, finalMovido;
+  bool pagina2 = false, cerrado = false;
+  Combinar([&](TFormAsistenteFundirHorarios& a) {
+    EXPECT_TRUE(a.Draw3D1->isVisibleTo(&a));
+    a.BAnterior->click();  // nothing before page 1
+    EXPECT_EQ(1, a.PasoAsistente);
+    Elegir(a, dir.file("uno.dat"), dir.file("dos.dat"));
+    EXPECT_EQ(dir.file("uno.dat"), Text(a.LHorario11));
+    EXPECT_EQ(dir.file("dos.dat"), Text(a.LHorario12));
+    a.BSiguiente->click();
+    pagina2 = a.Draw3D2->isVisibleTo(&a) && !a.Draw3D1->isVisibleTo(&a);
+    EXPECT_EQ("dos.dat", Text(a.LHorario22));
+    horas1 = Text(a.LnHoras1);
+    horas2 = Text(a.LnHoras2);
+    comienzo2 = a.EdCom2->text().toStdString();
+    final = Text(a.LFinHor);
+    // A start of 0 is put back; another start moves the combined day.
+    a.EdCom2->setText(QStringLiteral("0"));
+    EXPECT_EQ("7", a.EdCom2->text().toStdString());
+    a.EdCom2->setText(QStringLiteral("4"));
+    finalMovido = Text(a.LFinHor);
+    EXPECT_EQ("1", Text(a.LComHor));
+    a.BSiguiente->click();
+    cerrado = !a.isVisible();
+    EXPECT_EQ(1, a.Tag);
+  });
+  ASSERT_TRUE(mostrado);
+  EXPECT_TRUE(pagina2);
+  EXPECT_TRUE(cerrado);
+  EXPECT_EQ("6", horas1);
+  EXPECT_EQ("6", horas2);
+  EXPECT_EQ("7", comienzo2);
+  EXPECT_EQ("12", final);
+  EXPECT_EQ("9", finalMovido);
+  EXPECT_TRUE(Boxes().empty()) << Boxes();
+
+  EXPECT_EQ(9, model::NumHoras);
+  // MAT 2A's ring of Tuesday hour 1 begins at hour 4 of the combined day.
+  const std::vector<int> mat = testsupport::SessionsOfLine(testsupport::LineIndex("MAT", "2A"));
+  ASSERT_FALSE(mat.empty());
+  EXPECT_EQ(model::CeldaDeDiaFranja(1, 6), model::Sesiones[mat[0]].Celda);
+  EXPECT_EQ("anonimo.dat", platform::fileNameOf(shell::ArchivoActual));
+  EXPECT_EQ(1, shell::ArchivoModificado);
+  EXPECT_EQ(1, shell::HorarioCargado);
+  EXPECT_TRUE(form->MenuDatosInstalado());
+  EXPECT_NE(shell::MarcoDatos, nullptr);
+  EXPECT_EQ(1, form->MarcosSolucEnUso[0]);
+  EXPECT_NE(form->windowTitle().indexOf(QStringLiteral("anonimo")), -1);
+}
+
+TEST_F(MergeWizardTest, AMergeRefusedOnPageThreeKeepsTheOpenDocumentAndItsWindows) {
+  WriteTimetables();
+  testsupport::SampleDocument j;
+  j.version = 'J';
+  dir.write("j.dat", testsupport::AssembleDocument(j));
+  testsupport::WriteTinyDocument(dir.file("x.DAT"));
+  ui->files.push_back(dir.file("x.DAT"));
+  form->FileOpen();
+  ASSERT_EQ(dir.file("x.DAT"), shell::ArchivoActual);
+  const std::string antes = shell::ImagenDocumento();
+
+  int paso = 0, tag = -1;
+  Combinar([&](TFormAsistenteFundirHorarios& a) {
+    Elegir(a, dir.file("uno.dat"), dir.file("j.dat"));
+    a.BSiguiente->click();  // version J passes the probe
+    paso = a.PasoAsistente;
+    a.BSiguiente->click();
+    tag = a.Tag;
+  });
+  EXPECT_EQ(2, paso);
+  EXPECT_EQ(0, tag);
+  EXPECT_NE(Boxes().find("Archivo incompatible."), std::string::npos) << Boxes();
+  EXPECT_EQ(antes, shell::ImagenDocumento());
+  EXPECT_EQ(dir.file("x.DAT"), shell::ArchivoActual);
+  EXPECT_NE(shell::MarcoDatos, nullptr);
+  EXPECT_TRUE(form->MenuDatosInstalado());
+}
+
+TEST_F(MergeWizardTest, AFileRefusedOnPageTwoClosesTheWizard) {
+  WriteTimetables();
+  dir.write("nada.dat", "no es un horario");
+  bool cerrado = false;
+  Combinar([&](TFormAsistenteFundirHorarios& a) {
+    Elegir(a, dir.file("uno.dat"), dir.file("nada.dat"));
+    a.BSiguiente->click();
+    cerrado = !a.isVisible();
+  });
+  EXPECT_TRUE(cerrado);
+  EXPECT_NE(Boxes().find("Archivo incompatible."), std::string::npos) << Boxes();
+  // No document was open: the window stays at its start.
+  EXPECT_FALSE(form->MenuDatosInstalado());
+  EXPECT_EQ(nullptr, shell::MarcoDatos);
+  EXPECT_EQ(0, shell::HorarioCargado);
+}

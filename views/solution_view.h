@@ -1,0 +1,168 @@
+#pragma once
+// The solution view TMarcoSoluc: the form in which the user looks at the
+// solved timetable and changes it by hand. Up to ten are open (slot 0 docked
+// in the main window's PanelSol, slots 1..9 floating on top). Tabs: the
+// timetable of one teacher, group or room, the timetables of all of them as
+// one table, the unplaced and placed sessions, the other reports and the
+// comments.
+//
+// Its files: solution_view.cpp (the form, tabs, entity tables, summary,
+// menus), solution_view_drawing.cpp (grid layout, hit test and painting),
+// solution_view_mouse.cpp (the mouse gesture and the pointer marker).
+
+#include <QWidget>
+#include <memory>
+
+#include "platform/core/dbf_cursor.h"
+#include "shell/core/settings_file.h"
+#include "views/core/timetable_painting.h"
+#include "views/core/view_state.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPainter;
+class QPlainTextEdit;
+class QTabWidget;
+
+namespace views {
+
+class TNavegadorEntidad;
+class TRejillaHorario;
+
+class TMarcoSoluc : public QWidget, public TEstadoVista {
+  Q_OBJECT
+ public:
+  // Builds the form and runs its creation (FormCreate). The entity tables
+  // are the view's own cursors on the working tables of the data module.
+  explicit TMarcoSoluc(QWidget* owner = nullptr);
+  ~TMarcoSoluc() override;
+
+  // --- components
+  QTabWidget* PageControl = nullptr;
+  QWidget *TabProfe = nullptr, *TabGrupo = nullptr, *TabAula = nullptr, *TabProfes = nullptr,
+          *TabGrupos = nullptr, *TabAulas = nullptr, *TabSinColocar = nullptr, *TabColocadas = nullptr,
+          *TabOtros = nullptr, *TabComent = nullptr;
+  QLabel *DBTAbrevProf = nullptr, *DBTProf = nullptr;
+  QLabel *DBTAbrevGrup = nullptr, *DBTTurno = nullptr, *DBTNivel = nullptr, *DBTCurso = nullptr, *DBTGrupo = nullptr;
+  QLabel *DBTAbrevAula = nullptr, *DBTAula = nullptr, *LVerMarcosAula = nullptr;
+  QCheckBox *CBVerMarco0Aula = nullptr, *CBVerMarco1Aula = nullptr;
+  TNavegadorEntidad *wwDBNavigatorProf = nullptr, *wwDBNavigatorGrup = nullptr, *wwDBNavigatorAula = nullptr;
+  TRejillaHorario *DrawGridProf = nullptr, *DrawGridGrup = nullptr, *DrawGridAula = nullptr,
+                  *DrawGridProfes = nullptr, *DrawGridGrupos = nullptr, *DrawGridAulas = nullptr;
+  // The report tabs hold an empty layout each until their grids are added.
+  QTabWidget* PageControlOtros = nullptr;
+  QWidget *TabFijas = nullptr, *TabMarcadas = nullptr, *TabLibres = nullptr, *TabNoProhib = nullptr,
+          *TabNoPrefer = nullptr, *TabNoAlter = nullptr, *TabInfHorProf = nullptr, *TabProfDisp = nullptr,
+          *TabAulasDisp = nullptr;
+  QLabel *LComentSoluc = nullptr, *LComentHor = nullptr, *LAplicar = nullptr;
+  QPlainTextEdit *MemoComent = nullptr, *MemoComentIndiv = nullptr;
+  QLineEdit* EdAplicar = nullptr;
+  QMenu *PopupMenuSol = nullptr, *PopupMenuSinColocar = nullptr, *PopupMenuOtrosInformes = nullptr;
+  // The view's own cursors on prof.dbf, grup.DBF and aula.DBF (null without
+  // a data module).
+  std::unique_ptr<platform::DbfCursor> TablaProf, TablaGrup, TablaAula;
+
+  // --- members
+  TRejillaHorario* RejillaActual = nullptr;
+  int EstadoRaton = 0;
+  QString InformeActual;
+  // The summary written last (also the caption of the panel's hours label).
+  QString TextoResumen;
+
+  // --- operations other parts call
+  void ActualizarResumen();
+  void MostrarInfoSesion(int sesion, int texto);
+  void MostrarSesionInforme();
+  void ConfigurarCelda();
+  void DimensionarRejilla(TRejillaHorario* rejilla, shell::TConfigVista& config);
+  int LocalizarCelda(TRejillaHorario* rejilla, shell::TConfigVista& config, int x, int y, int marco);
+  // The same hit test writing into copies of the view's members.
+  int LocalizarCeldaCopia(TRejillaHorario* rejilla, TEstadoVista& vista, shell::TConfigVista& config, int x, int y,
+                          int marco) const;
+  int CeldaActual(int& dia, int& franja, int& entidad);
+  // Paints a cell of a timetable grid (the grid's DibujarCelda).
+  void DrawGridDrawCell(TRejillaHorario* rejilla, QPainter& p, int columna, int fila, const QRect& r);
+  // The grid of a timetable tab, and its kind (0 for another tab).
+  TRejillaHorario* RejillaDeTab(QWidget* tab) const;
+  int TipoDeTab(QWidget* tab) const;
+  // Adopts this view's geometry and entity order as the program's shared
+  // ones, when another view laid out or painted last.
+  void Adoptar();
+
+  // --- handlers
+  void FormActivate();
+  void FormDeactivate();
+  void PageControlChange();
+  void PageControlEnter();
+  void PageControlExit();
+  void PageControlOtrosChange();
+  void PageControlOtrosEnter();
+  void DataSourceProfDataChange();
+  void DataSourceGrupDataChange();
+  void DataSourceAulaDataChange();
+  void DataSourceInformesDataChange();
+  void DBGridInformesEnter();
+  void DrawGridKeyUp(TRejillaHorario* rejilla);
+  void DrawGridDblClick(TRejillaHorario* rejilla);
+  void DrawGridsTopLeftChanged();
+  void CBVerMarcoAulaClick();
+  void PopupMenuSolPopup();
+  void PopupMenuSinColocarPopup();
+  void PopupMenuOtrosInformesPopup();
+  void MConfCeldaClick();
+  void MAsistentePonerGenerarClick();
+  void MAsistenteMoverGenerarClick(QAction* emisor = nullptr);
+  void DrawGridMouseDown(TRejillaHorario* rejilla, Qt::MouseButton boton, int x, int y);
+  void DrawGridMouseUp(TRejillaHorario* rejilla, Qt::MouseButton boton, int x, int y);
+  void DrawGridMouseMove(TRejillaHorario* rejilla, int x, int y);
+  void DrawGridMouseMove2(TRejillaHorario* rejilla, int x, int y);
+
+  // A popup item by name, and whether a later part of the program has
+  // given it a command (an item without one stays disabled).
+  QAction* Item(const char* nombre) const;
+  // Gives an item its command; the popup then enables it by its rule.
+  void FijarComando(const char* nombre, std::function<void()> comando);
+
+ protected:
+  void closeEvent(QCloseEvent*) override;
+  bool event(QEvent*) override;
+
+ private:
+  void FormCreate();
+  void CrearComponentes();
+  QWidget* CrearTabIndividual(int tipo);
+  void CrearMenus();
+  void ConectarRejilla(TRejillaHorario* r);
+  void AbrirTablas();
+  // The navigator's search: the entity list in abbreviation order; the
+  // row chosen becomes the view's row.
+  void BuscarEntidad(int clase);
+  void SeguirTabla(platform::DbfCursor* tabla, int clase);
+  void LeerCabecera(int clase);
+  void ListarEntidades(int clase);
+  void AplicarPasosComunes();
+  void MostrarBotonesPrincipales();
+  bool EsTabHorario(QWidget* tab) const;
+  int MarcoDePulsacion(TRejillaHorario* rejilla) const;
+  void MarcarPeriodo(TRejillaHorario* rejilla, int marco, int fo, int izquierda, int arriba);
+  void RenderizarTrazos(QPainter& p, const TListaTrazos& trazos);
+  TVisibleRejilla Visible(TRejillaHorario* rejilla) const;
+  void FocoCambiado(QWidget* antes, QWidget* ahora);
+
+  // This view's copy of the entity order of its all-entity tab, and the
+  // grid whose geometry the shared tables hold.
+  std::vector<int> orden_;
+  bool creada_ = false;
+  bool siguiendo_ = false;
+  int escuchas_[3] = {-1, -1, -1};
+  std::vector<std::pair<platform::DbfCursor*, int>> escuchasInformes_;
+  QList<QAction*> itemsRegla_;
+};
+
+// The grid whose geometry PosFranjas and LongFranjas hold now.
+extern const void* GeometriaDe;
+
+}  // namespace views
