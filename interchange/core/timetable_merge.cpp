@@ -618,13 +618,14 @@ void TFusionHorarios::ConstruirConexiones() {
     LiberarConexion(c);
     c.Tipo = x.Tipo;
     c.Filas = c.Columnas = 0;
-    const std::vector<TCeldaConexion>& rejilla = o.doc->rejillas[o.numero];
+    const auto& rejilla = o.doc->rejillas[o.numero];
     if (x.Filas <= 0 || x.Columnas <= 0 || x.Filas >= MaxFilasRejilla || x.Columnas >= MaxColumnasRejilla ||
-        rejilla.empty())
+        !rejilla)
       continue;
     // The file's grid lies (rows + 1) rows of its own week apart; each row
     // goes to the start of its row here, never more than a row's cells.
-    const int anchoArchivo = static_cast<int>((rejilla.size() - 1) / static_cast<size_t>(x.Filas + 1));
+    const int anchoArchivo =
+        o.doc->valores[HDias] * o.doc->valores[HHoras] * (o.doc->valores[HMediasHoras] ? 2 : 1);
     const int columnas = std::min(x.Columnas + 1, ancho);
     std::vector<TCeldaConexion> celdas(static_cast<size_t>(x.Filas + 1) * ancho + 1);
     for (auto& celda : celdas) IniciarCeldaConexion(celda);
