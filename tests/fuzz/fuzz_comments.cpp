@@ -17,25 +17,24 @@
 
 namespace {
 
-// The small document, checked once.
-const std::optional<shell::TDocumentoLeido>& documento() {
-  static const std::optional<shell::TDocumentoLeido> doc = []() -> std::optional<shell::TDocumentoLeido> {
+// The small document, read once; it is staged afresh for every input, as a
+// staged document hands its grids over when committed.
+const std::optional<std::string>& documento() {
+  static const std::optional<std::string> bytes = []() -> std::optional<std::string> {
     if (model::CrearTablas() != 1) return std::nullopt;
-    const auto bytes = platform::readWholeFile(TESALUMA_FIXTURES "/documents/tiny_written.DAT");
-    if (!bytes) return std::nullopt;
-    shell::TDocumentoLeido d;
-    std::string motivo;
-    if (shell::AnalizarDocumento(*bytes, d, motivo) != shell::TResultadoLectura::Correcto) return std::nullopt;
-    return d;
+    return platform::readWholeFile(TESALUMA_FIXTURES "/documents/tiny_written.DAT");
   }();
-  return doc;
+  return bytes;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (!documento()) __builtin_trap();  // the fixture must load
-  shell::TDocumentoLeido doc = *documento();
+  shell::TDocumentoLeido doc;
+  std::string motivo;
+  if (!documento() ||
+      shell::AnalizarDocumento(*documento(), doc, motivo) != shell::TResultadoLectura::Correcto)
+    __builtin_trap();  // the fixture must load
   doc.comentariosAntiguos =
       shell::LeerComentariosAntiguos(std::string_view(reinterpret_cast<const char*>(data), size));
   shell::CargarDocumento(doc);
