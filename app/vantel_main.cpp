@@ -1,6 +1,7 @@
 // Vantel: the timetable program.
 #include <QApplication>
 
+#include "dataentry/data_frame.h"
 #include "platform/core/folders.h"
 #include "platform/qt_translation.h"
 #include "platform/qt_ui_services.h"
@@ -20,7 +21,8 @@ int main(int argc, char* argv[]) {
     return 1;
   }
 
-  // The solution views plug into the main window.
+  // The data-entry frame and the solution views plug into the main window.
+  shell::Fabricas.MarcoDatos = dataentry::CrearMarcoDatos;
   views::InstalarVistas();
   // The data module, then the main window; without the model tables there
   // is nothing to work on: the start-up has said so, and the program ends.

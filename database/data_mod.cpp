@@ -18,10 +18,4 @@ TDataMod::~TDataMod() {
   DataSourceErrores.reset();
 }
 
-void TDataMod::VincularManejadores() {
-  // Call site for the record handlers of the working tables (see the header):
-  // the data-entry frame's issue binds them here, on the components'
-  // onNewRecord, beforeDelete and beforePost events.
-}
-
 }  // namespace database

@@ -6,27 +6,12 @@
 #include <string>
 #include <tuple>
 
+#include "dataentry/core/field_copy.h"
 #include "model/tables.h"
 
 namespace dataentry {
 
 using namespace model;
-
-namespace {
-
-std::string Texto(const char* t, size_t n) {
-  size_t l = strnlen(t, n);
-  while (l > 0 && t[l - 1] == ' ') --l;
-  return std::string(t, l);
-}
-
-void CopiarTexto(char* destino, size_t capacidad, const std::string& origen) {
-  const size_t n = std::min(origen.size(), capacidad - 1);
-  std::memcpy(destino, origen.data(), n);
-  destino[n] = 0;
-}
-
-}  // namespace
 
 void AsegurarAsigProfIndet() {
   if (!LineasAsig || !AsigProfs || !Grupos) return;

@@ -619,13 +619,13 @@ void TFusionHorarios::ConstruirConexiones() {
     c.Tipo = x.Tipo;
     c.Filas = c.Columnas = 0;
     const auto& rejilla = o.doc->rejillas[o.numero];
-    if (x.Filas <= 0 || x.Columnas <= 0 || x.Filas >= MaxFilasRejilla || x.Columnas >= MaxColumnasRejilla ||
-        !rejilla)
+    if (x.Filas <= 0 || x.Columnas <= 0 || x.Filas >= MaxFilasRejilla || x.Columnas >= MaxColumnasRejilla || !rejilla)
       continue;
-    // The file's grid lies (rows + 1) rows of its own week apart; each row
-    // goes to the start of its row here, never more than a row's cells.
-    const int anchoArchivo =
-        o.doc->valores[HDias] * o.doc->valores[HHoras] * (o.doc->valores[HMediasHoras] ? 2 : 1);
+    // The reader lays the file's grid out in rows of the file's own week;
+    // each row goes to the start of its row here, never more than a row's
+    // cells.
+    const int* v = o.doc->valores;
+    const int anchoArchivo = v[HDias] * v[HHoras] * (v[HMediasHoras] ? 2 : 1);
     const int columnas = std::min(x.Columnas + 1, ancho);
     std::vector<TCeldaConexion> celdas(static_cast<size_t>(x.Filas + 1) * ancho + 1);
     for (auto& celda : celdas) IniciarCeldaConexion(celda);

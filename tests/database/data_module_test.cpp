@@ -122,18 +122,20 @@ TEST(TDataMod, VaciarTablaKeepsTheLayoutAndDestructionKeepsTheRows) {
     EXPECT_EQ(m.TablaErrores.recordCount(), 0);
     EXPECT_TRUE(m.TablaErrores.structure().sameFields(antes));
 
-    // Rows posted into open tables are written when the module goes.
-    m.TablaProf.open();
-    m.TablaProf.append();
-    m.TablaProf.setText("ABREV", "ANA");
-    ASSERT_TRUE(m.TablaProf.post());
+    // Rows posted into open tables are written when the module goes (a
+    // table without a new-record handler: the teachers' handler needs the
+    // model).
+    m.TablaDepart.open();
+    m.TablaDepart.append();
+    m.TablaDepart.setText("DEP", "ANA");
+    ASSERT_TRUE(m.TablaDepart.post());
     m.TablaConfGen.open();
     m.TablaConfGen.append();
     m.TablaConfGen.setText("NOMBRE", "pesos");
     ASSERT_TRUE(m.TablaConfGen.post());
   }
   DbfDatabase db(c.dir.path());
-  for (const char* t : {"prof.dbf", "confgen.DBF"}) {
+  for (const char* t : {"Depart.dbf", "confgen.DBF"}) {
     DbfCursor cur(db, t);
     cur.open();
     EXPECT_EQ(cur.recordCount(), 1) << t;

@@ -1,0 +1,92 @@
+#pragma once
+// Subject names, teachers, groups and rooms between the model and their
+// working tables (Nomasg.dbf, prof.dbf, grup.DBF, aula.DBF of the data
+// module): a fill writes every record in use as a row (running N for
+// subject names, the record's own N for the others; ID = record index); a
+// store reads rows back into the records their ID names. Also the level and
+// course list NivCur.dbf, the department list rebuilt from the teachers,
+// and the filters of the line grids under a teacher, group or room.
+//
+// Everything here works on database::ModuloDatos and does nothing without
+// it. The fills set TModuloDatos::LlenandoTablas while they write, so that
+// the record handlers stay quiet.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/dbf_cursor.h"
+
+namespace dataentry {
+
+// Texts of the pseudo-rows that stand for lines with an indeterminate
+// teacher or room (ID Variable, N 0, ABREV "*").
+inline constexpr const char* NombreProfIndeterminado = "***Asig. con Prof. indeterminado***";
+inline constexpr const char* NombreAulaIndeterminada = "***Asig. con Aula indeterminada***";
+
+// The solution views keep tables of their own over prof, grup and aula: a
+// fill of one of them closes the views' tables first and reopens them
+// after. tipo is 'P', 'G' or 'A'. Empty entries do nothing.
+struct TAccionesVistasEntidad {
+  void (*CerrarTablas)(char tipo) = nullptr;
+  void (*AbrirTablas)(char tipo) = nullptr;
+};
+extern TAccionesVistasEntidad AccionesVistasEntidad;
+
+// --- Subject names -------------------------------------------------------------
+void LlenarTablaNomAsg();
+// Stores the current row of tabla into subject name r (the record is
+// emptied first); nothing when r is outside the table.
+void GuardarNombreAsig(platform::DbfCursor& tabla, int r);
+// Stores every row (all records emptied first), then validates the names.
+void GuardarNombresAsig();
+
+// --- Teachers, groups and rooms ------------------------------------------------
+// The fills of teachers and rooms end with the "*" pseudo-row when the
+// options ask for it.
+void LlenarTablaProf();
+void LlenarTablaGrup();
+void LlenarTablaAula();
+// Store the current row of tabla into record r (not emptied first: the
+// preference codes and the availability grid stay); the table's count rises
+// to r + 1 when needed.
+void GuardarProfesor(platform::DbfCursor& tabla, int r);
+void GuardarGrupo(platform::DbfCursor& tabla, int r);
+void GuardarAula(platform::DbfCursor& tabla, int r);
+// Store every row of the table (its count starting from 0), then validate
+// the entity. Groups: an empty grup.DBF changes nothing and validates
+// nothing.
+void GuardarProfesores();
+void GuardarGrupos();
+void GuardarAulas();
+
+// --- Level and course list -----------------------------------------------------
+// Re-creates NivCur.dbf from the groups: an empty first row, then (mode 1)
+// each level on its own and each level with course, or (mode 2) each level
+// with course only, in the groups' abbreviation order.
+void ConstruirNivCur(int modo);
+
+// After an import: every teacher's department (trimmed; "-" when empty,
+// also written into the teacher) gets a row in Depart.dbf; the table keeps
+// at least the row "-".
+void ReconstruirDepartamentos();
+
+// --- Line filters --------------------------------------------------------------
+// The lines of the current row of maestra (TablaProf 'P', TablaGrup 'G',
+// TablaAula 'A', TablaConex 'C') for the detail grid: by teacher, group,
+// only room or connection; "*" rows select the lines with an indeterminate
+// teacher, or with several or an indeterminate room; an empty master
+// matches no line.
+platform::DbfFilter FiltroLineasEntidad(char tipo, platform::DbfCursor& maestra);
+
+// Runs f over every visible row of tabla once, in its order, even when f
+// changes a row's key and the row moves (the rows are taken before the
+// walk). The caller freezes the controls and keeps its own row.
+template <typename F>
+void RecorrerFilas(platform::DbfCursor& tabla, F&& f) {
+  const std::vector<uint32_t> filas = tabla.visibleRows();
+  for (uint32_t fila : filas)
+    if (tabla.gotoRow(fila)) f();
+}
+
+}  // namespace dataentry

@@ -1,0 +1,347 @@
+#pragma once
+// The data-entry frame: tabs of grids and record editors over the working
+// tables, through which the user types the school's data, and the error
+// list under them. It keeps the model in step with the tables: created,
+// it fills every working table from memory (or, after an import, stores
+// the imported tables into memory); leaving a tab commits the tab (orders
+// and renumbers its rows, prepares the data) and validates it into the
+// error list; GuardarTablasEnMemoria and ValidarDatos serve the shell and
+// generation.
+//
+// Files: data_frame.cpp builds the form; data_frame_cycle.cpp holds the
+// life cycle, the tab changes and the commit; data_frame_tabs.cpp the Show
+// handlers and the copying between tables and memory;
+// data_frame_sources.cpp the record-change handlers of the data sources;
+// data_frame_texts.cpp the texts and column layouts.
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "model/records.h"
+#include "platform/core/dbf_cursor.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QSplitter;
+class QTabWidget;
+
+namespace platform {
+class DbComboBox;
+class DbDataSource;
+class DbEdit;
+class DbGrid;
+class DbLookup;
+class DbLookupCombo;
+class DbNavigator;
+class DbSearchDialog;
+class DbfDatabase;
+class DbfItemModel;
+}  // namespace platform
+
+namespace shell {
+class TMainForm;
+}
+
+namespace dataentry {
+
+// Slots of CampoOrden: the field whose index orders each tab's rows before
+// they are renumbered.
+enum TOrden { OrdenNomAsg, OrdenAsigProf, OrdenAsig, OrdenProf, OrdenGrup, OrdenAula, OrdenConex, OrdenDepart };
+inline constexpr int NumOrdenes = 8;
+// Initially "ABREV" for subject names and "ASIG" for the others; a click on
+// a column title changes the tab's text. Kept for the whole run.
+extern std::string CampoOrden[NumOrdenes];
+
+// The editing commands of the frame that the tabs switch on. The frame's
+// and the main window's menu items and tool buttons of each command follow
+// ComandosActivos together.
+enum TComando : unsigned {
+  ComandoBuscar = 1u << 0,
+  ComandoSuprimirLinea = 1u << 1,
+  ComandoInsertarLinea = 1u << 2,
+  ComandoDuplicarLinea = 1u << 3,
+  ComandoReplicarLinea = 1u << 4,
+  ComandoFiltro = 1u << 5,
+  ComandoCortar = 1u << 6,
+  ComandoCopiar = 1u << 7,
+  ComandoPegar = 1u << 8,
+  ComandoBorrar = 1u << 9,
+  ComandoRecuperarLinea = 1u << 10,
+  ComandoEnviarDepart = 1u << 11,
+};
+
+class TMarcoDatos : public QWidget {
+  Q_OBJECT
+ public:
+  // modo 0: the model is the source; 1: the working tables are (right
+  // after an import). The creation handler runs inside the constructor.
+  explicit TMarcoDatos(QWidget* owner = nullptr, int modo = 0);
+  ~TMarcoDatos() override;
+
+  // --- Whole-data operations --------------------------------------------------
+  // Validates all data into the error list; nonzero when errors were found.
+  int ValidarDatos();
+  // Stores every working table into memory.
+  void GuardarTablasEnMemoria();
+  // Commits the shown tab (order, renumber, prepare, validate).
+  void ConfirmarPestana();
+  void OcultarBuscar();
+
+  // --- Life cycle and tabs ----------------------------------------------------
+  void FormActivate();
+  void FormDeactivate();
+  void FormClose();
+  // Makes a tab current by program: its Show handler runs, the tab left is
+  // not committed.
+  void ActivarPestana(QWidget* pestana);
+  QWidget* PestanaActiva() const;
+  void PageControlChanging();
+  void PageControlChange();
+
+  // --- Fills and stores (the model's side in dataentry/core) ---------------------
+  void LlenarTablaNomAsg();
+  void LlenarTablaProf();
+  void LlenarTablaGrup();
+  void LlenarTablaAula();
+  void LlenarTablaAsig();
+  void LlenarTablaAsigProf();
+  void LlenarTablaConex();
+  void LlenarTablaAsigDepart();
+  void GuardarNombresAsig();
+  void GuardarProfesores();
+  void GuardarGrupos();
+  void GuardarAulas();
+  void GuardarLineasAsig();
+  void GuardarAsigProfs();
+  void GuardarAsigDeparts();
+  void GuardarNombreAsig(int r);
+  void GuardarProfesor(int r);
+  void GuardarGrupo(int r);
+  void GuardarAula(int r);
+  void GuardarLineaAsig(int l);
+  void GuardarAsigProf(int r);
+  void ConstruirNivCur(int modo);
+  // The rows of DatasetActual numbered 1..n in their present order, then
+  // ordered by N.
+  void RenumerarN();
+
+  // --- Show handlers of the tabs -------------------------------------------------
+  void TabNomAsgShow();
+  void TabNomAsgExit();
+  void TabProfesShow();
+  void TabGruposShow();
+  void TabAulasShow();
+  void TabDepartShow();
+  void TabAsigShow();
+  void TabAsigProfShow();
+  void TabConexShow();
+  void TabResPrefShow();
+  void TabComentShow();
+  void DBGridAsigEnter();
+  void DBGridAsigExit();
+  // The key filter of the line grids: may change the key; false drops it.
+  bool DBGridAsigKeyPress(const QString& campo, QChar& tecla) const;
+
+  // --- Record-change handlers of the data sources --------------------------------
+  void DataSourceNomAsgDataChange(platform::DbfChange cambio);
+  void DataSourceProfDataChange(platform::DbfChange cambio);
+  void DataSourceGrupDataChange(platform::DbfChange cambio);
+  void DataSourceAulaDataChange(platform::DbfChange cambio);
+  void DataSourceAsigDataChange(platform::DbfChange cambio);
+  void DataSourceAsigEstructDataChange(platform::DbfChange cambio);
+  void DataSourceAsigProfDataChange(platform::DbfChange cambio);
+  void DataSourceConexDataChange(platform::DbfChange cambio);
+  // Sets the filter of the detail lines from the current row of TablaMaestra.
+  void FiltrarDetalle();
+
+  // --- Texts and layouts ----------------------------------------------------------
+  void TraducirTextos();
+  void OcultarColumnasSinUso();
+
+  // --- Commands and side panels -----------------------------------------------------
+  // Switches every editing command off; ActivarComandos switches some on.
+  void DesactivarEdicion();
+  void ActivarComandos(unsigned comandos);
+  unsigned ComandosActivos = 0;
+  // Side panels of the main window's information panel (the preference
+  // editor, the colour and connection panels): the tabs ask for theirs.
+  void MostrarPanelPref();
+  void MostrarPanelColor();
+  void MostrarPanelConex();
+  void OcultarPaneles();
+  void RefrescarPref();
+
+  // --- State ------------------------------------------------------------------------
+  platform::DbGrid* GridActual = nullptr;
+  platform::DbfCursor* DatasetActual = nullptr;
+  platform::DbfCursor* TablaMaestra = nullptr;
+  model::TRecurso* RecursosActuales = nullptr;
+  // Which tab the structure table serves: 1 teachers, 2 groups, 3 rooms,
+  // 4 connections, 0 none.
+  int TagAsigEstruct = 0;
+  std::string ConexionActual;
+  int TextosTraducidos = 0;
+  int ModoCreacion = 0;
+
+  // --- Components ---------------------------------------------------------------------
+  QSplitter* SplitErrores = nullptr;
+  QTabWidget* PageControl = nullptr;
+  QWidget* TabNomAsg = nullptr;
+  QWidget* TabProfes = nullptr;
+  QWidget* TabGrupos = nullptr;
+  QWidget* TabAulas = nullptr;
+  QWidget* TabDepart = nullptr;
+  QWidget* TabPGA = nullptr;
+  QWidget* TabAsig = nullptr;
+  QWidget* TabAsigProf = nullptr;
+  QWidget* TabConex = nullptr;
+  QWidget* TabResPref = nullptr;
+  QWidget* TabComent = nullptr;
+
+  platform::DbGrid* DBGridNomAsg = nullptr;
+  platform::DbGrid* DBGridAsigProf = nullptr;
+  platform::DbGrid* DBGridAsigGrup = nullptr;
+  platform::DbGrid* DBGridAsigAula = nullptr;
+  platform::DbGrid* DBGridAsig = nullptr;
+  platform::DbGrid* DBGridAsigDeProf = nullptr;
+  platform::DbGrid* DBGridConex = nullptr;
+  platform::DbGrid* DBGridAsigDepart = nullptr;
+  platform::DbGrid* DBGridProfesDepart = nullptr;
+  platform::DbGrid* gridErrores = nullptr;
+  QPlainTextEdit* MemoComent = nullptr;
+
+  // Record panels.
+  QFrame* Draw3D1 = nullptr;  // teachers
+  QFrame* Draw3D2 = nullptr;  // groups
+  QFrame* Draw3D3 = nullptr;  // rooms
+  QFrame* Draw3D4 = nullptr;  // connections
+  platform::DbNavigator* wwDBNavigatorProf = nullptr;
+  platform::DbNavigator* wwDBNavigatorGrup = nullptr;
+  platform::DbNavigator* wwDBNavigatorAula = nullptr;
+  platform::DbNavigator* wwDBNavigatorConex = nullptr;
+  platform::DbEdit* wwDBEditNumProf = nullptr;
+  platform::DbEdit* wwDBEditAbrevProf = nullptr;
+  platform::DbEdit* wwDBEditNomProf = nullptr;
+  platform::DbEdit* wwDBEditMaxHProf = nullptr;
+  platform::DbEdit* wwDBEditMinHProf = nullptr;
+  platform::DbLookupCombo* wwDBLookupDepartProf = nullptr;
+  QListWidget* LBAsigProf = nullptr;
+  platform::DbEdit* wwDBEditNumGrup = nullptr;
+  platform::DbEdit* wwDBEditAbrevGrup = nullptr;
+  platform::DbEdit* wwDBEditTurnoGrup = nullptr;
+  platform::DbEdit* wwDBEditNivelGrup = nullptr;
+  platform::DbEdit* wwDBEditCursoGrup = nullptr;
+  platform::DbEdit* wwDBEditLetraGrup = nullptr;
+  platform::DbEdit* wwDBEditTutorGrup = nullptr;
+  platform::DbEdit* wwDBEditMaxAGrup = nullptr;
+  platform::DbEdit* wwDBEditDescGrup = nullptr;
+  platform::DbComboBox* wwDBComboBandah = nullptr;
+  QLabel* LGrupMarco = nullptr;
+  platform::DbEdit* wwDBEditNumAula = nullptr;
+  platform::DbEdit* wwDBEditAbrevAula = nullptr;
+  platform::DbEdit* wwDBEditNomAula = nullptr;
+  platform::DbEdit* wwDBEditMaxAAula = nullptr;
+  platform::DbEdit* wwDBEditEdif = nullptr;
+  platform::DbEdit* wwDBEditConex = nullptr;
+  QLabel* LFlex = nullptr;
+
+  // The filter bar of the session lines.
+  QFrame* Draw3D8 = nullptr;
+  QComboBox* CBAsigFiltro = nullptr;
+  QComboBox* CBProfFiltro = nullptr;
+  QComboBox* CBGrupFiltro = nullptr;
+  QComboBox* CBAulaFiltro = nullptr;
+  QComboBox* CBConexFiltro = nullptr;
+
+  // Lookups of the grids and search dialogs of the record panels.
+  platform::DbLookup* wwDBLookupComboDlgNomAsg = nullptr;
+  platform::DbLookup* wwDBLookupComboDlgGrupos = nullptr;
+  platform::DbLookup* wwDBLookupComboDlgProfes = nullptr;
+  std::array<platform::DbLookup*, model::MaxAulasLinea> wwDBLookupComboDlgAulas{};
+  platform::DbLookup* wwDBLookupComboDlgNomActiv = nullptr;
+  platform::DbLookup* wwDBLookupComboDlgProfes2 = nullptr;
+  platform::DbLookup* wwDBLookupComboDlgNivCurNiv = nullptr;
+  platform::DbLookup* wwDBLookupComboDlgNivCurCur = nullptr;
+  platform::DbLookup* wwDBLookupComboDlgNivCurNiv2 = nullptr;
+  platform::DbLookup* wwDBLookupComboDlgNivCurCur2 = nullptr;
+  platform::DbLookup* wwDBLookupDepart = nullptr;
+  platform::DbSearchDialog* wwSearchDialogProf = nullptr;
+  platform::DbSearchDialog* wwSearchDialogGrup = nullptr;
+  platform::DbSearchDialog* wwSearchDialogAula = nullptr;
+  platform::DbSearchDialog* wwSearchDialogConex = nullptr;
+
+  // Data sources: record-change events of the tables, and the item models
+  // the grids show.
+  platform::DbDataSource* DataSourceNomAsg = nullptr;
+  platform::DbDataSource* DataSourceProf = nullptr;
+  platform::DbDataSource* DataSourceGrup = nullptr;
+  platform::DbDataSource* DataSourceAula = nullptr;
+  platform::DbDataSource* DataSourceAsig = nullptr;
+  platform::DbDataSource* DataSourceAsigEstruct = nullptr;
+  platform::DbDataSource* DataSourceAsigProf = nullptr;
+  platform::DbDataSource* DataSourceConex = nullptr;
+  platform::DbfItemModel* ModeloNomAsg = nullptr;
+  platform::DbfItemModel* ModeloAsig = nullptr;
+  platform::DbfItemModel* ModeloAsigEstruct = nullptr;
+  platform::DbfItemModel* ModeloAsigProf = nullptr;
+  platform::DbfItemModel* ModeloAsigDepart = nullptr;
+  platform::DbfItemModel* ModeloProfList = nullptr;
+
+  // The subject catalogue (MATIB.DBF in the exchange folder), when present.
+  std::unique_ptr<platform::DbfDatabase> DatabaseMatIB;
+  std::unique_ptr<platform::DbfCursor> CursorMatIB;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // Construction (data_frame.cpp).
+  void CrearComponentes();
+  void CrearPestanaNomAsg();
+  void CrearPestanaProfes();
+  void CrearPestanaGrupos();
+  void CrearPestanaAulas();
+  void CrearPestanaDepart();
+  void CrearPestanaAsig();
+  void CrearPestanaAsigProf();
+  void CrearPestanaConex();
+  void CrearPestanaComent();
+  void CrearLookups();
+  void ConectarFuentes();
+  platform::DbGrid* CrearGridLineas(QWidget* padre, const char* nombre);
+  // Life cycle (data_frame_cycle.cpp).
+  void FormCreate(int modo);
+  void AbrirCatalogo();
+  void CambioDePestana(int indice);
+  void MostrarPestana(QWidget* pestana);
+  void FocoCambiado(QWidget* antes, QWidget* ahora);
+  void OrdenarYRenumerar(platform::DbfCursor& tabla, const std::string& campo);
+  void RenumerarLineas(const std::string& campo);
+  void MostrarEntidad(QWidget* pestana);
+  void AjustarVistaErrores();
+  // Shared by the text set-up (data_frame_texts.cpp).
+  void AplicarTitulosLineas();
+
+  QWidget* pestanaMostrada_ = nullptr;
+  int indiceMostrado_ = -1;
+  bool cambiandoPorPrograma_ = false;
+  bool activo_ = false;
+  bool cerrado_ = false;
+};
+
+// The frame while it exists (the shell's MarcoDatos holds the same widget).
+extern TMarcoDatos* MarcoDatos;
+// The subject catalogue while the frame has it open, else null.
+extern platform::DbfCursor* TablaMatIB;
+
+// The factory the main window calls (shell::Fabricas.MarcoDatos).
+QWidget* CrearMarcoDatos(shell::TMainForm& ventana, int desdeTablas);
+
+}  // namespace dataentry

@@ -1,0 +1,586 @@
+// The data-entry frame's life cycle: creation, activation, deactivation,
+// closing, the tab changes with their commit, the full store and the full
+// validation.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include "platform/db_controls.h"
+#include <QSplitter>
+#include <QTabWidget>
+
+#include "database/core/error_table.h"
+#include "database/data_mod.h"
+#include "dataentry/core/entity_tables.h"
+#include "dataentry/core/line_tables.h"
+#include "dataentry/core/teacher_subjects.h"
+#include "dataentry/data_frame.h"
+#include "editors/core/data_validation.h"
+#include "editors/core/line_validation.h"
+#include "editors/core/time_frame_validation.h"
+#include "model/data_preparation.h"
+#include "model/tables.h"
+#include "platform/core/files.h"
+#include "platform/core/folders.h"
+#include "platform/core/ui_services.h"
+#include "platform/db_grid.h"
+#include "platform/qt_text.h"
+#include "shell/core/app_state.h"
+#include "shell/core/document_state.h"
+#include "shell/core/translation.h"
+#include "shell/main_form.h"
+
+namespace dataentry {
+
+using database::HayErrores;
+
+namespace {
+
+database::TDataMod& Modulo() { return *database::DataMod; }
+
+// The hourglass for the life of a long step.
+struct Trabajando {
+  Trabajando() { platform::ui().setBusyCursor(true); }
+  ~Trabajando() { platform::ui().setBusyCursor(false); }
+};
+
+void EscribirPendiente(platform::DbfCursor& t) {
+  if (t.isOpen() && (t.state() == platform::DbfState::Edit || t.state() == platform::DbfState::Insert))
+    if (!t.post()) t.cancel();
+}
+
+// A named action or button of the main window.
+void Habilitar(const char* nombre, bool activo) {
+  if (!shell::MainForm) return;
+  const QString n = QString::fromLatin1(nombre);
+  if (QAction* a = shell::MainForm->findChild<QAction*>(n)) a->setEnabled(activo);
+  if (QAbstractButton* b = shell::MainForm->findChild<QAbstractButton*>(n)) b->setEnabled(activo);
+}
+
+bool VistasFlotantesAbiertas() {
+  if (!shell::MainForm) return false;
+  for (int i = 1; i < shell::NumMarcosSoluc; ++i)
+    if (shell::MainForm->MarcosSolucEnUso[i]) return true;
+  return false;
+}
+
+}  // namespace
+
+TMarcoDatos::~TMarcoDatos() {
+  disconnect(qApp, &QApplication::focusChanged, this, &TMarcoDatos::FocoCambiado);
+  // The children go after this object: none of their signals (a tab page
+  // removed, a grid losing the focus) may reach its handlers then.
+  for (QObject* c : findChildren<QObject*>()) disconnect(c, nullptr, this, nullptr);
+  // Closing commits the shown tab, unless the document is being replaced.
+  if (!cerrado_ && shell::ValidacionActiva) {
+    try {
+      FormClose();
+    } catch (const platform::DbfError&) {
+      // A table that cannot be written while the frame goes: the model
+      // keeps what the last commit stored.
+    }
+  }
+  OcultarBuscar();
+  for (QWidget** panel : {&shell::FormBuscar, &shell::FormPref, &shell::FormColorNomAsg, &shell::FormDistriConex,
+                          &shell::FormInfoSesion}) {
+    delete *panel;
+    *panel = nullptr;
+  }
+  TablaMatIB = nullptr;
+  CursorMatIB.reset();
+  DatabaseMatIB.reset();
+  if (MarcoDatos == this) MarcoDatos = nullptr;
+  editors::AccionesMarcoValidacion.MostrarPestanaAsigProf = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Creation
+
+void TMarcoDatos::FormCreate(int modo) {
+  database::TDataMod& m = Modulo();
+  ModoCreacion = modo;
+  m.LlenandoTablas = m.Validando = m.Sincronizando = 0;
+  DatasetActual = nullptr;
+  Trabajando trabajando;
+  platform::ui().setStatusText(0, shell::TraducirTexto("STrabajando", " - Trabajando . . ."));
+  m.TablaAsigProf.open();
+  m.TablaConex.open();
+  m.TablaDepart.open();
+  model::DatosSinValidar = model::CambiosSinConfirmar = 1;
+  ConexionActual = "001";
+  m.TablaAsig.open();
+  m.TablaAsig.setFilter(platform::DbfFilter());
+  m.TablaAsig.clearRecordFilter();
+  m.TablaAsig.close();
+
+  if (modo == 0) {
+    LlenarTablaNomAsg();
+    LlenarTablaProf();
+    LlenarTablaGrup();
+    LlenarTablaAula();
+    LlenarTablaConex();
+    LlenarTablaAsig();
+    LlenarTablaAsigProf();
+    LlenarTablaAsigDepart();
+  } else {
+    // The imported working tables are the source.
+    for (platform::DbfCursor* t : {&m.TablaNomAsg, &m.TablaNomAsgList, &m.TablaProf, &m.TablaProfList, &m.TablaGrup,
+                                   &m.TablaGrupList, &m.TablaAula, &m.TablaAulaList, &m.TablaAsig,
+                                   &m.TablaAsigEstruct, &m.TablaAsigDepart})
+      if (!t->isOpen()) t->open();
+    editors::ValidacionActiva = 0;
+    DatasetActual = &m.TablaNomAsg;
+    TablaMaestra = nullptr;
+    GuardarNombresAsig();
+    DatasetActual = &m.TablaAsigEstruct;
+    TagAsigEstruct = 1;
+    TablaMaestra = &m.TablaProf;
+    GuardarProfesores();
+    ReconstruirDepartamentos();
+    TagAsigEstruct = 2;
+    TablaMaestra = &m.TablaGrup;
+    GuardarGrupos();
+    TagAsigEstruct = 3;
+    TablaMaestra = &m.TablaAula;
+    GuardarAulas();
+    DatasetActual = &m.TablaAsig;
+    TablaMaestra = nullptr;
+    TagAsigEstruct = 0;
+    GuardarLineasAsig();
+    model::PrepararDatos();
+    GuardarNombresAsig();
+    DatasetActual = &m.TablaAsig;
+    GuardarLineasAsig();
+    model::PrepararDatos();
+    LlenarTablaAsig();
+  }
+  if (!m.TablaAsigEstruct.isOpen()) m.TablaAsigEstruct.open();
+  database::VaciarErrores();
+  AjustarVistaErrores();
+  platform::ui().setStatusText(0, "");
+
+  // The memo mirrors the data comment from the start, so that a full store
+  // made before the comments tab was ever shown keeps the comment.
+  MemoComent->setPlainText(platform::fromCp1252(TextoComentario()));
+
+  cambiandoPorPrograma_ = true;
+  PageControl->setCurrentWidget(TabNomAsg);
+  cambiandoPorPrograma_ = false;
+  GridActual = DBGridNomAsg;
+  DatasetActual = &m.TablaNomAsg;
+  TablaMaestra = nullptr;
+  TraducirTextos();
+  editors::AccionesMarcoValidacion.MostrarPestanaAsigProf = [] {
+    if (MarcoDatos) MarcoDatos->PageControl->setTabVisible(MarcoDatos->PageControl->indexOf(MarcoDatos->TabAsigProf), true);
+  };
+  editors::ValidacionActiva = 1;
+  if (shell::MainForm) shell::MainForm->ActualizarTitulo();
+  AbrirCatalogo();
+}
+
+void TMarcoDatos::AbrirCatalogo() {
+  // The optional subject catalogue: MATIB.DBF in the exchange folder inside
+  // the start folder. It is outside input: the table reader checks it, and
+  // a table it refuses is reported and left out.
+  const std::string carpeta = platform::vtempFolder();
+  if (!platform::findExistingNoCase(carpeta, "MATIB.DBF")) return;
+  try {
+    auto db = std::make_unique<platform::DbfDatabase>(carpeta);
+    auto t = std::make_unique<platform::DbfCursor>(*db, "MatIB.dbf");
+    t->open();
+    t->setIndexName("ABREV");
+    DatabaseMatIB = std::move(db);
+    CursorMatIB = std::move(t);
+    TablaMatIB = CursorMatIB.get();
+  } catch (const platform::DbfError& e) {
+    shell::MostrarAtencion(std::string("MATIB.DBF: ") + e.what());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Activation, deactivation, closing
+
+void TMarcoDatos::FocoCambiado(QWidget* antes, QWidget* ahora) {
+  const bool dentro = ahora && (ahora == this || isAncestorOf(ahora));
+  if (dentro && !activo_) {
+    activo_ = true;
+    FormActivate();
+  } else if (!dentro && activo_ && ahora && ahora->window() == window()) {
+    // Only a move to another part of the same window deactivates the frame:
+    // a dialog or a menu over it does not.
+    activo_ = false;
+    FormDeactivate();
+  }
+  (void)antes;
+}
+
+void TMarcoDatos::FormActivate() {
+  RecursosActuales = model::Profesores;
+  if (!TextosTraducidos) {
+    shell::TMainForm::TraducirFormulario(this);
+    TraducirTextos();
+    TextosTraducidos = 1;
+  }
+  if (shell::TMainForm* v = shell::MainForm) {
+    v->MostrarPanelBarra(v->PanelSBGuardar, true);
+    v->MostrarPanelBarra(v->PanelSBDatos, true);
+    v->MostrarPanelBarra(v->PanelSBSoluc, false);
+    if (!v->MenuDatosInstalado()) v->InstalarMenuDatos(true);
+  }
+  for (const char* n : {"MAsistenteGenerar", "MPonerTodas", "MMover", "MPonerNoColocadas", "MPonerEditada",
+                        "MMoverNoCondic", "MMoverMarcadas", "MMoverEditada", "MReorganizarSistema", "MPonerActual"})
+    Habilitar(n, model::HaySolucion || std::string(n) == "MAsistenteGenerar" || std::string(n) == "MPonerTodas");
+  QWidget* p = PestanaActiva();
+  if (p == TabProfes || p == TabGrupos || p == TabAulas || p == TabAsig) {
+    MostrarPanelPref();
+    MostrarPestana(p);
+  } else if (p == TabPGA || p == TabDepart) {
+    MostrarPanelPref();
+  }
+  AjustarVistaErrores();
+}
+
+void TMarcoDatos::FormDeactivate() {
+  if (!VistasFlotantesAbiertas()) ConfirmarPestana();
+  RecursosActuales = nullptr;
+}
+
+void TMarcoDatos::FormClose() {
+  cerrado_ = true;
+  database::VaciarErrores();
+  ConfirmarPestana();
+  AjustarVistaErrores();
+}
+
+void TMarcoDatos::OcultarBuscar() {
+  if (shell::FormBuscar && shell::FormBuscar->isVisible()) shell::FormBuscar->hide();
+}
+
+void TMarcoDatos::AjustarVistaErrores() {
+  if (shell::MainForm) shell::MainForm->AjustarVistaErrores();
+  if (VistasFlotantesAbiertas() || !SplitErrores) return;
+  const int alto = SplitErrores->height();
+  QList<int> tamanos = SplitErrores->sizes();
+  if (tamanos.size() != 2) return;
+  if (HayErrores) {
+    // The list opens to 150 pixels when it was 50 or less.
+    if (tamanos[1] <= 50) tamanos = {std::max(0, alto - 150), std::min(150, alto)};
+  } else {
+    tamanos = {alto, 0};
+  }
+  SplitErrores->setSizes(tamanos);
+}
+
+void TMarcoDatos::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The tab shown first gets its Show handler when the frame first shows.
+  if (!pestanaMostrada_) MostrarPestana(PageControl->currentWidget());
+}
+
+void TMarcoDatos::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  AjustarVistaErrores();
+}
+
+// ---------------------------------------------------------------------------
+// Tabs
+
+QWidget* TMarcoDatos::PestanaActiva() const {
+  return pestanaMostrada_ ? pestanaMostrada_ : PageControl->currentWidget();
+}
+
+void TMarcoDatos::ActivarPestana(QWidget* pestana) {
+  const int i = PageControl->indexOf(pestana);
+  if (i < 0) return;
+  PageControl->setTabVisible(i, true);
+  cambiandoPorPrograma_ = true;
+  if (PageControl->currentWidget() == pestana)
+    MostrarPestana(pestana);
+  else
+    PageControl->setCurrentWidget(pestana);
+  cambiandoPorPrograma_ = false;
+}
+
+void TMarcoDatos::CambioDePestana(int indice) {
+  QWidget* nueva = PageControl->widget(indice);
+  if (!nueva || (nueva == pestanaMostrada_ && !cambiandoPorPrograma_)) return;
+  if (cambiandoPorPrograma_) {
+    MostrarPestana(nueva);
+    return;
+  }
+  if (pestanaMostrada_) PageControlChanging();
+  MostrarPestana(nueva);
+  PageControlChange();
+}
+
+void TMarcoDatos::MostrarPestana(QWidget* p) {
+  pestanaMostrada_ = p;
+  if (p == TabNomAsg) TabNomAsgShow();
+  else if (p == TabProfes) TabProfesShow();
+  else if (p == TabGrupos) TabGruposShow();
+  else if (p == TabAulas) TabAulasShow();
+  else if (p == TabDepart) TabDepartShow();
+  else if (p == TabAsig) TabAsigShow();
+  else if (p == TabAsigProf) TabAsigProfShow();
+  else if (p == TabConex) TabConexShow();
+  else if (p == TabResPref) TabResPrefShow();
+  else if (p == TabComent) TabComentShow();
+  else if (p == TabPGA) {
+    DatasetActual = nullptr;
+    TablaMaestra = nullptr;
+    GridActual = nullptr;
+    DesactivarEdicion();
+  }
+}
+
+void TMarcoDatos::PageControlChanging() {
+  database::TDataMod& m = Modulo();
+  QWidget* dejada = pestanaMostrada_;
+  if (dejada == TabNomAsg) TabNomAsgExit();
+  for (platform::DbfCursor* t : {&m.TablaNomAsg, &m.TablaProf, &m.TablaGrup, &m.TablaAula}) EscribirPendiente(*t);
+  for (platform::DbfCursor* t : {&m.TablaNomAsgList, &m.TablaProfList, &m.TablaGrupList, &m.TablaAulaList})
+    if (t->isOpen()) t->refresh();
+  OcultarBuscar();
+  database::VaciarErrores();
+  ConfirmarPestana();
+  AjustarVistaErrores();
+  Habilitar("SBLayout3", !HayErrores);
+  if (dejada == TabConex && m.TablaConex.isOpen() && !m.TablaConex.isEmpty())
+    ConexionActual = m.TablaConex.text("ABREV");
+}
+
+void TMarcoDatos::PageControlChange() {
+  database::TDataMod& m = Modulo();
+  ComandosActivos &= ~ComandoReplicarLinea;
+  QWidget* p = PestanaActiva();
+  if (p == TabAsigProf) {
+    // Teacher-subject rows need subject names and teachers first.
+    if (model::NumNombresAsig == 0) {
+      ActivarPestana(TabNomAsg);
+      DBGridNomAsg->setFocus();
+      return;
+    }
+    if (model::NumProfesores == 0) {
+      ActivarPestana(TabProfes);
+      wwDBEditAbrevProf->setFocus();
+      return;
+    }
+  }
+  model::PrepararDatos();
+  if (p == TabNomAsg) {
+    MostrarPanelColor();
+    DataSourceNomAsgDataChange(platform::DbfChange::Scroll);
+  } else if (p == TabProfes || p == TabGrupos || p == TabAulas || p == TabPGA) {
+    MostrarPanelPref();
+  } else if (p == TabConex) {
+    MostrarPanelConex();
+    DataSourceConexDataChange(platform::DbfChange::Scroll);
+  }
+  if (p == TabAsig) {
+    ActivarComandos(ComandoReplicarLinea);
+    const bool filtrada = m.TablaAsig.isFiltered();
+    if (database::HayErroresAsig) {
+      ComandosActivos &= ~ComandoFiltro;
+      Draw3D8->hide();
+    } else {
+      ActivarComandos(ComandoFiltro);
+      Draw3D8->show();
+      if (filtrada) ComandosActivos &= ~ComandoFiltro;
+      else if (!m.TablaAsig.recordFilter().empty()) Draw3D8->hide();
+    }
+  }
+  AplicarTitulosLineas();
+  if (p != TabDepart && m.TablaProfList.isOpen()) {
+    m.TablaProfList.setFilter(platform::DbfFilter());
+    m.TablaProfList.clearRecordFilter();
+  }
+  if (shell::MainForm) shell::MainForm->ActualizarTitulo();
+}
+
+// ---------------------------------------------------------------------------
+// Commit of the shown tab
+
+void TMarcoDatos::OrdenarYRenumerar(platform::DbfCursor& tabla, const std::string& campo) {
+  DatasetActual = &tabla;
+  if (!tabla.isOpen()) tabla.open();
+  EscribirPendiente(tabla);
+  tabla.setIndexFieldNames(campo);
+  RenumerarN();
+}
+
+void TMarcoDatos::RenumerarLineas(const std::string& campo) {
+  database::TDataMod& m = Modulo();
+  platform::DbfCursor* antes = DatasetActual;
+  EscribirPendiente(m.TablaAsigEstruct);
+  m.TablaAsig.close();
+  m.TablaAsig.open();
+  DatasetActual = &m.TablaAsig;
+  m.TablaAsig.setIndexFieldNames(campo);
+  m.TablaAsigEstruct.close();
+  RenumerarN();
+  m.TablaAsigEstruct.open();
+  model::PrepararDatos();
+  // The entity tab stays on its detail lines.
+  DatasetActual = antes;
+}
+
+void TMarcoDatos::RenumerarN() {
+  if (!DatasetActual || !DatasetActual->isOpen()) return;
+  platform::DbfCursor& t = *DatasetActual;
+  EscribirPendiente(t);
+  Trabajando trabajando;
+  t.disableControls();
+  // Every visible row once, in its present order; rows hidden by a filter
+  // keep their numbers.
+  int n = 0;
+  RecorrerFilas(t, [&] {
+    ++n;
+    t.edit();
+    if (t.hasField("N2")) t.setInt("N2", n);
+    t.setInt("N", n);
+    if (!t.post()) t.cancel();
+  });
+  t.setIndexFieldNames("N");
+  t.first();
+  t.enableControls();
+}
+
+void TMarcoDatos::ConfirmarPestana() {
+  database::TDataMod& m = Modulo();
+  Trabajando trabajando;
+  const int errores = HayErrores;
+  QWidget* p = PestanaActiva();
+  auto lineas = [] {
+    AsegurarAsigProfIndet();
+    editors::ValidarLineasAsig();
+    editors::ValidarAsigProf();
+  };
+  if (p == TabNomAsg) {
+    OrdenarYRenumerar(m.TablaNomAsg, CampoOrden[OrdenNomAsg]);
+    model::PrepararDatos();
+    editors::ValidarNombresAsig();
+  } else if (p == TabProfes || p == TabGrupos) {
+    const bool profes = p == TabProfes;
+    RenumerarLineas(CampoOrden[profes ? OrdenProf : OrdenGrup]);
+    editors::ValidarRecursos(profes ? "Prof" : "Grup", -1);
+    lineas();
+    LlenarTablaConex();
+  } else if (p == TabAulas) {
+    RenumerarLineas(CampoOrden[OrdenAula]);
+    editors::ValidarRecursos("Aula", -1);
+    lineas();
+  } else if (p == TabPGA) {
+    LlenarTablaAsig();
+    OrdenarYRenumerar(m.TablaAsig, CampoOrden[OrdenAsig]);
+    model::PrepararDatos();
+    lineas();
+    LlenarTablaConex();
+  } else if (p == TabDepart) {
+    GuardarAsigDeparts();
+    OrdenarYRenumerar(m.TablaAsigDepart, CampoOrden[OrdenDepart]);
+  } else if (p == TabAsig) {
+    DatasetActual = &m.TablaAsig;
+    if (!m.TablaAsig.isOpen()) m.TablaAsig.open();
+    EscribirPendiente(m.TablaAsig);
+    m.TablaAsig.setIndexFieldNames(CampoOrden[OrdenAsig]);
+    m.TablaAsigEstruct.close();
+    RenumerarN();
+    m.TablaAsigEstruct.open();
+    model::PrepararDatos();
+    lineas();
+    LlenarTablaConex();
+  } else if (p == TabAsigProf) {
+    OrdenarYRenumerar(m.TablaAsigProf, CampoOrden[OrdenAsigProf]);
+    model::PrepararDatos();
+    editors::ValidarAsigProf();
+  } else if (p == TabConex) {
+    RenumerarLineas(CampoOrden[OrdenConex]);
+    lineas();
+  } else if (p == TabComent) {
+    GuardarComentario(platform::toCp1252(MemoComent->toPlainText()));
+  }
+  if (!HayErrores) {
+    model::DatosSinValidar = 0;
+    shell::ArchivoModificado = 1;
+  }
+  if (model::CambiosSinConfirmar || model::DatosSinValidar) shell::SesionesActualizadas = 0;
+  model::CambiosSinConfirmar = 0;
+  gridErrores->viewport()->update();
+  if (HayErrores != errores) AjustarVistaErrores();
+}
+
+// ---------------------------------------------------------------------------
+// Whole-data operations
+
+int TMarcoDatos::ValidarDatos() {
+  Trabajando trabajando;
+  database::VaciarErrores();
+  int suma = 0;
+  editors::ValidarNombresAsig();
+  suma += HayErrores;
+  for (const char* tipo : {"Prof", "Grup", "Aula"}) {
+    editors::ValidarRecursos(tipo, -1);
+    suma += HayErrores;
+  }
+  editors::ValidarLineasAsig();
+  suma += HayErrores;
+  model::PrepararDatos();
+  AsegurarAsigProfIndet();
+  editors::ValidarAsigProf();
+  suma += HayErrores;
+  editors::ValidarMarcosHorarios();
+  suma += HayErrores;
+  if (suma) {
+    HayErrores = 1;
+    AjustarVistaErrores();
+  }
+  if (!HayErrores) {
+    model::DatosSinValidar = 0;
+    shell::ArchivoModificado = 1;
+  }
+  gridErrores->viewport()->update();
+  return HayErrores;
+}
+
+void TMarcoDatos::GuardarTablasEnMemoria() {
+  database::TDataMod& m = Modulo();
+  platform::DbfCursor* dataset = DatasetActual;
+  platform::DbfCursor* maestra = TablaMaestra;
+  const int tag = TagAsigEstruct;
+  Trabajando trabajando;
+  DatasetActual = &m.TablaNomAsg;
+  TablaMaestra = nullptr;
+  GuardarNombresAsig();
+  DatasetActual = &m.TablaAsigEstruct;
+  if (!m.TablaAsigEstruct.isOpen()) m.TablaAsigEstruct.open();
+  TagAsigEstruct = 1;
+  TablaMaestra = &m.TablaProf;
+  GuardarProfesores();
+  TagAsigEstruct = 2;
+  TablaMaestra = &m.TablaGrup;
+  GuardarGrupos();
+  TagAsigEstruct = 3;
+  TablaMaestra = &m.TablaAula;
+  GuardarAulas();
+  TablaMaestra = nullptr;
+  DatasetActual = &m.TablaAsig;
+  GuardarLineasAsig();
+  DatasetActual = &m.TablaAsigProf;
+  GuardarAsigProfs();
+  DatasetActual = &m.TablaAsigDepart;
+  TablaMaestra = &m.TablaDepart;
+  GuardarAsigDeparts();
+  GuardarComentario(platform::toCp1252(MemoComent->toPlainText()));
+  DatasetActual = dataset;
+  TablaMaestra = maestra;
+  TagAsigEstruct = tag;
+}
+
+// ---------------------------------------------------------------------------
+// The factory of the main window
+
+QWidget* CrearMarcoDatos(shell::TMainForm& ventana, int desdeTablas) {
+  return new TMarcoDatos(&ventana, desdeTablas);
+}
+
+}  // namespace dataentry

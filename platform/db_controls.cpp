@@ -1,0 +1,184 @@
+#include "platform/db_controls.h"
+
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
+
+#include "platform/qt_text.h"
+
+namespace platform {
+
+// ---------------------------------------------------------------------------
+// Field link
+
+DbFieldLink::~DbFieldLink() { detach(); }
+
+void DbFieldLink::attach(DbfCursor* cursor, const QString& field, std::function<void()> refresh) {
+  detach();
+  cursor_ = cursor;
+  field_ = field.toUpper();
+  if (!cursor_) return;
+  DbfListener l;
+  const std::string name = field_.toStdString();
+  l.dataChange = [this, refresh, name](DbfChange change, int f) {
+    if (change == DbfChange::Field && (!cursor_->isOpen() || f != cursor_->fieldIndex(name))) return;
+    refresh();
+  };
+  listener_ = cursor_->addListener(std::move(l));
+  refresh();
+}
+
+void DbFieldLink::detach() {
+  if (cursor_ && listener_ >= 0) cursor_->removeListener(listener_);
+  cursor_ = nullptr;
+  listener_ = -1;
+}
+
+bool DbFieldLink::active() const {
+  if (!cursor_ || !cursor_->isOpen() || !cursor_->hasField(field_.toStdString())) return false;
+  return cursor_->state() == DbfState::Insert || cursor_->currentRow() >= 0;
+}
+
+QString DbFieldLink::value() const {
+  if (!active()) return {};
+  return fromCp1252(cursor_->text(field_.toStdString()));
+}
+
+int DbFieldLink::width() const {
+  if (!cursor_ || !cursor_->isOpen()) return 0;
+  const int f = cursor_->fieldIndex(field_.toStdString());
+  return f < 0 ? 0 : cursor_->fieldDef(f).width;
+}
+
+bool DbFieldLink::numeric() const {
+  if (!cursor_ || !cursor_->isOpen()) return false;
+  const int f = cursor_->fieldIndex(field_.toStdString());
+  return f >= 0 && (cursor_->fieldDef(f).type == 'N' || cursor_->fieldDef(f).type == 'F');
+}
+
+bool DbFieldLink::write(const QString& text) {
+  if (!cursor_ || !cursor_->isOpen() || !cursor_->hasField(field_.toStdString())) return false;
+  if (active() && value() == text) return true;
+  try {
+    cursor_->edit();
+    cursor_->setText(field_.toStdString(), toCp1252(text));
+    if (cursor_->post()) return true;
+  } catch (const DbfError&) {
+  }
+  cursor_->cancel();
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Data source
+
+DbDataSource::DbDataSource(DbfCursor* table, QObject* parent) : QObject(parent), table_(table) {
+  DbfListener l;
+  l.dataChange = [this](DbfChange change, int field) { emit dataChange(change, field); };
+  l.updateData = [this] { emit updateData(); };
+  listener_ = table_->addListener(std::move(l));
+}
+
+DbDataSource::~DbDataSource() { table_->removeListener(listener_); }
+
+// ---------------------------------------------------------------------------
+// Text edit
+
+DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent) {
+  connect(this, &QLineEdit::returnPressed, this, &DbEdit::commit);
+}
+
+void DbEdit::setField(DbfCursor* cursor, const QString& field) {
+  link_.attach(cursor, field, [this] { refresh(); });
+}
+
+void DbEdit::refresh() {
+  if (refreshing_) return;
+  refreshing_ = true;
+  const int w = link_.width();
+  setMaxLength(w > 0 ? w : 32767);
+  const int digits = link_.numeric() && w > 0 ? std::max(1, w - 1) : 0;
+  if (digits != validatorDigits_) {
+    validatorDigits_ = digits;
+    delete validator();
+    setValidator(digits ? new QRegularExpressionValidator(
+                              QRegularExpression(QStringLiteral("-?\\d{0,%1}").arg(digits)), this)
+                        : nullptr);
+  }
+  setText(link_.value());
+  setModified(false);
+  refreshing_ = false;
+}
+
+void DbEdit::commit() {
+  if (refreshing_ || !isModified()) return;
+  setModified(false);
+  if (!link_.write(text())) refresh();
+}
+
+void DbEdit::keyPressEvent(QKeyEvent* event) {
+  if (keyFilter && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+    QChar key = event->text().at(0);
+    if (!keyFilter(key)) return;
+    if (key != event->text().at(0)) {
+      insert(QString(key));
+      return;
+    }
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void DbEdit::focusOutEvent(QFocusEvent* event) {
+  commit();
+  QLineEdit::focusOutEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+// Combo of fixed items
+
+DbComboBox::DbComboBox(QWidget* parent) : QComboBox(parent) {
+  connect(this, &QComboBox::activated, this, [this](int) {
+    if (!refreshing_ && !link_.write(currentText())) refresh();
+  });
+}
+
+void DbComboBox::setField(DbfCursor* cursor, const QString& field) {
+  link_.attach(cursor, field, [this] { refresh(); });
+}
+
+void DbComboBox::refresh() {
+  refreshing_ = true;
+  const QString v = link_.value();
+  int i = findText(v);
+  if (i < 0 && !v.trimmed().isEmpty()) i = findText(v.trimmed());
+  setCurrentIndex(i);
+  refreshing_ = false;
+}
+
+// ---------------------------------------------------------------------------
+// Key search
+
+bool findNearestKey(DbfCursor& cursor, const QString& text) {
+  if (!cursor.isOpen()) return false;
+  const std::vector<std::string> keyFields = cursor.indexFields();
+  if (keyFields.empty()) return false;
+  if (keyFields.size() == 1) {
+    const int f = cursor.fieldIndex(keyFields[0]);
+    if (f >= 0 && (cursor.fieldDef(f).type == 'N' || cursor.fieldDef(f).type == 'F')) {
+      bool ok = false;
+      const double n = text.trimmed().toDouble(&ok);
+      if (!ok) return false;
+      cursor.findNearest({DbfValue(n)});
+      return true;
+    }
+  }
+  cursor.findNearest({DbfValue(toCp1252(text))});
+  return true;
+}
+
+DbKeySearch::DbKeySearch(QWidget* parent) : QLineEdit(parent) {
+  connect(this, &QLineEdit::textEdited, this, [this](const QString& t) { search(t); });
+}
+
+bool DbKeySearch::search(const QString& text) { return cursor_ && findNearestKey(*cursor_, text); }
+
+}  // namespace platform
