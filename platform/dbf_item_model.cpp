@@ -12,8 +12,6 @@ namespace {
 // Field names are matched without regard to case, as the table does.
 QString key(const QString& field) { return field.toUpper(); }
 
-bool isNumericKind(char type) { return type == 'N' || type == 'F'; }
-
 }  // namespace
 
 DbfItemModel::DbfItemModel(DbfCursor* cursor, QObject* parent)
