@@ -14,17 +14,23 @@
 // data_frame_sources.cpp the record-change handlers of the data sources;
 // data_frame_texts.cpp the texts and column layouts.
 
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/records.h"
 #include "platform/core/dbf_cursor.h"
 
+class QAction;
 class QComboBox;
 class QFrame;
+class QMenu;
+class QToolButton;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
@@ -35,6 +41,7 @@ namespace platform {
 class DbComboBox;
 class DbDataSource;
 class DbEdit;
+class DbFilterDialog;
 class DbGrid;
 class DbLookup;
 class DbLookupCombo;
@@ -42,6 +49,7 @@ class DbNavigator;
 class DbSearchDialog;
 class DbfDatabase;
 class DbfItemModel;
+struct DbGridCell;
 }  // namespace platform
 
 namespace shell {
@@ -126,6 +134,7 @@ class TMarcoDatos : public QWidget {
   void GuardarAula(int r);
   void GuardarLineaAsig(int l);
   void GuardarAsigProf(int r);
+  void GuardarAsigDepart(int r);
   void ConstruirNivCur(int modo);
   // The rows of DatasetActual numbered 1..n in their present order, then
   // ordered by N.
@@ -164,16 +173,79 @@ class TMarcoDatos : public QWidget {
   void TraducirTextos();
   void OcultarColumnasSinUso();
 
-  // --- Commands and side panels -----------------------------------------------------
-  // Switches every editing command off; ActivarComandos switches some on.
+  // --- Editing commands (data_frame_commands.cpp) ---------------------------------------
+  // Switches every editing command off; ActivarComandos switches some on,
+  // DesactivarComandos some off. The frame's popup items, the main window's
+  // items of the same name and its tool buttons follow at once.
   void DesactivarEdicion();
   void ActivarComandos(unsigned comandos);
+  void DesactivarComandos(unsigned comandos);
+  bool ComandoActivo(TComando comando) const { return (ComandosActivos & comando) != 0; }
   unsigned ComandosActivos = 0;
+  // The row commands over the current grid; cut, copy and suppression keep
+  // the rows they take in the deposit table, paste and recovery give them
+  // back in new records.
+  void Cortar();
+  void Copiar();
+  void Pegar();
+  void Borrar();
+  void InsertarLinea();
+  void SuprimirLinea(bool preguntar);
+  void RecuperarLinea();
+  // 1: a copy of the session line for every other teacher; 2: every group.
+  void ReplicarLinea(int modo);
+  void Filtrar();
+  // The deposit ready and empty with the fields of DatasetActual; false
+  // (after saying why) when it cannot be written.
+  bool PrepararDeposito();
+  bool DepositoDistinto() const;
+  void MBuscarClick();
+  void TitularBuscar();
+  void MSuprimirLineaClick();
+  void MDuplicarLineaClick();
+  void MEnviaraDepartClick();
+  void MostrarPopup(QMenu* menu, const QPoint& donde);
+  std::unique_ptr<platform::DbfCursor> TablaDeposito;
+
+  // --- Grid behaviour (data_frame_grids.cpp) ----------------------------------------------
+  void DBGridTitleButtonClick(const QString& campo);
+  QColor DBGridCalcTitleAttributes(platform::DbGrid* grid, const QString& campo) const;
+  void DBGridMouseDown(Qt::MouseButton boton, Qt::KeyboardModifiers teclas);
+  void DBGridKeyUp();
+  void DBGridCalcCellColors(platform::DbGridCell& celda) const;
+  // The slot of CampoOrden of the shown tab, -1 on tabs without one.
+  int OrdenPestana() const;
+  // Lookups of the grids (6.122).
+  void wwDBLookupComboDlgNomAsgEnter();
+  void wwDBLookupComboDlgNomAsgUserButton1Click();
+  void wwDBLookupComboDlgNomAsgUserButton2Click();
+  void wwDBLookupComboDlgNomAsg2Enter();
+  void wwDBLookupComboDlgNomActivEnter();
+  void DBGridNomAsgFieldChanged(const QString& campo);
+  std::string GrupoCatalogo, NivelCatalogo, CursoCatalogo;
+
+  // --- Focus, resize, bulk additions and the error jump (data_frame_focus.cpp) ---------
+  void PageControlEnter();
+  void PageControlExit();
+  void gridErroresEnter();
+  void gridErroresDblClick();
+  void TabAsigProfEnter();
+  void DBGridAsigEstructEnter();
+  void DBGridAsigEstructExit();
+  void Draw3D1Enter();
+  void wwNavButton42Click();
+  void FormResize();
+  void SplitErroresResize();
+  void BAnadirProfesClick();
+  void BAnadirAulasClick();
+  void BAnadirGrupoClick();
   // Side panels of the main window's information panel (the preference
   // editor, the colour and connection panels): the tabs ask for theirs.
   void MostrarPanelPref();
   void MostrarPanelColor();
   void MostrarPanelConex();
+  // Redraws the connection layout panel's grid when the panel exists.
+  void RefrescarPanelConex();
   void OcultarPaneles();
   void RefrescarPref();
 
@@ -266,6 +338,7 @@ class TMarcoDatos : public QWidget {
   std::array<platform::DbLookup*, model::MaxAulasLinea> wwDBLookupComboDlgAulas{};
   platform::DbLookup* wwDBLookupComboDlgNomActiv = nullptr;
   platform::DbLookup* wwDBLookupComboDlgProfes2 = nullptr;
+  platform::DbLookup* wwDBLookupComboDlgNomAsg2 = nullptr;
   platform::DbLookup* wwDBLookupComboDlgNivCurNiv = nullptr;
   platform::DbLookup* wwDBLookupComboDlgNivCurCur = nullptr;
   platform::DbLookup* wwDBLookupComboDlgNivCurNiv2 = nullptr;
@@ -292,6 +365,35 @@ class TMarcoDatos : public QWidget {
   platform::DbfItemModel* ModeloAsigProf = nullptr;
   platform::DbfItemModel* ModeloAsigDepart = nullptr;
   platform::DbfItemModel* ModeloProfList = nullptr;
+
+  // The editing commands: the frame's popup menus (PopupMenu2 serves the
+  // cross table) and the grid's filter dialog and button.
+  QMenu* PopupMenu1 = nullptr;
+  QMenu* PopupMenu2 = nullptr;
+  QAction* MCortar = nullptr;
+  QAction* MCopiar = nullptr;
+  QAction* MPegar = nullptr;
+  QAction* MBorrar = nullptr;
+  QAction* MInsertar = nullptr;
+  QAction* MSuprimirLinea = nullptr;
+  QAction* MRecuperarLinea = nullptr;
+  QAction* MDuplicarLinea = nullptr;
+  QAction* MReplicarLinea = nullptr;
+  QAction* MReplicarLineaProfes = nullptr;
+  QAction* MReplicarLineaGrupos = nullptr;
+  QAction* MFiltro = nullptr;
+  QAction* MBuscar = nullptr;
+  QAction* MEnviaraDepart = nullptr;
+  QAction* MCortar0 = nullptr;
+  QAction* MCopiar0 = nullptr;
+  QAction* MPegar0 = nullptr;
+  QAction* MBorrar0 = nullptr;
+  platform::DbFilterDialog* wwFilterDialogAsig = nullptr;
+  QToolButton* DBGridAsigIButton = nullptr;
+  // The bulk-addition buttons of the teacher, group and room panels.
+  QToolButton* BAnadirProfes = nullptr;
+  QToolButton* BAnadirGrupo = nullptr;
+  QToolButton* BAnadirAulas = nullptr;
 
   // The subject catalogue (MATIB.DBF in the exchange folder), when present.
   std::unique_ptr<platform::DbfDatabase> DatabaseMatIB;
@@ -328,13 +430,40 @@ class TMarcoDatos : public QWidget {
   void AjustarVistaErrores();
   // Shared by the text set-up (data_frame_texts.cpp).
   void AplicarTitulosLineas();
+  // Commands (data_frame_commands.cpp).
+  void CrearComandos();
+  void AplicarComandos();
+  bool GuardarFilaNueva(platform::DbfCursor& t, std::vector<int>& entregados);
+  bool EsTablaDeLineas(const platform::DbfCursor* t) const;
+  // Grid behaviour (data_frame_grids.cpp).
+  void ConectarGrids();
+  void ReordenarYGuardar(const std::string& campo);
 
   QWidget* pestanaMostrada_ = nullptr;
   int indiceMostrado_ = -1;
   bool cambiandoPorPrograma_ = false;
   bool activo_ = false;
   bool cerrado_ = false;
+  bool focoPaginas_ = false;
 };
+
+// What other parts of the program plug into the frame; empty entries do
+// nothing.
+struct TAccionesMarcoDatos {
+  // The bulk-addition dialogs, shown modally with the frame as owner:
+  // teachers 'P', rooms 'A', a group from a template 'G'. The frame stores
+  // the entity into memory before and after.
+  std::function<void(QWidget* marco, char tipo)> AnadirDesdePlantilla;
+  // "&Enviar selección a Departamentos": department lines made from the
+  // session lines selected in the frame's current grid.
+  std::function<void(TMarcoDatos& marco)> EnviarADepartamentos;
+};
+extern TAccionesMarcoDatos AccionesMarcoDatos;
+
+// 1 while the focus is in one of the line grids of the teachers, groups,
+// rooms and connections tabs: the preference editor then also takes the
+// current line as its context.
+extern int FocoEnLineasEntidad;
 
 // The frame while it exists (the shell's MarcoDatos holds the same widget).
 extern TMarcoDatos* MarcoDatos;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include "database/core/error_table.h"
 #include "database/data_mod.h"
@@ -19,6 +20,7 @@
 #include "model/time_grid.h"
 #include "platform/core/ui_services.h"
 #include "platform/db_controls.h"
+#include "platform/db_filter_dialog.h"
 #include "platform/db_grid.h"
 #include "platform/qt_text.h"
 #include "shell/core/document_state.h"
@@ -68,6 +70,7 @@ void TMarcoDatos::LlenarTablaAsigDepart() {
   if (!Modulo().TablaAsigDepart.isOpen()) Modulo().TablaAsigDepart.open();
 }
 void TMarcoDatos::GuardarAsigDeparts() {}
+void TMarcoDatos::GuardarAsigDepart(int) {}
 
 void TMarcoDatos::GuardarNombresAsig() {
   Protegido([] { dataentry::GuardarNombresAsig(); });
@@ -192,6 +195,7 @@ void TMarcoDatos::TabAsigShow() {
   DesactivarEdicion();
   ActivarComandos(ComandoBuscar | ComandoFiltro | ComandoSuprimirLinea | ComandoInsertarLinea |
                   ComandoDuplicarLinea | ComandoReplicarLinea);
+  DBGridAsigIButton->setEnabled(wwFilterDialogAsig->hasCriteria());
 
   // The filter combos list what may be filtered by, after an empty entry.
   platform::DbfCursor* const listas[] = {&m.TablaNomAsgList, &m.TablaProfList, &m.TablaGrupList, &m.TablaAulaList};
@@ -281,12 +285,12 @@ void TMarcoDatos::DBGridAsigEnter() {
   DBGridAsig->setCurrentField("EDIFICIO");
   if (database::HayErroresAsig) {
     Draw3D8->hide();
-    ComandosActivos &= ~ComandoFiltro;
+    DesactivarComandos(ComandoFiltro);
     return;
   }
   if (Modulo().TablaAsig.isFiltered()) {
     Draw3D8->show();
-    ComandosActivos &= ~ComandoFiltro;
+    DesactivarComandos(ComandoFiltro);
   } else {
     ActivarComandos(ComandoFiltro);
     Draw3D8->setVisible(Modulo().TablaAsig.recordFilter().empty());
@@ -294,7 +298,7 @@ void TMarcoDatos::DBGridAsigEnter() {
   ActivarComandos(ComandoReplicarLinea | ComandoBuscar);
 }
 
-void TMarcoDatos::DBGridAsigExit() { ComandosActivos &= ~(ComandoFiltro | ComandoReplicarLinea); }
+void TMarcoDatos::DBGridAsigExit() { DesactivarComandos(ComandoFiltro | ComandoReplicarLinea); }
 
 bool TMarcoDatos::DBGridAsigKeyPress(const QString& campo, QChar& tecla) const {
   // Hours and session patterns take '"' for the half character, which is
@@ -320,10 +324,6 @@ bool TMarcoDatos::DBGridAsigKeyPress(const QString& campo, QChar& tecla) const {
 // Commands and side panels. The editing commands and the side panels come
 // with their own parts of the frame; the tabs say here what they want.
 
-void TMarcoDatos::DesactivarEdicion() { ComandosActivos = 0; }
-
-void TMarcoDatos::ActivarComandos(unsigned comandos) { ComandosActivos |= comandos; }
-
 void TMarcoDatos::OcultarPaneles() {
   for (QWidget* p : {shell::FormDistriConex, shell::FormColorNomAsg, shell::FormInfoSesion, shell::FormPref})
     if (p) p->hide();
@@ -338,5 +338,6 @@ void TMarcoDatos::MostrarPanelConex() {
   if (TipoConexion(c.text("ABREV")) > 0) LFlex->setText(platform::fromCp1252(shell::TraducirTexto("SFlexible", "Flexible")));
 }
 void TMarcoDatos::RefrescarPref() {}
+void TMarcoDatos::RefrescarPanelConex() {}
 
 }  // namespace dataentry

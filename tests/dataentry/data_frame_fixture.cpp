@@ -97,6 +97,14 @@ void DataFrameTest::TypeInto(platform::DbEdit* edit, const QString& text) {
   QApplication::processEvents();
 }
 
+void DataFrameTest::Click(platform::DbGrid* grid, int row, Qt::KeyboardModifiers keys) {
+  platform::DbfItemModel* m = grid->dataModel();
+  const QModelIndex i = m->index(row, m->columnOfField("N"));
+  grid->scrollTo(i);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, keys, grid->visualRect(i).center());
+  QApplication::processEvents();
+}
+
 std::vector<std::string> DataFrameTest::Column(platform::DbGrid* grid, const char* field) {
   std::vector<std::string> v;
   platform::DbfItemModel* m = grid->dataModel();
