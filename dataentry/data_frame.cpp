@@ -75,6 +75,7 @@ TMarcoDatos::TMarcoDatos(QWidget* owner, int modo) : QWidget(owner) {
   CrearComponentes();
   ConectarFuentes();
   ConectarGrids();
+  ConectarReglas();
   FormCreate(modo);
 }
 
@@ -171,8 +172,6 @@ void TMarcoDatos::CrearComponentes() {
   pestana(TabConex, "TabConex", "Conex.");
   pestana(TabResPref, "TabResPref", "Resumen de pref.");
   pestana(TabComent, "TabComent", "Coment.");
-  // The cross table and the preference summary get their content from
-  // their own files; until then the pages stay empty.
   new QVBoxLayout(TabPGA);
   new QVBoxLayout(TabResPref);
 
@@ -185,6 +184,8 @@ void TMarcoDatos::CrearComponentes() {
   CrearPestanaAsigProf();
   CrearPestanaConex();
   CrearPestanaComent();
+  CrearPestanaPGA();
+  CrearPestanaResPref();
 
   // The general font in the grids and the memo.
   for (DbGrid* g : {DBGridNomAsg, DBGridAsigProf, DBGridAsigGrup, DBGridAsigAula, DBGridAsig, DBGridAsigDeProf,
@@ -276,8 +277,29 @@ QToolButton* BotonAnadir(QWidget* padre, const char* nombre, const char* texto) 
   return b;
 }
 
+// The "Ordenar por:" buttons of a record panel, working as radio buttons;
+// the first one (the number) is down.
+QWidget* BotonesOrden(QWidget* padre, std::initializer_list<std::pair<QToolButton**, const char*>> botones,
+                      std::initializer_list<const char*> textos) {
+  auto* w = new QWidget(padre);
+  auto* l = new QHBoxLayout(w);
+  l->setContentsMargins(0, 0, 0, 0);
+  l->setSpacing(2);
+  l->addWidget(Etiqueta(w, "LOrdenarPor", "Ordenar por:"));
+  auto texto = textos.begin();
+  for (auto [b, nombre] : botones) {
+    *b = Nombrado(new QToolButton(w), nombre);
+    (*b)->setText(QString::fromUtf8(*texto++));
+    (*b)->setCheckable(true);
+    (*b)->setAutoExclusive(true);
+    l->addWidget(*b);
+  }
+  (*botones.begin()->first)->setChecked(true);
+  return w;
+}
+
 QFrame* PanelRegistro(QWidget* padre, const char* nombre, Panel& p, platform::DbNavigator* nav,
-                      QWidget* boton = nullptr) {
+                      QWidget* boton = nullptr, QWidget* orden = nullptr) {
   auto* f = Nombrado(new QFrame(padre), nombre);
   f->setFrameShape(QFrame::StyledPanel);
   p.grid = new QGridLayout(f);
@@ -286,11 +308,12 @@ QFrame* PanelRegistro(QWidget* padre, const char* nombre, Panel& p, platform::Db
   auto* fila = new QHBoxLayout;
   fila->setContentsMargins(0, 0, 0, 0);
   fila->addWidget(nav);
-  if (boton) {
-    boton->setParent(f);
-    fila->addSpacing(12);
-    fila->addWidget(boton);
-  }
+  for (QWidget* w : {boton, orden})
+    if (w) {
+      w->setParent(f);
+      fila->addSpacing(12);
+      fila->addWidget(w);
+    }
   fila->addStretch(1);
   p.grid->addLayout(fila, 0, 0, 1, 9);
   // What is left of the width goes to an empty last column.
@@ -311,7 +334,11 @@ void TMarcoDatos::CrearPestanaProfes() {
   Panel p;
   BAnadirProfes = BotonAnadir(TabProfes, "BAnadirProfes", "Añadir profesores (desde plantilla)");
   connect(BAnadirProfes, &QToolButton::clicked, this, &TMarcoDatos::BAnadirProfesClick);
-  Draw3D1 = PanelRegistro(TabProfes, "Draw3D1", p, wwDBNavigatorProf, BAnadirProfes);
+  QWidget* orden = BotonesOrden(TabProfes,
+                                {{&BNumProf, "BNumProf"}, {&BAbrevProf, "BAbrevProf"}, {&BNombreProf, "BNombreProf"},
+                                 {&BDepartProf, "BDepartProf"}},
+                                {"Número", "Abrev.", "Nombre", "Depart."});
+  Draw3D1 = PanelRegistro(TabProfes, "Draw3D1", p, wwDBNavigatorProf, BAnadirProfes, orden);
   wwDBEditNumProf = Edit(Draw3D1, "wwDBEditNumProf", &m.TablaProf, "N", 5);
   wwDBEditAbrevProf = Edit(Draw3D1, "wwDBEditAbrevProf", &m.TablaProf, "ABREV", 10);
   wwDBEditNomProf = Edit(Draw3D1, "wwDBEditNomProf", &m.TablaProf, "NOMBRE", 40);
@@ -346,7 +373,9 @@ void TMarcoDatos::CrearPestanaGrupos() {
   Panel p;
   BAnadirGrupo = BotonAnadir(TabGrupos, "BAnadirGrupo", "Añadir Grupo (desde plantilla)");
   connect(BAnadirGrupo, &QToolButton::clicked, this, &TMarcoDatos::BAnadirGrupoClick);
-  Draw3D2 = PanelRegistro(TabGrupos, "Draw3D2", p, wwDBNavigatorGrup, BAnadirGrupo);
+  QWidget* orden = BotonesOrden(TabGrupos, {{&BNumGrup, "BNumGrup"}, {&BAbrevGrup, "BAbrevGrup"}, {&BGrupGrup, "BGrupGrup"}},
+                                {"Número", "Abrev.", "Grupo"});
+  Draw3D2 = PanelRegistro(TabGrupos, "Draw3D2", p, wwDBNavigatorGrup, BAnadirGrupo, orden);
   wwDBEditNumGrup = Edit(Draw3D2, "wwDBEditNumGrup", &m.TablaGrup, "N", 5);
   wwDBEditAbrevGrup = Edit(Draw3D2, "wwDBEditAbrevGrup", &m.TablaGrup, "ABREV", 10);
   wwDBEditTurnoGrup = Edit(Draw3D2, "wwDBEditTurnoGrup", &m.TablaGrup, "TURNO", 1);
@@ -386,7 +415,11 @@ void TMarcoDatos::CrearPestanaAulas() {
   Panel p;
   BAnadirAulas = BotonAnadir(TabAulas, "BAnadirAulas", "Añadir aulas (desde plantilla)");
   connect(BAnadirAulas, &QToolButton::clicked, this, &TMarcoDatos::BAnadirAulasClick);
-  Draw3D3 = PanelRegistro(TabAulas, "Draw3D3", p, wwDBNavigatorAula, BAnadirAulas);
+  QWidget* orden = BotonesOrden(TabAulas,
+                                {{&BNumAula, "BNumAula"}, {&BNomAula, "BNomAula"}, {&BAbrevAula, "BAbrevAula"},
+                                 {&BEdifAula, "BEdifAula"}},
+                                {"Número", "Nombre", "Abrev.", "Edificio"});
+  Draw3D3 = PanelRegistro(TabAulas, "Draw3D3", p, wwDBNavigatorAula, BAnadirAulas, orden);
   wwDBEditNumAula = Edit(Draw3D3, "wwDBEditNumAula", &m.TablaAula, "N", 5);
   wwDBEditAbrevAula = Edit(Draw3D3, "wwDBEditAbrevAula", &m.TablaAula, "ABREV", 10);
   wwDBEditNomAula = Edit(Draw3D3, "wwDBEditNomAula", &m.TablaAula, "NOMBRE", 40);

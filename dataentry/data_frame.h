@@ -23,11 +23,17 @@
 #include <string>
 #include <vector>
 
+#include "dataentry/core/cross_table.h"
 #include "model/records.h"
 #include "platform/core/dbf_cursor.h"
 
+class QAbstractTableModel;
 class QAction;
 class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QTableWidget;
 class QFrame;
 class QMenu;
 class QToolButton;
@@ -168,6 +174,68 @@ class TMarcoDatos : public QWidget {
   void DataSourceConexDataChange(platform::DbfChange cambio);
   // Sets the filter of the detail lines from the current row of TablaMaestra.
   void FiltrarDetalle();
+  // Numbers the detail lines 1..n in their present order.
+  void NumerarDetalle();
+  // The row-change work of the teachers ('P'), groups ('G') and rooms ('A')
+  // handlers, once per new current record.
+  void FilaEntidadCambiada(char tipo);
+  // Moves the current solution view to the entity of the frame's current
+  // row when "Sincro" is ticked, the view shows that kind's single-entity
+  // tab and no floating view is open.
+  void SincronizarVistaEntidad(char tipo);
+
+  // Row-change work of the entity handlers, sorting buttons and navigators,
+  // the filter bar, the update hook (data_frame_sorting.cpp).
+  void ListarAsigProf();
+  void BOrdenarProfClick(int tag);
+  void BOrdenarGruposClick(int tag);
+  void BOrdenarAulasClick(int tag);
+  void wwDBNavigatorClick(QWidget* navegador);
+  void wwDBNavigator1InsertClick();
+  void wwNavButton7Click();
+  void wwNavButton21Click();
+  void CBFiltroChange();
+  // The filter bar's values as the filter of TablaAsig; false (after saying
+  // why) when a value cannot be read, the filter then staying as it was.
+  bool AplicarFiltroAsig();
+  void DataSourcesUpdateData(platform::DbfCursor* tabla);
+  // The cell rules of the line grids (6.113).
+  void DBGridAsigCellChanged();
+  void DBGridAsigEstructCellChanged();
+  void DBGridAsigDeProfCellChanged();
+  void DBGridAsigDepartCellChanged();
+  void CalcularTotalesDepart();
+
+  // --- The cross table (data_frame_cross.cpp) ------------------------------------------
+  void TabPGAShow();
+  void ConstruirTablaPGA();
+  void ConstruirMatrizPGA();
+  int LineaEnCelda(int fila, int columna) const;
+  void PonerLineaEnCelda(int linea, int fila, int columna);
+  void OtraLineaEnCelda(int fila, int columna);
+  void OvcTablePGAActiveCellChanged(int fila, int columna);
+  void OvcTablePGADoneEdit(int fila, int columna);
+  QString OvcTablePGAGetCellData(int fila, int columna) const;
+  void OvcTablePGAGetCellAttributes(int fila, int columna, QColor& fondo, QColor& texto) const;
+  void OvcTablePGAMouseDown(const QPoint& punto);
+  void OvcTablePGAMouseUp(const QPoint& punto);
+  void EditValoresPGAEnter(QWidget* control);
+  void EditValoresPGAExit(QWidget* control);
+  void wwDBLookupComboDlgPGAExit(QWidget* control);
+  void BOtraAsigClick();
+  void BNuevaAsigClick();
+  void BFilasPGAClick(int tag);
+  void BColumPGAClick(int tag);
+  char TipoFilasPGA = 'P';
+  char TipoColumnasPGA = 'G';
+  TMatrizPGA MatrizPGA;
+  bool IgnorarPulsacionPGA = false;
+  bool ArrastrandoPGA = false;
+  model::TLineaAsig LineaCortada{};
+  model::TLineaAsig LineaArrastrada{};
+
+  // --- The preference summary (data_frame_panels.cpp) ------------------------------------
+  void BResPrefClick(int tag);
 
   // --- Texts and layouts ----------------------------------------------------------
   void TraducirTextos();
@@ -395,6 +463,34 @@ class TMarcoDatos : public QWidget {
   QToolButton* BAnadirGrupo = nullptr;
   QToolButton* BAnadirAulas = nullptr;
 
+  // The sorting buttons of the record panels.
+  QToolButton *BNumProf = nullptr, *BAbrevProf = nullptr, *BNombreProf = nullptr, *BDepartProf = nullptr;
+  QToolButton *BNumGrup = nullptr, *BAbrevGrup = nullptr, *BGrupGrup = nullptr;
+  QToolButton *BNumAula = nullptr, *BNomAula = nullptr, *BAbrevAula = nullptr, *BEdifAula = nullptr;
+
+  // The cross table: its table and the field panel above it.
+  QTableView* OvcTablePGA = nullptr;
+  QAbstractTableModel* ModeloPGA = nullptr;
+  platform::DbLookupCombo* wwDBLookupComboDlgAsig2 = nullptr;
+  platform::DbLookupCombo* wwDBLookupComboDlgProf2 = nullptr;
+  platform::DbLookupCombo* wwDBLookupComboDlgGrup2 = nullptr;
+  platform::DbLookupCombo* wwDBLookupComboDlgAulas2 = nullptr;
+  platform::DbLookupCombo* wwDBLookupComboDlgNomActiv2 = nullptr;
+  QLineEdit *EdNAlum = nullptr, *EdEdificio = nullptr, *EdNHoras = nullptr, *EdSesion = nullptr, *EdNCon = nullptr,
+            *EdNConFlex = nullptr, *EdSesicon = nullptr;
+  QComboBox *wwDBComboTipoHora2 = nullptr, *wwDBComboBoxNivelCon2 = nullptr;
+  QPushButton *BOtraAsig = nullptr, *BNuevaAsig = nullptr;
+  QToolButton *BProfFilas = nullptr, *BGrupFilas = nullptr, *BAsigFilas = nullptr;
+  QToolButton *BProfColum = nullptr, *BGrupColum = nullptr, *BAsigColum = nullptr;
+
+  // The preference summary.
+  platform::DbLookupCombo* wwDBLookupComboDlgNomAsg1 = nullptr;
+  platform::DbLookupCombo* wwDBLookupComboDlgGrupos1 = nullptr;
+  platform::DbLookupCombo* wwDBLookupComboDlgProfes1 = nullptr;
+  platform::DbLookupCombo* wwDBLookupComboDlgAulas1 = nullptr;
+  QToolButton *BPrefAsig = nullptr, *BPrefGrup = nullptr, *BPrefProf = nullptr, *BPrefAula = nullptr;
+  QTableWidget* SGResPref = nullptr;
+
   // The subject catalogue (MATIB.DBF in the exchange folder), when present.
   std::unique_ptr<platform::DbfDatabase> DatabaseMatIB;
   std::unique_ptr<platform::DbfCursor> CursorMatIB;
@@ -437,6 +533,16 @@ class TMarcoDatos : public QWidget {
   bool EsTablaDeLineas(const platform::DbfCursor* t) const;
   // Grid behaviour (data_frame_grids.cpp).
   void ConectarGrids();
+  // Record panels' extras, the cross table and the preference summary.
+  void CrearBotonesOrden();
+  void CrearPestanaPGA();
+  void CrearPestanaResPref();
+  void ConectarReglas();
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+  // Side panels (data_frame_panels.cpp).
+  QWidget* PanelLateral(int tipo);
+  int registroProf_ = -1, registroGrup_ = -1, registroAula_ = -1;
+  QString textoAlEntrar_;
   void ReordenarYGuardar(const std::string& campo);
 
   QWidget* pestanaMostrada_ = nullptr;
@@ -472,5 +578,14 @@ extern platform::DbfCursor* TablaMatIB;
 
 // The factory the main window calls (shell::Fabricas.MarcoDatos).
 QWidget* CrearMarcoDatos(shell::TMainForm& ventana, int desdeTablas);
+
+// Moves the current solution view to the teacher, group or room of the
+// frame's current row when the frame shows that entity's tab and the view
+// its single-entity tab (shell::Fabricas.SincronizarVista).
+void SincronizarVista(shell::TMainForm& ventana);
+
+// What the validation of the lines asks of the frame afterwards
+// (editors::AccionesMarcoValidacion.AjustarFiltroAsig).
+void AjustarFiltroAsig(int hayErrores);
 
 }  // namespace dataentry

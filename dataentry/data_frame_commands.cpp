@@ -8,9 +8,12 @@
 #include <QMenu>
 #include <QToolButton>
 #include <algorithm>
+#include <cstring>
 
 #include "database/core/error_table.h"
+#include "dataentry/core/cross_table.h"
 #include "dataentry/core/deposit.h"
+#include "dataentry/core/field_copy.h"
 #include "dataentry/core/entity_tables.h"
 #include "dataentry/data_frame.h"
 #include "dataentry/find_form.h"
@@ -263,7 +266,32 @@ bool TMarcoDatos::GuardarFilaNueva(DbfCursor& t, std::vector<int>& entregados) {
 // ---------------------------------------------------------------------------
 // Cut, copy, paste, delete
 
+// ---------------------------------------------------------------------------
+// The cross table: single lines in memory through a one-line buffer
+
+namespace {
+
+bool EnTablaPGA(const TMarcoDatos& f) { return f.PestanaActiva() == f.TabPGA; }
+
+bool CeldaActivaValida() { return FilaActivaPGA >= 1 && ColActivaPGA >= 1; }
+
+void VaciarCortada(model::TLineaAsig& l) { std::memset(&l, 0, sizeof l); }
+
+}  // namespace
+
 void TMarcoDatos::Cortar() {
+  if (EnTablaPGA(*this)) {
+    if (!CeldaActivaValida()) return;
+    VaciarCortada(LineaCortada);
+    const int l = LineaEnCelda(FilaActivaPGA, ColActivaPGA);
+    if (l == model::SinValor) return;
+    LineaCortada = model::LineasAsig[l];
+    VaciarLineaPGA(model::LineasAsig[l]);
+    PonerLineaEnCelda(model::SinValor, FilaActivaPGA, ColActivaPGA);
+    OtraLineaEnCelda(FilaActivaPGA, ColActivaPGA);
+    ActivarComandos(ComandoPegar);
+    return;
+  }
   if (!GridActual) return;
   if (!DatasetActual || !DatasetActual->isOpen() || DatasetActual->isEmpty()) {
     DesactivarEdicion();
@@ -295,6 +323,15 @@ void TMarcoDatos::Cortar() {
 }
 
 void TMarcoDatos::Copiar() {
+  if (EnTablaPGA(*this)) {
+    if (!CeldaActivaValida()) return;
+    VaciarCortada(LineaCortada);
+    const int l = LineaEnCelda(FilaActivaPGA, ColActivaPGA);
+    if (l == model::SinValor) return;
+    LineaCortada = model::LineasAsig[l];
+    ActivarComandos(ComandoPegar);
+    return;
+  }
   if (!GridActual || !PrepararDeposito()) return;
   DbfCursor& t = *DatasetActual;
   DbfCursor& d = *TablaDeposito;
@@ -315,6 +352,24 @@ void TMarcoDatos::Copiar() {
 }
 
 void TMarcoDatos::Pegar() {
+  if (EnTablaPGA(*this)) {
+    if (!LineaCortada.ASIG[0] || !CeldaActivaValida()) return;
+    int libre = -1;
+    for (int i = 0; i < model::MaxLineasAsig && libre < 0; ++i)
+      if (model::LineasAsig[i].Id == model::SinValor) libre = i;
+    if (libre < 0) return;
+    if (model::NumLineasAsig <= libre) model::NumLineasAsig = libre + 1;
+    model::TLineaAsig& x = model::LineasAsig[libre];
+    x = LineaCortada;
+    x.Id = libre;
+    // The cell's two entities; the third kind is the buffered line's.
+    CopiarTexto(TextoLineaPGA(x, TipoColumnasPGA), model::LongAbrev, AbrevPGA(TipoColumnasPGA, ColActivaPGA));
+    CopiarTexto(TextoLineaPGA(x, TipoFilasPGA), model::LongAbrev, AbrevPGA(TipoFilasPGA, FilaActivaPGA));
+    PonerLineaEnCelda(libre, FilaActivaPGA, ColActivaPGA);
+    OvcTablePGAActiveCellChanged(FilaActivaPGA, ColActivaPGA);
+    shell::ArchivoModificado = 1;
+    return;
+  }
   if (!GridActual || !TablaDeposito || !DatasetActual || !DatasetActual->isOpen() || DepositoDistinto()) return;
   DbfCursor& t = *DatasetActual;
   DbfCursor& d = *TablaDeposito;
@@ -340,6 +395,18 @@ void TMarcoDatos::Pegar() {
 }
 
 void TMarcoDatos::Borrar() {
+  if (EnTablaPGA(*this)) {
+    if (!CeldaActivaValida()) return;
+    const int l = LineaEnCelda(FilaActivaPGA, ColActivaPGA);
+    VaciarCortada(LineaCortada);
+    if (l != model::SinValor) {
+      VaciarLineaPGA(model::LineasAsig[l]);
+      PonerLineaEnCelda(model::SinValor, FilaActivaPGA, ColActivaPGA);
+      OvcTablePGAActiveCellChanged(FilaActivaPGA, ColActivaPGA);
+    }
+    shell::ArchivoModificado = 1;
+    return;
+  }
   if (!GridActual) return;
   if (!DatasetActual || !DatasetActual->isOpen() || DatasetActual->isEmpty()) {
     DesactivarEdicion();

@@ -71,6 +71,7 @@ TMarcoDatos::~TMarcoDatos() {
   DatabaseMatIB.reset();
   if (MarcoDatos == this) MarcoDatos = nullptr;
   editors::AccionesMarcoValidacion.MostrarPestanaAsigProf = nullptr;
+  editors::AccionesMarcoValidacion.AjustarFiltroAsig = nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -153,6 +154,7 @@ void TMarcoDatos::FormCreate(int modo) {
   editors::AccionesMarcoValidacion.MostrarPestanaAsigProf = [] {
     if (MarcoDatos) MarcoDatos->PageControl->setTabVisible(MarcoDatos->PageControl->indexOf(MarcoDatos->TabAsigProf), true);
   };
+  editors::AccionesMarcoValidacion.AjustarFiltroAsig = &dataentry::AjustarFiltroAsig;
   editors::ValidacionActiva = 1;
   if (shell::MainForm) shell::MainForm->ActualizarTitulo();
   AbrirCatalogo();
@@ -311,12 +313,7 @@ void TMarcoDatos::MostrarPestana(QWidget* p) {
   else if (p == TabConex) TabConexShow();
   else if (p == TabResPref) TabResPrefShow();
   else if (p == TabComent) TabComentShow();
-  else if (p == TabPGA) {
-    DatasetActual = nullptr;
-    TablaMaestra = nullptr;
-    GridActual = nullptr;
-    DesactivarEdicion();
-  }
+  else if (p == TabPGA) TabPGAShow();
 }
 
 void TMarcoDatos::PageControlChanging() {

@@ -264,14 +264,6 @@ void TMarcoDatos::TabConexShow() {
   DBGridConex->setCurrentField("EDIFICIO");
 }
 
-void TMarcoDatos::TabResPrefShow() {
-  DatasetActual = nullptr;
-  TablaMaestra = nullptr;
-  GridActual = nullptr;
-  DesactivarEdicion();
-  OcultarPaneles();
-}
-
 void TMarcoDatos::TabComentShow() {
   DatasetActual = nullptr;
   TablaMaestra = nullptr;
@@ -319,25 +311,5 @@ bool TMarcoDatos::DBGridAsigKeyPress(const QString& campo, QChar& tecla) const {
   if (conexion && (tecla == QLatin1Char('(') || tecla == QLatin1Char(')'))) return true;
   return false;
 }
-
-// ---------------------------------------------------------------------------
-// Commands and side panels. The editing commands and the side panels come
-// with their own parts of the frame; the tabs say here what they want.
-
-void TMarcoDatos::OcultarPaneles() {
-  for (QWidget* p : {shell::FormDistriConex, shell::FormColorNomAsg, shell::FormInfoSesion, shell::FormPref})
-    if (p) p->hide();
-}
-
-void TMarcoDatos::MostrarPanelPref() {}
-void TMarcoDatos::MostrarPanelColor() {}
-void TMarcoDatos::MostrarPanelConex() {
-  LFlex->clear();
-  platform::DbfCursor& c = Modulo().TablaConex;
-  if (!c.isOpen() || c.isEmpty()) return;
-  if (TipoConexion(c.text("ABREV")) > 0) LFlex->setText(platform::fromCp1252(shell::TraducirTexto("SFlexible", "Flexible")));
-}
-void TMarcoDatos::RefrescarPref() {}
-void TMarcoDatos::RefrescarPanelConex() {}
 
 }  // namespace dataentry

@@ -377,7 +377,9 @@ TEST_F(DataFrameTest, ErrorJumpLandsOnTheRowOfEveryTable) {
     EXPECT_EQ(F().PestanaActiva(), F().*c.pestana) << c.tabla;
     DbfCursor& t = M().*c.cursor;
     EXPECT_EQ(t.text(c.campo), c.valor) << c.tabla << " " << c.linea;
-    if (c.columna) EXPECT_EQ(F().GridActual->currentField(), c.columna) << c.tabla;
+    if (c.columna) {
+      EXPECT_EQ(F().GridActual->currentField(), c.columna) << c.tabla;
+    }
   }
   // The lines were shown without filter.
   EXPECT_TRUE(M().TablaAsig.recordFilter().empty());
@@ -441,6 +443,8 @@ TEST_F(DataFrameTest, FocusResizeAndBulkAdditionHandlers) {
   nav->button(platform::DbNavigator::Last)->click();
   for (int i = 0; i < 10 && nav->table()->text("ABREV") != "PR5"; ++i) nav->button(platform::DbNavigator::Prior)->click();
   ASSERT_EQ(nav->table()->text("ABREV"), "PR5");
+  // (Without a main window the side panels show as windows of their own.)
+  QApplication::setActiveWindow(&F());
   F().DBGridAsigProf->setFocus();
   QApplication::processEvents();
   EXPECT_EQ(dataentry::FocoEnLineasEntidad, 1);
