@@ -23,6 +23,7 @@ int main(int argc, char* argv[]) {
 
   // The data-entry frame and the solution views plug into the main window.
   shell::Fabricas.MarcoDatos = dataentry::CrearMarcoDatos;
+  shell::Fabricas.SincronizarVista = dataentry::SincronizarVista;
   views::InstalarVistas();
   // The data module, then the main window; without the model tables there
   // is nothing to work on: the start-up has said so, and the program ends.

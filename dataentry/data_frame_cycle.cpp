@@ -377,7 +377,10 @@ void TMarcoDatos::PageControlChange() {
     m.TablaProfList.setFilter(platform::DbfFilter());
     m.TablaProfList.clearRecordFilter();
   }
-  if (shell::MainForm) shell::MainForm->ActualizarTitulo();
+  if (shell::MainForm) {
+    shell::MainForm->ActualizarTitulo();
+    shell::MainForm->SincronizarMarcos();
+  }
 }
 
 // ---------------------------------------------------------------------------

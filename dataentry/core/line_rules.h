@@ -20,7 +20,7 @@ std::string DividirHoras(const std::string& horas);
 
 // The texts of the filter bar's combos as the user typed them.
 struct TFiltroBarra {
-  std::string asig, prof, grupo, aula, conexion;
+  std::string asig = {}, prof = {}, grupo = {}, aula = {}, conexion = {};
 };
 
 // The filter of the lines: for each combo whose trimmed text is not empty,

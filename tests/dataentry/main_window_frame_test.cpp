@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QTabWidget>
 #include <QToolButton>
@@ -11,6 +12,9 @@
 #include "database/core/error_table.h"
 #include "database/data_mod.h"
 #include "platform/db_grid.h"
+#include "platform/db_navigator.h"
+#include "views/solution_view.h"
+#include "views/view_services.h"
 #include "dataentry/data_frame.h"
 #include "model/data_preparation.h"
 #include "model/tables.h"
@@ -150,6 +154,46 @@ TEST(MainWindowDataFrame, EditMenuAndToolButtonsFollowTheFramesCommands) {
   database::DataMod->TablaErrores.last();
   marco->gridErroresDblClick();
   EXPECT_EQ(parametros, 2);
+
+  shell::TerminarAplicacion(ventana);
+  shell::Fabricas = {};
+}
+
+TEST(MainWindowDataFrame, WithSincroTheSingleGroupViewFollowsTheFrame) {
+  testsupport::TempStartFolder dir;
+  platform::ScopedRecordingUi ui;
+  shell::TMainForm* ventana = IniciarConMarco();
+  ASSERT_NE(ventana, nullptr);
+  views::Servicios = {};
+  views::InstalarVistas();
+  shell::Fabricas.SincronizarVista = dataentry::SincronizarVista;
+  AbrirEscuela(*ventana);
+  auto* marco = qobject_cast<dataentry::TMarcoDatos*>(shell::MarcoDatos);
+  ASSERT_NE(marco, nullptr);
+  ventana->AbrirMarcoSoluc();
+  auto* vista = views::VistaActual();
+  ASSERT_NE(vista, nullptr);
+  vista->PageControl->setCurrentWidget(vista->TabGrupo);
+  ventana->CBSincro->setChecked(true);
+  marco->PageControl->setCurrentWidget(marco->TabGrupos);
+  QApplication::processEvents();
+  marco->wwDBNavigatorGrup->button(platform::DbNavigator::Last)->click();
+  EXPECT_EQ(vista->TablaGrup->text("ABREV"), "1B");
+  marco->wwDBNavigatorGrup->button(platform::DbNavigator::First)->click();
+  EXPECT_EQ(vista->TablaGrup->text("ABREV"), "1A");
+  // Unticked, or with a floating view open, the view stays.
+  ventana->CBSincro->setChecked(false);
+  marco->wwDBNavigatorGrup->button(platform::DbNavigator::Last)->click();
+  EXPECT_EQ(vista->TablaGrup->text("ABREV"), "1A");
+  ventana->CBSincro->setChecked(true);
+  ventana->AbrirMarcoSoluc();
+  auto* flotante = views::VistaActual();
+  ASSERT_NE(flotante, vista);
+  flotante->PageControl->setCurrentWidget(flotante->TabGrupo);
+  const std::string antes = flotante->TablaGrup->text("ABREV");
+  marco->wwDBNavigatorGrup->button(platform::DbNavigator::First)->click();
+  marco->wwDBNavigatorGrup->button(platform::DbNavigator::Last)->click();
+  EXPECT_EQ(flotante->TablaGrup->text("ABREV"), antes);
 
   shell::TerminarAplicacion(ventana);
   shell::Fabricas = {};
