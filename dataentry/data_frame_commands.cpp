@@ -279,13 +279,20 @@ void VaciarCortada(model::TLineaAsig& l) { std::memset(&l, 0, sizeof l); }
 
 }  // namespace
 
+// The buffer takes a copy of the line of the active cell; the line's index,
+// 29999 (and the buffer empty) for an empty cell.
+static int CopiarLineaActiva(TMarcoDatos& f) {
+  VaciarCortada(f.LineaCortada);
+  const int l = f.LineaEnCelda(FilaActivaPGA, ColActivaPGA);
+  if (l != model::SinValor) f.LineaCortada = model::LineasAsig[l];
+  return l;
+}
+
 void TMarcoDatos::Cortar() {
   if (EnTablaPGA(*this)) {
     if (!CeldaActivaValida()) return;
-    VaciarCortada(LineaCortada);
-    const int l = LineaEnCelda(FilaActivaPGA, ColActivaPGA);
+    const int l = CopiarLineaActiva(*this);
     if (l == model::SinValor) return;
-    LineaCortada = model::LineasAsig[l];
     VaciarLineaPGA(model::LineasAsig[l]);
     PonerLineaEnCelda(model::SinValor, FilaActivaPGA, ColActivaPGA);
     OtraLineaEnCelda(FilaActivaPGA, ColActivaPGA);
@@ -325,11 +332,7 @@ void TMarcoDatos::Cortar() {
 void TMarcoDatos::Copiar() {
   if (EnTablaPGA(*this)) {
     if (!CeldaActivaValida()) return;
-    VaciarCortada(LineaCortada);
-    const int l = LineaEnCelda(FilaActivaPGA, ColActivaPGA);
-    if (l == model::SinValor) return;
-    LineaCortada = model::LineasAsig[l];
-    ActivarComandos(ComandoPegar);
+    if (CopiarLineaActiva(*this) != model::SinValor) ActivarComandos(ComandoPegar);
     return;
   }
   if (!GridActual || !PrepararDeposito()) return;

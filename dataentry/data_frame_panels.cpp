@@ -258,12 +258,7 @@ void TMarcoDatos::TabResPrefShow() {
 
 void TMarcoDatos::BResPrefClick(int tag) {
   const int tipo = tag - 1;
-  auto texto = [](platform::DbLookupCombo* c) {
-    std::string t = platform::toCp1252(c->text()).substr(0, 10);
-    const size_t a = t.find_first_not_of(' ');
-    if (a == std::string::npos) return std::string();
-    return t.substr(a, t.find_last_not_of(' ') - a + 1);
-  };
+  auto texto = [](platform::DbLookupCombo* c) { return Recortar(platform::toCp1252(c->text()).substr(0, 10)); };
   const std::string asig = texto(wwDBLookupComboDlgNomAsg1), grupo = texto(wwDBLookupComboDlgGrupos1),
                     prof = texto(wwDBLookupComboDlgProfes1), aula = texto(wwDBLookupComboDlgAulas1);
   const int dias = model::NumDias, horas = model::NumHoras;

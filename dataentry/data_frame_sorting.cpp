@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "database/core/error_table.h"
+#include "dataentry/core/field_copy.h"
 #include "dataentry/core/line_rules.h"
 #include "dataentry/data_frame.h"
 #include "dataentry/frame_helpers.h"
@@ -288,8 +289,7 @@ void TMarcoDatos::DataSourcesUpdateData(DbfCursor* tabla) {
   // Every department a teacher names exists; a teacher without one belongs
   // to "-".
   std::string dep = platform::toCp1252(wwDBLookupDepartProf->text());
-  const size_t a = dep.find_first_not_of(' ');
-  const std::string recortado = a == std::string::npos ? std::string() : dep.substr(a, dep.find_last_not_of(' ') - a + 1);
+  const std::string recortado = Recortar(dep);
   if (recortado.empty()) {
     dep = "-";
     wwDBLookupDepartProf->setText(QStringLiteral("-"));

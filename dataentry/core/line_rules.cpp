@@ -21,23 +21,12 @@ std::string DividirHoras(const std::string& horas) {
   }
 }
 
-namespace {
-
-std::string Recortado(const std::string& t) {
-  size_t a = t.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  size_t b = t.find_last_not_of(' ');
-  return t.substr(a, b - a + 1);
-}
-
-}  // namespace
-
 std::optional<platform::DbfFilter> FiltroBarraAsig(const TFiltroBarra& barra, bool& vacio, std::string& error) {
   platform::DbfFilter f;
   vacio = true;
   error.clear();
   auto clausula = [&](const char* campo, const std::string& texto) {
-    if (Recortado(texto).empty()) return;
+    if (Recortar(texto).empty()) return;
     const platform::DbfFilter c = platform::DbfFilter::equals(campo, texto);
     f = vacio ? c : f && c;
     vacio = false;
@@ -46,7 +35,7 @@ std::optional<platform::DbfFilter> FiltroBarraAsig(const TFiltroBarra& barra, bo
   clausula("PROF", barra.prof);
   clausula("GRUP", barra.grupo);
   clausula("AULA0", barra.aula);
-  const std::string conexion = Recortado(barra.conexion);
+  const std::string conexion = Recortar(barra.conexion);
   if (!conexion.empty()) {
     long n = 0;
     if (!LeerEntero(conexion, n)) {

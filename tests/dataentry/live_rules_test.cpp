@@ -37,13 +37,6 @@ using testsupport::DataFrameTest;
 
 namespace {
 
-void NavigateTo(platform::DbNavigator* nav, const std::string& abrev) {
-  nav->button(platform::DbNavigator::First)->click();
-  for (int i = 0; i < 50 && nav->table()->text("ABREV") != abrev; ++i)
-    nav->button(platform::DbNavigator::Next)->click();
-  ASSERT_EQ(nav->table()->text("ABREV"), abrev);
-}
-
 // A side panel that records what the frame asks of it.
 struct PanelDePrueba : QWidget, dataentry::TPanelLateral {
   explicit PanelDePrueba(QWidget* owner) : QWidget(owner) { setAttribute(Qt::WA_ShowWithoutActivating); }
