@@ -25,6 +25,7 @@ int main(int argc, char* argv[]) {
   shell::Fabricas.MarcoDatos = dataentry::CrearMarcoDatos;
   shell::Fabricas.SincronizarVista = dataentry::SincronizarVista;
   views::InstalarVistas();
+  shell::InstalarLectorSolucionAntigua();
   // The data module, then the main window; without the model tables there
   // is nothing to work on: the start-up has said so, and the program ends.
   shell::TMainForm* ventana = shell::IniciarAplicacion();

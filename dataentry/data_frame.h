@@ -539,8 +539,6 @@ class TMarcoDatos : public QWidget {
   void CrearPestanaResPref();
   void ConectarReglas();
   bool eventFilter(QObject* objeto, QEvent* evento) override;
-  // Side panels (data_frame_panels.cpp).
-  QWidget* PanelLateral(int tipo);
   int registroProf_ = -1, registroGrup_ = -1, registroAula_ = -1;
   QString textoAlEntrar_;
   void ReordenarYGuardar(const std::string& campo);

@@ -19,6 +19,7 @@
 #include "editors/core/data_validation.h"
 #include "editors/core/line_validation.h"
 #include "editors/core/time_frame_validation.h"
+#include "editors/preference_context.h"
 #include "model/data_preparation.h"
 #include "model/tables.h"
 #include "platform/core/files.h"
@@ -72,6 +73,7 @@ TMarcoDatos::~TMarcoDatos() {
   if (MarcoDatos == this) MarcoDatos = nullptr;
   editors::AccionesMarcoValidacion.MostrarPestanaAsigProf = nullptr;
   editors::AccionesMarcoValidacion.AjustarFiltroAsig = nullptr;
+  editors::LineaEnCeldaPGA = nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -155,6 +157,12 @@ void TMarcoDatos::FormCreate(int modo) {
     if (MarcoDatos) MarcoDatos->PageControl->setTabVisible(MarcoDatos->PageControl->indexOf(MarcoDatos->TabAsigProf), true);
   };
   editors::AccionesMarcoValidacion.AjustarFiltroAsig = &dataentry::AjustarFiltroAsig;
+  // The preferences editor loads the line of the cross table's active cell.
+  editors::LineaEnCeldaPGA = [] {
+    if (!MarcoDatos || FilaActivaPGA < 1 || ColActivaPGA < 1) return -1;
+    const int l = MarcoDatos->LineaEnCelda(FilaActivaPGA, ColActivaPGA);
+    return l == model::SinValor ? -1 : l;
+  };
   editors::ValidacionActiva = 1;
   if (shell::MainForm) shell::MainForm->ActualizarTitulo();
   AbrirCatalogo();

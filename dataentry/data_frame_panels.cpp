@@ -15,7 +15,9 @@
 #include "dataentry/core/line_tables.h"
 #include "dataentry/data_frame.h"
 #include "dataentry/frame_helpers.h"
-#include "dataentry/side_panels.h"
+#include "editors/connection_panel.h"
+#include "editors/preference_context.h"
+#include "editors/side_panels.h"
 #include "model/availability.h"
 #include "model/measures.h"
 #include "model/tables.h"
@@ -25,138 +27,22 @@
 
 namespace dataentry {
 
-std::function<QWidget*(TTipoPanel tipo, QWidget* owner)> CrearPanelLateral;
-
 using platform::DbfCursor;
 
-namespace {
-
-// The panel that stands in for a kind no editor has plugged in yet.
-class TPanelProvisional : public QFrame, public TPanelLateral {
- public:
-  TPanelProvisional(const char* nombre, const QString& titulo, QWidget* owner) : QFrame(owner) {
-    setObjectName(QString::fromLatin1(nombre));
-    setFrameShape(QFrame::StyledPanel);
-    auto* l = new QVBoxLayout(this);
-    auto* t = new QLabel(titulo, this);
-    t->setObjectName(QStringLiteral("LTitulo"));
-    t->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    t->setWordWrap(true);
-    l->addWidget(t);
-    l->addStretch(1);
-  }
-};
-
-QWidget*& Global(TTipoPanel tipo) {
-  switch (tipo) {
-    case TTipoPanel::Preferencias: return shell::FormPref;
-    case TTipoPanel::ColorNomAsg: return shell::FormColorNomAsg;
-    default: return shell::FormDistriConex;
-  }
-}
-
-int Numero(const DbfCursor& t, const char* campo) {
-  long v = 0;
-  return t.isOpen() && t.currentRow() >= 0 && LeerEntero(t.text(campo), v) ? static_cast<int>(v) : -1;
-}
-
-}  // namespace
-
-// The panel of a kind, made on first use, docked in PanelInfo and
-// translated.
-QWidget* TMarcoDatos::PanelLateral(int t) {
-  const TTipoPanel tipo = static_cast<TTipoPanel>(t);
-  QWidget*& panel = Global(tipo);
-  if (!panel) {
-    QWidget* owner = shell::MainForm ? static_cast<QWidget*>(shell::MainForm) : nullptr;
-    if (CrearPanelLateral) panel = CrearPanelLateral(tipo, owner);
-    if (!panel) {
-      const char* nombres[] = {"FormPref", "FormColorNomAsg", "FormDistriConex"};
-      const QString titulos[] = {T("SPreferencias", "Preferencias"), T("SColores", "Colores"),
-                                 T("SDistriConex", "Distribución de conexiones")};
-      panel = new TPanelProvisional(nombres[t], titulos[t], owner);
-    }
-    // Without a main window to dock in, the panel shows on its own without
-    // taking the activation from the frame.
-    if (!owner) panel->setAttribute(Qt::WA_ShowWithoutActivating);
-    // Freed by someone else, the panel forgets itself.
-    QWidget** global = &panel;
-    QObject::connect(panel, &QObject::destroyed, panel, [global] { *global = nullptr; });
-  }
-  if (shell::MainForm && panel->parentWidget() != shell::MainForm->PanelInfo) {
-    panel->setParent(shell::MainForm->PanelInfo);
-    if (QLayout* capa = shell::MainForm->PanelInfo->layout()) capa->addWidget(panel);
-  }
-  return panel;
-}
-
+// The panels themselves and which of them a tab shows are the editors'
+// (editors/side_panels.h); the frame hides them all when a tab has none.
 void TMarcoDatos::OcultarPaneles() {
   for (QWidget* p : {shell::FormDistriConex, shell::FormColorNomAsg, shell::FormInfoSesion, shell::FormPref})
     if (p) p->hide();
 }
 
-void TMarcoDatos::MostrarPanelPref() {
-  for (QWidget* p : {shell::FormDistriConex, shell::FormColorNomAsg, shell::FormInfoSesion})
-    if (p) p->hide();
-  QWidget* t = PestanaActiva();
-  if (t == TabProfes || t == TabGrupos || t == TabAulas || t == TabAsig || t == TabPGA) {
-    QWidget* panel = PanelLateral(static_cast<int>(TTipoPanel::Preferencias));
-    shell::TMainForm::TraducirFormulario(panel);
-    panel->show();
-    if (t != TabAsig) RefrescarPref();
-  } else if (shell::FormPref) {
-    shell::FormPref->hide();
-  }
-}
-
-void TMarcoDatos::MostrarPanelColor() {
-  for (QWidget* p : {shell::FormPref, shell::FormDistriConex, shell::FormInfoSesion})
-    if (p) p->hide();
-  if (PestanaActiva() != TabNomAsg) {
-    if (shell::FormColorNomAsg) shell::FormColorNomAsg->hide();
-    return;
-  }
-  QWidget* panel = PanelLateral(static_cast<int>(TTipoPanel::ColorNomAsg));
-  panel->show();
-  DbfCursor& n = Modulo().TablaNomAsg;
-  if (TPanelLateral* i = InterfazPanel(panel))
-    i->PintarMuestra(Numero(n, "COLORFONDO"), Numero(n, "ESTILOFOND"), Numero(n, "COLORFUENT"));
-}
-
-void TMarcoDatos::MostrarPanelConex() {
-  if (PestanaActiva() != TabConex) {
-    if (shell::FormDistriConex) shell::FormDistriConex->hide();
-    return;
-  }
-  for (QWidget* p : {shell::FormPref, shell::FormColorNomAsg, shell::FormInfoSesion})
-    if (p) p->hide();
-  QWidget* panel = PanelLateral(static_cast<int>(TTipoPanel::DistriConex));
-  shell::TMainForm::TraducirFormulario(panel);
-  panel->show();
-  LFlex->clear();
-  DbfCursor& c = Modulo().TablaConex;
-  if (!c.isOpen() || c.isEmpty() || c.text("ABREV").empty()) return;
-  long n = 0;
-  LeerEntero(c.text("ABREV"), n);
-  const bool flexible = TipoConexion(c.text("ABREV")) > 0;
-  if (flexible) LFlex->setText(T("SFlexible", "Flexible"));
-  if (TPanelLateral* i = InterfazPanel(panel)) {
-    i->MostrarConexion(static_cast<int>(n), flexible, Numero(c, "COLORFONDO"), Numero(c, "ESTILOFOND"),
-                       Numero(c, "COLORFUENT"));
-    i->RefrescarRejilla();
-  }
-}
-
-void TMarcoDatos::RefrescarPref() {
-  const database::TDataMod& m = Modulo();
-  if (m.LlenandoTablas || m.Validando) return;
-  if (shell::FormPref && shell::FormPref->isVisible())
-    if (TPanelLateral* i = InterfazPanel(shell::FormPref)) i->CargarPreferencias();
-}
+void TMarcoDatos::MostrarPanelPref() { editors::MostrarPanelPref(*this); }
+void TMarcoDatos::MostrarPanelColor() { editors::MostrarPanelColor(*this); }
+void TMarcoDatos::MostrarPanelConex() { editors::MostrarPanelConex(*this); }
+void TMarcoDatos::RefrescarPref() { editors::RefrescarPreferencias(*this); }
 
 void TMarcoDatos::RefrescarPanelConex() {
-  if (shell::FormDistriConex)
-    if (TPanelLateral* i = InterfazPanel(shell::FormDistriConex)) i->RefrescarRejilla();
+  if (auto* f = qobject_cast<editors::TFormDistriConex*>(shell::FormDistriConex)) f->Redibujar();
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "dataentry/core/line_tables.h"
 #include "dataentry/data_frame.h"
 #include "dataentry/frame_helpers.h"
+#include "editors/preference_context.h"
 #include "model/connection_layout.h"
 #include "model/data_preparation.h"
 #include "model/tables.h"
@@ -202,27 +203,11 @@ void TMarcoDatos::FilaEntidadCambiada(char tipo) {
   const int registro = static_cast<int>(t.recNo());
   if (registro == recordado) return;
   recordado = registro;
-  const bool estrella = t.isOpen() && !t.isEmpty() && t.text("ABREV") == "*";
-  if (shell::FormPref && tipo != 'G') {
-    // The "*" row stands for the lines of an indeterminate teacher or room:
-    // it has no preferences and no data of its own.
-    shell::FormPref->setVisible(!estrella);
-    const bool libres = !shell::NoNuevosNombres;
-    if (tipo == 'P') {
-      for (QWidget* w : {static_cast<QWidget*>(wwDBEditNumProf), static_cast<QWidget*>(wwDBEditNomProf),
-                         static_cast<QWidget*>(wwDBEditMaxHProf), static_cast<QWidget*>(wwDBEditMinHProf),
-                         static_cast<QWidget*>(wwDBLookupDepartProf)})
-        w->setEnabled(!estrella);
-      wwDBEditAbrevProf->setEnabled(!estrella && libres);
-    } else {
-      for (QWidget* w : {static_cast<QWidget*>(wwDBEditAbrevAula), static_cast<QWidget*>(wwDBEditNumAula),
-                         static_cast<QWidget*>(wwDBEditNomAula), static_cast<QWidget*>(wwDBEditMaxAAula),
-                         static_cast<QWidget*>(wwDBEditEdif)})
-        w->setEnabled(!estrella);
-    }
-  }
   DBGridAsigEstructExit();
-  RefrescarPref();
+  // The preferences editor hides on the "*" row (the lines of an
+  // indeterminate teacher or room have no preferences) with the row's
+  // editors, and follows any other row.
+  editors::SeguirFilaEntidad(*this);
   if (tipo == 'P') ListarAsigProf();
 }
 

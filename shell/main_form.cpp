@@ -25,6 +25,8 @@
 #include "database/core/error_table.h"
 #include "database/core/working_tables.h"
 #include "database/data_mod.h"
+#include "interchange/attendance_form.h"
+#include "interchange/cloud_form.h"
 #include "interchange/merge_wizard.h"
 #include "model/data_check.h"
 #include "model/data_preparation.h"
@@ -44,6 +46,7 @@
 #include "shell/core/document_file.h"
 #include "shell/core/document_reader.h"
 #include "shell/core/document_state.h"
+#include "shell/core/legacy_files.h"
 #include "shell/core/recent_files.h"
 #include "shell/core/settings_file.h"
 #include "services/translation.h"
@@ -63,6 +66,10 @@ QWidget* FormDistriConex = nullptr;
 QWidget* FormInfoSesion = nullptr;
 QWidget* FormGenerar = nullptr;
 TFabricasVentanas Fabricas;
+
+void InstalarLectorSolucionAntigua() {
+  Fabricas.LeerSolucionAntigua = [](const char* ruta) { return LeerSolucionAntigua(ruta); };
+}
 int (*CrearTablasModelo)() = &model::CrearTablas;
 
 namespace {
@@ -229,7 +236,8 @@ void TMainForm::CrearMenus() {
   archivos0->setObjectName(QStringLiteral("MArchivos0"));
   Accion(archivos0, "MNuevosdatos0", QStringLiteral("&Nuevo horario"), &TMainForm::FileNew);
   Accion(archivos0, "MAbrirDatos0", QStringLiteral("&Abrir horario..."), &TMainForm::FileOpen);
-  Accion(archivos0, "MAbrirhorariodesdelanube0", QStringLiteral("Abrir horario desde la nube..."));
+  Accion(archivos0, "MAbrirhorariodesdelanube0", QStringLiteral("Abrir horario desde la nube..."),
+         &TMainForm::MAbrirhorariodesdelanubeClick);
   QMenu* historia0 = archivos0->addMenu(QStringLiteral("Historia"));
   historia0->setObjectName(QStringLiteral("MHistoria0"));
   QMenu* asistentes0 = archivos0->addMenu(QStringLiteral("Asistentes"));
@@ -251,14 +259,16 @@ void TMainForm::CrearMenus() {
   archivos->setObjectName(QStringLiteral("MArchivos"));
   Accion(archivos, "MNuevosDatos", QStringLiteral("&Nuevo horario"), &TMainForm::FileNew);
   Accion(archivos, "MAbrirDatos", QStringLiteral("&Abrir horario..."), &TMainForm::FileOpen);
-  Accion(archivos, "MAbrirhorariodesdelanube", QStringLiteral("Abrir horario desde la nube..."));
+  Accion(archivos, "MAbrirhorariodesdelanube", QStringLiteral("Abrir horario desde la nube..."),
+         &TMainForm::MAbrirhorariodesdelanubeClick);
   QMenu* historia = archivos->addMenu(QStringLiteral("Historia"));
   historia->setObjectName(QStringLiteral("MHistoria"));
   archivos->addSeparator();
   Accion(archivos, "MSalvarDatos", QStringLiteral("&Salvar horario"), &TMainForm::MSalvarDatosClick)
       ->setShortcut(QKeySequence::Save);
   Accion(archivos, "MSalvarDatosComo", QStringLiteral("Salvar horario &como..."), &TMainForm::MSalvarDatosComoClick);
-  Accion(archivos, "MSalvarhorarioenlanube", QStringLiteral("Salvar horario en la nube..."));
+  Accion(archivos, "MSalvarhorarioenlanube", QStringLiteral("Salvar horario en la nube..."),
+         &TMainForm::MSalvarhorarioenlanubeClick);
   QMenu* asistentes = archivos->addMenu(QStringLiteral("Asistentes"));
   asistentes->setObjectName(QStringLiteral("MAsistentes"));
   Accion(asistentes, "MAsistenteEntrarDatos2", QStringLiteral("Entrada de datos"));
@@ -335,7 +345,8 @@ void TMainForm::CrearMenus() {
   nuevoMarco->setEnabled(false);  // until a view opens
   Accion(soluciones, "MExportar", QStringLiteral("&Exportar"));
   Accion(soluciones, "MHorarioAsignat", QStringLiteral("Horario por asignatura"));
-  Accion(soluciones, "MExportaraZelmoControl", QStringLiteral("Exportar a &ZelmoControl"));
+  Accion(soluciones, "MExportaraZelmoControl", QStringLiteral("Exportar a &ZelmoControl"),
+         &TMainForm::MExportaraZelmoControlClick);
   entradasSoluc_ = {nuevoMarco};
 
   const auto [util, ayuda] = MenusUtilidadesAyuda(QString(), QStringLiteral("&Copia de Seguridad"),
@@ -1049,6 +1060,9 @@ bool TMainForm::RecuperarEstado(int n) {
   return true;
 }
 
+void TMainForm::MAbrirhorariodesdelanubeClick() { interchange::AbrirHorarioDesdeNube(this); }
+void TMainForm::MSalvarhorarioenlanubeClick() { interchange::SalvarHorarioEnNube(this); }
+void TMainForm::MExportaraZelmoControlClick() { interchange::ExportarZelmoControl(this); }
 void TMainForm::MAsistenteCombinarHorariosClick() { interchange::CombinarHorarios(*this); }
 
 void TMainForm::HelpAbout() {

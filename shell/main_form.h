@@ -69,6 +69,8 @@ struct TFabricasVentanas {
   std::function<void(TMainForm&)> SincronizarVista;
 };
 extern TFabricasVentanas Fabricas;
+// Plugs the reader of legacy solution files into Fabricas.
+void InstalarLectorSolucionAntigua();
 
 // The model's allocation, replaceable so that a failure can be shown.
 extern int (*CrearTablasModelo)();
@@ -122,6 +124,15 @@ class TMainForm : public QMainWindow {
   void MRecuperarEstadosAnterioresClick();
   void MReorganizarAutomatClick();
   void MAsistenteCombinarHorariosClick();
+  // Cloud storage and the attendance-service export (interchange/).
+  void MAbrirhorariodesdelanubeClick();
+  void MSalvarhorarioenlanubeClick();
+  void MExportaraZelmoControlClick();
+  // Closes the document's windows, re-creates the working tables and reads
+  // ruta; a refused file leaves the open document as it was. Then the
+  // windows of the document read.
+  bool LeerDocumentoElegido(const std::string& ruta);
+  void AbrirDocumentoLeido();
   // Loads state n of the current document (the states dialog's "Recuperar").
   // True when loaded.
   bool RecuperarEstado(int n);
@@ -201,10 +212,8 @@ class TMainForm : public QMainWindow {
   void CrearBarra();
   void CrearPaneles();
   void CrearEstado();
-  void AbrirDocumentoLeido();
   // Shows the settings that live in the window's controls ("Sincro").
   void MostrarConfiguracion();
-  bool LeerDocumentoElegido(const std::string& ruta);
   bool ExtensionDat(const std::string& ruta);
   QAction* Accion(QMenu* menu, const char* nombre, const QString& texto, void (TMainForm::*slot)() = nullptr,
                   bool activa = true);

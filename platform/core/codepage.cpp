@@ -176,4 +176,22 @@ std::string cp1252ToUpper(std::string_view bytes) {
   return out;
 }
 
+unsigned char cp1252ToLower(unsigned char b) {
+  if (b >= 'A' && b <= 'Z') return static_cast<unsigned char>(b + 32);
+  if (b >= 0xC0 && b <= 0xDE && b != 0xD7) return static_cast<unsigned char>(b + 32);
+  switch (b) {
+    case 0x8A: return 0x9A;  // Š
+    case 0x8C: return 0x9C;  // Œ
+    case 0x8E: return 0x9E;  // Ž
+    case 0x9F: return 0xFF;  // Ÿ
+    default: return b;
+  }
+}
+
+std::string cp1252ToLower(std::string_view bytes) {
+  std::string out(bytes);
+  for (char& c : out) c = static_cast<char>(cp1252ToLower(static_cast<unsigned char>(c)));
+  return out;
+}
+
 }  // namespace platform

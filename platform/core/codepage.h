@@ -34,5 +34,8 @@ int unicodeToCp850(char32_t cp);
 // it: ASCII letters, accented Latin letters (à..þ but ÷), š, œ, ž and ÿ.
 unsigned char cp1252ToUpper(unsigned char byte);
 std::string cp1252ToUpper(std::string_view bytes);
+// The lower-case counterpart of cp1252ToUpper.
+unsigned char cp1252ToLower(unsigned char byte);
+std::string cp1252ToLower(std::string_view bytes);
 
 }  // namespace platform

@@ -18,6 +18,12 @@ std::optional<std::string> readWholeFile(const std::string& path);
 bool writeFileAtomically(const std::string& path, std::string_view bytes,
                          std::string* error = nullptr);
 
+// Makes path a file that only its owner may read or write (mode 0600): a
+// missing file is created empty with that mode, an existing one loses every
+// permission of group and others. A later writeFileAtomically keeps the
+// mode. False with a reason when that cannot be done.
+bool makeFilePrivate(const std::string& path, std::string* error = nullptr);
+
 // Joins a folder and a name with one '/'.
 std::string joinPath(std::string_view folder, std::string_view name);
 

@@ -17,7 +17,7 @@
 #include "data_frame_fixture.h"
 #include "database/core/error_table.h"
 #include "dataentry/core/cross_table.h"
-#include "dataentry/side_panels.h"
+#include "editors/core/connection_layout_panel.h"
 #include "model/data_preparation.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -34,25 +34,6 @@
 using namespace model;
 using platform::DbfCursor;
 using testsupport::DataFrameTest;
-
-namespace {
-
-// A side panel that records what the frame asks of it.
-struct PanelDePrueba : QWidget, dataentry::TPanelLateral {
-  explicit PanelDePrueba(QWidget* owner) : QWidget(owner) { setAttribute(Qt::WA_ShowWithoutActivating); }
-  int cargas = 0;
-  std::vector<int> muestra;
-  int conexion = -1;
-  bool flexible = false;
-  void CargarPreferencias() override { ++cargas; }
-  void PintarMuestra(int f, int e, int c) override { muestra = {f, e, c}; }
-  void MostrarConexion(int n, bool flex, int, int, int) override {
-    conexion = n;
-    flexible = flex;
-  }
-};
-
-}  // namespace
 
 TEST_F(DataFrameTest, RenamingATeacherFollowsIntoItsLinesAndTeacherSubjectRows) {
   Open();
@@ -80,58 +61,36 @@ TEST_F(DataFrameTest, RenamingATeacherFollowsIntoItsLinesAndTeacherSubjectRows) 
   EXPECT_EQ(Column(F().DBGridAsigProf, "N"), (std::vector<std::string>{"1", "2", "3"}));
 }
 
-TEST_F(DataFrameTest, SidePanelsFollowTheTabThroughTheirSeam) {
-  ProfIndeterminado = 1;
-  std::vector<PanelDePrueba*> hechos;
-  dataentry::CrearPanelLateral = [&hechos](dataentry::TTipoPanel, QWidget* owner) -> QWidget* {
-    hechos.push_back(new PanelDePrueba(owner));
-    return hechos.back();
-  };
-  NombresAsig[2].COLORFONDO = 255;  // ING, numbered third in ABREV order? CIE DIB EF ETI ING
+TEST_F(DataFrameTest, OneSidePanelFollowsTheTab) {
   Open();
-  // The names: the colour panel, painted from the current name's row.
+  // The names: the colour panel.
   Tab(F().TabAsig);
   Tab(F().TabNomAsg);
   ASSERT_NE(shell::FormColorNomAsg, nullptr);
   EXPECT_TRUE(shell::FormColorNomAsg->isVisible());
-  auto* color = static_cast<PanelDePrueba*>(shell::FormColorNomAsg);
-  ASSERT_EQ(color->muestra.size(), 3u);
-  EXPECT_EQ(color->muestra[0], std::stoi(M().TablaNomAsg.text("COLORFONDO")));
-
-  // The teachers: the preference editor, but not on the "*" row, where
-  // the teacher's editors are disabled too.
+  // The teachers: the preference editor in its place, except on the "*"
+  // row of the lines without a teacher, which comes first.
   Tab(F().TabProfes);
   ASSERT_NE(shell::FormPref, nullptr);
   EXPECT_FALSE(shell::FormColorNomAsg->isVisible());
-  EXPECT_TRUE(shell::FormPref->isVisible());
-  auto* pref = static_cast<PanelDePrueba*>(shell::FormPref);
-  const int cargas = pref->cargas;
-  NavigateTo(F().wwDBNavigatorProf, "PR2");
-  EXPECT_GT(pref->cargas, cargas);
-  NavigateTo(F().wwDBNavigatorProf, "*");
+  ASSERT_EQ(M().TablaProf.text("ABREV"), "*");
   EXPECT_FALSE(shell::FormPref->isVisible());
-  EXPECT_FALSE(F().wwDBEditNomProf->isEnabled());
-  EXPECT_FALSE(F().wwDBEditAbrevProf->isEnabled());
-  NavigateTo(F().wwDBNavigatorProf, "PR3");
+  NavigateTo(F().wwDBNavigatorProf, "PR1");
   EXPECT_TRUE(shell::FormPref->isVisible());
-  EXPECT_TRUE(F().wwDBEditNomProf->isEnabled());
-
-  // The connections: the layout panel with the connection's number and kind.
+  // The connections: the layout panel with the current connection and its
+  // kind, following the navigator.
   Tab(F().TabConex);
   ASSERT_NE(shell::FormDistriConex, nullptr);
+  EXPECT_TRUE(shell::FormDistriConex->isVisible());
   EXPECT_FALSE(shell::FormPref->isVisible());
-  auto* conex = static_cast<PanelDePrueba*>(shell::FormDistriConex);
-  EXPECT_EQ(conex->conexion, 1);
-  EXPECT_FALSE(conex->flexible);
+  EXPECT_EQ(editors::DistriConex.ConexionPanel, 1);
+  EXPECT_EQ(F().LFlex->text(), "");
   NavigateTo(F().wwDBNavigatorConex, "002");
-  EXPECT_EQ(conex->conexion, 2);
-  EXPECT_TRUE(conex->flexible);
+  EXPECT_EQ(editors::DistriConex.ConexionPanel, 2);
   EXPECT_EQ(F().LFlex->text(), "Flexible");
   // The comments show none.
   Tab(F().TabComent);
   for (QWidget* p : {shell::FormPref, shell::FormColorNomAsg, shell::FormDistriConex}) EXPECT_FALSE(p->isVisible());
-  EXPECT_EQ(hechos.size(), 3u);
-  dataentry::CrearPanelLateral = nullptr;
 }
 
 TEST_F(DataFrameTest, CellRulesOfTheLineGrids) {

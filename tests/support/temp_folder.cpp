@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <sys/stat.h>
 
 #include "platform/core/folders.h"
 
@@ -37,6 +38,12 @@ void TempStartFolder::write(const std::string& name, const std::string& bytes) c
 std::string TempStartFolder::read(const std::string& name) const {
   std::ifstream in(file(name), std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+unsigned TempStartFolder::mode(const std::string& name) const {
+  struct stat st {};
+  ::stat(file(name).c_str(), &st);
+  return st.st_mode & 07777;
 }
 
 }  // namespace testsupport

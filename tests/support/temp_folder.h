@@ -19,6 +19,8 @@ class TempStartFolder {
   // Writes bytes to a file in the folder (test set-up; not atomic).
   void write(const std::string& name, const std::string& bytes) const;
   std::string read(const std::string& name) const;
+  // The permission bits of a file in the folder.
+  unsigned mode(const std::string& name) const;
 
  private:
   std::string path_;

@@ -1,0 +1,201 @@
+#include "interchange/core/cloud_storage.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "model/text_utils.h"
+#include "platform/core/codepage.h"
+#include "platform/core/files.h"
+#include "platform/core/folders.h"
+#include "platform/core/ui_services.h"
+#include "platform/core/zip_archive.h"
+#include "services/translation.h"
+#include "shell/core/document_file.h"
+#include "shell/core/settings_file.h"
+
+namespace interchange {
+
+std::string CentroNube;
+std::vector<std::string> ListadoNube;
+
+namespace {
+
+std::string SinExtension(const std::string& nombre) {
+  const auto punto = nombre.rfind('.');
+  return punto == std::string::npos ? nombre : nombre.substr(0, punto);
+}
+
+bool EsZip(const std::string& nombre) { return nombre.size() > 4 && nombre.compare(nombre.size() - 4, 4, ".zip") == 0; }
+
+}  // namespace
+
+std::string LeerIdCentro() { return platform::readRegistryValue("IdCentro").value_or(std::string()); }
+
+bool CentroNubeValido(const std::string& id) {
+  return !id.empty() && std::all_of(id.begin(), id.end(), [](char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return (c < 128 && std::isalnum(c)) || c == '_' || c == '-';
+  });
+}
+
+std::optional<TEntradaNube> EntradaListado(const std::string& linea, int posicion) {
+  if (linea.empty() || linea[0] == 'd') return std::nullopt;
+  // The starts and ends of the first eight fields.
+  size_t inicio[8], fin[8];
+  size_t i = 0;
+  for (int campo = 0; campo < 8; ++campo) {
+    while (i < linea.size() && linea[i] == ' ') ++i;
+    if (i == linea.size()) return std::nullopt;
+    inicio[campo] = i;
+    while (i < linea.size() && linea[i] != ' ') ++i;
+    fin[campo] = i;
+  }
+  // The permissions field of a Unix listing: ten characters.
+  if (fin[0] - inicio[0] != 10) return std::nullopt;
+  if (i == linea.size() || linea[i] != ' ') return std::nullopt;
+  ++i;  // the one blank before the name
+  TEntradaNube e;
+  e.Posicion = posicion;
+  e.Nombre = linea.substr(i);
+  e.Fecha = linea.substr(inicio[5], fin[7] - inicio[5]);
+  if (!platform::FtpClient::plainName(e.Nombre)) return std::nullopt;
+  return e;
+}
+
+std::vector<TEntradaNube> ArchivosListado(const std::vector<std::string>& listado) {
+  std::vector<TEntradaNube> archivos;
+  for (size_t i = 0; i < listado.size(); ++i)
+    if (auto e = EntradaListado(listado[i], static_cast<int>(i) + 1); e && EsZip(e->Nombre))
+      archivos.push_back(std::move(*e));
+  return archivos;
+}
+
+std::optional<TEntradaNube> BuscarArchivoNube(const std::vector<std::string>& listado, const std::string& nombre,
+                                              bool sinMayusculas) {
+  for (const TEntradaNube& e : ArchivosListado(listado)) {
+    const std::string base = SinExtension(e.Nombre);
+    if (sinMayusculas ? platform::sameNameNoCase(base, nombre) : base == nombre) return e;
+  }
+  return std::nullopt;
+}
+
+std::string NombreNube(const std::string& texto) {
+  std::string nombre = platform::cp1252ToLower(model::QuitarAcentos(texto.c_str()));
+  std::replace(nombre.begin(), nombre.end(), ' ', '_');
+  // The file-name part: no folder, no extension.
+  const auto barra = nombre.find_last_of("/\\");
+  if (barra != std::string::npos) nombre.erase(0, barra + 1);
+  nombre = SinExtension(nombre);
+  // Nothing that could not be a plain file name is left.
+  nombre.erase(std::remove_if(nombre.begin(), nombre.end(),
+                              [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; }),
+               nombre.end());
+  return platform::cp1252ToUtf8(nombre);
+}
+
+std::string CarpetaNube() { return platform::joinPath(platform::startFolder(), "nube"); }
+
+std::string RutaNube(const std::string& nombre, const char* extension) {
+  return platform::joinPath(CarpetaNube(), nombre + extension);
+}
+
+void MostrarParada(const std::string& texto) {
+  platform::ui().messageBox(texto, shell::TituloAtencion, platform::MessageIcon::Error, platform::Buttons::Ok);
+}
+
+void MostrarErrorRed(const platform::NetError& error, const std::string& noConecta) {
+  if (error.failure == platform::NetFailure::Unreachable) {
+    MostrarParada(noConecta);
+    return;
+  }
+  MostrarParada(shell::TextoDeMensaje("SErrorRed", "Error en la comunicación con el servidor") + "\n" + error.reason);
+}
+
+namespace {
+
+void NoSePuedeEscribir(const std::string& ruta, const std::string& motivo) {
+  shell::MostrarAtencion(shell::TextoDeMensaje("SImposibleAbrir", "Imposible abrir archivo.") + "\n" +
+                         platform::utf8ToCp1252(ruta) + "\n" + platform::utf8ToCp1252(motivo));
+}
+
+}  // namespace
+
+bool PrepararArchivoNube(const std::string& nombre) {
+  std::error_code ec;
+  std::filesystem::create_directories(CarpetaNube(), ec);
+  const std::string dat = RutaNube(nombre, ".dat");
+  const std::string cfg = RutaNube(nombre, ".cfg");
+  const std::string zip = RutaNube(nombre, ".zip");
+  std::string motivo;
+  auto& ui = platform::ui();
+  ui.setBusyCursor(true);
+  // A copy of the open timetable: ArchivoActual, the modified flags and the
+  // recent files belong to the document's own file and stay as they are.
+  const bool escrito = platform::writeFileAtomically(dat, shell::ImagenDocumento(), &motivo) &&
+                       platform::writeFileAtomically(cfg, shell::ImagenConfiguracion(2), &motivo);
+  ui.setBusyCursor(false);
+  if (!escrito) {
+    NoSePuedeEscribir(dat, motivo);
+    return false;
+  }
+  std::filesystem::remove(zip, ec);
+  if (!platform::writeZip(zip, {dat, cfg}, &motivo)) {
+    NoSePuedeEscribir(zip, motivo);
+    return false;
+  }
+  return true;
+}
+
+bool ExtraerArchivoNube(const std::string& nombre) {
+  std::string motivo;
+  const bool extraido = platform::extractZipEntries(
+      RutaNube(nombre, ".zip"),
+      {{nombre + ".dat", RutaNube(nombre, ".dat"), MaxDocumentoNube, true},
+       {nombre + ".cfg", RutaNube(nombre, ".cfg"), MaxConfiguracionNube, true}},
+      &motivo);
+  if (!extraido)
+    MostrarParada(shell::TextoDeMensaje("SArchivoNubeNoValido", "El archivo descargado de la nube no es válido.") +
+                  "\n" + platform::utf8ToCp1252(motivo));
+  return extraido;
+}
+
+bool ProbarConexionNube(const platform::HttpAccount& cuenta) {
+  platform::HttpClient http(cuenta);
+  return http.connectOnly();
+}
+
+TConexionNube::TConexionNube(const platform::FtpAccount& cuenta) : ftp_(cuenta) {}
+
+bool TConexionNube::Fallo() {
+  fallo_ = ftp_.error().failure;
+  if (!Silencioso)
+    MostrarErrorRed(ftp_.error(), shell::TextoDeMensaje("SNoConectaNube", "No se puede conectar con la nube"));
+  ftp_.quit();
+  return false;
+}
+
+bool TConexionNube::Conectar() {
+  fallo_ = platform::NetFailure::None;
+  if (!ftp_.connect() || !ftp_.changeFolder(CentroNube)) return Fallo();
+  return true;
+}
+
+bool TConexionNube::Listar() {
+  auto listado = ftp_.list();
+  if (!listado) return Fallo();
+  ListadoNube = std::move(*listado);
+  return true;
+}
+
+bool TConexionNube::Subir(const std::string& archivoLocal, const std::string& nombreRemoto) {
+  return ftp_.store(archivoLocal, nombreRemoto) || Fallo();
+}
+
+bool TConexionNube::Bajar(const std::string& nombreRemoto, const std::string& archivoLocal) {
+  return ftp_.retrieve(nombreRemoto, archivoLocal, MaxArchivoNube) || Fallo();
+}
+
+bool TConexionNube::Borrar(const std::string& nombreRemoto) { return ftp_.remove(nombreRemoto) || Fallo(); }
+
+}  // namespace interchange

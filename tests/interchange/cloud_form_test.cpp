@@ -1,0 +1,309 @@
+#include "interchange/cloud_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <filesystem>
+#include <set>
+
+#include "interchange/core/cloud_storage.h"
+#include "model/tables.h"
+#include "platform/core/files.h"
+#include "platform/modal.h"
+#include "servers_fixture.h"
+#include "shell/core/document_file.h"
+#include "shell/core/document_state.h"
+#include "shell/core/recent_files.h"
+#include "shell/core/settings_file.h"
+#include "support/zip_bytes.h"
+
+namespace {
+
+using interchange::TFormNube;
+using platform::Answer;
+using testsupport::StoredZip;
+
+class CloudFormTest : public testsupport::ServersTest {
+ protected:
+  // Opens the tiny school as x.DAT through "Abrir horario...".
+  void OpenDocument() {
+    testsupport::WriteTinyDocument(dir.file("x.DAT"));
+    ui->files.push_back(dir.file("x.DAT"));
+    form->FileOpen();
+    ASSERT_EQ(shell::ArchivoActual, dir.file("x.DAT"));
+  }
+
+  // The tiny school's document and settings, as an archive of name.
+  std::string TinyArchive(const std::string& name,
+                          std::vector<std::pair<std::string, std::string>> extra = {}) {
+    std::filesystem::create_directories(dir.file("fuente"));
+    testsupport::WriteTinyDocument(dir.file("fuente/" + name + ".dat"));
+    std::vector<std::pair<std::string, std::string>> entries = {
+        {name + ".dat", dir.read("fuente/" + name + ".dat")}, {name + ".cfg", dir.read("fuente/" + name + ".cfg")}};
+    entries.insert(entries.end(), extra.begin(), extra.end());
+    return StoredZip(entries);
+  }
+
+  void Trigger(const char* action) {
+    QAction* a = form->findChild<QAction*>(QString::fromLatin1(action));
+    ASSERT_NE(a, nullptr) << action;
+    ASSERT_TRUE(a->isEnabled()) << action;
+    a->trigger();
+  }
+
+  static std::vector<std::string> GridNames(const TFormNube& f) {
+    std::vector<std::string> names;
+    for (int r = 0; r < f.SG->rowCount(); ++r)
+      if (const QTableWidgetItem* i = f.SG->item(r, 1)) names.push_back(i->text().toStdString());
+    return names;
+  }
+};
+
+TEST_F(CloudFormTest, ListShowsOnlyArchivesWithTheirNameDateAndPosition) {
+  dir.write("ftp/IES01/a.zip", "1");
+  dir.write("ftp/IES01/b.txt", "2");
+  dir.write("ftp/IES01/C.ZIP", "3");
+  std::filesystem::create_directories(Remote("IES01/sub.zip"));
+  int shown = 0;
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    auto& f = dynamic_cast<TFormNube&>(d);
+    ++shown;
+    EXPECT_EQ(f.Tag, 2);
+    EXPECT_FALSE(f.EdNombre->isEnabled());
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Abrir horario desde la nube"));
+    EXPECT_EQ(GridNames(f), std::vector<std::string>{"a"});
+    const int position = f.SG->item(0, 0)->text().toInt();
+    EXPECT_GE(position, 1);
+    EXPECT_LE(position, 4);
+    // "Mon dd hh:mm" as the server lists it.
+    EXPECT_EQ(f.SG->item(0, 2)->text().size(), 12) << f.SG->item(0, 2)->text().toStdString();
+    EXPECT_EQ(f.SG->horizontalHeaderItem(1)->text(), QStringLiteral("Horario"));
+    f.SGClick(0);
+    EXPECT_EQ(f.EdNombre->text(), QStringLiteral("a"));
+    EXPECT_TRUE(f.BOK->isVisible());
+    EXPECT_TRUE(f.BBorrar->isVisible());
+    return int(QDialog::Rejected);
+  });
+  Trigger("MAbrirhorariodesdelanube0");
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(Boxes(), "");
+}
+
+TEST_F(CloudFormTest, SaveStoresTheArchiveAndLeavesTheOpenDocumentAlone) {
+  OpenDocument();
+  shell::ArchivoModificado = 1;
+  model::SolucionModificada = 1;
+  const auto recent = shell::EntradasHistoria();
+  const std::string settingsBefore = dir.read("x.CFG");
+  const QString title = form->windowTitle();
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    auto& f = dynamic_cast<TFormNube&>(d);
+    EXPECT_EQ(f.Tag, 1);
+    EXPECT_EQ(f.EdNombre->text(), QStringLiteral("x"));
+    f.EdNombre->setText(QStringLiteral("Horario Ñoño 2º"));
+    f.BOK->click();
+    EXPECT_FALSE(f.isVisible());
+    return d.result();
+  });
+  Trigger("MSalvarhorarioenlanube");
+
+  const std::string archive = dir.read("ftp/IES01/horario_nono_2-.zip");
+  ASSERT_FALSE(archive.empty()) << Boxes();
+  EXPECT_EQ(testsupport::ZipEntryNames(archive),
+            (std::vector<std::string>{"horario_nono_2-.dat", "horario_nono_2-.cfg"}));
+  EXPECT_EQ(dir.read("nube/horario_nono_2-.dat"), shell::ImagenDocumento());
+  EXPECT_EQ(dir.read("nube/horario_nono_2-.cfg"), shell::ImagenConfiguracion(2));
+  // The document's own file was not written: its name, flags, recent files
+  // and settings file stay as they were.
+  EXPECT_EQ(shell::ArchivoActual, dir.file("x.DAT"));
+  EXPECT_EQ(shell::NombreActual, "x");
+  EXPECT_EQ(shell::ArchivoModificado, 1);
+  EXPECT_EQ(model::SolucionModificada, 1);
+  EXPECT_EQ(shell::EntradasHistoria(), recent);
+  EXPECT_EQ(dir.read("x.CFG"), settingsBefore);
+  EXPECT_EQ(form->windowTitle(), title);
+  EXPECT_EQ(Boxes(), "");
+}
+
+TEST_F(CloudFormTest, SaveIsRefusedPastTwentyListingLines) {
+  OpenDocument();
+  for (int lines : {21, 20}) {
+    SCOPED_TRACE(lines);
+    std::filesystem::remove_all(Remote("IES01"));
+    std::filesystem::create_directories(Remote("IES01"));
+    for (int i = 1; i < lines; ++i) dir.write("ftp/IES01/f" + std::to_string(i) + ".zip", "z");
+    // A folder is a line of the listing too.
+    std::filesystem::create_directories(Remote("IES01/carpeta"));
+    ui->boxes.clear();
+    bool stayedOpen = false;
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      auto& f = dynamic_cast<TFormNube&>(d);
+      f.BOK->click();
+      stayedOpen = f.isVisible();
+      if (stayedOpen) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("El número máximo de archivos es 20."));
+        EXPECT_FALSE(f.BOK->isVisible());
+        f.reject();
+      }
+      return d.result();
+    });
+    Trigger("MSalvarhorarioenlanube");
+    EXPECT_EQ(stayedOpen, lines > 20);
+    EXPECT_EQ(platform::fileExists(Remote("IES01/x.zip")), lines <= 20);
+    EXPECT_EQ(Boxes(), lines > 20 ? "El n\xFAmero m\xE1ximo de archivos es 20.\n" : "");
+  }
+}
+
+TEST_F(CloudFormTest, OpenExtractsTheExpectedEntriesAndOpensTheDocument) {
+  dir.write("ftp/IES01/Curso.zip", TinyArchive("Curso", {{"leeme.txt", "otra cosa"}}));
+  model::VaciarDatos();
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    auto& f = dynamic_cast<TFormNube&>(d);
+    EXPECT_EQ(GridNames(f), std::vector<std::string>{"Curso"});
+    f.EdNombre->setText(QStringLiteral("curso"));  // the case does not matter
+    f.BOK->click();
+    return d.result();
+  });
+  Trigger("MAbrirhorariodesdelanube0");
+  EXPECT_EQ(Boxes(), "");
+  EXPECT_EQ(shell::ArchivoActual, dir.file("nube/Curso.dat"));
+  EXPECT_EQ(model::NumProfesores, 4);
+  EXPECT_NE(shell::MarcoDatos, nullptr);
+  EXPECT_TRUE(platform::fileExists(dir.file("nube/Curso.cfg")));
+  EXPECT_FALSE(platform::fileExists(dir.file("nube/leeme.txt")));
+  // Timetables of the cloud's work folder are not recent files.
+  for (const std::string& e : shell::EntradasHistoria()) EXPECT_EQ(e.find("nube"), std::string::npos) << e;
+}
+
+TEST_F(CloudFormTest, CraftedArchivesAreRefusedAndTheOpenDocumentStays) {
+  OpenDocument();
+  struct Case {
+    const char* name;
+    std::string archive;
+  } const cases[] = {
+      {"climbs out", StoredZip({{"../x.dat", "fuera"}, {"malo.dat", "d"}, {"malo.cfg", "c"}})},
+      {"not a document", StoredZip({{"malo.dat", "no es un horario"}, {"malo.cfg", "c"}})},
+      {"not a zip", "PK pero no"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.write("ftp/IES01/malo.zip", c.archive);
+    ui->boxes.clear();
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      auto& f = dynamic_cast<TFormNube&>(d);
+      f.EdNombre->setText(QStringLiteral("malo"));
+      f.BOK->click();
+      return d.result();
+    });
+    Trigger("MAbrirhorariodesdelanube");
+    EXPECT_EQ(ui->boxes.size(), 1u) << Boxes();
+    EXPECT_FALSE(platform::fileExists(dir.file("x.dat")));
+    EXPECT_EQ(shell::ArchivoActual, dir.file("x.DAT"));
+    EXPECT_EQ(model::NumProfesores, 4);
+    EXPECT_NE(shell::MarcoDatos, nullptr);
+  }
+}
+
+TEST_F(CloudFormTest, DeleteNeedsTheExactNameAsksAndRefreshes) {
+  dir.write("ftp/IES01/a.zip", "1");
+  dir.write("ftp/IES01/b.zip", "2");
+  ui->answers = {Answer::No, Answer::Yes};
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    auto& f = dynamic_cast<TFormNube&>(d);
+    f.EdNombre->setText(QStringLiteral("A"));
+    f.BBorrar->click();
+    EXPECT_EQ(ui->boxes.size(), 0u);
+    f.EdNombre->setText(QStringLiteral("a"));
+    f.BBorrar->click();  // No
+    EXPECT_TRUE(platform::fileExists(Remote("IES01/a.zip")));
+    f.BBorrar->click();  // Yes
+    EXPECT_FALSE(platform::fileExists(Remote("IES01/a.zip")));
+    EXPECT_EQ(GridNames(f), std::vector<std::string>{"b"});
+    EXPECT_TRUE(f.isVisible());
+    return int(QDialog::Rejected);
+  });
+  Trigger("MAbrirhorariodesdelanube0");
+  ASSERT_EQ(ui->boxes.size(), 2u);
+  EXPECT_EQ(ui->boxes[0].text, "\xBF" "Esta usted seguro?.");
+  EXPECT_EQ(ui->boxes[0].buttons, platform::Buttons::YesNo);
+  EXPECT_TRUE(platform::fileExists(Remote("IES01/b.zip")));
+}
+
+TEST_F(CloudFormTest, MissingOrCraftedCentreIdentifierReachesNoFolder) {
+  for (const char* id : {"", "..", "../OTRO", "IES01/../OTRO", "."}) {
+    SCOPED_TRACE(id);
+    WriteCentre(id);
+    ui->boxes.clear();
+    int shown = 0;
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      ++shown;
+      auto& f = dynamic_cast<TFormNube&>(d);
+      f.EdNombre->setText(QStringLiteral("ajeno"));
+      f.BBorrar->click();
+      return int(QDialog::Rejected);
+    });
+    ui->answers = {Answer::Yes};
+    Trigger("MAbrirhorariodesdelanube0");
+    EXPECT_EQ(shown, 0);
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_NE(ui->boxes[0].text.find("IdCentro"), std::string::npos);
+    EXPECT_TRUE(platform::fileExists(Remote("OTRO/ajeno.zip")));
+  }
+}
+
+TEST_F(CloudFormTest, UnreachableHostSaysSo) {
+  struct Case {
+    const char* name;
+    bool ftpUp, httpUp;
+    bool shown;
+  } const cases[] = {
+      {"both down", false, false, false},
+      {"ftp down", false, true, false},
+      {"http down", true, false, true},
+  };
+  dir.write("ftp/IES01/a.zip", "1");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteSettings(c.ftpUp ? 0 : testsupport::ClosedPort(), c.httpUp ? 0 : testsupport::ClosedPort());
+    ui->boxes.clear();
+    bool shown = false;
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      shown = true;
+      auto& f = dynamic_cast<TFormNube&>(d);
+      // The listing worked: OK is shown again, delete stays hidden.
+      EXPECT_EQ(GridNames(f), std::vector<std::string>{"a"});
+      EXPECT_TRUE(f.BOK->isVisible());
+      EXPECT_FALSE(f.BBorrar->isVisible());
+      return int(QDialog::Rejected);
+    });
+    Trigger("MAbrirhorariodesdelanube0");
+    EXPECT_EQ(shown, c.shown);
+    ASSERT_EQ(ui->boxes.size(), 1u) << Boxes();
+    EXPECT_EQ(ui->boxes[0].text, "No se puede conectar con la nube");
+    EXPECT_EQ(ui->boxes[0].icon, platform::MessageIcon::Error);
+  }
+}
+
+TEST_F(CloudFormTest, OpeningAModifiedDocumentOffersACloudSaveFirst) {
+  OpenDocument();
+  struct Case {
+    Answer answer;
+    std::vector<int> tags;
+  } const cases[] = {{Answer::Cancel, {}}, {Answer::No, {2}}, {Answer::Yes, {1, 2}}};
+  for (const Case& c : cases) {
+    shell::ArchivoModificado = 1;
+    ui->answers = {c.answer};
+    std::vector<int> tags;
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      tags.push_back(dynamic_cast<TFormNube&>(d).Tag);
+      return int(QDialog::Rejected);
+    });
+    Trigger("MAbrirhorariodesdelanube");
+    EXPECT_EQ(tags, c.tags);
+  }
+}
+
+}  // namespace
