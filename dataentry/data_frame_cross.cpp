@@ -107,13 +107,17 @@ void TMarcoDatos::CrearPestanaPGA() {
   auto* campos = new QGridLayout;
   campos->setHorizontalSpacing(4);
   campos->setVerticalSpacing(2);
+  // Two lines of fields, each with its label above it, so that the tab
+  // leaves room for the side panel.
   int celda = 0;
+  const int porLinea = 7;
   auto poner = [&](const char* nombreEtq, const char* etiqueta, QWidget* control) {
     auto* l = new QLabel(QString::fromUtf8(etiqueta), panel);
     l->setObjectName(QString::fromLatin1(nombreEtq));
     l->setBuddy(control);
-    campos->addWidget(l, 0, celda);
-    campos->addWidget(control, 1, celda);
+    const int fila = 2 * (celda / porLinea), columna = celda % porLinea;
+    campos->addWidget(l, fila, columna);
+    campos->addWidget(control, fila + 1, columna);
     ++celda;
     control->installEventFilter(this);
   };
@@ -177,7 +181,9 @@ void TMarcoDatos::CrearPestanaPGA() {
   botones->addWidget(BNuevaAsig);
   h->addLayout(botones);
 
-  // The kinds of the rows and the columns, each three as radio buttons.
+  // The kinds of the rows and the columns, each three as radio buttons,
+  // one box above the other.
+  auto* tipos = new QVBoxLayout;
   auto grupo = [&](const char* nombre, const char* titulo, QToolButton*& p, QToolButton*& g, QToolButton*& a,
                    const char* np, const char* ng, const char* na, bool filas) {
     auto* caja = new QGroupBox(QString::fromUtf8(titulo), panel);
@@ -196,11 +202,12 @@ void TMarcoDatos::CrearPestanaPGA() {
               [this, esta, filas] { filas ? BFilasPGAClick(esta) : BColumPGAClick(esta); });
       l->addWidget(*b);
     }
-    h->addWidget(caja);
+    tipos->addWidget(caja);
   };
   grupo("GBFilas", "En Filas", BProfFilas, BGrupFilas, BAsigFilas, "BProfFilas", "BGrupFilas", "BAsigFilas", true);
   grupo("GBColumnas", "En Columnas", BProfColum, BGrupColum, BAsigColum, "BProfColum", "BGrupColum", "BAsigColum",
         false);
+  h->addLayout(tipos);
   h->addStretch(1);
   v->addWidget(panel);
 

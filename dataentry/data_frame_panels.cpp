@@ -156,12 +156,8 @@ void TMarcoDatos::BResPrefClick(int tag) {
   g->setFont(font());
   g->setColumnCount(2 * dias + 1);
   g->setRowCount(horas + 3);
-  const int ancho = g->fontMetrics().horizontalAdvance(QStringLiteral("O0000000"));
-  for (int c = 0; c < g->columnCount(); ++c) {
-    g->setColumnWidth(c, ancho);
-    // Without half hours the second column of every day is not shown.
-    g->setColumnHidden(c, !model::MediasHoras && c > 0 && c % 2 == 0);
-  }
+  // Without half hours the second column of every day is not shown.
+  for (int c = 0; c < g->columnCount(); ++c) g->setColumnHidden(c, !model::MediasHoras && c > 0 && c % 2 == 0);
   auto celda = [g](int fila, int columna, const QString& t) { g->setItem(fila, columna, new QTableWidgetItem(t)); };
   for (int j = 0; j < dias; ++j) {
     celda(0, 2 * j + 1, platform::fromCp1252(Texto(shell::NombresDias[j])));
@@ -181,6 +177,12 @@ void TMarcoDatos::BResPrefClick(int tag) {
       celda(k + 3, 2 * j + 2, QStringLiteral("%1/%2").arg(r.DisponiblesSegunda).arg(r.ProhibidasSegunda));
     }
   }
+  // Every column as wide as its widest text (a day's name), at least eight
+  // digits wide.
+  g->resizeColumnsToContents();
+  const int ancho = g->fontMetrics().horizontalAdvance(QStringLiteral("O0000000"));
+  for (int c = 0; c < g->columnCount(); ++c)
+    if (g->columnWidth(c) < ancho) g->setColumnWidth(c, ancho);
 }
 
 }  // namespace dataentry

@@ -82,12 +82,7 @@ DbFilterForm::DbFilterForm(DbfCursor& table, const QString& defaultField, const 
   h->addLayout(right, 1);
   v->addLayout(h, 1);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBtn"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  v->addWidget(buttons);
+  addOkCancelButtons(*this, *v);
 
   // The field labels come from the table's display labels.
   auto labelOf = [&table](const QString& f) {
