@@ -456,6 +456,12 @@ void DbGrid::selectCurrentRow() {
   viewport()->update();
 }
 
+void DbGrid::selectTableRow(int64_t tableRow) {
+  if (tableRow < 0 || isRowSelected(tableRow)) return;
+  selected_.push_back(DbfBookmark{tableRow});
+  viewport()->update();
+}
+
 void DbGrid::unselectCurrentRow() {
   DbfCursor* c = dataCursor();
   if (!c || !c->isOpen()) return;

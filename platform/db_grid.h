@@ -103,6 +103,8 @@ class DbGrid : public QTableView {
   bool isRowSelected(int64_t tableRow) const;
   bool isCurrentRowSelected() const;
   void selectCurrentRow();
+  // Adds a row of the table to the selection (a visible row, not already in).
+  void selectTableRow(int64_t tableRow);
   void unselectCurrentRow();
   void clearRowSelection();
   // Sorts the selection into the order of the cursor's rows.

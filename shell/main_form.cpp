@@ -105,6 +105,14 @@ void AvisarCambioHistoria() {
   if (MainForm) MainForm->ActualizarHistoria();
 }
 
+// An editing command of the Editar menu or the data tool bar: the
+// data-entry frame's item of that name, while the frame exists and the data
+// tools are shown.
+void ComandoMarcoDatos(TMainForm& ventana, const QString& nombre) {
+  if (!MarcoDatos || !ventana.PanelBarraVisible(ventana.PanelSBDatos)) return;
+  if (QAction* a = MarcoDatos->findChild<QAction*>(nombre)) a->trigger();
+}
+
 }  // namespace
 
 TMainForm::TMainForm(QWidget* parent, bool instalarUi, std::function<int64_t()> reloj) : QMainWindow(parent) {
@@ -303,6 +311,10 @@ void TMainForm::CrearMenus() {
     QAction* a = Accion(editar, e.nombre, QString::fromUtf8(e.texto), nullptr, no);
     // Ctrl+S belongs to the data-entry frame's line command, as stored.
     if (*e.atajo) a->setShortcut(QKeySequence(QString::fromLatin1(e.atajo)));
+    // The frame's command of the same name does the work and keeps the
+    // item's state.
+    const QString nombre = QString::fromLatin1(e.nombre);
+    connect(a, &QAction::triggered, this, [this, nombre] { ComandoMarcoDatos(*this, nombre); });
   }
   // "&Salvar horario" keeps no shortcut of its own where Ctrl+S deletes a line.
   findChild<QAction*>(QStringLiteral("MSalvarDatos"))->setShortcut(QKeySequence());
@@ -410,11 +422,16 @@ void TMainForm::CrearBarra() {
         &TMainForm::FileOpen);
 
   PanelSBDatos = panel("PanelSBDatos");
-  boton(PanelSBDatos, "SpeedButtonCorta", "Cortar|Cortar", QStyle::SP_DialogDiscardButton);
-  boton(PanelSBDatos, "SpeedButtonCopia", "Copiar|Copiar", QStyle::SP_FileDialogContentsView);
-  boton(PanelSBDatos, "SpeedButtonPega", "Pegar|Pegar", QStyle::SP_DialogApplyButton);
-  boton(PanelSBDatos, "SpeedButtonBusca", "Buscar|Buscar y/o reemplazar", QStyle::SP_FileDialogDetailedView);
-  boton(PanelSBDatos, "SpeedButtonFiltro", "Filtrar|Filtrar", QStyle::SP_FileDialogListView);
+  for (auto [nombre, hint, icono, comando] :
+       {std::tuple{"SpeedButtonCorta", "Cortar|Cortar", QStyle::SP_DialogDiscardButton, "MCortar"},
+        std::tuple{"SpeedButtonCopia", "Copiar|Copiar", QStyle::SP_FileDialogContentsView, "MCopiar"},
+        std::tuple{"SpeedButtonPega", "Pegar|Pegar", QStyle::SP_DialogApplyButton, "MPegar"},
+        std::tuple{"SpeedButtonBusca", "Buscar|Buscar y/o reemplazar", QStyle::SP_FileDialogDetailedView, "MBuscar"},
+        std::tuple{"SpeedButtonFiltro", "Filtrar|Filtrar", QStyle::SP_FileDialogListView, "MFiltro"}}) {
+    QToolButton* b = boton(PanelSBDatos, nombre, hint, icono);
+    const QString c = QString::fromLatin1(comando);
+    connect(b, &QToolButton::clicked, this, [this, c] { ComandoMarcoDatos(*this, c); });
+  }
   CBSincro = new QCheckBox(QStringLiteral("Sincro"), PanelSBDatos);
   CBSincro->setObjectName(QStringLiteral("CBSincro"));
   connect(CBSincro, &QCheckBox::clicked, this, &TMainForm::CBSincroClick);
