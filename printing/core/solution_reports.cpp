@@ -355,23 +355,18 @@ int RellenarInforme(database::TModuloDatos& modulo, TInforme informe) {
   if (const std::string motivo = ComprobarCapacidadInforme(informe); !motivo.empty())
     throw TInformeRechazado(motivo);
   t->disableControls();
-  // Whatever happens, the table ends closed or open and its controls on.
+  // Whatever happens, the controls come on again and the views re-sync.
   struct Reactivar {
     platform::DbfCursor* t;
-    bool hecho = false;
-    ~Reactivar() {
-      if (hecho) return;
-      try {
-        t->close();
-      } catch (const platform::DbfError&) {
-      }
-      t->enableControls();
-    }
+    ~Reactivar() { t->enableControls(); }
   } reactivar{t};
-  t->close();
-  modulo.VaciarTabla(*t);
-  t->setIndexName("NUM");
+  // The table stays open: emptied where its rows live (the emptied file is
+  // written at once), refilled, and written when it is next flushed or
+  // closed. Closing and reopening it would write and read it once more.
   t->open();
+  modulo.VaciarTabla(*t);
+  t->refresh();
+  t->setIndexName("NUM");
   int filas = 0;
   if (EsListaSesiones(informe))
     filas = RellenarLista(*t, informe);
@@ -379,10 +374,7 @@ int RellenarInforme(database::TModuloDatos& modulo, TInforme informe) {
     filas = RellenarInfoProf(*t);
   else
     filas = RellenarDisponibles(*t, informe == InformeAulasDisp);
-  t->close();
-  reactivar.hecho = true;
-  t->enableControls();
-  t->open();
+  t->first();
   return filas;
 }
 

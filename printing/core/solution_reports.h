@@ -127,14 +127,14 @@ class TInformeRechazado : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Empties the report's table and refills it from memory: the table's
-// controls disabled meanwhile, the table closed, emptied, ordered by NUM and
-// opened; the rows appended; closed (which writes it), controls enabled and
-// opened again. Returns the rows appended. Throws TInformeRechazado, before
-// the table is touched, when ComprobarCapacidadInforme refuses, and
-// platform::DbfError when the table cannot be emptied, opened or written
-// or lacks a field of its report; the table is then left closed with its
-// controls enabled.
+// Empties the report's table and refills it from memory, with the table's
+// controls disabled meanwhile: the table is opened, emptied (the empty file
+// is written), ordered by NUM, refilled and left on its first row; the
+// views re-sync once when the controls come on again. Returns the rows
+// appended. Throws TInformeRechazado, before the table is touched, when
+// ComprobarCapacidadInforme refuses, and platform::DbfError when the table
+// cannot be opened or emptied or lacks a field of its report; its controls
+// are then on again.
 int RellenarInforme(database::TModuloDatos& modulo, TInforme informe);
 
 // --- Field labels ---------------------------------------------------------------
