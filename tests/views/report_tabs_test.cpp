@@ -16,12 +16,14 @@
 
 #include "model/data_preparation.h"
 #include "model/entity_comments.h"
+#include "model/rings.h"
 #include "model/tables.h"
 #include "platform/db_grid.h"
 #include "platform/db_texts.h"
 #include "platform/dbf_item_model.h"
 #include "printing/core/solution_reports.h"
 #include "services/translation.h"
+#include "support/showcase_school.h"
 #include "shell/main_form.h"
 #include "views/view_fixture.h"
 #include "views/view_services.h"
@@ -250,6 +252,46 @@ TEST_F(ReportTabsTest, TheCommentsTabKeepsWhatTheUserTypes) {
   view->MemoComentIndiv->setPlainText(QString(400, QLatin1Char('x')));
   EXPECT_EQ(view->MemoComentIndiv->toPlainText().size(), 299);
   EXPECT_EQ(view->EdAplicar->maxLength(), 10);
+}
+
+// Pictures of the report tabs on the generated showcase school, made on
+// request: TESALUMA_CAPTURA names the picture, one per tab gets a suffix.
+TEST_F(ReportTabsTest, DISABLED_PicturesOfTheGeneratedSchool) {
+  const char* ruta = std::getenv("TESALUMA_CAPTURA");
+  ASSERT_NE(ruta, nullptr) << "TESALUMA_CAPTURA names the picture to write";
+  ResetViewConfigs();
+  ASSERT_EQ(GenerateShowcaseSchool(), 0);
+  // A few sessions left unplaced, fixed, marked and reassigned.
+  int quitadas = 0;
+  for (int s = 0; s <= model::UltimaSesion && quitadas < 3; s += 17)
+    if (model::Sesiones[s].Celda >= 0 && model::Sesiones[s].Ordinal == 0) {
+      model::QuitarSesion(s);
+      ++quitadas;
+    }
+  for (int s = 1; s <= model::UltimaSesion; s += 9) model::Sesiones[s].Estado |= model::SesFija;
+  model::Sesiones[4].ProfesorReasignado = 2;
+  std::strcpy(model::ComentarioSolucion, "Soluci\xF3n de septiembre.\r\nRevisar las guardias del viernes.");
+  OpenView();
+  view->resize(1100, 520);
+  auto guardar = [&](const char* sufijo) {
+    QApplication::processEvents();
+    QString nombre = QString::fromLocal8Bit(ruta);
+    nombre.replace(QStringLiteral(".png"), QString::fromLatin1(sufijo) + QStringLiteral(".png"));
+    ASSERT_TRUE(view->grab().save(nombre)) << nombre.toStdString();
+  };
+  model::ConexFlexibles = 1;
+  ShowTab(view->TabSinColocar);
+  guardar("_sincolocar");
+  ShowTab(view->TabColocadas);
+  guardar("_colocadas");
+  ShowTab(view->TabOtros);
+  for (auto [pagina, sufijo] : {std::pair{view->TabFijas, "_fijas"}, {view->TabInfHorProf, "_infoprof"},
+                                {view->TabProfDisp, "_profdisp"}, {view->TabAulasDisp, "_aulasdisp"}}) {
+    view->PageControlOtros->setCurrentWidget(pagina);
+    guardar(sufijo);
+  }
+  ShowTab(view->TabComent);
+  guardar("_comentarios");
 }
 
 }  // namespace
