@@ -24,6 +24,7 @@ int main(int argc, char* argv[]) {
   // The data-entry frame and the solution views plug into the main window.
   shell::Fabricas.MarcoDatos = dataentry::CrearMarcoDatos;
   views::InstalarVistas();
+  shell::InstalarLectorSolucionAntigua();
   // The data module, then the main window; without the model tables there
   // is nothing to work on: the start-up has said so, and the program ends.
   shell::TMainForm* ventana = shell::IniciarAplicacion();

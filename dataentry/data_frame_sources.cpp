@@ -5,6 +5,7 @@
 #include "dataentry/core/entity_tables.h"
 #include "dataentry/core/line_tables.h"
 #include "dataentry/data_frame.h"
+#include "editors/preference_context.h"
 #include "model/tables.h"
 #include "platform/db_grid.h"
 #include "shell/core/document_state.h"
@@ -70,6 +71,7 @@ void TMarcoDatos::DataSourceProfDataChange(platform::DbfChange cambio) {
     MarcarCambios();
     GuardarProfesor(IdDeFila(m.TablaProf));
   }
+  if (cambio != platform::DbfChange::Field) editors::SeguirFilaEntidad(*this);
 }
 
 void TMarcoDatos::DataSourceGrupDataChange(platform::DbfChange cambio) {
@@ -81,6 +83,7 @@ void TMarcoDatos::DataSourceGrupDataChange(platform::DbfChange cambio) {
     MarcarCambios();
     GuardarGrupo(IdDeFila(m.TablaGrup));
   }
+  if (cambio != platform::DbfChange::Field) editors::SeguirFilaEntidad(*this);
 }
 
 void TMarcoDatos::DataSourceAulaDataChange(platform::DbfChange cambio) {
@@ -92,6 +95,7 @@ void TMarcoDatos::DataSourceAulaDataChange(platform::DbfChange cambio) {
     MarcarCambios();
     GuardarAula(IdDeFila(m.TablaAula));
   }
+  if (cambio != platform::DbfChange::Field) editors::SeguirFilaEntidad(*this);
 }
 
 void TMarcoDatos::DataSourceAsigDataChange(platform::DbfChange cambio) {

@@ -13,6 +13,8 @@
 #include "dataentry/core/field_copy.h"
 #include "dataentry/core/line_tables.h"
 #include "dataentry/data_frame.h"
+#include "editors/preference_context.h"
+#include "editors/side_panels.h"
 #include "model/connection_layout.h"
 #include "model/data_preparation.h"
 #include "model/tables.h"
@@ -329,14 +331,10 @@ void TMarcoDatos::OcultarPaneles() {
     if (p) p->hide();
 }
 
-void TMarcoDatos::MostrarPanelPref() {}
-void TMarcoDatos::MostrarPanelColor() {}
-void TMarcoDatos::MostrarPanelConex() {
-  LFlex->clear();
-  platform::DbfCursor& c = Modulo().TablaConex;
-  if (!c.isOpen() || c.isEmpty()) return;
-  if (TipoConexion(c.text("ABREV")) > 0) LFlex->setText(platform::fromCp1252(shell::TraducirTexto("SFlexible", "Flexible")));
-}
-void TMarcoDatos::RefrescarPref() {}
+// The side panels are the editors' (editors/side_panels.h).
+void TMarcoDatos::MostrarPanelPref() { editors::MostrarPanelPref(*this); }
+void TMarcoDatos::MostrarPanelColor() { editors::MostrarPanelColor(*this); }
+void TMarcoDatos::MostrarPanelConex() { editors::MostrarPanelConex(*this); }
+void TMarcoDatos::RefrescarPref() { editors::RefrescarPreferencias(*this); }
 
 }  // namespace dataentry

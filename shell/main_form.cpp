@@ -46,6 +46,7 @@
 #include "shell/core/document_file.h"
 #include "shell/core/document_reader.h"
 #include "shell/core/document_state.h"
+#include "shell/core/legacy_files.h"
 #include "shell/core/recent_files.h"
 #include "shell/core/settings_file.h"
 #include "services/translation.h"
@@ -65,6 +66,10 @@ QWidget* FormDistriConex = nullptr;
 QWidget* FormInfoSesion = nullptr;
 QWidget* FormGenerar = nullptr;
 TFabricasVentanas Fabricas;
+
+void InstalarLectorSolucionAntigua() {
+  Fabricas.LeerSolucionAntigua = [](const char* ruta) { return LeerSolucionAntigua(ruta); };
+}
 int (*CrearTablasModelo)() = &model::CrearTablas;
 
 namespace {

@@ -69,6 +69,8 @@ struct TFabricasVentanas {
   std::function<void(TMainForm&)> SincronizarVista;
 };
 extern TFabricasVentanas Fabricas;
+// Plugs the reader of legacy solution files into Fabricas.
+void InstalarLectorSolucionAntigua();
 
 // The model's allocation, replaceable so that a failure can be shown.
 extern int (*CrearTablasModelo)();

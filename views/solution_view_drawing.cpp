@@ -5,13 +5,12 @@
 #include <QPainter>
 #include <QTabWidget>
 #include <algorithm>
-#include <array>
-#include <optional>
 
 #include "platform/qt_text.h"
 #include "views/core/grid_geometry.h"
 #include "views/solution_view.h"
 #include "views/timetable_grid.h"
+#include "views/trace_renderer.h"
 
 namespace views {
 
@@ -29,14 +28,6 @@ QFont FuenteQt(const shell::TFuente& f) {
   q.setStrikeOut(f.Estilo & 8);
   return q;
 }
-
-QColor ColorQt(int c, const QPalette& paleta) {
-  if (c == ColorCaraBoton) return paleta.color(QPalette::Button);
-  if (c == ColorTextoGris) return paleta.color(QPalette::Disabled, QPalette::WindowText);
-  return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
-QRect RectQt(const TRect& r) { return QRect(r.left, r.top, r.ancho(), r.alto()); }
 
 std::function<int(std::string_view)> Medidor(const QFont& fuente) {
   return [fm = QFontMetrics(fuente)](std::string_view texto) {
@@ -132,49 +123,10 @@ void TMarcoSoluc::DrawGridDrawCell(TRejillaHorario* rejilla, QPainter& p, int co
 }
 
 void TMarcoSoluc::RenderizarTrazos(QPainter& p, const TListaTrazos& trazos) {
-  if (trazos.empty()) return;
   const QPalette& paleta = RejillaActual ? RejillaActual->palette() : palette();
-  std::array<std::optional<QFont>, shell::NumFuentesVista> fuentes;
-  std::array<std::optional<QFontMetrics>, shell::NumFuentesVista> medidas;
-  p.setRenderHint(QPainter::Antialiasing, false);
-  for (const TTrazo& t : trazos) {
-    const QRect r = RectQt(t.r);
-    switch (t.tipo) {
-      case TTipoTrazo::Relleno:
-        p.fillRect(r, ColorQt(t.color, paleta));
-        break;
-      case TTipoTrazo::Marco: {
-        const QColor c = ColorQt(t.color, paleta);
-        const int g = std::min({t.grosor, r.width(), r.height()});
-        if (g <= 0) break;
-        p.fillRect(QRect(r.left(), r.top(), r.width(), g), c);
-        p.fillRect(QRect(r.left(), r.bottom() - g + 1, r.width(), g), c);
-        p.fillRect(QRect(r.left(), r.top(), g, r.height()), c);
-        p.fillRect(QRect(r.right() - g + 1, r.top(), g, r.height()), c);
-        break;
-      }
-      case TTipoTrazo::Linea:
-        p.setPen(QPen(ColorQt(t.color, paleta), 0));
-        p.drawLine(t.r.left, t.r.top, t.r.right, t.r.bottom);
-        break;
-      case TTipoTrazo::Texto: {
-        if (r.isEmpty()) break;
-        const int slot = std::clamp(t.fuente, 0, shell::NumFuentesVista - 1);
-        if (!fuentes[slot]) {
-          fuentes[slot] = FuenteQt(ConfigActual->Fuentes[slot]);
-          medidas[slot].emplace(*fuentes[slot]);
-        }
-        const QString texto = platform::fromCp1252(t.texto);
-        p.setFont(*fuentes[slot]);
-        if (t.fondo >= 0)
-          p.fillRect(QRect(r.left(), r.top(), medidas[slot]->horizontalAdvance(texto), medidas[slot]->height()) & r,
-                     ColorQt(t.fondo, paleta));
-        p.setPen(ColorQt(t.color, paleta));
-        p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, texto);
-        break;
-      }
-    }
-  }
+  views::RenderizarTrazos(p, trazos, paleta, [this](int slot) {
+    return FuenteQt(ConfigActual->Fuentes[std::clamp(slot, 0, shell::NumFuentesVista - 1)]);
+  });
 }
 
 }  // namespace views

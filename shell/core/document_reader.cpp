@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #include "database/core/data_module_core.h"
@@ -22,6 +23,7 @@
 #include "platform/core/ui_services.h"
 #include "shell/core/document_records.h"
 #include "shell/core/document_state.h"
+#include "shell/core/legacy_files.h"
 #include "shell/core/settings_file.h"
 #include "services/translation.h"
 
@@ -32,37 +34,26 @@ using platform::BinaryReader;
 
 namespace {
 
-// Header positions of TCabeceraHorario.
-enum : int {
-  HDias, HHoras, HNombres, HGrupos, HProfesores, HAulas, HLineas, HAsigProf, HUltimaSesion, HTextos,
-  HCorte1, HMaxHoras = 16, HMinHoras, HMediasHoras, HMitadHora, HVistaPrGrAs, HProfIndet, HAulaIndet,
-  HConexFlex, HMacros, HNoNuevos, HAsigDepart, HAulasAlt, HDosMarcos
-};
-
 constexpr int MaxDias = 7, MaxHoras = 20;
 // A connection lays out at most 99 lines, one row each.
 constexpr int MaxFilasConexion = 99;
 
-class Rechazo {
- public:
-  Rechazo(TResultadoLectura r, std::string m) : resultado(r), motivo(std::move(m)) {}
-  TResultadoLectura resultado;
-  std::string motivo;
-};
+using Rechazo = TRechazoLectura;
 
 [[noreturn]] void Incompatible(const std::string& motivo) { throw Rechazo(TResultadoLectura::Incompatible, motivo); }
 
 bool EsBlanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
-// The token and the thirty numbers, as formatted input reads them; returns
-// the offset of the byte after the last number.
-size_t LeerCabeceraTexto(std::string_view datos, TDocumentoLeido& doc) {
+}  // namespace
+
+size_t LeerCabeceraTexto(std::string_view datos, std::string& token, int* valores, int cuantos) {
   size_t p = 0;
   while (p < datos.size() && EsBlanco(datos[p])) ++p;
   const size_t inicio = p;
   while (p < datos.size() && !EsBlanco(datos[p])) ++p;
-  doc.cabecera = std::string(datos.substr(inicio, std::min<size_t>(p - inicio, LongCabeceraActual - 1)));
-  for (int& valor : doc.valores) {
+  token = std::string(datos.substr(inicio, std::min<size_t>(p - inicio, LongCabeceraActual - 1)));
+  for (int k = 0; k < cuantos; ++k) {
+    int& valor = valores[k];
     while (p < datos.size() && EsBlanco(datos[p])) ++p;
     bool negativo = false;
     if (p < datos.size() && (datos[p] == '-' || datos[p] == '+')) negativo = datos[p++] == '-';
@@ -80,6 +71,8 @@ size_t LeerCabeceraTexto(std::string_view datos, TDocumentoLeido& doc) {
   }
   return p;
 }
+
+namespace {
 
 bool EnTabla(int i, int num) { return i >= 0 && i < num; }
 // An index field: a record of the table, or one of the two sentinels.
@@ -132,11 +125,7 @@ void ComprobarIndices(const TDocumentoLeido& d) {
         Incompatible("celda de conexión con una línea inexistente");
     }
   }
-  // Sessions: every index against its table, and rings closed: with every
-  // next member inside the table, each session must be the next member of
-  // exactly one session, so that following the chain from any member comes
-  // back to it.
-  std::vector<int> entradas(nSesiones, 0);
+  // Sessions: every index against its table (their rings: AnillosSesiones).
   for (int s = 0; s < nSesiones; ++s) {
     const TSesion& x = d.sesiones[s];
     bool ok = (x.Linea == SinValor || EnTabla(x.Linea, nLineas)) && IndiceOSentinela(x.NombreAsig, nNombres);
@@ -147,11 +136,7 @@ void ComprobarIndices(const TDocumentoLeido& d) {
     ok = ok && IndiceOSentinela(x.FilaAsigProf, MaxAsigProf) && x.Marco < NumMarcos;
     ok = ok && ConexionValida(x.NCon) && ConexionValida(x.NConFlex);
     if (!ok) Incompatible(Campo("sesión", s));
-    if (!EnTabla(x.Siguiente, nSesiones)) Incompatible(Campo("anillo roto en la sesión", s));
-    ++entradas[x.Siguiente];
   }
-  for (int s = 0; s < nSesiones; ++s)
-    if (entradas[s] != 1) Incompatible(Campo("anillo roto en la sesión", s));
   for (size_t i = 0; i < d.textos.size(); ++i) {
     const TTextoLibre& t = d.textos[i];
     if (t.Celda < -1 || t.Celda >= CeldasPorCapa || !IndiceOSentinela(t.Profesor, nProfes) ||
@@ -273,36 +258,106 @@ bool EntrarSesion(int s, const std::vector<int>& anillo) {
 
 }  // namespace
 
-TResultadoLectura AnalizarDocumento(std::string_view datos, TDocumentoLeido& d, std::string& motivo) {
-  try {
-    size_t inicio = LeerCabeceraTexto(datos, d);
-    if (d.cabecera.size() < 9 || platform::cp1252ToUpper(d.cabecera.substr(0, 8)) != "VANTEL-V")
-      Incompatible("no es un archivo de horarios");
-    d.version = static_cast<char>(std::toupper(static_cast<unsigned char>(d.cabecera[8])));
-    if (d.version < '2') Incompatible("versión desconocida");
-    if (d.version < 'H') Incompatible("versión antigua que este lector no lee");
-    const int* v = d.valores;
-    if (v[HDias] < 1 || v[HDias] > MaxDias || v[HHoras] < 1 || v[HHoras] > MaxHoras)
-      Incompatible("días u horas fuera de rango");
-    // A cut may lie beyond the day's hours (the general parameters keep the
-    // cuts when the hours shrink); it then closes no stretch of the day.
-    for (int k = 0; k < NumCortes; ++k)
-      if (v[HCorte1 + k] < 0 || v[HCorte1 + k] > MaxHoras) Incompatible("corte fuera del día");
-    // The switches of the general parameters are 0 or 1: the half-hour mode
-    // divides cell steps, the frame flag picks occupancy layers.
-    for (int h : {HMediasHoras, HMitadHora, HVistaPrGrAs, HProfIndet, HAulaIndet, HConexFlex, HMacros, HNoNuevos,
-                  HAulasAlt, HDosMarcos})
-      if (v[h] != 0 && v[h] != 1) Incompatible("indicador fuera de rango en la cabecera");
-    const int version = d.version;
-    const int numAsigDepart = version >= 'L' ? v[HAsigDepart] : 0;
-    const std::pair<int, int> cuentas[] = {
-        {v[HNombres], MaxNombresAsig}, {v[HLineas], MaxLineasAsig},  {v[HGrupos], MaxGrupos},
-        {v[HProfesores], MaxProfesores}, {v[HAulas], MaxAulas},      {v[HAsigProf], MaxAsigProf},
-        {numAsigDepart, MaxAsigDepart},  {v[HUltimaSesion], MaxSesiones - 1}, {v[HTextos], MaxTextosLibres}};
-    for (auto [cuenta, capacidad] : cuentas) {
-      if (cuenta < 0) Incompatible("cuenta negativa en la cabecera");
-      if (cuenta > capacidad) throw Rechazo(TResultadoLectura::NoCabe, "cuenta por encima de la capacidad");
+std::vector<int> AnillosSesiones(const std::vector<TSesion>& sesiones) {
+  // With every next member inside the table, each session must be the next
+  // member of exactly one session, so that following the chain from any
+  // member comes back to it.
+  const int n = static_cast<int>(sesiones.size());
+  std::vector<int> entradas(sesiones.size(), 0);
+  for (int s = 0; s < n; ++s) {
+    if (!EnTabla(sesiones[s].Siguiente, n)) Incompatible(Campo("anillo roto en la sesión", s));
+    ++entradas[sesiones[s].Siguiente];
+  }
+  for (int s = 0; s < n; ++s)
+    if (entradas[s] != 1) Incompatible(Campo("anillo roto en la sesión", s));
+  std::vector<int> anillos(sesiones.size(), -1);
+  for (int s = 0; s < n; ++s) {
+    if (anillos[s] >= 0) continue;
+    for (int m = s; anillos[m] < 0; m = sesiones[m].Siguiente) anillos[m] = s;
+  }
+  return anillos;
+}
+
+void EntrarSesiones(const std::vector<int>& anillos) {
+  // The frame overlaps decide how rooms are shared between frames.
+  if (DosMarcos) {
+    CalcularMinutosFranjas();
+    CalcularSolapeFranjas();
+  }
+  auto& ui = platform::ui();
+  const int celdasRejilla = 2 * NumDias * NumHoras;
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    TSesion& x = Sesiones[s];
+    if (x.Longitud == 1) MediasHoras = 1;
+    AsignarFilaAsigProf(s);
+    const int progreso = static_cast<int>(static_cast<long long>(s) * 100 / (UltimaSesion + 1));
+    if (progreso % 2 == 0) ui.setProgress(progreso, 100);
+    if (x.Celda < 0 || static_cast<long long>(x.Celda) + x.Longitud > celdasRejilla) {
+      x.Celda = NoColocada;
+      continue;
     }
+    EntrarSesion(s, anillos);
+  }
+}
+
+void ComprobarCabecera(const TDocumentoLeido& d) {
+  const int* v = d.valores;
+  if (v[HDias] < 1 || v[HDias] > MaxDias || v[HHoras] < 1 || v[HHoras] > MaxHoras)
+    Incompatible("días u horas fuera de rango");
+  // A cut may lie beyond the day's hours (the general parameters keep the
+  // cuts when the hours shrink); it then closes no stretch of the day.
+  for (int k = 0; k < NumCortes; ++k)
+    if (v[HCorte1 + k] < 0 || v[HCorte1 + k] > MaxHoras) Incompatible("corte fuera del día");
+  // The switches of the general parameters are 0 or 1: the half-hour mode
+  // divides cell steps, the frame flag picks occupancy layers.
+  for (int h : {HMediasHoras, HMitadHora, HVistaPrGrAs, HProfIndet, HAulaIndet, HConexFlex, HMacros, HNoNuevos,
+                HAulasAlt, HDosMarcos})
+    if (v[h] != 0 && v[h] != 1) Incompatible("indicador fuera de rango en la cabecera");
+  const int version = d.version;
+  const int numAsigDepart = version >= 'L' ? v[HAsigDepart] : 0;
+  const std::pair<int, int> cuentas[] = {
+      {v[HNombres], MaxNombresAsig}, {v[HLineas], MaxLineasAsig},  {v[HGrupos], MaxGrupos},
+      {v[HProfesores], MaxProfesores}, {v[HAulas], MaxAulas},      {v[HAsigProf], MaxAsigProf},
+      {numAsigDepart, MaxAsigDepart},  {v[HUltimaSesion], MaxSesiones - 1}, {v[HTextos], MaxTextosLibres}};
+  for (auto [cuenta, capacidad] : cuentas) {
+    if (cuenta < 0) Incompatible("cuenta negativa en la cabecera");
+    if (cuenta > capacidad) throw Rechazo(TResultadoLectura::NoCabe, "cuenta por encima de la capacidad");
+  }
+}
+
+TResultadoLectura Escenificar(std::string& motivo, const std::function<void()>& paso) {
+  try {
+    paso();
+  } catch (const platform::ShortRead&) {
+    motivo = "archivo incompleto";
+    return TResultadoLectura::Incompatible;
+  } catch (const Rechazo& rechazo) {
+    motivo = rechazo.motivo;
+    return rechazo.resultado;
+  } catch (const std::bad_alloc&) {
+    motivo = "memoria insuficiente";
+    return TResultadoLectura::SinMemoria;
+  }
+  return TResultadoLectura::Correcto;
+}
+
+char VersionDeToken(const std::string& token) {
+  if (token.size() < 9 || platform::cp1252ToUpper(token.substr(0, 8)) != "VANTEL-V")
+    Incompatible("no es un archivo de horarios");
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(token[8])));
+}
+
+TResultadoLectura AnalizarDocumento(std::string_view datos, TDocumentoLeido& d, std::string& motivo) {
+  return Escenificar(motivo, [&] {
+    LeerCabeceraTexto(datos, d.cabecera, nullptr, 0);
+    d.version = VersionDeToken(d.cabecera);
+    // Versions "2" to "G" keep the data alone, in layouts of their own.
+    if (VersionAntigua(d.version)) return LeerDocumentoAntiguo(datos, d);
+    if (d.version < 'H') Incompatible("versión desconocida");
+    size_t inicio = LeerCabeceraTexto(datos, d.cabecera, d.valores, NumValoresCabecera);
+    ComprobarCabecera(d);
+    const int* v = d.valores;
+    const int numAsigDepart = d.version >= 'L' ? v[HAsigDepart] : 0;
     // The blank after the header, then the blocks; a block the file does
     // not hold whole refuses it.
     if (inicio >= datos.size()) Incompatible("archivo incompleto");
@@ -353,24 +408,8 @@ TResultadoLectura AnalizarDocumento(std::string_view datos, TDocumentoLeido& d, 
     });
     LeerBloque(d.comentarios, v[HGrupos] + v[HProfesores] + v[HAulas], [&](TComentario& x) { LeerComentario(r, x); });
     ComprobarIndices(d);
-    // Rings, numbered by their smallest member, to tell a ring's own members
-    // when the occupancy is rebuilt.
-    d.anillos.assign(d.sesiones.size(), -1);
-    for (size_t s = 0; s < d.sesiones.size(); ++s) {
-      if (d.anillos[s] >= 0) continue;
-      for (int m = static_cast<int>(s); d.anillos[m] < 0; m = d.sesiones[m].Siguiente) d.anillos[m] = static_cast<int>(s);
-    }
-  } catch (const platform::ShortRead&) {
-    motivo = "archivo incompleto";
-    return TResultadoLectura::Incompatible;
-  } catch (const Rechazo& rechazo) {
-    motivo = rechazo.motivo;
-    return rechazo.resultado;
-  } catch (const std::bad_alloc&) {
-    motivo = "memoria insuficiente";
-    return TResultadoLectura::SinMemoria;
-  }
-  return TResultadoLectura::Correcto;
+    d.anillos = AnillosSesiones(d.sesiones);
+  });
 }
 
 std::vector<TDocumentoLeido::TComentarioAntiguo> LeerComentariosAntiguos(std::string_view bytes) {
@@ -496,26 +535,7 @@ void CargarDocumento(TDocumentoLeido& d) {
   std::copy(d.sesiones.begin(), d.sesiones.end(), Sesiones);
   std::memcpy(ComentarioSolucion, d.comentarioSolucion.data(), LongComentarioGeneral);
 
-  // The frame overlaps decide how rooms are shared between frames.
-  if (DosMarcos) {
-    CalcularMinutosFranjas();
-    CalcularSolapeFranjas();
-  }
-  const std::vector<int>& anillo = d.anillos;
-  auto& ui = platform::ui();
-  const int celdasRejilla = 2 * NumDias * NumHoras;
-  for (int s = 0; s <= UltimaSesion; ++s) {
-    TSesion& x = Sesiones[s];
-    if (x.Longitud == 1) MediasHoras = 1;
-    AsignarFilaAsigProf(s);
-    const int progreso = static_cast<int>(static_cast<long long>(s) * 100 / (UltimaSesion + 1));
-    if (progreso % 2 == 0) ui.setProgress(progreso, 100);
-    if (x.Celda < 0 || static_cast<long long>(x.Celda) + x.Longitud > celdasRejilla) {
-      x.Celda = NoColocada;
-      continue;
-    }
-    EntrarSesion(s, anillo);
-  }
+  EntrarSesiones(d.anillos);
 
   std::copy(d.textos.begin(), d.textos.end(), TextosLibres);
   if (ver == 'H') {
@@ -562,7 +582,7 @@ void CargarDocumento(TDocumentoLeido& d) {
   SesionesActualizadas = 0;
   ArchivoModificado = 0;
   PrepararDatosActivo = 1;
-  ui.setProgress(0, 0);
+  platform::ui().setProgress(0, 0);
 }
 
 std::vector<std::string> DepartamentosDocumento() {
@@ -614,8 +634,6 @@ void RellenarTablasDocumento() {
   rellenar(datos->TablaTextosCelda, "TEXTO", LineasTextosDocumento());
 }
 
-namespace {
-
 void MostrarRechazo(TResultadoLectura resultado, const std::string& motivo) {
   if (resultado == TResultadoLectura::SinMemoria) {
     MemoriaInsuficiente("EN LEER HORARIO");
@@ -629,6 +647,8 @@ void MostrarRechazo(TResultadoLectura resultado, const std::string& motivo) {
   if (!motivo.empty()) texto += "\n(" + platform::utf8ToCp1252(motivo) + ")";
   MostrarAtencion(texto);
 }
+
+namespace {
 
 // Reads and checks the file; on success commits it and returns true.
 bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuracion, std::string* motivo) {
@@ -668,7 +688,10 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
   FijarArchivoActual(ruta);
   ActualizarHistoria();
   database::HayErrores = 0;
-  CargarDocumento(doc);
+  if (VersionAntigua(doc.version))
+    CargarDocumentoAntiguo(doc);
+  else
+    CargarDocumento(doc);
   RellenarTablasDocumento();
   const std::string carpeta = platform::folderOf(ruta);
   UltimoDirectorio = carpeta;

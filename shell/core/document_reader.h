@@ -1,5 +1,6 @@
 #pragma once
-// Reading a timetable document of versions "H" to "R" into the model.
+// Reading a timetable document of versions "H" to "R" into the model
+// (versions "2" to "G" go on to the legacy reader, legacy_files.h).
 //
 // The file is checked whole before the model changes: the header's ranges,
 // the bytes every block announces, every stored index against its table,
@@ -9,6 +10,7 @@
 // sessions. A refused file leaves the model, the settings and the current
 // document as they were.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,11 +28,19 @@ enum class TResultadoLectura {
   SinMemoria,    // the memory the file asks for cannot be had
 };
 
+// The numbers of the document header (TCabeceraHorario), by position.
+inline constexpr int NumValoresCabecera = 30;
+enum TPosCabecera : int {
+  HDias, HHoras, HNombres, HGrupos, HProfesores, HAulas, HLineas, HAsigProf, HUltimaSesion, HTextos,
+  HCorte1, HMaxHoras = 16, HMinHoras, HMediasHoras, HMitadHora, HVistaPrGrAs, HProfIndet, HAulaIndet,
+  HConexFlex, HMacros, HNoNuevos, HAsigDepart, HAulasAlt, HDosMarcos
+};
+
 // A document checked and held apart from the model until it is committed.
 struct TDocumentoLeido {
   std::string cabecera;  // the first token (at most 31 characters)
   char version = 0;      // its ninth character, in upper case
-  int valores[30] = {};  // the header numbers
+  int valores[NumValoresCabecera] = {};  // the header numbers
   std::vector<model::TNombreAsig> nombres;
   std::vector<model::TRecurso> grupos, profesores, aulas;
   std::vector<model::TLineaAsig> lineas;
@@ -64,9 +74,48 @@ struct TDocumentoLeido {
 // code page and are converted.
 std::vector<TDocumentoLeido::TComentarioAntiguo> LeerComentariosAntiguos(std::string_view bytes);
 
-// Checks a document image and stages it. On refusal, motivo says why. An
-// allocation that fails while staging refuses the file (SinMemoria).
+// Checks a document image and stages it (a legacy data file of versions
+// "2" to "G" by LeerDocumentoAntiguo, legacy_files.h; it is committed by
+// CargarDocumentoAntiguo). On refusal, motivo says why. An allocation that
+// fails while staging refuses the file (SinMemoria).
 TResultadoLectura AnalizarDocumento(std::string_view bytes, TDocumentoLeido& doc, std::string& motivo);
+
+// What the readers of the document and of the legacy files share while
+// they stage a file: a refusal with its result and reason...
+struct TRechazoLectura {
+  TRechazoLectura(TResultadoLectura r, std::string m) : resultado(r), motivo(std::move(m)) {}
+  TResultadoLectura resultado;
+  std::string motivo;
+};
+// ...the first token (cut to 31 characters) and `cuantos` numbers after it,
+// as formatted input reads them (white space between them free); returns
+// the offset of the byte after the last number. A number that is missing
+// or out of the int range throws TRechazoLectura...
+size_t LeerCabeceraTexto(std::string_view datos, std::string& token, int* valores, int cuantos);
+// ...a staging step run with its refusals turned into a result (a short
+// read is "archivo incompleto", a failed allocation SinMemoria)...
+TResultadoLectura Escenificar(std::string& motivo, const std::function<void()>& paso);
+// ...the version letter, in upper case, of a token that begins with
+// "VANTEL-V" in any case (else TRechazoLectura)...
+char VersionDeToken(const std::string& token);
+// ...the checks of the header numbers (days 1..7, hours 1..20, cuts 0..20,
+// switches 0 or 1, counts not negative and within their capacities, with
+// UltimaSesion below MaxSesiones)...
+void ComprobarCabecera(const TDocumentoLeido& doc);
+// ...and the rings of the staged sessions: every next member inside the
+// table and every ring a closed cycle, else TRechazoLectura naming the
+// session. Returns each session's ring, numbered by its smallest member.
+std::vector<int> AnillosSesiones(const std::vector<model::TSesion>& sesiones);
+
+// The step of a commit that enters sessions 0..UltimaSesion into the
+// occupancy: a session of length 1 switches half hours on, an indeterminate
+// teacher gets its teacher-subject row, the meter moves, a session outside
+// the grid is unplaced, and a ring that finds no room layer is taken off.
+// anillos numbers the rings as AnillosSesiones does.
+void EntrarSesiones(const std::vector<int>& anillos);
+
+// The message of a refusal: the text of the case and the reason in brackets.
+void MostrarRechazo(TResultadoLectura resultado, const std::string& motivo);
 
 // Commits a staged document into the model (emptying it first), repairs
 // what older versions lack, rebuilds the occupancy and brings the flags to
@@ -89,7 +138,7 @@ void RellenarTablasDocumento();
 // with the model, the settings and ArchivoActual unchanged. When motivo is
 // given it receives the reason of a refusal.
 int LeerHorario(const char* ruta, std::string* motivo = nullptr);
-// The reader of versions "H".."R" proper (LeerHorario without the settings).
+// LeerHorario without the settings file.
 int LeerHorarioActual(const char* ruta, std::string* motivo = nullptr);
 
 }  // namespace shell

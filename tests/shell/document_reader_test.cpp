@@ -218,7 +218,7 @@ std::vector<Refusal> Refusals() {
   out.push_back({"cut beyond any day", with([](SampleDocument& d) { d.header = {{10, 21}}; }), incompatible});
   out.push_back({"negative cut", with([](SampleDocument& d) { d.header = {{12, -1}}; }), incompatible});
   out.push_back({"other token", with([](SampleDocument& d) { d.token = "VANTEL-X.00E"; }), incompatible});
-  out.push_back({"legacy version", with([](SampleDocument& d) { d.token = "VANTEL-VG.00E"; }), incompatible});
+  out.push_back({"version before 2", with([](SampleDocument& d) { d.token = "VANTEL-V1.00E"; }), incompatible});
   return out;
 }
 

@@ -1,0 +1,91 @@
+#include "editors/side_panels.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QWidget>
+#include <cstdlib>
+#include <initializer_list>
+
+#include "database/data_mod.h"
+#include "dataentry/core/line_tables.h"
+#include "dataentry/data_frame.h"
+#include "editors/connection_grid.h"
+#include "editors/connection_panel.h"
+#include "editors/preference_context.h"
+#include "editors/preferences_form.h"
+#include "editors/subject_colour_panel.h"
+#include "platform/qt_text.h"
+#include "services/translation.h"
+#include "shell/main_form.h"
+
+namespace editors {
+
+namespace {
+
+void Ocultar(std::initializer_list<QWidget*> paneles) {
+  for (QWidget* p : paneles)
+    if (p) p->hide();
+}
+
+}  // namespace
+
+void AcoplarPanel(QWidget* panel) {
+  if (!panel || !shell::MainForm || !shell::MainForm->PanelInfo) return;
+  QWidget* info = shell::MainForm->PanelInfo;
+  if (panel->parentWidget() == info) return;
+  panel->setParent(info);  // hidden until the frame shows it
+  if (QLayout* capa = info->layout()) capa->addWidget(panel);
+}
+
+void MostrarPanelPref(dataentry::TMarcoDatos& m) {
+  Ocultar({shell::FormDistriConex, shell::FormColorNomAsg, shell::FormInfoSesion});
+  QWidget* t = m.PestanaActiva();
+  if (t != m.TabProfes && t != m.TabGrupos && t != m.TabAulas && t != m.TabAsig && t != m.TabPGA) {
+    Ocultar({shell::FormPref});
+    return;
+  }
+  TFormPref* f = PanelPreferencias();
+  shell::TMainForm::TraducirFormulario(f);
+  f->show();
+  if (t != m.TabAsig) RefrescarPreferencias(m);
+}
+
+void MostrarPanelColor(dataentry::TMarcoDatos& m) {
+  Ocultar({shell::FormPref, shell::FormDistriConex, shell::FormInfoSesion});
+  if (m.PestanaActiva() != m.TabNomAsg) {
+    Ocultar({shell::FormColorNomAsg});
+    return;
+  }
+  TFormColorNomAsg* f = PanelColorAsig();
+  f->show();
+  if (database::DataMod) f->PintarFila(database::DataMod->TablaNomAsg);
+}
+
+void MostrarPanelConex(dataentry::TMarcoDatos& m) {
+  if (m.PestanaActiva() != m.TabConex) {
+    Ocultar({shell::FormDistriConex});
+    return;
+  }
+  Ocultar({shell::FormPref, shell::FormColorNomAsg, shell::FormInfoSesion});
+  TFormDistriConex* f = PanelDistriConex();
+  shell::TMainForm::TraducirFormulario(f);
+  f->show();
+  if (m.LFlex) m.LFlex->clear();
+  platform::DbfCursor* t = database::DataMod ? &database::DataMod->TablaConex : nullptr;
+  if (!t || !t->isOpen() || t->isEmpty() || t->text("ABREV").empty()) return;
+  const int n = std::atoi(t->text("ABREV").c_str());
+  for (QWidget* w : std::initializer_list<QWidget*>{f->BOtra, f->BOtra2, f->CBFijarConex, f->Draw3D8}) w->show();
+  if (dataentry::TipoConexion(t->text("ABREV")) > 0) {
+    if (m.LFlex) m.LFlex->setText(platform::fromCp1252(shell::TraducirTexto("SFlexible", "Flexible")));
+  } else {
+    for (QWidget* w : std::initializer_list<QWidget*>{f->BOtra, f->BOtra2, f->CBFijarConex}) w->hide();
+  }
+  f->PintarFilaColores();
+  f->MostrarConexion(n);
+  f->DGConex->update();
+}
+
+}  // namespace editors

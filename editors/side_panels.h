@@ -1,0 +1,30 @@
+#pragma once
+// The side panels of the editors (preferences, subject colours, connection
+// layout) in the main window's information panel. Each panel is created on
+// first use by its own entry point (PanelPreferencias, PanelColorAsig,
+// PanelDistriConex), kept in its shell global and docked here. At most one
+// side panel shows at a time; the data-entry frame chooses by its tab.
+
+class QWidget;
+
+namespace dataentry {
+class TMarcoDatos;
+}
+
+namespace editors {
+
+// Docks a side panel in the main window's information panel, filling it,
+// when there is a main window and the panel is not docked there yet.
+void AcoplarPanel(QWidget* panel);
+
+// The frame's choice of side panel for its current tab:
+// the preferences editor on the teachers, groups, rooms, lines and cross
+// table tabs (loaded with the current row, except on the lines tab);
+void MostrarPanelPref(dataentry::TMarcoDatos& marco);
+// the subject colour panel on the subject names, painted from their row;
+void MostrarPanelColor(dataentry::TMarcoDatos& marco);
+// the connection layout panel on the connections, showing the connection
+// of the current row.
+void MostrarPanelConex(dataentry::TMarcoDatos& marco);
+
+}  // namespace editors
