@@ -4,7 +4,7 @@
 // Reports the sessions unplaced after the main pass and after the review
 // passes, the candidate cells evaluated, the peak of the search tree and of
 // the process memory, the valuation of the timetable and whether the
-// occupancy invariant holds.
+// occupancy invariant and the teachers' use counters hold.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -83,7 +83,7 @@ void BM_PonerTodas(benchmark::State& state) {
 
   int sesiones = 0, noColocadasPrincipal = 0, noColocadas = 0, reanudaciones = 0;
   benchsupport::ExtraFeatures extra;
-  bool limpio = false;
+  bool limpio = false, contadores = false;
   for (auto _ : state) {
     state.PauseTiming();
     benchsupport::BuildSyntheticSchool(forma);
@@ -139,6 +139,7 @@ void BM_PonerTodas(benchmark::State& state) {
     noColocadas = generation::ContarNoColocadas();
     noColocadasPrincipal = vista.noColocadasRepaso >= 0 ? vista.noColocadasRepaso : noColocadas;
     limpio = static_cast<bool>(testsupport::CheckOccupancy());
+    contadores = static_cast<bool>(testsupport::CheckUseCounters());
     state.ResumeTiming();
   }
   generation::PesoHuecos = generation::PesoProhib = generation::PesoPrefer = 1;
@@ -164,6 +165,7 @@ void BM_PonerTodas(benchmark::State& state) {
   state.counters["profes_asterisco"] = extra.indeterminados;
   state.counters["lineas_varias_aulas"] = extra.variasAulas;
   state.counters["invariante_ok"] = limpio ? 1 : 0;
+  state.counters["contadores_ok"] = contadores ? 1 : 0;
 }
 
 }  // namespace

@@ -131,13 +131,15 @@ void ResolverIndices() {
 }
 
 // Parses a session pattern into at most MaxEntradasPatron entries followed
-// by 0; returns the number of entries stored.
-int AnalizarPatron(const char* patron, uint8_t (&salida)[LongPatronAux]) {
+// by 0; returns the number of entries stored. With sinPuntos the '.'
+// separators are left out (in SESI they only part the sessions).
+int AnalizarPatron(const char* patron, uint8_t (&salida)[LongPatronAux], bool sinPuntos) {
   std::memset(salida, 0, sizeof salida);
   int n = 0;
-  while (n < MaxEntradasPatron) {
-    char e = ExtraerSesionPatron(patron, n);
+  for (int k = 0; n < MaxEntradasPatron; ++k) {
+    char e = ExtraerSesionPatron(patron, k);
     if (e == 0) break;
+    if (sinPuntos && e == '.') continue;
     salida[n++] = static_cast<uint8_t>(e);
   }
   return n;
@@ -190,8 +192,8 @@ void ConstruirLineasAux() {
     if (l.PROF[0] == '*' && l.IndGrupo >= 0 && l.IndGrupo < MaxGrupos && IndiceValido(l.IndNombreAsig))
       x.FilaAsigProf = asigProf.Buscar(l.IndNombreAsig, Grupos[l.IndGrupo]);
 
-    x.NumSesi = AnalizarPatron(l.SESI, x.LongSesi);
-    AnalizarPatron(l.SESICON, x.PatronCon);
+    x.NumSesi = AnalizarPatron(l.SESI, x.LongSesi, true);
+    AnalizarPatron(l.SESICON, x.PatronCon, false);
     bool dentro = false;
     for (int k = 0; k < MaxEntradasPatron && x.PatronCon[k] != 0; ++k) {
       uint8_t e = x.PatronCon[k];

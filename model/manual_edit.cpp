@@ -288,6 +288,12 @@ void AsignarFilaAsigProf(int s) {
   }
 }
 
+void RecontarUsosAsigProf() {
+  if (AsigProfs)
+    for (int r = 0; r < MaxAsigProf; ++r) std::memset(AsigProfs[r].Usos, 0, sizeof AsigProfs[r].Usos);
+  for (int s = 0; s <= UltimaSesion; ++s) AsignarFilaAsigProf(s);
+}
+
 int BuscarTextoLibre(int dia, int franja, const TRecurso* tabla, int entidad) {
   if (!TextosLibres) return -1;
   const int celda = CeldaDeDiaFranja(dia, franja);

@@ -60,6 +60,9 @@ void DescontarUsoAsigProf(int s);
 // rebuilding a solution): its teacher-subject row, counted once per line
 // and teacher.
 void AsignarFilaAsigProf(int s);
+// The placed sessions counted again from zero: every counter of every
+// teacher-subject row cleared, then AsignarFilaAsigProf for every session.
+void RecontarUsosAsigProf();
 
 // The first free text at the cell (dia, franja) of the entity; -1 none.
 int BuscarTextoLibre(int dia, int franja, const TRecurso* tabla, int entidad);

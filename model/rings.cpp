@@ -47,8 +47,8 @@ inline int CeldasUsadas() {
 
 // The room layer of cell c that member s takes, or -1 for a conflict, or
 // -2 when the room is not written at all (capacity 0 with one time frame).
-int CapaAula(const int* ocupacion, int c, const TSesion& x, int s, const AnilloConocido& anillo, int capacidad,
-             int celdaAncla) {
+// capacidad is the room's capacity over the member's own cells.
+int CapaAula(const int* ocupacion, int c, const TSesion& x, int s, const AnilloConocido& anillo, int capacidad) {
   if (!DosMarcos) {
     if (capacidad <= 0) return -2;
     int capas = capacidad < NumCapasAula ? capacidad : NumCapasAula;
@@ -57,8 +57,8 @@ int CapaAula(const int* ocupacion, int c, const TSesion& x, int s, const AnilloC
     return -1;
   }
   // Two frames: members of the other frame count against the capacity only
-  // when the anchor's slot overlaps the same slot of the other frame.
-  int franja = FranjaDeCelda(celdaAncla);
+  // when the cell's slot overlaps the same slot of the other frame.
+  int franja = FranjaDeCelda(c);
   bool solapan = franja < FranjasPorMarco && SolapeFranjas[0][1][franja][franja] != 0;
   int presentes = 0;
   for (int i = 0; i < NumCapasAula; ++i) {
@@ -87,7 +87,10 @@ int ColocarMiembroEnAnillo(TSesion& x, int s, int celda, bool primero, const Ani
   TRecurso* grupo = capa >= 0 ? GrupoOcupado(x, true) : nullptr;
   TRecurso* profesor = capa >= 0 ? ProfesorOcupado(x, true) : nullptr;
   TRecurso* aula = AulaOcupada(x, true);
-  const int capacidad = aula ? CapacidadAula(aula->Cuadro, celda, x.Longitud) : 0;
+  // Each member is judged at its own cells, as the search's member test
+  // judges it: where the capacity differs from the anchor's, the member
+  // still enters the room's occupancy exactly when the search let it in.
+  const int capacidad = aula ? CapacidadAula(aula->Cuadro, x.Celda, x.Longitud) : 0;
 
   auto conflicto = [&]() {
     if (!primero) return false;
@@ -111,7 +114,7 @@ int ColocarMiembroEnAnillo(TSesion& x, int s, int celda, bool primero, const Ani
         return 0;
     }
     if (aula) {
-      int i = CapaAula(aula->Ocupacion, c, x, s, anillo, capacidad, celda);
+      int i = CapaAula(aula->Ocupacion, c, x, s, anillo, capacidad);
       if (i >= 0)
         aula->Ocupacion[i * CeldasPorCapa + c] = s;
       else if (i == -1 && conflicto())

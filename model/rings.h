@@ -7,7 +7,7 @@
 //
 // A member takes the cells [Celda, Celda + Longitud) of its group and teacher
 // in the layer of its time frame, and of its room in one of the room's ten
-// parallel layers chosen by the room's capacity at the ring's anchor cell.
+// parallel layers chosen by the room's capacity at the member's own cells.
 
 #include "model/records.h"
 

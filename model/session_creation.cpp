@@ -210,7 +210,6 @@ void CrearBloquesConexion(int k, int lineaInicial, int& siguiente) {
 
 void CrearSesionesLinea(int linea, int& siguiente) {
   TLineaAux& aux = LineasAux[linea];
-  const TLineaAsig& l = LineasAsig[linea];
   const int u = CeldasPorUnidad();
   int miembro = 0;
   for (int i = 0; i < 14; ++i) {
@@ -229,9 +228,10 @@ void CrearSesionesLinea(int linea, int& siguiente) {
       s.Ordinal = static_cast<int16_t>(k);
       s.NumPartes = static_cast<int16_t>(partes);
       s.IdMultihora = static_cast<int16_t>(e > u ? ContadorMultihora : SinValor);
-      s.NCon = l.NCON;
-      s.NConFlex = l.NCONFLEX;
-      s.NivelCon = SinValor;
+      // A session outside the connection's blocks belongs to no connection,
+      // whatever connection its line is in: every service that recognises
+      // connected sessions by NCon must leave it alone.
+      s.NCon = s.NConFlex = s.NivelCon = SinValor;
       s.FilaConexion = 0;
       s.ColumnaConexion = static_cast<uint8_t>(miembro++);
       if (partes < 2)

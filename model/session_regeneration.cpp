@@ -30,8 +30,9 @@ namespace {
 bool Colocada(int s) { return Sesiones[s].Celda >= 0; }
 bool Real(const TSesion& s) { return LineaDeSesionValida(s.Linea); }
 
-// What a failed rebuild puts back: the occupancy of every entity in use and
-// the use counters of the teacher-subject rows.
+// What a failed rebuild puts back: the occupancy of every entity in use,
+// the use counters of the teacher-subject rows and the derived line records
+// (a preparation that fails empties or releases them).
 class Instantanea {
  public:
   bool Tomar() {
@@ -41,6 +42,7 @@ class Instantanea {
       Guardar(Aulas, MaxAulas, NumCapasAula * CeldasPorCapa);
       usos_.resize(MaxAsigProf);
       for (int r = 0; r < MaxAsigProf; ++r) std::memcpy(usos_[r].data(), AsigProfs[r].Usos, MaxProfesAsig);
+      if (LineasAux) lineasAux_.assign(LineasAux, LineasAux + MaxLineasAsig + RegistrosDeReserva);
     } catch (const std::bad_alloc&) {
       return false;
     }
@@ -49,6 +51,9 @@ class Instantanea {
   void Restaurar() {
     for (const auto& [ocupacion, datos] : ocupaciones_) std::copy(datos.begin(), datos.end(), ocupacion);
     for (int r = 0; r < MaxAsigProf; ++r) std::memcpy(AsigProfs[r].Usos, usos_[r].data(), MaxProfesAsig);
+    if (lineasAux_.empty()) return;
+    if (!LineasAux) LineasAux = new (std::nothrow) TLineaAux[MaxLineasAsig + RegistrosDeReserva]();
+    if (LineasAux) std::copy(lineasAux_.begin(), lineasAux_.end(), LineasAux);
   }
 
  private:
@@ -59,6 +64,7 @@ class Instantanea {
   }
   std::vector<std::pair<int*, std::vector<int>>> ocupaciones_;
   std::vector<std::array<uint8_t, MaxProfesAsig>> usos_;
+  std::vector<TLineaAux> lineasAux_;
 };
 
 void Estado(const char* paso) {
@@ -157,8 +163,10 @@ void EntrarGrupoProfesor(int s, int c) {
 }
 
 // Takes the placement of old record o over to new member s (k-th of the
-// matched ring, whose first new member is primero, of n members).
-void TrasladarColocacion(TSesion& o, int s, int k, int primero, int n) {
+// matched ring, whose first new member is primero, of n members). False
+// when s could not take it: its cells fall outside the week, or its room had
+// no layer left and the ring was taken off again.
+bool TrasladarColocacion(TSesion& o, int s, int k, int primero, int n) {
   TSesion& ses = Sesiones[s];
   const int u = 2 - MediasHoras;
   auto reenlazar = [&] { ses.Siguiente = k == 0 ? primero + n - 1 : s - 1; };
@@ -166,7 +174,7 @@ void TrasladarColocacion(TSesion& o, int s, int k, int primero, int n) {
     ses.Separada = o.Separada;
     if (ses.Separada) reenlazar();
     o.MarcaTrabajo = 1;
-    return;
+    return true;
   }
   ses.Celda = o.Celda;
   ses.Marco = o.Marco;
@@ -195,14 +203,15 @@ void TrasladarColocacion(TSesion& o, int s, int k, int primero, int n) {
   const int semana = NumDias * NumHoras * 2;
   if (ses.Celda < 0 || ses.Celda + ses.Longitud > semana) {
     ses.Celda = NoColocada;
-    return;
+    return false;
   }
   o.MarcaTrabajo = 1;
   for (int j = 0; j < ses.Longitud; ++j) {
     const int c = ses.Celda + j;
     EntrarGrupoProfesor(s, c);
-    if (!EntrarEnAula(s, c)) return;
+    if (!EntrarEnAula(s, c)) return false;
   }
+  return true;
 }
 
 // Step 4: the two matching passes over the old rings.
@@ -230,12 +239,21 @@ void EmparejarPasada(std::vector<TSesion>& viejas, int ultimaVieja, int pasada) 
     int primero = -1;
     for (int s : nuevos)
       if (s >= 0 && (primero < 0 || s < primero)) primero = s;
-    for (size_t k = 0; k < nuevos.size() && k < posiciones.size(); ++k) {
+    bool entero = true;
+    for (size_t k = 0; k < nuevos.size() && k < posiciones.size() && entero; ++k) {
       const int s = nuevos[k];
       const int p = posiciones[k];
       if (!AccederSesion(s) || s > UltimaSesion || p < 0 || inicio + p > ultimaVieja) continue;
-      TrasladarColocacion(viejas[inicio + p], s, static_cast<int>(k), primero, miembros);
+      entero = TrasladarColocacion(viejas[inicio + p], s, static_cast<int>(k), primero, miembros);
     }
+    if (entero) continue;
+    // A ring is placed whole or not at all (the runs judge a ring by its
+    // highest member): once one member could not be carried over, the
+    // members carried so far are taken off and nothing more of the old ring
+    // is carried.
+    for (int s : nuevos)
+      if (AccederSesion(s) && s <= UltimaSesion && Sesiones[s].Celda != NoColocada) QuitarSesion(s);
+    for (int j = inicio; j < inicio + n && j <= ultimaVieja; ++j) viejas[j].MarcaTrabajo = 1;
   }
 }
 
@@ -364,18 +382,6 @@ class Colocadas {
 
 bool Comparten(int a, int b) { return a >= 0 && a == b; }
 
-// Sessions t met by the walk from 0 up to r one ring at a time that use the
-// room and overlap m (m not counted).
-int OcupantesAula(int aula, int m, int r) {
-  int n = 0;
-  for (int t = 0; t <= r && t <= UltimaSesion;) {
-    if (t != m && Colocada(t) && ObtenerAulaSesion(Sesiones[t]) == aula && SolapanSesiones(m, t)) ++n;
-    const int siguiente = Sesiones[t].Siguiente + 1;
-    t = siguiente <= t ? t + 1 : siguiente;
-  }
-  return n;
-}
-
 struct ContextoChoques {
   const Anillos& anillos;
   const IndiceChoques& indice;
@@ -383,6 +389,25 @@ struct ContextoChoques {
   Colocadas& colocadas;
   std::vector<int> marca;  // ring id -> last e that collected it
 };
+
+// The rings other than m's that hold the room at m's time, counting those
+// that start (their lowest member) at or before r: whichever of their
+// members overlaps m, a ring takes one place of the room.
+int OcupantesAula(const ContextoChoques& cx, int aula, int m, int r) {
+  int vistos[NumCapasAula * 2];
+  int n = 0;
+  cx.indice.Candidatas(m, 4, [&](int t) {
+    if (!Colocada(t) || cx.anillos.Mismo(t, m) || ObtenerAulaSesion(Sesiones[t]) != aula || !SolapanSesiones(m, t))
+      return;
+    const int id = cx.anillos.De(t);
+    if (cx.anillos.DelAnillo(id).front() > r) return;
+    for (int i = 0; i < n && i < NumCapasAula * 2; ++i)
+      if (vistos[i] == id) return;
+    if (n < NumCapasAula * 2) vistos[n] = id;
+    ++n;
+  });
+  return n;
+}
 
 // Step 6.1 for one placed session e: e against every later placed session,
 // ring against ring. Only the later sessions that can clash are visited;
@@ -417,8 +442,13 @@ int ResolverChoques(int e, ContextoChoques& cx) {
   std::sort(candidatas.begin(), candidatas.end());
   candidatas.erase(std::unique(candidatas.begin(), candidatas.end()), candidatas.end());
 
+  // Every later ring that clashes with e's is taken off while e's ring stays:
+  // ending the walk at the first clash would leave the others in place
+  // (a room clash is not looked at again after this step).
   int choque = -1;
+  bool eQuitado = false;
   for (int r : candidatas) {
+    if (eQuitado) break;
     if (!Colocada(r)) continue;
     if (Sesiones[r].Linea == linea) {
       if (SolapanSesiones(e, r)) cx.colocadas.Quitar(r, cx.anillos);
@@ -434,18 +464,23 @@ int ResolverChoques(int e, ContextoChoques& cx) {
         const TSesion& sq = Sesiones[q];
         if (!SolapanSesiones(m, q)) continue;
         bool hay = Comparten(gm, ObtenerGrupoSesion(sq)) || Comparten(pm, ObtenerProfesorSesion(sq));
-        if (!hay && Comparten(am, ObtenerAulaSesion(sq)) && am < MaxAulas)
-          hay = OcupantesAula(am, m, r) > CapacidadAula(Aulas[am].Cuadro, sm.Celda, sm.Longitud);
+        if (!hay && Comparten(am, ObtenerAulaSesion(sq)) && am < MaxAulas) {
+          // m takes a place of the room too: the others it meets there may
+          // fill the capacity but not reach it. A room that one time frame's
+          // members do not enter (capacity 0) is shared by any number.
+          const int capacidad = CapacidadAula(Aulas[am].Cuadro, sm.Celda, sm.Longitud);
+          hay = (capacidad > 0 || DosMarcos) && OcupantesAula(cx, am, m, r) >= capacidad;
+        }
         if (hay) {
           const bool conexionQ = sq.NCon != SinValor, conexionM = sm.NCon != SinValor;
-          cx.colocadas.Quitar(conexionQ && !conexionM ? e : r, cx.anillos);
+          eQuitado = conexionQ && !conexionM;
+          cx.colocadas.Quitar(eQuitado ? e : r, cx.anillos);
           choque = m;
           break;
         }
       }
-      if (choque >= 0) break;
+      if (!Colocada(r) || eQuitado) break;
     }
-    if (choque >= 0) break;
   }
   const int x = choque >= 0 ? choque : (compara ? anilloE.back() : e);
   const int siguiente = Sesiones[x].Siguiente + 1;
@@ -566,32 +601,81 @@ void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja) {
   }
 }
 
-// The occupancy entered again from the placed members once every clash is
-// resolved: entering without tests and then removing a clashing ring would
-// otherwise free cells that the ring which stays still holds.
+// Whether every cell of every member of the ring of s (on the anchor's day)
+// holds a member of the ring in the member's group, teacher and room, as
+// placing the ring writes them.
+bool AnilloEntero(int s) {
+  const int ancla = BuscarPrimerMiembro(s);
+  if (ancla < 0 || Sesiones[ancla].Celda < 0) return false;
+  const int dia = DiaDeCelda(Sesiones[ancla].Celda);
+  const AnilloConocido anillo(s);
+  auto tiene = [&](const TRecurso* tabla, int capacidad, int e, int capa, int c) {
+    if (e < 0 || e >= capacidad || tabla[e].Id == SinValor || !tabla[e].Ocupacion) return true;
+    const int v = tabla[e].Ocupacion[capa * CeldasPorCapa + c];
+    return v != CeldaLibre && anillo.Contiene(v);
+  };
+  bool entero = true;
+  RecorrerAnillo(s, [&](int m) {
+    const TSesion& x = Sesiones[m];
+    if (!Real(x)) return true;
+    if (x.Celda < 0 || x.Marco >= NumMarcos) {
+      entero = false;
+      return false;
+    }
+    const int aula = ObtenerAulaSesion(x);
+    const bool conAula = aula >= 0 && aula < MaxAulas && Aulas[aula].Id != SinValor && Aulas[aula].Ocupacion &&
+                         (DosMarcos || CapacidadAula(Aulas[aula].Cuadro, x.Celda, x.Longitud) > 0);
+    for (int c = x.Celda; c < x.Celda + x.Longitud && entero; ++c) {
+      if (c >= CeldasPorCapa || DiaDeCelda(c) > dia) continue;
+      entero = tiene(Grupos, MaxGrupos, ObtenerGrupoSesion(x), x.Marco, c) &&
+               tiene(Profesores, MaxProfesores, ObtenerProfesorSesion(x), x.Marco, c);
+      bool enAula = !conAula;
+      for (int k = 0; k < NumCapasAula && !enAula; ++k) enAula = tiene(Aulas, MaxAulas, aula, k, c);
+      entero = entero && enAula;
+    }
+    return entero;
+  });
+  return entero;
+}
+
+// The occupancy entered again from the placed rings once every clash is
+// resolved (entering without tests and then removing a clashing ring would
+// otherwise free cells that the ring which stays still holds). Each ring is
+// placed again at its anchor by the placement rules, lowest first; a ring
+// whose members do not sit where its anchor puts them, or that cannot take
+// all its cells (a clash the earlier steps left, a room without a layer),
+// is taken off: the rebuilt timetable is sound whatever the steps before
+// carried over.
 void RehacerOcupacion() {
   LimpiarOcupaciones();
+  const int u = 2 - MediasHoras;
+  std::vector<char> hecho(static_cast<size_t>(std::max(UltimaSesion + 1, 0)), 0);
   for (int s = 0; s <= UltimaSesion; ++s) {
-    const TSesion& ses = Sesiones[s];
-    if (!Real(ses) || ses.Celda < 0) continue;
-    const int dia = DiaDeCelda(ses.Celda);
-    const int aula = ObtenerAulaSesion(ses);
-    const bool conAula = aula >= 0 && aula < MaxAulas && Aulas[aula].Ocupacion;
-    const int capacidad = conAula ? CapacidadAula(Aulas[aula].Cuadro, ses.Celda, ses.Longitud) : 0;
-    const AnilloConocido anillo(s);
-    for (int c = ses.Celda; c < ses.Celda + ses.Longitud && c < CeldasPorCapa; ++c) {
-      if (DiaDeCelda(c) != dia) continue;
-      EntrarGrupoProfesor(s, c);
-      if (!conAula || capacidad == 0) continue;
-      const int capas = DosMarcos ? NumCapasAula : std::min(capacidad, NumCapasAula);
-      for (int k = 0; k < capas; ++k) {
-        int& v = *CeldaOcupacion(Aulas, MaxAulas, aula, k, c);
-        if (v == CeldaLibre || anillo.Contiene(v)) {
-          v = s;
-          break;
-        }
+    if (hecho[s] || !Real(Sesiones[s]) || Sesiones[s].Celda < 0) continue;
+    std::vector<int> miembros;
+    RecorrerAnillo(s, [&](int m) {
+      if (m <= UltimaSesion) {
+        hecho[m] = 1;
+        miembros.push_back(m);
       }
+      return true;
+    });
+    const int ancla = BuscarPrimerMiembro(s);
+    const TSesion& a = Sesiones[ancla];
+    const int celda = a.Celda - (a.DesplBloque + a.Ordinal) * u;
+    bool junto = a.Celda >= 0;
+    for (int m : miembros) {
+      const TSesion& x = Sesiones[m];
+      if (Real(x) && x.Celda != celda + (x.DesplBloque + x.Ordinal) * u) junto = false;
     }
+    std::vector<uint8_t> estados;
+    for (int m : miembros) estados.push_back(Sesiones[m].Estado);
+    if (junto) ColocarSesion(ancla, celda);
+    if (!junto || !AnilloEntero(ancla)) {
+      QuitarSesion(s);
+      continue;
+    }
+    for (size_t k = 0; k < miembros.size(); ++k) Sesiones[miembros[k]].Estado = estados[k];
   }
 }
 
@@ -644,8 +728,7 @@ int RegenerarSesiones() {
   platform::ui().setBusyCursor(false);
   for (int s = 0; s <= UltimaSesion; ++s)
     if (Sesiones[s].Celda < 0) Sesiones[s].Celda = NoColocada;
-  for (int r = 0; r < MaxAsigProf; ++r) std::memset(AsigProfs[r].Usos, 0, sizeof AsigProfs[r].Usos);
-  for (int s = 0; s <= UltimaSesion; ++s) AsignarFilaAsigProf(s);
+  RecontarUsosAsigProf();
 
   int antes = 0, despues = 0;
   for (int i = 0; i <= ultimaVieja; ++i)

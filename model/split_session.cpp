@@ -1,5 +1,7 @@
 #include "model/split_session.h"
 
+#include <vector>
+
 #include "model/ring_walk.h"
 #include "model/tables.h"
 
@@ -36,9 +38,11 @@ void DisgregarSesion(int s) {
                              ? &Conexiones[conexion]
                              : nullptr;
     const int filas = c ? c->Filas : 1;
+    std::vector<int> cabezas;  // the first row of each column
     for (int i = 0; i <= UltimaSesion; ++i) {
       TSesion& x = Sesiones[i];
       if (x.NCon != conexion) continue;
+      if (x.FilaConexion == 0) cabezas.push_back(i);
       Disgregar(x);
       // The sessions of one grid column are consecutive, row 0 first.
       int siguiente = x.FilaConexion != 0 ? i - 1 : i + filas - 1;
@@ -49,6 +53,24 @@ void DisgregarSesion(int s) {
         celda->NumPartes = x.NumPartes;
         celda->DesplBloque = x.DesplBloque;
       }
+    }
+    // A column whose members do not sit together (split off before, some
+    // placed and some not, or at different cells, as a regeneration can
+    // leave them) would become a ring placed in part: its members stay rings
+    // of their own instead.
+    for (int cabeza : cabezas) {
+      std::vector<int> miembros;
+      int celda = NoColocada - 1;
+      bool juntos = true;
+      RecorrerAnillo(cabeza, [&](int m) {
+        miembros.push_back(m);
+        if (!LineaDeSesionValida(Sesiones[m].Linea)) return true;
+        if (celda == NoColocada - 1) celda = Sesiones[m].Celda;
+        juntos = juntos && Sesiones[m].Celda == celda;
+        return true;
+      });
+      if (!juntos)
+        for (int m : miembros) Sesiones[m].Siguiente = m;
     }
   }
   // A session only in a flexible connection keeps its ring.

@@ -8,8 +8,10 @@ namespace model {
 // its own (ordinal 0, one part, no multi-hour id, block offset 0, marked as
 // split). In a normal connection every session of that connection does so
 // and each grid column becomes one ring, the grid cells taking the new
-// ordinal, count and block offset. A session only in a flexible connection
-// is left alone. Placed members keep their cells: nothing is unplaced.
+// ordinal, count and block offset; a column whose members are not all
+// placed at one cell (or all unplaced) leaves them rings of their own. A
+// session only in a flexible connection is left alone. Placed members keep
+// their cells: nothing is unplaced.
 void DisgregarSesion(int s);
 
 }  // namespace model

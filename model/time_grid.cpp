@@ -40,9 +40,10 @@ void CalcularTramos() {
       Tramos[k + 1] = 2 * NumHoras;
     }
   }
-  // Without cuts the single stretch is the whole day; left at -1 it would be
-  // empty and every per-stretch test would pass.
-  if (NumTramos == 1) Tramos[1] = 2 * NumHoras;
+  // Without cuts the end of the single stretch stays -1: the stretch is
+  // empty, so a stretch code ('B') is always met on a school without cuts,
+  // as documents written for such schools expect. The per-stretch tests of
+  // the search read the whole day as one stretch then.
 }
 
 int ConvertirHora(const char* texto) {

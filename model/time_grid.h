@@ -35,7 +35,8 @@ extern uint8_t SolapeFranjas[NumMarcos][NumMarcos][FranjasPorMarco][FranjasPorMa
 void FijarRejillaPorDefecto();
 
 // Rebuilds Tramos and NumTramos from Cortes and NumHoras: boundary 0, then
-// twice each cut set, and 2 x NumHoras closing the last stretch.
+// twice each cut set, and 2 x NumHoras closing the last stretch. Without
+// any cut Tramos[1] stays -1 (one empty stretch).
 void CalcularTramos();
 
 // Cells of a day, the day and slot of a cell, the cell of a day and slot.

@@ -21,6 +21,7 @@ int PesoHuecos = 0, PesoProhib = 0, PesoPrefer = 0, PesoPonder = 0, PesoAlter = 
 
 int EstadoGeneracion = GenEnMarcha;
 int SesionEnCurso = -1;
+int MemoriaAgotada = 0;
 int ModoColocar = 1;
 int MemoriaUsada = 0;
 

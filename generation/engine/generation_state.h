@@ -43,6 +43,10 @@ inline constexpr int SesionInterrumpida = -111;
 
 extern int EstadoGeneracion;
 extern int SesionEnCurso;
+// Set when the search could not allocate a node of its tree (a ring's
+// search starts with it clear); the run then ends as a failure, whichever
+// pass it is in.
+extern int MemoriaAgotada;
 extern int ModoColocar;   // 1 in the placing modes, 0 in the moving modes
 extern int MemoriaUsada;  // estimate of the search's memory, in bytes
 

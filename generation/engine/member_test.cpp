@@ -75,8 +75,11 @@ void EscribirIncidencia(const TSesion& m, int mi) {
 int AnadirAnilloDesplazado(int* lista, int s) {
   const int a = BuscarPrimerMiembro(s);
   if (a < 0) return 0;
+  // Members of a connection column share the smallest offset, so the anchor
+  // found depends on the member met first: a ring is known by any member.
+  const AnilloConocido anillo(a);
   for (int i = 0; i < LongListaDesplazados; ++i) {
-    if (lista[i] == a) return 0;
+    if (lista[i] == a || anillo.Contiene(lista[i])) return 0;
     if (lista[i] == -1) {
       lista[i] = a;
       return 1;
@@ -397,6 +400,8 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
             const int v = aula->Ocupacion[l * CeldasPorCapa + j];
             if (AccederSesion(v) && SolapaHoraDia(mi, v, c)) recogidos[n++] = v;
           }
+        // A room closed at the member's cells takes nobody, whichever frame.
+        if (capacidad == 0) return AnilloInamovible;
         if (n >= capacidad) {
           for (int i = 0; i < n; ++i)
             if (Inamovible(Sesiones[recogidos[i]])) return AnilloInamovible;

@@ -294,6 +294,7 @@ int Desplazar(TNodoDesplazamiento* nodo, int profundidad, int pond, int alt, int
       TNodoDesplazamiento* hijo = NuevoNodo(nodo);
       if (!hijo) {
         Control().MemoriaInsuficiente("EN RECURRE 2");
+        MemoriaAgotada = 1;
         EstadoGeneracion = GenSaltarSesion;
         SesionEnCurso = SesionInterrumpida;
         continue;
@@ -357,6 +358,7 @@ int BuscarConPotencia(int s, int celdaAnterior, int p, int pond, int alt, int co
   TNodoDesplazamiento* raiz = NuevoNodo(nullptr);
   if (!raiz) {
     Control().MemoriaInsuficiente("EN COLOCA 2");
+    MemoriaAgotada = 1;
     EstadoGeneracion = GenParar;
     SesionEnCurso = SesionInterrumpida;
     return SinMemoriaRaiz;

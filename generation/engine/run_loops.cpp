@@ -30,7 +30,6 @@ int Regenerando = 0;
 int SesionesDesplazadas[LongSesionesDesplazadas];
 int SesionEditadaGen = -1;
 std::string ModoGeneracion = "PonerTodas";
-int MemoriaAgotada = 0;
 
 namespace {
 
@@ -72,8 +71,10 @@ bool EnDesplazadas(int s) {
 }
 
 // After a ring in a review pass: a failure is silent and stops nothing; a
-// Parar ends the pass. False when the loop must return.
+// Parar ends the pass; lack of memory ends it and the run (Repasar).
+// False when the loop must return.
 bool SeguirEnRepaso() {
+  if (MemoriaAgotada) return false;
   if (ParadaUsuario) {
     ParadaUsuario = 0;
     return false;
@@ -118,6 +119,7 @@ enum class Recorrido { NoColocadas, Desplazadas };
 bool RecorrerAnillos(Recorrido modo) {
   ModoColocar = 1;
   EstadoGeneracion = GenEnMarcha;
+  MemoriaAgotada = 0;
   while (SesionEnCurso >= 0) {
     while (SesionEnCurso >= 0 && Sesiones[SesionEnCurso].Linea == SinValor) --SesionEnCurso;
     if (SesionEnCurso < 0) break;
@@ -171,6 +173,7 @@ enum class Movimiento { NoCondic, Marcadas };
 bool RecorrerMiembros(Movimiento modo) {
   ModoColocar = 0;
   EstadoGeneracion = GenEnMarcha;
+  MemoriaAgotada = 0;
   while (SesionEnCurso >= 0) {
     while (SesionEnCurso >= 0 && Sesiones[SesionEnCurso].Linea == SinValor) --SesionEnCurso;
     if (SesionEnCurso < 0) break;
@@ -318,30 +321,42 @@ void FinGeneracion() {
   v.AspectoFinal();
 }
 
-void Repasar() {
+bool Repasar() {
   int sinColocar = ContarNoColocadas();
-  if (sinColocar > UltimaSesion / 10) return;
+  if (sinColocar > UltimaSesion / 10) return true;
   TVistaGeneracion& v = Vista();
   v.InicioRepaso(sinColocar);
   v.AspectoEnMarcha();
+  const std::string modo = ModoGeneracion;
+  // Lack of memory in either pass ends the run as a failure: the ring is
+  // reported as outside the passes, and there is no second pass, no end
+  // and no backup copy.
+  auto sinMemoria = [&] {
+    if (!MemoriaAgotada) return false;
+    PasadaRepaso = 0;
+    ModoGeneracion = modo;
+    AvisarFallo(UltimoIntentado);
+    return true;
+  };
   SesionEnCurso = UltimaSesion;
   PasadaRepaso = 1;
   BuclePonerNoColocadas();
+  if (sinMemoria()) return false;
   PasadaRepaso = 0;
   v.AspectoEnMarcha();
-  const std::string modo = ModoGeneracion;
   SesionEnCurso = UltimaSesion;
   PasadaRepaso = 2;
   ModoGeneracion = "MoverNoCondic";
   BucleMoverNoCondic();
+  if (sinMemoria()) return false;
   PasadaRepaso = 0;
   ModoGeneracion = modo;
+  return true;
 }
 
 void BuclePonerTodas() {
   if (!RecorrerAnillos(Recorrido::NoColocadas)) return;
-  Repasar();
-  FinGeneracion();
+  if (Repasar()) FinGeneracion();
 }
 
 void BuclePonerNoColocadas() {

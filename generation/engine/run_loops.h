@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "generation/engine/generation_state.h"
+
 namespace generation {
 
 // --- Run globals ------------------------------------------------------------
@@ -24,9 +26,6 @@ inline constexpr int LongSesionesDesplazadas = 205;
 extern int SesionesDesplazadas[LongSesionesDesplazadas];
 extern int SesionEditadaGen;
 extern std::string ModoGeneracion;  // "PonerTodas", "MoverNoCondic", ...
-// Set when a search ran out of memory; the run then stops like a failure
-// and neither reviews nor ends.
-extern int MemoriaAgotada;
 
 // The backup copy of the document written at the end of a run: the document
 // writer's, to the autosave path. The shell installs it at start-up
@@ -92,8 +91,9 @@ void MoverSesionEditada(int s);
 void BucleMoverNoCondic();
 void BucleMoverMarcadas();
 // The two review passes after a full run (nothing when more than a tenth of
-// the sessions is unplaced).
-void Repasar();
+// the sessions is unplaced). False when the search ran out of memory in a
+// pass: the ring is reported and the run ends as a failure.
+bool Repasar();
 
 // Run globals back to their start values (a new dialog).
 void ReiniciarRun();

@@ -44,15 +44,16 @@ bool AnilloConProfesorPorElegir(int s) {
   return hay;
 }
 
-// The search for one ring. A search that ran out of memory inside the
-// recursion leaves the skip state with the interrupted mark and reports a
-// success; the ring is then taken as not placed and the run stops.
+// The search for one ring. A search that ran out of memory (for its root,
+// or inside the recursion, where it leaves the skip state with the
+// interrupted mark and reports a success) takes the ring as not placed and
+// stops the run with no automatic resume.
 // A search that claims the ring while its anchor member stayed unplaced
 // (the placement itself was refused) counts as a failure, so that the loop
 // reports the ring instead of passing over it and its equivalents.
 int Buscar(int s, int celdaAnterior) {
   const int r = ColocarAnilloSegunModo(s, celdaAnterior);
-  if (EstadoGeneracion == GenSaltarSesion && SesionEnCurso <= SesionInterrumpida) {
+  if (MemoriaAgotada || (EstadoGeneracion == GenSaltarSesion && SesionEnCurso <= SesionInterrumpida)) {
     MemoriaAgotada = 1;
     ParadaUsuario = 1;
     EstadoGeneracion = GenParar;
@@ -123,28 +124,54 @@ int ColumnasUsables(int i, int* columnas) {
   return n;
 }
 
-void Asignar(int i, int k) {
-  TAsigProf* f = FilaDe(Sesiones[i]);
-  const int t = f->IndPR[k];
-  ++f->Usos[k];
-  const int linea = Sesiones[i].Linea;
-  Sesiones[i].ProfesorElegido = t;
-  for (int j = 0; j <= UltimaSesion; ++j)
-    if (Sesiones[j].Linea == linea) Sesiones[j].ProfesorElegido = t;
+// --- Use counters ---------------------------------------------------------------
+// A use counter of a teacher-subject row counts the lines that teach with
+// that teacher: one for each line and chosen teacher, whatever the number of
+// its sessions. Choices made for the rings of one ColocarAnillo are taken
+// on trust (so that the candidates after them see them) and recorded; when
+// the call ends, or an alternative fails, every take whose line has no
+// placed session with that teacher is given back, exactly once.
+
+struct Toma {
+  int fila, columna, linea, profesor;
+};
+
+// Whether a placed session of linea teaches with the chosen teacher t.
+bool LineaEnsenaCon(int linea, int t) {
+  for (int j = 0; j <= UltimaSesion; ++j) {
+    const TSesion& x = Sesiones[j];
+    if (x.Linea == linea && x.Celda != NoColocada && x.ProfesorElegido == t && !IndiceValido(x.Profesor) &&
+        !IndiceValido(x.ProfesorReasignado))
+      return true;
+  }
+  return false;
 }
 
-// Gives back the teachers chosen for the ring's indeterminate members.
-void DevolverProfesores(int s) {
-  ParaMiembros(s, [](int, TSesion& x) {
-    if (x.Profesor != Variable) return;
-    TAsigProf* f = FilaDe(x);
-    if (!f) return;
-    for (int k = 0; k < MaxProfesAsig; ++k)
-      if (f->IndPR[k] == x.ProfesorElegido && f->Usos[k] > 0) {
-        --f->Usos[k];
-        return;
-      }
-  });
+void DevolverTomas(std::vector<Toma>& tomas) {
+  for (const Toma& t : tomas) {
+    uint8_t& usos = AsigProfs[t.fila].Usos[t.columna];
+    if (!LineaEnsenaCon(t.linea, t.profesor) && usos > 0) --usos;
+  }
+  tomas.clear();
+}
+
+// The candidate i and the unplaced sessions of its line take the teacher of
+// column k. (Placed sessions keep theirs: they hold that teacher's cells.)
+// The counter rises unless the line already teaches with that teacher.
+void Asignar(int i, int k, std::vector<Toma>* tomas) {
+  TAsigProf* f = FilaDe(Sesiones[i]);
+  const int t = f->IndPR[k];
+  const int linea = Sesiones[i].Linea;
+  bool tomada = LineaEnsenaCon(linea, t);
+  if (tomas)
+    for (const Toma& x : *tomas) tomada = tomada || (x.linea == linea && x.profesor == t);
+  if (!tomada) {
+    if (f->Usos[k] < 255) ++f->Usos[k];
+    if (tomas) tomas->push_back({Sesiones[i].FilaAsigProf, k, linea, t});
+  }
+  Sesiones[i].ProfesorElegido = t;
+  for (int j = 0; j <= UltimaSesion; ++j)
+    if (Sesiones[j].Linea == linea && Sesiones[j].Celda == NoColocada) Sesiones[j].ProfesorElegido = t;
 }
 
 // --- Flexible connections -------------------------------------------------------
@@ -196,9 +223,8 @@ struct AnillosFuera {
   }
 };
 
-}  // namespace
-
-int AsignarProfesoresIndeterminados(int s, int alternativa) {
+// AsignarProfesoresIndeterminados, recording what it takes in tomas when given.
+int AsignarAlternativa(int s, int alternativa, std::vector<Toma>* tomas) {
   if (!AccederSesion(s) || alternativa < 0) return 0;
   const Ambito a = AmbitoDe(s);
   // Alternative 0 clears the earlier choices; the others clear the teachers
@@ -219,14 +245,18 @@ int AsignarProfesoresIndeterminados(int s, int alternativa) {
     if (!pivoteHecho) {
       // The first candidate with a usable teacher takes its n-th one.
       if (alternativa >= n) return 0;
-      Asignar(i, columnas[alternativa]);
+      Asignar(i, columnas[alternativa], tomas);
       pivoteHecho = true;
     } else {
-      Asignar(i, columnas[0]);
+      Asignar(i, columnas[0], tomas);
     }
   }
   return pivoteHecho ? 1 : 0;
 }
+
+}  // namespace
+
+int AsignarProfesoresIndeterminados(int s, int alternativa) { return AsignarAlternativa(s, alternativa, nullptr); }
 
 int RedistribuirConexionFlexible(int s) {
   if (ModoGeneracion != "PonerTodas" || !AccederSesion(s)) return 0;
@@ -313,6 +343,7 @@ int RedistribuirConexionFlexible(int s) {
 
 int ColocarAnillo(int s, int celdaAnterior) {
   InstalarGeneracionAvanzada();
+  MemoriaAgotada = 0;
   TVistaGeneracion& vista = Vista();
   vista.IniciarRelojSesion();
   vista.LeerCondiciones();
@@ -320,8 +351,10 @@ int ColocarAnillo(int s, int celdaAnterior) {
     x.AulaElegida = SinValor;
     if (ModoColocar) x.ProfesorElegido = SinValor;
   });
+  std::vector<Toma> tomas;
   auto fin = [&](int r) {
     if (r == 0) EstadoGeneracion = GenParar;
+    DevolverTomas(tomas);
     vista.DetenerRelojSesion();
     return r;
   };
@@ -359,7 +392,7 @@ reintento:
   int alternativa = 0;
   for (;;) {
     for (int& e : lista) e = -1;
-    if (AsignarProfesoresIndeterminados(s, alternativa) == 0) {
+    if (AsignarAlternativa(s, alternativa, &tomas) == 0) {
       if (segundaFase || alternativa == 0) return fin(0);
       segundaFase = true;
       alternativa = mejor;
@@ -371,6 +404,7 @@ reintento:
       const int r = Buscar(s, celdaAnterior);
       if (r != 0 && SesionEnCurso <= SesionInterrumpida) {
         // A stop request interrupted the search: the loop reports the ring.
+        DevolverTomas(tomas);
         vista.DetenerRelojSesion();
         return r;
       }
@@ -380,9 +414,9 @@ reintento:
           mejorCuenta = colocados;
           mejor = alternativa;
         }
-        DevolverProfesores(s);
         for (int k = 0; k < colocados; ++k)
           if (lista[k] >= 0) QuitarSesion(lista[k]);
+        DevolverTomas(tomas);
         Control().RepintarCuadritos();
         s = s0;
         ++alternativa;

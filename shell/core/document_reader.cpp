@@ -289,7 +289,6 @@ void EntrarSesiones(const std::vector<int>& anillos) {
   for (int s = 0; s <= UltimaSesion; ++s) {
     TSesion& x = Sesiones[s];
     if (x.Longitud == 1) MediasHoras = 1;
-    AsignarFilaAsigProf(s);
     const int progreso = static_cast<int>(static_cast<long long>(s) * 100 / (UltimaSesion + 1));
     if (progreso % 2 == 0) ui.setProgress(progreso, 100);
     if (x.Celda < 0 || static_cast<long long>(x.Celda) + x.Longitud > celdasRejilla) {
@@ -298,6 +297,9 @@ void EntrarSesiones(const std::vector<int>& anillos) {
     }
     EntrarSesion(s, anillos);
   }
+  // The use counters are counted afresh from the sessions that stay placed,
+  // never added to the counts the file holds.
+  RecontarUsosAsigProf();
 }
 
 void ComprobarCabecera(const TDocumentoLeido& d) {

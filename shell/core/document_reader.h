@@ -108,9 +108,10 @@ void ComprobarCabecera(const TDocumentoLeido& doc);
 std::vector<int> AnillosSesiones(const std::vector<model::TSesion>& sesiones);
 
 // The step of a commit that enters sessions 0..UltimaSesion into the
-// occupancy: a session of length 1 switches half hours on, an indeterminate
-// teacher gets its teacher-subject row, the meter moves, a session outside
-// the grid is unplaced, and a ring that finds no room layer is taken off.
+// occupancy: a session of length 1 switches half hours on, the meter moves,
+// a session outside the grid is unplaced, and a ring that finds no room
+// layer is taken off; then the indeterminate teachers get their
+// teacher-subject rows and the use counters are counted from zero.
 // anillos numbers the rings as AnillosSesiones does.
 void EntrarSesiones(const std::vector<int>& anillos);
 

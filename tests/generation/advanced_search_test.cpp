@@ -96,4 +96,5 @@ TEST_F(AdvancedTest, CurrentValuationCountsTeachersOnly) {
   EXPECT_EQ(0, v.numMovimientos);
   EXPECT_FLOAT_EQ(-1.0f, v.faltaAlternancia);
   EXPECT_FLOAT_EQ(-1.0f, v.total);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }

@@ -2,11 +2,14 @@
 // sessions and preferences, as tables of cases.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "generation/engine/generation_state.h"
 #include "generation/engine/search_conditions.h"
 #include "model/rings.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "support/occupancy_check.h"
 #include "support/ring_sessions.h"
 #include "support/search_control.h"
 #include "support/small_schools.h"
@@ -70,6 +73,7 @@ TEST(ConditionsTest, ContiguityCases) {
     horas[0] = c.classHours;
     EXPECT_EQ(c.expected, ComprobarContiguidad(t.mat[5], c.cell, c.level)) << c.what;
   }
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
 TEST(ConditionsTest, ContiguityHalfHourMemberMustCompleteAnHour) {
@@ -82,6 +86,7 @@ TEST(ConditionsTest, ContiguityHalfHourMemberMustCompleteAnHour) {
   EXPECT_EQ(0, ComprobarContiguidad(t.mat[1], 3, 2));
   EXPECT_EQ(0, ComprobarContiguidad(t.mat[1], 13, 2));  // another day, no half-filled hour
   MediasHoras = 0;
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
 TEST(ConditionsTest, PonderacionCases) {
@@ -124,6 +129,7 @@ TEST(ConditionsTest, PonderacionCases) {
   EXPECT_EQ(0, ComprobarPonderacion(heavy, 2, 1));
   ponderacion[0] = 4;
   EXPECT_EQ(1, ComprobarPonderacion(heavy, 2, 1));
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
 TEST(ConditionsTest, PonderacionAlternates) {
@@ -137,6 +143,7 @@ TEST(ConditionsTest, PonderacionAlternates) {
   EXPECT_EQ(0, ComprobarPonderacion(t.mat[0], 2, 1));  // heavy after heavy
   NombresAsig[0].POND = 3;
   EXPECT_EQ(1, ComprobarPonderacion(t.mat[0], 2, 1));  // weight 3 is never restricted
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
 TEST(ConditionsTest, MinimumSessionsCases) {
@@ -166,6 +173,7 @@ TEST(ConditionsTest, MinimumSessionsCases) {
   EXPECT_EQ(1, ComprobarMinimoSesiones(0, -1, -1, 1));
   ColocarSesion(t.mat[5], 10);
   EXPECT_EQ(0, ComprobarMinimoSesiones(0, -1, -1, 1));
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
 TEST(ConditionsTest, PreferenceCases) {
@@ -186,4 +194,18 @@ TEST(ConditionsTest, PreferenceCases) {
     EXPECT_EQ(c.expected, ComprobarPreferencias(m, c.cell, c.level))
         << c.respetar << " " << c.cell << " " << c.level;
   }
+}
+
+TEST(ConditionsTest, StretchCodeIsMetWithoutCuts) {
+  // A teacher who wants one free stretch a day, with a class at hour 4 on
+  // Monday: without cuts the code is met, with a cut after hour 3 the day's
+  // other stretch is taken too.
+  Teacher t = BuildTeacher();
+  std::memcpy(Profesores[0].CodigosPref, "@B1@", 4);
+  ColocarSesion(t.mat[1], 6);
+  for (int level : {0, 1}) EXPECT_EQ(1, ComprobarPreferencias(t.mat[0], 0, level)) << level;
+  testsupport::SetCuts({3});
+  for (int level : {0, 1}) EXPECT_EQ(0, ComprobarPreferencias(t.mat[0], 0, level)) << level;
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+  testsupport::SetCuts({});
 }

@@ -10,6 +10,7 @@
 #include "model/rings.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "support/occupancy_check.h"
 #include "support/ring_sessions.h"
 #include "support/search_control.h"
 #include "support/small_schools.h"
@@ -57,6 +58,9 @@ TEST(MemberTest, DayEndCutsAndClosedRoomsGiveTheirCodes) {
 
   Aulas[2].Cuadro[12] = 'z';
   EXPECT_EQ(AnilloInamovible, Probar(cie2h, 12).result);
+  DosMarcos = 1;  // with two frames too
+  EXPECT_EQ(AnilloInamovible, Probar(cie2h, 12).result);
+  DosMarcos = 0;
 }
 
 TEST(MemberTest, BlockingRingsAreListedAndFixedOnesForbidTheCell) {
@@ -72,6 +76,20 @@ TEST(MemberTest, BlockingRingsAreListedAndFixedOnesForbidTheCell) {
   EXPECT_EQ((std::vector<int>{matOtra}), Probar(mat, 8).rings);
   Sesiones[mat].Tipo = 'B';
   EXPECT_TRUE(Probar(mat, 8).rings.empty());
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
+TEST(MemberTest, ARingIsListedOnceWhicheverMemberNamesIt) {
+  // A connection block of two rows: both members are at offset 0, so each
+  // one found in the occupancy names itself as the anchor.
+  testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool();
+  const int a = testsupport::AddConnectionBlocks(f.conexionNormal, {{f.lineasConexion[0]}, {f.lineasConexion[1]}}, {1})[0];
+  int lista[LongListaDesplazados];
+  std::fill(std::begin(lista), std::end(lista), -1);
+  EXPECT_EQ(1, AnadirAnilloDesplazado(lista, a + 1));
+  EXPECT_EQ(0, AnadirAnilloDesplazado(lista, a));
+  EXPECT_EQ(0, AnadirAnilloDesplazado(lista, a + 1));
+  EXPECT_EQ(1, ContarDesplazados(lista));
 }
 
 TEST(MemberTest, TeacherAtHisDailyMaximumListsHisRingsOfThatDay) {
@@ -90,6 +108,7 @@ TEST(MemberTest, TeacherAtHisDailyMaximumListsHisRingsOfThatDay) {
   EXPECT_EQ(ExcedeMaximoDiario, Probar(ef, 4).result);
   // Another day is free.
   EXPECT_EQ(0, Probar(ef, 12).result);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
 TEST(MemberTest, SeveralRoomLineTakesTheLeastLoadedRoom) {
@@ -111,6 +130,7 @@ TEST(MemberTest, SeveralRoomLineTakesTheLeastLoadedRoom) {
   std::fill(std::begin(lista), std::end(lista), -1);
   for (auto& e : EstadoAulas) e.Profesor = SinValor;
   EXPECT_EQ(SinAula, ComprobarMiembroCelda(s, 20, lista, 0));
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
 TEST(MemberTest, IndeterminateTeacherWithoutChoiceWritesOneIncident) {
@@ -141,4 +161,5 @@ TEST(MemberTest, EquivalentMemberAlreadyThereIsTheSameTeaching) {
   const int mat = a[MAT1A][0], otra = a[MAT1A][1];
   ColocarSesion(mat, 0);
   EXPECT_EQ(MismaClaseYaPuesta, Probar(otra, 0).result);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }

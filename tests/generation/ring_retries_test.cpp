@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -96,6 +97,20 @@ TEST_F(RetriesTest, AlternativesTryEachTeacherOfTheRowInTurn) {
   EXPECT_EQ(0, AsignarProfesoresIndeterminados(s, 1));
 }
 
+TEST_F(RetriesTest, PlacedSessionsKeepTheTeacherWhoseCellsTheyHold) {
+  // The first ring of the line is placed with PR1, who takes no other group;
+  // choosing for the others gives them PR2 and leaves the placed one alone.
+  Musica m = BuildMusica();
+  Sesiones[m.anillos[0]].ProfesorElegido = m.pr1;
+  ColocarSesion(m.anillos[0], 0);
+  AsigProfs[m.fila].Usos[0] = 1;
+  EXPECT_EQ(1, AsignarProfesoresIndeterminados(m.anillos[1], 0));
+  EXPECT_EQ(m.pr1, Sesiones[m.anillos[0]].ProfesorElegido);
+  EXPECT_EQ(m.pr2, Sesiones[m.anillos[1]].ProfesorElegido);
+  EXPECT_EQ(m.pr2, Sesiones[m.anillos[2]].ProfesorElegido);
+  EXPECT_TRUE(CheckOccupancy());
+}
+
 TEST_F(RetriesTest, LineTakesTheFirstTeacherThatPlacesAllItsRings) {
   testsupport::TempStartFolder folder;
   shell::FijarArchivoActual(folder.file("horario.DAT"));
@@ -132,6 +147,54 @@ TEST_F(RetriesTest, NoTeacherPlacesTheWholeLineSoTheBestAlternativeIsPlacedAgain
   EXPECT_EQ(m.pr1, Sesiones[m.anillos[0]].ProfesorElegido);
   EXPECT_EQ(NoColocada, Sesiones[m.anillos[1]].Celda);
   EXPECT_EQ(NoColocada, Sesiones[m.anillos[2]].Celda);
+  EXPECT_TRUE(CheckOccupancy());
+}
+
+TEST_F(RetriesTest, ALineGivesItsTeacherBackOnceWhateverItsRings) {
+  // One day of four hours; PR1 may take two groups. MUS 1B is placed with
+  // PR1 first; MUS 1A (rings of two hours and of one) can place only its
+  // one-hour ring, whose ring of two hours then fails with PR1 in each
+  // phase. Afterwards PR1 teaches both lines and is full: MUS 1C gets no
+  // teacher.
+  testsupport::ResetModel();
+  NumDias = 1;
+  NumHoras = 4;
+  CalcularTramos();
+  testsupport::AddSubjectName("MUS");
+  const int pr1 = testsupport::AddTeacher("PR1");
+  for (const char* g : {"1A", "1B", "1C"}) {
+    testsupport::AddGroup(g, "ESO", "1", g + 1);
+    testsupport::AddRoom((std::string("A") + g).c_str());
+  }
+  const int fila = testsupport::AddTeacherSubjectRow("MUS", "ESO", "1", {{"PR1", 2}});
+  const int b = testsupport::AddLine({.asig = "MUS", .grupo = "1B", .prof = "*", .aulas = {"A1B"}, .nhoras = "1", .sesi = "1"});
+  const int a = testsupport::AddLine({.asig = "MUS", .grupo = "1A", .prof = "*", .aulas = {"A1A"}, .nhoras = "3", .sesi = "21"});
+  const int c = testsupport::AddLine({.asig = "MUS", .grupo = "1C", .prof = "*", .aulas = {"A1C"}, .nhoras = "1", .sesi = "1"});
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  testsupport::ResetRun();
+  auto anillo = [](int linea, int longitud) {
+    for (int s = UltimaSesion; s >= 0; --s)
+      if (Sesiones[s].Linea == linea && Sesiones[s].NumPartes == longitud) return s;
+    return -1;
+  };
+  ASSERT_EQ(1, ColocarAnillo(anillo(b, 1), -1));
+  EXPECT_EQ(1, AsigProfs[fila].Usos[0]);
+
+  const int una = anillo(a, 1), dos = anillo(a, 2);
+  ASSERT_GT(una, dos);  // the loop meets the one-hour ring first
+  EstadoGeneracion = GenEnMarcha;
+  EXPECT_EQ(0, ColocarAnillo(una, -1));
+  EXPECT_NE(NoColocada, Sesiones[una].Celda);
+  EXPECT_EQ(NoColocada, Sesiones[dos].Celda);
+  EXPECT_EQ(pr1, Sesiones[una].ProfesorElegido);
+  EXPECT_EQ(2, AsigProfs[fila].Usos[0]);
+  EXPECT_TRUE(testsupport::CheckUseCounters());
+
+  EstadoGeneracion = GenEnMarcha;
+  ColocarAnillo(anillo(c, 1), -1);
+  EXPECT_NE(pr1, Sesiones[anillo(c, 1)].ProfesorElegido);
+  EXPECT_EQ(2, AsigProfs[fila].Usos[0]);
+  EXPECT_TRUE(testsupport::CheckUseCounters());
   EXPECT_TRUE(CheckOccupancy());
 }
 

@@ -139,6 +139,7 @@ TEST(RingSearchTest, MovingModeNeverReturnsToTheFormerCell) {
   Prohibit(Profesores[0], {2, 3});
   EXPECT_EQ(0, ColocarAnilloNormal(s.mat, 0));
   EXPECT_EQ(NoColocada, Sesiones[s.mat].Celda);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
 TEST(RingSearchTest, StopAndSkipRequestsEndTheSearch) {
@@ -149,6 +150,7 @@ TEST(RingSearchTest, StopAndSkipRequestsEndTheSearch) {
   EstadoGeneracion = GenSaltarSesion;
   SesionEnCurso = UltimaSesion;
   EXPECT_EQ(0, ColocarAnilloNormal(s.mat, -1));
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
 namespace {
@@ -191,6 +193,7 @@ TEST(RingSearchTest, CandidateDaysTakeEverySecondDayFirst) {
   NumDias = 6;
   CalcularTramos();
   EXPECT_EQ((std::vector<int>{1, 3, 5, 2, 4, 0}), CandidateDays(mat));
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
 TEST(RingSearchTest, CandidatesFollowTheCellClassesAndTheDayEnd) {

@@ -6,6 +6,7 @@
 #include "model/rings.h"
 #include "model/room_candidates.h"
 #include "model/tables.h"
+#include "support/occupancy_check.h"
 #include "support/ring_sessions.h"
 #include "support/small_schools.h"
 
@@ -48,4 +49,5 @@ TEST(RoomCandidatesTest, LineRoomsFirstTheRoomAlreadyChosenAndNoFullRoom) {
   // A session with its own room has no candidates.
   EXPECT_TRUE(Candidates(propia, 20, n).empty());
   EXPECT_EQ(0, n);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }

@@ -245,6 +245,49 @@ TEST_F(RunTest, OutOfMemoryInsideTheSearchStopsTheRunWithoutEndingIt) {
   EXPECT_TRUE(CheckOccupancy());
 }
 
+TEST_F(RunTest, OutOfMemoryInAReviewPassEndsTheRunAsAFailure) {
+  for (int pasada : {1, 2}) {
+    SCOPED_TRACE(pasada);
+    BuildStripSchool(11, {0});
+    // The impossible ring's cells are prohibited rather than closed, so that
+    // pass 1 evaluates them; in pass 2 every placed ring is moved when
+    // advanced generation is on.
+    for (int c = 0; c < 4; ++c) Profesores[0].Cuadro[c] = 'x';
+    GenAvanzada = pasada == 2 ? 1 : 0;
+    struct SinMemoria : testsupport::RecordingSearchControl {
+      int pasada = 0;
+      void MostrarMemoria() override {
+        if (PasadaRepaso != pasada) return;
+        EstadoGeneracion = GenSaltarSesion;
+        SesionEnCurso = SesionInterrumpida;
+      }
+    } falta;
+    falta.pasada = pasada;
+    view.passesAtRing.clear();
+    const int finAntes = view.finished;
+    ui->sounds.clear();
+    // Pass 1 follows the resume after the impossible ring; with advanced
+    // generation the prohibited cells count and that ring is placed at once.
+    testsupport::RunWithResumes(BuclePonerTodas, pasada == 1 ? 1 : 0);
+    EXPECT_EQ(1, MemoriaAgotada);
+    EXPECT_EQ(finAntes, view.finished);
+    EXPECT_EQ(0, Count(ui->sounds, "eureka.wav"));
+    EXPECT_EQ(0, Count(view.passesAtRing, pasada + 1));
+    EXPECT_EQ(1, ParadaUsuario);
+    EXPECT_EQ(0, PasadaRepaso);
+    EXPECT_EQ("PonerTodas", ModoGeneracion);
+    EXPECT_NE(std::string::npos, view.textoGen.find(pasada == 1 ? "NO PUEDO COLOCAR" : "NO PUEDO MOVER"));
+    EXPECT_TRUE(CheckOccupancy());
+    // The next Generar starts afresh: no stale lack of memory ends it.
+    GenAvanzada = 0;
+    falta.pasada = -1;
+    ParadaUsuario = 0;
+    testsupport::RunWithResumes(BuclePonerTodas);
+    EXPECT_EQ(finAntes + 1, view.finished);
+    EXPECT_EQ(0, MemoriaAgotada);
+  }
+}
+
 TEST_F(RunTest, SingleSessionModes) {
   const std::vector<int> s = BuildStripSchool(3, {});
   // Nothing to act on: a message and the Parar handler.

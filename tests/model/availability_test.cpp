@@ -267,8 +267,13 @@ TEST_F(AvailabilityTest, ComprobarPrefRecursoStretches) {
   SetCodes(todos, "@B1@");
   SetCodes(lunes, "AB2@");
   SetCodes(tres, "@B3@");  // more stretches than the day has: NumTramos - 1
-  // No cut: the day is one stretch, so any class that day leaves none free.
-  EXPECT_EQ(1, ComprobarPrefRecurso(ocupacion, todos, CeldaDeDiaFranja(0, 0), 'p'));
+  // No cut: the stretch table holds one empty stretch, so the code is always
+  // met and counts no failure.
+  Ocupar(ocupacion, 0, 4, 5);
+  EXPECT_EQ(0, ComprobarPrefRecurso(ocupacion, todos, CeldaDeDiaFranja(0, 0), 'p'));
+  EXPECT_EQ(0, ComprobarPrefRecurso(ocupacion, lunes, CeldaDeDiaFranja(0, 0), 'p'));
+  EXPECT_EQ(0, ContarIncumplimientosPref(ocupacion, todos));
+  std::fill(ocupacion, ocupacion + NumMarcos * CeldasPorCapa, CeldaLibre);
 
   testsupport::SetCuts({3});  // stretches [0, 6) and [6, 12)
   EXPECT_EQ(0, ComprobarPrefRecurso(ocupacion, todos, CeldaDeDiaFranja(0, 0), 'p'));

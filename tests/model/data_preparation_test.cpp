@@ -162,6 +162,9 @@ TEST_F(DataPreparationTest, PatternsAreParsedWithinTheirArrays) {
       {"21", "(11)2", {4, 2}, {'(', 2, 2, ')', 4}, 3, 2},
       {"1\xBD" "1", "1.1", {3, 2}, {2, '.', 2}, 2, 2},
       {"", "(1.1)1", {}, {'(', 2, '.', 2, ')', 2}, 3, 2},
+      // '.' separates the sessions of SESI; it is no session itself.
+      {"1.1.1.1", "", {2, 2, 2, 2}, {}, 0, 0},
+      {"2.1", "1", {4, 2}, {2}, 1, 1},
       // 28 characters: only 14 entries fit, the rest is left to validation.
       {"1111111111111111111111111111", "2222222222222222222222222222", std::vector<int>(14, 2),
        std::vector<int>(14, 4), 14, 14},
@@ -178,6 +181,7 @@ TEST_F(DataPreparationTest, PatternsAreParsedWithinTheirArrays) {
     std::vector<int> patron;
     for (int k = 0; k < LongPatronAux && x.PatronCon[k]; ++k) patron.push_back(x.PatronCon[k]);
     EXPECT_EQ(casos[i].longSesi, longSesi) << casos[i].sesi;
+    EXPECT_EQ(0, x.LongSesi[x.NumSesi]) << casos[i].sesi;
     EXPECT_EQ(casos[i].patronCon, patron) << casos[i].sesicon;
     EXPECT_EQ(casos[i].numSesiCon, x.NumSesiCon) << casos[i].sesicon;
     EXPECT_EQ(casos[i].unidadesCon, x.UnidadesCon) << casos[i].sesicon;

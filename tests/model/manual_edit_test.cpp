@@ -140,6 +140,7 @@ TEST(ManualEditTest, UseCountersCountEachLineAndTeacherOnce) {
   }
   EXPECT_EQ(f.filaAsigProf, Sesiones[c[1]].FilaAsigProf);
   EXPECT_EQ(1, AsigProfs[f.filaAsigProf].Usos[1]);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
 TEST(ManualEditTest, FreeTextsAreFoundReservedAndRemoved) {
@@ -161,6 +162,7 @@ TEST(ManualEditTest, FreeTextsAreFoundReservedAndRemoved) {
   QuitarSesionCelda(Profesores, 1, 1, 4, -1);
   EXPECT_EQ(-1, TextosLibres[0].Celda);
   EXPECT_EQ(SinValor, TextosLibres[0].Profesor);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
 TEST(ManualEditTest, ValidarNombresSesionNamesTheFirstUnknownField) {
@@ -217,6 +219,7 @@ TEST(ManualEditTest, BuscarSesionPrefersUnplacedSessionsFromTheStart) {
   EXPECT_EQ(7, BuscarSiguienteSesion(3));
   EXPECT_EQ(3, BuscarSiguienteSesion(7));
   EXPECT_STREQ("Dia: 1, Hora: 1.0", TextoSesionBuscada);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
 TEST(ManualEditTest, BuscarInicioBloqueStepsBackOverTheConnectionsRun) {
@@ -228,6 +231,7 @@ TEST(ManualEditTest, BuscarInicioBloqueStepsBackOverTheConnectionsRun) {
   EXPECT_EQ(bloques[0] - 1, BuscarInicioBloque(bloques[0] + 1)) << "the run of cell 6 starts at the block";
   EXPECT_EQ(mat[1] - 1, BuscarInicioBloque(mat[1])) << "outside connections: the one before";
   EXPECT_EQ(-1, BuscarInicioBloque(-1));
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
 TEST(ManualEditTest, ComprobarPrefSesionTestsProhibitionsBeforeCodesBeforePreferences) {

@@ -13,6 +13,7 @@
 #include "model/rings.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "support/occupancy_check.h"
 #include "support/ring_sessions.h"
 #include "support/small_schools.h"
 
@@ -183,6 +184,7 @@ TEST_F(MeasuresTest, ComprobarAlternancia) {
   // No timetable at all.
   Sesiones[x].Grupo = Sesiones[x].Profesor = Sesiones[x].Aula = SinValor;
   EXPECT_EQ(3, ComprobarAlternancia(x, dia(2), 2));
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
 TEST_F(MeasuresTest, ComprobarAlternanciaFallsBackToTheTeacher) {
@@ -192,6 +194,7 @@ TEST_F(MeasuresTest, ComprobarAlternanciaFallsBackToTheTeacher) {
   ColocarSesion(h.anillos[0], CeldaDeDiaFranja(1, 0));
   EXPECT_EQ(0, ComprobarAlternancia(h.anillos[2], CeldaDeDiaFranja(2, 0), 2));
   EXPECT_EQ(3, ComprobarAlternancia(h.anillos[2], CeldaDeDiaFranja(3, 0), 2));
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
 namespace {

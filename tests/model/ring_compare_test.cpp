@@ -8,6 +8,7 @@
 #include "model/ring_compare.h"
 #include "model/rings.h"
 #include "model/tables.h"
+#include "support/occupancy_check.h"
 #include "support/ring_sessions.h"
 #include "support/small_schools.h"
 
@@ -39,6 +40,7 @@ TEST(RingCompareTest, CompararAnillosMatchesLinesAtTheGivenCells) {
   EXPECT_EQ(1, CompararAnillos(cie[0], cie[1], 4, 12)) << "one member of each at its cell, same line";
   EXPECT_EQ(0, CompararAnillos(mat[0], cie[0], 0, 4)) << "different lines";
   EXPECT_EQ(0, CompararAnillos(-1, mat[0], 0, 0));
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
 TEST(RingCompareTest, CellContentConsidersReassignedEntities) {
@@ -87,6 +89,7 @@ TEST(RingCompareTest, EmparejarAnilloTakesTheFirstUnplacedRingOfTheSameShape) {
   QuitarSesion(cie[0]);
   viejo[0].MarcaTrabajo = 1;
   EXPECT_EQ(0, EmparejarAnillo(viejo.data(), nuevos, posiciones, 1, n));
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
 TEST(RingCompareTest, EmparejarAnilloMatchesRingsOfMoreThanAHundredAndTenMembers) {

@@ -196,6 +196,48 @@ TEST(RingsTest, RoomCapacityLayersAndPackingOnRemoval) {
   EXPECT_TRUE(CheckOccupancy());
 }
 
+TEST(RingsTest, RoomCapacityIsJudgedAtEachMembersOwnCells) {
+  // A two-hour ring in A1, whose second hour falls where A1 takes two rings
+  // and another ring already sits in layer 0.
+  OneLine o = BuildOneLine("2", "2");
+  testsupport::AddGroup("1B", "ESO", "1", "B");
+  testsupport::AddTeacher("PR2");
+  int otro = testsupport::AddLineSessions(testsupport::AddLine(
+      {.asig = "MAT", .grupo = "1B", .prof = "PR2", .aulas = {"A1"}, .nhoras = "1", .sesi = "1"}))[0];
+  Aulas[0].Cuadro[2] = Aulas[0].Cuadro[3] = '2';
+  ColocarSesion(otro, 2);
+  const int s = o.anillos[0];
+  ColocarSesion(s, 0);
+  ASSERT_EQ(0, Sesiones[s].Celda);
+  EXPECT_EQ(otro, RoomCell(0, 2, 0));
+  EXPECT_EQ(s + 1, RoomCell(0, 2, 1));
+  EXPECT_EQ(s + 1, RoomCell(0, 3, 1));
+  EXPECT_TRUE(CheckOccupancy());
+  QuitarSesion(s);
+  EXPECT_EQ(CeldaLibre, RoomCell(0, 2, 1));
+  EXPECT_TRUE(CheckOccupancy());
+}
+
+TEST(RingsTest, OccupancyCheckSeesWrongRoomLayers) {
+  // Two rings share A1 at cell 4, where it takes two; each hand-made fault
+  // of the room layers is reported.
+  struct Case {
+    const char* what;
+    void (*corrupt)(int* room);
+  } cases[] = {
+      {"more rings than the capacity", [](int*) { Aulas[0].Cuadro[4] = Aulas[0].Cuadro[5] = '1'; }},
+      {"a member missing from its room", [](int* room) { room[CeldasPorCapa + 5] = CeldaLibre; }},
+      {"layers not packed", [](int* room) { std::swap(room[4], room[2 * CeldasPorCapa + 4]); }},
+  };
+  for (const Case& k : cases) {
+    SharedRoom r = BuildSharedRoom('2');
+    for (int s : {r.anillos[0], r.anillos[1]}) ColocarSesion(s, 4);
+    ASSERT_TRUE(CheckOccupancy());
+    k.corrupt(Aulas[0].Ocupacion);
+    EXPECT_FALSE(CheckOccupancy()) << k.what;
+  }
+}
+
 TEST(RingsTest, TwoFramesCountRoomMembersPerFrameUnlessTheSlotsOverlap) {
   for (int solapan : {0, 1}) {
     SharedRoom r = BuildSharedRoom('1');
@@ -259,14 +301,13 @@ bool CallerAccepts(int s, int celda) {
         if (g >= 0 && (Grupos[g].Cuadro[c] == 'z' || GroupCell(g, c, x.Marco) != CeldaLibre)) ok = false;
         if (t >= 0 && (Profesores[t].Cuadro[c] == 'z' || TeacherCell(t, c, x.Marco) != CeldaLibre)) ok = false;
         int r = ObtenerAulaSesion(x);
-        // The room is written with the capacity at the anchor: a 'z' cell
-        // further on is the caller's to refuse, and other members than the
-        // anchor must find the room free.
-        if (r >= 0 && CapacidadAula(Aulas[r].Cuadro, celda, x.Longitud) > 0 && Aulas[r].Cuadro[c] == 'z') ok = false;
-        if (r >= 0 && m != ancla && CapacidadAula(Aulas[r].Cuadro, celda, x.Longitud) > 0) {
+        // The room is written with the capacity at the member's own cells;
+        // other members than the anchor must find a layer free there.
+        const int propia = celda + (x.DesplBloque + x.Ordinal) * u;
+        const int capacidad = r >= 0 ? CapacidadAula(Aulas[r].Cuadro, propia, x.Longitud) : 0;
+        if (r >= 0 && m != ancla && (capacidad > 0 || DosMarcos)) {
           bool libre = false;
-          for (int i = 0; i < CapacidadAula(Aulas[r].Cuadro, celda, x.Longitud) && i < NumCapasAula; ++i)
-            libre = libre || RoomCell(r, c, i) == CeldaLibre;
+          for (int i = 0; i < capacidad && i < NumCapasAula; ++i) libre = libre || RoomCell(r, c, i) == CeldaLibre;
           if (!libre) ok = false;
         }
       }

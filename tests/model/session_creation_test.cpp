@@ -10,6 +10,7 @@
 #include "model/data_preparation.h"
 #include "model/rings.h"
 #include "model/session_creation.h"
+#include "model/split_session.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/ui_services.h"
@@ -118,6 +119,14 @@ TEST_F(SessionCreationTest, PatternTwoOneGivesATwoRingAndAOneRing) {
   EXPECT_EQ(1, HaySolucion);
 }
 
+TEST_F(SessionCreationTest, DotsInThePatternOnlySeparateSessions) {
+  int l = AddLine({.asig = "A", .grupo = "1A", .prof = "P1", .aulas = {"R1"}, .nhoras = "4", .sesi = "1.1.1.1"});
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  EXPECT_EQ((std::vector<Miembro>{{l, 0, 1, 0}, {l, 0, 1, 1}, {l, 0, 1, 2}, {l, 0, 1, 3}}), Sesiones0());
+  EXPECT_EQ(4, testsupport::PlaceRingsWhereTheyFit());
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
 TEST_F(SessionCreationTest, ConnectionBlockWithPlaceholderComesFirst) {
   // A with 2 and B with .1 in connection 1: one block of two columns.
   int a = AddLine({.asig = "A", .grupo = "1A", .prof = "P1", .nhoras = "2", .sesi = "2", .ncon = 1, .sesicon = "2"});
@@ -132,6 +141,38 @@ TEST_F(SessionCreationTest, ConnectionBlockWithPlaceholderComesFirst) {
   EXPECT_EQ(0, Sesiones[1].ColumnaConexion);
   EXPECT_EQ(1, Sesiones[3].DesplBloque);
   EXPECT_EQ(1, Sesiones[3].ColumnaConexion);
+}
+
+TEST_F(SessionCreationTest, SessionsOutsideTheConnectionBelongToNoConnection) {
+  // B's two-hour session lies outside the block it shares with A; splitting
+  // it must not touch the block or the connection's grid.
+  int a = AddLine({.asig = "A", .grupo = "1A", .prof = "P1", .nhoras = "2", .sesi = "2", .ncon = 1, .sesicon = "2"});
+  int b = AddLine({.asig = "B", .grupo = "1A", .prof = "P2", .nhoras = "3", .sesi = "21", .ncon = 1, .sesicon = ".1"});
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  const std::vector<Miembro> bloque{{a, 0, 2, 3}, {SinValor, 0, 1, 0}, {a, 1, 2, 1}, {b, 0, 1, 2}};
+  std::vector<Miembro> propias{{b, 0, 2, 5}, {b, 1, 2, 4}};
+  std::vector<Miembro> todas = bloque;
+  todas.insert(todas.end(), propias.begin(), propias.end());
+  ASSERT_EQ(todas, Sesiones0());
+  for (int s : {4, 5}) {
+    EXPECT_EQ(SinValor, Sesiones[s].NCon);
+    EXPECT_EQ(SinValor, Sesiones[s].NConFlex);
+    EXPECT_EQ(SinValor, Sesiones[s].NivelCon);
+  }
+  for (int s : {0, 1, 2, 3}) EXPECT_EQ(1, Sesiones[s].NCon);
+  const std::vector<TCeldaConexion> rejilla(Conexiones[1].Rejilla,
+                                            Conexiones[1].Rejilla + (Conexiones[1].Filas + 1) * Conexiones[1].Columnas);
+
+  ASSERT_EQ(2, testsupport::PlaceRingsWhereTheyFit());
+  DisgregarSesion(4);
+  todas.resize(4);
+  todas.insert(todas.end(), {{b, 0, 1, 4}, {b, 0, 1, 5}});
+  EXPECT_EQ(todas, Sesiones0());
+  for (size_t i = 0; i < rejilla.size(); ++i) {
+    EXPECT_EQ(rejilla[i].Ordinal, Conexiones[1].Rejilla[i].Ordinal) << "grid cell " << i;
+    EXPECT_EQ(rejilla[i].NumPartes, Conexiones[1].Rejilla[i].NumPartes) << "grid cell " << i;
+  }
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
 TEST_F(SessionCreationTest, NoLinesLeavesAnEmptyTable) {

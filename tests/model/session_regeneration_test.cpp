@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "database/core/error_table.h"
@@ -73,52 +74,190 @@ TEST_F(RegenerationTest, UnchangedDataKeepsEveryCellWithoutAMessage) {
   }
 }
 
-TEST_F(RegenerationTest, ATeacherChangeRemovesTheLaterClashingRing) {
-  testsupport::ResetModel();
-  testsupport::AddSubjectName("A");
-  testsupport::AddSubjectName("B");
-  testsupport::AddGroup("1A", "ESO", "1", "A");
-  testsupport::AddGroup("1B", "ESO", "1", "B");
-  int p1 = testsupport::AddTeacher("P1");
-  testsupport::AddTeacher("P2");
-  testsupport::AddLine({.asig = "A", .grupo = "1A", .prof = "P1", .nhoras = "1", .sesi = "1"});
-  int b = testsupport::AddLine({.asig = "B", .grupo = "1B", .prof = "P2", .nhoras = "1", .sesi = "1"});
-  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
-  ASSERT_EQ(1, UltimaSesion);
-  ColocarSesion(0, 4);
-  ColocarSesion(1, 4);
-  ASSERT_TRUE(testsupport::CheckOccupancy());
-  // B's teacher becomes P1: its ring still matches by subject and group and
-  // takes cell 4, where P1 already teaches A.
-  std::strcpy(LineasAsig[b].PROF, "P1");
-  LineasAsig[b].IndProfesor = p1;
-  ASSERT_EQ(1, RegenerarSesiones());
-  EXPECT_EQ(4, Sesiones[0].Celda);
-  EXPECT_EQ(NoColocada, Sesiones[1].Celda);
-  EXPECT_TRUE(testsupport::CheckOccupancy());
-  ASSERT_EQ(1u, ui->boxes.size());
-  EXPECT_EQ(0u, ui->boxes[0].text.find("Se han quitado algunas sesiones"));
-  EXPECT_EQ(platform::MessageIcon::Exclamation, ui->boxes[0].icon);
+TEST_F(RegenerationTest, ATeacherOrRoomChangeRemovesTheLaterClashingRing) {
+  auto profesor = [](int b) {
+    std::strcpy(LineasAsig[b].PROF, "P1");
+    LineasAsig[b].IndProfesor = 0;
+  };
+  auto aula = [](int b) {
+    std::strcpy(LineasAsig[b].AULA[0], "R1");
+    LineasAsig[b].IndAula = 0;
+  };
+  struct Caso {
+    const char* que;
+    const char* horas;  // B's hours, in one session
+    int celda;          // where B's ring starts
+    void (*cambiar)(int linea);
+  } casos[] = {
+      // B's teacher becomes P1: its ring still matches by subject and group
+      // and takes cell 4, where P1 already teaches A.
+      {"teacher", "1", 4, profesor},
+      // B's room becomes R1, which takes one ring and already holds A's.
+      {"room", "1", 4, aula},
+      // The same when B's second hour meets A.
+      {"room, second hour", "2", 2, aula},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    testsupport::ResetModel();
+    testsupport::AddSubjectName("A");
+    testsupport::AddSubjectName("B");
+    testsupport::AddGroup("1A", "ESO", "1", "A");
+    testsupport::AddGroup("1B", "ESO", "1", "B");
+    testsupport::AddTeacher("P1");
+    testsupport::AddTeacher("P2");
+    testsupport::AddRoom("R1");
+    testsupport::AddRoom("R2");
+    testsupport::AddLine({.asig = "A", .grupo = "1A", .prof = "P1", .aulas = {"R1"}, .nhoras = "1", .sesi = "1"});
+    int b = testsupport::AddLine(
+        {.asig = "B", .grupo = "1B", .prof = "P2", .aulas = {"R2"}, .nhoras = c.horas, .sesi = c.horas});
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    ASSERT_EQ(b, Sesiones[UltimaSesion].Linea);
+    ColocarSesion(0, 4);
+    ColocarSesion(1, c.celda);
+    ASSERT_TRUE(testsupport::CheckOccupancy());
+    c.cambiar(b);
+    ui->boxes.clear();
+    ASSERT_EQ(1, RegenerarSesiones());
+    EXPECT_EQ(4, Sesiones[0].Celda);
+    for (int s = 1; s <= UltimaSesion; ++s) EXPECT_EQ(NoColocada, Sesiones[s].Celda);
+    EXPECT_TRUE(testsupport::CheckOccupancy());
+    ASSERT_EQ(1u, ui->boxes.size());
+    EXPECT_EQ(0u, ui->boxes[0].text.find("Se han quitado algunas sesiones"));
+    EXPECT_EQ(platform::MessageIcon::Exclamation, ui->boxes[0].icon);
+  }
 }
 
-TEST_F(RegenerationTest, AFailedRebuildKeepsTheOldTimetable) {
-  testsupport::BuildFeaturesSchool();
+TEST_F(RegenerationTest, EveryRingClashingWithOneRingIsTakenOff) {
+  // Three two-hour rings: E at cells 4-7 in R1; X (2-5) and Y (6-9) move
+  // into R1, which takes one ring: X meets E's first hour, Y its second.
+  testsupport::ResetModel();
+  for (const char* x : {"E", "X", "Y"}) {
+    testsupport::AddSubjectName(x);
+    testsupport::AddGroup((std::string("1") + x).c_str(), "ESO", "1", x);
+    testsupport::AddTeacher((std::string("P") + x).c_str());
+    testsupport::AddRoom((std::string("R") + x).c_str());
+    const std::string g = std::string("1") + x, p = std::string("P") + x, a = std::string("R") + x;
+    testsupport::AddLine({.asig = x, .grupo = g.c_str(), .prof = p.c_str(), .aulas = {a.c_str()}, .nhoras = "2", .sesi = "2"});
+  }
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  ASSERT_EQ(5, UltimaSesion);
+  ASSERT_EQ(0, Sesiones[0].Linea);
+  ColocarSesion(0, 4);
+  ColocarSesion(2, 2);
+  ColocarSesion(4, 6);
+  ASSERT_TRUE(testsupport::CheckOccupancy());
+  for (int l : {1, 2}) {
+    std::strcpy(LineasAsig[l].AULA[0], "RE");
+    LineasAsig[l].IndAula = 0;
+  }
+  ASSERT_EQ(1, RegenerarSesiones());
+  EXPECT_EQ(4, Sesiones[0].Celda);
+  for (int s = 2; s <= 5; ++s) EXPECT_EQ(NoColocada, Sesiones[s].Celda) << s;
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
+TEST_F(RegenerationTest, AFlexibleRingWhoseRoomClosedIsTakenOffWithTwoFrames) {
+  // The flexible connection's rings get their old records back after the
+  // clashes are resolved; one whose room is now closed at its cells (with
+  // two frames a closed room takes nobody) must not stay placed.
+  testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool(testsupport::FeaturesVariant::TwoFrames);
   ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
   ChooseTeachers();
   ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
-  const auto antes = Celdas();
-  const int ultima = UltimaSesion;
-  // A line with an unknown subject makes the data check fail.
-  testsupport::AddLine({.asig = "XX", .grupo = "1A", .prof = "PR1", .nhoras = "1", .sesi = "1"});
-  editors::ValidacionActiva = 1;
-  HacerComprobaciones = 1;
-  EXPECT_EQ(0, RegenerarSesiones());
-  EXPECT_EQ(ultima, UltimaSesion);
-  EXPECT_EQ(antes, Celdas());
-  EXPECT_EQ(1, HaySolucion);
-  EXPECT_EQ(1, HacerComprobaciones);
+  int flexible = -1;
+  for (int s = 0; s <= UltimaSesion && flexible < 0; ++s)
+    if (Sesiones[s].NConFlex == f.conexionFlexible && Sesiones[s].Celda >= 0) flexible = s;
+  ASSERT_GE(flexible, 0);
+  const int celda = Sesiones[flexible].Celda;
+  const int aula = ObtenerAulaSesion(Sesiones[flexible]);
+  ASSERT_GE(aula, 0);
+  Aulas[aula].Cuadro[celda] = Aulas[aula].Cuadro[celda + 1] = 'z';
+  ASSERT_EQ(1, RegenerarSesiones());
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Linea == Sesiones[flexible].Linea) EXPECT_NE(celda, Sesiones[s].Celda) << s;
   EXPECT_TRUE(testsupport::CheckOccupancy());
-  EXPECT_EQ(1, database::HayErrores);
+}
+
+TEST_F(RegenerationTest, AFailedRebuildKeepsTheOldTimetableAndItsDerivedLines) {
+  struct Caso {
+    const char* que;
+    void (*romper)();
+    int errores;
+  } casos[] = {
+      // A line with an unknown subject makes the data check fail.
+      {"data check", [] {
+         testsupport::AddLine({.asig = "XX", .grupo = "1A", .prof = "PR1", .nhoras = "1", .sesi = "1"});
+         editors::ValidacionActiva = 1;
+         HacerComprobaciones = 1;
+       },
+       1},
+      // A connection of 100 lines makes the preparation fail, which empties
+      // the derived line records.
+      {"preparation", [] {
+         for (int i = 0; i < 100; ++i)
+           testsupport::AddLine({.asig = "MAT", .grupo = "1A", .prof = "PR1", .ncon = 7, .sesicon = "1"});
+       },
+       0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool();
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    ChooseTeachers();
+    ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
+    AsigProfs[f.filaAsigProf].Usos[0] = 1;
+    const auto antes = Celdas();
+    const int ultima = UltimaSesion;
+    const int lineas = NumLineasAsig;
+    const std::vector<TLineaAux> aux(LineasAux, LineasAux + lineas);
+    c.romper();
+    EXPECT_EQ(0, RegenerarSesiones());
+    EXPECT_EQ(ultima, UltimaSesion);
+    EXPECT_EQ(antes, Celdas());
+    EXPECT_EQ(1, HaySolucion);
+    EXPECT_EQ(1, HacerComprobaciones);
+    EXPECT_EQ(1, AsigProfs[f.filaAsigProf].Usos[0]);
+    ASSERT_NE(nullptr, LineasAux);
+    EXPECT_EQ(0, std::memcmp(aux.data(), LineasAux, sizeof(TLineaAux) * lineas));
+    EXPECT_EQ(SinValor, LineasAux[f.tiny.lineas[0]].FilaAsigProf);
+    EXPECT_EQ(c.errores, database::HayErrores);
+    EXPECT_TRUE(testsupport::CheckOccupancy());
+    editors::ValidacionActiva = 0;
+  }
+}
+
+TEST_F(RegenerationTest, ARingThatCannotBeCarriedWholeIsCarriedNotAtAll) {
+  // A two-hour ring of A shares room R1 with the rings of B and C at cell 0,
+  // where R1 took three rings; now it takes two. B and C are carried over
+  // first and keep R1, so no hour of A's ring may stay placed.
+  testsupport::ResetModel();
+  for (const char* x : {"A", "B", "C"}) {
+    testsupport::AddSubjectName(x);
+    testsupport::AddGroup((std::string("1") + x).c_str(), "ESO", "1", x);
+    testsupport::AddTeacher((std::string("P") + x).c_str());
+  }
+  testsupport::AddRoom("R1");
+  int a = testsupport::AddLine({.asig = "A", .grupo = "1A", .prof = "PA", .aulas = {"R1"}, .nhoras = "2", .sesi = "2"});
+  for (const char* x : {"B", "C"}) {
+    const std::string g = std::string("1") + x, p = std::string("P") + x;
+    testsupport::AddLine({.asig = x, .grupo = g.c_str(), .prof = p.c_str(), .aulas = {"R1"}, .nhoras = "1", .sesi = "1"});
+  }
+  Aulas[0].Cuadro[0] = Aulas[0].Cuadro[1] = '3';
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  ASSERT_EQ(3, UltimaSesion);
+  ASSERT_EQ(a, Sesiones[2].Linea);
+  for (int s : {0, 1, 2}) ColocarSesion(s, 0);
+  ASSERT_EQ(0, Sesiones[2].Celda);
+  ASSERT_TRUE(testsupport::CheckOccupancy());
+  Aulas[0].Cuadro[0] = Aulas[0].Cuadro[1] = '2';
+  ASSERT_EQ(1, RegenerarSesiones());
+  EXPECT_EQ(0, Sesiones[0].Celda);
+  EXPECT_EQ(0, Sesiones[1].Celda);
+  EXPECT_EQ(NoColocada, Sesiones[2].Celda);
+  EXPECT_EQ(NoColocada, Sesiones[3].Celda);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+  EXPECT_EQ(1u, ui->boxes.size());
 }
 
 TEST_F(RegenerationTest, CellsBeyondAShorterWeekAndUnchosenTeachersAreTakenOff) {
@@ -169,4 +308,5 @@ TEST_F(RegenerationTest, OneSessionNeverWarns) {
   ASSERT_EQ(1, RegenerarSesiones());
   EXPECT_EQ(NoColocada, Sesiones[0].Celda);
   EXPECT_TRUE(ui->boxes.empty());
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }

@@ -9,6 +9,7 @@
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/ui_services.h"
+#include "support/occupancy_check.h"
 #include "support/ring_sessions.h"
 #include "support/small_schools.h"
 
@@ -43,6 +44,7 @@ TEST(SessionTextTest, DescribesAPlacedSessionInTheStatusBarAndThePanel) {
   EXPECT_EQ("Asig: TUT  Grup: 1A  Prof: PR2(PR3)  Aula: A1  Ses: 1\xBD  Tipo:   (D\xED" "a: 2, Hora: 1.5)",
             ui->panels[2]);
   EXPECT_EQ("TUT 1A PR2(PR3) A1  1\xBD     \nD\xED" "a: 2, Hora: 1.5", TextoPanelSesion);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
 TEST(SessionTextTest, IndeterminateTeacherSeveralRoomsAndUnplaced) {

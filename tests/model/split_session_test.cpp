@@ -68,6 +68,28 @@ TEST(SplitSessionTest, InAConnectionEachGridColumnBecomesARing) {
   EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
+TEST(SplitSessionTest, AColumnWhoseMembersAreApartIsNotJoined) {
+  // The two members of a column already split off (as a regeneration can
+  // leave them): one is placed, the other is not.
+  testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool();
+  int s = testsupport::AddConnectionBlocks(f.conexionNormal, {{f.lineasConexion[0], f.lineasConexion[0]},
+                                                              {f.lineasConexion[1], f.lineasConexion[1]}},
+                                           {1, 1})[0];
+  for (int m = s; m < s + 4; ++m) {
+    Sesiones[m].Siguiente = m;
+    Sesiones[m].Separada = 1;
+  }
+  ColocarSesion(s + 1, 12);
+  ColocarSesion(s + 2, 20);
+  ColocarSesion(s + 3, 20);
+  DisgregarSesion(s + 2);
+  EXPECT_EQ(s, Sesiones[s].Siguiente);
+  EXPECT_EQ(s + 1, Sesiones[s + 1].Siguiente);
+  EXPECT_EQ(1, EstaEnAnillo(s + 2, s + 3));  // placed together: joined
+  EXPECT_EQ(12, Sesiones[s + 1].Celda);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
 TEST(SplitSessionTest, OnlyFlexibleConnectionsAreLeftAlone) {
   testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool();
   int s = testsupport::AddConnectionBlocks(f.conexionFlexible, {{f.lineasFlexible[0], f.lineasFlexible[0]}}, {1, 1},
@@ -75,4 +97,5 @@ TEST(SplitSessionTest, OnlyFlexibleConnectionsAreLeftAlone) {
   DisgregarSesion(s);
   EXPECT_EQ(s + 1, Sesiones[s].Siguiente);
   EXPECT_EQ(0, Sesiones[s].Separada);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }

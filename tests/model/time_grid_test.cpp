@@ -27,8 +27,8 @@ TEST_F(TimeGridTest, TramosWithAndWithoutCuts) {
     int numTramos;
     std::vector<int> tramos;  // the first numTramos + 1 entries
   } casos[] = {
-      {6, {}, 1, {0, 12}},  // one stretch closed at the end of the day, not left at -1
-      {8, {}, 1, {0, 16}},
+      {6, {}, 1, {0, -1}},  // no cut: the single stretch is left open (and empty)
+      {8, {}, 1, {0, -1}},
       {6, {3}, 2, {0, 6, 12}},
       {8, {2, 5}, 3, {0, 4, 10, 16}},
       {10, {1, 2, 3, 4, 5, 6}, 7, {0, 2, 4, 6, 8, 10, 12, 20}},

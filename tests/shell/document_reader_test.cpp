@@ -22,6 +22,7 @@
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
 #include "support/document_bytes.h"
+#include "support/occupancy_check.h"
 #include "support/ring_sessions.h"
 #include "support/small_schools.h"
 #include "support/temp_folder.h"
@@ -316,6 +317,27 @@ TEST(DocumentReader, OccupancyRebuildRules) {
     d.sesiones[1].longitud = 1;
     ASSERT_EQ(r.Read(AssembleDocument(d)), 1) << r.motivo;
     EXPECT_EQ(MediasHoras, 1);
+  }
+}
+
+TEST(DocumentReader, UseCountersAreCountedFromThePlacedSessionsOnEveryOpen) {
+  // MUS 1A with "*" taught by PR2 in both its placed sessions: one use of
+  // PR2, however often the document is saved and opened again.
+  testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool();
+  const auto rings = testsupport::AddLineSessions(f.lineaIndeterminada);
+  for (size_t k = 0; k < rings.size(); ++k) {
+    Sesiones[rings[k]].ProfesorElegido = 1;
+    ColocarSesion(rings[k], static_cast<int>(k) * 12);
+  }
+  AsigProfs[f.filaAsigProf].Usos[0] = 7;  // a stale count the file keeps
+  Reader r;
+  std::string bytes = shell::ImagenDocumento();
+  for (int vez = 0; vez < 3; ++vez) {
+    ASSERT_EQ(r.Read(bytes), 1) << r.motivo;
+    EXPECT_EQ(0, AsigProfs[f.filaAsigProf].Usos[0]) << vez;
+    EXPECT_EQ(1, AsigProfs[f.filaAsigProf].Usos[1]) << vez;
+    EXPECT_TRUE(testsupport::CheckOccupancy()) << vez;
+    bytes = shell::ImagenDocumento();
   }
 }
 

@@ -1,6 +1,8 @@
 #include "support/occupancy_check.h"
 
+#include <set>
 #include <sstream>
+#include <tuple>
 
 #include "model/ring_compare.h"
 #include "model/rings.h"
@@ -37,17 +39,21 @@ struct Checker {
   }
 
   // Checks one occupancy entry v at cell c, layer layer of entity e of kind.
+  // (Messages are only built for a problem: the check runs after every step
+  // of long sequences.)
   void Entry(const char* kind, int e, int layer, int c, int v, int (*who)(const TSesion&)) {
-    std::string at = std::string(kind) + " " + std::to_string(e) + " layer " + std::to_string(layer) + " cell " +
-                     std::to_string(c) + " holds " + std::to_string(v);
-    if (c >= used) return Fail(at + ": beyond the used grid");
-    if (v < 0 || v > UltimaSesion) return Fail(at + ": not a session");
+    auto fail = [&](const char* what) {
+      Fail(std::string(kind) + " " + std::to_string(e) + " layer " + std::to_string(layer) + " cell " +
+           std::to_string(c) + " holds " + std::to_string(v) + ": " + what);
+    };
+    if (c >= used) return fail("beyond the used grid");
+    if (v < 0 || v > UltimaSesion) return fail("not a session");
     const TSesion& x = Sesiones[v];
-    if (!ValidLine(x.Linea)) return Fail(at + ": a placeholder");
-    if (x.Celda < 0) return Fail(at + ": an unplaced member");
-    if (c < x.Celda || c >= x.Celda + x.Longitud) return Fail(at + ": outside the member's cells");
-    if (who(x) != e) return Fail(at + ": another entity's member");
-    if (kind[0] != 'r' && layer != x.Marco) return Fail(at + ": the layer of another frame");
+    if (!ValidLine(x.Linea)) return fail("a placeholder");
+    if (x.Celda < 0) return fail("an unplaced member");
+    if (c < x.Celda || c >= x.Celda + x.Longitud) return fail("outside the member's cells");
+    if (who(x) != e) return fail("another entity's member");
+    if (kind[0] != 'r' && layer != x.Marco) return fail("the layer of another frame");
   }
 
   void Resources(const char* kind, const TRecurso* table, int count, int layers, int (*who)(const TSesion&)) {
@@ -61,32 +67,44 @@ struct Checker {
     }
   }
 
+  // The room layers of every used cell: packed from layer 0, no member on a
+  // 'z' cell, and no more members than the room's capacity over each
+  // member's own cells allows: with one frame the member's layer lies below
+  // it; with two frames the members of its frame (of both frames where the
+  // cell's slot overlaps the other frame's) do not outnumber it.
   void RoomLayers() {
     for (int r = 0; r < NumAulas; ++r) {
       if (Aulas[r].Id == SinValor) continue;
       const int* o = Aulas[r].Ocupacion;
       for (int c = 0; c < used; ++c) {
-        bool freeSeen = false;
+        const int slot = FranjaDeCelda(c);
+        const bool overlap = DosMarcos && slot < FranjasPorMarco && SolapeFranjas[0][1][slot][slot] != 0;
         int perFrame[NumMarcos] = {};
         for (int layer = 0; layer < NumCapasAula; ++layer) {
+          const int v = o[layer * CeldasPorCapa + c];
+          if (v >= 0 && v <= UltimaSesion && Sesiones[v].Marco < NumMarcos) ++perFrame[Sesiones[v].Marco];
+        }
+        bool freeSeen = false;
+        for (int layer = 0; layer < NumCapasAula; ++layer) {
           int v = o[layer * CeldasPorCapa + c];
-          std::string at = "room " + std::to_string(r) + " cell " + std::to_string(c) + " layer " +
-                           std::to_string(layer);
+          auto at = [&] {
+            return "room " + std::to_string(r) + " cell " + std::to_string(c) + " layer " + std::to_string(layer);
+          };
           if (v == CeldaLibre) {
             freeSeen = true;
             continue;
           }
-          if (freeSeen) Fail(at + ": layers not packed");
+          if (freeSeen) Fail(at() + ": layers not packed");
           if (v < 0 || v > UltimaSesion) continue;
           const TSesion& x = Sesiones[v];
-          int anchor = BuscarPrimerMiembro(v);
-          int anchorCell = Sesiones[anchor].Celda;
-          int capacity = CapacidadAula(Aulas[r].Cuadro, anchorCell, x.Longitud);
-          if (Aulas[r].Cuadro[c] == 'z') Fail(at + ": a member on a 'z' cell");
+          if (Aulas[r].Cuadro[c] == 'z') Fail(at() + ": a member on a 'z' cell");
+          if (x.Celda < 0) continue;  // reported with the entry
+          const int capacity = CapacidadAula(Aulas[r].Cuadro, x.Celda, x.Longitud);
           if (!DosMarcos) {
-            if (layer >= capacity) Fail(at + ": above the room's capacity");
-          } else if (x.Marco < NumMarcos && ++perFrame[x.Marco] > capacity) {
-            Fail(at + ": more members of one frame than the capacity");
+            if (layer >= capacity) Fail(at() + ": above the room's capacity at the member's cells");
+          } else if (x.Marco < NumMarcos) {
+            const int present = overlap ? perFrame[0] + perFrame[1] : perFrame[x.Marco];
+            if (present > capacity) Fail(at() + ": more members than the room's capacity at the member's cells");
           }
         }
       }
@@ -103,36 +121,36 @@ struct Checker {
     for (int m = 0; m <= UltimaSesion; ++m) {
       const TSesion& x = Sesiones[m];
       if (!ValidLine(x.Linea) || x.Celda < 0) continue;
-      std::string at = "member " + std::to_string(m) + " at " + std::to_string(x.Celda);
+      auto at = [&] { return "member " + std::to_string(m) + " at " + std::to_string(x.Celda); };
       int anchor = BuscarPrimerMiembro(m);
       const TSesion& a = Sesiones[anchor];
       if (a.Celda < 0) {
-        Fail(at + ": its anchor is not placed");
+        Fail(at() + ": its anchor is not placed");
         continue;
       }
-      if (x.Celda != a.Celda + (x.DesplBloque + x.Ordinal) * u) Fail(at + ": not where its anchor puts it");
+      if (x.Celda != a.Celda + (x.DesplBloque + x.Ordinal) * u) Fail(at() + ": not where its anchor puts it");
       int day = DiaDeCelda(a.Celda);
       const char* lineGrid = LineasAsig[x.Linea].Cuadro;
       int g = GroupOf(x), t = TeacherOf(x), r = RoomOf(x);
       for (int c = x.Celda; c < x.Celda + x.Longitud; ++c) {
         if (c >= used || DiaDeCelda(c) > day) continue;
-        std::string cell = at + " cell " + std::to_string(c);
-        if (lineGrid[c] == 'z') Fail(cell + ": 'z' in its line's grid");
+        auto cell = [&] { return at() + " cell " + std::to_string(c); };
+        if (lineGrid[c] == 'z') Fail(cell() + ": 'z' in its line's grid");
         if (g >= 0) {
-          if (Grupos[g].Cuadro[c] == 'z') Fail(cell + ": 'z' in its group's grid");
+          if (Grupos[g].Cuadro[c] == 'z') Fail(cell() + ": 'z' in its group's grid");
           if (x.Marco >= NumMarcos || !RingHolds(Grupos[g].Ocupacion, x.Marco, c, m))
-            Fail(cell + ": missing from its group");
+            Fail(cell() + ": missing from its group");
         }
         if (t >= 0) {
-          if (Profesores[t].Cuadro[c] == 'z') Fail(cell + ": 'z' in its teacher's grid");
+          if (Profesores[t].Cuadro[c] == 'z') Fail(cell() + ": 'z' in its teacher's grid");
           if (x.Marco >= NumMarcos || !RingHolds(Profesores[t].Ocupacion, x.Marco, c, m))
-            Fail(cell + ": missing from its teacher");
+            Fail(cell() + ": missing from its teacher");
         }
-        if (r >= 0 && (DosMarcos || CapacidadAula(Aulas[r].Cuadro, a.Celda, x.Longitud) > 0)) {
+        if (r >= 0 && (DosMarcos || CapacidadAula(Aulas[r].Cuadro, x.Celda, x.Longitud) > 0)) {
           bool found = false;
           for (int layer = 0; layer < NumCapasAula && !found; ++layer)
             found = RingHolds(Aulas[r].Ocupacion, layer, c, m);
-          if (!found) Fail(cell + ": missing from its room");
+          if (!found) Fail(cell() + ": missing from its room");
         }
       }
       // The whole ring is placed.
@@ -141,7 +159,7 @@ struct Checker {
         k = Sesiones[k].Siguiente;
         if (k < 0 || k > UltimaSesion || k == m) break;
         if (ValidLine(Sesiones[k].Linea) && Sesiones[k].Celda < 0) {
-          Fail(at + ": member " + std::to_string(k) + " of its ring is not placed");
+          Fail(at() + ": member " + std::to_string(k) + " of its ring is not placed");
           break;
         }
       }
@@ -160,6 +178,33 @@ struct Checker {
   k.Members();
   if (k.problems == 0) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << k.problems << " occupancy problems:\n" << k.out.str();
+}
+
+::testing::AssertionResult CheckUseCounters() {
+  std::set<std::tuple<int, int, int>> pairs;  // (row, column, line)
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& x = Sesiones[s];
+    if (!ValidLine(x.Linea) || x.Celda < 0 || IndiceValido(x.Profesor) || IndiceValido(x.ProfesorReasignado) ||
+        !IndiceValido(x.ProfesorElegido) || x.FilaAsigProf < 0 || x.FilaAsigProf >= NumAsigProf)
+      continue;
+    const TAsigProf& row = AsigProfs[x.FilaAsigProf];
+    for (int k = 0; k < MaxProfesAsig; ++k)
+      if (row.IndPR[k] == x.ProfesorElegido) {
+        pairs.insert({x.FilaAsigProf, k, x.Linea});
+        break;
+      }
+  }
+  std::ostringstream out;
+  for (int r = 0; r < NumAsigProf; ++r)
+    for (int k = 0; k < MaxProfesAsig; ++k) {
+      int expected = 0;
+      for (const auto& [row, column, line] : pairs) expected += row == r && column == k;
+      if (AsigProfs[r].Usos[k] != expected)
+        out << "row " << r << " column " << k << ": " << int(AsigProfs[r].Usos[k]) << " uses, " << expected
+            << " lines\n";
+    }
+  if (out.str().empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << out.str();
 }
 
 }  // namespace testsupport

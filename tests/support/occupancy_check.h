@@ -7,10 +7,12 @@
 //   cells beyond the used grid are free;
 // - the reverse: every cell of a placed member (on its anchor's day) holds a
 //   member of its ring in its group, teacher and room (the room unless its
-//   capacity is 0), and every valid member of a placed ring is placed at the
-//   cell its anchor gives it;
-// - room cells use layers below the capacity (per time frame with two
-//   frames) and their occupied layers are packed from layer 0;
+//   capacity at the member's cells is 0 with one time frame), and every
+//   valid member of a placed ring is placed at the cell its anchor gives it;
+// - room cells hold no more members than the room's capacity at each
+//   member's own cells (one frame: layers below it; two frames: members of
+//   the frame, or of both where the cell's slot overlaps the other frame's)
+//   and their occupied layers are packed from layer 0;
 // - no placed member sits on a 'z' cell of its line's, group's or teacher's
 //   grid, nor in a room layer at a 'z' cell of the room.
 
@@ -19,5 +21,10 @@
 namespace testsupport {
 
 ::testing::AssertionResult CheckOccupancy();
+
+// The use counters of the teacher-subject rows: each column counts the
+// lines that have a placed session with that column's teacher chosen for
+// their indeterminate teacher, once per line.
+::testing::AssertionResult CheckUseCounters();
 
 }  // namespace testsupport
