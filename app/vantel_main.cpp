@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "dataentry/data_frame.h"
+#include "generation/generation_entry.h"
 #include "platform/core/folders.h"
 #include "platform/qt_translation.h"
 #include "platform/qt_ui_services.h"
@@ -21,9 +22,11 @@ int main(int argc, char* argv[]) {
     return 1;
   }
 
-  // The data-entry frame and the solution views plug into the main window.
+  // The data-entry frame and the solution views plug into the main window,
+  // the generation entry into them.
   shell::Fabricas.MarcoDatos = dataentry::CrearMarcoDatos;
   views::InstalarVistas();
+  generation::InstalarGeneracion();
   shell::InstalarLectorSolucionAntigua();
   // The data module, then the main window; without the model tables there
   // is nothing to work on: the start-up has said so, and the program ends.

@@ -133,6 +133,53 @@ void DbEdit::focusOutEvent(QFocusEvent* event) {
 }
 
 // ---------------------------------------------------------------------------
+// Spin box
+
+DbSpinBox::DbSpinBox(QWidget* parent) : QSpinBox(parent) {
+  connect(this, &QSpinBox::valueChanged, this, [this](int v) {
+    if (!refreshing_ && !link_.write(QString::number(v))) refresh();
+  });
+}
+
+void DbSpinBox::setField(DbfCursor* cursor, const QString& field) {
+  link_.attach(cursor, field, [this] { refresh(); });
+}
+
+void DbSpinBox::refresh() {
+  refreshing_ = true;
+  setEnabled(link_.active());
+  setValue(link_.value().trimmed().toInt());
+  refreshing_ = false;
+}
+
+// ---------------------------------------------------------------------------
+// Text of several lines
+
+DbMemo::DbMemo(QWidget* parent) : QPlainTextEdit(parent) {}
+
+void DbMemo::setField(DbfCursor* cursor, const QString& field) {
+  link_.attach(cursor, field, [this] { refresh(); });
+}
+
+void DbMemo::refresh() {
+  if (refreshing_) return;
+  refreshing_ = true;
+  const QString v = link_.value();
+  if (toPlainText() != v) setPlainText(v);
+  refreshing_ = false;
+}
+
+void DbMemo::commit() {
+  if (refreshing_ || !link_.cursor() || toPlainText() == link_.value()) return;
+  if (!link_.write(toPlainText())) refresh();
+}
+
+void DbMemo::focusOutEvent(QFocusEvent* event) {
+  commit();
+  QPlainTextEdit::focusOutEvent(event);
+}
+
+// ---------------------------------------------------------------------------
 // Combo of fixed items
 
 DbComboBox::DbComboBox(QWidget* parent) : QComboBox(parent) {

@@ -1,12 +1,15 @@
 #pragma once
-// Record editors bound to one field of a table cursor: a text edit, a combo
-// of fixed items, and the key-search field. Each shows the field of the
+// Record editors bound to one field of a table cursor: a text edit, a spin
+// box, a text of several lines, a combo of fixed items, and the key-search
+// field. Each shows the field of the
 // cursor's current row and follows every move and change of the cursor; an
 // edit is written into the field and posted at once when the user leaves
 // the control (Enter, Tab or a click elsewhere).
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QString>
 #include <functional>
 
@@ -87,6 +90,41 @@ class DbEdit : public QLineEdit {
   DbFieldLink link_;
   bool refreshing_ = false;
   int validatorDigits_ = 0;
+};
+
+// A number field in a spin box: every value the user sets is written into
+// the field and posted.
+class DbSpinBox : public QSpinBox {
+  Q_OBJECT
+ public:
+  explicit DbSpinBox(QWidget* parent = nullptr);
+  void setField(DbfCursor* cursor, const QString& field);
+  const DbFieldLink& link() const { return link_; }
+
+ private:
+  void refresh();
+  DbFieldLink link_;
+  bool refreshing_ = false;
+};
+
+// A text field of several lines (word-wrapped); written into the field and
+// posted when the user leaves the control, or on commit().
+class DbMemo : public QPlainTextEdit {
+  Q_OBJECT
+ public:
+  explicit DbMemo(QWidget* parent = nullptr);
+  void setField(DbfCursor* cursor, const QString& field);
+  const DbFieldLink& link() const { return link_; }
+  // Writes what the user typed, when it differs from the field.
+  void commit();
+
+ protected:
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  void refresh();
+  DbFieldLink link_;
+  bool refreshing_ = false;
 };
 
 // A combo of fixed items whose chosen text is written into the field.

@@ -150,13 +150,16 @@ void QtUiServices::processEvents() { QApplication::processEvents(); }
 
 void QtUiServices::playSound(const std::string& path) {
   // Wave files are played by the system's player when it is there; the
-  // program never waits for the sound.
+  // program never waits for the sound. A bare name is a program asset, read
+  // from the start folder only.
+  const QString file = QString::fromStdString(
+      QFileInfo(QString::fromStdString(path)).isRelative() ? findFileNoCase(startFolder(), path) : path);
   const QString player = QStandardPaths::findExecutable(QStringLiteral("aplay"));
-  if (player.isEmpty() || !QFileInfo::exists(QString::fromStdString(path))) {
+  if (player.isEmpty() || !QFileInfo::exists(file)) {
     QApplication::beep();
     return;
   }
-  QProcess::startDetached(player, {QStringLiteral("-q"), QString::fromStdString(path)});
+  QProcess::startDetached(player, {QStringLiteral("-q"), file});
 }
 
 void QtUiServices::showHelp(const std::string& topic) {

@@ -307,21 +307,24 @@ void TMainForm::CrearMenus() {
 
   QMenu* generar = barra->addMenu(QStringLiteral("&Generar"));
   generar->setObjectName(QStringLiteral("MGenerar"));
-  Accion(generar, "MAsistenteGenerar", QStringLiteral("Asistente"));
+  Accion(generar, "MAsistenteGenerar", QStringLiteral("Asistente"), &TMainForm::MAsistenteGenerarClick);
   QMenu* poner = generar->addMenu(QStringLiteral("&Poner"));
   poner->setObjectName(QStringLiteral("MPoner"));
-  Accion(poner, "MPonerTodas", QStringLiteral("&Todas las sesiones"));
-  Accion(poner, "MPonerNoColocadas", QStringLiteral("Sesiones &no colocadas"));
-  Accion(poner, "MPonerEditada", QStringLiteral("Sesión &editada"));
-  Accion(poner, "MPonerActual", QStringLiteral("Sesión &actual (de lista de no colocadas)"));
+  Accion(poner, "MPonerTodas", QStringLiteral("&Todas las sesiones"), &TMainForm::MPonerTodasClick);
+  Accion(poner, "MPonerNoColocadas", QStringLiteral("Sesiones &no colocadas"), &TMainForm::MPonerNoColocadasClick);
+  Accion(poner, "MPonerEditada", QStringLiteral("Sesión &editada"), &TMainForm::MPonerEditadaClick);
+  Accion(poner, "MPonerActual", QStringLiteral("Sesión &actual (de lista de no colocadas)"),
+         &TMainForm::MPonerActualClick);
   QMenu* mover = generar->addMenu(QStringLiteral("&Mover"));
   mover->setObjectName(QStringLiteral("MMover"));
-  Accion(mover, "MMoverNoCondic", QStringLiteral("Sesiones que no cumplen las &condiciones"));
-  Accion(mover, "MMoverMarcadas", QStringLiteral("Sesiones &marcadas"));
-  Accion(mover, "MMoverEditada", QStringLiteral("Sesión &editada"));
-  Accion(mover, "MMoverActual", QStringLiteral("Sesión &actual"));
+  Accion(mover, "MMoverNoCondic", QStringLiteral("Sesiones que no cumplen las &condiciones"),
+         &TMainForm::MMoverNoCondicClick);
+  Accion(mover, "MMoverMarcadas", QStringLiteral("Sesiones &marcadas"), &TMainForm::MMoverMarcadasClick);
+  Accion(mover, "MMoverEditada", QStringLiteral("Sesión &editada"), &TMainForm::MMoverEditadaClick);
+  Accion(mover, "MMoverActual", QStringLiteral("Sesión &actual"), &TMainForm::MMoverActualClick);
   generar->addSeparator();
-  Accion(generar, "MReorganizarSistema", QStringLiteral("&Reorganizar sistema"));
+  Accion(generar, "MReorganizarSistema", QStringLiteral("&Reorganizar sistema"),
+         &TMainForm::MReorganizarSistemaClick);
   MReorganizarAutomat = Accion(generar, "MReorganizarAutomat", QStringLiteral("&Reorganizar automáticamente"),
                                &TMainForm::MReorganizarAutomatClick);
   MReorganizarAutomat->setCheckable(true);

@@ -133,6 +133,21 @@ class TMainForm : public QMainWindow {
   // windows of the document read.
   bool LeerDocumentoElegido(const std::string& ruta);
   void AbrirDocumentoLeido();
+  // Generation commands (shell/generation_commands.cpp).
+  void MPonerTodasClick();
+  void MPonerNoColocadasClick();
+  void MPonerEditadaClick();
+  void MPonerActualClick();
+  void MMoverNoCondicClick();
+  void MMoverMarcadasClick();
+  void MMoverEditadaClick();
+  void MMoverActualClick();
+  void MReorganizarSistemaClick();
+  void MAsistenteGenerarClick();
+  // The generation wizard opened by the command named emisor
+  // ("MAsistentePonerGenerar" places the current session,
+  // "MAsistenteMoverGenerar" and "MAsistenteMoverGenerar2" move it).
+  void AbrirAsistenteGenerar(const QString& emisor);
   // Loads state n of the current document (the states dialog's "Recuperar").
   // True when loaded.
   bool RecuperarEstado(int n);

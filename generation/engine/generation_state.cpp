@@ -17,7 +17,6 @@ uint8_t MinSesionesProf = 0;
 int TiempoMaxSesion = 0;
 int TiempoParada = 10;
 int GenAvanzada = 0;
-int PesoHuecos = 0, PesoProhib = 0, PesoPrefer = 0, PesoPonder = 0, PesoAlter = 0;
 
 int EstadoGeneracion = GenEnMarcha;
 int SesionEnCurso = -1;

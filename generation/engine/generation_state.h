@@ -13,6 +13,7 @@
 #include <string>
 
 #include "model/records.h"
+#include "services/generation_weights.h"
 
 namespace generation {
 
@@ -31,7 +32,12 @@ extern uint8_t MinSesionesProf;
 extern int TiempoMaxSesion;  // minutes, 0 = no limit
 extern int TiempoParada;     // seconds
 extern int GenAvanzada;
-extern int PesoHuecos, PesoProhib, PesoPrefer, PesoPonder, PesoAlter;
+// The weights of the valuation live with the settings that store them.
+using shell::PesoHuecos;
+using shell::PesoProhib;
+using shell::PesoPrefer;
+using shell::PesoPonder;
+using shell::PesoAlter;
 
 // --- Run state -----------------------------------------------------------
 inline constexpr int GenEnMarcha = 0;

@@ -29,7 +29,7 @@ double HoraFallo = 0;
 int Regenerando = 0;
 int SesionesDesplazadas[LongSesionesDesplazadas];
 int SesionEditadaGen = -1;
-std::string ModoGeneracion = "PonerTodas";
+std::string ModoGeneracion;  // empty until the first entry
 
 namespace {
 

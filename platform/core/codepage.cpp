@@ -83,6 +83,13 @@ char32_t nextUtf8(std::string_view s, size_t& i) {
     }
     cp = (cp << 6) | (b & 0x3F);
   }
+  // Overlong forms (a '|' or a control character spelled in more bytes than
+  // it needs), surrogates and code points beyond Unicode are malformed.
+  static constexpr char32_t menor[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < menor[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+    ++i;
+    return 0xFFFFFFFF;
+  }
   i += extra + 1;
   return cp;
 }

@@ -27,7 +27,6 @@ char CodigosCelda[model::NumMarcos][7][model::FranjasPorMarco][LongCodigoCelda] 
 TFuente FuenteGeneral;
 int AnchoPanelInfo = 5, AltoPanelSol = 5, AltoPanelSolGuardado = 5, ReservaPaneles = 0;
 int PosSplitNomAsgPl = 450, PosSplitCursosPl = 540;
-int PesoHuecos = 50, PesoProhib = 20, PesoPrefer = 10, PesoPonder = 5, PesoAlter = 50;
 int SincronizarVistas = 1;
 char HistoriaArchivos[NumHistoria][LongHistoria] = {};
 

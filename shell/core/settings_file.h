@@ -10,6 +10,7 @@
 #include <string>
 
 #include "model/records.h"
+#include "services/generation_weights.h"
 #include "platform/core/binary_io.h"
 #include "services/document_flags.h"
 
@@ -94,7 +95,6 @@ extern TFuente FuenteGeneral;
 // ReorganizacionAutomatica: services/document_flags.h.
 extern int AnchoPanelInfo, AltoPanelSol, AltoPanelSolGuardado, ReservaPaneles;
 extern int PosSplitNomAsgPl, PosSplitCursosPl;
-extern int PesoHuecos, PesoProhib, PesoPrefer, PesoPonder, PesoAlter;
 extern int SincronizarVistas;
 extern char HistoriaArchivos[NumHistoria][LongHistoria];
 

@@ -43,6 +43,11 @@ TEST(Codepage, KeyCharactersOfStoredTexts) {
   // Outside 1252 and broken UTF-8 become '?', one per character or byte.
   EXPECT_EQ(utf8ToCp1252("a\xE2\x82"), "a??");
   EXPECT_EQ(utf8ToCp1252("日本"), "??");
+  // Overlong forms hide characters such as '|' or line breaks: malformed.
+  EXPECT_EQ(utf8ToCp1252("a\xC1\xBC\xC0\x8D"), "a????");
+  EXPECT_EQ(utf8ToCp1252("\xE0\x81\xBC"), "???");
+  EXPECT_EQ(utf8ToCp1252("\xED\xA0\x80"), "???");  // a surrogate
+  EXPECT_EQ(utf8ToCp1252("\xC2\xBD\xE2\x82\xAC"), "\xBD\x80");  // shortest forms still read
 }
 
 TEST(Codepage, Oem850SpanishLetters) {

@@ -367,6 +367,36 @@ TEST(DbControls, RecordEditsFollowTheCursorAndPostWhatIsTyped) {
   EXPECT_EQ(nom.text("ABREV"), "CIE");
 }
 
+TEST(DbControls, SpinBoxesPostEachValueAndMemosWhatWasTyped) {
+  Tables t;
+  DbfCursor lin(t.db, "lin");
+  lin.setIndexName("N");
+  lin.open();
+  QWidget panel;
+  auto* n = new DbSpinBox(&panel);
+  n->setRange(0, 100);
+  n->setField(&lin, "N");
+  auto* asig = new DbMemo(&panel);
+  asig->setField(&lin, "ASIG");
+  panel.show();
+  EXPECT_EQ(n->value(), 1);
+  EXPECT_EQ(asig->toPlainText(), "MAT");
+  lin.next();
+  EXPECT_EQ(n->value(), 2);
+
+  n->setValue(42);
+  EXPECT_EQ(lin.asInt("N"), 42);
+  EXPECT_EQ(lin.state(), DbfState::Browse);
+
+  asig->setFocus();
+  asig->selectAll();
+  QTest::keyClicks(asig, "FIS");
+  EXPECT_EQ(lin.text("ASIG"), "LEN");  // not while typing
+  asig->commit();                      // leaving the control, or the form's OK
+  EXPECT_EQ(lin.text("ASIG"), "FIS");
+  EXPECT_EQ(asig->toPlainText(), "FIS");
+}
+
 TEST(DbControls, NavigatorMovesDeletesInsertsAndSearches) {
   Tables t;
   ScopedRecordingUi ui;

@@ -1,0 +1,30 @@
+#pragma once
+// The headless steps of starting a generation run: the run globals a new
+// entry sets, the seed of the search's random choices, and the preparation
+// of a run that keeps the current solution (PrepararRegeneracion), which
+// the main window's system reorganisation also uses.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace generation {
+
+// The seed each generation entry gives the search. The program takes it
+// from the clock; tests and benchmarks replace it to repeat a run.
+extern std::function<uint32_t()> SemillaEntrada;
+
+// What a generation entry sets before its dialog opens: the minimum-sessions
+// caches reset, the search seeded, ModoGeneracion := modo, UltimoIntentado
+// := -1, and HacerComprobaciones 1 for "PonerTodas" (the data check asks
+// whether to run its warnings), 0 for every other mode.
+void PrepararEntrada(const std::string& modo);
+
+// Prepares a run that keeps the current solution: 1 when the sessions were
+// rebuilt from the data and the run may go on, 0 after saying why not (no
+// solution, no subject lines, the free-text question cancelled, or the
+// rebuild failed). Asks whether to keep the free texts in the modes that
+// place everything or the unplaced sessions.
+int PrepararRegeneracion();
+
+}  // namespace generation

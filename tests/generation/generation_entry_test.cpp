@@ -1,0 +1,321 @@
+// Every mode of the Generar menu started from the main window on the tiny
+// school, through the real generation dialog: what each places or moves,
+// with the occupancy invariant checked after each; the entry's refusals, the
+// incidents list and the preparation of a run that keeps the solution.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <cstring>
+
+#include "database/core/error_table.h"
+#include "generation/core/run_start.h"
+#include "generation/dialog_fixture.h"
+#include "generation/engine/generation_state.h"
+#include "generation/engine/run_loops.h"
+#include "generation/generation_entry.h"
+#include "generation/generation_wizard.h"
+#include "views/view_services.h"
+#include "generation/progress_squares.h"
+#include "model/rings.h"
+#include "model/tables.h"
+#include "shell/core/settings_file.h"
+#include "shell/core/document_state.h"
+#include "support/occupancy_check.h"
+#include "support/session_building.h"
+#include "support/small_schools.h"
+
+using namespace model;
+using generation::TFormGenerar;
+using testsupport::CheckOccupancy;
+
+namespace {
+
+class GenerationEntryTest : public testsupport::GenerationDialogTest {
+ protected:
+  // A full run from the menu, with every session placed.
+  void PonerTodas() {
+    alGenerar = [this](TFormGenerar& d) { GenerarHastaElFin(d); };
+    Menu("MPonerTodas");
+    ASSERT_EQ(generation::ContarNoColocadas(), 0);
+    ASSERT_TRUE(CheckOccupancy());
+  }
+  // The placed sessions with a valid line, from the top of the table.
+  std::vector<int> Colocadas() const {
+    std::vector<int> s;
+    for (int i = UltimaSesion; i >= 0; --i)
+      if (Sesiones[i].Linea < MaxLineasAsig && Sesiones[i].Celda >= 0) s.push_back(i);
+    return s;
+  }
+  int Ancla(int s) const { return generation::AnclaDeMiembro(s); }
+};
+
+TEST_F(GenerationEntryTest, PonerTodasFromTheMenuPlacesEverySessionAndShowsIt) {
+  BuildSchool();
+  int filas = -1;
+  bool coloreada = false;
+  alGenerar = [&](TFormGenerar& d) {
+    GenerarHastaElFin(d);
+    auto* cuadritos = d.findChild<generation::TCuadritos*>(QStringLiteral("DGCuadritos"));
+    filas = cuadritos->Filas();
+    for (int c = 0; c < cuadritos->Columnas(); ++c)
+      coloreada = coloreada || cuadritos->ColorCelda(0, c) != QColor(generation::TCuadritos::ColorRejilla);
+    EXPECT_FALSE(Visible(d, "BGenerar"));  // a finished run offers only Salir
+    EXPECT_TRUE(Visible(d, "BSalir"));
+  };
+  Menu("MPonerTodas");
+  EXPECT_EQ(dialogosGenerar, 1);
+  EXPECT_GT(UltimaSesion, 10);
+  EXPECT_EQ(generation::ContarNoColocadas(), 0);
+  EXPECT_TRUE(CheckOccupancy());
+  EXPECT_EQ(filas, 2);
+  EXPECT_TRUE(coloreada);
+  EXPECT_EQ(ui->sounds, (std::vector<std::string>{"eureka.wav", "eureka.wav"}));
+  // A solution view opens after the dialog when none was open.
+  EXPECT_EQ(form->MarcosSolucEnUso[0], 1);
+  EXPECT_EQ(shell::FormGenerar, nullptr);
+}
+
+TEST_F(GenerationEntryTest, PlacingModesPlaceTheSessionsTakenOut) {
+  BuildSchool();
+  PonerTodas();
+  const std::vector<int> s = Colocadas();
+
+  // Unplaced sessions, wherever they are.
+  QuitarSesion(s[0]);
+  QuitarSesion(s[s.size() / 2]);
+  ASSERT_GT(generation::ContarNoColocadas(), 0);
+  Menu("MPonerNoColocadas");
+  EXPECT_EQ(generation::ContarNoColocadas(), 0);
+  EXPECT_TRUE(CheckOccupancy());
+
+  // The edited session, then the current one of the information panel.
+  for (const char* entrada : {"MPonerEditada", "MPonerActual"}) {
+    SCOPED_TRACE(entrada);
+    const int r = s[3];
+    QuitarSesion(r);
+    SesionEditada = SesionActual = -1;
+    (entrada[6] == 'E' ? SesionEditada : SesionActual) = r;
+    Menu(entrada);
+    EXPECT_GE(Sesiones[r].Celda, 0);
+    EXPECT_EQ(generation::ContarNoColocadas(), 0);
+    EXPECT_TRUE(CheckOccupancy());
+  }
+}
+
+TEST_F(GenerationEntryTest, MovingModesMoveTheirRingsElsewhere) {
+  BuildSchool();
+  PonerTodas();
+  const std::vector<int> s = Colocadas();
+
+  for (const char* entrada : {"MMoverEditada", "MMoverActual"}) {
+    SCOPED_TRACE(entrada);
+    const int r = s[2];
+    const int antes = Ancla(r);
+    SesionEditada = SesionActual = -1;
+    (entrada[6] == 'E' ? SesionEditada : SesionActual) = r;
+    Menu(entrada);
+    EXPECT_GE(Sesiones[r].Celda, 0);
+    EXPECT_NE(Ancla(r), antes);
+    EXPECT_TRUE(CheckOccupancy());
+  }
+
+  const int marcada = s[5];
+  const int antes = Ancla(marcada);
+  Sesiones[marcada].Estado |= SesMarcada;
+  Menu("MMoverMarcadas");
+  EXPECT_NE(Ancla(marcada), antes);
+  EXPECT_EQ(generation::ContarNoColocadas(), 0);
+  EXPECT_TRUE(CheckOccupancy());
+}
+
+// With advanced generation on, every placed ring that is not fixed breaks
+// the conditions: only the two left loose move.
+TEST_F(GenerationEntryTest, MoverNoCondicMovesOnlyTheRingsThatBreakTheConditions) {
+  BuildSchool();
+  PonerTodas();
+  const std::vector<int> s = Colocadas();
+  std::vector<int> sueltas = {s.front(), s.back()};
+  for (int i : s) Sesiones[i].Estado |= SesFija;
+  for (int i : sueltas) Sesiones[i].Estado &= static_cast<uint8_t>(~SesFija);
+  std::vector<int> anclas;
+  for (int i : s) anclas.push_back(Ancla(i));
+  alGenerar = [this](TFormGenerar& d) {
+    d.findChild<QCheckBox*>(QStringLiteral("CBGenAvanzada"))->setChecked(true);
+    GenerarHastaElFin(d);
+  };
+  Menu("MMoverNoCondic");
+  for (size_t k = 0; k < s.size(); ++k) {
+    const bool suelta = s[k] == sueltas[0] || s[k] == sueltas[1];
+    EXPECT_EQ(Ancla(s[k]) != anclas[k], suelta) << s[k];
+  }
+  EXPECT_EQ(generation::ContarNoColocadas(), 0);
+  EXPECT_TRUE(CheckOccupancy());
+}
+
+TEST_F(GenerationEntryTest, ReorganizarSistemaRebuildsTheSessionsKeepingThePlacements) {
+  BuildSchool();
+  PonerTodas();
+  const int ultima = UltimaSesion;
+  std::vector<int> celdas;
+  for (int i = 0; i <= UltimaSesion; ++i) celdas.push_back(Sesiones[i].Celda);
+  Menu("MReorganizarSistema");
+  EXPECT_EQ(dialogosGenerar, 1);  // no dialog
+  EXPECT_EQ(UltimaSesion, ultima);
+  for (int i = 0; i <= UltimaSesion; ++i) EXPECT_EQ(Sesiones[i].Celda, celdas[i]) << i;
+  EXPECT_TRUE(CheckOccupancy());
+}
+
+TEST_F(GenerationEntryTest, NoSubjectLinesOnlySaysSo) {
+  testsupport::ResetModel();
+  Menu("MPonerTodas");
+  EXPECT_EQ(dialogosGenerar, 0);
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_EQ(ui->boxes[0].text, "No hay asignaturas para colocar.");
+  EXPECT_EQ(ui->boxes[0].icon, platform::MessageIcon::Error);
+  EXPECT_EQ(form->MarcosSolucEnUso[0], 0);
+}
+
+TEST_F(GenerationEntryTest, TheDataEntryFrameStoresAndValidatesFirst) {
+  BuildSchool();
+  std::vector<std::string> pasos;
+  generation::EnlacesGeneracion.GuardarTablasEnMemoria = [&] { pasos.push_back("guardar"); };
+  generation::EnlacesGeneracion.ValidarDatos = [&] {
+    pasos.push_back("validar");
+    return database::HayErrores = 1;
+  };
+  generation::EnlacesGeneracion.LlenarTablaAsig = [&] { pasos.push_back("llenar"); };
+  Menu("MPonerTodas");
+  EXPECT_EQ(pasos, (std::vector<std::string>{"guardar", "validar"}));
+  EXPECT_EQ(dialogosGenerar, 0);
+
+  // Clean data: the dialog opens; with errors left no solution view opens.
+  pasos.clear();
+  generation::EnlacesGeneracion.ValidarDatos = [&] {
+    pasos.push_back("validar");
+    return 0;
+  };
+  Menu("MPonerTodas");
+  EXPECT_EQ(pasos, (std::vector<std::string>{"guardar", "validar", "llenar"}));
+  EXPECT_EQ(dialogosGenerar, 1);
+  EXPECT_EQ(form->MarcosSolucEnUso[0], 0);  // HayErrores is still set
+  database::HayErrores = 0;
+}
+
+TEST_F(GenerationEntryTest, TheIncidentsListOpensOnlyAfterARunThatWroteIncidents) {
+  BuildSchool();
+  int listas = 0;
+  generation::EnlacesGeneracion.MostrarIncidencias = [&] { ++listas; };
+  alGenerar = [](TFormGenerar& d) { d.AnadirIncidencia(3, "x"); };
+  Menu("MPonerTodas");
+  EXPECT_EQ(listas, 1);
+  // The rows of the earlier run are gone when the next dialog opens.
+  alGenerar = [](TFormGenerar& d) { EXPECT_FALSE(d.HayIncidencia(3)); };
+  Menu("MPonerTodas");
+  EXPECT_EQ(listas, 1);
+}
+
+TEST_F(GenerationEntryTest, CancelOnTheSaveQuestionKeepsTheSolutionAndTheDialogIdle) {
+  BuildSchool();
+  PonerTodas();
+  ASSERT_EQ(SolucionModificada, 1);
+  const std::vector<int> antes = Colocadas();
+  alGenerar = [this](TFormGenerar& d) {
+    ui->answers.push_back(platform::Answer::Cancel);
+    Boton(d, "BGenerar")->click();
+    EXPECT_TRUE(Visible(d, "BGenerar"));
+    EXPECT_FALSE(Visible(d, "BParar"));
+  };
+  Menu("MPonerTodas");
+  EXPECT_EQ(Colocadas(), antes);
+  EXPECT_NE(Boxes().find("Soluci"), std::string::npos);
+}
+
+// Yes on the save question of an unnamed document opens "Salvar como"; a
+// save that does not happen keeps the solution, as Cancel does.
+TEST_F(GenerationEntryTest, ASaveThatDidNotHappenKeepsTheSolution) {
+  BuildSchool();
+  PonerTodas();
+  shell::FijarArchivoActual(dir.file("anonimo.dat"));
+  const std::vector<int> antes = Colocadas();
+  alGenerar = [this](TFormGenerar& d) {
+    ui->answers.push_back(platform::Answer::Yes);
+    ui->files.push_back(std::nullopt);  // the save-as dialog cancelled
+    Boton(d, "BGenerar")->click();
+    EXPECT_TRUE(Visible(d, "BGenerar"));
+  };
+  Menu("MPonerTodas");
+  EXPECT_EQ(Colocadas(), antes);
+}
+
+// The solution views start runs and the wizard through the entry.
+TEST_F(GenerationEntryTest, TheSolutionViewsReachTheEntryAndTheWizard) {
+  const views::TServiciosVistas antes = views::Servicios;
+  generation::InstalarGeneracion();
+  BuildSchool();
+  PonerTodas();
+  alGenerar = [](TFormGenerar&) { EXPECT_EQ(generation::ModoGeneracion, "PonerDesplazadas"); };
+  views::Servicios.LanzarGeneracion("PonerDesplazadas");
+  EXPECT_EQ(dialogosGenerar, 2);
+
+  int tag = 0;
+  alDialogo = [&](QDialog& d) {
+    if (auto* a = qobject_cast<generation::TFormAsistenteGenerar*>(&d)) tag = a->Tag;
+    return 0;
+  };
+  QAction item(QStringLiteral("&Asistente (Generar)"));
+  item.setObjectName(QStringLiteral("MAsistentePonerGenerar"));
+  views::Servicios.AsistenteGenerar(&item);
+  EXPECT_EQ(tag, 2);
+  EXPECT_EQ(form->AsistenteGenerarAbierto, 0);
+  views::Servicios = antes;
+}
+
+class RegenerationStartTest : public testsupport::GenerationDialogTest {};
+
+TEST_F(RegenerationStartTest, RefusesWithoutASolutionOrLines) {
+  BuildSchool();
+  HaySolucion = 0;
+  EXPECT_EQ(generation::PrepararRegeneracion(), 0);
+  EXPECT_EQ(generation::Regenerando, 1);
+  testsupport::ResetModel();
+  HaySolucion = 1;
+  EXPECT_EQ(generation::PrepararRegeneracion(), 0);
+  ASSERT_EQ(ui->boxes.size(), 2u);
+  EXPECT_EQ(ui->boxes[0].text, "No hay soluci\xF3n en memoria.");
+  EXPECT_EQ(ui->boxes[1].text, "No hay asignaturas para colocar.");
+}
+
+TEST_F(RegenerationStartTest, AsksAboutFreeTextsOnlyWhenPlacingUnplacedOrAll) {
+  BuildSchool();
+  ASSERT_EQ(testsupport::BuildSessionsFromLines(), 1);
+  TextosLibres[5].Celda = 4;
+  std::strcpy(TextosLibres[5].TEXTO[0], "recreo");
+  shell::ReorganizacionAutomatica = 1;
+  struct {
+    const char* modo;
+    platform::Answer respuesta;
+    int resultado;
+    bool pregunta;
+    bool quedaTexto;
+  } const casos[] = {
+      {"", platform::Answer::No, 1, false, true},  // before any run
+      {"MoverNoCondic", platform::Answer::No, 1, false, true},
+      {"PonerNoColocadas", platform::Answer::Cancel, 0, true, true},
+      {"PonerNoColocadas", platform::Answer::Yes, 1, true, true},
+      {"PonerTodas", platform::Answer::No, 1, true, false},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(std::string(k.modo) + " " + std::to_string(static_cast<int>(k.respuesta)));
+    generation::ModoGeneracion = k.modo;
+    ui->boxes.clear();
+    ui->answers = {k.respuesta};
+    EXPECT_EQ(generation::PrepararRegeneracion(), k.resultado);
+    EXPECT_EQ(ui->boxes.size(), k.pregunta ? 1u : 0u);
+    EXPECT_EQ(TextosLibres[5].Celda != -1, k.quedaTexto);
+    EXPECT_EQ(shell::ReorganizacionAutomatica, 1);
+  }
+  EXPECT_EQ(TextosLibres[5].TEXTO[0][0], '\0');
+}
+
+}  // namespace
