@@ -6,6 +6,12 @@
 
 #include "shell/core/app_state.h"
 
+// The leak check at exit under this compiler's sanitizer runtime can take a
+// heap block for an old C library's thread-local header and crash while
+// reading it (the test passed, the program aborts). It then leaves the
+// dynamic thread-local blocks alone; ASAN_OPTIONS still adds to this.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
