@@ -170,6 +170,7 @@ class DbGridDelegate : public QStyledItemDelegate {
     if (!m) return;
     DbGridCell cell;
     cell.tableRow = m->tableRow(index.row());
+    cell.row = index.row();
     cell.field = m->fieldNameOfColumn(index.column());
     cell.selected = cell.tableRow >= 0 && grid_->isRowSelected(cell.tableRow);
     cell.focused = index == grid_->currentIndex();

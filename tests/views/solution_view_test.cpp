@@ -70,7 +70,7 @@ TEST_F(SolutionViewTest, NavigatorAndSearchMoveTheTimetableShown) {
     return int(QDialog::Accepted);
   });
   view->wwDBNavigatorProf->Boton(8)->click();
-  EXPECT_EQ(titulo, "Buscar profesor");
+  EXPECT_EQ(titulo, "Lista de profesores");  // the caption the report labels give
   EXPECT_EQ(view->EntidadActual, 2);
   EXPECT_EQ(view->DBTProf->text(), "PR3");
 }
