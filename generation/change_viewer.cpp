@@ -272,7 +272,8 @@ TFormVerCambios::TFormVerCambios(QWidget* owner) : QDialog(owner) {
     const char* nombre;
     const char* texto;
   };
-  int col = 0;
+  auto* leyenda = new QHBoxLayout;
+  valor->addLayout(leyenda, 0, 0, 1, 10);
   for (const Leyenda& l : {Leyenda{"Shape1", QColor(0, 255, 255), "LDestino", "Destino"},
                            Leyenda{"Shape2", QColor(0, 255, 0), "LOrigen", "Origen"},
                            Leyenda{"Shape3", QColor(255, 255, 0), "LOrigenyDestino", "Origen y destino"}}) {
@@ -283,9 +284,11 @@ TFormVerCambios::TFormVerCambios(QWidget* owner) : QDialog(owner) {
     QPalette pal = forma->palette();
     pal.setColor(QPalette::Window, l.color);
     forma->setPalette(pal);
-    valor->addWidget(forma, 0, col++);
-    valor->addWidget(Etiqueta(this, l.nombre, l.texto), 0, col++);
+    leyenda->addWidget(forma);
+    leyenda->addWidget(Etiqueta(this, l.nombre, l.texto));
+    leyenda->addSpacing(12);
   }
+  leyenda->addStretch();
   const char* titulos[][2] = {{"LHuecos", "Huecos en Profesores"}, {"LTotal", "Total"}, {"LMedia", "Media"},
                               {"LOtras", "Otras condiciones no respetadas"}, {"LX", "'x'"}, {"LP", "'p'"},
                               {"LAlternas", "Alternas:"}, {"LPonderacion", "Ponderación:"},

@@ -129,8 +129,10 @@ int ElegirAulaSesion(int sesion, int a, int size, int t, bool& fin) {
     RecordarAula = pregunta.Cualquiera ? 1 : 0;
   }
   if (RecordarAula == 0) {
-    const int r = pregunta.Aula.empty() ? -1 : BuscarPorAbrev(Aulas, pregunta.Aula.c_str(), -1);
-    if (r < 0) return ColNoCabe;  // an unknown room leaves the session without one
+    NumTablaBusqueda = &NumAulas;
+    const int r = pregunta.Aula.empty() ? SinValor : BuscarPorAbrev(Aulas, pregunta.Aula.c_str(), -1);
+    // An unknown room (or a pattern) would leave the session without one.
+    if (!IndiceValido(r) || r >= NumAulas) return ColNoCabe;
     ElegirAulaAnillo(sesion, r, t);
     return LibreCapa0(r, a, size) ? 0 : ColNoCabe;
   }

@@ -256,6 +256,20 @@ TEST_F(ManualPlacementTest, RoomChoiceOffersTheFreeRoomsFirstAndRemembersAny) {
   EXPECT_EQ(2, Paste(Ring(DIB1B), 0, 2));
   ASSERT_EQ(1u, preguntas.size());
   EXPECT_EQ(NoColocada, Sesiones[Ring(DIB1B)].Celda);
+  // A typed free room is taken; an unknown one refuses the move.
+  RecordarAula = 0;
+  for (const char* aula : {"A2", "XX"}) {
+    EnlacesColocacion.PreguntarAula = [&](TPreguntaAula& p) {
+      p.Cualquiera = false;
+      p.Aula = aula;
+      return 1;
+    };
+    const bool conocida = aula[0] == 'A';
+    EXPECT_EQ(conocida ? 0 : 2, Paste(Ring(DIB1B), 0, 2)) << aula;
+    EXPECT_EQ(conocida ? 1 : SinValor, Sesiones[Ring(DIB1B)].AulaElegida) << aula;
+    if (conocida) QuitarSesion(Ring(DIB1B));
+    RecordarAula = 0;
+  }
   // Cancelled: impossible too.
   EnlacesColocacion.PreguntarAula = [](TPreguntaAula&) { return 0; };
   EXPECT_EQ(2, Paste(Ring(DIB1B), 0, 2));

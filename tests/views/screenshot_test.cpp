@@ -88,13 +88,16 @@ TEST_F(Screenshot, DISABLED_ChangeViewerAndRoomChoice) {
       if (s < 0 && model::Sesiones[i].Celda >= 0) s = i;
     }
   ASSERT_GE(s, 0);
-  // A period of another day holding another lesson of 1A.
+  // A period of another day holding another lesson of 1A, with the
+  // teacher and the music room free.
   const int dosH = 2 * model::NumHoras;
   const int desde = model::Sesiones[s].Celda;
+  const int prof = model::Sesiones[s].Profesor, aula = model::Sesiones[s].AulaElegida;
+  auto libre = [](const model::TRecurso& r, int c) { return r.Ocupacion[c] == model::CeldaLibre; };
   int destino = -1;
   for (int c = 0; c < model::NumDias * dosH && destino < 0; c += 2)
-    if (c / dosH != desde / dosH && model::Grupos[0].Ocupacion[c] >= 0 &&
-        model::Grupos[0].Ocupacion[c] != model::CeldaLibre)
+    if (c / dosH != desde / dosH && !libre(model::Grupos[0], c) && libre(model::Profesores[prof], c) &&
+        libre(model::Aulas[aula], c))
       destino = c;
   ASSERT_GE(destino, 0);
   OpenView();
