@@ -106,6 +106,7 @@ TMarcoSoluc* VistaActual() { return qobject_cast<TMarcoSoluc*>(shell::MarcoSoluc
 
 void InstalarVistas() {
   shell::Fabricas.MarcoSoluc = [](shell::TMainForm& ventana, int) -> QWidget* { return new TMarcoSoluc(&ventana); };
+  InstalarEdicionManual();
 }
 
 TMarcoSoluc::TMarcoSoluc(QWidget* owner) : QWidget(owner) {
@@ -362,6 +363,7 @@ void TMarcoSoluc::CrearMenus() {
   connect(PopupMenuSinColocar, &QMenu::aboutToShow, this, &TMarcoSoluc::PopupMenuSinColocarPopup);
   connect(PopupMenuOtrosInformes, &QMenu::aboutToShow, this, &TMarcoSoluc::PopupMenuOtrosInformesPopup);
   // The commands of this form.
+  InstalarComandosEdicion();
   if (Servicios.ConfigurarCelda) FijarComando("MConfigurarcelda", [this] { MConfCeldaClick(); });
   if (Servicios.AsistenteGenerar) {
     FijarComando("MAsistentePonerGenerar", [this] { MAsistentePonerGenerarClick(); });

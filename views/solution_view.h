@@ -162,6 +162,21 @@ class TMarcoSoluc : public QWidget, public TEstadoVista {
   void MConfCeldaClick();
   void MAsistentePonerGenerarClick();
   void MAsistenteMoverGenerarClick(QAction* emisor = nullptr);
+  // The solution editor commands (solution_view_commands.cpp).
+  void MCopiarClick();
+  void MQuitarClick();
+  void MPonerClick();
+  void MFijarClick();
+  void MFijartodoClick();
+  void MFijarhorarioClick();
+  void MMarcarClick();
+  void MMarcartodoClick();
+  void MMoverGenerarClick();
+  void MCopiar1Click();
+  void MPonerGenerarClick();
+  // The session of the current row of the report page shown (field
+  // POSICION); -1 for no row. conSinColocar: the "Sin colocar" page counts.
+  int SesionInforme(bool conSinColocar) const;
   void DrawGridMouseDown(TRejillaHorario* rejilla, Qt::MouseButton boton, int x, int y);
   void DrawGridMouseUp(TRejillaHorario* rejilla, Qt::MouseButton boton, int x, int y);
   void DrawGridMouseMove(TRejillaHorario* rejilla, int x, int y);
@@ -183,6 +198,7 @@ class TMarcoSoluc : public QWidget, public TEstadoVista {
   void CrearComponentes();
   QWidget* CrearTabIndividual(int tipo);
   void CrearMenus();
+  void InstalarComandosEdicion();
   void ConectarRejilla(TRejillaHorario* r);
   void AbrirTablas();
   // The navigator's search: the entity list in abbreviation order; the
