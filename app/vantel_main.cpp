@@ -27,6 +27,7 @@ int main(int argc, char* argv[]) {
   // The data-entry frame and the solution views plug into the main window,
   // the generation entry into them.
   shell::Fabricas.MarcoDatos = dataentry::CrearMarcoDatos;
+  shell::Fabricas.SincronizarVista = dataentry::SincronizarVista;
   views::InstalarVistas();
   printing::InstalarImpresion();
   generation::InstalarGeneracion();

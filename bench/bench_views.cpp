@@ -1,7 +1,9 @@
 // Switching the tabs and the entities of a solution view on a generated
 // 900-hour school, offscreen: each iteration changes what the view shows
 // and paints its grid at once (a full repaint of the visible timetable, as
-// after a change). Goal: under 50 ms a repaint.
+// after a change). Goal: under 50 ms a repaint. The report tabs: each
+// refill of a report's table from the solution, with its grid painted.
+// Goal: under 100 ms a refill.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -20,6 +22,8 @@
 #include "shell/core/settings_file.h"
 #include "support/entity_tables.h"
 #include "support/generated_school.h"
+#include "platform/db_grid.h"
+#include "platform/dbf_item_model.h"
 #include "views/entity_navigator.h"
 #include "views/solution_view.h"
 #include "views/timetable_grid.h"
@@ -113,9 +117,61 @@ void BM_RepintarTodas(benchmark::State& state) {
   Contadores(state, e);
 }
 
+// The Show handler of each report tab, by its report (printing::TInforme).
+void (views::TMarcoSoluc::*const Rellenos[])() = {
+    nullptr,
+    &views::TMarcoSoluc::TabSinColocarShow,
+    &views::TMarcoSoluc::TabColocadasShow,
+    &views::TMarcoSoluc::TabFijasShow,
+    &views::TMarcoSoluc::TabLibresShow,
+    &views::TMarcoSoluc::TabMarcadasShow,
+    &views::TMarcoSoluc::TabNoPreferShow,
+    &views::TMarcoSoluc::TabNoProhibShow,
+    &views::TMarcoSoluc::TabNoAlterShow,
+    &views::TMarcoSoluc::TabInfHorProfShow,
+    &views::TMarcoSoluc::TabProfDispShow,
+    &views::TMarcoSoluc::TabAulasDispShow,
+};
+
+void MostrarInforme(views::TMarcoSoluc& v, printing::TInforme informe) {
+  QWidget* t = informe == printing::InformeSinColocar ? v.TabSinColocar
+               : informe == printing::InformeColocadas ? v.TabColocadas
+                                                       : v.TabOtros;
+  v.PageControl->setCurrentWidget(t);
+  if (t == v.TabOtros) v.PageControlOtros->setCurrentWidget(v.RejillaInforme(informe)->parentWidget());
+  QApplication::processEvents();
+}
+
+// One report's refill (arg 1..11) and a repaint of its grid.
+void BM_RellenarInforme(benchmark::State& state) {
+  Escuela& e = LaEscuela();
+  views::TMarcoSoluc& v = *e.vista;
+  const auto informe = static_cast<printing::TInforme>(state.range(0));
+  MostrarInforme(v, informe);
+  platform::DbGrid* g = v.RejillaInforme(informe);
+  for (auto _ : state) {
+    (v.*Rellenos[informe])();
+    g->viewport()->repaint();
+  }
+  state.counters["filas"] = g->dataModel()->rowCount();
+  Contadores(state, e);
+}
+
+// The eight session lists refilled one after the other.
+void BM_RellenarListas(benchmark::State& state) {
+  Escuela& e = LaEscuela();
+  views::TMarcoSoluc& v = *e.vista;
+  MostrarInforme(v, printing::InformeColocadas);
+  for (auto _ : state)
+    for (int i = printing::InformeSinColocar; i <= printing::InformeNoAlter; ++i) (v.*Rellenos[i])();
+  Contadores(state, e);
+}
+
 BENCHMARK(BM_CambiarPestana)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CambiarEntidad)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepintarTodas)->Arg(4)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RellenarInforme)->DenseRange(1, 11)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RellenarListas)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

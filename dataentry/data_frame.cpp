@@ -11,12 +11,15 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "database/data_mod.h"
 #include "dataentry/frame_layouts.h"
 #include "platform/db_controls.h"
+#include "platform/db_filter_dialog.h"
 #include "platform/db_grid.h"
 #include "platform/db_lookup.h"
 #include "platform/db_navigator.h"
@@ -68,8 +71,11 @@ TMarcoDatos::TMarcoDatos(QWidget* owner, int modo) : QWidget(owner) {
   ConexionActual.clear();
   TextosTraducidos = 0;
   CrearLookups();
+  CrearComandos();
   CrearComponentes();
   ConectarFuentes();
+  ConectarGrids();
+  ConectarReglas();
   FormCreate(modo);
 }
 
@@ -96,6 +102,7 @@ void TMarcoDatos::CrearLookups() {
   }
   wwDBLookupComboDlgNomActiv = lookup("wwDBLookupComboDlgNomActiv", &m.TablaNomAsgList, "ABREV", abrevNombre);
   wwDBLookupComboDlgProfes2 = lookup("wwDBLookupComboDlgProfes2", &m.TablaProfList, "ABREV", abrevNombre);
+  wwDBLookupComboDlgNomAsg2 = lookup("wwDBLookupComboDlgNomAsg2", &m.TablaNomAsgList, "ABREV", nomAsg);
   wwDBLookupComboDlgNivCurNiv = lookup("wwDBLookupComboDlgNivCurNiv", &m.TablaNivCur, "NIVEL", {"NIVEL", "CURSO"});
   wwDBLookupComboDlgNivCurCur = lookup("wwDBLookupComboDlgNivCurCur", &m.TablaNivCur, "CURSO", {"NIVEL", "CURSO"});
   wwDBLookupComboDlgNivCurNiv2 = lookup("wwDBLookupComboDlgNivCurNiv2", &m.TablaNivCur, "NIVEL", {"NIVEL", "CURSO"});
@@ -165,8 +172,6 @@ void TMarcoDatos::CrearComponentes() {
   pestana(TabConex, "TabConex", "Conex.");
   pestana(TabResPref, "TabResPref", "Resumen de pref.");
   pestana(TabComent, "TabComent", "Coment.");
-  // The cross table and the preference summary get their content from
-  // their own files; until then the pages stay empty.
   new QVBoxLayout(TabPGA);
   new QVBoxLayout(TabResPref);
 
@@ -179,6 +184,8 @@ void TMarcoDatos::CrearComponentes() {
   CrearPestanaAsigProf();
   CrearPestanaConex();
   CrearPestanaComent();
+  CrearPestanaPGA();
+  CrearPestanaResPref();
 
   // The general font in the grids and the memo.
   for (DbGrid* g : {DBGridNomAsg, DBGridAsigProf, DBGridAsigGrup, DBGridAsigAula, DBGridAsig, DBGridAsigDeProf,
@@ -262,13 +269,53 @@ platform::DbEdit* Edit(QWidget* padre, const char* nombre, platform::DbfCursor* 
   return e;
 }
 
-QFrame* PanelRegistro(QWidget* padre, const char* nombre, Panel& p, platform::DbNavigator* nav) {
+// The bulk-addition button of a record panel.
+QToolButton* BotonAnadir(QWidget* padre, const char* nombre, const char* texto) {
+  auto* b = Nombrado(new QToolButton(padre), nombre);
+  b->setText(QString::fromUtf8(texto));
+  b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  return b;
+}
+
+// The "Ordenar por:" buttons of a record panel, working as radio buttons;
+// the first one (the number) is down.
+QWidget* BotonesOrden(QWidget* padre, std::initializer_list<std::pair<QToolButton**, const char*>> botones,
+                      std::initializer_list<const char*> textos) {
+  auto* w = new QWidget(padre);
+  auto* l = new QHBoxLayout(w);
+  l->setContentsMargins(0, 0, 0, 0);
+  l->setSpacing(2);
+  l->addWidget(Etiqueta(w, "LOrdenarPor", "Ordenar por:"));
+  auto texto = textos.begin();
+  for (auto [b, nombre] : botones) {
+    *b = Nombrado(new QToolButton(w), nombre);
+    (*b)->setText(QString::fromUtf8(*texto++));
+    (*b)->setCheckable(true);
+    (*b)->setAutoExclusive(true);
+    l->addWidget(*b);
+  }
+  (*botones.begin()->first)->setChecked(true);
+  return w;
+}
+
+QFrame* PanelRegistro(QWidget* padre, const char* nombre, Panel& p, platform::DbNavigator* nav,
+                      QWidget* boton = nullptr, QWidget* orden = nullptr) {
   auto* f = Nombrado(new QFrame(padre), nombre);
   f->setFrameShape(QFrame::StyledPanel);
   p.grid = new QGridLayout(f);
   p.grid->setContentsMargins(6, 4, 6, 4);
   p.grid->setHorizontalSpacing(6);
-  p.grid->addWidget(nav, 0, 0, 1, 8, Qt::AlignLeft);
+  auto* fila = new QHBoxLayout;
+  fila->setContentsMargins(0, 0, 0, 0);
+  fila->addWidget(nav);
+  for (QWidget* w : {boton, orden})
+    if (w) {
+      w->setParent(f);
+      fila->addSpacing(12);
+      fila->addWidget(w);
+    }
+  fila->addStretch(1);
+  p.grid->addLayout(fila, 0, 0, 1, 9);
   // What is left of the width goes to an empty last column.
   p.grid->setColumnStretch(8, 1);
   return f;
@@ -285,7 +332,13 @@ void TMarcoDatos::CrearPestanaProfes() {
   wwDBNavigatorProf->setTable(&m.TablaProf);
   wwDBNavigatorProf->setSearchDialog(wwSearchDialogProf);
   Panel p;
-  Draw3D1 = PanelRegistro(TabProfes, "Draw3D1", p, wwDBNavigatorProf);
+  BAnadirProfes = BotonAnadir(TabProfes, "BAnadirProfes", "Añadir profesores (desde plantilla)");
+  connect(BAnadirProfes, &QToolButton::clicked, this, &TMarcoDatos::BAnadirProfesClick);
+  QWidget* orden = BotonesOrden(TabProfes,
+                                {{&BNumProf, "BNumProf"}, {&BAbrevProf, "BAbrevProf"}, {&BNombreProf, "BNombreProf"},
+                                 {&BDepartProf, "BDepartProf"}},
+                                {"Número", "Abrev.", "Nombre", "Depart."});
+  Draw3D1 = PanelRegistro(TabProfes, "Draw3D1", p, wwDBNavigatorProf, BAnadirProfes, orden);
   wwDBEditNumProf = Edit(Draw3D1, "wwDBEditNumProf", &m.TablaProf, "N", 5);
   wwDBEditAbrevProf = Edit(Draw3D1, "wwDBEditAbrevProf", &m.TablaProf, "ABREV", 10);
   wwDBEditNomProf = Edit(Draw3D1, "wwDBEditNomProf", &m.TablaProf, "NOMBRE", 40);
@@ -318,7 +371,11 @@ void TMarcoDatos::CrearPestanaGrupos() {
   wwDBNavigatorGrup->setTable(&m.TablaGrup);
   wwDBNavigatorGrup->setSearchDialog(wwSearchDialogGrup);
   Panel p;
-  Draw3D2 = PanelRegistro(TabGrupos, "Draw3D2", p, wwDBNavigatorGrup);
+  BAnadirGrupo = BotonAnadir(TabGrupos, "BAnadirGrupo", "Añadir Grupo (desde plantilla)");
+  connect(BAnadirGrupo, &QToolButton::clicked, this, &TMarcoDatos::BAnadirGrupoClick);
+  QWidget* orden = BotonesOrden(TabGrupos, {{&BNumGrup, "BNumGrup"}, {&BAbrevGrup, "BAbrevGrup"}, {&BGrupGrup, "BGrupGrup"}},
+                                {"Número", "Abrev.", "Grupo"});
+  Draw3D2 = PanelRegistro(TabGrupos, "Draw3D2", p, wwDBNavigatorGrup, BAnadirGrupo, orden);
   wwDBEditNumGrup = Edit(Draw3D2, "wwDBEditNumGrup", &m.TablaGrup, "N", 5);
   wwDBEditAbrevGrup = Edit(Draw3D2, "wwDBEditAbrevGrup", &m.TablaGrup, "ABREV", 10);
   wwDBEditTurnoGrup = Edit(Draw3D2, "wwDBEditTurnoGrup", &m.TablaGrup, "TURNO", 1);
@@ -356,7 +413,13 @@ void TMarcoDatos::CrearPestanaAulas() {
   wwDBNavigatorAula->setTable(&m.TablaAula);
   wwDBNavigatorAula->setSearchDialog(wwSearchDialogAula);
   Panel p;
-  Draw3D3 = PanelRegistro(TabAulas, "Draw3D3", p, wwDBNavigatorAula);
+  BAnadirAulas = BotonAnadir(TabAulas, "BAnadirAulas", "Añadir aulas (desde plantilla)");
+  connect(BAnadirAulas, &QToolButton::clicked, this, &TMarcoDatos::BAnadirAulasClick);
+  QWidget* orden = BotonesOrden(TabAulas,
+                                {{&BNumAula, "BNumAula"}, {&BNomAula, "BNomAula"}, {&BAbrevAula, "BAbrevAula"},
+                                 {&BEdifAula, "BEdifAula"}},
+                                {"Número", "Nombre", "Abrev.", "Edificio"});
+  Draw3D3 = PanelRegistro(TabAulas, "Draw3D3", p, wwDBNavigatorAula, BAnadirAulas, orden);
   wwDBEditNumAula = Edit(Draw3D3, "wwDBEditNumAula", &m.TablaAula, "N", 5);
   wwDBEditAbrevAula = Edit(Draw3D3, "wwDBEditAbrevAula", &m.TablaAula, "ABREV", 10);
   wwDBEditNomAula = Edit(Draw3D3, "wwDBEditNomAula", &m.TablaAula, "NOMBRE", 40);
@@ -386,6 +449,7 @@ void TMarcoDatos::CrearPestanaDepart() {
   DBGridAsigDepart = Nombrado(new DbGrid(split), "DBGridAsigDepart");
   DBGridAsigDepart->setDataModel(ModeloAsigDepart);
   DBGridAsigDepart->setColumns(ColumnasAsigDepart());
+  DBGridAsigDepart->setLookupEditor("ASIG", wwDBLookupComboDlgNomAsg2);
   split->addWidget(DBGridProfesDepart);
   split->addWidget(DBGridAsigDepart);
   split->setStretchFactor(1, 3);
@@ -395,6 +459,19 @@ void TMarcoDatos::CrearPestanaDepart() {
 void TMarcoDatos::CrearPestanaAsig() {
   auto* l = new QVBoxLayout(TabAsig);
   l->setContentsMargins(2, 2, 2, 2);
+  // The grid's filter button opens the filter dialog; the filter bar
+  // beside it narrows the lines by value.
+  auto* arriba = new QHBoxLayout;
+  arriba->setContentsMargins(0, 0, 0, 0);
+  DBGridAsigIButton = Nombrado(new QToolButton(TabAsig), "DBGridAsigIButton");
+  DBGridAsigIButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+  DBGridAsigIButton->setAutoRaise(true);
+  DBGridAsigIButton->setEnabled(false);
+  connect(DBGridAsigIButton, &QToolButton::clicked, this, &TMarcoDatos::Filtrar);
+  arriba->addWidget(DBGridAsigIButton);
+  wwFilterDialogAsig = Nombrado(new platform::DbFilterDialog(this), "wwFilterDialogAsig");
+  wwFilterDialogAsig->setTable(&Modulo().TablaAsig);
+  wwFilterDialogAsig->setDefaultField("ASIG");
   Draw3D8 = Nombrado(new QFrame(TabAsig), "Draw3D8");
   auto* barra = new QHBoxLayout(Draw3D8);
   barra->setContentsMargins(4, 2, 4, 2);
@@ -413,7 +490,8 @@ void TMarcoDatos::CrearPestanaAsig() {
   combo(CBAulaFiltro, "CBAulaFiltro", "Aula:", "LAulaFiltro");
   combo(CBConexFiltro, "CBConexFiltro", "Conex:", "LConexFiltro");
   barra->addStretch(1);
-  l->addWidget(Draw3D8);
+  arriba->addWidget(Draw3D8, 1);
+  l->addLayout(arriba);
   DBGridAsig = CrearGridLineas(TabAsig, "DBGridAsig");
   l->addWidget(DBGridAsig, 1);
 }
@@ -489,6 +567,15 @@ void TMarcoDatos::ConectarFuentes() {
   connect(qApp, &QApplication::focusChanged, this, &TMarcoDatos::FocoCambiado);
   connect(DBGridAsig, &DbGrid::entered, this, &TMarcoDatos::DBGridAsigEnter);
   connect(DBGridAsig, &DbGrid::exited, this, &TMarcoDatos::DBGridAsigExit);
+  for (DbGrid* g : {DBGridAsigProf, DBGridAsigGrup, DBGridAsigAula, DBGridConex}) {
+    connect(g, &DbGrid::entered, this, &TMarcoDatos::DBGridAsigEstructEnter);
+    connect(g, &DbGrid::exited, this, &TMarcoDatos::DBGridAsigEstructExit);
+  }
+  connect(gridErrores, &QAbstractItemView::doubleClicked, this, &TMarcoDatos::gridErroresDblClick);
+  connect(SplitErrores, &QSplitter::splitterMoved, this, &TMarcoDatos::SplitErroresResize);
+  connect(wwDBNavigatorConex, &platform::DbNavigator::clicked, this, [this](platform::DbNavigator::Button b) {
+    if (b == platform::DbNavigator::Search) wwNavButton42Click();
+  });
 
   // The level and course combos copy the other half of the row picked.
   auto copiarOtro = [this](platform::DbLookup* l, const char* campoDatos, const char* campoLista) {

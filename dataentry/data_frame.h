@@ -14,17 +14,29 @@
 // data_frame_sources.cpp the record-change handlers of the data sources;
 // data_frame_texts.cpp the texts and column layouts.
 
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "dataentry/core/cross_table.h"
 #include "model/records.h"
 #include "platform/core/dbf_cursor.h"
 
+class QAbstractTableModel;
+class QAction;
 class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QTableWidget;
 class QFrame;
+class QMenu;
+class QToolButton;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
@@ -35,6 +47,7 @@ namespace platform {
 class DbComboBox;
 class DbDataSource;
 class DbEdit;
+class DbFilterDialog;
 class DbGrid;
 class DbLookup;
 class DbLookupCombo;
@@ -42,6 +55,7 @@ class DbNavigator;
 class DbSearchDialog;
 class DbfDatabase;
 class DbfItemModel;
+struct DbGridCell;
 }  // namespace platform
 
 namespace shell {
@@ -126,6 +140,7 @@ class TMarcoDatos : public QWidget {
   void GuardarAula(int r);
   void GuardarLineaAsig(int l);
   void GuardarAsigProf(int r);
+  void GuardarAsigDepart(int r);
   void ConstruirNivCur(int modo);
   // The rows of DatasetActual numbered 1..n in their present order, then
   // ordered by N.
@@ -159,21 +174,146 @@ class TMarcoDatos : public QWidget {
   void DataSourceConexDataChange(platform::DbfChange cambio);
   // Sets the filter of the detail lines from the current row of TablaMaestra.
   void FiltrarDetalle();
+  // Numbers the detail lines 1..n in their present order.
+  void NumerarDetalle();
+  // The row-change work of the teachers ('P'), groups ('G') and rooms ('A')
+  // handlers, once per new current record.
+  void FilaEntidadCambiada(char tipo);
+  // Moves the current solution view to the entity of the frame's current
+  // row when "Sincro" is ticked, the view shows that kind's single-entity
+  // tab and no floating view is open.
+  void SincronizarVistaEntidad(char tipo);
+
+  // Row-change work of the entity handlers, sorting buttons and navigators,
+  // the filter bar, the update hook (data_frame_sorting.cpp).
+  void ListarAsigProf();
+  void BOrdenarProfClick(int tag);
+  void BOrdenarGruposClick(int tag);
+  void BOrdenarAulasClick(int tag);
+  void wwDBNavigatorClick(QWidget* navegador);
+  void wwDBNavigator1InsertClick();
+  void wwNavButton7Click();
+  void wwNavButton21Click();
+  void CBFiltroChange();
+  // The filter bar's values as the filter of TablaAsig; false (after saying
+  // why) when a value cannot be read, the filter then staying as it was.
+  bool AplicarFiltroAsig();
+  void DataSourcesUpdateData(platform::DbfCursor* tabla);
+  // The cell rules of the line grids (6.113).
+  void DBGridAsigCellChanged();
+  void DBGridAsigEstructCellChanged();
+  void DBGridAsigDeProfCellChanged();
+  void DBGridAsigDepartCellChanged();
+  void CalcularTotalesDepart();
+
+  // --- The cross table (data_frame_cross.cpp) ------------------------------------------
+  void TabPGAShow();
+  void ConstruirTablaPGA();
+  void ConstruirMatrizPGA();
+  int LineaEnCelda(int fila, int columna) const;
+  void PonerLineaEnCelda(int linea, int fila, int columna);
+  void OtraLineaEnCelda(int fila, int columna);
+  void OvcTablePGAActiveCellChanged(int fila, int columna);
+  void OvcTablePGADoneEdit(int fila, int columna);
+  QString OvcTablePGAGetCellData(int fila, int columna) const;
+  void OvcTablePGAGetCellAttributes(int fila, int columna, QColor& fondo, QColor& texto) const;
+  void OvcTablePGAMouseDown(const QPoint& punto);
+  void OvcTablePGAMouseUp(const QPoint& punto);
+  void EditValoresPGAEnter(QWidget* control);
+  void EditValoresPGAExit(QWidget* control);
+  void wwDBLookupComboDlgPGAExit(QWidget* control);
+  void BOtraAsigClick();
+  void BNuevaAsigClick();
+  void BFilasPGAClick(int tag);
+  void BColumPGAClick(int tag);
+  char TipoFilasPGA = 'P';
+  char TipoColumnasPGA = 'G';
+  TMatrizPGA MatrizPGA;
+  bool IgnorarPulsacionPGA = false;
+  bool ArrastrandoPGA = false;
+  model::TLineaAsig LineaCortada{};
+  model::TLineaAsig LineaArrastrada{};
+
+  // --- The preference summary (data_frame_panels.cpp) ------------------------------------
+  void BResPrefClick(int tag);
 
   // --- Texts and layouts ----------------------------------------------------------
   void TraducirTextos();
   void OcultarColumnasSinUso();
 
-  // --- Commands and side panels -----------------------------------------------------
-  // Switches every editing command off; ActivarComandos switches some on.
+  // --- Editing commands (data_frame_commands.cpp) ---------------------------------------
+  // Switches every editing command off; ActivarComandos switches some on,
+  // DesactivarComandos some off. The frame's popup items, the main window's
+  // items of the same name and its tool buttons follow at once.
   void DesactivarEdicion();
   void ActivarComandos(unsigned comandos);
+  void DesactivarComandos(unsigned comandos);
+  bool ComandoActivo(TComando comando) const { return (ComandosActivos & comando) != 0; }
   unsigned ComandosActivos = 0;
+  // The row commands over the current grid; cut, copy and suppression keep
+  // the rows they take in the deposit table, paste and recovery give them
+  // back in new records.
+  void Cortar();
+  void Copiar();
+  void Pegar();
+  void Borrar();
+  void InsertarLinea();
+  void SuprimirLinea(bool preguntar);
+  void RecuperarLinea();
+  // 1: a copy of the session line for every other teacher; 2: every group.
+  void ReplicarLinea(int modo);
+  void Filtrar();
+  // The deposit ready and empty with the fields of DatasetActual; false
+  // (after saying why) when it cannot be written.
+  bool PrepararDeposito();
+  bool DepositoDistinto() const;
+  void MBuscarClick();
+  void TitularBuscar();
+  void MSuprimirLineaClick();
+  void MDuplicarLineaClick();
+  void MEnviaraDepartClick();
+  void MostrarPopup(QMenu* menu, const QPoint& donde);
+  std::unique_ptr<platform::DbfCursor> TablaDeposito;
+
+  // --- Grid behaviour (data_frame_grids.cpp) ----------------------------------------------
+  void DBGridTitleButtonClick(const QString& campo);
+  QColor DBGridCalcTitleAttributes(platform::DbGrid* grid, const QString& campo) const;
+  void DBGridMouseDown(Qt::MouseButton boton, Qt::KeyboardModifiers teclas);
+  void DBGridKeyUp();
+  void DBGridCalcCellColors(platform::DbGridCell& celda) const;
+  // The slot of CampoOrden of the shown tab, -1 on tabs without one.
+  int OrdenPestana() const;
+  // Lookups of the grids (6.122).
+  void wwDBLookupComboDlgNomAsgEnter();
+  void wwDBLookupComboDlgNomAsgUserButton1Click();
+  void wwDBLookupComboDlgNomAsgUserButton2Click();
+  void wwDBLookupComboDlgNomAsg2Enter();
+  void wwDBLookupComboDlgNomActivEnter();
+  void DBGridNomAsgFieldChanged(const QString& campo);
+  std::string GrupoCatalogo, NivelCatalogo, CursoCatalogo;
+
+  // --- Focus, resize, bulk additions and the error jump (data_frame_focus.cpp) ---------
+  void PageControlEnter();
+  void PageControlExit();
+  void gridErroresEnter();
+  void gridErroresDblClick();
+  void TabAsigProfEnter();
+  void DBGridAsigEstructEnter();
+  void DBGridAsigEstructExit();
+  void Draw3D1Enter();
+  void wwNavButton42Click();
+  void FormResize();
+  void SplitErroresResize();
+  void BAnadirProfesClick();
+  void BAnadirAulasClick();
+  void BAnadirGrupoClick();
   // Side panels of the main window's information panel (the preference
   // editor, the colour and connection panels): the tabs ask for theirs.
   void MostrarPanelPref();
   void MostrarPanelColor();
   void MostrarPanelConex();
+  // Redraws the connection layout panel's grid when the panel exists.
+  void RefrescarPanelConex();
   void OcultarPaneles();
   void RefrescarPref();
 
@@ -266,6 +406,7 @@ class TMarcoDatos : public QWidget {
   std::array<platform::DbLookup*, model::MaxAulasLinea> wwDBLookupComboDlgAulas{};
   platform::DbLookup* wwDBLookupComboDlgNomActiv = nullptr;
   platform::DbLookup* wwDBLookupComboDlgProfes2 = nullptr;
+  platform::DbLookup* wwDBLookupComboDlgNomAsg2 = nullptr;
   platform::DbLookup* wwDBLookupComboDlgNivCurNiv = nullptr;
   platform::DbLookup* wwDBLookupComboDlgNivCurCur = nullptr;
   platform::DbLookup* wwDBLookupComboDlgNivCurNiv2 = nullptr;
@@ -292,6 +433,63 @@ class TMarcoDatos : public QWidget {
   platform::DbfItemModel* ModeloAsigProf = nullptr;
   platform::DbfItemModel* ModeloAsigDepart = nullptr;
   platform::DbfItemModel* ModeloProfList = nullptr;
+
+  // The editing commands: the frame's popup menus (PopupMenu2 serves the
+  // cross table) and the grid's filter dialog and button.
+  QMenu* PopupMenu1 = nullptr;
+  QMenu* PopupMenu2 = nullptr;
+  QAction* MCortar = nullptr;
+  QAction* MCopiar = nullptr;
+  QAction* MPegar = nullptr;
+  QAction* MBorrar = nullptr;
+  QAction* MInsertar = nullptr;
+  QAction* MSuprimirLinea = nullptr;
+  QAction* MRecuperarLinea = nullptr;
+  QAction* MDuplicarLinea = nullptr;
+  QAction* MReplicarLinea = nullptr;
+  QAction* MReplicarLineaProfes = nullptr;
+  QAction* MReplicarLineaGrupos = nullptr;
+  QAction* MFiltro = nullptr;
+  QAction* MBuscar = nullptr;
+  QAction* MEnviaraDepart = nullptr;
+  QAction* MCortar0 = nullptr;
+  QAction* MCopiar0 = nullptr;
+  QAction* MPegar0 = nullptr;
+  QAction* MBorrar0 = nullptr;
+  platform::DbFilterDialog* wwFilterDialogAsig = nullptr;
+  QToolButton* DBGridAsigIButton = nullptr;
+  // The bulk-addition buttons of the teacher, group and room panels.
+  QToolButton* BAnadirProfes = nullptr;
+  QToolButton* BAnadirGrupo = nullptr;
+  QToolButton* BAnadirAulas = nullptr;
+
+  // The sorting buttons of the record panels.
+  QToolButton *BNumProf = nullptr, *BAbrevProf = nullptr, *BNombreProf = nullptr, *BDepartProf = nullptr;
+  QToolButton *BNumGrup = nullptr, *BAbrevGrup = nullptr, *BGrupGrup = nullptr;
+  QToolButton *BNumAula = nullptr, *BNomAula = nullptr, *BAbrevAula = nullptr, *BEdifAula = nullptr;
+
+  // The cross table: its table and the field panel above it.
+  QTableView* OvcTablePGA = nullptr;
+  QAbstractTableModel* ModeloPGA = nullptr;
+  platform::DbLookupCombo* wwDBLookupComboDlgAsig2 = nullptr;
+  platform::DbLookupCombo* wwDBLookupComboDlgProf2 = nullptr;
+  platform::DbLookupCombo* wwDBLookupComboDlgGrup2 = nullptr;
+  platform::DbLookupCombo* wwDBLookupComboDlgAulas2 = nullptr;
+  platform::DbLookupCombo* wwDBLookupComboDlgNomActiv2 = nullptr;
+  QLineEdit *EdNAlum = nullptr, *EdEdificio = nullptr, *EdNHoras = nullptr, *EdSesion = nullptr, *EdNCon = nullptr,
+            *EdNConFlex = nullptr, *EdSesicon = nullptr;
+  QComboBox *wwDBComboTipoHora2 = nullptr, *wwDBComboBoxNivelCon2 = nullptr;
+  QPushButton *BOtraAsig = nullptr, *BNuevaAsig = nullptr;
+  QToolButton *BProfFilas = nullptr, *BGrupFilas = nullptr, *BAsigFilas = nullptr;
+  QToolButton *BProfColum = nullptr, *BGrupColum = nullptr, *BAsigColum = nullptr;
+
+  // The preference summary.
+  platform::DbLookupCombo* wwDBLookupComboDlgNomAsg1 = nullptr;
+  platform::DbLookupCombo* wwDBLookupComboDlgGrupos1 = nullptr;
+  platform::DbLookupCombo* wwDBLookupComboDlgProfes1 = nullptr;
+  platform::DbLookupCombo* wwDBLookupComboDlgAulas1 = nullptr;
+  QToolButton *BPrefAsig = nullptr, *BPrefGrup = nullptr, *BPrefProf = nullptr, *BPrefAula = nullptr;
+  QTableWidget* SGResPref = nullptr;
 
   // The subject catalogue (MATIB.DBF in the exchange folder), when present.
   std::unique_ptr<platform::DbfDatabase> DatabaseMatIB;
@@ -328,13 +526,48 @@ class TMarcoDatos : public QWidget {
   void AjustarVistaErrores();
   // Shared by the text set-up (data_frame_texts.cpp).
   void AplicarTitulosLineas();
+  // Commands (data_frame_commands.cpp).
+  void CrearComandos();
+  void AplicarComandos();
+  bool GuardarFilaNueva(platform::DbfCursor& t, std::vector<int>& entregados);
+  bool EsTablaDeLineas(const platform::DbfCursor* t) const;
+  // Grid behaviour (data_frame_grids.cpp).
+  void ConectarGrids();
+  // Record panels' extras, the cross table and the preference summary.
+  void CrearBotonesOrden();
+  void CrearPestanaPGA();
+  void CrearPestanaResPref();
+  void ConectarReglas();
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+  int registroProf_ = -1, registroGrup_ = -1, registroAula_ = -1;
+  QString textoAlEntrar_;
+  void ReordenarYGuardar(const std::string& campo);
 
   QWidget* pestanaMostrada_ = nullptr;
   int indiceMostrado_ = -1;
   bool cambiandoPorPrograma_ = false;
   bool activo_ = false;
   bool cerrado_ = false;
+  bool focoPaginas_ = false;
 };
+
+// What other parts of the program plug into the frame; empty entries do
+// nothing.
+struct TAccionesMarcoDatos {
+  // The bulk-addition dialogs, shown modally with the frame as owner:
+  // teachers 'P', rooms 'A', a group from a template 'G'. The frame stores
+  // the entity into memory before and after.
+  std::function<void(QWidget* marco, char tipo)> AnadirDesdePlantilla;
+  // "&Enviar selección a Departamentos": department lines made from the
+  // session lines selected in the frame's current grid.
+  std::function<void(TMarcoDatos& marco)> EnviarADepartamentos;
+};
+extern TAccionesMarcoDatos AccionesMarcoDatos;
+
+// 1 while the focus is in one of the line grids of the teachers, groups,
+// rooms and connections tabs: the preference editor then also takes the
+// current line as its context.
+extern int FocoEnLineasEntidad;
 
 // The frame while it exists (the shell's MarcoDatos holds the same widget).
 extern TMarcoDatos* MarcoDatos;
@@ -343,5 +576,14 @@ extern platform::DbfCursor* TablaMatIB;
 
 // The factory the main window calls (shell::Fabricas.MarcoDatos).
 QWidget* CrearMarcoDatos(shell::TMainForm& ventana, int desdeTablas);
+
+// Moves the current solution view to the teacher, group or room of the
+// frame's current row when the frame shows that entity's tab and the view
+// its single-entity tab (shell::Fabricas.SincronizarVista).
+void SincronizarVista(shell::TMainForm& ventana);
+
+// What the validation of the lines asks of the frame afterwards
+// (editors::AccionesMarcoValidacion.AjustarFiltroAsig).
+void AjustarFiltroAsig(int hayErrores);
 
 }  // namespace dataentry

@@ -15,9 +15,11 @@
 #include "dataentry/core/line_tables.h"
 #include "dataentry/core/teacher_subjects.h"
 #include "dataentry/data_frame.h"
+#include "dataentry/frame_helpers.h"
 #include "editors/core/data_validation.h"
 #include "editors/core/line_validation.h"
 #include "editors/core/time_frame_validation.h"
+#include "editors/preference_context.h"
 #include "model/data_preparation.h"
 #include "model/tables.h"
 #include "platform/core/files.h"
@@ -35,27 +37,6 @@ namespace dataentry {
 using database::HayErrores;
 
 namespace {
-
-database::TDataMod& Modulo() { return *database::DataMod; }
-
-// The hourglass for the life of a long step.
-struct Trabajando {
-  Trabajando() { platform::ui().setBusyCursor(true); }
-  ~Trabajando() { platform::ui().setBusyCursor(false); }
-};
-
-void EscribirPendiente(platform::DbfCursor& t) {
-  if (t.isOpen() && (t.state() == platform::DbfState::Edit || t.state() == platform::DbfState::Insert))
-    if (!t.post()) t.cancel();
-}
-
-// A named action or button of the main window.
-void Habilitar(const char* nombre, bool activo) {
-  if (!shell::MainForm) return;
-  const QString n = QString::fromLatin1(nombre);
-  if (QAction* a = shell::MainForm->findChild<QAction*>(n)) a->setEnabled(activo);
-  if (QAbstractButton* b = shell::MainForm->findChild<QAbstractButton*>(n)) b->setEnabled(activo);
-}
 
 bool VistasFlotantesAbiertas() {
   if (!shell::MainForm) return false;
@@ -91,6 +72,8 @@ TMarcoDatos::~TMarcoDatos() {
   DatabaseMatIB.reset();
   if (MarcoDatos == this) MarcoDatos = nullptr;
   editors::AccionesMarcoValidacion.MostrarPestanaAsigProf = nullptr;
+  editors::AccionesMarcoValidacion.AjustarFiltroAsig = nullptr;
+  editors::LineaEnCeldaPGA = nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -173,6 +156,13 @@ void TMarcoDatos::FormCreate(int modo) {
   editors::AccionesMarcoValidacion.MostrarPestanaAsigProf = [] {
     if (MarcoDatos) MarcoDatos->PageControl->setTabVisible(MarcoDatos->PageControl->indexOf(MarcoDatos->TabAsigProf), true);
   };
+  editors::AccionesMarcoValidacion.AjustarFiltroAsig = &dataentry::AjustarFiltroAsig;
+  // The preferences editor loads the line of the cross table's active cell.
+  editors::LineaEnCeldaPGA = [] {
+    if (!MarcoDatos || FilaActivaPGA < 1 || ColActivaPGA < 1) return -1;
+    const int l = MarcoDatos->LineaEnCelda(FilaActivaPGA, ColActivaPGA);
+    return l == model::SinValor ? -1 : l;
+  };
   editors::ValidacionActiva = 1;
   if (shell::MainForm) shell::MainForm->ActualizarTitulo();
   AbrirCatalogo();
@@ -202,16 +192,30 @@ void TMarcoDatos::AbrirCatalogo() {
 
 void TMarcoDatos::FocoCambiado(QWidget* antes, QWidget* ahora) {
   const bool dentro = ahora && (ahora == this || isAncestorOf(ahora));
+  // Only a move to another part of the same window leaves the frame or one
+  // of its parts: a dialog or a menu over it does not.
+  const bool mismaVentana = ahora && ahora->window() == window();
   if (dentro && !activo_) {
     activo_ = true;
     FormActivate();
-  } else if (!dentro && activo_ && ahora && ahora->window() == window()) {
-    // Only a move to another part of the same window deactivates the frame:
-    // a dialog or a menu over it does not.
+  } else if (!dentro && activo_ && mismaVentana) {
     activo_ = false;
     FormDeactivate();
   }
-  (void)antes;
+  auto en = [](QWidget* parte, QWidget* w) { return parte && w && (w == parte || parte->isAncestorOf(w)); };
+  if (!mismaVentana) return;
+  const bool paginas = en(PageControl, ahora);
+  if (paginas != focoPaginas_) {
+    focoPaginas_ = paginas;
+    if (paginas)
+      PageControlEnter();
+    else
+      PageControlExit();
+  }
+  if (en(gridErrores, ahora) && !en(gridErrores, antes)) gridErroresEnter();
+  if (en(TabAsigProf, ahora) && !en(TabAsigProf, antes)) TabAsigProfEnter();
+  for (QFrame* panel : {Draw3D1, Draw3D2, Draw3D3})
+    if (en(panel, ahora) && !en(panel, antes)) Draw3D1Enter();
 }
 
 void TMarcoDatos::FormActivate() {
@@ -229,7 +233,7 @@ void TMarcoDatos::FormActivate() {
   }
   for (const char* n : {"MAsistenteGenerar", "MPonerTodas", "MMover", "MPonerNoColocadas", "MPonerEditada",
                         "MMoverNoCondic", "MMoverMarcadas", "MMoverEditada", "MReorganizarSistema", "MPonerActual"})
-    Habilitar(n, model::HaySolucion || std::string(n) == "MAsistenteGenerar" || std::string(n) == "MPonerTodas");
+    Habilitar(n, model::HaySolucion || std::string(n) == "MAsistenteGenerar" || std::string(n) == "MPonerTodas", this);
   QWidget* p = PestanaActiva();
   if (p == TabProfes || p == TabGrupos || p == TabAulas || p == TabAsig) {
     MostrarPanelPref();
@@ -258,17 +262,9 @@ void TMarcoDatos::OcultarBuscar() {
 
 void TMarcoDatos::AjustarVistaErrores() {
   if (shell::MainForm) shell::MainForm->AjustarVistaErrores();
+  if (HayErrores && gridErrores) gridErrores->setEnabled(true);
   if (VistasFlotantesAbiertas() || !SplitErrores) return;
-  const int alto = SplitErrores->height();
-  QList<int> tamanos = SplitErrores->sizes();
-  if (tamanos.size() != 2) return;
-  if (HayErrores) {
-    // The list opens to 150 pixels when it was 50 or less.
-    if (tamanos[1] <= 50) tamanos = {std::max(0, alto - 150), std::min(150, alto)};
-  } else {
-    tamanos = {alto, 0};
-  }
-  SplitErrores->setSizes(tamanos);
+  FormResize();
 }
 
 void TMarcoDatos::showEvent(QShowEvent* event) {
@@ -279,7 +275,7 @@ void TMarcoDatos::showEvent(QShowEvent* event) {
 
 void TMarcoDatos::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  AjustarVistaErrores();
+  FormResize();
 }
 
 // ---------------------------------------------------------------------------
@@ -325,12 +321,7 @@ void TMarcoDatos::MostrarPestana(QWidget* p) {
   else if (p == TabConex) TabConexShow();
   else if (p == TabResPref) TabResPrefShow();
   else if (p == TabComent) TabComentShow();
-  else if (p == TabPGA) {
-    DatasetActual = nullptr;
-    TablaMaestra = nullptr;
-    GridActual = nullptr;
-    DesactivarEdicion();
-  }
+  else if (p == TabPGA) TabPGAShow();
 }
 
 void TMarcoDatos::PageControlChanging() {
@@ -344,14 +335,14 @@ void TMarcoDatos::PageControlChanging() {
   database::VaciarErrores();
   ConfirmarPestana();
   AjustarVistaErrores();
-  Habilitar("SBLayout3", !HayErrores);
+  Habilitar("SBLayout3", !HayErrores, this);
   if (dejada == TabConex && m.TablaConex.isOpen() && !m.TablaConex.isEmpty())
     ConexionActual = m.TablaConex.text("ABREV");
 }
 
 void TMarcoDatos::PageControlChange() {
   database::TDataMod& m = Modulo();
-  ComandosActivos &= ~ComandoReplicarLinea;
+  DesactivarComandos(ComandoReplicarLinea);
   QWidget* p = PestanaActiva();
   if (p == TabAsigProf) {
     // Teacher-subject rows need subject names and teachers first.
@@ -380,12 +371,12 @@ void TMarcoDatos::PageControlChange() {
     ActivarComandos(ComandoReplicarLinea);
     const bool filtrada = m.TablaAsig.isFiltered();
     if (database::HayErroresAsig) {
-      ComandosActivos &= ~ComandoFiltro;
+      DesactivarComandos(ComandoFiltro);
       Draw3D8->hide();
     } else {
       ActivarComandos(ComandoFiltro);
       Draw3D8->show();
-      if (filtrada) ComandosActivos &= ~ComandoFiltro;
+      if (filtrada) DesactivarComandos(ComandoFiltro);
       else if (!m.TablaAsig.recordFilter().empty()) Draw3D8->hide();
     }
   }
@@ -394,7 +385,10 @@ void TMarcoDatos::PageControlChange() {
     m.TablaProfList.setFilter(platform::DbfFilter());
     m.TablaProfList.clearRecordFilter();
   }
-  if (shell::MainForm) shell::MainForm->ActualizarTitulo();
+  if (shell::MainForm) {
+    shell::MainForm->ActualizarTitulo();
+    shell::MainForm->SincronizarMarcos();
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -1,20 +1,36 @@
 // The record-change handlers of the frame's data sources: they keep the
-// detail lines on the current teacher, group, room or connection, and copy
-// an edited row into its memory record as the user types.
+// detail lines on the current teacher, group, room or connection, copy an
+// edited row into its memory record as the user types, carry an edited
+// abbreviation into the lines and teacher-subject rows that use it, and move
+// the current solution view to the same entity.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QTabWidget>
+
 #include "database/data_mod.h"
 #include "dataentry/core/entity_tables.h"
+#include "dataentry/core/field_copy.h"
 #include "dataentry/core/line_tables.h"
 #include "dataentry/data_frame.h"
+#include "dataentry/frame_helpers.h"
 #include "editors/preference_context.h"
+#include "model/connection_layout.h"
+#include "model/data_preparation.h"
 #include "model/tables.h"
+#include "platform/db_controls.h"
 #include "platform/db_grid.h"
+#include "platform/db_lookup.h"
+#include "platform/db_navigator.h"
 #include "shell/core/document_state.h"
+#include "shell/main_form.h"
+#include "views/solution_view.h"
+#include "views/view_services.h"
 
 namespace dataentry {
 
-namespace {
+using platform::DbfCursor;
 
-database::TDataMod& Modulo() { return *database::DataMod; }
+namespace {
 
 // Bulk fills, validation walks and new rows being given their slot change
 // tables on the program's behalf: the handlers stay quiet meanwhile.
@@ -23,20 +39,29 @@ bool Callados() {
   return m.LlenandoTablas || m.Validando || m.RegistroNuevo >= 0;
 }
 
-bool ConCambios(const platform::DbfCursor& t) {
+bool ConCambios(const DbfCursor& t) {
   return t.isOpen() && (t.state() == platform::DbfState::Edit || t.state() == platform::DbfState::Insert) &&
          t.modified();
 }
 
-int IdDeFila(const platform::DbfCursor& t) {
-  const std::string id = t.text("ID");
-  return id.empty() ? -1 : std::atoi(id.c_str());
-}
-
-void MarcarCambios() {
+void MarcarCambios(bool sinConfirmar) {
   shell::ArchivoModificado = 1;
   model::DatosSinValidar = 1;
-  model::CambiosSinConfirmar = 1;
+  if (sinConfirmar) model::CambiosSinConfirmar = 1;
+}
+
+bool AlgunaVistaFlotante() {
+  if (!shell::MainForm) return false;
+  for (int i = 1; i < shell::NumMarcosSoluc; ++i)
+    if (shell::MainForm->MarcosSolucEnUso[i]) return true;
+  return false;
+}
+
+// Copies an abbreviation into a text area when it differs; true when it did.
+bool CopiarSiDistinto(char* area, const std::string& abrev) {
+  if (Texto(area, model::LongAbrev) == abrev) return false;
+  CopiarTexto(area, model::LongAbrev, abrev);
+  return true;
 }
 
 }  // namespace
@@ -46,67 +71,213 @@ void TMarcoDatos::FiltrarDetalle() {
   const char tipos[] = {0, 'P', 'G', 'A', 'C'};
   if (!TablaMaestra || TagAsigEstruct < 1 || TagAsigEstruct > 4) return;
   if (!TablaMaestra->isOpen()) TablaMaestra->open();
-  platform::DbfCursor& e = m.TablaAsigEstruct;
+  DbfCursor& e = m.TablaAsigEstruct;
   if (!e.isOpen()) e.open();
+  e.setFiltered(false);
   e.setFilter(FiltroLineasEntidad(tipos[TagAsigEstruct], *TablaMaestra));
   e.setFiltered(true);
 }
 
+// The detail lines numbered 1..n in their present order.
+void TMarcoDatos::NumerarDetalle() {
+  DbfCursor& e = Modulo().TablaAsigEstruct;
+  if (!e.isOpen() || e.isEmpty()) return;
+  EscribirPendiente(e);
+  e.disableControls();
+  int n = 0;
+  RecorrerFilas(e, [&] {
+    e.edit();
+    e.setInt("N", ++n);
+    if (!e.post()) e.cancel();
+  });
+  e.first();
+  e.enableControls();
+}
+
+// ---------------------------------------------------------------------------
+// Subject names
+
 void TMarcoDatos::DataSourceNomAsgDataChange(platform::DbfChange) {
   if (Callados()) return;
-  platform::DbfCursor& t = Modulo().TablaNomAsg;
+  database::TDataMod& m = Modulo();
+  DbfCursor& t = m.TablaNomAsg;
   if (ConCambios(t)) {
-    MarcarCambios();
-    GuardarNombreAsig(IdDeFila(t));
+    MarcarCambios(false);
+    const int id = IdDeFila(t);
+    GuardarNombreAsig(id);
+    if (id >= 0 && id < model::MaxNombresAsig) {
+      // The name's abbreviation goes into the lines and teacher-subject rows
+      // that use it.
+      const std::string abrev = Texto(model::NombresAsig[id].ABREV);
+      bool lineas = false, filas = false;
+      for (int l = 0; l < std::min(model::NumLineasAsig, model::MaxLineasAsig); ++l)
+        if (model::LineasAsig[l].IndNombreAsig == id) lineas |= CopiarSiDistinto(model::LineasAsig[l].ASIG, abrev);
+      if (lineas) LlenarTablaAsig();
+      for (int r = 0; r < std::min(model::NumAsigProf, model::MaxAsigProf); ++r)
+        if (model::AsigProfs[r].IndNombreAsig == id) filas |= CopiarSiDistinto(model::AsigProfs[r].ASIG, abrev);
+      if (filas) {
+        LlenarTablaAsigProf();
+        model::PrepararDatos();
+        LlenarTablaAsigDepart();
+      }
+    }
   }
   MostrarPanelColor();
 }
 
-void TMarcoDatos::DataSourceProfDataChange(platform::DbfChange cambio) {
+// ---------------------------------------------------------------------------
+// Teachers, groups and rooms
+
+// The three entity handlers share their steps; tipo 'P', 'G' or 'A'.
+static void CambioEntidad(TMarcoDatos& f, char tipo, platform::DbfChange cambio) {
   database::TDataMod& m = Modulo();
-  if (RecursosActuales != model::Profesores || TablaMaestra != &m.TablaProf || Callados()) return;
-  if (m.TablaProf.state() == platform::DbfState::Insert) return;
-  if (cambio != platform::DbfChange::Field) FiltrarDetalle();
-  if (ConCambios(m.TablaProf)) {
-    MarcarCambios();
-    GuardarProfesor(IdDeFila(m.TablaProf));
+  DbfCursor& t = tipo == 'P' ? m.TablaProf : tipo == 'G' ? m.TablaGrup : m.TablaAula;
+  model::TRecurso* recursos = tipo == 'P' ? model::Profesores : tipo == 'G' ? model::Grupos : model::Aulas;
+  if (f.RecursosActuales != recursos || f.TablaMaestra != &t || Callados()) return;
+  if (t.state() == platform::DbfState::Insert) return;
+  const int id = IdDeFila(t);
+  (void)cambio;
+  f.FiltrarDetalle();
+  if (tipo == 'G' && m.TablaAsigEstruct.isOpen()) m.TablaAsigEstruct.first();
+  f.NumerarDetalle();
+  if (m.Sincronizando) return;
+  f.SincronizarVistaEntidad(tipo);
+  model::PrepararDatos();
+  if (ConCambios(t)) {
+    {
+      struct Llenando {
+        Llenando() { Modulo().LlenandoTablas = 1; }
+        ~Llenando() { Modulo().LlenandoTablas = 0; }
+      } llenando;
+      MarcarCambios(false);
+      if (tipo == 'P')
+        f.GuardarProfesor(id);
+      else if (tipo == 'G')
+        f.GuardarGrupo(id);
+      else
+        f.GuardarAula(id);
+      if (id >= 0 && id < model::MaxProfesores) {
+        // The abbreviation goes into the lines (and, for teachers, the
+        // teacher-subject slots) that name this entity.
+        const std::string abrev = Texto(recursos[id].ABREV);
+        bool lineas = false, filas = false;
+        for (int l = 0; l < std::min(model::NumLineasAsig, model::MaxLineasAsig); ++l) {
+          model::TLineaAsig& x = model::LineasAsig[l];
+          if (tipo == 'P' && x.IndProfesor == id) lineas |= CopiarSiDistinto(x.PROF, abrev);
+          if (tipo == 'G' && x.IndGrupo == id) lineas |= CopiarSiDistinto(x.GRUP, abrev);
+          if (tipo == 'A' && x.IndAula == id) lineas |= CopiarSiDistinto(x.AULA[0], abrev);
+        }
+        if (lineas) {
+          platform::DbfCursor* detalle = f.DatasetActual;
+          f.LlenarTablaAsig();
+          if (detalle && !detalle->isOpen()) detalle->open();
+        }
+        if (tipo == 'P') {
+          for (int r = 0; r < std::min(model::NumAsigProf, model::MaxAsigProf); ++r)
+            for (int k = 0; k < model::MaxProfesAsig; ++k)
+              if (model::AsigProfs[r].IndPR[k] == id) filas |= CopiarSiDistinto(model::AsigProfs[r].PR[k], abrev);
+          if (filas) {
+            f.LlenarTablaAsigProf();
+            f.LlenarTablaAsigDepart();
+          }
+        }
+        if (lineas || filas) model::PrepararDatos();
+      }
+    }
+    // The detail follows the new abbreviation.
+    f.FiltrarDetalle();
+    f.RenumerarN();
   }
-  if (cambio != platform::DbfChange::Field) editors::SeguirFilaEntidad(*this);
+  f.FilaEntidadCambiada(tipo);
 }
 
-void TMarcoDatos::DataSourceGrupDataChange(platform::DbfChange cambio) {
+void TMarcoDatos::DataSourceProfDataChange(platform::DbfChange cambio) { CambioEntidad(*this, 'P', cambio); }
+void TMarcoDatos::DataSourceGrupDataChange(platform::DbfChange cambio) { CambioEntidad(*this, 'G', cambio); }
+void TMarcoDatos::DataSourceAulaDataChange(platform::DbfChange cambio) { CambioEntidad(*this, 'A', cambio); }
+
+// The row-change work, once per new current record of the entity table.
+void TMarcoDatos::FilaEntidadCambiada(char tipo) {
   database::TDataMod& m = Modulo();
-  if (RecursosActuales != model::Grupos || TablaMaestra != &m.TablaGrup || Callados()) return;
-  if (m.TablaGrup.state() == platform::DbfState::Insert) return;
-  if (cambio != platform::DbfChange::Field) FiltrarDetalle();
-  if (ConCambios(m.TablaGrup)) {
-    MarcarCambios();
-    GuardarGrupo(IdDeFila(m.TablaGrup));
-  }
-  if (cambio != platform::DbfChange::Field) editors::SeguirFilaEntidad(*this);
+  DbfCursor& t = tipo == 'P' ? m.TablaProf : tipo == 'G' ? m.TablaGrup : m.TablaAula;
+  int& recordado = tipo == 'P' ? registroProf_ : tipo == 'G' ? registroGrup_ : registroAula_;
+  const int registro = static_cast<int>(t.recNo());
+  if (registro == recordado) return;
+  recordado = registro;
+  DBGridAsigEstructExit();
+  // The preferences editor hides on the "*" row (the lines of an
+  // indeterminate teacher or room have no preferences) with the row's
+  // editors, and follows any other row.
+  editors::SeguirFilaEntidad(*this);
+  if (tipo == 'P') ListarAsigProf();
 }
 
-void TMarcoDatos::DataSourceAulaDataChange(platform::DbfChange cambio) {
+// ---------------------------------------------------------------------------
+// The solution view follows the frame
+
+void TMarcoDatos::SincronizarVistaEntidad(char tipo) {
+  views::TMarcoSoluc* v = views::VistaActual();
+  if (!v || !v->PageControl || !shell::MainForm || !shell::MainForm->CBSincro ||
+      !shell::MainForm->CBSincro->isChecked() || AlgunaVistaFlotante())
+    return;
   database::TDataMod& m = Modulo();
-  if (RecursosActuales != model::Aulas || TablaMaestra != &m.TablaAula || Callados()) return;
-  if (m.TablaAula.state() == platform::DbfState::Insert) return;
-  if (cambio != platform::DbfChange::Field) FiltrarDetalle();
-  if (ConCambios(m.TablaAula)) {
-    MarcarCambios();
-    GuardarAula(IdDeFila(m.TablaAula));
+  QWidget* tab = tipo == 'P' ? v->TabProfe : tipo == 'G' ? v->TabGrupo : v->TabAula;
+  DbfCursor* propia = tipo == 'P' ? v->TablaProf.get() : tipo == 'G' ? v->TablaGrup.get() : v->TablaAula.get();
+  DbfCursor& marco = tipo == 'P' ? m.TablaProf : tipo == 'G' ? m.TablaGrup : m.TablaAula;
+  if (v->PageControl->currentWidget() != tab || !propia || !propia->isOpen() || !marco.isOpen() || marco.isEmpty())
+    return;
+  const std::string abrev = marco.text("ABREV");
+  if (abrev == "*") return;
+  m.Sincronizando = 1;
+  try {
+    propia->setIndexName("ABREV");
+    propia->findKey({abrev});
+  } catch (const platform::DbfError&) {
   }
-  if (cambio != platform::DbfChange::Field) editors::SeguirFilaEntidad(*this);
+  m.Sincronizando = 0;
 }
+
+void SincronizarVista(shell::TMainForm&) {
+  TMarcoDatos* f = MarcoDatos;
+  if (!f) return;
+  QWidget* p = f->PestanaActiva();
+  if (p == f->TabProfes)
+    f->SincronizarVistaEntidad('P');
+  else if (p == f->TabGrupos)
+    f->SincronizarVistaEntidad('G');
+  else if (p == f->TabAulas)
+    f->SincronizarVistaEntidad('A');
+}
+
+// ---------------------------------------------------------------------------
+// Lines, teacher-subject rows and connections
+
+namespace {
+
+// After a line was stored: the derived structures of the connection that
+// the connections tab shows are rebuilt.
+void PrepararConexionActual() {
+  DbfCursor& c = Modulo().TablaConex;
+  if (!c.isOpen() || c.isEmpty()) return;
+  long n = 0;
+  if (!LeerEntero(c.text("ABREV"), n) || n < 1 || n > 999) return;
+  model::ConexionARedistribuir = static_cast<int>(n);
+  model::PrepararDatos();
+  model::ConexionARedistribuir = model::SinValor;
+}
+
+}  // namespace
 
 void TMarcoDatos::DataSourceAsigDataChange(platform::DbfChange cambio) {
   database::TDataMod& m = Modulo();
+  // A row typed into is stored at once, also while it is still new.
   if (GridActual != DBGridAsig || Callados() || cambio != platform::DbfChange::Field) return;
   if (!ConCambios(m.TablaAsig)) return;
-  MarcarCambios();
+  MarcarCambios(true);
   platform::DbfCursor* antes = DatasetActual;
   DatasetActual = &m.TablaAsig;
   GuardarLineaAsig(IdDeFila(m.TablaAsig));
   DatasetActual = antes;
+  PrepararConexionActual();
 }
 
 void TMarcoDatos::DataSourceAsigEstructDataChange(platform::DbfChange cambio) {
@@ -115,18 +286,21 @@ void TMarcoDatos::DataSourceAsigEstructDataChange(platform::DbfChange cambio) {
       GridActual != DBGridConex)
     return;
   if (Callados() || cambio != platform::DbfChange::Field || !ConCambios(m.TablaAsigEstruct)) return;
-  MarcarCambios();
+  MarcarCambios(true);
   platform::DbfCursor* antes = DatasetActual;
   DatasetActual = &m.TablaAsigEstruct;
   GuardarLineaAsig(IdDeFila(m.TablaAsigEstruct));
   DatasetActual = antes;
+  PrepararConexionActual();
+  if (GridActual == DBGridConex) RefrescarPanelConex();
 }
 
 void TMarcoDatos::DataSourceAsigProfDataChange(platform::DbfChange cambio) {
   database::TDataMod& m = Modulo();
-  if (GridActual != DBGridAsigDeProf || Callados() || cambio != platform::DbfChange::Field) return;
+  if (GridActual != DBGridAsigDeProf || m.LlenandoTablas || m.Validando || cambio != platform::DbfChange::Field)
+    return;
   if (!ConCambios(m.TablaAsigProf)) return;
-  MarcarCambios();
+  MarcarCambios(true);
   GuardarAsigProf(IdDeFila(m.TablaAsigProf));
 }
 
@@ -135,6 +309,11 @@ void TMarcoDatos::DataSourceConexDataChange(platform::DbfChange cambio) {
   if (GridActual != DBGridConex || !TablaMaestra || Callados() || cambio == platform::DbfChange::Field) return;
   if (!m.TablaConex.isOpen() || m.TablaConex.isEmpty()) return;
   FiltrarDetalle();
+  m.TablaAsigEstruct.setIndexFieldNames(CampoOrden[OrdenConex]);
+  m.TablaAsigEstruct.first();
+  NumerarDetalle();
+  model::PrepararDatos();
+  DBGridAsigEstructExit();
   MostrarPanelConex();
 }
 

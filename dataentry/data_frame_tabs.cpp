@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include "database/core/error_table.h"
 #include "database/data_mod.h"
@@ -13,14 +14,13 @@
 #include "dataentry/core/field_copy.h"
 #include "dataentry/core/line_tables.h"
 #include "dataentry/data_frame.h"
-#include "editors/preference_context.h"
-#include "editors/side_panels.h"
 #include "model/connection_layout.h"
 #include "model/data_preparation.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/ui_services.h"
 #include "platform/db_controls.h"
+#include "platform/db_filter_dialog.h"
 #include "platform/db_grid.h"
 #include "platform/qt_text.h"
 #include "shell/core/document_state.h"
@@ -70,6 +70,7 @@ void TMarcoDatos::LlenarTablaAsigDepart() {
   if (!Modulo().TablaAsigDepart.isOpen()) Modulo().TablaAsigDepart.open();
 }
 void TMarcoDatos::GuardarAsigDeparts() {}
+void TMarcoDatos::GuardarAsigDepart(int) {}
 
 void TMarcoDatos::GuardarNombresAsig() {
   Protegido([] { dataentry::GuardarNombresAsig(); });
@@ -194,6 +195,7 @@ void TMarcoDatos::TabAsigShow() {
   DesactivarEdicion();
   ActivarComandos(ComandoBuscar | ComandoFiltro | ComandoSuprimirLinea | ComandoInsertarLinea |
                   ComandoDuplicarLinea | ComandoReplicarLinea);
+  DBGridAsigIButton->setEnabled(wwFilterDialogAsig->hasCriteria());
 
   // The filter combos list what may be filtered by, after an empty entry.
   platform::DbfCursor* const listas[] = {&m.TablaNomAsgList, &m.TablaProfList, &m.TablaGrupList, &m.TablaAulaList};
@@ -262,14 +264,6 @@ void TMarcoDatos::TabConexShow() {
   DBGridConex->setCurrentField("EDIFICIO");
 }
 
-void TMarcoDatos::TabResPrefShow() {
-  DatasetActual = nullptr;
-  TablaMaestra = nullptr;
-  GridActual = nullptr;
-  DesactivarEdicion();
-  OcultarPaneles();
-}
-
 void TMarcoDatos::TabComentShow() {
   DatasetActual = nullptr;
   TablaMaestra = nullptr;
@@ -283,12 +277,12 @@ void TMarcoDatos::DBGridAsigEnter() {
   DBGridAsig->setCurrentField("EDIFICIO");
   if (database::HayErroresAsig) {
     Draw3D8->hide();
-    ComandosActivos &= ~ComandoFiltro;
+    DesactivarComandos(ComandoFiltro);
     return;
   }
   if (Modulo().TablaAsig.isFiltered()) {
     Draw3D8->show();
-    ComandosActivos &= ~ComandoFiltro;
+    DesactivarComandos(ComandoFiltro);
   } else {
     ActivarComandos(ComandoFiltro);
     Draw3D8->setVisible(Modulo().TablaAsig.recordFilter().empty());
@@ -296,7 +290,7 @@ void TMarcoDatos::DBGridAsigEnter() {
   ActivarComandos(ComandoReplicarLinea | ComandoBuscar);
 }
 
-void TMarcoDatos::DBGridAsigExit() { ComandosActivos &= ~(ComandoFiltro | ComandoReplicarLinea); }
+void TMarcoDatos::DBGridAsigExit() { DesactivarComandos(ComandoFiltro | ComandoReplicarLinea); }
 
 bool TMarcoDatos::DBGridAsigKeyPress(const QString& campo, QChar& tecla) const {
   // Hours and session patterns take '"' for the half character, which is
@@ -317,24 +311,5 @@ bool TMarcoDatos::DBGridAsigKeyPress(const QString& campo, QChar& tecla) const {
   if (conexion && (tecla == QLatin1Char('(') || tecla == QLatin1Char(')'))) return true;
   return false;
 }
-
-// ---------------------------------------------------------------------------
-// Commands and side panels. The editing commands and the side panels come
-// with their own parts of the frame; the tabs say here what they want.
-
-void TMarcoDatos::DesactivarEdicion() { ComandosActivos = 0; }
-
-void TMarcoDatos::ActivarComandos(unsigned comandos) { ComandosActivos |= comandos; }
-
-void TMarcoDatos::OcultarPaneles() {
-  for (QWidget* p : {shell::FormDistriConex, shell::FormColorNomAsg, shell::FormInfoSesion, shell::FormPref})
-    if (p) p->hide();
-}
-
-// The side panels are the editors' (editors/side_panels.h).
-void TMarcoDatos::MostrarPanelPref() { editors::MostrarPanelPref(*this); }
-void TMarcoDatos::MostrarPanelColor() { editors::MostrarPanelColor(*this); }
-void TMarcoDatos::MostrarPanelConex() { editors::MostrarPanelConex(*this); }
-void TMarcoDatos::RefrescarPref() { editors::RefrescarPreferencias(*this); }
 
 }  // namespace dataentry

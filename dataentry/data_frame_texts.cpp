@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include "database/data_mod.h"
 #include "dataentry/data_frame.h"
@@ -231,6 +232,10 @@ void TMarcoDatos::TraducirTextos() {
   for (QWidget* w : {static_cast<QWidget*>(wwDBEditAbrevProf), static_cast<QWidget*>(wwDBEditAbrevGrup),
                      static_cast<QWidget*>(wwDBEditAbrevAula)})
     w->setEnabled(libres);
+  // The bulk additions, where their dialogs are installed.
+  for (QWidget* w : {static_cast<QWidget*>(BAnadirProfes), static_cast<QWidget*>(BAnadirGrupo),
+                     static_cast<QWidget*>(BAnadirAulas)})
+    w->setEnabled(libres && AccionesMarcoDatos.AnadirDesdePlantilla != nullptr);
   for (platform::DbNavigator* n : {wwDBNavigatorProf, wwDBNavigatorGrup, wwDBNavigatorAula}) {
     n->setButtonVisible(platform::DbNavigator::Insert, libres);
     n->setButtonVisible(platform::DbNavigator::Delete, libres);

@@ -187,4 +187,13 @@ bool ElegirColoresFila(QWidget* dueno, platform::DbfCursor& tabla, const char* c
   return true;
 }
 
+void PintarMuestrasFila(TMuestrasColor& muestras, const platform::DbfCursor& fila) {
+  if (!fila.isOpen() || fila.currentRow() < 0) return;
+  int valor = -1;
+  if (!fila.text("COLORFONDO").empty() && LeerValorColor(fila.text("COLORFONDO"), valor)) muestras.PintarFondo(valor);
+  valor = 0;
+  if (LeerValorColor(fila.text("ESTILOFOND"), valor)) muestras.PintarEstilo(valor);
+  if (!fila.text("COLORFUENT").empty() && LeerValorColor(fila.text("COLORFUENT"), valor)) muestras.PintarLetra(valor);
+}
+
 }  // namespace editors

@@ -68,4 +68,9 @@ struct TColoresFila {
 bool ElegirColoresFila(QWidget* dueno, platform::DbfCursor& tabla, const char* claveTitulo,
                        const char* tituloPorDefecto, TColoresFila& colores);
 
+// Paints a sample pair from the current row of a table with colour fields:
+// a colour or style field that is empty or no whole number leaves its
+// sample as it was (an empty style paints solid).
+void PintarMuestrasFila(TMuestrasColor& muestras, const platform::DbfCursor& fila);
+
 }  // namespace editors

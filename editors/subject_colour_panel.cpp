@@ -6,7 +6,6 @@
 
 #include "dataentry/data_frame.h"
 #include "editors/colour_form.h"
-#include "editors/core/colour_values.h"
 #include "editors/side_panels.h"
 #include "platform/core/dbf_cursor.h"
 #include "shell/main_form.h"
@@ -36,14 +35,7 @@ TFormColorNomAsg::~TFormColorNomAsg() {
   if (shell::FormColorNomAsg == this) shell::FormColorNomAsg = nullptr;
 }
 
-void TFormColorNomAsg::PintarFila(const platform::DbfCursor& fila) {
-  if (!fila.isOpen() || fila.currentRow() < 0) return;
-  int valor = -1;
-  if (!fila.text("COLORFONDO").empty() && LeerValorColor(fila.text("COLORFONDO"), valor)) Muestras.PintarFondo(valor);
-  valor = 0;
-  if (LeerValorColor(fila.text("ESTILOFOND"), valor)) Muestras.PintarEstilo(valor);
-  if (!fila.text("COLORFUENT").empty() && LeerValorColor(fila.text("COLORFUENT"), valor)) Muestras.PintarLetra(valor);
-}
+void TFormColorNomAsg::PintarFila(const platform::DbfCursor& fila) { PintarMuestrasFila(Muestras, fila); }
 
 void TFormColorNomAsg::BColorAsigClick() {
   platform::DbfCursor* ds = dataentry::MarcoDatos ? dataentry::MarcoDatos->DatasetActual : nullptr;

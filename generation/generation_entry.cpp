@@ -5,6 +5,7 @@
 #include "database/core/data_module_core.h"
 #include "database/core/error_table.h"
 #include "dataentry/data_frame.h"
+#include "generation/change_viewer.h"
 #include "generation/core/run_start.h"
 #include "generation/generation_form.h"
 #include "model/tables.h"
@@ -74,6 +75,7 @@ void LanzarGeneracion(const std::string& modo) {
 }
 
 void InstalarGeneracion() {
+  InstalarVisorCambios();
   // The data-entry frame stores, validates and refills the data.
   EnlacesGeneracion.GuardarTablasEnMemoria = [] {
     if (dataentry::MarcoDatos) dataentry::MarcoDatos->GuardarTablasEnMemoria();

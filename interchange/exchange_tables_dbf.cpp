@@ -137,9 +137,9 @@ std::optional<TablaIntercambio> LeerTablaIntercambio(const std::string& carpeta,
       c.ancho = f.width;
     } else if (f.type == 'L') {
       c.tipo = TipoCampo::Logico;
-    } else if ((f.type == 'N') && f.decimals == 0) {
+    } else if ((f.type == 'N' && f.decimals == 0) || f.type == 'I' || f.type == '+') {
       c.tipo = TipoCampo::Entero;
-    } else if (f.type == 'N' || f.type == 'F') {
+    } else if (f.type == 'N' || f.type == 'F' || f.type == 'O') {
       c.tipo = TipoCampo::Flotante;
     }
     def->campos.push_back(c);

@@ -1,6 +1,5 @@
 #include "interchange/merge_wizard.h"
 
-#include <QFont>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -10,6 +9,7 @@
 #include <QSignalBlocker>
 #include <cstring>
 
+#include "interchange/wizard_parts.h"
 #include "platform/core/files.h"
 #include "platform/core/ui_services.h"
 #include "platform/modal.h"
@@ -21,50 +21,6 @@
 
 namespace interchange {
 
-namespace {
-
-// The wizard's colour (0x00D5D500 as stored: blue and green at 213).
-const QColor ColorAsistente(0, 213, 213);
-
-// A panel with the wizards' gradient background.
-QFrame* Panel(QWidget* padre, const char* nombre, const QRect& rect) {
-  auto* p = new QFrame(padre);
-  p->setObjectName(QString::fromLatin1(nombre));
-  p->setGeometry(rect);
-  p->setStyleSheet(QStringLiteral("QFrame#%1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-                                  "stop:0 #f2fbfb, stop:1 %2); }")
-                       .arg(QString::fromLatin1(nombre), ColorAsistente.lighter(150).name()));
-  return p;
-}
-
-QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto, const QRect& rect, bool varias = false) {
-  auto* l = new QLabel(texto, padre);
-  l->setObjectName(QString::fromLatin1(nombre));
-  l->setGeometry(rect);
-  l->setWordWrap(varias);
-  return l;
-}
-
-QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto, const QRect& rect) {
-  auto* b = new QPushButton(texto, padre);
-  b->setObjectName(QString::fromLatin1(nombre));
-  b->setGeometry(rect);
-  b->setAutoDefault(false);
-  return b;
-}
-
-void Negrita(QLabel* l, const QColor& color, int puntos = 0) {
-  QFont f = l->font();
-  f.setBold(true);
-  if (puntos > 0) f.setPointSize(puntos);
-  l->setFont(f);
-  QPalette p = l->palette();
-  p.setColor(QPalette::WindowText, color);
-  l->setPalette(p);
-}
-
-}  // namespace
-
 TFormAsistenteFundirHorarios::TFormAsistenteFundirHorarios(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("FormAsistenteFundirHorarios"));
   setWindowTitle(QStringLiteral("Asistente para combinar horarios"));
@@ -75,64 +31,69 @@ TFormAsistenteFundirHorarios::TFormAsistenteFundirHorarios(QWidget* owner) : QDi
   fondo.setColor(QPalette::Window, ColorAsistente);
   setPalette(fondo);
   const QRect pagina(0, 0, 507, 200);
-  const QColor marron(128, 0, 0), azul(0, 0, 128);
+  const QColor& marron = ColorInstrucciones;
+  const QColor& azul = ColorTitulo;
 
-  Draw3D1 = Panel(this, "Draw3D1", pagina);
-  LTexto11 = Etiqueta(Draw3D1, "LTexto11", QStringLiteral("Seleccione los horarios que quiere combinar"),
-                      QRect(16, 14, 475, 24));
+  Draw3D1 = PanelAsistente(this, "Draw3D1", pagina);
+  LTexto11 = EtiquetaAsistente(Draw3D1, "LTexto11", QStringLiteral("Seleccione los horarios que quiere combinar"),
+                               QRect(16, 14, 475, 24));
   Negrita(LTexto11, marron, 11);
-  LTexto12 = Etiqueta(Draw3D1, "LTexto12",
-                      QStringLiteral("Los dos horarios deben proceder de una edición reciente del programa. Un "
-                                     "horario más antiguo puede abrirse y guardarse de nuevo con esta edición "
-                                     "antes de combinarlo."),
-                      QRect(16, 44, 475, 50), true);
-  BHorario1 = Boton(Draw3D1, "BHorario1", QStringLiteral("&Horario &1"), QRect(16, 106, 100, 28));
-  BHorario2 = Boton(Draw3D1, "BHorario2", QStringLiteral("&Horario &2"), QRect(16, 148, 100, 28));
-  LHorario11 = Etiqueta(Draw3D1, "LHorario11", QString(), QRect(128, 106, 363, 28));
-  LHorario12 = Etiqueta(Draw3D1, "LHorario12", QString(), QRect(128, 148, 363, 28));
+  LTexto12 =
+      EtiquetaAsistente(Draw3D1, "LTexto12",
+                        QStringLiteral("Los dos horarios deben proceder de una edición reciente del programa. Un "
+                                       "horario más antiguo puede abrirse y guardarse de nuevo con esta edición "
+                                       "antes de combinarlo."),
+                        QRect(16, 44, 475, 50), true);
+  BHorario1 = BotonAsistente(Draw3D1, "BHorario1", QStringLiteral("&Horario &1"), QRect(16, 106, 100, 28));
+  BHorario2 = BotonAsistente(Draw3D1, "BHorario2", QStringLiteral("&Horario &2"), QRect(16, 148, 100, 28));
+  LHorario11 = EtiquetaAsistente(Draw3D1, "LHorario11", QString(), QRect(128, 106, 363, 28));
+  LHorario12 = EtiquetaAsistente(Draw3D1, "LHorario12", QString(), QRect(128, 148, 363, 28));
 
-  Draw3D2 = Panel(this, "Draw3D2", pagina);
-  LTexto21 = Etiqueta(Draw3D2, "LTexto21",
-                      QStringLiteral("Compruebe o modifique las horas de comienzo. Tenga en cuenta que se perderán  "
-                                     "las horas por encima de la nº 20."),
-                      QRect(16, 8, 475, 36), true);
-  LTexto22 = Etiqueta(Draw3D2, "LTexto22",
-                      QStringLiteral("Si coinciden conexiones en los dos horarios, se cambiarán los números de las "
-                                     "del segundo ."),
-                      QRect(16, 46, 475, 34), true);
-  LHorario = Etiqueta(Draw3D2, "LHorario", QStringLiteral("Horario"), QRect(16, 86, 200, 18));
-  LHoras = Etiqueta(Draw3D2, "LHoras", QStringLiteral("Horas"), QRect(222, 86, 56, 18));
-  LComienzo = Etiqueta(Draw3D2, "LComienzo", QStringLiteral("Comienzo"), QRect(284, 86, 74, 18));
+  Draw3D2 = PanelAsistente(this, "Draw3D2", pagina);
+  LTexto21 =
+      EtiquetaAsistente(Draw3D2, "LTexto21",
+                        QStringLiteral("Compruebe o modifique las horas de comienzo. Tenga en cuenta que se perderán  "
+                                       "las horas por encima de la nº 20."),
+                        QRect(16, 8, 475, 36), true);
+  LTexto22 =
+      EtiquetaAsistente(Draw3D2, "LTexto22",
+                        QStringLiteral("Si coinciden conexiones en los dos horarios, se cambiarán los números de las "
+                                       "del segundo ."),
+                        QRect(16, 46, 475, 34), true);
+  LHorario = EtiquetaAsistente(Draw3D2, "LHorario", QStringLiteral("Horario"), QRect(16, 86, 200, 18));
+  LHoras = EtiquetaAsistente(Draw3D2, "LHoras", QStringLiteral("Horas"), QRect(222, 86, 56, 18));
+  LComienzo = EtiquetaAsistente(Draw3D2, "LComienzo", QStringLiteral("Comienzo"), QRect(284, 86, 74, 18));
   for (QLabel* l : {LHorario, LHoras, LComienzo}) Negrita(l, azul);
-  LHorario21 = Etiqueta(Draw3D2, "LHorario21", QString(), QRect(16, 108, 200, 22));
-  LHorario22 = Etiqueta(Draw3D2, "LHorario22", QString(), QRect(16, 136, 200, 22));
-  LnHoras1 = Etiqueta(Draw3D2, "LnHoras1", QString(), QRect(222, 108, 56, 22));
-  LnHoras2 = Etiqueta(Draw3D2, "LnHoras2", QString(), QRect(222, 136, 56, 22));
+  LHorario21 = EtiquetaAsistente(Draw3D2, "LHorario21", QString(), QRect(16, 108, 200, 22));
+  LHorario22 = EtiquetaAsistente(Draw3D2, "LHorario22", QString(), QRect(16, 136, 200, 22));
+  LnHoras1 = EtiquetaAsistente(Draw3D2, "LnHoras1", QString(), QRect(222, 108, 56, 22));
+  LnHoras2 = EtiquetaAsistente(Draw3D2, "LnHoras2", QString(), QRect(222, 136, 56, 22));
   EdCom1 = new QLineEdit(Draw3D2);
   EdCom1->setObjectName(QStringLiteral("EdCom1"));
   EdCom1->setGeometry(284, 108, 50, 22);
   EdCom2 = new QLineEdit(Draw3D2);
   EdCom2->setObjectName(QStringLiteral("EdCom2"));
   EdCom2->setGeometry(284, 136, 50, 22);
-  LHorComb = Etiqueta(Draw3D2, "LHorComb", QStringLiteral("Horario combinado"), QRect(368, 86, 135, 18));
+  LHorComb = EtiquetaAsistente(Draw3D2, "LHorComb", QStringLiteral("Horario combinado"), QRect(368, 86, 135, 18));
   Negrita(LHorComb, azul);
-  LComienzoHorComb = Etiqueta(Draw3D2, "LComienzoHorComb", QStringLiteral("Comienzo"), QRect(368, 110, 66, 18));
-  LFinalHorComb = Etiqueta(Draw3D2, "LFinalHorComb", QStringLiteral("Final"), QRect(440, 110, 60, 18));
-  LComHor = Etiqueta(Draw3D2, "LComHor", QString(), QRect(368, 132, 66, 22));
-  LFinHor = Etiqueta(Draw3D2, "LFinHor", QString(), QRect(440, 132, 60, 22));
+  LComienzoHorComb =
+      EtiquetaAsistente(Draw3D2, "LComienzoHorComb", QStringLiteral("Comienzo"), QRect(368, 110, 66, 18));
+  LFinalHorComb = EtiquetaAsistente(Draw3D2, "LFinalHorComb", QStringLiteral("Final"), QRect(440, 110, 60, 18));
+  LComHor = EtiquetaAsistente(Draw3D2, "LComHor", QString(), QRect(368, 132, 66, 22));
+  LFinHor = EtiquetaAsistente(Draw3D2, "LFinHor", QString(), QRect(440, 132, 60, 22));
 
-  Draw3D3 = Panel(this, "Draw3D3", pagina);
-  LTexto3 = Etiqueta(Draw3D3, "LTexto3", QStringLiteral("Combinando horarios"), QRect(0, 70, 507, 50));
+  Draw3D3 = PanelAsistente(this, "Draw3D3", pagina);
+  LTexto3 = EtiquetaAsistente(Draw3D3, "LTexto3", QStringLiteral("Combinando horarios"), QRect(0, 70, 507, 50));
   LTexto3->setAlignment(Qt::AlignCenter);
   Negrita(LTexto3, marron, 20);
 
-  Draw3Dbajo = Panel(this, "Draw3Dbajo", QRect(0, 200, 507, 44));
-  LTitulo = Etiqueta(Draw3Dbajo, "LTitulo", windowTitle(), QRect(8, 2, 190, 40), true);
+  Draw3Dbajo = PanelAsistente(this, "Draw3Dbajo", QRect(0, 200, 507, 44));
+  LTitulo = EtiquetaAsistente(Draw3Dbajo, "LTitulo", windowTitle(), QRect(8, 2, 190, 40), true);
   Negrita(LTitulo, azul);
-  BAnterior = Boton(Draw3Dbajo, "BAnterior", QStringLiteral("&Anterior"), QRect(211, 9, 70, 26));
-  BSiguiente = Boton(Draw3Dbajo, "BSiguiente", QStringLiteral("&Siguiente"), QRect(285, 9, 70, 26));
-  BAyuda = Boton(Draw3Dbajo, "BAyuda", QStringLiteral("A&yuda"), QRect(359, 9, 70, 26));
-  BCerrar = Boton(Draw3Dbajo, "BCerrar", QStringLiteral("&Cerrar"), QRect(433, 9, 70, 26));
+  BAnterior = BotonAsistente(Draw3Dbajo, "BAnterior", QStringLiteral("&Anterior"), QRect(211, 9, 70, 26));
+  BSiguiente = BotonAsistente(Draw3Dbajo, "BSiguiente", QStringLiteral("&Siguiente"), QRect(285, 9, 70, 26));
+  BAyuda = BotonAsistente(Draw3Dbajo, "BAyuda", QStringLiteral("A&yuda"), QRect(359, 9, 70, 26));
+  BCerrar = BotonAsistente(Draw3Dbajo, "BCerrar", QStringLiteral("&Cerrar"), QRect(433, 9, 70, 26));
 
   connect(BHorario1, &QPushButton::clicked, this, [this] { BHorario1Click(BHorario1); });
   connect(BHorario2, &QPushButton::clicked, this, [this] { BHorario1Click(BHorario2); });
@@ -150,9 +111,7 @@ TFormAsistenteFundirHorarios::TFormAsistenteFundirHorarios(QWidget* owner) : QDi
   MostrarPaso();
 }
 
-std::string TFormAsistenteFundirHorarios::Ruta(const QLabel* etiqueta) const {
-  return etiqueta->text().toStdString();
-}
+std::string TFormAsistenteFundirHorarios::Ruta(const QLabel* etiqueta) const { return etiqueta->text().toStdString(); }
 
 void TFormAsistenteFundirHorarios::MostrarPaso() {
   Draw3D1->setVisible(PasoAsistente == 1);

@@ -24,13 +24,6 @@ void Poner(char (&destino)[N], const std::string& texto) {
   destino[N - 1] = 0;
 }
 
-// The abbreviation of an entity for a text: empty for no entity, "*" for an
-// indeterminate one (Variable); never a record at a sentinel index.
-std::string Abrev(const TRecurso* tabla, int capacidad, int i) {
-  if (i == Variable) return "*";
-  if (!tabla || i < 0 || i >= capacidad || !IndiceValido(i)) return "";
-  return std::string(tabla[i].ABREV, strnlen(tabla[i].ABREV, LongAbrev));
-}
 std::string AbrevAsig(int i) {
   if (!NombresAsig || i < 0 || i >= MaxNombresAsig) return "";
   return std::string(NombresAsig[i].ABREV, strnlen(NombresAsig[i].ABREV, LongAbrev));
@@ -38,7 +31,7 @@ std::string AbrevAsig(int i) {
 // "(ABREV)" of a reassigned entity, empty when not reassigned.
 std::string Reasignado(const TRecurso* tabla, int capacidad, int i) {
   if (!IndiceValido(i)) return "";
-  std::string a = Abrev(tabla, capacidad, i);
+  std::string a = AbrevEntidad(tabla, capacidad, i);
   return a.empty() ? "" : "(" + a + ")";
 }
 
@@ -50,6 +43,12 @@ void Mostrar(const std::string& estado, const std::string& panel) {
 }
 
 }  // namespace
+
+std::string AbrevEntidad(const TRecurso* tabla, int capacidad, int i) {
+  if (i == Variable) return "*";
+  if (!tabla || i < 0 || i >= capacidad || !IndiceValido(i)) return "";
+  return std::string(tabla[i].ABREV, strnlen(tabla[i].ABREV, LongAbrev));
+}
 
 std::string TextoLongitudSesion(int miembros) {
   int n = miembros * (2 - MediasHoras);
@@ -71,13 +70,13 @@ void DescribirSesion(int s) {
   }
   SesionCopiada = s;
   Poner(BuscaAsig, AbrevAsig(x->NombreAsig));
-  Poner(BuscaProf, IndiceValido(x->Profesor) ? Abrev(Profesores, MaxProfesores, x->Profesor)
-                   : IndiceValido(x->ProfesorElegido) ? Abrev(Profesores, MaxProfesores, x->ProfesorElegido)
+  Poner(BuscaProf, IndiceValido(x->Profesor) ? AbrevEntidad(Profesores, MaxProfesores, x->Profesor)
+                   : IndiceValido(x->ProfesorElegido) ? AbrevEntidad(Profesores, MaxProfesores, x->ProfesorElegido)
                                                        : "");
   Poner(TextoProfIndet, x->Profesor == Variable ? "*" : "");
-  Poner(BuscaGrupo, IndiceValido(x->Grupo) ? Abrev(Grupos, MaxGrupos, x->Grupo) : "");
-  Poner(BuscaAula, IndiceValido(x->Aula) ? Abrev(Aulas, MaxAulas, x->Aula)
-                   : IndiceValido(x->AulaElegida) ? Abrev(Aulas, MaxAulas, x->AulaElegida)
+  Poner(BuscaGrupo, IndiceValido(x->Grupo) ? AbrevEntidad(Grupos, MaxGrupos, x->Grupo) : "");
+  Poner(BuscaAula, IndiceValido(x->Aula) ? AbrevEntidad(Aulas, MaxAulas, x->Aula)
+                   : IndiceValido(x->AulaElegida) ? AbrevEntidad(Aulas, MaxAulas, x->AulaElegida)
                                                    : "");
   Poner(TextoAulaVariable, x->Aula == Variable ? LineasAsig[x->Linea].AULA[0] : "");
   Poner(BuscaSesion, TextoLongitudSesion(x->NumPartes));
@@ -113,9 +112,9 @@ void DescribirTextoLibre(int t) {
     Poner(TextoSesionBuscada, TextoCeldaTraducido(x->Celda));
   }
   if (CeldaDescrita < 0) return Mostrar("", "");
-  const std::string grupo = Abrev(Grupos, MaxGrupos, x->Grupo);
-  const std::string prof = Abrev(Profesores, MaxProfesores, x->Profesor);
-  const std::string aula = Abrev(Aulas, MaxAulas, x->Aula);
+  const std::string grupo = AbrevEntidad(Grupos, MaxGrupos, x->Grupo);
+  const std::string prof = AbrevEntidad(Profesores, MaxProfesores, x->Profesor);
+  const std::string aula = AbrevEntidad(Aulas, MaxAulas, x->Aula);
   const std::string linea(x->TEXTO[0], strnlen(x->TEXTO[0], LongLineaTextoLibre));
   const std::string posicion = TextoSesionBuscada;
   std::string estado = Etiqueta("SGrup", "Grup") + ": " + grupo + "  " + Etiqueta("SProf", "Prof") + ": " + prof +

@@ -20,6 +20,12 @@ extern int CeldaDescrita;
 // edited session); the status-bar text goes to panel 2 directly.
 extern std::string TextoPanelSesion;
 
+// The abbreviation of entity i of a timetable (Profesores, Grupos, Aulas
+// with their capacity) for a text: "*" for an indeterminate one (Variable),
+// empty for none (SinValor) or an index outside the table; never a record
+// read at a sentinel index.
+std::string AbrevEntidad(const TRecurso* tabla, int capacidad, int i);
+
 // The length of a session of n members written as an hour text: "2", "1½".
 std::string TextoLongitudSesion(int miembros);
 

@@ -103,4 +103,25 @@ std::string QuitarAcentos(const char* texto) {
   return resultado;
 }
 
+std::string TextoDeMemo(const char* buffer, size_t capacidad) {
+  if (!buffer) return {};
+  std::string s;
+  for (const char* p = buffer; p < buffer + capacidad && *p; ++p)
+    if (*p != '\r') s += *p;
+  if (!s.empty() && s.back() == '\n') s.pop_back();
+  return s;
+}
+
+std::string TextoParaMemo(const std::string& texto, size_t maximo) {
+  std::string s;
+  for (char c : texto) {
+    if (c == '\r') continue;
+    if (c == '\n') s += '\r';
+    s += c;
+  }
+  if (s.size() > maximo) s.resize(maximo);
+  if (!s.empty() && s.back() == '\r') s.pop_back();
+  return s;
+}
+
 }  // namespace model

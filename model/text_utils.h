@@ -1,8 +1,10 @@
 #pragma once
 // Small text and list utilities shared by the model and its callers:
 // trimming, wildcard comparison, a Shell sort over callbacks, stepping
-// through k-subsets and folding accents. Texts are code page 1252 bytes.
+// through k-subsets, folding accents and the line ends of kept comments.
+// Texts are code page 1252 bytes.
 
+#include <cstddef>
 #include <string>
 
 namespace model {
@@ -43,5 +45,13 @@ int SiguienteCombinacion(signed char* comb, int n, int k);
 // plain ones and punctuation and symbols turned into '-', for comparing
 // names without regard to accents.
 std::string QuitarAcentos(const char* texto);
+
+// A comment kept in a fixed buffer ("\r\n" line ends, ended by a NUL or by
+// the buffer's end) as a memo shows it: "\n" line ends, without the empty
+// line after a final line end.
+std::string TextoDeMemo(const char* buffer, size_t capacidad);
+// A memo's text ("\n" line ends) as it is kept: "\r\n" line ends, cut to at
+// most maximo bytes without leaving half a line end.
+std::string TextoParaMemo(const std::string& texto, size_t maximo);
 
 }  // namespace model

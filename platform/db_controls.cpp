@@ -61,6 +61,7 @@ bool DbFieldLink::write(const QString& text) {
   try {
     cursor_->edit();
     cursor_->setText(field_.toStdString(), toCp1252(text));
+    if (!postNewRow && cursor_->state() == DbfState::Insert) return true;
     if (cursor_->post()) return true;
   } catch (const DbfError&) {
   }

@@ -39,7 +39,10 @@ class DbFieldLink {
   // Writes text into the field of the current row (appending a row on an
   // empty table, as an edit does) and posts it. False, with the row as it
   // was, when the value does not fit the field or a handler refuses it.
+  // A new row is left unposted when postNewRow is false: it is posted by
+  // the next move (for a record whose key is made of several fields).
   bool write(const QString& text);
+  bool postNewRow = true;
 
  private:
   DbfCursor* cursor_ = nullptr;
@@ -78,6 +81,8 @@ class DbEdit : public QLineEdit {
   explicit DbEdit(QWidget* parent = nullptr);
   void setField(DbfCursor* cursor, const QString& field);
   const DbFieldLink& link() const { return link_; }
+  // Whether leaving the edit posts a new row (true) or only writes its field.
+  void setPostsNewRow(bool posts) { link_.postNewRow = posts; }
   DbKeyFilter keyFilter;
 
  protected:

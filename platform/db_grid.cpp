@@ -170,6 +170,7 @@ class DbGridDelegate : public QStyledItemDelegate {
     if (!m) return;
     DbGridCell cell;
     cell.tableRow = m->tableRow(index.row());
+    cell.row = index.row();
     cell.field = m->fieldNameOfColumn(index.column());
     cell.selected = cell.tableRow >= 0 && grid_->isRowSelected(cell.tableRow);
     cell.focused = index == grid_->currentIndex();
@@ -278,7 +279,8 @@ int DbGrid::widthOf(int column) const {
   const QFontMetrics fm = fontMetrics();
   const QString field = model_->fieldNameOfColumn(column);
   int chars = widths_.value(field, 0);
-  if (chars <= 0 && model_->cursor()->isOpen()) chars = std::min(model_->cursor()->fieldDef(model_->fieldOfColumn(column)).width, 40);
+  if (chars <= 0 && model_->cursor()->isOpen() && model_->fieldOfColumn(column) >= 0)
+    chars = std::min(model_->cursor()->fieldDef(model_->fieldOfColumn(column)).width, 40);
   int w = fm.horizontalAdvance(QLatin1Char('0')) * std::max(chars, 1) + 10;
   // A title is never cut: the column is at least as wide as its longest line.
   const QFontMetrics hfm = horizontalHeader()->fontMetrics();
@@ -452,6 +454,12 @@ void DbGrid::selectCurrentRow() {
   DbfCursor* c = dataCursor();
   if (!c || !c->isOpen() || c->currentRow() < 0 || isCurrentRowSelected()) return;
   selected_.push_back(c->bookmark());
+  viewport()->update();
+}
+
+void DbGrid::selectTableRow(int64_t tableRow) {
+  if (tableRow < 0 || isRowSelected(tableRow)) return;
+  selected_.push_back(DbfBookmark{tableRow});
   viewport()->update();
 }
 

@@ -44,6 +44,7 @@ struct DbGridColumn {
 // One painted cell, for the colour callback.
 struct DbGridCell {
   int64_t tableRow = -1;  // the table row, -1 for an unposted new row
+  int row = -1;           // the row as the grid shows it, from 0
   QString field;
   bool selected = false;  // the row is in the grid's row selection
   bool focused = false;   // the grid's current cell
@@ -103,6 +104,8 @@ class DbGrid : public QTableView {
   bool isRowSelected(int64_t tableRow) const;
   bool isCurrentRowSelected() const;
   void selectCurrentRow();
+  // Adds a row of the table to the selection (a visible row, not already in).
+  void selectTableRow(int64_t tableRow);
   void unselectCurrentRow();
   void clearRowSelection();
   // Sorts the selection into the order of the cursor's rows.

@@ -52,12 +52,7 @@ DbLookupForm::DbLookupForm(DbfCursor& table, const QVector<QPair<QString, QStrin
   list_->horizontalHeader()->setStretchLastSection(true);
   v->addWidget(list_, 1);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBtn"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  v->addWidget(buttons);
+  addOkCancelButtons(*this, *v);
   resize(420, 380);
 }
 

@@ -87,12 +87,7 @@ DbSearchForm::DbSearchForm(DbfCursor& table, const QStringList& fields, const QS
   connect(list_, &QTableView::doubleClicked, this, &QDialog::accept);
   v->addWidget(list_, 1);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBtn"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  v->addWidget(buttons);
+  addOkCancelButtons(*this, *v);
 
   connect(by_, &QComboBox::currentIndexChanged, this, [this] { searchByChanged(); });
   connect(text_, &QLineEdit::textChanged, this, &DbSearchForm::textChanged);

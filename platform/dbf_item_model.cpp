@@ -12,8 +12,6 @@ namespace {
 // Field names are matched without regard to case, as the table does.
 QString key(const QString& field) { return field.toUpper(); }
 
-bool isNumericKind(char type) { return type == 'N' || type == 'F'; }
-
 }  // namespace
 
 DbfItemModel::DbfItemModel(DbfCursor* cursor, QObject* parent)
@@ -102,6 +100,23 @@ void DbfItemModel::setFieldCheck(const QString& field, const QString& on, const 
 
 bool DbfItemModel::isCheckField(const QString& field) const { return checks_.contains(key(field)); }
 
+void DbfItemModel::setLookupColumn(const QString& name, const QString& keyField, DbfCursor* lookup,
+                                   const QString& lookupKey, const QString& resultField) {
+  lookups_[key(name)] = {key(keyField), lookup, key(lookupKey).toStdString(), key(resultField).toStdString()};
+  resync();
+}
+
+QString DbfItemModel::lookupText(int row, const Lookup& l) const {
+  const int k = cursor_->fieldIndex(l.keyField.toStdString());
+  if (k < 0 || !l.table || !l.table->isOpen()) return {};
+  const std::string value = toCp1252(textOf(row, k));
+  const int lk = l.table->fieldIndex(l.lookupKey), lr = l.table->fieldIndex(l.resultField);
+  if (lk < 0 || lr < 0 || value.empty()) return {};
+  for (uint32_t r : l.table->visibleRows())
+    if (l.table->textAt(r, lk) == value) return fromCp1252(l.table->textAt(r, lr));
+  return {};
+}
+
 void DbfItemModel::setTitleColors(std::function<QColor(const QString& field)> colors) {
   titleColors_ = std::move(colors);
   if (!fields_.empty()) emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(fields_.size()) - 1);
@@ -123,7 +138,12 @@ void DbfItemModel::resync() {
     } else {
       for (const QString& n : names_) {
         const int f = cursor_->fieldIndex(n.toStdString());
-        if (f >= 0) add(f);
+        if (f >= 0) {
+          add(f);
+        } else if (lookups_.contains(key(n)) && !hidden_.contains(key(n))) {
+          fields.push_back(-1);  // a look-up column: no field of the table
+          names.push_back(key(n));
+        }
       }
     }
     rows = cursor_->visibleRows();
@@ -220,6 +240,9 @@ void DbfItemModel::onChange(DbfChange change, int field) {
       const QModelIndex i = index(row, static_cast<int>(it - fields_.begin()));
       emit dataChanged(i, i);
     }
+    // Look-up columns follow their key field.
+    if (row >= 0 && !lookups_.isEmpty() && !fields_.empty())
+      emit dataChanged(index(row, 0), index(row, static_cast<int>(fields_.size()) - 1));
     return;
   }
   if (row != current_) {
@@ -253,7 +276,11 @@ QString DbfItemModel::textOf(int row, int field) const {
 QVariant DbfItemModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || !cursor_->isOpen()) return {};
   const int field = fieldOfColumn(index.column());
-  if (field < 0) return {};
+  if (field < 0) {
+    const auto l = lookups_.constFind(fieldNameOfColumn(index.column()));
+    if (l == lookups_.constEnd() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+    return lookupText(index.row(), *l);
+  }
   const QString name = fieldNames_[index.column()];
   const auto check = checks_.constFind(name);
   switch (role) {
@@ -294,7 +321,7 @@ Qt::ItemFlags DbfItemModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
   const QString name = fieldNameOfColumn(index.column());
-  if (readOnly_.contains(name)) return f;
+  if (readOnly_.contains(name) || lookups_.contains(name)) return f;
   if (checks_.contains(name)) return f | Qt::ItemIsUserCheckable;
   return f | Qt::ItemIsEditable;
 }

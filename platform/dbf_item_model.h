@@ -56,6 +56,12 @@ class DbfItemModel : public QAbstractTableModel {
   // A check-box field: shown as a check box, written as on or off.
   void setFieldCheck(const QString& field, const QString& on, const QString& off);
   bool isCheckField(const QString& field) const;
+  // A look-up column: not a field of the table but the resultField of the
+  // row of lookup whose lookupKey equals this row's keyField (empty when
+  // none). It is read-only and named like a field (the name must not be a
+  // field of the table); the views show it where setColumns names it.
+  void setLookupColumn(const QString& name, const QString& keyField, DbfCursor* lookup,
+                       const QString& lookupKey, const QString& resultField);
   // The colour of a column title, asked whenever a title is painted
   // (invalid: the style's colour).
   void setTitleColors(std::function<QColor(const QString& field)> colors);
@@ -85,6 +91,12 @@ class DbfItemModel : public QAbstractTableModel {
   struct Check {
     QString on, off;
   };
+  struct Lookup {
+    QString keyField;
+    DbfCursor* table = nullptr;
+    std::string lookupKey, resultField;
+  };
+  QString lookupText(int row, const Lookup& l) const;
   void resync();
   void onChange(DbfChange change, int field);
   int pendingRow() const;  // model row of the unposted new row, -1 when none
@@ -99,6 +111,7 @@ class DbfItemModel : public QAbstractTableModel {
   QSet<QString> readOnly_;
   QSet<QString> hidden_;
   QHash<QString, Check> checks_;
+  QHash<QString, Lookup> lookups_;
   std::function<QColor(const QString&)> titleColors_;
   std::vector<uint32_t> rows_;
   int shownPending_ = -1;  // the pending new row as the views last saw it

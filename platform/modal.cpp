@@ -1,5 +1,9 @@
 #include "platform/modal.h"
 
+#include <QBoxLayout>
+#include <QDialogButtonBox>
+#include <QPushButton>
+
 namespace platform {
 namespace {
 ModalDriver& driver() {
@@ -20,5 +24,15 @@ int execModal(QDialog& dialog) {
 }
 
 void setModalDriver(ModalDriver d) { driver() = std::move(d); }
+
+QDialogButtonBox* addOkCancelButtons(QDialog& dialog, QBoxLayout& layout) {
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBtn"));
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout.addWidget(buttons);
+  return buttons;
+}
 
 }  // namespace platform

@@ -5,7 +5,15 @@
 #include <QDialog>
 #include <functional>
 
+class QBoxLayout;
+class QDialogButtonBox;
+
 namespace platform {
+
+// Adds the OK and Cancel buttons ("OKBtn", "CancelBtn", by which tests and
+// drivers press them) at the end of a dialog's layout; they accept and
+// reject the dialog.
+QDialogButtonBox* addOkCancelButtons(QDialog& dialog, QBoxLayout& layout);
 
 // Runs the dialog modally, or hands it to the installed driver.
 int execModal(QDialog& dialog);

@@ -24,7 +24,10 @@ ReportFieldKind DbfReportSource::fieldKind(const QString& field) const {
   if (i < 0) return ReportFieldKind::Missing;
   switch (cursor_.fieldDef(i).type) {
     case 'N':
-    case 'F': return ReportFieldKind::Number;
+    case 'F':
+    case 'I':
+    case '+':
+    case 'O': return ReportFieldKind::Number;
     case 'M': return ReportFieldKind::Memo;
     case 'D': return ReportFieldKind::Date;
     case 'L': return ReportFieldKind::Logical;

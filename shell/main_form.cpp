@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -26,8 +27,10 @@
 #include "database/core/error_table.h"
 #include "database/core/working_tables.h"
 #include "database/data_mod.h"
+#include "editors/templates_form.h"
 #include "interchange/attendance_form.h"
 #include "interchange/cloud_form.h"
+#include "interchange/data_entry_guide.h"
 #include "interchange/merge_wizard.h"
 #include "model/data_check.h"
 #include "model/data_preparation.h"
@@ -100,6 +103,14 @@ void Cerrar(QWidget*& ventana) {
 
 void AvisarCambioHistoria() {
   if (MainForm) MainForm->ActualizarHistoria();
+}
+
+// An editing command of the Editar menu or the data tool bar: the
+// data-entry frame's item of that name, while the frame exists and the data
+// tools are shown.
+void ComandoMarcoDatos(TMainForm& ventana, const QString& nombre) {
+  if (!MarcoDatos || !ventana.PanelBarraVisible(ventana.PanelSBDatos)) return;
+  if (QAction* a = MarcoDatos->findChild<QAction*>(nombre)) a->trigger();
 }
 
 }  // namespace
@@ -211,7 +222,7 @@ std::pair<QMenu*, QMenu*> TMainForm::MenusUtilidadesAyuda(const QString& sufijo,
   Accion(util, nombre("MCambioIdioma").constData(), QStringLiteral("Cambio de &idioma"));
   Accion(util, nombre("MCambioTextosImpHorarios").constData(),
          QStringLiteral("Cambio de textos en impresión de &horarios"));
-  Accion(util, nombre("MConfigurarplantillas").constData(), plantillas);
+  Accion(util, nombre("MConfigurarplantillas").constData(), plantillas, &TMainForm::MConfigurarplantillas0Click);
   QMenu* ayuda = menuBar()->addMenu(QStringLiteral("A&yuda"));
   ayuda->setObjectName(QString::fromLatin1(nombre("MAyuda")));
   Accion(ayuda, nombre("MContenidos").constData(), QStringLiteral("&Contenidos"));
@@ -236,7 +247,8 @@ void TMainForm::CrearMenus() {
   historia0->setObjectName(QStringLiteral("MHistoria0"));
   QMenu* asistentes0 = archivos0->addMenu(QStringLiteral("Asistentes"));
   asistentes0->setObjectName(QStringLiteral("MAsistentes0"));
-  Accion(asistentes0, "MAsistenteEntrarDatos1", QStringLiteral("Entrada de datos"));
+  Accion(asistentes0, "MAsistenteEntrarDatos1", QStringLiteral("Entrada de datos"),
+         &TMainForm::MAsistenteEntrarDatos1Click);
   Accion(asistentes0, "MAsistenteCombinarHorarios1", QStringLiteral("Combinar horarios"),
          &TMainForm::MAsistenteCombinarHorariosClick);
   archivos0->addSeparator();
@@ -265,7 +277,8 @@ void TMainForm::CrearMenus() {
          &TMainForm::MSalvarhorarioenlanubeClick);
   QMenu* asistentes = archivos->addMenu(QStringLiteral("Asistentes"));
   asistentes->setObjectName(QStringLiteral("MAsistentes"));
-  Accion(asistentes, "MAsistenteEntrarDatos2", QStringLiteral("Entrada de datos"));
+  Accion(asistentes, "MAsistenteEntrarDatos2", QStringLiteral("Entrada de datos"),
+         &TMainForm::MAsistenteEntrarDatos2Click);
   Accion(asistentes, "MAsistenteCombinarHorarios2", QStringLiteral("Combinar horarios"),
          &TMainForm::MAsistenteCombinarHorariosClick);
   archivos->addSeparator();
@@ -298,6 +311,10 @@ void TMainForm::CrearMenus() {
     QAction* a = Accion(editar, e.nombre, QString::fromUtf8(e.texto), nullptr, no);
     // Ctrl+S belongs to the data-entry frame's line command, as stored.
     if (*e.atajo) a->setShortcut(QKeySequence(QString::fromLatin1(e.atajo)));
+    // The frame's command of the same name does the work and keeps the
+    // item's state.
+    const QString nombre = QString::fromLatin1(e.nombre);
+    connect(a, &QAction::triggered, this, [this, nombre] { ComandoMarcoDatos(*this, nombre); });
   }
   // "&Salvar horario" keeps no shortcut of its own where Ctrl+S deletes a line.
   findChild<QAction*>(QStringLiteral("MSalvarDatos"))->setShortcut(QKeySequence());
@@ -406,11 +423,16 @@ void TMainForm::CrearBarra() {
         &TMainForm::FileOpen);
 
   PanelSBDatos = panel("PanelSBDatos");
-  boton(PanelSBDatos, "SpeedButtonCorta", "Cortar|Cortar", QStyle::SP_DialogDiscardButton);
-  boton(PanelSBDatos, "SpeedButtonCopia", "Copiar|Copiar", QStyle::SP_FileDialogContentsView);
-  boton(PanelSBDatos, "SpeedButtonPega", "Pegar|Pegar", QStyle::SP_DialogApplyButton);
-  boton(PanelSBDatos, "SpeedButtonBusca", "Buscar|Buscar y/o reemplazar", QStyle::SP_FileDialogDetailedView);
-  boton(PanelSBDatos, "SpeedButtonFiltro", "Filtrar|Filtrar", QStyle::SP_FileDialogListView);
+  for (auto [nombre, hint, icono, comando] :
+       {std::tuple{"SpeedButtonCorta", "Cortar|Cortar", QStyle::SP_DialogDiscardButton, "MCortar"},
+        std::tuple{"SpeedButtonCopia", "Copiar|Copiar", QStyle::SP_FileDialogContentsView, "MCopiar"},
+        std::tuple{"SpeedButtonPega", "Pegar|Pegar", QStyle::SP_DialogApplyButton, "MPegar"},
+        std::tuple{"SpeedButtonBusca", "Buscar|Buscar y/o reemplazar", QStyle::SP_FileDialogDetailedView, "MBuscar"},
+        std::tuple{"SpeedButtonFiltro", "Filtrar|Filtrar", QStyle::SP_FileDialogListView, "MFiltro"}}) {
+    QToolButton* b = boton(PanelSBDatos, nombre, hint, icono);
+    const QString c = QString::fromLatin1(comando);
+    connect(b, &QToolButton::clicked, this, [this, c] { ComandoMarcoDatos(*this, c); });
+  }
   CBSincro = new QCheckBox(QStringLiteral("Sincro"), PanelSBDatos);
   CBSincro->setObjectName(QStringLiteral("CBSincro"));
   connect(CBSincro, &QCheckBox::clicked, this, &TMainForm::CBSincroClick);
@@ -545,6 +567,12 @@ int TMainForm::AltoPanelSolActual() const { return SplitHor->sizes().value(1); }
 int TMainForm::AnchoPanelInfoActual() const { return SplitVert->sizes().value(1); }
 
 void TMainForm::FijarAltoPanelSol(int alto) {
+  // The data-entry frame answers its resize by setting the height again;
+  // while the splitter moves, its sizes are half updated, and a nested set
+  // from them would resize the frame once more, without end. The outer set
+  // stands.
+  if (fijandoAltoSol_) return;
+  const QScopedValueRollback fijando(fijandoAltoSol_, true);
   const QList<int> t = SplitHor->sizes();
   int total = t.value(0) + t.value(1);
   if (total <= 0) total = std::max(alto + 1, height());
@@ -1054,7 +1082,10 @@ bool TMainForm::RecuperarEstado(int n) {
 void TMainForm::MAbrirhorariodesdelanubeClick() { interchange::AbrirHorarioDesdeNube(this); }
 void TMainForm::MSalvarhorarioenlanubeClick() { interchange::SalvarHorarioEnNube(this); }
 void TMainForm::MExportaraZelmoControlClick() { interchange::ExportarZelmoControl(this); }
+void TMainForm::MConfigurarplantillas0Click() { editors::ConfigurarPlantillas(this); }
 void TMainForm::MAsistenteCombinarHorariosClick() { interchange::CombinarHorarios(*this); }
+void TMainForm::MAsistenteEntrarDatos1Click() { interchange::AsistenteEntrarDatos(*this, true); }
+void TMainForm::MAsistenteEntrarDatos2Click() { interchange::AsistenteEntrarDatos(*this, false); }
 
 void TMainForm::FilePrint() { printing::ImprimirVistaActual(); }
 

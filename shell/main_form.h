@@ -124,6 +124,9 @@ class TMainForm : public QMainWindow {
   void MRecuperarEstadosAnterioresClick();
   void MReorganizarAutomatClick();
   void MAsistenteCombinarHorariosClick();
+  // "Entrada de datos" of the start menu (1) and of the data menu (2).
+  void MAsistenteEntrarDatos1Click();
+  void MAsistenteEntrarDatos2Click();
   // The print command: the report of what is on screen.
   void FilePrint();
   // The tool button "Configurar celda": the current view's cell designer,
@@ -133,6 +136,8 @@ class TMainForm : public QMainWindow {
   void MAbrirhorariodesdelanubeClick();
   void MSalvarhorarioenlanubeClick();
   void MExportaraZelmoControlClick();
+  // "&Configurar plantillas" and "Configurar &plantillas": the template editor.
+  void MConfigurarplantillas0Click();
   // Closes the document's windows, re-creates the working tables and reads
   // ruta; a refused file leaves the open document as it was. Then the
   // windows of the document read.
@@ -250,6 +255,7 @@ class TMainForm : public QMainWindow {
   bool activado_ = false;
   bool menuDatos_ = false;
   bool modeloCreado_ = false;
+  bool fijandoAltoSol_ = false;
 };
 
 // The main window, once created.

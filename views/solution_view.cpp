@@ -26,6 +26,7 @@
 #include "platform/core/dbf_table.h"
 #include "platform/modal.h"
 #include "platform/qt_text.h"
+#include "printing/core/solution_comments.h"
 #include "shell/core/document_state.h"
 #include "shell/core/translation.h"
 #include "shell/main_form.h"
@@ -105,6 +106,7 @@ TMarcoSoluc* VistaActual() { return qobject_cast<TMarcoSoluc*>(shell::MarcoSoluc
 
 void InstalarVistas() {
   shell::Fabricas.MarcoSoluc = [](shell::TMainForm& ventana, int) -> QWidget* { return new TMarcoSoluc(&ventana); };
+  InstalarEdicionManual();
 }
 
 TMarcoSoluc::TMarcoSoluc(QWidget* owner) : QWidget(owner) {
@@ -114,6 +116,7 @@ TMarcoSoluc::TMarcoSoluc(QWidget* owner) : QWidget(owner) {
   RellenandoInformes = 0;
   CrearComponentes();
   CrearMenus();
+  CrearRejillasInformes();
   FormCreate();
   connect(qApp, &QApplication::focusChanged, this, &TMarcoSoluc::FocoCambiado);
 }
@@ -271,12 +274,13 @@ void TMarcoSoluc::CrearComponentes() {
   LComentSoluc = Etiqueta(TabComent, "LComentSoluc", Texto("Comentarios privados a toda la solución"));
   MemoComent = new QPlainTextEdit(TabComent);
   MemoComent->setObjectName(QStringLiteral("MemoComent"));
-  Limitar(MemoComent, 1190);
+  Limitar(MemoComent, printing::LongMaxComentarioSolucion);
   LComentHor = Etiqueta(TabComent, "LComentHor",
                         Texto("Comentarios individuales a un horario (pueden aparecer al imprimir)"));
   MemoComentIndiv = new QPlainTextEdit(TabComent);
   MemoComentIndiv->setObjectName(QStringLiteral("MemoComentIndiv"));
-  Limitar(MemoComentIndiv, 300);
+  // The entity's comment keeps its terminator in the last of its 300 places.
+  Limitar(MemoComentIndiv, printing::LongMaxComentarioEntidad);
   auto* aplicar = new QWidget(TabComent);
   auto* capaAplicar = new QHBoxLayout(aplicar);
   capaAplicar->setContentsMargins(0, 0, 0, 0);
@@ -359,6 +363,7 @@ void TMarcoSoluc::CrearMenus() {
   connect(PopupMenuSinColocar, &QMenu::aboutToShow, this, &TMarcoSoluc::PopupMenuSinColocarPopup);
   connect(PopupMenuOtrosInformes, &QMenu::aboutToShow, this, &TMarcoSoluc::PopupMenuOtrosInformesPopup);
   // The commands of this form.
+  InstalarComandosEdicion();
   if (Servicios.ConfigurarCelda) FijarComando("MConfigurarcelda", [this] { MConfCeldaClick(); });
   if (Servicios.AsistenteGenerar) {
     FijarComando("MAsistentePonerGenerar", [this] { MAsistentePonerGenerarClick(); });
@@ -446,6 +451,8 @@ void TMarcoSoluc::FormCreate() {
   model::SesionCopiada = model::SesionActual = model::SesionEditada = -1;
   model::DescribirSesion(-1);
   shell::TMainForm::TraducirFormulario(this);
+  EtiquetasDisenoInformes();
+  TraducirCamposInformes();
   DiaMostrado = FranjaMostrada = 0;
   model::MarcoMostrado = 0;
   CBVerMarco0Aula->setChecked(true);
@@ -557,7 +564,9 @@ void TMarcoSoluc::BuscarEntidad(int clase) {
   char titulo[shell::LongTextoMensaje];
   const std::string traducido = shell::TraducirTextoSeccion("Soluciones", nombres[clase],
                                                             platform::toCp1252(Texto(titulos[clase])).c_str(), titulo);
-  TDialogoBuscar dialogo(QString::fromLatin1(nombres[clase]), platform::fromCp1252(traducido), lista, columnas, this);
+  // The report labels give the dialogs their list captions.
+  const QString caption = TitulosBusqueda[clase].isEmpty() ? platform::fromCp1252(traducido) : TitulosBusqueda[clase];
+  TDialogoBuscar dialogo(QString::fromLatin1(nombres[clase]), caption, lista, columnas, this);
   if (platform::execModal(dialogo) != QDialog::Accepted) return;
   const int64_t fila = dialogo.FilaElegida();
   if (fila >= 0) tabla->gotoRow(static_cast<uint32_t>(fila));
@@ -724,6 +733,7 @@ void TMarcoSoluc::PageControlEnter() {
 void TMarcoSoluc::PageControlExit() { update(); }
 
 void TMarcoSoluc::FocoCambiado(QWidget* antes, QWidget* ahora) {
+  if (Dentro(TabComent, antes) && !Dentro(TabComent, ahora)) TabComentExit();
   if (!ahora) return;
   const bool dentroAhora = Dentro(this, ahora), dentroAntes = Dentro(this, antes);
   if (dentroAhora && !dentroAntes) {
@@ -744,6 +754,8 @@ bool TMarcoSoluc::event(QEvent* e) {
 }
 
 void TMarcoSoluc::closeEvent(QCloseEvent* e) {
+  // A comment being typed is kept, as leaving the tab keeps it.
+  if (Dentro(TabComent, QApplication::focusWidget())) TabComentExit();
   model::DescribirSesion(-1);
   if (shell::MarcoSoluc == this) shell::MarcoSoluc = nullptr;
   setAttribute(Qt::WA_DeleteOnClose);

@@ -8,12 +8,17 @@
 //
 // Its files: solution_view.cpp (the form, tabs, entity tables, summary,
 // menus), solution_view_drawing.cpp (grid layout, hit test and painting),
-// solution_view_mouse.cpp (the mouse gesture and the pointer marker).
+// solution_view_mouse.cpp (the mouse gesture and the pointer marker),
+// solution_view_reports.cpp (the report tabs and the comments tab).
 
+#include <QColor>
 #include <QWidget>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/core/dbf_cursor.h"
+#include "printing/core/solution_reports.h"
 #include "shell/core/settings_file.h"
 #include "views/core/timetable_painting.h"
 #include "views/core/view_state.h"
@@ -26,6 +31,10 @@ class QMenu;
 class QPainter;
 class QPlainTextEdit;
 class QTabWidget;
+
+namespace platform {
+class DbGrid;
+}
 
 namespace views {
 
@@ -57,6 +66,12 @@ class TMarcoSoluc : public QWidget, public TEstadoVista {
   QWidget *TabFijas = nullptr, *TabMarcadas = nullptr, *TabLibres = nullptr, *TabNoProhib = nullptr,
           *TabNoPrefer = nullptr, *TabNoAlter = nullptr, *TabInfHorProf = nullptr, *TabProfDisp = nullptr,
           *TabAulasDisp = nullptr;
+  // The report grids, each over its report table of the data module
+  // (printing/core/solution_reports.h) through an item model of its own.
+  platform::DbGrid *DBGridSinColocar = nullptr, *DBGridColocadas = nullptr, *DBGridFijas = nullptr,
+                   *DBGridMarcadas = nullptr, *DBGridReasig = nullptr, *DBGridNoProhib = nullptr,
+                   *DBGridNoPref = nullptr, *DBGridNoAlter = nullptr, *DBGridInfoProf = nullptr,
+                   *DBGridProfDisp = nullptr, *DBGridAulasDisp = nullptr;
   QLabel *LComentSoluc = nullptr, *LComentHor = nullptr, *LAplicar = nullptr;
   QPlainTextEdit *MemoComent = nullptr, *MemoComentIndiv = nullptr;
   QLineEdit* EdAplicar = nullptr;
@@ -71,6 +86,9 @@ class TMarcoSoluc : public QWidget, public TEstadoVista {
   QString InformeActual;
   // The summary written last (also the caption of the panel's hours label).
   QString TextoResumen;
+  // Captions of the navigators' search dialogs (teachers, groups, rooms),
+  // set with the report labels; empty: the dialog's own caption.
+  QString TitulosBusqueda[4];
 
   // --- operations other parts call
   void ActualizarResumen();
@@ -91,6 +109,35 @@ class TMarcoSoluc : public QWidget, public TEstadoVista {
   // Adopts this view's geometry and entity order as the program's shared
   // ones, when another view laid out or painted last.
   void Adoptar();
+
+  // --- report tabs (solution_view_reports.cpp)
+  // Appends the row of a session to the session list InformeActual names.
+  void AnadirFilaInforme(int sesion, int fila);
+  // Show handlers: each refills its report table from memory.
+  void TabSinColocarShow();
+  void TabColocadasShow();
+  void TabFijasShow();
+  void TabMarcadasShow();
+  void TabLibresShow();
+  void TabNoProhibShow();
+  void TabNoPreferShow();
+  void TabNoAlterShow();
+  void TabInfHorProfShow();
+  void TabProfDispShow();
+  void TabAulasDispShow();
+  // The comments tab: loaded on show, stored when the focus leaves it.
+  void TabComentShow();
+  void TabComentExit();
+  // The labels of the report fields and grid titles in the current
+  // language, the columns the time grid and the options leave out, and the
+  // captions of the search dialogs.
+  void TraducirCamposInformes();
+  // Title handlers of the eleven report grids.
+  void DBGridSinColocarTitleButtonClick(platform::DbGrid* emisor, const QString& campo);
+  QColor DBGridSinColocarCalcTitleAttributes(platform::DbGrid* emisor, const QString& campo) const;
+  // The report grid of a report, and the report of a grid.
+  platform::DbGrid* RejillaInforme(printing::TInforme informe) const;
+  printing::TInforme InformeDeRejilla(const platform::DbGrid* rejilla) const;
 
   // --- handlers
   void FormActivate();
@@ -115,6 +162,21 @@ class TMarcoSoluc : public QWidget, public TEstadoVista {
   void MConfCeldaClick();
   void MAsistentePonerGenerarClick();
   void MAsistenteMoverGenerarClick(QAction* emisor = nullptr);
+  // The solution editor commands (solution_view_commands.cpp).
+  void MCopiarClick();
+  void MQuitarClick();
+  void MPonerClick();
+  void MFijarClick();
+  void MFijartodoClick();
+  void MFijarhorarioClick();
+  void MMarcarClick();
+  void MMarcartodoClick();
+  void MMoverGenerarClick();
+  void MCopiar1Click();
+  void MPonerGenerarClick();
+  // The session of the current row of the report page shown (field
+  // POSICION); -1 for no row. conSinColocar: the "Sin colocar" page counts.
+  int SesionInforme(bool conSinColocar) const;
   void DrawGridMouseDown(TRejillaHorario* rejilla, Qt::MouseButton boton, int x, int y);
   void DrawGridMouseUp(TRejillaHorario* rejilla, Qt::MouseButton boton, int x, int y);
   void DrawGridMouseMove(TRejillaHorario* rejilla, int x, int y);
@@ -129,12 +191,14 @@ class TMarcoSoluc : public QWidget, public TEstadoVista {
  protected:
   void closeEvent(QCloseEvent*) override;
   bool event(QEvent*) override;
+  bool eventFilter(QObject* objeto, QEvent* e) override;
 
  private:
   void FormCreate();
   void CrearComponentes();
   QWidget* CrearTabIndividual(int tipo);
   void CrearMenus();
+  void InstalarComandosEdicion();
   void ConectarRejilla(TRejillaHorario* r);
   void AbrirTablas();
   // The navigator's search: the entity list in abbreviation order; the
@@ -151,6 +215,12 @@ class TMarcoSoluc : public QWidget, public TEstadoVista {
   void RenderizarTrazos(QPainter& p, const TListaTrazos& trazos);
   TVisibleRejilla Visible(TRejillaHorario* rejilla) const;
   void FocoCambiado(QWidget* antes, QWidget* ahora);
+  // The report tabs (solution_view_reports.cpp).
+  void CrearRejillasInformes();
+  void EtiquetasDisenoInformes();
+  void RellenarTabInforme(printing::TInforme informe);
+  void MostrarColumnasInformes();
+  void DBGridInformesDblClick();
 
   // This view's copy of the entity order of its all-entity tab, and the
   // grid whose geometry the shared tables hold.
@@ -160,6 +230,13 @@ class TMarcoSoluc : public QWidget, public TEstadoVista {
   int escuchas_[3] = {-1, -1, -1};
   std::vector<std::pair<platform::DbfCursor*, int>> escuchasInformes_;
   QList<QAction*> itemsRegla_;
+  // The report tabs: each tab page with its report.
+  std::vector<std::pair<QWidget*, printing::TInforme>> tabsInformes_;
+  // The time grid and option the availability and connection columns were
+  // last laid out for (-1: not yet).
+  int diasColumnas_ = -1, horasColumnas_ = -1, flexColumnas_ = -1;
+  // The comments tab was loaded by its show handler and not stored since.
+  bool comentariosCargados_ = false;
 };
 
 // The grid whose geometry PosFranjas and LongFranjas hold now.

@@ -55,8 +55,13 @@ extern TServiciosVistas Servicios;
 // The panel in shell::FormInfoSesion, when there is one.
 TPanelInfoSesion* PanelInfoSesion();
 
-// Plugs the solution views into the main window (shell::Fabricas).
+// Plugs the solution views into the main window (shell::Fabricas), and the
+// manual placement with its change viewer and room choice into the views.
 void InstalarVistas();
+// The manual placement part of InstalarVistas: Servicios.PegarSesion, the
+// room-choice dialog, the entity a pasted free text takes, and the main
+// window's "Sesión actual" entries.
+void InstalarEdicionManual();
 
 // The current view (shell::MarcoSoluc) as a solution view; null when none.
 TMarcoSoluc* VistaActual();

@@ -32,6 +32,13 @@ void CopiarTexto(char (&destino)[N], const std::string& texto) {
   CopiarTexto(destino, N, texto);
 }
 
+// The text without blanks at either end.
+inline std::string Recortar(const std::string& t) {
+  const size_t a = t.find_first_not_of(' ');
+  if (a == std::string::npos) return {};
+  return t.substr(a, t.find_last_not_of(' ') - a + 1);
+}
+
 // The whole text read as a decimal integer (blanks around it allowed).
 // False for an empty text or one that is not a number.
 inline bool LeerEntero(const std::string& texto, long& valor) {

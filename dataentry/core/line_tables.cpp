@@ -12,6 +12,7 @@
 #include "model/data_preparation.h"
 #include "model/lookups.h"
 #include "model/tables.h"
+#include "model/text_utils.h"
 #include "model/time_grid.h"
 
 namespace dataentry {
@@ -374,28 +375,12 @@ int TipoConexion(const std::string& abrev) {
 // ---------------------------------------------------------------------------
 // Comment
 
-std::string TextoComentario() {
-  if (!ComentarioDatos) return {};
-  std::string t(ComentarioDatos, strnlen(ComentarioDatos, LongComentarioGeneral));
-  std::string s;
-  for (char c : t)
-    if (c != '\r') s += c;
-  if (!s.empty() && s.back() == '\n') s.pop_back();
-  return s;
-}
+std::string TextoComentario() { return TextoDeMemo(ComentarioDatos, LongComentarioGeneral); }
 
 void GuardarComentario(const std::string& texto) {
   if (!ComentarioDatos) return;
   std::memset(ComentarioDatos, 0, LongComentarioGeneral);
-  std::string s;
-  for (char c : texto) {
-    if (c == '\r') continue;
-    if (c == '\n') s += '\r';
-    s += c;
-  }
-  if (s.size() > LongMaxComentario) s.resize(LongMaxComentario);
-  // A line end cut in two leaves no lone carriage return.
-  if (!s.empty() && s.back() == '\r') s.pop_back();
+  const std::string s = TextoParaMemo(texto, LongMaxComentario);
   std::memcpy(ComentarioDatos, s.data(), s.size());
 }
 

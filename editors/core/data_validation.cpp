@@ -351,7 +351,8 @@ int ValidarRecursos(const char* tipo, int indice) {
   } else if (t == "aula") {
     tabla = Aulas, filas = FilaAula, cuenta = &NumAulas, capacidad = MaxAulas;
     numerada = TTablaNumerada::Aulas, clave = "SErrAula", cabecera = "EN AULAS:", codigo = "AULAS";
-    desplazamiento = AulaIndeterminada ? 1 : 0;
+    // The "*" row stands first in aula.DBF with either option.
+    desplazamiento = AulaIndeterminada || AulasAlternativas ? 1 : 0;
   } else {
     return 0;
   }

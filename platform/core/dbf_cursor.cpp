@@ -37,6 +37,33 @@ int logicalOf(std::string_view s) {
   return -1;
 }
 
+// What a stored numeric value is shown as in a message: its text, or for an
+// 8-byte binary field the double its bits make ("nan").
+std::string shownNumber(const DbfField& d, std::string_view raw) {
+  if (!isBinaryKind(d.type)) return trimBoth(raw);
+  if (raw.size() != 8) return {};
+  uint64_t bits = 0;
+  for (char c : raw) bits = bits << 8 | static_cast<unsigned char>(c);
+  bits = (bits >> 63) ? bits & ~(uint64_t{1} << 63) : ~bits;
+  double v;
+  std::memcpy(&v, &bits, sizeof v);
+  return numberText(v);
+}
+
+// The text of a stored value as the cursor gives it.
+std::string displayText(const DbfField& d, std::string_view raw) {
+  if (isNumericKind(d.type)) {
+    double v;
+    if (!readDbfFieldNumber(d, raw, v)) return {};
+    return d.type == '@' ? dbfTimestampText(v) : numberText(v);
+  }
+  if (d.type == 'L') {
+    const int b = logicalOf(raw);
+    return b < 0 ? std::string() : (b ? "T" : "F");
+  }
+  return std::string(trimRight(raw));
+}
+
 bool opHolds(DbfOp op, int c) {
   switch (op) {
     case DbfOp::Equal: return c == 0;
@@ -141,7 +168,7 @@ struct DbfCursor::Compiled {
         if (v.kind() == DbfValue::Kind::Number || v.kind() == DbfValue::Kind::Boolean) {
           t.number = v.number();
         } else if (v.kind() == DbfValue::Kind::Text && !trimRight(v.text()).empty()) {
-          if (!parseDbfNumber(v.text(), t.number))
+          if (!parseDbfFieldText(d, v.text(), t.number))
             throw DbfError("\"" + v.text() + "\" is not a number for field " + d.name);
         } else {
           t.literalNull = true;
@@ -339,8 +366,10 @@ bool DbfCursor::visible(uint32_t row) const {
   if (filtered_ && compiled_->root >= 0 && !compiled_->eval(compiled_->root, *data_, row))
     return false;
   for (const auto& [field, prefix] : compiled_->criteria) {
-    std::string value = data_->fields()[field].type == 'M' ? data_->memo(row, field)
-                                                           : trimBoth(data_->rawField(row, field));
+    const DbfField& d = data_->fields()[field];
+    std::string value = d.type == 'M'           ? data_->memo(row, field)
+                        : isBinaryKind(d.type) ? displayText(d, data_->rawField(row, field))
+                                               : trimBoth(data_->rawField(row, field));
     if (value.size() < prefix.size()) return false;
     if (cp1252ToUpper(std::string_view(value).substr(0, prefix.size())) != prefix) return false;
   }
@@ -632,8 +661,7 @@ void DbfCursor::applyMasterRange() {
   if (master_->isOpen() && master_->currentRow_ >= 0) {
     const int f = master_->fieldIndexChecked(masterField_);
     const char type = master_->fieldDef(f).type;
-    DbfValue v = (type == 'N' || type == 'F') ? DbfValue(master_->asFloat(f))
-                                              : DbfValue(master_->text(f));
+    DbfValue v = isNumericKind(type) ? DbfValue(master_->asFloat(f)) : DbfValue(master_->text(f));
     rangeLow_ = {v};
     rangeHigh_ = {v};
   }
@@ -730,7 +758,7 @@ bool DbfCursor::startInsert(bool atEnd) {
   }
   rowBeforeInsert_ = currentRow_;
   insertBefore_ = atEnd ? -1 : currentRow_;
-  buffer_.assign(data_->recordLength(), ' ');
+  buffer_ = data_->blankRecord();
   memoBuffer_.assign(data_->memoCount(), std::string());
   editRow_ = -1;
   state_ = DbfState::Insert;
@@ -910,20 +938,6 @@ std::string_view DbfCursor::rawAt(int field) const {
   return {bytes + d.offset, static_cast<size_t>(d.width)};
 }
 
-namespace {
-std::string displayText(const DbfField& d, std::string_view raw) {
-  if (d.type == 'N' || d.type == 'F') {
-    double v;
-    return parseDbfNumber(raw, v) ? numberText(v) : std::string();
-  }
-  if (d.type == 'L') {
-    const int b = logicalOf(raw);
-    return b < 0 ? std::string() : (b ? "T" : "F");
-  }
-  return std::string(trimRight(raw));
-}
-}  // namespace
-
 std::string DbfCursor::text(int field) const {
   const DbfField& d = fieldDef(field);
   if (d.type == 'M') {
@@ -944,8 +958,15 @@ std::string DbfCursor::textAt(uint32_t row, int field) const {
 double DbfCursor::asFloat(int field) const {
   const DbfField& d = fieldDef(field);
   if (d.type == 'L') return asBool(field) ? 1 : 0;
-  const std::string t = d.type == 'M' ? text(field) : std::string(rawAt(field));
   double v = 0;
+  if (isNumericKind(d.type)) {
+    const std::string_view raw = rawAt(field);
+    if (readDbfFieldNumber(d, raw, v)) return v;
+    if (!isBlankDbfField(d, raw))
+      throw DbfError("\"" + shownNumber(d, raw) + "\" in field " + d.name + " is not a number");
+    return 0;
+  }
+  const std::string t = d.type == 'M' ? text(field) : std::string(rawAt(field));
   if (parseDbfNumber(t, v)) return v;
   if (!trimBoth(t).empty())
     throw DbfError("\"" + trimBoth(t) + "\" in field " + d.name + " is not a number");
@@ -960,15 +981,14 @@ int DbfCursor::asInt(int field) const {
 
 bool DbfCursor::asBool(int field) const {
   const DbfField& d = fieldDef(field);
-  if (d.type == 'N' || d.type == 'F') return asFloat(field) != 0;
+  if (isNumericKind(d.type)) return asFloat(field) != 0;
   return logicalOf(d.type == 'M' ? text(field) : std::string(rawAt(field))) == 1;
 }
 
 bool DbfCursor::isNull(int field) const {
   const DbfField& d = fieldDef(field);
   if (d.type == 'M') return text(field).empty();
-  const std::string_view raw = rawAt(field);
-  return std::all_of(raw.begin(), raw.end(), [](char c) { return c == ' ' || c == '\0'; });
+  return isBlankDbfField(d, rawAt(field));
 }
 
 void DbfCursor::writeField(int field, std::string_view bytes) {
@@ -993,14 +1013,19 @@ void DbfCursor::setText(int field, const std::string& value) {
       setMemo(field, value);
       return;
     case 'N':
-    case 'F': {
+    case 'F':
+    case 'I':
+    case '+':
+    case 'O':
+    case '@': {
       if (trimBoth(value).empty()) {
-        cell.assign(d.width, ' ');
-        break;
+        setNull(field);
+        return;
       }
       double v;
-      if (!parseDbfNumber(value, v))
-        throw DbfError("\"" + value + "\" is not a valid number for field " + d.name);
+      if (!parseDbfFieldText(d, value, v))
+        throw DbfError("\"" + value + "\" is not a valid " +
+                       (d.type == '@' ? "date and time" : "number") + " for field " + d.name);
       setFloat(field, v);
       return;
     }
@@ -1026,9 +1051,9 @@ void DbfCursor::setText(int field, const std::string& value) {
 void DbfCursor::setFloat(int field, double value) {
   requireEditing();
   const DbfField& d = fieldDef(field);
-  if (d.type == 'N' || d.type == 'F') {
+  if (isNumericKind(d.type)) {
     std::string cell;
-    if (!formatDbfNumber(value, d.width, d.decimals, cell))
+    if (!writeDbfFieldNumber(d, value, cell))
       throw DbfError("value " + numberText(value) + " does not fit field " + d.name);
     writeField(field, cell);
   } else if (d.type == 'L') {
@@ -1041,15 +1066,20 @@ void DbfCursor::setFloat(int field, double value) {
 void DbfCursor::setBool(int field, bool value) {
   requireEditing();
   const DbfField& d = fieldDef(field);
-  if (d.type == 'N' || d.type == 'F') setFloat(field, value ? 1 : 0);
+  if (isNumericKind(d.type)) setFloat(field, value ? 1 : 0);
   else setText(field, value ? "T" : "F");
 }
 
 void DbfCursor::setNull(int field) {
   requireEditing();
   const DbfField& d = fieldDef(field);
-  if (d.type == 'M') setMemo(field, std::string());
-  else writeField(field, std::string(d.width, ' '));
+  if (d.type == 'M') {
+    setMemo(field, std::string());
+    return;
+  }
+  std::string cell(d.width, ' ');
+  blankDbfField(d, cell.data());
+  writeField(field, cell);
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <set>
@@ -75,6 +76,15 @@ void checkField(const DbfField& f, DbfLevel level) {
     case 'M':
       if (f.width != 10 || f.decimals != 0) throw DbfError(who + "bad width");
       break;
+    case 'I':
+    case '+':
+    case 'O':
+    case '@':
+      // Their decimals are not used: other writers' values are let be.
+      if (level != DbfLevel::Level7)
+        throw DbfError(who + "kind '" + std::string(1, f.type) + "' needs a level 7 table");
+      if (f.width != (f.type == 'I' || f.type == '+' ? 4 : 8)) throw DbfError(who + "bad width");
+      break;
     default:
       throw DbfError(who + "unknown kind '" + std::string(1, f.type) + "'");
   }
@@ -127,6 +137,10 @@ DbfField floatField(std::string name, int width, int decimals) {
 DbfField logicalField(std::string name) { return {std::move(name), 'L', 1, 0, 0}; }
 DbfField dateField(std::string name) { return {std::move(name), 'D', 8, 0, 0}; }
 DbfField memoField(std::string name) { return {std::move(name), 'M', 10, 0, 0}; }
+DbfField longField(std::string name) { return {std::move(name), 'I', 4, 0, 0}; }
+
+bool isBinaryKind(char type) { return type == 'I' || type == '+' || type == 'O' || type == '@'; }
+bool isNumericKind(char type) { return type == 'N' || type == 'F' || isBinaryKind(type); }
 
 std::vector<std::string> DbfIndexDef::keyFields() const {
   std::vector<std::string> out;
@@ -180,7 +194,7 @@ int layoutFields(std::vector<DbfField>& fields, DbfLevel level) {
 DbfLevel levelFor(const std::vector<DbfField>& fields) {
   bool memo = false;
   for (const DbfField& f : fields) {
-    if (f.name.size() > 10) return DbfLevel::Level7;
+    if (f.name.size() > 10 || isBinaryKind(f.type)) return DbfLevel::Level7;
     if (f.type == 'M') memo = true;
   }
   return memo ? DbfLevel::Dbase4 : DbfLevel::Dbase3;
@@ -221,6 +235,7 @@ DbfHeader parseDbfHeader(std::string_view dbf, bool headerOnly) {
     f.type = dbf[at + (seven ? 32 : 11)];
     f.width = static_cast<unsigned char>(dbf[at + (seven ? 33 : 16)]);
     f.decimals = static_cast<unsigned char>(dbf[at + (seven ? 34 : 17)]);
+    if (seven && f.type == '+') f.nextAuto = get32(dbf, at + 40);
     h.fields.push_back(std::move(f));
     at += descSize;
     if (h.fields.size() > 1024) throw DbfError("too many fields");
@@ -337,6 +352,7 @@ void serializeDbf(const DbfImage& image, std::string* dbt, std::string& out) {
       out[at + 32] = f.type;
       out[at + 33] = static_cast<char>(f.width);
       out[at + 34] = static_cast<char>(f.decimals);
+      if (f.type == '+') put32(out, at + 40, f.nextAuto);
       at += 48;
     } else {
       out[at + 11] = f.type;
@@ -404,8 +420,13 @@ bool parseDbfNumber(std::string_view raw, double& value) {
   const char* first = raw.data() + b;
   const char* last = raw.data() + e;
   if (*first == '+') ++first;
-  auto res = std::from_chars(first, last, value);
-  return res.ec == std::errc() && res.ptr == last;
+  double v = 0;
+  auto res = std::from_chars(first, last, v);
+  // from_chars also reads "nan" and "inf": no dBase number, and no value a
+  // caller can convert to an integer.
+  if (res.ec != std::errc() || res.ptr != last || !std::isfinite(v)) return false;
+  value = v;
+  return true;
 }
 
 bool formatDbfNumber(double value, int width, int decimals, std::string& out) {
@@ -423,6 +444,193 @@ bool formatDbfNumber(double value, int width, int decimals, std::string& out) {
   if (len > width) return false;
   out.assign(width - len, ' ');
   out.append(buf, len);
+  return true;
+}
+
+namespace {
+
+constexpr int64_t kMsPerDay = 86400000;
+// Stored timestamps count days from the day before 0001-01-01; this many
+// days lie between that day and 1970-01-01.
+constexpr int64_t kTimestampEpochDays = 719163;
+
+// Days from 1970-01-01 of a date of the proleptic Gregorian calendar, and
+// back (the well-known algorithm by eras of 400 years).
+int64_t daysFromCivil(int64_t y, int m, int d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+void civilFromDays(int64_t z, int64_t& y, int& m, int& d) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  y = yoe + era * 400 + (m <= 2);
+}
+
+// The stored range of timestamps: the years 1 to 9999.
+constexpr double kFirstTimestamp = static_cast<double>(kMsPerDay);
+double lastTimestamp() {
+  return static_cast<double>((daysFromCivil(10000, 1, 1) + kTimestampEpochDays) * kMsPerDay - 1);
+}
+
+bool isBlankBinary(std::string_view raw) {
+  return std::all_of(raw.begin(), raw.end(), [](char c) { return c == '\0'; }) ||
+         std::all_of(raw.begin(), raw.end(), [](char c) { return c == ' '; });
+}
+
+uint64_t getBig(std::string_view raw) {
+  uint64_t v = 0;
+  for (char c : raw) v = v << 8 | static_cast<unsigned char>(c);
+  return v;
+}
+
+void putBig(std::string& out, uint64_t v, int bytes) {
+  out.assign(bytes, '\0');
+  for (int i = bytes - 1; i >= 0; --i, v >>= 8) out[i] = static_cast<char>(v & 0xFF);
+}
+
+// Digits of text from at, exactly count of them.
+bool digits(std::string_view text, size_t& at, size_t count, int& value) {
+  if (at + count > text.size()) return false;
+  value = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const char c = text[at + i];
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  at += count;
+  return true;
+}
+
+}  // namespace
+
+bool readDbfFieldNumber(const DbfField& field, std::string_view raw, double& value) {
+  switch (field.type) {
+    case 'I':
+    case '+': {
+      if (raw.size() != 4 || isBlankBinary(raw)) return false;
+      const auto u = static_cast<uint32_t>(getBig(raw)) ^ 0x80000000u;
+      value = static_cast<int32_t>(u);
+      return true;
+    }
+    case 'O':
+    case '@': {
+      if (raw.size() != 8 || isBlankBinary(raw)) return false;
+      uint64_t bits = getBig(raw);
+      bits = (bits >> 63) ? bits & ~(uint64_t{1} << 63) : ~bits;
+      double v;
+      std::memcpy(&v, &bits, sizeof v);
+      if (!std::isfinite(v)) return false;
+      if (field.type == '@' && (v < kFirstTimestamp || v > lastTimestamp())) return false;
+      value = v;
+      return true;
+    }
+    default:
+      return parseDbfNumber(raw, value);
+  }
+}
+
+bool writeDbfFieldNumber(const DbfField& field, double value, std::string& out) {
+  if (!std::isfinite(value)) return false;
+  switch (field.type) {
+    case 'I':
+    case '+': {
+      // The lowest long would be stored as zero bytes, which is blank.
+      const double r = std::nearbyint(value);
+      if (r < -2147483647.0 || r > 2147483647.0) return false;
+      const auto u = static_cast<uint32_t>(static_cast<int32_t>(r)) ^ 0x80000000u;
+      putBig(out, u, 4);
+      return true;
+    }
+    case 'O':
+    case '@': {
+      if (field.type == '@') {
+        value = std::floor(value);
+        if (value < kFirstTimestamp || value > lastTimestamp()) return false;
+      }
+      if (value == 0) value = 0;  // no negative zero
+      uint64_t bits;
+      std::memcpy(&bits, &value, sizeof bits);
+      bits = (bits >> 63) ? ~bits : bits | uint64_t{1} << 63;
+      putBig(out, bits, 8);
+      return true;
+    }
+    default:
+      return formatDbfNumber(value, field.width, field.decimals, out);
+  }
+}
+
+bool parseDbfFieldText(const DbfField& field, std::string_view text, double& value) {
+  return field.type == '@' ? parseDbfTimestamp(text, value) : parseDbfNumber(text, value);
+}
+
+bool isBlankDbfField(const DbfField& field, std::string_view raw) {
+  if (isBinaryKind(field.type)) return isBlankBinary(raw);
+  return std::all_of(raw.begin(), raw.end(), [](char c) { return c == ' ' || c == '\0'; });
+}
+
+void blankDbfField(const DbfField& field, char* dst) {
+  std::memset(dst, isBinaryKind(field.type) ? '\0' : ' ', field.width);
+}
+
+std::string dbfTimestampText(double milliseconds) {
+  const auto ms = static_cast<int64_t>(std::floor(milliseconds));
+  const int64_t days = ms / kMsPerDay;
+  int64_t rest = ms % kMsPerDay;
+  int64_t y;
+  int m, d;
+  civilFromDays(days - kTimestampEpochDays, y, m, d);
+  const int milli = static_cast<int>(rest % 1000);
+  rest /= 1000;
+  char buf[64];
+  int n = std::snprintf(buf, sizeof buf, "%04lld-%02d-%02d %02d:%02d:%02d", static_cast<long long>(y),
+                        m, d, static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
+                        static_cast<int>(rest % 60));
+  if (milli != 0) n += std::snprintf(buf + n, sizeof buf - n, ".%03d", milli);
+  return std::string(buf, n);
+}
+
+bool parseDbfTimestamp(std::string_view text, double& milliseconds) {
+  const std::string t = trim(text);
+  const std::string_view s(t);
+  size_t at = 0;
+  int y, m, d, hh = 0, mm = 0, ss = 0, ms = 0;
+  if (!digits(s, at, 4, y) || at >= s.size() || s[at++] != '-' || !digits(s, at, 2, m) ||
+      at >= s.size() || s[at++] != '-' || !digits(s, at, 2, d))
+    return false;
+  if (at < s.size()) {
+    if (s[at] != ' ' && s[at] != 'T') return false;
+    ++at;
+    if (!digits(s, at, 2, hh) || at >= s.size() || s[at++] != ':' || !digits(s, at, 2, mm))
+      return false;
+    if (at < s.size()) {
+      if (s[at++] != ':' || !digits(s, at, 2, ss)) return false;
+      if (at < s.size()) {
+        if (s[at++] != '.') return false;
+        const size_t n = s.size() - at;
+        if (n < 1 || n > 3 || !digits(s, at, n, ms)) return false;
+        for (size_t i = n; i < 3; ++i) ms *= 10;
+      }
+    }
+  }
+  if (y < 1 || m < 1 || m > 12 || d < 1 || hh > 23 || mm > 59 || ss > 59) return false;
+  // The day must exist in its month.
+  int64_t cy;
+  int cm, cd;
+  civilFromDays(daysFromCivil(y, m, d), cy, cm, cd);
+  if (cm != m || cd != d) return false;
+  const int64_t days = daysFromCivil(y, m, d) + kTimestampEpochDays;
+  milliseconds = static_cast<double>(days * kMsPerDay + ((hh * 60 + mm) * 60 + ss) * 1000 + ms);
   return true;
 }
 

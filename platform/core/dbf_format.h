@@ -31,10 +31,13 @@ enum class DbfLevel {
 
 struct DbfField {
   std::string name;  // stored upper case; up to 10 characters below level 7, 32 at level 7
-  char type = 'C';   // C character, N numeric, F float, L logical, D date, M memo
+  // C character, N numeric, F float, L logical, D date, M memo; at level 7
+  // also the binary kinds I long, + autoincrement long, O double, @ timestamp
+  char type = 'C';
   int width = 0;
   int decimals = 0;
   int offset = 0;    // position in the record (the deletion flag is at 0); set by layoutFields
+  uint32_t nextAuto = 0;  // + fields: the value the next appended row gets (0: not known)
 
   bool sameShape(const DbfField& o) const {
     return name == o.name && type == o.type && width == o.width && decimals == o.decimals;
@@ -47,6 +50,13 @@ DbfField floatField(std::string name, int width, int decimals);
 DbfField logicalField(std::string name);
 DbfField dateField(std::string name);
 DbfField memoField(std::string name);
+DbfField longField(std::string name);  // level 7 only, as the other binary kinds
+
+// Kinds whose value is a number: N and F hold it as text, the binary level 7
+// kinds I, + and O as a 4-byte integer or an 8-byte double, and @ as an
+// 8-byte double of milliseconds (see dbfTimestampText).
+bool isNumericKind(char type);
+bool isBinaryKind(char type);
 
 // An index tag: a name, a key (one field name, or field names joined by '+'
 // for an expression tag such as "TURNO+NIVEL+CURSO+GRUPO") and its order.
@@ -85,7 +95,8 @@ struct DbfImage {
 int layoutFields(std::vector<DbfField>& fields, DbfLevel level);
 
 // The level a new table gets: level 7 when a field name is longer than 10
-// characters, else dBase III (dBase IV memo blocks when it has memo fields).
+// characters or a field is of a binary kind, else dBase III (dBase IV memo
+// blocks when it has memo fields).
 DbfLevel levelFor(const std::vector<DbfField>& fields);
 
 // Reads a table file. dbt is the content of the memo file, or null when
@@ -119,10 +130,36 @@ void serializeDbf(const DbfImage& image, std::string* dbt, std::string& out);
 // Field values in their stored form.
 // Text of a character field without its trailing blanks.
 std::string_view trimRight(std::string_view s);
-// Number in a numeric field: false when blank or not a number.
+// Number in a numeric field: false when blank or not a finite number ("nan"
+// and "inf" are not numbers).
 bool parseDbfNumber(std::string_view raw, double& value);
 // A number laid out right-aligned in width characters with the field's
 // decimals; false when it does not fit.
 bool formatDbfNumber(double value, int width, int decimals, std::string& out);
+
+// The number in the stored bytes of a field of a numeric kind: false when
+// blank or not a finite number (a timestamp outside the years 1 to 9999).
+// Binary kinds are stored big-endian with the sign bit flipped (negative
+// doubles inverted), so that their bytes sort as their values; a field of
+// zero bytes is blank.
+bool readDbfFieldNumber(const DbfField& field, std::string_view raw, double& value);
+// The stored bytes of a number in a field of a numeric kind; false when it
+// does not fit (too wide, not finite, beyond a long, not a valid timestamp).
+bool writeDbfFieldNumber(const DbfField& field, double value, std::string& out);
+// A number given as text for a field of a numeric kind: a number, or a
+// timestamp text for @ fields. False when blank or not valid.
+bool parseDbfFieldText(const DbfField& field, std::string_view text, double& value);
+// Whether stored bytes are a blank field: blanks (or NULs), or for the
+// binary kinds zero bytes (or blanks).
+bool isBlankDbfField(const DbfField& field, std::string_view raw);
+// Writes the blank form of a field at dst: blanks, or zero bytes for the
+// binary kinds.
+void blankDbfField(const DbfField& field, char* dst);
+
+// Timestamps count milliseconds from the day before 0001-01-01; they read
+// as "YYYY-MM-DD HH:MM:SS" (".mmm" added when there are milliseconds) and are
+// given in that form, the time or its seconds optional.
+std::string dbfTimestampText(double milliseconds);
+bool parseDbfTimestamp(std::string_view text, double& milliseconds);
 
 }  // namespace platform

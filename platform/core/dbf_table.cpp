@@ -45,17 +45,51 @@ std::map<std::string, std::vector<DbfIndexDef>>& indexRegistry() {
 
 bool isCharLike(char type) { return type == 'C' || type == 'L' || type == 'D' || type == 'M'; }
 
-// A file beside path with another extension, found without regard to case.
-std::string sibling(const std::string& path, const char* ext) {
+// The name of a file beside a table with another extension (".dbt",
+// ".mdx"), spelt like the table's own extension letter by letter: other
+// programs look for "T3M.DBT" beside "T3M.DBF" and for "t3m.dbt" beside
+// "t3m.dbf".
+std::string siblingName(const std::string& path, std::string_view ext) {
   std::string name = fileNameOf(path);
   const size_t dot = name.rfind('.');
+  const std::string own = dot == std::string::npos ? std::string() : name.substr(dot);
   if (dot != std::string::npos) name.resize(dot);
-  return findFileNoCase(folderOf(path), name + ext);
+  std::string out(ext);
+  for (size_t i = 1; i < out.size() && own.size() > 1; ++i) {
+    const char model = own[std::min(i, own.size() - 1)];
+    const bool upperCase = model >= 'A' && model <= 'Z';
+    const char c = out[i];
+    if (upperCase && c >= 'a' && c <= 'z') out[i] = static_cast<char>(c - 'a' + 'A');
+    if (!upperCase && c >= 'A' && c <= 'Z') out[i] = static_cast<char>(c - 'A' + 'a');
+  }
+  return name + out;
+}
+
+// A file beside path with another extension: the existing one whatever its
+// case (the table's spelling first), else the table's spelling.
+std::string sibling(const std::string& path, std::string_view ext) {
+  return findFileNoCase(folderOf(path), siblingName(path, ext));
 }
 
 void removeIfPresent(const std::string& path) {
   std::error_code ec;
   std::filesystem::remove(path, ec);
+}
+
+// Removes every file beside path with the extension ext, whatever its case,
+// except keep.
+void removeSiblings(const std::string& path, std::string_view ext, const std::string& keep = {}) {
+  const std::string folder = folderOf(path);
+  const std::string name = siblingName(path, ext);
+  std::error_code ec;
+  std::vector<std::string> doomed;
+  for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (sameNameNoCase(entry, name) && joinPath(folder, entry) != keep)
+      doomed.push_back(joinPath(folder, entry));
+  }
+  for (const std::string& f : doomed) removeIfPresent(f);
 }
 
 std::string shortName(const std::string& path) { return fileNameOf(path); }
@@ -108,8 +142,13 @@ void writeTableFiles(const std::string& path, const DbfImage& image) {
   std::string error;
   if (!writeFileAtomically(path, bytes, &error))
     throw DbfError("cannot write table " + shortName(path) + ": " + error);
-  if (image.memoFieldCount() > 0 && !writeFileAtomically(sibling(path, ".dbt"), dbt, &error))
+  if (image.memoFieldCount() == 0) return;
+  const std::string memoPath = joinPath(folderOf(path), siblingName(path, ".dbt"));
+  if (!writeFileAtomically(memoPath, dbt, &error))
     throw DbfError("cannot write the memo file of " + shortName(path) + ": " + error);
+  // A memo file spelt otherwise (read when the table was opened) would be
+  // found by readers in place of this one.
+  removeSiblings(path, ".dbt", memoPath);
 }
 
 void checkIndexes(const std::vector<DbfField>& fields, const std::vector<DbfIndexDef>& indexes) {
@@ -158,6 +197,20 @@ DbfTableData::DbfTableData(std::string path, DbfImage image)
   live_.reserve(n);
   for (uint32_t r = 0; r < n; ++r)
     if (!isDeleted(r)) live_.push_back(r);
+  blank_.assign(image_.recordLength, ' ');
+  for (size_t i = 0; i < image_.fields.size(); ++i) {
+    DbfField& f = image_.fields[i];
+    blankDbfField(f, blank_.data() + f.offset);
+    if (f.type != '+') continue;
+    // The next value is past every value present, whatever the header says.
+    int64_t next = std::max<int64_t>(static_cast<int32_t>(f.nextAuto), 1);
+    for (uint32_t r = 0; r < n; ++r) {
+      double v;
+      if (readDbfFieldNumber(f, rawField(r, static_cast<int>(i)), v))
+        next = std::max(next, static_cast<int64_t>(v) + 1);
+    }
+    f.nextAuto = static_cast<uint32_t>(next);
+  }
   if (auto defs = rememberedIndexes(path_)) {
     tagsDeclared_ = true;
     for (const DbfIndexDef& def : *defs) {
@@ -232,9 +285,10 @@ const std::vector<double>& DbfTableData::numberColumn(int field) const {
   std::vector<double>& col = numCache_[field];
   if (col.size() != rowCount()) {
     col.resize(rowCount());
+    const DbfField& d = image_.fields[field];
     for (uint32_t r = 0; r < rowCount(); ++r) {
       double v;
-      col[r] = parseDbfNumber(rawField(r, field), v) ? v : -HUGE_VAL;
+      col[r] = readDbfFieldNumber(d, rawField(r, field), v) ? v : -HUGE_VAL;
     }
   }
   return col;
@@ -246,13 +300,15 @@ void DbfTableData::numberCacheUpdate(uint32_t row) {
     if (col.empty()) continue;
     if (col.size() < rowCount()) col.resize(rowCount());
     double v;
-    col[row] = parseDbfNumber(rawField(row, static_cast<int>(f)), v) ? v : -HUGE_VAL;
+    col[row] = readDbfFieldNumber(image_.fields[f], rawField(row, static_cast<int>(f)), v)
+                   ? v
+                   : -HUGE_VAL;
   }
 }
 
 double DbfTableData::number(uint32_t row, int field, bool* isNull) const {
   double v = 0;
-  const bool ok = parseDbfNumber(rawField(row, field), v);
+  const bool ok = readDbfFieldNumber(image_.fields[field], rawField(row, field), v);
   if (isNull) *isNull = !ok;
   return ok ? v : 0.0;
 }
@@ -356,6 +412,8 @@ uint32_t DbfTableData::appendRow(const std::string& record, const std::vector<st
     image_.records.reserve(std::max(needed, image_.records.capacity() * 2));
   image_.records.append(record);
   image_.records[static_cast<size_t>(row) * image_.recordLength] = ' ';
+  for (size_t i = 0; i < image_.fields.size(); ++i)
+    if (image_.fields[i].type == '+') numberAutoincrement(row, static_cast<int>(i));
   if (memoCount_ > 0) {
     for (int k = 0; k < memoCount_; ++k)
       image_.memos.push_back(k < static_cast<int>(memos.size()) ? memos[k] : std::string());
@@ -367,6 +425,22 @@ uint32_t DbfTableData::appendRow(const std::string& record, const std::vector<st
   ++version_;
   dirty_ = true;
   return row;
+}
+
+void DbfTableData::numberAutoincrement(uint32_t row, int field) {
+  DbfField& f = image_.fields[field];
+  const int64_t next = f.nextAuto;
+  double v;
+  if (readDbfFieldNumber(f, rawField(row, field), v)) {
+    // A value given by the caller: the counter moves past it.
+    if (v >= static_cast<double>(next)) f.nextAuto = static_cast<uint32_t>(static_cast<int64_t>(v) + 1);
+    return;
+  }
+  std::string bytes;
+  if (next > INT32_MAX || !writeDbfFieldNumber(f, static_cast<double>(next), bytes)) return;
+  std::memcpy(image_.records.data() + static_cast<size_t>(row) * image_.recordLength + f.offset,
+              bytes.data(), bytes.size());
+  f.nextAuto = static_cast<uint32_t>(next + 1);
 }
 
 void DbfTableData::updateRow(uint32_t row, const std::string& record,
@@ -475,7 +549,7 @@ DbfTableData::Probe DbfTableData::makeProbe(int tag, const std::vector<DbfValue>
     } else {
       double n = -HUGE_VAL;
       if (v.kind() == DbfValue::Kind::Number || v.kind() == DbfValue::Kind::Boolean) n = v.number();
-      else if (v.kind() == DbfValue::Kind::Text && !parseDbfNumber(v.text(), n)) {
+      else if (v.kind() == DbfValue::Kind::Text && !parseDbfFieldText(d, v.text(), n)) {
         if (!trimRight(v.text()).empty())
           throw DbfError("\"" + v.text() + "\" is not a number for field " + d.name);
         n = -HUGE_VAL;
@@ -593,6 +667,7 @@ void DbfDatabase::createTable(const std::string& tableName, std::vector<DbfField
   const std::string old = pathOf(tableName);
   if (DbfTableData::isOpenAnywhere(old))
     throw DbfError("table " + shortName(old) + " is in use");
+  for (DbfField& f : fields) f.nextAuto = 0;  // a new table numbers from 1
   DbfImage image;
   image.level = level ? *level : levelFor(fields);
   image.recordLength = layoutFields(fields, image.level);
@@ -606,11 +681,10 @@ void DbfDatabase::createTable(const std::string& tableName, std::vector<DbfField
   // creation leaves the old table as it was.
   writeTableFiles(path, image);
   if (old != path) removeIfPresent(old);
-  // The memo file is found without regard to case, so the one just written
-  // may be the old one's name: remove it only when it is not the new table's.
-  const std::string oldMemo = sibling(old, ".dbt");
-  if (image.memoFieldCount() == 0 || oldMemo != sibling(path, ".dbt")) removeIfPresent(oldMemo);
-  removeIfPresent(sibling(old, ".mdx"));
+  // The old table's name differs from the new one at most in case, so
+  // writing the new memo file removed the old one.
+  if (image.memoFieldCount() == 0) removeSiblings(path, ".dbt");
+  removeSiblings(path, ".mdx");
   DbfTableData::forgetIndexes(old);
   // A table created without tags keeps the implicit one-per-field tags.
   if (!indexes.empty()) DbfTableData::rememberIndexes(path, std::move(indexes));
@@ -651,8 +725,8 @@ void DbfDatabase::deleteTable(const std::string& tableName) {
   if (DbfTableData::isOpenAnywhere(path))
     throw DbfError("table " + shortName(path) + " is in use");
   if (!fileExists(path)) throw DbfError("table " + shortName(path) + " not found");
-  removeIfPresent(sibling(path, ".dbt"));
-  removeIfPresent(sibling(path, ".mdx"));
+  removeSiblings(path, ".dbt");
+  removeSiblings(path, ".mdx");
   removeIfPresent(path);
   DbfTableData::forgetIndexes(path);
 }
@@ -669,14 +743,17 @@ void DbfDatabase::renameTable(const std::string& from, const std::string& to) {
   if (fileNameOf(name).find('.') == std::string::npos) name += ".dbf";
   const std::string dest = joinPath(folder_, name);
   const std::string srcMemo = sibling(src, ".dbt");
-  removeIfPresent(oldDest);
-  removeIfPresent(sibling(oldDest, ".dbt"));
-  removeIfPresent(sibling(oldDest, ".mdx"));
-  removeIfPresent(sibling(src, ".mdx"));
+  if (oldDest != src) {
+    removeIfPresent(oldDest);
+    removeSiblings(oldDest, ".dbt", srcMemo);
+    removeSiblings(oldDest, ".mdx");
+  }
+  removeSiblings(src, ".mdx");
   std::error_code ec;
   std::filesystem::rename(src, dest, ec);
   if (ec) throw DbfError("cannot rename table " + shortName(src) + ": " + ec.message());
-  if (fileExists(srcMemo)) std::filesystem::rename(srcMemo, sibling(dest, ".dbt"), ec);
+  if (fileExists(srcMemo))
+    std::filesystem::rename(srcMemo, joinPath(folder_, siblingName(dest, ".dbt")), ec);
   if (auto defs = DbfTableData::rememberedIndexes(src)) {
     DbfTableData::forgetIndexes(src);
     DbfTableData::rememberIndexes(dest, std::move(*defs));

@@ -93,8 +93,10 @@ class DbfTableData {
   int memoSlot(int field) const { return memoSlot_[field]; }
   int memoCount() const { return memoCount_; }
 
-  // A blank record (deletion flag clear, every field blank).
-  std::string blankRecord() const { return std::string(image_.recordLength, ' '); }
+  // A blank record (deletion flag clear, every field blank: blanks, or zero
+  // bytes in binary fields).
+  const std::string& blankRecord() const { return blank_; }
+  // Appends a row. A blank autoincrement field gets the table's next value.
   uint32_t appendRow(const std::string& record, const std::vector<std::string>& memos);
   void updateRow(uint32_t row, const std::string& record, const std::vector<std::string>& memos);
   void deleteRow(uint32_t row);
@@ -163,9 +165,11 @@ class DbfTableData {
   int makeTag(const DbfIndexDef& def) const;
   void numberCacheUpdate(uint32_t row);
   const std::vector<double>& numberColumn(int field) const;
+  void numberAutoincrement(uint32_t row, int field);
 
   std::string path_;
   DbfImage image_;
+  std::string blank_;
   std::vector<int> memoSlot_;
   int memoCount_ = 0;
   bool tagsDeclared_ = false;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editors/core/template_store.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/codepage.h"
@@ -460,6 +461,8 @@ void AplicarConfiguracion(const TConfiguracionLeida& leida, int modo) {
     Texto(r, idioma, LongIdioma);
     if (modo == 1) FijarIdiomaActual(idioma);
     Texto(r, PlantillaActual, LongPlantilla);
+    // The name becomes a folder path: one that is no plain template name is dropped.
+    editors::DepurarPlantillaActual();
     for (auto& dia : NombresDias) Texto(r, dia, LongPalabra);
     for (auto& marco : model::FranjasMarco)
       for (model::TFranjaMarco& f : marco) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "converters/yedra/yedra_exportar.h"
 #include "interchange/exchange_tables_dbf.h"
 #include "platform/core/codepage.h"
 #include "platform/core/dbf_cursor.h"
@@ -89,3 +90,52 @@ TEST(TablasIntercambioDbf, ConUnaTablaAbiertaNoSeTocaNinguna) {
 }
 
 }  // namespace
+
+namespace {
+
+// The level table as another program writes it: level 7 with the course key
+// in a native long field (big-endian, sign bit flipped; zero bytes blank).
+std::string NivelCanDeOtroPrograma() {
+  auto le = [](uint32_t v, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    return s;
+  };
+  auto campo = [](const std::string& nombre, char tipo, int ancho) {
+    std::string d = nombre;
+    d.resize(32, '\0');
+    d.push_back(tipo);
+    d.push_back(static_cast<char>(ancho));
+    d += std::string(14, '\0');
+    return d;
+  };
+  auto relleno = [](std::string s, size_t n) {
+    s.resize(n, ' ');
+    return s;
+  };
+  std::string h = "\x04\x7D\x0C\x0C" + le(3, 4) + le(68 + 3 * 48 + 1, 2) + le(1 + 4 + 10 + 30, 2);
+  h += std::string(17, '\0') + "\x03" + std::string(38, '\0');
+  h += campo("X_OFERTAMATRIG", 'I', 4) + campo("NIVEL_ABREV", 'C', 10) + campo("NIVEL", 'C', 30) + "\x0D";
+  h += std::string(" \x80\x00\x00\x65", 5) + relleno("ESO", 10) +
+       relleno(platform::utf8ToCp1252("Educación Secundaria"), 30);
+  h += std::string(" \x80\x01\x00\x00", 5) + relleno("BAC", 10) + relleno("Bachillerato", 30);
+  h += " " + std::string(4, '\0') + relleno("", 40);  // no key: left out
+  return h + "\x1A";
+}
+
+}  // namespace
+
+TEST(TablasIntercambioDbf, LeeLaTablaDeNivelesDeNivel7DeOtroPrograma) {
+  testsupport::TempStartFolder carpeta;
+  carpeta.write("NIVELCAN.DBF", NivelCanDeOtroPrograma());
+  const auto tabla = LeerTablaIntercambio(carpeta.path(), "NIVELCAN");
+  ASSERT_TRUE(tabla);
+  EXPECT_EQ(tabla->definicion->campos[0].tipo, interchange::TipoCampo::Entero);
+  const auto niveles = converters::yedra::LeerNiveles(carpeta.path());
+  ASSERT_EQ(niveles.size(), 2u);
+  EXPECT_EQ(niveles[0].clave, 101);
+  EXPECT_EQ(niveles[0].abrev, "ESO");
+  EXPECT_EQ(platform::cp1252ToUtf8(niveles[0].nombre), "Educación Secundaria");
+  EXPECT_EQ(niveles[1].clave, 65536);
+  EXPECT_EQ(niveles[1].nombre, "Bachillerato");
+}

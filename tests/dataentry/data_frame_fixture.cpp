@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <filesystem>
 
 #include "database/core/error_table.h"
@@ -14,6 +15,7 @@
 #include "platform/core/folders.h"
 #include "platform/db_controls.h"
 #include "platform/db_grid.h"
+#include "platform/db_navigator.h"
 #include "platform/dbf_item_model.h"
 #include "platform/qt_text.h"
 #include "shell/core/app_state.h"
@@ -94,6 +96,21 @@ void DataFrameTest::TypeInto(platform::DbEdit* edit, const QString& text) {
   else
     QTest::keyClicks(edit, text);
   QTest::keyClick(edit, Qt::Key_Return);
+  QApplication::processEvents();
+}
+
+void DataFrameTest::NavigateTo(platform::DbNavigator* nav, const std::string& abrev) {
+  nav->button(platform::DbNavigator::First)->click();
+  for (int i = 0; i < 50 && nav->table()->text("ABREV") != abrev; ++i)
+    nav->button(platform::DbNavigator::Next)->click();
+  ASSERT_EQ(nav->table()->text("ABREV"), abrev);
+}
+
+void DataFrameTest::Click(platform::DbGrid* grid, int row, Qt::KeyboardModifiers keys) {
+  platform::DbfItemModel* m = grid->dataModel();
+  const QModelIndex i = m->index(row, m->columnOfField("N"));
+  grid->scrollTo(i);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, keys, grid->visualRect(i).center());
   QApplication::processEvents();
 }
 

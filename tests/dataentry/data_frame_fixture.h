@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <Qt>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 namespace platform {
 class DbGrid;
 class DbEdit;
+class DbNavigator;
 }  // namespace platform
 
 namespace testsupport {
@@ -44,6 +46,11 @@ class DataFrameTest : public ::testing::Test {
   void TypeInto(platform::DbGrid* grid, int row, const char* field, const QString& text);
   // Replaces the text of a record edit and leaves it with Enter.
   void TypeInto(platform::DbEdit* edit, const QString& text);
+  // Moves a navigator's table to the row whose ABREV is abrev, with its
+  // buttons.
+  void NavigateTo(platform::DbNavigator* nav, const std::string& abrev);
+  // A click on a row of a grid (in its N column), with modifier keys.
+  void Click(platform::DbGrid* grid, int row, Qt::KeyboardModifiers keys = {});
   // The texts of a column of the rows a grid shows.
   std::vector<std::string> Column(platform::DbGrid* grid, const char* field);
   // The model row of the grid whose field holds text, -1 when none.

@@ -27,18 +27,6 @@
 using namespace model;
 using testsupport::DataFrameTest;
 
-namespace {
-
-// Moves a navigator's table to the row whose ABREV is abrev, with its buttons.
-void NavigateTo(platform::DbNavigator* nav, const std::string& abrev) {
-  nav->button(platform::DbNavigator::First)->click();
-  for (int i = 0; i < 50 && nav->table()->text("ABREV") != abrev; ++i)
-    nav->button(platform::DbNavigator::Next)->click();
-  ASSERT_EQ(nav->table()->text("ABREV"), abrev);
-}
-
-}  // namespace
-
 TEST_F(DataFrameTest, FillingAndStoringBackLeavesTheModelAsItWas) {
   // A free record among the subject names: the rows are numbered 1..n in
   // memory order without it.

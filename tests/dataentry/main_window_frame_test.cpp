@@ -2,9 +2,19 @@
 // freed with the document's windows, made again and docked in the data panel.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QCheckBox>
+#include <QApplication>
+#include <QTabWidget>
+#include <QToolButton>
 #include <filesystem>
 
+#include "database/core/error_table.h"
 #include "database/data_mod.h"
+#include "platform/db_grid.h"
+#include "platform/db_navigator.h"
+#include "views/solution_view.h"
+#include "views/view_services.h"
 #include "dataentry/data_frame.h"
 #include "model/data_preparation.h"
 #include "model/tables.h"
@@ -16,15 +26,38 @@
 #include "support/small_schools.h"
 #include "support/temp_folder.h"
 
-TEST(MainWindowDataFrame, TheWindowMakesDocksAndFreesTheFrame) {
-  testsupport::TempStartFolder dir;
+namespace {
+
+// The program's start-up with the data-entry frame plugged in.
+shell::TMainForm* IniciarConMarco() {
   std::filesystem::create_directories(platform::vtempFolder());
-  platform::ScopedRecordingUi ui;
   testsupport::ResetDocumentState();
   model::LiberarTablas();
   shell::Fabricas = {};
   shell::Fabricas.MarcoDatos = dataentry::CrearMarcoDatos;
-  shell::TMainForm* ventana = shell::IniciarAplicacion(false);
+  return shell::IniciarAplicacion(false);
+}
+
+// The tiny school as an opened document: the windows closed, the working
+// tables made again and the frame filled from the model.
+void AbrirEscuela(shell::TMainForm& ventana) {
+  testsupport::BuildTinySchool();
+  model::ProfIndeterminado = model::AulasAlternativas = model::AulaIndeterminada = model::ConexFlexibles = 0;
+  shell::ValidacionActiva = 0;
+  ventana.CerrarVentanas();
+  shell::ValidacionActiva = 1;
+  EXPECT_EQ(shell::MarcoDatos, nullptr);
+  EXPECT_EQ(dataentry::MarcoDatos, nullptr);
+  ventana.CrearTablasTrabajo();
+  ventana.AbrirMarcoDatos(0);
+}
+
+}  // namespace
+
+TEST(MainWindowDataFrame, TheWindowMakesDocksAndFreesTheFrame) {
+  testsupport::TempStartFolder dir;
+  platform::ScopedRecordingUi ui;
+  shell::TMainForm* ventana = IniciarConMarco();
   ASSERT_NE(ventana, nullptr);
   // At start-up the frame exists, hidden, in the data panel.
   auto* inicial = qobject_cast<dataentry::TMarcoDatos*>(shell::MarcoDatos);
@@ -35,15 +68,7 @@ TEST(MainWindowDataFrame, TheWindowMakesDocksAndFreesTheFrame) {
 
   // A document replaces the data: the windows go and the frame comes back
   // filled from the new model.
-  testsupport::BuildTinySchool();
-  model::ProfIndeterminado = model::AulasAlternativas = model::AulaIndeterminada = model::ConexFlexibles = 0;
-  shell::ValidacionActiva = 0;
-  ventana->CerrarVentanas();
-  shell::ValidacionActiva = 1;
-  EXPECT_EQ(shell::MarcoDatos, nullptr);
-  EXPECT_EQ(dataentry::MarcoDatos, nullptr);
-  ventana->CrearTablasTrabajo();
-  ventana->AbrirMarcoDatos(0);
+  AbrirEscuela(*ventana);
   auto* marco = qobject_cast<dataentry::TMarcoDatos*>(shell::MarcoDatos);
   ASSERT_NE(marco, nullptr);
   EXPECT_EQ(marco->parentWidget(), ventana->PanelDat);
@@ -54,4 +79,122 @@ TEST(MainWindowDataFrame, TheWindowMakesDocksAndFreesTheFrame) {
   shell::TerminarAplicacion(ventana);
   shell::Fabricas = {};
   EXPECT_EQ(dataentry::MarcoDatos, nullptr);
+}
+
+namespace {
+
+// The main window's own item or button of that name (the frame's popup
+// items carry the same names).
+template <typename T>
+T* Principal(shell::TMainForm* v, const char* nombre) {
+  for (T* x : v->findChildren<T*>(QString::fromLatin1(nombre))) {
+    bool enMarco = false;
+    for (QObject* p = x; p; p = p->parent()) enMarco = enMarco || p == shell::MarcoDatos;
+    if (!enMarco) return x;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TEST(MainWindowDataFrame, EditMenuAndToolButtonsFollowTheFramesCommands) {
+  testsupport::TempStartFolder dir;
+  platform::ScopedRecordingUi ui;
+  shell::TMainForm* ventana = IniciarConMarco();
+  ASSERT_NE(ventana, nullptr);
+  int parametros = 0;
+  shell::Fabricas.ParametrosGenerales = [&parametros](shell::TMainForm&) { return ++parametros == 1 ? 3 : 1; };
+  AbrirEscuela(*ventana);
+  auto* marco = qobject_cast<dataentry::TMarcoDatos*>(shell::MarcoDatos);
+  ASSERT_NE(marco, nullptr);
+  ventana->show();
+  QApplication::processEvents();
+
+  // Entering the tabs shows the data tools; the generation commands follow
+  // the sessions and the errors.
+  model::HaySolucion = 1;
+  database::HayErrores = 0;
+  marco->PageControlEnter();
+  EXPECT_TRUE(ventana->PanelBarraVisible(ventana->PanelSBDatos));
+  EXPECT_TRUE(Principal<QAction>(ventana, "MPonerNoColocadas")->isEnabled());
+  database::HayErrores = 1;
+  marco->PageControlEnter();
+  EXPECT_FALSE(Principal<QAction>(ventana, "MPonerNoColocadas")->isEnabled());
+  database::HayErrores = 0;
+  model::HaySolucion = 0;
+
+  marco->PageControl->setCurrentWidget(marco->TabAsig);
+  QApplication::processEvents();
+  QAction* copiar = Principal<QAction>(ventana, "MCopiar");
+  QAction* pegar = Principal<QAction>(ventana, "MPegar");
+  auto* botonPega = Principal<QToolButton>(ventana, "SpeedButtonPega");
+  ASSERT_TRUE(copiar && pegar && botonPega);
+  EXPECT_FALSE(copiar->isEnabled());
+  EXPECT_TRUE(Principal<QAction>(ventana, "MBuscar")->isEnabled());
+  EXPECT_TRUE(Principal<QToolButton>(ventana, "SpeedButtonBusca")->isEnabled());
+  // A selected row switches copy on in the frame and in the window alike.
+  marco->DBGridAsig->selectCurrentRow();
+  marco->DBGridKeyUp();
+  EXPECT_TRUE(copiar->isEnabled());
+  EXPECT_TRUE(Principal<QToolButton>(ventana, "SpeedButtonCopia")->isEnabled());
+  copiar->trigger();
+  EXPECT_TRUE(pegar->isEnabled());
+  EXPECT_TRUE(botonPega->isEnabled());
+  const int filas = database::DataMod->TablaAsig.recordCount();
+  botonPega->click();
+  EXPECT_EQ(database::DataMod->TablaAsig.recordCount(), filas + 1);
+  // The window's items act only while the data tools are shown.
+  ventana->MostrarPanelBarra(ventana->PanelSBDatos, false);
+  pegar->trigger();
+  EXPECT_EQ(database::DataMod->TablaAsig.recordCount(), filas + 1);
+
+  // An error of the time frames opens the parameters until they are left
+  // for good, then validates the frames alone.
+  database::AnadirError("marcos", "MARCOSHORARIOS", -1, -1);
+  database::DataMod->TablaErrores.last();
+  marco->gridErroresDblClick();
+  EXPECT_EQ(parametros, 2);
+
+  shell::TerminarAplicacion(ventana);
+  shell::Fabricas = {};
+}
+
+TEST(MainWindowDataFrame, WithSincroTheSingleGroupViewFollowsTheFrame) {
+  testsupport::TempStartFolder dir;
+  platform::ScopedRecordingUi ui;
+  shell::TMainForm* ventana = IniciarConMarco();
+  ASSERT_NE(ventana, nullptr);
+  views::Servicios = {};
+  views::InstalarVistas();
+  shell::Fabricas.SincronizarVista = dataentry::SincronizarVista;
+  AbrirEscuela(*ventana);
+  auto* marco = qobject_cast<dataentry::TMarcoDatos*>(shell::MarcoDatos);
+  ASSERT_NE(marco, nullptr);
+  ventana->AbrirMarcoSoluc();
+  auto* vista = views::VistaActual();
+  ASSERT_NE(vista, nullptr);
+  vista->PageControl->setCurrentWidget(vista->TabGrupo);
+  ventana->CBSincro->setChecked(true);
+  marco->PageControl->setCurrentWidget(marco->TabGrupos);
+  QApplication::processEvents();
+  marco->wwDBNavigatorGrup->button(platform::DbNavigator::Last)->click();
+  EXPECT_EQ(vista->TablaGrup->text("ABREV"), "1B");
+  marco->wwDBNavigatorGrup->button(platform::DbNavigator::First)->click();
+  EXPECT_EQ(vista->TablaGrup->text("ABREV"), "1A");
+  // Unticked, or with a floating view open, the view stays.
+  ventana->CBSincro->setChecked(false);
+  marco->wwDBNavigatorGrup->button(platform::DbNavigator::Last)->click();
+  EXPECT_EQ(vista->TablaGrup->text("ABREV"), "1A");
+  ventana->CBSincro->setChecked(true);
+  ventana->AbrirMarcoSoluc();
+  auto* flotante = views::VistaActual();
+  ASSERT_NE(flotante, vista);
+  flotante->PageControl->setCurrentWidget(flotante->TabGrupo);
+  const std::string antes = flotante->TablaGrup->text("ABREV");
+  marco->wwDBNavigatorGrup->button(platform::DbNavigator::First)->click();
+  marco->wwDBNavigatorGrup->button(platform::DbNavigator::Last)->click();
+  EXPECT_EQ(flotante->TablaGrup->text("ABREV"), antes);
+
+  shell::TerminarAplicacion(ventana);
+  shell::Fabricas = {};
 }

@@ -28,7 +28,7 @@
 #include "services/document_flags.h"
 #include "shell/core/app_state.h"
 #include "shell/main_form.h"
-#include "support/main_window_fixture.h"
+#include "support/screen_captures.h"
 #include "support/session_building.h"
 #include "support/showcase_school.h"
 #include "support/small_schools.h"
@@ -36,16 +36,7 @@
 
 namespace {
 
-void Guardar(QWidget* w, const char* sufijo, int escala = 1) {
-  const char* ruta = std::getenv("TESALUMA_CAPTURA");
-  ASSERT_NE(ruta, nullptr) << "TESALUMA_CAPTURA names the picture to write";
-  QString nombre = QString::fromLocal8Bit(ruta);
-  nombre.replace(QStringLiteral(".png"), QString::fromLatin1(sufijo) + QStringLiteral(".png"));
-  QApplication::processEvents();
-  QPixmap imagen = w->grab();
-  if (escala > 1) imagen = imagen.scaled(imagen.size() * escala);
-  ASSERT_TRUE(imagen.save(nombre)) << nombre.toStdString();
-}
+void Guardar(QWidget* w, const char* sufijo, int escala = 1) { testsupport::GuardarCaptura(w, sufijo, escala); }
 
 bool IrA(platform::DbfCursor& t, const char* campo, const std::string& valor) {
   for (t.first(); !t.eof(); t.next())
@@ -61,46 +52,32 @@ void Codigos(char* codigos, const char* texto) {
 
 TEST(EditorScreenshots, DISABLED_ShowcaseSchool) {
   testsupport::TempStartFolder dir;
-  std::filesystem::create_directories(platform::vtempFolder());
   platform::ScopedRecordingUi ui;
-  testsupport::ResetDocumentState();
-  model::LiberarTablas();
-  shell::Fabricas = {};
-  shell::Fabricas.MarcoDatos = dataentry::CrearMarcoDatos;
-  shell::TMainForm* ventana = shell::IniciarAplicacion(false);
+  shell::TMainForm* ventana = testsupport::VentanaConMarco([] {
+    // The showcase school with two connections, some conditions and the
+    // sessions placed where they fit.
+    testsupport::BuildShowcaseSchool();
+    using testsupport::LineSpec;
+    testsupport::AddLine(LineSpec{.asig = "TEC", .grupo = "2A", .prof = "DOV", .aulas = {"TAL"}, .nhoras = "3",
+                                  .sesi = "21", .nconflex = 1, .nivelcon = 1, .sesicon = "21"});
+    testsupport::AddLine(LineSpec{.asig = "MUS", .grupo = "2A", .prof = "IMB", .aulas = {"AMU"}, .nhoras = "1",
+                                  .sesi = "1", .nconflex = 1, .nivelcon = 1, .sesicon = "1"});
+    testsupport::AddLine(LineSpec{.asig = "MUS", .grupo = "2B", .prof = "IMB", .aulas = {"AMU"}, .nhoras = "2",
+                                  .sesi = "11", .nconflex = 1, .nivelcon = 2, .sesicon = "11"});
+    testsupport::AddLine(LineSpec{.asig = "TEC", .grupo = "2B", .prof = "DOV", .aulas = {"TAL"}, .nhoras = "2",
+                                  .sesi = "2", .nconflex = 1, .nivelcon = 2, .sesicon = "2"});
+    shell::MacrosPreferencias = 1;
+    Codigos(model::Profesores[0].CodigosPref, "Lx(0,2),Vp(4,6),2z(5,6)");
+    Codigos(model::Grupos[0].CodigosPref, "Mo(1,2)");
+    for (int h = 8; h < 12; ++h) model::Profesores[0].Cuadro[2 * 12 + h] = 'p';
+    model::Aulas[4].Cuadro[2] = model::Aulas[4].Cuadro[3] = '2';
+    model::PrepararDatos();
+    testsupport::BuildSessionsFromLines();
+    testsupport::PlaceRingsWhereTheyFit();
+  });
   ASSERT_NE(ventana, nullptr);
-
-  // The showcase school with two connections, some conditions and the
-  // sessions placed where they fit.
-  testsupport::BuildShowcaseSchool();
-  using testsupport::LineSpec;
-  testsupport::AddLine(LineSpec{.asig = "TEC", .grupo = "2A", .prof = "DOV", .aulas = {"TAL"}, .nhoras = "3",
-                                .sesi = "21", .nconflex = 1, .nivelcon = 1, .sesicon = "21"});
-  testsupport::AddLine(LineSpec{.asig = "MUS", .grupo = "2A", .prof = "IMB", .aulas = {"AMU"}, .nhoras = "1",
-                                .sesi = "1", .nconflex = 1, .nivelcon = 1, .sesicon = "1"});
-  testsupport::AddLine(LineSpec{.asig = "MUS", .grupo = "2B", .prof = "IMB", .aulas = {"AMU"}, .nhoras = "2",
-                                .sesi = "11", .nconflex = 1, .nivelcon = 2, .sesicon = "11"});
-  testsupport::AddLine(LineSpec{.asig = "TEC", .grupo = "2B", .prof = "DOV", .aulas = {"TAL"}, .nhoras = "2",
-                                .sesi = "2", .nconflex = 1, .nivelcon = 2, .sesicon = "2"});
-  shell::MacrosPreferencias = 1;
-  Codigos(model::Profesores[0].CodigosPref, "Lx(0,2),Vp(4,6),2z(5,6)");
-  Codigos(model::Grupos[0].CodigosPref, "Mo(1,2)");
-  for (int h = 8; h < 12; ++h) model::Profesores[0].Cuadro[2 * 12 + h] = 'p';
-  model::Aulas[4].Cuadro[2] = model::Aulas[4].Cuadro[3] = '2';
-  model::PrepararDatos();
-  testsupport::BuildSessionsFromLines();
-  testsupport::PlaceRingsWhereTheyFit();
-
-  shell::ValidacionActiva = 0;
-  ventana->CerrarVentanas();
-  ventana->CrearTablasTrabajo();
-  ventana->AbrirMarcoDatos(0);
-  shell::ValidacionActiva = 1;
   auto* marco = qobject_cast<dataentry::TMarcoDatos*>(shell::MarcoDatos);
   ASSERT_NE(marco, nullptr);
-  ventana->resize(1400, 860);
-  ventana->show();
-  ventana->FijarAnchoPanelInfo(330);
   database::TDataMod& m = *database::DataMod;
 
   marco->PageControl->setCurrentWidget(marco->TabProfes);

@@ -1,11 +1,13 @@
 // libFuzzer target for the timetable document reader: the input is checked
 // as a document; one that is accepted is loaded into the model (occupancy
-// rebuilt, records repaired) and written back.
+// rebuilt, records repaired), its data prepared as opening it in the program
+// does, and written back.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "model/data_preparation.h"
 #include "model/tables.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_reader.h"
@@ -18,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string motivo;
   if (shell::AnalizarDocumento(bytes, doc, motivo) != shell::TResultadoLectura::Correcto) return 0;
   shell::CargarDocumento(doc);
+  model::PrepararDatos();
   const std::string imagen = shell::ImagenDocumento();
   return imagen.empty() ? 0 : 0;
 }

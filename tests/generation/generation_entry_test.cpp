@@ -12,6 +12,7 @@
 #include "generation/core/run_start.h"
 #include "generation/dialog_fixture.h"
 #include "generation/engine/generation_state.h"
+#include "generation/engine/manual_placement.h"
 #include "generation/engine/run_loops.h"
 #include "generation/generation_entry.h"
 #include "generation/generation_wizard.h"
@@ -251,6 +252,7 @@ TEST_F(GenerationEntryTest, ASaveThatDidNotHappenKeepsTheSolution) {
 // The solution views start runs and the wizard through the entry.
 TEST_F(GenerationEntryTest, TheSolutionViewsReachTheEntryAndTheWizard) {
   const views::TServiciosVistas antes = views::Servicios;
+  const generation::TEnlacesColocacion colocacion = generation::EnlacesColocacion;
   generation::InstalarGeneracion();
   BuildSchool();
   PonerTodas();
@@ -269,6 +271,7 @@ TEST_F(GenerationEntryTest, TheSolutionViewsReachTheEntryAndTheWizard) {
   EXPECT_EQ(tag, 2);
   EXPECT_EQ(form->AsistenteGenerarAbierto, 0);
   views::Servicios = antes;
+  generation::EnlacesColocacion = colocacion;
 }
 
 class RegenerationStartTest : public testsupport::GenerationDialogTest {};

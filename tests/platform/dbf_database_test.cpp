@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <set>
 #include <sys/resource.h>
 
 #include "platform/core/dbf_cursor.h"
@@ -175,4 +176,45 @@ TEST(DbfDatabaseCreate, AFailedCreationKeepsTheOldTable) {
                               {platform::indexOn("NOSUCH")}),
                platform::DbfError);
   EXPECT_EQ(dir.read("prof.dbf"), before);
+}
+
+// Other programs look for the memo file by the table's own spelling.
+TEST(DbfDatabase, MemoFilesTakeTheSpellingOfTheirTablesExtension) {
+  TempStartFolder dir;
+  DbfDatabase db(dir.path());
+  using Names = std::set<std::string>;
+  auto files = [&] {
+    Names names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      names.insert(e.path().filename().string());
+    return names;
+  };
+  const std::vector<DbfField> fields{charField("ABREV", 4), memoField("T")};
+  for (const char* name : {"T3M.DBF", "low.dbf", "Mixed.Dbf", "Bare"}) db.createTable(name, fields);
+  EXPECT_EQ(files(), (Names{"Bare.dbf", "Bare.dbt", "low.dbf", "low.dbt", "Mixed.Dbf", "Mixed.Dbt",
+                            "T3M.DBF", "T3M.DBT"}));
+  for (const char* name : {"low.dbf", "Mixed.Dbf", "Bare"}) db.deleteTable(name);
+  addRow(db, "t3m", "hola", "T");
+
+  // A memo file spelt otherwise is found, and gives way to the table's
+  // spelling when the table is written again.
+  std::filesystem::rename(dir.file("T3M.DBT"), dir.file("t3m.dbt"));
+  {
+    DbfCursor c(db, "T3M.DBF");
+    c.open();
+    EXPECT_EQ(c.text("T"), "hola");
+    c.edit();
+    c.setText("T", "adios");
+    c.post();
+  }
+  EXPECT_EQ(files(), (Names{"T3M.DBF", "T3M.DBT"}));
+  db.renameTable("t3m", "OTRA.DBF");
+  EXPECT_EQ(files(), (Names{"OTRA.DBF", "OTRA.DBT"}));
+  {
+    DbfCursor c(db, "otra");
+    c.open();
+    EXPECT_EQ(c.text("T"), "adios");
+  }
+  db.deleteTable("Otra");
+  EXPECT_EQ(files(), Names{});
 }

@@ -312,3 +312,212 @@ TEST(DbfFormat, IndependentReaderReadsOurFiles) {
     EXPECT_EQ(dir.read("out.txt"), expected);
   }
 }
+
+// "nan" and "inf" are what a C library reads as numbers; in a table they are
+// as much "not a number" as any other stray text.
+TEST(DbfValues, NonFiniteNumbersAreRefusedLikeAnyText) {
+  const char* cells[] = {"   nan", "   inf", "  -inf", "  +INF", "  NaN1", "1e999 ", "   abc"};
+  std::string h;
+  h.push_back('\x03');
+  h += "\x7D\x0C\x0C";
+  h += le32(std::size(cells) + 1);
+  h += le16(32 + 2 * 32 + 1);
+  h += le16(1 + 2 + 6);
+  h += std::string(17, '\0');
+  h.push_back('\x03');
+  h += std::string(2, '\0');
+  h += desc3("ID", 'C', 2, 0) + desc3("QTY", 'N', 6, 0) + "\x0D";
+  int id = 0;
+  for (const char* cell : cells) h += " " + std::to_string(10 + id++) + cell;
+  h += " 99 1e308\x1A";
+  TempStartFolder dir;
+  dir.write("T.DBF", h);
+  DbfDatabase db(dir.path());
+  DbfCursor c(db, "t");
+  c.open();
+  c.first();
+  for (const char* cell : cells) {
+    SCOPED_TRACE(cell);
+    const std::string shown = std::string(cell).substr(std::string(cell).find_first_not_of(' '));
+    const std::string trimmed = shown.substr(0, shown.find(' '));
+    try {
+      c.asFloat("QTY");
+      ADD_FAILURE() << "read as a number";
+    } catch (const DbfError& e) {
+      EXPECT_EQ(std::string(e.what()), "\"" + trimmed + "\" in field QTY is not a number");
+    }
+    EXPECT_THROW(c.asInt("QTY"), DbfError);
+    EXPECT_THROW(c.asBool("QTY"), DbfError);
+    EXPECT_EQ(c.text("QTY"), "");
+    c.next();
+  }
+  EXPECT_DOUBLE_EQ(c.asFloat("QTY"), 1e308);
+  EXPECT_THROW(c.asInt("QTY"), DbfError);
+
+  // Sorted and filtered as blanks; refused as key, filter and value.
+  c.setIndexName("QTY");
+  c.last();
+  EXPECT_EQ(c.text("ID"), "99");
+  c.setFilter(DbfFilter::compare("QTY", DbfOp::NotEqual, ""));
+  c.setFiltered(true);
+  EXPECT_EQ(c.recordCount(), 1);
+  for (const char* word : {"nan", "inf", "-Infinity"}) {
+    SCOPED_TRACE(word);
+    EXPECT_THROW(c.findKey({word}), DbfError);
+    EXPECT_THROW(c.setFilter(DbfFilter::compare("QTY", DbfOp::Equal, word)), DbfError);
+    c.edit();
+    EXPECT_THROW(c.setText("QTY", word), DbfError);
+    c.cancel();
+  }
+}
+
+namespace {
+
+std::string bytes(std::initializer_list<int> list) {
+  std::string s;
+  for (int b : list) s.push_back(static_cast<char>(b));
+  return s;
+}
+
+std::string pad(std::string s, size_t width) {
+  s.resize(width, ' ');
+  return s;
+}
+
+// A level table as another program writes it at level 7, with its native
+// binary kinds: long, autoincrement (next value 3 in its descriptor),
+// double and timestamp, laid out by hand from the format description
+// (big-endian, sign bit flipped, negative doubles inverted; blank is zeros).
+std::string handMadeNativeLevel7() {
+  std::string h;
+  h.push_back('\x04');
+  h += "\x7D\x0C\x0C";
+  h += le32(3);
+  h += le16(68 + 6 * 48 + 1);
+  h += le16(1 + 4 + 10 + 20 + 4 + 8 + 8);
+  h += std::string(17, '\0');
+  h.push_back('\x03');
+  h += std::string(2, '\0');
+  h += std::string(36, '\0');
+  std::string id = desc7("ID", '+', 4, 0);
+  id.replace(40, 4, le32(3));
+  h += desc7("X_OFERTAMATRIG", 'I', 4, 0) + desc7("NIVEL_ABREV", 'C', 10, 0) +
+       desc7("NIVEL", 'C', 20, 0) + id + desc7("PESO", 'O', 8, 0) + desc7("ALTA", '@', 8, 0) +
+       "\x0D";
+  const std::string zeros8(8, '\0');
+  // 101, 1, 2.5, 2024-01-31 10:30:00
+  h += " " + bytes({0x80, 0, 0, 0x65}) + pad("ESO", 10) + pad("Secundaria", 20) +
+       bytes({0x80, 0, 0, 1}) + bytes({0xC0, 0x04, 0, 0, 0, 0, 0, 0}) +
+       bytes({0xC2, 0xCD, 0x08, 0x3B, 0x32, 0x5C, 0x20, 0x00});
+  // -5, 2, -0.125, blank
+  h += " " + bytes({0x7F, 0xFF, 0xFF, 0xFB}) + pad("BAC", 10) + pad("Bachillerato", 20) +
+       bytes({0x80, 0, 0, 2}) + bytes({0x40, 0x3F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}) + zeros8;
+  // blank, blank, NaN, blank
+  h += " " + std::string(4, '\0') + pad("FP", 10) + pad("", 20) + std::string(4, '\0') +
+       bytes({0xFF, 0xF8, 0, 0, 0, 0, 0, 0}) + zeros8;
+  h += "\x1A";
+  return h;
+}
+
+}  // namespace
+
+TEST(DbfNativeKinds, ReadsLongDoubleAndTimestampFieldsOfAnotherProgram) {
+  const std::string file = handMadeNativeLevel7();
+  const DbfImage img = parseDbf(file, nullptr);
+  ASSERT_EQ(img.level, DbfLevel::Level7);
+  EXPECT_EQ(img.fields[0].type, 'I');
+  EXPECT_EQ(img.fields[3].nextAuto, 3u);
+
+  TempStartFolder dir;
+  dir.write("NIVELCAN.DBF", file);
+  DbfDatabase db(dir.path());
+  DbfCursor c(db, "nivelcan");
+  c.open();
+  c.first();
+  EXPECT_EQ(c.asInt("X_OFERTAMATRIG"), 101);
+  EXPECT_EQ(c.text("X_OFERTAMATRIG"), "101");
+  EXPECT_EQ(c.text("NIVEL"), "Secundaria");
+  EXPECT_EQ(c.asInt("ID"), 1);
+  EXPECT_EQ(c.text("PESO"), "2.5");
+  EXPECT_EQ(c.text("ALTA"), "2024-01-31 10:30:00");
+  c.next();
+  EXPECT_EQ(c.asInt("X_OFERTAMATRIG"), -5);
+  EXPECT_DOUBLE_EQ(c.asFloat("PESO"), -0.125);
+  EXPECT_TRUE(c.isNull("ALTA"));
+  EXPECT_EQ(c.text("ALTA"), "");
+  c.next();
+  EXPECT_TRUE(c.isNull("X_OFERTAMATRIG"));
+  EXPECT_EQ(c.text("X_OFERTAMATRIG"), "");
+  EXPECT_FALSE(c.isNull("PESO"));
+  try {
+    c.asFloat("PESO");
+    ADD_FAILURE() << "NaN read as a number";
+  } catch (const DbfError& e) {
+    EXPECT_EQ(std::string(e.what()), "\"nan\" in field PESO is not a number");
+  }
+
+  // Ordered, searched and filtered by value.
+  c.setIndexName("X_OFERTAMATRIG");
+  std::vector<std::string> order;
+  for (c.first(); !c.eof(); c.next()) order.push_back(c.text("NIVEL_ABREV"));
+  EXPECT_EQ(order, (std::vector<std::string>{"FP", "BAC", "ESO"}));
+  EXPECT_TRUE(c.findKey({101}));
+  EXPECT_EQ(c.text("NIVEL_ABREV"), "ESO");
+  c.setIndexName("ALTA");
+  EXPECT_TRUE(c.findKey({"2024-01-31 10:30"}));
+  EXPECT_EQ(c.text("NIVEL_ABREV"), "ESO");
+  c.setFilter(DbfFilter::compare("X_OFERTAMATRIG", DbfOp::Less, 0) ||
+              DbfFilter::compare("PESO", DbfOp::Greater, "1"));
+  c.setFiltered(true);
+  EXPECT_EQ(c.recordCount(), 2);
+  c.setFiltered(false);
+}
+
+TEST(DbfNativeKinds, WritesValuesInTheirNativeFormAndNumbersAutoincrements) {
+  TempStartFolder dir;
+  dir.write("NIVELCAN.DBF", handMadeNativeLevel7());
+  DbfDatabase db(dir.path());
+  {
+    DbfCursor c(db, "NIVELCAN");
+    c.open();
+    c.append();
+    c.setInt("X_OFERTAMATRIG", 7);
+    c.setText("NIVEL_ABREV", "EI");
+    c.setFloat("PESO", 1e308);
+    c.setText("ALTA", "2000-02-29");
+    // Values that the kinds cannot hold.
+    EXPECT_THROW(c.setText("X_OFERTAMATRIG", "2147483648"), DbfError);
+    EXPECT_THROW(c.setText("ALTA", "2023-02-29"), DbfError);
+    EXPECT_THROW(c.setText("ALTA", "12:00"), DbfError);
+    EXPECT_THROW(c.setText("PESO", "inf"), DbfError);
+    ASSERT_TRUE(c.post());
+    EXPECT_EQ(c.asInt("ID"), 3);  // the next value of the descriptor
+    c.append();
+    c.setInt("ID", 10);  // a value given moves the counter past it
+    c.post();
+    c.append();
+    c.post();
+    EXPECT_EQ(c.asInt("ID"), 11);
+    EXPECT_TRUE(c.isNull("PESO"));
+  }
+  const std::string file = dir.read("NIVELCAN.DBF");
+  const size_t rows = 68 + 6 * 48 + 1;
+  const size_t length = 55;
+  ASSERT_EQ(file.size(), rows + 6 * length + 1);
+  const std::string old = handMadeNativeLevel7();
+  EXPECT_EQ(file.substr(rows, 3 * length), old.substr(rows, 3 * length));
+  EXPECT_EQ(file.substr(rows + 3 * length, length),
+            " " + bytes({0x80, 0, 0, 7}) + pad("EI", 10) + pad("", 20) + bytes({0x80, 0, 0, 3}) +
+                bytes({0xFF, 0xE1, 0xCC, 0xF3, 0x85, 0xEB, 0xC8, 0xA0}) +
+                bytes({0xC2, 0xCC, 0xB0, 0x58, 0xFD, 0x0A, 0x00, 0x00}));
+  EXPECT_EQ(file.substr(rows + 5 * length, length),
+            " " + std::string(4, '\0') + pad("", 30) + bytes({0x80, 0, 0, 11}) + std::string(16, '\0'));
+  EXPECT_EQ(file.substr(68 + 3 * 48 + 40, 4), le32(12));  // the descriptor's next value
+
+  // The kinds are level 7 kinds; a new table with one is a level 7 table.
+  std::vector<DbfField> fields{longField("CLAVE")};
+  EXPECT_THROW(layoutFields(fields, DbfLevel::Dbase3), DbfError);
+  EXPECT_EQ(levelFor(fields), DbfLevel::Level7);
+  db.createTable("claves", fields);
+  EXPECT_EQ(db.structure("claves").level, DbfLevel::Level7);
+}

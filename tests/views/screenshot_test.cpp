@@ -4,21 +4,27 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QTabWidget>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
+#include "generation/change_viewer.h"
 #include "model/tables.h"
+#include "platform/modal.h"
 #include "platform/core/folders.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
 #include "shell/main_form.h"
 #include "support/entity_tables.h"
 #include "support/main_window_fixture.h"
-#include "views/view_services.h"
 #include "support/showcase_school.h"
+#include "views/room_choice.h"
 #include "views/view_fixture.h"
+#include "views/view_services.h"
 
 namespace {
 
@@ -59,6 +65,66 @@ TEST_F(Screenshot, DISABLED_GeneratedSchool) {
   ShowTab(view->TabAula);
   GoToEntity(3, "LAB");
   Save("_aula");
+}
+
+// The room question and the change viewer of a drag of a two-room music
+// lesson of 1A over another lesson of the group.
+TEST_F(Screenshot, DISABLED_ChangeViewerAndRoomChoice) {
+  ResetViewConfigs();
+  ASSERT_EQ(GenerateShowcaseSchool(), 0);
+  views::InstalarEdicionManual();
+  generation::InstalarVisorCambios();
+  // MUS of 1A may also use the workshop.
+  int mus = -1;
+  for (int l = 0; l < model::NumLineasAsig && mus < 0; ++l)
+    if (!std::strcmp(model::LineasAsig[l].ASIG, "MUS") && !std::strcmp(model::LineasAsig[l].GRUP, "1A")) mus = l;
+  ASSERT_GE(mus, 0);
+  std::strcpy(model::LineasAsig[mus].AULA[1], "TAL");
+  int s = -1;
+  for (int i = 0; i <= model::UltimaSesion; ++i)
+    if (model::Sesiones[i].Linea == mus) {
+      model::Sesiones[i].AulaElegida = model::Sesiones[i].Aula;
+      model::Sesiones[i].Aula = model::Variable;
+      if (s < 0 && model::Sesiones[i].Celda >= 0) s = i;
+    }
+  ASSERT_GE(s, 0);
+  // A period of another day holding another lesson of 1A, with the
+  // teacher and the music room free.
+  const int dosH = 2 * model::NumHoras;
+  const int desde = model::Sesiones[s].Celda;
+  const int prof = model::Sesiones[s].Profesor, aula = model::Sesiones[s].AulaElegida;
+  auto libre = [](const model::TRecurso& r, int c) { return r.Ocupacion[c] == model::CeldaLibre; };
+  int destino = -1;
+  for (int c = 0; c < model::NumDias * dosH && destino < 0; c += 2)
+    if (c / dosH != desde / dosH && !libre(model::Grupos[0], c) && libre(model::Profesores[prof], c) &&
+        libre(model::Aulas[aula], c))
+      destino = c;
+  ASSERT_GE(destino, 0);
+  OpenView();
+  view->resize(780, 430);
+  ShowTab(view->TabGrupo);
+  GoToEntity(2, "1A");
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    QApplication::processEvents();
+    QString nombre = QString::fromLocal8Bit(std::getenv("TESALUMA_CAPTURA"));
+    if (auto* a = qobject_cast<views::TFormSelecAula*>(&d)) {
+      a->CBCualquiera->setChecked(false);
+      a->adjustSize();
+      QApplication::processEvents();
+      nombre.replace(QStringLiteral(".png"), QStringLiteral("_aula_elegir.png"));
+      EXPECT_TRUE(d.grab().save(nombre));
+      a->BOK->click();
+    } else {
+      d.setWindowState(Qt::WindowNoState);
+      d.resize(1300, 760);
+      QApplication::processEvents();
+      nombre.replace(QStringLiteral(".png"), QStringLiteral("_cambios.png"));
+      EXPECT_TRUE(d.grab().save(nombre));
+      d.findChild<QPushButton*>(QStringLiteral("BNoPoner"))->click();
+    }
+    return d.result();
+  });
+  Drag(PointIn(desde / dosH, desde % dosH), PointIn(destino / dosH, destino % dosH));
 }
 
 // The main window as a user sees it after opening a generated document:

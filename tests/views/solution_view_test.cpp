@@ -70,7 +70,7 @@ TEST_F(SolutionViewTest, NavigatorAndSearchMoveTheTimetableShown) {
     return int(QDialog::Accepted);
   });
   view->wwDBNavigatorProf->Boton(8)->click();
-  EXPECT_EQ(titulo, "Buscar profesor");
+  EXPECT_EQ(titulo, "Lista de profesores");  // the caption the report labels give
   EXPECT_EQ(view->EntidadActual, 2);
   EXPECT_EQ(view->DBTProf->text(), "PR3");
 }
@@ -103,22 +103,27 @@ TEST_F(SolutionViewTest, PopupItemsAreEnabledOnlyWithTheirCommand) {
   OpenView();
   model::HaySolucion = 1;
   view->PopupMenuSolPopup();
-  for (QAction* a : view->PopupMenuSol->actions()) EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
-  int fijadas = 0;
-  view->FijarComando("MFijar", [&] { ++fijadas; });
-  view->FijarComando("MCopiar", [] {});
-  view->PopupMenuSolPopup();
+  // The editor commands are the view's own; the others wait for theirs.
+  for (QAction* a : view->PopupMenuSol->actions())
+    EXPECT_EQ(a->isEnabled(), a->property("conComando").toBool()) << a->objectName().toStdString();
   EXPECT_TRUE(view->Item("MFijar")->isEnabled());
+  EXPECT_FALSE(view->Item("MPermutar")->isEnabled());
+  EXPECT_FALSE(view->Item("MEditar")->isEnabled());
+  int permutadas = 0;
+  view->FijarComando("MPermutar", [&] { ++permutadas; });
+  view->PopupMenuSolPopup();
+  EXPECT_TRUE(view->Item("MPermutar")->isEnabled());
   database::HayErrores = 1;
   view->PopupMenuSolPopup();
+  EXPECT_FALSE(view->Item("MPermutar")->isEnabled());
   EXPECT_FALSE(view->Item("MFijar")->isEnabled());
   EXPECT_TRUE(view->Item("MCopiar")->isEnabled());
   database::HayErrores = 0;
   EXPECT_EQ(view->Item("MFijar")->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
   EXPECT_EQ(view->Item("MQuitar")->text(), "&Cortar (Quitar)");
   view->PopupMenuSolPopup();
-  view->Item("MFijar")->trigger();
-  EXPECT_EQ(fijadas, 1);
+  view->Item("MPermutar")->trigger();
+  EXPECT_EQ(permutadas, 1);
 }
 
 TEST_F(SolutionViewTest, TheKeyboardMovesTheCursor) {

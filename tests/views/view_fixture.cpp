@@ -12,6 +12,8 @@
 
 #include "database/core/error_table.h"
 #include "database/core/working_tables.h"
+#include "generation/engine/manual_placement.h"
+#include "generation/generation_entry.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
 #include "model/tables.h"
@@ -70,6 +72,7 @@ void ViewTest::SetUp() {
   modulo = std::make_unique<database::TModuloDatos>();
   database::CrearTablasTrabajo();
   views::Servicios = {};
+  generation::EnlacesColocacion = {};
   views::GeometriaDe = nullptr;
   shell::ReorganizacionAutomatica = 0;
   shell::SesionesActualizadas = 1;
@@ -80,6 +83,10 @@ void ViewTest::TearDown() {
   view.reset();
   modulo.reset();
   views::Servicios = {};
+  generation::EnlacesColocacion = {};
+  generation::EnlacesGeneracion.PonerGenerarActual = nullptr;
+  generation::EnlacesGeneracion.MoverGenerarActual = nullptr;
+  generation::EnlacesGeneracion.MostrarCambios = nullptr;
   views::GeometriaDe = nullptr;
   shell::MarcoSoluc = nullptr;
 }

@@ -1,0 +1,641 @@
+// The data-entry frame's editing commands: cut, copy, paste and delete of
+// the selected rows, insertion, suppression and recovery of one row,
+// duplication and replication of a line, the filter dialog of the session
+// lines and the find window; the deposit table that cut, copy and
+// suppression fill; and the enabling of the commands in the frame's popup
+// menus and the main window.
+#include <QAction>
+#include <QMenu>
+#include <QToolButton>
+#include <algorithm>
+#include <cstring>
+
+#include "database/core/error_table.h"
+#include "dataentry/core/cross_table.h"
+#include "dataentry/core/deposit.h"
+#include "dataentry/core/field_copy.h"
+#include "dataentry/core/entity_tables.h"
+#include "dataentry/data_frame.h"
+#include "dataentry/find_form.h"
+#include "dataentry/frame_helpers.h"
+#include "model/data_preparation.h"
+#include "model/tables.h"
+#include "platform/db_filter_dialog.h"
+#include "platform/db_grid.h"
+#include "platform/dbf_item_model.h"
+#include "shell/core/document_state.h"
+
+namespace dataentry {
+
+TAccionesMarcoDatos AccionesMarcoDatos;
+
+using platform::DbfCursor;
+
+namespace {
+
+// One command: its frame item, the main window's item of the same name and,
+// for some, the main window's tool button.
+struct TDefComando {
+  TComando comando;
+  QAction* TMarcoDatos::*accion;
+  const char* nombre;
+  const char* texto;
+  const char* atajo;
+  const char* boton;
+};
+
+const TDefComando DefComandos[] = {
+    {ComandoCortar, &TMarcoDatos::MCortar, "MCortar", "Cor&tar", "Ctrl+X", "SpeedButtonCorta"},
+    {ComandoCopiar, &TMarcoDatos::MCopiar, "MCopiar", "&Copiar", "Ctrl+C", "SpeedButtonCopia"},
+    {ComandoPegar, &TMarcoDatos::MPegar, "MPegar", "&Pegar", "Ctrl+V", "SpeedButtonPega"},
+    {ComandoBorrar, &TMarcoDatos::MBorrar, "MBorrar", "&Borrar", "Ctrl+Del", nullptr},
+    {ComandoInsertarLinea, &TMarcoDatos::MInsertar, "MInsertar", "&Insertar línea", "Ins", nullptr},
+    {ComandoSuprimirLinea, &TMarcoDatos::MSuprimirLinea, "MSuprimirLinea", "&Suprimir línea", "Ctrl+S", nullptr},
+    {ComandoRecuperarLinea, &TMarcoDatos::MRecuperarLinea, "MRecuperarLinea", "&Recuperar línea", "Ctrl+R", nullptr},
+    {ComandoDuplicarLinea, &TMarcoDatos::MDuplicarLinea, "MDuplicarLinea", "Duplicar línea", "Ctrl+D", nullptr},
+    {ComandoFiltro, &TMarcoDatos::MFiltro, "MFiltro", "&Filtro", "Ctrl+F", "SpeedButtonFiltro"},
+    {ComandoBuscar, &TMarcoDatos::MBuscar, "MBuscar", "B&uscar", "Ctrl+U", "SpeedButtonBusca"},
+    {ComandoEnviarDepart, &TMarcoDatos::MEnviaraDepart, "MEnviaraDepart", "&Enviar selección a Departamentos", "",
+     nullptr},
+};
+
+// The first record of a model table that is free (id SinValor), neither
+// handed out already by this command nor named by a row of the table.
+template <typename R>
+int PrimerLibre(const R* tabla, int capacidad, const std::vector<int>& entregados, const std::vector<int>& usados) {
+  if (!tabla) return -1;
+  for (int i = 0; i < capacidad; ++i)
+    if (tabla[i].Id == model::SinValor && std::find(entregados.begin(), entregados.end(), i) == entregados.end() &&
+        !std::binary_search(usados.begin(), usados.end(), i))
+      return i;
+  return -1;
+}
+
+// The IDs the rows of a table carry, sorted (rows whose record a store
+// leaves free still hold their slot).
+std::vector<int> IdsDeTabla(const DbfCursor& t) {
+  std::vector<int> ids;
+  if (!t.database()) return ids;
+  DbfCursor todas(*t.database(), t.tableName());
+  todas.open();
+  const int f = todas.fieldIndex("ID");
+  if (f >= 0)
+    for (uint32_t r : todas.visibleRows()) ids.push_back(std::atoi(todas.textAt(r, f).c_str()));
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+void TablaLlena(int capacidad) {
+  const char* defecto = "No queda ningún registro libre en esta tabla (%d como máximo): la fila no se ha añadido.";
+  shell::MostrarAtencion(
+      shell::FormatearTexto(shell::TraducirTexto("STablaLlena", defecto), defecto, {static_cast<long long>(capacidad)}));
+}
+
+// Keeps LlenandoTablas up for the life of a step and clears it on every way
+// out.
+struct ConLlenado {
+  ConLlenado() { Modulo().LlenandoTablas = 1; }
+  ~ConLlenado() { Modulo().LlenandoTablas = 0; }
+};
+
+// Freezes a table's controls for the life of a step.
+struct Congelado {
+  DbfCursor& t;
+  explicit Congelado(DbfCursor& c) : t(c) { t.disableControls(); }
+  ~Congelado() { t.enableControls(); }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The commands' items and their enabling
+
+void TMarcoDatos::CrearComandos() {
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  PopupMenu2 = new QMenu(this);
+  PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+  auto accion = [this](QMenu* menu, const char* nombre, const char* texto, const char* atajo) {
+    QAction* a = menu->addAction(QString::fromUtf8(texto));
+    a->setObjectName(QString::fromLatin1(nombre));
+    // The keys act through the main window's items; here they are shown.
+    if (*atajo) {
+      a->setShortcut(QKeySequence(QString::fromLatin1(atajo)));
+      a->setShortcutContext(Qt::WidgetShortcut);
+    }
+    a->setEnabled(false);
+    return a;
+  };
+  for (const TDefComando& d : DefComandos) {
+    if (d.comando == ComandoFiltro) {
+      // Replicate line comes before the filter, with its two choices.
+      QMenu* sub = PopupMenu1->addMenu(QStringLiteral("Replicar línea"));
+      MReplicarLinea = sub->menuAction();
+      MReplicarLinea->setObjectName(QStringLiteral("MReplicarLinea"));
+      MReplicarLinea->setEnabled(false);
+      MReplicarLineaProfes = sub->addAction(QStringLiteral("En todos los profesores"));
+      MReplicarLineaProfes->setObjectName(QStringLiteral("MReplicarLineaProfes"));
+      MReplicarLineaGrupos = sub->addAction(QStringLiteral("En todos los grupos"));
+      MReplicarLineaGrupos->setObjectName(QStringLiteral("MReplicarLineaGrupos"));
+      PopupMenu1->addSeparator();
+    }
+    this->*d.accion = accion(PopupMenu1, d.nombre, d.texto, d.atajo);
+  }
+  MCortar0 = accion(PopupMenu2, "MCortar0", "Cor&tar", "Ctrl+X");
+  MCopiar0 = accion(PopupMenu2, "MCopiar0", "&Copiar", "Ctrl+C");
+  MPegar0 = accion(PopupMenu2, "MPegar0", "&Pegar", "Ctrl+V");
+  MBorrar0 = accion(PopupMenu2, "MBorrar0", "&Borrar", "Ctrl+Del");
+
+  for (auto [a, f] : {std::pair{MCortar, &TMarcoDatos::Cortar}, std::pair{MCortar0, &TMarcoDatos::Cortar},
+                      std::pair{MCopiar, &TMarcoDatos::Copiar}, std::pair{MCopiar0, &TMarcoDatos::Copiar},
+                      std::pair{MPegar, &TMarcoDatos::Pegar}, std::pair{MPegar0, &TMarcoDatos::Pegar},
+                      std::pair{MBorrar, &TMarcoDatos::Borrar}, std::pair{MBorrar0, &TMarcoDatos::Borrar},
+                      std::pair{MInsertar, &TMarcoDatos::InsertarLinea},
+                      std::pair{MSuprimirLinea, &TMarcoDatos::MSuprimirLineaClick},
+                      std::pair{MRecuperarLinea, &TMarcoDatos::RecuperarLinea},
+                      std::pair{MDuplicarLinea, &TMarcoDatos::MDuplicarLineaClick},
+                      std::pair{MFiltro, &TMarcoDatos::Filtrar}, std::pair{MBuscar, &TMarcoDatos::MBuscarClick},
+                      std::pair{MEnviaraDepart, &TMarcoDatos::MEnviaraDepartClick}})
+    connect(a, &QAction::triggered, this, f);
+  connect(MReplicarLineaProfes, &QAction::triggered, this, [this] { ReplicarLinea(1); });
+  connect(MReplicarLineaGrupos, &QAction::triggered, this, [this] { ReplicarLinea(2); });
+}
+
+void TMarcoDatos::MostrarPopup(QMenu* menu, const QPoint& donde) {
+  if (menu) menu->popup(donde);
+}
+
+void TMarcoDatos::AplicarComandos() {
+  for (const TDefComando& d : DefComandos) {
+    const bool activo = ComandoActivo(d.comando);
+    if (QAction* a = this->*d.accion) a->setEnabled(activo);
+    Habilitar(d.nombre, activo, this);
+    if (d.boton) Habilitar(d.boton, activo, this);
+  }
+  MCortar0->setEnabled(ComandoActivo(ComandoCortar));
+  MCopiar0->setEnabled(ComandoActivo(ComandoCopiar));
+  MPegar0->setEnabled(ComandoActivo(ComandoPegar));
+  MBorrar0->setEnabled(ComandoActivo(ComandoBorrar));
+  MReplicarLinea->setEnabled(ComandoActivo(ComandoReplicarLinea));
+}
+
+void TMarcoDatos::DesactivarEdicion() {
+  ComandosActivos = 0;
+  AplicarComandos();
+}
+
+void TMarcoDatos::ActivarComandos(unsigned comandos) {
+  ComandosActivos |= comandos;
+  AplicarComandos();
+}
+
+void TMarcoDatos::DesactivarComandos(unsigned comandos) {
+  ComandosActivos &= ~comandos;
+  AplicarComandos();
+}
+
+// ---------------------------------------------------------------------------
+// The deposit
+
+bool TMarcoDatos::PrepararDeposito() {
+  if (!DatasetActual || !DatasetActual->isOpen() || !DatasetActual->database()) return false;
+  if (!TablaDeposito) TablaDeposito = std::make_unique<DbfCursor>(*DatasetActual->database(), NombreDeposito);
+  try {
+    dataentry::PrepararDeposito(*TablaDeposito, *DatasetActual);
+    return true;
+  } catch (const platform::DbfError& e) {
+    shell::MostrarAtencion(std::string(NombreDeposito) + ": " + e.what());
+    return false;
+  }
+}
+
+bool TMarcoDatos::DepositoDistinto() const {
+  return TablaDeposito && DatasetActual && DatasetActual->isOpen() &&
+         EstructuraDistinta(*TablaDeposito, *DatasetActual);
+}
+
+bool TMarcoDatos::EsTablaDeLineas(const DbfCursor* t) const {
+  return t == &Modulo().TablaAsig || t == &Modulo().TablaAsigEstruct;
+}
+
+// A pasted or given-back row in insert state gets the first free record of
+// its table as ID and is stored there. False, with nothing stored, when the
+// table has no free record left: the caller drops the row, so that no two
+// rows ever share one record.
+bool TMarcoDatos::GuardarFilaNueva(DbfCursor& t, std::vector<int>& entregados) {
+  database::TDataMod& m = Modulo();
+  int id = -1, capacidad = 0;
+  if (&t == &m.TablaNomAsg) {
+    capacidad = model::MaxNombresAsig;
+    id = PrimerLibre(model::NombresAsig, capacidad, entregados, {});
+  } else if (EsTablaDeLineas(&t)) {
+    capacidad = model::MaxLineasAsig;
+    id = PrimerLibre(model::LineasAsig, capacidad, entregados, {});
+  } else if (&t == &m.TablaAsigProf) {
+    capacidad = model::MaxAsigProf;
+    id = PrimerLibre(model::AsigProfs, capacidad, entregados, IdsDeTabla(t));
+  } else if (&t == &m.TablaAsigDepart) {
+    capacidad = model::MaxAsigDepart;
+    id = PrimerLibre(model::AsigDeparts, capacidad, entregados, IdsDeTabla(t));
+  } else {
+    // Rows of other tables go in as they are.
+    EscribirPendiente(t);
+    return true;
+  }
+  if (id < 0) {
+    TablaLlena(capacidad);
+    return false;
+  }
+  entregados.push_back(id);
+  t.setInt("ID", id);
+  platform::DbfCursor* antes = DatasetActual;
+  DatasetActual = &t;
+  if (&t == &m.TablaNomAsg)
+    GuardarNombreAsig(id);
+  else if (EsTablaDeLineas(&t))
+    GuardarLineaAsig(id);
+  else if (&t == &m.TablaAsigProf)
+    GuardarAsigProf(id);
+  else
+    GuardarAsigDepart(id);
+  DatasetActual = antes;
+  EscribirPendiente(t);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Cut, copy, paste, delete
+
+// ---------------------------------------------------------------------------
+// The cross table: single lines in memory through a one-line buffer
+
+namespace {
+
+bool EnTablaPGA(const TMarcoDatos& f) { return f.PestanaActiva() == f.TabPGA; }
+
+bool CeldaActivaValida() { return FilaActivaPGA >= 1 && ColActivaPGA >= 1; }
+
+void VaciarCortada(model::TLineaAsig& l) { std::memset(&l, 0, sizeof l); }
+
+}  // namespace
+
+// The buffer takes a copy of the line of the active cell; the line's index,
+// 29999 (and the buffer empty) for an empty cell.
+static int CopiarLineaActiva(TMarcoDatos& f) {
+  VaciarCortada(f.LineaCortada);
+  const int l = f.LineaEnCelda(FilaActivaPGA, ColActivaPGA);
+  if (l != model::SinValor) f.LineaCortada = model::LineasAsig[l];
+  return l;
+}
+
+void TMarcoDatos::Cortar() {
+  if (EnTablaPGA(*this)) {
+    if (!CeldaActivaValida()) return;
+    const int l = CopiarLineaActiva(*this);
+    if (l == model::SinValor) return;
+    VaciarLineaPGA(model::LineasAsig[l]);
+    PonerLineaEnCelda(model::SinValor, FilaActivaPGA, ColActivaPGA);
+    OtraLineaEnCelda(FilaActivaPGA, ColActivaPGA);
+    ActivarComandos(ComandoPegar);
+    return;
+  }
+  if (!GridActual) return;
+  if (!DatasetActual || !DatasetActual->isOpen() || DatasetActual->isEmpty()) {
+    DesactivarEdicion();
+    return;
+  }
+  if (!PrepararDeposito()) return;
+  DbfCursor& t = *DatasetActual;
+  DbfCursor& d = *TablaDeposito;
+  EscribirPendiente(t);
+  const platform::DbfBookmark nota = t.bookmark();
+  {
+    Congelado congelado(t);
+    const std::vector<platform::DbfBookmark> filas = GridActual->selectedRows();
+    for (const platform::DbfBookmark& b : filas) {
+      if (!t.gotoBookmark(b)) continue;
+      d.append();
+      CopiarFilaPorPosicion(t, d);
+      d.post();
+      // The table's delete handling frees the record; a refused deletion
+      // ends the command at that row.
+      if (!t.remove()) break;
+    }
+    GridActual->clearRowSelection();
+    if (!t.isEmpty() && !t.gotoBookmark(nota)) t.first();
+  }
+  ActivarComandos(ComandoPegar);
+  DesactivarComandos(ComandoCortar | ComandoCopiar | ComandoRecuperarLinea | ComandoEnviarDepart);
+  shell::ArchivoModificado = 1;
+}
+
+void TMarcoDatos::Copiar() {
+  if (EnTablaPGA(*this)) {
+    if (!CeldaActivaValida()) return;
+    if (CopiarLineaActiva(*this) != model::SinValor) ActivarComandos(ComandoPegar);
+    return;
+  }
+  if (!GridActual || !PrepararDeposito()) return;
+  DbfCursor& t = *DatasetActual;
+  DbfCursor& d = *TablaDeposito;
+  EscribirPendiente(t);
+  const platform::DbfBookmark nota = t.bookmark();
+  {
+    Congelado congelado(t);
+    for (const platform::DbfBookmark& b : GridActual->selectedRows()) {
+      if (!t.gotoBookmark(b)) continue;
+      d.append();
+      CopiarFilaPorPosicion(t, d);
+      d.post();
+    }
+    t.gotoBookmark(nota);
+  }
+  ActivarComandos(ComandoPegar);
+  DesactivarComandos(ComandoRecuperarLinea);
+}
+
+void TMarcoDatos::Pegar() {
+  if (EnTablaPGA(*this)) {
+    if (!LineaCortada.ASIG[0] || !CeldaActivaValida()) return;
+    int libre = -1;
+    for (int i = 0; i < model::MaxLineasAsig && libre < 0; ++i)
+      if (model::LineasAsig[i].Id == model::SinValor) libre = i;
+    if (libre < 0) return;
+    if (model::NumLineasAsig <= libre) model::NumLineasAsig = libre + 1;
+    model::TLineaAsig& x = model::LineasAsig[libre];
+    x = LineaCortada;
+    x.Id = libre;
+    // The cell's two entities; the third kind is the buffered line's.
+    CopiarTexto(TextoLineaPGA(x, TipoColumnasPGA), model::LongAbrev, AbrevPGA(TipoColumnasPGA, ColActivaPGA));
+    CopiarTexto(TextoLineaPGA(x, TipoFilasPGA), model::LongAbrev, AbrevPGA(TipoFilasPGA, FilaActivaPGA));
+    PonerLineaEnCelda(libre, FilaActivaPGA, ColActivaPGA);
+    OvcTablePGAActiveCellChanged(FilaActivaPGA, ColActivaPGA);
+    shell::ArchivoModificado = 1;
+    return;
+  }
+  if (!GridActual || !TablaDeposito || !DatasetActual || !DatasetActual->isOpen() || DepositoDistinto()) return;
+  DbfCursor& t = *DatasetActual;
+  DbfCursor& d = *TablaDeposito;
+  if (!d.isOpen()) d.open();
+  EscribirPendiente(t);
+  const std::string n = t.currentRow() >= 0 ? t.text("N") : std::string();
+  std::vector<int> entregados;
+  for (d.first(); !d.eof() && !d.isEmpty(); d.next()) {
+    d.edit();
+    d.setText("N", n);
+    d.post();
+    ConLlenado llenando;
+    t.insert();
+    CopiarFilaPorPosicion(d, t);
+    if (!GuardarFilaNueva(t, entregados)) {
+      t.cancel();
+      break;
+    }
+  }
+  ActivarComandos(ComandoPegar);
+  if (GridActual) GridActual->viewport()->update();
+  shell::ArchivoModificado = 1;
+}
+
+void TMarcoDatos::Borrar() {
+  if (EnTablaPGA(*this)) {
+    if (!CeldaActivaValida()) return;
+    const int l = LineaEnCelda(FilaActivaPGA, ColActivaPGA);
+    VaciarCortada(LineaCortada);
+    if (l != model::SinValor) {
+      VaciarLineaPGA(model::LineasAsig[l]);
+      PonerLineaEnCelda(model::SinValor, FilaActivaPGA, ColActivaPGA);
+      OvcTablePGAActiveCellChanged(FilaActivaPGA, ColActivaPGA);
+    }
+    shell::ArchivoModificado = 1;
+    return;
+  }
+  if (!GridActual) return;
+  if (!DatasetActual || !DatasetActual->isOpen() || DatasetActual->isEmpty()) {
+    DesactivarEdicion();
+    return;
+  }
+  DbfCursor& t = *DatasetActual;
+  EscribirPendiente(t);
+  {
+    Congelado congelado(t);
+    const std::vector<platform::DbfBookmark> filas = GridActual->selectedRows();
+    for (const platform::DbfBookmark& b : filas) {
+      if (!t.gotoBookmark(b)) continue;
+      if (!t.remove()) break;
+    }
+    GridActual->clearRowSelection();
+    t.first();
+  }
+  DesactivarComandos(ComandoCortar | ComandoCopiar | ComandoPegar | ComandoRecuperarLinea | ComandoEnviarDepart);
+  if (t.isEmpty())
+    DesactivarEdicion();
+  else
+    shell::ArchivoModificado = 1;
+}
+
+// ---------------------------------------------------------------------------
+// One row: insert, suppress, recover, duplicate, replicate
+
+void TMarcoDatos::InsertarLinea() {
+  if (!DatasetActual || !DatasetActual->isOpen()) return;
+  DbfCursor& t = *DatasetActual;
+  EscribirPendiente(t);
+  const int n = t.currentRow() >= 0 ? t.asInt("N") : 0;
+  // The table's new-record handler gives the row its record and defaults.
+  if (!t.insert()) return;
+  if (GridActual && EsTablaDeLineas(&t)) GridActual->setCurrentField(QStringLiteral("EDIFICIO"));
+  if (t.state() != platform::DbfState::Insert) return;  // refused by the handler
+  t.setInt("N", n);
+  t.setIndexFieldNames("N");
+}
+
+void TMarcoDatos::SuprimirLinea(bool preguntar) {
+  if (!GridActual) return;
+  if (!DatasetActual || !DatasetActual->isOpen() || DatasetActual->isEmpty()) {
+    DesactivarEdicion();
+    return;
+  }
+  database::TDataMod& m = Modulo();
+  DbfCursor& t = *DatasetActual;
+  if (EsTablaDeLineas(&t)) GridActual->setCurrentField(QStringLiteral("EDIFICIO"));
+  if (t.state() == platform::DbfState::Insert && !t.modified()) {
+    // A new row nothing was typed into goes without a trace.
+    t.cancel();
+    return;
+  }
+  if (&t == &m.TablaNomAsg && preguntar) {
+    const int id = IdDeFila(t);
+    bool usada = false;
+    for (int s = 0; !usada && model::Sesiones && s <= model::UltimaSesion && s < model::MaxSesiones; ++s)
+      usada = model::Sesiones[s].NombreAsig == id;
+    for (int l = 0; !usada && model::LineasAsig && l < std::min(model::NumLineasAsig, model::MaxLineasAsig); ++l)
+      usada = model::LineasAsig[l].IndNombreAsig == id || model::LineasAsig[l].IndActividad == id;
+    for (int r = 0; !usada && model::AsigProfs && r < std::min(model::NumAsigProf, model::MaxAsigProf); ++r)
+      usada = model::AsigProfs[r].IndNombreAsig == id;
+    if (usada &&
+        platform::ui().messageBox(shell::TextoDeMensaje("SAsigUsada",
+                                                        "Hay asignaturas que usan este nombre. Si lo borra, será "
+                                                        "eliminado de ellas. Puede cambiar la abreviatura. ¿Borrar?"),
+                                  shell::TituloAtencion, platform::MessageIcon::Question,
+                                  platform::Buttons::YesNo) != platform::Answer::Yes)
+      return;
+  }
+  EscribirPendiente(t);
+  if (!PrepararDeposito()) return;
+  bool suprimida = false;
+  {
+    Congelado congelado(t);
+    DbfCursor& d = *TablaDeposito;
+    d.append();
+    CopiarFilaPorPosicion(t, d);
+    d.post();
+    ConLlenado llenando;
+    GridActual->setCurrentField(QStringLiteral("EDIFICIO"));
+    suprimida = t.remove();
+  }
+  GridActual->clearRowSelection();
+  if (GridActual == DBGridConex) {
+    model::PrepararDatos();
+    RefrescarPanelConex();
+  }
+  if (suprimida && GridActual != DBGridNomAsg) ActivarComandos(ComandoRecuperarLinea);
+  shell::ArchivoModificado = 1;
+  model::DatosSinValidar = 1;
+}
+
+void TMarcoDatos::RecuperarLinea() {
+  if (!GridActual || !TablaDeposito || !DatasetActual || !DatasetActual->isOpen() || DepositoDistinto()) return;
+  DbfCursor& t = *DatasetActual;
+  DbfCursor& d = *TablaDeposito;
+  if (!d.isOpen()) d.open();
+  if (d.isEmpty()) return;
+  EscribirPendiente(t);
+  std::vector<int> entregados;
+  {
+    ConLlenado llenando;
+    const std::string n = t.currentRow() >= 0 ? t.text("N") : std::string();
+    d.first();
+    d.edit();
+    d.setText("N", n);
+    d.post();
+    t.insert();
+    CopiarFilaPorPosicion(d, t);
+    if (!GuardarFilaNueva(t, entregados)) t.cancel();
+  }
+  if (GridActual == DBGridConex) {
+    model::PrepararDatos();
+    RefrescarPanelConex();
+  }
+  GridActual->viewport()->update();
+  shell::ArchivoModificado = 1;
+  model::DatosSinValidar = 1;
+}
+
+void TMarcoDatos::MSuprimirLineaClick() {
+  SuprimirLinea(true);
+  OcultarColumnasSinUso();
+}
+
+void TMarcoDatos::MDuplicarLineaClick() {
+  if (!DatasetActual || !DatasetActual->isOpen()) return;
+  SuprimirLinea(false);
+  RecuperarLinea();
+  RecuperarLinea();
+  // A move away and back writes what is pending.
+  DatasetActual->next();
+  DatasetActual->prior();
+  OcultarColumnasSinUso();
+}
+
+void TMarcoDatos::ReplicarLinea(int modo) {
+  database::TDataMod& m = Modulo();
+  if (!GridActual || DatasetActual != &m.TablaAsig || !m.TablaAsig.isOpen() || m.TablaAsig.isEmpty()) return;
+  DbfCursor& t = m.TablaAsig;
+  EscribirPendiente(t);
+  if (!PrepararDeposito()) return;
+  DbfCursor& d = *TablaDeposito;
+  const platform::DbfBookmark nota = t.bookmark();
+  {
+    Congelado congelado(t);
+    d.append();
+    CopiarFilaPorPosicion(t, d);
+    d.post();
+    const char* campo = modo == 1 ? "PROF" : "GRUP";
+    const std::string propio = t.text(campo);
+    const model::TRecurso* tabla = modo == 1 ? model::Profesores : model::Grupos;
+    const int cuenta = modo == 1 ? model::NumProfesores : model::NumGrupos;
+    std::vector<int> entregados;
+    for (int i = 0; tabla && i < cuenta; ++i) {
+      const model::TRecurso& r = tabla[i];
+      if (r.Id >= model::Variable) continue;
+      const std::string abrev(r.ABREV, strnlen(r.ABREV, sizeof r.ABREV));
+      if (abrev == propio) continue;
+      d.first();
+      ConLlenado llenando;
+      t.insert();
+      CopiarFilaPorPosicion(d, t);
+      t.setText(campo, abrev);
+      if (!GuardarFilaNueva(t, entregados)) {
+        t.cancel();
+        break;
+      }
+    }
+    t.gotoBookmark(nota);
+  }
+  GridActual->viewport()->update();
+  shell::ArchivoModificado = 1;
+  model::DatosSinValidar = 1;
+}
+
+// ---------------------------------------------------------------------------
+// Filter dialog, find window, department lines
+
+void TMarcoDatos::Filtrar() {
+  if (!GridActual || GridActual != DBGridAsig) return;
+  wwFilterDialogAsig->setCaption(T("SFiltrarAsig", "Filtrar asignaturas"));
+  wwFilterDialogAsig->execute();
+  std::string mensaje;
+  if (!wwFilterDialogAsig->hasCriteria()) {
+    mensaje = shell::TraducirTexto("SFiltDesAct", "Filtro desactivado");
+    DBGridAsigIButton->setToolTip(platform::fromCp1252(mensaje));
+    DBGridAsigIButton->setEnabled(false);
+    Draw3D8->show();
+  } else {
+    mensaje = shell::TraducirTexto("SFiltAct", "Filtro activado");
+    DBGridAsigIButton->setToolTip(platform::fromCp1252(mensaje));
+    DBGridAsigIButton->setEnabled(true);
+    // The dialog's filter and the filter bar's exclude each other.
+    if (DatasetActual) DatasetActual->setFiltered(false);
+    Draw3D8->hide();
+  }
+  platform::ui().messageBox(mensaje, shell::TituloAtencion, platform::MessageIcon::Exclamation,
+                            platform::Buttons::Ok);
+  RenumerarN();
+}
+
+void TMarcoDatos::MBuscarClick() {
+  if (!shell::FormBuscar) {
+    auto* f = new TFormBuscar(shell::MainForm ? static_cast<QWidget*>(shell::MainForm) : window());
+    shell::TMainForm::TraducirFormulario(f);
+    shell::FormBuscar = f;
+  }
+  shell::FormBuscar->show();
+  shell::FormBuscar->raise();
+  TitularBuscar();
+}
+
+void TMarcoDatos::TitularBuscar() {
+  QWidget* f = shell::FormBuscar;
+  if (!f || !f->isVisible() || !GridActual || !GridActual->dataModel()) return;
+  const QString campo = GridActual->currentField();
+  QString titulo = GridActual->dataModel()->fieldTitle(campo);
+  if (titulo.isEmpty()) titulo = campo;
+  f->setWindowTitle(T("SBuscar", "Buscar") + QLatin1Char(' ') + titulo.replace(QLatin1Char('~'), QLatin1Char(' ')));
+}
+
+void TMarcoDatos::MEnviaraDepartClick() {
+  if (AccionesMarcoDatos.EnviarADepartamentos) AccionesMarcoDatos.EnviarADepartamentos(*this);
+}
+
+}  // namespace dataentry

@@ -1,0 +1,75 @@
+#pragma once
+// Small helpers shared by the files of the data-entry frame.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QColor>
+#include <QString>
+#include <string>
+
+#include "database/data_mod.h"
+#include "platform/core/dbf_cursor.h"
+#include "platform/core/ui_services.h"
+#include "platform/qt_text.h"
+#include "services/translation.h"
+#include "shell/main_form.h"
+
+namespace dataentry {
+
+inline database::TDataMod& Modulo() { return *database::DataMod; }
+
+// A translated text for a widget.
+inline QString T(const char* clave, const char* porDefecto) {
+  return platform::fromCp1252(shell::TraducirTexto(clave, porDefecto));
+}
+
+// The hourglass for the life of a long step.
+struct Trabajando {
+  Trabajando() { platform::ui().setBusyCursor(true); }
+  ~Trabajando() { platform::ui().setBusyCursor(false); }
+  Trabajando(const Trabajando&) = delete;
+  Trabajando& operator=(const Trabajando&) = delete;
+};
+
+// Writes an unposted edit of a table (an unposted new row that cannot be
+// written is dropped).
+inline void EscribirPendiente(platform::DbfCursor& t) {
+  if (t.isOpen() && (t.state() == platform::DbfState::Edit || t.state() == platform::DbfState::Insert))
+    if (!t.post()) t.cancel();
+}
+
+// The main window's own action or button of that name, outside the frame
+// (whose popup items carry the same names).
+inline QObject* ControlPrincipal(const char* nombre, const QWidget* marco) {
+  if (!shell::MainForm) return nullptr;
+  const QString n = QString::fromLatin1(nombre);
+  auto fuera = [marco](QObject* o) {
+    for (QObject* p = o; p; p = p->parent())
+      if (p == marco) return false;
+    return true;
+  };
+  for (QAction* a : shell::MainForm->findChildren<QAction*>(n))
+    if (fuera(a)) return a;
+  for (QAbstractButton* b : shell::MainForm->findChildren<QAbstractButton*>(n))
+    if (fuera(b)) return b;
+  return nullptr;
+}
+
+// Enables or disables a named action or button of the main window.
+inline void Habilitar(const char* nombre, bool activo, const QWidget* marco = nullptr) {
+  QObject* o = ControlPrincipal(nombre, marco);
+  if (auto* a = qobject_cast<QAction*>(o)) a->setEnabled(activo);
+  if (auto* b = qobject_cast<QAbstractButton*>(o)) b->setEnabled(activo);
+}
+
+// The ID of the current row of a working table, -1 when it holds none.
+inline int IdDeFila(const platform::DbfCursor& t) {
+  if (!t.isOpen() || !t.hasField("ID")) return -1;
+  const std::string id = t.text("ID");
+  return id.empty() ? -1 : std::atoi(id.c_str());
+}
+
+// A colour stored as Windows keeps it (blue in the high byte).
+inline QColor ColorDeWindows(int c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+}  // namespace dataentry

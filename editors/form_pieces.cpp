@@ -1,0 +1,17 @@
+#include "editors/form_pieces.h"
+
+#include "platform/qt_text.h"
+#include "services/translation.h"
+
+namespace editors::piezas {
+
+QString Texto(const char* clave, const char* porDefecto) {
+  return platform::fromCp1252(shell::TraducirTexto(clave, porDefecto));
+}
+
+bool FiltroHoras(QChar& tecla, bool punto) {
+  if (tecla == QLatin1Char('"')) tecla = QChar(0x00BD);
+  return tecla.isDigit() || tecla == QChar(0x00BD) || (punto && tecla == QLatin1Char('.'));
+}
+
+}  // namespace editors::piezas

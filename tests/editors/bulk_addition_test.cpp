@@ -1,0 +1,183 @@
+// The bulk addition of teachers and rooms, driven through the dialogs'
+// widgets: blocks filling the lowest free numbers, the write-back at OK
+// with its record slots, Cancel, and a full table.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <algorithm>
+#include <set>
+
+#include "editors/bulk_addition_form.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "platform/core/codepage.h"
+#include "platform/db_grid.h"
+#include "platform/db_lookup.h"
+#include "platform/dbf_item_model.h"
+#include "platform/modal.h"
+#include "support/entity_tables.h"
+#include "support/small_schools.h"
+#include "template_fixture.h"
+
+using testsupport::TemplateTest;
+
+namespace {
+
+using Textos = std::vector<std::string>;
+
+class BulkAdditionTest : public TemplateTest {
+ protected:
+  // Teachers Pr01 (Ana) and Pr03 (Blas) in slots 0 and 1.
+  void DosProfesores() {
+    testsupport::AddTeacher("Pr01", "Ana");
+    testsupport::AddTeacher("Pr03", "Blas");
+    testsupport::FillEntityTables();
+  }
+  void Bloque(editors::TFormAnadirRecursos& f, int cuantos) {
+    f.EdNumProf->setValue(cuantos);
+    f.BAnadirBloque->click();
+  }
+  std::string Nombre(const char* tabla, const std::string& abrev) {
+    const Textos n = ColumnaDonde(tabla, "NOMBRE", "ABREV", abrev);
+    return n.empty() ? "(none)" : n.front();
+  }
+};
+
+TEST_F(BulkAdditionTest, ABlockFillsTheLowestFreeNumbersAndOkWritesItInFreeSlots) {
+  DosProfesores();
+  editors::TFormAnadirProfes f;
+  EXPECT_EQ(f.Grid->dataModel()->rowCount(), 2);  // the teachers there
+  Bloque(f, 3);
+  EXPECT_EQ(Columna("proftemp.dbf", "ABREV"), (Textos{"Pr01", "Pr03", "Pr02", "Pr04", "Pr05"}));
+  EXPECT_EQ(Columna("proftemp.dbf", "NOMBRE"), (Textos{"Ana", "Blas", "Profesor 2", "Profesor 4", "Profesor 5"}));
+  EXPECT_EQ(Columna("prof.dbf", "ABREV").size(), 2u);  // nothing written yet
+
+  f.BOK->click();
+  EXPECT_EQ(f.result(), QDialog::Accepted);
+  EXPECT_EQ(Columna("prof.dbf", "ABREV"), (Textos{"Pr01", "Pr03", "Pr02", "Pr04", "Pr05"}));
+  EXPECT_EQ(Columna("prof.dbf", "ID"), (Textos{"0", "1", "2", "3", "4"}));
+  EXPECT_EQ(Columna("prof.dbf", "N"), (Textos{"1", "2", "30", "40", "50"}));
+  EXPECT_EQ(Nombre("prof.dbf", "Pr04"), "Profesor 4");
+  EXPECT_EQ(ColumnaDonde("prof.dbf", "MAXHDIA", "ABREV", "Pr02"), Textos{std::to_string(model::MaxHorasDia)});
+  EXPECT_EQ(ColumnaDonde("prof.dbf", "CUAD1", "ABREV", "Pr02"), Textos{std::string(200, '.')});
+  EXPECT_TRUE(ui->boxes.empty());
+}
+
+TEST_F(BulkAdditionTest, InAnEmptySchoolNewTeachersAreNumberedTenTwenty) {
+  editors::TFormAnadirProfes f;
+  Bloque(f, 2);
+  f.BOK->click();
+  EXPECT_EQ(Columna("prof.dbf", "ABREV"), (Textos{"Pr01", "Pr02"}));
+  EXPECT_EQ(Columna("prof.dbf", "N"), (Textos{"10", "20"}));
+  EXPECT_EQ(Columna("prof.dbf", "ID"), (Textos{"0", "1"}));
+}
+
+TEST_F(BulkAdditionTest, CancelWritesNothing) {
+  DosProfesores();
+  const std::string antes = dir.read("prof.dbf");
+  {
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      auto& f = dynamic_cast<editors::TFormAnadirProfes&>(d);
+      Bloque(f, 4);
+      f.BCancelar->click();
+      return f.result();
+    });
+    editors::AnadirDesdeMarco(nullptr, 'P');
+  }
+  EXPECT_EQ(Columna("prof.dbf", "ABREV"), (Textos{"Pr01", "Pr03"}));
+  EXPECT_EQ(dir.read("prof.dbf"), antes);
+}
+
+TEST_F(BulkAdditionTest, ADepartmentGivesItsPrefixesAndIsMadeADepartment) {
+  DosProfesores();
+  editors::TFormAnadirProfes f;
+  // The rows copied in with the box empty made the empty department.
+  EXPECT_EQ(Columna("Depart.dbf", "DEP"), Textos{""});
+  f.wwDBLookupDepartProf->lineEdit()->setText(QString::fromUtf8("Matemáticas"));
+  EXPECT_EQ(f.EdAbrevEmpieza->text(), QStringLiteral("Ma"));
+  EXPECT_EQ(f.EdNombreEmpieza->text(), QString::fromUtf8("Profesor Matemáticas"));
+  Bloque(f, 1);
+  const std::string mates = platform::utf8ToCp1252("Matemáticas");
+  EXPECT_EQ(Nombre("proftemp.dbf", "Ma01"), "Profesor " + mates + " 1");
+  EXPECT_EQ(ColumnaDonde("proftemp.dbf", "DEPART", "ABREV", "Ma01"), Textos{mates});
+  EXPECT_EQ(Columna("Depart.dbf", "DEP"), (Textos{"", mates}));
+}
+
+TEST_F(BulkAdditionTest, AnEditOfAnExistingTeacherKeepsItsSlot) {
+  DosProfesores();
+  editors::TFormAnadirProfes f;
+  platform::DbfItemModel* m = f.Grid->dataModel();
+  ASSERT_TRUE(m->setData(m->index(1, m->columnOfField("NOMBRE")), QStringLiteral("Blas Ruiz"), Qt::EditRole));
+  f.BOK->click();
+  EXPECT_EQ(Columna("prof.dbf", "ABREV"), (Textos{"Pr01", "Pr03"}));
+  EXPECT_EQ(Nombre("prof.dbf", "Pr03"), "Blas Ruiz");
+  EXPECT_EQ(ColumnaDonde("prof.dbf", "ID", "ABREV", "Pr03"), Textos{"1"});
+}
+
+// A number whose teacher was taken out of the work table still belongs to
+// that teacher: a block does not hand it out again (the block row would
+// overwrite the teacher at OK).
+TEST_F(BulkAdditionTest, ABlockNeverReusesTheNumberOfATeacherLeftOutOfTheWorkTable) {
+  DosProfesores();
+  editors::TFormAnadirProfes f;
+  platform::DbfCursor& t = data->TablaProfTemp;
+  ASSERT_TRUE(t.findKey({"Pr03"}));
+  ASSERT_TRUE(t.remove());
+  Bloque(f, 2);
+  EXPECT_EQ(Columna("proftemp.dbf", "ABREV"), (Textos{"Pr01", "Pr02", "Pr04"}));
+  f.BOK->click();
+  EXPECT_EQ(Nombre("prof.dbf", "Pr03"), "Blas");
+}
+
+// The table holds at most MaxProfesores teachers: rows that find no slot
+// are reported, and the edits of existing teachers after them still land.
+TEST_F(BulkAdditionTest, AFullTableReportsTheRowsNotAddedAndStillWritesTheEdits) {
+  DosProfesores();
+  testsupport::AddTeacher("Zz", "Zoe");
+  testsupport::FillEntityTables();
+  // Every other slot is taken but one.
+  for (int i = 3; i < model::MaxProfesores - 1; ++i) model::Profesores[i].Id = i;
+  editors::TFormAnadirProfes f;
+  Bloque(f, 3);
+  platform::DbfCursor& t = data->TablaProfTemp;
+  ASSERT_TRUE(t.findKey({"Zz"}));
+  t.edit();
+  t.setText("NOMBRE", "Zoe Sanz");
+  ASSERT_TRUE(t.post());
+  f.BOK->click();
+  EXPECT_EQ(f.result(), QDialog::Accepted);
+  EXPECT_EQ(Columna("prof.dbf", "ABREV"), (Textos{"Pr01", "Pr03", "Zz", "Pr02"}));
+  EXPECT_EQ(ColumnaDonde("prof.dbf", "ID", "ABREV", "Pr02"), Textos{std::to_string(model::MaxProfesores - 1)});
+  EXPECT_EQ(Nombre("prof.dbf", "Zz"), "Zoe Sanz");
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_NE(ui->boxes[0].text.find("Pr04, Pr05"), std::string::npos) << ui->boxes[0].text;
+}
+
+TEST_F(BulkAdditionTest, MoreThanAHundredNewTeachersGetAsManySlots) {
+  editors::TFormAnadirProfes f;
+  Bloque(f, 99);
+  Bloque(f, 51);
+  f.BOK->click();
+  const Textos ids = Columna("prof.dbf", "ID");
+  ASSERT_EQ(ids.size(), 150u);
+  EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), 150u);
+}
+
+TEST_F(BulkAdditionTest, RoomsTakeTheBuildingsFirstLetterAndTheirCapacity) {
+  testsupport::AddRoom("Au02");
+  testsupport::FillEntityTables();
+  editors::TFormAnadirAulas f;
+  EXPECT_EQ(f.windowTitle(), QString::fromUtf8("Añadir aulas"));
+  f.EdEdificio->setText(QStringLiteral("Norte"));
+  f.EdMaxAlumAula->setValue(25);
+  Bloque(f, 2);
+  f.BOK->click();
+  EXPECT_EQ(Columna("aula.DBF", "ABREV"), (Textos{"Au02", "Au01", "Au03"}));
+  EXPECT_EQ(Nombre("aula.DBF", "Au03"), "Aula 3");
+  EXPECT_EQ(ColumnaDonde("aula.DBF", "EDIFICIO", "ABREV", "Au01"), Textos{"N"});
+  EXPECT_EQ(ColumnaDonde("aula.DBF", "MAXALUM", "ABREV", "Au01"), Textos{"25"});
+}
+
+}  // namespace

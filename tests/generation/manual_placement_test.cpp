@@ -1,0 +1,279 @@
+// Putting a copied session or free text on a cell by hand: the analysis of
+// what stands in the way, the lines that explain the move, the room choice
+// of a several-room session, and the paste that applies the user's answer.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "generation/engine/combinations.h"
+#include "generation/engine/manual_placement.h"
+#include "generation/engine/member_test.h"
+#include "generation/engine/move_analysis.h"
+#include "generation/engine/run_loops.h"
+#include "model/manual_edit.h"
+#include "model/rings.h"
+#include "model/session_text.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "platform/core/ui_services.h"
+#include "services/translation.h"
+#include "support/error_rows.h"
+#include "support/occupancy_check.h"
+#include "support/ring_sessions.h"
+#include "support/small_schools.h"
+
+using namespace model;
+using namespace generation;
+
+namespace {
+
+class ManualPlacementTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    escuela = testsupport::BuildTinySchool();
+    for (int l : escuela.lineas) anillos.push_back(testsupport::AddLineSessions(l));
+    dib = testsupport::AddLine(
+        {.asig = "MAT", .grupo = "1B", .prof = "PR4", .aulas = {"A1", "A2"}, .nhoras = "4", .sesi = "22"});
+    anillos.push_back(testsupport::AddLineSessions(dib));
+    VaciarCombinaciones(1);
+    RecordarAula = -1;
+    EnlacesColocacion = {};
+  }
+  void TearDown() override { EnlacesColocacion = {}; }
+
+  // The first record of ring n of line index i (escuela.lineas order, then DIB at 10).
+  int Ring(int i, int n = 0) { return anillos.at(i).at(n); }
+  int Paste(int s, int dia, int franja) {
+    SesionCopiada = s;
+    TextoCopiado.Celda = -1;
+    return PegarSesion(dia, franja);
+  }
+
+  testsupport::TinySchool escuela;
+  std::vector<std::vector<int>> anillos;
+  int dib = -1;
+  platform::ScopedRecordingUi ui;
+};
+
+enum { MAT1A = 0, LEN1A, ING1A, CIE1A, EF1A, MAT1B, LEN1B, ING1B, CIE1B, EF1B, DIB1B };
+
+std::string Dia0(const char* hora) { return std::string(shell::NombresDias[0]) + "(" + hora + ")"; }
+
+TEST_F(ManualPlacementTest, AnalysisLinesForEachKindOfMove) {
+  struct Caso {
+    const char* nombre;
+    std::function<void(ManualPlacementTest&)> preparar;
+    int anillo;  // index into anillos of the copied ring (ring 0)
+    int celda;
+    int imposible, desplazar;
+    std::function<std::vector<std::string>(ManualPlacementTest&)> lineas;
+  };
+  auto breve = [](int s) { return DescribirSesionBreve(s); };
+  const std::vector<Caso> casos = {
+      {"free cell", [](ManualPlacementTest&) {}, MAT1A, 2, 0, 0,
+       [&](ManualPlacementTest& t) { return std::vector<std::string>{"Para poner " + breve(t.Ring(MAT1A)) + " -> " + Dia0("2.0")}; }},
+      {"two rings displaced: one by the group, one by the room",
+       [](ManualPlacementTest& t) {
+         ColocarSesion(t.Ring(MAT1A), 0);  // 1A at hour 1
+         ColocarSesion(t.Ring(EF1B), 2);   // LAB at hour 2
+       },
+       CIE1A, 0, 0, 1,
+       [&](ManualPlacementTest& t) {
+         return std::vector<std::string>{"Para poner " + breve(t.Ring(CIE1A)) + " -> " + Dia0("1.0"),
+                                         "Es necesario desplazar: ", " - " + breve(t.Ring(MAT1A)),
+                                         " - " + breve(t.Ring(EF1B))};
+       }},
+      {"a fixed ring in the way",
+       [](ManualPlacementTest& t) {
+         ColocarSesion(t.Ring(MAT1A), 0);
+         Sesiones[t.Ring(MAT1A)].Estado = SesFija;
+       },
+       LEN1A, 0, 1, 0,
+       [&](ManualPlacementTest& t) {
+         return std::vector<std::string>{"Para poner " + breve(t.Ring(LEN1A)) + " -> " + Dia0("1.0"),
+                                         testsupport::Cp1252("Es necesario desplazar una sesión fija: (") + breve(t.Ring(MAT1A)) + ")"};
+       }},
+      {"already placed", [](ManualPlacementTest& t) { ColocarSesion(t.Ring(LEN1A), 4); }, LEN1A, 0, 1, 0,
+       [](ManualPlacementTest&) { return std::vector<std::string>{testsupport::Cp1252("Sesión ya colocada.")}; }},
+      {"a two-hour ring at the last hour", [](ManualPlacementTest&) {}, CIE1A, 10, 1, 0,
+       [&](ManualPlacementTest& t) {
+         return std::vector<std::string>{"Para poner " + breve(t.Ring(CIE1A)) + " -> " + Dia0("6.0"),
+                                         testsupport::Cp1252("Parte de la sesión no cabe.")};
+       }},
+      {"the same subject already on that day",
+       [](ManualPlacementTest& t) { ColocarSesion(t.Ring(MAT1A, 1), 6); }, MAT1A, 0, 0, 1,
+       [&](ManualPlacementTest& t) {
+         return std::vector<std::string>{"Para poner " + breve(t.Ring(MAT1A)) + " -> " + Dia0("1.0"),
+                                         breve(t.Ring(MAT1A)).substr(0, 10) + testsupport::Cp1252(", ya existe en ese día.")};
+       }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    SetUp();
+    c.preparar(*this);
+    SesionCopiada = Ring(c.anillo);
+    TextoCopiado.Celda = -1;
+    TListaCambios cambios;
+    int lista[LongListaPegar];
+    for (int& e : lista) e = -1;
+    int imposible = 0, desplazar = 0;
+    AnalizarMovimiento(cambios, c.celda, imposible, desplazar, lista);
+    EXPECT_EQ(c.lineas(*this), cambios.Lineas);
+    EXPECT_EQ(c.imposible, imposible);
+    EXPECT_EQ(c.imposible, cambios.Imposible);
+    EXPECT_EQ(c.desplazar, desplazar);
+  }
+}
+
+TEST_F(ManualPlacementTest, TheMovesOfADisplacingPasteAreRecordedAndListed) {
+  ColocarSesion(Ring(MAT1A), 0);
+  ColocarSesion(Ring(EF1B), 2);
+  SesionCopiada = Ring(CIE1A);
+  TListaCambios cambios;
+  int lista[LongListaPegar];
+  for (int& e : lista) e = -1;
+  int imposible = 0, desplazar = 0;
+  AnalizarMovimiento(cambios, 0, imposible, desplazar, lista);
+  const TCombinacion& c = Combinaciones[MovimientosActuales];
+  ASSERT_EQ(3, c.numMovimientos);
+  EXPECT_EQ(0, c.movimientos[0].celdaDestino);
+  EXPECT_EQ(-1, c.movimientos[0].celdaOrigen);
+  EXPECT_EQ(0, c.movimientos[1].celdaOrigen);
+  EXPECT_EQ(2, c.movimientos[2].celdaOrigen);
+  EXPECT_EQ(-1, c.movimientos[2].celdaDestino);
+  AnotarSesionesDesplazadas();
+  EXPECT_EQ(MovimientosActuales, CombinacionActual);
+  EXPECT_EQ(BuscarUltimoMiembro(Ring(MAT1A)), SesionesDesplazadas[0]);
+  EXPECT_EQ(BuscarUltimoMiembro(Ring(EF1B)), SesionesDesplazadas[1]);
+  EXPECT_EQ(-1, SesionesDesplazadas[2]);
+}
+
+TEST_F(ManualPlacementTest, ARemovedFreeTextWithoutTeacherOrRoomNamesNoRecord) {
+  // A free text of group 1A only (teacher and room SinValor) at the cell.
+  const int t = ReservarTextoLibre();
+  TextosLibres[t].Celda = 4;
+  TextosLibres[t].Grupo = 0;
+  TextosLibres[t].Profesor = TextosLibres[t].Aula = SinValor;
+  std::strcpy(TextosLibres[t].TEXTO[0], "Tutoria");
+  SesionCopiada = -1;
+  TextoCopiado = TextosLibres[t];
+  TextoCopiado.Celda = 8;
+  TListaCambios cambios;
+  int lista[LongListaPegar];
+  for (int& e : lista) e = -1;
+  int imposible = 0, desplazar = 0;
+  AnalizarMovimiento(cambios, 4, imposible, desplazar, lista);
+  ASSERT_EQ(1u, cambios.Lineas.size());
+  EXPECT_EQ(testsupport::Cp1252("Se eliminará un texto del prof:  grupo: 1A y aula: . dia: 1 hora: 3.0"), cambios.Lineas[0]);
+  EXPECT_EQ(1, desplazar);
+  // An indeterminate teacher is written "*", none is written empty.
+  EXPECT_EQ("*", AbrevEntidad(Profesores, MaxProfesores, Variable));
+  EXPECT_EQ("", AbrevEntidad(Profesores, MaxProfesores, SinValor));
+}
+
+TEST_F(ManualPlacementTest, PasteOnAFreeCellPlacesWithoutTheViewer) {
+  int vistas = 0;
+  EnlacesColocacion.MostrarCambiosMovimiento = [&](const TListaCambios&) { return ++vistas, 2; };
+  EXPECT_EQ(0, Paste(Ring(LEN1A), 1, 2));
+  EXPECT_EQ(0, vistas);
+  EXPECT_EQ(CeldaDeDiaFranja(1, 2), Sesiones[Ring(LEN1A)].Celda);
+  EXPECT_EQ(1, SolucionModificada);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+  // The same ring copied again: another unplaced ring of the line goes.
+  EXPECT_EQ(0, Paste(Ring(LEN1A), 2, 2));
+  EXPECT_EQ(CeldaDeDiaFranja(2, 2), Sesiones[Ring(LEN1A, 1)].Celda);
+  // Nothing copied.
+  SesionCopiada = -1;
+  TextoCopiado.Celda = -1;
+  EXPECT_EQ(1, PegarSesion(0, 0));
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
+TEST_F(ManualPlacementTest, TheViewersAnswerDecidesAClashingPaste) {
+  ColocarSesion(Ring(MAT1A), 0);
+  ColocarSesion(Ring(EF1B), 2);
+  std::vector<std::string> vistas;
+  int respuesta = 2;
+  EnlacesColocacion.MostrarCambiosMovimiento = [&](const TListaCambios& c) {
+    vistas = c.Lineas;
+    return respuesta;
+  };
+  // No poner: nothing changes.
+  EXPECT_EQ(2, Paste(Ring(CIE1A), 0, 0));
+  EXPECT_EQ(4u, vistas.size());
+  EXPECT_EQ(0, Sesiones[Ring(MAT1A)].Celda);
+  EXPECT_EQ(2, Sesiones[Ring(EF1B)].Celda);
+  EXPECT_EQ(NoColocada, Sesiones[Ring(CIE1A)].Celda);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+  // Poner: the displaced rings leave and the ring goes in.
+  respuesta = 200;
+  EXPECT_EQ(200, Paste(Ring(CIE1A), 0, 0));
+  EXPECT_EQ(NoColocada, Sesiones[Ring(MAT1A)].Celda);
+  EXPECT_EQ(NoColocada, Sesiones[Ring(EF1B)].Celda);
+  EXPECT_EQ(0, Sesiones[Ring(CIE1A)].Celda);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+  // An impossible move is refused whatever the viewer answers.
+  Sesiones[Ring(CIE1A)].Estado = SesFija;
+  vistas.clear();
+  EXPECT_EQ(2, Paste(Ring(MAT1A), 0, 0));
+  ASSERT_FALSE(vistas.empty());
+  EXPECT_EQ(testsupport::Cp1252("¡¡¡Imposible colocar la sesión!!!"), vistas.back());
+  EXPECT_EQ(NoColocada, Sesiones[Ring(MAT1A)].Celda);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
+TEST_F(ManualPlacementTest, RoomChoiceOffersTheFreeRoomsFirstAndRemembersAny) {
+  ColocarSesion(Ring(MAT1A), 2);  // A1 taken at hour 2 of Monday
+  std::vector<TPreguntaAula> preguntas;
+  EnlacesColocacion.PreguntarAula = [&](TPreguntaAula& p) {
+    preguntas.push_back(p);
+    return 1;  // OK with "any" ticked as it opens
+  };
+  EXPECT_EQ(0, Paste(Ring(DIB1B), 0, 2));
+  ASSERT_EQ(1u, preguntas.size());
+  EXPECT_EQ((std::vector<std::string>{"A2", "A1"}), preguntas[0].Aulas);
+  EXPECT_EQ((std::vector<int>{0, 1}), preguntas[0].Ocupadas);
+  EXPECT_TRUE(preguntas[0].Cualquiera);
+  EXPECT_EQ("La asignatura MAT 1B PR4 no tiene aula:\n", preguntas[0].AulaActual);
+  EXPECT_EQ(1, Sesiones[Ring(DIB1B)].AulaElegida);
+  EXPECT_EQ(1, RecordarAula);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+
+  // Asked again with "any" unticked, a typed busy room makes the move impossible.
+  QuitarSesion(Ring(DIB1B));
+  RecordarAula = 0;
+  preguntas.clear();
+  EnlacesColocacion.PreguntarAula = [&](TPreguntaAula& p) {
+    preguntas.push_back(p);
+    p.Cualquiera = false;
+    p.Aula = "A1";
+    return 1;
+  };
+  EnlacesColocacion.MostrarCambiosMovimiento = [](const TListaCambios&) { return 200; };
+  EXPECT_EQ(2, Paste(Ring(DIB1B), 0, 2));
+  ASSERT_EQ(1u, preguntas.size());
+  EXPECT_EQ(NoColocada, Sesiones[Ring(DIB1B)].Celda);
+  // A typed free room is taken; an unknown one refuses the move.
+  RecordarAula = 0;
+  for (const char* aula : {"A2", "XX"}) {
+    EnlacesColocacion.PreguntarAula = [&](TPreguntaAula& p) {
+      p.Cualquiera = false;
+      p.Aula = aula;
+      return 1;
+    };
+    const bool conocida = aula[0] == 'A';
+    EXPECT_EQ(conocida ? 0 : 2, Paste(Ring(DIB1B), 0, 2)) << aula;
+    EXPECT_EQ(conocida ? 1 : SinValor, Sesiones[Ring(DIB1B)].AulaElegida) << aula;
+    if (conocida) QuitarSesion(Ring(DIB1B));
+    RecordarAula = 0;
+  }
+  // Cancelled: impossible too.
+  EnlacesColocacion.PreguntarAula = [](TPreguntaAula&) { return 0; };
+  EXPECT_EQ(2, Paste(Ring(DIB1B), 0, 2));
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
+}  // namespace
