@@ -219,7 +219,8 @@ std::pair<QMenu*, QMenu*> TMainForm::MenusUtilidadesAyuda(const QString& sufijo,
   util->setObjectName(QString::fromLatin1(nombre("MUtilidades")));
   Accion(util, nombre("MFuente").constData(), QStringLiteral("&Fuente"));
   Accion(util, nombre("MCopiaSeguridad").constData(), copia, &TMainForm::MCopiaSeguridadClick);
-  Accion(util, nombre("MCambioIdioma").constData(), QStringLiteral("Cambio de &idioma"));
+  Accion(util, nombre("MCambioIdioma").constData(), QStringLiteral("Cambio de &idioma"),
+         &TMainForm::MCambioIdiomaClick);
   Accion(util, nombre("MCambioTextosImpHorarios").constData(),
          QStringLiteral("Cambio de textos en impresión de &horarios"));
   Accion(util, nombre("MConfigurarplantillas").constData(), plantillas, &TMainForm::MConfigurarplantillas0Click);

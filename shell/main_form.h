@@ -156,6 +156,8 @@ class TMainForm : public QMainWindow {
   void MAsistenteGenerarClick();
   // The general parameters dialog (shell/general_parameters_form.cpp).
   void MParametrosGeneralesClick();
+  // The language dialog (shell/language_form.cpp).
+  void MCambioIdiomaClick();
   // The generation wizard opened by the command named emisor
   // ("MAsistentePonerGenerar" places the current session,
   // "MAsistenteMoverGenerar" and "MAsistenteMoverGenerar2" move it).

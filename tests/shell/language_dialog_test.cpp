@@ -1,0 +1,131 @@
+// The language dialog driven through its widgets: the languages of the
+// start folder, a switch that re-translates the main window and the
+// standard words, a section edit written into the language file, the
+// reference text restored, and the language kept by "Salir".
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+#include "platform/core/files.h"
+#include "platform/modal.h"
+#include "services/translation.h"
+#include "shell/language_form.h"
+#include "shell/main_form.h"
+#include "support/main_window_fixture.h"
+
+namespace {
+
+std::string Read(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+int RowOf(QTableWidget* t, const char* clave) {
+  for (int i = 0; i < t->rowCount(); ++i)
+    if (t->item(i, 0) && t->item(i, 0)->text() == QLatin1String(clave)) return i;
+  return -1;
+}
+
+class LanguageDialogTest : public testsupport::MainWindowTest {
+ protected:
+  void TearDown() override {
+    MainWindowTest::TearDown();
+    shell::CerrarArchivoIdioma();
+    shell::FijarIdiomaActual("Castellano");
+    shell::CargarPalabrasEstandar();
+  }
+  QString Action(const char* nombre) { return form->findChild<QAction*>(QLatin1String(nombre))->text(); }
+};
+
+TEST_F(LanguageDialogTest, SwitchingEditingAndRestoringTexts) {
+  ASSERT_TRUE(platform::writeFileAtomically(dir.file("Castellano.IDI"),
+                                            "[Otros]\r\nSAtencion=Atenci\xF3n\r\n[Menu]\r\nMCambioIdioma=Cambio de &idioma\r\n"));
+  ASSERT_TRUE(platform::writeFileAtomically(
+      dir.file("Ingles.IDI"),
+      "[Otros]\r\nSAtencion=Attention\r\nSLunes=Monday\r\n[Menu]\r\nMCambioIdioma=&Language\r\n"
+      "MParametrosGenerales=&General parameters\r\n"));
+  ASSERT_TRUE(platform::writeFileAtomically(dir.file("Ingles.INI"),
+                                            "[Menu]\r\nMParametrosGenerales=General &settings\r\n"));
+  shell::FijarIdiomaActual("Castellano");
+  shell::AbrirArchivoIdioma();
+  int vistos = 0;
+  platform::ScopedModalDriver driver([&](QDialog& d) -> int {
+    ++vistos;
+    auto& f = dynamic_cast<shell::TFormCambioIdioma2&>(d);
+    QStringList idiomas;
+    for (int i = 0; i < f.ComboBoxIdiomas->count(); ++i) idiomas << f.ComboBoxIdiomas->itemText(i);
+    idiomas.sort();
+    EXPECT_EQ(idiomas, (QStringList{QStringLiteral("castellano"), QStringLiteral("ingles")}));
+    EXPECT_EQ(f.labIdioma->text(), QStringLiteral("Castellano"));
+    EXPECT_EQ(f.ComboBoxIdiomas->currentText(), QStringLiteral("castellano"));
+
+    // The switch re-translates the main window and the standard words; a
+    // word the new file lacks takes its default.
+    f.ComboBoxIdiomas->setCurrentText(QStringLiteral("ingles"));
+    EXPECT_STREQ(shell::IdiomaActual, "ingles");
+    EXPECT_STREQ(shell::TituloAtencion, "Attention");
+    EXPECT_STREQ(shell::TituloInformacion, "Informaci\xF3n");
+    EXPECT_EQ(Action("MParametrosGenerales"), QStringLiteral("&General parameters"));
+
+    // An edit of section Menu is written when another section is chosen,
+    // and shows at once in the main window.
+    f.ComboBoxSecciones->setCurrentText(QStringLiteral("Menu"));
+    const int fila = RowOf(f.ValueListEditor1, "MCambioIdioma");
+    EXPECT_GE(fila, 0);
+    if (fila < 0) return 0;
+    EXPECT_FALSE(f.ValueListEditor1->item(fila, 0)->flags() & Qt::ItemIsEditable);
+    f.ValueListEditor1->item(fila, 1)->setText(QStringLiteral("&Idioma y textos"));
+    // "Recuperar línea" takes the current row's text from the reference file.
+    const int otra = RowOf(f.ValueListEditor1, "MParametrosGenerales");
+    f.ValueListEditor1->setCurrentCell(otra, 1);
+    f.BRecuperar->click();
+    EXPECT_EQ(f.ValueListEditor1->item(otra, 1)->text(), QStringLiteral("General &settings"));
+    f.ComboBoxSecciones->setCurrentText(QStringLiteral("Otros"));
+    EXPECT_NE(Read(dir.file("Ingles.IDI")).find("MCambioIdioma=&Idioma y textos"), std::string::npos);
+    EXPECT_NE(Read(dir.file("Ingles.IDI")).find("MParametrosGenerales=General &settings"), std::string::npos);
+    EXPECT_EQ(Action("MCambioIdioma"), QStringLiteral("&Idioma y textos"));
+    EXPECT_EQ(RowOf(f.ValueListEditor1, "SLunes"), 1);
+    f.BSalir->click();
+    return d.result();
+  });
+  form->findChild<QAction*>(QStringLiteral("MCambioIdioma0"))->trigger();
+  EXPECT_EQ(1, vistos);
+  // "Salir" kept the language in the program's settings file.
+  EXPECT_TRUE(platform::fileExists(dir.file("TESALUMA.CFG")));
+  EXPECT_STREQ(shell::IdiomaActual, "ingles");
+}
+
+}  // namespace
+
+// A picture of the dialog, on request: TESALUMA_CAPTURA=<file>.png and
+// --gtest_also_run_disabled_tests.
+TEST_F(LanguageDialogTest, DISABLED_Screenshot) {
+  const char* ruta = std::getenv("TESALUMA_CAPTURA");
+  ASSERT_NE(ruta, nullptr) << "TESALUMA_CAPTURA names the picture to write";
+  ASSERT_TRUE(platform::writeFileAtomically(
+      dir.file("Castellano.IDI"), "[Otros]\r\nSAtencion=Atenci\xF3n\r\nSLunes=Lunes\r\n[Menu]\r\n"
+                                  "MCambioIdioma=Cambio de &idioma\r\nMParametrosGenerales=&Par\xE1metros generales\r\n"));
+  ASSERT_TRUE(platform::writeFileAtomically(dir.file("Catala.IDI"), "[Otros]\r\n"));
+  shell::FijarIdiomaActual("Castellano");
+  shell::AbrirArchivoIdioma();
+  platform::ScopedModalDriver driver([&](QDialog& d) -> int {
+    auto& f = dynamic_cast<shell::TFormCambioIdioma2&>(d);
+    f.ComboBoxSecciones->setCurrentText(QStringLiteral("Menu"));
+    QString nombre = QString::fromLocal8Bit(ruta);
+    nombre.replace(QStringLiteral(".png"), QStringLiteral("_idioma.png"));
+    QApplication::processEvents();
+    EXPECT_TRUE(f.grab().save(nombre));
+    return 0;
+  });
+  form->MCambioIdiomaClick();
+}
