@@ -21,6 +21,7 @@
 #include "shell/core/general_parameters.h"
 #include "shell/core/settings_file.h"
 #include "shell/main_form.h"
+#include "shell/period_tables.h"
 #include "shell/structure_form.h"
 
 namespace shell {
@@ -28,8 +29,6 @@ namespace shell {
 using namespace model;
 
 namespace {
-
-constexpr int LongTextoTabla = 15;  // characters a cell of the tables takes
 
 QSpinBox* Numero(QWidget* owner, const char* nombre, int desde, int hasta) {
   auto* s = new QSpinBox(owner);
@@ -51,36 +50,6 @@ QLabel* Etiqueta(QWidget* owner, const char* nombre, const QString& texto, QWidg
   // The access key of the text moves to the field it names.
   if (companero) l->setBuddy(companero);
   return l;
-}
-
-QTableWidget* Tabla(QWidget* owner, const QString& nombre, int columnas) {
-  auto* t = new QTableWidget(FranjasPorMarco, columnas, owner);
-  t->setObjectName(nombre);
-  t->verticalHeader()->setDefaultSectionSize(22);
-  // Columns as wide as their headers and texts, so day names show whole.
-  t->horizontalHeader()->setMinimumSectionSize(56);
-  t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  return t;
-}
-
-// A short text area of the period table from a typed text.
-template <int N>
-void FijarCorto(TTextoCorto<N>& destino, const std::string& texto) {
-  const int n = static_cast<int>(std::min<size_t>(texto.size(), N));
-  std::memset(destino.Texto, 0, N);
-  std::memcpy(destino.Texto, texto.data(), n);
-  destino.Longitud = static_cast<uint8_t>(n);
-}
-
-template <int N>
-QString Corto(const TTextoCorto<N>& t) {
-  return platform::fromCp1252(std::string_view(t.Texto, std::min<int>(t.Longitud, N)));
-}
-
-void CopiarTexto(char* destino, size_t capacidad, const std::string& texto) {
-  const size_t n = std::min(texto.size(), capacidad - 1);
-  std::memset(destino, 0, capacidad);
-  std::memcpy(destino, texto.data(), n);
 }
 
 }  // namespace
@@ -157,17 +126,13 @@ TFormParaGen::TFormParaGen(QWidget* owner) : QDialog(owner) {
     pagina->setObjectName(m == 0 ? QStringLiteral("TSMarco0") : QStringLiteral("TSMarco1"));
     auto* columna = new QHBoxLayout(pagina);
     const QString sufijo = m == 0 ? QString() : QStringLiteral("2");
-    OvcTableHoras[m] = Tabla(pagina, QStringLiteral("OvcTableHoras") + sufijo, 3);
-    OvcTableDiasHoras[m] = Tabla(pagina, QStringLiteral("OvcTableDiasHoras") + sufijo, 7);
+    OvcTableHoras[m] = CrearTablaFranjas(pagina, QStringLiteral("OvcTableHoras") + sufijo);
+    OvcTableDiasHoras[m] = CrearTablaCodigos(pagina, QStringLiteral("OvcTableDiasHoras") + sufijo);
     OvcTableHoras[m]->setMinimumWidth(300);
     OvcTableDiasHoras[m]->setMinimumWidth(620);
     columna->addWidget(OvcTableHoras[m]);
     columna->addWidget(OvcTableDiasHoras[m], 1);
     PageControl1->addTab(pagina, m == 0 ? QStringLiteral("Marco 0") : QStringLiteral("Marco 1"));
-    connect(OvcTableHoras[m], &QTableWidget::itemChanged, this,
-            [this, m](QTableWidgetItem* item) { TablaHorasCambiada(m, item); });
-    connect(OvcTableDiasHoras[m], &QTableWidget::itemChanged, this,
-            [this, m](QTableWidgetItem* item) { TablaCodigosCambiada(m, item); });
   }
   TSMarco0 = PageControl1->widget(0);
   TSMarco1 = PageControl1->widget(1);
@@ -219,63 +184,11 @@ void TFormParaGen::MostrarEtiquetas() {
 }
 
 void TFormParaGen::LlenarTablas() {
-  llenando_ = true;
+  // Rows up to the day's end.
   for (int m = 0; m < NumMarcos; ++m) {
-    QStringList etiquetas;
-    for (int f = 0; f < FranjasPorMarco; ++f) {
-      const TFranjaMarco& franja = FranjasMarco[m][f];
-      etiquetas << platform::fromCp1252Buffer(franja.Etiqueta);
-      OvcTableHoras[m]->setItem(f, 0, new QTableWidgetItem(platform::fromCp1252Buffer(franja.Texto)));
-      OvcTableHoras[m]->setItem(f, 1, new QTableWidgetItem(Corto(franja.Inicio)));
-      OvcTableHoras[m]->setItem(f, 2, new QTableWidgetItem(Corto(franja.Duracion)));
-      for (int d = 0; d < 7; ++d)
-        OvcTableDiasHoras[m]->setItem(f, d, new QTableWidgetItem(platform::fromCp1252Buffer(CodigosCelda[m][d][f])));
-      // Rows up to the day's end; second halves only in half-hour mode.
-      const bool visible = f < 2 * NumHoras && (MediasHoras || f % 2 == 0);
-      OvcTableHoras[m]->setRowHidden(f, !visible);
-      OvcTableDiasHoras[m]->setRowHidden(f, !visible);
-    }
-    OvcTableHoras[m]->setVerticalHeaderLabels(etiquetas);
-    OvcTableDiasHoras[m]->setVerticalHeaderLabels(etiquetas);
+    LlenarTablaFranjas(OvcTableHoras[m], m, 2 * NumHoras);
+    LlenarTablaCodigos(OvcTableDiasHoras[m], m, 2 * NumHoras);
   }
-  llenando_ = false;
-}
-
-void TFormParaGen::TablaHorasCambiada(int marco, QTableWidgetItem* item) {
-  if (llenando_ || !item) return;
-  TFranjaMarco& franja = FranjasMarco[marco][item->row()];
-  std::string texto = platform::toCp1252(item->text().trimmed());
-  switch (item->column()) {
-    case 0:
-      texto.resize(std::min<size_t>(texto.size(), LongTextoTabla));
-      CopiarTexto(franja.Texto, sizeof franja.Texto, texto);
-      break;
-    case 1:
-      // "hh:mm": a shorter start is padded with "0" in front ("8:00" is "08:00").
-      texto.resize(std::min<size_t>(texto.size(), 5));
-      if (!texto.empty() && texto.size() < 5) texto.insert(0, 5 - texto.size(), '0');
-      FijarCorto(franja.Inicio, texto);
-      break;
-    case 2:
-      texto.resize(std::min<size_t>(texto.size(), 3));
-      FijarCorto(franja.Duracion, texto);
-      break;
-    default:
-      return;
-  }
-  llenando_ = true;
-  item->setText(platform::fromCp1252(texto));
-  llenando_ = false;
-}
-
-void TFormParaGen::TablaCodigosCambiada(int marco, QTableWidgetItem* item) {
-  if (llenando_ || !item || item->column() >= 7) return;
-  std::string texto = platform::toCp1252(item->text());
-  texto.resize(std::min<size_t>(texto.size(), LongTextoTabla));
-  CopiarTexto(CodigosCelda[marco][item->column()][item->row()], LongCodigoCelda, texto);
-  llenando_ = true;
-  item->setText(platform::fromCp1252(texto));
-  llenando_ = false;
 }
 
 void TFormParaGen::MostrarMarco1() {

@@ -10,7 +10,6 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QTableWidget;
-class QTableWidgetItem;
 class QLabel;
 
 namespace shell {
@@ -59,10 +58,6 @@ class TFormParaGen : public QDialog {
   void FormCreate();
   void LlenarTablas();
   void MostrarMarco1();
-  // A cell edit goes into the period table or the cell codes at once.
-  void TablaHorasCambiada(int marco, QTableWidgetItem* item);
-  void TablaCodigosCambiada(int marco, QTableWidgetItem* item);
-  bool llenando_ = false;
 };
 
 // The menu command and the new-document seam: the dialog translated, shown

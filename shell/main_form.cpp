@@ -222,7 +222,8 @@ std::pair<QMenu*, QMenu*> TMainForm::MenusUtilidadesAyuda(const QString& sufijo,
   Accion(util, nombre("MCambioIdioma").constData(), QStringLiteral("Cambio de &idioma"),
          &TMainForm::MCambioIdiomaClick);
   Accion(util, nombre("MCambioTextosImpHorarios").constData(),
-         QStringLiteral("Cambio de textos en impresión de &horarios"));
+         QStringLiteral("Cambio de textos en impresión de &horarios"),
+         &TMainForm::MCambioTextosImpHorariosClick);
   Accion(util, nombre("MConfigurarplantillas").constData(), plantillas, &TMainForm::MConfigurarplantillas0Click);
   QMenu* ayuda = menuBar()->addMenu(QStringLiteral("A&yuda"));
   ayuda->setObjectName(QString::fromLatin1(nombre("MAyuda")));

@@ -158,6 +158,8 @@ class TMainForm : public QMainWindow {
   void MParametrosGeneralesClick();
   // The language dialog (shell/language_form.cpp).
   void MCambioIdiomaClick();
+  // The printed-timetable texts dialog (shell/print_texts_form.cpp).
+  void MCambioTextosImpHorariosClick();
   // The generation wizard opened by the command named emisor
   // ("MAsistentePonerGenerar" places the current session,
   // "MAsistenteMoverGenerar" and "MAsistenteMoverGenerar2" move it).

@@ -1,0 +1,132 @@
+#include "shell/period_tables.h"
+
+#include <QHeaderView>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "model/time_grid.h"
+#include "platform/qt_text.h"
+#include "shell/core/settings_file.h"
+
+namespace shell {
+
+using namespace model;
+
+namespace {
+
+constexpr int LongTextoTabla = 15;  // characters a text or code cell takes
+
+QTableWidget* Tabla(QWidget* owner, const QString& nombre, int columnas) {
+  auto* t = new QTableWidget(FranjasPorMarco, columnas, owner);
+  t->setObjectName(nombre);
+  t->verticalHeader()->setDefaultSectionSize(22);
+  // Columns as wide as their headers and texts, so day names show whole.
+  t->horizontalHeader()->setMinimumSectionSize(56);
+  t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  return t;
+}
+
+template <int N>
+void FijarCorto(TTextoCorto<N>& destino, const std::string& texto) {
+  const int n = static_cast<int>(std::min<size_t>(texto.size(), N));
+  std::memset(destino.Texto, 0, N);
+  std::memcpy(destino.Texto, texto.data(), n);
+  destino.Longitud = static_cast<uint8_t>(n);
+}
+
+template <int N>
+QString Corto(const TTextoCorto<N>& t) {
+  return platform::fromCp1252(std::string_view(t.Texto, std::min<int>(t.Longitud, N)));
+}
+
+void CopiarTexto(char* destino, size_t capacidad, const std::string& texto) {
+  const size_t n = std::min(texto.size(), capacidad - 1);
+  std::memset(destino, 0, capacidad);
+  std::memcpy(destino, texto.data(), n);
+}
+
+// The cell shows what was stored.
+void Mostrar(QTableWidgetItem* item, const std::string& texto) {
+  const QSignalBlocker bloqueo(item->tableWidget());
+  item->setText(platform::fromCp1252(texto));
+}
+
+void FranjaCambiada(int marco, QTableWidgetItem* item) {
+  TFranjaMarco& franja = FranjasMarco[marco][item->row()];
+  std::string texto = platform::toCp1252(item->text().trimmed());
+  switch (item->column()) {
+    case 0:
+      texto.resize(std::min<size_t>(texto.size(), LongTextoTabla));
+      CopiarTexto(franja.Texto, sizeof franja.Texto, texto);
+      break;
+    case 1:
+      // "hh:mm": a shorter start is padded with "0" in front ("8:00" is "08:00").
+      texto.resize(std::min<size_t>(texto.size(), 5));
+      if (!texto.empty() && texto.size() < 5) texto.insert(0, 5 - texto.size(), '0');
+      FijarCorto(franja.Inicio, texto);
+      break;
+    case 2:
+      texto.resize(std::min<size_t>(texto.size(), 3));
+      FijarCorto(franja.Duracion, texto);
+      break;
+    default:
+      return;
+  }
+  Mostrar(item, texto);
+}
+
+void CodigoCambiado(int marco, QTableWidgetItem* item) {
+  if (item->column() >= 7) return;
+  std::string texto = platform::toCp1252(item->text());
+  texto.resize(std::min<size_t>(texto.size(), LongTextoTabla));
+  CopiarTexto(CodigosCelda[marco][item->column()][item->row()], LongCodigoCelda, texto);
+  Mostrar(item, texto);
+}
+
+void FilasYEtiquetas(QTableWidget* tabla, int marco, int franjasVisibles) {
+  QStringList etiquetas;
+  for (int f = 0; f < FranjasPorMarco; ++f) {
+    etiquetas << platform::fromCp1252Buffer(FranjasMarco[marco][f].Etiqueta);
+    tabla->setRowHidden(f, f >= franjasVisibles || (!MediasHoras && f % 2 == 1));
+  }
+  tabla->setVerticalHeaderLabels(etiquetas);
+}
+
+}  // namespace
+
+QTableWidget* CrearTablaFranjas(QWidget* owner, const QString& nombre) { return Tabla(owner, nombre, 3); }
+QTableWidget* CrearTablaCodigos(QWidget* owner, const QString& nombre) { return Tabla(owner, nombre, 7); }
+
+void LlenarTablaFranjas(QTableWidget* tabla, int marco, int franjasVisibles) {
+  {
+    const QSignalBlocker bloqueo(tabla);
+    for (int f = 0; f < FranjasPorMarco; ++f) {
+      const TFranjaMarco& franja = FranjasMarco[marco][f];
+      tabla->setItem(f, 0, new QTableWidgetItem(platform::fromCp1252Buffer(franja.Texto)));
+      tabla->setItem(f, 1, new QTableWidgetItem(Corto(franja.Inicio)));
+      tabla->setItem(f, 2, new QTableWidgetItem(Corto(franja.Duracion)));
+    }
+    FilasYEtiquetas(tabla, marco, franjasVisibles);
+  }
+  QObject::disconnect(tabla, &QTableWidget::itemChanged, nullptr, nullptr);
+  QObject::connect(tabla, &QTableWidget::itemChanged, tabla,
+                   [marco](QTableWidgetItem* item) { FranjaCambiada(marco, item); });
+}
+
+void LlenarTablaCodigos(QTableWidget* tabla, int marco, int franjasVisibles) {
+  {
+    const QSignalBlocker bloqueo(tabla);
+    for (int f = 0; f < FranjasPorMarco; ++f)
+      for (int d = 0; d < 7; ++d)
+        tabla->setItem(f, d, new QTableWidgetItem(platform::fromCp1252Buffer(CodigosCelda[marco][d][f])));
+    FilasYEtiquetas(tabla, marco, franjasVisibles);
+  }
+  QObject::disconnect(tabla, &QTableWidget::itemChanged, nullptr, nullptr);
+  QObject::connect(tabla, &QTableWidget::itemChanged, tabla,
+                   [marco](QTableWidgetItem* item) { CodigoCambiado(marco, item); });
+}
+
+}  // namespace shell
