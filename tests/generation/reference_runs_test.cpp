@@ -136,6 +136,15 @@ struct Caso {
 };
 
 void FijarCondiciones(const Caso& c) {
+  // The settings' default weights and no change viewer: other tests of the
+  // program change them.
+  PesoHuecos = 50;
+  PesoProhib = 20;
+  PesoPrefer = 10;
+  PesoPonder = 5;
+  PesoAlter = 50;
+  OpcionMostrarCambios = 0;
+  PondAltaModo = '?';
   Potencia = static_cast<uint8_t>(c.potencia);
   GenAvanzada = c.avanzada;
   if (c.condiciones) {
