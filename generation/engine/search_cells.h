@@ -40,6 +40,14 @@ inline model::TRecurso* AulaDe(const model::TSesion& m) {
   return Recurso(model::Aulas, model::MaxAulas, model::ObtenerAulaSesion(m));
 }
 
+// Whether a record's day-and-hour codes hold any code (an empty code is all
+// zeros, and the tests over the codes skip it).
+inline bool TieneCodigos(const char* codigos) {
+  for (int i = 0; i < model::NumCodigosPref * model::LongCodigoPref; ++i)
+    if (codigos[i]) return true;
+  return false;
+}
+
 // The kind of the last day-and-hour code covering celda, or 0 when none
 // does (the character ExpandirCodigosPref would write there).
 inline char CaracterCodigos(const char* codigos, int celda, bool conPositivos) {
