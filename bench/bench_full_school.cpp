@@ -1,14 +1,15 @@
 // The search on a school shaped like most secondary schools: every group's
 // week full, mostly two-hour sessions, teachers near their weekly maximum.
-// A first pass places every ring it can at power 1 (not timed); the rings it
+// A first pass places every ring it can at power 2 (not timed); the rings it
 // leaves are the hard ones, and those are placed again one by one at the
 // power given, as "Poner no colocadas" does. Reports candidate cells
-// evaluated per second and the time per hard ring. The number of hard rings
-// tried is bounded so that the high powers finish in a fixed time.
+// evaluated per second and the time per hard ring, both in CPU time of the
+// one thread. The number of hard rings tried is bounded so that the high
+// powers finish in a fixed time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "editors/core/data_validation.h"
@@ -22,6 +23,13 @@
 #include "support/synthetic_school.h"
 
 namespace {
+
+// CPU time of this thread: the machine the figures come from is shared.
+double SegundosCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 class CountingControl : public generation::TControlBusqueda {
  public:
@@ -111,16 +119,16 @@ void BM_ColegioLleno(benchmark::State& state) {
     colocados = 0;
     state.ResumeTiming();
 
-    const auto inicio = std::chrono::steady_clock::now();
+    const double inicio = SegundosCpu();
     for (int s : dificiles) {
-      const auto t0 = std::chrono::steady_clock::now();
+      const double t0 = SegundosCpu();
       generation::EstadoGeneracion = generation::GenEnMarcha;
       generation::SesionEnCurso = s;
       generation::ColocarAnilloNormal(s, -1);
       if (model::Sesiones[s].Celda != model::NoColocada) ++colocados;
-      tiempos.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+      tiempos.push_back(SegundosCpu() - t0);
     }
-    segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    segundos = SegundosCpu() - inicio;
     evaluaciones = control.evaluaciones;
   }
   generation::InstalarControl(nullptr);
