@@ -75,6 +75,11 @@ void EscribirIncidencia(const TSesion& m, int mi) {
 int AnadirAnilloDesplazado(int* lista, int s) {
   const int a = BuscarPrimerMiembro(s);
   if (a < 0) return 0;
+  // An empty list takes the ring without comparing it with anything.
+  if (lista[0] == -1) {
+    lista[0] = a;
+    return 1;
+  }
   // Members of a connection column share the smallest offset, so the anchor
   // found depends on the member met first: a ring is known by any member.
   const AnilloConocido anillo(a);
