@@ -1,5 +1,7 @@
 #include "generation/engine/ring_search.h"
 
+#include <cstring>
+
 #include "generation/engine/generation_state.h"
 #include "generation/engine/member_test.h"
 #include "generation/engine/search_cells.h"
@@ -97,6 +99,39 @@ bool AnilloEnArbol(int s) {
   return EncontradoEnArbol != 0;
 }
 
+// The candidate grid of a line (its grid and codes merged with those of its
+// connection, teacher, group and room) depends only on the school's data,
+// which no search changes: within one search each line's grid is merged
+// once and copied after that. A small table indexed by line, marked with
+// the search it belongs to; outside a search (SelloBusqueda 0) the grid is
+// merged every time.
+struct TCuadroLinea {
+  int linea;
+  unsigned sello;
+  char cuadro[CeldasPorCapa];
+};
+TCuadroLinea CuadrosLinea[64];
+unsigned SelloBusqueda = 0, UltimoSello = 0;
+
+void MezclarCuadroCandidatas(int linea, char* cuadro) {
+  auto mezclar = [linea](char* destino) {
+    for (int c = 0; c < CeldasPorCapa; ++c) destino[c] = '.';
+    MezclarPrefLinea(linea, destino, 0);
+    MezclarPrefLinea(linea, destino, 1);
+  };
+  if (SelloBusqueda == 0) {
+    mezclar(cuadro);
+    return;
+  }
+  TCuadroLinea& e = CuadrosLinea[static_cast<unsigned>(linea) % 64];
+  if (e.sello != SelloBusqueda || e.linea != linea) {
+    mezclar(e.cuadro);
+    e.linea = linea;
+    e.sello = SelloBusqueda;
+  }
+  std::memcpy(cuadro, e.cuadro, CeldasPorCapa);
+}
+
 }  // namespace
 
 void BloquearAnillo(int s) {
@@ -156,9 +191,7 @@ void ListarCeldasCandidatas(int s, int* celdas) {
   const TSesion* x = AccederSesion(ancla);
   if (!x || !LineaDeSesionValida(x->Linea)) return;
   char cuadro[CeldasPorCapa];
-  for (char& c : cuadro) c = '.';
-  MezclarPrefLinea(x->Linea, cuadro, 0);
-  MezclarPrefLinea(x->Linea, cuadro, 1);
+  MezclarCuadroCandidatas(x->Linea, cuadro);
 
   int inicio = DiaInicial(ancla);
   if (const TLineaAux* aux = AccederLineaAux(x->Linea)) {
@@ -415,10 +448,14 @@ int BuscarConPotencia(int s, int celdaAnterior, int p, int pond, int alt, int co
   PotenciaActual = static_cast<uint8_t>(p);
   RaizArbol = raiz;
   RaizMarcada = raiz;
+  // A new mark for the line grids of this search (0 means none).
+  if (++UltimoSello == 0) ++UltimoSello;
+  SelloBusqueda = UltimoSello;
   MarcarNodo(raiz, 1, false);
   const int r = Desplazar(raiz, p, pond, alt, cont, pref);
   MarcarNodo(raiz, -1, true);
   RaizMarcada = nullptr;
+  SelloBusqueda = 0;
   RaizArbol = nullptr;
   LiberarNodo(raiz);
   return r;
