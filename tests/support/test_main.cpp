@@ -6,6 +6,16 @@
 
 #include "shell/core/app_state.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The leak checker's thread tracer reads the dynamic TLS blocks of the
+// libraries Qt loads as plugins; with the image plugins loaded it meets a
+// block of garbage bounds and crashes after every test has passed. Without
+// following __tls_get_addr it scans static TLS only: a leak held through a
+// plugin's dynamic TLS alone would be reported, never hidden. The
+// environment's ASAN_OPTIONS still add to or override this.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+#endif
+
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
