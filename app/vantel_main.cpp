@@ -6,6 +6,7 @@
 #include "platform/core/folders.h"
 #include "platform/qt_translation.h"
 #include "platform/qt_ui_services.h"
+#include "printing/timetable_print.h"
 #include "shell/main_form.h"
 #include "views/view_services.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char* argv[]) {
   // the generation entry into them.
   shell::Fabricas.MarcoDatos = dataentry::CrearMarcoDatos;
   views::InstalarVistas();
+  printing::InstalarImpresion();
   generation::InstalarGeneracion();
   shell::InstalarLectorSolucionAntigua();
   // The data module, then the main window; without the model tables there

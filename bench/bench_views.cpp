@@ -13,30 +13,18 @@
 
 #include "database/core/data_module_core.h"
 #include "database/core/working_tables.h"
-#include "editors/core/data_validation.h"
-#include "generation/engine/generation_state.h"
-#include "generation/engine/run_loops.h"
-#include "model/data_check.h"
-#include "model/data_preparation.h"
-#include "model/session_creation.h"
 #include "model/tables.h"
 #include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
 #include "support/entity_tables.h"
-#include "support/synthetic_school.h"
+#include "support/generated_school.h"
 #include "views/entity_navigator.h"
 #include "views/solution_view.h"
 #include "views/timetable_grid.h"
 
 namespace {
-
-class VistaSilenciosa : public generation::TVistaGeneracion {
- public:
-  void AspectoFinal() override { ++fin; }
-  int fin = 0;
-};
 
 struct Escuela {
   std::filesystem::path carpeta;
@@ -57,37 +45,8 @@ Escuela& LaEscuela() {
     Escuela x;
     platform::installUi(&ui);
     x.carpeta = std::filesystem::temp_directory_path() / "tesaluma_bench_views";
-    std::filesystem::create_directories(x.carpeta);
-    platform::setStartFolder(x.carpeta.string());
-    platform::setCurrentFolder(x.carpeta.string());
-    std::filesystem::create_directories(platform::vtempFolder());
-    shell::FijarConfiguracionPorDefecto(false);
-
-    const auto forma = benchsupport::SpecForLoad(900, 80);
-    const auto escuela = benchsupport::BuildSyntheticSchool(forma);
-    benchsupport::MakeSubjectsDistinctPerGroup();
-    for (int p = 0; p < model::NumProfesores; ++p) model::Profesores[p].MAXHDIA = forma.horas;
-    for (shell::TConfigVista* c : {&shell::ConfigGrupo, &shell::ConfigGrupos, &shell::ConfigProfe,
-                                   &shell::ConfigProfes, &shell::ConfigAula, &shell::ConfigAulas})
-      c->HoraHasta = model::NumHoras;
-    model::PrepararDatosActivo = 1;
-    editors::ValidacionActiva = 0;
-    model::HacerComprobaciones = 0;
-    model::VaciarSolucion(0);
-    if (!model::OrganizarLineas() || !model::CrearSesiones()) std::abort();
-    VistaSilenciosa vista;
-    generation::InstalarVista(&vista);
-    generation::ReiniciarRun();
-    generation::Potencia = 3;
-    generation::FijarSemilla(1);
-    generation::SesionEnCurso = model::UltimaSesion;
-    generation::BuclePonerTodas();
-    while (vista.fin == 0 && !generation::MemoriaAgotada) {
-      generation::EstadoGeneracion = generation::GenEnMarcha;
-      generation::BuclePonerTodas();
-    }
-    generation::InstalarVista(nullptr);
-    for (int s = 0; s <= model::UltimaSesion; ++s) x.colocadas += model::Sesiones[s].Celda >= 0;
+    const benchsupport::GeneratedSchool escuela = benchsupport::GenerateSyntheticSchool(x.carpeta.string(), 900, 80);
+    x.colocadas = escuela.colocadas;
     x.grupos = escuela.grupos;
     x.profesores = escuela.profesores;
 

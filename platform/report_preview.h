@@ -24,6 +24,8 @@ class ReportPreview : public QDialog {
   // Shows the dialog maximised through execModal.
   int exec() override;
 
+  // The report shown (its recording holds the pages laid out).
+  Report& report() const { return report_; }
   int currentPage() const { return page_; }  // 0-based
   int pageCount() const;
   void setPage(int page);

@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cstring>
 
 #include "database/core/error_table.h"
 #include "database/core/working_tables.h"
@@ -40,6 +41,7 @@
 #include "platform/core/ui_services.h"
 #include "platform/qt_text.h"
 #include "platform/qt_ui_services.h"
+#include "printing/timetable_print.h"
 #include "shell/about_form.h"
 #include "shell/core/app_state.h"
 #include "shell/core/autosave.h"
@@ -273,7 +275,7 @@ void TMainForm::CrearMenus() {
   Accion(archivos, "MRecuperarEstadosAnteriores", QStringLiteral("Recuperar es&tados anteriores"),
          &TMainForm::MRecuperarEstadosAnterioresClick);
   archivos->addSeparator();
-  Accion(archivos, "MImprimir", QStringLiteral("&Imprimir"));
+  Accion(archivos, "MImprimir", QStringLiteral("&Imprimir"), &TMainForm::FilePrint);
   Accion(archivos, "MImportarDatos", QStringLiteral("Importar horarios"));
   archivos->addSeparator();
   Accion(archivos, "MSalir1", QStringLiteral("Sal&ir"), &TMainForm::FileExit);
@@ -432,7 +434,7 @@ void TMainForm::CrearBarra() {
         &TMainForm::MSalvarDatosClick);
   boton(PanelSBGuardar, "SpeedButton5", "Solución nueva|Solución nueva", QStyle::SP_BrowserReload,
         &TMainForm::NuevaSolucClick);
-  boton(PanelSBGuardar, "SpeedButton9", "Imprimir|Imprimir", QStyle::SP_ComputerIcon);
+  boton(PanelSBGuardar, "SpeedButton9", "Imprimir|Imprimir", QStyle::SP_ComputerIcon, &TMainForm::FilePrint);
   for (auto [nombre, hint, texto] : {std::tuple{"SBLayout1", "Ver Datos y Solución|Ver Datos y Solución", "D+S"},
                                      std::tuple{"SBLayout2", "Ver solo Datos|Ver solo Datos", "D"},
                                      std::tuple{"SBLayout3", "Ver solo Solución|Ver solo Solución", "S"}}) {
@@ -463,7 +465,9 @@ void TMainForm::CrearBarra() {
       {"SpeedButtonCopiaClip", "Copiar|Copiar horarios en el prortapapeles de Windows",
        QStyle::SP_DialogSaveButton},
   };
-  for (const auto& b : soluc) boton(PanelSBSoluc, b.nombre, b.hint, b.icono);
+  for (const auto& b : soluc)
+    boton(PanelSBSoluc, b.nombre, b.hint, b.icono,
+          std::strcmp(b.nombre, "SpeedButtonConfCelda") == 0 ? &TMainForm::SpeedButtonConfCeldaClick : nullptr);
 
   MostrarPanelBarra(PanelSBDatos, false);
   MostrarPanelBarra(PanelSBGuardar, false);
@@ -1050,6 +1054,12 @@ void TMainForm::MAbrirhorariodesdelanubeClick() { interchange::AbrirHorarioDesde
 void TMainForm::MSalvarhorarioenlanubeClick() { interchange::SalvarHorarioEnNube(this); }
 void TMainForm::MExportaraZelmoControlClick() { interchange::ExportarZelmoControl(this); }
 void TMainForm::MAsistenteCombinarHorariosClick() { interchange::CombinarHorarios(*this); }
+
+void TMainForm::FilePrint() { printing::ImprimirVistaActual(); }
+
+void TMainForm::SpeedButtonConfCeldaClick() {
+  if (printing::ConfigurarCeldaVistaActual()) GuardarConfiguracion(2);
+}
 
 void TMainForm::HelpAbout() {
   TFormAcercade dialogo(this);

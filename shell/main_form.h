@@ -124,6 +124,11 @@ class TMainForm : public QMainWindow {
   void MRecuperarEstadosAnterioresClick();
   void MReorganizarAutomatClick();
   void MAsistenteCombinarHorariosClick();
+  // The print command: the report of what is on screen.
+  void FilePrint();
+  // The tool button "Configurar celda": the current view's cell designer,
+  // then the document's settings file written.
+  void SpeedButtonConfCeldaClick();
   // Cloud storage and the attendance-service export (interchange/).
   void MAbrirhorariodesdelanubeClick();
   void MSalvarhorarioenlanubeClick();

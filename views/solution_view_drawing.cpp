@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/qt_text.h"
+#include "shell/view_fonts.h"
 #include "views/core/grid_geometry.h"
 #include "views/solution_view.h"
 #include "views/timetable_grid.h"
@@ -18,16 +19,7 @@ const void* GeometriaDe = nullptr;
 
 namespace {
 
-QFont FuenteQt(const shell::TFuente& f) {
-  QFont q;
-  if (!f.Nombre.empty()) q.setFamily(platform::fromCp1252(f.Nombre));
-  if (f.Tamano > 0) q.setPointSize(f.Tamano);
-  q.setBold(f.Estilo & 1);
-  q.setItalic(f.Estilo & 2);
-  q.setUnderline(f.Estilo & 4);
-  q.setStrikeOut(f.Estilo & 8);
-  return q;
-}
+using shell::FuenteQt;
 
 std::function<int(std::string_view)> Medidor(const QFont& fuente) {
   return [fm = QFontMetrics(fuente)](std::string_view texto) {

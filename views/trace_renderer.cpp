@@ -6,13 +6,14 @@
 #include <map>
 
 #include "platform/qt_text.h"
+#include "shell/view_fonts.h"
 
 namespace views {
 
 QColor ColorQt(int c, const QPalette& paleta) {
   if (c == ColorCaraBoton) return paleta.color(QPalette::Button);
   if (c == ColorTextoGris) return paleta.color(QPalette::Disabled, QPalette::WindowText);
-  return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+  return shell::ColorQt(c);
 }
 
 void RenderizarTrazos(QPainter& p, const TListaTrazos& trazos, const QPalette& paleta,

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "shell/core/settings_file.h"
+
 namespace printing {
 
 const TElementoCelda ElementosCelda[NumTiposElementoCelda] = {
@@ -84,14 +86,8 @@ const TTamanoPapel TamanosPapel[NumTamanosPapel + 1] = {
 
 int TipoElementoCelda(std::string_view codigo) {
   if (codigo.size() < 2) return 0;
-  for (const TElementoCelda& e : ElementosCelda) {
-    const size_t n = std::strlen(e.codigo);
-    if (n != codigo.size()) continue;
-    bool igual = true;
-    for (size_t i = 0; i < n && igual; ++i)
-      igual = std::tolower(static_cast<unsigned char>(codigo[i])) == std::tolower(static_cast<unsigned char>(e.codigo[i]));
-    if (igual) return e.tipo;
-  }
+  for (const TElementoCelda& e : ElementosCelda)
+    if (MismoCodigo(codigo, e.codigo)) return e.tipo;
   return 0;
 }
 
@@ -108,5 +104,20 @@ bool MedidasPapel(int indice, int orientacion, float& ancho, float& alto) {
   if (orientacion == 1) std::swap(ancho, alto);
   return true;
 }
+
+bool MismoCodigo(std::string_view a, const char* b) {
+  const size_t n = std::strlen(b);
+  if (a.size() != n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+std::string_view CodigoCelda(const shell::TConfigVista& c, int e) {
+  return std::string_view(c.CodigosElementoCelda[e], strnlen(c.CodigosElementoCelda[e], shell::LongCodigoElemento));
+}
+
+std::string TextoArea(const char* area, size_t ancho) { return std::string(area, strnlen(area, ancho)); }
 
 }  // namespace printing

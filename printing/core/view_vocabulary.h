@@ -4,7 +4,13 @@
 // element and page-header element with their codes, the paper sizes, and
 // the choices of one printout.
 
+#include <cstddef>
+#include <string>
 #include <string_view>
+
+namespace shell {
+struct TConfigVista;
+}
 
 namespace printing {
 
@@ -20,6 +26,18 @@ extern const TElementoCelda ElementosCelda[NumTiposElementoCelda];
 // The kind of a cell code, compared without regard to case; 0 for a code of
 // fewer than two characters (an unused slot) or an unknown one.
 int TipoElementoCelda(std::string_view codigo);
+
+// Whether a cell code is the one named, compared without regard to case
+// (as the views and printouts read cell codes).
+bool MismoCodigo(std::string_view codigo, const char* nombre);
+// The code of cell element slot e of a configuration (up to its NUL).
+std::string_view CodigoCelda(const shell::TConfigVista& config, int e);
+// A text kept in a fixed char area, up to its NUL.
+std::string TextoArea(const char* area, size_t ancho);
+template <size_t N>
+std::string TextoArea(const char (&area)[N]) {
+  return TextoArea(area, N);
+}
 
 // A page-header element: its kind and code, matched exactly.
 struct TElementoCabecera {

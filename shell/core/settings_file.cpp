@@ -46,7 +46,7 @@ model::TRecurso** const TablasVistas[6] = {&model::Grupos,     &model::Grupos, &
 constexpr int OrdenFuentes[24] = {22, 23, 24, 25, 0, 11, 1, 12, 2, 13, 3, 14,
                                   4,  15, 5,  16, 6, 17, 7, 18, 8, 19, 9, 20};
 
-const TFuente FuenteTemporal{0, "Arial", 10, 0};
+const TFuente FuenteTemporal{ColorTextoVentana, "Arial", 10, 0};
 
 template <size_t N>
 void Copiar(char (&destino)[N], const char* texto) {
@@ -125,7 +125,7 @@ std::string CarpetaActualConBarra() {
 
 }  // namespace
 
-TFuente FuentePorDefectoPlataforma() { return TFuente{0, "MS Sans Serif", 8, 0}; }
+TFuente FuentePorDefectoPlataforma() { return TFuente{ColorTextoVentana, "MS Sans Serif", 8, 0}; }
 
 void ConfigVistaPorDefecto(TConfigVista& c, int parte) {
   if (parte == 0 || parte == 1) {
@@ -224,6 +224,35 @@ void FijarCodigosCeldaPorDefecto() {
       }
 }
 
+void ModeloCeldaPorDefecto(TConfigVista& c, bool grande) {
+  // Group views: no group element; teacher views: no teacher element; room
+  // views keep the three and are wider.
+  const int tipo = TipoDeVista(c);
+  const int ancho = grande ? 80 : 40;
+  auto poner = [&](int slot, int columna) {
+    const int izquierda = 4 + columna * (ancho + 4);
+    c.RectElementoCelda[slot] = {izquierda, 4, izquierda + ancho, 20};
+  };
+  if (tipo == 2 || tipo == 5) {
+    FijarCodigo(c.CodigosElementoCelda[2], ".");
+    poner(0, 0);
+    poner(1, 1);
+    // The small model of the all-groups view ends its first element at 42.
+    if (tipo == 5 && !grande) c.RectElementoCelda[0].Right = 42;
+    if (grande) c.AnchoCelda = 172;
+  } else if (tipo == 1 || tipo == 4) {
+    FijarCodigo(c.CodigosElementoCelda[1], ".");
+    poner(0, 0);
+    poner(2, 1);
+    if (grande) c.AnchoCelda = 172;
+  } else {
+    poner(0, 0);
+    poner(1, 1);
+    poner(2, 2);
+    c.AnchoCelda = grande ? 256 : 136;
+  }
+}
+
 void FijarConfiguracionPorDefecto(bool globales) {
   model::NumDias = 5;
   model::NumHoras = 6;
@@ -257,24 +286,7 @@ void FijarConfiguracionPorDefecto(bool globales) {
     ConfigVistaPorDefecto(c, 0);
     c.TablaVista = TablasVistas[v];
   }
-  // Group views: no group element; teacher views: no teacher element; room
-  // views keep the three and are wider.
-  for (TConfigVista* c : {&ConfigGrupo, &ConfigGrupos}) {
-    FijarCodigo(c->CodigosElementoCelda[2], ".");
-    c->RectElementoCelda[0] = c == &ConfigGrupos ? TRectVista{4, 4, 42, 20} : TRectVista{4, 4, 44, 20};
-    c->RectElementoCelda[1] = {48, 4, 88, 20};
-  }
-  for (TConfigVista* c : {&ConfigProfe, &ConfigProfes}) {
-    FijarCodigo(c->CodigosElementoCelda[1], ".");
-    c->RectElementoCelda[0] = {4, 4, 44, 20};
-    c->RectElementoCelda[2] = {48, 4, 88, 20};
-  }
-  for (TConfigVista* c : {&ConfigAula, &ConfigAulas}) {
-    c->RectElementoCelda[0] = {4, 4, 44, 20};
-    c->RectElementoCelda[1] = {48, 4, 88, 20};
-    c->RectElementoCelda[2] = {92, 4, 132, 20};
-    c->AnchoCelda = 136;
-  }
+  for (int v = 0; v < 6; ++v) ModeloCeldaPorDefecto(*Vistas[v], false);
   Copiar(NombreRespaldo, "RESPALDO");
   IntervaloRespaldo = 10.0;
   if (globales) {

@@ -26,6 +26,11 @@ struct TFuente {
 inline bool operator==(const TFuente& a, const TFuente& b) {
   return a.Color == b.Color && a.Nombre == b.Nombre && a.Tamano == b.Tamano && a.Estilo == b.Estilo;
 }
+// The platform's window-text colour, the colour of a new font (a system
+// colour: the high bit set, the colour's number below). The settings file
+// stores a view font only when its colour is not 0, so fonts made by the
+// program carry this colour rather than black.
+inline constexpr int ColorTextoVentana = static_cast<int>(0x80000008u);
 // The font a slot gets when no font is stored for it.
 TFuente FuentePorDefectoPlataforma();
 
@@ -101,6 +106,11 @@ extern char HistoriaArchivos[NumHistoria][LongHistoria];
 // Fills a view with its defaults: parte 1 the cell part, 2 the page-header
 // and paper part, 0 both. TablaVista is not touched.
 void ConfigVistaPorDefecto(TConfigVista& config, int parte);
+// The cell layout of a view's default model, after the cell part was reset
+// (ConfigVistaPorDefecto with parte 1): small (elements 40 pixels wide, as new
+// settings have it) or large (80 wide, wider cells). The view's own entity
+// element is removed (groups in group views, teachers in teacher views).
+void ModeloCeldaPorDefecto(TConfigVista& config, bool grande);
 // The new-document period tables and cell codes.
 void FijarFranjasPorDefecto();
 void FijarCodigosCeldaPorDefecto();

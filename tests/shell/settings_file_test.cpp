@@ -124,6 +124,7 @@ TEST(SettingsFile, DocumentSettingsRoundTrip) {
   ConfigProfe.HoraDesde = 2;
   ConfigProfe.Reservado[10] = 0x5A;
   ConfigProfe.Fuentes[3] = TFuente{0x123456, "Times", 14, 1};
+  ConfigProfe.Fuentes[0] = TFuente{0, "Courier", 9, 0};
   std::strcpy(CodigosCelda[1][6][39], "X");
   PesoHuecos = 77;
   FuenteGeneral = TFuente{0, "Tahoma", 9, 2};
@@ -145,6 +146,8 @@ TEST(SettingsFile, DocumentSettingsRoundTrip) {
   EXPECT_EQ(model::Tramos[1], 8);
   // A black font: the view slot gets the platform's font, the general font stays black.
   EXPECT_EQ(ConfigProfe.Fuentes[0], FuentePorDefectoPlataforma());
+  // A default font carries the window-text colour, and so stays.
+  EXPECT_EQ(ConfigProfe.Fuentes[1], (TFuente{ColorTextoVentana, "Arial", 10, 0}));
   EXPECT_EQ(FuenteGeneral, (TFuente{0, "Tahoma", 9, 2}));
   EXPECT_TRUE(ImagenConfiguracion(2).substr(13460) == written.substr(13460));
 }

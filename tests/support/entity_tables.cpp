@@ -33,8 +33,10 @@ void Llenar(const char* archivo, const model::TRecurso* tabla, int cuenta, int c
       t.setText("CURSO", Campo(r.NOMBRE + 8, 3));
       t.setText("GRUPO", Campo(r.NOMBRE + 12, 1));
       t.setText("DESCRIP", Campo(r.DESCRIP, model::LongNombre));
+      t.setText("TUTOR", Campo(r.NOMBRE + 14, model::LongTutorGrupo));
     } else {
       t.setText("NOMBRE", Campo(r.NOMBRE, model::LongNombre));
+      if (clase == 1) t.setText("DEPART", Campo(r.DEPART, model::LongNombre));
     }
     t.post();
   }

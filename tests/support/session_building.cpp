@@ -1,5 +1,7 @@
 #include "support/session_building.h"
 
+#include <algorithm>
+
 #include "editors/core/data_validation.h"
 #include "model/data_check.h"
 #include "model/data_preparation.h"
@@ -50,6 +52,16 @@ int PlaceRingsWhereTheyFit() {
     }
   }
   return colocados;
+}
+
+std::vector<int> RingsOfLine(int linea) {
+  std::vector<int> anclas;
+  for (int s = 0; s <= model::UltimaSesion; ++s) {
+    if (model::Sesiones[s].Linea != linea) continue;
+    const int a = model::BuscarPrimerMiembro(s);
+    if (std::find(anclas.begin(), anclas.end(), a) == anclas.end()) anclas.push_back(a);
+  }
+  return anclas;
 }
 
 }  // namespace testsupport

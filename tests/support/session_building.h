@@ -3,6 +3,8 @@
 // solution emptied, the lines organised without the warnings' question,
 // and the session table created.
 
+#include <vector>
+
 namespace testsupport {
 
 // VaciarSolucion(0), OrganizarLineas and CrearSesiones with
@@ -17,5 +19,8 @@ int BuildSessionsFromLines(int validar = 0);
 // all its members fall on the anchor's day.
 // Returns the rings placed.
 int PlaceRingsWhereTheyFit();
+
+// The anchors of the rings of a line, in session order.
+std::vector<int> RingsOfLine(int linea);
 
 }  // namespace testsupport

@@ -62,6 +62,11 @@ void SetCuts(std::initializer_list<int> cortes);
 // 60 minutes for whole hours, 30 for halves. The minute fields are filled too.
 void FillDefaultPeriods();
 
+// Whole-hour periods of one frame: slot 2h starts at inicio[h] (minutes of
+// the day) and lasts duracion[h] (start and duration texts and minutes);
+// its second half follows. The slot texts are emptied.
+void SetPeriods(int marco, const std::vector<int>& inicio, const std::vector<int>& duracion);
+
 // A tiny school: 5 days x 6 hours, groups 1A and 1B (level "ESO", course
 // "1"), teachers PR1..PR4, rooms A1, A2, LAB, and ten subject lines (MAT,
 // LEN, ING, CIE, EF for each group) that all fit.
@@ -69,6 +74,13 @@ struct TinySchool {
   std::vector<int> lineas;  // the ten lines in order: 1A MAT, LEN, ING, CIE, EF, then 1B
 };
 TinySchool BuildTinySchool();
+
+// The tiny school's times and colours as the timetables show them: an hour
+// a period from 08:00 with a break from 11:00 to 11:30, five subject
+// background colours in turn (solid, black text); with two frames group 1B
+// lies in frame 1, whose periods start half an hour later. Set after the
+// settings' defaults, which reset the periods.
+void SetTinyTimetableLook(bool dosMarcos);
 
 enum class FeaturesVariant { Plain, TwoFrames, HalfHours };
 

@@ -46,49 +46,10 @@ void ResetViewConfigs() {
     }
 }
 
-void SetPeriods(int marco, const std::vector<int>& inicio, const std::vector<int>& duracion) {
-  auto poner = [](model::TFranjaMarco& f, int minuto, int dur) {
-    char t[16];
-    std::snprintf(t, sizeof t, "%02d:%02d", minuto / 60, minuto % 60);
-    std::memcpy(f.Inicio.Texto, t, 5);
-    f.Inicio.Longitud = 5;
-    const int n = std::snprintf(t, sizeof t, "%d", dur);
-    std::memcpy(f.Duracion.Texto, t, static_cast<size_t>(n));
-    f.Duracion.Longitud = static_cast<uint8_t>(n);
-    f.MinutoInicio = minuto;
-    f.MinutosDuracion = dur;
-    f.Texto[0] = 0;
-  };
-  for (size_t h = 0; h < inicio.size() && 2 * h + 1 < model::FranjasPorMarco; ++h) {
-    poner(model::FranjasMarco[marco][2 * h], inicio[h], duracion[h]);
-    poner(model::FranjasMarco[marco][2 * h + 1], inicio[h] + duracion[h] / 2, duracion[h] - duracion[h] / 2);
-  }
-}
-
-std::vector<int> RingsOfLine(int linea) {
-  std::vector<int> anclas;
-  for (int s = 0; s <= model::UltimaSesion; ++s) {
-    if (model::Sesiones[s].Linea != linea) continue;
-    const int a = model::BuscarPrimerMiembro(s);
-    if (std::find(anclas.begin(), anclas.end(), a) == anclas.end()) anclas.push_back(a);
-  }
-  return anclas;
-}
-
 void ViewTest::School(bool dosMarcos) {
   BuildTinySchool();
   ResetViewConfigs();
-  SetPeriods(0, {480, 540, 600, 690, 750, 810}, {60, 60, 60, 60, 60, 60});
-  if (dosMarcos) {
-    model::DosMarcos = 1;
-    model::Grupos[1].BANDAH = 1;
-    SetPeriods(1, {510, 570, 630, 720, 780, 840}, {60, 60, 60, 60, 60, 60});
-  }
-  const int colores[] = {0xF0D0A0, 0xA0D0F0, 0xA0F0C0, 0xD0A0F0, 0x80E0E0};
-  for (int i = 0; i < model::NumNombresAsig; ++i) {
-    model::NombresAsig[i].COLORFONDO = colores[i % 5];
-    model::NombresAsig[i].COLORFUENT = 0;
-  }
+  SetTinyTimetableLook(dosMarcos);
   ASSERT_TRUE(BuildSessionsFromLines());
 }
 

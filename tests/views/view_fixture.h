@@ -12,6 +12,8 @@
 
 #include "database/core/data_module_core.h"
 #include "platform/core/ui_services.h"
+#include "support/session_building.h"
+#include "support/small_schools.h"
 #include "support/temp_folder.h"
 #include "views/core/timetable_painting.h"
 #include "views/solution_view.h"
@@ -24,13 +26,6 @@ void PinLook();
 
 // The six view configurations at their defaults, with DejaVu Sans fonts.
 void ResetViewConfigs();
-
-// Whole-hour periods of one frame: slot 2h starts at inicio[h] (minutes of
-// the day) and lasts duracion[h]; the half slots follow.
-void SetPeriods(int marco, const std::vector<int>& inicio, const std::vector<int>& duracion);
-
-// The anchors of the rings of a line, in session order.
-std::vector<int> RingsOfLine(int linea);
 
 // Lines of the tiny school (support/small_schools.h).
 enum LineaPequena { MAT1A = 0, LEN1A, ING1A, CIE1A, EF1A, MAT1B, LEN1B, ING1B, CIE1B, EF1B };

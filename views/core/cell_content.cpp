@@ -21,24 +21,13 @@ namespace {
 using model::NombresAsig;
 using model::Sesiones;
 
-std::string Texto(const char* area, size_t ancho) { return std::string(area, strnlen(area, ancho)); }
+std::string Texto(const char* area, size_t ancho) { return printing::TextoArea(area, ancho); }
 template <size_t N>
 std::string Texto(const char (&area)[N]) {
-  return Texto(area, N);
+  return printing::TextoArea(area, N);
 }
-
-bool Igual(std::string_view a, const char* b) {
-  const size_t n = std::strlen(b);
-  if (a.size() != n) return false;
-  for (size_t i = 0; i < n; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
-std::string_view Codigo(const shell::TConfigVista& c, int j) {
-  return std::string_view(c.CodigosElementoCelda[j], strnlen(c.CodigosElementoCelda[j], shell::LongCodigoElemento));
-}
+bool Igual(std::string_view a, const char* b) { return printing::MismoCodigo(a, b); }
+std::string_view Codigo(const shell::TConfigVista& c, int j) { return printing::CodigoCelda(c, j); }
 
 bool Valido(int indice, int cuenta) { return indice >= 0 && indice < cuenta; }
 
@@ -74,6 +63,8 @@ void MiembrosMismoProfesor(int s, F&& f) {
   });
 }
 
+}  // namespace
+
 // The preference character of a cell of an entity: the entity's codes
 // written over a grid of '.', and where that leaves '.', its availability.
 char CaracterPreferencia(const model::TRecurso* tabla, int entidad, int dia, int franja) {
@@ -92,8 +83,6 @@ char CaracterPreferencia(const model::TRecurso* tabla, int entidad, int dia, int
   if (ch == '.' && r->Cuadro[celda]) ch = r->Cuadro[celda];
   return ch;
 }
-
-}  // namespace
 
 std::string TextoElemento(const TEstadoVista& v, const shell::TConfigVista& c, const char* codigo, int entidad,
                           int sesion, int dia, int franja, int lineas, bool primeraFranjaHora) {

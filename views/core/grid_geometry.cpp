@@ -43,38 +43,18 @@ const model::TFranjaMarco& Franja(int f, int k) { return model::FranjasMarco[f][
 // Shortens every gap between consecutive slots of a whole hour or more to
 // what remains below an hour, the smallest gap over the frames laid out
 // deciding; entries [0, limite) step s.
-void AcortarPausas(int limite, int s, int pph) {
+void AcortarPausas(TTablaFranjas pos, TTablaFranjas lon, int limite, int s, int pph) {
   if (pph <= 0) return;
   for (int k = 0; k + s < limite; k += s) {
     int hueco = 100000;
     for (int f = 0; f < NumMarcos; ++f)
-      if (MarcoDispuesto(f)) hueco = std::min(hueco, PosFranjas[f][k + s] - (PosFranjas[f][k] + LongFranjas[f][k]));
+      if (MarcoDispuesto(f)) hueco = std::min(hueco, pos[f][k + s] - (pos[f][k] + lon[f][k]));
     const int n = hueco / pph;
     if (n < 1) continue;
     for (int k2 = k; k2 + s < limite; k2 += s)
       for (int f = 0; f < NumMarcos; ++f)
-        if (MarcoDispuesto(f)) PosFranjas[f][k2 + s] -= n * pph;
+        if (MarcoDispuesto(f)) pos[f][k2 + s] -= n * pph;
   }
-}
-
-void PosicionesIndividuales(const shell::TConfigVista& c, int s) {
-  for (int f = 0; f < NumMarcos; ++f)
-    for (int k = 0; k < model::FranjasPorMarco; ++k) PosFranjas[f][k] = LongFranjas[f][k] = -1;
-  const int hl = c.AltoLinea;
-  float extra = 0;
-  const int fin = std::min(2 * model::NumHoras, model::FranjasPorMarco);
-  for (int f = 0; f < NumMarcos; ++f) {
-    if (!MarcoDispuesto(f)) continue;
-    for (int k = 0; k < fin; k += s) {
-      PosFranjas[f][k] = static_cast<int>(static_cast<float>(Franja(f, k).MinutoInicio) * PixelesMinutoY + extra);
-      LongFranjas[f][k] = static_cast<int>(static_cast<float>(Franja(f, k).MinutosDuracion) * PixelesMinutoY);
-      if (LongFranjas[f][k] < hl) {
-        extra += static_cast<float>(hl - LongFranjas[f][k]);
-        LongFranjas[f][k] = hl;
-      }
-    }
-  }
-  AcortarPausas(fin, s, static_cast<int>(PixelesMinutoY * 60));
 }
 
 void PosicionesTodas(const TEstadoVista& v, const shell::TConfigVista& c, int s, int base) {
@@ -101,7 +81,7 @@ void PosicionesTodas(const TEstadoVista& v, const shell::TConfigVista& c, int s,
     }
     inicioDia = finMax;
   }
-  AcortarPausas(std::min(v.HorasVisibles * model::NumDias * 2, CeldasPorCapa), s,
+  AcortarPausas(PosFranjas, LongFranjas, std::min(v.HorasVisibles * model::NumDias * 2, CeldasPorCapa), s,
                 static_cast<int>(PixelesMinutoX * 60));
 }
 
@@ -145,6 +125,25 @@ bool Ocupada(const model::TRecurso* tabla, int entidad, int f, int dia, int k, i
 }
 
 }  // namespace
+
+void PosicionarFranjasDia(float escala, int minimo, int paso, TTablaFranjas pos, TTablaFranjas lon) {
+  for (int f = 0; f < NumMarcos; ++f)
+    for (int k = 0; k < model::FranjasPorMarco; ++k) pos[f][k] = lon[f][k] = -1;
+  float extra = 0;
+  const int fin = std::min(2 * model::NumHoras, model::FranjasPorMarco);
+  for (int f = 0; f < NumMarcos; ++f) {
+    if (!MarcoDispuesto(f)) continue;
+    for (int k = 0; k < fin; k += paso) {
+      pos[f][k] = static_cast<int>(static_cast<float>(Franja(f, k).MinutoInicio) * escala + extra);
+      lon[f][k] = static_cast<int>(static_cast<float>(Franja(f, k).MinutosDuracion) * escala);
+      if (lon[f][k] < minimo) {
+        extra += static_cast<float>(minimo - lon[f][k]);
+        lon[f][k] = minimo;
+      }
+    }
+  }
+  AcortarPausas(pos, lon, fin, paso, static_cast<int>(escala * 60));
+}
 
 int CalcularAltoTexto(int puntos, int dpi) {
   const int h = puntos > 0 ? -MulDiv(puntos, dpi, 72) : puntos;
@@ -194,7 +193,7 @@ TMedidasRejilla DimensionarRejilla(TEstadoVista& v, shell::TConfigVista& c, int 
   const bool marco1 = MarcoDispuesto(1);
 
   if (individual) {
-    PosicionesIndividuales(c, s);
+    PosicionarFranjasDia(PixelesMinutoY, c.AltoLinea, s, PosFranjas, LongFranjas);
     // Label widths.
     int w0 = 10, w1 = 10;
     for (int k = base; k < 2 * ht; k += s)

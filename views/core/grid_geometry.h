@@ -40,6 +40,20 @@ extern int OrigenFranjas;
 // labels start.
 extern int AnchoEtiqueta;
 
+// A table of slot positions or lengths, per frame and position index.
+using TTablaFranjas = int (*)[model::CeldasPorCapa];
+
+// The slots of a day laid out down a single-entity grid (or a printed
+// timetable) at escala pixels a minute, for the frames laid out
+// (MarcoDispuesto): slot k of a frame starts at its start minute x escala
+// and is its duration x escala long, but at least minimo pixels: a shorter
+// slot grows and pushes every later slot down by the difference. Then each
+// gap between consecutive slots of a whole hour or more (escala x 60
+// pixels, the smallest gap over the frames deciding) closes by its whole
+// hours. paso: 2 in whole-hour mode, 1 in half-hour mode. Writes entries
+// 0..FranjasPorMarco - 1 of both frames; -1 where nothing is laid out.
+void PosicionarFranjasDia(float escala, int minimo, int paso, TTablaFranjas pos, TTablaFranjas lon);
+
 // The height of a text line in pixels of a font of puntos points at dpi
 // dots per inch, as the font's height in pixels (rounded) scaled once more
 // by dpi / 72: a 10-point font at 96 dpi gives 17.

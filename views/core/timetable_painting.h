@@ -105,6 +105,12 @@ int DibujarSesion(const TEstadoVista& vista, const shell::TConfigVista& config, 
                   const TRect& banda, int fila, int lineas, int franja, int dia, int sesion, const TRect& caja,
                   bool primeraFranjaHora = true);
 
+// The preference character of a cell of an entity (0 for an entity not in
+// use or a cell outside the grid): its preference codes written over a grid
+// of '.' (positive kinds too), and where that leaves '.', the character of
+// its availability grid. Printed timetables show it too.
+char CaracterPreferencia(const model::TRecurso* tabla, int entidad, int dia, int franja);
+
 // The text of one cell element for a member (as DibujarSesion writes it),
 // for the entity entidad of the view's kind; empty when the element shows
 // nothing. The clipboard copy and the tests use it.

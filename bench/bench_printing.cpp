@@ -1,0 +1,106 @@
+// The individual timetable printout on a generated 900-hour school: the
+// layout of the report (controls created once) and its run, which fills and
+// lays out every teacher's, group's or room's timetable into pages. Goal:
+// every teacher's timetable laid out in under 2 s.
+//
+// With TESALUMA_PDF naming a file, the teachers' printout is also written
+// there as PDF once, to look at (pdftoppm turns its pages into pictures).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "database/core/data_module_core.h"
+#include "database/core/working_tables.h"
+#include "platform/core/dbf_cursor.h"
+#include "platform/core/ui_services.h"
+#include "platform/report_export.h"
+#include "printing/timetable_report.h"
+#include "shell/core/settings_file.h"
+#include "support/entity_tables.h"
+#include "support/generated_school.h"
+
+namespace {
+
+struct Escuela {
+  std::unique_ptr<database::TModuloDatos> modulo;
+  benchsupport::GeneratedSchool datos;
+};
+
+platform::RecordingUi ui;
+std::unique_ptr<Escuela> escuela_;
+
+Escuela& LaEscuela() {
+  if (!escuela_) {
+    escuela_ = std::make_unique<Escuela>();
+    platform::installUi(&ui);
+    const auto carpeta = std::filesystem::temp_directory_path() / "tesaluma_bench_printing";
+    escuela_->datos = benchsupport::GenerateSyntheticSchool(carpeta.string(), 900, 80);
+    escuela_->modulo = std::make_unique<database::TModuloDatos>();
+    database::CrearTablasTrabajo();
+    testsupport::FillEntityTables();
+    printing::SeleccionHorario = {};
+    printing::SeleccionHorario.Ancho = 210;
+    printing::SeleccionHorario.Alto = 297;
+    printing::SeleccionHorario.Columnas = 1;
+    printing::SeleccionHorario.MargenIzquierdo = printing::SeleccionHorario.MargenSuperior =
+        printing::SeleccionHorario.MargenDerecho = printing::SeleccionHorario.MargenInferior = 10;
+  }
+  return *escuela_;
+}
+
+shell::TConfigVista& Config(int tipo) {
+  return tipo == 1 ? shell::ConfigProfe : tipo == 2 ? shell::ConfigGrupo : shell::ConfigAula;
+}
+
+const char* Tabla(int tipo) { return tipo == 1 ? "PROF.DBF" : tipo == 2 ? "GRUP.DBF" : "AULA.DBF"; }
+
+// The whole printout of a kind (arg 1 teachers, 2 groups, 3 rooms): the
+// layout built and the report run.
+void BM_ImprimirHorarios(benchmark::State& state) {
+  Escuela& e = LaEscuela();
+  const int tipo = static_cast<int>(state.range(0));
+  int paginas = 0;
+  for (auto _ : state) {
+    platform::DbfCursor tabla(e.modulo->Database, Tabla(tipo));
+    tabla.setIndexName("N");
+    tabla.open();
+    printing::TFormHorario informe(tipo, Config(tipo), tabla);
+    informe.PrepararPagina();
+    paginas = informe.QR.run().pageCount();
+  }
+  state.counters["paginas"] = paginas;
+  state.counters["profesores"] = e.datos.profesores;
+  state.counters["grupos"] = e.datos.grupos;
+  state.counters["sesiones_colocadas"] = e.datos.colocadas;
+}
+
+// A second run of the same report, as printing from the preview does.
+void BM_RepetirHorariosProfesores(benchmark::State& state) {
+  Escuela& e = LaEscuela();
+  platform::DbfCursor tabla(e.modulo->Database, Tabla(1));
+  tabla.setIndexName("N");
+  tabla.open();
+  printing::TFormHorario informe(1, Config(1), tabla);
+  informe.PrepararPagina();
+  if (const char* pdf = std::getenv("TESALUMA_PDF"))
+    platform::exportReport(informe.QR.run(), platform::ExportFormat::Pdf, QString::fromLocal8Bit(pdf));
+  for (auto _ : state) benchmark::DoNotOptimize(informe.QR.run().pageCount());
+}
+
+BENCHMARK(BM_ImprimirHorarios)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepetirHorariosProfesores)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  escuela_.reset();
+  return 0;
+}

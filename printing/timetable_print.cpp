@@ -1,0 +1,90 @@
+#include "printing/timetable_print.h"
+
+#include <QTabWidget>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "database/core/data_module_core.h"
+#include "platform/core/dbf_cursor.h"
+#include "platform/core/ui_services.h"
+#include "printing/cell_designer_form.h"
+#include "printing/print_selection_form.h"
+#include "printing/timetable_report.h"
+#include "services/translation.h"
+#include "shell/main_form.h"
+#include "views/solution_view.h"
+#include "views/view_services.h"
+
+namespace printing {
+
+namespace {
+
+std::string AbrevDe(platform::DbfCursor* t) {
+  if (!t || !t->isOpen() || t->eof() || !t->hasField("ABREV")) return {};
+  std::string a = t->text(t->fieldIndexChecked("ABREV"));
+  a.erase(a.find_last_not_of(' ') + 1);
+  return a;
+}
+
+}  // namespace
+
+void ImprimirVistaActual() {
+  views::TMarcoSoluc* vista = views::VistaActual();
+  if (!vista || !vista->ConfigActual) return;
+  const int tipo = vista->TipoDeTab(vista->PageControl->currentWidget());
+  if (views::VistaIndividual(tipo)) ImprimirHorario(*vista);
+}
+
+void ImprimirHorario(views::TMarcoSoluc& vista) {
+  database::TModuloDatos* modulo = database::ModuloDatos;
+  shell::TConfigVista* config = vista.ConfigActual;
+  const int clase = views::ClaseVista(vista.TipoDeTab(vista.PageControl->currentWidget()));
+  if (!modulo || !config || clase < 1 || clase > 3) return;
+
+  SeleccionHorario = TSeleccionImpresion{};
+  const uint8_t color = config->Color;
+  {
+    TFormSelecImprimir dialogo(shell::MainForm, config);
+    shell::TMainForm::TraducirFormulario(&dialogo);
+    if (dialogo.Ejecutar() != QDialog::Accepted) return;
+    dialogo.CopiarSeleccion(SeleccionHorario, true);
+  }
+  platform::DbfCursor* navegacion =
+      clase == 1 ? vista.TablaProf.get() : clase == 2 ? vista.TablaGrup.get() : vista.TablaAula.get();
+  const std::string actual = AbrevDe(navegacion);
+  std::snprintf(SeleccionHorario.AbrevActual, sizeof SeleccionHorario.AbrevActual, "%s", actual.c_str());
+  platform::ui().processEvents();
+
+  // The working table of the kind, in the order of the data-entry grid.
+  const platform::DbfCursor& orden = clase == 1 ? modulo->TablaProf : clase == 2 ? modulo->TablaGrup : modulo->TablaAula;
+  platform::DbfCursor tabla(modulo->Database, clase == 1 ? "PROF.DBF" : clase == 2 ? "GRUP.DBF" : "AULA.DBF");
+  try {
+    tabla.setIndexName(orden.indexName());
+    tabla.open();
+  } catch (const std::exception& e) {
+    shell::MostrarAtencion(e.what());
+    config->Color = color;
+    return;
+  }
+  {
+    TFormHorario informe(clase, *config, tabla, TMarcosVistos{vista.VerMarco0Aula, vista.VerMarco1Aula});
+    platform::ui().setBusyCursor(true);
+    informe.PrepararPagina();
+    platform::ui().setBusyCursor(false);
+    informe.Previsualizar();
+  }
+  config->Color = color;
+  tabla.close();
+}
+
+bool ConfigurarCeldaVistaActual() {
+  views::TMarcoSoluc* vista = views::VistaActual();
+  if (!vista) return false;
+  vista->ConfigurarCelda();
+  return true;
+}
+
+void InstalarImpresion() { views::Servicios.ConfigurarCelda = ConfigurarCeldaVista; }
+
+}  // namespace printing

@@ -1,0 +1,622 @@
+#include "printing/timetable_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "model/entity_comments.h"
+#include "model/lookups.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "platform/core/dbf_cursor.h"
+#include "platform/core/files.h"
+#include "platform/core/folders.h"
+#include "platform/qt_text.h"
+#include "platform/report_dbf_source.h"
+#include "services/translation.h"
+#include "shell/about_form.h"
+#include "shell/core/settings_file.h"
+#include "shell/view_fonts.h"
+#include "views/core/grid_geometry.h"
+
+namespace printing {
+
+TSeleccionImpresion SeleccionHorario;
+
+namespace {
+
+const QColor kPlata(192, 192, 192);
+const QColor kGranate(128, 0, 0);
+
+QFont Fuente(const shell::TConfigVista& c, int slot) { return shell::FuenteQt(c.Fuentes[slot]); }
+QColor ColorFuente(const shell::TConfigVista& c, int slot) { return shell::ColorQt(c.Fuentes[slot].Color); }
+
+int* CuentaDeTipo(int tipo) {
+  return tipo == 1 ? &model::NumProfesores : tipo == 2 ? &model::NumGrupos : &model::NumAulas;
+}
+
+}  // namespace
+
+TFormHorario::TFormHorario(int tipo, shell::TConfigVista& config, platform::DbfCursor& tabla, TMarcosVistos vistos)
+    : Config(&config), Tipo(tipo), Vistos(vistos), tabla_(tabla) {
+  TablaRecursos = tipo == 1 ? model::Profesores : tipo == 2 ? model::Grupos : model::Aulas;
+  impresion_.clase = TClaseImpresion::Individual;
+  impresion_.tipo = tipo;
+  impresion_.tabla = TablaRecursos;
+  impresion_.config = Config;
+
+  QR.title = QStringLiteral("Horarios");
+  QR.font = QFont(QStringLiteral("Arial"), 10);
+  QR.firstPageHeader = true;
+  QR.lastPageFooter = true;
+  QR.printIfEmpty = false;
+  fuente_ = std::make_unique<platform::DbfReportSource>(tabla_);
+  QR.setDataSource(fuente_.get());
+  QR.beforePrint = [this](bool& p) { QRBeforePrint(p); };
+
+  DetailBand = QR.addBand(platform::BandKind::Detail, QStringLiteral("DetailBand"));
+  DetailBand->setHeight(74);
+  DetailBand->beforePrint = [this](bool& p) { DetailBandBeforePrint(p); };
+  SubDetailBand = QR.addBand(platform::BandKind::SubDetail, QStringLiteral("SubDetailBand"));
+  SubDetailBand->setHeight(44);
+  SubDetailBand->setPrintIfEmpty(true);
+  SubDetailBand->needData = [this] { return SubDetailBandNeedData(); };
+  SubDetailBand->beforePrint = [this](bool& p) { SubDetailBandBeforePrint(p); };
+  QRSubDetail1 = QR.addBand(platform::BandKind::SubDetailFooter, QStringLiteral("QRSubDetail1"));
+  QRSubDetail1->setHeight(17);
+  SubDetailBand->setFooterBand(QRSubDetail1);
+
+  // The page header's controls, at their design places.
+  QRImage1 = QR.addPicture(DetailBand, QStringLiteral("QRImage1"));
+  QRImage1->setBounds(0, 0, 65, 73);
+  QRImage1->setStretch(true);
+  LabTitulo = QR.addLabel(DetailBand, QStringLiteral("LabTitulo"));
+  LabTitulo->setWordWrap(true);
+  LabCentro = QR.addLabel(DetailBand, QStringLiteral("LabCentro"));
+  QFont negrita(QStringLiteral("Arial"), 10);
+  negrita.setBold(true);
+  LabCentro->setFont(negrita);
+  LabCentro->setBounds(190, 0, 300, 17);
+  QRSysData2 = QR.addSystemData(DetailBand, platform::ReportSystemData::Data::DetailNumber,
+                                QString::fromUtf8("Nº "), QStringLiteral("QRSysData2"));
+  ExprNombre = QR.addDataText(DetailBand, QStringLiteral("NOMBRE"), QStringLiteral("ExprNombre"));
+  ExprAbrev = QR.addDataText(DetailBand, QStringLiteral("ABREV"), QStringLiteral("ExprAbrev"));
+  ExprTNCG = QR.addExpressionText(
+      DetailBand,
+      [this] {
+        const auto t = [&](const char* campo) { return fuente_->text(QString::fromLatin1(campo)); };
+        return t("TURNO") + QStringLiteral(" - ") + t("NIVEL") + QStringLiteral(" - ") + t("CURSO") +
+               QStringLiteral(" - ") + t("GRUPO");
+      },
+      QStringLiteral("ExprTNCG"));
+  ExprTNCG->setWidth(275);
+  LabTesaluma = QR.addLabel(DetailBand, QStringLiteral("LabTesaluma"));
+  LabTesaluma->setFont(QFont(QStringLiteral("Arial"), 8));
+  LabTesaluma->setCaption(QStringLiteral("Tesaluma"));
+  LabTesaluma->setBounds(80, 1, 100, 14);
+  QRSysData1 = QR.addSystemData(DetailBand, platform::ReportSystemData::Data::PageNumber, QStringLiteral("P.: "),
+                                QStringLiteral("QRSysData1"));
+  LabTutor = QR.addLabel(DetailBand, QStringLiteral("LabTutor"));
+  LabTutor->setCaption(QStringLiteral("tutor"));
+  LabDepart = QR.addLabel(DetailBand, QStringLiteral("LabDepart"));
+  LabDepart->setCaption(QStringLiteral("depart"));
+  MemoComent = QR.addLabel(SubDetailBand, QStringLiteral("MemoComent"));
+  MemoComent->setWordWrap(true);
+  MemoComent->setVisible(false);
+  FormCreate();
+}
+
+TFormHorario::~TFormHorario() = default;
+
+void TFormHorario::FormCreate() {
+  const TSeleccionImpresion& s = SeleccionHorario;
+  platform::PageSetup& p = QR.page();
+  p.columns = std::max(1, static_cast<int>(s.Columnas));
+  p.columnSpacingMm = s.Columnas > 1 ? 5 : 0;
+  p.paper = platform::PaperSize::Custom;
+  p.widthMm = s.Ancho;
+  p.lengthMm = s.Alto;
+  p.topMm = s.MargenSuperior;
+  p.leftMm = s.MargenIzquierdo;
+  p.bottomMm = s.MargenInferior;
+  p.rightMm = s.MargenDerecho;
+  // The logo of the school, when there is one in the start folder.
+  for (const char* nombre : {"logoxq.jpg", "logoxq.bmp"}) {
+    const std::string ruta = platform::findFileNoCase(platform::startFolder(), nombre);
+    if (platform::fileExists(ruta) && QRImage1->load(QString::fromStdString(ruta))) break;
+  }
+  ComentarioImpreso = 0;
+  LineaLista = 0;
+}
+
+platform::ReportLabel* TFormHorario::CrearEtiqueta(const QString& caption, double left, double top, double width,
+                                                   double height, int banda, double limite) {
+  platform::ReportLabel* l = QR.addLabel(banda == 1 ? DetailBand : SubDetailBand);
+  l->setCaption(caption);
+  l->setBounds(left, top, width, height);
+  l->setAutoSize(false);
+  l->setAutoStretch(false);
+  l->setAlignment(platform::ReportAlignment::Left);
+  l->setTransparent(true);
+  l->setVisible(true);
+  // A label that starts right of the column does not print; one that
+  // reaches past it is cut at its edge.
+  if (limite < left) {
+    l->setEnabled(false);
+    l->setWidth(0);
+  } else if (left + width > limite) {
+    l->setWidth(limite - left);
+  }
+  return l;
+}
+
+platform::ReportShape* TFormHorario::CrearRectangulo(double left, double top, double width, double height,
+                                                     const QColor& color, Qt::BrushStyle estilo) {
+  platform::ReportShape* r = QR.addShape(DetailBand);
+  r->setBounds(left, top, width, height);
+  r->setPen(!Config->DibujarLineas ? platform::ReportShape::Pen::Clear
+            : Config->Borrador     ? platform::ReportShape::Pen::Dotted
+                                   : platform::ReportShape::Pen::Solid);
+  r->setBrushColor(color);
+  r->setBrushStyle(estilo);
+  r->setVisible(false);
+  return r;
+}
+
+int TFormHorario::IndiceCelda(int f, int d, int k) const {
+  return (f * 7 + d) * model::FranjasPorMarco + k;
+}
+
+platform::ReportShape* TFormHorario::RecuadroCelda(int f, int d, int k) const {
+  const size_t i = static_cast<size_t>(IndiceCelda(f, d, k));
+  return i < recuadros_.size() ? recuadros_[i] : nullptr;
+}
+
+platform::ReportLabel* TFormHorario::EtiquetaTexto(int f, int d, int k, int n) const {
+  const size_t i = static_cast<size_t>(IndiceCelda(f, d, k) * lineas_ + n);
+  return n >= 0 && n < lineas_ && i < textos_.size() ? textos_[i] : nullptr;
+}
+
+TLineaInforme TFormHorario::LineaCelda(int f, int d, int k, int n) const {
+  TLineaInforme l;
+  if (n < 0 || n >= lineas_) return l;
+  l.celda = RecuadroCelda(f, d, k);
+  const size_t i = static_cast<size_t>(IndiceCelda(f, d, k) * lineas_ + n);
+  if (i < fondos_.size()) l.fondo = fondos_[i];
+  for (int e = 0; e <= Ultimo; ++e) {
+    const size_t j = i * static_cast<size_t>(Ultimo + 1) + static_cast<size_t>(e);
+    if (j < elementos_.size()) l.elementos[e] = elementos_[j];
+  }
+  return l;
+}
+
+double TFormHorario::TopeCelda(int f, int k) const {
+  return Config->AltoCabecera + 5 + std::trunc(AltoTextoFila0) + Rejilla.Desde(f, k);
+}
+
+void TFormHorario::PrepararPagina() {
+  shell::TConfigVista& c = *Config;
+  QR.font = Fuente(c, shell::FuenteListados);
+  QR.fontColor = c.Color && !c.Borrador ? ColorFuente(c, shell::FuenteListados) : QColor(Qt::black);
+  const QFont fila0 = Fuente(c, shell::FuenteFila0), columna0 = Fuente(c, shell::FuenteColumna0);
+  const QFont listados = Fuente(c, shell::FuenteListados);
+  AltoLineaListado = platform::Report::textHeight(listados) + 2;
+  AnchoCaracter = platform::Report::textWidth(listados);
+  AltoTextoFila0 = platform::Report::textHeight(fila0) + 2;
+  U = static_cast<int>(QR.columnWidth());
+  DisponerRejilla(c,
+                  [&](std::string_view t) {
+                    return static_cast<int>(platform::Report::textWidth(columna0, platform::fromCp1252(t)));
+                  },
+                  Rejilla);
+  const TRejillaImpresa& r = Rejilla;
+  const double arriba = c.AltoCabecera + 5 + std::trunc(AltoTextoFila0);
+  DetailBand->setHeight(std::trunc(c.AltoCabecera + AltoTextoFila0 + r.Alto));
+
+  // The page header: each element the user placed moves its label there
+  // (80 pixels right of the designer's panel, beside the logo).
+  for (platform::ReportTextElement* e : std::initializer_list<platform::ReportTextElement*>{
+           LabTitulo, QRSysData1, QRSysData2, ExprAbrev, ExprNombre, ExprTNCG, LabDepart, LabTutor})
+    e->setVisible(false);
+  platform::ReportTextElement* porTipo[NumTiposElementoCabecera] = {
+      LabTesaluma, LabCentro, LabTitulo, QRSysData1, QRSysData2, ExprAbrev, ExprNombre, ExprTNCG, LabDepart, LabTutor};
+  for (int i = 0; i < shell::NumElementosVista; ++i) {
+    char codigo[shell::LongCodigoElemento + 1] = {};
+    std::memcpy(codigo, c.CodigosElementoCabecera[i], shell::LongCodigoElemento);
+    const int tipo = TipoElementoCabecera(codigo);
+    if (!tipo) continue;
+    platform::ReportTextElement* e = porTipo[tipo - 1];
+    e->setLeft(c.RectElementoCabecera[i].Left + 80);
+    e->setTop(c.RectElementoCabecera[i].Top);
+    e->setFont(Fuente(c, 11 + i));
+    e->setFontColor(ColorFuente(c, 11 + i));
+    e->setVisible(true);
+  }
+  for (platform::ReportTextElement* e : porTipo) {
+    e->setAutoSize(false);
+    e->setHeight(platform::Report::textHeight(e->font()) + 2);
+    const double ancho = e == ExprTNCG ? 275 : U - e->left();
+    e->setWidth(std::max(0.0, std::min(ancho, U - e->left())));
+  }
+  LabCentro->setCaption(QString::fromStdString(shell::NombreCentro));
+  const char* palabra = Tipo == 1 ? shell::TextoProfesor : Tipo == 2 ? shell::TextoGrupo : shell::TextoAula;
+  LabTitulo->setCaption(platform::fromCp1252Buffer(shell::TextoHorario) + QStringLiteral(" - ") +
+                        platform::fromCp1252Buffer(palabra));
+
+  // Day names, cut to the column.
+  for (int d = 0; d < model::NumDias; ++d) {
+    QString texto = QLatin1Char(' ') + platform::fromCp1252Buffer(shell::NombresDias[d]);
+    while (!texto.isEmpty() && platform::Report::textWidth(fila0, texto) > r.AnchoDia - 3) texto.chop(1);
+    platform::ReportLabel* l = QR.addLabel(DetailBand, QStringLiteral("EtiquetaDia%1").arg(d));
+    l->setCaption(texto);
+    l->setBounds(d * r.AnchoDia + r.AnchoColumnaHoras + 2, c.AltoCabecera + 0.2 * AltoTextoFila0, r.AnchoDia - 3,
+                 AltoTextoFila0);
+    l->setFont(fila0);
+    l->setFontColor(ColorFuente(c, shell::FuenteFila0));
+    l->setTransparent(false);
+    l->setColor(c.Borrador ? QColor(Qt::white) : kPlata);
+  }
+
+  // The grey strip behind the hour labels.
+  if (c.Color) {
+    FranjaHoras = QR.addLabel(DetailBand, QStringLiteral("FranjaHoras"));
+    FranjaHoras->setBounds(1, arriba, r.AnchoColumnaHoras - 1, r.Alto - 20);
+    FranjaHoras->setTransparent(false);
+    FranjaHoras->setColor(c.Borrador || c.OcultarColumnaHoras ? QColor(Qt::white) : kPlata);
+  }
+
+  // Hour labels, per frame laid out.
+  if (!c.OcultarColumnaHoras)
+    for (int k = r.Primera; k < r.Fin; k += r.Paso)
+      for (int f = 0; f < model::NumMarcos; ++f) {
+        if (!r.MarcoEnRejilla(f)) continue;
+        const double top = std::trunc(arriba + r.Desde(f, k));
+        if (top < arriba) continue;
+        platform::ReportLabel* l = QR.addLabel(DetailBand, QStringLiteral("EtiquetaHora%1_%2").arg(f).arg(k));
+        l->setCaption(platform::fromCp1252(views::EtiquetaFranja(f, k)));
+        l->setBounds(f == 0 ? 2 : r.Ancho0 + 2, top, r.AnchoDia - 3, AltoTextoFila0);
+        l->setFont(columna0);
+        l->setFontColor(f == 1 && c.Color && !c.Borrador ? kGranate : ColorFuente(c, shell::FuenteColumna0));
+        l->setTransparent(true);
+        EtiquetasHora[f][k] = l;
+      }
+
+  // The cells: per frame laid out, day and shown slot a frame, and per
+  // line the shape behind it, a free-text label and the element labels.
+  Ultimo = -1;
+  for (int e = 0; e < shell::NumElementosVista; ++e)
+    if (strnlen(c.CodigosElementoCelda[e], shell::LongCodigoElemento) >= 2) Ultimo = e;
+  DesbordeBanda = 0;
+  lineas_ = std::clamp(c.LineasCelda, 1, 10);
+  const size_t celdas = static_cast<size_t>(model::NumMarcos) * 7 * model::FranjasPorMarco;
+  recuadros_.assign(celdas, nullptr);
+  fondos_.assign(celdas * lineas_, nullptr);
+  textos_.assign(celdas * lineas_, nullptr);
+  elementos_.assign(celdas * lineas_ * static_cast<size_t>(Ultimo + 1), nullptr);
+  for (int d = 0; d < model::NumDias; ++d)
+    for (int k = r.Primera; k < r.Fin; k += r.Paso)
+      for (int f = 0; f < model::NumMarcos; ++f)
+        if (r.MarcoEnRejilla(f) && r.TopeFranja[f][k] >= 0) ColocarCelda(f, d, k);
+
+  // The subject list's four columns.
+  for (int i = 0; i < 4; ++i) {
+    static const int izquierda[] = {0, 7, 14, 39}, ancho[] = {7, 7, 25, 30};
+    EtiquetasLista[i] = CrearEtiqueta({}, 0, 2, 5 * AnchoCaracter, AltoLineaListado, 2, U);
+    EtiquetasLista[i]->setName(QStringLiteral("EtiquetaLista%1").arg(i));
+    EtiquetasLista[i]->setLeft(std::trunc(izquierda[i] * AnchoCaracter));
+    EtiquetasLista[i]->setWidth(std::trunc(ancho[i] * AnchoCaracter));
+    if (EtiquetasLista[i]->left() > U) {
+      EtiquetasLista[i]->setEnabled(false);
+      EtiquetasLista[i]->setWidth(0);
+    } else if (EtiquetasLista[i]->left() + EtiquetasLista[i]->width() > U) {
+      EtiquetasLista[i]->setWidth(U - EtiquetasLista[i]->left());
+    }
+    EtiquetasLista[i]->setVisible(false);
+  }
+  ListasAsignaturas.clear();
+
+  impresion_.config = Config;
+  if (Tipo == 2) {
+    // The tutor's name comes from the teachers' working table.
+    profesores_ = std::make_unique<platform::DbfCursor>(*tabla_.database(), "Prof.dbf");
+    try {
+      profesores_->setIndexName("ABREV");
+      profesores_->open();
+    } catch (const std::exception&) {
+      profesores_.reset();
+    }
+  }
+}
+
+void TFormHorario::ColocarCelda(int f, int d, int k) {
+  const shell::TConfigVista& c = *Config;
+  const TRejillaImpresa& r = Rejilla;
+  const double y = TopeCelda(f, k);
+  const double x = d * r.AnchoDia + r.AnchoColumnaHoras + 2;
+  const int i = IndiceCelda(f, d, k);
+  const QString sufijo = QStringLiteral("%1_%2_%3").arg(f).arg(d).arg(k);
+  platform::ReportShape* cuadro = CrearRectangulo(x, y, r.AnchoDia - 2, r.AltoFranja[f][k] - 1, Qt::white,
+                                                  Qt::SolidPattern);
+  cuadro->setName(QStringLiteral("Celda") + sufijo);
+  recuadros_[static_cast<size_t>(i)] = cuadro;
+  if (y + cuadro->height() > DetailBand->height()) DesbordeBanda = 1;
+  for (int n = 0; n < lineas_; ++n) {
+    const size_t j = static_cast<size_t>(i * lineas_ + n);
+    for (int e = 0; e <= Ultimo; ++e) {
+      const shell::TRectVista& re = c.RectElementoCelda[e];
+      platform::ReportLabel* l = CrearEtiqueta({}, x + re.Left, y + 2 + n * c.AltoLinea + re.Top, re.Right - re.Left,
+                                               re.Bottom - re.Top, 1, U);
+      l->setFont(Fuente(c, e));
+      l->setVisible(false);
+      l->setName(QStringLiteral("Elemento%1_%2_%3").arg(sufijo).arg(n).arg(e));
+      elementos_[j * static_cast<size_t>(Ultimo + 1) + static_cast<size_t>(e)] = l;
+    }
+    platform::ReportLabel* t = CrearEtiqueta({}, d * r.AnchoDia + r.AnchoColumnaHoras + 5, y + 2 + n * c.AltoLinea,
+                                             r.AnchoDia - 7, c.AltoLinea - 1, 1, U);
+    t->setTransparent(true);
+    t->setVisible(false);
+    t->setName(QStringLiteral("Texto%1_%2").arg(sufijo).arg(n));
+    textos_[j] = t;
+    platform::ReportShape* fondo = CrearRectangulo(t->left(), t->top(), r.AnchoDia - 7, c.AltoLinea - 1, Qt::white,
+                                                   Qt::SolidPattern);
+    fondo->setPen(platform::ReportShape::Pen::Clear);
+    fondo->sendToBack();
+    fondo->setName(QStringLiteral("Fondo%1_%2").arg(sufijo).arg(n));
+    fondos_[j] = fondo;
+  }
+}
+
+void TFormHorario::QRBeforePrint(bool& print) {
+  ContadorHorarios = 0;
+  LineaLista = 0;
+  print = true;
+}
+
+int TFormHorario::PrepararListaAsignaturas() {
+  ListasAsignaturas = printing::PrepararListaAsignaturas(Tipo, IndiceActual);
+  return static_cast<int>(ListasAsignaturas.size());
+}
+
+void TFormHorario::DetailBandBeforePrint(bool& print) {
+  const shell::TConfigVista& c = *Config;
+  const TRejillaImpresa& r = Rejilla;
+  const std::string abrev = tabla_.text(tabla_.fieldIndexChecked("ABREV"));
+  const std::string abrevSinBlancos = abrev.substr(0, abrev.find_last_not_of(' ') + 1);
+  model::NumTablaBusqueda = CuentaDeTipo(Tipo);
+  const int encontrado = model::BuscarPorAbrev(TablaRecursos, abrevSinBlancos.c_str(), -1);
+  // A row that names no record of the table is not counted; a pattern such
+  // as "*" counts but never prints.
+  const bool entidad = encontrado >= 0 && encontrado < *model::NumTablaBusqueda;
+  IndiceActual = entidad ? encontrado : -1;
+  impresion_.entidad = IndiceActual;
+  if (c.ListaAsignaturas) NumLineasLista = PrepararListaAsignaturas();
+  if (encontrado == model::SinValor) {
+    print = false;
+    HorarioImpreso = 0;
+    return;
+  }
+  ++ContadorHorarios;
+  HorarioImpreso = 1;
+  LineaLista = 0;
+  ComentarioImpreso = 0;
+  print = true;
+
+  std::string departamento;
+  if (tabla_.hasField("DEPART")) {
+    departamento = tabla_.text(tabla_.fieldIndexChecked("DEPART"));
+    departamento.erase(departamento.find_last_not_of(' ') + 1);
+  }
+  if (!entidad || abrevSinBlancos.starts_with('*') ||
+      !PasaSeleccion(SeleccionHorario, abrevSinBlancos, ContadorHorarios, departamento, Tipo == 1)) {
+    print = false;
+    HorarioImpreso = 0;
+    return;
+  }
+
+  // Every cell hidden, back at its laid-out size.
+  for (int d = 0; d < model::NumDias; ++d)
+    for (int k = r.Primera; k < r.Fin; k += r.Paso)
+      for (int f = 0; f < model::NumMarcos; ++f) {
+        platform::ReportShape* cuadro = RecuadroCelda(f, d, k);
+        if (!cuadro) continue;
+        cuadro->setHeight(r.AltoFranja[f][k] - 1);
+        cuadro->setVisible(false);
+        for (int n = 0; n < lineas_; ++n) {
+          const TLineaInforme l = LineaCelda(f, d, k, n);
+          for (int e = 0; e <= Ultimo; ++e)
+            if (l.elementos[e]) l.elementos[e]->setVisible(false);
+          l.fondo->setVisible(false);
+          l.fondo->setHeight(c.AltoLinea - 1);
+          EtiquetaTexto(f, d, k, n)->setVisible(false);
+        }
+      }
+
+  for (int d = 0; d < model::NumDias; ++d) RellenarDia(d);
+  for (int d = 0; d < model::NumDias; ++d) CeldasVacias(d);
+
+  if ((c.UnoPorHoja && ContadorHorarios > 0) || DesbordeBanda) QR.newColumn();
+
+  if (Tipo == 1) {
+    char buffer[shell::LongTextoMensaje] = {};
+    LabDepart->setCaption(
+        platform::fromCp1252(shell::TraducirTextoSeccion("Datos", "LDeparProf", "Departamento:", buffer)) +
+        QLatin1Char(' ') + platform::fromCp1252(departamento));
+  }
+  if (Tipo == 2) {
+    std::string tutor = tabla_.hasField("TUTOR") ? tabla_.text(tabla_.fieldIndexChecked("TUTOR")) : std::string();
+    tutor.erase(tutor.find_last_not_of(' ') + 1);
+    QString texto =
+        platform::fromCp1252(shell::TraducirTexto("STutor", "Tutor:")) + QLatin1Char(' ') + platform::fromCp1252(tutor);
+    if (profesores_ && !tutor.empty() && profesores_->findKey({platform::DbfValue(tutor)})) {
+      std::string nombre = profesores_->text(profesores_->fieldIndexChecked("NOMBRE"));
+      nombre.erase(nombre.find_last_not_of(' ') + 1);
+      texto = platform::fromCp1252(shell::TraducirTexto("STutor", "Tutor:")) + QLatin1Char(' ') +
+              platform::fromCp1252(nombre);
+    }
+    LabTutor->setCaption(texto);
+  }
+}
+
+void TFormHorario::RellenarDia(int d) {
+  const shell::TConfigVista& c = *Config;
+  const TRejillaImpresa& r = Rejilla;
+  CargarOcupacionDia(Tipo, TablaRecursos, IndiceActual, d, OcupacionDia);
+  if (!model::DosMarcos && c.AjustarAlturas) AjustarFilas(d);
+  for (int k = r.Primera; k < r.Fin; k += r.Paso)
+    for (int l = 0; l < model::NumMarcos; ++l) {
+      if (!r.MarcoEnRejilla(l) || !RecuadroCelda(l, d, k)) continue;
+      const TTextoCelda t = TextoLibreCelda(TablaRecursos, IndiceActual, d, k);
+      const int s = SesionCelda(Tipo, OcupacionDia, l, k, Vistos);
+      if (s < 0 && t.texto < 0) continue;
+      MostrarCelda(l, d, k, s, t.texto, t.marco);
+    }
+}
+
+void TFormHorario::MostrarCelda(int l, int d, int k, int s, int texto, int marcoTexto) {
+  const shell::TConfigVista& c = *Config;
+  const TRejillaImpresa& r = Rejilla;
+  platform::ReportShape* cuadro = RecuadroCelda(l, d, k);
+  cuadro->setPenColor(l == 1 ? kGranate : QColor(Qt::black));
+  // A frame-1 period that starts above the first shown row is not printed.
+  if (cuadro->top() < RecuadroCelda(0, d, r.Primera)->top()) return;
+  if (s >= 0) {
+    const int fin = FinCeldaImpresa(Tipo, TablaRecursos, IndiceActual, OcupacionDia, l, d, k, r.Primera, r.Fin,
+                                    r.Paso, c.RepetirEnCadaCelda, Vistos);
+    if (fin < 0) return;  // the cell above reaches over this one
+    cuadro->setHeight(r.TopeFranja[l][fin] + r.AltoFranja[l][fin] - r.TopeFranja[l][k] - 1);
+  }
+  if (s >= 0 || (texto >= 0 && marcoTexto == l)) cuadro->setVisible(true);
+
+  int usadas = 0;
+  if (s >= 0) {
+    std::vector<int> sesiones;
+    if (Tipo == 3) {
+      for (int capa = 0; capa < CapasOcupacion; ++capa) {
+        const int x = OcupacionDia.s[capa][k];
+        if (x >= 0 && MiembroDelMarco(Tipo, x, l, Vistos)) sesiones.push_back(x);
+      }
+    } else {
+      sesiones.push_back(s);
+    }
+    usadas = EscribirAnillosCelda(sesiones, model::CeldaDeDiaFranja(d, k), lineas_,
+                                  [&](int miembro, int linea) { return EscribirLinea(miembro, d, linea, k, l); });
+  }
+  if (texto >= 0 && marcoTexto == l)
+    for (int n = usadas; n < lineas_ && n - usadas <= 4; ++n) {
+      const std::string linea = LineaTextoLibre(texto, n - usadas);
+      if (linea.empty()) continue;
+      platform::ReportLabel* e = EtiquetaTexto(l, d, k, n);
+      e->setCaption(platform::fromCp1252(linea));
+      e->setFontColor(Qt::black);
+      e->bringToFront();
+      e->setVisible(true);
+    }
+}
+
+int TFormHorario::EscribirLinea(int sesion, int dia, int linea, int franja, int marco) {
+  TLineaInforme controles = LineaCelda(marco, dia, franja, linea);
+  return EscribirCeldaInforme(impresion_, sesion, dia, linea, franja, controles);
+}
+
+void TFormHorario::CeldasVacias(int d) {
+  const shell::TConfigVista& c = *Config;
+  const TRejillaImpresa& r = Rejilla;
+  CargarOcupacionDia(Tipo, TablaRecursos, IndiceActual, d, OcupacionDia);
+  if (Tipo == 2) {
+    // A group's own frame only: its hour labels and its empty cells.
+    const int marco = model::DosMarcos && TablaRecursos[IndiceActual].BANDAH == 1 ? 1 : 0;
+    if (!c.OcultarColumnaHoras)
+      for (int f = 0; f < model::NumMarcos; ++f)
+        for (int k = r.Primera; k < r.Fin; k += r.Paso)
+          if (EtiquetasHora[f][k]) EtiquetasHora[f][k]->setVisible(f == marco);
+    if (!r.MarcoEnRejilla(marco)) return;
+    for (int k = r.Primera; k < r.Fin; k += r.Paso) {
+      platform::ReportShape* cuadro = RecuadroCelda(marco, d, k);
+      if (!cuadro || OcupacionDia.s[marco][k] >= 0) continue;
+      const TTextoCelda t = TextoLibreCelda(TablaRecursos, IndiceActual, d, k);
+      if (t.texto >= 0 && t.marco == marco) continue;
+      cuadro->setPenColor(marco == 1 ? kGranate : QColor(Qt::black));
+      cuadro->setVisible(true);
+    }
+    return;
+  }
+  for (int k = r.Primera; k < r.Fin; k += r.Paso) {
+    platform::ReportShape* cuadro = RecuadroCelda(0, d, k);
+    if (!cuadro ||
+        !CeldaVaciaEnmarcada(Tipo, TablaRecursos, IndiceActual, OcupacionDia, d, k, r.Primera, r.Fin, r.Paso, Vistos))
+      continue;
+    cuadro->setPenColor(Qt::black);
+    cuadro->setVisible(true);
+    EscribirLinea(-1, d, 0, k, 0);
+  }
+}
+
+void TFormHorario::AjustarFilas(int dia) {
+  const shell::TConfigVista& c = *Config;
+  TRejillaImpresa& r = Rejilla;
+  const int total = AjustarFilasPorContenido(c, Tipo, TablaRecursos, IndiceActual, r);
+  const double arriba = c.AltoCabecera + 5 + std::trunc(AltoTextoFila0);
+  DetailBand->setHeight(arriba + total - r.TopeFranja[0][r.Primera] + 10);
+  if (c.Color && FranjaHoras) FranjaHoras->setHeight(total - r.TopeFranja[0][r.Primera]);
+  if (!c.OcultarColumnaHoras)
+    for (int k = r.Primera; k < r.Fin; k += r.Paso)
+      if (EtiquetasHora[0][k]) EtiquetasHora[0][k]->setTop(std::trunc(arriba + r.Desde(0, k)));
+  DesbordeBanda = 0;
+  const double x0 = dia * r.AnchoDia + r.AnchoColumnaHoras + 2;
+  for (int k = r.Primera; k < r.Fin; k += r.Paso) {
+    platform::ReportShape* cuadro = RecuadroCelda(0, dia, k);
+    if (!cuadro) continue;
+    const double y = TopeCelda(0, k);
+    cuadro->setBounds(x0, y, r.AnchoDia - 2, r.AltoFranja[0][k] - 1);
+    if (y + cuadro->height() > DetailBand->height()) DesbordeBanda = 1;
+    for (int n = 0; n < lineas_; ++n) {
+      const TLineaInforme l = LineaCelda(0, dia, k, n);
+      for (int e = 0; e <= Ultimo; ++e)
+        if (l.elementos[e]) l.elementos[e]->setTop(y + 2 + n * c.AltoLinea + c.RectElementoCelda[e].Top);
+      EtiquetaTexto(0, dia, k, n)->setTop(y + 2 + n * c.AltoLinea);
+      l.fondo->setTop(y + 2 + n * c.AltoLinea);
+      l.fondo->setHeight(c.AltoLinea - 1);
+    }
+  }
+}
+
+bool TFormHorario::SubDetailBandNeedData() {
+  if (!HorarioImpreso) return false;
+  const shell::TConfigVista& c = *Config;
+  return (c.Comentarios && !ComentarioImpreso) || (c.ListaAsignaturas && LineaLista < NumLineasLista);
+}
+
+void TFormHorario::SubDetailBandBeforePrint(bool& print) {
+  const shell::TConfigVista& c = *Config;
+  MemoComent->setVisible(false);
+  for (platform::ReportLabel* l : EtiquetasLista) l->setVisible(false);
+  print = true;
+  if (c.Comentarios && !ComentarioImpreso) {
+    ComentarioImpreso = 1;
+    SubDetailBand->setHeight(std::trunc(6 * AltoLineaListado + 4));
+    const platform::PageSetup& p = QR.page();
+    const double columna = platform::mmToPixels((p.widthMm - p.rightMm - p.leftMm - p.columnSpacingMm) / p.columns);
+    MemoComent->setBounds(0, 2, std::min(DetailBand->width(), columna), 6 * AltoLineaListado);
+    model::CargarComentario(TablaRecursos, IndiceActual);
+    std::string texto(model::ComentarioEntidad, strnlen(model::ComentarioEntidad, model::LongComentarioEntidad));
+    texto.erase(texto.find_last_not_of(' ') + 1);
+    if (texto.empty()) texto = " ";
+    MemoComent->setCaption(platform::fromCp1252(texto));
+    MemoComent->setVisible(true);
+    return;
+  }
+  if (c.ListaAsignaturas && LineaLista < NumLineasLista) {
+    SubDetailBand->setHeight(AltoLineaListado);
+    const TLineaListaAsignaturas& l = ListasAsignaturas[static_cast<size_t>(LineaLista)];
+    const std::string* textos[4] = {&l.abrevAsig, &l.abrevGrupo, &l.nombreAsig, &l.nombreProfesor};
+    for (int i = 0; i < 4; ++i) {
+      EtiquetasLista[i]->setCaption(platform::fromCp1252(*textos[i]));
+      EtiquetasLista[i]->setVisible(true);
+    }
+    ++LineaLista;
+  }
+}
+
+void TFormHorario::Previsualizar() { QR.preview(); }
+
+}  // namespace printing

@@ -1,0 +1,301 @@
+// The printout of individual timetables: what each timetable prints, in
+// the recording of the laid-out pages.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "model/entity_comments.h"
+#include "model/manual_edit.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "platform/modal.h"
+#include "platform/report_export.h"
+#include "platform/report_preview.h"
+#include "printing/print_fixture.h"
+#include "printing/print_selection_form.h"
+#include "printing/timetable_print.h"
+#include "shell/core/settings_file.h"
+#include "shell/main_form.h"
+#include "support/entity_tables.h"
+#include "support/showcase_school.h"
+#include "views/solution_view.h"
+
+namespace {
+
+using platform::RecordedItem;
+using platform::RecordedPage;
+using testsupport::TextsOf;
+
+// Lines of the tiny school: MAT, LEN, ING, CIE, EF of 1A, then of 1B.
+enum { MAT1A = 0, EF1A = 4, MAT1B = 5, EF1B = 9 };
+
+class TimetableReportTest : public testsupport::PrintTest {
+ protected:
+  void SoloEl(const char* abrev) {
+    printing::SeleccionHorario.SoloActual = 1;
+    std::strcpy(printing::SeleccionHorario.AbrevActual, abrev);
+  }
+  // Every abbreviation printed in the header, page after page.
+  QStringList Impresos(const platform::ReportDocument& doc) {
+    QStringList t;
+    for (const RecordedPage& p : doc.pages) t << TextsOf(p, QStringLiteral("ExprAbrev"));
+    return t;
+  }
+};
+
+const RecordedItem* Item(const RecordedPage& p, const QString& nombre) {
+  for (const RecordedItem& i : p.items)
+    if (i.element == nombre) return &i;
+  return nullptr;
+}
+
+// TESALUMA_CAPTURAS names a folder that keeps every page, to look at.
+void Guardar(const platform::ReportDocument& doc, const char* nombre) {
+  const char* carpeta = std::getenv("TESALUMA_CAPTURAS");
+  if (!carpeta) return;
+  for (int p = 0; p < doc.pageCount(); ++p)
+    platform::renderRecordedPage(doc, p, 1.5)
+        .save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/%1_%2.png").arg(nombre).arg(p + 1));
+}
+
+TEST_F(TimetableReportTest, EachGroupPrintsWithItsOwnFramesHourLabels) {
+  TinySchool(true);
+  ASSERT_TRUE(model::MarcoEnUso[1]);
+  Place(MAT1A, 0, 0);
+  Place(MAT1B, 0, 0);
+  shell::ConfigGrupo.UnoPorHoja = 1;
+  Printout(2);
+  const platform::ReportDocument doc = Run();
+  Guardar(doc, "dos_marcos");
+  ASSERT_EQ(doc.pageCount(), 2);
+  EXPECT_EQ(Impresos(doc), (QStringList{"1A", "1B"}));
+  const QStringList marco0 = TextsOf(doc.pages[0], QStringLiteral("EtiquetaHora0_"));
+  ASSERT_EQ(marco0.size(), 6);
+  EXPECT_EQ(marco0.first(), "08:00-09:00");
+  EXPECT_TRUE(TextsOf(doc.pages[0], QStringLiteral("EtiquetaHora1_")).isEmpty());
+  const QStringList marco1 = TextsOf(doc.pages[1], QStringLiteral("EtiquetaHora1_"));
+  ASSERT_EQ(marco1.size(), 6);
+  EXPECT_EQ(marco1.first(), "08:30-09:30");
+  EXPECT_TRUE(TextsOf(doc.pages[1], QStringLiteral("EtiquetaHora0_")).isEmpty());
+  // 1B's Monday 08:30 is a frame-1 cell with a maroon frame, holding MAT.
+  const RecordedItem* celda = Item(doc.pages[1], QStringLiteral("Celda1_0_0"));
+  ASSERT_TRUE(celda);
+  EXPECT_EQ(celda->pen.color(), QColor(128, 0, 0));
+  EXPECT_EQ(TextsOf(doc.pages[1], QStringLiteral("Elemento1_0_0_0_0")), QStringList{"MAT"});
+  // Its empty periods are framed in its frame only.
+  EXPECT_TRUE(Item(doc.pages[1], QStringLiteral("Celda1_0_2")));
+  EXPECT_FALSE(Item(doc.pages[1], QStringLiteral("Celda0_0_2")));
+}
+
+TEST_F(TimetableReportTest, StarRowsNeverPrintButCountForTheRange) {
+  TinySchool();
+  Place(MAT1A, 0, 0);
+  printing::SeleccionHorario.Desde = 2;
+  printing::SeleccionHorario.Hasta = 3;
+  printing::FijarAbreviaturas(printing::SeleccionHorario, "PR4");  // the range wins
+  Printout(1, true);  // "*" first, then PR1..PR4
+  EXPECT_EQ(Impresos(Run()), (QStringList{"PR1", "PR2"}));
+  printing::SeleccionHorario.Desde = printing::SeleccionHorario.Hasta = 0;
+  EXPECT_EQ(Impresos(Run()), QStringList{"PR4"});
+  SoloEl("PR3");
+  EXPECT_EQ(Impresos(Run()), QStringList{"PR3"});
+  printing::SeleccionHorario = {};
+  printing::SeleccionHorario.Ancho = 210;
+  printing::SeleccionHorario.Alto = 297;
+  EXPECT_EQ(Impresos(Run()), (QStringList{"PR1", "PR2", "PR3", "PR4"}));
+}
+
+TEST_F(TimetableReportTest, TheDepartmentPicksTeachersIgnoringCase) {
+  TinySchool();
+  std::strcpy(model::Profesores[0].DEPART, "Ciencias");
+  std::strcpy(model::Profesores[1].DEPART, "Letras");
+  std::strcpy(model::Profesores[3].DEPART, "CIENCIAS");
+  printing::FijarDepartamento(printing::SeleccionHorario, "ciencias");
+  Printout(1);
+  const platform::ReportDocument doc = Run();
+  EXPECT_EQ(Impresos(doc), (QStringList{"PR1", "PR4"}));
+  EXPECT_EQ(TextsOf(doc.pages[0], QStringLiteral("LabDepart")).first(), "Departamento: Ciencias");
+}
+
+TEST_F(TimetableReportTest, ASessionOfTwoPeriodsIsOneTallCellUnlessEveryPeriodIsWritten) {
+  TinySchool();
+  Place(EF1B, 1, 0);  // PR3, Tuesday 08:00-10:00
+  SoloEl("PR3");
+  Printout(1);
+  platform::ReportDocument doc = Run();
+  Guardar(doc, "bloque");
+  const RecordedItem* celda = Item(doc.pages[0], QStringLiteral("Celda0_1_0"));
+  ASSERT_TRUE(celda);
+  EXPECT_EQ(celda->rect.height(), 2 * 52 - 1);
+  EXPECT_FALSE(Item(doc.pages[0], QStringLiteral("Celda0_1_2")));
+  // Subject and group, once.
+  EXPECT_EQ(TextsOf(doc.pages[0], QStringLiteral("Elemento0_1_")), (QStringList{"EF", "1B"}));
+
+  shell::ConfigProfe.RepetirEnCadaCelda = 1;
+  doc = Run();
+  ASSERT_TRUE(Item(doc.pages[0], QStringLiteral("Celda0_1_2")));
+  EXPECT_EQ(Item(doc.pages[0], QStringLiteral("Celda0_1_0"))->rect.height(), 52 - 1);
+  EXPECT_EQ(TextsOf(doc.pages[0], QStringLiteral("Elemento0_1_")), (QStringList{"EF", "1B", "EF", "1B"}));
+}
+
+TEST_F(TimetableReportTest, OnePerSheetGivesEveryTimetableItsOwnPageOrColumn) {
+  TinySchool();
+  Printout(1);
+  EXPECT_EQ(Run().pageCount(), 2);  // two timetables a page
+  shell::ConfigProfe.UnoPorHoja = 1;
+  EXPECT_EQ(Run().pageCount(), 4);
+  // Two columns of a landscape A4: 5 mm between them, one timetable each.
+  printing::SeleccionHorario.Columnas = 2;
+  printing::SeleccionHorario.Ancho = 297;
+  printing::SeleccionHorario.Alto = 210;
+  shell::ConfigProfe.HoraHasta = 3;
+  Printout(1);
+  EXPECT_DOUBLE_EQ(informe->QR.page().columnSpacingMm, 5);
+  const platform::ReportDocument doc = Run();
+  ASSERT_EQ(doc.pageCount(), 2);
+  EXPECT_EQ(TextsOf(doc.pages[0], QStringLiteral("ExprAbrev")), (QStringList{"PR1", "PR2"}));
+}
+
+TEST_F(TimetableReportTest, CommentAndSubjectListFollowTheGrid) {
+  TinySchool();
+  Place(MAT1A, 0, 0);
+  std::strcpy(model::ComentarioEntidad, "Guardia los martes");
+  model::GuardarComentario(model::Profesores, 0);
+  SoloEl("PR1");
+  Printout(1);
+  platform::ReportDocument doc = Run();
+  EXPECT_TRUE(TextsOf(doc.pages[0], QStringLiteral("MemoComent")).isEmpty());
+  EXPECT_TRUE(TextsOf(doc.pages[0], QStringLiteral("EtiquetaLista")).isEmpty());
+
+  shell::ConfigProfe.Comentarios = 1;
+  shell::ConfigProfe.ListaAsignaturas = 1;
+  Printout(1);
+  doc = Run();
+  EXPECT_EQ(TextsOf(doc.pages[0], QStringLiteral("MemoComent")), QStringList{"Guardia los martes"});
+  EXPECT_EQ(TextsOf(doc.pages[0], QStringLiteral("EtiquetaLista0")), (QStringList{"MAT", "MAT"}));
+  QStringList grupos = TextsOf(doc.pages[0], QStringLiteral("EtiquetaLista1"));
+  grupos.sort();
+  EXPECT_EQ(grupos, (QStringList{"1A", "1B"}));
+  // Below the grid, in this order.
+  const RecordedItem* memo = Item(doc.pages[0], QStringLiteral("MemoComent"));
+  const RecordedItem* lista = Item(doc.pages[0], QStringLiteral("EtiquetaLista0"));
+  const RecordedItem* celda = Item(doc.pages[0], QStringLiteral("Celda0_0_0"));
+  ASSERT_TRUE(memo && lista && celda);
+  EXPECT_GT(memo->rect.top(), celda->rect.bottom());
+  EXPECT_GT(lista->rect.top(), memo->rect.bottom());
+}
+
+TEST_F(TimetableReportTest, RowsFitTheirContentWhenAsked) {
+  TinySchool();
+  Place(MAT1A, 0, 0);
+  const int t = model::ReservarTextoLibre();
+  model::TTextoLibre& x = model::TextosLibres[t];
+  x.Celda = static_cast<int16_t>(model::CeldaDeDiaFranja(2, 4));
+  x.Profesor = model::Profesores[0].Id;
+  x.Grupo = x.Aula = model::SinValor;
+  std::strcpy(x.TEXTO[0], "Reunion");
+  std::strcpy(x.TEXTO[1], "de ciclo");
+  std::strcpy(x.TEXTO[2], "sala 2");
+  shell::ConfigProfe.AjustarAlturas = 1;
+  SoloEl("PR1");
+  Printout(1);
+  const platform::ReportDocument doc = Run();
+  Guardar(doc, "ajustar");
+  const printing::TRejillaImpresa& r = informe->Rejilla;
+  EXPECT_EQ(r.AltoFranja[0][0], 24 + 4);      // one session
+  EXPECT_EQ(r.AltoFranja[0][2], 24 + 4);      // nothing: one line
+  EXPECT_EQ(r.AltoFranja[0][4], 2 * 24 + 4);  // three lines of text, two at most
+  EXPECT_EQ(r.TopeFranja[0][4], 2 * 28);
+  EXPECT_EQ(TextsOf(doc.pages[0], QStringLiteral("Texto0_2_4_")), (QStringList{"Reunion", "de ciclo"}));
+  EXPECT_EQ(Item(doc.pages[0], QStringLiteral("Celda0_2_4"))->rect.height(), 2 * 24 + 4 - 1);
+}
+
+TEST_F(TimetableReportTest, TheHeaderShowsTheRecordWhereTheUserPlacedIt) {
+  TinySchool();
+  std::strcpy(model::Profesores[0].NOMBRE, "Ana P\xE9rez");
+  std::strcpy(model::TutorGrupo(model::Grupos[0]), "PR1");
+  SoloEl("1A");
+  Printout(2);
+  const platform::ReportDocument doc = Run();
+  const RecordedPage& p = doc.pages[0];
+  EXPECT_EQ(TextsOf(p, QStringLiteral("LabTutor")), QStringList{QString::fromUtf8("Tutor: Ana Pérez")});
+  EXPECT_EQ(TextsOf(p, QStringLiteral("LabTitulo")), QStringList{"HORARIO - GRUPO"});
+  EXPECT_EQ(TextsOf(p, QStringLiteral("ExprTNCG")), QStringList{" - ESO - 1 - A"});
+  EXPECT_EQ(TextsOf(p, QStringLiteral("QRSysData2")), QStringList{QString::fromUtf8("Nº 1")});
+  // "Tit" of the default group header: at 0, 20, moved 80 right of the logo.
+  const RecordedItem* titulo = Item(p, QStringLiteral("LabTitulo"));
+  const double margen = platform::mmToPixels(10);
+  EXPECT_NEAR(titulo->rect.left() - margen, 80, 0.5);
+  EXPECT_NEAR(titulo->rect.top() - margen, 20, 0.5);
+  // The group header has no "Nom" element: no name is printed.
+  EXPECT_FALSE(Item(p, QStringLiteral("ExprNombre")));
+}
+
+// The print command on a solution view's teacher page, through the print
+// selection dialog and the preview, with the colour switched off there.
+TEST_F(TimetableReportTest, TheColourChosenInTheDialogHoldsForThisPrintoutOnly) {
+  TinySchool();
+  Place(MAT1A, 0, 0);
+  testsupport::FillEntityTables();
+  auto vista = std::make_unique<views::TMarcoSoluc>();
+  vista->resize(900, 600);
+  vista->show();
+  vista->PageControl->setCurrentWidget(vista->TabProfe);
+  vista->FormActivate();
+  ASSERT_EQ(shell::ConfigProfe.Color, 1);
+
+  platform::ReportDocument doc;
+  bool cancelar = false;
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    if (auto* s = qobject_cast<printing::TFormSelecImprimir*>(&d)) {
+      if (cancelar) return static_cast<int>(QDialog::Rejected);
+      s->CBColor->setChecked(false);
+      s->EdAbrevHorarios->setText(QStringLiteral("PR1"));
+      s->BOK->click();
+      return s->result();
+    }
+    if (auto* p = qobject_cast<platform::ReportPreview*>(&d)) doc = p->report().document();
+    return static_cast<int>(QDialog::Accepted);
+  });
+  printing::ImprimirVistaActual();
+  ASSERT_EQ(doc.pageCount(), 1);
+  EXPECT_EQ(TextsOf(doc.pages[0], QStringLiteral("ExprAbrev")), QStringList{"PR1"});
+  const RecordedItem* fondo = Item(doc.pages[0], QStringLiteral("Fondo0_0_0_0"));
+  ASSERT_TRUE(fondo);
+  EXPECT_EQ(fondo->brush.color(), QColor(Qt::white));
+  const RecordedItem* texto = Item(doc.pages[0], QStringLiteral("Elemento0_0_0_0_0"));
+  ASSERT_TRUE(texto);
+  EXPECT_EQ(texto->text, "MAT");
+  EXPECT_EQ(texto->color, QColor(Qt::black));
+  EXPECT_EQ(shell::ConfigProfe.Color, 1);
+
+  // Cancel: no report.
+  doc = {};
+  cancelar = true;
+  printing::ImprimirVistaActual();
+  EXPECT_EQ(doc.pageCount(), 0);
+  vista.reset();
+}
+
+TEST_F(TimetableReportTest, ShowcaseTeachersExportToPdf) {
+  shell::FijarConfiguracionPorDefecto(false);
+  ASSERT_EQ(testsupport::GenerateShowcaseSchool(), 0);
+  Printout(1);
+  const platform::ReportDocument doc = Run();
+  Guardar(doc, "profes");
+  EXPECT_EQ(doc.pageCount(), 5);  // ten teachers, two a page
+  const std::string pdf = dir.file("horarios.pdf");
+  QString error;
+  ASSERT_TRUE(platform::exportReport(doc, platform::ExportFormat::Pdf, QString::fromStdString(pdf), &error))
+      << error.toStdString();
+  EXPECT_EQ(dir.read("horarios.pdf").substr(0, 5), "%PDF-");
+}
+
+}  // namespace
