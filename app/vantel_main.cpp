@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "dataentry/data_frame.h"
+#include "editors/bulk_addition_form.h"
 #include "generation/generation_entry.h"
 #include "platform/core/folders.h"
 #include "platform/qt_translation.h"
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
   // the generation entry into them.
   shell::Fabricas.MarcoDatos = dataentry::CrearMarcoDatos;
   shell::Fabricas.SincronizarVista = dataentry::SincronizarVista;
+  dataentry::AccionesMarcoDatos.AnadirDesdePlantilla = editors::AnadirDesdeMarco;
   views::InstalarVistas();
   printing::InstalarImpresion();
   generation::InstalarGeneracion();

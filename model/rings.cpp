@@ -140,11 +140,23 @@ struct CapasBarridas {
   }
 };
 
+// Whether a cell of the row holds a value within the bounds of the ring's
+// members. A branch-free scan the compiler vectorises: most rows hold no
+// member, and only a row that may hold one is walked cell by cell.
+inline bool PuedeTenerMiembro(const int* fila, int celdas, const AnilloConocido& anillo) {
+  if (anillo.menor < 0) return false;
+  const unsigned ancho = static_cast<unsigned>(anillo.mayor - anillo.menor);
+  int hay = 0;
+  for (int c = 0; c < celdas; ++c) hay |= static_cast<unsigned>(fila[c] - anillo.menor) <= ancho;
+  return hay != 0;
+}
+
 // Frees the cells of layer capa of an entity that hold a member of the ring.
 inline void LiberarCapa(int* ocupacion, int capa, int celdas, const AnilloConocido& anillo,
                         CapasBarridas& barridas) {
   int* fila = ocupacion + capa * CeldasPorCapa;
   if (!barridas.Primera(fila)) return;
+  if (!PuedeTenerMiembro(fila, celdas, anillo)) return;
   for (int c = 0; c < celdas; ++c)
     if (fila[c] != CeldaLibre && anillo.Contiene(fila[c])) fila[c] = CeldaLibre;
 }
@@ -154,6 +166,7 @@ inline void LiberarCapa(int* ocupacion, int capa, int celdas, const AnilloConoci
 void LiberarAula(int* ocupacion, int celdas, const AnilloConocido& anillo, CapasBarridas& barridas) {
   if (!barridas.Primera(ocupacion)) return;
   for (int i = 0; i < NumCapasAula; ++i) {
+    if (!PuedeTenerMiembro(ocupacion + i * CeldasPorCapa, celdas, anillo)) continue;
     for (int c = 0; c < celdas; ++c) {
       // The layer that moved down may hold a member of the ring too.
       while (ocupacion[i * CeldasPorCapa + c] != CeldaLibre && anillo.Contiene(ocupacion[i * CeldasPorCapa + c])) {

@@ -171,7 +171,8 @@ class Constructor {
   }
 
   void LineaSuelta() {
-    int horas = std::discrete_distribution<int>({0, 3, 5, 2})(azar_);
+    int horas = spec_.sesionesDobles ? std::discrete_distribution<int>({0, 1, 6, 3})(azar_)
+                                     : std::discrete_distribution<int>({0, 3, 5, 2})(azar_);
     int g = Grupo(horas, {});
     int p = Profesor(horas, {});
     int aula = aulaGrupo_[g];
@@ -180,7 +181,9 @@ class Constructor {
       if (especial >= 0) aula = especial;
     }
     int asig = std::uniform_int_distribution<int>(0, NumAsignaturas - 1)(azar_);
-    Linea(asig, g, p, aula, horas, Patron(horas, std::uniform_int_distribution<int>(0, 1)(azar_) == 1));
+    // Two-hour sessions: "2" for two weekly hours, "21" for three.
+    const bool alterno = std::uniform_int_distribution<int>(0, 1)(azar_) == 1 || spec_.sesionesDobles;
+    Linea(asig, g, p, aula, horas, Patron(horas, alterno));
   }
 
   // Options taken at the same time by several groups (two weekly hours):

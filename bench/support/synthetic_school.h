@@ -23,6 +23,7 @@ struct SyntheticSchoolSpec {
   int lineasPorNivel = 3;      // lines of each level
   int horasGrupo = 28;         // weekly hours of a group at most
   int horasProfesor = 20;      // weekly hours of a teacher at most
+  bool sesionesDobles = false; // loose lines mostly of two-hour sessions
   unsigned semilla = 1;
 };
 

@@ -75,6 +75,14 @@ void EscribirIncidencia(const TSesion& m, int mi) {
 int AnadirAnilloDesplazado(int* lista, int s) {
   const int a = BuscarPrimerMiembro(s);
   if (a < 0) return 0;
+  // An empty list takes the ring without comparing it with anything, and a
+  // list that names the same anchor already holds the ring.
+  if (lista[0] == -1) {
+    lista[0] = a;
+    return 1;
+  }
+  for (int i = 0; i < LongListaDesplazados && lista[i] != -1; ++i)
+    if (lista[i] == a) return 0;
   // Members of a connection column share the smallest offset, so the anchor
   // found depends on the member met first: a ring is known by any member.
   const AnilloConocido anillo(a);

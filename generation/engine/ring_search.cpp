@@ -1,5 +1,7 @@
 #include "generation/engine/ring_search.h"
 
+#include <cstring>
+
 #include "generation/engine/generation_state.h"
 #include "generation/engine/member_test.h"
 #include "generation/engine/search_cells.h"
@@ -56,6 +58,79 @@ int QuitarAnillo(int s) {
 }
 
 void Repintar() { Control().RepintarCuadritos(); }
+
+// The sessions held by the rings of the tree under the root being searched,
+// kept as the tree grows and shrinks, so that asking whether a ring is
+// already in the tree costs one look-up instead of a walk over the tree and
+// its rings. A session counts once per entry whose ring holds it, as
+// EstaEnAnillo sees the ring: the entry's own session, and the members
+// reached from it when both it and the member belong to rings of more than
+// one member.
+uint16_t EnArbol[MaxSesiones];
+const TNodoDesplazamiento* RaizMarcada = nullptr;
+
+void MarcarAnillo(int a, int cambio) {
+  if (!AccederSesion(a)) return;
+  EnArbol[a] = static_cast<uint16_t>(EnArbol[a] + cambio);
+  if (Sesiones[a].Siguiente == a) return;
+  RecorrerAnillo(a, [&](int m) {
+    if (m != a && AccederSesion(m) && Sesiones[m].Siguiente != m)
+      EnArbol[m] = static_cast<uint16_t>(EnArbol[m] + cambio);
+    return true;
+  });
+}
+
+// The entries of nodo, and with hijos those of its whole subtree.
+void MarcarNodo(const TNodoDesplazamiento* nodo, int cambio, bool hijos) {
+  if (!nodo) return;
+  for (const TEntradaNodo& e : nodo->entradas) {
+    if (e.sesion != -1) MarcarAnillo(e.sesion, cambio);
+    if (hijos) MarcarNodo(e.hijo, cambio, true);
+  }
+}
+
+bool ArbolMarcado() { return RaizMarcada && RaizMarcada == RaizArbol; }
+
+// Whether s is a member of a ring of the tree under RaizArbol.
+bool AnilloEnArbol(int s) {
+  if (ArbolMarcado()) return AccederSesion(s) && EnArbol[s] != 0;
+  EncontradoEnArbol = 0;
+  BuscarEnArbol(RaizArbol, s);
+  return EncontradoEnArbol != 0;
+}
+
+// The candidate grid of a line (its grid and codes merged with those of its
+// connection, teacher, group and room) depends only on the school's data,
+// which no search changes: within one search each line's grid is merged
+// once and copied after that. A small table indexed by line, marked with
+// the search it belongs to; outside a search (SelloBusqueda 0) the grid is
+// merged every time.
+struct TCuadroLinea {
+  int linea;
+  unsigned sello;
+  char cuadro[CeldasPorCapa];
+};
+TCuadroLinea CuadrosLinea[64];
+unsigned SelloBusqueda = 0, UltimoSello = 0;
+
+void MezclarCuadroCandidatas(int linea, char* cuadro) {
+  auto mezclar = [linea](char* destino) {
+    for (int c = 0; c < CeldasPorCapa; ++c) destino[c] = '.';
+    MezclarPrefLinea(linea, destino, 0);
+    MezclarPrefLinea(linea, destino, 1);
+  };
+  if (SelloBusqueda == 0) {
+    mezclar(cuadro);
+    return;
+  }
+  TCuadroLinea& e = CuadrosLinea[static_cast<unsigned>(linea) % 64];
+  if (e.sello != SelloBusqueda || e.linea != linea) {
+    mezclar(e.cuadro);
+    e.linea = linea;
+    e.sello = SelloBusqueda;
+  }
+  std::memcpy(cuadro, e.cuadro, CeldasPorCapa);
+}
 
 }  // namespace
 
@@ -116,9 +191,7 @@ void ListarCeldasCandidatas(int s, int* celdas) {
   const TSesion* x = AccederSesion(ancla);
   if (!x || !LineaDeSesionValida(x->Linea)) return;
   char cuadro[CeldasPorCapa];
-  for (char& c : cuadro) c = '.';
-  MezclarPrefLinea(x->Linea, cuadro, 0);
-  MezclarPrefLinea(x->Linea, cuadro, 1);
+  MezclarCuadroCandidatas(x->Linea, cuadro);
 
   int inicio = DiaInicial(ancla);
   if (const TLineaAux* aux = AccederLineaAux(x->Linea)) {
@@ -268,10 +341,10 @@ int Desplazar(TNodoDesplazamiento* nodo, int profundidad, int pond, int alt, int
       if (celda == -1) continue;
       int v = EvaluarCelda(entrada.sesion, celda, pond, alt, cont, pref, lista);
       if (v >= 1 && v <= MaxDesplazados) {
-        EncontradoEnArbol = 0;
-        for (int k = 0; k < LongListaDesplazados && lista[k] != -1 && !EncontradoEnArbol; ++k)
-          BuscarEnArbol(RaizArbol, lista[k]);
-        if (EncontradoEnArbol) v = CeldaImposible;
+        bool enArbol = false;
+        for (int k = 0; k < LongListaDesplazados && lista[k] != -1 && !enArbol; ++k) enArbol = AnilloEnArbol(lista[k]);
+        EncontradoEnArbol = enArbol ? 1 : 0;
+        if (enArbol) v = CeldaImposible;
       }
       if (v > MaxDesplazados || (v > 0 && profundidad == 0) || (GenAvanzada && NumCombinaciones >= MaxCombinaciones))
         continue;
@@ -301,6 +374,7 @@ int Desplazar(TNodoDesplazamiento* nodo, int profundidad, int pond, int alt, int
       }
       entrada.hijo = hijo;
       for (int k = 0; k < EntradasNodo && k < v; ++k) hijo->entradas[k].sesion = lista[k];
+      if (ArbolMarcado()) MarcarNodo(hijo, 1, false);
       for (TEntradaNodo& h : hijo->entradas) {
         if (h.sesion == -1) continue;
         h.celdaAnterior = QuitarAnillo(h.sesion);
@@ -327,6 +401,7 @@ int Desplazar(TNodoDesplazamiento* nodo, int profundidad, int pond, int alt, int
       DesbloquearAnillo(entrada.sesion);
       Repintar();
       DeshacerNodo(hijo);
+      if (ArbolMarcado()) MarcarNodo(hijo, -1, true);
       LiberarNodo(hijo);
       entrada.hijo = nullptr;
       entrada.celdaElegida = -1;
@@ -372,7 +447,15 @@ int BuscarConPotencia(int s, int celdaAnterior, int p, int pond, int alt, int co
   raiz->entradas[0].celdaAnterior = celdaAnterior;
   PotenciaActual = static_cast<uint8_t>(p);
   RaizArbol = raiz;
+  RaizMarcada = raiz;
+  // A new mark for the line grids of this search (0 means none).
+  if (++UltimoSello == 0) ++UltimoSello;
+  SelloBusqueda = UltimoSello;
+  MarcarNodo(raiz, 1, false);
   const int r = Desplazar(raiz, p, pond, alt, cont, pref);
+  MarcarNodo(raiz, -1, true);
+  RaizMarcada = nullptr;
+  SelloBusqueda = 0;
   RaizArbol = nullptr;
   LiberarNodo(raiz);
   return r;

@@ -4,6 +4,9 @@
 // member occupies and the character of one cell of a grid with its codes
 // written over it.
 
+#include <cstdint>
+#include <cstring>
+
 #include "model/availability.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -38,6 +41,15 @@ inline model::TRecurso* ProfesorDe(const model::TSesion& m) {
 }
 inline model::TRecurso* AulaDe(const model::TSesion& m) {
   return Recurso(model::Aulas, model::MaxAulas, model::ObtenerAulaSesion(m));
+}
+
+// Whether a record's day-and-hour codes hold any code (an empty code is all
+// zeros, and the tests over the codes skip it).
+inline bool TieneCodigos(const char* codigos) {
+  static_assert(model::NumCodigosPref * model::LongCodigoPref == 5 * sizeof(uint64_t));
+  uint64_t palabras[5];
+  std::memcpy(palabras, codigos, sizeof palabras);
+  return (palabras[0] | palabras[1] | palabras[2] | palabras[3] | palabras[4]) != 0;
 }
 
 // The kind of the last day-and-hour code covering celda, or 0 when none

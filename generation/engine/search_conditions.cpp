@@ -61,38 +61,55 @@ int ComprobarPreferencias(int mi, int a, int nivel) {
   const int fin = t.b + t.len;
   if (t.b < 0 || fin > CeldasPorCapa) return 0;
   const char* codigosLinea = linea ? linea->CodigosPref : nullptr;
+  // Most records have no day-and-hour codes: their character at a cell is
+  // then their grid's, and no code can be broken, so the walks over the
+  // codes are skipped for them.
+  const bool conCodigosLinea = codigosLinea && TieneCodigos(codigosLinea);
+  bool conCodigos[3];
+  for (int i = 0; i < 3; ++i) conCodigos[i] = recursos[i] && TieneCodigos(recursos[i]->CodigosPref);
+  auto caracterLinea = [&](int c) {
+    if (conCodigosLinea) return CaracterLinea(linea, c);
+    return linea ? linea->Cuadro[c] : '.';
+  };
+  auto caracterRecurso = [&](int i, int c) {
+    return conCodigos[i] ? CaracterRecurso(recursos[i], c) : recursos[i]->Cuadro[c];
+  };
 
   if (!RespetarProhibiciones || GenAvanzada) {
     for (int c = t.b; c < fin; ++c) {
-      if (CaracterLinea(linea, c) == 'z') return 0;
-      for (const TRecurso* r : recursos)
-        if (r && CaracterRecurso(r, c) == 'z') return 0;
+      if (caracterLinea(c) == 'z') return 0;
+      for (int i = 0; i < 3; ++i)
+        if (recursos[i] && caracterRecurso(i, c) == 'z') return 0;
     }
-    for (const TRecurso* r : recursos)
-      if (r && ComprobarPrefRecurso(r->Ocupacion, r->CodigosPref, t.b, 'z') > 0) return 0;
-    if (!codigosLinea) return 1;
+    for (int i = 0; i < 3; ++i)
+      if (conCodigos[i] && ComprobarPrefRecurso(recursos[i]->Ocupacion, recursos[i]->CodigosPref, t.b, 'z') > 0)
+        return 0;
+    if (!conCodigosLinea) return 1;
     return ComprobarPrefLinea(mi, codigosLinea, t.b, 'z') < 1 ? 1 : 0;
   }
 
+  // Level 1 rejects undesired cells too; level 0 only prohibited ones. A
+  // cell the line or a resource requires ('o') makes the result 2 when
+  // nothing is rejected.
+  const char limite = nivel ? 'p' : 'x';
   bool obligatoria = false;
-  for (int c = t.b; c < fin && !obligatoria; ++c) {
-    if (CaracterLinea(linea, c) == 'o') obligatoria = true;
-    for (const TRecurso* r : recursos)
-      if (r && CaracterRecurso(r, c) == 'o') obligatoria = true;
-  }
-  // Level 1 rejects undesired cells too; level 0 only prohibited ones.
-  const char limiteRecurso = nivel ? 'p' : 'x';
-  const char limiteLinea = nivel ? 'p' : 'x';
   for (int c = t.b; c < fin; ++c) {
-    if (CaracterLinea(linea, c) >= limiteLinea) return 0;
-    for (const TRecurso* r : recursos)
-      if (r && CaracterRecurso(r, c) >= limiteRecurso) return 0;
+    const char l = caracterLinea(c);
+    if (l >= limite) return 0;
+    if (l == 'o') obligatoria = true;
+    for (int i = 0; i < 3; ++i) {
+      if (!recursos[i]) continue;
+      const char r = caracterRecurso(i, c);
+      if (r >= limite) return 0;
+      if (r == 'o') obligatoria = true;
+    }
   }
   const int nivelCodigos = nivel ? 'p' : 'x';
-  for (int c = t.b; c < fin; ++c)
-    for (const TRecurso* r : recursos)
-      if (r && ComprobarPrefRecurso(r->Ocupacion, r->CodigosPref, c, nivelCodigos) > 0) return 0;
-  if (codigosLinea && ComprobarPrefLinea(mi, codigosLinea, t.b, nivelCodigos) > 0) return 0;
+  for (int i = 0; i < 3; ++i)
+    if (conCodigos[i])
+      for (int c = t.b; c < fin; ++c)
+        if (ComprobarPrefRecurso(recursos[i]->Ocupacion, recursos[i]->CodigosPref, c, nivelCodigos) > 0) return 0;
+  if (conCodigosLinea && ComprobarPrefLinea(mi, codigosLinea, t.b, nivelCodigos) > 0) return 0;
   return obligatoria ? 2 : 1;
 }
 

@@ -1,0 +1,158 @@
+// The search on a school shaped like most secondary schools: every group's
+// week full, mostly two-hour sessions, teachers near their weekly maximum.
+// A first pass places every ring it can at power 2 (not timed); the rings it
+// leaves are the hard ones, and those are placed again one by one at the
+// power given, as "Poner no colocadas" does. Reports candidate cells
+// evaluated per second and the time per hard ring, both in CPU time of the
+// one thread. The number of hard rings tried is bounded so that the high
+// powers finish in a fixed time.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <vector>
+
+#include "editors/core/data_validation.h"
+#include "generation/engine/generation_state.h"
+#include "generation/engine/ring_search.h"
+#include "model/data_check.h"
+#include "model/data_preparation.h"
+#include "model/rings.h"
+#include "model/session_creation.h"
+#include "model/tables.h"
+#include "support/synthetic_school.h"
+
+namespace {
+
+// CPU time of this thread: the machine the figures come from is shared.
+double SegundosCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+class CountingControl : public generation::TControlBusqueda {
+ public:
+  void MostrarMemoria() override { ++evaluaciones; }
+  long long evaluaciones = 0;
+};
+
+// The full-class school: 5 days of 7 hours, groups at 35 weekly hours.
+bool BuildFullSchool() {
+  auto forma = benchsupport::SpecForLoad(800, 100);
+  forma.sesionesDobles = true;
+  forma.horasProfesor = 34;
+  benchsupport::BuildSyntheticSchool(forma);
+  benchsupport::MakeSubjectsDistinctPerGroup();
+  for (int p = 0; p < model::NumProfesores; ++p) model::Profesores[p].MAXHDIA = static_cast<int16_t>(forma.horas);
+  model::PrepararDatosActivo = 1;
+  editors::ValidacionActiva = 1;
+  model::HacerComprobaciones = 0;
+  model::VaciarSolucion(0);
+  const bool creadas = model::OrganizarLineas() && model::CrearSesiones();
+  editors::ValidacionActiva = 0;
+  model::HacerComprobaciones = 1;
+  return creadas;
+}
+
+// The rings in the order of a full run: from the last session down.
+std::vector<int> Anillos() {
+  std::vector<int> anillos;
+  for (int i = model::UltimaSesion; i >= 0;) {
+    if (model::Sesiones[i].Linea == model::SinValor) {
+      --i;
+      continue;
+    }
+    anillos.push_back(i);
+    while (i > 0 && model::Sesiones[i].Siguiente < i) --i;
+    --i;
+  }
+  return anillos;
+}
+
+void BM_ColegioLleno(benchmark::State& state) {
+  const int potencia = static_cast<int>(state.range(0));
+  const size_t maxDificiles = static_cast<size_t>(state.range(1));
+  if (!BuildFullSchool()) {
+    state.SkipWithError("session creation failed");
+    return;
+  }
+  const std::vector<int> anillos = Anillos();
+  int sesiones = 0, horasSesion = 0;
+  for (int i = 0; i <= model::UltimaSesion; ++i)
+    if (model::Sesiones[i].Linea != model::SinValor) {
+      ++sesiones;
+      horasSesion += model::Sesiones[i].Longitud / 2;
+    }
+
+  CountingControl control;
+  generation::InstalarControl(&control);
+  generation::ModoColocar = 1;
+  generation::PonderacionMax = generation::PonderacionMin = 0;
+  generation::AlternanciaMax = generation::AlternanciaMin = 0;
+  generation::ContiguidadMax = generation::ContiguidadMin = 0;
+  generation::PreferenciasMax = generation::PreferenciasMin = 0;
+  generation::MinSesionesProf = 0;
+  generation::GenAvanzada = 0;
+  generation::ReiniciarCachesProfesor();
+
+  std::vector<double> tiempos;
+  std::vector<int> dificiles;
+  int colocados = 0;
+  long long evaluaciones = 0;
+  double segundos = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int s : anillos) model::QuitarSesion(s);
+    generation::FijarSemilla(1);
+    generation::Potencia = 2;
+    dificiles.clear();
+    for (int s : anillos) {
+      generation::EstadoGeneracion = generation::GenEnMarcha;
+      generation::SesionEnCurso = s;
+      generation::ColocarAnilloNormal(s, -1);
+      if (model::Sesiones[s].Celda == model::NoColocada && dificiles.size() < maxDificiles) dificiles.push_back(s);
+    }
+    generation::Potencia = static_cast<uint8_t>(potencia);
+    control.evaluaciones = 0;
+    tiempos.clear();
+    colocados = 0;
+    state.ResumeTiming();
+
+    const double inicio = SegundosCpu();
+    for (int s : dificiles) {
+      const double t0 = SegundosCpu();
+      generation::EstadoGeneracion = generation::GenEnMarcha;
+      generation::SesionEnCurso = s;
+      generation::ColocarAnilloNormal(s, -1);
+      if (model::Sesiones[s].Celda != model::NoColocada) ++colocados;
+      tiempos.push_back(SegundosCpu() - t0);
+    }
+    segundos = SegundosCpu() - inicio;
+    evaluaciones = control.evaluaciones;
+  }
+  generation::InstalarControl(nullptr);
+
+  double media = 0;
+  for (double t : tiempos) media += t;
+  if (!tiempos.empty()) media /= static_cast<double>(tiempos.size());
+  state.counters["sesiones"] = sesiones;
+  state.counters["horas"] = horasSesion;
+  state.counters["dificiles"] = static_cast<double>(dificiles.size());
+  state.counters["colocados"] = colocados;
+  state.counters["evaluaciones"] = static_cast<double>(evaluaciones);
+  state.counters["eval_por_s"] = segundos > 0 ? static_cast<double>(evaluaciones) / segundos : 0;
+  state.counters["s_por_anillo"] = media;
+}
+
+}  // namespace
+
+// Arguments: power, hard rings tried at most.
+BENCHMARK(BM_ColegioLleno)
+    ->Args({3, 8})
+    ->Args({4, 8})
+    ->Args({5, 2})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

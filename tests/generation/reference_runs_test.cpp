@@ -1,0 +1,281 @@
+// Whole generations over synthetic schools, compared with digests recorded
+// from the search before its speed work. The digest covers every session's
+// cell, teacher and room; with it goes the number of candidate cells the
+// search evaluated. A faster search must try the same candidates in the same
+// order and reach the same timetable, so both stay exactly as recorded.
+//
+// The schools have every group's week (nearly) full, normal and flexible
+// connections, lines with the teacher "*", lines with two rooms, and
+// teachers with undesired and prohibited cells in their grids and codes.
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "generation/engine/advanced_search.h"
+#include "generation/engine/generation_state.h"
+#include "generation/engine/ring_search.h"
+#include "generation/engine/run_loops.h"
+#include "model/ring_walk.h"
+#include "model/rings.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "platform/core/ui_services.h"
+#include "shell/core/autosave.h"
+#include "shell/core/document_state.h"
+#include "support/generation_run.h"
+#include "support/occupancy_check.h"
+#include "support/search_control.h"
+#include "support/session_building.h"
+#include "support/synthetic_school.h"
+#include "support/temp_folder.h"
+
+using namespace model;
+using namespace generation;
+
+namespace {
+
+// Undesired and prohibited cells for some teachers, in their grids and in
+// their day-and-hour codes, so that the preference tests have work to do.
+void AddTeacherPreferences() {
+  const int dosH = 2 * NumHoras;
+  for (int p = 0; p < NumProfesores; ++p) {
+    TRecurso& t = Profesores[p];
+    if (p % 5 == 1)
+      for (int k = dosH - 2; k < dosH; ++k) t.Cuadro[4 * dosH + k] = 'p';
+    if (p % 7 == 3)
+      for (int k = 0; k < 2; ++k) t.Cuadro[1 * dosH + k] = 'x';
+    if (p % 6 == 2) {
+      const char codigos[] = {'C', 'p', '0', '2', '@', 'p', static_cast<char>('0' + dosH - 2),
+                              static_cast<char>('0' + dosH)};
+      std::memcpy(t.CodigosPref, codigos, sizeof codigos);
+    }
+  }
+}
+
+// The synthetic school of about `horas` session hours, groups and teachers
+// loaded to `carga` percent, its sessions made as a full run makes them.
+void BuildSchool(int horas, int carga, unsigned semilla) {
+  const auto forma = benchsupport::SpecForLoad(horas, carga, semilla);
+  benchsupport::BuildSyntheticSchool(forma);
+  benchsupport::MakeSubjectsDistinctPerGroup();
+  benchsupport::AddIndeterminateTeachersAndRoomChoices(6);
+  for (int p = 0; p < NumProfesores; ++p) Profesores[p].MAXHDIA = static_cast<int16_t>(forma.horas);
+  AddTeacherPreferences();
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+}
+
+// FNV-1a over every session's cell, teachers and rooms.
+uint64_t Digest() {
+  uint64_t h = 1469598103934665603ull;
+  auto mezclar = [&](int v) {
+    for (int b = 0; b < 4; ++b) {
+      h ^= static_cast<uint8_t>(static_cast<unsigned>(v) >> (8 * b));
+      h *= 1099511628211ull;
+    }
+  };
+  for (int i = 0; i <= UltimaSesion; ++i) {
+    const TSesion& x = Sesiones[i];
+    for (int v : {x.Celda, x.Profesor, x.ProfesorElegido, x.Aula, x.AulaElegida}) mezclar(v);
+  }
+  return h;
+}
+
+// Every n-th placed ring (by its anchor member) taken out; returns their
+// anchors, highest first.
+std::vector<int> RemoveEveryNthRing(int n) {
+  std::vector<int> quitados;
+  int cuenta = 0;
+  for (int s = UltimaSesion; s >= 0; --s) {
+    if (!LineaDeSesionValida(Sesiones[s].Linea) || Sesiones[s].Celda == NoColocada) continue;
+    if (BuscarPrimerMiembro(s) != s) continue;
+    if (++cuenta % n) continue;
+    QuitarSesion(s);
+    quitados.push_back(s);
+  }
+  return quitados;
+}
+
+enum class Modo {
+  PonerTodas,
+  PonerNoColocadas,
+  PonerDesplazadas,
+  PonerSesionEditada,
+  MoverSesionEditada,
+  MoverNoCondic,
+  MoverMarcadas
+};
+
+const char* Nombre(Modo m) {
+  switch (m) {
+    case Modo::PonerTodas: return "PonerTodas";
+    case Modo::PonerNoColocadas: return "PonerNoColocadas";
+    case Modo::PonerDesplazadas: return "PonerDesplazadas";
+    case Modo::PonerSesionEditada: return "PonerSesionEditada";
+    case Modo::MoverSesionEditada: return "MoverSesionEditada";
+    case Modo::MoverNoCondic: return "MoverNoCondic";
+    case Modo::MoverMarcadas: return "MoverMarcadas";
+  }
+  return "";
+}
+
+struct Caso {
+  int horas, carga;
+  Modo modo;
+  int potencia;
+  uint32_t semilla;
+  int avanzada;
+  int condiciones;  // 1: contiguity, preferences and weighting levels on
+  uint64_t digest;
+  long long evaluaciones;
+};
+
+void FijarCondiciones(const Caso& c) {
+  // The settings' default weights and no change viewer: other tests of the
+  // program change them.
+  PesoHuecos = 50;
+  PesoProhib = 20;
+  PesoPrefer = 10;
+  PesoPonder = 5;
+  PesoAlter = 50;
+  OpcionMostrarCambios = 0;
+  PondAltaModo = '?';
+  Potencia = static_cast<uint8_t>(c.potencia);
+  GenAvanzada = c.avanzada;
+  if (c.condiciones) {
+    ContiguidadMax = 2;
+    ContiguidadMin = 0;
+    PreferenciasMax = 1;
+    PreferenciasMin = 0;
+    AlternanciaMax = 1;
+    AlternanciaMin = 0;
+    PonderacionMax = 1;
+    PonderacionMin = 0;
+    MinSesionesProf = 1;
+  }
+}
+
+class ReferenceRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    shell::FijarArchivoActual(folder.file("horario.DAT"));
+    InstalarGeneracionAvanzada();
+  }
+  void TearDown() override {
+    ColocarAnilloAvanzado = nullptr;
+    RegistrarCombinacion = nullptr;
+    GenAvanzada = 0;
+  }
+
+  // Runs one case and returns the digest and the evaluations of the mode's
+  // own run (the full run that prepares the other modes is not counted).
+  std::pair<uint64_t, long long> Run(const Caso& c) {
+    BuildSchool(c.horas, c.carga, 7);
+    testsupport::ResetRun();
+    FijarSemilla(c.semilla);
+    if (c.modo != Modo::PonerTodas) {
+      // A timetable to start from: a full run at power 1, conditions off.
+      Potencia = 1;
+      testsupport::RunWithResumes(BuclePonerTodas);
+      testsupport::ResetRun();
+      FijarSemilla(c.semilla);
+    }
+    FijarCondiciones(c);
+    control.yields = 0;
+    switch (c.modo) {
+      case Modo::PonerTodas:
+        testsupport::RunWithResumes(BuclePonerTodas);
+        break;
+      case Modo::PonerNoColocadas:
+        RemoveEveryNthRing(5);
+        ModoGeneracion = "PonerNoColocadas";
+        testsupport::RunWithResumes(BuclePonerNoColocadas);
+        break;
+      case Modo::PonerDesplazadas: {
+        const std::vector<int> quitados = RemoveEveryNthRing(9);
+        for (size_t i = 0; i < quitados.size() && i + 1 < LongSesionesDesplazadas; ++i)
+          SesionesDesplazadas[i] = quitados[i];
+        ModoGeneracion = "PonerDesplazadas";
+        SesionEnCurso = UltimaSesion;
+        testsupport::RunWithResumes(BuclePonerDesplazadas);
+        break;
+      }
+      case Modo::PonerSesionEditada: {
+        const std::vector<int> quitados = RemoveEveryNthRing(11);
+        ModoGeneracion = "PonerSesionEditada";
+        for (int s : quitados) {
+          EstadoGeneracion = GenEnMarcha;
+          PonerSesionEditada(s);
+        }
+        break;
+      }
+      case Modo::MoverSesionEditada:
+        ModoGeneracion = "MoverSesionEditada";
+        for (int s = UltimaSesion; s >= 0; s -= 13)
+          if (LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Celda != NoColocada) {
+            EstadoGeneracion = GenEnMarcha;
+            MoverSesionEditada(s);
+          }
+        break;
+      case Modo::MoverNoCondic:
+        ModoGeneracion = "MoverNoCondic";
+        testsupport::RunWithResumes(BucleMoverNoCondic);
+        break;
+      case Modo::MoverMarcadas:
+        for (int s = 0; s <= UltimaSesion; s += 4)
+          if (Sesiones[s].Celda != NoColocada) Sesiones[s].Estado |= SesMarcada;
+        ModoGeneracion = "MoverMarcadas";
+        testsupport::RunWithResumes(BucleMoverMarcadas);
+        break;
+    }
+    EXPECT_TRUE(testsupport::CheckOccupancy());
+    return {Digest(), control.yields};
+  }
+
+  testsupport::TempStartFolder folder;
+  platform::ScopedRecordingUi ui;
+  testsupport::RecordingSearchControl control;
+  testsupport::RecordingRunView view;
+};
+
+TEST_F(ReferenceRunTest, EveryModeGivesTheRecordedTimetableAfterTheRecordedEvaluations) {
+  // clang-format off
+  const Caso casos[] = {
+      // horas carga modo                   pot semilla adv cond digest                   evaluaciones
+      {120, 97, Modo::PonerTodas,            1, 1, 0, 0, 0x6a7c93717c72514eull, 2757},
+      {120, 97, Modo::PonerTodas,            2, 2, 0, 0, 0x7d4d8aaf6f3ce798ull, 14744},
+      {120, 97, Modo::PonerTodas,            2, 3, 0, 1, 0x0f62c3625a136d54ull, 375523},
+      {120, 97, Modo::PonerTodas,            3, 16, 0, 0, 0x240db1d7bc18a132ull, 20513},
+      {120, 97, Modo::PonerTodas,            4, 4, 0, 0, 0x09d4bfa2058523aaull, 31308},
+      {160, 100, Modo::PonerTodas,           3, 5, 0, 0, 0xf530e82ec0e6d801ull, 482601},
+      {120, 97, Modo::PonerTodas,            2, 6, 1, 0, 0x2612e361d62b1302ull, 168892},
+      {120, 97, Modo::PonerNoColocadas,      3, 7, 0, 1, 0x7ceb6a7e3dc14461ull, 40678},
+      {120, 97, Modo::PonerNoColocadas,      2, 8, 1, 0, 0xdd40118ab6bebaf0ull, 22787},
+      {120, 97, Modo::PonerDesplazadas,      3, 9, 0, 0, 0xb2b889b99605110cull, 62},
+      {120, 97, Modo::PonerSesionEditada,    4, 10, 0, 1, 0x8239bcba951b7a0aull, 129},
+      {120, 97, Modo::MoverSesionEditada,    3, 11, 0, 1, 0x054d116556c64fbdull, 33922},
+      {120, 97, Modo::MoverSesionEditada,    2, 12, 1, 0, 0x2e54a2edcd3b74d2ull, 11374},
+      {120, 97, Modo::MoverNoCondic,         3, 13, 0, 1, 0xb0aed8d59ab9129aull, 157141},
+      {120, 97, Modo::MoverMarcadas,         3, 14, 0, 0, 0xabc3cc538ace4311ull, 4472},
+      {120, 97, Modo::MoverMarcadas,         1, 15, 1, 0, 0x45f9201de50887aaull, 1004},
+  };
+  // clang-format on
+  for (const Caso& c : casos) {
+    const std::string nombre = std::string(Nombre(c.modo)) + " power " + std::to_string(c.potencia) + " seed " +
+                               std::to_string(c.semilla) + (c.avanzada ? " advanced" : "") +
+                               (c.condiciones ? " with conditions" : "");
+    SCOPED_TRACE(nombre);
+    const auto [digest, evaluaciones] = Run(c);
+    char fila[64];
+    std::snprintf(fila, sizeof fila, "0x%016" PRIx64 "ull, %lld", digest, evaluaciones);
+    EXPECT_EQ(c.digest, digest) << "got " << fila;
+    EXPECT_EQ(c.evaluaciones, evaluaciones) << "got " << fila;
+  }
+}
+
+}  // namespace
