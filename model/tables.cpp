@@ -1,7 +1,9 @@
 #include "model/tables.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "model/time_grid.h"
 
@@ -70,17 +72,29 @@ constexpr int CeldasOcupacionGrupo = NumMarcos * CeldasPorCapa;
 constexpr int CeldasOcupacionProfesor = NumMarcos * CeldasPorCapa;
 constexpr int CeldasOcupacionAula = NumCapasAula * CeldasPorCapa;
 
+// A table of plain records, all bytes zero. calloc gets large blocks as
+// fresh zero pages from the system and leaves them untouched: the pages cost
+// nothing until a record on them is written, instead of being written once
+// with zeros here and again when the table is emptied.
 template <typename T>
 bool Reservar(T*& tabla, int registros) {
-  tabla = new (std::nothrow) T[registros]();
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+  tabla = static_cast<T*>(std::calloc(static_cast<size_t>(registros), sizeof(T)));
   return tabla != nullptr;
 }
 
 template <typename T>
 void Liberar(T*& tabla) {
-  if (tabla) {
-    delete[] tabla;
-    tabla = nullptr;
+  std::free(tabla);
+  tabla = nullptr;
+}
+
+// The member lists and grids of connections, made with new[] elsewhere.
+template <typename T>
+void LiberarArreglo(T*& arreglo) {
+  if (arreglo) {
+    delete[] arreglo;
+    arreglo = nullptr;
   }
 }
 
@@ -139,8 +153,8 @@ void VaciarTodaOcupacion() {
 }  // namespace
 
 void LiberarConexion(TConexion& conexion) {
-  Liberar(conexion.Miembros);
-  Liberar(conexion.Rejilla);
+  LiberarArreglo(conexion.Miembros);
+  LiberarArreglo(conexion.Rejilla);
 }
 
 int CrearTablas() {
@@ -186,11 +200,13 @@ void LiberarTablas() {
   LiberarConexiones(ConexionesCopia);
   Liberar(Conexiones);
   Liberar(ConexionesCopia);
-  Liberar(LineasAux);  // the derived line records that data preparation made
+  LiberarArreglo(LineasAux);  // the derived line records that data preparation made
 }
 
-void VaciarDatos() {
-  if (!NombresAsig) return;  // before CrearTablas or after LiberarTablas
+namespace {
+
+// VaciarDatos without the occupancy, which is solution data as well.
+void VaciarDatosSinOcupacion() {
   for (int i = 0; i < MaxNombresAsig + RegistrosDeReserva; ++i) {
     std::memset(&NombresAsig[i], 0, sizeof(TNombreAsig));
     NombresAsig[i].Id = SinValor;
@@ -199,7 +215,6 @@ void VaciarDatos() {
   VaciarRecursos(Profesores, MaxProfesores);
   VaciarRecursos(Grupos, MaxGrupos);
   VaciarRecursos(Aulas, MaxAulas);
-  VaciarTodaOcupacion();
 
   VaciarFilasAsig(AsigProfs, MaxAsigProf + RegistrosDeReserva);
   VaciarFilasAsig(AsigDeparts, MaxAsigDepart + RegistrosDeReserva);
@@ -242,6 +257,22 @@ void VaciarDatos() {
   NumAsigDepart = 0;
   NumTextosLibres = 0;
   MarcoEnUso[0] = MarcoEnUso[1] = 0;
+}
+
+}  // namespace
+
+void VaciarDatos() {
+  if (!NombresAsig) return;  // before CrearTablas or after LiberarTablas
+  VaciarDatosSinOcupacion();
+  VaciarTodaOcupacion();
+}
+
+void VaciarDocumento(int conTextos) {
+  if (!NombresAsig) return;  // before CrearTablas or after LiberarTablas
+  // VaciarSolucion clears the occupancy: clearing it here too would write
+  // the 15 MB of occupancy buffers twice.
+  VaciarDatosSinOcupacion();
+  VaciarSolucion(conTextos);
 }
 
 void VaciarSolucion(int conTextos) {

@@ -89,6 +89,9 @@ void VaciarDatos();
 // counters of the teacher-subject rows, the free texts when conTextos is not
 // 0, the derived line data and the selection.
 void VaciarSolucion(int conTextos);
+// VaciarDatos and VaciarSolucion(conTextos) together, as a document is
+// replaced: the occupancy is cleared once.
+void VaciarDocumento(int conTextos);
 // Zero-fills LineasAux when it exists.
 void VaciarLineasAux();
 // Frees the member list and grid of a connection header.

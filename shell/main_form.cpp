@@ -844,8 +844,7 @@ void TMainForm::FileNew() {
   UltimoDirectorio = LeerCarpetaDatos();
   FijarArchivoActual(platform::joinPath(UltimoDirectorio, "anonimo.dat"));
   database::HayErrores = 0;
-  model::VaciarDatos();
-  model::VaciarSolucion(1);
+  model::VaciarDocumento(1);
   model::NumDias = 5;
   model::NumHoras = 6;
   for (int& c : model::Cortes) c = 0;

@@ -431,8 +431,7 @@ std::vector<TDocumentoLeido::TComentarioAntiguo> LeerComentariosAntiguos(std::st
 }
 
 void CargarDocumento(TDocumentoLeido& d) {
-  VaciarDatos();
-  VaciarSolucion(1);
+  VaciarDocumento(1);
   const int* v = d.valores;
   const char ver = d.version;
   std::snprintf(CabeceraActual, sizeof CabeceraActual, "%s", d.cabecera.c_str());

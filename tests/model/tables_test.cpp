@@ -166,6 +166,31 @@ TEST_F(TablesTest, VaciarSolucionResetsSessionsAndKeepsOrFreesTexts) {
   }
 }
 
+// Replacing a document empties data and solution alike, with or without the
+// free texts, and leaves every occupancy cell free.
+TEST_F(TablesTest, VaciarDocumentoEmptiesDataAndSolution) {
+  for (int conTextos : {0, 1}) {
+    SCOPED_TRACE(conTextos);
+    testsupport::BuildFeaturesSchool();
+    Sesiones[4].Linea = 1;
+    UltimaSesion = 4;
+    Profesores[0].Ocupacion[3] = 4;
+    Aulas[999].Ocupacion[NumCapasAula * CeldasPorCapa - 1] = 4;
+    TextosLibres[2].Celda = 6;
+
+    VaciarDocumento(conTextos);
+
+    EXPECT_EQ(0, NumLineasAsig + NumProfesores + NumGrupos + NumAulas + NumNombresAsig);
+    EXPECT_EQ(SinValor, LineasAsig[0].Id);
+    EXPECT_EQ(SinValor, Profesores[0].Id);
+    EXPECT_EQ(SinValor, Sesiones[4].Linea);
+    EXPECT_EQ(0, UltimaSesion);
+    EXPECT_EQ(CeldaLibre, Profesores[0].Ocupacion[3]);
+    EXPECT_EQ(CeldaLibre, Aulas[999].Ocupacion[NumCapasAula * CeldasPorCapa - 1]);
+    EXPECT_EQ(conTextos ? -1 : 6, TextosLibres[2].Celda);
+  }
+}
+
 TEST_F(TablesTest, VaciarSolucionClearsDerivedLineData) {
   delete[] LineasAux;  // an earlier test may have prepared data
   LineasAux = nullptr;
