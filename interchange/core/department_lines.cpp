@@ -315,3 +315,132 @@ ResultadoCrearAsig CrearAsignaturasDepart(const char* departamento) {
 }
 
 }  // namespace interchange
+
+namespace interchange {
+
+namespace {
+
+// Whether a comma-separated list holds the letter as one of its entries.
+bool ListaContiene(const char* lista, const std::string& letra) {
+  const std::string texto(lista);
+  size_t inicio = 0;
+  while (true) {
+    const size_t coma = texto.find(',', inicio);
+    if (texto.compare(inicio, coma == std::string::npos ? std::string::npos : coma - inicio, letra) == 0)
+      return true;
+    if (coma == std::string::npos) return false;
+    inicio = coma + 1;
+  }
+}
+
+// Whether "," and the letter still fit a text area of n bytes.
+bool CabeLetra(const char* lista, size_t n, const std::string& letra) {
+  return strnlen(lista, n) + 1 + letra.size() < n;
+}
+
+// Appends the letter to a list, after a comma unless the list is empty (a
+// leading comma would read as a group named ",").
+template <size_t N>
+void AnadirLetra(char (&lista)[N], const std::string& letra) {
+  std::string t(lista, strnlen(lista, N));
+  t += (t.empty() ? "" : ",") + letra;
+  Copiar(lista, t.c_str());
+}
+
+}  // namespace
+
+ResultadoConstruirDepart ConstruirLineasDepart(const char* departamento, const char* filtro,
+                                               const std::vector<int>& seleccionadas) {
+  ResultadoConstruirDepart r;
+  const bool enviar = departamento[0] != 0;
+  if (enviar && static_cast<int>(seleccionadas.size()) > MaxLineasSeleccionadas) {
+    r.rechazado = true;
+    return r;
+  }
+  for (int i = 0; i < NumLineasAsig; ++i) {
+    const TLineaAsig& l = LineasAsig[i];
+    if (l.Id == SinValor || !IndiceValido(l.IndNombreAsig) || !IndiceValido(l.IndGrupo)) continue;
+    if (!enviar && !IndiceValido(l.IndProfesor)) continue;
+    const char* depart = enviar ? departamento : Profesores[l.IndProfesor].DEPART;
+    if (enviar ? std::find(seleccionadas.begin(), seleccionadas.end(), l.Id) == seleccionadas.end()
+               : std::strcmp(depart, filtro) != 0)
+      continue;
+    const TRecurso& g = Grupos[l.IndGrupo];
+    const char* letraGrupo = LetraGrupo(Grupos[l.IndGrupo]);
+    const std::string letra(letraGrupo, strnlen(letraGrupo, LongLetraGrupo));
+    const int horas = ConvertirHora(l.NHORAS) / 2;
+
+    int encontrado = -1, libre = -1;
+    for (int d = 0; d < MaxAsigDepart; ++d) {
+      const TAsigDepart& a = AsigDeparts[d];
+      if (a.Id == SinValor) {
+        if (libre < 0) libre = d;
+      } else if (std::strcmp(a.ASIG, l.ASIG) == 0 && std::strncmp(a.NIVEL, NivelGrupo(g), sizeof a.NIVEL) == 0 &&
+                 std::strncmp(a.CURSO, CursoGrupo(g), sizeof a.CURSO) == 0 && std::strcmp(a.SESI, l.SESI) == 0) {
+        encontrado = d;
+        break;
+      }
+    }
+    if (encontrado < 0) {
+      if (libre < 0) {
+        ++r.sinRegistro;
+        continue;
+      }
+      TAsigDepart& a = AsigDeparts[libre];
+      std::memset(&a, 0, sizeof a);
+      a.Id = libre;
+      FilaAsigDepart[libre] = libre;
+      Copiar(a.DEPART, depart);
+      Copiar(a.ASIG, l.ASIG);
+      a.IndNombreAsig = l.IndNombreAsig;
+      Copiar(a.NIVEL, NivelGrupo(g));
+      Copiar(a.CURSO, CursoGrupo(g));
+      Copiar(a.NHORAS, l.NHORAS);
+      Copiar(a.SESI, l.SESI);
+      a.TIPO = l.TIPO[0];
+      a.NGRUPOS = 1;
+      a.THORAS = horas;
+      Copiar(a.GRUPOS, letra.c_str());
+      for (int k = 0; k < MaxProfesAsig; ++k) a.IndPR[k] = SinValor;
+      a.IndPR[0] = l.IndProfesor;
+      Copiar(a.PR[0], l.PROF);
+      a.NGR[0] = 1;
+      Copiar(a.GR[0], letra.c_str());
+      continue;
+    }
+    TAsigDepart& a = AsigDeparts[encontrado];
+    if (ListaContiene(a.GRUPOS, letra)) continue;
+    int slot = -1;
+    for (int k = 0; k < MaxProfesAsig && slot < 0; ++k)
+      if (a.IndPR[k] == l.IndProfesor) slot = k;
+    const bool nuevoSlot = slot < 0;
+    for (int k = 0; k < MaxProfesAsig && slot < 0; ++k)
+      if (a.IndPR[k] == SinValor) slot = k;
+    // A letter that the texts cannot hold would leave NGRUPOS and GRUPOS
+    // disagreeing: the line is left out and reported instead.
+    if (!CabeLetra(a.GRUPOS, sizeof a.GRUPOS, letra) ||
+        (slot >= 0 && !nuevoSlot && !CabeLetra(a.GR[slot], sizeof a.GR[slot], letra))) {
+      ++r.sinSitio;
+      continue;
+    }
+    ++a.NGRUPOS;
+    AnadirLetra(a.GRUPOS, letra);
+    a.THORAS += horas;
+    if (slot < 0) continue;  // all ten slots taken: the teacher is not recorded
+    if (nuevoSlot) {
+      a.IndPR[slot] = l.IndProfesor;
+      Copiar(a.PR[slot], l.PROF);
+      Copiar(a.GR[slot], letra.c_str());
+      a.NGR[slot] = 1;
+    } else {
+      AnadirLetra(a.GR[slot], letra);
+      ++a.NGR[slot];
+    }
+  }
+  NumAsigDepart = 0;
+  for (int d = 0; d < MaxAsigDepart; ++d)
+    if (AsigDeparts[d].Id != SinValor) NumAsigDepart = d + 1;
+  return r;
+}
+
+}  // namespace interchange

@@ -4,6 +4,8 @@
 // lines of a department and building their subject lines and teacher-subject
 // rows ("Crear Asignaturas desde aquí").
 
+#include <vector>
+
 #include "model/records.h"
 
 namespace interchange {
@@ -37,5 +39,24 @@ struct ResultadoCrearAsig {
 // and group only takes the new teacher) and the teacher-subject rows of the
 // lines with an undetermined teacher. The caller refills the working tables.
 ResultadoCrearAsig CrearAsignaturasDepart(const char* departamento);
+
+// Selected subject lines one "Enviar selección a Departamentos" takes.
+inline constexpr int MaxLineasSeleccionadas = 1000;
+
+struct ResultadoConstruirDepart {
+  bool rechazado = false;  // more selected lines than MaxLineasSeleccionadas: nothing changed
+  int sinRegistro = 0;     // subject lines left out: every department record in use
+  int sinSitio = 0;        // subject lines left out: GRUPOS or the teacher's GRk had no room for the letter
+};
+
+// Builds or extends department lines from subject lines; never removes one.
+// With departamento empty (rebuild) each line with a determined teacher goes
+// to its teacher's department and only those of department filtro are
+// taken; otherwise (send) the lines whose ids are in seleccionadas go to
+// departamento. A line joins the record of the same subject, level, course
+// and sessions, adding its group letter (and teacher); else it makes a new,
+// inactive record. NumAsigDepart is recounted; the caller refills the table.
+ResultadoConstruirDepart ConstruirLineasDepart(const char* departamento, const char* filtro,
+                                               const std::vector<int>& seleccionadas);
 
 }  // namespace interchange

@@ -293,6 +293,94 @@ TEST_F(DepartmentLinesTest, RunsBeyondTheLimitsAreRefusedWithARow) {
   }
 }
 
+// Department lines built from subject lines: the rebuild of one department
+// and the sending of a selection.
+class ConstruirLineasDepartTest : public DepartmentLinesTest {
+ protected:
+  void SetUp() override {
+    DepartmentLinesTest::SetUp();
+    std::strcpy(Profesores[p1_].DEPART, "MATES");
+    std::strcpy(Profesores[p2_].DEPART, "LENGUA");
+    testsupport::AddSubjectName("LEN");
+  }
+  static std::vector<unsigned char> Bytes() {
+    const auto* p = reinterpret_cast<const unsigned char*>(AsigDeparts);
+    return std::vector<unsigned char>(p, p + sizeof(TAsigDepart) * MaxAsigDepart);
+  }
+};
+
+TEST_F(ConstruirLineasDepartTest, RebuildingGathersTheGroupsOfTheDepartmentsTeachersOnce) {
+  testsupport::AddLine({.asig = "MAT", .grupo = "1A", .prof = "P1", .nhoras = "3\xBD", .sesi = "111\xBD"});
+  testsupport::AddLine({.asig = "MAT", .grupo = "1B", .prof = "P1", .nhoras = "3\xBD", .sesi = "111\xBD"});
+  testsupport::AddLine({.asig = "MAT", .grupo = "2A", .prof = "P2", .nhoras = "3", .sesi = "111"});  // other department
+  testsupport::AddLine({.asig = "LEN", .grupo = "1A", .prof = "*", .nhoras = "2", .sesi = "11"});  // no teacher
+  testsupport::AddLine({.asig = "MAT", .grupo = "2A", .prof = "P1", .nhoras = "2", .sesi = "11"});
+  const auto r = interchange::ConstruirLineasDepart("", "MATES", {});
+  EXPECT_EQ(r.sinRegistro + r.sinSitio, 0);
+  ASSERT_EQ(NumAsigDepart, 2);
+  const TAsigDepart& a = AsigDeparts[0];
+  EXPECT_FALSE(a.MARCA);
+  EXPECT_STREQ(a.DEPART, "MATES");
+  EXPECT_STREQ(a.ASIG, "MAT");
+  EXPECT_STREQ(a.NIVEL, "ESO");
+  EXPECT_STREQ(a.CURSO, "1");
+  EXPECT_EQ(a.NGRUPOS, 2);
+  EXPECT_STREQ(a.GRUPOS, "A,B");
+  EXPECT_EQ(a.THORAS, 6);  // whole hours of each group: 3 + 3
+  EXPECT_EQ(a.IndPR[0], p1_);
+  EXPECT_EQ(a.NGR[0], 2);
+  EXPECT_STREQ(a.GR[0], "A,B");
+  EXPECT_EQ(a.IndPR[1], SinValor);
+  EXPECT_STREQ(AsigDeparts[1].CURSO, "2");
+  EXPECT_STREQ(AsigDeparts[1].GRUPOS, "A");
+
+  const auto antes = Bytes();
+  interchange::ConstruirLineasDepart("", "MATES", {});
+  EXPECT_EQ(Bytes(), antes);
+  EXPECT_EQ(NumAsigDepart, 2);
+}
+
+TEST_F(ConstruirLineasDepartTest, SendingTakesOnlyTheSelectedLinesAndKeepsTheStarTeacher) {
+  const int estrella = testsupport::AddLine({.asig = "LEN", .grupo = "1A", .prof = "*", .nhoras = "2", .sesi = "11"});
+  testsupport::AddLine({.asig = "MAT", .grupo = "1A", .prof = "P1", .nhoras = "2", .sesi = "11"});
+  const int otra = testsupport::AddLine({.asig = "LEN", .grupo = "1B", .prof = "P2", .nhoras = "2", .sesi = "11"});
+  interchange::ConstruirLineasDepart("IDIOMAS", "", {estrella, otra});
+  ASSERT_EQ(NumAsigDepart, 1);
+  const TAsigDepart& a = AsigDeparts[0];
+  EXPECT_STREQ(a.DEPART, "IDIOMAS");
+  EXPECT_STREQ(a.GRUPOS, "A,B");
+  EXPECT_EQ(a.IndPR[0], Variable);
+  EXPECT_STREQ(a.PR[0], "*");
+  EXPECT_EQ(a.IndPR[1], p2_);
+  EXPECT_STREQ(a.GR[1], "B");
+
+  std::vector<int> demasiadas(interchange::MaxLineasSeleccionadas + 1, estrella);
+  AsigDeparts[0].Id = SinValor;
+  EXPECT_TRUE(interchange::ConstruirLineasDepart("IDIOMAS", "", demasiadas).rechazado);
+  EXPECT_EQ(NumAsigDepart, 1);  // untouched
+}
+
+TEST_F(ConstruirLineasDepartTest, AGroupListWithoutRoomIsLeftAsItWasAndReported) {
+  testsupport::AddLine({.asig = "MAT", .grupo = "1B", .prof = "P1", .nhoras = "2", .sesi = "11"});
+  LineaDepart lleno{.nhoras = "2", .sesi = "11", .ngrupos = 1, .grupos = "A", .profesores = {{0, 1, "A"}}};
+  lleno.profesores[0].indice = p1_;
+  const int d = Anadir(lleno);
+  const std::string largo = "A" + std::string(19, ' ');  // GR1 holds 20 characters already
+  std::strcpy(AsigDeparts[d].GR[0], largo.c_str());
+  auto antes = Bytes();
+  auto r = interchange::ConstruirLineasDepart("", "MATES", {});
+  EXPECT_EQ(r.sinSitio, 1);
+  EXPECT_EQ(Bytes(), antes);
+
+  std::strcpy(AsigDeparts[d].GR[0], "A");
+  const std::string grupos = "A" + std::string(39, ' ');  // GRUPOS full
+  std::strcpy(AsigDeparts[d].GRUPOS, grupos.c_str());
+  antes = Bytes();
+  r = interchange::ConstruirLineasDepart("", "MATES", {});
+  EXPECT_EQ(r.sinSitio, 1);
+  EXPECT_EQ(Bytes(), antes);
+}
+
 TEST(BuscarGruposLista, ReadsLettersInListOrderAndSkipsUnknownOnes) {
   testsupport::ResetModel();
   const int a = testsupport::AddGroup("1A", "ESO", "1", "A");
