@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
@@ -436,11 +438,51 @@ void TMarcoDatos::CrearPestanaAulas() {
 }
 
 void TMarcoDatos::CrearPestanaDepart() {
-  // The department lines and the teachers of the department; the
-  // department list and the tab's handlers come with the department
-  // exchange.
-  auto* l = new QHBoxLayout(TabDepart);
+  // A band with the department shown, its totals and the commands over the
+  // department's teachers and lines.
+  database::TDataMod& m = Modulo();
+  auto* l = new QVBoxLayout(TabDepart);
   l->setContentsMargins(2, 2, 2, 2);
+  Draw3D7 = Nombrado(new QFrame(TabDepart), "Draw3D7");
+  auto* banda = new QHBoxLayout(Draw3D7);
+  banda->setContentsMargins(4, 2, 4, 2);
+  auto* datos = new QGridLayout;
+  LDepartDepart2 = Etiqueta(Draw3D7, "LDepartDepart2", "");
+  LNumProfDepart2 = Etiqueta(Draw3D7, "LNumProfDepart2", "0");
+  LTotalHorasDepart2 = Etiqueta(Draw3D7, "LTotalHorasDepart2", "0");
+  datos->addWidget(Etiqueta(Draw3D7, "LDepartDepart", "Departamento:"), 0, 0);
+  datos->addWidget(LDepartDepart2, 0, 1);
+  datos->addWidget(Etiqueta(Draw3D7, "LNumProfDepart", "Nº de profesores:"), 1, 0);
+  datos->addWidget(LNumProfDepart2, 1, 1);
+  datos->addWidget(Etiqueta(Draw3D7, "LTotalHorasDepart", "Total horas:"), 2, 0);
+  datos->addWidget(LTotalHorasDepart2, 2, 1);
+  wwSearchDialogDepart = Nombrado(new platform::DbSearchDialog(this), "wwSearchDialogDepart");
+  wwSearchDialogDepart->setTable(&m.TablaDepart);
+  wwSearchDialogDepart->setSearchFields({"DEP"});
+  wwSearchDialogDepart->setCaption(QString::fromUtf8("Buscar departamento"));
+  wwDBNavigator4 = Nombrado(new platform::DbNavigator(Draw3D7), "wwDBNavigator4");
+  wwDBNavigator4->setTable(&m.TablaDepart);
+  wwDBNavigator4->setSearchDialog(wwSearchDialogDepart);
+  for (auto b : {platform::DbNavigator::Insert, platform::DbNavigator::Delete, platform::DbNavigator::Edit,
+                 platform::DbNavigator::Post, platform::DbNavigator::Cancel, platform::DbNavigator::Refresh})
+    wwDBNavigator4->setButtonVisible(b, false);
+  datos->addWidget(wwDBNavigator4, 3, 0, 1, 2);
+  banda->addLayout(datos);
+  auto boton = [this](QPushButton*& b, const char* nombre, const char* texto) {
+    b = Nombrado(new QPushButton(QString::fromUtf8(texto), Draw3D7), nombre);
+    return b;
+  };
+  auto* botones = new QGridLayout;
+  botones->addWidget(boton(BExportarDepart, "BExportarDepart", "Exportar hacia VantelDep"), 0, 0);
+  botones->addWidget(boton(BImportarDepart, "BImportarDepart", "Importar desde VantelDep"), 1, 0);
+  botones->addWidget(boton(BCrearAsignaturas, "BCrearAsignaturas", "Crear Asignaturas desde aquí"), 0, 1);
+  botones->addWidget(boton(BReconstruirDepart, "BReconstruirDepart", "Reconstruir líneas desde Asignaturas"), 1, 1);
+  botones->addWidget(boton(BMarcarDepart, "BMarcarDepart", "Activar todas"), 0, 2);
+  botones->addWidget(boton(BDesmarcarDepart, "BDesmarcarDepart", "Desactivar todas"), 1, 2);
+  banda->addLayout(botones);
+  banda->addStretch(1);
+  l->addWidget(Draw3D7);
+
   auto* split = Nombrado(new QSplitter(Qt::Horizontal, TabDepart), "SplitDepart");
   DBGridProfesDepart = Nombrado(new DbGrid(split), "DBGridProfesDepart");
   DBGridProfesDepart->setDataModel(ModeloProfList);
@@ -453,7 +495,7 @@ void TMarcoDatos::CrearPestanaDepart() {
   split->addWidget(DBGridProfesDepart);
   split->addWidget(DBGridAsigDepart);
   split->setStretchFactor(1, 3);
-  l->addWidget(split);
+  l->addWidget(split, 1);
 }
 
 void TMarcoDatos::CrearPestanaAsig() {
@@ -562,6 +604,13 @@ void TMarcoDatos::ConectarFuentes() {
          &TMarcoDatos::DataSourceAsigEstructDataChange);
   fuente(DataSourceAsigProf, "DataSourceAsigProf", &m.TablaAsigProf, &TMarcoDatos::DataSourceAsigProfDataChange);
   fuente(DataSourceConex, "DataSourceConex", &m.TablaConex, &TMarcoDatos::DataSourceConexDataChange);
+  fuente(DataSourceDepart, "DataSourceDepart", &m.TablaDepart, &TMarcoDatos::DataSourceDepartDataChange);
+  fuente(DataSourceAsigDepart, "DataSourceAsigDepart", &m.TablaAsigDepart,
+         &TMarcoDatos::DataSourceAsigDepartDataChange);
+  connect(BMarcarDepart, &QPushButton::clicked, this, &TMarcoDatos::BMarcarDepartClick);
+  connect(BDesmarcarDepart, &QPushButton::clicked, this, &TMarcoDatos::BDesmarcarDepartClick);
+  connect(BCrearAsignaturas, &QPushButton::clicked, this, &TMarcoDatos::BCrearAsignaturasClick);
+  connect(BReconstruirDepart, &QPushButton::clicked, this, &TMarcoDatos::BReconstruirDepartClick);
 
   connect(PageControl, &QTabWidget::currentChanged, this, &TMarcoDatos::CambioDePestana);
   connect(qApp, &QApplication::focusChanged, this, &TMarcoDatos::FocoCambiado);

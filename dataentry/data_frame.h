@@ -153,6 +153,14 @@ class TMarcoDatos : public QWidget {
   void TabGruposShow();
   void TabAulasShow();
   void TabDepartShow();
+  // The departments tab: the lines and teachers of the department shown.
+  void FiltrarDepartamento();
+  void DataSourceDepartDataChange(platform::DbfChange cambio);
+  void DataSourceAsigDepartDataChange(platform::DbfChange cambio);
+  void BMarcarDepartClick();
+  void BDesmarcarDepartClick();
+  void BCrearAsignaturasClick();
+  void BReconstruirDepartClick();
   void TabAsigShow();
   void TabAsigProfShow();
   void TabConexShow();
@@ -352,6 +360,14 @@ class TMarcoDatos : public QWidget {
   platform::DbGrid* DBGridAsigDeProf = nullptr;
   platform::DbGrid* DBGridConex = nullptr;
   platform::DbGrid* DBGridAsigDepart = nullptr;
+  // The departments tab's band: the department shown, its teachers and
+  // hours, the navigator over the departments and the tab's commands.
+  QFrame* Draw3D7 = nullptr;
+  QLabel *LDepartDepart2 = nullptr, *LNumProfDepart2 = nullptr, *LTotalHorasDepart2 = nullptr;
+  platform::DbNavigator* wwDBNavigator4 = nullptr;
+  platform::DbSearchDialog* wwSearchDialogDepart = nullptr;
+  QPushButton *BExportarDepart = nullptr, *BImportarDepart = nullptr, *BCrearAsignaturas = nullptr,
+              *BReconstruirDepart = nullptr, *BMarcarDepart = nullptr, *BDesmarcarDepart = nullptr;
   platform::DbGrid* DBGridProfesDepart = nullptr;
   platform::DbGrid* gridErrores = nullptr;
   QPlainTextEdit* MemoComent = nullptr;
@@ -427,6 +443,8 @@ class TMarcoDatos : public QWidget {
   platform::DbDataSource* DataSourceAsigEstruct = nullptr;
   platform::DbDataSource* DataSourceAsigProf = nullptr;
   platform::DbDataSource* DataSourceConex = nullptr;
+  platform::DbDataSource* DataSourceDepart = nullptr;
+  platform::DbDataSource* DataSourceAsigDepart = nullptr;
   platform::DbfItemModel* ModeloNomAsg = nullptr;
   platform::DbfItemModel* ModeloAsig = nullptr;
   platform::DbfItemModel* ModeloAsigEstruct = nullptr;

@@ -377,8 +377,5 @@ void TMarcoDatos::DBGridAsigDepartCellChanged() {
   m.LlenandoTablas = 0;
 }
 
-// The department totals belong to the department exchange, which plugs
-// them in here.
-void TMarcoDatos::CalcularTotalesDepart() {}
 
 }  // namespace dataentry

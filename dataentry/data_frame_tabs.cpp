@@ -14,6 +14,7 @@
 #include "dataentry/core/field_copy.h"
 #include "dataentry/core/line_tables.h"
 #include "dataentry/data_frame.h"
+#include "interchange/core/department_table.h"
 #include "model/connection_layout.h"
 #include "model/data_preparation.h"
 #include "model/tables.h"
@@ -64,13 +65,12 @@ void TMarcoDatos::LlenarTablaConex() {
   DBGridConex->setVisible(Modulo().TablaConex.isOpen() && !Modulo().TablaConex.isEmpty());
 }
 
-// The department lines belong to the department exchange, which plugs its
-// fill and store in here.
-void TMarcoDatos::LlenarTablaAsigDepart() {
-  if (!Modulo().TablaAsigDepart.isOpen()) Modulo().TablaAsigDepart.open();
+void TMarcoDatos::LlenarTablaAsigDepart() { Protegido([] { interchange::LlenarTablaAsigDepart(); }); }
+void TMarcoDatos::GuardarAsigDeparts() {
+  Protegido([] { interchange::GuardarAsigDeparts(); });
+  AjustarVistaErrores();
 }
-void TMarcoDatos::GuardarAsigDeparts() {}
-void TMarcoDatos::GuardarAsigDepart(int) {}
+void TMarcoDatos::GuardarAsigDepart(int id) { interchange::GuardarAsigDepart(Modulo().TablaAsigDepart, id); }
 
 void TMarcoDatos::GuardarNombresAsig() {
   Protegido([] { dataentry::GuardarNombresAsig(); });
@@ -165,17 +165,6 @@ void TMarcoDatos::MostrarEntidad(QWidget* pestana) {
 void TMarcoDatos::TabProfesShow() { MostrarEntidad(TabProfes); }
 void TMarcoDatos::TabGruposShow() { MostrarEntidad(TabGrupos); }
 void TMarcoDatos::TabAulasShow() { MostrarEntidad(TabAulas); }
-
-void TMarcoDatos::TabDepartShow() {
-  database::TDataMod& m = Modulo();
-  DesactivarEdicion();
-  if (!m.TablaAsigDepart.isOpen()) m.TablaAsigDepart.open();
-  if (!m.TablaDepart.isOpen()) m.TablaDepart.open();
-  if (!m.TablaProfList.isOpen()) m.TablaProfList.open();
-  DatasetActual = &m.TablaAsigDepart;
-  TablaMaestra = &m.TablaDepart;
-  GridActual = DBGridAsigDepart;
-}
 
 void TMarcoDatos::TabAsigShow() {
   if (GridActual == DBGridAsig) return;

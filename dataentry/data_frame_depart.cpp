@@ -1,0 +1,150 @@
+// The departments tab of the frame: the department shown, its lines and
+// teachers, totals, marking, and the building of subject lines from the
+// department lines and back.
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+
+#include "database/data_mod.h"
+#include "dataentry/data_frame.h"
+#include "dataentry/frame_helpers.h"
+#include "editors/core/data_validation.h"
+#include "interchange/core/department_lines.h"
+#include "interchange/core/department_table.h"
+#include "model/tables.h"
+#include "platform/core/dbf_cursor.h"
+#include "platform/db_grid.h"
+#include "platform/qt_text.h"
+#include "services/translation.h"
+#include "shell/core/document_state.h"
+
+namespace dataentry {
+
+using platform::DbfCursor;
+
+namespace {
+
+// The department shown: the current row of Depart.dbf, empty without one.
+std::string DepartamentoActual() {
+  DbfCursor& d = Modulo().TablaDepart;
+  if (!d.isOpen() || d.isEmpty() || d.eof()) return {};
+  return d.text("DEP");
+}
+
+}  // namespace
+
+void TMarcoDatos::TabDepartShow() {
+  if (GridActual == DBGridAsigDepart) return;
+  database::TDataMod& m = Modulo();
+  // A department list without rows gets the department of teachers
+  // without one.
+  if (!m.TablaDepart.isOpen()) m.TablaDepart.open();
+  if (m.TablaDepart.isEmpty()) {
+    m.TablaDepart.append();
+    m.TablaDepart.setText("DEP", "-");
+    if (!m.TablaDepart.post()) m.TablaDepart.cancel();
+  }
+  DesactivarEdicion();
+  OcultarPaneles();
+  GridActual = DBGridAsigDepart;
+  m.Validando = 1;
+  if (!m.TablaAsigDepart.isOpen()) m.TablaAsigDepart.open();
+  DatasetActual = &m.TablaAsigDepart;
+  TablaMaestra = &m.TablaDepart;
+  m.TablaDepart.first();
+  // "-" comes first in the index; another department is the one to show.
+  if (m.TablaDepart.text("DEP") == "-" && m.TablaDepart.recordCount() > 1) m.TablaDepart.next();
+  DBGridAsigDepart->setEnabled(true);
+  FiltrarDepartamento();
+  DBGridAsigDepart->setCurrentField("NHORAS");
+  m.Validando = 0;
+}
+
+void TMarcoDatos::FiltrarDepartamento() {
+  database::TDataMod& m = Modulo();
+  // The name is compared as a value, so any character in it is just text.
+  const platform::DbfFilter filtro = interchange::FiltroDepartamento(DepartamentoActual());
+  DbfCursor& t = m.TablaAsigDepart;
+  if (!t.isOpen()) t.open();
+  EscribirPendiente(t);
+  t.setFiltered(false);
+  t.setFilter(filtro);
+  t.setFiltered(true);
+  OrdenarYRenumerar(t, CampoOrden[OrdenDepart].empty() ? std::string("N") : CampoOrden[OrdenDepart]);
+  m.TablaProfList.close();
+  m.TablaProfList.setFiltered(false);
+  m.TablaProfList.setFilter(filtro);
+  m.TablaProfList.setFiltered(true);
+  m.TablaProfList.open();
+  CalcularTotalesDepart();
+}
+
+void TMarcoDatos::CalcularTotalesDepart() {
+  database::TDataMod& m = Modulo();
+  const std::string dep = DepartamentoActual();
+  LDepartDepart2->setText(platform::fromCp1252(dep));
+  LNumProfDepart2->setText(QString::number(interchange::ContarProfesoresDepart(dep)));
+  // THORAS is rewritten in each row: the handlers stay quiet meanwhile.
+  const int validando = m.Validando;
+  m.Validando = 1;
+  const double total = interchange::CalcularTotalesDepart(m.TablaAsigDepart);
+  m.Validando = validando;
+  LTotalHorasDepart2->setText(QLocale().toString(total));
+}
+
+void TMarcoDatos::DataSourceDepartDataChange(platform::DbfChange cambio) {
+  database::TDataMod& m = Modulo();
+  if (m.LlenandoTablas || m.Validando || GridActual != DBGridAsigDepart || cambio == platform::DbfChange::Field)
+    return;
+  if (!m.TablaDepart.isOpen() || m.TablaDepart.isEmpty()) return;
+  if (LDepartDepart2->text() == platform::fromCp1252(DepartamentoActual())) return;
+  FiltrarDepartamento();
+}
+
+void TMarcoDatos::DataSourceAsigDepartDataChange(platform::DbfChange cambio) {
+  database::TDataMod& m = Modulo();
+  DbfCursor& t = m.TablaAsigDepart;
+  if (m.LlenandoTablas || m.Validando || GridActual != DBGridAsigDepart || cambio != platform::DbfChange::Field)
+    return;
+  if (!t.isOpen() || (t.state() != platform::DbfState::Edit && t.state() != platform::DbfState::Insert) ||
+      !t.modified())
+    return;
+  shell::ArchivoModificado = 1;
+  model::DatosSinValidar = 1;
+  model::CambiosSinConfirmar = 1;
+  GuardarAsigDepart(IdDeFila(t));
+}
+
+void TMarcoDatos::BMarcarDepartClick() { interchange::MarcarLineasDepart(Modulo().TablaAsigDepart, true); }
+void TMarcoDatos::BDesmarcarDepartClick() { interchange::MarcarLineasDepart(Modulo().TablaAsigDepart, false); }
+
+void TMarcoDatos::BCrearAsignaturasClick() {
+  GuardarAsigDeparts();
+  const interchange::ResultadoCrearAsig r = interchange::CrearAsignaturasDepart(DepartamentoActual().c_str());
+  AjustarVistaErrores();
+  if (r.errores || r.lineas == 0) return;
+  shell::ArchivoModificado = 1;
+  model::DatosSinValidar = 1;
+  LlenarTablaAsig();
+  LlenarTablaAsigProf();
+  shell::MostrarInformacion(shell::TraducirTexto("SProcesoFin", "Proceso terminado"));
+}
+
+void TMarcoDatos::BReconstruirDepartClick() {
+  GuardarAsigDeparts();
+  const interchange::ResultadoConstruirDepart r =
+      interchange::ConstruirLineasDepart("", DepartamentoActual().c_str(), {});
+  LlenarTablaAsigDepart();
+  shell::ArchivoModificado = 1;
+  FiltrarDepartamento();
+  if (r.sinRegistro > 0)
+    shell::MostrarAtencion(editors::TextoValidacion(
+        "SDepartLleno", "No caben más líneas de departamento: %d asignaturas no se han añadido",
+        {static_cast<long long>(r.sinRegistro)}));
+  if (r.sinSitio > 0)
+    shell::MostrarAtencion(editors::TextoValidacion(
+        "SDepartGruposLlenos", "La lista de grupos está llena: %d asignaturas no se han añadido",
+        {static_cast<long long>(r.sinSitio)}));
+}
+
+}  // namespace dataentry

@@ -1,0 +1,114 @@
+// The departments tab driven through its buttons: the department shown, its
+// totals, marking and the subject lines built from its lines.
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <cstring>
+
+#include "data_frame_fixture.h"
+#include "dataentry/core/entity_tables.h"
+#include "model/lookups.h"
+#include "model/tables.h"
+#include "support/error_rows.h"
+
+using namespace model;
+using platform::DbfCursor;
+
+namespace testsupport {
+namespace {
+
+class DepartmentTabTest : public DataFrameTest {
+ protected:
+  // Department MATES (teacher PR1) with two inactive lines of FIS for ESO 1:
+  // three groups of 3½ hours (more groups than the course has) and two
+  // groups of 2 hours given by PR1; LENGUA holds an active line.
+  void SetUp() override {
+    DataFrameTest::SetUp();
+    NumTablaBusqueda = &NumProfesores;
+    pr1_ = BuscarPorAbrev(Profesores, "PR1", -1);
+    std::strcpy(Profesores[pr1_].DEPART, "MATES");
+    fis_ = AddSubjectName("FIS");
+    for (int i = 0; i < MaxAsigDepart; ++i) AsigDeparts[i].Id = SinValor;
+    NumAsigDepart = 0;
+    Linea("MATES", false, 3, "3\xBD", "111\xBD");
+    Linea("MATES", false, 2, "2", "11");
+    Linea("LENGUA", true, 2, "2", "11");
+  }
+
+  void Linea(const char* dep, bool marca, int ngrupos, const char* nhoras, const char* sesi) {
+    const int i = NumAsigDepart++;
+    TAsigDepart& d = AsigDeparts[i];
+    std::memset(&d, 0, sizeof d);
+    d.Id = i;
+    d.MARCA = marca;
+    std::strcpy(d.DEPART, dep);
+    std::strcpy(d.ASIG, "FIS");
+    d.IndNombreAsig = fis_;
+    std::strcpy(d.NIVEL, "ESO");
+    std::strcpy(d.CURSO, "1");
+    std::strcpy(d.NHORAS, nhoras);
+    std::strcpy(d.SESI, sesi);
+    d.NGRUPOS = ngrupos;
+    for (int& p : d.IndPR) p = SinValor;
+    d.IndPR[0] = pr1_;
+    std::strcpy(d.PR[0], "PR1");
+    d.NGR[0] = ngrupos;
+  }
+
+  std::vector<std::string> LineasFis() {
+    std::vector<std::string> r;
+    for (int i = 0; i < NumLineasAsig; ++i)
+      if (LineasAsig[i].Id != SinValor && LineasAsig[i].IndNombreAsig == fis_)
+        r.push_back(std::string(LineasAsig[i].GRUP) + "/" + LineasAsig[i].PROF);
+    return r;
+  }
+
+  int pr1_ = 0, fis_ = 0;
+};
+
+TEST_F(DepartmentTabTest, ShowsTheDepartmentWithItsTotalsAndCreatesItsSubjectLines) {
+  Open();
+  dataentry::ReconstruirDepartamentos();  // as reading the document does
+  Tab(F().TabDepart);
+  EXPECT_EQ(F().LDepartDepart2->text(), "MATES");
+  EXPECT_EQ(F().LNumProfDepart2->text(), "1");
+  // 3 groups x 3½ hours show 10.5; 2 x 2 add 4.
+  EXPECT_EQ(F().LTotalHorasDepart2->text(), QLocale().toString(14.5));
+  DbfCursor& t = M().TablaAsigDepart;
+  EXPECT_EQ(t.recordCount(), 2);
+  t.first();
+  EXPECT_DOUBLE_EQ(t.asFloat("THORAS"), 10.5);
+
+  // "Activar todas" marks this department's lines only; the wrong line then
+  // stops the run with its row and nothing is created.
+  F().findChild<QPushButton*>("BMarcarDepart")->click();
+  F().findChild<QPushButton*>("BCrearAsignaturas")->click();
+  EXPECT_EQ(AsigDeparts[0].THORAS, 10);  // whole hours in memory
+  EXPECT_TRUE(AsigDeparts[1].MARCA);
+  const std::vector<std::string> errores = Errors();
+  EXPECT_NE(std::find(errores.begin(), errores.end(), Cp1252("Nº de grupos erróneo en línea nº 1")), errores.end());
+  EXPECT_TRUE(LineasFis().empty());
+
+  // With the wrong line inactive the other one builds its two lines.
+  F().findChild<QPushButton*>("BDesmarcarDepart")->click();
+  EXPECT_FALSE(AsigDeparts[0].MARCA);
+  EXPECT_TRUE(AsigDeparts[2].MARCA);  // the other department keeps its mark
+  t.first();
+  t.next();
+  t.edit();
+  t.setBool("MARCA", true);
+  ASSERT_TRUE(t.post());
+  const size_t cajas = ui->boxes.size();
+  F().findChild<QPushButton*>("BCrearAsignaturas")->click();
+  EXPECT_EQ(LineasFis(), (std::vector<std::string>{"1A/PR1", "1B/PR1"}));
+  ASSERT_EQ(ui->boxes.size(), cajas + 1);
+  EXPECT_EQ(ui->boxes.back().text, "Proceso terminado");
+  DbfCursor asig(M().Database, "asig.dbf");
+  asig.open();
+  int filas = 0;
+  for (asig.first(); !asig.eof(); asig.next()) filas += asig.text("ASIG") == "FIS";
+  EXPECT_EQ(filas, 2);
+}
+
+}  // namespace
+}  // namespace testsupport
