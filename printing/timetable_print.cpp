@@ -1,18 +1,23 @@
 #include "printing/timetable_print.h"
 
 #include <QTabWidget>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "database/core/data_module_core.h"
 #include "platform/core/dbf_cursor.h"
 #include "platform/core/ui_services.h"
+#include "printing/all_timetables_report.h"
 #include "printing/cell_designer_form.h"
 #include "printing/print_selection_form.h"
 #include "printing/timetable_report.h"
 #include "services/translation.h"
 #include "shell/main_form.h"
+#include "views/core/view_state.h"
 #include "views/solution_view.h"
 #include "views/view_services.h"
 
@@ -34,6 +39,7 @@ void ImprimirVistaActual() {
   if (!vista || !vista->ConfigActual) return;
   const int tipo = vista->TipoDeTab(vista->PageControl->currentWidget());
   if (views::VistaIndividual(tipo)) ImprimirHorario(*vista);
+  else if (views::VistaTodas(tipo)) ImprimirHorarios(*vista);
 }
 
 void ImprimirHorario(views::TMarcoSoluc& vista) {
@@ -76,6 +82,33 @@ void ImprimirHorario(views::TMarcoSoluc& vista) {
   }
   config->Color = color;
   tabla.close();
+}
+
+void ImprimirHorarios(views::TMarcoSoluc& vista) {
+  shell::TConfigVista* config = vista.ConfigActual;
+  const int clase = views::ClaseVista(vista.TipoDeTab(vista.PageControl->currentWidget()));
+  if (!config || clase < 1 || clase > 3) return;
+
+  SeleccionHorarios = TSeleccionImpresion{};
+  const uint8_t color = config->Color;
+  {
+    TFormSelecImprimir dialogo(shell::MainForm, config);
+    shell::TMainForm::TraducirFormulario(&dialogo);
+    if (dialogo.Ejecutar() != QDialog::Accepted) return;
+    dialogo.CopiarSeleccion(SeleccionHorarios, false);
+    if (clase != 1) SeleccionHorarios.Departamento[0] = 0;
+  }
+  platform::ui().processEvents();
+  // The rows in the order the view lists them.
+  std::vector<int> filas(views::OrdenRecursos, views::OrdenRecursos + std::max(0, views::NumOrdenRecursos));
+  {
+    TFormHorarios informe(clase, *config, std::move(filas), TMarcosVistos{vista.VerMarco0Aula, vista.VerMarco1Aula});
+    platform::ui().setBusyCursor(true);
+    informe.CalcularDisposicion();
+    platform::ui().setBusyCursor(false);
+    informe.Previsualizar();
+  }
+  config->Color = color;
 }
 
 bool ConfigurarCeldaVistaActual() {

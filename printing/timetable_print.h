@@ -11,7 +11,7 @@ namespace printing {
 
 // The main window's print command ("&Imprimir", the tool button
 // "Imprimir"): on a solution view's page of one teacher, group or room the
-// individual printout. Other pages and the data-entry frame print the
+// individual printout; on a page of all of them the all-timetables printout. Other pages and the data-entry frame print the
 // reports of their own parts.
 void ImprimirVistaActual();
 
@@ -21,6 +21,12 @@ void ImprimirVistaActual();
 // modally (printing and exports from the preview). The dialog's colour
 // choice holds for this printout only.
 void ImprimirHorario(views::TMarcoSoluc& vista);
+
+// The printout of all timetables of the view's page of all teachers, groups
+// or rooms: the print selection dialog, then one row per entity in the
+// view's order, the week in horizontal passes, previewed modally. The
+// dialog's colour choice holds for this printout only.
+void ImprimirHorarios(views::TMarcoSoluc& vista);
 
 // The current solution view's cell configuration command (the designer,
 // then the view's grid laid out again). False when there is no view.

@@ -58,31 +58,7 @@ void AcortarPausas(TTablaFranjas pos, TTablaFranjas lon, int limite, int s, int 
 }
 
 void PosicionesTodas(const TEstadoVista& v, const shell::TConfigVista& c, int s, int base) {
-  for (int f = 0; f < NumMarcos; ++f)
-    for (int i = 0; i < CeldasPorCapa; ++i) PosFranjas[f][i] = LongFranjas[f][i] = -1;
-  const int ht = c.HoraHasta;
-  int inicioDia = 0;
-  const int origen = static_cast<int>(static_cast<float>(Franja(0, base).MinutoInicio) * PixelesMinutoX);
-  for (int d = 0; d < model::NumDias; ++d) {
-    int finMax = 0;
-    for (int k = base; k < 2 * ht; k += s) {
-      const int i = v.HorasVisibles * d * 2 + (k - base);
-      if (i < 0 || i >= CeldasPorCapa) continue;
-      for (int f = 0; f < NumMarcos; ++f) {
-        if (!MarcoDispuesto(f)) continue;
-        int p = static_cast<int>(static_cast<float>(Franja(f, k).MinutoInicio) * PixelesMinutoX +
-                                 static_cast<float>(inicioDia)) -
-                origen;
-        if (d > 0) p = static_cast<int>(static_cast<float>(p) + 10 * PixelesMinutoX);
-        PosFranjas[f][i] = p;
-        LongFranjas[f][i] = static_cast<int>(static_cast<float>(Franja(f, k).MinutosDuracion) * PixelesMinutoX);
-        finMax = std::max(finMax, p + LongFranjas[f][i]);
-      }
-    }
-    inicioDia = finMax;
-  }
-  AcortarPausas(PosFranjas, LongFranjas, std::min(v.HorasVisibles * model::NumDias * 2, CeldasPorCapa), s,
-                static_cast<int>(PixelesMinutoX * 60));
+  PosicionarColumnasTodas(PixelesMinutoX, s, base, c.HoraHasta, v.HorasVisibles, PosFranjas, LongFranjas);
 }
 
 // The distance from slot a to slot b of frame 0, or a's length when b was
@@ -143,6 +119,34 @@ void PosicionarFranjasDia(float escala, int minimo, int paso, TTablaFranjas pos,
     }
   }
   AcortarPausas(pos, lon, fin, paso, static_cast<int>(escala * 60));
+}
+
+void PosicionarColumnasTodas(float escala, int paso, int base, int horaHasta, int horasVisibles, TTablaFranjas pos,
+                             TTablaFranjas lon) {
+  for (int f = 0; f < NumMarcos; ++f)
+    for (int i = 0; i < CeldasPorCapa; ++i) pos[f][i] = lon[f][i] = -1;
+  int inicioDia = 0;
+  const int origen = static_cast<int>(static_cast<float>(Franja(0, base).MinutoInicio) * escala);
+  for (int d = 0; d < model::NumDias; ++d) {
+    int finMax = 0;
+    for (int k = base; k < 2 * horaHasta; k += paso) {
+      const int i = horasVisibles * d * 2 + (k - base);
+      if (i < 0 || i >= CeldasPorCapa) continue;
+      for (int f = 0; f < NumMarcos; ++f) {
+        if (!MarcoDispuesto(f)) continue;
+        int p = static_cast<int>(static_cast<float>(Franja(f, k).MinutoInicio) * escala +
+                                 static_cast<float>(inicioDia)) -
+                origen;
+        if (d > 0) p = static_cast<int>(static_cast<float>(p) + 10 * escala);
+        pos[f][i] = p;
+        lon[f][i] = static_cast<int>(static_cast<float>(Franja(f, k).MinutosDuracion) * escala);
+        finMax = std::max(finMax, p + lon[f][i]);
+      }
+    }
+    inicioDia = finMax;
+  }
+  AcortarPausas(pos, lon, std::min(horasVisibles * model::NumDias * 2, CeldasPorCapa), paso,
+                static_cast<int>(escala * 60));
 }
 
 int CalcularAltoTexto(int puntos, int dpi) {

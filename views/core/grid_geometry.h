@@ -54,6 +54,17 @@ using TTablaFranjas = int (*)[model::CeldasPorCapa];
 // 0..FranjasPorMarco - 1 of both frames; -1 where nothing is laid out.
 void PosicionarFranjasDia(float escala, int minimo, int paso, TTablaFranjas pos, TTablaFranjas lon);
 
+// The slots of every day laid out across an all-entity grid (or the
+// all-timetables printout) at escala pixels a minute, for the frames laid
+// out: entry horasVisibles x d x 2 + (k - base) for the shown slots k =
+// base, base + paso, ... below 2 x horaHasta of day d. Positions are
+// measured from the start of slot base of frame 0; each day after the first
+// starts 10 minutes of scale after the right edge of the day before; then
+// gaps of a whole hour or more close by their whole hours, as in
+// PosicionarFranjasDia. Entries not laid out are -1.
+void PosicionarColumnasTodas(float escala, int paso, int base, int horaHasta, int horasVisibles, TTablaFranjas pos,
+                             TTablaFranjas lon);
+
 // The height of a text line in pixels of a font of puntos points at dpi
 // dots per inch, as the font's height in pixels (rounded) scaled once more
 // by dpi / 72: a 10-point font at 96 dpi gives 17.
