@@ -10,6 +10,7 @@
 #include "platform/core/ui_services.h"
 #include "printing/cell_designer_form.h"
 #include "printing/print_selection_form.h"
+#include "printing/session_list_report.h"
 #include "printing/timetable_report.h"
 #include "services/translation.h"
 #include "shell/main_form.h"
@@ -31,9 +32,25 @@ std::string AbrevDe(platform::DbfCursor* t) {
 
 void ImprimirVistaActual() {
   views::TMarcoSoluc* vista = views::VistaActual();
-  if (!vista || !vista->ConfigActual) return;
-  const int tipo = vista->TipoDeTab(vista->PageControl->currentWidget());
-  if (views::VistaIndividual(tipo)) ImprimirHorario(*vista);
+  if (!vista) return;
+  QWidget* pagina = vista->PageControl->currentWidget();
+  const int tipo = vista->TipoDeTab(pagina);
+  if (views::VistaIndividual(tipo)) {
+    ImprimirHorario(*vista);
+    return;
+  }
+  // The report tabs: the session lists, else the teacher information and
+  // the free hours. The form decides through its page set-up whether to
+  // preview, and is freed in every case.
+  const bool otros = pagina == vista->TabOtros;
+  if (pagina == vista->TabSinColocar || pagina == vista->TabColocadas ||
+      (otros && InformeDePaginaOtros() == InformeNinguno)) {
+    TFormListasd informe(shell::MainForm);
+    if (informe.Tag == 1) informe.Previsualizar();
+  } else if (otros) {
+    TFormListasE informe(shell::MainForm);
+    if (informe.Tag == 1) informe.Previsualizar();
+  }
 }
 
 void ImprimirHorario(views::TMarcoSoluc& vista) {
