@@ -48,43 +48,41 @@ T* Fijo(T* e, double left, double top, double width, double height) {
   return e;
 }
 
+}  // namespace
+
 // The page header and the detail band both forms share.
-void CrearMarco(TListadoBase& f, double altoTitulo, double izqFecha, double izqProducto, double izqCentro,
-                double topTitulo, double altoLogo, double anchoLogo) {
+void CrearMarcoListado(TListadoBase& f, const TMarcoListado& m) {
   f.QR.firstPageHeader = true;
   f.QR.lastPageFooter = true;
   f.QR.font = Arial(10);
   f.BandaTitulo = f.QR.addBand(platform::BandKind::PageHeader, QStringLiteral("BandaTitulo"));
-  f.BandaTitulo->setHeight(altoTitulo);
+  f.BandaTitulo->setHeight(m.altoTitulo);
   f.BandaTitulo->frame().bottom = true;
   f.BandaDetalle = f.QR.addBand(platform::BandKind::Detail, QStringLiteral("BandaDetalle"));
   f.BandaDetalle->setHeight(20);
   f.QRImage1 = f.QR.addPicture(f.BandaTitulo, QStringLiteral("QRImage1"));
-  f.QRImage1->setBounds(0, topTitulo > 0 ? 1 : 0, anchoLogo, altoLogo);
+  f.QRImage1->setBounds(0, m.topLogo, m.anchoLogo, m.altoLogo);
   f.QRImage1->setStretch(true);
   f.QRSysData1 = f.QR.addSystemData(f.BandaTitulo, platform::ReportSystemData::Data::DateTime, {},
                                     QStringLiteral("QRSysData1"));
   f.QRSysData1->setFont(Arial(8));
-  f.QRSysData1->setBounds(izqFecha, 2, 110, 14);
+  f.QRSysData1->setBounds(m.izqFecha, 2, 110, 14);
   f.QRLabel7 = f.QR.addLabel(f.BandaTitulo, QStringLiteral("QRLabel7"));
   f.QRLabel7->setFont(Arial(8));
   f.QRLabel7->setCaption(QStringLiteral("Tesaluma"));
-  f.QRLabel7->setBounds(izqProducto, 1, 60, 14);
+  f.QRLabel7->setBounds(m.izqProducto, 1, 60, 14);
   f.LabelTitulo = f.QR.addLabel(f.BandaTitulo, QStringLiteral("LabelTitulo"));
   f.LabelTitulo->setFont(Arial(8, true));
-  f.LabelTitulo->setBounds(77, topTitulo, 290, 14);
+  f.LabelTitulo->setBounds(m.izqTitulo, m.topTitulo, 290, 14);
   f.LabelCentro = f.QR.addLabel(f.BandaTitulo, QStringLiteral("LabelCentro"));
   f.LabelCentro->setFont(Arial(8));
-  f.LabelCentro->setBounds(izqCentro, 24, 290, 14);
+  f.LabelCentro->setBounds(m.izqCentro, m.topCentro, 290, 14);
 }
 
-// The report units are pixels and its font the program's general font.
-void FuenteYCentro(TListadoBase& f) {
+void FuenteYCentroListado(TListadoBase& f) {
   f.QR.font = shell::FuenteQt(shell::FuenteGeneral);
   f.LabelCentro->setCaption(platform::fromCp1252(shell::NombreCentro));
 }
-
-}  // namespace
 
 void TListadoBase::CargarLogo() {
   for (const char* nombre : {"logoxq.jpg", "logoxq.bmp"}) {
@@ -155,7 +153,7 @@ QString EncabezadoSesion(int i) {
 
 TFormListasd::TFormListasd(QWidget* owner) {
   QR.title = QStringLiteral("Listado");
-  CrearMarco(*this, 114, 379, 494, 77, 3, 55, 51);
+  CrearMarcoListado(*this, {114, 379, 494, 77, 3, 77, 24, 1, 55, 51});
   // Headings and data fields at their design places; texts come in FormCreate.
   for (int i = 0; i < 14; ++i) {
     const TColumnaSesion& c = kColumnas[i];
@@ -181,7 +179,7 @@ void TFormListasd::FormCreate(QWidget* owner) {
   if (!tabla || !tabla->isOpen()) return;
 
   Tag = ConfigurarPaginaListado(QR, owner);
-  FuenteYCentro(*this);
+  FuenteYCentroListado(*this);
   for (const TTituloLista& t : kTitulos)
     if (t.informe == Informe) LabelTitulo->setCaption(Texto(t.clave, t.defecto));
   TablaListadoSesiones = tabla;
@@ -212,7 +210,7 @@ TInforme InformeDePaginaOtros() {
 TFormListasE::TFormListasE(QWidget* owner) {
   QR.title = QStringLiteral("Listado");
   QR.page().orientation = platform::PageOrientation::Landscape;
-  CrearMarco(*this, 100, 377, 492, 78, 0, 72, 63);
+  CrearMarcoListado(*this, {100, 377, 492, 77, 0, 78, 24, 0, 72, 63});
   QR.beforePrint = [this](bool& print) { QRBeforePrint(print); };
   FormCreate(owner);
 }
@@ -230,7 +228,7 @@ void TFormListasE::FormCreate(QWidget* owner) {
   Tag = ConfigurarPaginaListado(QR, owner);
   // A rule under every row of the free-hour grids.
   if (disp) BandaDetalle->frame().bottom = true;
-  FuenteYCentro(*this);
+  FuenteYCentroListado(*this);
   if (disp) QR.font = Arial(8);
   const QFont general = shell::FuenteQt(shell::FuenteGeneral);
   const double hO = platform::Report::textHeight(general), wO = platform::Report::textWidth(general);

@@ -39,6 +39,16 @@ struct TListadoBase {
   void Previsualizar() { QR.preview(); }
 };
 
+// Where the page header's parts go, report pixels.
+struct TMarcoListado {
+  double altoTitulo, izqFecha, izqProducto, izqTitulo, topTitulo, izqCentro, topCentro, topLogo, altoLogo, anchoLogo;
+};
+// Builds the page header band (line under it, logo, date and time, product
+// name, title, centre) and the 20-pixel detail band.
+void CrearMarcoListado(TListadoBase& f, const TMarcoListado& m);
+// The report font becomes the general font; the centre's name is shown.
+void FuenteYCentroListado(TListadoBase& f);
+
 // The session list being printed; null when none.
 extern platform::DbfCursor* TablaListadoSesiones;
 

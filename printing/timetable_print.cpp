@@ -8,7 +8,11 @@
 #include "database/core/data_module_core.h"
 #include "platform/core/dbf_cursor.h"
 #include "platform/core/ui_services.h"
+#include "dataentry/data_frame.h"
+#include "generation/generation_entry.h"
 #include "printing/cell_designer_form.h"
+#include "printing/data_list_report.h"
+#include "printing/incidents_form.h"
 #include "printing/print_selection_form.h"
 #include "printing/session_list_report.h"
 #include "printing/timetable_report.h"
@@ -30,7 +34,33 @@ std::string AbrevDe(platform::DbfCursor* t) {
 
 }  // namespace
 
+namespace {
+
+// The data list of what is on screen, previewed when its page set-up was
+// confirmed.
+void ImprimirListado() {
+  TFormListas informe(shell::MainForm);
+  if (informe.Tag == 1) informe.Previsualizar();
+}
+
+// The data-entry frame's print command: the error list when its grid has
+// the focus, else the list of the current tab.
+bool ImprimirMarcoDatos() {
+  dataentry::TMarcoDatos* marco = dataentry::MarcoDatos;
+  if (!marco || !marco->isVisible()) return false;
+  platform::DbfCursor* tabla = nullptr;
+  if (ListaEnPantalla(&tabla) != ListaNinguna) ImprimirListado();
+  return true;
+}
+
+}  // namespace
+
 void ImprimirVistaActual() {
+  if (FormIncidencias && FormIncidencias->isVisible()) {
+    ImprimirListado();
+    return;
+  }
+  if (ImprimirMarcoDatos()) return;
   views::TMarcoSoluc* vista = views::VistaActual();
   if (!vista) return;
   QWidget* pagina = vista->PageControl->currentWidget();
@@ -102,6 +132,9 @@ bool ConfigurarCeldaVistaActual() {
   return true;
 }
 
-void InstalarImpresion() { views::Servicios.ConfigurarCelda = ConfigurarCeldaVista; }
+void InstalarImpresion() {
+  views::Servicios.ConfigurarCelda = ConfigurarCeldaVista;
+  generation::EnlacesGeneracion.MostrarIncidencias = MostrarIncidencias;
+}
 
 }  // namespace printing
