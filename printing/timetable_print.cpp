@@ -13,6 +13,7 @@
 #include "printing/cell_designer_form.h"
 #include "printing/data_list_report.h"
 #include "printing/incidents_form.h"
+#include "printing/structure_report.h"
 #include "printing/print_selection_form.h"
 #include "printing/session_list_report.h"
 #include "printing/timetable_report.h"
@@ -49,7 +50,27 @@ bool ImprimirMarcoDatos() {
   dataentry::TMarcoDatos* marco = dataentry::MarcoDatos;
   if (!marco || !marco->isVisible()) return false;
   platform::DbfCursor* tabla = nullptr;
-  if (ListaEnPantalla(&tabla) != ListaNinguna) ImprimirListado();
+  const TListaDatos lista = ListaEnPantalla(&tabla);
+  QWidget* tab = marco->PageControl ? marco->PageControl->currentWidget() : nullptr;
+  if (lista == ListaProf || lista == ListaGrup || lista == ListaAulas) {
+    // Teachers, groups and rooms print with their subject lines when asked.
+    const std::string pregunta = shell::TraducirTexto("SIncluirListAsig", "¿Incluir lista de asignaturas?");
+    if (platform::ui().messageBox(pregunta, shell::TituloAtencion, platform::MessageIcon::Question,
+                                  platform::Buttons::YesNo) == platform::Answer::Yes) {
+      TFormEstructPr informe(lista == ListaProf ? 1 : lista == ListaGrup ? 2 : 3, shell::MainForm);
+      if (informe.Tag == 1) informe.Previsualizar();
+      return true;
+    }
+  }
+  if (lista != ListaNinguna) {
+    ImprimirListado();
+  } else if (tab && tab == marco->TabConex) {
+    TFormConexPrint informe(shell::MainForm);
+    if (informe.AbrirTablas()) {
+      if (informe.Tag == 1) informe.Previsualizar();
+      informe.CerrarTablas();
+    }
+  }
   return true;
 }
 
