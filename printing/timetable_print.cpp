@@ -11,6 +11,7 @@
 #include "dataentry/data_frame.h"
 #include "generation/generation_entry.h"
 #include "printing/cell_designer_form.h"
+#include "printing/cross_table_report.h"
 #include "printing/data_list_report.h"
 #include "printing/incidents_form.h"
 #include "printing/structure_report.h"
@@ -64,6 +65,12 @@ bool ImprimirMarcoDatos() {
   }
   if (lista != ListaNinguna) {
     ImprimirListado();
+  } else if (tab && tab == marco->TabResPref) {
+    TFormListasb informe(marco->SGResPref, shell::MainForm);
+    if (informe.Tag == 1) informe.Previsualizar();
+  } else if (tab && tab == marco->TabPGA) {
+    TFormListasc informe(marco, shell::MainForm);
+    if (informe.Tag == 1) informe.Previsualizar();
   } else if (tab && tab == marco->TabConex) {
     TFormConexPrint informe(shell::MainForm);
     if (informe.AbrirTablas()) {
