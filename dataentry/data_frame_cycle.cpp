@@ -5,10 +5,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QPlainTextEdit>
-#include "platform/db_controls.h"
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableView>
 
+#include "platform/db_controls.h"
 #include "database/core/error_table.h"
 #include "database/data_mod.h"
 #include "dataentry/core/entity_tables.h"
@@ -52,6 +53,9 @@ TMarcoDatos::~TMarcoDatos() {
   // The children go after this object: none of their signals (a tab page
   // removed, a grid losing the focus) may reach its handlers then.
   for (QObject* c : findChildren<QObject*>()) disconnect(c, nullptr, this, nullptr);
+  // The cross table's model reads this frame: its view must not ask it for
+  // headers while the children are being destroyed.
+  if (OvcTablePGA) OvcTablePGA->setModel(nullptr);
   // Closing commits the shown tab, unless the document is being replaced.
   if (!cerrado_ && shell::ValidacionActiva) {
     try {

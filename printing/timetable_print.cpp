@@ -11,9 +11,16 @@
 #include "database/core/data_module_core.h"
 #include "platform/core/dbf_cursor.h"
 #include "platform/core/ui_services.h"
+#include "dataentry/data_frame.h"
+#include "generation/generation_entry.h"
 #include "printing/all_timetables_report.h"
 #include "printing/cell_designer_form.h"
+#include "printing/cross_table_report.h"
+#include "printing/data_list_report.h"
+#include "printing/incidents_form.h"
+#include "printing/structure_report.h"
 #include "printing/print_selection_form.h"
+#include "printing/session_list_report.h"
 #include "printing/timetable_report.h"
 #include "services/translation.h"
 #include "shell/main_form.h"
@@ -34,12 +41,83 @@ std::string AbrevDe(platform::DbfCursor* t) {
 
 }  // namespace
 
+namespace {
+
+// The data list of what is on screen, previewed when its page set-up was
+// confirmed.
+void ImprimirListado() {
+  TFormListas informe(shell::MainForm);
+  if (informe.Tag == 1) informe.Previsualizar();
+}
+
+// The data-entry frame's print command: the error list when its grid has
+// the focus, else the list of the current tab.
+bool ImprimirMarcoDatos() {
+  dataentry::TMarcoDatos* marco = dataentry::MarcoDatos;
+  if (!marco || !marco->isVisible()) return false;
+  platform::DbfCursor* tabla = nullptr;
+  const TListaDatos lista = ListaEnPantalla(&tabla);
+  QWidget* tab = marco->PageControl ? marco->PageControl->currentWidget() : nullptr;
+  if (lista == ListaProf || lista == ListaGrup || lista == ListaAulas) {
+    // Teachers, groups and rooms print with their subject lines when asked.
+    const std::string pregunta = shell::TraducirTexto("SIncluirListAsig", "¿Incluir lista de asignaturas?");
+    if (platform::ui().messageBox(pregunta, shell::TituloAtencion, platform::MessageIcon::Question,
+                                  platform::Buttons::YesNo) == platform::Answer::Yes) {
+      TFormEstructPr informe(lista == ListaProf ? 1 : lista == ListaGrup ? 2 : 3, shell::MainForm);
+      if (informe.Tag == 1) informe.Previsualizar();
+      return true;
+    }
+  }
+  if (lista != ListaNinguna) {
+    ImprimirListado();
+  } else if (tab && tab == marco->TabResPref) {
+    TFormListasb informe(marco->SGResPref, shell::MainForm);
+    if (informe.Tag == 1) informe.Previsualizar();
+  } else if (tab && tab == marco->TabPGA) {
+    TFormListasc informe(marco, shell::MainForm);
+    if (informe.Tag == 1) informe.Previsualizar();
+  } else if (tab && tab == marco->TabConex) {
+    TFormConexPrint informe(shell::MainForm);
+    if (informe.AbrirTablas()) {
+      if (informe.Tag == 1) informe.Previsualizar();
+      informe.CerrarTablas();
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 void ImprimirVistaActual() {
+  if (FormIncidencias && FormIncidencias->isVisible()) {
+    ImprimirListado();
+    return;
+  }
+  if (ImprimirMarcoDatos()) return;
   views::TMarcoSoluc* vista = views::VistaActual();
-  if (!vista || !vista->ConfigActual) return;
-  const int tipo = vista->TipoDeTab(vista->PageControl->currentWidget());
-  if (views::VistaIndividual(tipo)) ImprimirHorario(*vista);
-  else if (views::VistaTodas(tipo)) ImprimirHorarios(*vista);
+  if (!vista) return;
+  QWidget* pagina = vista->PageControl->currentWidget();
+  const int tipo = vista->TipoDeTab(pagina);
+  if (views::VistaIndividual(tipo)) {
+    ImprimirHorario(*vista);
+    return;
+  }
+  if (views::VistaTodas(tipo)) {
+    if (vista->ConfigActual) ImprimirHorarios(*vista);
+    return;
+  }
+  // The report tabs: the session lists, else the teacher information and
+  // the free hours. The form decides through its page set-up whether to
+  // preview, and is freed in every case.
+  const bool otros = pagina == vista->TabOtros;
+  if (pagina == vista->TabSinColocar || pagina == vista->TabColocadas ||
+      (otros && InformeDePaginaOtros() == InformeNinguno)) {
+    TFormListasd informe(shell::MainForm);
+    if (informe.Tag == 1) informe.Previsualizar();
+  } else if (otros) {
+    TFormListasE informe(shell::MainForm);
+    if (informe.Tag == 1) informe.Previsualizar();
+  }
 }
 
 void ImprimirHorario(views::TMarcoSoluc& vista) {
@@ -118,6 +196,9 @@ bool ConfigurarCeldaVistaActual() {
   return true;
 }
 
-void InstalarImpresion() { views::Servicios.ConfigurarCelda = ConfigurarCeldaVista; }
+void InstalarImpresion() {
+  views::Servicios.ConfigurarCelda = ConfigurarCeldaVista;
+  generation::EnlacesGeneracion.MostrarIncidencias = MostrarIncidencias;
+}
 
 }  // namespace printing

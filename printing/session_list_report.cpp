@@ -1,0 +1,307 @@
+#include "printing/session_list_report.h"
+
+#include <QTabWidget>
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "database/core/data_module_core.h"
+#include "model/time_grid.h"
+#include "platform/core/files.h"
+#include "platform/core/folders.h"
+#include "platform/db_texts.h"
+#include "platform/qt_text.h"
+#include "platform/report_dbf_source.h"
+#include "printing/page_setup_form.h"
+#include "services/translation.h"
+#include "shell/about_form.h"
+#include "shell/core/settings_file.h"
+#include "shell/main_form.h"
+#include "shell/view_fonts.h"
+#include "views/solution_view.h"
+#include "views/view_services.h"
+
+namespace printing {
+
+platform::DbfCursor* TablaListadoSesiones = nullptr;
+
+namespace {
+
+QString Texto(const char* clave, const char* defecto) {
+  return platform::fromCp1252(shell::TraducirTexto(clave, defecto));
+}
+
+QFont Arial(double puntos, bool negrita = false) {
+  QFont f(QStringLiteral("Arial"));
+  f.setPointSizeF(puntos);
+  f.setBold(negrita);
+  return f;
+}
+
+// A one-line text element of fixed size.
+template <class T>
+T* Fijo(T* e, double left, double top, double width, double height) {
+  e->setAutoSize(false);
+  e->setAutoStretch(false);
+  e->setWordWrap(false);
+  e->setBounds(left, top, width, height);
+  return e;
+}
+
+}  // namespace
+
+// The page header and the detail band both forms share.
+void CrearMarcoListado(TListadoBase& f, const TMarcoListado& m) {
+  f.QR.firstPageHeader = true;
+  f.QR.lastPageFooter = true;
+  f.QR.font = Arial(10);
+  f.BandaTitulo = f.QR.addBand(platform::BandKind::PageHeader, QStringLiteral("BandaTitulo"));
+  f.BandaTitulo->setHeight(m.altoTitulo);
+  f.BandaTitulo->frame().bottom = true;
+  f.BandaDetalle = f.QR.addBand(platform::BandKind::Detail, QStringLiteral("BandaDetalle"));
+  f.BandaDetalle->setHeight(20);
+  f.QRImage1 = f.QR.addPicture(f.BandaTitulo, QStringLiteral("QRImage1"));
+  f.QRImage1->setBounds(0, m.topLogo, m.anchoLogo, m.altoLogo);
+  f.QRImage1->setStretch(true);
+  f.QRSysData1 = f.QR.addSystemData(f.BandaTitulo, platform::ReportSystemData::Data::DateTime, {},
+                                    QStringLiteral("QRSysData1"));
+  f.QRSysData1->setFont(Arial(8));
+  f.QRSysData1->setBounds(m.izqFecha, 2, 110, 14);
+  f.QRLabel7 = f.QR.addLabel(f.BandaTitulo, QStringLiteral("QRLabel7"));
+  f.QRLabel7->setFont(Arial(8));
+  f.QRLabel7->setCaption(QStringLiteral("Tesaluma"));
+  f.QRLabel7->setBounds(m.izqProducto, 1, 60, 14);
+  f.LabelTitulo = f.QR.addLabel(f.BandaTitulo, QStringLiteral("LabelTitulo"));
+  f.LabelTitulo->setFont(Arial(8, true));
+  f.LabelTitulo->setBounds(m.izqTitulo, m.topTitulo, 290, 14);
+  f.LabelCentro = f.QR.addLabel(f.BandaTitulo, QStringLiteral("LabelCentro"));
+  f.LabelCentro->setFont(Arial(8));
+  f.LabelCentro->setBounds(m.izqCentro, m.topCentro, 290, 14);
+}
+
+void FuenteYCentroListado(TListadoBase& f) {
+  f.QR.font = shell::FuenteQt(shell::FuenteGeneral);
+  f.LabelCentro->setCaption(platform::fromCp1252(shell::NombreCentro));
+}
+
+void TListadoBase::CargarLogo() {
+  for (const char* nombre : {"logoxq.jpg", "logoxq.bmp"}) {
+    const std::string ruta = platform::findFileNoCase(platform::startFolder(), nombre);
+    if (platform::fileExists(ruta) && QRImage1->load(QString::fromStdString(ruta))) break;
+  }
+}
+
+// --- Session lists --------------------------------------------------------------
+
+namespace {
+
+struct TColumnaSesion {
+  const char* encabezado;  // component name
+  double izq;
+  const char* campo;
+  double izqCampo, ancho;
+};
+constexpr TColumnaSesion kColumnas[14] = {
+    {"QRLabel1", 0, "NUM", 2, 41},         {"QRLabel2", 44, "ASIG", 43, 55},
+    {"QRLabel3", 97, "PROF", 97, 55},      {"QRLabel4", 153, "PROFR", 152, 55},
+    {"QRLabel5", 207, "GRUP", 207, 55},    {"QRLabel6", 262, "GRUPR", 262, 55},
+    {"QRLabel8", 317, "AULA", 317, 55},    {"QRLabel9", 372, "AULAR", 372, 55},
+    {"QRLabel10", 427, "SESION", 426, 41}, {"QRLabel11", 475, "TIPO", 474, 41},
+    {"QRLabel12", 523, "CON", 522, 41},    {"QRLabel13", 571, "CONFLEX", 573, 41},
+    {"QRLabel14", 619, "NIVELCON", 618, 28}, {"QRLabel15", 657, "DIAHORA", 654, 71},
+};
+
+struct TTituloLista {
+  TInforme informe;
+  const char* clave;
+  const char* defecto;
+};
+constexpr TTituloLista kTitulos[] = {
+    {InformeSinColocar, "SSesSinColoc", "Sesiones sin colocar"},
+    {InformeColocadas, "SSesColocadas", "Sesiones colocadas"},
+    {InformeLibres, "SSesReasig", "Sesiones reasignadas"},
+    {InformeMarcadas, "SSesMarcadas", "Sesiones marcadas"},
+    {InformeFijas, "SSesFijadas", "Sesiones fijadas"},
+    {InformeNoPref, "SSesNoPref", "Sesiones que no cumplen preferencias"},
+    {InformeNoProhib, "SSesNoProhib", "Sesiones que no cumplen prohibiciones"},
+    {InformeNoAlter, "SSesNoAlter", "Sesiones que no cumplen alternancia"},
+};
+
+// The headings of the fourteen columns, in the current language.
+QString EncabezadoSesion(int i) {
+  const QString prof = Texto("SProf", "Prof."), grup = Texto("SGrup", "Grup."), aula = Texto("SAula", "Aula");
+  const QString reasig = Texto("SReasig", "Reasig");
+  switch (i) {
+    case 0: return Texto("SNum", "Nº");
+    case 1: return Texto("SAsig", "Asig.");
+    case 2: return prof;
+    case 3: return prof + QLatin1Char('~') + reasig;
+    case 4: return grup;
+    case 5: return grup + QLatin1Char('~') + reasig;
+    case 6: return aula;
+    case 7: return aula + QLatin1Char('~') + reasig;
+    case 8: return Texto("SSesiones", "Sesiones");
+    case 9: return Texto("STipo", "Tipo");
+    case 10: return Texto("SConexion", "Conexión");
+    case 11: return Texto("SCon", "Con") + Texto("SFlex", "Flex");
+    case 12: return Texto("SNivel", "Nivel");
+    default: return Texto("SDia", "Dia") + QStringLiteral(" (") + Texto("SHora", "Hora") + QLatin1Char(')');
+  }
+}
+
+}  // namespace
+
+TFormListasd::TFormListasd(QWidget* owner) {
+  QR.title = QStringLiteral("Listado");
+  CrearMarcoListado(*this, {114, 379, 494, 77, 3, 77, 24, 1, 55, 51});
+  // Headings and data fields at their design places; texts come in FormCreate.
+  for (int i = 0; i < 14; ++i) {
+    const TColumnaSesion& c = kColumnas[i];
+    Encabezados[i] = Fijo(QR.addLabel(BandaTitulo, QString::fromLatin1(c.encabezado)), c.izq, 94, c.ancho, 14);
+    Encabezados[i]->setFont(Arial(7));
+    auto* d = Fijo(QR.addDataText(BandaDetalle, QString::fromLatin1(c.campo), QString::fromLatin1(c.campo)),
+                   c.izqCampo, 0, c.ancho, 14);
+    d->setFont(Arial(7));
+  }
+  FormCreate(owner);
+}
+
+TFormListasd::~TFormListasd() { FormDestroy(); }
+
+void TFormListasd::FormCreate(QWidget* owner) {
+  CargarLogo();
+  views::TMarcoSoluc* vista = views::VistaActual();
+  // Without the solution tools on screen or a current view there is nothing to list.
+  if (!vista || (shell::MainForm && !shell::MainForm->PanelBarraVisible(shell::MainForm->PanelSBSoluc))) return;
+  database::TModuloDatos* modulo = database::ModuloDatos;
+  Informe = InformeDeTexto(platform::toCp1252(vista->InformeActual));
+  platform::DbfCursor* tabla = modulo && EsListaSesiones(Informe) ? TablaInforme(*modulo, Informe) : nullptr;
+  if (!tabla || !tabla->isOpen()) return;
+
+  Tag = ConfigurarPaginaListado(QR, owner);
+  FuenteYCentroListado(*this);
+  for (const TTituloLista& t : kTitulos)
+    if (t.informe == Informe) LabelTitulo->setCaption(Texto(t.clave, t.defecto));
+  TablaListadoSesiones = tabla;
+  tabla->disableControls();
+  fuente_ = std::make_unique<platform::DbfReportSource>(*tabla);
+  QR.setDataSource(fuente_.get());
+  for (int i = 0; i < 14; ++i) Encabezados[i]->setCaption(EncabezadoSesion(i));
+}
+
+void TFormListasd::FormDestroy() {
+  if (TablaListadoSesiones && fuente_) TablaListadoSesiones->enableControls();
+  if (fuente_) TablaListadoSesiones = nullptr;
+  fuente_.reset();
+}
+
+// --- Teacher information and availability ----------------------------------------
+
+TInforme InformeDePaginaOtros() {
+  views::TMarcoSoluc* vista = views::VistaActual();
+  if (!vista || !vista->PageControlOtros) return InformeNinguno;
+  QWidget* p = vista->PageControlOtros->currentWidget();
+  if (p == vista->TabInfHorProf) return InformeInfoProf;
+  if (p == vista->TabProfDisp) return InformeProfDisp;
+  if (p == vista->TabAulasDisp) return InformeAulasDisp;
+  return InformeNinguno;
+}
+
+TFormListasE::TFormListasE(QWidget* owner) {
+  QR.title = QStringLiteral("Listado");
+  QR.page().orientation = platform::PageOrientation::Landscape;
+  CrearMarcoListado(*this, {100, 377, 492, 77, 0, 78, 24, 0, 72, 63});
+  QR.beforePrint = [this](bool& print) { QRBeforePrint(print); };
+  FormCreate(owner);
+}
+
+TFormListasE::~TFormListasE() { FormDestroy(); }
+
+void TFormListasE::FormCreate(QWidget* owner) {
+  CargarLogo();
+  Informe = InformeDePaginaOtros();
+  database::TModuloDatos* modulo = database::ModuloDatos;
+  platform::DbfCursor* tabla = modulo && Informe != InformeNinguno ? TablaInforme(*modulo, Informe) : nullptr;
+  if (!tabla || !tabla->isOpen()) return;
+  const bool disp = EsDisponibilidad(Informe);
+
+  Tag = ConfigurarPaginaListado(QR, owner);
+  // A rule under every row of the free-hour grids.
+  if (disp) BandaDetalle->frame().bottom = true;
+  FuenteYCentroListado(*this);
+  if (disp) QR.font = Arial(8);
+  const QFont general = shell::FuenteQt(shell::FuenteGeneral);
+  const double hO = platform::Report::textHeight(general), wO = platform::Report::textWidth(general);
+
+  static constexpr const char* kClaves[3][2] = {{"SInfoProf", "Informe de horarios de profesores"},
+                                                 {"SProfDisp", "Disponibilidad de horas de profesores"},
+                                                 {"SAulasDisp", "Disponibilidad de horas de aulas"}};
+  const int k = Informe == InformeInfoProf ? 0 : Informe == InformeProfDisp ? 1 : 2;
+  LabelTitulo->setCaption(Texto(kClaves[k][0], kClaves[k][1]));
+  TablaListado = tabla;
+  fuente_ = std::make_unique<platform::DbfReportSource>(*tabla);
+  QR.setDataSource(fuente_.get());
+
+  static const QString kLetras = QStringLiteral("LMXJVSD");
+  const double B = BandaTitulo->height();
+  double left = 5;
+  NumColumnas = 0;
+  for (int w = 0; w < tabla->fieldCount(); ++w) {
+    const QString campo = QString::fromStdString(tabla->fieldDef(w).name);
+    QString nombre = platform::displayLabel(tabla, campo);
+    if (nombre.isEmpty()) nombre = campo;
+    const bool diaHora = disp && w > 2;
+    const int tilde = nombre.indexOf(QLatin1Char('~'));
+    const QString numero = nombre.mid(2, 2);
+    if (diaHora) {
+      const int dia = kLetras.indexOf(nombre.left(1));
+      // Days and hours beyond the time grid are not printed.
+      if (numero.toInt() > model::NumHoras || dia < 0 || dia >= model::NumDias) continue;
+    }
+    int W = tabla->fieldDef(w).width;
+    if (w > 2) W = Informe == InformeInfoProf ? 8 : 10;
+    W = std::min(W, 20);
+
+    auto* l = Fijo(QR.addLabel(BandaTitulo, QStringLiteral("Encabezado%1").arg(campo)), left, 0, W * wO, hO);
+    if (diaHora) l->setFontSize(4);
+    const double hL = platform::Report::textHeight(l->font());
+    if (!diaHora) {
+      l->setBounds(left, B - hO - 2, W * wO, hO);
+    } else if (numero == QLatin1String("1")) {
+      l->setBounds(left, B - 2 * hL - 2, 100, 2 * hL);
+    } else {
+      l->setBounds(left, B - hL - 2, 10, hL);
+      l->setAlignment(platform::ReportAlignment::Left);
+    }
+    QString texto = nombre;
+    if (disp) {
+      if (diaHora && numero == QLatin1String("1"))
+        texto = platform::fromCp1252Buffer(shell::NombresDias[kLetras.indexOf(nombre.left(1))]) +
+                QStringLiteral("\r\n") + nombre.mid(tilde + 1);
+      else if (tilde >= 0)
+        texto = nombre.mid(tilde + 1);
+    } else if (tilde >= 0) {
+      texto = nombre.left(tilde) + nombre.mid(tilde + 1);
+    }
+    if (campo == QLatin1String("NOMPROF") || campo == QLatin1String("NOMAULA")) texto = Texto("SNombre", "Nombre");
+    l->setCaption(texto);
+
+    auto* d = Fijo(QR.addDataText(BandaDetalle, campo, QStringLiteral("Campo%1").arg(campo)), left, 2, W * wO, hO);
+    if (diaHora) d->setFontSize(6);
+    ++NumColumnas;
+    left = diaHora ? left + 8 : std::floor(left + l->width());
+  }
+  tabla->disableControls();
+  MarcaListado = tabla->bookmark();
+}
+
+void TFormListasE::FormDestroy() {
+  if (TablaListado && fuente_) {
+    TablaListado->gotoBookmark(MarcaListado);
+    TablaListado->enableControls();
+  }
+  fuente_.reset();
+  TablaListado = nullptr;
+}
+
+}  // namespace printing

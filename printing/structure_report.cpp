@@ -1,0 +1,317 @@
+#include "printing/structure_report.h"
+
+#include <cstdlib>
+
+#include "database/core/data_module_core.h"
+#include "model/records.h"
+#include "model/tables.h"
+#include "platform/qt_text.h"
+#include "platform/report_dbf_source.h"
+#include "printing/page_setup_form.h"
+#include "services/translation.h"
+#include "shell/about_form.h"
+
+namespace printing {
+
+namespace {
+
+QString Texto(const char* clave, const char* defecto) {
+  return platform::fromCp1252(shell::TraducirTexto(clave, defecto));
+}
+
+QFont Arial(double puntos, bool negrita = false) {
+  QFont f(QStringLiteral("Arial"));
+  f.setPointSizeF(puntos);
+  f.setBold(negrita);
+  return f;
+}
+
+template <class T>
+T* Fijo(T* e, double left, double top, double width, double height = 14) {
+  e->setAutoSize(false);
+  e->setAutoStretch(false);
+  e->setWordWrap(false);
+  e->setBounds(left, top, width, height);
+  e->setFont(Arial(8));
+  return e;
+}
+
+platform::ReportLabel* Titulo(platform::Report& qr, platform::ReportBand* banda, double left, double top,
+                              const QString& texto, double ancho = 0) {
+  auto* l = qr.addLabel(banda);
+  // Column titles in a size that keeps the narrow columns apart.
+  l->setFont(Arial(7));
+  l->setCaption(texto);
+  if (ancho > 0) {
+    Fijo(l, left, top, ancho);
+    l->setFont(Arial(7));
+    l->setAlignment(platform::ReportAlignment::Right);
+  } else {
+    l->setAutoSize(true);
+    l->setBounds(left, top, 0, 14);
+  }
+  return l;
+}
+
+QString Campo(const platform::DbfCursor& t, const char* campo) {
+  return platform::fromCp1252(t.text(campo));
+}
+
+// The page header both reports share: logo, title, centre, date, product.
+void Cabecera(TListadoBase& f, double alto, double izqTitulo, double izqCentro, double altoLogo, double anchoLogo,
+              bool conHora) {
+  f.QR.font = Arial(8);
+  f.BandaTitulo = f.QR.addBand(platform::BandKind::PageHeader, QStringLiteral("BandaTitulo"));
+  f.BandaTitulo->setHeight(alto);
+  f.BandaTitulo->frame().bottom = true;
+  f.QRImage1 = f.QR.addPicture(f.BandaTitulo, QStringLiteral("QRImage1"));
+  f.QRImage1->setBounds(0, conHora ? 2 : 0, anchoLogo, altoLogo);
+  f.QRImage1->setStretch(true);
+  f.LabelTitulo = f.QR.addLabel(f.BandaTitulo, QStringLiteral("LabelTitulo"));
+  f.LabelTitulo->setFont(Arial(8, true));
+  f.LabelTitulo->setBounds(izqTitulo, 3, 250, 14);
+  f.LabelCentro = f.QR.addLabel(f.BandaTitulo, QStringLiteral("LabelCentro"));
+  f.LabelCentro->setFont(Arial(8));
+  f.LabelCentro->setBounds(izqCentro, 29, 250, 14);
+  f.QRSysData1 = f.QR.addSystemData(f.BandaTitulo, platform::ReportSystemData::Data::Date, {},
+                                    QStringLiteral("QRSysData1"));
+  f.QRSysData1->setFont(Arial(8));
+  f.QRSysData1->setBounds(341, 3, 75, 14);
+  if (conHora) {
+    auto* hora = f.QR.addSystemData(f.BandaTitulo, platform::ReportSystemData::Data::Time, {},
+                                    QStringLiteral("QRSysData2"));
+    hora->setFont(Arial(8));
+    hora->setBounds(418, 3, 70, 14);
+  }
+  f.QRLabel7 = f.QR.addLabel(f.BandaTitulo, QStringLiteral("QRLabel7"));
+  f.QRLabel7->setFont(Arial(8));
+  f.QRLabel7->setCaption(QStringLiteral("Tesaluma"));
+  f.QRLabel7->setBounds(606, 4, 60, 14);
+}
+
+}  // namespace
+
+// --- Teachers, groups or rooms with their subject lines ------------------------------
+
+TFormEstructPr::TFormEstructPr(int clase, QWidget* owner) : Clase(clase) {
+  QR.title = QStringLiteral("Listado");
+  Cabecera(*this, 59, 76, 77, 55, 54, true);
+  QRLabel3 = LabelCentro;
+  QR.beforePrint = [this](bool& p) { QRBeforePrint(p); };
+  FormCreate(owner);
+}
+
+TFormEstructPr::~TFormEstructPr() {
+  fuente1_.reset();
+  fuente2_.reset();
+  if (Table2) Table2->close();
+  if (Table1) Table1->close();
+}
+
+void TFormEstructPr::QRBeforePrint(bool&) { QRLabel3->setCaption(platform::fromCp1252(shell::NombreCentro)); }
+
+void TFormEstructPr::FormCreate(QWidget* owner) {
+  CargarLogo();
+  Tag = ConfigurarPaginaListado(QR, owner);
+  database::TModuloDatos* m = database::ModuloDatos;
+  if (!m || Clase < 1 || Clase > 3) {
+    Tag = 0;
+    return;
+  }
+  static constexpr const char* kTablas[3] = {"Prof.dbf", "Grup.dbf", "Aula.dbf"};
+  static constexpr const char* kIndices[3] = {"PROF", "GRUP", "AULA0"};
+  static constexpr const char* kTitulos[3][2] = {
+      {"SListaProf", "Lista de profesores"}, {"SListaGrup", "Lista de grupos"}, {"SListaAulas", "Lista de aulas"}};
+  const int k = Clase - 1;
+  const platform::DbfCursor& orden = Clase == 1 ? m->TablaProf : Clase == 2 ? m->TablaGrup : m->TablaAula;
+  Table1 = std::make_unique<platform::DbfCursor>(m->Database, kTablas[k]);
+  Table2 = std::make_unique<platform::DbfCursor>(m->Database, "asig.DBF");
+  try {
+    Table1->setIndexName(orden.indexName());
+    Table1->open();
+    Table2->setIndexName(kIndices[k]);
+    Table2->open();
+    // The subjects' full names, for the first column of every line.
+    platform::DbfCursor nombres(m->Database, "NomAsg.DBF");
+    nombres.open();
+    for (nombres.first(); !nombres.eof(); nombres.next())
+      nombresAsig_[nombres.text("ABREV")] = platform::fromCp1252(nombres.text("NOMBRE"));
+  } catch (const std::exception& e) {
+    shell::MostrarAtencion(e.what());
+    Tag = 0;
+    return;
+  }
+  LabelTitulo->setCaption(Texto(kTitulos[k][0], kTitulos[k][1]));
+
+  // Master band: a new page per record, its abbreviation and name, the titles.
+  auto* maestro = QR.addBand(platform::BandKind::Detail, QStringLiteral("BandaDetalle"));
+  BandaDetalle = maestro;
+  maestro->setHeight(45);
+  maestro->setForceNewPage(true);
+  maestro->frame().top = maestro->frame().bottom = true;
+  fuente1_ = std::make_unique<platform::DbfReportSource>(*Table1);
+  QR.setDataSource(fuente1_.get());
+  platform::DbfCursor* t1 = Table1.get();
+  platform::DbfCursor* t2 = Table2.get();
+  QRExprAbrev = QR.addExpressionText(maestro, [t1] { return Campo(*t1, "ABREV"); }, QStringLiteral("QRExprAbrev"));
+  QRExprAbrev->setBounds(8, 8, 110, 16);
+  QRExprAbrev->setFont(Arial(9, true));
+  QRExprNombre = QR.addExpressionText(
+      maestro,
+      [t1, this] {
+        if (Clase != 2) return Campo(*t1, "NOMBRE");
+        const QString dos = QStringLiteral("  ");
+        return Campo(*t1, "TURNO") + dos + Campo(*t1, "NIVEL") + dos + Campo(*t1, "CURSO") + dos + Campo(*t1, "GRUPO");
+      },
+      QStringLiteral("QRExprNombre"));
+  QRExprNombre->setBounds(128, 6, 580, 16);
+  QRExprNombre->setFont(Arial(9, true));
+  Titulo(QR, maestro, 3, 27, Texto("SNum", "Nº"), 27);
+  Titulo(QR, maestro, 35, 27, Texto("SAsig", "Asig."));
+  Titulo(QR, maestro, 229, 27, Texto("SGrupo", "Grupo"));
+  Titulo(QR, maestro, 326, 27, Texto("SProf", "Prof."));
+  Titulo(QR, maestro, 428, 27, Texto("SAula", "Aula"));
+  Titulo(QR, maestro, 614, 27, QStringLiteral("NºH"));
+  Titulo(QR, maestro, 639, 27, Texto("SSesiones", "Sesiones"));
+  Titulo(QR, maestro, 762, 27, QStringLiteral("NALUM"));
+  Titulo(QR, maestro, 787, 27, QStringLiteral("TIPO"));
+  Titulo(QR, maestro, 801, 27, QStringLiteral("NCon"));
+  Titulo(QR, maestro, 834, 27, Texto("SNivel", "Nivel"));
+  Titulo(QR, maestro, 879, 27, QStringLiteral("NivCon"));
+  Titulo(QR, maestro, 925, 27, Texto("SSesiones", "Sesiones") + Texto("SCon", "Con"));
+
+  // The lines of the record: teacher, group or first room equal to ABREV.
+  BandaLineas = QR.addBand(platform::BandKind::SubDetail, QStringLiteral("BandaLineas"));
+  BandaLineas->setHeight(24);
+  fuente2_ = std::make_unique<platform::DbfReportSource>(*Table2);
+  BandaLineas->setDataSource(fuente2_.get());
+  BandaLineas->setMasterLink(QStringLiteral("ABREV"), QString::fromLatin1(kIndices[k]));
+  Fijo(QR.addExpressionText(BandaLineas,
+                            [t2, this] {
+                              auto i = nombresAsig_.find(t2->text("ASIG"));
+                              return i == nombresAsig_.end() ? QString() : i->second;
+                            },
+                            QStringLiteral("NombreAsig")),
+       2, 0, 225);
+  struct Valor {
+    const char* campo;
+    double izq, ancho;
+  } const valores[] = {{"GRUP", 229, 90},   {"PROF", 327, 90}, {"NHORAS", 616, 20},   {"SESI", 638, 78},
+                       {"NALUM", 761, 21},  {"TIPO", 787, 13}, {"NCON", 802, 31},     {"NCONFLEX", 835, 31},
+                       {"NIVELCON", 880, 31}, {"SESICON", 925, 67}};
+  for (const Valor& v : valores)
+    Fijo(QR.addDataText(BandaLineas, QString::fromLatin1(v.campo), QString::fromLatin1(v.campo)), v.izq, 0, v.ancho);
+  // The five rooms, one blank between them.
+  Fijo(QR.addExpressionText(BandaLineas,
+                            [t2] {
+                              QStringList aulas;
+                              for (int a = 0; a < 5; ++a) aulas << Campo(*t2, ("AULA" + std::to_string(a)).c_str());
+                              return aulas.join(QLatin1Char(' '));
+                            },
+                            QStringLiteral("Aulas")),
+       429, 0, 180);
+}
+
+// --- Connections with their lines ---------------------------------------------------
+
+TFormConexPrint::TFormConexPrint(QWidget* owner) {
+  QR.title = QStringLiteral("Listado");
+  Cabecera(*this, 76, 87, 86, 73, 65, false);
+  QRLabel3 = LabelCentro;
+  QR.beforePrint = [this](bool&) { QRLabel3->setCaption(platform::fromCp1252(shell::NombreCentro)); };
+  FormCreate(owner);
+}
+
+TFormConexPrint::~TFormConexPrint() { CerrarTablas(); }
+
+void TFormConexPrint::FormCreate(QWidget* owner) {
+  Tag = ConfigurarPaginaListado(QR, owner);
+  LabelTitulo->setCaption(Texto("SConexiones", "Conexiónes"));
+  database::TModuloDatos* m = database::ModuloDatos;
+  if (!m) {
+    Tag = 0;
+    return;
+  }
+  Table1 = std::make_unique<platform::DbfCursor>(m->Database, "conex.DBF");
+  Table2 = std::make_unique<platform::DbfCursor>(m->Database, "asig.DBF");
+
+  BandaDetalle = QR.addBand(platform::BandKind::Detail, QStringLiteral("QRBand1"));
+  BandaDetalle->setHeight(55);
+  BandaDetalle->frame().bottom = true;
+  BandaDetalle->beforePrint = [this](bool& p) { QRBand1BeforePrint(p); };
+  fuente1_ = std::make_unique<platform::DbfReportSource>(*Table1);
+  QR.setDataSource(fuente1_.get());
+  QRLabel2 = QR.addLabel(BandaDetalle, QStringLiteral("QRLabel2"));
+  QRLabel2->setFont(Arial(9, true));
+  QRLabel2->setBounds(6, 11, 140, 16);
+  auto* abrev = QR.addDataText(BandaDetalle, QStringLiteral("ABREV"), QStringLiteral("QRDBText1"));
+  abrev->setFont(Arial(9, true));
+  abrev->setBounds(148, 11, 60, 16);
+  Titulo(QR, BandaDetalle, 3, 36, Texto("SNum", "Nº"), 30);
+  Titulo(QR, BandaDetalle, 38, 36, Texto("SAsig", "Asig"));
+  Titulo(QR, BandaDetalle, 122, 36, Texto("SGrup", "Grup"));
+  Titulo(QR, BandaDetalle, 204, 36, Texto("SProf", "Prof"));
+  Titulo(QR, BandaDetalle, 293, 36, Texto("SAula", "Aula"));
+  Titulo(QR, BandaDetalle, 378, 36, QStringLiteral("NALUM"));
+  Titulo(QR, BandaDetalle, 407, 36, QStringLiteral("NºH"));
+  Titulo(QR, BandaDetalle, 430, 36, Texto("SSesiones", "Sesiones"));
+  Titulo(QR, BandaDetalle, 507, 36, QStringLiteral("TIPO"));
+  Titulo(QR, BandaDetalle, 518, 36, Texto("SCon", "Con"));
+  Titulo(QR, BandaDetalle, 549, 36, Texto("SCon", "Con") + Texto("SFlex", "Flex"));
+  Titulo(QR, BandaDetalle, 593, 36, Texto("SNiv", "Niv") + Texto("SCon", "Con"));
+  Titulo(QR, BandaDetalle, 640, 36, Texto("SSesiones", "Sesiones"));
+
+  BandaLineas = QR.addBand(platform::BandKind::SubDetail, QStringLiteral("BandaLineas"));
+  BandaLineas->setHeight(25);
+  fuente2_ = std::make_unique<platform::DbfReportSource>(*Table2);
+  BandaLineas->setDataSource(fuente2_.get());
+  BandaLineas->setMasterLink(QStringLiteral("ABREV"), QStringLiteral("NCON"));
+  struct Valor {
+    const char* campo;
+    double izq, ancho;
+  } const valores[] = {{"N", 1, 32},       {"ASIG", 38, 85},  {"GRUP", 122, 85},     {"PROF", 207, 85},
+                       {"AULA0", 292, 85}, {"NALUM", 377, 29}, {"NHORAS", 408, 22},  {"SESI", 432, 77},
+                       {"TIPO", 504, 14},  {"NCON", 517, 33}, {"NCONFLEX", 550, 33}, {"NIVELCON", 593, 33},
+                       {"SESICON", 638, 76}};
+  for (const Valor& v : valores) {
+    auto* d = Fijo(QR.addDataText(BandaLineas, QString::fromLatin1(v.campo), QString::fromLatin1(v.campo)), v.izq,
+                   0, v.ancho);
+    if (v.campo == std::string_view("N")) d->setAlignment(platform::ReportAlignment::Right);
+  }
+  CargarLogo();
+}
+
+bool TFormConexPrint::AbrirTablas() {
+  if (!Table1 || !Table2) return false;
+  try {
+    Table1->open();
+    Table2->setIndexName("NCON");
+    Table2->open();
+  } catch (const std::exception& e) {
+    shell::MostrarAtencion(e.what());
+    CerrarTablas();
+    return false;
+  }
+  return true;
+}
+
+void TFormConexPrint::CerrarTablas() {
+  if (Table2) Table2->close();
+  if (Table1) Table1->close();
+}
+
+void TFormConexPrint::QRBand1BeforePrint(bool&) {
+  // A number outside 1..999 names no connection: its lines are listed as
+  // those of a normal connection.
+  const int n = std::atoi(Table1->text("ABREV").c_str());
+  const bool flexible = n >= 1 && n < model::MaxConexiones && model::Conexiones && model::Conexiones[n].Tipo != 0;
+  QRLabel2->setCaption((flexible ? Texto("SConexionFlex", "Conexión flexible") : Texto("SConexion", "Conexión")) +
+                       QStringLiteral(" nº:"));
+  const char* indice = flexible ? "NCONFLEX" : "NCON";
+  if (Table2->indexName() != indice) {
+    Table2->setIndexName(indice);
+    BandaLineas->setMasterLink(QStringLiteral("ABREV"), QString::fromLatin1(indice));
+  }
+}
+
+}  // namespace printing

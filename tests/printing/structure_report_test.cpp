@@ -1,0 +1,157 @@
+// The structure reports: a page per teacher, group or room with the subject
+// lines that name it, and the connections with their lines by NCON or, for
+// a flexible connection, by NCONFLEX.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <cstdlib>
+
+#include "model/tables.h"
+#include "platform/modal.h"
+#include "platform/report_export.h"
+#include "printing/page_setup_form.h"
+#include "printing/print_fixture.h"
+#include "printing/structure_report.h"
+#include "support/entity_tables.h"
+
+namespace {
+
+using testsupport::TextsOf;
+
+struct Linea {
+  const char *asig, *grup, *prof, *aula0, *aula1, *ncon, *nconflex;
+};
+
+class StructureReportTest : public testsupport::PrintTest {
+ protected:
+  void SetUp() override {
+    PrintTest::SetUp();
+    TinySchool();
+    testsupport::FillEntityTables();
+    Escribir("asig.DBF", {{"MAT", "1A", "PR1", "A1", "A2", "001", ""},
+                          {"LEN", "1B", "PR1", "A2", "", "", "002"},
+                          {"ING", "1A", "PR2", "A1", "", "001", ""},
+                          {"EF", "1B", "", "A1", "", "", ""}});
+    platform::DbfCursor n(modulo->Database, "NomAsg.DBF");
+    n.open();
+    n.append();
+    n.setText("ABREV", "MAT");
+    n.setText("NOMBRE", "Matem\xE1ticas");
+    n.post();
+    n.close();
+    platform::DbfCursor c(modulo->Database, "conex.DBF");
+    c.open();
+    for (const char* a : {"001", "002"}) {
+      c.append();
+      c.setText("ABREV", a);
+      c.post();
+    }
+    c.close();
+  }
+  void Escribir(const char* tabla, std::initializer_list<Linea> lineas) {
+    platform::DbfCursor t(modulo->Database, tabla);
+    t.open();
+    int k = 0;
+    for (const Linea& l : lineas) {
+      t.append();
+      t.setInt("N", ++k);
+      t.setText("ASIG", l.asig);
+      t.setText("GRUP", l.grup);
+      t.setText("PROF", l.prof);
+      t.setText("AULA0", l.aula0);
+      t.setText("AULA1", l.aula1);
+      t.setText("NCON", l.ncon);
+      t.setText("NCONFLEX", l.nconflex);
+      t.post();
+    }
+    t.close();
+  }
+  // Per page: the heading's abbreviation, then the subjects of its lines.
+  static QStringList Paginas(const platform::ReportDocument& doc, const QString& cabecera, const QString& valor) {
+    QStringList r;
+    for (const platform::RecordedPage& p : doc.pages) {
+      QStringList t = TextsOf(p, cabecera);
+      for (const auto& i : p.items)
+        if (i.kind == platform::RecordedItem::Kind::Text && i.element == valor) t << i.text;
+      r << t.join(QLatin1Char(' '));
+    }
+    return r;
+  }
+  platform::ScopedModalDriver driver{[](QDialog& d) {
+    if (auto* c = qobject_cast<printing::TFormConfImp*>(&d)) {
+      c->BOK->click();
+      return c->result();
+    }
+    return static_cast<int>(QDialog::Accepted);
+  }};
+};
+
+// TESALUMA_CAPTURAS names a folder that keeps the pages and a PDF, to look at.
+void Guardar(const platform::ReportDocument& doc, const char* nombre) {
+  const char* carpeta = std::getenv("TESALUMA_CAPTURAS");
+  if (!carpeta) return;
+  const QString base = QString::fromLocal8Bit(carpeta) + QLatin1Char('/') + QLatin1String(nombre);
+  for (int p = 0; p < doc.pageCount(); ++p)
+    platform::renderRecordedPage(doc, p, 1.5).save(base + QStringLiteral("_%1.png").arg(p + 1));
+  platform::exportReport(doc, platform::ExportFormat::Pdf, base + QStringLiteral(".pdf"), nullptr);
+}
+
+TEST_F(StructureReportTest, EachRecordOnAPageOfItsOwnWithTheLinesThatNameIt) {
+  struct Caso {
+    int clase;
+    QStringList paginas;  // heading, then the group (teachers) or teacher (others) of each line
+    const char* valor;
+  } const casos[] = {
+      {1, {"PR1 1A 1B", "PR2 1A", "PR3", "PR4"}, "GRUP"},
+      // Only the first room names a room's lines; the line without a teacher prints no teacher.
+      {3, {"A1 PR1 PR2", "A2 PR1", "LAB"}, "PROF"},
+  };
+  for (const Caso& c : casos) {
+    printing::TFormEstructPr informe(c.clase);
+    ASSERT_EQ(informe.Tag, 1);
+    const platform::ReportDocument doc = informe.QR.run();
+    if (c.clase == 1) Guardar(doc, "estructura_profes");
+    EXPECT_EQ(Paginas(doc, QStringLiteral("QRExprAbrev"), QString::fromLatin1(c.valor)), c.paginas) << c.clase;
+  }
+  printing::TFormEstructPr profes(1);
+  const platform::ReportDocument doc = profes.QR.run();
+  ASSERT_GE(doc.pageCount(), 1);
+  EXPECT_EQ(TextsOf(doc.pages[0], QStringLiteral("NombreAsig")).value(0), QStringLiteral("Matemáticas"));
+  EXPECT_EQ(TextsOf(doc.pages[0], QStringLiteral("Aulas")).value(0).left(5), QStringLiteral("A1 A2"));
+  EXPECT_EQ(TextsOf(doc.pages[0], QStringLiteral("LabelTitulo")), QStringList{"Lista de profesores"});
+}
+
+TEST_F(StructureReportTest, TheGroupHeadingJoinsTurnLevelCourseAndGroupWithTwoBlanks) {
+  platform::DbfCursor g(modulo->Database, "grup.DBF");
+  g.open();
+  g.first();
+  g.edit();
+  g.setText("TURNO", "M");
+  g.setText("NIVEL", "ESO");
+  g.setText("CURSO", "1");
+  g.setText("GRUPO", "A");
+  g.post();
+  g.close();
+  printing::TFormEstructPr informe(2);
+  const platform::ReportDocument doc = informe.QR.run();
+  ASSERT_GE(doc.pageCount(), 1);
+  EXPECT_EQ(TextsOf(doc.pages[0], QStringLiteral("QRExprNombre")), QStringList{"M  ESO  1  A"});
+}
+
+TEST_F(StructureReportTest, AFlexibleConnectionListsItsLinesByTheFlexibleNumber) {
+  ASSERT_TRUE(model::Conexiones);
+  model::Conexiones[1].Tipo = 0;
+  model::Conexiones[2].Tipo = 1;
+  printing::TFormConexPrint informe;
+  ASSERT_TRUE(informe.AbrirTablas());
+  const platform::ReportDocument doc = informe.QR.run();
+  informe.CerrarTablas();
+  Guardar(doc, "conexiones");
+  ASSERT_EQ(doc.pageCount(), 1);
+  const platform::RecordedPage& p = doc.pages[0];
+  EXPECT_EQ(TextsOf(p, QStringLiteral("QRLabel2")), (QStringList{"Conexión nº:", "Conexión flexible nº:"}));
+  EXPECT_EQ(TextsOf(p, QStringLiteral("ASIG")), (QStringList{"MAT", "ING", "LEN"}));
+  model::Conexiones[2].Tipo = 0;
+}
+
+}  // namespace
