@@ -1,0 +1,157 @@
+// The session information panel driven through its buttons and combos next
+// to a group view: Poner pasting the stored session, re-placing a session
+// whose reassignments changed, the unplaced case, the split and the room list.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "model/manual_edit.h"
+#include "model/rings.h"
+#include "shell/main_form.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "support/occupancy_check.h"
+#include "support/session_building.h"
+#include "views/session_info_panel.h"
+#include "views/view_fixture.h"
+
+namespace {
+
+using namespace testsupport;
+
+class SessionInfoPanelTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    School();
+    views::InstalarInfoSesion();
+  }
+  void TearDown() override {
+    delete shell::FormInfoSesion;
+    shell::FormInfoSesion = nullptr;
+    ViewTest::TearDown();
+  }
+  void GroupView(const char* grupo) {
+    OpenView();
+    ShowTab(view->TabGrupo);
+    GoToEntity(2, grupo);
+    shell::MarcoSoluc = view.get();
+  }
+  void Click(int dia, int k) { Drag(PointIn(dia, k, 0, 0, -6), PointIn(dia, k, 0, 0, -6)); }
+  views::TFormInfoSesion& Panel() {
+    auto* p = qobject_cast<views::TFormInfoSesion*>(shell::FormInfoSesion);
+    EXPECT_NE(nullptr, p);
+    return *p;
+  }
+  void Press(const char* boton) {
+    auto* b = Panel().findChild<QPushButton*>(QString::fromLatin1(boton));
+    ASSERT_NE(nullptr, b) << boton;
+    ASSERT_TRUE(b->isEnabled()) << boton;
+    b->click();
+    QApplication::processEvents();
+  }
+  int Ring(int linea, int n = 0) { return RingsOfLine(linea).at(n); }
+  int CellOf(int linea) { return model::Sesiones[Ring(linea)].Celda; }
+};
+
+TEST_F(SessionInfoPanelTest, PonerPastesTheStoredSessionOrReplacesAReassignedOneWhereItWas) {
+  Place(MAT1A, 0, 0);
+  GroupView("1A");
+  Click(0, 0);
+  ASSERT_EQ(Ring(MAT1A), model::SesionActual);
+  EXPECT_EQ(QStringLiteral("MAT"), Panel().labNomAsg->text());
+  EXPECT_EQ(QStringLiteral("PR1"), Panel().labProf->text());
+
+  // Unchanged combos: the stored session is pasted at the cursor cell (a
+  // placed one brings another session of its line).
+  Press("BCopiar");
+  Click(2, 0);
+  EXPECT_EQ(-1, model::SesionActual);
+  Press("BPoner");
+  const int otra = model::SesionEnCelda(model::Grupos, 0, 2, 0);
+  ASSERT_GE(otra, 0);
+  EXPECT_EQ(model::Sesiones[Ring(MAT1A)].Linea, model::Sesiones[otra].Linea);
+  EXPECT_EQ(0, CellOf(MAT1A));
+  EXPECT_TRUE(CheckOccupancy());
+
+  // A changed teacher: the session is put back at its own cell with PR2.
+  Click(2, 0);
+  ASSERT_EQ(otra, model::SesionActual);
+  Panel().wwDBLookupComboDlgProfesLib->setCurrentText(QStringLiteral("PR2"));
+  EXPECT_EQ(otra, model::SesionEditada);
+  Press("BPoner");
+  const model::TSesion& mat = model::Sesiones[otra];
+  EXPECT_EQ(model::CeldaDeDiaFranja(2, 0), mat.Celda);
+  EXPECT_EQ(1, mat.ProfesorReasignado);
+  EXPECT_TRUE(CheckOccupancy());
+}
+
+TEST_F(SessionInfoPanelTest, PonerWithChangedCombosOnAnUnplacedSessionOnlyReassigns) {
+  GroupView("1A");
+  const int ing = Ring(ING1A);
+  Click(1, 1);
+  view->MostrarInfoSesion(ing, -1);
+  Panel().wwDBLookupComboDlgProfesLib->setCurrentText(QStringLiteral("PR2"));
+  Press("BPoner");
+  EXPECT_EQ(model::NoColocada, model::Sesiones[ing].Celda);
+  EXPECT_EQ(1, model::Sesiones[ing].ProfesorReasignado);
+  for (int s = 0; s <= model::UltimaSesion; ++s) EXPECT_EQ(model::NoColocada, model::Sesiones[s].Celda) << s;
+  EXPECT_TRUE(CheckOccupancy());
+
+  // Its room list has no cell to test: nothing is marked busy.
+  Panel().ListarAulasLibres();
+  QComboBox* aulas = Panel().wwDBLookupComboDlgAulasLib;
+  ASSERT_EQ(3, aulas->count());
+  for (int i = 0; i < aulas->count(); ++i) EXPECT_FALSE(aulas->itemText(i).contains('X')) << i;
+}
+
+TEST_F(SessionInfoPanelTest, TheRoomListMarksBusyRoomsAndDisgregarSplitsTheRing) {
+  Place(CIE1A, 0, 0);  // LAB, two hours
+  Place(MAT1B, 0, 0);  // A2
+  GroupView("1A");
+  Click(0, 0);
+  ASSERT_EQ(Ring(CIE1A), model::SesionActual);
+  Panel().ListarAulasLibres();
+  QComboBox* aulas = Panel().wwDBLookupComboDlgAulasLib;
+  ASSERT_EQ(3, aulas->count());
+  EXPECT_EQ(QStringLiteral("A1"), aulas->itemText(0));
+  EXPECT_EQ(QStringLiteral("A2  X"), aulas->itemText(1));
+  EXPECT_EQ(QStringLiteral("LAB  X"), aulas->itemText(2));
+  // Picking a busy room keeps only its abbreviation.
+  aulas->setCurrentIndex(1);
+  EXPECT_EQ(QStringLiteral("A2"), aulas->currentText());
+
+  Press("BDisgregar");
+  const int cie = Ring(CIE1A);
+  EXPECT_EQ(cie, model::Sesiones[cie].Siguiente);
+  EXPECT_EQ(1, model::Sesiones[cie].Separada);
+  EXPECT_TRUE(Panel().labses->text().startsWith(QStringLiteral("Sesión actual disgregada")));
+  EXPECT_FALSE(Panel().BDisgregar->isEnabled());
+  EXPECT_TRUE(CheckOccupancy());
+}
+
+}  // namespace
+
+namespace {
+
+// A picture of the panel beside the view, to look at (TESALUMA_CAPTURA names
+// the file; scripts/view-screenshot runs it).
+TEST_F(SessionInfoPanelTest, DISABLED_Screenshot) {
+  Place(CIE1A, 0, 0);
+  GroupView("1A");
+  Click(0, 0);
+  QWidget& p = Panel();
+  p.resize(300, 620);
+  p.show();
+  Panel().wwDBLookupComboDlgAulasLib->setFocus();
+  QApplication::processEvents();
+  const char* ruta = std::getenv("TESALUMA_CAPTURA");
+  QString nombre = ruta ? QString::fromLocal8Bit(ruta) : QStringLiteral("session_info.png");
+  nombre.replace(QStringLiteral(".png"), QStringLiteral("_info_sesion.png"));
+  ASSERT_TRUE(p.grab().save(nombre)) << nombre.toStdString();
+}
+
+}  // namespace
