@@ -1,6 +1,7 @@
 #include "views/session_info_panel.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -27,6 +28,7 @@
 #include "views/core/drag_moves.h"
 #include "views/core/reassignment.h"
 #include "views/core/session_info_rooms.h"
+#include "views/session_search.h"
 #include "views/solution_view.h"
 
 namespace views {
@@ -56,26 +58,9 @@ QComboBox* Combo(QWidget* padre, const char* nombre) {
 // An abbreviation typed in a combo (at most 10 characters, trimmed).
 std::string Abreviatura(const QComboBox* c) { return C(c->currentText().left(10).trimmed()); }
 
-int Buscar(TRecurso* tabla, int* cuenta, const std::string& abrev) {
-  if (abrev.empty()) return SinValor;
-  int* previo = NumTablaBusqueda;
-  NumTablaBusqueda = cuenta;
-  const int r = BuscarPorAbrev(tabla, abrev.c_str(), -1);
-  NumTablaBusqueda = previo;
-  return r;
-}
-
 // The abbreviation shown for an entity: empty from Variable on.
 QString AbrevMostrada(const TRecurso* tabla, int capacidad, int i) {
   return IndiceValido(i) ? Q(AbrevEntidad(tabla, capacidad, i)) : QString();
-}
-
-void Llenar(QComboBox* c, const TRecurso* tabla, int cuenta, int capacidad) {
-  const QString texto = c->currentText();
-  c->clear();
-  for (int i = 0; tabla && i < cuenta && i < capacidad; ++i)
-    if (tabla[i].Id != SinValor) c->addItem(Q(AbrevEntidad(tabla, capacidad, i)));
-  c->setCurrentText(texto);
 }
 
 }  // namespace
@@ -155,8 +140,6 @@ TFormInfoSesion::TFormInfoSesion(QWidget* owner) : QWidget(owner) {
   BCopiar = boton(botones2, "BCopiar", "&Copiar", "Copiar sesión");
   BQuitar = boton(botones2, "BQuitar", "&Quitar", "Quitar/Cortar sesión actual");
   BPoner = boton(botones2, "BPoner", "&Poner", "Poner/Pegar sesión actual");
-  // The search dialog is not wired yet.
-  BBuscaSesion->setEnabled(false);
   capa->addStretch();
 
   LTitSesEditada = Nombrar(new QLabel(QStringLiteral("Sesión almacenada"), this), "LTitSesEditada");
@@ -170,6 +153,7 @@ TFormInfoSesion::TFormInfoSesion(QWidget* owner) : QWidget(owner) {
   pie->addStretch();
 
   connect(BLimpiar, &QPushButton::clicked, this, &TFormInfoSesion::BLimpiarClick);
+  connect(BBuscaSesion, &QPushButton::clicked, this, &TFormInfoSesion::BBuscaSesionClick);
   connect(BDisgregar, &QPushButton::clicked, this, &TFormInfoSesion::BDisgregarClick);
   connect(BCopiar, &QPushButton::clicked, this, &TFormInfoSesion::BCopiarClick);
   connect(BQuitar, &QPushButton::clicked, this, &TFormInfoSesion::BQuitarClick);
@@ -190,8 +174,8 @@ void TFormInfoSesion::FijarResumen(const QString& texto) { labHoras->setText(tex
 
 void TFormInfoSesion::Actualizar() {
   rellenando_ = true;
-  Llenar(wwDBLookupComboDlgProfesLib, Profesores, NumProfesores, MaxProfesores);
-  Llenar(wwDBLookupComboDlgGruposLib, Grupos, NumGrupos, MaxGrupos);
+  LlenarAbreviaturas(wwDBLookupComboDlgProfesLib, Profesores, NumProfesores, MaxProfesores);
+  LlenarAbreviaturas(wwDBLookupComboDlgGruposLib, Grupos, NumGrupos, MaxGrupos);
   rellenando_ = false;
   if (SesionActual >= 0)
     SesionMostrada = SesionActual;
@@ -354,9 +338,9 @@ void TFormInfoSesion::BPonerClick() {
   const int s = SesionActual;
   if (s >= 0 && s <= UltimaSesion) {
     TSesion& x = Sesiones[s];
-    const int prof = Buscar(Profesores, &NumProfesores, Abreviatura(wwDBLookupComboDlgProfesLib));
-    const int grupo = Buscar(Grupos, &NumGrupos, Abreviatura(wwDBLookupComboDlgGruposLib));
-    const int aula = Buscar(Aulas, &NumAulas, Abreviatura(wwDBLookupComboDlgAulasLib));
+    const int prof = BuscarEntidad(Profesores, &NumProfesores, Abreviatura(wwDBLookupComboDlgProfesLib));
+    const int grupo = BuscarEntidad(Grupos, &NumGrupos, Abreviatura(wwDBLookupComboDlgGruposLib));
+    const int aula = BuscarEntidad(Aulas, &NumAulas, Abreviatura(wwDBLookupComboDlgAulasLib));
     if (prof == x.ProfesorReasignado && grupo == x.GrupoReasignado && aula == x.AulaReasignada) {
       SesionMostrada = s;
       AplicarReasignaciones();
@@ -425,6 +409,19 @@ void TFormInfoSesion::BDisgregarClick() {
   SesionMostrada = SesionActual;
   DisgregarSesion(SesionActual);
   MostrarSesion();
+}
+
+void TFormInfoSesion::BBuscaSesionClick() {
+  if (!PedirCriteriosBusqueda(this)) return;
+  AplicarReasignaciones();
+  if (!HayCriteriosBusqueda()) return;
+  SesionMostrada = std::max(SesionMostrada, 0);
+  const int a = BuscarSesion(SesionMostrada);
+  if (a < 0) return;
+  // The search yields a ring's first member; the panel shows the one after it.
+  SesionMostrada = Sesiones[a].Siguiente >= 0 && Sesiones[a].Siguiente <= UltimaSesion ? Sesiones[a].Siguiente : a;
+  SesionActual = SesionEditada = SesionMostrada;
+  Actualizar();
 }
 
 void InstalarInfoSesion() {

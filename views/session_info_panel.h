@@ -38,6 +38,7 @@ class TFormInfoSesion : public QWidget, public TPanelInfoSesion {
   void BEditarClick();
   void BLimpiarClick();
   void BDisgregarClick();
+  void BBuscaSesionClick();
 
   int SesionMostrada = -1;
 

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <cstdio>
 #include <QPushButton>
 
 #include "model/manual_edit.h"
@@ -13,9 +15,11 @@
 #include "shell/main_form.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "platform/modal.h"
 #include "support/occupancy_check.h"
 #include "support/session_building.h"
 #include "views/session_info_panel.h"
+#include "views/session_search.h"
 #include "views/view_fixture.h"
 
 namespace {
@@ -137,6 +141,47 @@ TEST_F(SessionInfoPanelTest, TheRoomListMarksBusyRoomsAndDisgregarSplitsTheRing)
 
 namespace {
 
+TEST_F(SessionInfoPanelTest, TheSearchDialogCutsAndTrimsItsCriteriaAndBuscarShowsTheSessionFound) {
+  GroupView("1A");
+  Click(0, 0);
+  view->MostrarInfoSesion(Ring(MAT1A), -1);
+  QString asig = QStringLiteral(" ING "), sesion = QStringLiteral(" 1 234");
+  bool aceptar = false;
+  int dialogos = 0;
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    ++dialogos;
+    auto* b = qobject_cast<views::TFormBuscarSesion*>(&d);
+    if (!b) return 0;
+    b->wwDBLookupComboDlgNomAsg->setCurrentText(asig);
+    b->wwDBLookupComboDlgGrupos->setCurrentText(QStringLiteral("1A"));
+    b->EdSesion->setText(sesion);
+    (aceptar ? b->BOK : b->BCancelar)->click();
+    return d.result();
+  });
+
+  // Cancelled: the criteria stay as they were.
+  std::snprintf(model::BuscaAsig, sizeof model::BuscaAsig, "MAT");
+  EXPECT_FALSE(views::PedirCriteriosBusqueda(nullptr));
+  EXPECT_STREQ("MAT", model::BuscaAsig);
+
+  // OK: cut to 10 and 4 characters, trimmed on both sides.
+  aceptar = true;
+  EXPECT_TRUE(views::PedirCriteriosBusqueda(nullptr));
+  EXPECT_STREQ("ING", model::BuscaAsig);
+  EXPECT_STREQ("1A", model::BuscaGrupo);
+  EXPECT_STREQ("", model::BuscaProf);
+  EXPECT_STREQ("1 2", model::BuscaSesion);
+
+  // Buscar in the panel shows an ING session of 1A as current and stored.
+  sesion.clear();
+  Press("BBuscaSesion");
+  EXPECT_EQ(3, dialogos);
+  ASSERT_GE(model::SesionActual, 0);
+  EXPECT_EQ(model::SesionEditada, model::SesionActual);
+  EXPECT_EQ(QStringLiteral("ING"), Panel().labNomAsg->text());
+  EXPECT_EQ(QStringLiteral("1A"), Panel().labGrup->text());
+}
+
 // A picture of the panel beside the view, to look at (TESALUMA_CAPTURA names
 // the file; scripts/view-screenshot runs it).
 TEST_F(SessionInfoPanelTest, DISABLED_Screenshot) {
@@ -152,6 +197,13 @@ TEST_F(SessionInfoPanelTest, DISABLED_Screenshot) {
   QString nombre = ruta ? QString::fromLocal8Bit(ruta) : QStringLiteral("session_info.png");
   nombre.replace(QStringLiteral(".png"), QStringLiteral("_info_sesion.png"));
   ASSERT_TRUE(p.grab().save(nombre)) << nombre.toStdString();
+  views::TFormBuscarSesion buscar;
+  buscar.wwDBLookupComboDlgNomAsg->setCurrentText(QStringLiteral("CIE"));
+  buscar.EdSesion->setText(QStringLiteral("2"));
+  buscar.show();
+  QApplication::processEvents();
+  nombre.replace(QStringLiteral("_info_sesion.png"), QStringLiteral("_buscar_sesion.png"));
+  ASSERT_TRUE(buscar.grab().save(nombre)) << nombre.toStdString();
 }
 
 }  // namespace

@@ -14,15 +14,6 @@ using namespace model;
 
 namespace {
 
-int Buscar(TRecurso* tabla, int* cuenta, const std::string& abrev) {
-  if (abrev.empty() || !tabla) return SinValor;
-  int* previo = NumTablaBusqueda;
-  NumTablaBusqueda = cuenta;
-  int r = BuscarPorAbrev(tabla, abrev.c_str(), -1);
-  NumTablaBusqueda = previo;
-  return r;
-}
-
 std::string Abrev(const TRecurso* tabla, int capacidad, int i) {
   return IndiceValido(i) && i >= 0 && i < capacidad ? AbrevEntidad(tabla, capacidad, i) : std::string("----");
 }
@@ -85,13 +76,22 @@ void AplicarBloque(int s, Poner poner) {
 
 }  // namespace
 
+int BuscarEntidad(TRecurso* tabla, int* cuenta, const std::string& abrev) {
+  if (abrev.empty() || !tabla) return SinValor;
+  int* previo = NumTablaBusqueda;
+  NumTablaBusqueda = cuenta;
+  const int r = BuscarPorAbrev(tabla, abrev.c_str(), -1);
+  NumTablaBusqueda = previo;
+  return r;
+}
+
 bool AplicarReasignaciones(int s, const TReasignacion& r, const TPreguntaConflicto& preguntar) {
   TSesion* x = AccederSesion(s);
   if (!x) return true;
 
   // Teacher.
   x->ProfesorReasignado = SinValor;
-  int t = r.prof != r.labProf ? Buscar(Profesores, &NumProfesores, r.prof) : SinValor;
+  int t = r.prof != r.labProf ? BuscarEntidad(Profesores, &NumProfesores, r.prof) : SinValor;
   if (t != SinValor &&
       !Confirmar(
           s, preguntar,
@@ -110,7 +110,7 @@ bool AplicarReasignaciones(int s, const TReasignacion& r, const TPreguntaConflic
 
   // Group.
   x->GrupoReasignado = SinValor;
-  int g = r.grupo != r.labGrup ? Buscar(Grupos, &NumGrupos, r.grupo) : SinValor;
+  int g = r.grupo != r.labGrup ? BuscarEntidad(Grupos, &NumGrupos, r.grupo) : SinValor;
   if (g != SinValor &&
       !Confirmar(
           s, preguntar, [&](const TSesion& m) { return m.GrupoReasignado != g && m.Grupo == g; },
@@ -125,7 +125,7 @@ bool AplicarReasignaciones(int s, const TReasignacion& r, const TPreguntaConflic
   // Room.
   if (r.saltarAulaVacia && r.aula.empty()) return true;
   x->AulaReasignada = SinValor;
-  int a = r.aula != r.labAula ? Buscar(Aulas, &NumAulas, r.aula) : SinValor;
+  int a = r.aula != r.labAula ? BuscarEntidad(Aulas, &NumAulas, r.aula) : SinValor;
   const int columna = x->ColumnaConexion;
   if (a != SinValor &&
       !Confirmar(

@@ -6,7 +6,13 @@
 #include <functional>
 #include <string>
 
+#include "model/records.h"
+
 namespace views {
+
+// The entity an abbreviation names among the first *cuenta records of a
+// teacher, group or room table (BuscarPorAbrev); SinValor when empty.
+int BuscarEntidad(model::TRecurso* tabla, int* cuenta, const std::string& abrev);
 
 struct TReasignacion {
   // The combo texts and the labels that show the session's own entities: a
