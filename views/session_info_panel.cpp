@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <algorithm>
+#include <vector>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -348,7 +349,17 @@ void TFormInfoSesion::BPonerClick() {
     } else {
       // Put the session back where it was, with the new reassignments.
       const int a = CeldaDeRecolocacion(s);
-      const int viejoProf = x.ProfesorReasignado, viejoGrupo = x.GrupoReasignado, viejaAula = x.AulaReasignada;
+      // The reassignments reach other ring members too: keep them all, so that
+      // a refused paste leaves the whole ring as it was.
+      struct TViejas {
+        int sesion, prof, grupo, aula;
+      };
+      std::vector<TViejas> viejas;
+      RecorrerAnillo(s, [&](int m) {
+        const TSesion& y = Sesiones[m];
+        viejas.push_back({m, y.ProfesorReasignado, y.GrupoReasignado, y.AulaReasignada});
+        return true;
+      });
       SesionEditada = s;
       if (a < 0) {
         // Not placed: there is no cell to go back to; only the reassignments change.
@@ -370,7 +381,10 @@ void TFormInfoSesion::BPonerClick() {
                           ? Servicios.PegarSesion(a / porDia, a % porDia)
                           : PegarSesionSinVisor(a / porDia, a % porDia, vista->TablaEntidad, vista->EntidadActual);
         if (r == 2) {
-          x.ProfesorReasignado = viejoProf, x.GrupoReasignado = viejoGrupo, x.AulaReasignada = viejaAula;
+          for (const TViejas& v : viejas) {
+            TSesion& y = Sesiones[v.sesion];
+            y.ProfesorReasignado = v.prof, y.GrupoReasignado = v.grupo, y.AulaReasignada = v.aula;
+          }
           ColocarSesion(s, a);
           PageControl->setCurrentWidget(TabSesion);
           Actualizar();

@@ -93,6 +93,25 @@ TEST_F(SessionInfoPanelTest, PonerPastesTheStoredSessionOrReplacesAReassignedOne
   EXPECT_TRUE(CheckOccupancy());
 }
 
+TEST_F(SessionInfoPanelTest, ARefusedReplacementPutsTheWholeRingBackWithItsOldReassignments) {
+  Place(CIE1A, 0, 0);  // two hours, PR4
+  Place(MAT1B, 0, 1);  // PR1 in the second hour
+  GroupView("1A");
+  Click(0, 0);
+  const int cie = Ring(CIE1A);
+  ASSERT_EQ(cie, model::SesionActual);
+  ASSERT_EQ(model::Sesiones[cie].IdMultihora, model::Sesiones[cie + 1].IdMultihora);
+  // PR1 is busy in the second hour: without the change viewer the paste is refused.
+  Panel().wwDBLookupComboDlgProfesLib->setCurrentText(QStringLiteral("PR1"));
+  Press("BPoner");
+  for (int m : {cie, cie + 1}) {
+    EXPECT_EQ(model::SinValor, model::Sesiones[m].ProfesorReasignado) << m;
+    EXPECT_NE(model::NoColocada, model::Sesiones[m].Celda) << m;
+  }
+  EXPECT_EQ(0, model::Sesiones[cie].Celda);
+  EXPECT_TRUE(CheckOccupancy());
+}
+
 TEST_F(SessionInfoPanelTest, PonerWithChangedCombosOnAnUnplacedSessionOnlyReassigns) {
   GroupView("1A");
   const int ing = Ring(ING1A);
