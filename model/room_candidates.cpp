@@ -8,10 +8,6 @@
 
 namespace model {
 
-namespace {
-
-// Whether some cell of [celda, celda + longitud) has none of the room's
-// first capacidad layers free.
 bool AulaLlena(const TRecurso& aula, int celda, int longitud, int capacidad) {
   if (!aula.Ocupacion) return false;
   if (capacidad > NumCapasAula) capacidad = NumCapasAula;
@@ -23,8 +19,6 @@ bool AulaLlena(const TRecurso& aula, int celda, int longitud, int capacidad) {
   }
   return false;
 }
-
-}  // namespace
 
 int ListarAulasCandidatas(int sesion, int celda, int longitud, int* lista) {
   for (int i = 0; i < MaxAulasCandidatas; ++i) lista[i] = -1;

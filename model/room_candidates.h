@@ -4,6 +4,8 @@
 // the line's room texts names (wildcards allowed), without the rooms that
 // other members of its ring hold or that are full over the session's cells.
 
+#include "model/records.h"
+
 namespace model {
 
 inline constexpr int MaxAulasCandidatas = 400;
@@ -13,5 +15,9 @@ inline constexpr int MaxAulasCandidatas = 400;
 // number of entries appended before dropping (0 when the session's Aula is
 // not Variable).
 int ListarAulasCandidatas(int sesion, int celda, int longitud, int* lista);
+
+// Whether some cell of [celda, celda + longitud) has none of the room's
+// first capacidad layers free (cells outside the timetable are skipped).
+bool AulaLlena(const TRecurso& aula, int celda, int longitud, int capacidad);
 
 }  // namespace model

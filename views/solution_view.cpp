@@ -2,6 +2,7 @@
 // tables it follows, the keyboard cursor, the session panel hook, the
 // summary and the popup menus.
 #include "views/solution_view.h"
+#include "views/session_info_panel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -107,6 +108,7 @@ TMarcoSoluc* VistaActual() { return qobject_cast<TMarcoSoluc*>(shell::MarcoSoluc
 void InstalarVistas() {
   shell::Fabricas.MarcoSoluc = [](shell::TMainForm& ventana, int) -> QWidget* { return new TMarcoSoluc(&ventana); };
   InstalarEdicionManual();
+  InstalarInfoSesion();
 }
 
 TMarcoSoluc::TMarcoSoluc(QWidget* owner) : QWidget(owner) {

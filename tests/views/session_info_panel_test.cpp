@@ -1,0 +1,228 @@
+// The session information panel driven through its buttons and combos next
+// to a group view: Poner pasting the stored session, re-placing a session
+// whose reassignments changed, the unplaced case, the split and the room list.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <cstdio>
+#include <QPushButton>
+
+#include "model/manual_edit.h"
+#include "model/rings.h"
+#include "shell/main_form.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "platform/modal.h"
+#include "support/occupancy_check.h"
+#include "support/session_building.h"
+#include "views/session_info_panel.h"
+#include "views/session_search.h"
+#include "views/view_fixture.h"
+
+namespace {
+
+using namespace testsupport;
+
+class SessionInfoPanelTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    School();
+    views::InstalarInfoSesion();
+  }
+  void TearDown() override {
+    delete shell::FormInfoSesion;
+    shell::FormInfoSesion = nullptr;
+    ViewTest::TearDown();
+  }
+  void GroupView(const char* grupo) {
+    OpenView();
+    ShowTab(view->TabGrupo);
+    GoToEntity(2, grupo);
+    shell::MarcoSoluc = view.get();
+  }
+  void Click(int dia, int k) { Drag(PointIn(dia, k, 0, 0, -6), PointIn(dia, k, 0, 0, -6)); }
+  views::TFormInfoSesion& Panel() {
+    auto* p = qobject_cast<views::TFormInfoSesion*>(shell::FormInfoSesion);
+    EXPECT_NE(nullptr, p);
+    return *p;
+  }
+  void Press(const char* boton) {
+    auto* b = Panel().findChild<QPushButton*>(QString::fromLatin1(boton));
+    ASSERT_NE(nullptr, b) << boton;
+    ASSERT_TRUE(b->isEnabled()) << boton;
+    b->click();
+    QApplication::processEvents();
+  }
+  int Ring(int linea, int n = 0) { return RingsOfLine(linea).at(n); }
+  int CellOf(int linea) { return model::Sesiones[Ring(linea)].Celda; }
+};
+
+TEST_F(SessionInfoPanelTest, PonerPastesTheStoredSessionOrReplacesAReassignedOneWhereItWas) {
+  Place(MAT1A, 0, 0);
+  GroupView("1A");
+  Click(0, 0);
+  ASSERT_EQ(Ring(MAT1A), model::SesionActual);
+  EXPECT_EQ(QStringLiteral("MAT"), Panel().labNomAsg->text());
+  EXPECT_EQ(QStringLiteral("PR1"), Panel().labProf->text());
+
+  // Unchanged combos: the stored session is pasted at the cursor cell (a
+  // placed one brings another session of its line).
+  Press("BCopiar");
+  Click(2, 0);
+  EXPECT_EQ(-1, model::SesionActual);
+  Press("BPoner");
+  const int otra = model::SesionEnCelda(model::Grupos, 0, 2, 0);
+  ASSERT_GE(otra, 0);
+  EXPECT_EQ(model::Sesiones[Ring(MAT1A)].Linea, model::Sesiones[otra].Linea);
+  EXPECT_EQ(0, CellOf(MAT1A));
+  EXPECT_TRUE(CheckOccupancy());
+
+  // A changed teacher: the session is put back at its own cell with PR2.
+  Click(2, 0);
+  ASSERT_EQ(otra, model::SesionActual);
+  Panel().wwDBLookupComboDlgProfesLib->setCurrentText(QStringLiteral("PR2"));
+  EXPECT_EQ(otra, model::SesionEditada);
+  Press("BPoner");
+  const model::TSesion& mat = model::Sesiones[otra];
+  EXPECT_EQ(model::CeldaDeDiaFranja(2, 0), mat.Celda);
+  EXPECT_EQ(1, mat.ProfesorReasignado);
+  EXPECT_TRUE(CheckOccupancy());
+}
+
+TEST_F(SessionInfoPanelTest, ARefusedReplacementPutsTheWholeRingBackWithItsOldReassignments) {
+  Place(CIE1A, 0, 0);  // two hours, PR4
+  Place(MAT1B, 0, 1);  // PR1 in the second hour
+  GroupView("1A");
+  Click(0, 0);
+  const int cie = Ring(CIE1A);
+  ASSERT_EQ(cie, model::SesionActual);
+  ASSERT_EQ(model::Sesiones[cie].IdMultihora, model::Sesiones[cie + 1].IdMultihora);
+  // PR1 is busy in the second hour: without the change viewer the paste is refused.
+  Panel().wwDBLookupComboDlgProfesLib->setCurrentText(QStringLiteral("PR1"));
+  Press("BPoner");
+  for (int m : {cie, cie + 1}) {
+    EXPECT_EQ(model::SinValor, model::Sesiones[m].ProfesorReasignado) << m;
+    EXPECT_NE(model::NoColocada, model::Sesiones[m].Celda) << m;
+  }
+  EXPECT_EQ(0, model::Sesiones[cie].Celda);
+  EXPECT_TRUE(CheckOccupancy());
+}
+
+TEST_F(SessionInfoPanelTest, PonerWithChangedCombosOnAnUnplacedSessionOnlyReassigns) {
+  GroupView("1A");
+  const int ing = Ring(ING1A);
+  Click(1, 1);
+  view->MostrarInfoSesion(ing, -1);
+  Panel().wwDBLookupComboDlgProfesLib->setCurrentText(QStringLiteral("PR2"));
+  Press("BPoner");
+  EXPECT_EQ(model::NoColocada, model::Sesiones[ing].Celda);
+  EXPECT_EQ(1, model::Sesiones[ing].ProfesorReasignado);
+  for (int s = 0; s <= model::UltimaSesion; ++s) EXPECT_EQ(model::NoColocada, model::Sesiones[s].Celda) << s;
+  EXPECT_TRUE(CheckOccupancy());
+
+  // Its room list has no cell to test: nothing is marked busy.
+  Panel().ListarAulasLibres();
+  QComboBox* aulas = Panel().wwDBLookupComboDlgAulasLib;
+  ASSERT_EQ(3, aulas->count());
+  for (int i = 0; i < aulas->count(); ++i) EXPECT_FALSE(aulas->itemText(i).contains('X')) << i;
+}
+
+TEST_F(SessionInfoPanelTest, TheRoomListMarksBusyRoomsAndDisgregarSplitsTheRing) {
+  Place(CIE1A, 0, 0);  // LAB, two hours
+  Place(MAT1B, 0, 0);  // A2
+  GroupView("1A");
+  Click(0, 0);
+  ASSERT_EQ(Ring(CIE1A), model::SesionActual);
+  Panel().ListarAulasLibres();
+  QComboBox* aulas = Panel().wwDBLookupComboDlgAulasLib;
+  ASSERT_EQ(3, aulas->count());
+  EXPECT_EQ(QStringLiteral("A1"), aulas->itemText(0));
+  EXPECT_EQ(QStringLiteral("A2  X"), aulas->itemText(1));
+  EXPECT_EQ(QStringLiteral("LAB  X"), aulas->itemText(2));
+  // Picking a busy room keeps only its abbreviation.
+  aulas->setCurrentIndex(1);
+  EXPECT_EQ(QStringLiteral("A2"), aulas->currentText());
+
+  Press("BDisgregar");
+  const int cie = Ring(CIE1A);
+  EXPECT_EQ(cie, model::Sesiones[cie].Siguiente);
+  EXPECT_EQ(1, model::Sesiones[cie].Separada);
+  EXPECT_TRUE(Panel().labses->text().startsWith(QStringLiteral("Sesión actual disgregada")));
+  EXPECT_FALSE(Panel().BDisgregar->isEnabled());
+  EXPECT_TRUE(CheckOccupancy());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SessionInfoPanelTest, TheSearchDialogCutsAndTrimsItsCriteriaAndBuscarShowsTheSessionFound) {
+  GroupView("1A");
+  Click(0, 0);
+  view->MostrarInfoSesion(Ring(MAT1A), -1);
+  QString asig = QStringLiteral(" ING "), sesion = QStringLiteral(" 1 234");
+  bool aceptar = false;
+  int dialogos = 0;
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    ++dialogos;
+    auto* b = qobject_cast<views::TFormBuscarSesion*>(&d);
+    if (!b) return 0;
+    b->wwDBLookupComboDlgNomAsg->setCurrentText(asig);
+    b->wwDBLookupComboDlgGrupos->setCurrentText(QStringLiteral("1A"));
+    b->EdSesion->setText(sesion);
+    (aceptar ? b->BOK : b->BCancelar)->click();
+    return d.result();
+  });
+
+  // Cancelled: the criteria stay as they were.
+  std::snprintf(model::BuscaAsig, sizeof model::BuscaAsig, "MAT");
+  EXPECT_FALSE(views::PedirCriteriosBusqueda(nullptr));
+  EXPECT_STREQ("MAT", model::BuscaAsig);
+
+  // OK: cut to 10 and 4 characters, trimmed on both sides.
+  aceptar = true;
+  EXPECT_TRUE(views::PedirCriteriosBusqueda(nullptr));
+  EXPECT_STREQ("ING", model::BuscaAsig);
+  EXPECT_STREQ("1A", model::BuscaGrupo);
+  EXPECT_STREQ("", model::BuscaProf);
+  EXPECT_STREQ("1 2", model::BuscaSesion);
+
+  // Buscar in the panel shows an ING session of 1A as current and stored.
+  sesion.clear();
+  Press("BBuscaSesion");
+  EXPECT_EQ(3, dialogos);
+  ASSERT_GE(model::SesionActual, 0);
+  EXPECT_EQ(model::SesionEditada, model::SesionActual);
+  EXPECT_EQ(QStringLiteral("ING"), Panel().labNomAsg->text());
+  EXPECT_EQ(QStringLiteral("1A"), Panel().labGrup->text());
+}
+
+// A picture of the panel beside the view, to look at (TESALUMA_CAPTURA names
+// the file; scripts/view-screenshot runs it).
+TEST_F(SessionInfoPanelTest, DISABLED_Screenshot) {
+  Place(CIE1A, 0, 0);
+  GroupView("1A");
+  Click(0, 0);
+  QWidget& p = Panel();
+  p.resize(300, 620);
+  p.show();
+  Panel().wwDBLookupComboDlgAulasLib->setFocus();
+  QApplication::processEvents();
+  const char* ruta = std::getenv("TESALUMA_CAPTURA");
+  QString nombre = ruta ? QString::fromLocal8Bit(ruta) : QStringLiteral("session_info.png");
+  nombre.replace(QStringLiteral(".png"), QStringLiteral("_info_sesion.png"));
+  ASSERT_TRUE(p.grab().save(nombre)) << nombre.toStdString();
+  views::TFormBuscarSesion buscar;
+  buscar.wwDBLookupComboDlgNomAsg->setCurrentText(QStringLiteral("CIE"));
+  buscar.EdSesion->setText(QStringLiteral("2"));
+  buscar.show();
+  QApplication::processEvents();
+  nombre.replace(QStringLiteral("_info_sesion.png"), QStringLiteral("_buscar_sesion.png"));
+  ASSERT_TRUE(buscar.grab().save(nombre)) << nombre.toStdString();
+}
+
+}  // namespace

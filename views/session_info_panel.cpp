@@ -1,0 +1,445 @@
+#include "views/session_info_panel.h"
+
+#include <QComboBox>
+#include <algorithm>
+#include <vector>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "generation/engine/advanced_search.h"
+#include "generation/engine/combinations.h"
+#include "model/free_texts.h"
+#include "model/lookups.h"
+#include "model/manual_edit.h"
+#include "model/ring_walk.h"
+#include "model/rings.h"
+#include "model/session_text.h"
+#include "model/split_session.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "platform/core/codepage.h"
+#include "services/translation.h"
+#include "shell/main_form.h"
+#include "views/core/drag_moves.h"
+#include "views/core/reassignment.h"
+#include "views/core/session_info_rooms.h"
+#include "views/session_search.h"
+#include "views/solution_view.h"
+
+namespace views {
+
+using namespace model;
+
+namespace {
+
+QString Q(const std::string& cp1252) { return QString::fromStdString(platform::cp1252ToUtf8(cp1252)); }
+std::string C(const QString& texto) { return platform::utf8ToCp1252(texto.toStdString()); }
+QString T(const char* clave, const char* defecto) { return Q(shell::TraducirTexto(clave, defecto)); }
+
+template <class W>
+W* Nombrar(W* w, const char* nombre) {
+  w->setObjectName(QString::fromLatin1(nombre));
+  return w;
+}
+
+QComboBox* Combo(QWidget* padre, const char* nombre) {
+  auto* c = Nombrar(new QComboBox(padre), nombre);
+  c->setEditable(true);
+  c->setInsertPolicy(QComboBox::NoInsert);
+  c->setMinimumContentsLength(6);
+  return c;
+}
+
+// An abbreviation typed in a combo (at most 10 characters, trimmed).
+std::string Abreviatura(const QComboBox* c) { return C(c->currentText().left(10).trimmed()); }
+
+// The abbreviation shown for an entity: empty from Variable on.
+QString AbrevMostrada(const TRecurso* tabla, int capacidad, int i) {
+  return IndiceValido(i) ? Q(AbrevEntidad(tabla, capacidad, i)) : QString();
+}
+
+}  // namespace
+
+TFormInfoSesion::TFormInfoSesion(QWidget* owner) : QWidget(owner) {
+  setObjectName(QStringLiteral("FormInfoSesion"));
+  auto* raiz = new QVBoxLayout(this);
+  raiz->setContentsMargins(4, 4, 4, 4);
+  labHoras = Nombrar(new QLabel(this), "labHoras");
+  labHoras->setWordWrap(true);
+  raiz->addWidget(labHoras);
+  PageControl = Nombrar(new QTabWidget(this), "PageControl");
+  raiz->addWidget(PageControl, 1);
+  TabSesion = Nombrar(new QWidget, "TabSesion");
+  PageControl->addTab(TabSesion, QStringLiteral("Sesión"));
+
+  auto* capa = new QVBoxLayout(TabSesion);
+  auto* datos = new QGridLayout;
+  capa->addLayout(datos);
+  int fila = 0;
+  auto par = [&](const char* titulo, QLabel*& valor, const char* nombre, QLabel** extra = nullptr,
+                 const char* nombreExtra = nullptr) {
+    datos->addWidget(new QLabel(QString::fromUtf8(titulo), TabSesion), fila, 0);
+    valor = Nombrar(new QLabel(TabSesion), nombre);
+    datos->addWidget(valor, fila, 1);
+    if (extra) {
+      *extra = Nombrar(new QLabel(TabSesion), nombreExtra);
+      datos->addWidget(*extra, fila, 2);
+    }
+    ++fila;
+  };
+  par("Asig:", labNomAsg, "labNomAsg");
+  par("Prof:", labProf, "labProf", &labProfVar, "labProfVar");
+  par("Grupo:", labGrup, "labGrup");
+  par("Aula:", labAula, "labAula", &labAulaVar, "labAulaVar");
+  par("Conex:", labConex, "labConex");
+  par("Conex. flex:", labConexFlex, "labConexFlex");
+  par("Marco:", labBanda, "labBanda");
+  datos->setColumnStretch(1, 1);
+
+  labses = Nombrar(new QLabel(TabSesion), "labses");
+  labdh = Nombrar(new QLabel(TabSesion), "labdh");
+  capa->addWidget(labses);
+  capa->addWidget(labdh);
+
+  capa->addWidget(new QLabel(QStringLiteral("Reasignar a:"), TabSesion));
+  auto* reasig = new QGridLayout;
+  capa->addLayout(reasig);
+  wwDBLookupComboDlgProfesLib = Combo(TabSesion, "wwDBLookupComboDlgProfesLib");
+  wwDBLookupComboDlgGruposLib = Combo(TabSesion, "wwDBLookupComboDlgGruposLib");
+  wwDBLookupComboDlgAulasLib = Combo(TabSesion, "wwDBLookupComboDlgAulasLib");
+  int r = 0;
+  for (auto [titulo, combo] : {std::pair{"Prof:", wwDBLookupComboDlgProfesLib},
+                               std::pair{"Grupo:", wwDBLookupComboDlgGruposLib},
+                               std::pair{"Aula:", wwDBLookupComboDlgAulasLib}}) {
+    reasig->addWidget(new QLabel(QString::fromLatin1(titulo), TabSesion), r, 0);
+    reasig->addWidget(combo, r++, 1);
+    connect(combo, &QComboBox::currentTextChanged, this, [this] { ReasignacionCambiada(); });
+  }
+  // The room list is rebuilt whenever the room combo is entered.
+  wwDBLookupComboDlgAulasLib->installEventFilter(this);
+  wwDBLookupComboDlgAulasLib->lineEdit()->installEventFilter(this);
+
+  auto boton = [&](QLayout* l, const char* nombre, const char* texto, const char* ayuda) {
+    auto* b = Nombrar(new QPushButton(QString::fromUtf8(texto), TabSesion), nombre);
+    b->setToolTip(QString::fromUtf8(ayuda));
+    l->addWidget(b);
+    return b;
+  };
+  auto* botones1 = new QHBoxLayout;
+  auto* botones2 = new QHBoxLayout;
+  capa->addLayout(botones1);
+  capa->addLayout(botones2);
+  BLimpiar = boton(botones1, "BLimpiar", "&Limpiar", "Limpiar  sesiones actual y editada");
+  BBuscaSesion = boton(botones1, "BBuscaSesion", "&Buscar", "Buscar sesión");
+  BDisgregar = boton(botones1, "BDisgregar", "&Disgregar", "Disgregar sesión  múltiple");
+  BCopiar = boton(botones2, "BCopiar", "&Copiar", "Copiar sesión");
+  BQuitar = boton(botones2, "BQuitar", "&Quitar", "Quitar/Cortar sesión actual");
+  BPoner = boton(botones2, "BPoner", "&Poner", "Poner/Pegar sesión actual");
+  capa->addStretch();
+
+  LTitSesEditada = Nombrar(new QLabel(QStringLiteral("Sesión almacenada"), this), "LTitSesEditada");
+  LSesEditada = Nombrar(new QLabel(QStringLiteral("Asig  Prof Grupo Aula Conex Día Hora"), this), "LSesEditada");
+  LSesEditada->setWordWrap(true);
+  raiz->addWidget(LTitSesEditada);
+  raiz->addWidget(LSesEditada);
+  auto* pie = new QHBoxLayout;
+  raiz->addLayout(pie);
+  BEditar = boton(pie, "BEditar", "&Editar", "Copiar a sesión editada");
+  pie->addStretch();
+
+  connect(BLimpiar, &QPushButton::clicked, this, &TFormInfoSesion::BLimpiarClick);
+  connect(BBuscaSesion, &QPushButton::clicked, this, &TFormInfoSesion::BBuscaSesionClick);
+  connect(BDisgregar, &QPushButton::clicked, this, &TFormInfoSesion::BDisgregarClick);
+  connect(BCopiar, &QPushButton::clicked, this, &TFormInfoSesion::BCopiarClick);
+  connect(BQuitar, &QPushButton::clicked, this, &TFormInfoSesion::BQuitarClick);
+  connect(BPoner, &QPushButton::clicked, this, &TFormInfoSesion::BPonerClick);
+  connect(BEditar, &QPushButton::clicked, this, &TFormInfoSesion::BEditarClick);
+}
+
+void TFormInfoSesion::AsignarTitulos() {
+  const QString prof = T("SListaProf", "Lista de profesores");
+  const QString grup = T("SListaGrup", "Lista de grupos");
+  const QString aulas = T("SListaAulas", "Lista de aulas");
+  wwDBLookupComboDlgProfesLib->setToolTip(prof);
+  wwDBLookupComboDlgGruposLib->setToolTip(grup);
+  wwDBLookupComboDlgAulasLib->setToolTip(aulas);
+}
+
+void TFormInfoSesion::FijarResumen(const QString& texto) { labHoras->setText(texto); }
+
+void TFormInfoSesion::Actualizar() {
+  rellenando_ = true;
+  LlenarAbreviaturas(wwDBLookupComboDlgProfesLib, Profesores, NumProfesores, MaxProfesores);
+  LlenarAbreviaturas(wwDBLookupComboDlgGruposLib, Grupos, NumGrupos, MaxGrupos);
+  rellenando_ = false;
+  if (SesionActual >= 0)
+    SesionMostrada = SesionActual;
+  else if (SesionEditada >= 0 && TextoActual < 0)
+    SesionMostrada = SesionEditada;
+  else
+    SesionMostrada = -1;
+  if (SesionMostrada >= 0) {
+    for (char* campo : {BuscaAsig, BuscaProf, BuscaGrupo, BuscaAula, BuscaSesion, BuscaTipo}) campo[0] = 0;
+    TextoSesionBuscada[0] = 0;
+  }
+  MostrarSesion();
+  PageControl->setCurrentWidget(TabSesion);
+}
+
+void TFormInfoSesion::MostrarSesion() {
+  DescribirSesion(SesionEditada >= 0 ? SesionEditada : -1);
+  LSesEditada->setText(Q(TextoPanelSesion));
+  rellenando_ = true;
+  for (QLabel* l : {labNomAsg, labProf, labGrup, labAula, labConex, labConexFlex, labBanda, labProfVar, labAulaVar,
+                    labses, labdh})
+    l->clear();
+  for (QComboBox* c : {wwDBLookupComboDlgProfesLib, wwDBLookupComboDlgGruposLib, wwDBLookupComboDlgAulasLib}) {
+    c->setCurrentText(QString());
+    c->setEnabled(false);
+  }
+  for (QPushButton* b : {BLimpiar, BDisgregar, BCopiar, BQuitar, BPoner, BEditar}) b->setEnabled(false);
+
+  const TSesion* s = SesionActual >= 0 && SesionActual <= UltimaSesion ? AccederSesion(SesionActual) : nullptr;
+  if (s) {
+    if (IndiceValido(s->NombreAsig) && s->NombreAsig >= 0 && s->NombreAsig < NumNombresAsig)
+      labNomAsg->setText(Q(std::string(NombresAsig[s->NombreAsig].ABREV,
+                                       strnlen(NombresAsig[s->NombreAsig].ABREV, LongAbrev))));
+    labProf->setText(AbrevMostrada(Profesores, MaxProfesores,
+                                   s->Profesor == Variable ? s->ProfesorElegido : s->Profesor));
+    labGrup->setText(AbrevMostrada(Grupos, MaxGrupos, s->Grupo));
+    labAula->setText(AbrevMostrada(Aulas, MaxAulas, s->Aula == Variable ? s->AulaElegida : s->Aula));
+    if (s->NCon != SinValor) labConex->setText(QString::number(s->NCon));
+    if (s->NConFlex != SinValor) labConexFlex->setText(QString::number(s->NConFlex));
+    labBanda->setText(QString::number(s->Marco));
+    wwDBLookupComboDlgProfesLib->setCurrentText(AbrevMostrada(Profesores, MaxProfesores, s->ProfesorReasignado));
+    wwDBLookupComboDlgGruposLib->setCurrentText(AbrevMostrada(Grupos, MaxGrupos, s->GrupoReasignado));
+    wwDBLookupComboDlgAulasLib->setCurrentText(AbrevMostrada(Aulas, MaxAulas, s->AulaReasignada));
+    const int dia = 2 * NumHoras;
+    if (s->Celda >= 0)
+      labdh->setText(T("SDia", "Día") + QStringLiteral(": %1, ").arg(s->Celda / dia + 1) + T("SHora", "Hora") +
+                     QStringLiteral(": %1").arg((s->Celda % dia + 2) * 0.5, 0, 'f', 1));
+    else
+      labdh->setText(T("SSinColocar", "Sin colocar"));
+    labses->setText((s->Separada ? T("SSesActDisg", "Sesión actual disgregada - Duración :")
+                                 : T("SSesAct", "Sesión actual - Duración :")) +
+                    QStringLiteral(" ") + Q(TextoLongitudSesion(s->NumPartes)));
+    if (s->Profesor == Variable) labProfVar->setText(QStringLiteral("*"));
+    if (s->Aula == Variable && LineaDeSesionValida(s->Linea)) {
+      QString aulas;
+      for (const char* a : LineasAsig[s->Linea].AULA) aulas += Q(std::string(a, strnlen(a, LongAbrev))) + " ";
+      labAulaVar->setText(aulas);
+    }
+  }
+  rellenando_ = false;
+
+  TMarcoSoluc* vista = VistaActual();
+  if (!vista) return;
+  const bool horario = vista->TipoDeTab(vista->PageControl->currentWidget()) != 0;
+  const bool actual = SesionActual >= 0, editada = SesionEditada >= 0;
+  if (actual) {
+    BLimpiar->setEnabled(true);
+    BCopiar->setEnabled(true);
+  }
+  if (editada) {
+    BEditar->setEnabled(true);
+    BLimpiar->setEnabled(true);
+  }
+  if (!horario) return;
+  if (s) {
+    BPoner->setEnabled(true);
+    BQuitar->setEnabled(s->Celda >= 0);
+    BDisgregar->setEnabled(s->NumPartes > 1 && s->NConFlex == SinValor);
+    for (QComboBox* c : {wwDBLookupComboDlgProfesLib, wwDBLookupComboDlgGruposLib, wwDBLookupComboDlgAulasLib})
+      c->setEnabled(true);
+  }
+  if (editada) BPoner->setEnabled(true);
+}
+
+void TFormInfoSesion::ListarAulasLibres() {
+  rellenando_ = true;
+  QComboBox* c = wwDBLookupComboDlgAulasLib;
+  const QString texto = c->currentText();
+  c->clear();
+  // Each item reads "ABREV  X" for a busy room; its data is the abbreviation.
+  for (const TFilaAulaLibre& f : views::ListarAulasLibres(SesionActual)) {
+    const QString abrev = Q(f.ABREV);
+    c->addItem(f.OCUP.empty() ? abrev : abrev + QStringLiteral("  ") + Q(f.OCUP), abrev);
+    c->setItemData(c->count() - 1, Q(f.NOMBRE), Qt::ToolTipRole);
+  }
+  c->setCurrentText(texto);
+  rellenando_ = false;
+}
+
+bool TFormInfoSesion::eventFilter(QObject* objeto, QEvent* evento) {
+  if (evento->type() == QEvent::FocusIn &&
+      (objeto == wwDBLookupComboDlgAulasLib || objeto == wwDBLookupComboDlgAulasLib->lineEdit()))
+    ListarAulasLibres();
+  return QWidget::eventFilter(objeto, evento);
+}
+
+void TFormInfoSesion::ReasignacionCambiada() {
+  if (rellenando_) return;
+  // A picked busy-room item carries its mark; keep only the abbreviation.
+  QComboBox* c = wwDBLookupComboDlgAulasLib;
+  const int i = c->findText(c->currentText());
+  if (i >= 0 && c->itemData(i).toString() != c->currentText()) {
+    rellenando_ = true;
+    c->setCurrentText(c->itemData(i).toString());
+    rellenando_ = false;
+  }
+  if (SesionActual >= 0) SesionEditada = SesionActual;
+}
+
+void TFormInfoSesion::AplicarReasignaciones() {
+  TReasignacion r;
+  r.prof = Abreviatura(wwDBLookupComboDlgProfesLib);
+  r.grupo = Abreviatura(wwDBLookupComboDlgGruposLib);
+  r.aula = Abreviatura(wwDBLookupComboDlgAulasLib);
+  r.labProf = C(labProf->text());
+  r.labGrup = C(labGrup->text());
+  r.labAula = C(labAula->text());
+  r.saltarAulaVacia = true;
+  r.conflictoAulaMismaColumna = true;
+  views::AplicarReasignaciones(SesionMostrada, r);
+  if (std::string(BuscaSesion) == ".") BuscaSesion[0] = 0;
+}
+
+void TFormInfoSesion::BQuitarClick() {
+  TMarcoSoluc* vista = VistaActual();
+  int dia = 0, franja = 0, entidad = 0;
+  if (!vista || !vista->CeldaActual(dia, franja, entidad)) return;
+  const int celda = SesionEnCelda(TablaEntidad, entidad, dia, franja);
+  SesionEditada = celda;
+  TextoEditado = BuscarTextoLibre(dia, franja, TablaEntidad, entidad);
+  if (SesionActual >= 0) {
+    SesionEditada = SesionActual;
+    QuitarSesion(SesionActual);
+  } else if (celda >= 0) {
+    QuitarSesionCelda(TablaEntidad, entidad, dia, franja, celda);
+  }
+  Actualizar();
+  vista->ActualizarResumen();
+}
+
+void TFormInfoSesion::BPonerClick() {
+  TMarcoSoluc* vista = VistaActual();
+  int dia = 0, franja = 0, entidad = 0;
+  if (!vista || !vista->CeldaActual(dia, franja, entidad)) return;
+  DiaActual = dia, FranjaActual = franja, EntidadActual = entidad;
+  if (SesionActual < 0 && SesionEditada >= 0) {
+    SesionActual = SesionEditada;
+    Actualizar();
+  }
+  const int s = SesionActual;
+  if (s >= 0 && s <= UltimaSesion) {
+    TSesion& x = Sesiones[s];
+    const int prof = BuscarEntidad(Profesores, &NumProfesores, Abreviatura(wwDBLookupComboDlgProfesLib));
+    const int grupo = BuscarEntidad(Grupos, &NumGrupos, Abreviatura(wwDBLookupComboDlgGruposLib));
+    const int aula = BuscarEntidad(Aulas, &NumAulas, Abreviatura(wwDBLookupComboDlgAulasLib));
+    if (prof == x.ProfesorReasignado && grupo == x.GrupoReasignado && aula == x.AulaReasignada) {
+      SesionMostrada = s;
+      AplicarReasignaciones();
+      vista->MPonerClick();
+    } else {
+      // Put the session back where it was, with the new reassignments.
+      const int a = CeldaDeRecolocacion(s);
+      // The reassignments reach other ring members too: keep them all, so that
+      // a refused paste leaves the whole ring as it was.
+      struct TViejas {
+        int sesion, prof, grupo, aula;
+      };
+      std::vector<TViejas> viejas;
+      RecorrerAnillo(s, [&](int m) {
+        const TSesion& y = Sesiones[m];
+        viejas.push_back({m, y.ProfesorReasignado, y.GrupoReasignado, y.AulaReasignada});
+        return true;
+      });
+      SesionEditada = s;
+      if (a < 0) {
+        // Not placed: there is no cell to go back to; only the reassignments change.
+        SesionMostrada = s;
+        AplicarReasignaciones();
+      } else {
+        QuitarSesion(s);
+        SesionMostrada = s;
+        AplicarReasignaciones();
+        generation::ValorarEstadoActual();
+        generation::VaciarCombinaciones(1);
+        SesionCopiada = SesionEditada;
+        if (TextoEditado >= 0 && TextoEditado < MaxTextosLibres)
+          TextoCopiado = TextosLibres[TextoEditado];
+        else
+          TextoCopiado.Celda = -1;
+        const int porDia = 2 * NumHoras;
+        const int r = Servicios.PegarSesion
+                          ? Servicios.PegarSesion(a / porDia, a % porDia)
+                          : PegarSesionSinVisor(a / porDia, a % porDia, vista->TablaEntidad, vista->EntidadActual);
+        if (r == 2) {
+          for (const TViejas& v : viejas) {
+            TSesion& y = Sesiones[v.sesion];
+            y.ProfesorReasignado = v.prof, y.GrupoReasignado = v.grupo, y.AulaReasignada = v.aula;
+          }
+          ColocarSesion(s, a);
+          PageControl->setCurrentWidget(TabSesion);
+          Actualizar();
+          return;
+        }
+        if (r == 6 && Servicios.LanzarGeneracion) Servicios.LanzarGeneracion("PonerDesplazadas");
+        DepurarTextosLibres();
+        vista->ActualizarResumen();
+      }
+    }
+  }
+  Actualizar();
+}
+
+void TFormInfoSesion::BCopiarClick() {
+  SesionEditada = SesionActual;
+  SesionMostrada = SesionEditada;
+  AplicarReasignaciones();
+  Actualizar();
+}
+
+void TFormInfoSesion::BEditarClick() {
+  SesionActual = SesionEditada;
+  TextoActual = TextoEditado;
+  Actualizar();
+}
+
+void TFormInfoSesion::BLimpiarClick() {
+  SesionCopiada = SesionMostrada = SesionEditada = SesionActual = -1;
+  for (char* campo : {BuscaAula, BuscaProf, BuscaGrupo, BuscaAsig, TextoProfIndet, TextoAulaVariable}) campo[0] = 0;
+  PageControl->setCurrentWidget(TabSesion);
+  MostrarSesion();
+}
+
+void TFormInfoSesion::BDisgregarClick() {
+  SesionMostrada = SesionActual;
+  DisgregarSesion(SesionActual);
+  MostrarSesion();
+}
+
+void TFormInfoSesion::BBuscaSesionClick() {
+  if (!PedirCriteriosBusqueda(this)) return;
+  AplicarReasignaciones();
+  if (!HayCriteriosBusqueda()) return;
+  SesionMostrada = std::max(SesionMostrada, 0);
+  const int a = BuscarSesion(SesionMostrada);
+  if (a < 0) return;
+  // The search yields a ring's first member; the panel shows the one after it.
+  SesionMostrada = Sesiones[a].Siguiente >= 0 && Sesiones[a].Siguiente <= UltimaSesion ? Sesiones[a].Siguiente : a;
+  SesionActual = SesionEditada = SesionMostrada;
+  Actualizar();
+}
+
+void InstalarInfoSesion() {
+  Servicios.CrearInfoSesion = []() -> QWidget* { return new TFormInfoSesion(shell::MainForm); };
+}
+
+}  // namespace views
