@@ -30,6 +30,7 @@
 #include "shell/core/document_state.h"
 #include "shell/core/translation.h"
 #include "shell/main_form.h"
+#include "views/clipboard_copy.h"
 #include "views/core/grid_geometry.h"
 #include "views/core/view_summary.h"
 #include "views/entity_navigator.h"
@@ -107,6 +108,9 @@ TMarcoSoluc* VistaActual() { return qobject_cast<TMarcoSoluc*>(shell::MarcoSoluc
 void InstalarVistas() {
   shell::Fabricas.MarcoSoluc = [](shell::TMainForm& ventana, int) -> QWidget* { return new TMarcoSoluc(&ventana); };
   InstalarEdicionManual();
+  shell::Fabricas.CopiarPortapapeles = [](QWidget* w) {
+    if (auto* vista = qobject_cast<TMarcoSoluc*>(w)) CopiarPortapapeles(*vista);
+  };
 }
 
 TMarcoSoluc::TMarcoSoluc(QWidget* owner) : QWidget(owner) {
