@@ -492,7 +492,9 @@ void TMainForm::CrearBarra() {
   };
   for (const auto& b : soluc)
     boton(PanelSBSoluc, b.nombre, b.hint, b.icono,
-          std::strcmp(b.nombre, "SpeedButtonConfCelda") == 0 ? &TMainForm::SpeedButtonConfCeldaClick : nullptr);
+          std::strcmp(b.nombre, "SpeedButtonConfCelda") == 0   ? &TMainForm::SpeedButtonConfCeldaClick
+          : std::strcmp(b.nombre, "SpeedButtonCopiaClip") == 0 ? &TMainForm::SpeedButtonCopiaClipClick
+                                                                : nullptr);
 
   MostrarPanelBarra(PanelSBDatos, false);
   MostrarPanelBarra(PanelSBGuardar, false);
@@ -1092,6 +1094,10 @@ void TMainForm::FilePrint() { printing::ImprimirVistaActual(); }
 
 void TMainForm::SpeedButtonConfCeldaClick() {
   if (printing::ConfigurarCeldaVistaActual()) GuardarConfiguracion(2);
+}
+
+void TMainForm::SpeedButtonCopiaClipClick() {
+  if (MarcoSoluc && Fabricas.CopiarPortapapeles) Fabricas.CopiarPortapapeles(MarcoSoluc);
 }
 
 void TMainForm::HelpAbout() {

@@ -67,6 +67,9 @@ struct TFabricasVentanas {
   // SincronizarMarcos only when the views are to follow the data. Without
   // it nothing moves.
   std::function<void(TMainForm&)> SincronizarVista;
+  // Copies the timetables of a solution view to the clipboard (the copy
+  // button). Without it the button does nothing.
+  std::function<void(QWidget* vista)> CopiarPortapapeles;
 };
 extern TFabricasVentanas Fabricas;
 // Plugs the reader of legacy solution files into Fabricas.
@@ -132,6 +135,7 @@ class TMainForm : public QMainWindow {
   // The tool button "Configurar celda": the current view's cell designer,
   // then the document's settings file written.
   void SpeedButtonConfCeldaClick();
+  void SpeedButtonCopiaClipClick();
   // Cloud storage and the attendance-service export (interchange/).
   void MAbrirhorariodesdelanubeClick();
   void MSalvarhorarioenlanubeClick();

@@ -31,6 +31,7 @@
 #include "shell/core/document_state.h"
 #include "shell/core/translation.h"
 #include "shell/main_form.h"
+#include "views/clipboard_copy.h"
 #include "views/core/grid_geometry.h"
 #include "views/core/view_summary.h"
 #include "views/entity_navigator.h"
@@ -109,6 +110,9 @@ void InstalarVistas() {
   shell::Fabricas.MarcoSoluc = [](shell::TMainForm& ventana, int) -> QWidget* { return new TMarcoSoluc(&ventana); };
   InstalarEdicionManual();
   InstalarInfoSesion();
+  shell::Fabricas.CopiarPortapapeles = [](QWidget* w) {
+    if (auto* vista = qobject_cast<TMarcoSoluc*>(w)) CopiarPortapapeles(*vista);
+  };
 }
 
 TMarcoSoluc::TMarcoSoluc(QWidget* owner) : QWidget(owner) {

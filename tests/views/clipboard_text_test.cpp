@@ -1,0 +1,278 @@
+// The clipboard text of the timetables: layouts, headings, lines per cell,
+// the entity filters, free texts and the cells of rooms and frame-1 groups.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cstring>
+
+#include "model/manual_edit.h"
+#include "model/tables.h"
+#include "services/translation.h"
+#include "shell/core/settings_file.h"
+#include "support/session_building.h"
+#include "platform/modal.h"
+#include "views/clipboard_copy.h"
+#include "views/core/clipboard_text.h"
+#include "views/view_fixture.h"
+
+namespace {
+
+using namespace testsupport;
+using views::TOpcionesPortapapeles;
+
+// Ten characters: an element of width 10.
+std::string P10(const char* t) {
+  std::string s(t);
+  s.resize(10, ' ');
+  return s;
+}
+
+class ClipboardTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    School();
+    const char* dias[] = {"L", "M", "X", "J", "V"};
+    for (int d = 0; d < 5; ++d) std::strcpy(shell::NombresDias[d], dias[d]);
+    for (int k = 0; k < model::FranjasPorMarco; ++k)
+      std::snprintf(model::FranjasMarco[0][k].Etiqueta, sizeof model::FranjasMarco[0][k].Etiqueta, "%d%s",
+                    k / 2 + 1, k % 2 ? "h" : "");
+  }
+  void TearDown() override {
+    model::MediasHoras = 0;
+    ViewTest::TearDown();
+  }
+  // The view configuration of a kind: hours 1..hasta, lines per cell and
+  // the cell element codes.
+  shell::TConfigVista& Config(int tipo, int hasta, int lineas, std::initializer_list<const char*> codigos) {
+    shell::TConfigVista& c = views::ConfigDeVista(tipo);
+    c.HoraDesde = 1;
+    c.HoraHasta = hasta;
+    c.LineasCelda = lineas;
+    for (auto& cod : c.CodigosElementoCelda) std::strcpy(cod, ".");
+    int j = 0;
+    for (const char* cod : codigos) std::strcpy(c.CodigosElementoCelda[j++], cod);
+    return c;
+  }
+  static views::TEstadoVista Vista(int tipo, int entidad) {
+    views::TEstadoVista v;
+    v.TipoVista = tipo;
+    v.TablaEntidad = views::TablaDeClase(views::ClaseVista(tipo));
+    v.EntidadActual = entidad;
+    return v;
+  }
+  std::string Single(int tipo, int entidad, const TOpcionesPortapapeles& o) {
+    return views::TextoHorariosPortapapeles(Vista(tipo, entidad), views::ConfigDeVista(tipo), {entidad}, o);
+  }
+  static TOpcionesPortapapeles Marcas(bool marcas = true) {
+    TOpcionesPortapapeles o;
+    o.marcas = marcas;
+    return o;
+  }
+  int FreeText(int grupo, int dia, int k, std::initializer_list<const char*> lineas) {
+    const int t = model::ReservarTextoLibre();
+    model::TTextoLibre& x = model::TextosLibres[t];
+    x.Celda = static_cast<int16_t>(model::CeldaDeDiaFranja(dia, k));
+    x.Grupo = grupo;
+    int l = 0;
+    for (const char* texto : lineas) std::strcpy(x.TEXTO[l++], texto);
+    return t;
+  }
+};
+
+TEST_F(ClipboardTest, SingleTimetablesFollowTheHeadingOptions) {
+  Place(MAT1A, 0, 0);
+  Place(LEN1A, 1, 2);
+  Config(views::VistaGrupo, 2, 1, {"As4"});
+  const std::string mat = P10("MAT"), len = P10("LEN");
+  struct Caso {
+    const char* nombre;
+    TOpcionesPortapapeles o;
+    std::string esperado;
+  };
+  TOpcionesPortapapeles horas = Marcas(false);
+  horas.horas = true;
+  TOpcionesPortapapeles dias = Marcas(false);
+  dias.dias = true;
+  TOpcionesPortapapeles todo = Marcas(true);
+  todo.identificador = todo.dias = todo.horas = true;
+  const Caso casos[] = {
+      {"markers only", Marcas(),
+       "VINICIO\t\t\t\t\n" + mat + "\t\t\t\t\n\t" + len + "\t\t\t\nVFIN\t\t\t\t\n\t\t\t\t\n"},
+      {"hour column", horas, "1\t" + mat + "\t\t\t\t\n2\t\t" + len + "\t\t\t\n\t\t\t\t\n"},
+      {"day header without hour column", dias, "\tL\tM\tX\tJ\tV\n" + mat + "\t\t\t\t\n\t" + len + "\t\t\t\n\t\t\t\t\n"},
+      {"everything", todo,
+       "VINICIO\t\t\t\t\n1A\t\t\t\t\n\tL\tM\tX\tJ\tV\n1\t" + mat + "\t\t\t\t\n2\t\t" + len +
+           "\t\t\t\nVFIN\t\t\t\t\n\t\t\t\t\n"},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(Single(views::VistaGrupo, 0, c.o), c.esperado) << c.nombre;
+}
+
+TEST_F(ClipboardTest, HalfHoursSplitTheLinesBetweenTheTwoHalvesWithTheSameLabel) {
+  Place(MAT1A, 0, 0);
+  model::MediasHoras = 1;
+  Config(views::VistaGrupo, 1, 3, {"As4"});
+  TOpcionesPortapapeles o = Marcas(false);
+  o.horas = true;
+  const std::string mat = P10("MAT");
+  // Two lines for the first half (the second a lone tab per day), one for
+  // the second half.
+  EXPECT_EQ(Single(views::VistaGrupo, 0, o),
+            "1\t" + mat + "\t\t\t\t\n\t\t\t\t\t\n1\t" + mat + "\t\t\t\t\n\t\t\t\t\n");
+}
+
+TEST_F(ClipboardTest, CellLinesShowEachMemberOnceAndEmptyCellsAsALoneTab) {
+  // Two rings share the laboratory, of capacity two, at hour 1 of Monday;
+  // the two-hour ring's member of hour 2 is no line of hour 1.
+  const int lab = 2;
+  std::memset(model::Aulas[lab].Cuadro, '2', model::CeldasPorCapa);
+  Place(EF1A, 0, 0);
+  Place(CIE1B, 0, 0, 1);
+  Config(views::VistaAula, 1, 3, {"Gr"});
+  EXPECT_EQ(Single(views::VistaAula, lab, Marcas(false)),
+            P10("1A") + "\t\t\t\t\n" + P10("1B") + "\t\t\t\t\n\t\t\t\t\n\t\t\t\t\n");
+}
+
+TEST_F(ClipboardTest, AFreeTextGivesItsFiveLinesAndEmptyLinesBeyond) {
+  FreeText(0, 2, 0, {"Tutoria", "con", "padres", "y", "alumnos"});
+  Config(views::VistaGrupo, 1, 7, {"As4"});
+  std::string esperado;
+  for (const char* l : {"Tutoria", "con", "padres", "y", "alumnos", "", ""})
+    esperado += std::string("\t\t") + l + "\t\t\n";
+  esperado += "\t\t\t\t\n";
+  EXPECT_EQ(Single(views::VistaGrupo, 0, Marcas(false)), esperado);
+}
+
+TEST_F(ClipboardTest, ALayoutThatWritesNothingGivesALoneTab) {
+  Place(MAT1A, 0, 0);
+  Config(views::VistaGrupo, 1, 1, {"As8", "HorD"});
+  EXPECT_EQ(Single(views::VistaGrupo, 0, Marcas(false)), "\t\t\t\t\n\t\t\t\t\n");
+  std::string t;
+  EXPECT_EQ(views::TextoCeldaPortapapeles(Vista(views::VistaGrupo, 0), views::ConfigDeVista(views::VistaGrupo),
+                                          model::Grupos[0].Ocupacion[0], 0, 0, 0, 0, ' ', '\t', t),
+            1);
+  EXPECT_EQ(t, "\t");
+}
+
+TEST_F(ClipboardTest, ElementsAreCutAndPaddedToTheirWidths) {
+  Place(MAT1A, 0, 0);
+  Config(views::VistaGrupo, 1, 1, {"Hora", "Pr4", "Cur", "Gru", "NAI"});
+  std::string t;
+  ASSERT_EQ(views::TextoCeldaPortapapeles(Vista(views::VistaGrupo, 0), views::ConfigDeVista(views::VistaGrupo),
+                                          model::Grupos[0].Ocupacion[0], 0, 0, 0, 0, ' ', '\t', t),
+            1);
+  EXPECT_EQ(t, "08:00 " + P10("PR1") + " 1   A  " + "   \t");
+  // A line past the members: none.
+  std::string vacio;
+  EXPECT_EQ(views::TextoCeldaPortapapeles(Vista(views::VistaGrupo, 0), views::ConfigDeVista(views::VistaGrupo),
+                                          model::Grupos[0].Ocupacion[0], 1, 0, 0, 0, ' ', '\t', vacio),
+            -1);
+  EXPECT_EQ(views::TextoCeldaPortapapeles(Vista(views::VistaGrupo, 0), views::ConfigDeVista(views::VistaGrupo), -1,
+                                          0, 0, 0, 0, ' ', '\t', vacio),
+            -2);
+  EXPECT_EQ(vacio, "");
+}
+
+TEST_F(ClipboardTest, AGroupOfTheSecondFrameCopiesItsOwnTimetable) {
+  School(true);
+  Place(MAT1B, 0, 0);
+  Config(views::VistaGrupo, 1, 1, {"As4"});
+  EXPECT_EQ(Single(views::VistaGrupo, 1, Marcas(false)), P10("MAT") + "\t\t\t\t\n\t\t\t\t\n");
+}
+
+TEST_F(ClipboardTest, TheTableOfAllTimetablesKeepsTheLastTabOfEachLine) {
+  Place(MAT1A, 0, 0);
+  Place(LEN1B, 1, 2);
+  Config(views::VistaGrupos, 2, 1, {"As4"});
+  TOpcionesPortapapeles o = Marcas(false);
+  o.dias = o.horas = true;
+  const std::string t =
+      views::TextoCuadroPortapapeles(Vista(views::VistaGrupos, 0), views::ConfigDeVista(views::VistaGrupos), {0, 1}, o);
+  EXPECT_EQ(t, "\tL\t\tM\t\tX\t\tJ\t\tV\t\n\t1\t2\t1\t2\t1\t2\t1\t2\t1\t2\n1A\t" + P10("MAT") +
+                   "\t\t\t\t\t\t\t\t\t\t\n1B\t\t\t\t" + P10("LEN") + "\t\t\t\t\t\t\t\n");
+}
+
+TEST_F(ClipboardTest, TheFiltersNumberTheExistingEntitiesInGridOrder) {
+  // Teacher 1's record is free; 29998 is the indeterminate pseudo row.
+  model::Profesores[1].Id = model::SinValor;
+  const std::vector<int> ids = {model::Variable, 3, 1, 2, 0};
+  struct Caso {
+    const char* nombre;
+    int desde, hasta;
+    const char* lista;
+    bool actual;
+    std::vector<int> esperado;
+  };
+  const Caso casos[] = {
+      {"everything", 0, 0, "", false, {3, 2, 0}},
+      {"from 2 to 3", 2, 3, "", false, {2, 0}},
+      {"from 2 without to", 2, 0, "", false, {3, 2, 0}},
+      {"abbreviation list", 0, 0, "PR1,PR4  ", false, {3, 0}},
+      {"no partial abbreviation", 0, 0, "PR", false, {}},
+      {"range before list", 1, 2, "PR1", false, {}},
+      {"current only", 0, 0, "", true, {2}},
+  };
+  for (const Caso& c : casos) {
+    TOpcionesPortapapeles o;
+    o.desde = c.desde;
+    o.hasta = c.hasta;
+    o.abreviaturas = c.lista;
+    o.soloActual = c.actual;
+    EXPECT_EQ(views::EntidadesPortapapeles(model::Profesores, ids, 2, o), c.esperado) << c.nombre;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace testsupport;
+
+class ClipboardDialogTest : public ViewTest {};
+
+TEST_F(ClipboardDialogTest, TheCopyButtonCopiesWhatTheDialogChoseAndCancelKeepsTheClipboard) {
+  School();
+  Place(MAT1A, 0, 0);
+  shell::TConfigVista& c = views::ConfigDeVista(views::VistaGrupo);
+  c.HoraDesde = c.HoraHasta = 1;
+  c.LineasCelda = 1;
+  for (auto& cod : c.CodigosElementoCelda) std::strcpy(cod, ".");
+  std::strcpy(c.CodigosElementoCelda[0], "Gr");
+  OpenView();
+  ShowTab(view->TabGrupo);
+  GoToEntity(2, "1B");
+  QGuiApplication::clipboard()->setText(QStringLiteral("antes"));
+  {
+    platform::ScopedModalDriver driver([](QDialog& d) {
+      EXPECT_EQ(d.windowTitle(), QStringLiteral("Selección de grupos"));
+      d.findChild<QPushButton*>(QStringLiteral("BCancelar"))->click();
+      return d.result();
+    });
+    views::CopiarPortapapeles(*view);
+  }
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("antes"));
+
+  {
+    platform::ScopedModalDriver driver([](QDialog& d) {
+      auto* marcas = d.findChild<QCheckBox*>(QStringLiteral("CBMarcas"));
+      auto* dias = d.findChild<QCheckBox*>(QStringLiteral("CBDias"));
+      marcas->click();
+      dias->click();
+      marcas->click();  // markers back on: the day header goes
+      EXPECT_FALSE(dias->isChecked());
+      d.findChild<QLineEdit*>(QStringLiteral("EdAbrevHorarios"))->setText(QStringLiteral("1A"));
+      d.findChild<QPushButton*>(QStringLiteral("BOK"))->click();
+      return d.result();
+    });
+    views::CopiarPortapapeles(*view);
+  }
+  // Only 1A, although the view shows 1B.
+  EXPECT_EQ(QGuiApplication::clipboard()->text(),
+            QStringLiteral("VINICIO\t\t\t\t\n1A        \t\t\t\t\nVFIN\t\t\t\t\n\t\t\t\t\n"));
+}
+
+}  // namespace
