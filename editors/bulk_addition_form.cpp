@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "database/data_mod.h"
-#include "editors/form_pieces.h"
+#include "editors/form_widgets.h"
 #include "editors/group_form.h"
 #include "model/time_grid.h"
 #include "platform/core/codepage.h"

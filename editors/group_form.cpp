@@ -14,7 +14,7 @@
 
 #include "database/data_mod.h"
 #include "editors/core/template_store.h"
-#include "editors/form_pieces.h"
+#include "editors/form_widgets.h"
 #include "platform/core/codepage.h"
 #include "platform/db_grid.h"
 #include "platform/db_lookup.h"

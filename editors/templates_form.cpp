@@ -17,7 +17,7 @@
 #include "database/data_mod.h"
 #include "editors/colour_form.h"
 #include "editors/core/template_store.h"
-#include "editors/form_pieces.h"
+#include "editors/form_widgets.h"
 #include "platform/core/codepage.h"
 #include "platform/core/files.h"
 #include "platform/core/ui_services.h"

@@ -1,4 +1,4 @@
-#include "editors/form_pieces.h"
+#include "editors/form_widgets.h"
 
 #include "platform/qt_text.h"
 #include "services/translation.h"
