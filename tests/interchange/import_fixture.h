@@ -19,6 +19,7 @@ class ImportTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+ public:
   // Creates table nombre in db with the fields and rows (texts in field
   // order; numbers as their text, logical fields "T"/"F").
   static void Table(platform::DbfDatabase& db, const std::string& nombre,
@@ -28,7 +29,6 @@ class ImportTest : public ::testing::Test {
   static std::vector<std::vector<std::string>> Read(platform::DbfDatabase& db, const std::string& nombre,
                                                     const std::vector<std::string>& campos);
 
- public:
   platform::ScopedRecordingUi ui;
   std::unique_ptr<TempStartFolder> inicio;
   std::unique_ptr<platform::DbfDatabase> vtemp;    // the exchange folder
