@@ -55,7 +55,11 @@ TAsistenteSistemas::TAsistenteSistemas(bool importar, QWidget* owner) : QDialog(
   RadioGroup1 =
       new platform::RadioGroup(QStringLiteral("Seleccione su programa de gestión de centros"), nombres, 2, this);
   RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-  RadioGroup1->setGeometry(16, 54, ancho - 32, alto - 50 - 64);
+  RadioGroup1->setGeometry(8, 54, ancho - 16, alto - 50 - 64);
+  // The longest caption fits the narrower export wizard too.
+  QFont lista = RadioGroup1->font();
+  lista.setPointSize(8);
+  RadioGroup1->setFont(lista);
   RadioGroup1->setItemIndex(importar ? 0 : -1);
   // "Alborán" shows greyed and cannot be chosen: RadioButton1 lies over it.
   int alboran = 0;
@@ -65,6 +69,7 @@ TAsistenteSistemas::TAsistenteSistemas(bool importar, QWidget* owner) : QDialog(
   RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
   RadioButton1->setEnabled(false);
   RadioButton1->setAutoExclusive(false);
+  RadioButton1->setFont(lista);
 
   Draw3Dbajo = PanelAsistente(this, "Draw3Dbajo", QRect(0, alto - 50, ancho, 50));
   LTitulo = EtiquetaAsistente(

@@ -20,6 +20,7 @@
 #include "platform/core/ini_file.h"
 #include "platform/core/ui_services.h"
 #include "platform/radio_group.h"
+#include "support/screen_captures.h"
 #include "support/temp_folder.h"
 
 using namespace interchange;
@@ -193,3 +194,19 @@ TEST_F(SystemWizardTest, ExportWizardStartsTheConverterToImport) {
 }
 
 }  // namespace
+
+// Pictures of both wizards' first page, made on request (disabled by
+// default): run under Xvfb with TESALUMA_CAPTURA naming the picture, e.g.
+//   TESALUMA_CAPTURA=/tmp/asistente.png xvfb-run -a -s '-screen 0 1400x900x24' \
+//     build/tests/test_interchange --gtest_also_run_disabled_tests --gtest_filter='*WizardPictures*'
+// The pictures get the suffixes _importar and _exportar.
+TEST_F(SystemWizardTest, DISABLED_WizardPictures) {
+  TFormAsistenteImportarDatos importar;
+  importar.show();
+  QTest::qWait(50);
+  testsupport::GuardarCaptura(&importar, "_importar");
+  TFormAsistenteExportar exportar;
+  exportar.show();
+  QTest::qWait(50);
+  testsupport::GuardarCaptura(&exportar, "_exportar");
+}
