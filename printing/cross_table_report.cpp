@@ -148,7 +148,10 @@ bool TFormListasb::QRNeedData() {
 
 void TFormListasb::BandaDetalleBeforePrint(bool&) {
   for (size_t c = 0; c < EtiquetasCelda.size(); ++c) {
-    const QTableWidgetItem* i = RejillaResumen->item(FilaActual, static_cast<int>(c));
+    // A column the grid hides keeps its 3 pixels but prints nothing: its
+    // text cut to 3 pixels would leave a stray mark before the next day.
+    const int columna = static_cast<int>(c);
+    const QTableWidgetItem* i = RejillaResumen->isColumnHidden(columna) ? nullptr : RejillaResumen->item(FilaActual, columna);
     EtiquetasCelda[c]->setCaption(i ? i->text() : QString());
   }
 }
