@@ -140,6 +140,7 @@ class TMainForm : public QMainWindow {
   void MAbrirhorariodesdelanubeClick();
   void MSalvarhorarioenlanubeClick();
   void MExportaraZelmoControlClick();
+  void MHorarioAsignatClick();
   // "&Configurar plantillas" and "Configurar &plantillas": the template editor.
   void MConfigurarplantillas0Click();
   // Closes the document's windows, re-creates the working tables and reads
