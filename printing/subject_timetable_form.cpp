@@ -39,7 +39,16 @@ TFormSelecAsig::TFormSelecAsig(QWidget* owner) : QDialog(owner) {
 
   LookupNomAsg = new platform::DbLookup(this);
   LookupNomAsg->setObjectName(QStringLiteral("LookupNomAsg"));
-  if (database::ModuloDatos) LookupNomAsg->setTable(&database::ModuloDatos->TablaNomAsgList);
+  if (database::ModuloDatos) {
+    platform::DbfCursor& nombres = database::ModuloDatos->TablaNomAsgList;
+    // The list of subject names to pick from; without it the user can
+    // still type an abbreviation.
+    try {
+      if (!nombres.isOpen()) nombres.open();
+    } catch (const std::exception&) {
+    }
+    LookupNomAsg->setTable(&nombres);
+  }
   LookupNomAsg->setLookupField(QStringLiteral("ABREV"));
   LookupNomAsg->setDisplayFields({QStringLiteral("ABREV"), QStringLiteral("NOMBRE")});
   LookupNomAsg->setCaption(QStringLiteral("Nombres de asignaturas"));

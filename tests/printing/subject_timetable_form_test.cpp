@@ -3,7 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QPushButton>
+#include <QTableView>
+#include <cstdlib>
+#include <filesystem>
 
+#include "model/lookups.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/dbf_cursor.h"
@@ -12,9 +21,13 @@
 #include "platform/core/folders.h"
 #include "platform/db_lookup.h"
 #include "platform/modal.h"
+#include "platform/report_export.h"
+#include "platform/report_preview.h"
 #include "platform/report_recording.h"
 #include "printing/print_fixture.h"
 #include "printing/subject_timetable_form.h"
+#include "shell/core/settings_file.h"
+#include "support/showcase_school.h"
 
 namespace {
 
@@ -79,6 +92,78 @@ TEST_F(SubjectTimetableFormTest, AnUnknownSubjectPrintsNothing) {
   dialogo.BOKClick();
   EXPECT_EQ(previsualizados, 0);
   EXPECT_FALSE(platform::DbfDatabase(platform::startFolder()).tableExists("horarioasig.dbf"));
+}
+
+// The showcase school's mathematics, picked from the list as a user does:
+// every placed session on a whole hour of a weekday prints once, and the
+// printout exports to PDF. TESALUMA_CAPTURAS names a folder that keeps a
+// picture of the dialog and of the page, to look at.
+TEST_F(SubjectTimetableFormTest, ShowcaseSubjectPickedFromTheListExportsToPdf) {
+  shell::FijarConfiguracionPorDefecto(false);
+  ASSERT_EQ(testsupport::GenerateShowcaseSchool(), 0);
+  {
+    platform::DbfCursor n(modulo->Database, "NomAsg.DBF");
+    n.open();
+    for (int i = 0; i < model::NumNombresAsig; ++i) {
+      n.append();
+      n.setText("ABREV", model::NombresAsig[i].ABREV);
+      n.setText("NOMBRE", model::NombresAsig[i].NOMBRE);
+      n.post();
+    }
+  }
+  int esperadas = 0;
+  const int mat = model::BuscarNombreAsig("MAT", model::SinValor);
+  for (int s = 0; s <= model::UltimaSesion; ++s) {
+    const model::TSesion& x = model::Sesiones[s];
+    if (x.NombreAsig == mat && x.Celda >= 0 && x.Celda % 2 == 0) ++esperadas;
+  }
+  ASSERT_GT(esperadas, 0);
+
+  printing::TFormSelecAsig dialogo;
+  dialogo.resize(420, 150);
+  dialogo.show();
+  platform::DbLookupCombo* combo = dialogo.wwDBLookupComboDlgNomAsg;
+  combo->dropDown();
+  ASSERT_TRUE(combo->listVisible());
+  const char* carpeta = std::getenv("TESALUMA_CAPTURAS");
+  if (carpeta) {
+    // The screen shows the dropped list too (under a real display).
+    QApplication::processEvents();
+    QPixmap foto = dialogo.screen()->grabWindow(0, dialogo.x(), dialogo.y(), 480, 420);
+    if (foto.isNull()) foto = dialogo.grab();
+    foto.save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/selec_asig.png"));
+  }
+  int fila = -1;
+  for (int r = 0; r < combo->listView()->model()->rowCount(); ++r)
+    if (combo->listView()->model()->index(r, 0).data().toString().trimmed() == QStringLiteral("MAT")) fila = r;
+  ASSERT_GE(fila, 0);
+  combo->pick(fila);
+  ASSERT_EQ(combo->text().trimmed(), QStringLiteral("MAT"));
+
+  platform::ReportDocument doc;
+  {
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      if (auto* p = qobject_cast<platform::ReportPreview*>(&d)) doc = p->report().document();
+      return static_cast<int>(QDialog::Accepted);
+    });
+    dialogo.BOK->click();
+  }
+  ASSERT_EQ(doc.pageCount(), 1);
+  EXPECT_EQ(testsupport::TextsOf(doc.pages[0], "LabelTitulo"), QStringList{QString::fromUtf8("HORARIO - Matemáticas")});
+  int lineas = 0;
+  for (const QString& t : testsupport::TextsOf(doc.pages[0], "QRDBText"))
+    lineas += static_cast<int>(t.count(QLatin1Char('(')));
+  EXPECT_EQ(lineas, esperadas);
+  if (carpeta)
+    platform::renderRecordedPage(doc, 0, 1.5).save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/asignatura.png"));
+  const std::string pdf = dir.file("asignatura.pdf");
+  QString error;
+  ASSERT_TRUE(platform::exportReport(doc, platform::ExportFormat::Pdf, QString::fromStdString(pdf), &error))
+      << error.toStdString();
+  EXPECT_EQ(dir.read("asignatura.pdf").substr(0, 5), "%PDF-");
+  if (carpeta)
+    std::filesystem::copy_file(pdf, std::filesystem::path(carpeta) / "asignatura.pdf",
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace
