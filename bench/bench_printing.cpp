@@ -130,6 +130,7 @@ void BM_ImprimirTodosHorarios(benchmark::State& state) {
         escrito = true;
       }
   }
+  state.counters["filas"] = static_cast<double>(filas.size());
   state.counters["paginas"] = paginas;
   state.counters["pasadas"] = pasadas;
   // Pages that hold only the page header: must be 0.
