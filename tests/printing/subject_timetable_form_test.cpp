@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <cstdlib>
-#include <filesystem>
 
 #include "model/lookups.h"
 #include "model/tables.h"
@@ -27,6 +26,7 @@
 #include "printing/print_fixture.h"
 #include "printing/subject_timetable_form.h"
 #include "shell/core/settings_file.h"
+#include "support/screen_captures.h"
 #include "support/showcase_school.h"
 
 namespace {
@@ -154,16 +154,12 @@ TEST_F(SubjectTimetableFormTest, ShowcaseSubjectPickedFromTheListExportsToPdf) {
   for (const QString& t : testsupport::TextsOf(doc.pages[0], "QRDBText"))
     lineas += static_cast<int>(t.count(QLatin1Char('(')));
   EXPECT_EQ(lineas, esperadas);
-  if (carpeta)
-    platform::renderRecordedPage(doc, 0, 1.5).save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/asignatura.png"));
+  testsupport::GuardarInforme(doc, "asignatura");
   const std::string pdf = dir.file("asignatura.pdf");
   QString error;
   ASSERT_TRUE(platform::exportReport(doc, platform::ExportFormat::Pdf, QString::fromStdString(pdf), &error))
       << error.toStdString();
   EXPECT_EQ(dir.read("asignatura.pdf").substr(0, 5), "%PDF-");
-  if (carpeta)
-    std::filesystem::copy_file(pdf, std::filesystem::path(carpeta) / "asignatura.pdf",
-                               std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace
