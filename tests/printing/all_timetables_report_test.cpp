@@ -24,7 +24,6 @@
 #include "printing/print_selection_form.h"
 #include "printing/timetable_print.h"
 #include "shell/core/settings_file.h"
-#include "support/entity_tables.h"
 #include "support/session_building.h"
 #include "views/solution_view.h"
 
@@ -201,12 +200,7 @@ TEST_F(AllTimetablesReportTest, EmptyFrameZeroCellsAreUnframedWhereFrameOneIsBus
 TEST_F(AllTimetablesReportTest, DraftIsWhiteAndDottedAndTheColourComesBack) {
   TinySchool();
   Place(MAT1A, 0, 0);
-  testsupport::FillEntityTables();
-  auto vista = std::make_unique<views::TMarcoSoluc>();
-  vista->resize(900, 600);
-  vista->show();
-  vista->PageControl->setCurrentWidget(vista->TabProfes);
-  vista->FormActivate();
+  auto vista = VistaEnPagina(&views::TMarcoSoluc::TabProfes);
   ASSERT_EQ(shell::ConfigProfes.Color, 1);
 
   platform::ReportDocument doc;
