@@ -160,6 +160,17 @@ TFormInfoSesion::TFormInfoSesion(QWidget* owner) : QWidget(owner) {
   connect(BQuitar, &QPushButton::clicked, this, &TFormInfoSesion::BQuitarClick);
   connect(BPoner, &QPushButton::clicked, this, &TFormInfoSesion::BPonerClick);
   connect(BEditar, &QPushButton::clicked, this, &TFormInfoSesion::BEditarClick);
+  CrearTabTextoLibre();
+  // Entering either tab shows it again.
+  connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
+}
+
+void TFormInfoSesion::PageControlChange() {
+  if (rellenando_) return;
+  if (PageControl->currentWidget() == TabTextoLibre)
+    MostrarTextoLibre();
+  else
+    MostrarSesion();
 }
 
 void TFormInfoSesion::AsignarTitulos() {
@@ -184,12 +195,17 @@ void TFormInfoSesion::Actualizar() {
     SesionMostrada = SesionEditada;
   else
     SesionMostrada = -1;
+  const bool texto = TextoActual >= 0 || TextoEditado >= 0;
+  if (texto) MostrarTextoLibre();
   if (SesionMostrada >= 0) {
     for (char* campo : {BuscaAsig, BuscaProf, BuscaGrupo, BuscaAula, BuscaSesion, BuscaTipo}) campo[0] = 0;
     TextoSesionBuscada[0] = 0;
   }
-  MostrarSesion();
-  PageControl->setCurrentWidget(TabSesion);
+  if (SesionMostrada >= 0 || !texto) MostrarSesion();
+  rellenando_ = true;
+  PageControl->setCurrentWidget(SesionMostrada >= 0 || !texto || !PageControl->isTabEnabled(1) ? TabSesion
+                                                                                                 : TabTextoLibre);
+  rellenando_ = false;
 }
 
 void TFormInfoSesion::MostrarSesion() {
@@ -238,9 +254,11 @@ void TFormInfoSesion::MostrarSesion() {
   }
   rellenando_ = false;
 
+  PageControl->setTabEnabled(PageControl->indexOf(TabTextoLibre), true);
   TMarcoSoluc* vista = VistaActual();
   if (!vista) return;
   const bool horario = vista->TipoDeTab(vista->PageControl->currentWidget()) != 0;
+  if (!horario) PageControl->setTabEnabled(PageControl->indexOf(TabTextoLibre), false);
   const bool actual = SesionActual >= 0, editada = SesionEditada >= 0;
   if (actual) {
     BLimpiar->setEnabled(true);
@@ -415,7 +433,9 @@ void TFormInfoSesion::BEditarClick() {
 void TFormInfoSesion::BLimpiarClick() {
   SesionCopiada = SesionMostrada = SesionEditada = SesionActual = -1;
   for (char* campo : {BuscaAula, BuscaProf, BuscaGrupo, BuscaAsig, TextoProfIndet, TextoAulaVariable}) campo[0] = 0;
+  rellenando_ = true;
   PageControl->setCurrentWidget(TabSesion);
+  rellenando_ = false;
   MostrarSesion();
 }
 

@@ -4,7 +4,8 @@
 // picked in a view or a report row (SesionActual) and offers the views'
 // editing commands on it: take out, put at the view's cell, copy into the
 // stored session, split, and reassign teacher, group and room with a room
-// list that marks the rooms busy over the session's cells.
+// list that marks the rooms busy over the session's cells; its free-text
+// tab places, copies and removes the free text of a cell.
 
 #include <QWidget>
 
@@ -16,6 +17,8 @@ class QPushButton;
 class QTabWidget;
 
 namespace views {
+
+class TCamposTextoLibre;
 
 class TFormInfoSesion : public QWidget, public TPanelInfoSesion {
   Q_OBJECT
@@ -40,6 +43,15 @@ class TFormInfoSesion : public QWidget, public TPanelInfoSesion {
   void BDisgregarClick();
   void BBuscaSesionClick();
 
+  // The free-text tab: TextoActual in the fields, and the typed lines
+  // stored into it.
+  void MostrarTextoLibre();
+  void GuardarLineasTexto();
+  void BCopiarTextoClick();
+  void BQuitarTextoClick();
+  void BPonerTextoClick();
+  void BLimpiarTextoClick();
+
   int SesionMostrada = -1;
 
   QLabel* labHoras;
@@ -49,12 +61,18 @@ class TFormInfoSesion : public QWidget, public TPanelInfoSesion {
   QLabel *labProfVar, *labAulaVar, *labses, *labdh, *LSesEditada, *LTitSesEditada;
   QComboBox *wwDBLookupComboDlgProfesLib, *wwDBLookupComboDlgGruposLib, *wwDBLookupComboDlgAulasLib;
   QPushButton *BLimpiar, *BBuscaSesion, *BDisgregar, *BCopiar, *BQuitar, *BPoner, *BEditar;
+  QWidget* TabTextoLibre;
+  TCamposTextoLibre* CamposTexto;
+  QComboBox* wwDBComboBoxMarcoTexto;
+  QPushButton *BCopiarTexto, *BQuitarTexto, *BPonerTexto, *BLimpiarTexto;
 
  protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
   void ReasignacionCambiada();
+  void CrearTabTextoLibre();
+  void PageControlChange();
   bool rellenando_ = false;
 };
 
