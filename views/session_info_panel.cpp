@@ -29,6 +29,7 @@
 #include "views/core/drag_moves.h"
 #include "views/core/reassignment.h"
 #include "views/core/session_info_rooms.h"
+#include "views/session_connection_grid.h"
 #include "views/session_search.h"
 #include "views/solution_view.h"
 
@@ -141,6 +142,12 @@ TFormInfoSesion::TFormInfoSesion(QWidget* owner) : QWidget(owner) {
   BCopiar = boton(botones2, "BCopiar", "&Copiar", "Copiar sesión");
   BQuitar = boton(botones2, "BQuitar", "&Quitar", "Quitar/Cortar sesión actual");
   BPoner = boton(botones2, "BPoner", "&Poner", "Poner/Pegar sesión actual");
+  capa->addWidget(new QLabel(QStringLiteral("Distribución de las sesiones"), TabSesion));
+  DGConex = new TRejillaSesion(true, TabSesion);
+  capa->addWidget(DGConex);
+  DGConex->hide();
+  connect(DGConex, &TRejillaSesion::SesionElegida, this, &TFormInfoSesion::DGConexSelectCell);
+  connect(DGConex, &TRejillaSesion::DobleClic, this, &TFormInfoSesion::BCopiarClick);
   capa->addStretch();
 
   LTitSesEditada = Nombrar(new QLabel(QStringLiteral("Sesión almacenada"), this), "LTitSesEditada");
@@ -206,6 +213,16 @@ void TFormInfoSesion::Actualizar() {
   PageControl->setCurrentWidget(SesionMostrada >= 0 || !texto || !PageControl->isTabEnabled(1) ? TabSesion
                                                                                                  : TabTextoLibre);
   rellenando_ = false;
+  if (SesionActual < 0)
+    DGConex->hide();
+  else
+    DGConex->Mostrar(SesionActual);
+}
+
+void TFormInfoSesion::DGConexSelectCell(int s) {
+  if (s < 0) return;
+  SesionActual = SesionEditada = s;
+  Actualizar();
 }
 
 void TFormInfoSesion::MostrarSesion() {
@@ -437,12 +454,14 @@ void TFormInfoSesion::BLimpiarClick() {
   PageControl->setCurrentWidget(TabSesion);
   rellenando_ = false;
   MostrarSesion();
+  DGConex->hide();
 }
 
 void TFormInfoSesion::BDisgregarClick() {
   SesionMostrada = SesionActual;
   DisgregarSesion(SesionActual);
   MostrarSesion();
+  DGConex->Mostrar(SesionActual);
 }
 
 void TFormInfoSesion::BBuscaSesionClick() {

@@ -19,6 +19,7 @@ class QTabWidget;
 namespace views {
 
 class TCamposTextoLibre;
+class TRejillaSesion;
 
 class TFormInfoSesion : public QWidget, public TPanelInfoSesion {
   Q_OBJECT
@@ -42,6 +43,8 @@ class TFormInfoSesion : public QWidget, public TPanelInfoSesion {
   void BLimpiarClick();
   void BDisgregarClick();
   void BBuscaSesionClick();
+  // A cell of DGConex picked: the session it stands for becomes current.
+  void DGConexSelectCell(int s);
 
   // The free-text tab: TextoActual in the fields, and the typed lines
   // stored into it.
@@ -61,6 +64,7 @@ class TFormInfoSesion : public QWidget, public TPanelInfoSesion {
   QLabel *labProfVar, *labAulaVar, *labses, *labdh, *LSesEditada, *LTitSesEditada;
   QComboBox *wwDBLookupComboDlgProfesLib, *wwDBLookupComboDlgGruposLib, *wwDBLookupComboDlgAulasLib;
   QPushButton *BLimpiar, *BBuscaSesion, *BDisgregar, *BCopiar, *BQuitar, *BPoner, *BEditar;
+  TRejillaSesion* DGConex;
   QWidget* TabTextoLibre;
   TCamposTextoLibre* CamposTexto;
   QComboBox* wwDBComboBoxMarcoTexto;

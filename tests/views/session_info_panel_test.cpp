@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <map>
 #include <QPushButton>
+#include <QTest>
+#include <algorithm>
 
 #include "model/manual_edit.h"
 #include "model/rings.h"
@@ -22,6 +24,8 @@
 #include "support/session_building.h"
 #include "views/session_info_panel.h"
 #include "views/free_text_fields.h"
+#include "views/core/session_connection.h"
+#include "views/session_connection_grid.h"
 #include "views/session_search.h"
 #include "views/view_fixture.h"
 
@@ -157,6 +161,40 @@ TEST_F(SessionInfoPanelTest, TheRoomListMarksBusyRoomsAndDisgregarSplitsTheRing)
   EXPECT_TRUE(Panel().labses->text().startsWith(QStringLiteral("Sesión actual disgregada")));
   EXPECT_FALSE(Panel().BDisgregar->isEnabled());
   EXPECT_TRUE(CheckOccupancy());
+}
+
+TEST_F(SessionInfoPanelTest, TheConnectionGridShowsTheLinesSessionsAndPicksOne) {
+  Place(CIE1A, 0, 0);
+  GroupView("1A");
+  Click(0, 0);
+  const int cie = Ring(CIE1A);
+  ASSERT_EQ(cie, model::SesionActual);
+  views::TRejillaSesion* g = Panel().DGConex;
+  ASSERT_EQ(g, Panel().findChild<views::TRejillaSesion*>(QStringLiteral("DGConex")));
+  // No connection: one row, a column for each session of the line.
+  const std::vector<int> linea = views::SesionesDeLinea(model::Sesiones[cie].Linea);
+  ASSERT_EQ(static_cast<int>(linea.size()), g->ColCount());
+  EXPECT_EQ(1, g->RowCount());
+  EXPECT_EQ(model::SinValor, views::ConexionRejilla);
+  EXPECT_FALSE(g->isHidden());
+  // A placed session carries the red mark; an unplaced one not.
+  const QImage img = g->grab().toImage();
+  auto rojo = [&](int columna) { return img.pixelColor(g->RectCelda(columna, 0).left() + 3, 1) == QColor(Qt::red); };
+  const int otra = static_cast<int>(std::find_if(linea.begin(), linea.end(),
+                                                 [](int k) { return model::Sesiones[k].Celda == model::NoColocada; }) -
+                                    linea.begin());
+  ASSERT_LT(otra, g->ColCount());
+  EXPECT_TRUE(rojo(0));
+  EXPECT_FALSE(rojo(otra));
+  // Pressing that column makes its session current and stored.
+  const QRect r = g->RectCelda(otra, 0);
+  QTest::mouseClick(g, Qt::LeftButton, {}, r.center());
+  EXPECT_EQ(linea[otra], model::SesionActual);
+  EXPECT_EQ(linea[otra], model::SesionEditada);
+  EXPECT_EQ(QStringLiteral("Sin colocar"), Panel().labdh->text());
+  // Limpiar hides it.
+  Press("BLimpiar");
+  EXPECT_TRUE(g->isHidden());
 }
 
 }  // namespace
