@@ -190,6 +190,9 @@ TFormEditarSesion1::TFormEditarSesion1(QWidget* owner) : QDialog(owner) {
     modeloAsig_ = new platform::DbfItemModel(t, DBGridAsig);
     modeloAsig_->setObjectName(QStringLiteral("DataSourceAsigEditSes"));
     modeloAsig_->setFieldHidden(QStringLiteral("ID"), true);
+    // The fields the editor titles, in this order.
+    modeloAsig_->setColumns({"N", "ASIG", "GRUP", "PROF", "AULA0", "ACTIV", "EDIFICIO", "NALUM", "NHORAS", "SESI",
+                             "TIPO", "NCON", "SESICON", "NCONFLEX", "NIVELCON"});
     DBGridAsig->setDataModel(modeloAsig_);
     DBGridAsig->cellColors = [this, t](platform::DbGridCell& c) {
       if (c.tableRow < 0) return;
@@ -296,7 +299,10 @@ void TFormEditarSesion1::PrepararEdicion() {
   }
   SesionMostrada = SesionEditada;
   const bool texto = TextoActual >= 0 || TextoEditado >= 0;
-  if (texto) MostrarTextoLibre();
+  if (texto)
+    MostrarTextoLibre();
+  else
+    CamposTexto->MostrarEntidad(TablaEntidad, EntidadActual);  // a new text goes to the view's entity
   if (SesionMostrada >= 0) {
     for (char* campo : Criterios) campo[0] = 0;
     TextoSesionBuscada[0] = 0;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <cstdlib>
 #include <functional>
 
 #include "dataentry/core/line_tables.h"
@@ -221,6 +222,30 @@ TEST_F(SessionEditorTest, FreeTextOfACellIsStoredCutAndRemovedWithoutOwners) {
   }
   EXPECT_EQ(1, Edit(2, 0, [&](TFormEditarSesion1& e) { e.reject(); }));
   EXPECT_EQ(Cp1252("Se ha alcanzado el límite de textos libres disponible (3000)"), ui->boxes.back().text);
+}
+
+// Pictures of both tabs of the editor, to look at (TESALUMA_CAPTURA names
+// the file).
+TEST_F(SessionEditorTest, DISABLED_Screenshot) {
+  Place(CIE1A, 0, 0);
+  Place(MAT1A, 1, 0);
+  const char* ruta = std::getenv("TESALUMA_CAPTURA");
+  const QString base = ruta ? QString::fromLocal8Bit(ruta) : QStringLiteral("session_editor.png");
+  auto guardar = [&](QWidget& w, const char* sufijo) {
+    QApplication::processEvents();
+    QString nombre = base;
+    nombre.replace(QStringLiteral(".png"), QString::fromLatin1(sufijo));
+    EXPECT_TRUE(w.grab().save(nombre)) << nombre.toStdString();
+  };
+  Edit(0, 0, [&](TFormEditarSesion1& e) {
+    e.resize(720, 520);
+    guardar(e, "_editor_sesion.png");
+    e.PageControl->setCurrentWidget(e.TabTextoLibre);
+    e.CamposTexto->Lineas[0]->setCurrentText(QStringLiteral("Reunión de tutores"));
+    e.CamposTexto->Lineas[1]->setCurrentText(QStringLiteral("Aula de música"));
+    guardar(e, "_editor_texto.png");
+    e.reject();
+  });
 }
 
 }  // namespace

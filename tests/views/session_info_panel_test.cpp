@@ -376,6 +376,13 @@ TEST_F(SessionInfoPanelTest, DISABLED_Screenshot) {
   QApplication::processEvents();
   nombre.replace(QStringLiteral("_info_sesion.png"), QStringLiteral("_buscar_sesion.png"));
   ASSERT_TRUE(buscar.grab().save(nombre)) << nombre.toStdString();
+  // The free-text tab on an empty cell.
+  Click(2, 0);
+  Panel().PageControl->setCurrentWidget(Panel().TabTextoLibre);
+  Panel().CamposTexto->Lineas[0]->setCurrentText(QStringLiteral("Reunión de tutores"));
+  QApplication::processEvents();
+  nombre.replace(QStringLiteral("_buscar_sesion.png"), QStringLiteral("_info_texto.png"));
+  ASSERT_TRUE(p.grab().save(nombre)) << nombre.toStdString();
 }
 
 }  // namespace
