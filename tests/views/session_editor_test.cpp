@@ -23,6 +23,7 @@
 #include "support/error_rows.h"
 #include "support/occupancy_check.h"
 #include "support/session_building.h"
+#include "support/small_schools.h"
 #include "views/free_text_fields.h"
 #include "views/session_connection_grid.h"
 #include "views/session_editor.h"
@@ -222,6 +223,36 @@ TEST_F(SessionEditorTest, FreeTextOfACellIsStoredCutAndRemovedWithoutOwners) {
   }
   EXPECT_EQ(1, Edit(2, 0, [&](TFormEditarSesion1& e) { e.reject(); }));
   EXPECT_EQ(Cp1252("Se ha alcanzado el límite de textos libres disponible (3000)"), ui->boxes.back().text);
+}
+
+// Cerrar gives an unplaced session of the indeterminate teacher "*" a
+// teacher of its teacher-subject row.
+TEST(SessionEditor, CerrarChoosesATeacherForAnIndeterminateOne) {
+  platform::ScopedRecordingUi ui;
+  const FeaturesSchool escuela = BuildFeaturesSchool();
+  ASSERT_EQ(1, BuildSessionsFromLines());
+  const int mus = RingsOfLine(escuela.lineaIndeterminada).at(0);
+  ASSERT_EQ(model::Variable, model::Sesiones[mus].Profesor);
+  ASSERT_EQ(model::SinValor, model::Sesiones[mus].ProfesorElegido);
+  model::SesionEditada = mus;
+  model::TextoEditado = model::TextoActual = -1;
+  int editores = 0;
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    auto* e = qobject_cast<TFormEditarSesion1*>(&d);
+    if (!e) return 0;
+    ++editores;
+    EXPECT_EQ(QStringLiteral("*"), e->labProfVar->text());
+    e->BCerrar->click();
+    return d.result();
+  });
+  views::EditarSesion(nullptr, model::Grupos, 0, 0, 0);
+  EXPECT_EQ(1, editores);
+  model::RecorrerAnillo(mus, [](int m) {
+    EXPECT_TRUE(model::IndiceValido(model::Sesiones[m].ProfesorElegido)) << m;
+    EXPECT_GE(model::Sesiones[m].ProfesorElegido, 0) << m;
+    return true;
+  });
+  for (const auto& b : ui->boxes) ADD_FAILURE() << b.text;
 }
 
 // Pictures of both tabs of the editor, to look at (TESALUMA_CAPTURA names
