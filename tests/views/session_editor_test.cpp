@@ -167,6 +167,30 @@ TEST_F(SessionEditorTest, EditarOnAReportRowOpensTheRowsSessionWithoutAFreeText)
   EXPECT_EQ(s, model::SesionEditada);
 }
 
+TEST_F(SessionEditorTest, OtraStepsThroughTheLinesSessionsAndLimpiarClearsTheSession) {
+  const std::vector<int> mat = RingsOfLine(MAT1A);
+  ASSERT_GE(mat.size(), 2u);
+  model::SesionEditada = mat[0];
+  EXPECT_EQ(1, Edit(2, 0, [&](TFormEditarSesion1& e) {
+    ASSERT_EQ(mat[0], e.SesionMostrada);
+    e.BOtraSesion->click();
+    // Another MAT 1A session, shown and stored.
+    EXPECT_NE(mat[0], e.SesionMostrada);
+    EXPECT_EQ(model::Sesiones[mat[0]].Linea, model::Sesiones[e.SesionMostrada].Linea);
+    EXPECT_EQ(e.SesionMostrada, model::SesionEditada);
+    EXPECT_EQ(QStringLiteral("MAT"), e.labNomAsg->text());
+    e.BLimpiar->click();
+    EXPECT_EQ(-1, e.SesionMostrada);
+    EXPECT_TRUE(e.DBGridAsig->isHidden());
+    EXPECT_TRUE(e.DGConex->isHidden());
+    EXPECT_TRUE(e.labses->text().isEmpty());
+    EXPECT_FALSE(e.wwDBLookupComboDlgProfesLib->isEnabled());
+    EXPECT_FALSE(e.BDisgregar->isEnabled());
+    e.reject();
+  }));
+  EXPECT_TRUE(ui->boxes.empty());
+}
+
 TEST_F(SessionEditorTest, FreeTextOfACellIsStoredCutAndRemovedWithoutOwners) {
   const int celda = model::CeldaDeDiaFranja(2, 0);
   // An empty cell: a record is reserved and the text tab shown; Cancelar
