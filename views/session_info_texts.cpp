@@ -3,6 +3,7 @@
 // owners, and the commands that put it on the view's cell, copy it into the
 // stored text, take it out of the cell or clear the fields.
 #include <QComboBox>
+#include <array>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,11 +72,16 @@ void TFormInfoSesion::CrearTabTextoLibre() {
   CamposTexto->AlSalirLinea = [this](int i) {
     if (TTextoLibre* t = Texto(TextoActual)) EscribirLineaTexto(*t, i, CamposTexto->Linea(i));
   };
-  // Opening a line's list starts from the text shown, no longer the stored one.
+  // Opening a line's list leaves the stored text for the text shown (a new
+  // one when none is); what was typed stays in the fields and goes into it.
   CamposTexto->AlAbrirLinea = [this](int) {
-    GuardarLineasTexto();
+    std::array<QString, LineasTextoLibre> escritas;
+    for (int i = 0; i < LineasTextoLibre; ++i) escritas[i] = CamposTexto->Lineas[i]->currentText();
     TextoEditado = -1;
     MostrarTextoLibre();
+    for (int i = 0; i < LineasTextoLibre; ++i)
+      if (!escritas[i].isEmpty()) CamposTexto->Lineas[i]->setCurrentText(escritas[i]);
+    GuardarLineasTexto();
   };
 }
 

@@ -307,6 +307,20 @@ TEST_F(FreeTextTabTest, PonerTextoPutsCopiesToASecondCellAndQuitarTextoTakesOnly
   textos = Texts();
   ASSERT_EQ(1u, textos.size());
   EXPECT_TRUE(textos.count(celda));
+
+  // Opening a line's list on the stored text keeps what was typed and puts
+  // it into a text of its own.
+  Press("BCopiarTexto");
+  Click(3, 0);
+  ASSERT_EQ(-1, model::TextoActual);
+  ASSERT_GE(model::TextoEditado, 0);
+  Line(1)->setCurrentText(QStringLiteral("Biblioteca"));
+  QTest::mouseClick(Line(1), Qt::LeftButton, {}, QPoint(Line(1)->width() - 6, Line(1)->height() / 2));
+  Line(1)->hidePopup();
+  EXPECT_EQ(-1, model::TextoEditado);
+  ASSERT_GE(model::TextoActual, 0);
+  EXPECT_EQ(QStringLiteral("Biblioteca"), Line(1)->currentText());
+  EXPECT_STREQ("Biblioteca", model::TextosLibres[model::TextoActual].TEXTO[1]);
 }
 
 TEST_F(FreeTextTabTest, FailuresStoreNothingAndNoOwnerRemovesTheText) {
