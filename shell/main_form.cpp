@@ -123,6 +123,7 @@ TMainForm::TMainForm(QWidget* parent, bool instalarUi, std::function<int64_t()> 
   CrearBarra();
   CrearPaneles();
   CrearEstado();
+  ConectarComandos();
 
   if (instalarUi) {
     ui_ = new platform::QtUiServices;
@@ -180,9 +181,7 @@ void TMainForm::FormCreate() {
   FijarAltoPanelSol(5);
   FijarAnchoPanelInfo(5);
   MReorganizarAutomat->setChecked(ReorganizacionAutomatica != 0);
-  if (!FuenteGeneral.Nombre.empty())
-    OvcFontComboBox->setCurrentFont(QFont(platform::fromCp1252(FuenteGeneral.Nombre)));
-  if (FuenteGeneral.Tamano > 0) OvcComboSizeFontBox->setCurrentText(QString::number(FuenteGeneral.Tamano));
+  MostrarFuenteGeneral();
   CrearTablasTrabajo();
 }
 

@@ -69,10 +69,11 @@ TEST_F(MainWindowTest, StartUpShowsTheEmptyWindowAndRecreatesTheWorkingTables) {
   EXPECT_EQ(form->PanelInfo->minimumWidth(), 50);
   const std::string tabla = database::PasosCreacion().front().nombre;
   EXPECT_TRUE(platform::findExistingNoCase(dir.path(), tabla)) << tabla;
-  // Entries of later work are there, and disabled.
+  // Printing without a document prints only the incidents window, when
+  // it is open: the entry is there, and enabled.
   auto* imprimir = form->findChild<QAction*>(QStringLiteral("MImprimir0"));
   ASSERT_NE(imprimir, nullptr);
-  EXPECT_FALSE(imprimir->isEnabled());
+  EXPECT_TRUE(imprimir->isEnabled());
   EXPECT_TRUE(form->findChild<QAction*>(QStringLiteral("MAbrirDatos0"))->isEnabled());
 }
 
