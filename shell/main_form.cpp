@@ -816,6 +816,10 @@ void TMainForm::ActualizarHistoria() {
       a->setVisible(hay);
     }
   }
+  // An empty "Historia" opens nothing: it is shown disabled.
+  for (const QList<QAction*>* lista : {&historiaInicio_, &historiaDatos_})
+    if (auto* menu = lista->isEmpty() ? nullptr : qobject_cast<QMenu*>(lista->front()->parent()))
+      menu->menuAction()->setEnabled(!entradas.empty());
 }
 
 void TMainForm::MReorganizarAutomatClick() { ReorganizacionAutomatica = MReorganizarAutomat->isChecked() ? 1 : 0; }
@@ -1092,7 +1096,9 @@ void TMainForm::MAsistenteEntrarDatos2Click() { interchange::AsistenteEntrarDato
 void TMainForm::FilePrint() { printing::ImprimirVistaActual(); }
 
 void TMainForm::SpeedButtonConfCeldaClick() {
-  if (printing::ConfigurarCeldaVistaActual()) GuardarConfiguracion(2);
+  if (!printing::ConfigurarCeldaVistaActual()) return;
+  AplicarFuente();
+  GuardarConfiguracion(2);
 }
 
 void TMainForm::SpeedButtonCopiaClipClick() {

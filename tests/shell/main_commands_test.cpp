@@ -6,6 +6,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QFontDatabase>
@@ -16,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QToolButton>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,6 +45,7 @@
 #include "views/solution_view.h"
 #include "views/view_services.h"
 #include "support/main_window_fixture.h"
+#include "support/showcase_school.h"
 #include "support/small_schools.h"
 #include "support/temp_folder.h"
 
@@ -78,12 +83,17 @@ class MainCommandsTest : public ::testing::Test {
     testsupport::ResetDocumentState();
   }
 
-  // The tiny school as the open document with its sessions, the frame in
-  // front; with Vista a solution view opened and activated on "Prof.".
-  void Entrar(Estado estado) {
+  // The tiny school (or the showcase school) as the open document with its
+  // sessions, the frame in front; with Vista a solution view opened and
+  // activated on "Prof.".
+  void Entrar(Estado estado, bool escaparate = false) {
     if (estado == Inicio) return;
-    testsupport::BuildTinySchool();
-    testsupport::FillDefaultPeriods();
+    if (escaparate) {
+      testsupport::BuildShowcaseSchool();
+    } else {
+      testsupport::BuildTinySchool();
+      testsupport::FillDefaultPeriods();
+    }
     model::ProfIndeterminado = model::AulasAlternativas = model::AulaIndeterminada = model::ConexFlexibles = 0;
     shell::ValidacionActiva = 0;
     ventana->CerrarVentanas();
@@ -239,6 +249,10 @@ TEST_F(MainCommandsTest, EachEntryIsReachableAndEnabledInTheStatesItServes) {
       {"SpeedButtonConfCelda", Oculta, Oculta, Activa},
       {"SpeedButtonCopiaClip", Oculta, Oculta, Activa},
   };
+  // No recent file yet: "Historia" shows, disabled.
+  auto* historia = ventana->findChild<QMenu*>(QStringLiteral("MHistoria0"));
+  ASSERT_NE(historia, nullptr);
+  EXPECT_FALSE(historia->menuAction()->isEnabled());
   for (Estado estado : {Inicio, Datos, Vista}) {
     Entrar(estado);
     for (const Caso& c : casos) {
@@ -389,11 +403,15 @@ TEST_F(MainCommandsTest, TheFontEntriesAndCombosSetTheGeneralFontOfTheGrids) {
   EXPECT_EQ(QString::fromStdString(shell::FuenteGeneral.Nombre), elegida);
   EXPECT_EQ(Marco().DBGridAsig->font().family(), elegida);
 
-  // The printed-texts dialog re-applies the general font when it closes.
+  // The printed-texts dialog and the cell designer apply the general font
+  // again when they close.
   shell::FuenteGeneral.Tamano = 13;
   Ejecutar("MCambioTextosImpHorarios");
   EXPECT_EQ(puntos(Marco().DBGridAsig), 13);
   EXPECT_EQ(puntos(vista->DBGridColocadas), 13);
+  shell::FuenteGeneral.Tamano = 10;
+  Ejecutar("SpeedButtonConfCelda");
+  EXPECT_EQ(puntos(Marco().DBGridAsig), 10);
 }
 
 TEST_F(MainCommandsTest, HelpOpensItsPageOrSaysThatThereIsNone) {
@@ -440,6 +458,43 @@ TEST_F(MainCommandsTest, TheViewsToolButtonsRunTheCurrentViewsCommandsWhileItHas
   corridos.clear();
   permutar->click();
   EXPECT_TRUE(corridos.empty());
+}
+
+// Pictures of the menus open in the three states, on request under Xvfb:
+// TESALUMA_CAPTURA=<file>.png and --gtest_also_run_disabled_tests.
+TEST_F(MainCommandsTest, DISABLED_MenuScreenshots) {
+  const char* ruta = std::getenv("TESALUMA_CAPTURA");
+  ASSERT_NE(ruta, nullptr) << "TESALUMA_CAPTURA names the pictures to write";
+  ventana->resize(1200, 720);
+  ventana->move(0, 0);
+  ventana->show();
+  for (Estado estado : {Inicio, Datos, Vista}) {
+    Entrar(estado, true);
+    ventana->FormActivate();
+    for (QAction* a : ventana->menuBar()->actions()) {
+      QMenu* menu = a->menu();
+      if (!menu || !a->isVisible()) continue;
+      ventana->menuBar()->setActiveAction(a);
+      for (int i = 0; i < 10; ++i) QApplication::processEvents();
+      // A submenu open too where the menu has one.
+      for (QAction* e : menu->actions())
+        if (e->menu() && e->isVisible() && e->menu()->objectName() != QLatin1String("MHistoria0") &&
+            e->menu()->objectName() != QLatin1String("MHistoria")) {
+          menu->setActiveAction(e);
+          e->menu()->popup(menu->mapToGlobal(menu->actionGeometry(e).topRight()));
+          break;
+        }
+      for (int i = 0; i < 10; ++i) QApplication::processEvents();
+      QString nombre = QString::fromLocal8Bit(ruta);
+      nombre.replace(QStringLiteral(".png"),
+                     QStringLiteral("_%1_%2.png").arg(estado).arg(menu->objectName()));
+      EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).copy(0, 0, 1200, 720).save(nombre));
+      for (QAction* e : menu->actions())
+        if (e->menu()) e->menu()->hide();
+      menu->hide();
+      for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // commands, the recent files, the saved states, the autosave and the about
 // box.
 #include <QAction>
+#include <QMenu>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -267,6 +268,7 @@ TEST_F(MainWindowTest, HistoryMenuReopensAndDropsAMissingFile) {
   auto* primero = form->findChild<QAction*>(QStringLiteral("MHist01"));
   auto* segundo = form->findChild<QAction*>(QStringLiteral("MHist2"));
   ASSERT_TRUE(primero && segundo);
+  EXPECT_TRUE(form->findChild<QMenu*>(QStringLiteral("MHistoria0"))->menuAction()->isEnabled());
   EXPECT_EQ(primero->text().toStdString(), dir.file("w.DAT"));
   EXPECT_TRUE(segundo->isVisible() || !segundo->text().isEmpty());
   EXPECT_EQ(segundo->text().toStdString(), dir.file("falta.DAT"));
