@@ -140,6 +140,10 @@ class TMainForm : public QMainWindow {
   void MAbrirhorariodesdelanubeClick();
   void MSalvarhorarioenlanubeClick();
   void MExportaraZelmoControlClick();
+  // "Importar horarios" and "&Exportar" (interchange/interchange_commands.cpp).
+  void MImportardatosClick();
+  void MExportarClick();
+  void MHorarioAsignatClick();
   // "&Configurar plantillas" and "Configurar &plantillas": the template editor.
   void MConfigurarplantillas0Click();
   // The general font, help and the solution views' tool buttons
