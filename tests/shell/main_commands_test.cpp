@@ -181,6 +181,7 @@ TEST_F(MainCommandsTest, EachEntryIsReachableAndEnabledInTheStatesItServes) {
       {"MAsistenteEntrarDatos1", Activa, Oculta, Oculta},
       {"MAsistenteCombinarHorarios1", Activa, Oculta, Oculta},
       {"MImprimir0", Activa, Oculta, Oculta},
+      {"MImportarDatos0", Activa, Oculta, Oculta},
       {"MSalir", Activa, Oculta, Oculta},
       {"MFuente0", Activa, Oculta, Oculta},
       {"MCopiaSeguridad0", Activa, Oculta, Oculta},
@@ -203,6 +204,7 @@ TEST_F(MainCommandsTest, EachEntryIsReachableAndEnabledInTheStatesItServes) {
       {"MSalvarestadoactual", Oculta, Activa, Activa},
       {"MRecuperarEstadosAnteriores", Oculta, Activa, Activa},
       {"MImprimir", Oculta, Activa, Activa},
+      {"MImportarDatos", Oculta, Activa, Activa},
       {"MSalir1", Oculta, Activa, Activa},
       {"MBuscar", Oculta, Activa, Oculta},  // Editar belongs to the frame
       {"MParametrosGenerales", Oculta, Activa, Activa},
@@ -218,6 +220,8 @@ TEST_F(MainCommandsTest, EachEntryIsReachableAndEnabledInTheStatesItServes) {
       {"MReorganizarSistema", Oculta, Activa, Activa},
       {"MReorganizarAutomat", Oculta, Activa, Activa},
       {"MMarcoSoluciones", Oculta, Inactiva, Activa},  // once a view is open
+      {"MExportar", Oculta, Inactiva, Activa},
+      {"MHorarioAsignat", Oculta, Activa, Activa},
       {"MExportaraZelmoControl", Oculta, Activa, Activa},
       {"MFuente", Oculta, Activa, Activa},
       {"MCopiaSeguridad", Oculta, Activa, Activa},
