@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,6 +28,7 @@
 #include "platform/dbf_item_model.h"
 #include "platform/qt_text.h"
 #include "shell/core/settings_file.h"
+#include "shell/view_fonts.h"
 
 namespace dataentry {
 
@@ -50,19 +50,6 @@ T* Nombrado(T* w, const char* nombre) {
 
 QLabel* Etiqueta(QWidget* padre, const char* nombre, const char* texto) {
   return Nombrado(new QLabel(QString::fromUtf8(texto), padre), nombre);
-}
-
-// The general font of the grids and the memo (the system's own when the
-// stored family is not installed here).
-QFont FuenteDeDatos(const QFont& base) {
-  QFont f = base;
-  const shell::TFuente& g = shell::FuenteGeneral;
-  const QString familia = platform::fromCp1252(g.Nombre);
-  if (!familia.isEmpty() && QFontDatabase::hasFamily(familia)) f.setFamily(familia);
-  if (g.Tamano > 0) f.setPointSize(std::max(g.Tamano, 8));
-  f.setBold(g.Estilo & 1);
-  f.setItalic(g.Estilo & 2);
-  return f;
 }
 
 }  // namespace
@@ -191,12 +178,9 @@ void TMarcoDatos::CrearComponentes() {
 
   // The general font in the grids and the memo.
   for (DbGrid* g : {DBGridNomAsg, DBGridAsigProf, DBGridAsigGrup, DBGridAsigAula, DBGridAsig, DBGridAsigDeProf,
-                    DBGridConex}) {
-    g->setFont(FuenteDeDatos(g->font()));
-    g->horizontalHeader()->setFont(g->font());
-    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
-  }
-  MemoComent->setFont(FuenteDeDatos(MemoComent->font()));
+                    DBGridConex})
+    shell::FuenteDeRejilla(g, shell::FuenteGeneralSobre(g->font()));
+  MemoComent->setFont(shell::FuenteGeneralSobre(MemoComent->font()));
 }
 
 void TMarcoDatos::CrearPestanaNomAsg() {

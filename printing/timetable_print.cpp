@@ -50,11 +50,31 @@ void ImprimirListado() {
   if (informe.Tag == 1) informe.Previsualizar();
 }
 
+// The side panel of the data-entry frame shows its current row again after
+// a list moved the row's table.
+void RefrescarPanelPref() {
+  if (dataentry::MarcoDatos) dataentry::MarcoDatos->MostrarPanelPref();
+}
+
+// The window the command prints for: in the main window, the data-entry
+// frame while its tools show, else the current solution view while its
+// tools show; the frame stays visible beside a docked view, so its being
+// on screen does not decide. A frame or view on its own (without the main
+// window) prints when it is visible.
+bool FuenteMarcoDatos() {
+  if (shell::TMainForm* m = shell::MainForm) return m->PanelBarraVisible(m->PanelSBDatos);
+  return dataentry::MarcoDatos && dataentry::MarcoDatos->isVisible();
+}
+bool FuenteVista() {
+  if (shell::TMainForm* m = shell::MainForm) return m->PanelBarraVisible(m->PanelSBSoluc);
+  return true;
+}
+
 // The data-entry frame's print command: the error list when its grid has
 // the focus, else the list of the current tab.
-bool ImprimirMarcoDatos() {
+void ImprimirMarcoDatos() {
   dataentry::TMarcoDatos* marco = dataentry::MarcoDatos;
-  if (!marco || !marco->isVisible()) return false;
+  if (!marco) return;
   platform::DbfCursor* tabla = nullptr;
   const TListaDatos lista = ListaEnPantalla(&tabla);
   QWidget* tab = marco->PageControl ? marco->PageControl->currentWidget() : nullptr;
@@ -65,11 +85,12 @@ bool ImprimirMarcoDatos() {
                                   platform::Buttons::YesNo) == platform::Answer::Yes) {
       TFormEstructPr informe(lista == ListaProf ? 1 : lista == ListaGrup ? 2 : 3, shell::MainForm);
       if (informe.Tag == 1) informe.Previsualizar();
-      return true;
+      return;
     }
   }
   if (lista != ListaNinguna) {
     ImprimirListado();
+    if (lista == ListaErrores) RefrescarPanelPref();
   } else if (tab && tab == marco->TabResPref) {
     TFormListasb informe(marco->SGResPref, shell::MainForm);
     if (informe.Tag == 1) informe.Previsualizar();
@@ -83,7 +104,6 @@ bool ImprimirMarcoDatos() {
       informe.CerrarTablas();
     }
   }
-  return true;
 }
 
 }  // namespace
@@ -91,11 +111,15 @@ bool ImprimirMarcoDatos() {
 void ImprimirVistaActual() {
   if (FormIncidencias && FormIncidencias->isVisible()) {
     ImprimirListado();
+    RefrescarPanelPref();
     return;
   }
-  if (ImprimirMarcoDatos()) return;
+  if (FuenteMarcoDatos()) {
+    ImprimirMarcoDatos();
+    return;
+  }
   views::TMarcoSoluc* vista = views::VistaActual();
-  if (!vista) return;
+  if (!vista || !FuenteVista()) return;
   QWidget* pagina = vista->PageControl->currentWidget();
   const int tipo = vista->TipoDeTab(pagina);
   if (views::VistaIndividual(tipo)) {

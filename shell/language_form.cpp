@@ -145,23 +145,22 @@ void TFormCambioIdioma2::ComboBoxIdiomasChange() {
 }
 
 void TFormCambioIdioma2::AplicarIdioma() {
-  // Only the texts that differ from the file are written: each write
-  // replaces the file whole and atomically, so an unchanged section costs
-  // nothing and a failed write leaves the previous file.
+  // The section's edits go into the file in one rewrite: all of them, or
+  // (when one cannot be written) none, with the reason said. Texts equal to
+  // the file's are left out, so an unchanged section writes nothing.
   if (ValueListEditor1->rowCount() > 0 && !SeccionIdioma.empty()) {
     platform::IniFile ini(RutaIdioma);
+    std::vector<std::pair<std::string, std::string>> cambios;
     for (int i = 0; i < ValueListEditor1->rowCount(); ++i) {
       const QTableWidgetItem* clave = ValueListEditor1->item(i, 0);
       const QTableWidgetItem* valor = ValueListEditor1->item(i, 1);
       if (!clave || clave->text().isEmpty()) continue;
-      const std::string k = platform::toCp1252(clave->text());
-      const std::string v = platform::toCp1252(valor ? valor->text() : QString());
+      std::string k = platform::toCp1252(clave->text());
+      std::string v = platform::toCp1252(valor ? valor->text() : QString());
       if (ini.valueExists(SeccionIdioma, k) && ini.readString(SeccionIdioma, k, "") == v) continue;
-      if (!ini.writeString(SeccionIdioma, k, v)) {
-        MostrarAtencion(ini.lastError());
-        break;
-      }
+      cambios.emplace_back(std::move(k), std::move(v));
     }
+    if (!cambios.empty() && !ini.writeStrings(SeccionIdioma, cambios)) MostrarAtencion(ini.lastError());
   }
   TMainForm::TraducirFormulario(this);
   TitulosEditor();

@@ -125,6 +125,7 @@ TMainForm::TMainForm(QWidget* parent, bool instalarUi, std::function<int64_t()> 
   CrearBarra();
   CrearPaneles();
   CrearEstado();
+  ConectarComandos();
 
   if (instalarUi) {
     ui_ = new platform::QtUiServices;
@@ -182,9 +183,7 @@ void TMainForm::FormCreate() {
   FijarAltoPanelSol(5);
   FijarAnchoPanelInfo(5);
   MReorganizarAutomat->setChecked(ReorganizacionAutomatica != 0);
-  if (!FuenteGeneral.Nombre.empty())
-    OvcFontComboBox->setCurrentFont(QFont(platform::fromCp1252(FuenteGeneral.Nombre)));
-  if (FuenteGeneral.Tamano > 0) OvcComboSizeFontBox->setCurrentText(QString::number(FuenteGeneral.Tamano));
+  MostrarFuenteGeneral();
   CrearTablasTrabajo();
 }
 
@@ -822,6 +821,10 @@ void TMainForm::ActualizarHistoria() {
       a->setVisible(hay);
     }
   }
+  // An empty "Historia" opens nothing: it is shown disabled.
+  for (const QList<QAction*>* lista : {&historiaInicio_, &historiaDatos_})
+    if (auto* menu = lista->isEmpty() ? nullptr : qobject_cast<QMenu*>(lista->front()->parent()))
+      menu->menuAction()->setEnabled(!entradas.empty());
 }
 
 void TMainForm::MReorganizarAutomatClick() { ReorganizacionAutomatica = MReorganizarAutomat->isChecked() ? 1 : 0; }
@@ -1102,7 +1105,9 @@ void TMainForm::MAsistenteEntrarDatos2Click() { interchange::AsistenteEntrarDato
 void TMainForm::FilePrint() { printing::ImprimirVistaActual(); }
 
 void TMainForm::SpeedButtonConfCeldaClick() {
-  if (printing::ConfigurarCeldaVistaActual()) GuardarConfiguracion(2);
+  if (!printing::ConfigurarCeldaVistaActual()) return;
+  AplicarFuente();
+  GuardarConfiguracion(2);
 }
 
 void TMainForm::SpeedButtonCopiaClipClick() {

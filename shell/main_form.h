@@ -146,6 +146,21 @@ class TMainForm : public QMainWindow {
   void MHorarioAsignatClick();
   // "&Configurar plantillas" and "Configurar &plantillas": the template editor.
   void MConfigurarplantillas0Click();
+  // The general font, help and the solution views' tool buttons
+  // (shell/main_commands.cpp).
+  void MFuenteClick();
+  void OvcFontComboBoxChange();
+  void OvcComboSizeFontBoxChange();
+  // The general font into the grids of the data-entry frame and the report
+  // grids of the current solution view.
+  void AplicarFuente();
+  void HelpContents();
+  void HelpHowToUse();
+  // A tool button of the solution views runs the current view's command of
+  // its kind; ActualizarBotonesSoluc enables each button while the view has
+  // that command (the view runs it whenever its page changes).
+  void SpeedButtonSolucClick(const QString& boton);
+  void ActualizarBotonesSoluc();
   // Closes the document's windows, re-creates the working tables and reads
   // ruta; a refused file leaves the open document as it was. Then the
   // windows of the document read.
@@ -246,6 +261,12 @@ class TMainForm : public QMainWindow {
  private:
   void FormCreate();
   void CrearMenus();
+  // Gives the entries and tool controls of shell/main_commands.cpp their
+  // commands.
+  void ConectarComandos();
+  // The font and size combos show FuenteGeneral (without running their
+  // change commands).
+  void MostrarFuenteGeneral();
   std::pair<QMenu*, QMenu*> MenusUtilidadesAyuda(const QString& sufijo, const QString& copia,
                                                  const QString& plantillas);
   void CrearBarra();

@@ -145,20 +145,22 @@ void TFormCambioIdioma::BOKClick() {
   Guardar(TextoGrupo, EdGrup);
   Guardar(TextoAula, EdAula);
   if (platform::IniFile* ini = ArchivoIdioma()) {
-    const std::pair<const char*, const char*> palabras[] = {
+    // The four words and the weekday names in one rewrite of the file.
+    std::vector<std::pair<std::string, std::string>> textos = {
         {"SHorario", TextoHorario}, {"SProfe", TextoProfesor}, {"SGrupo", TextoGrupo}, {"SAula", TextoAula}};
-    bool bien = true;
-    for (const auto& [clave, valor] : palabras) bien = bien && ini->writeString("Otros", clave, valor);
-    for (int d = 0; d < 7 && bien; ++d) bien = ini->writeString("Otros", ClavesDias[d], NombresDias[d]);
-    if (!bien) MostrarAtencion(ini->lastError());
+    for (int d = 0; d < 7; ++d) textos.emplace_back(ClavesDias[d], NombresDias[d]);
+    if (!ini->writeStrings("Otros", textos)) MostrarAtencion(ini->lastError());
   }
   done(ResultadoOK);
 }
 
 void TMainForm::MCambioTextosImpHorariosClick() {
-  TFormCambioIdioma dialogo(this);
-  TraducirFormulario(&dialogo);
-  platform::execModal(dialogo);
+  {
+    TFormCambioIdioma dialogo(this);
+    TraducirFormulario(&dialogo);
+    platform::execModal(dialogo);
+  }
+  AplicarFuente();
 }
 
 }  // namespace shell

@@ -1,5 +1,10 @@
 #include "shell/view_fonts.h"
 
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QTableView>
+#include <algorithm>
+
 #include "platform/qt_text.h"
 
 namespace shell {
@@ -33,5 +38,23 @@ QColor ColorQt(int c) {
 }
 
 int ColorDeQt(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+
+QFont FuenteGeneralSobre(const QFont& base) {
+  QFont f = base;
+  const TFuente& g = FuenteGeneral;
+  const QString familia = platform::fromCp1252(g.Nombre);
+  if (!familia.isEmpty() && QFontDatabase::hasFamily(familia)) f.setFamily(familia);
+  if (g.Tamano > 0) f.setPointSize(std::max(g.Tamano, 8));
+  f.setBold(g.Estilo & 1);
+  f.setItalic(g.Estilo & 2);
+  return f;
+}
+
+void FuenteDeRejilla(QTableView* rejilla, const QFont& fuente) {
+  if (!rejilla) return;
+  rejilla->setFont(fuente);
+  rejilla->horizontalHeader()->setFont(fuente);
+  rejilla->verticalHeader()->setDefaultSectionSize(QFontMetrics(fuente).height() + 6);
+}
 
 }  // namespace shell

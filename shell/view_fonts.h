@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QFont>
 
+class QTableView;
+
 #include "shell/core/settings_file.h"
 
 namespace shell {
@@ -18,5 +20,13 @@ TFuente FuenteDeQt(const QFont& fuente, int color);
 // printed: white for the window's background, black for the rest.
 QColor ColorQt(int color);
 int ColorDeQt(const QColor& color);
+
+// The general font (FuenteGeneral) over a widget's own font: its family
+// when installed here (else the widget's stays), its size (at least 8
+// points) and its bold and italic bits.
+QFont FuenteGeneralSobre(const QFont& base);
+// A data grid in a font: its cells and its column titles, the rows as high
+// as the font needs.
+void FuenteDeRejilla(QTableView* rejilla, const QFont& fuente);
 
 }  // namespace shell

@@ -390,7 +390,17 @@ void TMarcoSoluc::FijarComando(const char* nombre, std::function<void()> comando
   QAction* a = Item(nombre);
   if (!a) return;
   a->setProperty("conComando", true);
+  comandos_.insert(QString::fromLatin1(nombre), comando);
   connect(a, &QAction::triggered, this, [comando = std::move(comando)] { comando(); });
+}
+
+bool TMarcoSoluc::EjecutarComando(const char* nombre) {
+  const auto c = comandos_.constFind(QLatin1String(nombre));
+  if (c == comandos_.constEnd()) return false;
+  // A copy: the command may replace the item's command while it runs.
+  const std::function<void()> comando = *c;
+  comando();
+  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -646,6 +656,7 @@ void TMarcoSoluc::MostrarBotonesPrincipales() {
     if (QWidget* b = m->findChild<QWidget*>(QString::fromLatin1(n))) b->setVisible(!sinEdicion);
   Habilitar(m->findChild<QToolButton*>(QStringLiteral("SpeedButton9")), tab != TabComent);
   Habilitar(m->findChild<QAction*>(QStringLiteral("MImprimir")), tab != TabComent);
+  m->ActualizarBotonesSoluc();
 }
 
 void TMarcoSoluc::PageControlOtrosChange() {

@@ -12,7 +12,9 @@
 // solution_view_reports.cpp (the report tabs and the comments tab).
 
 #include <QColor>
+#include <QHash>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -190,6 +192,10 @@ class TMarcoSoluc : public QWidget, public TEstadoVista {
   QAction* Item(const char* nombre) const;
   // Gives an item its command; the popup then enables it by its rule.
   void FijarComando(const char* nombre, std::function<void()> comando);
+  // Whether the item has a command, and running it whatever the item's
+  // state (the main window's tool buttons do so); false when it has none.
+  bool TieneComando(const char* nombre) const { return comandos_.contains(QLatin1String(nombre)); }
+  bool EjecutarComando(const char* nombre);
 
  protected:
   void closeEvent(QCloseEvent*) override;
@@ -233,6 +239,7 @@ class TMarcoSoluc : public QWidget, public TEstadoVista {
   int escuchas_[3] = {-1, -1, -1};
   std::vector<std::pair<platform::DbfCursor*, int>> escuchasInformes_;
   QList<QAction*> itemsRegla_;
+  QHash<QString, std::function<void()>> comandos_;
   // The report tabs: each tab page with its report.
   std::vector<std::pair<QWidget*, printing::TInforme>> tabsInformes_;
   // The time grid and option the availability and connection columns were

@@ -172,15 +172,30 @@ std::vector<std::string> IniFile::readSections() const {
 }
 
 bool IniFile::writeString(const std::string& section, const std::string& key, const std::string& value) {
+  return writeStrings(section, {{key, value}});
+}
+
+bool IniFile::writeStrings(const std::string& section,
+                           const std::vector<std::pair<std::string, std::string>>& values) {
   // A line break would end the line and let the rest be read as further
   // keys or sections: such a value is refused, and the file stays as it is.
-  for (const std::string* part : {&section, &key, &value})
-    if (part->find_first_of("\r\n") != std::string::npos) {
-      lastError_ = "a section, key or value holds a line break";
-      return false;
-    }
+  for (const auto& [key, value] : values)
+    for (const std::string* part : {&section, &key, &value})
+      if (part->find_first_of("\r\n") != std::string::npos) {
+        lastError_ = "a section, key or value holds a line break";
+        return false;
+      }
   refresh();
   auto backup = lines_;
+  for (const auto& [key, value] : values) setValue(section, key, value);
+  if (!save()) {
+    lines_ = std::move(backup);
+    return false;
+  }
+  return true;
+}
+
+void IniFile::setValue(const std::string& section, const std::string& key, const std::string& value) {
   int h = findSection(section);
   if (h < 0) {
     Line header;
@@ -194,24 +209,19 @@ bool IniFile::writeString(const std::string& section, const std::string& key, co
   if (k >= 0) {
     Line& l = lines_[k];
     l.text = l.text.substr(0, l.valueAt) + value;
-  } else {
-    // A new key goes after the last key line of its section.
-    int end = sectionEnd(h);
-    int at = h + 1;
-    for (int i = h + 1; i < end; ++i)
-      if (lines_[i].kind == 2) at = i + 1;
-    Line l;
-    l.kind = 2;
-    l.name = key;
-    l.text = key + "=" + value;
-    l.valueAt = key.size() + 1;
-    lines_.insert(lines_.begin() + at, l);
+    return;
   }
-  if (!save()) {
-    lines_ = std::move(backup);
-    return false;
-  }
-  return true;
+  // A new key goes after the last key line of its section.
+  int end = sectionEnd(h);
+  int at = h + 1;
+  for (int i = h + 1; i < end; ++i)
+    if (lines_[i].kind == 2) at = i + 1;
+  Line l;
+  l.kind = 2;
+  l.name = key;
+  l.text = key + "=" + value;
+  l.valueAt = key.size() + 1;
+  lines_.insert(lines_.begin() + at, l);
 }
 
 bool IniFile::writeInteger(const std::string& section, const std::string& key, int value) {

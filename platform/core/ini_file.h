@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -39,6 +40,9 @@ class IniFile {
   // cannot be written, or when the section, key or value holds a line break
   // (it would write further lines); lastError() then says why.
   bool writeString(const std::string& section, const std::string& key, const std::string& value);
+  // Several keys of one section in one rewrite of the file: every value is
+  // written, or (when one is refused or the file cannot be written) none.
+  bool writeStrings(const std::string& section, const std::vector<std::pair<std::string, std::string>>& values);
   bool writeInteger(const std::string& section, const std::string& key, int value);
   bool writeBool(const std::string& section, const std::string& key, bool value);
   bool deleteKey(const std::string& section, const std::string& key);
@@ -56,6 +60,8 @@ class IniFile {
 
   void refresh() const;
   bool save();
+  // Sets a key's value in the lines read (the file is not written).
+  void setValue(const std::string& section, const std::string& key, const std::string& value);
   // Index of the header line of a section, or -1.
   int findSection(const std::string& section) const;
   // Index of a key line inside the section that starts at header, or -1.

@@ -105,6 +105,38 @@ TEST_F(LanguageDialogTest, SwitchingEditingAndRestoringTexts) {
   EXPECT_STREQ(shell::IdiomaActual, "ingles");
 }
 
+TEST_F(LanguageDialogTest, ASectionsEditsGoIntoTheFileTogetherOrNotAtAll) {
+  const std::string original =
+      "; own comment\r\n[Menu]\r\nMCambioIdioma=Cambio de &idioma\r\nMFuente=&Fuente\r\n[Otros]\r\nSLunes=Lunes\r\n";
+  ASSERT_TRUE(platform::writeFileAtomically(dir.file("Castellano.IDI"), original));
+  shell::FijarIdiomaActual("Castellano");
+  shell::AbrirArchivoIdioma();
+  platform::ScopedModalDriver driver([&](QDialog& d) -> int {
+    auto& f = dynamic_cast<shell::TFormCambioIdioma2&>(d);
+    f.ComboBoxSecciones->setCurrentText(QStringLiteral("Menu"));
+    const int idioma = RowOf(f.ValueListEditor1, "MCambioIdioma");
+    const int fuente = RowOf(f.ValueListEditor1, "MFuente");
+    EXPECT_TRUE(idioma >= 0 && fuente >= 0);
+    if (idioma < 0 || fuente < 0) return 0;
+    // A text that cannot be written (a pasted line break) keeps the whole
+    // section out of the file, and the user is told.
+    f.ValueListEditor1->item(idioma, 1)->setText(QStringLiteral("&Idioma"));
+    f.ValueListEditor1->item(fuente, 1)->setText(QStringLiteral("&Letra\n[Otros]"));
+    f.ComboBoxSecciones->setCurrentText(QStringLiteral("Otros"));
+    EXPECT_EQ(Read(dir.file("Castellano.IDI")), original);
+    EXPECT_NE(Boxes().find("line break"), std::string::npos);
+    // Both edits together land, the rest of the file as it was.
+    f.ComboBoxSecciones->setCurrentText(QStringLiteral("Menu"));
+    f.ValueListEditor1->item(RowOf(f.ValueListEditor1, "MCambioIdioma"), 1)->setText(QStringLiteral("&Idioma"));
+    f.ValueListEditor1->item(RowOf(f.ValueListEditor1, "MFuente"), 1)->setText(QStringLiteral("&Letra"));
+    f.BSalir->click();
+    return d.result();
+  });
+  form->MCambioIdiomaClick();
+  EXPECT_EQ(Read(dir.file("Castellano.IDI")),
+            "; own comment\r\n[Menu]\r\nMCambioIdioma=&Idioma\r\nMFuente=&Letra\r\n[Otros]\r\nSLunes=Lunes\r\n");
+}
+
 }  // namespace
 
 // A picture of the dialog, on request: TESALUMA_CAPTURA=<file>.png and

@@ -2,6 +2,7 @@
 // commands, the recent files, the saved states, the autosave and the about
 // box.
 #include <QAction>
+#include <QMenu>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -69,10 +70,11 @@ TEST_F(MainWindowTest, StartUpShowsTheEmptyWindowAndRecreatesTheWorkingTables) {
   EXPECT_EQ(form->PanelInfo->minimumWidth(), 50);
   const std::string tabla = database::PasosCreacion().front().nombre;
   EXPECT_TRUE(platform::findExistingNoCase(dir.path(), tabla)) << tabla;
-  // Entries of later work are there, and disabled.
+  // Printing without a document prints only the incidents window, when
+  // it is open: the entry is there, and enabled.
   auto* imprimir = form->findChild<QAction*>(QStringLiteral("MImprimir0"));
   ASSERT_NE(imprimir, nullptr);
-  EXPECT_FALSE(imprimir->isEnabled());
+  EXPECT_TRUE(imprimir->isEnabled());
   EXPECT_TRUE(form->findChild<QAction*>(QStringLiteral("MAbrirDatos0"))->isEnabled());
 }
 
@@ -266,6 +268,7 @@ TEST_F(MainWindowTest, HistoryMenuReopensAndDropsAMissingFile) {
   auto* primero = form->findChild<QAction*>(QStringLiteral("MHist01"));
   auto* segundo = form->findChild<QAction*>(QStringLiteral("MHist2"));
   ASSERT_TRUE(primero && segundo);
+  EXPECT_TRUE(form->findChild<QMenu*>(QStringLiteral("MHistoria0"))->menuAction()->isEnabled());
   EXPECT_EQ(primero->text().toStdString(), dir.file("w.DAT"));
   EXPECT_TRUE(segundo->isVisible() || !segundo->text().isEmpty());
   EXPECT_EQ(segundo->text().toStdString(), dir.file("falta.DAT"));

@@ -1,0 +1,504 @@
+// The main window's commands in its three states (no document; a document
+// with the data-entry frame in front; a solution view in front), with the
+// frame, the views, printing and generation plugged in as the program does:
+// which entries are reachable and enabled, and what each does.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QToolButton>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "database/core/error_table.h"
+#include "database/data_mod.h"
+#include "dataentry/data_frame.h"
+#include "generation/engine/run_loops.h"
+#include "generation/generation_entry.h"
+#include "model/data_preparation.h"
+#include "model/session_creation.h"
+#include "model/tables.h"
+#include "platform/core/files.h"
+#include "platform/core/folders.h"
+#include "platform/core/ui_services.h"
+#include "platform/db_grid.h"
+#include "platform/modal.h"
+#include "printing/timetable_print.h"
+#include "shell/core/app_state.h"
+#include "shell/core/document_state.h"
+#include "shell/core/settings_file.h"
+#include "shell/main_form.h"
+#include "views/solution_view.h"
+#include "views/view_services.h"
+#include "support/main_window_fixture.h"
+#include "support/showcase_school.h"
+#include "support/small_schools.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+enum Estado { Inicio, Datos, Vista };
+// Oculta: not reachable (its menu or tool panel is not shown); Inactiva:
+// reachable and disabled; Activa: reachable and enabled.
+enum Acceso { Oculta, Inactiva, Activa };
+
+class MainCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(platform::vtempFolder());
+    testsupport::ResetDocumentState();
+    model::LiberarTablas();
+    shell::Fabricas = {};
+    shell::FormGenerar = nullptr;
+    shell::Fabricas.MarcoDatos = dataentry::CrearMarcoDatos;
+    enlaces_ = generation::EnlacesGeneracion;
+    views::Servicios = {};
+    views::InstalarVistas();
+    printing::InstalarImpresion();
+    generation::InstalarGeneracion();
+    fuente_ = shell::FuenteGeneral;
+    ventana = shell::IniciarAplicacion(false);
+    ASSERT_NE(ventana, nullptr);
+  }
+  void TearDown() override {
+    shell::TerminarAplicacion(ventana);
+    shell::Fabricas = {};
+    views::Servicios = {};
+    generation::EnlacesGeneracion = enlaces_;
+    shell::FuenteGeneral = fuente_;
+    testsupport::ResetDocumentState();
+  }
+
+  // The tiny school (or the showcase school) as the open document with its
+  // sessions, the frame in front; with Vista a solution view opened and
+  // activated on "Prof.".
+  void Entrar(Estado estado, bool escaparate = false) {
+    if (estado == Inicio) return;
+    if (escaparate) {
+      testsupport::BuildShowcaseSchool();
+    } else {
+      testsupport::BuildTinySchool();
+      testsupport::FillDefaultPeriods();
+    }
+    model::ProfIndeterminado = model::AulasAlternativas = model::AulaIndeterminada = model::ConexFlexibles = 0;
+    shell::ValidacionActiva = 0;
+    ventana->CerrarVentanas();
+    shell::ValidacionActiva = 1;
+    ventana->CrearTablasTrabajo();
+    ASSERT_EQ(model::OrganizarLineas(), 1);
+    ASSERT_EQ(model::CrearSesiones(), 1);
+    model::HaySolucion = 1;
+    database::HayErrores = 0;
+    shell::HorarioCargado = 1;
+    shell::FijarArchivoActual(dir.file("horario.DAT"));
+    ventana->AbrirMarcoDatos(0);
+    Marco().PageControl->setCurrentWidget(Marco().TabAsig);
+    Marco().PageControlEnter();
+    if (estado == Vista) {
+      ventana->AbrirMarcoSoluc();
+      views::TMarcoSoluc* vista = views::VistaActual();
+      ASSERT_NE(vista, nullptr);
+      vista->PageControl->setCurrentWidget(vista->TabProfe);
+      vista->FormActivate();
+    }
+  }
+
+  dataentry::TMarcoDatos& Marco() { return *dataentry::MarcoDatos; }
+
+  // The main window's own entry or control of that name (the frame and the
+  // views have popup items of the same names).
+  QObject* Principal(const char* nombre) const {
+    for (QObject* o : ventana->findChildren<QObject*>(QString::fromLatin1(nombre))) {
+      bool ajeno = false;
+      for (QObject* p = o; p; p = p->parent()) ajeno = ajeno || p == shell::MarcoDatos || p == shell::MarcoSoluc;
+      if (!ajeno && (qobject_cast<QAction*>(o) || qobject_cast<QWidget*>(o))) return o;
+    }
+    return nullptr;
+  }
+
+  Acceso AccesoDe(const char* nombre) const {
+    QObject* o = Principal(nombre);
+    if (!o) return Oculta;
+    if (auto* a = qobject_cast<QAction*>(o)) {
+      // The entry, then each menu that holds it up to the menu bar.
+      bool visible = a->isVisible(), activa = a->isEnabled();
+      for (QObject* p = a->parent(); p; p = p->parent()) {
+        if (qobject_cast<QMenuBar*>(p)) break;
+        if (auto* m = qobject_cast<QMenu*>(p)) {
+          visible = visible && m->menuAction()->isVisible();
+          activa = activa && m->menuAction()->isEnabled();
+        }
+      }
+      return !visible ? Oculta : activa ? Activa : Inactiva;
+    }
+    // A tool control: its panel shown in the tool bar and itself not hidden.
+    auto* w = static_cast<QWidget*>(o);
+    QWidget* panel = w->parentWidget();
+    if (!ventana->PanelBarraVisible(panel) || w->isHidden()) return Oculta;
+    return w->isEnabled() ? Activa : Inactiva;
+  }
+
+  // Triggers an entry or clicks a button.
+  void Ejecutar(const char* nombre) {
+    QObject* o = Principal(nombre);
+    ASSERT_NE(o, nullptr) << nombre;
+    if (auto* a = qobject_cast<QAction*>(o))
+      a->trigger();
+    else if (auto* b = qobject_cast<QToolButton*>(o))
+      b->click();
+  }
+
+  testsupport::TempStartFolder dir;
+  platform::ScopedRecordingUi ui;
+  shell::TMainForm* ventana = nullptr;
+  generation::TEnlacesGeneracion enlaces_;
+  shell::TFuente fuente_;
+};
+
+TEST_F(MainCommandsTest, EachEntryIsReachableAndEnabledInTheStatesItServes) {
+  struct Caso {
+    const char* nombre;
+    Acceso inicio, datos, vista;
+  } const casos[] = {
+      // The menu without a document.
+      {"MNuevosdatos0", Activa, Oculta, Oculta},
+      {"MAbrirDatos0", Activa, Oculta, Oculta},
+      {"MAbrirhorariodesdelanube0", Activa, Oculta, Oculta},
+      {"MAsistenteEntrarDatos1", Activa, Oculta, Oculta},
+      {"MAsistenteCombinarHorarios1", Activa, Oculta, Oculta},
+      {"MImprimir0", Activa, Oculta, Oculta},
+      {"MImportarDatos0", Activa, Oculta, Oculta},
+      {"MSalir", Activa, Oculta, Oculta},
+      {"MFuente0", Activa, Oculta, Oculta},
+      {"MCopiaSeguridad0", Activa, Oculta, Oculta},
+      {"MCambioIdioma0", Activa, Oculta, Oculta},
+      {"MCambioTextosImpHorarios0", Activa, Oculta, Oculta},
+      {"MConfigurarplantillas0", Activa, Oculta, Oculta},
+      {"MContenidos0", Activa, Oculta, Oculta},
+      {"MComoUsarAyuda0", Activa, Oculta, Oculta},
+      {"MAcercaDe0", Activa, Oculta, Oculta},
+      // The menu of an open document.
+      {"MNuevosDatos", Oculta, Activa, Activa},
+      {"MAbrirDatos", Oculta, Activa, Activa},
+      {"MAbrirhorariodesdelanube", Oculta, Activa, Activa},
+      {"MSalvarDatos", Oculta, Activa, Activa},
+      {"MSalvarDatosComo", Oculta, Activa, Activa},
+      {"MSalvarhorarioenlanube", Oculta, Activa, Activa},
+      {"MAsistenteEntrarDatos2", Oculta, Activa, Activa},
+      {"MAsistenteCombinarHorarios2", Oculta, Activa, Activa},
+      {"MNuevaSol", Oculta, Activa, Activa},
+      {"MSalvarestadoactual", Oculta, Activa, Activa},
+      {"MRecuperarEstadosAnteriores", Oculta, Activa, Activa},
+      {"MImprimir", Oculta, Activa, Activa},
+      {"MImportarDatos", Oculta, Activa, Activa},
+      {"MSalir1", Oculta, Activa, Activa},
+      {"MBuscar", Oculta, Activa, Oculta},  // Editar belongs to the frame
+      {"MParametrosGenerales", Oculta, Activa, Activa},
+      {"MMarcoDatos", Oculta, Activa, Activa},
+      {"MAsistenteGenerar", Oculta, Activa, Activa},
+      {"MPonerTodas", Oculta, Activa, Activa},
+      {"MPonerNoColocadas", Oculta, Activa, Activa},
+      {"MPonerEditada", Oculta, Activa, Activa},
+      {"MPonerActual", Oculta, Activa, Activa},
+      {"MMoverNoCondic", Oculta, Activa, Activa},
+      {"MMoverMarcadas", Oculta, Activa, Activa},
+      {"MMoverEditada", Oculta, Activa, Activa},
+      {"MReorganizarSistema", Oculta, Activa, Activa},
+      {"MReorganizarAutomat", Oculta, Activa, Activa},
+      {"MMarcoSoluciones", Oculta, Inactiva, Activa},  // once a view is open
+      {"MExportar", Oculta, Inactiva, Activa},
+      {"MHorarioAsignat", Oculta, Activa, Activa},
+      {"MExportaraZelmoControl", Oculta, Activa, Activa},
+      {"MFuente", Oculta, Activa, Activa},
+      {"MCopiaSeguridad", Oculta, Activa, Activa},
+      {"MCambioIdioma", Oculta, Activa, Activa},
+      {"MCambioTextosImpHorarios", Oculta, Activa, Activa},
+      {"MConfigurarplantillas", Oculta, Activa, Activa},
+      {"MContenidos", Oculta, Activa, Activa},
+      {"MComoUsarAyuda", Oculta, Activa, Activa},
+      {"MAcercaDe", Oculta, Activa, Activa},
+      // The tool bar.
+      {"SpeedButton4", Activa, Activa, Activa},
+      {"SpeedButton8", Activa, Activa, Activa},
+      {"SpeedButtonBusca", Oculta, Activa, Oculta},
+      {"CBSincro", Oculta, Activa, Oculta},
+      {"OvcFontComboBox", Oculta, Activa, Oculta},
+      {"OvcComboSizeFontBox", Oculta, Activa, Oculta},
+      {"SpeedButton3", Oculta, Activa, Activa},
+      {"SpeedButton5", Oculta, Activa, Activa},
+      {"SpeedButton9", Oculta, Activa, Activa},
+      {"SBLayout1", Oculta, Activa, Activa},
+      {"SpeedButtonCopiar", Oculta, Oculta, Activa},
+      {"SpeedButtonQuitar", Oculta, Oculta, Activa},
+      {"SpeedButtonPoner", Oculta, Oculta, Activa},
+      {"SpeedButtonFijar", Oculta, Oculta, Activa},
+      {"SpeedButtonfijartodo", Oculta, Oculta, Activa},
+      {"SpeedButtonFijarhorario", Oculta, Oculta, Activa},
+      {"SpeedButtonMarcar", Oculta, Oculta, Activa},
+      {"SpeedButtonMarcartodo", Oculta, Oculta, Activa},
+      {"SpeedButtonConfCelda", Oculta, Oculta, Activa},
+      {"SpeedButtonCopiaClip", Oculta, Oculta, Activa},
+  };
+  // No recent file yet: "Historia" shows, disabled.
+  auto* historia = ventana->findChild<QMenu*>(QStringLiteral("MHistoria0"));
+  ASSERT_NE(historia, nullptr);
+  EXPECT_FALSE(historia->menuAction()->isEnabled());
+  for (Estado estado : {Inicio, Datos, Vista}) {
+    Entrar(estado);
+    for (const Caso& c : casos) {
+      const Acceso esperado = estado == Inicio ? c.inicio : estado == Datos ? c.datos : c.vista;
+      EXPECT_EQ(AccesoDe(c.nombre), esperado) << c.nombre << " in state " << estado;
+    }
+  }
+}
+
+TEST_F(MainCommandsTest, EachEntryOpensItsDialogOrStartsItsRun) {
+  struct Caso {
+    Estado estado;
+    const char* nombre;
+    const char* dialogo;  // the first modal dialog shown
+    const char* modo;     // the generation mode, when it starts a run
+  } const casos[] = {
+      {Inicio, "MAcercaDe0", "FormAcercade", nullptr},
+      {Inicio, "MCopiaSeguridad0", "FormRespaldo", nullptr},
+      {Inicio, "MCambioIdioma0", "FormCambioIdioma2", nullptr},
+      {Inicio, "MCambioTextosImpHorarios0", "FormCambioIdioma", nullptr},
+      {Inicio, "MConfigurarplantillas0", "MarcoPlanti", nullptr},
+      {Inicio, "MFuente0", "FontDialog", nullptr},
+      {Inicio, "MAsistenteCombinarHorarios1", "FormAsistenteFundirHorarios", nullptr},
+      {Datos, "MParametrosGenerales", "FormParaGen", nullptr},
+      {Datos, "MRecuperarEstadosAnteriores", "FormEstados", nullptr},
+      {Datos, "MExportaraZelmoControl", "FormExportarZelmoControl", nullptr},
+      {Datos, "MAsistenteGenerar", "FormAsistenteGenerar", nullptr},
+      {Datos, "MPonerTodas", "FormGenerar", "PonerTodas"},
+      {Vista, "MPonerNoColocadas", "FormGenerar", "PonerNoColocadas"},
+      {Vista, "MPonerEditada", "FormGenerar", "PonerEditada"},
+      {Vista, "MMoverNoCondic", "FormGenerar", "MoverNoCondic"},
+      {Vista, "MMoverMarcadas", "FormGenerar", "MoverMarcadas"},
+      {Vista, "MMoverEditada", "FormGenerar", "MoverEditada"},
+      {Vista, "SpeedButtonConfCelda", "FormConfCelda", nullptr},
+  };
+  std::vector<std::string> dialogos;
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    dialogos.push_back(d.objectName().toStdString());
+    return static_cast<int>(QDialog::Rejected);
+  });
+  Estado actual = Inicio;
+  for (const Caso& c : casos) {
+    if (c.estado != Inicio && c.estado != actual) Entrar(c.estado);
+    actual = c.estado;
+    // Every run below starts from the document's own session.
+    model::SesionEditada = 0;
+    dialogos.clear();
+    generation::ModoGeneracion.clear();
+    Ejecutar(c.nombre);
+    ASSERT_FALSE(dialogos.empty()) << c.nombre;
+    EXPECT_EQ(dialogos.front(), c.dialogo) << c.nombre;
+    if (c.modo) EXPECT_EQ(generation::ModoGeneracion, c.modo) << c.nombre;
+  }
+}
+
+TEST_F(MainCommandsTest, PrintingFollowsTheWindowWhoseToolsAreShown) {
+  Entrar(Datos);
+  ventana->show();
+  std::vector<std::string> dialogos;
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    dialogos.push_back(d.objectName().toStdString());
+    return static_cast<int>(QDialog::Rejected);
+  });
+  // The frame on "Profes." asks about the subject list; No prints the
+  // plain teacher list (its page set-up, cancelled here).
+  Marco().PageControl->setCurrentWidget(Marco().TabProfes);
+  ui->boxes.clear();
+  ui->answers = {platform::Answer::No};
+  Ejecutar("MImprimir");
+  ASSERT_EQ(ui->boxes.size(), 1u) << ui->boxes.back().text;
+  EXPECT_NE(ui->boxes[0].text.find("asignaturas"), std::string::npos);
+  EXPECT_EQ(dialogos, std::vector<std::string>{"FormConfImp"});
+
+  // With a view in front the frame stays on screen beside it, yet the
+  // print is the view's: the timetable printout's selection, no question.
+  ventana->AbrirMarcoSoluc();
+  views::TMarcoSoluc* vista = views::VistaActual();
+  ASSERT_NE(vista, nullptr);
+  vista->PageControl->setCurrentWidget(vista->TabProfe);
+  vista->FormActivate();
+  ASSERT_TRUE(Marco().isVisible());
+  dialogos.clear();
+  ui->boxes.clear();
+  Ejecutar("SpeedButton9");
+  EXPECT_TRUE(ui->boxes.empty());
+  EXPECT_EQ(dialogos, std::vector<std::string>{"FormSelecImprimir"});
+
+  // Without a document nothing is printed.
+  shell::ValidacionActiva = 0;
+  ventana->CerrarVentanas();
+  ventana->InstalarMenuDatos(false);
+  for (QWidget* p : {ventana->PanelSBDatos, ventana->PanelSBGuardar, ventana->PanelSBSoluc})
+    ventana->MostrarPanelBarra(p, false);
+  dialogos.clear();
+  Ejecutar("MImprimir0");
+  EXPECT_TRUE(dialogos.empty());
+  EXPECT_TRUE(ui->boxes.empty());
+}
+
+TEST_F(MainCommandsTest, TheFontEntriesAndCombosSetTheGeneralFontOfTheGrids) {
+  Entrar(Vista);
+  views::TMarcoSoluc* vista = views::VistaActual();
+  const QString familia = QApplication::font().family();
+  auto puntos = [](const QWidget* w) { return w->font().pointSize(); };
+
+  // The font dialog starts from the general font; its choice goes into the
+  // general font, the combos and the grids of both windows.
+  shell::FuenteGeneral.Tamano = 9;
+  int vistos = 0;
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    auto* f = qobject_cast<QFontDialog*>(&d);
+    if (!f) return static_cast<int>(QDialog::Rejected);
+    ++vistos;
+    EXPECT_EQ(f->currentFont().pointSize(), 9);
+    QFont elegida(familia);
+    elegida.setPointSize(15);
+    f->setCurrentFont(elegida);
+    return static_cast<int>(QDialog::Accepted);
+  });
+  Ejecutar("MFuente");
+  EXPECT_EQ(vistos, 1);
+  EXPECT_EQ(shell::FuenteGeneral.Tamano, 15);
+  EXPECT_EQ(ventana->OvcComboSizeFontBox->currentText(), QStringLiteral("15"));
+  EXPECT_EQ(puntos(Marco().DBGridAsig), 15);
+  EXPECT_EQ(puntos(Marco().DBGridProfesDepart), 15);
+  EXPECT_EQ(Marco().DBGridNomAsg->horizontalHeader()->font().pointSize(), 15);
+  EXPECT_EQ(puntos(Marco().MemoComent), 15);
+  EXPECT_EQ(puntos(vista->DBGridSinColocar), 15);
+  EXPECT_EQ(puntos(vista->DBGridAulasDisp), 15);
+
+  // The size combo: leading digits set the size, other text leaves it; the
+  // grids follow in every case.
+  struct Caso {
+    const char* texto;
+    int tamano;
+  } const casos[] = {{"12pt", 12}, {"abc", 12}, {"", 12}, {"11", 11}, {"0", 11}};
+  for (const Caso& c : casos) {
+    ventana->OvcComboSizeFontBox->setCurrentText(QString::fromLatin1(c.texto));
+    EXPECT_EQ(shell::FuenteGeneral.Tamano, c.tamano) << c.texto;
+    EXPECT_EQ(puntos(Marco().DBGridConex), c.tamano) << c.texto;
+  }
+  // The font combo sets the family.
+  const QStringList familias = QFontDatabase::families();
+  ASSERT_FALSE(familias.isEmpty());
+  const QString otra = familias.back();
+  ventana->OvcFontComboBox->setCurrentFont(QFont(otra));
+  const QString elegida = ventana->OvcFontComboBox->currentFont().family();
+  EXPECT_EQ(QString::fromStdString(shell::FuenteGeneral.Nombre), elegida);
+  EXPECT_EQ(Marco().DBGridAsig->font().family(), elegida);
+
+  // The printed-texts dialog and the cell designer apply the general font
+  // again when they close.
+  shell::FuenteGeneral.Tamano = 13;
+  Ejecutar("MCambioTextosImpHorarios");
+  EXPECT_EQ(puntos(Marco().DBGridAsig), 13);
+  EXPECT_EQ(puntos(vista->DBGridColocadas), 13);
+  shell::FuenteGeneral.Tamano = 10;
+  Ejecutar("SpeedButtonConfCelda");
+  EXPECT_EQ(puntos(Marco().DBGridAsig), 10);
+}
+
+TEST_F(MainCommandsTest, HelpOpensItsPageOrSaysThatThereIsNone) {
+  Ejecutar("MContenidos0");
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_NE(ui->boxes[0].text.find("ayuda"), std::string::npos);
+  EXPECT_TRUE(ui->helpTopics.empty());
+
+  // The pages are found in the start folder in any case.
+  dir.write("vantel.HTML", "<html></html>");
+  dir.write("ComoUsarAyuda.html", "<html></html>");
+  Ejecutar("MContenidos0");
+  Ejecutar("MComoUsarAyuda0");
+  EXPECT_EQ(ui->helpTopics, (std::vector<std::string>{dir.file("vantel.HTML"), dir.file("ComoUsarAyuda.html")}));
+  EXPECT_EQ(ui->boxes.size(), 1u);
+}
+
+TEST_F(MainCommandsTest, TheViewsToolButtonsRunTheCurrentViewsCommandsWhileItHasThem) {
+  Entrar(Vista);
+  views::TMarcoSoluc* vista = views::VistaActual();
+  std::vector<std::string> corridos;
+  for (const char* item : {"MEditar", "MEditar2", "MPermutar", "MCopiar", "MCopiar1"})
+    vista->FijarComando(item, [&corridos, item] { corridos.push_back(item); });
+  ventana->ActualizarBotonesSoluc();
+  auto* permutar = qobject_cast<QToolButton*>(Principal("SpeedButtonPermutar"));
+  auto* editar = qobject_cast<QToolButton*>(Principal("SpeedButtonEditar"));
+  ASSERT_TRUE(permutar && editar);
+  EXPECT_TRUE(permutar->isEnabled());
+  EXPECT_TRUE(editar->isEnabled());
+  // The buttons act whatever the view's popup item shows (it is enabled
+  // only while its popup is open).
+  ASSERT_FALSE(vista->Item("MPermutar")->isEnabled());
+  permutar->click();
+  editar->click();
+  Ejecutar("SpeedButtonCopiar");
+  // On a report page the edit and copy buttons act on its current row.
+  vista->PageControl->setCurrentWidget(vista->TabSinColocar);
+  editar->click();
+  Ejecutar("SpeedButtonCopiar");
+  EXPECT_EQ(corridos, (std::vector<std::string>{"MPermutar", "MEditar", "MCopiar", "MEditar2", "MCopiar1"}));
+
+  // Without a view the buttons do nothing.
+  ventana->CerrarMarcosSoluc();
+  corridos.clear();
+  permutar->click();
+  EXPECT_TRUE(corridos.empty());
+}
+
+// Pictures of the menus open in the three states, on request under Xvfb:
+// TESALUMA_CAPTURA=<file>.png and --gtest_also_run_disabled_tests.
+TEST_F(MainCommandsTest, DISABLED_MenuScreenshots) {
+  const char* ruta = std::getenv("TESALUMA_CAPTURA");
+  ASSERT_NE(ruta, nullptr) << "TESALUMA_CAPTURA names the pictures to write";
+  ventana->resize(1200, 720);
+  ventana->move(0, 0);
+  ventana->show();
+  for (Estado estado : {Inicio, Datos, Vista}) {
+    Entrar(estado, true);
+    ventana->FormActivate();
+    for (QAction* a : ventana->menuBar()->actions()) {
+      QMenu* menu = a->menu();
+      if (!menu || !a->isVisible()) continue;
+      ventana->menuBar()->setActiveAction(a);
+      for (int i = 0; i < 10; ++i) QApplication::processEvents();
+      // A submenu open too where the menu has one.
+      for (QAction* e : menu->actions())
+        if (e->menu() && e->isVisible() && e->menu()->objectName() != QLatin1String("MHistoria0") &&
+            e->menu()->objectName() != QLatin1String("MHistoria")) {
+          menu->setActiveAction(e);
+          e->menu()->popup(menu->mapToGlobal(menu->actionGeometry(e).topRight()));
+          break;
+        }
+      for (int i = 0; i < 10; ++i) QApplication::processEvents();
+      QString nombre = QString::fromLocal8Bit(ruta);
+      nombre.replace(QStringLiteral(".png"),
+                     QStringLiteral("_%1_%2.png").arg(estado).arg(menu->objectName()));
+      EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).copy(0, 0, 1200, 720).save(nombre));
+      for (QAction* e : menu->actions())
+        if (e->menu()) e->menu()->hide();
+      menu->hide();
+      for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    }
+  }
+}
+
+}  // namespace
