@@ -611,6 +611,8 @@ void TMarcoDatos::ConectarFuentes() {
   connect(BDesmarcarDepart, &QPushButton::clicked, this, &TMarcoDatos::BDesmarcarDepartClick);
   connect(BCrearAsignaturas, &QPushButton::clicked, this, &TMarcoDatos::BCrearAsignaturasClick);
   connect(BReconstruirDepart, &QPushButton::clicked, this, &TMarcoDatos::BReconstruirDepartClick);
+  connect(BExportarDepart, &QPushButton::clicked, this, &TMarcoDatos::BExportarDepartClick);
+  connect(BImportarDepart, &QPushButton::clicked, this, &TMarcoDatos::BImportarDepartClick);
 
   connect(PageControl, &QTabWidget::currentChanged, this, &TMarcoDatos::CambioDePestana);
   connect(qApp, &QApplication::focusChanged, this, &TMarcoDatos::FocoCambiado);

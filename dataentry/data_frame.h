@@ -161,6 +161,8 @@ class TMarcoDatos : public QWidget {
   void BDesmarcarDepartClick();
   void BCrearAsignaturasClick();
   void BReconstruirDepartClick();
+  void BExportarDepartClick();
+  void BImportarDepartClick();
   void TabAsigShow();
   void TabAsigProfShow();
   void TabConexShow();

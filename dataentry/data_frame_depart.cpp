@@ -4,16 +4,23 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <filesystem>
+#include <optional>
 
+#include "database/core/error_table.h"
 #include "database/data_mod.h"
 #include "dataentry/data_frame.h"
 #include "dataentry/frame_helpers.h"
 #include "editors/core/data_validation.h"
+#include "interchange/core/department_exchange.h"
 #include "interchange/core/department_lines.h"
 #include "interchange/core/department_table.h"
 #include "model/tables.h"
 #include "platform/core/dbf_cursor.h"
+#include "platform/core/files.h"
+#include "platform/core/ui_services.h"
 #include "platform/db_grid.h"
+#include "platform/core/codepage.h"
 #include "platform/qt_text.h"
 #include "services/translation.h"
 #include "shell/core/document_state.h"
@@ -29,6 +36,27 @@ std::string DepartamentoActual() {
   DbfCursor& d = Modulo().TablaDepart;
   if (!d.isOpen() || d.isEmpty() || d.eof()) return {};
   return d.text("DEP");
+}
+
+// The exchange's warnings carry a fixed caption.
+void AvisoIntercambio(const std::string& texto) {
+  platform::ui().messageBox(texto, platform::utf8ToCp1252("Atención"), platform::MessageIcon::Exclamation,
+                            platform::Buttons::Ok);
+}
+
+std::optional<std::string> ElegirCarpeta(const char* clave, const char* defecto) {
+  platform::FileDialogRequest r;
+  r.chooseFolder = true;
+  r.title = shell::TraducirTexto(clave, defecto);
+  return platform::ui().fileDialog(r);
+}
+
+// A file that could not be copied is said, never reported as done.
+bool CopiasHechas(const std::vector<std::string>& fallidos) {
+  if (fallidos.empty()) return true;
+  AvisoIntercambio(editors::TextoValidacion("SNoCopiaDepart", "No se ha podido copiar el archivo %s.",
+                                            {platform::utf8ToCp1252(fallidos.front())}));
+  return false;
 }
 
 }  // namespace
@@ -145,6 +173,71 @@ void TMarcoDatos::BReconstruirDepartClick() {
     shell::MostrarAtencion(editors::TextoValidacion(
         "SDepartGruposLlenos", "La lista de grupos está llena: %d asignaturas no se han añadido",
         {static_cast<long long>(r.sinSitio)}));
+}
+
+void TMarcoDatos::BExportarDepartClick() {
+  database::TDataMod& m = Modulo();
+  database::VaciarErrores();
+  AjustarVistaErrores();
+  GuardarAsigDeparts();
+  const std::string carpeta = m.DatabaseDepart.folder();
+  try {
+    interchange::EscribirTablasDepart(DepartamentoActual());
+  } catch (const platform::DbfError& e) {
+    AvisoIntercambio(e.what());
+    return;
+  }
+  const std::optional<std::string> destino = ElegirCarpeta("SSelecDestino", "Seleccione un destino");
+  if (!destino) return;
+  // The departments folder under any spelling (case, a closing separator, a
+  // link) is the folder itself: copying onto it would overwrite the tables
+  // with themselves.
+  if (interchange::MismaCarpeta(*destino, carpeta)) {
+    AvisoIntercambio(shell::TraducirTexto("SNoExpCarpeta", "No se puede exportar a esta carpeta."));
+    return;
+  }
+  if (!CopiasHechas(interchange::CopiarArchivosDepart(carpeta, *destino, false))) return;
+  shell::MostrarInformacion(shell::TraducirTexto("SProcesoFin", "Proceso terminado"));
+}
+
+void TMarcoDatos::BImportarDepartClick() {
+  database::TDataMod& m = Modulo();
+  database::VaciarErrores();
+  AjustarVistaErrores();
+  const std::string carpeta = m.DatabaseDepart.folder();
+  const std::optional<std::string> origen = ElegirCarpeta("SSelecOrigen", "Seleccione un origen");
+  const char* sinDatos = "No hay datos para importar";
+  if (origen) {
+    if (!interchange::HayTablasDepart(*origen)) {
+      AvisoIntercambio(shell::TraducirTexto("SNoDatosImport", sinDatos));
+      return;
+    }
+    // The departments folder chosen as origin already holds its tables.
+    if (!interchange::MismaCarpeta(*origen, carpeta)) {
+      std::error_code ec;
+      std::filesystem::create_directories(carpeta, ec);
+      if (!CopiasHechas(interchange::CopiarArchivosDepart(*origen, carpeta, true))) return;
+    }
+  } else if (!interchange::HayTablasDepart(carpeta)) {
+    AvisoIntercambio(shell::TraducirTexto("SNoDatosImport", sinDatos));
+    return;
+  }
+  int contador = 0;
+  try {
+    contador = interchange::LeerTablasDepart(DepartamentoActual());
+  } catch (const platform::DbfError& e) {
+    AvisoIntercambio(e.what());
+    return;
+  }
+  if (contador == 0) {
+    AvisoIntercambio(shell::TraducirTexto("SNoDatosDepart", "No hay datos de este departamento."));
+    return;
+  }
+  shell::ArchivoModificado = 1;
+  model::DatosSinValidar = 1;
+  model::CambiosSinConfirmar = 1;
+  CalcularTotalesDepart();
+  shell::MostrarInformacion(shell::TraducirTexto("SProcesoFin", "Proceso terminado"));
 }
 
 }  // namespace dataentry
