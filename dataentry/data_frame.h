@@ -578,9 +578,6 @@ struct TAccionesMarcoDatos {
   // teachers 'P', rooms 'A', a group from a template 'G'. The frame stores
   // the entity into memory before and after.
   std::function<void(QWidget* marco, char tipo)> AnadirDesdePlantilla;
-  // "&Enviar selección a Departamentos": department lines made from the
-  // session lines selected in the frame's current grid.
-  std::function<void(TMarcoDatos& marco)> EnviarADepartamentos;
 };
 extern TAccionesMarcoDatos AccionesMarcoDatos;
 

@@ -20,6 +20,7 @@
 #include "platform/core/files.h"
 #include "platform/core/ui_services.h"
 #include "platform/db_grid.h"
+#include "platform/db_search_dialog.h"
 #include "platform/core/codepage.h"
 #include "platform/qt_text.h"
 #include "services/translation.h"
@@ -36,6 +37,18 @@ std::string DepartamentoActual() {
   DbfCursor& d = Modulo().TablaDepart;
   if (!d.isOpen() || d.isEmpty() || d.eof()) return {};
   return d.text("DEP");
+}
+
+// Subject lines a rebuild or a send could not take, said by their count.
+void AvisarLineasNoAnadidas(const interchange::ResultadoConstruirDepart& r) {
+  if (r.sinRegistro > 0)
+    shell::MostrarAtencion(editors::TextoValidacion(
+        "SDepartLleno", "No caben más líneas de departamento: %d asignaturas no se han añadido",
+        {static_cast<long long>(r.sinRegistro)}));
+  if (r.sinSitio > 0)
+    shell::MostrarAtencion(editors::TextoValidacion(
+        "SDepartGruposLlenos", "La lista de grupos está llena: %d asignaturas no se han añadido",
+        {static_cast<long long>(r.sinSitio)}));
 }
 
 // The exchange's warnings carry a fixed caption.
@@ -165,14 +178,37 @@ void TMarcoDatos::BReconstruirDepartClick() {
   LlenarTablaAsigDepart();
   shell::ArchivoModificado = 1;
   FiltrarDepartamento();
-  if (r.sinRegistro > 0)
+  AvisarLineasNoAnadidas(r);
+}
+
+void TMarcoDatos::MEnviaraDepartClick() {
+  database::TDataMod& m = Modulo();
+  if (!m.TablaDepart.isOpen()) m.TablaDepart.open();
+  if (!wwSearchDialogDepart->execute()) return;
+  const std::string dep = DepartamentoActual();
+  // The selected rows' IDs name subject lines, as the line grids hold them.
+  std::vector<int> ids;
+  if (GridActual && DatasetActual && DatasetActual->isOpen()) {
+    DbfCursor& t = *DatasetActual;
+    const platform::DbfBookmark actual = t.bookmark();
+    t.disableControls();
+    for (const platform::DbfBookmark& b : GridActual->selectedRows())
+      if (t.gotoBookmark(b)) ids.push_back(t.asInt("ID"));
+    if (!actual.isNull()) t.gotoBookmark(actual);
+    t.enableControls();
+  }
+  GuardarAsigDeparts();
+  const interchange::ResultadoConstruirDepart r = interchange::ConstruirLineasDepart(dep.c_str(), "", ids);
+  if (r.rechazado) {
     shell::MostrarAtencion(editors::TextoValidacion(
-        "SDepartLleno", "No caben más líneas de departamento: %d asignaturas no se han añadido",
-        {static_cast<long long>(r.sinRegistro)}));
-  if (r.sinSitio > 0)
-    shell::MostrarAtencion(editors::TextoValidacion(
-        "SDepartGruposLlenos", "La lista de grupos está llena: %d asignaturas no se han añadido",
-        {static_cast<long long>(r.sinSitio)}));
+        "SDemaSelecDepart", "Demasiadas líneas seleccionadas (más de %d): no se ha enviado ninguna",
+        {static_cast<long long>(interchange::MaxLineasSeleccionadas)}));
+    return;
+  }
+  LlenarTablaAsigDepart();
+  shell::ArchivoModificado = 1;
+  if (GridActual == DBGridAsigDepart) FiltrarDepartamento();
+  AvisarLineasNoAnadidas(r);
 }
 
 void TMarcoDatos::BExportarDepartClick() {

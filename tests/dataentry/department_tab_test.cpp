@@ -1,7 +1,9 @@
 // The departments tab driven through its buttons: the department shown, its
 // totals, marking and the subject lines built from its lines.
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
+#include <QTest>
 #include <QPushButton>
 #include <cstring>
 
@@ -9,6 +11,8 @@
 #include "dataentry/core/entity_tables.h"
 #include "model/lookups.h"
 #include "model/tables.h"
+#include "platform/db_grid.h"
+#include "platform/modal.h"
 #include "support/error_rows.h"
 
 using namespace model;
@@ -108,6 +112,78 @@ TEST_F(DepartmentTabTest, ShowsTheDepartmentWithItsTotalsAndCreatesItsSubjectLin
   int filas = 0;
   for (asig.first(); !asig.eof(); asig.next()) filas += asig.text("ASIG") == "FIS";
   EXPECT_EQ(filas, 2);
+}
+
+TEST_F(DepartmentTabTest, SendingSelectedSubjectLinesBuildsALineOfTheChosenDepartment) {
+  Open();
+  dataentry::ReconstruirDepartamentos();
+  Tab(F().TabAsig);
+  const std::vector<std::string> asig = Column(F().DBGridAsig, "ASIG");
+  std::vector<int> filas;
+  for (size_t r = 0; r < asig.size(); ++r)
+    if (asig[r] == "MAT") filas.push_back(static_cast<int>(r));
+  ASSERT_EQ(filas.size(), 2u);
+  Click(F().DBGridAsig, filas[0], Qt::ControlModifier);
+  Click(F().DBGridAsig, filas[1], Qt::ControlModifier);
+  ASSERT_TRUE(F().MEnviaraDepart->isEnabled());
+  ASSERT_EQ(F().DBGridAsig->selectedRows().size(), 2u);
+
+  // Cancelling the department search sends nothing.
+  const int antes = NumAsigDepart;
+  {
+    platform::ScopedModalDriver cancelar([](QDialog&) { return int(QDialog::Rejected); });
+    F().MEnviaraDepart->trigger();
+  }
+  EXPECT_EQ(NumAsigDepart, antes);
+
+  QString titulo;
+  {
+    platform::ScopedModalDriver elegir([&titulo](QDialog& d) {
+      titulo = d.windowTitle();
+      QTest::keyClicks(d.findChild<QLineEdit*>("SearchText"), "MATES");
+      return int(QDialog::Accepted);
+    });
+    F().MEnviaraDepart->trigger();
+  }
+  EXPECT_EQ(titulo, "Buscar departamento");
+  ASSERT_EQ(NumAsigDepart, antes + 1);
+  const TAsigDepart& d = AsigDeparts[antes];
+  EXPECT_STREQ(d.DEPART, "MATES");
+  EXPECT_STREQ(d.ASIG, "MAT");
+  EXPECT_STREQ(d.GRUPOS, "A,B");
+  EXPECT_EQ(d.NGRUPOS, 2);
+  EXPECT_FALSE(d.MARCA);
+  EXPECT_EQ(d.IndPR[0], pr1_);
+  EXPECT_EQ(d.NGR[0], 2);
+  // The working table holds it too.
+  DbfCursor t(M().Database, "AsigDepart.DBF");
+  t.open();
+  int mat = 0;
+  for (t.first(); !t.eof(); t.next()) mat += t.text("ASIG") == "MAT" && t.text("DEPART") == "MATES";
+  EXPECT_EQ(mat, 1);
+  t.close();
+
+  // More than 1000 selected rows are refused as a whole.
+  DbfCursor& lineas = M().TablaAsig;
+  M().LlenandoTablas = 1;
+  for (int i = 0; i < 1000; ++i) {
+    lineas.append();
+    lineas.setInt("ID", 0);
+    lineas.setText("ASIG", "MAT");
+    lineas.post();
+  }
+  M().LlenandoTablas = 0;
+  for (uint32_t fila : lineas.visibleRows()) F().DBGridAsig->selectTableRow(fila);
+  ASSERT_GT(F().DBGridAsig->selectedRows().size(), 1000u);
+  {
+    platform::ScopedModalDriver elegir([](QDialog& d) {
+      QTest::keyClicks(d.findChild<QLineEdit*>("SearchText"), "MATES");
+      return int(QDialog::Accepted);
+    });
+    F().MEnviaraDepart->trigger();
+  }
+  EXPECT_EQ(ui->boxes.back().text, Cp1252("Demasiadas líneas seleccionadas (más de 1000): no se ha enviado ninguna"));
+  EXPECT_EQ(NumAsigDepart, antes + 1);
 }
 
 }  // namespace
