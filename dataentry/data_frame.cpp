@@ -105,6 +105,7 @@ void TMarcoDatos::CrearLookups() {
   wwDBLookupComboDlgNomActiv = lookup("wwDBLookupComboDlgNomActiv", &m.TablaNomAsgList, "ABREV", abrevNombre);
   wwDBLookupComboDlgProfes2 = lookup("wwDBLookupComboDlgProfes2", &m.TablaProfList, "ABREV", abrevNombre);
   wwDBLookupComboDlgNomAsg2 = lookup("wwDBLookupComboDlgNomAsg2", &m.TablaNomAsgList, "ABREV", nomAsg);
+  wwDBLookupComboDlgProfes3 = lookup("wwDBLookupComboDlgProfes3", &m.TablaProfList, "ABREV", abrevNombre);
   wwDBLookupComboDlgNivCurNiv = lookup("wwDBLookupComboDlgNivCurNiv", &m.TablaNivCur, "NIVEL", {"NIVEL", "CURSO"});
   wwDBLookupComboDlgNivCurCur = lookup("wwDBLookupComboDlgNivCurCur", &m.TablaNivCur, "CURSO", {"NIVEL", "CURSO"});
   wwDBLookupComboDlgNivCurNiv2 = lookup("wwDBLookupComboDlgNivCurNiv2", &m.TablaNivCur, "NIVEL", {"NIVEL", "CURSO"});
@@ -492,6 +493,8 @@ void TMarcoDatos::CrearPestanaDepart() {
   DBGridAsigDepart->setDataModel(ModeloAsigDepart);
   DBGridAsigDepart->setColumns(ColumnasAsigDepart());
   DBGridAsigDepart->setLookupEditor("ASIG", wwDBLookupComboDlgNomAsg2);
+  for (int k = 1; k <= model::MaxProfesAsig; ++k)
+    DBGridAsigDepart->setLookupEditor(QStringLiteral("PR%1").arg(k), wwDBLookupComboDlgProfes3);
   split->addWidget(DBGridProfesDepart);
   split->addWidget(DBGridAsigDepart);
   split->setStretchFactor(1, 3);
@@ -618,6 +621,8 @@ void TMarcoDatos::ConectarFuentes() {
   connect(qApp, &QApplication::focusChanged, this, &TMarcoDatos::FocoCambiado);
   connect(DBGridAsig, &DbGrid::entered, this, &TMarcoDatos::DBGridAsigEnter);
   connect(DBGridAsig, &DbGrid::exited, this, &TMarcoDatos::DBGridAsigExit);
+  connect(DBGridAsigDepart, &DbGrid::entered, this, &TMarcoDatos::DBGridAsigDepartEnter);
+  connect(DBGridAsigDepart, &DbGrid::exited, this, &TMarcoDatos::DBGridAsigDepartExit);
   for (DbGrid* g : {DBGridAsigProf, DBGridAsigGrup, DBGridAsigAula, DBGridConex}) {
     connect(g, &DbGrid::entered, this, &TMarcoDatos::DBGridAsigEstructEnter);
     connect(g, &DbGrid::exited, this, &TMarcoDatos::DBGridAsigEstructExit);

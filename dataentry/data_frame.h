@@ -214,6 +214,8 @@ class TMarcoDatos : public QWidget {
   void DBGridAsigEstructCellChanged();
   void DBGridAsigDeProfCellChanged();
   void DBGridAsigDepartCellChanged();
+  void DBGridAsigDepartEnter();
+  void DBGridAsigDepartExit();
   void CalcularTotalesDepart();
 
   // --- The cross table (data_frame_cross.cpp) ------------------------------------------
@@ -424,6 +426,9 @@ class TMarcoDatos : public QWidget {
   std::array<platform::DbLookup*, model::MaxAulasLinea> wwDBLookupComboDlgAulas{};
   platform::DbLookup* wwDBLookupComboDlgNomActiv = nullptr;
   platform::DbLookup* wwDBLookupComboDlgProfes2 = nullptr;
+  // The teachers of the department shown, for the ten teacher columns of
+  // the department grid (each column's combo writes its own PRk).
+  platform::DbLookup* wwDBLookupComboDlgProfes3 = nullptr;
   platform::DbLookup* wwDBLookupComboDlgNomAsg2 = nullptr;
   platform::DbLookup* wwDBLookupComboDlgNivCurNiv = nullptr;
   platform::DbLookup* wwDBLookupComboDlgNivCurCur = nullptr;

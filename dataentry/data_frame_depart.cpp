@@ -156,6 +156,23 @@ void TMarcoDatos::DataSourceAsigDepartDataChange(platform::DbfChange cambio) {
   GuardarAsigDepart(IdDeFila(t));
 }
 
+void TMarcoDatos::DBGridAsigDepartEnter() {
+  DesactivarEdicion();
+  // An empty department starts its first line.
+  if (DatasetActual && DatasetActual->isOpen() && DatasetActual->isEmpty() &&
+      DatasetActual->state() == platform::DbfState::Browse)
+    DatasetActual->edit();
+  ActivarComandos(ComandoSuprimirLinea | ComandoInsertarLinea | ComandoDuplicarLinea);
+}
+
+void TMarcoDatos::DBGridAsigDepartExit() {
+  if (GridActual) {
+    GridActual->clearRowSelection();
+    GridActual->viewport()->update();
+  }
+  DesactivarComandos(ComandoPegar | ComandoCortar | ComandoCopiar | ComandoRecuperarLinea | ComandoEnviarDepart);
+}
+
 void TMarcoDatos::BMarcarDepartClick() { interchange::MarcarLineasDepart(Modulo().TablaAsigDepart, true); }
 void TMarcoDatos::BDesmarcarDepartClick() { interchange::MarcarLineasDepart(Modulo().TablaAsigDepart, false); }
 

@@ -1,5 +1,6 @@
 // The departments tab driven through its buttons: the department shown, its
 // totals, marking and the subject lines built from its lines.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -12,6 +13,7 @@
 #include "model/lookups.h"
 #include "model/tables.h"
 #include "platform/db_grid.h"
+#include "platform/db_lookup.h"
 #include "platform/modal.h"
 #include "support/error_rows.h"
 
@@ -184,6 +186,35 @@ TEST_F(DepartmentTabTest, SendingSelectedSubjectLinesBuildsALineOfTheChosenDepar
   }
   EXPECT_EQ(ui->boxes.back().text, Cp1252("Demasiadas líneas seleccionadas (más de 1000): no se ha enviado ninguna"));
   EXPECT_EQ(NumAsigDepart, antes + 1);
+}
+
+TEST_F(DepartmentTabTest, TeacherColumnsTakeTheDepartmentsTeachersAndTheGridSetsTheLineCommands) {
+  Open();
+  dataentry::ReconstruirDepartamentos();
+  Tab(F().TabDepart);
+  platform::DbGrid* g = F().DBGridAsigDepart;
+  for (int k = 1; k <= MaxProfesAsig; ++k)
+    EXPECT_EQ(g->lookupEditor(QStringLiteral("PR%1").arg(k)), F().wwDBLookupComboDlgProfes3) << k;
+  EXPECT_EQ(F().wwDBLookupComboDlgProfes3->table()->recordCount(), 1);  // PR1, MATES's only teacher
+
+  // The combo of the second teacher column writes PR2, which reaches memory.
+  TypeInto(g, 1, "PR2", "PR1");
+  const int id = g->dataCursor()->asInt("ID");
+  EXPECT_STREQ(AsigDeparts[id].PR[1], "PR1");
+  EXPECT_EQ(AsigDeparts[id].IndPR[1], pr1_);
+  EXPECT_TRUE(F().ComandoActivo(dataentry::ComandoSuprimirLinea));
+  EXPECT_TRUE(F().ComandoActivo(dataentry::ComandoInsertarLinea));
+  EXPECT_TRUE(F().ComandoActivo(dataentry::ComandoDuplicarLinea));
+
+  // Leaving the grid drops its selection and the commands that need one.
+  Click(g, 0, Qt::ControlModifier);
+  ASSERT_FALSE(g->selectedRows().empty());
+  ASSERT_TRUE(F().ComandoActivo(dataentry::ComandoEnviarDepart));
+  F().BMarcarDepart->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(g->selectedRows().empty());
+  for (auto c : {dataentry::ComandoEnviarDepart, dataentry::ComandoCopiar, dataentry::ComandoCortar})
+    EXPECT_FALSE(F().ComandoActivo(c)) << c;
 }
 
 }  // namespace
