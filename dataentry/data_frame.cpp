@@ -451,6 +451,8 @@ void TMarcoDatos::CrearPestanaDepart() {
   LDepartDepart2 = Etiqueta(Draw3D7, "LDepartDepart2", "");
   LNumProfDepart2 = Etiqueta(Draw3D7, "LNumProfDepart2", "0");
   LTotalHorasDepart2 = Etiqueta(Draw3D7, "LTotalHorasDepart2", "0");
+  // Room for a usual department name before the buttons.
+  LDepartDepart2->setMinimumWidth(LDepartDepart2->fontMetrics().averageCharWidth() * 24);
   datos->addWidget(Etiqueta(Draw3D7, "LDepartDepart", "Departamento:"), 0, 0);
   datos->addWidget(LDepartDepart2, 0, 1);
   datos->addWidget(Etiqueta(Draw3D7, "LNumProfDepart", "Nº de profesores:"), 1, 0);
