@@ -15,6 +15,7 @@
 #include "platform/db_grid.h"
 #include "platform/db_lookup.h"
 #include "platform/modal.h"
+#include "support/department_lines.h"
 #include "support/error_rows.h"
 
 using namespace model;
@@ -34,31 +35,15 @@ class DepartmentTabTest : public DataFrameTest {
     pr1_ = BuscarPorAbrev(Profesores, "PR1", -1);
     std::strcpy(Profesores[pr1_].DEPART, "MATES");
     fis_ = AddSubjectName("FIS");
-    for (int i = 0; i < MaxAsigDepart; ++i) AsigDeparts[i].Id = SinValor;
-    NumAsigDepart = 0;
+    ClearDepartmentLines();
     Linea("MATES", false, 3, "3\xBD", "111\xBD");
     Linea("MATES", false, 2, "2", "11");
     Linea("LENGUA", true, 2, "2", "11");
   }
 
   void Linea(const char* dep, bool marca, int ngrupos, const char* nhoras, const char* sesi) {
-    const int i = NumAsigDepart++;
-    TAsigDepart& d = AsigDeparts[i];
-    std::memset(&d, 0, sizeof d);
-    d.Id = i;
-    d.MARCA = marca;
-    std::strcpy(d.DEPART, dep);
-    std::strcpy(d.ASIG, "FIS");
-    d.IndNombreAsig = fis_;
-    std::strcpy(d.NIVEL, "ESO");
-    std::strcpy(d.CURSO, "1");
-    std::strcpy(d.NHORAS, nhoras);
-    std::strcpy(d.SESI, sesi);
-    d.NGRUPOS = ngrupos;
-    for (int& p : d.IndPR) p = SinValor;
-    d.IndPR[0] = pr1_;
-    std::strcpy(d.PR[0], "PR1");
-    d.NGR[0] = ngrupos;
+    AddDepartmentLine({.depart = dep, .marca = marca, .asig = "FIS", .nhoras = nhoras, .sesi = sesi,
+                       .ngrupos = ngrupos, .profesores = {{"PR1", ngrupos}}});
   }
 
   std::vector<std::string> LineasFis() {
