@@ -306,31 +306,29 @@ int LeerTablasDepart(const std::string& dep) {
   database::TModuloDatos& m = *database::ModuloDatos;
   int contador = 0;
 
+  // Both tables open and with every field read before anything changes.
+  DbfCursor asigDeProf{m.DatabaseDepart, "AsigDeProf"}, profe{m.DatabaseDepart, "Profe"};
+  asigDeProf.open();
+  profe.open();
+  for (const char* campo : {"PROF", "ASIG", "NIVEL", "CURSO", "NGRUPOSPROF"}) asigDeProf.fieldIndexChecked(campo);
+  for (const char* campo : {"ABREV", "DEPART", "CUAD1", "CUAD2"}) profe.fieldIndexChecked(campo);
+
   DbfCursor& t = m.TablaAsigDepart;
   if (!t.isOpen()) t.open();
   TerminarEdicion(t);
   const platform::DbfBookmark marca = t.bookmark();
   t.disableControls();
-  try {
-    DbfCursor asigDeProf{m.DatabaseDepart, "AsigDeProf"};
-    asigDeProf.open();
-    for (asigDeProf.first(); !asigDeProf.eof(); asigDeProf.next()) {
-      const std::string prof = asigDeProf.text("PROF");
-      const int grupos = asigDeProf.asInt("NGRUPOSPROF");
-      if (prof.empty() || grupos == 0) continue;
-      contador += AsignarGrupos(t, dep, prof, asigDeProf.text("ASIG"), asigDeProf.text("NIVEL"),
-                                asigDeProf.text("CURSO"), grupos);
-    }
-    asigDeProf.close();
-  } catch (...) {
-    t.enableControls();
-    throw;
+  for (asigDeProf.first(); !asigDeProf.eof(); asigDeProf.next()) {
+    const std::string prof = asigDeProf.text("PROF");
+    const int grupos = asigDeProf.asInt("NGRUPOSPROF");
+    if (prof.empty() || grupos == 0) continue;
+    contador += AsignarGrupos(t, dep, prof, asigDeProf.text("ASIG"), asigDeProf.text("NIVEL"),
+                              asigDeProf.text("CURSO"), grupos);
   }
+  asigDeProf.close();
   if (!marca.isNull()) t.gotoBookmark(marca);
   t.enableControls();
 
-  DbfCursor profe{m.DatabaseDepart, "Profe"};
-  profe.open();
   DbfCursor& prof = m.TablaProf;
   const bool abierta = prof.isOpen();
   if (!abierta) prof.open();

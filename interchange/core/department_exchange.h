@@ -43,8 +43,8 @@ bool HayTablasDepart(const std::string& carpeta);
 // with the same subject, level and course that names the teacher or has an
 // empty slot (the next such line when all ten are taken by others), and the
 // condition grids of dep's teachers into prof.dbf and memory. Returns how
-// many lines and teachers were matched. Throws platform::DbfError when a
-// table cannot be read.
+// many lines and teachers were matched. Throws platform::DbfError, before
+// anything changes, when a table or a field it reads is missing.
 int LeerTablasDepart(const std::string& dep);
 
 }  // namespace interchange

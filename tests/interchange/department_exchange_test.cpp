@@ -8,6 +8,7 @@
 #include <set>
 
 #include "database/core/data_module_core.h"
+#include "database/core/working_schemas.h"
 #include "dataentry/core/entity_tables.h"
 #include "interchange/core/department_exchange.h"
 #include "interchange/core/department_table.h"
@@ -111,6 +112,16 @@ TEST_F(DepartmentExchangeTest, GroupsGoToTheTeachersSlotOrTheFirstFreeOneOfAnAct
   EXPECT_EQ(Docentes(l1), "");
   EXPECT_EQ(Docentes(l2), "T11:3 T1:1 ");
   EXPECT_EQ(Docentes(l3), "");
+}
+
+TEST_F(DepartmentExchangeTest, ATableWithoutAFieldReadChangesNothing) {
+  const int l = testsupport::AddDepartmentLine({.depart = "CIEN"});
+  Preparar({{"T3", "MAT", 2}});
+  M().DatabaseDepart.createTable("Profe", {database::CampoTexto("ABREV", 10), database::CampoTexto("DEPART", 40),
+                                           database::CampoTexto("CUAD1", 200)});
+  EXPECT_THROW(interchange::LeerTablasDepart("CIEN"), platform::DbfError);
+  EXPECT_EQ(Docentes(l), "");
+  EXPECT_FALSE(M().TablaAsigDepart.controlsDisabled());
 }
 
 TEST_F(DepartmentExchangeTest, TheConditionGridTakesBothTextsAsFarAsTheWeekReaches) {
