@@ -108,7 +108,7 @@ TEST_F(SolutionViewTest, PopupItemsAreEnabledOnlyWithTheirCommand) {
     EXPECT_EQ(a->isEnabled(), a->property("conComando").toBool()) << a->objectName().toStdString();
   EXPECT_TRUE(view->Item("MFijar")->isEnabled());
   EXPECT_FALSE(view->Item("MPermutar")->isEnabled());
-  EXPECT_FALSE(view->Item("MEditar")->isEnabled());
+  EXPECT_TRUE(view->Item("MEditar")->isEnabled());
   int permutadas = 0;
   view->FijarComando("MPermutar", [&] { ++permutadas; });
   view->PopupMenuSolPopup();
