@@ -92,6 +92,7 @@ void TMarcoDatos::CrearLookups() {
   wwDBLookupComboDlgNomActiv = lookup("wwDBLookupComboDlgNomActiv", &m.TablaNomAsgList, "ABREV", abrevNombre);
   wwDBLookupComboDlgProfes2 = lookup("wwDBLookupComboDlgProfes2", &m.TablaProfList, "ABREV", abrevNombre);
   wwDBLookupComboDlgNomAsg2 = lookup("wwDBLookupComboDlgNomAsg2", &m.TablaNomAsgList, "ABREV", nomAsg);
+  wwDBLookupComboDlgProfes3 = lookup("wwDBLookupComboDlgProfes3", &m.TablaProfList, "ABREV", abrevNombre);
   wwDBLookupComboDlgNivCurNiv = lookup("wwDBLookupComboDlgNivCurNiv", &m.TablaNivCur, "NIVEL", {"NIVEL", "CURSO"});
   wwDBLookupComboDlgNivCurCur = lookup("wwDBLookupComboDlgNivCurCur", &m.TablaNivCur, "CURSO", {"NIVEL", "CURSO"});
   wwDBLookupComboDlgNivCurNiv2 = lookup("wwDBLookupComboDlgNivCurNiv2", &m.TablaNivCur, "NIVEL", {"NIVEL", "CURSO"});
@@ -434,6 +435,8 @@ void TMarcoDatos::CrearPestanaDepart() {
   LDepartDepart2 = Etiqueta(Draw3D7, "LDepartDepart2", "");
   LNumProfDepart2 = Etiqueta(Draw3D7, "LNumProfDepart2", "0");
   LTotalHorasDepart2 = Etiqueta(Draw3D7, "LTotalHorasDepart2", "0");
+  // Room for a usual department name before the buttons.
+  LDepartDepart2->setMinimumWidth(LDepartDepart2->fontMetrics().averageCharWidth() * 24);
   datos->addWidget(Etiqueta(Draw3D7, "LDepartDepart", "Departamento:"), 0, 0);
   datos->addWidget(LDepartDepart2, 0, 1);
   datos->addWidget(Etiqueta(Draw3D7, "LNumProfDepart", "Nº de profesores:"), 1, 0);
@@ -476,6 +479,8 @@ void TMarcoDatos::CrearPestanaDepart() {
   DBGridAsigDepart->setDataModel(ModeloAsigDepart);
   DBGridAsigDepart->setColumns(ColumnasAsigDepart());
   DBGridAsigDepart->setLookupEditor("ASIG", wwDBLookupComboDlgNomAsg2);
+  for (int k = 1; k <= model::MaxProfesAsig; ++k)
+    DBGridAsigDepart->setLookupEditor(QStringLiteral("PR%1").arg(k), wwDBLookupComboDlgProfes3);
   split->addWidget(DBGridProfesDepart);
   split->addWidget(DBGridAsigDepart);
   split->setStretchFactor(1, 3);
@@ -595,11 +600,15 @@ void TMarcoDatos::ConectarFuentes() {
   connect(BDesmarcarDepart, &QPushButton::clicked, this, &TMarcoDatos::BDesmarcarDepartClick);
   connect(BCrearAsignaturas, &QPushButton::clicked, this, &TMarcoDatos::BCrearAsignaturasClick);
   connect(BReconstruirDepart, &QPushButton::clicked, this, &TMarcoDatos::BReconstruirDepartClick);
+  connect(BExportarDepart, &QPushButton::clicked, this, &TMarcoDatos::BExportarDepartClick);
+  connect(BImportarDepart, &QPushButton::clicked, this, &TMarcoDatos::BImportarDepartClick);
 
   connect(PageControl, &QTabWidget::currentChanged, this, &TMarcoDatos::CambioDePestana);
   connect(qApp, &QApplication::focusChanged, this, &TMarcoDatos::FocoCambiado);
   connect(DBGridAsig, &DbGrid::entered, this, &TMarcoDatos::DBGridAsigEnter);
   connect(DBGridAsig, &DbGrid::exited, this, &TMarcoDatos::DBGridAsigExit);
+  connect(DBGridAsigDepart, &DbGrid::entered, this, &TMarcoDatos::DBGridAsigDepartEnter);
+  connect(DBGridAsigDepart, &DbGrid::exited, this, &TMarcoDatos::DBGridAsigDepartExit);
   for (DbGrid* g : {DBGridAsigProf, DBGridAsigGrup, DBGridAsigAula, DBGridConex}) {
     connect(g, &DbGrid::entered, this, &TMarcoDatos::DBGridAsigEstructEnter);
     connect(g, &DbGrid::exited, this, &TMarcoDatos::DBGridAsigEstructExit);

@@ -161,6 +161,8 @@ class TMarcoDatos : public QWidget {
   void BDesmarcarDepartClick();
   void BCrearAsignaturasClick();
   void BReconstruirDepartClick();
+  void BExportarDepartClick();
+  void BImportarDepartClick();
   void TabAsigShow();
   void TabAsigProfShow();
   void TabConexShow();
@@ -212,6 +214,8 @@ class TMarcoDatos : public QWidget {
   void DBGridAsigEstructCellChanged();
   void DBGridAsigDeProfCellChanged();
   void DBGridAsigDepartCellChanged();
+  void DBGridAsigDepartEnter();
+  void DBGridAsigDepartExit();
   void CalcularTotalesDepart();
 
   // --- The cross table (data_frame_cross.cpp) ------------------------------------------
@@ -422,6 +426,9 @@ class TMarcoDatos : public QWidget {
   std::array<platform::DbLookup*, model::MaxAulasLinea> wwDBLookupComboDlgAulas{};
   platform::DbLookup* wwDBLookupComboDlgNomActiv = nullptr;
   platform::DbLookup* wwDBLookupComboDlgProfes2 = nullptr;
+  // The teachers of the department shown, for the ten teacher columns of
+  // the department grid (each column's combo writes its own PRk).
+  platform::DbLookup* wwDBLookupComboDlgProfes3 = nullptr;
   platform::DbLookup* wwDBLookupComboDlgNomAsg2 = nullptr;
   platform::DbLookup* wwDBLookupComboDlgNivCurNiv = nullptr;
   platform::DbLookup* wwDBLookupComboDlgNivCurCur = nullptr;
@@ -576,9 +583,6 @@ struct TAccionesMarcoDatos {
   // teachers 'P', rooms 'A', a group from a template 'G'. The frame stores
   // the entity into memory before and after.
   std::function<void(QWidget* marco, char tipo)> AnadirDesdePlantilla;
-  // "&Enviar selección a Departamentos": department lines made from the
-  // session lines selected in the frame's current grid.
-  std::function<void(TMarcoDatos& marco)> EnviarADepartamentos;
 };
 extern TAccionesMarcoDatos AccionesMarcoDatos;
 

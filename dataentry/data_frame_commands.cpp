@@ -634,8 +634,4 @@ void TMarcoDatos::TitularBuscar() {
   f->setWindowTitle(T("SBuscar", "Buscar") + QLatin1Char(' ') + titulo.replace(QLatin1Char('~'), QLatin1Char(' ')));
 }
 
-void TMarcoDatos::MEnviaraDepartClick() {
-  if (AccionesMarcoDatos.EnviarADepartamentos) AccionesMarcoDatos.EnviarADepartamentos(*this);
-}
-
 }  // namespace dataentry

@@ -91,6 +91,16 @@ QString qtFileFilter(const std::string& filter) {
 }
 
 std::optional<std::string> QtUiServices::fileDialog(const FileDialogRequest& request) {
+  if (request.chooseFolder) {
+    // Choosing a folder leaves the current folder where it was.
+    QString start = QString::fromStdString(request.folder);
+    if (start.isEmpty()) start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    QFileDialog dialog(parent_, fromCp1252(request.title), start);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first().toStdString();
+  }
   QString start = QString::fromStdString(request.folder.empty() ? currentFolder() : request.folder);
   if (!request.fileName.empty()) {
     const QString name = QString::fromStdString(request.fileName);

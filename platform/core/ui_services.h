@@ -30,6 +30,9 @@ struct FileDialogRequest {
   // its own. The question before replacing an existing file is asked about
   // the name with this extension, the file that will be written.
   std::string extension;
+  // A folder-browse dialog: the answer is an existing folder. It starts at
+  // the desktop unless folder is given.
+  bool chooseFolder = false;
 };
 
 class UiServices {

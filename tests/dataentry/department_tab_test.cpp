@@ -1,7 +1,10 @@
 // The departments tab driven through its buttons: the department shown, its
 // totals, marking and the subject lines built from its lines.
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
+#include <QTest>
 #include <QPushButton>
 #include <cstring>
 
@@ -9,6 +12,10 @@
 #include "dataentry/core/entity_tables.h"
 #include "model/lookups.h"
 #include "model/tables.h"
+#include "platform/db_grid.h"
+#include "platform/db_lookup.h"
+#include "platform/modal.h"
+#include "support/department_lines.h"
 #include "support/error_rows.h"
 
 using namespace model;
@@ -28,31 +35,15 @@ class DepartmentTabTest : public DataFrameTest {
     pr1_ = BuscarPorAbrev(Profesores, "PR1", -1);
     std::strcpy(Profesores[pr1_].DEPART, "MATES");
     fis_ = AddSubjectName("FIS");
-    for (int i = 0; i < MaxAsigDepart; ++i) AsigDeparts[i].Id = SinValor;
-    NumAsigDepart = 0;
+    ClearDepartmentLines();
     Linea("MATES", false, 3, "3\xBD", "111\xBD");
     Linea("MATES", false, 2, "2", "11");
     Linea("LENGUA", true, 2, "2", "11");
   }
 
   void Linea(const char* dep, bool marca, int ngrupos, const char* nhoras, const char* sesi) {
-    const int i = NumAsigDepart++;
-    TAsigDepart& d = AsigDeparts[i];
-    std::memset(&d, 0, sizeof d);
-    d.Id = i;
-    d.MARCA = marca;
-    std::strcpy(d.DEPART, dep);
-    std::strcpy(d.ASIG, "FIS");
-    d.IndNombreAsig = fis_;
-    std::strcpy(d.NIVEL, "ESO");
-    std::strcpy(d.CURSO, "1");
-    std::strcpy(d.NHORAS, nhoras);
-    std::strcpy(d.SESI, sesi);
-    d.NGRUPOS = ngrupos;
-    for (int& p : d.IndPR) p = SinValor;
-    d.IndPR[0] = pr1_;
-    std::strcpy(d.PR[0], "PR1");
-    d.NGR[0] = ngrupos;
+    AddDepartmentLine({.depart = dep, .marca = marca, .asig = "FIS", .nhoras = nhoras, .sesi = sesi,
+                       .ngrupos = ngrupos, .profesores = {{"PR1", ngrupos}}});
   }
 
   std::vector<std::string> LineasFis() {
@@ -108,6 +99,107 @@ TEST_F(DepartmentTabTest, ShowsTheDepartmentWithItsTotalsAndCreatesItsSubjectLin
   int filas = 0;
   for (asig.first(); !asig.eof(); asig.next()) filas += asig.text("ASIG") == "FIS";
   EXPECT_EQ(filas, 2);
+}
+
+TEST_F(DepartmentTabTest, SendingSelectedSubjectLinesBuildsALineOfTheChosenDepartment) {
+  Open();
+  dataentry::ReconstruirDepartamentos();
+  Tab(F().TabAsig);
+  const std::vector<std::string> asig = Column(F().DBGridAsig, "ASIG");
+  std::vector<int> filas;
+  for (size_t r = 0; r < asig.size(); ++r)
+    if (asig[r] == "MAT") filas.push_back(static_cast<int>(r));
+  ASSERT_EQ(filas.size(), 2u);
+  Click(F().DBGridAsig, filas[0], Qt::ControlModifier);
+  Click(F().DBGridAsig, filas[1], Qt::ControlModifier);
+  ASSERT_TRUE(F().MEnviaraDepart->isEnabled());
+  ASSERT_EQ(F().DBGridAsig->selectedRows().size(), 2u);
+
+  // Cancelling the department search sends nothing.
+  const int antes = NumAsigDepart;
+  {
+    platform::ScopedModalDriver cancelar([](QDialog&) { return int(QDialog::Rejected); });
+    F().MEnviaraDepart->trigger();
+  }
+  EXPECT_EQ(NumAsigDepart, antes);
+
+  QString titulo;
+  {
+    platform::ScopedModalDriver elegir([&titulo](QDialog& d) {
+      titulo = d.windowTitle();
+      QTest::keyClicks(d.findChild<QLineEdit*>("SearchText"), "MATES");
+      return int(QDialog::Accepted);
+    });
+    F().MEnviaraDepart->trigger();
+  }
+  EXPECT_EQ(titulo, "Buscar departamento");
+  ASSERT_EQ(NumAsigDepart, antes + 1);
+  const TAsigDepart& d = AsigDeparts[antes];
+  EXPECT_STREQ(d.DEPART, "MATES");
+  EXPECT_STREQ(d.ASIG, "MAT");
+  EXPECT_STREQ(d.GRUPOS, "A,B");
+  EXPECT_EQ(d.NGRUPOS, 2);
+  EXPECT_FALSE(d.MARCA);
+  EXPECT_EQ(d.IndPR[0], pr1_);
+  EXPECT_EQ(d.NGR[0], 2);
+  // The working table holds it too.
+  DbfCursor t(M().Database, "AsigDepart.DBF");
+  t.open();
+  int mat = 0;
+  for (t.first(); !t.eof(); t.next()) mat += t.text("ASIG") == "MAT" && t.text("DEPART") == "MATES";
+  EXPECT_EQ(mat, 1);
+  t.close();
+
+  // More than 1000 selected rows are refused as a whole.
+  DbfCursor& lineas = M().TablaAsig;
+  M().LlenandoTablas = 1;
+  for (int i = 0; i < 1000; ++i) {
+    lineas.append();
+    lineas.setInt("ID", 0);
+    lineas.setText("ASIG", "MAT");
+    lineas.post();
+  }
+  M().LlenandoTablas = 0;
+  for (uint32_t fila : lineas.visibleRows()) F().DBGridAsig->selectTableRow(fila);
+  ASSERT_GT(F().DBGridAsig->selectedRows().size(), 1000u);
+  {
+    platform::ScopedModalDriver elegir([](QDialog& d) {
+      QTest::keyClicks(d.findChild<QLineEdit*>("SearchText"), "MATES");
+      return int(QDialog::Accepted);
+    });
+    F().MEnviaraDepart->trigger();
+  }
+  EXPECT_EQ(ui->boxes.back().text, Cp1252("Demasiadas líneas seleccionadas (más de 1000): no se ha enviado ninguna"));
+  EXPECT_EQ(NumAsigDepart, antes + 1);
+}
+
+TEST_F(DepartmentTabTest, TeacherColumnsTakeTheDepartmentsTeachersAndTheGridSetsTheLineCommands) {
+  Open();
+  dataentry::ReconstruirDepartamentos();
+  Tab(F().TabDepart);
+  platform::DbGrid* g = F().DBGridAsigDepart;
+  for (int k = 1; k <= MaxProfesAsig; ++k)
+    EXPECT_EQ(g->lookupEditor(QStringLiteral("PR%1").arg(k)), F().wwDBLookupComboDlgProfes3) << k;
+  EXPECT_EQ(F().wwDBLookupComboDlgProfes3->table()->recordCount(), 1);  // PR1, MATES's only teacher
+
+  // The combo of the second teacher column writes PR2, which reaches memory.
+  TypeInto(g, 1, "PR2", "PR1");
+  const int id = g->dataCursor()->asInt("ID");
+  EXPECT_STREQ(AsigDeparts[id].PR[1], "PR1");
+  EXPECT_EQ(AsigDeparts[id].IndPR[1], pr1_);
+  EXPECT_TRUE(F().ComandoActivo(dataentry::ComandoSuprimirLinea));
+  EXPECT_TRUE(F().ComandoActivo(dataentry::ComandoInsertarLinea));
+  EXPECT_TRUE(F().ComandoActivo(dataentry::ComandoDuplicarLinea));
+
+  // Leaving the grid drops its selection and the commands that need one.
+  Click(g, 0, Qt::ControlModifier);
+  ASSERT_FALSE(g->selectedRows().empty());
+  ASSERT_TRUE(F().ComandoActivo(dataentry::ComandoEnviarDepart));
+  F().BMarcarDepart->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(g->selectedRows().empty());
+  for (auto c : {dataentry::ComandoEnviarDepart, dataentry::ComandoCopiar, dataentry::ComandoCortar})
+    EXPECT_FALSE(F().ComandoActivo(c)) << c;
 }
 
 }  // namespace

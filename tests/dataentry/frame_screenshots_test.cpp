@@ -5,7 +5,7 @@
 //     build/tests/test_dataentry --gtest_also_run_disabled_tests --gtest_filter='FrameScreenshots.*'
 // Each picture gets a suffix: _profesores (side panel and detail lines),
 // _filtro (the filter bar narrowing the lines), _cruzada (the cross table),
-// _resumen (the preference summary).
+// _departamentos (the departments tab), _resumen (the preference summary).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,10 +15,13 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <cstring>
 
+#include "dataentry/core/entity_tables.h"
 #include "dataentry/data_frame.h"
 #include "model/data_preparation.h"
 #include "model/tables.h"
+#include "support/department_lines.h"
 #include "platform/core/ui_services.h"
 #include "platform/db_navigator.h"
 #include "shell/core/document_state.h"
@@ -34,11 +37,31 @@ void Pestana(dataentry::TMarcoDatos* f, QWidget* tab) {
   QApplication::processEvents();
 }
 
+// The mathematics department: two teachers and its lines for both courses.
+void AnadirDepartamento() {
+  using namespace model;
+  std::strcpy(Profesores[0].DEPART, "Matem\xE1ticas");
+  std::strcpy(Profesores[1].DEPART, "Matem\xE1ticas");
+  testsupport::ClearDepartmentLines();
+  for (const char* curso : {"1", "2"}) {
+    testsupport::DepartLineSpec l;
+    l.depart = "Matem\xE1ticas";
+    l.asig = NombresAsig[0].ABREV;
+    l.curso = curso;
+    l.nhoras = "3\xBD";
+    l.sesi = "111\xBD";
+    l.grupos = "A,B";
+    l.profesores = {{Profesores[0].ABREV, 1, "A"}, {Profesores[1].ABREV, 1}};
+    testsupport::AddDepartmentLine(l);
+  }
+}
+
 TEST(FrameScreenshots, DISABLED_ShowcaseSchool) {
   testsupport::TempStartFolder dir;
   platform::ScopedRecordingUi ui;
   shell::TMainForm* ventana = testsupport::VentanaConMarco([] {
     testsupport::BuildShowcaseSchool();
+    AnadirDepartamento();
     model::PrepararDatos();
     shell::VistaPrGrAs = 1;  // the cross table's tab shows
   });
@@ -65,6 +88,10 @@ TEST(FrameScreenshots, DISABLED_ShowcaseSchool) {
   QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, celda);
   QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, celda);
   testsupport::GuardarCaptura(ventana, "_cruzada");
+
+  dataentry::ReconstruirDepartamentos();  // as reading the document does
+  Pestana(f, f->TabDepart);
+  testsupport::GuardarCaptura(ventana, "_departamentos");
 
   Pestana(f, f->TabResPref);
   f->BPrefProf->click();

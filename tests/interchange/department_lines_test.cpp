@@ -10,6 +10,7 @@
 #include "database/core/error_table.h"
 #include "interchange/core/department_lines.h"
 #include "model/tables.h"
+#include "support/department_lines.h"
 #include "support/error_rows.h"
 #include "support/small_schools.h"
 
@@ -20,33 +21,13 @@ using testsupport::ErrorRow;
 
 namespace {
 
-struct Profesor {
-  int indice;  // teacher index, Variable or SinValor
-  int ngr;
-  const char* gr;
-};
-
-struct LineaDepart {
-  const char* depart = "MATES";
-  bool marca = true;
-  const char* asig = "MAT";
-  const char* nivel = "ESO";
-  const char* curso = "1";
-  const char* nhoras = "3";
-  const char* sesi = "111";
-  char tipo = ' ';
-  int ngrupos = 2;
-  const char* grupos = "";
-  bool profindet = false;
-  std::vector<Profesor> profesores = {};
-};
+using LineaDepart = testsupport::DepartLineSpec;
 
 class DepartmentLinesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testsupport::ResetModel();
-    for (int i = 0; i < MaxAsigDepart; ++i) AsigDeparts[i].Id = SinValor;
-    NumAsigDepart = 0;
+    testsupport::ClearDepartmentLines();
     mat_ = testsupport::AddSubjectName("MAT");
     a_ = testsupport::AddGroup("1A", "ESO", "1", "A");
     b_ = testsupport::AddGroup("1B", "ESO", "1", "B");
@@ -56,34 +37,9 @@ class DepartmentLinesTest : public ::testing::Test {
   }
 
   // Appends a department line at the next record; its grid row is fila.
-  int Anadir(const LineaDepart& l, int fila = 0) {
-    const int i = NumAsigDepart++;
-    TAsigDepart& d = AsigDeparts[i];
-    std::memset(&d, 0, sizeof d);
-    d.Id = i;
-    d.MARCA = l.marca;
-    std::strcpy(d.DEPART, l.depart);
-    std::strcpy(d.ASIG, l.asig);
-    d.IndNombreAsig = mat_;
-    for (int n = 0; n < NumNombresAsig; ++n)
-      if (std::strcmp(NombresAsig[n].ABREV, l.asig) == 0) d.IndNombreAsig = n;
-    std::strcpy(d.NIVEL, l.nivel);
-    std::strcpy(d.CURSO, l.curso);
-    std::strcpy(d.NHORAS, l.nhoras);
-    std::strcpy(d.SESI, l.sesi);
-    d.TIPO = l.tipo;
-    d.NGRUPOS = l.ngrupos;
-    std::strcpy(d.GRUPOS, l.grupos);
-    d.PROFINDET = l.profindet;
-    for (int k = 0; k < MaxProfesAsig; ++k) d.IndPR[k] = SinValor;
-    for (size_t k = 0; k < l.profesores.size(); ++k) {
-      d.IndPR[k] = l.profesores[k].indice;
-      std::strcpy(d.PR[k], l.profesores[k].indice == Variable ? "*" : Profesores[l.profesores[k].indice].ABREV);
-      d.NGR[k] = l.profesores[k].ngr;
-      std::strcpy(d.GR[k], l.profesores[k].gr);
-    }
-    interchange::FilaAsigDepart[i] = fila ? fila : i + 1;
-    return i;
+  static int Anadir(LineaDepart l, int fila = 0) {
+    l.fila = fila;
+    return testsupport::AddDepartmentLine(l);
   }
 
   // The subject lines in use as "group/teacher" in record order.
@@ -105,41 +61,39 @@ struct CasoValidacion {
 
 TEST_F(DepartmentLinesTest, EachRuleWritesItsRowsAtTheLineAndNothingIsCreated) {
   const std::vector<CasoValidacion> casos = {
-      {"unknown level", {.nivel = "BACH", .profesores = {{1, 2, ""}}}, {{"Nivel desconocido en línea nº 7", 1}}},
-      {"unknown course", {.curso = "4", .profesores = {{1, 2, ""}}}, {{"Curso desconocido en línea nº 7", 2}}},
+      {"unknown level", {.nivel = "BACH", .profesores = {{"P1", 2, ""}}}, {{"Nivel desconocido en línea nº 7", 1}}},
+      {"unknown course", {.curso = "4", .profesores = {{"P1", 2, ""}}}, {{"Curso desconocido en línea nº 7", 2}}},
       {"more groups than the course has",
-       {.ngrupos = 3, .profesores = {{1, 3, ""}}},
+       {.ngrupos = 3, .profesores = {{"P1", 3, ""}}},
        {{"Nº de grupos erróneo en línea nº 7", 7},
         {"Suma de grupos de profesores distinta de nº de grupos en línea nº 7", 10}}},
       {"listed groups disagree with NGRUPOS: the line stops there",
-       {.ngrupos = 2, .grupos = "A", .profesores = {{1, 3, ""}}},
+       {.ngrupos = 2, .grupos = "A", .profesores = {{"P1", 3, ""}}},
        {{"Nº de grupos erróneo en línea nº 7", 7}}},
       {"a teacher's list disagrees with his number",
-       {.profesores = {{1, 2, "A"}}},
+       {.profesores = {{"P1", 2, "A"}}},
        {{"Nº de grupos erróneo en un profesor en línea nº 7", 10}}},
       {"a teacher names a group the line does not list",
-       {.ngrupos = 1, .grupos = "A", .profesores = {{1, 1, "B"}}},
+       {.ngrupos = 1, .grupos = "A", .profesores = {{"P1", 1, "B"}}},
        {{"Grupo no existe en un profesor en línea nº 7", 9}}},
-      {"no hours", {.nhoras = "0", .sesi = "", .profesores = {{1, 2, ""}}},
+      {"no hours", {.nhoras = "0", .sesi = "", .profesores = {{"P1", 2, ""}}},
        {{"Nº de horas incorrecto en línea nº 7", 5}}},
       {"half hour first: its row only, the total holds",
-       {.nhoras = "1\xBD", .sesi = "\xBD" "1", .profesores = {{1, 2, ""}}},
+       {.nhoras = "1\xBD", .sesi = "\xBD" "1", .profesores = {{"P1", 2, ""}}},
        {{"En sesiones. Antes del '½' debe haber un número (0,1,2..)", 6}}},
-      {"sessions short of the hours", {.sesi = "11", .profesores = {{1, 2, ""}}},
+      {"sessions short of the hours", {.sesi = "11", .profesores = {{"P1", 2, ""}}},
        {{"Total de sesiones diferente de nº de horas. Línea nº 7", 6}}},
       {"fifteen sessions",
-       {.nhoras = "15", .sesi = "111111111111111", .profesores = {{1, 2, ""}}},
+       {.nhoras = "15", .sesi = "111111111111111", .profesores = {{"P1", 2, ""}}},
        {{"Demasiadas sesiones (más de 14) en línea nº 7", 6}}},
-      {"wrong type", {.tipo = 'X', .profesores = {{1, 2, ""}}},
+      {"wrong type", {.tipo = 'X', .profesores = {{"P1", 2, ""}}},
        {{"Tipo incorrecto (' ' o 'G' o 'B') en línea nº 7", 7}}},
   };
   for (const CasoValidacion& c : casos) {
     SCOPED_TRACE(c.nombre);
     SetUp();
     testsupport::ScopedErrorTable errores;
-    LineaDepart l = c.linea;
-    for (Profesor& p : l.profesores) p.indice = p1_;
-    Anadir(l, 7);
+    Anadir(c.linea, 7);
     const auto r = CrearAsignaturasDepart("MATES");
     EXPECT_TRUE(r.errores);
     std::vector<ErrorRow> esperadas{{Cp1252("EN DEPARTAMENTOS"), "DEPART", -1, -1}};
@@ -153,9 +107,9 @@ TEST_F(DepartmentLinesTest, EachRuleWritesItsRowsAtTheLineAndNothingIsCreated) {
 TEST_F(DepartmentLinesTest, AnErrorInAnyLineLeavesTheModelUntouched) {
   testsupport::ScopedErrorTable errores;
   const int previa = testsupport::AddLine({.asig = "MAT", .grupo = "1A", .prof = "P2", .nhoras = "3", .sesi = "111"});
-  Anadir({.profesores = {{p1_, 2, ""}}});                      // good, would give 1A to P1
-  Anadir({.profindet = true, .profesores = {{p1_, 2, ""}}});   // good, would fill a teacher-subject row
-  Anadir({.sesi = "11", .profesores = {{p1_, 2, ""}}});        // wrong
+  Anadir({.profesores = {{"P1", 2, ""}}});                      // good, would give 1A to P1
+  Anadir({.profindet = true, .profesores = {{"P1", 2, ""}}});   // good, would fill a teacher-subject row
+  Anadir({.sesi = "11", .profesores = {{"P1", 2, ""}}});        // wrong
   EXPECT_TRUE(CrearAsignaturasDepart("MATES").errores);
   EXPECT_EQ(Lineas(), (std::vector<std::string>{"1A/P2"}));
   EXPECT_EQ(LineasAsig[previa].IndProfesor, p2_);
@@ -169,22 +123,20 @@ TEST_F(DepartmentLinesTest, ThePassesHandTheGroupsToTheTeachers) {
     std::vector<std::string> lineas;
   };
   const std::vector<Caso> casos = {
-      {"one teacher takes every course group", {.profesores = {{0, 2, ""}}}, {"1A/P1", "1B/P1"}},
+      {"one teacher takes every course group", {.profesores = {{"P1", 2, ""}}}, {"1A/P1", "1B/P1"}},
       {"a named group first, the rest to the next teacher",
-       {.profesores = {{0, 1, "B"}, {1, 1, ""}}},
+       {.profesores = {{"P1", 1, "B"}, {"P2", 1, ""}}},
        {"1B/P1", "1A/P2"}},
-      {"listed groups form the pool", {.ngrupos = 1, .grupos = "B", .profesores = {{1, 1, ""}}}, {"1B/P2"}},
+      {"listed groups form the pool", {.ngrupos = 1, .grupos = "B", .profesores = {{"P2", 1, ""}}}, {"1B/P2"}},
       {"two teachers naming one group leave one line with the second",
-       {.profesores = {{0, 1, "A"}, {1, 1, "A"}}},
+       {.profesores = {{"P1", 1, "A"}, {"P2", 1, "A"}}},
        {"1A/P2"}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
     SetUp();
     testsupport::ScopedErrorTable errores;
-    LineaDepart l = c.linea;
-    for (Profesor& p : l.profesores) p.indice = p.indice == 0 ? p1_ : p2_;
-    Anadir(l);
+    Anadir(c.linea);
     const auto r = CrearAsignaturasDepart("MATES");
     ASSERT_FALSE(r.errores);
     EXPECT_EQ(Lineas(), c.lineas);
@@ -194,9 +146,9 @@ TEST_F(DepartmentLinesTest, ThePassesHandTheGroupsToTheTeachers) {
 
 TEST_F(DepartmentLinesTest, BuiltLinesCarryTheDepartmentLineAndASecondRunAddsNone) {
   testsupport::ScopedErrorTable errores;
-  Anadir({.nhoras = "3\xBD", .sesi = "111\xBD", .tipo = 'G', .profesores = {{p1_, 2, ""}}});
-  Anadir({.marca = false, .curso = "2", .ngrupos = 1, .profesores = {{p2_, 1, ""}}});   // not active
-  Anadir({.depart = "MATEs", .curso = "2", .ngrupos = 1, .profesores = {{p2_, 1, ""}}});  // another department
+  Anadir({.nhoras = "3\xBD", .sesi = "111\xBD", .tipo = 'G', .profesores = {{"P1", 2, ""}}});
+  Anadir({.marca = false, .curso = "2", .ngrupos = 1, .profesores = {{"P2", 1, ""}}});   // not active
+  Anadir({.depart = "MATEs", .curso = "2", .ngrupos = 1, .profesores = {{"P2", 1, ""}}});  // another department
   EXPECT_EQ(CrearAsignaturasDepart("MATES").lineas, 2);
   ASSERT_EQ(Lineas(), (std::vector<std::string>{"1A/P1", "1B/P1"}));
   const TLineaAsig& l = LineasAsig[1];
@@ -224,7 +176,7 @@ TEST_F(DepartmentLinesTest, BuiltLinesCarryTheDepartmentLineAndASecondRunAddsNon
 
 TEST_F(DepartmentLinesTest, AnUndeterminedTeacherMakesStarLinesAndOneTeacherSubjectRow) {
   testsupport::ScopedErrorTable errores;
-  Anadir({.profindet = true, .profesores = {{p1_, 1, ""}, {p2_, 1, ""}}});
+  Anadir({.profindet = true, .profesores = {{"P1", 1, ""}, {"P2", 1, ""}}});
   ASSERT_FALSE(CrearAsignaturasDepart("MATES").errores);
   EXPECT_EQ(Lineas(), (std::vector<std::string>{"1A/*", "1B/*"}));
   EXPECT_EQ(LineasAsig[0].IndProfesor, Variable);
@@ -252,7 +204,7 @@ TEST_F(DepartmentLinesTest, RunsBeyondTheLimitsAreRefusedWithARow) {
   }
   {
     testsupport::ScopedErrorTable errores;
-    Anadir({.curso = "3", .ngrupos = 21, .profesores = {{p1_, 21, ""}}}, 4);
+    Anadir({.curso = "3", .ngrupos = 21, .profesores = {{"P1", 21, ""}}}, 4);
     EXPECT_TRUE(CrearAsignaturasDepart("MATES").errores);
     EXPECT_EQ(errores.ProblemRows("DEPART"),
               (std::vector<ErrorRow>{{Cp1252("Demasiados grupos (más de 20) en línea nº 4"), "DEPART", 3, 7}}));
@@ -267,7 +219,7 @@ TEST_F(DepartmentLinesTest, RunsBeyondTheLimitsAreRefusedWithARow) {
     }
     testsupport::ScopedErrorTable errores;
     Anadir({.curso = "3", .ngrupos = 21, .grupos = "A,B,C,D,E,F,G,H,I,J,K,L,M,N,O,P,Q,R,S,T,U",
-            .profesores = {{p1_, 21, ""}}});
+            .profesores = {{"P1", 21, ""}}});
     EXPECT_TRUE(CrearAsignaturasDepart("MATES").errores);
     ASSERT_EQ(errores.ProblemRows("DEPART").size(), 1u);
     EXPECT_TRUE(Lineas().empty());
@@ -284,7 +236,7 @@ TEST_F(DepartmentLinesTest, RunsBeyondTheLimitsAreRefusedWithARow) {
     for (const std::string& s : nombres) testsupport::AddSubjectName(s.c_str());
     testsupport::ScopedErrorTable errores;
     for (int n = 0; n < 26; ++n)
-      Anadir({.asig = nombres[n].c_str(), .curso = "3", .ngrupos = 20, .profesores = {{p1_, 20, ""}}});
+      Anadir({.asig = nombres[n].c_str(), .curso = "3", .ngrupos = 20, .profesores = {{"P1", 20, ""}}});
     EXPECT_TRUE(CrearAsignaturasDepart("MATES").errores);
     EXPECT_EQ(errores.ProblemRows("DEPART"),
               (std::vector<ErrorRow>{
@@ -362,8 +314,7 @@ TEST_F(ConstruirLineasDepartTest, SendingTakesOnlyTheSelectedLinesAndKeepsTheSta
 
 TEST_F(ConstruirLineasDepartTest, AGroupListWithoutRoomIsLeftAsItWasAndReported) {
   testsupport::AddLine({.asig = "MAT", .grupo = "1B", .prof = "P1", .nhoras = "2", .sesi = "11"});
-  LineaDepart lleno{.nhoras = "2", .sesi = "11", .ngrupos = 1, .grupos = "A", .profesores = {{0, 1, "A"}}};
-  lleno.profesores[0].indice = p1_;
+  LineaDepart lleno{.nhoras = "2", .sesi = "11", .ngrupos = 1, .grupos = "A", .profesores = {{"P1", 1, "A"}}};
   const int d = Anadir(lleno);
   const std::string largo = "A" + std::string(19, ' ');  // GR1 holds 20 characters already
   std::strcpy(AsigDeparts[d].GR[0], largo.c_str());

@@ -9,6 +9,7 @@
 #include "interchange/core/department_lines.h"
 #include "interchange/core/department_table.h"
 #include "model/tables.h"
+#include "support/department_lines.h"
 #include "support/error_rows.h"
 #include "support/small_schools.h"
 
@@ -20,8 +21,7 @@ class DepartmentTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testsupport::ResetModel();
-    for (int i = 0; i < MaxAsigDepart; ++i) AsigDeparts[i].Id = SinValor;
-    NumAsigDepart = 0;
+    testsupport::ClearDepartmentLines();
     testsupport::AddSubjectName("MAT");
     p1_ = testsupport::AddTeacher("P1");
     std::strcpy(Profesores[p1_].DEPART, "O'NEILL");
@@ -29,28 +29,11 @@ class DepartmentTableTest : public ::testing::Test {
     dataentry::LlenarTablaProf();
   }
 
-  // A department line of dep; slot 1 P1 with 3 groups, slot 2 an unknown "ZZ".
+  // A department line of dep (groups A,B,C); slot 1 is P1 with every group.
   int Linea(const char* dep, const char* nhoras, int ngrupos, bool marca = true) {
-    const int i = NumAsigDepart++;
-    TAsigDepart& d = AsigDeparts[i];
-    std::memset(&d, 0, sizeof d);
-    d.Id = i;
-    d.MARCA = marca;
-    std::strcpy(d.DEPART, dep);
-    std::strcpy(d.ASIG, "MAT");
-    std::strcpy(d.NIVEL, "ESO");
-    std::strcpy(d.CURSO, "1");
-    std::strcpy(d.NHORAS, nhoras);
-    std::strcpy(d.SESI, "111");
-    d.TIPO = 'G';
-    d.NGRUPOS = ngrupos;
-    std::strcpy(d.GRUPOS, "A,B,C");
-    for (int& p : d.IndPR) p = SinValor;
-    d.IndPR[0] = p1_;
-    std::strcpy(d.PR[0], "P1");
-    d.NGR[0] = ngrupos;
-    std::strcpy(d.GR[0], "A,B,C");
-    return i;
+    return testsupport::AddDepartmentLine({.depart = dep, .marca = marca, .nhoras = nhoras, .tipo = 'G',
+                                           .ngrupos = ngrupos, .grupos = "A,B,C",
+                                           .profesores = {{"P1", ngrupos, "A,B,C"}}});
   }
 
   testsupport::ScopedErrorTable tablas_;
