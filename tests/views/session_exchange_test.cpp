@@ -340,6 +340,22 @@ TEST_F(TeacherExchangeTest, UnknownNamesAndLinesWithoutSessionsSayWhy) {
   EXPECT_EQ(TeachersOf(MAT1A), std::vector<int>(4, PR1));
 }
 
+TEST_F(ExchangeTest, AConnectionHoldingBothLinesSwapsItsTeachersInPlace) {
+  const FeaturesSchool escuela = BuildFeaturesSchool();
+  ASSERT_TRUE(BuildSessionsFromLines());
+  const int rel = escuela.lineasConexion.at(0), eti = escuela.lineasConexion.at(1);
+  const std::vector<int> anillos = RingsOfLine(rel);
+  ASSERT_EQ(anillos.size(), 2u);
+  model::ColocarSesion(anillos[0], C(0, 0));
+  model::ColocarSesion(anillos[1], C(1, 4));
+  EXPECT_EQ(views::IntercambiarProfesores({"REL", "1A", "PR4"}, {"ETI", "1B", "PR3"}, Viewer(200)), 0);
+  EXPECT_EQ(Sesiones[anillos[0]].Celda, C(0, 0));
+  EXPECT_EQ(Sesiones[anillos[1]].Celda, C(1, 4));
+  EXPECT_EQ(TeachersOf(rel), std::vector<int>(2, PR3));
+  EXPECT_EQ(TeachersOf(eti), std::vector<int>(2, PR4));
+  EXPECT_TRUE(CheckOccupancy());
+}
+
 // --- The commands behind the view's menu -------------------------------------------
 
 class ExchangeCommandTest : public ExchangeTest {

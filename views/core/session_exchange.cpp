@@ -329,68 +329,67 @@ int IntercambiarProfesores(const TLineaTexto& t1, const TLineaTexto& t2, const T
   TLineaIndices l[2];
   if (!Resolver(t1, l[0]) || !Resolver(t2, l[1])) return -1;
 
-  // The rings of each line, once each, and the members that belong to it
-  // (judged before any teacher changes).
+  // The rings of line 1, then those of line 2 (a ring holding both lines,
+  // as a connection may, once), and the members of each line, judged before
+  // any teacher changes.
   std::vector<int> anillos[2];
   std::vector<int> miembros[2];
   RecorrerAnillos([&](int s) {
-    for (int k = 0; k < 2; ++k) {
-      bool alguno = false;
-      model::RecorrerAnillo(s, [&](int m) {
+    bool de[2] = {false, false};
+    model::RecorrerAnillo(s, [&](int m) {
+      for (int k = 0; k < 2; ++k)
         if (Valida(m) && DeLinea(Sesiones[m], l[k])) {
           miembros[k].push_back(m);
-          alguno = true;
+          de[k] = true;
         }
-        return true;
-      });
-      if (alguno) anillos[k].push_back(s);
-    }
+      return true;
+    });
+    if (de[0])
+      anillos[0].push_back(s);
+    else if (de[1])
+      anillos[1].push_back(s);
   });
-  if (anillos[0].empty()) {
+  if (miembros[0].empty()) {
     ErrorLinea("SPrimAsig1", "La primera asignatura, no existe o no tiene profesor fijo");
     return -1;
   }
-  if (anillos[1].empty()) {
+  if (miembros[1].empty()) {
     ErrorLinea("SPrimAsig2", "La segunda asignatura, no existe o no tiene profesor fijo");
     return -1;
   }
 
   DesbloquearTodas();
-  std::vector<TAnilloGuardado> guardados[2];
+  std::vector<TAnilloGuardado> guardados;
   for (int k = 0; k < 2; ++k)
-    for (int s : anillos[k]) guardados[k].push_back(Guardar(s));
-  for (int k = 0; k < 2; ++k)
-    for (int s : anillos[k]) model::QuitarSesion(s);
+    for (int s : anillos[k]) guardados.push_back(Guardar(s));
+  for (const TAnilloGuardado& g : guardados) model::QuitarSesion(g.sesion);
 
-  auto ponerProfesor = [&](int k, int prof) {
-    for (int m : miembros[k]) Sesiones[m].Profesor = prof;
+  auto ponerProfesores = [&](bool cambiados) {
+    for (int k = 0; k < 2; ++k)
+      for (int m : miembros[k]) Sesiones[m].Profesor = l[cambiados ? 1 - k : k].prof;
   };
+  ponerProfesores(true);
   generation::TListaCambios cambios;
   int imposible = 0, desplazar = 0;
-  for (int k = 0; k < 2 && !imposible; ++k) {
-    ponerProfesor(k, l[1 - k].prof);
-    for (const TAnilloGuardado& g : guardados[k]) {
-      if (g.celda < 0) continue;
-      model::SesionCopiada = g.sesion;
-      TListaDesplazados desplazados;
-      generation::AnalizarMovimiento(cambios, g.celda, imposible, desplazar, desplazados.s);
-      if (imposible) break;
-    }
+  for (const TAnilloGuardado& g : guardados) {
+    if (g.celda < 0) continue;
+    model::SesionCopiada = g.sesion;
+    TListaDesplazados desplazados;
+    generation::AnalizarMovimiento(cambios, g.celda, imposible, desplazar, desplazados.s);
+    if (imposible) break;
   }
   const int respuesta = Preguntar(cambios, imposible, desplazar, mostrar);
   if (imposible || respuesta == 2) {
-    for (int k = 0; k < 2; ++k) ponerProfesor(k, l[k].prof);
-    for (int k = 0; k < 2; ++k)
-      for (const TAnilloGuardado& g : guardados[k]) Reponer(g);
+    ponerProfesores(false);
+    for (const TAnilloGuardado& g : guardados) Reponer(g);
     return 2;
   }
-  for (int k = 0; k < 2; ++k)
-    for (const TAnilloGuardado& g : guardados[k]) {
-      if (g.celda < 0) continue;
-      ColocarAnalizada(g.sesion, g.celda);
-      ReponerEstados(g);
-    }
-  // The subject lines take the other teacher, as typed, in memory and in
+  for (const TAnilloGuardado& g : guardados) {
+    if (g.celda < 0) continue;
+    ColocarAnalizada(g.sesion, g.celda);
+    ReponerEstados(g);
+  }
+  // The subject lines take the other teacher, in memory and in
   // the working table the next store reads them from.
   std::vector<int> lineas;
   for (int k = 0; k < 2; ++k)
