@@ -73,7 +73,7 @@ std::string TextoFiltro(QComboBox* combo) {
 void LiberarRecurso(TRecurso* tabla, int id, int& cuenta, int celdasOcupacion) {
   if (!tabla || id < 0 || id >= MaxProfesores) return;
   TRecurso& r = tabla[id];
-  int* ocupacion = r.Ocupacion;
+  int* ocupacion = PrepararOcupacion(&r);
   std::memset(&r, 0, sizeof r);
   r.Ocupacion = ocupacion;
   r.Id = SinValor;

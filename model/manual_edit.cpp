@@ -77,12 +77,6 @@ void FijarEntidad(const TRecurso* tabla, int entidad, int dia, int franja, uint8
     }
 }
 
-void LimpiarTextoLibre(TTextoLibre& t) {
-  std::memset(static_cast<void*>(&t), 0, sizeof t);
-  t.Celda = -1;
-  t.Profesor = t.Grupo = t.Aula = SinValor;
-}
-
 // --- Use counters ---
 
 // Whether session x uses a chosen teacher for an indeterminate one.
@@ -188,6 +182,12 @@ int NConDe(int i) {
 }
 
 }  // namespace
+
+void LimpiarTextoLibre(TTextoLibre& t) {
+  std::memset(static_cast<void*>(&t), 0, sizeof t);
+  t.Celda = -1;
+  t.Profesor = t.Grupo = t.Aula = SinValor;
+}
 
 int SesionEnCelda(const TRecurso* tabla, int entidad, int dia, int franja) {
   const TRecurso* r = Entidad(tabla, entidad);

@@ -66,6 +66,8 @@ void RecontarUsosAsigProf();
 
 // The first free text at the cell (dia, franja) of the entity; -1 none.
 int BuscarTextoLibre(int dia, int franja, const TRecurso* tabla, int entidad);
+// Clears a free-text record: zeroed, no owners, cell -1 (not in use).
+void LimpiarTextoLibre(TTextoLibre& t);
 // A cleared free-text record (unused, or with five empty lines); -1 when the
 // table is full.
 int ReservarTextoLibre();

@@ -14,6 +14,8 @@ inline TRecurso* Recurso(TRecurso* tabla, int capacidad, int i, bool enUso) {
   if (!tabla || static_cast<unsigned>(i) >= static_cast<unsigned>(capacidad)) return nullptr;
   TRecurso* r = tabla + i;
   if (!r->Ocupacion || (enUso && r->Id == SinValor)) return nullptr;
+  // A record in use may be written: it gets its own occupancy first.
+  if (enUso) PrepararOcupacion(r);
   return r;
 }
 

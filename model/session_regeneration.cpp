@@ -59,8 +59,11 @@ class Instantanea {
  private:
   void Guardar(TRecurso* tabla, int capacidad, int celdas) {
     for (int i = 0; i < capacidad; ++i)
-      if (tabla[i].Id != SinValor && tabla[i].Ocupacion)
-        ocupaciones_.emplace_back(tabla[i].Ocupacion, std::vector<int>(tabla[i].Ocupacion, tabla[i].Ocupacion + celdas));
+      if (tabla[i].Id != SinValor && tabla[i].Ocupacion) {
+        // Its own occupancy, so that putting it back writes where it was read.
+        int* o = PrepararOcupacion(&tabla[i]);
+        ocupaciones_.emplace_back(o, std::vector<int>(o, o + celdas));
+      }
   }
   std::vector<std::pair<int*, std::vector<int>>> ocupaciones_;
   std::vector<std::array<uint8_t, MaxProfesAsig>> usos_;
@@ -92,7 +95,7 @@ class Medidor {
 int* CeldaOcupacion(TRecurso* tabla, int capacidad, int entidad, int capa, int celda) {
   if (!tabla || entidad < 0 || entidad >= capacidad || !tabla[entidad].Ocupacion) return nullptr;
   if (celda < 0 || celda >= CeldasPorCapa) return nullptr;
-  return tabla[entidad].Ocupacion + capa * CeldasPorCapa + celda;
+  return PrepararOcupacion(&tabla[entidad]) + capa * CeldasPorCapa + celda;
 }
 
 // Enters member s in its room at cell c by the room's capacity; 0 when the

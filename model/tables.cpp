@@ -1,5 +1,8 @@
 #include "model/tables.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -62,15 +65,58 @@ constexpr int PaletaPorDefecto[NumColoresPaleta] = {
     0x2020FF, 0x4040FF, 0x6060FF, 0x8080FF, 0xFFFF00, 0xFFFF40, 0xFFFF80, 0xFFFFC0,
     0x00FFFF, 0x40FFFF, 0x80FFFF, 0xC0FFFF, 0xFF00FF, 0xFF40FF, 0xFF80FF};
 
-// The occupancy buffers of each resource table: one block per table, each
-// record pointing at its own slice.
-int* OcupacionGrupos = nullptr;
-int* OcupacionProfesores = nullptr;
-int* OcupacionAulas = nullptr;
-
 constexpr int CeldasOcupacionGrupo = NumMarcos * CeldasPorCapa;
 constexpr int CeldasOcupacionProfesor = NumMarcos * CeldasPorCapa;
 constexpr int CeldasOcupacionAula = NumCapasAula * CeldasPorCapa;
+
+// The occupancy of one resource table: one block at capacity, each record's
+// slice of it written only from the moment the record is prepared. Records
+// [0, preparados) point at their own slice; the others at the shared free
+// slice, so the block's pages of resources never used are never touched.
+struct TOcupaciones {
+  TRecurso*& tabla;
+  int* bloque;
+  int capacidad;
+  int celdas;
+  int preparados;
+};
+TOcupaciones OcupacionGrupos{Grupos, nullptr, MaxGrupos, CeldasOcupacionGrupo, 0};
+TOcupaciones OcupacionProfesores{Profesores, nullptr, MaxProfesores, CeldasOcupacionProfesor, 0};
+TOcupaciones OcupacionAulas{Aulas, nullptr, MaxAulas, CeldasOcupacionAula, 0};
+
+// Free cells for every layer of a resource, shared by the records not
+// prepared yet. Read-only: a write that skipped the preparation stops at
+// once instead of filling the occupancy of every unused resource.
+const int* OcupacionLibre() {
+  static const int* libre = [] {
+    const size_t bytes = sizeof(int) * static_cast<size_t>(CeldasOcupacionAula);
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return static_cast<const int*>(nullptr);
+    std::fill_n(static_cast<int*>(p), CeldasOcupacionAula, CeldaLibre);
+    mprotect(p, bytes, PROT_READ);
+    return static_cast<const int*>(p);
+  }();
+  return libre;
+}
+
+// Gives records [preparados, hasta) their own slice, all cells free.
+void Preparar(TOcupaciones& o, int hasta) {
+  hasta = std::min(hasta, o.capacidad);
+  if (!o.tabla || !o.bloque) return;
+  for (int i = o.preparados; i < hasta; ++i) {
+    int* propia = o.bloque + static_cast<size_t>(i) * o.celdas;
+    std::fill_n(propia, o.celdas, CeldaLibre);
+    o.tabla[i].Ocupacion = propia;
+  }
+  o.preparados = std::max(o.preparados, hasta);
+}
+
+// The table of a resource record, null when it is none of the three.
+TOcupaciones* OcupacionesDe(const TRecurso* r) {
+  for (TOcupaciones* o : {&OcupacionGrupos, &OcupacionProfesores, &OcupacionAulas})
+    if (o->tabla && r >= o->tabla && r < o->tabla + o->capacidad) return o;
+  return nullptr;
+}
 
 // A table of plain records, all bytes zero. calloc gets large blocks as
 // fresh zero pages from the system and leaves them untouched: the pages cost
@@ -98,25 +144,24 @@ void LiberarArreglo(T*& arreglo) {
   }
 }
 
-bool ReservarRecursos(TRecurso*& tabla, int*& bloque, int registros, int celdasPorRegistro) {
-  if (!Reservar(tabla, registros) || !Reservar(bloque, registros * celdasPorRegistro)) return false;
-  for (int i = 0; i < registros; ++i) tabla[i].Ocupacion = bloque + i * celdasPorRegistro;
+bool ReservarRecursos(TOcupaciones& o) {
+  o.preparados = 0;
+  const int* libre = OcupacionLibre();
+  if (!libre || !Reservar(o.tabla, o.capacidad) || !Reservar(o.bloque, o.capacidad * o.celdas)) return false;
+  // Readers only: Preparar gives a record its own slice before any write.
+  for (int i = 0; i < o.capacidad; ++i) o.tabla[i].Ocupacion = const_cast<int*>(libre);
   return true;
 }
 
-void LiberarRecursos(TRecurso*& tabla, int*& bloque) {
-  Liberar(tabla);
-  Liberar(bloque);
+void LiberarRecursos(TOcupaciones& o) {
+  Liberar(o.tabla);
+  Liberar(o.bloque);
+  o.preparados = 0;
 }
 
 void LiberarConexiones(TConexion* tabla) {
   if (!tabla) return;
   for (int n = 0; n < MaxConexiones + 2; ++n) LiberarConexion(tabla[n]);
-}
-
-void VaciarOcupacion(int* bloque, int celdas) {
-  if (!bloque) return;
-  for (int i = 0; i < celdas; ++i) bloque[i] = CeldaLibre;
 }
 
 void VaciarRecursos(TRecurso* tabla, int registros) {
@@ -143,11 +188,11 @@ void VaciarFilasAsig(T* tabla, int registros) {
   }
 }
 
-// Every occupancy cell of every teacher, group (both layers) and room (ten layers).
+// Every occupancy cell of every teacher, group (both layers) and room (ten
+// layers): only the prepared slices hold anything else than free cells.
 void VaciarTodaOcupacion() {
-  VaciarOcupacion(OcupacionProfesores, MaxProfesores * CeldasOcupacionProfesor);
-  VaciarOcupacion(OcupacionGrupos, MaxGrupos * CeldasOcupacionGrupo);
-  VaciarOcupacion(OcupacionAulas, MaxAulas * CeldasOcupacionAula);
+  for (TOcupaciones* o : {&OcupacionGrupos, &OcupacionProfesores, &OcupacionAulas})
+    if (o->bloque) std::fill_n(o->bloque, static_cast<size_t>(o->preparados) * o->celdas, CeldaLibre);
 }
 
 }  // namespace
@@ -163,9 +208,8 @@ int CrearTablas() {
               Reservar(AsigProfs, MaxAsigProf + RegistrosDeReserva) &&
               Reservar(AsigDeparts, MaxAsigDepart + RegistrosDeReserva) &&
               Reservar(NombresAsig, MaxNombresAsig + RegistrosDeReserva) &&
-              ReservarRecursos(Profesores, OcupacionProfesores, MaxProfesores, CeldasOcupacionProfesor) &&
-              ReservarRecursos(Grupos, OcupacionGrupos, MaxGrupos, CeldasOcupacionGrupo) &&
-              ReservarRecursos(Aulas, OcupacionAulas, MaxAulas, CeldasOcupacionAula) &&
+              ReservarRecursos(OcupacionProfesores) && ReservarRecursos(OcupacionGrupos) &&
+              ReservarRecursos(OcupacionAulas) &&
               Reservar(TextosLibres, MaxTextosLibres) &&
               Reservar(ComentarioSolucion, LongComentarioGeneral) &&
               Reservar(ComentarioDatos, LongComentarioGeneral) &&
@@ -188,9 +232,9 @@ void LiberarTablas() {
   Liberar(AsigProfs);
   Liberar(AsigDeparts);
   Liberar(NombresAsig);
-  LiberarRecursos(Profesores, OcupacionProfesores);
-  LiberarRecursos(Grupos, OcupacionGrupos);
-  LiberarRecursos(Aulas, OcupacionAulas);
+  LiberarRecursos(OcupacionProfesores);
+  LiberarRecursos(OcupacionGrupos);
+  LiberarRecursos(OcupacionAulas);
   Liberar(TextosLibres);
   Liberar(ComentarioSolucion);
   Liberar(ComentarioDatos);
@@ -275,9 +319,23 @@ void VaciarDocumento(int conTextos) {
   VaciarSolucion(conTextos);
 }
 
+void PrepararOcupaciones() {
+  Preparar(OcupacionGrupos, NumGrupos);
+  Preparar(OcupacionProfesores, NumProfesores);
+  Preparar(OcupacionAulas, NumAulas);
+}
+
+int* PrepararOcupacion(TRecurso* r) {
+  TOcupaciones* o = OcupacionesDe(r);
+  if (!o) return r ? r->Ocupacion : nullptr;
+  Preparar(*o, static_cast<int>(r - o->tabla) + 1);
+  return r->Ocupacion;
+}
+
 void VaciarSolucion(int conTextos) {
   if (!Sesiones) return;  // before CrearTablas or after LiberarTablas
   VaciarTodaOcupacion();
+  PrepararOcupaciones();
 
   for (int i = 0; i < MaxSesiones; ++i) {
     TSesion& s = Sesiones[i];

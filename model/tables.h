@@ -92,6 +92,18 @@ void VaciarSolucion(int conTextos);
 // VaciarDatos and VaciarSolucion(conTextos) together, as a document is
 // replaced: the occupancy is cleared once.
 void VaciarDocumento(int conTextos);
+// The occupancy of a teacher, group or room is allocated with its table but
+// written only once the resource is prepared: until then its Ocupacion points
+// at shared read-only free cells, so reading it gives free cells and the
+// resources never used cost no memory and no clearing. Every write to an
+// occupancy goes through a prepared record.
+// Prepares every resource below NumGrupos, NumProfesores and NumAulas
+// (VaciarSolucion does it too).
+void PrepararOcupaciones();
+// Prepares resource record r of Grupos, Profesores or Aulas (with every
+// record below it); its Ocupacion, now its own. Other pointers are given
+// back as they are.
+int* PrepararOcupacion(TRecurso* r);
 // Zero-fills LineasAux when it exists.
 void VaciarLineasAux();
 // Frees the member list and grid of a connection header.

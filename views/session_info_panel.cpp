@@ -29,6 +29,7 @@
 #include "views/core/drag_moves.h"
 #include "views/core/reassignment.h"
 #include "views/core/session_info_rooms.h"
+#include "views/session_connection_grid.h"
 #include "views/session_search.h"
 #include "views/solution_view.h"
 
@@ -141,6 +142,12 @@ TFormInfoSesion::TFormInfoSesion(QWidget* owner) : QWidget(owner) {
   BCopiar = boton(botones2, "BCopiar", "&Copiar", "Copiar sesión");
   BQuitar = boton(botones2, "BQuitar", "&Quitar", "Quitar/Cortar sesión actual");
   BPoner = boton(botones2, "BPoner", "&Poner", "Poner/Pegar sesión actual");
+  capa->addWidget(new QLabel(QStringLiteral("Distribución de las sesiones"), TabSesion));
+  DGConex = new TRejillaSesion(true, TabSesion);
+  capa->addWidget(DGConex);
+  DGConex->hide();
+  connect(DGConex, &TRejillaSesion::SesionElegida, this, &TFormInfoSesion::DGConexSelectCell);
+  connect(DGConex, &TRejillaSesion::DobleClic, this, &TFormInfoSesion::BCopiarClick);
   capa->addStretch();
 
   LTitSesEditada = Nombrar(new QLabel(QStringLiteral("Sesión almacenada"), this), "LTitSesEditada");
@@ -160,6 +167,17 @@ TFormInfoSesion::TFormInfoSesion(QWidget* owner) : QWidget(owner) {
   connect(BQuitar, &QPushButton::clicked, this, &TFormInfoSesion::BQuitarClick);
   connect(BPoner, &QPushButton::clicked, this, &TFormInfoSesion::BPonerClick);
   connect(BEditar, &QPushButton::clicked, this, &TFormInfoSesion::BEditarClick);
+  CrearTabTextoLibre();
+  // Entering either tab shows it again.
+  connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
+}
+
+void TFormInfoSesion::PageControlChange() {
+  if (rellenando_) return;
+  if (PageControl->currentWidget() == TabTextoLibre)
+    MostrarTextoLibre();
+  else
+    MostrarSesion();
 }
 
 void TFormInfoSesion::AsignarTitulos() {
@@ -184,12 +202,27 @@ void TFormInfoSesion::Actualizar() {
     SesionMostrada = SesionEditada;
   else
     SesionMostrada = -1;
+  const bool texto = TextoActual >= 0 || TextoEditado >= 0;
+  if (texto) MostrarTextoLibre();
   if (SesionMostrada >= 0) {
     for (char* campo : {BuscaAsig, BuscaProf, BuscaGrupo, BuscaAula, BuscaSesion, BuscaTipo}) campo[0] = 0;
     TextoSesionBuscada[0] = 0;
   }
-  MostrarSesion();
-  PageControl->setCurrentWidget(TabSesion);
+  if (SesionMostrada >= 0 || !texto) MostrarSesion();
+  rellenando_ = true;
+  PageControl->setCurrentWidget(SesionMostrada >= 0 || !texto || !PageControl->isTabEnabled(1) ? TabSesion
+                                                                                                 : TabTextoLibre);
+  rellenando_ = false;
+  if (SesionActual < 0)
+    DGConex->hide();
+  else
+    DGConex->Mostrar(SesionActual);
+}
+
+void TFormInfoSesion::DGConexSelectCell(int s) {
+  if (s < 0) return;
+  SesionActual = SesionEditada = s;
+  Actualizar();
 }
 
 void TFormInfoSesion::MostrarSesion() {
@@ -238,9 +271,11 @@ void TFormInfoSesion::MostrarSesion() {
   }
   rellenando_ = false;
 
+  PageControl->setTabEnabled(PageControl->indexOf(TabTextoLibre), true);
   TMarcoSoluc* vista = VistaActual();
   if (!vista) return;
   const bool horario = vista->TipoDeTab(vista->PageControl->currentWidget()) != 0;
+  if (!horario) PageControl->setTabEnabled(PageControl->indexOf(TabTextoLibre), false);
   const bool actual = SesionActual >= 0, editada = SesionEditada >= 0;
   if (actual) {
     BLimpiar->setEnabled(true);
@@ -415,14 +450,18 @@ void TFormInfoSesion::BEditarClick() {
 void TFormInfoSesion::BLimpiarClick() {
   SesionCopiada = SesionMostrada = SesionEditada = SesionActual = -1;
   for (char* campo : {BuscaAula, BuscaProf, BuscaGrupo, BuscaAsig, TextoProfIndet, TextoAulaVariable}) campo[0] = 0;
+  rellenando_ = true;
   PageControl->setCurrentWidget(TabSesion);
+  rellenando_ = false;
   MostrarSesion();
+  DGConex->hide();
 }
 
 void TFormInfoSesion::BDisgregarClick() {
   SesionMostrada = SesionActual;
   DisgregarSesion(SesionActual);
   MostrarSesion();
+  DGConex->Mostrar(SesionActual);
 }
 
 void TFormInfoSesion::BBuscaSesionClick() {

@@ -4,7 +4,8 @@
 // picked in a view or a report row (SesionActual) and offers the views'
 // editing commands on it: take out, put at the view's cell, copy into the
 // stored session, split, and reassign teacher, group and room with a room
-// list that marks the rooms busy over the session's cells.
+// list that marks the rooms busy over the session's cells; its free-text
+// tab places, copies and removes the free text of a cell.
 
 #include <QWidget>
 
@@ -16,6 +17,9 @@ class QPushButton;
 class QTabWidget;
 
 namespace views {
+
+class TCamposTextoLibre;
+class TRejillaSesion;
 
 class TFormInfoSesion : public QWidget, public TPanelInfoSesion {
   Q_OBJECT
@@ -39,6 +43,17 @@ class TFormInfoSesion : public QWidget, public TPanelInfoSesion {
   void BLimpiarClick();
   void BDisgregarClick();
   void BBuscaSesionClick();
+  // A cell of DGConex picked: the session it stands for becomes current.
+  void DGConexSelectCell(int s);
+
+  // The free-text tab: TextoActual in the fields, and the typed lines
+  // stored into it.
+  void MostrarTextoLibre();
+  void GuardarLineasTexto();
+  void BCopiarTextoClick();
+  void BQuitarTextoClick();
+  void BPonerTextoClick();
+  void BLimpiarTextoClick();
 
   int SesionMostrada = -1;
 
@@ -49,12 +64,19 @@ class TFormInfoSesion : public QWidget, public TPanelInfoSesion {
   QLabel *labProfVar, *labAulaVar, *labses, *labdh, *LSesEditada, *LTitSesEditada;
   QComboBox *wwDBLookupComboDlgProfesLib, *wwDBLookupComboDlgGruposLib, *wwDBLookupComboDlgAulasLib;
   QPushButton *BLimpiar, *BBuscaSesion, *BDisgregar, *BCopiar, *BQuitar, *BPoner, *BEditar;
+  TRejillaSesion* DGConex;
+  QWidget* TabTextoLibre;
+  TCamposTextoLibre* CamposTexto;
+  QComboBox* wwDBComboBoxMarcoTexto;
+  QPushButton *BCopiarTexto, *BQuitarTexto, *BPonerTexto, *BLimpiarTexto;
 
  protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
   void ReasignacionCambiada();
+  void CrearTabTextoLibre();
+  void PageControlChange();
   bool rellenando_ = false;
 };
 

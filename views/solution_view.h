@@ -173,6 +173,9 @@ class TMarcoSoluc : public QWidget, public TEstadoVista {
   void MMarcartodoClick();
   void MMoverGenerarClick();
   void MCopiar1Click();
+  // The session editor on the cursor cell, and on the report row.
+  void MEditarClick();
+  void MEditar2Click();
   void MPonerGenerarClick();
   void MPermutarClick();
   void MIntercambiarClick();

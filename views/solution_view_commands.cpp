@@ -26,6 +26,7 @@
 #include "views/exchange_dialog.h"
 #include "views/permutation_dialog.h"
 #include "views/room_choice.h"
+#include "views/session_editor.h"
 #include "views/session_search.h"
 #include "views/solution_view.h"
 #include "views/timetable_grid.h"
@@ -68,6 +69,9 @@ void TMarcoSoluc::InstalarComandosEdicion() {
   FijarComando("MMarcar", [this] { MMarcarClick(); });
   FijarComando("MMarcarTodo", [this] { MMarcartodoClick(); });
   FijarComando("MCopiar1", [this] { MCopiar1Click(); });
+  FijarComando("MEditar", [this] { MEditarClick(); });
+  FijarComando("MEditar1", [this] { MEditar2Click(); });
+  FijarComando("MEditar2", [this] { MEditar2Click(); });
   FijarComando("MCopiar2", [this] { MCopiar1Click(); });
   FijarComando("MPermutar", [this] { MPermutarClick(); });
   FijarComando("MIntercambiar", [this] { MIntercambiarClick(); });
@@ -194,7 +198,38 @@ void TMarcoSoluc::MPonerClick() {
   ActualizarResumen();
 }
 
+void TMarcoSoluc::MEditarClick() {
+  // The grid stays disabled while the editor is open.
+  QWidget* rejilla = RejillaActual;
+  if (rejilla) rejilla->setEnabled(false);
+  TCeldaCursor c;
+  if (!Cursor(*this, c)) {
+    if (rejilla) rejilla->setEnabled(true);
+    return;
+  }
+  int s = c.sesion;
+  // On an empty cell the editor works on the stored session while it is unplaced.
+  const int editada = model::SesionEditada;
+  if (s < 0 && editada >= 0 && editada <= model::UltimaSesion && model::Sesiones[editada].Celda == model::NoColocada)
+    s = editada;
+  model::SesionEditada = s;
+  model::TextoEditado = c.texto;
+  EditarSesion(this, TablaEntidad, c.entidad, c.dia, c.franja);
+  if (rejilla) rejilla->setEnabled(true);
+  ActualizarResumen();
+}
+
 // --- Report-row commands.
+
+void TMarcoSoluc::MEditar2Click() {
+  const int s = SesionInforme(true);
+  if (s < 0) return;
+  model::SesionEditada = s;
+  model::TextoEditado = -1;
+  EditarSesion(this, TablaEntidad, EntidadActual, 0, 0);
+  // The report Copiar describes the row's session and refreshes the grid.
+  MCopiar1Click();
+}
 
 void TMarcoSoluc::MCopiar1Click() {
   const int s = SesionInforme(true);

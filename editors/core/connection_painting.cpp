@@ -94,12 +94,15 @@ void PintarCeldaConexion(const TDibujoConexion& d, int columna, int fila, const 
   TAspecto a;
   const TCeldaConexion* dato = nullptr;
 
-  if (d.rejilla == TRejillaConex::Sesion) {
+  if (d.rejilla != TRejillaConex::Panel) {
     if (fila == 0) {
       a = Banda(d.conexion, columna);
     } else {
       a = Dato(d.conexion, fila - 1, columna);
-      a.texto.clear();
+      if (d.rejilla == TRejillaConex::Sesion)
+        a.texto.clear();
+      else
+        dato = Celda(d.conexion, fila - 1, columna);
     }
   } else if (fila == 0) {
     const bool impar = columna % 2;
@@ -140,7 +143,7 @@ void PintarCeldaConexion(const TDibujoConexion& d, int columna, int fila, const 
 
   // The placed mark: a white top and a red line across it.
   if (!dato || dato->ValorTrabajo < 0) return;
-  if (!flexible && dato->Sesion >= 0 && dato->Sesion < MaxSesiones && Sesiones[dato->Sesion].NConFlex != SinValor)
+  if (d.rejilla == TRejillaConex::Panel && !flexible && dato->Sesion >= 0 && dato->Sesion < MaxSesiones && Sesiones[dato->Sesion].NConFlex != SinValor)
     return;
   salida.push_back(views::Relleno(TRect{caja.left, caja.top, caja.right, caja.top + 3}, Blanco));
   salida.push_back(views::Linea(TRect{caja.left, caja.top + 1, caja.right - 1, caja.top + 1}, ColorRojoConex));

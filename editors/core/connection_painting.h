@@ -9,7 +9,8 @@
 // has a header row and column, a block band (row 1), the connection's rows
 // from row 2, the current row and the selected cell marked and placed
 // sessions marked; the session grids of the views have only the block band
-// (row 0) and the connection's rows from row 1, each cell only filled.
+// (row 0) and the connection's rows from row 1, each cell only filled in the
+// session editor, with its text and placed mark in the information panel.
 
 #include "views/core/timetable_painting.h"
 
@@ -17,7 +18,8 @@ namespace editors {
 
 enum class TRejillaConex {
   Panel,   // the connection layout panel
-  Sesion,  // the session editor and the session information panel
+  Sesion,      // the session editor: cells only filled
+  InfoSesion,  // the session information panel: with texts and placed marks
 };
 
 // What one painting of a connection grid needs to know.

@@ -203,18 +203,18 @@ bool EntrarSesion(int s, const std::vector<int>& anillo) {
   for (int k = 0; k < x.Longitud; ++k) {
     const int celda = x.Celda + k;
     int g = GrupoEnUso(x.GrupoReasignado) ? x.GrupoReasignado : GrupoEnUso(x.Grupo) ? x.Grupo : -1;
-    if (g >= 0) Grupos[g].Ocupacion[marco * CeldasPorCapa + celda] = s;
+    if (g >= 0) PrepararOcupacion(&Grupos[g])[marco * CeldasPorCapa + celda] = s;
     int p = ProfesorEnUso(x.ProfesorReasignado) ? x.ProfesorReasignado
             : ProfesorEnUso(x.Profesor)         ? x.Profesor
             : x.Profesor == Variable && ProfesorEnUso(x.ProfesorElegido) ? x.ProfesorElegido
                                                                         : -1;
-    if (p >= 0) Profesores[p].Ocupacion[marco * CeldasPorCapa + celda] = s;
+    if (p >= 0) PrepararOcupacion(&Profesores[p])[marco * CeldasPorCapa + celda] = s;
     int a = AulaEnUso(x.AulaReasignada) ? x.AulaReasignada
             : AulaEnUso(x.Aula)         ? x.Aula
             : x.Aula == Variable && AulaEnUso(x.AulaElegida) ? x.AulaElegida
                                                              : -1;
     if (a < 0) continue;
-    int* ocup = Aulas[a].Ocupacion;
+    int* ocup = PrepararOcupacion(&Aulas[a]);
     const int capacidad = CapacidadAula(Aulas[a].Cuadro, x.Celda, x.Longitud);
     const int h = x.Celda % (2 * NumHoras);
     auto mismoAnillo = [&](int otra) { return otra >= 0 && otra <= UltimaSesion && anillo[otra] == anillo[s]; };

@@ -64,15 +64,15 @@ void MoverOcupacion(int* ocupacion, int capas, const Mapa& mapa) {
 void MoverCuadros(const Mapa& mapa) {
   for (int i = 0; i < NumGrupos; ++i) {
     MoverCuadro(Grupos[i].Cuadro, mapa);
-    MoverOcupacion(Grupos[i].Ocupacion, NumMarcos, mapa);
+    MoverOcupacion(PrepararOcupacion(&Grupos[i]), NumMarcos, mapa);
   }
   for (int i = 0; i < NumProfesores; ++i) {
     MoverCuadro(Profesores[i].Cuadro, mapa);
-    MoverOcupacion(Profesores[i].Ocupacion, NumMarcos, mapa);
+    MoverOcupacion(PrepararOcupacion(&Profesores[i]), NumMarcos, mapa);
   }
   for (int i = 0; i < NumAulas; ++i) {
     MoverCuadro(Aulas[i].Cuadro, mapa);
-    MoverOcupacion(Aulas[i].Ocupacion, NumCapasAula, mapa);
+    MoverOcupacion(PrepararOcupacion(&Aulas[i]), NumCapasAula, mapa);
   }
   for (int i = 0; i < NumLineasAsig; ++i) MoverCuadro(LineasAsig[i].Cuadro, mapa);
 }

@@ -214,7 +214,7 @@ TEST_F(AvailabilityTest, MezclarPrefLineaTakesTheLineItsEntitiesAndItsConnection
 }
 
 TEST_F(AvailabilityTest, ComprobarPrefRecursoCountCode) {
-  int* ocupacion = Profesores[testsupport::AddTeacher("T")].Ocupacion;
+  int* ocupacion = PrepararOcupacion(&Profesores[testsupport::AddTeacher("T")]);
   char codigos[LongCodigosPref];
   SetCodes(codigos, "2x04");  // two days with hours 0-2 free
   for (int dia : {2, 3, 4}) Ocupar(ocupacion, dia, 0, 1);
@@ -232,7 +232,7 @@ TEST_F(AvailabilityTest, ComprobarPrefRecursoCountCode) {
 }
 
 TEST_F(AvailabilityTest, ComprobarPrefRecursoIntervalPairs) {
-  int* ocupacion = Grupos[testsupport::AddGroup("G", "ESO", "1", "A")].Ocupacion;
+  int* ocupacion = PrepararOcupacion(&Grupos[testsupport::AddGroup("G", "ESO", "1", "A")]);
   char todos[LongCodigosPref], dias[LongCodigosPref];
   SetCodes(todos, "@I24@i46");  // I(1,2)(2,3): slots 2-3 or 4-5 free, every day
   SetCodes(dias, "AI24Bi46");   // LI(1,2)M(2,3)
@@ -262,7 +262,7 @@ TEST_F(AvailabilityTest, ComprobarPrefRecursoIntervalPairs) {
 }
 
 TEST_F(AvailabilityTest, ComprobarPrefRecursoStretches) {
-  int* ocupacion = Aulas[testsupport::AddRoom("R")].Ocupacion;
+  int* ocupacion = PrepararOcupacion(&Aulas[testsupport::AddRoom("R")]);
   char todos[LongCodigosPref], lunes[LongCodigosPref], tres[LongCodigosPref];
   SetCodes(todos, "@B1@");
   SetCodes(lunes, "AB2@");
@@ -302,7 +302,7 @@ TEST_F(AvailabilityTest, ComprobarPrefLineaCountsOnlyTheLinesMembers) {
   sesion(1, len);
   sesion(2, mat);
   UltimaSesion = 2;
-  int* grupo = Grupos[l.IndGrupo].Ocupacion;
+  int* grupo = PrepararOcupacion(&Grupos[l.IndGrupo]);
   for (int dia : {1, 2, 3}) Ocupar(grupo, dia, 0, 2, 1);  // LEN in the mornings
   char codigos[LongCodigosPref];
   SetCodes(codigos, "3x02");  // MAT keeps the first hour free on three days
@@ -322,7 +322,7 @@ TEST_F(AvailabilityTest, ComprobarPrefLineaCountsOnlyTheLinesMembers) {
   Sesiones[0].Grupo = SinValor;
   SetCodes(codigos, "5x02");
   EXPECT_EQ(1, ComprobarPrefLinea(0, codigos, celda, 'p'));  // the teacher's timetable is empty
-  Ocupar(Profesores[l.IndProfesor].Ocupacion, 4, 0, 1, 2);
+  Ocupar(PrepararOcupacion(&Profesores[l.IndProfesor]), 4, 0, 1, 2);
   EXPECT_EQ(2, ComprobarPrefLinea(0, codigos, celda, 'p'));
   Sesiones[0].Profesor = SinValor;
   Sesiones[0].Aula = SinValor;
@@ -330,7 +330,7 @@ TEST_F(AvailabilityTest, ComprobarPrefLineaCountsOnlyTheLinesMembers) {
 }
 
 TEST_F(AvailabilityTest, ContarIncumplimientosPref) {
-  int* ocupacion = Profesores[testsupport::AddTeacher("T")].Ocupacion;
+  int* ocupacion = PrepararOcupacion(&Profesores[testsupport::AddTeacher("T")]);
   testsupport::SetCuts({3});  // two stretches a day
   struct Caso {
     const char* codigos;

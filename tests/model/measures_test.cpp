@@ -60,7 +60,7 @@ class MeasuresTest : public ::testing::Test {
 
 TEST_F(MeasuresTest, ContarHuecosPerStretch) {
   int t = testsupport::AddTeacher("T");
-  int* ocupacion = Profesores[t].Ocupacion;
+  int* ocupacion = PrepararOcupacion(&Profesores[t]);
   Ocupar(ocupacion, 0, {0, 1, 4});                  // Monday: two free cells between
   Ocupar(ocupacion, 0, {12 + 11});                  // Tuesday: one cell, no gap
   EXPECT_EQ((Huecos{2, 0, 0}), Contar(Profesores, t));
@@ -74,7 +74,7 @@ TEST_F(MeasuresTest, ContarHuecosPerStretch) {
 TEST_F(MeasuresTest, ContarHuecosConditions) {
   int t = testsupport::AddTeacher("T");
   TRecurso& r = Profesores[t];
-  Ocupar(r.Ocupacion, 0, {0, 1, 2, 3, 4});
+  Ocupar(PrepararOcupacion(&r), 0, {0, 1, 2, 3, 4});
   r.Cuadro[0] = 'x';
   r.Cuadro[1] = 'p';
   r.Cuadro[2] = 'o';
@@ -107,7 +107,7 @@ TEST_F(MeasuresTest, ContarHuecosReadsTheLayersOfEachKind) {
   ColocarSesion(anillos[2], 12 + 4);
   EXPECT_EQ((Huecos{4, 0, 0}), Contar(Profesores, mat.IndProfesor));
   // Group 1A (frame 0) does not see layer 1.
-  Grupos[LineasAsig[s.tiny.lineas[0]].IndGrupo].Ocupacion[CeldasPorCapa + 12 + 4] = anillos[2];
+  PrepararOcupacion(&Grupos[LineasAsig[s.tiny.lineas[0]].IndGrupo])[CeldasPorCapa + 12 + 4] = anillos[2];
   EXPECT_EQ((Huecos{0, 0, 0}), Contar(Grupos, LineasAsig[s.tiny.lineas[0]].IndGrupo));
 }
 

@@ -41,7 +41,36 @@ TEST_F(TablesTest, CrearTablasSetsDefaultsAndReleaseFreesEverything) {
   EXPECT_EQ(SinValor, Profesores[999].Id);
   EXPECT_EQ(CeldaLibre, Aulas[999].Ocupacion[NumCapasAula * CeldasPorCapa - 1]);
   EXPECT_EQ(CeldaLibre, Grupos[0].Ocupacion[NumMarcos * CeldasPorCapa - 1]);
-  EXPECT_NE(Grupos[0].Ocupacion, Grupos[1].Ocupacion);
+}
+
+// A resource's occupancy reads as free cells before it is prepared; once
+// prepared it is its own, and preparing more never clears what is placed.
+TEST_F(TablesTest, OccupancyIsPreparedWhenWritten) {
+  LiberarTablas();
+  ASSERT_EQ(1, CrearTablas());
+  EXPECT_EQ(CeldaLibre, Profesores[5].Ocupacion[NumMarcos * CeldasPorCapa - 1]);
+  int* quinto = PrepararOcupacion(&Profesores[5]);
+  EXPECT_EQ(quinto, Profesores[5].Ocupacion);
+  quinto[7] = 3;
+  EXPECT_EQ(CeldaLibre, Profesores[6].Ocupacion[7]);
+  EXPECT_EQ(CeldaLibre, Profesores[4].Ocupacion[7]);
+  EXPECT_NE(Profesores[4].Ocupacion, Profesores[5].Ocupacion);
+  EXPECT_EQ(CeldaLibre, Grupos[5].Ocupacion[7]);  // each table on its own
+
+  NumProfesores = 9;
+  NumAulas = 2;
+  PrepararOcupaciones();
+  EXPECT_EQ(3, Profesores[5].Ocupacion[7]);
+  EXPECT_EQ(quinto, PrepararOcupacion(&Profesores[5]));
+  PrepararOcupacion(&Aulas[1])[9 * CeldasPorCapa] = 4;
+  EXPECT_NE(Profesores[8].Ocupacion, Profesores[9].Ocupacion);
+
+  VaciarSolucion(1);
+  EXPECT_EQ(CeldaLibre, quinto[7]);
+  EXPECT_EQ(CeldaLibre, Aulas[1].Ocupacion[9 * CeldasPorCapa]);
+  TRecurso fuera{};
+  EXPECT_EQ(nullptr, PrepararOcupacion(&fuera));
+  EXPECT_EQ(nullptr, PrepararOcupacion(nullptr));
 }
 
 TEST_F(TablesTest, VaciarDatosEmptiesDataAndKeepsAllocations) {
@@ -57,7 +86,7 @@ TEST_F(TablesTest, VaciarDatosEmptiesDataAndKeepsAllocations) {
   Conexiones[1].Columnas = 2;
   ConexionesCopia[1].Rejilla = new TCeldaConexion[4]();
   PaletaColores[0] = 0;
-  int* ocupacion = Profesores[0].Ocupacion;
+  int* ocupacion = PrepararOcupacion(&Profesores[0]);
   ocupacion[3] = 7;
 
   VaciarDatos();
@@ -117,8 +146,8 @@ TEST_F(TablesTest, VaciarSolucionResetsSessionsAndKeepsOrFreesTexts) {
     s.Estado = SesFija;
     s.NumPartes = 4;
     UltimaSesion = 40;
-    Aulas[2].Ocupacion[9 * CeldasPorCapa + 4] = 12;
-    Grupos[3].Ocupacion[CeldasPorCapa + 1] = 12;
+    PrepararOcupacion(&Aulas[2])[9 * CeldasPorCapa + 4] = 12;
+    PrepararOcupacion(&Grupos[3])[CeldasPorCapa + 1] = 12;
     AsigProfs[0].Usos[9] = 2;
     TextosLibres[7].Celda = 4;
     TextosLibres[7].Profesor = 1;
@@ -174,8 +203,8 @@ TEST_F(TablesTest, VaciarDocumentoEmptiesDataAndSolution) {
     testsupport::BuildFeaturesSchool();
     Sesiones[4].Linea = 1;
     UltimaSesion = 4;
-    Profesores[0].Ocupacion[3] = 4;
-    Aulas[999].Ocupacion[NumCapasAula * CeldasPorCapa - 1] = 4;
+    PrepararOcupacion(&Profesores[0])[3] = 4;
+    PrepararOcupacion(&Aulas[999])[NumCapasAula * CeldasPorCapa - 1] = 4;
     TextosLibres[2].Celda = 6;
 
     VaciarDocumento(conTextos);

@@ -176,7 +176,7 @@ TEST_F(TimeGridTest, ComprobarMediasHoras) {
   TextosLibres[0].Profesor = 0;
   EXPECT_EQ(3, ComprobarMediasHoras());
   // A free text on an odd slot where its teacher now teaches is cleared first.
-  Profesores[0].Ocupacion[3] = 0;
+  PrepararOcupacion(&Profesores[0])[3] = 0;
   SolucionModificada = 0;
   EXPECT_EQ(0, ComprobarMediasHoras());
   EXPECT_EQ(-1, TextosLibres[0].Celda);

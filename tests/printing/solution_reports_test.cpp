@@ -345,9 +345,10 @@ TEST_F(TeacherReportsTest, TeacherInformationFromTheGapStatistics) {
 TEST_F(TeacherReportsTest, AnHourIsFreeWhenBothHalvesAreFreeInTheFirstLayer) {
   // PR2: the second half of Monday's hour 2 taken; hour 3 taken only in the
   // second time frame. A2: hour 5 taken only in its second parallel layer.
-  model::Profesores[1].Ocupacion[3] = mat[0];
-  model::Profesores[1].Ocupacion[model::CeldasPorCapa + 4] = mat[0];
-  model::Aulas[1].Ocupacion[model::CeldasPorCapa + 8] = mat[0];
+  int* profesor = model::PrepararOcupacion(&model::Profesores[1]);
+  profesor[3] = mat[0];
+  profesor[model::CeldasPorCapa + 4] = mat[0];
+  model::PrepararOcupacion(&model::Aulas[1])[model::CeldasPorCapa + 8] = mat[0];
   RellenarInforme(*modulo, InformeProfDisp);
   RellenarInforme(*modulo, InformeAulasDisp);
   struct Caso {
@@ -429,7 +430,7 @@ TEST_F(TeacherReportsTest, ATitleClickOrdersTheTableAndStaysMarkedAcrossARefill)
   // neither the order nor the mark.
   model::NumHoras = 8;
   for (int p = 0; p < 5; ++p)
-    for (int c = 14; c < 16; ++c) model::Profesores[p].Ocupacion[c] = p % 2 ? mat[0] : -1;
+    for (int c = 14; c < 16; ++c) model::PrepararOcupacion(&model::Profesores[p])[c] = p % 2 ? mat[0] : -1;
   RellenarInforme(*modulo, InformeProfDisp);
   platform::DbfCursor& d = modulo->TablaProfDisp;
   EXPECT_FALSE(OrdenarInforme(d, InformeProfDisp, "L12"));

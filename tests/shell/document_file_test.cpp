@@ -1,4 +1,6 @@
 #include <csignal>
+#include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -16,6 +18,7 @@
 #include "shell/core/document_reader.h"
 #include "shell/core/document_state.h"
 #include "support/ring_sessions.h"
+#include "support/session_building.h"
 #include "support/small_schools.h"
 #include "support/temp_folder.h"
 
@@ -248,6 +251,106 @@ TEST(DocumentFile, OnlyTheDocumentItselfCountsAsSaved) {
   EXPECT_EQ(SolucionModificada, 0);
   EXPECT_EQ(shell::ArchivoModificado, 0);
   EXPECT_EQ(shell::UltimoArchivoAnotado, dir.file("horario.DAT"));
+}
+
+// Every record of the tables a document fills, up to their capacities, with
+// each resource's occupancy read through its pointer and the pointers left
+// out; the counts first.
+std::string EstadoTablas() {
+  std::string e;
+  auto bytes = [&e](const void* p, size_t n) { e.append(static_cast<const char*>(p), n); };
+  for (int n : {NumNombresAsig, NumLineasAsig, UltimaSesion, NumGrupos, NumProfesores, NumAulas, NumAsigProf,
+                NumAsigDepart, NumTextosLibres})
+    bytes(&n, sizeof n);
+  bytes(NombresAsig, sizeof(TNombreAsig) * (MaxNombresAsig + RegistrosDeReserva));
+  bytes(LineasAsig, sizeof(TLineaAsig) * (MaxLineasAsig + RegistrosDeReserva));
+  bytes(Sesiones, sizeof(TSesion) * MaxSesiones);
+  bytes(AsigProfs, sizeof(TAsigProf) * (MaxAsigProf + RegistrosDeReserva));
+  bytes(AsigDeparts, sizeof(TAsigDepart) * (MaxAsigDepart + RegistrosDeReserva));
+  bytes(TextosLibres, sizeof(TTextoLibre) * MaxTextosLibres);
+  bytes(Comentarios, sizeof(TComentario) * MaxComentarios);
+  bytes(ComentarioDatos, LongComentarioGeneral);
+  bytes(ComentarioSolucion, LongComentarioGeneral);
+  auto recursos = [&](const TRecurso* tabla, int capacidad, int celdas) {
+    for (int i = 0; i < capacidad; ++i) {
+      const size_t inicio = e.size();
+      bytes(&tabla[i], sizeof(TRecurso));
+      std::memset(&e[inicio + offsetof(TRecurso, Ocupacion)], 0, sizeof(int*));
+      bytes(tabla[i].Ocupacion, sizeof(int) * celdas);
+    }
+  };
+  recursos(Grupos, MaxGrupos, NumMarcos * CeldasPorCapa);
+  recursos(Profesores, MaxProfesores, NumMarcos * CeldasPorCapa);
+  recursos(Aulas, MaxAulas, NumCapasAula * CeldasPorCapa);
+  for (int n = 0; n < MaxConexiones; ++n) {
+    TConexion c;
+    std::memcpy(&c, &Conexiones[n], sizeof c);
+    for (int v : {c.COLORFONDO, c.ESTILOFOND, c.COLORFUENT, c.Tipo, c.Filas}) bytes(&v, sizeof v);
+    for (int k = 0; c.Miembros && c.Miembros[k] != -1; ++k) bytes(&c.Miembros[k], sizeof(int));
+    bytes(&c.Columnas, sizeof c.Columnas);
+    if (c.Rejilla) bytes(c.Rejilla, sizeof(TCeldaConexion) * (c.Filas + 1) * c.Columnas);
+  }
+  return e;
+}
+
+// A school bigger than the other in every table, with a placed solution,
+// free texts and comments, saved under name.
+void GuardarColegio(const TempStartFolder& dir, const char* name, bool grande) {
+  testsupport::ResetModel();
+  if (grande) {
+    testsupport::BuildFeaturesSchool();
+    for (const char* prof : {"PR5", "PR6", "PR7"}) testsupport::AddTeacher(prof);
+    testsupport::AddRoom("GIM");
+    testsupport::AddLine({.asig = "EF", .grupo = "1A", .prof = "PR5", .aulas = {"GIM"}, .nhoras = "2", .sesi = "11"});
+  } else {
+    testsupport::AddSubjectName("MAT");
+    testsupport::AddTeacher("UNO");
+    testsupport::AddGroup("1A", "ESO", "1", "A");
+    testsupport::AddLine({.asig = "MAT", .grupo = "1A", .prof = "UNO", .nhoras = "2", .sesi = "11"});
+  }
+  ASSERT_EQ(testsupport::BuildSessionsFromLines(), 1);
+  ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 0);
+  for (int t = 0; t < (grande ? 3 : 1); ++t) {
+    TextosLibres[t].Celda = static_cast<int16_t>(2 + t);
+    TextosLibres[t].Profesor = 0;
+    std::snprintf(TextosLibres[t].TEXTO[0], sizeof TextosLibres[t].TEXTO[0], "%s %d", name, t);
+  }
+  std::snprintf(ComentarioDatos, LongComentarioGeneral, "%s", grande ? "datos del grande, bastante largos" : "dp");
+  std::snprintf(ComentarioSolucion, LongComentarioGeneral, "%s", grande ? "solucion del grande" : "sp");
+  shell::FijarArchivoActual(dir.file(name));
+  ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
+}
+
+// Opening a document, or starting a new one, leaves nothing of the document
+// open before: every table ends as if the process had only opened this one.
+TEST(DocumentFile, NothingOfTheDocumentBeforeSurvivesOpeningOrNew) {
+  TempStartFolder dir;
+  platform::ScopedRecordingUi ui;
+  GuardarColegio(dir, "grande.DAT", true);
+  GuardarColegio(dir, "pequeno.DAT", false);
+  auto abrir = [&](const char* name) {
+    std::string motivo;
+    ASSERT_EQ(shell::LeerHorario(dir.file(name).c_str(), &motivo), 1) << motivo;
+  };
+
+  LiberarTablas();
+  ASSERT_EQ(CrearTablas(), 1);
+  VaciarDocumento(1);  // a new document
+  const std::string vacio = EstadoTablas();
+  abrir("pequeno.DAT");
+  const std::string soloPequeno = EstadoTablas();
+  ASSERT_GT(NumLineasAsig, 0);
+  ASSERT_EQ(NumAulas, 0);
+
+  abrir("grande.DAT");
+  ASSERT_GT(NumAulas, 0);
+  ASSERT_NE(EstadoTablas(), soloPequeno);
+  abrir("pequeno.DAT");
+  EXPECT_TRUE(EstadoTablas() == soloPequeno);
+
+  abrir("grande.DAT");
+  VaciarDocumento(1);
+  EXPECT_TRUE(EstadoTablas() == vacio);
 }
 
 TEST(DocumentFile, FailedWriteKeepsTheOldFileAndTheFlags) {

@@ -17,6 +17,7 @@
 #include "generation/engine/manual_placement.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
+#include "model/time_grid.h"
 #include "model/tables.h"
 #include "platform/modal.h"
 #include "support/occupancy_check.h"
@@ -247,6 +248,48 @@ TEST_F(ManualEditingTest, ReportRowCommandsTakeTheRowsPosition) {
   EXPECT_EQ(Ring(ING1A), model::SesionEditada);
   ASSERT_NE(nullptr, modo);
   EXPECT_STREQ("MoverEditada", modo);
+}
+
+// The room dialog's "Cualquiera de las disponibles." holds for the rest of
+// one move: an unticked answer opens the next question unticked, a ticked one
+// takes the first free room without asking; a new move asks ticked again.
+TEST_F(ManualEditingTest, TheAnyRoomAnswerIsKeptWithinOneMove) {
+  SchoolWithTwoRooms();
+  const int dib = Ring(DIB1B);
+  std::vector<bool> abiertos;  // CBCualquiera as each dialog opened
+  bool marcar = false;
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    auto* s = qobject_cast<views::TFormSelecAula*>(&d);
+    if (!s) return 0;
+    abiertos.push_back(s->CBCualquiera->isChecked());
+    s->CBCualquiera->setChecked(marcar);
+    if (!marcar) s->CBAula->setCurrentIndex(s->CBAula->findText(QStringLiteral("A2")));
+    s->BOK->click();
+    return d.result();
+  });
+  auto preguntar = [&](int dia) {
+    model::RecorrerAnillo(dib, [](int m) {
+      model::Sesiones[m].AulaElegida = model::SinValor;
+      return true;
+    });
+    int lista[generation::LongListaPegar];
+    return generation::AnalizarColocacion(dib, model::CeldaDeDiaFranja(dia, 0), lista);
+  };
+  generation::RecordarAula = -1;  // a move starts
+  EXPECT_EQ(0, preguntar(0) / 256);
+  EXPECT_EQ(1, model::Sesiones[dib].AulaElegida);  // A2 as chosen
+  marcar = true;
+  EXPECT_EQ(0, preguntar(1) / 256);
+  EXPECT_EQ((std::vector<bool>{true, false}), abiertos);
+  // Ticked: the rest of the move takes the first free room unasked.
+  EXPECT_EQ(0, preguntar(2) / 256);
+  EXPECT_EQ(2u, abiertos.size());
+  EXPECT_EQ(0, model::Sesiones[dib].AulaElegida);
+  // The next move asks again, ticked.
+  generation::RecordarAula = -1;
+  marcar = false;
+  EXPECT_EQ(0, preguntar(3) / 256);
+  EXPECT_EQ((std::vector<bool>{true, false, true}), abiertos);
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <cstdio>
+#include <map>
 #include <QPushButton>
+#include <QTest>
+#include <algorithm>
 
 #include "model/manual_edit.h"
 #include "model/rings.h"
@@ -16,9 +19,13 @@
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/modal.h"
+#include "support/error_rows.h"
 #include "support/occupancy_check.h"
 #include "support/session_building.h"
 #include "views/session_info_panel.h"
+#include "views/free_text_fields.h"
+#include "views/core/session_connection.h"
+#include "views/session_connection_grid.h"
 #include "views/session_search.h"
 #include "views/view_fixture.h"
 
@@ -156,6 +163,40 @@ TEST_F(SessionInfoPanelTest, TheRoomListMarksBusyRoomsAndDisgregarSplitsTheRing)
   EXPECT_TRUE(CheckOccupancy());
 }
 
+TEST_F(SessionInfoPanelTest, TheConnectionGridShowsTheLinesSessionsAndPicksOne) {
+  Place(CIE1A, 0, 0);
+  GroupView("1A");
+  Click(0, 0);
+  const int cie = Ring(CIE1A);
+  ASSERT_EQ(cie, model::SesionActual);
+  views::TRejillaSesion* g = Panel().DGConex;
+  ASSERT_EQ(g, Panel().findChild<views::TRejillaSesion*>(QStringLiteral("DGConex")));
+  // No connection: one row, a column for each session of the line.
+  const std::vector<int> linea = views::SesionesDeLinea(model::Sesiones[cie].Linea);
+  ASSERT_EQ(static_cast<int>(linea.size()), g->ColCount());
+  EXPECT_EQ(1, g->RowCount());
+  EXPECT_EQ(model::SinValor, views::ConexionRejilla);
+  EXPECT_FALSE(g->isHidden());
+  // A placed session carries the red mark; an unplaced one not.
+  const QImage img = g->grab().toImage();
+  auto rojo = [&](int columna) { return img.pixelColor(g->RectCelda(columna, 0).left() + 3, 1) == QColor(Qt::red); };
+  const int otra = static_cast<int>(std::find_if(linea.begin(), linea.end(),
+                                                 [](int k) { return model::Sesiones[k].Celda == model::NoColocada; }) -
+                                    linea.begin());
+  ASSERT_LT(otra, g->ColCount());
+  EXPECT_TRUE(rojo(0));
+  EXPECT_FALSE(rojo(otra));
+  // Pressing that column makes its session current and stored.
+  const QRect r = g->RectCelda(otra, 0);
+  QTest::mouseClick(g, Qt::LeftButton, {}, r.center());
+  EXPECT_EQ(linea[otra], model::SesionActual);
+  EXPECT_EQ(linea[otra], model::SesionEditada);
+  EXPECT_EQ(QStringLiteral("Sin colocar"), Panel().labdh->text());
+  // Limpiar hides it.
+  Press("BLimpiar");
+  EXPECT_TRUE(g->isHidden());
+}
+
 }  // namespace
 
 namespace {
@@ -201,6 +242,132 @@ TEST_F(SessionInfoPanelTest, TheSearchDialogCutsAndTrimsItsCriteriaAndBuscarShow
   EXPECT_EQ(QStringLiteral("1A"), Panel().labGrup->text());
 }
 
+// The free-text tab next to a group view: texts put on a cell, copied to a
+// second cell, taken out, and the failures that store nothing.
+class FreeTextTabTest : public SessionInfoPanelTest {
+ protected:
+  void TextTab() {
+    Panel().PageControl->setCurrentWidget(Panel().TabTextoLibre);
+    QApplication::processEvents();
+  }
+  QComboBox* Line(int i) { return Panel().CamposTexto->Lineas[i]; }
+  // The free texts in use, by cell.
+  std::map<int, const model::TTextoLibre*> Texts() {
+    std::map<int, const model::TTextoLibre*> r;
+    for (int t = 0; t < model::MaxTextosLibres; ++t)
+      if (model::TextosLibres[t].Celda >= 0) r[model::TextosLibres[t].Celda] = &model::TextosLibres[t];
+    return r;
+  }
+};
+
+TEST_F(FreeTextTabTest, PonerTextoPutsCopiesToASecondCellAndQuitarTextoTakesOnlyThatOne) {
+  GroupView("1A");
+  Click(0, 1);
+  ASSERT_EQ(-1, model::SesionActual);
+  const int celda = model::CeldaDeDiaFranja(Panel().DiaActual, Panel().FranjaActual);
+  TextTab();
+  ASSERT_GE(model::TextoActual, 0);
+  // The owner combo of the view's kind shows its entity; the frame is the group's.
+  EXPECT_EQ(QStringLiteral("1A"), Panel().CamposTexto->wwDBLookupComboDlgGruposTexto->currentText());
+  EXPECT_FALSE(Panel().wwDBComboBoxMarcoTexto->isEnabled());
+  Line(0)->setCurrentText(QStringLiteral("Reunión"));
+  Line(4)->setCurrentText(QString(25, QLatin1Char('x')));
+  Press("BPonerTexto");
+  auto textos = Texts();
+  ASSERT_EQ(1u, textos.size());
+  ASSERT_TRUE(textos.count(celda));
+  const model::TTextoLibre& primero = *textos.at(celda);
+  EXPECT_EQ(0, primero.Grupo);
+  EXPECT_EQ(model::SinValor, primero.Profesor);
+  EXPECT_STREQ(testsupport::Cp1252("Reunión").c_str(), primero.TEXTO[0]);
+  // The fifth line holds 24 characters, in front of the frame byte.
+  EXPECT_EQ(std::string(24, 'x'), std::string(primero.TEXTO[4]));
+  EXPECT_EQ(0, model::MarcoTexto(primero));
+  EXPECT_EQ(model::TextoActual, model::TextoEditado);
+  EXPECT_EQ(1, model::SolucionModificada);
+  // The typed line became a known text.
+  EXPECT_GE(Line(1)->findText(QStringLiteral("Reunión")), 0);
+
+  // Copied, then put on another cell: a second text; the first stays.
+  Press("BCopiarTexto");
+  Click(2, 0);
+  ASSERT_EQ(-1, model::TextoActual);
+  EXPECT_EQ(Panel().TabTextoLibre, Panel().PageControl->currentWidget());
+  Press("BPonerTexto");
+  textos = Texts();
+  ASSERT_EQ(2u, textos.size());
+  const int segunda = model::CeldaDeDiaFranja(Panel().DiaActual, Panel().FranjaActual);
+  EXPECT_NE(celda, segunda);
+  ASSERT_TRUE(textos.count(segunda));
+  EXPECT_STREQ(primero.TEXTO[0], textos.at(segunda)->TEXTO[0]);
+  EXPECT_EQ(0, textos.at(segunda)->Grupo);
+
+  // Quitar texto takes out the text of the cursor cell only.
+  Press("BQuitarTexto");
+  textos = Texts();
+  ASSERT_EQ(1u, textos.size());
+  EXPECT_TRUE(textos.count(celda));
+
+  // Opening a line's list on the stored text keeps what was typed and puts
+  // it into a text of its own.
+  Press("BCopiarTexto");
+  Click(3, 0);
+  ASSERT_EQ(-1, model::TextoActual);
+  ASSERT_GE(model::TextoEditado, 0);
+  Line(1)->setCurrentText(QStringLiteral("Biblioteca"));
+  QTest::mouseClick(Line(1), Qt::LeftButton, {}, QPoint(Line(1)->width() - 6, Line(1)->height() / 2));
+  Line(1)->hidePopup();
+  EXPECT_EQ(-1, model::TextoEditado);
+  ASSERT_GE(model::TextoActual, 0);
+  EXPECT_EQ(QStringLiteral("Biblioteca"), Line(1)->currentText());
+  EXPECT_STREQ("Biblioteca", model::TextosLibres[model::TextoActual].TEXTO[1]);
+}
+
+TEST_F(FreeTextTabTest, FailuresStoreNothingAndNoOwnerRemovesTheText) {
+  GroupView("1A");
+  Click(0, 1);
+  TextTab();
+  Line(0)->setCurrentText(QStringLiteral("Tutoría"));
+  // An owner that names no group: its box, nothing stored.
+  Panel().CamposTexto->wwDBLookupComboDlgGruposTexto->setCurrentText(QStringLiteral("9Z"));
+  Press("BPonerTexto");
+  ASSERT_FALSE(ui->boxes.empty());
+  EXPECT_EQ("Grupo desconocido", ui->boxes.back().text);
+  EXPECT_TRUE(Texts().empty());
+  // Put with its group, then with no owner at all: the text is removed.
+  Panel().CamposTexto->wwDBLookupComboDlgGruposTexto->setCurrentText(QStringLiteral("1A"));
+  Press("BPonerTexto");
+  ASSERT_EQ(1u, Texts().size());
+  Panel().CamposTexto->wwDBLookupComboDlgGruposTexto->setCurrentText(QString());
+  Press("BPonerTexto");
+  EXPECT_TRUE(Texts().empty());
+
+  // A full table: the limit box, and no record shown.
+  for (int t = 0; t < model::MaxTextosLibres; ++t) {
+    model::TextosLibres[t].Celda = 200;
+    model::TextosLibres[t].TEXTO[0][0] = 'x';
+  }
+  Press("BLimpiarTexto");
+  EXPECT_EQ(-1, model::TextoActual);
+  EXPECT_EQ(testsupport::Cp1252("Se ha alcanzado el límite de textos libres disponible (3000)"), ui->boxes.back().text);
+  EXPECT_FALSE(Panel().BPonerTexto->isEnabled());
+}
+
+TEST_F(FreeTextTabTest, OnAReportTabTheTextTabIsDisabledAndOnlyCopyClearAndEditCanBeEnabled) {
+  Place(MAT1A, 0, 0);
+  GroupView("1A");
+  Click(0, 0);
+  Press("BCopiar");
+  ShowTab(view->TabColocadas);
+  view->MostrarInfoSesion(Ring(MAT1A), -1);
+  EXPECT_FALSE(Panel().PageControl->isTabEnabled(Panel().PageControl->indexOf(Panel().TabTextoLibre)));
+  for (QPushButton* b : {Panel().BCopiar, Panel().BLimpiar, Panel().BEditar})
+    EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+  for (QPushButton* b : {Panel().BPoner, Panel().BQuitar, Panel().BDisgregar})
+    EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+  EXPECT_FALSE(Panel().wwDBLookupComboDlgProfesLib->isEnabled());
+}
+
 // A picture of the panel beside the view, to look at (TESALUMA_CAPTURA names
 // the file; scripts/view-screenshot runs it).
 TEST_F(SessionInfoPanelTest, DISABLED_Screenshot) {
@@ -223,6 +390,13 @@ TEST_F(SessionInfoPanelTest, DISABLED_Screenshot) {
   QApplication::processEvents();
   nombre.replace(QStringLiteral("_info_sesion.png"), QStringLiteral("_buscar_sesion.png"));
   ASSERT_TRUE(buscar.grab().save(nombre)) << nombre.toStdString();
+  // The free-text tab on an empty cell.
+  Click(2, 0);
+  Panel().PageControl->setCurrentWidget(Panel().TabTextoLibre);
+  Panel().CamposTexto->Lineas[0]->setCurrentText(QStringLiteral("Reunión de tutores"));
+  QApplication::processEvents();
+  nombre.replace(QStringLiteral("_buscar_sesion.png"), QStringLiteral("_info_texto.png"));
+  ASSERT_TRUE(p.grab().save(nombre)) << nombre.toStdString();
 }
 
 }  // namespace

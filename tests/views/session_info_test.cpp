@@ -1,4 +1,5 @@
-// The session information panel's room list and re-placement cell.
+// The session information panel's room list and re-placement cell, and the
+// connection grid the panel and the session editor draw.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,9 +7,12 @@
 
 #include "model/rings.h"
 #include "model/tables.h"
+#include "platform/core/ui_services.h"
 #include "support/occupancy_check.h"
+#include "support/session_building.h"
 #include "support/ring_sessions.h"
 #include "support/small_schools.h"
+#include "views/core/session_connection.h"
 #include "views/core/session_info_rooms.h"
 
 using namespace model;
@@ -66,4 +70,33 @@ TEST(SessionInfoRoomsTest, AnUnplacedSessionMarksNoRoomAndHasNoCellToGoBackTo) {
   EXPECT_EQ((std::vector<std::string>{"A1:", "A2:", "LAB:"}), Lista(cie));
   EXPECT_EQ(-1, views::CeldaDeRecolocacion(cie));
   EXPECT_EQ(-1, views::CeldaDeRecolocacion(-1));
+}
+
+// The drawn connection grid of a session in a normal connection: its cell
+// records where the session is placed and picks it; the block band picks
+// nothing.
+TEST(SessionConnectionTest, ACellOfTheDrawnGridStandsForTheSessionRecordedThere) {
+  platform::ScopedRecordingUi ui;
+  const auto escuela = testsupport::BuildFeaturesSchool();
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  const int rel = testsupport::RingsOfLine(escuela.lineasConexion[0]).at(0);
+  ASSERT_EQ(escuela.conexionNormal, views::ConexionDeSesion(rel));
+  ColocarSesion(rel, 2);
+  views::AnotarSesionesEnRejilla(rel);
+  const TSesion& x = Sesiones[rel];
+  const TCeldaConexion* c = AccederCeldaConexion(escuela.conexionNormal, x.FilaConexion, x.ColumnaConexion);
+  ASSERT_NE(nullptr, c);
+  EXPECT_EQ(rel, c->Sesion);
+  EXPECT_EQ(2, c->ValorTrabajo);
+  EXPECT_EQ(rel, views::SesionDeCeldaRejilla(rel, x.ColumnaConexion, x.FilaConexion + 1));
+  EXPECT_EQ(-1, views::SesionDeCeldaRejilla(rel, x.ColumnaConexion, 0));
+  EXPECT_GT(views::ColumnasUsadasConexion(escuela.conexionNormal), x.ColumnaConexion);
+  // Outside connections a column stands for the k-th session of the line.
+  const int mat = testsupport::RingsOfLine(escuela.tiny.lineas[0]).at(0);
+  EXPECT_EQ(SinValor, views::ConexionDeSesion(mat));
+  const std::vector<int> linea = views::SesionesDeLinea(Sesiones[mat].Linea);
+  ASSERT_GE(linea.size(), 2u);
+  EXPECT_EQ(linea[1], views::SesionDeCeldaRejilla(mat, 1, 0));
+  EXPECT_EQ(-1, views::SesionDeCeldaRejilla(mat, static_cast<int>(linea.size()), 0));
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }

@@ -108,21 +108,23 @@ TEST_F(SolutionViewTest, PopupItemsAreEnabledOnlyWithTheirCommand) {
     EXPECT_EQ(a->isEnabled(), a->property("conComando").toBool()) << a->objectName().toStdString();
   EXPECT_TRUE(view->Item("MFijar")->isEnabled());
   EXPECT_TRUE(view->Item("MPermutar")->isEnabled());
-  EXPECT_FALSE(view->Item("MEditar")->isEnabled());
-  int llamadas = 0;
-  view->FijarComando("MEditar", [&] { ++llamadas; });
-  view->PopupMenuSolPopup();
   EXPECT_TRUE(view->Item("MEditar")->isEnabled());
+  // Without the generation service the move to generation waits for it.
+  EXPECT_FALSE(view->Item("MMoverGenerar")->isEnabled());
+  int llamadas = 0;
+  view->FijarComando("MMoverGenerar", [&] { ++llamadas; });
+  view->PopupMenuSolPopup();
+  EXPECT_TRUE(view->Item("MMoverGenerar")->isEnabled());
   database::HayErrores = 1;
   view->PopupMenuSolPopup();
-  EXPECT_FALSE(view->Item("MEditar")->isEnabled());
+  EXPECT_FALSE(view->Item("MMoverGenerar")->isEnabled());
   EXPECT_FALSE(view->Item("MFijar")->isEnabled());
   EXPECT_TRUE(view->Item("MCopiar")->isEnabled());
   database::HayErrores = 0;
   EXPECT_EQ(view->Item("MFijar")->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
   EXPECT_EQ(view->Item("MQuitar")->text(), "&Cortar (Quitar)");
   view->PopupMenuSolPopup();
-  view->Item("MEditar")->trigger();
+  view->Item("MMoverGenerar")->trigger();
   EXPECT_EQ(llamadas, 1);
 }
 
