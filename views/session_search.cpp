@@ -51,6 +51,15 @@ void LlenarAbreviaturas(QComboBox* c, const TRecurso* tabla, int cuenta, int cap
   c->setCurrentText(texto);
 }
 
+void LlenarNombresAsig(QComboBox* c) {
+  const QString texto = c->currentText();
+  c->clear();
+  for (int i = 0; NombresAsig && i < NumNombresAsig && i < MaxNombresAsig; ++i)
+    if (NombresAsig[i].Id != SinValor)
+      c->addItem(Q(std::string(NombresAsig[i].ABREV, strnlen(NombresAsig[i].ABREV, LongAbrev))));
+  c->setCurrentText(texto);
+}
+
 TFormBuscarSesion::TFormBuscarSesion(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("FormBuscarSesion"));
   setWindowTitle(QStringLiteral("Buscar sesion"));
@@ -63,9 +72,7 @@ TFormBuscarSesion::TFormBuscarSesion(QWidget* owner) : QDialog(owner) {
   wwDBLookupComboDlgProfes = Combo(this, "wwDBLookupComboDlgProfes", "SListaProf", "Lista de profesores");
   wwDBLookupComboDlgGrupos = Combo(this, "wwDBLookupComboDlgGrupos", "SListaGrup", "Lista de grupos");
   wwDBLookupComboDlgAulas = Combo(this, "wwDBLookupComboDlgAulas", "SListaAulas", "Lista de aulas");
-  for (int i = 0; NombresAsig && i < NumNombresAsig && i < MaxNombresAsig; ++i)
-    if (NombresAsig[i].Id != SinValor)
-      wwDBLookupComboDlgNomAsg->addItem(Q(std::string(NombresAsig[i].ABREV, strnlen(NombresAsig[i].ABREV, LongAbrev))));
+  LlenarNombresAsig(wwDBLookupComboDlgNomAsg);
   wwDBLookupComboDlgNomAsg->setCurrentIndex(-1);
   LlenarAbreviaturas(wwDBLookupComboDlgProfes, Profesores, NumProfesores, MaxProfesores);
   LlenarAbreviaturas(wwDBLookupComboDlgGrupos, Grupos, NumGrupos, MaxGrupos);

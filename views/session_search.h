@@ -32,6 +32,9 @@ bool PedirCriteriosBusqueda(QWidget* owner);
 // teacher, group or room table, keeping its text.
 void LlenarAbreviaturas(QComboBox* c, const model::TRecurso* tabla, int cuenta, int capacidad);
 
+// Refills a combo with the abbreviations of the subject names in use.
+void LlenarNombresAsig(QComboBox* c);
+
 // Whether any of the subject, teacher, group and room criteria is set.
 bool HayCriteriosBusqueda();
 

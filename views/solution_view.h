@@ -179,6 +179,8 @@ class TMarcoSoluc : public QWidget, public TEstadoVista {
   void MEditarClick();
   void MEditar2Click();
   void MPonerGenerarClick();
+  void MPermutarClick();
+  void MIntercambiarClick();
   // The session of the current row of the report page shown (field
   // POSICION); -1 for no row. conSinColocar: the "Sin colocar" page counts.
   int SesionInforme(bool conSinColocar) const;

@@ -10,14 +10,24 @@
 #include "generation/engine/combinations.h"
 #include "generation/engine/manual_placement.h"
 #include "generation/generation_entry.h"
+#include "model/free_texts.h"
 #include "model/manual_edit.h"
 #include "model/rings.h"
 #include "model/session_text.h"
 #include "model/tables.h"
+#include "model/time_grid.h"
+#include "platform/core/ui_services.h"
+#include "platform/modal.h"
+#include "services/translation.h"
+#include "shell/main_form.h"
 #include "views/core/drag_moves.h"
 #include "views/core/grid_geometry.h"
+#include "views/core/session_exchange.h"
+#include "views/exchange_dialog.h"
+#include "views/permutation_dialog.h"
 #include "views/room_choice.h"
 #include "views/session_editor.h"
+#include "views/session_search.h"
 #include "views/solution_view.h"
 #include "views/timetable_grid.h"
 #include "views/view_services.h"
@@ -63,6 +73,8 @@ void TMarcoSoluc::InstalarComandosEdicion() {
   FijarComando("MEditar1", [this] { MEditar2Click(); });
   FijarComando("MEditar2", [this] { MEditar2Click(); });
   FijarComando("MCopiar2", [this] { MCopiar1Click(); });
+  FijarComando("MPermutar", [this] { MPermutarClick(); });
+  FijarComando("MIntercambiar", [this] { MIntercambiarClick(); });
   if (Servicios.LanzarGeneracion) {
     FijarComando("MMoverGenerar", [this] { MMoverGenerarClick(); });
     FijarComando("MMoverGenerar1", [this] { MMoverGenerarClick(); });
@@ -248,6 +260,88 @@ void TMarcoSoluc::MMoverGenerarClick() {
   model::SesionEditada = s;
   model::DescribirSesion(s);
   if (Servicios.LanzarGeneracion) Servicios.LanzarGeneracion("MoverEditada");
+}
+
+// --- Rotation and exchanges: several rings at once, through the change viewer.
+
+namespace {
+
+int MostrarCambiosVista(const generation::TListaCambios& cambios) {
+  const auto& mostrar = generation::EnlacesColocacion.MostrarCambiosMovimiento;
+  return mostrar ? mostrar(cambios) : 2;
+}
+
+void Terminar(TMarcoSoluc& v, int respuesta) {
+  if (respuesta == 6 && Servicios.LanzarGeneracion) Servicios.LanzarGeneracion("PonerDesplazadas");
+  model::DepurarTextosLibres();
+  v.ActualizarResumen();
+}
+
+}  // namespace
+
+void TMarcoSoluc::MPermutarClick() {
+  TCeldaCursor c;
+  if (!Cursor(*this, c)) return;
+  generation::ValorarEstadoActual();
+  generation::VaciarCombinaciones(1);
+  int s = c.sesion;
+  if (s < 0 && HayCriteriosBusqueda()) {
+    const int hallada = model::BuscarSesion(0);
+    if (hallada >= 0) s = hallada;
+  }
+  if (s < 0) return;
+  int resultado = 2;
+  {
+    TFormPermutar paleta(this);
+    shell::TMainForm::TraducirFormulario(&paleta);
+    resultado = platform::execModal(paleta);
+  }
+  switch (resultado) {
+    case 7:
+      VaciarListaPermutacion();
+      ActualizarResumen();
+      break;
+    case 6:
+      MarcarPermutacion(s, model::CeldaDeDiaFranja(c.dia, c.franja));
+      break;
+    case 1:
+      Terminar(*this, Permutar(MostrarCambiosVista));
+      break;
+    default:
+      break;
+  }
+}
+
+void TMarcoSoluc::MIntercambiarClick() {
+  TCeldaCursor c;
+  if (!Cursor(*this, c)) return;
+  generation::ValorarEstadoActual();
+  generation::VaciarCombinaciones(1);
+  int resultado = 2;
+  TBandas bandas;
+  TLineaTexto l1, l2;
+  {
+    TFormIntercambiar dialogo(TablaEntidad, c.entidad, this);
+    shell::TMainForm::TraducirFormulario(&dialogo);
+    resultado = platform::execModal(dialogo);
+    bandas = dialogo.Bandas();
+    l1 = dialogo.Linea1();
+    l2 = dialogo.Linea2();
+  }
+  int respuesta = 0;
+  if (resultado == 1) {
+    respuesta = IntercambiarBandas(bandas, MostrarCambiosVista);
+  } else if (resultado == 6) {
+    auto error = [](const char* clave, const char* defecto) {
+      platform::ui().messageBox(shell::TraducirTexto(clave, defecto), shell::TituloAtencion,
+                                platform::MessageIcon::Error, platform::Buttons::Ok);
+    };
+    for (const std::string* t : {&l1.asig, &l1.grupo, &l1.prof, &l2.asig, &l2.grupo, &l2.prof})
+      if (t->empty()) return error("SDatosImcompl", "Datos incompletos");
+    if (l1.prof == l2.prof) return error("SMismoProf", "El profesor es el mismo.");
+    respuesta = IntercambiarProfesores(l1, l2, MostrarCambiosVista);
+  }
+  Terminar(*this, respuesta);
 }
 
 void InstalarEdicionManual() {

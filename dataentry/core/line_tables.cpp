@@ -218,6 +218,33 @@ void NormalizarFilaAsig(DbfCursor& t, int l) {
   if (!t.post()) t.cancel();
 }
 
+void EscribirProfesorFilasAsig(const std::vector<int>& lineas) {
+  if (!Modulo() || !LineasAsig || lineas.empty()) return;
+  database::TModuloDatos& m = *Modulo();
+  try {
+    // Its own cursor: the rows are found by ID whatever filter or range the
+    // frame's cursors hold.
+    DbfCursor t(m.Database, m.TablaAsig.tableName());
+    t.open();
+    RecorrerFilas(t, [&] {
+      const int id = Numero(t, "ID");
+      bool nuestra = false;
+      for (int l : lineas) nuestra = nuestra || (l == id && l >= 0 && l < MaxLineasAsig);
+      if (!nuestra) return;
+      const TLineaAsig& r = LineasAsig[id];
+      t.edit();
+      t.setText("PROF", Texto(r.PROF));
+      t.setInt("PROFN", r.PROF[0] == '*' ? Variable : NumeroEntidad(Profesores, r.IndProfesor, MaxProfesores));
+      if (!t.post()) t.cancel();
+    });
+    t.close();
+  } catch (const platform::DbfError&) {
+    return;
+  }
+  for (DbfCursor* c : {&m.TablaAsig, &m.TablaAsigEstruct})
+    if (c->isOpen()) c->refresh();
+}
+
 void GuardarLineasAsig() {
   if (!Modulo() || !LineasAsig) return;
   database::TModuloDatos& m = *Modulo();

@@ -12,6 +12,7 @@
 // them, so that ordering by number never mixes two numberings.
 
 #include <string>
+#include <vector>
 
 #include "platform/core/dbf_cursor.h"
 
@@ -34,6 +35,10 @@ void GuardarLineaAsig(platform::DbfCursor& tabla, int l);
 // Writes line l's normalised values into the current row of tabla. Nothing
 // while the data module fills tables or validates.
 void NormalizarFilaAsig(platform::DbfCursor& tabla, int l);
+// Writes the teacher of each line in lineas (PROF and PROFN, from memory)
+// into its row of asig.dbf, so that the next store keeps it. Nothing when
+// the working table is not there.
+void EscribirProfesorFilasAsig(const std::vector<int>& lineas);
 
 // --- Teacher-subject rows ------------------------------------------------------
 void LlenarTablaAsigProf();

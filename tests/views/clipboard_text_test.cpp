@@ -7,9 +7,11 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <cstring>
 
 #include "model/manual_edit.h"
+#include "model/rings.h"
 #include "model/tables.h"
 #include "services/translation.h"
 #include "shell/core/settings_file.h"
@@ -194,6 +196,66 @@ TEST_F(ClipboardTest, TheTableOfAllTimetablesKeepsTheLastTabOfEachLine) {
       views::TextoCuadroPortapapeles(Vista(views::VistaGrupos, 0), views::ConfigDeVista(views::VistaGrupos), {0, 1}, o);
   EXPECT_EQ(t, "\tL\t\tM\t\tX\t\tJ\t\tV\t\n\t1\t2\t1\t2\t1\t2\t1\t2\t1\t2\n1A\t" + P10("MAT") +
                    "\t\t\t\t\t\t\t\t\t\t\n1B\t\t\t\t" + P10("LEN") + "\t\t\t\t\t\t\t\n");
+}
+
+TEST_F(ClipboardTest, ASchoolOfTenThousandSessionsCopiesWhole) {
+  // 334 groups with six lines of five single hours fill the 5 x 6 week:
+  // 10,020 sessions. Four groups share each teacher, a line's hours turned
+  // by the group so that no teacher has two groups at once.
+  ResetModel();
+  const int grupos = 334, lineas = 6;
+  char t[16];
+  for (int j = 0; j < lineas; ++j) std::snprintf(t, sizeof t, "Q%d", j), AddSubjectName(t);
+  for (int p = 0; p < (grupos + 3) / 4 * lineas; ++p) std::snprintf(t, sizeof t, "T%d", p), AddTeacher(t);
+  std::vector<int> lineaDe;
+  for (int g = 0; g < grupos; ++g) {
+    char grupo[16], aula[16];
+    std::snprintf(grupo, sizeof grupo, "G%d", g);
+    std::snprintf(aula, sizeof aula, "R%d", g);
+    AddGroup(grupo, "ESO", "1", "A");
+    AddRoom(aula);
+    for (int j = 0; j < lineas; ++j) {
+      char asig[8], prof[16];
+      std::snprintf(asig, sizeof asig, "Q%d", j);
+      std::snprintf(prof, sizeof prof, "T%d", g / 4 * lineas + j);
+      lineaDe.push_back(AddLine({.asig = asig, .grupo = grupo, .prof = prof, .aulas = {aula}, .nhoras = "5",
+                                 .sesi = "11111"}));
+    }
+  }
+  ASSERT_TRUE(BuildSessionsFromLines());
+  std::vector<std::vector<int>> anillos(lineaDe.size());
+  for (int s = 0; s <= model::UltimaSesion; ++s)
+    if (model::Sesiones[s].Linea >= 0 && model::Sesiones[s].Linea < static_cast<int>(lineaDe.size()))
+      anillos[model::Sesiones[s].Linea].push_back(s);
+  int colocadas = 0;
+  for (int g = 0; g < grupos; ++g)
+    for (int j = 0; j < lineas; ++j) {
+      const std::vector<int>& r = anillos[lineaDe[g * lineas + j]];
+      for (size_t k = 0; k < r.size(); ++k) {
+        model::ColocarSesion(r[k], model::CeldaDeDiaFranja(static_cast<int>(k), 2 * ((j + g % 4) % lineas)));
+        colocadas += model::Sesiones[r[k]].Celda >= 0;
+      }
+    }
+  ASSERT_EQ(colocadas, 10020);
+
+  std::vector<int> todos(grupos);
+  for (int g = 0; g < grupos; ++g) todos[g] = g;
+  auto sesiones = [](const std::string& texto) { return std::count(texto.begin(), texto.end(), 'Q'); };
+  Config(views::VistaGrupo, lineas, 1, {"As4"});
+  const std::string horarios = views::TextoHorariosPortapapeles(
+      Vista(views::VistaGrupo, 0), views::ConfigDeVista(views::VistaGrupo), todos, Marcas(true));
+  EXPECT_EQ(sesiones(horarios), 10020);
+  EXPECT_GT(horarios.size(), 100000u);
+  // The last group's last hour holds Q4 every day, and its block closes.
+  const std::string q4 = P10("Q4");
+  EXPECT_TRUE(horarios.ends_with("\n" + q4 + "\t" + q4 + "\t" + q4 + "\t" + q4 + "\t" + q4 +
+                                 "\nVFIN\t\t\t\t\n\t\t\t\t\n"));
+  Config(views::VistaGrupos, lineas, 1, {"As4"});
+  const std::string cuadro = views::TextoCuadroPortapapeles(
+      Vista(views::VistaGrupos, 0), views::ConfigDeVista(views::VistaGrupos), todos, Marcas(false));
+  EXPECT_EQ(sesiones(cuadro), 10020);
+  // Its row ends with Friday's hours 5 and 6.
+  EXPECT_TRUE(cuadro.ends_with("\t" + P10("Q3") + "\t" + q4 + "\t\n"));
 }
 
 TEST_F(ClipboardTest, TheFiltersNumberTheExistingEntitiesInGridOrder) {

@@ -22,6 +22,7 @@
 #include "support/entity_tables.h"
 #include "support/main_window_fixture.h"
 #include "support/showcase_school.h"
+#include "views/clipboard_copy.h"
 #include "views/room_choice.h"
 #include "views/view_fixture.h"
 #include "views/view_services.h"
@@ -125,6 +126,52 @@ TEST_F(Screenshot, DISABLED_ChangeViewerAndRoomChoice) {
     return d.result();
   });
   Drag(PointIn(desde / dosH, desde % dosH), PointIn(destino / dosH, destino % dosH));
+}
+
+// The dialogs of the clipboard copy, the rotation palette and the exchange
+// (both tabs), opened from group 1A's timetable.
+TEST_F(Screenshot, DISABLED_CopyRotationAndExchangeDialogs) {
+  ResetViewConfigs();
+  ASSERT_EQ(GenerateShowcaseSchool(), 0);
+  OpenView();
+  view->resize(780, 430);
+  ShowTab(view->TabGrupo);
+  GoToEntity(2, "1A");
+  const QPoint p = PointIn(1, 2);
+  Press(p);
+  Release(p);
+  auto guardar = [](QWidget& d, const char* sufijo) {
+    QApplication::processEvents();
+    QString nombre = QString::fromLocal8Bit(std::getenv("TESALUMA_CAPTURA"));
+    nombre.replace(QStringLiteral(".png"), QString::fromLatin1(sufijo) + QStringLiteral(".png"));
+    EXPECT_TRUE(d.grab().save(nombre)) << nombre.toStdString();
+  };
+  {
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      guardar(d, "_portapapeles");
+      return 0;
+    });
+    views::CopiarPortapapeles(*view);
+  }
+  {
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      guardar(d, "_permutar");
+      return 2;
+    });
+    view->PopupMenuSolPopup();
+    view->Item("MPermutar")->trigger();
+  }
+  {
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      guardar(d, "_intercambiar");
+      auto* pagina = d.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+      pagina->setCurrentIndex(1);
+      guardar(d, "_intercambiar_profesores");
+      return 2;
+    });
+    view->PopupMenuSolPopup();
+    view->Item("MIntercambiar")->trigger();
+  }
 }
 
 // The main window as a user sees it after opening a generated document:

@@ -107,23 +107,25 @@ TEST_F(SolutionViewTest, PopupItemsAreEnabledOnlyWithTheirCommand) {
   for (QAction* a : view->PopupMenuSol->actions())
     EXPECT_EQ(a->isEnabled(), a->property("conComando").toBool()) << a->objectName().toStdString();
   EXPECT_TRUE(view->Item("MFijar")->isEnabled());
-  EXPECT_FALSE(view->Item("MPermutar")->isEnabled());
-  EXPECT_TRUE(view->Item("MEditar")->isEnabled());
-  int permutadas = 0;
-  view->FijarComando("MPermutar", [&] { ++permutadas; });
-  view->PopupMenuSolPopup();
   EXPECT_TRUE(view->Item("MPermutar")->isEnabled());
+  EXPECT_TRUE(view->Item("MEditar")->isEnabled());
+  // Without the generation service the move to generation waits for it.
+  EXPECT_FALSE(view->Item("MMoverGenerar")->isEnabled());
+  int llamadas = 0;
+  view->FijarComando("MMoverGenerar", [&] { ++llamadas; });
+  view->PopupMenuSolPopup();
+  EXPECT_TRUE(view->Item("MMoverGenerar")->isEnabled());
   database::HayErrores = 1;
   view->PopupMenuSolPopup();
-  EXPECT_FALSE(view->Item("MPermutar")->isEnabled());
+  EXPECT_FALSE(view->Item("MMoverGenerar")->isEnabled());
   EXPECT_FALSE(view->Item("MFijar")->isEnabled());
   EXPECT_TRUE(view->Item("MCopiar")->isEnabled());
   database::HayErrores = 0;
   EXPECT_EQ(view->Item("MFijar")->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
   EXPECT_EQ(view->Item("MQuitar")->text(), "&Cortar (Quitar)");
   view->PopupMenuSolPopup();
-  view->Item("MPermutar")->trigger();
-  EXPECT_EQ(permutadas, 1);
+  view->Item("MMoverGenerar")->trigger();
+  EXPECT_EQ(llamadas, 1);
 }
 
 TEST_F(SolutionViewTest, TheKeyboardMovesTheCursor) {

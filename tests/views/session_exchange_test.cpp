@@ -1,0 +1,465 @@
+// Moving several rings at once by hand: the rotation of marked sessions,
+// the exchange of two bands of the timetable and of the teachers of two
+// subject lines, their refusal, and the commands behind the view's menu.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <cstring>
+
+#include "database/core/data_module_core.h"
+#include "dataentry/core/line_tables.h"
+#include "generation/change_viewer.h"
+#include "generation/engine/advanced_search.h"
+#include "generation/engine/combinations.h"
+#include "model/manual_edit.h"
+#include "model/ring_walk.h"
+#include "model/rings.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "platform/modal.h"
+#include "support/occupancy_check.h"
+#include "support/session_building.h"
+#include "views/core/session_exchange.h"
+#include "views/core/view_state.h"
+#include "views/exchange_dialog.h"
+#include "views/permutation_dialog.h"
+#include "views/view_fixture.h"
+#include "views/view_services.h"
+
+namespace {
+
+using namespace testsupport;
+using model::CeldaDeDiaFranja;
+using model::Sesiones;
+
+enum { PR1 = 0, PR2, PR3, PR4 };
+
+class ExchangeTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    School();
+    model::HaySolucion = 1;
+    views::VaciarListaPermutacion();
+    generation::VaciarCombinaciones(1);
+    vistas = 0;
+    lineas.clear();
+  }
+  int Ring(int linea, int n = 0) { return RingsOfLine(linea).at(n); }
+  int CellOf(int linea, int n = 0) { return Sesiones[Ring(linea, n)].Celda; }
+  static int C(int dia, int k) { return CeldaDeDiaFranja(dia, k); }
+  std::vector<int> TeachersOf(int linea) {
+    std::vector<int> p;
+    for (int s = 0; s <= model::UltimaSesion; ++s)
+      if (Sesiones[s].Linea == linea) p.push_back(Sesiones[s].Profesor);
+    return p;
+  }
+  // The change viewer: counts its showings, keeps the last lines, answers.
+  views::TMostrarCambios Viewer(int respuesta) {
+    return [this, respuesta](const generation::TListaCambios& c) {
+      ++vistas;
+      lineas = c.Lineas;
+      return respuesta;
+    };
+  }
+  int vistas = 0;
+  std::vector<std::string> lineas;
+};
+
+// --- Rotation ------------------------------------------------------------------
+
+TEST_F(ExchangeTest, MarkingKeepsOneRunOfPlacesAndIgnoresATenth) {
+  std::vector<int> r;
+  for (int l : {MAT1A, LEN1A, ING1A, MAT1B, LEN1B, ING1B})
+    for (int s : RingsOfLine(l)) r.push_back(s);
+  ASSERT_GE(r.size(), 10u);
+  for (int i = 0; i < 10; ++i) views::MarcarPermutacion(r[i], i);
+  EXPECT_EQ(views::LugaresUsados(), 9);
+  EXPECT_EQ(views::ListaPermutacion[9].sesion, r[8]);
+
+  // Marking a listed session again takes its place out; the later ones move up.
+  views::MarcarPermutacion(r[2], 40);
+  EXPECT_EQ(views::LugaresUsados(), 8);
+  const std::vector<int> esperadas = {r[0], r[1], r[3], r[4], r[5], r[6], r[7], r[8]};
+  for (int p = 1; p <= 8; ++p) EXPECT_EQ(views::ListaPermutacion[p].sesion, esperadas[p - 1]) << p;
+  EXPECT_EQ(views::ListaPermutacion[9].sesion, -1);
+  EXPECT_EQ(views::ListaPermutacion[9].celda, -1);
+  EXPECT_EQ(views::ListaPermutacion[0].sesion, -1);
+
+  // The last place goes; another member of a listed ring takes its ring's place out.
+  views::MarcarPermutacion(r[8], 8);
+  EXPECT_EQ(views::LugaresUsados(), 7);
+  views::VaciarListaPermutacion();
+  const int ef = Ring(EF1A);
+  views::MarcarPermutacion(ef, 2);
+  views::MarcarPermutacion(model::BuscarUltimoMiembro(ef), 4);
+  EXPECT_EQ(views::LugaresUsados(), 0);
+}
+
+TEST_F(ExchangeTest, TwoSwapAndThreeRotateWithoutTheViewer) {
+  struct Caso {
+    std::vector<std::pair<int, int>> marcadas;  // line, cell (each ring 0 placed there)
+    std::vector<int> despues;                   // the cell each ends on
+  };
+  const std::vector<Caso> casos = {
+      {{{MAT1A, C(0, 0)}, {LEN1A, C(1, 2)}}, {C(1, 2), C(0, 0)}},
+      {{{MAT1A, C(0, 0)}, {LEN1A, C(1, 2)}, {ING1A, C(2, 4)}}, {C(1, 2), C(2, 4), C(0, 0)}},
+  };
+  for (const Caso& caso : casos) {
+    SetUp();
+    for (auto [l, c] : caso.marcadas) {
+      model::ColocarSesion(Ring(l), c);
+      views::MarcarPermutacion(Ring(l), c);
+    }
+    EXPECT_EQ(views::Permutar(Viewer(2)), 0);
+    EXPECT_EQ(vistas, 0);
+    for (size_t i = 0; i < caso.marcadas.size(); ++i) EXPECT_EQ(CellOf(caso.marcadas[i].first), caso.despues[i]) << i;
+    EXPECT_EQ(views::LugaresUsados(), 0);
+    EXPECT_TRUE(CheckOccupancy());
+  }
+}
+
+TEST_F(ExchangeTest, ARotationThatDisplacesIsShownAndCanBeRefusedOrKept) {
+  for (int respuesta : {2, 200}) {
+    SetUp();
+    model::ColocarSesion(Ring(MAT1A), C(0, 0));
+    model::ColocarSesion(Ring(LEN1B), C(1, 2));
+    model::ColocarSesion(Ring(ING1A), C(1, 2));  // 1A is busy where MAT 1A goes
+    Sesiones[Ring(ING1A)].Estado |= model::SesMarcada;
+    views::MarcarPermutacion(Ring(MAT1A), C(0, 0));
+    views::MarcarPermutacion(Ring(LEN1B), C(1, 2));
+    EXPECT_EQ(views::Permutar(Viewer(respuesta)), respuesta);
+    EXPECT_EQ(vistas, 1);
+    if (respuesta == 2) {
+      EXPECT_EQ(CellOf(MAT1A), C(0, 0));
+      EXPECT_EQ(CellOf(LEN1B), C(1, 2));
+      EXPECT_EQ(CellOf(ING1A), C(1, 2));
+      EXPECT_TRUE(Sesiones[Ring(ING1A)].Estado & model::SesMarcada);
+      EXPECT_EQ(views::LugaresUsados(), 2);  // kept for another try
+    } else {
+      EXPECT_EQ(CellOf(MAT1A), C(1, 2));
+      EXPECT_EQ(CellOf(LEN1B), C(0, 0));
+      EXPECT_EQ(CellOf(ING1A), model::NoColocada);
+      EXPECT_EQ(views::LugaresUsados(), 0);
+    }
+    EXPECT_TRUE(CheckOccupancy());
+  }
+}
+
+TEST_F(ExchangeTest, ABlockMarkedOnItsSecondHourStartsOnTheTargetAndComesBackToItsOwnStart) {
+  for (int respuesta : {2, 200}) {
+    SetUp();
+    model::ColocarSesion(Ring(EF1A), C(0, 2));  // hours 2 and 3
+    model::ColocarSesion(Ring(MAT1A), C(2, 0));
+    model::ColocarSesion(Ring(ING1A), C(2, 2));  // in the way of the block's second hour
+    views::MarcarPermutacion(model::BuscarUltimoMiembro(Ring(EF1A)), C(0, 4));
+    views::MarcarPermutacion(Ring(MAT1A), C(2, 0));
+    EXPECT_EQ(views::Permutar(Viewer(respuesta)), respuesta);
+    if (respuesta == 2) {
+      // Back where the block started, not at the cell it was marked on.
+      EXPECT_EQ(CellOf(EF1A), C(0, 2));
+      EXPECT_EQ(CellOf(MAT1A), C(2, 0));
+      EXPECT_EQ(CellOf(ING1A), C(2, 2));
+    } else {
+      EXPECT_EQ(CellOf(EF1A), C(2, 0));
+      EXPECT_EQ(CellOf(MAT1A), C(0, 4));
+      EXPECT_EQ(CellOf(ING1A), model::NoColocada);
+    }
+    EXPECT_TRUE(CheckOccupancy());
+  }
+}
+
+TEST_F(ExchangeTest, AnImpossibleRotationRestoresEverythingWhateverTheAnswer) {
+  model::ColocarSesion(Ring(MAT1A), C(0, 0));
+  model::ColocarSesion(Ring(LEN1B), C(1, 2));
+  model::ColocarSesion(Ring(ING1A), C(1, 2));
+  Sesiones[Ring(ING1A)].Estado |= model::SesFija;  // a fixed ring cannot make room
+  views::MarcarPermutacion(Ring(MAT1A), C(0, 0));
+  views::MarcarPermutacion(Ring(LEN1B), C(1, 2));
+  EXPECT_EQ(views::Permutar(Viewer(200)), 2);
+  EXPECT_EQ(vistas, 1);
+  ASSERT_FALSE(lineas.empty());
+  EXPECT_EQ(lineas.back(), "\xA1\xA1\xA1Imposible efectuar cambios!!!.");
+  EXPECT_EQ(CellOf(MAT1A), C(0, 0));
+  EXPECT_EQ(CellOf(LEN1B), C(1, 2));
+  EXPECT_EQ(CellOf(ING1A), C(1, 2));
+  EXPECT_TRUE(Sesiones[Ring(ING1A)].Estado & model::SesFija);
+  EXPECT_EQ(views::LugaresUsados(), 2);
+  EXPECT_TRUE(CheckOccupancy());
+
+  // One place only: nothing moves.
+  views::VaciarListaPermutacion();
+  views::MarcarPermutacion(Ring(MAT1A), C(0, 0));
+  EXPECT_EQ(views::Permutar(Viewer(200)), 1);
+  EXPECT_EQ(CellOf(MAT1A), C(0, 0));
+}
+
+// --- Exchange of bands -----------------------------------------------------------
+
+TEST_F(ExchangeTest, BandsSwapByDayAndHourByHourOfEveryDayAndByWholeDay) {
+  struct Caso {
+    const char* nombre;
+    views::TBandas bandas;
+    std::vector<std::tuple<int, int, int>> antes;  // line, ring, cell
+    std::vector<int> despues;                      // cell of each after
+  };
+  const std::vector<Caso> casos = {
+      {"day 2 hour 3 with day 4 hour 3", {1, 2, 3, 2},
+       {{MAT1A, 0, C(1, 4)}, {LEN1B, 0, C(3, 4)}, {ING1A, 0, C(1, 6)}},
+       {C(3, 4), C(1, 4), C(1, 6)}},
+      {"hour 2 with hour 5 of every day", {-1, 1, -1, 4},
+       {{MAT1A, 0, C(0, 2)}, {MAT1A, 1, C(2, 2)}, {LEN1A, 0, C(2, 8)}, {ING1A, 0, C(2, 6)}},
+       {C(0, 8), C(2, 8), C(2, 2), C(2, 6)}},
+      {"day 1 with day 5, each keeping its hour", {0, -1, 4, -1},
+       {{MAT1A, 0, C(0, 0)}, {EF1A, 0, C(0, 4)}, {LEN1B, 0, C(4, 6)}},
+       {C(4, 0), C(4, 4), C(0, 6)}},
+      {"an empty band takes the full band's rings", {1, -1, 2, -1},
+       {{MAT1A, 0, C(1, 0)}, {CIE1B, 0, C(1, 2)}},
+       {C(2, 0), C(2, 2)}},
+  };
+  for (const Caso& caso : casos) {
+    SetUp();
+    for (auto [l, n, c] : caso.antes) model::ColocarSesion(Ring(l, n), c);
+    EXPECT_EQ(views::IntercambiarBandas(caso.bandas, Viewer(2)), 0) << caso.nombre;
+    EXPECT_EQ(vistas, 0) << caso.nombre;
+    for (size_t i = 0; i < caso.antes.size(); ++i)
+      EXPECT_EQ(CellOf(std::get<0>(caso.antes[i]), std::get<1>(caso.antes[i])), caso.despues[i])
+          << caso.nombre << " #" << i;
+    EXPECT_TRUE(CheckOccupancy()) << caso.nombre;
+  }
+}
+
+TEST_F(ExchangeTest, InvalidBandsDoNothing) {
+  model::ColocarSesion(Ring(MAT1A), C(0, 4));
+  model::ColocarSesion(Ring(LEN1A), C(2, 4));
+  const std::vector<views::TBandas> casos = {
+      {-1, 2, 1, 2},    // whole days against a given day
+      {-1, -1, -1, 2},  // whole hours against a given hour
+      {0, 2, 0, 2},     // the same band
+      {0, 2, 5, 2},     // past the last day
+      {0, 2, 1, 6},     // past the last hour
+  };
+  for (const views::TBandas& b : casos) {
+    EXPECT_FALSE(views::BandasValidas(b));
+    EXPECT_EQ(views::IntercambiarBandas(b, Viewer(200)), -1);
+  }
+  EXPECT_EQ(vistas, 0);
+  EXPECT_EQ(CellOf(MAT1A), C(0, 4));
+  EXPECT_EQ(CellOf(LEN1A), C(2, 4));
+}
+
+TEST_F(ExchangeTest, ATeacherFilterMovesOnlyThatTeachersRingsAndDisplacesTheRest) {
+  for (int respuesta : {2, 200}) {
+    SetUp();
+    model::ColocarSesion(Ring(MAT1A), C(0, 0));  // PR1
+    model::ColocarSesion(Ring(LEN1A), C(0, 2));  // PR2
+    model::ColocarSesion(Ring(ING1A), C(4, 0));  // PR3, in the way of MAT 1A
+    views::TBandas b{0, -1, 4, -1};
+    b.prof = "PR1";
+    EXPECT_EQ(views::IntercambiarBandas(b, Viewer(respuesta)), respuesta);
+    EXPECT_EQ(vistas, 1);
+    EXPECT_EQ(CellOf(LEN1A), C(0, 2));
+    EXPECT_EQ(CellOf(MAT1A), respuesta == 2 ? C(0, 0) : C(4, 0));
+    EXPECT_EQ(CellOf(ING1A), respuesta == 2 ? C(4, 0) : model::NoColocada);
+    EXPECT_TRUE(CheckOccupancy());
+  }
+}
+
+// --- Exchange of teachers --------------------------------------------------------
+
+class TeacherExchangeTest : public ExchangeTest {
+ protected:
+  void SetUp() override {
+    ExchangeTest::SetUp();
+    model::ColocarSesion(Ring(MAT1A, 0), C(0, 0));
+    model::ColocarSesion(Ring(MAT1A, 1), C(1, 0));
+    model::ColocarSesion(Ring(ING1B, 0), C(2, 4));
+    model::ColocarSesion(Ring(EF1B), C(1, 0));  // PR3, where MAT 1A's second ring will want PR3
+    dataentry::LlenarTablaAsig();  // the working table as the data-entry frame keeps it
+  }
+  const views::TLineaTexto mat{"MAT", "1A", "PR1"}, ing{"ING", "1B", "PR3"};
+};
+
+TEST_F(TeacherExchangeTest, KeepsTheCellsAndOutlivesAStoreFromTheWorkingTable) {
+  EXPECT_EQ(views::IntercambiarProfesores(mat, ing, Viewer(200)), 200);
+  EXPECT_EQ(vistas, 1);  // EF 1B must make room for PR3
+  EXPECT_EQ(CellOf(MAT1A, 0), C(0, 0));
+  EXPECT_EQ(CellOf(MAT1A, 1), C(1, 0));
+  EXPECT_EQ(CellOf(MAT1A, 2), model::NoColocada);
+  EXPECT_EQ(CellOf(ING1B, 0), C(2, 4));
+  EXPECT_EQ(CellOf(EF1B), model::NoColocada);
+  EXPECT_EQ(TeachersOf(MAT1A), std::vector<int>(4, PR3));  // placed and unplaced alike
+  EXPECT_EQ(TeachersOf(ING1B), std::vector<int>(3, PR1));
+  EXPECT_EQ(TeachersOf(LEN1A), std::vector<int>(4, PR2));
+  EXPECT_STREQ(model::LineasAsig[MAT1A].PROF, "PR3");
+  EXPECT_STREQ(model::LineasAsig[ING1B].PROF, "PR1");
+  EXPECT_TRUE(CheckOccupancy());
+
+  // The next generation stores the lines from the working table first.
+  dataentry::GuardarLineasAsig();
+  EXPECT_STREQ(model::LineasAsig[MAT1A].PROF, "PR3");
+  EXPECT_EQ(model::LineasAsig[MAT1A].IndProfesor, PR3);
+  EXPECT_STREQ(model::LineasAsig[ING1B].PROF, "PR1");
+  EXPECT_EQ(model::LineasAsig[ING1B].IndProfesor, PR1);
+  EXPECT_EQ(model::LineasAsig[LEN1A].IndProfesor, PR2);
+}
+
+TEST_F(TeacherExchangeTest, ARefusalGivesEveryTeacherAndCellBack) {
+  EXPECT_EQ(views::IntercambiarProfesores(mat, ing, Viewer(2)), 2);
+  EXPECT_EQ(TeachersOf(MAT1A), std::vector<int>(4, PR1));
+  EXPECT_EQ(TeachersOf(ING1B), std::vector<int>(3, PR3));
+  EXPECT_EQ(CellOf(EF1B), C(1, 0));
+  EXPECT_EQ(CellOf(MAT1A, 1), C(1, 0));
+  EXPECT_STREQ(model::LineasAsig[MAT1A].PROF, "PR1");
+  EXPECT_TRUE(CheckOccupancy());
+}
+
+TEST_F(TeacherExchangeTest, UnknownNamesAndLinesWithoutSessionsSayWhy) {
+  struct Caso {
+    views::TLineaTexto l1, l2;
+    std::string mensaje;
+  };
+  const std::vector<Caso> casos = {
+      {{"XXX", "1A", "PR1"}, ing, "Asignatura desconocida."},
+      {mat, {"ING", "1B", "PR9"}, "Profesor desconocido."},
+      {{"MAT", "1A", "PR2"}, ing, "La primera asignatura, no existe o no tiene profesor fijo"},
+      {mat, {"ING", "1B", "PR1"}, "La segunda asignatura, no existe o no tiene profesor fijo"},
+  };
+  for (const Caso& c : casos) {
+    ui->boxes.clear();
+    EXPECT_EQ(views::IntercambiarProfesores(c.l1, c.l2, Viewer(200)), -1);
+    ASSERT_EQ(ui->boxes.size(), 1u) << c.mensaje;
+    EXPECT_EQ(ui->boxes[0].text, c.mensaje);
+  }
+  EXPECT_EQ(vistas, 0);
+  EXPECT_EQ(TeachersOf(MAT1A), std::vector<int>(4, PR1));
+}
+
+TEST_F(ExchangeTest, AConnectionHoldingBothLinesSwapsItsTeachersInPlace) {
+  const FeaturesSchool escuela = BuildFeaturesSchool();
+  ASSERT_TRUE(BuildSessionsFromLines());
+  const int rel = escuela.lineasConexion.at(0), eti = escuela.lineasConexion.at(1);
+  const std::vector<int> anillos = RingsOfLine(rel);
+  ASSERT_EQ(anillos.size(), 2u);
+  model::ColocarSesion(anillos[0], C(0, 0));
+  model::ColocarSesion(anillos[1], C(1, 4));
+  EXPECT_EQ(views::IntercambiarProfesores({"REL", "1A", "PR4"}, {"ETI", "1B", "PR3"}, Viewer(200)), 0);
+  EXPECT_EQ(Sesiones[anillos[0]].Celda, C(0, 0));
+  EXPECT_EQ(Sesiones[anillos[1]].Celda, C(1, 4));
+  EXPECT_EQ(TeachersOf(rel), std::vector<int>(2, PR3));
+  EXPECT_EQ(TeachersOf(eti), std::vector<int>(2, PR4));
+  EXPECT_TRUE(CheckOccupancy());
+}
+
+// --- The commands behind the view's menu -------------------------------------------
+
+class ExchangeCommandTest : public ExchangeTest {
+ protected:
+  void GroupView(const char* grupo) {
+    OpenView();
+    ShowTab(view->TabGrupo);
+    GoToEntity(2, grupo);
+  }
+  void Click(int dia, int k) { Drag(PointIn(dia, k, 0, 0, -6), PointIn(dia, k, 0, 0, -6)); }
+  void Run(const char* item) {
+    view->PopupMenuSolPopup();
+    QAction* a = view->Item(item);
+    ASSERT_NE(a, nullptr) << item;
+    ASSERT_TRUE(a->isEnabled()) << item;
+    a->trigger();
+    QApplication::processEvents();
+  }
+  // Runs the rotation command on a cell, pressing a palette button.
+  void Palette(int dia, int k, const char* boton) {
+    Click(dia, k);
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      EXPECT_EQ(d.windowTitle(), QStringLiteral("Permutar"));
+      d.findChild<QPushButton*>(QString::fromLatin1(boton))->click();
+      return d.result();
+    });
+    Run("MPermutar");
+  }
+};
+
+TEST_F(ExchangeCommandTest, ThePaletteMarksRotatesAndClears) {
+  Place(MAT1A, 0, 0);
+  Place(LEN1A, 1, 2);
+  GroupView("1A");
+  Palette(0, 0, "BMarcar");
+  Palette(1, 2, "BMarcar");
+  EXPECT_EQ(views::LugaresUsados(), 2);
+  Palette(3, 0, "BCerrar");  // an empty cell without search: no palette
+  Palette(1, 2, "BPermutar");
+  EXPECT_EQ(CellOf(MAT1A), C(1, 2));
+  EXPECT_EQ(CellOf(LEN1A), C(0, 0));
+  EXPECT_EQ(views::LugaresUsados(), 0);
+  Palette(0, 0, "BMarcar");
+  Palette(0, 0, "BLimpiar");
+  EXPECT_EQ(views::LugaresUsados(), 0);
+
+  // On an empty cell the session search supplies the session, with that cell.
+  std::strcpy(model::BuscaAsig, "ING");
+  std::strcpy(model::BuscaGrupo, "1A");
+  Palette(4, 6, "BMarcar");
+  ASSERT_EQ(views::LugaresUsados(), 1);
+  EXPECT_EQ(Sesiones[views::ListaPermutacion[1].sesion].Linea, ING1A);
+  EXPECT_EQ(views::ListaPermutacion[1].celda, C(4, 6));
+}
+
+TEST_F(ExchangeCommandTest, TheDialogExchangesBandsAndChecksTheTeacherTab) {
+  Place(MAT1A, 1, 4);
+  Place(LEN1B, 3, 4);
+  GroupView("1A");
+  Click(0, 0);
+  QString filtroGrupo;
+  {
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      filtroGrupo = d.findChild<QComboBox*>(QStringLiteral("wwDBLookupComboDlgGrupos"))->currentText();
+      d.findChild<QComboBox*>(QStringLiteral("wwDBLookupComboDlgGrupos"))->setCurrentText(QStringLiteral("*"));
+      d.findChild<QSpinBox*>(QStringLiteral("EdDia1"))->setValue(2);
+      d.findChild<QSpinBox*>(QStringLiteral("EdHora1"))->setValue(3);
+      d.findChild<QSpinBox*>(QStringLiteral("EdDia2"))->setValue(4);
+      d.findChild<QSpinBox*>(QStringLiteral("EdHora2"))->setValue(3);
+      EXPECT_EQ(d.findChild<QSpinBox*>(QStringLiteral("EdDia2"))->maximum(), model::NumDias);
+      d.findChild<QPushButton*>(QStringLiteral("BOKdh"))->click();
+      return d.result();
+    });
+    Run("MIntercambiar");
+  }
+  EXPECT_EQ(filtroGrupo, QStringLiteral("1A"));  // the view's own group
+  EXPECT_EQ(CellOf(MAT1A), C(3, 4));
+  EXPECT_EQ(CellOf(LEN1B), C(1, 4));
+
+  // The teachers' tab: an empty text and the same teacher twice are refused.
+  struct Caso {
+    std::vector<const char*> textos;  // subject, group, teacher of each line
+    std::string mensaje;
+  };
+  const std::vector<Caso> casos = {
+      {{"MAT", "1A", "PR1", "ING", "", "PR3"}, "Datos incompletos"},
+      {{"MAT", "1A", "PR1", "LEN", "1A", "PR1"}, "El profesor es el mismo."},
+  };
+  for (const Caso& c : casos) {
+    ui->boxes.clear();
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      const char* nombres[] = {"wwDBLookupComboDlgNomAsg1", "wwDBLookupComboDlgGrupos1", "wwDBLookupComboDlgProfes1",
+                               "wwDBLookupComboDlgNomAsg2", "wwDBLookupComboDlgGrupos2", "wwDBLookupComboDlgProfes2"};
+      d.findChild<QTabWidget*>(QStringLiteral("PageControl"))->setCurrentIndex(1);
+      for (int i = 0; i < 6; ++i)
+        d.findChild<QComboBox*>(QString::fromLatin1(nombres[i]))->setCurrentText(QString::fromLatin1(c.textos[i]));
+      d.findChild<QPushButton*>(QStringLiteral("BOKProfes"))->click();
+      return d.result();
+    });
+    Run("MIntercambiar");
+    ASSERT_EQ(ui->boxes.size(), 1u) << c.mensaje;
+    EXPECT_EQ(ui->boxes[0].text, c.mensaje);
+  }
+  EXPECT_EQ(TeachersOf(MAT1A), std::vector<int>(4, PR1));
+}
+
+}  // namespace
