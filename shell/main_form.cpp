@@ -498,8 +498,6 @@ void TMainForm::CrearBarra() {
     boton(PanelSBSoluc, b.nombre, b.hint, b.icono,
           std::strcmp(b.nombre, "SpeedButtonConfCelda") == 0      ? &TMainForm::SpeedButtonConfCeldaClick
           : std::strcmp(b.nombre, "SpeedButtonCopiaClip") == 0    ? &TMainForm::SpeedButtonCopiaClipClick
-          : std::strcmp(b.nombre, "SpeedButtonPermutar") == 0     ? &TMainForm::SpeedButtonPermutarClick
-          : std::strcmp(b.nombre, "SpeedButtonIntercambiar") == 0 ? &TMainForm::SpeedButtonIntercambiarClick
                                                                    : nullptr);
 
   MostrarPanelBarra(PanelSBDatos, false);
@@ -1114,14 +1112,6 @@ void TMainForm::SpeedButtonConfCeldaClick() {
 
 void TMainForm::SpeedButtonCopiaClipClick() {
   if (MarcoSoluc && Fabricas.CopiarPortapapeles) Fabricas.CopiarPortapapeles(MarcoSoluc);
-}
-
-void TMainForm::SpeedButtonPermutarClick() {
-  if (MarcoSoluc && Fabricas.ComandoVista) Fabricas.ComandoVista(MarcoSoluc, "MPermutar");
-}
-
-void TMainForm::SpeedButtonIntercambiarClick() {
-  if (MarcoSoluc && Fabricas.ComandoVista) Fabricas.ComandoVista(MarcoSoluc, "MIntercambiar");
 }
 
 void TMainForm::HelpAbout() {

@@ -70,9 +70,6 @@ struct TFabricasVentanas {
   // Copies the timetables of a solution view to the clipboard (the copy
   // button). Without it the button does nothing.
   std::function<void(QWidget* vista)> CopiarPortapapeles;
-  // Runs an item of a solution view's timetable popup as the popup enables
-  // it (the Permutar and Intercambiar buttons). Without it they do nothing.
-  std::function<void(QWidget* vista, const char* item)> ComandoVista;
 };
 extern TFabricasVentanas Fabricas;
 // Plugs the reader of legacy solution files into Fabricas.
@@ -139,8 +136,6 @@ class TMainForm : public QMainWindow {
   // then the document's settings file written.
   void SpeedButtonConfCeldaClick();
   void SpeedButtonCopiaClipClick();
-  void SpeedButtonPermutarClick();
-  void SpeedButtonIntercambiarClick();
   // Cloud storage and the attendance-service export (interchange/).
   void MAbrirhorariodesdelanubeClick();
   void MSalvarhorarioenlanubeClick();

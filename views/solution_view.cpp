@@ -113,13 +113,6 @@ void InstalarVistas() {
   shell::Fabricas.CopiarPortapapeles = [](QWidget* w) {
     if (auto* vista = qobject_cast<TMarcoSoluc*>(w)) CopiarPortapapeles(*vista);
   };
-  shell::Fabricas.ComandoVista = [](QWidget* w, const char* item) {
-    auto* vista = qobject_cast<TMarcoSoluc*>(w);
-    if (!vista) return;
-    vista->PopupMenuSolPopup();
-    QAction* a = vista->Item(item);
-    if (a && a->isEnabled()) a->trigger();
-  };
 }
 
 TMarcoSoluc::TMarcoSoluc(QWidget* owner) : QWidget(owner) {
