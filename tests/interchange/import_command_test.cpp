@@ -274,26 +274,41 @@ TEST_F(ImportCommandTest, FailedExportStepSaysSoAndOpensNoWizard) {
   EXPECT_NE(ui.recorder.boxes[0].text.find("VTEMP"), std::string::npos) << ui.recorder.boxes[0].text;
 }
 
-// A converter started by hand-shake with a file that does not exist, or
-// with the file dialog cancelled, says so, answers -1 and writes no table.
-TEST(ConverterProcess, MissingFileAnswersMinusOne) {
-  for (const char* programa : {"TransVantelYedra", "TransVantelSauce"}) {
-    for (const char* respuesta : {"no-existe.xml\n", "\n"}) {
-      SCOPED_TRACE(std::string(programa) + " " + respuesta);
-      testsupport::TempStartFolder dir;
-      dir.write("respuestas.txt", respuesta);
-      EscribirRespuestaTransformador(RutaIniTransformadores(), 0);
-      const ConverterProcessEnvironment entorno(dir.path(), dir.file("respuestas.txt"));
-      QProcess proceso;
-      proceso.setWorkingDirectory(QString::fromStdString(dir.path()));
-      proceso.start(QStringLiteral(CONVERTERS_DIR "/") + QLatin1String(programa),
-                    {QStringLiteral("exportar"), QStringLiteral("1f")});
-      ASSERT_TRUE(proceso.waitForFinished(60000)) << proceso.errorString().toStdString();
-      EXPECT_EQ(proceso.exitCode(), 0);
-      EXPECT_TRUE(proceso.readAllStandardError().contains("No existe archivo"));
-      EXPECT_EQ(LeerRespuestaTransformador(RutaIniTransformadores()), -1);
-      EXPECT_FALSE(platform::findExistingNoCase(platform::vtempFolder(), "PROFT.DBF"));
-    }
+// A converter started by hand-shake as its own process: a finished
+// conversion says "Proceso finalizado" and answers 1; a file that does not
+// exist, or the file dialog cancelled, says so, answers -1 and writes no
+// table.
+TEST(ConverterProcess, AnswersThroughTheIniFile) {
+  struct Caso {
+    const char* programa;
+    std::string respuesta;  // the answer file's line
+    int valor;
+    const char* mensaje;
+  };
+  const std::string yedra = TESALUMA_FIXTURES "/yedra/escuela.xml";
+  const std::string sauce = TESALUMA_FIXTURES "/sauce/escuela.xml";
+  for (const Caso& caso : {Caso{"TransVantelYedra", yedra, 1, "Proceso finalizado"},
+                           Caso{"TransVantelSauce", sauce, 1, "Proceso finalizado"},
+                           Caso{"TransVantelYedra", "no-existe.xml", -1, "No existe archivo"},
+                           Caso{"TransVantelSauce", "no-existe.xml", -1, "No existe archivo"},
+                           Caso{"TransVantelYedra", "", -1, "No existe archivo"}}) {
+    SCOPED_TRACE(std::string(caso.programa) + " " + caso.respuesta);
+    testsupport::TempStartFolder dir;
+    std::filesystem::create_directories(platform::vtempFolder());
+    std::filesystem::copy_file(TESALUMA_SOURCE_DIR "/data/NIVELCAN.DBF", dir.file("NIVELCAN.DBF"));
+    dir.write("respuestas.txt", caso.respuesta + "\n");
+    EscribirRespuestaTransformador(RutaIniTransformadores(), 0);
+    const ConverterProcessEnvironment entorno(dir.path(), dir.file("respuestas.txt"));
+    QProcess proceso;
+    proceso.setWorkingDirectory(QString::fromStdString(dir.path()));
+    proceso.start(QStringLiteral(CONVERTERS_DIR "/") + QLatin1String(caso.programa),
+                  {QStringLiteral("exportar"), QStringLiteral("1f")});
+    ASSERT_TRUE(proceso.waitForFinished(60000)) << proceso.errorString().toStdString();
+    EXPECT_EQ(proceso.exitCode(), 0);
+    const QByteArray salida = proceso.readAllStandardError();
+    EXPECT_TRUE(salida.contains(caso.mensaje)) << salida.toStdString();
+    EXPECT_EQ(LeerRespuestaTransformador(RutaIniTransformadores()), caso.valor);
+    EXPECT_EQ(platform::findExistingNoCase(platform::vtempFolder(), "PROFT.DBF").has_value(), caso.valor == 1);
   }
 }
 
