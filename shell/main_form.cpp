@@ -45,6 +45,7 @@
 #include "platform/core/ui_services.h"
 #include "platform/qt_text.h"
 #include "platform/qt_ui_services.h"
+#include "printing/subject_timetable_form.h"
 #include "printing/timetable_print.h"
 #include "shell/about_form.h"
 #include "shell/core/app_state.h"
@@ -361,7 +362,7 @@ void TMainForm::CrearMenus() {
   QAction* exportar = Accion(soluciones, "MExportar", QStringLiteral("&Exportar"), &TMainForm::MExportarClick);
   exportar->setStatusTip(QStringLiteral("Exporta datos y soluciones a archivos dbase"));
   exportar->setEnabled(false);  // until a view opens
-  Accion(soluciones, "MHorarioAsignat", QStringLiteral("Horario por asignatura"));
+  Accion(soluciones, "MHorarioAsignat", QStringLiteral("Horario por asignatura"), &TMainForm::MHorarioAsignatClick);
   Accion(soluciones, "MExportaraZelmoControl", QStringLiteral("Exportar a &ZelmoControl"),
          &TMainForm::MExportaraZelmoControlClick);
   entradasSoluc_ = {nuevoMarco, exportar};
@@ -1089,6 +1090,8 @@ bool TMainForm::RecuperarEstado(int n) {
 void TMainForm::MAbrirhorariodesdelanubeClick() { interchange::AbrirHorarioDesdeNube(this); }
 void TMainForm::MSalvarhorarioenlanubeClick() { interchange::SalvarHorarioEnNube(this); }
 void TMainForm::MExportaraZelmoControlClick() { interchange::ExportarZelmoControl(this); }
+
+void TMainForm::MHorarioAsignatClick() { printing::MostrarHorarioAsignatura(this); }
 void TMainForm::MConfigurarplantillas0Click() { editors::ConfigurarPlantillas(this); }
 void TMainForm::MAsistenteCombinarHorariosClick() { interchange::CombinarHorarios(*this); }
 void TMainForm::MImportardatosClick() { interchange::ImportarHorarios(*this); }

@@ -143,6 +143,7 @@ class TMainForm : public QMainWindow {
   // "Importar horarios" and "&Exportar" (interchange/interchange_commands.cpp).
   void MImportardatosClick();
   void MExportarClick();
+  void MHorarioAsignatClick();
   // "&Configurar plantillas" and "Configurar &plantillas": the template editor.
   void MConfigurarplantillas0Click();
   // Closes the document's windows, re-creates the working tables and reads
