@@ -1,14 +1,58 @@
 #include "converters/common/converter_program.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <cstdio>
+#include <memory>
 
+#include "platform/core/codepage.h"
 #include "platform/core/folders.h"
+#include "platform/modal.h"
 #include "platform/qt_translation.h"
 #include "platform/qt_ui_services.h"
 
 namespace converters {
+
+namespace {
+
+// Answers for an unattended run: the file dialogs take the paths of the
+// answer file in order (an empty line cancels one), every message box is
+// answered as its silent default and its text goes to standard error so the
+// caller can see what the converter said. The converter's own dialogs (the
+// frame choice, the teacher check) are closed as the close box would.
+class RespuestasGuionadas : public platform::RecordingUi {
+ public:
+  platform::Answer messageBox(const std::string& text, const std::string& caption, platform::MessageIcon icon,
+                              platform::Buttons buttons) override {
+    std::fprintf(stderr, "%s\n", platform::cp1252ToUtf8(text).c_str());
+    return platform::RecordingUi::messageBox(text, caption, icon, buttons);
+  }
+};
+
+// The answer file named by TESALUMA_RESPUESTAS, or nothing when the variable
+// is unset or empty. A file that cannot be read leaves no answers, so the
+// first file dialog is cancelled.
+std::unique_ptr<RespuestasGuionadas> LeerRespuestas() {
+  const QString nombre = qEnvironmentVariable("TESALUMA_RESPUESTAS");
+  if (nombre.isEmpty()) return nullptr;
+  auto respuestas = std::make_unique<RespuestasGuionadas>();
+  QFile archivo(nombre);
+  if (archivo.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    while (!archivo.atEnd()) {
+      QString linea = QString::fromUtf8(archivo.readLine());
+      if (linea.endsWith(QLatin1Char('\n'))) linea.chop(1);
+      if (linea.isEmpty())
+        respuestas->files.emplace_back(std::nullopt);
+      else
+        respuestas->files.emplace_back(linea.toStdString());
+    }
+  }
+  return respuestas;
+}
+
+}  // namespace
 
 int EjecutarConvertidor(int argc, char* argv[], VarianteConvertidor variante) {
   QApplication app(argc, argv);
@@ -22,7 +66,17 @@ int EjecutarConvertidor(int argc, char* argv[], VarianteConvertidor variante) {
     return 1;
   }
   platform::QtUiServices servicios;
-  platform::installUi(&servicios);
+  const std::unique_ptr<RespuestasGuionadas> respuestas = LeerRespuestas();
+  if (respuestas) {
+    platform::installUi(respuestas.get());
+    platform::setModalDriver([](QDialog& dialogo) {
+      std::fprintf(stderr, "%s\n", dialogo.windowTitle().toUtf8().constData());
+      dialogo.reject();
+      return dialogo.result();
+    });
+  } else {
+    platform::installUi(&servicios);
+  }
   QStringList argumentos = QCoreApplication::arguments();
   if (!argumentos.isEmpty()) argumentos.removeFirst();
   int codigo = 0;
@@ -32,6 +86,7 @@ int EjecutarConvertidor(int argc, char* argv[], VarianteConvertidor variante) {
     ventana.show();
     codigo = app.exec();
   }
+  platform::setModalDriver({});
   platform::installUi(nullptr);
   return codigo;
 }

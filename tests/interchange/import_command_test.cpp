@@ -6,11 +6,13 @@
 
 #include <QAction>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "converters/sauce/sauce_program.h"
 #include "converters/yedra/yedra_program.h"
@@ -42,6 +44,36 @@ using testsupport::C;
 using testsupport::F;
 
 namespace {
+
+// The environment of a converter process started by the test or by the
+// wizard: the start folder, the answer file and the offscreen platform; the
+// earlier values come back afterwards.
+class ConverterProcessEnvironment {
+ public:
+  ConverterProcessEnvironment(const std::string& inicio, const std::string& respuestas) {
+    Set("TESALUMA_INICIO", inicio);
+    Set("TESALUMA_RESPUESTAS", respuestas);
+    Set("QT_QPA_PLATFORM", "offscreen");
+  }
+  ~ConverterProcessEnvironment() {
+    for (auto it = previos_.rbegin(); it != previos_.rend(); ++it) {
+      if (it->second)
+        setenv(it->first.c_str(), it->second->c_str(), 1);
+      else
+        unsetenv(it->first.c_str());
+    }
+  }
+  ConverterProcessEnvironment(const ConverterProcessEnvironment&) = delete;
+  ConverterProcessEnvironment& operator=(const ConverterProcessEnvironment&) = delete;
+
+ private:
+  void Set(const char* nombre, const std::string& valor) {
+    const char* antes = getenv(nombre);
+    previos_.emplace_back(nombre, antes ? std::optional<std::string>(antes) : std::nullopt);
+    setenv(nombre, valor.c_str(), 1);
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> previos_;
+};
 
 class ImportCommandTest : public ::testing::Test {
  protected:
@@ -80,7 +112,10 @@ class ImportCommandTest : public ::testing::Test {
       } else {
         w->RadioGroup1->setItemIndex(entrada);
         w->BSiguiente->click();
-        QTest::qWaitFor([&] { return !w->isVisible(); }, 15000);
+        // A real converter started as a process takes a few seconds under
+        // the sanitizers.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 60000));
+        respuestaAlCerrar = LeerRespuestaTransformador(RutaIniTransformadores());
       }
     } else if (auto* w = qobject_cast<TFormAsistenteExportar*>(&d)) {
       ++asistentesExportar;
@@ -112,9 +147,10 @@ class ImportCommandTest : public ::testing::Test {
     return testsupport::ImportTest::Read(vtemp, "SOLUC.DBF", {"ASIG", "CODGRUPO", "DIA", "HORA", "SESIONES"});
   }
 
-  // Import, generation and export of what a converter left in VTEMP.
-  void ImportGenerateExport() {
-    entrada = 0;
+  // Import, generation and export of what a converter left in VTEMP;
+  // through the import list's entry (0: the exchange tables as they are).
+  void ImportGenerateExport(int entradaLista = 0) {
+    entrada = entradaLista;
     Menu("MImportarDatos0");
     EXPECT_EQ(asistentes, 1);
     EXPECT_EQ(parametros, 1);
@@ -137,12 +173,33 @@ class ImportCommandTest : public ::testing::Test {
     EXPECT_EQ(colocadas, Placed());
   }
 
+  // The import wizard starts the real converter of sistema as a process
+  // (found in the build folder); it runs unattended under the offscreen
+  // platform, its file dialog answered with fixture by the answer file,
+  // and answers through Tesaluma.ini. Its tables are then imported,
+  // generated and exported.
+  void ThroughTheConverterProcess(const char* sistema, const char* fixture) {
+    int indice = -1;
+    for (size_t i = 0; i < ListaSistemasImportar().size(); ++i)
+      if (std::string(ListaSistemasImportar()[i].nombre) == sistema) indice = static_cast<int>(i);
+    ASSERT_GE(indice, 0);
+    dir.write("respuestas.txt", std::string(fixture) + "\n");
+    const ConverterProcessEnvironment entorno(dir.path(), dir.file("respuestas.txt"));
+    CarpetaTransformadores = CONVERTERS_DIR;
+    ImportGenerateExport(indice);
+    CarpetaTransformadores.clear();
+    EXPECT_EQ(respuestaAlCerrar, 1);
+    platform::DbfDatabase vtemp(platform::vtempFolder());
+    EXPECT_FALSE(testsupport::ImportTest::Read(vtemp, "PROFT.DBF", {"ABREV"}).empty());
+  }
+
   testsupport::TempStartFolder dir;
   platform::ScopedRecordingUi ui;
   shell::TMainForm* ventana = nullptr;
   std::unique_ptr<platform::ScopedModalDriver> driver;
   generation::TEnlacesGeneracion enlaces;
   int entrada = 0, asistentes = 0, asistentesExportar = 0, parametros = 0;
+  int respuestaAlCerrar = 0;  // the hand-shake value when the import wizard closed
 };
 
 TEST_F(ImportCommandTest, YedraFileThroughTheExchangeTablesAndBack) {
@@ -153,6 +210,14 @@ TEST_F(ImportCommandTest, YedraFileThroughTheExchangeTablesAndBack) {
 TEST_F(ImportCommandTest, SauceFileThroughTheExchangeTablesAndBack) {
   ASSERT_TRUE(converters::sauce::ExportarSauce(TESALUMA_FIXTURES "/sauce/escuela.xml", nullptr));
   ImportGenerateExport();
+}
+
+TEST_F(ImportCommandTest, WizardRunsTheRealYedraConverterAsAProcess) {
+  ThroughTheConverterProcess("Yedra", TESALUMA_FIXTURES "/yedra/escuela.xml");
+}
+
+TEST_F(ImportCommandTest, WizardRunsTheRealSauceConverterAsAProcess) {
+  ThroughTheConverterProcess("Sauce", TESALUMA_FIXTURES "/sauce/escuela.xml");
 }
 
 TEST_F(ImportCommandTest, CerrarLeavesAnEmptyUnnamedDocument) {
@@ -207,6 +272,44 @@ TEST_F(ImportCommandTest, FailedExportStepSaysSoAndOpensNoWizard) {
   EXPECT_EQ(asistentesExportar, 0);
   ASSERT_EQ(ui.recorder.boxes.size(), 1u);
   EXPECT_NE(ui.recorder.boxes[0].text.find("VTEMP"), std::string::npos) << ui.recorder.boxes[0].text;
+}
+
+// A converter started by hand-shake as its own process: a finished
+// conversion says "Proceso finalizado" and answers 1; a file that does not
+// exist, or the file dialog cancelled, says so, answers -1 and writes no
+// table.
+TEST(ConverterProcess, AnswersThroughTheIniFile) {
+  struct Caso {
+    const char* programa;
+    std::string respuesta;  // the answer file's line
+    int valor;
+    const char* mensaje;
+  };
+  const std::string yedra = TESALUMA_FIXTURES "/yedra/escuela.xml";
+  const std::string sauce = TESALUMA_FIXTURES "/sauce/escuela.xml";
+  for (const Caso& caso : {Caso{"TransVantelYedra", yedra, 1, "Proceso finalizado"},
+                           Caso{"TransVantelSauce", sauce, 1, "Proceso finalizado"},
+                           Caso{"TransVantelYedra", "no-existe.xml", -1, "No existe archivo"},
+                           Caso{"TransVantelSauce", "no-existe.xml", -1, "No existe archivo"},
+                           Caso{"TransVantelYedra", "", -1, "No existe archivo"}}) {
+    SCOPED_TRACE(std::string(caso.programa) + " " + caso.respuesta);
+    testsupport::TempStartFolder dir;
+    std::filesystem::create_directories(platform::vtempFolder());
+    std::filesystem::copy_file(TESALUMA_SOURCE_DIR "/data/NIVELCAN.DBF", dir.file("NIVELCAN.DBF"));
+    dir.write("respuestas.txt", caso.respuesta + "\n");
+    EscribirRespuestaTransformador(RutaIniTransformadores(), 0);
+    const ConverterProcessEnvironment entorno(dir.path(), dir.file("respuestas.txt"));
+    QProcess proceso;
+    proceso.setWorkingDirectory(QString::fromStdString(dir.path()));
+    proceso.start(QStringLiteral(CONVERTERS_DIR "/") + QLatin1String(caso.programa),
+                  {QStringLiteral("exportar"), QStringLiteral("1f")});
+    ASSERT_TRUE(proceso.waitForFinished(60000)) << proceso.errorString().toStdString();
+    EXPECT_EQ(proceso.exitCode(), 0);
+    const QByteArray salida = proceso.readAllStandardError();
+    EXPECT_TRUE(salida.contains(caso.mensaje)) << salida.toStdString();
+    EXPECT_EQ(LeerRespuestaTransformador(RutaIniTransformadores()), caso.valor);
+    EXPECT_EQ(platform::findExistingNoCase(platform::vtempFolder(), "PROFT.DBF").has_value(), caso.valor == 1);
+  }
 }
 
 }  // namespace
