@@ -5,6 +5,7 @@
 
 #include "generation/engine/generation_state.h"
 #include "generation/engine/search_cells.h"
+#include "generation/engine/search_rings.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
 #include "model/room_candidates.h"
@@ -73,7 +74,7 @@ void EscribirIncidencia(const TSesion& m, int mi) {
 }  // namespace
 
 int AnadirAnilloDesplazado(int* lista, int s) {
-  const int a = BuscarPrimerMiembro(s);
+  const int a = AnclaEnBusqueda(s);
   if (a < 0) return 0;
   // An empty list takes the ring without comparing it with anything, and a
   // list that names the same anchor already holds the ring.
@@ -85,6 +86,17 @@ int AnadirAnilloDesplazado(int* lista, int s) {
     if (lista[i] == a) return 0;
   // Members of a connection column share the smallest offset, so the anchor
   // found depends on the member met first: a ring is known by any member.
+  // A closed ring is compared by its name, any other by walking it.
+  if (const int clave = ClaveAnillo(a); clave >= 0) {
+    for (int i = 0; i < LongListaDesplazados; ++i) {
+      if (lista[i] == -1) {
+        lista[i] = a;
+        return 1;
+      }
+      if (ClaveAnillo(lista[i]) == clave) return 0;
+    }
+    return 0;
+  }
   const AnilloConocido anillo(a);
   for (int i = 0; i < LongListaDesplazados; ++i) {
     if (lista[i] == a || anillo.Contiene(lista[i])) return 0;
@@ -331,10 +343,14 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
   // 4. The same subject for the same group on the anchor day.
   if (grupo && m.Tipo != 'B') {
     bool hallado = false;
+    // A session of several units fills consecutive cells: its ring, asked
+    // once, gives the same answer at the next cell.
+    int visto[2] = {-1, -1};
     for (int c = 0; c < dosH && !hallado; c += u)
       for (int capa = 0; capa < 2 && !hallado; ++capa) {
         const int v = grupo->Ocupacion[capa * CeldasPorCapa + diaAncla * dosH + c];
-        if (!AccederSesion(v)) continue;
+        if (v == visto[capa] || !AccederSesion(v)) continue;
+        visto[capa] = v;
         RecorrerAnillo(v, [&](int q) {
           const TSesion& o = Sesiones[q];
           hallado = o.NombreAsig == m.NombreAsig && o.Grupo == m.Grupo && !(m.Tipo == 'G' && o.Tipo == 'G');
@@ -436,14 +452,18 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
         }
       if (2 * rp->MAXHDIA < cuenta + len) {
         int desplazadas = 0;
-        for (int capa = 0; capa < NumMarcos; ++capa)
+        for (int capa = 0; capa < NumMarcos; ++capa) {
+          // Adding the ring of the occupant of the cell before again changes nothing.
+          int anterior = -1;
           for (int c = 0; c < dosH; ++c) {
             const int v = rp->Ocupacion[capa * CeldasPorCapa + base + c];
             const TSesion* o = AccederSesion(v);
             if (!o || Inamovible(*o) || o->Tipo == 'G') continue;
             ++desplazadas;
-            AnadirAnilloDesplazado(lista, v);
+            if (v != anterior) AnadirAnilloDesplazado(lista, v);
+            anterior = v;
           }
+        }
         if (2 * rp->MAXHDIA < cuenta + len - desplazadas) return ExcedeMaximoDiario;
       }
     }

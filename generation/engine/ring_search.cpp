@@ -6,6 +6,7 @@
 #include "generation/engine/member_test.h"
 #include "generation/engine/search_cells.h"
 #include "generation/engine/search_conditions.h"
+#include "generation/engine/search_rings.h"
 #include "model/availability.h"
 #include "model/measures.h"
 #include "model/ring_compare.h"
@@ -103,7 +104,7 @@ bool AnilloEnArbol(int s) {
 // connection, teacher, group and room) depends only on the school's data,
 // which no search changes: within one search each line's grid is merged
 // once and copied after that. A small table indexed by line, marked with
-// the search it belongs to; outside a search (SelloBusqueda 0) the grid is
+// the search it belongs to; outside a search (mark 0) the grid is
 // merged every time.
 struct TCuadroLinea {
   int linea;
@@ -111,7 +112,6 @@ struct TCuadroLinea {
   char cuadro[CeldasPorCapa];
 };
 TCuadroLinea CuadrosLinea[64];
-unsigned SelloBusqueda = 0, UltimoSello = 0;
 
 void MezclarCuadroCandidatas(int linea, char* cuadro) {
   auto mezclar = [linea](char* destino) {
@@ -119,15 +119,16 @@ void MezclarCuadroCandidatas(int linea, char* cuadro) {
     MezclarPrefLinea(linea, destino, 0);
     MezclarPrefLinea(linea, destino, 1);
   };
-  if (SelloBusqueda == 0) {
+  const unsigned sello = SelloBusquedaActual();
+  if (sello == 0) {
     mezclar(cuadro);
     return;
   }
   TCuadroLinea& e = CuadrosLinea[static_cast<unsigned>(linea) % 64];
-  if (e.sello != SelloBusqueda || e.linea != linea) {
+  if (e.sello != sello || e.linea != linea) {
     mezclar(e.cuadro);
     e.linea = linea;
-    e.sello = SelloBusqueda;
+    e.sello = sello;
   }
   std::memcpy(cuadro, e.cuadro, CeldasPorCapa);
 }
@@ -187,7 +188,7 @@ void AnadirCandidata(int s, int dia, int k, char* cuadro, char clase, int* celda
 
 void ListarCeldasCandidatas(int s, int* celdas) {
   for (int i = 0; i < LongListaCeldas; ++i) celdas[i] = -1;
-  const int ancla = BuscarPrimerMiembro(s);
+  const int ancla = AnclaEnBusqueda(s);
   const TSesion* x = AccederSesion(ancla);
   if (!x || !LineaDeSesionValida(x->Linea)) return;
   char cuadro[CeldasPorCapa];
@@ -448,14 +449,13 @@ int BuscarConPotencia(int s, int celdaAnterior, int p, int pond, int alt, int co
   PotenciaActual = static_cast<uint8_t>(p);
   RaizArbol = raiz;
   RaizMarcada = raiz;
-  // A new mark for the line grids of this search (0 means none).
-  if (++UltimoSello == 0) ++UltimoSello;
-  SelloBusqueda = UltimoSello;
+  // A new mark for the line grids and rings of this search.
+  EmpezarBusquedaAnillos();
   MarcarNodo(raiz, 1, false);
   const int r = Desplazar(raiz, p, pond, alt, cont, pref);
   MarcarNodo(raiz, -1, true);
   RaizMarcada = nullptr;
-  SelloBusqueda = 0;
+  TerminarBusquedaAnillos();
   RaizArbol = nullptr;
   LiberarNodo(raiz);
   return r;

@@ -1,0 +1,82 @@
+#include "generation/engine/search_rings.h"
+
+#include <cstring>
+
+#include "model/ring_walk.h"
+#include "model/tables.h"
+
+namespace generation {
+
+using namespace model;
+
+namespace {
+
+struct TAnilloRecordado {
+  unsigned selloAncla;
+  int ancla;
+  unsigned selloClave;
+  int clave;
+};
+
+// Zero-initialised: mark 0 never belongs to a search.
+TAnilloRecordado Recordados[MaxSesiones];
+unsigned SelloBusqueda = 0, UltimoSello = 0;
+
+// The smallest member of the ring of s when its chain comes back to s, else -1.
+int ClaveCalculada(int s) {
+  if (!AccederSesion(s)) return -1;
+  int menor = s, m = s;
+  for (int pasos = 0; pasos <= MaxSesiones; ++pasos) {
+    const int siguiente = SiguienteEnAnillo(m);
+    if (siguiente == s) return menor;
+    if (siguiente < 0 || siguiente == m) return -1;
+    m = siguiente;
+    if (m < menor) menor = m;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void EmpezarBusquedaAnillos() {
+  // When the marks wrap round, the old ones are wiped so none is taken for new.
+  if (++UltimoSello == 0) {
+    std::memset(Recordados, 0, sizeof Recordados);
+    UltimoSello = 1;
+  }
+  SelloBusqueda = UltimoSello;
+}
+
+void TerminarBusquedaAnillos() { SelloBusqueda = 0; }
+
+unsigned SelloBusquedaActual() { return SelloBusqueda; }
+
+int AnclaEnBusqueda(int s) {
+  if (SelloBusqueda == 0 || !AccederSesion(s)) return BuscarPrimerMiembro(s);
+  TAnilloRecordado& r = Recordados[s];
+  if (r.selloAncla != SelloBusqueda) {
+    r.ancla = BuscarPrimerMiembro(s);
+    r.selloAncla = SelloBusqueda;
+  }
+  return r.ancla;
+}
+
+int ClaveAnillo(int s) {
+  if (SelloBusqueda == 0 || !AccederSesion(s)) return ClaveCalculada(s);
+  TAnilloRecordado& r = Recordados[s];
+  if (r.selloClave != SelloBusqueda) {
+    const int clave = ClaveCalculada(s);
+    r.clave = clave;
+    r.selloClave = SelloBusqueda;
+    // Every member of a closed ring has the same name.
+    if (clave >= 0)
+      RecorrerAnillo(s, [&](int m) {
+        Recordados[m].clave = clave;
+        Recordados[m].selloClave = SelloBusqueda;
+        return true;
+      });
+  }
+  return r.clave;
+}
+
+}  // namespace generation

@@ -1,0 +1,27 @@
+#pragma once
+// What one search remembers of the rings it meets. The rings (their members,
+// lines and offsets) do not change while a search runs: only cells, states
+// and chosen teachers and rooms do. So a ring's anchor and its identity are
+// worked out once per search and per session, instead of walking the ring
+// each time a displaced-ring list or a candidate list asks for them.
+
+namespace generation {
+
+// Starts the memory of a new search (every session forgotten) and ends it.
+// Outside a search every question walks the ring as before.
+void EmpezarBusquedaAnillos();
+void TerminarBusquedaAnillos();
+
+// The mark of the search under way, 0 outside one. Other per-search
+// memories (the line grids) key their entries by it.
+unsigned SelloBusquedaActual();
+
+// BuscarPrimerMiembro(s), remembered for the search.
+int AnclaEnBusqueda(int s);
+
+// A name of the ring of s shared by all its members: its smallest member,
+// when walking from s comes back to s. -1 when s is outside the table or its
+// chain does not come back (such a ring is compared by walking it).
+int ClaveAnillo(int s);
+
+}  // namespace generation
