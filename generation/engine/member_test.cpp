@@ -118,6 +118,9 @@ int AnillosEquivalentes(int a, int b) {
   if (a < 0 || b < 0) return 0;
   if (a == b) return 1;
   if (!AccederSesion(a) || !AccederSesion(b)) return 0;
+  // Two rings of one member each: the walks below compare just those two.
+  if (Sesiones[a].Siguiente == a && Sesiones[b].Siguiente == b)
+    return Sesiones[a].Linea == Sesiones[b].Linea && Sesiones[a].Longitud == Sesiones[b].Longitud ? 1 : 0;
   bool todos = true;
   RecorrerAnillo(a, [&](int x) {
     const TSesion& sx = Sesiones[x];
@@ -249,7 +252,7 @@ int ElegirAula(int mi, TSesion& m, int celda, int len, int pref) {
   if (elegida < 0) elegida = mejor;
   if (elegida < 0) return -1;
   const int profesor = m.Profesor == Variable ? m.ProfesorElegido : m.Profesor;
-  EstadoAulas[elegida].Profesor = profesor;
+  FijarProfesorAula(elegida, profesor);
   m.AulaElegida = elegida;
   RecorrerAnillo(mi, [&](int q) {
     TSesion& o = Sesiones[q];

@@ -202,16 +202,29 @@ void ListarCeldasCandidatas(int s, int* celdas) {
   const int u = Unidad(), dosH = DosH();
   const int len = LongitudMiembro(*x);
   const int paso = !MediasHoras ? 2 : (shell::SesionesEnMitadHora || (len & 1) ? 1 : 2);
+  // Whether the ring fits the day from k (CabeEnDia for every member) is
+  // asked of the longest reach of its members once: k + reach within the day.
+  int alcance = 0;
+  ParaMiembros(ancla, [&](int, TSesion& m) {
+    const int r = m.IdMultihora == SinValor ? m.Longitud : (m.NumPartes + m.DesplBloque) * u;
+    if (r > alcance) alcance = r;
+  });
   int n = 0;
+  auto anadir = [&](int d, int k, char clase) {
+    const int celda = d * dosH + k;
+    if (celda < 0 || celda >= CeldasPorCapa || cuadro[celda] != clase) return;
+    if (k + alcance <= dosH && n < LongListaCeldas - 1) celdas[n++] = celda;
+    cuadro[celda] = 0;
+  };
   auto dia = [&](int d) {
-    for (int k = 0; k < dosH; k += paso) AnadirCandidata(ancla, d, k, cuadro, 'o', celdas, n);
+    for (int k = 0; k < dosH; k += paso) anadir(d, k, 'o');
     int r = Aleatorio(dosH);
     if (r & 1) r -= 1;
-    for (int k = r; k < r + dosH; k += paso) AnadirCandidata(ancla, d, k % dosH, cuadro, '.', celdas, n);
-    for (int k = 0; k < dosH; k += paso) AnadirCandidata(ancla, d, k, cuadro, 'a', celdas, n);
-    for (int k = dosH - u; k >= 0; k -= paso) AnadirCandidata(ancla, d, k, cuadro, 'd', celdas, n);
-    for (int k = 0; k < dosH; k += paso) AnadirCandidata(ancla, d, k, cuadro, 'p', celdas, n);
-    for (int k = 0; k < dosH; k += paso) AnadirCandidata(ancla, d, k, cuadro, 'x', celdas, n);
+    for (int k = r; k < r + dosH; k += paso) anadir(d, k % dosH, '.');
+    for (int k = 0; k < dosH; k += paso) anadir(d, k, 'a');
+    for (int k = dosH - u; k >= 0; k -= paso) anadir(d, k, 'd');
+    for (int k = 0; k < dosH; k += paso) anadir(d, k, 'p');
+    for (int k = 0; k < dosH; k += paso) anadir(d, k, 'x');
   };
   for (int d = inicio; d < inicio + 2 * NumDias; d += 2) dia(d % NumDias);
   if (NumDias % 2 == 0)
@@ -221,8 +234,7 @@ void ListarCeldasCandidatas(int s, int* celdas) {
 int EvaluarCelda(int s, int celda, int pond, int alt, int cont, int pref, int* lista) {
   if (celda == -1) return CeldaImposible;
   for (int i = 0; i < LongListaDesplazados; ++i) lista[i] = -1;
-  const int numAulas = NumAulas < MaxAulas ? NumAulas : MaxAulas;
-  for (int a = 0; a < numAulas; ++a) EstadoAulas[a].Profesor = SinValor;
+  VaciarProfesoresAulas(NumAulas < MaxAulas ? NumAulas : MaxAulas);
   Control().MostrarMemoria();
 
   if (ModoColocar == 1) {
@@ -232,7 +244,7 @@ int EvaluarCelda(int s, int celda, int pond, int alt, int cont, int pref, int* l
     ParaMiembros(s, [&](int, TSesion& q) {
       const int t = profesorDe(q);
       if (!IndiceValido(q.Aula) || q.Aula >= MaxAulas || t < 0) return;
-      EstadoAulas[q.Aula].Profesor = t;
+      FijarProfesorAula(q.Aula, t);
       ParaMiembros(s, [&](int, TSesion& o) {
         if (o.Aula == Variable && o.DesplBloque == q.DesplBloque &&
             ((IndiceValido(q.Profesor) && o.Profesor == q.Profesor) ||
@@ -427,9 +439,15 @@ int BuscarConPotencia(int s, int celdaAnterior, int p, int pond, int alt, int co
   for (int a = 0; a < numAulas; ++a) {
     int* o = Aulas[a].Ocupacion;
     if (Aulas[a].Id == SinValor || !o) continue;
-    for (int l = 0; l < NumCapasAula; ++l)
-      for (int c = 0; c < celdas; ++c)
-        if (o[l * CeldasPorCapa + c] < CeldaLibre) o[l * CeldasPorCapa + c] = CeldaLibre;
+    for (int l = 0; l < NumCapasAula; ++l) {
+      int* fila = o + l * CeldasPorCapa;
+      // A branch-free scan first: a layer seldom holds such a cell.
+      int hay = 0;
+      for (int c = 0; c < celdas; ++c) hay |= fila[c] < CeldaLibre;
+      if (hay)
+        for (int c = 0; c < celdas; ++c)
+          if (fila[c] < CeldaLibre) fila[c] = CeldaLibre;
+    }
   }
   TNodoDesplazamiento* raiz = NuevoNodo(nullptr);
   if (!raiz) {

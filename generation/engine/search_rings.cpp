@@ -9,18 +9,18 @@ namespace generation {
 
 using namespace model;
 
-namespace {
-
-struct TAnilloRecordado {
-  unsigned selloAncla;
-  int ancla;
-  unsigned selloClave;
-  int clave;
-};
-
+namespace detalle {
 // Zero-initialised: mark 0 never belongs to a search.
 TAnilloRecordado Recordados[MaxSesiones];
-unsigned SelloBusqueda = 0, UltimoSello = 0;
+unsigned SelloBusqueda = 0;
+}  // namespace detalle
+
+using detalle::Recordados;
+using detalle::SelloBusqueda;
+
+namespace {
+
+unsigned UltimoSello = 0;
 
 // The smallest member of the ring of s when its chain comes back to s, else -1.
 int ClaveCalculada(int s) {
@@ -51,32 +51,31 @@ void TerminarBusquedaAnillos() { SelloBusqueda = 0; }
 
 unsigned SelloBusquedaActual() { return SelloBusqueda; }
 
-int AnclaEnBusqueda(int s) {
+namespace detalle {
+
+int AnclaNueva(int s) {
   if (SelloBusqueda == 0 || !AccederSesion(s)) return BuscarPrimerMiembro(s);
   TAnilloRecordado& r = Recordados[s];
-  if (r.selloAncla != SelloBusqueda) {
-    r.ancla = BuscarPrimerMiembro(s);
-    r.selloAncla = SelloBusqueda;
-  }
+  r.ancla = BuscarPrimerMiembro(s);
+  r.selloAncla = SelloBusqueda;
   return r.ancla;
 }
 
-int ClaveAnillo(int s) {
-  if (SelloBusqueda == 0 || !AccederSesion(s)) return ClaveCalculada(s);
-  TAnilloRecordado& r = Recordados[s];
-  if (r.selloClave != SelloBusqueda) {
-    const int clave = ClaveCalculada(s);
-    r.clave = clave;
-    r.selloClave = SelloBusqueda;
-    // Every member of a closed ring has the same name.
-    if (clave >= 0)
-      RecorrerAnillo(s, [&](int m) {
-        Recordados[m].clave = clave;
-        Recordados[m].selloClave = SelloBusqueda;
-        return true;
-      });
-  }
-  return r.clave;
+int ClaveNueva(int s) {
+  const int clave = ClaveCalculada(s);
+  if (SelloBusqueda == 0 || !AccederSesion(s)) return clave;
+  Recordados[s].clave = clave;
+  Recordados[s].selloClave = SelloBusqueda;
+  // Every member of a closed ring has the same name.
+  if (clave >= 0)
+    RecorrerAnillo(s, [&](int m) {
+      Recordados[m].clave = clave;
+      Recordados[m].selloClave = SelloBusqueda;
+      return true;
+    });
+  return clave;
 }
+
+}  // namespace detalle
 
 }  // namespace generation

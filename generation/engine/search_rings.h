@@ -5,6 +5,8 @@
 // worked out once per search and per session, instead of walking the ring
 // each time a displaced-ring list or a candidate list asks for them.
 
+#include "model/records.h"
+
 namespace generation {
 
 // Starts the memory of a new search (every session forgotten) and ends it.
@@ -16,12 +18,37 @@ void TerminarBusquedaAnillos();
 // memories (the line grids) key their entries by it.
 unsigned SelloBusquedaActual();
 
+namespace detalle {
+struct TAnilloRecordado {
+  unsigned selloAncla;
+  int ancla;
+  unsigned selloClave;
+  int clave;
+};
+extern TAnilloRecordado Recordados[model::MaxSesiones];
+extern unsigned SelloBusqueda;
+int AnclaNueva(int s);
+int ClaveNueva(int s);
+}  // namespace detalle
+
 // BuscarPrimerMiembro(s), remembered for the search.
-int AnclaEnBusqueda(int s);
+inline int AnclaEnBusqueda(int s) {
+  using namespace detalle;
+  if (SelloBusqueda != 0 && static_cast<unsigned>(s) < static_cast<unsigned>(model::MaxSesiones) &&
+      Recordados[s].selloAncla == SelloBusqueda)
+    return Recordados[s].ancla;
+  return AnclaNueva(s);
+}
 
 // A name of the ring of s shared by all its members: its smallest member,
 // when walking from s comes back to s. -1 when s is outside the table or its
 // chain does not come back (such a ring is compared by walking it).
-int ClaveAnillo(int s);
+inline int ClaveAnillo(int s) {
+  using namespace detalle;
+  if (SelloBusqueda != 0 && static_cast<unsigned>(s) < static_cast<unsigned>(model::MaxSesiones) &&
+      Recordados[s].selloClave == SelloBusqueda)
+    return Recordados[s].clave;
+  return ClaveNueva(s);
+}
 
 }  // namespace generation
