@@ -7,6 +7,7 @@
 #include "generation/engine/generation_state.h"
 #include "generation/engine/member_test.h"
 #include "generation/engine/ring_search.h"
+#include "generation/engine/search_rings.h"
 #include "model/rings.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -90,6 +91,47 @@ TEST(MemberTest, ARingIsListedOnceWhicheverMemberNamesIt) {
   EXPECT_EQ(0, AnadirAnilloDesplazado(lista, a));
   EXPECT_EQ(0, AnadirAnilloDesplazado(lista, a + 1));
   EXPECT_EQ(1, ContarDesplazados(lista));
+}
+
+TEST(MemberTest, WithinASearchRingsAreListedAsOutsideOneAndARingRebuiltBetweenSearchesIsSeenAfresh) {
+  testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool();
+  const int a = testsupport::AddConnectionBlocks(f.conexionNormal, {{f.lineasConexion[0]}, {f.lineasConexion[1]}}, {1})[0];
+  const int b = a + 1;
+  // Each shape of the two members' chains, and the rings named in turn.
+  struct Case {
+    const char* forma;
+    int siguienteA, siguienteB;
+    std::vector<int> esperado;  // result of adding b, a, b
+  } cases[] = {
+      {"one ring", b, a, {1, 0, 0}},
+      {"two rings of one member", a, b, {1, 1, 0}},
+      {"a chain that does not come back", b, b, {1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    Sesiones[a].Siguiente = c.siguienteA;
+    Sesiones[b].Siguiente = c.siguienteB;
+    for (bool enBusqueda : {false, true}) {
+      if (enBusqueda) EmpezarBusquedaAnillos();
+      int lista[LongListaDesplazados];
+      std::fill(std::begin(lista), std::end(lista), -1);
+      std::vector<int> r;
+      for (int s : {b, a, b}) r.push_back(AnadirAnilloDesplazado(lista, s));
+      EXPECT_EQ(c.esperado, r) << c.forma << (enBusqueda ? " in a search" : "");
+      if (enBusqueda) TerminarBusquedaAnillos();
+    }
+  }
+}
+
+TEST(MemberTest, EachEvaluationStartsWithNoRoomTakenByATeacher) {
+  VaciarProfesoresAulas(4);
+  FijarProfesorAula(2, 5);
+  FijarProfesorAula(6, 5);  // beyond the rooms in use
+  VaciarProfesoresAulas(4);
+  EXPECT_EQ(SinValor, EstadoAulas[2].Profesor);
+  EXPECT_EQ(5, EstadoAulas[6].Profesor);
+  // More rooms in use: every one of them is cleared.
+  VaciarProfesoresAulas(8);
+  EXPECT_EQ(SinValor, EstadoAulas[6].Profesor);
 }
 
 TEST(MemberTest, TeacherAtHisDailyMaximumListsHisRingsOfThatDay) {
