@@ -292,8 +292,12 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
           FaseRejilla(Grupos, MaxGrupos, m.GrupoReasignado, m.Grupo, SinValor, false, celda),
           FaseRejilla(Profesores, MaxProfesores, m.ProfesorReasignado, m.Profesor, m.ProfesorElegido, true, celda),
           FaseRejilla(Aulas, MaxAulas, m.AulaReasignada, m.Aula, m.AulaElegida, true, celda)};
+      const int* visto = nullptr;
       for (const int* fase : fases) {
         if (fase) g = fase;
+        // A phase that keeps the grid already looked at finds nothing new.
+        if (g == visto) continue;
+        visto = g;
         for (int capa = 0; capa < 2; ++capa) {
           const TSesion* o = AccederSesion(g[capa * CeldasPorCapa + celda]);
           if (o && o->Ordinal == m.Ordinal && AnillosEquivalentes(o->Siguiente, m.Siguiente))
@@ -447,26 +451,22 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
   if (m.Tipo != 'G')
     if (const TRecurso* rp = Recurso(Profesores, MaxProfesores, t)) {
       const int base = diaAncla * dosH;
-      int cuenta = 0;
-      for (int capa = 0; capa < NumMarcos; ++capa)
+      // One pass counts the day's occupants and keeps the movable ones, in
+      // order, for when the maximum is passed.
+      int cuenta = 0, desplazadas = 0;
+      int movibles[2 * CeldasPorCapa];
+      for (int capa = 0; capa < NumMarcos && capa < 2; ++capa)
         for (int c = 0; c < dosH; ++c) {
-          const TSesion* o = AccederSesion(rp->Ocupacion[capa * CeldasPorCapa + base + c]);
-          if (o && o->Tipo != 'G') ++cuenta;
+          const int v = rp->Ocupacion[capa * CeldasPorCapa + base + c];
+          const TSesion* o = AccederSesion(v);
+          if (!o || o->Tipo == 'G') continue;
+          ++cuenta;
+          if (!Inamovible(*o)) movibles[desplazadas++] = v;
         }
       if (2 * rp->MAXHDIA < cuenta + len) {
-        int desplazadas = 0;
-        for (int capa = 0; capa < NumMarcos; ++capa) {
-          // Adding the ring of the occupant of the cell before again changes nothing.
-          int anterior = -1;
-          for (int c = 0; c < dosH; ++c) {
-            const int v = rp->Ocupacion[capa * CeldasPorCapa + base + c];
-            const TSesion* o = AccederSesion(v);
-            if (!o || Inamovible(*o) || o->Tipo == 'G') continue;
-            ++desplazadas;
-            if (v != anterior) AnadirAnilloDesplazado(lista, v);
-            anterior = v;
-          }
-        }
+        // Adding the ring of the occupant of the cell before again changes nothing.
+        for (int i = 0; i < desplazadas; ++i)
+          if (i == 0 || movibles[i] != movibles[i - 1]) AnadirAnilloDesplazado(lista, movibles[i]);
         if (2 * rp->MAXHDIA < cuenta + len - desplazadas) return ExcedeMaximoDiario;
       }
     }
