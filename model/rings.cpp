@@ -140,15 +140,31 @@ struct CapasBarridas {
   }
 };
 
+// Whether a cell of the row holds a value within [menor, menor + ancho]. A
+// branch-free scan the compiler vectorises; where the processor has 256-bit
+// vectors, a copy built for them halves the steps.
+inline bool FilaEnIntervalo(const int* fila, int celdas, int menor, unsigned ancho) {
+  int hay = 0;
+  for (int c = 0; c < celdas; ++c) hay |= static_cast<unsigned>(fila[c] - menor) <= ancho;
+  return hay != 0;
+}
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx2"))) bool FilaEnIntervaloAvx2(const int* fila, int celdas, int menor, unsigned ancho) {
+  return FilaEnIntervalo(fila, celdas, menor, ancho);
+}
+const bool ConAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
+#endif
+
 // Whether a cell of the row holds a value within the bounds of the ring's
-// members. A branch-free scan the compiler vectorises: most rows hold no
-// member, and only a row that may hold one is walked cell by cell.
+// members: most rows hold no member, and only a row that may hold one is
+// walked cell by cell.
 inline bool PuedeTenerMiembro(const int* fila, int celdas, const AnilloConocido& anillo) {
   if (anillo.menor < 0) return false;
   const unsigned ancho = static_cast<unsigned>(anillo.mayor - anillo.menor);
-  int hay = 0;
-  for (int c = 0; c < celdas; ++c) hay |= static_cast<unsigned>(fila[c] - anillo.menor) <= ancho;
-  return hay != 0;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  if (ConAvx2) return FilaEnIntervaloAvx2(fila, celdas, anillo.menor, ancho);
+#endif
+  return FilaEnIntervalo(fila, celdas, anillo.menor, ancho);
 }
 
 // Frees the cells of layer capa of an entity that hold a member of the ring.

@@ -371,6 +371,8 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
   const TRecurso* profesor = ProfesorDe(m);
   const TRecurso* aula = AulaDe(m);
   const int fin = celda + len;
+  // The room's capacity over the member's cells, the same at every unit.
+  const int capacidadAula = aula ? CapacidadAula(aula->Cuadro, celda, len) : 0;
   for (int c = celda; c < fin && c / dosH <= diaAncla; c += u) {
     if (grupo)
       for (int capa = 0; capa < 2; ++capa)
@@ -396,7 +398,7 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
       return SinProfesor;
     }
     if (aula) {
-      const int capacidad = CapacidadAula(aula->Cuadro, celda, len);
+      const int capacidad = capacidadAula;
       if (!DosMarcos) {
         const int capas = capacidad < NumCapasAula ? capacidad : NumCapasAula;
         int estado[NumCapasAula] = {}, peso[NumCapasAula] = {};
