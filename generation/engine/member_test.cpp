@@ -121,6 +121,8 @@ int AnillosEquivalentes(int a, int b) {
   // Two rings of one member each: the walks below compare just those two.
   if (Sesiones[a].Siguiente == a && Sesiones[b].Siguiente == b)
     return Sesiones[a].Linea == Sesiones[b].Linea && Sesiones[a].Longitud == Sesiones[b].Longitud ? 1 : 0;
+  // A member of a whose line and length no member of b has: not equivalent.
+  if (FirmaAnillo(a) & ~FirmaAnillo(b)) return 0;
   bool todos = true;
   RecorrerAnillo(a, [&](int x) {
     const TSesion& sx = Sesiones[x];

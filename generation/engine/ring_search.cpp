@@ -261,10 +261,16 @@ int EvaluarCelda(int s, int celda, int pond, int alt, int cont, int pref, int* l
   }
 
   bool falla = false;
+  // At level 0 the alternation test fails only for a line with an
+  // alternation code: without one it answers 3, which passes.
+  auto fallaAlternancia = [&](int q) {
+    if (alt == 0 && !TieneAlternancia(LineasAsig[Sesiones[q].Linea].CodigosPref)) return false;
+    return ComprobarAlternancia(q, celda, alt) < alt;
+  };
   RecorrerAnillo(s, [&](int q) {
     if (!LineaDeSesionValida(Sesiones[q].Linea)) return true;
     int r;
-    if (ComprobarAlternancia(q, celda, alt) < alt || (r = ComprobarMiembroCelda(q, celda, lista, pref)) == 31 ||
+    if (fallaAlternancia(q) || (r = ComprobarMiembroCelda(q, celda, lista, pref)) == 31 ||
         r >= 10 || ComprobarPonderacion(q, celda, pond) == 0 || ComprobarContiguidad(q, celda, cont) == 0 ||
         ComprobarPreferencias(q, celda, pref) == 0 || ComprobarMinimoSesiones(-1, q, celda, MinSesionesActual) == 0)
       falla = true;

@@ -76,6 +76,21 @@ int ClaveNueva(int s) {
   return clave;
 }
 
+uint64_t FirmaNueva(int s) {
+  uint64_t firma = 0;
+  RecorrerAnillo(s, [&](int m) {
+    const TSesion& x = Sesiones[m];
+    const uint32_t h = static_cast<uint32_t>(x.Linea) * 2654435761u + x.Longitud * 40503u;
+    firma |= uint64_t{1} << (h >> 26);
+    return true;
+  });
+  if (SelloBusqueda != 0 && AccederSesion(s)) {
+    Recordados[s].firma = firma;
+    Recordados[s].selloFirma = SelloBusqueda;
+  }
+  return firma;
+}
+
 }  // namespace detalle
 
 }  // namespace generation

@@ -5,6 +5,8 @@
 // worked out once per search and per session, instead of walking the ring
 // each time a displaced-ring list or a candidate list asks for them.
 
+#include <cstdint>
+
 #include "model/records.h"
 
 namespace generation {
@@ -24,11 +26,14 @@ struct TAnilloRecordado {
   int ancla;
   unsigned selloClave;
   int clave;
+  unsigned selloFirma;
+  uint64_t firma;
 };
 extern TAnilloRecordado Recordados[model::MaxSesiones];
 extern unsigned SelloBusqueda;
 int AnclaNueva(int s);
 int ClaveNueva(int s);
+uint64_t FirmaNueva(int s);
 }  // namespace detalle
 
 // BuscarPrimerMiembro(s), remembered for the search.
@@ -49,6 +54,18 @@ inline int ClaveAnillo(int s) {
       Recordados[s].selloClave == SelloBusqueda)
     return Recordados[s].clave;
   return ClaveNueva(s);
+}
+
+// The lines and lengths of the members met walking the ring from s, as a
+// 64-bit set (a bit per line and length, shared by chance): a ring whose set
+// has a bit that another ring's lacks has a member none of the other's
+// matches. Remembered for the search; computed afresh outside one.
+inline uint64_t FirmaAnillo(int s) {
+  using namespace detalle;
+  if (SelloBusqueda != 0 && static_cast<unsigned>(s) < static_cast<unsigned>(model::MaxSesiones) &&
+      Recordados[s].selloFirma == SelloBusqueda)
+    return Recordados[s].firma;
+  return FirmaNueva(s);
 }
 
 }  // namespace generation

@@ -196,6 +196,26 @@ TEST(MemberTest, IndeterminateTeacherWithoutChoiceWritesOneIncident) {
   EXPECT_EQ("No hay suficientes profesores para la conexi\xF3n 7.", control.incidents[linea]);
 }
 
+TEST(MemberTest, ARingIsEquivalentWhenEachOfItsMembersHasAMatchInTheOther) {
+  testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool();
+  const int l0 = f.lineasConexion[0], l1 = f.lineasConexion[1];
+  const auto bloques = testsupport::AddConnectionBlocks(f.conexionNormal, {{l0, l0}, {l1, l1}}, {1, 2});
+  ASSERT_EQ(2u, bloques.size());
+  const int a = bloques[0], b = bloques[1];
+  // The second block split into two rings of one member each.
+  Sesiones[b].Siguiente = b;
+  Sesiones[b + 1].Siguiente = b + 1;
+  struct Case {
+    int x, y, esperado;
+  } cases[] = {{a, a + 1, 1}, {b, a, 1}, {b + 1, a, 1}, {a, b, 0}, {b, b + 1, 0}};
+  for (bool enBusqueda : {false, true}) {
+    if (enBusqueda) EmpezarBusquedaAnillos();
+    for (const Case& c : cases)
+      EXPECT_EQ(c.esperado, AnillosEquivalentes(c.x, c.y)) << c.x << " " << c.y << (enBusqueda ? " in a search" : "");
+    if (enBusqueda) TerminarBusquedaAnillos();
+  }
+}
+
 TEST(MemberTest, EquivalentMemberAlreadyThereIsTheSameTeaching) {
   auto a = TinyWithSessions();
   // Two rings of one line in the same cell of another group cannot both be
