@@ -355,11 +355,14 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
     // A session of several units fills consecutive cells: its ring, asked
     // once, gives the same answer at the next cell.
     int visto[2] = {-1, -1};
+    // A ring whose set of subjects and groups lacks the member's has no such member.
+    const uint64_t bit = BitAsignatura(m.NombreAsig, m.Grupo);
     for (int c = 0; c < dosH && !hallado; c += u)
       for (int capa = 0; capa < 2 && !hallado; ++capa) {
         const int v = grupo->Ocupacion[capa * CeldasPorCapa + diaAncla * dosH + c];
         if (v == visto[capa] || !AccederSesion(v)) continue;
         visto[capa] = v;
+        if (!(AsignaturasAnillo(v) & bit)) continue;
         RecorrerAnillo(v, [&](int q) {
           const TSesion& o = Sesiones[q];
           hallado = o.NombreAsig == m.NombreAsig && o.Grupo == m.Grupo && !(m.Tipo == 'G' && o.Tipo == 'G');

@@ -91,6 +91,19 @@ uint64_t FirmaNueva(int s) {
   return firma;
 }
 
+uint64_t AsignaturasNuevas(int s) {
+  uint64_t bits = 0;
+  RecorrerAnillo(s, [&](int m) {
+    bits |= BitAsignatura(Sesiones[m].NombreAsig, Sesiones[m].Grupo);
+    return true;
+  });
+  if (SelloBusqueda != 0 && AccederSesion(s)) {
+    Recordados[s].asignaturas = bits;
+    Recordados[s].selloAsignaturas = SelloBusqueda;
+  }
+  return bits;
+}
+
 }  // namespace detalle
 
 }  // namespace generation

@@ -28,12 +28,15 @@ struct TAnilloRecordado {
   int clave;
   unsigned selloFirma;
   uint64_t firma;
+  unsigned selloAsignaturas;
+  uint64_t asignaturas;
 };
 extern TAnilloRecordado Recordados[model::MaxSesiones];
 extern unsigned SelloBusqueda;
 int AnclaNueva(int s);
 int ClaveNueva(int s);
 uint64_t FirmaNueva(int s);
+uint64_t AsignaturasNuevas(int s);
 }  // namespace detalle
 
 // BuscarPrimerMiembro(s), remembered for the search.
@@ -66,6 +69,19 @@ inline uint64_t FirmaAnillo(int s) {
       Recordados[s].selloFirma == SelloBusqueda)
     return Recordados[s].firma;
   return FirmaNueva(s);
+}
+
+// The same kind of set for the members' subjects and groups.
+inline uint64_t BitAsignatura(int nombreAsig, int grupo) {
+  const uint32_t h = static_cast<uint32_t>(nombreAsig) * 2654435761u + static_cast<uint32_t>(grupo) * 40503u;
+  return uint64_t{1} << (h >> 26);
+}
+inline uint64_t AsignaturasAnillo(int s) {
+  using namespace detalle;
+  if (SelloBusqueda != 0 && static_cast<unsigned>(s) < static_cast<unsigned>(model::MaxSesiones) &&
+      Recordados[s].selloAsignaturas == SelloBusqueda)
+    return Recordados[s].asignaturas;
+  return AsignaturasNuevas(s);
 }
 
 }  // namespace generation
