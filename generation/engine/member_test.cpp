@@ -71,15 +71,51 @@ void EscribirIncidencia(const TSesion& m, int mi) {
   control.AnadirIncidencia(m.Linea, texto);
 }
 
+// The list being filled by an evaluation, its entries, and the mark of the
+// rings (by ClaveAnillo) it holds.
+unsigned MarcasLista[MaxSesiones];
+// The sessions already offered to that list: offering one again changes nothing.
+unsigned MarcasOfrecidas[MaxSesiones];
+unsigned EpocaLista = 0;
+const int* ListaMarcada = nullptr;
+int LargoLista = 0;
+
 }  // namespace
 
+void EmpezarListaDesplazados(int* lista) {
+  if (++EpocaLista == 0) {
+    std::memset(MarcasLista, 0, sizeof MarcasLista);
+    std::memset(MarcasOfrecidas, 0, sizeof MarcasOfrecidas);
+    EpocaLista = 1;
+  }
+  ListaMarcada = lista;
+  LargoLista = 0;
+}
+
+void TerminarListaDesplazados() { ListaMarcada = nullptr; }
+
 int AnadirAnilloDesplazado(int* lista, int s) {
+  const bool marcada = lista == ListaMarcada;
+  if (marcada && static_cast<unsigned>(s) < static_cast<unsigned>(MaxSesiones)) {
+    if (MarcasOfrecidas[s] == EpocaLista) return 0;
+    MarcasOfrecidas[s] = EpocaLista;
+  }
   const int a = AnclaEnBusqueda(s);
   if (a < 0) return 0;
+  if (marcada) {
+    // A closed ring is in the list exactly when its name is marked.
+    if (const int clave = ClaveAnillo(a); clave >= 0) {
+      if (MarcasLista[clave] == EpocaLista || LargoLista >= LongListaDesplazados) return 0;
+      lista[LargoLista++] = a;
+      MarcasLista[clave] = EpocaLista;
+      return 1;
+    }
+  }
   // An empty list takes the ring without comparing it with anything, and a
   // list that names the same anchor already holds the ring.
   if (lista[0] == -1) {
     lista[0] = a;
+    if (marcada) LargoLista = 1;
     return 1;
   }
   for (int i = 0; i < LongListaDesplazados && lista[i] != -1; ++i)
@@ -102,6 +138,7 @@ int AnadirAnilloDesplazado(int* lista, int s) {
     if (lista[i] == a || anillo.Contiene(lista[i])) return 0;
     if (lista[i] == -1) {
       lista[i] = a;
+      if (marcada) LargoLista = i + 1;
       return 1;
     }
   }

@@ -234,6 +234,10 @@ void ListarCeldasCandidatas(int s, int* celdas) {
 int EvaluarCelda(int s, int celda, int pond, int alt, int cont, int pref, int* lista) {
   if (celda == -1) return CeldaImposible;
   for (int i = 0; i < LongListaDesplazados; ++i) lista[i] = -1;
+  EmpezarListaDesplazados(lista);
+  struct Fin {
+    ~Fin() { TerminarListaDesplazados(); }
+  } fin;
   VaciarProfesoresAulas(NumAulas < MaxAulas ? NumAulas : MaxAulas);
   Control().MostrarMemoria();
 

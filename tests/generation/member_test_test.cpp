@@ -110,14 +110,18 @@ TEST(MemberTest, WithinASearchRingsAreListedAsOutsideOneAndARingRebuiltBetweenSe
   for (const Case& c : cases) {
     Sesiones[a].Siguiente = c.siguienteA;
     Sesiones[b].Siguiente = c.siguienteB;
-    for (bool enBusqueda : {false, true}) {
-      if (enBusqueda) EmpezarBusquedaAnillos();
+    // Outside a search, in one, and in one with the list of an evaluation.
+    for (int modo : {0, 1, 2}) {
+      if (modo > 0) EmpezarBusquedaAnillos();
       int lista[LongListaDesplazados];
       std::fill(std::begin(lista), std::end(lista), -1);
+      if (modo == 2) EmpezarListaDesplazados(lista);
       std::vector<int> r;
       for (int s : {b, a, b}) r.push_back(AnadirAnilloDesplazado(lista, s));
-      EXPECT_EQ(c.esperado, r) << c.forma << (enBusqueda ? " in a search" : "");
-      if (enBusqueda) TerminarBusquedaAnillos();
+      EXPECT_EQ(c.esperado, r) << c.forma << " mode " << modo;
+      EXPECT_EQ(std::count(r.begin(), r.end(), 1), ContarDesplazados(lista)) << c.forma << " mode " << modo;
+      if (modo == 2) TerminarListaDesplazados();
+      if (modo > 0) TerminarBusquedaAnillos();
     }
   }
 }
