@@ -14,10 +14,6 @@ namespace printing {
 
 namespace {
 
-QString Texto(const char* clave, const char* defecto) {
-  return platform::fromCp1252(shell::TraducirTexto(clave, defecto));
-}
-
 platform::ReportLabel* Celda(platform::Report& qr, platform::ReportBand* banda, const QString& nombre, double left,
                              double top, double width, double height) {
   auto* l = qr.addLabel(banda, nombre);
@@ -65,7 +61,7 @@ void TFormListasc::FormCreate(QWidget* owner) {
       {'A', 'G', "SProfAsigGrup", "Cuadro de profesores por asignatura y grupo"},
   };
   for (const Titulo& t : kTitulos)
-    if (t.filas == filas && t.columnas == columnas) LabelTitulo->setCaption(Texto(t.clave, t.defecto));
+    if (t.filas == filas && t.columnas == columnas) LabelTitulo->setCaption(TextoListado(t.clave, t.defecto));
 
   const double w = std::floor(4 * AnchoLetra);
   EtiquetaFila = Celda(QR, BandaDetalle, QStringLiteral("EtiquetaFila"), 0, 2, w, AltoLetra);
@@ -116,7 +112,7 @@ void TFormListasb::FormCreate(QWidget* owner) {
   Tag = ConfigurarPaginaListado(QR, owner);
   FuenteYCentroListado(*this);
   AltoLetra = platform::Report::textHeight(QR.font);
-  LabelTitulo->setCaption(Texto("SRecPref", "Recuento de preferencias"));
+  LabelTitulo->setCaption(TextoListado("SRecPref", "Recuento de preferencias"));
   if (!RejillaResumen) {
     Tag = 0;
     return;
@@ -148,7 +144,11 @@ bool TFormListasb::QRNeedData() {
 
 void TFormListasb::BandaDetalleBeforePrint(bool&) {
   for (size_t c = 0; c < EtiquetasCelda.size(); ++c) {
-    const QTableWidgetItem* i = RejillaResumen->item(FilaActual, static_cast<int>(c));
+    // A column the grid hides keeps its 3 pixels but prints nothing: its
+    // text cut to 3 pixels would leave a stray mark before the next day.
+    const int columna = static_cast<int>(c);
+    const QTableWidgetItem* i =
+        RejillaResumen->isColumnHidden(columna) ? nullptr : RejillaResumen->item(FilaActual, columna);
     EtiquetasCelda[c]->setCaption(i ? i->text() : QString());
   }
 }

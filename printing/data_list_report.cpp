@@ -21,10 +21,6 @@ TFormListas* FormListas = nullptr;
 
 namespace {
 
-QString Texto(const char* clave, const char* defecto) {
-  return platform::fromCp1252(shell::TraducirTexto(clave, defecto));
-}
-
 bool EsEntidad(TListaDatos l) { return l == ListaProf || l == ListaGrup || l == ListaAulas; }
 
 // Fields a list leaves out.
@@ -61,14 +57,14 @@ QString TituloTraducido(const QString& campo) {
       {"NCON", "SConex", "Conex"},  {"EDIFICIO", "SEdif", "Edif"},
   };
   for (const Regla& r : kReglas)
-    if (campo == QLatin1String(r.campo)) return Texto(r.clave, r.defecto);
-  if (campo == QLatin1String("SESICON")) return Texto("SSesiones", "Sesiones") + Texto("SCon", "Con");
-  if (campo == QLatin1String("NCONFLEX")) return Texto("SConex", "Conex") + Texto("SFlex", "Flex");
+    if (campo == QLatin1String(r.campo)) return TextoListado(r.clave, r.defecto);
+  if (campo == QLatin1String("SESICON")) return TextoListado("SSesiones", "Sesiones") + TextoListado("SCon", "Con");
+  if (campo == QLatin1String("NCONFLEX")) return TextoListado("SConex", "Conex") + TextoListado("SFlex", "Flex");
   if (campo == QLatin1String("NIVELCON"))
-    return Texto("SNivel", "Nivel") + Texto("SCon", "Con") + Texto("SFlex", "Flex");
+    return TextoListado("SNivel", "Nivel") + TextoListado("SCon", "Con") + TextoListado("SFlex", "Flex");
   if (campo.size() == 5 && campo.startsWith(QLatin1String("AULA")) && campo[4] >= QLatin1Char('0') &&
       campo[4] <= QLatin1Char('4'))
-    return Texto("SAula", "Aula") + QString::number(campo[4].digitValue() + 1);
+    return TextoListado("SAula", "Aula") + QString::number(campo[4].digitValue() + 1);
   return {};
 }
 
@@ -151,9 +147,10 @@ TListaDatos ListaEnPantalla(platform::DbfCursor** tabla) {
     QWidget* tab;
     TListaDatos lista;
     platform::DbfCursor* tabla;
-  } const casos[] = {{marco->TabNomAsg, ListaNomAsg, &m->TablaNomAsg}, {marco->TabAsig, ListaAsig, &m->TablaAsig},
-                     {marco->TabProfes, ListaProf, &m->TablaProf},    {marco->TabGrupos, ListaGrup, &m->TablaGrup},
-                     {marco->TabAulas, ListaAulas, &m->TablaAula},    {marco->TabAsigProf, ListaAsigProf, &m->TablaAsigProf}};
+  } const casos[] = {
+      {marco->TabNomAsg, ListaNomAsg, &m->TablaNomAsg}, {marco->TabAsig, ListaAsig, &m->TablaAsig},
+      {marco->TabProfes, ListaProf, &m->TablaProf},     {marco->TabGrupos, ListaGrup, &m->TablaGrup},
+      {marco->TabAulas, ListaAulas, &m->TablaAula},     {marco->TabAsigProf, ListaAsigProf, &m->TablaAsigProf}};
   for (const Caso& c : casos)
     if (tab && tab == c.tab) {
       *tabla = c.tabla;
@@ -201,7 +198,7 @@ void TFormListas::FormCreate(QWidget* owner) {
       {"SListaAulas", "Lista de aulas"},
       {"SListaAsigProf", "Lista de asignaturas de profesores"},
   };
-  LabelTitulo->setCaption(Texto(kTitulos[Lista][0], kTitulos[Lista][1]));
+  LabelTitulo->setCaption(TextoListado(kTitulos[Lista][0], kTitulos[Lista][1]));
   TablaLista = tabla;
   fuente_ = std::make_unique<platform::DbfReportSource>(*tabla);
   QR.setDataSource(fuente_.get());

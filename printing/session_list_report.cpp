@@ -27,17 +27,6 @@ platform::DbfCursor* TablaListadoSesiones = nullptr;
 
 namespace {
 
-QString Texto(const char* clave, const char* defecto) {
-  return platform::fromCp1252(shell::TraducirTexto(clave, defecto));
-}
-
-QFont Arial(double puntos, bool negrita = false) {
-  QFont f(QStringLiteral("Arial"));
-  f.setPointSizeF(puntos);
-  f.setBold(negrita);
-  return f;
-}
-
 // A one-line text element of fixed size.
 template <class T>
 T* Fijo(T* e, double left, double top, double width, double height) {
@@ -54,7 +43,7 @@ T* Fijo(T* e, double left, double top, double width, double height) {
 void CrearMarcoListado(TListadoBase& f, const TMarcoListado& m) {
   f.QR.firstPageHeader = true;
   f.QR.lastPageFooter = true;
-  f.QR.font = Arial(10);
+  f.QR.font = FuenteArial(10);
   f.BandaTitulo = f.QR.addBand(platform::BandKind::PageHeader, QStringLiteral("BandaTitulo"));
   f.BandaTitulo->setHeight(m.altoTitulo);
   f.BandaTitulo->frame().bottom = true;
@@ -65,17 +54,17 @@ void CrearMarcoListado(TListadoBase& f, const TMarcoListado& m) {
   f.QRImage1->setStretch(true);
   f.QRSysData1 = f.QR.addSystemData(f.BandaTitulo, platform::ReportSystemData::Data::DateTime, {},
                                     QStringLiteral("QRSysData1"));
-  f.QRSysData1->setFont(Arial(8));
+  f.QRSysData1->setFont(FuenteArial(8));
   f.QRSysData1->setBounds(m.izqFecha, 2, 110, 14);
   f.QRLabel7 = f.QR.addLabel(f.BandaTitulo, QStringLiteral("QRLabel7"));
-  f.QRLabel7->setFont(Arial(8));
+  f.QRLabel7->setFont(FuenteArial(8));
   f.QRLabel7->setCaption(QStringLiteral("Tesaluma"));
   f.QRLabel7->setBounds(m.izqProducto, 1, 60, 14);
   f.LabelTitulo = f.QR.addLabel(f.BandaTitulo, QStringLiteral("LabelTitulo"));
-  f.LabelTitulo->setFont(Arial(8, true));
+  f.LabelTitulo->setFont(FuenteArial(8, true));
   f.LabelTitulo->setBounds(m.izqTitulo, m.topTitulo, 290, 14);
   f.LabelCentro = f.QR.addLabel(f.BandaTitulo, QStringLiteral("LabelCentro"));
-  f.LabelCentro->setFont(Arial(8));
+  f.LabelCentro->setFont(FuenteArial(8));
   f.LabelCentro->setBounds(m.izqCentro, m.topCentro, 290, 14);
 }
 
@@ -129,23 +118,25 @@ constexpr TTituloLista kTitulos[] = {
 
 // The headings of the fourteen columns, in the current language.
 QString EncabezadoSesion(int i) {
-  const QString prof = Texto("SProf", "Prof."), grup = Texto("SGrup", "Grup."), aula = Texto("SAula", "Aula");
-  const QString reasig = Texto("SReasig", "Reasig");
+  const QString prof = TextoListado("SProf", "Prof."), grup = TextoListado("SGrup", "Grup."),
+                aula = TextoListado("SAula", "Aula");
+  const QString reasig = TextoListado("SReasig", "Reasig");
   switch (i) {
-    case 0: return Texto("SNum", "Nº");
-    case 1: return Texto("SAsig", "Asig.");
+    case 0: return TextoListado("SNum", "Nº");
+    case 1: return TextoListado("SAsig", "Asig.");
     case 2: return prof;
     case 3: return prof + QLatin1Char('~') + reasig;
     case 4: return grup;
     case 5: return grup + QLatin1Char('~') + reasig;
     case 6: return aula;
     case 7: return aula + QLatin1Char('~') + reasig;
-    case 8: return Texto("SSesiones", "Sesiones");
-    case 9: return Texto("STipo", "Tipo");
-    case 10: return Texto("SConexion", "Conexión");
-    case 11: return Texto("SCon", "Con") + Texto("SFlex", "Flex");
-    case 12: return Texto("SNivel", "Nivel");
-    default: return Texto("SDia", "Dia") + QStringLiteral(" (") + Texto("SHora", "Hora") + QLatin1Char(')');
+    case 8: return TextoListado("SSesiones", "Sesiones");
+    case 9: return TextoListado("STipo", "Tipo");
+    case 10: return TextoListado("SConexion", "Conexión");
+    case 11: return TextoListado("SCon", "Con") + TextoListado("SFlex", "Flex");
+    case 12: return TextoListado("SNivel", "Nivel");
+    default:
+      return TextoListado("SDia", "Dia") + QStringLiteral(" (") + TextoListado("SHora", "Hora") + QLatin1Char(')');
   }
 }
 
@@ -158,10 +149,10 @@ TFormListasd::TFormListasd(QWidget* owner) {
   for (int i = 0; i < 14; ++i) {
     const TColumnaSesion& c = kColumnas[i];
     Encabezados[i] = Fijo(QR.addLabel(BandaTitulo, QString::fromLatin1(c.encabezado)), c.izq, 94, c.ancho, 14);
-    Encabezados[i]->setFont(Arial(7));
+    Encabezados[i]->setFont(FuenteArial(7));
     auto* d = Fijo(QR.addDataText(BandaDetalle, QString::fromLatin1(c.campo), QString::fromLatin1(c.campo)),
                    c.izqCampo, 0, c.ancho, 14);
-    d->setFont(Arial(7));
+    d->setFont(FuenteArial(7));
   }
   FormCreate(owner);
 }
@@ -181,7 +172,7 @@ void TFormListasd::FormCreate(QWidget* owner) {
   Tag = ConfigurarPaginaListado(QR, owner);
   FuenteYCentroListado(*this);
   for (const TTituloLista& t : kTitulos)
-    if (t.informe == Informe) LabelTitulo->setCaption(Texto(t.clave, t.defecto));
+    if (t.informe == Informe) LabelTitulo->setCaption(TextoListado(t.clave, t.defecto));
   TablaListadoSesiones = tabla;
   tabla->disableControls();
   fuente_ = std::make_unique<platform::DbfReportSource>(*tabla);
@@ -229,7 +220,7 @@ void TFormListasE::FormCreate(QWidget* owner) {
   // A rule under every row of the free-hour grids.
   if (disp) BandaDetalle->frame().bottom = true;
   FuenteYCentroListado(*this);
-  if (disp) QR.font = Arial(8);
+  if (disp) QR.font = FuenteArial(8);
   const QFont general = shell::FuenteQt(shell::FuenteGeneral);
   const double hO = platform::Report::textHeight(general), wO = platform::Report::textWidth(general);
 
@@ -237,7 +228,7 @@ void TFormListasE::FormCreate(QWidget* owner) {
                                                  {"SProfDisp", "Disponibilidad de horas de profesores"},
                                                  {"SAulasDisp", "Disponibilidad de horas de aulas"}};
   const int k = Informe == InformeInfoProf ? 0 : Informe == InformeProfDisp ? 1 : 2;
-  LabelTitulo->setCaption(Texto(kClaves[k][0], kClaves[k][1]));
+  LabelTitulo->setCaption(TextoListado(kClaves[k][0], kClaves[k][1]));
   TablaListado = tabla;
   fuente_ = std::make_unique<platform::DbfReportSource>(*tabla);
   QR.setDataSource(fuente_.get());
@@ -283,7 +274,8 @@ void TFormListasE::FormCreate(QWidget* owner) {
     } else if (tilde >= 0) {
       texto = nombre.left(tilde) + nombre.mid(tilde + 1);
     }
-    if (campo == QLatin1String("NOMPROF") || campo == QLatin1String("NOMAULA")) texto = Texto("SNombre", "Nombre");
+    if (campo == QLatin1String("NOMPROF") || campo == QLatin1String("NOMAULA"))
+      texto = TextoListado("SNombre", "Nombre");
     l->setCaption(texto);
 
     auto* d = Fijo(QR.addDataText(BandaDetalle, campo, QStringLiteral("Campo%1").arg(campo)), left, 2, W * wO, hO);
@@ -302,6 +294,17 @@ void TFormListasE::FormDestroy() {
   }
   fuente_.reset();
   TablaListado = nullptr;
+}
+
+QString TextoListado(const char* clave, const char* defecto) {
+  return platform::fromCp1252(shell::TraducirTexto(clave, defecto));
+}
+
+QFont FuenteArial(double puntos, bool negrita) {
+  QFont f(QStringLiteral("Arial"));
+  f.setPointSizeF(puntos);
+  f.setBold(negrita);
+  return f;
 }
 
 }  // namespace printing

@@ -6,6 +6,7 @@
 // title click's order, else NUM), and take the page set-up first: Tag is 1
 // when the user confirmed it, and only then does the caller preview.
 
+#include <QFont>
 #include <QString>
 #include <memory>
 
@@ -48,6 +49,12 @@ struct TMarcoListado {
 void CrearMarcoListado(TListadoBase& f, const TMarcoListado& m);
 // The report font becomes the general font; the centre's name is shown.
 void FuenteYCentroListado(TListadoBase& f);
+
+// The translated text of a key, its Spanish default when the language file
+// has none; and an Arial font of the given size. The list reports' labels
+// take both.
+QString TextoListado(const char* clave, const char* defecto);
+QFont FuenteArial(double puntos, bool negrita = false);
 
 // The session list being printed; null when none.
 extern platform::DbfCursor* TablaListadoSesiones;

@@ -15,24 +15,13 @@ namespace printing {
 
 namespace {
 
-QString Texto(const char* clave, const char* defecto) {
-  return platform::fromCp1252(shell::TraducirTexto(clave, defecto));
-}
-
-QFont Arial(double puntos, bool negrita = false) {
-  QFont f(QStringLiteral("Arial"));
-  f.setPointSizeF(puntos);
-  f.setBold(negrita);
-  return f;
-}
-
 template <class T>
 T* Fijo(T* e, double left, double top, double width, double height = 14) {
   e->setAutoSize(false);
   e->setAutoStretch(false);
   e->setWordWrap(false);
   e->setBounds(left, top, width, height);
-  e->setFont(Arial(8));
+  e->setFont(FuenteArial(8));
   return e;
 }
 
@@ -40,11 +29,11 @@ platform::ReportLabel* Titulo(platform::Report& qr, platform::ReportBand* banda,
                               const QString& texto, double ancho = 0) {
   auto* l = qr.addLabel(banda);
   // Column titles in a size that keeps the narrow columns apart.
-  l->setFont(Arial(7));
+  l->setFont(FuenteArial(7));
   l->setCaption(texto);
   if (ancho > 0) {
     Fijo(l, left, top, ancho);
-    l->setFont(Arial(7));
+    l->setFont(FuenteArial(7));
     l->setAlignment(platform::ReportAlignment::Right);
   } else {
     l->setAutoSize(true);
@@ -60,7 +49,7 @@ QString Campo(const platform::DbfCursor& t, const char* campo) {
 // The page header both reports share: logo, title, centre, date, product.
 void Cabecera(TListadoBase& f, double alto, double izqTitulo, double izqCentro, double altoLogo, double anchoLogo,
               bool conHora) {
-  f.QR.font = Arial(8);
+  f.QR.font = FuenteArial(8);
   f.BandaTitulo = f.QR.addBand(platform::BandKind::PageHeader, QStringLiteral("BandaTitulo"));
   f.BandaTitulo->setHeight(alto);
   f.BandaTitulo->frame().bottom = true;
@@ -68,23 +57,23 @@ void Cabecera(TListadoBase& f, double alto, double izqTitulo, double izqCentro, 
   f.QRImage1->setBounds(0, conHora ? 2 : 0, anchoLogo, altoLogo);
   f.QRImage1->setStretch(true);
   f.LabelTitulo = f.QR.addLabel(f.BandaTitulo, QStringLiteral("LabelTitulo"));
-  f.LabelTitulo->setFont(Arial(8, true));
+  f.LabelTitulo->setFont(FuenteArial(8, true));
   f.LabelTitulo->setBounds(izqTitulo, 3, 250, 14);
   f.LabelCentro = f.QR.addLabel(f.BandaTitulo, QStringLiteral("LabelCentro"));
-  f.LabelCentro->setFont(Arial(8));
+  f.LabelCentro->setFont(FuenteArial(8));
   f.LabelCentro->setBounds(izqCentro, 29, 250, 14);
   f.QRSysData1 = f.QR.addSystemData(f.BandaTitulo, platform::ReportSystemData::Data::Date, {},
                                     QStringLiteral("QRSysData1"));
-  f.QRSysData1->setFont(Arial(8));
+  f.QRSysData1->setFont(FuenteArial(8));
   f.QRSysData1->setBounds(341, 3, 75, 14);
   if (conHora) {
     auto* hora = f.QR.addSystemData(f.BandaTitulo, platform::ReportSystemData::Data::Time, {},
                                     QStringLiteral("QRSysData2"));
-    hora->setFont(Arial(8));
+    hora->setFont(FuenteArial(8));
     hora->setBounds(418, 3, 70, 14);
   }
   f.QRLabel7 = f.QR.addLabel(f.BandaTitulo, QStringLiteral("QRLabel7"));
-  f.QRLabel7->setFont(Arial(8));
+  f.QRLabel7->setFont(FuenteArial(8));
   f.QRLabel7->setCaption(QStringLiteral("Tesaluma"));
   f.QRLabel7->setBounds(606, 4, 60, 14);
 }
@@ -141,7 +130,7 @@ void TFormEstructPr::FormCreate(QWidget* owner) {
     Tag = 0;
     return;
   }
-  LabelTitulo->setCaption(Texto(kTitulos[k][0], kTitulos[k][1]));
+  LabelTitulo->setCaption(TextoListado(kTitulos[k][0], kTitulos[k][1]));
 
   // Master band: a new page per record, its abbreviation and name, the titles.
   auto* maestro = QR.addBand(platform::BandKind::Detail, QStringLiteral("BandaDetalle"));
@@ -155,7 +144,7 @@ void TFormEstructPr::FormCreate(QWidget* owner) {
   platform::DbfCursor* t2 = Table2.get();
   QRExprAbrev = QR.addExpressionText(maestro, [t1] { return Campo(*t1, "ABREV"); }, QStringLiteral("QRExprAbrev"));
   QRExprAbrev->setBounds(8, 8, 110, 16);
-  QRExprAbrev->setFont(Arial(9, true));
+  QRExprAbrev->setFont(FuenteArial(9, true));
   QRExprNombre = QR.addExpressionText(
       maestro,
       [t1, this] {
@@ -165,20 +154,20 @@ void TFormEstructPr::FormCreate(QWidget* owner) {
       },
       QStringLiteral("QRExprNombre"));
   QRExprNombre->setBounds(128, 6, 580, 16);
-  QRExprNombre->setFont(Arial(9, true));
-  Titulo(QR, maestro, 3, 27, Texto("SNum", "Nº"), 27);
-  Titulo(QR, maestro, 35, 27, Texto("SAsig", "Asig."));
-  Titulo(QR, maestro, 229, 27, Texto("SGrupo", "Grupo"));
-  Titulo(QR, maestro, 326, 27, Texto("SProf", "Prof."));
-  Titulo(QR, maestro, 428, 27, Texto("SAula", "Aula"));
+  QRExprNombre->setFont(FuenteArial(9, true));
+  Titulo(QR, maestro, 3, 27, TextoListado("SNum", "Nº"), 27);
+  Titulo(QR, maestro, 35, 27, TextoListado("SAsig", "Asig."));
+  Titulo(QR, maestro, 229, 27, TextoListado("SGrupo", "Grupo"));
+  Titulo(QR, maestro, 326, 27, TextoListado("SProf", "Prof."));
+  Titulo(QR, maestro, 428, 27, TextoListado("SAula", "Aula"));
   Titulo(QR, maestro, 614, 27, QStringLiteral("NºH"));
-  Titulo(QR, maestro, 639, 27, Texto("SSesiones", "Sesiones"));
+  Titulo(QR, maestro, 639, 27, TextoListado("SSesiones", "Sesiones"));
   Titulo(QR, maestro, 762, 27, QStringLiteral("NALUM"));
   Titulo(QR, maestro, 787, 27, QStringLiteral("TIPO"));
   Titulo(QR, maestro, 801, 27, QStringLiteral("NCon"));
-  Titulo(QR, maestro, 834, 27, Texto("SNivel", "Nivel"));
+  Titulo(QR, maestro, 834, 27, TextoListado("SNivel", "Nivel"));
   Titulo(QR, maestro, 879, 27, QStringLiteral("NivCon"));
-  Titulo(QR, maestro, 925, 27, Texto("SSesiones", "Sesiones") + Texto("SCon", "Con"));
+  Titulo(QR, maestro, 925, 27, TextoListado("SSesiones", "Sesiones") + TextoListado("SCon", "Con"));
 
   // The lines of the record: teacher, group or first room equal to ABREV.
   BandaLineas = QR.addBand(platform::BandKind::SubDetail, QStringLiteral("BandaLineas"));
@@ -226,7 +215,7 @@ TFormConexPrint::~TFormConexPrint() { CerrarTablas(); }
 
 void TFormConexPrint::FormCreate(QWidget* owner) {
   Tag = ConfigurarPaginaListado(QR, owner);
-  LabelTitulo->setCaption(Texto("SConexiones", "Conexiónes"));
+  LabelTitulo->setCaption(TextoListado("SConexiones", "Conexiónes"));
   database::TModuloDatos* m = database::ModuloDatos;
   if (!m) {
     Tag = 0;
@@ -242,24 +231,24 @@ void TFormConexPrint::FormCreate(QWidget* owner) {
   fuente1_ = std::make_unique<platform::DbfReportSource>(*Table1);
   QR.setDataSource(fuente1_.get());
   QRLabel2 = QR.addLabel(BandaDetalle, QStringLiteral("QRLabel2"));
-  QRLabel2->setFont(Arial(9, true));
+  QRLabel2->setFont(FuenteArial(9, true));
   QRLabel2->setBounds(6, 11, 140, 16);
   auto* abrev = QR.addDataText(BandaDetalle, QStringLiteral("ABREV"), QStringLiteral("QRDBText1"));
-  abrev->setFont(Arial(9, true));
+  abrev->setFont(FuenteArial(9, true));
   abrev->setBounds(148, 11, 60, 16);
-  Titulo(QR, BandaDetalle, 3, 36, Texto("SNum", "Nº"), 30);
-  Titulo(QR, BandaDetalle, 38, 36, Texto("SAsig", "Asig"));
-  Titulo(QR, BandaDetalle, 122, 36, Texto("SGrup", "Grup"));
-  Titulo(QR, BandaDetalle, 204, 36, Texto("SProf", "Prof"));
-  Titulo(QR, BandaDetalle, 293, 36, Texto("SAula", "Aula"));
+  Titulo(QR, BandaDetalle, 3, 36, TextoListado("SNum", "Nº"), 30);
+  Titulo(QR, BandaDetalle, 38, 36, TextoListado("SAsig", "Asig"));
+  Titulo(QR, BandaDetalle, 122, 36, TextoListado("SGrup", "Grup"));
+  Titulo(QR, BandaDetalle, 204, 36, TextoListado("SProf", "Prof"));
+  Titulo(QR, BandaDetalle, 293, 36, TextoListado("SAula", "Aula"));
   Titulo(QR, BandaDetalle, 378, 36, QStringLiteral("NALUM"));
   Titulo(QR, BandaDetalle, 407, 36, QStringLiteral("NºH"));
-  Titulo(QR, BandaDetalle, 430, 36, Texto("SSesiones", "Sesiones"));
+  Titulo(QR, BandaDetalle, 430, 36, TextoListado("SSesiones", "Sesiones"));
   Titulo(QR, BandaDetalle, 507, 36, QStringLiteral("TIPO"));
-  Titulo(QR, BandaDetalle, 518, 36, Texto("SCon", "Con"));
-  Titulo(QR, BandaDetalle, 549, 36, Texto("SCon", "Con") + Texto("SFlex", "Flex"));
-  Titulo(QR, BandaDetalle, 593, 36, Texto("SNiv", "Niv") + Texto("SCon", "Con"));
-  Titulo(QR, BandaDetalle, 640, 36, Texto("SSesiones", "Sesiones"));
+  Titulo(QR, BandaDetalle, 518, 36, TextoListado("SCon", "Con"));
+  Titulo(QR, BandaDetalle, 549, 36, TextoListado("SCon", "Con") + TextoListado("SFlex", "Flex"));
+  Titulo(QR, BandaDetalle, 593, 36, TextoListado("SNiv", "Niv") + TextoListado("SCon", "Con"));
+  Titulo(QR, BandaDetalle, 640, 36, TextoListado("SSesiones", "Sesiones"));
 
   BandaLineas = QR.addBand(platform::BandKind::SubDetail, QStringLiteral("BandaLineas"));
   BandaLineas->setHeight(25);
@@ -305,8 +294,9 @@ void TFormConexPrint::QRBand1BeforePrint(bool&) {
   // those of a normal connection.
   const int n = std::atoi(Table1->text("ABREV").c_str());
   const bool flexible = n >= 1 && n < model::MaxConexiones && model::Conexiones && model::Conexiones[n].Tipo != 0;
-  QRLabel2->setCaption((flexible ? Texto("SConexionFlex", "Conexión flexible") : Texto("SConexion", "Conexión")) +
-                       QStringLiteral(" nº:"));
+  QRLabel2->setCaption(
+      (flexible ? TextoListado("SConexionFlex", "Conexión flexible") : TextoListado("SConexion", "Conexión")) +
+      QStringLiteral(" nº:"));
   const char* indice = flexible ? "NCONFLEX" : "NCON";
   if (Table2->indexName() != indice) {
     Table2->setIndexName(indice);

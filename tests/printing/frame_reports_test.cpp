@@ -19,6 +19,7 @@
 #include "platform/report_recording.h"
 #include "printing/page_setup_form.h"
 #include "printing/timetable_print.h"
+#include "support/screen_captures.h"
 
 namespace {
 
@@ -57,13 +58,14 @@ TEST_F(FrameReportsTest, EachTabPrintsItsReport) {
     QWidget* tab;
     platform::Answer respuesta;  // to "¿Incluir lista de asignaturas?"
     const char* titulo;
+    const char* captura;
   } const casos[] = {
-      {F().TabNomAsg, platform::Answer::No, "Lista de nombres de asignaturas"},
-      {F().TabAsig, platform::Answer::No, "Lista de asignaturas"},
-      {F().TabProfes, platform::Answer::No, "Lista de profesores"},
-      {F().TabGrupos, platform::Answer::Yes, "Lista de grupos"},
-      {F().TabConex, platform::Answer::No, "Conexiónes"},
-      {F().TabResPref, platform::Answer::No, "Recuento de preferencias"},
+      {F().TabNomAsg, platform::Answer::No, "Lista de nombres de asignaturas", "lista_nomasg"},
+      {F().TabAsig, platform::Answer::No, "Lista de asignaturas", "lista_asig"},
+      {F().TabProfes, platform::Answer::No, "Lista de profesores", "lista_profes"},
+      {F().TabGrupos, platform::Answer::Yes, "Lista de grupos", "lista_grupos"},
+      {F().TabConex, platform::Answer::No, "Conexiónes", "lista_conex"},
+      {F().TabResPref, platform::Answer::No, "Recuento de preferencias", "recuento_pref"},
   };
   for (const Caso& c : casos) {
     Tab(c.tab);
@@ -72,6 +74,7 @@ TEST_F(FrameReportsTest, EachTabPrintsItsReport) {
     ui->answers = {c.respuesta};
     const platform::ReportDocument doc = Imprimir();
     ASSERT_GE(doc.pageCount(), 1) << c.titulo;
+    testsupport::GuardarInforme(doc, c.captura);
     EXPECT_EQ(Titulo(doc), QString::fromUtf8(c.titulo));
     const bool pregunta = c.tab == F().TabProfes || c.tab == F().TabGrupos;
     EXPECT_EQ(ui->boxes.size(), pregunta ? 1u : 0u) << c.titulo;
@@ -88,7 +91,9 @@ TEST_F(FrameReportsTest, EachTabPrintsItsReport) {
     ui->answers.clear();
     const platform::ReportDocument doc = Imprimir();
     EXPECT_TRUE(ui->boxes.empty() || ui->boxes.back().text.find("asignaturas") == std::string::npos);
-    if (doc.pageCount()) EXPECT_EQ(Titulo(doc), QStringLiteral("Errores"));
+    if (doc.pageCount()) {
+      EXPECT_EQ(Titulo(doc), QStringLiteral("Errores"));
+    }
   }
 }
 
@@ -102,6 +107,7 @@ TEST_F(FrameReportsTest, CrossTableRowsAndColumnsFollowTheFrameKinds) {
   const platform::ReportDocument doc = Imprimir();
   ASSERT_GE(doc.pageCount(), 1);
   EXPECT_EQ(Titulo(doc), QStringLiteral("Cuadro de profesores por grupo y asignatura"));
+  testsupport::GuardarInforme(doc, "cuadro_pga");
   const int filas = dataentry::NumListaPGA('G'), columnas = dataentry::NumListaPGA('A');
   EXPECT_EQ(Textos(doc, QStringLiteral("EtiquetaFila")).size(), filas);
   EXPECT_EQ(Textos(doc, QStringLiteral("Titulo0")).size(), doc.pageCount());
@@ -137,6 +143,14 @@ TEST_F(FrameReportsTest, PreferenceCountsPrintTheHourAndLegendRowsFirst) {
   EXPECT_EQ(primera[0], QStringLiteral("Hora"));
   EXPECT_EQ(primera[1], QStringLiteral(" 1"));
   EXPECT_EQ(Textos(doc, QStringLiteral("Celda1")).value(0), QStringLiteral(".p/xz"));
+  // The hidden half of each day (no half hours) prints nothing.
+  int ocultas = 0;
+  for (int c = 0; c < F().SGResPref->columnCount(); ++c) {
+    if (!F().SGResPref->isColumnHidden(c)) continue;
+    ++ocultas;
+    for (const QString& t : Textos(doc, QStringLiteral("Celda%1").arg(c))) EXPECT_TRUE(t.isEmpty()) << c;
+  }
+  EXPECT_GT(ocultas, 0);
 }
 
 }  // namespace

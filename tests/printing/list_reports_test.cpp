@@ -22,6 +22,7 @@
 #include "printing/session_list_report.h"
 #include "printing/timetable_print.h"
 #include "views/solution_view.h"
+#include "support/screen_captures.h"
 
 namespace {
 
@@ -29,16 +30,6 @@ using platform::RecordedPage;
 using testsupport::TextsOf;
 
 enum { MAT1A = 0, LEN1A = 1, MAT1B = 5 };
-
-// TESALUMA_CAPTURAS names a folder that keeps every page and a PDF, to look at.
-void Guardar(const platform::ReportDocument& doc, const char* nombre) {
-  const char* carpeta = std::getenv("TESALUMA_CAPTURAS");
-  if (!carpeta) return;
-  const QString base = QString::fromLocal8Bit(carpeta) + QLatin1Char('/') + QLatin1String(nombre);
-  for (int p = 0; p < doc.pageCount(); ++p)
-    platform::renderRecordedPage(doc, p, 1.5).save(base + QStringLiteral("_%1.png").arg(p + 1));
-  platform::exportReport(doc, platform::ExportFormat::Pdf, base + QStringLiteral(".pdf"), nullptr);
-}
 
 class ListReportsTest : public testsupport::PrintTest {
  protected:
@@ -136,7 +127,7 @@ TEST_F(ListReportsTest, SessionListPrintsTheRowsInTheGridsOrder) {
   t.first();
 
   const platform::ReportDocument doc = Imprimir();
-  Guardar(doc, "colocadas");
+  testsupport::GuardarInforme(doc, "colocadas");
   ASSERT_EQ(doc.pageCount(), 1);
   const RecordedPage& p = doc.pages[0];
   EXPECT_EQ(Columna(doc, QStringLiteral("GRUP")), grupos);
@@ -210,7 +201,7 @@ TEST_F(ListReportsTest, AvailabilityHasThreeColumnsAndOnePerHourOfTheWeek) {
     columnas = informe.NumColumnas;
     doc = informe.QR.run();
   }
-  Guardar(doc, "profdisp");
+  testsupport::GuardarInforme(doc, "profdisp");
   EXPECT_EQ(columnas, 3 + 30);
   ASSERT_GE(doc.pageCount(), 1);
   const RecordedPage& p = doc.pages[0];
@@ -233,7 +224,7 @@ TEST_F(ListReportsTest, TeacherInformationTakesTheFieldLabelsAsHeadings) {
   Place(MAT1A, 0, 0);
   Mostrar(vista->TabOtros, vista->TabInfHorProf);
   const platform::ReportDocument doc = Imprimir(true, 0, 1);
-  Guardar(doc, "infoprof");
+  testsupport::GuardarInforme(doc, "infoprof");
   ASSERT_GE(doc.pageCount(), 1);
   const RecordedPage& p = doc.pages[0];
   EXPECT_EQ(TextsOf(p, QStringLiteral("LabelTitulo")), QStringList{"Informe de horarios de profesores"});

@@ -13,6 +13,7 @@
 #include "printing/print_fixture.h"
 #include "printing/structure_report.h"
 #include "support/entity_tables.h"
+#include "support/screen_captures.h"
 
 namespace {
 
@@ -86,16 +87,6 @@ class StructureReportTest : public testsupport::PrintTest {
   }};
 };
 
-// TESALUMA_CAPTURAS names a folder that keeps the pages and a PDF, to look at.
-void Guardar(const platform::ReportDocument& doc, const char* nombre) {
-  const char* carpeta = std::getenv("TESALUMA_CAPTURAS");
-  if (!carpeta) return;
-  const QString base = QString::fromLocal8Bit(carpeta) + QLatin1Char('/') + QLatin1String(nombre);
-  for (int p = 0; p < doc.pageCount(); ++p)
-    platform::renderRecordedPage(doc, p, 1.5).save(base + QStringLiteral("_%1.png").arg(p + 1));
-  platform::exportReport(doc, platform::ExportFormat::Pdf, base + QStringLiteral(".pdf"), nullptr);
-}
-
 TEST_F(StructureReportTest, EachRecordOnAPageOfItsOwnWithTheLinesThatNameIt) {
   struct Caso {
     int clase;
@@ -110,7 +101,7 @@ TEST_F(StructureReportTest, EachRecordOnAPageOfItsOwnWithTheLinesThatNameIt) {
     printing::TFormEstructPr informe(c.clase);
     ASSERT_EQ(informe.Tag, 1);
     const platform::ReportDocument doc = informe.QR.run();
-    if (c.clase == 1) Guardar(doc, "estructura_profes");
+    if (c.clase == 1) testsupport::GuardarInforme(doc, "estructura_profes");
     EXPECT_EQ(Paginas(doc, QStringLiteral("QRExprAbrev"), QString::fromLatin1(c.valor)), c.paginas) << c.clase;
   }
   printing::TFormEstructPr profes(1);
@@ -146,7 +137,7 @@ TEST_F(StructureReportTest, AFlexibleConnectionListsItsLinesByTheFlexibleNumber)
   ASSERT_TRUE(informe.AbrirTablas());
   const platform::ReportDocument doc = informe.QR.run();
   informe.CerrarTablas();
-  Guardar(doc, "conexiones");
+  testsupport::GuardarInforme(doc, "conexiones");
   ASSERT_EQ(doc.pageCount(), 1);
   const platform::RecordedPage& p = doc.pages[0];
   EXPECT_EQ(TextsOf(p, QStringLiteral("QRLabel2")), (QStringList{"Conexión nº:", "Conexión flexible nº:"}));

@@ -26,6 +26,7 @@
 #include "support/entity_tables.h"
 #include "support/showcase_school.h"
 #include "views/solution_view.h"
+#include "support/screen_captures.h"
 
 namespace {
 
@@ -56,15 +57,6 @@ const RecordedItem* Item(const RecordedPage& p, const QString& nombre) {
   return nullptr;
 }
 
-// TESALUMA_CAPTURAS names a folder that keeps every page, to look at.
-void Guardar(const platform::ReportDocument& doc, const char* nombre) {
-  const char* carpeta = std::getenv("TESALUMA_CAPTURAS");
-  if (!carpeta) return;
-  for (int p = 0; p < doc.pageCount(); ++p)
-    platform::renderRecordedPage(doc, p, 1.5)
-        .save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/%1_%2.png").arg(nombre).arg(p + 1));
-}
-
 TEST_F(TimetableReportTest, EachGroupPrintsWithItsOwnFramesHourLabels) {
   TinySchool(true);
   ASSERT_TRUE(model::MarcoEnUso[1]);
@@ -73,7 +65,7 @@ TEST_F(TimetableReportTest, EachGroupPrintsWithItsOwnFramesHourLabels) {
   shell::ConfigGrupo.UnoPorHoja = 1;
   Printout(2);
   const platform::ReportDocument doc = Run();
-  Guardar(doc, "dos_marcos");
+  testsupport::GuardarInforme(doc, "dos_marcos");
   ASSERT_EQ(doc.pageCount(), 2);
   EXPECT_EQ(Impresos(doc), (QStringList{"1A", "1B"}));
   const QStringList marco0 = TextsOf(doc.pages[0], QStringLiteral("EtiquetaHora0_"));
@@ -130,7 +122,7 @@ TEST_F(TimetableReportTest, ASessionOfTwoPeriodsIsOneTallCellUnlessEveryPeriodIs
   SoloEl("PR3");
   Printout(1);
   platform::ReportDocument doc = Run();
-  Guardar(doc, "bloque");
+  testsupport::GuardarInforme(doc, "bloque");
   const RecordedItem* celda = Item(doc.pages[0], QStringLiteral("Celda0_1_0"));
   ASSERT_TRUE(celda);
   EXPECT_EQ(celda->rect.height(), 2 * 52 - 1);
@@ -207,7 +199,7 @@ TEST_F(TimetableReportTest, RowsFitTheirContentWhenAsked) {
   SoloEl("PR1");
   Printout(1);
   const platform::ReportDocument doc = Run();
-  Guardar(doc, "ajustar");
+  testsupport::GuardarInforme(doc, "ajustar");
   const printing::TRejillaImpresa& r = informe->Rejilla;
   EXPECT_EQ(r.AltoFranja[0][0], 24 + 4);      // one session
   EXPECT_EQ(r.AltoFranja[0][2], 24 + 4);      // nothing: one line
@@ -289,7 +281,7 @@ TEST_F(TimetableReportTest, ShowcaseTeachersExportToPdf) {
   ASSERT_EQ(testsupport::GenerateShowcaseSchool(), 0);
   Printout(1);
   const platform::ReportDocument doc = Run();
-  Guardar(doc, "profes");
+  testsupport::GuardarInforme(doc, "profes");
   EXPECT_EQ(doc.pageCount(), 5);  // ten teachers, two a page
   const std::string pdf = dir.file("horarios.pdf");
   QString error;

@@ -10,6 +10,8 @@
 #include "dataentry/data_frame.h"
 #include "model/tables.h"
 #include "platform/core/folders.h"
+#include "platform/report_export.h"
+#include "platform/report_recording.h"
 #include "shell/core/app_state.h"
 #include "shell/main_form.h"
 #include "support/main_window_fixture.h"
@@ -47,6 +49,15 @@ void GuardarCaptura(QWidget* w, const char* suffix, int scale) {
   QPixmap imagen = w->grab();
   if (scale > 1) imagen = imagen.scaled(imagen.size() * scale);
   ASSERT_TRUE(imagen.save(nombre)) << nombre.toStdString();
+}
+
+void GuardarInforme(const platform::ReportDocument& doc, const char* nombre) {
+  const char* carpeta = std::getenv("TESALUMA_CAPTURAS");
+  if (!carpeta) return;
+  const QString base = QString::fromLocal8Bit(carpeta) + QLatin1Char('/') + QLatin1String(nombre);
+  for (int p = 0; p < doc.pageCount(); ++p)
+    platform::renderRecordedPage(doc, p, 1.5).save(base + QStringLiteral("_%1.png").arg(p + 1));
+  platform::exportReport(doc, platform::ExportFormat::Pdf, base + QStringLiteral(".pdf"), nullptr);
 }
 
 }  // namespace testsupport

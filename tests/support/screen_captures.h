@@ -7,6 +7,10 @@
 
 class QWidget;
 
+namespace platform {
+struct ReportDocument;
+}
+
 namespace shell {
 class TMainForm;
 }
@@ -22,5 +26,10 @@ shell::TMainForm* VentanaConMarco(const std::function<void()>& build);
 // Saves the picture of w at TESALUMA_CAPTURA with suffix put before ".png",
 // enlarged scale times.
 void GuardarCaptura(QWidget* w, const char* suffix, int scale = 1);
+
+// Keeps every page of a report as a PNG and the whole report as a PDF in
+// the folder TESALUMA_CAPTURAS names (nothing when it is not set), to look
+// at as a user would.
+void GuardarInforme(const platform::ReportDocument& doc, const char* nombre);
 
 }  // namespace testsupport
