@@ -1,22 +1,29 @@
-// The individual timetable printout on a generated 900-hour school: the
-// layout of the report (controls created once) and its run, which fills and
-// lays out every teacher's, group's or room's timetable into pages. Goal:
-// every teacher's timetable laid out in under 2 s.
+// The timetable printouts on a generated 900-hour school: the layout of the
+// report (controls created once) and its run, which fills and lays out every
+// teacher's, group's or room's timetable into pages, one per detail band or
+// all of a kind as rows of one table. Goal: each printout laid out in under
+// 2 s.
 //
-// With TESALUMA_PDF naming a file, the teachers' printout is also written
-// there as PDF once, to look at (pdftoppm turns its pages into pictures).
+// With TESALUMA_PDF naming a file, the teachers' individual printout is also
+// written there as PDF once, to look at (pdftoppm turns its pages into
+// pictures); TESALUMA_PDF_TODOS does the same for the all-teachers printout.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <numeric>
+#include <vector>
 
 #include "database/core/data_module_core.h"
 #include "database/core/working_tables.h"
+#include "model/tables.h"
 #include "platform/core/dbf_cursor.h"
 #include "platform/core/ui_services.h"
 #include "platform/report_export.h"
+#include "printing/all_timetables_report.h"
 #include "printing/timetable_report.h"
 #include "shell/core/settings_file.h"
 #include "support/entity_tables.h"
@@ -47,6 +54,7 @@ Escuela& LaEscuela() {
     printing::SeleccionHorario.Columnas = 1;
     printing::SeleccionHorario.MargenIzquierdo = printing::SeleccionHorario.MargenSuperior =
         printing::SeleccionHorario.MargenDerecho = printing::SeleccionHorario.MargenInferior = 10;
+    printing::SeleccionHorarios = printing::SeleccionHorario;
   }
   return *escuela_;
 }
@@ -90,8 +98,48 @@ void BM_RepetirHorariosProfesores(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(informe.QR.run().pageCount());
 }
 
+shell::TConfigVista& ConfigTodos(int tipo) {
+  return tipo == 1 ? shell::ConfigProfes : tipo == 2 ? shell::ConfigGrupos : shell::ConfigAulas;
+}
+
+// The all-timetables printout of a kind (arg 1 teachers, 2 groups, 3 rooms):
+// the layout built and the report run, every row on every horizontal pass.
+void BM_ImprimirTodosHorarios(benchmark::State& state) {
+  LaEscuela();
+  const int tipo = static_cast<int>(state.range(0));
+  std::vector<int> filas(static_cast<size_t>(tipo == 1   ? model::NumProfesores
+                                             : tipo == 2 ? model::NumGrupos
+                                                         : model::NumAulas));
+  std::iota(filas.begin(), filas.end(), 0);
+  int paginas = 0, pasadas = 0, soloCabecera = 0;
+  for (auto _ : state) {
+    printing::TFormHorarios informe(tipo, ConfigTodos(tipo), filas);
+    informe.CalcularDisposicion();
+    const platform::ReportDocument doc = informe.QR.run();
+    paginas = doc.pageCount();
+    pasadas = static_cast<int>(informe.Pasadas.size());
+    soloCabecera = 0;
+    for (const platform::RecordedPage& p : doc.pages)
+      if (std::none_of(p.items.begin(), p.items.end(),
+                       [](const platform::RecordedItem& i) { return i.element == QStringLiteral("LabNombreST"); }))
+        ++soloCabecera;
+    static bool escrito = false;
+    if (tipo == 1 && !escrito)
+      if (const char* pdf = std::getenv("TESALUMA_PDF_TODOS")) {
+        platform::exportReport(doc, platform::ExportFormat::Pdf, QString::fromLocal8Bit(pdf));
+        escrito = true;
+      }
+  }
+  state.counters["filas"] = static_cast<double>(filas.size());
+  state.counters["paginas"] = paginas;
+  state.counters["pasadas"] = pasadas;
+  // Pages that hold only the page header: must be 0.
+  state.counters["paginas_solo_cabecera"] = soloCabecera;
+}
+
 BENCHMARK(BM_ImprimirHorarios)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepetirHorariosProfesores)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImprimirTodosHorarios)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

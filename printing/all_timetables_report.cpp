@@ -187,7 +187,7 @@ void TFormHorarios::CalcularDisposicion() {
   Ultimo = -1;
   for (int e = 0; e < shell::NumElementosVista; ++e)
     if (strnlen(c.CodigosElementoCelda[e], shell::LongCodigoElemento) >= 2) Ultimo = e;
-  lineas_ = std::clamp(c.LineasCelda, 1, 10);
+  celdas_.Preparar(std::clamp(c.LineasCelda, 1, 10), Ultimo);
 
   // Header labels: a day and a period label per printed column and frame.
   dias_.assign(MaxColumnasImpresas, nullptr);
@@ -221,11 +221,6 @@ void TFormHorarios::CalcularDisposicion() {
     }
 
   // The cells' controls, per printed column and frame.
-  const size_t celdas = static_cast<size_t>(model::NumMarcos) * 7 * model::FranjasPorMarco;
-  rectangulos_.assign(celdas, nullptr);
-  fondos_.assign(celdas * lineas_, nullptr);
-  textos_.assign(celdas * lineas_, nullptr);
-  elementos_.assign(celdas * lineas_ * static_cast<size_t>(Ultimo + 1), nullptr);
   for (int dia = 0; dia < model::NumDias; ++dia)
     for (int k = d.Primera; k < d.Fin; k += d.Paso)
       for (int f = 0; f < model::NumMarcos; ++f)
@@ -235,55 +230,23 @@ void TFormHorarios::CalcularDisposicion() {
 void TFormHorarios::CrearCelda(int f, int d, int k) {
   const shell::TConfigVista& c = *ConfigImpresion;
   const TDisposicionHorarios& dis = Disposicion;
-  const int i = Indice(f, d, k);
-  const QString sufijo = QStringLiteral("%1_%2_%3").arg(f).arg(d).arg(k);
   platform::ReportShape* r = CrearRectangulo(dis.AnchoCeldaImpresa, std::trunc(dis.AltoFila - 1.0));
   r->setTop(1);
   r->setPenColor(f == 1 && c.Color && !c.Borrador ? kGranate : QColor(Qt::black));
-  r->setName(QStringLiteral("Celda") + sufijo);
-  rectangulos_[static_cast<size_t>(i)] = r;
-  for (int g = 0; g < lineas_; ++g) {
-    const size_t j = static_cast<size_t>(i * lineas_ + g);
-    for (int h = 0; h <= Ultimo; ++h) {
-      const shell::TRectVista& re = c.RectElementoCelda[h];
-      platform::ReportLabel* l = CrearEtiqueta(DetailBand, re.Right - re.Left, re.Bottom - re.Top);
-      l->setFont(Fuente(c, h));
-      l->setName(QStringLiteral("Elemento%1_%2_%3").arg(sufijo).arg(g).arg(h));
-      elementos_[j * static_cast<size_t>(Ultimo + 1) + static_cast<size_t>(h)] = l;
-    }
-    platform::ReportLabel* t = CrearEtiqueta(DetailBand, std::trunc(dis.AnchoCeldaImpresa - 7.0), c.AltoLinea - 1);
-    t->setName(QStringLiteral("Texto%1_%2").arg(sufijo).arg(g));
-    textos_[j] = t;
-    platform::ReportShape* fondo = CrearRectangulo(t->width(), t->height());
-    fondo->setPen(platform::ReportShape::Pen::Clear);
-    fondo->sendToBack();
-    fondo->setName(QStringLiteral("Fondo%1_%2").arg(sufijo).arg(g));
-    fondos_[j] = fondo;
-  }
+  // Placed per row: made at the band's left.
+  celdas_.CrearCelda(
+      f, d, k, r, c, 0, 0, 0, std::trunc(dis.AnchoCeldaImpresa - 7.0),
+      [this](double, double, double width, double height) { return CrearEtiqueta(DetailBand, width, height); },
+      [this](double, double, double width, double height) { return CrearRectangulo(width, height); });
 }
 
-platform::ReportShape* TFormHorarios::RectanguloCelda(int f, int d, int k) const {
-  const size_t i = static_cast<size_t>(Indice(f, d, k));
-  return i < rectangulos_.size() ? rectangulos_[i] : nullptr;
-}
+platform::ReportShape* TFormHorarios::RectanguloCelda(int f, int d, int k) const { return celdas_.Recuadro(f, d, k); }
 
 platform::ReportLabel* TFormHorarios::EtiquetaTexto(int f, int d, int k, int g) const {
-  const size_t i = static_cast<size_t>(Indice(f, d, k) * lineas_ + g);
-  return g >= 0 && g < lineas_ && i < textos_.size() ? textos_[i] : nullptr;
+  return celdas_.Texto(f, d, k, g);
 }
 
-TLineaInforme TFormHorarios::LineaCelda(int f, int d, int k, int g) const {
-  TLineaInforme l;
-  if (g < 0 || g >= lineas_) return l;
-  l.celda = RectanguloCelda(f, d, k);
-  const size_t i = static_cast<size_t>(Indice(f, d, k) * lineas_ + g);
-  if (i < fondos_.size()) l.fondo = fondos_[i];
-  for (int h = 0; h <= Ultimo; ++h) {
-    const size_t j = i * static_cast<size_t>(Ultimo + 1) + static_cast<size_t>(h);
-    if (j < elementos_.size()) l.elementos[h] = elementos_[j];
-  }
-  return l;
-}
+TLineaInforme TFormHorarios::LineaCelda(int f, int d, int k, int g) const { return celdas_.Linea(f, d, k, g); }
 
 platform::ReportLabel* TFormHorarios::EtiquetaDia(int c) const {
   return c >= 0 && static_cast<size_t>(c) < dias_.size() ? dias_[static_cast<size_t>(c)] : nullptr;
@@ -363,15 +326,7 @@ void TFormHorarios::DetailBandBeforePrint(bool& print) {
   LabNombreST->setCaption(platform::fromCp1252(Tipo == 1 ? Campo(r.NOMBRE) : Campo(r.ABREV)));
   impresion_.entidad = entidad;
 
-  // Every cell control off.
-  for (platform::ReportShape* x : rectangulos_)
-    if (x) x->setVisible(false);
-  for (platform::ReportShape* x : fondos_)
-    if (x) x->setVisible(false);
-  for (platform::ReportLabel* x : textos_)
-    if (x) x->setVisible(false);
-  for (platform::ReportLabel* x : elementos_)
-    if (x) x->setVisible(false);
+  celdas_.Ocultar();
 
   TOcupacionDia o;
   for (int d = 0; d < model::NumDias; ++d) {
@@ -391,7 +346,7 @@ void TFormHorarios::ColocarCelda(int f, int d, int k, double left, double width)
   const auto cortar = [&](platform::ReportElement* e, double x, double y, double w, double h) {
     e->setBounds(x, y, std::max(0.0, std::min(w, derecha - x)), std::max(0.0, std::min(h, abajo - y)));
   };
-  for (int g = 0; g < lineas_; ++g) {
+  for (int g = 0; g < celdas_.Lineas(); ++g) {
     const TLineaInforme l = LineaCelda(f, d, k, g);
     for (int h = 0; h <= Ultimo; ++h) {
       const shell::TRectVista& re = c.RectElementoCelda[h];
@@ -478,19 +433,10 @@ void TFormHorarios::EscribirFila(int entidad, int d, const TOcupacionDia& o) {
         } else if (MiembroDelMarco(Tipo, s, f, Vistos)) {
           sesiones.push_back(s);
         }
-        usadas = EscribirAnillosCelda(sesiones, model::CeldaDeDiaFranja(d, k), lineas_,
+        usadas = EscribirAnillosCelda(sesiones, model::CeldaDeDiaFranja(d, k), celdas_.Lineas(),
                                       [&](int miembro, int linea) { return escribir(f, k, miembro, linea); });
       }
-      if (texto)
-        for (int g = usadas; g < lineas_ && g - usadas <= 4; ++g) {
-          const std::string linea = LineaTextoLibre(t.texto, g - usadas);
-          if (linea.empty()) continue;
-          platform::ReportLabel* e = EtiquetaTexto(f, d, k, g);
-          e->setCaption(platform::fromCp1252(linea));
-          e->setFontColor(Qt::black);
-          e->bringToFront();
-          e->setVisible(true);
-        }
+      if (texto) celdas_.EscribirTextoLibre(f, d, k, usadas, t.texto);
     }
 }
 

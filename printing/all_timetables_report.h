@@ -72,7 +72,6 @@ class TFormHorarios {
   platform::ReportLabel* EtiquetaHora(int c, int f) const;
 
  private:
-  int Indice(int f, int d, int k) const { return (f * 7 + d) * model::FranjasPorMarco + k; }
   void CrearCelda(int f, int d, int k);
   platform::ReportLabel* CrearEtiqueta(platform::ReportBand* banda, double width, double height);
   platform::ReportShape* CrearRectangulo(double width, double height);
@@ -80,11 +79,7 @@ class TFormHorarios {
   void EscribirFila(int entidad, int d, const TOcupacionDia& o);
 
   TImpresionCeldas impresion_;
-  int lineas_ = 0;
-  std::vector<platform::ReportShape*> rectangulos_;
-  std::vector<platform::ReportShape*> fondos_;
-  std::vector<platform::ReportLabel*> textos_;
-  std::vector<platform::ReportLabel*> elementos_;
+  TControlesCeldas celdas_;
   std::vector<platform::ReportLabel*> dias_;
   std::vector<platform::ReportLabel*> horas_;
 };

@@ -163,32 +163,13 @@ platform::ReportShape* TFormHorario::CrearRectangulo(double left, double top, do
   return r;
 }
 
-int TFormHorario::IndiceCelda(int f, int d, int k) const {
-  return (f * 7 + d) * model::FranjasPorMarco + k;
-}
-
-platform::ReportShape* TFormHorario::RecuadroCelda(int f, int d, int k) const {
-  const size_t i = static_cast<size_t>(IndiceCelda(f, d, k));
-  return i < recuadros_.size() ? recuadros_[i] : nullptr;
-}
+platform::ReportShape* TFormHorario::RecuadroCelda(int f, int d, int k) const { return celdas_.Recuadro(f, d, k); }
 
 platform::ReportLabel* TFormHorario::EtiquetaTexto(int f, int d, int k, int n) const {
-  const size_t i = static_cast<size_t>(IndiceCelda(f, d, k) * lineas_ + n);
-  return n >= 0 && n < lineas_ && i < textos_.size() ? textos_[i] : nullptr;
+  return celdas_.Texto(f, d, k, n);
 }
 
-TLineaInforme TFormHorario::LineaCelda(int f, int d, int k, int n) const {
-  TLineaInforme l;
-  if (n < 0 || n >= lineas_) return l;
-  l.celda = RecuadroCelda(f, d, k);
-  const size_t i = static_cast<size_t>(IndiceCelda(f, d, k) * lineas_ + n);
-  if (i < fondos_.size()) l.fondo = fondos_[i];
-  for (int e = 0; e <= Ultimo; ++e) {
-    const size_t j = i * static_cast<size_t>(Ultimo + 1) + static_cast<size_t>(e);
-    if (j < elementos_.size()) l.elementos[e] = elementos_[j];
-  }
-  return l;
-}
+TLineaInforme TFormHorario::LineaCelda(int f, int d, int k, int n) const { return celdas_.Linea(f, d, k, n); }
 
 double TFormHorario::TopeCelda(int f, int k) const {
   return Config->AltoCabecera + 5 + std::trunc(AltoTextoFila0) + Rejilla.Desde(f, k);
@@ -287,12 +268,7 @@ void TFormHorario::PrepararPagina() {
   for (int e = 0; e < shell::NumElementosVista; ++e)
     if (strnlen(c.CodigosElementoCelda[e], shell::LongCodigoElemento) >= 2) Ultimo = e;
   DesbordeBanda = 0;
-  lineas_ = std::clamp(c.LineasCelda, 1, 10);
-  const size_t celdas = static_cast<size_t>(model::NumMarcos) * 7 * model::FranjasPorMarco;
-  recuadros_.assign(celdas, nullptr);
-  fondos_.assign(celdas * lineas_, nullptr);
-  textos_.assign(celdas * lineas_, nullptr);
-  elementos_.assign(celdas * lineas_ * static_cast<size_t>(Ultimo + 1), nullptr);
+  celdas_.Preparar(std::clamp(c.LineasCelda, 1, 10), Ultimo);
   for (int d = 0; d < model::NumDias; ++d)
     for (int k = r.Primera; k < r.Fin; k += r.Paso)
       for (int f = 0; f < model::NumMarcos; ++f)
@@ -329,41 +305,20 @@ void TFormHorario::PrepararPagina() {
 }
 
 void TFormHorario::ColocarCelda(int f, int d, int k) {
-  const shell::TConfigVista& c = *Config;
   const TRejillaImpresa& r = Rejilla;
   const double y = TopeCelda(f, k);
   const double x = d * r.AnchoDia + r.AnchoColumnaHoras + 2;
-  const int i = IndiceCelda(f, d, k);
-  const QString sufijo = QStringLiteral("%1_%2_%3").arg(f).arg(d).arg(k);
   platform::ReportShape* cuadro = CrearRectangulo(x, y, r.AnchoDia - 2, r.AltoFranja[f][k] - 1, Qt::white,
                                                   Qt::SolidPattern);
-  cuadro->setName(QStringLiteral("Celda") + sufijo);
-  recuadros_[static_cast<size_t>(i)] = cuadro;
   if (y + cuadro->height() > DetailBand->height()) DesbordeBanda = 1;
-  for (int n = 0; n < lineas_; ++n) {
-    const size_t j = static_cast<size_t>(i * lineas_ + n);
-    for (int e = 0; e <= Ultimo; ++e) {
-      const shell::TRectVista& re = c.RectElementoCelda[e];
-      platform::ReportLabel* l = CrearEtiqueta({}, x + re.Left, y + 2 + n * c.AltoLinea + re.Top, re.Right - re.Left,
-                                               re.Bottom - re.Top, 1, U);
-      l->setFont(Fuente(c, e));
-      l->setVisible(false);
-      l->setName(QStringLiteral("Elemento%1_%2_%3").arg(sufijo).arg(n).arg(e));
-      elementos_[j * static_cast<size_t>(Ultimo + 1) + static_cast<size_t>(e)] = l;
-    }
-    platform::ReportLabel* t = CrearEtiqueta({}, d * r.AnchoDia + r.AnchoColumnaHoras + 5, y + 2 + n * c.AltoLinea,
-                                             r.AnchoDia - 7, c.AltoLinea - 1, 1, U);
-    t->setTransparent(true);
-    t->setVisible(false);
-    t->setName(QStringLiteral("Texto%1_%2").arg(sufijo).arg(n));
-    textos_[j] = t;
-    platform::ReportShape* fondo = CrearRectangulo(t->left(), t->top(), r.AnchoDia - 7, c.AltoLinea - 1, Qt::white,
-                                                   Qt::SolidPattern);
-    fondo->setPen(platform::ReportShape::Pen::Clear);
-    fondo->sendToBack();
-    fondo->setName(QStringLiteral("Fondo%1_%2").arg(sufijo).arg(n));
-    fondos_[j] = fondo;
-  }
+  celdas_.CrearCelda(
+      f, d, k, cuadro, *Config, x, y, 3, r.AnchoDia - 7,
+      [this](double left, double top, double width, double height) {
+        return CrearEtiqueta({}, left, top, width, height, 1, U);
+      },
+      [this](double left, double top, double width, double height) {
+        return CrearRectangulo(left, top, width, height, Qt::white, Qt::SolidPattern);
+      });
 }
 
 void TFormHorario::QRBeforePrint(bool& print) {
@@ -414,21 +369,14 @@ void TFormHorario::DetailBandBeforePrint(bool& print) {
   }
 
   // Every cell hidden, back at its laid-out size.
+  celdas_.Ocultar();
   for (int d = 0; d < model::NumDias; ++d)
     for (int k = r.Primera; k < r.Fin; k += r.Paso)
       for (int f = 0; f < model::NumMarcos; ++f) {
         platform::ReportShape* cuadro = RecuadroCelda(f, d, k);
         if (!cuadro) continue;
         cuadro->setHeight(r.AltoFranja[f][k] - 1);
-        cuadro->setVisible(false);
-        for (int n = 0; n < lineas_; ++n) {
-          const TLineaInforme l = LineaCelda(f, d, k, n);
-          for (int e = 0; e <= Ultimo; ++e)
-            if (l.elementos[e]) l.elementos[e]->setVisible(false);
-          l.fondo->setVisible(false);
-          l.fondo->setHeight(c.AltoLinea - 1);
-          EtiquetaTexto(f, d, k, n)->setVisible(false);
-        }
+        for (int n = 0; n < celdas_.Lineas(); ++n) LineaCelda(f, d, k, n).fondo->setHeight(c.AltoLinea - 1);
       }
 
   for (int d = 0; d < model::NumDias; ++d) RellenarDia(d);
@@ -498,19 +446,10 @@ void TFormHorario::MostrarCelda(int l, int d, int k, int s, int texto, int marco
     } else {
       sesiones.push_back(s);
     }
-    usadas = EscribirAnillosCelda(sesiones, model::CeldaDeDiaFranja(d, k), lineas_,
+    usadas = EscribirAnillosCelda(sesiones, model::CeldaDeDiaFranja(d, k), celdas_.Lineas(),
                                   [&](int miembro, int linea) { return EscribirLinea(miembro, d, linea, k, l); });
   }
-  if (texto >= 0 && marcoTexto == l)
-    for (int n = usadas; n < lineas_ && n - usadas <= 4; ++n) {
-      const std::string linea = LineaTextoLibre(texto, n - usadas);
-      if (linea.empty()) continue;
-      platform::ReportLabel* e = EtiquetaTexto(l, d, k, n);
-      e->setCaption(platform::fromCp1252(linea));
-      e->setFontColor(Qt::black);
-      e->bringToFront();
-      e->setVisible(true);
-    }
+  if (texto >= 0 && marcoTexto == l) celdas_.EscribirTextoLibre(l, d, k, usadas, texto);
 }
 
 int TFormHorario::EscribirLinea(int sesion, int dia, int linea, int franja, int marco) {
@@ -569,7 +508,7 @@ void TFormHorario::AjustarFilas(int dia) {
     const double y = TopeCelda(0, k);
     cuadro->setBounds(x0, y, r.AnchoDia - 2, r.AltoFranja[0][k] - 1);
     if (y + cuadro->height() > DetailBand->height()) DesbordeBanda = 1;
-    for (int n = 0; n < lineas_; ++n) {
+    for (int n = 0; n < celdas_.Lineas(); ++n) {
       const TLineaInforme l = LineaCelda(0, dia, k, n);
       for (int e = 0; e <= Ultimo; ++e)
         if (l.elementos[e]) l.elementos[e]->setTop(y + 2 + n * c.AltoLinea + c.RectElementoCelda[e].Top);

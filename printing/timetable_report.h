@@ -106,7 +106,6 @@ class TFormHorario {
   void Previsualizar();
 
  private:
-  int IndiceCelda(int f, int d, int k) const;
   double TopeCelda(int f, int k) const;
   void ColocarCelda(int f, int d, int k);
   void RellenarDia(int d);
@@ -118,13 +117,7 @@ class TFormHorario {
   std::unique_ptr<platform::DbfReportSource> fuente_;
   std::unique_ptr<platform::DbfCursor> profesores_;  // "Prof" by ABREV, for the tutor's name
   TImpresionCeldas impresion_;
-  int lineas_ = 0;  // lines per cell of the layout
-  // Per frame, day and slot: the cell's frame; per line the shape behind
-  // it, the free-text label and the element labels 0..Ultimo.
-  std::vector<platform::ReportShape*> recuadros_;
-  std::vector<platform::ReportShape*> fondos_;
-  std::vector<platform::ReportLabel*> textos_;
-  std::vector<platform::ReportLabel*> elementos_;
+  TControlesCeldas celdas_;
   platform::ReportLabel* EtiquetasHora[model::NumMarcos][model::FranjasPorMarco] = {};
   platform::ReportLabel* FranjaHoras = nullptr;
   platform::ReportLabel* EtiquetasLista[4] = {};

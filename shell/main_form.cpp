@@ -31,6 +31,7 @@
 #include "interchange/attendance_form.h"
 #include "interchange/cloud_form.h"
 #include "interchange/data_entry_guide.h"
+#include "interchange/interchange_commands.h"
 #include "interchange/merge_wizard.h"
 #include "model/data_check.h"
 #include "model/data_preparation.h"
@@ -44,6 +45,7 @@
 #include "platform/core/ui_services.h"
 #include "platform/qt_text.h"
 #include "platform/qt_ui_services.h"
+#include "printing/subject_timetable_form.h"
 #include "printing/timetable_print.h"
 #include "shell/about_form.h"
 #include "shell/core/app_state.h"
@@ -255,7 +257,8 @@ void TMainForm::CrearMenus() {
          &TMainForm::MAsistenteCombinarHorariosClick);
   archivos0->addSeparator();
   Accion(archivos0, "MImprimir0", QStringLiteral("&Imprimir"));
-  Accion(archivos0, "MImportarDatos0", QStringLiteral("Importar horarios"));
+  Accion(archivos0, "MImportarDatos0", QStringLiteral("Importar horarios"), &TMainForm::MImportardatosClick)
+      ->setStatusTip(QStringLiteral("Importa horarios desde programas de gestión de centros."));
   archivos0->addSeparator();
   Accion(archivos0, "MSalir", QStringLiteral("Sal&ir"), &TMainForm::FileExit);
   const auto [util0, ayuda0] = MenusUtilidadesAyuda(QStringLiteral("0"), QStringLiteral("Copia de &Seguridad"),
@@ -291,7 +294,7 @@ void TMainForm::CrearMenus() {
          &TMainForm::MRecuperarEstadosAnterioresClick);
   archivos->addSeparator();
   Accion(archivos, "MImprimir", QStringLiteral("&Imprimir"), &TMainForm::FilePrint);
-  Accion(archivos, "MImportarDatos", QStringLiteral("Importar horarios"));
+  Accion(archivos, "MImportarDatos", QStringLiteral("Importar horarios"), &TMainForm::MImportardatosClick);
   archivos->addSeparator();
   Accion(archivos, "MSalir1", QStringLiteral("Sal&ir"), &TMainForm::FileExit);
 
@@ -356,11 +359,13 @@ void TMainForm::CrearMenus() {
   QAction* nuevoMarco = Accion(soluciones, "MMarcoSoluciones", QStringLiteral("Nuevo marco de &Soluciones"),
                                &TMainForm::AbrirMarcoSoluc);
   nuevoMarco->setEnabled(false);  // until a view opens
-  Accion(soluciones, "MExportar", QStringLiteral("&Exportar"));
-  Accion(soluciones, "MHorarioAsignat", QStringLiteral("Horario por asignatura"));
+  QAction* exportar = Accion(soluciones, "MExportar", QStringLiteral("&Exportar"), &TMainForm::MExportarClick);
+  exportar->setStatusTip(QStringLiteral("Exporta datos y soluciones a archivos dbase"));
+  exportar->setEnabled(false);  // until a view opens
+  Accion(soluciones, "MHorarioAsignat", QStringLiteral("Horario por asignatura"), &TMainForm::MHorarioAsignatClick);
   Accion(soluciones, "MExportaraZelmoControl", QStringLiteral("Exportar a &ZelmoControl"),
          &TMainForm::MExportaraZelmoControlClick);
-  entradasSoluc_ = {nuevoMarco};
+  entradasSoluc_ = {nuevoMarco, exportar};
 
   const auto [util, ayuda] = MenusUtilidadesAyuda(QString(), QStringLiteral("&Copia de Seguridad"),
                                                   QStringLiteral("Configurar &plantillas"));
@@ -1085,8 +1090,12 @@ bool TMainForm::RecuperarEstado(int n) {
 void TMainForm::MAbrirhorariodesdelanubeClick() { interchange::AbrirHorarioDesdeNube(this); }
 void TMainForm::MSalvarhorarioenlanubeClick() { interchange::SalvarHorarioEnNube(this); }
 void TMainForm::MExportaraZelmoControlClick() { interchange::ExportarZelmoControl(this); }
+
+void TMainForm::MHorarioAsignatClick() { printing::MostrarHorarioAsignatura(this); }
 void TMainForm::MConfigurarplantillas0Click() { editors::ConfigurarPlantillas(this); }
 void TMainForm::MAsistenteCombinarHorariosClick() { interchange::CombinarHorarios(*this); }
+void TMainForm::MImportardatosClick() { interchange::ImportarHorarios(*this); }
+void TMainForm::MExportarClick() { interchange::ExportarHorario(*this); }
 void TMainForm::MAsistenteEntrarDatos1Click() { interchange::AsistenteEntrarDatos(*this, true); }
 void TMainForm::MAsistenteEntrarDatos2Click() { interchange::AsistenteEntrarDatos(*this, false); }
 

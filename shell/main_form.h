@@ -140,6 +140,10 @@ class TMainForm : public QMainWindow {
   void MAbrirhorariodesdelanubeClick();
   void MSalvarhorarioenlanubeClick();
   void MExportaraZelmoControlClick();
+  // "Importar horarios" and "&Exportar" (interchange/interchange_commands.cpp).
+  void MImportardatosClick();
+  void MExportarClick();
+  void MHorarioAsignatClick();
   // "&Configurar plantillas" and "Configurar &plantillas": the template editor.
   void MConfigurarplantillas0Click();
   // Closes the document's windows, re-creates the working tables and reads

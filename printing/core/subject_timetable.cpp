@@ -6,6 +6,8 @@
 #include "model/lookups.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "platform/core/dbf_cursor.h"
+#include "platform/core/dbf_table.h"
 
 namespace printing {
 
@@ -69,6 +71,23 @@ bool ConstruirHorarioAsignatura(std::string_view abrev, THorarioAsignatura& h) {
     fila.Dia[dia] += TextoSesionAsignatura(s) + "\r\n";
   }
   return true;
+}
+
+void EscribirTablaHorarioAsignatura(platform::DbfDatabase& db, const THorarioAsignatura& h) {
+  std::vector<platform::DbfField> campos = {platform::numericField("N", 6), platform::charField("Hora", 30)};
+  for (int d = 1; d <= DiasHorarioAsignatura; ++d) campos.push_back(platform::memoField("Dia" + std::to_string(d)));
+  db.createTable(TablaHorarioAsignatura, campos, {platform::indexOn("N")});
+  platform::DbfCursor t(db, TablaHorarioAsignatura);
+  t.setIndexName("N");
+  t.open();
+  for (const TFilaHorarioAsig& f : h.Filas) {
+    t.append();
+    t.setInt("N", f.N);
+    t.setText("Hora", f.Hora);
+    for (int d = 0; d < DiasHorarioAsignatura; ++d) t.setText("Dia" + std::to_string(d + 1), f.Dia[d]);
+    t.post();
+  }
+  t.close();
 }
 
 }  // namespace printing

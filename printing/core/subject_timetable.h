@@ -9,7 +9,14 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+class DbfDatabase;
+}
+
 namespace printing {
+
+// The table the subject timetable report reads, in the start folder.
+inline constexpr const char* TablaHorarioAsignatura = "horarioasig.dbf";
 
 inline constexpr int DiasHorarioAsignatura = 7;
 inline constexpr int DiasImpresosHorarioAsignatura = 5;
@@ -38,5 +45,10 @@ std::string TextoSesionAsignatura(int sesion);
 // no row and is left out. False, and nothing built, for an empty or unknown
 // abbreviation.
 bool ConstruirHorarioAsignatura(std::string_view abrev, THorarioAsignatura& h);
+
+// Re-creates the table (N small integer, Hora 30 characters, Dia1..Dia7
+// memos, index "N") in the database's folder and writes the rows in order.
+// Throws platform::DbfError when it cannot be written.
+void EscribirTablaHorarioAsignatura(platform::DbfDatabase& db, const THorarioAsignatura& h);
 
 }  // namespace printing

@@ -1,8 +1,15 @@
 // The all-timetables report over a small school: the rows repeated on every
 // horizontal pass, the page header's columns where the rows' cells are, the
-// selection applied to the rows, and the sessions in their cells.
+// selection applied to the rows, the sessions in their cells (merged over
+// their periods, a room's on successive lines), the frames of empty cells,
+// and the draft look.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -10,9 +17,15 @@
 
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "platform/modal.h"
+#include "platform/report_preview.h"
 #include "printing/all_timetables_report.h"
 #include "printing/print_fixture.h"
+#include "printing/print_selection_form.h"
+#include "printing/timetable_print.h"
 #include "shell/core/settings_file.h"
+#include "support/session_building.h"
+#include "views/solution_view.h"
 
 namespace {
 
@@ -24,14 +37,24 @@ class AllTimetablesReportTest : public testsupport::PrintTest {
     PrintTest::SetUp();
     printing::SeleccionHorarios = printing::SeleccionHorario;
   }
-  // The groups' printout of the tiny school on paper ancho millimetres wide.
-  printing::TFormHorarios& Groups(double ancho) {
+  // The printout of a kind (1 teachers, 2 groups, 3 rooms) of the tiny
+  // school on paper ancho millimetres wide, every entity a row.
+  printing::TFormHorarios& Todos(int tipo, double ancho) {
     printing::SeleccionHorarios.Ancho = static_cast<float>(ancho);
-    std::vector<int> filas(static_cast<size_t>(model::NumGrupos));
+    std::vector<int> filas(static_cast<size_t>(tipo == 1   ? model::NumProfesores
+                                               : tipo == 2 ? model::NumGrupos
+                                                           : model::NumAulas));
     std::iota(filas.begin(), filas.end(), 0);
-    todos = std::make_unique<printing::TFormHorarios>(2, shell::ConfigGrupos, filas);
+    shell::TConfigVista& c = tipo == 1 ? shell::ConfigProfes : tipo == 2 ? shell::ConfigGrupos : shell::ConfigAulas;
+    todos = std::make_unique<printing::TFormHorarios>(tipo, c, filas);
     todos->CalcularDisposicion();
     return *todos;
+  }
+  printing::TFormHorarios& Groups(double ancho) { return Todos(2, ancho); }
+  // Only the row of this abbreviation.
+  static void SoloFila(const char* abrev) {
+    std::snprintf(printing::SeleccionHorarios.Abreviaturas, sizeof printing::SeleccionHorarios.Abreviaturas, ",%s,",
+                  abrev);
   }
   // Left edges of the rectangles (cells) of a page by element name prefix.
   static std::map<QString, double> Lefts(const platform::RecordedPage& page, const QString& prefijo,
@@ -47,6 +70,15 @@ class AllTimetablesReportTest : public testsupport::PrintTest {
   }
   std::unique_ptr<printing::TFormHorarios> todos;
 };
+
+const RecordedItem* Item(const platform::RecordedPage& p, const QString& nombre) {
+  for (const RecordedItem& i : p.items)
+    if (i.element == nombre) return &i;
+  return nullptr;
+}
+
+// Lines of the tiny school: MAT, LEN, ING, CIE, EF of 1A, then of 1B.
+enum { MAT1A = 0, CIE1A = 3, MAT1B = 5 };
 
 TEST_F(AllTimetablesReportTest, EveryPassRepeatsTheRowsUnderItsOwnHeader) {
   TinySchool();
@@ -99,6 +131,107 @@ TEST_F(AllTimetablesReportTest, APlacedSessionPrintsInItsCell) {
   EXPECT_TRUE(textos.contains(QStringLiteral("MAT"))) << textos.join('|').toStdString();
   // The next hour holds nothing of it.
   EXPECT_FALSE(testsupport::TextsOf(doc.pages[0], "Elemento0_1_4_0_").contains(QStringLiteral("MAT")));
+}
+
+TEST_F(AllTimetablesReportTest, ASessionOfTwoPeriodsIsOneWideCellUnlessEveryPeriodIsWritten) {
+  TinySchool();
+  Place(CIE1A, 1, 0);  // Tuesday 08:00-10:00
+  SoloFila("1A");
+  printing::TFormHorarios& f = Groups(1500);
+  const printing::TDisposicionHorarios& d = f.Disposicion;
+  const int primera = d.Columna(1, 0), segunda = d.Columna(1, 2);
+  platform::ReportDocument doc = f.QR.run();
+  ASSERT_EQ(doc.pages.size(), 1U);
+  const RecordedItem* celda = Item(doc.pages[0], QStringLiteral("Celda0_1_0"));
+  ASSERT_TRUE(celda);
+  EXPECT_EQ(celda->rect.width(), d.PosicionColumna[0][segunda] + d.AnchoColumna[0][segunda] -
+                                     d.PosicionColumna[0][primera] - 1)
+      << "as wide as both columns";
+  EXPECT_FALSE(Item(doc.pages[0], QStringLiteral("Celda0_1_2"))) << "the covered column prints nothing";
+  EXPECT_EQ(testsupport::TextsOf(doc.pages[0], QStringLiteral("Elemento0_1_")).count(QStringLiteral("CIE")), 1);
+
+  shell::ConfigGrupos.RepetirEnCadaCelda = 1;
+  doc = f.QR.run();
+  ASSERT_TRUE(Item(doc.pages[0], QStringLiteral("Celda0_1_2")));
+  EXPECT_EQ(Item(doc.pages[0], QStringLiteral("Celda0_1_0"))->rect.width(), d.AnchoColumna[0][primera] - 1);
+  EXPECT_EQ(testsupport::TextsOf(doc.pages[0], QStringLiteral("Elemento0_1_")).count(QStringLiteral("CIE")), 2);
+}
+
+TEST_F(AllTimetablesReportTest, ARoomListsItsLayersOnSuccessiveLines) {
+  TinySchool();
+  Place(MAT1A, 1, 2);  // room A1
+  // 1B's MAT in A1 too, in the room's second layer.
+  const int s = testsupport::RingsOfLine(MAT1B).at(0);
+  const int celda = model::CeldaDeDiaFranja(1, 2);
+  model::Sesiones[s].Celda = celda;
+  model::Sesiones[s].Aula = 0;
+  model::Aulas[0].Ocupacion[1 * model::CeldasPorCapa + celda] = s;
+  SoloFila("A1");
+  for (int lineas : {2, 1}) {
+    shell::ConfigAulas.LineasCelda = lineas;
+    const platform::ReportDocument doc = Todos(3, 1500).QR.run();
+    ASSERT_EQ(doc.pages.size(), 1U);
+    const QStringList primera = testsupport::TextsOf(doc.pages[0], QStringLiteral("Elemento0_1_2_0_"));
+    const QStringList segunda = testsupport::TextsOf(doc.pages[0], QStringLiteral("Elemento0_1_2_1_"));
+    EXPECT_TRUE(primera.contains(QStringLiteral("1A"))) << primera.join('|').toStdString();
+    if (lineas == 2)
+      EXPECT_TRUE(segunda.contains(QStringLiteral("1B"))) << segunda.join('|').toStdString();
+    else
+      EXPECT_TRUE(segunda.isEmpty()) << "no line left for the second layer";
+  }
+}
+
+TEST_F(AllTimetablesReportTest, EmptyFrameZeroCellsAreUnframedWhereFrameOneIsBusy) {
+  // Frame 1 (1B's) runs half an hour later: its 09:30 period overlaps frame
+  // 0's 09:00 and 10:00 periods.
+  TinySchool(true);
+  Place(MAT1B, 1, 2);
+  SoloFila("PR1");
+  const platform::ReportDocument doc = Todos(1, 1500).QR.run();
+  ASSERT_EQ(doc.pages.size(), 1U);
+  const platform::RecordedPage& p = doc.pages[0];
+  EXPECT_TRUE(Item(p, QStringLiteral("Celda1_1_2"))) << "the session's own cell";
+  EXPECT_FALSE(Item(p, QStringLiteral("Celda0_1_2")));
+  EXPECT_FALSE(Item(p, QStringLiteral("Celda0_1_4")));
+  EXPECT_TRUE(Item(p, QStringLiteral("Celda0_1_0"))) << "no overlap: framed though empty";
+  EXPECT_TRUE(Item(p, QStringLiteral("Celda0_0_2"))) << "another day";
+}
+
+TEST_F(AllTimetablesReportTest, DraftIsWhiteAndDottedAndTheColourComesBack) {
+  TinySchool();
+  Place(MAT1A, 0, 0);
+  auto vista = VistaEnPagina(&views::TMarcoSoluc::TabProfes);
+  ASSERT_EQ(shell::ConfigProfes.Color, 1);
+
+  platform::ReportDocument doc;
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    if (auto* s = qobject_cast<printing::TFormSelecImprimir*>(&d)) {
+      s->CBBorrador->setChecked(true);
+      s->EdAbrevHorarios->setText(QStringLiteral("PR1"));
+      s->BOK->click();
+      return s->result();
+    }
+    if (auto* p = qobject_cast<platform::ReportPreview*>(&d)) doc = p->report().document();
+    return static_cast<int>(QDialog::Accepted);
+  });
+  printing::ImprimirVistaActual();
+  ASSERT_GE(doc.pageCount(), 1);
+  const platform::RecordedPage& p = doc.pages[0];
+  EXPECT_EQ(testsupport::TextsOf(p, QStringLiteral("LabNombreST")).size(), 1) << "PR1 only";
+  for (const QString& nombre : {QStringLiteral("LabNombreST"), QStringLiteral("EtiquetaDia0")}) {
+    const RecordedItem* l = Item(p, nombre);
+    ASSERT_TRUE(l) << nombre.toStdString();
+    EXPECT_EQ(l->brush.color(), QColor(Qt::white)) << nombre.toStdString();
+  }
+  const RecordedItem* celda = Item(p, QStringLiteral("Celda0_0_0"));
+  ASSERT_TRUE(celda);
+  EXPECT_EQ(celda->pen.style(), Qt::DotLine);
+  const RecordedItem* texto = Item(p, QStringLiteral("Elemento0_0_0_0_0"));
+  ASSERT_TRUE(texto);
+  EXPECT_EQ(texto->text, "MAT");
+  EXPECT_EQ(texto->color, QColor(Qt::black)) << "no colour in a draft";
+  EXPECT_EQ(shell::ConfigProfes.Color, 1) << "the view's colour switch as before";
+  vista.reset();
 }
 
 }  // namespace

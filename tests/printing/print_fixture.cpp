@@ -1,5 +1,6 @@
 #include "printing/print_fixture.h"
 
+#include <QTabWidget>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "support/entity_tables.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
+#include "views/solution_view.h"
 
 namespace testsupport {
 
@@ -71,5 +73,15 @@ printing::TFormHorario& PrintTest::Printout(int tipo, bool asteriscos) {
 }
 
 platform::ReportDocument PrintTest::Run() { return informe->QR.run(); }
+
+std::unique_ptr<views::TMarcoSoluc> PrintTest::VistaEnPagina(QWidget* views::TMarcoSoluc::*pagina) {
+  FillEntityTables();
+  auto vista = std::make_unique<views::TMarcoSoluc>();
+  vista->resize(900, 600);
+  vista->show();
+  vista->PageControl->setCurrentWidget((*vista).*pagina);
+  vista->FormActivate();
+  return vista;
+}
 
 }  // namespace testsupport

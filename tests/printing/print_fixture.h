@@ -18,6 +18,12 @@
 #include "support/small_schools.h"
 #include "support/temp_folder.h"
 
+class QWidget;
+
+namespace views {
+class TMarcoSoluc;
+}
+
 namespace testsupport {
 
 // The texts drawn by one element of a recorded page (by element name
@@ -42,6 +48,9 @@ class PrintTest : public ::testing::Test {
   // SeleccionHorario as it stands.
   printing::TFormHorario& Printout(int tipo, bool asteriscos = false);
   platform::ReportDocument Run();
+  // A solution view over the model (working tables filled), shown on the
+  // page that pagina names and active, as the print command finds it.
+  std::unique_ptr<views::TMarcoSoluc> VistaEnPagina(QWidget* views::TMarcoSoluc::*pagina);
 
   TempStartFolder dir;
   platform::ScopedRecordingUi ui;

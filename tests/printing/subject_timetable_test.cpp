@@ -7,7 +7,10 @@
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "printing/core/subject_timetable.h"
+#include "platform/core/dbf_cursor.h"
+#include "platform/core/dbf_table.h"
 #include "support/small_schools.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -122,6 +125,27 @@ TEST_F(SubjectTimetableTest, AnEmptyOrUnknownAbbreviationBuildsNothing) {
     EXPECT_FALSE(printing::ConstruirHorarioAsignatura(abrev, h)) << abrev;
     EXPECT_TRUE(h.Filas.empty());
   }
+}
+
+TEST_F(SubjectTimetableTest, TheTableHoldsTheRowsAndTheirMemoLines) {
+  testsupport::TempStartFolder dir;
+  platform::DbfDatabase db(dir.path());
+  dir.write("horarioasig.dbf", "an older file");
+  Session(mat, ana, g1a, a1, 1, 2);
+  Session(mat, luis, g1a, SinValor, 1, 2);
+  printing::EscribirTablaHorarioAsignatura(db, Build());
+
+  platform::DbfCursor t(db, "horarioasig.dbf");
+  t.setIndexName("N");
+  t.open();
+  std::vector<int> ns;
+  for (t.first(); !t.eof(); t.next()) ns.push_back(t.asInt(t.fieldIndexChecked("N")));
+  EXPECT_EQ(ns, (std::vector<int>{0, 2, 4, 6, 8, 10}));
+  t.first();
+  t.next();
+  EXPECT_EQ(t.text(t.fieldIndexChecked("HORA")).substr(0, 1), "2");
+  EXPECT_EQ(t.text(t.fieldIndexChecked("DIA2")), "Ana Ruiz (1A-A1)\r\nLuis Gil (1A)\r\n");
+  EXPECT_EQ(t.text(t.fieldIndexChecked("DIA1")), "");
 }
 
 }  // namespace

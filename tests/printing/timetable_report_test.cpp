@@ -235,12 +235,7 @@ TEST_F(TimetableReportTest, TheHeaderShowsTheRecordWhereTheUserPlacedIt) {
 TEST_F(TimetableReportTest, TheColourChosenInTheDialogHoldsForThisPrintoutOnly) {
   TinySchool();
   Place(MAT1A, 0, 0);
-  testsupport::FillEntityTables();
-  auto vista = std::make_unique<views::TMarcoSoluc>();
-  vista->resize(900, 600);
-  vista->show();
-  vista->PageControl->setCurrentWidget(vista->TabProfe);
-  vista->FormActivate();
+  auto vista = VistaEnPagina(&views::TMarcoSoluc::TabProfe);
   ASSERT_EQ(shell::ConfigProfe.Color, 1);
 
   platform::ReportDocument doc;

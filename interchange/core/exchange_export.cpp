@@ -1,0 +1,316 @@
+#include "interchange/core/exchange_export.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "database/core/working_tables.h"
+#include "interchange/core/import_rows.h"
+#include "model/records.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "platform/core/dbf_cursor.h"
+#include "platform/core/dbf_table.h"
+#include "platform/core/files.h"
+#include "platform/core/ui_services.h"
+#include "services/translation.h"
+
+namespace interchange {
+
+namespace {
+
+bool Valido(int i, int limite) { return i >= 0 && i < model::Variable && i < limite; }
+
+std::string Abrev(const model::TRecurso* tabla, int i, int limite) {
+  return Valido(i, limite) ? std::string(tabla[i].ABREV) : std::string();
+}
+
+std::string TextoCorto(const char* texto, size_t n) { return std::string(texto, strnlen(texto, n)); }
+
+// The hourglass for the length of a step.
+struct Reloj {
+  Reloj() { platform::ui().setBusyCursor(true); }
+  ~Reloj() { platform::ui().setBusyCursor(false); }
+};
+
+}  // namespace
+
+std::vector<TFilaSoluc> FilasSolucion(bool conTarea, bool mediasHoras) {
+  std::vector<TFilaSoluc> filas;
+  const int celdasDia = 2 * model::NumHoras;
+  for (int s = 0; s <= model::UltimaSesion; ++s) {
+    const model::TSesion& ses = model::Sesiones[s];
+    if (ses.Linea == model::SinValor || ses.Linea < 0 || ses.Linea >= model::MaxLineasAsig) continue;
+    const model::TLineaAsig& linea = model::LineasAsig[ses.Linea];
+    TFilaSoluc f;
+    if (Valido(ses.NombreAsig, model::MaxNombresAsig)) f.ASIG = model::NombresAsig[ses.NombreAsig].ABREV;
+    for (int p : {ses.ProfesorReasignado, linea.IndProfesor, ses.ProfesorElegido})
+      if (Valido(p, model::MaxProfesores)) {
+        f.PROF = model::Profesores[p].ABREV;
+        break;
+      }
+    const int g = Valido(ses.GrupoReasignado, model::MaxGrupos) ? ses.GrupoReasignado : ses.Grupo;
+    if (Valido(g, model::MaxGrupos)) {
+      model::TRecurso& grupo = model::Grupos[g];
+      f.CODGRUPO = grupo.ABREV;
+      f.TURNO = TextoCorto(model::TurnoGrupo(grupo), model::LongTurnoGrupo);
+      f.NIVEL = TextoCorto(model::NivelGrupo(grupo), model::LongNivelGrupo);
+      f.CURSO = TextoCorto(model::CursoGrupo(grupo), model::LongCursoGrupo);
+      f.GRUPO = TextoCorto(model::LetraGrupo(grupo), model::LongLetraGrupo);
+    }
+    for (int a : {ses.AulaReasignada, linea.IndAula, ses.AulaElegida})
+      if (Valido(a, model::MaxAulas)) {
+        f.AULA = Abrev(model::Aulas, a, model::MaxAulas);
+        break;
+      }
+    if (conTarea) f.TAREA = linea.ACTIV;
+    const bool colocada = ses.Celda >= 0 && celdasDia > 0;
+    const int franja = colocada ? ses.Celda % celdasDia : 0;
+    f.DIA = colocada ? ses.Celda / celdasDia + 1 : 0;
+    f.HORA = colocada ? (franja + 2) * 0.5 : 0;
+    if (!mediasHoras) {
+      f.SESIONES = ses.Longitud * 0.5;
+    } else {
+      const bool impar = colocada && (franja + 2) % 2 == 1;
+      const bool primera = ses.Ordinal <= 0;
+      const bool ultima = ses.Ordinal >= ses.NumPartes - 1;
+      if (ses.NumPartes <= 1)
+        f.SESIONES = 1;
+      else if (primera && impar)
+        f.SESIONES = 1;
+      else if (ultima && !impar)
+        f.SESIONES = 1;
+      else if (!impar)
+        f.SESIONES = 2;
+      else
+        f.SESIONES = 0;
+    }
+    f.NALUM = ses.NAlum;
+    f.MARCO = ses.Marco == 1 ? "1" : "0";
+    filas.push_back(std::move(f));
+  }
+  return filas;
+}
+
+void EscribirFilasSolucion(platform::DbfDatabase& db, const std::string& nombre,
+                           const std::vector<TFilaSoluc>& filas, bool sinCeros) {
+  db.emptyTable(nombre);
+  platform::DbfCursor c(db, nombre);
+  c.open();
+  c.refresh();
+  auto poner = [&](const char* campo, const std::string& valor) {
+    const int i = c.fieldIndex(campo);
+    if (i >= 0) c.setText(i, valor);
+  };
+  for (const TFilaSoluc& f : filas) {
+    if (sinCeros && std::nearbyint(f.SESIONES) == 0) continue;
+    c.append();
+    poner("ASIG", f.ASIG);
+    poner("PROF", f.PROF);
+    poner("CODGRUPO", f.CODGRUPO);
+    poner("TURNO", f.TURNO);
+    poner("NIVEL", f.NIVEL);
+    poner("CURSO", f.CURSO);
+    poner("GRUPO", f.GRUPO);
+    poner("AULA", f.AULA);
+    poner("TAREA", f.TAREA);
+    poner("DIA", std::to_string(f.DIA));
+    poner("HORA", TextoNumero(f.HORA));
+    poner("SESIONES", TextoNumero(f.SESIONES));
+    poner("NALUM", std::to_string(f.NALUM));
+    poner("MARCO", f.MARCO);
+    c.post();
+  }
+  c.close();
+}
+
+namespace {
+
+// The minute of the day of a time text "H:MM" or "H:MM:SS"; 0 (midnight)
+// for a text that is not a time.
+int MinutoDelDia(const std::string& texto) {
+  int partes[3] = {0, 0, 0};
+  int n = 0, digitos = 0;
+  for (char ch : texto) {
+    if (ch >= '0' && ch <= '9') {
+      if (++digitos > 2) return 0;
+      partes[n] = partes[n] * 10 + (ch - '0');
+    } else if (ch == ':' && digitos > 0 && n < 2) {
+      ++n;
+      digitos = 0;
+    } else {
+      return 0;
+    }
+  }
+  if (n < 1 || digitos == 0 || partes[0] > 23 || partes[1] > 59 || partes[2] > 59) return 0;
+  return partes[0] * 60 + partes[1];
+}
+
+}  // namespace
+
+std::optional<std::string> HoraHasta(const std::string& inicio, const std::string& minutos) {
+  const int minuto = MinutoDelDia(inicio);
+  if (minuto == 0) return std::nullopt;
+  size_t a = minutos.find_first_not_of(' ');
+  const std::string duracion =
+      a == std::string::npos ? std::string() : minutos.substr(a, minutos.find_last_not_of(' ') - a + 1);
+  char* fin = nullptr;
+  const double d = std::strtod(duracion.c_str(), &fin);
+  if (duracion.empty() || *fin != 0 || !std::isfinite(d) || std::fabs(d) > 1e6)
+    throw ErrorExportacion(shell::FormatearTexto(
+        shell::TraducirTexto("SExportarMinutos", "La duración '%s' de la franja que empieza a las %s no es un número."),
+        "La duración '%s' de la franja que empieza a las %s no es un número.", {minutos, inicio}));
+  int total = (minuto + static_cast<int>(std::lround(d))) % 1440;
+  if (total < 0) total += 1440;
+  char texto[8];
+  std::snprintf(texto, sizeof texto, "%d:%02d", total / 60, total % 60);
+  return std::string(texto);
+}
+
+namespace {
+
+std::string CeroDelante(const std::string& t) { return t.size() < 5 ? "0" + t : t; }
+
+// The rows of the working table whose key is missing from the exchange table
+// are appended to it.
+void AnadirNombresNuevos(platform::DbfDatabase& trabajo, const char* tablaTrabajo, platform::DbfDatabase& vtemp,
+                         const char* tablaIntercambio, const char* clave, const char* claveTrabajo,
+                         bool sinAsterisco, const std::vector<std::pair<const char*, const char*>>& campos) {
+  if (!vtemp.tableExists(tablaIntercambio)) return;
+  platform::DbfCursor origen(trabajo, tablaTrabajo);
+  platform::DbfCursor destino(vtemp, tablaIntercambio);
+  origen.open();
+  destino.open();
+  for (origen.first(); !origen.eof(); origen.next()) {
+    const std::string valor = origen.text(claveTrabajo);
+    if (sinAsterisco && valor == "*") continue;
+    bool hay = false;
+    for (destino.first(); !destino.eof() && !hay; destino.next()) hay = destino.text(clave) == valor;
+    if (hay) continue;
+    destino.append();
+    for (const auto& [campoDestino, campoOrigen] : campos)
+      destino.setText(destino.fieldIndexChecked(campoDestino), origen.text(campoOrigen));
+    destino.post();
+  }
+  destino.close();
+  origen.close();
+}
+
+void CopiarTabla(const std::string& carpetaOrigen, const std::string& nombre, const std::string& destino,
+                 bool obligatoria) {
+  const auto origen = platform::findExistingNoCase(carpetaOrigen, nombre);
+  if (!origen) {
+    if (obligatoria)
+      throw ErrorExportacion(shell::FormatearTexto(shell::TraducirTexto("SExportarFalta", "No existe %s"),
+                                                   "No existe %s", {platform::joinPath(carpetaOrigen, nombre)}));
+    return;
+  }
+  if (database::CopiarArchivo(destino.c_str(), origen->c_str()) != 1)
+    throw ErrorExportacion(shell::FormatearTexto(shell::TraducirTexto("SExportarCopia", "No se puede copiar %s en %s"),
+                                                 "No se puede copiar %s en %s", {*origen, destino}));
+}
+
+}  // namespace
+
+void ExportarCopias(const std::string& inicio) {
+  Reloj reloj;
+  const std::string carpeta = platform::joinPath(inicio, "Export");
+  std::error_code error;
+  std::filesystem::create_directories(carpeta, error);
+  if (!platform::folderExists(carpeta))
+    throw ErrorExportacion(shell::FormatearTexto(shell::TraducirTexto("SExportarCarpeta", "No se puede crear %s"),
+                                                 "No se puede crear %s", {carpeta}));
+  for (const char* extension : {".dbf", ".mdx"})
+    for (const char* base : {"nomasg", "prof", "grup", "aula", "asig", "soluc"}) {
+      const auto origen = platform::findExistingNoCase(inicio, std::string(base) + extension);
+      if (!origen) continue;
+      CopiarTabla(inicio, std::string(base) + extension,
+                  platform::joinPath(carpeta, platform::fileNameOf(*origen)), false);
+    }
+  platform::DbfDatabase exportacion(carpeta);
+  for (const char* tabla : {"PROF", "AULA"}) {
+    if (!exportacion.tableExists(tabla)) continue;
+    platform::DbfCursor c(exportacion, tabla);
+    c.open();
+    for (c.first(); !c.eof();)
+      if (c.text("ABREV") == "*")
+        c.remove();
+      else
+        c.next();
+    c.close();
+  }
+  EscribirFilasSolucion(exportacion, "Soluc.dbf", FilasSolucion(false, false), false);
+}
+
+void ActualizarDiasHoras(platform::DbfDatabase& vtemp) {
+  if (!vtemp.tableExists("DiasHorast")) return;
+  platform::DbfCursor c(vtemp, "DiasHorast");
+  c.open();
+  const bool conTextoHora = c.hasField("TEXTOHOR");
+  const int paso = model::MediasHoras ? 1 : 2;
+  for (int d = 1; d <= model::NumDias; ++d)
+    for (int p = 0; p < 2 * model::NumHoras && p < model::FranjasPorMarco; p += paso) {
+      const std::string D = std::to_string(d), H = std::to_string(p / paso + 1);
+      const std::string& dia = shell::NombresDias[d - 1];
+      bool hay = false;
+      for (c.first(); !c.eof(); c.next()) {
+        if (c.text("DIA") != D || c.text("HORA") != H) continue;
+        hay = true;
+        // Each row takes the slot of its own frame; rows of the second frame
+        // are left alone while one frame is in use.
+        const int marco = c.text("MARCO") == "1" ? 1 : 0;
+        if (marco == 1 && !model::DosMarcos) continue;
+        const model::TFranjaMarco& franja = model::FranjasMarco[marco][p];
+        const std::string inicio(franja.Inicio.Texto, std::min<size_t>(franja.Inicio.Longitud, 5));
+        const std::string minutos(franja.Duracion.Texto, std::min<size_t>(franja.Duracion.Longitud, 3));
+        const std::optional<std::string> hasta = HoraHasta(inicio, minutos);
+        c.edit();
+        c.setText(c.fieldIndexChecked("TEXTODIA"), dia);
+        if (conTextoHora) c.setText(c.fieldIndexChecked("TEXTOHOR"), TextoCorto(franja.Texto, sizeof franja.Texto));
+        c.setText(c.fieldIndexChecked("HORADESDE"), CeroDelante(inicio));
+        if (hasta) c.setText(c.fieldIndexChecked("HORAHASTA"), CeroDelante(*hasta));
+        c.setText(c.fieldIndexChecked("MINUTOS"), minutos);
+        c.post();
+      }
+      if (hay) continue;
+      const model::TFranjaMarco& franja = model::FranjasMarco[0][p];
+      const std::string inicio(franja.Inicio.Texto, std::min<size_t>(franja.Inicio.Longitud, 5));
+      const std::string minutos(franja.Duracion.Texto, std::min<size_t>(franja.Duracion.Longitud, 3));
+      const std::optional<std::string> hasta = HoraHasta(inicio, minutos);
+      c.append();
+      c.setText(c.fieldIndexChecked("DIA"), D);
+      c.setText(c.fieldIndexChecked("HORA"), H);
+      c.setText(c.fieldIndexChecked("DIHO"), D + H);
+      c.setText(c.fieldIndexChecked("TEXTODIA"), dia);
+      c.setText(c.fieldIndexChecked("HORADESDE"), inicio);
+      if (hasta) c.setText(c.fieldIndexChecked("HORAHASTA"), *hasta);
+      c.setText(c.fieldIndexChecked("MINUTOS"), minutos);
+      c.post();
+    }
+  c.close();
+}
+
+void ExportarIntercambio(platform::DbfDatabase& trabajo, platform::DbfDatabase& vtemp) {
+  Reloj reloj;
+  AnadirNombresNuevos(trabajo, "NomAsg.dbf", vtemp, "AsigNomt", "COD", "ABREV", false,
+                      {{"NOMBRE", "NOMBRE"}, {"COD", "ABREV"}, {"CODLARGO", "ABREV8"}});
+  AnadirNombresNuevos(trabajo, "grup.DBF", vtemp, "GRUPOST", "ABREV", "ABREV", false,
+                      {{"ABREV", "ABREV"}, {"TURNO", "TURNO"}, {"NIVEL", "NIVEL"}, {"CURSO", "CURSO"},
+                       {"GRUPO", "GRUPO"}});
+  AnadirNombresNuevos(trabajo, "prof.dbf", vtemp, "proft", "ABREV", "ABREV", true,
+                      {{"ABREV", "ABREV"}, {"NOMBRE", "NOMBRE"}, {"DEPART", "DEPART"}});
+  AnadirNombresNuevos(trabajo, "aula.DBF", vtemp, "aulat", "ABREV", "ABREV", true,
+                      {{"ABREV", "ABREV"}, {"NOMBRE", "NOMBRE"}, {"EDIFICIO", "EDIFICIO"}});
+
+  const std::string& carpeta = vtemp.folder();
+  vtemp.closeAll();
+  CopiarTabla(trabajo.folder(), "SOLUC.DBF", platform::findFileNoCase(carpeta, "SOLUC.DBF"), true);
+  if (platform::findExistingNoCase(trabajo.folder(), "SOLUC.MDX"))
+    CopiarTabla(trabajo.folder(), "SOLUC.MDX", platform::findFileNoCase(carpeta, "SOLUC.MDX"), false);
+  EscribirFilasSolucion(vtemp, "Soluc.dbf", FilasSolucion(true, model::MediasHoras != 0), true);
+
+  ActualizarDiasHoras(vtemp);
+}
+
+}  // namespace interchange

@@ -1,0 +1,79 @@
+#pragma once
+// What the imports of other programs' tables have in common: the rows they
+// mean to write into the working tables, planned in memory first, and the
+// checks that refuse a source before anything is written.
+//
+// Every import reads its whole source, checks it and plans its target rows;
+// only a plan that passed every check is written. So a refused source
+// leaves the model and the working tables as they were and says why.
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+class DbfCursor;
+class DbfDatabase;
+}  // namespace platform
+
+namespace interchange {
+
+// A refused import; what() is the message for the user (code page 1252).
+class TImportacionRechazada : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One planned row: field name and value as text (numeric fields take the
+// number's text), in the order they are set.
+struct TFilaTrabajo {
+  std::vector<std::pair<std::string, std::string>> campos;
+  TFilaTrabajo& Poner(const std::string& campo, std::string valor);
+  TFilaTrabajo& Poner(const std::string& campo, long long valor);
+  // The value set for campo, "" when none.
+  std::string Valor(const std::string& campo) const;
+};
+
+// The planned content of one working table: its rows replace every row it had.
+struct TTablaTrabajo {
+  std::string nombre;  // table name in the target database ("asig.dbf")
+  std::vector<TFilaTrabajo> filas;
+};
+
+// Empties each table of destino and appends its planned rows, in order.
+// A value whose field the table lacks is skipped. Throws platform::DbfError.
+void EscribirTablasTrabajo(platform::DbfDatabase& destino, const std::vector<TTablaTrabajo>& tablas);
+
+// The empty availability grid: 200 characters ".".
+const std::string& CuadroVacio();
+
+// Refuses a table with more rows than the model holds for it.
+void ComprobarCapacidad(size_t filas, size_t maximo, const char* tabla);
+
+// The value of a field read as a number, refusing a text that is not one
+// with a message naming the table, the row (1-based) and the value.
+double NumeroDeCampo(const platform::DbfCursor& tabla, const char* nombreTabla, int fila, const char* campo);
+
+// A number as the shortest text that gives it back ("3.5", "5").
+std::string TextoNumero(double numero);
+
+// Runs leer, turning an error of the table layer into a refusal that names
+// the table.
+template <typename F>
+auto LeerTabla(const char* nombreTabla, F&& leer) -> decltype(leer());
+
+// Implementation detail of LeerTabla.
+[[noreturn]] void RechazarErrorTabla(const char* nombreTabla, const std::exception& error);
+
+template <typename F>
+auto LeerTabla(const char* nombreTabla, F&& leer) -> decltype(leer()) {
+  try {
+    return leer();
+  } catch (const TImportacionRechazada&) {
+    throw;
+  } catch (const std::exception& e) {
+    RechazarErrorTabla(nombreTabla, e);
+  }
+}
+
+}  // namespace interchange

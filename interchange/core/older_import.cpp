@@ -1,0 +1,118 @@
+#include "interchange/core/older_import.h"
+
+#include <cmath>
+#include <string>
+
+#include "model/records.h"
+#include "model/tables.h"
+#include "platform/core/dbf_cursor.h"
+#include "platform/core/dbf_table.h"
+#include "platform/core/ui_services.h"
+#include "services/translation.h"
+
+namespace interchange {
+
+namespace {
+
+// Reads every row of a table of origen into a plan; nothing when the file is
+// missing.
+template <typename F>
+void Planear(platform::DbfDatabase& origen, const char* fuente, const char* destino, size_t maximo,
+             std::vector<TTablaTrabajo>& plan, F&& fila) {
+  if (!origen.tableExists(fuente)) return;
+  TTablaTrabajo t{destino, {}};
+  LeerTabla(fuente, [&] {
+    platform::DbfCursor c(origen, fuente);
+    c.open();
+    int i = 0;
+    for (c.first(); !c.eof(); c.next(), ++i) {
+      TFilaTrabajo f;
+      fila(c, i, f);
+      t.filas.push_back(std::move(f));
+    }
+    c.close();
+    return 0;
+  });
+  ComprobarCapacidad(t.filas.size(), maximo, fuente);
+  plan.push_back(std::move(t));
+}
+
+// The source's grid, or the empty grid when the source has none or it is blank.
+std::string Cuadro(const platform::DbfCursor& c, const char* campo) {
+  const std::string valor = c.hasField(campo) ? c.text(campo) : std::string();
+  return valor.empty() ? CuadroVacio() : valor;
+}
+
+void Cuadros(const platform::DbfCursor& c, TFilaTrabajo& f) {
+  f.Poner("CUAD1", Cuadro(c, "CUAD1")).Poner("CUAD2", Cuadro(c, "CUAD2"));
+}
+
+long long Entero(const platform::DbfCursor& c, const char* tabla, int i, const char* campo) {
+  return static_cast<long long>(std::trunc(NumeroDeCampo(c, tabla, i + 1, campo)));
+}
+
+}  // namespace
+
+std::vector<TTablaTrabajo> PlanImportacionAntigua(platform::DbfDatabase& origen) {
+  std::vector<TTablaTrabajo> plan;
+  Planear(origen, "ASIG", "asig.dbf", model::MaxLineasAsig, plan,
+          [](platform::DbfCursor& c, int i, TFilaTrabajo& f) {
+            f.Poner("N", i + 1).Poner("ID", i);
+            for (const char* campo : {"ASIG", "PROF", "GRUP"}) f.Poner(campo, c.text(campo));
+            f.Poner("AULA0", c.text("AULA")).Poner("NALUM", 0);
+            const double h = std::trunc(NumeroDeCampo(c, "ASIG", i + 1, "NHORAS"));
+            f.Poner("NHORAS", h >= 1 ? TextoNumero(h) : std::string("1"));
+            f.Poner("SESI", h >= 1 ? c.text("SESI").substr(0, 14) : std::string("1"));
+            f.Poner("TIPO", c.text("TIPO")).Poner("NCON", c.text("NCON"));
+            f.Poner("SESICON", c.text("SESICON").substr(0, 14));
+            if (c.hasField("NCONFLEX")) f.Poner("NCONFLEX", c.text("NCONFLEX"));
+            f.Poner("EDIFICIO", c.text("EDIFICIO")).Poner("PREF", c.text("PREF"));
+            Cuadros(c, f);
+          });
+  Planear(origen, "NOMASG", "NomAsg.dbf", model::MaxNombresAsig, plan,
+          [](platform::DbfCursor& c, int i, TFilaTrabajo& f) {
+            f.Poner("N", i + 1).Poner("ID", i);
+            for (const char* campo : {"NOMBRE", "ABREV", "ABREV8"}) f.Poner(campo, c.text(campo));
+            f.Poner("COLORFONDO", model::ObtenerColorConexion(i)).Poner("COLORFUENT", 0);
+            f.Poner("ESTILOFOND", 5).Poner("POND", 1);
+          });
+  Planear(origen, "GRUP", "grup.DBF", model::MaxGrupos, plan, [](platform::DbfCursor& c, int i, TFilaTrabajo& f) {
+    f.Poner("N", 10LL * (i + 1)).Poner("ID", i);
+    for (const char* campo : {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO"}) f.Poner(campo, c.text(campo));
+    f.Poner("MAXALUM", Entero(c, "GRUP", i, "MAXALUM")).Poner("PREF", c.text("PREF"));
+    Cuadros(c, f);
+    if (c.hasField("DESCRIP")) f.Poner("DESCRIP", c.text("DESCRIP"));
+  });
+  Planear(origen, "prof", "prof.dbf", model::MaxProfesores, plan,
+          [](platform::DbfCursor& c, int i, TFilaTrabajo& f) {
+            f.Poner("N", 10LL * (i + 1)).Poner("ID", i);
+            for (const char* campo : {"ABREV", "NOMBRE", "DEPART"}) f.Poner(campo, c.text(campo));
+            const long long maximo = Entero(c, "PROF", i, "MAXHDIA");
+            const long long minimo = Entero(c, "PROF", i, "MINHDIA");
+            f.Poner("MAXHDIA", maximo == 0 ? 5 : maximo).Poner("MINHDIA", minimo == 0 ? 2 : minimo);
+            f.Poner("PREF", c.text("PREF"));
+            Cuadros(c, f);
+          });
+  Planear(origen, "aula", "aula.DBF", model::MaxAulas, plan, [](platform::DbfCursor& c, int i, TFilaTrabajo& f) {
+    f.Poner("N", 10LL * (i + 1)).Poner("ID", i);
+    for (const char* campo : {"ABREV", "NOMBRE", "EDIFICIO"}) f.Poner(campo, c.text(campo));
+    f.Poner("MAXALUM", Entero(c, "AULA", i, "MAXALUM")).Poner("PREF", c.text("PREF"));
+    Cuadros(c, f);
+  });
+  return plan;
+}
+
+void ImportarTablasAntiguas(platform::DbfDatabase& origen, platform::DbfDatabase& destino) {
+  const std::vector<TTablaTrabajo> plan = PlanImportacionAntigua(origen);
+  platform::ui().setBusyCursor(true);
+  platform::ui().setStatusText(0, shell::TraducirTexto("SImportando", "Importando"));
+  struct Restaurar {
+    ~Restaurar() {
+      platform::ui().setStatusText(0, "");
+      platform::ui().setBusyCursor(false);
+    }
+  } restaurar;
+  EscribirTablasTrabajo(destino, plan);
+}
+
+}  // namespace interchange

@@ -1,0 +1,136 @@
+// Import from the group organiser: the session patterns by hours and days,
+// the lines generated per group, subject and division, the connection
+// numbers, and the refusal of unreadable hours before anything is written.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "import_fixture.h"
+#include "interchange/core/import_rows.h"
+#include "interchange/core/organiser_import.h"
+
+using namespace interchange;
+using testsupport::C;
+using testsupport::F;
+using testsupport::N;
+using Rows = std::vector<std::vector<std::string>>;
+
+namespace {
+
+TEST(OrganiserPattern, HoursByDays) {
+  struct Caso {
+    double horas;
+    int dias;
+    const char* patron;
+  } const casos[] = {
+      {4, 5, "1111"},
+      {5, 5, "11111"},
+      {5, 4, "221"},
+      {6, 5, "222"},
+      {7, 5, "2221"},
+      {3.5, 4, "111"},
+      {1, 1, "1"},
+      {2, 1, "2"},
+      {20, 5, "2222222222"},
+      {30, 5, "22222222222222"},
+      {31, 5, "222222222222221"},
+      {0, 5, ""},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(PatronOrganizador(c.horas, c.dias), c.patron) << c.horas << " h, " << c.dias << " days";
+}
+
+class OrganiserImportTest : public testsupport::ImportTest {
+ protected:
+  // TIPGRUP rows: TNCG, TNC, then (subject, connection, division) entries.
+  void Tipos(const std::vector<std::pair<std::pair<std::string, std::string>, Rows>>& filas) {
+    std::vector<platform::DbfField> campos{C("TNCG", 12), C("TNC", 8)};
+    for (int k = 1; k <= 20; ++k) {
+      campos.push_back(platform::charField("ASIG" + std::to_string(k), 10));
+      campos.push_back(platform::charField("CON" + std::to_string(k), 2));
+      campos.push_back(platform::charField("DIV" + std::to_string(k), 2));
+    }
+    Rows r;
+    for (const auto& [clave, entradas] : filas) {
+      std::vector<std::string> fila{clave.first, clave.second};
+      for (const auto& e : entradas) fila.insert(fila.end(), e.begin(), e.end());
+      r.push_back(fila);
+    }
+    Table(*vtemp, "TIPGRUP.DBF", campos, r);
+  }
+  void Grupos() {
+    Table(*vtemp, "GRUPOST.DBF", {C("ABREV", 10), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3), C("GRUPO", 2)},
+          {{"1A", "M", "ESO", "1", "A"}, {"1B", "M", "ESO", "1", "B"}});
+  }
+  void Cursos(const Rows& filas, platform::DbfField horas = F("HORAS")) {
+    Table(*vtemp, "ASIGCURT.DBF", {C("NIVEL", 5), C("CURSO", 3), C("ASIG", 10), horas}, filas);
+  }
+  void Conex(const Rows& filas) { Table(*vtemp, "CONEX.DBF", {C("TNCCON", 12), N("NCON", 4)}, filas); }
+};
+
+TEST_F(OrganiserImportTest, LinesPerGroupSubjectAndDivision) {
+  Grupos();
+  Cursos({{"ESO", "1", "MAT", "5"}, {"ESO", "1", "LEN", "3.5"}, {"ESO", "2", "ING", "3"}, {"ESO", "1", "ING", "2"}});
+  Conex({{"T1B", "0"}, {"T1A", "0"}, {"@", "7"}, {"T1C", "0"}});
+  Tipos({{{"MESO1A", "T1"},
+          {{"MAT", "", ""}, {"LEN", "A", ""}, {"", "", ""}, {"ING", "B", "1"}, {"ING", "B", "2"}, {"MAT", "", ""},
+           {"REL", "Z", ""}}},
+         {{"MESO1A", "T1"}, {{"mat", "", ""}}},
+         {{"MESO1B", "T1"}, {{"MAT", "", ""}}},
+         {{"MESO9Z", "T1"}, {{"MAT", "", ""}}}});
+
+  ImportarOrganizadorGrupos(*vtemp, *trabajo, 4);
+
+  EXPECT_EQ(Read(*trabajo, "asig.dbf",
+                 {"N", "ID", "ASIG", "PROF", "GRUP", "AULA0", "NALUM", "NHORAS", "SESI", "NCON", "SESICON"}),
+            (Rows{{"1", "0", "MAT", "", "1A", "", "0", "5", "221", "", ""},
+                  {"2", "1", "LEN", "", "1A", "", "0", "3.5", "111", "1", "111"},
+                  {"3", "2", "ING", "", "1A", "", "0", "2", "11", "2", "11"},
+                  {"4", "3", "ING", "", "1A", "", "0", "2", "11", "2", "11"},
+                  // A subject with no hours for its course; a code with no connection.
+                  {"5", "4", "REL", "", "1A", "", "0", "", "", "", ""},
+                  {"6", "5", "MAT", "", "1B", "", "0", "5", "221", "", ""}}));
+  // Key order: "@" (keeps the count at 0), T1A, T1B, T1C.
+  EXPECT_EQ(Read(*vtemp, "CONEX.DBF", {"TNCCON", "NCON"}),
+            (Rows{{"T1B", "2"}, {"T1A", "1"}, {"@", "0"}, {"T1C", "3"}}));
+}
+
+TEST_F(OrganiserImportTest, ConnectionNumbersStopAt999) {
+  Grupos();
+  Cursos({});
+  Rows conex;
+  for (int i = 0; i < 1005; ++i) {
+    char clave[12];
+    std::snprintf(clave, sizeof clave, "K%04d", i);
+    conex.push_back({clave, "5000"});
+  }
+  Conex(conex);
+  Tipos({});
+  ImportarOrganizadorGrupos(*vtemp, *trabajo, 5);
+  const Rows r = Read(*vtemp, "CONEX.DBF", {"NCON"});
+  EXPECT_EQ(r[0][0], "1");
+  EXPECT_EQ(r[998][0], "999");
+  EXPECT_EQ(r[999][0], "5000");
+  EXPECT_EQ(r[1004][0], "5000");
+}
+
+TEST_F(OrganiserImportTest, WithoutGroupTypesOnlyNamesAreCopied) {
+  Table(*vtemp, "proft.DBF", {C("ABREV", 10), C("NOMBRE", 80), C("DEPART", 40)}, {{"ANA", "", ""}});
+  Table(*trabajo, "asig.dbf", {C("ASIG", 10)}, {{"OLD"}});
+  ImportarOrganizadorGrupos(*vtemp, *trabajo, 5);
+  EXPECT_EQ(Read(*trabajo, "prof.dbf", {"ABREV"}), (Rows{{"ANA"}}));
+  EXPECT_EQ(Read(*trabajo, "asig.dbf", {"ASIG"}), (Rows{{"OLD"}}));
+}
+
+TEST_F(OrganiserImportTest, HoursThatAreNotANumberWriteNothing) {
+  Grupos();
+  Cursos({{"ESO", "1", "MAT", "cinco"}}, C("HORAS", 6));
+  Conex({{"T1A", "9"}});
+  Tipos({{{"MESO1A", "T1"}, {{"MAT", "A", ""}}}});
+  Table(*vtemp, "proft.DBF", {C("ABREV", 10), C("NOMBRE", 80), C("DEPART", 40)}, {{"ANA", "", ""}});
+  EXPECT_THROW(ImportarOrganizadorGrupos(*vtemp, *trabajo, 5), TImportacionRechazada);
+  EXPECT_TRUE(Read(*trabajo, "prof.dbf", {"ABREV"}).empty());
+  EXPECT_EQ(Read(*vtemp, "CONEX.DBF", {"NCON"}), (Rows{{"9"}}));
+}
+
+}  // namespace
