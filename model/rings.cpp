@@ -1,5 +1,9 @@
 #include "model/rings.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "model/ring_walk.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -142,15 +146,47 @@ struct CapasBarridas {
   }
 };
 
+// Whether a cell of the row holds a value within [menor, menor + ancho]. A
+// branch-free scan the compiler vectorises; where the processor has 256-bit
+// vectors, a copy built for them halves the steps.
+inline bool FilaEnIntervalo(const int* fila, int celdas, int menor, unsigned ancho) {
+  int hay = 0;
+  for (int c = 0; c < celdas; ++c) hay |= static_cast<unsigned>(fila[c] - menor) <= ancho;
+  return hay != 0;
+}
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Eight cells a step; the last step reads the row's last eight cells, which
+// may repeat cells already seen (harmless for "any").
+__attribute__((target("avx2"))) bool FilaEnIntervaloAvx2(const int* fila, int celdas, int menor, unsigned ancho) {
+  if (celdas < 8) return FilaEnIntervalo(fila, celdas, menor, ancho);
+  const __m256i base = _mm256_set1_epi32(menor);
+  const __m256i limite = _mm256_set1_epi32(static_cast<int>(ancho));
+  __m256i hay = _mm256_setzero_si256();
+  for (int c = 0;; c += 8) {
+    if (c + 8 > celdas) {
+      if (c == celdas) break;
+      c = celdas - 8;
+    }
+    // (v - menor) as unsigned is at most ancho exactly when min(that, ancho) is itself.
+    const __m256i d = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(fila + c)), base);
+    hay = _mm256_or_si256(hay, _mm256_cmpeq_epi32(_mm256_min_epu32(d, limite), d));
+    if (c + 8 == celdas) break;
+  }
+  return !_mm256_testz_si256(hay, hay);
+}
+const bool ConAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
+#endif
+
 // Whether a cell of the row holds a value within the bounds of the ring's
-// members. A branch-free scan the compiler vectorises: most rows hold no
-// member, and only a row that may hold one is walked cell by cell.
+// members: most rows hold no member, and only a row that may hold one is
+// walked cell by cell.
 inline bool PuedeTenerMiembro(const int* fila, int celdas, const AnilloConocido& anillo) {
   if (anillo.menor < 0) return false;
   const unsigned ancho = static_cast<unsigned>(anillo.mayor - anillo.menor);
-  int hay = 0;
-  for (int c = 0; c < celdas; ++c) hay |= static_cast<unsigned>(fila[c] - anillo.menor) <= ancho;
-  return hay != 0;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  if (ConAvx2) return FilaEnIntervaloAvx2(fila, celdas, anillo.menor, ancho);
+#endif
+  return FilaEnIntervalo(fila, celdas, anillo.menor, ancho);
 }
 
 // Frees the cells of layer capa of an entity that hold a member of the ring.

@@ -38,6 +38,34 @@ TEstadoAula EstadoAulas[model::MaxAulas];
 int AlumnosProfesor[model::MaxProfesores];
 
 namespace {
+// The rooms written since the last clearing, and the count of rooms that
+// clearing covered (-1: the next clearing covers every room).
+int AulasEscritas[model::MaxAulas];
+int NumAulasEscritas = 0;
+int NumAulasVaciadas = -1;
+}  // namespace
+
+void FijarProfesorAula(int aula, int profesor) {
+  if (static_cast<unsigned>(aula) >= static_cast<unsigned>(model::MaxAulas)) return;
+  EstadoAulas[aula].Profesor = profesor;
+  if (NumAulasEscritas < model::MaxAulas)
+    AulasEscritas[NumAulasEscritas++] = aula;
+  else
+    NumAulasVaciadas = -1;
+}
+
+void VaciarProfesoresAulas(int numAulas) {
+  if (numAulas != NumAulasVaciadas) {
+    for (int a = 0; a < numAulas; ++a) EstadoAulas[a].Profesor = model::SinValor;
+    NumAulasVaciadas = numAulas;
+  } else {
+    for (int i = 0; i < NumAulasEscritas; ++i)
+      if (AulasEscritas[i] < numAulas) EstadoAulas[AulasEscritas[i]].Profesor = model::SinValor;
+  }
+  NumAulasEscritas = 0;
+}
+
+namespace {
 TControlBusqueda silencioso;
 TControlBusqueda* actual = &silencioso;
 std::mt19937& Generador() {

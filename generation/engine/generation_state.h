@@ -80,6 +80,11 @@ inline constexpr int NoCandidata = 30000;
 inline constexpr int PlazasIlimitadas = 29999;
 extern TEstadoAula EstadoAulas[model::MaxAulas];
 extern int AlumnosProfesor[model::MaxProfesores];
+// Profesor of a room is written only through FijarProfesorAula, so that each
+// evaluation clears (to SinValor) the rooms of [0, numAulas) written since
+// the last clearing instead of every room; a different numAulas clears all.
+void FijarProfesorAula(int aula, int profesor);
+void VaciarProfesoresAulas(int numAulas);
 
 // --- The dialog's side ------------------------------------------------------
 class TControlBusqueda {

@@ -5,6 +5,7 @@
 
 #include "generation/engine/generation_state.h"
 #include "generation/engine/search_cells.h"
+#include "generation/engine/search_rings.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
 #include "model/room_candidates.h"
@@ -70,26 +71,74 @@ void EscribirIncidencia(const TSesion& m, int mi) {
   control.AnadirIncidencia(m.Linea, texto);
 }
 
+// The list being filled by an evaluation, its entries, and the mark of the
+// rings (by ClaveAnillo) it holds.
+unsigned MarcasLista[MaxSesiones];
+// The sessions already offered to that list: offering one again changes nothing.
+unsigned MarcasOfrecidas[MaxSesiones];
+unsigned EpocaLista = 0;
+const int* ListaMarcada = nullptr;
+int LargoLista = 0;
+
 }  // namespace
 
+void EmpezarListaDesplazados(int* lista) {
+  if (++EpocaLista == 0) {
+    std::memset(MarcasLista, 0, sizeof MarcasLista);
+    std::memset(MarcasOfrecidas, 0, sizeof MarcasOfrecidas);
+    EpocaLista = 1;
+  }
+  ListaMarcada = lista;
+  LargoLista = 0;
+}
+
+void TerminarListaDesplazados() { ListaMarcada = nullptr; }
+
 int AnadirAnilloDesplazado(int* lista, int s) {
-  const int a = BuscarPrimerMiembro(s);
+  const bool marcada = lista == ListaMarcada;
+  if (marcada && static_cast<unsigned>(s) < static_cast<unsigned>(MaxSesiones)) {
+    if (MarcasOfrecidas[s] == EpocaLista) return 0;
+    MarcasOfrecidas[s] = EpocaLista;
+  }
+  const int a = AnclaEnBusqueda(s);
   if (a < 0) return 0;
+  if (marcada) {
+    // A closed ring is in the list exactly when its name is marked.
+    if (const int clave = ClaveAnillo(a); clave >= 0) {
+      if (MarcasLista[clave] == EpocaLista || LargoLista >= LongListaDesplazados) return 0;
+      lista[LargoLista++] = a;
+      MarcasLista[clave] = EpocaLista;
+      return 1;
+    }
+  }
   // An empty list takes the ring without comparing it with anything, and a
   // list that names the same anchor already holds the ring.
   if (lista[0] == -1) {
     lista[0] = a;
+    if (marcada) LargoLista = 1;
     return 1;
   }
   for (int i = 0; i < LongListaDesplazados && lista[i] != -1; ++i)
     if (lista[i] == a) return 0;
   // Members of a connection column share the smallest offset, so the anchor
   // found depends on the member met first: a ring is known by any member.
+  // A closed ring is compared by its name, any other by walking it.
+  if (const int clave = ClaveAnillo(a); clave >= 0) {
+    for (int i = 0; i < LongListaDesplazados; ++i) {
+      if (lista[i] == -1) {
+        lista[i] = a;
+        return 1;
+      }
+      if (ClaveAnillo(lista[i]) == clave) return 0;
+    }
+    return 0;
+  }
   const AnilloConocido anillo(a);
   for (int i = 0; i < LongListaDesplazados; ++i) {
     if (lista[i] == a || anillo.Contiene(lista[i])) return 0;
     if (lista[i] == -1) {
       lista[i] = a;
+      if (marcada) LargoLista = i + 1;
       return 1;
     }
   }
@@ -106,6 +155,11 @@ int AnillosEquivalentes(int a, int b) {
   if (a < 0 || b < 0) return 0;
   if (a == b) return 1;
   if (!AccederSesion(a) || !AccederSesion(b)) return 0;
+  // Two rings of one member each: the walks below compare just those two.
+  if (Sesiones[a].Siguiente == a && Sesiones[b].Siguiente == b)
+    return Sesiones[a].Linea == Sesiones[b].Linea && Sesiones[a].Longitud == Sesiones[b].Longitud ? 1 : 0;
+  // A member of a whose line and length no member of b has: not equivalent.
+  if (FirmaAnillo(a) & ~FirmaAnillo(b)) return 0;
   bool todos = true;
   RecorrerAnillo(a, [&](int x) {
     const TSesion& sx = Sesiones[x];
@@ -237,7 +291,7 @@ int ElegirAula(int mi, TSesion& m, int celda, int len, int pref) {
   if (elegida < 0) elegida = mejor;
   if (elegida < 0) return -1;
   const int profesor = m.Profesor == Variable ? m.ProfesorElegido : m.Profesor;
-  EstadoAulas[elegida].Profesor = profesor;
+  FijarProfesorAula(elegida, profesor);
   m.AulaElegida = elegida;
   RecorrerAnillo(mi, [&](int q) {
     TSesion& o = Sesiones[q];
@@ -277,8 +331,12 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
           FaseRejilla(Grupos, MaxGrupos, m.GrupoReasignado, m.Grupo, SinValor, false, celda),
           FaseRejilla(Profesores, MaxProfesores, m.ProfesorReasignado, m.Profesor, m.ProfesorElegido, true, celda),
           FaseRejilla(Aulas, MaxAulas, m.AulaReasignada, m.Aula, m.AulaElegida, true, celda)};
+      const int* visto = nullptr;
       for (const int* fase : fases) {
         if (fase) g = fase;
+        // A phase that keeps the grid already looked at finds nothing new.
+        if (g == visto) continue;
+        visto = g;
         for (int capa = 0; capa < 2; ++capa) {
           const TSesion* o = AccederSesion(g[capa * CeldasPorCapa + celda]);
           if (o && o->Ordinal == m.Ordinal && AnillosEquivalentes(o->Siguiente, m.Siguiente))
@@ -331,10 +389,17 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
   // 4. The same subject for the same group on the anchor day.
   if (grupo && m.Tipo != 'B') {
     bool hallado = false;
+    // A session of several units fills consecutive cells: its ring, asked
+    // once, gives the same answer at the next cell.
+    int visto[2] = {-1, -1};
+    // A ring whose set of subjects and groups lacks the member's has no such member.
+    const uint64_t bit = BitAsignatura(m.NombreAsig, m.Grupo);
     for (int c = 0; c < dosH && !hallado; c += u)
       for (int capa = 0; capa < 2 && !hallado; ++capa) {
         const int v = grupo->Ocupacion[capa * CeldasPorCapa + diaAncla * dosH + c];
-        if (!AccederSesion(v)) continue;
+        if (v == visto[capa] || !AccederSesion(v)) continue;
+        visto[capa] = v;
+        if (!(AsignaturasAnillo(v) & bit)) continue;
         RecorrerAnillo(v, [&](int q) {
           const TSesion& o = Sesiones[q];
           hallado = o.NombreAsig == m.NombreAsig && o.Grupo == m.Grupo && !(m.Tipo == 'G' && o.Tipo == 'G');
@@ -348,6 +413,8 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
   const TRecurso* profesor = ProfesorDe(m);
   const TRecurso* aula = AulaDe(m);
   const int fin = celda + len;
+  // The room's capacity over the member's cells, the same at every unit.
+  const int capacidadAula = aula ? CapacidadAula(aula->Cuadro, celda, len) : 0;
   for (int c = celda; c < fin && c / dosH <= diaAncla; c += u) {
     if (grupo)
       for (int capa = 0; capa < 2; ++capa)
@@ -373,7 +440,7 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
       return SinProfesor;
     }
     if (aula) {
-      const int capacidad = CapacidadAula(aula->Cuadro, celda, len);
+      const int capacidad = capacidadAula;
       if (!DosMarcos) {
         const int capas = capacidad < NumCapasAula ? capacidad : NumCapasAula;
         int estado[NumCapasAula] = {}, peso[NumCapasAula] = {};
@@ -428,22 +495,22 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
   if (m.Tipo != 'G')
     if (const TRecurso* rp = Recurso(Profesores, MaxProfesores, t)) {
       const int base = diaAncla * dosH;
-      int cuenta = 0;
-      for (int capa = 0; capa < NumMarcos; ++capa)
+      // One pass counts the day's occupants and keeps the movable ones, in
+      // order, for when the maximum is passed.
+      int cuenta = 0, desplazadas = 0;
+      int movibles[2 * CeldasPorCapa];
+      for (int capa = 0; capa < NumMarcos && capa < 2; ++capa)
         for (int c = 0; c < dosH; ++c) {
-          const TSesion* o = AccederSesion(rp->Ocupacion[capa * CeldasPorCapa + base + c]);
-          if (o && o->Tipo != 'G') ++cuenta;
+          const int v = rp->Ocupacion[capa * CeldasPorCapa + base + c];
+          const TSesion* o = AccederSesion(v);
+          if (!o || o->Tipo == 'G') continue;
+          ++cuenta;
+          if (!Inamovible(*o)) movibles[desplazadas++] = v;
         }
       if (2 * rp->MAXHDIA < cuenta + len) {
-        int desplazadas = 0;
-        for (int capa = 0; capa < NumMarcos; ++capa)
-          for (int c = 0; c < dosH; ++c) {
-            const int v = rp->Ocupacion[capa * CeldasPorCapa + base + c];
-            const TSesion* o = AccederSesion(v);
-            if (!o || Inamovible(*o) || o->Tipo == 'G') continue;
-            ++desplazadas;
-            AnadirAnilloDesplazado(lista, v);
-          }
+        // Adding the ring of the occupant of the cell before again changes nothing.
+        for (int i = 0; i < desplazadas; ++i)
+          if (i == 0 || movibles[i] != movibles[i - 1]) AnadirAnilloDesplazado(lista, movibles[i]);
         if (2 * rp->MAXHDIA < cuenta + len - desplazadas) return ExcedeMaximoDiario;
       }
     }

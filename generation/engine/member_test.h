@@ -23,6 +23,11 @@ inline constexpr int MaxDesplazados = 10;
 // Adds the ring of s (by its anchor) to lista unless it is listed already.
 // 1 when added; 0 when s has no anchor, is listed, or the list is full.
 int AnadirAnilloDesplazado(int* lista, int s);
+// While one evaluation fills an emptied list (between these two calls), the
+// rings in it are also marked by name, so that adding a ring does not
+// compare it with every entry. Other lists are searched entry by entry.
+void EmpezarListaDesplazados(int* lista);
+void TerminarListaDesplazados();
 // Entries of lista before its first -1.
 int ContarDesplazados(const int* lista);
 

@@ -6,6 +6,7 @@
 #include "generation/engine/member_test.h"
 #include "generation/engine/search_cells.h"
 #include "generation/engine/search_conditions.h"
+#include "generation/engine/search_rings.h"
 #include "model/availability.h"
 #include "model/measures.h"
 #include "model/ring_compare.h"
@@ -103,7 +104,7 @@ bool AnilloEnArbol(int s) {
 // connection, teacher, group and room) depends only on the school's data,
 // which no search changes: within one search each line's grid is merged
 // once and copied after that. A small table indexed by line, marked with
-// the search it belongs to; outside a search (SelloBusqueda 0) the grid is
+// the search it belongs to; outside a search (mark 0) the grid is
 // merged every time.
 struct TCuadroLinea {
   int linea;
@@ -111,7 +112,6 @@ struct TCuadroLinea {
   char cuadro[CeldasPorCapa];
 };
 TCuadroLinea CuadrosLinea[64];
-unsigned SelloBusqueda = 0, UltimoSello = 0;
 
 void MezclarCuadroCandidatas(int linea, char* cuadro) {
   auto mezclar = [linea](char* destino) {
@@ -119,15 +119,16 @@ void MezclarCuadroCandidatas(int linea, char* cuadro) {
     MezclarPrefLinea(linea, destino, 0);
     MezclarPrefLinea(linea, destino, 1);
   };
-  if (SelloBusqueda == 0) {
+  const unsigned sello = SelloBusquedaActual();
+  if (sello == 0) {
     mezclar(cuadro);
     return;
   }
   TCuadroLinea& e = CuadrosLinea[static_cast<unsigned>(linea) % 64];
-  if (e.sello != SelloBusqueda || e.linea != linea) {
+  if (e.sello != sello || e.linea != linea) {
     mezclar(e.cuadro);
     e.linea = linea;
-    e.sello = SelloBusqueda;
+    e.sello = sello;
   }
   std::memcpy(cuadro, e.cuadro, CeldasPorCapa);
 }
@@ -187,7 +188,7 @@ void AnadirCandidata(int s, int dia, int k, char* cuadro, char clase, int* celda
 
 void ListarCeldasCandidatas(int s, int* celdas) {
   for (int i = 0; i < LongListaCeldas; ++i) celdas[i] = -1;
-  const int ancla = BuscarPrimerMiembro(s);
+  const int ancla = AnclaEnBusqueda(s);
   const TSesion* x = AccederSesion(ancla);
   if (!x || !LineaDeSesionValida(x->Linea)) return;
   char cuadro[CeldasPorCapa];
@@ -201,16 +202,29 @@ void ListarCeldasCandidatas(int s, int* celdas) {
   const int u = Unidad(), dosH = DosH();
   const int len = LongitudMiembro(*x);
   const int paso = !MediasHoras ? 2 : (shell::SesionesEnMitadHora || (len & 1) ? 1 : 2);
+  // Whether the ring fits the day from k (CabeEnDia for every member) is
+  // asked of the longest reach of its members once: k + reach within the day.
+  int alcance = 0;
+  ParaMiembros(ancla, [&](int, TSesion& m) {
+    const int r = m.IdMultihora == SinValor ? m.Longitud : (m.NumPartes + m.DesplBloque) * u;
+    if (r > alcance) alcance = r;
+  });
   int n = 0;
+  auto anadir = [&](int d, int k, char clase) {
+    const int celda = d * dosH + k;
+    if (celda < 0 || celda >= CeldasPorCapa || cuadro[celda] != clase) return;
+    if (k + alcance <= dosH && n < LongListaCeldas - 1) celdas[n++] = celda;
+    cuadro[celda] = 0;
+  };
   auto dia = [&](int d) {
-    for (int k = 0; k < dosH; k += paso) AnadirCandidata(ancla, d, k, cuadro, 'o', celdas, n);
+    for (int k = 0; k < dosH; k += paso) anadir(d, k, 'o');
     int r = Aleatorio(dosH);
     if (r & 1) r -= 1;
-    for (int k = r; k < r + dosH; k += paso) AnadirCandidata(ancla, d, k % dosH, cuadro, '.', celdas, n);
-    for (int k = 0; k < dosH; k += paso) AnadirCandidata(ancla, d, k, cuadro, 'a', celdas, n);
-    for (int k = dosH - u; k >= 0; k -= paso) AnadirCandidata(ancla, d, k, cuadro, 'd', celdas, n);
-    for (int k = 0; k < dosH; k += paso) AnadirCandidata(ancla, d, k, cuadro, 'p', celdas, n);
-    for (int k = 0; k < dosH; k += paso) AnadirCandidata(ancla, d, k, cuadro, 'x', celdas, n);
+    for (int k = r; k < r + dosH; k += paso) anadir(d, k % dosH, '.');
+    for (int k = 0; k < dosH; k += paso) anadir(d, k, 'a');
+    for (int k = dosH - u; k >= 0; k -= paso) anadir(d, k, 'd');
+    for (int k = 0; k < dosH; k += paso) anadir(d, k, 'p');
+    for (int k = 0; k < dosH; k += paso) anadir(d, k, 'x');
   };
   for (int d = inicio; d < inicio + 2 * NumDias; d += 2) dia(d % NumDias);
   if (NumDias % 2 == 0)
@@ -220,8 +234,11 @@ void ListarCeldasCandidatas(int s, int* celdas) {
 int EvaluarCelda(int s, int celda, int pond, int alt, int cont, int pref, int* lista) {
   if (celda == -1) return CeldaImposible;
   for (int i = 0; i < LongListaDesplazados; ++i) lista[i] = -1;
-  const int numAulas = NumAulas < MaxAulas ? NumAulas : MaxAulas;
-  for (int a = 0; a < numAulas; ++a) EstadoAulas[a].Profesor = SinValor;
+  EmpezarListaDesplazados(lista);
+  struct Fin {
+    ~Fin() { TerminarListaDesplazados(); }
+  } fin;
+  VaciarProfesoresAulas(NumAulas < MaxAulas ? NumAulas : MaxAulas);
   Control().MostrarMemoria();
 
   if (ModoColocar == 1) {
@@ -231,7 +248,7 @@ int EvaluarCelda(int s, int celda, int pond, int alt, int cont, int pref, int* l
     ParaMiembros(s, [&](int, TSesion& q) {
       const int t = profesorDe(q);
       if (!IndiceValido(q.Aula) || q.Aula >= MaxAulas || t < 0) return;
-      EstadoAulas[q.Aula].Profesor = t;
+      FijarProfesorAula(q.Aula, t);
       ParaMiembros(s, [&](int, TSesion& o) {
         if (o.Aula == Variable && o.DesplBloque == q.DesplBloque &&
             ((IndiceValido(q.Profesor) && o.Profesor == q.Profesor) ||
@@ -248,10 +265,16 @@ int EvaluarCelda(int s, int celda, int pond, int alt, int cont, int pref, int* l
   }
 
   bool falla = false;
+  // At level 0 the alternation test fails only for a line with an
+  // alternation code: without one it answers 3, which passes.
+  auto fallaAlternancia = [&](int q) {
+    if (alt == 0 && !TieneAlternancia(LineasAsig[Sesiones[q].Linea].CodigosPref)) return false;
+    return ComprobarAlternancia(q, celda, alt) < alt;
+  };
   RecorrerAnillo(s, [&](int q) {
     if (!LineaDeSesionValida(Sesiones[q].Linea)) return true;
     int r;
-    if (ComprobarAlternancia(q, celda, alt) < alt || (r = ComprobarMiembroCelda(q, celda, lista, pref)) == 31 ||
+    if (fallaAlternancia(q) || (r = ComprobarMiembroCelda(q, celda, lista, pref)) == 31 ||
         r >= 10 || ComprobarPonderacion(q, celda, pond) == 0 || ComprobarContiguidad(q, celda, cont) == 0 ||
         ComprobarPreferencias(q, celda, pref) == 0 || ComprobarMinimoSesiones(-1, q, celda, MinSesionesActual) == 0)
       falla = true;
@@ -426,9 +449,15 @@ int BuscarConPotencia(int s, int celdaAnterior, int p, int pond, int alt, int co
   for (int a = 0; a < numAulas; ++a) {
     int* o = Aulas[a].Ocupacion;
     if (Aulas[a].Id == SinValor || !o) continue;
-    for (int l = 0; l < NumCapasAula; ++l)
-      for (int c = 0; c < celdas; ++c)
-        if (o[l * CeldasPorCapa + c] < CeldaLibre) o[l * CeldasPorCapa + c] = CeldaLibre;
+    for (int l = 0; l < NumCapasAula; ++l) {
+      int* fila = o + l * CeldasPorCapa;
+      // A branch-free scan first: a layer seldom holds such a cell.
+      int hay = 0;
+      for (int c = 0; c < celdas; ++c) hay |= fila[c] < CeldaLibre;
+      if (hay)
+        for (int c = 0; c < celdas; ++c)
+          if (fila[c] < CeldaLibre) fila[c] = CeldaLibre;
+    }
   }
   TNodoDesplazamiento* raiz = NuevoNodo(nullptr);
   if (!raiz) {
@@ -448,14 +477,13 @@ int BuscarConPotencia(int s, int celdaAnterior, int p, int pond, int alt, int co
   PotenciaActual = static_cast<uint8_t>(p);
   RaizArbol = raiz;
   RaizMarcada = raiz;
-  // A new mark for the line grids of this search (0 means none).
-  if (++UltimoSello == 0) ++UltimoSello;
-  SelloBusqueda = UltimoSello;
+  // A new mark for the line grids and rings of this search.
+  EmpezarBusquedaAnillos();
   MarcarNodo(raiz, 1, false);
   const int r = Desplazar(raiz, p, pond, alt, cont, pref);
   MarcarNodo(raiz, -1, true);
   RaizMarcada = nullptr;
-  SelloBusqueda = 0;
+  TerminarBusquedaAnillos();
   RaizArbol = nullptr;
   LiberarNodo(raiz);
   return r;

@@ -7,6 +7,7 @@
 #include "generation/engine/generation_state.h"
 #include "generation/engine/member_test.h"
 #include "generation/engine/ring_search.h"
+#include "generation/engine/search_rings.h"
 #include "model/rings.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -92,6 +93,51 @@ TEST(MemberTest, ARingIsListedOnceWhicheverMemberNamesIt) {
   EXPECT_EQ(1, ContarDesplazados(lista));
 }
 
+TEST(MemberTest, WithinASearchRingsAreListedAsOutsideOneAndARingRebuiltBetweenSearchesIsSeenAfresh) {
+  testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool();
+  const int a = testsupport::AddConnectionBlocks(f.conexionNormal, {{f.lineasConexion[0]}, {f.lineasConexion[1]}}, {1})[0];
+  const int b = a + 1;
+  // Each shape of the two members' chains, and the rings named in turn.
+  struct Case {
+    const char* forma;
+    int siguienteA, siguienteB;
+    std::vector<int> esperado;  // result of adding b, a, b
+  } cases[] = {
+      {"one ring", b, a, {1, 0, 0}},
+      {"two rings of one member", a, b, {1, 1, 0}},
+      {"a chain that does not come back", b, b, {1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    Sesiones[a].Siguiente = c.siguienteA;
+    Sesiones[b].Siguiente = c.siguienteB;
+    // Outside a search, in one, and in one with the list of an evaluation.
+    for (int modo : {0, 1, 2}) {
+      if (modo > 0) EmpezarBusquedaAnillos();
+      int lista[LongListaDesplazados];
+      std::fill(std::begin(lista), std::end(lista), -1);
+      if (modo == 2) EmpezarListaDesplazados(lista);
+      std::vector<int> r;
+      for (int s : {b, a, b}) r.push_back(AnadirAnilloDesplazado(lista, s));
+      EXPECT_EQ(c.esperado, r) << c.forma << " mode " << modo;
+      EXPECT_EQ(std::count(r.begin(), r.end(), 1), ContarDesplazados(lista)) << c.forma << " mode " << modo;
+      if (modo == 2) TerminarListaDesplazados();
+      if (modo > 0) TerminarBusquedaAnillos();
+    }
+  }
+}
+
+TEST(MemberTest, EachEvaluationStartsWithNoRoomTakenByATeacher) {
+  VaciarProfesoresAulas(4);
+  FijarProfesorAula(2, 5);
+  FijarProfesorAula(6, 5);  // beyond the rooms in use
+  VaciarProfesoresAulas(4);
+  EXPECT_EQ(SinValor, EstadoAulas[2].Profesor);
+  EXPECT_EQ(5, EstadoAulas[6].Profesor);
+  // More rooms in use: every one of them is cleared.
+  VaciarProfesoresAulas(8);
+  EXPECT_EQ(SinValor, EstadoAulas[6].Profesor);
+}
+
 TEST(MemberTest, TeacherAtHisDailyMaximumListsHisRingsOfThatDay) {
   auto a = TinyWithSessions();
   const int t = 2;  // PR3: ING and EF of both groups
@@ -152,6 +198,26 @@ TEST(MemberTest, IndeterminateTeacherWithoutChoiceWritesOneIncident) {
   EXPECT_EQ(SinProfesor, Probar(anillos[0], 0).result);
   // Stored texts are code page 1252.
   EXPECT_EQ("No hay suficientes profesores para la conexi\xF3n 7.", control.incidents[linea]);
+}
+
+TEST(MemberTest, ARingIsEquivalentWhenEachOfItsMembersHasAMatchInTheOther) {
+  testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool();
+  const int l0 = f.lineasConexion[0], l1 = f.lineasConexion[1];
+  const auto bloques = testsupport::AddConnectionBlocks(f.conexionNormal, {{l0, l0}, {l1, l1}}, {1, 2});
+  ASSERT_EQ(2u, bloques.size());
+  const int a = bloques[0], b = bloques[1];
+  // The second block split into two rings of one member each.
+  Sesiones[b].Siguiente = b;
+  Sesiones[b + 1].Siguiente = b + 1;
+  struct Case {
+    int x, y, esperado;
+  } cases[] = {{a, a + 1, 1}, {b, a, 1}, {b + 1, a, 1}, {a, b, 0}, {b, b + 1, 0}};
+  for (bool enBusqueda : {false, true}) {
+    if (enBusqueda) EmpezarBusquedaAnillos();
+    for (const Case& c : cases)
+      EXPECT_EQ(c.esperado, AnillosEquivalentes(c.x, c.y)) << c.x << " " << c.y << (enBusqueda ? " in a search" : "");
+    if (enBusqueda) TerminarBusquedaAnillos();
+  }
 }
 
 TEST(MemberTest, EquivalentMemberAlreadyThereIsTheSameTeaching) {

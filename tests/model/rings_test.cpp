@@ -74,6 +74,30 @@ TEST(RingsTest, OneMemberRingTakesItsCellsAndLeavesThemFree) {
   EXPECT_TRUE(CheckOccupancy());
 }
 
+TEST(RingsTest, TakingARingOutFreesItsMembersAnywhereInTheUsedCellsOfItsRows) {
+  // Weeks of fewer than eight cells, of a multiple of eight and of neither.
+  struct Case {
+    int dias, horas;
+  } cases[] = {{1, 3}, {4, 8}, {5, 7}};
+  for (const Case& w : cases) {
+    OneLine o = BuildOneLine("1", "1");
+    NumDias = w.dias;
+    NumHoras = w.horas;
+    const int s = o.anillos[0], celdas = 2 * w.dias * w.horas;
+    // Stray cells of the unplaced ring: only at the ends of the rows.
+    Grupos[0].Ocupacion[celdas - 1] = s;
+    Grupos[0].Ocupacion[celdas] = s;  // beyond the week: not swept
+    Profesores[0].Ocupacion[0] = s;
+    Aulas[0].Ocupacion[3 * CeldasPorCapa + celdas - 1] = s;
+    QuitarSesion(s);
+    EXPECT_EQ(CeldaLibre, GroupCell(0, celdas - 1)) << celdas;
+    EXPECT_EQ(s, GroupCell(0, celdas)) << celdas;
+    EXPECT_EQ(CeldaLibre, TeacherCell(0, 0)) << celdas;
+    EXPECT_EQ(CeldaLibre, RoomCell(0, celdas - 1, 3)) << celdas;
+    Grupos[0].Ocupacion[celdas] = CeldaLibre;
+  }
+}
+
 TEST(RingsTest, ThreeMemberRingAcrossADayBoundaryWritesOnlyTheAnchorsDay) {
   OneLine o = BuildOneLine("3", "3");
   NumHoras = 2;  // 4 cells a day
