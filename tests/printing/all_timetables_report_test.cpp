@@ -165,7 +165,7 @@ TEST_F(AllTimetablesReportTest, ARoomListsItsLayersOnSuccessiveLines) {
   const int celda = model::CeldaDeDiaFranja(1, 2);
   model::Sesiones[s].Celda = celda;
   model::Sesiones[s].Aula = 0;
-  model::Aulas[0].Ocupacion[1 * model::CeldasPorCapa + celda] = s;
+  model::PrepararOcupacion(&model::Aulas[0])[1 * model::CeldasPorCapa + celda] = s;
   SoloFila("A1");
   for (int lineas : {2, 1}) {
     shell::ConfigAulas.LineasCelda = lineas;
