@@ -13,6 +13,7 @@
 #include "model/tables.h"
 #include "platform/core/codepage.h"
 #include "services/translation.h"
+#include "views/session_form_parts.h"
 #include "views/session_search.h"
 
 namespace views {
@@ -42,12 +43,7 @@ QSpinBox* Giro(QWidget* padre, const char* nombre, int maximo) {
 }
 
 QComboBox* Combo(QWidget* padre, const char* nombre) {
-  auto* c = new QComboBox(padre);
-  c->setObjectName(QString::fromLatin1(nombre));
-  c->setEditable(true);
-  c->setInsertPolicy(QComboBox::NoInsert);
-  c->setMinimumContentsLength(10);
-  return c;
+  return ComboAbreviatura(padre, QString::fromLatin1(nombre), 10);
 }
 
 QPushButton* Boton(QWidget* padre, const char* nombre, const char* texto) {

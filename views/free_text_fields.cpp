@@ -10,6 +10,7 @@
 #include "model/session_text.h"
 #include "model/tables.h"
 #include "platform/core/codepage.h"
+#include "views/session_form_parts.h"
 #include "views/session_search.h"
 
 namespace views {
@@ -21,16 +22,7 @@ namespace {
 QString Q(const std::string& cp1252) { return QString::fromStdString(platform::cp1252ToUtf8(cp1252)); }
 std::string C(const QString& texto) { return platform::utf8ToCp1252(texto.toStdString()); }
 
-QComboBox* Combo(QWidget* padre, const QString& nombre) {
-  auto* c = new QComboBox(padre);
-  c->setObjectName(nombre);
-  c->setEditable(true);
-  c->setInsertPolicy(QComboBox::NoInsert);
-  c->setMinimumContentsLength(8);
-  return c;
-}
-
-std::string Abreviatura(const QComboBox* c) { return C(c->currentText().left(10).trimmed()); }
+QComboBox* Combo(QWidget* padre, const QString& nombre) { return ComboAbreviatura(padre, nombre, 8); }
 
 // textocel.dbf opened on its TEXTO index; null when it cannot be.
 platform::DbfCursor* TablaTextos() {
@@ -119,9 +111,9 @@ std::string TCamposTextoLibre::Linea(int i) const { return C(Lineas[i]->currentT
 TTextoEscrito TCamposTextoLibre::Escrito() const {
   TTextoEscrito e;
   for (int i = 0; i < LineasTextoLibre; ++i) e.lineas[i] = Linea(i);
-  e.prof = Abreviatura(wwDBLookupComboDlgProfesTexto);
-  e.grupo = Abreviatura(wwDBLookupComboDlgGruposTexto);
-  e.aula = Abreviatura(wwDBLookupComboDlgAulasTexto);
+  e.prof = AbreviaturaEscrita(wwDBLookupComboDlgProfesTexto);
+  e.grupo = AbreviaturaEscrita(wwDBLookupComboDlgGruposTexto);
+  e.aula = AbreviaturaEscrita(wwDBLookupComboDlgAulasTexto);
   return e;
 }
 

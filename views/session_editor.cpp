@@ -35,6 +35,7 @@
 #include "views/core/session_connection.h"
 #include "views/free_text_fields.h"
 #include "views/session_connection_grid.h"
+#include "views/session_form_parts.h"
 #include "views/session_search.h"
 #include "views/trace_renderer.h"
 
@@ -47,24 +48,9 @@ namespace {
 QString Q(const std::string& cp1252) { return QString::fromStdString(platform::cp1252ToUtf8(cp1252)); }
 std::string C(const QString& texto) { return platform::utf8ToCp1252(texto.toStdString()); }
 QString T(const char* clave, const char* defecto) { return Q(shell::TraducirTexto(clave, defecto)); }
-std::string Abreviatura(const QComboBox* c) { return C(c->currentText().left(10).trimmed()); }
 
 // The fill guard of the lines grid: its row changes are ignored meanwhile.
 bool RellenandoEditor = false;
-
-template <class W>
-W* Nombrar(W* w, const char* nombre) {
-  w->setObjectName(QString::fromLatin1(nombre));
-  return w;
-}
-
-QComboBox* Combo(QWidget* padre, const char* nombre) {
-  auto* c = Nombrar(new QComboBox(padre), nombre);
-  c->setEditable(true);
-  c->setInsertPolicy(QComboBox::NoInsert);
-  c->setMinimumContentsLength(6);
-  return c;
-}
 
 char* const Criterios[6] = {BuscaAsig, BuscaProf, BuscaGrupo, BuscaAula, BuscaSesion, BuscaTipo};
 
@@ -100,14 +86,7 @@ TFormEditarSesion1::TFormEditarSesion1(QWidget* owner) : QDialog(owner) {
   int fila = 0;
   auto par = [&](const char* titulo, QLabel*& valor, const char* nombre, QLabel** extra = nullptr,
                  const char* nombreExtra = nullptr) {
-    datos->addWidget(new QLabel(QString::fromUtf8(titulo), TabSesion), fila, 0);
-    valor = Nombrar(new QLabel(TabSesion), nombre);
-    datos->addWidget(valor, fila, 1);
-    if (extra) {
-      *extra = Nombrar(new QLabel(TabSesion), nombreExtra);
-      datos->addWidget(*extra, fila, 2);
-    }
-    ++fila;
+    ParEtiquetas(TabSesion, datos, fila, titulo, valor, nombre, extra, nombreExtra);
   };
   par("Asig:", labNomAsg, "labNomAsg");
   par("Prof:", labProf, "labProf", &labProfVar, "labProfVar");
@@ -120,17 +99,9 @@ TFormEditarSesion1::TFormEditarSesion1(QWidget* owner) : QDialog(owner) {
   auto* reasig = new QGridLayout;
   arriba->addLayout(reasig);
   reasig->addWidget(new QLabel(QStringLiteral("Reasignar a:"), TabSesion), 0, 0, 1, 2);
-  wwDBLookupComboDlgProfesLib = Combo(TabSesion, "wwDBLookupComboDlgProfesLib");
-  wwDBLookupComboDlgGruposLib = Combo(TabSesion, "wwDBLookupComboDlgGruposLib");
-  wwDBLookupComboDlgAulasLib = Combo(TabSesion, "wwDBLookupComboDlgAulasLib");
-  int r = 1;
-  for (auto [titulo, combo] : {std::pair{"Prof:", wwDBLookupComboDlgProfesLib},
-                               std::pair{"Grupo:", wwDBLookupComboDlgGruposLib},
-                               std::pair{"Aula:", wwDBLookupComboDlgAulasLib}}) {
-    reasig->addWidget(new QLabel(QString::fromLatin1(titulo), TabSesion), r, 0);
-    reasig->addWidget(combo, r++, 1);
-  }
-  reasig->setRowStretch(r, 1);
+  reasig->setRowStretch(CombosReasignacion(TabSesion, reasig, 1, wwDBLookupComboDlgProfesLib,
+                                            wwDBLookupComboDlgGruposLib, wwDBLookupComboDlgAulasLib),
+                        1);
 
   auto* botones = new QGridLayout;
   arriba->addStretch();
@@ -394,9 +365,9 @@ void TFormEditarSesion1::AplicarReasignaciones() {
   const TSesion* s = SesionMostrada >= 0 && SesionMostrada <= UltimaSesion ? AccederSesion(SesionMostrada) : nullptr;
   if (s && s->Celda == NoColocada) {
     TReasignacion r;
-    r.prof = Abreviatura(wwDBLookupComboDlgProfesLib);
-    r.grupo = Abreviatura(wwDBLookupComboDlgGruposLib);
-    r.aula = Abreviatura(wwDBLookupComboDlgAulasLib);
+    r.prof = AbreviaturaEscrita(wwDBLookupComboDlgProfesLib);
+    r.grupo = AbreviaturaEscrita(wwDBLookupComboDlgGruposLib);
+    r.aula = AbreviaturaEscrita(wwDBLookupComboDlgAulasLib);
     r.labProf = C(labProf->text());
     r.labGrup = C(labGrup->text());
     r.labAula = C(labAula->text());

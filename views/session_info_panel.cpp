@@ -30,6 +30,7 @@
 #include "views/core/reassignment.h"
 #include "views/core/session_info_rooms.h"
 #include "views/session_connection_grid.h"
+#include "views/session_form_parts.h"
 #include "views/session_search.h"
 #include "views/solution_view.h"
 
@@ -42,23 +43,6 @@ namespace {
 QString Q(const std::string& cp1252) { return QString::fromStdString(platform::cp1252ToUtf8(cp1252)); }
 std::string C(const QString& texto) { return platform::utf8ToCp1252(texto.toStdString()); }
 QString T(const char* clave, const char* defecto) { return Q(shell::TraducirTexto(clave, defecto)); }
-
-template <class W>
-W* Nombrar(W* w, const char* nombre) {
-  w->setObjectName(QString::fromLatin1(nombre));
-  return w;
-}
-
-QComboBox* Combo(QWidget* padre, const char* nombre) {
-  auto* c = Nombrar(new QComboBox(padre), nombre);
-  c->setEditable(true);
-  c->setInsertPolicy(QComboBox::NoInsert);
-  c->setMinimumContentsLength(6);
-  return c;
-}
-
-// An abbreviation typed in a combo (at most 10 characters, trimmed).
-std::string Abreviatura(const QComboBox* c) { return C(c->currentText().left(10).trimmed()); }
 
 // The abbreviation shown for an entity: empty from Variable on.
 QString AbrevMostrada(const TRecurso* tabla, int capacidad, int i) {
@@ -85,14 +69,7 @@ TFormInfoSesion::TFormInfoSesion(QWidget* owner) : QWidget(owner) {
   int fila = 0;
   auto par = [&](const char* titulo, QLabel*& valor, const char* nombre, QLabel** extra = nullptr,
                  const char* nombreExtra = nullptr) {
-    datos->addWidget(new QLabel(QString::fromUtf8(titulo), TabSesion), fila, 0);
-    valor = Nombrar(new QLabel(TabSesion), nombre);
-    datos->addWidget(valor, fila, 1);
-    if (extra) {
-      *extra = Nombrar(new QLabel(TabSesion), nombreExtra);
-      datos->addWidget(*extra, fila, 2);
-    }
-    ++fila;
+    ParEtiquetas(TabSesion, datos, fila, titulo, valor, nombre, extra, nombreExtra);
   };
   par("Asig:", labNomAsg, "labNomAsg");
   par("Prof:", labProf, "labProf", &labProfVar, "labProfVar");
@@ -111,17 +88,10 @@ TFormInfoSesion::TFormInfoSesion(QWidget* owner) : QWidget(owner) {
   capa->addWidget(new QLabel(QStringLiteral("Reasignar a:"), TabSesion));
   auto* reasig = new QGridLayout;
   capa->addLayout(reasig);
-  wwDBLookupComboDlgProfesLib = Combo(TabSesion, "wwDBLookupComboDlgProfesLib");
-  wwDBLookupComboDlgGruposLib = Combo(TabSesion, "wwDBLookupComboDlgGruposLib");
-  wwDBLookupComboDlgAulasLib = Combo(TabSesion, "wwDBLookupComboDlgAulasLib");
-  int r = 0;
-  for (auto [titulo, combo] : {std::pair{"Prof:", wwDBLookupComboDlgProfesLib},
-                               std::pair{"Grupo:", wwDBLookupComboDlgGruposLib},
-                               std::pair{"Aula:", wwDBLookupComboDlgAulasLib}}) {
-    reasig->addWidget(new QLabel(QString::fromLatin1(titulo), TabSesion), r, 0);
-    reasig->addWidget(combo, r++, 1);
+  CombosReasignacion(TabSesion, reasig, 0, wwDBLookupComboDlgProfesLib, wwDBLookupComboDlgGruposLib,
+                     wwDBLookupComboDlgAulasLib);
+  for (QComboBox* combo : {wwDBLookupComboDlgProfesLib, wwDBLookupComboDlgGruposLib, wwDBLookupComboDlgAulasLib})
     connect(combo, &QComboBox::currentTextChanged, this, [this] { ReasignacionCambiada(); });
-  }
   // The room list is rebuilt whenever the room combo is entered.
   wwDBLookupComboDlgAulasLib->installEventFilter(this);
   wwDBLookupComboDlgAulasLib->lineEdit()->installEventFilter(this);
@@ -333,9 +303,9 @@ void TFormInfoSesion::ReasignacionCambiada() {
 
 void TFormInfoSesion::AplicarReasignaciones() {
   TReasignacion r;
-  r.prof = Abreviatura(wwDBLookupComboDlgProfesLib);
-  r.grupo = Abreviatura(wwDBLookupComboDlgGruposLib);
-  r.aula = Abreviatura(wwDBLookupComboDlgAulasLib);
+  r.prof = AbreviaturaEscrita(wwDBLookupComboDlgProfesLib);
+  r.grupo = AbreviaturaEscrita(wwDBLookupComboDlgGruposLib);
+  r.aula = AbreviaturaEscrita(wwDBLookupComboDlgAulasLib);
   r.labProf = C(labProf->text());
   r.labGrup = C(labGrup->text());
   r.labAula = C(labAula->text());
@@ -374,9 +344,9 @@ void TFormInfoSesion::BPonerClick() {
   const int s = SesionActual;
   if (s >= 0 && s <= UltimaSesion) {
     TSesion& x = Sesiones[s];
-    const int prof = BuscarEntidad(Profesores, &NumProfesores, Abreviatura(wwDBLookupComboDlgProfesLib));
-    const int grupo = BuscarEntidad(Grupos, &NumGrupos, Abreviatura(wwDBLookupComboDlgGruposLib));
-    const int aula = BuscarEntidad(Aulas, &NumAulas, Abreviatura(wwDBLookupComboDlgAulasLib));
+    const int prof = BuscarEntidad(Profesores, &NumProfesores, AbreviaturaEscrita(wwDBLookupComboDlgProfesLib));
+    const int grupo = BuscarEntidad(Grupos, &NumGrupos, AbreviaturaEscrita(wwDBLookupComboDlgGruposLib));
+    const int aula = BuscarEntidad(Aulas, &NumAulas, AbreviaturaEscrita(wwDBLookupComboDlgAulasLib));
     if (prof == x.ProfesorReasignado && grupo == x.GrupoReasignado && aula == x.AulaReasignada) {
       SesionMostrada = s;
       AplicarReasignaciones();
