@@ -29,7 +29,7 @@ QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto) {
 TFormSelecAula::TFormSelecAula(generation::TPreguntaAula& pregunta, QWidget* owner)
     : QDialog(owner), pregunta_(pregunta) {
   setObjectName(QStringLiteral("FormSelecAula"));
-  setWindowTitle(QStringLiteral("Aula"));
+  setWindowTitle(QStringLiteral("Seleccionar aula"));
   auto* raiz = new QVBoxLayout(this);
   labAulaActual = Etiqueta(this, "labAulaActual", Q(pregunta.AulaActual).trimmed());
   labAulasDisp = Etiqueta(this, "labAulasDisp", Q(pregunta.AulasDisponibles).trimmed());
@@ -40,11 +40,11 @@ TFormSelecAula::TFormSelecAula(generation::TPreguntaAula& pregunta, QWidget* own
   CBCualquiera = new QCheckBox(QStringLiteral("Cualquiera de las disponibles."), this);
   CBCualquiera->setObjectName(QStringLiteral("CBCualquiera"));
   raiz->addWidget(CBCualquiera);
-  LEscriba = Etiqueta(this, "LEscriba", QStringLiteral("Escriba o elija el aula:"));
+  LEscriba = Etiqueta(this, "LEscriba", QStringLiteral("Seleccione un aula de la lista anterior"));
   raiz->addWidget(LEscriba);
   auto* fila = new QHBoxLayout;
   raiz->addLayout(fila);
-  LAula = Etiqueta(this, "LAula", QStringLiteral("Aula"));
+  LAula = Etiqueta(this, "LAula", QStringLiteral("Aula:"));
   CBAula = new QComboBox(this);
   CBAula->setObjectName(QStringLiteral("CBAula"));
   CBAula->setEditable(true);

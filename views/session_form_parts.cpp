@@ -35,9 +35,9 @@ void ParEtiquetas(QWidget* padre, QGridLayout* datos, int& fila, const char* tit
 
 int CombosReasignacion(QWidget* padre, QGridLayout* rejilla, int fila, QComboBox*& profesor, QComboBox*& grupo,
                        QComboBox*& aula) {
-  profesor = ComboAbreviatura(padre, QStringLiteral("wwDBLookupComboDlgProfesLib"), 6);
-  grupo = ComboAbreviatura(padre, QStringLiteral("wwDBLookupComboDlgGruposLib"), 6);
-  aula = ComboAbreviatura(padre, QStringLiteral("wwDBLookupComboDlgAulasLib"), 6);
+  profesor = ComboAbreviatura(padre, QStringLiteral("wwDBLookupComboDlgProfesLib"), 10);
+  grupo = ComboAbreviatura(padre, QStringLiteral("wwDBLookupComboDlgGruposLib"), 10);
+  aula = ComboAbreviatura(padre, QStringLiteral("wwDBLookupComboDlgAulasLib"), 10);
   for (auto [titulo, combo] : {std::pair{"Prof:", profesor}, std::pair{"Grupo:", grupo}, std::pair{"Aula:", aula}}) {
     rejilla->addWidget(new QLabel(QString::fromLatin1(titulo), padre), fila, 0);
     rejilla->addWidget(combo, fila++, 1);

@@ -141,6 +141,8 @@ TEST_F(ClipboardTest, CellLinesShowEachMemberOnceAndEmptyCellsAsALoneTab) {
 
 TEST_F(ClipboardTest, AFreeTextGivesItsFiveLinesAndEmptyLinesBeyond) {
   FreeText(0, 2, 0, {"Tutoria", "con", "padres", "y", "alumnos"});
+  // The next free-text record lies just past the first one's fifth line.
+  FreeText(1, 2, 0, {"Biblioteca central"});
   Config(views::VistaGrupo, 1, 7, {"As4"});
   std::string esperado;
   for (const char* l : {"Tutoria", "con", "padres", "y", "alumnos", "", ""})

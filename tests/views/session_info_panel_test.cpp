@@ -240,6 +240,14 @@ TEST_F(SessionInfoPanelTest, TheSearchDialogCutsAndTrimsItsCriteriaAndBuscarShow
   EXPECT_EQ(model::SesionEditada, model::SesionActual);
   EXPECT_EQ(QStringLiteral("ING"), Panel().labNomAsg->text());
   EXPECT_EQ(QStringLiteral("1A"), Panel().labGrup->text());
+
+  // A search that finds nothing leaves the panel and the current session alone.
+  const int actual = model::SesionActual;
+  asig = QStringLiteral("NADA");
+  Press("BBuscaSesion");
+  EXPECT_EQ(4, dialogos);
+  EXPECT_EQ(actual, model::SesionActual);
+  EXPECT_EQ(QStringLiteral("ING"), Panel().labNomAsg->text());
 }
 
 // The free-text tab next to a group view: texts put on a cell, copied to a
