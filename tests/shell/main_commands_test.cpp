@@ -39,6 +39,7 @@
 #include "platform/modal.h"
 #include "printing/timetable_print.h"
 #include "shell/core/app_state.h"
+#include "services/document_flags.h"
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
 #include "shell/main_form.h"
@@ -447,6 +448,42 @@ TEST_F(MainCommandsTest, TheFontEntriesAndCombosSetTheGeneralFontOfTheGrids) {
   shell::FuenteGeneral.Tamano = 10;
   Ejecutar("SpeedButtonConfCelda");
   EXPECT_EQ(puntos(Marco().DBGridAsig), 10);
+}
+
+TEST_F(MainCommandsTest, AutomaticReorganisationShowsAndStoresItsSettingInItsCheckMark) {
+  auto* entrada = qobject_cast<QAction*>(Principal("MReorganizarAutomat"));
+  ASSERT_NE(entrada, nullptr);
+  // A document whose settings say 0 shows the entry unticked; a new
+  // document starts with it on.
+  shell::ReorganizacionAutomatica = 0;
+  testsupport::WriteTinyDocument(dir.file("x.DAT"));
+  shell::ReorganizacionAutomatica = 1;
+  ui->files.push_back(dir.file("x.DAT"));
+  ventana->FileOpen();
+  ASSERT_EQ(shell::ArchivoActual, dir.file("x.DAT"));
+  EXPECT_EQ(shell::ReorganizacionAutomatica, 0);
+  EXPECT_FALSE(entrada->isChecked());
+  ventana->FileNew();
+  EXPECT_EQ(shell::ReorganizacionAutomatica, 1);
+  EXPECT_TRUE(entrada->isChecked());
+  // The entry turns the mark and the setting off and on again.
+  for (const bool marcada : {false, true}) {
+    Ejecutar("MReorganizarAutomat");
+    EXPECT_EQ(entrada->isChecked(), marcada);
+    EXPECT_EQ(shell::ReorganizacionAutomatica, marcada ? 1 : 0);
+  }
+}
+
+TEST_F(MainCommandsTest, TheClipboardButtonHandsTheCurrentViewToTheCopy) {
+  Entrar(Vista);
+  std::vector<QWidget*> copiadas;
+  shell::Fabricas.CopiarPortapapeles = [&copiadas](QWidget* vista) { copiadas.push_back(vista); };
+  Ejecutar("SpeedButtonCopiaClip");
+  EXPECT_EQ(copiadas, std::vector<QWidget*>{views::VistaActual()});
+  // Without a view nothing is copied.
+  ventana->CerrarMarcosSoluc();
+  Ejecutar("SpeedButtonCopiaClip");
+  EXPECT_EQ(copiadas.size(), 1u);
 }
 
 TEST_F(MainCommandsTest, HelpOpensItsPageOrSaysThatThereIsNone) {
