@@ -293,6 +293,14 @@ int PreguntarSiNoCancelar(const std::string& texto) {
   }
 }
 
+void AvisarTextosNoGuardados(const platform::IniFile& archivo) {
+  if (archivo.refusedLineBreak())
+    MostrarAtencion(TextoDeMensaje("STextoSaltoLinea",
+                                   "Un texto contiene un salto de línea: no se ha guardado ningún cambio."));
+  else
+    MostrarAtencion(archivo.lastError());
+}
+
 void MemoriaInsuficiente(const char* donde) {
   std::string texto = TextoDeMensaje("SMemoriaInsuf", "MEMORIA INSUFICIENTE ");
   texto += donde ? donde : "";

@@ -120,6 +120,11 @@ bool PreguntarSiNo(const std::string& texto);        // TituloAdvertencia; true 
 // TituloAdvertencia; 1 yes, 0 no, -1 cancel.
 int PreguntarSiNoCancelar(const std::string& texto);
 
+// The box for texts the language file did not take: a text holding a line
+// break is the user's input and is refused in the user's language; any other
+// failure gives the file's own reason.
+void AvisarTextosNoGuardados(const platform::IniFile& archivo);
+
 // The shared out-of-memory warning: SMemoriaInsuf followed by donde.
 void MemoriaInsuficiente(const char* donde);
 

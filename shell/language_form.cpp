@@ -160,7 +160,7 @@ void TFormCambioIdioma2::AplicarIdioma() {
       if (ini.valueExists(SeccionIdioma, k) && ini.readString(SeccionIdioma, k, "") == v) continue;
       cambios.emplace_back(std::move(k), std::move(v));
     }
-    if (!cambios.empty() && !ini.writeStrings(SeccionIdioma, cambios)) MostrarAtencion(ini.lastError());
+    if (!cambios.empty() && !ini.writeStrings(SeccionIdioma, cambios)) AvisarTextosNoGuardados(ini);
   }
   TMainForm::TraducirFormulario(this);
   TitulosEditor();

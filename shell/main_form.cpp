@@ -182,7 +182,6 @@ void TMainForm::FormCreate() {
   ActualizarHistoria();
   FijarAltoPanelSol(5);
   FijarAnchoPanelInfo(5);
-  MReorganizarAutomat->setChecked(ReorganizacionAutomatica != 0);
   MostrarFuenteGeneral();
   CrearTablasTrabajo();
 }
@@ -629,7 +628,10 @@ void TMainForm::LeerConfiguracion(int modo) {
   MostrarConfiguracion();
 }
 
-void TMainForm::MostrarConfiguracion() { CBSincro->setChecked(SincronizarVistas != 0); }
+void TMainForm::MostrarConfiguracion() {
+  CBSincro->setChecked(SincronizarVistas != 0);
+  MReorganizarAutomat->setChecked(ReorganizacionAutomatica != 0);
+}
 
 void TMainForm::GuardarConfiguracion(int modo) { shell::GuardarConfiguracion(modo); }
 
@@ -871,6 +873,7 @@ void TMainForm::FileNew() {
   model::DosMarcos = 0;
   model::CalcularTramos();
   SincronizarVistas = 1;
+  ReorganizacionAutomatica = 1;
   MostrarConfiguracion();
   {
     std::string carpeta = platform::currentFolder();
@@ -885,7 +888,6 @@ void TMainForm::FileNew() {
   for (int d = 0; d < 7; ++d) std::strcpy(NombresDias[d], dias[d]);
   FijarFranjasPorDefecto();
   FijarCodigosCeldaPorDefecto();
-  ReorganizacionAutomatica = 1;
   model::HaySolucion = 0;
   if (Fabricas.ParametrosGenerales)
     while (Fabricas.ParametrosGenerales(*this) == 3) {

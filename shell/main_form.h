@@ -272,7 +272,8 @@ class TMainForm : public QMainWindow {
   void CrearBarra();
   void CrearPaneles();
   void CrearEstado();
-  // Shows the settings that live in the window's controls ("Sincro").
+  // Shows the settings that live in the window's controls ("Sincro" and the
+  // check mark of "Reorganizar automáticamente").
   void MostrarConfiguracion();
   bool ExtensionDat(const std::string& ruta);
   QAction* Accion(QMenu* menu, const char* nombre, const QString& texto, void (TMainForm::*slot)() = nullptr,

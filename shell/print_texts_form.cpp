@@ -149,7 +149,7 @@ void TFormCambioIdioma::BOKClick() {
     std::vector<std::pair<std::string, std::string>> textos = {
         {"SHorario", TextoHorario}, {"SProfe", TextoProfesor}, {"SGrupo", TextoGrupo}, {"SAula", TextoAula}};
     for (int d = 0; d < 7; ++d) textos.emplace_back(ClavesDias[d], NombresDias[d]);
-    if (!ini->writeStrings("Otros", textos)) MostrarAtencion(ini->lastError());
+    if (!ini->writeStrings("Otros", textos)) AvisarTextosNoGuardados(*ini);
   }
   done(ResultadoOK);
 }

@@ -179,10 +179,12 @@ bool IniFile::writeStrings(const std::string& section,
                            const std::vector<std::pair<std::string, std::string>>& values) {
   // A line break would end the line and let the rest be read as further
   // keys or sections: such a value is refused, and the file stays as it is.
+  refusedLineBreak_ = false;
   for (const auto& [key, value] : values)
     for (const std::string* part : {&section, &key, &value})
       if (part->find_first_of("\r\n") != std::string::npos) {
         lastError_ = "a section, key or value holds a line break";
+        refusedLineBreak_ = true;
         return false;
       }
   refresh();
@@ -261,6 +263,7 @@ bool IniFile::eraseSection(const std::string& section) {
 }
 
 bool IniFile::save() {
+  refusedLineBreak_ = false;
   std::string out;
   const char* eol = crlf_ ? "\r\n" : "\n";
   for (const Line& l : lines_) {

@@ -49,6 +49,9 @@ class IniFile {
   bool eraseSection(const std::string& section);
 
   const std::string& lastError() const { return lastError_; }
+  // Whether the last write failed because a text held a line break (the
+  // caller's input), not because the file could not be written.
+  bool refusedLineBreak() const { return refusedLineBreak_; }
 
  private:
   struct Line {
@@ -77,6 +80,7 @@ class IniFile {
   mutable int64_t stampWrites_ = -1;
   mutable bool crlf_ = true;
   std::string lastError_;
+  bool refusedLineBreak_ = false;
 };
 
 }  // namespace platform

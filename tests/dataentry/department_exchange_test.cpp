@@ -25,17 +25,25 @@ namespace {
 
 class DepartmentExchangeTest : public DataFrameTest {
  protected:
-  // Department CIEN: teachers PR1..PR4, five active lines (one of a subject
-  // without a name) and two inactive ones; LENGUA has a line of its own.
   void SetUp() override {
     DataFrameTest::SetUp();
+    Documento(true);
+    destino = dir.file("destino");
+    fs::create_directories(destino);
+  }
+
+  // Department CIEN: teachers PR1..PR4, five active lines (one of a subject
+  // without a name) and two inactive ones; LENGUA has a line of its own.
+  // Without teachers the lines have all their teacher slots empty. The
+  // frame is open on the departments tab.
+  void Documento(bool conProfesores) {
     NumTablaBusqueda = &NumProfesores;
     for (const char* p : {"PR1", "PR2", "PR3", "PR4"})
       std::strcpy(Profesores[BuscarPorAbrev(Profesores, p, -1)].DEPART, "CIEN");
     std::strcpy(NombresAsig[BuscarNombreAsig("MAT", -1)].NOMBRE, platform::utf8ToCp1252("Matemáticas").c_str());
     ClearDepartmentLines();
-    auto linea = [](const char* asig, const char* curso, bool marca, int ngrupos, const char* nhoras,
-                    std::vector<DepartTeacher> profes) {
+    auto linea = [conProfesores](const char* asig, const char* curso, bool marca, int ngrupos, const char* nhoras,
+                                 std::vector<DepartTeacher> profes) {
       DepartLineSpec l;
       l.depart = "CIEN";
       l.asig = asig;
@@ -43,7 +51,7 @@ class DepartmentExchangeTest : public DataFrameTest {
       l.marca = marca;
       l.ngrupos = ngrupos;
       l.nhoras = nhoras;
-      l.profesores = std::move(profes);
+      if (conProfesores) l.profesores = std::move(profes);
       AddDepartmentLine(l);
     };
     linea("MAT", "1", true, 2, "2\xBD", {{"PR1", 1}, {"PR2", 1}});
@@ -60,8 +68,6 @@ class DepartmentExchangeTest : public DataFrameTest {
     Open();
     dataentry::ReconstruirDepartamentos();
     Tab(F().TabDepart);
-    destino = dir.file("destino");
-    fs::create_directories(destino);
   }
 
   // The teachers of each line as "ASIG CURSO: PR1 1, PR2 1".
@@ -151,15 +157,13 @@ TEST_F(DepartmentExchangeTest, ExportWritesTheActiveLinesPerTeacherAndImportGive
   }
   profe.close();
 
-  // Another document: the same lines without their teachers.
-  for (int i = 0; i < NumAsigDepart; ++i)
-    for (int k = 0; k < MaxProfesAsig; ++k) {
-      AsigDeparts[i].IndPR[k] = SinValor;
-      AsigDeparts[i].PR[k][0] = 0;
-      AsigDeparts[i].NGR[k] = 0;
-    }
-  F().LlenarTablaAsigDepart();
-  F().FiltrarDepartamento();
+  // Another document: the same school and department lines, built afresh
+  // with its own working tables, its lines without teachers.
+  Close();
+  data.reset();
+  DataFrameTest::SetUp();
+  Documento(false);
+  ASSERT_NE(Lineas(), antes);
   Importar(destino);
   EXPECT_EQ(ui->boxes.back().text, "Proceso terminado");
   EXPECT_EQ(ui->fileDialogs.back().title, "Seleccione un origen");

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QPushButton>
 #include <cstring>
+#include <functional>
 
 #include "data_frame_fixture.h"
 #include "dataentry/core/entity_tables.h"
@@ -171,6 +172,41 @@ TEST_F(DepartmentTabTest, SendingSelectedSubjectLinesBuildsALineOfTheChosenDepar
   }
   EXPECT_EQ(ui->boxes.back().text, Cp1252("Demasiadas líneas seleccionadas (más de 1000): no se ha enviado ninguna"));
   EXPECT_EQ(NumAsigDepart, antes + 1);
+}
+
+TEST_F(DepartmentTabTest, ARebuildThatCannotTakeEveryLineSaysHowManyItLeftOut) {
+  // PR1 of MATES gives three subject lines: MAT in 1A and 1B, TEC in 1A.
+  struct Caso {
+    const char* nombre;
+    std::function<void()> preparar;
+    const char* aviso;
+  } const casos[] = {
+      {"the department table full",
+       [] {
+         while (NumAsigDepart < MaxAsigDepart) AddDepartmentLine({.depart = "OTRO", .marca = false, .asig = "FIS"});
+       },
+       "No caben más líneas de departamento: 3 asignaturas no se han añadido"},
+      {"MAT's group list full",
+       [] {
+         AddDepartmentLine({.marca = false, .sesi = "1111", .ngrupos = 20,
+                            .grupos = "C,D,E,F,G,H,I,J,K,L,M,N,O,P,Q,R,S,T,U,V"});
+       },
+       "La lista de grupos está llena: 2 asignaturas no se han añadido"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ClearDepartmentLines();
+    c.preparar();
+    Open();
+    dataentry::ReconstruirDepartamentos();
+    Tab(F().TabDepart);
+    ASSERT_EQ(F().LDepartDepart2->text(), "MATES");
+    ui->boxes.clear();
+    F().findChild<QPushButton*>("BReconstruirDepart")->click();
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].text, Cp1252(c.aviso));
+    Close();
+  }
 }
 
 TEST_F(DepartmentTabTest, TeacherColumnsTakeTheDepartmentsTeachersAndTheGridSetsTheLineCommands) {

@@ -75,6 +75,7 @@ TEST(IniFile, AFailedWriteKeepsTheFileAndSaysWhy) {
   IniFile ini(dir.file("no/such/folder.ini"));
   EXPECT_FALSE(ini.writeString("S", "K", "V"));
   EXPECT_FALSE(ini.lastError().empty());
+  EXPECT_FALSE(ini.refusedLineBreak());
   EXPECT_EQ(ini.readString("S", "K", "d"), "d");
 }
 
@@ -94,6 +95,7 @@ TEST(IniFile, ALineBreakCannotWriteFurtherKeysOrSections) {
   for (const Case& c : cases) {
     EXPECT_FALSE(ini.writeString(c.section, c.key, c.value)) << c.value;
     EXPECT_FALSE(ini.lastError().empty());
+    EXPECT_TRUE(ini.refusedLineBreak());
     EXPECT_EQ(dir.read("Tesaluma.ini"), original);
   }
   EXPECT_EQ(ini.readInteger("Transformadores", "Transformado", 9), 0);

@@ -113,6 +113,24 @@ TEST_F(GeneralParametersTest, EachOkStepCheckRefusesItsBadInput) {
        [](shell::TFormParaGen& f) { f.CBMediasHoras->setChecked(false); },
        "Se ha encontrado alguna asignatura que utiliza medias horas.\n No se puede cambiar esta opción.",
        shell::ResultadoCancelar, 1, [] { EXPECT_EQ(1, MediasHoras); }},
+      {"half hours off with a session on a second half hour",
+       [] {
+         MediasHoras = HaySolucion = 1;
+         UltimaSesion = 0;
+         Sesiones[0].Celda = CeldaDeDiaFranja(1, 3);
+       },
+       [](shell::TFormParaGen& f) { f.CBMediasHoras->setChecked(false); },
+       "Se han encontrado sesiones puestas en medias horas.\n No se puede cambiar esta opción.",
+       shell::ResultadoCancelar, 1, [] { EXPECT_EQ(1, MediasHoras); }},
+      {"half hours off with a free text on a second half hour",
+       [] {
+         MediasHoras = HaySolucion = 1;
+         TextosLibres[0].Celda = static_cast<int16_t>(CeldaDeDiaFranja(1, 3));
+         TextosLibres[0].Profesor = TextosLibres[0].Grupo = TextosLibres[0].Aula = SinValor;
+       },
+       [](shell::TFormParaGen& f) { f.CBMediasHoras->setChecked(false); },
+       "Se ha encontrado textos libres puestos en medias horas.\n No se puede cambiar esta opción.",
+       shell::ResultadoCancelar, 1, [] { EXPECT_EQ(1, MediasHoras); }},
       {"overlapping periods", [] { testsupport::SetPeriods(0, {480, 500, 600, 690, 750, 810}, {60, 60, 60, 60, 60, 60}); },
        [](shell::TFormParaGen&) {}, "EN MARCOS HORARIOS", shell::ResultadoCancelar, 2},
   };

@@ -16,6 +16,7 @@
 
 #include "platform/core/files.h"
 #include "platform/modal.h"
+#include "platform/qt_text.h"
 #include "services/translation.h"
 #include "shell/language_form.h"
 #include "shell/main_form.h"
@@ -124,7 +125,8 @@ TEST_F(LanguageDialogTest, ASectionsEditsGoIntoTheFileTogetherOrNotAtAll) {
     f.ValueListEditor1->item(fuente, 1)->setText(QStringLiteral("&Letra\n[Otros]"));
     f.ComboBoxSecciones->setCurrentText(QStringLiteral("Otros"));
     EXPECT_EQ(Read(dir.file("Castellano.IDI")), original);
-    EXPECT_NE(Boxes().find("line break"), std::string::npos);
+    EXPECT_NE(Boxes().find(platform::toCp1252(QStringLiteral("Un texto contiene un salto de línea"))), std::string::npos)
+        << Boxes();
     // Both edits together land, the rest of the file as it was.
     f.ComboBoxSecciones->setCurrentText(QStringLiteral("Menu"));
     f.ValueListEditor1->item(RowOf(f.ValueListEditor1, "MCambioIdioma"), 1)->setText(QStringLiteral("&Idioma"));

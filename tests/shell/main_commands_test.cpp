@@ -39,6 +39,7 @@
 #include "platform/modal.h"
 #include "printing/timetable_print.h"
 #include "shell/core/app_state.h"
+#include "services/document_flags.h"
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
 #include "shell/main_form.h"
@@ -206,7 +207,20 @@ TEST_F(MainCommandsTest, EachEntryIsReachableAndEnabledInTheStatesItServes) {
       {"MImprimir", Oculta, Activa, Activa},
       {"MImportarDatos", Oculta, Activa, Activa},
       {"MSalir1", Oculta, Activa, Activa},
-      {"MBuscar", Oculta, Activa, Oculta},  // Editar belongs to the frame
+      // Editar belongs to the frame, which enables its items by the grid
+      // in front: here the subject lines, no row selected, nothing cut or
+      // deleted yet.
+      {"MCortar", Oculta, Inactiva, Oculta},
+      {"MCopiar", Oculta, Inactiva, Oculta},
+      {"MPegar", Oculta, Inactiva, Oculta},
+      {"MBorrar", Oculta, Inactiva, Oculta},
+      {"MInsertar", Oculta, Activa, Oculta},
+      {"MSuprimirLinea", Oculta, Activa, Oculta},
+      {"MRecuperarLinea", Oculta, Inactiva, Oculta},
+      {"MFiltro", Oculta, Activa, Oculta},
+      {"MBuscar", Oculta, Activa, Oculta},
+      {"MEnviaraDepart", Oculta, Inactiva, Oculta},
+      {"MDuplicarLinea", Oculta, Activa, Oculta},
       {"MParametrosGenerales", Oculta, Activa, Activa},
       {"MMarcoDatos", Oculta, Activa, Activa},
       {"MAsistenteGenerar", Oculta, Activa, Activa},
@@ -217,6 +231,7 @@ TEST_F(MainCommandsTest, EachEntryIsReachableAndEnabledInTheStatesItServes) {
       {"MMoverNoCondic", Oculta, Activa, Activa},
       {"MMoverMarcadas", Oculta, Activa, Activa},
       {"MMoverEditada", Oculta, Activa, Activa},
+      {"MMoverActual", Oculta, Activa, Activa},
       {"MReorganizarSistema", Oculta, Activa, Activa},
       {"MReorganizarAutomat", Oculta, Activa, Activa},
       {"MMarcoSoluciones", Oculta, Inactiva, Activa},  // once a view is open
@@ -231,10 +246,22 @@ TEST_F(MainCommandsTest, EachEntryIsReachableAndEnabledInTheStatesItServes) {
       {"MContenidos", Oculta, Activa, Activa},
       {"MComoUsarAyuda", Oculta, Activa, Activa},
       {"MAcercaDe", Oculta, Activa, Activa},
+      // No recent file yet: the "Historia" items are hidden.
+      {"MHist01", Oculta, Oculta, Oculta},
+      {"MHist05", Oculta, Oculta, Oculta},
+      {"MHist1", Oculta, Oculta, Oculta},
+      {"MHist2", Oculta, Oculta, Oculta},
+      {"MHist3", Oculta, Oculta, Oculta},
+      {"MHist4", Oculta, Oculta, Oculta},
+      {"MHist5", Oculta, Oculta, Oculta},
       // The tool bar.
       {"SpeedButton4", Activa, Activa, Activa},
       {"SpeedButton8", Activa, Activa, Activa},
+      {"SpeedButtonCorta", Oculta, Inactiva, Oculta},
+      {"SpeedButtonCopia", Oculta, Inactiva, Oculta},
+      {"SpeedButtonPega", Oculta, Inactiva, Oculta},
       {"SpeedButtonBusca", Oculta, Activa, Oculta},
+      {"SpeedButtonFiltro", Oculta, Activa, Oculta},
       {"CBSincro", Oculta, Activa, Oculta},
       {"OvcFontComboBox", Oculta, Activa, Oculta},
       {"OvcComboSizeFontBox", Oculta, Activa, Oculta},
@@ -242,6 +269,9 @@ TEST_F(MainCommandsTest, EachEntryIsReachableAndEnabledInTheStatesItServes) {
       {"SpeedButton5", Oculta, Activa, Activa},
       {"SpeedButton9", Oculta, Activa, Activa},
       {"SBLayout1", Oculta, Activa, Activa},
+      {"SBLayout2", Oculta, Activa, Activa},
+      {"SBLayout3", Oculta, Activa, Activa},
+      {"SpeedButtonEditar", Oculta, Oculta, Activa},
       {"SpeedButtonCopiar", Oculta, Oculta, Activa},
       {"SpeedButtonQuitar", Oculta, Oculta, Activa},
       {"SpeedButtonPoner", Oculta, Oculta, Activa},
@@ -250,6 +280,8 @@ TEST_F(MainCommandsTest, EachEntryIsReachableAndEnabledInTheStatesItServes) {
       {"SpeedButtonFijarhorario", Oculta, Oculta, Activa},
       {"SpeedButtonMarcar", Oculta, Oculta, Activa},
       {"SpeedButtonMarcartodo", Oculta, Oculta, Activa},
+      {"SpeedButtonPermutar", Oculta, Oculta, Activa},
+      {"SpeedButtonIntercambiar", Oculta, Oculta, Activa},
       {"SpeedButtonConfCelda", Oculta, Oculta, Activa},
       {"SpeedButtonCopiaClip", Oculta, Oculta, Activa},
   };
@@ -416,6 +448,42 @@ TEST_F(MainCommandsTest, TheFontEntriesAndCombosSetTheGeneralFontOfTheGrids) {
   shell::FuenteGeneral.Tamano = 10;
   Ejecutar("SpeedButtonConfCelda");
   EXPECT_EQ(puntos(Marco().DBGridAsig), 10);
+}
+
+TEST_F(MainCommandsTest, AutomaticReorganisationShowsAndStoresItsSettingInItsCheckMark) {
+  auto* entrada = qobject_cast<QAction*>(Principal("MReorganizarAutomat"));
+  ASSERT_NE(entrada, nullptr);
+  // A document whose settings say 0 shows the entry unticked; a new
+  // document starts with it on.
+  shell::ReorganizacionAutomatica = 0;
+  testsupport::WriteTinyDocument(dir.file("x.DAT"));
+  shell::ReorganizacionAutomatica = 1;
+  ui->files.push_back(dir.file("x.DAT"));
+  ventana->FileOpen();
+  ASSERT_EQ(shell::ArchivoActual, dir.file("x.DAT"));
+  EXPECT_EQ(shell::ReorganizacionAutomatica, 0);
+  EXPECT_FALSE(entrada->isChecked());
+  ventana->FileNew();
+  EXPECT_EQ(shell::ReorganizacionAutomatica, 1);
+  EXPECT_TRUE(entrada->isChecked());
+  // The entry turns the mark and the setting off and on again.
+  for (const bool marcada : {false, true}) {
+    Ejecutar("MReorganizarAutomat");
+    EXPECT_EQ(entrada->isChecked(), marcada);
+    EXPECT_EQ(shell::ReorganizacionAutomatica, marcada ? 1 : 0);
+  }
+}
+
+TEST_F(MainCommandsTest, TheClipboardButtonHandsTheCurrentViewToTheCopy) {
+  Entrar(Vista);
+  std::vector<QWidget*> copiadas;
+  shell::Fabricas.CopiarPortapapeles = [&copiadas](QWidget* vista) { copiadas.push_back(vista); };
+  Ejecutar("SpeedButtonCopiaClip");
+  EXPECT_EQ(copiadas, std::vector<QWidget*>{views::VistaActual()});
+  // Without a view nothing is copied.
+  ventana->CerrarMarcosSoluc();
+  Ejecutar("SpeedButtonCopiaClip");
+  EXPECT_EQ(copiadas.size(), 1u);
 }
 
 TEST_F(MainCommandsTest, HelpOpensItsPageOrSaysThatThereIsNone) {

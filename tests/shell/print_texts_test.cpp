@@ -16,6 +16,7 @@
 #include "model/time_grid.h"
 #include "platform/core/files.h"
 #include "platform/modal.h"
+#include "platform/qt_text.h"
 #include "services/translation.h"
 #include "shell/core/settings_file.h"
 #include "shell/main_form.h"
@@ -79,6 +80,21 @@ TEST_F(PrintTextsTest, OkStoresTheWordsAndDayNamesInTheLanguageFile) {
   for (const char* linea : {"SHorario=hhhhhhhhhhhhhhhhhhhh", "SGrupo=Unidad", "SProfe=Docente", "SLunes=Dilluns",
                             "SDomingo=Domingo"})
     EXPECT_NE(idioma.find(linea), std::string::npos) << linea << "\n" << idioma;
+}
+
+TEST_F(PrintTextsTest, ADayNameWithALineBreakLeavesTheFileAsItWasAndSaysWhy) {
+  platform::ScopedModalDriver driver([&](QDialog& d) -> int {
+    auto& f = dynamic_cast<shell::TFormCambioIdioma&>(d);
+    f.OvcTableDias->item(0, 0)->setText(QStringLiteral("Lu\n[Menu]"));
+    f.EdGrup->setText(QStringLiteral("Unidad"));
+    f.BOK->click();
+    return d.result();
+  });
+  form->MCambioTextosImpHorariosClick();
+  EXPECT_EQ(Read(dir.file("Castellano.IDI")), "[Otros]\r\nSProfe=Docente\r\n");
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_EQ(ui->boxes[0].text,
+            platform::toCp1252(QStringLiteral("Un texto contiene un salto de línea: no se ha guardado ningún cambio.")));
 }
 
 TEST_F(PrintTextsTest, ClosingWithoutOkKeepsTableEditsAndDropsTheWords) {
