@@ -214,6 +214,7 @@ void CombinarHorarios(shell::TMainForm& ventana) {
     shell::FijarArchivoActual(platform::joinPath(shell::LeerCarpetaDatos(), "anonimo.dat"));
     ventana.AbrirMarcoSoluc();
     ventana.ActualizarTitulo();
+    ventana.MostrarConfiguracion();
     return;
   }
   // Nothing was merged and the model is as it was: the open document gets

@@ -248,6 +248,9 @@ class TMainForm : public QMainWindow {
   QFontComboBox* OvcFontComboBox = nullptr;
   QComboBox* OvcComboSizeFontBox = nullptr;
   QAction* MReorganizarAutomat = nullptr;
+  // Shows the settings that live in the window's controls ("Sincro" and the
+  // check mark of "Reorganizar automáticamente").
+  void MostrarConfiguracion();
 
   int MarcosSolucEnUso[NumMarcosSoluc] = {};
   int AsistenteGenerarAbierto = 0;
@@ -272,9 +275,6 @@ class TMainForm : public QMainWindow {
   void CrearBarra();
   void CrearPaneles();
   void CrearEstado();
-  // Shows the settings that live in the window's controls ("Sincro" and the
-  // check mark of "Reorganizar automáticamente").
-  void MostrarConfiguracion();
   bool ExtensionDat(const std::string& ruta);
   QAction* Accion(QMenu* menu, const char* nombre, const QString& texto, void (TMainForm::*slot)() = nullptr,
                   bool activa = true);

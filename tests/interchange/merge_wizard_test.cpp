@@ -70,6 +70,8 @@ std::string Text(const QLabel* l) { return l->text().toStdString(); }
 
 TEST_F(MergeWizardTest, MergingTwoTimetablesLeavesANewUnsavedDocument) {
   WriteTimetables();
+  // The check mark shows the setting again once the merge is done.
+  form->MReorganizarAutomat->setChecked(shell::ReorganizacionAutomatica == 0);
   std::string horas1, horas2, comienzo2, final, finalMovido;
   bool pagina2 = false, cerrado = false;
   Combinar([&](TFormAsistenteFundirHorarios& a) {
@@ -118,6 +120,7 @@ TEST_F(MergeWizardTest, MergingTwoTimetablesLeavesANewUnsavedDocument) {
   EXPECT_NE(shell::MarcoDatos, nullptr);
   EXPECT_EQ(1, form->MarcosSolucEnUso[0]);
   EXPECT_NE(form->windowTitle().indexOf(QStringLiteral("anonimo")), -1);
+  EXPECT_EQ(form->MReorganizarAutomat->isChecked(), shell::ReorganizacionAutomatica != 0);
 }
 
 TEST_F(MergeWizardTest, AMergeRefusedOnPageThreeKeepsTheOpenDocumentAndItsWindows) {
