@@ -327,8 +327,17 @@ void AjustarEncabezados(const std::vector<platform::ReportLabel*>& fila, double 
     platform::ReportLabel* l = fila[i];
     if (l->left() >= derecha) continue;
     const double hasta = i + 1 < fila.size() ? std::min(fila[i + 1]->left(), derecha) : derecha;
-    const double sitio = std::max(1.0, hasta - kHueco - l->left());
-    const double caja = l->autoSize() ? sitio : std::min(l->width(), sitio);
+    const double sitio = hasta - kHueco - l->left();
+    if (sitio < 1) {
+      // No room at all (a column that starts at the band's edge): a sliver
+      // of a glyph would only look like a stray mark.
+      l->setEnabled(false);
+      continue;
+    }
+    // A left-aligned heading may use the whole room (the last one up to the
+    // band's edge); a right-aligned one keeps its right edge.
+    const bool izquierda = l->autoSize() || l->alignment() == platform::ReportAlignment::Left;
+    const double caja = izquierda ? sitio : std::min(l->width(), sitio);
     const QFont antes = l->font();
     QFont f = antes;
     while (platform::Report::textWidth(f, l->caption()) > caja && f.pointSizeF() > kPuntosMinimos)

@@ -58,11 +58,13 @@ QString TextoListado(const char* clave, const char* defecto);
 QFont FuenteArial(double puntos, bool negrita = false);
 
 // Fits a row of column headings (in order of their left edges) into their
-// columns: a heading wider than the room up to the next heading's left edge,
-// less a gap of a few pixels (the last one: up to derecha), takes a smaller
-// font, down to 5 points, and is then clipped to that room. So no heading
-// runs into the next or past the band. Headings that start at or past
-// derecha are left alone: they are columns beyond the page's width.
+// columns. A heading's room runs up to the next heading's left edge, less a
+// gap of a few pixels (the last one's: up to derecha); a left-aligned heading
+// may fill it, a right-aligned one keeps within its box. A heading wider
+// than that takes a smaller font, down to 5 points, and is then clipped; one
+// without any room does not print. So no heading runs into the next or past the band.
+// Headings that start at or past derecha are left alone: they are columns
+// beyond the page's width.
 void AjustarEncabezados(const std::vector<platform::ReportLabel*>& fila, double derecha);
 
 // The session list being printed; null when none.

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <set>
+#include <string>
 
 #include "database/core/error_table.h"
 #include "dataentry/core/cross_table.h"
@@ -24,6 +26,7 @@
 #include "model/tables.h"
 #include "platform/db_grid.h"
 #include "platform/modal.h"
+#include "platform/radio_group.h"
 #include "platform/report_preview.h"
 #include "platform/report.h"
 #include "platform/report_recording.h"
@@ -210,12 +213,13 @@ TEST_F(FrameReportsTest, EachListReportHasItsRowsColumnsAndPages) {
   // groups; 1 teacher-subject row; connections 1 (REL, ETI) and 2 (flexible:
   // TEC 1A, TEC 1B); 39 sessions, each multi-hour one listed once; 5 x 6.
   struct Caso {
-    const char* informe;  // also the name of its pictures
+    const char* informe;  // also names its pictures, after "escuela_"
     std::function<void()> mostrar;
     const char* fila;  // an element that every detail row prints
     int filas;
     const char* titulo;  // the first column heading
     int columnas, paginas;
+    bool apaisado = false;  // landscape in the page set-up, as the report is designed
   } const casos[] = {
       {"lista_nomasg", tab(F().TabNomAsg), "CampoN", 11, "TituloN", 8, 1},
       {"lista_asig",
@@ -275,7 +279,7 @@ TEST_F(FrameReportsTest, EachListReportHasItsRowsColumnsAndPages) {
       {"no_alter", pagina(&views::TMarcoSoluc::TabOtros, &views::TMarcoSoluc::TabNoAlter), "NUM", 0,
        "QRLabel1", 14, 1},
       {"info_prof", pagina(&views::TMarcoSoluc::TabOtros, &views::TMarcoSoluc::TabInfHorProf), "Campo", 4,
-       "EncabezadoNUM", 9, 1},
+       "EncabezadoNUM", 9, 1, true},
       {"prof_disp", pagina(&views::TMarcoSoluc::TabOtros, &views::TMarcoSoluc::TabProfDisp), "Campo", 4,
        "EncabezadoNUM", 3 + 30, 1},
       {"aulas_disp", pagina(&views::TMarcoSoluc::TabOtros, &views::TMarcoSoluc::TabAulasDisp), "Campo", 3,
@@ -310,6 +314,7 @@ TEST_F(FrameReportsTest, EachListReportHasItsRowsColumnsAndPages) {
         return v->result();
       }
       if (auto* conf = qobject_cast<printing::TFormConfImp*>(&d)) {
+        conf->RGOrienta->item(c.apaisado ? 1 : 0)->click();
         conf->BOK->click();
         return conf->result();
       }
@@ -321,7 +326,7 @@ TEST_F(FrameReportsTest, EachListReportHasItsRowsColumnsAndPages) {
     else
       printing::ImprimirVistaActual();
     ASSERT_EQ(doc.pageCount(), c.paginas);
-    testsupport::GuardarInforme(doc, c.informe);
+    testsupport::GuardarInforme(doc, ("escuela_" + std::string(c.informe)).c_str());
 
     std::set<std::pair<int, int>> filas;  // page and top of each detail row
     for (int n = 0; n < doc.pageCount(); ++n)
