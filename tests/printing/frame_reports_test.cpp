@@ -11,8 +11,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
-
-#include <QFontMetricsF>
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -23,20 +21,20 @@
 #include "dataentry/core/cross_table.h"
 #include "dataentry/data_frame.h"
 #include "dataentry/data_frame_fixture.h"
+#include "model/data_preparation.h"
+#include "model/rings.h"
 #include "model/tables.h"
+#include "model/time_grid.h"
 #include "platform/db_grid.h"
 #include "platform/modal.h"
 #include "platform/radio_group.h"
-#include "platform/report_preview.h"
 #include "platform/report.h"
+#include "platform/report_preview.h"
 #include "platform/report_recording.h"
-#include "model/data_preparation.h"
-#include "model/rings.h"
-#include "model/time_grid.h"
 #include "printing/incidents_form.h"
-#include "services/document_flags.h"
 #include "printing/page_setup_form.h"
 #include "printing/timetable_print.h"
+#include "services/document_flags.h"
 #include "support/entity_tables.h"
 #include "support/screen_captures.h"
 #include "support/session_building.h"
@@ -73,7 +71,6 @@ std::vector<TLineaImpresa> LineasImpresas(const platform::RecordedPage& p) {
   return r;
 }
 bool Solapan(double a0, double a1, double b0, double b1) { return std::min(a1, b1) - std::max(a0, b0) > 0.5; }
-
 
 class FrameReportsTest : public DataFrameTest {
  protected:
