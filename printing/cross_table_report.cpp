@@ -2,6 +2,7 @@
 
 #include <QTableWidget>
 #include <cmath>
+#include <vector>
 
 #include "dataentry/core/cross_table.h"
 #include "dataentry/data_frame.h"
@@ -68,13 +69,16 @@ void TFormListasc::FormCreate(QWidget* owner) {
   NumFilas = std::min(dataentry::NumListaPGA(filas), dataentry::MaxEntidadesPGA);
   NumColumnas = std::min(dataentry::NumListaPGA(columnas), dataentry::MaxEntidadesPGA);
   double x = std::floor(5 * AnchoLetra);
+  std::vector<platform::ReportLabel*> titulos;
   for (int i = 0; i < NumColumnas; ++i) {
     auto* t = Celda(QR, BandaTitulo, QStringLiteral("Titulo%1").arg(i), x, BandaTitulo->height() - AltoLetra - 2, w,
                     AltoLetra);
     t->setCaption(platform::fromCp1252(dataentry::AbrevPGA(columnas, i + 1)));
+    titulos.push_back(t);
     EtiquetasCelda.push_back(Celda(QR, BandaDetalle, QStringLiteral("Celda%1").arg(i), x, 2, w, AltoLetra));
     x += w;
   }
+  AjustarEncabezados(titulos, BandaTitulo->width());
 }
 
 bool TFormListasc::QRNeedData() {
@@ -125,15 +129,18 @@ void TFormListasb::FormCreate(QWidget* owner) {
   for (int f = 0; f < RejillaResumen->rowCount(); ++f)
     if (!celda(f, 0).isEmpty()) UltimaFila = f;
   double x = 5;
+  std::vector<platform::ReportLabel*> titulos;
   for (int c = 0; c < RejillaResumen->columnCount(); ++c) {
     // A hidden column (the second half of a day without half hours) prints 3 pixels wide.
     const double w = std::max(3, RejillaResumen->isColumnHidden(c) ? 0 : RejillaResumen->columnWidth(c));
     auto* t = Celda(QR, BandaTitulo, QStringLiteral("Titulo%1").arg(c), x, BandaTitulo->height() - AltoLetra - 2, w,
                     AltoLetra);
     t->setCaption(celda(0, c));
+    titulos.push_back(t);
     EtiquetasCelda.push_back(Celda(QR, BandaDetalle, QStringLiteral("Celda%1").arg(c), x, 2, w, AltoLetra));
     x += w;
   }
+  AjustarEncabezados(titulos, BandaTitulo->width());
 }
 
 bool TFormListasb::QRNeedData() {

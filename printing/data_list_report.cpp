@@ -208,6 +208,7 @@ void TFormListas::FormCreate(QWidget* owner) {
   Columnas = ColumnasListado(Lista, campos, tabla);
   double x = 5;
   const double ancho = AnchoLetra - 2;
+  std::vector<platform::ReportLabel*> titulos;
   for (const TColumnaListado& c : Columnas) {
     auto* l = QR.addLabel(BandaTitulo, QStringLiteral("Titulo") + c.campo);
     l->setAutoSize(false);
@@ -215,6 +216,7 @@ void TFormListas::FormCreate(QWidget* owner) {
     l->setWordWrap(false);
     l->setBounds(x, BandaTitulo->height() - AltoLetra - 2, c.ancho * ancho, AltoLetra);
     l->setCaption(c.titulo);
+    titulos.push_back(l);
     auto* d = QR.addDataText(BandaDetalle, c.campo, QStringLiteral("Campo") + c.campo);
     d->setAutoSize(false);
     d->setAutoStretch(false);
@@ -222,6 +224,7 @@ void TFormListas::FormCreate(QWidget* owner) {
     d->setBounds(x, 2, c.ancho * ancho, AltoLetra);
     x = std::floor(x + l->width());
   }
+  AjustarEncabezados(titulos, BandaTitulo->width());
   tabla->disableControls();
   MarcaLista = tabla->bookmark();
 }

@@ -3,6 +3,7 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "database/core/data_module_core.h"
@@ -153,6 +154,7 @@ TFormListasd::TFormListasd(QWidget* owner) {
     auto* d = Fijo(QR.addDataText(BandaDetalle, QString::fromLatin1(c.campo), QString::fromLatin1(c.campo)),
                    c.izqCampo, 0, c.ancho, 14);
     d->setFont(FuenteArial(7));
+    if (i == 13) diaHora_ = d;
   }
   FormCreate(owner);
 }
@@ -178,6 +180,18 @@ void TFormListasd::FormCreate(QWidget* owner) {
   fuente_ = std::make_unique<platform::DbfReportSource>(*tabla);
   QR.setDataSource(fuente_.get());
   for (int i = 0; i < 14; ++i) Encabezados[i]->setCaption(EncabezadoSesion(i));
+  AjustarEncabezados(std::vector<platform::ReportLabel*>(std::begin(Encabezados), std::end(Encabezados)),
+                     BandaTitulo->width());
+  // The day and hour run to the band's right edge, and on past it (into the
+  // page's margin) as far as the longest of them needs: a day name with the
+  // latest hour, cut to the field's 15 characters as the table keeps it.
+  double ancho = BandaDetalle->width() - diaHora_->left();
+  const QString hora = QStringLiteral(" (%1)").arg(model::NumHoras + 0.5, 0, 'f', 1);
+  for (int d = 0; d < std::min(model::NumDias, 7); ++d) {
+    const QString texto = (platform::fromCp1252Buffer(shell::NombresDias[d]) + hora).left(15);
+    ancho = std::max(ancho, std::ceil(platform::Report::textWidth(diaHora_->font(), texto)) + 1);
+  }
+  diaHora_->setBounds(diaHora_->left(), diaHora_->top(), std::max(ancho, diaHora_->width()), diaHora_->height());
 }
 
 void TFormListasd::FormDestroy() {
@@ -237,6 +251,10 @@ void TFormListasE::FormCreate(QWidget* owner) {
   const double B = BandaTitulo->height();
   double left = 5;
   NumColumnas = 0;
+  // The headings fitted into their columns: every one of the teacher
+  // information, the name columns before the day-hour grid.
+  std::vector<platform::ReportLabel*> ajustados;
+  double finAjustados = BandaTitulo->width();
   for (int w = 0; w < tabla->fieldCount(); ++w) {
     const QString campo = QString::fromStdString(tabla->fieldDef(w).name);
     QString nombre = platform::displayLabel(tabla, campo);
@@ -280,9 +298,12 @@ void TFormListasE::FormCreate(QWidget* owner) {
 
     auto* d = Fijo(QR.addDataText(BandaDetalle, campo, QStringLiteral("Campo%1").arg(campo)), left, 2, W * wO, hO);
     if (diaHora) d->setFontSize(6);
+    if (!diaHora) ajustados.push_back(l);
+    else finAjustados = std::min(finAjustados, left);
     ++NumColumnas;
     left = diaHora ? left + 8 : std::floor(left + l->width());
   }
+  AjustarEncabezados(ajustados, finAjustados);
   tabla->disableControls();
   MarcaListado = tabla->bookmark();
 }
@@ -298,6 +319,41 @@ void TFormListasE::FormDestroy() {
 
 QString TextoListado(const char* clave, const char* defecto) {
   return platform::fromCp1252(shell::TraducirTexto(clave, defecto));
+}
+
+void AjustarEncabezados(const std::vector<platform::ReportLabel*>& fila, double derecha) {
+  constexpr double kHueco = 3, kPuntosMinimos = 5;
+  for (size_t i = 0; i < fila.size(); ++i) {
+    platform::ReportLabel* l = fila[i];
+    if (l->left() >= derecha) continue;
+    const double hasta = i + 1 < fila.size() ? std::min(fila[i + 1]->left(), derecha) : derecha;
+    const double sitio = hasta - kHueco - l->left();
+    if (sitio < 1) {
+      // No room at all (a column that starts at the band's edge): a sliver
+      // of a glyph would only look like a stray mark.
+      l->setEnabled(false);
+      continue;
+    }
+    // A left-aligned heading may use the whole room (the last one up to the
+    // band's edge); a right-aligned one keeps its right edge.
+    const bool izquierda = l->autoSize() || l->alignment() == platform::ReportAlignment::Left;
+    const double caja = izquierda ? sitio : std::min(l->width(), sitio);
+    const QFont antes = l->font();
+    QFont f = antes;
+    while (platform::Report::textWidth(f, l->caption()) > caja && f.pointSizeF() > kPuntosMinimos)
+      f.setPointSizeF(std::max(kPuntosMinimos, f.pointSizeF() - 0.5));
+    l->setFont(f);
+    // A smaller font keeps the text's foot where it was, level with the others.
+    const double baja = platform::Report::textHeight(antes) - platform::Report::textHeight(f);
+    if (l->autoSize() && platform::Report::textWidth(f, l->caption()) <= caja) {
+      l->setBounds(l->left(), l->top() + baja, l->width(), l->height());
+      continue;
+    }
+    // A fixed box: what still does not fit is cut at the room's end.
+    l->setAutoSize(false);
+    const double alto = l->height() > 0 ? l->height() : platform::Report::textHeight(antes);
+    l->setBounds(l->left(), l->top() + baja, caja, std::max(1.0, alto - baja));
+  }
 }
 
 QFont FuenteArial(double puntos, bool negrita) {

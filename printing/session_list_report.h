@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "platform/core/dbf_cursor.h"
 #include "platform/report.h"
@@ -56,6 +57,16 @@ void FuenteYCentroListado(TListadoBase& f);
 QString TextoListado(const char* clave, const char* defecto);
 QFont FuenteArial(double puntos, bool negrita = false);
 
+// Fits a row of column headings (in order of their left edges) into their
+// columns. A heading's room runs up to the next heading's left edge, less a
+// gap of a few pixels (the last one's: up to derecha); a left-aligned heading
+// may fill it, a right-aligned one keeps within its box. A heading wider
+// than that takes a smaller font, down to 5 points, and is then clipped; one
+// without any room does not print. So no heading runs into the next or past the band.
+// Headings that start at or past derecha are left alone: they are columns
+// beyond the page's width.
+void AjustarEncabezados(const std::vector<platform::ReportLabel*>& fila, double derecha);
+
 // The session list being printed; null when none.
 extern platform::DbfCursor* TablaListadoSesiones;
 
@@ -74,6 +85,7 @@ class TFormListasd : public TListadoBase {
 
  private:
   std::unique_ptr<platform::DbfReportSource> fuente_;
+  platform::ReportDataText* diaHora_ = nullptr;  // the last column's data field
 };
 
 class TFormListasE : public TListadoBase {

@@ -1,6 +1,7 @@
 #include "printing/structure_report.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "database/core/data_module_core.h"
 #include "model/records.h"
@@ -25,21 +26,32 @@ T* Fijo(T* e, double left, double top, double width, double height = 14) {
   return e;
 }
 
-platform::ReportLabel* Titulo(platform::Report& qr, platform::ReportBand* banda, double left, double top,
-                              const QString& texto, double ancho = 0) {
-  auto* l = qr.addLabel(banda);
-  // Column titles in a size that keeps the narrow columns apart.
-  l->setFont(FuenteArial(7));
-  l->setCaption(texto);
-  if (ancho > 0) {
-    Fijo(l, left, top, ancho);
+// The column titles of a band, from its left edge on (title left 0 when
+// none), named Titulo0, Titulo1 ... in that order; a width makes a title
+// right-aligned in it. They are fitted between one another and the band's
+// right edge.
+struct TTituloColumna {
+  double izq;
+  QString texto;
+  double ancho = 0;
+};
+void Titulos(platform::Report& qr, platform::ReportBand* banda, double top, const std::vector<TTituloColumna>& titulos) {
+  std::vector<platform::ReportLabel*> fila;
+  for (const TTituloColumna& t : titulos) {
+    auto* l = qr.addLabel(banda, QStringLiteral("Titulo%1").arg(fila.size()));
     l->setFont(FuenteArial(7));
-    l->setAlignment(platform::ReportAlignment::Right);
-  } else {
-    l->setAutoSize(true);
-    l->setBounds(left, top, 0, 14);
+    l->setCaption(t.texto);
+    if (t.ancho > 0) {
+      Fijo(l, t.izq, top, t.ancho);
+      l->setFont(FuenteArial(7));
+      l->setAlignment(platform::ReportAlignment::Right);
+    } else {
+      l->setAutoSize(true);
+      l->setBounds(t.izq, top, 0, 14);
+    }
+    fila.push_back(l);
   }
-  return l;
+  AjustarEncabezados(fila, banda->width());
 }
 
 QString Campo(const platform::DbfCursor& t, const char* campo) {
@@ -155,19 +167,20 @@ void TFormEstructPr::FormCreate(QWidget* owner) {
       QStringLiteral("QRExprNombre"));
   QRExprNombre->setBounds(128, 6, 580, 16);
   QRExprNombre->setFont(FuenteArial(9, true));
-  Titulo(QR, maestro, 3, 27, TextoListado("SNum", "Nº"), 27);
-  Titulo(QR, maestro, 35, 27, TextoListado("SAsig", "Asig."));
-  Titulo(QR, maestro, 229, 27, TextoListado("SGrupo", "Grupo"));
-  Titulo(QR, maestro, 326, 27, TextoListado("SProf", "Prof."));
-  Titulo(QR, maestro, 428, 27, TextoListado("SAula", "Aula"));
-  Titulo(QR, maestro, 614, 27, QStringLiteral("NºH"));
-  Titulo(QR, maestro, 639, 27, TextoListado("SSesiones", "Sesiones"));
-  Titulo(QR, maestro, 762, 27, QStringLiteral("NALUM"));
-  Titulo(QR, maestro, 787, 27, QStringLiteral("TIPO"));
-  Titulo(QR, maestro, 801, 27, QStringLiteral("NCon"));
-  Titulo(QR, maestro, 834, 27, TextoListado("SNivel", "Nivel"));
-  Titulo(QR, maestro, 879, 27, QStringLiteral("NivCon"));
-  Titulo(QR, maestro, 925, 27, TextoListado("SSesiones", "Sesiones") + TextoListado("SCon", "Con"));
+  Titulos(QR, maestro, 27,
+          {{3, TextoListado("SNum", "Nº"), 27},
+           {35, TextoListado("SAsig", "Asig.")},
+           {229, TextoListado("SGrupo", "Grupo")},
+           {326, TextoListado("SProf", "Prof.")},
+           {428, TextoListado("SAula", "Aula")},
+           {614, QStringLiteral("NºH")},
+           {639, TextoListado("SSesiones", "Sesiones")},
+           {762, QStringLiteral("NALUM")},
+           {787, QStringLiteral("TIPO")},
+           {801, QStringLiteral("NCon")},
+           {834, TextoListado("SNivel", "Nivel")},
+           {879, QStringLiteral("NivCon")},
+           {925, TextoListado("SSesiones", "Sesiones") + TextoListado("SCon", "Con")}});
 
   // The lines of the record: teacher, group or first room equal to ABREV.
   BandaLineas = QR.addBand(platform::BandKind::SubDetail, QStringLiteral("BandaLineas"));
@@ -236,19 +249,20 @@ void TFormConexPrint::FormCreate(QWidget* owner) {
   auto* abrev = QR.addDataText(BandaDetalle, QStringLiteral("ABREV"), QStringLiteral("QRDBText1"));
   abrev->setFont(FuenteArial(9, true));
   abrev->setBounds(148, 11, 60, 16);
-  Titulo(QR, BandaDetalle, 3, 36, TextoListado("SNum", "Nº"), 30);
-  Titulo(QR, BandaDetalle, 38, 36, TextoListado("SAsig", "Asig"));
-  Titulo(QR, BandaDetalle, 122, 36, TextoListado("SGrup", "Grup"));
-  Titulo(QR, BandaDetalle, 204, 36, TextoListado("SProf", "Prof"));
-  Titulo(QR, BandaDetalle, 293, 36, TextoListado("SAula", "Aula"));
-  Titulo(QR, BandaDetalle, 378, 36, QStringLiteral("NALUM"));
-  Titulo(QR, BandaDetalle, 407, 36, QStringLiteral("NºH"));
-  Titulo(QR, BandaDetalle, 430, 36, TextoListado("SSesiones", "Sesiones"));
-  Titulo(QR, BandaDetalle, 507, 36, QStringLiteral("TIPO"));
-  Titulo(QR, BandaDetalle, 518, 36, TextoListado("SCon", "Con"));
-  Titulo(QR, BandaDetalle, 549, 36, TextoListado("SCon", "Con") + TextoListado("SFlex", "Flex"));
-  Titulo(QR, BandaDetalle, 593, 36, TextoListado("SNiv", "Niv") + TextoListado("SCon", "Con"));
-  Titulo(QR, BandaDetalle, 640, 36, TextoListado("SSesiones", "Sesiones"));
+  Titulos(QR, BandaDetalle, 36,
+          {{3, TextoListado("SNum", "Nº"), 30},
+           {38, TextoListado("SAsig", "Asig")},
+           {122, TextoListado("SGrup", "Grup")},
+           {204, TextoListado("SProf", "Prof")},
+           {293, TextoListado("SAula", "Aula")},
+           {378, QStringLiteral("NALUM")},
+           {407, QStringLiteral("NºH")},
+           {430, TextoListado("SSesiones", "Sesiones")},
+           {507, QStringLiteral("TIPO")},
+           {518, TextoListado("SCon", "Con")},
+           {549, TextoListado("SCon", "Con") + TextoListado("SFlex", "Flex")},
+           {593, TextoListado("SNiv", "Niv") + TextoListado("SCon", "Con")},
+           {640, TextoListado("SSesiones", "Sesiones")}});
 
   BandaLineas = QR.addBand(platform::BandKind::SubDetail, QStringLiteral("BandaLineas"));
   BandaLineas->setHeight(25);

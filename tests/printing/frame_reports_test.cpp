@@ -1,29 +1,76 @@
 // The print command on the data-entry frame: the list of the tab shown or
 // of the focused error grid, the question before the teacher, group and
 // room lists, the connections, the cross table in the frame's row and
-// column kinds, and the preference counts.
+// column kinds, and the preference counts; and, over the same school, every
+// list report's rows, columns and pages with headings that stay apart.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
 
+#include "database/core/error_table.h"
 #include "dataentry/core/cross_table.h"
 #include "dataentry/data_frame.h"
 #include "dataentry/data_frame_fixture.h"
+#include "model/data_preparation.h"
+#include "model/rings.h"
 #include "model/tables.h"
+#include "model/time_grid.h"
 #include "platform/db_grid.h"
 #include "platform/modal.h"
-#include "platform/report_preview.h"
+#include "platform/radio_group.h"
 #include "platform/report.h"
+#include "platform/report_preview.h"
 #include "platform/report_recording.h"
+#include "printing/incidents_form.h"
 #include "printing/page_setup_form.h"
 #include "printing/timetable_print.h"
+#include "services/document_flags.h"
+#include "support/entity_tables.h"
 #include "support/screen_captures.h"
+#include "support/session_building.h"
+#include "views/solution_view.h"
 
 namespace {
 
 using testsupport::DataFrameTest;
+
+// A printed line of text and where its glyphs fall: a text of several lines
+// gives one per line, and a line wider than its box ends at the box's edge.
+struct TLineaImpresa {
+  size_t item;
+  QString texto;
+  QRectF caja;
+};
+std::vector<TLineaImpresa> LineasImpresas(const platform::RecordedPage& p) {
+  std::vector<TLineaImpresa> r;
+  for (size_t i = 0; i < p.items.size(); ++i) {
+    const platform::RecordedItem& it = p.items[i];
+    if (it.kind != platform::RecordedItem::Kind::Text) continue;
+    const double alto = platform::Report::textHeight(it.font);
+    const QStringList lineas = it.text.split(QLatin1Char('\n'));
+    for (int k = 0; k < lineas.size(); ++k) {
+      if (lineas[k].trimmed().isEmpty()) continue;
+      const double ancho = std::min(platform::Report::textWidth(it.font, lineas[k]), it.rect.width());
+      double x = it.rect.left();
+      if (it.alignment & Qt::AlignRight) x = it.rect.right() - ancho;
+      if (it.alignment & Qt::AlignHCenter) x = it.rect.center().x() - ancho / 2;
+      const double y = it.rect.top() + k * alto;
+      r.push_back({i, lineas[k], QRectF(x, y, ancho, std::min(alto, it.rect.bottom() - y))});
+    }
+  }
+  return r;
+}
+bool Solapan(double a0, double a1, double b0, double b1) { return std::min(a1, b1) - std::max(a0, b0) > 0.5; }
 
 class FrameReportsTest : public DataFrameTest {
  protected:
@@ -94,6 +141,236 @@ TEST_F(FrameReportsTest, EachTabPrintsItsReport) {
     if (doc.pageCount()) {
       EXPECT_EQ(Titulo(doc), QStringLiteral("Errores"));
     }
+  }
+}
+
+// Every list report of the features school, run to the recording: its
+// detail rows (told apart by where they print), the column headings of its
+// first heading row and its pages. In every heading row the texts keep two
+// pixels apart, and none that starts inside the band runs past its right
+// edge (columns that start beyond it are the layout's, wider than the page).
+TEST_F(FrameReportsTest, EachListReportHasItsRowsColumnsAndPages) {
+  // Two placed sessions, MAT 1A fixed on Monday's first hour and LEN 1A
+  // marked on Wednesday's (the longest day name in the session lists).
+  ASSERT_TRUE(testsupport::BuildSessionsFromLines());
+  auto colocar = [](int linea, int dia, uint8_t estado) {
+    const int s = testsupport::RingsOfLine(linea).at(0);
+    model::ColocarSesion(s, model::CeldaDeDiaFranja(dia, 0));
+    model::Sesiones[s].Estado |= estado;
+  };
+  colocar(school.tiny.lineas[0], 0, model::SesFija);
+  colocar(school.tiny.lineas[1], 2, model::SesMarcada);
+  shell::VistaPrGrAs = 1;  // the cross table's tab shows
+  Open();
+  std::unique_ptr<views::TMarcoSoluc> vista;
+
+  auto tab = [this](QWidget* t, platform::Answer respuesta = platform::Answer::No) {
+    return [this, t, respuesta] {
+      Tab(t);
+      ui->answers = {respuesta};
+    };
+  };
+  auto cuadro = [this](char filas, char columnas) {
+    return [this, filas, columnas] {
+      Tab(F().TabPGA);
+      auto boton = [this](char k, bool fila) {
+        if (fila) return k == 'P' ? F().BProfFilas : k == 'G' ? F().BGrupFilas : F().BAsigFilas;
+        return k == 'P' ? F().BProfColum : k == 'G' ? F().BGrupColum : F().BAsigColum;
+      };
+      const char tercera = static_cast<char>('P' + 'G' + 'A' - filas - columnas);
+      for (int i = 0; i < 3 && (F().TipoFilasPGA != filas || F().TipoColumnasPGA != columnas); ++i) {
+        boton(tercera, false)->click();
+        boton(filas, true)->click();
+        boton(columnas, false)->click();
+      }
+      ASSERT_EQ(F().TipoFilasPGA, filas);
+      ASSERT_EQ(F().TipoColumnasPGA, columnas);
+    };
+  };
+  auto pagina = [&](QWidget* views::TMarcoSoluc::*p, QWidget* views::TMarcoSoluc::*otros = nullptr) {
+    return [&, p, otros] {
+      if (!vista) {
+        // The solution view's reports print once the frame is gone.
+        Close();
+        testsupport::FillEntityTables();
+        vista = std::make_unique<views::TMarcoSoluc>();
+        vista->resize(900, 600);
+        vista->show();
+        vista->FormActivate();
+      }
+      vista->PageControl->setCurrentWidget((*vista).*p);
+      if (otros) vista->PageControlOtros->setCurrentWidget((*vista).*otros);
+    };
+  };
+  bool incidencias = false;
+
+  // The school: 11 subject names; 16 lines, DIB 1B with two rooms (so the
+  // lines list has five room columns); 4 teachers and 3 rooms, each table
+  // with the "*" row of the indeterminate one (MUS 1A has teacher "*"); 2
+  // groups; 1 teacher-subject row; connections 1 (REL, ETI) and 2 (flexible:
+  // TEC 1A, TEC 1B); 39 sessions, each multi-hour one listed once; 5 x 6.
+  struct Caso {
+    const char* informe;  // also names its pictures, after "escuela_"
+    std::function<void()> mostrar;
+    const char* fila;  // an element that every detail row prints
+    int filas;
+    const char* titulo;  // the first column heading
+    int columnas, paginas;
+    bool apaisado = false;  // landscape in the page set-up, as the report is designed
+  } const casos[] = {
+      {"lista_nomasg", tab(F().TabNomAsg), "CampoN", 11, "TituloN", 8, 1},
+      {"lista_asig",
+       [&] {
+         ASSERT_EQ(model::AulasAlternativas, 1);
+         tab(F().TabAsig)();
+       },
+       "CampoN", 16, "TituloN", 15 + 4, 1},
+      {"lista_profes", tab(F().TabProfes), "CampoABREV", 4 + 1, "TituloABREV", 5, 1},
+      {"lista_grupos", tab(F().TabGrupos), "CampoABREV", 2, "TituloABREV", 9, 1},
+      {"lista_aulas", tab(F().TabAulas), "CampoABREV", 3 + 1, "TituloABREV", 4, 1},
+      {"lista_asigprof", tab(F().TabAsigProf), "CampoN", 1, "TituloN", 26, 1},
+      // A page per teacher, group or room with its lines (MUS under "*"; no
+      // line has the room "*").
+      {"estructura_profes", tab(F().TabProfes, platform::Answer::Yes), "GRUP", 16, "Titulo0", 13, 4 + 1},
+      {"estructura_grupos", tab(F().TabGrupos, platform::Answer::Yes), "GRUP", 16, "Titulo0", 13, 2},
+      {"estructura_aulas", tab(F().TabAulas, platform::Answer::Yes), "GRUP", 16, "Titulo0", 13, 3 + 1},
+      {"conexiones", tab(F().TabConex), "ASIG", 4, "Titulo0", 13, 1},
+      {"cuadro_pg", cuadro('P', 'G'), "EtiquetaFila", 4, "Titulo0", 2, 1},
+      {"cuadro_pa", cuadro('P', 'A'), "EtiquetaFila", 4, "Titulo0", 11, 1},
+      {"cuadro_gp", cuadro('G', 'P'), "EtiquetaFila", 2, "Titulo0", 4, 1},
+      {"cuadro_ga", cuadro('G', 'A'), "EtiquetaFila", 2, "Titulo0", 11, 1},
+      {"cuadro_ap", cuadro('A', 'P'), "EtiquetaFila", 11, "Titulo0", 4, 1},
+      {"cuadro_ag", cuadro('A', 'G'), "EtiquetaFila", 11, "Titulo0", 2, 1},
+      // The "Hora" row, the legend row and six hours; the day names head
+      // the first column of each day (the hour column's is empty).
+      {"recuento_pref",
+       [this] {
+         Tab(F().TabResPref);
+         F().BResPrefClick(2);
+       },
+       "Celda", 8, "Titulo1", 5, 1},
+      // The focused error grid lists the errors whatever tab shows.
+      {"lista_errores",
+       [this] {
+         Tab(F().TabProfes);
+         database::VaciarErrores();
+         database::AnadirError("Uno", "PROF", 0, 1);
+         database::AnadirError("Dos", "PROF", 1, 1);
+         F().gridErrores->setEnabled(true);
+         QApplication::setActiveWindow(&F());
+         F().gridErrores->setFocus();
+         ASSERT_TRUE(F().gridErrores->hasFocus());
+       },
+       "CampoTEXTO", 2, "TituloTEXTO", 4, 1},
+      {"sin_colocar", pagina(&views::TMarcoSoluc::TabSinColocar), "NUM", 37, "QRLabel1", 14, 1},
+      {"colocadas", pagina(&views::TMarcoSoluc::TabColocadas), "NUM", 2, "QRLabel1", 14, 1},
+      {"fijas", pagina(&views::TMarcoSoluc::TabOtros, &views::TMarcoSoluc::TabFijas), "NUM", 1, "QRLabel1", 14, 1},
+      {"marcadas", pagina(&views::TMarcoSoluc::TabOtros, &views::TMarcoSoluc::TabMarcadas), "NUM", 1, "QRLabel1", 14,
+       1},
+      {"reasignadas", pagina(&views::TMarcoSoluc::TabOtros, &views::TMarcoSoluc::TabLibres), "NUM", 0, "QRLabel1", 14,
+       1},
+      {"no_prohib", pagina(&views::TMarcoSoluc::TabOtros, &views::TMarcoSoluc::TabNoProhib), "NUM", 0,
+       "QRLabel1", 14, 1},
+      {"no_pref", pagina(&views::TMarcoSoluc::TabOtros, &views::TMarcoSoluc::TabNoPrefer), "NUM", 0,
+       "QRLabel1", 14, 1},
+      {"no_alter", pagina(&views::TMarcoSoluc::TabOtros, &views::TMarcoSoluc::TabNoAlter), "NUM", 0,
+       "QRLabel1", 14, 1},
+      {"info_prof", pagina(&views::TMarcoSoluc::TabOtros, &views::TMarcoSoluc::TabInfHorProf), "Campo", 4,
+       "EncabezadoNUM", 9, 1, true},
+      {"prof_disp", pagina(&views::TMarcoSoluc::TabOtros, &views::TMarcoSoluc::TabProfDisp), "Campo", 4,
+       "EncabezadoNUM", 3 + 30, 1},
+      {"aulas_disp", pagina(&views::TMarcoSoluc::TabOtros, &views::TMarcoSoluc::TabAulasDisp), "Campo", 3,
+       "EncabezadoNUM", 3 + 30, 1},
+      {"incidencias",
+       [&] {
+         platform::DbfCursor t(M().Database, "inciden.dbf");
+         t.open();
+         for (int n : {2, 1}) {
+           t.append();
+           t.setInt("NASIG", n);
+           t.setText("TEXTO", "Compruebe el profesor");
+           t.post();
+         }
+         t.close();
+         incidencias = true;
+       },
+       "CampoTEXTO", 2, "TituloTEXTO", 1, 1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.informe);
+    ui->boxes.clear();
+    ui->answers.clear();
+    incidencias = false;
+    c.mostrar();
+    if (HasFatalFailure()) return;
+    platform::ReportDocument doc;
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      if (auto* v = qobject_cast<printing::TFormIncidencias*>(&d)) {
+        v->BImprimir->click();
+        v->BCerrar->click();
+        return v->result();
+      }
+      if (auto* conf = qobject_cast<printing::TFormConfImp*>(&d)) {
+        conf->RGOrienta->item(c.apaisado ? 1 : 0)->click();
+        conf->BOK->click();
+        return conf->result();
+      }
+      if (auto* p = qobject_cast<platform::ReportPreview*>(&d)) doc = p->report().document();
+      return static_cast<int>(QDialog::Accepted);
+    });
+    if (incidencias)
+      printing::MostrarIncidencias();
+    else
+      printing::ImprimirVistaActual();
+    ASSERT_EQ(doc.pageCount(), c.paginas);
+    testsupport::GuardarInforme(doc, ("escuela_" + std::string(c.informe)).c_str());
+
+    std::set<std::pair<int, int>> filas;  // page and top of each detail row
+    for (int n = 0; n < doc.pageCount(); ++n)
+      for (const platform::RecordedItem& i : doc.pages[n].items)
+        if (i.kind == platform::RecordedItem::Kind::Text && i.element.startsWith(QLatin1String(c.fila)))
+          filas.insert({n, qRound(i.rect.top())});
+    EXPECT_EQ(static_cast<int>(filas.size()), c.filas);
+    // A session's day and hour print whole (MIERCOLES (1.0) the longest).
+    for (const platform::RecordedPage& p : doc.pages)
+      for (const platform::RecordedItem& i : p.items)
+        if (i.element == QLatin1String("DIAHORA"))
+          EXPECT_LE(platform::Report::textWidth(i.font, i.text), i.rect.width()) << i.text.toStdString();
+
+    int filasTitulos = 0;
+    for (int n = 0; n < doc.pageCount(); ++n) {
+      const platform::RecordedPage& p = doc.pages[n];
+      const std::vector<TLineaImpresa> lineas = LineasImpresas(p);
+      double derecha = 0;
+      for (const platform::RecordedItem& i : p.items)
+        if (i.kind == platform::RecordedItem::Kind::Line) derecha = std::max(derecha, i.rect.right());
+      for (const platform::RecordedItem& primero : p.items) {
+        if (primero.kind != platform::RecordedItem::Kind::Text || primero.element != QLatin1String(c.titulo)) continue;
+        // The heading row: the lines level with the first heading.
+        std::vector<TLineaImpresa> fila;
+        for (const TLineaImpresa& l : lineas)
+          if (Solapan(l.caja.top(), l.caja.bottom(), primero.rect.top(), primero.rect.bottom())) fila.push_back(l);
+        if (filasTitulos++ == 0) {
+          std::set<size_t> items;
+          for (const TLineaImpresa& l : fila) items.insert(l.item);
+          EXPECT_EQ(static_cast<int>(items.size()), c.columnas);
+        }
+        for (size_t a = 0; a < fila.size(); ++a) {
+          const QRectF& r = fila[a].caja;
+          if (r.left() >= derecha - 0.5) continue;
+          EXPECT_LE(r.right(), derecha + 0.5) << fila[a].texto.toStdString() << " runs past the band";
+          for (size_t b = a + 1; b < fila.size(); ++b) {
+            const QRectF& o = fila[b].caja;
+            if (o.left() >= derecha - 0.5) continue;
+            // Texts closer than two pixels read as one.
+            if (Solapan(r.top(), r.bottom(), o.top(), o.bottom()) &&
+                Solapan(r.left() - 1, r.right() + 1, o.left() - 1, o.right() + 1))
+              ADD_FAILURE() << fila[a].texto.toStdString() << " runs into " << fila[b].texto.toStdString();
+          }
+        }
+      }
+    }
+    EXPECT_GE(filasTitulos, 1);
   }
 }
 
