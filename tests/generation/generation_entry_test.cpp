@@ -20,6 +20,12 @@
 #include "generation/progress_squares.h"
 #include "model/rings.h"
 #include "model/tables.h"
+#include "platform/report_preview.h"
+#include "platform/report.h"
+#include "platform/report_recording.h"
+#include "printing/incidents_form.h"
+#include "printing/page_setup_form.h"
+#include "printing/timetable_print.h"
 #include "shell/core/settings_file.h"
 #include "shell/core/document_state.h"
 #include "support/occupancy_check.h"
@@ -214,6 +220,45 @@ TEST_F(GenerationEntryTest, TheIncidentsListOpensOnlyAfterARunThatWroteIncidents
   alGenerar = [](TFormGenerar& d) { EXPECT_FALSE(d.HayIncidencia(3)); };
   Menu("MPonerTodas");
   EXPECT_EQ(listas, 1);
+}
+
+TEST_F(GenerationEntryTest, TheIncidentsOfARunAreShownAndPrintedByTheIncidentsViewer) {
+  BuildSchool();
+  printing::InstalarImpresion();
+  // The run writes its incidents through the dialog, as the search does
+  // when a line finds no teacher (the search's side is tested with the member test).
+  alGenerar = [this](TFormGenerar& d) {
+    GenerarHastaElFin(d);
+    d.AnadirIncidencia(2, "Compruebe si el profesor de la asignatura MUS es correcto.");
+    d.AnadirIncidencia(0, "No hay suficientes profesores para la conexi\xF3n 7.");
+  };
+  QStringList mostradas, impresas;
+  alDialogo = [&](QDialog& d) {
+    if (auto* v = qobject_cast<printing::TFormIncidencias*>(&d)) {
+      platform::DbfCursor t(modulo->Database, "inciden.dbf");
+      t.open();
+      for (t.first(); !t.eof(); t.next()) mostradas << QString::fromLatin1(t.text("TEXTO"));
+      v->BImprimir->click();
+      v->BCerrar->click();
+      return v->result();
+    }
+    if (auto* c = qobject_cast<printing::TFormConfImp*>(&d)) {
+      c->BOK->click();
+      return c->result();
+    }
+    if (auto* p = qobject_cast<platform::ReportPreview*>(&d)) {
+      const platform::ReportDocument doc = p->report().document();
+      for (const auto& pagina : doc.pages)
+        for (const auto& i : pagina.items)
+          if (i.element == QLatin1String("CampoTEXTO")) impresas << i.text;
+    }
+    return static_cast<int>(QDialog::Accepted);
+  };
+  Menu("MPonerTodas");
+  EXPECT_EQ(mostradas.size(), 2);
+  // Printed in the order of their lines, in the program's characters.
+  EXPECT_EQ(impresas, (QStringList{QStringLiteral("No hay suficientes profesores para la conexión 7."),
+                                   QStringLiteral("Compruebe si el profesor de la asignatura MUS es correcto.")}));
 }
 
 TEST_F(GenerationEntryTest, CancelOnTheSaveQuestionKeepsTheSolutionAndTheDialogIdle) {
