@@ -289,8 +289,7 @@ void AsignarFilaAsigProf(int s) {
 }
 
 void RecontarUsosAsigProf() {
-  if (AsigProfs)
-    for (int r = 0; r < MaxAsigProf; ++r) std::memset(AsigProfs[r].Usos, 0, sizeof AsigProfs[r].Usos);
+  VaciarUsosAsigProf(MaxAsigProf);
   for (int s = 0; s <= UltimaSesion; ++s) AsignarFilaAsigProf(s);
 }
 

@@ -1,11 +1,15 @@
 #include "model/tables.h"
 
 #include <sys/mman.h>
+#include <sys/uio.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <numeric>
 #include <type_traits>
 
 #include "model/time_grid.h"
@@ -69,21 +73,6 @@ constexpr int CeldasOcupacionGrupo = NumMarcos * CeldasPorCapa;
 constexpr int CeldasOcupacionProfesor = NumMarcos * CeldasPorCapa;
 constexpr int CeldasOcupacionAula = NumCapasAula * CeldasPorCapa;
 
-// The occupancy of one resource table: one block at capacity, each record's
-// slice of it written only from the moment the record is prepared. Records
-// [0, preparados) point at their own slice; the others at the shared free
-// slice, so the block's pages of resources never used are never touched.
-struct TOcupaciones {
-  TRecurso*& tabla;
-  int* bloque;
-  int capacidad;
-  int celdas;
-  int preparados;
-};
-TOcupaciones OcupacionGrupos{Grupos, nullptr, MaxGrupos, CeldasOcupacionGrupo, 0};
-TOcupaciones OcupacionProfesores{Profesores, nullptr, MaxProfesores, CeldasOcupacionProfesor, 0};
-TOcupaciones OcupacionAulas{Aulas, nullptr, MaxAulas, CeldasOcupacionAula, 0};
-
 // Free cells for every layer of a resource, shared by the records not
 // prepared yet. Read-only: a write that skipped the preparation stops at
 // once instead of filling the occupancy of every unused resource.
@@ -99,29 +88,279 @@ const int* OcupacionLibre() {
   return libre;
 }
 
+// --- Free records -----------------------------------------------------------
+// A free record of each table: all bytes zero (padding included, so that
+// every free record has the same bytes), then the fields whose "none" is not
+// zero.
+void PonerLibre(TNombreAsig& n) {
+  std::memset(&n, 0, sizeof n);
+  n.Id = SinValor;
+}
+
+// The occupancy of a free resource is the shared free cells; emptying the
+// data gives the prepared records their own slice back (VaciarRecursos).
+void PonerLibre(TRecurso& r) {
+  std::memset(&r, 0, sizeof r);
+  r.Ocupacion = const_cast<int*>(OcupacionLibre());
+  r.Id = SinValor;
+  std::memset(r.Cuadro, '.', sizeof r.Cuadro);
+}
+
+void PonerLibre(TLineaAsig& l) {
+  std::memset(&l, 0, sizeof l);
+  l.Id = SinValor;
+  l.IndNombreAsig = l.IndGrupo = l.IndProfesor = l.IndAula = l.IndActividad = SinValor;
+  l.NCON = l.NCONFLEX = l.NIVELCON = SinValor;
+  std::memset(l.Cuadro, '.', sizeof l.Cuadro);
+}
+
+// Teacher-subject and department-subject rows: all bytes 0, the id, the
+// subject-name index and the ten teacher indices SinValor.
+template <typename T>
+  requires std::is_same_v<T, TAsigProf> || std::is_same_v<T, TAsigDepart>
+void PonerLibre(T& a) {
+  std::memset(&a, 0, sizeof a);
+  a.Id = SinValor;
+  a.IndNombreAsig = SinValor;
+  for (int& indice : a.IndPR) indice = SinValor;
+}
+
+void PonerLibre(TComentario& c) {
+  std::memset(&c, 0, sizeof c);
+  c.Entidad = SinValor;
+}
+
+void PonerLibre(TSesion& s) {
+  std::memset(&s, 0, sizeof s);
+  s.Linea = s.NombreAsig = s.Grupo = s.Profesor = s.ProfesorElegido = s.ProfesorGuardado = SinValor;
+  s.Aula = s.AulaElegida = s.AulaGuardada = SinValor;
+  s.GrupoReasignado = s.ProfesorReasignado = s.AulaReasignada = SinValor;
+  s.NCon = s.NConFlex = s.NivelCon = SinValor;
+  s.FilaConexion = s.ColumnaConexion = 255;
+  s.Ordinal = 0;
+  s.NumPartes = 1;
+  s.IdMultihora = SinValor;
+}
+
+void PonerLibre(TTextoLibre& t) {
+  std::memset(&t, 0, sizeof t);
+  t.Profesor = t.Grupo = t.Aula = SinValor;
+  t.Celda = -1;
+}
+
+// --- Record tables that cost what is used -------------------------------------
+// A free record is not all zeros (its id is SinValor), so a table cleared by
+// writing its free records costs the first write of every page it has, used
+// or not: most of the tables' 12 MB for a school that uses a few hundred
+// records. Instead each record type has a template: whole pages that hold
+// whole free records, written once a process into a memory file.
+// A table maps that template privately over and over; reading a record never
+// written reads a free record from the shared template pages, and the first
+// write of a page copies that page alone. Emptying a table writes free
+// records over the records its count knows of and drops the pages after
+// them (MADV_DONTNEED on a private file mapping brings back the template,
+// whatever was written there), so its cost follows the records used, not
+// the capacity. Every reader sees the same bytes as with free records
+// written everywhere, and loops over a table's capacity stay as they are.
+//
+// Without memory files (or when a mapping fails) the table is cleared by
+// writing its free records, as before.
+
+size_t TamPagina() {
+  static const size_t pagina = [] {
+    const long p = sysconf(_SC_PAGESIZE);
+    return p > 0 ? static_cast<size_t>(p) : size_t{4096};
+  }();
+  return pagina;
+}
+
+size_t RedondearPagina(size_t bytes) { return (bytes + TamPagina() - 1) / TamPagina() * TamPagina(); }
+
+// The template of one record type: fd -1 when there is none.
+struct TPlantilla {
+  int fd = -1;
+  size_t bytes = 0;  // a multiple of the page and of the record
+};
+
+// Writes `bytes` bytes of free records (`libre`, `tam` bytes each) into the
+// memory file fd: many records a call, each taken from the one record, so
+// that no buffer has to be written first.
+bool EscribirPlantilla(int fd, const void* libre, size_t tam, size_t bytes) {
+  constexpr int PorLlamada = 128;
+  iovec registros[PorLlamada];
+  for (iovec& r : registros) r = {const_cast<void*>(libre), tam};
+  for (size_t hecho = 0; hecho < bytes;) {
+    const int cuantos = static_cast<int>(std::min<size_t>(PorLlamada, (bytes - hecho) / tam));
+    const ssize_t n = pwritev(fd, registros, cuantos, static_cast<off_t>(hecho));
+    if (n <= 0) return false;
+    hecho += static_cast<size_t>(n);
+    // The next call starts with a whole record.
+    if (hecho % tam != 0) return false;
+  }
+  return true;
+}
+
+// The template of record type T for tables of `paginasTabla` pages each.
+// Its size balances the pages written once against the mappings each
+// emptying makes: whole periods, about sqrt(5 x table pages) pages.
+template <typename T>
+const TPlantilla& PlantillaDe(size_t paginasTabla) {
+  static const TPlantilla plantilla = [paginasTabla] {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+    TPlantilla p;
+    const size_t periodo = std::lcm(sizeof(T), TamPagina());
+    const double periodos = std::sqrt(5.0 * static_cast<double>(paginasTabla)) /
+                            static_cast<double>(periodo / TamPagina());
+    const size_t bytes = periodo * std::max<size_t>(1, static_cast<size_t>(std::lround(periodos)));
+    const int fd = memfd_create("registros libres", MFD_CLOEXEC);
+    if (fd < 0) return p;
+    T libre;
+    PonerLibre(libre);
+    if (ftruncate(fd, static_cast<off_t>(bytes)) != 0 || !EscribirPlantilla(fd, &libre, sizeof(T), bytes)) {
+      close(fd);
+      return p;
+    }
+    p.fd = fd;
+    p.bytes = bytes;
+    return p;
+  }();
+  return plantilla;
+}
+
+// One record table: `registros` records on whole pages of their own. Bytes
+// [0, plantillaHasta) map the template; the rest are anonymous pages, zero
+// until written.
+template <typename T>
+struct TTabla {
+  T*& tabla;
+  int registros;
+  size_t bytes = 0;
+  size_t plantillaHasta = 0;
+};
+
+TTabla<TNombreAsig> TablaNombresAsig{NombresAsig, MaxNombresAsig + RegistrosDeReserva};
+TTabla<TLineaAsig> TablaLineasAsig{LineasAsig, MaxLineasAsig + RegistrosDeReserva};
+TTabla<TSesion> TablaSesiones{Sesiones, MaxSesiones + RegistrosDeReserva};
+TTabla<TRecurso> TablaGrupos{Grupos, MaxGrupos};
+TTabla<TRecurso> TablaProfesores{Profesores, MaxProfesores};
+TTabla<TRecurso> TablaAulas{Aulas, MaxAulas};
+TTabla<TAsigProf> TablaAsigProfs{AsigProfs, MaxAsigProf + RegistrosDeReserva};
+TTabla<TAsigDepart> TablaAsigDeparts{AsigDeparts, MaxAsigDepart + RegistrosDeReserva};
+TTabla<TTextoLibre> TablaTextosLibres{TextosLibres, MaxTextosLibres};
+TTabla<TComentario> TablaComentarios{Comentarios, MaxComentarios + 2};
+
+// All bytes zero, as calloc gives them: fresh pages that cost nothing until
+// a record on them is written.
+template <typename T>
+bool Reservar(TTabla<T>& t) {
+  t.bytes = RedondearPagina(sizeof(T) * static_cast<size_t>(t.registros));
+  t.plantillaHasta = 0;
+  void* p = mmap(nullptr, t.bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  t.tabla = p == MAP_FAILED ? nullptr : static_cast<T*>(p);
+  return t.tabla != nullptr;
+}
+
+template <typename T>
+void Liberar(TTabla<T>& t) {
+  if (t.tabla) munmap(t.tabla, t.bytes);
+  t.tabla = nullptr;
+  t.bytes = t.plantillaHasta = 0;
+}
+
+// Bytes [desde, hasta) of the table read the template again (desde on a
+// page); false when a mapping failed (the bytes from plantillaHasta on are
+// then zero pages).
+bool MapearPlantilla(void* base, size_t desde, size_t hasta, const TPlantilla& p, size_t& plantillaHasta) {
+  char* inicio = static_cast<char*>(base);
+  const size_t mapeado = std::min(plantillaHasta, hasta);
+  if (desde < mapeado && madvise(inicio + desde, mapeado - desde, MADV_DONTNEED) != 0) return false;
+  for (size_t d = mapeado; d < hasta;) {
+    const size_t enPlantilla = d % p.bytes;
+    const size_t trozo = std::min(p.bytes - enPlantilla, hasta - d);
+    if (mmap(inicio + d, trozo, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, p.fd,
+             static_cast<off_t>(enPlantilla)) == MAP_FAILED) {
+      // A failed fixed mapping may leave a hole: fill it with zero pages.
+      if (mmap(inicio + d, hasta - d, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) ==
+          MAP_FAILED)
+        std::abort();
+      plantillaHasta = std::max(plantillaHasta, d);
+      return false;
+    }
+    d += trozo;
+    plantillaHasta = std::max(plantillaHasta, d);
+  }
+  return true;
+}
+
+// Records [0, n) of the table free; the records after n keep what they hold.
+// The first `usados` records (what the counts know of) are written free:
+// their pages are most likely written already, and writing them again costs
+// less than dropping them and copying them again when the next document
+// fills them. The pages after them read the template again, whatever was
+// written there.
+template <typename T>
+void Vaciar(TTabla<T>& t, int n, int usados) {
+  usados = std::clamp(usados, 0, n);
+  const TPlantilla& p = PlantillaDe<T>(t.bytes / TamPagina());
+  if (p.fd >= 0) {
+    // Only whole pages before record n's end may read the template again.
+    const size_t pagina = TamPagina();
+    const size_t hasta = n >= t.registros ? t.bytes : sizeof(T) * static_cast<size_t>(n) / pagina * pagina;
+    const size_t desde = std::min(hasta, RedondearPagina(sizeof(T) * static_cast<size_t>(usados)));
+    if (MapearPlantilla(t.tabla, desde, hasta, p, t.plantillaHasta)) {
+      // The records that start before desde, and those from the last page
+      // that is not the template's on.
+      const int antes = static_cast<int>(std::min<size_t>(static_cast<size_t>(n), (desde + sizeof(T) - 1) / sizeof(T)));
+      for (int i = 0; i < antes; ++i) PonerLibre(t.tabla[i]);
+      for (int i = std::max(antes, static_cast<int>(std::min<size_t>(static_cast<size_t>(n), hasta / sizeof(T))));
+           i < n; ++i)
+        PonerLibre(t.tabla[i]);
+      return;
+    }
+  }
+  for (int i = 0; i < n; ++i) PonerLibre(t.tabla[i]);
+}
+
+// The occupancy of one resource table: one block at capacity, each record's
+// slice of it written only from the moment the record is prepared. Records
+// [0, preparados) point at their own slice; the others at the shared free
+// slice, so the block's pages of resources never used are never touched.
+struct TOcupaciones {
+  TTabla<TRecurso>& registros;
+  int* bloque;
+  int capacidad;
+  int celdas;
+  int preparados;
+};
+TOcupaciones OcupacionGrupos{TablaGrupos, nullptr, MaxGrupos, CeldasOcupacionGrupo, 0};
+TOcupaciones OcupacionProfesores{TablaProfesores, nullptr, MaxProfesores, CeldasOcupacionProfesor, 0};
+TOcupaciones OcupacionAulas{TablaAulas, nullptr, MaxAulas, CeldasOcupacionAula, 0};
+
 // Gives records [preparados, hasta) their own slice, all cells free.
 void Preparar(TOcupaciones& o, int hasta) {
   hasta = std::min(hasta, o.capacidad);
-  if (!o.tabla || !o.bloque) return;
+  TRecurso* tabla = o.registros.tabla;
+  if (!tabla || !o.bloque) return;
   for (int i = o.preparados; i < hasta; ++i) {
     int* propia = o.bloque + static_cast<size_t>(i) * o.celdas;
     std::fill_n(propia, o.celdas, CeldaLibre);
-    o.tabla[i].Ocupacion = propia;
+    tabla[i].Ocupacion = propia;
   }
   o.preparados = std::max(o.preparados, hasta);
 }
 
 // The table of a resource record, null when it is none of the three.
 TOcupaciones* OcupacionesDe(const TRecurso* r) {
-  for (TOcupaciones* o : {&OcupacionGrupos, &OcupacionProfesores, &OcupacionAulas})
-    if (o->tabla && r >= o->tabla && r < o->tabla + o->capacidad) return o;
+  for (TOcupaciones* o : {&OcupacionGrupos, &OcupacionProfesores, &OcupacionAulas}) {
+    const TRecurso* tabla = o->registros.tabla;
+    if (tabla && r >= tabla && r < tabla + o->capacidad) return o;
+  }
   return nullptr;
 }
 
-// A table of plain records, all bytes zero. calloc gets large blocks as
-// fresh zero pages from the system and leaves them untouched: the pages cost
-// nothing until a record on them is written, instead of being written once
-// with zeros here and again when the table is emptied.
+// A table of plain records, all bytes zero, for the tables whose records
+// hold pointers to the heap (LeakSanitizer looks for them on the heap only)
+// and the comment buffers.
 template <typename T>
 bool Reservar(T*& tabla, int registros) {
   static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
@@ -144,17 +383,15 @@ void LiberarArreglo(T*& arreglo) {
   }
 }
 
+// The records are zero until the data are emptied (CrearTablas does it); a
+// free record points at the shared free cells.
 bool ReservarRecursos(TOcupaciones& o) {
   o.preparados = 0;
-  const int* libre = OcupacionLibre();
-  if (!libre || !Reservar(o.tabla, o.capacidad) || !Reservar(o.bloque, o.capacidad * o.celdas)) return false;
-  // Readers only: Preparar gives a record its own slice before any write.
-  for (int i = 0; i < o.capacidad; ++i) o.tabla[i].Ocupacion = const_cast<int*>(libre);
-  return true;
+  return OcupacionLibre() && Reservar(o.registros) && Reservar(o.bloque, o.capacidad * o.celdas);
 }
 
 void LiberarRecursos(TOcupaciones& o) {
-  Liberar(o.tabla);
+  Liberar(o.registros);
   Liberar(o.bloque);
   o.preparados = 0;
 }
@@ -164,28 +401,10 @@ void LiberarConexiones(TConexion* tabla) {
   for (int n = 0; n < MaxConexiones + 2; ++n) LiberarConexion(tabla[n]);
 }
 
-void VaciarRecursos(TRecurso* tabla, int registros) {
-  for (int i = 0; i < registros; ++i) {
-    TRecurso& r = tabla[i];
-    int* ocupacion = r.Ocupacion;
-    std::memset(&r, 0, sizeof r);
-    r.Ocupacion = ocupacion;
-    r.Id = SinValor;
-    std::memset(r.Cuadro, '.', sizeof r.Cuadro);
-  }
-}
-
-// Teacher-subject and department-subject rows: all bytes 0, the id, the
-// subject-name index and the ten teacher indices SinValor.
-template <typename T>
-void VaciarFilasAsig(T* tabla, int registros) {
-  for (int i = 0; i < registros; ++i) {
-    T& a = tabla[i];
-    std::memset(&a, 0, sizeof a);
-    a.Id = SinValor;
-    a.IndNombreAsig = SinValor;
-    for (int& indice : a.IndPR) indice = SinValor;
-  }
+// Every record free; the prepared records keep their own occupancy slice.
+void VaciarRecursos(TOcupaciones& o, int usados) {
+  Vaciar(o.registros, o.registros.registros, usados);
+  for (int i = 0; i < o.preparados; ++i) o.registros.tabla[i].Ocupacion = o.bloque + static_cast<size_t>(i) * o.celdas;
 }
 
 // Every occupancy cell of every teacher, group (both layers) and room (ten
@@ -203,18 +422,14 @@ void LiberarConexion(TConexion& conexion) {
 }
 
 int CrearTablas() {
-  bool bien = Reservar(LineasAsig, MaxLineasAsig + RegistrosDeReserva) &&
-              Reservar(Sesiones, MaxSesiones + RegistrosDeReserva) &&
-              Reservar(AsigProfs, MaxAsigProf + RegistrosDeReserva) &&
-              Reservar(AsigDeparts, MaxAsigDepart + RegistrosDeReserva) &&
-              Reservar(NombresAsig, MaxNombresAsig + RegistrosDeReserva) &&
-              ReservarRecursos(OcupacionProfesores) && ReservarRecursos(OcupacionGrupos) &&
-              ReservarRecursos(OcupacionAulas) &&
-              Reservar(TextosLibres, MaxTextosLibres) &&
+  bool bien = Reservar(TablaLineasAsig) && Reservar(TablaSesiones) && Reservar(TablaAsigProfs) &&
+              Reservar(TablaAsigDeparts) && Reservar(TablaNombresAsig) && ReservarRecursos(OcupacionProfesores) &&
+              ReservarRecursos(OcupacionGrupos) && ReservarRecursos(OcupacionAulas) &&
+              Reservar(TablaTextosLibres) &&
               Reservar(ComentarioSolucion, LongComentarioGeneral) &&
               Reservar(ComentarioDatos, LongComentarioGeneral) &&
               Reservar(ComentarioEntidad, LongComentarioEntidad) &&
-              Reservar(Comentarios, MaxComentarios + 2) &&
+              Reservar(TablaComentarios) &&
               Reservar(Conexiones, MaxConexiones + 2) &&
               Reservar(ConexionesCopia, MaxConexiones + 2);
   if (!bien) {
@@ -222,24 +437,25 @@ int CrearTablas() {
     return 0;
   }
   FijarRejillaPorDefecto();
+  // The sessions and free texts stay zero until the solution is emptied.
   VaciarDatos();
   return 1;
 }
 
 void LiberarTablas() {
-  Liberar(LineasAsig);
-  Liberar(Sesiones);
-  Liberar(AsigProfs);
-  Liberar(AsigDeparts);
-  Liberar(NombresAsig);
+  Liberar(TablaLineasAsig);
+  Liberar(TablaSesiones);
+  Liberar(TablaAsigProfs);
+  Liberar(TablaAsigDeparts);
+  Liberar(TablaNombresAsig);
   LiberarRecursos(OcupacionProfesores);
   LiberarRecursos(OcupacionGrupos);
   LiberarRecursos(OcupacionAulas);
-  Liberar(TextosLibres);
+  Liberar(TablaTextosLibres);
   Liberar(ComentarioSolucion);
   Liberar(ComentarioDatos);
   Liberar(ComentarioEntidad);
-  Liberar(Comentarios);
+  Liberar(TablaComentarios);
   LiberarConexiones(Conexiones);
   LiberarConexiones(ConexionesCopia);
   Liberar(Conexiones);
@@ -251,33 +467,19 @@ namespace {
 
 // VaciarDatos without the occupancy, which is solution data as well.
 void VaciarDatosSinOcupacion() {
-  for (int i = 0; i < MaxNombresAsig + RegistrosDeReserva; ++i) {
-    std::memset(&NombresAsig[i], 0, sizeof(TNombreAsig));
-    NombresAsig[i].Id = SinValor;
-  }
+  Vaciar(TablaNombresAsig, MaxNombresAsig + RegistrosDeReserva, NumNombresAsig);
 
-  VaciarRecursos(Profesores, MaxProfesores);
-  VaciarRecursos(Grupos, MaxGrupos);
-  VaciarRecursos(Aulas, MaxAulas);
+  VaciarRecursos(OcupacionProfesores, NumProfesores);
+  VaciarRecursos(OcupacionGrupos, NumGrupos);
+  VaciarRecursos(OcupacionAulas, NumAulas);
 
-  VaciarFilasAsig(AsigProfs, MaxAsigProf + RegistrosDeReserva);
-  VaciarFilasAsig(AsigDeparts, MaxAsigDepart + RegistrosDeReserva);
-
-  for (int i = 0; i < MaxLineasAsig + RegistrosDeReserva; ++i) {
-    TLineaAsig& l = LineasAsig[i];
-    std::memset(&l, 0, sizeof l);
-    l.Id = SinValor;
-    l.IndNombreAsig = l.IndGrupo = l.IndProfesor = l.IndAula = l.IndActividad = SinValor;
-    l.NCON = l.NCONFLEX = l.NIVELCON = SinValor;
-    std::memset(l.Cuadro, '.', sizeof l.Cuadro);
-  }
+  Vaciar(TablaAsigProfs, MaxAsigProf + RegistrosDeReserva, NumAsigProf);
+  Vaciar(TablaAsigDeparts, MaxAsigDepart + RegistrosDeReserva, NumAsigDepart);
+  Vaciar(TablaLineasAsig, MaxLineasAsig + RegistrosDeReserva, NumLineasAsig);
 
   std::memset(ComentarioDatos, 0, LongComentarioGeneral);
   std::memset(ComentarioSolucion, 0, LongComentarioGeneral);
-  for (int i = 0; i < MaxComentarios + 2; ++i) {
-    std::memset(&Comentarios[i], 0, sizeof(TComentario));
-    Comentarios[i].Entidad = SinValor;
-  }
+  Vaciar(TablaComentarios, MaxComentarios + 2, NumGrupos + NumProfesores + NumAulas);
 
   std::memcpy(PaletaColores, PaletaPorDefecto, sizeof PaletaColores);
 
@@ -303,6 +505,24 @@ void VaciarDatosSinOcupacion() {
   MarcoEnUso[0] = MarcoEnUso[1] = 0;
 }
 
+// VaciarSolucion; `textos` free texts are known to be in use.
+void VaciarSolucionConTextos(int conTextos, int textos) {
+  if (!Sesiones) return;  // before CrearTablas or after LiberarTablas
+  VaciarTodaOcupacion();
+  PrepararOcupaciones();
+
+  // The spare records after the capacity keep what they hold.
+  Vaciar(TablaSesiones, MaxSesiones, UltimaSesion + 1);
+  UltimaSesion = 0;
+
+  VaciarUsosAsigProf(MaxAsigProf + RegistrosDeReserva);
+
+  if (conTextos != 0) Vaciar(TablaTextosLibres, MaxTextosLibres, textos);
+
+  VaciarLineasAux();
+  SesionEditada = TextoEditado = SesionActual = TextoActual = -1;
+}
+
 }  // namespace
 
 void VaciarDatos() {
@@ -314,9 +534,11 @@ void VaciarDatos() {
 void VaciarDocumento(int conTextos) {
   if (!NombresAsig) return;  // before CrearTablas or after LiberarTablas
   // VaciarSolucion clears the occupancy: clearing it here too would write
-  // the 15 MB of occupancy buffers twice.
+  // the 15 MB of occupancy buffers twice. The count of free texts is taken
+  // before emptying the data resets it.
+  const int textos = NumTextosLibres;
   VaciarDatosSinOcupacion();
-  VaciarSolucion(conTextos);
+  VaciarSolucionConTextos(conTextos, textos);
 }
 
 void PrepararOcupaciones() {
@@ -328,43 +550,19 @@ void PrepararOcupaciones() {
 int* PrepararOcupacion(TRecurso* r) {
   TOcupaciones* o = OcupacionesDe(r);
   if (!o) return r ? r->Ocupacion : nullptr;
-  Preparar(*o, static_cast<int>(r - o->tabla) + 1);
+  Preparar(*o, static_cast<int>(r - o->registros.tabla) + 1);
   return r->Ocupacion;
 }
 
-void VaciarSolucion(int conTextos) {
-  if (!Sesiones) return;  // before CrearTablas or after LiberarTablas
-  VaciarTodaOcupacion();
-  PrepararOcupaciones();
+void VaciarSolucion(int conTextos) { VaciarSolucionConTextos(conTextos, NumTextosLibres); }
 
-  for (int i = 0; i < MaxSesiones; ++i) {
-    TSesion& s = Sesiones[i];
-    std::memset(&s, 0, sizeof s);
-    s.Linea = s.NombreAsig = s.Grupo = s.Profesor = s.ProfesorElegido = s.ProfesorGuardado = SinValor;
-    s.Aula = s.AulaElegida = s.AulaGuardada = SinValor;
-    s.GrupoReasignado = s.ProfesorReasignado = s.AulaReasignada = SinValor;
-    s.NCon = s.NConFlex = s.NivelCon = SinValor;
-    s.FilaConexion = s.ColumnaConexion = 255;
-    s.Ordinal = 0;
-    s.NumPartes = 1;
-    s.IdMultihora = SinValor;
+void VaciarUsosAsigProf(int filas) {
+  if (!AsigProfs) return;
+  for (int i = 0; i < filas; ++i) {
+    uint8_t(&usos)[MaxProfesAsig] = AsigProfs[i].Usos;
+    if (std::any_of(std::begin(usos), std::end(usos), [](uint8_t u) { return u != 0; }))
+      std::memset(usos, 0, sizeof usos);
   }
-  UltimaSesion = 0;
-
-  for (int i = 0; i < MaxAsigProf + RegistrosDeReserva; ++i)
-    std::memset(AsigProfs[i].Usos, 0, sizeof AsigProfs[i].Usos);
-
-  if (conTextos != 0) {
-    for (int i = 0; i < MaxTextosLibres; ++i) {
-      TTextoLibre& t = TextosLibres[i];
-      std::memset(&t, 0, sizeof t);
-      t.Profesor = t.Grupo = t.Aula = SinValor;
-      t.Celda = -1;
-    }
-  }
-
-  VaciarLineasAux();
-  SesionEditada = TextoEditado = SesionActual = TextoActual = -1;
 }
 
 void VaciarLineasAux() {

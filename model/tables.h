@@ -14,6 +14,9 @@ namespace model {
 // CrearTablas to LiberarTablas. A record of NombresAsig, LineasAsig, Grupos,
 // Profesores, Aulas, AsigProfs and AsigDeparts is in use when its Id is not
 // SinValor; the counts are high-water marks, so loops test the Id.
+// Emptying these tables (and Sesiones, TextosLibres and Comentarios) writes
+// no free records: a record not written since reads as one, so allocating
+// and emptying them costs the pages used, not the capacity (tables.cpp).
 extern TNombreAsig* NombresAsig;  // MaxNombresAsig + 5
 extern TLineaAsig* LineasAsig;    // MaxLineasAsig + 5
 extern TLineaAux* LineasAux;      // allocated by data preparation (new[] of MaxLineasAsig + 5)
@@ -104,6 +107,9 @@ void PrepararOcupaciones();
 // record below it); its Ocupacion, now its own. Other pointers are given
 // back as they are.
 int* PrepararOcupacion(TRecurso* r);
+// Zeroes the use counters of teacher-subject rows [0, filas). Only the rows
+// that count something are written: a row never written costs nothing.
+void VaciarUsosAsigProf(int filas);
 // Zero-fills LineasAux when it exists.
 void VaciarLineasAux();
 // Frees the member list and grid of a connection header.

@@ -517,7 +517,10 @@ void CargarDocumento(TDocumentoLeido& d) {
   if (ver >= 'L') {
     std::copy(d.asigDeparts.begin(), d.asigDeparts.end(), AsigDeparts);
     NumAsigDepart = 0;
-    for (int i = 0; i < MaxAsigDepart; ++i) {
+    // The rows after those read are free already: clearing them again would
+    // write every page of the table.
+    const int leidas = std::min(static_cast<int>(d.asigDeparts.size()), MaxAsigDepart);
+    for (int i = 0; i < leidas; ++i) {
       TAsigDepart& a = AsigDeparts[i];
       if (!a.DEPART[0]) VaciarFila(a);
       if (a.Id != SinValor) NumAsigDepart = i + 1;

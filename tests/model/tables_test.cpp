@@ -1,7 +1,10 @@
 // Table lifecycle, accessors, effective entities and rings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -218,6 +221,70 @@ TEST_F(TablesTest, VaciarDocumentoEmptiesDataAndSolution) {
     EXPECT_EQ(CeldaLibre, Aulas[999].Ocupacion[NumCapasAula * CeldasPorCapa - 1]);
     EXPECT_EQ(conTextos ? -1 : 6, TextosLibres[2].Celda);
   }
+}
+
+// Emptying gives a record written anywhere in a table (first, middle, last)
+// the bytes of a record never written, whether the table's count covers it
+// or not, emptying after emptying; the spare sessions after the capacity
+// keep what they hold.
+TEST_F(TablesTest, EmptiedRecordsMatchRecordsNeverWritten) {
+  struct Caso {
+    const char* nombre;
+    char* (*base)();
+    size_t tamano;
+    int registros;
+    void (*contar)(int);
+    void (*vaciar)();
+    bool recurso = false;
+  };
+  auto datos = [] { VaciarDatos(); };
+  const Caso casos[] = {
+      {"nombres", [] { return reinterpret_cast<char*>(NombresAsig); }, sizeof(TNombreAsig),
+       MaxNombresAsig + RegistrosDeReserva, [](int n) { NumNombresAsig = n; }, datos},
+      {"lineas", [] { return reinterpret_cast<char*>(LineasAsig); }, sizeof(TLineaAsig),
+       MaxLineasAsig + RegistrosDeReserva, [](int n) { NumLineasAsig = n; }, datos},
+      {"grupos", [] { return reinterpret_cast<char*>(Grupos); }, sizeof(TRecurso), MaxGrupos,
+       [](int n) { NumGrupos = n; }, datos, true},
+      {"profesores", [] { return reinterpret_cast<char*>(Profesores); }, sizeof(TRecurso), MaxProfesores,
+       [](int n) { NumProfesores = n; }, datos, true},
+      {"aulas", [] { return reinterpret_cast<char*>(Aulas); }, sizeof(TRecurso), MaxAulas,
+       [](int n) { NumAulas = n; }, datos, true},
+      {"asigprof", [] { return reinterpret_cast<char*>(AsigProfs); }, sizeof(TAsigProf),
+       MaxAsigProf + RegistrosDeReserva, [](int n) { NumAsigProf = n; }, datos},
+      {"asigdepart", [] { return reinterpret_cast<char*>(AsigDeparts); }, sizeof(TAsigDepart),
+       MaxAsigDepart + RegistrosDeReserva, [](int n) { NumAsigDepart = n; }, datos},
+      {"comentarios", [] { return reinterpret_cast<char*>(Comentarios); }, sizeof(TComentario), MaxComentarios + 2,
+       [](int n) { NumGrupos = n; }, datos},
+      {"sesiones", [] { return reinterpret_cast<char*>(Sesiones); }, sizeof(TSesion), MaxSesiones,
+       [](int n) { UltimaSesion = std::max(n - 1, 0); }, [] { VaciarSolucion(0); }},
+      {"textos", [] { return reinterpret_cast<char*>(TextosLibres); }, sizeof(TTextoLibre), MaxTextosLibres,
+       [](int n) { NumTextosLibres = n; }, [] { VaciarSolucion(1); }},
+  };
+  // A resource's own occupancy slice stays with it: the pointer is left out.
+  auto bytes = [](const Caso& c, int i) {
+    std::vector<char> b(c.base() + i * c.tamano, c.base() + (i + 1) * c.tamano);
+    if (c.recurso) std::memset(b.data() + offsetof(TRecurso, Ocupacion), 0, sizeof(int*));
+    return b;
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const std::vector<char> libre = bytes(c, c.registros - 2);
+    const int escritos[] = {0, 1, c.registros / 2, c.registros - 1};
+    // Counted: none, the first two (the others were written past the count),
+    // all of them, none again.
+    for (int contados : {0, 2, c.registros, 0}) {
+      for (int i : escritos) std::memset(c.base() + i * c.tamano, 0x5A, c.tamano);
+      c.contar(contados);
+      c.vaciar();
+      for (int i : escritos) EXPECT_EQ(libre, bytes(c, i)) << contados << " counted, record " << i;
+    }
+  }
+  Sesiones[MaxSesiones].Linea = 7;
+  Sesiones[MaxSesiones + RegistrosDeReserva - 1].Celda = 9;
+  VaciarSolucion(0);
+  EXPECT_EQ(7, Sesiones[MaxSesiones].Linea);
+  EXPECT_EQ(9, Sesiones[MaxSesiones + RegistrosDeReserva - 1].Celda);
+  EXPECT_EQ(SinValor, Sesiones[MaxSesiones - 1].Linea);
 }
 
 TEST_F(TablesTest, VaciarSolucionClearsDerivedLineData) {
