@@ -274,9 +274,12 @@ int EvaluarCelda(int s, int celda, int pond, int alt, int cont, int pref, int* l
   RecorrerAnillo(s, [&](int q) {
     if (!LineaDeSesionValida(Sesiones[q].Linea)) return true;
     int r;
-    if (fallaAlternancia(q) || (r = ComprobarMiembroCelda(q, celda, lista, pref)) == 31 ||
-        r >= 10 || ComprobarPonderacion(q, celda, pond) == 0 || ComprobarContiguidad(q, celda, cont) == 0 ||
-        ComprobarPreferencias(q, celda, pref) == 0 || ComprobarMinimoSesiones(-1, q, celda, MinSesionesActual) == 0)
+    // The weighting, contiguity and minimum-sessions tests pass everything
+    // at level 0: they are not asked then.
+    if (fallaAlternancia(q) || (r = ComprobarMiembroCelda(q, celda, lista, pref)) == 31 || r >= 10 ||
+        (pond != 0 && ComprobarPonderacion(q, celda, pond) == 0) ||
+        (cont != 0 && ComprobarContiguidad(q, celda, cont) == 0) || ComprobarPreferencias(q, celda, pref) == 0 ||
+        (MinSesionesActual != 0 && ComprobarMinimoSesiones(-1, q, celda, MinSesionesActual) == 0))
       falla = true;
     return !falla;
   });
