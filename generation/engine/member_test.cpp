@@ -40,12 +40,28 @@ const int* FaseRejilla(TRecurso* tabla, int capacidad, int reasignado, int propi
   return nullptr;
 }
 
+// The list being filled by an evaluation, its entries, and the mark of the
+// rings (by ClaveAnillo) it holds.
+unsigned MarcasLista[MaxSesiones];
+// The sessions already offered to that list: offering one again changes nothing.
+unsigned MarcasOfrecidas[MaxSesiones];
+unsigned EpocaLista = 0;
+const int* ListaMarcada = nullptr;
+int LargoLista = 0;
+
+// Whether session s was offered to the list being filled already: adding it
+// again changes nothing, and the member test asks this before the call.
+inline bool YaOfrecida(const int* lista, int s) {
+  return lista == ListaMarcada && static_cast<unsigned>(s) < static_cast<unsigned>(MaxSesiones) &&
+         MarcasOfrecidas[s] == EpocaLista;
+}
+
 // Adds the ring holding occupant v to lista; 33 when it may not leave.
 inline int Desalojar(int* lista, int v) {
   const TSesion* o = AccederSesion(v);
   if (!o) return 0;
   if (Inamovible(*o)) return AnilloInamovible;
-  AnadirAnilloDesplazado(lista, v);
+  if (!YaOfrecida(lista, v)) AnadirAnilloDesplazado(lista, v);
   return 0;
 }
 
@@ -71,14 +87,6 @@ void EscribirIncidencia(const TSesion& m, int mi) {
   control.AnadirIncidencia(m.Linea, texto);
 }
 
-// The list being filled by an evaluation, its entries, and the mark of the
-// rings (by ClaveAnillo) it holds.
-unsigned MarcasLista[MaxSesiones];
-// The sessions already offered to that list: offering one again changes nothing.
-unsigned MarcasOfrecidas[MaxSesiones];
-unsigned EpocaLista = 0;
-const int* ListaMarcada = nullptr;
-int LargoLista = 0;
 
 // What the member test works out from one resource's day, remembered for
 // the search with a copy of the day's cells (both layers) it came from. An
@@ -538,7 +546,8 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
           int elegida = -1;
           for (int l = 0; l < capas; ++l)
             if (estado[l] == 0 && (elegida < 0 || peso[l] < peso[elegida])) elegida = l;
-          AnadirAnilloDesplazado(lista, aula->Ocupacion[elegida * CeldasPorCapa + c]);
+          if (const int v = aula->Ocupacion[elegida * CeldasPorCapa + c]; !YaOfrecida(lista, v))
+            AnadirAnilloDesplazado(lista, v);
         }
       } else {
         int recogidos[100];
@@ -594,7 +603,8 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
       if (2 * rp->MAXHDIA < cuenta + len) {
         // Adding the ring of the occupant of the cell before again changes nothing.
         for (int i = 0; i < desplazadas; ++i)
-          if (i == 0 || movibles[i] != movibles[i - 1]) AnadirAnilloDesplazado(lista, movibles[i]);
+          if ((i == 0 || movibles[i] != movibles[i - 1]) && !YaOfrecida(lista, movibles[i]))
+            AnadirAnilloDesplazado(lista, movibles[i]);
         if (2 * rp->MAXHDIA < cuenta + len - desplazadas) return ExcedeMaximoDiario;
       }
     }
