@@ -60,6 +60,29 @@ int QuitarAnillo(int s) {
 
 void Repintar() { Control().RepintarCuadritos(); }
 
+// Whether a room row holds a stray value below a free cell: a branch-free
+// scan the compiler vectorises; where the processor has 256-bit vectors, a
+// copy built for them halves the steps.
+inline bool FilaConCeldasSueltas(const int* fila, int celdas) {
+  int hay = 0;
+  for (int c = 0; c < celdas; ++c) hay |= fila[c] < CeldaLibre;
+  return hay != 0;
+}
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx2"))) bool FilaConCeldasSueltasAvx2(const int* fila, int celdas) {
+  int hay = 0;
+  for (int c = 0; c < celdas; ++c) hay |= fila[c] < CeldaLibre;
+  return hay != 0;
+}
+const bool ConAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
+#endif
+bool HayCeldasSueltas(const int* fila, int celdas) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  if (ConAvx2) return FilaConCeldasSueltasAvx2(fila, celdas);
+#endif
+  return FilaConCeldasSueltas(fila, celdas);
+}
+
 // The sessions held by the rings of the tree under the root being searched,
 // kept as the tree grows and shrinks, so that asking whether a ring is
 // already in the tree costs one look-up instead of a walk over the tree and
@@ -186,11 +209,11 @@ void AnadirCandidata(int s, int dia, int k, char* cuadro, char clase, int* celda
   cuadro[celda] = 0;
 }
 
-void ListarCeldasCandidatas(int s, int* celdas) {
+int ListarCeldasCandidatas(int s, int* celdas) {
   for (int i = 0; i < LongListaCeldas; ++i) celdas[i] = -1;
   const int ancla = AnclaEnBusqueda(s);
   const TSesion* x = AccederSesion(ancla);
-  if (!x || !LineaDeSesionValida(x->Linea)) return;
+  if (!x || !LineaDeSesionValida(x->Linea)) return 0;
   char cuadro[CeldasPorCapa];
   MezclarCuadroCandidatas(x->Linea, cuadro);
 
@@ -229,6 +252,7 @@ void ListarCeldasCandidatas(int s, int* celdas) {
   for (int d = inicio; d < inicio + 2 * NumDias; d += 2) dia(d % NumDias);
   if (NumDias % 2 == 0)
     for (int d = inicio + 1; d < inicio + 1 + 2 * NumDias; d += 2) dia(d % NumDias);
+  return n;
 }
 
 int EvaluarCelda(int s, int celda, int pond, int alt, int cont, int pref, int* lista) {
@@ -353,13 +377,13 @@ int Desplazar(TNodoDesplazamiento* nodo, int profundidad, int pond, int alt, int
       ok[j] = 0;
       continue;
     }
-    ListarCeldasCandidatas(entrada.sesion, celdas);
-    for (int& c : celdas)
-      if (c == entrada.celdaAnterior) c = -1;
-    // The list ends at the first -1 that ListarCeldasCandidatas wrote; the
-    // holes made above are skipped.
+    const int listadas = ListarCeldasCandidatas(entrada.sesion, celdas);
+    for (int i = 0; i < listadas; ++i)
+      if (celdas[i] == entrada.celdaAnterior) celdas[i] = -1;
+    // The list ends where ListarCeldasCandidatas stopped (every entry after
+    // it is -1); the holes made above are skipped.
     int numCeldas = 0;
-    for (int i = 0; i < LongListaCeldas - 1; ++i)
+    for (int i = 0; i < listadas; ++i)
       if (celdas[i] != -1) numCeldas = i + 1;
     bool colocada = false;
     for (int i = 0; i < numCeldas && EstadoGeneracion == GenEnMarcha && !colocada; ++i) {
@@ -455,9 +479,7 @@ int BuscarConPotencia(int s, int celdaAnterior, int p, int pond, int alt, int co
     for (int l = 0; l < NumCapasAula; ++l) {
       int* fila = o + l * CeldasPorCapa;
       // A branch-free scan first: a layer seldom holds such a cell.
-      int hay = 0;
-      for (int c = 0; c < celdas; ++c) hay |= fila[c] < CeldaLibre;
-      if (hay)
+      if (HayCeldasSueltas(fila, celdas))
         for (int c = 0; c < celdas; ++c)
           if (fila[c] < CeldaLibre) fila[c] = CeldaLibre;
     }
