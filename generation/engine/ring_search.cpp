@@ -1,5 +1,6 @@
 #include "generation/engine/ring_search.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "generation/engine/generation_state.h"
@@ -239,15 +240,26 @@ int ListarCeldasCandidatas(int s, int* celdas) {
     if (k + alcance <= dosH && n < LongListaCeldas - 1) celdas[n++] = celda;
     cuadro[celda] = 0;
   };
+  // A bit per cell class (classes sharing a bit merely make a pass run).
+  auto bit = [](char clase) { return uint64_t{1} << (static_cast<unsigned char>(clase) & 63); };
   auto dia = [&](int d) {
-    for (int k = 0; k < dosH; k += paso) anadir(d, k, 'o');
+    // The classes the day's cells hold: a pass over a class the day lacks adds nothing.
+    uint64_t clases = 0;
+    for (int k = 0; k < dosH && d * dosH + k < CeldasPorCapa; ++k) clases |= bit(cuadro[d * dosH + k]);
+    if (clases & bit('o'))
+      for (int k = 0; k < dosH; k += paso) anadir(d, k, 'o');
     int r = Aleatorio(dosH);
     if (r & 1) r -= 1;
-    for (int k = r; k < r + dosH; k += paso) anadir(d, k % dosH, '.');
-    for (int k = 0; k < dosH; k += paso) anadir(d, k, 'a');
-    for (int k = dosH - u; k >= 0; k -= paso) anadir(d, k, 'd');
-    for (int k = 0; k < dosH; k += paso) anadir(d, k, 'p');
-    for (int k = 0; k < dosH; k += paso) anadir(d, k, 'x');
+    if (clases & bit('.'))
+      for (int k = r; k < r + dosH; k += paso) anadir(d, k % dosH, '.');
+    if (clases & bit('a'))
+      for (int k = 0; k < dosH; k += paso) anadir(d, k, 'a');
+    if (clases & bit('d'))
+      for (int k = dosH - u; k >= 0; k -= paso) anadir(d, k, 'd');
+    if (clases & bit('p'))
+      for (int k = 0; k < dosH; k += paso) anadir(d, k, 'p');
+    if (clases & bit('x'))
+      for (int k = 0; k < dosH; k += paso) anadir(d, k, 'x');
   };
   for (int d = inicio; d < inicio + 2 * NumDias; d += 2) dia(d % NumDias);
   if (NumDias % 2 == 0)
