@@ -155,23 +155,30 @@ inline bool FilaEnIntervalo(const int* fila, int celdas, int menor, unsigned anc
   return hay != 0;
 }
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-// Eight cells a step; the last step reads the row's last eight cells, which
-// may repeat cells already seen (harmless for "any").
+// The cells of eight where (v - menor) as unsigned is at most ancho: exactly
+// where min(that, ancho) is itself.
+__attribute__((target("avx2"), always_inline)) inline __m256i DentroAvx2(const int* ocho, __m256i base,
+                                                                          __m256i limite) {
+  const __m256i d = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(ocho)), base);
+  return _mm256_cmpeq_epi32(_mm256_min_epu32(d, limite), d);
+}
+// Eight cells a step, two steps a turn; the last step reads the row's last
+// eight cells, which may repeat cells already seen (harmless for "any").
 __attribute__((target("avx2"))) bool FilaEnIntervaloAvx2(const int* fila, int celdas, int menor, unsigned ancho) {
   if (celdas < 8) return FilaEnIntervalo(fila, celdas, menor, ancho);
   const __m256i base = _mm256_set1_epi32(menor);
   const __m256i limite = _mm256_set1_epi32(static_cast<int>(ancho));
   __m256i hay = _mm256_setzero_si256();
-  for (int c = 0;; c += 8) {
-    if (c + 8 > celdas) {
-      if (c == celdas) break;
-      c = celdas - 8;
-    }
-    // (v - menor) as unsigned is at most ancho exactly when min(that, ancho) is itself.
-    const __m256i d = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(fila + c)), base);
-    hay = _mm256_or_si256(hay, _mm256_cmpeq_epi32(_mm256_min_epu32(d, limite), d));
-    if (c + 8 == celdas) break;
+  int c = 0;
+  for (; c + 16 <= celdas; c += 16) {
+    const __m256i dos = _mm256_or_si256(DentroAvx2(fila + c, base, limite), DentroAvx2(fila + c + 8, base, limite));
+    hay = _mm256_or_si256(hay, dos);
   }
+  if (c + 8 <= celdas) {
+    hay = _mm256_or_si256(hay, DentroAvx2(fila + c, base, limite));
+    c += 8;
+  }
+  if (c < celdas) hay = _mm256_or_si256(hay, DentroAvx2(fila + celdas - 8, base, limite));
   return !_mm256_testz_si256(hay, hay);
 }
 const bool ConAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
