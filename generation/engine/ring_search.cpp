@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "generation/engine/generation_state.h"
 #include "generation/engine/member_test.h"
 #include "generation/engine/search_cells.h"
@@ -70,10 +74,17 @@ inline bool FilaConCeldasSueltas(const int* fila, int celdas) {
   return hay != 0;
 }
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Eight cells a step; the last step reads the row's last eight cells, which
+// may repeat cells already seen (harmless for "any").
 __attribute__((target("avx2"))) bool FilaConCeldasSueltasAvx2(const int* fila, int celdas) {
-  int hay = 0;
-  for (int c = 0; c < celdas; ++c) hay |= fila[c] < CeldaLibre;
-  return hay != 0;
+  if (celdas < 8) return FilaConCeldasSueltas(fila, celdas);
+  const __m256i libre = _mm256_set1_epi32(CeldaLibre);
+  auto ocho = [fila](int c) { return reinterpret_cast<const __m256i*>(fila + c); };
+  __m256i hay = _mm256_setzero_si256();
+  int c = 0;
+  for (; c + 8 <= celdas; c += 8) hay = _mm256_or_si256(hay, _mm256_cmpgt_epi32(libre, _mm256_loadu_si256(ocho(c))));
+  if (c < celdas) hay = _mm256_or_si256(hay, _mm256_cmpgt_epi32(libre, _mm256_loadu_si256(ocho(celdas - 8))));
+  return !_mm256_testz_si256(hay, hay);
 }
 const bool ConAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
 #endif
