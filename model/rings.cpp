@@ -1,5 +1,7 @@
 #include "model/rings.h"
 
+#include <cstdint>
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -242,21 +244,30 @@ int QuitarMiembroDeAnillo(TSesion& x, int celdaPrevia, const AnilloConocido& ani
 
 }  // namespace
 
+namespace {
+
+// The sessions a room takes at a cell of each grid character: 'z' none, a
+// digit that many, the other cell classes one; 9 (no bound) for any other
+// character.
+struct TCapacidades {
+  uint8_t valor[256];
+  constexpr TCapacidades() : valor() {
+    for (int k = 0; k < 256; ++k) valor[k] = 9;
+    valor[static_cast<unsigned char>('z')] = 0;
+    for (char k : {'.', 'p', 'x', 'a', 'd', 'o', '1'}) valor[static_cast<unsigned char>(k)] = 1;
+    for (char k = '2'; k <= '9'; ++k) valor[static_cast<unsigned char>(k)] = static_cast<uint8_t>(k - '0');
+  }
+};
+constexpr TCapacidades Capacidades;
+
+}  // namespace
+
 int CapacidadAula(const char* cuadro, int celda, int longitud) {
   int capacidad = 9;
   if (!cuadro) return capacidad;
   for (int c = celda; c < celda + longitud; ++c) {
     if (c < 0 || c >= CeldasPorCapa) continue;
-    char k = cuadro[c];
-    int valor;
-    if (k == 'z')
-      valor = 0;
-    else if (k == '.' || k == 'p' || k == 'x' || k == 'a' || k == 'd' || k == 'o' || k == '1')
-      valor = 1;
-    else if (k >= '2' && k <= '9')
-      valor = k - '0';
-    else
-      continue;
+    const int valor = Capacidades.valor[static_cast<unsigned char>(cuadro[c])];
     if (valor < capacidad) capacidad = valor;
   }
   return capacidad;

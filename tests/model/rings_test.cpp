@@ -220,6 +220,27 @@ TEST(RingsTest, RoomCapacityLayersAndPackingOnRemoval) {
   EXPECT_TRUE(CheckOccupancy());
 }
 
+TEST(RingsTest, RoomCapacityOverCellsIsTheSmallestTheirCharactersAllow) {
+  // 'z' none, a digit that many, another cell class one, any other
+  // character no bound (9); cells outside the grid are passed over.
+  struct Case {
+    const char* celdas;  // from cell 0
+    int desde, longitud, capacidad;
+  };
+  for (const Case& k : {Case{"3", 0, 0, 9}, Case{"z.", 0, 2, 0}, Case{"5", 0, 1, 5}, Case{"5a", 0, 2, 1},
+                        Case{"79", 0, 2, 7}, Case{"?#", 0, 2, 9}, Case{"x4", 1, 1, 4}, Case{"po1d", 0, 4, 1},
+                        Case{"86", -1, 2, 8}}) {
+    char cuadro[CeldasPorCapa];
+    std::fill(std::begin(cuadro), std::end(cuadro), '?');
+    for (int c = 0; k.celdas[c]; ++c) cuadro[c] = k.celdas[c];
+    EXPECT_EQ(k.capacidad, CapacidadAula(cuadro, k.desde, k.longitud)) << k.celdas << " from " << k.desde;
+  }
+  char cuadro[CeldasPorCapa];
+  std::fill(std::begin(cuadro), std::end(cuadro), '2');
+  EXPECT_EQ(2, CapacidadAula(cuadro, CeldasPorCapa - 1, 3));  // the cells beyond the grid are not read
+  EXPECT_EQ(9, CapacidadAula(nullptr, 0, 2));
+}
+
 TEST(RingsTest, RoomCapacityIsJudgedAtEachMembersOwnCells) {
   // A two-hour ring in A1, whose second hour falls where A1 takes two rings
   // and another ring already sits in layer 0.
