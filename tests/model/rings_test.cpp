@@ -75,10 +75,11 @@ TEST(RingsTest, OneMemberRingTakesItsCellsAndLeavesThemFree) {
 }
 
 TEST(RingsTest, TakingARingOutFreesItsMembersAnywhereInTheUsedCellsOfItsRows) {
-  // Weeks of fewer than eight cells, of a multiple of eight and of neither.
+  // Weeks of fewer than eight cells, of a multiple of eight and of neither
+  // (their last eight cells across cell 64, or all beyond it).
   struct Case {
     int dias, horas;
-  } cases[] = {{1, 3}, {4, 8}, {5, 7}};
+  } cases[] = {{1, 3}, {4, 8}, {5, 7}, {5, 11}};
   for (const Case& w : cases) {
     OneLine o = BuildOneLine("1", "1");
     NumDias = w.dias;
