@@ -96,7 +96,7 @@ void EscribirIncidencia(const TSesion& m, int mi) {
 // keeps entries of other searches out. Days longer than the copy are worked
 // out every time.
 constexpr int MaxCeldasDiaRecordado = 32;
-constexpr int NumDiasRecordados = 1024;
+constexpr int NumDiasRecordados = 64;
 
 struct TDiaRecordado {
   unsigned sello;
