@@ -85,17 +85,19 @@ TEST(RingsTest, TakingARingOutFreesItsMembersAnywhereInTheUsedCellsOfItsRows) {
     NumDias = w.dias;
     NumHoras = w.horas;
     const int s = o.anillos[0], celdas = 2 * w.dias * w.horas;
-    // Stray cells of the unplaced ring: only at the ends of the rows.
-    Grupos[0].Ocupacion[celdas - 1] = s;
-    Grupos[0].Ocupacion[celdas] = s;  // beyond the week: not swept
-    Profesores[0].Ocupacion[0] = s;
-    Aulas[0].Ocupacion[3 * CeldasPorCapa + celdas - 1] = s;
+    // Stray cells of the unplaced ring: only at the ends of the rows (each
+    // record prepared first, as every writer of an occupancy does).
+    int* grupo = PrepararOcupacion(&Grupos[0]);
+    grupo[celdas - 1] = s;
+    grupo[celdas] = s;  // beyond the week: not swept
+    PrepararOcupacion(&Profesores[0])[0] = s;
+    PrepararOcupacion(&Aulas[0])[3 * CeldasPorCapa + celdas - 1] = s;
     QuitarSesion(s);
     EXPECT_EQ(CeldaLibre, GroupCell(0, celdas - 1)) << celdas;
     EXPECT_EQ(s, GroupCell(0, celdas)) << celdas;
     EXPECT_EQ(CeldaLibre, TeacherCell(0, 0)) << celdas;
     EXPECT_EQ(CeldaLibre, RoomCell(0, celdas - 1, 3)) << celdas;
-    Grupos[0].Ocupacion[celdas] = CeldaLibre;
+    grupo[celdas] = CeldaLibre;
   }
 }
 
