@@ -1,5 +1,8 @@
 #include "model/rings.h"
 
+#include <bit>
+#include <cstdint>
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -146,47 +149,77 @@ struct CapasBarridas {
   }
 };
 
-// Whether a cell of the row holds a value within [menor, menor + ancho]. A
-// branch-free scan the compiler vectorises; where the processor has 256-bit
-// vectors, a copy built for them halves the steps.
-inline bool FilaEnIntervalo(const int* fila, int celdas, int menor, unsigned ancho) {
-  int hay = 0;
-  for (int c = 0; c < celdas; ++c) hay |= static_cast<unsigned>(fila[c] - menor) <= ancho;
+// The words of a row's bit set, a bit per cell.
+constexpr int PalabrasFila = (CeldasPorCapa + 63) / 64;
+
+// Sets in bits the cells of the row holding a value within [menor, menor +
+// ancho], a word per 64 cells; whether any does. Where the processor has
+// 256-bit vectors, a copy built for them takes eight cells a step.
+inline bool MarcarEnIntervalo(const int* fila, int celdas, int menor, unsigned ancho, uint64_t* bits) {
+  uint64_t hay = 0;
+  for (int w = 0; w * 64 < celdas; ++w) {
+    const int fin = celdas - w * 64 < 64 ? celdas - w * 64 : 64;
+    uint64_t palabra = 0;
+    for (int j = 0; j < fin; ++j)
+      palabra |= uint64_t{static_cast<unsigned>(fila[w * 64 + j] - menor) <= ancho} << j;
+    bits[w] = palabra;
+    hay |= palabra;
+  }
   return hay != 0;
 }
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The cells of eight where (v - menor) as unsigned is at most ancho: exactly
+// where min(that, ancho) is itself.
+__attribute__((target("avx2"), always_inline)) inline __m256i DentroAvx2(const int* ocho, __m256i base,
+                                                                          __m256i limite) {
+  const __m256i d = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(ocho)), base);
+  return _mm256_cmpeq_epi32(_mm256_min_epu32(d, limite), d);
+}
+// The same as eight bits, the first cell lowest.
+__attribute__((target("avx2"), always_inline)) inline uint64_t OchoAvx2(const int* ocho, __m256i base, __m256i limite) {
+  return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(DentroAvx2(ocho, base, limite))));
+}
 // Eight cells a step; the last step reads the row's last eight cells, which
-// may repeat cells already seen (harmless for "any").
-__attribute__((target("avx2"))) bool FilaEnIntervaloAvx2(const int* fila, int celdas, int menor, unsigned ancho) {
-  if (celdas < 8) return FilaEnIntervalo(fila, celdas, menor, ancho);
+// may set again bits already set (the same cells, the same answer).
+__attribute__((target("avx2"))) bool MarcarEnIntervaloAvx2(const int* fila, int celdas, int menor, unsigned ancho,
+                                                           uint64_t* bits) {
+  if (celdas < 8) return MarcarEnIntervalo(fila, celdas, menor, ancho, bits);
   const __m256i base = _mm256_set1_epi32(menor);
   const __m256i limite = _mm256_set1_epi32(static_cast<int>(ancho));
-  __m256i hay = _mm256_setzero_si256();
-  for (int c = 0;; c += 8) {
-    if (c + 8 > celdas) {
-      if (c == celdas) break;
-      c = celdas - 8;
-    }
-    // (v - menor) as unsigned is at most ancho exactly when min(that, ancho) is itself.
-    const __m256i d = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(fila + c)), base);
-    hay = _mm256_or_si256(hay, _mm256_cmpeq_epi32(_mm256_min_epu32(d, limite), d));
-    if (c + 8 == celdas) break;
+  for (int w = 0; w < PalabrasFila; ++w) bits[w] = 0;
+  int c = 0;
+  // Steps at multiples of eight never straddle two words.
+  for (; c + 8 <= celdas; c += 8) bits[c >> 6] |= OchoAvx2(fila + c, base, limite) << (c & 63);
+  if (c < celdas) {
+    const int d = celdas - 8;
+    const uint64_t m = OchoAvx2(fila + d, base, limite);
+    bits[d >> 6] |= m << (d & 63);
+    if ((d & 63) > 56) bits[(d >> 6) + 1] |= m >> (64 - (d & 63));
   }
-  return !_mm256_testz_si256(hay, hay);
+  uint64_t hay = 0;
+  for (int w = 0; w < PalabrasFila; ++w) hay |= bits[w];
+  return hay != 0;
 }
 const bool ConAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
 #endif
 
-// Whether a cell of the row holds a value within the bounds of the ring's
-// members: most rows hold no member, and only a row that may hold one is
-// walked cell by cell.
-inline bool PuedeTenerMiembro(const int* fila, int celdas, const AnilloConocido& anillo) {
+// The cells of the row holding a value within the bounds of the ring's
+// members, as a bit set: only those may hold a member, and most rows hold
+// none. Whether any does.
+inline bool CeldasPosibles(const int* fila, int celdas, const AnilloConocido& anillo, uint64_t* bits) {
   if (anillo.menor < 0) return false;
   const unsigned ancho = static_cast<unsigned>(anillo.mayor - anillo.menor);
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  if (ConAvx2) return FilaEnIntervaloAvx2(fila, celdas, anillo.menor, ancho);
+  if (ConAvx2) return MarcarEnIntervaloAvx2(fila, celdas, anillo.menor, ancho, bits);
 #endif
-  return FilaEnIntervalo(fila, celdas, anillo.menor, ancho);
+  return MarcarEnIntervalo(fila, celdas, anillo.menor, ancho, bits);
+}
+
+// Calls f(c) for each cell c set in bits, in increasing order.
+template <class F>
+inline void PorCadaCelda(const uint64_t* bits, int celdas, F&& f) {
+  for (int w = 0; w * 64 < celdas; ++w)
+    for (uint64_t p = bits[w]; p != 0; p &= p - 1) f(w * 64 + std::countr_zero(p));
 }
 
 // Frees the cells of layer capa of an entity that hold a member of the ring.
@@ -194,9 +227,11 @@ inline void LiberarCapa(int* ocupacion, int capa, int celdas, const AnilloConoci
                         CapasBarridas& barridas) {
   int* fila = ocupacion + capa * CeldasPorCapa;
   if (!barridas.Primera(fila)) return;
-  if (!PuedeTenerMiembro(fila, celdas, anillo)) return;
-  for (int c = 0; c < celdas; ++c)
+  uint64_t posibles[PalabrasFila];
+  if (!CeldasPosibles(fila, celdas, anillo, posibles)) return;
+  PorCadaCelda(posibles, celdas, [&](int c) {
     if (fila[c] != CeldaLibre && anillo.Contiene(fila[c])) fila[c] = CeldaLibre;
+  });
 }
 
 // Frees the room cells holding a member of the ring, moving the layers
@@ -204,15 +239,18 @@ inline void LiberarCapa(int* ocupacion, int capa, int celdas, const AnilloConoci
 void LiberarAula(int* ocupacion, int celdas, const AnilloConocido& anillo, CapasBarridas& barridas) {
   if (!barridas.Primera(ocupacion)) return;
   for (int i = 0; i < NumCapasAula; ++i) {
-    if (!PuedeTenerMiembro(ocupacion + i * CeldasPorCapa, celdas, anillo)) continue;
-    for (int c = 0; c < celdas; ++c) {
+    // A cell of the layer whose value lies outside the bounds holds no member;
+    // a cell freed here takes the value of the layer above at once.
+    uint64_t posibles[PalabrasFila];
+    if (!CeldasPosibles(ocupacion + i * CeldasPorCapa, celdas, anillo, posibles)) continue;
+    PorCadaCelda(posibles, celdas, [&](int c) {
       // The layer that moved down may hold a member of the ring too.
       while (ocupacion[i * CeldasPorCapa + c] != CeldaLibre && anillo.Contiene(ocupacion[i * CeldasPorCapa + c])) {
         for (int k = i; k + 1 < NumCapasAula; ++k)
           ocupacion[k * CeldasPorCapa + c] = ocupacion[(k + 1) * CeldasPorCapa + c];
         ocupacion[(NumCapasAula - 1) * CeldasPorCapa + c] = CeldaLibre;
       }
-    }
+    });
   }
 }
 
@@ -235,21 +273,30 @@ int QuitarMiembroDeAnillo(TSesion& x, int celdaPrevia, const AnilloConocido& ani
 
 }  // namespace
 
+namespace {
+
+// The sessions a room takes at a cell of each grid character: 'z' none, a
+// digit that many, the other cell classes one; 9 (no bound) for any other
+// character.
+struct TCapacidades {
+  uint8_t valor[256];
+  constexpr TCapacidades() : valor() {
+    for (int k = 0; k < 256; ++k) valor[k] = 9;
+    valor[static_cast<unsigned char>('z')] = 0;
+    for (char k : {'.', 'p', 'x', 'a', 'd', 'o', '1'}) valor[static_cast<unsigned char>(k)] = 1;
+    for (char k = '2'; k <= '9'; ++k) valor[static_cast<unsigned char>(k)] = static_cast<uint8_t>(k - '0');
+  }
+};
+constexpr TCapacidades Capacidades;
+
+}  // namespace
+
 int CapacidadAula(const char* cuadro, int celda, int longitud) {
   int capacidad = 9;
   if (!cuadro) return capacidad;
   for (int c = celda; c < celda + longitud; ++c) {
     if (c < 0 || c >= CeldasPorCapa) continue;
-    char k = cuadro[c];
-    int valor;
-    if (k == 'z')
-      valor = 0;
-    else if (k == '.' || k == 'p' || k == 'x' || k == 'a' || k == 'd' || k == 'o' || k == '1')
-      valor = 1;
-    else if (k >= '2' && k <= '9')
-      valor = k - '0';
-    else
-      continue;
+    const int valor = Capacidades.valor[static_cast<unsigned char>(cuadro[c])];
     if (valor < capacidad) capacidad = valor;
   }
   return capacidad;

@@ -40,12 +40,28 @@ const int* FaseRejilla(TRecurso* tabla, int capacidad, int reasignado, int propi
   return nullptr;
 }
 
+// The list being filled by an evaluation, its entries, and the mark of the
+// rings (by ClaveAnillo) it holds.
+unsigned MarcasLista[MaxSesiones];
+// The sessions already offered to that list: offering one again changes nothing.
+unsigned MarcasOfrecidas[MaxSesiones];
+unsigned EpocaLista = 0;
+const int* ListaMarcada = nullptr;
+int LargoLista = 0;
+
+// Whether session s was offered to the list being filled already: adding it
+// again changes nothing, and the member test asks this before the call.
+inline bool YaOfrecida(const int* lista, int s) {
+  return lista == ListaMarcada && static_cast<unsigned>(s) < static_cast<unsigned>(MaxSesiones) &&
+         MarcasOfrecidas[s] == EpocaLista;
+}
+
 // Adds the ring holding occupant v to lista; 33 when it may not leave.
 inline int Desalojar(int* lista, int v) {
   const TSesion* o = AccederSesion(v);
   if (!o) return 0;
   if (Inamovible(*o)) return AnilloInamovible;
-  AnadirAnilloDesplazado(lista, v);
+  if (!YaOfrecida(lista, v)) AnadirAnilloDesplazado(lista, v);
   return 0;
 }
 
@@ -71,14 +87,63 @@ void EscribirIncidencia(const TSesion& m, int mi) {
   control.AnadirIncidencia(m.Linea, texto);
 }
 
-// The list being filled by an evaluation, its entries, and the mark of the
-// rings (by ClaveAnillo) it holds.
-unsigned MarcasLista[MaxSesiones];
-// The sessions already offered to that list: offering one again changes nothing.
-unsigned MarcasOfrecidas[MaxSesiones];
-unsigned EpocaLista = 0;
-const int* ListaMarcada = nullptr;
-int LargoLista = 0;
+
+// What the member test works out from one resource's day, remembered for
+// the search with a copy of the day's cells (both layers) it came from. An
+// entry answers only while those cells hold the same values, so it needs no
+// word from the writers of the occupancy; the rings, their subjects and the
+// sessions' types do not change while a search runs, and the search's mark
+// keeps entries of other searches out. Days longer than the copy are worked
+// out every time.
+constexpr int MaxCeldasDiaRecordado = 32;
+constexpr int NumDiasRecordados = 64;
+
+struct TDiaRecordado {
+  unsigned sello;
+  const int* ocupacion;
+  int dia;
+  int celdas[2][MaxCeldasDiaRecordado];
+};
+
+// The entry for the day dia of an occupancy, when it holds those cells now;
+// else null, with *hueco the entry to fill (null when nothing is remembered).
+template <class T>
+T* DiaRecordado(T* tabla, const int* ocupacion, int indice, int dia, int dosH, T** hueco) {
+  *hueco = nullptr;
+  const unsigned sello = SelloBusquedaActual();
+  if (sello == 0 || dosH > MaxCeldasDiaRecordado || indice < 0) return nullptr;
+  T& e = tabla[static_cast<unsigned>(indice * 7 + dia) % NumDiasRecordados];
+  const int* fila0 = ocupacion + dia * dosH;
+  const int* fila1 = fila0 + CeldasPorCapa;
+  const size_t bytes = static_cast<size_t>(dosH) * sizeof(int);
+  if (e.dia.sello == sello && e.dia.ocupacion == ocupacion && e.dia.dia == dia &&
+      std::memcmp(e.dia.celdas[0], fila0, bytes) == 0 && std::memcmp(e.dia.celdas[1], fila1, bytes) == 0)
+    return &e;
+  e.dia.sello = sello;
+  e.dia.ocupacion = ocupacion;
+  e.dia.dia = dia;
+  std::memcpy(e.dia.celdas[0], fila0, bytes);
+  std::memcpy(e.dia.celdas[1], fila1, bytes);
+  *hueco = &e;
+  return nullptr;
+}
+
+// A group's day: the subjects and groups (AsignaturasAnillo) of every ring
+// met at its unit cells.
+struct TDiaGrupo {
+  TDiaRecordado dia;
+  uint64_t asignaturas;
+};
+TDiaGrupo DiasGrupo[NumDiasRecordados];
+
+// A teacher's day: its occupants other than 'G' sessions, cell by cell and
+// both layers in the order the daily maximum walks them.
+struct TDiaProfesor {
+  TDiaRecordado dia;
+  int cuenta;
+  int ocupantes[2 * MaxCeldasDiaRecordado];
+};
+TDiaProfesor DiasProfesor[NumDiasRecordados];
 
 }  // namespace
 
@@ -388,13 +453,29 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
   const TRecurso* grupo = GrupoDe(m);
   // 4. The same subject for the same group on the anchor day.
   if (grupo && m.Tipo != 'B') {
+    // A day none of whose rings has the member's subject and group is
+    // passed over without a walk.
+    const uint64_t bit = BitAsignatura(m.NombreAsig, m.Grupo);
+    TDiaGrupo* hueco;
+    const TDiaGrupo* recordado =
+        DiaRecordado(DiasGrupo, grupo->Ocupacion, static_cast<int>(grupo - Grupos), diaAncla, dosH, &hueco);
+    if (hueco) {
+      uint64_t bits = 0;
+      for (int c = 0; c < dosH; c += u)
+        for (int capa = 0; capa < 2; ++capa) {
+          const int v = grupo->Ocupacion[capa * CeldasPorCapa + diaAncla * dosH + c];
+          if (AccederSesion(v)) bits |= AsignaturasAnillo(v);
+        }
+      hueco->asignaturas = bits;
+      recordado = hueco;
+    }
     bool hallado = false;
     // A session of several units fills consecutive cells: its ring, asked
     // once, gives the same answer at the next cell.
     int visto[2] = {-1, -1};
     // A ring whose set of subjects and groups lacks the member's has no such member.
-    const uint64_t bit = BitAsignatura(m.NombreAsig, m.Grupo);
-    for (int c = 0; c < dosH && !hallado; c += u)
+    const bool ninguno = recordado && !(recordado->asignaturas & bit);
+    for (int c = 0; c < dosH && !hallado && !ninguno; c += u)
       for (int capa = 0; capa < 2 && !hallado; ++capa) {
         const int v = grupo->Ocupacion[capa * CeldasPorCapa + diaAncla * dosH + c];
         if (v == visto[capa] || !AccederSesion(v)) continue;
@@ -465,7 +546,8 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
           int elegida = -1;
           for (int l = 0; l < capas; ++l)
             if (estado[l] == 0 && (elegida < 0 || peso[l] < peso[elegida])) elegida = l;
-          AnadirAnilloDesplazado(lista, aula->Ocupacion[elegida * CeldasPorCapa + c]);
+          if (const int v = aula->Ocupacion[elegida * CeldasPorCapa + c]; !YaOfrecida(lista, v))
+            AnadirAnilloDesplazado(lista, v);
         }
       } else {
         int recogidos[100];
@@ -499,18 +581,30 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
       // order, for when the maximum is passed.
       int cuenta = 0, desplazadas = 0;
       int movibles[2 * CeldasPorCapa];
-      for (int capa = 0; capa < NumMarcos && capa < 2; ++capa)
-        for (int c = 0; c < dosH; ++c) {
-          const int v = rp->Ocupacion[capa * CeldasPorCapa + base + c];
-          const TSesion* o = AccederSesion(v);
-          if (!o || o->Tipo == 'G') continue;
-          ++cuenta;
-          if (!Inamovible(*o)) movibles[desplazadas++] = v;
-        }
+      TDiaProfesor* hueco;
+      if (const TDiaProfesor* recordado =
+              DiaRecordado(DiasProfesor, rp->Ocupacion, static_cast<int>(rp - Profesores), diaAncla, dosH, &hueco)) {
+        // The same occupants as last time: only their locks may have changed.
+        cuenta = recordado->cuenta;
+        for (int i = 0; i < cuenta; ++i)
+          if (!Inamovible(Sesiones[recordado->ocupantes[i]])) movibles[desplazadas++] = recordado->ocupantes[i];
+      } else {
+        for (int capa = 0; capa < NumMarcos && capa < 2; ++capa)
+          for (int c = 0; c < dosH; ++c) {
+            const int v = rp->Ocupacion[capa * CeldasPorCapa + base + c];
+            const TSesion* o = AccederSesion(v);
+            if (!o || o->Tipo == 'G') continue;
+            if (hueco) hueco->ocupantes[cuenta] = v;
+            ++cuenta;
+            if (!Inamovible(*o)) movibles[desplazadas++] = v;
+          }
+        if (hueco) hueco->cuenta = cuenta;
+      }
       if (2 * rp->MAXHDIA < cuenta + len) {
         // Adding the ring of the occupant of the cell before again changes nothing.
         for (int i = 0; i < desplazadas; ++i)
-          if (i == 0 || movibles[i] != movibles[i - 1]) AnadirAnilloDesplazado(lista, movibles[i]);
+          if ((i == 0 || movibles[i] != movibles[i - 1]) && !YaOfrecida(lista, movibles[i]))
+            AnadirAnilloDesplazado(lista, movibles[i]);
         if (2 * rp->MAXHDIA < cuenta + len - desplazadas) return ExcedeMaximoDiario;
       }
     }

@@ -1,6 +1,11 @@
 #include "generation/engine/ring_search.h"
 
+#include <cstdint>
 #include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "generation/engine/generation_state.h"
 #include "generation/engine/member_test.h"
@@ -59,6 +64,36 @@ int QuitarAnillo(int s) {
 }
 
 void Repintar() { Control().RepintarCuadritos(); }
+
+// Whether a room row holds a stray value below a free cell: a branch-free
+// scan the compiler vectorises; where the processor has 256-bit vectors, a
+// copy built for them halves the steps.
+inline bool FilaConCeldasSueltas(const int* fila, int celdas) {
+  int hay = 0;
+  for (int c = 0; c < celdas; ++c) hay |= fila[c] < CeldaLibre;
+  return hay != 0;
+}
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Eight cells a step; the last step reads the row's last eight cells, which
+// may repeat cells already seen (harmless for "any").
+__attribute__((target("avx2"))) bool FilaConCeldasSueltasAvx2(const int* fila, int celdas) {
+  if (celdas < 8) return FilaConCeldasSueltas(fila, celdas);
+  const __m256i libre = _mm256_set1_epi32(CeldaLibre);
+  auto ocho = [fila](int c) { return reinterpret_cast<const __m256i*>(fila + c); };
+  __m256i hay = _mm256_setzero_si256();
+  int c = 0;
+  for (; c + 8 <= celdas; c += 8) hay = _mm256_or_si256(hay, _mm256_cmpgt_epi32(libre, _mm256_loadu_si256(ocho(c))));
+  if (c < celdas) hay = _mm256_or_si256(hay, _mm256_cmpgt_epi32(libre, _mm256_loadu_si256(ocho(celdas - 8))));
+  return !_mm256_testz_si256(hay, hay);
+}
+const bool ConAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
+#endif
+bool HayCeldasSueltas(const int* fila, int celdas) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  if (ConAvx2) return FilaConCeldasSueltasAvx2(fila, celdas);
+#endif
+  return FilaConCeldasSueltas(fila, celdas);
+}
 
 // The sessions held by the rings of the tree under the root being searched,
 // kept as the tree grows and shrinks, so that asking whether a ring is
@@ -186,11 +221,11 @@ void AnadirCandidata(int s, int dia, int k, char* cuadro, char clase, int* celda
   cuadro[celda] = 0;
 }
 
-void ListarCeldasCandidatas(int s, int* celdas) {
+int ListarCeldasCandidatas(int s, int* celdas) {
   for (int i = 0; i < LongListaCeldas; ++i) celdas[i] = -1;
   const int ancla = AnclaEnBusqueda(s);
   const TSesion* x = AccederSesion(ancla);
-  if (!x || !LineaDeSesionValida(x->Linea)) return;
+  if (!x || !LineaDeSesionValida(x->Linea)) return 0;
   char cuadro[CeldasPorCapa];
   MezclarCuadroCandidatas(x->Linea, cuadro);
 
@@ -216,19 +251,31 @@ void ListarCeldasCandidatas(int s, int* celdas) {
     if (k + alcance <= dosH && n < LongListaCeldas - 1) celdas[n++] = celda;
     cuadro[celda] = 0;
   };
+  // A bit per cell class (classes sharing a bit merely make a pass run).
+  auto bit = [](char clase) { return uint64_t{1} << (static_cast<unsigned char>(clase) & 63); };
   auto dia = [&](int d) {
-    for (int k = 0; k < dosH; k += paso) anadir(d, k, 'o');
+    // The classes the day's cells hold: a pass over a class the day lacks adds nothing.
+    uint64_t clases = 0;
+    for (int k = 0; k < dosH && d * dosH + k < CeldasPorCapa; ++k) clases |= bit(cuadro[d * dosH + k]);
+    if (clases & bit('o'))
+      for (int k = 0; k < dosH; k += paso) anadir(d, k, 'o');
     int r = Aleatorio(dosH);
     if (r & 1) r -= 1;
-    for (int k = r; k < r + dosH; k += paso) anadir(d, k % dosH, '.');
-    for (int k = 0; k < dosH; k += paso) anadir(d, k, 'a');
-    for (int k = dosH - u; k >= 0; k -= paso) anadir(d, k, 'd');
-    for (int k = 0; k < dosH; k += paso) anadir(d, k, 'p');
-    for (int k = 0; k < dosH; k += paso) anadir(d, k, 'x');
+    if (clases & bit('.'))
+      for (int k = r; k < r + dosH; k += paso) anadir(d, k % dosH, '.');
+    if (clases & bit('a'))
+      for (int k = 0; k < dosH; k += paso) anadir(d, k, 'a');
+    if (clases & bit('d'))
+      for (int k = dosH - u; k >= 0; k -= paso) anadir(d, k, 'd');
+    if (clases & bit('p'))
+      for (int k = 0; k < dosH; k += paso) anadir(d, k, 'p');
+    if (clases & bit('x'))
+      for (int k = 0; k < dosH; k += paso) anadir(d, k, 'x');
   };
   for (int d = inicio; d < inicio + 2 * NumDias; d += 2) dia(d % NumDias);
   if (NumDias % 2 == 0)
     for (int d = inicio + 1; d < inicio + 1 + 2 * NumDias; d += 2) dia(d % NumDias);
+  return n;
 }
 
 int EvaluarCelda(int s, int celda, int pond, int alt, int cont, int pref, int* lista) {
@@ -274,9 +321,12 @@ int EvaluarCelda(int s, int celda, int pond, int alt, int cont, int pref, int* l
   RecorrerAnillo(s, [&](int q) {
     if (!LineaDeSesionValida(Sesiones[q].Linea)) return true;
     int r;
-    if (fallaAlternancia(q) || (r = ComprobarMiembroCelda(q, celda, lista, pref)) == 31 ||
-        r >= 10 || ComprobarPonderacion(q, celda, pond) == 0 || ComprobarContiguidad(q, celda, cont) == 0 ||
-        ComprobarPreferencias(q, celda, pref) == 0 || ComprobarMinimoSesiones(-1, q, celda, MinSesionesActual) == 0)
+    // The weighting, contiguity and minimum-sessions tests pass everything
+    // at level 0: they are not asked then.
+    if (fallaAlternancia(q) || (r = ComprobarMiembroCelda(q, celda, lista, pref)) == 31 || r >= 10 ||
+        (pond != 0 && ComprobarPonderacion(q, celda, pond) == 0) ||
+        (cont != 0 && ComprobarContiguidad(q, celda, cont) == 0) || ComprobarPreferencias(q, celda, pref) == 0 ||
+        (MinSesionesActual != 0 && ComprobarMinimoSesiones(-1, q, celda, MinSesionesActual) == 0))
       falla = true;
     return !falla;
   });
@@ -350,13 +400,13 @@ int Desplazar(TNodoDesplazamiento* nodo, int profundidad, int pond, int alt, int
       ok[j] = 0;
       continue;
     }
-    ListarCeldasCandidatas(entrada.sesion, celdas);
-    for (int& c : celdas)
-      if (c == entrada.celdaAnterior) c = -1;
-    // The list ends at the first -1 that ListarCeldasCandidatas wrote; the
-    // holes made above are skipped.
+    const int listadas = ListarCeldasCandidatas(entrada.sesion, celdas);
+    for (int i = 0; i < listadas; ++i)
+      if (celdas[i] == entrada.celdaAnterior) celdas[i] = -1;
+    // The list ends where ListarCeldasCandidatas stopped (every entry after
+    // it is -1); the holes made above are skipped.
     int numCeldas = 0;
-    for (int i = 0; i < LongListaCeldas - 1; ++i)
+    for (int i = 0; i < listadas; ++i)
       if (celdas[i] != -1) numCeldas = i + 1;
     bool colocada = false;
     for (int i = 0; i < numCeldas && EstadoGeneracion == GenEnMarcha && !colocada; ++i) {
@@ -452,9 +502,7 @@ int BuscarConPotencia(int s, int celdaAnterior, int p, int pond, int alt, int co
     for (int l = 0; l < NumCapasAula; ++l) {
       int* fila = o + l * CeldasPorCapa;
       // A branch-free scan first: a layer seldom holds such a cell.
-      int hay = 0;
-      for (int c = 0; c < celdas; ++c) hay |= fila[c] < CeldaLibre;
-      if (hay)
+      if (HayCeldasSueltas(fila, celdas))
         for (int c = 0; c < celdas; ++c)
           if (fila[c] < CeldaLibre) fila[c] = CeldaLibre;
     }

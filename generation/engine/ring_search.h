@@ -61,8 +61,8 @@ int Desplazar(TNodoDesplazamiento* nodo, int profundidad, int pond, int alt, int
 int EvaluarCelda(int s, int celda, int pond, int alt, int cont, int pref, int* lista);
 
 // The candidate anchor cells of the ring of s, in search order, followed by
-// -1 (celdas holds LongListaCeldas entries).
-void ListarCeldasCandidatas(int s, int* celdas);
+// -1 (celdas holds LongListaCeldas entries); returns how many it listed.
+int ListarCeldasCandidatas(int s, int* celdas);
 void AnadirCandidata(int s, int dia, int k, char* cuadro, char clase, int* celdas, int& n);
 int CabeEnDia(int miembro, int dia, int k);
 // The first day on which the teacher of s has the fewest occupied cells.

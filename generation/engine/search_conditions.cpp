@@ -92,18 +92,30 @@ int ComprobarPreferencias(int mi, int a, int nivel) {
   // cell the line or a resource requires ('o') makes the result 2 when
   // nothing is rejected.
   const char limite = nivel ? 'p' : 'x';
-  bool obligatoria = false;
-  for (int c = t.b; c < fin; ++c) {
-    const char l = caracterLinea(c);
-    if (l >= limite) return 0;
-    if (l == 'o') obligatoria = true;
-    for (int i = 0; i < 3; ++i) {
-      if (!recursos[i]) continue;
-      const char r = caracterRecurso(i, c);
-      if (r >= limite) return 0;
-      if (r == 'o') obligatoria = true;
+  // Every read here is of data, so the cells are taken record by record; a
+  // grid without codes is scanned without a branch per cell.
+  bool rechazada = false, obligatoria = false;
+  auto anotar = [&](char x) {
+    rechazada |= x >= limite;
+    obligatoria |= x == 'o';
+  };
+  auto recorrerCuadro = [&](const char* cuadro) {
+    for (int c = t.b; c < fin; ++c) anotar(cuadro[c]);
+  };
+  if (conCodigosLinea) {
+    for (int c = t.b; c < fin; ++c) anotar(CaracterLinea(linea, c));
+  } else if (linea) {
+    recorrerCuadro(linea->Cuadro);
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (!recursos[i]) continue;
+    if (conCodigos[i]) {
+      for (int c = t.b; c < fin; ++c) anotar(CaracterRecurso(recursos[i], c));
+    } else {
+      recorrerCuadro(recursos[i]->Cuadro);
     }
   }
+  if (rechazada) return 0;
   const int nivelCodigos = nivel ? 'p' : 'x';
   for (int i = 0; i < 3; ++i)
     if (conCodigos[i])

@@ -157,6 +157,39 @@ TEST(MemberTest, TeacherAtHisDailyMaximumListsHisRingsOfThatDay) {
   EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
+TEST(MemberTest, WithinASearchTheDayTestsFollowEachChangeOfTheDayAndOfTheLocks) {
+  // Within a search what the test reads of a group's and a teacher's day is
+  // remembered; each probe here follows a change made since the last one.
+  auto a = TinyWithSessions();
+  Profesores[2].MAXHDIA = 2;  // PR3: ING and EF of both groups
+  const int ingA = a[ING1A][0], ingB = a[ING1B][0], ef = a[EF1A][0];
+  const int mat = a[MAT1A][0], matOtra = a[MAT1A][1];
+  EmpezarBusquedaAnillos();
+  auto anillos = [](int miembro, int anclaje) {
+    Listed r = Probar(miembro, anclaje);
+    std::sort(r.rings.begin(), r.rings.end());
+    return r.rings;
+  };
+  // The teacher's day: placed, a second one placed, locked, unlocked and taken out.
+  ColocarSesion(ingA, 0);
+  EXPECT_EQ((std::vector<int>{ingA}), anillos(ef, 4));
+  ColocarSesion(ingB, 2);
+  EXPECT_EQ((std::vector<int>{ingA, ingB}), anillos(ef, 4));
+  Sesiones[ingA].Estado = SesFija;
+  EXPECT_EQ(ExcedeMaximoDiario, Probar(ef, 4).result);
+  Sesiones[ingA].Estado = 0;
+  QuitarSesion(ingB);
+  EXPECT_EQ((std::vector<int>{ingA}), anillos(ef, 4));
+  // The group's day: the same subject absent, placed, taken out.
+  EXPECT_TRUE(anillos(mat, 8).empty());
+  ColocarSesion(matOtra, 4);
+  EXPECT_EQ((std::vector<int>{matOtra}), anillos(mat, 8));
+  QuitarSesion(matOtra);
+  EXPECT_TRUE(anillos(mat, 8).empty());
+  TerminarBusquedaAnillos();
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
 TEST(MemberTest, SeveralRoomLineTakesTheLeastLoadedRoom) {
   auto a = TinyWithSessions();
   testsupport::LineSpec dib{.asig = "MAT", .grupo = "1B", .prof = "PR4", .aulas = {"A*"}, .nhoras = "1",

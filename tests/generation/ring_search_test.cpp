@@ -153,6 +153,26 @@ TEST(RingSearchTest, StopAndSkipRequestsEndTheSearch) {
   EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
+TEST(RingSearchTest, StrayRoomCellsAreFreedBeforeTheSearch) {
+  // A room cell holding a value below a free cell is freed when a search
+  // starts, wherever it lies in the used part of a layer; days of fewer,
+  // exactly and not a multiple of eight cells.
+  struct Caso {
+    int horas, capa, celda;
+  };
+  for (const Caso& caso : {Caso{3, 0, 0}, Caso{3, 2, 5}, Caso{4, 0, 7}, Caso{4, 9, 3}, Caso{7, 0, 13},
+                           Caso{7, 1, 6}, Caso{7, 4, 0}}) {
+    SCOPED_TRACE(testing::Message() << caso.horas << " hours, layer " << caso.capa << ", cell " << caso.celda);
+    Strip s = BuildStrip(caso.horas);
+    int* aula = PrepararOcupacion(&Aulas[0]);
+    aula[caso.capa * CeldasPorCapa + caso.celda] = CeldaLibre - 2;
+    Potencia = 1;
+    EXPECT_EQ(1, ColocarAnilloNormal(s.mat, -1));
+    for (int l = 0; l < NumCapasAula; ++l)
+      for (int c = 0; c < 2 * caso.horas; ++c) EXPECT_GE(aula[l * CeldasPorCapa + c], CeldaLibre) << l << " " << c;
+  }
+}
+
 namespace {
 
 // The day of each candidate cell, in order of first appearance.

@@ -75,16 +75,18 @@ TEST(RingsTest, OneMemberRingTakesItsCellsAndLeavesThemFree) {
 }
 
 TEST(RingsTest, TakingARingOutFreesItsMembersAnywhereInTheUsedCellsOfItsRows) {
-  // Weeks of fewer than eight cells, of a multiple of eight and of neither.
+  // Weeks of fewer than eight cells, of a multiple of eight and of neither
+  // (their last eight cells across cell 64, or all beyond it).
   struct Case {
     int dias, horas;
-  } cases[] = {{1, 3}, {4, 8}, {5, 7}};
+  } cases[] = {{1, 3}, {4, 8}, {5, 7}, {5, 11}};
   for (const Case& w : cases) {
     OneLine o = BuildOneLine("1", "1");
     NumDias = w.dias;
     NumHoras = w.horas;
     const int s = o.anillos[0], celdas = 2 * w.dias * w.horas;
-    // Stray cells of the unplaced ring: only at the ends of the rows.
+    // Stray cells of the unplaced ring: only at the ends of the rows (each
+    // record prepared first, as every writer of an occupancy does).
     int* grupo = PrepararOcupacion(&Grupos[0]);
     grupo[celdas - 1] = s;
     grupo[celdas] = s;  // beyond the week: not swept
@@ -219,6 +221,27 @@ TEST(RingsTest, RoomCapacityLayersAndPackingOnRemoval) {
   EXPECT_EQ(CeldaLibre, RoomCell(0, 4, 2));
   EXPECT_EQ(r.anillos[1], RoomCell(0, 5, 0));
   EXPECT_TRUE(CheckOccupancy());
+}
+
+TEST(RingsTest, RoomCapacityOverCellsIsTheSmallestTheirCharactersAllow) {
+  // 'z' none, a digit that many, another cell class one, any other
+  // character no bound (9); cells outside the grid are passed over.
+  struct Case {
+    const char* celdas;  // from cell 0
+    int desde, longitud, capacidad;
+  };
+  for (const Case& k : {Case{"3", 0, 0, 9}, Case{"z.", 0, 2, 0}, Case{"5", 0, 1, 5}, Case{"5a", 0, 2, 1},
+                        Case{"79", 0, 2, 7}, Case{"?#", 0, 2, 9}, Case{"x4", 1, 1, 4}, Case{"po1d", 0, 4, 1},
+                        Case{"86", -1, 2, 8}}) {
+    char cuadro[CeldasPorCapa];
+    std::fill(std::begin(cuadro), std::end(cuadro), '?');
+    for (int c = 0; k.celdas[c]; ++c) cuadro[c] = k.celdas[c];
+    EXPECT_EQ(k.capacidad, CapacidadAula(cuadro, k.desde, k.longitud)) << k.celdas << " from " << k.desde;
+  }
+  char cuadro[CeldasPorCapa];
+  std::fill(std::begin(cuadro), std::end(cuadro), '2');
+  EXPECT_EQ(2, CapacidadAula(cuadro, CeldasPorCapa - 1, 3));  // the cells beyond the grid are not read
+  EXPECT_EQ(9, CapacidadAula(nullptr, 0, 2));
 }
 
 TEST(RingsTest, RoomCapacityIsJudgedAtEachMembersOwnCells) {
