@@ -582,12 +582,10 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
       int cuenta = 0, desplazadas = 0;
       int movibles[2 * CeldasPorCapa];
       TDiaProfesor* hueco;
-      if (const TDiaProfesor* recordado =
-              DiaRecordado(DiasProfesor, rp->Ocupacion, static_cast<int>(rp - Profesores), diaAncla, dosH, &hueco)) {
-        // The same occupants as last time: only their locks may have changed.
+      const TDiaProfesor* recordado =
+          DiaRecordado(DiasProfesor, rp->Ocupacion, static_cast<int>(rp - Profesores), diaAncla, dosH, &hueco);
+      if (recordado) {
         cuenta = recordado->cuenta;
-        for (int i = 0; i < cuenta; ++i)
-          if (!Inamovible(Sesiones[recordado->ocupantes[i]])) movibles[desplazadas++] = recordado->ocupantes[i];
       } else {
         for (int capa = 0; capa < NumMarcos && capa < 2; ++capa)
           for (int c = 0; c < dosH; ++c) {
@@ -601,6 +599,11 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
         if (hueco) hueco->cuenta = cuenta;
       }
       if (2 * rp->MAXHDIA < cuenta + len) {
+        // The same occupants as last time: only their locks may have
+        // changed, and they are read only when the maximum is passed.
+        if (recordado)
+          for (int i = 0; i < cuenta; ++i)
+            if (!Inamovible(Sesiones[recordado->ocupantes[i]])) movibles[desplazadas++] = recordado->ocupantes[i];
         // Adding the ring of the occupant of the cell before again changes nothing.
         for (int i = 0; i < desplazadas; ++i)
           if ((i == 0 || movibles[i] != movibles[i - 1]) && !YaOfrecida(lista, movibles[i]))

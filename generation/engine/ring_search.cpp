@@ -315,7 +315,7 @@ int EvaluarCelda(int s, int celda, int pond, int alt, int cont, int pref, int* l
   // At level 0 the alternation test fails only for a line with an
   // alternation code: without one it answers 3, which passes.
   auto fallaAlternancia = [&](int q) {
-    if (alt == 0 && !TieneAlternancia(LineasAsig[Sesiones[q].Linea].CodigosPref)) return false;
+    if (alt == 0 && !LineaConAlternancia(Sesiones[q].Linea)) return false;
     return ComprobarAlternancia(q, celda, alt) < alt;
   };
   RecorrerAnillo(s, [&](int q) {

@@ -2,6 +2,7 @@
 
 #include "generation/engine/generation_state.h"
 #include "generation/engine/search_cells.h"
+#include "generation/engine/search_rings.h"
 #include "model/availability.h"
 #include "model/data_check.h"
 #include "model/measures.h"
@@ -44,7 +45,50 @@ int LimitesTramos(int* limites) {
   return n;
 }
 
+// What the preference test needs to know of a record, whose grid and codes
+// no search changes: whether its codes hold any code, and whether any cell
+// of its grid is 'o' or above (required, undesired or prohibited). A record
+// with neither passes every cell at every level and is not scanned. For a
+// line, also whether it has an alternation code. Remembered per search and
+// per record; outside a search every record is taken as marked, so its grid
+// is scanned as before.
+enum : uint8_t { ConCodigos = 1, ConMarcas = 2, ConAlternancia = 4 };
+struct TRegistroRecordado {
+  unsigned sello;
+  uint8_t clase;
+};
+TRegistroRecordado LineasRecordadas[MaxLineasAsig];
+TRegistroRecordado GruposRecordados[MaxGrupos];
+TRegistroRecordado ProfesoresRecordados[MaxProfesores];
+TRegistroRecordado AulasRecordadas[MaxAulas];
+
+uint8_t ClaseNueva(TRegistroRecordado* memoria, int i, const char* cuadro, const char* codigos) {
+  const unsigned sello = detalle::SelloBusqueda;
+  const uint8_t deCodigos =
+      (TieneCodigos(codigos) ? ConCodigos : 0) | (TieneAlternancia(codigos) ? ConAlternancia : 0);
+  if (sello == 0) return deCodigos | ConMarcas;
+  // Some cell is 'o' or above exactly when the greatest one is; the
+  // greatest is taken without a branch per cell.
+  char mayor = 0;
+  for (int c = 0; c < CeldasPorCapa; ++c) mayor = cuadro[c] > mayor ? cuadro[c] : mayor;
+  TRegistroRecordado& e = memoria[i];
+  e.clase = static_cast<uint8_t>(deCodigos | (mayor >= 'o' ? ConMarcas : 0));
+  e.sello = sello;
+  return e.clase;
+}
+
+inline uint8_t ClaseRegistro(TRegistroRecordado* memoria, int i, const char* cuadro, const char* codigos) {
+  const unsigned sello = detalle::SelloBusqueda;
+  if (sello != 0 && memoria[i].sello == sello) return memoria[i].clase;
+  return ClaseNueva(memoria, i, cuadro, codigos);
+}
+
 }  // namespace
+
+bool LineaConAlternancia(int l) {
+  const TLineaAsig* linea = AccederLineaAsig(l);
+  return linea && (ClaseRegistro(LineasRecordadas, l, linea->Cuadro, linea->CodigosPref) & ConAlternancia);
+}
 
 int HorasClaseProfesor(int t) {
   if (static_cast<unsigned>(t) >= static_cast<unsigned>(MaxProfesores)) return 0;
@@ -57,16 +101,26 @@ int ComprobarPreferencias(int mi, int a, int nivel) {
   if (!m) return 1;
   const TLineaAsig* linea = AccederLineaAsig(m->Linea);
   const Tramo t = TramoMiembro(*m, a);
-  const TRecurso* recursos[3] = {GrupoDe(*m), ProfesorDe(*m), AulaDe(*m)};
+  const int indices[3] = {ObtenerGrupoSesion(*m), ObtenerProfesorSesion(*m), ObtenerAulaSesion(*m)};
+  const TRecurso* recursos[3] = {Recurso(Grupos, MaxGrupos, indices[0]), Recurso(Profesores, MaxProfesores, indices[1]),
+                                 Recurso(Aulas, MaxAulas, indices[2])};
   const int fin = t.b + t.len;
   if (t.b < 0 || fin > CeldasPorCapa) return 0;
   const char* codigosLinea = linea ? linea->CodigosPref : nullptr;
   // Most records have no day-and-hour codes: their character at a cell is
   // then their grid's, and no code can be broken, so the walks over the
   // codes are skipped for them.
-  const bool conCodigosLinea = codigosLinea && TieneCodigos(codigosLinea);
+  const uint8_t claseLinea =
+      linea ? ClaseRegistro(LineasRecordadas, m->Linea, linea->Cuadro, codigosLinea) : 0;
+  const bool conCodigosLinea = claseLinea & ConCodigos;
+  TRegistroRecordado* const memorias[3] = {GruposRecordados, ProfesoresRecordados, AulasRecordadas};
+  uint8_t clases[3];
   bool conCodigos[3];
-  for (int i = 0; i < 3; ++i) conCodigos[i] = recursos[i] && TieneCodigos(recursos[i]->CodigosPref);
+  for (int i = 0; i < 3; ++i) {
+    clases[i] = recursos[i] ? ClaseRegistro(memorias[i], indices[i], recursos[i]->Cuadro, recursos[i]->CodigosPref)
+                            : 0;
+    conCodigos[i] = clases[i] & ConCodigos;
+  }
   auto caracterLinea = [&](int c) {
     if (conCodigosLinea) return CaracterLinea(linea, c);
     return linea ? linea->Cuadro[c] : '.';
@@ -102,13 +156,14 @@ int ComprobarPreferencias(int mi, int a, int nivel) {
   auto recorrerCuadro = [&](const char* cuadro) {
     for (int c = t.b; c < fin; ++c) anotar(cuadro[c]);
   };
+  // A record without codes and without marks adds nothing.
   if (conCodigosLinea) {
     for (int c = t.b; c < fin; ++c) anotar(CaracterLinea(linea, c));
-  } else if (linea) {
+  } else if (claseLinea & ConMarcas) {
     recorrerCuadro(linea->Cuadro);
   }
   for (int i = 0; i < 3; ++i) {
-    if (!recursos[i]) continue;
+    if (!(clases[i] & (ConCodigos | ConMarcas))) continue;
     if (conCodigos[i]) {
       for (int c = t.b; c < fin; ++c) anotar(CaracterRecurso(recursos[i], c));
     } else {

@@ -16,6 +16,9 @@ int ComprobarMinimoSesiones(int profesor, int m, int a, int nivel);
 // Heavy subjects spread over the week and placed by PondAltaModo.
 int ComprobarPonderacion(int m, int a, int nivel);
 
+// Whether line l has an alternation code (remembered within a search).
+bool LineaConAlternancia(int l);
+
 // The class half hours of teacher t the contiguity test plans with.
 int HorasClaseProfesor(int t);
 

@@ -6,6 +6,7 @@
 
 #include "generation/engine/generation_state.h"
 #include "generation/engine/search_conditions.h"
+#include "generation/engine/search_rings.h"
 #include "model/rings.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -189,10 +190,48 @@ TEST(ConditionsTest, PreferenceCases) {
       {1, 0, 1, 1}, {1, 2, 1, 0}, {1, 2, 0, 1}, {1, 4, 0, 0}, {1, 6, 0, 0},
       {1, 8, 1, 2}, {0, 2, 1, 1}, {0, 4, 1, 1}, {0, 6, 0, 0},
   };
-  for (const Case& c : cases) {
-    RespetarProhibiciones = static_cast<uint8_t>(c.respetar);
-    EXPECT_EQ(c.expected, ComprobarPreferencias(m, c.cell, c.level))
-        << c.respetar << " " << c.cell << " " << c.level;
+  // Outside a search and within one, where each record's grid is read once.
+  for (bool enBusqueda : {false, true}) {
+    if (enBusqueda) EmpezarBusquedaAnillos();
+    for (const Case& c : cases) {
+      RespetarProhibiciones = static_cast<uint8_t>(c.respetar);
+      EXPECT_EQ(c.expected, ComprobarPreferencias(m, c.cell, c.level))
+          << enBusqueda << " " << c.respetar << " " << c.cell << " " << c.level;
+    }
+    TerminarBusquedaAnillos();
+  }
+}
+
+TEST(ConditionsTest, EachSearchReadsTheGridsAndCodesAfresh) {
+  // One search after another over the same records, each changed between
+  // them: a search must not answer with what the one before it read.
+  Teacher t = BuildTeacher();
+  const int m = t.mat[0];
+  RespetarProhibiciones = 1;
+  struct Step {
+    const char* what;
+    char teacher, room, line, alternation;
+    int expected;
+    bool alternates;
+  } steps[] = {
+      {"nothing marked", '.', '.', '.', 0, 1, false},
+      {"teacher prohibited", 'x', '.', '.', 0, 0, false},
+      {"marks gone again", '.', '.', '.', 'T', 1, true},
+      {"room prohibited", '.', 'z', '.', 0, 0, false},
+      {"line required", '.', '.', 'o', 0, 2, false},
+  };
+  for (const Step& s : steps) {
+    Profesores[0].Cuadro[0] = s.teacher;
+    Aulas[0].Cuadro[0] = s.room;
+    LineasAsig[0].Cuadro[0] = s.line;
+    LineasAsig[0].CodigosPref[0] = s.alternation;
+    EmpezarBusquedaAnillos();
+    // Asked twice: the second answer is the remembered one.
+    for (int vez = 0; vez < 2; ++vez) {
+      EXPECT_EQ(s.expected, ComprobarPreferencias(m, 0, 0)) << s.what << " " << vez;
+      EXPECT_EQ(s.alternates, LineaConAlternancia(0)) << s.what << " " << vez;
+    }
+    TerminarBusquedaAnillos();
   }
 }
 
