@@ -424,6 +424,18 @@ void MezclarCuadro(char* cuadro, const char* origen, int modo) {
 
 void MezclarCodigosPref(char* cuadro, const char* codigos, int modo) {
   if (!cuadro || !codigos) return;
+  // Codes that are all zeros expand to a free grid, whose merge only raises
+  // the cells below CarLibre (and none in mode 1): that is done directly,
+  // without expanding anything.
+  bool sinCodigos = true;
+  for (int i = 0; i < NumCodigosPref * LongCodigoPref; ++i) sinCodigos &= codigos[i] == 0;
+  if (sinCodigos) {
+    if (modo != 0 && modo != 2) return;
+    const int celdas = CeldasSemana();
+    for (int i = 0; i < celdas; ++i)
+      if (cuadro[i] < CarLibre) cuadro[i] = CarLibre;
+    return;
+  }
   char expandido[CeldasPorCapa];
   CuadroLibre(expandido);
   ExpandirCodigosPref(expandido, codigos, modo);

@@ -176,6 +176,22 @@ TEST_F(AvailabilityTest, ExpandirYMezclarCodigos) {
   MezclarCodigosPref(cuadro, codigos, 1);
   EXPECT_EQ("p.xxxz......", std::string(cuadro, 12));  // 'o' does not replace 'x' or 'z'
   EXPECT_EQ("p...oo......", std::string(cuadro + 12, 12));  // but '.' on Tuesday
+
+  // No code at all merges as a free grid: cells below '.' are raised to it
+  // (not in mode 1), every other cell and the cells past the week stay.
+  std::memset(codigos, 0, sizeof codigos);
+  struct Case {
+    int modo;
+    const char* esperado;
+  } cases[] = {{0, ".p.xz.o"}, {1, " p-xz.o"}, {2, ".p.xz.o"}};
+  for (const Case& c : cases) {
+    std::memset(cuadro, ' ', sizeof cuadro);
+    std::memcpy(cuadro, " p-xz.o", 7);
+    MezclarCodigosPref(cuadro, codigos, c.modo);
+    EXPECT_EQ(c.esperado, std::string(cuadro, 7)) << c.modo;
+    EXPECT_EQ(c.modo == 1 ? ' ' : '.', cuadro[59]) << c.modo;
+    EXPECT_EQ(' ', cuadro[60]) << c.modo;
+  }
 }
 
 TEST_F(AvailabilityTest, MezclarPrefLineaTakesTheLineItsEntitiesAndItsConnection) {
