@@ -211,6 +211,9 @@ int AnadirAnilloDesplazado(int* lista, int s) {
 }
 
 int ContarDesplazados(const int* lista) {
+  // The list being filled keeps its entries together from the start, and
+  // their number.
+  if (lista == ListaMarcada) return LargoLista;
   int n = 0;
   while (n < LongListaDesplazados && lista[n] != -1) ++n;
   return n;
