@@ -165,6 +165,15 @@ int AnadirAnilloDesplazado(int* lista, int s) {
     if (MarcasOfrecidas[s] == EpocaLista) return 0;
     MarcasOfrecidas[s] = EpocaLista;
   }
+  // A closed ring has one name at every member, its anchor's included: a
+  // ring already in the list is known without looking for its anchor.
+  if (marcada)
+    if (const int clave = ClaveAnillo(s); clave >= 0) {
+      if (MarcasLista[clave] == EpocaLista || LargoLista >= LongListaDesplazados) return 0;
+      lista[LargoLista++] = AnclaEnBusqueda(s);
+      MarcasLista[clave] = EpocaLista;
+      return 1;
+    }
   const int a = AnclaEnBusqueda(s);
   if (a < 0) return 0;
   if (marcada) {
