@@ -613,13 +613,22 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
       if (2 * rp->MAXHDIA < cuenta + len) {
         // The same occupants as last time: only their locks may have
         // changed, and they are read only when the maximum is passed.
-        if (recordado)
-          for (int i = 0; i < cuenta; ++i)
-            if (!Inamovible(Sesiones[recordado->ocupantes[i]])) movibles[desplazadas++] = recordado->ocupantes[i];
-        // Adding the ring of the occupant of the cell before again changes nothing.
-        for (int i = 0; i < desplazadas; ++i)
-          if ((i == 0 || movibles[i] != movibles[i - 1]) && !YaOfrecida(lista, movibles[i]))
-            AnadirAnilloDesplazado(lista, movibles[i]);
+        // Adding the ring of the movable occupant before again changes nothing.
+        auto anadir = [&](int v, int previo) {
+          if (v != previo && !YaOfrecida(lista, v)) AnadirAnilloDesplazado(lista, v);
+        };
+        if (recordado) {
+          int previo = -1;
+          for (int i = 0; i < cuenta; ++i) {
+            const int v = recordado->ocupantes[i];
+            if (Inamovible(Sesiones[v])) continue;
+            anadir(v, previo);
+            previo = v;
+            ++desplazadas;
+          }
+        } else {
+          for (int i = 0; i < desplazadas; ++i) anadir(movibles[i], i == 0 ? -1 : movibles[i - 1]);
+        }
         if (2 * rp->MAXHDIA < cuenta + len - desplazadas) return ExcedeMaximoDiario;
       }
     }
