@@ -27,9 +27,10 @@ inline const int* OcupacionDe(TRecurso* tabla, int capacidad, int i) {
 }
 
 // The group, teacher and room phases of the same-teaching test: the grid of
-// the first candidate whose layer 0 holds a session at celda.
-const int* FaseRejilla(TRecurso* tabla, int capacidad, int reasignado, int propio, int elegido, bool conElegido,
-                       int celda) {
+// the first candidate whose layer 0 holds a session at celda. Inline: every
+// member test asks it three times.
+inline const int* FaseRejilla(TRecurso* tabla, int capacidad, int reasignado, int propio, int elegido,
+                              bool conElegido, int celda) {
   auto ocupa = [&](int i) -> const int* {
     const int* o = OcupacionDe(tabla, capacidad, i);
     return o && o[celda] != CeldaLibre ? o : nullptr;
