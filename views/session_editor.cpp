@@ -84,16 +84,9 @@ TFormEditarSesion1::TFormEditarSesion1(QWidget* owner) : QDialog(owner) {
   auto* datos = new QGridLayout;
   arriba->addLayout(datos);
   int fila = 0;
-  auto par = [&](const char* titulo, QLabel*& valor, const char* nombre, QLabel** extra = nullptr,
-                 const char* nombreExtra = nullptr) {
-    ParEtiquetas(TabSesion, datos, fila, titulo, valor, nombre, extra, nombreExtra);
-  };
-  par("Asig:", labNomAsg, "labNomAsg");
-  par("Prof:", labProf, "labProf", &labProfVar, "labProfVar");
-  par("Grupo:", labGrup, "labGrup");
-  par("Aula:", labAula, "labAula", &labAulaVar, "labAulaVar");
-  par("Sesión:", labSesion, "labSesion");
-  par("Tipo:", labTipo, "labTipo");
+  ParesSesion(TabSesion, datos, fila, labNomAsg, labProf, labProfVar, labGrup, labAula, labAulaVar);
+  ParEtiquetas(TabSesion, datos, fila, "Sesión:", labSesion, "labSesion");
+  ParEtiquetas(TabSesion, datos, fila, "Tipo:", labTipo, "labTipo");
   datos->setColumnMinimumWidth(1, 60);
 
   auto* reasig = new QGridLayout;

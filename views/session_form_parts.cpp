@@ -33,6 +33,14 @@ void ParEtiquetas(QWidget* padre, QGridLayout* datos, int& fila, const char* tit
   ++fila;
 }
 
+void ParesSesion(QWidget* padre, QGridLayout* datos, int& fila, QLabel*& asig, QLabel*& prof, QLabel*& profVar,
+                 QLabel*& grupo, QLabel*& aula, QLabel*& aulaVar) {
+  ParEtiquetas(padre, datos, fila, "Asig:", asig, "labNomAsg");
+  ParEtiquetas(padre, datos, fila, "Prof:", prof, "labProf", &profVar, "labProfVar");
+  ParEtiquetas(padre, datos, fila, "Grupo:", grupo, "labGrup");
+  ParEtiquetas(padre, datos, fila, "Aula:", aula, "labAula", &aulaVar, "labAulaVar");
+}
+
 int CombosReasignacion(QWidget* padre, QGridLayout* rejilla, int fila, QComboBox*& profesor, QComboBox*& grupo,
                        QComboBox*& aula) {
   profesor = ComboAbreviatura(padre, QStringLiteral("wwDBLookupComboDlgProfesLib"), 10);

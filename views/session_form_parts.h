@@ -34,6 +34,11 @@ std::string AbreviaturaEscrita(const QComboBox* c);
 void ParEtiquetas(QWidget* padre, QGridLayout* datos, int& fila, const char* titulo, QLabel*& valor,
                   const char* nombre, QLabel** extra = nullptr, const char* nombreExtra = nullptr);
 
+// The rows both session forms begin with: the subject, the teacher with its
+// reassigned teacher, the group, the room with its reassigned room.
+void ParesSesion(QWidget* padre, QGridLayout* datos, int& fila, QLabel*& asig, QLabel*& prof, QLabel*& profVar,
+                 QLabel*& grupo, QLabel*& aula, QLabel*& aulaVar);
+
 // Creates the teacher, group and room reassignment combos with their
 // "Prof:", "Grupo:" and "Aula:" labels on rejilla from row fila on; returns
 // the row past them.

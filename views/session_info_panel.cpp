@@ -67,17 +67,10 @@ TFormInfoSesion::TFormInfoSesion(QWidget* owner) : QWidget(owner) {
   auto* datos = new QGridLayout;
   capa->addLayout(datos);
   int fila = 0;
-  auto par = [&](const char* titulo, QLabel*& valor, const char* nombre, QLabel** extra = nullptr,
-                 const char* nombreExtra = nullptr) {
-    ParEtiquetas(TabSesion, datos, fila, titulo, valor, nombre, extra, nombreExtra);
-  };
-  par("Asig:", labNomAsg, "labNomAsg");
-  par("Prof:", labProf, "labProf", &labProfVar, "labProfVar");
-  par("Grupo:", labGrup, "labGrup");
-  par("Aula:", labAula, "labAula", &labAulaVar, "labAulaVar");
-  par("Conex:", labConex, "labConex");
-  par("Conex. flex:", labConexFlex, "labConexFlex");
-  par("Marco:", labBanda, "labBanda");
+  ParesSesion(TabSesion, datos, fila, labNomAsg, labProf, labProfVar, labGrup, labAula, labAulaVar);
+  ParEtiquetas(TabSesion, datos, fila, "Conex:", labConex, "labConex");
+  ParEtiquetas(TabSesion, datos, fila, "Conex. flex:", labConexFlex, "labConexFlex");
+  ParEtiquetas(TabSesion, datos, fila, "Marco:", labBanda, "labBanda");
   datos->setColumnStretch(1, 1);
 
   labses = Nombrar(new QLabel(TabSesion), "labses");
