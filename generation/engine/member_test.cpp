@@ -49,6 +49,9 @@ unsigned MarcasOfrecidas[MaxSesiones];
 unsigned EpocaLista = 0;
 const int* ListaMarcada = nullptr;
 int LargoLista = 0;
+// Whether the evaluation filling the list asks only for an empty list: a
+// ring that must leave ends the member test at once as impossible.
+bool SoloSinDesplazar = false;
 
 // Whether session s was offered to the list being filled already: adding it
 // again changes nothing, and the member test asks this before the call.
@@ -57,13 +60,20 @@ inline bool YaOfrecida(const int* lista, int s) {
          MarcasOfrecidas[s] == EpocaLista;
 }
 
-// Adds the ring holding occupant v to lista; 33 when it may not leave.
+// Offers the ring of occupant v to lista unless it was offered already;
+// AnilloInamovible when a ring entered a list that must stay empty.
+inline int Ofrecer(int* lista, int v) {
+  if (YaOfrecida(lista, v)) return 0;
+  return AnadirAnilloDesplazado(lista, v) && SoloSinDesplazar ? AnilloInamovible : 0;
+}
+
+// Adds the ring holding occupant v to lista; 33 when it may not leave (or
+// when it may not be listed at all).
 inline int Desalojar(int* lista, int v) {
   const TSesion* o = AccederSesion(v);
   if (!o) return 0;
   if (Inamovible(*o)) return AnilloInamovible;
-  if (!YaOfrecida(lista, v)) AnadirAnilloDesplazado(lista, v);
-  return 0;
+  return Ofrecer(lista, v);
 }
 
 // The cut cells in order up to the first 0.
@@ -148,7 +158,7 @@ TDiaProfesor DiasProfesor[NumDiasRecordados];
 
 }  // namespace
 
-void EmpezarListaDesplazados(int* lista) {
+void EmpezarListaDesplazados(int* lista, bool soloSinDesplazar) {
   if (++EpocaLista == 0) {
     std::memset(MarcasLista, 0, sizeof MarcasLista);
     std::memset(MarcasOfrecidas, 0, sizeof MarcasOfrecidas);
@@ -156,9 +166,13 @@ void EmpezarListaDesplazados(int* lista) {
   }
   ListaMarcada = lista;
   LargoLista = 0;
+  SoloSinDesplazar = soloSinDesplazar;
 }
 
-void TerminarListaDesplazados() { ListaMarcada = nullptr; }
+void TerminarListaDesplazados() {
+  ListaMarcada = nullptr;
+  SoloSinDesplazar = false;
+}
 
 int AnadirAnilloDesplazado(int* lista, int s) {
   const bool marcada = lista == ListaMarcada;
@@ -559,8 +573,7 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
           int elegida = -1;
           for (int l = 0; l < capas; ++l)
             if (estado[l] == 0 && (elegida < 0 || peso[l] < peso[elegida])) elegida = l;
-          if (const int v = aula->Ocupacion[elegida * CeldasPorCapa + c]; !YaOfrecida(lista, v))
-            AnadirAnilloDesplazado(lista, v);
+          if (Ofrecer(lista, aula->Ocupacion[elegida * CeldasPorCapa + c])) return AnilloInamovible;
         }
       } else {
         int recogidos[100];
@@ -578,6 +591,7 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
           int anadidos = 0;
           for (int i = 0; i < n && !(anadidos > 1 && anadidos >= capacidad - 1); ++i)
             anadidos += AnadirAnilloDesplazado(lista, recogidos[i]);
+          if (anadidos && SoloSinDesplazar) return AnilloInamovible;
         }
       }
     }
@@ -615,20 +629,19 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
         // The same occupants as last time: only their locks may have
         // changed, and they are read only when the maximum is passed.
         // Adding the ring of the movable occupant before again changes nothing.
-        auto anadir = [&](int v, int previo) {
-          if (v != previo && !YaOfrecida(lista, v)) AnadirAnilloDesplazado(lista, v);
-        };
+        auto anadir = [&](int v, int previo) { return v != previo ? Ofrecer(lista, v) : 0; };
         if (recordado) {
           int previo = -1;
           for (int i = 0; i < cuenta; ++i) {
             const int v = recordado->ocupantes[i];
             if (Inamovible(Sesiones[v])) continue;
-            anadir(v, previo);
+            if (anadir(v, previo)) return AnilloInamovible;
             previo = v;
             ++desplazadas;
           }
         } else {
-          for (int i = 0; i < desplazadas; ++i) anadir(movibles[i], i == 0 ? -1 : movibles[i - 1]);
+          for (int i = 0; i < desplazadas; ++i)
+            if (anadir(movibles[i], i == 0 ? -1 : movibles[i - 1])) return AnilloInamovible;
         }
         if (2 * rp->MAXHDIA < cuenta + len - desplazadas) return ExcedeMaximoDiario;
       }

@@ -26,7 +26,9 @@ int AnadirAnilloDesplazado(int* lista, int s);
 // While one evaluation fills an emptied list (between these two calls), the
 // rings in it are also marked by name, so that adding a ring does not
 // compare it with every entry. Other lists are searched entry by entry.
-void EmpezarListaDesplazados(int* lista);
+// With soloSinDesplazar the evaluation only asks whether the list stays
+// empty: the member test answers AnilloInamovible as soon as a ring enters it.
+void EmpezarListaDesplazados(int* lista, bool soloSinDesplazar = false);
 void TerminarListaDesplazados();
 // Entries of lista before its first -1.
 int ContarDesplazados(const int* lista);

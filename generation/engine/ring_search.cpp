@@ -278,10 +278,28 @@ int ListarCeldasCandidatas(int s, int* celdas) {
   return n;
 }
 
-int EvaluarCelda(int s, int celda, int pond, int alt, int cont, int pref, int* lista) {
+namespace {
+
+// Whether the member tests of the ring of s write nothing but the
+// evaluation's list: no member chooses its room or reports a missing
+// teacher, and a failed evaluation has no chosen room to clear.
+bool EvaluacionSinEfectos(int s) {
+  bool sin = true;
+  ParaMiembros(s, [&](int, TSesion& q) {
+    if (q.Aula == Variable || (!GenAvanzada && q.AulaElegida != SinValor) ||
+        (q.Profesor == Variable && q.ProfesorElegido == SinValor))
+      sin = false;
+  });
+  return sin;
+}
+
+}  // namespace
+
+int EvaluarCelda(int s, int celda, int pond, int alt, int cont, int pref, int* lista, bool soloSinDesplazar) {
   if (celda == -1) return CeldaImposible;
   for (int i = 0; i < LongListaDesplazados; ++i) lista[i] = -1;
-  EmpezarListaDesplazados(lista);
+  // Stopping early must not skip a write that a full evaluation would make.
+  EmpezarListaDesplazados(lista, soloSinDesplazar && EvaluacionSinEfectos(s));
   struct Fin {
     ~Fin() { TerminarListaDesplazados(); }
   } fin;
@@ -412,7 +430,8 @@ int Desplazar(TNodoDesplazamiento* nodo, int profundidad, int pond, int alt, int
     for (int i = 0; i < numCeldas && EstadoGeneracion == GenEnMarcha && !colocada; ++i) {
       const int celda = celdas[i];
       if (celda == -1) continue;
-      int v = EvaluarCelda(entrada.sesion, celda, pond, alt, cont, pref, lista);
+      // At the last level a cell is of use only when nothing must leave.
+      int v = EvaluarCelda(entrada.sesion, celda, pond, alt, cont, pref, lista, profundidad == 0);
       if (v >= 1 && v <= MaxDesplazados) {
         bool enArbol = false;
         for (int k = 0; k < LongListaDesplazados && lista[k] != -1 && !enArbol; ++k) enArbol = AnilloEnArbol(lista[k]);

@@ -57,8 +57,11 @@ int Desplazar(TNodoDesplazamiento* nodo, int profundidad, int pond, int alt, int
 
 // Whether the ring of s fits with its anchor at celda: 11 impossible,
 // otherwise the number of rings in lista (LongListaDesplazados entries)
-// that must leave first.
-int EvaluarCelda(int s, int celda, int pond, int alt, int cont, int pref, int* lista);
+// that must leave first. With soloSinDesplazar only a cell that displaces
+// nothing is of use (the last level of a search): where the tests change
+// nothing else, the evaluation stops as impossible at the first ring that
+// would have to leave; the answer is 0 exactly when it would be 0 without it.
+int EvaluarCelda(int s, int celda, int pond, int alt, int cont, int pref, int* lista, bool soloSinDesplazar = false);
 
 // The candidate anchor cells of the ring of s, in search order, followed by
 // -1 (celdas holds LongListaCeldas entries); returns how many it listed.

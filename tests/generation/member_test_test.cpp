@@ -262,3 +262,81 @@ TEST(MemberTest, EquivalentMemberAlreadyThereIsTheSameTeaching) {
   EXPECT_EQ(MismaClaseYaPuesta, Probar(otra, 0).result);
   EXPECT_TRUE(testsupport::CheckOccupancy());
 }
+
+TEST(MemberTest, AnEvaluationAtTheLastLevelAnswersAndWritesAsAFullOne) {
+  // At the last level of a search a cell is of use only when nothing must
+  // leave, and the evaluation may stop at the first ring that would. It must
+  // still answer 0 exactly when a full evaluation does, and choose, keep and
+  // report what a full one would: rooms chosen by a member after the one
+  // that displaces, chosen rooms a failure would clear, a missing teacher.
+  struct Case {
+    const char* nombre;
+    bool sePara;  // the evaluation stops at the first ring to leave
+    int (*preparar)(int& celda);  // builds the school, returns the ring
+  } cases[] = {
+      {"a plain ring on a taken cell", true,
+       [](int& celda) {
+         auto a = TinyWithSessions();
+         ColocarSesion(a[LEN1A][0], 0);
+         celda = 0;
+         return a[MAT1A][0];
+       }},
+      {"a plain ring on a free cell", false,
+       [](int& celda) {
+         auto a = TinyWithSessions();
+         celda = 0;
+         return a[MAT1A][0];
+       }},
+      {"a ring whose room is chosen after it displaces", false,
+       [](int& celda) {
+         auto a = TinyWithSessions();
+         testsupport::LineSpec dib{.asig = "MAT", .grupo = "1B", .prof = "PR4", .aulas = {"A*"}, .nhoras = "1",
+                                   .sesi = "1"};
+         const int s = testsupport::AddLineSessions(testsupport::AddLine(dib))[0];
+         ColocarSesion(a[LEN1B][0], 20);
+         celda = 20;
+         return s;
+       }},
+      {"a ring with a chosen room that a failure clears", false,
+       [](int& celda) {
+         auto a = TinyWithSessions();
+         ColocarSesion(a[LEN1A][0], 0);
+         Sesiones[a[MAT1A][0]].AulaElegida = 0;
+         celda = 0;
+         return a[MAT1A][0];
+       }},
+      {"a ring without its teacher", false,
+       [](int& celda) {
+         auto a = TinyWithSessions();
+         testsupport::AddSubjectName("MUS");
+         testsupport::LineSpec mus{.asig = "MUS", .grupo = "1A", .prof = "*", .aulas = {"A1"}, .nhoras = "1",
+                                   .sesi = "1"};
+         const int s = testsupport::AddLineSessions(testsupport::AddLine(mus))[0];
+         ColocarSesion(a[LEN1A][0], 0);
+         celda = 0;
+         return s;
+       }},
+  };
+  for (const Case& c : cases) {
+    struct Result {
+      int valor;
+      testsupport::SolutionSnapshot solucion;
+      std::map<int, std::string> incidencias;
+    };
+    auto evaluar = [&](bool soloSinDesplazar) {
+      int celda = 0;
+      const int s = c.preparar(celda);
+      testsupport::RecordingSearchControl control;
+      int lista[LongListaDesplazados];
+      EmpezarBusquedaAnillos();
+      const int valor = EvaluarCelda(s, celda, 0, 0, 0, 0, lista, soloSinDesplazar);
+      TerminarBusquedaAnillos();
+      return Result{valor, testsupport::TakeSnapshot(), control.incidents};
+    };
+    const Result completa = evaluar(false), ultima = evaluar(true);
+    EXPECT_EQ(completa.valor == 0, ultima.valor == 0) << c.nombre;
+    EXPECT_EQ(c.sePara, completa.valor != ultima.valor) << c.nombre;
+    EXPECT_TRUE(completa.solucion == ultima.solucion) << c.nombre;
+    EXPECT_EQ(completa.incidencias, ultima.incidencias) << c.nombre;
+  }
+}
