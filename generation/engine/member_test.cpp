@@ -408,6 +408,39 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
   const int diaAncla = anclaje / dosH;
   if (celda < 0 || len <= 0 || celda + len > CeldasSemana()) return FueraDeDia;
   const int dia = celda / dosH, k = celda % dosH;
+  const int fin = celda + len;
+
+  const TRecurso* grupo = GrupoDe(m);
+  const TRecurso* profesor = ProfesorDe(m);
+  // The group's and the teacher's occupants of unit c must leave.
+  auto desalojarUnidad = [&](int c) {
+    if (grupo)
+      for (int capa = 0; capa < 2; ++capa)
+        if (Desalojar(lista, grupo->Ocupacion[capa * CeldasPorCapa + c])) return AnilloInamovible;
+    if (profesor) {
+      // With one time frame only the occupant starting at c itself falls at c's time.
+      const int desde = DosMarcos ? diaAncla * dosH : c;
+      const int hasta = DosMarcos ? diaAncla * dosH + dosH : c + 1;
+      for (int j = desde; j < hasta; j += DosMarcos ? u : 1)
+        for (int capa = 0; capa < 2; ++capa) {
+          const int v = profesor->Ocupacion[capa * CeldasPorCapa + j];
+          // The occupant's own cell j, not its start: a member of several
+          // hours holds the teacher at each of them.
+          if (!AccederSesion(v) ||
+              !SolapanFranjas(Sesiones[mi].Marco, FranjaDeCelda(c), Sesiones[v].Marco, FranjaDeCelda(j)))
+            continue;
+          if (Desalojar(lista, v)) return AnilloInamovible;
+        }
+    }
+    return 0;
+  };
+  // A list that must stay empty: when nothing but the list is written, the
+  // order of the tests changes no answer, and a group or teacher busy at the
+  // member's hours, the usual answer where classes fill the week, is the
+  // cheapest one to find, so it is asked first (and not again below).
+  if (SoloSinDesplazar)
+    for (int c = celda; c < fin && c / dosH <= diaAncla; c += u)
+      if (desalojarUnidad(c)) return AnilloInamovible;
 
   // 1. The same teaching already there.
   if (m.Tipo != 'G') {
@@ -477,7 +510,6 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
     }
   }
 
-  const TRecurso* grupo = GrupoDe(m);
   // 4. The same subject for the same group on the anchor day.
   if (grupo && m.Tipo != 'B') {
     // A day none of whose rings has the member's subject and group is
@@ -518,30 +550,11 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
   }
 
   // 5. Every unit of the span: group, teacher, room.
-  const TRecurso* profesor = ProfesorDe(m);
   const TRecurso* aula = AulaDe(m);
-  const int fin = celda + len;
   // The room's capacity over the member's cells, the same at every unit.
   const int capacidadAula = aula ? CapacidadAula(aula->Cuadro, celda, len) : 0;
   for (int c = celda; c < fin && c / dosH <= diaAncla; c += u) {
-    if (grupo)
-      for (int capa = 0; capa < 2; ++capa)
-        if (Desalojar(lista, grupo->Ocupacion[capa * CeldasPorCapa + c])) return AnilloInamovible;
-    if (profesor) {
-      // With one time frame only the occupant starting at c itself falls at c's time.
-      const int desde = DosMarcos ? diaAncla * dosH : c;
-      const int hasta = DosMarcos ? diaAncla * dosH + dosH : c + 1;
-      for (int j = desde; j < hasta; j += DosMarcos ? u : 1)
-        for (int capa = 0; capa < 2; ++capa) {
-          const int v = profesor->Ocupacion[capa * CeldasPorCapa + j];
-          // The occupant's own cell j, not its start: a member of several
-          // hours holds the teacher at each of them.
-          if (!AccederSesion(v) ||
-              !SolapanFranjas(Sesiones[mi].Marco, FranjaDeCelda(c), Sesiones[v].Marco, FranjaDeCelda(j)))
-            continue;
-          if (Desalojar(lista, v)) return AnilloInamovible;
-        }
-    }
+    if (!SoloSinDesplazar && desalojarUnidad(c)) return AnilloInamovible;
     const bool ultima = c + u >= fin;
     if (ultima && m.Profesor == Variable && m.ProfesorElegido == SinValor) {
       EscribirIncidencia(m, mi);
