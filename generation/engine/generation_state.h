@@ -85,6 +85,11 @@ extern int AlumnosProfesor[model::MaxProfesores];
 // the last clearing instead of every room; a different numAulas clears all.
 void FijarProfesorAula(int aula, int profesor);
 void VaciarProfesoresAulas(int numAulas);
+// The same for the pupils' counts: adds to AlumnosProfesor[profesor], and
+// sets the counts of teachers [0, numProfesores) to 0 writing only those
+// added to since the last clearing (a different numProfesores clears all).
+void SumarAlumnosProfesor(int profesor, int alumnos);
+void VaciarAlumnosProfesores(int numProfesores);
 
 // --- The dialog's side ------------------------------------------------------
 class TControlBusqueda {

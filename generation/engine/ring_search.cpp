@@ -280,17 +280,25 @@ int ListarCeldasCandidatas(int s, int* celdas) {
 
 namespace {
 
-// Whether the member tests of the ring of s write nothing but the
-// evaluation's list: no member chooses its room or reports a missing
-// teacher, and a failed evaluation has no chosen room to clear.
-bool EvaluacionSinEfectos(int s) {
-  bool sin = true;
+// What the members of the ring of s ask of an evaluation.
+struct TMiembrosEvaluados {
+  // Some member may use several rooms: the room choice needs the rooms'
+  // teachers and the members' chosen rooms.
+  bool conAulaVariable = false;
+  // The member tests write nothing but the evaluation's list: no member
+  // chooses its room or reports a missing teacher, and a failed evaluation
+  // has no chosen room to clear.
+  bool sinEfectos = true;
+};
+TMiembrosEvaluados MiembrosEvaluados(int s) {
+  TMiembrosEvaluados r;
   ParaMiembros(s, [&](int, TSesion& q) {
-    if (q.Aula == Variable || (!GenAvanzada && q.AulaElegida != SinValor) ||
-        (q.Profesor == Variable && q.ProfesorElegido == SinValor))
-      sin = false;
+    if (q.Aula == Variable) r.conAulaVariable = true;
+    if ((!GenAvanzada && q.AulaElegida != SinValor) || (q.Profesor == Variable && q.ProfesorElegido == SinValor))
+      r.sinEfectos = false;
   });
-  return sin;
+  if (r.conAulaVariable) r.sinEfectos = false;
+  return r;
 }
 
 }  // namespace
@@ -298,8 +306,9 @@ bool EvaluacionSinEfectos(int s) {
 int EvaluarCelda(int s, int celda, int pond, int alt, int cont, int pref, int* lista, bool soloSinDesplazar) {
   if (celda == -1) return CeldaImposible;
   for (int i = 0; i < LongListaDesplazados; ++i) lista[i] = -1;
+  const TMiembrosEvaluados miembros = MiembrosEvaluados(s);
   // Stopping early must not skip a write that a full evaluation would make.
-  EmpezarListaDesplazados(lista, soloSinDesplazar && EvaluacionSinEfectos(s));
+  EmpezarListaDesplazados(lista, soloSinDesplazar && miembros.sinEfectos);
   struct Fin {
     ~Fin() { TerminarListaDesplazados(); }
   } fin;
@@ -310,22 +319,26 @@ int EvaluarCelda(int s, int celda, int pond, int alt, int cont, int pref, int* l
     auto profesorDe = [](const TSesion& q) {
       return IndiceValido(q.Profesor) ? q.Profesor : IndiceValido(q.ProfesorElegido) ? q.ProfesorElegido : -1;
     };
-    ParaMiembros(s, [&](int, TSesion& q) {
-      const int t = profesorDe(q);
-      if (!IndiceValido(q.Aula) || q.Aula >= MaxAulas || t < 0) return;
-      FijarProfesorAula(q.Aula, t);
-      ParaMiembros(s, [&](int, TSesion& o) {
-        if (o.Aula == Variable && o.DesplBloque == q.DesplBloque &&
-            ((IndiceValido(q.Profesor) && o.Profesor == q.Profesor) ||
-             (IndiceValido(q.ProfesorElegido) && o.ProfesorElegido == q.ProfesorElegido)))
-          o.AulaElegida = q.Aula;
+    // Only the room choice of a member that may use several rooms reads the
+    // rooms' teachers, and only such members take a chosen room here.
+    if (miembros.conAulaVariable) {
+      ParaMiembros(s, [&](int, TSesion& q) {
+        const int t = profesorDe(q);
+        if (!IndiceValido(q.Aula) || q.Aula >= MaxAulas || t < 0) return;
+        FijarProfesorAula(q.Aula, t);
+        ParaMiembros(s, [&](int, TSesion& o) {
+          if (o.Aula == Variable && o.DesplBloque == q.DesplBloque &&
+              ((IndiceValido(q.Profesor) && o.Profesor == q.Profesor) ||
+               (IndiceValido(q.ProfesorElegido) && o.ProfesorElegido == q.ProfesorElegido)))
+            o.AulaElegida = q.Aula;
+        });
       });
-    });
+    }
     const int numProfesores = NumProfesores < MaxProfesores ? NumProfesores : MaxProfesores;
-    for (int t = 0; t < numProfesores; ++t) AlumnosProfesor[t] = 0;
+    VaciarAlumnosProfesores(numProfesores);
     ParaMiembros(s, [&](int, TSesion& q) {
       const int t = profesorDe(q);
-      if (t >= 0 && t < MaxProfesores) AlumnosProfesor[t] += q.NAlum;
+      if (t >= 0 && t < MaxProfesores) SumarAlumnosProfesor(t, q.NAlum);
     });
   }
 

@@ -126,7 +126,7 @@ TEST(MemberTest, WithinASearchRingsAreListedAsOutsideOneAndARingRebuiltBetweenSe
   }
 }
 
-TEST(MemberTest, EachEvaluationStartsWithNoRoomTakenByATeacher) {
+TEST(MemberTest, EachEvaluationStartsWithNoRoomTakenByATeacherAndNoPupilsCounted) {
   VaciarProfesoresAulas(4);
   FijarProfesorAula(2, 5);
   FijarProfesorAula(6, 5);  // beyond the rooms in use
@@ -136,6 +136,18 @@ TEST(MemberTest, EachEvaluationStartsWithNoRoomTakenByATeacher) {
   // More rooms in use: every one of them is cleared.
   VaciarProfesoresAulas(8);
   EXPECT_EQ(SinValor, EstadoAulas[6].Profesor);
+
+  // The pupils' counts of the teachers, the same way.
+  VaciarAlumnosProfesores(4);
+  SumarAlumnosProfesor(2, 30);
+  SumarAlumnosProfesor(2, 5);
+  SumarAlumnosProfesor(6, 20);  // beyond the teachers in use
+  EXPECT_EQ(35, AlumnosProfesor[2]);
+  VaciarAlumnosProfesores(4);
+  EXPECT_EQ(0, AlumnosProfesor[2]);
+  EXPECT_EQ(20, AlumnosProfesor[6]);
+  VaciarAlumnosProfesores(8);
+  EXPECT_EQ(0, AlumnosProfesor[6]);
 }
 
 TEST(MemberTest, TeacherAtHisDailyMaximumListsHisRingsOfThatDay) {
