@@ -152,16 +152,18 @@ struct CapasBarridas {
 // The words of a row's bit set, a bit per cell.
 constexpr int PalabrasFila = (CeldasPorCapa + 63) / 64;
 
-// Sets in bits the cells of the row holding a value within [menor, menor +
-// ancho], a word per 64 cells; whether any does. Where the processor has
-// 256-bit vectors, a copy built for them takes eight cells a step.
-inline bool MarcarEnIntervalo(const int* fila, int celdas, int menor, unsigned ancho, uint64_t* bits) {
+// Sets in bits the cells where one of capas rows (a layer apart, from fila
+// on) holds a value within [menor, menor + ancho], a word per 64 cells;
+// whether any does. Where the processor has 256-bit vectors, a copy built
+// for them takes eight cells of every row a step.
+inline bool MarcarEnIntervalo(const int* fila, int capas, int celdas, int menor, unsigned ancho, uint64_t* bits) {
   uint64_t hay = 0;
   for (int w = 0; w * 64 < celdas; ++w) {
     const int fin = celdas - w * 64 < 64 ? celdas - w * 64 : 64;
     uint64_t palabra = 0;
     for (int j = 0; j < fin; ++j)
-      palabra |= uint64_t{static_cast<unsigned>(fila[w * 64 + j] - menor) <= ancho} << j;
+      for (int l = 0; l < capas; ++l)
+        palabra |= uint64_t{static_cast<unsigned>(fila[l * CeldasPorCapa + w * 64 + j] - menor) <= ancho} << j;
     bits[w] = palabra;
     hay |= palabra;
   }
@@ -175,24 +177,27 @@ __attribute__((target("avx2"), always_inline)) inline __m256i DentroAvx2(const i
   const __m256i d = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(ocho)), base);
   return _mm256_cmpeq_epi32(_mm256_min_epu32(d, limite), d);
 }
-// The same as eight bits, the first cell lowest.
-__attribute__((target("avx2"), always_inline)) inline uint64_t OchoAvx2(const int* ocho, __m256i base, __m256i limite) {
-  return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(DentroAvx2(ocho, base, limite))));
+// The same for eight cells of every row, as eight bits, the first cell lowest.
+__attribute__((target("avx2"), always_inline)) inline uint64_t OchoAvx2(const int* ocho, int capas, __m256i base,
+                                                                         __m256i limite) {
+  __m256i dentro = DentroAvx2(ocho, base, limite);
+  for (int l = 1; l < capas; ++l) dentro = _mm256_or_si256(dentro, DentroAvx2(ocho + l * CeldasPorCapa, base, limite));
+  return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(dentro)));
 }
-// Eight cells a step; the last step reads the row's last eight cells, which
+// Eight cells a step; the last step reads the rows' last eight cells, which
 // may set again bits already set (the same cells, the same answer).
-__attribute__((target("avx2"))) bool MarcarEnIntervaloAvx2(const int* fila, int celdas, int menor, unsigned ancho,
-                                                           uint64_t* bits) {
-  if (celdas < 8) return MarcarEnIntervalo(fila, celdas, menor, ancho, bits);
+__attribute__((target("avx2"))) bool MarcarEnIntervaloAvx2(const int* fila, int capas, int celdas, int menor,
+                                                           unsigned ancho, uint64_t* bits) {
+  if (celdas < 8) return MarcarEnIntervalo(fila, capas, celdas, menor, ancho, bits);
   const __m256i base = _mm256_set1_epi32(menor);
   const __m256i limite = _mm256_set1_epi32(static_cast<int>(ancho));
   for (int w = 0; w < PalabrasFila; ++w) bits[w] = 0;
   int c = 0;
   // Steps at multiples of eight never straddle two words.
-  for (; c + 8 <= celdas; c += 8) bits[c >> 6] |= OchoAvx2(fila + c, base, limite) << (c & 63);
+  for (; c + 8 <= celdas; c += 8) bits[c >> 6] |= OchoAvx2(fila + c, capas, base, limite) << (c & 63);
   if (c < celdas) {
     const int d = celdas - 8;
-    const uint64_t m = OchoAvx2(fila + d, base, limite);
+    const uint64_t m = OchoAvx2(fila + d, capas, base, limite);
     bits[d >> 6] |= m << (d & 63);
     if ((d & 63) > 56) bits[(d >> 6) + 1] |= m >> (64 - (d & 63));
   }
@@ -203,16 +208,16 @@ __attribute__((target("avx2"))) bool MarcarEnIntervaloAvx2(const int* fila, int 
 const bool ConAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
 #endif
 
-// The cells of the row holding a value within the bounds of the ring's
-// members, as a bit set: only those may hold a member, and most rows hold
-// none. Whether any does.
-inline bool CeldasPosibles(const int* fila, int celdas, const AnilloConocido& anillo, uint64_t* bits) {
+// The cells where one of capas rows from fila holds a value within the
+// bounds of the ring's members, as a bit set: only those may hold a member,
+// and most rows hold none. Whether any does.
+inline bool CeldasPosibles(const int* fila, int capas, int celdas, const AnilloConocido& anillo, uint64_t* bits) {
   if (anillo.menor < 0) return false;
   const unsigned ancho = static_cast<unsigned>(anillo.mayor - anillo.menor);
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  if (ConAvx2) return MarcarEnIntervaloAvx2(fila, celdas, anillo.menor, ancho, bits);
+  if (ConAvx2) return MarcarEnIntervaloAvx2(fila, capas, celdas, anillo.menor, ancho, bits);
 #endif
-  return MarcarEnIntervalo(fila, celdas, anillo.menor, ancho, bits);
+  return MarcarEnIntervalo(fila, capas, celdas, anillo.menor, ancho, bits);
 }
 
 // Calls f(c) for each cell c set in bits, in increasing order.
@@ -228,30 +233,30 @@ inline void LiberarCapa(int* ocupacion, int capa, int celdas, const AnilloConoci
   int* fila = ocupacion + capa * CeldasPorCapa;
   if (!barridas.Primera(fila)) return;
   uint64_t posibles[PalabrasFila];
-  if (!CeldasPosibles(fila, celdas, anillo, posibles)) return;
+  if (!CeldasPosibles(fila, 1, celdas, anillo, posibles)) return;
   PorCadaCelda(posibles, celdas, [&](int c) {
     if (fila[c] != CeldaLibre && anillo.Contiene(fila[c])) fila[c] = CeldaLibre;
   });
 }
 
 // Frees the room cells holding a member of the ring, moving the layers
-// above each freed cell down one place.
+// above each freed cell down one place. Each cell's layers are a list of
+// their own: the members leave it and the rest keep their order, so the
+// cells are taken one by one, only those where some layer holds a value
+// within the bounds of the ring's members, found in one scan of all layers.
 void LiberarAula(int* ocupacion, int celdas, const AnilloConocido& anillo, CapasBarridas& barridas) {
   if (!barridas.Primera(ocupacion)) return;
-  for (int i = 0; i < NumCapasAula; ++i) {
-    // A cell of the layer whose value lies outside the bounds holds no member;
-    // a cell freed here takes the value of the layer above at once.
-    uint64_t posibles[PalabrasFila];
-    if (!CeldasPosibles(ocupacion + i * CeldasPorCapa, celdas, anillo, posibles)) continue;
-    PorCadaCelda(posibles, celdas, [&](int c) {
+  uint64_t posibles[PalabrasFila];
+  if (!CeldasPosibles(ocupacion, NumCapasAula, celdas, anillo, posibles)) return;
+  PorCadaCelda(posibles, celdas, [&](int c) {
+    for (int i = 0; i < NumCapasAula; ++i)
       // The layer that moved down may hold a member of the ring too.
       while (ocupacion[i * CeldasPorCapa + c] != CeldaLibre && anillo.Contiene(ocupacion[i * CeldasPorCapa + c])) {
         for (int k = i; k + 1 < NumCapasAula; ++k)
           ocupacion[k * CeldasPorCapa + c] = ocupacion[(k + 1) * CeldasPorCapa + c];
         ocupacion[(NumCapasAula - 1) * CeldasPorCapa + c] = CeldaLibre;
       }
-    });
-  }
+  });
 }
 
 int QuitarMiembroDeAnillo(TSesion& x, int celdaPrevia, const AnilloConocido& anillo, CapasBarridas& barridas) {

@@ -92,11 +92,13 @@ TEST(RingsTest, TakingARingOutFreesItsMembersAnywhereInTheUsedCellsOfItsRows) {
     grupo[celdas] = s;  // beyond the week: not swept
     PrepararOcupacion(&Profesores[0])[0] = s;
     PrepararOcupacion(&Aulas[0])[3 * CeldasPorCapa + celdas - 1] = s;
+    Aulas[0].Ocupacion[(NumCapasAula - 1) * CeldasPorCapa] = s;  // the top layer, below a hole
     QuitarSesion(s);
     EXPECT_EQ(CeldaLibre, GroupCell(0, celdas - 1)) << celdas;
     EXPECT_EQ(s, GroupCell(0, celdas)) << celdas;
     EXPECT_EQ(CeldaLibre, TeacherCell(0, 0)) << celdas;
     EXPECT_EQ(CeldaLibre, RoomCell(0, celdas - 1, 3)) << celdas;
+    EXPECT_EQ(CeldaLibre, RoomCell(0, 0, NumCapasAula - 1)) << celdas;
     grupo[celdas] = CeldaLibre;
   }
 }
