@@ -550,7 +550,8 @@ void PrepararOcupaciones() {
 int* PrepararOcupacion(TRecurso* r) {
   TOcupaciones* o = OcupacionesDe(r);
   if (!o) return r ? r->Ocupacion : nullptr;
-  Preparar(*o, static_cast<int>(r - o->registros.tabla) + 1);
+  // Every writer of an occupancy asks first: a record prepared already is the usual answer.
+  if (const int i = static_cast<int>(r - o->registros.tabla); i >= o->preparados) Preparar(*o, i + 1);
   return r->Ocupacion;
 }
 

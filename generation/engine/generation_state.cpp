@@ -54,34 +54,6 @@ void FijarProfesorAula(int aula, int profesor) {
     NumAulasVaciadas = -1;
 }
 
-namespace {
-// The teachers counted since the last clearing of the pupils' counts, and
-// the count of teachers that clearing covered (-1: the next one covers all).
-int ProfesoresContados[model::MaxProfesores];
-int NumProfesoresContados = 0;
-int NumProfesoresVaciados = -1;
-}  // namespace
-
-void SumarAlumnosProfesor(int profesor, int alumnos) {
-  if (static_cast<unsigned>(profesor) >= static_cast<unsigned>(model::MaxProfesores)) return;
-  AlumnosProfesor[profesor] += alumnos;
-  if (NumProfesoresContados < model::MaxProfesores)
-    ProfesoresContados[NumProfesoresContados++] = profesor;
-  else
-    NumProfesoresVaciados = -1;
-}
-
-void VaciarAlumnosProfesores(int numProfesores) {
-  if (numProfesores != NumProfesoresVaciados) {
-    for (int t = 0; t < numProfesores; ++t) AlumnosProfesor[t] = 0;
-    NumProfesoresVaciados = numProfesores;
-  } else {
-    for (int i = 0; i < NumProfesoresContados; ++i)
-      if (ProfesoresContados[i] < numProfesores) AlumnosProfesor[ProfesoresContados[i]] = 0;
-  }
-  NumProfesoresContados = 0;
-}
-
 void VaciarProfesoresAulas(int numAulas) {
   if (numAulas != NumAulasVaciadas) {
     for (int a = 0; a < numAulas; ++a) EstadoAulas[a].Profesor = model::SinValor;

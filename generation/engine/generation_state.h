@@ -88,8 +88,34 @@ void VaciarProfesoresAulas(int numAulas);
 // The same for the pupils' counts: adds to AlumnosProfesor[profesor], and
 // sets the counts of teachers [0, numProfesores) to 0 writing only those
 // added to since the last clearing (a different numProfesores clears all).
-void SumarAlumnosProfesor(int profesor, int alumnos);
-void VaciarAlumnosProfesores(int numProfesores);
+// Inline: every evaluation of a cell calls them.
+namespace detalle {
+// The teachers counted since the last clearing, and the count of teachers
+// that clearing covered (-1: the next one covers all).
+inline int ProfesoresContados[model::MaxProfesores];
+inline int NumProfesoresContados = 0;
+inline int NumProfesoresVaciados = -1;
+}  // namespace detalle
+inline void SumarAlumnosProfesor(int profesor, int alumnos) {
+  using namespace detalle;
+  if (static_cast<unsigned>(profesor) >= static_cast<unsigned>(model::MaxProfesores)) return;
+  AlumnosProfesor[profesor] += alumnos;
+  if (NumProfesoresContados < model::MaxProfesores)
+    ProfesoresContados[NumProfesoresContados++] = profesor;
+  else
+    NumProfesoresVaciados = -1;
+}
+inline void VaciarAlumnosProfesores(int numProfesores) {
+  using namespace detalle;
+  if (numProfesores != NumProfesoresVaciados) {
+    for (int t = 0; t < numProfesores; ++t) AlumnosProfesor[t] = 0;
+    NumProfesoresVaciados = numProfesores;
+  } else {
+    for (int i = 0; i < NumProfesoresContados; ++i)
+      if (ProfesoresContados[i] < numProfesores) AlumnosProfesor[ProfesoresContados[i]] = 0;
+  }
+  NumProfesoresContados = 0;
+}
 
 // --- The dialog's side ------------------------------------------------------
 class TControlBusqueda {

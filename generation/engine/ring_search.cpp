@@ -65,34 +65,38 @@ int QuitarAnillo(int s) {
 
 void Repintar() { Control().RepintarCuadritos(); }
 
-// Whether a room row holds a stray value below a free cell: a branch-free
-// scan the compiler vectorises; where the processor has 256-bit vectors, a
-// copy built for them halves the steps.
-inline bool FilaConCeldasSueltas(const int* fila, int celdas) {
+// Whether one of a room's layers holds a stray value below a free cell in
+// its first celdas cells: a branch-free scan the compiler vectorises; where
+// the processor has 256-bit vectors, a copy built for them halves the steps.
+inline bool FilaConCeldasSueltas(const int* ocupacion, int celdas) {
   int hay = 0;
-  for (int c = 0; c < celdas; ++c) hay |= fila[c] < CeldaLibre;
+  for (int l = 0; l < NumCapasAula; ++l)
+    for (int c = 0; c < celdas; ++c) hay |= ocupacion[l * CeldasPorCapa + c] < CeldaLibre;
   return hay != 0;
 }
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-// Eight cells a step; the last step reads the row's last eight cells, which
-// may repeat cells already seen (harmless for "any").
-__attribute__((target("avx2"))) bool FilaConCeldasSueltasAvx2(const int* fila, int celdas) {
-  if (celdas < 8) return FilaConCeldasSueltas(fila, celdas);
+// Eight cells a step; the last step of a layer reads its last eight cells,
+// which may repeat cells already seen (harmless for "any").
+__attribute__((target("avx2"))) bool FilaConCeldasSueltasAvx2(const int* ocupacion, int celdas) {
+  if (celdas < 8) return FilaConCeldasSueltas(ocupacion, celdas);
   const __m256i libre = _mm256_set1_epi32(CeldaLibre);
-  auto ocho = [fila](int c) { return reinterpret_cast<const __m256i*>(fila + c); };
   __m256i hay = _mm256_setzero_si256();
-  int c = 0;
-  for (; c + 8 <= celdas; c += 8) hay = _mm256_or_si256(hay, _mm256_cmpgt_epi32(libre, _mm256_loadu_si256(ocho(c))));
-  if (c < celdas) hay = _mm256_or_si256(hay, _mm256_cmpgt_epi32(libre, _mm256_loadu_si256(ocho(celdas - 8))));
+  for (int l = 0; l < NumCapasAula; ++l) {
+    const int* fila = ocupacion + l * CeldasPorCapa;
+    auto ocho = [fila](int c) { return reinterpret_cast<const __m256i*>(fila + c); };
+    int c = 0;
+    for (; c + 8 <= celdas; c += 8) hay = _mm256_or_si256(hay, _mm256_cmpgt_epi32(libre, _mm256_loadu_si256(ocho(c))));
+    if (c < celdas) hay = _mm256_or_si256(hay, _mm256_cmpgt_epi32(libre, _mm256_loadu_si256(ocho(celdas - 8))));
+  }
   return !_mm256_testz_si256(hay, hay);
 }
 const bool ConAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
 #endif
-bool HayCeldasSueltas(const int* fila, int celdas) {
+bool HayCeldasSueltas(const int* ocupacion, int celdas) {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  if (ConAvx2) return FilaConCeldasSueltasAvx2(fila, celdas);
+  if (ConAvx2) return FilaConCeldasSueltasAvx2(ocupacion, celdas);
 #endif
-  return FilaConCeldasSueltas(fila, celdas);
+  return FilaConCeldasSueltas(ocupacion, celdas);
 }
 
 // The sessions held by the rings of the tree under the root being searched,
@@ -530,13 +534,12 @@ int BuscarConPotencia(int s, int celdaAnterior, int p, int pond, int alt, int co
   for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) Sesiones[i].Estado &= SesFija | SesMarcada;
   for (int a = 0; a < numAulas; ++a) {
     int* o = Aulas[a].Ocupacion;
-    if (Aulas[a].Id == SinValor || !o) continue;
+    // A branch-free scan of every layer first: a room seldom holds such a cell.
+    if (Aulas[a].Id == SinValor || !o || !HayCeldasSueltas(o, celdas)) continue;
     for (int l = 0; l < NumCapasAula; ++l) {
       int* fila = o + l * CeldasPorCapa;
-      // A branch-free scan first: a layer seldom holds such a cell.
-      if (HayCeldasSueltas(fila, celdas))
-        for (int c = 0; c < celdas; ++c)
-          if (fila[c] < CeldaLibre) fila[c] = CeldaLibre;
+      for (int c = 0; c < celdas; ++c)
+        if (fila[c] < CeldaLibre) fila[c] = CeldaLibre;
     }
   }
   TNodoDesplazamiento* raiz = NuevoNodo(nullptr);
