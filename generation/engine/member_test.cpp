@@ -63,6 +63,10 @@ inline bool YaOfrecida(const int* lista, int s) {
 // Offers the ring of occupant v to lista unless it was offered already;
 // AnilloInamovible when a ring entered a list that must stay empty.
 inline int Ofrecer(int* lista, int v) {
+  // A list that must stay empty is empty at every offer: the ring would
+  // enter it exactly when it has a name or an anchor.
+  if (SoloSinDesplazar && lista == ListaMarcada)
+    return ClaveAnillo(v) >= 0 || AnclaEnBusqueda(v) >= 0 ? AnilloInamovible : 0;
   if (YaOfrecida(lista, v)) return 0;
   return AnadirAnilloDesplazado(lista, v) && SoloSinDesplazar ? AnilloInamovible : 0;
 }
