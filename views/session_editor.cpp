@@ -405,14 +405,7 @@ void TFormEditarSesion1::BOtraSesionClick() {
 }
 
 void TFormEditarSesion1::BOtraAsigClick() {
-  if (!PedirCriteriosBusqueda(this)) return;
-  AplicarReasignaciones();
-  if (!HayCriteriosBusqueda()) return;
-  SesionMostrada = std::max(SesionMostrada, 0);
-  const int a = BuscarSesion(SesionMostrada);
-  if (a < 0) return;
-  // The search yields a ring's first member; the editor shows the one after it.
-  SesionMostrada = Sesiones[a].Siguiente >= 0 && Sesiones[a].Siguiente <= UltimaSesion ? Sesiones[a].Siguiente : a;
+  if (!BuscarSesionPedida(this, SesionMostrada, [this] { AplicarReasignaciones(); })) return;
   SesionEditada = SesionMostrada;
   PrepararEdicion();
 }

@@ -428,14 +428,7 @@ void TFormInfoSesion::BDisgregarClick() {
 }
 
 void TFormInfoSesion::BBuscaSesionClick() {
-  if (!PedirCriteriosBusqueda(this)) return;
-  AplicarReasignaciones();
-  if (!HayCriteriosBusqueda()) return;
-  SesionMostrada = std::max(SesionMostrada, 0);
-  const int a = BuscarSesion(SesionMostrada);
-  if (a < 0) return;
-  // The search yields a ring's first member; the panel shows the one after it.
-  SesionMostrada = Sesiones[a].Siguiente >= 0 && Sesiones[a].Siguiente <= UltimaSesion ? Sesiones[a].Siguiente : a;
+  if (!BuscarSesionPedida(this, SesionMostrada, [this] { AplicarReasignaciones(); })) return;
   SesionActual = SesionEditada = SesionMostrada;
   Actualizar();
 }

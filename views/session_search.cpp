@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -111,6 +112,17 @@ bool PedirCriteriosBusqueda(QWidget* owner) {
   Copiar(BuscaGrupo, d.wwDBLookupComboDlgGrupos->currentText(), 10);
   Copiar(BuscaAula, d.wwDBLookupComboDlgAulas->currentText(), 10);
   Copiar(BuscaSesion, d.EdSesion->text(), 4);
+  return true;
+}
+
+bool BuscarSesionPedida(QWidget* owner, int& mostrada, const std::function<void()>& aplicar) {
+  if (!PedirCriteriosBusqueda(owner)) return false;
+  aplicar();
+  if (!HayCriteriosBusqueda()) return false;
+  mostrada = std::max(mostrada, 0);
+  const int a = BuscarSesion(mostrada);
+  if (a < 0) return false;
+  mostrada = Sesiones[a].Siguiente >= 0 && Sesiones[a].Siguiente <= UltimaSesion ? Sesiones[a].Siguiente : a;
   return true;
 }
 

@@ -3,6 +3,7 @@
 // and room abbreviations and the session length a search looks for.
 
 #include <QDialog>
+#include <functional>
 
 #include "model/records.h"
 
@@ -37,5 +38,12 @@ void LlenarNombresAsig(QComboBox* c);
 
 // Whether any of the subject, teacher, group and room criteria is set.
 bool HayCriteriosBusqueda();
+
+// The search button of the session forms: asks the criteria, runs aplicar
+// (the form applies its pending reassignments) and, with criteria, searches
+// from mostrada (raised to 0 first). When a session is found, mostrada
+// becomes the one to show, the member after the ring's first one, and the
+// answer is true; cancelled, without criteria or without a result, false.
+bool BuscarSesionPedida(QWidget* owner, int& mostrada, const std::function<void()>& aplicar);
 
 }  // namespace views
