@@ -184,6 +184,13 @@ void CrearTablasTrabajo() {
 
 int CopiarArchivo(const char* destino, const char* origen) {
   if (!destino || !origen) return 0;
+  // A table open in the program holds its latest rows in memory: they are
+  // written first, so that the copy has them.
+  try {
+    platform::DbfTableData::flushFile(origen);
+  } catch (const platform::DbfError&) {
+    return 0;
+  }
   const auto bytes = platform::readWholeFile(origen);
   if (!bytes) return 0;
   return platform::writeFileAtomically(destino, *bytes) ? 1 : 0;

@@ -271,6 +271,19 @@ bool DbfTableData::isOpenAnywhere(const std::string& path) {
   return data && data->openCount > 0;
 }
 
+void DbfTableData::flushFile(const std::string& path) {
+  std::vector<std::shared_ptr<DbfTableData>> held;
+  {
+    std::lock_guard lock(registryMutex());
+    for (const auto& [key, weak] : openTables()) {
+      std::error_code ec;
+      if (key != path && !std::filesystem::equivalent(key, path, ec)) continue;
+      if (auto data = weak.lock()) held.push_back(std::move(data));
+    }
+  }
+  for (const auto& data : held) data->flush();
+}
+
 int DbfTableData::fieldIndex(std::string_view name) const {
   for (size_t i = 0; i < image_.fields.size(); ++i)
     if (sameAscii(image_.fields[i].name, name)) return static_cast<int>(i);

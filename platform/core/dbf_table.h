@@ -72,6 +72,11 @@ class DbfTableData {
   static std::shared_ptr<DbfTableData> open(const std::string& path);
   // Whether some cursor holds the table at path open now.
   static bool isOpenAnywhere(const std::string& path);
+  // Writes the rows held in memory for the file at path (under whatever
+  // spelling of the path it was opened) to that file, so that a reader of
+  // its bytes sees them. Nothing when no open table holds that file.
+  // Throws DbfError.
+  static void flushFile(const std::string& path);
   ~DbfTableData();
 
   const std::string& path() const { return path_; }

@@ -403,3 +403,27 @@ TEST(CopiarArchivo, CopiesEveryByteAndReportsFailures) {
   EXPECT_EQ(dir.read("destino.bin"), "kept");
   EXPECT_EQ(CopiarArchivo(dir.file("no/hay/carpeta.bin").c_str(), dir.file("origen.bin").c_str()), 0);
 }
+
+// A table held open by the program keeps its new rows in memory; a copy of
+// its file, under whatever spelling of its path, has them.
+TEST(CopiarArchivo, CopiesTheRowsOfATableStillOpen) {
+  TempStartFolder dir;
+  DbfDatabase db(dir.path());
+  db.createTable("prof.dbf", {platform::charField("ABREV", 10)});
+  DbfCursor abierta(db, "prof.dbf");
+  abierta.open();
+  for (const char* abrev : {"ANA", "LUIS"}) {
+    abierta.append();
+    abierta.setText("ABREV", abrev);
+    abierta.post();
+  }
+  fs::create_directories(dir.file("Export"));
+  int filas = 2;
+  for (const std::string& origen : {dir.file("prof.dbf"), dir.path() + "/./prof.dbf"}) {
+    SCOPED_TRACE(origen);
+    ASSERT_EQ(CopiarArchivo(dir.file("Export/prof.dbf").c_str(), origen.c_str()), 1);
+    EXPECT_EQ(Filas(dir.file("Export"), "prof.dbf"), filas--);
+    abierta.last();
+    abierta.remove();
+  }
+}

@@ -27,6 +27,7 @@
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/dbf_cursor.h"
+#include "platform/core/dbf_format.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
 #include "platform/core/ini_file.h"
@@ -34,9 +35,12 @@
 #include "platform/modal.h"
 #include "platform/radio_group.h"
 #include "services/document_flags.h"
+#include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
 #include "shell/main_form.h"
 #include "support/main_window_fixture.h"
+#include "support/session_building.h"
+#include "support/small_schools.h"
 #include "support/temp_folder.h"
 
 using namespace interchange;
@@ -272,6 +276,40 @@ TEST_F(ImportCommandTest, FailedExportStepSaysSoAndOpensNoWizard) {
   EXPECT_EQ(asistentesExportar, 0);
   ASSERT_EQ(ui.recorder.boxes.size(), 1u);
   EXPECT_NE(ui.recorder.boxes[0].text.find("VTEMP"), std::string::npos) << ui.recorder.boxes[0].text;
+}
+
+// A document opened fresh and exported at once: the files written into the
+// folder Export hold every row of the document, though the data-entry
+// frame's tables have not been written to disk since it filled them.
+TEST_F(ImportCommandTest, ExportOfAFreshlyOpenedDocumentHoldsItsRows) {
+  const std::string documento = dir.file("escuela.dat");
+  testsupport::BuildTinySchool();
+  ASSERT_EQ(testsupport::BuildSessionsFromLines(), 1);
+  ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 0);
+  model::HaySolucion = 1;
+  shell::FijarArchivoActual(documento);
+  ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
+  testsupport::ResetDocumentState();
+  ui.recorder.files.push_back(documento);
+  Menu("MAbrirDatos0");
+  ASSERT_EQ(ventana->MarcosSolucEnUso[0], 1) << Boxes();
+  Menu("MExportar");
+  ASSERT_EQ(asistentesExportar, 1) << Boxes();
+  // Rows as stored on disk, read from the bytes of each file.
+  const auto filas = [&](const char* tabla) -> uint32_t {
+    const auto ruta = platform::findExistingNoCase(dir.file("Export"), tabla);
+    if (!ruta) return 0;
+    const auto bytes = platform::readWholeFile(*ruta);
+    return bytes ? platform::parseDbfHeader(*bytes, true).recordCount : 0;
+  };
+  const struct {
+    const char* tabla;
+    uint32_t filas;
+  } casos[] = {{"NomAsg.dbf", 5}, {"prof.dbf", 4}, {"grup.dbf", 2}, {"aula.dbf", 3}, {"asig.dbf", 10}};
+  for (const auto& caso : casos) EXPECT_EQ(filas(caso.tabla), caso.filas) << caso.tabla;
+  uint32_t sesiones = 0;  // one row per session of a line
+  for (int s = 0; s <= model::UltimaSesion; ++s) sesiones += model::Sesiones[s].Linea < model::MaxLineasAsig;
+  EXPECT_EQ(filas("Soluc.dbf"), sesiones);
 }
 
 // A converter started by hand-shake as its own process: a finished
