@@ -116,7 +116,7 @@ std::string MediasHoras(int medias, char separador) {
   return texto;
 }
 
-std::string XmlAsistencia(const TDatosAsistencia& datos, int* contados) {
+std::string XmlAsistencia(const TDatosAsistencia& datos, const std::string& clave, int* contados) {
   std::string xml = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><qwexport>";
   int numero = 0;
   for (const TProfesorAsistencia& p : datos.Profesores) {
@@ -125,7 +125,7 @@ std::string XmlAsistencia(const TDatosAsistencia& datos, int* contados) {
     xml += "<profe>";
     Elemento(xml, "idprof", p.ABREV);
     Elemento(xml, "nombre", p.NOMBRE);
-    Elemento(xml, "clave", datos.ClaveProfesores);
+    Elemento(xml, "clave", clave);
     Elemento(xml, "ndias", std::to_string(model::NumDias));
     Elemento(xml, "nhoras", std::to_string(model::NumHoras));
     Elemento(xml, "curso", datos.Curso);
@@ -209,7 +209,7 @@ ResultadoAsistencia ExportacionAsistencia(const TDatosAsistencia& datos, const T
   auto& ui = platform::ui();
   ui.setBusyCursor(true);
   int contados = 0;
-  const std::string xml = XmlAsistencia(datos, &contados);
+  const std::string xml = XmlAsistencia(datos, ajustes.ClaveProfesores, &contados);
   std::string motivo;
   const bool escrito = platform::writeFileAtomically(ruta, xml, &motivo);
   ui.setBusyCursor(false);

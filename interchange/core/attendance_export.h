@@ -41,7 +41,6 @@ struct TDatosAsistencia {
   std::string Curso;             // four digits
   bool BorrarAntiguo = false;    // the service erases what it holds first
   char SeparadorDecimal = ',';   // of "hora" and "dura"
-  std::string ClaveProfesores;   // written for every teacher
 };
 
 // A number of half hours in the shortest decimal form: 2 "1", 3 "1,5".
@@ -49,9 +48,9 @@ std::string MediasHoras(int medias, char separador);
 
 // The XML file's bytes (code page 1252, declared iso-8859-1, no line
 // breaks): the marked teachers but "*" with their subject lines, then every
-// placed session that has a teacher. contados receives the number of
-// teachers written.
-std::string XmlAsistencia(const TDatosAsistencia& datos, int* contados = nullptr);
+// placed session that has a teacher. Every teacher carries the teachers'
+// key clave. contados receives the number of teachers written.
+std::string XmlAsistencia(const TDatosAsistencia& datos, const std::string& clave, int* contados = nullptr);
 
 // The course must be four digits; the service's identifier of the school
 // 1 to 32 letters, digits, '_' or '-' (it names a local and a remote file).
@@ -68,7 +67,8 @@ enum class ResultadoAsistencia {
   Enviada,        // the service took the file; its answer was shown
 };
 
-// The whole export. Every way it stops says why in a box.
+// The whole export, to the servers of ajustes and with its teachers' key.
+// Every way it stops says why in a box.
 ResultadoAsistencia ExportacionAsistencia(const TDatosAsistencia& datos, const TAjustesConexion& ajustes);
 
 }  // namespace interchange

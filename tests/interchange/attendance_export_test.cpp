@@ -67,7 +67,6 @@ TDatosAsistencia School() {
   d.Asigs = {{"PR1", "1A", "MAT"}, {"PR1", "", "LEN"}, {"PR3", "1B", "XYZ"}, {"PR1 ", "1B", "MAT"}};
   d.Curso = "2016";
   d.SeparadorDecimal = ',';
-  d.ClaveProfesores = "80613";
   interchange::FijarMarcasProfesores(1, 4);
   interchange::CambiarMarcaProfesor(3);
   return d;
@@ -76,7 +75,7 @@ TDatosAsistencia School() {
 TEST(AttendanceExport, XmlBytes) {
   const TDatosAsistencia d = School();
   int contados = -1;
-  const std::string xml = interchange::XmlAsistencia(d, &contados);
+  const std::string xml = interchange::XmlAsistencia(d, "80613", &contados);
   const std::string profe =
       "<clave>80613</clave><ndias>5</ndias><nhoras>6</nhoras><curso>2016</curso>";
   EXPECT_EQ(xml,
@@ -99,9 +98,9 @@ TEST(AttendanceExport, XmlBytes) {
   sinMarcas.SeparadorDecimal = '.';
   interchange::FijarMarcasProfesores(0, 4);
   interchange::CambiarMarcaProfesor(3);
-  const std::string otro = interchange::XmlAsistencia(sinMarcas, &contados);
+  const std::string otro = interchange::XmlAsistencia(sinMarcas, "K&1", &contados);
   EXPECT_EQ(contados, 1);
-  EXPECT_NE(otro.find("<nombre>Ana &lt;Luz></nombre>"), std::string::npos);
+  EXPECT_NE(otro.find("<nombre>Ana &lt;Luz></nombre><clave>K&amp;1</clave>"), std::string::npos);
   EXPECT_NE(otro.find("<hora>1.5</hora><dura>0.5</dura>"), std::string::npos);
   EXPECT_EQ(otro.find("<idprof>PR1</idprof><nombre>"), std::string::npos);
 }
@@ -157,7 +156,7 @@ TEST_F(AttendanceTest, ExportRequestsUploadsAndSaysWhatTheServiceAnswered) {
   }
   EXPECT_EQ(requests[1].connection, requests[0].connection);
 
-  const std::string xml = interchange::XmlAsistencia(datos);
+  const std::string xml = interchange::XmlAsistencia(datos, testsupport::ClaveProfesoresDePrueba);
   EXPECT_EQ(dir.read("fiexportABC_12.xml"), xml);
   EXPECT_EQ(Uploaded(), std::vector<std::string>{"fiexportABC_12.xml"});
   EXPECT_EQ(dir.read("ftp/html/fiexportABC_12.xml"), xml);
@@ -281,7 +280,11 @@ TEST_F(AttendanceTest, FormMarksTeachersAndExports) {
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[1].target, "/vrdnet/qwexporta.php?idcentroqw=ABC_12&curso=2017&borrar=no");
   const std::string xml = dir.read("ftp/html/fiexportABC_12.xml");
-  EXPECT_NE(xml.find("<profe><idprof>PR3</idprof><nombre>Nombre PR3</nombre>"), std::string::npos) << xml;
+  // The teachers' key of the connection settings, in the file and in no box.
+  EXPECT_NE(xml.find("<profe><idprof>PR3</idprof><nombre>Nombre PR3</nombre><clave>Q7&amp;x</clave>"),
+            std::string::npos)
+      << xml;
+  EXPECT_EQ(Boxes().find("Q7"), std::string::npos);
   EXPECT_NE(xml.find("<asigprof><idgrup>1A</idgrup><idasig>MAT</idasig>"), std::string::npos) << xml;
   EXPECT_EQ(xml.find("<idprof>PR1</idprof><nombre>"), std::string::npos) << xml;
   ASSERT_FALSE(ui->boxes.empty());

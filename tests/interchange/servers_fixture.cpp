@@ -32,7 +32,8 @@ void ServersTest::WriteSettings(int ftpPort, int httpPort) {
                                   "\r\nUsuarioFTP=usuario\r\nClaveFTP=secreto\r\nPuertoHTTP=" + h +
                                   "\r\n[Servicio]\r\nHost=127.0.0.1\r\nPuertoHTTP=" + h +
                                   "\r\nHostFTP=127.0.0.1\r\nPuertoFTP=" + f +
-                                  "\r\nUsuarioFTP=usuario\r\nClaveFTP=secreto\r\nClaveProfesores=80613\r\n");
+                                  "\r\nUsuarioFTP=usuario\r\nClaveFTP=secreto\r\nClaveProfesores=" + ClaveProfesoresDePrueba +
+                                  "\r\n");
 }
 
 void ServersTest::WriteCentre(const std::string& id) { dir.write("registro.ini", "[Brelixon]\r\nIdCentro=" + id + "\r\n"); }

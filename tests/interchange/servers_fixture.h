@@ -12,6 +12,9 @@
 
 namespace testsupport {
 
+// The teachers' key of the attendance export in the connection settings.
+inline constexpr const char* ClaveProfesoresDePrueba = "Q7&x";
+
 class ServersTest : public MainWindowTest {
  protected:
   void SetUp() override;
