@@ -105,11 +105,35 @@ void MostrarParada(const std::string& texto) {
 }
 
 void MostrarErrorRed(const platform::NetError& error, const std::string& noConecta) {
-  if (error.failure == platform::NetFailure::Unreachable) {
-    MostrarParada(noConecta);
-    return;
+  // The library's and the server's own texts are English: the user gets the
+  // program's words for the kind of failure and the server's reply code.
+  std::string texto;
+  switch (error.failure) {
+    case platform::NetFailure::Unreachable:
+      MostrarParada(noConecta);
+      return;
+    case platform::NetFailure::Refused:
+      texto = shell::TextoDeMensaje("SServidorRechaza", "El servidor ha rechazado la operación");
+      break;
+    case platform::NetFailure::TooLarge:
+      texto = shell::TextoDeMensaje("SRespuestaGrande", "La respuesta del servidor es demasiado grande");
+      break;
+    case platform::NetFailure::BadHost:
+      texto = shell::TextoDeMensaje("SServidorNoValido", "El servidor de los ajustes de conexión no es válido");
+      break;
+    case platform::NetFailure::LocalFile:
+      texto = shell::TextoDeMensaje("SImposibleAbrir", "Imposible abrir archivo.");
+      break;
+    default:
+      texto = shell::TextoDeMensaje("SErrorRed", "Error en la comunicación con el servidor");
+      break;
   }
-  MostrarParada(shell::TextoDeMensaje("SErrorRed", "Error en la comunicación con el servidor") + "\n" + error.reason);
+  if (error.code > 0) {
+    const char* defecto = "%s (código del servidor: %d)";
+    texto = shell::FormatearTexto(shell::TraducirTexto("SCodigoServidor", defecto), defecto,
+                                  {texto, static_cast<long long>(error.code)});
+  }
+  MostrarParada(texto);
 }
 
 namespace {

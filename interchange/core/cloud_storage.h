@@ -110,7 +110,8 @@ class TConexionNube {
 };
 
 // The box of a failed exchange: noConecta when the host was unreachable,
-// otherwise "Error en la comunicación con el servidor" and the reason.
+// otherwise the program's own text for the kind of failure, with the
+// server's reply code when it gave one (never the server's own text).
 void MostrarErrorRed(const platform::NetError& error, const std::string& noConecta);
 // A stop box with the attention caption.
 void MostrarParada(const std::string& texto);

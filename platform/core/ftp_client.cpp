@@ -147,7 +147,7 @@ bool FtpClient::store(const std::string& localPath, const std::string& remoteNam
   if (!connected_) return fail(NetFailure::Failed, "not connected");
   if (!plainName(remoteName)) return fail(NetFailure::Refused, "the file name is not valid");
   std::FILE* file = std::fopen(localPath.c_str(), "rb");
-  if (!file) return fail(NetFailure::Failed, std::string("cannot read the local file: ") + std::strerror(errno));
+  if (!file) return fail(NetFailure::LocalFile, std::string("cannot read the local file: ") + std::strerror(errno));
   struct stat st {};
   ::fstat(fileno(file), &st);
   bool ok = prepare();
@@ -172,7 +172,7 @@ bool FtpClient::retrieve(const std::string& remoteName, const std::string& local
   if (folder.empty()) folder = ".";
   std::string temporary = joinPath(folder, "." + fileNameOf(localPath) + ".XXXXXX");
   const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return fail(NetFailure::Failed, std::string("cannot create the local file: ") + std::strerror(errno));
+  if (fd < 0) return fail(NetFailure::LocalFile, std::string("cannot create the local file: ") + std::strerror(errno));
   FileSink sink;
   sink.file = ::fdopen(fd, "wb");
   sink.limit = maxBytes;
@@ -187,11 +187,11 @@ bool FtpClient::retrieve(const std::string& remoteName, const std::string& local
     if (!ok && sink.overflow) error_ = {NetFailure::TooLarge, "the file is too large"};
   } else if (!sink.file) {
     ::close(fd);
-    fail(NetFailure::Failed, "cannot write the local file");
+    fail(NetFailure::LocalFile, "cannot write the local file");
   }
-  if (sink.file && std::fclose(sink.file) != 0 && ok) ok = fail(NetFailure::Failed, "cannot write the local file");
+  if (sink.file && std::fclose(sink.file) != 0 && ok) ok = fail(NetFailure::LocalFile, "cannot write the local file");
   if (ok && ::rename(temporary.c_str(), localPath.c_str()) != 0)
-    ok = fail(NetFailure::Failed, std::string("cannot write the local file: ") + std::strerror(errno));
+    ok = fail(NetFailure::LocalFile, std::string("cannot write the local file: ") + std::strerror(errno));
   if (!ok) ::unlink(temporary.c_str());
   return ok;
 }

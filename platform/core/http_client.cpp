@@ -68,6 +68,13 @@ std::optional<HttpResponse> HttpClient::post(const std::string& target, const st
   }
   HttpResponse response;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
+  // An error status comes with the server's own page, not the service's
+  // answer.
+  if (response.status < 200 || response.status > 299) {
+    error_ = {NetFailure::Refused, "the server answered with status " + std::to_string(response.status),
+              response.status};
+    return std::nullopt;
+  }
   response.body = std::move(sink.data);
   return response;
 }

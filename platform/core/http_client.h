@@ -40,7 +40,8 @@ class HttpClient {
   bool connectOnly();
   // POST to target (a path beginning with '/', with its query already
   // encoded) with the given header lines and an empty body. The answer of
-  // more than maxBody bytes is refused.
+  // more than maxBody bytes is refused, and so is one whose status is not a
+  // success (2xx).
   std::optional<HttpResponse> post(const std::string& target, const std::vector<std::string>& headers,
                                    size_t maxBody);
 

@@ -94,6 +94,7 @@ bool CurlSession::perform(NetError& error) {
   // libcurl's own error buffer names the host: only its generic text is kept.
   error.reason = curl_easy_strerror(code);
   if (reply > 0) error.reason += " (" + std::to_string(reply) + ")";
+  error.code = reply > 0 ? reply : 0;
   switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:

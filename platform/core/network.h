@@ -16,13 +16,17 @@ enum class NetFailure {
   Unreachable,  // the host could not be resolved or reached
   Refused,      // the server refused the login or the command
   TooLarge,     // an answer or a file passed its size limit
-  Failed,       // any other failure of the exchange or of a local file
+  LocalFile,    // a local file could not be read or written
+  Failed,       // any other failure of the exchange
 };
 
 struct NetError {
   NetFailure failure = NetFailure::None;
-  // A short English reason (the library's text and the server's reply code).
+  // A short English reason (the library's text and the server's reply
+  // code), for developers: the user is told in the program's own words.
   std::string reason;
+  // The server's reply code (FTP or HTTP status); 0 when it gave none.
+  long code = 0;
   explicit operator bool() const { return failure != NetFailure::None; }
 };
 

@@ -225,6 +225,42 @@ TEST_F(AttendanceTest, UnreachableHostsSaySo) {
   EXPECT_EQ(http->requests().size(), 1u);
 }
 
+// A refusal by either server is told in the program's words with the
+// server's code, never in the server's own text; nothing further is sent.
+TEST_F(AttendanceTest, RefusalsGiveTheServersCodeInTheProgramsWords) {
+  const std::string ajustes = dir.read("Conexiones.ini");
+  const std::string claveServicio = "ClaveFTP=secreto\r\nClaveProfesores";
+  ASSERT_NE(ajustes.find(claveServicio), std::string::npos);
+  struct Caso {
+    const char* nombre;
+    std::vector<std::pair<std::string, int>> respuestas;
+    bool claveFtpMala;
+    size_t peticiones;
+    const char* mensaje;
+  } const casos[] = {
+      {"identifier refused", {{"Internal Server Error", 500}}, false, 1,
+       "El servidor ha rechazado la operaci\xF3n (c\xF3" "digo del servidor: 500)"},
+      {"identifier moved", {{"Moved", 301}}, false, 1,
+       "El servidor ha rechazado la operaci\xF3n (c\xF3" "digo del servidor: 301)"},
+      {"ftp login denied", {{"ABC_12", 200}}, true, 1,
+       "El servidor ha rechazado la operaci\xF3n (c\xF3" "digo del servidor: 530)"},
+      {"notification refused", {{"ABC_12", 200}, {"Service Unavailable", 503}}, false, 2,
+       "El servidor ha rechazado la operaci\xF3n (c\xF3" "digo del servidor: 503)"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    std::string texto = ajustes;
+    if (caso.claveFtpMala) texto.replace(texto.find(claveServicio), 16, "ClaveFTP=otra");
+    dir.write("Conexiones.ini", texto);
+    ui->boxes.clear();
+    const size_t antes = http->requests().size();
+    for (const auto& [cuerpo, estado] : caso.respuestas) http->answer(cuerpo, estado);
+    EXPECT_EQ(Export(), ResultadoAsistencia::Fallida);
+    EXPECT_EQ(http->requests().size(), antes + caso.peticiones);
+    EXPECT_EQ(Boxes(), std::string(caso.mensaje) + "\n");
+  }
+}
+
 // Teacher rows and subject lines in the working tables the form reads.
 void FillWorkingTables() {
   platform::DbfDatabase base(platform::startFolder());

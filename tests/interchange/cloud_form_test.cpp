@@ -287,6 +287,21 @@ TEST_F(CloudFormTest, UnreachableHostSaysSo) {
   }
 }
 
+TEST_F(CloudFormTest, RefusedLoginGivesTheServersCodeInTheProgramsWords) {
+  const std::string ajustes = dir.read("Conexiones.ini");
+  const size_t clave = ajustes.find("ClaveFTP=secreto");  // the cloud's, first
+  ASSERT_NE(clave, std::string::npos);
+  dir.write("Conexiones.ini", std::string(ajustes).replace(clave, 16, "ClaveFTP=otra"));
+  bool shown = false;
+  platform::ScopedModalDriver driver([&](QDialog&) {
+    shown = true;
+    return int(QDialog::Rejected);
+  });
+  Trigger("MAbrirhorariodesdelanube0");
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(Boxes(), "El servidor ha rechazado la operaci\xF3n (c\xF3" "digo del servidor: 530)\n");
+}
+
 TEST_F(CloudFormTest, OpeningAModifiedDocumentOffersACloudSaveFirst) {
   OpenDocument();
   struct Case {

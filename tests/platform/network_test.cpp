@@ -87,6 +87,7 @@ TEST_F(FtpClientTest, FailuresSayWhatWentWrongWithoutTheServer) {
     platform::FtpClient ftp(Account("otra"));
     EXPECT_FALSE(ftp.connect());
     EXPECT_EQ(ftp.error().failure, NetFailure::Refused);
+    EXPECT_EQ(ftp.error().code, 530);
     EXPECT_EQ(ftp.error().reason.find("127.0.0.1"), std::string::npos) << ftp.error().reason;
   }
   {
@@ -98,6 +99,10 @@ TEST_F(FtpClientTest, FailuresSayWhatWentWrongWithoutTheServer) {
       EXPECT_FALSE(ftp.changeFolder(name)) << name;
       EXPECT_FALSE(ftp.remove(name)) << name;
     }
+    // A local file that cannot be read or written is no failure of the server.
+    EXPECT_FALSE(ftp.store(dir.file("no-existe.zip"), "x.zip"));
+    EXPECT_EQ(ftp.error().failure, NetFailure::LocalFile);
+    EXPECT_EQ(ftp.error().code, 0);
   }
   {
     platform::FtpClient ftp({"127.0.0.1", testsupport::ClosedPort(), "usuario", "secreto"});
@@ -144,6 +149,25 @@ TEST(HttpClient, PostsWithoutBodyAndReadsTheAnswer) {
   platform::HttpClient open({"127.0.0.1", stub.port(), "u", "p", "Agente"});
   EXPECT_TRUE(open.connectOnly());
   EXPECT_EQ(stub.requests().size(), 2u);
+}
+
+// An answer whose status is not a success is the server's error page, not
+// the service's answer: a failure that keeps the status as its code.
+TEST(HttpClient, AnErrorStatusIsARefusalWithItsCode) {
+  testsupport::BypassProxies();
+  testsupport::HttpStub stub;
+  platform::HttpClient http({"127.0.0.1", stub.port(), "u", "p", "Agente"});
+  for (const int status : {301, 404, 500, 503}) {
+    SCOPED_TRACE(status);
+    stub.answer("Not the answer", status);
+    EXPECT_FALSE(http.post("/x", {}, 50));
+    EXPECT_EQ(http.error().failure, NetFailure::Refused);
+    EXPECT_EQ(http.error().code, status);
+  }
+  stub.answer("ok", 201);
+  const auto r = http.post("/x", {}, 50);
+  ASSERT_TRUE(r) << http.error().reason;
+  EXPECT_EQ(r->status, 201);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 
 namespace testsupport {
 
@@ -107,9 +108,9 @@ HttpStub::~HttpStub() {
   if (listen_ >= 0) ::close(listen_);
 }
 
-void HttpStub::answer(const std::string& body) {
+void HttpStub::answer(const std::string& body, int status) {
   std::lock_guard<std::mutex> lock(mutex_);
-  answers_.push_back(body);
+  answers_.emplace_back(body, status);
 }
 
 std::vector<HttpRequest> HttpStub::requests() const {
@@ -162,15 +163,17 @@ void HttpStub::handle(int fd, int connection) {
     r.body = buffer.substr(0, largo);
     buffer.erase(0, largo);
     std::string cuerpo;
+    int estado = 200;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       requests_.push_back(r);
       if (!answers_.empty()) {
-        cuerpo = answers_.front();
+        std::tie(cuerpo, estado) = answers_.front();
         answers_.pop_front();
       }
     }
-    const std::string respuesta = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+    const std::string respuesta = "HTTP/1.1 " + std::to_string(estado) +
+                                  " Status\r\nContent-Type: text/plain\r\nContent-Length: " +
                                   std::to_string(cuerpo.size()) + "\r\n\r\n" + cuerpo;
     if (::send(fd, respuesta.data(), respuesta.size(), MSG_NOSIGNAL) < 0) return;
   }

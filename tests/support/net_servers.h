@@ -48,9 +48,9 @@ class HttpStub {
   HttpStub& operator=(const HttpStub&) = delete;
 
   int port() const { return port_; }
-  // The bodies of the next answers (status 200), in order; with none left
-  // the answer is an empty body.
-  void answer(const std::string& body);
+  // The bodies of the next answers with their status, in order; with none
+  // left the answer is an empty body with status 200.
+  void answer(const std::string& body, int status = 200);
   std::vector<HttpRequest> requests() const;
 
  private:
@@ -61,7 +61,7 @@ class HttpStub {
   int port_ = 0;
   std::atomic<bool> stop_{false};
   mutable std::mutex mutex_;
-  std::deque<std::string> answers_;
+  std::deque<std::pair<std::string, int>> answers_;
   std::vector<HttpRequest> requests_;
   std::thread thread_;
 };
