@@ -18,16 +18,20 @@ class ErrorConversion : public std::runtime_error {
 
 // How a conversion ended, as the window acts on it.
 enum class FinConversion {
-  Detenida,    // stopped with its message; the window stays open, the result stays
-  Cerrar,      // stopped with its message; the window closes (the result stays)
+  Detenida,    // stopped with its message; the window stays open (closes when
+               // unattended in hand-shake mode), nothing converted
+  Cerrar,      // stopped with its message; the window closes, nothing converted
   Finalizada,  // finished: "Proceso finalizado", result 1
   Parcial,     // the file was written but some data could not be; the
                // conversion has listed it; result kResultadoParcial
 };
 
-// Values written to the ini file on closing.
+// Values written to the ini file on closing. The main program's wizard
+// takes 0 for "no answer yet" and waits on: a converter that closes
+// without having converted answers kResultadoSinConvertir.
 inline constexpr int kResultadoFinalizado = 1;
 inline constexpr int kResultadoSinArchivo = -1;
+inline constexpr int kResultadoSinConvertir = -1;
 // A file was written without every placed session: the main program's wait
 // ends as for a finished conversion.
 inline constexpr int kResultadoParcial = 2;

@@ -82,6 +82,7 @@ int EjecutarConvertidor(int argc, char* argv[], VarianteConvertidor variante) {
   int codigo = 0;
   {
     TMForm ventana(std::move(variante), argumentos);
+    ventana.Desatendido = respuestas != nullptr;
     servicios.setParentWidget(&ventana);
     ventana.show();
     codigo = app.exec();

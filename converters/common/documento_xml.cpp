@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 
 #include "platform/core/codepage.h"
 #include "platform/core/files.h"
@@ -128,6 +129,41 @@ std::string Codificar(const std::string& utf8, const std::string& nombre) {
   return salida;
 }
 
+// The offset of the first byte that does not belong to a well-formed UTF-8
+// sequence (overlong forms, surrogates and code points past U+10FFFF
+// included); npos when every byte does.
+size_t PrimerByteNoUtf8(std::string_view bytes) {
+  const auto b = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  size_t i = 0;
+  while (i < bytes.size()) {
+    const unsigned char c = b(i);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t largo = 0;
+    unsigned char min2 = 0x80, max2 = 0xBF;  // the range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      largo = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      largo = 3;
+      if (c == 0xE0) min2 = 0xA0;
+      if (c == 0xED) max2 = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      largo = 4;
+      if (c == 0xF0) min2 = 0x90;
+      if (c == 0xF4) max2 = 0x8F;
+    } else {
+      return i;
+    }
+    if (i + 1 >= bytes.size() || b(i + 1) < min2 || b(i + 1) > max2) return i;
+    for (size_t k = 2; k < largo; ++k)
+      if (i + k >= bytes.size() || b(i + k) < 0x80 || b(i + k) > 0xBF) return i;
+    i += largo;
+  }
+  return std::string_view::npos;
+}
+
 // The nodes at an XPath; none when the expression is not valid.
 pugi::xpath_node_set Seleccionar(const pugi::xml_document& doc, const char* xpath) {
   try {
@@ -164,15 +200,27 @@ bool DocumentoXML::CargarTexto(std::string_view bytes, std::string* error) {
   codificacion_.clear();
   codificacionBom_ = pugi::encoding_auto;
   // The declaration, comments and processing instructions are kept for the
-  // file written back.
-  const unsigned opciones = (pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration |
-                             pugi::parse_comments | pugi::parse_pi) &
-                            ~pugi::parse_doctype;
+  // file written back; a document type declaration is read only to refuse
+  // the file.
+  const unsigned opciones = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration |
+                            pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype;
   pugi::xml_parse_result r;
   // A byte-order mark decides by itself; otherwise the declaration does.
   const bool bom = bytes.size() >= 2 && (static_cast<unsigned char>(bytes[0]) >= 0xEF ||
                                          bytes[0] == '\0' || bytes[1] == '\0');
+  const bool bomUtf8 = bytes.substr(0, 3) == "\xEF\xBB\xBF";
   const std::string encoding = bom ? std::string() : EncodingDeclarado(bytes);
+  if ((!bom && (encoding.empty() || encoding == "utf-8" || encoding == "utf8")) || bomUtf8) {
+    // Bytes that are not UTF-8 (a file saved in another code page but
+    // declared, or taken, as UTF-8) would reach the tables as wrong letters.
+    if (const size_t malo = PrimerByteNoUtf8(bytes); malo != std::string_view::npos) {
+      const auto linea = std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(malo), '\n') + 1;
+      if (error)
+        *error = platform::utf8ToCp1252("El archivo XML no está en UTF-8: hay un byte no válido en la línea " +
+                                        std::to_string(linea) + " (posición " + std::to_string(malo) + ").");
+      return false;
+    }
+  }
   if (encoding.empty() || encoding == "utf-8" || encoding == "utf8") {
     r = doc_.load_buffer(bytes.data(), bytes.size(), opciones,
                          bom ? pugi::encoding_auto : pugi::encoding_utf8);
@@ -195,6 +243,17 @@ bool DocumentoXML::CargarTexto(std::string_view bytes, std::string* error) {
     codificacion_ = encoding;
   }
   if (r) {
+    // A document type declaration can define entities, which are not read:
+    // their names would reach the tables as text. Such a file is refused.
+    for (pugi::xml_node n : doc_.children())
+      if (n.type() == pugi::node_doctype) {
+        if (error)
+          *error = platform::utf8ToCp1252(
+              "El archivo XML no es válido: tiene una declaración de tipo de documento (<!DOCTYPE>), que no se "
+              "admite.");
+        doc_.reset();
+        return false;
+      }
     // pugixml takes several top-level elements; a document has one.
     int raices = 0;
     for (pugi::xml_node n : doc_.children())

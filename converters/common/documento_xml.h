@@ -3,10 +3,11 @@
 // selected by an absolute XPath, each entry's values being its child elements
 // of one name, addressed by position.
 //
-// Parsed by pugixml, which neither reads a document type nor resolves
-// external entities. A document is read in the encoding its declaration
-// names (UTF-8 when it names none); values reach the tables as code page
-// 1252 bytes. The way back edits the loaded tree and saves it in the
+// Parsed by pugixml, which resolves no entity of a document type: a file
+// with a document type declaration is refused. A document is read in the
+// encoding its declaration names (UTF-8 when it names none), and refused
+// when its bytes are not in that encoding; values reach the tables as code
+// page 1252 bytes. The way back edits the loaded tree and saves it in the
 // encoding it was read in, declaration, comments and all.
 #include <map>
 #include <string>
@@ -29,7 +30,9 @@ struct EntradaXML {
 class DocumentoXML {
  public:
   // Loads and parses a file; false with a reason (code page 1252) when it
-  // cannot be read or is not a well-formed document.
+  // cannot be read, is not a well-formed document, has bytes outside its
+  // encoding (the position of the first one named) or a document type
+  // declaration.
   bool Cargar(const std::string& ruta, std::string* error);
   bool CargarTexto(std::string_view bytes, std::string* error);
 

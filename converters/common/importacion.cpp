@@ -77,6 +77,28 @@ std::vector<const FilaIntercambio*> SesionesColocadas(const TablaIntercambio& so
   return sesiones;
 }
 
+std::vector<SesionOmitida> SesionesSinProfesorDeProft(const TablaIntercambio& soluc, const TablaIntercambio& proft) {
+  std::vector<SesionOmitida> omitidas;
+  for (const auto& f : soluc.filas) {
+    if (std::llround(f.Numero("DIA")) == 0) continue;
+    const std::string profesor = f.Texto("PROF");
+    if (RecortarTexto(profesor).empty()) {
+      omitidas.push_back(Omitida(f, MotivoOmision::SinProfesor));
+      continue;
+    }
+    // Compared as SesionesColocadas compares: the stored texts.
+    const std::string buscado = interchange::TextoAlmacenado(profesor, 10);
+    bool hay = false;
+    for (const auto& p : proft.filas)
+      if (interchange::TextoAlmacenado(p.Texto("ABREV"), 10) == buscado) {
+        hay = true;
+        break;
+      }
+    if (!hay) omitidas.push_back(Omitida(f, MotivoOmision::ProfesorDesconocido));
+  }
+  return omitidas;
+}
+
 long long HoraEntera(const FilaIntercambio& sesion) {
   // nearbyint rounds a half to the even neighbour, as the main program reads
   // the hours of its own rows.
@@ -90,8 +112,9 @@ const FilaIntercambio* TramoDeSesion(const TablaIntercambio& diasHoras, const Fi
   return PrimeraFila(diasHoras, {{"DIHO", diho}, {"MARCO", marco}});
 }
 
-SesionOmitida Omitida(const FilaIntercambio& sesion) {
-  return {sesion.Texto("PROF"),
+SesionOmitida Omitida(const FilaIntercambio& sesion, MotivoOmision motivo) {
+  return {motivo,
+          sesion.Texto("PROF"),
           sesion.Texto("ASIG"),
           sesion.Texto("CODGRUPO"),
           sesion.Texto("MARCO"),
@@ -103,12 +126,20 @@ std::string MensajeSesionesOmitidas(const std::vector<SesionOmitida>& omitidas) 
   std::string texto = platform::utf8ToCp1252(
       "Proceso finalizado con incidencias: " + std::to_string(omitidas.size()) +
       (omitidas.size() == 1 ? " sesión no se ha traspasado" : " sesiones no se han traspasado") +
-      " porque su día y hora no están en DIASHORAST. El archivo de resultado está incompleto.");
+      ". El archivo de resultado está incompleto.");
   for (size_t i = 0; i < omitidas.size() && i < kOmitidasListadas; ++i) {
     const auto& o = omitidas[i];
-    texto += "\r\n" + platform::utf8ToCp1252("Profesor ") + o.profesor + ", asignatura " + o.asignatura +
-             ", grupo " + o.grupo + platform::utf8ToCp1252(", día ") + std::to_string(o.dia) + ", hora " +
-             NumeroTexto(static_cast<double>(o.hora)) + ", marco " + o.marco;
+    const char* motivo = "";
+    switch (o.motivo) {
+      case MotivoOmision::SinTramo: motivo = ": su día y hora no están en DIASHORAST"; break;
+      case MotivoOmision::SinProfesor: motivo = ": no tiene profesor"; break;
+      case MotivoOmision::ProfesorDesconocido: motivo = ": su profesor no está en PROFT"; break;
+    }
+    texto += "\r\n" +
+             (o.profesor.empty() ? platform::utf8ToCp1252("Sin profesor") : "Profesor " + o.profesor) +
+             ", asignatura " + o.asignatura + ", grupo " + o.grupo + platform::utf8ToCp1252(", día ") +
+             std::to_string(o.dia) + ", hora " + NumeroTexto(static_cast<double>(o.hora)) + ", marco " + o.marco +
+             platform::utf8ToCp1252(motivo);
   }
   if (omitidas.size() > kOmitidasListadas)
     texto += "\r\n" + platform::utf8ToCp1252("... y " + std::to_string(omitidas.size() - kOmitidasListadas) +

@@ -17,9 +17,17 @@
 
 namespace converters {
 
-// A placed session of SOLUC whose day and hour are not among the slots of
-// DIASHORAST: it is left out of the result and listed to the user.
+// Why a placed session of SOLUC is left out of the result.
+enum class MotivoOmision {
+  SinTramo,     // its day and hour are not among the slots of DIASHORAST
+  SinProfesor,  // it has no teacher (a line without one)
+  ProfesorDesconocido,  // its teacher is not in PROFT
+};
+
+// A placed session of SOLUC that cannot be written: it is left out of the
+// result and listed to the user.
 struct SesionOmitida {
+  MotivoOmision motivo = MotivoOmision::SinTramo;
   std::string profesor;  // code page 1252
   std::string asignatura;
   std::string grupo;
@@ -55,6 +63,12 @@ const interchange::FilaIntercambio* PrimeraFila(const interchange::TablaIntercam
 std::vector<const interchange::FilaIntercambio*> SesionesColocadas(const interchange::TablaIntercambio& soluc,
                                                                    const std::string& profesor);
 
+// The placed sessions that no teacher of PROFT takes to the result (no
+// teacher, or one that PROFT does not hold), in table order. The result is
+// written per teacher of PROFT, so these would be lost without a word.
+std::vector<SesionOmitida> SesionesSinProfesorDeProft(const interchange::TablaIntercambio& soluc,
+                                                      const interchange::TablaIntercambio& proft);
+
 // The whole hour of a session: HORA taken as the nearest whole number, a
 // half between two going to the even one.
 long long HoraEntera(const interchange::FilaIntercambio& sesion);
@@ -64,7 +78,8 @@ long long HoraEntera(const interchange::FilaIntercambio& sesion);
 const interchange::FilaIntercambio* TramoDeSesion(const interchange::TablaIntercambio& diasHoras,
                                                   const interchange::FilaIntercambio& sesion,
                                                   std::string_view marco);
-SesionOmitida Omitida(const interchange::FilaIntercambio& sesion);
+SesionOmitida Omitida(const interchange::FilaIntercambio& sesion,
+                      MotivoOmision motivo = MotivoOmision::SinTramo);
 
 // The message that lists the sessions left out (code page 1252).
 std::string MensajeSesionesOmitidas(const std::vector<SesionOmitida>& omitidas);

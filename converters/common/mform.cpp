@@ -128,8 +128,10 @@ void TMForm::closeEvent(QCloseEvent* event) {
 
 void TMForm::FormClose() {
   if (NumParametros != 2) return;
+  // 0 would leave the main program waiting for an answer that never comes.
+  const int respuesta = ResultadoTransformador == 0 ? kResultadoSinConvertir : ResultadoTransformador;
   platform::IniFile ini(ArchivoIniTransformador());
-  if (!ini.writeInteger("Transformadores", "Transformado", ResultadoTransformador))
+  if (!ini.writeInteger("Transformadores", "Transformado", respuesta))
     MostrarMensaje(ini.lastError());
 }
 
@@ -161,6 +163,9 @@ void TMForm::Convertir(const std::function<FinConversion(const std::string&, QWi
   }
   switch (conversion(ArchivoXML, this)) {
     case FinConversion::Detenida:
+      // The user may read the message and choose another file; nobody will
+      // when the run is unattended.
+      if (NumParametros == 2 && Desatendido) close();
       return;
     case FinConversion::Cerrar:
       close();

@@ -40,12 +40,16 @@ class TMForm : public QWidget {
   void BImportarClick();
   void Button1Click();
 
-  // The value written to the ini file on closing: 0 from the start, 1 after
-  // a finished conversion, -1 when the chosen XML file did not exist, 2
-  // after a partial one.
+  // The value of the conversion: 0 from the start, 1 after a finished
+  // conversion, -1 when the chosen XML file did not exist, 2 after a
+  // partial one. Closing writes it to the ini file, -1 in place of 0: the
+  // main program waits while the value is 0.
   int ResultadoTransformador = 0;
   // 2 in hand-shake mode (started with a command word and a window token).
   int NumParametros = 0;
+  // Nobody is at the screen (answers come from a file): in hand-shake mode a
+  // stopped conversion closes the window, so the program ends with its answer.
+  bool Desatendido = false;
   std::string ArchivoXML;  // UTF-8 path of the file last chosen
   QString Testigo;         // argument 2, kept as given
 

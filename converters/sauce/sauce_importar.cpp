@@ -119,6 +119,7 @@ std::vector<SesionOmitida> ConversionASauce::Escribir(pugi::xml_node salidas) {
       Salida(registro, "X_UNIDAD", t->unidad);
     }
   }
+  for (SesionOmitida& o : SesionesSinProfesorDeProft(soluc_, proft_)) omitidas.push_back(std::move(o));
   return omitidas;
 }
 

@@ -162,6 +162,7 @@ std::vector<SesionOmitida> ConversionAYedra::Escribir(pugi::xml_node bloque) {
       Dato(g, "X_ACTIVIDAD", a.actividad);
     }
   }
+  for (SesionOmitida& o : SesionesSinProfesorDeProft(soluc_, proft_)) omitidas.push_back(std::move(o));
   return omitidas;
 }
 

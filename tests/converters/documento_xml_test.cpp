@@ -65,16 +65,42 @@ TEST(DocumentoXML, RechazaLoQueNoEsUnDocumentoCompleto) {
   EXPECT_FALSE(error.empty());
 }
 
-TEST(DocumentoXML, NoResuelveEntidadesExternas) {
-  DocumentoXML doc;
-  const std::string xml =
-      "<?xml version=\"1.0\"?><!DOCTYPE SERVICIO [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>" +
-      Doc("", "&e;").substr(0);
-  std::string error;
-  if (doc.CargarTexto(xml, &error)) {
-    const auto e = doc.Entradas(kRuta, "salida");
-    ASSERT_EQ(e.size(), 1u);
-    EXPECT_EQ(e[0].valor(0).find("root"), std::string::npos);
+// Bytes outside the encoding the file declares (or UTF-8 without a
+// declaration) are refused at the first one, named by its line and byte
+// position; so is any document type declaration, whose entities would
+// otherwise reach the tables by their names.
+TEST(DocumentoXML, RechazaBytesFueraDeSuCodificacionYTiposDeDocumento) {
+  const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  struct Caso {
+    const char* nombre;
+    std::string xml;
+    std::string mensaje;  // a piece of the reason
+  };
+  const Caso casos[] = {
+      {"Latin-1 declared UTF-8", utf8 + "\n" + Doc("", "Matem\xE1ticas"),
+       "UTF-8: hay un byte no v\xE1lido en la l\xEDnea 2 (posici\xF3n " +
+           std::to_string(utf8.size() + 1 + Doc("", "").find("</salida>") + 5) + ")"},
+      {"Latin-1 without declaration", Doc("", "A\xF1o"),
+       "(posici\xF3n " + std::to_string(Doc("", "").find("</salida>") + 1) + ")"},
+      {"overlong slash", Doc(utf8, "\xC0\xAF"), "UTF-8"},
+      {"surrogate", Doc(utf8, "\xED\xA0\x80"), "UTF-8"},
+      {"past U+10FFFF", Doc(utf8, "\xF4\x90\x80\x80"), "UTF-8"},
+      {"cut at the end", Doc(utf8, "") + "\xE2\x82", "UTF-8"},
+      {"UTF-8 mark, then Latin-1", "\xEF\xBB\xBF" + Doc("", "A\xF1o"), "UTF-8"},
+      {"internal entity", "<?xml version=\"1.0\"?><!DOCTYPE SERVICIO [<!ENTITY e \"x\">]>" + Doc("", "&e;"),
+       "<!DOCTYPE>"},
+      {"external entity",
+       "<?xml version=\"1.0\"?><!DOCTYPE SERVICIO [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>" + Doc("", "&e;"),
+       "<!DOCTYPE>"},
+      {"document type alone", "<!DOCTYPE SERVICIO SYSTEM \"servicio.dtd\">" + Doc("", "x"), "<!DOCTYPE>"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    DocumentoXML doc;
+    std::string error;
+    EXPECT_FALSE(doc.CargarTexto(c.xml, &error));
+    EXPECT_NE(error.find(c.mensaje), std::string::npos) << error;
+    EXPECT_TRUE(doc.Entradas(kRuta, "salida").empty());
   }
 }
 

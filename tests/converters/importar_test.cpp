@@ -340,8 +340,67 @@ TEST(Importar, UnaSesionSinTramoNoSeEscribeYElResultadoEsParcial) {
   }
 }
 
+// The result is written per teacher of PROFT: the placed sessions of lines
+// without a teacher, or of a teacher PROFT does not hold, are listed and the
+// result is partial; an unplaced one is not missed.
+TEST(Importar, LasSesionesSinProfesorDeProftSeListanYElResultadoEsParcial) {
+  struct Caso {
+    const char* nombre;
+    std::function<TablasIntercambio(const std::vector<Sesion>&)> tablas;
+    converters::VarianteConvertidor variante;
+    std::string xml;
+    std::vector<Sesion> sesiones;
+    const char* escritas;  // XPath of every written session
+    std::vector<std::string> listadas;
+  };
+  const Caso casos[] = {
+      {"Yedra",
+       TablasYedra,
+       converters::yedra::VarianteYedra(),
+       kYedra,
+       {{"MAT", "GLA", "1ºESOA", "A01", "", 1, 1, "0"},
+        {"MAT", "", "1ºESOA", "", "", 2, 1, "0"},
+        {"LCL", "", "1ºESOB", "", "", 3, 2, "0"},
+        {"LCL", "", "1ºESOB", "", "", 0, 0, "0"},  // not placed
+        {"MAT", "NADIE", "1ºESOA", "", "", 4, 3, "0"}},
+       "//grupo_datos[starts-with(@seq,'ACTIVIDAD_')]",
+       {"Sin profesor, asignatura MAT, grupo 1ºESOA, día 2, hora 1, marco 0: no tiene profesor",
+        "Sin profesor, asignatura LCL, grupo 1ºESOB, día 3, hora 2, marco 0: no tiene profesor",
+        "Profesor NADIE, asignatura MAT, grupo 1ºESOA, día 4, hora 3, marco 0: su profesor no está en PROFT"}},
+      {"Sauce",
+       TablasSauce,
+       converters::sauce::VarianteSauce(),
+       kSauce,
+       {{"MATEMATICA", "ABC", "1º ESO A", "A1", "", 1, 1, "0"},
+        {"MATEMATICA", "", "1º ESO A", "", "", 2, 1, "0"},
+        {"LENGUA", "", "1º ESO A", "", "", 3, 2, "0"},
+        {"LENGUA", "", "1º ESO A", "", "", 0, 0, "0"},  // not placed
+        {"LENGUA", "NADIE", "1º ESO A", "", "", 4, 3, "0"}},
+       "//listasal[starts-with(@seq,'TRAMO_')]",
+       {"Sin profesor, asignatura MATEMATICA, grupo 1º ESO A, día 2, hora 1, marco 0: no tiene profesor",
+        "Sin profesor, asignatura LENGUA, grupo 1º ESO A, día 3, hora 2, marco 0: no tiene profesor",
+        "Profesor NADIE, asignatura LENGUA, grupo 1º ESO A, día 4, hora 3, marco 0: su profesor no está en "
+        "PROFT"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Entorno e;
+    Escribir(c.tablas(c.sesiones));
+    const auto form = ImportarConVentana(e, c.variante, e.Copia(c.xml, "centro.xml"));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(e.Resultado(), converters::kResultadoParcial);
+    const auto mensajes = e.Mensajes();
+    ASSERT_EQ(mensajes.size(), 1u);
+    EXPECT_NE(mensajes[0].find("3 sesiones no se han traspasado"), std::string::npos) << mensajes[0];
+    for (const auto& l : c.listadas) EXPECT_NE(mensajes[0].find("\r\n" + l), std::string::npos) << l;
+    DocumentoXML resultado;
+    ASSERT_TRUE(resultado.Cargar(e.carpeta.file("ResultadoVantelcentro.xml"), nullptr));
+    EXPECT_EQ(Nodos(resultado, c.escritas).size(), 1u);
+  }
+}
+
 // What stops a conversion before anything is written: the window stays open
-// and closing it answers 0.
+// and closing it answers -1 (nothing converted).
 TEST(Importar, LoQueDetieneLaConversionSinEscribirNada) {
   struct Caso {
     const char* nombre;
@@ -386,7 +445,7 @@ TEST(Importar, LoQueDetieneLaConversionSinEscribirNada) {
     ASSERT_EQ(mensajes.size(), 1u);
     EXPECT_EQ(mensajes[0].substr(0, c.mensaje.size()), c.mensaje);
     form->close();
-    EXPECT_EQ(e.Resultado(), 0);
+    EXPECT_EQ(e.Resultado(), -1);
     EXPECT_FALSE(platform::findExistingNoCase(e.carpeta.path(), "ResultadoVantel" + platform::fileNameOf(xml)));
   }
 }
@@ -457,7 +516,7 @@ TEST(ControlProfesores, ElUsuarioCompletaAlProfesorConLasMascarasYSigue) {
   EXPECT_EQ(Valor(profesor[0], "dato", "nombre_dato", "F_TOMAPOS"), "01/09/2024");
 }
 
-TEST(ControlProfesores, SiSigueIncompletoSeDetieneYCierraConCero) {
+TEST(ControlProfesores, SiSigueIncompletoSeDetieneYCierraSinConvertir) {
   Entorno e;
   TablasConProfesorNuevo();
   const auto antes = platform::readWholeFile(platform::vtempFolder() + "/PROFT.DBF");
@@ -470,7 +529,7 @@ TEST(ControlProfesores, SiSigueIncompletoSeDetieneYCierraConCero) {
   const auto form = ImportarConVentana(e, converters::yedra::VarianteYedra(), e.Copia(kYedra, "centro.xml"));
   EXPECT_EQ(dialogos, 1);
   EXPECT_FALSE(form->isVisible());
-  EXPECT_EQ(e.Resultado(), 0);
+  EXPECT_EQ(e.Resultado(), -1);
   EXPECT_EQ(e.Mensajes(), std::vector<std::string>{
                               "¡Atención! Sigue habiendo algún Profesor sin todos los DATOS.\n\rEste proceso se "
                               "dentendrá y deberá volver a ejecutar\n\rla Importación, para poder corregir la "

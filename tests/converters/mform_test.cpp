@@ -95,7 +95,7 @@ TEST(ConvertidorYedra, ResultadoSegunComoTermina) {
   const Caso casos[] = {
       {"archivo que no existe", {"exportar", "1"}, std::string("/no/existe.xml"), -1, {"No existe archivo"}, false},
       {"dialogo cancelado", {"exportar", "1"}, std::nullopt, -1, {"No existe archivo"}, false},
-      {"otra palabra", {"convertir", "1"}, std::nullopt, 0, {}, true},
+      {"otra palabra", {"convertir", "1"}, std::nullopt, -1, {}, true},
       {"un argumento", {"exportar"}, std::nullopt, std::nullopt, {}, true},
       {"tres argumentos", {"exportar", "1", "2"}, std::nullopt, std::nullopt, {}, true},
   };
@@ -113,26 +113,33 @@ TEST(ConvertidorYedra, ResultadoSegunComoTermina) {
   }
 }
 
-TEST(ConvertidorYedra, UnXmlMalFormadoNoTocaNingunaTablaYDejaCero) {
-  Entorno e;
-  auto previas = interchange::TablasIntercambio::ParaImportacion(interchange::Variante::Yedra);
-  previas.Tabla("PROFT").Anadir().Texto("ABREV", "PREVIO");
-  ASSERT_TRUE(interchange::EscribirTablasIntercambio(previas, platform::vtempFolder()));
-  const std::string antes = platform::readWholeFile(platform::vtempFolder() + "/PROFT.DBF").value();
-  e.carpeta.write("roto.xml", "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"MATERIAS\">");
-  e.ui->files.push_back(e.carpeta.file("roto.xml"));
-  TMForm form(converters::yedra::VarianteYedra(), {"exportar", "1"});
-  Mostrar(form);
-  // The window stays open for the user to read the message and close it.
-  EXPECT_TRUE(form.isVisible());
-  ASSERT_EQ(e.Mensajes().size(), 1u);
-  EXPECT_NE(e.Mensajes()[0].find("no es válido"), std::string::npos);
-  EXPECT_TRUE(form.BExportar->isEnabled());
-  form.close();
-  EXPECT_EQ(e.Resultado(), 0);
-  EXPECT_EQ(platform::readWholeFile(platform::vtempFolder() + "/PROFT.DBF").value(), antes);
-  EXPECT_FALSE(platform::fileExists(platform::vtempFolder() + "/ASIGT.DBF") &&
-               platform::readWholeFile(platform::vtempFolder() + "/ASIGT.DBF")->empty());
+// A refused file touches no table and the converter answers -1 (nothing
+// converted), never 0, which would leave the main program waiting. With a
+// user at the screen the window stays open to read the message; unattended
+// it closes by itself.
+TEST(ConvertidorYedra, UnXmlMalFormadoNoTocaNingunaTablaYRespondeMenosUno) {
+  for (const bool desatendido : {false, true}) {
+    SCOPED_TRACE(desatendido ? "desatendido" : "con usuario");
+    Entorno e;
+    auto previas = interchange::TablasIntercambio::ParaImportacion(interchange::Variante::Yedra);
+    previas.Tabla("PROFT").Anadir().Texto("ABREV", "PREVIO");
+    ASSERT_TRUE(interchange::EscribirTablasIntercambio(previas, platform::vtempFolder()));
+    const std::string antes = platform::readWholeFile(platform::vtempFolder() + "/PROFT.DBF").value();
+    e.carpeta.write("roto.xml", "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"MATERIAS\">");
+    e.ui->files.push_back(e.carpeta.file("roto.xml"));
+    TMForm form(converters::yedra::VarianteYedra(), {"exportar", "1"});
+    form.Desatendido = desatendido;
+    Mostrar(form);
+    EXPECT_EQ(form.isVisible(), !desatendido);
+    ASSERT_EQ(e.Mensajes().size(), 1u);
+    EXPECT_NE(e.Mensajes()[0].find("no es válido"), std::string::npos);
+    EXPECT_TRUE(form.BExportar->isEnabled());
+    form.close();
+    EXPECT_EQ(e.Resultado(), -1);
+    EXPECT_EQ(platform::readWholeFile(platform::vtempFolder() + "/PROFT.DBF").value(), antes);
+    EXPECT_FALSE(platform::fileExists(platform::vtempFolder() + "/ASIGT.DBF") &&
+                 platform::readWholeFile(platform::vtempFolder() + "/ASIGT.DBF")->empty());
+  }
 }
 
 TEST(ConvertidorYedra, SinTablaDeNivelesAvisaYNoConvierte) {
@@ -146,7 +153,7 @@ TEST(ConvertidorYedra, SinTablaDeNivelesAvisaYNoConvierte) {
             std::vector<std::string>{"ATENCIÓN - NIVELCAN.DBF No encontrado - Reinstale TRANSVANTELYEDRA"});
   EXPECT_FALSE(platform::findExistingNoCase(platform::vtempFolder(), "PROFT.DBF"));
   form.close();
-  EXPECT_EQ(e.Resultado(), 0);
+  EXPECT_EQ(e.Resultado(), -1);
 }
 
 TEST(ConvertidorYedra, SinArgumentosElUsuarioConvierteConElBoton) {
@@ -262,7 +269,7 @@ TEST(ConvertidorSauce, CerrarElDialogoDeMarcosTerminaSinConvertir) {
   EXPECT_FALSE(form.BExportar->isEnabled() == false);
   EXPECT_FALSE(platform::findExistingNoCase(platform::vtempFolder(), "ASIGNOMT.DBF"));
   form.close();
-  EXPECT_EQ(e.Resultado(), 0);
+  EXPECT_EQ(e.Resultado(), -1);
 }
 
 TEST(PlantillasYedra, HastaCincoMarcosDeDiezCaracteres) {

@@ -314,8 +314,9 @@ TEST_F(ImportCommandTest, ExportOfAFreshlyOpenedDocumentHoldsItsRows) {
 
 // A converter started by hand-shake as its own process: a finished
 // conversion says "Proceso finalizado" and answers 1; a file that does not
-// exist, or the file dialog cancelled, says so, answers -1 and writes no
-// table.
+// exist, the file dialog cancelled, or a file refused (damaged, not in its
+// encoding, with a document type) says so, answers -1, writes no table and
+// the program ends.
 TEST(ConverterProcess, AnswersThroughTheIniFile) {
   struct Caso {
     const char* programa;
@@ -329,11 +330,18 @@ TEST(ConverterProcess, AnswersThroughTheIniFile) {
                            Caso{"TransVantelSauce", sauce, 1, "Proceso finalizado"},
                            Caso{"TransVantelYedra", "no-existe.xml", -1, "No existe archivo"},
                            Caso{"TransVantelSauce", "no-existe.xml", -1, "No existe archivo"},
-                           Caso{"TransVantelYedra", "", -1, "No existe archivo"}}) {
+                           Caso{"TransVantelYedra", "", -1, "No existe archivo"},
+                           Caso{"TransVantelYedra", "roto.xml", -1, "no es v\xC3\xA1lido"},
+                           Caso{"TransVantelSauce", "roto.xml", -1, "no es v\xC3\xA1lido"},
+                           Caso{"TransVantelYedra", "latin1.xml", -1, "no est\xC3\xA1 en UTF-8"},
+                           Caso{"TransVantelSauce", "dtd.xml", -1, "<!DOCTYPE>"}}) {
     SCOPED_TRACE(std::string(caso.programa) + " " + caso.respuesta);
     testsupport::TempStartFolder dir;
     std::filesystem::create_directories(platform::vtempFolder());
     std::filesystem::copy_file(TESALUMA_SOURCE_DIR "/data/NIVELCAN.DBF", dir.file("NIVELCAN.DBF"));
+    dir.write("roto.xml", "<SERVICIO><BLOQUE_DATOS><grupo_datos seq=\"MATERIAS\">");
+    dir.write("latin1.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SERVICIO>Matem\xE1ticas</SERVICIO>");
+    dir.write("dtd.xml", "<!DOCTYPE SERVICIO [<!ENTITY e \"x\">]><SERVICIO>&e;</SERVICIO>");
     dir.write("respuestas.txt", caso.respuesta + "\n");
     EscribirRespuestaTransformador(RutaIniTransformadores(), 0);
     const ConverterProcessEnvironment entorno(dir.path(), dir.file("respuestas.txt"));
