@@ -271,22 +271,27 @@ TEST(ImportarSauce, LasClavesDeSauceVuelvenSinCambios) {
   }
 }
 
-// A file is written and the sessions whose slot is unknown are left out,
-// listed, and the result is partial.
-TEST(Importar, UnaSesionSinTramoNoSeEscribeYElResultadoEsParcial) {
+// A file is written and the placed sessions that cannot be are left out,
+// listed with the reason, and the result is partial: a slot that is not in
+// DIASHORAST; no teacher, or a teacher PROFT does not hold (the result is
+// written per teacher of PROFT). An unplaced session is not missed.
+TEST(Importar, LasSesionesQueNoSePuedenEscribirSeListanYElResultadoEsParcial) {
   struct Caso {
     const char* nombre;
     std::function<TablasIntercambio(const std::vector<Sesion>&)> tablas;
     converters::VarianteConvertidor variante;
     std::string xml;
     std::vector<Sesion> sesiones;
-    const char* registros;  // XPath of the teacher's written sessions
+    const char* registros;  // XPath of the first teacher's written sessions
     const char* elemento;   // a value's element and the attribute that names it
     const char* atributo;
+    std::vector<std::string> dias;  // N_DIASEMANA of the written sessions
     std::vector<std::string> listadas;
   };
+  const char* yedra = "//grupo_datos[@seq='HORARIO_REGULAR_PROFESOR_1']/grupo_datos";
+  const char* sauce = "//listasal[@seq='EMP_1']/listasal";
   const Caso casos[] = {
-      {"Yedra",
+      {"Yedra sin tramo",
        TablasYedra,
        converters::yedra::VarianteYedra(),
        kYedra,
@@ -294,12 +299,13 @@ TEST(Importar, UnaSesionSinTramoNoSeEscribeYElResultadoEsParcial) {
         {"MAT", "GLA", "1ºESOB", "", "", 1, 9, "0"},
         {"MAT", "GLA", "1ºESOA", "", "", 2, 1, "1"},
         {"MAT", "GLA", "1ºESOA", "", "", 3, 2, "0"}},
-       "//grupo_datos[@seq='HORARIO_REGULAR_PROFESOR_1']/grupo_datos",
+       yedra,
        "dato",
        "nombre_dato",
-       {"Profesor GLA, asignatura MAT, grupo 1ºESOB, día 1, hora 9, marco 0",
-        "Profesor GLA, asignatura MAT, grupo 1ºESOA, día 2, hora 1, marco 1"}},
-      {"Sauce",
+       {"1", "3"},
+       {"Profesor GLA, asignatura MAT, grupo 1ºESOB, día 1, hora 9, marco 0: su día y hora no están en DIASHORAST",
+        "Profesor GLA, asignatura MAT, grupo 1ºESOA, día 2, hora 1, marco 1: su día y hora no están en DIASHORAST"}},
+      {"Sauce sin tramo",
        TablasSauce,
        converters::sauce::VarianteSauce(),
        kSauce,
@@ -307,54 +313,13 @@ TEST(Importar, UnaSesionSinTramoNoSeEscribeYElResultadoEsParcial) {
         {"MATEMATICA", "ABC", "1º ESO A", "", "", 1, 9, "0"},
         {"MATEMATICA", "ABC", "1º ESO A", "", "", 2, 3, "1"},
         {"MATEMATICA", "ABC", "1º ESO A", "", "", 3, 2, "0"}},
-       "//listasal[@seq='EMP_1']/listasal",
+       sauce,
        "salida",
        "dato",
+       {"1", "3"},
        {"Profesor ABC, asignatura MATEMATICA, grupo 1º ESO A, día 1, hora 9, marco 0",
         "Profesor ABC, asignatura MATEMATICA, grupo 1º ESO A, día 2, hora 3, marco 1"}},
-  };
-  for (const auto& c : casos) {
-    SCOPED_TRACE(c.nombre);
-    Entorno e;
-    Escribir(c.tablas(c.sesiones));
-    const auto form = ImportarConVentana(e, c.variante, e.Copia(c.xml, "centro.xml"));
-    EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(e.Resultado(), converters::kResultadoParcial);
-    const auto mensajes = e.Mensajes();
-    ASSERT_EQ(mensajes.size(), 1u);
-    EXPECT_NE(mensajes[0].find("2 sesiones no se han traspasado"), std::string::npos) << mensajes[0];
-    for (const auto& l : c.listadas) EXPECT_NE(mensajes[0].find("\r\n" + l), std::string::npos) << l;
-
-    DocumentoXML resultado;
-    ASSERT_TRUE(resultado.Cargar(e.carpeta.file("ResultadoVantelcentro.xml"), nullptr));
-    const auto escritas = Nodos(resultado, c.registros);
-    ASSERT_EQ(escritas.size(), 2u);
-    EXPECT_EQ(Valor(escritas[0], c.elemento, c.atributo, "N_DIASEMANA"), "1");
-    EXPECT_EQ(Valor(escritas[1], c.elemento, c.atributo, "N_DIASEMANA"), "3");
-    EXPECT_NE(Valor(escritas[1], c.elemento, c.atributo, "X_TRAMO"), "");
-    EXPECT_EQ(std::string(escritas[1].attribute("seq").value()).back(), '2');
-    // Yedra counts the teacher's activities: only those written.
-    if (std::string(c.nombre) == "Yedra") {
-      EXPECT_STREQ(escritas[0].parent().attribute("registros").value(), "2");
-    }
-  }
-}
-
-// The result is written per teacher of PROFT: the placed sessions of lines
-// without a teacher, or of a teacher PROFT does not hold, are listed and the
-// result is partial; an unplaced one is not missed.
-TEST(Importar, LasSesionesSinProfesorDeProftSeListanYElResultadoEsParcial) {
-  struct Caso {
-    const char* nombre;
-    std::function<TablasIntercambio(const std::vector<Sesion>&)> tablas;
-    converters::VarianteConvertidor variante;
-    std::string xml;
-    std::vector<Sesion> sesiones;
-    const char* escritas;  // XPath of every written session
-    std::vector<std::string> listadas;
-  };
-  const Caso casos[] = {
-      {"Yedra",
+      {"Yedra sin profesor",
        TablasYedra,
        converters::yedra::VarianteYedra(),
        kYedra,
@@ -363,11 +328,14 @@ TEST(Importar, LasSesionesSinProfesorDeProftSeListanYElResultadoEsParcial) {
         {"LCL", "", "1ºESOB", "", "", 3, 2, "0"},
         {"LCL", "", "1ºESOB", "", "", 0, 0, "0"},  // not placed
         {"MAT", "NADIE", "1ºESOA", "", "", 4, 3, "0"}},
-       "//grupo_datos[starts-with(@seq,'ACTIVIDAD_')]",
+       yedra,
+       "dato",
+       "nombre_dato",
+       {"1"},
        {"Sin profesor, asignatura MAT, grupo 1ºESOA, día 2, hora 1, marco 0: no tiene profesor",
         "Sin profesor, asignatura LCL, grupo 1ºESOB, día 3, hora 2, marco 0: no tiene profesor",
         "Profesor NADIE, asignatura MAT, grupo 1ºESOA, día 4, hora 3, marco 0: su profesor no está en PROFT"}},
-      {"Sauce",
+      {"Sauce sin profesor",
        TablasSauce,
        converters::sauce::VarianteSauce(),
        kSauce,
@@ -376,7 +344,10 @@ TEST(Importar, LasSesionesSinProfesorDeProftSeListanYElResultadoEsParcial) {
         {"LENGUA", "", "1º ESO A", "", "", 3, 2, "0"},
         {"LENGUA", "", "1º ESO A", "", "", 0, 0, "0"},  // not placed
         {"LENGUA", "NADIE", "1º ESO A", "", "", 4, 3, "0"}},
-       "//listasal[starts-with(@seq,'TRAMO_')]",
+       sauce,
+       "salida",
+       "dato",
+       {"1"},
        {"Sin profesor, asignatura MATEMATICA, grupo 1º ESO A, día 2, hora 1, marco 0: no tiene profesor",
         "Sin profesor, asignatura LENGUA, grupo 1º ESO A, día 3, hora 2, marco 0: no tiene profesor",
         "Profesor NADIE, asignatura LENGUA, grupo 1º ESO A, día 4, hora 3, marco 0: su profesor no está en "
@@ -391,11 +362,23 @@ TEST(Importar, LasSesionesSinProfesorDeProftSeListanYElResultadoEsParcial) {
     EXPECT_EQ(e.Resultado(), converters::kResultadoParcial);
     const auto mensajes = e.Mensajes();
     ASSERT_EQ(mensajes.size(), 1u);
-    EXPECT_NE(mensajes[0].find("3 sesiones no se han traspasado"), std::string::npos) << mensajes[0];
+    EXPECT_NE(mensajes[0].find(std::to_string(c.listadas.size()) + " sesiones no se han traspasado"),
+              std::string::npos)
+        << mensajes[0];
     for (const auto& l : c.listadas) EXPECT_NE(mensajes[0].find("\r\n" + l), std::string::npos) << l;
+
     DocumentoXML resultado;
     ASSERT_TRUE(resultado.Cargar(e.carpeta.file("ResultadoVantelcentro.xml"), nullptr));
-    EXPECT_EQ(Nodos(resultado, c.escritas).size(), 1u);
+    const auto escritas = Nodos(resultado, c.registros);
+    ASSERT_EQ(escritas.size(), c.dias.size());
+    for (size_t i = 0; i < escritas.size(); ++i) {
+      EXPECT_EQ(Valor(escritas[i], c.elemento, c.atributo, "N_DIASEMANA"), c.dias[i]);
+      EXPECT_NE(Valor(escritas[i], c.elemento, c.atributo, "X_TRAMO"), "");
+      EXPECT_EQ(std::string(escritas[i].attribute("seq").value()).back(), static_cast<char>('1' + i));
+    }
+    // Yedra counts the teacher's activities: only those written.
+    if (c.variante.titulo == "TransVantelYedra")
+      EXPECT_EQ(escritas[0].parent().attribute("registros").value(), std::to_string(c.dias.size()));
   }
 }
 
