@@ -164,6 +164,25 @@ size_t PrimerByteNoUtf8(std::string_view bytes) {
   return std::string_view::npos;
 }
 
+// What went wrong in the parser's own words (its descriptions are English).
+const char* MotivoAnalisis(pugi::xml_parse_status estado) {
+  switch (estado) {
+    case pugi::status_out_of_memory: return "no hay memoria suficiente para leerlo";
+    case pugi::status_unrecognized_tag: return "hay una etiqueta que no se reconoce";
+    case pugi::status_bad_pi: return "la declaración o una instrucción de proceso está mal formada";
+    case pugi::status_bad_comment: return "un comentario está mal formado";
+    case pugi::status_bad_cdata: return "una sección CDATA está mal formada";
+    case pugi::status_bad_doctype: return "la declaración de tipo de documento está mal formada";
+    case pugi::status_bad_pcdata: return "un texto está mal formado";
+    case pugi::status_bad_start_element: return "una etiqueta de apertura está mal formada";
+    case pugi::status_bad_attribute: return "un atributo está mal formado";
+    case pugi::status_bad_end_element: return "una etiqueta de cierre está mal formada";
+    case pugi::status_end_element_mismatch: return "las etiquetas de apertura y cierre no se corresponden";
+    case pugi::status_no_document_element: return "no tiene ningún elemento";
+    default: return "no se puede leer";
+  }
+}
+
 // The nodes at an XPath; none when the expression is not valid.
 pugi::xpath_node_set Seleccionar(const pugi::xml_document& doc, const char* xpath) {
   try {
@@ -267,9 +286,8 @@ bool DocumentoXML::CargarTexto(std::string_view bytes, std::string* error) {
   }
   if (!r) {
     if (error)
-      *error = platform::utf8ToCp1252(std::string("El archivo XML no es válido: ") +
-                                      r.description() + " (posición " +
-                                      std::to_string(r.offset) + ")");
+      *error = platform::utf8ToCp1252(std::string("El archivo XML no es válido: ") + MotivoAnalisis(r.status) +
+                                      " (posición " + std::to_string(r.offset) + ")");
     doc_.reset();
     return false;
   }

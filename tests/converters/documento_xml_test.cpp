@@ -45,18 +45,25 @@ TEST(DocumentoXML, LeeCadaDocumentoEnLaCodificacionQueDeclara) {
   }
 }
 
+// The reasons are the program's own words, never the parser's English.
 TEST(DocumentoXML, RechazaLoQueNoEsUnDocumentoCompleto) {
-  const std::string casos[] = {
-      "",
-      "<SERVICIO><SALIDAS>",
-      "<SERVICIO></SERVICIO><otro/>",
-      "<?xml version=\"1.0\" encoding=\"x-desconocida\"?><SERVICIO/>",
+  const struct {
+    std::string xml;
+    std::string error;  // UTF-8
+  } casos[] = {
+      {"", "El archivo XML no es válido: no tiene ningún elemento (posición 0)"},
+      {"<SERVICIO><SALIDAS>",
+       "El archivo XML no es válido: las etiquetas de apertura y cierre no se corresponden (posición 18)"},
+      {"<SERVICIO><a b=></a></SERVICIO>", "El archivo XML no es válido: un atributo está mal formado (posición 15)"},
+      {"<SERVICIO></SERVICIO><otro/>", "El archivo XML no es válido: debe tener un solo elemento raíz"},
+      {"<?xml version=\"1.0\" encoding=\"x-desconocida\"?><SERVICIO/>",
+       "Codificación desconocida del archivo XML: x-desconocida"},
   };
-  for (const auto& xml : casos) {
+  for (const auto& c : casos) {
     DocumentoXML doc;
     std::string error;
-    EXPECT_FALSE(doc.CargarTexto(xml, &error)) << xml;
-    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(doc.CargarTexto(c.xml, &error)) << c.xml;
+    EXPECT_EQ(platform::cp1252ToUtf8(error), c.error);
     EXPECT_TRUE(doc.Entradas(kRuta, "salida").empty());
   }
   DocumentoXML doc;
