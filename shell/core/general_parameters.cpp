@@ -1,6 +1,9 @@
 #include "shell/core/general_parameters.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "database/core/data_module_core.h"
@@ -191,6 +194,89 @@ void AjustarHorasVistas() {
     c->HoraDesde = 1;
     c->HoraHasta = NumHoras;
   }
+  ContinuarFranjas(FranjasMarco, HorasFranjas, NumHoras, MediasHoras != 0);
+  HorasConfiguracion = HorasFranjas = NumHoras;
+}
+
+namespace {
+
+constexpr int UltimoMinuto = 99 * 60 + 59;  // the latest start "hh:mm" can hold
+
+std::optional<int> Numero(const char* texto, int largo) {
+  int valor = 0, cifras = 0;
+  for (int i = 0; i < largo; ++i) {
+    if (texto[i] == ' ') continue;
+    if (texto[i] < '0' || texto[i] > '9') return std::nullopt;
+    valor = valor * 10 + (texto[i] - '0');
+    ++cifras;
+  }
+  if (cifras == 0) return std::nullopt;
+  return valor;
+}
+
+// The start and length in minutes of a slot, from its texts; a missing or
+// malformed start is none, a missing length is the hour it defaults to.
+std::optional<int> Inicio(const TFranjaMarco& f) {
+  if (f.Inicio.Longitud != 5 || f.Inicio.Texto[2] != ':') return std::nullopt;
+  const auto hh = Numero(f.Inicio.Texto, 2), mm = Numero(f.Inicio.Texto + 3, 2);
+  if (!hh || !mm) return std::nullopt;
+  return *hh * 60 + *mm;
+}
+
+int Duracion(const TFranjaMarco& f) {
+  const auto minutos = Numero(f.Duracion.Texto, std::min<int>(f.Duracion.Longitud, sizeof f.Duracion.Texto));
+  return minutos && *minutos > 0 ? *minutos : 60;
+}
+
+void Poner(TFranjaMarco& f, int inicio, int duracion) {
+  char texto[8];
+  std::snprintf(texto, sizeof texto, "%02d:%02d", inicio / 60, inicio % 60);
+  std::memcpy(f.Inicio.Texto, texto, sizeof f.Inicio.Texto);
+  f.Inicio.Longitud = 5;
+  const int n = std::snprintf(texto, sizeof texto, "%d", duracion);
+  std::memset(f.Duracion.Texto, 0, sizeof f.Duracion.Texto);
+  std::memcpy(f.Duracion.Texto, texto, static_cast<size_t>(n));
+  f.Duracion.Longitud = static_cast<uint8_t>(n);
+  f.MinutoInicio = inicio;
+  f.MinutosDuracion = duracion;
+}
+
+}  // namespace
+
+void ContinuarFranjas(TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], int desde, int horas, bool medias) {
+  horas = std::min(horas, FranjasPorMarco / 2);
+  for (auto& marco : franjas)
+    for (int h = std::max(desde, 1); h < horas; ++h) {
+      TFranjaMarco &entera = marco[2 * h], &media = marco[2 * h + 1];
+      const TFranjaMarco &anterior = marco[2 * h - 2], &mediaAnterior = marco[2 * h - 1];
+      const auto inicioAnterior = Inicio(anterior);
+      if (!inicioAnterior) break;  // nothing to continue from
+      const int duracion = Duracion(anterior);
+      int fin = *inicioAnterior + duracion;
+      const auto inicioMediaAnterior = Inicio(mediaAnterior);
+      if (medias && inicioMediaAnterior) fin = std::max(fin, *inicioMediaAnterior + Duracion(mediaAnterior));
+      const auto inicio = Inicio(entera), inicioMedia = Inicio(media);
+      const bool sigue = inicio && *inicio >= fin &&
+                         (!medias || (inicioMedia && *inicioMedia >= *inicio + Duracion(entera)));
+      if (sigue) continue;
+      // The half keeps its place within the hour when the hour before had one.
+      const int desplazamiento = inicioMediaAnterior && *inicioMediaAnterior >= *inicioAnterior
+                                     ? *inicioMediaAnterior - *inicioAnterior
+                                     : duracion / 2;
+      const int duracionMedia = inicioMediaAnterior ? Duracion(mediaAnterior) : std::max(duracion / 2, 1);
+      if (fin + desplazamiento > UltimoMinuto) break;
+      Poner(entera, fin, duracion);
+      Poner(media, fin + desplazamiento, duracionMedia);
+    }
+}
+
+void CubrirFormaDocumento() {
+  for (TConfigVista* c : {&ConfigGrupo, &ConfigGrupos, &ConfigProfe, &ConfigProfes, &ConfigAula, &ConfigAulas}) {
+    if (c->HoraHasta >= HorasConfiguracion || c->HoraHasta > NumHoras || c->HoraHasta < 1) c->HoraHasta = NumHoras;
+    c->HoraDesde = std::clamp(c->HoraDesde, 1, c->HoraHasta);
+  }
+  ContinuarFranjas(FranjasMarco, HorasFranjas, NumHoras, MediasHoras != 0);
+  HorasConfiguracion = HorasFranjas = NumHoras;
 }
 
 }  // namespace shell

@@ -37,7 +37,25 @@ int AceptarParametros(TEntradasParametros& e);
 // stays on while a group belongs to frame 1. Returns DosMarcos.
 int CambiarDosMarcos();
 
-// The hour range of the six view configurations becomes 1 .. NumHoras.
+// The hour range of the six view configurations becomes 1 .. NumHoras, and
+// the period tables cover the hours after HorasFranjas (ContinuarFranjas):
+// the settings are made for NumHoras from then on.
 void AjustarHorasVistas();
+
+// The period tables cover hours desde .. horas - 1 (0-based) of each frame:
+// an hour there that does not start after the one before it ends (in
+// half-hour mode also its second half after its first) continues the day
+// from that hour, with the same length and the same place of its half.
+// Hours before desde, and hours that follow, are kept as they are: an
+// overlap among them is the user's, for the validation to report.
+void ContinuarFranjas(model::TFranjaMarco (&franjas)[model::NumMarcos][model::FranjasPorMarco], int desde,
+                      int horas, bool medias);
+
+// A document of another shape than the settings were made for
+// (HorasConfiguracion, HorasFranjas) has them fitted to it: a view whose range reached
+// the last hour (or beyond the document's) shows up to the document's last
+// hour, a narrower range the user chose is kept, and the period tables
+// cover every hour. Run after every open, new document, import and merge.
+void CubrirFormaDocumento();
 
 }  // namespace shell
