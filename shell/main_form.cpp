@@ -184,6 +184,7 @@ void TMainForm::FormCreate() {
   FijarAnchoPanelInfo(5);
   MostrarFuenteGeneral();
   CrearTablasTrabajo();
+  InstalarAyuda();
 }
 
 TMainForm::~TMainForm() {
