@@ -37,6 +37,15 @@ std::optional<long> EnteroDeTexto(const std::string& texto) {
   return texto[i] == '-' ? -valor : valor;
 }
 
+// A start time with the hour in two digits: the slot tables read "HH:MM" by
+// position, so "8:00" of a file that leaves out the leading zero becomes
+// "08:00". Anything else stays as it is for validation to report.
+std::string HoraConDosCifras(const std::string& hora) {
+  auto cifra = [](char c) { return c >= '0' && c <= '9'; };
+  if (hora.size() == 4 && cifra(hora[0]) && hora[1] == ':' && cifra(hora[2]) && cifra(hora[3])) return "0" + hora;
+  return hora;
+}
+
 // Walks every row of a table of origen; nothing when the file is missing.
 template <typename F>
 bool RecorrerTabla(platform::DbfDatabase& origen, const char* tabla, F&& fila) {
@@ -181,7 +190,7 @@ std::optional<TDiasHorasImportados> LeerDiasHoras(platform::DbfDatabase& origen)
       if (!h || *h < 1 || *h > r.numHoras || f.marco != marco) continue;
       TDiasHorasImportados::Franja& franja = r.franjas[m][*h - 1];
       if (f.tieneTextoHora && !f.textoHora.empty()) franja.texto = f.textoHora;
-      if (!f.desde.empty()) franja.inicio = f.desde;
+      if (!f.desde.empty()) franja.inicio = HoraConDosCifras(f.desde);
       if (!f.minutos.empty()) franja.duracion = f.minutos;
     }
   }

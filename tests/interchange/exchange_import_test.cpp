@@ -8,6 +8,7 @@
 
 #include "import_fixture.h"
 #include "interchange/core/exchange_import.h"
+#include "model/data_preparation.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "services/translation.h"
@@ -128,8 +129,12 @@ TEST_F(ExchangeImportTest, OneFrameGivesHoursDayNamesAndSlots) {
   EXPECT_EQ(model::DosMarcos, 0);
   EXPECT_TRUE(ui.recorder.boxes.empty());
   EXPECT_STREQ(shell::NombresDias[4], "DIA5");
+  // The file writes 8:00 and 9:00 without a leading zero: they are read as
+  // 8 and 9 o'clock, so the hours follow each other without overlapping.
+  model::CalcularMinutosFranjas();
   for (int h = 1; h <= 6; ++h) {
-    EXPECT_EQ(Inicio(0, 2 * (h - 1)), std::to_string(7 + h) + ":00") << h;
+    EXPECT_EQ(Inicio(0, 2 * (h - 1)), (h < 3 ? "0" : "") + std::to_string(7 + h) + ":00") << h;
+    EXPECT_EQ(model::FranjasMarco[0][2 * (h - 1)].MinutoInicio, (7 + h) * 60) << h;
     EXPECT_STREQ(model::FranjasMarco[0][2 * (h - 1)].Texto, ("H" + std::to_string(h) + "0").c_str());
     EXPECT_EQ(std::string(model::FranjasMarco[0][2 * (h - 1)].Duracion.Texto,
                           model::FranjasMarco[0][2 * (h - 1)].Duracion.Longitud),
@@ -151,7 +156,7 @@ TEST_F(ExchangeImportTest, SecondFrameSaysSoOnceAndFillsFrameOne) {
   ASSERT_EQ(ui.recorder.boxes.size(), 1u);
   EXPECT_NE(ui.recorder.boxes[0].text.find("2 marcos horarios"), std::string::npos);
   EXPECT_EQ(ui.recorder.boxes[0].icon, platform::MessageIcon::Error);
-  EXPECT_EQ(Inicio(1, 10), "9:30");  // hour 6 of frame 1
+  EXPECT_EQ(Inicio(1, 10), "09:30");  // hour 6 of frame 1
   EXPECT_EQ(Inicio(1, 12), "");  // hour 7 is past NumHoras: not read
 }
 
