@@ -155,6 +155,9 @@ void Anadir(TMarcoDatos& f, char tipo) {
   shell::ArchivoModificado = 1;
   model::CambiosSinConfirmar = 1;
   model::DatosSinValidar = 1;
+  // The stores below validate again: the list starts empty so that it holds
+  // their headings once, each above its own rows.
+  database::VaciarErrores();
   if (tipo == 'P') {
     f.GuardarProfesores();
   } else if (tipo == 'A') {
@@ -170,9 +173,18 @@ void Anadir(TMarcoDatos& f, char tipo) {
 
 }  // namespace
 
-void TMarcoDatos::BAnadirProfesClick() { Anadir(*this, 'P'); }
-void TMarcoDatos::BAnadirAulasClick() { Anadir(*this, 'A'); }
-void TMarcoDatos::BAnadirGrupoClick() { Anadir(*this, 'G'); }
+void TMarcoDatos::BAnadirProfesClick() {
+  Anadir(*this, 'P');
+  AjustarVistaErrores();
+}
+void TMarcoDatos::BAnadirAulasClick() {
+  Anadir(*this, 'A');
+  AjustarVistaErrores();
+}
+void TMarcoDatos::BAnadirGrupoClick() {
+  Anadir(*this, 'G');
+  AjustarVistaErrores();
+}
 
 // ---------------------------------------------------------------------------
 // The jump from the error list

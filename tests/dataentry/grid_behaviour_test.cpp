@@ -20,6 +20,7 @@
 #include "editors/core/data_validation.h"
 #include "model/data_preparation.h"
 #include "model/lookups.h"
+#include "platform/core/codepage.h"
 #include "platform/core/folders.h"
 #include "model/tables.h"
 #include "platform/db_grid.h"
@@ -456,5 +457,39 @@ TEST_F(DataFrameTest, FocusResizeAndBulkAdditionHandlers) {
   F().wwDBEditNomProf->setFocus();
   QApplication::processEvents();
   EXPECT_EQ(dataentry::FocoEnLineasEntidad, 0);
+  dataentry::AccionesMarcoDatos = {};
+}
+
+TEST_F(DataFrameTest, ABulkAdditionListsEachHeadingOnceAboveItsErrors) {
+  // The dialog stand-in gives the first subject name a weight out of range,
+  // as a name brought by a template could have.
+  dataentry::AccionesMarcoDatos.AnadirDesdePlantilla = [this](QWidget*, char tipo) {
+    if (tipo != 'G') return;
+    DbfCursor& t = M().TablaNomAsg;
+    t.first();
+    t.edit();
+    t.setInt("POND", 9);
+    t.post();
+  };
+  Open();
+  struct Caso {
+    QWidget* dataentry::TMarcoDatos::*pestana;
+    QToolButton* dataentry::TMarcoDatos::*boton;
+    std::vector<std::string> errores;
+  };
+  const Caso casos[] = {
+      {&dataentry::TMarcoDatos::TabProfes, &dataentry::TMarcoDatos::BAnadirProfes, {"EN PROFESORES:"}},
+      {&dataentry::TMarcoDatos::TabAulas, &dataentry::TMarcoDatos::BAnadirAulas, {"EN AULAS:"}},
+      {&dataentry::TMarcoDatos::TabGrupos,
+       &dataentry::TMarcoDatos::BAnadirGrupo,
+       {"EN NOMBRES DE ASIGNATURAS", platform::utf8ToCp1252("Ponderación errónea en línea nº 1 (entre 1 y 5)"),
+        "EN GRUPOS:"}},
+  };
+  for (const Caso& c : casos) {
+    // The tab change leaves the heading of the tab it validated in the list.
+    Tab(F().*c.pestana);
+    (F().*c.boton)->click();
+    EXPECT_EQ(Errors(), c.errores) << c.errores.back();
+  }
   dataentry::AccionesMarcoDatos = {};
 }
