@@ -3,7 +3,9 @@
 // with its record slots, Cancel, and a full table.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 #include <QSpinBox>
 #include <algorithm>
@@ -38,6 +40,13 @@ class BulkAdditionTest : public TemplateTest {
   void Bloque(editors::TFormAnadirRecursos& f, int cuantos) {
     f.EdNumProf->setValue(cuantos);
     f.BAnadirBloque->click();
+  }
+  // Moves the work table to the row of an abbreviation, in whatever order
+  // the dialog shows it.
+  static bool IrA(platform::DbfCursor& t, const char* abrev) {
+    for (uint32_t fila : t.visibleRows())
+      if (t.gotoRow(fila) && t.text("ABREV") == abrev) return true;
+    return false;
   }
   std::string Nombre(const char* tabla, const std::string& abrev) {
     const Textos n = ColumnaDonde(tabla, "NOMBRE", "ABREV", abrev);
@@ -116,6 +125,43 @@ TEST_F(BulkAdditionTest, AnEditOfAnExistingTeacherKeepsItsSlot) {
   EXPECT_EQ(ColumnaDonde("prof.dbf", "ID", "ABREV", "Pr03"), Textos{"1"});
 }
 
+// Typing in the grid as a user does: an abbreviation edited so that its
+// row sorts elsewhere keeps the cursor on that row, so the name typed next
+// lands in it; the rows sort again when the dialog is left.
+TEST_F(BulkAdditionTest, TypingAnAbbreviationThatSortsElsewhereLosesNothingTyped) {
+  DosProfesores();
+  editors::TFormAnadirProfes f;
+  f.show();
+  QApplication::setActiveWindow(&f);
+  QApplication::processEvents();
+  platform::DbGrid* g = f.Grid;
+  platform::DbfItemModel* m = g->dataModel();
+  // The first teacher's abbreviation typed over, then Tab to its name.
+  g->setFocus();
+  g->setCurrentIndex(m->index(0, m->columnOfField("ABREV")));
+  QTest::keyClick(g, Qt::Key_F2);
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, QStringLiteral("Zz01"));
+  QTest::keyClick(editor, Qt::Key_Tab);
+  QApplication::processEvents();
+  // The cursor stays on the row just typed, in its name.
+  const QModelIndex aqui = g->currentIndex();
+  EXPECT_EQ(m->fieldNameOfColumn(aqui.column()), QStringLiteral("NOMBRE"));
+  EXPECT_EQ(m->index(aqui.row(), m->columnOfField("ABREV")).data().toString(), QStringLiteral("Zz01"));
+  // What is typed next is that row's name.
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Zoe"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(Nombre("proftemp.dbf", "Zz01"), "Zoe");
+  EXPECT_EQ(Nombre("proftemp.dbf", "Pr03"), "Blas");
+  EXPECT_TRUE(ui->boxes.empty());
+  f.BOK->click();
+  EXPECT_EQ(Nombre("prof.dbf", "Zz01"), "Zoe");
+  EXPECT_EQ(Nombre("prof.dbf", "Pr03"), "Blas");
+}
+
 // A number whose teacher was taken out of the work table still belongs to
 // that teacher: a block does not hand it out again (the block row would
 // overwrite the teacher at OK).
@@ -123,7 +169,7 @@ TEST_F(BulkAdditionTest, ABlockNeverReusesTheNumberOfATeacherLeftOutOfTheWorkTab
   DosProfesores();
   editors::TFormAnadirProfes f;
   platform::DbfCursor& t = data->TablaProfTemp;
-  ASSERT_TRUE(t.findKey({"Pr03"}));
+  ASSERT_TRUE(IrA(t, "Pr03"));
   ASSERT_TRUE(t.remove());
   Bloque(f, 2);
   EXPECT_EQ(Columna("proftemp.dbf", "ABREV"), (Textos{"Pr01", "Pr02", "Pr04"}));
@@ -142,7 +188,7 @@ TEST_F(BulkAdditionTest, AFullTableReportsTheRowsNotAddedAndStillWritesTheEdits)
   editors::TFormAnadirProfes f;
   Bloque(f, 3);
   platform::DbfCursor& t = data->TablaProfTemp;
-  ASSERT_TRUE(t.findKey({"Zz"}));
+  ASSERT_TRUE(IrA(t, "Zz"));
   t.edit();
   t.setText("NOMBRE", "Zoe Sanz");
   ASSERT_TRUE(t.post());
