@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTabWidget>
@@ -234,7 +235,11 @@ void TMarcoDatos::FormActivate() {
     v->MostrarPanelBarra(v->PanelSBDatos, true);
     v->MostrarPanelBarra(v->PanelSBSoluc, false);
     if (!v->MenuDatosInstalado()) v->InstalarMenuDatos(true);
+    // A solution view in front hid the edit menu: it comes back with its
+    // items as this frame's commands stand.
+    if (auto* editar = v->findChild<QMenu*>(QStringLiteral("MEditar"))) editar->menuAction()->setVisible(true);
   }
+  AplicarComandos();
   for (const char* n : {"MAsistenteGenerar", "MPonerTodas", "MMover", "MPonerNoColocadas", "MPonerEditada",
                         "MMoverNoCondic", "MMoverMarcadas", "MMoverEditada", "MReorganizarSistema", "MPonerActual"})
     Habilitar(n, model::HaySolucion || std::string(n) == "MAsistenteGenerar" || std::string(n) == "MPonerTodas", this);
