@@ -86,6 +86,17 @@ void InstalarGeneracion() {
     dataentry::MarcoDatos->LlenarTablaAsig();
     dataentry::MarcoDatos->ActivarPestana(dataentry::MarcoDatos->TabNomAsg);
   };
+  EnlacesGeneracion.MostrarErrores = [] {
+    dataentry::TMarcoDatos* marco = dataentry::MarcoDatos;
+    if (!marco || !database::ModuloDatos) return;
+    marco->FormResize();
+    // The list shows the warnings' heading, where there is one.
+    platform::DbfCursor& errores = database::ModuloDatos->TablaErrores;
+    if (!errores.isOpen()) return;
+    const std::string advertencias = shell::TraducirTexto("SADVERTENCIAS", "ADVERTENCIAS");
+    for (uint32_t fila : errores.visibleRows())
+      if (errores.gotoRow(fila) && errores.text("TEXTO") == advertencias) break;
+  };
   views::Servicios.LanzarGeneracion = [](const char* modo) { LanzarGeneracion(modo); };
   views::Servicios.AsistenteGenerar = [](QAction* emisor) {
     if (shell::MainForm) shell::MainForm->AbrirAsistenteGenerar(emisor ? emisor->objectName() : QString());
