@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
 #include <algorithm>
 #include <set>
 
@@ -17,6 +18,7 @@
 #include "platform/core/codepage.h"
 #include "platform/db_grid.h"
 #include "platform/db_lookup.h"
+#include "platform/db_navigator.h"
 #include "platform/dbf_item_model.h"
 #include "platform/modal.h"
 #include "support/entity_tables.h"
@@ -160,6 +162,43 @@ TEST_F(BulkAdditionTest, TypingAnAbbreviationThatSortsElsewhereLosesNothingTyped
   f.BOK->click();
   EXPECT_EQ(Nombre("prof.dbf", "Zz01"), "Zoe");
   EXPECT_EQ(Nombre("prof.dbf", "Pr03"), "Blas");
+}
+
+// A row added with the navigator's "+" stands where the cursor was while
+// it is typed; once posted it is stored after the others and shown there:
+// the cursor goes with it, and Tab still leads to its name.
+TEST_F(BulkAdditionTest, ARowAddedWithPlusKeepsTheCursorWhenItsPostMovesIt) {
+  DosProfesores();
+  editors::TFormAnadirProfes f;
+  f.show();
+  QApplication::setActiveWindow(&f);
+  QApplication::processEvents();
+  platform::DbGrid* g = f.Grid;
+  platform::DbfItemModel* m = g->dataModel();
+  g->setFocus();
+  g->setCurrentIndex(m->index(0, m->columnOfField("ABREV")));
+  f.Navegador->button(platform::DbNavigator::Insert)->click();
+  g->setFocus();
+  g->setCurrentIndex(m->index(0, m->columnOfField("ABREV")));
+  QTest::keyClick(g, Qt::Key_F2);
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, QStringLiteral("Pr02"));
+  QTest::keyClick(editor, Qt::Key_Tab);
+  QApplication::processEvents();
+  const QModelIndex aqui = g->currentIndex();
+  EXPECT_EQ(m->fieldNameOfColumn(aqui.column()), QStringLiteral("NOMBRE"));
+  EXPECT_EQ(m->index(aqui.row(), m->columnOfField("ABREV")).data().toString(), QStringLiteral("Pr02"));
+  QWidget* escribe = QApplication::focusWidget();
+  ASSERT_TRUE(escribe && g->isAncestorOf(escribe)) << (escribe ? escribe->metaObject()->className() : "none");
+  QTest::keyClicks(escribe, QStringLiteral("Carmen"));
+  QTest::keyClick(escribe, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(Nombre("proftemp.dbf", "Pr02"), "Carmen");
+  EXPECT_EQ(Nombre("proftemp.dbf", "Pr01"), "Ana");
+  EXPECT_TRUE(ui->boxes.empty());
+  f.BOK->click();
+  EXPECT_EQ(Nombre("prof.dbf", "Pr02"), "Carmen");
 }
 
 // A number whose teacher was taken out of the work table still belongs to
