@@ -127,78 +127,61 @@ TEST_F(BulkAdditionTest, AnEditOfAnExistingTeacherKeepsItsSlot) {
   EXPECT_EQ(ColumnaDonde("prof.dbf", "ID", "ABREV", "Pr03"), Textos{"1"});
 }
 
-// Typing in the grid as a user does: an abbreviation edited so that its
-// row sorts elsewhere keeps the cursor on that row, so the name typed next
-// lands in it; the rows sort again when the dialog is left.
-TEST_F(BulkAdditionTest, TypingAnAbbreviationThatSortsElsewhereLosesNothingTyped) {
+// Typing in the grid loses nothing: a row whose abbreviation is typed over
+// so that it sorts elsewhere, and a row added with the navigator's "+"
+// (stored after the others once posted), keep the cursor, which Tab leads to
+// the row's name, where the name typed next lands; the rows sort again when
+// the dialog is left.
+TEST_F(BulkAdditionTest, TypingAnAbbreviationAndThenANameLosesNothingTyped) {
+  struct Caso {
+    const char* que;
+    bool nuevaFila;  // added with "+" before the first row, else the first row typed over
+    const char* abrev;
+    const char* nombre;
+    const char* otro;  // a teacher that stays as it was
+    const char* suNombre;
+  };
+  // One dialog after the other: the second finds what the first wrote.
   DosProfesores();
-  editors::TFormAnadirProfes f;
-  f.show();
-  QApplication::setActiveWindow(&f);
-  QApplication::processEvents();
-  platform::DbGrid* g = f.Grid;
-  platform::DbfItemModel* m = g->dataModel();
-  // The first teacher's abbreviation typed over, then Tab to its name.
-  g->setFocus();
-  g->setCurrentIndex(m->index(0, m->columnOfField("ABREV")));
-  QTest::keyClick(g, Qt::Key_F2);
-  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-  ASSERT_NE(editor, nullptr);
-  editor->selectAll();
-  QTest::keyClicks(editor, QStringLiteral("Zz01"));
-  QTest::keyClick(editor, Qt::Key_Tab);
-  QApplication::processEvents();
-  // The cursor stays on the row just typed, in its name.
-  const QModelIndex aqui = g->currentIndex();
-  EXPECT_EQ(m->fieldNameOfColumn(aqui.column()), QStringLiteral("NOMBRE"));
-  EXPECT_EQ(m->index(aqui.row(), m->columnOfField("ABREV")).data().toString(), QStringLiteral("Zz01"));
-  // What is typed next is that row's name.
-  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Zoe"));
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  QApplication::processEvents();
-  EXPECT_EQ(Nombre("proftemp.dbf", "Zz01"), "Zoe");
-  EXPECT_EQ(Nombre("proftemp.dbf", "Pr03"), "Blas");
-  EXPECT_TRUE(ui->boxes.empty());
-  f.BOK->click();
-  EXPECT_EQ(Nombre("prof.dbf", "Zz01"), "Zoe");
-  EXPECT_EQ(Nombre("prof.dbf", "Pr03"), "Blas");
-}
-
-// A row added with the navigator's "+" stands where the cursor was while
-// it is typed; once posted it is stored after the others and shown there:
-// the cursor goes with it, and Tab still leads to its name.
-TEST_F(BulkAdditionTest, ARowAddedWithPlusKeepsTheCursorWhenItsPostMovesIt) {
-  DosProfesores();
-  editors::TFormAnadirProfes f;
-  f.show();
-  QApplication::setActiveWindow(&f);
-  QApplication::processEvents();
-  platform::DbGrid* g = f.Grid;
-  platform::DbfItemModel* m = g->dataModel();
-  g->setFocus();
-  g->setCurrentIndex(m->index(0, m->columnOfField("ABREV")));
-  f.Navegador->button(platform::DbNavigator::Insert)->click();
-  g->setFocus();
-  g->setCurrentIndex(m->index(0, m->columnOfField("ABREV")));
-  QTest::keyClick(g, Qt::Key_F2);
-  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-  ASSERT_NE(editor, nullptr);
-  QTest::keyClicks(editor, QStringLiteral("Pr02"));
-  QTest::keyClick(editor, Qt::Key_Tab);
-  QApplication::processEvents();
-  const QModelIndex aqui = g->currentIndex();
-  EXPECT_EQ(m->fieldNameOfColumn(aqui.column()), QStringLiteral("NOMBRE"));
-  EXPECT_EQ(m->index(aqui.row(), m->columnOfField("ABREV")).data().toString(), QStringLiteral("Pr02"));
-  QWidget* escribe = QApplication::focusWidget();
-  ASSERT_TRUE(escribe && g->isAncestorOf(escribe)) << (escribe ? escribe->metaObject()->className() : "none");
-  QTest::keyClicks(escribe, QStringLiteral("Carmen"));
-  QTest::keyClick(escribe, Qt::Key_Return);
-  QApplication::processEvents();
-  EXPECT_EQ(Nombre("proftemp.dbf", "Pr02"), "Carmen");
-  EXPECT_EQ(Nombre("proftemp.dbf", "Pr01"), "Ana");
-  EXPECT_TRUE(ui->boxes.empty());
-  f.BOK->click();
-  EXPECT_EQ(Nombre("prof.dbf", "Pr02"), "Carmen");
+  for (const Caso& c : {Caso{"typed over", false, "Zz01", "Zoe", "Pr03", "Blas"},
+                        Caso{"added with +", true, "Pr02", "Carmen", "Zz01", "Zoe"}}) {
+    SCOPED_TRACE(c.que);
+    editors::TFormAnadirProfes f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QApplication::processEvents();
+    platform::DbGrid* g = f.Grid;
+    platform::DbfItemModel* m = g->dataModel();
+    g->setFocus();
+    g->setCurrentIndex(m->index(0, m->columnOfField("ABREV")));
+    if (c.nuevaFila) {
+      f.Navegador->button(platform::DbNavigator::Insert)->click();
+      g->setFocus();
+      g->setCurrentIndex(m->index(0, m->columnOfField("ABREV")));
+    }
+    QTest::keyClick(g, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QString::fromLatin1(c.abrev));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QApplication::processEvents();
+    // The cursor is on the row just typed, in its name, and edits it.
+    const QModelIndex aqui = g->currentIndex();
+    EXPECT_EQ(m->fieldNameOfColumn(aqui.column()), QStringLiteral("NOMBRE"));
+    EXPECT_EQ(m->index(aqui.row(), m->columnOfField("ABREV")).data().toString(), QString::fromLatin1(c.abrev));
+    QWidget* escribe = QApplication::focusWidget();
+    ASSERT_TRUE(escribe && g->isAncestorOf(escribe)) << (escribe ? escribe->metaObject()->className() : "none");
+    QTest::keyClicks(escribe, QString::fromLatin1(c.nombre));
+    QTest::keyClick(escribe, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Nombre("proftemp.dbf", c.abrev), c.nombre);
+    EXPECT_EQ(Nombre("proftemp.dbf", c.otro), c.suNombre);
+    EXPECT_TRUE(ui->boxes.empty());
+    f.BOK->click();
+    EXPECT_EQ(Nombre("prof.dbf", c.abrev), c.nombre);
+    EXPECT_EQ(Nombre("prof.dbf", c.otro), c.suNombre);
+  }
 }
 
 // A number whose teacher was taken out of the work table still belongs to
