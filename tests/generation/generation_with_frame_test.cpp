@@ -150,6 +150,19 @@ TEST_F(GenerationWithFrame, ChecksThatFindWarningsShowThemAndSaySoInTheStatus) {
   for (int r = 0; r < m->rowCount(); ++r)
     filas += m->index(r, m->columnOfField("TEXTO")).data().toString().toStdString() + "\n";
   EXPECT_NE(filas.find("PR1"), std::string::npos) << filas;
+  // The warnings themselves are in view under their heading, not below the
+  // bottom of the list (a few rows high) behind the empty error headings.
+  QApplication::processEvents();
+  platform::DbGrid* lista = marco->gridErrores;
+  const int encabezado = m->currentRow();
+  ASSERT_GE(encabezado, 0);
+  ASSERT_LT(encabezado + 1, m->rowCount());
+  auto enVista = [&](int fila) {
+    const QRect r = lista->visualRect(m->index(fila, m->columnOfField("TEXTO")));
+    return r.top() >= 0 && r.bottom() < lista->viewport()->height();
+  };
+  EXPECT_TRUE(enVista(encabezado)) << filas;
+  EXPECT_TRUE(enVista(encabezado + 1)) << filas;
   // The status says the checks found warnings.
   ASSERT_FALSE(ui->statusTexts.empty());
   EXPECT_NE(ui->statusTexts.back().second.find("advertencias"), std::string::npos) << ui->statusTexts.back().second;
