@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTabWidget>
@@ -196,13 +198,18 @@ void TMarcoDatos::AbrirCatalogo() {
 
 void TMarcoDatos::FocoCambiado(QWidget* antes, QWidget* ahora) {
   const bool dentro = ahora && (ahora == this || isAncestorOf(ahora));
-  // Only a move to another part of the same window leaves the frame or one
-  // of its parts: a dialog or a menu over it does not.
-  const bool mismaVentana = ahora && ahora->window() == window();
+  // A move to another part of the same window leaves the frame or one of its
+  // parts, and so does one to another window that is not a dialog (a
+  // solution view floating in a window of its own, which puts its own menus
+  // and tools in place); a dialog or a menu over the frame does not.
+  QWidget* otra = ahora ? ahora->window() : nullptr;
+  const bool mismaVentana = otra == window();
+  const bool otraVentana =
+      otra && !mismaVentana && !qobject_cast<QDialog*>(otra) && otra->windowType() != Qt::Popup;
   if (dentro && !activo_) {
     activo_ = true;
     FormActivate();
-  } else if (!dentro && activo_ && mismaVentana) {
+  } else if (!dentro && activo_ && (mismaVentana || otraVentana)) {
     activo_ = false;
     FormDeactivate();
   }
@@ -234,7 +241,11 @@ void TMarcoDatos::FormActivate() {
     v->MostrarPanelBarra(v->PanelSBDatos, true);
     v->MostrarPanelBarra(v->PanelSBSoluc, false);
     if (!v->MenuDatosInstalado()) v->InstalarMenuDatos(true);
+    // A solution view in front hid the edit menu: it comes back with its
+    // items as this frame's commands stand.
+    if (auto* editar = v->findChild<QMenu*>(QStringLiteral("MEditar"))) editar->menuAction()->setVisible(true);
   }
+  AplicarComandos();
   for (const char* n : {"MAsistenteGenerar", "MPonerTodas", "MMover", "MPonerNoColocadas", "MPonerEditada",
                         "MMoverNoCondic", "MMoverMarcadas", "MMoverEditada", "MReorganizarSistema", "MPonerActual"})
     Habilitar(n, model::HaySolucion || std::string(n) == "MAsistenteGenerar" || std::string(n) == "MPonerTodas", this);

@@ -43,9 +43,11 @@ TFormAnadirRecursos::TFormAnadirRecursos(QWidget* dueno, const TVarianteAltas& v
     : QDialog(dueno), variante_(variante), tabla_(tabla), temp_(temp) {}
 
 TFormAnadirRecursos::~TFormAnadirRecursos() {
-  // The work table keeps its rows until the next opening.
+  // The work table keeps its rows until the next opening, in abbreviation
+  // order again.
   if (temp_.isOpen() && temp_.state() != platform::DbfState::Browse && (!temp_.modified() || !temp_.post()))
     temp_.cancel();
+  if (temp_.isOpen()) temp_.setIndexName("ABREV");
 }
 
 void TFormAnadirRecursos::Construir(const char* caption, const char* etiquetaNumero, const char* numero,
@@ -82,15 +84,16 @@ void TFormAnadirRecursos::Construir(const char* caption, const char* etiquetaNum
   izquierda->addStretch(1);
   h->addLayout(izquierda);
 
-  // Opening: the working table copied into the work table. A table that
-  // holds one row without a name holds nothing yet: that row goes.
+  // Opening: the working table copied into the work table, and nothing
+  // else changed (a teacher without a name is a teacher all the same).
   if (!tabla_.isOpen()) tabla_.open();
-  if (tabla_.recordCount() == 1) {
-    tabla_.first();
-    if (tabla_.text("NOMBRE").empty()) tabla_.remove();
-  }
   AntesDeCopiar();
   CopiarATemporal(tabla_, temp_, variante_);
+  // While the dialog is open its rows stay where they stand (the copied
+  // ones in abbreviation order, then those added): a row whose abbreviation
+  // is being typed does not move away from the cursor. They are written in
+  // abbreviation order at OK.
+  temp_.setIndexName("");
 
   // The work table, on the right.
   auto* derecha = new QVBoxLayout;
@@ -133,6 +136,9 @@ void TFormAnadirRecursos::BAnadirBloqueClick() {
 }
 
 void TFormAnadirRecursos::BOKClick() {
+  if (temp_.isOpen() && temp_.state() != platform::DbfState::Browse && (!temp_.modified() || !temp_.post()))
+    temp_.cancel();
+  temp_.setIndexName("ABREV");
   const TResultadoAltas r = ConfirmarAltas(Modulo().Database, temp_, variante_);
   if (tabla_.isOpen()) tabla_.refresh();
   if (!r.noAnadidas.empty()) {

@@ -55,6 +55,9 @@ struct TEnlacesGeneracion {
   // becomes the edited session and the mode starts on it.
   std::function<void()> PonerGenerarActual;
   std::function<void()> MoverGenerarActual;
+  // Data-entry frame: its error list opened, on the warnings when there are
+  // some, after the data check stopped a run. Empty: nothing.
+  std::function<void()> MostrarErrores;
 };
 extern TEnlacesGeneracion EnlacesGeneracion;
 

@@ -140,6 +140,9 @@ class TFormGenerar : public QDialog, public TVistaGeneracion, public TControlBus
   // so that reading the conditions before every ring asks no widget.
   void AnotarMarcada(QTreeWidgetItem* condicion);
   void DespacharModo();
+  // After the data check stopped a run: the frame's error list in view, on
+  // the warnings, and the status saying what the check found.
+  void MostrarHallazgos();
 
   // Controls, named as the language file and the tests know them.
   QTreeWidget* TreeCondiciones = nullptr;

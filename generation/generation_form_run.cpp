@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "database/core/data_module_core.h"
+#include "database/core/error_table.h"
 #include "generation/core/run_start.h"
 #include "generation/generation_entry.h"
 #include "generation/generation_form.h"
@@ -15,6 +16,7 @@
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/dbf_format.h"
+#include "platform/core/ui_services.h"
 #include "shell/core/document_state.h"
 #include "shell/core/translation.h"
 #include "shell/main_form.h"
@@ -43,6 +45,21 @@ double Ahora() {
 
 }  // namespace
 
+void TFormGenerar::MostrarHallazgos() {
+  // The data check stopped the run: the user sees its findings and is told.
+  if (!database::HayErrores) return;
+  if (shell::MainForm) shell::MainForm->AbrirMarcoDatos(0);
+  if (EnlacesGeneracion.MostrarErrores) EnlacesGeneracion.MostrarErrores();
+  platform::ui().setStatusText(
+      0, model::AdvertenciasHalladas
+             ? shell::TraducirTexto("SComprobAdvertencias",
+                                    "Las comprobaciones han encontrado advertencias: no se ha generado. Véalas en "
+                                    "la lista de errores.")
+             : shell::TraducirTexto("SComprobErrores",
+                                    "Se han encontrado errores en los datos: no se ha generado. Véalos en la lista "
+                                    "de errores."));
+}
+
 void TFormGenerar::BGenerarClick() {
   if (EnMarcha()) return;
   TEnMarcha enMarcha(enMarcha_);
@@ -67,6 +84,7 @@ void TFormGenerar::BGenerarClick() {
     if (deNuevo) {
       if (PrepararRegeneracion() != 1) {
         done(2);
+        MostrarHallazgos();
         return;
       }
       // The rebuilt table may have another last session than the old one.
@@ -127,6 +145,7 @@ void TFormGenerar::IniciarGeneracionCompleta() {
   if (OrganizarLineas() != 1) {
     done(2);
     if (shell::MainForm) shell::MainForm->AbrirMarcoDatos(0);
+    MostrarHallazgos();
     return;
   }
   if (CrearSesiones() != 1) {

@@ -25,6 +25,7 @@ using database::AnadirError;
 using database::HayErrores;
 
 uint8_t HacerComprobaciones = 1;
+int AdvertenciasHalladas = 0;
 int* HorasClaseGrupo = nullptr;
 int* HorasClaseProfesor = nullptr;
 int* HorasClaseAula = nullptr;
@@ -431,6 +432,7 @@ int ComprobarDatos() {
   if (!HorasClaseGrupo || !HorasClaseProfesor || !HorasClaseAula || !CargaGrupo || !CargaProfesor || !CargaAula ||
       !DificultadLineas || !PesoConexion || !ValidacionDatos.Completa())
     return 0;
+  AdvertenciasHalladas = 0;
   database::VaciarErrores();
   if (AjustarVistaErrores) AjustarVistaErrores();
   if (NumNombresAsig < 1) {
@@ -503,6 +505,7 @@ int ComprobarDatos() {
       if (!RenumerarLineasPropia()) return 0;
       AdvertirLineas(cuadros);
       if (!AdvertirResumenes()) return 0;
+      AdvertenciasHalladas = HayErrores != 0;
     }
   }
   if (fallida) {

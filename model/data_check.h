@@ -12,6 +12,8 @@ namespace model {
 // 1: the data check asks whether to run the warnings. The commands that
 // organise the lines without asking clear it around their call.
 extern uint8_t HacerComprobaciones;
+// 1 when the last data check ran the warnings and they found something.
+extern int AdvertenciasHalladas;
 
 // One entry per subject line, sorted by line ordering.
 struct TDificultadLinea {

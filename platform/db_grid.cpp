@@ -374,6 +374,40 @@ void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
   if (current.row() != previous.row() || current.column() != previous.column()) emit cellChanged();
 }
 
+void DbGrid::commitData(QWidget* editor) {
+  committing_ = editor;
+  QTableView::commitData(editor);
+  committing_ = nullptr;
+}
+
+void DbGrid::reset() {
+  // The value written moved the rows (a new row stored after the others, an
+  // abbreviation that sorts elsewhere): the editors go, the focus stays in
+  // the grid, and the cursor's row is followed to where it stands now.
+  if (committing_) {
+    moved_ = committing_;
+    QWidget* enfocado = QApplication::focusWidget();
+    if (enfocado && (enfocado == committing_ || committing_->isAncestorOf(enfocado))) setFocus();
+  }
+  QTableView::reset();
+}
+
+void DbGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  if (!editor || editor != moved_) {
+    QTableView::closeEditor(editor, hint);
+    return;
+  }
+  moved_ = nullptr;
+  // Tab and Backtab lead on from the row where it stands now, as they would
+  // have from where it stood.
+  if (hint != QAbstractItemDelegate::EditNextItem && hint != QAbstractItemDelegate::EditPreviousItem) return;
+  const QModelIndex i =
+      moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
+  if (!i.isValid()) return;
+  setCurrentIndex(i);
+  if ((i.flags() & Qt::ItemIsEditable) && !(editTriggers() & QAbstractItemView::CurrentChanged)) edit(i);
+}
+
 bool DbGrid::deleteCurrentRow() {
   DbfCursor* c = dataCursor();
   if (!c || !c->isOpen()) return false;

@@ -127,8 +127,13 @@ class DbGrid : public QTableView {
   void entered();
   void exited();
 
+ public slots:
+  void reset() override;
+
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void commitData(QWidget* editor) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -152,6 +157,8 @@ class DbGrid : public QTableView {
   std::vector<DbfBookmark> selected_;
   QString currentField_;
   bool following_ = false;
+  QPointer<QWidget> committing_;  // the editor whose value is being written
+  QPointer<QWidget> moved_;       // an editor whose write moved the rows
   bool allowAppend_ = true;
   bool allowInsert_ = true;
   bool allowDelete_ = true;

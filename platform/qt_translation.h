@@ -6,9 +6,12 @@
 
 namespace platform {
 
-// Loads Qt's translation for a language ("es", "ca"...) from Qt's
-// translations folder and installs it in place of the one installed before.
-// False (and the previous one stays) when there is none for that language.
+// Loads Qt's catalogues for a language ("es", "ca"...) from Qt's
+// translations folder (qtbase_<language> and qt_<language>, the one that
+// gathers the other modules), installs them in place of those installed
+// before, and makes that language the default locale, in which Qt words
+// dates, sizes and file types. False (and the previous ones stay) when Qt
+// has no catalogue for that language.
 bool installQtTranslation(const std::string& language);
 
 }  // namespace platform

@@ -4,11 +4,15 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
 #include <QStandardPaths>
+#include <QTreeView>
 #include <QUrl>
 
 #include "platform/core/files.h"
@@ -32,6 +36,30 @@ void prepareBox(QMessageBox& box, const QString& caption, const QString& text) {
   box.setWindowTitle(caption);
   box.setTextFormat(Qt::PlainText);
   box.setText(text);
+}
+
+// The file list of the file dialogs: sizes and dates in the language of the
+// program's locale (Qt words them in the system's).
+class FileListInLanguage : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files || !index.isValid() || (index.column() != 1 && index.column() != 3))
+      return QIdentityProxyModel::data(index, role);
+    const QModelIndex source = mapToSource(index);
+    if (index.column() == 1)
+      return files->isDir(source) ? QString() : QLocale().formattedDataSize(files->size(source));
+    return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+  }
+};
+
+// A file dialog in the program's language, its columns as wide as what
+// they show.
+void prepareFileDialog(QFileDialog& dialog) {
+  dialog.setProxyModel(new FileListInLanguage(&dialog));
+  if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
+    details->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 }  // namespace
@@ -99,6 +127,7 @@ std::optional<std::string> QtUiServices::fileDialog(const FileDialogRequest& req
     QFileDialog dialog(parent_, fromCp1252(request.title), start);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    prepareFileDialog(dialog);
     if (execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().first().toStdString();
   }
@@ -110,6 +139,7 @@ std::optional<std::string> QtUiServices::fileDialog(const FileDialogRequest& req
   QFileDialog dialog(parent_, fromCp1252(request.title), start, qtFileFilter(request.filter));
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  prepareFileDialog(dialog);
   if (!request.defaultExtension.empty())
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
   // The replace question is ours: it is asked about the file that will be

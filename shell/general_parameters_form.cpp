@@ -128,8 +128,6 @@ TFormParaGen::TFormParaGen(QWidget* owner) : QDialog(owner) {
     const QString sufijo = m == 0 ? QString() : QStringLiteral("2");
     OvcTableHoras[m] = CrearTablaFranjas(pagina, QStringLiteral("OvcTableHoras") + sufijo);
     OvcTableDiasHoras[m] = CrearTablaCodigos(pagina, QStringLiteral("OvcTableDiasHoras") + sufijo);
-    OvcTableHoras[m]->setMinimumWidth(300);
-    OvcTableDiasHoras[m]->setMinimumWidth(620);
     columna->addWidget(OvcTableHoras[m]);
     columna->addWidget(OvcTableDiasHoras[m], 1);
     PageControl1->addTab(pagina, m == 0 ? QStringLiteral("Marco 0") : QStringLiteral("Marco 1"));
@@ -142,6 +140,10 @@ TFormParaGen::TFormParaGen(QWidget* owner) : QDialog(owner) {
   connect(BEstructHor, &QPushButton::clicked, this, &TFormParaGen::BEstructHorClick);
   connect(CBUsarBandas, &QCheckBox::clicked, this, &TFormParaGen::CBUsarBandasClick);
   FormCreate();
+  // The tables as wide as their columns, so that the dialog shows them whole
+  // and still fits a laptop's screen.
+  for (int m = 0; m < NumMarcos; ++m)
+    for (QTableWidget* t : {OvcTableHoras[m], OvcTableDiasHoras[m]}) t->setMinimumWidth(AnchoTablaEntera(t));
   connect(EdHoras, &QSpinBox::valueChanged, this, &TFormParaGen::EdHorasChange);
   connect(CBMediasHoras, &QCheckBox::toggled, this, &TFormParaGen::EdHorasChange);
 }

@@ -1,6 +1,7 @@
 #include "shell/period_tables.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <algorithm>
@@ -96,6 +97,16 @@ void Etiquetas(QTableWidget* tabla, const TFranjaMarco* franjas) {
 
 QTableWidget* CrearTablaFranjas(QWidget* owner, const QString& nombre) { return Tabla(owner, nombre, 3); }
 QTableWidget* CrearTablaCodigos(QWidget* owner, const QString& nombre) { return Tabla(owner, nombre, 7); }
+
+int AnchoTablaEntera(const QTableWidget* tabla) {
+  const QHeaderView* cabecera = tabla->horizontalHeader();
+  const QAbstractItemView* vista = tabla;  // where the column's hint is public
+  int ancho = 2 * tabla->frameWidth() + tabla->verticalHeader()->sizeHint().width() +
+              tabla->verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < tabla->columnCount(); ++c)
+    ancho += std::max({cabecera->sectionSizeHint(c), vista->sizeHintForColumn(c), cabecera->minimumSectionSize()});
+  return ancho;
+}
 
 void MostrarFilasFranjas(QTableWidget* tabla, int franjasVisibles, bool medias) {
   for (int f = 0; f < FranjasPorMarco; ++f) tabla->setRowHidden(f, f >= franjasVisibles || (!medias && f % 2 == 1));

@@ -35,4 +35,8 @@ void LlenarTablaCodigos(QTableWidget* tabla, char (*codigos)[model::FranjasPorMa
 // only when medias), hides the others.
 void MostrarFilasFranjas(QTableWidget* tabla, int franjasVisibles, bool medias);
 
+// The width in which a table shows every column whole as it stands (its
+// headers and texts), with its row labels, frame and a vertical scroll bar.
+int AnchoTablaEntera(const QTableWidget* tabla);
+
 }  // namespace shell

@@ -1,8 +1,11 @@
 #include "editors/core/bulk_addition.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "model/tables.h"
 
@@ -63,8 +66,16 @@ void CopiarATemporal(DbfCursor& origen, DbfCursor& temp, const TVarianteAltas& v
     temp.first();
     if (!temp.remove()) break;
   }
-  int copiadas = 0;
+  // In abbreviation order, whatever order the working table is shown in.
+  std::vector<std::pair<std::string, uint32_t>> filas;
   for (uint32_t fila : origen.visibleRows()) {
+    origen.gotoRow(fila);
+    filas.emplace_back(origen.text("ABREV"), fila);
+  }
+  std::stable_sort(filas.begin(), filas.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  int copiadas = 0;
+  for (const auto& par : filas) {
+    const uint32_t fila = par.second;
     if (copiadas >= v.capacidad) break;
     origen.gotoRow(fila);
     temp.append();

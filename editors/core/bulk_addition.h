@@ -28,7 +28,7 @@ const TVarianteAltas& VarianteProfesores();
 const TVarianteAltas& VarianteAulas();
 
 // Empties the work table and copies every row of the working table into it
-// (in the working table's order, at most the capacity), field by field.
+// (appended in abbreviation order, at most the capacity), field by field.
 void CopiarATemporal(platform::DbfCursor& origen, platform::DbfCursor& temp, const TVarianteAltas& v);
 
 // The abbreviation of block number h: the prefix and h with at least two

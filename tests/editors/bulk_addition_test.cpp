@@ -3,9 +3,12 @@
 // with its record slots, Cancel, and a full table.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
 #include <algorithm>
 #include <set>
 
@@ -15,6 +18,7 @@
 #include "platform/core/codepage.h"
 #include "platform/db_grid.h"
 #include "platform/db_lookup.h"
+#include "platform/db_navigator.h"
 #include "platform/dbf_item_model.h"
 #include "platform/modal.h"
 #include "support/entity_tables.h"
@@ -38,6 +42,13 @@ class BulkAdditionTest : public TemplateTest {
   void Bloque(editors::TFormAnadirRecursos& f, int cuantos) {
     f.EdNumProf->setValue(cuantos);
     f.BAnadirBloque->click();
+  }
+  // Moves the work table to the row of an abbreviation, in whatever order
+  // the dialog shows it.
+  static bool IrA(platform::DbfCursor& t, const char* abrev) {
+    for (uint32_t fila : t.visibleRows())
+      if (t.gotoRow(fila) && t.text("ABREV") == abrev) return true;
+    return false;
   }
   std::string Nombre(const char* tabla, const std::string& abrev) {
     const Textos n = ColumnaDonde(tabla, "NOMBRE", "ABREV", abrev);
@@ -116,6 +127,63 @@ TEST_F(BulkAdditionTest, AnEditOfAnExistingTeacherKeepsItsSlot) {
   EXPECT_EQ(ColumnaDonde("prof.dbf", "ID", "ABREV", "Pr03"), Textos{"1"});
 }
 
+// Typing in the grid loses nothing: a row whose abbreviation is typed over
+// so that it sorts elsewhere, and a row added with the navigator's "+"
+// (stored after the others once posted), keep the cursor, which Tab leads to
+// the row's name, where the name typed next lands; the rows sort again when
+// the dialog is left.
+TEST_F(BulkAdditionTest, TypingAnAbbreviationAndThenANameLosesNothingTyped) {
+  struct Caso {
+    const char* que;
+    bool nuevaFila;  // added with "+" before the first row, else the first row typed over
+    const char* abrev;
+    const char* nombre;
+    const char* otro;  // a teacher that stays as it was
+    const char* suNombre;
+  };
+  // One dialog after the other: the second finds what the first wrote.
+  DosProfesores();
+  for (const Caso& c : {Caso{"typed over", false, "Zz01", "Zoe", "Pr03", "Blas"},
+                        Caso{"added with +", true, "Pr02", "Carmen", "Zz01", "Zoe"}}) {
+    SCOPED_TRACE(c.que);
+    editors::TFormAnadirProfes f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QApplication::processEvents();
+    platform::DbGrid* g = f.Grid;
+    platform::DbfItemModel* m = g->dataModel();
+    g->setFocus();
+    g->setCurrentIndex(m->index(0, m->columnOfField("ABREV")));
+    if (c.nuevaFila) {
+      f.Navegador->button(platform::DbNavigator::Insert)->click();
+      g->setFocus();
+      g->setCurrentIndex(m->index(0, m->columnOfField("ABREV")));
+    }
+    QTest::keyClick(g, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QString::fromLatin1(c.abrev));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QApplication::processEvents();
+    // The cursor is on the row just typed, in its name, and edits it.
+    const QModelIndex aqui = g->currentIndex();
+    EXPECT_EQ(m->fieldNameOfColumn(aqui.column()), QStringLiteral("NOMBRE"));
+    EXPECT_EQ(m->index(aqui.row(), m->columnOfField("ABREV")).data().toString(), QString::fromLatin1(c.abrev));
+    QWidget* escribe = QApplication::focusWidget();
+    ASSERT_TRUE(escribe && g->isAncestorOf(escribe)) << (escribe ? escribe->metaObject()->className() : "none");
+    QTest::keyClicks(escribe, QString::fromLatin1(c.nombre));
+    QTest::keyClick(escribe, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Nombre("proftemp.dbf", c.abrev), c.nombre);
+    EXPECT_EQ(Nombre("proftemp.dbf", c.otro), c.suNombre);
+    EXPECT_TRUE(ui->boxes.empty());
+    f.BOK->click();
+    EXPECT_EQ(Nombre("prof.dbf", c.abrev), c.nombre);
+    EXPECT_EQ(Nombre("prof.dbf", c.otro), c.suNombre);
+  }
+}
+
 // A number whose teacher was taken out of the work table still belongs to
 // that teacher: a block does not hand it out again (the block row would
 // overwrite the teacher at OK).
@@ -123,7 +191,7 @@ TEST_F(BulkAdditionTest, ABlockNeverReusesTheNumberOfATeacherLeftOutOfTheWorkTab
   DosProfesores();
   editors::TFormAnadirProfes f;
   platform::DbfCursor& t = data->TablaProfTemp;
-  ASSERT_TRUE(t.findKey({"Pr03"}));
+  ASSERT_TRUE(IrA(t, "Pr03"));
   ASSERT_TRUE(t.remove());
   Bloque(f, 2);
   EXPECT_EQ(Columna("proftemp.dbf", "ABREV"), (Textos{"Pr01", "Pr02", "Pr04"}));
@@ -142,7 +210,7 @@ TEST_F(BulkAdditionTest, AFullTableReportsTheRowsNotAddedAndStillWritesTheEdits)
   editors::TFormAnadirProfes f;
   Bloque(f, 3);
   platform::DbfCursor& t = data->TablaProfTemp;
-  ASSERT_TRUE(t.findKey({"Zz"}));
+  ASSERT_TRUE(IrA(t, "Zz"));
   t.edit();
   t.setText("NOMBRE", "Zoe Sanz");
   ASSERT_TRUE(t.post());

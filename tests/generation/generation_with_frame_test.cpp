@@ -3,7 +3,9 @@
 // validated before the dialog opens, and the run places it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
+#include <QSplitter>
 #include <filesystem>
 
 #include "database/core/error_table.h"
@@ -18,6 +20,8 @@
 #include "shell/core/document_state.h"
 #include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
+#include "platform/db_grid.h"
+#include "platform/dbf_item_model.h"
 #include "platform/modal.h"
 #include "shell/core/app_state.h"
 #include "shell/main_form.h"
@@ -26,27 +30,51 @@
 #include "support/small_schools.h"
 #include "support/temp_folder.h"
 
-TEST(GenerationWithFrame, TheFrameStoresWhatWasTypedBeforeTheRunPlacesIt) {
+namespace {
+
+// The real main window with the data-entry frame and the generation entry
+// plugged in, in a temporary start folder.
+class GenerationWithFrame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(platform::vtempFolder());
+    testsupport::ResetDocumentState();
+    model::LiberarTablas();
+    shell::Fabricas = {};
+    shell::Fabricas.MarcoDatos = dataentry::CrearMarcoDatos;
+    antes = generation::EnlacesGeneracion;
+    generation::InstalarGeneracion();
+    ventana = shell::IniciarAplicacion(false);
+    ASSERT_NE(ventana, nullptr);
+    testsupport::BuildTinySchool();
+    testsupport::FillDefaultPeriods();  // the validation checks the periods
+    model::ProfIndeterminado = model::AulasAlternativas = model::AulaIndeterminada = model::ConexFlexibles = 0;
+  }
+  void TearDown() override {
+    if (ventana) shell::TerminarAplicacion(ventana);
+    shell::Fabricas = {};
+    generation::EnlacesGeneracion = antes;
+  }
+  // The school in memory becomes the open document, the frame in front.
+  void AbrirDocumento() {
+    shell::ValidacionActiva = 0;
+    ventana->CerrarVentanas();
+    shell::ValidacionActiva = 1;
+    ventana->CrearTablasTrabajo();
+    ventana->AbrirMarcoDatos(0);
+    shell::FijarArchivoActual(dir.file("horario.DAT"));
+  }
+
   testsupport::TempStartFolder dir;
-  std::filesystem::create_directories(platform::vtempFolder());
   platform::ScopedRecordingUi ui;
-  testsupport::ResetDocumentState();
-  model::LiberarTablas();
-  shell::Fabricas = {};
-  shell::Fabricas.MarcoDatos = dataentry::CrearMarcoDatos;
-  const generation::TEnlacesGeneracion antes = generation::EnlacesGeneracion;
-  generation::InstalarGeneracion();
-  shell::TMainForm* ventana = shell::IniciarAplicacion(false);
-  ASSERT_NE(ventana, nullptr);
-  testsupport::BuildTinySchool();
-  testsupport::FillDefaultPeriods();  // the validation checks the periods
-  model::ProfIndeterminado = model::AulasAlternativas = model::AulaIndeterminada = model::ConexFlexibles = 0;
-  shell::ValidacionActiva = 0;
-  ventana->CerrarVentanas();
-  shell::ValidacionActiva = 1;
-  ventana->CrearTablasTrabajo();
-  ventana->AbrirMarcoDatos(0);
-  shell::FijarArchivoActual(dir.file("horario.DAT"));
+  generation::TEnlacesGeneracion antes;
+  shell::TMainForm* ventana = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GenerationWithFrame, TheFrameStoresWhatWasTypedBeforeTheRunPlacesIt) {
+  AbrirDocumento();
 
   // The user gives the first subject line three sessions instead of four.
   platform::DbfCursor& asig = database::DataMod->TablaAsig;
@@ -80,8 +108,62 @@ TEST(GenerationWithFrame, TheFrameStoresWhatWasTypedBeforeTheRunPlacesIt) {
   EXPECT_EQ(sesiones, 3) << primera;
   EXPECT_EQ(generation::ContarNoColocadas(), 0);
   EXPECT_TRUE(testsupport::CheckOccupancy());
+}
 
-  shell::TerminarAplicacion(ventana);
-  shell::Fabricas = {};
-  generation::EnlacesGeneracion = antes;
+// "¿ HACER COMPROBACIONES ?" answered Sí, and the checks find a teacher with
+// fewer free hours than classes: the run stops, and the user sees why: the
+// error list with the warnings in view, and the status saying so.
+TEST_F(GenerationWithFrame, ChecksThatFindWarningsShowThemAndSaySoInTheStatus) {
+  ventana->resize(1200, 800);
+  ventana->show();
+  // PR1 teaches 8 hours but is free on Monday's first two hours only.
+  model::TRecurso& pr1 = model::Profesores[0];
+  ASSERT_STREQ(pr1.ABREV, "PR1");
+  for (int c = 0; c < 2 * model::NumDias * model::NumHoras; ++c) pr1.Cuadro[c] = c < 4 ? '.' : 'x';
+  AbrirDocumento();
+  auto* marco = qobject_cast<dataentry::TMarcoDatos*>(shell::MarcoDatos);
+  ASSERT_NE(marco, nullptr);
+  QApplication::processEvents();
+  ASSERT_EQ(marco->SplitErrores->sizes().value(1), 0);
+
+  ui->answers = {platform::Answer::Yes};  // ¿ HACER COMPROBACIONES ?
+  bool cerrado = false;
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    if (qobject_cast<generation::TFormGenerar*>(&d)) {
+      d.findChild<QPushButton*>(QStringLiteral("BGenerar"))->click();
+      cerrado = !d.isVisible() || d.result() != 0;
+    }
+    return d.result();
+  });
+  ventana->findChild<QAction*>(QStringLiteral("MPonerTodas"))->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(cerrado);
+  bool preguntado = false;
+  for (const auto& b : ui->boxes) preguntado = preguntado || b.text.find("HACER COMPROBACIONES") != std::string::npos;
+  EXPECT_TRUE(preguntado);
+  // The error list is in view and holds the warning.
+  EXPECT_GT(marco->SplitErrores->sizes().value(1), 0);
+  EXPECT_TRUE(marco->isVisible());
+  EXPECT_EQ(database::DataMod->TablaErrores.text("TEXTO"), "ADVERTENCIAS");
+  std::string filas;
+  platform::DbfItemModel* m = marco->gridErrores->dataModel();
+  for (int r = 0; r < m->rowCount(); ++r)
+    filas += m->index(r, m->columnOfField("TEXTO")).data().toString().toStdString() + "\n";
+  EXPECT_NE(filas.find("PR1"), std::string::npos) << filas;
+  // The warnings themselves are in view under their heading, not below the
+  // bottom of the list (a few rows high) behind the empty error headings.
+  QApplication::processEvents();
+  platform::DbGrid* lista = marco->gridErrores;
+  const int encabezado = m->currentRow();
+  ASSERT_GE(encabezado, 0);
+  ASSERT_LT(encabezado + 1, m->rowCount());
+  auto enVista = [&](int fila) {
+    const QRect r = lista->visualRect(m->index(fila, m->columnOfField("TEXTO")));
+    return r.top() >= 0 && r.bottom() < lista->viewport()->height();
+  };
+  EXPECT_TRUE(enVista(encabezado)) << filas;
+  EXPECT_TRUE(enVista(encabezado + 1)) << filas;
+  // The status says the checks found warnings.
+  ASSERT_FALSE(ui->statusTexts.empty());
+  EXPECT_NE(ui->statusTexts.back().second.find("advertencias"), std::string::npos) << ui->statusTexts.back().second;
 }

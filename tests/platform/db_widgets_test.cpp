@@ -167,6 +167,34 @@ TEST_F(GridFixture, TypedTextIsPostedAndTheKeyFilterChangesOrDropsKeys) {
   EXPECT_EQ(lin.text("ASIG"), "ABCDEFGHIJ");
 }
 
+// A value whose write moves its row (the grid shows the table in the order
+// of that field): the cursor goes with the row, the focus stays in the grid,
+// and Tab leads to the row's next cell, where the next keys are typed.
+TEST_F(GridFixture, TabAfterAValueThatMovesItsRowLeadsOnInThatRow) {
+  lin.setIndexName("ASIG");  // ING, LEN, MAT
+  QApplication::processEvents();
+  clickCell(0, "ASIG");
+  QTest::keyClicks(grid.get(), QStringLiteral("Z"));
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_NE(editor, grid.get());
+  QTest::keyClicks(editor, QStringLiteral("OO"));
+  QTest::keyClick(editor, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(grid->currentIndex(), cell(2, "NHORAS"));
+  EXPECT_EQ(cell(2, "ASIG").data().toString(), QStringLiteral("ZOO"));
+  // The next cell is being edited, as after a Tab that moved nothing.
+  QWidget* siguiente = QApplication::focusWidget();
+  ASSERT_TRUE(siguiente && grid->isAncestorOf(siguiente));
+  QTest::keyClick(siguiente, Qt::Key_End);
+  QTest::keyClick(siguiente, Qt::Key_Backspace);
+  QTest::keyClicks(siguiente, QStringLiteral("5"));
+  QTest::keyClick(siguiente, Qt::Key_Return);
+  QApplication::processEvents();
+  lin.last();
+  EXPECT_EQ(lin.text("ASIG"), "ZOO");
+  EXPECT_EQ(lin.text("NHORAS"), "5");
+}
+
 TEST_F(GridFixture, KeysAppendInsertDropAndDeleteRows) {
   int nuevas = 0;
   lin.onNewRecord = [&](DbfCursor& c) {

@@ -6,6 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QLocale>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTest>
+#include <QTreeView>
+#include <filesystem>
+#include <map>
 #include <gtest/gtest.h>
 
 #include "platform/modal.h"
@@ -149,6 +156,52 @@ TEST(QtUiServices, QtsOwnButtonsAndDialogsSpeakTheProgramsLanguage) {
   pedido.folder = dir.path();
   EXPECT_EQ(servicios.fileDialog(pedido), std::nullopt);
   EXPECT_EQ(u.dados, 2u);
+}
+
+// A user who opens a file dialog in a folder with a subfolder and a data
+// file: every text of the list is in the program's language (the type of a
+// folder, the size, the date with its month), and the columns are as wide
+// as what they show.
+TEST(QtUiServices, TheFileDialogsListSpeaksTheProgramsLanguageInColumnsThatFit) {
+  struct RestoreLocale {
+    QLocale locale;
+    ~RestoreLocale() { QLocale::setDefault(locale); }
+  } restore{QLocale()};
+  ASSERT_TRUE(installQtTranslation("es"));
+  QtUiServices servicios;
+  TempStartFolder dir;
+  std::filesystem::create_directories(dir.file("Horarios"));
+  dir.write("centro.dat", std::string(2048, 'x'));
+  const QFileInfo dato(QString::fromStdString(dir.file("centro.dat")));
+  Usuario u;
+  u.pasos = {[&](QDialog& d) {
+    auto* dialogo = qobject_cast<QFileDialog*>(&d);
+    dialogo->setViewMode(QFileDialog::Detail);
+    auto* arbol = dialogo->findChild<QTreeView*>(QStringLiteral("treeView"));
+    EXPECT_TRUE(arbol);
+    if (!arbol) return static_cast<int>(QDialog::Rejected);
+    QAbstractItemModel* lista = arbol->model();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lista->rowCount(arbol->rootIndex()) == 2; }, 10000));
+    std::map<QString, QStringList> filas;
+    for (int r = 0; r < lista->rowCount(arbol->rootIndex()); ++r) {
+      QStringList fila;
+      for (int c = 0; c < 4; ++c) fila << lista->index(r, c, arbol->rootIndex()).data().toString();
+      filas[fila.front()] = fila;
+    }
+    const QLocale es(QLocale::Spanish, QLocale::Spain);
+    EXPECT_EQ(filas[QStringLiteral("Horarios")].value(2), QStringLiteral("Carpeta"));
+    EXPECT_EQ(filas[QStringLiteral("centro.dat")].value(1), es.formattedDataSize(2048));
+    EXPECT_EQ(filas[QStringLiteral("centro.dat")].value(3), es.toString(dato.lastModified(), QLocale::ShortFormat));
+    EXPECT_NE(filas[QStringLiteral("centro.dat")].value(2), QStringLiteral("unknown"));
+    for (int c = 0; c < 4; ++c)
+      EXPECT_EQ(arbol->header()->sectionResizeMode(c), QHeaderView::ResizeToContents) << c;
+    dialogo->reject();
+    return dialogo->result();
+  }};
+  FileDialogRequest pedido;
+  pedido.folder = dir.path();
+  EXPECT_EQ(servicios.fileDialog(pedido), std::nullopt);
+  EXPECT_EQ(u.dados, 1u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -299,6 +300,26 @@ TEST_F(GeneralParametersTest, TheTablesShowTheHoursBeingEditedAndCancelLeavesThe
   EXPECT_EQ(8, NumHoras);
   EXPECT_EQ(std::string("15:00"), std::string(FranjasMarco[0][14].Inicio.Texto, 5));
   EXPECT_EQ(8, shell::ConfigProfe.HoraHasta);
+}
+
+// At its smallest the dialog fits a laptop's screen (1366 x 768) and each
+// table still shows all of its columns, in both frames.
+TEST_F(GeneralParametersTest, AtItsSmallestTheDialogFitsALaptopScreenWithEveryColumnInView) {
+  DosMarcos = 1;
+  Run({[](shell::TFormParaGen& f) {
+    f.resize(f.minimumSizeHint());
+    f.show();
+    QApplication::processEvents();
+    EXPECT_LE(f.width(), 1366);
+    EXPECT_LE(f.height(), 768);
+    for (int m = 0; m < 2; ++m) {
+      f.PageControl1->setCurrentIndex(m);
+      QApplication::processEvents();
+      for (QTableWidget* t : {f.OvcTableHoras[m], f.OvcTableDiasHoras[m]})
+        EXPECT_GE(t->viewport()->width(), t->horizontalHeader()->length()) << t->objectName().toStdString();
+    }
+    f.BCancelar->click();
+  }});
 }
 
 TEST_F(GeneralParametersTest, OpeningShowsTheValuesInForceAndTheTwoFramesBoxKeepsFrameOneGroups) {

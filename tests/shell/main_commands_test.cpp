@@ -44,6 +44,7 @@
 #include "shell/core/settings_file.h"
 #include "shell/main_form.h"
 #include "views/solution_view.h"
+#include "views/timetable_grid.h"
 #include "views/view_services.h"
 #include "support/main_window_fixture.h"
 #include "support/showcase_school.h"
@@ -295,6 +296,65 @@ TEST_F(MainCommandsTest, EachEntryIsReachableAndEnabledInTheStatesItServes) {
       const Acceso esperado = estado == Inicio ? c.inicio : estado == Datos ? c.datos : c.vista;
       EXPECT_EQ(AccesoDe(c.nombre), esperado) << c.nombre << " in state " << estado;
     }
+  }
+}
+
+// A user goes from the data-entry frame to a solution view and back, by
+// moving the focus: each window's menus and tools come back as its own state
+// says.
+TEST_F(MainCommandsTest, BackInTheFrameAfterAViewTheFramesMenusAndToolsComeBack) {
+  const char* const delMarco[] = {"MCortar",      "MCopiar",        "MPegar",          "MBorrar",
+                                  "MInsertar",    "MSuprimirLinea", "MRecuperarLinea", "MFiltro",
+                                  "MBuscar",      "MEnviaraDepart", "MDuplicarLinea",  "SpeedButtonCorta",
+                                  "SpeedButtonCopia", "SpeedButtonPega", "SpeedButtonBusca", "SpeedButtonFiltro",
+                                  "CBSincro"};
+  const char* const deLaVista[] = {"SpeedButtonEditar", "SpeedButtonQuitar", "SpeedButtonPoner"};
+  auto accesos = [&](const auto& nombres) {
+    std::vector<Acceso> v;
+    for (const char* n : nombres) v.push_back(AccesoDe(n));
+    return v;
+  };
+  Entrar(Datos);
+  ventana->show();
+  QApplication::setActiveWindow(ventana);
+  Marco().DBGridAsig->setFocus();
+  QApplication::processEvents();
+  const std::vector<Acceso> enMarco = accesos(delMarco);
+  ASSERT_EQ(enMarco.front(), Inactiva);
+  ventana->AbrirMarcoSoluc();
+  views::TMarcoSoluc* vista = views::VistaActual();
+  ASSERT_NE(vista, nullptr);
+  for (int vuelta = 0; vuelta < 2; ++vuelta) {
+    SCOPED_TRACE(vuelta);
+    vista->PageControl->setCurrentWidget(vista->TabProfe);
+    vista->DrawGridProf->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(accesos(delMarco), std::vector<Acceso>(std::size(delMarco), Oculta));
+    EXPECT_EQ(accesos(deLaVista), std::vector<Acceso>(std::size(deLaVista), Activa));
+    Marco().DBGridAsig->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(accesos(delMarco), enMarco);
+    EXPECT_EQ(accesos(deLaVista), std::vector<Acceso>(std::size(deLaVista), Oculta));
+  }
+  // A further view floats in a window of its own: going to it and back to
+  // the frame does the same.
+  ventana->AbrirMarcoSoluc();
+  auto* flotante = dynamic_cast<views::TMarcoSoluc*>(shell::ListaMarcoSoluc[1]);
+  ASSERT_NE(flotante, nullptr);
+  ASSERT_TRUE(flotante->isWindow());
+  for (int vuelta = 0; vuelta < 2; ++vuelta) {
+    SCOPED_TRACE(vuelta);
+    QApplication::setActiveWindow(flotante);
+    flotante->PageControl->setCurrentWidget(flotante->TabProfe);
+    flotante->DrawGridProf->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(accesos(delMarco), std::vector<Acceso>(std::size(delMarco), Oculta));
+    EXPECT_EQ(accesos(deLaVista), std::vector<Acceso>(std::size(deLaVista), Activa));
+    QApplication::setActiveWindow(ventana);
+    Marco().DBGridAsig->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(accesos(delMarco), enMarco);
+    EXPECT_EQ(accesos(deLaVista), std::vector<Acceso>(std::size(deLaVista), Oculta));
   }
 }
 
