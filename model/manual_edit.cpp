@@ -293,6 +293,43 @@ void RecontarUsosAsigProf() {
   for (int s = 0; s <= UltimaSesion; ++s) AsignarFilaAsigProf(s);
 }
 
+TAnilloGuardado GuardarAnillo(int s) {
+  TAnilloGuardado g;
+  if (!AccederSesion(s)) return g;
+  g.sesion = s;
+  g.celda = CeldaDeAnillo(s);
+  RecorrerAnillo(s, [&](int m) {
+    const TSesion& x = Sesiones[m];
+    g.miembros.push_back(
+        {m, static_cast<uint8_t>(x.Estado & (SesFija | SesMarcada)), x.AulaElegida, x.ProfesorElegido});
+    return true;
+  });
+  return g;
+}
+
+void ReponerEstados(const TAnilloGuardado& g) {
+  for (const auto& m : g.miembros)
+    Sesiones[m.m].Estado = static_cast<uint8_t>((Sesiones[m.m].Estado & ~(SesFija | SesMarcada)) | m.estado);
+}
+
+bool ReponerAnillo(const TAnilloGuardado& g) {
+  if (!AccederSesion(g.sesion)) return false;
+  for (const auto& m : g.miembros) {
+    Sesiones[m.m].AulaElegida = m.aulaElegida;
+    Sesiones[m.m].ProfesorElegido = m.profesorElegido;
+  }
+  bool bien = true;
+  if (g.celda >= 0) {
+    ColocarSesion(g.sesion, g.celda);
+    if (!AnilloEntero(g.sesion)) {
+      QuitarSesion(g.sesion);
+      bien = false;
+    }
+  }
+  ReponerEstados(g);
+  return bien;
+}
+
 int BuscarTextoLibre(int dia, int franja, const TRecurso* tabla, int entidad) {
   if (!TextosLibres) return -1;
   const int celda = CeldaDeDiaFranja(dia, franja);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "generation/engine/member_test.h"
 #include "generation/engine/move_analysis.h"
@@ -159,6 +160,17 @@ int AnalizarColocacion(int sesion, int celda, int* lista) {
   int flags = 0;
   const TLineaAsig* linea = AccederLineaAsig(m.Linea);
 
+  // Indeterminate teachers of the ring get one first, so that every unit's
+  // teacher test (and the clashes it lists) sees the teacher the ring will
+  // be placed with.
+  RecorrerAnillo(sesion, [&](int q) {
+    const TSesion& o = Sesiones[q];
+    if (LineaDeSesionValida(o.Linea) && o.Profesor == Variable && !IndiceValido(o.ProfesorElegido) &&
+        !IndiceValido(o.ProfesorReasignado))
+      AsignarProfesoresIndeterminados(q, 0);
+    return true;
+  });
+
   int G = Valido(m.GrupoReasignado, Valido(m.Grupo, SinValor));
   int T = Valido(m.ProfesorReasignado, Valido(m.Profesor, Valido(m.ProfesorElegido, SinValor)));
   const int R = Valido(m.AulaReasignada, Valido(m.Aula, Valido(m.AulaElegida, SinValor)));
@@ -260,15 +272,6 @@ int AnalizarColocacion(int sesion, int celda, int* lista) {
           if (o->Tipo != 'G') celdasProfDesplazadas += o->Longitud;
         }
     }
-    // Indeterminate teachers of the ring get one now, so that the teacher
-    // test of the next unit (and the check below) sees it.
-    RecorrerAnillo(sesion, [&](int q) {
-      const TSesion& o = Sesiones[q];
-      if (o.Profesor == Variable && !IndiceValido(o.ProfesorElegido) && !IndiceValido(o.ProfesorReasignado))
-        AsignarProfesoresIndeterminados(q, 0);
-      return true;
-    });
-    if (m.Profesor == Variable && !IndiceValido(m.ProfesorReasignado)) T = Valido(m.ProfesorElegido, T);
     if (ultima && m.Profesor == Variable && !IndiceValido(m.ProfesorElegido) && !IndiceValido(m.ProfesorReasignado))
       return (flags + ColSinProfesor) * 256;
     if (const TRecurso* r = Recurso(Aulas, MaxAulas, R)) {
@@ -381,19 +384,37 @@ int PegarSesion(int dia, int franja) {
     respuesta = EnlacesColocacion.MostrarCambiosMovimiento ? EnlacesColocacion.MostrarCambiosMovimiento(cambios) : 2;
   platform::ui().setStatusText(0, "");
   platform::ui().setBusyCursor(false);
-  if (imposible || respuesta == 2) return 2;
+  if (imposible || respuesta == 2) {
+    // The analysis may have chosen teachers on trust: the counters count
+    // placed sessions only.
+    RecontarUsosAsigProf();
+    return 2;
+  }
 
+  std::vector<TAnilloGuardado> quitados;
   for (int i = 0; i < LongListaDesplazados; ++i)
-    if (lista[i] >= 0) QuitarSesion(lista[i]);
+    if (lista[i] >= 0 && CeldaDeAnillo(lista[i]) >= 0) {
+      quitados.push_back(GuardarAnillo(lista[i]));
+      QuitarSesion(lista[i]);
+    }
   if (s >= 0) {
-    ColocarSesion(s, c);
-    RecorrerAnillo(s, [](int q) {
-      if (LineaDeSesionValida(Sesiones[q].Linea) && Sesiones[q].Celda >= 0) ContarUsoAsigProf(q);
-      return true;
-    });
+    const bool libre = AnilloQueEstorba(s, c) < 0;
+    if (libre) ColocarSesion(s, c);
+    if (!libre || !AnilloEntero(s)) {
+      // The cells are not all the ring's to take after all (a clash the
+      // analysis does not see, or a room without a layer): nothing is kept,
+      // and the rings taken out for it go back.
+      QuitarSesion(s);
+      for (const TAnilloGuardado& g : quitados) ReponerAnillo(g);
+      RecontarUsosAsigProf();
+      shell::MostrarAtencion(shell::TraducirTexto("SImposibleColocar", "¡¡¡Imposible colocar la sesión!!!"));
+      return 2;
+    }
+    RecontarUsosAsigProf();
     SolucionModificada = 1;
     return respuesta;
   }
+  RecontarUsosAsigProf();
 
   // A copy of the free text for the entity the current view shows.
   const int t = ReservarTextoLibre();
