@@ -28,6 +28,8 @@
 #include "views/session_connection_grid.h"
 #include "views/session_search.h"
 #include "views/view_fixture.h"
+#include "views/view_services.h"
+#include "generation/change_viewer.h"
 
 namespace {
 
@@ -117,6 +119,51 @@ TEST_F(SessionInfoPanelTest, ARefusedReplacementPutsTheWholeRingBackWithItsOldRe
   }
   EXPECT_EQ(0, model::Sesiones[cie].Celda);
   EXPECT_TRUE(CheckOccupancy());
+}
+
+// Copiar with another teacher on a placed session: the session is judged
+// at its cell with that teacher as a move is; the change viewer names the
+// ring in the new teacher's way; refused, nothing changes; accepted, that
+// ring makes room. A free teacher takes the session over without a word.
+TEST_F(SessionInfoPanelTest, CopiarWithAnotherTeacherOnAPlacedSessionIsJudgedAsAMove) {
+  views::InstalarEdicionManual();
+  generation::InstalarVisorCambios();
+  Place(MAT1A, 0, 0);  // PR1
+  Place(LEN1B, 0, 0);  // PR2
+  GroupView("1A");
+  const int mat = Ring(MAT1A);
+  int visores = 0;
+  const char* respuesta = "BNoPoner";
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    ++visores;
+    d.findChild<QPushButton*>(QString::fromLatin1(respuesta))->click();
+    return d.result();
+  });
+  struct Caso {
+    const char* profesor;
+    const char* respuesta;
+    int visores;           // viewers shown so far
+    int reasignado;        // MAT's reassigned teacher after
+    bool lenColocada;      // LEN 1B still placed
+  };
+  const Caso casos[] = {
+      {"PR2", "BNoPoner", 1, model::SinValor, true},
+      {"PR2", "BPoner", 2, 1, false},
+      {"PR3", "BNoPoner", 2, 2, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.profesor) + " " + c.respuesta);
+    respuesta = c.respuesta;
+    Click(0, 0);
+    ASSERT_EQ(mat, model::SesionActual);
+    Panel().wwDBLookupComboDlgProfesLib->setCurrentText(QString::fromLatin1(c.profesor));
+    Press("BCopiar");
+    EXPECT_EQ(visores, c.visores);
+    EXPECT_EQ(model::Sesiones[mat].Celda, 0);
+    EXPECT_EQ(model::Sesiones[mat].ProfesorReasignado, c.reasignado);
+    EXPECT_EQ(CellOf(LEN1B) == 0, c.lenColocada);
+    EXPECT_TRUE(CheckOccupancy());
+  }
 }
 
 TEST_F(SessionInfoPanelTest, PonerWithChangedCombosOnAnUnplacedSessionOnlyReassigns) {
