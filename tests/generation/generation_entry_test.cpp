@@ -88,6 +88,22 @@ TEST_F(GenerationEntryTest, PonerTodasFromTheMenuPlacesEverySessionAndShowsIt) {
   EXPECT_EQ(shell::FormGenerar, nullptr);
 }
 
+// Lines added while no session is placed: the run that places the
+// unplaced rebuilds the sessions without saying that sessions were removed.
+TEST_F(GenerationEntryTest, LinesAddedWithNothingPlacedAreNotReportedAsRemoved) {
+  BuildSchool();
+  ASSERT_EQ(testsupport::BuildSessionsFromLines(), 1);
+  HaySolucion = 1;
+  testsupport::AddSubjectName("DIB");
+  testsupport::AddLine({.asig = "DIB", .grupo = "1A", .prof = "PR4", .aulas = {"A1"}, .nhoras = "2", .sesi = "11"});
+  alGenerar = [this](TFormGenerar& d) { GenerarHastaElFin(d); };
+  Menu("MPonerNoColocadas");
+  EXPECT_EQ(dialogosGenerar, 1);
+  EXPECT_EQ(Boxes().find("Se han quitado"), std::string::npos) << Boxes();
+  EXPECT_EQ(generation::ContarNoColocadas(), 0);
+  EXPECT_TRUE(CheckOccupancy());
+}
+
 TEST_F(GenerationEntryTest, PlacingModesPlaceTheSessionsTakenOut) {
   BuildSchool();
   PonerTodas();
