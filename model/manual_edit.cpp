@@ -79,9 +79,11 @@ void FijarEntidad(const TRecurso* tabla, int entidad, int dia, int franja, uint8
 
 // --- Use counters ---
 
-// Whether session x uses a chosen teacher for an indeterminate one.
+// Whether session x uses a chosen teacher for an indeterminate one (a
+// reassigned teacher takes its place).
 inline bool UsaProfesorElegido(const TSesion& x) {
-  return x.Profesor >= Variable && IndiceValido(x.ProfesorElegido) && LineaDeSesionValida(x.Linea);
+  return x.Profesor >= Variable && IndiceValido(x.ProfesorElegido) && !IndiceValido(x.ProfesorReasignado) &&
+         LineaDeSesionValida(x.Linea);
 }
 
 // The counter of s's row for its chosen teacher; null when there is none.
@@ -262,10 +264,12 @@ void AsignarFilaAsigProf(int s) {
   if (x.Celda == NoColocada || !LineaDeSesionValida(x.Linea) || IndiceValido(x.ProfesorReasignado) ||
       IndiceValido(x.Profesor))
     return;
-  // An earlier placed session of the line with the same teacher has counted it.
+  // An earlier placed session of the line that uses the same teacher has
+  // counted it (one whose teacher is reassigned counts nothing).
   for (int i = 0; i < s; ++i) {
     const TSesion& y = Sesiones[i];
-    if (y.Celda != NoColocada && y.Linea == x.Linea && y.ProfesorElegido == x.ProfesorElegido) {
+    if (y.Celda != NoColocada && y.Linea == x.Linea && y.ProfesorElegido == x.ProfesorElegido &&
+        !IndiceValido(y.ProfesorReasignado)) {
       x.FilaAsigProf = y.FilaAsigProf;
       return;
     }
