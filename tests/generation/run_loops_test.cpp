@@ -11,6 +11,7 @@
 #include "generation/engine/member_test.h"
 #include "generation/engine/run_loops.h"
 #include "generation/engine/teacher_retries.h"
+#include "model/manual_edit.h"
 #include "model/rings.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -403,4 +404,27 @@ TEST_F(RunTest, ProgressTexts) {
   Regenerando = 1;
   MostrarProgreso(s[0]);
   EXPECT_EQ(0u, view.textoGen.find("*\n * *   R E G E N E R A N D O   * *\n"));
+}
+
+// A ring of an indeterminate-teacher line placed with its members' teacher
+// reassigned lends its chosen teacher to the next ring of the line that a
+// run places: the line then teaches with that teacher, and it is counted.
+TEST_F(RunTest, ATeacherLentByAReassignedRingIsCounted) {
+  const testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool();
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  testsupport::ResetRun();
+  const std::vector<int> mus = testsupport::RingsOfLine(f.lineaIndeterminada);
+  ASSERT_EQ(mus.size(), 2u);
+  Sesiones[mus[0]].ProfesorElegido = 0;    // PR1 chosen,
+  Sesiones[mus[0]].ProfesorReasignado = 1;  // PR2 teaches it
+  ColocarSesion(mus[0], 0);
+  RecontarUsosAsigProf();
+  ASSERT_TRUE(testsupport::CheckUseCounters());
+  ModoGeneracion = "PonerNoColocadas";
+  SesionEnCurso = UltimaSesion;
+  testsupport::RunWithResumes(BuclePonerNoColocadas, 5);
+  ASSERT_NE(NoColocada, Sesiones[mus[1]].Celda);
+  EXPECT_EQ(0, Sesiones[mus[1]].ProfesorElegido);
+  EXPECT_TRUE(testsupport::CheckUseCounters());
+  EXPECT_TRUE(CheckOccupancy());
 }

@@ -8,12 +8,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
 
 #include "model/manual_edit.h"
+#include "model/ring_compare.h"
+#include "model/ring_walk.h"
 #include "model/rings.h"
 #include "shell/main_form.h"
 #include "model/tables.h"
@@ -164,6 +167,69 @@ TEST_F(SessionInfoPanelTest, CopiarWithAnotherTeacherOnAPlacedSessionIsJudgedAsA
     EXPECT_EQ(CellOf(LEN1B) == 0, c.lenColocada);
     EXPECT_TRUE(CheckOccupancy());
   }
+}
+
+// The teacher of a placed session of the indeterminate teacher "*"
+// reassigned through the panel: the line still teaches with its chosen
+// teacher in its other placed session, and that teacher stays counted.
+TEST_F(SessionInfoPanelTest, AReassignedIndeterminateTeacherSessionLeavesItsLinesTeacherCounted) {
+  const FeaturesSchool f = BuildFeaturesSchool();
+  SetTinyTimetableLook(false);
+  ASSERT_TRUE(BuildSessionsFromLines());
+  views::InstalarEdicionManual();
+  generation::InstalarVisorCambios();
+  const std::vector<int> mus = RingsOfLine(f.lineaIndeterminada);
+  ASSERT_EQ(mus.size(), 2u);
+  for (int s : mus) model::Sesiones[s].ProfesorElegido = 0;  // PR1
+  model::ColocarSesion(mus[0], 0);
+  model::ColocarSesion(mus[1], 12);
+  model::RecontarUsosAsigProf();
+  GroupView("1A");
+  Click(0, 0);
+  ASSERT_EQ(mus[0], model::SesionActual);
+  // (PR2 is free there; a viewer with warnings only is answered Poner.)
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    d.findChild<QPushButton*>(QStringLiteral("BPoner"))->click();
+    return d.result();
+  });
+  Panel().wwDBLookupComboDlgProfesLib->setCurrentText(QStringLiteral("PR2"));
+  Press("BCopiar");
+  EXPECT_EQ(1, model::Sesiones[mus[0]].ProfesorReasignado);
+  EXPECT_EQ(1, model::AsigProfs[f.filaAsigProf].Usos[0]);
+  EXPECT_TRUE(CheckUseCounters());
+  EXPECT_TRUE(CheckOccupancy());
+}
+
+// A joint class of the connection (REL 1A and ETI 1B both with PR3) as a
+// two-hour block, 1B in the second time frame whose hours start half an
+// hour later: split into a ring per hour, PR3's first hour in frame 1 would
+// meet its second in frame 0. Disgregar says it is impossible and splits
+// nothing.
+TEST_F(SessionInfoPanelTest, DisgregarDoesNotSplitAJointClassAcrossTheFrames) {
+  const FeaturesSchool f = BuildFeaturesSchool(FeaturesVariant::TwoFrames);
+  for (int l : f.lineasConexion) {
+    model::TLineaAsig& linea = model::LineasAsig[l];
+    std::strcpy(linea.PROF, "PR3");
+    std::strcpy(linea.SESI, "2");
+    std::strcpy(linea.SESICON, "2");
+  }
+  ASSERT_TRUE(BuildSessionsFromLines());
+  const int rel = RingsOfLine(f.lineasConexion[0]).at(0);
+  model::ColocarSesion(rel, 0);
+  ASSERT_TRUE(CheckOccupancy());
+  ASSERT_TRUE(CheckNoClashesAcrossFrames());
+  GroupView("1A");
+  Click(0, 0);
+  ASSERT_TRUE(model::EstaEnAnillo(rel, model::SesionActual));
+  Press("BDisgregar");
+  ASSERT_EQ(1u, ui->boxes.size());
+  EXPECT_EQ("\xA1\xA1\xA1Imposible efectuar cambios!!!.", ui->boxes[0].text);
+  model::RecorrerAnillo(rel, [](int m) {
+    EXPECT_EQ(2, model::Sesiones[m].NumPartes) << m;
+    return true;
+  });
+  EXPECT_TRUE(CheckOccupancy());
+  EXPECT_TRUE(CheckNoClashesAcrossFrames());
 }
 
 TEST_F(SessionInfoPanelTest, PonerWithChangedCombosOnAnUnplacedSessionOnlyReassigns) {

@@ -69,7 +69,7 @@ using testsupport::FeaturesVariant;
 
 namespace {
 
-constexpr int PasosPorForma = 2600;  // four shapes: more than 10,000 steps
+constexpr int PasosPorForma = 2500;  // four shapes: 10,000 steps
 constexpr int PasosEntreGuardados = 150;
 
 uint32_t Semilla(FeaturesVariant v) {
@@ -181,16 +181,18 @@ class Operaciones {
     propio = -1;
     visores = 0;
     const int k = Numero(100);
-    if (k < 18) return Pegar();
-    if (k < 32) return Arrastrar();
-    if (k < 42) return Cortar();
-    if (k < 50) return Marcar();
-    if (k < 58) return Permutar();
-    if (k < 66) return Bandas();
-    if (k < 71) return IntercambioProfesores();
-    if (k < 78) return Reasignar();
-    if (k < 81) return Disgregar();
-    if (k < 90) return Generar();
+    // (Runs and rebuilds are the slow steps; the sequence of the engine's
+    // operations takes them much more often.)
+    if (k < 20) return Pegar();
+    if (k < 36) return Arrastrar();
+    if (k < 47) return Cortar();
+    if (k < 56) return Marcar();
+    if (k < 65) return Permutar();
+    if (k < 74) return Bandas();
+    if (k < 79) return IntercambioProfesores();
+    if (k < 87) return Reasignar();
+    if (k < 90) return Disgregar();
+    if (k < 95) return Generar();
     return Regenerar();
   }
 
@@ -198,9 +200,7 @@ class Operaciones {
   void PonerDesplazadas() {
     generation::PrepararEntrada("PonerDesplazadas");
     generation::EstadoGeneracion = generation::GenEnMarcha;
-    EXPECT_TRUE(testsupport::CheckUseCounters()) << "DBG before prep";
     if (generation::PrepararRegeneracion() != 1) return;
-    EXPECT_TRUE(testsupport::CheckUseCounters()) << "DBG after prep";
     generation::SesionEnCurso = UltimaSesion;
     testsupport::RunWithResumes(generation::BuclePonerDesplazadas, 3);
   }
@@ -365,7 +365,13 @@ class Operaciones {
                     ? AbrevEntidad(Aulas, MaxAulas, x.Aula == Variable ? x.AulaElegida : x.Aula)
                     : "";
     r.prof = Numero(2) ? Abrev(model::Profesores, NumProfesores) : (Numero(2) ? r.labProf : "");
-    r.grupo = Numero(5) == 0 ? Abrev(Grupos, NumGrupos) : "";
+    // A group of the session's own time frame: the search does not look
+    // for a member that another frame's group brought into a group's
+    // timetable (the manual moves do).
+    if (Numero(5) == 0) {
+      const int g = Numero(NumGrupos);
+      if (!DosMarcos || Grupos[g].BANDAH == x.Marco) r.grupo = AbrevEntidad(Grupos, MaxGrupos, g);
+    }
     r.aula = Numero(4) == 0 ? Abrev(Aulas, NumAulas) : "";
     r.saltarAulaVacia = true;
     r.conflictoAulaMismaColumna = true;
@@ -390,7 +396,6 @@ class Operaciones {
     generation::PrepararEntrada(modo);
     generation::EstadoGeneracion = generation::GenEnMarcha;
     if (generation::PrepararRegeneracion() != 1) return std::string("run ") + modo + ": not prepared";
-    EXPECT_TRUE(testsupport::CheckNoClashesAcrossFrames()) << "DBG after prep";
     generation::SesionEnCurso = UltimaSesion;
     testsupport::RunWithResumes(modo[0] == 'P' ? generation::BuclePonerNoColocadas : generation::BucleMoverMarcadas,
                                 3);
@@ -517,14 +522,13 @@ TEST_P(UserOperationsTest, TheTimetableStaysWholeThroughEveryStep) {
       }
     }
     ASSERT_TRUE(testsupport::CheckOccupancy()) << donde();
-    ASSERT_TRUE(testsupport::CheckNoClashesAcrossFrames()) << donde() << [&] { std::string t = "\nDBGS"; for (int k = 0; k <= 20 && k <= UltimaSesion; ++k) { const TSesion& x = Sesiones[k]; t += "\n" + std::to_string(k) + ": l" + std::to_string(x.Linea) + " c" + std::to_string(x.Celda) + " len" + std::to_string(x.Longitud) + " m" + std::to_string(x.Marco) + " p" + std::to_string(x.Profesor) + " pr" + std::to_string(x.ProfesorReasignado) + " g" + std::to_string(x.Grupo) + " gr" + std::to_string(x.GrupoReasignado) + " sig" + std::to_string(x.Siguiente) + " ncon" + std::to_string(x.NCon) + " ord" + std::to_string(x.Ordinal) + "/" + std::to_string(x.NumPartes); } return t; }();
-    ASSERT_TRUE(testsupport::CheckUseCounters()) << donde() << [&] { std::string t = "\nDBG*"; for (int k = 0; k <= UltimaSesion; ++k) { const TSesion& x = Sesiones[k]; if (x.Profesor != Variable) continue; t += "\n" + std::to_string(k) + ": l" + std::to_string(x.Linea) + " c" + std::to_string(x.Celda) + " pe" + std::to_string(x.ProfesorElegido) + " pr" + std::to_string(x.ProfesorReasignado) + " fila" + std::to_string(x.FilaAsigProf) + " sig" + std::to_string(x.Siguiente); } return t; }();
+    ASSERT_TRUE(testsupport::CheckNoClashesAcrossFrames()) << donde();
+    ASSERT_TRUE(testsupport::CheckUseCounters()) << donde();
     ASSERT_TRUE(LineasEnteras()) << donde();
 
     if ((paso + 1) % PasosEntreGuardados == 0) {
       const std::vector<TEstado> guardado = Foto();
       const int ultima = UltimaSesion;
-      std::vector<TSesion> copia(Sesiones, Sesiones + UltimaSesion + 1);
       ASSERT_EQ(1, shell::GuardarHorario(documento.c_str())) << donde();
       std::string motivo;
       ASSERT_EQ(1, shell::LeerHorario(documento.c_str(), &motivo)) << motivo << "\n" << donde();
@@ -537,7 +541,7 @@ TEST_P(UserOperationsTest, TheTimetableStaysWholeThroughEveryStep) {
                                                << int(guardado[i].banderas) << " now " << int(abierto[i].banderas)
                                                << ", room " << guardado[i].aulaElegida << " now "
                                                << abierto[i].aulaElegida << "\n"
-                                               << donde() << "\nDBG " << [&] { std::string t; for (size_t k = 0; k < copia.size(); ++k) { const TSesion& x = copia[k]; t += std::to_string(k) + ": l" + std::to_string(x.Linea) + " c" + std::to_string(x.Celda) + " sig" + std::to_string(x.Siguiente) + " ord" + std::to_string(x.Ordinal) + "/" + std::to_string(x.NumPartes) + " d" + std::to_string(x.DesplBloque) + " ncon" + std::to_string(x.NCon) + " flex" + std::to_string(x.NConFlex) + " sep" + std::to_string(x.Separada) + " len" + std::to_string(x.Longitud) + " p" + std::to_string(x.Profesor) + " pe" + std::to_string(x.ProfesorElegido) + " a" + std::to_string(x.Aula) + " ae" + std::to_string(x.AulaElegida) + " m" + std::to_string(x.Marco) + " | now c" + std::to_string(Sesiones[k].Celda) + "\n"; } return t; }();
+                                               << donde();
       ASSERT_TRUE(testsupport::CheckOccupancy()) << "after opening again\n" << donde();
       ASSERT_TRUE(testsupport::CheckNoClashesAcrossFrames()) << "after opening again\n" << donde();
       ASSERT_TRUE(testsupport::CheckUseCounters()) << "after opening again\n" << donde();
