@@ -254,11 +254,17 @@ int AnalizarColocacion(int sesion, int celda, int* lista) {
     const bool ultima = p + u >= a + size;
     if (const TRecurso* g = Recurso(Grupos, MaxGrupos, G))
       for (int capa = 0; capa < 2; ++capa) {
-        const int v = g->Ocupacion[capa * CeldasPorCapa + p];
-        const TSesion* o = AccederSesion(v);
-        if (!o) continue;
-        if (Inamovible(*o)) return (flags + ColFija) * 256;
-        AnadirAnilloDesplazado(lista, v);
+        // The layer of the session's own frame meets it at p only; the other
+        // frame's layer (the rings of a reassigned group of that frame)
+        // wherever the times of day overlap.
+        const bool otroMarco = DosMarcos && capa != m.Marco;
+        for (int j = otroMarco ? D * dosH : p; j < (otroMarco ? (D + 1) * dosH : p + 1); j += u) {
+          const int v = g->Ocupacion[capa * CeldasPorCapa + j];
+          const TSesion* o = AccederSesion(v);
+          if (!o || (otroMarco && !SolapanFranjas(m.Marco, p % dosH, o->Marco, j % dosH))) continue;
+          if (Inamovible(*o)) return (flags + ColFija) * 256;
+          AnadirAnilloDesplazado(lista, v);
+        }
       }
     if (const TRecurso* t = Recurso(Profesores, MaxProfesores, T)) {
       bool lleno = false;
@@ -300,7 +306,11 @@ int AnalizarColocacion(int sesion, int celda, int* lista) {
         }
         if (fijas) return (flags + ColFija) * 256;
         if (llenas && elegida >= 0) AnadirAnilloDesplazado(lista, elegida);
-      } else if (k > 0) {
+      } else if (k == 0) {
+        // A room closed at these cells takes nobody, whichever frame (as the
+        // generation's member test judges it).
+        flags |= ColNoCabe;
+      } else {
         int recogidos[100];
         int n = 0;
         for (int j = D * dosH; j < (D + 1) * dosH && n < 100; j += u)
@@ -398,13 +408,16 @@ int PegarSesion(int dia, int franja) {
       QuitarSesion(lista[i]);
     }
   if (s >= 0) {
+    const TAnilloGuardado propio = GuardarAnillo(s);
     const bool libre = AnilloQueEstorba(s, c) < 0;
     if (libre) ColocarSesion(s, c);
     if (!libre || !AnilloEntero(s)) {
       // The cells are not all the ring's to take after all (a clash the
       // analysis does not see, or a room without a layer): nothing is kept,
-      // and the rings taken out for it go back.
+      // and the rings taken out for it go back. The ring keeps its fixed and
+      // marked flags for whoever puts it back.
       QuitarSesion(s);
+      ReponerEstados(propio);
       for (const TAnilloGuardado& g : quitados) ReponerAnillo(g);
       RecontarUsosAsigProf();
       shell::MostrarAtencion(shell::TraducirTexto("SImposibleColocar", "¡¡¡Imposible colocar la sesión!!!"));

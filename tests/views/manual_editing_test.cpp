@@ -201,6 +201,41 @@ TEST_F(ManualEditingTest, ADragOverARingAskedForARoomAndRefusedComesBackWithItsR
   EXPECT_TRUE(CheckOccupancy());
 }
 
+// With two time frames a room closed at the target (capacity 0) takes
+// nobody, as in a generation run: a drag of a fixed session there is
+// impossible, the change viewer says why, and the session comes back to its
+// cell still fixed.
+TEST_F(ManualEditingTest, ADragOntoAClosedRoomWithTwoFramesIsImpossibleAndTheSessionStaysFixed) {
+  School(true);
+  model::HaySolucion = 1;
+  views::InstalarEdicionManual();
+  generation::InstalarVisorCambios();
+  const int martes = model::CeldaDeDiaFranja(1, 0);
+  model::Aulas[0].Cuadro[martes] = model::Aulas[0].Cuadro[martes + 1] = 'z';  // A1, MAT 1A's room
+  Place(MAT1A, 0, 0);
+  model::RecorrerAnillo(Ring(MAT1A), [](int m) {
+    model::Sesiones[m].Estado |= model::SesFija;
+    return true;
+  });
+  GroupView("1A");
+  QStringList lineas;
+  int visores = 0;
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    auto* v = qobject_cast<generation::TFormVerCambios*>(&d);
+    if (!v) return 0;
+    ++visores;
+    lineas = Lines(*v);
+    (v->BPoner->isVisibleTo(v) ? v->BPoner : v->BNoPoner)->click();
+    return d.result();
+  });
+  Drag(PointIn(0, 0), PointIn(1, 0));
+  EXPECT_EQ(1, visores);
+  EXPECT_TRUE(lineas.contains(QString::fromUtf8("Parte de la sesión no cabe."))) << lineas.join('|').toStdString();
+  EXPECT_EQ(0, CellOf(MAT1A));
+  EXPECT_TRUE(model::Sesiones[Ring(MAT1A)].Estado & model::SesFija);
+  Whole("drag");
+}
+
 TEST_F(ManualEditingTest, FixAndMarkExcludeEachOther) {
   SchoolWithTwoRooms();
   Place(MAT1A, 0, 0);

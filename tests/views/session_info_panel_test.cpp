@@ -169,6 +169,51 @@ TEST_F(SessionInfoPanelTest, CopiarWithAnotherTeacherOnAPlacedSessionIsJudgedAsA
   }
 }
 
+// With two time frames the panel offers every group: a placed session of
+// the first frame given a group of the second is judged against that
+// group's classes by the time of day they share, not by the number of the
+// cell. MAT 1A at 9:00-10:00 (first frame) meets LEN 1B at 8:30-9:30
+// (second frame, the cell before).
+TEST_F(SessionInfoPanelTest, CopiarWithAGroupOfTheOtherFrameSeesThatGroupsClassesAtTheSameTime) {
+  School(true);
+  views::InstalarEdicionManual();
+  generation::InstalarVisorCambios();
+  Place(LEN1B, 0, 0);
+  Place(MAT1A, 0, 2);
+  ASSERT_TRUE(model::SolapanFranjas(0, 2, 1, 0));
+  ASSERT_TRUE(CheckNoClashesAcrossFrames());
+  GroupView("1A");
+  const int mat = Ring(MAT1A);
+  int visores = 0;
+  const char* respuesta = "BNoPoner";
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    ++visores;
+    d.findChild<QPushButton*>(QString::fromLatin1(respuesta))->click();
+    return d.result();
+  });
+  struct Caso {
+    const char* respuesta;
+    int reasignado;    // MAT's reassigned group after
+    bool lenColocada;  // LEN 1B still placed
+  };
+  const Caso casos[] = {{"BNoPoner", model::SinValor, true}, {"BPoner", 1, false}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.respuesta);
+    const int antes = visores;
+    respuesta = c.respuesta;
+    Click(0, 2);
+    ASSERT_EQ(mat, model::SesionActual);
+    Panel().wwDBLookupComboDlgGruposLib->setCurrentText(QStringLiteral("1B"));
+    Press("BCopiar");
+    EXPECT_EQ(antes + 1, visores);
+    EXPECT_EQ(model::CeldaDeDiaFranja(0, 2), model::Sesiones[mat].Celda);
+    EXPECT_EQ(c.reasignado, model::Sesiones[mat].GrupoReasignado);
+    EXPECT_EQ(CellOf(LEN1B) == 0, c.lenColocada);
+    EXPECT_TRUE(CheckOccupancy());
+    EXPECT_TRUE(CheckNoClashesAcrossFrames());
+  }
+}
+
 // The teacher of a placed session of the indeterminate teacher "*"
 // reassigned through the panel: the line still teaches with its chosen
 // teacher in its other placed session, and that teacher stays counted.

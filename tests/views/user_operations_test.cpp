@@ -117,6 +117,18 @@ std::vector<TEstado> Foto() {
   return f;
 }
 
+// The sessions whose cell, flags or room differ, for a failure's message.
+std::string Diferencias(const std::vector<TEstado>& antes, const std::vector<TEstado>& despues) {
+  std::string t;
+  for (size_t i = 0; i < antes.size() && i < despues.size(); ++i)
+    if (!(antes[i] == despues[i]))
+      t += "session " + std::to_string(i) + ": cell " + std::to_string(antes[i].celda) + " -> " +
+           std::to_string(despues[i].celda) + ", flags " + std::to_string(antes[i].banderas) + " -> " +
+           std::to_string(despues[i].banderas) + ", room " + std::to_string(antes[i].aulaElegida) + " -> " +
+           std::to_string(despues[i].aulaElegida) + "\n";
+  return t;
+}
+
 // Every ring closes, and every line has its hours in its sessions.
 ::testing::AssertionResult LineasEnteras() {
   std::vector<int> horas(static_cast<size_t>(MaxLineasAsig), 0);
@@ -365,13 +377,8 @@ class Operaciones {
                     ? AbrevEntidad(Aulas, MaxAulas, x.Aula == Variable ? x.AulaElegida : x.Aula)
                     : "";
     r.prof = Numero(2) ? Abrev(model::Profesores, NumProfesores) : (Numero(2) ? r.labProf : "");
-    // A group of the session's own time frame: the search does not look
-    // for a member that another frame's group brought into a group's
-    // timetable (the manual moves do).
-    if (Numero(5) == 0) {
-      const int g = Numero(NumGrupos);
-      if (!DosMarcos || Grupos[g].BANDAH == x.Marco) r.grupo = AbrevEntidad(Grupos, MaxGrupos, g);
-    }
+    // Any group, of either time frame, as the panel's combo offers them.
+    if (Numero(5) == 0) r.grupo = Abrev(Grupos, NumGrupos);
     r.aula = Numero(4) == 0 ? Abrev(Aulas, NumAulas) : "";
     r.saltarAulaVacia = true;
     r.conflictoAulaMismaColumna = true;
@@ -505,7 +512,9 @@ TEST_P(UserOperationsTest, TheTimetableStaysWholeThroughEveryStep) {
       vistos += op.visores > 0;
       if (op.respuesta == 2) {
         ++rechazados;
-        ASSERT_TRUE(Foto() == antes) << "a refused change did not leave the timetable as it was\n" << donde();
+        const std::vector<TEstado> despues = Foto();
+        ASSERT_TRUE(despues == antes) << "a refused change did not leave the timetable as it was\n"
+                                      << Diferencias(antes, despues) << donde();
       } else {
         // Every ring taken off was shown and listed for "Poner desplazadas".
         for (int r : puestos) {
