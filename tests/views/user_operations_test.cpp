@@ -111,7 +111,10 @@ std::vector<TEstado> Foto() {
   std::vector<TEstado> f;
   for (int s = 0; s <= UltimaSesion; ++s) {
     const TSesion& x = Sesiones[s];
-    f.push_back({x.Celda, static_cast<uint8_t>(x.Estado & (SesFija | SesMarcada)),
+    // A gap of a flexible connection (a member of no line) is never placed:
+    // the user never sees or moves it, and its flags follow whichever
+    // operation last walked its ring.
+    f.push_back({x.Celda, static_cast<uint8_t>(Real(s) ? x.Estado & (SesFija | SesMarcada) : 0),
                  x.Aula == Variable && x.Celda >= 0 ? x.AulaElegida : -1});
   }
   return f;
@@ -125,7 +128,7 @@ std::string Diferencias(const std::vector<TEstado>& antes, const std::vector<TEs
       t += "session " + std::to_string(i) + ": cell " + std::to_string(antes[i].celda) + " -> " +
            std::to_string(despues[i].celda) + ", flags " + std::to_string(antes[i].banderas) + " -> " +
            std::to_string(despues[i].banderas) + ", room " + std::to_string(antes[i].aulaElegida) + " -> " +
-           std::to_string(despues[i].aulaElegida) + "\n";
+           std::to_string(despues[i].aulaElegida) + (Real(static_cast<int>(i)) ? "" : " (not of a line)") + "\n";
   return t;
 }
 
