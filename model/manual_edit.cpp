@@ -79,9 +79,11 @@ void FijarEntidad(const TRecurso* tabla, int entidad, int dia, int franja, uint8
 
 // --- Use counters ---
 
-// Whether session x uses a chosen teacher for an indeterminate one.
+// Whether session x uses a chosen teacher for an indeterminate one (a
+// reassigned teacher takes its place).
 inline bool UsaProfesorElegido(const TSesion& x) {
-  return x.Profesor >= Variable && IndiceValido(x.ProfesorElegido) && LineaDeSesionValida(x.Linea);
+  return x.Profesor >= Variable && IndiceValido(x.ProfesorElegido) && !IndiceValido(x.ProfesorReasignado) &&
+         LineaDeSesionValida(x.Linea);
 }
 
 // The counter of s's row for its chosen teacher; null when there is none.
@@ -262,10 +264,12 @@ void AsignarFilaAsigProf(int s) {
   if (x.Celda == NoColocada || !LineaDeSesionValida(x.Linea) || IndiceValido(x.ProfesorReasignado) ||
       IndiceValido(x.Profesor))
     return;
-  // An earlier placed session of the line with the same teacher has counted it.
+  // An earlier placed session of the line that uses the same teacher has
+  // counted it (one whose teacher is reassigned counts nothing).
   for (int i = 0; i < s; ++i) {
     const TSesion& y = Sesiones[i];
-    if (y.Celda != NoColocada && y.Linea == x.Linea && y.ProfesorElegido == x.ProfesorElegido) {
+    if (y.Celda != NoColocada && y.Linea == x.Linea && y.ProfesorElegido == x.ProfesorElegido &&
+        !IndiceValido(y.ProfesorReasignado)) {
       x.FilaAsigProf = y.FilaAsigProf;
       return;
     }
@@ -291,6 +295,43 @@ void AsignarFilaAsigProf(int s) {
 void RecontarUsosAsigProf() {
   VaciarUsosAsigProf(MaxAsigProf);
   for (int s = 0; s <= UltimaSesion; ++s) AsignarFilaAsigProf(s);
+}
+
+TAnilloGuardado GuardarAnillo(int s) {
+  TAnilloGuardado g;
+  if (!AccederSesion(s)) return g;
+  g.sesion = s;
+  g.celda = CeldaDeAnillo(s);
+  RecorrerAnillo(s, [&](int m) {
+    const TSesion& x = Sesiones[m];
+    g.miembros.push_back(
+        {m, static_cast<uint8_t>(x.Estado & (SesFija | SesMarcada)), x.AulaElegida, x.ProfesorElegido});
+    return true;
+  });
+  return g;
+}
+
+void ReponerEstados(const TAnilloGuardado& g) {
+  for (const auto& m : g.miembros)
+    Sesiones[m.m].Estado = static_cast<uint8_t>((Sesiones[m.m].Estado & ~(SesFija | SesMarcada)) | m.estado);
+}
+
+bool ReponerAnillo(const TAnilloGuardado& g) {
+  if (!AccederSesion(g.sesion)) return false;
+  for (const auto& m : g.miembros) {
+    Sesiones[m.m].AulaElegida = m.aulaElegida;
+    Sesiones[m.m].ProfesorElegido = m.profesorElegido;
+  }
+  bool bien = true;
+  if (g.celda >= 0) {
+    ColocarSesion(g.sesion, g.celda);
+    if (!AnilloEntero(g.sesion)) {
+      QuitarSesion(g.sesion);
+      bien = false;
+    }
+  }
+  ReponerEstados(g);
+  return bien;
 }
 
 int BuscarTextoLibre(int dia, int franja, const TRecurso* tabla, int entidad) {

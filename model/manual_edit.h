@@ -8,6 +8,9 @@
 // entity of it and a day and half-hour slot, and read the occupancy layer of
 // the frame the view shows (MarcoMostrado).
 
+#include <cstdint>
+#include <vector>
+
 #include "model/records.h"
 
 namespace model {
@@ -63,6 +66,31 @@ void AsignarFilaAsigProf(int s);
 // The placed sessions counted again from zero: every counter of every
 // teacher-subject row cleared, then AsignarFilaAsigProf for every session.
 void RecontarUsosAsigProf();
+
+// What taking a ring out loses and putting it back needs: the cell it
+// started at (CeldaDeAnillo, -1 when it was not placed) and each member's
+// fixed and marked flags, chosen room and chosen teacher (the analysis of
+// another ring of an indeterminate-teacher line may choose again for the
+// unplaced ones).
+struct TAnilloGuardado {
+  int sesion = -1;
+  int celda = -1;
+  struct TMiembro {
+    int m;
+    uint8_t estado;
+    int aulaElegida;
+    int profesorElegido;
+  };
+  std::vector<TMiembro> miembros;
+};
+TAnilloGuardado GuardarAnillo(int s);
+// The members' flags, rooms and teachers as kept, and the ring placed again
+// at its cell when it had one. False when it had one and the ring does not
+// stand whole there (it is then taken out again, its flags kept).
+bool ReponerAnillo(const TAnilloGuardado& g);
+// Only the fixed and marked flags as kept (after the ring was placed again
+// elsewhere: placing and taking out clear them).
+void ReponerEstados(const TAnilloGuardado& g);
 
 // The first free text at the cell (dia, franja) of the entity; -1 none.
 int BuscarTextoLibre(int dia, int franja, const TRecurso* tabla, int entidad);

@@ -346,4 +346,86 @@ int QuitarMiembro(TSesion& sesion, int s, int celdaPrevia) {
   return QuitarMiembroDeAnillo(sesion, celdaPrevia, AnilloConocido(s), barridas);
 }
 
+int CeldaDeAnillo(int s) {
+  const int ancla = BuscarPrimerMiembro(s);
+  const TSesion* a = AccederSesion(ancla);
+  if (!a || !LineaDeSesionValida(a->Linea) || a->Celda < 0) return -1;
+  return a->Celda - (a->DesplBloque + a->Ordinal) * (2 - MediasHoras);
+}
+
+int AnilloQueEstorba(int s, int celda) {
+  if (!AccederSesion(s) || celda < 0 || celda >= CeldasUsadas()) return -1;
+  const int u = 2 - MediasHoras;
+  const int dosH = 2 * NumHoras;
+  const int dia = DiaDeCelda(celda);
+  const AnilloConocido anillo(s);
+  auto ajena = [&](int v) { return v != CeldaLibre && AccederSesion(v) && !anillo.Contiene(v); };
+  int estorba = -1;
+  RecorrerAnillo(s, [&](int m) {
+    const TSesion& x = Sesiones[m];
+    if (!LineaDeSesionValida(x.Linea) || x.Marco >= NumMarcos) return true;
+    const int inicio = celda + (x.DesplBloque + x.Ordinal) * u;
+    TRecurso* personas[2] = {GrupoOcupado(x, true), ProfesorOcupado(x, true)};
+    TRecurso* aula = AulaOcupada(x, true);
+    const int capacidad = aula ? CapacidadAula(aula->Cuadro, inicio, x.Longitud) : 0;
+    for (int c = inicio; c < inicio + x.Longitud && estorba < 0; ++c) {
+      if (c < 0 || c >= CeldasUsadas() || DiaDeCelda(c) > dia) continue;
+      for (TRecurso* r : personas) {
+        if (!r) continue;
+        for (int capa = 0; capa < NumMarcos && estorba < 0; ++capa) {
+          if (capa == x.Marco) {
+            if (ajena(r->Ocupacion[capa * CeldasPorCapa + c])) estorba = r->Ocupacion[capa * CeldasPorCapa + c];
+            continue;
+          }
+          if (!DosMarcos) continue;
+          for (int d = DiaDeCelda(c) * dosH; d < (DiaDeCelda(c) + 1) * dosH && estorba < 0; ++d) {
+            const int v = r->Ocupacion[capa * CeldasPorCapa + d];
+            if (ajena(v) && SolapanFranjas(x.Marco, FranjaDeCelda(c), capa, FranjaDeCelda(d))) estorba = v;
+          }
+        }
+      }
+      if (aula && estorba < 0 && CapaAula(aula->Ocupacion, c, x, m, anillo, capacidad) == -1)
+        for (int k = 0; k < NumCapasAula && estorba < 0; ++k)
+          if (ajena(aula->Ocupacion[k * CeldasPorCapa + c])) estorba = aula->Ocupacion[k * CeldasPorCapa + c];
+    }
+    return estorba < 0;
+  });
+  return estorba;
+}
+
+bool AnilloEntero(int s) {
+  const int celda = CeldaDeAnillo(s);
+  if (celda < 0) return false;
+  const int u = 2 - MediasHoras;
+  const int dia = DiaDeCelda(celda);
+  const AnilloConocido anillo(s);
+  auto tiene = [&](const TRecurso* tabla, int capacidad, int e, int capa, int c) {
+    if (e < 0 || e >= capacidad || tabla[e].Id == SinValor || !tabla[e].Ocupacion) return true;
+    const int v = tabla[e].Ocupacion[capa * CeldasPorCapa + c];
+    return v != CeldaLibre && anillo.Contiene(v);
+  };
+  bool entero = true;
+  RecorrerAnillo(s, [&](int m) {
+    const TSesion& x = Sesiones[m];
+    if (!LineaDeSesionValida(x.Linea)) return true;
+    if (x.Celda != celda + (x.DesplBloque + x.Ordinal) * u || x.Marco >= NumMarcos) {
+      entero = false;
+      return false;
+    }
+    const int aula = ObtenerAulaSesion(x);
+    const bool conAula = aula >= 0 && aula < MaxAulas && Aulas[aula].Id != SinValor && Aulas[aula].Ocupacion &&
+                         (DosMarcos || CapacidadAula(Aulas[aula].Cuadro, x.Celda, x.Longitud) > 0);
+    for (int c = x.Celda; c < x.Celda + x.Longitud && entero; ++c) {
+      if (c >= CeldasPorCapa || DiaDeCelda(c) > dia) continue;
+      entero = tiene(Grupos, MaxGrupos, ObtenerGrupoSesion(x), x.Marco, c) &&
+               tiene(Profesores, MaxProfesores, ObtenerProfesorSesion(x), x.Marco, c);
+      bool enAula = !conAula;
+      for (int k = 0; k < NumCapasAula && !enAula; ++k) enAula = tiene(Aulas, MaxAulas, aula, k, c);
+      entero = entero && enAula;
+    }
+    return entero;
+  });
+  return entero;
+}
+
 }  // namespace model

@@ -46,4 +46,24 @@ int QuitarSesion(int s);
 // is -1.
 int QuitarMiembro(TSesion& sesion, int s, int celdaPrevia);
 
+// The cell ColocarSesion puts the ring of s at to bring it back where it
+// stands (its anchor's cell less the anchor's block offset); -1 when the
+// anchor is not placed.
+int CeldaDeAnillo(int s);
+
+// Whether the ring of s stands whole: its anchor is placed, every valid
+// member sits where the anchor puts it, and every cell of every member (on
+// the anchor's day) holds a member of the ring in the member's group, teacher
+// and room (the room unless one frame's capacity there is 0), as ColocarSesion
+// writes them.
+bool AnilloEntero(int s);
+
+// A session of another ring that stands in the way of the ring of s put
+// with its start on celda: it holds a cell of a member's group or teacher
+// in the member's frame, or a cell of the other frame that falls at the
+// same time, or it fills the member's room where no layer within the room's
+// capacity is left. -1 when nothing does. Cells on a later day than celda's
+// are not looked at, as placing does not write them.
+int AnilloQueEstorba(int s, int celda);
+
 }  // namespace model

@@ -217,8 +217,9 @@ bool TrasladarColocacion(TSesion& o, int s, int k, int primero, int n) {
   return true;
 }
 
-// Step 4: the two matching passes over the old rings.
-void EmparejarPasada(std::vector<TSesion>& viejas, int ultimaVieja, int pasada) {
+// Step 4: the two matching passes over the old rings. destino[i] receives
+// the new session that took old record i's placement.
+void EmparejarPasada(std::vector<TSesion>& viejas, int ultimaVieja, int pasada, std::vector<int>& destino) {
   Medidor medidor(ultimaVieja + 1);
   std::vector<int> nuevos, posiciones;
   // The new sessions' keys stay fixed while rings are matched (a match only
@@ -247,6 +248,7 @@ void EmparejarPasada(std::vector<TSesion>& viejas, int ultimaVieja, int pasada) 
       const int s = nuevos[k];
       const int p = posiciones[k];
       if (!AccederSesion(s) || s > UltimaSesion || p < 0 || inicio + p > ultimaVieja) continue;
+      destino[static_cast<size_t>(inicio + p)] = s;
       entero = TrasladarColocacion(viejas[inicio + p], s, static_cast<int>(k), primero, miembros);
     }
     if (entero) continue;
@@ -498,7 +500,7 @@ int ProfesorFijado(const TSesion& s) {
 }
 
 // Steps 6 to 8.
-void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja) {
+void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja, std::vector<int>& destino) {
   Estado(" 3/4");
   for (int s = 0; s <= UltimaSesion; ++s) Sesiones[s].MarcaTrabajo = 0;
   std::vector<std::vector<int>> porLinea(MaxLineasAsig);
@@ -560,6 +562,7 @@ void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja) {
                                               ses.NombreAsig, ses.Grupo, ses.Profesor));
     if (it == viejasFlex.end()) continue;
     const int siguiente = ses.Siguiente;
+    destino[static_cast<size_t>(it->second)] = s;
     ses = viejas[it->second];
     ses.Siguiente = siguiente;
     if (ses.NombreAsig != SinValor && ses.NombreAsig >= 0 && ses.NombreAsig < MaxNombresAsig) {
@@ -602,43 +605,6 @@ void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja) {
       return true;
     });
   }
-}
-
-// Whether every cell of every member of the ring of s (on the anchor's day)
-// holds a member of the ring in the member's group, teacher and room, as
-// placing the ring writes them.
-bool AnilloEntero(int s) {
-  const int ancla = BuscarPrimerMiembro(s);
-  if (ancla < 0 || Sesiones[ancla].Celda < 0) return false;
-  const int dia = DiaDeCelda(Sesiones[ancla].Celda);
-  const AnilloConocido anillo(s);
-  auto tiene = [&](const TRecurso* tabla, int capacidad, int e, int capa, int c) {
-    if (e < 0 || e >= capacidad || tabla[e].Id == SinValor || !tabla[e].Ocupacion) return true;
-    const int v = tabla[e].Ocupacion[capa * CeldasPorCapa + c];
-    return v != CeldaLibre && anillo.Contiene(v);
-  };
-  bool entero = true;
-  RecorrerAnillo(s, [&](int m) {
-    const TSesion& x = Sesiones[m];
-    if (!Real(x)) return true;
-    if (x.Celda < 0 || x.Marco >= NumMarcos) {
-      entero = false;
-      return false;
-    }
-    const int aula = ObtenerAulaSesion(x);
-    const bool conAula = aula >= 0 && aula < MaxAulas && Aulas[aula].Id != SinValor && Aulas[aula].Ocupacion &&
-                         (DosMarcos || CapacidadAula(Aulas[aula].Cuadro, x.Celda, x.Longitud) > 0);
-    for (int c = x.Celda; c < x.Celda + x.Longitud && entero; ++c) {
-      if (c >= CeldasPorCapa || DiaDeCelda(c) > dia) continue;
-      entero = tiene(Grupos, MaxGrupos, ObtenerGrupoSesion(x), x.Marco, c) &&
-               tiene(Profesores, MaxProfesores, ObtenerProfesorSesion(x), x.Marco, c);
-      bool enAula = !conAula;
-      for (int k = 0; k < NumCapasAula && !enAula; ++k) enAula = tiene(Aulas, MaxAulas, aula, k, c);
-      entero = entero && enAula;
-    }
-    return entero;
-  });
-  return entero;
 }
 
 // The occupancy entered again from the placed rings once every clash is
@@ -719,11 +685,12 @@ int RegenerarSesiones() {
   Estado(" 1/4");
   for (int s = 0; s <= UltimaSesion; ++s) Sesiones[s].MarcaTrabajo = 0;
   for (TSesion& o : viejas) o.MarcaTrabajo = 0;
-  EmparejarPasada(viejas, ultimaVieja, 1);
+  std::vector<int> destino(viejas.size(), -1);
+  EmparejarPasada(viejas, ultimaVieja, 1, destino);
   Estado(" 2/4");
-  EmparejarPasada(viejas, ultimaVieja, 2);
+  EmparejarPasada(viejas, ultimaVieja, 2, destino);
   RepararAnillos();
-  QuitarChoques(viejas, ultimaVieja);
+  QuitarChoques(viejas, ultimaVieja, destino);
   RehacerOcupacion();
 
   platform::ui().setProgress(0, 0);
@@ -733,12 +700,16 @@ int RegenerarSesiones() {
     if (Sesiones[s].Celda < 0) Sesiones[s].Celda = NoColocada;
   RecontarUsosAsigProf();
 
-  int antes = 0, despues = 0;
-  for (int i = 0; i <= ultimaVieja; ++i)
-    if (Real(viejas[i]) && viejas[i].Celda < 0) ++antes;
-  for (int s = 0; s <= UltimaSesion; ++s)
-    if (Real(Sesiones[s]) && Sesiones[s].Celda < 0) ++despues;
-  if (ultimaVieja > 0 && UltimaSesion > 0 && despues > antes) {
+  // The warning is about sessions the rebuild took off the timetable: an
+  // old placed session whose placement did not reach a new session that is
+  // still placed (sessions of new lines, never placed, do not count).
+  bool quitada = false;
+  for (int i = 0; i <= ultimaVieja && !quitada; ++i) {
+    if (!Real(viejas[i]) || viejas[i].Celda < 0) continue;
+    const int s = destino[static_cast<size_t>(i)];
+    quitada = s < 0 || s > UltimaSesion || Sesiones[s].Celda < 0;
+  }
+  if (ultimaVieja > 0 && UltimaSesion > 0 && quitada) {
     std::string texto = shell::TraducirTexto(
         "SQuitadoSes", "Se han quitado algunas sesiones debido a los cambios efectuados en los datos.\n\n");
     if (shell::ReorganizacionAutomatica)

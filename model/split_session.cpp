@@ -4,6 +4,8 @@
 
 #include "model/ring_walk.h"
 #include "model/tables.h"
+#include "model/time_grid.h"
+#include "services/translation.h"
 
 namespace model {
 
@@ -15,6 +17,32 @@ void Disgregar(TSesion& x) {
   x.IdMultihora = static_cast<int16_t>(SinValor);
   x.Separada = 1;
   x.DesplBloque = 0;
+}
+
+// Whether two placed members of connection c in different grid columns
+// (rings of their own once split), one in each time frame, share a group or
+// a teacher at overlapping times: a joint class across the frames, which
+// split would leave in two places at once.
+bool ColumnasSeCruzan(int c) {
+  if (!DosMarcos) return false;
+  std::vector<int> miembros;
+  for (int i = 0; i <= UltimaSesion; ++i)
+    if (Sesiones[i].NCon == c && LineaDeSesionValida(Sesiones[i].Linea) && Sesiones[i].Celda >= 0 &&
+        Sesiones[i].Marco < NumMarcos)
+      miembros.push_back(i);
+  auto comparten = [](int a, int b) { return a >= 0 && a == b; };
+  for (int i : miembros)
+    for (int j : miembros) {
+      const TSesion &a = Sesiones[i], &b = Sesiones[j];
+      if (a.Marco != 0 || b.Marco != 1 || a.ColumnaConexion == b.ColumnaConexion) continue;
+      if (!comparten(ObtenerGrupoSesion(a), ObtenerGrupoSesion(b)) &&
+          !comparten(ObtenerProfesorSesion(a), ObtenerProfesorSesion(b)))
+        continue;
+      for (int x = a.Celda; x < a.Celda + a.Longitud; ++x)
+        for (int y = b.Celda; y < b.Celda + b.Longitud; ++y)
+          if (DiaDeCelda(x) == DiaDeCelda(y) && SolapanFranjas(0, FranjaDeCelda(x), 1, FranjaDeCelda(y))) return true;
+    }
+  return false;
 }
 
 }  // namespace
@@ -34,6 +62,10 @@ void DisgregarSesion(int s) {
     }
   } else if (origen.NCon != SinValor) {
     const int conexion = origen.NCon;
+    if (ColumnasSeCruzan(conexion)) {
+      shell::MostrarAtencion(shell::TraducirTexto("SImposibleCambios", "¡¡¡Imposible efectuar cambios!!!."));
+      return;
+    }
     const TConexion* c = static_cast<unsigned>(conexion) < static_cast<unsigned>(MaxConexiones) && Conexiones
                              ? &Conexiones[conexion]
                              : nullptr;

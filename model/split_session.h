@@ -11,7 +11,9 @@ namespace model {
 // ordinal, count and block offset; a column whose members are not all
 // placed at one cell (or all unplaced) leaves them rings of their own. A
 // session only in a flexible connection is left alone. Placed members keep
-// their cells: nothing is unplaced.
+// their cells: nothing is unplaced. A connection whose columns, split, would
+// put a group or teacher in both time frames at once (a joint class across
+// the frames) is not split: the user is told it is impossible.
 void DisgregarSesion(int s);
 
 }  // namespace model

@@ -385,6 +385,9 @@ void TFormEditarSesion1::BCerrarClick() {
         generation::AsignarProfesoresIndeterminados(m, 0);
       return true;
     });
+    // The choice counts its teacher on trust; the counters count placed
+    // sessions only.
+    RecontarUsosAsigProf();
   }
   reject();
 }

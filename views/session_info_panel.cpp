@@ -28,6 +28,7 @@
 #include "shell/main_form.h"
 #include "views/core/drag_moves.h"
 #include "views/core/reassignment.h"
+#include "views/view_services.h"
 #include "views/core/session_info_rooms.h"
 #include "views/session_connection_grid.h"
 #include "views/session_form_parts.h"
@@ -294,7 +295,7 @@ void TFormInfoSesion::ReasignacionCambiada() {
   if (SesionActual >= 0) SesionEditada = SesionActual;
 }
 
-void TFormInfoSesion::AplicarReasignaciones() {
+int TFormInfoSesion::AplicarReasignaciones() {
   TReasignacion r;
   r.prof = AbreviaturaEscrita(wwDBLookupComboDlgProfesLib);
   r.grupo = AbreviaturaEscrita(wwDBLookupComboDlgGruposLib);
@@ -304,8 +305,18 @@ void TFormInfoSesion::AplicarReasignaciones() {
   r.labAula = C(labAula->text());
   r.saltarAulaVacia = true;
   r.conflictoAulaMismaColumna = true;
-  views::AplicarReasignaciones(SesionMostrada, r);
+  TMarcoSoluc* vista = VistaActual();
+  const TPegarAnillo pegar = Servicios.PegarSesion ? TPegarAnillo(Servicios.PegarSesion) : [vista](int dia, int franja) {
+    return vista ? PegarSesionSinVisor(dia, franja, vista->TablaEntidad, vista->EntidadActual) : 2;
+  };
+  const int respuesta = views::ReasignarAnillo(SesionMostrada, r, pegar);
   if (std::string(BuscaSesion) == ".") BuscaSesion[0] = 0;
+  if (respuesta == 6 && Servicios.LanzarGeneracion) Servicios.LanzarGeneracion("PonerDesplazadas");
+  if (respuesta != 0 && respuesta != 2) {
+    DepurarTextosLibres();
+    if (vista) vista->ActualizarResumen();
+  }
+  return respuesta;
 }
 
 void TFormInfoSesion::BQuitarClick() {
@@ -318,6 +329,7 @@ void TFormInfoSesion::BQuitarClick() {
   if (SesionActual >= 0) {
     SesionEditada = SesionActual;
     QuitarSesion(SesionActual);
+    RecontarUsosAsigProf();
   } else if (celda >= 0) {
     QuitarSesionCelda(TablaEntidad, entidad, dia, franja, celda);
   }
@@ -340,57 +352,19 @@ void TFormInfoSesion::BPonerClick() {
     const int prof = BuscarEntidad(Profesores, &NumProfesores, AbreviaturaEscrita(wwDBLookupComboDlgProfesLib));
     const int grupo = BuscarEntidad(Grupos, &NumGrupos, AbreviaturaEscrita(wwDBLookupComboDlgGruposLib));
     const int aula = BuscarEntidad(Aulas, &NumAulas, AbreviaturaEscrita(wwDBLookupComboDlgAulasLib));
+    SesionMostrada = s;
     if (prof == x.ProfesorReasignado && grupo == x.GrupoReasignado && aula == x.AulaReasignada) {
-      SesionMostrada = s;
       AplicarReasignaciones();
       vista->MPonerClick();
     } else {
-      // Put the session back where it was, with the new reassignments.
-      const int a = CeldaDeRecolocacion(s);
-      // The reassignments reach other ring members too: keep them all, so that
-      // a refused paste leaves the whole ring as it was.
-      struct TViejas {
-        int sesion, prof, grupo, aula;
-      };
-      std::vector<TViejas> viejas;
-      RecorrerAnillo(s, [&](int m) {
-        const TSesion& y = Sesiones[m];
-        viejas.push_back({m, y.ProfesorReasignado, y.GrupoReasignado, y.AulaReasignada});
-        return true;
-      });
+      // The session goes back where it was with the new reassignments (an
+      // unplaced one has no cell: only the reassignments change); a refused
+      // move leaves the whole ring as it was.
       SesionEditada = s;
-      if (a < 0) {
-        // Not placed: there is no cell to go back to; only the reassignments change.
-        SesionMostrada = s;
-        AplicarReasignaciones();
-      } else {
-        QuitarSesion(s);
-        SesionMostrada = s;
-        AplicarReasignaciones();
-        generation::ValorarEstadoActual();
-        generation::VaciarCombinaciones(1);
-        SesionCopiada = SesionEditada;
-        if (TextoEditado >= 0 && TextoEditado < MaxTextosLibres)
-          TextoCopiado = TextosLibres[TextoEditado];
-        else
-          TextoCopiado.Celda = -1;
-        const int porDia = 2 * NumHoras;
-        const int r = Servicios.PegarSesion
-                          ? Servicios.PegarSesion(a / porDia, a % porDia)
-                          : PegarSesionSinVisor(a / porDia, a % porDia, vista->TablaEntidad, vista->EntidadActual);
-        if (r == 2) {
-          for (const TViejas& v : viejas) {
-            TSesion& y = Sesiones[v.sesion];
-            y.ProfesorReasignado = v.prof, y.GrupoReasignado = v.grupo, y.AulaReasignada = v.aula;
-          }
-          ColocarSesion(s, a);
-          PageControl->setCurrentWidget(TabSesion);
-          Actualizar();
-          return;
-        }
-        if (r == 6 && Servicios.LanzarGeneracion) Servicios.LanzarGeneracion("PonerDesplazadas");
-        DepurarTextosLibres();
-        vista->ActualizarResumen();
+      if (AplicarReasignaciones() == 2) {
+        PageControl->setCurrentWidget(TabSesion);
+        Actualizar();
+        return;
       }
     }
   }

@@ -33,8 +33,11 @@ class TFormInfoSesion : public QWidget, public TPanelInfoSesion {
   void MostrarSesion();
   // Rebuilds the room combo's list for SesionActual.
   void ListarAulasLibres();
-  // The teacher, group and room combos applied to SesionMostrada.
-  void AplicarReasignaciones();
+  // The teacher, group and room combos applied to SesionMostrada; a placed
+  // ring with a changed one is put back on its cell as a move is
+  // (ReasignarAnillo). Returns its answer: 2 refused, 6 the displaced rings
+  // were handed to generation.
+  int AplicarReasignaciones();
 
   void BQuitarClick();
   void BPonerClick();

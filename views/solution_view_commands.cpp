@@ -157,6 +157,7 @@ void TMarcoSoluc::MQuitarClick() {
     model::SesionEditada = model::SesionActual;
     if (model::Sesiones[model::SesionActual].Celda != model::NoColocada) {
       model::QuitarSesion(model::SesionActual);
+      model::RecontarUsosAsigProf();
       model::SolucionModificada = 1;
     }
   } else if (c.sesion >= 0) {

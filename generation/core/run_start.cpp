@@ -1,10 +1,15 @@
 #include "generation/core/run_start.h"
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "generation/engine/generation_state.h"
 #include "generation/engine/run_loops.h"
 #include "model/data_check.h"
+#include "model/ring_compare.h"
+#include "model/ring_walk.h"
+#include "model/rings.h"
 #include "model/session_regeneration.h"
 #include "model/tables.h"
 #include "platform/core/ui_services.h"
@@ -24,6 +29,63 @@ void PrepararEntrada(const std::string& modo) {
   UltimoIntentado = -1;
   model::HacerComprobaciones = modo == "PonerTodas" ? 1 : 0;
 }
+
+namespace {
+
+// The records of every unplaced ring SesionesDesplazadas lists, as the
+// rebuild reads old rings: consecutive, the lowest pointing to the highest.
+std::vector<std::vector<model::TSesion>> AnillosDesplazados() {
+  using namespace model;
+  std::vector<std::vector<TSesion>> anillos;
+  std::vector<int> inicios;  // each ring once, whichever member is listed
+  for (int d : SesionesDesplazadas) {
+    if (d < 0 || d > UltimaSesion || !AccederSesion(d) || CeldaDeAnillo(d) >= 0) continue;
+    int inicio = d, miembros = 0;
+    RecorrerAnillo(d, [&](int m) {
+      inicio = std::min(inicio, m);
+      ++miembros;
+      return true;
+    });
+    const int n = Sesiones[inicio].Siguiente - inicio + 1;
+    if (n != miembros || inicio + n - 1 > UltimaSesion) continue;
+    if (std::find(inicios.begin(), inicios.end(), inicio) != inicios.end()) continue;
+    inicios.push_back(inicio);
+    anillos.emplace_back(Sesiones + inicio, Sesiones + inicio + n);
+    for (TSesion& x : anillos.back()) x.MarcaTrabajo = 0;
+  }
+  return anillos;
+}
+
+// After the rebuild: SesionesDesplazadas lists, for each old ring, an
+// unplaced new ring of the same lines (the closest match first), each new
+// ring once.
+void ListarDesplazadasDeNuevo(const std::vector<std::vector<model::TSesion>>& anillos) {
+  using namespace model;
+  for (int& e : SesionesDesplazadas) e = -1;
+  std::vector<int> tomados;
+  int k = 0;
+  for (const auto& viejo : anillos) {
+    std::vector<int> nuevos, posiciones;
+    int n = static_cast<int>(viejo.size());
+    int r = EmparejarAnillo(viejo.data(), nuevos, posiciones, 1, n);
+    if (r == 0) {
+      n = static_cast<int>(viejo.size());
+      r = EmparejarAnillo(viejo.data(), nuevos, posiciones, 2, n);
+    }
+    if (r == 0) continue;
+    int alto = -1;
+    for (int s : nuevos) {
+      if (!AccederSesion(s) || s > UltimaSesion) continue;
+      Sesiones[s].MarcaTrabajo = 1;  // no other old ring takes it
+      tomados.push_back(s);
+      if (Sesiones[s].Linea != SinValor && s > alto) alto = s;
+    }
+    if (alto >= 0 && k < LongSesionesDesplazadas) SesionesDesplazadas[k++] = alto;
+  }
+  for (int s : tomados) Sesiones[s].MarcaTrabajo = 0;
+}
+
+}  // namespace
 
 int PrepararRegeneracion() {
   using namespace model;
@@ -51,10 +113,12 @@ int PrepararRegeneracion() {
         }
     }
   }
+  const auto desplazados = AnillosDesplazados();
   const int reorganizar = shell::ReorganizacionAutomatica;
   shell::ReorganizacionAutomatica = 0;
   const int r = RegenerarSesiones();
   shell::ReorganizacionAutomatica = reorganizar;
+  if (r == 1) ListarDesplazadasDeNuevo(desplazados);
   return r == 1 ? 1 : 0;
 }
 

@@ -24,7 +24,11 @@ void PrepararEntrada(const std::string& modo);
 // rebuilt from the data and the run may go on, 0 after saying why not (no
 // solution, no subject lines, the free-text question cancelled, or the
 // rebuild failed). Asks whether to keep the free texts in the modes that
-// place everything or the unplaced sessions.
+// place everything or the unplaced sessions. The rings SesionesDesplazadas
+// lists (a manual move took them out) are listed again by their counterparts
+// among the rebuilt sessions, each by the member the "PonerDesplazadas"
+// walk meets first (its highest real record); a listed ring that is placed
+// again by then, or that has no unplaced counterpart, is dropped.
 int PrepararRegeneracion();
 
 }  // namespace generation

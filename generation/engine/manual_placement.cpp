@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "generation/engine/member_test.h"
 #include "generation/engine/move_analysis.h"
@@ -159,6 +160,17 @@ int AnalizarColocacion(int sesion, int celda, int* lista) {
   int flags = 0;
   const TLineaAsig* linea = AccederLineaAsig(m.Linea);
 
+  // Indeterminate teachers of the ring get one first, so that every unit's
+  // teacher test (and the clashes it lists) sees the teacher the ring will
+  // be placed with.
+  RecorrerAnillo(sesion, [&](int q) {
+    const TSesion& o = Sesiones[q];
+    if (LineaDeSesionValida(o.Linea) && o.Profesor == Variable && !IndiceValido(o.ProfesorElegido) &&
+        !IndiceValido(o.ProfesorReasignado))
+      AsignarProfesoresIndeterminados(q, 0);
+    return true;
+  });
+
   int G = Valido(m.GrupoReasignado, Valido(m.Grupo, SinValor));
   int T = Valido(m.ProfesorReasignado, Valido(m.Profesor, Valido(m.ProfesorElegido, SinValor)));
   const int R = Valido(m.AulaReasignada, Valido(m.Aula, Valido(m.AulaElegida, SinValor)));
@@ -242,11 +254,17 @@ int AnalizarColocacion(int sesion, int celda, int* lista) {
     const bool ultima = p + u >= a + size;
     if (const TRecurso* g = Recurso(Grupos, MaxGrupos, G))
       for (int capa = 0; capa < 2; ++capa) {
-        const int v = g->Ocupacion[capa * CeldasPorCapa + p];
-        const TSesion* o = AccederSesion(v);
-        if (!o) continue;
-        if (Inamovible(*o)) return (flags + ColFija) * 256;
-        AnadirAnilloDesplazado(lista, v);
+        // The layer of the session's own frame meets it at p only; the other
+        // frame's layer (the rings of a reassigned group of that frame)
+        // wherever the times of day overlap.
+        const bool otroMarco = DosMarcos && capa != m.Marco;
+        for (int j = otroMarco ? D * dosH : p; j < (otroMarco ? (D + 1) * dosH : p + 1); j += u) {
+          const int v = g->Ocupacion[capa * CeldasPorCapa + j];
+          const TSesion* o = AccederSesion(v);
+          if (!o || (otroMarco && !SolapanFranjas(m.Marco, p % dosH, o->Marco, j % dosH))) continue;
+          if (Inamovible(*o)) return (flags + ColFija) * 256;
+          AnadirAnilloDesplazado(lista, v);
+        }
       }
     if (const TRecurso* t = Recurso(Profesores, MaxProfesores, T)) {
       bool lleno = false;
@@ -260,15 +278,6 @@ int AnalizarColocacion(int sesion, int celda, int* lista) {
           if (o->Tipo != 'G') celdasProfDesplazadas += o->Longitud;
         }
     }
-    // Indeterminate teachers of the ring get one now, so that the teacher
-    // test of the next unit (and the check below) sees it.
-    RecorrerAnillo(sesion, [&](int q) {
-      const TSesion& o = Sesiones[q];
-      if (o.Profesor == Variable && !IndiceValido(o.ProfesorElegido) && !IndiceValido(o.ProfesorReasignado))
-        AsignarProfesoresIndeterminados(q, 0);
-      return true;
-    });
-    if (m.Profesor == Variable && !IndiceValido(m.ProfesorReasignado)) T = Valido(m.ProfesorElegido, T);
     if (ultima && m.Profesor == Variable && !IndiceValido(m.ProfesorElegido) && !IndiceValido(m.ProfesorReasignado))
       return (flags + ColSinProfesor) * 256;
     if (const TRecurso* r = Recurso(Aulas, MaxAulas, R)) {
@@ -297,7 +306,11 @@ int AnalizarColocacion(int sesion, int celda, int* lista) {
         }
         if (fijas) return (flags + ColFija) * 256;
         if (llenas && elegida >= 0) AnadirAnilloDesplazado(lista, elegida);
-      } else if (k > 0) {
+      } else if (k == 0) {
+        // A room closed at these cells takes nobody, whichever frame (as the
+        // generation's member test judges it).
+        flags |= ColNoCabe;
+      } else {
         int recogidos[100];
         int n = 0;
         for (int j = D * dosH; j < (D + 1) * dosH && n < 100; j += u)
@@ -381,19 +394,40 @@ int PegarSesion(int dia, int franja) {
     respuesta = EnlacesColocacion.MostrarCambiosMovimiento ? EnlacesColocacion.MostrarCambiosMovimiento(cambios) : 2;
   platform::ui().setStatusText(0, "");
   platform::ui().setBusyCursor(false);
-  if (imposible || respuesta == 2) return 2;
+  if (imposible || respuesta == 2) {
+    // The analysis may have chosen teachers on trust: the counters count
+    // placed sessions only.
+    RecontarUsosAsigProf();
+    return 2;
+  }
 
+  std::vector<TAnilloGuardado> quitados;
   for (int i = 0; i < LongListaDesplazados; ++i)
-    if (lista[i] >= 0) QuitarSesion(lista[i]);
+    if (lista[i] >= 0 && CeldaDeAnillo(lista[i]) >= 0) {
+      quitados.push_back(GuardarAnillo(lista[i]));
+      QuitarSesion(lista[i]);
+    }
   if (s >= 0) {
-    ColocarSesion(s, c);
-    RecorrerAnillo(s, [](int q) {
-      if (LineaDeSesionValida(Sesiones[q].Linea) && Sesiones[q].Celda >= 0) ContarUsoAsigProf(q);
-      return true;
-    });
+    const TAnilloGuardado propio = GuardarAnillo(s);
+    const bool libre = AnilloQueEstorba(s, c) < 0;
+    if (libre) ColocarSesion(s, c);
+    if (!libre || !AnilloEntero(s)) {
+      // The cells are not all the ring's to take after all (a clash the
+      // analysis does not see, or a room without a layer): nothing is kept,
+      // and the rings taken out for it go back. The ring keeps its fixed and
+      // marked flags for whoever puts it back.
+      QuitarSesion(s);
+      ReponerEstados(propio);
+      for (const TAnilloGuardado& g : quitados) ReponerAnillo(g);
+      RecontarUsosAsigProf();
+      shell::MostrarAtencion(shell::TraducirTexto("SImposibleColocar", "¡¡¡Imposible colocar la sesión!!!"));
+      return 2;
+    }
+    RecontarUsosAsigProf();
     SolucionModificada = 1;
     return respuesta;
   }
+  RecontarUsosAsigProf();
 
   // A copy of the free text for the entity the current view shows.
   const int t = ReservarTextoLibre();

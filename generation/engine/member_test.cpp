@@ -418,9 +418,26 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
   const TRecurso* profesor = ProfesorDe(m);
   // The group's and the teacher's occupants of unit c must leave.
   auto desalojarUnidad = [&](int c) {
-    if (grupo)
-      for (int capa = 0; capa < 2; ++capa)
-        if (Desalojar(lista, grupo->Ocupacion[capa * CeldasPorCapa + c])) return AnilloInamovible;
+    if (grupo) {
+      // Each member holds its group in the layer of its own frame. The
+      // member's own layer meets it at c only; the other frame's layer holds
+      // the rings of a reassigned group of that frame, which meet the member
+      // wherever their times of day overlap.
+      const int propia = DosMarcos && Sesiones[mi].Marco < NumMarcos ? Sesiones[mi].Marco : -1;
+      for (int capa = 0; capa < 2; ++capa) {
+        if (propia < 0 || capa == propia) {
+          if (Desalojar(lista, grupo->Ocupacion[capa * CeldasPorCapa + c])) return AnilloInamovible;
+          continue;
+        }
+        for (int j = diaAncla * dosH; j < diaAncla * dosH + dosH; j += u) {
+          const int v = grupo->Ocupacion[capa * CeldasPorCapa + j];
+          if (!AccederSesion(v) ||
+              !SolapanFranjas(Sesiones[mi].Marco, FranjaDeCelda(c), Sesiones[v].Marco, FranjaDeCelda(j)))
+            continue;
+          if (Desalojar(lista, v)) return AnilloInamovible;
+        }
+      }
+    }
     if (profesor) {
       // With one time frame only the occupant starting at c itself falls at c's time.
       const int desde = DosMarcos ? diaAncla * dosH : c;

@@ -126,7 +126,8 @@ bool RecorrerAnillos(Recorrido modo) {
     SesionReanudacion = SesionEnCurso;
     if (modo == Recorrido::Desplazadas) {
       if (Colocada(SesionEnCurso) && SesionEnCurso > 0) --SesionEnCurso;
-      if (!EnDesplazadas(SesionEnCurso)) {
+      // A listed ring that stands placed again is not placed a second time.
+      if (!EnDesplazadas(SesionEnCurso) || CeldaDeAnillo(SesionEnCurso) >= 0) {
         SesionEnCurso = SaltarAnillo(SesionEnCurso);
         continue;
       }

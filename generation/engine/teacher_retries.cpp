@@ -174,6 +174,24 @@ void Asignar(int i, int k, std::vector<Toma>* tomas) {
     if (Sesiones[j].Linea == linea && Sesiones[j].Celda == NoColocada) Sesiones[j].ProfesorElegido = t;
 }
 
+// A teacher that a placed ring lends (case A of ColocarAnillo) through a
+// member whose teacher is reassigned is not counted for the line by that
+// member: it is taken on trust as a choice is.
+void TomarPrestado(const TSesion& x, std::vector<Toma>& tomas) {
+  TAsigProf* f = FilaDe(x);
+  if (!f || !ProfesorValido(x.ProfesorReasignado)) return;
+  const int t = x.ProfesorElegido;
+  bool tomada = LineaEnsenaCon(x.Linea, t);
+  for (const Toma& y : tomas) tomada = tomada || (y.linea == x.Linea && y.profesor == t);
+  if (tomada) return;
+  for (int k = 0; k < MaxProfesAsig; ++k)
+    if (f->IndPR[k] == t) {
+      if (f->Usos[k] < 255) ++f->Usos[k];
+      tomas.push_back({x.FilaAsigProf, k, x.Linea, t});
+      return;
+    }
+}
+
 // --- Flexible connections -------------------------------------------------------
 
 // The placed rings of a connection are taken out of the occupancy while its
@@ -371,11 +389,12 @@ reintento:
   // Case A: an equivalent ring already placed lends its chosen teachers.
   for (int i = 0; i <= UltimaSesion; ++i) {
     if (Sesiones[i].Celda == NoColocada || AnillosEquivalentes(s, i) != 1) continue;
-    ParaMiembros(i, [](int m, TSesion& x) {
+    ParaMiembros(i, [&](int m, TSesion& x) {
       if (x.Profesor != Variable || !ProfesorValido(x.ProfesorElegido)) return;
       for (int j = 0; j <= UltimaSesion; ++j)
         if (j != m && Sesiones[j].Linea == x.Linea && Sesiones[j].Celda == NoColocada)
           Sesiones[j].ProfesorElegido = x.ProfesorElegido;
+      TomarPrestado(x, tomas);
     });
     const int r = Buscar(s, celdaAnterior);
     if (r == 0 && Redistribuir(s)) goto reintento;

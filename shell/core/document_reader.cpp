@@ -217,6 +217,9 @@ bool EntrarSesion(int s, const std::vector<int>& anillo) {
     if (a < 0) continue;
     int* ocup = PrepararOcupacion(&Aulas[a]);
     const int capacidad = CapacidadAula(Aulas[a].Cuadro, x.Celda, x.Longitud);
+    // With one time frame a room of capacity 0 there takes no layer, as
+    // placing writes it: the session stays placed.
+    if (!DosMarcos && capacidad == 0) continue;
     const int h = x.Celda % (2 * NumHoras);
     auto mismoAnillo = [&](int otra) { return otra >= 0 && otra <= UltimaSesion && anillo[otra] == anillo[s]; };
     bool colocada = false;

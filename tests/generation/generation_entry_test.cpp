@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QListWidget>
+#include <algorithm>
 #include <QCheckBox>
 #include <cstring>
 
@@ -16,6 +18,8 @@
 #include "generation/engine/run_loops.h"
 #include "generation/generation_entry.h"
 #include "generation/generation_wizard.h"
+#include "generation/change_viewer.h"
+#include "views/core/session_exchange.h"
 #include "views/view_services.h"
 #include "generation/progress_squares.h"
 #include "model/rings.h"
@@ -31,6 +35,7 @@
 #include "support/occupancy_check.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
+#include "support/generation_run.h"
 
 using namespace model;
 using generation::TFormGenerar;
@@ -81,6 +86,22 @@ TEST_F(GenerationEntryTest, PonerTodasFromTheMenuPlacesEverySessionAndShowsIt) {
   // A solution view opens after the dialog when none was open.
   EXPECT_EQ(form->MarcosSolucEnUso[0], 1);
   EXPECT_EQ(shell::FormGenerar, nullptr);
+}
+
+// Lines added while no session is placed: the run that places the
+// unplaced rebuilds the sessions without saying that sessions were removed.
+TEST_F(GenerationEntryTest, LinesAddedWithNothingPlacedAreNotReportedAsRemoved) {
+  BuildSchool();
+  ASSERT_EQ(testsupport::BuildSessionsFromLines(), 1);
+  HaySolucion = 1;
+  testsupport::AddSubjectName("DIB");
+  testsupport::AddLine({.asig = "DIB", .grupo = "1A", .prof = "PR4", .aulas = {"A1"}, .nhoras = "2", .sesi = "11"});
+  alGenerar = [this](TFormGenerar& d) { GenerarHastaElFin(d); };
+  Menu("MPonerNoColocadas");
+  EXPECT_EQ(dialogosGenerar, 1);
+  EXPECT_EQ(Boxes().find("Se han quitado"), std::string::npos) << Boxes();
+  EXPECT_EQ(generation::ContarNoColocadas(), 0);
+  EXPECT_TRUE(CheckOccupancy());
 }
 
 TEST_F(GenerationEntryTest, PlacingModesPlaceTheSessionsTakenOut) {
@@ -319,7 +340,93 @@ TEST_F(GenerationEntryTest, TheSolutionViewsReachTheEntryAndTheWizard) {
   generation::EnlacesColocacion = colocacion;
 }
 
+// The road of a user after an exchange of two days of a group: the change
+// viewer lists the rings that must make room, "Poner desplazadas (Generar)"
+// opens the generation dialog, and Generar places them again, each once.
+class DisplacedRunTest : public GenerationEntryTest {
+ protected:
+  void ExchangeDaysAndPlaceTheDisplaced(int dia1, int dia2, const char* grupo) {
+    const views::TServiciosVistas antes = views::Servicios;
+    const generation::TEnlacesColocacion colocacion = generation::EnlacesColocacion;
+    generation::InstalarGeneracion();
+    BuildSchool();
+    PonerTodas();
+    int visores = 0;
+    size_t listadas = 0;
+    alDialogo = [&](QDialog& d) {
+      auto* v = qobject_cast<generation::TFormVerCambios*>(&d);
+      if (!v) return 0;
+      ++visores;
+      for (int i = 0; i < v->ListBox->count(); ++i) listadas += v->ListBox->item(i)->text().startsWith(" - ");
+      EXPECT_TRUE(v->BPonerDesplazadas->isVisibleTo(v));
+      v->BPonerDesplazadas->click();
+      return d.result();
+    };
+    alGenerar = [this](TFormGenerar& d) {
+      EXPECT_EQ(generation::ModoGeneracion, "PonerDesplazadas");
+      GenerarHastaElFin(d);
+    };
+    views::TBandas dias{dia1, -1, dia2, -1};
+    dias.grupo = grupo;
+    // As the view's Intercambiar does with the dialog's answer.
+    const int respuesta = views::IntercambiarBandas(dias, generation::EnlacesColocacion.MostrarCambiosMovimiento);
+    ASSERT_EQ(respuesta, 6);
+    ASSERT_EQ(visores, 1);
+    ASSERT_GT(listadas, 0u);
+    EXPECT_GT(generation::ContarNoColocadas(), 0);
+    views::Servicios.LanzarGeneracion("PonerDesplazadas");
+    EXPECT_EQ(dialogosGenerar, 2);
+    EXPECT_TRUE(CheckOccupancy());
+    EXPECT_EQ(generation::ContarNoColocadas(), 0);
+    views::Servicios = antes;
+    generation::EnlacesColocacion = colocacion;
+  }
+};
+
+// (Rebuilt with the old indices, these placed a ring twice, or left the
+// displaced rings unplaced.)
+TEST_F(DisplacedRunTest, MondayWithWednesdayOf1A) { ExchangeDaysAndPlaceTheDisplaced(0, 2, "1A"); }
+TEST_F(DisplacedRunTest, MondayWithTuesdayOf1B) { ExchangeDaysAndPlaceTheDisplaced(0, 1, "1B"); }
+
 class RegenerationStartTest : public testsupport::GenerationDialogTest {};
+
+// The run after a manual move rebuilds the sessions first: the displaced
+// rings are found again among the rebuilt ones, whatever indices the rebuild
+// gave them, and each is placed once: a ring of single sessions whose line
+// has other rings placed, and a three-hour block listed by any member.
+TEST_F(RegenerationStartTest, TheDisplacedRingsAreListedAgainAfterTheRebuild) {
+  BuildSchool();
+  testsupport::AddSubjectName("DIB");
+  const int bloque = testsupport::AddLine({.asig = "DIB", .grupo = "1A", .prof = "PR4", .aulas = {"A1"}, .nhoras = "3",
+                                           .sesi = "3"});
+  ASSERT_EQ(testsupport::BuildSessionsFromLines(), 1);
+  HaySolucion = 1;
+  const int mat = 0;  // MAT 1A, the tiny school's first line
+  const std::vector<int> anillosMat = testsupport::RingsOfLine(mat);
+  ASSERT_EQ(anillosMat.size(), 4u);
+  for (size_t i = 0; i < anillosMat.size(); ++i) ColocarSesion(anillosMat[i], static_cast<int>(i) * 12);
+  const int dib = testsupport::RingsOfLine(bloque).at(0);
+  ColocarSesion(dib, 4 * 12 + 2);
+  ASSERT_TRUE(CheckOccupancy());
+  // A move took out MAT's first ring and the block.
+  QuitarSesion(anillosMat[0]);
+  QuitarSesion(dib);
+  testsupport::ResetRun();
+  generation::SesionesDesplazadas[0] = BuscarUltimoMiembro(anillosMat[0]);
+  generation::SesionesDesplazadas[1] = BuscarUltimoMiembro(dib);
+  generation::ModoGeneracion = "PonerDesplazadas";
+  ASSERT_EQ(generation::PrepararRegeneracion(), 1);
+  ASSERT_TRUE(CheckOccupancy());
+  generation::SesionEnCurso = UltimaSesion;
+  testsupport::RunWithResumes(generation::BuclePonerDesplazadas, 5);
+  EXPECT_TRUE(CheckOccupancy());
+  for (int linea : {mat, bloque})
+    for (int s : testsupport::RingsOfLine(linea)) EXPECT_NE(Sesiones[s].Celda, NoColocada) << linea << " " << s;
+  // The rings that stayed kept their cells.
+  std::vector<int> celdas;
+  for (int s : testsupport::RingsOfLine(mat)) celdas.push_back(Sesiones[s].Celda);
+  for (int c : {12, 24, 36}) EXPECT_NE(std::find(celdas.begin(), celdas.end(), c), celdas.end()) << c;
+}
 
 TEST_F(RegenerationStartTest, RefusesWithoutASolutionOrLines) {
   BuildSchool();

@@ -11,6 +11,8 @@
 #include "generation/engine/member_test.h"
 #include "generation/engine/run_loops.h"
 #include "generation/engine/teacher_retries.h"
+#include "model/manual_edit.h"
+#include "model/ring_walk.h"
 #include "model/rings.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -403,4 +405,62 @@ TEST_F(RunTest, ProgressTexts) {
   Regenerando = 1;
   MostrarProgreso(s[0]);
   EXPECT_EQ(0u, view.textoGen.find("*\n * *   R E G E N E R A N D O   * *\n"));
+}
+
+// A ring of a first-frame group reassigned to a group of the second frame
+// is judged against that group's classes by the time of day they share.
+// MAT 1A, given 1B, may only be taught at 9:00-10:00 of the first day
+// (first frame), PR1's other classes being fixed on the other days; LEN 1B
+// sits at 8:30-9:30 there (second frame, the cell before): the run must not
+// put both at once.
+TEST_F(RunTest, ARingReassignedToAGroupOfTheOtherFrameMeetsItsClassesByTheirTime) {
+  enum { MAT1A = 0, MAT1B = 5, LEN1B = 6 };
+  testsupport::BuildTinySchool();
+  testsupport::SetTinyTimetableLook(true);
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  testsupport::ResetRun();
+  ASSERT_TRUE(SolapanFranjas(0, 2, 1, 0));
+  ColocarSesion(testsupport::RingsOfLine(LEN1B).at(0), 0);
+  // PR1's other classes stay fixed on the other days.
+  const std::vector<int> mat1a = testsupport::RingsOfLine(MAT1A), mat1b = testsupport::RingsOfLine(MAT1B);
+  for (size_t i = 1; i < mat1a.size(); ++i) ColocarSesion(mat1a[i], CeldaDeDiaFranja(static_cast<int>(i), 2));
+  for (size_t i = 0; i < mat1b.size(); ++i) ColocarSesion(mat1b[i], CeldaDeDiaFranja(static_cast<int>(i) + 1, 6));
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Celda >= 0 && Sesiones[s].Profesor == 0) Sesiones[s].Estado |= SesFija;
+  for (int c = 0; c < CeldasPorCapa; ++c)
+    if (c != 2 && c != 3 && Profesores[0].Ocupacion[c] == CeldaLibre &&
+        Profesores[0].Ocupacion[CeldasPorCapa + c] == CeldaLibre)
+      Profesores[0].Cuadro[c] = 'z';
+  RecorrerAnillo(mat1a[0], [](int m) {
+    Sesiones[m].GrupoReasignado = 1;
+    return true;
+  });
+  ModoGeneracion = "PonerNoColocadas";
+  SesionEnCurso = UltimaSesion;
+  testsupport::RunWithResumes(BuclePonerNoColocadas, 5);
+  EXPECT_TRUE(testsupport::CheckNoClashesAcrossFrames());
+  EXPECT_TRUE(CheckOccupancy());
+}
+
+// A ring of an indeterminate-teacher line placed with its members' teacher
+// reassigned lends its chosen teacher to the next ring of the line that a
+// run places: the line then teaches with that teacher, and it is counted.
+TEST_F(RunTest, ATeacherLentByAReassignedRingIsCounted) {
+  const testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool();
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  testsupport::ResetRun();
+  const std::vector<int> mus = testsupport::RingsOfLine(f.lineaIndeterminada);
+  ASSERT_EQ(mus.size(), 2u);
+  Sesiones[mus[0]].ProfesorElegido = 0;    // PR1 chosen,
+  Sesiones[mus[0]].ProfesorReasignado = 1;  // PR2 teaches it
+  ColocarSesion(mus[0], 0);
+  RecontarUsosAsigProf();
+  ASSERT_TRUE(testsupport::CheckUseCounters());
+  ModoGeneracion = "PonerNoColocadas";
+  SesionEnCurso = UltimaSesion;
+  testsupport::RunWithResumes(BuclePonerNoColocadas, 5);
+  ASSERT_NE(NoColocada, Sesiones[mus[1]].Celda);
+  EXPECT_EQ(0, Sesiones[mus[1]].ProfesorElegido);
+  EXPECT_TRUE(testsupport::CheckUseCounters());
+  EXPECT_TRUE(CheckOccupancy());
 }

@@ -310,3 +310,36 @@ TEST_F(RegenerationTest, OneSessionNeverWarns) {
   EXPECT_TRUE(ui->boxes.empty());
   EXPECT_TRUE(testsupport::CheckOccupancy());
 }
+
+// The warning says that sessions were taken off: it is shown when a
+// session that was placed is no longer, not when the rebuild only brings
+// new unplaced sessions (lines added, nothing placed or everything kept).
+TEST_F(RegenerationTest, OnlyAPlacedSessionTakenOffWarns) {
+  struct Caso {
+    const char* que;
+    bool colocar;      // A's session placed before the rebuild
+    bool quitar;       // the change takes A's session off
+    bool aviso;
+  } const casos[] = {
+      {"a line added, nothing placed", false, false, false},
+      {"a line added, everything kept", true, false, false},
+      {"a line added, a placed session taken off", true, true, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    testsupport::ResetModel();
+    testsupport::AddSubjectName("A");
+    testsupport::AddSubjectName("B");
+    testsupport::AddGroup("1A", "ESO", "1", "A");
+    testsupport::AddTeacher("P1");
+    testsupport::AddLine({.asig = "A", .grupo = "1A", .prof = "P1", .nhoras = "2", .sesi = "11"});
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    if (c.colocar) ColocarSesion(0, 4 * 12);  // on Friday
+    testsupport::AddLine({.asig = "B", .grupo = "1A", .prof = "P1", .nhoras = "3", .sesi = "111"});
+    if (c.quitar) NumDias = 4;  // the week loses Friday
+    ui->boxes.clear();
+    ASSERT_EQ(1, RegenerarSesiones());
+    EXPECT_EQ(c.aviso ? 1u : 0u, ui->boxes.size());
+    EXPECT_TRUE(testsupport::CheckOccupancy());
+  }
+}

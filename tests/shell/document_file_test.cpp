@@ -112,6 +112,19 @@ TEST(DocumentFile, RoundTripsAreByteIdentical) {
   }
 }
 
+// With one time frame a session may stand on cells where its room takes no
+// class ('z', capacity 0): placing writes no room layer for it and keeps it
+// placed. Opening the saved document keeps it placed too.
+TEST(DocumentFile, ASessionOnARoomCellOfCapacityZeroIsOpenedPlaced) {
+  const auto tiny = testsupport::BuildTinySchool();
+  const auto rings = testsupport::AddSessionsForLines(tiny.lineas);
+  Aulas[0].Cuadro[4] = Aulas[0].Cuadro[5] = 'z';  // A1, where MAT 1A has its class
+  ColocarSesion(rings[0], 4);
+  ASSERT_EQ(Sesiones[rings[0]].Celda, 4);
+  ExpectRoundTrip("a session on a room cell of capacity 0");
+  EXPECT_EQ(Sesiones[rings[0]].Celda, 4);
+}
+
 TEST(DocumentFile, ConnectionColumnsTrimmedOnDiskRestoredInMemory) {
   struct Case {
     const char* name;

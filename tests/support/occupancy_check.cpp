@@ -3,6 +3,7 @@
 #include <set>
 #include <sstream>
 #include <tuple>
+#include <vector>
 
 #include "model/ring_compare.h"
 #include "model/rings.h"
@@ -178,6 +179,42 @@ struct Checker {
   k.Members();
   if (k.problems == 0) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << k.problems << " occupancy problems:\n" << k.out.str();
+}
+
+::testing::AssertionResult CheckNoClashesAcrossFrames() {
+  if (!DosMarcos) return ::testing::AssertionSuccess();
+  // Per group and teacher, the placed members of each frame.
+  std::vector<std::vector<int>> porEntidad[2][NumMarcos];
+  porEntidad[0][0].resize(MaxGrupos), porEntidad[0][1].resize(MaxGrupos);
+  porEntidad[1][0].resize(MaxProfesores), porEntidad[1][1].resize(MaxProfesores);
+  for (int m = 0; m <= UltimaSesion; ++m) {
+    const TSesion& x = Sesiones[m];
+    if (!ValidLine(x.Linea) || x.Celda < 0 || x.Marco >= NumMarcos) continue;
+    if (int g = GroupOf(x); g >= 0) porEntidad[0][x.Marco][g].push_back(m);
+    if (int t = TeacherOf(x); t >= 0) porEntidad[1][x.Marco][t].push_back(m);
+  }
+  const int used = NumDias * NumHoras * 2;
+  std::ostringstream out;
+  int problems = 0;
+  for (int kind = 0; kind < 2; ++kind)
+    for (size_t e = 0; e < porEntidad[kind][0].size(); ++e)
+      for (int m : porEntidad[kind][0][e])
+        for (int q : porEntidad[kind][1][e]) {
+          const TSesion &a = Sesiones[m], &b = Sesiones[q];
+          if (EstaEnAnillo(m, q)) continue;
+          // Cells past the anchor's day are not written, as placing does.
+          const int diaA = DiaDeCelda(Sesiones[BuscarPrimerMiembro(m)].Celda);
+          const int diaB = DiaDeCelda(Sesiones[BuscarPrimerMiembro(q)].Celda);
+          bool clash = false;
+          for (int c = a.Celda; c < a.Celda + a.Longitud && c < used && DiaDeCelda(c) <= diaA && !clash; ++c)
+            for (int d = b.Celda; d < b.Celda + b.Longitud && d < used && DiaDeCelda(d) <= diaB && !clash; ++d)
+              clash = DiaDeCelda(c) == DiaDeCelda(d) && SolapanFranjas(0, FranjaDeCelda(c), 1, FranjaDeCelda(d));
+          if (clash && ++problems <= 20)
+            out << (kind == 0 ? "group " : "teacher ") << e << ": member " << m << " at " << a.Celda
+                << " (frame 0) and member " << q << " at " << b.Celda << " (frame 1)\n";
+        }
+  if (problems == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << problems << " clashes across frames:\n" << out.str();
 }
 
 ::testing::AssertionResult CheckUseCounters() {

@@ -22,6 +22,12 @@ namespace testsupport {
 
 ::testing::AssertionResult CheckOccupancy();
 
+// No group or teacher has two rings at the same time across the two time
+// frames: a member of frame 0 and one of frame 1 of another ring that share
+// an effective group or teacher never hold cells of one day whose slots
+// overlap (SolapanFranjas). (Within one frame CheckOccupancy sees it.)
+::testing::AssertionResult CheckNoClashesAcrossFrames();
+
 // The use counters of the teacher-subject rows: each column counts the
 // lines that have a placed session with that column's teacher chosen for
 // their indeterminate teacher, once per line.

@@ -300,11 +300,14 @@ FeaturesSchool BuildFeaturesSchool(FeaturesVariant variante) {
 
   SetCuts({3});
 
-  if (variante == FeaturesVariant::TwoFrames) {
+  const bool dosMarcos = variante == FeaturesVariant::TwoFrames || variante == FeaturesVariant::TwoFramesHalfHours;
+  const bool medias = variante == FeaturesVariant::HalfHours || variante == FeaturesVariant::TwoFramesHalfHours;
+  if (dosMarcos) {
     DosMarcos = 1;
     Grupos[1].BANDAH = 1;
     FillDefaultPeriods();
-  } else if (variante == FeaturesVariant::HalfHours) {
+  }
+  if (medias) {
     MediasHoras = 1;
     LineSpec tut1{.asig = "TUT", .grupo = "1A", .prof = "PR2", .aulas = {"A1"}, .nhoras = "1\xBD", .sesi = "1\xBD"};
     LineSpec tut2{.asig = "TUT", .grupo = "1B", .prof = "PR1", .aulas = {"A2"}, .nhoras = "2\xBD", .sesi = "11\xBD"};

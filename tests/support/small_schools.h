@@ -82,7 +82,7 @@ TinySchool BuildTinySchool();
 // settings' defaults, which reset the periods.
 void SetTinyTimetableLook(bool dosMarcos);
 
-enum class FeaturesVariant { Plain, TwoFrames, HalfHours };
+enum class FeaturesVariant { Plain, TwoFrames, HalfHours, TwoFramesHalfHours };
 
 // The tiny school plus: a normal connection (REL 1A with PR4 and ETI 1B with
 // PR3, connection 1), a flexible connection with two levels (TEC 1A with PR1
@@ -92,7 +92,8 @@ enum class FeaturesVariant { Plain, TwoFrames, HalfHours };
 // after hour 3, and building codes (A1 and A2 'N', LAB 'S', DIB 'N').
 // TwoFrames puts group 1B in frame 1 with two frames in use and the default
 // period tables; HalfHours switches half-hour mode on and adds the lines
-// TUT 1A (NHORAS "1½", SESI "1½") and TUT 1B ("2½", "11½").
+// TUT 1A (NHORAS "1½", SESI "1½") and TUT 1B ("2½", "11½");
+// TwoFramesHalfHours does both.
 struct FeaturesSchool {
   TinySchool tiny;
   int conexionNormal = 1;
@@ -102,7 +103,7 @@ struct FeaturesSchool {
   int lineaIndeterminada = -1;      // MUS 1A
   int filaAsigProf = -1;            // its teacher-subject row
   int lineaVariasAulas = -1;        // DIB 1B
-  std::vector<int> lineasMedias;    // HalfHours only: TUT 1A, TUT 1B
+  std::vector<int> lineasMedias;    // with half hours only: TUT 1A, TUT 1B
 };
 FeaturesSchool BuildFeaturesSchool(FeaturesVariant variante = FeaturesVariant::Plain);
 

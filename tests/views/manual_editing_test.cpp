@@ -49,6 +49,25 @@ class ManualEditingTest : public ViewTest {
     views::InstalarEdicionManual();
     generation::InstalarVisorCambios();
   }
+  // The school of features (a connection, a flexible one, the indeterminate
+  // teacher line MUS 1A served by PR1 or PR2, a two-room line), with sessions.
+  FeaturesSchool Features(FeaturesVariant variante) {
+    view.reset();
+    SetUp();
+    FeaturesSchool f = BuildFeaturesSchool(variante);
+    ResetViewConfigs();
+    EXPECT_TRUE(BuildSessionsFromLines());
+    model::HaySolucion = 1;
+    views::InstalarEdicionManual();
+    generation::InstalarVisorCambios();
+    return f;
+  }
+  // Each invariant a manual edit keeps, after a step.
+  static void Whole(const char* paso) {
+    EXPECT_TRUE(CheckOccupancy()) << paso;
+    EXPECT_TRUE(CheckNoClashesAcrossFrames()) << paso;
+    EXPECT_TRUE(CheckUseCounters()) << paso;
+  }
   void GroupView(const char* grupo) {
     OpenView();
     ShowTab(view->TabGrupo);
@@ -182,6 +201,41 @@ TEST_F(ManualEditingTest, ADragOverARingAskedForARoomAndRefusedComesBackWithItsR
   EXPECT_TRUE(CheckOccupancy());
 }
 
+// With two time frames a room closed at the target (capacity 0) takes
+// nobody, as in a generation run: a drag of a fixed session there is
+// impossible, the change viewer says why, and the session comes back to its
+// cell still fixed.
+TEST_F(ManualEditingTest, ADragOntoAClosedRoomWithTwoFramesIsImpossibleAndTheSessionStaysFixed) {
+  School(true);
+  model::HaySolucion = 1;
+  views::InstalarEdicionManual();
+  generation::InstalarVisorCambios();
+  const int martes = model::CeldaDeDiaFranja(1, 0);
+  model::Aulas[0].Cuadro[martes] = model::Aulas[0].Cuadro[martes + 1] = 'z';  // A1, MAT 1A's room
+  Place(MAT1A, 0, 0);
+  model::RecorrerAnillo(Ring(MAT1A), [](int m) {
+    model::Sesiones[m].Estado |= model::SesFija;
+    return true;
+  });
+  GroupView("1A");
+  QStringList lineas;
+  int visores = 0;
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    auto* v = qobject_cast<generation::TFormVerCambios*>(&d);
+    if (!v) return 0;
+    ++visores;
+    lineas = Lines(*v);
+    (v->BPoner->isVisibleTo(v) ? v->BPoner : v->BNoPoner)->click();
+    return d.result();
+  });
+  Drag(PointIn(0, 0), PointIn(1, 0));
+  EXPECT_EQ(1, visores);
+  EXPECT_TRUE(lineas.contains(QString::fromUtf8("Parte de la sesión no cabe."))) << lineas.join('|').toStdString();
+  EXPECT_EQ(0, CellOf(MAT1A));
+  EXPECT_TRUE(model::Sesiones[Ring(MAT1A)].Estado & model::SesFija);
+  Whole("drag");
+}
+
 TEST_F(ManualEditingTest, FixAndMarkExcludeEachOther) {
   SchoolWithTwoRooms();
   Place(MAT1A, 0, 0);
@@ -248,6 +302,90 @@ TEST_F(ManualEditingTest, ReportRowCommandsTakeTheRowsPosition) {
   EXPECT_EQ(Ring(ING1A), model::SesionEditada);
   ASSERT_NE(nullptr, modo);
   EXPECT_STREQ("MoverEditada", modo);
+}
+
+// An unplaced session of the indeterminate teacher "*" pasted where the
+// teacher its line takes (PR1, the row's first) is busy, in the same frame or
+// at the same time in the other one: the teacher is chosen before the move is
+// judged, so the viewer names the ring that must make room; refused, nothing
+// changes and no teacher stays counted.
+TEST_F(ManualEditingTest, APastedIndeterminateTeacherSessionIsJudgedWithTheTeacherItTakes) {
+  for (FeaturesVariant variante : {FeaturesVariant::Plain, FeaturesVariant::TwoFrames}) {
+    SCOPED_TRACE(variante == FeaturesVariant::Plain ? "one frame" : "two frames");
+    const FeaturesSchool f = Features(variante);
+    if (variante == FeaturesVariant::TwoFrames) ASSERT_TRUE(model::SolapanFranjas(0, 0, 1, 0));
+    Place(MAT1B, 0, 0);  // PR1, group 1B (frame 1 with two frames)
+    const int mus = Ring(f.lineaIndeterminada);
+    GroupView("1A");
+    QStringList lineas;
+    const char* respuesta = "BNoPoner";
+    int dialogos = 0;
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      auto* v = qobject_cast<generation::TFormVerCambios*>(&d);
+      if (!v) return 0;
+      ++dialogos;
+      lineas = Lines(*v);
+      Button(d, respuesta)->click();
+      return d.result();
+    });
+    for (const char* r : {"BNoPoner", "BPoner"}) {
+      respuesta = r;
+      Click(0, 0);
+      model::SesionEditada = mus;
+      Run("MPoner");
+      ASSERT_EQ(lineas.size(), 3) << r;
+      EXPECT_EQ(lineas[1], QStringLiteral("Es necesario desplazar: "));
+      EXPECT_TRUE(lineas[2].startsWith(QStringLiteral(" - MAT        1B"))) << lineas[2].toStdString();
+      const bool puesta = std::string(r) == "BPoner";
+      EXPECT_EQ(CellOf(MAT1B), puesta ? model::NoColocada : 0) << r;
+      EXPECT_EQ(model::Sesiones[mus].Celda, puesta ? 0 : model::NoColocada) << r;
+      Whole(r);
+    }
+    EXPECT_EQ(dialogos, 2);
+    EXPECT_EQ(model::Sesiones[mus].ProfesorElegido, 0);  // PR1
+  }
+}
+
+// The teachers' use counters count each line of "*" once per chosen teacher
+// while a session of it is placed: after a paste that chooses the teacher, a
+// cut of the current session, and a paste that displaces it.
+TEST_F(ManualEditingTest, PastesAndCutsOfIndeterminateTeacherSessionsKeepTheUseCountersRight) {
+  const FeaturesSchool f = Features(FeaturesVariant::Plain);
+  const int mus = Ring(f.lineaIndeterminada);
+  const uint8_t* usos = model::AsigProfs[f.filaAsigProf].Usos;
+  Place(MAT1A, 2, 0);
+  GroupView("1A");
+  Click(1, 0);
+  model::SesionEditada = mus;
+  Run("MPoner");
+  ASSERT_EQ(model::Sesiones[mus].Celda, model::CeldaDeDiaFranja(1, 0));
+  EXPECT_EQ(usos[0], 1);
+  Whole("pasted");
+  // Cut through the current session, from another cell.
+  Click(3, 0);
+  view->MostrarInfoSesion(mus, -1);
+  Run("MQuitar");
+  ASSERT_EQ(model::Sesiones[mus].Celda, model::NoColocada);
+  EXPECT_EQ(usos[0], 0);
+  Whole("cut");
+  // Pasted again, then displaced by MAT.
+  Click(1, 0);
+  model::SesionEditada = mus;
+  Run("MPoner");
+  Whole("pasted again");
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    Button(d, "BPoner")->click();
+    return d.result();
+  });
+  Click(2, 0);
+  view->MostrarInfoSesion(-1, -1);
+  Run("MQuitar");
+  Click(1, 0);
+  Run("MPoner");
+  ASSERT_EQ(CellOf(MAT1A), model::CeldaDeDiaFranja(1, 0));
+  ASSERT_EQ(model::Sesiones[mus].Celda, model::NoColocada);
+  EXPECT_EQ(usos[0], 0);
+  Whole("displaced");
 }
 
 // The room dialog's "Cualquiera de las disponibles." holds for the rest of

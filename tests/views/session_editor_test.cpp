@@ -107,6 +107,30 @@ TEST_F(SessionEditorTest, APlacedSessionIsShownWithItsLinesAndItsReassignmentCom
   EXPECT_TRUE(CheckOccupancy());
 }
 
+// Cerrar on an unplaced session of the indeterminate teacher "*" chooses a
+// teacher for its members; the ring stays unplaced, so no teacher is
+// counted as used.
+TEST_F(SessionEditorTest, CerrarOnAnUnplacedIndeterminateTeacherSessionCountsNoTeacher) {
+  view.reset();
+  const FeaturesSchool f = BuildFeaturesSchool();
+  ResetViewConfigs();
+  ASSERT_TRUE(BuildSessionsFromLines());
+  dataentry::LlenarTablaAsig();
+  OpenView();
+  ShowTab(view->TabGrupo);
+  GoToEntity(2, "1A");
+  const int mus = Ring(f.lineaIndeterminada);
+  model::SesionEditada = mus;
+  EXPECT_EQ(1, Edit(2, 0, [&](TFormEditarSesion1& e) {
+    EXPECT_EQ(mus, e.SesionMostrada);
+    Button(e, "BCerrar")->click();
+  }));
+  EXPECT_EQ(model::NoColocada, model::Sesiones[mus].Celda);
+  EXPECT_EQ(0, model::Sesiones[mus].ProfesorElegido);  // PR1, the row's first
+  EXPECT_TRUE(CheckUseCounters());
+  EXPECT_TRUE(CheckOccupancy());
+}
+
 TEST_F(SessionEditorTest, AnUnplacedSessionIsReassignedOnCerrarAndSplitByDisgregar) {
   Place(CIE1A, 0, 0);
   const int cie = Ring(CIE1A);

@@ -174,6 +174,25 @@ TEST_F(ExchangeTest, ABlockMarkedOnItsSecondHourStartsOnTheTargetAndComesBackToI
   }
 }
 
+// A later step of a rotation may have to take out a ring an earlier step
+// moved: the viewer lists it; refused, that ring too goes back to the cell
+// it started at (not to the one the rotation gave it).
+TEST_F(ExchangeTest, ARefusedRotationPutsBackARingThatALaterStepDisplaced) {
+  model::ColocarSesion(Ring(CIE1B, 1), C(0, 2));  // one hour, PR4
+  model::ColocarSesion(Ring(CIE1A), C(0, 4));     // two hours, PR4
+  model::ColocarSesion(Ring(MAT1A), C(3, 0));
+  views::MarcarPermutacion(Ring(CIE1B, 1), C(0, 2));
+  views::MarcarPermutacion(Ring(CIE1A), C(0, 4));
+  // CIE 1B goes to hour 3 first; CIE 1A then needs hours 2 and 3 of PR4.
+  EXPECT_EQ(views::Permutar(Viewer(2)), 2);
+  EXPECT_EQ(vistas, 1);
+  EXPECT_EQ(CellOf(CIE1B, 1), C(0, 2));
+  EXPECT_EQ(CellOf(CIE1A), C(0, 4));
+  EXPECT_EQ(CellOf(MAT1A), C(3, 0));
+  EXPECT_EQ(views::LugaresUsados(), 2);
+  EXPECT_TRUE(CheckOccupancy());
+}
+
 TEST_F(ExchangeTest, AnImpossibleRotationRestoresEverythingWhateverTheAnswer) {
   model::ColocarSesion(Ring(MAT1A), C(0, 0));
   model::ColocarSesion(Ring(LEN1B), C(1, 2));
@@ -270,6 +289,53 @@ TEST_F(ExchangeTest, ATeacherFilterMovesOnlyThatTeachersRingsAndDisplacesTheRest
   }
 }
 
+// Rings of one exchange that would end in each other's way: a two-hour block
+// that reaches into the other band, two rings of one teacher that the two
+// time frames make meet, two half-hour sessions of one group and teacher
+// that both go to the first half of the other hour. Taking out a ring the
+// exchange itself moved would lose it unseen: the exchange is impossible,
+// the viewer says why, and nothing moves.
+TEST_F(ExchangeTest, AnExchangeWhoseRingsWouldMeetIsImpossibleAndChangesNothing) {
+  struct Caso {
+    const char* nombre;
+    FeaturesVariant forma;
+    std::vector<std::tuple<int, int, int>> antes;  // line, ring, cell
+    views::TBandas bandas;
+  };
+  // With the school of features the tiny school's lines keep their numbers.
+  const int lat = 18;  // LAT 1B with PR1, two half-hour sessions, after the 18 lines of the school
+  const std::vector<Caso> casos = {
+      {"a block reaching into the other band", FeaturesVariant::Plain,
+       {{MAT1A, 0, C(0, 4)}, {CIE1A, 0, C(0, 6)}}, {0, 2, 0, 3}},
+      {"rings of the two frames", FeaturesVariant::TwoFrames,
+       {{MAT1A, 0, C(0, 4)}, {MAT1B, 0, C(0, 6)}}, {-1, 2, -1, 3}},
+      {"two half hours of one hour", FeaturesVariant::HalfHours,
+       {{lat, 0, C(0, 4)}, {lat, 1, C(0, 5)}}, {0, 2, 0, 4}},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    SetUp();
+    BuildFeaturesSchool(caso.forma);
+    if (caso.forma == FeaturesVariant::HalfHours) {
+      AddSubjectName("LAT");
+      ASSERT_EQ(lat, AddLine({.asig = "LAT", .grupo = "1B", .prof = "PR1", .aulas = {"A2"}, .nhoras = "1",
+                              .sesi = "0\xBD" "0\xBD"}));
+    }
+    ASSERT_TRUE(BuildSessionsFromLines());
+    for (auto [l, n, c] : caso.antes) model::ColocarSesion(Ring(l, n), c);
+    ASSERT_TRUE(CheckOccupancy());
+    ASSERT_TRUE(CheckNoClashesAcrossFrames());
+    EXPECT_EQ(views::IntercambiarBandas(caso.bandas, Viewer(200)), 2);
+    EXPECT_EQ(vistas, 1);
+    bool dicho = false;
+    for (const std::string& l : lineas) dicho = dicho || l.rfind("Es necesario desplazar una sesi\xF3n que ya se mueve", 0) == 0;
+    EXPECT_TRUE(dicho);
+    for (auto [l, n, c] : caso.antes) EXPECT_EQ(CellOf(l, n), c) << l << " " << n;
+    EXPECT_TRUE(CheckOccupancy());
+    EXPECT_TRUE(CheckNoClashesAcrossFrames());
+  }
+}
+
 // --- Exchange of teachers --------------------------------------------------------
 
 class TeacherExchangeTest : public ExchangeTest {
@@ -310,7 +376,11 @@ TEST_F(TeacherExchangeTest, KeepsTheCellsAndOutlivesAStoreFromTheWorkingTable) {
 }
 
 TEST_F(TeacherExchangeTest, ARefusalGivesEveryTeacherAndCellBack) {
+  Sesiones[Ring(MAT1A, 3)].Estado |= model::SesFija;  // an unplaced fixed session
+  Sesiones[Ring(MAT1A, 0)].Estado |= model::SesMarcada;
   EXPECT_EQ(views::IntercambiarProfesores(mat, ing, Viewer(2)), 2);
+  EXPECT_EQ(Sesiones[Ring(MAT1A, 3)].Estado, model::SesFija);
+  EXPECT_EQ(Sesiones[Ring(MAT1A, 0)].Estado, model::SesMarcada);
   EXPECT_EQ(TeachersOf(MAT1A), std::vector<int>(4, PR1));
   EXPECT_EQ(TeachersOf(ING1B), std::vector<int>(3, PR3));
   EXPECT_EQ(CellOf(EF1B), C(1, 0));
@@ -354,6 +424,31 @@ TEST_F(ExchangeTest, AConnectionHoldingBothLinesSwapsItsTeachersInPlace) {
   EXPECT_EQ(TeachersOf(rel), std::vector<int>(2, PR3));
   EXPECT_EQ(TeachersOf(eti), std::vector<int>(2, PR4));
   EXPECT_TRUE(CheckOccupancy());
+}
+
+// With two time frames, a joint class of the connection (REL 1A and ETI 1B
+// both with PR3) and CIE 1A taking PR3 in its place would meet: ETI's hour
+// in frame 1 runs half an hour into CIE's in frame 0. The exchange would
+// take the connection's ring out unseen: it is impossible instead.
+TEST_F(ExchangeTest, ATeacherExchangeWhoseRingsWouldMeetAcrossFramesIsImpossible) {
+  const FeaturesSchool escuela = BuildFeaturesSchool(FeaturesVariant::TwoFrames);
+  const int rel = escuela.lineasConexion.at(0);
+  std::strcpy(model::LineasAsig[rel].PROF, "PR3");
+  ASSERT_TRUE(BuildSessionsFromLines());
+  ASSERT_TRUE(model::SolapanFranjas(1, 6, 0, 8));
+  const int conexion = RingsOfLine(rel).at(0);
+  model::ColocarSesion(conexion, C(1, 6));
+  model::ColocarSesion(Ring(CIE1A), C(1, 8));
+  ASSERT_TRUE(CheckOccupancy());
+  ASSERT_TRUE(CheckNoClashesAcrossFrames());
+  EXPECT_EQ(views::IntercambiarProfesores({"REL", "1A", "PR3"}, {"CIE", "1A", "PR4"}, Viewer(200)), 2);
+  EXPECT_EQ(vistas, 1);
+  EXPECT_EQ(Sesiones[conexion].Celda, C(1, 6));
+  EXPECT_EQ(CellOf(CIE1A), C(1, 8));
+  EXPECT_EQ(TeachersOf(rel), std::vector<int>(2, PR3));
+  EXPECT_EQ(TeachersOf(CIE1A), std::vector<int>(3, PR4));
+  EXPECT_TRUE(CheckOccupancy());
+  EXPECT_TRUE(CheckNoClashesAcrossFrames());
 }
 
 // --- The commands behind the view's menu -------------------------------------------

@@ -8,12 +8,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
 
 #include "model/manual_edit.h"
+#include "model/ring_compare.h"
+#include "model/ring_walk.h"
 #include "model/rings.h"
 #include "shell/main_form.h"
 #include "model/tables.h"
@@ -28,6 +31,8 @@
 #include "views/session_connection_grid.h"
 #include "views/session_search.h"
 #include "views/view_fixture.h"
+#include "views/view_services.h"
+#include "generation/change_viewer.h"
 
 namespace {
 
@@ -117,6 +122,159 @@ TEST_F(SessionInfoPanelTest, ARefusedReplacementPutsTheWholeRingBackWithItsOldRe
   }
   EXPECT_EQ(0, model::Sesiones[cie].Celda);
   EXPECT_TRUE(CheckOccupancy());
+}
+
+// Copiar with another teacher on a placed session: the session is judged
+// at its cell with that teacher as a move is; the change viewer names the
+// ring in the new teacher's way; refused, nothing changes; accepted, that
+// ring makes room. A free teacher takes the session over without a word.
+TEST_F(SessionInfoPanelTest, CopiarWithAnotherTeacherOnAPlacedSessionIsJudgedAsAMove) {
+  views::InstalarEdicionManual();
+  generation::InstalarVisorCambios();
+  Place(MAT1A, 0, 0);  // PR1
+  Place(LEN1B, 0, 0);  // PR2
+  GroupView("1A");
+  const int mat = Ring(MAT1A);
+  int visores = 0;
+  const char* respuesta = "BNoPoner";
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    ++visores;
+    d.findChild<QPushButton*>(QString::fromLatin1(respuesta))->click();
+    return d.result();
+  });
+  struct Caso {
+    const char* profesor;
+    const char* respuesta;
+    int visores;           // viewers shown so far
+    int reasignado;        // MAT's reassigned teacher after
+    bool lenColocada;      // LEN 1B still placed
+  };
+  const Caso casos[] = {
+      {"PR2", "BNoPoner", 1, model::SinValor, true},
+      {"PR2", "BPoner", 2, 1, false},
+      {"PR3", "BNoPoner", 2, 2, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.profesor) + " " + c.respuesta);
+    respuesta = c.respuesta;
+    Click(0, 0);
+    ASSERT_EQ(mat, model::SesionActual);
+    Panel().wwDBLookupComboDlgProfesLib->setCurrentText(QString::fromLatin1(c.profesor));
+    Press("BCopiar");
+    EXPECT_EQ(visores, c.visores);
+    EXPECT_EQ(model::Sesiones[mat].Celda, 0);
+    EXPECT_EQ(model::Sesiones[mat].ProfesorReasignado, c.reasignado);
+    EXPECT_EQ(CellOf(LEN1B) == 0, c.lenColocada);
+    EXPECT_TRUE(CheckOccupancy());
+  }
+}
+
+// With two time frames the panel offers every group: a placed session of
+// the first frame given a group of the second is judged against that
+// group's classes by the time of day they share, not by the number of the
+// cell. MAT 1A at 9:00-10:00 (first frame) meets LEN 1B at 8:30-9:30
+// (second frame, the cell before).
+TEST_F(SessionInfoPanelTest, CopiarWithAGroupOfTheOtherFrameSeesThatGroupsClassesAtTheSameTime) {
+  School(true);
+  views::InstalarEdicionManual();
+  generation::InstalarVisorCambios();
+  Place(LEN1B, 0, 0);
+  Place(MAT1A, 0, 2);
+  ASSERT_TRUE(model::SolapanFranjas(0, 2, 1, 0));
+  ASSERT_TRUE(CheckNoClashesAcrossFrames());
+  GroupView("1A");
+  const int mat = Ring(MAT1A);
+  int visores = 0;
+  const char* respuesta = "BNoPoner";
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    ++visores;
+    d.findChild<QPushButton*>(QString::fromLatin1(respuesta))->click();
+    return d.result();
+  });
+  struct Caso {
+    const char* respuesta;
+    int reasignado;    // MAT's reassigned group after
+    bool lenColocada;  // LEN 1B still placed
+  };
+  const Caso casos[] = {{"BNoPoner", model::SinValor, true}, {"BPoner", 1, false}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.respuesta);
+    const int antes = visores;
+    respuesta = c.respuesta;
+    Click(0, 2);
+    ASSERT_EQ(mat, model::SesionActual);
+    Panel().wwDBLookupComboDlgGruposLib->setCurrentText(QStringLiteral("1B"));
+    Press("BCopiar");
+    EXPECT_EQ(antes + 1, visores);
+    EXPECT_EQ(model::CeldaDeDiaFranja(0, 2), model::Sesiones[mat].Celda);
+    EXPECT_EQ(c.reasignado, model::Sesiones[mat].GrupoReasignado);
+    EXPECT_EQ(CellOf(LEN1B) == 0, c.lenColocada);
+    EXPECT_TRUE(CheckOccupancy());
+    EXPECT_TRUE(CheckNoClashesAcrossFrames());
+  }
+}
+
+// The teacher of a placed session of the indeterminate teacher "*"
+// reassigned through the panel: the line still teaches with its chosen
+// teacher in its other placed session, and that teacher stays counted.
+TEST_F(SessionInfoPanelTest, AReassignedIndeterminateTeacherSessionLeavesItsLinesTeacherCounted) {
+  const FeaturesSchool f = BuildFeaturesSchool();
+  SetTinyTimetableLook(false);
+  ASSERT_TRUE(BuildSessionsFromLines());
+  views::InstalarEdicionManual();
+  generation::InstalarVisorCambios();
+  const std::vector<int> mus = RingsOfLine(f.lineaIndeterminada);
+  ASSERT_EQ(mus.size(), 2u);
+  for (int s : mus) model::Sesiones[s].ProfesorElegido = 0;  // PR1
+  model::ColocarSesion(mus[0], 0);
+  model::ColocarSesion(mus[1], 12);
+  model::RecontarUsosAsigProf();
+  GroupView("1A");
+  Click(0, 0);
+  ASSERT_EQ(mus[0], model::SesionActual);
+  // (PR2 is free there; a viewer with warnings only is answered Poner.)
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    d.findChild<QPushButton*>(QStringLiteral("BPoner"))->click();
+    return d.result();
+  });
+  Panel().wwDBLookupComboDlgProfesLib->setCurrentText(QStringLiteral("PR2"));
+  Press("BCopiar");
+  EXPECT_EQ(1, model::Sesiones[mus[0]].ProfesorReasignado);
+  EXPECT_EQ(1, model::AsigProfs[f.filaAsigProf].Usos[0]);
+  EXPECT_TRUE(CheckUseCounters());
+  EXPECT_TRUE(CheckOccupancy());
+}
+
+// A joint class of the connection (REL 1A and ETI 1B both with PR3) as a
+// two-hour block, 1B in the second time frame whose hours start half an
+// hour later: split into a ring per hour, PR3's first hour in frame 1 would
+// meet its second in frame 0. Disgregar says it is impossible and splits
+// nothing.
+TEST_F(SessionInfoPanelTest, DisgregarDoesNotSplitAJointClassAcrossTheFrames) {
+  const FeaturesSchool f = BuildFeaturesSchool(FeaturesVariant::TwoFrames);
+  for (int l : f.lineasConexion) {
+    model::TLineaAsig& linea = model::LineasAsig[l];
+    std::strcpy(linea.PROF, "PR3");
+    std::strcpy(linea.SESI, "2");
+    std::strcpy(linea.SESICON, "2");
+  }
+  ASSERT_TRUE(BuildSessionsFromLines());
+  const int rel = RingsOfLine(f.lineasConexion[0]).at(0);
+  model::ColocarSesion(rel, 0);
+  ASSERT_TRUE(CheckOccupancy());
+  ASSERT_TRUE(CheckNoClashesAcrossFrames());
+  GroupView("1A");
+  Click(0, 0);
+  ASSERT_TRUE(model::EstaEnAnillo(rel, model::SesionActual));
+  Press("BDisgregar");
+  ASSERT_EQ(1u, ui->boxes.size());
+  EXPECT_EQ("\xA1\xA1\xA1Imposible efectuar cambios!!!.", ui->boxes[0].text);
+  model::RecorrerAnillo(rel, [](int m) {
+    EXPECT_EQ(2, model::Sesiones[m].NumPartes) << m;
+    return true;
+  });
+  EXPECT_TRUE(CheckOccupancy());
+  EXPECT_TRUE(CheckNoClashesAcrossFrames());
 }
 
 TEST_F(SessionInfoPanelTest, PonerWithChangedCombosOnAnUnplacedSessionOnlyReassigns) {

@@ -65,11 +65,11 @@ TEST(SessionInfoRoomsTest, AnUnplacedSessionMarksNoRoomAndHasNoCellToGoBackTo) {
   ColocarSesion(mat, 2);
   ColocarSesion(cie, 6);
   // A placed ring goes back to its first member's cell, from any member.
-  EXPECT_EQ(6, views::CeldaDeRecolocacion(cie + 1));
+  EXPECT_EQ(6, CeldaDeAnillo(cie + 1));
   QuitarSesion(cie);
   EXPECT_EQ((std::vector<std::string>{"A1:", "A2:", "LAB:"}), Lista(cie));
-  EXPECT_EQ(-1, views::CeldaDeRecolocacion(cie));
-  EXPECT_EQ(-1, views::CeldaDeRecolocacion(-1));
+  EXPECT_EQ(-1, CeldaDeAnillo(cie));
+  EXPECT_EQ(-1, CeldaDeAnillo(-1));
 }
 
 // The drawn connection grid of a session in a normal connection: its cell

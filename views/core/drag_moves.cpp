@@ -171,6 +171,7 @@ int MoverAgarrado(const model::TRecurso* tabla, int dia, int franja, const TPega
       model::DescribirTextoLibre(t);
     }
   }
+  model::RecontarUsosAsigProf();
   if (r == 6 && lanzar) lanzar("PonerDesplazadas");
   if (model::SesionEditada == -1 && model::TextoEditado >= 0)
     model::DescribirTextoLibre(model::TextoEditado);

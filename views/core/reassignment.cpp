@@ -2,10 +2,15 @@
 
 #include <cstring>
 
+#include "generation/engine/advanced_search.h"
+#include "generation/engine/combinations.h"
 #include "model/lookups.h"
+#include "model/manual_edit.h"
+#include "model/rings.h"
 #include "model/ring_walk.h"
 #include "model/session_text.h"
 #include "model/tables.h"
+#include "model/time_grid.h"
 #include "services/translation.h"
 
 namespace views {
@@ -152,6 +157,54 @@ bool AplicarReasignaciones(int s, const TReasignacion& r, const TPreguntaConflic
     return true;
   });
   return true;
+}
+
+int ReasignarAnillo(int s, const TReasignacion& r, const TPegarAnillo& pegar, const TPreguntaConflicto& preguntar) {
+  if (!AccederSesion(s)) return 0;
+  const int celda = CeldaDeAnillo(s);
+  if (celda < 0) {
+    AplicarReasignaciones(s, r, preguntar);
+    return 0;
+  }
+  struct TViejas {
+    int m, prof, grupo, aula;
+  };
+  std::vector<TViejas> viejas;
+  RecorrerAnillo(s, [&](int m) {
+    const TSesion& y = Sesiones[m];
+    viejas.push_back({m, y.ProfesorReasignado, y.GrupoReasignado, y.AulaReasignada});
+    return true;
+  });
+  const TAnilloGuardado guardado = GuardarAnillo(s);
+  QuitarSesion(s);
+  AplicarReasignaciones(s, r, preguntar);
+  bool cambio = false;
+  for (const TViejas& v : viejas) {
+    const TSesion& y = Sesiones[v.m];
+    cambio = cambio || y.ProfesorReasignado != v.prof || y.GrupoReasignado != v.grupo || y.AulaReasignada != v.aula;
+  }
+  int respuesta = 2;
+  if (cambio) {
+    generation::ValorarEstadoActual();
+    generation::VaciarCombinaciones(1);
+    SesionCopiada = s;
+    TextoCopiado.Celda = -1;
+    const int porDia = 2 * NumHoras;
+    respuesta = pegar ? pegar(celda / porDia, celda % porDia) : 2;
+    if (CeldaDeAnillo(s) < 0) respuesta = 2;
+  }
+  if (respuesta == 2) {
+    for (const TViejas& v : viejas) {
+      TSesion& y = Sesiones[v.m];
+      y.ProfesorReasignado = v.prof, y.GrupoReasignado = v.grupo, y.AulaReasignada = v.aula;
+    }
+    ReponerAnillo(guardado);
+    RecontarUsosAsigProf();
+    return cambio ? 2 : 0;
+  }
+  ReponerEstados(guardado);
+  RecontarUsosAsigProf();
+  return respuesta;
 }
 
 }  // namespace views

@@ -35,4 +35,18 @@ using TPreguntaConflicto = std::function<bool(const std::string& texto)>;
 // written.
 bool AplicarReasignaciones(int s, const TReasignacion& r, const TPreguntaConflicto& preguntar = {});
 
+// The manual placement service: puts model::SesionCopiada with its ring's
+// start at (dia, franja); 2 when impossible or refused (views/core/drag_moves.h).
+using TPegarAnillo = std::function<int(int dia, int franja)>;
+
+// AplicarReasignaciones for a ring that may be placed: a placed ring is taken
+// out first and, when a reassignment of one of its members changed, put back
+// on its cell through pegar, so that the new teacher, group or room is
+// judged as a move is (refused with the reason, or shown in the change viewer
+// when rings must make room). When pegar refuses, or nothing changed, the
+// ring goes back as it was: old reassignments, cell, flags, rooms. Returns
+// pegar's answer (6: the displaced rings are to be placed by generation), 0
+// when the ring was not placed or nothing changed, 2 when refused.
+int ReasignarAnillo(int s, const TReasignacion& r, const TPegarAnillo& pegar, const TPreguntaConflicto& preguntar = {});
+
 }  // namespace views

@@ -26,58 +26,9 @@ using model::TSesion;
 
 namespace {
 
-int Unidad() { return 2 - (model::MediasHoras ? 1 : 0); }
-
 bool Valida(int s) {
   const TSesion* x = model::AccederSesion(s);
   return x && s <= model::UltimaSesion && model::LineaDeSesionValida(x->Linea);
-}
-
-// The cell a ring starts at (where ColocarSesion puts it back), -1 when it
-// is not placed.
-int CeldaAnillo(int s) {
-  const int ancla = model::BuscarPrimerMiembro(s);
-  if (!Valida(ancla) || Sesiones[ancla].Celda < 0) return -1;
-  const TSesion& x = Sesiones[ancla];
-  return x.Celda - (x.DesplBloque + x.Ordinal) * Unidad();
-}
-
-// What QuitarSesion loses of a ring and putting it back needs: where it
-// started, and each member's fixed and marked flags and chosen room.
-struct TAnilloGuardado {
-  int sesion = -1;
-  int celda = -1;
-  struct Miembro {
-    int m;
-    uint8_t estado;
-    int aulaElegida;
-  };
-  std::vector<Miembro> miembros;
-};
-
-TAnilloGuardado Guardar(int s) {
-  TAnilloGuardado g;
-  g.sesion = s;
-  g.celda = CeldaAnillo(s);
-  model::RecorrerAnillo(s, [&](int m) {
-    const TSesion& x = Sesiones[m];
-    g.miembros.push_back({m, static_cast<uint8_t>(x.Estado & (model::SesFija | model::SesMarcada)), x.AulaElegida});
-    return true;
-  });
-  return g;
-}
-
-// The members' flags after the ring was placed (QuitarSesion cleared them).
-void ReponerEstados(const TAnilloGuardado& g) {
-  for (const auto& m : g.miembros) Sesiones[m.m].Estado |= m.estado;
-}
-
-// The ring back on the cell it started at, with its rooms and flags.
-void Reponer(const TAnilloGuardado& g) {
-  if (g.celda < 0) return;
-  for (const auto& m : g.miembros) Sesiones[m.m].AulaElegida = m.aulaElegida;
-  model::ColocarSesion(g.sesion, g.celda);
-  ReponerEstados(g);
 }
 
 void DesbloquearTodas() {
@@ -93,23 +44,124 @@ struct TListaDesplazados {
   }
 };
 
-// Takes out every ring of the list, remembering each so it can come back.
-void QuitarListados(const TListaDesplazados& lista, std::vector<TAnilloGuardado>& quitados) {
-  for (int i = 0; i < generation::LongListaDesplazados; ++i) {
-    const int r = lista.s[i];
-    if (r < 0 || CeldaAnillo(r) < 0) continue;
-    quitados.push_back(Guardar(r));
-    model::QuitarSesion(r);
+// One change of several rings. The rings it moves are out of the timetable
+// when it starts. Each ring is explained at its target (the lines of the
+// viewer, the rings that must make room) and placed there after the rings
+// listed for it are taken out; a ring that then still finds another in its
+// way, or does not stand whole, makes the change impossible, so that no
+// ring leaves the timetable unseen. A refused or impossible change puts
+// every ring back where it was before the change started.
+class TCambioVarios {
+ public:
+  // movidos: the rings the change moves, as they stood before it (placed or
+  // not). desplazarMovidos: whether a ring may take out one that the change
+  // moved before it (the rotation may: the viewer lists it as displaced);
+  // when not, the change is impossible instead.
+  TCambioVarios(std::vector<model::TAnilloGuardado> movidos, bool desplazarMovidos)
+      : movidos_(std::move(movidos)), desplazarMovidos_(desplazarMovidos) {
+    DesbloquearTodas();
+    for (const model::TAnilloGuardado& g : movidos_)
+      if (g.celda >= 0) model::QuitarSesion(g.sesion);
   }
-}
 
-int Preguntar(generation::TListaCambios& cambios, int imposible, int desplazar, const TMostrarCambios& mostrar) {
-  if (imposible)
-    generation::AnadirLineaCambios(cambios,
-                                   shell::TraducirTexto("SImposibleCambios", "¡¡¡Imposible efectuar cambios!!!."));
-  if (!imposible && !desplazar) return 0;
-  return mostrar ? mostrar(cambios) : 2;
-}
+  // Explains ring s with its start on celda on the timetable as it stands;
+  // the rings that must make room go into lista. False when impossible.
+  bool Explicar(int s, int celda, TListaDesplazados& lista) {
+    model::SesionCopiada = s;
+    generation::AnalizarMovimiento(cambios, celda, imposible, desplazar, lista.s);
+    return !imposible;
+  }
+
+  // Takes out the rings of lista (still placed) and places ring s with its
+  // start on celda. False when impossible.
+  bool Colocar(int s, int celda, const TListaDesplazados& lista) {
+    for (int r : lista.s) {
+      if (r < 0 || model::CeldaDeAnillo(r) < 0) continue;
+      if (Movido(r) && !desplazarMovidos_) return Estorba(r);
+      // A moved ring goes back from what was kept of it before the change.
+      if (!Movido(r)) desplazados_.push_back(model::GuardarAnillo(r));
+      model::QuitarSesion(r);
+    }
+    const int estorba = model::AnilloQueEstorba(s, celda);
+    if (estorba >= 0) return Estorba(estorba);
+    model::ColocarSesion(s, celda);
+    if (!model::AnilloEntero(s)) {
+      model::QuitarSesion(s);
+      generation::AnadirLineaCambios(cambios, shell::TraducirTexto("SParteNoCabe", "Parte de la sesión no cabe."));
+      return Imposible();
+    }
+    for (const model::TAnilloGuardado& g : movidos_)
+      if (g.sesion == s || model::EstaEnAnillo(g.sesion, s)) model::ReponerEstados(g);
+    return true;
+  }
+
+  // Explained and placed at once: each ring sees the rings before it placed.
+  bool Mover(int s, int celda) {
+    TListaDesplazados lista;
+    return Explicar(s, celda, lista) && Colocar(s, celda, lista);
+  }
+
+  // The viewer when something is displaced or the change is impossible:
+  // 0 when not needed, else its answer.
+  int Preguntar(const TMostrarCambios& mostrar) {
+    if (imposible)
+      generation::AnadirLineaCambios(cambios,
+                                     shell::TraducirTexto("SImposibleCambios", "¡¡¡Imposible efectuar cambios!!!."));
+    if (!imposible && !desplazar) return 0;
+    return mostrar ? mostrar(cambios) : 2;
+  }
+
+  // Everything back as it was before the change: the moved rings out, then
+  // each on its own cell with its flags, rooms and teachers, then the rings
+  // the steps took out.
+  void Deshacer() {
+    QuitarMovidos();
+    Reponer();
+  }
+  // Deshacer in two halves, for a change that must give its rings their old
+  // data back while they are out.
+  void QuitarMovidos() {
+    for (const model::TAnilloGuardado& g : movidos_)
+      if (model::CeldaDeAnillo(g.sesion) >= 0) model::QuitarSesion(g.sesion);
+  }
+  void Reponer() {
+    for (const model::TAnilloGuardado& g : movidos_) model::ReponerAnillo(g);
+    for (const model::TAnilloGuardado& g : desplazados_) model::ReponerAnillo(g);
+  }
+
+  generation::TListaCambios cambios;
+  int imposible = 0, desplazar = 0;
+
+ private:
+  bool Movido(int r) const {
+    for (const model::TAnilloGuardado& g : movidos_)
+      if (g.sesion == r || model::EstaEnAnillo(g.sesion, r)) return true;
+    return false;
+  }
+  // A ring in the way that may not be taken out: named, and the change is
+  // impossible.
+  bool Estorba(int r) {
+    if (Movido(r))
+      generation::AnadirLineaCambios(
+          cambios, shell::FormatearTexto(
+                       shell::TraducirTexto("SDesplazaMovida",
+                                            "Es necesario desplazar una sesión que ya se mueve en este cambio: (%s)"),
+                       "Es necesario desplazar una sesión que ya se mueve en este cambio: (%s)",
+                       {generation::DescribirSesionBreve(r)}));
+    else
+      generation::AnadirLineaCambios(cambios, shell::TraducirTexto("SParteNoCabe", "Parte de la sesión no cabe."));
+    return Imposible();
+  }
+  bool Imposible() {
+    imposible = 1;
+    cambios.Imposible = 1;
+    return false;
+  }
+
+  std::vector<model::TAnilloGuardado> movidos_;
+  std::vector<model::TAnilloGuardado> desplazados_;
+  bool desplazarMovidos_;
+};
 
 bool EsProfesor(int i) { return i >= 0 && model::IndiceValido(i) && i < model::MaxProfesores; }
 bool EsGrupo(int i) { return i >= 0 && model::IndiceValido(i) && i < model::MaxGrupos; }
@@ -145,23 +197,6 @@ void RecorrerAnillos(F&& f) {
   }
 }
 
-// Puts ring s with its start on celda after a completed analysis: each
-// block start picks its room there, and the rings still in the way go out.
-void ColocarAnalizada(int s, int celda) {
-  model::SesionCopiada = s;
-  generation::RecordarAula = -1;
-  model::RecorrerAnillo(s, [&](int m) {
-    if (Valida(m) && Sesiones[m].Ordinal == 0) {
-      TListaDesplazados lista;
-      generation::AnalizarColocacion(m, celda, lista.s);
-      for (int i = 0; i < generation::LongListaDesplazados; ++i)
-        if (lista.s[i] >= 0 && !model::EstaEnAnillo(s, lista.s[i]) && lista.s[i] != s) model::QuitarSesion(lista.s[i]);
-    }
-    return true;
-  });
-  model::ColocarSesion(s, celda);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -191,35 +226,23 @@ int Permutar(const TMostrarCambios& mostrar) {
   model::SolucionModificada = 1;
   const int n = LugaresUsados();
   if (n < 2) return 1;
-  DesbloquearTodas();
-  std::vector<TAnilloGuardado> listados, desplazados;
-  for (int f = 1; f <= n; ++f) listados.push_back(Guardar(ListaPermutacion[f].sesion));
-  for (int f = 1; f <= n; ++f) model::QuitarSesion(ListaPermutacion[f].sesion);
-
-  generation::TListaCambios cambios;
-  int imposible = 0, desplazar = 0;
-  for (int f = 1; f <= n && !imposible; ++f) {
+  std::vector<model::TAnilloGuardado> listados;
+  for (int f = 1; f <= n; ++f) listados.push_back(model::GuardarAnillo(ListaPermutacion[f].sesion));
+  // A later step may take out a ring an earlier one moved: the viewer lists
+  // it as displaced, and a refusal puts it back where it started.
+  TCambioVarios cambio(listados, true);
+  for (int f = 1; f <= n; ++f) {
     const int destino = ListaPermutacion[f < n ? f + 1 : 1].celda;
-    const int s = ListaPermutacion[f].sesion;
-    model::SesionCopiada = s;
-    TListaDesplazados lista;
-    generation::AnalizarMovimiento(cambios, destino, imposible, desplazar, lista.s);
-    if (imposible) break;
-    QuitarListados(lista, desplazados);
-    model::ColocarSesion(s, destino);
-    ReponerEstados(listados[static_cast<size_t>(f - 1)]);
+    if (!cambio.Mover(ListaPermutacion[f].sesion, destino)) break;
   }
-  const int respuesta = Preguntar(cambios, imposible, desplazar, mostrar);
-  if (imposible || respuesta == 2) {
-    // Everything back where it was before: each listed ring on the cell it
-    // started at (a ring marked on a later hour of its block keeps its
-    // start), then the displaced rings.
-    for (const TAnilloGuardado& g : listados) model::QuitarSesion(g.sesion);
-    for (const TAnilloGuardado& g : listados) Reponer(g);
-    for (const TAnilloGuardado& g : desplazados) Reponer(g);
+  const int respuesta = cambio.Preguntar(mostrar);
+  if (cambio.imposible || respuesta == 2) {
+    cambio.Deshacer();
+    model::RecontarUsosAsigProf();
     return 2;
   }
   VaciarListaPermutacion();
+  model::RecontarUsosAsigProf();
   return respuesta;
 }
 
@@ -247,7 +270,7 @@ int IntercambiarBandas(const TBandas& b, const TMostrarCambios& mostrar) {
   };
   std::vector<Entrada> listas[2];
   RecorrerAnillos([&](int s) {
-    const int c = CeldaAnillo(s);
+    const int c = model::CeldaDeAnillo(s);
     if (c < 0) return;
     bool pasa = false;
     model::RecorrerAnillo(s, [&](int m) {
@@ -265,34 +288,30 @@ int IntercambiarBandas(const TBandas& b, const TMostrarCambios& mostrar) {
   });
   if (listas[0].empty() && listas[1].empty()) return -1;
 
-  DesbloquearTodas();
-  std::vector<TAnilloGuardado> guardados;
+  std::vector<model::TAnilloGuardado> guardados;
   for (const auto& lista : listas)
-    for (const Entrada& e : lista) guardados.push_back(Guardar(e.sesion));
-  for (const TAnilloGuardado& g : guardados) model::QuitarSesion(g.sesion);
-
-  // The analysis moves nothing: each ring is judged against the timetable
-  // with both bands' rings out.
-  generation::TListaCambios cambios;
-  int imposible = 0, desplazar = 0;
-  for (const auto& lista : listas)
-    for (const Entrada& e : lista) {
-      if (imposible) break;
-      model::SesionCopiada = e.sesion;
-      TListaDesplazados desplazados;
-      generation::AnalizarMovimiento(cambios, e.destino, imposible, desplazar, desplazados.s);
-    }
-  const int respuesta = Preguntar(cambios, imposible, desplazar, mostrar);
-  if (imposible || respuesta == 2) {
-    for (const TAnilloGuardado& g : guardados) Reponer(g);
-    return 2;
-  }
+    for (const Entrada& e : lista) guardados.push_back(model::GuardarAnillo(e.sesion));
+  // Every ring is explained with both bands out; then each is placed, and
+  // one that would have to take out a ring of the exchange makes it
+  // impossible.
+  TCambioVarios cambio(guardados, false);
+  std::vector<TListaDesplazados> desplazados(guardados.size());
+  bool seguir = true;
   size_t i = 0;
   for (const auto& lista : listas)
-    for (const Entrada& e : lista) {
-      ColocarAnalizada(e.sesion, e.destino);
-      ReponerEstados(guardados[i++]);
-    }
+    for (const Entrada& e : lista)
+      if (seguir) seguir = cambio.Explicar(e.sesion, e.destino, desplazados[i++]);
+  i = 0;
+  for (const auto& lista : listas)
+    for (const Entrada& e : lista)
+      if (seguir) seguir = cambio.Colocar(e.sesion, e.destino, desplazados[i++]);
+  const int respuesta = cambio.Preguntar(mostrar);
+  if (cambio.imposible || respuesta == 2) {
+    cambio.Deshacer();
+    model::RecontarUsosAsigProf();
+    return 2;
+  }
+  model::RecontarUsosAsigProf();
   return respuesta;
 }
 
@@ -358,36 +377,32 @@ int IntercambiarProfesores(const TLineaTexto& t1, const TLineaTexto& t2, const T
     return -1;
   }
 
-  DesbloquearTodas();
-  std::vector<TAnilloGuardado> guardados;
+  std::vector<model::TAnilloGuardado> guardados;
   for (int k = 0; k < 2; ++k)
-    for (int s : anillos[k]) guardados.push_back(Guardar(s));
-  for (const TAnilloGuardado& g : guardados) model::QuitarSesion(g.sesion);
+    for (int s : anillos[k]) guardados.push_back(model::GuardarAnillo(s));
 
   auto ponerProfesores = [&](bool cambiados) {
     for (int k = 0; k < 2; ++k)
       for (int m : miembros[k]) Sesiones[m].Profesor = l[cambiados ? 1 - k : k].prof;
   };
+  // The placed rings are taken out with their old teachers; each is
+  // explained on its own cell with the new ones, all of them out, and then
+  // placed there; unplaced rings only take the new teachers.
+  TCambioVarios cambio(guardados, false);
   ponerProfesores(true);
-  generation::TListaCambios cambios;
-  int imposible = 0, desplazar = 0;
-  for (const TAnilloGuardado& g : guardados) {
-    if (g.celda < 0) continue;
-    model::SesionCopiada = g.sesion;
-    TListaDesplazados desplazados;
-    generation::AnalizarMovimiento(cambios, g.celda, imposible, desplazar, desplazados.s);
-    if (imposible) break;
-  }
-  const int respuesta = Preguntar(cambios, imposible, desplazar, mostrar);
-  if (imposible || respuesta == 2) {
+  std::vector<TListaDesplazados> desplazados(guardados.size());
+  bool seguir = true;
+  for (size_t i = 0; i < guardados.size() && seguir; ++i)
+    if (guardados[i].celda >= 0) seguir = cambio.Explicar(guardados[i].sesion, guardados[i].celda, desplazados[i]);
+  for (size_t i = 0; i < guardados.size() && seguir; ++i)
+    if (guardados[i].celda >= 0) seguir = cambio.Colocar(guardados[i].sesion, guardados[i].celda, desplazados[i]);
+  const int respuesta = cambio.Preguntar(mostrar);
+  if (cambio.imposible || respuesta == 2) {
+    cambio.QuitarMovidos();
     ponerProfesores(false);
-    for (const TAnilloGuardado& g : guardados) Reponer(g);
+    cambio.Reponer();
+    model::RecontarUsosAsigProf();
     return 2;
-  }
-  for (const TAnilloGuardado& g : guardados) {
-    if (g.celda < 0) continue;
-    ColocarAnalizada(g.sesion, g.celda);
-    ReponerEstados(g);
   }
   // The subject lines take the other teacher, in memory and in
   // the working table the next store reads them from.
@@ -408,6 +423,7 @@ int IntercambiarProfesores(const TLineaTexto& t1, const TLineaTexto& t2, const T
   dataentry::EscribirProfesorFilasAsig(lineas);
   shell::ArchivoModificado = 1;
   model::SolucionModificada = 1;
+  model::RecontarUsosAsigProf();
   return respuesta;
 }
 

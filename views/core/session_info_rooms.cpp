@@ -37,15 +37,4 @@ std::vector<TFilaAulaLibre> ListarAulasLibres(int s) {
   return filas;
 }
 
-int CeldaDeRecolocacion(int s) {
-  if (!AccederSesion(s)) return -1;
-  int celda = -1;
-  RecorrerAnillo(s, [&](int m) {
-    const int c = Sesiones[m].Celda;
-    if (c >= 0 && (celda < 0 || c < celda)) celda = c;
-    return true;
-  });
-  return celda;
-}
-
 }  // namespace views

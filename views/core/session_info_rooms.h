@@ -1,8 +1,7 @@
 #pragma once
 // What the session information panel computes about the shown session
 // without any widget: the room list of its room reassignment combo, with
-// the rooms that are busy over its remaining cells marked, and the cell a
-// session goes back to when its reassignments change.
+// the rooms that are busy over its remaining cells marked.
 
 #include <string>
 #include <vector>
@@ -23,10 +22,5 @@ struct TFilaAulaLibre {
 // block, none of its layers within its capacity there is free. A session
 // that is not placed has no cells to test: every room is listed free.
 std::vector<TFilaAulaLibre> ListarAulasLibres(int s);
-
-// The cell a placed session is put back at after its reassignments change:
-// the smallest cell among its placed ring members. -1 when the ring is not
-// placed: the caller then only applies the reassignments.
-int CeldaDeRecolocacion(int s);
 
 }  // namespace views

@@ -1,0 +1,574 @@
+// A long random sequence of what a user does to a generated timetable by
+// hand, through the functions the views, the information panel and the
+// generation dialog call: paste, drag, cut, fix and mark, rotation, the
+// exchange of bands and of teachers, the panel's reassignment, split,
+// "Poner no colocadas", "Mover marcadas", "Poner desplazadas" after the
+// change viewer's answer, and the rebuild after a change of the data. The
+// change viewer and the room question are answered at random through the
+// modal helper. Over small schools with a connection, a flexible
+// connection, an indeterminate-teacher line, a two-room line and a cut, in
+// four shapes (plain, two frames, half hours, both).
+//
+// After every step: the occupancy checker, no group or teacher in two
+// places at once across the frames, the use counters, every line's
+// sessions all there once; a refused or impossible change leaves every
+// session as it was; a ring taken off without the viewer shown, or not
+// listed for "Poner desplazadas", is a fault. Every 150 steps the document
+// is saved and opened again, and must come back as it was.
+//
+// TESALUMA_SEMILLA_OPERACIONES sets the seed (added to the shape's number),
+// TESALUMA_PASOS_OPERACIONES the steps per shape.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "editors/core/data_validation.h"
+#include "generation/change_viewer.h"
+#include "generation/core/run_start.h"
+#include "generation/engine/advanced_search.h"
+#include "generation/engine/combinations.h"
+#include "generation/engine/generation_state.h"
+#include "generation/engine/manual_placement.h"
+#include "generation/engine/run_loops.h"
+#include "model/manual_edit.h"
+#include "model/ring_compare.h"
+#include "model/ring_walk.h"
+#include "model/rings.h"
+#include "model/session_regeneration.h"
+#include "model/session_text.h"
+#include "model/split_session.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "platform/modal.h"
+#include "shell/core/document_file.h"
+#include "shell/core/document_reader.h"
+#include "shell/core/document_state.h"
+#include "support/generation_run.h"
+#include "support/occupancy_check.h"
+#include "support/search_control.h"
+#include "support/session_building.h"
+#include "support/small_schools.h"
+#include "views/core/drag_moves.h"
+#include "views/core/reassignment.h"
+#include "views/core/session_exchange.h"
+#include "views/core/view_state.h"
+#include "views/room_choice.h"
+#include "views/view_fixture.h"
+#include "views/view_services.h"
+
+using namespace model;
+using testsupport::FeaturesVariant;
+
+namespace {
+
+constexpr int PasosPorForma = 2500;  // four shapes: 10,000 steps
+constexpr int PasosEntreGuardados = 150;
+
+uint32_t Semilla(FeaturesVariant v) {
+  const char* s = std::getenv("TESALUMA_SEMILLA_OPERACIONES");
+  return (s ? static_cast<uint32_t>(std::strtoul(s, nullptr, 10)) : 4901u) + static_cast<uint32_t>(v);
+}
+int Pasos() {
+  const char* s = std::getenv("TESALUMA_PASOS_OPERACIONES");
+  return s ? std::atoi(s) : PasosPorForma;
+}
+
+const char* Nombre(FeaturesVariant v) {
+  switch (v) {
+    case FeaturesVariant::Plain: return "Plain";
+    case FeaturesVariant::TwoFrames: return "TwoFrames";
+    case FeaturesVariant::HalfHours: return "HalfHours";
+    default: return "TwoFramesHalfHours";
+  }
+}
+
+bool Real(int s) { return s >= 0 && s <= UltimaSesion && LineaDeSesionValida(Sesiones[s].Linea); }
+
+// The anchors of the placed (or unplaced) rings.
+std::vector<int> Anillos(bool colocados) {
+  std::vector<int> r;
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (Real(s) && BuscarPrimerMiembro(s) == s && (CeldaDeAnillo(s) >= 0) == colocados) r.push_back(s);
+  return r;
+}
+
+// What every operation must keep, or give back when it is refused.
+struct TEstado {
+  int celda;
+  uint8_t banderas;
+  int aulaElegida;  // of a several-room member
+  bool operator==(const TEstado&) const = default;
+};
+std::vector<TEstado> Foto() {
+  std::vector<TEstado> f;
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& x = Sesiones[s];
+    // A gap of a flexible connection (a member of no line) is never placed:
+    // the user never sees or moves it, and its flags follow whichever
+    // operation last walked its ring.
+    f.push_back({x.Celda, static_cast<uint8_t>(Real(s) ? x.Estado & (SesFija | SesMarcada) : 0),
+                 x.Aula == Variable && x.Celda >= 0 ? x.AulaElegida : -1});
+  }
+  return f;
+}
+
+// The sessions whose cell, flags or room differ, for a failure's message.
+std::string Diferencias(const std::vector<TEstado>& antes, const std::vector<TEstado>& despues) {
+  std::string t;
+  for (size_t i = 0; i < antes.size() && i < despues.size(); ++i)
+    if (!(antes[i] == despues[i]))
+      t += "session " + std::to_string(i) + ": cell " + std::to_string(antes[i].celda) + " -> " +
+           std::to_string(despues[i].celda) + ", flags " + std::to_string(antes[i].banderas) + " -> " +
+           std::to_string(despues[i].banderas) + ", room " + std::to_string(antes[i].aulaElegida) + " -> " +
+           std::to_string(despues[i].aulaElegida) + (Real(static_cast<int>(i)) ? "" : " (not of a line)") + "\n";
+  return t;
+}
+
+// Every ring closes, and every line has its hours in its sessions.
+::testing::AssertionResult LineasEnteras() {
+  std::vector<int> horas(static_cast<size_t>(MaxLineasAsig), 0);
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    int m = s, pasos = 0;
+    do {
+      m = Sesiones[m].Siguiente;
+    } while (m != s && m >= 0 && m <= UltimaSesion && ++pasos <= UltimaSesion + 1);
+    if (m != s) return ::testing::AssertionFailure() << "the ring of " << s << " does not close";
+    if (Real(s)) horas[static_cast<size_t>(Sesiones[s].Linea)] += Sesiones[s].Longitud;
+  }
+  for (int l = 0; l < NumLineasAsig; ++l)
+    if (LineasAsig[l].Id != SinValor && horas[static_cast<size_t>(l)] != ConvertirHora(LineasAsig[l].NHORAS))
+      return ::testing::AssertionFailure() << "line " << l << " has " << horas[static_cast<size_t>(l)]
+                                           << " half hours in its sessions, " << LineasAsig[l].NHORAS << " hours";
+  return ::testing::AssertionSuccess();
+}
+
+class Operaciones {
+ public:
+  Operaciones(const testsupport::FeaturesSchool& f, uint32_t semilla) : f_(f), azar_(semilla) {
+    sueltas_ = f.tiny.lineas;
+    for (int l : {f.lineaIndeterminada, f.lineaVariasAulas}) sueltas_.push_back(l);
+    for (int l : f.lineasMedias) sueltas_.push_back(l);
+  }
+
+  int Numero(int n) { return n <= 0 ? 0 : static_cast<int>(azar_() % static_cast<uint32_t>(n)); }
+  template <class T>
+  const T& Uno(const std::vector<T>& v) {
+    return v[static_cast<size_t>(Numero(static_cast<int>(v.size())))];
+  }
+
+  // The dialogs a step shows, answered at random.
+  int Dialogo(QDialog& d) {
+    auto pulsar = [&](QPushButton* b) {
+      b->click();
+      return d.result();
+    };
+    if (auto* v = qobject_cast<generation::TFormVerCambios*>(&d)) {
+      ++visores;
+      std::vector<QPushButton*> botones{v->BNoPoner};
+      for (QPushButton* b : {v->BPoner, v->BPonerDesplazadas})
+        if (b->isVisibleTo(v)) botones.push_back(b);
+      return pulsar(Uno(botones));
+    }
+    if (auto* a = qobject_cast<views::TFormSelecAula*>(&d)) {
+      const int k = Numero(4);
+      if (k == 0 || !a->BOK->isVisibleTo(a)) return pulsar(a->BCancelar);
+      a->CBCualquiera->setChecked(k == 1);
+      if (k > 1 && a->CBAula->count() > 0) a->CBAula->setCurrentIndex(Numero(a->CBAula->count()));
+      return pulsar(a->BOK);
+    }
+    ADD_FAILURE() << "an unexpected dialog: " << d.objectName().toStdString();
+    return 0;
+  }
+
+  // One step; returns what it did. manual: a change by hand whose answer is
+  // in respuesta (2 refused or impossible) and whose own ring is propio.
+  std::string Paso() {
+    manual = false;
+    respuesta = 0;
+    propio = -1;
+    visores = 0;
+    const int k = Numero(100);
+    // (Runs and rebuilds are the slow steps; the sequence of the engine's
+    // operations takes them much more often.)
+    if (k < 20) return Pegar();
+    if (k < 36) return Arrastrar();
+    if (k < 47) return Cortar();
+    if (k < 56) return Marcar();
+    if (k < 65) return Permutar();
+    if (k < 74) return Bandas();
+    if (k < 79) return IntercambioProfesores();
+    if (k < 87) return Reasignar();
+    if (k < 90) return Disgregar();
+    if (k < 95) return Generar();
+    return Regenerar();
+  }
+
+  // "Poner desplazadas (Generar)": the generation dialog's Generar in that mode.
+  void PonerDesplazadas() {
+    generation::PrepararEntrada("PonerDesplazadas");
+    generation::EstadoGeneracion = generation::GenEnMarcha;
+    if (generation::PrepararRegeneracion() != 1) return;
+    generation::SesionEnCurso = UltimaSesion;
+    testsupport::RunWithResumes(generation::BuclePonerDesplazadas, 3);
+  }
+
+  bool manual = false;
+  int respuesta = 0;
+  int propio = -1;
+  int visores = 0;
+
+ private:
+  // A member of a placed ring, with the frame its group's timetable shows.
+  int MiembroColocado() {
+    const std::vector<int> puestos = Anillos(true);
+    if (puestos.empty()) return -1;
+    std::vector<int> miembros;
+    RecorrerAnillo(Uno(puestos), [&](int m) {
+      if (Real(m) && Sesiones[m].Celda >= 0 && ObtenerGrupoSesion(Sesiones[m]) >= 0) miembros.push_back(m);
+      return true;
+    });
+    if (miembros.empty()) return -1;
+    const int m = Uno(miembros);
+    MarcoMostrado = Sesiones[m].Marco;
+    return m;
+  }
+  int CeldaAzar() { return Numero(NumDias * NumHoras * 2) & (MediasHoras ? ~0 : ~1); }
+
+  std::string Pegar() {
+    // Mostly an unplaced ring; a placed one brings another of its line.
+    const std::vector<int> libres = Anillos(false);
+    int s = -1;
+    if (!libres.empty() && Numero(5) > 0) s = Uno(libres);
+    if (s < 0 && (s = MiembroColocado()) < 0) return "paste: nothing";
+    const int celda = CeldaAzar();
+    int dia = DiaDeCelda(celda), franja = FranjaDeCelda(celda);
+    // As the view's Pegar: the copied member lands on the cursor cell.
+    const int e = (Sesiones[s].DesplBloque + Sesiones[s].Ordinal) * (2 - MediasHoras);
+    if (e > 0 && franja - e >= 0) franja -= e;
+    generation::ValorarEstadoActual();
+    generation::VaciarCombinaciones(1);
+    SesionEditada = SesionCopiada = s;
+    TextoCopiado.Celda = -1;
+    manual = true;
+    respuesta = generation::PegarSesion(dia, franja);
+    if (respuesta != 2 && respuesta != 1 && AccederSesion(SesionCopiada))
+      EXPECT_GE(CeldaDeAnillo(SesionCopiada), 0) << "a paste reported as made left its ring unplaced";
+    propio = SesionCopiada;
+    return "paste " + std::to_string(s) + " at " + std::to_string(dia) + "," + std::to_string(franja) + " -> " +
+           std::to_string(respuesta);
+  }
+
+  std::string Arrastrar() {
+    const int m = MiembroColocado();
+    if (m < 0) return "drag: nothing";
+    views::EntidadOrigen = ObtenerGrupoSesion(Sesiones[m]);
+    views::DiaOrigen = DiaDeCelda(Sesiones[m].Celda);
+    views::FranjaOrigen = FranjaDeCelda(Sesiones[m].Celda);
+    views::AgarrarCelda(Grupos);
+    const int celda = CeldaAzar();
+    manual = true;
+    bool lanzada = false;
+    respuesta = views::MoverAgarrado(
+        Grupos, DiaDeCelda(celda), FranjaDeCelda(celda), [](int d, int f) { return generation::PegarSesion(d, f); },
+        [&](const char*) { lanzada = true; });
+    if (lanzada) respuesta = 6;
+    return "drag " + std::to_string(m) + " to " + std::to_string(celda) + " -> " + std::to_string(respuesta);
+  }
+
+  std::string Cortar() {
+    const int m = MiembroColocado();
+    if (m < 0) return "cut: nothing";
+    propio = m;
+    if (Numero(2)) {
+      QuitarSesionCelda(Grupos, ObtenerGrupoSesion(Sesiones[m]), DiaDeCelda(Sesiones[m].Celda),
+                        FranjaDeCelda(Sesiones[m].Celda), -1);
+      return "cut the cell of " + std::to_string(m);
+    }
+    // Cortar with the information panel's session current.
+    QuitarSesion(m);
+    RecontarUsosAsigProf();
+    return "cut the current " + std::to_string(m);
+  }
+
+  std::string Marcar() {
+    const int m = MiembroColocado();
+    if (m < 0) return "fix: nothing";
+    const int g = ObtenerGrupoSesion(Sesiones[m]);
+    const int dia = DiaDeCelda(Sesiones[m].Celda), franja = FranjaDeCelda(Sesiones[m].Celda);
+    switch (Numero(5)) {
+      case 0: AlternarFija(Grupos, g, dia, franja); return "fix " + std::to_string(m);
+      case 1: AlternarMarcada(Grupos, g, dia, franja); return "mark " + std::to_string(m);
+      case 2: FijarTodo(Grupos, g, dia, franja); return "fix all of group " + std::to_string(g);
+      case 3: MarcarTodo(Grupos, g, dia, franja); return "mark all of group " + std::to_string(g);
+      default: AlternarMarcada(Grupos, g, dia, franja); return "mark " + std::to_string(m);
+    }
+  }
+
+  std::string Permutar() {
+    std::string que = "rotate";
+    for (int i = 2 + Numero(3); i > 0; --i) {
+      const int m = MiembroColocado();
+      if (m < 0) break;
+      views::MarcarPermutacion(m, Sesiones[m].Celda);
+      que += " " + std::to_string(m);
+    }
+    generation::ValorarEstadoActual();
+    generation::VaciarCombinaciones(1);
+    manual = true;
+    respuesta = views::Permutar(generation::EnlacesColocacion.MostrarCambiosMovimiento);
+    return que + " -> " + std::to_string(respuesta);
+  }
+
+  std::string Abrev(const TRecurso* tabla, int n) { return AbrevEntidad(tabla, n, Numero(n)); }
+
+  std::string Bandas() {
+    views::TBandas b;
+    const bool dias = Numero(2), horas = !dias || Numero(2);
+    if (dias) b.dia1 = Numero(NumDias), b.dia2 = Numero(NumDias);
+    if (horas) b.hora1 = Numero(NumHoras), b.hora2 = Numero(NumHoras);
+    if (Numero(3) == 0) b.prof = Abrev(model::Profesores, NumProfesores);
+    if (Numero(2)) b.grupo = Abrev(Grupos, NumGrupos);
+    if (Numero(6) == 0) b.aula = Abrev(Aulas, NumAulas);
+    generation::ValorarEstadoActual();
+    generation::VaciarCombinaciones(1);
+    manual = true;
+    respuesta = views::IntercambiarBandas(b, generation::EnlacesColocacion.MostrarCambiosMovimiento);
+    if (respuesta < 0) respuesta = 0;
+    return "bands " + std::to_string(b.dia1) + "," + std::to_string(b.hora1) + " with " + std::to_string(b.dia2) +
+           "," + std::to_string(b.hora2) + " for " + b.prof + " " + b.grupo + " " + b.aula + " -> " +
+           std::to_string(respuesta);
+  }
+
+  std::string IntercambioProfesores() {
+    std::vector<int> lineas;
+    for (int l = 0; l < NumLineasAsig; ++l)
+      if (LineasAsig[l].Id != SinValor && IndiceValido(LineasAsig[l].IndProfesor)) lineas.push_back(l);
+    const int a = Uno(lineas), c = Uno(lineas);
+    if (LineasAsig[a].IndProfesor == LineasAsig[c].IndProfesor) return "teachers: the same";
+    auto texto = [](int l) {
+      const TLineaAsig& x = LineasAsig[l];
+      return views::TLineaTexto{std::string(NombresAsig[x.IndNombreAsig].ABREV), x.GRUP, x.PROF};
+    };
+    generation::ValorarEstadoActual();
+    generation::VaciarCombinaciones(1);
+    manual = true;
+    respuesta = views::IntercambiarProfesores(texto(a), texto(c), generation::EnlacesColocacion.MostrarCambiosMovimiento);
+    if (respuesta < 0) respuesta = 0;
+    return "teachers of lines " + std::to_string(a) + " and " + std::to_string(c) + " -> " + std::to_string(respuesta);
+  }
+
+  // The panel's reassignment combos (and Copiar) on a ring, placed or not.
+  std::string Reasignar() {
+    const std::vector<int> todos = Anillos(Numero(3) > 0);
+    if (todos.empty()) return "reassign: nothing";
+    const int s = Uno(todos);
+    const TSesion& x = Sesiones[s];
+    views::TReasignacion r;
+    r.labProf = IndiceValido(x.Profesor == Variable ? x.ProfesorElegido : x.Profesor)
+                    ? AbrevEntidad(model::Profesores, MaxProfesores, x.Profesor == Variable ? x.ProfesorElegido : x.Profesor)
+                    : "";
+    r.labGrup = IndiceValido(x.Grupo) ? AbrevEntidad(Grupos, MaxGrupos, x.Grupo) : "";
+    r.labAula = IndiceValido(x.Aula == Variable ? x.AulaElegida : x.Aula)
+                    ? AbrevEntidad(Aulas, MaxAulas, x.Aula == Variable ? x.AulaElegida : x.Aula)
+                    : "";
+    r.prof = Numero(2) ? Abrev(model::Profesores, NumProfesores) : (Numero(2) ? r.labProf : "");
+    // Any group, of either time frame, as the panel's combo offers them.
+    if (Numero(5) == 0) r.grupo = Abrev(Grupos, NumGrupos);
+    r.aula = Numero(4) == 0 ? Abrev(Aulas, NumAulas) : "";
+    r.saltarAulaVacia = true;
+    r.conflictoAulaMismaColumna = true;
+    manual = true;
+    propio = s;
+    respuesta = views::ReasignarAnillo(
+        s, r, [](int d, int f) { return generation::PegarSesion(d, f); },
+        [this](const std::string&) { return Numero(2) == 0; });
+    return "reassign " + std::to_string(s) + " to " + r.prof + " " + r.grupo + " " + r.aula + " -> " +
+           std::to_string(respuesta);
+  }
+
+  std::string Disgregar() {
+    const int s = Numero(UltimaSesion + 1);
+    DisgregarSesion(s);
+    return "split " + std::to_string(s);
+  }
+
+  std::string Generar() {
+    generation::Potencia = static_cast<uint8_t>(1 + Numero(2));
+    const char* modo = Numero(2) ? "PonerNoColocadas" : "MoverMarcadas";
+    generation::PrepararEntrada(modo);
+    generation::EstadoGeneracion = generation::GenEnMarcha;
+    if (generation::PrepararRegeneracion() != 1) return std::string("run ") + modo + ": not prepared";
+    generation::SesionEnCurso = UltimaSesion;
+    testsupport::RunWithResumes(modo[0] == 'P' ? generation::BuclePonerNoColocadas : generation::BucleMoverMarcadas,
+                                3);
+    return std::string("run ") + modo;
+  }
+
+  // A change of the data of a line outside the connections, and the
+  // sessions rebuilt over it, as the views do when they are shown again.
+  std::string Regenerar() {
+    const int l = Uno(sueltas_);
+    TLineaAsig& linea = LineasAsig[l];
+    std::string que = "unchanged";
+    switch (Numero(4)) {
+      case 0: {
+        const char* profes[] = {"PR1", "PR2", "PR3", "PR4", "*"};
+        std::strcpy(linea.PROF, profes[Numero(5)]);
+        que = std::string("teacher ") + linea.PROF;
+        break;
+      }
+      case 1: {
+        const char* aulas[] = {"A1", "A2", "LAB"};
+        std::memset(linea.AULA, 0, sizeof linea.AULA);
+        std::strcpy(linea.AULA[0], aulas[Numero(3)]);
+        if (Numero(3) == 0) std::strcpy(linea.AULA[1], aulas[Numero(3)]);
+        que = std::string("room ") + linea.AULA[0] + " " + linea.AULA[1];
+        break;
+      }
+      case 2: {
+        const int a = Numero(NumAulas);
+        const int desde = Numero(NumDias * NumHoras * 2 - 4);
+        const char c = ".12z"[Numero(4)];
+        for (int k = desde; k < desde + 4; ++k) Aulas[a].Cuadro[k] = c;
+        que = std::string("room capacity ") + c;
+        break;
+      }
+      default:
+        break;
+    }
+    views::VaciarListaPermutacion();
+    return "rebuild (" + que + ") " + std::to_string(RegenerarSesiones());
+  }
+
+  const testsupport::FeaturesSchool& f_;
+  std::mt19937 azar_;
+  std::vector<int> sueltas_;
+};
+
+class UserOperationsTest : public testsupport::ViewTest, public ::testing::WithParamInterface<FeaturesVariant> {
+ protected:
+  void SetUp() override {
+    testsupport::ViewTest::SetUp();
+    editors::ValidacionActiva = 0;
+    shell::VersionHorario = 'R';
+    semillaPrevia_ = generation::SemillaEntrada;
+    generation::SemillaEntrada = [] { return 11u; };
+  }
+  void TearDown() override {
+    generation::SemillaEntrada = semillaPrevia_;
+    editors::ValidacionActiva = 1;
+    testsupport::ViewTest::TearDown();
+  }
+  testsupport::RecordingSearchControl control;
+  testsupport::RecordingRunView vista;
+  std::function<uint32_t()> semillaPrevia_;
+};
+
+}  // namespace
+
+TEST_P(UserOperationsTest, TheTimetableStaysWholeThroughEveryStep) {
+  const testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool(GetParam());
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  HaySolucion = 1;
+  views::InstalarEdicionManual();
+  generation::InstalarVisorCambios();
+  const std::string documento = dir.file("horario.DAT");
+  shell::FijarArchivoActual(documento);
+  const uint32_t semilla = Semilla(GetParam());
+  Operaciones op(f, semilla);
+  platform::ScopedModalDriver driver([&](QDialog& d) { return op.Dialogo(d); });
+  // A generated timetable to start from.
+  views::VaciarListaPermutacion();
+  generation::RecordarAula = -1;
+  testsupport::ResetRun();
+  generation::ModoGeneracion = "PonerTodas";
+  testsupport::RunWithResumes(generation::BuclePonerTodas, 5);
+  ASSERT_TRUE(testsupport::CheckOccupancy());
+  ASSERT_TRUE(LineasEnteras());
+
+  std::vector<std::string> ultimos;
+  int vistos = 0, rechazados = 0, guardados = 0;
+  const int pasos = Pasos();
+  for (int paso = 0; paso < pasos; ++paso) {
+    ui->boxes.clear();
+    ui->answers.clear();
+    const std::vector<TEstado> antes = Foto();
+    std::vector<int> puestos = Anillos(true);
+    std::string hecho = op.Paso();
+    ultimos.push_back(hecho);
+    if (ultimos.size() > 6) ultimos.erase(ultimos.begin());
+    auto donde = [&] {
+      std::string t = std::string(Nombre(GetParam())) + ", seed " + std::to_string(semilla) + ", step " +
+                       std::to_string(paso) + "; the last steps:";
+      for (const std::string& u : ultimos) t += "\n  " + u;
+      return t;
+    };
+    if (op.manual) {
+      vistos += op.visores > 0;
+      if (op.respuesta == 2) {
+        ++rechazados;
+        const std::vector<TEstado> despues = Foto();
+        ASSERT_TRUE(despues == antes) << "a refused change did not leave the timetable as it was\n"
+                                      << Diferencias(antes, despues) << donde();
+      } else {
+        // Every ring taken off was shown and listed for "Poner desplazadas".
+        for (int r : puestos) {
+          if (CeldaDeAnillo(r) >= 0 || (op.propio >= 0 && (r == op.propio || EstaEnAnillo(r, op.propio)))) continue;
+          ASSERT_GT(op.visores, 0) << "ring " << r << " was taken off unseen\n" << donde();
+          bool listado = false;
+          for (int d : generation::SesionesDesplazadas) listado = listado || (d >= 0 && (d == r || EstaEnAnillo(r, d)));
+          ASSERT_TRUE(listado) << "ring " << r << " was taken off without being listed\n" << donde();
+        }
+      }
+      if (op.respuesta == 6) {
+        op.PonerDesplazadas();
+        ultimos.back() += ", Poner desplazadas";
+      }
+    }
+    ASSERT_TRUE(testsupport::CheckOccupancy()) << donde();
+    ASSERT_TRUE(testsupport::CheckNoClashesAcrossFrames()) << donde();
+    ASSERT_TRUE(testsupport::CheckUseCounters()) << donde();
+    ASSERT_TRUE(LineasEnteras()) << donde();
+
+    if ((paso + 1) % PasosEntreGuardados == 0) {
+      const std::vector<TEstado> guardado = Foto();
+      const int ultima = UltimaSesion;
+      ASSERT_EQ(1, shell::GuardarHorario(documento.c_str())) << donde();
+      std::string motivo;
+      ASSERT_EQ(1, shell::LeerHorario(documento.c_str(), &motivo)) << motivo << "\n" << donde();
+      ++guardados;
+      ASSERT_EQ(ultima, UltimaSesion) << donde();
+      const std::vector<TEstado> abierto = Foto();
+      for (size_t i = 0; i < abierto.size(); ++i)
+        ASSERT_TRUE(abierto[i] == guardado[i]) << "the document did not open as it was saved: session " << i << " at "
+                                               << guardado[i].celda << " now " << abierto[i].celda << ", flags "
+                                               << int(guardado[i].banderas) << " now " << int(abierto[i].banderas)
+                                               << ", room " << guardado[i].aulaElegida << " now "
+                                               << abierto[i].aulaElegida << "\n"
+                                               << donde();
+      ASSERT_TRUE(testsupport::CheckOccupancy()) << "after opening again\n" << donde();
+      ASSERT_TRUE(testsupport::CheckNoClashesAcrossFrames()) << "after opening again\n" << donde();
+      ASSERT_TRUE(testsupport::CheckUseCounters()) << "after opening again\n" << donde();
+      HaySolucion = 1;
+    }
+  }
+  // The sequence did show the viewer, refuse changes and save.
+  if (pasos >= 1000) {
+    EXPECT_GT(vistos, pasos / 20);
+    EXPECT_GT(rechazados, pasos / 40);
+    EXPECT_GE(guardados, pasos / PasosEntreGuardados);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, UserOperationsTest,
+                         ::testing::Values(FeaturesVariant::Plain, FeaturesVariant::TwoFrames,
+                                           FeaturesVariant::HalfHours, FeaturesVariant::TwoFramesHalfHours),
+                         [](const ::testing::TestParamInfo<FeaturesVariant>& i) { return Nombre(i.param); });
