@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "database/data_mod.h"
+#include "dataentry/frame_helpers.h"
 #include "dataentry/frame_layouts.h"
 #include "platform/db_controls.h"
 #include "platform/db_filter_dialog.h"
@@ -39,8 +40,6 @@ platform::DbfCursor* TablaMatIB = nullptr;
 std::string CampoOrden[NumOrdenes] = {"ABREV", "ASIG", "ASIG", "ASIG", "ASIG", "ASIG", "ASIG", "ASIG"};
 
 namespace {
-
-database::TDataMod& Modulo() { return *database::DataMod; }
 
 template <typename T>
 T* Nombrado(T* w, const char* nombre) {
@@ -192,6 +191,8 @@ void TMarcoDatos::CrearPestanaNomAsg() {
   DBGridNomAsg->setColumns(ColumnasNomAsg());
   DBGridNomAsg->setLookupEditor("DENIVEL", wwDBLookupComboDlgNivCurNiv);
   DBGridNomAsg->setLookupEditor("DECURSO", wwDBLookupComboDlgNivCurCur);
+  // A name that lines use goes by keyboard too only after the in-use question.
+  DBGridNomAsg->confirmDelete = [this] { return PermitirBorrarNombres(std::vector<int>{IdDeFila(Modulo().TablaNomAsg)}); };
   l->addWidget(DBGridNomAsg);
 }
 

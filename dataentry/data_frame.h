@@ -279,6 +279,12 @@ class TMarcoDatos : public QWidget {
   // (after saying why) when it cannot be written.
   bool PrepararDeposito();
   bool DepositoDistinto() const;
+  // The in-use question before subject names go (asked only when a
+  // session, a line or a teacher-subject row uses one of them); true when
+  // they may go.
+  bool PermitirBorrarNombres(const std::vector<int>& ids);
+  // The IDs of the rows selected in the current grid.
+  std::vector<int> IdsSeleccionados() const;
   void MBuscarClick();
   void TitularBuscar();
   void MSuprimirLineaClick();

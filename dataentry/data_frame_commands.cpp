@@ -85,6 +85,18 @@ std::vector<int> IdsDeTabla(const DbfCursor& t) {
   return ids;
 }
 
+// Whether subject name id is used: by a session, a line (as its subject
+// or its activity) or a teacher-subject row.
+bool NombreAsigEnUso(int id) {
+  for (int s = 0; model::Sesiones && s <= model::UltimaSesion && s < model::MaxSesiones; ++s)
+    if (model::Sesiones[s].NombreAsig == id) return true;
+  for (int l = 0; model::LineasAsig && l < std::min(model::NumLineasAsig, model::MaxLineasAsig); ++l)
+    if (model::LineasAsig[l].IndNombreAsig == id || model::LineasAsig[l].IndActividad == id) return true;
+  for (int r = 0; model::AsigProfs && r < std::min(model::NumAsigProf, model::MaxAsigProf); ++r)
+    if (model::AsigProfs[r].IndNombreAsig == id) return true;
+  return false;
+}
+
 void TablaLlena(int capacidad) {
   const char* defecto = "No queda ningún registro libre en esta tabla (%d como máximo): la fila no se ha añadido.";
   shell::MostrarAtencion(
@@ -218,6 +230,25 @@ bool TMarcoDatos::EsTablaDeLineas(const DbfCursor* t) const {
   return t == &Modulo().TablaAsig || t == &Modulo().TablaAsigEstruct;
 }
 
+bool TMarcoDatos::PermitirBorrarNombres(const std::vector<int>& ids) {
+  if (std::none_of(ids.begin(), ids.end(), NombreAsigEnUso)) return true;
+  return platform::ui().messageBox(shell::TextoDeMensaje("SAsigUsada",
+                                                         "Hay asignaturas que usan este nombre. Si lo borra, será "
+                                                         "eliminado de ellas. Puede cambiar la abreviatura. ¿Borrar?"),
+                                   shell::TituloAtencion, platform::MessageIcon::Question,
+                                   platform::Buttons::YesNo) == platform::Answer::Yes;
+}
+
+std::vector<int> TMarcoDatos::IdsSeleccionados() const {
+  std::vector<int> ids;
+  if (!GridActual || !DatasetActual || !DatasetActual->isOpen()) return ids;
+  const int f = DatasetActual->fieldIndex("ID");
+  if (f < 0) return ids;
+  for (const platform::DbfBookmark& b : GridActual->selectedRows())
+    ids.push_back(std::atoi(DatasetActual->textAt(b.row, f).c_str()));
+  return ids;
+}
+
 // A pasted or given-back row in insert state gets the first free record of
 // its table as ID and is stored there. False, with nothing stored, when the
 // table has no free record left: the caller drops the row, so that no two
@@ -304,10 +335,12 @@ void TMarcoDatos::Cortar() {
     DesactivarEdicion();
     return;
   }
+  EscribirPendiente(*DatasetActual);
+  // Names that lines use go only after the in-use question.
+  if (DatasetActual == &Modulo().TablaNomAsg && !PermitirBorrarNombres(IdsSeleccionados())) return;
   if (!PrepararDeposito()) return;
   DbfCursor& t = *DatasetActual;
   DbfCursor& d = *TablaDeposito;
-  EscribirPendiente(t);
   const platform::DbfBookmark nota = t.bookmark();
   {
     Congelado congelado(t);
@@ -417,6 +450,7 @@ void TMarcoDatos::Borrar() {
   }
   DbfCursor& t = *DatasetActual;
   EscribirPendiente(t);
+  if (&t == &Modulo().TablaNomAsg && !PermitirBorrarNombres(IdsSeleccionados())) return;
   {
     Congelado congelado(t);
     const std::vector<platform::DbfBookmark> filas = GridActual->selectedRows();
@@ -464,23 +498,7 @@ void TMarcoDatos::SuprimirLinea(bool preguntar) {
     t.cancel();
     return;
   }
-  if (&t == &m.TablaNomAsg && preguntar) {
-    const int id = IdDeFila(t);
-    bool usada = false;
-    for (int s = 0; !usada && model::Sesiones && s <= model::UltimaSesion && s < model::MaxSesiones; ++s)
-      usada = model::Sesiones[s].NombreAsig == id;
-    for (int l = 0; !usada && model::LineasAsig && l < std::min(model::NumLineasAsig, model::MaxLineasAsig); ++l)
-      usada = model::LineasAsig[l].IndNombreAsig == id || model::LineasAsig[l].IndActividad == id;
-    for (int r = 0; !usada && model::AsigProfs && r < std::min(model::NumAsigProf, model::MaxAsigProf); ++r)
-      usada = model::AsigProfs[r].IndNombreAsig == id;
-    if (usada &&
-        platform::ui().messageBox(shell::TextoDeMensaje("SAsigUsada",
-                                                        "Hay asignaturas que usan este nombre. Si lo borra, será "
-                                                        "eliminado de ellas. Puede cambiar la abreviatura. ¿Borrar?"),
-                                  shell::TituloAtencion, platform::MessageIcon::Question,
-                                  platform::Buttons::YesNo) != platform::Answer::Yes)
-      return;
-  }
+  if (&t == &m.TablaNomAsg && preguntar && !PermitirBorrarNombres({IdDeFila(t)})) return;
   EscribirPendiente(t);
   if (!PrepararDeposito()) return;
   bool suprimida = false;

@@ -1,0 +1,93 @@
+// What the user types into the frame stays where it was typed: a name in
+// use goes only after the in-use question, every new row has a record of its
+// own, the commands act on the row the user sees, a moved line keeps its
+// conditions, and a rename or an emptied abbreviation never leaves a line
+// pointing at nothing.
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <algorithm>
+#include <cstring>
+
+#include "data_frame_fixture.h"
+#include "model/data_preparation.h"
+#include "model/tables.h"
+#include "platform/db_grid.h"
+#include "platform/dbf_item_model.h"
+#include "shell/core/document_state.h"
+
+using namespace model;
+using platform::Answer;
+using platform::DbfCursor;
+using testsupport::DataFrameTest;
+
+namespace {
+
+std::vector<int> Ids(DbfCursor& t) {
+  std::vector<int> v;
+  const int f = t.fieldIndex("ID");
+  for (uint32_t r : t.visibleRows()) v.push_back(std::atoi(t.textAt(r, f).c_str()));
+  return v;
+}
+
+int LineasCon(const char* asig) {
+  int n = 0;
+  for (int l = 0; l < NumLineasAsig; ++l) n += LineasAsig[l].Id != SinValor && std::strcmp(LineasAsig[l].ASIG, asig) == 0;
+  return n;
+}
+
+}  // namespace
+
+// Every way of taking a subject name away asks the in-use question first;
+// No takes nothing away.
+TEST_F(DataFrameTest, ANameInUseGoesOnlyAfterTheQuestion) {
+  struct Caso {
+    const char* nombre;
+    std::function<void(dataentry::TMarcoDatos&)> orden;
+    bool teclado;     // the keyboard's own question comes first
+    const char* asig;  // a name answered Yes (all are answered No first)
+  };
+  const Caso casos[] = {
+      {"cortar", [](dataentry::TMarcoDatos& f) { f.MCortar->trigger(); }, false, "LEN"},
+      {"borrar", [](dataentry::TMarcoDatos& f) { f.MBorrar->trigger(); }, false, "ING"},
+      {"suprimir", [](dataentry::TMarcoDatos& f) { f.MSuprimirLinea->trigger(); }, false, "CIE"},
+      {"teclado",
+       [](dataentry::TMarcoDatos& f) {
+         f.DBGridNomAsg->setFocus();
+         QTest::keyClick(f.DBGridNomAsg, Qt::Key_Delete, Qt::ControlModifier);
+       },
+       true, "EF"},
+  };
+  Open();
+  platform::DbGrid* g = F().DBGridNomAsg;
+  for (const Caso& c : casos) {
+    for (Answer respuesta : {Answer::No, Answer::Yes}) {
+      const char* asig = respuesta == Answer::No ? "MAT" : c.asig;
+      const int fila = RowOf(g, "ABREV", asig);
+      ASSERT_NE(fila, -1) << c.nombre << " " << asig;
+      const int filas = M().TablaNomAsg.recordCount(), lineas = LineasCon(asig);
+      ASSERT_GT(lineas, 0);
+      Click(g, fila);
+      Click(g, fila, Qt::ControlModifier);
+      ui->answers.clear();
+      if (c.teclado) ui->answers.push_back(Answer::Yes);
+      ui->answers.push_back(respuesta);
+      const size_t cajas = ui->boxes.size();
+      c.orden(F());
+      bool preguntado = false;
+      for (size_t b = cajas; b < ui->boxes.size(); ++b)
+        preguntado = preguntado || ui->boxes[b].text.find("Hay asignaturas que usan este nombre") != std::string::npos;
+      EXPECT_TRUE(preguntado) << c.nombre;
+      if (respuesta == Answer::No) {
+        EXPECT_EQ(M().TablaNomAsg.recordCount(), filas) << c.nombre;
+        EXPECT_NE(RowOf(g, "ABREV", asig), -1) << c.nombre;
+        EXPECT_EQ(LineasCon(asig), lineas) << c.nombre;
+      } else {
+        EXPECT_EQ(M().TablaNomAsg.recordCount(), filas - 1) << c.nombre;
+        EXPECT_EQ(RowOf(g, "ABREV", asig), -1) << c.nombre;
+        EXPECT_EQ(LineasCon(asig), 0) << c.nombre;
+      }
+      Click(g, 0);
+    }
+  }
+}
