@@ -40,12 +40,12 @@ void MarcarCambios() {
   DatosSinValidar = 1;
 }
 
+// The slot of a new row: the first record free in memory that no row of the
+// table names (a row typed into later may not have written its record yet).
 template <typename T>
-int PrimerLibre(const T* tabla, int capacidad) {
+int PrimerLibre(const T* tabla, int capacidad, const DbfCursor& t) {
   if (!tabla) return -1;
-  for (int i = 0; i < capacidad; ++i)
-    if (tabla[i].Id == SinValor) return i;
-  return -1;
+  return dataentry::PrimerRegistroLibre(t, capacidad, [tabla](int i) { return tabla[i].Id == SinValor; });
 }
 
 // One more than the highest record in use, scanning down from desde.
@@ -226,7 +226,7 @@ template <typename Escribir>
 static void NuevoRecurso(TDataMod& m, DbfCursor& t, const TRecursoNuevo& r, Escribir&& escribir) {
   if (m.LlenandoTablas) return;
   if (shell::NoNuevosNombres) DbfCursor::abort();
-  const int slot = PrimerLibre(r.tabla, r.capacidad);
+  const int slot = PrimerLibre(r.tabla, r.capacidad, t);
   if (slot < 0 || t.recordCount() >= r.capacidad) {
     // No room: the pending row is dropped.
     t.first();
@@ -272,7 +272,7 @@ void TDataMod::TablaAulaNewRecord(DbfCursor& t) {
 void TDataMod::TablaNomAsgNewRecord(DbfCursor& t) {
   if (LlenandoTablas) return;
   if (shell::NoNuevosNombres) DbfCursor::abort();
-  const int slot = PrimerLibre(NombresAsig, MaxNombresAsig);
+  const int slot = PrimerLibre(NombresAsig, MaxNombresAsig, t);
   if (slot < 0) {
     t.first();
     return;
@@ -291,7 +291,7 @@ void TDataMod::TablaNomAsgNewRecord(DbfCursor& t) {
 
 void TDataMod::TablaAsigNewRecord(DbfCursor& t) {
   if (LlenandoTablas) return;
-  const int slot = PrimerLibre(LineasAsig, MaxLineasAsig);
+  const int slot = PrimerLibre(LineasAsig, MaxLineasAsig, t);
   if (slot < 0) {
     t.first();
     return;
@@ -332,7 +332,7 @@ void TDataMod::TablaAsigNewRecord(DbfCursor& t) {
 
 void TDataMod::TablaAsigEstructNewRecord(DbfCursor& t) {
   if (LlenandoTablas) return;
-  const int slot = PrimerLibre(LineasAsig, MaxLineasAsig);
+  const int slot = PrimerLibre(LineasAsig, MaxLineasAsig, t);
   if (slot < 0) {
     t.first();
     return;
@@ -369,7 +369,7 @@ void TDataMod::TablaAsigEstructNewRecord(DbfCursor& t) {
 void TDataMod::TablaAsigProfNewRecord(DbfCursor& t) {
   if (LlenandoTablas) return;
   if (TablaNomAsgList.isOpen()) TablaNomAsgList.first();
-  const int slot = PrimerLibre(AsigProfs, MaxAsigProf);
+  const int slot = PrimerLibre(AsigProfs, MaxAsigProf, t);
   if (slot < 0) {
     t.first();
     return;
@@ -385,7 +385,7 @@ void TDataMod::TablaAsigProfNewRecord(DbfCursor& t) {
 
 void TDataMod::TablaAsigDepartNewRecord(DbfCursor& t) {
   if (LlenandoTablas) return;
-  const int slot = PrimerLibre(AsigDeparts, MaxAsigDepart);
+  const int slot = PrimerLibre(AsigDeparts, MaxAsigDepart, t);
   if (slot < 0) {
     t.first();
     return;

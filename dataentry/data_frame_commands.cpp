@@ -62,27 +62,9 @@ const TDefComando DefComandos[] = {
 // The first record of a model table that is free (id SinValor), neither
 // handed out already by this command nor named by a row of the table.
 template <typename R>
-int PrimerLibre(const R* tabla, int capacidad, const std::vector<int>& entregados, const std::vector<int>& usados) {
+int PrimerLibre(const R* tabla, int capacidad, const std::vector<int>& entregados, const DbfCursor& t) {
   if (!tabla) return -1;
-  for (int i = 0; i < capacidad; ++i)
-    if (tabla[i].Id == model::SinValor && std::find(entregados.begin(), entregados.end(), i) == entregados.end() &&
-        !std::binary_search(usados.begin(), usados.end(), i))
-      return i;
-  return -1;
-}
-
-// The IDs the rows of a table carry, sorted (rows whose record a store
-// leaves free still hold their slot).
-std::vector<int> IdsDeTabla(const DbfCursor& t) {
-  std::vector<int> ids;
-  if (!t.database()) return ids;
-  DbfCursor todas(*t.database(), t.tableName());
-  todas.open();
-  const int f = todas.fieldIndex("ID");
-  if (f >= 0)
-    for (uint32_t r : todas.visibleRows()) ids.push_back(std::atoi(todas.textAt(r, f).c_str()));
-  std::sort(ids.begin(), ids.end());
-  return ids;
+  return PrimerRegistroLibre(t, capacidad, [tabla](int i) { return tabla[i].Id == model::SinValor; }, entregados);
 }
 
 // Whether subject name id is used: by a session, a line (as its subject
@@ -258,16 +240,16 @@ bool TMarcoDatos::GuardarFilaNueva(DbfCursor& t, std::vector<int>& entregados) {
   int id = -1, capacidad = 0;
   if (&t == &m.TablaNomAsg) {
     capacidad = model::MaxNombresAsig;
-    id = PrimerLibre(model::NombresAsig, capacidad, entregados, {});
+    id = PrimerLibre(model::NombresAsig, capacidad, entregados, t);
   } else if (EsTablaDeLineas(&t)) {
     capacidad = model::MaxLineasAsig;
-    id = PrimerLibre(model::LineasAsig, capacidad, entregados, {});
+    id = PrimerLibre(model::LineasAsig, capacidad, entregados, t);
   } else if (&t == &m.TablaAsigProf) {
     capacidad = model::MaxAsigProf;
-    id = PrimerLibre(model::AsigProfs, capacidad, entregados, IdsDeTabla(t));
+    id = PrimerLibre(model::AsigProfs, capacidad, entregados, t);
   } else if (&t == &m.TablaAsigDepart) {
     capacidad = model::MaxAsigDepart;
-    id = PrimerLibre(model::AsigDeparts, capacidad, entregados, IdsDeTabla(t));
+    id = PrimerLibre(model::AsigDeparts, capacidad, entregados, t);
   } else {
     // Rows of other tables go in as they are.
     EscribirPendiente(t);

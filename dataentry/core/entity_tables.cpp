@@ -439,4 +439,18 @@ DbfFilter FiltroLineasEntidad(char tipo, DbfCursor& maestra) {
   return DbfFilter::none();
 }
 
+std::vector<int> IdsDeTabla(const DbfCursor& t) {
+  std::vector<int> ids;
+  if (!t.database() || !t.isOpen() || !t.hasField("ID")) return ids;
+  DbfCursor todas(*t.database(), t.tableName());
+  todas.open();
+  const int f = todas.fieldIndex("ID");
+  for (uint32_t r : todas.visibleRows()) {
+    long v = 0;
+    if (LeerEntero(todas.textAt(r, f), v)) ids.push_back(static_cast<int>(v));
+  }
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
 }  // namespace dataentry

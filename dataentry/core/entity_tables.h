@@ -11,6 +11,7 @@
 // it. The fills set TModuloDatos::LlenandoTablas while they write, so that
 // the record handlers stay quiet.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -78,6 +79,26 @@ void ReconstruirDepartamentos();
 // teacher, or with several or an indeterminate room; an empty master
 // matches no line.
 platform::DbfFilter FiltroLineasEntidad(char tipo, platform::DbfCursor& maestra);
+
+// --- Records of new rows ---------------------------------------------------------
+// The IDs that the rows of a working table name, sorted: every row of its
+// file, whatever the cursor's filter or range (an unposted new row is not
+// among them).
+std::vector<int> IdsDeTabla(const platform::DbfCursor& tabla);
+// The first record below capacidad that is free in memory (libre(i)) and
+// that no row of tabla names nor aparte holds; -1 when there is none. A new
+// row takes its record this way, so that no two rows ever share one, even
+// while a row's record is not yet written in memory.
+template <typename Libre>
+int PrimerRegistroLibre(const platform::DbfCursor& tabla, int capacidad, Libre&& libre,
+                        const std::vector<int>& aparte = {}) {
+  const std::vector<int> usados = IdsDeTabla(tabla);
+  for (int i = 0; i < capacidad; ++i)
+    if (libre(i) && !std::binary_search(usados.begin(), usados.end(), i) &&
+        std::find(aparte.begin(), aparte.end(), i) == aparte.end())
+      return i;
+  return -1;
+}
 
 // Runs f over every visible row of tabla once, in its order, even when f
 // changes a row's key and the row moves (the rows are taken before the

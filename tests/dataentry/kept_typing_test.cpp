@@ -91,3 +91,40 @@ TEST_F(DataFrameTest, ANameInUseGoesOnlyAfterTheQuestion) {
     }
   }
 }
+
+// Rows inserted one after the other, nothing typed into them yet, each take
+// a record of their own.
+TEST_F(DataFrameTest, EveryNewRowTakesARecordOfItsOwn) {
+  struct Caso {
+    QWidget* dataentry::TMarcoDatos::*pestana;
+    platform::DbGrid* dataentry::TMarcoDatos::*grid;
+    const char* campo;
+  };
+  const Caso casos[] = {
+      {&dataentry::TMarcoDatos::TabAsigProf, &dataentry::TMarcoDatos::DBGridAsigDeProf, "NIVEL"},
+      {&dataentry::TMarcoDatos::TabAsig, &dataentry::TMarcoDatos::DBGridAsig, "NHORAS"},
+      {&dataentry::TMarcoDatos::TabNomAsg, &dataentry::TMarcoDatos::DBGridNomAsg, "NOMBRE"},
+      {&dataentry::TMarcoDatos::TabProfes, &dataentry::TMarcoDatos::DBGridAsigProf, "NHORAS"},
+  };
+  Open();
+  for (const Caso& c : casos) {
+    Tab(F().*c.pestana);
+    platform::DbGrid* g = F().*c.grid;
+    DbfCursor& t = *g->dataCursor();
+    QApplication::setActiveWindow(&F());
+    g->setFocus();
+    QApplication::processEvents();
+    Click(g, 0);
+    const int filas = t.recordCount();
+    ASSERT_TRUE(F().MInsertar->isEnabled()) << c.campo;
+    F().MInsertar->trigger();
+    F().MInsertar->trigger();
+    F().MInsertar->trigger();
+    // The last new row may still be pending.
+    std::vector<int> ids = Ids(t);
+    if (t.state() == platform::DbfState::Insert) ids.push_back(t.asInt("ID"));
+    ASSERT_EQ(static_cast<int>(ids.size()), filas + 3) << c.campo;
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << c.campo;
+  }
+}
