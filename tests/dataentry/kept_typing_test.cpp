@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QTest>
+#include <QToolButton>
 #include <algorithm>
 #include <cstring>
 
@@ -127,4 +128,70 @@ TEST_F(DataFrameTest, EveryNewRowTakesARecordOfItsOwn) {
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << c.campo;
   }
+}
+
+namespace {
+
+// What the group dialog writes for a group made from a template: the group
+// and its lines, on free records, into the working tables.
+void GrupoDePlantilla(QWidget*, char tipo) {
+  if (tipo != 'G') return;
+  database::TDataMod& m = *database::DataMod;
+  DbfCursor grupos(m.Database, m.TablaGrup.tableName());
+  grupos.open();
+  grupos.append();
+  grupos.setInt("N", 100);
+  grupos.setInt("ID", 2);
+  grupos.setText("ABREV", "2A");
+  grupos.setText("NIVEL", "ESO");
+  grupos.setText("CURSO", "2");
+  grupos.post();
+  DbfCursor lineas(m.Database, m.TablaAsig.tableName());
+  lineas.open();
+  int id = 0;
+  while (LineasAsig[id].Id != SinValor) ++id;
+  for (const char* asig : {"MAT", "LEN"}) {
+    lineas.append();
+    lineas.setInt("N", lineas.recordCount() + 1);
+    lineas.setInt("ID", id++);
+    lineas.setText("ASIG", asig);
+    lineas.setText("GRUP", "2A");
+    lineas.setText("NHORAS", "3");
+    lineas.post();
+  }
+}
+
+}  // namespace
+
+// After a group is made from a template the commands still act on the grid
+// on screen: "Suprimir línea" takes the line the user picked there.
+TEST_F(DataFrameTest, AfterATemplateGroupTheCommandsActOnTheGridShown) {
+  dataentry::AccionesMarcoDatos.AnadirDesdePlantilla = GrupoDePlantilla;
+  Open();
+  Tab(F().TabGrupos);
+  NavigateTo(F().wwDBNavigatorGrup, "1A");
+  F().BAnadirGrupo->click();
+  EXPECT_EQ(F().DatasetActual, &M().TablaAsigEstruct);
+  EXPECT_EQ(F().GridActual, F().DBGridAsigGrup);
+  platform::DbGrid* g = F().DBGridAsigGrup;
+  QApplication::setActiveWindow(&F());
+  g->setFocus();
+  QApplication::processEvents();
+  const int fila = RowOf(g, "ASIG", "ING");
+  ASSERT_NE(fila, -1);
+  Click(g, fila);
+  const int id = M().TablaAsigEstruct.asInt("ID");
+  ASSERT_STREQ(LineasAsig[id].ASIG, "ING");
+  int lineas = 0;
+  for (int l = 0; l < MaxLineasAsig; ++l) lineas += LineasAsig[l].Id != SinValor;
+  ASSERT_TRUE(F().MSuprimirLinea->isEnabled());
+  F().MSuprimirLinea->trigger();
+  EXPECT_EQ(LineasAsig[id].Id, SinValor);
+  int despues = 0;
+  for (int l = 0; l < MaxLineasAsig; ++l) despues += LineasAsig[l].Id != SinValor;
+  EXPECT_EQ(despues, lineas - 1);
+  EXPECT_EQ(RowOf(g, "ASIG", "ING"), -1);
+  // The new group and its lines came in.
+  EXPECT_EQ(LineasCon("LEN"), 3);
+  dataentry::AccionesMarcoDatos = {};
 }
