@@ -508,10 +508,9 @@ void TDataMod::TablaNomAsgBeforeDelete(DbfCursor& t) {
 void TDataMod::TablaAsigBeforeDelete(DbfCursor& t) {
   const int id = IdDeFila(t);
   if (!LineasAsig || id < 0 || id >= MaxLineasAsig) return;
-  TLineaAsig& l = LineasAsig[id];
-  std::memset(&l, 0, sizeof l);
-  l.Id = l.IndNombreAsig = l.IndGrupo = l.IndProfesor = l.IndAula = l.IndActividad = SinValor;
-  l.NCON = l.NCONFLEX = l.NIVELCON = SinValor;
+  // Free as a new record is, so that the next line put there starts with a
+  // free availability grid.
+  LiberarLinea(LineasAsig[id]);
   NumLineasAsig = Recontar(LineasAsig, MaxLineasAsig - 1);
   MarcarCambios();
 }

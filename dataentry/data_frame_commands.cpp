@@ -15,6 +15,7 @@
 #include "dataentry/core/deposit.h"
 #include "dataentry/core/field_copy.h"
 #include "dataentry/core/entity_tables.h"
+#include "dataentry/core/line_tables.h"
 #include "dataentry/data_frame.h"
 #include "dataentry/find_form.h"
 #include "dataentry/frame_helpers.h"
@@ -196,6 +197,7 @@ bool TMarcoDatos::PrepararDeposito() {
   if (!TablaDeposito) TablaDeposito = std::make_unique<DbfCursor>(*DatasetActual->database(), NombreDeposito);
   try {
     dataentry::PrepararDeposito(*TablaDeposito, *DatasetActual);
+    CondicionesDeposito.clear();
     return true;
   } catch (const platform::DbfError& e) {
     shell::MostrarAtencion(std::string(NombreDeposito) + ": " + e.what());
@@ -235,7 +237,28 @@ std::vector<int> TMarcoDatos::IdsSeleccionados() const {
 // its table as ID and is stored there. False, with nothing stored, when the
 // table has no free record left: the caller drops the row, so that no two
 // rows ever share one record.
-bool TMarcoDatos::GuardarFilaNueva(DbfCursor& t, std::vector<int>& entregados) {
+void TMarcoDatos::DepositarFila(DbfCursor& t) {
+  DbfCursor& d = *TablaDeposito;
+  d.append();
+  CopiarFilaPorPosicion(t, d);
+  if (EsTablaDeLineas(&t)) {
+    // The conditions live in memory (the preference editor writes them
+    // there): the deposit keeps them exactly, and its row shows them.
+    model::TLineaAsig libre;
+    model::LiberarLinea(libre);
+    const int id = IdDeFila(t);
+    const model::TLineaAsig& l =
+        id >= 0 && id < model::MaxLineasAsig && model::LineasAsig[id].Id == id ? model::LineasAsig[id] : libre;
+    TCondicionesLinea c;
+    std::memcpy(c.CodigosPref, l.CodigosPref, sizeof c.CodigosPref);
+    std::memcpy(c.Cuadro, l.Cuadro, sizeof c.Cuadro);
+    CondicionesDeposito.push_back(c);
+    EscribirCondicionesLinea(d, l);
+  }
+  d.post();
+}
+
+bool TMarcoDatos::GuardarFilaNueva(DbfCursor& t, std::vector<int>& entregados, int deposito) {
   database::TDataMod& m = Modulo();
   int id = -1, capacidad = 0;
   if (&t == &m.TablaNomAsg) {
@@ -265,8 +288,16 @@ bool TMarcoDatos::GuardarFilaNueva(DbfCursor& t, std::vector<int>& entregados) {
   DatasetActual = &t;
   if (&t == &m.TablaNomAsg)
     GuardarNombreAsig(id);
-  else if (EsTablaDeLineas(&t))
+  else if (EsTablaDeLineas(&t)) {
     GuardarLineaAsig(id);
+    // The line's own conditions come with it; a row from elsewhere starts
+    // from a free record's.
+    model::TLineaAsig& l = model::LineasAsig[id];
+    if (deposito >= 0 && deposito < static_cast<int>(CondicionesDeposito.size())) {
+      std::memcpy(l.CodigosPref, CondicionesDeposito[deposito].CodigosPref, sizeof l.CodigosPref);
+      std::memcpy(l.Cuadro, CondicionesDeposito[deposito].Cuadro, sizeof l.Cuadro);
+    }
+  }
   else if (&t == &m.TablaAsigProf)
     GuardarAsigProf(id);
   else
@@ -322,16 +353,13 @@ void TMarcoDatos::Cortar() {
   if (DatasetActual == &Modulo().TablaNomAsg && !PermitirBorrarNombres(IdsSeleccionados())) return;
   if (!PrepararDeposito()) return;
   DbfCursor& t = *DatasetActual;
-  DbfCursor& d = *TablaDeposito;
   const platform::DbfBookmark nota = t.bookmark();
   {
     Congelado congelado(t);
     const std::vector<platform::DbfBookmark> filas = GridActual->selectedRows();
     for (const platform::DbfBookmark& b : filas) {
       if (!t.gotoBookmark(b)) continue;
-      d.append();
-      CopiarFilaPorPosicion(t, d);
-      d.post();
+      DepositarFila(t);
       // The table's delete handling frees the record; a refused deletion
       // ends the command at that row.
       if (!t.remove()) break;
@@ -352,16 +380,13 @@ void TMarcoDatos::Copiar() {
   }
   if (!GridActual || !PrepararDeposito()) return;
   DbfCursor& t = *DatasetActual;
-  DbfCursor& d = *TablaDeposito;
   EscribirPendiente(t);
   const platform::DbfBookmark nota = t.bookmark();
   {
     Congelado congelado(t);
     for (const platform::DbfBookmark& b : GridActual->selectedRows()) {
       if (!t.gotoBookmark(b)) continue;
-      d.append();
-      CopiarFilaPorPosicion(t, d);
-      d.post();
+      DepositarFila(t);
     }
     t.gotoBookmark(nota);
   }
@@ -395,14 +420,15 @@ void TMarcoDatos::Pegar() {
   EscribirPendiente(t);
   const std::string n = t.currentRow() >= 0 ? t.text("N") : std::string();
   std::vector<int> entregados;
-  for (d.first(); !d.eof() && !d.isEmpty(); d.next()) {
+  int k = 0;
+  for (d.first(); !d.eof() && !d.isEmpty(); d.next(), ++k) {
     d.edit();
     d.setText("N", n);
     d.post();
     ConLlenado llenando;
     t.insert();
     CopiarFilaPorPosicion(d, t);
-    if (!GuardarFilaNueva(t, entregados)) {
+    if (!GuardarFilaNueva(t, entregados, k)) {
       t.cancel();
       break;
     }
@@ -466,11 +492,11 @@ void TMarcoDatos::InsertarLinea() {
   t.setIndexFieldNames("N");
 }
 
-void TMarcoDatos::SuprimirLinea(bool preguntar) {
-  if (!GridActual) return;
+bool TMarcoDatos::SuprimirLinea(bool preguntar) {
+  if (!GridActual) return false;
   if (!DatasetActual || !DatasetActual->isOpen() || DatasetActual->isEmpty()) {
     DesactivarEdicion();
-    return;
+    return false;
   }
   database::TDataMod& m = Modulo();
   DbfCursor& t = *DatasetActual;
@@ -478,18 +504,15 @@ void TMarcoDatos::SuprimirLinea(bool preguntar) {
   if (t.state() == platform::DbfState::Insert && !t.modified()) {
     // A new row nothing was typed into goes without a trace.
     t.cancel();
-    return;
+    return false;
   }
-  if (&t == &m.TablaNomAsg && preguntar && !PermitirBorrarNombres({IdDeFila(t)})) return;
+  if (&t == &m.TablaNomAsg && preguntar && !PermitirBorrarNombres({IdDeFila(t)})) return false;
   EscribirPendiente(t);
-  if (!PrepararDeposito()) return;
+  if (!PrepararDeposito()) return false;
   bool suprimida = false;
   {
     Congelado congelado(t);
-    DbfCursor& d = *TablaDeposito;
-    d.append();
-    CopiarFilaPorPosicion(t, d);
-    d.post();
+    DepositarFila(t);
     ConLlenado llenando;
     GridActual->setCurrentField(QStringLiteral("EDIFICIO"));
     suprimida = t.remove();
@@ -502,6 +525,7 @@ void TMarcoDatos::SuprimirLinea(bool preguntar) {
   if (suprimida && GridActual != DBGridNomAsg) ActivarComandos(ComandoRecuperarLinea);
   shell::ArchivoModificado = 1;
   model::DatosSinValidar = 1;
+  return suprimida;
 }
 
 void TMarcoDatos::RecuperarLinea() {
@@ -521,7 +545,7 @@ void TMarcoDatos::RecuperarLinea() {
     d.post();
     t.insert();
     CopiarFilaPorPosicion(d, t);
-    if (!GuardarFilaNueva(t, entregados)) t.cancel();
+    if (!GuardarFilaNueva(t, entregados, 0)) t.cancel();
   }
   if (GridActual == DBGridConex) {
     model::PrepararDatos();
@@ -558,9 +582,7 @@ void TMarcoDatos::ReplicarLinea(int modo) {
   const platform::DbfBookmark nota = t.bookmark();
   {
     Congelado congelado(t);
-    d.append();
-    CopiarFilaPorPosicion(t, d);
-    d.post();
+    DepositarFila(t);
     const char* campo = modo == 1 ? "PROF" : "GRUP";
     const std::string propio = t.text(campo);
     const model::TRecurso* tabla = modo == 1 ? model::Profesores : model::Grupos;
@@ -576,7 +598,7 @@ void TMarcoDatos::ReplicarLinea(int modo) {
       t.insert();
       CopiarFilaPorPosicion(d, t);
       t.setText(campo, abrev);
-      if (!GuardarFilaNueva(t, entregados)) {
+      if (!GuardarFilaNueva(t, entregados, 0)) {
         t.cancel();
         break;
       }

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "data_frame_fixture.h"
+#include "model/availability.h"
 #include "model/data_preparation.h"
 #include "model/tables.h"
 #include "platform/db_grid.h"
@@ -194,4 +195,79 @@ TEST_F(DataFrameTest, AfterATemplateGroupTheCommandsActOnTheGridShown) {
   // The new group and its lines came in.
   EXPECT_EQ(LineasCon("LEN"), 3);
   dataentry::AccionesMarcoDatos = {};
+}
+
+namespace {
+
+// Conditions of their own on a line: preference codes and a few prohibited
+// cells in its availability grid.
+void ConCondiciones(TLineaAsig& l) {
+  char texto[] = "L1(3,4),M2(1,2)";
+  CodificarPref(l.CodigosPref, texto);
+  std::memset(l.Cuadro, '.', sizeof l.Cuadro);
+  l.Cuadro[0] = l.Cuadro[1] = 'x';
+  l.Cuadro[13] = 'z';
+}
+
+bool MismasCondiciones(const TLineaAsig& a, const TLineaAsig& b) {
+  return std::memcmp(a.CodigosPref, b.CodigosPref, sizeof a.CodigosPref) == 0 &&
+         std::memcmp(a.Cuadro, b.Cuadro, sizeof a.Cuadro) == 0;
+}
+
+std::vector<int> LineasDe(const char* asig) {
+  std::vector<int> v;
+  for (int l = 0; l < MaxLineasAsig; ++l)
+    if (LineasAsig[l].Id != SinValor && std::strcmp(LineasAsig[l].ASIG, asig) == 0) v.push_back(l);
+  return v;
+}
+
+}  // namespace
+
+// A duplicated, cut and pasted, or suppressed and recovered line keeps its
+// own conditions; a record freed by a deletion is free as a new one is.
+TEST_F(DataFrameTest, AMovedLineKeepsItsConditions) {
+  TLineaAsig modelo = LineasAsig[school.lineaVariasAulas];
+  ConCondiciones(modelo);
+  std::memcpy(LineasAsig[school.lineaVariasAulas].CodigosPref, modelo.CodigosPref, sizeof modelo.CodigosPref);
+  std::memcpy(LineasAsig[school.lineaVariasAulas].Cuadro, modelo.Cuadro, sizeof modelo.Cuadro);
+  Open();
+  Tab(F().TabAsig);
+  platform::DbGrid* g = F().DBGridAsig;
+  struct Caso {
+    const char* nombre;
+    std::function<void(dataentry::TMarcoDatos&)> orden;
+    size_t copias;
+  };
+  const Caso casos[] = {
+      {"duplicar", [](dataentry::TMarcoDatos& f) { f.MDuplicarLinea->trigger(); }, 2},
+      {"cortar y pegar",
+       [this](dataentry::TMarcoDatos& f) {
+         Click(f.DBGridAsig, RowOf(f.DBGridAsig, "ASIG", "DIB"), Qt::ControlModifier);
+         f.MCortar->trigger();
+         Click(f.DBGridAsig, 0);
+         f.MPegar->trigger();
+       },
+       2},
+      {"suprimir y recuperar",
+       [](dataentry::TMarcoDatos& f) {
+         f.MSuprimirLinea->trigger();
+         f.MRecuperarLinea->trigger();
+       },
+       2},
+  };
+  for (const Caso& c : casos) {
+    Click(g, RowOf(g, "ASIG", "DIB"));
+    c.orden(F());
+    const std::vector<int> dib = LineasDe("DIB");
+    ASSERT_EQ(dib.size(), c.copias) << c.nombre;
+    for (int l : dib) EXPECT_TRUE(MismasCondiciones(LineasAsig[l], modelo)) << c.nombre << " " << l;
+  }
+  // A deleted line's record is free as a new one is: no zero in its grid.
+  Click(g, RowOf(g, "ASIG", "DIB"));
+  Click(g, RowOf(g, "ASIG", "DIB"), Qt::ControlModifier);
+  F().MBorrar->trigger();
+  ASSERT_EQ(LineasDe("DIB").size(), 1u);
+  for (int l = 0; l < MaxLineasAsig; ++l)
+    if (LineasAsig[l].Id == SinValor)
+      ASSERT_EQ(std::memchr(LineasAsig[l].Cuadro, 0, sizeof LineasAsig[l].Cuadro), nullptr) << l;
 }
