@@ -563,7 +563,10 @@ void TMarcoDatos::MSuprimirLineaClick() {
 
 void TMarcoDatos::MDuplicarLineaClick() {
   if (!DatasetActual || !DatasetActual->isOpen()) return;
-  SuprimirLinea(false);
+  // Only a row that went into the deposit comes back twice: a new row
+  // nothing was typed into, or a row that could not go, leaves whatever the
+  // deposit held from before where it is.
+  if (!SuprimirLinea(false)) return;
   RecuperarLinea();
   RecuperarLinea();
   // A move away and back writes what is pending.

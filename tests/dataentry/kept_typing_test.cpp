@@ -271,3 +271,28 @@ TEST_F(DataFrameTest, AMovedLineKeepsItsConditions) {
     if (LineasAsig[l].Id == SinValor)
       ASSERT_EQ(std::memchr(LineasAsig[l].Cuadro, 0, sizeof LineasAsig[l].Cuadro), nullptr) << l;
 }
+
+// Duplicating a new row nothing was typed into brings back nothing of what
+// the deposit held from before.
+TEST_F(DataFrameTest, DuplicatingAnEmptyNewRowBringsNothingElse) {
+  Open();
+  Tab(F().TabAsig);
+  platform::DbGrid* g = F().DBGridAsig;
+  DbfCursor& t = M().TablaAsig;
+  // The deposit holds DIB.
+  Click(g, RowOf(g, "ASIG", "DIB"));
+  F().MSuprimirLinea->trigger();
+  F().MRecuperarLinea->trigger();
+  ASSERT_EQ(LineasDe("DIB").size(), 1u);
+  const int filas = t.recordCount();
+  // A new row at the end, as the Down key makes it.
+  Click(g, g->dataModel()->rowCount() - 1);
+  g->setFocus();
+  QTest::keyClick(g, Qt::Key_Down);
+  ASSERT_EQ(t.state(), platform::DbfState::Insert);
+  F().MDuplicarLinea->trigger();
+  EXPECT_EQ(LineasDe("DIB").size(), 1u);
+  const std::vector<std::string> asig = Column(g, "ASIG");
+  EXPECT_EQ(std::count(asig.begin(), asig.end(), "DIB"), 1);
+  EXPECT_LE(t.recordCount(), filas + 2);
+}
