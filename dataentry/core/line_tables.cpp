@@ -324,8 +324,12 @@ void LlenarTablaAsigProf() {
 
 void GuardarAsigProf(DbfCursor& t, int r) {
   if (!AsigProfs || !t.isOpen() || r < 0 || r >= MaxAsigProf) return;
+  // A new row nothing was typed into ("." from its handler) has no record
+  // yet; any other subject, "-" and empty included, is stored as typed (the
+  // validation reports a subject that names nothing), so that a change is
+  // never reverted by the next fill.
   const std::string asig = t.text("ASIG");
-  if (asig.empty() || asig == "-" || asig == ".") return;
+  if (asig == ".") return;
   TAsigProf& a = AsigProfs[r];
   VaciarAsigProf(a);
   a.Id = r;

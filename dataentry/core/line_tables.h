@@ -49,7 +49,7 @@ void LlenarTablaAsigProf();
 // Stores every row (all records emptied first), then validates them.
 void GuardarAsigProfs();
 // Stores the current row of tabla into record r; nothing for r outside
-// the table or a row whose ASIG is "-", "." or empty.
+// the table or a new row nothing was typed into (ASIG ".").
 void GuardarAsigProf(platform::DbfCursor& tabla, int r);
 
 // --- Connections ----------------------------------------------------------------

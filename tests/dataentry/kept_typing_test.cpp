@@ -296,3 +296,19 @@ TEST_F(DataFrameTest, DuplicatingAnEmptyNewRowBringsNothingElse) {
   EXPECT_EQ(std::count(asig.begin(), asig.end(), "DIB"), 1);
   EXPECT_LE(t.recordCount(), filas + 2);
 }
+
+// A teacher-subject row whose subject is changed to "-" keeps the change
+// when the tab is shown again (it is refilled from memory).
+TEST_F(DataFrameTest, ATeacherSubjectRowKeepsASubjectChangedToADash) {
+  Open();
+  Tab(F().TabAsigProf);
+  platform::DbGrid* g = F().DBGridAsigDeProf;
+  ASSERT_EQ(Column(g, "ASIG"), std::vector<std::string>{"MUS"});
+  TypeInto(g, 0, "NIVEL", "ESO");
+  TypeInto(g, 0, "ASIG", "-");
+  Tab(F().TabComent);
+  Tab(F().TabAsigProf);
+  EXPECT_EQ(Column(g, "ASIG"), std::vector<std::string>{"-"});
+  EXPECT_STREQ(AsigProfs[school.filaAsigProf].ASIG, "-");
+  EXPECT_EQ(AsigProfs[school.filaAsigProf].IndNombreAsig, SinValor);
+}
