@@ -64,6 +64,18 @@ bool CopiarSiDistinto(char* area, const std::string& abrev) {
   return true;
 }
 
+// An abbreviation emptied while lines or teacher-subject rows name the
+// entity would leave them naming nothing: it is refused with a message and
+// the row takes back the abbreviation stored in memory. True when refused.
+bool RechazarAbrevVacia(DbfCursor& t, char tipo, int id, const char* guardada) {
+  if (id < 0 || !Recortar(t.text("ABREV")).empty() || !guardada || !guardada[0] || !EntidadNombrada(tipo, id))
+    return false;
+  shell::MostrarAtencion(shell::TextoDeMensaje(
+      "SAbrevEnUso", "No se puede dejar vacía la abreviatura: hay asignaturas que la usan. Puede cambiarla."));
+  t.setText("ABREV", Texto(guardada, model::LongAbrev));
+  return true;
+}
+
 }  // namespace
 
 void TMarcoDatos::FiltrarDetalle() {
@@ -102,8 +114,9 @@ void TMarcoDatos::DataSourceNomAsgDataChange(platform::DbfChange) {
   database::TDataMod& m = Modulo();
   DbfCursor& t = m.TablaNomAsg;
   if (ConCambios(t)) {
-    MarcarCambios(false);
     const int id = IdDeFila(t);
+    if (id >= 0 && id < model::MaxNombresAsig && RechazarAbrevVacia(t, 'N', id, model::NombresAsig[id].ABREV)) return;
+    MarcarCambios(false);
     GuardarNombreAsig(id);
     if (id >= 0 && id < model::MaxNombresAsig) {
       // The name's abbreviation goes into the lines and teacher-subject rows
@@ -143,6 +156,8 @@ static void CambioEntidad(TMarcoDatos& f, char tipo, platform::DbfChange cambio)
   if (m.Sincronizando) return;
   f.SincronizarVistaEntidad(tipo);
   model::PrepararDatos();
+  if (ConCambios(t) && id >= 0 && id < model::MaxProfesores && RechazarAbrevVacia(t, tipo, id, recursos[id].ABREV))
+    return;
   if (ConCambios(t)) {
     {
       struct Llenando {

@@ -1,5 +1,6 @@
 #include "dataentry/core/entity_tables.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -451,6 +452,33 @@ std::vector<int> IdsDeTabla(const DbfCursor& t) {
   }
   std::sort(ids.begin(), ids.end());
   return ids;
+}
+
+bool EntidadNombrada(char tipo, int id) {
+  if (id < 0 || id >= Variable) return false;
+  const TRecurso* aula = tipo == 'A' && Aulas && id < MaxAulas && Aulas[id].Id == id ? &Aulas[id] : nullptr;
+  for (int l = 0; LineasAsig && l < std::min(NumLineasAsig, MaxLineasAsig); ++l) {
+    const TLineaAsig& x = LineasAsig[l];
+    if (x.Id == SinValor) continue;
+    if (tipo == 'N' && (x.IndNombreAsig == id || x.IndActividad == id)) return true;
+    if (tipo == 'P' && x.IndProfesor == id) return true;
+    if (tipo == 'G' && x.IndGrupo == id) return true;
+    if (tipo == 'A' && x.IndAula == id) return true;
+    if (aula && aula->ABREV[0])
+      for (const auto& a : x.AULA)
+        if (std::strncmp(a, aula->ABREV, LongAbrev) == 0) return true;
+  }
+  auto filas = [&](const auto* tabla, int cuenta, int capacidad) {
+    for (int r = 0; tabla && r < std::min(cuenta, capacidad); ++r) {
+      if (tabla[r].Id == SinValor) continue;
+      if (tipo == 'N' && tabla[r].IndNombreAsig == id) return true;
+      if (tipo == 'P')
+        for (int p : tabla[r].IndPR)
+          if (p == id) return true;
+    }
+    return false;
+  };
+  return filas(AsigProfs, NumAsigProf, MaxAsigProf) || filas(AsigDeparts, NumAsigDepart, MaxAsigDepart);
 }
 
 }  // namespace dataentry

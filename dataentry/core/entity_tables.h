@@ -80,6 +80,12 @@ void ReconstruirDepartamentos();
 // matches no line.
 platform::DbfFilter FiltroLineasEntidad(char tipo, platform::DbfCursor& maestra);
 
+// --- Entities named by the lines -------------------------------------------------
+// Whether a line, a teacher-subject row or a department line names entity
+// id of kind tipo: 'N' a subject name (as subject or activity), 'P' a
+// teacher, 'G' a group, 'A' a room (also as one of several rooms).
+bool EntidadNombrada(char tipo, int id);
+
 // --- Records of new rows ---------------------------------------------------------
 // The IDs that the rows of a working table name, sorted: every row of its
 // file, whatever the cursor's filter or range (an unposted new row is not
