@@ -157,7 +157,7 @@ void VaciarLineaPGA(TLineaAsig& l) { LiberarLinea(l); }
 
 int PrimerHuecoPGA() {
   for (int i = 0; LineasAsig && i < MaxLineasAsig; ++i)
-    if (LineasAsig[i].ASIG[0] == 0) return i;
+    if (LineasAsig[i].Id == SinValor) return i;
   return -1;
 }
 

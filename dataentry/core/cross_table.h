@@ -82,8 +82,8 @@ int LineasEntrePGA(char filas, char columnas, int fila, int columna);
 // from a free record, with a free availability grid.
 void VaciarLineaPGA(model::TLineaAsig& linea);
 
-// The first line slot whose subject text is empty (the slot of a line
-// made in the table); -1 when none.
+// The first free line record (a line whose subject was emptied is still a
+// line); -1 when none.
 int PrimerHuecoPGA();
 
 }  // namespace dataentry

@@ -5,6 +5,9 @@
 // pointing at nothing.
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
@@ -14,8 +17,12 @@
 #include "model/availability.h"
 #include "model/data_preparation.h"
 #include "model/tables.h"
+#include "platform/db_controls.h"
+#include "platform/db_lookup.h"
 #include "platform/db_grid.h"
+#include "platform/db_navigator.h"
 #include "platform/dbf_item_model.h"
+#include "shell/core/app_state.h"
 #include "shell/core/document_state.h"
 
 using namespace model;
@@ -311,4 +318,86 @@ TEST_F(DataFrameTest, ATeacherSubjectRowKeepsASubjectChangedToADash) {
   EXPECT_EQ(Column(g, "ASIG"), std::vector<std::string>{"-"});
   EXPECT_STREQ(AsigProfs[school.filaAsigProf].ASIG, "-");
   EXPECT_EQ(AsigProfs[school.filaAsigProf].IndNombreAsig, SinValor);
+}
+
+// An abbreviation that lines use cannot be emptied: a message says so and
+// the abbreviation, the lines and the rows that name it stay as they were.
+TEST_F(DataFrameTest, AnAbbreviationInUseIsNotEmptied) {
+  struct Caso {
+    QWidget* dataentry::TMarcoDatos::*pestana;
+    platform::DbNavigator* dataentry::TMarcoDatos::*navegador;  // null: the names grid
+    platform::DbEdit* dataentry::TMarcoDatos::*edit;
+    const char* abrev;
+  };
+  const Caso casos[] = {
+      {&dataentry::TMarcoDatos::TabNomAsg, nullptr, nullptr, "MAT"},
+      {&dataentry::TMarcoDatos::TabProfes, &dataentry::TMarcoDatos::wwDBNavigatorProf,
+       &dataentry::TMarcoDatos::wwDBEditAbrevProf, "PR1"},
+      {&dataentry::TMarcoDatos::TabGrupos, &dataentry::TMarcoDatos::wwDBNavigatorGrup,
+       &dataentry::TMarcoDatos::wwDBEditAbrevGrup, "1A"},
+      {&dataentry::TMarcoDatos::TabAulas, &dataentry::TMarcoDatos::wwDBNavigatorAula,
+       &dataentry::TMarcoDatos::wwDBEditAbrevAula, "A1"},
+  };
+  Open();
+  for (const Caso& c : casos) {
+    Tab(F().*c.pestana);
+    auto usos = [&] {
+      int n = 0;
+      for (int l = 0; l < NumLineasAsig; ++l) {
+        const TLineaAsig& x = LineasAsig[l];
+        if (x.Id == SinValor) continue;
+        n += std::strcmp(x.ASIG, c.abrev) == 0 || std::strcmp(x.PROF, c.abrev) == 0 ||
+             std::strcmp(x.GRUP, c.abrev) == 0;
+        for (const auto& a : x.AULA) n += std::strcmp(a, c.abrev) == 0;
+      }
+      return n;
+    };
+    const int antes = usos();
+    ASSERT_GT(antes, 0) << c.abrev;
+    const size_t cajas = ui->boxes.size();
+    if (c.navegador) {
+      NavigateTo(F().*c.navegador, c.abrev);
+      TypeInto(F().*c.edit, "");
+      EXPECT_EQ((F().*c.navegador)->table()->text("ABREV"), c.abrev);
+    } else {
+      TypeInto(F().DBGridNomAsg, RowOf(F().DBGridNomAsg, "ABREV", c.abrev), "ABREV", "");
+      EXPECT_NE(RowOf(F().DBGridNomAsg, "ABREV", c.abrev), -1);
+    }
+    EXPECT_EQ(usos(), antes) << c.abrev;
+    ASSERT_EQ(ui->boxes.size(), cajas + 1) << c.abrev;
+    EXPECT_NE(ui->boxes.back().text.find("abreviatura"), std::string::npos) << ui->boxes.back().text;
+  }
+}
+
+// A line whose subject was emptied is still a line: a new line of the
+// cross table takes a free record, not that line's.
+TEST_F(DataFrameTest, ANewCrossTableLineTakesAFreeRecord) {
+  shell::VistaPrGrAs = 1;
+  Open();
+  Tab(F().TabAsig);
+  const int dib = school.lineaVariasAulas;
+  TypeInto(F().DBGridAsig, RowOf(F().DBGridAsig, "ASIG", "DIB"), "ASIG", "");
+  ASSERT_EQ(LineasAsig[dib].ASIG[0], 0);
+  const TLineaAsig antes = LineasAsig[dib];
+  Tab(F().TabPGA);
+  QTableView* t = F().OvcTablePGA;
+  auto* m = t->model();
+  auto pulsar = [&](int fila, int columna) {
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(m->index(fila - 1, columna - 1)).center());
+    QApplication::processEvents();
+  };
+  pulsar(1, 2);
+  pulsar(1, 2);
+  F().BNuevaAsig->click();
+  F().wwDBLookupComboDlgAsig2->setText("CIE");
+  F().EdNHoras->setText("5");
+  F().wwDBLookupComboDlgPGAExit(F().wwDBLookupComboDlgAsig2);
+  const int nueva = F().LineaEnCelda(1, 2);
+  ASSERT_NE(nueva, SinValor);
+  EXPECT_NE(nueva, dib);
+  EXPECT_STREQ(LineasAsig[nueva].ASIG, "CIE");
+  EXPECT_STREQ(LineasAsig[dib].PROF, antes.PROF);
+  EXPECT_STREQ(LineasAsig[dib].NHORAS, antes.NHORAS);
+  EXPECT_STREQ(LineasAsig[dib].AULA[1], antes.AULA[1]);
+  shell::VistaPrGrAs = 0;
 }
