@@ -16,6 +16,7 @@
 #include "data_frame_fixture.h"
 #include "model/availability.h"
 #include "model/data_preparation.h"
+#include "model/lookups.h"
 #include "model/tables.h"
 #include "platform/db_controls.h"
 #include "platform/db_lookup.h"
@@ -304,19 +305,42 @@ TEST_F(DataFrameTest, DuplicatingAnEmptyNewRowBringsNothingElse) {
   EXPECT_LE(t.recordCount(), filas + 2);
 }
 
-// A teacher-subject row whose subject is changed to "-" keeps the change
-// when the tab is shown again (it is refilled from memory).
-TEST_F(DataFrameTest, ATeacherSubjectRowKeepsASubjectChangedToADash) {
+// A teacher-subject row or a department line whose subject is changed to
+// "-" keeps the change when the tab is shown again (it is refilled from
+// memory) and in memory.
+TEST_F(DataFrameTest, ARowKeepsASubjectChangedToADash) {
+  TAsigDepart& d = AsigDeparts[0];
+  d.Id = 0;
+  d.MARCA = 1;
+  std::strcpy(d.DEPART, "-");
+  std::strcpy(d.ASIG, "ETI");
+  d.IndNombreAsig = BuscarNombreAsig("ETI", -1);
+  std::strcpy(d.NIVEL, "ESO");
+  std::strcpy(d.CURSO, "1");
+  NumAsigDepart = 1;
   Open();
-  Tab(F().TabAsigProf);
-  platform::DbGrid* g = F().DBGridAsigDeProf;
-  ASSERT_EQ(Column(g, "ASIG"), std::vector<std::string>{"MUS"});
-  TypeInto(g, 0, "NIVEL", "ESO");
-  TypeInto(g, 0, "ASIG", "-");
-  Tab(F().TabComent);
-  Tab(F().TabAsigProf);
-  EXPECT_EQ(Column(g, "ASIG"), std::vector<std::string>{"-"});
-  EXPECT_STREQ(AsigProfs[school.filaAsigProf].ASIG, "-");
+  struct Caso {
+    QWidget* dataentry::TMarcoDatos::*pestana;
+    platform::DbGrid* dataentry::TMarcoDatos::*grid;
+    const char* antes;
+    const char* (*memoria)(const testsupport::FeaturesSchool&);
+  };
+  const Caso casos[] = {
+      {&dataentry::TMarcoDatos::TabAsigProf, &dataentry::TMarcoDatos::DBGridAsigDeProf, "MUS",
+       [](const testsupport::FeaturesSchool& e) -> const char* { return AsigProfs[e.filaAsigProf].ASIG; }},
+      {&dataentry::TMarcoDatos::TabDepart, &dataentry::TMarcoDatos::DBGridAsigDepart, "ETI",
+       [](const testsupport::FeaturesSchool&) -> const char* { return AsigDeparts[0].ASIG; }},
+  };
+  for (const Caso& c : casos) {
+    Tab(F().*c.pestana);
+    platform::DbGrid* g = F().*c.grid;
+    ASSERT_EQ(Column(g, "ASIG"), std::vector<std::string>{c.antes});
+    TypeInto(g, 0, "ASIG", "-");
+    Tab(F().TabComent);
+    Tab(F().*c.pestana);
+    EXPECT_EQ(Column(g, "ASIG"), std::vector<std::string>{"-"}) << c.antes;
+    EXPECT_STREQ(c.memoria(school), "-");
+  }
   EXPECT_EQ(AsigProfs[school.filaAsigProf].IndNombreAsig, SinValor);
 }
 
@@ -400,4 +424,68 @@ TEST_F(DataFrameTest, ANewCrossTableLineTakesAFreeRecord) {
   EXPECT_STREQ(LineasAsig[dib].NHORAS, antes.NHORAS);
   EXPECT_STREQ(LineasAsig[dib].AULA[1], antes.AULA[1]);
   shell::VistaPrGrAs = 0;
+}
+
+// A rename reaches every place that names the entity by its text: the
+// lines' subject, activity, teacher, group and every room of a line with
+// several, the teacher-subject rows and the department lines; after the
+// frame stores its tables again every line still names the same entity.
+TEST_F(DataFrameTest, ARenameReachesEveryTextThatNamesTheEntity) {
+  const int eti = BuscarNombreAsig("ETI", -1);
+  const int rel = BuscarNombreAsig("REL", -1);
+  ASSERT_NE(eti, SinValor);
+  NombresAsig[eti].ACTIV = 1;
+  // REL 1A takes ETI as its activity.
+  const int linea = school.lineasConexion[0];
+  ASSERT_STREQ(LineasAsig[linea].ASIG, "REL");
+  std::strcpy(LineasAsig[linea].ACTIV, "ETI");
+  LineasAsig[linea].IndActividad = eti;
+  // A department line of ETI given by PR1.
+  TAsigDepart& d = AsigDeparts[0];
+  d.Id = 0;
+  d.MARCA = 1;
+  std::strcpy(d.DEPART, "-");
+  std::strcpy(d.ASIG, "ETI");
+  d.IndNombreAsig = eti;
+  std::strcpy(d.NIVEL, "ESO");
+  std::strcpy(d.CURSO, "1");
+  std::strcpy(d.PR[0], "PR1");
+  d.IndPR[0] = 0;
+  d.NGR[0] = 1;
+  NumAsigDepart = 1;
+  PrepararDatos();
+  Open();
+  const int dib = school.lineaVariasAulas;
+
+  Tab(F().TabNomAsg);
+  TypeInto(F().DBGridNomAsg, RowOf(F().DBGridNomAsg, "ABREV", "ETI"), "ABREV", "ETX");
+  Tab(F().TabProfes);
+  NavigateTo(F().wwDBNavigatorProf, "PR1");
+  TypeInto(F().wwDBEditAbrevProf, "PRX");
+  Tab(F().TabAulas);
+  NavigateTo(F().wwDBNavigatorAula, "A2");
+  TypeInto(F().wwDBEditAbrevAula, "A9");
+  Tab(F().TabGrupos);
+  NavigateTo(F().wwDBNavigatorGrup, "1B");
+  TypeInto(F().wwDBEditAbrevGrup, "1Z");
+  Tab(F().TabAsig);
+  // The lines are stored again from their rows, as every save does.
+  F().GuardarTablasEnMemoria();
+  PrepararDatos();
+
+  EXPECT_STREQ(LineasAsig[linea].ACTIV, "ETX");
+  EXPECT_EQ(LineasAsig[linea].IndActividad, eti);
+  EXPECT_EQ(LineasAsig[linea].IndNombreAsig, rel);
+  EXPECT_STREQ(LineasAsig[dib].AULA[1], "A9");
+  EXPECT_STREQ(LineasAsig[dib].GRUP, "1Z");
+  EXPECT_EQ(LineasAsig[dib].IndAula, Variable);
+  int eti1b = 0;
+  for (int l = 0; l < NumLineasAsig; ++l) eti1b += LineasAsig[l].Id != SinValor && std::strcmp(LineasAsig[l].ASIG, "ETX") == 0;
+  EXPECT_EQ(eti1b, 1);
+  EXPECT_STREQ(AsigProfs[school.filaAsigProf].PR[0], "PRX");
+  EXPECT_EQ(AsigProfs[school.filaAsigProf].IndPR[0], 0);
+  EXPECT_STREQ(AsigDeparts[0].ASIG, "ETX");
+  EXPECT_EQ(AsigDeparts[0].IndNombreAsig, eti);
+  EXPECT_STREQ(AsigDeparts[0].PR[0], "PRX");
+  EXPECT_EQ(AsigDeparts[0].IndPR[0], 0);
 }
