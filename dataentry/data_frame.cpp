@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "database/data_mod.h"
+#include "dataentry/core/line_tables.h"
 #include "dataentry/frame_helpers.h"
 #include "dataentry/frame_layouts.h"
 #include "platform/db_controls.h"
@@ -28,6 +29,7 @@
 #include "platform/db_search_dialog.h"
 #include "platform/dbf_item_model.h"
 #include "platform/qt_text.h"
+#include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
 #include "shell/view_fonts.h"
 
@@ -572,6 +574,14 @@ void TMarcoDatos::CrearPestanaComent() {
   l->addWidget(Etiqueta(TabComent, "LComent", "Comentarios generales privados a este archivo de datos"));
   MemoComent = Nombrado(new QPlainTextEdit(TabComent), "MemoComent");
   l->addWidget(MemoComent, 1);
+  // The comment reaches memory as it is typed, like a grid cell: a save
+  // made while the focus is still in the memo holds it.
+  connect(MemoComent, &QPlainTextEdit::textChanged, this, [this] {
+    const std::string texto = platform::toCp1252(MemoComent->toPlainText());
+    if (texto == TextoComentario()) return;
+    GuardarComentario(texto);
+    shell::ArchivoModificado = 1;
+  });
 }
 
 // ---------------------------------------------------------------------------
