@@ -320,7 +320,7 @@ void TDataMod::TablaAsigNewRecord(DbfCursor& t) {
         AnadirError(editors::TextoValidacion("SErrNConIncorr",
                                              "Nº de conexión incorrecto (nº con<1 o nº con>999) en línea nº %d",
                                              {static_cast<long long>(n)}),
-                    "ASIG", n - 1, 8);
+                    "ASIG", n - 1, CodigoCampo("ASIG", "NCON"));
       } else if (numero >= 1 && numero <= 999) {
         const bool flexible = Conexiones && Conexiones[numero].Tipo != 0;
         t.setText(flexible ? "NCONFLEX" : "NCON", conexion);

@@ -489,3 +489,49 @@ TEST_F(DataFrameTest, ARenameReachesEveryTextThatNamesTheEntity) {
   EXPECT_STREQ(AsigDeparts[0].PR[0], "PRX");
   EXPECT_EQ(AsigDeparts[0].IndPR[0], 0);
 }
+
+// A double click on an error row lands on the row and the field the error
+// names, whatever the table.
+TEST_F(DataFrameTest, TheErrorJumpLandsOnTheFieldTheErrorNames) {
+  struct Caso {
+    QWidget* dataentry::TMarcoDatos::*pestana;
+    platform::DbGrid* dataentry::TMarcoDatos::*grid;
+    const char* filaCampo;  // the row typed into: the one whose field holds valor
+    const char* valor;
+    const char* campo;  // the field typed into, the one the jump selects
+    const char* texto;  // what was typed
+    const char* error;  // a piece of the error's text
+  };
+  const Caso casos[] = {
+      {&dataentry::TMarcoDatos::TabAsig, &dataentry::TMarcoDatos::DBGridAsig, "ASIG", "DIB", "GRUP", "9Z",
+       "Grupo desconocido"},
+      {&dataentry::TMarcoDatos::TabAsig, &dataentry::TMarcoDatos::DBGridAsig, "ASIG", "ETI", "SESI", "9",
+       "Total de sesiones"},
+      {&dataentry::TMarcoDatos::TabNomAsg, &dataentry::TMarcoDatos::DBGridNomAsg, "ABREV", "ING", "POND", "9",
+       "Ponderaci"},
+      {&dataentry::TMarcoDatos::TabAsigProf, &dataentry::TMarcoDatos::DBGridAsigDeProf, "ASIG", "MUS", "NIVEL", "BAC",
+       "No existe Nivel/Curso"},
+  };
+  for (const Caso& c : casos) {
+    // Each case on the school as built.
+    TearDown();
+    SetUp();
+    Open();
+    Tab(F().*c.pestana);
+    platform::DbGrid* g = F().*c.grid;
+    const int fila = RowOf(g, c.filaCampo, c.valor);
+    ASSERT_NE(fila, -1) << c.error;
+    TypeInto(g, fila, c.campo, c.texto);
+    // Leaving the tab validates it.
+    Tab(F().TabComent);
+    DbfCursor& e = M().TablaErrores;
+    bool hallado = false;
+    for (uint32_t r : e.visibleRows())
+      if (!hallado && e.textAt(r, e.fieldIndex("TEXTO")).find(c.error) != std::string::npos) hallado = e.gotoRow(r);
+    ASSERT_TRUE(hallado) << c.error;
+    F().gridErroresDblClick();
+    ASSERT_EQ(F().PestanaActiva(), F().*c.pestana) << c.error;
+    EXPECT_EQ(g->dataCursor()->text(c.filaCampo), c.valor) << c.error;
+    EXPECT_EQ(g->currentField(), c.campo) << c.error;
+  }
+}
