@@ -278,7 +278,9 @@ void TDataMod::TablaNomAsgNewRecord(DbfCursor& t) {
     return;
   }
   RegistroEnCurso registro(RegistroNuevo, 1);
-  const int n = t.recordCount() + 1;
+  // One past the largest number shown: a number of its own even after rows
+  // were taken away.
+  const int n = dataentry::MayorN(t) + 1;
   NumeroNuevo = n;
   t.setInt("N", n);
   t.setInt("ID", slot);
@@ -297,7 +299,7 @@ void TDataMod::TablaAsigNewRecord(DbfCursor& t) {
     return;
   }
   RegistroEnCurso registro(RegistroNuevo, slot);
-  const int n = t.recordCount() + 1;
+  const int n = dataentry::MayorN(t) + 1;
   NumeroNuevo = n;
   t.setInt("N", n);
   t.setInt("ID", slot);
@@ -343,7 +345,9 @@ void TDataMod::TablaAsigEstructNewRecord(DbfCursor& t) {
     ~Enable() { c.enableControls(); }
   } enable{t};
   RegistroEnCurso registro(RegistroNuevo, slot);
-  t.setInt("N", NumeroNuevo);
+  // The number the frame keeps at the current row when it is free (an
+  // insertion made room for it), else one past the largest shown.
+  t.setInt("N", dataentry::NumeroParaFila(t, NumeroNuevo));
   t.setInt("ID", slot);
   t.setText("ASIG", ".");
   if (dataentry::TMarcoDatos* f = dataentry::MarcoDatos) {
@@ -375,7 +379,7 @@ void TDataMod::TablaAsigProfNewRecord(DbfCursor& t) {
     return;
   }
   RegistroEnCurso registro(RegistroNuevo, slot);
-  const int n = t.recordCount() + 1;
+  const int n = dataentry::MayorN(t) + 1;
   NumeroNuevo = n;
   t.setInt("N", n);
   t.setInt("ID", slot);
@@ -391,7 +395,7 @@ void TDataMod::TablaAsigDepartNewRecord(DbfCursor& t) {
     return;
   }
   RegistroEnCurso registro(RegistroNuevo, 1);
-  if (NumeroNuevo < 1) NumeroNuevo = t.recordCount() + 1;
+  NumeroNuevo = dataentry::NumeroParaFila(t, NumeroNuevo);
   t.setInt("N", NumeroNuevo);
   t.setInt("ID", slot);
   t.setBool("MARCA", true);
@@ -402,16 +406,19 @@ void TDataMod::TablaAsigDepartNewRecord(DbfCursor& t) {
 }
 
 void TDataMod::TablaNomAsgPlNewRecord(DbfCursor& t) {
-  t.setInt("N", NumeroNuevo);
+  // The number the template editor asks for when no row holds it, else one
+  // past the largest: every row keeps a number of its own.
+  const int n = dataentry::NumeroParaFila(t, NumeroNuevo);
+  t.setInt("N", n);
   t.setInt("POND", 1);
-  t.setText("COLORFONDO", std::to_string(PaletaColores[((NumeroNuevo % NumColoresPaleta) + NumColoresPaleta) %
+  t.setText("COLORFONDO", std::to_string(PaletaColores[((n % NumColoresPaleta) + NumColoresPaleta) %
                                                        NumColoresPaleta]));
   t.setInt("ESTILOFOND", 4);
   t.setText("COLORFUENT", "0");
 }
 
 void TDataMod::TablaAsigCurPlNewRecord(DbfCursor& t) {
-  t.setInt("N", NumeroNuevo);
+  t.setInt("N", dataentry::NumeroParaFila(t, NumeroNuevo));
   t.setText("NIVCUR", TablaNivCurPl.isOpen() && !TablaNivCurPl.isEmpty() ? TablaNivCurPl.text("NIVCUR") : std::string());
 }
 

@@ -418,12 +418,18 @@ void TMarcoDatos::Pegar() {
   DbfCursor& d = *TablaDeposito;
   if (!d.isOpen()) d.open();
   EscribirPendiente(t);
-  const std::string n = t.currentRow() >= 0 ? t.text("N") : std::string();
+  // The pasted rows take the numbers from the current row's on; the rows
+  // from there move on to make room.
+  const int n = t.currentRow() >= 0 ? t.asInt("N") : MayorN(t) + 1;
+  {
+    ConLlenado llenando;
+    AbrirHuecoN(t, n, d.recordCount());
+  }
   std::vector<int> entregados;
   int k = 0;
   for (d.first(); !d.eof() && !d.isEmpty(); d.next(), ++k) {
     d.edit();
-    d.setText("N", n);
+    d.setInt("N", n + k);
     d.post();
     ConLlenado llenando;
     t.insert();
@@ -483,12 +489,19 @@ void TMarcoDatos::InsertarLinea() {
   if (!DatasetActual || !DatasetActual->isOpen()) return;
   DbfCursor& t = *DatasetActual;
   EscribirPendiente(t);
-  const int n = t.currentRow() >= 0 ? t.asInt("N") : 0;
+  // The new row takes the number of the row it comes before, which moves on
+  // with the rows after it: every row keeps a number of its own.
+  const bool antesDeFila = t.currentRow() >= 0;
+  const int n = antesDeFila ? t.asInt("N") : 0;
+  if (antesDeFila) {
+    ConLlenado llenando;
+    AbrirHuecoN(t, n, 1);
+  }
   // The table's new-record handler gives the row its record and defaults.
   if (!t.insert()) return;
   if (GridActual && EsTablaDeLineas(&t)) GridActual->setCurrentField(QStringLiteral("EDIFICIO"));
   if (t.state() != platform::DbfState::Insert) return;  // refused by the handler
-  t.setInt("N", n);
+  if (antesDeFila) t.setInt("N", n);
   t.setIndexFieldNames("N");
 }
 
@@ -538,10 +551,11 @@ void TMarcoDatos::RecuperarLinea() {
   std::vector<int> entregados;
   {
     ConLlenado llenando;
-    const std::string n = t.currentRow() >= 0 ? t.text("N") : std::string();
+    const int n = t.currentRow() >= 0 ? t.asInt("N") : MayorN(t) + 1;
+    AbrirHuecoN(t, n, 1);
     d.first();
     d.edit();
-    d.setText("N", n);
+    d.setInt("N", n);
     d.post();
     t.insert();
     CopiarFilaPorPosicion(d, t);
@@ -590,17 +604,28 @@ void TMarcoDatos::ReplicarLinea(int modo) {
     const std::string propio = t.text(campo);
     const model::TRecurso* tabla = modo == 1 ? model::Profesores : model::Grupos;
     const int cuenta = modo == 1 ? model::NumProfesores : model::NumGrupos;
-    std::vector<int> entregados;
+    std::vector<std::string> otros;
     for (int i = 0; tabla && i < cuenta; ++i) {
       const model::TRecurso& r = tabla[i];
       if (r.Id >= model::Variable) continue;
       const std::string abrev(r.ABREV, strnlen(r.ABREV, sizeof r.ABREV));
-      if (abrev == propio) continue;
+      if (abrev != propio) otros.push_back(abrev);
+    }
+    // The copies take the line's number and those after it; the line and
+    // the rows after it move on.
+    const int n = t.asInt("N");
+    {
+      ConLlenado llenando;
+      AbrirHuecoN(t, n, static_cast<int>(otros.size()));
+    }
+    std::vector<int> entregados;
+    for (size_t i = 0; i < otros.size(); ++i) {
       d.first();
       ConLlenado llenando;
       t.insert();
       CopiarFilaPorPosicion(d, t);
-      t.setText(campo, abrev);
+      t.setText(campo, otros[i]);
+      t.setInt("N", n + static_cast<int>(i));
       if (!GuardarFilaNueva(t, entregados, 0)) {
         t.cancel();
         break;

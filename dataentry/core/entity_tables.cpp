@@ -481,4 +481,44 @@ bool EntidadNombrada(char tipo, int id) {
   return filas(AsigProfs, NumAsigProf, MaxAsigProf) || filas(AsigDeparts, NumAsigDepart, MaxAsigDepart);
 }
 
+int MayorN(DbfCursor& t) {
+  if (!t.isOpen() || !t.hasField("N")) return 0;
+  const int f = t.fieldIndex("N");
+  int mayor = 0;
+  for (uint32_t r : t.visibleRows()) {
+    long v = 0;
+    if (LeerEntero(t.textAt(r, f), v)) mayor = std::max(mayor, static_cast<int>(v));
+  }
+  return mayor;
+}
+
+int NumeroParaFila(DbfCursor& t, int pedido) {
+  if (pedido >= 1 && t.isOpen() && t.hasField("N")) {
+    const int f = t.fieldIndex("N");
+    bool ocupado = false;
+    for (uint32_t r : t.visibleRows()) {
+      long v = 0;
+      if (LeerEntero(t.textAt(r, f), v) && v == pedido) ocupado = true;
+    }
+    if (!ocupado) return pedido;
+  }
+  return MayorN(t) + 1;
+}
+
+void AbrirHuecoN(DbfCursor& t, int n, int k) {
+  if (k < 1 || !t.isOpen() || !t.hasField("N") || t.isEmpty()) return;
+  EscribirPendiente(t);
+  const platform::DbfBookmark marca = t.bookmark();
+  t.disableControls();
+  RecorrerFilas(t, [&] {
+    const int actual = Numero(t, "N");
+    if (actual < n) return;
+    t.edit();
+    t.setInt("N", actual + k);
+    if (!t.post()) t.cancel();
+  });
+  if (!marca.isNull()) t.gotoBookmark(marca);
+  t.enableControls();
+}
+
 }  // namespace dataentry

@@ -86,6 +86,19 @@ platform::DbfFilter FiltroLineasEntidad(char tipo, platform::DbfCursor& maestra)
 // teacher, 'G' a group, 'A' a room (also as one of several rooms).
 bool EntidadNombrada(char tipo, int id);
 
+// --- Row numbers ------------------------------------------------------------------
+// Every row a table shows has a number N of its own. These work on the rows
+// the cursor shows (its filter and range applied; an unposted row is not
+// among them).
+// The largest N, 0 when there is no row.
+int MayorN(platform::DbfCursor& tabla);
+// The N a new row takes: pedido when it is 1 or more and no row holds it,
+// else one past the largest.
+int NumeroParaFila(platform::DbfCursor& tabla, int pedido);
+// Makes room for k rows numbered from n: every row numbered n or more moves
+// k on. The cursor keeps its current row. Nothing for k below 1.
+void AbrirHuecoN(platform::DbfCursor& tabla, int n, int k);
+
 // --- Records of new rows ---------------------------------------------------------
 // The IDs that the rows of a working table name, sorted: every row of its
 // file, whatever the cursor's filter or range (an unposted new row is not

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "data_frame_fixture.h"
+#include "frame_template.h"
 #include "model/availability.h"
 #include "model/data_preparation.h"
 #include "model/lookups.h"
@@ -534,4 +535,75 @@ TEST_F(DataFrameTest, TheErrorJumpLandsOnTheFieldTheErrorNames) {
     EXPECT_EQ(g->dataCursor()->text(c.filaCampo), c.valor) << c.error;
     EXPECT_EQ(g->currentField(), c.campo) << c.error;
   }
+}
+
+namespace {
+
+bool NumerosUnicos(const std::vector<std::string>& n) {
+  std::vector<std::string> v = n;
+  std::sort(v.begin(), v.end());
+  return std::adjacent_find(v.begin(), v.end()) == v.end();
+}
+
+}  // namespace
+
+// Every row a grid shows keeps a number of its own, whatever command put it
+// there: inserted, pasted, recovered, duplicated, replicated, appended after
+// a deletion, or made with a group from a template.
+TEST_F(DataFrameTest, EveryRowKeepsANumberOfItsOwn) {
+  testsupport::PlantillaEscuela();
+  testsupport::InstalarDialogos();
+  Open();
+  Tab(F().TabAsig);
+  platform::DbGrid* g = F().DBGridAsig;
+  DbfCursor& t = M().TablaAsig;
+  struct Caso {
+    const char* nombre;
+    std::function<void()> orden;
+  };
+  const Caso casos[] = {
+      {"insertar", [this] { F().MInsertar->trigger(); }},
+      {"insertar otra", [this] { F().MInsertar->trigger(); }},
+      {"copiar y pegar",
+       [this] {
+         Click(F().DBGridAsig, 2, Qt::ControlModifier);
+         Click(F().DBGridAsig, 3, Qt::ControlModifier);
+         F().MCopiar->trigger();
+         Click(F().DBGridAsig, 5);
+         F().MPegar->trigger();
+       }},
+      {"suprimir y recuperar",
+       [this] {
+         F().MSuprimirLinea->trigger();
+         F().MRecuperarLinea->trigger();
+       }},
+      {"duplicar", [this] { F().MDuplicarLinea->trigger(); }},
+      {"replicar", [this] { F().MReplicarLineaProfes->trigger(); }},
+      {"borrar y añadir al final",
+       [this] {
+         Click(F().DBGridAsig, 1, Qt::ControlModifier);
+         F().MBorrar->trigger();
+         platform::DbGrid* g = F().DBGridAsig;
+         Click(g, g->dataModel()->rowCount() - 1);
+         g->setFocus();
+         QTest::keyClick(g, Qt::Key_Down);
+         TypeInto(g, g->dataModel()->rowCount() - 1, "NHORAS", "2");
+       }},
+  };
+  for (const Caso& c : casos) {
+    Click(g, 4);
+    c.orden();
+    if (t.state() != platform::DbfState::Browse) t.post();
+    EXPECT_TRUE(NumerosUnicos(Column(g, "N"))) << c.nombre << ": " << ::testing::PrintToString(Column(g, "N"));
+  }
+  // A group made from a template: the lines, the names and the groups.
+  Tab(F().TabGrupos);
+  ASSERT_TRUE(testsupport::CrearGrupoDePlantilla(F(), "C"));
+  for (auto [pestana, grid] : {std::pair{F().TabAsig, F().DBGridAsig}, std::pair{F().TabNomAsg, F().DBGridNomAsg}}) {
+    Tab(pestana);
+    EXPECT_TRUE(NumerosUnicos(Column(grid, "N"))) << ::testing::PrintToString(Column(grid, "N"));
+  }
+  std::vector<std::string> grupos;
+  for (uint32_t r : M().TablaGrup.visibleRows()) grupos.push_back(M().TablaGrup.textAt(r, M().TablaGrup.fieldIndex("N")));
+  EXPECT_TRUE(NumerosUnicos(grupos)) << ::testing::PrintToString(grupos);
 }
