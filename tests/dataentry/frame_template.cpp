@@ -55,14 +55,16 @@ void PlantillaEscuela() {
     platform::DbfCursor a(db, "AsigCurPl.DBF");
     a.open();
     int numero = 0;
-    for (auto [abrev, bloque, horas] : {std::tuple{"MAT", "C", "4"}, std::tuple{"LEN", "C", "3"},
-                                         std::tuple{"HIS", "C", "2"}, std::tuple{"FRA", "O", "2"}}) {
+    for (auto [abrev, bloque, horas, sesiones] :
+         {std::tuple{"MAT", "C", "4", "1111"}, std::tuple{"LEN", "C", "3", "111"}, std::tuple{"HIS", "C", "2", "11"},
+          std::tuple{"FRA", "O", "2", "11"}}) {
       a.append();
       a.setInt("N", ++numero);
       a.setText("NIVCUR", "ESO1");
       a.setText("ABREV", abrev);
       a.setText("BLOQUE", bloque);
       a.setText("NHORAS", horas);
+      a.setText("SESIONES", sesiones);
       a.post();
     }
   }
