@@ -40,12 +40,12 @@ void MarcarCambios() {
   DatosSinValidar = 1;
 }
 
+// The slot of a new row: the first record free in memory that no row of the
+// table names (a row typed into later may not have written its record yet).
 template <typename T>
-int PrimerLibre(const T* tabla, int capacidad) {
+int PrimerLibre(const T* tabla, int capacidad, const DbfCursor& t) {
   if (!tabla) return -1;
-  for (int i = 0; i < capacidad; ++i)
-    if (tabla[i].Id == SinValor) return i;
-  return -1;
+  return dataentry::PrimerRegistroLibre(t, capacidad, [tabla](int i) { return tabla[i].Id == SinValor; });
 }
 
 // One more than the highest record in use, scanning down from desde.
@@ -226,7 +226,7 @@ template <typename Escribir>
 static void NuevoRecurso(TDataMod& m, DbfCursor& t, const TRecursoNuevo& r, Escribir&& escribir) {
   if (m.LlenandoTablas) return;
   if (shell::NoNuevosNombres) DbfCursor::abort();
-  const int slot = PrimerLibre(r.tabla, r.capacidad);
+  const int slot = PrimerLibre(r.tabla, r.capacidad, t);
   if (slot < 0 || t.recordCount() >= r.capacidad) {
     // No room: the pending row is dropped.
     t.first();
@@ -272,13 +272,15 @@ void TDataMod::TablaAulaNewRecord(DbfCursor& t) {
 void TDataMod::TablaNomAsgNewRecord(DbfCursor& t) {
   if (LlenandoTablas) return;
   if (shell::NoNuevosNombres) DbfCursor::abort();
-  const int slot = PrimerLibre(NombresAsig, MaxNombresAsig);
+  const int slot = PrimerLibre(NombresAsig, MaxNombresAsig, t);
   if (slot < 0) {
     t.first();
     return;
   }
   RegistroEnCurso registro(RegistroNuevo, 1);
-  const int n = t.recordCount() + 1;
+  // One past the largest number shown: a number of its own even after rows
+  // were taken away.
+  const int n = dataentry::MayorN(t) + 1;
   NumeroNuevo = n;
   t.setInt("N", n);
   t.setInt("ID", slot);
@@ -291,13 +293,13 @@ void TDataMod::TablaNomAsgNewRecord(DbfCursor& t) {
 
 void TDataMod::TablaAsigNewRecord(DbfCursor& t) {
   if (LlenandoTablas) return;
-  const int slot = PrimerLibre(LineasAsig, MaxLineasAsig);
+  const int slot = PrimerLibre(LineasAsig, MaxLineasAsig, t);
   if (slot < 0) {
     t.first();
     return;
   }
   RegistroEnCurso registro(RegistroNuevo, slot);
-  const int n = t.recordCount() + 1;
+  const int n = dataentry::MayorN(t) + 1;
   NumeroNuevo = n;
   t.setInt("N", n);
   t.setInt("ID", slot);
@@ -320,7 +322,7 @@ void TDataMod::TablaAsigNewRecord(DbfCursor& t) {
         AnadirError(editors::TextoValidacion("SErrNConIncorr",
                                              "Nº de conexión incorrecto (nº con<1 o nº con>999) en línea nº %d",
                                              {static_cast<long long>(n)}),
-                    "ASIG", n - 1, 8);
+                    "ASIG", n - 1, CodigoCampo("ASIG", "NCON"));
       } else if (numero >= 1 && numero <= 999) {
         const bool flexible = Conexiones && Conexiones[numero].Tipo != 0;
         t.setText(flexible ? "NCONFLEX" : "NCON", conexion);
@@ -332,7 +334,7 @@ void TDataMod::TablaAsigNewRecord(DbfCursor& t) {
 
 void TDataMod::TablaAsigEstructNewRecord(DbfCursor& t) {
   if (LlenandoTablas) return;
-  const int slot = PrimerLibre(LineasAsig, MaxLineasAsig);
+  const int slot = PrimerLibre(LineasAsig, MaxLineasAsig, t);
   if (slot < 0) {
     t.first();
     return;
@@ -343,7 +345,9 @@ void TDataMod::TablaAsigEstructNewRecord(DbfCursor& t) {
     ~Enable() { c.enableControls(); }
   } enable{t};
   RegistroEnCurso registro(RegistroNuevo, slot);
-  t.setInt("N", NumeroNuevo);
+  // The number the frame keeps at the current row when it is free (an
+  // insertion made room for it), else one past the largest shown.
+  t.setInt("N", dataentry::NumeroParaFila(t, NumeroNuevo));
   t.setInt("ID", slot);
   t.setText("ASIG", ".");
   if (dataentry::TMarcoDatos* f = dataentry::MarcoDatos) {
@@ -369,13 +373,13 @@ void TDataMod::TablaAsigEstructNewRecord(DbfCursor& t) {
 void TDataMod::TablaAsigProfNewRecord(DbfCursor& t) {
   if (LlenandoTablas) return;
   if (TablaNomAsgList.isOpen()) TablaNomAsgList.first();
-  const int slot = PrimerLibre(AsigProfs, MaxAsigProf);
+  const int slot = PrimerLibre(AsigProfs, MaxAsigProf, t);
   if (slot < 0) {
     t.first();
     return;
   }
   RegistroEnCurso registro(RegistroNuevo, slot);
-  const int n = t.recordCount() + 1;
+  const int n = dataentry::MayorN(t) + 1;
   NumeroNuevo = n;
   t.setInt("N", n);
   t.setInt("ID", slot);
@@ -385,13 +389,13 @@ void TDataMod::TablaAsigProfNewRecord(DbfCursor& t) {
 
 void TDataMod::TablaAsigDepartNewRecord(DbfCursor& t) {
   if (LlenandoTablas) return;
-  const int slot = PrimerLibre(AsigDeparts, MaxAsigDepart);
+  const int slot = PrimerLibre(AsigDeparts, MaxAsigDepart, t);
   if (slot < 0) {
     t.first();
     return;
   }
   RegistroEnCurso registro(RegistroNuevo, 1);
-  if (NumeroNuevo < 1) NumeroNuevo = t.recordCount() + 1;
+  NumeroNuevo = dataentry::NumeroParaFila(t, NumeroNuevo);
   t.setInt("N", NumeroNuevo);
   t.setInt("ID", slot);
   t.setBool("MARCA", true);
@@ -402,16 +406,19 @@ void TDataMod::TablaAsigDepartNewRecord(DbfCursor& t) {
 }
 
 void TDataMod::TablaNomAsgPlNewRecord(DbfCursor& t) {
-  t.setInt("N", NumeroNuevo);
+  // The number the template editor asks for when no row holds it, else one
+  // past the largest: every row keeps a number of its own.
+  const int n = dataentry::NumeroParaFila(t, NumeroNuevo);
+  t.setInt("N", n);
   t.setInt("POND", 1);
-  t.setText("COLORFONDO", std::to_string(PaletaColores[((NumeroNuevo % NumColoresPaleta) + NumColoresPaleta) %
+  t.setText("COLORFONDO", std::to_string(PaletaColores[((n % NumColoresPaleta) + NumColoresPaleta) %
                                                        NumColoresPaleta]));
   t.setInt("ESTILOFOND", 4);
   t.setText("COLORFUENT", "0");
 }
 
 void TDataMod::TablaAsigCurPlNewRecord(DbfCursor& t) {
-  t.setInt("N", NumeroNuevo);
+  t.setInt("N", dataentry::NumeroParaFila(t, NumeroNuevo));
   t.setText("NIVCUR", TablaNivCurPl.isOpen() && !TablaNivCurPl.isEmpty() ? TablaNivCurPl.text("NIVCUR") : std::string());
 }
 
@@ -508,10 +515,9 @@ void TDataMod::TablaNomAsgBeforeDelete(DbfCursor& t) {
 void TDataMod::TablaAsigBeforeDelete(DbfCursor& t) {
   const int id = IdDeFila(t);
   if (!LineasAsig || id < 0 || id >= MaxLineasAsig) return;
-  TLineaAsig& l = LineasAsig[id];
-  std::memset(&l, 0, sizeof l);
-  l.Id = l.IndNombreAsig = l.IndGrupo = l.IndProfesor = l.IndAula = l.IndActividad = SinValor;
-  l.NCON = l.NCONFLEX = l.NIVELCON = SinValor;
+  // Free as a new record is, so that the next line put there starts with a
+  // free availability grid.
+  LiberarLinea(LineasAsig[id]);
   NumLineasAsig = Recontar(LineasAsig, MaxLineasAsig - 1);
   MarcarCambios();
 }

@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 
 #include "database/data_mod.h"
+#include "dataentry/core/line_tables.h"
+#include "dataentry/frame_helpers.h"
 #include "dataentry/frame_layouts.h"
 #include "platform/db_controls.h"
 #include "platform/db_filter_dialog.h"
@@ -28,6 +30,7 @@
 #include "platform/dbf_item_model.h"
 #include "platform/help.h"
 #include "platform/qt_text.h"
+#include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
 #include "shell/view_fonts.h"
 
@@ -40,8 +43,6 @@ platform::DbfCursor* TablaMatIB = nullptr;
 std::string CampoOrden[NumOrdenes] = {"ABREV", "ASIG", "ASIG", "ASIG", "ASIG", "ASIG", "ASIG", "ASIG"};
 
 namespace {
-
-database::TDataMod& Modulo() { return *database::DataMod; }
 
 template <typename T>
 T* Nombrado(T* w, const char* nombre) {
@@ -196,6 +197,8 @@ void TMarcoDatos::CrearPestanaNomAsg() {
   DBGridNomAsg->setColumns(ColumnasNomAsg());
   DBGridNomAsg->setLookupEditor("DENIVEL", wwDBLookupComboDlgNivCurNiv);
   DBGridNomAsg->setLookupEditor("DECURSO", wwDBLookupComboDlgNivCurCur);
+  // A name that lines use goes by keyboard too only after the in-use question.
+  DBGridNomAsg->confirmDelete = [this] { return PermitirBorrarNombres(std::vector<int>{IdDeFila(Modulo().TablaNomAsg)}); };
   l->addWidget(DBGridNomAsg);
 }
 
@@ -575,6 +578,14 @@ void TMarcoDatos::CrearPestanaComent() {
   l->addWidget(Etiqueta(TabComent, "LComent", "Comentarios generales privados a este archivo de datos"));
   MemoComent = Nombrado(new QPlainTextEdit(TabComent), "MemoComent");
   l->addWidget(MemoComent, 1);
+  // The comment reaches memory as it is typed, like a grid cell: a save
+  // made while the focus is still in the memo holds it.
+  connect(MemoComent, &QPlainTextEdit::textChanged, this, [this] {
+    const std::string texto = platform::toCp1252(MemoComent->toPlainText());
+    if (texto == TextoComentario()) return;
+    GuardarComentario(texto);
+    shell::ArchivoModificado = 1;
+  });
 }
 
 // ---------------------------------------------------------------------------

@@ -270,7 +270,8 @@ class TMarcoDatos : public QWidget {
   void Pegar();
   void Borrar();
   void InsertarLinea();
-  void SuprimirLinea(bool preguntar);
+  // True when the row went (into the deposit).
+  bool SuprimirLinea(bool preguntar);
   void RecuperarLinea();
   // 1: a copy of the session line for every other teacher; 2: every group.
   void ReplicarLinea(int modo);
@@ -279,6 +280,12 @@ class TMarcoDatos : public QWidget {
   // (after saying why) when it cannot be written.
   bool PrepararDeposito();
   bool DepositoDistinto() const;
+  // The in-use question before subject names go (asked only when a
+  // session, a line or a teacher-subject row uses one of them); true when
+  // they may go.
+  bool PermitirBorrarNombres(const std::vector<int>& ids);
+  // The IDs of the rows selected in the current grid.
+  std::vector<int> IdsSeleccionados() const;
   void MBuscarClick();
   void TitularBuscar();
   void MSuprimirLineaClick();
@@ -286,6 +293,14 @@ class TMarcoDatos : public QWidget {
   void MEnviaraDepartClick();
   void MostrarPopup(QMenu* menu, const QPoint& donde);
   std::unique_ptr<platform::DbfCursor> TablaDeposito;
+  // The own conditions of the lines in the deposit (preference codes and
+  // availability grid), one per deposit row in its order: a pasted, given
+  // back or replicated line takes them into its new record.
+  struct TCondicionesLinea {
+    char CodigosPref[model::LongCodigosPref];
+    char Cuadro[model::CeldasPorCapa];
+  };
+  std::vector<TCondicionesLinea> CondicionesDeposito;
 
   // --- Grid behaviour (data_frame_grids.cpp) ----------------------------------------------
   void DBGridTitleButtonClick(const QString& campo);
@@ -554,7 +569,11 @@ class TMarcoDatos : public QWidget {
   // Commands (data_frame_commands.cpp).
   void CrearComandos();
   void AplicarComandos();
-  bool GuardarFilaNueva(platform::DbfCursor& t, std::vector<int>& entregados);
+  // deposito: the deposit row the new row was copied from, -1 for none.
+  bool GuardarFilaNueva(platform::DbfCursor& t, std::vector<int>& entregados, int deposito);
+  // Puts a row of a line table into the deposit (appended, copied by
+  // position), with its line's own conditions from memory.
+  void DepositarFila(platform::DbfCursor& t);
   bool EsTablaDeLineas(const platform::DbfCursor* t) const;
   // Grid behaviour (data_frame_grids.cpp).
   void ConectarGrids();

@@ -15,6 +15,7 @@
 #include "dataentry/core/deposit.h"
 #include "dataentry/core/field_copy.h"
 #include "dataentry/core/entity_tables.h"
+#include "dataentry/core/line_tables.h"
 #include "dataentry/data_frame.h"
 #include "dataentry/find_form.h"
 #include "dataentry/frame_helpers.h"
@@ -62,27 +63,21 @@ const TDefComando DefComandos[] = {
 // The first record of a model table that is free (id SinValor), neither
 // handed out already by this command nor named by a row of the table.
 template <typename R>
-int PrimerLibre(const R* tabla, int capacidad, const std::vector<int>& entregados, const std::vector<int>& usados) {
+int PrimerLibre(const R* tabla, int capacidad, const std::vector<int>& entregados, const DbfCursor& t) {
   if (!tabla) return -1;
-  for (int i = 0; i < capacidad; ++i)
-    if (tabla[i].Id == model::SinValor && std::find(entregados.begin(), entregados.end(), i) == entregados.end() &&
-        !std::binary_search(usados.begin(), usados.end(), i))
-      return i;
-  return -1;
+  return PrimerRegistroLibre(t, capacidad, [tabla](int i) { return tabla[i].Id == model::SinValor; }, entregados);
 }
 
-// The IDs the rows of a table carry, sorted (rows whose record a store
-// leaves free still hold their slot).
-std::vector<int> IdsDeTabla(const DbfCursor& t) {
-  std::vector<int> ids;
-  if (!t.database()) return ids;
-  DbfCursor todas(*t.database(), t.tableName());
-  todas.open();
-  const int f = todas.fieldIndex("ID");
-  if (f >= 0)
-    for (uint32_t r : todas.visibleRows()) ids.push_back(std::atoi(todas.textAt(r, f).c_str()));
-  std::sort(ids.begin(), ids.end());
-  return ids;
+// Whether subject name id is used: by a session, a line (as its subject
+// or its activity) or a teacher-subject row.
+bool NombreAsigEnUso(int id) {
+  for (int s = 0; model::Sesiones && s <= model::UltimaSesion && s < model::MaxSesiones; ++s)
+    if (model::Sesiones[s].NombreAsig == id) return true;
+  for (int l = 0; model::LineasAsig && l < std::min(model::NumLineasAsig, model::MaxLineasAsig); ++l)
+    if (model::LineasAsig[l].IndNombreAsig == id || model::LineasAsig[l].IndActividad == id) return true;
+  for (int r = 0; model::AsigProfs && r < std::min(model::NumAsigProf, model::MaxAsigProf); ++r)
+    if (model::AsigProfs[r].IndNombreAsig == id) return true;
+  return false;
 }
 
 void TablaLlena(int capacidad) {
@@ -202,6 +197,7 @@ bool TMarcoDatos::PrepararDeposito() {
   if (!TablaDeposito) TablaDeposito = std::make_unique<DbfCursor>(*DatasetActual->database(), NombreDeposito);
   try {
     dataentry::PrepararDeposito(*TablaDeposito, *DatasetActual);
+    CondicionesDeposito.clear();
     return true;
   } catch (const platform::DbfError& e) {
     shell::MostrarAtencion(std::string(NombreDeposito) + ": " + e.what());
@@ -218,25 +214,65 @@ bool TMarcoDatos::EsTablaDeLineas(const DbfCursor* t) const {
   return t == &Modulo().TablaAsig || t == &Modulo().TablaAsigEstruct;
 }
 
+bool TMarcoDatos::PermitirBorrarNombres(const std::vector<int>& ids) {
+  if (std::none_of(ids.begin(), ids.end(), NombreAsigEnUso)) return true;
+  return platform::ui().messageBox(shell::TextoDeMensaje("SAsigUsada",
+                                                         "Hay asignaturas que usan este nombre. Si lo borra, será "
+                                                         "eliminado de ellas. Puede cambiar la abreviatura. ¿Borrar?"),
+                                   shell::TituloAtencion, platform::MessageIcon::Question,
+                                   platform::Buttons::YesNo) == platform::Answer::Yes;
+}
+
+std::vector<int> TMarcoDatos::IdsSeleccionados() const {
+  std::vector<int> ids;
+  if (!GridActual || !DatasetActual || !DatasetActual->isOpen()) return ids;
+  const int f = DatasetActual->fieldIndex("ID");
+  if (f < 0) return ids;
+  for (const platform::DbfBookmark& b : GridActual->selectedRows())
+    ids.push_back(std::atoi(DatasetActual->textAt(b.row, f).c_str()));
+  return ids;
+}
+
 // A pasted or given-back row in insert state gets the first free record of
 // its table as ID and is stored there. False, with nothing stored, when the
 // table has no free record left: the caller drops the row, so that no two
 // rows ever share one record.
-bool TMarcoDatos::GuardarFilaNueva(DbfCursor& t, std::vector<int>& entregados) {
+void TMarcoDatos::DepositarFila(DbfCursor& t) {
+  DbfCursor& d = *TablaDeposito;
+  d.append();
+  CopiarFilaPorPosicion(t, d);
+  if (EsTablaDeLineas(&t)) {
+    // The conditions live in memory (the preference editor writes them
+    // there): the deposit keeps them exactly, and its row shows them.
+    model::TLineaAsig libre;
+    model::LiberarLinea(libre);
+    const int id = IdDeFila(t);
+    const model::TLineaAsig& l =
+        id >= 0 && id < model::MaxLineasAsig && model::LineasAsig[id].Id == id ? model::LineasAsig[id] : libre;
+    TCondicionesLinea c;
+    std::memcpy(c.CodigosPref, l.CodigosPref, sizeof c.CodigosPref);
+    std::memcpy(c.Cuadro, l.Cuadro, sizeof c.Cuadro);
+    CondicionesDeposito.push_back(c);
+    EscribirCondicionesLinea(d, l);
+  }
+  d.post();
+}
+
+bool TMarcoDatos::GuardarFilaNueva(DbfCursor& t, std::vector<int>& entregados, int deposito) {
   database::TDataMod& m = Modulo();
   int id = -1, capacidad = 0;
   if (&t == &m.TablaNomAsg) {
     capacidad = model::MaxNombresAsig;
-    id = PrimerLibre(model::NombresAsig, capacidad, entregados, {});
+    id = PrimerLibre(model::NombresAsig, capacidad, entregados, t);
   } else if (EsTablaDeLineas(&t)) {
     capacidad = model::MaxLineasAsig;
-    id = PrimerLibre(model::LineasAsig, capacidad, entregados, {});
+    id = PrimerLibre(model::LineasAsig, capacidad, entregados, t);
   } else if (&t == &m.TablaAsigProf) {
     capacidad = model::MaxAsigProf;
-    id = PrimerLibre(model::AsigProfs, capacidad, entregados, IdsDeTabla(t));
+    id = PrimerLibre(model::AsigProfs, capacidad, entregados, t);
   } else if (&t == &m.TablaAsigDepart) {
     capacidad = model::MaxAsigDepart;
-    id = PrimerLibre(model::AsigDeparts, capacidad, entregados, IdsDeTabla(t));
+    id = PrimerLibre(model::AsigDeparts, capacidad, entregados, t);
   } else {
     // Rows of other tables go in as they are.
     EscribirPendiente(t);
@@ -252,8 +288,16 @@ bool TMarcoDatos::GuardarFilaNueva(DbfCursor& t, std::vector<int>& entregados) {
   DatasetActual = &t;
   if (&t == &m.TablaNomAsg)
     GuardarNombreAsig(id);
-  else if (EsTablaDeLineas(&t))
+  else if (EsTablaDeLineas(&t)) {
     GuardarLineaAsig(id);
+    // The line's own conditions come with it; a row from elsewhere starts
+    // from a free record's.
+    model::TLineaAsig& l = model::LineasAsig[id];
+    if (deposito >= 0 && deposito < static_cast<int>(CondicionesDeposito.size())) {
+      std::memcpy(l.CodigosPref, CondicionesDeposito[deposito].CodigosPref, sizeof l.CodigosPref);
+      std::memcpy(l.Cuadro, CondicionesDeposito[deposito].Cuadro, sizeof l.Cuadro);
+    }
+  }
   else if (&t == &m.TablaAsigProf)
     GuardarAsigProf(id);
   else
@@ -304,19 +348,18 @@ void TMarcoDatos::Cortar() {
     DesactivarEdicion();
     return;
   }
+  EscribirPendiente(*DatasetActual);
+  // Names that lines use go only after the in-use question.
+  if (DatasetActual == &Modulo().TablaNomAsg && !PermitirBorrarNombres(IdsSeleccionados())) return;
   if (!PrepararDeposito()) return;
   DbfCursor& t = *DatasetActual;
-  DbfCursor& d = *TablaDeposito;
-  EscribirPendiente(t);
   const platform::DbfBookmark nota = t.bookmark();
   {
     Congelado congelado(t);
     const std::vector<platform::DbfBookmark> filas = GridActual->selectedRows();
     for (const platform::DbfBookmark& b : filas) {
       if (!t.gotoBookmark(b)) continue;
-      d.append();
-      CopiarFilaPorPosicion(t, d);
-      d.post();
+      DepositarFila(t);
       // The table's delete handling frees the record; a refused deletion
       // ends the command at that row.
       if (!t.remove()) break;
@@ -337,16 +380,13 @@ void TMarcoDatos::Copiar() {
   }
   if (!GridActual || !PrepararDeposito()) return;
   DbfCursor& t = *DatasetActual;
-  DbfCursor& d = *TablaDeposito;
   EscribirPendiente(t);
   const platform::DbfBookmark nota = t.bookmark();
   {
     Congelado congelado(t);
     for (const platform::DbfBookmark& b : GridActual->selectedRows()) {
       if (!t.gotoBookmark(b)) continue;
-      d.append();
-      CopiarFilaPorPosicion(t, d);
-      d.post();
+      DepositarFila(t);
     }
     t.gotoBookmark(nota);
   }
@@ -378,16 +418,23 @@ void TMarcoDatos::Pegar() {
   DbfCursor& d = *TablaDeposito;
   if (!d.isOpen()) d.open();
   EscribirPendiente(t);
-  const std::string n = t.currentRow() >= 0 ? t.text("N") : std::string();
+  // The pasted rows take the numbers from the current row's on; the rows
+  // from there move on to make room.
+  const int n = t.currentRow() >= 0 ? t.asInt("N") : MayorN(t) + 1;
+  {
+    ConLlenado llenando;
+    AbrirHuecoN(t, n, d.recordCount());
+  }
   std::vector<int> entregados;
-  for (d.first(); !d.eof() && !d.isEmpty(); d.next()) {
+  int k = 0;
+  for (d.first(); !d.eof() && !d.isEmpty(); d.next(), ++k) {
     d.edit();
-    d.setText("N", n);
+    d.setInt("N", n + k);
     d.post();
     ConLlenado llenando;
     t.insert();
     CopiarFilaPorPosicion(d, t);
-    if (!GuardarFilaNueva(t, entregados)) {
+    if (!GuardarFilaNueva(t, entregados, k)) {
       t.cancel();
       break;
     }
@@ -417,6 +464,7 @@ void TMarcoDatos::Borrar() {
   }
   DbfCursor& t = *DatasetActual;
   EscribirPendiente(t);
+  if (&t == &Modulo().TablaNomAsg && !PermitirBorrarNombres(IdsSeleccionados())) return;
   {
     Congelado congelado(t);
     const std::vector<platform::DbfBookmark> filas = GridActual->selectedRows();
@@ -441,20 +489,27 @@ void TMarcoDatos::InsertarLinea() {
   if (!DatasetActual || !DatasetActual->isOpen()) return;
   DbfCursor& t = *DatasetActual;
   EscribirPendiente(t);
-  const int n = t.currentRow() >= 0 ? t.asInt("N") : 0;
+  // The new row takes the number of the row it comes before, which moves on
+  // with the rows after it: every row keeps a number of its own.
+  const bool antesDeFila = t.currentRow() >= 0;
+  const int n = antesDeFila ? t.asInt("N") : 0;
+  if (antesDeFila) {
+    ConLlenado llenando;
+    AbrirHuecoN(t, n, 1);
+  }
   // The table's new-record handler gives the row its record and defaults.
   if (!t.insert()) return;
   if (GridActual && EsTablaDeLineas(&t)) GridActual->setCurrentField(QStringLiteral("EDIFICIO"));
   if (t.state() != platform::DbfState::Insert) return;  // refused by the handler
-  t.setInt("N", n);
+  if (antesDeFila) t.setInt("N", n);
   t.setIndexFieldNames("N");
 }
 
-void TMarcoDatos::SuprimirLinea(bool preguntar) {
-  if (!GridActual) return;
+bool TMarcoDatos::SuprimirLinea(bool preguntar) {
+  if (!GridActual) return false;
   if (!DatasetActual || !DatasetActual->isOpen() || DatasetActual->isEmpty()) {
     DesactivarEdicion();
-    return;
+    return false;
   }
   database::TDataMod& m = Modulo();
   DbfCursor& t = *DatasetActual;
@@ -462,34 +517,15 @@ void TMarcoDatos::SuprimirLinea(bool preguntar) {
   if (t.state() == platform::DbfState::Insert && !t.modified()) {
     // A new row nothing was typed into goes without a trace.
     t.cancel();
-    return;
+    return false;
   }
-  if (&t == &m.TablaNomAsg && preguntar) {
-    const int id = IdDeFila(t);
-    bool usada = false;
-    for (int s = 0; !usada && model::Sesiones && s <= model::UltimaSesion && s < model::MaxSesiones; ++s)
-      usada = model::Sesiones[s].NombreAsig == id;
-    for (int l = 0; !usada && model::LineasAsig && l < std::min(model::NumLineasAsig, model::MaxLineasAsig); ++l)
-      usada = model::LineasAsig[l].IndNombreAsig == id || model::LineasAsig[l].IndActividad == id;
-    for (int r = 0; !usada && model::AsigProfs && r < std::min(model::NumAsigProf, model::MaxAsigProf); ++r)
-      usada = model::AsigProfs[r].IndNombreAsig == id;
-    if (usada &&
-        platform::ui().messageBox(shell::TextoDeMensaje("SAsigUsada",
-                                                        "Hay asignaturas que usan este nombre. Si lo borra, será "
-                                                        "eliminado de ellas. Puede cambiar la abreviatura. ¿Borrar?"),
-                                  shell::TituloAtencion, platform::MessageIcon::Question,
-                                  platform::Buttons::YesNo) != platform::Answer::Yes)
-      return;
-  }
+  if (&t == &m.TablaNomAsg && preguntar && !PermitirBorrarNombres({IdDeFila(t)})) return false;
   EscribirPendiente(t);
-  if (!PrepararDeposito()) return;
+  if (!PrepararDeposito()) return false;
   bool suprimida = false;
   {
     Congelado congelado(t);
-    DbfCursor& d = *TablaDeposito;
-    d.append();
-    CopiarFilaPorPosicion(t, d);
-    d.post();
+    DepositarFila(t);
     ConLlenado llenando;
     GridActual->setCurrentField(QStringLiteral("EDIFICIO"));
     suprimida = t.remove();
@@ -502,6 +538,7 @@ void TMarcoDatos::SuprimirLinea(bool preguntar) {
   if (suprimida && GridActual != DBGridNomAsg) ActivarComandos(ComandoRecuperarLinea);
   shell::ArchivoModificado = 1;
   model::DatosSinValidar = 1;
+  return suprimida;
 }
 
 void TMarcoDatos::RecuperarLinea() {
@@ -514,14 +551,15 @@ void TMarcoDatos::RecuperarLinea() {
   std::vector<int> entregados;
   {
     ConLlenado llenando;
-    const std::string n = t.currentRow() >= 0 ? t.text("N") : std::string();
+    const int n = t.currentRow() >= 0 ? t.asInt("N") : MayorN(t) + 1;
+    AbrirHuecoN(t, n, 1);
     d.first();
     d.edit();
-    d.setText("N", n);
+    d.setInt("N", n);
     d.post();
     t.insert();
     CopiarFilaPorPosicion(d, t);
-    if (!GuardarFilaNueva(t, entregados)) t.cancel();
+    if (!GuardarFilaNueva(t, entregados, 0)) t.cancel();
   }
   if (GridActual == DBGridConex) {
     model::PrepararDatos();
@@ -539,7 +577,10 @@ void TMarcoDatos::MSuprimirLineaClick() {
 
 void TMarcoDatos::MDuplicarLineaClick() {
   if (!DatasetActual || !DatasetActual->isOpen()) return;
-  SuprimirLinea(false);
+  // Only a row that went into the deposit comes back twice: a new row
+  // nothing was typed into, or a row that could not go, leaves whatever the
+  // deposit held from before where it is.
+  if (!SuprimirLinea(false)) return;
   RecuperarLinea();
   RecuperarLinea();
   // A move away and back writes what is pending.
@@ -558,25 +599,34 @@ void TMarcoDatos::ReplicarLinea(int modo) {
   const platform::DbfBookmark nota = t.bookmark();
   {
     Congelado congelado(t);
-    d.append();
-    CopiarFilaPorPosicion(t, d);
-    d.post();
+    DepositarFila(t);
     const char* campo = modo == 1 ? "PROF" : "GRUP";
     const std::string propio = t.text(campo);
     const model::TRecurso* tabla = modo == 1 ? model::Profesores : model::Grupos;
     const int cuenta = modo == 1 ? model::NumProfesores : model::NumGrupos;
-    std::vector<int> entregados;
+    std::vector<std::string> otros;
     for (int i = 0; tabla && i < cuenta; ++i) {
       const model::TRecurso& r = tabla[i];
       if (r.Id >= model::Variable) continue;
       const std::string abrev(r.ABREV, strnlen(r.ABREV, sizeof r.ABREV));
-      if (abrev == propio) continue;
+      if (abrev != propio) otros.push_back(abrev);
+    }
+    // The copies take the line's number and those after it; the line and
+    // the rows after it move on.
+    const int n = t.asInt("N");
+    {
+      ConLlenado llenando;
+      AbrirHuecoN(t, n, static_cast<int>(otros.size()));
+    }
+    std::vector<int> entregados;
+    for (size_t i = 0; i < otros.size(); ++i) {
       d.first();
       ConLlenado llenando;
       t.insert();
       CopiarFilaPorPosicion(d, t);
-      t.setText(campo, abrev);
-      if (!GuardarFilaNueva(t, entregados)) {
+      t.setText(campo, otros[i]);
+      t.setInt("N", n + static_cast<int>(i));
+      if (!GuardarFilaNueva(t, entregados, 0)) {
         t.cancel();
         break;
       }

@@ -495,7 +495,7 @@ void TMarcoDatos::OvcTablePGADoneEdit(int fila, int columna) {
   int l = LineaEnCelda(fila, columna);
   if (l == SinValor) {
     if (TextoCeldaPGA.empty()) return;
-    // A new line in the first slot without subject text.
+    // A new line in the first free record.
     const int hueco = PrimerHuecoPGA();
     if (hueco < 0) return;
     if (model::NumLineasAsig <= hueco) model::NumLineasAsig = hueco + 1;

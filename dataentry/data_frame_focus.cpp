@@ -252,19 +252,16 @@ void TMarcoDatos::gridErroresDblClick() {
     t.first();
     if (linea > 0) t.moveBy(linea);
     if (d->grid) {
-      if (d->pestana == TabAsig) {
-        d->grid->setCurrentField(QStringLiteral("EDIFICIO"));
-      } else {
-        // The column codes count the table's fields from N at 0, leaving
-        // out the numbering fields N2 and ID, which no grid shows.
-        int posicion = linea < 0 ? 0 : item + 1;
-        for (int f = 0; f < t.fieldCount(); ++f) {
-          const std::string& nombre = t.fieldDef(f).name;
-          if (nombre == "N2" || nombre == "ID") continue;
-          if (posicion-- == 0) {
-            d->grid->setCurrentField(QString::fromStdString(nombre));
-            break;
-          }
+      // The field the error names: the column codes count the table's
+      // fields from N at 0, leaving out the numbering fields N2 and ID,
+      // which no grid shows (database::CodigoCampo).
+      int posicion = linea < 0 ? 0 : item + 1;
+      for (int f = 0; f < t.fieldCount(); ++f) {
+        const std::string& nombre = t.fieldDef(f).name;
+        if (nombre == "N2" || nombre == "ID") continue;
+        if (posicion-- == 0) {
+          d->grid->setCurrentField(QString::fromStdString(nombre));
+          break;
         }
       }
     }

@@ -64,6 +64,18 @@ bool CopiarSiDistinto(char* area, const std::string& abrev) {
   return true;
 }
 
+// An abbreviation emptied while lines or teacher-subject rows name the
+// entity would leave them naming nothing: it is refused with a message and
+// the row takes back the abbreviation stored in memory. True when refused.
+bool RechazarAbrevVacia(DbfCursor& t, char tipo, int id, const char* guardada) {
+  if (id < 0 || !Recortar(t.text("ABREV")).empty() || !guardada || !guardada[0] || !EntidadNombrada(tipo, id))
+    return false;
+  shell::MostrarAtencion(shell::TextoDeMensaje(
+      "SAbrevEnUso", "No se puede dejar vacía la abreviatura: hay asignaturas que la usan. Puede cambiarla."));
+  t.setText("ABREV", Texto(guardada, model::LongAbrev));
+  return true;
+}
+
 }  // namespace
 
 void TMarcoDatos::FiltrarDetalle() {
@@ -102,21 +114,30 @@ void TMarcoDatos::DataSourceNomAsgDataChange(platform::DbfChange) {
   database::TDataMod& m = Modulo();
   DbfCursor& t = m.TablaNomAsg;
   if (ConCambios(t)) {
-    MarcarCambios(false);
     const int id = IdDeFila(t);
+    if (id >= 0 && id < model::MaxNombresAsig && RechazarAbrevVacia(t, 'N', id, model::NombresAsig[id].ABREV)) return;
+    MarcarCambios(false);
     GuardarNombreAsig(id);
     if (id >= 0 && id < model::MaxNombresAsig) {
-      // The name's abbreviation goes into the lines and teacher-subject rows
-      // that use it.
+      // The name's abbreviation goes into the lines that take it as their
+      // subject or their activity, the teacher-subject rows and the
+      // department lines.
       const std::string abrev = Texto(model::NombresAsig[id].ABREV);
-      bool lineas = false, filas = false;
-      for (int l = 0; l < std::min(model::NumLineasAsig, model::MaxLineasAsig); ++l)
-        if (model::LineasAsig[l].IndNombreAsig == id) lineas |= CopiarSiDistinto(model::LineasAsig[l].ASIG, abrev);
+      bool lineas = false, filas = false, depart = false;
+      for (int l = 0; l < std::min(model::NumLineasAsig, model::MaxLineasAsig); ++l) {
+        model::TLineaAsig& x = model::LineasAsig[l];
+        if (x.Id == model::SinValor) continue;
+        if (x.IndNombreAsig == id) lineas |= CopiarSiDistinto(x.ASIG, abrev);
+        if (x.IndActividad == id) lineas |= CopiarSiDistinto(x.ACTIV, abrev);
+      }
       if (lineas) LlenarTablaAsig();
       for (int r = 0; r < std::min(model::NumAsigProf, model::MaxAsigProf); ++r)
         if (model::AsigProfs[r].IndNombreAsig == id) filas |= CopiarSiDistinto(model::AsigProfs[r].ASIG, abrev);
-      if (filas) {
-        LlenarTablaAsigProf();
+      for (int r = 0; model::AsigDeparts && r < std::min(model::NumAsigDepart, model::MaxAsigDepart); ++r)
+        if (model::AsigDeparts[r].Id != model::SinValor && model::AsigDeparts[r].IndNombreAsig == id)
+          depart |= CopiarSiDistinto(model::AsigDeparts[r].ASIG, abrev);
+      if (filas) LlenarTablaAsigProf();
+      if (filas || depart) {
         model::PrepararDatos();
         LlenarTablaAsigDepart();
       }
@@ -143,6 +164,8 @@ static void CambioEntidad(TMarcoDatos& f, char tipo, platform::DbfChange cambio)
   if (m.Sincronizando) return;
   f.SincronizarVistaEntidad(tipo);
   model::PrepararDatos();
+  if (ConCambios(t) && id >= 0 && id < model::MaxProfesores && RechazarAbrevVacia(t, tipo, id, recursos[id].ABREV))
+    return;
   if (ConCambios(t)) {
     {
       struct Llenando {
@@ -150,6 +173,9 @@ static void CambioEntidad(TMarcoDatos& f, char tipo, platform::DbfChange cambio)
         ~Llenando() { Modulo().LlenandoTablas = 0; }
       } llenando;
       MarcarCambios(false);
+      // The abbreviation the lines knew, for the rooms they name by text.
+      const std::string anterior =
+          id >= 0 && id < model::MaxProfesores ? Texto(recursos[id].ABREV) : std::string();
       if (tipo == 'P')
         f.GuardarProfesor(id);
       else if (tipo == 'G')
@@ -158,14 +184,19 @@ static void CambioEntidad(TMarcoDatos& f, char tipo, platform::DbfChange cambio)
         f.GuardarAula(id);
       if (id >= 0 && id < model::MaxProfesores) {
         // The abbreviation goes into the lines (and, for teachers, the
-        // teacher-subject slots) that name this entity.
+        // teacher-subject and department slots) that name this entity; a
+        // line with several rooms names each by its text alone.
         const std::string abrev = Texto(recursos[id].ABREV);
         bool lineas = false, filas = false;
         for (int l = 0; l < std::min(model::NumLineasAsig, model::MaxLineasAsig); ++l) {
           model::TLineaAsig& x = model::LineasAsig[l];
+          if (x.Id == model::SinValor) continue;
           if (tipo == 'P' && x.IndProfesor == id) lineas |= CopiarSiDistinto(x.PROF, abrev);
           if (tipo == 'G' && x.IndGrupo == id) lineas |= CopiarSiDistinto(x.GRUP, abrev);
           if (tipo == 'A' && x.IndAula == id) lineas |= CopiarSiDistinto(x.AULA[0], abrev);
+          if (tipo == 'A' && !anterior.empty() && anterior != abrev)
+            for (auto& a : x.AULA)
+              if (Texto(a) == anterior) lineas |= CopiarSiDistinto(a, abrev);
         }
         if (lineas) {
           platform::DbfCursor* detalle = f.DatasetActual;
@@ -173,13 +204,17 @@ static void CambioEntidad(TMarcoDatos& f, char tipo, platform::DbfChange cambio)
           if (detalle && !detalle->isOpen()) detalle->open();
         }
         if (tipo == 'P') {
+          bool depart = false;
           for (int r = 0; r < std::min(model::NumAsigProf, model::MaxAsigProf); ++r)
             for (int k = 0; k < model::MaxProfesAsig; ++k)
               if (model::AsigProfs[r].IndPR[k] == id) filas |= CopiarSiDistinto(model::AsigProfs[r].PR[k], abrev);
-          if (filas) {
-            f.LlenarTablaAsigProf();
-            f.LlenarTablaAsigDepart();
-          }
+          for (int r = 0; model::AsigDeparts && r < std::min(model::NumAsigDepart, model::MaxAsigDepart); ++r)
+            for (int k = 0; k < model::MaxProfesAsig; ++k)
+              if (model::AsigDeparts[r].Id != model::SinValor && model::AsigDeparts[r].IndPR[k] == id)
+                depart |= CopiarSiDistinto(model::AsigDeparts[r].PR[k], abrev);
+          if (filas) f.LlenarTablaAsigProf();
+          if (filas || depart) f.LlenarTablaAsigDepart();
+          filas = filas || depart;
         }
         if (lineas || filas) model::PrepararDatos();
       }

@@ -89,8 +89,8 @@ void TMarcoDatos::GuardarAulas() {
   AjustarVistaErrores();
 }
 void TMarcoDatos::GuardarLineasAsig() {
+  // DatasetActual stays the table of the grid on screen.
   Protegido([] { dataentry::GuardarLineasAsig(); });
-  DatasetActual = &Modulo().TablaAsig;
   AjustarVistaErrores();
 }
 void TMarcoDatos::GuardarAsigProfs() {

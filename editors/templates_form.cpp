@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "database/data_mod.h"
+#include "dataentry/core/entity_tables.h"
 #include "editors/colour_form.h"
 #include "editors/core/template_store.h"
 #include "editors/form_widgets.h"
@@ -479,7 +480,19 @@ void TMarcoPlanti::DBGridPlCellChanged(DbGrid* grid) {
 void TMarcoPlanti::InsertarLinea() {
   DbfCursor* t = TablaPlActual;
   if (!t || !t->isOpen()) return;
-  database::DataMod->NumeroNuevo = t->isEmpty() ? 1 : Entero(t->text("N"), 1);
+  // A row being typed is written first; one its post refuses stays to be
+  // put right.
+  if (Editando(*t)) {
+    if (!t->modified())
+      t->cancel();
+    else if (!t->post())
+      return;
+  }
+  const int n = t->isEmpty() || t->currentRow() < 0 ? 1 : Entero(t->text("N"), 1);
+  // The new row takes the current row's number; that row and the ones after
+  // it move on, so that every row keeps a number of its own.
+  dataentry::AbrirHuecoN(*t, n, 1);
+  database::DataMod->NumeroNuevo = n;
   t->insert();
   if (DbGrid* g = GridDe(t)) g->setFocus();
 }

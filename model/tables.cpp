@@ -416,6 +416,8 @@ void VaciarTodaOcupacion() {
 
 }  // namespace
 
+void LiberarLinea(TLineaAsig& linea) { PonerLibre(linea); }
+
 void LiberarConexion(TConexion& conexion) {
   LiberarArreglo(conexion.Miembros);
   LiberarArreglo(conexion.Rejilla);

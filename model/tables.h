@@ -110,6 +110,10 @@ int* PrepararOcupacion(TRecurso* r);
 // Zeroes the use counters of teacher-subject rows [0, filas). Only the rows
 // that count something are written: a row never written costs nothing.
 void VaciarUsosAsigProf(int filas);
+// Makes a line record free as an emptied table holds it: every byte zero,
+// the identifier, indexes and connection numbers SinValor and the
+// availability grid all free cells ('.').
+void LiberarLinea(TLineaAsig& linea);
 // Zero-fills LineasAux when it exists.
 void VaciarLineasAux();
 // Frees the member list and grid of a connection header.

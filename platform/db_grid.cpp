@@ -419,6 +419,7 @@ bool DbGrid::deleteCurrentRow() {
   if (ui().messageBox(toCp1252(dbTexts().deleteRecord), toCp1252(QApplication::applicationName()),
                      MessageIcon::Question, Buttons::YesNo) != Answer::Yes)
     return false;
+  if (confirmDelete && !confirmDelete()) return false;
   try {
     return c->remove();
   } catch (const DbfError&) {

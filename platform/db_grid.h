@@ -114,6 +114,9 @@ class DbGrid : public QTableView {
   // Deletes the current row after the question of the navigator; true when
   // deleted.
   bool deleteCurrentRow();
+  // Asked after that question, before the row goes: false keeps it (the
+  // owner's own questions about what the row is used for).
+  std::function<bool()> confirmDelete;
 
  signals:
   void titleButtonClick(const QString& field);

@@ -43,6 +43,7 @@
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
+#include "platform/pending_edit.h"
 #include "platform/qt_text.h"
 #include "platform/qt_ui_services.h"
 #include "printing/subject_timetable_form.h"
@@ -145,6 +146,7 @@ TMainForm::TMainForm(QWidget* parent, bool instalarUi, std::function<int64_t()> 
   FormCreate();
   RelojRespaldo = std::make_unique<TRelojRespaldo>(std::move(reloj));
   RelojRespaldo->GeneracionAbierta = [] { return FormGenerar != nullptr; };
+  ConfirmarEdicionEnCurso = platform::commitPendingEdit;
   RelojRespaldo->Iniciar();
   inactivo_ = new QTimer(this);
   inactivo_->setInterval(500);

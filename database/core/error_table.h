@@ -23,6 +23,13 @@ extern int HayErroresAsig;
 // data module (headless runs) only the flags are set.
 void AnadirError(const std::string& texto, const std::string& tabla, int linea, int item);
 
+// The column code (ITEM) of a field of a table the error list points into
+// ("NOMASG", "ASIG", "ASIGPROF", "DEPART"): the field's position in the
+// table's field list counted from N at 0, leaving out the numbering fields
+// N2 and ID that no grid shows, minus one. The jump from the error list
+// selects the field at that code plus one. -1 for a field the table lacks.
+int CodigoCampo(const std::string& tabla, const std::string& campo);
+
 // Empties the error table, leaves it open with one blank unposted row (the
 // error grid shows one empty line) and clears HayErrores.
 void VaciarErrores();

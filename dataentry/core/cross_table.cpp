@@ -153,15 +153,11 @@ int LineasEntrePGA(char filas, char columnas, int fila, int columna) {
   return cuenta;
 }
 
-void VaciarLineaPGA(TLineaAsig& l) {
-  std::memset(&l, 0, sizeof l);
-  l.Id = l.IndNombreAsig = l.IndGrupo = l.IndProfesor = l.IndAula = l.IndActividad = SinValor;
-  l.NCON = l.NCONFLEX = l.NIVELCON = SinValor;
-}
+void VaciarLineaPGA(TLineaAsig& l) { LiberarLinea(l); }
 
 int PrimerHuecoPGA() {
   for (int i = 0; LineasAsig && i < MaxLineasAsig; ++i)
-    if (LineasAsig[i].ASIG[0] == 0) return i;
+    if (LineasAsig[i].Id == SinValor) return i;
   return -1;
 }
 

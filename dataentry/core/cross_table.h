@@ -78,12 +78,12 @@ int OtraLineaPGA(const TMatrizPGA& m, char filas, char columnas, int fila, int c
 // How many lines join the cell's two entities (by their texts).
 int LineasEntrePGA(char filas, char columnas, int fila, int columna);
 
-// Empties a line record: every byte zero, then its identifier, indexes
-// and connection numbers 29999.
+// Frees a line record (model::LiberarLinea): the next line put there starts
+// from a free record, with a free availability grid.
 void VaciarLineaPGA(model::TLineaAsig& linea);
 
-// The first line slot whose subject text is empty (the slot of a line
-// made in the table); -1 when none.
+// The first free line record (a line whose subject was emptied is still a
+// line); -1 when none.
 int PrimerHuecoPGA();
 
 }  // namespace dataentry

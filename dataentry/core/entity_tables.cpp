@@ -1,5 +1,6 @@
 #include "dataentry/core/entity_tables.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -437,6 +438,87 @@ DbfFilter FiltroLineasEntidad(char tipo, DbfCursor& maestra) {
     }
   }
   return DbfFilter::none();
+}
+
+std::vector<int> IdsDeTabla(const DbfCursor& t) {
+  std::vector<int> ids;
+  if (!t.database() || !t.isOpen() || !t.hasField("ID")) return ids;
+  DbfCursor todas(*t.database(), t.tableName());
+  todas.open();
+  const int f = todas.fieldIndex("ID");
+  for (uint32_t r : todas.visibleRows()) {
+    long v = 0;
+    if (LeerEntero(todas.textAt(r, f), v)) ids.push_back(static_cast<int>(v));
+  }
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+bool EntidadNombrada(char tipo, int id) {
+  if (id < 0 || id >= Variable) return false;
+  const TRecurso* aula = tipo == 'A' && Aulas && id < MaxAulas && Aulas[id].Id == id ? &Aulas[id] : nullptr;
+  for (int l = 0; LineasAsig && l < std::min(NumLineasAsig, MaxLineasAsig); ++l) {
+    const TLineaAsig& x = LineasAsig[l];
+    if (x.Id == SinValor) continue;
+    if (tipo == 'N' && (x.IndNombreAsig == id || x.IndActividad == id)) return true;
+    if (tipo == 'P' && x.IndProfesor == id) return true;
+    if (tipo == 'G' && x.IndGrupo == id) return true;
+    if (tipo == 'A' && x.IndAula == id) return true;
+    if (aula && aula->ABREV[0])
+      for (const auto& a : x.AULA)
+        if (std::strncmp(a, aula->ABREV, LongAbrev) == 0) return true;
+  }
+  auto filas = [&](const auto* tabla, int cuenta, int capacidad) {
+    for (int r = 0; tabla && r < std::min(cuenta, capacidad); ++r) {
+      if (tabla[r].Id == SinValor) continue;
+      if (tipo == 'N' && tabla[r].IndNombreAsig == id) return true;
+      if (tipo == 'P')
+        for (int p : tabla[r].IndPR)
+          if (p == id) return true;
+    }
+    return false;
+  };
+  return filas(AsigProfs, NumAsigProf, MaxAsigProf) || filas(AsigDeparts, NumAsigDepart, MaxAsigDepart);
+}
+
+int MayorN(DbfCursor& t) {
+  if (!t.isOpen() || !t.hasField("N")) return 0;
+  const int f = t.fieldIndex("N");
+  int mayor = 0;
+  for (uint32_t r : t.visibleRows()) {
+    long v = 0;
+    if (LeerEntero(t.textAt(r, f), v)) mayor = std::max(mayor, static_cast<int>(v));
+  }
+  return mayor;
+}
+
+int NumeroParaFila(DbfCursor& t, int pedido) {
+  if (pedido >= 1 && t.isOpen() && t.hasField("N")) {
+    const int f = t.fieldIndex("N");
+    bool ocupado = false;
+    for (uint32_t r : t.visibleRows()) {
+      long v = 0;
+      if (LeerEntero(t.textAt(r, f), v) && v == pedido) ocupado = true;
+    }
+    if (!ocupado) return pedido;
+  }
+  return MayorN(t) + 1;
+}
+
+void AbrirHuecoN(DbfCursor& t, int n, int k) {
+  if (k < 1 || !t.isOpen() || !t.hasField("N") || t.isEmpty()) return;
+  EscribirPendiente(t);
+  const platform::DbfBookmark marca = t.bookmark();
+  t.disableControls();
+  RecorrerFilas(t, [&] {
+    const int actual = Numero(t, "N");
+    if (actual < n) return;
+    t.edit();
+    t.setInt("N", actual + k);
+    if (!t.post()) t.cancel();
+  });
+  if (!marca.isNull()) t.gotoBookmark(marca);
+  t.enableControls();
 }
 
 }  // namespace dataentry

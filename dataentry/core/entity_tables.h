@@ -11,6 +11,7 @@
 // it. The fills set TModuloDatos::LlenandoTablas while they write, so that
 // the record handlers stay quiet.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -78,6 +79,45 @@ void ReconstruirDepartamentos();
 // teacher, or with several or an indeterminate room; an empty master
 // matches no line.
 platform::DbfFilter FiltroLineasEntidad(char tipo, platform::DbfCursor& maestra);
+
+// --- Entities named by the lines -------------------------------------------------
+// Whether a line, a teacher-subject row or a department line names entity
+// id of kind tipo: 'N' a subject name (as subject or activity), 'P' a
+// teacher, 'G' a group, 'A' a room (also as one of several rooms).
+bool EntidadNombrada(char tipo, int id);
+
+// --- Row numbers ------------------------------------------------------------------
+// Every row a table shows has a number N of its own. These work on the rows
+// the cursor shows (its filter and range applied; an unposted row is not
+// among them).
+// The largest N, 0 when there is no row.
+int MayorN(platform::DbfCursor& tabla);
+// The N a new row takes: pedido when it is 1 or more and no row holds it,
+// else one past the largest.
+int NumeroParaFila(platform::DbfCursor& tabla, int pedido);
+// Makes room for k rows numbered from n: every row numbered n or more moves
+// k on. The cursor keeps its current row. Nothing for k below 1.
+void AbrirHuecoN(platform::DbfCursor& tabla, int n, int k);
+
+// --- Records of new rows ---------------------------------------------------------
+// The IDs that the rows of a working table name, sorted: every row of its
+// file, whatever the cursor's filter or range (an unposted new row is not
+// among them).
+std::vector<int> IdsDeTabla(const platform::DbfCursor& tabla);
+// The first record below capacidad that is free in memory (libre(i)) and
+// that no row of tabla names nor aparte holds; -1 when there is none. A new
+// row takes its record this way, so that no two rows ever share one, even
+// while a row's record is not yet written in memory.
+template <typename Libre>
+int PrimerRegistroLibre(const platform::DbfCursor& tabla, int capacidad, Libre&& libre,
+                        const std::vector<int>& aparte = {}) {
+  const std::vector<int> usados = IdsDeTabla(tabla);
+  for (int i = 0; i < capacidad; ++i)
+    if (libre(i) && !std::binary_search(usados.begin(), usados.end(), i) &&
+        std::find(aparte.begin(), aparte.end(), i) == aparte.end())
+      return i;
+  return -1;
+}
 
 // Runs f over every visible row of tabla once, in its order, even when f
 // changes a row's key and the row moves (the rows are taken before the

@@ -150,13 +150,7 @@ void LlenarTablaAsig() {
     t.setText("NCONFLEX", TextoConexion(l.NCONFLEX));
     t.setText("NIVELCON", l.NIVELCON >= 1 && l.NIVELCON <= 20 ? std::to_string(l.NIVELCON) : std::string());
     t.setText("SESICON", Texto(l.SESICON));
-    char pref[LongMacroPref + 1] = {};
-    DecodificarPref(l.CodigosPref, pref);
-    t.setText("PREF", pref);
-    const int celdas = std::clamp(NumDias * NumHoras * 2, 0, static_cast<int>(CeldasPorCapa));
-    const std::string cuadro(l.Cuadro, static_cast<size_t>(celdas));
-    t.setText("CUAD1", cuadro.substr(0, 200));
-    t.setText("CUAD2", celdas > 200 ? cuadro.substr(200) : std::string());
+    EscribirCondicionesLinea(t, l);
     t.setInt("PROFN", l.PROF[0] == '*' ? Variable : NumeroEntidad(Profesores, l.IndProfesor, MaxProfesores));
     t.setInt("GRUPN", NumeroEntidad(Grupos, l.IndGrupo, MaxGrupos));
     t.setInt("AULAN", NumeroEntidad(Aulas, IndiceAula(l), MaxAulas));
@@ -165,6 +159,16 @@ void LlenarTablaAsig() {
   t.first();
   t.enableControls();
   if (sesiones) m.TablaAsigEditSes.open();
+}
+
+void EscribirCondicionesLinea(DbfCursor& t, const TLineaAsig& l) {
+  char pref[LongMacroPref + 1] = {};
+  DecodificarPref(l.CodigosPref, pref);
+  t.setText("PREF", pref);
+  const int celdas = std::clamp(NumDias * NumHoras * 2, 0, static_cast<int>(CeldasPorCapa));
+  const std::string cuadro(l.Cuadro, static_cast<size_t>(celdas));
+  t.setText("CUAD1", cuadro.substr(0, 200));
+  t.setText("CUAD2", celdas > 200 ? cuadro.substr(200) : std::string());
 }
 
 void GuardarLineaAsig(DbfCursor& t, int l) {
@@ -320,8 +324,12 @@ void LlenarTablaAsigProf() {
 
 void GuardarAsigProf(DbfCursor& t, int r) {
   if (!AsigProfs || !t.isOpen() || r < 0 || r >= MaxAsigProf) return;
+  // A new row nothing was typed into ("." from its handler) has no record
+  // yet; any other subject, "-" and empty included, is stored as typed (the
+  // validation reports a subject that names nothing), so that a change is
+  // never reverted by the next fill.
   const std::string asig = t.text("ASIG");
-  if (asig.empty() || asig == "-" || asig == ".") return;
+  if (asig == ".") return;
   TAsigProf& a = AsigProfs[r];
   VaciarAsigProf(a);
   a.Id = r;

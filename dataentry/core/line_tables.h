@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "model/records.h"
 #include "platform/core/dbf_cursor.h"
 
 namespace dataentry {
@@ -35,6 +36,9 @@ void GuardarLineaAsig(platform::DbfCursor& tabla, int l);
 // Writes line l's normalised values into the current row of tabla. Nothing
 // while the data module fills tables or validates.
 void NormalizarFilaAsig(platform::DbfCursor& tabla, int l);
+// Writes a line's own conditions (preference codes as text, availability
+// grid) into PREF, CUAD1 and CUAD2 of the current row of tabla.
+void EscribirCondicionesLinea(platform::DbfCursor& tabla, const model::TLineaAsig& linea);
 // Writes the teacher of each line in lineas (PROF and PROFN, from memory)
 // into its row of asig.dbf, so that the next store keeps it. Nothing when
 // the working table is not there.
@@ -45,7 +49,7 @@ void LlenarTablaAsigProf();
 // Stores every row (all records emptied first), then validates them.
 void GuardarAsigProfs();
 // Stores the current row of tabla into record r; nothing for r outside
-// the table or a row whose ASIG is "-", "." or empty.
+// the table or a new row nothing was typed into (ASIG ".").
 void GuardarAsigProf(platform::DbfCursor& tabla, int r);
 
 // --- Connections ----------------------------------------------------------------

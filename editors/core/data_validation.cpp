@@ -137,7 +137,7 @@ void ValidarNombreAsig(int i) {
     AnadirError(TextoValidacion("SErrAbrevRep", "Abreviatura repetida en nº %d", {fila}), "NOMASG", linea, 0);
   if (n.POND < 1 || n.POND > 5)
     AnadirError(TextoValidacion("SErrPond", "Ponderación errónea en línea nº %d (entre 1 y 5)", {fila}), "NOMASG",
-                linea, 2);
+                linea, database::CodigoCampo("NOMASG", "POND"));
 }
 
 void ValidarNombresAsig() {
@@ -205,6 +205,12 @@ int ColumnasConProfesor(const TAsigProf& r) {
   return n;
 }
 
+// The column code of teacher column k (from 0) of a teacher-subject row:
+// its teacher ("PR") or its number of groups ("NGR").
+int ColumnaAsigProf(const char* campo, int k) {
+  return database::CodigoCampo("ASIGPROF", campo + std::to_string(k + 1));
+}
+
 void ErrorAsigProf(const std::string& texto, int linea, int item) {
   AnadirError(texto, "ASIGPROF", linea, item);
   ProfIndeterminado = 1;
@@ -250,17 +256,17 @@ void ComprobarSumasAsigProf() {
       const long long col = c + 1, fila = linea + 1;
       if (f.PR[c][0] == 0)
         ErrorAsigProf(TextoValidacion("SErrSinProfCol", "Sin profesor en columna %d, línea %d.", {col, fila}), linea,
-                      0);
+                      ColumnaAsigProf("PR", c));
       else if (BuscarPorAbrev(Profesores, f.PR[c], -1) == SinValor)
         ErrorAsigProf(TextoValidacion("SErrProfDescCol", "Profesor desconocido en columna %d línea %d.", {col, fila}),
-                      linea, 1);
+                      linea, ColumnaAsigProf("PR", c));
     }
     if (necesitan[r] != total)
       ErrorAsigProf(TextoValidacion("SErrSimGrupIncorr",
                                     "Suma de grupos en línea %d incorrecto (puestos: %d; en asignaturas:%d)",
                                     {static_cast<long long>(linea + 1), static_cast<long long>(total),
                                      static_cast<long long>(necesitan[r])}),
-                    linea, 0);
+                    linea, ColumnaAsigProf("NGR", 0));
   }
 }
 
@@ -293,11 +299,11 @@ void ValidarFilaAsigProf(int indice) {
     for (int k = 0; k < MaxProfesAsig; ++k) grupos += r.NGR[k];
     if (grupos <= 0)
       ErrorAsigProf(TextoValidacion("SErrSinNGrup", "No se ha asignado ningún Nº de grupos en línea nº %d", {fila}),
-                    linea, 0);
+                    linea, ColumnaAsigProf("NGR", 0));
     const int profesores = ColumnasConProfesor(r);
     if (profesores == 0)
       ErrorAsigProf(TextoValidacion("SErrSinProf", "No se ha asignado ningún profesor en línea nº %d", {fila}), linea,
-                    0);
+                    ColumnaAsigProf("PR", 0));
     auto it = c->lineasIndet.find({r.ASIG, r.NIVEL, r.CURSO});
     if (it != c->lineasIndet.end()) {
       for (const auto& [conexion, lineas] : it->second) {
@@ -305,7 +311,7 @@ void ValidarFilaAsigProf(int indice) {
         // Only the message names the connection; the row is told by LINEA.
         std::string texto = shell::TraducirTexto("SNoSufProfes", "No hay suficientes profesores para la conexión");
         texto += " " + std::to_string(conexion) + ".";
-        AnadirError(texto, "ASIGPROF", linea, 0);
+        AnadirError(texto, "ASIGPROF", linea, ColumnaAsigProf("PR", 0));
       }
     }
   }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "database/core/data_module_core.h"
+#include "dataentry/core/entity_tables.h"
 #include "model/tables.h"
 #include "services/translation.h"
 
@@ -334,7 +335,10 @@ bool TCreacionGrupo::CrearGrupo(const TGrupoNuevo& g, std::string& error) {
     const int slot = Reservas.grupos.Reservar(GrupoLibre);
     DbfCursor grupos(m_.Database, m_.TablaGrup.tableName());
     grupos.open();
-    const int n = 10 * (grupos.recordCount() + 1);
+    // Numbered in tens by the rows there; a number a row already holds
+    // (groups were taken away) gives way to ten past the largest.
+    int n = 10 * (grupos.recordCount() + 1);
+    if (dataentry::NumeroParaFila(grupos, n) != n) n = dataentry::MayorN(grupos) + 10;
     grupos.append();
     grupos.setInt("N", n);
     grupos.setInt("ID", slot);
@@ -363,7 +367,7 @@ bool TCreacionGrupo::CrearGrupo(const TGrupoNuevo& g, std::string& error) {
   for (uint32_t fila : t.visibleRows()) {
     t.gotoRow(fila);
     const int slot = Reservas.lineas.Reservar(LineaLibre);
-    const int n = lineas.recordCount() + 1;
+    const int n = dataentry::MayorN(lineas) + 1;
     lineas.append();
     lineas.setInt("N", n);
     lineas.setInt("ID", slot);

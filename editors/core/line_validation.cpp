@@ -28,6 +28,14 @@ namespace {
 
 bool Fijado(int v) { return v != SinValor; }
 
+// The column code of a field of asig.dbf, worked out once per field.
+int Columna(const char* campo) {
+  static std::unordered_map<std::string, int> codigos;
+  auto it = codigos.find(campo);
+  if (it == codigos.end()) it = codigos.emplace(campo, database::CodigoCampo("ASIG", campo)).first;
+  return it->second;
+}
+
 std::string Recortado(const char* texto, size_t n) {
   size_t l = strnlen(texto, n);
   while (l > 0 && texto[l - 1] == ' ') --l;
@@ -203,22 +211,24 @@ void ValidarLinea(ContextoLineas& cx, int indice) {
   const TLineaAux* aux = AccederLineaAux(indice);
   const int linea = (aux ? aux->FilaTabla : 0) - 1;
   const long long fila = linea + 1;
-  auto error = [&](const char* clave, const char* def, int item) {
-    AnadirError(TextoValidacion(clave, def, {fila}), "ASIG", linea, item);
+  // Each row names the field it is about, for the jump from the error list.
+  auto error = [&](const char* clave, const char* def, const char* campo) {
+    AnadirError(TextoValidacion(clave, def, {fila}), "ASIG", linea, Columna(campo));
   };
-  auto errorArgs = [&](const char* clave, const char* def, std::vector<shell::ArgumentoTexto> args, int item) {
-    AnadirError(TextoValidacion(clave, def, args), "ASIG", linea, item);
+  auto errorArgs = [&](const char* clave, const char* def, std::vector<shell::ArgumentoTexto> args,
+                       const char* campo) {
+    AnadirError(TextoValidacion(clave, def, args), "ASIG", linea, Columna(campo));
   };
   const int h = ConvertirHora(l.NHORAS);
   const bool nc = Fijado(l.NCON), nf = Fijado(l.NCONFLEX), nv = Fijado(l.NIVELCON);
   const std::string grup = l.GRUP, prof = l.PROF;
 
   // 1-8: subject, activity, group, teacher, rooms.
-  if (!cx.nombres.count(l.ASIG)) error("SErrAsigDesc", "Asignatura desconocida en línea nº %d", 0);
+  if (!cx.nombres.count(l.ASIG)) error("SErrAsigDesc", "Asignatura desconocida en línea nº %d", "ASIG");
   const std::string activ = Recortado(l.ACTIV, LongAbrev);
   if (!activ.empty()) {
     auto it = cx.actividades.find(activ);
-    if (it == cx.actividades.end() || !it->second) error("SErrActivDesc", "Actividad desconocida en línea nº %d", 0);
+    if (it == cx.actividades.end() || !it->second) error("SErrActivDesc", "Actividad desconocida en línea nº %d", "ACTIV");
   }
   auto encontrado = [](const std::unordered_set<std::string>& exactos, const TRecurso* tabla, int* cuenta,
                        const char* abrev) {
@@ -227,79 +237,81 @@ void ValidarLinea(ContextoLineas& cx, int indice) {
     return BuscarPorAbrev(tabla, abrev, -1) != SinValor;
   };
   if (!grup.empty() && !encontrado(cx.grupos, Grupos, &NumGrupos, l.GRUP))
-    error("SErrGrupDesc", "Grupo desconocido en línea nº %d", 1);
+    error("SErrGrupDesc", "Grupo desconocido en línea nº %d", "GRUP");
   if (!prof.empty() && !encontrado(cx.profesores, Profesores, &NumProfesores, l.PROF))
-    error("SErrProfDesc", "Profesor desconocido en línea nº %d", 2);
+    error("SErrProfDesc", "Profesor desconocido en línea nº %d", "PROF");
   if (prof.find('*') != std::string::npos && prof.size() > 1)
-    error("SErrProfIndet", "Profesor indeterminado (prohibido 'P*' p.ej.) en línea nº %d", 2);
-  if (prof == "*" && grup.empty()) error("SErrProfIndet2", "Profesor indeterminado y sin grupo en línea nº %d", 2);
+    error("SErrProfIndet", "Profesor indeterminado (prohibido 'P*' p.ej.) en línea nº %d", "PROF");
+  if (prof == "*" && grup.empty()) error("SErrProfIndet2", "Profesor indeterminado y sin grupo en línea nº %d", "PROF");
   if (grup.find('*') != std::string::npos)
-    error("SErrGrupIndet", "Grupo indeterminado (prohibido 'G*' p.ej.) en línea nº %d", 2);
+    error("SErrGrupIndet", "Grupo indeterminado (prohibido 'G*' p.ej.) en línea nº %d", "GRUP");
   int aulasLlenas = 0;
   bool aulaComodin = false;
-  for (auto& a : l.AULA) {
+  static const char* const camposAula[MaxAulasLinea] = {"AULA0", "AULA1", "AULA2", "AULA3", "AULA4"};
+  for (int k = 0; k < MaxAulasLinea; ++k) {
+    const char* a = l.AULA[k];
     if (!a[0]) continue;
     ++aulasLlenas;
     if (std::strchr(a, '*')) aulaComodin = true;
-    if (!encontrado(cx.aulas, Aulas, &NumAulas, a)) error("SErrAulaDesc", "Aula desconocida en línea nº %d", 3);
+    if (!encontrado(cx.aulas, Aulas, &NumAulas, a)) error("SErrAulaDesc", "Aula desconocida en línea nº %d", camposAula[k]);
   }
 
   // 9-13: hours and sessions.
-  if (h < 1 || h > 2 * NumDias * NumHoras) error("SErrNHIncorr", "Nº de horas incorrecto en línea nº %d", 4);
+  if (h < 1 || h > 2 * NumDias * NumHoras) error("SErrNHIncorr", "Nº de horas incorrecto en línea nº %d", "NHORAS");
   for (int k = static_cast<int>(strnlen(l.SESI, LongSesi)); k < std::min(2 * NumDias, LongSesi); ++k) l.SESI[k] = 0;
   {
     const size_t n = strnlen(l.SESI, LongSesi);
     bool mal = n > 0 && l.SESI[0] == CarMedia;
     for (size_t k = 1; k < n && !mal; ++k) mal = l.SESI[k] == CarMedia && l.SESI[k - 1] == CarMedia;
-    if (mal) error("SErrAntesDe", "En sesiones. Antes del '½' debe haber un número (0,1,2..)", 4);
+    if (mal) error("SErrAntesDe", "En sesiones. Antes del '½' debe haber un número (0,1,2..)", "SESI");
   }
   if (TotalPatron(l.SESI, false) != h)
-    error("SErrTotSes", "Total de sesiones diferente de nº de horas. Línea nº %d", 5);
-  if (Elementos(l.SESI).size() > 14) error("SErrDemaSes", "Demasiadas sesiones (más de 14) en línea nº %d", 5);
+    error("SErrTotSes", "Total de sesiones diferente de nº de horas. Línea nº %d", "SESI");
+  if (Elementos(l.SESI).size() > 14) error("SErrDemaSes", "Demasiadas sesiones (más de 14) en línea nº %d", "SESI");
   if (l.TIPO[0] != 0 && l.TIPO[0] != ' ' && l.TIPO[0] != 'G' && l.TIPO[0] != 'B')
-    error("SErrTipoIncorr", "Tipo incorrecto (' ' o 'G' o 'B') en línea nº %d", 6);
+    error("SErrTipoIncorr", "Tipo incorrecto (' ' o 'G' o 'B') en línea nº %d", "TIPO");
 
   // 14-19: connection numbers and levels.
   if (nc && (l.NCON < 1 || l.NCON > 999))
-    error("SErrNConIncorr", "Nº de conexión incorrecto (nº con<1 o nº con>999) en línea nº %d", 8);
+    error("SErrNConIncorr", "Nº de conexión incorrecto (nº con<1 o nº con>999) en línea nº %d", "NCON");
   if (nf && (l.NCONFLEX < 1 || l.NCONFLEX > 999))
-    error("SErrNConFlexIncorr", "Nº de conexión flexible incorrecto (nº con<1 o nº con>999) en línea nº %d", 8);
+    error("SErrNConFlexIncorr", "Nº de conexión flexible incorrecto (nº con<1 o nº con>999) en línea nº %d", "NCONFLEX");
   if (nv && (l.NIVELCON < 0 || l.NIVELCON > 20))
-    error("SErrNivConIncorr", "Nivel de conexión incorrecto (nivel<1 o nivel>5) en línea nº %d", 8);
-  if (nv && !nf) error("SErrNivSinNconF", "Hay nivel de conexión sin nº de conexión flexible en línea nº %d", 8);
-  if (nf && !nv) error("SErrConFSinNiv", "Nº de conexión flexible sin nivel en línea nº %d", 8);
+    error("SErrNivConIncorr", "Nivel de conexión incorrecto (nivel<1 o nivel>5) en línea nº %d", "NIVELCON");
+  if (nv && !nf) error("SErrNivSinNconF", "Hay nivel de conexión sin nº de conexión flexible en línea nº %d", "NCONFLEX");
+  if (nf && !nv) error("SErrConFSinNiv", "Nº de conexión flexible sin nivel en línea nº %d", "NIVELCON");
   if (nf && nv && std::strchr(l.SESICON, '.'))
-    error("SErrNoPtosFlex", "No se puede poner puntos en conexión flexible - línea nº %d", 8);
+    error("SErrNoPtosFlex", "No se puede poner puntos en conexión flexible - línea nº %d", "SESICON");
 
   // 20-31: the line against the other lines, through the indexes.
   const int marco = aux ? aux->Marco : 0;
   const char* difMarco = "Marco horario diferente dentro de conexión %d en línea nº %d";
   if (DosMarcos && nc && OtroMarco(cx.marcosNCon, l.NCON, marco) > 0)
-    errorArgs("SErrDifMarcoEnConex", difMarco, {static_cast<long long>(l.NCON), fila}, 8);
+    errorArgs("SErrDifMarcoEnConex", difMarco, {static_cast<long long>(l.NCON), fila}, "NCON");
   if (DosMarcos && nf && OtroMarco(cx.marcosNConFlex, l.NCONFLEX, marco) > 0)
-    errorArgs("SErrDifMarcoEnConex", difMarco, {static_cast<long long>(l.NCONFLEX), fila}, 8);
+    errorArgs("SErrDifMarcoEnConex", difMarco, {static_cast<long long>(l.NCONFLEX), fila}, "NCONFLEX");
   if (nf && nc && l.NCON == l.NCONFLEX) {
     auto it = cx.ambosNConFlexNivel.find({l.NCON, l.NCONFLEX, l.NIVELCON});
     if (it != cx.ambosNConFlexNivel.end() && it->second > 1)
       errorArgs("SErrIgualNivCon", "Igual nivel en la conexión %d dentro de conexión flexible %d en línea nº %d",
-                {static_cast<long long>(l.NCON), static_cast<long long>(l.NCONFLEX), fila}, 8);
+                {static_cast<long long>(l.NCON), static_cast<long long>(l.NCONFLEX), fila}, "NIVELCON");
   }
   if (nf && indice < static_cast<int>(cx.sumaNivel.size())) {
     const int suma = cx.sumaNivel[indice] / (MediasHoras ? 1 : 2);
     if (suma > ColumnasConexion())
       errorArgs("SErrDemasHorasNiv", "Demasiadas horas en el nivel %d de la conexión flexible %d en línea nº %d",
-                {static_cast<long long>(l.NIVELCON), static_cast<long long>(l.NCONFLEX), fila}, 8);
+                {static_cast<long long>(l.NIVELCON), static_cast<long long>(l.NCONFLEX), fila}, "SESICON");
   }
   if (nf && prof.size() > 0 && prof[0] == '*')
-    error("SErrProfIndetConF", "Profesor indeterminado usado en conexión flexible en línea nº %d", 8);
+    error("SErrProfIndetConF", "Profesor indeterminado usado en conexión flexible en línea nº %d", "PROF");
   if (nf && (aulasLlenas >= 2 || aulaComodin))
-    error("SErrAulaindetConF", "Aula indeterminada o alternativa usada en Conexión Flexible en línea nº %d.", 8);
+    error("SErrAulaindetConF", "Aula indeterminada o alternativa usada en Conexión Flexible en línea nº %d.", "AULA0");
   const char* usaConConF = "Conexión %d usada como conexión normal y como conexión flexible en línea nº %d";
   if (nf && cx.nconflexDeAmbos.count(l.NCON))
-    errorArgs("SErrNUsaConConF", usaConConF, {static_cast<long long>(l.NCON), fila}, 8);
+    errorArgs("SErrNUsaConConF", usaConConF, {static_cast<long long>(l.NCON), fila}, "NCON");
   if (nc && nf && Buscar(cx.ambosNConNivel, l.NCON, l.NIVELCON) > 1)
     errorArgs("SErr2AsigNivelCon", "Dos asignaturas del mismo nivel conectadas en conexión flexible %d en línea nº %d",
-              {static_cast<long long>(l.NCONFLEX), fila}, 8);
+              {static_cast<long long>(l.NCONFLEX), fila}, "NIVELCON");
   if (nc && nf) {
     const auto& longitudes = cx.ambosNConLongitud[l.NCON];
     const int propia = LongitudConectada(l.SESICON);
@@ -307,7 +319,7 @@ void ValidarLinea(ContextoLineas& cx, int indice) {
     for (const auto& [longitud, n] : longitudes) otra = otra || (longitud != propia && n > 0);
     if (otra)
       error("SErrAsigIgualNSes",
-            "Dos asig. conectadas en conex. flexible deben tener el mismo nº de sesiones. Línea nº %d", 8);
+            "Dos asig. conectadas en conex. flexible deben tener el mismo nº de sesiones. Línea nº %d", "SESICON");
   }
   const char* flexNoFlex = "Conex. normal %d usada dentro y fuera de conex. flexible %d. Línea nº %d";
   if (nc && nf) {
@@ -316,28 +328,28 @@ void ValidarLinea(ContextoLineas& cx, int indice) {
       if (flex != l.NCONFLEX) otras += n;
     if (otras > 0)
       errorArgs("SErrNConFlexNoFlex", flexNoFlex,
-                {static_cast<long long>(l.NCON), static_cast<long long>(l.NCONFLEX), fila}, 8);
+                {static_cast<long long>(l.NCON), static_cast<long long>(l.NCONFLEX), fila}, "NCON");
   }
   if (nf && nc && cx.nconSinFlex.count(l.NCON))
     errorArgs("SErrNConFlexNoFlex", flexNoFlex,
-              {static_cast<long long>(l.NCON), static_cast<long long>(l.NCONFLEX), fila}, 8);
+              {static_cast<long long>(l.NCON), static_cast<long long>(l.NCONFLEX), fila}, "NCON");
   if (nf && cx.ncons.count(l.NCONFLEX))
-    errorArgs("SErrNUsaConConF", usaConConF, {static_cast<long long>(l.NCONFLEX), fila}, 8);
+    errorArgs("SErrNUsaConConF", usaConConF, {static_cast<long long>(l.NCONFLEX), fila}, "NCONFLEX");
 
   // 32-36: connected sessions.
   const bool conSesicon = l.SESICON[0] != 0;
   if (!conSesicon && (nc || nf))
-    error("SErrConexSinSes", "Hay nº de conexión y no hay sesiones conectadas en línea nº %d", 8);
+    error("SErrConexSinSes", "Hay nº de conexión y no hay sesiones conectadas en línea nº %d", "SESICON");
   if (conSesicon && !nc && !nf)
-    error("SErrSesSinConex", "Hay sesiones conectadas y no hay nº de conexión en línea nº %d", 8);
+    error("SErrSesSinConex", "Hay sesiones conectadas y no hay nº de conexión en línea nº %d", "NCON");
   if (prof == "*" && conSesicon && TotalPatron(l.SESICON, true) != h)
-    error("SErrTotSesDif", "Total de sesiones conectadas diferente de nº de horas (y profesor *). Línea nº %d", 5);
+    error("SErrTotSesDif", "Total de sesiones conectadas diferente de nº de horas (y profesor *). Línea nº %d", "SESICON");
   for (int k = static_cast<int>(strnlen(l.SESICON, LongSesi)); k < std::min(2 * NumDias, LongSesi); ++k)
     l.SESICON[k] = 0;
   if (!SesionesConexionCoinciden(l.SESI, l.SESICON))
-    error("SErrSesConexIncorr", "Sesiones de conexión incorrectas en línea nº %d", 8);
+    error("SErrSesConexIncorr", "Sesiones de conexión incorrectas en línea nº %d", "SESICON");
   if (conSesicon && std::strspn(l.SESICON, ".") == strnlen(l.SESICON, LongSesi))
-    error("SErrSesConexIncorr", "Sesiones de conexión incorrectas en línea nº %d", 8);
+    error("SErrSesConexIncorr", "Sesiones de conexión incorrectas en línea nº %d", "SESICON");
 
   // 37: an indeterminate teacher needs a teacher-subject row per group.
   if (!prof.empty() && prof[0] == '*') {
@@ -346,7 +358,7 @@ void ValidarLinea(ContextoLineas& cx, int indice) {
       for (int g : it->second) {
         const TRecurso& gr = Grupos[g];
         if (!cx.asigProfs.count({l.ASIG, Recortado(NivelGrupo(gr), 5), Recortado(CursoGrupo(gr), 3)}))
-          error("SErrProfNoDef", "Profesor '*' no definido en asig. de profesores en línea nº %d", 8);
+          error("SErrProfNoDef", "Profesor '*' no definido en asig. de profesores en línea nº %d", "PROF");
       }
     }
   }
@@ -359,9 +371,9 @@ void ValidarLinea(ContextoLineas& cx, int indice) {
   const std::string sc(l.SESICON, strnlen(l.SESICON, LongSesi));
   const size_t abre = sc.rfind('('), cierra = sc.rfind(')');
   if (abre != std::string::npos && cierra == std::string::npos)
-    error("SErrFaltParent", "Falta cierre de paréntesis en línea nº %d", 2);
+    error("SErrFaltParent", "Falta cierre de paréntesis en línea nº %d", "SESICON");
   if (abre != std::string::npos && cierra == abre + 1)
-    error("SErrParentVac", "Paréntesis vacío en línea nº %d", 2);
+    error("SErrParentVac", "Paréntesis vacío en línea nº %d", "SESICON");
 }
 
 }  // namespace

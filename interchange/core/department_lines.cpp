@@ -75,15 +75,15 @@ class ComprobacionLinea {
     bool desborde = false;
     int listados[MaxGruposLista];
     const int j = BuscarGruposLista(d_.NIVEL, d_.CURSO, d_.GRUPOS, listados, &desborde);
-    if (delNivel == 0) return Error("SErrNivelDepart", "Nivel desconocido en línea nº %d", 1);
-    if (curso.empty()) return Error("SErrCursoDepart", "Curso desconocido en línea nº %d", 2);
+    if (delNivel == 0) return Error("SErrNivelDepart", "Nivel desconocido en línea nº %d", "NIVEL");
+    if (curso.empty()) return Error("SErrCursoDepart", "Curso desconocido en línea nº %d", "CURSO");
     // The pool of groups holds at most MaxGruposLista entries: a longer list
     // or a larger course would lose groups silently, so the line is refused.
     if (desborde || (j == 0 && static_cast<int>(curso.size()) > MaxGruposLista))
-      return Error("SErrDemaGruposDepart", "Demasiados grupos (más de 20) en línea nº %d", 7);
+      return Error("SErrDemaGruposDepart", "Demasiados grupos (más de 20) en línea nº %d", "GRUPOS");
     const int nGrupos = j > 0 ? j : static_cast<int>(curso.size());
     if (d_.NGRUPOS != nGrupos) {
-      Error("SErrNumGruposDepart", "Nº de grupos erróneo en línea nº %d", 7);
+      Error("SErrNumGruposDepart", "Nº de grupos erróneo en línea nº %d", "NGRUPOS");
       if (j > 0) return;
     }
 
@@ -97,23 +97,25 @@ class ComprobacionLinea {
       suma += d_.NGR[k];
       bool desbordeProf = false;
       t[k] = BuscarGruposLista(d_.NIVEL, d_.CURSO, d_.GR[k], propios[k], &desbordeProf);
-      if (desbordeProf) return Error("SErrDemaGruposDepart", "Demasiados grupos (más de 20) en línea nº %d", 10);
+      if (desbordeProf)
+        return Error("SErrDemaGruposDepart", "Demasiados grupos (más de 20) en línea nº %d", "GR" + std::to_string(k + 1));
       if (t[k] > 0 && d_.NGR[k] != t[k])
-        Error("SErrNumGruposProfDepart", "Nº de grupos erróneo en un profesor en línea nº %d", 10);
+        Error("SErrNumGruposProfDepart", "Nº de grupos erróneo en un profesor en línea nº %d", "NGR" + std::to_string(k + 1));
       if (j > 0)
         for (int i = 0; i < t[k]; ++i)
           if (std::find(listados, listados + j, propios[k][i]) == listados + j)
-            Error("SErrGrupoNoExisteProfDepart", "Grupo no existe en un profesor en línea nº %d", 9);
+            Error("SErrGrupoNoExisteProfDepart", "Grupo no existe en un profesor en línea nº %d",
+                  "GR" + std::to_string(k + 1));
     }
     if (suma != nGrupos)
-      Error("SErrSumaGruposProfDepart", "Suma de grupos de profesores distinta de nº de grupos en línea nº %d", 10);
+      Error("SErrSumaGruposProfDepart", "Suma de grupos de profesores distinta de nº de grupos en línea nº %d", "NGR1");
 
     // Hours and sessions.
     const int h = ConvertirHora(d_.NHORAS);
-    if (h < 1 || h > NumDias * NumHoras * 2) Error("SErrNHIncorr", "Nº de horas incorrecto en línea nº %d", 5);
+    if (h < 1 || h > NumDias * NumHoras * 2) Error("SErrNHIncorr", "Nº de horas incorrecto en línea nº %d", "NHORAS");
     ComprobarSesiones(h);
     if (d_.TIPO != 0 && d_.TIPO != ' ' && d_.TIPO != 'G' && d_.TIPO != 'B')
-      Error("SErrTipoIncorr", "Tipo incorrecto (' ' o 'G' o 'B') en línea nº %d", 7);
+      Error("SErrTipoIncorr", "Tipo incorrecto (' ' o 'G' o 'B') en línea nº %d", "TIPO");
 
     if (database::HayErrores) return;
     std::vector<int> pool = j > 0 ? std::vector<int>(listados, listados + j) : curso;
@@ -136,9 +138,10 @@ class ComprobacionLinea {
   }
 
  private:
-  void Error(const char* clave, const char* defecto, int item) {
+  // Each row names the field it is about, for the jump from the error list.
+  void Error(const char* clave, const char* defecto, const std::string& campo) {
     AnadirError(editors::TextoValidacion(clave, defecto, {static_cast<long long>(fila_)}), TablaDepart, fila_ - 1,
-                item);
+                database::CodigoCampo(TablaDepart, campo));
   }
 
   void ComprobarSesiones(int h) {
@@ -151,7 +154,7 @@ class ComprobacionLinea {
         if (!antes && (i == 0 || s[i - 1] == CarMedia)) {
           AnadirError(editors::TextoValidacion("SErrAntesDe",
                                                "En sesiones. Antes del '½' debe haber un número (0,1,2..)"),
-                      TablaDepart, fila_ - 1, 6);
+                      TablaDepart, fila_ - 1, database::CodigoCampo(TablaDepart, "SESI"));
           antes = true;
         }
         total += 1;
@@ -159,18 +162,18 @@ class ComprobacionLinea {
         total += 2 * (static_cast<unsigned char>(s[i]) - '0');
       }
     }
-    if (total != h) Error("SErrTotSes", "Total de sesiones diferente de nº de horas. Línea nº %d", 6);
+    if (total != h) Error("SErrTotSes", "Total de sesiones diferente de nº de horas. Línea nº %d", "SESI");
     std::string patron(s, n);
     int sesiones = 0;
     while (ExtraerSesionPatron(patron.c_str(), sesiones) != 0) ++sesiones;
-    if (sesiones > 14) Error("SErrDemaSes", "Demasiadas sesiones (más de 14) en línea nº %d", 6);
+    if (sesiones > 14) Error("SErrDemaSes", "Demasiadas sesiones (más de 14) en línea nº %d", "SESI");
   }
 
   // Appends the subject line of group g taught by slot k; refuses the run
   // when the work list is full.
   bool Anadir(int g, int k) {
     if (static_cast<int>(trabajo_.size()) >= MaxLineasCreadas) {
-      Error("SErrDemaLineasDepart", "Demasiadas asignaturas (más de 500) en línea nº %d", 7);
+      Error("SErrDemaLineasDepart", "Demasiadas asignaturas (más de 500) en línea nº %d", "NGRUPOS");
       return false;
     }
     TLineaAsig l = LineaVacia();

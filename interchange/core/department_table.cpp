@@ -90,8 +90,10 @@ void LlenarTablaAsigDepart() {
 
 void GuardarAsigDepart(DbfCursor& t, int id) {
   if (!AsigDeparts || !t.isOpen() || id < 0 || id >= MaxAsigDepart) return;
+  // A new row nothing was typed into ("." from its handler) stays out;
+  // any other subject, "-" included, is kept as typed.
   const std::string asig = t.text("ASIG");
-  if (asig.empty() || asig == "-" || asig == ".") return;
+  if (asig == ".") return;
   TAsigDepart& d = AsigDeparts[id];
   VaciarAsigDepart(d);
   d.Id = id;

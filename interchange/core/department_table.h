@@ -13,9 +13,9 @@ namespace interchange {
 // an empty teacher slot writes "0" groups), with the change handlers held.
 void LlenarTablaAsigDepart();
 
-// Stores the current row of t into record id (below 1000; a row without a
-// subject, "-" or "." is not stored). A teacher text that names no teacher
-// stays as text and the slot counts as empty.
+// Stores the current row of t into record id (below 1000; a new row nothing
+// was typed into, subject ".", is not stored). A teacher text that names no
+// teacher stays as text and the slot counts as empty.
 void GuardarAsigDepart(platform::DbfCursor& t, int id);
 
 // Rebuilds AsigDeparts from every row of AsigDepart.DBF, the department

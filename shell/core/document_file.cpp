@@ -64,7 +64,10 @@ std::string CabeceraDocumento() {
   return cabecera;
 }
 
+std::function<void()> ConfirmarEdicionEnCurso;
+
 std::string ImagenDocumento() {
+  if (ConfirmarEdicionEnCurso) ConfirmarEdicionEnCurso();
   // The free texts in use, in table order.
   NumTextosLibres = 0;
   for (int i = 0; i < MaxTextosLibres; ++i)

@@ -2,9 +2,16 @@
 // The timetable document file (.DAT): writing the whole model behind a text
 // header of the format token and thirty numbers.
 
+#include <functional>
 #include <string>
 
 namespace shell {
+
+// Run first by ImagenDocumento: commits what the user is still typing (an
+// open grid cell, a field that has the focus), so that every copy of the
+// document (save, save as, the close question, autosave, saved states, the
+// cloud) holds it. The main window installs it; empty elsewhere.
+extern std::function<void()> ConfirmarEdicionEnCurso;
 
 // The document image of the model as it stands: the text header, then the
 // fifteen blocks. Brings the model to what is stored, as saving does: the

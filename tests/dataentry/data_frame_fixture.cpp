@@ -1,6 +1,7 @@
 #include "data_frame_fixture.h"
 
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -73,7 +74,11 @@ void DataFrameTest::TypeInto(platform::DbGrid* grid, int row, const char* field,
   ASSERT_TRUE(i.isValid()) << field;
   grid->setFocus();
   grid->scrollTo(i);
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(i).center());
+  // A click on the cell that is already current and selected would start
+  // Qt's delayed editing, which then refuses F2 until the double-click
+  // interval is over.
+  if (grid->currentIndex() != i || !grid->selectionModel()->isSelected(i))
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(i).center());
   ASSERT_EQ(grid->currentIndex(), i) << field;
   // F2 opens the editor with the cell's text selected: what is typed replaces it.
   QTest::keyClick(grid, Qt::Key_F2);

@@ -363,7 +363,7 @@ TEST_F(DataFrameTest, ErrorJumpLandsOnTheRowOfEveryTable) {
        "ABREV8"},
       {"NOMASG", -1, -1, &dataentry::TMarcoDatos::TabNomAsg, &database::TModuloDatos::TablaNomAsg, "ABREV", "CIE",
        "N"},
-      {"ASIG", 3, 2, &dataentry::TMarcoDatos::TabAsig, &database::TModuloDatos::TablaAsig, "ASIG", "EF", "EDIFICIO"},
+      {"ASIG", 3, 2, &dataentry::TMarcoDatos::TabAsig, &database::TModuloDatos::TablaAsig, "ASIG", "EF", "PROF"},
       {"ASIGPROF", 0, 0, &dataentry::TMarcoDatos::TabAsigProf, &database::TModuloDatos::TablaAsigProf, "ASIG", "MUS",
        "ASIG"},
       {"PROFES", 2, -1, &dataentry::TMarcoDatos::TabProfes, &database::TModuloDatos::TablaProf, "ABREV", "PR2", nullptr},

@@ -6,12 +6,19 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QTabWidget>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QToolButton>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "database/core/error_table.h"
 #include "database/data_mod.h"
+#include "platform/db_controls.h"
 #include "platform/db_grid.h"
+#include "platform/dbf_item_model.h"
 #include "platform/db_navigator.h"
 #include "views/solution_view.h"
 #include "views/view_services.h"
@@ -21,6 +28,9 @@
 #include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
 #include "shell/core/app_state.h"
+#include "shell/core/autosave.h"
+#include "shell/core/document_state.h"
+#include "shell/core/settings_file.h"
 #include "shell/main_form.h"
 #include "support/main_window_fixture.h"
 #include "support/small_schools.h"
@@ -195,6 +205,128 @@ TEST(MainWindowDataFrame, WithSincroTheSingleGroupViewFollowsTheFrame) {
   marco->wwDBNavigatorGrup->button(platform::DbNavigator::Last)->click();
   EXPECT_EQ(flotante->TablaGrup->text("ABREV"), antes);
 
+  shell::TerminarAplicacion(ventana);
+  shell::Fabricas = {};
+}
+
+namespace {
+
+std::string Leer(const std::string& ruta) {
+  std::ifstream f(ruta, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// Opens the editor of a cell of the lines grid and types into it, without
+// leaving it.
+void EscribirSinSalir(dataentry::TMarcoDatos& marco, const char* campo, const QString& texto) {
+  platform::DbGrid* g = marco.DBGridAsig;
+  const QModelIndex i = g->dataModel()->index(0, g->dataModel()->columnOfField(campo));
+  g->setFocus();
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+  QTest::keyClick(g, Qt::Key_F2);
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, texto);
+}
+
+}  // namespace
+
+// Every way of saving writes what is still being typed in a grid cell.
+TEST(MainWindowDataFrame, EverySaveHoldsACellStillBeingTyped) {
+  using Guardar = std::function<std::string(shell::TMainForm&, platform::RecordingUi&, const std::string&)>;
+  struct Caso {
+    const char* nombre;
+    Guardar guardar;  // the path written
+  };
+  const Caso casos[] = {
+      {"menu",
+       [](shell::TMainForm& v, platform::RecordingUi&, const std::string&) {
+         Principal<QAction>(&v, "MSalvarDatos")->trigger();
+         return shell::ArchivoActual;
+       }},
+      {"boton",
+       [](shell::TMainForm& v, platform::RecordingUi&, const std::string&) {
+         Principal<QToolButton>(&v, "SpeedButton3")->click();
+         return shell::ArchivoActual;
+       }},
+      {"cerrar",
+       [](shell::TMainForm& v, platform::RecordingUi& ui, const std::string&) {
+         ui.answers = {platform::Answer::Yes};
+         v.close();
+         return shell::ArchivoActual;
+       }},
+      {"como",
+       [](shell::TMainForm& v, platform::RecordingUi& ui, const std::string& carpeta) {
+         ui.files = {carpeta + "/otro.DAT"};
+         Principal<QAction>(&v, "MSalvarDatosComo")->trigger();
+         return shell::ArchivoActual;
+       }},
+      {"estado",
+       [](shell::TMainForm& v, platform::RecordingUi&, const std::string&) {
+         Principal<QAction>(&v, "MSalvarestadoactual")->trigger();
+         return shell::RutaEstado(1);
+       }},
+      {"respaldo",
+       [](shell::TMainForm&, platform::RecordingUi&, const std::string&) {
+         int64_t ahora = 1000;
+         shell::TRelojRespaldo reloj([&ahora] { return ahora; });
+         reloj.Iniciar();
+         shell::HorarioCargado = 1;
+         ahora += static_cast<int64_t>(shell::IntervaloRespaldo * 60) + 1;
+         EXPECT_TRUE(reloj.Comprobar());
+         return shell::RutaRespaldo();
+       }},
+  };
+  for (const Caso& c : casos) {
+    testsupport::TempStartFolder dir;
+    platform::ScopedRecordingUi ui;
+    shell::TMainForm* ventana = IniciarConMarco();
+    ASSERT_NE(ventana, nullptr);
+    AbrirEscuela(*ventana);
+    shell::FijarArchivoActual(dir.file("escuela.DAT"));
+    platform::setCurrentFolder(dir.file(""));
+    auto* marco = qobject_cast<dataentry::TMarcoDatos*>(shell::MarcoDatos);
+    ASSERT_NE(marco, nullptr);
+    ventana->show();
+    QApplication::setActiveWindow(ventana);
+    marco->PageControl->setCurrentWidget(marco->TabAsig);
+    QApplication::processEvents();
+    EscribirSinSalir(*marco, "ASIG", QStringLiteral("ZQX"));
+    const std::string ruta = c.guardar(*ventana, ui.recorder, dir.file(""));
+    EXPECT_NE(Leer(ruta).find("ZQX"), std::string::npos) << c.nombre << " " << ruta;
+    shell::TerminarAplicacion(ventana);
+    shell::Fabricas = {};
+  }
+}
+
+// The comment and a teacher's name typed and never left are saved too.
+TEST(MainWindowDataFrame, TheSaveButtonHoldsACommentAndAFieldStillBeingTyped) {
+  testsupport::TempStartFolder dir;
+  platform::ScopedRecordingUi ui;
+  shell::TMainForm* ventana = IniciarConMarco();
+  ASSERT_NE(ventana, nullptr);
+  AbrirEscuela(*ventana);
+  shell::FijarArchivoActual(dir.file("escuela.DAT"));
+  auto* marco = qobject_cast<dataentry::TMarcoDatos*>(shell::MarcoDatos);
+  ASSERT_NE(marco, nullptr);
+  ventana->show();
+  QApplication::setActiveWindow(ventana);
+  auto* boton = Principal<QToolButton>(ventana, "SpeedButton3");
+  marco->PageControl->setCurrentWidget(marco->TabComent);
+  QApplication::processEvents();
+  marco->MemoComent->setFocus();
+  QTest::keyClicks(marco->MemoComent, QStringLiteral("Nota del jefe"));
+  boton->click();
+  EXPECT_NE(Leer(shell::ArchivoActual).find("Nota del jefe"), std::string::npos);
+
+  marco->PageControl->setCurrentWidget(marco->TabProfes);
+  QApplication::processEvents();
+  marco->wwDBEditNomProf->setFocus();
+  marco->wwDBEditNomProf->selectAll();
+  QTest::keyClicks(marco->wwDBEditNomProf, QStringLiteral("Xuliana"));
+  boton->click();
+  EXPECT_NE(Leer(shell::ArchivoActual).find("Xuliana"), std::string::npos);
   shell::TerminarAplicacion(ventana);
   shell::Fabricas = {};
 }

@@ -309,3 +309,32 @@ TEST_F(TemplatesFormTest, TheColourButtonWritesThePickersValuesIntoTheRow) {
 }
 
 }  // namespace
+
+// Subjects added one after the other to an empty template, and one
+// inserted among them, each keep a number of their own.
+TEST_F(TemplatesFormTest, NewSubjectsTakeNumbersOfTheirOwn) {
+  Plantilla("vacia", {});
+  editors::FijarPlantillaActual("vacia");
+  auto e = Abrir();
+  QApplication::setActiveWindow(e.get());
+  platform::DbGrid* g = e->DBGridNomAsgPl;
+  platform::DbfCursor& t = data->TablaNomAsgPl;
+  g->setFocus();
+  e->MInsertar->trigger();
+  TypeIntoCell(g, 0, "ABREV", QStringLiteral("AAA"));
+  // Rows added at the end, as the Down key on the last row adds them.
+  for (const char* abrev : {"BBB", "CCC"}) {
+    t.append();
+    t.setText("ABREV", abrev);
+    ASSERT_TRUE(t.post());
+  }
+  g->setFocus();
+  g->setCurrentIndex(g->dataModel()->index(1, g->dataModel()->columnOfField("NOMBRE")));
+  e->MInsertar->trigger();
+  TypeIntoCell(g, 1, "ABREV", QStringLiteral("DDD"));
+  Textos n = GridColumn(g, "N");
+  ASSERT_EQ(n.size(), 4u);
+  std::sort(n.begin(), n.end());
+  EXPECT_EQ(n, (Textos{"1", "2", "3", "4"}));
+  EXPECT_EQ(GridColumn(g, "ABREV"), (Textos{"AAA", "DDD", "BBB", "CCC"}));
+}

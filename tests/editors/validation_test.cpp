@@ -78,7 +78,7 @@ struct CasoLinea {
   LineSpec linea;
   std::function<void(TLineaAsig&)> retoque;  // fields LineSpec does not hold
   TextoEsperado texto;
-  int item;
+  const char* campo;  // the field the row names
   int filas = 1;  // rows with that text at the tested line
 };
 
@@ -97,73 +97,75 @@ std::vector<CasoLinea> CasosLinea() {
   };
   return {
       {"1_asignatura", {}, Con([](LineSpec& l) { l.asig = "XX"; }), {},
-       T("Asignatura desconocida en línea nº %d", {R}), 0},
+       T("Asignatura desconocida en línea nº %d", {R}), "ASIG"},
       {"2_actividad", {}, Buena, [](TLineaAsig& l) { std::strcpy(l.ACTIV, "LEN"); },
-       T("Actividad desconocida en línea nº %d", {R}), 0},
-      {"3_grupo", {}, Con([](LineSpec& l) { l.grupo = "9Z"; }), {}, T("Grupo desconocido en línea nº %d", {R}), 1},
+       T("Actividad desconocida en línea nº %d", {R}), "ACTIV"},
+      {"3_grupo", {}, Con([](LineSpec& l) { l.grupo = "9Z"; }), {}, T("Grupo desconocido en línea nº %d", {R}), "GRUP"},
       {"4_profesor", {}, Con([](LineSpec& l) { l.prof = "PX"; }), {},
-       T("Profesor desconocido en línea nº %d", {R}), 2},
+       T("Profesor desconocido en línea nº %d", {R}), "PROF"},
       {"5_prof_P_star", {}, Con([](LineSpec& l) { l.prof = "P*"; }), {},
-       T("Profesor indeterminado (prohibido 'P*' p.ej.) en línea nº %d", {R}), 2},
+       T("Profesor indeterminado (prohibido 'P*' p.ej.) en línea nº %d", {R}), "PROF"},
       {"6_prof_sin_grupo", {}, Con([](LineSpec& l) { l.prof = "*", l.grupo = ""; }), {},
-       T("Profesor indeterminado y sin grupo en línea nº %d", {R}), 2},
+       T("Profesor indeterminado y sin grupo en línea nº %d", {R}), "PROF"},
       {"7_grupo_comodin", {}, Con([](LineSpec& l) { l.grupo = "1*"; }), {},
-       T("Grupo indeterminado (prohibido 'G*' p.ej.) en línea nº %d", {R}), 2},
+       T("Grupo indeterminado (prohibido 'G*' p.ej.) en línea nº %d", {R}), "GRUP"},
       {"8_aulas", {}, Con([](LineSpec& l) { l.aulas = {"A1", "ZZ", "YY"}; }), {},
-       T("Aula desconocida en línea nº %d", {R}), 3, 2},
+       T("Aula desconocida en línea nº %d", {R}), "AULA1"},
+      {"8_otra_aula", {}, Con([](LineSpec& l) { l.aulas = {"A1", "ZZ", "YY"}; }), {},
+       T("Aula desconocida en línea nº %d", {R}), "AULA2"},
       {"9_horas", {}, Con([](LineSpec& l) { l.nhoras = "0", l.sesi = ""; }), {},
-       T("Nº de horas incorrecto en línea nº %d", {R}), 4},
+       T("Nº de horas incorrecto en línea nº %d", {R}), "NHORAS"},
       {"10_media_primero", {}, Con([](LineSpec& l) { l.nhoras = "1\xBD", l.sesi = "\xBD" "1"; }), {},
-       T("En sesiones. Antes del '½' debe haber un número (0,1,2..)", {}), 4},
+       T("En sesiones. Antes del '½' debe haber un número (0,1,2..)", {}), "SESI"},
       {"11_total", {}, Con([](LineSpec& l) { l.sesi = "2"; }), {},
-       T("Total de sesiones diferente de nº de horas. Línea nº %d", {R}), 5},
+       T("Total de sesiones diferente de nº de horas. Línea nº %d", {R}), "SESI"},
       {"12_demasiadas", {}, Con([](LineSpec& l) { l.nhoras = "15", l.sesi = "111111111111111"; }), {},
-       T("Demasiadas sesiones (más de 14) en línea nº %d", {R}), 5},
+       T("Demasiadas sesiones (más de 14) en línea nº %d", {R}), "SESI"},
       {"13_tipo", {}, Buena, [](TLineaAsig& l) { std::strcpy(l.TIPO, "X"); },
-       T("Tipo incorrecto (' ' o 'G' o 'B') en línea nº %d", {R}), 6},
+       T("Tipo incorrecto (' ' o 'G' o 'B') en línea nº %d", {R}), "TIPO"},
       {"14_ncon", {}, conNcon(1000, "1"), {},
-       T("Nº de conexión incorrecto (nº con<1 o nº con>999) en línea nº %d", {R}), 8},
+       T("Nº de conexión incorrecto (nº con<1 o nº con>999) en línea nº %d", {R}), "NCON"},
       {"15_nconflex", {}, Con([](LineSpec& l) { l.nconflex = 0, l.nivelcon = 1, l.sesicon = "1"; }), {},
-       T("Nº de conexión flexible incorrecto (nº con<1 o nº con>999) en línea nº %d", {R}), 8},
+       T("Nº de conexión flexible incorrecto (nº con<1 o nº con>999) en línea nº %d", {R}), "NCONFLEX"},
       {"16_nivel", {}, Con([](LineSpec& l) { l.nconflex = 5, l.nivelcon = 21, l.sesicon = "1"; }), {},
-       T("Nivel de conexión incorrecto (nivel<1 o nivel>5) en línea nº %d", {R}), 8},
+       T("Nivel de conexión incorrecto (nivel<1 o nivel>5) en línea nº %d", {R}), "NIVELCON"},
       {"17_nivel_sin_flex", {}, Con([](LineSpec& l) { l.nivelcon = 1; }), {},
-       T("Hay nivel de conexión sin nº de conexión flexible en línea nº %d", {R}), 8},
+       T("Hay nivel de conexión sin nº de conexión flexible en línea nº %d", {R}), "NCONFLEX"},
       {"18_flex_sin_nivel", {}, Con([](LineSpec& l) { l.nconflex = 5, l.sesicon = "1"; }), {},
-       T("Nº de conexión flexible sin nivel en línea nº %d", {R}), 8},
+       T("Nº de conexión flexible sin nivel en línea nº %d", {R}), "NIVELCON"},
       {"19_puntos_flex", {}, Con([](LineSpec& l) { l.nconflex = 5, l.nivelcon = 1, l.sesicon = ".1"; }), {},
-       T("No se puede poner puntos en conexión flexible - línea nº %d", {R}), 8},
-      {"20_marco_ncon", {conNcon(3, "1")}, conNcon(3, "1", "1B"), {}, T(difMarco, {3, R}), 8},
+       T("No se puede poner puntos en conexión flexible - línea nº %d", {R}), "SESICON"},
+      {"20_marco_ncon", {conNcon(3, "1")}, conNcon(3, "1", "1B"), {}, T(difMarco, {3, R}), "NCON"},
       {"21_marco_flex", {flex}, Con([](LineSpec& l) { l.grupo = "1B", l.nconflex = 5, l.nivelcon = 2, l.sesicon = "1"; }),
-       {}, T(difMarco, {5, R}), 8},
+       {}, T(difMarco, {5, R}), "NCONFLEX"},
       {"22_igual_nivel", {ambos(7, 7, 1, "1")}, ambos(7, 7, 1, "1"), {},
-       T("Igual nivel en la conexión %d dentro de conexión flexible %d en línea nº %d", {7, 7, R}), 8},
+       T("Igual nivel en la conexión %d dentro de conexión flexible %d en línea nº %d", {7, 7, R}), "NIVELCON"},
       {"23_horas_nivel", {}, Con([](LineSpec& l) { l.nconflex = 5, l.nivelcon = 1, l.sesicon = "9999"; }), {},
-       T("Demasiadas horas en el nivel %d de la conexión flexible %d en línea nº %d", {1, 5, R}), 8},
+       T("Demasiadas horas en el nivel %d de la conexión flexible %d en línea nº %d", {1, 5, R}), "SESICON"},
       {"24_prof_indet_flex", {}, Con([](LineSpec& l) { l.prof = "*", l.nconflex = 5, l.nivelcon = 1, l.sesicon = "1"; }),
-       {}, T("Profesor indeterminado usado en conexión flexible en línea nº %d", {R}), 8},
+       {}, T("Profesor indeterminado usado en conexión flexible en línea nº %d", {R}), "PROF"},
       {"25_aulas_flex", {}, Con([](LineSpec& l) { l.aulas = {"A1", "A2"}, l.nconflex = 5, l.nivelcon = 1, l.sesicon = "1"; }),
-       {}, T("Aula indeterminada o alternativa usada en Conexión Flexible en línea nº %d.", {R}), 8},
-      {"26_normal_como_flex", {ambos(6, 4, 1, "1")}, ambos(4, 5, 1, "1"), {}, T(usaConF, {4, R}), 8},
+       {}, T("Aula indeterminada o alternativa usada en Conexión Flexible en línea nº %d.", {R}), "AULA0"},
+      {"26_normal_como_flex", {ambos(6, 4, 1, "1")}, ambos(4, 5, 1, "1"), {}, T(usaConF, {4, R}), "NCON"},
       {"27_mismo_nivel", {ambos(8, 9, 1, "1")}, ambos(8, 9, 1, "1"), {},
-       T("Dos asignaturas del mismo nivel conectadas en conexión flexible %d en línea nº %d", {9, R}), 8},
+       T("Dos asignaturas del mismo nivel conectadas en conexión flexible %d en línea nº %d", {9, R}), "NIVELCON"},
       {"28_mismas_sesiones", {ambos(8, 9, 1, "1")}, ambos(8, 9, 2, "2"), {},
-       T("Dos asig. conectadas en conex. flexible deben tener el mismo nº de sesiones. Línea nº %d", {R}), 8},
-      {"29_dentro_y_fuera", {ambos(8, 10, 1, "1")}, ambos(8, 9, 2, "1"), {}, T(flexNoFlex, {8, 9, R}), 8},
-      {"29_30_sin_flex", {conNcon(8, "1")}, ambos(8, 9, 1, "1"), {}, T(flexNoFlex, {8, 9, R}), 8, 2},
-      {"31_flex_como_normal", {conNcon(5, "1")}, flex, {}, T(usaConF, {5, R}), 8},
+       T("Dos asig. conectadas en conex. flexible deben tener el mismo nº de sesiones. Línea nº %d", {R}), "SESICON"},
+      {"29_dentro_y_fuera", {ambos(8, 10, 1, "1")}, ambos(8, 9, 2, "1"), {}, T(flexNoFlex, {8, 9, R}), "NCON"},
+      {"29_30_sin_flex", {conNcon(8, "1")}, ambos(8, 9, 1, "1"), {}, T(flexNoFlex, {8, 9, R}), "NCON", 2},
+      {"31_flex_como_normal", {conNcon(5, "1")}, flex, {}, T(usaConF, {5, R}), "NCONFLEX"},
       {"32_conexion_sin_sesiones", {}, conNcon(3, ""), {},
-       T("Hay nº de conexión y no hay sesiones conectadas en línea nº %d", {R}), 8},
+       T("Hay nº de conexión y no hay sesiones conectadas en línea nº %d", {R}), "SESICON"},
       {"33_sesiones_sin_conexion", {}, Con([](LineSpec& l) { l.sesicon = "1"; }), {},
-       T("Hay sesiones conectadas y no hay nº de conexión en línea nº %d", {R}), 8},
+       T("Hay sesiones conectadas y no hay nº de conexión en línea nº %d", {R}), "NCON"},
       {"34_total_conectadas", {}, Con([](LineSpec& l) { l.prof = "*", l.ncon = 3, l.sesicon = "2"; }), {},
-       T("Total de sesiones conectadas diferente de nº de horas (y profesor *). Línea nº %d", {R}), 5},
-      {"35_no_coinciden", {}, conNcon(3, "3"), {}, T("Sesiones de conexión incorrectas en línea nº %d", {R}), 8},
-      {"36_solo_puntos", {}, conNcon(3, "..."), {}, T("Sesiones de conexión incorrectas en línea nº %d", {R}), 8},
+       T("Total de sesiones conectadas diferente de nº de horas (y profesor *). Línea nº %d", {R}), "SESICON"},
+      {"35_no_coinciden", {}, conNcon(3, "3"), {}, T("Sesiones de conexión incorrectas en línea nº %d", {R}), "SESICON"},
+      {"36_solo_puntos", {}, conNcon(3, "..."), {}, T("Sesiones de conexión incorrectas en línea nº %d", {R}), "SESICON"},
       {"37_prof_no_definido", {}, Con([](LineSpec& l) { l.prof = "*"; }), {},
-       T("Profesor '*' no definido en asig. de profesores en línea nº %d", {R}), 8},
-      {"38_falta_parentesis", {}, conNcon(3, "(2"), {}, T("Falta cierre de paréntesis en línea nº %d", {R}), 2},
-      {"39_parentesis_vacio", {}, conNcon(3, "2()"), {}, T("Paréntesis vacío en línea nº %d", {R}), 2},
+       T("Profesor '*' no definido en asig. de profesores en línea nº %d", {R}), "PROF"},
+      {"38_falta_parentesis", {}, conNcon(3, "(2"), {}, T("Falta cierre de paréntesis en línea nº %d", {R}), "SESICON"},
+      {"39_parentesis_vacio", {}, conNcon(3, "2()"), {}, T("Paréntesis vacío en línea nº %d", {R}), "SESICON"},
   };
 }
 
@@ -190,7 +192,7 @@ TEST_P(ReglaLinea, WritesItsRowAtTheLine) {
   const std::string esperado = Texto(c.texto.defecto, args);
   int filas = 0;
   for (const ErrorRow& f : errores.ProblemRows("ASIG"))
-    if (f.texto == esperado && f.linea == i && f.item == c.item) ++filas;
+    if (f.texto == esperado && f.linea == i && f.item == database::CodigoCampo("ASIG", c.campo)) ++filas;
   EXPECT_EQ(c.filas, filas) << "rows: " << ::testing::PrintToString(errores.Rows());
   EXPECT_EQ(1, database::HayErroresAsig);
 }
@@ -235,7 +237,7 @@ TEST(ValidarNombresAsig, EmptyRepeatedAndWeighting) {
   const std::vector<ErrorRow> esperadas = {
       {Cp1252("EN NOMBRES DE ASIGNATURAS"), "NOMASG", -1, -1},
       {Texto("Abreviatura repetida en nº %d", {1}), "NOMASG", 0, 0},
-      {Texto("Ponderación errónea en línea nº %d (entre 1 y 5)", {2}), "NOMASG", 1, 2},
+      {Texto("Ponderación errónea en línea nº %d (entre 1 y 5)", {2}), "NOMASG", 1, database::CodigoCampo("NOMASG", "POND")},
       {Texto("Abreviatura repetida en nº %d", {4}), "NOMASG", 3, 0},
       {Texto("Sin abreviatura en línea nº %d", {5}), "NOMASG", 4, 0},
   };
@@ -301,10 +303,11 @@ TEST(ValidarAsigProf, RowRulesAndTheCrossRowPass) {
       {Cp1252("EN ASIGNATURAS DE PROFESORES"), "ASIGPROF", -1, -1},
       {Texto("No existe asignatura de línea nº %d", {2}), "ASIGPROF", 1, 0},
       {Texto("No existe Nivel/Curso de línea nº %d", {2}), "ASIGPROF", 1, 1},
-      {Texto("No se ha asignado ningún profesor en línea nº %d", {2}), "ASIGPROF", 1, 0},
-      {Texto("No se ha asignado ningún Nº de grupos en línea nº %d", {3}), "ASIGPROF", 2, 0},
-      {Texto("Sin profesor en columna %d, línea %d.", {1, 2}), "ASIGPROF", 1, 0},
-      {Cp1252("Suma de grupos en línea 2 incorrecto (puestos: 1; en asignaturas:0)"), "ASIGPROF", 1, 0},
+      {Texto("No se ha asignado ningún profesor en línea nº %d", {2}), "ASIGPROF", 1, database::CodigoCampo("ASIGPROF", "PR1")},
+      {Texto("No se ha asignado ningún Nº de grupos en línea nº %d", {3}), "ASIGPROF", 2, database::CodigoCampo("ASIGPROF", "NGR1")},
+      {Texto("Sin profesor en columna %d, línea %d.", {1, 2}), "ASIGPROF", 1, database::CodigoCampo("ASIGPROF", "PR1")},
+      {Cp1252("Suma de grupos en línea 2 incorrecto (puestos: 1; en asignaturas:0)"), "ASIGPROF", 1,
+       database::CodigoCampo("ASIGPROF", "NGR1")},
   };
   EXPECT_EQ(esperadas, errores.Rows());
   ProfIndeterminado = 0;

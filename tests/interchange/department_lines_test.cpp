@@ -56,38 +56,38 @@ class DepartmentLinesTest : public ::testing::Test {
 struct CasoValidacion {
   const char* nombre;
   LineaDepart linea;
-  std::vector<std::pair<const char*, int>> filas;  // expected texts (N = 7 filled in) and ITEM
+  std::vector<std::pair<const char*, const char*>> filas;  // expected texts (N = 7 filled in) and the field named
 };
 
 TEST_F(DepartmentLinesTest, EachRuleWritesItsRowsAtTheLineAndNothingIsCreated) {
   const std::vector<CasoValidacion> casos = {
-      {"unknown level", {.nivel = "BACH", .profesores = {{"P1", 2, ""}}}, {{"Nivel desconocido en línea nº 7", 1}}},
-      {"unknown course", {.curso = "4", .profesores = {{"P1", 2, ""}}}, {{"Curso desconocido en línea nº 7", 2}}},
+      {"unknown level", {.nivel = "BACH", .profesores = {{"P1", 2, ""}}}, {{"Nivel desconocido en línea nº 7", "NIVEL"}}},
+      {"unknown course", {.curso = "4", .profesores = {{"P1", 2, ""}}}, {{"Curso desconocido en línea nº 7", "CURSO"}}},
       {"more groups than the course has",
        {.ngrupos = 3, .profesores = {{"P1", 3, ""}}},
-       {{"Nº de grupos erróneo en línea nº 7", 7},
-        {"Suma de grupos de profesores distinta de nº de grupos en línea nº 7", 10}}},
+       {{"Nº de grupos erróneo en línea nº 7", "NGRUPOS"},
+        {"Suma de grupos de profesores distinta de nº de grupos en línea nº 7", "NGR1"}}},
       {"listed groups disagree with NGRUPOS: the line stops there",
        {.ngrupos = 2, .grupos = "A", .profesores = {{"P1", 3, ""}}},
-       {{"Nº de grupos erróneo en línea nº 7", 7}}},
+       {{"Nº de grupos erróneo en línea nº 7", "NGRUPOS"}}},
       {"a teacher's list disagrees with his number",
        {.profesores = {{"P1", 2, "A"}}},
-       {{"Nº de grupos erróneo en un profesor en línea nº 7", 10}}},
+       {{"Nº de grupos erróneo en un profesor en línea nº 7", "NGR1"}}},
       {"a teacher names a group the line does not list",
        {.ngrupos = 1, .grupos = "A", .profesores = {{"P1", 1, "B"}}},
-       {{"Grupo no existe en un profesor en línea nº 7", 9}}},
+       {{"Grupo no existe en un profesor en línea nº 7", "GR1"}}},
       {"no hours", {.nhoras = "0", .sesi = "", .profesores = {{"P1", 2, ""}}},
-       {{"Nº de horas incorrecto en línea nº 7", 5}}},
+       {{"Nº de horas incorrecto en línea nº 7", "NHORAS"}}},
       {"half hour first: its row only, the total holds",
        {.nhoras = "1\xBD", .sesi = "\xBD" "1", .profesores = {{"P1", 2, ""}}},
-       {{"En sesiones. Antes del '½' debe haber un número (0,1,2..)", 6}}},
+       {{"En sesiones. Antes del '½' debe haber un número (0,1,2..)", "SESI"}}},
       {"sessions short of the hours", {.sesi = "11", .profesores = {{"P1", 2, ""}}},
-       {{"Total de sesiones diferente de nº de horas. Línea nº 7", 6}}},
+       {{"Total de sesiones diferente de nº de horas. Línea nº 7", "SESI"}}},
       {"fifteen sessions",
        {.nhoras = "15", .sesi = "111111111111111", .profesores = {{"P1", 2, ""}}},
-       {{"Demasiadas sesiones (más de 14) en línea nº 7", 6}}},
+       {{"Demasiadas sesiones (más de 14) en línea nº 7", "SESI"}}},
       {"wrong type", {.tipo = 'X', .profesores = {{"P1", 2, ""}}},
-       {{"Tipo incorrecto (' ' o 'G' o 'B') en línea nº 7", 7}}},
+       {{"Tipo incorrecto (' ' o 'G' o 'B') en línea nº 7", "TIPO"}}},
   };
   for (const CasoValidacion& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -97,7 +97,8 @@ TEST_F(DepartmentLinesTest, EachRuleWritesItsRowsAtTheLineAndNothingIsCreated) {
     const auto r = CrearAsignaturasDepart("MATES");
     EXPECT_TRUE(r.errores);
     std::vector<ErrorRow> esperadas{{Cp1252("EN DEPARTAMENTOS"), "DEPART", -1, -1}};
-    for (const auto& [texto, item] : c.filas) esperadas.push_back({Cp1252(texto), "DEPART", 6, item});
+    for (const auto& [texto, campo] : c.filas)
+      esperadas.push_back({Cp1252(texto), "DEPART", 6, database::CodigoCampo("DEPART", campo)});
     esperadas.push_back({Cp1252("Hay errores. No se han creado las asignaturas."), "DEPART", -1, -1});
     EXPECT_EQ(errores.Rows(), esperadas);
     EXPECT_TRUE(Lineas().empty());
@@ -207,7 +208,8 @@ TEST_F(DepartmentLinesTest, RunsBeyondTheLimitsAreRefusedWithARow) {
     Anadir({.curso = "3", .ngrupos = 21, .profesores = {{"P1", 21, ""}}}, 4);
     EXPECT_TRUE(CrearAsignaturasDepart("MATES").errores);
     EXPECT_EQ(errores.ProblemRows("DEPART"),
-              (std::vector<ErrorRow>{{Cp1252("Demasiados grupos (más de 20) en línea nº 4"), "DEPART", 3, 7}}));
+              (std::vector<ErrorRow>{{Cp1252("Demasiados grupos (más de 20) en línea nº 4"), "DEPART", 3,
+                                      database::CodigoCampo("DEPART", "GRUPOS")}}));
     EXPECT_TRUE(Lineas().empty());
   }
   {
@@ -240,7 +242,8 @@ TEST_F(DepartmentLinesTest, RunsBeyondTheLimitsAreRefusedWithARow) {
     EXPECT_TRUE(CrearAsignaturasDepart("MATES").errores);
     EXPECT_EQ(errores.ProblemRows("DEPART"),
               (std::vector<ErrorRow>{
-                  {Cp1252("Demasiadas asignaturas (más de 500) en línea nº 26"), "DEPART", 25, 7}}));
+                  {Cp1252("Demasiadas asignaturas (más de 500) en línea nº 26"), "DEPART", 25,
+                   database::CodigoCampo("DEPART", "NGRUPOS")}}));
     EXPECT_TRUE(Lineas().empty());
   }
 }
