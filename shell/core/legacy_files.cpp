@@ -86,6 +86,22 @@ void Oem(char (&campo)[N]) {
 
 // --- Data file ----------------------------------------------------------------
 
+// Whether the text holds cuantos more whole numbers, each after white
+// space, and white space after the last.
+bool SiguenNumeros(std::string_view texto, int cuantos) {
+  auto blanco = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  size_t p = 0;
+  for (int k = 0; k < cuantos; ++k) {
+    if (p >= texto.size() || !blanco(texto[p])) return false;
+    while (p < texto.size() && blanco(texto[p])) ++p;
+    if (p < texto.size() && texto[p] == '-') ++p;
+    const size_t cifras = p;
+    while (p < texto.size() && texto[p] >= '0' && texto[p] <= '9') ++p;
+    if (p == cifras) return false;
+  }
+  return p < texto.size() && blanco(texto[p]);
+}
+
 void LeerNombreAntiguo(BinaryReader& r, int ver, bool nombreCorto, int posicion, TNombreAsig& x) {
   std::memset(&x, 0, sizeof x);
   x.Id = posicion;
@@ -309,6 +325,12 @@ void LeerDocumentoAntiguo(std::string_view datos, TDocumentoLeido& d) {
   const size_t fin = LeerCabeceraTexto(datos, d.cabecera, c, NumValoresAntiguos);
   d.version = VersionDeToken(d.cabecera);
   if (!VersionAntigua(d.version)) Incompatible("versión desconocida");
+  // The data of these versions follow their fifteen numbers; a file whose
+  // header goes on with the rest of the thirty numbers of today's is a
+  // current document with a damaged version letter, and read as an old one
+  // it would be nonsense.
+  if (SiguenNumeros(datos.substr(fin), NumValoresCabecera - NumValoresAntiguos))
+    Incompatible(std::string("la versión ") + d.version + " no corresponde a la cabecera, que es la de un documento actual");
   const int ver = Orden(d.version);
 
   // The header in the places of today's: two packed values carry two cuts
