@@ -261,19 +261,6 @@ TEST_F(ExchangeImportTest, RefusedSourcesWriteNothing) {
       {"connection beyond three digits",
        [](ExchangeImportTest& t) { t.Lineas({"2", "3"}, {"", "1000"}); },
        "Tabla ASIGT, fila 2: el campo NCONEX vale 1000"},
-      {"MAXALUM beyond any integer",
-       [](ExchangeImportTest& t) {
-         Table(*t.vtemp, "AULAT.DBF", {C("ABREV", 10), C("NOMBRE", 80), C("EDIFICIO", 1), C("MAXALUM", 8)},
-               {{"LAB", "", "", "1e300"}});
-       },
-       "Tabla AULAT, fila 1: el campo MAXALUM vale 1e300"},
-      {"group MAXALUM beyond any integer",
-       [](ExchangeImportTest& t) {
-         Table(*t.vtemp, "GRUPOST.DBF",
-               {C("ABREV", 10), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3), C("GRUPO", 2), C("MAXALUM", 8)},
-               {{"1A", "M", "ESO", "1", "A", "-1e300"}});
-       },
-       "Tabla GRUPOST, fila 1: el campo MAXALUM vale -1e300"},
       {"a frame the program does not have",
        [](ExchangeImportTest& t) {
          Table(*t.vtemp, "GRUPOST.DBF", {C("ABREV", 10), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3),
@@ -288,6 +275,19 @@ TEST_F(ExchangeImportTest, RefusedSourcesWriteNothing) {
          ContarFilas(t.vtemp->pathOf("ASIGT.DBF"), 63);
        },
        "La tabla ASIGT cuenta 63 filas en su cabecera, pero el archivo guarda 64"},
+      {"MAXALUM beyond any integer",
+       [](ExchangeImportTest& t) {
+         Table(*t.vtemp, "AULAT.DBF", {C("ABREV", 10), C("NOMBRE", 80), C("EDIFICIO", 1), C("MAXALUM", 8)},
+               {{"LAB", "", "", "1e300"}});
+       },
+       "Tabla AULAT, fila 1: el campo MAXALUM vale 1e300"},
+      {"group MAXALUM beyond any integer",
+       [](ExchangeImportTest& t) {
+         Table(*t.vtemp, "GRUPOST.DBF",
+               {C("ABREV", 10), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3), C("GRUPO", 2), C("MAXALUM", 8)},
+               {{"1A", "M", "ESO", "1", "A", "-1e300"}});
+       },
+       "Tabla GRUPOST, fila 1: el campo MAXALUM vale -1e300"},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nombre);
