@@ -19,12 +19,10 @@ constexpr TFormatoMensaje Formatos[] = {
     {"SAltasNoAnadidas", "La tabla está llena (%d como máximo). No se han añadido: %s"},
     {"SArchivActModif", "Archivo actual (%s) ha sido modificado. ¿Salvar?"},
     {"SAsigMismaAulaDistProf",
-     "Revise la conexión nº %d. Asigs.en conexión tienen igual aula y distinto profesor. "
-     "Línea nº %d."},
+     "Revise la conexión nº %d. Asigs.en conexión tienen igual aula y distinto profesor. Línea nº %d."},
     {"SAsigXSinAula", "La asignatura %s %s %s no tiene aula:\n"},
     {"SAulaReasig",
-     "El aula reasignada tiene %s del profesor %s grupo %s en esa misma sesión.\n ¿Efectuar el "
-     "cambio?."},
+     "El aula reasignada tiene %s del profesor %s grupo %s en esa misma sesión.\n ¿Efectuar el cambio?."},
     {"SAulaXOcup", "El aula %s está ocupada."},
     {"SBloqueIncompleto", "Solo se han añadido %d filas: no hay más abreviaturas libres con ese comienzo."},
     {"SConexFiltroIncorr", "Nº de conexión incorrecto en el filtro: %s"},
@@ -100,10 +98,25 @@ constexpr TFormatoMensaje Formatos[] = {
     {"SExportarCopia", "No se puede copiar %s en %s"},
     {"SExportarFalta", "No existe %s"},
     {"SExportarMinutos", "La duración '%s' de la franja que empieza a las %s no es un número."},
+    {"SFusionComentario", "%s: no se conserva el comentario de %s; queda el del primer horario."},
+    {"SFusionCorte", "%s: el corte tras la hora %d no cabe en el horario combinado."},
+    {"SFusionCortes", "El corte tras la hora %d no cabe: el horario admite %d cortes."},
+    {"SFusionCuadroDistinto",
+     "%s: %s marca de otro modo horas que el primer horario ya marca; quedan las del primero."},
+    {"SFusionCuadroFuera", "%s: %s tiene horas marcadas que pasan del final del día combinado."},
     {"SFusionDescartadas",
-     "No se han incorporado %d sesiones y %d textos libres que hacen referencia a datos que no están en "
-     "los "
+     "No se han incorporado %d sesiones y %d textos libres que hacen referencia a datos que no están en los "
      "horarios."},
+    {"SFusionMas", "... y %d más."},
+    {"SFusionMediasHoras",
+     "Uno de los horarios necesita medias horas y el otro es de horas enteras: estas sesiones no se pueden "
+     "colocar por medias horas y quedarán sin colocar:\n%s¿Combinar los horarios?"},
+    {"SFusionNoConservado", "El horario combinado no conserva lo siguiente:%s"},
+    {"SFusionPreferencias", "%s: las preferencias de %s no se conservan; quedan las del primer horario."},
+    {"SFusionSesion", "%s: %s, día %d, hora %s"},
+    {"SFusionSinColocar", "%s: queda sin colocar (%s)."},
+    {"SFusionTextoFuera", "%s: el texto libre \"%s\" (día %d, hora %s) pasa del final del día combinado."},
+    {"SFusionTextoHora", "El texto libre \"%s\" de la media hora del día %d, hora %s pasa al comienzo de su hora."},
     {"SGrupReasig", "El grupo reasignado tiene %s del profesor %s en esa misma sesión.\n ¿Efectuar el cambio?."},
     {"SGuardarIlegible", "El horario no se ha guardado: el programa no podría volver a abrirlo (%s)."},
     {"SImportarCapacidad", "La tabla %s tiene %d filas; el programa admite %d como máximo."},
@@ -112,8 +125,7 @@ constexpr TFormatoMensaje Formatos[] = {
     {"SImportarFaltaTabla", "Falta la tabla %s."},
     {"SImportarFueraRango", "Tabla %s, fila %d: el campo %s vale %s; debe estar entre %d y %d."},
     {"SImportarHoras",
-     "La tabla DIASHORAST define %d horas por día (filas del día 1 en el marco 0); deben ser "
-     "de 1 a %d."},
+     "La tabla DIASHORAST define %d horas por día (filas del día 1 en el marco 0); deben ser de 1 a %d."},
     {"SImportarNoCabe", "Tabla %s, fila %d: el campo %s vale %s, que no cabe en %d caracteres."},
     {"SImportarNoNumero", "Tabla %s, fila %d: el campo %s no es un número (%s)."},
     {"SImportarVacio", "Tabla %s, fila %d: el campo %s está vacío."},
@@ -137,14 +149,12 @@ constexpr TFormatoMensaje Formatos[] = {
     {"SProfReasig", "El profesor reasignado tiene %s del grupo %s en esa misma sesión.\n ¿Efectuar el cambio?."},
     {"SPuedeIntentar", "Puede intentar poner %s en una de las siguientes:\n"},
     {"SSinSitioGrupo",
-     "No se puede crear el grupo %s: no queda ningún grupo libre (%d como máximo). No se ha "
-     "escrito nada."},
+     "No se puede crear el grupo %s: no queda ningún grupo libre (%d como máximo). No se ha escrito nada."},
     {"SSinSitioLineas",
-     "No se puede crear el grupo %s: necesita %d asignaturas y solo quedan %d libres. No se ha "
-     "escrito nada."},
+     "No se puede crear el grupo %s: necesita %d asignaturas y solo quedan %d libres. No se ha escrito nada."},
     {"SSinSitioNombres",
-     "No se puede crear el grupo %s: necesita %d nombres de asignaturas y solo quedan %d libres. "
-     "No se ha escrito nada."},
+     "No se puede crear el grupo %s: necesita %d nombres de asignaturas y solo quedan %d libres. No se ha "
+     "escrito nada."},
     {"SSinTransformador", "No hay ningún programa configurado para %s."},
     {"STablaLlena", "No queda ningún registro libre en esta tabla (%d como máximo): la fila no se ha añadido."},
 };
@@ -152,8 +162,8 @@ constexpr TFormatoMensaje Formatos[] = {
 }  // namespace
 
 const char* FormatoMensaje(const std::string& clave) {
-  const auto it = std::lower_bound(std::begin(Formatos), std::end(Formatos), clave,
-                                   [](const TFormatoMensaje& f, const std::string& k) { return k.compare(f.clave) > 0; });
+  auto antes = [](const TFormatoMensaje& f, const std::string& k) { return k.compare(f.clave) > 0; };
+  const auto it = std::lower_bound(std::begin(Formatos), std::end(Formatos), clave, antes);
   return it != std::end(Formatos) && clave == it->clave ? it->defecto : nullptr;
 }
 

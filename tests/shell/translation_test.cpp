@@ -333,7 +333,8 @@ TEST(FormatosMensajes, TheTableHoldsEveryMessageWithPlaceholders) {
     if (defecto.find('%') == std::string::npos) continue;
     ++conMarcas;
     const char* tabla = FormatoMensaje(clave);
-    ASSERT_NE(tabla, nullptr) << "services/message_formats.cpp lacks {\"" << clave << "\", \"" << defecto << "\"}";
+    EXPECT_NE(tabla, nullptr) << "services/message_formats.cpp lacks {\"" << clave << "\", \"" << defecto << "\"}";
+    if (!tabla) continue;
     // The same placeholders both ways (escapes of the sources left as
     // written: they hold no placeholder).
     EXPECT_TRUE(TraduccionAdmitida(platform::utf8ToCp1252(defecto), tabla) &&
