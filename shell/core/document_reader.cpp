@@ -136,7 +136,9 @@ void ComprobarIndices(const TDocumentoLeido& d) {
   }
   // Sessions: every index against its table (their rings: AnillosSesiones),
   // and a member's place in its ring (DesplBloque + Ordinal time units from
-  // the ring's first cell) inside the week.
+  // the ring's first cell, a unit two cells in a whole-hour document) inside
+  // the week.
+  const int unidad = d.valores[HMediasHoras] ? 1 : 2;
   const int celdasSemana = 2 * d.valores[HDias] * d.valores[HHoras];
   for (int s = 0; s < nSesiones; ++s) {
     const TSesion& x = d.sesiones[s];
@@ -156,8 +158,9 @@ void ComprobarIndices(const TDocumentoLeido& d) {
     Exigir(ConexionValida(x.NCon), registro, s, "NCon", x.NCon);
     Exigir(ConexionValida(x.NConFlex), registro, s, "NConFlex", x.NConFlex);
     if (x.Linea != SinValor) {
-      Exigir(x.DesplBloque >= 0 && x.DesplBloque < celdasSemana, registro, s, "DesplBloque", x.DesplBloque);
-      Exigir(x.Ordinal >= 0 && x.DesplBloque + x.Ordinal < celdasSemana, registro, s, "Ordinal", x.Ordinal);
+      Exigir(x.DesplBloque >= 0 && x.DesplBloque * unidad < celdasSemana, registro, s, "DesplBloque", x.DesplBloque);
+      Exigir(x.Ordinal >= 0 && (x.DesplBloque + x.Ordinal) * unidad < celdasSemana, registro, s, "Ordinal",
+             x.Ordinal);
     }
   }
   for (size_t i = 0; i < d.textos.size(); ++i) {

@@ -267,10 +267,10 @@ TEST(DocumentReader, RefusalsNameTheRecordFieldAndValue) {
   } cases[] = {
       {"connection -1", with([](SampleDocument& d) { d.sesiones[1].ncon = -1; }), "sesión 1, campo NCon: -1"},
       {"group out of range", with([](SampleDocument& d) { d.sesiones[1].grupo = 7; }), "sesión 1, campo Grupo: 7"},
-      // A member 128 hours after its ring's first cell: no ring of a week
+      // A member 40 hours after its ring's first cell: no ring of a week
       // of 5 x 6 hours is that long.
-      {"ordinal past the week", with([](SampleDocument& d) { d.sesiones[0].ordinal = 128; }),
-       "sesión 0, campo Ordinal: 128"},
+      {"ordinal past the week", with([](SampleDocument& d) { d.sesiones[0].ordinal = 40; }),
+       "sesión 0, campo Ordinal: 40"},
       {"negative ordinal", with([](SampleDocument& d) { d.sesiones[0].ordinal = -1; }), "sesión 0, campo Ordinal: -1"},
       // A current document whose version letter says it is an old one.
       {"version letter G", version('G'), "la versión G no corresponde a la cabecera"},
