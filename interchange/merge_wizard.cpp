@@ -16,6 +16,7 @@
 #include "platform/qt_text.h"
 #include "shell/core/app_state.h"
 #include "shell/core/document_state.h"
+#include "shell/core/general_parameters.h"
 #include "shell/core/settings_file.h"
 #include "shell/main_form.h"
 
@@ -212,6 +213,7 @@ void CombinarHorarios(shell::TMainForm& ventana) {
     shell::HorarioCargado = 1;
     shell::ArchivoModificado = 1;
     shell::FijarArchivoActual(platform::joinPath(shell::LeerCarpetaDatos(), "anonimo.dat"));
+    shell::CubrirFormaDocumento();
     ventana.AbrirMarcoSoluc();
     ventana.ActualizarTitulo();
     ventana.MostrarConfiguracion();
