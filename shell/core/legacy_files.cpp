@@ -8,6 +8,7 @@
 #include "model/lookups.h"
 #include "model/tables.h"
 #include "model/text_utils.h"
+#include "model/time_grid.h"
 #include "platform/core/binary_io.h"
 #include "platform/core/codepage.h"
 #include "platform/core/files.h"
@@ -602,6 +603,19 @@ TResultadoLectura AnalizarSolucionAntigua(std::string_view datos, TSolucionLeida
     sol.sesiones.resize(n);
     sol.nombres.resize(n);
     for (size_t s = 0; s < n; ++s) LeerSesionAntigua(r, ver, static_cast<int>(s), sol.sesiones[s], sol.nombres[s]);
+    // A member's place in its ring (DesplBloque + Ordinal time units from the
+    // ring's first cell) must lie inside the week of the data file it is
+    // read for, as the document reader requires of a saved document.
+    const int unidad = MediasHoras ? 1 : 2;
+    const int celdasSemana = 2 * NumDias * NumHoras;
+    for (size_t s = 0; s < n; ++s) {
+      const TSesion& x = sol.sesiones[s];
+      const auto campo = [&](const char* nombre, int valor) {
+        Incompatible("sesión " + std::to_string(s) + ", campo " + nombre + ": " + std::to_string(valor));
+      };
+      if (x.DesplBloque < 0 || x.DesplBloque * unidad >= celdasSemana) campo("DesplBloque", x.DesplBloque);
+      if (x.Ordinal < 0 || (x.DesplBloque + x.Ordinal) * unidad >= celdasSemana) campo("Ordinal", x.Ordinal);
+    }
     sol.comentario.assign(r.bytes(LongComentarioGeneral));
     if (ver < Orden('B')) sol.comentario = platform::cp850ToCp1252(sol.comentario);
     sol.anillos = AnillosSesiones(sol.sesiones);
