@@ -12,6 +12,7 @@
 #include "interchange/wizard_parts.h"
 #include "platform/core/files.h"
 #include "platform/core/ui_services.h"
+#include "platform/help.h"
 #include "platform/modal.h"
 #include "platform/qt_text.h"
 #include "shell/core/app_state.h"
@@ -103,6 +104,8 @@ TFormAsistenteFundirHorarios::TFormAsistenteFundirHorarios(QWidget* owner) : QDi
   connect(BSiguiente, &QPushButton::clicked, this, &TFormAsistenteFundirHorarios::BSiguienteClick);
   connect(BAnterior, &QPushButton::clicked, this, &TFormAsistenteFundirHorarios::BAnteriorClick);
   connect(BAyuda, &QPushButton::clicked, this, &TFormAsistenteFundirHorarios::BAyudaClick);
+  platform::setHelpContext(this, 10004);
+  platform::makeHelpButton(BAyuda);
   connect(BCerrar, &QPushButton::clicked, this, &TFormAsistenteFundirHorarios::BCerrarClick);
 
   // Centred on the screen.

@@ -185,6 +185,7 @@ void TMainForm::FormCreate() {
   FijarAnchoPanelInfo(5);
   MostrarFuenteGeneral();
   CrearTablasTrabajo();
+  InstalarAyuda();
 }
 
 TMainForm::~TMainForm() {
