@@ -1,7 +1,9 @@
 #include "services/translation.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "platform/core/codepage.h"
 #include "platform/core/files.h"
@@ -155,7 +157,19 @@ struct Marcador {
   char clase;
   std::string directiva;  // flags, width and precision, without length modifiers
   char conversion;
+  long ancho = 0;       // 0 when none
+  long precision = -1;  // -1 when none
 };
+
+// Reads the digits at formato[j...] into directiva and their value into
+// numero (kept below a billion: what passes that is refused anyway).
+void cifras(const std::string& formato, size_t& j, std::string& directiva, long& numero) {
+  numero = 0;
+  while (j < formato.size() && formato[j] >= '0' && formato[j] <= '9') {
+    numero = std::min(numero * 10 + (formato[j] - '0'), 1000000000L);
+    directiva += formato[j++];
+  }
+}
 
 // Parses the placeholders; false when a placeholder is malformed or uses
 // what positional filling cannot serve ('*' widths, %n, %p).
@@ -170,10 +184,10 @@ bool analizar(const std::string& formato, std::vector<Marcador>& out) {
     Marcador m{i, 0, 0, "%", 0};
     size_t j = i + 1;
     while (j < formato.size() && std::strchr("-+ #0", formato[j])) m.directiva += formato[j++];
-    while (j < formato.size() && formato[j] >= '0' && formato[j] <= '9') m.directiva += formato[j++];
+    cifras(formato, j, m.directiva, m.ancho);
     if (j < formato.size() && formato[j] == '.') {
       m.directiva += formato[j++];
-      while (j < formato.size() && formato[j] >= '0' && formato[j] <= '9') m.directiva += formato[j++];
+      cifras(formato, j, m.directiva, m.precision);
     }
     while (j < formato.size() && std::strchr("hlLqjzt", formato[j])) ++j;
     if (j >= formato.size()) return false;
@@ -195,10 +209,24 @@ bool analizar(const std::string& formato, std::vector<Marcador>& out) {
   return true;
 }
 
-bool mismosMarcadores(const std::vector<Marcador>& a, const std::vector<Marcador>& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i].clase != b[i].clase) return false;
+// The precision a placeholder works with when it states none: six decimals
+// of a floating number, one digit of an integer, the whole of a text.
+long precisionEfectiva(const Marcador& m) {
+  if (m.precision >= 0) return m.precision;
+  return m.clase == 'f' ? 6 : m.clase == 'i' ? 1 : std::numeric_limits<long>::max();
+}
+
+// Whether a translation's placeholders may stand for the default's: the
+// same kinds in the same order, and no width or precision beyond the
+// default's (a width or precision is the size of what printf writes: a
+// language file must not make a message millions of characters long).
+bool mismosMarcadores(const std::vector<Marcador>& defecto, const std::vector<Marcador>& traducido) {
+  if (defecto.size() != traducido.size()) return false;
+  for (size_t i = 0; i < defecto.size(); ++i) {
+    const Marcador &d = defecto[i], &t = traducido[i];
+    if (d.clase != t.clase || t.ancho > d.ancho) return false;
+    if (t.precision >= 0 && t.precision > precisionEfectiva(d)) return false;
+  }
   return true;
 }
 
@@ -251,6 +279,13 @@ std::string rellenar(const std::string& formato, const std::vector<Marcador>& ma
 }
 
 }  // namespace
+
+bool TraduccionAdmitida(const std::string& traducido, const char* textoPorDefecto) {
+  const std::string defecto = platform::utf8ToCp1252(textoPorDefecto ? textoPorDefecto : "");
+  std::vector<Marcador> marcasDefecto, marcasTraducido;
+  return analizar(defecto, marcasDefecto) && analizar(traducido, marcasTraducido) &&
+         mismosMarcadores(marcasDefecto, marcasTraducido);
+}
 
 std::string FormatearTexto(const std::string& traducido, const char* textoPorDefecto,
                            const std::vector<ArgumentoTexto>& args) {

@@ -113,6 +113,12 @@ using ArgumentoTexto = std::variant<long long, double, std::string>;
 std::string FormatearTexto(const std::string& traducido, const char* textoPorDefecto,
                            const std::vector<ArgumentoTexto>& args);
 
+// Whether FormatearTexto would use the translation traducido of a message
+// whose built-in text is textoPorDefecto: the same kinds of placeholders in
+// the same order, none malformed, and no width or precision beyond what the
+// built-in text uses.
+bool TraduccionAdmitida(const std::string& traducido, const char* textoPorDefecto);
+
 // Messages in the program's three kinds of boxes, texts in code page 1252.
 void MostrarAtencion(const std::string& texto);      // TituloAtencion, exclamation
 void MostrarInformacion(const std::string& texto);   // TituloInformacion

@@ -10,11 +10,13 @@
 
 #include "dataentry/data_frame.h"
 #include "model/tables.h"
+#include "platform/core/codepage.h"
 #include "platform/core/folders.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/ui_services.h"
 #include "platform/modal.h"
 #include "platform/qt_text.h"
+#include "services/message_formats.h"
 #include "services/translation.h"
 #include "shell/core/document_state.h"
 #include "shell/core/general_parameters.h"
@@ -33,6 +35,21 @@ QLabel* Etiqueta(QWidget* owner, const char* nombre, const QString& texto) {
   auto* l = new QLabel(texto, owner);
   l->setObjectName(QString::fromLatin1(nombre));
   return l;
+}
+
+// A message with placeholders keeps those of its built-in text: a text
+// that the program would not use is refused here, with the reason, and the
+// file keeps what it had.
+bool MarcadoresAdmitidos(const std::string& seccion, const std::string& clave, const std::string& texto) {
+  if (platform::cp1252ToUpper(seccion) != "OTROS") return true;
+  const char* original = FormatoMensaje(clave);
+  if (!original || TraduccionAdmitida(texto, original)) return true;
+  const char* defecto =
+      "El texto de %s no se ha guardado: debe llevar los marcadores del original (%s), en el mismo orden y sin "
+      "anchos ni precisiones mayores.";
+  MostrarAtencion(FormatearTexto(TraducirTexto("SMarcadoresTraduccion", defecto), defecto,
+                                 {clave, platform::utf8ToCp1252(original)}));
+  return false;
 }
 
 }  // namespace
@@ -158,6 +175,7 @@ void TFormCambioIdioma2::AplicarIdioma() {
       std::string k = platform::toCp1252(clave->text());
       std::string v = platform::toCp1252(valor ? valor->text() : QString());
       if (ini.valueExists(SeccionIdioma, k) && ini.readString(SeccionIdioma, k, "") == v) continue;
+      if (!MarcadoresAdmitidos(SeccionIdioma, k, v)) continue;
       cambios.emplace_back(std::move(k), std::move(v));
     }
     if (!cambios.empty() && !ini.writeStrings(SeccionIdioma, cambios)) AvisarTextosNoGuardados(ini);

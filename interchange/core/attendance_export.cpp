@@ -173,6 +173,8 @@ bool CursoAsistenciaValido(const std::string& curso) {
 
 bool IdServicioValido(const std::string& id) { return id.size() <= 32 && CentroNubeValido(id); }
 
+std::string RespuestaServidor(const std::string& cuerpo) { return Recortar(cuerpo); }
+
 std::string RutaActivacion(const std::string& idCentro) {
   return "/vrdnet/qwactiv.php?idcentroxq=" + platform::percentEncode(idCentro);
 }
@@ -198,7 +200,7 @@ ResultadoAsistencia ExportacionAsistencia(const TDatosAsistencia& datos, const T
   }
   // The answer names a local file and a remote one: only a plain identifier
   // is taken.
-  const std::string idServicio = Recortar(respuesta->body);
+  const std::string idServicio = RespuestaServidor(respuesta->body);
   if (!IdServicioValido(idServicio)) {
     MostrarParada(shell::TextoDeMensaje("SRespuestaNoValida", "El servidor ha dado una respuesta no válida."));
     return ResultadoAsistencia::Fallida;
@@ -235,7 +237,7 @@ ResultadoAsistencia ExportacionAsistencia(const TDatosAsistencia& datos, const T
   }
   // The service's text is shown as it stands (the boxes show plain text).
   shell::MostrarInformacion("Se han enviado " + std::to_string(contados) + " profesores.\n" + "Se han modificado " +
-                            Recortar(respuesta->body));
+                            RespuestaServidor(respuesta->body));
   return ResultadoAsistencia::Enviada;
 }
 

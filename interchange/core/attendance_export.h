@@ -56,6 +56,9 @@ std::string XmlAsistencia(const TDatosAsistencia& datos, const std::string& clav
 // 1 to 32 letters, digits, '_' or '-' (it names a local and a remote file).
 bool CursoAsistenciaValido(const std::string& curso);
 bool IdServicioValido(const std::string& id);
+// The text of a server's answer without the blanks and control characters
+// around it.
+std::string RespuestaServidor(const std::string& cuerpo);
 
 // The two request targets, every value percent-encoded.
 std::string RutaActivacion(const std::string& idCentro);

@@ -156,9 +156,15 @@ bool PrepararArchivoNube(const std::string& nombre) {
   ui.setBusyCursor(true);
   // A copy of the open timetable: ArchivoActual, the modified flags and the
   // recent files belong to the document's own file and stay as they are.
-  const bool escrito = platform::writeFileAtomically(dat, shell::ImagenDocumento(), &motivo) &&
+  const std::string imagen = shell::ImagenDocumento();
+  const bool legible = shell::DocumentoLegible(imagen, motivo);
+  const bool escrito = legible && platform::writeFileAtomically(dat, imagen, &motivo) &&
                        platform::writeFileAtomically(cfg, shell::ImagenConfiguracion(2), &motivo);
   ui.setBusyCursor(false);
+  if (!legible) {
+    shell::AvisarDocumentoIlegible(motivo);
+    return false;
+  }
   if (!escrito) {
     NoSePuedeEscribir(dat, motivo);
     return false;

@@ -1,6 +1,7 @@
 #include "interchange/core/department_table.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "database/core/data_module_core.h"
@@ -10,6 +11,7 @@
 #include "model/lookups.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "platform/core/numbers.h"
 
 namespace interchange {
 
@@ -109,7 +111,7 @@ void GuardarAsigDepart(DbfCursor& t, int id) {
   const std::string tipo = t.text("TIPO");
   d.TIPO = tipo.empty() ? 0 : tipo[0];
   d.NGRUPOS = t.asInt("NGRUPOS");
-  d.THORAS = static_cast<int>(t.asFloat("THORAS"));
+  d.THORAS = static_cast<int>(platform::wholeNumberInRange(t.asFloat("THORAS"), INT_MIN, INT_MAX).value_or(0));
   CopiarTexto(d.GRUPOS, t.text("GRUPOS"));
   d.PROFINDET = t.asBool("PROFINDET");
   for (int k = 0; k < MaxProfesAsig; ++k) {

@@ -21,6 +21,11 @@ namespace interchange {
 
 namespace {
 
+// What the working fields hold: students of a group or room (a numeric
+// field of six characters) and weekly hours of a line (three characters).
+constexpr long long MaxAlumnos = 999999;
+constexpr long long MaxHorasLinea = 999;
+
 // A whole number in a text ("3", " 12"); nothing for anything else.
 std::optional<long> EnteroDeTexto(const std::string& texto) {
   size_t i = 0;
@@ -51,6 +56,7 @@ template <typename F>
 bool RecorrerTabla(platform::DbfDatabase& origen, const char* tabla, F&& fila) {
   if (!origen.tableExists(tabla)) return false;
   LeerTabla(tabla, [&] {
+    ComprobarFilasTabla(origen, tabla);
     platform::DbfCursor c(origen, tabla);
     c.open();
     int i = 0;
@@ -86,12 +92,13 @@ std::vector<TTablaTrabajo> PlanNombresRecursos(platform::DbfDatabase& origen) {
         TFilaTrabajo f;
         f.Poner("N", 10LL * (i + 1)).Poner("ID", i);
         for (const char* campo : {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO"}) f.Poner(campo, c.text(campo));
+        // The group's frame: one of the two the program has.
         long long marco = 0;
-        if (c.hasField("MARCO") && !c.text("MARCO").empty())
-          marco = static_cast<long long>(NumeroDeCampo(c, "GRUPOST", i + 1, "MARCO"));
+        if (c.hasField("MARCO") && !c.storedText(c.fieldIndexChecked("MARCO")).empty())
+          marco = EnteroDeCampo(c, "GRUPOST", i + 1, "MARCO", 0, model::NumMarcos - 1, TBlanco::Cero);
         f.Poner("BANDAH", marco);
         if (c.hasField("MAXALUM"))
-          f.Poner("MAXALUM", static_cast<long long>(NumeroDeCampo(c, "GRUPOST", i + 1, "MAXALUM")));
+          f.Poner("MAXALUM", EnteroDeCampo(c, "GRUPOST", i + 1, "MAXALUM", 0, MaxAlumnos, TBlanco::Cero));
         f.Poner("CUAD1", CuadroVacio()).Poner("CUAD2", CuadroVacio());
         if (c.hasField("DESCRIP")) f.Poner("DESCRIP", c.text("DESCRIP"));
         if (c.hasField("TUTOR")) f.Poner("TUTOR", c.text("TUTOR"));
@@ -120,7 +127,7 @@ std::vector<TTablaTrabajo> PlanNombresRecursos(platform::DbfDatabase& origen) {
         f.Poner("N", 10LL * (i + 1)).Poner("ID", i);
         for (const char* campo : {"ABREV", "NOMBRE", "EDIFICIO"}) f.Poner(campo, c.text(campo));
         if (c.hasField("MAXALUM"))
-          f.Poner("MAXALUM", static_cast<long long>(NumeroDeCampo(c, "AULAT", i + 1, "MAXALUM")));
+          f.Poner("MAXALUM", EnteroDeCampo(c, "AULAT", i + 1, "MAXALUM", 0, MaxAlumnos, TBlanco::Cero));
         f.Poner("CUAD1", CuadroVacio()).Poner("CUAD2", CuadroVacio());
         aulas.filas.push_back(std::move(f));
       })) {
@@ -139,11 +146,12 @@ std::optional<TTablaTrabajo> PlanLineasIntercambio(platform::DbfDatabase& origen
         f.Poner("GRUP", c.text("CGRUP")).Poner("AULA0", c.text("CAULA"));
         f.Poner("ACTIV", c.hasField("CTAREA") ? c.text("CTAREA") : std::string());
         f.Poner("NALUM", 0);
-        const double horas = NumeroDeCampo(c, "ASIGT", n + 1, "HORAS");
-        const double h = std::trunc(horas);
+        // Weekly hours go to a field of three characters; less than one
+        // hour counts as one.
+        const long long h = EnteroDeCampo(c, "ASIGT", n + 1, "HORAS", 0, MaxHorasLinea, TBlanco::Rechazar);
         const std::string sesi = h >= 1 ? c.text("SESIONES").substr(0, 14) : std::string("1");
-        f.Poner("NHORAS", h >= 1 ? TextoNumero(h) : std::string("1")).Poner("SESI", sesi);
-        const std::string ncon = c.hasField("NCONEX") ? c.text("NCONEX") : std::string();
+        f.Poner("NHORAS", h >= 1 ? h : 1).Poner("SESI", sesi);
+        const std::string ncon = c.hasField("NCONEX") ? ConexionDeCampo(c, "ASIGT", n + 1, "NCONEX") : std::string();
         f.Poner("NCON", ncon);
         if (!ncon.empty()) f.Poner("SESICON", sesi);
         lineas.filas.push_back(std::move(f));
@@ -155,40 +163,48 @@ std::optional<TTablaTrabajo> PlanLineasIntercambio(platform::DbfDatabase& origen
 
 std::optional<TDiasHorasImportados> LeerDiasHoras(platform::DbfDatabase& origen) {
   struct Fila {
-    std::string dia, marco, hora, textoDia, textoHora, desde, minutos;
+    std::optional<long> dia, hora;
+    std::string marco, textoDia, textoHora, desde, minutos;
     bool tieneTextoHora;
   };
   std::vector<Fila> filas;
-  if (!RecorrerTabla(origen, "DIASHORAST", [&](platform::DbfCursor& c, int) {
+  if (!RecorrerTabla(origen, "DIASHORAST", [&](platform::DbfCursor& c, int i) {
         const bool th = c.hasField("TEXTOHOR");
-        filas.push_back({c.text("DIA"), c.text("MARCO"), c.text("HORA"), c.text("TEXTODIA"),
-                         th ? c.text("TEXTOHOR") : std::string(), c.text("HORADESDE"), c.text("MINUTOS"), th});
+        Fila f{EnteroDeTexto(c.text("DIA")), EnteroDeTexto(c.text("HORA")), c.text("MARCO"), c.text("TEXTODIA"),
+               th ? c.text("TEXTOHOR") : std::string(), c.text("HORADESDE"), c.text("MINUTOS"), th};
+        // A day the week cannot hold is an error of the table, not a row
+        // to pass over.
+        if (f.dia && (*f.dia < 1 || *f.dia > 7))
+          RechazarFueraDeRango("DIASHORAST", i + 1, "DIA", c.text("DIA"), 1, 7);
+        const size_t inicio = f.marco.find_first_not_of(' ');
+        f.marco = inicio == std::string::npos ? std::string() : f.marco.substr(inicio);
+        filas.push_back(std::move(f));
       }))
     return std::nullopt;
 
   TDiasHorasImportados r;
   for (const Fila& f : filas)
     if (f.marco == "1") r.dosMarcos = 1;
-  for (const Fila& f : filas) {
-    const auto d = EnteroDeTexto(f.dia);
-    if (d && *d >= 1 && *d <= 7 && !f.textoDia.empty()) r.nombresDias[*d - 1] = f.textoDia;
-  }
   for (const Fila& f : filas)
-    if (f.dia == "1" && f.marco == "0") ++r.numHoras;
-  // The slot tables hold 20 hours a frame: more would be written outside
-  // the model.
-  if (r.numHoras > model::FranjasPorMarco / 2)
+    if (f.dia && !f.textoDia.empty()) r.nombresDias[*f.dia - 1] = f.textoDia;
+  // The hours of a day: the rows of day 1 in the first frame. The slot
+  // tables hold 20 hours a frame, and a day without hours is no timetable
+  // (the document could not be read again).
+  for (const Fila& f : filas)
+    if (f.dia == 1 && f.marco == "0") ++r.numHoras;
+  if (r.numHoras < 1 || r.numHoras > model::FranjasPorMarco / 2) {
+    const char* defecto = "La tabla DIASHORAST define %d horas por día (filas del día 1 en el marco 0); deben ser "
+                          "de 1 a %d.";
     throw TImportacionRechazada(shell::FormatearTexto(
-        shell::TraducirTexto("SImportarHoras", "La tabla DIASHORAST define %d horas por día; el máximo es %d."),
-        "La tabla DIASHORAST define %d horas por día; el máximo es %d.",
+        shell::TraducirTexto("SImportarHoras", defecto), defecto,
         {static_cast<long long>(r.numHoras), static_cast<long long>(model::FranjasPorMarco / 2)}));
+  }
   for (int m = 0; m < 2; ++m) {
     r.franjas[m].resize(r.numHoras);
     const char* marco = m == 0 ? "0" : "1";
     for (const Fila& f : filas) {
-      const auto h = EnteroDeTexto(f.hora);
-      if (!h || *h < 1 || *h > r.numHoras || f.marco != marco) continue;
-      TDiasHorasImportados::Franja& franja = r.franjas[m][*h - 1];
+      if (!f.hora || *f.hora < 1 || *f.hora > r.numHoras || f.marco != marco) continue;
+      TDiasHorasImportados::Franja& franja = r.franjas[m][*f.hora - 1];
       if (f.tieneTextoHora && !f.textoHora.empty()) franja.texto = f.textoHora;
       if (!f.desde.empty()) franja.inicio = HoraConDosCifras(f.desde);
       if (!f.minutos.empty()) franja.duracion = f.minutos;

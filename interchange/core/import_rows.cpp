@@ -6,6 +6,8 @@
 #include "platform/core/dbf_cursor.h"
 #include "platform/core/dbf_format.h"
 #include "platform/core/dbf_table.h"
+#include "platform/core/files.h"
+#include "platform/core/numbers.h"
 #include "services/translation.h"
 
 namespace interchange {
@@ -61,16 +63,84 @@ void ComprobarCapacidad(size_t filas, size_t maximo, const char* tabla) {
       {std::string(tabla), static_cast<long long>(filas), static_cast<long long>(maximo)}));
 }
 
+void ComprobarFilasTabla(platform::DbfDatabase& origen, const char* tabla) {
+  const std::optional<std::string> bytes = platform::readWholeFile(origen.pathOf(tabla));
+  if (!bytes) throw platform::DbfError("cannot read " + origen.pathOf(tabla));
+  const platform::DbfHeader h = platform::parseDbfHeader(*bytes);
+  const uint64_t fin = static_cast<uint64_t>(h.headerLength) + static_cast<uint64_t>(h.recordCount) * h.recordLength;
+  uint64_t sobra = bytes->size() - fin;
+  if (sobra > 0 && bytes->back() == '\x1A') --sobra;
+  const uint64_t filas = sobra / static_cast<uint64_t>(h.recordLength);
+  if (filas == 0) return;
+  const char* defecto = "La tabla %s cuenta %d filas en su cabecera, pero el archivo guarda %d.";
+  throw TImportacionRechazada(shell::FormatearTexto(
+      shell::TraducirTexto("SImportarCuentaFilas", defecto), defecto,
+      {std::string(tabla), static_cast<long long>(h.recordCount), static_cast<long long>(h.recordCount + filas)}));
+}
+
+namespace {
+
+[[noreturn]] void RechazarValor(const char* clave, const char* defecto, std::vector<shell::ArgumentoTexto> args) {
+  throw TImportacionRechazada(shell::FormatearTexto(shell::TraducirTexto(clave, defecto), defecto, args));
+}
+
+}  // namespace
+
 double NumeroDeCampo(const platform::DbfCursor& tabla, const char* nombreTabla, int fila, const char* campo) {
   const int i = tabla.fieldIndexChecked(campo);
   try {
     return tabla.asFloat(i);
   } catch (const platform::DbfError&) {
-    throw TImportacionRechazada(shell::FormatearTexto(
-        shell::TraducirTexto("SImportarNoNumero", "Tabla %s, fila %d: el campo %s no es un número (%s)."),
-        "Tabla %s, fila %d: el campo %s no es un número (%s).",
-        {std::string(nombreTabla), static_cast<long long>(fila), std::string(campo), tabla.text(i)}));
+    RechazarValor("SImportarNoNumero", "Tabla %s, fila %d: el campo %s no es un número (%s).",
+                  {std::string(nombreTabla), static_cast<long long>(fila), std::string(campo), tabla.storedText(i)});
   }
+}
+
+void RechazarFueraDeRango(const char* nombreTabla, int fila, const char* campo, const std::string& valor,
+                          long long minimo, long long maximo) {
+  RechazarValor("SImportarFueraRango", "Tabla %s, fila %d: el campo %s vale %s; debe estar entre %d y %d.",
+                {std::string(nombreTabla), static_cast<long long>(fila), std::string(campo), valor, minimo, maximo});
+}
+
+void RechazarNoCabe(const char* nombreTabla, int fila, const char* campo, const std::string& valor, int ancho) {
+  RechazarValor("SImportarNoCabe", "Tabla %s, fila %d: el campo %s vale %s, que no cabe en %d caracteres.",
+                {std::string(nombreTabla), static_cast<long long>(fila), std::string(campo), valor,
+                 static_cast<long long>(ancho)});
+}
+
+double NumeroEnRango(const platform::DbfCursor& tabla, const char* nombreTabla, int fila, const char* campo,
+                     long long minimo, long long maximo, TBlanco blanco) {
+  const int i = tabla.fieldIndexChecked(campo);
+  if (blanco == TBlanco::Rechazar && tabla.storedText(i).empty())
+    RechazarValor("SImportarVacio", "Tabla %s, fila %d: el campo %s está vacío.",
+                  {std::string(nombreTabla), static_cast<long long>(fila), std::string(campo)});
+  const double valor = NumeroDeCampo(tabla, nombreTabla, fila, campo);
+  if (!platform::wholeNumberInRange(valor, minimo, maximo))
+    RechazarFueraDeRango(nombreTabla, fila, campo, tabla.storedText(i), minimo, maximo);
+  return valor;
+}
+
+long long EnteroDeCampo(const platform::DbfCursor& tabla, const char* nombreTabla, int fila, const char* campo,
+                        long long minimo, long long maximo, TBlanco blanco) {
+  return *platform::wholeNumberInRange(NumeroEnRango(tabla, nombreTabla, fila, campo, minimo, maximo, blanco),
+                                       minimo, maximo);
+}
+
+std::string ConexionDeCampo(const platform::DbfCursor& tabla, const char* nombreTabla, int fila, const char* campo) {
+  const int i = tabla.fieldIndexChecked(campo);
+  const std::string texto = tabla.text(i);
+  if (texto.empty() && tabla.storedText(i).empty()) return {};
+  // A connection is a whole number written with digits alone ("3", "003").
+  const size_t inicio = texto.find_first_not_of(' ');
+  const std::string cifras = inicio == std::string::npos ? std::string() : texto.substr(inicio);
+  long long numero = 0;
+  bool valido = !cifras.empty() && cifras.size() <= 3;
+  for (char c : cifras) {
+    valido = valido && c >= '0' && c <= '9';
+    numero = numero * 10 + (c - '0');
+  }
+  if (!valido || numero < 1) RechazarFueraDeRango(nombreTabla, fila, campo, tabla.storedText(i), 1, 999);
+  return cifras;
 }
 
 std::string TextoNumero(double numero) {

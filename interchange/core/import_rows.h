@@ -50,9 +50,41 @@ const std::string& CuadroVacio();
 // Refuses a table with more rows than the model holds for it.
 void ComprobarCapacidad(size_t filas, size_t maximo, const char* tabla);
 
+// Refuses a table whose header counts fewer rows than its file holds: the
+// rows past the count would be left out without a word. Bytes after the
+// counted rows that do not make a whole row (an end mark, padding) are
+// allowed. Throws TImportacionRechazada naming the table and both counts,
+// or platform::DbfError when the header cannot be read.
+void ComprobarFilasTabla(platform::DbfDatabase& origen, const char* tabla);
+
 // The value of a field read as a number, refusing a text that is not one
-// with a message naming the table, the row (1-based) and the value.
+// with a message naming the table, the row (1-based), the field and the
+// value as stored. A blank field is 0.
 double NumeroDeCampo(const platform::DbfCursor& tabla, const char* nombreTabla, int fila, const char* campo);
+
+// Whether a blank field reads as 0 or is refused.
+enum class TBlanco { Cero, Rechazar };
+
+// The value of a field read as a number that must lie in [minimo, maximo]
+// (a blank field as TBlanco says); else refused with a message naming the
+// table, the row, the field and the value.
+double NumeroEnRango(const platform::DbfCursor& tabla, const char* nombreTabla, int fila, const char* campo,
+                     long long minimo, long long maximo, TBlanco blanco);
+// The same, truncated toward zero: every read number that becomes an
+// integer goes through here (platform::wholeNumberInRange).
+long long EnteroDeCampo(const platform::DbfCursor& tabla, const char* nombreTabla, int fila, const char* campo,
+                        long long minimo, long long maximo, TBlanco blanco);
+
+// The refusals of a value: out of [minimo, maximo], or a text that does
+// not fit the ancho characters of the working field it goes to.
+[[noreturn]] void RechazarFueraDeRango(const char* nombreTabla, int fila, const char* campo, const std::string& valor,
+                                       long long minimo, long long maximo);
+[[noreturn]] void RechazarNoCabe(const char* nombreTabla, int fila, const char* campo, const std::string& valor,
+                                 int ancho);
+
+// A connection number of a source row: empty, or a whole number 1..999
+// (the working field holds three characters); else refused.
+std::string ConexionDeCampo(const platform::DbfCursor& tabla, const char* nombreTabla, int fila, const char* campo);
 
 // A number as the shortest text that gives it back ("3.5", "5").
 std::string TextoNumero(double numero);

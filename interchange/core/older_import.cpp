@@ -22,6 +22,7 @@ void Planear(platform::DbfDatabase& origen, const char* fuente, const char* dest
   if (!origen.tableExists(fuente)) return;
   TTablaTrabajo t{destino, {}};
   LeerTabla(fuente, [&] {
+    ComprobarFilasTabla(origen, fuente);
     platform::DbfCursor c(origen, fuente);
     c.open();
     int i = 0;
@@ -47,8 +48,10 @@ void Cuadros(const platform::DbfCursor& c, TFilaTrabajo& f) {
   f.Poner("CUAD1", Cuadro(c, "CUAD1")).Poner("CUAD2", Cuadro(c, "CUAD2"));
 }
 
+// A whole number of a numeric working field of six characters, not
+// negative (students, hours a day); blank is 0.
 long long Entero(const platform::DbfCursor& c, const char* tabla, int i, const char* campo) {
-  return static_cast<long long>(std::trunc(NumeroDeCampo(c, tabla, i + 1, campo)));
+  return EnteroDeCampo(c, tabla, i + 1, campo, 0, 999999, TBlanco::Cero);
 }
 
 }  // namespace
@@ -60,12 +63,14 @@ std::vector<TTablaTrabajo> PlanImportacionAntigua(platform::DbfDatabase& origen)
             f.Poner("N", i + 1).Poner("ID", i);
             for (const char* campo : {"ASIG", "PROF", "GRUP"}) f.Poner(campo, c.text(campo));
             f.Poner("AULA0", c.text("AULA")).Poner("NALUM", 0);
-            const double h = std::trunc(NumeroDeCampo(c, "ASIG", i + 1, "NHORAS"));
-            f.Poner("NHORAS", h >= 1 ? TextoNumero(h) : std::string("1"));
+            // Weekly hours go to a field of three characters; less than one
+            // hour counts as one.
+            const long long h = EnteroDeCampo(c, "ASIG", i + 1, "NHORAS", 0, 999, TBlanco::Rechazar);
+            f.Poner("NHORAS", h >= 1 ? h : 1);
             f.Poner("SESI", h >= 1 ? c.text("SESI").substr(0, 14) : std::string("1"));
-            f.Poner("TIPO", c.text("TIPO")).Poner("NCON", c.text("NCON"));
+            f.Poner("TIPO", c.text("TIPO")).Poner("NCON", ConexionDeCampo(c, "ASIG", i + 1, "NCON"));
             f.Poner("SESICON", c.text("SESICON").substr(0, 14));
-            if (c.hasField("NCONFLEX")) f.Poner("NCONFLEX", c.text("NCONFLEX"));
+            if (c.hasField("NCONFLEX")) f.Poner("NCONFLEX", ConexionDeCampo(c, "ASIG", i + 1, "NCONFLEX"));
             f.Poner("EDIFICIO", c.text("EDIFICIO")).Poner("PREF", c.text("PREF"));
             Cuadros(c, f);
           });

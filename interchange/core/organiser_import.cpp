@@ -11,6 +11,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/dbf_cursor.h"
 #include "platform/core/dbf_table.h"
+#include "platform/core/numbers.h"
 #include "platform/core/ui_services.h"
 #include "services/translation.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 inline constexpr int MaxConexionesNumeradas = 999;
 inline constexpr int EntradasGrupo = 20;
+inline constexpr long long MaxHorasLinea = 999;
 
 struct TGrupoOrganizador {
   std::string abrev, clave, nivel, curso;
@@ -56,6 +58,7 @@ template <typename F>
 void Recorrer(platform::DbfDatabase& db, const char* tabla, F&& fila) {
   ExigirTabla(db, tabla);
   LeerTabla(tabla, [&] {
+    ComprobarFilasTabla(db, tabla);
     platform::DbfCursor c(db, tabla);
     c.open();
     int i = 0;
@@ -70,10 +73,12 @@ std::string Campo(const char* prefijo, int k) { return prefijo + std::to_string(
 }  // namespace
 
 std::string PatronOrganizador(double horas, int numDias) {
-  const long n = static_cast<long>(std::trunc(horas));
+  // More than 28 hours fill both kinds of pattern text whole.
+  const std::optional<long long> entero = platform::wholeNumberInRange(std::min(horas, 1000.0), 0, 1000);
+  const long long n = entero.value_or(0);
   if (n <= 0) return {};
-  if (numDias >= horas) return std::string(std::min<long>(n, 14), '1');
-  std::string patron(std::min<long>(n / 2, 14), '2');
+  if (numDias >= horas) return std::string(static_cast<size_t>(std::min<long long>(n, 14)), '1');
+  std::string patron(static_cast<size_t>(std::min<long long>(n / 2, 14)), '2');
   if (n % 2) patron += '1';
   return patron;
 }
@@ -103,6 +108,7 @@ void ImportarOrganizadorGrupos(platform::DbfDatabase& vtemp, platform::DbfDataba
     platform::DbfCursor asigCurt(vtemp, "ASIGCURT");
     std::vector<uint32_t> filasAsigCurt;
     LeerTabla("ASIGCURT", [&] {
+      ComprobarFilasTabla(vtemp, "ASIGCURT");
       asigCurt.open();
       asigCurt.fieldIndexChecked("HORAS");
       int i = 0;
@@ -151,9 +157,13 @@ void ImportarOrganizadorGrupos(platform::DbfDatabase& vtemp, platform::DbfDataba
             const TAsigCurso& ac = cursos[j];
             if (ac.nivel != g.nivel || ac.curso != g.curso || ac.asig != e.asig) continue;
             asigCurt.gotoRow(filasAsigCurt[j]);
-            const double horas = NumeroDeCampo(asigCurt, "ASIGCURT", ac.fila, "HORAS");
+            // The hours go as written to a field of three characters.
+            const double horas =
+                NumeroEnRango(asigCurt, "ASIGCURT", ac.fila, "HORAS", 0, MaxHorasLinea, TBlanco::Rechazar);
+            const std::string nhoras = TextoNumero(horas);
+            if (nhoras.size() > 3) RechazarNoCabe("ASIGCURT", ac.fila, "HORAS", nhoras, 3);
             const std::string patron = PatronOrganizador(horas, numDias);
-            f.Poner("NHORAS", TextoNumero(horas)).Poner("SESI", patron);
+            f.Poner("NHORAS", nhoras).Poner("SESI", patron);
             if (!e.con.empty())
               if (const TConexion* x = buscarConexion(t.tnc + e.con)) f.Poner("NCON", x->ncon).Poner("SESICON", patron);
             break;

@@ -10,12 +10,14 @@
 #include "model/data_preparation.h"
 #include "model/lookups.h"
 #include "model/manual_edit.h"
+#include "model/ring_walk.h"
 #include "model/rings.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/codepage.h"
 #include "platform/core/files.h"
 #include "platform/core/ui_services.h"
+#include "shell/core/document_file.h"
 #include "shell/core/document_reader.h"
 #include "shell/core/document_state.h"
 #include "shell/core/translation.h"
@@ -101,6 +103,87 @@ void AnadirComentario(char* destino, const std::string& origen, bool reemplazar)
   texto.resize(std::min<size_t>(texto.size(), LongComentarioGeneral - 1));
   std::memset(destino, 0, LongComentarioGeneral);
   std::memcpy(destino, texto.data(), texto.size());
+}
+
+// A translated message filled from its arguments.
+std::string Mensaje(const char* clave, const char* defecto, const std::vector<shell::ArgumentoTexto>& args) {
+  return shell::FormatearTexto(shell::TraducirTexto(clave, defecto), defecto, args);
+}
+
+// "3" for the first half of hour 3, "3,5" for its second half (franja
+// counts half hours from 0).
+std::string TextoHora(int franja) { return std::to_string(franja / 2 + 1) + (franja % 2 ? ",5" : ""); }
+
+// Whether a line's hours or session patterns hold half hours.
+bool LineaConMedias(const TLineaAsig& l) {
+  return std::memchr(l.NHORAS, CarMedia, strnlen(l.NHORAS, sizeof l.NHORAS)) ||
+         std::memchr(l.SESI, CarMedia, strnlen(l.SESI, sizeof l.SESI)) ||
+         std::memchr(l.SESICON, CarMedia, strnlen(l.SESICON, sizeof l.SESICON));
+}
+
+// Whether a file's sessions or lines need half-hour mode: a session of one
+// half hour, or half hours in a line's hours.
+bool NecesitaMedias(const TDocumentoLeido& d) {
+  for (const TSesion& x : d.sesiones)
+    if (x.Longitud == 1) return true;
+  for (const TLineaAsig& l : d.lineas)
+    if (l.ASIG[0] && LineaConMedias(l)) return true;
+  return false;
+}
+
+// The cells of the time unit the members of a file's rings are laid out in:
+// 1 for a half-hour timetable, 2 for a whole-hour one.
+int UnidadArchivo(const TDocumentoLeido& d) { return d.valores[HMediasHoras] || NecesitaMedias(d) ? 1 : 2; }
+
+// A member of a ring with a line: its cell (NoColocada when none) and its
+// offset from the ring's first cell in time units (DesplBloque + Ordinal).
+struct TMiembro {
+  int celda, desplazamiento;
+};
+
+// What CeldaDeAnillo finds.
+constexpr int AnilloSinColocar = -1, AnilloImposible = -2;
+
+// The first cell of a ring laid out in units of u cells, from its members'
+// cells: the anchor's (the member with the smallest offset) less its
+// offset, when every member stands at that cell plus its own offset, on the
+// same day (celdasDia cells a day) of a week of celdasSemana cells.
+// AnilloSinColocar when no member is placed, AnilloImposible when they are
+// but cannot be one ring at this unit.
+int CeldaDeAnillo(const std::vector<TMiembro>& miembros, int u, int celdasDia, int celdasSemana) {
+  const TMiembro* ancla = nullptr;
+  bool alguna = false, todas = true;
+  for (const TMiembro& m : miembros) {
+    if (m.celda >= 0)
+      alguna = true;
+    else
+      todas = false;
+    if (!ancla || m.desplazamiento < ancla->desplazamiento) ancla = &m;
+  }
+  if (!alguna) return AnilloSinColocar;
+  if (!todas || celdasDia <= 0) return AnilloImposible;
+  const long long celda = ancla->celda - static_cast<long long>(ancla->desplazamiento) * u;
+  if (celda < 0 || celda >= celdasSemana) return AnilloImposible;
+  for (const TMiembro& m : miembros)
+    if (celda + static_cast<long long>(m.desplazamiento) * u != m.celda || m.celda / celdasDia != celda / celdasDia)
+      return AnilloImposible;
+  return static_cast<int>(celda);
+}
+
+// The members with a line of the ring of s among n sessions, with the
+// cells celda(m) gives them; every member is marked in visto. The rings are
+// closed cycles (the reader checked them).
+template <typename Celda>
+std::vector<TMiembro> MiembrosAnillo(const TSesion* sesiones, int n, int s, std::vector<char>& visto, Celda celda) {
+  std::vector<TMiembro> miembros;
+  int m = s;
+  do {
+    visto[m] = 1;
+    const TSesion& x = sesiones[m];
+    if (IndiceValido(x.Linea) && x.Linea < MaxLineasAsig) miembros.push_back({celda(m), x.DesplBloque + x.Ordinal});
+    m = x.Siguiente;
+  } while (m != s && m >= 0 && m < n && !visto[m]);
+  return miembros;
 }
 
 }  // namespace
@@ -222,10 +305,18 @@ bool TFusionHorarios::CabeEnMemoria(const TDocumentoLeido& a, const TDocumentoLe
   return true;
 }
 
+namespace {
+
+// Lines of a list shown in a message box; the rest are counted.
+constexpr size_t MaxLineasLista = 30;
+
+}  // namespace
+
 int TFusionHorarios::FundirImagenes(const std::optional<std::string>& datos1,
                                     const std::optional<std::string>& datos2, const std::string& ruta1,
                                     const std::string& ruta2) {
   SesionesDescartadas = TextosDescartados = 0;
+  NoConservado.clear();
   // Both files are read and checked, each saying why it is refused, before
   // anything changes.
   TDocumentoLeido docs[2];
@@ -245,16 +336,52 @@ int TFusionHorarios::FundirImagenes(const std::optional<std::string>& datos1,
   HorasHorario1 = docs[0].valores[HHoras];
   HorasHorario2 = docs[1].valores[HHoras];
   CalcularCombinado();
+  docs_[0] = &docs[0];
+  docs_[1] = &docs[1];
+  nombres_[0] = platform::utf8ToCp1252(platform::fileNameOf(ruta1));
+  nombres_[1] = platform::utf8ToCp1252(platform::fileNameOf(ruta2));
+  struct Olvidar {
+    TFusionHorarios& f;
+    ~Olvidar() { f.docs_[0] = f.docs_[1] = nullptr; }
+  } olvidar{*this};
 
+  // A whole-hour timetable merged with one that needs half hours keeps its
+  // longer sessions only where half-hour steps can describe them: the user
+  // hears which would stay unplaced before anything changes.
+  const std::vector<std::string> cambian = AnillosQueCambian(docs);
+  if (!cambian.empty()) {
+    std::string lista;
+    for (size_t i = 0; i < cambian.size() && i < MaxLineasLista; ++i) lista += cambian[i] + "\n";
+    if (cambian.size() > MaxLineasLista)
+      lista += Mensaje("SFusionMas", "... y %d más.", {static_cast<long long>(cambian.size() - MaxLineasLista)}) + "\n";
+    if (!shell::PreguntarSiNo(Mensaje("SFusionMediasHoras",
+                                      "Uno de los horarios necesita medias horas y el otro es de horas enteras: "
+                                      "estas sesiones no se pueden colocar por medias horas y quedarán sin colocar:"
+                                      "\n%s¿Combinar los horarios?",
+                                      {lista})))
+      return 0;
+  }
+
+  // The open document, to go back to should the merged one not read back.
+  const std::string previo = shell::ImagenDocumento();
   auto& ui = platform::ui();
   ui.setBusyCursor(true);
   VaciarModelo();
   FundirArchivo(docs[0], 0);
   FundirArchivo(docs[1], 1);
-  Terminar();
+  const bool terminado = Terminar();
   ui.setProgress(0, 0);
   ui.setStatusText(0, "");
   ui.setBusyCursor(false);
+  if (!terminado) {
+    shell::TDocumentoLeido anterior;
+    std::string motivo;
+    if (shell::AnalizarDocumento(previo, anterior, motivo) == shell::TResultadoLectura::Correcto)
+      shell::CargarDocumento(anterior);
+    else
+      VaciarDocumento(1);
+    return 0;
+  }
 
   if (SesionesDescartadas > 0 || TextosDescartados > 0) {
     const char* defecto =
@@ -263,6 +390,13 @@ int TFusionHorarios::FundirImagenes(const std::optional<std::string>& datos1,
     shell::MostrarAtencion(shell::FormatearTexto(
         shell::TraducirTexto("SFusionDescartadas", defecto), defecto,
         {static_cast<long long>(SesionesDescartadas), static_cast<long long>(TextosDescartados)}));
+  }
+  if (!NoConservado.empty()) {
+    std::string lista;
+    for (size_t i = 0; i < NoConservado.size() && i < MaxLineasLista; ++i) lista += "\n" + NoConservado[i];
+    if (NoConservado.size() > MaxLineasLista)
+      lista += "\n" + Mensaje("SFusionMas", "... y %d más.", {static_cast<long long>(NoConservado.size() - MaxLineasLista)});
+    shell::MostrarAtencion(Mensaje("SFusionNoConservado", "El horario combinado no conserva lo siguiente:%s", {lista}));
   }
   return 1;
 }
@@ -279,6 +413,8 @@ void TFusionHorarios::VaciarModelo() {
   cortes_.clear();
   sesionesTomadas_ = 0;
   celdasSesiones_.clear();
+  origenSesiones_.clear();
+  lineasPrimero_ = 0;
   // The day grid and the switches come from the two files alone, never
   // from the document that was open before.
   NumDias = 0;
@@ -340,16 +476,26 @@ void TFusionHorarios::FundirArchivo(const TDocumentoLeido& d, int n) {
   // The time grid: the combined day, the longest week.
   NumHoras = std::clamp(FinalCombinado, 1, 20);
   NumDias = std::min(std::max(NumDias, v[HDias]), 7);
-  // Cut hours move with their timetable; those past the combined day go.
+  // Cut hours move with their timetable. A cut at or past the end of its
+  // file's day closes no stretch there, and goes (moved, it would cut the
+  // other timetable's hours); one that the combined day cannot hold is
+  // listed.
   for (int k = 0; k < NumCortes; ++k) {
-    const long long corte = v[HCorte1 + k] > 0 ? static_cast<long long>(v[HCorte1 + k]) + desplazamiento : 0;
-    if (corte > 0 && corte < NumHoras) cortes_.push_back(static_cast<int>(corte));
+    const int corte = v[HCorte1 + k];
+    if (corte <= 0 || corte >= v[HHoras]) continue;
+    const long long movido = static_cast<long long>(corte) + desplazamiento;
+    if (movido < NumHoras)
+      cortes_.push_back(static_cast<int>(movido));
+    else
+      Anotar(Mensaje("SFusionCorte", "%s: el corte tras la hora %d no cabe en el horario combinado.",
+                     {nombres_[n], static_cast<long long>(corte)}));
   }
   MaxHorasDia = n == 0 ? v[HMaxHoras] : std::max(MaxHorasDia, v[HMaxHoras]);
   MinHorasDia = n == 0 ? v[HMinHoras] : std::min(MinHorasDia, v[HMinHoras]);
-  // Switches either file has set stay set.
+  // Switches either file has set stay set; half hours follow the sessions
+  // and lines that need them (Terminar).
   const std::pair<int*, int> opciones[] = {
-      {&MediasHoras, v[HMediasHoras]},     {&shell::SesionesEnMitadHora, v[HMitadHora]},
+      {&shell::SesionesEnMitadHora, v[HMitadHora]},
       {&shell::VistaPrGrAs, v[HVistaPrGrAs]}, {&ProfIndeterminado, v[HProfIndet]},
       {&AulaIndeterminada, v[HAulaIndet]}, {&AulasAlternativas, v[HAulasAlt]},
       {&ConexFlexibles, v[HConexFlex]},     {&shell::MacrosPreferencias, v[HMacros]},
@@ -364,7 +510,9 @@ void TFusionHorarios::FundirArchivo(const TDocumentoLeido& d, int n) {
   FundirRecursos(d, n, FusionGrupos);
   FundirRecursos(d, n, FusionProfesores);
   FundirRecursos(d, n, FusionAulas);
+  FundirComentarios(d, n);
   FundirLineas(d, n);
+  if (n == 0) lineasPrimero_ = NumLineasAsig;
   FundirFilasAsig(d, n);
   // Connection headers: the first file's at their numbers; the second
   // file's at the numbers its lines were given (a number no line of it
@@ -406,14 +554,29 @@ void TFusionHorarios::FundirRecursos(const TDocumentoLeido& d, int n, TTablaFusi
   std::unordered_map<std::string, int> anteriores;
   for (int i = 0; i < num; ++i)
     if (tabla[i].Id != SinValor) anteriores.emplace(Texto(tabla[i].ABREV), i);
-  const int dias = std::min(d.valores[HDias], NumDias), h = d.valores[HHoras];
   const int desplazamiento = 2 * (Comienzo(n) - 1);
+  const std::string clase = t == FusionGrupos        ? shell::TraducirTexto("SFusionGrupo", "grupo")
+                            : t == FusionProfesores ? shell::TraducirTexto("SFusionProfesor", "profesor")
+                                                    : shell::TraducirTexto("SFusionAula", "aula");
   std::vector<int>& mapa = MapaFusion[n][t];
   mapa.assign(origen.size(), -1);
   for (size_t i = 0; i < origen.size(); ++i) {
     const TRecurso& x = origen[i];
     if (!x.ABREV[0]) continue;
+    const std::string nombre = clase + " " + Texto(x.ABREV);
     if (auto it = anteriores.find(Texto(x.ABREV)); it != anteriores.end()) {
+      // A record both files have: its unavailable hours of this file go to
+      // the hours this timetable takes; its preference codes are the first
+      // file's.
+      TRecurso& r = tabla[it->second];
+      MoverCuadro(d, n, x.Cuadro, r.Cuadro, t == FusionAulas, true, nombre);
+      char codigos[LongCodigosPref];
+      std::memcpy(codigos, x.CodigosPref, sizeof codigos);
+      MoverCodigos(codigos, desplazamiento);
+      if (codigos[0] && std::memcmp(codigos, r.CodigosPref, sizeof codigos) != 0)
+        Anotar(Mensaje("SFusionPreferencias",
+                       "%s: las preferencias de %s no se conservan; quedan las del primer horario.",
+                       {nombres_[n], nombre}));
       mapa[i] = it->second;
       continue;
     }
@@ -424,14 +587,75 @@ void TFusionHorarios::FundirRecursos(const TDocumentoLeido& d, int n, TTablaFusi
     r.Ocupacion = ocupacion;
     r.Id = k;
     std::memset(r.Cuadro, '.', sizeof r.Cuadro);
-    for (int dia = 0; dia < dias; ++dia)
-      for (int franja = 0; franja < 2 * h; ++franja) {
-        const long long destino = franja + static_cast<long long>(desplazamiento);
-        if (destino < 2 * NumHoras)
-          r.Cuadro[dia * 2 * NumHoras + destino] = CaracterCuadro(x.Cuadro[dia * 2 * h + franja], t == FusionAulas);
-      }
+    MoverCuadro(d, n, x.Cuadro, r.Cuadro, t == FusionAulas, false, nombre);
     MoverCodigos(r.CodigosPref, desplazamiento);
     mapa[i] = k;
+  }
+}
+
+void TFusionHorarios::MoverCuadro(const TDocumentoLeido& d, int n, const char* origen, char* cuadro, bool digitos,
+                                  bool combinar, const std::string& nombre) {
+  const int dias = std::min(d.valores[HDias], NumDias), h = d.valores[HHoras];
+  const long long desplazamiento = 2LL * (Comienzo(n) - 1);
+  bool fuera = false, distinta = false;
+  for (int dia = 0; dia < dias; ++dia)
+    for (int franja = 0; franja < 2 * h; ++franja) {
+      const char c = CaracterCuadro(origen[dia * 2 * h + franja], digitos);
+      const long long destino = franja + desplazamiento;
+      if (destino >= 2 * NumHoras) {
+        fuera = fuera || c != '.';
+        continue;
+      }
+      char& x = cuadro[dia * 2 * NumHoras + destino];
+      if (!combinar || x == '.')
+        x = c;
+      else
+        distinta = distinta || (c != '.' && c != x);
+    }
+  if (fuera)
+    Anotar(Mensaje("SFusionCuadroFuera", "%s: %s tiene horas marcadas que pasan del final del día combinado.",
+                   {nombres_[n], nombre}));
+  if (distinta)
+    Anotar(Mensaje("SFusionCuadroDistinto",
+                   "%s: %s marca de otro modo horas que el primer horario ya marca; quedan las del primero.",
+                   {nombres_[n], nombre}));
+}
+
+void TFusionHorarios::FundirComentarios(const TDocumentoLeido& d, int n) {
+  // One comment per merged teacher, group or room: the first file's, or the
+  // second's when the first has none for it.
+  for (const TComentario& c : d.comentarios) {
+    if (c.Entidad == SinValor || !c.Texto[0]) continue;
+    const TTablaFusion t = c.Tipo == 'P' ? FusionProfesores : c.Tipo == 'G' ? FusionGrupos : FusionAulas;
+    if (c.Tipo != 'P' && c.Tipo != 'G' && c.Tipo != 'A') continue;
+    const int entidad = Mapear(n, t, c.Entidad);
+    if (entidad < 0 || !IndiceValido(entidad)) continue;
+    const int registros = NumGrupos + NumProfesores + NumAulas;
+    int libre = -1;
+    const TComentario* propio = nullptr;
+    for (int i = 0; i < registros && !propio; ++i) {
+      const TComentario& x = Comentarios[i];
+      if (x.Entidad == SinValor) {
+        if (libre < 0) libre = i;
+      } else if (x.Tipo == c.Tipo && x.Entidad == entidad) {
+        propio = &x;
+      }
+    }
+    if (propio) {
+      if (std::strncmp(propio->Texto, c.Texto, sizeof c.Texto) != 0) {
+        const TRecurso* tabla = t == FusionGrupos ? Grupos : t == FusionProfesores ? Profesores : Aulas;
+        const std::string clase = t == FusionGrupos        ? shell::TraducirTexto("SFusionGrupo", "grupo")
+                                  : t == FusionProfesores ? shell::TraducirTexto("SFusionProfesor", "profesor")
+                                                          : shell::TraducirTexto("SFusionAula", "aula");
+        Anotar(Mensaje("SFusionComentario", "%s: no se conserva el comentario de %s; queda el del primer horario.",
+                       {nombres_[n], clase + " " + Texto(tabla[entidad].ABREV)}));
+      }
+      continue;
+    }
+    if (libre < 0) continue;  // one record per teacher, group and room: never short
+    TComentario& x = Comentarios[libre];
+    x = c;
+    x.Entidad = entidad;
   }
 }
 
@@ -454,7 +678,6 @@ void TFusionHorarios::FundirLineas(const TDocumentoLeido& d, int n) {
       const TLineaAsig& l = LineasAsig[i];
       if (l.Id != SinValor) anteriores.emplace(Clave{l.IndNombreAsig, l.IndGrupo, l.IndProfesor, l.IndAula}, i);
     }
-  const int dias = std::min(d.valores[HDias], NumDias), h = d.valores[HHoras];
   const int desplazamiento = 2 * (Comienzo(n) - 1);
   std::vector<int>& mapa = MapaFusion[n][FusionLineas];
   mapa.assign(d.lineas.size(), -1);
@@ -468,8 +691,12 @@ void TFusionHorarios::FundirLineas(const TDocumentoLeido& d, int n) {
     clave.prof = BuscarPorAbrev(Profesores, x.PROF, -1);
     NumTablaBusqueda = &NumAulas;
     clave.aula = BuscarPorAbrev(Aulas, x.AULA[0], -1);
-    // A line the first timetable already has stands for this one.
+    const std::string nombre =
+        shell::TraducirTexto("SFusionLinea", "línea") + " " + Texto(x.ASIG) + " " + Texto(x.GRUP) + " " + Texto(x.PROF);
+    // A line the first timetable already has stands for this one; its
+    // unavailable hours of this file join the first's.
     if (auto it = anteriores.find(clave); it != anteriores.end()) {
+      MoverCuadro(d, n, x.Cuadro, LineasAsig[it->second].Cuadro, false, true, nombre);
       mapa[i] = it->second;
       continue;
     }
@@ -483,11 +710,7 @@ void TFusionHorarios::FundirLineas(const TDocumentoLeido& d, int n) {
     l.IndAula = clave.aula;
     l.IndActividad = SinValor;
     std::memset(l.Cuadro, '.', sizeof l.Cuadro);
-    for (int dia = 0; dia < dias; ++dia)
-      for (int franja = 0; franja < 2 * h; ++franja) {
-        const long long destino = franja + static_cast<long long>(desplazamiento);
-        if (destino < 2 * NumHoras) l.Cuadro[dia * 2 * NumHoras + destino] = CaracterCuadro(x.Cuadro[dia * 2 * h + franja], false);
-      }
+    MoverCuadro(d, n, x.Cuadro, l.Cuadro, false, false, nombre);
     MoverCodigos(l.CodigosPref, desplazamiento);
     l.NCON = RenumerarConexion(x.NCON, n);
     l.NCONFLEX = RenumerarConexion(x.NCONFLEX, n);
@@ -555,8 +778,10 @@ void TFusionHorarios::FundirSesiones(const TDocumentoLeido& d, int n) {
       ++SesionesDescartadas;
 
   celdasSesiones_.resize(static_cast<size_t>(tomadas), NoColocada);
+  origenSesiones_.resize(static_cast<size_t>(tomadas));
   for (int s = 0; s < total; ++s) {
     if (nuevo[s] < 0) continue;
+    origenSesiones_[nuevo[s]] = {n, s};
     TSesion x = d.sesiones[s];
     celdasSesiones_[nuevo[s]] = MoverCelda(d, n, x.Celda, x.Longitud);
     x.Celda = NoColocada;
@@ -583,7 +808,6 @@ void TFusionHorarios::FundirSesiones(const TDocumentoLeido& d, int n) {
       x.NCon = renumerar(x.NCon, linea ? linea->NCON : 0);
       x.NConFlex = renumerar(x.NConFlex, linea ? linea->NCONFLEX : 0);
     }
-    if (x.Longitud == 1) MediasHoras = 1;
     Sesiones[nuevo[s]] = x;
   }
   sesionesTomadas_ = tomadas;
@@ -601,8 +825,15 @@ void TFusionHorarios::FundirTextos(const TDocumentoLeido& d, int n) {
       continue;
     }
     const int celda = MoverCelda(d, n, t.Celda, 1);
-    // A text past the combined day is dropped with its hour.
-    if (celda < 0 || NumTextosLibres >= MaxTextosLibres) continue;
+    // A text past the combined day is dropped with its hour, and listed.
+    if (celda < 0) {
+      const int h = d.valores[HHoras];
+      Anotar(Mensaje("SFusionTextoFuera", "%s: el texto libre \"%s\" (día %d, hora %s) pasa del final del día combinado.",
+                     {nombres_[n], std::string(t.TEXTO[0], strnlen(t.TEXTO[0], LongLineaTextoLibre)),
+                      static_cast<long long>(t.Celda / (2 * h) + 1), TextoHora(t.Celda % (2 * h))}));
+      continue;
+    }
+    if (NumTextosLibres >= MaxTextosLibres) continue;
     t.Celda = static_cast<int16_t>(celda);
     TextosLibres[NumTextosLibres++] = t;
   }
@@ -655,11 +886,14 @@ void TFusionHorarios::ConstruirConexiones() {
   }
 }
 
-void TFusionHorarios::Terminar() {
+bool TFusionHorarios::Terminar() {
   UltimaSesion = std::max(0, sesionesTomadas_ - 1);
   // The cuts of both timetables, in order, as many as the day holds.
   std::sort(cortes_.begin(), cortes_.end());
   cortes_.erase(std::unique(cortes_.begin(), cortes_.end()), cortes_.end());
+  for (size_t k = NumCortes; k < cortes_.size(); ++k)
+    Anotar(Mensaje("SFusionCortes", "El corte tras la hora %d no cabe: el horario admite %d cortes.",
+                   {static_cast<long long>(cortes_[k]), static_cast<long long>(NumCortes)}));
   for (int k = 0; k < NumCortes; ++k) Cortes[k] = k < static_cast<int>(cortes_.size()) ? cortes_[k] : 0;
   CalcularTramos();
   // What the merged data imply.
@@ -678,37 +912,176 @@ void TFusionHorarios::Terminar() {
     for (int i = 0; i < num; ++i)
       if (tabla[i].CodigosPref[0]) shell::MacrosPreferencias = 1;
   HaySolucion = 1;
-  if (ComprobarMediasHoras()) MediasHoras = 1;
+  // Half hours only where a session or a line needs them: a free text on a
+  // half hour does not turn a whole-hour timetable's rings into half-hour
+  // steps (AjustarTextos moves it to its hour).
+  MediasHoras = 0;
+  for (int s = 0; s < sesionesTomadas_; ++s)
+    if (Sesiones[s].Longitud == 1) MediasHoras = 1;
+  for (int i = 0; i < NumLineasAsig; ++i)
+    if (LineasAsig[i].Id != SinValor && LineaConMedias(LineasAsig[i])) MediasHoras = 1;
   ConstruirConexiones();
   PrepararDatosActivo = 1;
   PrepararDatos();
   ColocarSesiones();
+  QuitarSobrantes();
+  AjustarTextos();
+  if (!Recargar()) return false;
   shell::RellenarTablasDocumento();
+  return true;
+}
+
+void TFusionHorarios::Anotar(std::string linea) { NoConservado.push_back(std::move(linea)); }
+
+std::string TFusionHorarios::DescribirSesion(int n, int indice) const {
+  const TDocumentoLeido& d = *docs_[n];
+  const TSesion& x = d.sesiones[indice];
+  auto abrev = [](const auto& tabla, int i) {
+    return i >= 0 && i < static_cast<int>(tabla.size()) ? Texto(tabla[i].ABREV) : std::string();
+  };
+  std::string quien = abrev(d.nombres, x.NombreAsig);
+  for (const std::string& otro : {abrev(d.grupos, x.Grupo), abrev(d.profesores, x.Profesor)})
+    if (!otro.empty()) quien += " " + otro;
+  const int h = d.valores[HHoras];
+  if (x.Celda < 0 || h <= 0) return nombres_[n] + ": " + quien;
+  return Mensaje("SFusionSesion", "%s: %s, día %d, hora %s",
+                 {nombres_[n], quien, static_cast<long long>(x.Celda / (2 * h) + 1), TextoHora(x.Celda % (2 * h))});
+}
+
+std::vector<std::string> TFusionHorarios::AnillosQueCambian(const TDocumentoLeido (&docs)[2]) const {
+  // The merged unit: half hours when a session or line of either file needs
+  // them. A ring that its file's unit places where it stands but the merged
+  // one cannot.
+  std::vector<std::string> cambian;
+  if (!NecesitaMedias(docs[0]) && !NecesitaMedias(docs[1])) return cambian;
+  for (int n = 0; n < 2; ++n) {
+    const TDocumentoLeido& d = docs[n];
+    const int propia = UnidadArchivo(d);
+    if (propia == 1) continue;
+    const int celdasDia = 2 * d.valores[HHoras], celdasSemana = celdasDia * d.valores[HDias];
+    const int total = static_cast<int>(d.sesiones.size());
+    std::vector<char> visto(static_cast<size_t>(total), 0);
+    for (int s = 0; s < total; ++s) {
+      if (visto[s]) continue;
+      const std::vector<TMiembro> miembros =
+          MiembrosAnillo(d.sesiones.data(), total, s, visto, [&](int m) { return d.sesiones[m].Celda; });
+      if (CeldaDeAnillo(miembros, propia, celdasDia, celdasSemana) >= 0 &&
+          CeldaDeAnillo(miembros, 1, celdasDia, celdasSemana) == AnilloImposible)
+        cambian.push_back(DescribirSesion(n, s));
+    }
+  }
+  return cambian;
 }
 
 void TFusionHorarios::ColocarSesiones() {
-  // From the last session down, each ring that has a member with a line and
-  // a cell inside the grid is placed at its anchor's cell; a ring that meets
-  // another in a group, teacher or room stays unplaced.
-  const int celdasRejilla = 2 * NumDias * NumHoras;
-  std::vector<char> visto(static_cast<size_t>(UltimaSesion) + 1, 0);
-  for (int s = std::min(UltimaSesion, sesionesTomadas_ - 1); s >= 0; --s) {
+  // From the last session down, each ring that was placed in its file is
+  // placed again at the cells its members had there, moved by the file's
+  // start: its first cell is worked out from its members in the merged unit.
+  // A ring whose members cannot stand where they stood (past the combined
+  // day, laid out in whole hours in a half-hour timetable, not one ring), or
+  // that meets another ring in a group, teacher or room, stays unplaced and
+  // is listed.
+  const int u = 2 - MediasHoras, celdasDia = 2 * NumHoras, celdasSemana = 2 * NumDias * NumHoras;
+  std::vector<char> visto(static_cast<size_t>(sesionesTomadas_), 0);
+  for (int s = sesionesTomadas_ - 1; s >= 0; --s) {
     if (visto[s]) continue;
-    bool colocable = false;
-    int m = s;
-    do {
-      visto[m] = 1;
-      const int celda = celdasSesiones_[m];
-      if (Sesiones[m].Linea < MaxLineasAsig && celda >= 0 && celda < celdasRejilla) colocable = true;
-      m = Sesiones[m].Siguiente;
-    } while (m != s);
-    if (!colocable) continue;
-    const int ancla = BuscarPrimerMiembro(s);
-    ColocarSesion(ancla, celdasSesiones_[ancla]);
+    const TOrigenSesion& origen = origenSesiones_[s];
+    const std::vector<TSesion>& archivo = docs_[origen.n]->sesiones;
+    bool colocadaEnArchivo = false, fuera = false;
+    const std::vector<TMiembro> miembros = MiembrosAnillo(Sesiones, sesionesTomadas_, s, visto, [&](int m) {
+      const bool colocada = archivo[origenSesiones_[m].indice].Celda >= 0;
+      colocadaEnArchivo = colocadaEnArchivo || colocada;
+      fuera = fuera || (colocada && celdasSesiones_[m] < 0);
+      return celdasSesiones_[m];
+    });
+    if (miembros.empty() || !colocadaEnArchivo) continue;
+    const int celda = CeldaDeAnillo(miembros, u, celdasDia, celdasSemana);
+    std::string motivo;
+    if (fuera) {
+      motivo = shell::TraducirTexto("SFusionPasaDia", "pasa del final del día combinado");
+    } else if (celda < 0) {
+      motivo = u == 1 && UnidadArchivo(*docs_[origen.n]) == 2
+                   ? shell::TraducirTexto("SFusionPorMedias", "no se puede colocar por medias horas")
+                   : shell::TraducirTexto("SFusionNoAnillo", "sus miembros no forman una sesión del horario");
+    } else {
+      const int ancla = BuscarPrimerMiembro(s);
+      ColocarSesion(ancla, celda);
+      if (Sesiones[ancla].Celda == NoColocada)
+        motivo = shell::TraducirTexto("SFusionCoincide", "coincide con otra sesión en un grupo, profesor o aula");
+    }
+    if (!motivo.empty())
+      Anotar(Mensaje("SFusionSinColocar", "%s: queda sin colocar (%s).", {DescribirSesion(origen.n, origen.indice), motivo}));
   }
   // The rows of teachers chosen for indeterminate lines, counted afresh.
   for (int r = 0; r < MaxAsigProf; ++r) std::memset(AsigProfs[r].Usos, 0, sizeof AsigProfs[r].Usos);
   for (int s = 0; s <= UltimaSesion; ++s) AsignarFilaAsigProf(s);
+}
+
+void TFusionHorarios::QuitarSobrantes() {
+  // A line of the first file that the second repeats holds the sessions of
+  // both: past the line's hours, the second file's placed rings come off
+  // again, the last first.
+  if (lineasPrimero_ <= 0) return;
+  std::vector<int> colocadas(static_cast<size_t>(lineasPrimero_), 0);
+  std::vector<char> delSegundo(static_cast<size_t>(lineasPrimero_), 0);
+  for (int s = 0; s < sesionesTomadas_; ++s) {
+    const TSesion& x = Sesiones[s];
+    if (!IndiceValido(x.Linea) || x.Linea >= lineasPrimero_ || x.Celda == NoColocada) continue;
+    colocadas[x.Linea] += x.Longitud;
+    if (origenSesiones_[s].n == 1) delSegundo[x.Linea] = 1;
+  }
+  for (int l = 0; l < lineasPrimero_; ++l) {
+    if (!delSegundo[l]) continue;
+    const int horas = ConvertirHora(LineasAsig[l].NHORAS);
+    for (int s = sesionesTomadas_ - 1; s >= 0 && colocadas[l] > horas; --s) {
+      const TSesion& x = Sesiones[s];
+      if (x.Linea != l || x.Celda == NoColocada || origenSesiones_[s].n != 1) continue;
+      // The whole ring comes off; its members of this line count no more.
+      std::vector<int> miembros;
+      RecorrerAnillo(s, [&](int m) {
+        miembros.push_back(m);
+        return true;
+      });
+      for (int m : miembros)
+        if (Sesiones[m].Linea == l && Sesiones[m].Celda != NoColocada) colocadas[l] -= Sesiones[m].Longitud;
+      QuitarSesion(s);
+      Anotar(Mensaje("SFusionSinColocar", "%s: queda sin colocar (%s).",
+                     {DescribirSesion(1, origenSesiones_[s].indice),
+                      shell::TraducirTexto("SFusionLineaCompleta", "su línea ya tiene todas sus horas colocadas")}));
+    }
+  }
+}
+
+void TFusionHorarios::AjustarTextos() {
+  // In a whole-hour timetable a free text stands on the first half of its
+  // hour (on the second half the reader would take the document for a
+  // half-hour one).
+  if (MediasHoras) return;
+  for (int i = 0; i < NumTextosLibres; ++i) {
+    TTextoLibre& t = TextosLibres[i];
+    if (t.Celda < 0 || t.Celda % 2 == 0) continue;
+    t.Celda = static_cast<int16_t>(t.Celda - 1);
+    Anotar(Mensaje("SFusionTextoHora", "El texto libre \"%s\" de la media hora del día %d, hora %s pasa al comienzo de su hora.",
+                   {std::string(t.TEXTO[0], strnlen(t.TEXTO[0], LongLineaTextoLibre)),
+                    static_cast<long long>(t.Celda / (2 * NumHoras) + 1), TextoHora(t.Celda % (2 * NumHoras) + 1)}));
+  }
+}
+
+bool TFusionHorarios::Recargar() {
+  // The merged model is read back as a document: what the reader repairs in
+  // a document it reads (a teacher without department, grid characters,
+  // the switches the data imply) is repaired here as well, and a model the
+  // reader would refuse is not left as the document.
+  const std::string imagen = shell::ImagenDocumento();
+  TDocumentoLeido leido;
+  std::string motivo;
+  const shell::TResultadoLectura r = shell::AnalizarDocumento(imagen, leido, motivo);
+  if (r != shell::TResultadoLectura::Correcto) {
+    Incompatible(motivo);
+    return false;
+  }
+  shell::CargarDocumento(leido);
+  return true;
 }
 
 }  // namespace interchange

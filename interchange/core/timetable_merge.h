@@ -15,6 +15,16 @@
 // References that lead nowhere in the merged document (to a record the
 // merge drops) are never kept: a session with such a reference is dropped
 // with its whole ring, a free text alone, and the user is told how many.
+//
+// Every placed ring is placed again at the cells its members had in their
+// file, or stays unplaced; half-hour mode follows the sessions and lines
+// that need it. What the merged document cannot keep (a ring that cannot
+// be placed, sessions a joined line holds beyond its hours, unavailable
+// hours, comments, free texts and cuts past the combined day) is listed to
+// the user, and a mix of whole-hour and half-hour timetables that would
+// leave rings unplaced is said before the merge, which the user may stop.
+// The merged model is then read back as a document, with the repairs a
+// read document gets.
 
 #include <optional>
 #include <string>
@@ -61,6 +71,9 @@ class TFusionHorarios {
   // What the last merge left out for references it could not map.
   int SesionesDescartadas = 0;
   int TextosDescartados = 0;
+  // What else the last merge could not keep, one line each (code page
+  // 1252), as the user is told.
+  std::vector<std::string> NoConservado;
 
   // The header probe: 1 when the file is a document of version "I" or
   // later that the document reader accepts, with its hours a day; else 0
@@ -96,8 +109,23 @@ class TFusionHorarios {
   void FundirSesiones(const shell::TDocumentoLeido& d, int n);
   void FundirTextos(const shell::TDocumentoLeido& d, int n);
   void ConstruirConexiones();
-  void Terminar();
+  bool Terminar();
   void ColocarSesiones();
+  void QuitarSobrantes();
+  void AjustarTextos();
+  bool Recargar();
+  // A grid of file n into the merged grid cuadro, moved by the file's start:
+  // onto the free cells only when combinar (a record both files have). What
+  // falls past the combined day, or on a cell the merged record holds
+  // otherwise, is listed under nombre.
+  void MoverCuadro(const shell::TDocumentoLeido& d, int n, const char* origen, char* cuadro, bool digitos,
+                   bool combinar, const std::string& nombre);
+  void FundirComentarios(const shell::TDocumentoLeido& d, int n);
+  // Rings of both files that the merged unit (half hours when a session or
+  // line needs them) cannot place where their file had them, described.
+  std::vector<std::string> AnillosQueCambian(const shell::TDocumentoLeido (&docs)[2]) const;
+  std::string DescribirSesion(int n, int indice) const;
+  void Anotar(std::string linea);
 
   bool Duplicados() const;
   int Comienzo(int n) const;
@@ -122,6 +150,16 @@ class TFusionHorarios {
   int sesionesTomadas_ = 0;
   // The session target cells while the merged sessions wait to be placed.
   std::vector<int> celdasSesiones_;
+  // Where each merged session comes from: its file and its index there.
+  struct TOrigenSesion {
+    int n = 0, indice = -1;
+  };
+  std::vector<TOrigenSesion> origenSesiones_;
+  // The two files being merged and their names, while the merge runs.
+  const shell::TDocumentoLeido* docs_[2] = {nullptr, nullptr};
+  std::string nombres_[2];
+  // The subject lines the first file brought.
+  int lineasPrimero_ = 0;
 };
 
 }  // namespace interchange

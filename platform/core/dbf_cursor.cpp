@@ -985,6 +985,16 @@ bool DbfCursor::asBool(int field) const {
   return logicalOf(d.type == 'M' ? text(field) : std::string(rawAt(field))) == 1;
 }
 
+std::string DbfCursor::storedText(int field) const {
+  const DbfField& d = fieldDef(field);
+  if (d.type == 'M') return text(field);
+  if (isNumericKind(d.type)) {
+    double v;
+    return readDbfFieldNumber(d, rawAt(field), v) ? displayText(d, rawAt(field)) : shownNumber(d, rawAt(field));
+  }
+  return trimBoth(rawAt(field));
+}
+
 bool DbfCursor::isNull(int field) const {
   const DbfField& d = fieldDef(field);
   if (d.type == 'M') return text(field).empty();

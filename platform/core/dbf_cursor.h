@@ -198,6 +198,9 @@ class DbfCursor {
   int asInt(int field) const;
   bool asBool(int field) const;
   bool isNull(int field) const;
+  // The stored value as written in the file, blanks trimmed, also when it is
+  // not what its kind allows (a number field holding "2x"): for messages.
+  std::string storedText(int field) const;
   std::string text(const std::string& name) const { return text(fieldIndexChecked(name)); }
   double asFloat(const std::string& name) const { return asFloat(fieldIndexChecked(name)); }
   int asInt(const std::string& name) const { return asInt(fieldIndexChecked(name)); }

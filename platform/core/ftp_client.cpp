@@ -35,7 +35,9 @@ size_t writeToFile(char* data, size_t size, size_t count, void* target) {
   return n;
 }
 
-std::vector<std::string> splitLines(const std::string& text) {
+}  // namespace
+
+std::vector<std::string> listingLines(const std::string& text) {
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < text.size()) {
@@ -48,8 +50,6 @@ std::vector<std::string> splitLines(const std::string& text) {
   }
   return lines;
 }
-
-}  // namespace
 
 FtpClient::FtpClient(FtpAccount account) : account_(std::move(account)) {}
 
@@ -139,7 +139,7 @@ std::optional<std::vector<std::string>> FtpClient::list() {
     if (sink.overflow) error_ = {NetFailure::TooLarge, "the listing is too large"};
     return std::nullopt;
   }
-  return splitLines(sink.data);
+  return listingLines(sink.data);
 }
 
 bool FtpClient::store(const std::string& localPath, const std::string& remoteName) {

@@ -23,6 +23,10 @@ struct FtpAccount {
   std::string password;
 };
 
+// The lines of a listing as the server sent it: split at line feeds, a
+// carriage return before one dropped, empty lines left out.
+std::vector<std::string> listingLines(const std::string& text);
+
 class FtpClient {
  public:
   explicit FtpClient(FtpAccount account);
@@ -39,7 +43,8 @@ class FtpClient {
   bool changeFolder(const std::string& folder);
   const std::string& folder() const { return folder_; }
 
-  // The server's detailed listing of the current folder, one entry a line.
+  // The server's detailed listing of the current folder, one entry a line
+  // (listingLines).
   std::optional<std::vector<std::string>> list();
   // Stores a local file under a name in the current folder, replacing it.
   bool store(const std::string& localPath, const std::string& remoteName);

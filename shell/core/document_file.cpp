@@ -12,6 +12,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/files.h"
 #include "platform/core/ui_services.h"
+#include "shell/core/document_reader.h"
 #include "shell/core/document_records.h"
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
@@ -134,6 +135,18 @@ std::string ImagenDocumento() {
   return w.take();
 }
 
+bool DocumentoLegible(const std::string& imagen, std::string& motivo) {
+  TDocumentoLeido doc;
+  motivo.clear();
+  return AnalizarDocumento(imagen, doc, motivo) == TResultadoLectura::Correcto;
+}
+
+void AvisarDocumentoIlegible(const std::string& motivo) {
+  const char* defecto = "El horario no se ha guardado: el programa no podría volver a abrirlo (%s).";
+  MostrarAtencion(
+      FormatearTexto(TraducirTexto("SGuardarIlegible", defecto), defecto, {platform::utf8ToCp1252(motivo)}));
+}
+
 int GuardarHorario(const char* ruta) {
   const std::string destino = ruta && *ruta ? std::string(ruta) : ArchivoActual;
   if (EnMinusculas(platform::fileNameOf(destino)) == "anonimo.dat") {
@@ -149,9 +162,14 @@ int GuardarHorario(const char* ruta) {
   ui.setBusyCursor(true);
   const std::string imagen = ImagenDocumento();
   std::string error;
-  const bool escrito = platform::writeFileAtomically(destino, imagen, &error);
+  const bool legible = DocumentoLegible(imagen, error);
+  const bool escrito = legible && platform::writeFileAtomically(destino, imagen, &error);
   ui.setStatusText(0, "");
   ui.setBusyCursor(false);
+  if (!legible) {
+    AvisarDocumentoIlegible(error);
+    return 0;
+  }
   if (!escrito) {
     // The old file is intact; the document stays modified.
     MostrarAtencion(TextoDeMensaje("SImposibleAbrir", "Imposible abrir archivo.") + "\n" +

@@ -24,10 +24,20 @@ std::string ImagenDocumento();
 // and a closing blank).
 std::string CabeceraDocumento();
 
+// Whether the document reader would read imagen back; when not, motivo
+// says why. Every writer of a document asks before it writes, so that the
+// user's work never goes into a file the program refuses to open.
+bool DocumentoLegible(const std::string& imagen, std::string& motivo);
+
+// The message of a document that was not written because it could not be
+// read back (motivo as DocumentoLegible gives it).
+void AvisarDocumentoIlegible(const std::string& motivo);
+
 // Writes the document to ruta (ArchivoActual when null or empty) through a
 // temporary file renamed over the old one. Returns 1 when written, 0 when
 // not (after a message saying why; the modified flags then stay set and the
-// old file is intact). A file named anonimo.dat is written only after the
+// old file is intact): a file that cannot be written, or a model the
+// document reader would refuse (DocumentoLegible). A file named anonimo.dat is written only after the
 // user agrees. Writing ArchivoActual clears SolucionModificada and
 // ArchivoModificado, records the file among the recent ones and writes the
 // document's settings file; writing any other path (autosave, saved states,

@@ -84,38 +84,46 @@ bool ConexionValida(int n) { return n == SinValor || n == Variable || EnTabla(n,
 
 std::string Campo(const char* que, int indice) { return std::string(que) + " " + std::to_string(indice); }
 
+// Refuses the file unless ok, naming the record, its position, the field
+// and the value found there ("sesión 2, campo NCon: -1").
+void Exigir(bool ok, const char* registro, size_t indice, const char* campo, long long valor) {
+  if (!ok)
+    Incompatible(std::string(registro) + " " + std::to_string(indice) + ", campo " + campo + ": " +
+                 std::to_string(valor));
+}
+
 void ComprobarIndices(const TDocumentoLeido& d) {
   const int nNombres = static_cast<int>(d.nombres.size()), nGrupos = static_cast<int>(d.grupos.size()),
             nProfes = static_cast<int>(d.profesores.size()), nAulas = static_cast<int>(d.aulas.size()),
             nLineas = static_cast<int>(d.lineas.size()), nSesiones = static_cast<int>(d.sesiones.size());
   for (int i = 0; i < nNombres; ++i)
-    if (!IdValido(d.nombres[i].Id, nNombres)) Incompatible(Campo("nombre de asignatura", i));
-  for (const auto* tabla : {&d.grupos, &d.profesores, &d.aulas})
+    Exigir(IdValido(d.nombres[i].Id, nNombres), "nombre de asignatura", i, "Id", d.nombres[i].Id);
+  for (const auto* tabla : {&d.grupos, &d.profesores, &d.aulas}) {
+    const char* registro = tabla == &d.grupos ? "grupo" : tabla == &d.profesores ? "profesor" : "aula";
     for (size_t i = 0; i < tabla->size(); ++i)
-      if (!IdValido((*tabla)[i].Id, static_cast<int>(tabla->size())))
-        Incompatible(Campo("grupo, profesor o aula", static_cast<int>(i)));
+      Exigir(IdValido((*tabla)[i].Id, static_cast<int>(tabla->size())), registro, i, "Id", (*tabla)[i].Id);
+  }
   for (int i = 0; i < nLineas; ++i) {
     const TLineaAsig& l = d.lineas[i];
-    if (!IdValido(l.Id, nLineas) || !IndiceOSentinela(l.IndNombreAsig, nNombres) ||
-        !IndiceOSentinela(l.IndGrupo, nGrupos) || !IndiceOSentinela(l.IndProfesor, nProfes) ||
-        !IndiceOSentinela(l.IndAula, nAulas) || !ConexionValida(l.NCON) || !ConexionValida(l.NCONFLEX))
-      Incompatible(Campo("línea de asignatura", i));
+    const char* registro = "línea de asignatura";
+    Exigir(IdValido(l.Id, nLineas), registro, i, "Id", l.Id);
+    Exigir(IndiceOSentinela(l.IndNombreAsig, nNombres), registro, i, "IndNombreAsig", l.IndNombreAsig);
+    Exigir(IndiceOSentinela(l.IndGrupo, nGrupos), registro, i, "IndGrupo", l.IndGrupo);
+    Exigir(IndiceOSentinela(l.IndProfesor, nProfes), registro, i, "IndProfesor", l.IndProfesor);
+    Exigir(IndiceOSentinela(l.IndAula, nAulas), registro, i, "IndAula", l.IndAula);
+    Exigir(ConexionValida(l.NCON), registro, i, "NCON", l.NCON);
+    Exigir(ConexionValida(l.NCONFLEX), registro, i, "NCONFLEX", l.NCONFLEX);
   }
   // Teacher- and department-subject rows that the reader keeps.
-  for (size_t i = 0; i < d.asigProfs.size(); ++i) {
-    const TAsigProf& a = d.asigProfs[i];
-    if (a.Id != static_cast<int>(i)) continue;
-    bool ok = IndiceOSentinela(a.IndNombreAsig, nNombres);
-    for (int p : a.IndPR) ok = ok && IndiceOSentinela(p, nProfes);
-    if (!ok) Incompatible(Campo("fila de profesores por asignatura", static_cast<int>(i)));
-  }
-  for (size_t i = 0; i < d.asigDeparts.size(); ++i) {
-    const TAsigDepart& a = d.asigDeparts[i];
-    if (a.Id == SinValor || !a.DEPART[0]) continue;
-    bool ok = IndiceOSentinela(a.IndNombreAsig, nNombres);
-    for (int p : a.IndPR) ok = ok && IndiceOSentinela(p, nProfes);
-    if (!ok) Incompatible(Campo("fila de asignaturas por departamento", static_cast<int>(i)));
-  }
+  auto filaAsig = [&](const auto& a, const char* registro, size_t i) {
+    Exigir(IndiceOSentinela(a.IndNombreAsig, nNombres), registro, i, "IndNombreAsig", a.IndNombreAsig);
+    for (int p : a.IndPR) Exigir(IndiceOSentinela(p, nProfes), registro, i, "IndPR", p);
+  };
+  for (size_t i = 0; i < d.asigProfs.size(); ++i)
+    if (d.asigProfs[i].Id == static_cast<int>(i)) filaAsig(d.asigProfs[i], "fila de profesores por asignatura", i);
+  for (size_t i = 0; i < d.asigDeparts.size(); ++i)
+    if (d.asigDeparts[i].Id != SinValor && d.asigDeparts[i].DEPART[0])
+      filaAsig(d.asigDeparts[i], "fila de asignaturas por departamento", i);
   const int ancho = d.valores[HDias] * d.valores[HHoras] * (d.valores[HMediasHoras] ? 2 : 1);
   for (size_t k = 0; k < d.rejillas.size(); ++k) {
     if (!d.rejillas[k]) continue;
@@ -123,32 +131,52 @@ void ComprobarIndices(const TDocumentoLeido& d) {
     for (size_t i = 0; i < celdas; ++i) {
       const TCeldaConexion& c = d.rejillas[k][i];
       if (c.Linea != SinValor && c.Linea != Variable && !EnTabla(c.Linea, nLineas))
-        Incompatible("celda de conexión con una línea inexistente");
+        Incompatible("conexión " + std::to_string(k) + ", celda " + std::to_string(i) + ", campo Linea: " +
+                     std::to_string(c.Linea));
     }
   }
-  // Sessions: every index against its table (their rings: AnillosSesiones).
+  // Sessions: every index against its table (their rings: AnillosSesiones),
+  // and a member's place in its ring (DesplBloque + Ordinal time units from
+  // the ring's first cell, a unit two cells in a whole-hour document) inside
+  // the week.
+  const int unidad = d.valores[HMediasHoras] ? 1 : 2;
+  const int celdasSemana = 2 * d.valores[HDias] * d.valores[HHoras];
   for (int s = 0; s < nSesiones; ++s) {
     const TSesion& x = d.sesiones[s];
-    bool ok = (x.Linea == SinValor || EnTabla(x.Linea, nLineas)) && IndiceOSentinela(x.NombreAsig, nNombres);
-    for (int g : {x.Grupo, x.GrupoReasignado}) ok = ok && IndiceOSentinela(g, nGrupos);
-    for (int p : {x.Profesor, x.ProfesorElegido, x.ProfesorGuardado, x.ProfesorReasignado})
-      ok = ok && IndiceOSentinela(p, nProfes);
-    for (int a : {x.Aula, x.AulaElegida, x.AulaGuardada, x.AulaReasignada}) ok = ok && IndiceOSentinela(a, nAulas);
-    ok = ok && IndiceOSentinela(x.FilaAsigProf, MaxAsigProf) && x.Marco < NumMarcos;
-    ok = ok && ConexionValida(x.NCon) && ConexionValida(x.NConFlex);
-    if (!ok) Incompatible(Campo("sesión", s));
+    const char* registro = "sesión";
+    Exigir(x.Linea == SinValor || EnTabla(x.Linea, nLineas), registro, s, "Linea", x.Linea);
+    Exigir(IndiceOSentinela(x.NombreAsig, nNombres), registro, s, "NombreAsig", x.NombreAsig);
+    Exigir(IndiceOSentinela(x.Grupo, nGrupos), registro, s, "Grupo", x.Grupo);
+    Exigir(IndiceOSentinela(x.GrupoReasignado, nGrupos), registro, s, "GrupoReasignado", x.GrupoReasignado);
+    for (auto [p, campo] : {std::pair{x.Profesor, "Profesor"}, {x.ProfesorElegido, "ProfesorElegido"},
+                            {x.ProfesorGuardado, "ProfesorGuardado"}, {x.ProfesorReasignado, "ProfesorReasignado"}})
+      Exigir(IndiceOSentinela(p, nProfes), registro, s, campo, p);
+    for (auto [a, campo] : {std::pair{x.Aula, "Aula"}, {x.AulaElegida, "AulaElegida"},
+                            {x.AulaGuardada, "AulaGuardada"}, {x.AulaReasignada, "AulaReasignada"}})
+      Exigir(IndiceOSentinela(a, nAulas), registro, s, campo, a);
+    Exigir(IndiceOSentinela(x.FilaAsigProf, MaxAsigProf), registro, s, "FilaAsigProf", x.FilaAsigProf);
+    Exigir(x.Marco < NumMarcos, registro, s, "Marco", x.Marco);
+    Exigir(ConexionValida(x.NCon), registro, s, "NCon", x.NCon);
+    Exigir(ConexionValida(x.NConFlex), registro, s, "NConFlex", x.NConFlex);
+    if (x.Linea != SinValor) {
+      Exigir(x.DesplBloque >= 0 && x.DesplBloque * unidad < celdasSemana, registro, s, "DesplBloque", x.DesplBloque);
+      Exigir(x.Ordinal >= 0 && (x.DesplBloque + x.Ordinal) * unidad < celdasSemana, registro, s, "Ordinal",
+             x.Ordinal);
+    }
   }
   for (size_t i = 0; i < d.textos.size(); ++i) {
     const TTextoLibre& t = d.textos[i];
-    if (t.Celda < -1 || t.Celda >= CeldasPorCapa || !IndiceOSentinela(t.Profesor, nProfes) ||
-        !IndiceOSentinela(t.Grupo, nGrupos) || !IndiceOSentinela(t.Aula, nAulas))
-      Incompatible(Campo("texto libre", static_cast<int>(i)));
+    const char* registro = "texto libre";
+    Exigir(t.Celda >= -1 && t.Celda < CeldasPorCapa, registro, i, "Celda", t.Celda);
+    Exigir(IndiceOSentinela(t.Profesor, nProfes), registro, i, "Profesor", t.Profesor);
+    Exigir(IndiceOSentinela(t.Grupo, nGrupos), registro, i, "Grupo", t.Grupo);
+    Exigir(IndiceOSentinela(t.Aula, nAulas), registro, i, "Aula", t.Aula);
   }
   for (size_t i = 0; i < d.comentarios.size(); ++i) {
     const TComentario& c = d.comentarios[i];
     if (c.Entidad == SinValor) continue;
     const int num = c.Tipo == 'P' ? nProfes : c.Tipo == 'G' ? nGrupos : c.Tipo == 'A' ? nAulas : 0;
-    if (!EnTabla(c.Entidad, num)) Incompatible(Campo("comentario", static_cast<int>(i)));
+    Exigir(EnTabla(c.Entidad, num), "comentario", i, "Entidad", c.Entidad);
   }
 }
 

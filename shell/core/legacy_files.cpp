@@ -8,6 +8,7 @@
 #include "model/lookups.h"
 #include "model/tables.h"
 #include "model/text_utils.h"
+#include "model/time_grid.h"
 #include "platform/core/binary_io.h"
 #include "platform/core/codepage.h"
 #include "platform/core/files.h"
@@ -85,6 +86,22 @@ void Oem(char (&campo)[N]) {
 }
 
 // --- Data file ----------------------------------------------------------------
+
+// Whether the text holds cuantos more whole numbers, each after white
+// space, and white space after the last.
+bool SiguenNumeros(std::string_view texto, int cuantos) {
+  auto blanco = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  size_t p = 0;
+  for (int k = 0; k < cuantos; ++k) {
+    if (p >= texto.size() || !blanco(texto[p])) return false;
+    while (p < texto.size() && blanco(texto[p])) ++p;
+    if (p < texto.size() && texto[p] == '-') ++p;
+    const size_t cifras = p;
+    while (p < texto.size() && texto[p] >= '0' && texto[p] <= '9') ++p;
+    if (p == cifras) return false;
+  }
+  return p < texto.size() && blanco(texto[p]);
+}
 
 void LeerNombreAntiguo(BinaryReader& r, int ver, bool nombreCorto, int posicion, TNombreAsig& x) {
   std::memset(&x, 0, sizeof x);
@@ -309,6 +326,12 @@ void LeerDocumentoAntiguo(std::string_view datos, TDocumentoLeido& d) {
   const size_t fin = LeerCabeceraTexto(datos, d.cabecera, c, NumValoresAntiguos);
   d.version = VersionDeToken(d.cabecera);
   if (!VersionAntigua(d.version)) Incompatible("versión desconocida");
+  // The data of these versions follow their fifteen numbers; a file whose
+  // header goes on with the rest of the thirty numbers of today's is a
+  // current document with a damaged version letter, and read as an old one
+  // it would be nonsense.
+  if (SiguenNumeros(datos.substr(fin), NumValoresCabecera - NumValoresAntiguos))
+    Incompatible(std::string("la versión ") + d.version + " no corresponde a la cabecera, que es la de un documento actual");
   const int ver = Orden(d.version);
 
   // The header in the places of today's: two packed values carry two cuts
@@ -580,6 +603,19 @@ TResultadoLectura AnalizarSolucionAntigua(std::string_view datos, TSolucionLeida
     sol.sesiones.resize(n);
     sol.nombres.resize(n);
     for (size_t s = 0; s < n; ++s) LeerSesionAntigua(r, ver, static_cast<int>(s), sol.sesiones[s], sol.nombres[s]);
+    // A member's place in its ring (DesplBloque + Ordinal time units from the
+    // ring's first cell) must lie inside the week of the data file it is
+    // read for, as the document reader requires of a saved document.
+    const int unidad = MediasHoras ? 1 : 2;
+    const int celdasSemana = 2 * NumDias * NumHoras;
+    for (size_t s = 0; s < n; ++s) {
+      const TSesion& x = sol.sesiones[s];
+      const auto campo = [&](const char* nombre, int valor) {
+        Incompatible("sesión " + std::to_string(s) + ", campo " + nombre + ": " + std::to_string(valor));
+      };
+      if (x.DesplBloque < 0 || x.DesplBloque * unidad >= celdasSemana) campo("DesplBloque", x.DesplBloque);
+      if (x.Ordinal < 0 || (x.DesplBloque + x.Ordinal) * unidad >= celdasSemana) campo("Ordinal", x.Ordinal);
+    }
     sol.comentario.assign(r.bytes(LongComentarioGeneral));
     if (ver < Orden('B')) sol.comentario = platform::cp850ToCp1252(sol.comentario);
     sol.anillos = AnillosSesiones(sol.sesiones);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz_folder.h"
 #include "interchange/exchange_tables_dbf.h"
 #include "platform/core/dbf_cursor.h"
 #include "platform/core/dbf_table.h"
@@ -19,19 +20,12 @@ namespace {
 
 std::string folder() {
   static const std::string path = [] {
-    char tmpl[] = "/tmp/fuzz-exchange-XXXXXX";
-    return std::string(mkdtemp(tmpl) ? tmpl : "/tmp");
+    return fuzzsupport::NuevaCarpeta("exchange");
   }();
   return path;
 }
 
-// A plain write: the reader is under test, not the atomic writer.
-void put(const std::string& name, const std::string& bytes) {
-  if (std::FILE* f = std::fopen((folder() + "/" + name).c_str(), "wb")) {
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-}
+void put(const std::string& name, const std::string& bytes) { fuzzsupport::Poner(folder() + "/" + name, bytes); }
 
 template <typename F>
 void guarded(F&& read) {

@@ -1,7 +1,8 @@
 // libFuzzer target for the imports of other programs' tables: the input is
 // put into an exchange folder as each source table in turn (the exchange
-// tables, the older Import tables and the group organiser's tables) and the
-// imports plan their rows from it. A plan that passes its checks is not
+// tables and the older Import tables) and the imports plan their rows from
+// it. The group organiser's tables have a target of their own
+// (fuzz_organiser). A plan that passes its checks is not
 // written; a refused source must be refused with a message, never read
 // outside its bytes or written outside the model.
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz_folder.h"
 #include "interchange/core/exchange_import.h"
 #include "interchange/core/import_rows.h"
 #include "interchange/core/older_import.h"
@@ -22,18 +24,12 @@ namespace {
 
 std::string folder() {
   static const std::string path = [] {
-    char tmpl[] = "/tmp/fuzz-import-XXXXXX";
-    return std::string(mkdtemp(tmpl) ? tmpl : "/tmp");
+    return fuzzsupport::NuevaCarpeta("import");
   }();
   return path;
 }
 
-void put(const std::string& name, const std::string& bytes) {
-  if (std::FILE* f = std::fopen((folder() + "/" + name).c_str(), "wb")) {
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-}
+void put(const std::string& name, const std::string& bytes) { fuzzsupport::Poner(folder() + "/" + name, bytes); }
 
 template <typename F>
 void guarded(F&& plan) {

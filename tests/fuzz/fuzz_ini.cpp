@@ -5,16 +5,12 @@
 #include <string>
 #include <unistd.h>
 
+#include "fuzz_folder.h"
 #include "platform/core/files.h"
 #include "platform/core/ini_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = [] {
-    char tmpl[] = "/tmp/fuzz-ini-XXXXXX";
-    const int fd = mkstemp(tmpl);
-    if (fd >= 0) close(fd);
-    return std::string(tmpl);
-  }();
+  static const std::string path = fuzzsupport::NuevoArchivo("ini");
   platform::writeFileAtomically(path, std::string(reinterpret_cast<const char*>(data), size));
   platform::IniFile ini(path);
   for (const std::string& section : ini.readSections())

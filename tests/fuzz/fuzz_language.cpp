@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_folder.h"
 #include "platform/core/folders.h"
 #include "services/translation.h"
 
@@ -19,8 +20,7 @@ namespace {
 
 const std::string& carpeta() {
   static const std::string path = [] {
-    char tmpl[] = "/tmp/fuzz-language-XXXXXX";
-    const std::string p = mkdtemp(tmpl) ? tmpl : "/tmp";
+    const std::string p = fuzzsupport::NuevaCarpeta("language");
     platform::setStartFolder(p);
     shell::FijarIdiomaActual("Castellano");
     return p;

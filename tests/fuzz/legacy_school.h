@@ -2,6 +2,7 @@
 // For the fuzz targets of the legacy solution and free-text readers: the
 // model holds the small school of the legacy fixtures (its data file of
 // version "G"), read once.
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -31,6 +32,8 @@ inline bool CargarEscuelaLegada() {
 inline void ComprobarDocumentoEscrito() {
   shell::TDocumentoLeido escrito;
   std::string motivo;
-  if (shell::AnalizarDocumento(shell::ImagenDocumento(), escrito, motivo) != shell::TResultadoLectura::Correcto)
+  if (shell::AnalizarDocumento(shell::ImagenDocumento(), escrito, motivo) != shell::TResultadoLectura::Correcto) {
+    std::fprintf(stderr, "the written document is refused: %s\n", motivo.c_str());
     std::abort();
+  }
 }

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 
 #include "interchange/core/connection_settings.h"
+#include "model/time_grid.h"
 #include "platform/core/files.h"
+#include "platform/core/ui_services.h"
+#include "support/small_schools.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -115,6 +118,24 @@ TEST(ConnectionSettings, MadePrivateWithDefaultsAndReadBack) {
   EXPECT_EQ(a.ServicioHttp.host, defecto.ServicioHttp.host);
   EXPECT_EQ(a.NubeFtp.password, defecto.NubeFtp.password);
   EXPECT_EQ(a.ClaveProfesores, "1");
+}
+
+}  // namespace
+
+namespace {
+
+// The copy for the cloud is a document like any other: one the program
+// could not open again is not written, and nothing goes into the archive.
+TEST(CloudStorage, AModelTheReaderWouldRefuseIsNotPrepared) {
+  testsupport::TempStartFolder inicio;
+  platform::ScopedRecordingUi ui;
+  testsupport::BuildTinySchool();
+  model::NumHoras = 0;
+  EXPECT_FALSE(interchange::PrepararArchivoNube("centro"));
+  EXPECT_FALSE(platform::fileExists(interchange::RutaNube("centro", ".dat")));
+  EXPECT_FALSE(platform::fileExists(interchange::RutaNube("centro", ".zip")));
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_EQ(ui->boxes[0].text.rfind("El horario no se ha guardado", 0), 0u) << ui->boxes[0].text;
 }
 
 }  // namespace

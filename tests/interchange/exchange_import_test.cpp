@@ -11,6 +11,8 @@
 #include "model/data_preparation.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "platform/core/codepage.h"
+#include "platform/core/files.h"
 #include "services/translation.h"
 #include "shell/core/document_state.h"
 
@@ -22,6 +24,23 @@ using testsupport::N;
 using Rows = std::vector<std::vector<std::string>>;
 
 namespace {
+
+// Gives a field of a table file another kind, its stored bytes as they were
+// (a number field holding what is not a number).
+void CambiarTipo(const std::string& ruta, const std::string& campo, char tipo) {
+  std::string bytes = *platform::readWholeFile(ruta);
+  const size_t at = bytes.find(campo + std::string(11 - campo.size(), '\0'));
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 11] = tipo;
+  ASSERT_TRUE(platform::writeFileAtomically(ruta, bytes));
+}
+
+// Writes another row count into a table file's header.
+void ContarFilas(const std::string& ruta, uint32_t filas) {
+  std::string bytes = *platform::readWholeFile(ruta);
+  for (int k = 0; k < 4; ++k) bytes[4 + k] = static_cast<char>(filas >> (8 * k));
+  ASSERT_TRUE(platform::writeFileAtomically(ruta, bytes));
+}
 
 class ExchangeImportTest : public testsupport::ImportTest {
  public:
@@ -38,6 +57,17 @@ class ExchangeImportTest : public testsupport::ImportTest {
     Table(*vtemp, "DIASHORAST.DBF",
           {C("DIA", 20), C("TEXTODIA", 20), C("HORA", 8), C("TEXTOHOR", 15), C("HORADESDE", 8),
            C("MINUTOS", 8), C("MARCO", 1)},
+          filas);
+  }
+  // ASIGT with one line per value of HORAS (a text field, so that any
+  // text can be stored) and, when given, the connection of each.
+  void Lineas(const std::vector<std::string>& horas, const std::vector<std::string>& conexiones = {}) {
+    Rows filas;
+    for (size_t i = 0; i < horas.size(); ++i)
+      filas.push_back({"MAT", "", "1A", "", horas[i], "1", i < conexiones.size() ? conexiones[i] : ""});
+    Table(*vtemp, "ASIGT.DBF",
+          {C("CASIG", 10), C("CPROF", 10), C("CGRUP", 10), C("CAULA", 10), C("HORAS", 12), C("SESIONES", 20),
+           C("NCONEX", 4)},
           filas);
   }
   static std::string Inicio(int marco, int franja) {
@@ -160,11 +190,13 @@ TEST_F(ExchangeImportTest, SecondFrameSaysSoOnceAndFillsFrameOne) {
   EXPECT_EQ(Inicio(1, 12), "");  // hour 7 is past NumHoras: not read
 }
 
-TEST_F(ExchangeImportTest, NoFirstDayRowsGiveZeroHours) {
-  DiasHoras({{"2", "MARTES", "1", "", "8:00", "60", "0"}});
+TEST_F(ExchangeImportTest, ADayWrittenWithLeadingBlanksCountsItsHours) {
+  Rows filas = DayRows(2, 5, "0");
+  for (auto& f : filas) f[0] = " " + f[0];
+  DiasHoras(filas);
   ImportarTablasIntercambio(*vtemp, *trabajo);
-  EXPECT_EQ(model::NumHoras, 0);
-  EXPECT_STREQ(shell::NombresDias[1], "MARTES");
+  EXPECT_EQ(model::NumHoras, 5);
+  EXPECT_STREQ(shell::NombresDias[0], "DIA1");
 }
 
 TEST_F(ExchangeImportTest, NoTablesLeaveTheWorkingTablesAlone) {
@@ -203,6 +235,64 @@ TEST_F(ExchangeImportTest, RefusedSourcesWriteNothing) {
                {{"1A", "M", "ESO", "1", "A", "x"}});
        },
        "MARCO"},
+      // The grid the day and hour table gives must be one the document can
+      // hold: 1 to 20 hours of the first day and frame, days 1 to 7.
+      {"no rows of the first day",
+       [](ExchangeImportTest& t) { t.DiasHoras({{"2", "MARTES", "1", "", "8:00", "60", "0"}}); }, "DIASHORAST define 0"},
+      {"no rows at all", [](ExchangeImportTest& t) { t.DiasHoras({}); }, "DIASHORAST define 0"},
+      {"a day past the week",
+       [](ExchangeImportTest& t) {
+         Rows filas = DayRows(1, 3, "0");
+         filas.push_back({"8", "OCTAVO", "1", "", "8:00", "60", "0"});
+         t.DiasHoras(filas);
+       },
+       "Tabla DIASHORAST, fila 4: el campo DIA vale 8"},
+      // Values that do not fit the working tables, or make no sense there,
+      // are said with their table, row, field and value.
+      {"HORAS beyond three characters", [](ExchangeImportTest& t) { t.Lineas({"2", "1000"}); },
+       "Tabla ASIGT, fila 2: el campo HORAS vale 1000"},
+      {"HORAS far beyond", [](ExchangeImportTest& t) { t.Lineas({"2", "99999999999"}); },
+       "el campo HORAS vale 99999999999"},
+      {"HORAS beyond any integer", [](ExchangeImportTest& t) { t.Lineas({"2", "1e300"}); },
+       "el campo HORAS vale 1e300"},
+      {"negative HORAS", [](ExchangeImportTest& t) { t.Lineas({"2", "-5"}); }, "Tabla ASIGT, fila 2: el campo HORAS vale -5"},
+      {"blank HORAS", [](ExchangeImportTest& t) { t.Lineas({"2", ""}); }, "Tabla ASIGT, fila 2: el campo HORAS está vacío"},
+      {"HORAS not a number in a number field",
+       [](ExchangeImportTest& t) {
+         t.Lineas({"2", "2x"});
+         CambiarTipo(t.vtemp->pathOf("ASIGT.DBF"), "HORAS", 'N');
+       },
+       "Tabla ASIGT, fila 2: el campo HORAS no es un número (2x)"},
+      {"connection beyond three digits",
+       [](ExchangeImportTest& t) { t.Lineas({"2", "3"}, {"", "1000"}); },
+       "Tabla ASIGT, fila 2: el campo NCONEX vale 1000"},
+      {"a frame the program does not have",
+       [](ExchangeImportTest& t) {
+         Table(*t.vtemp, "GRUPOST.DBF", {C("ABREV", 10), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3),
+                                          C("GRUPO", 2), C("MARCO", 1)},
+               {{"1A", "M", "ESO", "1", "A", "5"}});
+       },
+       "Tabla GRUPOST, fila 1: el campo MARCO vale 5"},
+      // A header that counts fewer rows than the file holds.
+      {"rows past the header's count",
+       [](ExchangeImportTest& t) {
+         t.Lineas(std::vector<std::string>(64, "1"));
+         ContarFilas(t.vtemp->pathOf("ASIGT.DBF"), 63);
+       },
+       "La tabla ASIGT cuenta 63 filas en su cabecera, pero el archivo guarda 64"},
+      {"MAXALUM beyond any integer",
+       [](ExchangeImportTest& t) {
+         Table(*t.vtemp, "AULAT.DBF", {C("ABREV", 10), C("NOMBRE", 80), C("EDIFICIO", 1), C("MAXALUM", 8)},
+               {{"LAB", "", "", "1e300"}});
+       },
+       "Tabla AULAT, fila 1: el campo MAXALUM vale 1e300"},
+      {"group MAXALUM beyond any integer",
+       [](ExchangeImportTest& t) {
+         Table(*t.vtemp, "GRUPOST.DBF",
+               {C("ABREV", 10), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3), C("GRUPO", 2), C("MAXALUM", 8)},
+               {{"1A", "M", "ESO", "1", "A", "-1e300"}});
+       },
+       "Tabla GRUPOST, fila 1: el campo MAXALUM vale -1e300"},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nombre);
@@ -217,7 +307,7 @@ TEST_F(ExchangeImportTest, RefusedSourcesWriteNothing) {
       ImportarTablasIntercambio(*vtemp, *trabajo);
       ADD_FAILURE() << "not refused";
     } catch (const TImportacionRechazada& e) {
-      EXPECT_NE(std::string(e.what()).find(caso.mensaje), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(platform::utf8ToCp1252(caso.mensaje)), std::string::npos) << e.what();
     }
     EXPECT_EQ(Read(*trabajo, "prof.dbf", {"ABREV"}), (Rows{{"OLD"}}));
     EXPECT_EQ(model::NumHoras, 7);

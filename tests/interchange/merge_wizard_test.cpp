@@ -14,6 +14,7 @@
 #include "merge_documents.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "platform/core/codepage.h"
 #include "platform/core/files.h"
 #include "platform/modal.h"
 #include "shell/core/document_file.h"
@@ -106,7 +107,11 @@ TEST_F(MergeWizardTest, MergingTwoTimetablesLeavesANewUnsavedDocument) {
   EXPECT_EQ("7", comienzo2);
   EXPECT_EQ("12", final);
   EXPECT_EQ("9", finalMovido);
-  EXPECT_TRUE(Boxes().empty()) << Boxes();
+  // The second timetable, placed first, took PR1's hour 5: the first's MAT
+  // session there stays unplaced, and the user is told.
+  EXPECT_EQ(platform::utf8ToCp1252("El horario combinado no conserva lo siguiente:\nuno.dat: MAT 1A PR1, día 1, hora 5: "
+                                   "queda sin colocar (coincide con otra sesión en un grupo, profesor o aula).\n"),
+            Boxes());
 
   EXPECT_EQ(9, model::NumHoras);
   // MAT 2A's ring of Tuesday hour 1 begins at hour 4 of the combined day.

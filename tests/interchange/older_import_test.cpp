@@ -2,6 +2,7 @@
 // each source row becomes, their defaults, and the refusal of a source
 // that cannot be read before anything is written.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "import_fixture.h"
 #include "interchange/core/older_import.h"
 #include "model/tables.h"
+#include "platform/core/codepage.h"
 #include "platform/core/dbf_cursor.h"
 #include "platform/core/files.h"
 
@@ -21,7 +23,7 @@ using Rows = std::vector<std::vector<std::string>>;
 namespace {
 
 class OlderImportTest : public testsupport::ImportTest {
- protected:
+ public:
   void SetUp() override {
     ImportTest::SetUp();
     carpeta = platform::joinPath(inicio->path(), "Import");
@@ -82,20 +84,71 @@ TEST_F(OlderImportTest, TablesBecomeWorkingRowsWithTheirDefaults) {
   EXPECT_FALSE(ui.recorder.busy);
 }
 
-TEST_F(OlderImportTest, HoursThatAreNotANumberRefuseTheWholeImport) {
-  Table(*import, "PROF.DBF",
-        {C("ABREV", 10), C("NOMBRE", 80), C("DEPART", 40), N("MAXHDIA"), N("MINHDIA"), C("PREF", 80)},
-        {{"NEW", "", "", "5", "2", ""}});
-  Table(*trabajo, "prof.dbf", {C("ABREV", 10)}, {{"OLD"}});
-  Lines({{"1", "MAT", "1A", "ANA", "", "", "2\xBD", "2", "", "", "", "", "", "", ""}});
-  try {
-    ImportarTablasAntiguas(*import, *trabajo);
-    ADD_FAILURE() << "not refused";
-  } catch (const TImportacionRechazada& e) {
-    EXPECT_NE(std::string(e.what()).find("NHORAS"), std::string::npos) << e.what();
+// A value that is not a number, or that the working field cannot hold, and
+// a header that counts fewer rows than the file holds, refuse the whole
+// import with the table, row, field and value.
+TEST_F(OlderImportTest, ValuesTheWorkingTablesCannotHoldRefuseTheWholeImport) {
+  const auto linea = [](const char* nhoras, const char* ncon) {
+    return std::vector<std::string>{"1", "MAT", "1A", "ANA", "", "", nhoras, "2", "", ncon, "", "", "", "", ""};
+  };
+  const struct Caso {
+    const char* nombre;
+    std::function<void(OlderImportTest&)> preparar;
+    const char* mensaje;
+  } casos[] = {
+      {"hours not a number", [&](OlderImportTest& t) { t.Lines({linea("2\xBD", "")}); },
+       "Tabla ASIG, fila 1: el campo NHORAS no es un número (2½)"},
+      {"hours beyond the working field",
+       [&](OlderImportTest& t) {
+         // A source whose field is wider than the working table's.
+         database::TEsquemaTabla esquema = database::EsquemaAsigImport();
+         for (auto& campo : esquema.campos)
+           if (campo.name == "NHORAS") campo.width = 6;
+         t.import->createTable("ASIG.DBF", esquema.campos);
+         t.Lines({linea("2", ""), linea("1000", "")});
+       },
+       "Tabla ASIG, fila 2: el campo NHORAS vale 1000"},
+      {"negative hours", [&](OlderImportTest& t) { t.Lines({linea("-5", "")}); }, "el campo NHORAS vale -5"},
+      {"connection not a number", [&](OlderImportTest& t) { t.Lines({linea("2", "AB")}); },
+       "Tabla ASIG, fila 1: el campo NCON vale AB"},
+      {"students beyond any integer",
+       [](OlderImportTest& t) {
+         Table(*t.import, "AULA.DBF",
+               {C("ABREV", 10), C("NOMBRE", 80), C("EDIFICIO", 1), C("MAXALUM", 8), C("PREF", 80)},
+               {{"LAB", "", "", "1e300", ""}});
+       },
+       "Tabla AULA, fila 1: el campo MAXALUM vale 1e300"},
+      {"negative hours a day",
+       [](OlderImportTest& t) {
+         Table(*t.import, "PROF.DBF",
+               {C("ABREV", 10), C("NOMBRE", 80), C("DEPART", 40), N("MAXHDIA"), N("MINHDIA"), C("PREF", 80)},
+               {{"NEW", "", "", "-3", "2", ""}});
+       },
+       "Tabla PROF, fila 1: el campo MAXHDIA vale -3"},
+      {"rows past the header's count",
+       [&](OlderImportTest& t) {
+         t.Lines({linea("2", ""), linea("3", "")});
+         std::string bytes = *platform::readWholeFile(t.import->pathOf("ASIG.DBF"));
+         bytes[4] = 1;
+         ASSERT_TRUE(platform::writeFileAtomically(t.import->pathOf("ASIG.DBF"), bytes));
+       },
+       "La tabla ASIG cuenta 1 filas en su cabecera, pero el archivo guarda 2"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    TearDown();
+    SetUp();
+    Table(*trabajo, "prof.dbf", {C("ABREV", 10)}, {{"OLD"}});
+    caso.preparar(*this);
+    try {
+      ImportarTablasAntiguas(*import, *trabajo);
+      ADD_FAILURE() << "not refused";
+    } catch (const TImportacionRechazada& e) {
+      EXPECT_NE(std::string(e.what()).find(platform::utf8ToCp1252(caso.mensaje)), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Read(*trabajo, "prof.dbf", {"ABREV"}), (Rows{{"OLD"}}));
+    EXPECT_TRUE(Read(*trabajo, "asig.dbf", {"ASIG"}).empty());
   }
-  EXPECT_EQ(Read(*trabajo, "prof.dbf", {"ABREV"}), (Rows{{"OLD"}}));
-  EXPECT_TRUE(Read(*trabajo, "asig.dbf", {"ASIG"}).empty());
 }
 
 }  // namespace

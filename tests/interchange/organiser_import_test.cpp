@@ -8,6 +8,7 @@
 #include "import_fixture.h"
 #include "interchange/core/import_rows.h"
 #include "interchange/core/organiser_import.h"
+#include "platform/core/codepage.h"
 
 using namespace interchange;
 using testsupport::C;
@@ -35,6 +36,7 @@ TEST(OrganiserPattern, HoursByDays) {
       {30, 5, "22222222222222"},
       {31, 5, "222222222222221"},
       {0, 5, ""},
+      {1e300, 5, "22222222222222"},
   };
   for (const Caso& c : casos)
     EXPECT_EQ(PatronOrganizador(c.horas, c.dias), c.patron) << c.horas << " h, " << c.dias << " days";
@@ -122,15 +124,38 @@ TEST_F(OrganiserImportTest, WithoutGroupTypesOnlyNamesAreCopied) {
   EXPECT_EQ(Read(*trabajo, "asig.dbf", {"ASIG"}), (Rows{{"OLD"}}));
 }
 
+// Hours that are not a number, or that the three characters of the
+// working field cannot hold as written, refuse the import before anything
+// is written (also before CONEX is numbered).
 TEST_F(OrganiserImportTest, HoursThatAreNotANumberWriteNothing) {
-  Grupos();
-  Cursos({{"ESO", "1", "MAT", "cinco"}}, C("HORAS", 6));
-  Conex({{"T1A", "9"}});
-  Tipos({{{"MESO1A", "T1"}, {{"MAT", "A", ""}}}});
-  Table(*vtemp, "proft.DBF", {C("ABREV", 10), C("NOMBRE", 80), C("DEPART", 40)}, {{"ANA", "", ""}});
-  EXPECT_THROW(ImportarOrganizadorGrupos(*vtemp, *trabajo, 5), TImportacionRechazada);
-  EXPECT_TRUE(Read(*trabajo, "prof.dbf", {"ABREV"}).empty());
-  EXPECT_EQ(Read(*vtemp, "CONEX.DBF", {"NCON"}), (Rows{{"9"}}));
+  const struct {
+    const char* horas;
+    const char* mensaje;
+  } casos[] = {
+      {"cinco", "Tabla ASIGCURT, fila 1: el campo HORAS no es un número (cinco)"},
+      {"1e300", "Tabla ASIGCURT, fila 1: el campo HORAS vale 1e300"},
+      {"-2", "Tabla ASIGCURT, fila 1: el campo HORAS vale -2"},
+      {"", "Tabla ASIGCURT, fila 1: el campo HORAS está vacío"},
+      {"12.5", "Tabla ASIGCURT, fila 1: el campo HORAS vale 12.5, que no cabe en 3 caracteres"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.horas);
+    TearDown();
+    SetUp();
+    Grupos();
+    Cursos({{"ESO", "1", "MAT", caso.horas}}, C("HORAS", 6));
+    Conex({{"T1A", "9"}});
+    Tipos({{{"MESO1A", "T1"}, {{"MAT", "A", ""}}}});
+    Table(*vtemp, "proft.DBF", {C("ABREV", 10), C("NOMBRE", 80), C("DEPART", 40)}, {{"ANA", "", ""}});
+    try {
+      ImportarOrganizadorGrupos(*vtemp, *trabajo, 5);
+      ADD_FAILURE() << "not refused";
+    } catch (const TImportacionRechazada& e) {
+      EXPECT_NE(std::string(e.what()).find(platform::utf8ToCp1252(caso.mensaje)), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(Read(*trabajo, "prof.dbf", {"ABREV"}).empty());
+    EXPECT_EQ(Read(*vtemp, "CONEX.DBF", {"NCON"}), (Rows{{"9"}}));
+  }
 }
 
 }  // namespace

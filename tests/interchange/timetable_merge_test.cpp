@@ -13,10 +13,12 @@
 #include "merge_documents.h"
 #include "model/data_check.h"
 #include "model/data_preparation.h"
+#include "model/rings.h"
 #include "model/session_creation.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/ui_services.h"
+#include "shell/core/document_reader.h"
 #include "support/connection_grids.h"
 #include "support/document_bytes.h"
 #include "support/error_rows.h"
@@ -122,6 +124,13 @@ TEST_F(MergeTest, AStartPastHourTwentyDropsWhatFallsBeyond) {
   EXPECT_EQ(std::string(38, '.') + "pp", std::string(pr9.Cuadro, 40));
   EXPECT_EQ(std::string::npos, std::string(pr9.Cuadro, CeldasPorCapa).find('x'));
   EXPECT_TRUE(testsupport::CheckOccupancy());
+  // What did not fit is said: FIS's session, the text of hour 4, PR9's
+  // hour 6.
+  const std::string avisos = Boxes();
+  for (const char* aviso : {"dos.dat: FIS 2A PR9, d\xED" "a 1, hora 5: queda sin colocar (pasa del final del d\xED" "a combinado)",
+                            "dos.dat: el texto libre \"RECREO\" (d\xED" "a 1, hora 4) pasa del final del d\xED" "a combinado",
+                            "dos.dat: profesor PR9 tiene horas marcadas que pasan del final del d\xED" "a combinado"})
+    EXPECT_NE(std::string::npos, avisos.find(aviso)) << aviso << "\n" << avisos;
 }
 
 TEST_F(MergeTest, ATeacherOfBothTimetablesIsOneRecordWithTheFirstsGrid) {
@@ -133,9 +142,11 @@ TEST_F(MergeTest, ATeacherOfBothTimetablesIsOneRecordWithTheFirstsGrid) {
   EXPECT_EQ(5, NumProfesores);  // PR1..PR4 and PR9
   const int pr1 = TeacherIndex("PR1");
   EXPECT_EQ(0, pr1);
-  // The first's prohibition stays; the second's hours are free.
+  // Both files' unavailable hours stay, each at the hours its timetable
+  // takes: the first's Monday hour 1, the second's Monday hour 1 (now 7).
   for (int d = 0; d < NumDias; ++d)
-    EXPECT_EQ((d == 0 ? "xx" : "..") + std::string(22, '.'), std::string(Profesores[pr1].Cuadro + 24 * d, 24));
+    EXPECT_EQ(d == 0 ? "xx" + std::string(10, '.') + "zz" + std::string(10, '.') : std::string(24, '.'),
+              std::string(Profesores[pr1].Cuadro + 24 * d, 24));
   const int mat = LineIndex("MAT", "2A");
   EXPECT_EQ(pr1, LineasAsig[mat].IndProfesor);
   for (int s : SessionsOfLine(mat)) EXPECT_EQ(pr1, Sesiones[s].Profesor);
@@ -244,6 +255,186 @@ TEST_F(MergeTest, SessionsAndTextsWhoseReferencesLeadNowhereAreDroppedAndCounted
   ASSERT_EQ(1u, ui->boxes.size());
   EXPECT_NE(std::string::npos, ui->boxes[0].text.find("1 sesiones y 1 textos libres")) << Boxes();
   EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
+// Every ring is placed again at the cells its members had in their file:
+// its first cell is its anchor's less the anchor's offset. A ring whose
+// first cell would lie on another day stays unplaced and is listed.
+TEST_F(MergeTest, EveryRingIsPlacedAgainWhereItStoodOrListed) {
+  const std::string a = testsupport::FirstTimetable();
+  const testsupport::SecondTimetable t = testsupport::BuildSecondTimetable();
+  // MAT's ring of Tuesday hour 1 and FIS's of Monday hour 5, both one
+  // member, say they are their session's second hour.
+  Sesiones[t.anillos[0]].Ordinal = 1;
+  Sesiones[t.anillos[2]].Ordinal = 1;
+  const std::string b = testsupport::DocumentImage();
+
+  ASSERT_EQ(1, Fundir(a, b, 1));
+  const std::vector<int> mat = SessionsOfLine(LineIndex("MAT", "2A"));
+  ASSERT_EQ(2u, mat.size());
+  EXPECT_EQ(NoColocada, Sesiones[mat[0]].Celda);
+  EXPECT_EQ(std::vector<int>{CeldaDeDiaFranja(0, 8)}, Cells(LineIndex("FIS", "2A")));
+  EXPECT_NE(std::string::npos,
+            Boxes().find("dos.dat: MAT 2A PR1, d\xED" "a 2, hora 1: queda sin colocar (sus miembros no forman una "
+                         "sesi\xF3n" " del horario)"))
+      << Boxes();
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
+// The same timetable merged with itself one hour later: a line both have
+// keeps no more placed hours than it has; the second's rings past them come
+// off and are listed.
+TEST_F(MergeTest, AJoinedLineKeepsNoMorePlacedHoursThanItHas) {
+  const std::string a = testsupport::FirstTimetable();
+  ASSERT_EQ(1, Fundir(a, a, 2));
+  EXPECT_EQ(10, NumLineasAsig);
+  for (int l = 0; l < NumLineasAsig; ++l) {
+    int colocadas = 0;
+    for (int s : SessionsOfLine(l))
+      if (Sesiones[s].Celda != NoColocada) colocadas += Sesiones[s].Longitud;
+    EXPECT_LE(colocadas, ConvertirHora(LineasAsig[l].NHORAS)) << LineasAsig[l].ASIG << " " << LineasAsig[l].GRUP;
+  }
+  EXPECT_NE(std::string::npos, Boxes().find("su l\xED" "nea ya tiene todas sus horas colocadas")) << Boxes();
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
+// Half hours follow the sessions that need them. A free text on a half
+// hour keeps a whole-hour merge in whole hours (the text goes to the start
+// of its hour, and the user is told); two-hour sessions keep both hours.
+TEST_F(MergeTest, AFreeTextOnAHalfHourLeavesTheTimetableInWholeHours) {
+  testsupport::FirstTimetable();
+  TTextoLibre& x = TextosLibres[NumTextosLibres++];
+  std::memset(&x, 0, sizeof x);
+  x.Celda = static_cast<int16_t>(CeldaDeDiaFranja(2, 3));
+  x.Profesor = x.Aula = SinValor;
+  x.Grupo = 0;
+  std::strcpy(x.TEXTO[0], "GUARDIA");
+  const std::string a = testsupport::DocumentImage();
+  testsupport::BuildSecondTimetable();
+  testsupport::AddSubjectName("TEC");
+  const int tec = AddLine({.asig = "TEC", .grupo = "2A", .prof = "PR2", .aulas = {"A3"}, .nhoras = "2", .sesi = "2"});
+  ColocarSesion(testsupport::AddLineSessions(tec)[0], CeldaDeDiaFranja(3, 2));
+  const std::string b = testsupport::DocumentImage();
+
+  ASSERT_EQ(1, Fundir(a, b));
+  EXPECT_EQ(0, MediasHoras);
+  // Thursday hours 2 and 3 of the second are 8 and 9 now.
+  EXPECT_EQ((std::vector<int>{CeldaDeDiaFranja(3, 14), CeldaDeDiaFranja(3, 16)}), Cells(LineIndex("TEC", "2A")));
+  // Every member of every placed ring an hour a unit from its first cell.
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& x = Sesiones[s];
+    if (x.Celda == NoColocada) continue;
+    const TSesion& y = Sesiones[x.Siguiente];
+    EXPECT_EQ(x.Celda - 2 * (x.DesplBloque + x.Ordinal), y.Celda - 2 * (y.DesplBloque + y.Ordinal)) << s;
+  }
+  int guardia = -1;
+  for (int i = 0; i < NumTextosLibres; ++i)
+    if (!std::strcmp(TextosLibres[i].TEXTO[0], "GUARDIA")) guardia = TextosLibres[i].Celda;
+  EXPECT_EQ(CeldaDeDiaFranja(2, 2), guardia);
+  EXPECT_NE(std::string::npos, Boxes().find("El texto libre \"GUARDIA\" de la media hora del d\xED" "a 3, hora 2,5 pasa "
+                                            "al comienzo de su hora."))
+      << Boxes();
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
+// A whole-hour timetable merged with one that needs half hours: its
+// two-hour rings cannot be placed by half-hour steps. The merge says which
+// before it is done; the user may stop it (nothing changes) or go on (they
+// stay unplaced, listed).
+TEST_F(MergeTest, AMixOfHalfAndWholeHoursSaysWhichRingsStayUnplacedFirst) {
+  const std::string a = testsupport::FirstTimetable();
+  testsupport::ResetModel();
+  MediasHoras = 1;
+  testsupport::AddSubjectName("FIS");
+  testsupport::AddTeacher("PR9");
+  testsupport::AddGroup("2A", "ESO", "2", "A");
+  testsupport::AddRoom("A3");
+  const int fis = AddLine({.asig = "FIS", .grupo = "2A", .prof = "PR9", .aulas = {"A3"}, .nhoras = "1", .sesi = "1"});
+  ColocarSesion(testsupport::AddLineSessions(fis)[0], CeldaDeDiaFranja(0, 3));
+  const std::string b = testsupport::DocumentImage();
+
+  testsupport::FirstTimetable();
+  const std::string antes = testsupport::DocumentImage();
+  ui->answers = {platform::Answer::No};
+  EXPECT_EQ(0, Fundir(a, b));
+  ASSERT_EQ(1u, ui->boxes.size()) << Boxes();
+  EXPECT_EQ(platform::Buttons::YesNo, ui->boxes[0].buttons);
+  EXPECT_NE(std::string::npos, ui->boxes[0].text.find("uno.dat: CIE 1A PR4")) << ui->boxes[0].text;
+  EXPECT_NE(std::string::npos, ui->boxes[0].text.find("uno.dat: EF 1B PR3")) << ui->boxes[0].text;
+  EXPECT_EQ(std::string::npos, ui->boxes[0].text.find("MAT")) << ui->boxes[0].text;
+  EXPECT_EQ(antes, testsupport::DocumentImage());
+
+  ui->boxes.clear();
+  ui->answers = {platform::Answer::Yes};
+  ASSERT_EQ(1, Fundir(a, b));
+  EXPECT_EQ(1, MediasHoras);
+  // The two-hour rings (CIE's first, EF's) stay unplaced; the one-hour
+  // rings are where they were.
+  for (const char* asig : {"MAT", "CIE", "EF"})
+    for (const char* grupo : {"1A", "1B"})
+      for (int s : SessionsOfLine(LineIndex(asig, grupo)))
+        EXPECT_EQ(Sesiones[s].NumPartes > 1, Sesiones[s].Celda == NoColocada) << asig << " " << grupo << " " << s;
+  // FIS's half hours, 7 and 7.5 now.
+  EXPECT_EQ((std::vector<int>{CeldaDeDiaFranja(0, 15), CeldaDeDiaFranja(0, 16)}), Cells(LineIndex("FIS", "2A")));
+  EXPECT_NE(std::string::npos, Boxes().find("queda sin colocar (no se puede colocar por medias horas)")) << Boxes();
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
+// Comments of teachers, groups and rooms are kept: the first file's, or the
+// second's where the first has none; a second comment that cannot be kept
+// is listed.
+TEST_F(MergeTest, CommentsAreKeptTheFirstFilesFirst) {
+  auto comentar = [](int i, char tipo, int entidad, const char* texto) {
+    TComentario& c = Comentarios[i];
+    std::memset(&c, 0, sizeof c);
+    c.Tipo = tipo;
+    c.Entidad = entidad;
+    std::strcpy(c.Texto, texto);
+  };
+  testsupport::FirstTimetable();
+  comentar(0, 'P', TeacherIndex("PR1"), "Tutor de 1A");
+  const std::string a = testsupport::DocumentImage();
+  testsupport::BuildSecondTimetable();
+  comentar(0, 'P', TeacherIndex("PR9"), "Jefe de estudios");
+  comentar(1, 'P', TeacherIndex("PR1"), "Tutor de 2A");
+  comentar(2, 'G', 0, "Grupo bilingue");
+  const std::string b = testsupport::DocumentImage();
+
+  ASSERT_EQ(1, Fundir(a, b));
+  std::map<std::string, std::string> comentarios;
+  for (int i = 0; i < NumGrupos + NumProfesores + NumAulas; ++i) {
+    const TComentario& c = Comentarios[i];
+    if (c.Entidad == SinValor) continue;
+    const TRecurso* tabla = c.Tipo == 'P' ? Profesores : c.Tipo == 'G' ? Grupos : Aulas;
+    comentarios[std::string(1, c.Tipo) + tabla[c.Entidad].ABREV] = c.Texto;
+  }
+  EXPECT_EQ((std::map<std::string, std::string>{
+                {"PPR1", "Tutor de 1A"}, {"PPR9", "Jefe de estudios"}, {"G2A", "Grupo bilingue"}}),
+            comentarios);
+  EXPECT_NE(std::string::npos, Boxes().find("dos.dat: no se conserva el comentario de profesor PR1")) << Boxes();
+}
+
+// Cuts move with their file: one past the end of its own day closes
+// nothing there and goes. The merged model is repaired as a document that
+// is read: a teacher without department belongs to "-".
+TEST_F(MergeTest, CutsMoveWithTheirFileAndTheMergedModelIsRepairedAsARead) {
+  testsupport::FirstTimetable();
+  testsupport::SetCuts({8});
+  const std::string a = testsupport::DocumentImage();
+  testsupport::BuildSecondTimetable();
+  testsupport::SetCuts({3});
+  const std::string b = testsupport::DocumentImage();
+
+  ASSERT_EQ(1, Fundir(a, b));
+  EXPECT_EQ((std::vector<int>{9, 0, 0, 0, 0, 0}), std::vector<int>(Cortes, Cortes + NumCortes));
+  EXPECT_STREQ("-", Profesores[TeacherIndex("PR9")].DEPART);
+  // What the merge leaves is what opening its document gives.
+  const std::string imagen = testsupport::DocumentImage();
+  shell::TDocumentoLeido leido;
+  std::string motivo;
+  ASSERT_EQ(shell::TResultadoLectura::Correcto, shell::AnalizarDocumento(imagen, leido, motivo)) << motivo;
+  shell::CargarDocumento(leido);
+  EXPECT_EQ(imagen, testsupport::DocumentImage());
 }
 
 TEST_F(MergeTest, TheProbeTakesVersionIButTheMergeNeedsM) {

@@ -12,6 +12,7 @@
 #include "model/rings.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "platform/core/codepage.h"
 #include "platform/core/files.h"
 #include "platform/core/ui_services.h"
 #include "shell/core/document_file.h"
@@ -389,6 +390,36 @@ TEST(DocumentFile, FailedWriteKeepsTheOldFileAndTheFlags) {
   EXPECT_EQ(SolucionModificada, 1);
   ASSERT_EQ(ui->boxes.size(), 1u);
   EXPECT_EQ(ui->boxes[0].text.rfind("Imposible abrir archivo.", 0), 0u);
+}
+
+// A model the document reader would refuse is not written: the old file
+// stays, the document stays modified and the user is told why.
+TEST(DocumentFile, AModelTheReaderWouldRefuseIsNotWritten) {
+  const struct {
+    const char* nombre;
+    void (*cambiar)();
+    const char* motivo;
+  } casos[] = {
+      {"no hours a day", [] { NumHoras = 0; }, "días u horas fuera de rango"},
+      {"eight days", [] { NumDias = 8; }, "días u horas fuera de rango"},
+      {"a switch out of its range", [] { MediasHoras = 2; }, "indicador fuera de rango"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    testsupport::BuildTinySchool();
+    caso.cambiar();
+    TempStartFolder dir;
+    dir.write("horario.DAT", "OLD CONTENT");
+    shell::FijarArchivoActual(dir.file("horario.DAT"));
+    SolucionModificada = shell::ArchivoModificado = 1;
+    platform::ScopedRecordingUi ui;
+    EXPECT_EQ(shell::GuardarHorario(nullptr), 0);
+    EXPECT_EQ(dir.read("horario.DAT"), "OLD CONTENT");
+    EXPECT_EQ(shell::ArchivoModificado, 1);
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].text.rfind("El horario no se ha guardado", 0), 0u) << ui->boxes[0].text;
+    EXPECT_NE(ui->boxes[0].text.find(platform::utf8ToCp1252(caso.motivo)), std::string::npos) << ui->boxes[0].text;
+  }
 }
 
 }  // namespace

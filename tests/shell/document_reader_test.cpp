@@ -22,6 +22,7 @@
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
 #include "support/document_bytes.h"
+#include "platform/core/codepage.h"
 #include "support/occupancy_check.h"
 #include "support/ring_sessions.h"
 #include "support/small_schools.h"
@@ -242,6 +243,48 @@ TEST(DocumentReader, RefusedFilesLeaveModelAndDocumentAsTheyWere) {
     EXPECT_EQ(r.ui->boxes[0].text.rfind(c.message, 0), 0u) << r.ui->boxes[0].text;
     EXPECT_EQ(shell::ArchivoActual, "/previo/actual.DAT");
     EXPECT_EQ(shell::ArchivoModificado, 1);
+    EXPECT_EQ(shell::ImagenDocumento(), before);
+  }
+}
+
+// The reason of a refusal names what is wrong: the record, its position,
+// the field and the value, or what the file is.
+TEST(DocumentReader, RefusalsNameTheRecordFieldAndValue) {
+  auto with = [](auto change) {
+    SampleDocument d;
+    change(d);
+    return AssembleDocument(d);
+  };
+  auto version = [](char letra) {
+    std::string bytes = AssembleDocument(SampleDocument{});
+    bytes[8] = letra;
+    return bytes;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"connection -1", with([](SampleDocument& d) { d.sesiones[1].ncon = -1; }), "sesión 1, campo NCon: -1"},
+      {"group out of range", with([](SampleDocument& d) { d.sesiones[1].grupo = 7; }), "sesión 1, campo Grupo: 7"},
+      // A member 40 hours after its ring's first cell: no ring of a week
+      // of 5 x 6 hours is that long.
+      {"ordinal past the week", with([](SampleDocument& d) { d.sesiones[0].ordinal = 40; }),
+       "sesión 0, campo Ordinal: 40"},
+      {"negative ordinal", with([](SampleDocument& d) { d.sesiones[0].ordinal = -1; }), "sesión 0, campo Ordinal: -1"},
+      // A current document whose version letter says it is an old one.
+      {"version letter G", version('G'), "la versión G no corresponde a la cabecera"},
+      {"version letter 2", version('2'), "la versión 2 no corresponde a la cabecera"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::BuildTinySchool();
+    const std::string before = shell::ImagenDocumento();
+    Reader r;
+    EXPECT_EQ(r.Read(c.bytes), 0);
+    EXPECT_NE(r.motivo.find(c.reason), std::string::npos) << r.motivo;
+    ASSERT_EQ(r.ui->boxes.size(), 1u);
+    EXPECT_NE(r.ui->boxes[0].text.find(platform::utf8ToCp1252(c.reason)), std::string::npos) << r.ui->boxes[0].text;
     EXPECT_EQ(shell::ImagenDocumento(), before);
   }
 }

@@ -139,6 +139,39 @@ TEST_F(LanguageDialogTest, ASectionsEditsGoIntoTheFileTogetherOrNotAtAll) {
             "; own comment\r\n[Menu]\r\nMCambioIdioma=&Idioma\r\nMFuente=&Letra\r\n[Otros]\r\nSLunes=Lunes\r\n");
 }
 
+// A message whose placeholders the program would not use (another kind, or
+// a width beyond the built-in text's) is refused with the reason; the
+// other edits of the section are stored.
+TEST_F(LanguageDialogTest, AMessageWithOtherPlaceholdersIsNotStored) {
+  const std::string original =
+      "[Otros]\r\nSArchivActModif=Archivo actual (%s) ha sido modificado. \xBFSalvar?\r\n"
+      "SErr1Marco=Superposici\xF3n de hora %d con hora %d en marco %d\r\nSLunes=Lunes\r\n";
+  ASSERT_TRUE(platform::writeFileAtomically(dir.file("Castellano.IDI"), original));
+  shell::FijarIdiomaActual("Castellano");
+  shell::AbrirArchivoIdioma();
+  platform::ScopedModalDriver driver([&](QDialog& d) -> int {
+    auto& f = dynamic_cast<shell::TFormCambioIdioma2&>(d);
+    f.ComboBoxSecciones->setCurrentText(QStringLiteral("Otros"));
+    const int archivo = RowOf(f.ValueListEditor1, "SArchivActModif");
+    const int marco = RowOf(f.ValueListEditor1, "SErr1Marco");
+    const int lunes = RowOf(f.ValueListEditor1, "SLunes");
+    EXPECT_TRUE(archivo >= 0 && marco >= 0 && lunes >= 0);
+    if (archivo < 0 || marco < 0 || lunes < 0) return 0;
+    f.ValueListEditor1->item(archivo, 1)->setText(QStringLiteral("File %999999999s changed. Save?"));
+    f.ValueListEditor1->item(marco, 1)->setText(QStringLiteral("Hour %s overlaps hour %d in frame %d"));
+    f.ValueListEditor1->item(lunes, 1)->setText(QStringLiteral("Monday"));
+    f.BSalir->click();
+    return d.result();
+  });
+  form->MCambioIdiomaClick();
+  const std::string ahora = Read(dir.file("Castellano.IDI"));
+  EXPECT_NE(ahora.find("SArchivActModif=Archivo actual (%s) ha sido modificado."), std::string::npos) << ahora;
+  EXPECT_NE(ahora.find("SErr1Marco=Superposici\xF3n de hora %d"), std::string::npos) << ahora;
+  EXPECT_NE(ahora.find("SLunes=Monday"), std::string::npos) << ahora;
+  for (const char* clave : {"El texto de SArchivActModif no se ha guardado", "El texto de SErr1Marco no se ha guardado"})
+    EXPECT_NE(Boxes().find(clave), std::string::npos) << Boxes();
+}
+
 }  // namespace
 
 // A picture of the dialog, on request: TESALUMA_CAPTURA=<file>.png and

@@ -386,6 +386,19 @@ std::vector<DamagedSolution> DamagedSolutions() {
   add("next negative", With([](LegacySample& s) { s.sesiones[1].siguiente = -1; }), kIncompatible);
   add("connection 1000", With([](LegacySample& s) { s.sesiones[0].ncon = 1000; }), kIncompatible);
   add("time frame 2", With([](LegacySample& s) { s.marcoSesion = 2; }), kIncompatible);
+  // A member's place in its ring past the 30 hours of the week, or before it.
+  add("ring place 30", With([](LegacySample& s) { s.sesiones[1].ordinal = 30; }), kIncompatible);
+  add("ring place -1", With([](LegacySample& s) { s.sesiones[1].ordinal = -1; }), kIncompatible);
+  add("ring offset 29 and place 1", With([](LegacySample& s) {
+        s.sesiones[1].despl = 29;
+        s.sesiones[1].ordinal = 1;
+      }),
+      kIncompatible);
+  add("version C ring place 30", With([](LegacySample& s) {
+        s.version = 'C';
+        s.sesiones[1].ordinal = 30;
+      }),
+      kIncompatible);
   add("free text past the grid", With([](LegacySample& s) { s.textoCelda = 280; }), kIncompatible);
   add("free text cell -2", With([](LegacySample& s) { s.textoCelda = -2; }), kIncompatible);
   add("version 5 free text past the grid", With([](LegacySample& s) {

@@ -10,9 +10,16 @@
 #include <QTableWidget>
 #include <QWidget>
 #include <cstring>
+#include <regex>
+#include <set>
+#include <map>
+#include <fstream>
+#include <filesystem>
 #include <gtest/gtest.h>
 
+#include "platform/core/codepage.h"
 #include "platform/core/ui_services.h"
+#include "services/message_formats.h"
 #include "services/translation.h"
 #include "shell/main_form.h"
 #include "support/temp_folder.h"
@@ -126,9 +133,21 @@ TEST(FormatearTexto, TranslationsWithOtherPlaceholdersFallBackToTheDefault) {
       {"%s %s %s %s", "Grupo %s", {std::string("1A")}, "Grupo 1A"},
       {"%n%n", "Faltan %d", {5LL}, "Faltan 5"},
       {"100%% of %s", "Todo %s", {std::string("x")}, "100% of x"},
-      {"%5.1f h", "%.2f horas", {2.5}, "  2.5 h"},
+      {"%.1f h", "%.2f horas", {2.5}, "2.5 h"},
       {"no placeholders", "Sin marcas", {}, "no placeholders"},
       {"%s", "%s", {}, ""},
+      // No width or precision beyond the default's: a language file must
+      // not make a message gigabytes long or take seconds to fill.
+      {"%5.1f h", "%.2f horas", {2.5}, "2.50 horas"},
+      {"%.999999999f h", "%.2f horas", {2.5}, "2.50 horas"},
+      {"%.7f h", "%f horas", {2.5}, "2.500000 horas"},
+      {"%999999999s sessions", "%d sesiones", {3LL}, "3 sesiones"},
+      {"group %999999999s", "Grupo %s", {std::string("1A")}, "Grupo 1A"},
+      {"group %-12s|", "Grupo %-10s|", {std::string("1A")}, "Grupo 1A        |"},
+      {"group %-8s|", "Grupo %-10s|", {std::string("1A")}, "group 1A      |"},
+      {"%03d sessions", "%d sesiones", {3LL}, "3 sesiones"},
+      {"%.3d sessions", "%d sesiones", {3LL}, "3 sesiones"},
+      {"group %.1s", "Grupo %s", {std::string("1A")}, "group 1"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatearTexto(c.traducido, c.defecto, c.args), c.esperado) << c.traducido;
@@ -261,3 +280,71 @@ TEST(TraducirFormulario, AMissingFileOrANamelessFormKeepsTheDesignTexts) {
   TMainForm::TraducirFormulario(&sinNombre);
   EXPECT_EQ(l2->text(), "Versión");
 }
+
+namespace {
+
+// Every message whose built-in text holds a placeholder is in the table the
+// language dialog checks translations against, with the same placeholders:
+// the sources are read for a key followed by its text (or by a variable
+// set to it earlier in the file).
+TEST(FormatosMensajes, TheTableHoldsEveryMessageWithPlaceholders) {
+  const std::string literal = R"("(?:[^"\\\n]|\\.)*")";
+  const std::regex junto("\"(S[A-Za-z0-9_]+)\"\\s*,\\s*((?:" + literal + "\\s*)+)");
+  const std::regex variable("\"(S[A-Za-z0-9_]+)\"\\s*,\\s*([A-Za-z_]\\w*)\\s*[,)]");
+  const std::regex trozo(literal);
+  auto texto = [&](const std::string& literales) {
+    std::string t;
+    for (std::sregex_iterator it(literales.begin(), literales.end(), trozo), fin; it != fin; ++it)
+      t += it->str().substr(1, it->str().size() - 2);
+    return t;
+  };
+  std::map<std::string, std::string> fuentes;  // key -> a built-in text with placeholders
+  std::set<std::string> claves;                // every key met
+  for (const char* carpeta : {"model", "generation", "shell", "database", "dataentry", "views", "editors", "printing",
+                              "interchange", "converters", "services", "platform", "app"}) {
+    const std::filesystem::path raiz = std::filesystem::path(TESALUMA_SOURCE_DIR) / carpeta;
+    if (!std::filesystem::exists(raiz)) continue;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(raiz)) {
+      const std::string ext = e.path().extension().string();
+      if (ext != ".cpp" && ext != ".h") continue;
+      std::ifstream f(e.path(), std::ios::binary);
+      const std::string fuente((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+      auto anotar = [&](const std::string& clave, const std::string& valor) {
+        claves.insert(clave);
+        if (valor.find('%') != std::string::npos) fuentes.emplace(clave, valor);
+      };
+      for (std::sregex_iterator it(fuente.begin(), fuente.end(), junto), fin; it != fin; ++it)
+        anotar((*it)[1].str(), texto((*it)[2].str()));
+      for (std::sregex_iterator it(fuente.begin(), fuente.end(), variable), fin; it != fin; ++it) {
+        claves.insert((*it)[1].str());
+        // The variable is set a few lines before its use.
+        const std::regex asignacion("\\b" + (*it)[2].str() + "\\s*=\\s*((?:" + literal + "\\s*)+)");
+        const size_t desde = static_cast<size_t>(std::max<std::ptrdiff_t>(0, it->position() - 3000));
+        const std::string antes = fuente.substr(desde, static_cast<size_t>(it->position()) - desde);
+        std::string valor;
+        for (std::sregex_iterator a(antes.begin(), antes.end(), asignacion), fin2; a != fin2; ++a)
+          valor = texto((*a)[1].str());
+        anotar((*it)[1].str(), valor);
+      }
+    }
+  }
+  size_t conMarcas = 0;
+  for (const auto& [clave, defecto] : fuentes) {
+    if (defecto.find('%') == std::string::npos) continue;
+    ++conMarcas;
+    const char* tabla = FormatoMensaje(clave);
+    EXPECT_NE(tabla, nullptr) << "services/message_formats.cpp lacks {\"" << clave << "\", \"" << defecto << "\"}";
+    if (!tabla) continue;
+    // The same placeholders both ways (escapes of the sources left as
+    // written: they hold no placeholder).
+    EXPECT_TRUE(TraduccionAdmitida(platform::utf8ToCp1252(defecto), tabla) &&
+                TraduccionAdmitida(platform::utf8ToCp1252(tabla), defecto.c_str()))
+        << clave << ": \"" << defecto << "\" against \"" << tabla << "\"";
+  }
+  EXPECT_GT(conMarcas, 100u);
+  // And nothing in the table that the sources no longer have.
+  for (const auto& [clave, defecto] : FormatosMensajes()) EXPECT_TRUE(fuentes.count(clave)) << clave;
+  EXPECT_GE(claves.size(), fuentes.size());
+}
+
+}  // namespace

@@ -122,8 +122,8 @@ std::string Session(char v, const SampleSession& s) {
                         None,    None,         None,    None,       s.siguiente};
   for (int k = 0; k < 14; ++k) r.i32(4 * k, fields[k]);
   r.u8(56, s.estado).i32(60, s.celda).u8(64, s.longitud).i32(68, 25).u8(72, 'G');
-  r.i16(74, 0).i16(76, 0).i16(78, 1).i16(80, None).u8(82, 'N');
-  r.i16(84, None).i16(86, None).i16(88, None).u8(90, 0).u8(91, 255).u8(92, 255).i32(96, 0);
+  r.i16(74, 0).i16(76, s.ordinal).i16(78, 1).i16(80, None).u8(82, 'N');
+  r.i16(84, s.ncon).i16(86, None).i16(88, None).u8(90, 0).u8(91, 255).u8(92, 255).i32(96, 0);
   std::string bytes = r.bytes();
   if (v < 'R') bytes.resize(100);
   return bytes;

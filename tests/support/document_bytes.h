@@ -33,6 +33,8 @@ class ByteRecord {
 struct SampleSession {
   int linea, nombreAsig, grupo, profesor, aula, siguiente, celda, longitud;
   int estado = 0;
+  int ordinal = 0;
+  int ncon = 29999;  // none
 };
 
 struct SampleDocument {

@@ -143,10 +143,10 @@ std::string Session(char v, const LegacySession& x, int marco) {
   else
     r.i16(l.cell, x.hora < 0 ? -1 : 2 * x.hora).u8(l.length, 2);
   r.i16(l.nalum, 25).u8(l.tipo, 'G');
-  if (l.ncon >= 0) r.i16(l.ncon, x.ncon).i16(l.ordinal, 0).i16(l.multi, None);
+  if (l.ncon >= 0) r.i16(l.ncon, x.ncon).i16(l.ordinal, x.ordinal).i16(l.multi, None);
   if (l.nivelcon >= 0) r.i16(l.nivelcon, None);
   if (l.size == 132) {
-    r.i16(114, 0).i16(118, 1).i16(126, None).u8(129, 0).u8(130, 0);
+    r.i16(114, x.despl).i16(118, 1).i16(126, None).u8(129, 0).u8(130, 0);
     if (marco != LegacySample::Keep) r.u8(131, marco);
   }
   return r.bytes();

@@ -26,6 +26,8 @@ struct LegacySession {
   int siguiente;
   int hora;  // hour of the week (day x hours + hour); -1 unplaced
   int ncon = 29999;
+  int ordinal = 0;  // place in its ring, in time units (layout "B" and later)
+  int despl = 0;    // the ring's offset, in time units (layout "E" and later)
 };
 
 struct LegacySample {

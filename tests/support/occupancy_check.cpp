@@ -129,8 +129,10 @@ struct Checker {
         Fail(at() + ": its anchor is not placed");
         continue;
       }
-      if (x.Celda != a.Celda + (x.DesplBloque + x.Ordinal) * u) Fail(at() + ": not where its anchor puts it");
-      int day = DiaDeCelda(a.Celda);
+      // The ring's first cell: the anchor's less the anchor's own offset.
+      const int ring = a.Celda - (a.DesplBloque + a.Ordinal) * u;
+      if (x.Celda != ring + (x.DesplBloque + x.Ordinal) * u) Fail(at() + ": not where its anchor puts it");
+      int day = DiaDeCelda(ring);
       const char* lineGrid = LineasAsig[x.Linea].Cuadro;
       int g = GroupOf(x), t = TeacherOf(x), r = RoomOf(x);
       for (int c = x.Celda; c < x.Celda + x.Longitud; ++c) {

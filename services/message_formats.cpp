@@ -1,0 +1,176 @@
+#include "services/message_formats.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+namespace shell {
+
+namespace {
+
+struct TFormatoMensaje {
+  const char* clave;
+  const char* defecto;
+};
+
+// Sorted by key (byte order) for the binary search.
+constexpr TFormatoMensaje Formatos[] = {
+    {"SAEsaHora", "A esa hora, no hay aula disponible para la asignatura %s"},
+    {"SAltasNoAnadidas", "La tabla está llena (%d como máximo). No se han añadido: %s"},
+    {"SArchivActModif", "Archivo actual (%s) ha sido modificado. ¿Salvar?"},
+    {"SAsigMismaAulaDistProf",
+     "Revise la conexión nº %d. Asigs.en conexión tienen igual aula y distinto profesor. Línea nº %d."},
+    {"SAsigXSinAula", "La asignatura %s %s %s no tiene aula:\n"},
+    {"SAulaReasig",
+     "El aula reasignada tiene %s del profesor %s grupo %s en esa misma sesión.\n ¿Efectuar el cambio?."},
+    {"SAulaXOcup", "El aula %s está ocupada."},
+    {"SBloqueIncompleto", "Solo se han añadido %d filas: no hay más abreviaturas libres con ese comienzo."},
+    {"SConexFiltroIncorr", "Nº de conexión incorrecto en el filtro: %s"},
+    {"SDemaSelecDepart", "Demasiadas líneas seleccionadas (más de %d): no se ha enviado ninguna"},
+    {"SDemasAsigConect", "Demasiadas asignaturas conectadas (mas de 100) en conexión %d"},
+    {"SDepartGruposLlenos", "La lista de grupos está llena: %d asignaturas no se han añadido"},
+    {"SDepartLleno", "No caben más líneas de departamento: %d asignaturas no se han añadido"},
+    {"SDesplazarSesFija", "Es necesario desplazar una sesión fija: (%s)"},
+    {"SElimTexto", "Se eliminará un texto del prof: %s grupo: %s y aula: %s. dia: %d hora: %1.1f"},
+    {"SEnteroNoValido", "'%s' no es un número entero válido."},
+    {"SErr1Marco", "Superposición de hora %d con hora %d en marco %d"},
+    {"SErr2AsigNivelCon", "Dos asignaturas del mismo nivel conectadas en conexión flexible %d en línea nº %d"},
+    {"SErrAbrevRep", "Abreviatura repetida en nº %d"},
+    {"SErrActivDesc", "Actividad desconocida en línea nº %d"},
+    {"SErrAsigDesc", "Asignatura desconocida en línea nº %d"},
+    {"SErrAsigIgualNSes", "Dos asig. conectadas en conex. flexible deben tener el mismo nº de sesiones. Línea nº %d"},
+    {"SErrAulaDesc", "Aula desconocida en línea nº %d"},
+    {"SErrAulaindetConF", "Aula indeterminada o alternativa usada en Conexión Flexible en línea nº %d."},
+    {"SErrCaracIncorr", "Caracter incorrecto en el cuadro horario Nº %d"},
+    {"SErrConFSinNiv", "Nº de conexión flexible sin nivel en línea nº %d"},
+    {"SErrConexSinSes", "Hay nº de conexión y no hay sesiones conectadas en línea nº %d"},
+    {"SErrCursoDepart", "Curso desconocido en línea nº %d"},
+    {"SErrDemaGruposDepart", "Demasiados grupos (más de 20) en línea nº %d"},
+    {"SErrDemaLineasDepart", "Demasiadas asignaturas (más de 500) en línea nº %d"},
+    {"SErrDemaSes", "Demasiadas sesiones (más de 14) en línea nº %d"},
+    {"SErrDemasHorasNiv", "Demasiadas horas en el nivel %d de la conexión flexible %d en línea nº %d"},
+    {"SErrDifMarcoEnConex", "Marco horario diferente dentro de conexión %d en línea nº %d"},
+    {"SErrFaltParent", "Falta cierre de paréntesis en línea nº %d"},
+    {"SErrGrupDesc", "Grupo desconocido en línea nº %d"},
+    {"SErrGrupIndet", "Grupo indeterminado (prohibido 'G*' p.ej.) en línea nº %d"},
+    {"SErrGrupSinCurso", "Grupo nº %d sin curso"},
+    {"SErrGrupSinGrupo", "Grupo nº %d sin grupo"},
+    {"SErrGrupSinNivel", "Grupo nº %d sin nivel"},
+    {"SErrGrupoNoExisteProfDepart", "Grupo no existe en un profesor en línea nº %d"},
+    {"SErrIgualNivCon", "Igual nivel en la conexión %d dentro de conexión flexible %d en línea nº %d"},
+    {"SErrNConFlexIncorr", "Nº de conexión flexible incorrecto (nº con<1 o nº con>999) en línea nº %d"},
+    {"SErrNConFlexNoFlex", "Conex. normal %d usada dentro y fuera de conex. flexible %d. Línea nº %d"},
+    {"SErrNConIncorr", "Nº de conexión incorrecto (nº con<1 o nº con>999) en línea nº %d"},
+    {"SErrNHIncorr", "Nº de horas incorrecto en línea nº %d"},
+    {"SErrNUsaConConF", "Conexión %d usada como conexión normal y como conexión flexible en línea nº %d"},
+    {"SErrNivConIncorr", "Nivel de conexión incorrecto (nivel<1 o nivel>5) en línea nº %d"},
+    {"SErrNivSinNconF", "Hay nivel de conexión sin nº de conexión flexible en línea nº %d"},
+    {"SErrNivelDepart", "Nivel desconocido en línea nº %d"},
+    {"SErrNoExistAsig", "No existe asignatura de línea nº %d"},
+    {"SErrNoExistNivCur", "No existe Nivel/Curso de línea nº %d"},
+    {"SErrNoPtosFlex", "No se puede poner puntos en conexión flexible - línea nº %d"},
+    {"SErrNumGruposDepart", "Nº de grupos erróneo en línea nº %d"},
+    {"SErrNumGruposProfDepart", "Nº de grupos erróneo en un profesor en línea nº %d"},
+    {"SErrParentVac", "Paréntesis vacío en línea nº %d"},
+    {"SErrPond", "Ponderación errónea en línea nº %d (entre 1 y 5)"},
+    {"SErrProfDesc", "Profesor desconocido en línea nº %d"},
+    {"SErrProfDescCol", "Profesor desconocido en columna %d línea %d."},
+    {"SErrProfIndet", "Profesor indeterminado (prohibido 'P*' p.ej.) en línea nº %d"},
+    {"SErrProfIndet2", "Profesor indeterminado y sin grupo en línea nº %d"},
+    {"SErrProfIndetConF", "Profesor indeterminado usado en conexión flexible en línea nº %d"},
+    {"SErrProfNoDef", "Profesor '*' no definido en asig. de profesores en línea nº %d"},
+    {"SErrSesConexIncorr", "Sesiones de conexión incorrectas en línea nº %d"},
+    {"SErrSesSinConex", "Hay sesiones conectadas y no hay nº de conexión en línea nº %d"},
+    {"SErrSimGrupIncorr", "Suma de grupos en línea %d incorrecto (puestos: %d; en asignaturas:%d)"},
+    {"SErrSinAbrev", "Nº %d sin abreviatura"},
+    {"SErrSinAsig", "Sin asignatura en línea nº %d"},
+    {"SErrSinCurso", "Sin curso en línea nº %d"},
+    {"SErrSinNGrup", "No se ha asignado ningún Nº de grupos en línea nº %d"},
+    {"SErrSinNivel", "Sin nivel en línea nº %d"},
+    {"SErrSinNomAsig", "Sin abreviatura en línea nº %d"},
+    {"SErrSinProf", "No se ha asignado ningún profesor en línea nº %d"},
+    {"SErrSinProfCol", "Sin profesor en columna %d, línea %d."},
+    {"SErrSumaGruposProfDepart", "Suma de grupos de profesores distinta de nº de grupos en línea nº %d"},
+    {"SErrTipoIncorr", "Tipo incorrecto (' ' o 'G' o 'B') en línea nº %d"},
+    {"SErrTotSes", "Total de sesiones diferente de nº de horas. Línea nº %d"},
+    {"SErrTotSesDif", "Total de sesiones conectadas diferente de nº de horas (y profesor *). Línea nº %d"},
+    {"SExportarCarpeta", "No se puede crear %s"},
+    {"SExportarCopia", "No se puede copiar %s en %s"},
+    {"SExportarFalta", "No existe %s"},
+    {"SExportarMinutos", "La duración '%s' de la franja que empieza a las %s no es un número."},
+    {"SFusionComentario", "%s: no se conserva el comentario de %s; queda el del primer horario."},
+    {"SFusionCorte", "%s: el corte tras la hora %d no cabe en el horario combinado."},
+    {"SFusionCortes", "El corte tras la hora %d no cabe: el horario admite %d cortes."},
+    {"SFusionCuadroDistinto",
+     "%s: %s marca de otro modo horas que el primer horario ya marca; quedan las del primero."},
+    {"SFusionCuadroFuera", "%s: %s tiene horas marcadas que pasan del final del día combinado."},
+    {"SFusionDescartadas",
+     "No se han incorporado %d sesiones y %d textos libres que hacen referencia a datos que no están en los "
+     "horarios."},
+    {"SFusionMas", "... y %d más."},
+    {"SFusionMediasHoras",
+     "Uno de los horarios necesita medias horas y el otro es de horas enteras: estas sesiones no se pueden "
+     "colocar por medias horas y quedarán sin colocar:\n%s¿Combinar los horarios?"},
+    {"SFusionNoConservado", "El horario combinado no conserva lo siguiente:%s"},
+    {"SFusionPreferencias", "%s: las preferencias de %s no se conservan; quedan las del primer horario."},
+    {"SFusionSesion", "%s: %s, día %d, hora %s"},
+    {"SFusionSinColocar", "%s: queda sin colocar (%s)."},
+    {"SFusionTextoFuera", "%s: el texto libre \"%s\" (día %d, hora %s) pasa del final del día combinado."},
+    {"SFusionTextoHora", "El texto libre \"%s\" de la media hora del día %d, hora %s pasa al comienzo de su hora."},
+    {"SGrupReasig", "El grupo reasignado tiene %s del profesor %s en esa misma sesión.\n ¿Efectuar el cambio?."},
+    {"SGuardarIlegible", "El horario no se ha guardado: el programa no podría volver a abrirlo (%s)."},
+    {"SImportarCapacidad", "La tabla %s tiene %d filas; el programa admite %d como máximo."},
+    {"SImportarCuentaFilas", "La tabla %s cuenta %d filas en su cabecera, pero el archivo guarda %d."},
+    {"SImportarErrorTabla", "No se puede leer la tabla %s: %s"},
+    {"SImportarFaltaTabla", "Falta la tabla %s."},
+    {"SImportarFueraRango", "Tabla %s, fila %d: el campo %s vale %s; debe estar entre %d y %d."},
+    {"SImportarHoras",
+     "La tabla DIASHORAST define %d horas por día (filas del día 1 en el marco 0); deben ser de 1 a %d."},
+    {"SImportarNoCabe", "Tabla %s, fila %d: el campo %s vale %s, que no cabe en %d caracteres."},
+    {"SImportarNoNumero", "Tabla %s, fila %d: el campo %s no es un número (%s)."},
+    {"SImportarVacio", "Tabla %s, fila %d: el campo %s está vacío."},
+    {"SLimTextLib", "Se ha alcanzado el límite de textos libres disponible (%d)"},
+    {"SMarcadoresTraduccion",
+     "El texto de %s no se ha guardado: debe llevar los marcadores del original (%s), en el mismo orden y sin "
+     "anchos ni precisiones mayores."},
+    {"SNAsigPermit", "Nº de asig. permitidas ['.' o 'p'] en grupo %s, dia %s a hora: %2.1f es %d"},
+    {"SNoAbrePlantilla", "No se puede abrir la plantilla %s: faltan sus tablas o están dañadas."},
+    {"SNoArrancaTransformador", "No se puede ejecutar %s: %s"},
+    {"SNoCabeSes", "No cabe la sesión de %s horas de la asig. nº %d"},
+    {"SNoCopiaDepart", "No se ha podido copiar el archivo %s."},
+    {"SNoCopiaPlantilla", "No se han podido copiar en la plantilla estos archivos: %s"},
+    {"SNoCreaPlantilla", "No se ha podido crear la carpeta de la plantilla %s."},
+    {"SNoEsEntero", "'%s' no es un valor entero válido"},
+    {"SNoPrefAsig", "No se cumplen pref (%s) de la asignatura %s"},
+    {"SNoPrefAula", "No se cumplen pref (%s) del aula %s"},
+    {"SNoPrefGrup", "No se cumplen pref (%s) del grupo %s"},
+    {"SNoPrefProf", "No se cumplen pref (%s) del profesor %s"},
+    {"SNumeroNoValido", "'%s' no es un número válido."},
+    {"SProfReasig", "El profesor reasignado tiene %s del grupo %s en esa misma sesión.\n ¿Efectuar el cambio?."},
+    {"SPuedeIntentar", "Puede intentar poner %s en una de las siguientes:\n"},
+    {"SSinSitioGrupo",
+     "No se puede crear el grupo %s: no queda ningún grupo libre (%d como máximo). No se ha escrito nada."},
+    {"SSinSitioLineas",
+     "No se puede crear el grupo %s: necesita %d asignaturas y solo quedan %d libres. No se ha escrito nada."},
+    {"SSinSitioNombres",
+     "No se puede crear el grupo %s: necesita %d nombres de asignaturas y solo quedan %d libres. No se ha "
+     "escrito nada."},
+    {"SSinTransformador", "No hay ningún programa configurado para %s."},
+    {"STablaLlena", "No queda ningún registro libre en esta tabla (%d como máximo): la fila no se ha añadido."},
+};
+
+}  // namespace
+
+const char* FormatoMensaje(const std::string& clave) {
+  auto antes = [](const TFormatoMensaje& f, const std::string& k) { return k.compare(f.clave) > 0; };
+  const auto it = std::lower_bound(std::begin(Formatos), std::end(Formatos), clave, antes);
+  return it != std::end(Formatos) && clave == it->clave ? it->defecto : nullptr;
+}
+
+std::vector<std::pair<std::string, std::string>> FormatosMensajes() {
+  std::vector<std::pair<std::string, std::string>> todos;
+  for (const TFormatoMensaje& f : Formatos) todos.emplace_back(f.clave, f.defecto);
+  return todos;
+}
+
+}  // namespace shell
