@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 
+#include "platform/modal.h"
 #include "platform/report_data_source.h"
 #include "platform/report_formats.h"
 #include "platform/report_preview.h"
@@ -667,7 +668,7 @@ int Report::preview() {
   // A report that does not print when empty shows no preview either.
   if (!document_.pages.empty() || printIfEmpty) {
     ReportPreview dialog(*this);
-    result = dialog.exec();
+    result = execModal(dialog);
   }
   if (afterPreview) afterPreview();
   return result;
