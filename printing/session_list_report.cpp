@@ -186,7 +186,7 @@ void TFormListasd::FormCreate(QWidget* owner) {
   // page's margin) as far as the longest of them needs: a day name with the
   // latest hour, cut to the field's 15 characters as the table keeps it.
   double ancho = BandaDetalle->width() - diaHora_->left();
-  const QString hora = QStringLiteral(" (%1)").arg(model::NumHoras + 0.5, 0, 'f', 1);
+  const QString hora = QStringLiteral(" (%1)").arg(platform::reportFormats().number(model::NumHoras + 0.5, 1));
   for (int d = 0; d < std::min(model::NumDias, 7); ++d) {
     const QString texto = (platform::fromCp1252Buffer(shell::NombresDias[d]) + hora).left(15);
     ancho = std::max(ancho, std::ceil(platform::Report::textWidth(diaHora_->font(), texto)) + 1);

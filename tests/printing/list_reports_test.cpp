@@ -15,6 +15,7 @@
 #include "platform/modal.h"
 #include "platform/radio_group.h"
 #include "platform/report_export.h"
+#include "platform/report_formats.h"
 #include "platform/report_preview.h"
 #include "printing/core/solution_reports.h"
 #include "printing/page_setup_form.h"
@@ -146,6 +147,27 @@ TEST_F(ListReportsTest, SessionListPrintsTheRowsInTheGridsOrder) {
   EXPECT_TRUE(TextsOf(p, QStringLiteral("ASIGL")).isEmpty());
   // The grid follows the table again once the form is gone.
   EXPECT_EQ(printing::TablaListadoSesiones, nullptr);
+}
+
+TEST_F(ListReportsTest, SessionListsWriteTheirHoursWithTheProgramsDecimalSeparator) {
+  Place(MAT1A, 0, 0);
+  Place(LEN1A, 1, 2);
+  const platform::ReportFormats antes = platform::reportFormats();
+  for (const QChar separador : {QLatin1Char(','), QLatin1Char('.')}) {
+    platform::ReportFormats f = antes;
+    f.decimalSeparator = separador;
+    platform::setReportFormats(f);
+    Mostrar(vista->TabSinColocar);
+    Mostrar(vista->TabColocadas);
+    const platform::ReportDocument doc = Imprimir();
+    QStringList dias = Columna(doc, QStringLiteral("DIAHORA")), sesiones = Columna(doc, QStringLiteral("SESION"));
+    dias.sort();
+    const QString uno = QStringLiteral("1") + separador + QStringLiteral("0");
+    const QString dos = QStringLiteral("2") + separador + QStringLiteral("0");
+    EXPECT_EQ(dias, (QStringList{"LUNES (" + uno + ")", "MARTES (" + dos + ")"}));
+    EXPECT_EQ(sesiones, (QStringList{uno, uno}));
+  }
+  platform::setReportFormats(antes);
 }
 
 TEST_F(ListReportsTest, EachSessionListPrintsUnderItsTitle) {
