@@ -296,7 +296,11 @@ void TFormListasE::FormCreate(QWidget* owner) {
       texto = TextoListado("SNombre", "Nombre");
     l->setCaption(texto);
 
-    auto* d = Fijo(QR.addDataText(BandaDetalle, campo, QStringLiteral("Campo%1").arg(campo)), left, 2, W * wO, hO);
+    // A day-hour field is as wide as its column (8 pixels, room for its
+    // "D"), so that its box does not reach over the next hours: the
+    // tabular exports then keep each hour in the column of its heading.
+    auto* d = Fijo(QR.addDataText(BandaDetalle, campo, QStringLiteral("Campo%1").arg(campo)), left, 2,
+                   diaHora ? 8 : W * wO, hO);
     if (diaHora) d->setFontSize(6);
     if (!diaHora) ajustados.push_back(l);
     else finAjustados = std::min(finAjustados, left);
