@@ -16,6 +16,8 @@
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/modal.h"
+#include "platform/qt_text.h"
+#include "platform/report.h"
 #include "platform/report_export.h"
 #include "platform/report_preview.h"
 #include "printing/print_fixture.h"
@@ -184,6 +186,26 @@ TEST_F(TimetableReportTest, CommentAndSubjectListFollowTheGrid) {
   EXPECT_GT(lista->rect.top(), memo->rect.bottom());
 }
 
+// The default cell prints a six-letter group whole: "1BACHC" and "1BACHE"
+// never print alike.
+TEST_F(TimetableReportTest, TheDefaultCellPrintsAGroupsWholeAbbreviation) {
+  TinySchool();
+  std::strcpy(model::Grupos[0].ABREV, "1BACHC");
+  std::strcpy(model::LineasAsig[MAT1A].GRUP, "1BACHC");
+  Place(MAT1A, 0, 0);
+  shell::ConfigVistaPorDefecto(shell::ConfigProfe, 1);
+  shell::ModeloCeldaPorDefecto(shell::ConfigProfe, false);
+  SoloEl("PR1");
+  Printout(1);
+  const platform::ReportDocument doc = Run();
+  ASSERT_GE(doc.pageCount(), 1);
+  const RecordedItem* grupo = nullptr;
+  for (const RecordedItem& i : doc.pages[0].items)
+    if (i.kind == RecordedItem::Kind::Text && i.text == QLatin1String("1BACHC")) grupo = &i;
+  ASSERT_TRUE(grupo) << TextsOf(doc.pages[0], QStringLiteral("Elemento")).join('|').toStdString();
+  EXPECT_GE(grupo->rect.width(), platform::Report::textWidth(grupo->font, grupo->text));
+}
+
 TEST_F(TimetableReportTest, RowsFitTheirContentWhenAsked) {
   TinySchool();
   Place(MAT1A, 0, 0);
@@ -277,7 +299,7 @@ TEST_F(TimetableReportTest, ShowcaseTeachersExportToPdf) {
   Printout(1);
   const platform::ReportDocument doc = Run();
   testsupport::GuardarInforme(doc, "profes");
-  EXPECT_EQ(doc.pageCount(), 5);  // ten teachers, two a page
+  EXPECT_EQ(doc.pageCount(), 10);  // ten teachers, one a page: the default cell's two lines stack two elements
   const std::string pdf = dir.file("horarios.pdf");
   QString error;
   ASSERT_TRUE(platform::exportReport(doc, platform::ExportFormat::Pdf, QString::fromStdString(pdf), &error))
