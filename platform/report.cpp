@@ -405,6 +405,9 @@ bool ReportRunner::printBand(ReportBand& band) {
     } else {
       advanceColumn();
     }
+    // A sub-detail that goes on here says again what it belongs to.
+    ReportBand* header = band.kind() == BandKind::SubDetail ? band.headerBand() : nullptr;
+    if (header && header->repeatOnNewPage()) y_ += printFixed(*header, columnLeft(), y_);
     prepared = prepare(band, height);  // page numbers may have changed
   }
   place(band, prepared, full ? left_ : columnLeft(), y_, band.width(), height);

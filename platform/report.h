@@ -92,6 +92,11 @@ class ReportBand {
   // with no detail rows gets neither.
   bool printIfEmpty() const { return printIfEmpty_; }
   void setPrintIfEmpty(bool v) { printIfEmpty_ = v; }
+  // A sub-detail's header that prints again at the top of every page (or
+  // column) its sub-detail goes on to, before the row that moved there; its
+  // before-print handler may still leave it out.
+  bool repeatOnNewPage() const { return repeatOnNewPage_; }
+  void setRepeatOnNewPage(bool v) { repeatOnNewPage_ = v; }
 
   // Group header: a new group starts when the expression's value changes.
   std::function<QString()> groupExpression;
@@ -119,6 +124,7 @@ class ReportBand {
   ReportBand* header_ = nullptr;
   ReportBand* footer_ = nullptr;
   bool printIfEmpty_ = false;
+  bool repeatOnNewPage_ = false;
   // Elements in painting order, restored lazily after z-order changes; the
   // report's front and back keys when the order was last right.
   mutable std::vector<ReportElement*> elements_;

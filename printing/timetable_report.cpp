@@ -65,6 +65,14 @@ TFormHorario::TFormHorario(int tipo, shell::TConfigVista& config, platform::DbfC
   QRSubDetail1 = QR.addBand(platform::BandKind::SubDetailFooter, QStringLiteral("QRSubDetail1"));
   QRSubDetail1->setHeight(17);
   SubDetailBand->setFooterBand(QRSubDetail1);
+  // A comment or subject list that runs on to a new page begins it with the
+  // title and the abbreviation of its timetable, as the grid's page does.
+  CabeceraSubDetalle = QR.addBand(platform::BandKind::SubDetailHeader, QStringLiteral("CabeceraSubDetalle"));
+  CabeceraSubDetalle->setRepeatOnNewPage(true);
+  CabeceraSubDetalle->beforePrint = [this](bool& p) { p = FilasSubDetalle > 0; };
+  SubDetailBand->setHeaderBand(CabeceraSubDetalle);
+  LabContinuacion = QR.addLabel(CabeceraSubDetalle, QStringLiteral("LabContinuacion"));
+  LabContinuacion->setFont(QFont(QStringLiteral("Arial"), 10, QFont::Bold));
 
   // The page header's controls, at their design places.
   QRImage1 = QR.addPicture(DetailBand, QStringLiteral("QRImage1"));
@@ -223,6 +231,9 @@ void TFormHorario::PrepararPagina() {
   const char* palabra = Tipo == 1 ? shell::TextoProfesor : Tipo == 2 ? shell::TextoGrupo : shell::TextoAula;
   LabTitulo->setCaption(platform::fromCp1252Buffer(shell::TextoHorario) + QStringLiteral(" - ") +
                         platform::fromCp1252Buffer(palabra));
+  const double altoContinuacion = platform::Report::textHeight(LabContinuacion->font()) + 2;
+  LabContinuacion->setBounds(0, 2, U, altoContinuacion);
+  CabeceraSubDetalle->setHeight(altoContinuacion + 4);
 
   // Day names, cut to the column.
   for (int d = 0; d < model::NumDias; ++d) {
@@ -354,6 +365,9 @@ void TFormHorario::DetailBandBeforePrint(bool& print) {
   HorarioImpreso = 1;
   LineaLista = 0;
   ComentarioImpreso = 0;
+  FilasSubDetalle = 0;
+  LabContinuacion->setCaption(LabTitulo->caption() + QStringLiteral(": ") +
+                              platform::fromCp1252(abrevSinBlancos));
   print = true;
 
   std::string departamento;
@@ -530,6 +544,7 @@ void TFormHorario::SubDetailBandBeforePrint(bool& print) {
   MemoComent->setVisible(false);
   for (platform::ReportLabel* l : EtiquetasLista) l->setVisible(false);
   print = true;
+  ++FilasSubDetalle;
   if (c.Comentarios && !ComentarioImpreso) {
     ComentarioImpreso = 1;
     SubDetailBand->setHeight(std::trunc(6 * AltoLineaListado + 4));

@@ -374,6 +374,52 @@ TEST(ReportLayout, SubDetailOverLinkedCursorWithFooterAndForcedPages) {
   EXPECT_EQ(d.pages[1].texts(), QStringList({"CAR", "FIS", "fin"}));
 }
 
+// A sub-detail whose rows run on to further pages repeats its header at the
+// top of each (before the row that moved there); the header's handler can
+// still leave it out, as before the first row here.
+TEST(ReportLayout, ASubDetailsHeaderRepeatsOnEveryPageItGoesOnTo) {
+  Report r;
+  r.page().paper = PaperSize::Custom;
+  r.page().widthMm = 100;
+  r.page().lengthMm = 60;  // about 150 pixels of rows
+  int n = 0;
+  r.beforePrint = [&](bool&) { n = 0; };
+  r.needData = [&] { return n++ < 1; };
+  ReportBand* master = r.addBand(BandKind::Detail, "Maestro");
+  master->setHeight(30);
+  r.addLabel(master)->setCaption("ANA");
+  int fila = 0;
+  ReportBand* sub = r.addBand(BandKind::SubDetail, "Lineas");
+  sub->setHeight(20);
+  sub->needData = [&] { return fila < 20; };
+  ReportLabel* linea = r.addLabel(sub);
+  sub->beforePrint = [&](bool&) { linea->setCaption(QStringLiteral("L%1").arg(++fila)); };
+  ReportBand* cabecera = r.addBand(BandKind::SubDetailHeader, "CabeceraLineas");
+  cabecera->setHeight(15);
+  r.addLabel(cabecera)->setCaption("ANA (sigue)");
+  cabecera->beforePrint = [&](bool& print) { print = fila > 0; };
+  cabecera->setRepeatOnNewPage(true);
+  sub->setHeaderBand(cabecera);
+
+  ReportDocument d = r.run();
+  ASSERT_GE(d.pageCount(), 3);
+  EXPECT_EQ(d.pages[0].texts().mid(0, 2), QStringList({"ANA", "L1"}));
+  EXPECT_FALSE(d.pages[0].texts().contains("ANA (sigue)"));
+  int lineas = 0;
+  for (int p = 0; p < d.pageCount(); ++p) {
+    const QStringList t = d.pages[p].texts();
+    if (p > 0) EXPECT_EQ(t.value(0), "ANA (sigue)") << p << ": " << t.join(",").toStdString();
+    for (const QString& x : t) lineas += x.startsWith('L');
+  }
+  EXPECT_EQ(lineas, 20);
+
+  // Without the repeat the header prints once, where the handler lets it.
+  fila = 0;
+  cabecera->setRepeatOnNewPage(false);
+  d = r.run();
+  for (int p = 1; p < d.pageCount(); ++p) EXPECT_FALSE(d.pages[p].texts().contains("ANA (sigue)")) << p;
+}
+
 TEST(ReportLayout, GroupHeadersAndFootersFollowTheGroupValue) {
   Report r;
   MemoryDataSource rows({{"CURSO"}, {"NOMBRE"}});

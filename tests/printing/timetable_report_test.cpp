@@ -186,6 +186,41 @@ TEST_F(TimetableReportTest, CommentAndSubjectListFollowTheGrid) {
   EXPECT_GT(lista->rect.top(), memo->rect.bottom());
 }
 
+// A subject list too long for the page goes on at the top of the next one
+// under the timetable's title and abbreviation; a list that fits has no
+// such heading.
+TEST_F(TimetableReportTest, ASubjectListThatGoesOnToANewPageSaysWhoseItIs) {
+  TinySchool();
+  shell::ConfigGrupo.ListaAsignaturas = 1;
+  SoloEl("1A");
+  Printout(2);
+  platform::ReportDocument doc = Run();
+  ASSERT_EQ(doc.pageCount(), 1);
+  EXPECT_EQ(TextsOf(doc.pages[0], QStringLiteral("EtiquetaLista0")).size(), 5);
+  EXPECT_TRUE(TextsOf(doc.pages[0], QStringLiteral("LabContinuacion")).isEmpty());
+
+  // A page that holds the grid and two lines of the list.
+  const RecordedItem* primera = Item(doc.pages[0], QStringLiteral("EtiquetaLista0"));
+  ASSERT_TRUE(primera);
+  printing::SeleccionHorario.Alto = static_cast<float>(
+      (primera->rect.top() + 2.5 * primera->rect.height()) * 25.4 / 96 + printing::SeleccionHorario.MargenInferior);
+  Printout(2);
+  doc = Run();
+  ASSERT_GE(doc.pageCount(), 2);
+  EXPECT_EQ(TextsOf(doc.pages[0], QStringLiteral("EtiquetaLista0")).size(), 2);
+  EXPECT_TRUE(TextsOf(doc.pages[0], QStringLiteral("LabContinuacion")).isEmpty());
+  int lineas = 2;
+  for (int p = 1; p < doc.pageCount(); ++p) {
+    lineas += TextsOf(doc.pages[p], QStringLiteral("EtiquetaLista0")).size();
+    EXPECT_EQ(TextsOf(doc.pages[p], QStringLiteral("LabContinuacion")), QStringList{"HORARIO - GRUPO: 1A"}) << p;
+    const RecordedItem* titulo = Item(doc.pages[p], QStringLiteral("LabContinuacion"));
+    const RecordedItem* linea = Item(doc.pages[p], QStringLiteral("EtiquetaLista0"));
+    ASSERT_TRUE(titulo && linea) << p;
+    EXPECT_LT(titulo->rect.bottom(), linea->rect.top() + 1) << p;
+  }
+  EXPECT_EQ(lineas, 5);
+}
+
 // The default cell prints a six-letter group whole: "1BACHC" and "1BACHE"
 // never print alike.
 TEST_F(TimetableReportTest, TheDefaultCellPrintsAGroupsWholeAbbreviation) {
