@@ -325,8 +325,30 @@ QString TextoListado(const char* clave, const char* defecto) {
   return platform::fromCp1252(shell::TraducirTexto(clave, defecto));
 }
 
+void AmpliarPaginaListado(platform::Report& qr) {
+  double derecha = 0;
+  for (const platform::ReportBand* b : qr.bands())
+    for (const platform::ReportElement* e : b->elements()) {
+      if (!e->prints()) continue;
+      double ancho = e->width();
+      if (auto* t = dynamic_cast<const platform::ReportTextElement*>(e); t && t->autoSize())
+        ancho = std::max(ancho, platform::Report::textWidth(t->font(), t->currentText()));
+      derecha = std::max(derecha, e->left() + ancho);
+    }
+  const double ancho = qr.printableWidth();
+  if (derecha > ancho + 0.5) qr.setScale(qr.scale() * ancho / derecha);
+}
+
 void AjustarEncabezados(const std::vector<platform::ReportLabel*>& fila, double derecha) {
   constexpr double kHueco = 3, kPuntosMinimos = 5;
+  // Columns past the band's edge widen the page first (the sheet shows it
+  // smaller), so that every heading is fitted to the width it will have.
+  if (!fila.empty() && fila.front()->band()) {
+    platform::ReportBand* banda = fila.front()->band();
+    const double antes = banda->width();
+    AmpliarPaginaListado(*banda->report());
+    if (derecha >= antes - 0.5) derecha = banda->width();
+  }
   for (size_t i = 0; i < fila.size(); ++i) {
     platform::ReportLabel* l = fila[i];
     if (l->left() >= derecha) continue;

@@ -192,13 +192,17 @@ void TFormHorario::PrepararPagina() {
   AltoLineaListado = platform::Report::textHeight(listados) + 2;
   AnchoCaracter = platform::Report::textWidth(listados);
   AltoTextoFila0 = platform::Report::textHeight(fila0) + 2;
-  U = static_cast<int>(QR.columnWidth());
   DisponerRejilla(c,
                   [&](std::string_view t) {
                     return static_cast<int>(platform::Report::textWidth(columna0, platform::fromCp1252(t)));
                   },
                   Rejilla);
   const TRejillaImpresa& r = Rejilla;
+  // A week wider than the column is laid out whole on a page as much larger
+  // as it needs, which the sheet shows smaller: no day is cut off.
+  const double semana = r.AnchoColumnaHoras + model::NumDias * r.AnchoDia + 1;
+  if (semana > QR.columnWidth()) QR.setScale(QR.scale() * QR.columnWidth() / semana);
+  U = static_cast<int>(QR.columnWidth());
   const double arriba = c.AltoCabecera + 5 + std::trunc(AltoTextoFila0);
   DetailBand->setHeight(std::trunc(c.AltoCabecera + AltoTextoFila0 + r.Alto));
 
@@ -548,9 +552,7 @@ void TFormHorario::SubDetailBandBeforePrint(bool& print) {
   if (c.Comentarios && !ComentarioImpreso) {
     ComentarioImpreso = 1;
     SubDetailBand->setHeight(std::trunc(6 * AltoLineaListado + 4));
-    const platform::PageSetup& p = QR.page();
-    const double columna = platform::mmToPixels((p.widthMm - p.rightMm - p.leftMm - p.columnSpacingMm) / p.columns);
-    MemoComent->setBounds(0, 2, std::min(DetailBand->width(), columna), 6 * AltoLineaListado);
+    MemoComent->setBounds(0, 2, std::min(DetailBand->width(), QR.columnWidth()), 6 * AltoLineaListado);
     model::CargarComentario(TablaRecursos, IndiceActual);
     std::string texto(model::ComentarioEntidad, strnlen(model::ComentarioEntidad, model::LongComentarioEntidad));
     texto.erase(texto.find_last_not_of(' ') + 1);

@@ -23,6 +23,7 @@
 #include "printing/print_fixture.h"
 #include "printing/print_selection_form.h"
 #include "printing/timetable_print.h"
+#include "services/translation.h"
 #include "shell/core/settings_file.h"
 #include "shell/main_form.h"
 #include "support/entity_tables.h"
@@ -239,6 +240,28 @@ TEST_F(TimetableReportTest, TheDefaultCellPrintsAGroupsWholeAbbreviation) {
     if (i.kind == RecordedItem::Kind::Text && i.text == QLatin1String("1BACHC")) grupo = &i;
   ASSERT_TRUE(grupo) << TextsOf(doc.pages[0], QStringLiteral("Elemento")).join('|').toStdString();
   EXPECT_GE(grupo->rect.width(), platform::Report::textWidth(grupo->font, grupo->text));
+}
+
+// A week wider than A4 portrait (rooms in the large cell model): every day
+// prints, the page drawn smaller; none is cut at the column's edge.
+TEST_F(TimetableReportTest, AWeekWiderThanThePagePrintsEveryDay) {
+  TinySchool();
+  Place(MAT1A, 4, 0);  // Friday, room A1
+  shell::ConfigVistaPorDefecto(shell::ConfigAula, 1);
+  shell::ModeloCeldaPorDefecto(shell::ConfigAula, true);
+  SoloEl("A1");
+  Printout(3);
+  const platform::ReportDocument doc = Run();
+  ASSERT_EQ(doc.pageCount(), 1);
+  const platform::RecordedPage& p = doc.pages[0];
+  EXPECT_LT(p.scale, 1.0);
+  for (int d = 0; d < model::NumDias; ++d) {
+    const RecordedItem* dia = Item(p, QStringLiteral("EtiquetaDia%1").arg(d));
+    ASSERT_TRUE(dia) << d;
+    EXPECT_EQ(dia->text.trimmed(), platform::fromCp1252Buffer(shell::NombresDias[d])) << d;
+    EXPECT_LE(p.scale * dia->rect.right(), doc.pageSize.width() - platform::mmToPixels(10) + 0.5) << d;
+  }
+  EXPECT_TRUE(TextsOf(p, QStringLiteral("Elemento0_4_0_0_")).contains(QStringLiteral("MAT")));
 }
 
 TEST_F(TimetableReportTest, RowsFitTheirContentWhenAsked) {
