@@ -24,6 +24,10 @@ int main(int argc, char* argv[]) {
     platform::showStartupError(QStringLiteral("Tesaluma"), QString::fromStdString(error));
     return 1;
   }
+  // The help pages are the program's own: a newer program brings its newer
+  // pages into a start folder made before. Old pages still serve when they
+  // cannot be replaced.
+  platform::refreshShippedFiles(platform::startFolder(), shipped, {"Vantel.html", "ComoUsarAyuda.html", "ayuda"});
 
   // The data-entry frame and the solution views plug into the main window,
   // the generation entry into them.

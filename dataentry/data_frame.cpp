@@ -26,6 +26,7 @@
 #include "platform/db_navigator.h"
 #include "platform/db_search_dialog.h"
 #include "platform/dbf_item_model.h"
+#include "platform/help.h"
 #include "platform/qt_text.h"
 #include "shell/core/settings_file.h"
 #include "shell/view_fonts.h"
@@ -147,19 +148,22 @@ void TMarcoDatos::CrearComponentes() {
   ModeloAsigDepart->setFieldReadOnly("THORAS", true);
   ModeloProfList = new platform::DbfItemModel(&m.TablaProfList, this);
 
-  auto pestana = [this](QWidget*& tab, const char* nombre, const char* titulo) {
+  // Each tab with its help context (0: the help's contents); the tabs the
+  // data-entry guide leads through have the sections of its steps.
+  auto pestana = [this](QWidget*& tab, const char* nombre, const char* titulo, int ayuda = 0) {
     tab = Nombrado(new QWidget(PageControl), nombre);
     PageControl->addTab(tab, QString::fromUtf8(titulo));
+    platform::setHelpContext(tab, ayuda);
   };
-  pestana(TabNomAsg, "TabNomAsg", "Nombres de asig");
-  pestana(TabProfes, "TabProfes", "Profes.");
-  pestana(TabGrupos, "TabGrupos", "Grupos");
-  pestana(TabAulas, "TabAulas", "Aulas");
-  pestana(TabDepart, "TabDepart", "Depart.");
+  pestana(TabNomAsg, "TabNomAsg", "Nombres de asig", 1032);
+  pestana(TabProfes, "TabProfes", "Profes.", 1033);
+  pestana(TabGrupos, "TabGrupos", "Grupos", 1034);
+  pestana(TabAulas, "TabAulas", "Aulas", 1035);
+  pestana(TabDepart, "TabDepart", "Depart.", 6014);
   pestana(TabPGA, "TabPGA", "Pr/Gr/As");
-  pestana(TabAsig, "TabAsig", "Asignaturas");
+  pestana(TabAsig, "TabAsig", "Asignaturas", 1038);
   pestana(TabAsigProf, "TabAsigProf", "Asig. de prof.");
-  pestana(TabConex, "TabConex", "Conex.");
+  pestana(TabConex, "TabConex", "Conex.", 1040);
   pestana(TabResPref, "TabResPref", "Resumen de pref.");
   pestana(TabComent, "TabComent", "Coment.");
   new QVBoxLayout(TabPGA);

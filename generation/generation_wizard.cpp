@@ -13,6 +13,7 @@
 #include "generation/engine/member_test.h"
 #include "generation/generation_entry.h"
 #include "model/tables.h"
+#include "platform/help.h"
 #include "platform/qt_text.h"
 
 namespace generation {
@@ -94,8 +95,8 @@ TFormAsistenteGenerar::TFormAsistenteGenerar(QWidget* owner) : QDialog(owner) {
   BSiguiente = BotonInferior(Draw3Dbajo, "BSiguiente", "&Siguiente");
   BAyuda = BotonInferior(Draw3Dbajo, "BAyuda", "A&yuda");
   BCerrar = BotonInferior(Draw3Dbajo, "BCerrar", "&Cerrar");
-  // The program's help is not available yet.
-  BAyuda->setEnabled(false);
+  platform::setHelpContext(this, 10046);
+  platform::makeHelpButton(BAyuda);
   for (QPushButton* b : {BAnterior, BSiguiente, BAyuda, BCerrar}) abajo->addWidget(b);
 
   raiz->addWidget(Draw3D1, 1);

@@ -15,6 +15,7 @@
 #include "database/data_mod.h"
 #include "dataentry/data_frame.h"
 #include "interchange/wizard_parts.h"
+#include "platform/help.h"
 #include "platform/qt_text.h"
 #include "services/translation.h"
 #include "shell/core/document_state.h"
@@ -109,6 +110,8 @@ TFormAsistenteEntrarDatos::TFormAsistenteEntrarDatos(shell::TMainForm* owner)
   connect(BSiguiente, &QPushButton::clicked, this, &TFormAsistenteEntrarDatos::BSiguienteClick);
   connect(BAnterior, &QPushButton::clicked, this, &TFormAsistenteEntrarDatos::BAnteriorClick);
   connect(BAyuda, &QPushButton::clicked, this, &TFormAsistenteEntrarDatos::BAyudaClick);
+  platform::setHelpContext(this, 1003);
+  platform::makeHelpButton(BAyuda);
   connect(BCerrar, &QPushButton::clicked, this, &TFormAsistenteEntrarDatos::BCerrarClick);
   for (QWidget* w : {static_cast<QWidget*>(Draw3D1), static_cast<QWidget*>(LTexto), static_cast<QWidget*>(LTitulo)})
     w->installEventFilter(this);
@@ -184,7 +187,7 @@ void TFormAsistenteEntrarDatos::MostrarPaso() {
   OcultarPestanasDatos(pestana);
   shell::TraducirTextoSeccion("AsistenteEntrarDatos", paso.clave, paso.texto, shell::TextoMensaje);
   LTexto->setText(platform::fromCp1252Buffer(shell::TextoMensaje));
-  HelpContext = paso.ayuda;
+  platform::setHelpContext(this, paso.ayuda);
 }
 
 void TFormAsistenteEntrarDatos::BSiguienteClick() {

@@ -5,7 +5,8 @@
 // only the matching tab of the data-entry frame visible and active; while
 // the guide is open the main window has no menu and no tool bar. The guide
 // is modeless: the user works in the frame while it is shown. The main
-// window's commands "Entrada de datos" open it.
+// window's commands "Entrada de datos" open it. The guide's help context
+// is the one of the step shown, and its Ayuda button opens that section.
 
 #include <QList>
 #include <QPointer>
@@ -60,8 +61,6 @@ class TFormAsistenteEntrarDatos : public QWidget {
   int PasoAsistente = 1;
   int XPulsado = 0;
   int YPulsado = 0;
-  // The help topic of the step shown.
-  int HelpContext = 1003;
 
   QFrame* Draw3D1 = nullptr;
   QLabel* LTexto = nullptr;

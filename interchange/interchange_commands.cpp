@@ -27,6 +27,7 @@
 #include "services/translation.h"
 #include "shell/core/app_state.h"
 #include "shell/core/document_state.h"
+#include "shell/core/general_parameters.h"
 #include "shell/core/settings_file.h"
 #include "shell/main_form.h"
 
@@ -123,6 +124,9 @@ void ImportarHorarios(shell::TMainForm& ventana) {
     return;
   }
 
+  // The views and period tables cover the imported hours, whatever the
+  // general parameters dialog answered.
+  shell::CubrirFormaDocumento();
   model::VaciarSolucion(1);
   shell::HorarioCargado = 1;
   model::HaySolucion = 1;

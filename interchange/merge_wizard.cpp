@@ -12,10 +12,12 @@
 #include "interchange/wizard_parts.h"
 #include "platform/core/files.h"
 #include "platform/core/ui_services.h"
+#include "platform/help.h"
 #include "platform/modal.h"
 #include "platform/qt_text.h"
 #include "shell/core/app_state.h"
 #include "shell/core/document_state.h"
+#include "shell/core/general_parameters.h"
 #include "shell/core/settings_file.h"
 #include "shell/main_form.h"
 
@@ -102,6 +104,8 @@ TFormAsistenteFundirHorarios::TFormAsistenteFundirHorarios(QWidget* owner) : QDi
   connect(BSiguiente, &QPushButton::clicked, this, &TFormAsistenteFundirHorarios::BSiguienteClick);
   connect(BAnterior, &QPushButton::clicked, this, &TFormAsistenteFundirHorarios::BAnteriorClick);
   connect(BAyuda, &QPushButton::clicked, this, &TFormAsistenteFundirHorarios::BAyudaClick);
+  platform::setHelpContext(this, 10004);
+  platform::makeHelpButton(BAyuda);
   connect(BCerrar, &QPushButton::clicked, this, &TFormAsistenteFundirHorarios::BCerrarClick);
 
   // Centred on the screen.
@@ -212,6 +216,7 @@ void CombinarHorarios(shell::TMainForm& ventana) {
     shell::HorarioCargado = 1;
     shell::ArchivoModificado = 1;
     shell::FijarArchivoActual(platform::joinPath(shell::LeerCarpetaDatos(), "anonimo.dat"));
+    shell::CubrirFormaDocumento();
     ventana.AbrirMarcoSoluc();
     ventana.ActualizarTitulo();
     ventana.MostrarConfiguracion();

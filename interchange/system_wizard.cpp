@@ -14,6 +14,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
+#include "platform/help.h"
 #include "platform/qt_text.h"
 #include "platform/radio_group.h"
 #include "services/translation.h"
@@ -93,6 +94,8 @@ TAsistenteSistemas::TAsistenteSistemas(bool importar, QWidget* owner) : QDialog(
   connect(BSiguiente, &QPushButton::clicked, this, &TAsistenteSistemas::BSiguienteClick);
   connect(BAnterior, &QPushButton::clicked, this, &TAsistenteSistemas::BAnteriorClick);
   connect(BAyuda, &QPushButton::clicked, this, &TAsistenteSistemas::BAyudaClick);
+  platform::setHelpContext(this, importar ? 10048 : 10050);
+  platform::makeHelpButton(BAyuda);
   connect(BCerrar, &QPushButton::clicked, this, &TAsistenteSistemas::BCerrarClick);
 
   espera_ = new QTimer(this);

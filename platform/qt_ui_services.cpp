@@ -13,6 +13,7 @@
 
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
+#include "platform/core/help.h"
 #include "platform/modal.h"
 #include "platform/qt_text.h"
 
@@ -172,8 +173,13 @@ void QtUiServices::playSound(const std::string& path) {
   QProcess::startDetached(player, {QStringLiteral("-q"), file});
 }
 
-void QtUiServices::showHelp(const std::string& topic) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(topic)));
+void QtUiServices::showHelp(const std::string& file, const std::string& section) {
+  // The desktop's browser shows the help. A section is reached through a
+  // page that forwards to it, since the openers drop a file URL's fragment.
+  std::string page = file;
+  if (!section.empty())
+    if (const auto forward = writeSectionPage(file, section)) page = *forward;
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page)));
 }
 
 }  // namespace platform

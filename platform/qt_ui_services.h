@@ -28,7 +28,7 @@ class QtUiServices : public UiServices {
   void setProgress(int position, int maximum) override;
   void processEvents() override;
   void playSound(const std::string& path) override;
-  void showHelp(const std::string& topic) override;
+  void showHelp(const std::string& file, const std::string& section) override;
 
  private:
   QPointer<QWidget> parent_;

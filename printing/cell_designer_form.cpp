@@ -14,6 +14,7 @@
 
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "platform/help.h"
 #include "platform/qt_text.h"
 #include "platform/size_control.h"
 #include "printing/core/view_vocabulary.h"
@@ -73,6 +74,7 @@ QSpinBox* Giro(QWidget* owner, const char* nombre) {
 TFormConfCelda::TFormConfCelda(QWidget* owner, shell::TConfigVista* config) : TDisenadorElementos(owner, config) {
   setObjectName(QStringLiteral("FormConfCelda"));
   setWindowTitle(QStringLiteral("Configuración de celda de"));
+  platform::setHelpContext(this, 1074);
   CrearComponentes();
   FormCreate();
 }

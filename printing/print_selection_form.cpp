@@ -18,6 +18,7 @@
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/dbf_cursor.h"
+#include "platform/help.h"
 #include "platform/qt_text.h"
 #include "platform/radio_group.h"
 #include "platform/report_formats.h"
@@ -77,9 +78,12 @@ void TFormSelecImprimir::CrearComponentes() {
   CrearComunes(false, Qt::white);
   PanelCelda->setFrameShape(QFrame::Box);
   ScrollBox1->setFixedHeight(117);
+  // The header band and its element buttons have the designers' help.
+  platform::setHelpContext(ScrollBox1, 1074);
 
   auto* botones = new QWidget(this);
   botones->setObjectName(QStringLiteral("fcButtonGroup1"));
+  platform::setHelpContext(botones, 1074);
   auto* rejillaBotones = new QGridLayout(botones);
   rejillaBotones->setContentsMargins(0, 0, 0, 0);
   const struct {

@@ -13,6 +13,7 @@
 #include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
 #include "platform/db_lookup.h"
+#include "platform/help.h"
 #include "platform/modal.h"
 #include "platform/qt_text.h"
 #include "platform/report_dbf_source.h"
@@ -26,6 +27,7 @@ namespace printing {
 TFormSelecAsig::TFormSelecAsig(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("FormSelecAsig"));
   setWindowTitle(QStringLiteral("Imprimir horario de asignatura"));
+  platform::setHelpContext(this, 6003);
   auto* capa = new QVBoxLayout(this);
   LSelecAsig = new QLabel(QStringLiteral("Seleccionar una asignatura para imprimir su horario:"), this);
   LSelecAsig->setObjectName(QStringLiteral("LSelecAsig"));

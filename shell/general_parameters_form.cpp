@@ -142,13 +142,17 @@ TFormParaGen::TFormParaGen(QWidget* owner) : QDialog(owner) {
   connect(BEstructHor, &QPushButton::clicked, this, &TFormParaGen::BEstructHorClick);
   connect(CBUsarBandas, &QCheckBox::clicked, this, &TFormParaGen::CBUsarBandasClick);
   FormCreate();
+  connect(EdHoras, &QSpinBox::valueChanged, this, &TFormParaGen::EdHorasChange);
+  connect(CBMediasHoras, &QCheckBox::toggled, this, &TFormParaGen::EdHorasChange);
 }
 
 void TFormParaGen::FormCreate() {
   // With a solution the shape changes only through the structure editor.
   EdDias->setEnabled(!HaySolucion);
   EdHoras->setEnabled(!HaySolucion);
-  const TEntradasParametros e = LeerParametros();
+  entradas_ = LeerParametros();
+  const TEntradasParametros& e = entradas_;
+  horasMostradas_ = e.Horas;
   EdDias->setValue(e.Dias);
   EdHoras->setValue(e.Horas);
   for (int i = 0; i < 6; ++i) EdCorte[i]->setValue(e.Cortes[i]);
@@ -184,20 +188,39 @@ void TFormParaGen::MostrarEtiquetas() {
 }
 
 void TFormParaGen::LlenarTablas() {
-  // Rows up to the day's end.
+  // Rows up to the end of the day being edited.
+  const int visibles = 2 * EdHoras->value();
+  const bool medias = CBMediasHoras->isChecked();
   for (int m = 0; m < NumMarcos; ++m) {
-    LlenarTablaFranjas(OvcTableHoras[m], m, 2 * NumHoras);
-    LlenarTablaCodigos(OvcTableDiasHoras[m], m, 2 * NumHoras);
+    LlenarTablaFranjas(OvcTableHoras[m], entradas_.Franjas[m], visibles, medias);
+    LlenarTablaCodigos(OvcTableDiasHoras[m], entradas_.Codigos[m], visibles, medias, entradas_.Franjas[m]);
   }
+}
+
+void TFormParaGen::EdHorasChange() {
+  const int horas = EdHoras->value();
+  const bool medias = CBMediasHoras->isChecked();
+  if (horas > horasMostradas_) {
+    // Hours shown for the first time continue the day; rows the user has
+    // seen keep what they hold.
+    ContinuarFranjas(entradas_.Franjas, horasMostradas_, horas, medias);
+    horasMostradas_ = horas;
+    LlenarTablas();
+    return;
+  }
+  for (int m = 0; m < NumMarcos; ++m)
+    for (QTableWidget* t : {OvcTableHoras[m], OvcTableDiasHoras[m]}) MostrarFilasFranjas(t, 2 * horas, medias);
 }
 
 void TFormParaGen::MostrarMarco1() {
   const int indice = PageControl1->indexOf(TSMarco1);
-  PageControl1->setTabVisible(indice, DosMarcos != 0);
+  PageControl1->setTabVisible(indice, CBUsarBandas->isChecked());
 }
 
 void TFormParaGen::CBUsarBandasClick() {
-  CBUsarBandas->setChecked(CambiarDosMarcos() != 0);
+  // The box takes the user's click, but stays ticked while a group belongs
+  // to frame 1; the flag itself changes only with OK.
+  if (GrupoEnMarco1()) CBUsarBandas->setChecked(true);
   MostrarMarco1();
 }
 
@@ -213,7 +236,7 @@ void TFormParaGen::BEstructHorClick() {
 }
 
 void TFormParaGen::BOKClick() {
-  TEntradasParametros e;
+  TEntradasParametros& e = entradas_;
   e.Dias = EdDias->value();
   e.Horas = EdHoras->value();
   for (int i = 0; i < 6; ++i) e.Cortes[i] = EdCorte[i]->value();
@@ -233,6 +256,7 @@ void TFormParaGen::BOKClick() {
   CBProfIndet->setChecked(e.ProfIndet);
   CBAulaIndet->setChecked(e.AulaIndet);
   CBConexFlex->setChecked(e.ConexFlex);
+  CBUsarBandas->setChecked(e.UsarBandas);
   done(r);
 }
 

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include "shell/core/general_parameters.h"
+
 class QCheckBox;
 class QPushButton;
 class QSpinBox;
@@ -58,6 +60,14 @@ class TFormParaGen : public QDialog {
   void FormCreate();
   void LlenarTablas();
   void MostrarMarco1();
+  // The number of hours or the half-hour box changed: the tables show the
+  // rows of the shape being edited, new hours continuing the day.
+  void EdHorasChange();
+
+  // What the dialog edits; nothing reaches the document before OK passes
+  // every check.
+  TEntradasParametros entradas_;
+  int horasMostradas_ = 0;  // the most hours the tables have shown
 };
 
 // The menu command and the new-document seam: the dialog translated, shown

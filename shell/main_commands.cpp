@@ -16,7 +16,9 @@
 #include "dataentry/data_frame.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
+#include "platform/core/help.h"
 #include "platform/core/ui_services.h"
+#include "platform/help.h"
 #include "platform/modal.h"
 #include "platform/qt_text.h"
 #include "services/translation.h"
@@ -61,9 +63,10 @@ const char* ComandoDeBoton(const TBotonSoluc& b, views::TMarcoSoluc& vista) {
 constexpr const char* PaginaContenidos = "Vantel.html";
 constexpr const char* PaginaComoUsarAyuda = "ComoUsarAyuda.html";
 
-void AbrirAyuda(const char* pagina) {
+// Opens a help page at the section of a help context (0: at its start).
+void AbrirAyuda(const char* pagina, int contexto = 0) {
   if (const auto ruta = platform::findExistingNoCase(platform::startFolder(), pagina)) {
-    platform::ui().showHelp(*ruta);
+    platform::ui().showHelp(*ruta, contexto != 0 ? platform::helpSection(contexto) : std::string());
     return;
   }
   MostrarAtencion(TextoDeMensaje("SAyudaNoDisponible", "La ayuda no está disponible.") + "\n" + pagina);
@@ -160,6 +163,11 @@ void TMainForm::AplicarFuente() {
 
 void TMainForm::HelpContents() { AbrirAyuda(PaginaContenidos); }
 void TMainForm::HelpHowToUse() { AbrirAyuda(PaginaComoUsarAyuda); }
+
+void InstalarAyuda() {
+  platform::setHelpHandler([](int contexto) { AbrirAyuda(PaginaContenidos, contexto); });
+  platform::installHelpKey();
+}
 
 // ---------------------------------------------------------------------------
 // The solution views' tool buttons.

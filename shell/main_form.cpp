@@ -53,6 +53,7 @@
 #include "shell/core/document_file.h"
 #include "shell/core/document_reader.h"
 #include "shell/core/document_state.h"
+#include "shell/core/general_parameters.h"
 #include "shell/core/legacy_files.h"
 #include "shell/core/recent_files.h"
 #include "shell/core/settings_file.h"
@@ -184,6 +185,7 @@ void TMainForm::FormCreate() {
   FijarAnchoPanelInfo(5);
   MostrarFuenteGeneral();
   CrearTablasTrabajo();
+  InstalarAyuda();
 }
 
 TMainForm::~TMainForm() {
@@ -888,6 +890,8 @@ void TMainForm::FileNew() {
   for (int d = 0; d < 7; ++d) std::strcpy(NombresDias[d], dias[d]);
   FijarFranjasPorDefecto();
   FijarCodigosCeldaPorDefecto();
+  // The views of the document before show the new one's hours.
+  CubrirFormaDocumento();
   model::HaySolucion = 0;
   if (Fabricas.ParametrosGenerales)
     while (Fabricas.ParametrosGenerales(*this) == 3) {

@@ -301,4 +301,8 @@ TMainForm* IniciarAplicacion(bool instalarUi = true);
 // Shut-down of what IniciarAplicacion made.
 void TerminarAplicacion(TMainForm* ventana);
 
+// The program's help file, Vantel.html in the start folder: F1 and the
+// forms' help buttons open it at the section of their help context.
+void InstalarAyuda();
+
 }  // namespace shell

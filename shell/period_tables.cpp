@@ -54,8 +54,8 @@ void Mostrar(QTableWidgetItem* item, const std::string& texto) {
   item->setText(platform::fromCp1252(texto));
 }
 
-void FranjaCambiada(int marco, QTableWidgetItem* item) {
-  TFranjaMarco& franja = FranjasMarco[marco][item->row()];
+void FranjaCambiada(TFranjaMarco* franjas, QTableWidgetItem* item) {
+  TFranjaMarco& franja = franjas[item->row()];
   std::string texto = platform::toCp1252(item->text().trimmed());
   switch (item->column()) {
     case 0:
@@ -78,20 +78,17 @@ void FranjaCambiada(int marco, QTableWidgetItem* item) {
   Mostrar(item, texto);
 }
 
-void CodigoCambiado(int marco, QTableWidgetItem* item) {
+void CodigoCambiado(char (*codigos)[FranjasPorMarco][LongCodigoCelda], QTableWidgetItem* item) {
   if (item->column() >= 7) return;
   std::string texto = platform::toCp1252(item->text());
   texto.resize(std::min<size_t>(texto.size(), LongTextoTabla));
-  CopiarTexto(CodigosCelda[marco][item->column()][item->row()], LongCodigoCelda, texto);
+  CopiarTexto(codigos[item->column()][item->row()], LongCodigoCelda, texto);
   Mostrar(item, texto);
 }
 
-void FilasYEtiquetas(QTableWidget* tabla, int marco, int franjasVisibles) {
+void Etiquetas(QTableWidget* tabla, const TFranjaMarco* franjas) {
   QStringList etiquetas;
-  for (int f = 0; f < FranjasPorMarco; ++f) {
-    etiquetas << platform::fromCp1252Buffer(FranjasMarco[marco][f].Etiqueta);
-    tabla->setRowHidden(f, f >= franjasVisibles || (!MediasHoras && f % 2 == 1));
-  }
+  for (int f = 0; f < FranjasPorMarco; ++f) etiquetas << platform::fromCp1252Buffer(franjas[f].Etiqueta);
   tabla->setVerticalHeaderLabels(etiquetas);
 }
 
@@ -100,33 +97,48 @@ void FilasYEtiquetas(QTableWidget* tabla, int marco, int franjasVisibles) {
 QTableWidget* CrearTablaFranjas(QWidget* owner, const QString& nombre) { return Tabla(owner, nombre, 3); }
 QTableWidget* CrearTablaCodigos(QWidget* owner, const QString& nombre) { return Tabla(owner, nombre, 7); }
 
-void LlenarTablaFranjas(QTableWidget* tabla, int marco, int franjasVisibles) {
+void MostrarFilasFranjas(QTableWidget* tabla, int franjasVisibles, bool medias) {
+  for (int f = 0; f < FranjasPorMarco; ++f) tabla->setRowHidden(f, f >= franjasVisibles || (!medias && f % 2 == 1));
+}
+
+void LlenarTablaFranjas(QTableWidget* tabla, TFranjaMarco* franjas, int franjasVisibles, bool medias) {
   {
     const QSignalBlocker bloqueo(tabla);
     for (int f = 0; f < FranjasPorMarco; ++f) {
-      const TFranjaMarco& franja = FranjasMarco[marco][f];
+      const TFranjaMarco& franja = franjas[f];
       tabla->setItem(f, 0, new QTableWidgetItem(platform::fromCp1252Buffer(franja.Texto)));
       tabla->setItem(f, 1, new QTableWidgetItem(Corto(franja.Inicio)));
       tabla->setItem(f, 2, new QTableWidgetItem(Corto(franja.Duracion)));
     }
-    FilasYEtiquetas(tabla, marco, franjasVisibles);
+    Etiquetas(tabla, franjas);
+    MostrarFilasFranjas(tabla, franjasVisibles, medias);
   }
   QObject::disconnect(tabla, &QTableWidget::itemChanged, nullptr, nullptr);
   QObject::connect(tabla, &QTableWidget::itemChanged, tabla,
-                   [marco](QTableWidgetItem* item) { FranjaCambiada(marco, item); });
+                   [franjas](QTableWidgetItem* item) { FranjaCambiada(franjas, item); });
 }
 
-void LlenarTablaCodigos(QTableWidget* tabla, int marco, int franjasVisibles) {
+void LlenarTablaCodigos(QTableWidget* tabla, char (*codigos)[FranjasPorMarco][LongCodigoCelda], int franjasVisibles,
+                        bool medias, const TFranjaMarco* franjas) {
   {
     const QSignalBlocker bloqueo(tabla);
     for (int f = 0; f < FranjasPorMarco; ++f)
       for (int d = 0; d < 7; ++d)
-        tabla->setItem(f, d, new QTableWidgetItem(platform::fromCp1252Buffer(CodigosCelda[marco][d][f])));
-    FilasYEtiquetas(tabla, marco, franjasVisibles);
+        tabla->setItem(f, d, new QTableWidgetItem(platform::fromCp1252Buffer(codigos[d][f])));
+    Etiquetas(tabla, franjas);
+    MostrarFilasFranjas(tabla, franjasVisibles, medias);
   }
   QObject::disconnect(tabla, &QTableWidget::itemChanged, nullptr, nullptr);
   QObject::connect(tabla, &QTableWidget::itemChanged, tabla,
-                   [marco](QTableWidgetItem* item) { CodigoCambiado(marco, item); });
+                   [codigos](QTableWidgetItem* item) { CodigoCambiado(codigos, item); });
+}
+
+void LlenarTablaFranjas(QTableWidget* tabla, int marco, int franjasVisibles) {
+  LlenarTablaFranjas(tabla, FranjasMarco[marco], franjasVisibles, MediasHoras != 0);
+}
+
+void LlenarTablaCodigos(QTableWidget* tabla, int marco, int franjasVisibles) {
+  LlenarTablaCodigos(tabla, CodigosCelda[marco], franjasVisibles, MediasHoras != 0, FranjasMarco[marco]);
 }
 
 }  // namespace shell

@@ -6,6 +6,9 @@
 
 #include <QStringList>
 
+#include "model/records.h"
+#include "shell/core/settings_file.h"
+
 class QTableWidget;
 class QTableWidgetItem;
 class QWidget;
@@ -21,5 +24,15 @@ QTableWidget* CrearTablaCodigos(QWidget* owner, const QString& nombre);  // Mond
 // hidden. The edits of the user are written back by the table itself.
 void LlenarTablaFranjas(QTableWidget* tabla, int marco, int franjasVisibles);
 void LlenarTablaCodigos(QTableWidget* tabla, int marco, int franjasVisibles);
+
+// The same over records of the caller's (a frame's 40 slots, or its codes
+// of the seven days, headed by the labels of the slots franjas), which the
+// edits go into; medias shows the rows of the second half hours.
+void LlenarTablaFranjas(QTableWidget* tabla, model::TFranjaMarco* franjas, int franjasVisibles, bool medias);
+void LlenarTablaCodigos(QTableWidget* tabla, char (*codigos)[model::FranjasPorMarco][LongCodigoCelda],
+                        int franjasVisibles, bool medias, const model::TFranjaMarco* franjas);
+// Shows the rows of the slots below franjasVisibles (the second half hours
+// only when medias), hides the others.
+void MostrarFilasFranjas(QTableWidget* tabla, int franjasVisibles, bool medias);
 
 }  // namespace shell

@@ -24,9 +24,11 @@
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/codepage.h"
+#include "platform/core/help.h"
 #include "platform/core/ui_services.h"
 #include "platform/db_grid.h"
 #include "platform/dbf_item_model.h"
+#include "platform/help.h"
 #include "platform/modal.h"
 #include "services/translation.h"
 #include "shell/main_form.h"
@@ -68,6 +70,7 @@ platform::DbfCursor* TablaLineas() {
 TFormEditarSesion1::TFormEditarSesion1(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("FormEditarSesion1"));
   setWindowTitle(QStringLiteral("Editar"));
+  platform::setHelpContext(this, 1115);
   auto* raiz = new QVBoxLayout(this);
   PageControl = Nombrar(new QTabWidget(this), "PageControl");
   raiz->addWidget(PageControl);
@@ -427,7 +430,8 @@ void TFormEditarSesion1::BDisgregarClick() {
   MostrarSesion();
 }
 
-void TFormEditarSesion1::BAyudaClick() { platform::ui().showHelp("1064"); }
+// The help on editing the timetable by hand, of which this dialog is a part.
+void TFormEditarSesion1::BAyudaClick() { platform::openHelp(1064); }
 
 void TFormEditarSesion1::DataSourceAsigEditSesDataChange() {
   platform::DbfCursor* t = TablaLineas();

@@ -65,6 +65,9 @@ int EjecutarConvertidor(int argc, char* argv[], VarianteConvertidor variante) {
     platform::showStartupError(QString::fromStdString(variante.titulo), QString::fromStdString(error));
     return 1;
   }
+  // The converter's help pages, as the main program keeps its own.
+  platform::refreshShippedFiles(platform::startFolder(), shipped, {variante.ayuda, "ayuda"});
+  InstalarAyuda(variante.ayuda);
   platform::QtUiServices servicios;
   const std::unique_ptr<RespuestasGuionadas> respuestas = LeerRespuestas();
   if (respuestas) {

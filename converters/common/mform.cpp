@@ -11,8 +11,10 @@
 #include "converters/common/conversion.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
+#include "platform/core/help.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/ui_services.h"
+#include "platform/help.h"
 
 namespace converters {
 
@@ -43,12 +45,26 @@ std::string ArchivoIniTransformador() {
   return platform::findFileNoCase(platform::startFolder(), "Tesaluma.ini");
 }
 
+void AbrirAyuda(const std::string& archivo, int contexto) {
+  if (const auto ruta = platform::findExistingNoCase(platform::startFolder(), archivo)) {
+    platform::ui().showHelp(*ruta, contexto != 0 ? platform::helpSection(contexto) : std::string());
+    return;
+  }
+  MostrarMensajeUtf8("La ayuda no está disponible.\n" + archivo);
+}
+
+void InstalarAyuda(const std::string& archivo) {
+  platform::setHelpHandler([archivo](int contexto) { AbrirAyuda(archivo, contexto); });
+  platform::installHelpKey();
+}
+
 TMForm::TMForm(VarianteConvertidor variante, const QStringList& argumentos, QWidget* parent)
     : QWidget(parent), variante_(std::move(variante)), argumentos_(argumentos) {
   setObjectName(QStringLiteral("MForm"));
   setWindowTitle(variante_.caption);
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFixedSize(632, 266);
+  platform::setHelpContext(this, 3);
   PonerTituloMensajes(variante_.titulo);
 
   auto* raiz = new QVBoxLayout(this);
@@ -178,6 +194,6 @@ void TMForm::Convertir(const std::function<FinConversion(const std::string&, QWi
   if (NumParametros == 2) close();
 }
 
-void TMForm::Button1Click() { platform::ui().showHelp(variante_.ayuda); }
+void TMForm::Button1Click() { AbrirAyuda(variante_.ayuda, 0); }
 
 }  // namespace converters

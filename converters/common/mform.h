@@ -20,7 +20,7 @@ struct VarianteConvertidor {
   QString textoExportar;   // Label3
   QString textoImportar;   // Label4
   QString version;         // Label1
-  std::string ayuda;       // help file
+  std::string ayuda;       // help file, in the start folder
   std::string carpetaXML;  // folder in VTEMP where the file dialog starts; empty for none
   // A conversion: runs it on the chosen file and says how it ended. It
   // shows its own messages when it stops. Empty: not offered.
@@ -71,5 +71,13 @@ class TMForm : public QWidget {
 
 // The ini file of the hand-shake: "Tesaluma.ini" in the start folder.
 std::string ArchivoIniTransformador();
+
+// The converter's help file (its name in any case, in the start folder),
+// opened at the section of a help context (0: at its start); a missing file
+// is said in a message.
+void AbrirAyuda(const std::string& archivo, int contexto);
+// Makes archivo the help that F1 opens, at the section of the context of
+// the window that has the key.
+void InstalarAyuda(const std::string& archivo);
 
 }  // namespace converters

@@ -33,7 +33,7 @@ VarianteConvertidor VarianteSauce() {
   v.textoExportar = QStringLiteral("Transformar datos desde Sauce hacia Tesaluma ");
   v.textoImportar = QStringLiteral("Transformar datos desde Tesaluma hacia Sauce");
   v.version = QStringLiteral("TransVantelSauce V-1.1");
-  v.ayuda = "SAUCE.chm";
+  v.ayuda = "SAUCE.html";
   // The file dialog starts in the exchange folder's "sauce" folder.
   v.carpetaXML = "sauce";
   v.exportar = ExportarSauce;

@@ -22,6 +22,7 @@
 #include "converters/common/conversion.h"
 #include "converters/common/documento_xml.h"
 #include "platform/dbf_item_model.h"
+#include "platform/help.h"
 
 namespace converters::yedra {
 
@@ -148,6 +149,7 @@ TControlProfesores::TControlProfesores(const std::string& carpeta, QWidget* owne
     : QDialog(owner), db_(carpeta), wwTableProft(db_, "proft.dbf") {
   setObjectName(QStringLiteral("ControlProfesores"));
   setWindowTitle(QStringLiteral("Control de Profesores"));
+  platform::setHelpContext(this, 1);
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFixedSize(754, 499);
   wwTableProft.open();

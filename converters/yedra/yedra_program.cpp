@@ -96,7 +96,7 @@ VarianteConvertidor VarianteYedra() {
   v.textoExportar = QStringLiteral("Transformar datos desde Yedra hacia Tesaluma ");
   v.textoImportar = QStringLiteral("Transformar datos desde Tesaluma hacia Yedra");
   v.version = QStringLiteral("TransVantelYedra V-1.2");
-  v.ayuda = "YEDRA.chm";
+  v.ayuda = "YEDRA.html";
   v.exportar = ExportarYedra;
   v.importar = ImportarYedra;
   return v;

@@ -1,5 +1,6 @@
 #include "interchange/core/exchange_import.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -14,6 +15,7 @@
 #include "services/document_flags.h"
 #include "services/translation.h"
 #include "shell/core/document_state.h"
+#include "shell/core/settings_file.h"
 
 namespace interchange {
 
@@ -218,6 +220,14 @@ void AplicarDiasHoras(const TDiasHorasImportados& dias) {
       if (f.inicio) CopiarCorto(destino.Inicio, *f.inicio);
       if (f.duracion) CopiarCorto(destino.Duracion, *f.duracion);
     }
+  // The hours up to the last imported start are the table's own: only
+  // hours after them are filled in when the views are fitted to the
+  // imported shape.
+  int importadas = 0;
+  for (const auto& marco : dias.franjas)
+    for (size_t h = 0; h < marco.size(); ++h)
+      if (marco[h].inicio) importadas = std::max(importadas, static_cast<int>(h) + 1);
+  if (importadas > 0) shell::HorasFranjas = importadas;
 }
 
 void ImportarNombresRecursos(platform::DbfDatabase& origen, platform::DbfDatabase& destino) {

@@ -26,15 +26,38 @@ void seed(const fs::path& from, const fs::path& to, std::error_code& ec) {
   for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.empty() || name[0] == '.') continue;
-    const fs::path target = to / name;
     if (it->is_directory()) {
+      // A folder the start folder has under another case is that folder.
+      const fs::path target = findFileNoCase(to.string(), name);
       std::error_code ignore;
       fs::create_directories(target, ignore);
       seed(it->path(), target, ec);
     } else if (!findExistingNoCase(to.string(), name)) {
-      fs::copy_file(it->path(), target, fs::copy_options::skip_existing, ec);
+      fs::copy_file(it->path(), to / name, fs::copy_options::skip_existing, ec);
     }
   }
+}
+
+// Replaces the files below to (any case) whose shipped copies in from differ.
+bool refresh(const fs::path& from, const fs::path& to, std::string* error) {
+  std::error_code ec;
+  if (fs::is_directory(from, ec)) {
+    fs::create_directories(to, ec);
+    bool ok = true;
+    for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      if (name.empty() || name[0] == '.') continue;
+      ok = refresh(it->path(), findFileNoCase(to.string(), name), error) && ok;
+    }
+    return ok;
+  }
+  const auto shipped = readWholeFile(from.string());
+  if (!shipped) {
+    if (error) *error = "cannot read " + from.string();
+    return false;
+  }
+  if (readWholeFile(to.string()) == shipped) return true;
+  return writeFileAtomically(to.string(), *shipped, error);
 }
 
 }  // namespace
@@ -72,6 +95,16 @@ bool prepareStartFolder(const std::string& folder, const std::string& shippedDat
   setStartFolder(folder);
   setCurrentFolder(folder);
   return true;
+}
+
+bool refreshShippedFiles(const std::string& folder, const std::string& shippedData,
+                         const std::vector<std::string>& names, std::string* error) {
+  bool ok = true;
+  for (const std::string& name : names) {
+    const auto shipped = findExistingNoCase(shippedData, name);
+    if (shipped) ok = refresh(*shipped, findFileNoCase(folder, fileNameOf(*shipped)), error) && ok;
+  }
+  return ok;
 }
 
 const std::string& startFolder() { return startFolderValue(); }

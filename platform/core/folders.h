@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -23,6 +24,15 @@ std::string resolveStartFolder();
 // current folder. Returns false with a reason when the folder cannot be made.
 bool prepareStartFolder(const std::string& folder, const std::string& shippedData,
                         std::string* error = nullptr);
+
+// The shipped files that are the program's own and never the user's (its
+// help pages): each name (a file, or a folder whose files all count) at the
+// top of shippedData, matched without regard to case, replaces the start
+// folder's copy when that differs, so that a newer program brings its newer
+// pages. A copy is written whole or not at all. False with the reason when
+// one could not be written.
+bool refreshShippedFiles(const std::string& folder, const std::string& shippedData,
+                         const std::vector<std::string>& names, std::string* error = nullptr);
 
 const std::string& startFolder();
 void setStartFolder(const std::string& folder);

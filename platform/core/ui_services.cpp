@@ -24,7 +24,7 @@ class SilentUi : public UiServices {
   void setProgress(int, int) override {}
   void processEvents() override {}
   void playSound(const std::string&) override {}
-  void showHelp(const std::string&) override {}
+  void showHelp(const std::string&, const std::string&) override {}
 };
 
 SilentUi silent;

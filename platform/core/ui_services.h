@@ -48,7 +48,9 @@ class UiServices {
   virtual void setProgress(int position, int maximum) = 0;
   virtual void processEvents() = 0;
   virtual void playSound(const std::string& path) = 0;
-  virtual void showHelp(const std::string& topic) = 0;
+  // Opens a help file (UTF-8 path) at a section; an empty section opens it
+  // at its start.
+  virtual void showHelp(const std::string& file, const std::string& section) = 0;
 };
 
 // The installed services; a silent implementation answers until one is
@@ -86,7 +88,7 @@ class RecordingUi : public UiServices {
   int progressMaximum = 0;
   int eventPasses = 0;
   std::vector<std::string> sounds;
-  std::vector<std::string> helpTopics;
+  std::vector<std::string> helpTopics;  // "file" or "file#section", in order
 
   Answer messageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                     Buttons buttons) override;
@@ -96,7 +98,9 @@ class RecordingUi : public UiServices {
   void setProgress(int position, int maximum) override;
   void processEvents() override { ++eventPasses; }
   void playSound(const std::string& path) override { sounds.push_back(path); }
-  void showHelp(const std::string& topic) override { helpTopics.push_back(topic); }
+  void showHelp(const std::string& file, const std::string& section) override {
+    helpTopics.push_back(section.empty() ? file : file + "#" + section);
+  }
 
   // Boxes shown whose answer the script did not hold.
   int unscriptedBoxes() const;

@@ -23,6 +23,7 @@
 #include "platform/core/ui_services.h"
 #include "shell/core/document_records.h"
 #include "shell/core/document_state.h"
+#include "shell/core/general_parameters.h"
 #include "shell/core/legacy_files.h"
 #include "shell/core/settings_file.h"
 #include "services/translation.h"
@@ -696,6 +697,9 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
     CargarDocumentoAntiguo(doc);
   else
     CargarDocumento(doc);
+  // The views and period tables of the settings (the document's own, or
+  // those in force before) cover the document's hours.
+  CubrirFormaDocumento();
   RellenarTablasDocumento();
   const std::string carpeta = platform::folderOf(ruta);
   UltimoDirectorio = carpeta;

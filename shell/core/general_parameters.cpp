@@ -1,6 +1,9 @@
 #include "shell/core/general_parameters.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "database/core/data_module_core.h"
@@ -68,65 +71,69 @@ TEntradasParametros LeerParametros() {
   e.MacrosPref = MacrosPreferencias != 0;
   e.NoNuevosNombres = NoNuevosNombres != 0;
   e.UsarBandas = DosMarcos != 0;
+  std::memcpy(e.Franjas, FranjasMarco, sizeof e.Franjas);
+  std::memcpy(e.Codigos, CodigosCelda, sizeof e.Codigos);
+  // Hours the tables do not hold yet are shown continuing the day.
+  ContinuarFranjas(e.Franjas, HorasFranjas, NumHoras, MediasHoras != 0);
   return e;
 }
 
-int AceptarParametros(TEntradasParametros& e) {
-  // 1. The values stored at once.
-  const int dias = e.Dias, horas = e.Horas;
-  for (int i = 0; i < NumCortes; ++i) Cortes[i] = e.Cortes[i];
-  MaxHorasDia = e.MaxHoras;
-  MinHorasDia = e.MinHoras;
-  MediasHoras = e.MediasHoras;
-  VistaPrGrAs = e.PrGrAs;
-
-  // 2. Each line's room index from its room names; the boxes that its
-  // indices force on are ticked.
-  NumTablaBusqueda = &NumAulas;
-  for (int i = 0; i < NumLineasAsig; ++i) {
-    TLineaAsig& l = LineasAsig[i];
-    l.IndAula = AulasConNombre(l) > 1 ? Variable : BuscarPorAbrev(Aulas, l.AULA[0], SinValor);
-    if (l.IndAula == Variable) e.AulaIndet = true;
-    if (l.IndProfesor == Variable) e.ProfIndet = true;
-    if (l.NCONFLEX < Variable) e.ConexFlex = true;
-  }
-
-  // 3. The options from their boxes, and those the data use forced on.
-  ProfIndeterminado = e.ProfIndet;
-  AulaIndeterminada = e.AulaIndet;
-  AulasAlternativas = e.AulasAlter;
-  ConexFlexibles = e.ConexFlex;
-  DosMarcos = e.UsarBandas;
-  for (int i = 0; i < NumLineasAsig; ++i) {
-    const TLineaAsig& l = LineasAsig[i];
-    if (AulasConNombre(l) > 1) AulasAlternativas = 1;
-    if (l.IndAula == Variable) AulaIndeterminada = 1;
-    if (l.IndProfesor == Variable) ProfIndeterminado = 1;
-    if (l.NCONFLEX < Variable) ConexFlexibles = 1;
-  }
-
-  // 4. Preference macros, forced on by any preference code.
-  MacrosPreferencias = e.MacrosPref;
-  for (int i = 0; i < NumLineasAsig; ++i)
-    if (TieneCodigos(LineasAsig[i].CodigosPref)) MacrosPreferencias = 1;
-  for (int i = 0; i < NumProfesores; ++i)
-    if (TieneCodigos(Profesores[i].CodigosPref)) MacrosPreferencias = 1;
+bool GrupoEnMarco1() {
   for (int i = 0; i < NumGrupos; ++i)
-    if (TieneCodigos(Grupos[i].CodigosPref)) MacrosPreferencias = 1;
-  for (int i = 0; i < NumAulas; ++i)
-    if (TieneCodigos(Aulas[i].CodigosPref)) MacrosPreferencias = 1;
-  NoNuevosNombres = e.NoNuevosNombres;
+    if (Grupos[i].Id != SinValor && Grupos[i].BANDAH > 0) return true;
+  return false;
+}
 
-  // 5. The cuts in use stand first.
+namespace {
+
+// The room index a line's room names give.
+int IndiceAula(const TLineaAsig& l) {
+  NumTablaBusqueda = &NumAulas;
+  return AulasConNombre(l) > 1 ? Variable : BuscarPorAbrev(Aulas, l.AULA[0], SinValor);
+}
+
+// The period tables of e validated as they would stand in a grid of e's
+// hours; the model's own tables are left as they were. Returns the
+// problems' texts, empty when there are none.
+std::string ProblemasMarcos(const TEntradasParametros& e) {
+  struct Guardado {
+    TFranjaMarco franjas[NumMarcos][FranjasPorMarco];
+    int horas = NumHoras, medias = MediasHoras, dos = DosMarcos;
+    Guardado() { std::memcpy(franjas, FranjasMarco, sizeof franjas); }
+    ~Guardado() {
+      std::memcpy(FranjasMarco, franjas, sizeof franjas);
+      NumHoras = horas;
+      MediasHoras = medias;
+      DosMarcos = dos;
+    }
+  } guardado;
+  std::memcpy(FranjasMarco, e.Franjas, sizeof e.Franjas);
+  NumHoras = e.Horas;
+  MediasHoras = e.MediasHoras;
+  DosMarcos = e.UsarBandas;
+  CalcularMinutosFranjas();
+  database::VaciarErrores();
+  editors::ValidarMarcosHorarios();
+  if (!database::HayErrores) return {};
+  const std::string textos = TextosErrores();
+  // Without an error table the problem is still said.
+  return textos.empty() ? TraducirTexto("SErrMarcos", "EN MARCOS HORARIOS") : textos;
+}
+
+}  // namespace
+
+int AceptarParametros(TEntradasParametros& e) {
+  const int dias = e.Dias, horas = e.Horas;
+
+  // 1. The cuts in use stand first.
   for (int i = 0; i + 1 < NumCortes; ++i)
-    if (Cortes[i] == 0 && Cortes[i + 1] > 0) {
+    if (e.Cortes[i] == 0 && e.Cortes[i + 1] > 0) {
       MostrarAtencion(TextoDeMensaje("SCortesAcumulados", "Los cortes deben estar acumulados a la izquierda"));
       return ResultadoReintentar;
     }
-  CalcularTramos();
 
-  // 6. Half-hour mode cannot be left while data use half hours.
-  if (!MediasHoras) {
+  // 2. Half-hour mode cannot be left while data use half hours.
+  if (!e.MediasHoras) {
     const int motivo = ComprobarMediasHoras();
     if (motivo) {
       if (motivo == 1)
@@ -140,35 +147,86 @@ int AceptarParametros(TEntradasParametros& e) {
         MostrarAtencion(TextoDeMensaje("STextEnMedio",
                                       "Se ha encontrado textos libres puestos en medias horas.\n No se puede "
                                       "cambiar esta opción."));
-      MediasHoras = 1;
       e.MediasHoras = true;
       return ResultadoCancelar;
     }
   }
 
-  // 7. A new shape: the sessions a smaller grid cannot hold go first.
-  if (dias != NumDias || horas != NumHoras) {
-    if (dias < NumDias || horas < NumHoras) {
-      bool fuera = false;
-      for (int s = 0; s <= UltimaSesion && !fuera; ++s) fuera = FueraDeRejilla(Sesiones[s], dias, horas);
-      if (fuera) {
-        const platform::Answer r =
-            platform::ui().messageBox(TextoDeMensaje("SQuitarSesiones", "Se han quitarán algunas sesiones."),
-                                      TituloAtencion, platform::MessageIcon::Question, platform::Buttons::OkCancel);
-        if (r != platform::Answer::Ok) return ResultadoCancelar;
-        for (int s = 0; s <= UltimaSesion; ++s)
-          if (FueraDeRejilla(Sesiones[s], dias, horas)) QuitarSesion(s);
-      }
+  // 3. The boxes that the data force on are ticked.
+  for (int i = 0; i < NumLineasAsig; ++i) {
+    const TLineaAsig& l = LineasAsig[i];
+    if (IndiceAula(l) == Variable) e.AulaIndet = true;
+    if (l.IndProfesor == Variable) e.ProfIndet = true;
+    if (l.NCONFLEX < Variable) e.ConexFlex = true;
+  }
+  if (GrupoEnMarco1()) e.UsarBandas = true;
+
+  // 4. The period tables of the shape being set.
+  if (const std::string problemas = ProblemasMarcos(e); !problemas.empty()) {
+    MostrarAtencion(problemas);
+    return ResultadoReintentar;
+  }
+
+  // 5. A smaller grid: the sessions it cannot hold go, when the user agrees.
+  const bool nuevaForma = dias != NumDias || horas != NumHoras;
+  bool quitar = false;
+  if (nuevaForma && (dias < NumDias || horas < NumHoras)) {
+    for (int s = 0; s <= UltimaSesion && !quitar; ++s) quitar = FueraDeRejilla(Sesiones[s], dias, horas);
+    if (quitar) {
+      const platform::Answer r =
+          platform::ui().messageBox(TextoDeMensaje("SQuitarSesiones", "Se han quitarán algunas sesiones."),
+                                    TituloAtencion, platform::MessageIcon::Question, platform::Buttons::OkCancel);
+      if (r != platform::Answer::Ok) return ResultadoCancelar;
     }
+  }
+
+  // 6. Every check passed: the values are stored.
+  for (int i = 0; i < NumCortes; ++i) Cortes[i] = e.Cortes[i];
+  MaxHorasDia = e.MaxHoras;
+  MinHorasDia = e.MinHoras;
+  MediasHoras = e.MediasHoras;
+  VistaPrGrAs = e.PrGrAs;
+  for (int i = 0; i < NumLineasAsig; ++i) LineasAsig[i].IndAula = IndiceAula(LineasAsig[i]);
+  ProfIndeterminado = e.ProfIndet;
+  AulaIndeterminada = e.AulaIndet;
+  AulasAlternativas = e.AulasAlter;
+  ConexFlexibles = e.ConexFlex;
+  DosMarcos = e.UsarBandas;
+  for (int i = 0; i < NumLineasAsig; ++i)
+    if (AulasConNombre(LineasAsig[i]) > 1) AulasAlternativas = 1;
+  // Preference macros, forced on by any preference code.
+  MacrosPreferencias = e.MacrosPref;
+  for (int i = 0; i < NumLineasAsig; ++i)
+    if (TieneCodigos(LineasAsig[i].CodigosPref)) MacrosPreferencias = 1;
+  for (int i = 0; i < NumProfesores; ++i)
+    if (TieneCodigos(Profesores[i].CodigosPref)) MacrosPreferencias = 1;
+  for (int i = 0; i < NumGrupos; ++i)
+    if (TieneCodigos(Grupos[i].CodigosPref)) MacrosPreferencias = 1;
+  for (int i = 0; i < NumAulas; ++i)
+    if (TieneCodigos(Aulas[i].CodigosPref)) MacrosPreferencias = 1;
+  NoNuevosNombres = e.NoNuevosNombres;
+  std::memcpy(FranjasMarco, e.Franjas, sizeof e.Franjas);
+  std::memcpy(CodigosCelda, e.Codigos, sizeof e.Codigos);
+  CalcularTramos();
+
+  // 7. A new shape: the sessions outside go, the grids are re-laid.
+  if (nuevaForma) {
+    if (quitar)
+      for (int s = 0; s <= UltimaSesion; ++s)
+        if (FueraDeRejilla(Sesiones[s], dias, horas)) QuitarSesion(s);
     Redimensionar(dias, horas);
     NumDias = dias;
     NumHoras = horas;
     CalcularTramos();
-    AjustarHorasVistas();
     ArchivoModificado = 1;
   }
+  // The tables were validated for these hours; after a new shape the views
+  // show every hour.
+  HorasFranjas = NumHoras;
+  if (nuevaForma) AjustarHorasVistas();
 
-  // 8, 9. The period tables are validated; their problems send the user back.
+  // 8, 9. The data prepared for the grid in force and the period tables
+  // checked again into the error table.
   database::VaciarErrores();
   PrepararDatos();
   editors::ValidarMarcosHorarios();
@@ -179,18 +237,94 @@ int AceptarParametros(TEntradasParametros& e) {
   return ResultadoOK;
 }
 
-int CambiarDosMarcos() {
-  DosMarcos = !DosMarcos;
-  for (int i = 0; i < NumGrupos; ++i)
-    if (Grupos[i].Id != SinValor && Grupos[i].BANDAH > 0) DosMarcos = 1;
-  return DosMarcos;
-}
-
 void AjustarHorasVistas() {
   for (TConfigVista* c : {&ConfigGrupo, &ConfigGrupos, &ConfigProfe, &ConfigProfes, &ConfigAula, &ConfigAulas}) {
     c->HoraDesde = 1;
     c->HoraHasta = NumHoras;
   }
+  ContinuarFranjas(FranjasMarco, HorasFranjas, NumHoras, MediasHoras != 0);
+  HorasConfiguracion = HorasFranjas = NumHoras;
+}
+
+namespace {
+
+constexpr int UltimoMinuto = 99 * 60 + 59;  // the latest start "hh:mm" can hold
+
+std::optional<int> Numero(const char* texto, int largo) {
+  int valor = 0, cifras = 0;
+  for (int i = 0; i < largo; ++i) {
+    if (texto[i] == ' ') continue;
+    if (texto[i] < '0' || texto[i] > '9') return std::nullopt;
+    valor = valor * 10 + (texto[i] - '0');
+    ++cifras;
+  }
+  if (cifras == 0) return std::nullopt;
+  return valor;
+}
+
+// The start and length in minutes of a slot, from its texts; a missing or
+// malformed start is none, a missing length is the hour it defaults to.
+std::optional<int> Inicio(const TFranjaMarco& f) {
+  if (f.Inicio.Longitud != 5 || f.Inicio.Texto[2] != ':') return std::nullopt;
+  const auto hh = Numero(f.Inicio.Texto, 2), mm = Numero(f.Inicio.Texto + 3, 2);
+  if (!hh || !mm) return std::nullopt;
+  return *hh * 60 + *mm;
+}
+
+int Duracion(const TFranjaMarco& f) {
+  const auto minutos = Numero(f.Duracion.Texto, std::min<int>(f.Duracion.Longitud, sizeof f.Duracion.Texto));
+  return minutos && *minutos > 0 ? *minutos : 60;
+}
+
+void Poner(TFranjaMarco& f, int inicio, int duracion) {
+  char texto[8];
+  std::snprintf(texto, sizeof texto, "%02d:%02d", inicio / 60, inicio % 60);
+  std::memcpy(f.Inicio.Texto, texto, sizeof f.Inicio.Texto);
+  f.Inicio.Longitud = 5;
+  const int n = std::snprintf(texto, sizeof texto, "%d", duracion);
+  std::memset(f.Duracion.Texto, 0, sizeof f.Duracion.Texto);
+  std::memcpy(f.Duracion.Texto, texto, static_cast<size_t>(n));
+  f.Duracion.Longitud = static_cast<uint8_t>(n);
+  f.MinutoInicio = inicio;
+  f.MinutosDuracion = duracion;
+}
+
+}  // namespace
+
+void ContinuarFranjas(TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], int desde, int horas, bool medias) {
+  horas = std::min(horas, FranjasPorMarco / 2);
+  for (auto& marco : franjas)
+    for (int h = std::max(desde, 1); h < horas; ++h) {
+      TFranjaMarco &entera = marco[2 * h], &media = marco[2 * h + 1];
+      const TFranjaMarco &anterior = marco[2 * h - 2], &mediaAnterior = marco[2 * h - 1];
+      const auto inicioAnterior = Inicio(anterior);
+      if (!inicioAnterior) break;  // nothing to continue from
+      const int duracion = Duracion(anterior);
+      int fin = *inicioAnterior + duracion;
+      const auto inicioMediaAnterior = Inicio(mediaAnterior);
+      if (medias && inicioMediaAnterior) fin = std::max(fin, *inicioMediaAnterior + Duracion(mediaAnterior));
+      const auto inicio = Inicio(entera), inicioMedia = Inicio(media);
+      const bool sigue = inicio && *inicio >= fin &&
+                         (!medias || (inicioMedia && *inicioMedia >= *inicio + Duracion(entera)));
+      if (sigue) continue;
+      // The half keeps its place within the hour when the hour before had one.
+      const int desplazamiento = inicioMediaAnterior && *inicioMediaAnterior >= *inicioAnterior
+                                     ? *inicioMediaAnterior - *inicioAnterior
+                                     : duracion / 2;
+      const int duracionMedia = inicioMediaAnterior ? Duracion(mediaAnterior) : std::max(duracion / 2, 1);
+      if (fin + desplazamiento > UltimoMinuto) break;
+      Poner(entera, fin, duracion);
+      Poner(media, fin + desplazamiento, duracionMedia);
+    }
+}
+
+void CubrirFormaDocumento() {
+  for (TConfigVista* c : {&ConfigGrupo, &ConfigGrupos, &ConfigProfe, &ConfigProfes, &ConfigAula, &ConfigAulas}) {
+    if (c->HoraHasta >= HorasConfiguracion || c->HoraHasta > NumHoras || c->HoraHasta < 1) c->HoraHasta = NumHoras;
+    c->HoraDesde = std::clamp(c->HoraDesde, 1, c->HoraHasta);
+  }
+  ContinuarFranjas(FranjasMarco, HorasFranjas, NumHoras, MediasHoras != 0);
+  HorasConfiguracion = HorasFranjas = NumHoras;
 }
 
 }  // namespace shell

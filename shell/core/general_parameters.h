@@ -4,6 +4,7 @@
 // box.
 
 #include "model/time_grid.h"
+#include "shell/core/settings_file.h"
 
 namespace shell {
 
@@ -19,25 +20,47 @@ struct TEntradasParametros {
   int MaxHoras = 5, MinHoras = 2;
   bool MediasHoras = false, PrGrAs = false, ProfIndet = false, AulaIndet = false, AulasAlter = false,
        ConexFlex = false, MacrosPref = false, NoNuevosNombres = false, UsarBandas = false;
+  // The period tables and cell codes as the dialog edits them.
+  model::TFranjaMarco Franjas[model::NumMarcos][model::FranjasPorMarco] = {};
+  char Codigos[model::NumMarcos][7][model::FranjasPorMarco][LongCodigoCelda] = {};
 };
 
-// The values in force, as the dialog shows them when it opens.
+// The values in force, as the dialog shows them when it opens; the period
+// tables continue the day over hours they do not hold yet (HorasFranjas).
 TEntradasParametros LeerParametros();
 
-// The OK step: stores the values step by step, refuses cuts that are not
-// packed at the front (retry), refuses to leave half-hour mode while data
-// use half hours (cancel, half-hour mode kept), asks before taking off the
-// sessions that a smaller grid cannot hold (cancel on no), re-lays the grids
-// for a new shape, then validates the period tables and shows their
-// problems (retry). Returns ResultadoOK, ResultadoCancelar or
-// ResultadoReintentar.
+// The OK step. It first checks, changing nothing: cuts that are not packed
+// at the front (retry), half-hour mode left while data use half hours
+// (cancel; the box is ticked again), the period tables over the hours being
+// set (their problems shown, retry), and, for a smaller grid that leaves
+// placed sessions outside, the user's leave to take them off (cancel on
+// no). The boxes the data force on are ticked. Only then is everything
+// stored: options, tables, the new shape with its grids re-laid. Returns
+// ResultadoOK, ResultadoCancelar or ResultadoReintentar.
 int AceptarParametros(TEntradasParametros& e);
 
-// The two-frames box was clicked: DosMarcos takes the other value, but
-// stays on while a group belongs to frame 1. Returns DosMarcos.
-int CambiarDosMarcos();
+// Whether a group belongs to time frame 1, which keeps the two frames on.
+bool GrupoEnMarco1();
 
-// The hour range of the six view configurations becomes 1 .. NumHoras.
+// The hour range of the six view configurations becomes 1 .. NumHoras, and
+// the period tables cover the hours after HorasFranjas (ContinuarFranjas):
+// the settings are made for NumHoras from then on.
 void AjustarHorasVistas();
+
+// The period tables cover hours desde .. horas - 1 (0-based) of each frame:
+// an hour there that does not start after the one before it ends (in
+// half-hour mode also its second half after its first) continues the day
+// from that hour, with the same length and the same place of its half.
+// Hours before desde, and hours that follow, are kept as they are: an
+// overlap among them is the user's, for the validation to report.
+void ContinuarFranjas(model::TFranjaMarco (&franjas)[model::NumMarcos][model::FranjasPorMarco], int desde,
+                      int horas, bool medias);
+
+// A document of another shape than the settings were made for
+// (HorasConfiguracion, HorasFranjas) has them fitted to it: a view whose range reached
+// the last hour (or beyond the document's) shows up to the document's last
+// hour, a narrower range the user chose is kept, and the period tables
+// cover every hour. Run after every open, new document, import and merge.
+void CubrirFormaDocumento();
 
 }  // namespace shell

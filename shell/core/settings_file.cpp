@@ -31,6 +31,7 @@ int AnchoPanelInfo = 5, AltoPanelSol = 5, AltoPanelSolGuardado = 5, ReservaPanel
 int PosSplitNomAsgPl = 450, PosSplitCursosPl = 540;
 int SincronizarVistas = 1;
 char HistoriaArchivos[NumHistoria][LongHistoria] = {};
+int HorasConfiguracion = 6, HorasFranjas = model::FranjasPorMarco / 2;
 
 namespace {
 
@@ -191,6 +192,7 @@ void ConfigVistaPorDefecto(TConfigVista& c, int parte) {
 }
 
 void FijarFranjasPorDefecto() {
+  HorasFranjas = model::FranjasPorMarco / 2;
   for (int f = 0; f < model::NumMarcos; ++f)
     for (int a = 0; a < model::FranjasPorMarco; ++a) {
       model::TFranjaMarco& franja = model::FranjasMarco[f][a];
@@ -262,6 +264,7 @@ void ModeloCeldaPorDefecto(TConfigVista& c, bool grande) {
 void FijarConfiguracionPorDefecto(bool globales) {
   model::NumDias = 5;
   model::NumHoras = 6;
+  HorasConfiguracion = model::NumHoras;
   for (int& corte : model::Cortes) corte = 0;
   model::MaxHorasDia = 5;
   model::MinHorasDia = 2;
@@ -457,6 +460,7 @@ void AplicarConfiguracion(const TConfiguracionLeida& leida, int modo) {
       model::MaxHorasDia = rejilla[8];
       model::MinHorasDia = rejilla[9];
       model::CalcularTramos();
+      HorasConfiguracion = HorasFranjas = model::NumHoras;
     }
     char directorio[LongUltimoDirectorio];
     Texto(r, directorio, LongUltimoDirectorio);

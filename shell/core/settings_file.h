@@ -102,6 +102,13 @@ extern int AnchoPanelInfo, AltoPanelSol, AltoPanelSolGuardado, ReservaPaneles;
 extern int PosSplitNomAsgPl, PosSplitCursosPl;
 extern int SincronizarVistas;
 extern char HistoriaArchivos[NumHistoria][LongHistoria];
+// The hours of the day that the views' hour ranges in memory were made for
+// (HorasConfiguracion) and that the period tables hold (HorasFranjas): the
+// grid of the settings file they came from, the defaults' (every hour for
+// the default tables), the hours an import gave times for, or the document
+// they were last fitted to. A document of another shape has them fitted to
+// its own (CubrirFormaDocumento).
+extern int HorasConfiguracion, HorasFranjas;
 
 // Fills a view with its defaults: parte 1 the cell part, 2 the page-header
 // and paper part, 0 both. TablaVista is not touched.

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTest>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -24,7 +25,9 @@
 #include "converters/yedra/yedra_importar.h"
 #include "converters/yedra/yedra_program.h"
 #include "platform/core/files.h"
+#include "platform/core/help.h"
 #include "platform/modal.h"
+#include "support/help_sections.h"
 #include "tests/converters/entorno_convertidor.h"
 
 namespace {
@@ -477,6 +480,22 @@ TEST(ControlProfesores, SiSigueIncompletoSeDetieneYCierraConCero) {
                               "incidencia"});
   EXPECT_FALSE(platform::fileExists(e.carpeta.file("ResultadoVantelcentro.xml")));
   EXPECT_EQ(platform::readWholeFile(platform::vtempFolder() + "/PROFT.DBF"), antes);
+}
+
+TEST(ControlProfesores, F1AbreSuApartadoDeLaAyudaDeYedra) {
+  Entorno e;
+  TablasConProfesorNuevo();
+  const std::string pagina = testsupport::CopiarAyuda("YEDRA.html", e.carpeta.path());
+  converters::InstalarAyuda("YEDRA.html");
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    QTest::keyClick(d.findChild<QTableView*>("ProftDBGrid"), Qt::Key_F1);
+    d.reject();
+    return d.result();
+  });
+  const auto form = ImportarConVentana(e, converters::yedra::VarianteYedra(), e.Copia(kYedra, "centro.xml"));
+  EXPECT_EQ(e.ui->helpTopics, std::vector<std::string>{pagina + "#1"});
+  EXPECT_TRUE(testsupport::SeccionesAyuda("YEDRA.html").count("1"));
+  platform::setHelpHandler({});
 }
 
 TEST(ControlProfesores, MascarasDeLasColumnasDeIdentidad) {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <filesystem>
 
 #include "converters/common/conversion.h"
@@ -19,7 +20,9 @@
 #include "platform/core/folders.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/ui_services.h"
+#include "platform/core/help.h"
 #include "platform/modal.h"
+#include "support/help_sections.h"
 #include "support/temp_folder.h"
 #include "tests/converters/entorno_convertidor.h"
 
@@ -159,10 +162,30 @@ TEST(ConvertidorYedra, SinArgumentosElUsuarioConvierteConElBoton) {
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(form.ResultadoTransformador, 1);
   EXPECT_EQ(e.Mensajes(), std::vector<std::string>{"Proceso finalizado"});
-  form.Button1->click();
-  EXPECT_EQ(e.ui->helpTopics, std::vector<std::string>{"YEDRA.chm"});
   form.close();
   EXPECT_EQ(e.Resultado(), 0);  // no hand-shake: nothing written
+}
+
+// Each converter's help is its own page in the start folder: "F1 Ayuda"
+// opens it at its start, F1 at the section of the window's context; a
+// missing page is said.
+TEST(AyudaConvertidores, ElBotonYF1AbrenLaPaginaDelConvertidor) {
+  for (const auto& variante : {converters::yedra::VarianteYedra(), converters::sauce::VarianteSauce()}) {
+    SCOPED_TRACE(variante.ayuda);
+    Entorno e;
+    converters::InstalarAyuda(variante.ayuda);
+    TMForm form(variante, {});
+    form.Button1->click();
+    EXPECT_EQ(e.Mensajes(), std::vector<std::string>{"La ayuda no está disponible.\n" + variante.ayuda});
+    EXPECT_TRUE(e.ui->helpTopics.empty());
+
+    const std::string pagina = testsupport::CopiarAyuda(variante.ayuda, e.carpeta.path());
+    form.Button1->click();
+    QTest::keyClick(form.BExportar, Qt::Key_F1);
+    EXPECT_EQ(e.ui->helpTopics, (std::vector<std::string>{pagina, pagina + "#3"}));
+    EXPECT_TRUE(testsupport::SeccionesAyuda(variante.ayuda).count("3"));
+  }
+  platform::setHelpHandler({});
 }
 
 TEST(ConvertidorYedra, TomaLosNivelesDeLaTablaEntregada) {

@@ -117,9 +117,10 @@ TEST_F(TemplateTest, ASettingsFileCannotPointTheCurrentTemplateOutside) {
   }
 }
 
-// The base files shipped with the program: empty tables of the three
-// layouts, directly in plantillas and in its template general.
-TEST(BasePlantillas, ShippedTablesHaveTheTemplateLayoutsAndNoRows) {
+// The base files shipped with the program: tables of the three layouts,
+// empty directly in plantillas (a new template starts from them), filled in
+// its template general (tests/editors/template_general_test.cpp).
+TEST(BasePlantillas, ShippedTablesHaveTheTemplateLayouts) {
   const std::pair<const char*, database::TEsquemaTabla> tablas[] = {{"NomAsgpl.dbf", editors::EsquemaNomAsgPl()},
                                                                      {"NivCurPl.dbf", editors::EsquemaNivCurPl()},
                                                                      {"AsigCurPl.DBF", editors::EsquemaAsigCurPl()}};
@@ -136,7 +137,7 @@ TEST(BasePlantillas, ShippedTablesHaveTheTemplateLayoutsAndNoRows) {
       }
       platform::DbfCursor c(db, tabla);
       c.open();
-      EXPECT_EQ(c.recordCount(), 0);
+      EXPECT_EQ(c.recordCount() == 0, std::string(carpeta) == "/data/plantillas");
     }
   }
 }

@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,13 @@
 #include "dataentry/data_frame.h"
 #include "model/data_preparation.h"
 #include "model/tables.h"
+#include "platform/help.h"
 #include "platform/qt_text.h"
 #include "services/document_flags.h"
 #include "services/translation.h"
 #include "shell/core/document_state.h"
 #include "shell/main_form.h"
+#include "support/help_sections.h"
 #include "support/main_window_fixture.h"
 #include "support/showcase_school.h"
 #include "support/small_schools.h"
@@ -114,6 +117,8 @@ TEST_F(DataEntryGuideTest, EachStepShowsOnlyItsTabAndCerrarGivesEverythingBack) 
   // One instruction comes from the language file.
   dir.write("Castellano.IDI", "[AsistenteEntrarDatos]\r\nLTextoConex=Revise las conexiones\\ny sus sesiones.\r\n");
   shell::AbrirArchivoIdioma();
+  const std::string ayuda = testsupport::CopiarAyuda("Vantel.html", dir.path());
+  const std::set<std::string> secciones = testsupport::SeccionesAyuda("Vantel.html");
 
   // From the start menu: a new document, then the guide over it.
   TFormAsistenteEntrarDatos* guia = Abrir();
@@ -163,7 +168,11 @@ TEST_F(DataEntryGuideTest, EachStepShowsOnlyItsTabAndCerrarGivesEverythingBack) 
     EXPECT_EQ(guia->PasoAsistente, i + 1);
     EXPECT_EQ(Visibles(), std::vector<std::string>({pasos[i].pestana}));
     EXPECT_EQ(Activa(), pasos[i].pestana);
-    EXPECT_EQ(guia->HelpContext, pasos[i].ayuda);
+    EXPECT_EQ(platform::helpContextOf(guia), pasos[i].ayuda);
+    // Ayuda opens the help of the step, which the help file has.
+    guia->BAyuda->click();
+    EXPECT_EQ(ui->helpTopics.back(), ayuda + "#" + std::to_string(pasos[i].ayuda));
+    EXPECT_TRUE(secciones.count(std::to_string(pasos[i].ayuda)));
     if (pasos[i].texto) {
       EXPECT_EQ(guia->LTexto->text(), QString::fromUtf8(pasos[i].texto));
     }

@@ -103,8 +103,7 @@ TEST_F(GeneralParametersTest, EachOkStepCheckRefusesItsBadInput) {
          f.EdCorte[0]->setValue(3);
          f.EdCorte[2]->setValue(5);
        },
-       "Los cortes deben estar acumulados a la izquierda", shell::ResultadoCancelar, 2,
-       [] { EXPECT_EQ(5, Cortes[2]); }},  // stored as typed
+       "Los cortes deben estar acumulados a la izquierda", shell::ResultadoCancelar, 2},
       {"half hours off with a line of half hours",
        [] {
          MediasHoras = 1;
@@ -133,6 +132,21 @@ TEST_F(GeneralParametersTest, EachOkStepCheckRefusesItsBadInput) {
        shell::ResultadoCancelar, 1, [] { EXPECT_EQ(1, MediasHoras); }},
       {"overlapping periods", [] { testsupport::SetPeriods(0, {480, 500, 600, 690, 750, 810}, {60, 60, 60, 60, 60, 60}); },
        [](shell::TFormParaGen&) {}, "EN MARCOS HORARIOS", shell::ResultadoCancelar, 2},
+      {"an overlap typed into the table", [] {},
+       [](shell::TFormParaGen& f) { f.OvcTableHoras[0]->item(4, 1)->setText(QStringLiteral("01:30")); },
+       "Superposición de hora 2 con hora 3 en marco 0", shell::ResultadoCancelar, 2},
+      {"a smaller grid whose sessions the user keeps",
+       [] {
+         ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+         ColocarSesion(0, CeldaDeDiaFranja(4, 2));
+         ASSERT_EQ(CeldaDeDiaFranja(4, 2), Sesiones[0].Celda);
+       },
+       [](shell::TFormParaGen& f) { f.EdDias->setValue(4); },
+       "Se han quitar", shell::ResultadoCancelar, 1,
+       [] {
+         EXPECT_EQ(5, NumDias);
+         EXPECT_EQ(CeldaDeDiaFranja(4, 2), Sesiones[0].Celda);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,15 +155,31 @@ TEST_F(GeneralParametersTest, EachOkStepCheckRefusesItsBadInput) {
     MediasHoras = 0;
     c.prepare();
     ui->boxes.clear();
-    // The first show fills and presses OK; a second show (retry) cancels.
+    ui->answers = {Answer::Cancel};
+    const int medias = MediasHoras;
+    std::vector<TFranjaMarco> franjas(&FranjasMarco[0][0], &FranjasMarco[0][0] + NumMarcos * FranjasPorMarco);
+    // The first show fills, changes other values too and presses OK; a
+    // second show (retry) cancels.
     const int r = Run({[&](shell::TFormParaGen& f) {
                          c.fill(f);
+                         f.EdMaxHoras->setValue(3);
+                         f.CBPrGrAs->setChecked(true);
+                         f.CBUsarBandas->click();
+                         f.OvcTableHoras[0]->item(0, 0)->setText(QStringLiteral("Primera"));
                          PressOK(f);
                        },
                        [](shell::TFormParaGen& f) { f.BCancelar->click(); }});
     EXPECT_EQ(c.result, r);
     EXPECT_EQ(c.shows, shows);
     EXPECT_NE(Boxes().find(platform::toCp1252(QString::fromUtf8(c.message))), std::string::npos) << Boxes();
+    // Nothing the dialog held reached the document.
+    EXPECT_EQ(5, MaxHorasDia);
+    EXPECT_EQ(0, Cortes[0]);
+    EXPECT_EQ(0, shell::VistaPrGrAs);
+    EXPECT_EQ(0, DosMarcos);
+    EXPECT_EQ(medias, MediasHoras);
+    EXPECT_EQ(6, NumHoras);
+    EXPECT_EQ(0, std::memcmp(franjas.data(), FranjasMarco, sizeof FranjasMarco));
     c.after();
   }
 }
@@ -213,6 +243,64 @@ TEST_F(GeneralParametersTest, AShapeChangeReLaysEveryGridAndAsksBeforeRemovingSe
   EXPECT_EQ('x', Profesores[0].Cuadro[CeldaDeDiaFranja(3, 4)]);
 }
 
+TEST_F(GeneralParametersTest, TheTablesShowTheHoursBeingEditedAndCancelLeavesTheDocumentAsItWas) {
+  // A school from 08:00, an hour a period; its table holds six hours, the
+  // rows after them are the defaults of a new table (06:00, 07:00, ...).
+  testsupport::SetPeriods(0, {480, 540, 600, 660, 720, 780}, {60, 60, 60, 60, 60, 60});
+  testsupport::SetPeriods(1, {510, 570, 630, 690, 750, 810}, {60, 60, 60, 60, 60, 60});
+  shell::HorasFranjas = 6;
+  std::vector<TFranjaMarco> franjas(&FranjasMarco[0][0], &FranjasMarco[0][0] + NumMarcos * FranjasPorMarco);
+  auto visibles = [](QTableWidget* t) {
+    int n = 0;
+    for (int f = 0; f < t->rowCount(); ++f) n += !t->isRowHidden(f);
+    return n;
+  };
+  auto inicio = [](shell::TFormParaGen& f, int marco, int hora) {
+    return f.OvcTableHoras[marco]->item(2 * hora, 1)->text().toStdString();
+  };
+  const int r = Run({[&](shell::TFormParaGen& f) {
+    for (int m = 0; m < 2; ++m) {
+      EXPECT_EQ(6, visibles(f.OvcTableHoras[m]));
+      EXPECT_EQ(6, visibles(f.OvcTableDiasHoras[m]));
+    }
+    f.EdHoras->setValue(8);
+    for (int m = 0; m < 2; ++m) {
+      SCOPED_TRACE(m);
+      EXPECT_EQ(8, visibles(f.OvcTableHoras[m]));
+      EXPECT_EQ(8, visibles(f.OvcTableDiasHoras[m]));
+      EXPECT_FALSE(f.OvcTableHoras[m]->isRowHidden(14));
+    }
+    // The new hours continue the day of each frame.
+    EXPECT_EQ("14:00", inicio(f, 0, 6));
+    EXPECT_EQ("15:00", inicio(f, 0, 7));
+    EXPECT_EQ("14:30", inicio(f, 1, 6));
+    f.EdHoras->setValue(5);
+    EXPECT_EQ(5, visibles(f.OvcTableHoras[0]));
+    EXPECT_EQ(5, visibles(f.OvcTableDiasHoras[1]));
+    f.EdHoras->setValue(7);
+    f.CBUsarBandas->click();
+    EXPECT_TRUE(f.PageControl1->isTabVisible(1));
+    f.OvcTableHoras[0]->item(0, 0)->setText(QStringLiteral("Primera"));
+    f.BCancelar->click();
+  }});
+  EXPECT_EQ(shell::ResultadoCancelar, r);
+  EXPECT_EQ(6, NumHoras);
+  EXPECT_EQ(0, DosMarcos);
+  EXPECT_EQ(0, std::memcmp(franjas.data(), FranjasMarco, sizeof FranjasMarco));
+
+  // With OK the hours are taken, and the table the user saw with them.
+  ui->boxes.clear();
+  EXPECT_EQ(shell::ResultadoOK, Run({[](shell::TFormParaGen& f) {
+              f.EdHoras->setValue(8);
+              PressOK(f);
+            }}));
+  EXPECT_EQ(1, shows);
+  EXPECT_TRUE(Boxes().empty()) << Boxes();
+  EXPECT_EQ(8, NumHoras);
+  EXPECT_EQ(std::string("15:00"), std::string(FranjasMarco[0][14].Inicio.Texto, 5));
+  EXPECT_EQ(8, shell::ConfigProfe.HoraHasta);
+}
+
 TEST_F(GeneralParametersTest, OpeningShowsTheValuesInForceAndTheTwoFramesBoxKeepsFrameOneGroups) {
   HaySolucion = 1;
   MediasHoras = 0;
@@ -230,18 +318,21 @@ TEST_F(GeneralParametersTest, OpeningShowsTheValuesInForceAndTheTwoFramesBoxKeep
     f.CBUsarBandas->click();  // a group of frame 1 keeps the box ticked
     EXPECT_TRUE(f.CBUsarBandas->isChecked());
     EXPECT_TRUE(f.PageControl1->isTabVisible(1));
-    // A cell edit goes into the records at once.
-    f.OvcTableHoras[0]->item(2, 1)->setText(QStringLiteral("9:10"));
+    // Cell edits go into the records with OK.
+    f.OvcTableHoras[0]->item(2, 0)->setText(QStringLiteral("Recreo"));
     f.OvcTableDiasHoras[0]->item(0, 2)->setText(QStringLiteral("Guardia"));
+    EXPECT_STREQ("", FranjasMarco[0][2].Texto);
+    PressOK(f);
   }});
   EXPECT_EQ(1, DosMarcos);
-  EXPECT_EQ(std::string("09:10"), std::string(FranjasMarco[0][2].Inicio.Texto, 5));
+  EXPECT_STREQ("Recreo", FranjasMarco[0][2].Texto);
   EXPECT_STREQ("Guardia", shell::CodigosCelda[0][2][0]);
   Grupos[1].BANDAH = 0;
   Run({[](shell::TFormParaGen& f) {
     f.CBUsarBandas->click();
     EXPECT_FALSE(f.CBUsarBandas->isChecked());
     EXPECT_FALSE(f.PageControl1->isTabVisible(1));
+    PressOK(f);
   }});
   EXPECT_EQ(0, DosMarcos);
 }
