@@ -347,7 +347,17 @@ void AjustarEncabezados(const std::vector<platform::ReportLabel*>& fila, double 
     platform::ReportBand* banda = fila.front()->band();
     const double antes = banda->width();
     AmpliarPaginaListado(*banda->report());
-    if (derecha >= antes - 0.5) derecha = banda->width();
+    if (derecha >= antes - 0.5) {
+      // The last heading's room runs to the band's edge: where it is a
+      // left-aligned text longer than that, the page widens until it
+      // prints whole at its own size.
+      const platform::ReportLabel* ultima = fila.back();
+      const bool izquierda = ultima->autoSize() || ultima->alignment() == platform::ReportAlignment::Left;
+      const double fin = ultima->left() + platform::Report::textWidth(ultima->font(), ultima->caption()) + kHueco;
+      if (izquierda && ultima->prints() && ultima->left() < banda->width() && fin > banda->width() + 0.5)
+        banda->report()->setScale(banda->report()->scale() * banda->width() / fin);
+      derecha = banda->width();
+    }
   }
   for (size_t i = 0; i < fila.size(); ++i) {
     platform::ReportLabel* l = fila[i];

@@ -360,6 +360,16 @@ TEST_F(FrameReportsTest, EachListReportHasItsRowsColumnsAndPages) {
           for (const TLineaImpresa& l : fila) items.insert(l.item);
           EXPECT_EQ(static_cast<int>(items.size()), c.columnas);
         }
+        // The last heading has the room up to the band's edge, as wide as
+        // the page is made for it: it prints whole.
+        const TLineaImpresa* ultima = nullptr;
+        for (const TLineaImpresa& l : fila)
+          if (l.caja.left() < derecha - 0.5 && (!ultima || l.caja.left() > ultima->caja.left())) ultima = &l;
+        if (ultima) {
+          const platform::RecordedItem& i = p.items[ultima->item];
+          EXPECT_LE(platform::Report::textWidth(i.font, ultima->texto), i.rect.width() + 0.5)
+              << ultima->texto.toStdString() << " is cut";
+        }
         for (size_t a = 0; a < fila.size(); ++a) {
           const QRectF& r = fila[a].caja;
           if (r.left() >= derecha - 0.5) continue;
