@@ -7,10 +7,13 @@
 // With TESALUMA_PDF naming a file, the teachers' individual printout is also
 // written there as PDF once, to look at (pdftoppm turns its pages into
 // pictures); TESALUMA_PDF_TODOS does the same for the all-teachers printout.
+// TESALUMA_DOCUMENTO names a document (.DAT) to save the generated school in,
+// with its settings file, to open in the program (docs/printing.md).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -25,6 +28,8 @@
 #include "platform/report_export.h"
 #include "printing/all_timetables_report.h"
 #include "printing/timetable_report.h"
+#include "shell/core/document_file.h"
+#include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
 #include "support/entity_tables.h"
 #include "support/generated_school.h"
@@ -45,6 +50,10 @@ Escuela& LaEscuela() {
     platform::installUi(&ui);
     const auto carpeta = std::filesystem::temp_directory_path() / "tesaluma_bench_printing";
     escuela_->datos = benchsupport::GenerateSyntheticSchool(carpeta.string(), 900, 80);
+    if (const char* documento = std::getenv("TESALUMA_DOCUMENTO")) {
+      shell::FijarArchivoActual(documento);
+      if (shell::GuardarHorario(nullptr) != 1) std::fprintf(stderr, "%s was not written\n", documento);
+    }
     escuela_->modulo = std::make_unique<database::TModuloDatos>();
     database::CrearTablasTrabajo();
     testsupport::FillEntityTables();

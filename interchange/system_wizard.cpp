@@ -224,7 +224,16 @@ void TAsistenteSistemas::BCerrarClick() {
   TerminarTransformador();
   AsistenteCancelado = 1;
   espera_->stop();
+  cerrando_ = true;
   reject();
+  cerrando_ = false;
+}
+
+void TAsistenteSistemas::reject() {
+  // Closed some other way than by its button: the button's steps, so that
+  // the converter stops and the import wizard says it was closed.
+  if (!cerrando_) return BCerrarClick();
+  QDialog::reject();
 }
 
 }  // namespace interchange

@@ -45,6 +45,9 @@ class TAsistenteSistemas : public QDialog {
   void BSiguienteClick();
   void BAnteriorClick();
   virtual void BCerrarClick();
+  // Esc and the window's close box close the wizard as its close button
+  // does.
+  void reject() override;
   void BAyudaClick() {}
 
   // True while page 2 waits for a converter's answer.
@@ -77,6 +80,7 @@ class TAsistenteSistemas : public QDialog {
 
   bool importar_;
   QTimer* espera_ = nullptr;
+  bool cerrando_ = false;
 };
 
 }  // namespace interchange

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 
+#include "platform/modal.h"
 #include "platform/report_data_source.h"
 #include "platform/report_formats.h"
 #include "platform/report_preview.h"
@@ -194,7 +195,7 @@ class ReportRunner {
 
   RecordedPage& page() { return doc_.pages.back(); }
   double columnLeft() const {
-    return left_ + column_ * (r_.columnWidth() + mmToPixels(r_.page().columnSpacingMm));
+    return left_ + column_ * (r_.columnWidth() + r_.layoutPixels(r_.page().columnSpacingMm));
   }
 
   Report& r_;
@@ -233,8 +234,8 @@ ReportDocument ReportRunner::execute() {
   doc_.title = r_.title;
   doc_.pageSize = r_.pageSizePixels();
   doc_.formats = reportFormats();
-  left_ = mmToPixels(r_.page().leftMm);
-  top_ = mmToPixels(r_.page().topMm);
+  left_ = r_.layoutPixels(r_.page().leftMm);
+  top_ = r_.layoutPixels(r_.page().topMm);
 
   bool go = true;
   if (r_.beforePrint) r_.beforePrint(go);
@@ -323,7 +324,7 @@ void ReportRunner::beginPage(bool first) {
   if (r_.startPage) r_.startPage();
   double footers = 0;
   for (ReportBand* f : bandsOf(BandKind::PageFooter)) footers += f->height();
-  bottomLimit_ = doc_.pageSize.height() - mmToPixels(r_.page().bottomMm) - footers;
+  bottomLimit_ = doc_.pageSize.height() - r_.layoutPixels(r_.page().bottomMm) - footers;
   if (!first || r_.firstPageHeader)
     for (ReportBand* h : bandsOf(BandKind::PageHeader)) y_ += printFixed(*h, left_, y_);
   if (first)
@@ -334,7 +335,7 @@ void ReportRunner::beginPage(bool first) {
 
 void ReportRunner::endPage(bool last) {
   if (last && !r_.lastPageFooter) return;
-  double y = doc_.pageSize.height() - mmToPixels(r_.page().bottomMm);
+  double y = doc_.pageSize.height() - r_.layoutPixels(r_.page().bottomMm);
   std::vector<ReportBand*> footers = bandsOf(BandKind::PageFooter);
   double total = 0;
   for (ReportBand* f : footers) total += f->height();
@@ -404,6 +405,9 @@ bool ReportRunner::printBand(ReportBand& band) {
     } else {
       advanceColumn();
     }
+    // A sub-detail that goes on here says again what it belongs to.
+    ReportBand* header = band.kind() == BandKind::SubDetail ? band.headerBand() : nullptr;
+    if (header && header->repeatOnNewPage()) y_ += printFixed(*header, columnLeft(), y_);
     prepared = prepare(band, height);  // page numbers may have changed
   }
   place(band, prepared, full ? left_ : columnLeft(), y_, band.width(), height);
@@ -590,16 +594,22 @@ ReportElement* Report::findElement(const QString& name) const {
   return nullptr;
 }
 
-QSizeF Report::pageSizePixels() const { return page_.sizeMm() * kPixelsPerMm; }
+QSizeF Report::sheetSizePixels() const { return page_.sizeMm() * kPixelsPerMm; }
+
+QSizeF Report::pageSizePixels() const { return sheetSizePixels() / scale_; }
+
+double Report::layoutPixels(double mm) const { return mmToPixels(mm) / scale_; }
 
 double Report::printableWidth() const {
-  return pageSizePixels().width() - mmToPixels(page_.leftMm) - mmToPixels(page_.rightMm);
+  return pageSizePixels().width() - layoutPixels(page_.leftMm) - layoutPixels(page_.rightMm);
 }
 
 double Report::columnWidth() const {
   const int columns = std::max(1, page_.columns);
-  return (printableWidth() - mmToPixels(page_.columnSpacingMm) * (columns - 1)) / columns;
+  return (printableWidth() - layoutPixels(page_.columnSpacingMm) * (columns - 1)) / columns;
 }
+
+void Report::setScale(double scale) { scale_ = std::clamp(scale, 0.01, 1.0); }
 
 void Report::newPage() {
   if (runner_) runner_->breakPage = true;
@@ -615,16 +625,43 @@ void Report::newColumn() {
 
 QDateTime Report::now() const { return now_.isValid() ? now_ : QDateTime::currentDateTime(); }
 
+namespace {
+
+// The right edge of the farthest thing drawn on any page.
+double farthestRight(const ReportDocument& document) {
+  double right = 0;
+  for (const RecordedPage& page : document.pages)
+    for (const RecordedItem& item : page.items) right = std::max({right, item.rect.left(), item.rect.right()});
+  return right;
+}
+
+}  // namespace
+
 ReportDocument Report::run() {
-  ReportRunner runner(*this);
-  pageNumber_ = 0;
-  detailNumber_ = 0;
-  runner_ = &runner;
-  struct Reset {
-    Report* r;
-    ~Reset() { r->runner_ = nullptr; }
-  } reset{this};
-  document_ = runner.execute();
+  // A layout that reaches past the printable width is laid out again on a
+  // page as much larger as it needs, which the sheet then shows smaller:
+  // nothing is cut at the sheet's edge. A few rounds settle it (the widths
+  // of the bands grow with the page).
+  for (int round = 0;; ++round) {
+    ReportRunner runner(*this);
+    pageNumber_ = 0;
+    detailNumber_ = 0;
+    runner_ = &runner;
+    struct Reset {
+      Report* r;
+      ~Reset() { r->runner_ = nullptr; }
+    } reset{this};
+    document_ = runner.execute();
+    if (!fitWidth || round == 3) break;
+    const double left = layoutPixels(page_.leftMm);
+    const double room = pageSizePixels().width() - layoutPixels(page_.rightMm) - left;
+    const double needed = farthestRight(document_) - left;
+    if (room <= 0 || needed <= room + 0.5) break;
+    setScale(scale_ * room / needed);
+  }
+  // Pages drawn on the sheet.
+  document_.pageSize = sheetSizePixels();
+  for (RecordedPage& page : document_.pages) page.scale = scale_;
   return document_;
 }
 
@@ -667,7 +704,7 @@ int Report::preview() {
   // A report that does not print when empty shows no preview either.
   if (!document_.pages.empty() || printIfEmpty) {
     ReportPreview dialog(*this);
-    result = dialog.exec();
+    result = execModal(dialog);
   }
   if (afterPreview) afterPreview();
   return result;

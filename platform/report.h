@@ -92,6 +92,11 @@ class ReportBand {
   // with no detail rows gets neither.
   bool printIfEmpty() const { return printIfEmpty_; }
   void setPrintIfEmpty(bool v) { printIfEmpty_ = v; }
+  // A sub-detail's header that prints again at the top of every page (or
+  // column) its sub-detail goes on to, before the row that moved there; its
+  // before-print handler may still leave it out.
+  bool repeatOnNewPage() const { return repeatOnNewPage_; }
+  void setRepeatOnNewPage(bool v) { repeatOnNewPage_ = v; }
 
   // Group header: a new group starts when the expression's value changes.
   std::function<QString()> groupExpression;
@@ -119,6 +124,7 @@ class ReportBand {
   ReportBand* header_ = nullptr;
   ReportBand* footer_ = nullptr;
   bool printIfEmpty_ = false;
+  bool repeatOnNewPage_ = false;
   // Elements in painting order, restored lazily after z-order changes; the
   // report's front and back keys when the order was last right.
   mutable std::vector<ReportElement*> elements_;
@@ -194,9 +200,23 @@ class Report {
   ReportElement* findElement(const QString& name) const;
 
   // --- geometry, report pixels ---
+  // The page the report is laid out on: the sheet, made as much larger as
+  // the scale makes the sheet show it smaller. Bands, margins and columns
+  // follow it; the recording is drawn on the sheet at the scale.
   QSizeF pageSizePixels() const;
   double printableWidth() const;
   double columnWidth() const;
+  QSizeF sheetSizePixels() const;
+  // Millimetres of the page set-up as report pixels of the layout.
+  double layoutPixels(double mm) const;
+  // How much smaller the sheet shows the layout (1: as designed; never
+  // above 1). A form that knows its layout is wider than the printable
+  // width sets it before laying out, so that nothing is cut.
+  double scale() const { return scale_; }
+  void setScale(double scale);
+  // A run whose recording reaches past the printable width is laid out
+  // again at the scale that fits it (kept for later runs).
+  bool fitWidth = true;
 
   // --- during a run (from event handlers) ---
   // A break to a new page, or to the next column (a new page after the
@@ -243,6 +263,7 @@ class Report {
   T* adopt(std::unique_ptr<T> element, ReportBand* band, const QString& name);
 
   PageSetup page_;
+  double scale_ = 1.0;
   ReportDataSource* source_ = nullptr;
   std::vector<std::unique_ptr<ReportBand>> bandStore_;
   std::vector<ReportBand*> bandOrder_;

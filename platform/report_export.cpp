@@ -37,6 +37,11 @@ QString singleLine(const QString& text) {
   return s;
 }
 
+std::optional<double> cellNumber(const ReportDocument& document, const RecordedItem& item, int* decimals) {
+  if (item.notNumber) return std::nullopt;
+  return document.formats.parseNumber(item.text, decimals);
+}
+
 TextGrid textGrid(const ReportDocument& document) {
   TextGrid grid;
   std::vector<const RecordedItem*> all;
@@ -183,11 +188,19 @@ QByteArray dif(const ReportDocument& document) {
   for (const TextRow& row : grid.rows) {
     add("-1,0");
     add("BOT");
-    std::vector<QString> fields(grid.columns.size());
-    for (const TextCell& cell : row.cells) fields[cell.column] = cell.item->text;
-    for (const QString& f : fields) {
+    std::vector<const RecordedItem*> fields(grid.columns.size());
+    for (const TextCell& cell : row.cells) fields[cell.column] = cell.item;
+    for (const RecordedItem* f : fields) {
+      // A number is a numeric value (type 0, the value with a point, "V"),
+      // so that the sheet can sum it; everything else a string.
+      int decimals = 0;
+      if (const std::optional<double> n = f ? cellNumber(document, *f, &decimals) : std::nullopt) {
+        add(QStringLiteral("0,%1").arg(QString::number(*n, 'f', decimals)));
+        add("V");
+        continue;
+      }
       add("1,0");
-      add(quoted(f));
+      add(quoted(f ? f->text : QString()));
     }
   }
   add("-1,0");
@@ -201,6 +214,18 @@ QByteArray sylk(const ReportDocument& document) {
   out += QStringLiteral("B;Y%1;X%2\r\n").arg(grid.rows.size()).arg(grid.columns.size());
   for (size_t r = 0; r < grid.rows.size(); ++r) {
     for (const TextCell& cell : grid.rows[r].cells) {
+      // A number is a value (with a point), shown with the decimals it was
+      // printed with; a text is quoted.
+      int decimals = 0;
+      if (const std::optional<double> n = cellNumber(document, *cell.item, &decimals)) {
+        if (decimals > 0)
+          out += QStringLiteral("F;FF%1G;Y%2;X%3\r\n").arg(decimals).arg(r + 1).arg(cell.column + 1);
+        out += QStringLiteral("C;Y%1;X%2;K%3\r\n")
+                   .arg(r + 1)
+                   .arg(cell.column + 1)
+                   .arg(QString::number(*n, 'f', decimals));
+        continue;
+      }
       // Inside a record a semicolon is written twice.
       QString text = singleLine(cell.item->text).replace(';', QStringLiteral(";;"));
       text.replace('"', '\'');

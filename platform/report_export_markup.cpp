@@ -86,6 +86,11 @@ QByteArray html(const ReportDocument& document, bool xhtml) {
     out += QStringLiteral("<div class=\"page\" id=\"page%1\" style=\"width:%2;height:%3;\">\n")
                .arg(p + 1)
                .arg(px(document.pageSize.width()), px(document.pageSize.height()));
+    // A page laid out larger than the sheet is shown at its scale.
+    const double escala = document.pages[p].scale;
+    if (escala != 1.0)
+      out += QStringLiteral("<div style=\"left:0;top:0;transform:scale(%1);transform-origin:0 0;\">\n")
+                 .arg(escala, 0, 'f', 6);
     for (const RecordedItem& item : document.pages[p].items) {
       const QRectF& r = item.rect;
       QString box = QStringLiteral("left:%1;top:%2;width:%3;height:%4;")
@@ -129,6 +134,7 @@ QByteArray html(const ReportDocument& document, bool xhtml) {
           break;
       }
     }
+    if (escala != 1.0) out += QLatin1String("</div>\n");
     out += QLatin1String("</div>\n");
   }
   out += QLatin1String("</body>\n</html>\n");
@@ -200,14 +206,16 @@ QByteArray rtf(const ReportDocument& document) {
       const RecordedItem* item;
     };
     std::vector<Stop> stops;
+    // A page laid out larger than the sheet is written at its scale.
+    const double escala = document.pages[static_cast<size_t>(row.page)].scale;
     for (const TextCell& cell : row.cells) {
       const RecordedItem& t = *cell.item;
       if (t.alignment & Qt::AlignRight)
-        stops.push_back({twips(t.rect.right()), "\\tqr", &t});
+        stops.push_back({twips(escala * t.rect.right()), "\\tqr", &t});
       else if (t.alignment & Qt::AlignHCenter)
-        stops.push_back({twips(t.rect.center().x()), "\\tqc", &t});
+        stops.push_back({twips(escala * t.rect.center().x()), "\\tqc", &t});
       else
-        stops.push_back({twips(t.rect.left()), "", &t});
+        stops.push_back({twips(escala * t.rect.left()), "", &t});
     }
     std::stable_sort(stops.begin(), stops.end(),
                      [](const Stop& a, const Stop& b) { return a.twips < b.twips; });
@@ -221,7 +229,7 @@ QByteArray rtf(const ReportDocument& document) {
       if (stop.twips > 0) body += QLatin1String("\\tab");
       body += QStringLiteral("{\\f%1\\fs%2\\cf%3%4%5%6 %7}")
                   .arg(fontIndex(f))
-                  .arg(std::lround((f.pointSizeF() > 0 ? f.pointSizeF() : 10) * 2))
+                  .arg(std::lround((f.pointSizeF() > 0 ? f.pointSizeF() : 10) * 2 * escala))
                   .arg(colorIndex(t.color))
                   .arg(f.bold() ? QStringLiteral("\\b") : QString(),
                        f.italic() ? QStringLiteral("\\i") : QString(),
@@ -242,7 +250,9 @@ QByteArray rtf(const ReportDocument& document) {
   out += QStringLiteral("\\paperw%1\\paperh%2\\margl0\\margr0\\margt%3\\margb0\n")
              .arg(twips(document.pageSize.width()))
              .arg(twips(document.pageSize.height()))
-             .arg(grid.rows.empty() ? 0 : twips(grid.rows.front().top));
+             .arg(grid.rows.empty() ? 0
+                                    : twips(document.pages[static_cast<size_t>(grid.rows.front().page)].scale *
+                                            grid.rows.front().top));
   if (document.pageSize.width() > document.pageSize.height()) out += QLatin1String("\\landscape\n");
   out += body + QLatin1String("}\n");
   return out.toLatin1();

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "platform/report_recording.h"
@@ -35,6 +36,11 @@ TextGrid textGrid(const ReportDocument& document);
 
 // A text as one line: its lines joined by blanks.
 QString singleLine(const QString& text);
+
+// The value of a text that reads wholly as a number in the report's format
+// (never of a text the recording marks as no number), with the decimals it
+// was printed with: the spreadsheet formats store it as a number.
+std::optional<double> cellNumber(const ReportDocument& document, const RecordedItem& item, int* decimals);
 
 QByteArray plainText(const ReportDocument& document);
 QByteArray csv(const ReportDocument& document);

@@ -60,9 +60,7 @@ bool xlsx(const ReportDocument& document, QByteArray& out, QString* error) {
       // out as a number, with the decimals it was printed with, so that
       // the sheet can sum it.
       int decimals = 0;
-      const std::optional<double> number =
-          t.notNumber ? std::nullopt : document.formats.parseNumber(t.text, &decimals);
-      if (number) {
+      if (const std::optional<double> number = cellNumber(document, t, &decimals)) {
         worksheet_write_number(sheet, row, col, *number, format(t.font.bold(), decimals));
         continue;
       }

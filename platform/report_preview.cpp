@@ -91,12 +91,8 @@ ReportPreview::ReportPreview(Report& report, QWidget* parent) : QDialog(parent),
   view_->setObjectName(QStringLiteral("pageView"));
   scroll_->setWidget(view_);
   layout->addWidget(scroll_, 1);
-  refresh();
-}
-
-int ReportPreview::exec() {
   setWindowState(windowState() | Qt::WindowMaximized);
-  return execModal(*this);
+  refresh();
 }
 
 int ReportPreview::pageCount() const { return report_.document().pageCount(); }

@@ -1,5 +1,5 @@
 #pragma once
-// The report preview: a maximised dialog that shows the laid-out pages at
+// The report preview: a dialog, maximised, that shows the laid-out pages at
 // 100 % with page navigation, zoom, print (which runs the report again, as
 // the printed copy must reflect a fresh run) and export to every format of
 // report_export.h. Controls carry object names for tests: "firstPage",
@@ -19,10 +19,8 @@ class ReportPageView;
 class ReportPreview : public QDialog {
   Q_OBJECT
  public:
+  // The preview opens maximised; show it through execModal.
   explicit ReportPreview(Report& report, QWidget* parent = nullptr);
-
-  // Shows the dialog maximised through execModal.
-  int exec() override;
 
   // The report shown (its recording holds the pages laid out).
   Report& report() const { return report_; }

@@ -28,6 +28,8 @@ QFont deviceFont(const QFont& font, const QPainter& painter) {
 }  // namespace
 
 void paintRecordedPage(QPainter& painter, const RecordedPage& page) {
+  painter.save();
+  painter.scale(page.scale, page.scale);
   for (const RecordedItem& item : page.items) {
     switch (item.kind) {
       case RecordedItem::Kind::Rect:
@@ -64,6 +66,7 @@ void paintRecordedPage(QPainter& painter, const RecordedPage& page) {
       }
     }
   }
+  painter.restore();
 }
 
 QImage renderRecordedPage(const ReportDocument& document, int page, double scale) {

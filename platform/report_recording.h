@@ -47,13 +47,17 @@ struct RecordedItem {
 
 struct RecordedPage {
   std::vector<RecordedItem> items;
+  // The items are in the pixels of the page the report was laid out on;
+  // the sheet shows them at this scale (below 1 for a layout that was made
+  // larger than the sheet so as to fit it whole).
+  double scale = 1.0;
   // Every text of the page in drawing order.
   QStringList texts() const;
 };
 
 struct ReportDocument {
   QString title;
-  QSizeF pageSize;  // report pixels
+  QSizeF pageSize;  // the sheet, report pixels
   std::vector<RecordedPage> pages;
   // The formats its dates, times and numbers were written in.
   ReportFormats formats;
@@ -62,8 +66,9 @@ struct ReportDocument {
 };
 
 // Paints a page with the painter already scaled so that one unit is one
-// report pixel. Fonts are sized for the painter's device so that text keeps
-// its design size in report pixels at any resolution.
+// report pixel of the sheet (the page's own scale is applied here). Fonts
+// are sized for the painter's device so that text keeps its design size in
+// report pixels at any resolution.
 void paintRecordedPage(QPainter& painter, const RecordedPage& page);
 
 // A page drawn into a picture at the given scale (1 = 96 dpi), white paper.

@@ -389,6 +389,14 @@ void TFormHorarios::EscribirFila(int entidad, int d, const TOcupacionDia& o) {
     return false;
   };
 
+  // Whether period k of the day has a column of frame f on this page.
+  const auto enPagina = [&](int f, int k) {
+    if (k < dis.Primera) return false;
+    const int col = dis.Columna(d, k);
+    return dis.PosicionColumna[f][col] >= 0 &&
+           dis.Cabe(IzquierdaColumna(dis, f, col, p.OrigenX), dis.AnchoColumna[f][col] - 1);
+  };
+
   for (int k = dis.Primera; k < dis.Fin; k += dis.Paso)
     for (int f = 0; f < model::NumMarcos; ++f) {
       const int col = dis.Columna(d, k);
@@ -399,21 +407,33 @@ void TFormHorarios::EscribirFila(int entidad, int d, const TOcupacionDia& o) {
       const bool texto = t.texto >= 0 && t.marco == f;
       const int s = SesionCelda(Tipo, o, f, k, Vistos);
       const int left = IzquierdaColumna(dis, f, col, p.OrigenX);
+      if (!dis.Cabe(left, dis.AnchoColumna[f][col] - 1)) continue;
       int width = dis.AnchoColumna[f][col] - 1;
+      // The cell whose members the cell writes: k's, or, for the rest of a
+      // session whose cell began on an earlier page, the session's own.
+      int celdaTexto = model::CeldaDeDiaFranja(d, k);
       if (s >= 0) {
         // A session over several periods prints as one cell as wide as
         // its columns; the columns it covers print nothing of their own.
-        const int fin = FinCeldaImpresa(Tipo, TablaEntidades, entidad, o, f, d, k, dis.Primera, dis.Fin, dis.Paso,
-                                        c.RepetirEnCadaCelda, Vistos);
-        if (fin < 0) continue;
-        const int ultima = dis.Columna(d, fin);
-        if (fin != k && dis.PosicionColumna[f][ultima] >= 0)
-          width = dis.PosicionColumna[f][ultima] + dis.AnchoColumna[f][ultima] - dis.PosicionColumna[f][col] - 1;
-      }
-      if (!dis.Cabe(left, width)) {
-        // A merged cell that passes the page's edge is cut there.
-        if (!dis.Cabe(left, dis.AnchoColumna[f][col] - 1)) continue;
-        width = dis.AnchoBanda - left;
+        int fin = FinCeldaImpresa(Tipo, TablaEntidades, entidad, o, f, d, k, dis.Primera, dis.Fin, dis.Paso,
+                                  c.RepetirEnCadaCelda, Vistos);
+        if (fin < 0) {
+          // Covered by the cell of the period before: printed with it when
+          // that period is on this page, else from here.
+          if (enPagina(f, k - dis.Paso)) continue;
+          fin = FinCeldaImpresa(Tipo, TablaEntidades, entidad, o, f, d, k, k, dis.Fin, dis.Paso, c.RepetirEnCadaCelda,
+                                Vistos);
+          celdaTexto = model::Sesiones[s].Celda;
+        }
+        // As wide as its columns on this page: one that passes the page's
+        // last column ends there, and the next page prints the rest.
+        for (int j = k + dis.Paso; j <= fin; j += dis.Paso) {
+          const int cj = dis.Columna(d, j);
+          if (dis.PosicionColumna[f][cj] < 0) continue;
+          const int w = dis.PosicionColumna[f][cj] + dis.AnchoColumna[f][cj] - dis.PosicionColumna[f][col] - 1;
+          if (!dis.Cabe(left, w)) break;
+          width = w;
+        }
       }
       ColocarCelda(f, d, k, left, width);
       platform::ReportShape* rect = RectanguloCelda(f, d, k);
@@ -433,7 +453,7 @@ void TFormHorarios::EscribirFila(int entidad, int d, const TOcupacionDia& o) {
         } else if (MiembroDelMarco(Tipo, s, f, Vistos)) {
           sesiones.push_back(s);
         }
-        usadas = EscribirAnillosCelda(sesiones, model::CeldaDeDiaFranja(d, k), celdas_.Lineas(),
+        usadas = EscribirAnillosCelda(sesiones, celdaTexto, celdas_.Lineas(),
                                       [&](int miembro, int linea) { return escribir(f, k, miembro, linea); });
       }
       if (texto) celdas_.EscribirTextoLibre(f, d, k, usadas, t.texto);

@@ -186,7 +186,7 @@ void TFormListasd::FormCreate(QWidget* owner) {
   // page's margin) as far as the longest of them needs: a day name with the
   // latest hour, cut to the field's 15 characters as the table keeps it.
   double ancho = BandaDetalle->width() - diaHora_->left();
-  const QString hora = QStringLiteral(" (%1)").arg(model::NumHoras + 0.5, 0, 'f', 1);
+  const QString hora = QStringLiteral(" (%1)").arg(platform::reportFormats().number(model::NumHoras + 0.5, 1));
   for (int d = 0; d < std::min(model::NumDias, 7); ++d) {
     const QString texto = (platform::fromCp1252Buffer(shell::NombresDias[d]) + hora).left(15);
     ancho = std::max(ancho, std::ceil(platform::Report::textWidth(diaHora_->font(), texto)) + 1);
@@ -296,7 +296,11 @@ void TFormListasE::FormCreate(QWidget* owner) {
       texto = TextoListado("SNombre", "Nombre");
     l->setCaption(texto);
 
-    auto* d = Fijo(QR.addDataText(BandaDetalle, campo, QStringLiteral("Campo%1").arg(campo)), left, 2, W * wO, hO);
+    // A day-hour field is as wide as its column (8 pixels, room for its
+    // "D"), so that its box does not reach over the next hours: the
+    // tabular exports then keep each hour in the column of its heading.
+    auto* d = Fijo(QR.addDataText(BandaDetalle, campo, QStringLiteral("Campo%1").arg(campo)), left, 2,
+                   diaHora ? 8 : W * wO, hO);
     if (diaHora) d->setFontSize(6);
     if (!diaHora) ajustados.push_back(l);
     else finAjustados = std::min(finAjustados, left);
@@ -321,8 +325,40 @@ QString TextoListado(const char* clave, const char* defecto) {
   return platform::fromCp1252(shell::TraducirTexto(clave, defecto));
 }
 
+void AmpliarPaginaListado(platform::Report& qr) {
+  double derecha = 0;
+  for (const platform::ReportBand* b : qr.bands())
+    for (const platform::ReportElement* e : b->elements()) {
+      if (!e->prints()) continue;
+      double ancho = e->width();
+      if (auto* t = dynamic_cast<const platform::ReportTextElement*>(e); t && t->autoSize())
+        ancho = std::max(ancho, platform::Report::textWidth(t->font(), t->currentText()));
+      derecha = std::max(derecha, e->left() + ancho);
+    }
+  const double ancho = qr.printableWidth();
+  if (derecha > ancho + 0.5) qr.setScale(qr.scale() * ancho / derecha);
+}
+
 void AjustarEncabezados(const std::vector<platform::ReportLabel*>& fila, double derecha) {
   constexpr double kHueco = 3, kPuntosMinimos = 5;
+  // Columns past the band's edge widen the page first (the sheet shows it
+  // smaller), so that every heading is fitted to the width it will have.
+  if (!fila.empty() && fila.front()->band()) {
+    platform::ReportBand* banda = fila.front()->band();
+    const double antes = banda->width();
+    AmpliarPaginaListado(*banda->report());
+    if (derecha >= antes - 0.5) {
+      // The last heading's room runs to the band's edge: where it is a
+      // left-aligned text longer than that, the page widens until it
+      // prints whole at its own size.
+      const platform::ReportLabel* ultima = fila.back();
+      const bool izquierda = ultima->autoSize() || ultima->alignment() == platform::ReportAlignment::Left;
+      const double fin = ultima->left() + platform::Report::textWidth(ultima->font(), ultima->caption()) + kHueco;
+      if (izquierda && ultima->prints() && ultima->left() < banda->width() && fin > banda->width() + 0.5)
+        banda->report()->setScale(banda->report()->scale() * banda->width() / fin);
+      derecha = banda->width();
+    }
+  }
   for (size_t i = 0; i < fila.size(); ++i) {
     platform::ReportLabel* l = fila[i];
     if (l->left() >= derecha) continue;

@@ -57,14 +57,20 @@ void FuenteYCentroListado(TListadoBase& f);
 QString TextoListado(const char* clave, const char* defecto);
 QFont FuenteArial(double puntos, bool negrita = false);
 
+// Widens the page a list report is laid out on (the sheet shows it smaller,
+// platform::Report::setScale) as far as the elements of its bands reach
+// past the printable width, so that no column is cut at the sheet's edge.
+void AmpliarPaginaListado(platform::Report& qr);
+
 // Fits a row of column headings (in order of their left edges) into their
-// columns. A heading's room runs up to the next heading's left edge, less a
-// gap of a few pixels (the last one's: up to derecha); a left-aligned heading
-// may fill it, a right-aligned one keeps within its box. A heading wider
-// than that takes a smaller font, down to 5 points, and is then clipped; one
-// without any room does not print. So no heading runs into the next or past the band.
-// Headings that start at or past derecha are left alone: they are columns
-// beyond the page's width.
+// columns, after widening the page to the columns (AmpliarPaginaListado;
+// derecha, when it is the band's width, follows the band). A heading's room
+// runs up to the next heading's left edge, less a gap of a few pixels (the
+// last one's: up to derecha); a left-aligned heading may fill it, a
+// right-aligned one keeps within its box. A heading wider than that takes a
+// smaller font, down to 5 points, and is then clipped; one without any room
+// does not print. So no heading runs into the next or past the band.
+// Headings that start at or past derecha are left alone.
 void AjustarEncabezados(const std::vector<platform::ReportLabel*>& fila, double derecha);
 
 // The session list being printed; null when none.

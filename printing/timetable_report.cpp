@@ -65,6 +65,14 @@ TFormHorario::TFormHorario(int tipo, shell::TConfigVista& config, platform::DbfC
   QRSubDetail1 = QR.addBand(platform::BandKind::SubDetailFooter, QStringLiteral("QRSubDetail1"));
   QRSubDetail1->setHeight(17);
   SubDetailBand->setFooterBand(QRSubDetail1);
+  // A comment or subject list that runs on to a new page begins it with the
+  // title and the abbreviation of its timetable, as the grid's page does.
+  CabeceraSubDetalle = QR.addBand(platform::BandKind::SubDetailHeader, QStringLiteral("CabeceraSubDetalle"));
+  CabeceraSubDetalle->setRepeatOnNewPage(true);
+  CabeceraSubDetalle->beforePrint = [this](bool& p) { p = FilasSubDetalle > 0; };
+  SubDetailBand->setHeaderBand(CabeceraSubDetalle);
+  LabContinuacion = QR.addLabel(CabeceraSubDetalle, QStringLiteral("LabContinuacion"));
+  LabContinuacion->setFont(QFont(QStringLiteral("Arial"), 10, QFont::Bold));
 
   // The page header's controls, at their design places.
   QRImage1 = QR.addPicture(DetailBand, QStringLiteral("QRImage1"));
@@ -184,13 +192,17 @@ void TFormHorario::PrepararPagina() {
   AltoLineaListado = platform::Report::textHeight(listados) + 2;
   AnchoCaracter = platform::Report::textWidth(listados);
   AltoTextoFila0 = platform::Report::textHeight(fila0) + 2;
-  U = static_cast<int>(QR.columnWidth());
   DisponerRejilla(c,
                   [&](std::string_view t) {
                     return static_cast<int>(platform::Report::textWidth(columna0, platform::fromCp1252(t)));
                   },
                   Rejilla);
   const TRejillaImpresa& r = Rejilla;
+  // A week wider than the column is laid out whole on a page as much larger
+  // as it needs, which the sheet shows smaller: no day is cut off.
+  const double semana = r.AnchoColumnaHoras + model::NumDias * r.AnchoDia + 1;
+  if (semana > QR.columnWidth()) QR.setScale(QR.scale() * QR.columnWidth() / semana);
+  U = static_cast<int>(QR.columnWidth());
   const double arriba = c.AltoCabecera + 5 + std::trunc(AltoTextoFila0);
   DetailBand->setHeight(std::trunc(c.AltoCabecera + AltoTextoFila0 + r.Alto));
 
@@ -223,6 +235,9 @@ void TFormHorario::PrepararPagina() {
   const char* palabra = Tipo == 1 ? shell::TextoProfesor : Tipo == 2 ? shell::TextoGrupo : shell::TextoAula;
   LabTitulo->setCaption(platform::fromCp1252Buffer(shell::TextoHorario) + QStringLiteral(" - ") +
                         platform::fromCp1252Buffer(palabra));
+  const double altoContinuacion = platform::Report::textHeight(LabContinuacion->font()) + 2;
+  LabContinuacion->setBounds(0, 2, U, altoContinuacion);
+  CabeceraSubDetalle->setHeight(altoContinuacion + 4);
 
   // Day names, cut to the column.
   for (int d = 0; d < model::NumDias; ++d) {
@@ -354,6 +369,9 @@ void TFormHorario::DetailBandBeforePrint(bool& print) {
   HorarioImpreso = 1;
   LineaLista = 0;
   ComentarioImpreso = 0;
+  FilasSubDetalle = 0;
+  LabContinuacion->setCaption(LabTitulo->caption() + QStringLiteral(": ") +
+                              platform::fromCp1252(abrevSinBlancos));
   print = true;
 
   std::string departamento;
@@ -530,12 +548,11 @@ void TFormHorario::SubDetailBandBeforePrint(bool& print) {
   MemoComent->setVisible(false);
   for (platform::ReportLabel* l : EtiquetasLista) l->setVisible(false);
   print = true;
+  ++FilasSubDetalle;
   if (c.Comentarios && !ComentarioImpreso) {
     ComentarioImpreso = 1;
     SubDetailBand->setHeight(std::trunc(6 * AltoLineaListado + 4));
-    const platform::PageSetup& p = QR.page();
-    const double columna = platform::mmToPixels((p.widthMm - p.rightMm - p.leftMm - p.columnSpacingMm) / p.columns);
-    MemoComent->setBounds(0, 2, std::min(DetailBand->width(), columna), 6 * AltoLineaListado);
+    MemoComent->setBounds(0, 2, std::min(DetailBand->width(), QR.columnWidth()), 6 * AltoLineaListado);
     model::CargarComentario(TablaRecursos, IndiceActual);
     std::string texto(model::ComentarioEntidad, strnlen(model::ComentarioEntidad, model::LongComentarioEntidad));
     texto.erase(texto.find_last_not_of(' ') + 1);

@@ -52,6 +52,10 @@ class TFormHorario {
   platform::ReportBand* DetailBand = nullptr;
   platform::ReportBand* SubDetailBand = nullptr;
   platform::ReportBand* QRSubDetail1 = nullptr;
+  // Over the comment and subject list where they go on to a new page: the
+  // timetable they belong to (LabContinuacion).
+  platform::ReportBand* CabeceraSubDetalle = nullptr;
+  platform::ReportLabel* LabContinuacion = nullptr;
   platform::ReportLabel *LabTitulo = nullptr, *LabCentro = nullptr, *LabTesaluma = nullptr, *LabTutor = nullptr,
                         *LabDepart = nullptr, *MemoComent = nullptr;
   platform::ReportSystemData *QRSysData1 = nullptr, *QRSysData2 = nullptr;
@@ -77,6 +81,7 @@ class TFormHorario {
   int ComentarioImpreso = 0;
   int LineaLista = 0;
   int NumLineasLista = 0;
+  int FilasSubDetalle = 0;  // comment and list rows of the current timetable
   int DesbordeBanda = 0;
   TOcupacionDia OcupacionDia;
   std::vector<TLineaListaAsignaturas> ListasAsignaturas;

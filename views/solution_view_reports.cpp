@@ -19,6 +19,7 @@
 #include "platform/db_texts.h"
 #include "platform/dbf_item_model.h"
 #include "platform/qt_text.h"
+#include "platform/report_formats.h"
 #include "printing/core/solution_comments.h"
 #include "services/translation.h"
 #include "shell/main_form.h"
@@ -35,6 +36,9 @@ namespace {
 constexpr int ColorTitulos = 13561855, ColorRejilla = 15466238, ColorFilasAlternas = 12972798;
 
 QColor Color(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+// The program's decimal separator, as the session lists write their hours.
+std::string SeparadorDecimal() { return platform::toCp1252(QString(platform::reportFormats().decimalSeparator)); }
 
 // The columns of a session list and their widths in characters, by tab:
 // "Sin colocar", "Colocadas" and the six lists of "Otros informes".
@@ -201,7 +205,7 @@ void TMarcoSoluc::AnadirFilaInforme(int sesion, int fila) {
   const TInforme informe = InformeDeTexto(InformeActual.toStdString());
   auto* dm = database::ModuloDatos;
   if (!dm || !EsListaSesiones(informe)) return;
-  printing::AnadirFilaInforme(*TablaInforme(*dm, informe), sesion, fila);
+  printing::AnadirFilaInforme(*TablaInforme(*dm, informe), sesion, fila, SeparadorDecimal());
 }
 
 void TMarcoSoluc::RellenarTabInforme(TInforme informe) {
@@ -213,7 +217,7 @@ void TMarcoSoluc::RellenarTabInforme(TInforme informe) {
   if (auto* dm = database::ModuloDatos) {
     if (lista) RellenandoInformes = 1;
     try {
-      RellenarInforme(*dm, informe);
+      RellenarInforme(*dm, informe, SeparadorDecimal());
     } catch (const std::runtime_error& e) {
       error = e.what();
     }

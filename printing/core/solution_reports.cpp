@@ -46,11 +46,15 @@ bool Valido(TInforme i) { return i > InformeNinguno && i <= InformeAulasDisp; }
 constexpr char LetrasDias[] = "LMXJVSD";
 constexpr int DiasColumnas = 7, HorasColumnas = 20;
 
-// A number of hours with one decimal and a point, whatever the locale.
-std::string UnDecimal(double valor) {
+// A number of hours with one decimal after the program's decimal
+// separator, whatever the locale.
+std::string UnDecimal(double valor, const std::string& separador) {
   char t[32];
   const auto r = std::to_chars(t, t + sizeof t, valor, std::chars_format::fixed, 1);
-  return std::string(t, r.ptr);
+  std::string texto(t, r.ptr);
+  const size_t punto = texto.find('.');
+  if (punto != std::string::npos) texto.replace(punto, 1, separador);
+  return texto;
 }
 
 std::string Texto(const char* area, size_t ancho) { return std::string(area, strnlen(area, ancho)); }
@@ -94,8 +98,8 @@ struct TCamposLista {
       diahora;
 };
 
-void Anadir(platform::DbfCursor& t, const TCamposLista& c, int sesion, int fila) {
-  const TFilaSesion f = FilaSesion(sesion, fila);
+void Anadir(platform::DbfCursor& t, const TCamposLista& c, int sesion, int fila, const std::string& separador) {
+  const TFilaSesion f = FilaSesion(sesion, fila, separador);
   t.append();
   t.setInt(c.posicion, f.posicion);
   t.setInt(c.num, f.num);
@@ -116,12 +120,12 @@ void Anadir(platform::DbfCursor& t, const TCamposLista& c, int sesion, int fila)
   t.post();
 }
 
-int RellenarLista(platform::DbfCursor& t, TInforme lista) {
+int RellenarLista(platform::DbfCursor& t, TInforme lista, const std::string& separador) {
   const TCamposLista campos(t);
   int fila = 0;
   const int ultima = std::min(UltimaSesion, MaxSesiones - 1);
   for (int i = 0; i <= ultima; ++i)
-    if (SesionEnLista(i, lista)) Anadir(t, campos, i, fila++);
+    if (SesionEnLista(i, lista)) Anadir(t, campos, i, fila++, separador);
   return fila;
 }
 
@@ -233,7 +237,7 @@ bool SesionEnLista(int sesion, TInforme lista) {
   }
 }
 
-TFilaSesion FilaSesion(int sesion, int fila) {
+TFilaSesion FilaSesion(int sesion, int fila, const std::string& separador) {
   TFilaSesion f;
   f.posicion = sesion;
   f.num = fila + 1;
@@ -257,7 +261,7 @@ TFilaSesion FilaSesion(int sesion, int fila) {
   const int u = 2 - MediasHoras;
   const int longitud = s->Longitud;
   const int cuenta = longitud > u ? longitud : (s->NumPartes - s->Ordinal) * u;
-  if (cuenta > 0) f.sesion = UnDecimal(cuenta * 0.5);
+  if (cuenta > 0) f.sesion = UnDecimal(cuenta * 0.5, separador);
   if (s->Tipo != '\0') f.tipo = std::string(1, s->Tipo);
   if (const TLineaAsig* l = AccederLineaAsig(s->Linea)) {
     f.con = Numero(l->NCON);
@@ -270,13 +274,13 @@ TFilaSesion FilaSesion(int sesion, int fila) {
     const int celdasDia = 2 * std::max(NumHoras, 1);
     const int d = s->Celda / celdasDia, k = s->Celda % celdasDia;
     const std::string dia = d < 7 ? Texto(shell::NombresDias[d], shell::LongPalabra) : std::string();
-    f.diahora = dia + " (" + UnDecimal((k + 2) * 0.5) + ")";
+    f.diahora = dia + " (" + UnDecimal((k + 2) * 0.5, separador) + ")";
   }
   return f;
 }
 
-void AnadirFilaInforme(platform::DbfCursor& tabla, int sesion, int fila) {
-  Anadir(tabla, TCamposLista(tabla), sesion, fila);
+void AnadirFilaInforme(platform::DbfCursor& tabla, int sesion, int fila, const std::string& separador) {
+  Anadir(tabla, TCamposLista(tabla), sesion, fila, separador);
 }
 
 // ---------------------------------------------------------------------------
@@ -349,7 +353,7 @@ std::string ComprobarCapacidadInforme(TInforme informe) {
                               "El horario no cabe en la tabla del informe: no se puede rellenar.");
 }
 
-int RellenarInforme(database::TModuloDatos& modulo, TInforme informe) {
+int RellenarInforme(database::TModuloDatos& modulo, TInforme informe, const std::string& separador) {
   platform::DbfCursor* t = TablaInforme(modulo, informe);
   if (!t) return 0;
   if (const std::string motivo = ComprobarCapacidadInforme(informe); !motivo.empty())
@@ -369,7 +373,7 @@ int RellenarInforme(database::TModuloDatos& modulo, TInforme informe) {
   t->setIndexName("NUM");
   int filas = 0;
   if (EsListaSesiones(informe))
-    filas = RellenarLista(*t, informe);
+    filas = RellenarLista(*t, informe, separador);
   else if (informe == InformeInfoProf)
     filas = RellenarInfoProf(*t);
   else

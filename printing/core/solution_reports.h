@@ -80,16 +80,18 @@ struct TFilaSesion {
   std::string prof, profr;       // teacher (own, else chosen at placement), reassigned
   std::string grup, grupr;       // group, reassigned
   std::string aula, aular;       // room (own, else chosen at placement), reassigned
-  std::string sesion;            // length in hours, "%1.1f"; "" for none
+  std::string sesion;            // length in hours, one decimal ("1,5"); "" for none
   std::string tipo;              // ' ', 'G' or 'B'; "" for NUL
   std::string con, conflex, nivelcon;  // the line's connection numbers, "" for none
-  std::string diahora;           // "......." unplaced, else "LUNES (1.0)"
+  std::string diahora;           // "......." unplaced, else "LUNES (1,0)"
 };
-TFilaSesion FilaSesion(int sesion, int fila);
+// separador: the program's decimal separator (code page 1252), which the
+// hours are written with.
+TFilaSesion FilaSesion(int sesion, int fila, const std::string& separador);
 
 // Appends and posts the row of session sesion with NUM fila + 1. The table
 // must be open.
-void AnadirFilaInforme(platform::DbfCursor& tabla, int sesion, int fila);
+void AnadirFilaInforme(platform::DbfCursor& tabla, int sesion, int fila, const std::string& separador);
 
 // --- Teacher information and availability -------------------------------------
 
@@ -134,8 +136,9 @@ class TInformeRechazado : public std::runtime_error {
 // appended. Throws TInformeRechazado, before the table is touched, when
 // ComprobarCapacidadInforme refuses, and platform::DbfError when the table
 // cannot be opened or emptied or lacks a field of its report; its controls
-// are then on again.
-int RellenarInforme(database::TModuloDatos& modulo, TInforme informe);
+// are then on again. The session lists write their hours with separador,
+// the program's decimal separator.
+int RellenarInforme(database::TModuloDatos& modulo, TInforme informe, const std::string& separador);
 
 // --- Field labels ---------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "editors/core/template_store.h"
 #include "model/tables.h"
@@ -229,31 +230,35 @@ void FijarCodigosCeldaPorDefecto() {
 
 void ModeloCeldaPorDefecto(TConfigVista& c, bool grande) {
   // Group views: no group element; teacher views: no teacher element; room
-  // views keep the three and are wider.
+  // views keep the three. Every element is wide enough for the longest
+  // abbreviation the tables allow (10 characters) in the elements' default
+  // font, Arial 10: ten capitals take up to 94 pixels. The small model
+  // stacks the elements in a line of the cell, so that the week stays as
+  // narrow as a page; the large model puts them side by side.
+  constexpr int ancho = 96, alto = 16;
   const int tipo = TipoDeVista(c);
-  const int ancho = grande ? 80 : 40;
-  auto poner = [&](int slot, int columna) {
-    const int izquierda = 4 + columna * (ancho + 4);
-    c.RectElementoCelda[slot] = {izquierda, 4, izquierda + ancho, 20};
-  };
+  std::vector<int> slots;
   if (tipo == 2 || tipo == 5) {
     FijarCodigo(c.CodigosElementoCelda[2], ".");
-    poner(0, 0);
-    poner(1, 1);
-    // The small model of the all-groups view ends its first element at 42.
-    if (tipo == 5 && !grande) c.RectElementoCelda[0].Right = 42;
-    if (grande) c.AnchoCelda = 172;
+    slots = {0, 1};
   } else if (tipo == 1 || tipo == 4) {
     FijarCodigo(c.CodigosElementoCelda[1], ".");
-    poner(0, 0);
-    poner(2, 1);
-    if (grande) c.AnchoCelda = 172;
+    slots = {0, 2};
   } else {
-    poner(0, 0);
-    poner(1, 1);
-    poner(2, 2);
-    c.AnchoCelda = grande ? 256 : 136;
+    slots = {0, 1, 2};
   }
+  const int n = static_cast<int>(slots.size());
+  for (int i = 0; i < n; ++i) {
+    if (grande) {
+      const int izquierda = 4 + i * (ancho + 4);
+      c.RectElementoCelda[slots[i]] = {izquierda, 4, izquierda + ancho, 4 + alto};
+    } else {
+      const int arriba = 2 + i * alto;
+      c.RectElementoCelda[slots[i]] = {4, arriba, 4 + ancho, arriba + alto};
+    }
+  }
+  c.AnchoCelda = grande ? 4 + n * (ancho + 4) : ancho + 8;
+  c.AltoLinea = grande ? 24 : 4 + n * alto;
 }
 
 void FijarConfiguracionPorDefecto(bool globales) {

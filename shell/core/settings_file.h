@@ -114,9 +114,12 @@ extern int HorasConfiguracion, HorasFranjas;
 // and paper part, 0 both. TablaVista is not touched.
 void ConfigVistaPorDefecto(TConfigVista& config, int parte);
 // The cell layout of a view's default model, after the cell part was reset
-// (ConfigVistaPorDefecto with parte 1): small (elements 40 pixels wide, as new
-// settings have it) or large (80 wide, wider cells). The view's own entity
-// element is removed (groups in group views, teachers in teacher views).
+// (ConfigVistaPorDefecto with parte 1): every element 96 pixels wide, room
+// for ten capitals of Arial 10 (the longest abbreviation the tables hold);
+// small (as new settings have it: the elements one under the other in each
+// line of the cell, a narrow cell) or large (side by side, a wide cell).
+// The view's own entity element is removed (groups in group views,
+// teachers in teacher views).
 void ModeloCeldaPorDefecto(TConfigVista& config, bool grande);
 // The new-document period tables and cell codes.
 void FijarFranjasPorDefecto();

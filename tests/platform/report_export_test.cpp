@@ -128,13 +128,37 @@ elif fmt == 'dif':
     for i in range(data + 3, len(lines) - 1):
         if lines[i] == '1,0' and lines[i + 1] != '""':
             out.append(lines[i + 1][1:-1].replace('""', '"'))
+        elif lines[i].startswith('0,') and lines[i + 1] == 'V':
+            out.append(lines[i][2:])
+elif fmt == 'difcells':
+    lines = open(path, encoding='cp1252', newline='').read().split('\r\n')
+    i, r, c = lines.index('DATA') + 3, 0, 0
+    while i < len(lines) - 1:
+        if lines[i] == '-1,0':
+            if lines[i + 1] == 'BOT': r, c = r + 1, 0
+            i += 2
+            continue
+        kind, value = lines[i].split(',', 1)
+        c += 1
+        if kind == '0' and lines[i + 1] == 'V': out.append('%d,%d n %s' % (r, c, value))
+        elif kind == '1' and lines[i + 1] != '""': out.append('%d,%d s %s' % (r, c, lines[i + 1][1:-1]))
+        i += 2
+elif fmt == 'slkcells':
+    for l in open(path, encoding='cp1252', newline='').read().split('\r\n'):
+        if not (l.startswith('C;') or l.startswith('F;')): continue
+        at = '%s,%s' % (re.search(r';Y(\d+)', l).group(1), re.search(r';X(\d+)', l).group(1))
+        if l.startswith('F;'):
+            out.append(at + ' f ' + re.search(r';F(F\d+\w)', l).group(1))
+            continue
+        v = l[l.index(';K') + 2:]
+        out.append(at + (' s ' + v[1:-1].replace(';;', ';') if v.startswith('"') else ' n ' + v))
 elif fmt == 'slk':
     lines = open(path, encoding='cp1252', newline='').read().split('\r\n')
     if not lines[0].startswith('ID;') or 'E' not in lines: sys.exit('not sylk')
     for l in lines:
         if l.startswith('C;'):
-            k = l.index(';K"')
-            out.append(l[k + 3:-1].replace(';;', ';'))
+            v = l[l.index(';K') + 2:]
+            out.append(v[1:-1].replace(';;', ';') if v.startswith('"') else v)
 elif fmt == 'pdf':
     r = subprocess.run(['pdftoppm', '-r', '30', '-png', path, path + '-page'])
     if r.returncode != 0: sys.exit('pdftoppm failed')
@@ -469,7 +493,7 @@ TEST(ReportExport, TextInsideAColumnJoinsItInTheTabularFormats) {
 
   const QString sylk = QString::fromLatin1(
       [&] { QFile f(exported(d, dir, "slk")); f.open(QIODevice::ReadOnly); return f.readAll(); }());
-  EXPECT_TRUE(sylk.contains(QRegularExpression("C;Y\\d+;X2;K\"1274,75\"")));
+  EXPECT_TRUE(sylk.contains(QRegularExpression("C;Y\\d+;X2;K1274.75\r\n")));
   EXPECT_FALSE(sylk.contains(QRegularExpression("X5;")));
 }
 
@@ -509,6 +533,38 @@ TEST(ReportExport, SpreadsheetGetsNumbersAndColumnWidthsFromItsTexts) {
   ASSERT_TRUE(mixed.ok);
   for (const char* cell : {"A1 s 1", "B1 n 1", "A2 s 007", "B2 n 2", "C1 s 12,5 h"})
     EXPECT_TRUE(mixed.text.split('\n').contains(cell)) << cell;
+}
+
+// DIF and SYLK as the spreadsheet: numbers as numbers (SYLK shows them with
+// the decimals they were printed with), codes and other texts as strings,
+// each in the column of its heading.
+TEST(ReportExport, DifAndSylkStoreNumbersAsNumbers) {
+  MemoryDataSource codes({{"CODIGO"}, {"N", ReportFieldKind::Number}});
+  codes.addRow({"1", "1"});
+  codes.addRow({"007", "2.50"});
+  Report r;
+  r.setDataSource(&codes);
+  ReportBand* detail = r.addBand(BandKind::Detail);
+  detail->setHeight(20);
+  r.addDataText(detail, "CODIGO")->setBounds(0, 0, 40, 17);  // a text field: never a number
+  r.addDataText(detail, "N")->setBounds(60, 0, 40, 17);
+  ReportLabel* note = r.addLabel(detail);
+  note->setCaption("12,5 h");
+  note->setBounds(120, 0, 60, 17);
+  const ReportDocument d = r.run();
+  QTemporaryDir dir;
+  struct Caso {
+    const char* formato;
+    QStringList celdas;
+  } const casos[] = {
+      {"dif", {"1,1 s 1", "1,2 n 1", "1,3 s 12,5 h", "2,1 s 007", "2,2 n 2.50", "2,3 s 12,5 h"}},
+      {"slk", {"1,1 s 1", "1,2 n 1", "1,3 s 12,5 h", "2,1 s 007", "2,2 f F2G", "2,2 n 2.50", "2,3 s 12,5 h"}},
+  };
+  for (const Caso& c : casos) {
+    Reading leido = readBack(dir, QString::fromLatin1(c.formato) + "cells", exported(d, dir, c.formato));
+    ASSERT_TRUE(leido.ok) << c.formato;
+    EXPECT_EQ(leido.text.split('\n'), c.celdas) << c.formato;
+  }
 }
 
 // Right-aligned texts keep their alignment: in the text export they end

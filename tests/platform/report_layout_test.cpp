@@ -374,6 +374,104 @@ TEST(ReportLayout, SubDetailOverLinkedCursorWithFooterAndForcedPages) {
   EXPECT_EQ(d.pages[1].texts(), QStringList({"CAR", "FIS", "fin"}));
 }
 
+// A sub-detail whose rows run on to further pages repeats its header at the
+// top of each (before the row that moved there); the header's handler can
+// still leave it out, as before the first row here.
+TEST(ReportLayout, ASubDetailsHeaderRepeatsOnEveryPageItGoesOnTo) {
+  Report r;
+  r.page().paper = PaperSize::Custom;
+  r.page().widthMm = 100;
+  r.page().lengthMm = 60;  // about 150 pixels of rows
+  int n = 0;
+  r.beforePrint = [&](bool&) { n = 0; };
+  r.needData = [&] { return n++ < 1; };
+  ReportBand* master = r.addBand(BandKind::Detail, "Maestro");
+  master->setHeight(30);
+  r.addLabel(master)->setCaption("ANA");
+  int fila = 0;
+  ReportBand* sub = r.addBand(BandKind::SubDetail, "Lineas");
+  sub->setHeight(20);
+  sub->needData = [&] { return fila < 20; };
+  ReportLabel* linea = r.addLabel(sub);
+  sub->beforePrint = [&](bool&) { linea->setCaption(QStringLiteral("L%1").arg(++fila)); };
+  ReportBand* cabecera = r.addBand(BandKind::SubDetailHeader, "CabeceraLineas");
+  cabecera->setHeight(15);
+  r.addLabel(cabecera)->setCaption("ANA (sigue)");
+  cabecera->beforePrint = [&](bool& print) { print = fila > 0; };
+  cabecera->setRepeatOnNewPage(true);
+  sub->setHeaderBand(cabecera);
+
+  ReportDocument d = r.run();
+  ASSERT_GE(d.pageCount(), 3);
+  EXPECT_EQ(d.pages[0].texts().mid(0, 2), QStringList({"ANA", "L1"}));
+  EXPECT_FALSE(d.pages[0].texts().contains("ANA (sigue)"));
+  int lineas = 0;
+  for (int p = 0; p < d.pageCount(); ++p) {
+    const QStringList t = d.pages[p].texts();
+    if (p > 0) EXPECT_EQ(t.value(0), "ANA (sigue)") << p << ": " << t.join(",").toStdString();
+    for (const QString& x : t) lineas += x.startsWith('L');
+  }
+  EXPECT_EQ(lineas, 20);
+
+  // Without the repeat the header prints once, where the handler lets it.
+  fila = 0;
+  cabecera->setRepeatOnNewPage(false);
+  d = r.run();
+  for (int p = 1; p < d.pageCount(); ++p) EXPECT_FALSE(d.pages[p].texts().contains("ANA (sigue)")) << p;
+}
+
+// A layout wider than the sheet's printable width is laid out again on a
+// page as much larger as it needs and drawn smaller on the sheet: the text
+// at its right end comes out on paper, inside the margin.
+TEST(ReportLayout, ALayoutWiderThanThePageIsScaledToFitNotCut) {
+  Report r;  // A4 portrait: 718 printable pixels
+  int n = 0;
+  r.beforePrint = [&](bool&) { n = 0; };  // every run from the first row
+  r.needData = [&] { return n++ < 60; };
+  ReportBand* header = r.addBand(BandKind::PageHeader, "Cabecera");
+  header->setHeight(20);
+  header->frame().bottom = true;
+  r.addLabel(header, "Titulo")->setCaption("Lista");
+  ReportBand* detail = r.addBand(BandKind::Detail, "Detalle");
+  detail->setHeight(20);
+  ReportLabel* lejos = r.addLabel(detail, "Lejos");
+  lejos->setCaption("FIN");
+  lejos->setBounds(1000, 0, 60, 17);
+  ReportShape* marca = r.addShape(detail, "Marca");
+  marca->setBounds(1040, 2, 16, 12);
+  marca->setPen(ReportShape::Pen::Clear);
+  marca->setBrushColor(Qt::red);
+
+  const ReportDocument d = r.run();
+  ASSERT_GE(d.pageCount(), 1);
+  EXPECT_NEAR(d.pageSize.width(), mmToPixels(210), 0.5) << "the sheet stays A4";
+  const double escala = d.pages[0].scale;
+  EXPECT_LT(escala, 1.0);
+  const double margen = mmToPixels(10);
+  EXPECT_LE(margen + escala * (1060 + 0.5), mmToPixels(200) + 0.5) << "the far end inside the right margin";
+  EXPECT_EQ(r.scale(), escala);
+  // More rows a page: the page laid out is taller by as much.
+  EXPECT_LT(d.pageCount(), 60 * 20 / 1000 + 1);
+  // The page header's rule spans the larger page.
+  bool regla = false;
+  for (const RecordedItem& i : d.pages[0].items)
+    if (i.kind == RecordedItem::Kind::Line && i.element == "Cabecera")
+      regla = regla || i.rect.right() >= 1060 - 0.5;
+  EXPECT_TRUE(regla);
+  // On paper: the red mark where the scale puts it.
+  const QImage hoja = renderRecordedPage(d, 0);
+  const QPoint enMarca(qRound(margen + escala * 1048), qRound(margen + escala * (20 + 8)));
+  EXPECT_EQ(hoja.pixelColor(enMarca), QColor(Qt::red));
+  EXPECT_TRUE(findText(d, "FIN").item);
+
+  // Without fitting the layout runs past the sheet, as designed.
+  Report sinAjuste;
+  sinAjuste.fitWidth = false;
+  ReportBand* b = sinAjuste.addBand(BandKind::Title);
+  sinAjuste.addLabel(b)->setBounds(1000, 0, 60, 17);
+  EXPECT_EQ(sinAjuste.run().pages[0].scale, 1.0);
+}
+
 TEST(ReportLayout, GroupHeadersAndFootersFollowTheGroupValue) {
   Report r;
   MemoryDataSource rows({{"CURSO"}, {"NOMBRE"}});

@@ -43,7 +43,7 @@ TEST(ReportPreview, ShowsPagesAndReachesExportAndPrint) {
   SampleReport s;
   // A red mark in the page header, to find on screen.
   ReportShape* mark = s.report.addShape(s.header, "Marca");
-  mark->setBounds(300, 22, 20, 10);
+  mark->setBounds(270, 22, 20, 10);
   mark->setPen(ReportShape::Pen::Clear);
   mark->setBrushColor(Qt::red);
   int afterPreview = 0;
@@ -71,7 +71,7 @@ TEST(ReportPreview, ShowsPagesAndReachesExportAndPrint) {
     QImage shot = preview->pageView()->grab().toImage();
     if (const char* keep = std::getenv("TESALUMA_REPORT_SCREENSHOT")) shot.save(keep);
     EXPECT_EQ(shot.size(), s.report.pageSizePixels().toSize());
-    const QPoint inMark(qRound(mmToPixels(10)) + 310, qRound(mmToPixels(10)) + 27);
+    const QPoint inMark(qRound(mmToPixels(10)) + 280, qRound(mmToPixels(10)) + 27);
     EXPECT_EQ(shot.pixelColor(inMark), QColor(Qt::red));
     EXPECT_EQ(shot.pixelColor(inMark + QPoint(0, 15)), QColor(Qt::white));
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/ui_services.h"
 #include "platform/modal.h"
+#include "support/modal_watch.h"
 
 using namespace platform;
 
@@ -47,4 +48,22 @@ TEST(UiServices, ModalDialogsCanBeDrivenByTests) {
   });
   EXPECT_EQ(execModal(dialog), QDialog::Accepted);
   EXPECT_FALSE(dialog.isVisible());
+}
+
+// A dialog whose own exec() hands itself to execModal, with no driver: it
+// opens once, through QDialog's loop, instead of going round its override
+// until the stack runs out.
+TEST(UiServices, AnExecOverrideThatComesBackToExecModalOpensOnce) {
+  struct Vuelta : QDialog {
+    int vueltas = 0;
+    int exec() override {
+      ++vueltas;
+      return execModal(*this);
+    }
+  } dialog;
+  dialog.setObjectName("Vuelta");
+  testsupport::ModalWatch watch;
+  EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+  EXPECT_EQ(watch.shown, std::vector<std::string>{"Vuelta"});
+  EXPECT_EQ(dialog.vueltas, 2);  // the call, and execModal's one call of exec()
 }

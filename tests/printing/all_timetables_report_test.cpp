@@ -157,6 +157,45 @@ TEST_F(AllTimetablesReportTest, ASessionOfTwoPeriodsIsOneWideCellUnlessEveryPeri
   EXPECT_EQ(testsupport::TextsOf(doc.pages[0], QStringLiteral("Elemento0_1_")).count(QStringLiteral("CIE")), 2);
 }
 
+// A session of two periods whose second period begins the next pass: the
+// first page's cell ends at that page's last column, and the next page
+// prints the rest, framed and written, from its first column.
+TEST_F(AllTimetablesReportTest, ASessionCrossingIntoTheNextPassPrintsOnBothPages) {
+  TinySchool();
+  Place(CIE1A, 1, 0);  // Tuesday 08:00-10:00
+  SoloFila("1A");
+  // Paper on which a pass ends with Tuesday's first period.
+  const int segundaCelda = 2;
+  int pasada = -1;
+  for (double ancho = 100; ancho < 600 && pasada < 0; ancho += 1) {
+    printing::TFormHorarios& f = Groups(ancho);
+    for (size_t n = 1; n < f.Pasadas.size(); ++n)
+      if (f.Pasadas[n].OrigenColumna == f.Disposicion.Columna(1, segundaCelda)) pasada = static_cast<int>(n);
+  }
+  ASSERT_GT(pasada, 0) << "no paper width ends a pass there";
+  const printing::TDisposicionHorarios& d = todos->Disposicion;
+  const platform::ReportDocument doc = todos->QR.run();
+  ASSERT_EQ(doc.pages.size(), todos->Pasadas.size());
+  const double margen = 10 * 96 / 25.4;
+
+  const platform::RecordedPage& antes = doc.pages[static_cast<size_t>(pasada - 1)];
+  const RecordedItem* primera = Item(antes, QStringLiteral("Celda0_1_0"));
+  ASSERT_TRUE(primera);
+  const int c0 = d.Columna(1, 0);
+  const int finPagina =
+      printing::IzquierdaColumna(d, 0, c0, todos->Pasadas[static_cast<size_t>(pasada - 1)].OrigenX) + d.AnchoColumna[0][c0] - 1;
+  EXPECT_LE(primera->rect.right(), finPagina + margen) << "no overhang past the page's last column";
+  EXPECT_TRUE(testsupport::TextsOf(antes, QStringLiteral("Elemento0_1_0_")).contains(QStringLiteral("CIE")));
+
+  const platform::RecordedPage& despues = doc.pages[static_cast<size_t>(pasada)];
+  const RecordedItem* resto = Item(despues, QStringLiteral("Celda0_1_2"));
+  ASSERT_TRUE(resto) << "the rest of the session is framed on the next page";
+  const int c1 = d.Columna(1, segundaCelda);
+  EXPECT_NEAR(resto->rect.left(),
+              printing::IzquierdaColumna(d, 0, c1, todos->Pasadas[static_cast<size_t>(pasada)].OrigenX) + margen, 1);
+  EXPECT_TRUE(testsupport::TextsOf(despues, QStringLiteral("Elemento0_1_2_")).contains(QStringLiteral("CIE")));
+}
+
 TEST_F(AllTimetablesReportTest, ARoomListsItsLayersOnSuccessiveLines) {
   TinySchool();
   Place(MAT1A, 1, 2);  // room A1

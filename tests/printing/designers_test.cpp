@@ -379,10 +379,10 @@ TEST_F(DesignerTest, CellDeleteAndDefaultsStayAfterCancelAndOkKeepsTheDialogsSwi
     d.BDefecto2->click();  // the large model, then Cancel
     d.BCancelar->click();
   }
-  EXPECT_EQ(c.AnchoCelda, 172);
+  EXPECT_EQ(c.AnchoCelda, 204);
   EXPECT_EQ(c.LineasCelda, 2);
   EXPECT_EQ(Codigo(c.CodigosElementoCelda[2]), "Gr");
-  EXPECT_EQ(c.RectElementoCelda[2].Right, 168);
+  EXPECT_EQ(c.RectElementoCelda[2].Right, 200);  // beside the subject
 
   c.LineasCelda = 4;
   {
@@ -391,8 +391,9 @@ TEST_F(DesignerTest, CellDeleteAndDefaultsStayAfterCancelAndOkKeepsTheDialogsSwi
     d.BDefecto->click();  // the small model, then OK
     d.BOK->click();
   }
-  EXPECT_EQ(c.AnchoCelda, 92);
-  EXPECT_EQ(c.RectElementoCelda[2].Right, 88);
+  EXPECT_EQ(c.AnchoCelda, 104);
+  EXPECT_EQ(c.RectElementoCelda[2].Right, 100);
+  EXPECT_EQ(c.RectElementoCelda[2].Top, c.RectElementoCelda[0].Bottom);  // under the subject
   EXPECT_EQ(c.LineasCelda, 4);  // as the dialog showed it
   EXPECT_EQ(c.RepetirEnCadaCelda, 1);
 }
@@ -421,13 +422,13 @@ TEST_F(DesignerTest, TheCellLoadsWithItsFallbacksAndStoresWhatItShows) {
   TFormConfCelda p(nullptr, &shell::ConfigProfes);
   p.show();
   EXPECT_TRUE(p.CBAcumularGrupos->isVisibleTo(&p));
-  // The small model of the all-groups view ends its first element at 42.
+  // The small model is the same for both group views.
   TFormConfCelda g(nullptr, &shell::ConfigGrupos);
   g.BDefecto->click();
-  EXPECT_EQ(shell::ConfigGrupos.RectElementoCelda[0].Right, 42);
+  EXPECT_EQ(shell::ConfigGrupos.RectElementoCelda[0].Right, 100);
   TFormConfCelda g1(nullptr, &shell::ConfigGrupo);
   g1.BDefecto->click();
-  EXPECT_EQ(shell::ConfigGrupo.RectElementoCelda[0].Right, 44);
+  EXPECT_EQ(shell::ConfigGrupo.RectElementoCelda[0].Right, 100);
 }
 
 // The solution view's "Conf. celda" opens the designer on its page's record.

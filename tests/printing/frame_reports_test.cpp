@@ -331,6 +331,11 @@ TEST_F(FrameReportsTest, EachListReportHasItsRowsColumnsAndPages) {
         if (i.kind == platform::RecordedItem::Kind::Text && i.element.startsWith(QLatin1String(c.fila)))
           filas.insert({n, qRound(i.rect.top())});
     EXPECT_EQ(static_cast<int>(filas.size()), c.filas);
+    // Everything printed lands on the sheet: a layout wider than the page
+    // is drawn smaller, never cut at the paper's edge.
+    for (const platform::RecordedPage& p : doc.pages)
+      for (const platform::RecordedItem& i : p.items)
+        EXPECT_LE(p.scale * i.rect.right(), doc.pageSize.width() + 0.5) << i.element.toStdString() << " off the sheet";
     // A session's day and hour print whole (MIERCOLES (1.0) the longest).
     for (const platform::RecordedPage& p : doc.pages)
       for (const platform::RecordedItem& i : p.items)
@@ -355,6 +360,16 @@ TEST_F(FrameReportsTest, EachListReportHasItsRowsColumnsAndPages) {
           for (const TLineaImpresa& l : fila) items.insert(l.item);
           EXPECT_EQ(static_cast<int>(items.size()), c.columnas);
         }
+        // The last heading has the room up to the band's edge, as wide as
+        // the page is made for it: it prints whole.
+        const TLineaImpresa* ultima = nullptr;
+        for (const TLineaImpresa& l : fila)
+          if (l.caja.left() < derecha - 0.5 && (!ultima || l.caja.left() > ultima->caja.left())) ultima = &l;
+        if (ultima) {
+          const platform::RecordedItem& i = p.items[ultima->item];
+          EXPECT_LE(platform::Report::textWidth(i.font, ultima->texto), i.rect.width() + 0.5)
+              << ultima->texto.toStdString() << " is cut";
+        }
         for (size_t a = 0; a < fila.size(); ++a) {
           const QRectF& r = fila[a].caja;
           if (r.left() >= derecha - 0.5) continue;
@@ -371,6 +386,47 @@ TEST_F(FrameReportsTest, EachListReportHasItsRowsColumnsAndPages) {
       }
     }
     EXPECT_GE(filasTitulos, 1);
+  }
+}
+
+// Thirty group columns on A4 landscape: every column and its heading
+// comes out on the sheet, the page drawn smaller as far as it needs.
+TEST_F(FrameReportsTest, ACrossTableWiderThanThePagePrintsEveryColumn) {
+  for (int g = 3; g <= 30; ++g) {
+    const std::string abrev = "G" + std::to_string(g);
+    testsupport::AddGroup(abrev.c_str(), "ESO", "2", "A");
+  }
+  Open();
+  Tab(F().TabPGA);
+  F().BAsigColum->click();
+  F().BProfFilas->click();
+  F().BGrupColum->click();
+  ASSERT_EQ(F().TipoFilasPGA, 'P');
+  ASSERT_EQ(F().TipoColumnasPGA, 'G');
+  const int columnas = dataentry::NumListaPGA('G');
+  ASSERT_EQ(columnas, 30);
+  platform::ReportDocument doc;
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    if (auto* c = qobject_cast<printing::TFormConfImp*>(&d)) {
+      c->RGOrienta->item(1)->click();
+      c->BOK->click();
+      return c->result();
+    }
+    if (auto* p = qobject_cast<platform::ReportPreview*>(&d)) doc = p->report().document();
+    return static_cast<int>(QDialog::Accepted);
+  });
+  printing::ImprimirVistaActual();
+  ASSERT_GE(doc.pageCount(), 1);
+  EXPECT_GT(doc.pageSize.width(), doc.pageSize.height());
+  const platform::RecordedPage& p = doc.pages[0];
+  for (int c = 0; c < columnas; ++c) {
+    const QString nombre = QStringLiteral("Titulo%1").arg(c);
+    const platform::RecordedItem* titulo = nullptr;
+    for (const platform::RecordedItem& i : p.items)
+      if (i.element == nombre) titulo = &i;
+    ASSERT_TRUE(titulo) << c;
+    EXPECT_FALSE(titulo->text.isEmpty()) << c;
+    EXPECT_LE(p.scale * titulo->rect.right(), doc.pageSize.width() - platform::mmToPixels(10) + 0.5) << c;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 #include "model/tables.h"
@@ -15,6 +16,8 @@
 #include "platform/modal.h"
 #include "platform/radio_group.h"
 #include "platform/report_export.h"
+#include "platform/report_export_parts.h"
+#include "platform/report_formats.h"
 #include "platform/report_preview.h"
 #include "printing/core/solution_reports.h"
 #include "printing/page_setup_form.h"
@@ -148,6 +151,27 @@ TEST_F(ListReportsTest, SessionListPrintsTheRowsInTheGridsOrder) {
   EXPECT_EQ(printing::TablaListadoSesiones, nullptr);
 }
 
+TEST_F(ListReportsTest, SessionListsWriteTheirHoursWithTheProgramsDecimalSeparator) {
+  Place(MAT1A, 0, 0);
+  Place(LEN1A, 1, 2);
+  const platform::ReportFormats antes = platform::reportFormats();
+  for (const QChar separador : {QLatin1Char(','), QLatin1Char('.')}) {
+    platform::ReportFormats f = antes;
+    f.decimalSeparator = separador;
+    platform::setReportFormats(f);
+    Mostrar(vista->TabSinColocar);
+    Mostrar(vista->TabColocadas);
+    const platform::ReportDocument doc = Imprimir();
+    QStringList dias = Columna(doc, QStringLiteral("DIAHORA")), sesiones = Columna(doc, QStringLiteral("SESION"));
+    dias.sort();
+    const QString uno = QStringLiteral("1") + separador + QStringLiteral("0");
+    const QString dos = QStringLiteral("2") + separador + QStringLiteral("0");
+    EXPECT_EQ(dias, (QStringList{"LUNES (" + uno + ")", "MARTES (" + dos + ")"}));
+    EXPECT_EQ(sesiones, (QStringList{uno, uno}));
+  }
+  platform::setReportFormats(antes);
+}
+
 TEST_F(ListReportsTest, EachSessionListPrintsUnderItsTitle) {
   Place(MAT1A, 0, 0);
   struct Caso {
@@ -218,6 +242,34 @@ TEST_F(ListReportsTest, AvailabilityHasThreeColumnsAndOnePerHourOfTheWeek) {
   EXPECT_EQ(Columna(doc, QStringLiteral("CampoPROF")).size(), t.recordCount());
   // The grid is back on its row.
   EXPECT_EQ(t.asInt("NUM"), fila);
+}
+
+// The tabular exports (spreadsheet, CSV, DIF, SYLK) put every free hour in
+// the column of its day and hour, whatever the other rows hold.
+TEST_F(ListReportsTest, AvailabilityExportsKeepEachHourInTheColumnOfItsHeading) {
+  Place(MAT1A, 0, 0);
+  Place(LEN1A, 1, 2);
+  for (QWidget* pagina : {vista->TabProfDisp, vista->TabAulasDisp}) {
+    Mostrar(vista->TabOtros, pagina);
+    const platform::ReportDocument doc = Imprimir(true, 0, 1);
+    ASSERT_GE(doc.pageCount(), 1);
+    const platform::report_export::TextGrid grid = platform::report_export::textGrid(doc);
+    std::map<QString, int> columnaEncabezado;
+    for (const auto& row : grid.rows)
+      for (const auto& cell : row.cells)
+        if (cell.item->element.startsWith(QLatin1String("Encabezado")))
+          columnaEncabezado[cell.item->element.mid(10)] = cell.column;
+    int libres = 0;
+    for (const auto& row : grid.rows)
+      for (const auto& cell : row.cells) {
+        const QString campo = cell.item->element.mid(5);
+        if (!cell.item->element.startsWith(QLatin1String("Campo")) || campo.size() > 3) continue;
+        ASSERT_TRUE(columnaEncabezado.count(campo)) << campo.toStdString();
+        EXPECT_EQ(cell.column, columnaEncabezado[campo]) << campo.toStdString() << " on row " << cell.item->rect.top();
+        ++libres;
+      }
+    EXPECT_GT(libres, 30);
+  }
 }
 
 TEST_F(ListReportsTest, TeacherInformationTakesTheFieldLabelsAsHeadings) {

@@ -34,6 +34,7 @@ class GeometryTest : public ::testing::Test {
   void SetUp() override {
     testsupport::ResetModel();
     shell::FijarConfiguracionPorDefecto(false);
+    testsupport::UseTwoLineCells();
   }
   TRejillaImpresa Disponer(shell::TConfigVista& c = shell::ConfigProfe) {
     TRejillaImpresa r;

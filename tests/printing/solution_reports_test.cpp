@@ -144,35 +144,35 @@ TEST_F(ReportTablesTest, EachListHoldsTheSessionsOfItsCondition) {
   } const casos[] = {
       {InformeSinColocar, {"MAT 1A .......", "MAT 1A .......", "MAT 1A ......."}},
       {InformeColocadas,
-       {"LEN 1A LUNES (1.0)", "LEN 1A MIERCOLES (1.0)", "LEN 1B MIERCOLES (3.0)", "LEN 1B VIERNES (3.0)",
-        "ING 1B LUNES (4.0)", "ING 1B MARTES (4.0)", "ING 1B MIERCOLES (4.0)", "DIB 1A LUNES (5.0)",
-        "DIB 1A MARTES (5.0)", "CIE 1A LUNES (2.0)", "CIE 1A MARTES (2.0)", "CIE 1A MIERCOLES (2.0)",
-        "CIE 1A JUEVES (2.0)", "TEC 1A JUEVES (4.0)", "EF 1B VIERNES (1.0)"}},
-      {InformeFijas, {"LEN 1A LUNES (1.0)"}},
-      {InformeMarcadas, {"LEN 1A MIERCOLES (1.0)"}},
-      {InformeLibres, {"MAT 1A .......", "EF 1B VIERNES (1.0)"}},
-      {InformeNoProhib, {"LEN 1B MIERCOLES (3.0)"}},
-      {InformeNoPref, {"LEN 1B VIERNES (3.0)"}},
+       {"LEN 1A LUNES (1,0)", "LEN 1A MIERCOLES (1,0)", "LEN 1B MIERCOLES (3,0)", "LEN 1B VIERNES (3,0)",
+        "ING 1B LUNES (4,0)", "ING 1B MARTES (4,0)", "ING 1B MIERCOLES (4,0)", "DIB 1A LUNES (5,0)",
+        "DIB 1A MARTES (5,0)", "CIE 1A LUNES (2,0)", "CIE 1A MARTES (2,0)", "CIE 1A MIERCOLES (2,0)",
+        "CIE 1A JUEVES (2,0)", "TEC 1A JUEVES (4,0)", "EF 1B VIERNES (1,0)"}},
+      {InformeFijas, {"LEN 1A LUNES (1,0)"}},
+      {InformeMarcadas, {"LEN 1A MIERCOLES (1,0)"}},
+      {InformeLibres, {"MAT 1A .......", "EF 1B VIERNES (1,0)"}},
+      {InformeNoProhib, {"LEN 1B MIERCOLES (3,0)"}},
+      {InformeNoPref, {"LEN 1B VIERNES (3,0)"}},
       {InformeNoAlter,
-       {"ING 1B LUNES (4.0)", "ING 1B MARTES (4.0)", "ING 1B MIERCOLES (4.0)", "DIB 1A LUNES (5.0)",
-        "DIB 1A MARTES (5.0)"}},
+       {"ING 1B LUNES (4,0)", "ING 1B MARTES (4,0)", "ING 1B MIERCOLES (4,0)", "DIB 1A LUNES (5,0)",
+        "DIB 1A MARTES (5,0)"}},
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(TextoInforme(k.informe));
-    EXPECT_EQ(RellenarInforme(*modulo, k.informe), static_cast<int>(k.filas.size()));
+    EXPECT_EQ(RellenarInforme(*modulo, k.informe, ","), static_cast<int>(k.filas.size()));
     V filas = Filas(k.informe), esperadas = k.filas;
     std::sort(filas.begin(), filas.end());
     std::sort(esperadas.begin(), esperadas.end());
     EXPECT_EQ(filas, esperadas);
   }
   // The three-hour session is listed once, by its first member.
-  RellenarInforme(*modulo, InformeColocadas);
+  RellenarInforme(*modulo, InformeColocadas, ",");
   platform::DbfCursor& t = *TablaInforme(*modulo, InformeColocadas);
   for (t.first(); !t.eof() && t.text("ASIG") != "TEC"; t.next()) {
   }
   ASSERT_FALSE(t.eof());
   EXPECT_EQ(t.asInt("POSICION"), Anillos(tec)[0]);
-  EXPECT_EQ(t.text("SESION"), "3.0");
+  EXPECT_EQ(t.text("SESION"), "3,0");
   EXPECT_EQ(t.text("PROF"), "PR4");
   EXPECT_EQ(t.text("AULA"), "A1");
 }
@@ -187,11 +187,11 @@ TEST_F(ReportTablesTest, ARowTakesItsTextsFromTheSessionAndItsLine) {
     int longitud, partes, ordinal, celda;
     const char *sesion, *diahora;
   } const casos[] = {
-      {"one hour", 0, 2, 1, 0, 0, "1.0", "LUNES (1.0)"},
-      {"three one-hour members", 0, 2, 3, 0, 1, "3.0", "LUNES (1.5)"},
-      {"the second of them", 0, 2, 3, 1, -1, "2.0", "......."},
-      {"one and a half hours in half hours", 1, 3, 1, 0, 12 + 3, "1.5", "MARTES (2.5)"},
-      {"three half-hour members", 1, 1, 3, 0, 12 + 3, "1.5", "MARTES (2.5)"},
+      {"one hour", 0, 2, 1, 0, 0, "1,0", "LUNES (1,0)"},
+      {"three one-hour members", 0, 2, 3, 0, 1, "3,0", "LUNES (1,5)"},
+      {"the second of them", 0, 2, 3, 1, -1, "2,0", "......."},
+      {"one and a half hours in half hours", 1, 3, 1, 0, 12 + 3, "1,5", "MARTES (2,5)"},
+      {"three half-hour members", 1, 1, 3, 0, 12 + 3, "1,5", "MARTES (2,5)"},
       {"no length", 0, 0, 0, 0, -1, "", "......."},
   };
   model::TSesion guardada = model::Sesiones[0];
@@ -203,7 +203,7 @@ TEST_F(ReportTablesTest, ARowTakesItsTextsFromTheSessionAndItsLine) {
     x.NumPartes = static_cast<int16_t>(c.partes);
     x.Ordinal = static_cast<int16_t>(c.ordinal);
     x.Celda = c.celda;
-    const TFilaSesion f = FilaSesion(0, 6);
+    const TFilaSesion f = FilaSesion(0, 6, ",");
     EXPECT_EQ(f.sesion, c.sesion);
     EXPECT_EQ(f.diahora, c.diahora);
     EXPECT_EQ(f.num, 7);
@@ -213,18 +213,18 @@ TEST_F(ReportTablesTest, ARowTakesItsTextsFromTheSessionAndItsLine) {
   model::Sesiones[0] = guardada;
 
   // The line's connection numbers.
-  const TFilaSesion flexible = FilaSesion(Anillos(escuela.lineasFlexible[0])[0], 0);
+  const TFilaSesion flexible = FilaSesion(Anillos(escuela.lineasFlexible[0])[0], 0, ",");
   EXPECT_EQ(flexible.con + "|" + flexible.conflex + "|" + flexible.nivelcon, "|2|1");
-  const TFilaSesion normal = FilaSesion(Anillos(escuela.lineasConexion[0])[0], 0);
+  const TFilaSesion normal = FilaSesion(Anillos(escuela.lineasConexion[0])[0], 0, ",");
   EXPECT_EQ(normal.con + "|" + normal.conflex + "|" + normal.nivelcon, "1||");
 
   // The indeterminate teacher shows the one chosen at placement, or nothing.
   const int mus = Anillos(escuela.lineaIndeterminada)[0];
   ASSERT_EQ(model::Sesiones[mus].Profesor, model::Variable);
   model::Sesiones[mus].ProfesorElegido = model::SinValor;
-  EXPECT_EQ(FilaSesion(mus, 0).prof, "");
+  EXPECT_EQ(FilaSesion(mus, 0, ",").prof, "");
   model::Sesiones[mus].ProfesorElegido = 2;
-  EXPECT_EQ(FilaSesion(mus, 0).prof, "PR3");
+  EXPECT_EQ(FilaSesion(mus, 0, ",").prof, "PR3");
   // Several rooms: the one chosen; reassignments; the type; the subject's
   // abbreviations, and none for a session without a subject.
   const int dib = Anillos(escuela.lineaVariasAulas)[0];
@@ -236,24 +236,24 @@ TEST_F(ReportTablesTest, ARowTakesItsTextsFromTheSessionAndItsLine) {
   d.AulaReasignada = 2;
   d.Tipo = 'G';
   std::strcpy(model::NombresAsig[d.NombreAsig].ABREV8, "DIBUJO");
-  TFilaSesion f = FilaSesion(dib, 0);
+  TFilaSesion f = FilaSesion(dib, 0, ",");
   EXPECT_EQ(f.asig + "|" + f.asigl + "|" + f.prof + "|" + f.profr + "|" + f.grup + "|" + f.grupr + "|" + f.aula +
                 "|" + f.aular + "|" + f.tipo,
             "DIB|DIBUJO|PR4|PR1|1B||A2|LAB|G");
   d.Tipo = '\0';
   d.NombreAsig = model::SinValor;
-  f = FilaSesion(dib, 0);
+  f = FilaSesion(dib, 0, ",");
   EXPECT_EQ(f.asig + "|" + f.asigl + "|" + f.tipo, "||");
 
   // The table cuts a day and hour longer than its 15 characters.
   model::NumHoras = 10;
   d.Celda = model::CeldaDeDiaFranja(2, 19);
-  EXPECT_EQ(FilaSesion(dib, 0).diahora, "MIERCOLES (10.5)");
+  EXPECT_EQ(FilaSesion(dib, 0, ",").diahora, "MIERCOLES (10,5)");
   platform::DbfCursor& t = modulo->TablaColocadas;
   t.open();
-  AnadirFilaInforme(t, dib, 4);
+  AnadirFilaInforme(t, dib, 4, ",");
   t.first();
-  EXPECT_EQ(t.text("DIAHORA"), "MIERCOLES (10.5");
+  EXPECT_EQ(t.text("DIAHORA"), "MIERCOLES (10,5");
   EXPECT_EQ(t.asInt("NUM"), 5);
   EXPECT_EQ(t.asInt("POSICION"), dib);
   t.close();
@@ -293,7 +293,7 @@ TEST_F(TeacherReportsTest, TeacherInformationFromTheGapStatistics) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.que);
     SetCuts(c.cortes);
-    EXPECT_EQ(RellenarInforme(*modulo, InformeInfoProf), 5);
+    EXPECT_EQ(RellenarInforme(*modulo, InformeInfoProf, ","), 5);
     EXPECT_EQ(Campo(InformeInfoProf, "PR1", "PUESTAS"), "2");
     EXPECT_EQ(Campo(InformeInfoProf, "PR1", "SINPONER"), "6");
     EXPECT_EQ(Campo(InformeInfoProf, "PR1", "PERMANEN"), c.permanencia);
@@ -305,7 +305,7 @@ TEST_F(TeacherReportsTest, TeacherInformationFromTheGapStatistics) {
   // A teacher with nothing placed: all the week outside, all the class
   // hours still to place, the minimum not met (met when it is 0).
   model::Profesores[4].MINHDIA = 0;
-  RellenarInforme(*modulo, InformeInfoProf);
+  RellenarInforme(*modulo, InformeInfoProf, ",");
   EXPECT_EQ(Campo(InformeInfoProf, "PR2", "PUESTAS") + "|" + Campo(InformeInfoProf, "PR2", "HUECOS") + "|" +
                 Campo(InformeInfoProf, "PR2", "PERMANEN") + "|" + Campo(InformeInfoProf, "PR2", "HDISPEXT") + "|" +
                 Campo(InformeInfoProf, "PR2", "SINPONER"),
@@ -317,24 +317,24 @@ TEST_F(TeacherReportsTest, TeacherInformationFromTheGapStatistics) {
   // one of them is of type 'G', which counts for the gaps but not the load.
   model::Profesores[0].MAXHDIA = 1;
   model::Profesores[0].MINHDIA = 0;
-  RellenarInforme(*modulo, InformeInfoProf);
+  RellenarInforme(*modulo, InformeInfoProf, ",");
   EXPECT_EQ(Campo(InformeInfoProf, "PR1", "MAXMIN"), "No / Si");
   model::Sesiones[mat[1]].Tipo = 'G';
-  RellenarInforme(*modulo, InformeInfoProf);
+  RellenarInforme(*modulo, InformeInfoProf, ",");
   EXPECT_EQ(Campo(InformeInfoProf, "PR1", "MAXMIN"), "Si / Si");
   EXPECT_EQ(Campo(InformeInfoProf, "PR1", "HUECOS"), "2");
 
   // More placed than the data now give: nothing still to place.
   std::strcpy(model::LineasAsig[escuela.lineas[5]].NHORAS, "0");
   std::strcpy(model::LineasAsig[escuela.lineas[0]].NHORAS, "1");
-  RellenarInforme(*modulo, InformeInfoProf);
+  RellenarInforme(*modulo, InformeInfoProf, ",");
   EXPECT_EQ(Campo(InformeInfoProf, "PR1", "SINPONER"), "0");
 
   // A free teacher leaves a gap in the numbering.
   model::Profesores[2].Id = model::SinValor;
   for (TInforme i : {InformeInfoProf, InformeProfDisp}) {
     SCOPED_TRACE(TextoInforme(i));
-    EXPECT_EQ(RellenarInforme(*modulo, i), 4);
+    EXPECT_EQ(RellenarInforme(*modulo, i, ","), 4);
     platform::DbfCursor& t = *TablaInforme(*modulo, i);
     std::vector<int> nums;
     for (t.first(); !t.eof(); t.next()) nums.push_back(t.asInt("NUM"));
@@ -349,8 +349,8 @@ TEST_F(TeacherReportsTest, AnHourIsFreeWhenBothHalvesAreFreeInTheFirstLayer) {
   profesor[3] = mat[0];
   profesor[model::CeldasPorCapa + 4] = mat[0];
   model::PrepararOcupacion(&model::Aulas[1])[model::CeldasPorCapa + 8] = mat[0];
-  RellenarInforme(*modulo, InformeProfDisp);
-  RellenarInforme(*modulo, InformeAulasDisp);
+  RellenarInforme(*modulo, InformeProfDisp, ",");
+  RellenarInforme(*modulo, InformeAulasDisp, ",");
   struct Caso {
     TInforme informe;
     const char *abrev, *campo, *valor;
@@ -371,25 +371,25 @@ TEST_F(TeacherReportsTest, AnHourIsFreeWhenBothHalvesAreFreeInTheFirstLayer) {
 }
 
 TEST_F(TeacherReportsTest, AFillThatCannotBeMadeLeavesTheTableUsable) {
-  ASSERT_EQ(RellenarInforme(*modulo, InformeColocadas), 2);
+  ASSERT_EQ(RellenarInforme(*modulo, InformeColocadas, ","), 2);
   platform::DbfCursor& t = modulo->TablaColocadas;
   // Counts beyond the capacities: refused before the table is touched.
   const int ultima = model::UltimaSesion;
   model::UltimaSesion = model::MaxSesiones;
   EXPECT_NE(ComprobarCapacidadInforme(InformeColocadas), "");
   EXPECT_EQ(ComprobarCapacidadInforme(InformeProfDisp), "");
-  EXPECT_THROW(RellenarInforme(*modulo, InformeColocadas), TInformeRechazado);
+  EXPECT_THROW(RellenarInforme(*modulo, InformeColocadas, ","), TInformeRechazado);
   model::UltimaSesion = ultima;
   EXPECT_TRUE(t.isOpen());
   EXPECT_EQ(t.recordCount(), 2);
   model::NumHoras = 21;
-  EXPECT_THROW(RellenarInforme(*modulo, InformeAulasDisp), TInformeRechazado);
+  EXPECT_THROW(RellenarInforme(*modulo, InformeAulasDisp, ","), TInformeRechazado);
   model::NumHoras = 6;
   // A table that cannot be emptied: the error reaches the caller and the
   // table's controls are on again.
   t.close();
   std::filesystem::remove(modulo->Database.pathOf("Coloc.DBF"));
-  EXPECT_THROW(RellenarInforme(*modulo, InformeColocadas), platform::DbfError);
+  EXPECT_THROW(RellenarInforme(*modulo, InformeColocadas, ","), platform::DbfError);
   EXPECT_FALSE(t.controlsDisabled());
   EXPECT_FALSE(t.isOpen());
 }
@@ -407,7 +407,7 @@ TEST_F(TeacherReportsTest, ATitleClickOrdersTheTableAndStaysMarkedAcrossARefill)
   };
   for (const Caso& c : casos) EXPECT_EQ(CampoOrdenable(c.informe, c.campo), c.ordenable) << c.campo;
 
-  RellenarInforme(*modulo, InformeSinColocar);
+  RellenarInforme(*modulo, InformeSinColocar, ",");
   platform::DbfCursor& t = modulo->TablaSinColocar;
   ASSERT_TRUE(OrdenarInforme(t, InformeSinColocar, "ASIG"));
   EXPECT_EQ(OrdenInformes, "TablaSinColocarASIG");
@@ -419,7 +419,7 @@ TEST_F(TeacherReportsTest, ATitleClickOrdersTheTableAndStaysMarkedAcrossARefill)
   EXPECT_FALSE(TituloOrdenado(InformeColocadas, "ASIG"));
   EXPECT_FALSE(TituloOrdenado(InformeSinColocar, "GRUP"));
   // The refill puts back the NUM order; the title clicked stays marked.
-  RellenarInforme(*modulo, InformeSinColocar);
+  RellenarInforme(*modulo, InformeSinColocar, ",");
   EXPECT_EQ(t.indexName(), "NUM");
   t.first();
   EXPECT_EQ(t.asInt("NUM"), 1);
@@ -431,7 +431,7 @@ TEST_F(TeacherReportsTest, ATitleClickOrdersTheTableAndStaysMarkedAcrossARefill)
   model::NumHoras = 8;
   for (int p = 0; p < 5; ++p)
     for (int c = 14; c < 16; ++c) model::PrepararOcupacion(&model::Profesores[p])[c] = p % 2 ? mat[0] : -1;
-  RellenarInforme(*modulo, InformeProfDisp);
+  RellenarInforme(*modulo, InformeProfDisp, ",");
   platform::DbfCursor& d = modulo->TablaProfDisp;
   EXPECT_FALSE(OrdenarInforme(d, InformeProfDisp, "L12"));
   EXPECT_EQ(d.indexName(), "NUM");

@@ -16,11 +16,14 @@
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/modal.h"
+#include "platform/qt_text.h"
+#include "platform/report.h"
 #include "platform/report_export.h"
 #include "platform/report_preview.h"
 #include "printing/print_fixture.h"
 #include "printing/print_selection_form.h"
 #include "printing/timetable_print.h"
+#include "services/translation.h"
 #include "shell/core/settings_file.h"
 #include "shell/main_form.h"
 #include "support/entity_tables.h"
@@ -184,6 +187,83 @@ TEST_F(TimetableReportTest, CommentAndSubjectListFollowTheGrid) {
   EXPECT_GT(lista->rect.top(), memo->rect.bottom());
 }
 
+// A subject list too long for the page goes on at the top of the next one
+// under the timetable's title and abbreviation; a list that fits has no
+// such heading.
+TEST_F(TimetableReportTest, ASubjectListThatGoesOnToANewPageSaysWhoseItIs) {
+  TinySchool();
+  shell::ConfigGrupo.ListaAsignaturas = 1;
+  SoloEl("1A");
+  Printout(2);
+  platform::ReportDocument doc = Run();
+  ASSERT_EQ(doc.pageCount(), 1);
+  EXPECT_EQ(TextsOf(doc.pages[0], QStringLiteral("EtiquetaLista0")).size(), 5);
+  EXPECT_TRUE(TextsOf(doc.pages[0], QStringLiteral("LabContinuacion")).isEmpty());
+
+  // A page that holds the grid and two lines of the list.
+  const RecordedItem* primera = Item(doc.pages[0], QStringLiteral("EtiquetaLista0"));
+  ASSERT_TRUE(primera);
+  printing::SeleccionHorario.Alto = static_cast<float>(
+      (primera->rect.top() + 2.5 * primera->rect.height()) * 25.4 / 96 + printing::SeleccionHorario.MargenInferior);
+  Printout(2);
+  doc = Run();
+  ASSERT_GE(doc.pageCount(), 2);
+  EXPECT_EQ(TextsOf(doc.pages[0], QStringLiteral("EtiquetaLista0")).size(), 2);
+  EXPECT_TRUE(TextsOf(doc.pages[0], QStringLiteral("LabContinuacion")).isEmpty());
+  int lineas = 2;
+  for (int p = 1; p < doc.pageCount(); ++p) {
+    lineas += TextsOf(doc.pages[p], QStringLiteral("EtiquetaLista0")).size();
+    EXPECT_EQ(TextsOf(doc.pages[p], QStringLiteral("LabContinuacion")), QStringList{"HORARIO - GRUPO: 1A"}) << p;
+    const RecordedItem* titulo = Item(doc.pages[p], QStringLiteral("LabContinuacion"));
+    const RecordedItem* linea = Item(doc.pages[p], QStringLiteral("EtiquetaLista0"));
+    ASSERT_TRUE(titulo && linea) << p;
+    EXPECT_LT(titulo->rect.bottom(), linea->rect.top() + 1) << p;
+  }
+  EXPECT_EQ(lineas, 5);
+}
+
+// The default cell prints a six-letter group whole: "1BACHC" and "1BACHE"
+// never print alike.
+TEST_F(TimetableReportTest, TheDefaultCellPrintsAGroupsWholeAbbreviation) {
+  TinySchool();
+  std::strcpy(model::Grupos[0].ABREV, "1BACHC");
+  std::strcpy(model::LineasAsig[MAT1A].GRUP, "1BACHC");
+  Place(MAT1A, 0, 0);
+  shell::ConfigVistaPorDefecto(shell::ConfigProfe, 1);
+  shell::ModeloCeldaPorDefecto(shell::ConfigProfe, false);
+  SoloEl("PR1");
+  Printout(1);
+  const platform::ReportDocument doc = Run();
+  ASSERT_GE(doc.pageCount(), 1);
+  const RecordedItem* grupo = nullptr;
+  for (const RecordedItem& i : doc.pages[0].items)
+    if (i.kind == RecordedItem::Kind::Text && i.text == QLatin1String("1BACHC")) grupo = &i;
+  ASSERT_TRUE(grupo) << TextsOf(doc.pages[0], QStringLiteral("Elemento")).join('|').toStdString();
+  EXPECT_GE(grupo->rect.width(), platform::Report::textWidth(grupo->font, grupo->text));
+}
+
+// A week wider than A4 portrait (rooms in the large cell model): every day
+// prints, the page drawn smaller; none is cut at the column's edge.
+TEST_F(TimetableReportTest, AWeekWiderThanThePagePrintsEveryDay) {
+  TinySchool();
+  Place(MAT1A, 4, 0);  // Friday, room A1
+  shell::ConfigVistaPorDefecto(shell::ConfigAula, 1);
+  shell::ModeloCeldaPorDefecto(shell::ConfigAula, true);
+  SoloEl("A1");
+  Printout(3);
+  const platform::ReportDocument doc = Run();
+  ASSERT_EQ(doc.pageCount(), 1);
+  const platform::RecordedPage& p = doc.pages[0];
+  EXPECT_LT(p.scale, 1.0);
+  for (int d = 0; d < model::NumDias; ++d) {
+    const RecordedItem* dia = Item(p, QStringLiteral("EtiquetaDia%1").arg(d));
+    ASSERT_TRUE(dia) << d;
+    EXPECT_EQ(dia->text.trimmed(), platform::fromCp1252Buffer(shell::NombresDias[d])) << d;
+    EXPECT_LE(p.scale * dia->rect.right(), doc.pageSize.width() - platform::mmToPixels(10) + 0.5) << d;
+  }
+  EXPECT_TRUE(TextsOf(p, QStringLiteral("Elemento0_4_0_0_")).contains(QStringLiteral("MAT")));
+}
+
 TEST_F(TimetableReportTest, RowsFitTheirContentWhenAsked) {
   TinySchool();
   Place(MAT1A, 0, 0);
@@ -277,7 +357,7 @@ TEST_F(TimetableReportTest, ShowcaseTeachersExportToPdf) {
   Printout(1);
   const platform::ReportDocument doc = Run();
   testsupport::GuardarInforme(doc, "profes");
-  EXPECT_EQ(doc.pageCount(), 5);  // ten teachers, two a page
+  EXPECT_EQ(doc.pageCount(), 10);  // ten teachers, one a page: the default cell's two lines stack two elements
   const std::string pdf = dir.file("horarios.pdf");
   QString error;
   ASSERT_TRUE(platform::exportReport(doc, platform::ExportFormat::Pdf, QString::fromStdString(pdf), &error))

@@ -5,11 +5,17 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include <QFont>
+#include <QStringList>
 
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "platform/report.h"
 #include "printing/core/view_vocabulary.h"
 #include "shell/core/settings_file.h"
+#include "shell/view_fonts.h"
 #include "support/small_schools.h"
 
 namespace {
@@ -24,29 +30,29 @@ TEST(ViewConfigurationTest, EachOfTheSixRecordsTakesItsDefaults) {
   struct Caso {
     const char* que;
     const TConfigVista* c;
-    int ancho;
+    int ancho, altoLinea;
     int altoCabecera;
     const char* celdas[3];
     const char* cabecera[10];
   } const casos[] = {
-      {"one teacher", &shell::ConfigProfe, 92, 80, {"As4", ".", "Gr"},
+      {"one teacher", &shell::ConfigProfe, 104, 36, 80, {"As4", ".", "Gr"},
        {"XQM", "Cen", "Tit", "Pag", "Num", "Abr", "Nom", ".", "Dep", "."}},
-      {"one group", &shell::ConfigGrupo, 92, 80, {"As4", "Pr4", "."},
+      {"one group", &shell::ConfigGrupo, 104, 36, 80, {"As4", "Pr4", "."},
        {"XQM", "Cen", "Tit", "Pag", "Num", "Abr", ".", "TNCG", ".", "Tut"}},
-      {"one room", &shell::ConfigAula, 136, 60, {"As4", "Pr4", "Gr"},
+      {"one room", &shell::ConfigAula, 104, 52, 60, {"As4", "Pr4", "Gr"},
        {"XQM", "Cen", "Tit", "Pag", "Num", "Abr", "Nom", ".", ".", "."}},
-      {"all teachers", &shell::ConfigProfes, 92, 40, {"As4", ".", "Gr"},
+      {"all teachers", &shell::ConfigProfes, 104, 36, 40, {"As4", ".", "Gr"},
        {"XQM", "Cen", "Tit", "Pag", ".", ".", ".", ".", ".", "."}},
-      {"all groups", &shell::ConfigGrupos, 92, 40, {"As4", "Pr4", "."},
+      {"all groups", &shell::ConfigGrupos, 104, 36, 40, {"As4", "Pr4", "."},
        {"XQM", "Cen", "Tit", "Pag", ".", ".", ".", ".", ".", "."}},
-      {"all rooms", &shell::ConfigAulas, 136, 40, {"As4", "Pr4", "Gr"},
+      {"all rooms", &shell::ConfigAulas, 104, 52, 40, {"As4", "Pr4", "Gr"},
        {"XQM", "Cen", "Tit", "Pag", ".", ".", ".", ".", ".", "."}},
   };
   for (const Caso& k : casos) {
     const TConfigVista& c = *k.c;
     SCOPED_TRACE(k.que);
     EXPECT_EQ(c.LineasCelda, 2);
-    EXPECT_EQ(c.AltoLinea, 24);
+    EXPECT_EQ(c.AltoLinea, k.altoLinea);
     EXPECT_EQ(c.AnchoCelda, k.ancho);
     EXPECT_EQ(c.AltoCabecera, k.altoCabecera);
     EXPECT_EQ(c.AnchoCabecera, 700);
@@ -82,6 +88,39 @@ TEST(ViewConfigurationTest, EachOfTheSixRecordsTakesItsDefaults) {
   // The header rectangles of the one-teacher view.
   const shell::TRectVista dep = shell::ConfigProfe.RectElementoCabecera[8];
   EXPECT_EQ((std::array{dep.Left, dep.Top, dep.Right, dep.Bottom}), (std::array{0, 60, 200, 78}));
+}
+
+// Both default models give every element in use room for the longest
+// abbreviation the tables hold, ten capitals of its font, inside its cell
+// and its line, apart from the others: "1BACHC" and "1BACHE" never print
+// alike.
+TEST(ViewConfigurationTest, TheDefaultCellsHoldTenCapitalsInEveryElement) {
+  testsupport::ResetModel();
+  shell::FijarConfiguracionPorDefecto(false);
+  const QStringList largas = {QStringLiteral("KLMNOPQRST"), QStringLiteral("AULAMAGN12"),
+                              QString::fromUtf8("ÑÁÉÍÓÚÜÇ10")};
+  for (bool grande : {false, true})
+    for (TConfigVista* c : {&shell::ConfigProfe, &shell::ConfigGrupo, &shell::ConfigAula, &shell::ConfigProfes,
+                            &shell::ConfigGrupos, &shell::ConfigAulas}) {
+      shell::ConfigVistaPorDefecto(*c, 1);
+      shell::ModeloCeldaPorDefecto(*c, grande);
+      std::vector<shell::TRectVista> usados;
+      for (int i = 0; i < shell::NumElementosVista; ++i) {
+        if (Codigo(c->CodigosElementoCelda[i]).size() < 2) continue;
+        const shell::TRectVista r = c->RectElementoCelda[i];
+        const QFont fuente = shell::FuenteQt(c->Fuentes[i]);
+        for (const QString& t : largas)
+          EXPECT_GE(r.Right - r.Left, platform::Report::textWidth(fuente, t)) << t.toStdString() << " " << grande;
+        EXPECT_GE(r.Bottom - r.Top, platform::Report::textHeight(fuente));
+        EXPECT_GE(r.Left, 0);
+        EXPECT_LE(r.Right, c->AnchoCelda);
+        EXPECT_LE(r.Bottom, c->AltoLinea);
+        for (const shell::TRectVista& o : usados)
+          EXPECT_TRUE(r.Left >= o.Right || r.Right <= o.Left || r.Top >= o.Bottom || r.Bottom <= o.Top);
+        usados.push_back(r);
+      }
+      EXPECT_EQ(usados.size(), c == &shell::ConfigAula || c == &shell::ConfigAulas ? 3u : 2u);
+    }
 }
 
 TEST(ViewConfigurationTest, PaperSizesInTheirOrderAndLandscapeSwapsThem) {

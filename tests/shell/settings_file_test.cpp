@@ -90,12 +90,12 @@ TEST(SettingsFile, SizesAndOffsets) {
 
   // First view block: ConfigGrupo.
   EXPECT_EQ(I32(doc, 20 + 0), 2);
-  EXPECT_EQ(I32(doc, 20 + 8), 92);
+  EXPECT_EQ(I32(doc, 20 + 8), 104);
   EXPECT_EQ(I32(doc, 20 + 12), 80);
   EXPECT_EQ(doc.substr(20 + 20, 4), std::string("As4\0", 4));
   EXPECT_EQ(doc.substr(20 + 30, 2), std::string(".\0", 2));  // group element cleared
   EXPECT_EQ(doc.substr(20 + 70 + 7 * 5, 5), std::string("TNCG\0", 5));
-  EXPECT_EQ(I32(doc, 20 + 120 + 8), 44);      // first element's right
+  EXPECT_EQ(I32(doc, 20 + 120 + 8), 100);     // first element's right
   EXPECT_EQ(I32(doc, 20 + 280 + 9 * 16 + 12), 78);  // "Tut" bottom
   EXPECT_EQ(I32(doc, 20 + 444), 6);
   EXPECT_EQ(doc.substr(20 + 448, 3), std::string("\x01\x00\x01", 3));
@@ -104,9 +104,9 @@ TEST(SettingsFile, SizesAndOffsets) {
   EXPECT_EQ(I32(doc, 20 + 596), -11);
   EXPECT_EQ(doc.substr(20 + 704 + 4, 6), std::string("Arial\0", 6));
   EXPECT_EQ(I32(doc, 20 + 704 + 56), 10);
-  // Last view (ConfigAulas): cell width 136; the last font record is slot 20.
+  // Last view (ConfigAulas): cell width 104; the last font record is slot 20.
   const size_t aulas = 20 + 5 * 2240;
-  EXPECT_EQ(I32(doc, aulas + 8), 136);
+  EXPECT_EQ(I32(doc, aulas + 8), 104);
   EXPECT_EQ(I32(doc, aulas + 704 + 23 * 64), 0x0000FF);
   EXPECT_EQ(doc.substr(aulas + 704 + 23 * 64 + 4, 8), std::string("Courier\0", 8));
   EXPECT_EQ(doc[aulas + 704 + 23 * 64 + 60], 3);

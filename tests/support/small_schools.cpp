@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "model/lookups.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "shell/core/settings_file.h"
 
 namespace testsupport {
 
@@ -255,7 +258,24 @@ TinySchool BuildTinySchool() {
   return school;
 }
 
+void UseTwoLineCells() {
+  // Each view with the slots of its elements (its own entity's is not used).
+  const std::pair<shell::TConfigVista*, std::vector<int>> vistas[] = {
+      {&shell::ConfigGrupo, {0, 1}}, {&shell::ConfigGrupos, {0, 1}},   {&shell::ConfigProfe, {0, 2}},
+      {&shell::ConfigProfes, {0, 2}}, {&shell::ConfigAula, {0, 1, 2}}, {&shell::ConfigAulas, {0, 1, 2}}};
+  for (const auto& [c, slots] : vistas) {
+    c->LineasCelda = 2;
+    c->AltoLinea = 24;
+    c->AnchoCelda = slots.size() == 3 ? 136 : 92;
+    for (size_t i = 0; i < slots.size(); ++i) {
+      const int izquierda = 4 + static_cast<int>(i) * 44;
+      c->RectElementoCelda[slots[i]] = {izquierda, 4, izquierda + 40, 20};
+    }
+  }
+}
+
 void SetTinyTimetableLook(bool dosMarcos) {
+  UseTwoLineCells();
   SetPeriods(0, {480, 540, 600, 690, 750, 810}, {60, 60, 60, 60, 60, 60});
   if (dosMarcos) {
     DosMarcos = 1;

@@ -82,6 +82,11 @@ TinySchool BuildTinySchool();
 // settings' defaults, which reset the periods.
 void SetTinyTimetableLook(bool dosMarcos);
 
+// Every view's cell in the layout the geometry and drawing tests were drawn
+// for: two lines of 24 pixels, the elements side by side, 40 pixels each
+// (cells 92 wide, rooms' 136). The settings' default model is another.
+void UseTwoLineCells();
+
 enum class FeaturesVariant { Plain, TwoFrames, HalfHours, TwoFramesHalfHours };
 
 // The tiny school plus: a normal connection (REL 1A with PR4 and ETI 1B with

@@ -31,6 +31,7 @@ Geometria Disponer(int tipo, const std::vector<int>& inicio, const std::vector<i
                    const std::vector<int>& inicio1 = {}, const std::vector<int>& duracion1 = {}) {
   testsupport::BuildTinySchool();
   testsupport::ResetViewConfigs();
+  testsupport::UseTwoLineCells();
   SetPeriods(0, inicio, duracion);
   if (!inicio1.empty()) {
     model::DosMarcos = 1;

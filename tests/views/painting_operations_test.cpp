@@ -1,6 +1,7 @@
 // The drawing operations of a day column: what a box holds, without pixels.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@
 #include "model/rings.h"
 #include "model/tables.h"
 #include "shell/core/settings_file.h"
+#include "shell/view_fonts.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
 #include "views/core/grid_geometry.h"
@@ -50,6 +52,7 @@ class PaintingOperationsTest : public ::testing::Test {
   void SetUp() override {
     BuildFeaturesSchool();
     ResetViewConfigs();
+    UseTwoLineCells();
     SetPeriods(0, {480, 540, 600, 690, 750, 810}, {60, 60, 60, 60, 60, 60});
   }
 };
@@ -72,6 +75,39 @@ TEST_F(PaintingOperationsTest, ATeacherOfTwoGroupsAtOnceShowsTwoBandsOrOneAccumu
   t = Columna(3, 1, v);
   EXPECT_EQ(Textos(t, "REL").size() + Textos(t, "ETI").size(), 1u);
   EXPECT_EQ(Textos(t, "A,B").size(), 1u);
+}
+
+// In the default cell the teacher's timetable shows a six-letter group
+// whole, under the subject, in a column as wide as the view gives it.
+TEST_F(PaintingOperationsTest, TheDefaultCellShowsAGroupsWholeAbbreviation) {
+  std::strcpy(model::Grupos[0].ABREV, "1BACHC");
+  std::strcpy(model::LineasAsig[0].GRUP, "1BACHC");
+  ASSERT_TRUE(BuildSessionsFromLines());
+  model::ColocarSesion(RingsOfLine(0).front(), model::CeldaDeDiaFranja(0, 0));  // MAT, PR1
+  shell::TConfigVista& c = shell::ConfigProfe;
+  shell::ConfigVistaPorDefecto(c, 1);
+  shell::ModeloCeldaPorDefecto(c, false);
+  TEstadoVista v;
+  v.TipoVista = VistaProfe;
+  v.TablaEntidad = model::Profesores;
+  v.EntidadActual = 0;
+  const TMedidasRejilla m = DimensionarRejilla(v, c, 17, {});
+  TVisibleRejilla vis;
+  vis.ultimaFila = v.NumFilas - 1;
+  vis.ultimaColumna = v.NumColumnas - 1;
+  vis.altoVisible = 1000;
+  vis.altoFila0 = m.altos[0];
+  vis.anchoColumna0 = m.anchos[0];
+  vis.altoLineaTexto = 17;
+  TListaTrazos t;
+  PintarCelda(v, c, vis, 1, 1, {100, 30, 100 + m.anchos[1], 30 + m.altos[1]}, t);
+  ASSERT_EQ(Textos(t, "MAT").size(), 1u);
+  ASSERT_EQ(Textos(t, "1BACHC").size(), 1u);
+  const TTrazo& grupo = *Textos(t, "1BACHC")[0];
+  const QFontMetrics fm(shell::FuenteQt(c.Fuentes[grupo.fuente]));
+  EXPECT_GE(grupo.r.ancho(), fm.horizontalAdvance(QStringLiteral("1BACHC")));
+  EXPECT_GE(grupo.r.alto(), fm.height());
+  EXPECT_GE(grupo.r.top, Textos(t, "MAT")[0]->r.bottom);
 }
 
 TEST_F(PaintingOperationsTest, AFreeTextFollowsTheSessionBands) {
