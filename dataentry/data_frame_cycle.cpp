@@ -4,7 +4,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QDialog>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSplitter>
@@ -198,18 +197,13 @@ void TMarcoDatos::AbrirCatalogo() {
 
 void TMarcoDatos::FocoCambiado(QWidget* antes, QWidget* ahora) {
   const bool dentro = ahora && (ahora == this || isAncestorOf(ahora));
-  // A move to another part of the same window leaves the frame or one of its
-  // parts, and so does one to another window that is not a dialog (a
-  // solution view floating in a window of its own, which puts its own menus
-  // and tools in place); a dialog or a menu over the frame does not.
-  QWidget* otra = ahora ? ahora->window() : nullptr;
-  const bool mismaVentana = otra == window();
-  const bool otraVentana =
-      otra && !mismaVentana && !qobject_cast<QDialog*>(otra) && otra->windowType() != Qt::Popup;
+  // Only a move to another part of the same window leaves the frame or one
+  // of its parts: a dialog or a menu over it does not.
+  const bool mismaVentana = ahora && ahora->window() == window();
   if (dentro && !activo_) {
     activo_ = true;
     FormActivate();
-  } else if (!dentro && activo_ && (mismaVentana || otraVentana)) {
+  } else if (!dentro && activo_ && mismaVentana) {
     activo_ = false;
     FormDeactivate();
   }

@@ -336,26 +336,6 @@ TEST_F(MainCommandsTest, BackInTheFrameAfterAViewTheFramesMenusAndToolsComeBack)
     EXPECT_EQ(accesos(delMarco), enMarco);
     EXPECT_EQ(accesos(deLaVista), std::vector<Acceso>(std::size(deLaVista), Oculta));
   }
-  // A further view floats in a window of its own: going to it and back to
-  // the frame does the same.
-  ventana->AbrirMarcoSoluc();
-  auto* flotante = dynamic_cast<views::TMarcoSoluc*>(shell::ListaMarcoSoluc[1]);
-  ASSERT_NE(flotante, nullptr);
-  ASSERT_TRUE(flotante->isWindow());
-  for (int vuelta = 0; vuelta < 2; ++vuelta) {
-    SCOPED_TRACE(vuelta);
-    QApplication::setActiveWindow(flotante);
-    flotante->PageControl->setCurrentWidget(flotante->TabProfe);
-    flotante->DrawGridProf->setFocus();
-    QApplication::processEvents();
-    EXPECT_EQ(accesos(delMarco), std::vector<Acceso>(std::size(delMarco), Oculta));
-    EXPECT_EQ(accesos(deLaVista), std::vector<Acceso>(std::size(deLaVista), Activa));
-    QApplication::setActiveWindow(ventana);
-    Marco().DBGridAsig->setFocus();
-    QApplication::processEvents();
-    EXPECT_EQ(accesos(delMarco), enMarco);
-    EXPECT_EQ(accesos(deLaVista), std::vector<Acceso>(std::size(deLaVista), Oculta));
-  }
 }
 
 TEST_F(MainCommandsTest, EachEntryOpensItsDialogOrStartsItsRun) {
