@@ -240,7 +240,11 @@ void TMarcoDatos::TabConexShow() {
   if (!m.TablaConex.isOpen()) m.TablaConex.open();
   OcultarColumnasSinUso();
   if (m.TablaConex.isEmpty()) {
+    // The tab shows its (disabled) grid: it is the current one, so that coming
+    // back to the lines tab shows that tab again and puts its table back as
+    // the current dataset.
     DBGridConex->setEnabled(false);
+    GridActual = DBGridConex;
     m.LlenandoTablas = 0;
     return;
   }

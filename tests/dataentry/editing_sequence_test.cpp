@@ -44,11 +44,8 @@ using testsupport::DataFrameTest;
 
 namespace {
 
-// Six sequences of 500 steps, one per seed, that run side by side. Seeds
-// 5311, 5312, 5317 and 5318 still stop: after the connections tab the lines
-// grid's commands act on another cursor of the lines file (Insertar
-// disabled, a suppressed line left in place).
-constexpr uint32_t Semillas[] = {5309, 5310, 5313, 5314, 5315, 5316};
+// Ten sequences of 500 steps, one per seed, that run side by side.
+constexpr uint32_t Semillas[] = {5309, 5310, 5311, 5312, 5313, 5314, 5315, 5316, 5317, 5318};
 constexpr int Pasos = 500;
 constexpr int PasosEntreGuardados = 100;
 

@@ -206,6 +206,23 @@ TEST_F(DataFrameTest, AfterATemplateGroupTheCommandsActOnTheGridShown) {
   dataentry::AccionesMarcoDatos = {};
 }
 
+// A school without connections shows the connections tab with its grid
+// disabled; back on the lines tab, the commands act on the lines grid again.
+TEST_F(DataFrameTest, BackFromAnEmptyConnectionsTabTheCommandsActOnTheLines) {
+  for (int l = 0; l < NumLineasAsig; ++l) LineasAsig[l].NCON = LineasAsig[l].NCONFLEX = SinValor;
+  PrepararDatos();
+  Open();
+  Tab(F().TabAsig);
+  ASSERT_EQ(F().DatasetActual, &M().TablaAsig);
+  Tab(F().TabConex);
+  ASSERT_TRUE(M().TablaConex.isEmpty());
+  Tab(F().TabAsig);
+  EXPECT_EQ(F().DatasetActual, &M().TablaAsig);
+  EXPECT_EQ(F().GridActual, F().DBGridAsig);
+  EXPECT_TRUE(F().MInsertar->isEnabled());
+  EXPECT_TRUE(F().MSuprimirLinea->isEnabled());
+}
+
 namespace {
 
 // Conditions of their own on a line: preference codes and a few prohibited
