@@ -111,6 +111,16 @@ class TCambioVarios {
     return mostrar ? mostrar(cambios) : 2;
   }
 
+  // Asks, puts everything back when the change is impossible or refused
+  // (answer 2), and recounts the teachers' uses either way.
+  int Concluir(const TMostrarCambios& mostrar) {
+    const int respuesta = Preguntar(mostrar);
+    const bool rechazado = imposible || respuesta == 2;
+    if (rechazado) Deshacer();
+    model::RecontarUsosAsigProf();
+    return rechazado ? 2 : respuesta;
+  }
+
   // Everything back as it was before the change: the moved rings out, then
   // each on its own cell with its flags, rooms and teachers, then the rings
   // the steps took out.
@@ -235,14 +245,8 @@ int Permutar(const TMostrarCambios& mostrar) {
     const int destino = ListaPermutacion[f < n ? f + 1 : 1].celda;
     if (!cambio.Mover(ListaPermutacion[f].sesion, destino)) break;
   }
-  const int respuesta = cambio.Preguntar(mostrar);
-  if (cambio.imposible || respuesta == 2) {
-    cambio.Deshacer();
-    model::RecontarUsosAsigProf();
-    return 2;
-  }
-  VaciarListaPermutacion();
-  model::RecontarUsosAsigProf();
+  const int respuesta = cambio.Concluir(mostrar);
+  if (respuesta != 2) VaciarListaPermutacion();
   return respuesta;
 }
 
@@ -305,14 +309,7 @@ int IntercambiarBandas(const TBandas& b, const TMostrarCambios& mostrar) {
   for (const auto& lista : listas)
     for (const Entrada& e : lista)
       if (seguir) seguir = cambio.Colocar(e.sesion, e.destino, desplazados[i++]);
-  const int respuesta = cambio.Preguntar(mostrar);
-  if (cambio.imposible || respuesta == 2) {
-    cambio.Deshacer();
-    model::RecontarUsosAsigProf();
-    return 2;
-  }
-  model::RecontarUsosAsigProf();
-  return respuesta;
+  return cambio.Concluir(mostrar);
 }
 
 // ---------------------------------------------------------------------------
