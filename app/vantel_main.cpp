@@ -1,6 +1,8 @@
 // Vantel: the timetable program.
 #include <QApplication>
 
+#include "app/generation_services.h"
+#include "app/main_form.h"
 #include "dataentry/data_frame.h"
 #include "editors/bulk_addition_form.h"
 #include "generation/generation_entry.h"
@@ -9,7 +11,6 @@
 #include "platform/qt_ui_services.h"
 #include "printing/timetable_print.h"
 #include "shell/general_parameters_form.h"
-#include "shell/main_form.h"
 #include "views/view_services.h"
 
 int main(int argc, char* argv[]) {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/model_services.h"
 #include "editors/core/data_validation.h"
 #include "generation/engine/generation_state.h"
 #include "generation/engine/run_loops.h"

@@ -59,7 +59,7 @@ struct DbGridCell;
 }  // namespace platform
 
 namespace shell {
-class TMainForm;
+class TVentanaPrincipal;
 }
 
 namespace dataentry {
@@ -616,12 +616,12 @@ extern TMarcoDatos* MarcoDatos;
 extern platform::DbfCursor* TablaMatIB;
 
 // The factory the main window calls (shell::Fabricas.MarcoDatos).
-QWidget* CrearMarcoDatos(shell::TMainForm& ventana, int desdeTablas);
+QWidget* CrearMarcoDatos(shell::TVentanaPrincipal& ventana, int desdeTablas);
 
 // Moves the current solution view to the teacher, group or room of the
 // frame's current row when the frame shows that entity's tab and the view
 // its single-entity tab (shell::Fabricas.SincronizarVista).
-void SincronizarVista(shell::TMainForm& ventana);
+void SincronizarVista(shell::TVentanaPrincipal& ventana);
 
 // What the validation of the lines asks of the frame afterwards
 // (editors::AccionesMarcoValidacion.AjustarFiltroAsig).

@@ -667,7 +667,7 @@ void TMarcoDatos::Filtrar() {
 void TMarcoDatos::MBuscarClick() {
   if (!shell::FormBuscar) {
     auto* f = new TFormBuscar(shell::MainForm ? static_cast<QWidget*>(shell::MainForm) : window());
-    shell::TMainForm::TraducirFormulario(f);
+    shell::TVentanaPrincipal::TraducirFormulario(f);
     shell::FormBuscar = f;
   }
   shell::FormBuscar->show();

@@ -20,7 +20,6 @@
 #include "dataentry/frame_helpers.h"
 #include "editors/core/data_validation.h"
 #include "editors/core/line_validation.h"
-#include "editors/core/time_frame_validation.h"
 #include "editors/preference_context.h"
 #include "model/data_preparation.h"
 #include "model/tables.h"
@@ -31,8 +30,9 @@
 #include "platform/qt_text.h"
 #include "shell/core/app_state.h"
 #include "shell/core/document_state.h"
+#include "shell/core/time_frame_validation.h"
 #include "shell/core/translation.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 
 namespace dataentry {
 
@@ -226,11 +226,11 @@ void TMarcoDatos::FocoCambiado(QWidget* antes, QWidget* ahora) {
 void TMarcoDatos::FormActivate() {
   RecursosActuales = model::Profesores;
   if (!TextosTraducidos) {
-    shell::TMainForm::TraducirFormulario(this);
+    shell::TVentanaPrincipal::TraducirFormulario(this);
     TraducirTextos();
     TextosTraducidos = 1;
   }
-  if (shell::TMainForm* v = shell::MainForm) {
+  if (shell::TVentanaPrincipal* v = shell::MainForm) {
     v->MostrarPanelBarra(v->PanelSBGuardar, true);
     v->MostrarPanelBarra(v->PanelSBDatos, true);
     v->MostrarPanelBarra(v->PanelSBSoluc, false);
@@ -582,7 +582,7 @@ void TMarcoDatos::GuardarTablasEnMemoria() {
 // ---------------------------------------------------------------------------
 // The factory of the main window
 
-QWidget* CrearMarcoDatos(shell::TMainForm& ventana, int desdeTablas) {
+QWidget* CrearMarcoDatos(shell::TVentanaPrincipal& ventana, int desdeTablas) {
   return new TMarcoDatos(&ventana, desdeTablas);
 }
 

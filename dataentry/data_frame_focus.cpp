@@ -9,12 +9,12 @@
 #include "database/core/error_table.h"
 #include "dataentry/data_frame.h"
 #include "dataentry/frame_helpers.h"
-#include "editors/core/time_frame_validation.h"
 #include "model/data_preparation.h"
 #include "model/tables.h"
 #include "platform/db_filter_dialog.h"
 #include "platform/db_grid.h"
 #include "shell/core/document_state.h"
+#include "shell/core/time_frame_validation.h"
 
 namespace dataentry {
 
@@ -26,7 +26,7 @@ using platform::DbfCursor;
 // The page control
 
 void TMarcoDatos::PageControlEnter() {
-  if (shell::TMainForm* v = shell::MainForm) {
+  if (shell::TVentanaPrincipal* v = shell::MainForm) {
     v->MostrarPanelBarra(v->PanelSBGuardar, true);
     v->MostrarPanelBarra(v->PanelSBDatos, true);
     v->MostrarPanelBarra(v->PanelSBSoluc, false);

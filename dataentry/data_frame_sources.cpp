@@ -22,7 +22,7 @@
 #include "platform/db_lookup.h"
 #include "platform/db_navigator.h"
 #include "shell/core/document_state.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 #include "views/solution_view.h"
 #include "views/view_services.h"
 
@@ -271,7 +271,7 @@ void TMarcoDatos::SincronizarVistaEntidad(char tipo) {
   m.Sincronizando = 0;
 }
 
-void SincronizarVista(shell::TMainForm&) {
+void SincronizarVista(shell::TVentanaPrincipal&) {
   TMarcoDatos* f = MarcoDatos;
   if (!f) return;
   QWidget* p = f->PestanaActiva();

@@ -26,7 +26,7 @@
 #include "platform/qt_text.h"
 #include "shell/core/document_state.h"
 #include "shell/core/translation.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 
 namespace dataentry {
 

@@ -12,7 +12,7 @@
 #include "platform/core/ui_services.h"
 #include "platform/qt_text.h"
 #include "services/translation.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 
 namespace dataentry {
 

@@ -22,7 +22,7 @@
 #include "platform/modal.h"
 #include "platform/qt_text.h"
 #include "services/translation.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 
 namespace editors {
 
@@ -278,7 +278,7 @@ void AnadirDesdeMarco(QWidget* marco, char tipo) {
     dialogo = std::make_unique<TFormAnadirGrupo>(marco);
   else
     return;
-  shell::TMainForm::TraducirFormulario(dialogo.get());
+  shell::TVentanaPrincipal::TraducirFormulario(dialogo.get());
   platform::execModal(*dialogo);
 }
 

@@ -16,7 +16,7 @@
 #include "platform/modal.h"
 #include "platform/qt_text.h"
 #include "services/translation.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 
 namespace editors {
 
@@ -172,7 +172,7 @@ bool ElegirColoresFila(QWidget* dueno, platform::DbfCursor& tabla, const char* c
     return false;
   }
   TFormColor picker(dueno);
-  shell::TMainForm::TraducirFormulario(&picker);
+  shell::TVentanaPrincipal::TraducirFormulario(&picker);
   picker.setWindowTitle(platform::fromCp1252(shell::TraducirTexto(claveTitulo, tituloPorDefecto)));
   picker.ColorFondo = leidos.fondo;
   picker.EstiloFondo = leidos.estilo;

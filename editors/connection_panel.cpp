@@ -24,7 +24,7 @@
 #include "platform/qt_text.h"
 #include "services/translation.h"
 #include "shell/core/document_state.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 #include "views/solution_view.h"
 
 namespace editors {
@@ -262,7 +262,7 @@ void TFormDistriConex::CBFijarConexClick() { FijarConexion(DistriConex.ConexionP
 TFormDistriConex* PanelDistriConex() {
   if (!shell::FormDistriConex) {
     shell::FormDistriConex = new TFormDistriConex(shell::MainForm);
-    shell::TMainForm::TraducirFormulario(shell::FormDistriConex);
+    shell::TVentanaPrincipal::TraducirFormulario(shell::FormDistriConex);
   }
   auto* panel = qobject_cast<TFormDistriConex*>(shell::FormDistriConex);
   AcoplarPanel(panel);

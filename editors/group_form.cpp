@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "database/data_mod.h"
-#include "editors/core/template_store.h"
 #include "editors/form_widgets.h"
 #include "platform/core/codepage.h"
 #include "platform/db_grid.h"
@@ -23,6 +22,7 @@
 #include "platform/dbf_item_model.h"
 #include "platform/qt_text.h"
 #include "services/translation.h"
+#include "shell/core/template_store.h"
 
 namespace editors {
 

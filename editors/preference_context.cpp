@@ -13,7 +13,7 @@
 #include "platform/db_grid.h"
 #include "platform/db_lookup.h"
 #include "services/document_flags.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 
 namespace editors {
 

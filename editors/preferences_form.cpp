@@ -22,7 +22,7 @@
 #include "platform/qt_text.h"
 #include "services/document_flags.h"
 #include "shell/core/document_state.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 
 namespace editors {
 
@@ -233,7 +233,7 @@ TFormPref::TFormPref(QWidget* dueno) : QWidget(dueno) {
   connect(BPegarEn, &QToolButton::clicked, this, &TFormPref::BPegarEnClick);
   connect(BAsistente, &QToolButton::clicked, this, &TFormPref::BAsistenteClick);
 
-  shell::TMainForm::TraducirFormulario(this);
+  shell::TVentanaPrincipal::TraducirFormulario(this);
   TituloPref = windowTitle();
   Editor.TipoActivo = 0;
   FormCreate();
@@ -475,7 +475,7 @@ void TFormPref::BPegarEnClick() {
 void TFormPref::BAsistenteClick() {
   const int panel = PanelDeLetra(Editor.TipoActivo);
   TFormPrefAsist asistente(this);
-  shell::TMainForm::TraducirFormulario(&asistente);
+  shell::TVentanaPrincipal::TraducirFormulario(&asistente);
   if (panel >= 0) asistente.FijarMuestra(Editor.TextoMacro[panel]);
   if (platform::execModal(asistente) != QDialog::Accepted || panel < 0) return;
   const std::string texto = asistente.Muestra().substr(0, LongTextoMacro);

@@ -19,7 +19,7 @@
 #include "editors/subject_colour_panel.h"
 #include "platform/qt_text.h"
 #include "services/translation.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 
 namespace editors {
 
@@ -48,7 +48,7 @@ void MostrarPanelPref(dataentry::TMarcoDatos& m) {
     return;
   }
   TFormPref* f = PanelPreferencias();
-  shell::TMainForm::TraducirFormulario(f);
+  shell::TVentanaPrincipal::TraducirFormulario(f);
   f->show();
   if (t != m.TabAsig) RefrescarPreferencias(m);
 }
@@ -71,7 +71,7 @@ void MostrarPanelConex(dataentry::TMarcoDatos& m) {
   }
   Ocultar({shell::FormPref, shell::FormColorNomAsg, shell::FormInfoSesion});
   TFormDistriConex* f = PanelDistriConex();
-  shell::TMainForm::TraducirFormulario(f);
+  shell::TVentanaPrincipal::TraducirFormulario(f);
   f->show();
   if (m.LFlex) m.LFlex->clear();
   platform::DbfCursor* t = database::DataMod ? &database::DataMod->TablaConex : nullptr;

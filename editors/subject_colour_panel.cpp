@@ -8,7 +8,7 @@
 #include "editors/colour_form.h"
 #include "editors/side_panels.h"
 #include "platform/core/dbf_cursor.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 
 namespace editors {
 

@@ -17,7 +17,6 @@
 #include "database/data_mod.h"
 #include "dataentry/core/entity_tables.h"
 #include "editors/colour_form.h"
-#include "editors/core/template_store.h"
 #include "editors/form_widgets.h"
 #include "platform/core/codepage.h"
 #include "platform/core/files.h"
@@ -33,7 +32,8 @@
 #include "platform/qt_text.h"
 #include "services/translation.h"
 #include "shell/core/settings_file.h"
-#include "shell/main_form.h"
+#include "shell/core/template_store.h"
+#include "shell/main_window.h"
 
 namespace editors {
 
@@ -553,7 +553,7 @@ void TMarcoPlanti::TraducirTextos() {
 void ConfigurarPlantillas(QWidget* dueno) {
   if (!database::DataMod) return;
   TMarcoPlanti editor(dueno);
-  shell::TMainForm::TraducirFormulario(&editor);
+  shell::TVentanaPrincipal::TraducirFormulario(&editor);
   platform::execModal(editor);
 }
 

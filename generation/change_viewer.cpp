@@ -25,8 +25,7 @@
 #include "platform/core/ui_services.h"
 #include "platform/modal.h"
 #include "shell/core/translation.h"
-#include "shell/main_form.h"
-#include "views/core/grid_geometry.h"
+#include "shell/main_window.h"
 
 namespace generation {
 
@@ -172,7 +171,7 @@ class TCuadroCambios : public QWidget {
       p.drawText(QRectF(18 + d * ancho, 0, ancho, 16), Qt::AlignCenter,
                  Q(std::string(shell::NombresDias[d]).substr(0, 4)));
     for (int h = 0; h < NumHoras; ++h)
-      p.drawText(QRectF(0, 16 + h * alto, 18, alto), Qt::AlignCenter, Q(views::EtiquetaFranja(0, 2 * h)).left(3));
+      p.drawText(QRectF(0, 16 + h * alto, 18, alto), Qt::AlignCenter, Q(model::EtiquetaFranja(0, 2 * h)).left(3));
     for (int d = 0; d < NumDias; ++d)
       for (int h = 0; h < NumHoras; ++h) {
         const QRectF celda(18 + d * ancho, 16 + h * alto, ancho, alto);
@@ -565,7 +564,7 @@ int MostrarCambios(int modo, const TListaCambios* cambios, QWidget* owner) {
   TFormVerCambios visor(owner);
   visor.setProperty("Tag", modo);
   if (cambios) visor.Cambios = *cambios;
-  shell::TMainForm::TraducirFormulario(&visor);
+  shell::TVentanaPrincipal::TraducirFormulario(&visor);
   visor.captionCombinaciones_ = visor.LCombinaciones->text();
   visor.captionActual_ = visor.LActual->text();
   if (modo == 2) {

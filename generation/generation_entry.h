@@ -61,9 +61,4 @@ struct TEnlacesGeneracion {
 };
 extern TEnlacesGeneracion EnlacesGeneracion;
 
-// Plugs the generation entry into the data-entry frame (storing, validating
-// and refilling the data before a run) and into the solution views (their
-// runs after a manual move and their "Asistente (Generar)" items).
-void InstalarGeneracion();
-
 }  // namespace generation

@@ -36,7 +36,7 @@
 #include "platform/modal.h"
 #include "platform/qt_text.h"
 #include "shell/core/translation.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 
 namespace generation {
 
@@ -381,7 +381,7 @@ void TFormGenerar::BSalirClick() {
 void TFormGenerar::BConfGenAvClick() {
   {
     TFormConfGenAv2 editor(this);
-    shell::TMainForm::TraducirFormulario(&editor);
+    shell::TVentanaPrincipal::TraducirFormulario(&editor);
     platform::execModal(editor);
   }
   if (database::ModuloDatos && database::ModuloDatos->TablaConfGen.isOpen() &&

@@ -19,7 +19,7 @@
 #include "platform/core/ui_services.h"
 #include "shell/core/document_state.h"
 #include "shell/core/translation.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 
 namespace generation {
 

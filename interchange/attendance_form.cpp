@@ -19,7 +19,7 @@
 #include "platform/qt_text.h"
 #include "platform/report_formats.h"
 #include "services/translation.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 
 namespace interchange {
 
@@ -216,7 +216,7 @@ void TFormExportarZelmoControl::BExportarClick() {
 
 void ExportarZelmoControl(QWidget* owner) {
   TFormExportarZelmoControl dialogo(owner);
-  shell::TMainForm::TraducirFormulario(&dialogo);
+  shell::TVentanaPrincipal::TraducirFormulario(&dialogo);
   dialogo.Ejecutar();
 }
 

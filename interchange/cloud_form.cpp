@@ -18,7 +18,7 @@
 #include "platform/qt_text.h"
 #include "services/translation.h"
 #include "shell/core/document_state.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 
 namespace interchange {
 
@@ -195,7 +195,7 @@ void TFormNube::Abrir() {
   conexion_->Desconectar();
   if (!bajado || !ExtraerArchivoNube(base)) return;
   // The checked reader: a refused document leaves the open one as it was.
-  shell::TMainForm* principal = shell::MainForm;
+  shell::TVentanaPrincipal* principal = shell::MainForm;
   if (principal && principal->LeerDocumentoElegido(RutaNube(base, ".dat"))) principal->AbrirDocumentoLeido();
 }
 
@@ -222,7 +222,7 @@ namespace {
 // Creates the dialog in a mode, translates it, sets its caption and shows it.
 void MostrarNube(QWidget* owner, int tag) {
   TFormNube dialogo(owner);
-  shell::TMainForm::TraducirFormulario(&dialogo);
+  shell::TVentanaPrincipal::TraducirFormulario(&dialogo);
   dialogo.Tag = tag;
   dialogo.EdNombre->setEnabled(tag == 1);
   dialogo.setWindowTitle(tag == 1 ? Texto("SSalvarEnNube", "Salvar horario en la nube")

@@ -19,7 +19,7 @@
 #include "platform/qt_text.h"
 #include "services/translation.h"
 #include "shell/core/document_state.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 
 namespace interchange {
 
@@ -85,7 +85,7 @@ void FijarPestanaVisible(TMarcoDatos& marco, QWidget* pestana, bool visible) {
 
 }  // namespace
 
-TFormAsistenteEntrarDatos::TFormAsistenteEntrarDatos(shell::TMainForm* owner)
+TFormAsistenteEntrarDatos::TFormAsistenteEntrarDatos(shell::TVentanaPrincipal* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), ventana_(owner) {
   setObjectName(QStringLiteral("FormAsistenteEntrarDatos"));
   setWindowTitle(QStringLiteral("Asistente entrar datos"));
@@ -243,12 +243,12 @@ bool TFormAsistenteEntrarDatos::eventFilter(QObject* objeto, QEvent* evento) {
   return QWidget::eventFilter(objeto, evento);
 }
 
-void AsistenteEntrarDatos(shell::TMainForm& ventana, bool nuevoHorario) {
+void AsistenteEntrarDatos(shell::TVentanaPrincipal& ventana, bool nuevoHorario) {
   if (nuevoHorario || !shell::MarcoDatos) ventana.FileNew();
   // A new document the user did not let go ahead leaves nothing to guide.
   if (!shell::HorarioCargado || !dataentry::MarcoDatos) return;
   auto* guia = new TFormAsistenteEntrarDatos(&ventana);
-  shell::TMainForm::TraducirFormulario(guia);
+  shell::TVentanaPrincipal::TraducirFormulario(guia);
   guia->show();
 }
 

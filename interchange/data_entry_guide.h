@@ -21,7 +21,7 @@ class TMarcoDatos;
 }
 
 namespace shell {
-class TMainForm;
+class TVentanaPrincipal;
 }
 
 namespace interchange {
@@ -32,7 +32,7 @@ class TFormAsistenteEntrarDatos : public QWidget {
   inline static constexpr int NumPasos = 10;
 
   // Placed at the bottom right of the screen, on step 1.
-  explicit TFormAsistenteEntrarDatos(shell::TMainForm* owner);
+  explicit TFormAsistenteEntrarDatos(shell::TVentanaPrincipal* owner);
 
   // Leaves visible only the tab visible (none when null) of the data-entry
   // frame; the main window shows the data only, without its tool bar and
@@ -77,7 +77,7 @@ class TFormAsistenteEntrarDatos : public QWidget {
  private:
   QRect Pantalla() const;
 
-  shell::TMainForm* ventana_;
+  shell::TVentanaPrincipal* ventana_;
   // The frame whose tabs the guide hides, and the tabs it showed before.
   QPointer<dataentry::TMarcoDatos> marco_;
   QList<QWidget*> pestanasVisibles_;
@@ -87,6 +87,6 @@ class TFormAsistenteEntrarDatos : public QWidget {
 // The commands "Entrada de datos": the one of the start menu
 // (nuevoHorario) first makes a new document, the one of the data menu only
 // when no data-entry frame exists; then the guide opens over the document.
-void AsistenteEntrarDatos(shell::TMainForm& ventana, bool nuevoHorario);
+void AsistenteEntrarDatos(shell::TVentanaPrincipal& ventana, bool nuevoHorario);
 
 }  // namespace interchange

@@ -29,14 +29,14 @@
 #include "shell/core/document_state.h"
 #include "shell/core/general_parameters.h"
 #include "shell/core/settings_file.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 
 namespace interchange {
 
 namespace {
 
 // The general parameters dialog, again while it refuses the values.
-void ParametrosGenerales(shell::TMainForm& ventana) {
+void ParametrosGenerales(shell::TVentanaPrincipal& ventana) {
   if (!shell::Fabricas.ParametrosGenerales) return;
   while (shell::Fabricas.ParametrosGenerales(ventana) == 3) {
   }
@@ -49,7 +49,7 @@ void TerminarImportacion() {
 }
 
 // Runs the import of the chosen source. False after saying why it stopped.
-bool Importar(shell::TMainForm& ventana, FuenteImportacion fuente) {
+bool Importar(shell::TVentanaPrincipal& ventana, FuenteImportacion fuente) {
   platform::DbfDatabase trabajo(platform::startFolder());
   platform::DbfDatabase vtemp(platform::vtempFolder());
   try {
@@ -92,7 +92,7 @@ bool Importar(shell::TMainForm& ventana, FuenteImportacion fuente) {
 
 }  // namespace
 
-void ImportarHorarios(shell::TMainForm& ventana) {
+void ImportarHorarios(shell::TVentanaPrincipal& ventana) {
   // A failed save ends the command as Cancel does: going on would lose the
   // changes the user asked to keep.
   if (shell::ArchivoModificado && !ventana.PreguntarGuardar(true)) return;
@@ -109,7 +109,7 @@ void ImportarHorarios(shell::TMainForm& ventana) {
   int tag = -1;
   {
     TFormAsistenteImportarDatos asistente(&ventana);
-    shell::TMainForm::TraducirFormulario(&asistente);
+    shell::TVentanaPrincipal::TraducirFormulario(&asistente);
     platform::execModal(asistente);
     tag = asistente.Tag;
   }
@@ -151,7 +151,7 @@ void ImportarHorarios(shell::TMainForm& ventana) {
   }
 }
 
-bool ExportarHorario(shell::TMainForm& ventana) {
+bool ExportarHorario(shell::TVentanaPrincipal& ventana) {
   try {
     ExportarCopias(platform::startFolder());
     if (!platform::folderExists(platform::vtempFolder()))
@@ -165,7 +165,7 @@ bool ExportarHorario(shell::TMainForm& ventana) {
     return false;
   }
   TFormAsistenteExportar asistente(&ventana);
-  shell::TMainForm::TraducirFormulario(&asistente);
+  shell::TVentanaPrincipal::TraducirFormulario(&asistente);
   platform::execModal(asistente);
   return true;
 }

@@ -7,16 +7,16 @@
 // the command there.
 
 namespace shell {
-class TMainForm;
+class TVentanaPrincipal;
 }
 
 namespace interchange {
 
 // TMainForm::MImportardatosClick.
-void ImportarHorarios(shell::TMainForm& ventana);
+void ImportarHorarios(shell::TVentanaPrincipal& ventana);
 
 // TMainForm::MExportarClick. False when a step failed (the wizard is then
 // not opened).
-bool ExportarHorario(shell::TMainForm& ventana);
+bool ExportarHorario(shell::TVentanaPrincipal& ventana);
 
 }  // namespace interchange

@@ -19,7 +19,7 @@
 #include "shell/core/document_state.h"
 #include "shell/core/general_parameters.h"
 #include "shell/core/settings_file.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 
 namespace interchange {
 
@@ -194,7 +194,7 @@ void TFormAsistenteFundirHorarios::BAnteriorClick() {
 
 void TFormAsistenteFundirHorarios::BCerrarClick() { done(Tag); }
 
-void CombinarHorarios(shell::TMainForm& ventana) {
+void CombinarHorarios(shell::TVentanaPrincipal& ventana) {
   if (shell::ArchivoModificado && !ventana.PreguntarGuardar(true)) return;
   const bool habiaDocumento = shell::HorarioCargado && shell::MarcoDatos;
   const bool habiaSolucion = ventana.MarcosSolucEnUso[0] != 0;
@@ -205,7 +205,7 @@ void CombinarHorarios(shell::TMainForm& ventana) {
   int tag = 0;
   {
     TFormAsistenteFundirHorarios asistente(&ventana);
-    shell::TMainForm::TraducirFormulario(&asistente);
+    shell::TVentanaPrincipal::TraducirFormulario(&asistente);
     platform::execModal(asistente);
     tag = asistente.Tag;
   }

@@ -15,7 +15,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace shell {
-class TMainForm;
+class TVentanaPrincipal;
 }
 
 namespace interchange {
@@ -87,6 +87,6 @@ class TFormAsistenteFundirHorarios : public QDialog {
 // document, closes the document's windows, runs the wizard and takes the
 // merged model as the new unnamed document "anonimo.dat". When nothing was
 // merged the document that was open stays, with its windows.
-void CombinarHorarios(shell::TMainForm& ventana);
+void CombinarHorarios(shell::TVentanaPrincipal& ventana);
 
 }  // namespace interchange

@@ -59,6 +59,8 @@ int MarcoMostrado = 0;
 int FilaProfesor[MaxProfesores] = {};
 int FilaGrupo[MaxGrupos] = {};
 int FilaAula[MaxAulas] = {};
+int FilaNombreAsig[MaxNombresAsig] = {};
+int FilaAsigProf[MaxAsigProf] = {};
 int32_t CambiosSinConfirmar = 0;
 int32_t DatosSinValidar = 0;
 

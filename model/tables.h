@@ -72,6 +72,10 @@ extern int MarcoMostrado;
 extern int FilaProfesor[MaxProfesores];
 extern int FilaGrupo[MaxGrupos];
 extern int FilaAula[MaxAulas];
+// 1-based row of each subject name and teacher-subject row in its working
+// table, 0 when not met.
+extern int FilaNombreAsig[MaxNombresAsig];
+extern int FilaAsigProf[MaxAsigProf];
 // Data-entry frame flags: the current tab must be committed; the data must
 // be validated again.
 extern int32_t CambiosSinConfirmar;

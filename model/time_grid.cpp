@@ -1,5 +1,6 @@
 #include "model/time_grid.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "model/free_texts.h"
@@ -145,6 +146,16 @@ std::string TextoCelda(int celda) {
 std::string TextoCeldaTraducido(int celda) {
   if (celda < 0) return shell::TraducirTexto("SSinColocar", "Sin colocar");
   return TextoPosicion(shell::TraducirTexto("SDia", "Día"), shell::TraducirTexto("SHora", "Hora"), celda);
+}
+
+std::string EtiquetaFranja(int f, int k) {
+  if (f < 0 || f >= NumMarcos || k < 0 || k >= FranjasPorMarco) return {};
+  const TFranjaMarco& franja = FranjasMarco[f][k];
+  if (franja.Texto[0]) return std::string(franja.Texto, strnlen(franja.Texto, sizeof franja.Texto));
+  const int a = franja.MinutoInicio, b = a + franja.MinutosDuracion;
+  char texto[32];
+  std::snprintf(texto, sizeof texto, "%02d:%02d-%02d:%02d", (a / 60) % 100, a % 60, (b / 60) % 100, b % 60);
+  return texto;
 }
 
 }  // namespace model

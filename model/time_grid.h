@@ -30,6 +30,10 @@ extern TFranjaMarco FranjasMarco[NumMarcos][FranjasPorMarco];
 // sa of frame fa (computed by data preparation; not symmetric).
 extern uint8_t SolapeFranjas[NumMarcos][NumMarcos][FranjasPorMarco][FranjasPorMarco];
 
+// The label of slot k of frame f as the timetables show it: the slot's text,
+// or its start and end times "hh:mm-hh:mm" when the text is empty (cp1252).
+std::string EtiquetaFranja(int marco, int k);
+
 // The defaults set when the tables are allocated: 5 days, 6 hours, no cuts,
 // daily limits 5 and 2 (and the stretches that follow from them).
 void FijarRejillaPorDefecto();

@@ -305,7 +305,7 @@ void TFormHorarios::ColocarCabecera() {
         if (!d.Cabe(left, width)) continue;
         h->setLeft(left);
         h->setWidth(width);
-        h->setCaption(platform::fromCp1252(views::EtiquetaFranja(f, k)));
+        h->setCaption(platform::fromCp1252(model::EtiquetaFranja(f, k)));
         h->setVisible(true);
       }
     }

@@ -19,7 +19,7 @@
 #include "platform/size_control.h"
 #include "printing/core/view_vocabulary.h"
 #include "services/translation.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 #include "shell/view_fonts.h"
 #include "views/core/view_state.h"
 #include "views/solution_view.h"
@@ -292,7 +292,7 @@ void TFormConfCelda::BOKClick() {
 void ConfigurarCeldaVista(views::TMarcoSoluc& vista) {
   if (!vista.ConfigActual) return;
   TFormConfCelda dialogo(&vista, vista.ConfigActual);
-  shell::TMainForm::TraducirFormulario(&dialogo);
+  shell::TVentanaPrincipal::TraducirFormulario(&dialogo);
   dialogo.Ejecutar();
 }
 

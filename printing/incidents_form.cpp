@@ -12,7 +12,7 @@
 #include "platform/modal.h"
 #include "printing/timetable_print.h"
 #include "services/translation.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 
 namespace printing {
 
@@ -81,7 +81,7 @@ void MostrarIncidencias() {
   }
   {
     TFormIncidencias visor(tabla, shell::MainForm);
-    shell::TMainForm::TraducirFormulario(&visor);
+    shell::TVentanaPrincipal::TraducirFormulario(&visor);
     FormIncidencias = &visor;
     platform::execModal(visor);
     FormIncidencias = nullptr;

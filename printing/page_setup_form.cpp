@@ -10,7 +10,7 @@
 #include "platform/modal.h"
 #include "platform/radio_group.h"
 #include "platform/report.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 
 namespace printing {
 
@@ -96,7 +96,7 @@ int ConfigurarPaginaListado(platform::Report& qr, QWidget* owner) {
   if (!owner) owner = shell::MainForm;
   TFormConfImp dialogo(owner);
   FormConfImp = &dialogo;
-  shell::TMainForm::TraducirFormulario(&dialogo);
+  shell::TVentanaPrincipal::TraducirFormulario(&dialogo);
   dialogo.RGOrienta->setItemIndex(0);
   dialogo.RGPapel->setItemIndex(0);
   const int tag = platform::execModal(dialogo) == QDialog::Accepted ? 1 : 0;

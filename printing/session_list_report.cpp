@@ -17,7 +17,7 @@
 #include "services/translation.h"
 #include "shell/about_form.h"
 #include "shell/core/settings_file.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 #include "shell/view_fonts.h"
 #include "views/solution_view.h"
 #include "views/view_services.h"

@@ -20,7 +20,7 @@
 #include "printing/core/subject_timetable.h"
 #include "services/translation.h"
 #include "shell/about_form.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 
 namespace printing {
 
@@ -173,7 +173,7 @@ TFormHorarioPorAsig::~TFormHorarioPorAsig() {
 
 void MostrarHorarioAsignatura(QWidget* owner) {
   TFormSelecAsig dialogo(owner);
-  shell::TMainForm::TraducirFormulario(&dialogo);
+  shell::TVentanaPrincipal::TraducirFormulario(&dialogo);
   platform::execModal(dialogo);
 }
 

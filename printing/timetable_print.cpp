@@ -23,7 +23,7 @@
 #include "printing/session_list_report.h"
 #include "printing/timetable_report.h"
 #include "services/translation.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 #include "views/core/view_state.h"
 #include "views/solution_view.h"
 #include "views/view_services.h"
@@ -62,11 +62,11 @@ void RefrescarPanelPref() {
 // on screen does not decide. A frame or view on its own (without the main
 // window) prints when it is visible.
 bool FuenteMarcoDatos() {
-  if (shell::TMainForm* m = shell::MainForm) return m->PanelBarraVisible(m->PanelSBDatos);
+  if (shell::TVentanaPrincipal* m = shell::MainForm) return m->PanelBarraVisible(m->PanelSBDatos);
   return dataentry::MarcoDatos && dataentry::MarcoDatos->isVisible();
 }
 bool FuenteVista() {
-  if (shell::TMainForm* m = shell::MainForm) return m->PanelBarraVisible(m->PanelSBSoluc);
+  if (shell::TVentanaPrincipal* m = shell::MainForm) return m->PanelBarraVisible(m->PanelSBSoluc);
   return true;
 }
 
@@ -154,7 +154,7 @@ void ImprimirHorario(views::TMarcoSoluc& vista) {
   const uint8_t color = config->Color;
   {
     TFormSelecImprimir dialogo(shell::MainForm, config);
-    shell::TMainForm::TraducirFormulario(&dialogo);
+    shell::TVentanaPrincipal::TraducirFormulario(&dialogo);
     if (dialogo.Ejecutar() != QDialog::Accepted) return;
     dialogo.CopiarSeleccion(SeleccionHorario, true);
   }
@@ -195,7 +195,7 @@ void ImprimirHorarios(views::TMarcoSoluc& vista) {
   const uint8_t color = config->Color;
   {
     TFormSelecImprimir dialogo(shell::MainForm, config);
-    shell::TMainForm::TraducirFormulario(&dialogo);
+    shell::TVentanaPrincipal::TraducirFormulario(&dialogo);
     if (dialogo.Ejecutar() != QDialog::Accepted) return;
     dialogo.CopiarSeleccion(SeleccionHorarios, false);
     if (clase != 1) SeleccionHorarios.Departamento[0] = 0;

@@ -269,7 +269,7 @@ void TFormHorario::PrepararPagina() {
         const double top = std::trunc(arriba + r.Desde(f, k));
         if (top < arriba) continue;
         platform::ReportLabel* l = QR.addLabel(DetailBand, QStringLiteral("EtiquetaHora%1_%2").arg(f).arg(k));
-        l->setCaption(platform::fromCp1252(views::EtiquetaFranja(f, k)));
+        l->setCaption(platform::fromCp1252(model::EtiquetaFranja(f, k)));
         l->setBounds(f == 0 ? 2 : r.Ancho0 + 2, top, r.AnchoDia - 3, AltoTextoFila0);
         l->setFont(columna0);
         l->setFontColor(f == 1 && c.Color && !c.Borrador ? kGranate : ColorFuente(c, shell::FuenteColumna0));

@@ -11,7 +11,7 @@
 #include "platform/qt_text.h"
 #include "platform/qt_translation.h"
 #include "services/translation.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 
 namespace shell {
 namespace {
@@ -27,7 +27,7 @@ QTabWidget* tabDe(QWidget* page) {
 
 }  // namespace
 
-void TMainForm::TraducirFormulario(QWidget* formulario) {
+void TVentanaPrincipal::TraducirFormulario(QWidget* formulario) {
   if (!formulario) return;
   const std::string nombre = platform::toCp1252(formulario->objectName());
   std::string seccion;
@@ -68,10 +68,10 @@ void TMainForm::TraducirFormulario(QWidget* formulario) {
   }
 }
 
-void TMainForm::CargarTraduccionQt() {
+void TVentanaPrincipal::CargarTraduccionQt() {
   if (!platform::installQtTranslation(CodigoIdioma(IdiomaActual))) platform::installQtTranslation("es");
 }
 
-void TMainForm::MemoriaInsuficiente(const char* donde) { shell::MemoriaInsuficiente(donde); }
+void TVentanaPrincipal::MemoriaInsuficiente(const char* donde) { shell::MemoriaInsuficiente(donde); }
 
 }  // namespace shell

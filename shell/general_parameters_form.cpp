@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 #include <cstring>
 
-#include "editors/core/data_validation.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/modal.h"
@@ -20,7 +19,7 @@
 #include "services/translation.h"
 #include "shell/core/general_parameters.h"
 #include "shell/core/settings_file.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 #include "shell/period_tables.h"
 #include "shell/structure_form.h"
 
@@ -228,7 +227,7 @@ void TFormParaGen::CBUsarBandasClick() {
 
 void TFormParaGen::BEstructHorClick() {
   TFormModifEstructHorario estructura(this);
-  TMainForm::TraducirFormulario(&estructura);
+  TVentanaPrincipal::TraducirFormulario(&estructura);
   int r;
   while ((r = platform::execModal(estructura)) == ResultadoReintentar) {
   }
@@ -269,24 +268,12 @@ int TFormParaGen::Ejecutar() {
   return r;
 }
 
-int MostrarParametrosGenerales(TMainForm& ventana) {
+int MostrarParametrosGenerales(TVentanaPrincipal& ventana) {
   TFormParaGen dialogo(&ventana);
-  TMainForm::TraducirFormulario(&dialogo);
+  TVentanaPrincipal::TraducirFormulario(&dialogo);
   return dialogo.Ejecutar();
 }
 
 void InstalarParametrosGenerales() { Fabricas.ParametrosGenerales = MostrarParametrosGenerales; }
-
-void TMainForm::MParametrosGeneralesClick() {
-  if (MostrarParametrosGenerales(*this) != ResultadoOK) return;
-  const bool conDatos = MarcoDatos != nullptr;
-  editors::ValidacionActiva = 0;
-  CerrarVentanas();
-  editors::ValidacionActiva = 1;
-  CrearTablasTrabajo();
-  // The data-entry frame the user worked in comes back with the new grid.
-  if (conDatos) AbrirMarcoDatos(0);
-  AbrirMarcoSoluc();
-}
 
 }  // namespace shell

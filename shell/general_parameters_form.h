@@ -16,7 +16,7 @@ class QLabel;
 
 namespace shell {
 
-class TMainForm;
+class TVentanaPrincipal;
 
 class TFormParaGen : public QDialog {
   Q_OBJECT
@@ -72,7 +72,7 @@ class TFormParaGen : public QDialog {
 
 // The menu command and the new-document seam: the dialog translated, shown
 // while it answers retry; returns its last result.
-int MostrarParametrosGenerales(TMainForm& ventana);
+int MostrarParametrosGenerales(TVentanaPrincipal& ventana);
 // Plugs the dialog into the main window's "Nuevo horario".
 void InstalarParametrosGenerales();
 

@@ -15,7 +15,6 @@
 #include "platform/qt_text.h"
 #include "services/translation.h"
 #include "shell/core/general_parameters.h"
-#include "shell/main_form.h"
 #include "shell/period_tables.h"
 
 namespace shell {
@@ -152,15 +151,6 @@ void TFormCambioIdioma::BOKClick() {
     if (!ini->writeStrings("Otros", textos)) AvisarTextosNoGuardados(*ini);
   }
   done(ResultadoOK);
-}
-
-void TMainForm::MCambioTextosImpHorariosClick() {
-  {
-    TFormCambioIdioma dialogo(this);
-    TraducirFormulario(&dialogo);
-    platform::execModal(dialogo);
-  }
-  AplicarFuente();
 }
 
 }  // namespace shell

@@ -17,7 +17,7 @@
 #include "platform/qt_text.h"
 #include "shell/core/autosave.h"
 #include "shell/core/settings_file.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 
 namespace shell {
 

@@ -15,7 +15,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/dbf_cursor.h"
 #include "platform/modal.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 #include "views/solution_view.h"
 
 namespace views {
@@ -61,7 +61,7 @@ const char* Sufijo(int tipo) {
 // Asks for the options; false when the dialog was not confirmed.
 bool PedirOpciones(TMarcoSoluc& vista, bool cuadro, TOpcionesPortapapeles& o) {
   TFormSelecClip dialogo(vista.TipoVista, &vista);
-  shell::TMainForm::TraducirFormulario(&dialogo);
+  shell::TVentanaPrincipal::TraducirFormulario(&dialogo);
   if (cuadro) {
     dialogo.CBMarcas->setChecked(false);
     dialogo.CBMarcas->hide();

@@ -10,7 +10,7 @@
 #include "platform/core/codepage.h"
 #include "platform/modal.h"
 #include "shell/core/translation.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 
 namespace views {
 
@@ -101,7 +101,7 @@ void TFormSelecAula::BOKClick() {
 
 int PreguntarAula(generation::TPreguntaAula& pregunta) {
   TFormSelecAula dialogo(pregunta, shell::MainForm);
-  shell::TMainForm::TraducirFormulario(&dialogo);
+  shell::TVentanaPrincipal::TraducirFormulario(&dialogo);
   return platform::execModal(dialogo) == QDialog::Accepted ? 1 : 0;
 }
 

@@ -31,7 +31,7 @@
 #include "platform/help.h"
 #include "platform/modal.h"
 #include "services/translation.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 #include "views/core/free_text_edit.h"
 #include "views/core/reassignment.h"
 #include "views/core/session_connection.h"
@@ -479,7 +479,7 @@ void TFormEditarSesion1::BOKTextosClick() {
 
 void EditarSesion(QWidget* owner, TRecurso* tabla, int entidad, int dia, int franja) {
   TFormEditarSesion1 f(owner);
-  shell::TMainForm::TraducirFormulario(&f);
+  shell::TVentanaPrincipal::TraducirFormulario(&f);
   f.TablaEntidad = tabla;
   f.EntidadActual = entidad;
   f.DiaActual = dia;

@@ -25,7 +25,7 @@
 #include "model/time_grid.h"
 #include "platform/core/codepage.h"
 #include "services/translation.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 #include "views/core/drag_moves.h"
 #include "views/core/reassignment.h"
 #include "views/view_services.h"

@@ -17,7 +17,7 @@
 #include "platform/core/codepage.h"
 #include "platform/modal.h"
 #include "services/translation.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 
 namespace views {
 
@@ -105,7 +105,7 @@ TFormBuscarSesion::TFormBuscarSesion(QWidget* owner) : QDialog(owner) {
 
 bool PedirCriteriosBusqueda(QWidget* owner) {
   TFormBuscarSesion d(owner);
-  shell::TMainForm::TraducirFormulario(&d);
+  shell::TVentanaPrincipal::TraducirFormulario(&d);
   if (platform::execModal(d) != QDialog::Accepted) return false;
   Copiar(BuscaAsig, d.wwDBLookupComboDlgNomAsg->currentText(), 10);
   Copiar(BuscaProf, d.wwDBLookupComboDlgProfes->currentText(), 10);

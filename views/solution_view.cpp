@@ -30,7 +30,7 @@
 #include "printing/core/solution_comments.h"
 #include "shell/core/document_state.h"
 #include "shell/core/translation.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 #include "views/clipboard_copy.h"
 #include "views/core/grid_geometry.h"
 #include "views/core/view_summary.h"
@@ -107,7 +107,7 @@ TPanelInfoSesion* PanelInfoSesion() { return dynamic_cast<TPanelInfoSesion*>(she
 TMarcoSoluc* VistaActual() { return qobject_cast<TMarcoSoluc*>(shell::MarcoSoluc); }
 
 void InstalarVistas() {
-  shell::Fabricas.MarcoSoluc = [](shell::TMainForm& ventana, int) -> QWidget* { return new TMarcoSoluc(&ventana); };
+  shell::Fabricas.MarcoSoluc = [](shell::TVentanaPrincipal& ventana, int) -> QWidget* { return new TMarcoSoluc(&ventana); };
   InstalarEdicionManual();
   InstalarInfoSesion();
   shell::Fabricas.CopiarPortapapeles = [](QWidget* w) {
@@ -466,7 +466,7 @@ void TMarcoSoluc::FormCreate() {
   VaciarListaPermutacion();
   model::SesionCopiada = model::SesionActual = model::SesionEditada = -1;
   model::DescribirSesion(-1);
-  shell::TMainForm::TraducirFormulario(this);
+  shell::TVentanaPrincipal::TraducirFormulario(this);
   EtiquetasDisenoInformes();
   TraducirCamposInformes();
   DiaMostrado = FranjaMostrada = 0;
@@ -642,7 +642,7 @@ void TMarcoSoluc::PageControlChange() {
 }
 
 void TMarcoSoluc::MostrarBotonesPrincipales() {
-  shell::TMainForm* m = shell::MainForm;
+  shell::TVentanaPrincipal* m = shell::MainForm;
   if (!m) return;
   QWidget* tab = PageControl->currentWidget();
   const bool horario = EsTabHorario(tab);
@@ -680,7 +680,7 @@ void TMarcoSoluc::PageControlOtrosEnter() {
 // Activation.
 
 void TMarcoSoluc::AplicarPasosComunes() {
-  if (shell::TMainForm* m = shell::MainForm) {
+  if (shell::TVentanaPrincipal* m = shell::MainForm) {
     m->MostrarPanelBarra(m->PanelSBGuardar, true);
     m->MostrarPanelBarra(m->PanelSBDatos, false);
     m->MostrarPanelBarra(m->PanelSBSoluc, true);
@@ -816,7 +816,7 @@ void TMarcoSoluc::DrawGridKeyUp(TRejillaHorario* r) {
 void TMarcoSoluc::ActualizarResumen() {
   TMarcoSoluc* destino = qobject_cast<TMarcoSoluc*>(shell::ListaMarcoSoluc[0]);
   bool enLista = destino == this;
-  shell::TMainForm* m = shell::MainForm;
+  shell::TVentanaPrincipal* m = shell::MainForm;
   for (int i = 1; i < shell::NumMarcosSoluc; ++i) {
     auto* v = qobject_cast<TMarcoSoluc*>(shell::ListaMarcoSoluc[i]);
     if (v == this) enLista = true;
@@ -853,7 +853,7 @@ void TMarcoSoluc::MostrarInfoSesion(int sesion, int texto) {
   }
   TPanelInfoSesion* panel = PanelInfoSesion();
   if (w) {
-    shell::TMainForm::TraducirFormulario(w);
+    shell::TVentanaPrincipal::TraducirFormulario(w);
     if (panel) panel->AsignarTitulos();
     w->show();
   }

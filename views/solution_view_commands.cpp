@@ -19,7 +19,7 @@
 #include "platform/core/ui_services.h"
 #include "platform/modal.h"
 #include "services/translation.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 #include "views/core/drag_moves.h"
 #include "views/core/grid_geometry.h"
 #include "views/core/session_exchange.h"
@@ -294,7 +294,7 @@ void TMarcoSoluc::MPermutarClick() {
   int resultado = 2;
   {
     TFormPermutar paleta(this);
-    shell::TMainForm::TraducirFormulario(&paleta);
+    shell::TVentanaPrincipal::TraducirFormulario(&paleta);
     resultado = platform::execModal(paleta);
   }
   switch (resultado) {
@@ -323,7 +323,7 @@ void TMarcoSoluc::MIntercambiarClick() {
   TLineaTexto l1, l2;
   {
     TFormIntercambiar dialogo(TablaEntidad, c.entidad, this);
-    shell::TMainForm::TraducirFormulario(&dialogo);
+    shell::TVentanaPrincipal::TraducirFormulario(&dialogo);
     resultado = platform::execModal(dialogo);
     bandas = dialogo.Bandas();
     l1 = dialogo.Linea1();

@@ -7,7 +7,7 @@
 
 #include "model/manual_edit.h"
 #include "model/tables.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 #include "views/core/drag_moves.h"
 #include "views/core/grid_geometry.h"
 #include "views/solution_view.h"

@@ -22,7 +22,7 @@
 #include "platform/report_formats.h"
 #include "printing/core/solution_comments.h"
 #include "services/translation.h"
-#include "shell/main_form.h"
+#include "shell/main_window.h"
 #include "views/solution_view.h"
 
 namespace views {

@@ -6,10 +6,10 @@
 #include <random>
 #include <string>
 
+#include "app/model_services.h"
 #include "model/records.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
-#include "shell/core/app_state.h"
 
 namespace benchsupport {
 

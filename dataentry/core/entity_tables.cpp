@@ -173,7 +173,7 @@ void LlenarTablaNomAsg() {
       if (a.Id < 0 || a.Id >= MaxNombresAsig) continue;
       CorregirColores(a.COLORFONDO, a.ESTILOFOND, a.COLORFUENT, i);
       // The row position: the N the row gets, the line number of its errors.
-      editors::FilaNombreAsig[a.Id] = ++n;
+      model::FilaNombreAsig[a.Id] = ++n;
       t.append();
       t.setInt("N", n);
       t.setInt("ID", i);
@@ -211,7 +211,7 @@ void GuardarNombreAsig(DbfCursor& t, int r) {
   CopiarTexto(a.DENIVEL, t.text("DENIVEL"));
   CopiarTexto(a.DECURSO, t.text("DECURSO"));
   a.Id = r;
-  editors::FilaNombreAsig[r] = Numero(t, "N");
+  model::FilaNombreAsig[r] = Numero(t, "N");
   // A name that some line uses as its activity stays an activity.
   if (LineasAsig)
     for (int l = 0; l < std::min(NumLineasAsig, MaxLineasAsig); ++l)

@@ -304,7 +304,7 @@ void LlenarTablaAsigProf() {
     for (int i = 0; i < std::min(NumAsigProf, MaxAsigProf); ++i) {
       const TAsigProf& a = AsigProfs[i];
       if (a.Id < 0 || a.Id >= MaxAsigProf) continue;
-      editors::FilaAsigProf[a.Id] = ++n;
+      model::FilaAsigProf[a.Id] = ++n;
       t.append();
       t.setInt("N", n);
       t.setInt("ID", i);
@@ -333,7 +333,7 @@ void GuardarAsigProf(DbfCursor& t, int r) {
   TAsigProf& a = AsigProfs[r];
   VaciarAsigProf(a);
   a.Id = r;
-  editors::FilaAsigProf[r] = Numero(t, "N");
+  model::FilaAsigProf[r] = Numero(t, "N");
   CopiarTexto(a.ASIG, asig);
   a.IndNombreAsig = BuscarNombreAsig(a.ASIG, -1);
   CopiarTexto(a.NIVEL, t.text("NIVEL"));

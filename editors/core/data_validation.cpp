@@ -22,8 +22,6 @@ using namespace model;
 using database::AnadirError;
 
 uint8_t ValidacionActiva = 1;
-int FilaNombreAsig[MaxNombresAsig];
-int FilaAsigProf[MaxAsigProf];
 TAccionesMarcoValidacion AccionesMarcoValidacion;
 
 std::string TextoValidacion(const char* clave, const char* textoPorDefecto,

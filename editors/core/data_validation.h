@@ -21,12 +21,6 @@ namespace editors {
 // replaces a document.
 extern uint8_t ValidacionActiva;
 
-// 1-based row of each subject name and teacher-subject row in its working
-// table, 0 when not met (teachers, groups and rooms: model::FilaProfesor,
-// FilaGrupo, FilaAula).
-extern int FilaNombreAsig[model::MaxNombresAsig];
-extern int FilaAsigProf[model::MaxAsigProf];
-
 // What the validators ask of the data-entry frame, which owns the tabs and
 // the session-line filter bar. Null entries do nothing (headless runs).
 struct TAccionesMarcoValidacion {

@@ -1,14 +1,8 @@
 #include "shell/core/app_state.h"
 
-#include "dataentry/core/teacher_subjects.h"
-#include "editors/core/data_validation.h"
-#include "editors/core/line_validation.h"
-#include "generation/engine/run_loops.h"
-#include "model/data_check.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
 #include "platform/core/ini_file.h"
-#include "shell/core/autosave.h"
 
 namespace shell {
 
@@ -24,17 +18,6 @@ std::string LeerCarpetaDatos() {
 void GuardarCarpetaDatos(const std::string& carpeta) {
   platform::IniFile ini(RutaIniPrograma());
   ini.writeString("Path", "Path", carpeta);
-}
-
-void InstalarServiciosModelo() {
-  model::TValidacionDatos& v = model::ValidacionDatos;
-  v.NumerarLineasAsig = &editors::NumerarLineasAsig;
-  v.ValidarNombresAsig = &editors::ValidarNombresAsig;
-  v.ValidarLineasAsig = &editors::ValidarLineasAsig;
-  v.AsegurarAsigProfIndet = &dataentry::AsegurarAsigProfIndet;
-  v.ValidarAsigProf = &editors::ValidarAsigProf;
-  v.ValidarRecursos = &editors::ValidarRecursos;
-  generation::GuardarCopiaRespaldo = &GuardarCopiaGeneracion;
 }
 
 }  // namespace shell

@@ -8,7 +8,6 @@
 
 #include "database/core/data_module_core.h"
 #include "database/core/error_table.h"
-#include "editors/core/time_frame_validation.h"
 #include "model/data_preparation.h"
 #include "model/lookups.h"
 #include "model/rings.h"
@@ -19,6 +18,7 @@
 #include "shell/core/document_state.h"
 #include "shell/core/grid_shape.h"
 #include "shell/core/settings_file.h"
+#include "shell/core/time_frame_validation.h"
 
 namespace shell {
 

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "editors/core/template_store.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/codepage.h"
@@ -13,6 +12,7 @@
 #include "platform/core/folders.h"
 #include "shell/core/document_state.h"
 #include "services/translation.h"
+#include "shell/core/template_store.h"
 
 namespace shell {
 

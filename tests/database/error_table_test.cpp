@@ -8,10 +8,10 @@
 #include "database/core/data_module_core.h"
 #include "database/core/error_table.h"
 #include "database/core/working_tables.h"
-#include "editors/core/time_frame_validation.h"
 #include "model/time_grid.h"
 #include "platform/core/codepage.h"
 #include "platform/core/folders.h"
+#include "shell/core/time_frame_validation.h"
 #include "support/temp_folder.h"
 
 using namespace database;

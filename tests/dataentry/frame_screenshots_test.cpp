@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <cstring>
 
+#include "app/main_form.h"
 #include "dataentry/core/entity_tables.h"
 #include "dataentry/data_frame.h"
 #include "model/data_preparation.h"
@@ -25,7 +26,6 @@
 #include "platform/core/ui_services.h"
 #include "platform/db_navigator.h"
 #include "shell/core/document_state.h"
-#include "shell/main_form.h"
 #include "support/screen_captures.h"
 #include "support/showcase_school.h"
 #include "support/temp_folder.h"

@@ -8,12 +8,12 @@
 #include "database/data_mod.h"
 #include "dataentry/data_frame.h"
 #include "editors/bulk_addition_form.h"
-#include "editors/core/template_store.h"
 #include "editors/group_form.h"
 #include "platform/core/codepage.h"
 #include "platform/core/dbf_cursor.h"
 #include "platform/core/folders.h"
 #include "platform/modal.h"
+#include "shell/core/template_store.h"
 
 namespace fs = std::filesystem;
 

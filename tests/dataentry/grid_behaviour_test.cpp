@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <cstring>
 
+#include "app/main_form.h"
 #include "data_frame_fixture.h"
 #include "database/core/error_table.h"
 #include "dataentry/core/field_copy.h"
@@ -28,7 +29,6 @@
 #include "platform/db_navigator.h"
 #include "platform/dbf_item_model.h"
 #include "shell/core/document_state.h"
-#include "shell/main_form.h"
 
 using namespace model;
 using platform::DbfCursor;

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <cstring>
 
+#include "app/main_form.h"
 #include "data_frame_fixture.h"
 #include "database/core/error_table.h"
 #include "dataentry/core/cross_table.h"
@@ -29,7 +30,6 @@
 #include "platform/qt_text.h"
 #include "services/translation.h"
 #include "shell/core/document_state.h"
-#include "shell/main_form.h"
 
 using namespace model;
 using platform::DbfCursor;

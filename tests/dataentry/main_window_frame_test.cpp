@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 
+#include "app/main_form.h"
 #include "database/core/error_table.h"
 #include "database/data_mod.h"
 #include "platform/db_controls.h"
@@ -31,7 +32,6 @@
 #include "shell/core/autosave.h"
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
-#include "shell/main_form.h"
 #include "support/main_window_fixture.h"
 #include "support/small_schools.h"
 #include "support/temp_folder.h"
@@ -113,7 +113,7 @@ TEST(MainWindowDataFrame, EditMenuAndToolButtonsFollowTheFramesCommands) {
   shell::TMainForm* ventana = IniciarConMarco();
   ASSERT_NE(ventana, nullptr);
   int parametros = 0;
-  shell::Fabricas.ParametrosGenerales = [&parametros](shell::TMainForm&) { return ++parametros == 1 ? 3 : 1; };
+  shell::Fabricas.ParametrosGenerales = [&parametros](shell::TVentanaPrincipal&) { return ++parametros == 1 ? 3 : 1; };
   AbrirEscuela(*ventana);
   auto* marco = qobject_cast<dataentry::TMarcoDatos*>(shell::MarcoDatos);
   ASSERT_NE(marco, nullptr);

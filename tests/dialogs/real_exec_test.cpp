@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "app/generation_services.h"
+#include "app/main_form.h"
 #include "converters/common/documento_xml.h"
 #include "converters/common/mform.h"
 #include "converters/sauce/sauce_program.h"
@@ -54,7 +56,6 @@
 #include "shell/core/app_state.h"
 #include "shell/core/document_state.h"
 #include "shell/general_parameters_form.h"
-#include "shell/main_form.h"
 #include "support/main_window_fixture.h"
 #include "support/modal_watch.h"
 #include "support/net_servers.h"
@@ -547,6 +548,10 @@ TEST(RealExecCoverage, EveryDialogClassAndEveryCallOfExecModalHasItsCase) {
   };
   // How many calls of execModal each file makes; each is reached by a case.
   const std::map<std::string, int> llamadas = {
+      {"app/generation_commands.cpp", 1},          // MAsistenteGenerar
+      {"app/language_form.cpp", 1},                // MCambioIdioma0
+      {"app/main_commands.cpp", 1},                // MFuente0
+      {"app/settings_commands.cpp", 1},            // MCambioTextosImpHorarios0
       {"converters/common/plantillas.cpp", 1},     // ElegirMarcosConDialogo
       {"converters/yedra/yedra_program.cpp", 1},   // RevisarProfesores
       {"editors/bulk_addition_form.cpp", 1},       // BAnadirProfes, BAnadirAulas, BAnadirGrupo
@@ -573,10 +578,6 @@ TEST(RealExecCoverage, EveryDialogClassAndEveryCallOfExecModalHasItsCase) {
       {"printing/subject_timetable_form.cpp", 1},  // MHorarioAsignat
       {"shell/about_form.cpp", 1},                 // MAcercaDe0
       {"shell/general_parameters_form.cpp", 2},    // MParametrosGenerales
-      {"shell/generation_commands.cpp", 1},        // MAsistenteGenerar
-      {"shell/language_form.cpp", 1},              // MCambioIdioma0
-      {"shell/main_commands.cpp", 1},              // MFuente0
-      {"shell/print_texts_form.cpp", 1},           // MCambioTextosImpHorarios0
       {"shell/states_form.cpp", 2},                // MRecuperarEstadosAnteriores, MCopiaSeguridad0
       {"views/clipboard_copy.cpp", 1},             // SpeedButtonCopiaClip
       {"views/room_choice.cpp", 1},                // PreguntarAula

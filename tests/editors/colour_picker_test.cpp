@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "app/main_form.h"
 #include "dataentry/data_frame.h"
 #include "dataentry/data_frame_fixture.h"
 #include "editors/colour_form.h"
@@ -22,7 +23,6 @@
 #include "model/tables.h"
 #include "platform/core/ui_services.h"
 #include "platform/modal.h"
-#include "shell/main_form.h"
 
 using namespace editors;
 using platform::DbfCursor;

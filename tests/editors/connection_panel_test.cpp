@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_form.h"
 #include "dataentry/data_frame.h"
 #include "dataentry/data_frame_fixture.h"
 #include "editors/connection_grid.h"
@@ -26,7 +27,6 @@
 #include "model/tables.h"
 #include "platform/core/ui_services.h"
 #include "services/translation.h"
-#include "shell/main_form.h"
 #include "support/connection_grids.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"

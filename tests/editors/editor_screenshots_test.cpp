@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/main_form.h"
 #include "database/data_mod.h"
 #include "dataentry/data_frame.h"
 #include "editors/colour_form.h"
@@ -27,7 +28,6 @@
 #include "platform/core/ui_services.h"
 #include "services/document_flags.h"
 #include "shell/core/app_state.h"
-#include "shell/main_form.h"
 #include "support/screen_captures.h"
 #include "support/session_building.h"
 #include "support/showcase_school.h"

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/main_form.h"
 #include "dataentry/core/entity_tables.h"
 #include "dataentry/data_frame.h"
 #include "dataentry/data_frame_fixture.h"
@@ -34,7 +35,6 @@
 #include "platform/modal.h"
 #include "platform/qt_text.h"
 #include "services/document_flags.h"
-#include "shell/main_form.h"
 
 using namespace model;
 using platform::DbfCursor;

@@ -21,13 +21,13 @@
 #include <string>
 #include <vector>
 
-#include "editors/core/template_store.h"
 #include "editors/group_form.h"
 #include "model/tables.h"
 #include "platform/core/codepage.h"
 #include "platform/core/dbf_cursor.h"
 #include "platform/core/dbf_table.h"
 #include "platform/db_lookup.h"
+#include "shell/core/template_store.h"
 #include "support/small_schools.h"
 #include "support/temp_folder.h"
 #include "template_fixture.h"

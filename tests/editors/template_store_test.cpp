@@ -8,9 +8,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "editors/core/template_store.h"
 #include "platform/core/dbf_cursor.h"
 #include "shell/core/settings_file.h"
+#include "shell/core/template_store.h"
 #include "template_fixture.h"
 
 namespace fs = std::filesystem;

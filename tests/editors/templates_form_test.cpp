@@ -16,7 +16,6 @@
 #include <filesystem>
 
 #include "editors/colour_form.h"
-#include "editors/core/template_store.h"
 #include "editors/templates_form.h"
 #include "platform/core/codepage.h"
 #include "platform/db_controls.h"
@@ -25,6 +24,7 @@
 #include "platform/dbf_item_model.h"
 #include "platform/modal.h"
 #include "shell/core/settings_file.h"
+#include "shell/core/template_store.h"
 #include "support/grid_typing.h"
 #include "template_fixture.h"
 

@@ -19,11 +19,11 @@
 #include "database/core/data_module_core.h"
 #include "database/core/working_tables.h"
 #include "editors/core/group_creation.h"
-#include "editors/core/template_store.h"
 #include "model/tables.h"
 #include "platform/core/dbf_cursor.h"
 #include "platform/core/dbf_format.h"
 #include "platform/core/folders.h"
+#include "shell/core/template_store.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <cstring>
 
+#include "app/generation_services.h"
 #include "database/core/error_table.h"
 #include "generation/core/run_start.h"
 #include "generation/dialog_fixture.h"

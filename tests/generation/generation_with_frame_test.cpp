@@ -8,6 +8,8 @@
 #include <QSplitter>
 #include <filesystem>
 
+#include "app/generation_services.h"
+#include "app/main_form.h"
 #include "database/core/error_table.h"
 #include "database/data_mod.h"
 #include "dataentry/data_frame.h"
@@ -24,7 +26,6 @@
 #include "platform/dbf_item_model.h"
 #include "platform/modal.h"
 #include "shell/core/app_state.h"
-#include "shell/main_form.h"
 #include "support/main_window_fixture.h"
 #include "support/occupancy_check.h"
 #include "support/small_schools.h"

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_form.h"
 #include "database/data_mod.h"
 #include "dataentry/data_frame.h"
 #include "model/data_preparation.h"
@@ -33,7 +34,6 @@
 #include "services/document_flags.h"
 #include "services/translation.h"
 #include "shell/core/document_state.h"
-#include "shell/main_form.h"
 #include "support/help_sections.h"
 #include "support/main_window_fixture.h"
 #include "support/showcase_school.h"

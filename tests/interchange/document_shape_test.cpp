@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editors/core/time_frame_validation.h"
+#include "app/main_form.h"
 #include "database/core/error_table.h"
 #include "import_fixture.h"
 #include "interchange/import_wizard.h"
@@ -24,7 +24,7 @@
 #include "platform/radio_group.h"
 #include "shell/core/general_parameters.h"
 #include "shell/core/settings_file.h"
-#include "shell/main_form.h"
+#include "shell/core/time_frame_validation.h"
 #include "support/main_window_fixture.h"
 #include "support/small_schools.h"
 

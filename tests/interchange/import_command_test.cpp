@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+#include "app/generation_services.h"
+#include "app/main_form.h"
 #include "converters/sauce/sauce_program.h"
 #include "converters/yedra/yedra_program.h"
 #include "database/core/error_table.h"
@@ -37,7 +39,6 @@
 #include "services/document_flags.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
-#include "shell/main_form.h"
 #include "support/main_window_fixture.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
@@ -88,7 +89,7 @@ class ImportCommandTest : public ::testing::Test {
     model::LiberarTablas();
     shell::Fabricas = {};
     shell::Fabricas.MarcoDatos = dataentry::CrearMarcoDatos;
-    shell::Fabricas.ParametrosGenerales = [this](shell::TMainForm&) {
+    shell::Fabricas.ParametrosGenerales = [this](shell::TVentanaPrincipal&) {
       ++parametros;
       model::NumDias = 5;
       return 1;

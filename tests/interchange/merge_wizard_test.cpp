@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "app/main_form.h"
 #include "interchange/merge_wizard.h"
 #include "merge_documents.h"
 #include "model/tables.h"
@@ -19,7 +20,6 @@
 #include "platform/modal.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
-#include "shell/main_form.h"
 #include "support/document_bytes.h"
 #include "support/main_window_fixture.h"
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/main_form.h"
 #include "model/entity_comments.h"
 #include "model/manual_edit.h"
 #include "model/tables.h"
@@ -25,7 +26,6 @@
 #include "printing/timetable_print.h"
 #include "services/translation.h"
 #include "shell/core/settings_file.h"
-#include "shell/main_form.h"
 #include "support/entity_tables.h"
 #include "support/showcase_school.h"
 #include "views/solution_view.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "app/main_form.h"
 #include "database/core/error_table.h"
 #include "database/core/working_tables.h"
 #include "database/data_mod.h"
-#include "editors/core/time_frame_validation.h"
 #include "model/data_preparation.h"
 #include "model/rings.h"
 #include "model/tables.h"
@@ -28,7 +28,7 @@
 #include "shell/core/general_parameters.h"
 #include "shell/core/grid_shape.h"
 #include "shell/core/settings_file.h"
-#include "shell/main_form.h"
+#include "shell/core/time_frame_validation.h"
 #include "support/entity_tables.h"
 #include "support/main_window_fixture.h"
 #include "support/session_building.h"

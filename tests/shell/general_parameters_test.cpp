@@ -16,6 +16,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "app/main_form.h"
 #include "database/core/error_table.h"
 #include "database/core/working_tables.h"
 #include "database/data_mod.h"
@@ -30,7 +31,6 @@
 #include "shell/core/general_parameters.h"
 #include "shell/core/settings_file.h"
 #include "shell/general_parameters_form.h"
-#include "shell/main_form.h"
 #include "shell/structure_form.h"
 #include "support/main_window_fixture.h"
 #include "support/occupancy_check.h"

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/main_form.h"
 #include "dataentry/data_frame.h"
 #include "generation/generation_wizard.h"
 #include "interchange/data_entry_guide.h"
@@ -23,7 +24,6 @@
 #include "printing/print_selection_form.h"
 #include "printing/subject_timetable_form.h"
 #include "shell/core/settings_file.h"
-#include "shell/main_form.h"
 #include "support/help_sections.h"
 #include "support/screen_captures.h"
 #include "support/small_schools.h"

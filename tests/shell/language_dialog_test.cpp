@@ -14,12 +14,12 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+#include "app/language_form.h"
+#include "app/main_form.h"
 #include "platform/core/files.h"
 #include "platform/modal.h"
 #include "platform/qt_text.h"
 #include "services/translation.h"
-#include "shell/language_form.h"
-#include "shell/main_form.h"
 #include "support/main_window_fixture.h"
 
 namespace {

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "app/generation_services.h"
+#include "app/main_form.h"
 #include "database/core/error_table.h"
 #include "database/data_mod.h"
 #include "dataentry/data_frame.h"
@@ -42,7 +44,6 @@
 #include "services/document_flags.h"
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
-#include "shell/main_form.h"
 #include "views/solution_view.h"
 #include "views/timetable_grid.h"
 #include "views/view_services.h"

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "app/main_form.h"
 #include "database/core/error_table.h"
 #include "database/core/working_tables.h"
 #include "database/data_mod.h"
@@ -36,7 +37,6 @@
 #include "shell/core/recent_files.h"
 #include "shell/core/settings_file.h"
 #include "services/translation.h"
-#include "shell/main_form.h"
 #include "shell/states_form.h"
 #include "support/main_window_fixture.h"
 
@@ -406,7 +406,7 @@ TEST_F(MainWindowTest, SincroShowsAndStoresItsSettingAndTheViewsFollowTheDataOnl
   ASSERT_NE(sincro, nullptr);
   EXPECT_TRUE(sincro->isChecked());  // the setting's default, 1
   int movidas = 0;
-  shell::Fabricas.SincronizarVista = [&](shell::TMainForm&) { ++movidas; };
+  shell::Fabricas.SincronizarVista = [&](shell::TVentanaPrincipal&) { ++movidas; };
   form->FileNew();
   ASSERT_TRUE(shell::MarcoDatos && shell::MarcoSoluc);
   form->SincronizarMarcos();

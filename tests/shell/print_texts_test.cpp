@@ -13,13 +13,13 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+#include "app/main_form.h"
 #include "model/time_grid.h"
 #include "platform/core/files.h"
 #include "platform/modal.h"
 #include "platform/qt_text.h"
 #include "services/translation.h"
 #include "shell/core/settings_file.h"
-#include "shell/main_form.h"
 #include "shell/print_texts_form.h"
 #include "support/main_window_fixture.h"
 #include "support/small_schools.h"

@@ -17,11 +17,11 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "app/main_form.h"
 #include "platform/core/codepage.h"
 #include "platform/core/ui_services.h"
 #include "services/message_formats.h"
 #include "services/translation.h"
-#include "shell/main_form.h"
 #include "support/temp_folder.h"
 
 using namespace shell;

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "app/main_form.h"
 #include "platform/core/ui_services.h"
-#include "shell/main_form.h"
 #include "support/temp_folder.h"
 
 namespace testsupport {

@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/main_form.h"
 #include "dataentry/data_frame.h"
 #include "model/tables.h"
 #include "platform/core/folders.h"
 #include "platform/report_export.h"
 #include "platform/report_recording.h"
 #include "shell/core/app_state.h"
-#include "shell/main_form.h"
 #include "support/main_window_fixture.h"
 
 namespace testsupport {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-#include "shell/core/app_state.h"
+#include "app/model_services.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The leak checker's thread tracer reads the dynamic TLS blocks of the

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/main_form.h"
 #include "model/data_preparation.h"
 #include "model/entity_comments.h"
 #include "model/rings.h"
@@ -24,7 +25,6 @@
 #include "printing/core/solution_reports.h"
 #include "services/translation.h"
 #include "support/showcase_school.h"
-#include "shell/main_form.h"
 #include "views/view_fixture.h"
 #include "views/view_services.h"
 

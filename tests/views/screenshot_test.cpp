@@ -12,13 +12,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/main_form.h"
 #include "generation/change_viewer.h"
 #include "model/tables.h"
 #include "platform/modal.h"
 #include "platform/core/folders.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
-#include "shell/main_form.h"
 #include "support/entity_tables.h"
 #include "support/main_window_fixture.h"
 #include "support/showcase_school.h"
@@ -191,7 +191,7 @@ TEST(MainWindowScreenshot, DISABLED_OpenedDocument) {
   ventana->FormActivate();
   database::TModuloDatos modulo;
   views::InstalarVistas();
-  shell::Fabricas.MarcoDatos = [](shell::TMainForm&, int) -> QWidget* {
+  shell::Fabricas.MarcoDatos = [](shell::TVentanaPrincipal&, int) -> QWidget* {
     FillEntityTables();
     return new QWidget;
   };

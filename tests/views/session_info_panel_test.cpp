@@ -14,11 +14,11 @@
 #include <QTest>
 #include <algorithm>
 
+#include "app/main_form.h"
 #include "model/manual_edit.h"
 #include "model/ring_compare.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
-#include "shell/main_form.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/modal.h"

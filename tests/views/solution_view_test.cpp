@@ -159,7 +159,7 @@ class ViewInMainWindowTest : public MainWindowTest {
     views::Servicios = {};
     views::InstalarVistas();
     // The data-entry frame fills the entity tables when it opens.
-    shell::Fabricas.MarcoDatos = [](shell::TMainForm&, int) -> QWidget* {
+    shell::Fabricas.MarcoDatos = [](shell::TVentanaPrincipal&, int) -> QWidget* {
       FillEntityTables();
       return new QWidget;
     };

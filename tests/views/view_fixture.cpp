@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/main_form.h"
 #include "database/core/error_table.h"
 #include "database/core/working_tables.h"
 #include "generation/engine/manual_placement.h"
@@ -20,7 +21,6 @@
 #include "platform/core/folders.h"
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
-#include "shell/main_form.h"
 #include "support/entity_tables.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"

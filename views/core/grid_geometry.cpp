@@ -161,16 +161,6 @@ int AnchoCeldaVista(const shell::TConfigVista& c) {
 
 int FranjaBase(const shell::TConfigVista& c) { return 2 * (std::max(c.HoraDesde, 1) - 1); }
 
-std::string EtiquetaFranja(int f, int k) {
-  if (f < 0 || f >= NumMarcos || k < 0 || k >= model::FranjasPorMarco) return {};
-  const model::TFranjaMarco& franja = Franja(f, k);
-  if (franja.Texto[0]) return std::string(franja.Texto, strnlen(franja.Texto, sizeof franja.Texto));
-  const int a = franja.MinutoInicio, b = a + franja.MinutosDuracion;
-  char texto[32];
-  std::snprintf(texto, sizeof texto, "%02d:%02d-%02d:%02d", (a / 60) % 100, a % 60, (b / 60) % 100, b % 60);
-  return texto;
-}
-
 TMedidasRejilla DimensionarRejilla(TEstadoVista& v, shell::TConfigVista& c, int altoTexto,
                                    const std::function<int(std::string_view)>& anchoTexto) {
   AjustarHoras(c);

@@ -76,10 +76,6 @@ int AnchoCeldaVista(const shell::TConfigVista& config);
 // The first shown half hour (2 x (HoraDesde - 1)).
 int FranjaBase(const shell::TConfigVista& config);
 
-// The label of slot k of frame f as the grid shows it: the slot's text, or
-// its start and end times "hh:mm-hh:mm" when the text is empty (cp1252).
-std::string EtiquetaFranja(int marco, int k);
-
 // What the layout gives the grid.
 struct TMedidasRejilla {
   std::vector<int> anchos;  // column widths

@@ -8,6 +8,7 @@
 #include "model/ring_compare.h"
 #include "model/ring_walk.h"
 #include "model/tables.h"
+#include "model/time_grid.h"
 #include "shell/core/settings_file.h"
 #include "shell/core/translation.h"
 #include "views/core/grid_geometry.h"
@@ -347,7 +348,7 @@ void PintarCelda(const TEstadoVista& v, const shell::TConfigVista& c, const TVis
           if (y < r.top) continue;
           const int x = f == 0 ? r.left + 2 : r.left + AnchoEtiqueta;
           const int derecha = f == 0 && MarcoDispuesto(1) ? r.left + AnchoEtiqueta : r.right;
-          Escribir(out, x, y, derecha, alto, f == 0 ? ColorNegro : ColorGranate, EtiquetaFranja(f, k));
+          Escribir(out, x, y, derecha, alto, f == 0 ? ColorNegro : ColorGranate, model::EtiquetaFranja(f, k));
         }
       return;
     }
@@ -385,7 +386,7 @@ void PintarCelda(const TEstadoVista& v, const shell::TConfigVista& c, const TVis
           Escribir(out, x + 5, r.top, area.right, alto, ColorNegro, NombreDia(f.dia));
         }
         Escribir(out, x + 2, r.top + (m + 1) * alto, x + std::max(LongFranjas[m][f.i], 0), alto,
-              m == 0 ? ColorNegro : ColorGranate, EtiquetaFranja(m, f.k));
+              m == 0 ? ColorNegro : ColorGranate, model::EtiquetaFranja(m, f.k));
       }
     }
     return;

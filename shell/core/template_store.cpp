@@ -1,4 +1,4 @@
-#include "editors/core/template_store.h"
+#include "shell/core/template_store.h"
 
 #include <sys/stat.h>
 

@@ -5,14 +5,14 @@
 // saved states.
 
 #include <QHash>
-#include <QMainWindow>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 
+#include "shell/main_window.h"
+
 class QAction;
-class QCheckBox;
 class QComboBox;
 class QFontComboBox;
 class QFrame;
@@ -21,7 +21,6 @@ class QMenu;
 class QProgressBar;
 class QSplitter;
 class QTimer;
-class QToolBar;
 
 namespace platform {
 class QtUiServices;
@@ -32,53 +31,13 @@ namespace shell {
 class TRelojRespaldo;
 class TMainForm;
 
-inline constexpr int NumMarcosSoluc = 10;
-
-// Process-wide windows (null until they exist). Slot 0 of ListaMarcoSoluc is
-// the view docked in PanelSol; slots 1..9 float above the main window.
-extern QWidget* MarcoDatos;
-extern QWidget* ListaMarcoSoluc[NumMarcosSoluc];
-extern QWidget* MarcoSoluc;
-extern QWidget* FormBuscar;
-extern QWidget* FormPref;
-extern QWidget* FormColorNomAsg;
-extern QWidget* FormDistriConex;
-extern QWidget* FormInfoSesion;
-// The generation dialog while it is open: the autosave waits.
-extern QWidget* FormGenerar;
-
-// The seams where the later parts of the program plug into the main window.
-// Each may be empty; the main window then stands in as described.
-struct TFabricasVentanas {
-  // The data-entry frame (desdeTablas 0: from the model, 1: from the working
-  // tables). Without it an empty frame holds PanelDat.
-  std::function<QWidget*(TMainForm&, int desdeTablas)> MarcoDatos;
-  // A solution view for a slot 0..9. Without it an empty frame stands in.
-  std::function<QWidget*(TMainForm&, int slot)> MarcoSoluc;
-  // The general parameters dialog shown by "Nuevo horario" (its result; it
-  // is shown again while it returns 3). Without it no dialog is shown.
-  std::function<int(TMainForm&)> ParametrosGenerales;
-  // The reader of a legacy solution file. Without it nothing is read.
-  std::function<int(const char* ruta)> LeerSolucionAntigua;
-  // Moves the current solution view (MarcoSoluc) to the teacher, group or
-  // room of the data-entry frame's current row, when the frame shows
-  // "Profes.", "Grupos" or "Aulas" and the view "Prof.", "Grupo" or "Aula",
-  // with TDataMod::Sincronizando set around the move. Run by
-  // SincronizarMarcos only when the views are to follow the data. Without
-  // it nothing moves.
-  std::function<void(TMainForm&)> SincronizarVista;
-  // Copies the timetables of a solution view to the clipboard (the copy
-  // button). Without it the button does nothing.
-  std::function<void(QWidget* vista)> CopiarPortapapeles;
-};
-extern TFabricasVentanas Fabricas;
 // Plugs the reader of legacy solution files into Fabricas.
 void InstalarLectorSolucionAntigua();
 
 // The model's allocation, replaceable so that a failure can be shown.
 extern int (*CrearTablasModelo)();
 
-class TMainForm : public QMainWindow {
+class TMainForm : public TVentanaPrincipal {
   Q_OBJECT
  public:
   // instalarUi: the window installs its Qt user-interface services (tests
@@ -88,22 +47,13 @@ class TMainForm : public QMainWindow {
                      std::function<int64_t()> reloj = {});
   ~TMainForm() override;
 
-  // Replaces the caption of a form and the texts of its components from the
-  // language file, by component name.
-  static void TraducirFormulario(QWidget* formulario);
-  // Qt's own texts (buttons of the message boxes, the file dialogs) in the
-  // language of IdiomaActual; Spanish where Qt has no translation for it.
-  // Run at start-up and after every change of language.
-  static void CargarTraduccionQt();
-  static void MemoriaInsuficiente(const char* donde);
-
   // 1 when the model tables were allocated at start-up.
   bool ModeloCreado() const { return modeloCreado_; }
 
   // Working tables (database/core/working_tables.h, database/core/error_table.h).
-  void CrearTablasTrabajo();
+  void CrearTablasTrabajo() override;
   void CrearTablaAsig();
-  void VaciarErrores();
+  void VaciarErrores() override;
 
   // Document and settings files.
   int GuardarHorario(const char* ruta);
@@ -113,9 +63,9 @@ class TMainForm : public QMainWindow {
   void GuardarConfiguracion(int modo);
 
   // Document commands.
-  void FileNew();
+  void FileNew() override;
   void FileOpen();
-  void MSalvarDatosClick();
+  void MSalvarDatosClick() override;
   void MSalvarDatosComoClick();
   void NuevaSolucClick();
   void MAbrirSolClick();
@@ -123,7 +73,7 @@ class TMainForm : public QMainWindow {
   void FileExit();
   void HelpAbout();
   void MCopiaSeguridadClick();
-  void MSalvarestadoactualClick();
+  void MSalvarestadoactualClick() override;
   void MRecuperarEstadosAnterioresClick();
   void MReorganizarAutomatClick();
   void MAsistenteCombinarHorariosClick();
@@ -131,7 +81,7 @@ class TMainForm : public QMainWindow {
   void MAsistenteEntrarDatos1Click();
   void MAsistenteEntrarDatos2Click();
   // The print command: the report of what is on screen.
-  void FilePrint();
+  void FilePrint() override;
   // The tool button "Configurar celda": the current view's cell designer,
   // then the document's settings file written.
   void SpeedButtonConfCeldaClick();
@@ -147,7 +97,7 @@ class TMainForm : public QMainWindow {
   // "&Configurar plantillas" and "Configurar &plantillas": the template editor.
   void MConfigurarplantillas0Click();
   // The general font, help and the solution views' tool buttons
-  // (shell/main_commands.cpp).
+  // (app/main_commands.cpp).
   void MFuenteClick();
   void OvcFontComboBoxChange();
   void OvcComboSizeFontBoxChange();
@@ -160,13 +110,13 @@ class TMainForm : public QMainWindow {
   // its kind; ActualizarBotonesSoluc enables each button while the view has
   // that command (the view runs it whenever its page changes).
   void SpeedButtonSolucClick(const QString& boton);
-  void ActualizarBotonesSoluc();
+  void ActualizarBotonesSoluc() override;
   // Closes the document's windows, re-creates the working tables and reads
   // ruta; a refused file leaves the open document as it was. Then the
   // windows of the document read.
-  bool LeerDocumentoElegido(const std::string& ruta);
-  void AbrirDocumentoLeido();
-  // Generation commands (shell/generation_commands.cpp).
+  bool LeerDocumentoElegido(const std::string& ruta) override;
+  void AbrirDocumentoLeido() override;
+  // Generation commands (app/generation_commands.cpp).
   void MPonerTodasClick();
   void MPonerNoColocadasClick();
   void MPonerEditadaClick();
@@ -177,27 +127,27 @@ class TMainForm : public QMainWindow {
   void MMoverActualClick();
   void MReorganizarSistemaClick();
   void MAsistenteGenerarClick();
-  // The general parameters dialog (shell/general_parameters_form.cpp).
+  // The general parameters dialog (shell/general_parameters_form.h; app/settings_commands.cpp).
   void MParametrosGeneralesClick();
-  // The language dialog (shell/language_form.cpp).
+  // The language dialog (app/language_form.cpp).
   void MCambioIdiomaClick();
-  // The printed-timetable texts dialog (shell/print_texts_form.cpp).
+  // The printed-timetable texts dialog (shell/print_texts_form.h; app/settings_commands.cpp).
   void MCambioTextosImpHorariosClick();
   // The generation wizard opened by the command named emisor
   // ("MAsistentePonerGenerar" places the current session,
   // "MAsistenteMoverGenerar" and "MAsistenteMoverGenerar2" move it).
-  void AbrirAsistenteGenerar(const QString& emisor);
+  void AbrirAsistenteGenerar(const QString& emisor) override;
   // Loads state n of the current document (the states dialog's "Recuperar").
   // True when loaded.
-  bool RecuperarEstado(int n);
+  bool RecuperarEstado(int n) override;
 
   // Windows and panels.
-  void AbrirMarcoDatos(int desdeTablas);
-  void AbrirMarcoSoluc();
-  void CerrarVentanas();
+  void AbrirMarcoDatos(int desdeTablas) override;
+  void AbrirMarcoSoluc() override;
+  void CerrarVentanas() override;
   void CerrarMarcosSoluc();
-  void AjustarVistaErrores();
-  void LayoutClick(const QString& boton);
+  void AjustarVistaErrores() override;
+  void LayoutClick(const QString& boton) override;
   // The "Sincro" check box: SincronizarVistas follows it, then the views
   // follow the data at once.
   void CBSincroClick();
@@ -205,18 +155,17 @@ class TMainForm : public QMainWindow {
   // (Fabricas.SincronizarVista), only while "Sincro" is ticked, both windows
   // exist and the data have no errors. The data-entry frame runs it when its
   // tab changes.
-  void SincronizarMarcos();
+  void SincronizarMarcos() override;
   void MMarcoDatosClick();
-  void ActualizarTitulo();
+  void ActualizarTitulo() override;
   // Rebuilds the "Historia" items of both menus from the recent files.
   void ActualizarHistoria();
   // Shows the menu of an open document (true) or of none (false).
-  void InstalarMenuDatos(bool datos);
-  bool MenuDatosInstalado() const { return menuDatos_; }
+  void InstalarMenuDatos(bool datos) override;
 
   // The save question of the document commands: true when the command goes
   // on (Yes with a successful save, or No); false on Cancel or a failed save.
-  bool PreguntarGuardar(bool conCancelar);
+  bool PreguntarGuardar(bool conCancelar) override;
 
   // Activation: translation, standard words, title.
   void FormActivate();
@@ -224,36 +173,25 @@ class TMainForm : public QMainWindow {
   void AplicacionInactiva();
 
   // The four button panels of the tool bar are shown and hidden whole.
-  void MostrarPanelBarra(QWidget* panel, bool visible);
-  bool PanelBarraVisible(QWidget* panel) const;
+  void MostrarPanelBarra(QWidget* panel, bool visible) override;
+  bool PanelBarraVisible(QWidget* panel) const override;
 
   QLabel* PanelEstado(int panel) const;
   int AltoPanelSolActual() const;
   int AnchoPanelInfoActual() const;
-  void FijarAltoPanelSol(int alto);
-  void FijarAnchoPanelInfo(int ancho);
+  void FijarAltoPanelSol(int alto) override;
+  void FijarAnchoPanelInfo(int ancho) override;
 
   QProgressBar* OvcMeter1 = nullptr;
-  QWidget* PanelDat = nullptr;
-  QWidget* PanelSol = nullptr;
-  QWidget* PanelInfo = nullptr;
   QSplitter* SplitHor = nullptr;
   QSplitter* SplitVert = nullptr;
-  QToolBar* SpeedBarInicio = nullptr;
-  QWidget* PanelSBAbrir = nullptr;
-  QWidget* PanelSBDatos = nullptr;
-  QWidget* PanelSBGuardar = nullptr;
-  QWidget* PanelSBSoluc = nullptr;
-  QCheckBox* CBSincro = nullptr;
   QFontComboBox* OvcFontComboBox = nullptr;
   QComboBox* OvcComboSizeFontBox = nullptr;
   QAction* MReorganizarAutomat = nullptr;
   // Shows the settings that live in the window's controls ("Sincro" and the
   // check mark of "Reorganizar automáticamente").
-  void MostrarConfiguracion();
+  void MostrarConfiguracion() override;
 
-  int MarcosSolucEnUso[NumMarcosSoluc] = {};
-  int AsistenteGenerarAbierto = 0;
   std::unique_ptr<TRelojRespaldo> RelojRespaldo;
 
  protected:
@@ -264,7 +202,7 @@ class TMainForm : public QMainWindow {
  private:
   void FormCreate();
   void CrearMenus();
-  // Gives the entries and tool controls of shell/main_commands.cpp their
+  // Gives the entries and tool controls of app/main_commands.cpp their
   // commands.
   void ConectarComandos();
   // The font and size combos show FuenteGeneral (without running their
@@ -287,13 +225,12 @@ class TMainForm : public QMainWindow {
   platform::QtUiServices* ui_ = nullptr;
   QTimer* inactivo_ = nullptr;
   bool activado_ = false;
-  bool menuDatos_ = false;
   bool modeloCreado_ = false;
   bool fijandoAltoSol_ = false;
 };
 
-// The main window, once created.
-extern TMainForm* MainForm;
+// The main window, once created (MainForm as the program sees it).
+TMainForm* VentanaPrograma();
 
 // Start-up in order: the data module, then the main window. Returns the
 // window, or null after saying so when the model cannot be allocated.

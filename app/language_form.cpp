@@ -1,4 +1,4 @@
-#include "shell/language_form.h"
+#include "app/language_form.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "app/main_form.h"
 #include "dataentry/data_frame.h"
 #include "model/tables.h"
 #include "platform/core/codepage.h"
@@ -21,7 +22,6 @@
 #include "shell/core/document_state.h"
 #include "shell/core/general_parameters.h"
 #include "shell/core/settings_file.h"
-#include "shell/main_form.h"
 #include "views/solution_view.h"
 
 namespace shell {

@@ -1,4 +1,4 @@
-#include "editors/core/time_frame_validation.h"
+#include "shell/core/time_frame_validation.h"
 
 #include "database/core/error_table.h"
 #include "model/time_grid.h"

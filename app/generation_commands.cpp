@@ -2,13 +2,13 @@
 // reorganisation.
 #include <QTabWidget>
 
+#include "app/main_form.h"
 #include "generation/core/run_start.h"
 #include "generation/generation_entry.h"
 #include "generation/generation_wizard.h"
 #include "model/tables.h"
 #include "platform/modal.h"
 #include "shell/core/document_state.h"
-#include "shell/main_form.h"
 
 namespace shell {
 

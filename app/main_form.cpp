@@ -1,4 +1,4 @@
-#include "shell/main_form.h"
+#include "app/main_form.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -49,6 +49,7 @@
 #include "printing/subject_timetable_form.h"
 #include "printing/timetable_print.h"
 #include "shell/about_form.h"
+#include "app/model_services.h"
 #include "shell/core/app_state.h"
 #include "shell/core/autosave.h"
 #include "shell/core/document_file.h"
@@ -64,22 +65,13 @@
 
 namespace shell {
 
-TMainForm* MainForm = nullptr;
-QWidget* MarcoDatos = nullptr;
-QWidget* ListaMarcoSoluc[NumMarcosSoluc] = {};
-QWidget* MarcoSoluc = nullptr;
-QWidget* FormBuscar = nullptr;
-QWidget* FormPref = nullptr;
-QWidget* FormColorNomAsg = nullptr;
-QWidget* FormDistriConex = nullptr;
-QWidget* FormInfoSesion = nullptr;
-QWidget* FormGenerar = nullptr;
-TFabricasVentanas Fabricas;
-
 void InstalarLectorSolucionAntigua() {
   Fabricas.LeerSolucionAntigua = [](const char* ruta) { return LeerSolucionAntigua(ruta); };
 }
 int (*CrearTablasModelo)() = &model::CrearTablas;
+
+// MainForm is only ever set by the window's constructor.
+TMainForm* VentanaPrograma() { return static_cast<TMainForm*>(MainForm); }
 
 namespace {
 
@@ -106,7 +98,7 @@ void Cerrar(QWidget*& ventana) {
 }
 
 void AvisarCambioHistoria() {
-  if (MainForm) MainForm->ActualizarHistoria();
+  if (TMainForm* ventana = VentanaPrograma()) ventana->ActualizarHistoria();
 }
 
 // An editing command of the Editar menu or the data tool bar: the
@@ -119,7 +111,7 @@ void ComandoMarcoDatos(TMainForm& ventana, const QString& nombre) {
 
 }  // namespace
 
-TMainForm::TMainForm(QWidget* parent, bool instalarUi, std::function<int64_t()> reloj) : QMainWindow(parent) {
+TMainForm::TMainForm(QWidget* parent, bool instalarUi, std::function<int64_t()> reloj) : TVentanaPrincipal(parent) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QString::fromLatin1(TituloAplicacion));
   MainForm = this;

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "app/main_form.h"
 #include "dataentry/data_frame.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
@@ -23,7 +24,6 @@
 #include "platform/qt_text.h"
 #include "services/translation.h"
 #include "shell/core/settings_file.h"
-#include "shell/main_form.h"
 #include "shell/view_fonts.h"
 #include "platform/db_grid.h"
 #include "views/solution_view.h"
