@@ -1,17 +1,36 @@
-# The model and the search engine include nothing of the layers above them
-# (the shell, the data editors, the data-entry frame); they reach those only
-# through interfaces they own. Run by CTest as: cmake -DSOURCE_DIR=... -P.
-file(GLOB_RECURSE lower RELATIVE ${SOURCE_DIR}
-     ${SOURCE_DIR}/model/*.h ${SOURCE_DIR}/model/*.cpp
-     ${SOURCE_DIR}/generation/engine/*.h ${SOURCE_DIR}/generation/engine/*.cpp
-     ${SOURCE_DIR}/services/*.h ${SOURCE_DIR}/services/*.cpp)
+# Every source folder stands on a floor and includes only the folders on its
+# own floor or below it (docs/architecture.md). A file in folder F fails when
+# it includes "G/..." for a folder G above F; the message names the file and
+# the include line. A folder's core/ stands on its folder's floor. Tests and
+# benchmarks are not layered. Run by CTest as: cmake -DSOURCE_DIR=... -P.
+set(floors platform services model database shell generation views editors interchange dataentry printing
+           converters app)
+
 set(found "")
-foreach(f IN LISTS lower)
-  file(STRINGS ${SOURCE_DIR}/${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"(shell|editors|dataentry|views|printing|interchange)/")
-  foreach(l IN LISTS lines)
-    string(APPEND found "  ${f}: ${l}\n")
+list(LENGTH floors count)
+foreach(f IN LISTS floors)
+  list(FIND floors ${f} level)
+  # The folders above this one.
+  math(EXPR next "${level} + 1")
+  set(above "")
+  if(next LESS count)
+    list(SUBLIST floors ${next} -1 above)
+  endif()
+  if(NOT above)
+    continue()
+  endif()
+  list(JOIN above "|" alternatives)
+  file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${f}/*.h ${SOURCE_DIR}/${f}/*.cpp)
+  list(SORT files)
+  foreach(file IN LISTS files)
+    file(STRINGS ${SOURCE_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"(${alternatives})/")
+    foreach(l IN LISTS lines)
+      string(STRIP "${l}" l)
+      string(APPEND found "  ${file}: ${l}\n")
+    endforeach()
   endforeach()
 endforeach()
 if(found)
-  message(FATAL_ERROR "includes from a layer above:\n${found}")
+  list(JOIN floors " < " order)
+  message(FATAL_ERROR "includes from a folder above (the floors: ${order}):\n${found}")
 endif()
