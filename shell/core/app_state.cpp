@@ -1,6 +1,6 @@
 #include "shell/core/app_state.h"
 
-#include "dataentry/core/teacher_subjects.h"
+#include "database/core/teacher_subjects.h"
 #include "editors/core/data_validation.h"
 #include "editors/core/line_validation.h"
 #include "generation/engine/run_loops.h"

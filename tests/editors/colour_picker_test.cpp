@@ -15,9 +15,9 @@
 
 #include "dataentry/data_frame.h"
 #include "dataentry/data_frame_fixture.h"
+#include "dataentry/subject_colour_panel.h"
 #include "editors/colour_form.h"
 #include "editors/core/colour_values.h"
-#include "editors/subject_colour_panel.h"
 #include "model/lookups.h"
 #include "model/tables.h"
 #include "platform/core/ui_services.h"

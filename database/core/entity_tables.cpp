@@ -1,4 +1,4 @@
-#include "dataentry/core/entity_tables.h"
+#include "database/core/entity_tables.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "database/core/data_module_core.h"
-#include "dataentry/core/field_copy.h"
+#include "database/core/field_copy.h"
 #include "editors/core/data_validation.h"
 #include "model/availability.h"
 #include "model/data_preparation.h"
