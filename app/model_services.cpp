@@ -1,6 +1,6 @@
 #include "app/model_services.h"
 
-#include "dataentry/core/teacher_subjects.h"
+#include "database/core/teacher_subjects.h"
 #include "editors/core/data_validation.h"
 #include "editors/core/line_validation.h"
 #include "generation/engine/run_loops.h"

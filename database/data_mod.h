@@ -35,7 +35,7 @@ class TDataMod : public QObject, public TModuloDatos {
   //   TablaNivCurPl    before post TablaNivCurPlBeforePost, before delete
   //                    TablaNivCurPlBeforeDelete (does nothing)
   //   TablaAsigCurPl   TablaAsigCurPlNewRecord, before post TablaAsigCurPlBeforePost
-  // They are bound in VincularManejadores (database/record_handlers.cpp).
+  // They are bound in VincularManejadores (dataentry/record_handlers.cpp).
   void VincularManejadores();
 
   // New-record handlers: give an appended row its model slot, its N and

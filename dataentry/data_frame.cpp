@@ -17,8 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "database/core/line_tables.h"
 #include "database/data_mod.h"
-#include "dataentry/core/line_tables.h"
 #include "dataentry/frame_helpers.h"
 #include "dataentry/frame_layouts.h"
 #include "platform/db_controls.h"

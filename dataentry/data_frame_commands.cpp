@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "database/core/entity_tables.h"
 #include "database/core/error_table.h"
+#include "database/core/field_copy.h"
+#include "database/core/line_tables.h"
 #include "dataentry/core/cross_table.h"
 #include "dataentry/core/deposit.h"
-#include "dataentry/core/field_copy.h"
-#include "dataentry/core/entity_tables.h"
-#include "dataentry/core/line_tables.h"
 #include "dataentry/data_frame.h"
 #include "dataentry/find_form.h"
 #include "dataentry/frame_helpers.h"

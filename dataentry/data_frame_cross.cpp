@@ -23,8 +23,8 @@
 #include <QVBoxLayout>
 #include <cstring>
 
+#include "database/core/field_copy.h"
 #include "dataentry/core/cross_table.h"
-#include "dataentry/core/field_copy.h"
 #include "dataentry/data_frame.h"
 #include "dataentry/frame_helpers.h"
 #include "model/lookups.h"

@@ -11,16 +11,16 @@
 #include <QMenu>
 #include <algorithm>
 
+#include "database/core/entity_tables.h"
 #include "database/core/error_table.h"
-#include "dataentry/core/entity_tables.h"
-#include "dataentry/core/field_copy.h"
+#include "database/core/field_copy.h"
 #include "dataentry/data_frame.h"
 #include "dataentry/frame_helpers.h"
 #include "editors/core/data_validation.h"
 #include "editors/core/line_validation.h"
 #include "model/lookups.h"
-#include "platform/core/codepage.h"
 #include "model/tables.h"
+#include "platform/core/codepage.h"
 #include "platform/db_controls.h"
 #include "platform/db_grid.h"
 #include "platform/db_lookup.h"

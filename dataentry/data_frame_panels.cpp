@@ -11,13 +11,13 @@
 #include <QVBoxLayout>
 #include <vector>
 
-#include "dataentry/core/field_copy.h"
-#include "dataentry/core/line_tables.h"
+#include "database/core/field_copy.h"
+#include "database/core/line_tables.h"
+#include "dataentry/connection_panel.h"
 #include "dataentry/data_frame.h"
 #include "dataentry/frame_helpers.h"
-#include "editors/connection_panel.h"
-#include "editors/preference_context.h"
-#include "editors/side_panels.h"
+#include "dataentry/preference_context.h"
+#include "dataentry/side_panels.h"
 #include "model/availability.h"
 #include "model/measures.h"
 #include "model/tables.h"
@@ -30,7 +30,7 @@ namespace dataentry {
 using platform::DbfCursor;
 
 // The panels themselves and which of them a tab shows are the editors'
-// (editors/side_panels.h); the frame hides them all when a tab has none.
+// (dataentry/side_panels.h); the frame hides them all when a tab has none.
 void TMarcoDatos::OcultarPaneles() {
   for (QWidget* p : {shell::FormDistriConex, shell::FormColorNomAsg, shell::FormInfoSesion, shell::FormPref})
     if (p) p->hide();

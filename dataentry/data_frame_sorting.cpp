@@ -10,7 +10,7 @@
 #include <QToolButton>
 
 #include "database/core/error_table.h"
-#include "dataentry/core/field_copy.h"
+#include "database/core/field_copy.h"
 #include "dataentry/core/line_rules.h"
 #include "dataentry/data_frame.h"
 #include "dataentry/frame_helpers.h"

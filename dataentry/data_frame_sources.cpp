@@ -7,13 +7,13 @@
 #include <QCheckBox>
 #include <QTabWidget>
 
+#include "database/core/entity_tables.h"
+#include "database/core/field_copy.h"
+#include "database/core/line_tables.h"
 #include "database/data_mod.h"
-#include "dataentry/core/entity_tables.h"
-#include "dataentry/core/field_copy.h"
-#include "dataentry/core/line_tables.h"
 #include "dataentry/data_frame.h"
 #include "dataentry/frame_helpers.h"
-#include "editors/preference_context.h"
+#include "dataentry/preference_context.h"
 #include "model/connection_layout.h"
 #include "model/data_preparation.h"
 #include "model/tables.h"

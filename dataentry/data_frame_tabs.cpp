@@ -8,11 +8,11 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "database/core/entity_tables.h"
 #include "database/core/error_table.h"
+#include "database/core/field_copy.h"
+#include "database/core/line_tables.h"
 #include "database/data_mod.h"
-#include "dataentry/core/entity_tables.h"
-#include "dataentry/core/field_copy.h"
-#include "dataentry/core/line_tables.h"
 #include "dataentry/data_frame.h"
 #include "interchange/core/department_table.h"
 #include "model/connection_layout.h"

@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 
 #include "database/data_mod.h"
+#include "editors/panel_docking.h"
 #include "editors/preference_assistant.h"
-#include "editors/side_panels.h"
 #include "model/time_grid.h"
 #include "platform/db_lookup_dialog.h"
 #include "platform/modal.h"

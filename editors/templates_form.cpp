@@ -14,8 +14,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "database/core/entity_tables.h"
 #include "database/data_mod.h"
-#include "dataentry/core/entity_tables.h"
 #include "editors/colour_form.h"
 #include "editors/form_widgets.h"
 #include "platform/core/codepage.h"

@@ -9,10 +9,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "database/core/data_module_core.h"
-#include "database/core/error_table.h"
 #include "model/availability.h"
 #include "model/data_preparation.h"
+#include "model/error_list.h"
 #include "model/measures.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -36,6 +35,7 @@ TDificultadLinea* DificultadLineas = nullptr;
 int EntradasDificultad = 0;
 float* PesoConexion = nullptr;
 void (*AjustarVistaErrores)() = nullptr;
+int (*NumerarLineasEnTabla)(bool separada) = nullptr;
 TValidacionDatos ValidacionDatos;
 
 float ContarLineasConexion(int c) {
@@ -58,85 +58,22 @@ std::string Formateado(const char* clave, const char* defecto, const std::vector
   return shell::FormatearTexto(shell::TraducirTexto(clave, defecto), defecto, args);
 }
 
-// Numbers the subject lines through a cursor on asig.dbf: N2 := 1, 2, ... in
-// subject order, N := N2, the cursor left on tag "N"; then data preparation
-// and FilaTabla in N order. 0 when data preparation failed.
-int RenumerarConTabla(platform::DbfCursor& t) {
-  t.disableControls();
-  t.setIndexName("ASIG");
-  int n = 0;
-  for (t.first(); !t.eof(); t.next()) {
-    t.edit();
-    t.setInt("N2", ++n);
-    t.post();
-  }
-  t.setIndexName("N2");
-  for (t.first(); !t.eof(); t.next()) {
-    t.edit();
-    t.setInt("N", t.asInt("N2"));
-    t.post();
-  }
-  t.setIndexName("N");
-  if (!PrepararDatos()) {
-    t.enableControls();
-    return 0;
-  }
-  if (LineasAux) {
-    int fila = 0;
-    for (t.first(); !t.eof(); t.next()) {
-      const int id = t.asInt("ID");
-      if (id >= 0 && id < MaxLineasAsig) LineasAux[id].FilaTabla = ++fila;
-    }
-  }
-  t.enableControls();
-  return 1;
-}
-
-bool TablaAsigAbierta() { return database::ModuloDatos && database::ModuloDatos->TablaAsig.isOpen(); }
-
 // Step before the validators: the subject lines numbered on a table of
 // their own (the frame's tables closed meanwhile). Headless: index order.
 int RenumerarLineasSeparada() {
-  database::TModuloDatos* dm = database::ModuloDatos;
-  if (dm) {
-    dm->Validando = 1;
-    if (dm->TablaAsigEstruct.isOpen() && dm->TablaAsigEstruct.state() != platform::DbfState::Browse)
-      dm->TablaAsigEstruct.post();
-    dm->Validando = 0;
-  }
-  if (!TablaAsigAbierta()) {
-    if (!PrepararDatos()) return 0;
-    ValidacionDatos.NumerarLineasAsig();
-    return 1;
-  }
-  const bool estructAbierta = dm->TablaAsigEstruct.isOpen();
-  dm->TablaAsig.close();
-  dm->TablaAsigEstruct.close();
-  int resultado;
-  {
-    platform::DbfCursor separada(dm->Database, "asig.dbf");
-    separada.open();
-    resultado = RenumerarConTabla(separada);
-    separada.close();
-  }
-  dm->TablaAsig.open();
-  if (estructAbierta) dm->TablaAsigEstruct.open();
-  return resultado;
+  const int resultado = NumerarLineasEnTabla ? NumerarLineasEnTabla(true) : -1;
+  if (resultado >= 0) return resultado;
+  if (!PrepararDatos()) return 0;
+  ValidacionDatos.NumerarLineasAsig();
+  return 1;
 }
 
 // The second numbering of the warnings, on the frame's own table.
 int RenumerarLineasPropia() {
-  if (!TablaAsigAbierta()) {
-    ValidacionDatos.NumerarLineasAsig();
-    return 1;
-  }
-  database::TModuloDatos* dm = database::ModuloDatos;
-  dm->Validando = 1;
-  for (platform::DbfCursor* c : {&dm->TablaAsigEstruct, &dm->TablaAsig})
-    if (c->isOpen() && c->state() != platform::DbfState::Browse) c->post();
-  const int resultado = RenumerarConTabla(dm->TablaAsig);
-  dm->Validando = 0;
-  return resultado;
+  const int resultado = NumerarLineasEnTabla ? NumerarLineasEnTabla(false) : -1;
+  if (resultado >= 0) return resultado;
+  ValidacionDatos.NumerarLineasAsig();
+  return 1;
 }
 
 // The line's conditions merged over a free grid. Lines of one connection

@@ -39,6 +39,14 @@ extern float* PesoConexion;  // member lines of connections 1..999; freed by Org
 // (null: nothing to arrange, headless runs).
 extern void (*AjustarVistaErrores)();
 
+// The numbering of the subject lines on the data module's table asig.dbf,
+// which the data module installs when it is created: separada numbers them
+// on a cursor of its own (the step before the validators), otherwise on the
+// frame's table (the second numbering of the warnings). 1 when done, 0 when
+// data preparation failed, -1 when that table is not open; unset or -1, the
+// lines are numbered in index order (headless runs).
+extern int (*NumerarLineasEnTabla)(bool separada);
+
 // What the data check runs of the layers above it: the numbering of the
 // subject lines and the validators of the data editors (each writes what it
 // finds to the error table and sets HayErrores), and the data-entry frame's

@@ -13,8 +13,8 @@
 #include "printing/core/all_timetables_layout.h"
 #include "printing/core/cell_texts.h"
 #include "printing/core/timetable_fill.h"
-#include "printing/core/view_vocabulary.h"
 #include "printing/timetable_cells.h"
+#include "views/core/view_vocabulary.h"
 
 namespace shell {
 struct TConfigVista;

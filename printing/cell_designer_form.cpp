@@ -17,11 +17,11 @@
 #include "platform/help.h"
 #include "platform/qt_text.h"
 #include "platform/size_control.h"
-#include "printing/core/view_vocabulary.h"
 #include "services/translation.h"
 #include "shell/main_window.h"
 #include "shell/view_fonts.h"
 #include "views/core/view_state.h"
+#include "views/core/view_vocabulary.h"
 #include "views/solution_view.h"
 
 namespace printing {

@@ -10,8 +10,8 @@
 // "Volver a valores por defecto" at once, OK the rest. OK checks every
 // number first and writes nothing while one is wrong.
 
-#include "printing/core/view_vocabulary.h"
 #include "printing/element_designer.h"
+#include "views/core/view_vocabulary.h"
 
 class QCheckBox;
 class QGroupBox;

@@ -14,7 +14,7 @@
 #include "platform/core/dbf_cursor.h"
 #include "platform/report.h"
 #include "platform/report_elements.h"
-#include "printing/core/solution_reports.h"
+#include "views/core/solution_reports.h"
 
 class QWidget;
 

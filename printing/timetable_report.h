@@ -21,8 +21,8 @@
 #include "printing/core/print_selection.h"
 #include "printing/core/timetable_fill.h"
 #include "printing/core/timetable_layout.h"
-#include "printing/core/view_vocabulary.h"
 #include "printing/timetable_cells.h"
+#include "views/core/view_vocabulary.h"
 
 namespace platform {
 class DbfCursor;

@@ -4,7 +4,7 @@
 // connection, one row with a column for each session of its line. Pressing
 // a cell picks the session it stands for.
 
-#include "editors/connection_grid.h"
+#include "views/connection_grid.h"
 
 namespace views {
 

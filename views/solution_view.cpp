@@ -1,8 +1,8 @@
 // The solution view: its components, creation, activation, tabs, the entity
 // tables it follows, the keyboard cursor, the session panel hook, the
 // summary and the popup menus.
-#include "views/solution_view.h"
 #include "views/session_info_panel.h"
+#include "views/solution_view.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,12 +27,12 @@
 #include "platform/core/dbf_table.h"
 #include "platform/modal.h"
 #include "platform/qt_text.h"
-#include "printing/core/solution_comments.h"
 #include "shell/core/document_state.h"
 #include "shell/core/translation.h"
 #include "shell/main_window.h"
 #include "views/clipboard_copy.h"
 #include "views/core/grid_geometry.h"
+#include "views/core/solution_comments.h"
 #include "views/core/view_summary.h"
 #include "views/entity_navigator.h"
 #include "views/timetable_grid.h"

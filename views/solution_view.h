@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "platform/core/dbf_cursor.h"
-#include "printing/core/solution_reports.h"
 #include "shell/core/settings_file.h"
+#include "views/core/solution_reports.h"
 #include "views/core/timetable_painting.h"
 #include "views/core/view_state.h"
 
@@ -69,7 +69,7 @@ class TMarcoSoluc : public QWidget, public TEstadoVista {
           *TabNoPrefer = nullptr, *TabNoAlter = nullptr, *TabInfHorProf = nullptr, *TabProfDisp = nullptr,
           *TabAulasDisp = nullptr;
   // The report grids, each over its report table of the data module
-  // (printing/core/solution_reports.h) through an item model of its own.
+  // (views/core/solution_reports.h) through an item model of its own.
   platform::DbGrid *DBGridSinColocar = nullptr, *DBGridColocadas = nullptr, *DBGridFijas = nullptr,
                    *DBGridMarcadas = nullptr, *DBGridReasig = nullptr, *DBGridNoProhib = nullptr,
                    *DBGridNoPref = nullptr, *DBGridNoAlter = nullptr, *DBGridInfoProf = nullptr,

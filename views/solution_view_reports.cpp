@@ -20,9 +20,9 @@
 #include "platform/dbf_item_model.h"
 #include "platform/qt_text.h"
 #include "platform/report_formats.h"
-#include "printing/core/solution_comments.h"
 #include "services/translation.h"
 #include "shell/main_window.h"
+#include "views/core/solution_comments.h"
 #include "views/solution_view.h"
 
 namespace views {

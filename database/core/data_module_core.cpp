@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "database/core/error_table.h"
+#include "database/core/line_numbering.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
 
@@ -37,6 +39,8 @@ TModuloDatos::TModuloDatos() {
   // table on NIVCUR: the template editor links it when it opens.
 
   ModuloDatos = this;
+  InstalarFilasErrores();
+  InstalarNumeracionLineas();
 }
 
 TModuloDatos::~TModuloDatos() {

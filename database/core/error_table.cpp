@@ -2,28 +2,35 @@
 
 #include "database/core/data_module_core.h"
 #include "database/core/working_schemas.h"
-#include "services/translation.h"
 
 namespace database {
 
-int HayErrores = 0;
-int HayErroresAsig = 0;
+namespace {
 
-void AnadirError(const std::string& texto, const std::string& tabla, int linea, int item) {
-  if (ModuloDatos) {
-    platform::DbfCursor& t = ModuloDatos->TablaErrores;
-    if (!t.isOpen()) t.open();
-    t.append();
-    t.setText("TABLA", tabla);
-    t.setInt("LINEA", linea);
-    t.setInt("ITEM", item);
-    t.setText("TEXTO", texto);
-    t.post();
-  }
-  if (linea >= 0) HayErrores = 1;
-  if (tabla == "ASIG" && texto != shell::TraducirTexto("SErrAsig", "EN ASIGNATURAS"))
-    HayErroresAsig = 1;
+void AnadirFila(const std::string& texto, const std::string& tabla, int linea, int item) {
+  if (!ModuloDatos) return;
+  platform::DbfCursor& t = ModuloDatos->TablaErrores;
+  if (!t.isOpen()) t.open();
+  t.append();
+  t.setText("TABLA", tabla);
+  t.setInt("LINEA", linea);
+  t.setInt("ITEM", item);
+  t.setText("TEXTO", texto);
+  t.post();
 }
+
+void VaciarTabla() {
+  if (!ModuloDatos) return;
+  platform::DbfCursor& t = ModuloDatos->TablaErrores;
+  t.close();
+  ModuloDatos->VaciarTabla(t);
+  t.open();
+  t.append();
+}
+
+}  // namespace
+
+void InstalarFilasErrores() { FilasErrores = {&AnadirFila, &VaciarTabla}; }
 
 int CodigoCampo(const std::string& tabla, const std::string& campo) {
   TEsquemaTabla e;
@@ -42,17 +49,6 @@ int CodigoCampo(const std::string& tabla, const std::string& campo) {
     ++posicion;
   }
   return -1;
-}
-
-void VaciarErrores() {
-  if (ModuloDatos) {
-    platform::DbfCursor& t = ModuloDatos->TablaErrores;
-    t.close();
-    ModuloDatos->VaciarTabla(t);
-    t.open();
-    t.append();
-  }
-  HayErrores = 0;
 }
 
 }  // namespace database

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dataentry/core/field_copy.h"
+#include "database/core/field_copy.h"
 #include "model/tables.h"
 
 namespace dataentry {

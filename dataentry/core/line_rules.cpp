@@ -1,6 +1,6 @@
 #include "dataentry/core/line_rules.h"
 
-#include "dataentry/core/field_copy.h"
+#include "database/core/field_copy.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 

@@ -18,14 +18,9 @@
 #include <vector>
 
 #include "model/records.h"
+#include "views/core/connection_painting.h"
 
 namespace editors {
-
-// The panel's grid geometry in pixels.
-inline constexpr int AnchoColumnaConex = 14;
-inline constexpr int AltoFilaConex = 14;
-inline constexpr int GrosorLineaConex = 2;
-inline constexpr int AltoBandaConex = 3;
 
 // The blocks exchanged by one "Otra combinación por nivel" step.
 inline constexpr int ElementosCombinacion = 2;

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "database/core/data_module_core.h"
-#include "dataentry/core/entity_tables.h"
+#include "database/core/entity_tables.h"
 #include "model/tables.h"
 #include "services/translation.h"
 

@@ -5,9 +5,9 @@
 #include <system_error>
 
 #include "database/core/data_module_core.h"
+#include "database/core/field_copy.h"
 #include "database/core/working_schemas.h"
 #include "database/core/working_tables.h"
-#include "dataentry/core/field_copy.h"
 #include "interchange/core/department_table.h"
 #include "model/lookups.h"
 #include "model/tables.h"

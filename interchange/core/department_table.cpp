@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "database/core/data_module_core.h"
-#include "dataentry/core/entity_tables.h"
-#include "dataentry/core/field_copy.h"
+#include "database/core/entity_tables.h"
+#include "database/core/field_copy.h"
 #include "interchange/core/department_lines.h"
 #include "model/lookups.h"
 #include "model/tables.h"

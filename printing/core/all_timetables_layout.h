@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/records.h"
-#include "printing/core/view_vocabulary.h"
+#include "views/core/view_vocabulary.h"
 
 namespace shell {
 struct TConfigVista;

@@ -11,9 +11,9 @@
 #include "model/ring_walk.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
-#include "printing/core/view_vocabulary.h"
 #include "shell/core/settings_file.h"
 #include "views/core/timetable_painting.h"
+#include "views/core/view_vocabulary.h"
 
 namespace printing {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "printing/core/view_vocabulary.h"
+#include "views/core/view_vocabulary.h"
 
 namespace printing {
 

@@ -8,7 +8,7 @@
 #include "model/ring_walk.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
-#include "printing/core/view_vocabulary.h"
+#include "views/core/view_vocabulary.h"
 
 namespace printing {
 namespace {

@@ -7,9 +7,9 @@
 #include <QToolButton>
 #include <filesystem>
 
+#include "database/core/entity_tables.h"
 #include "database/core/error_table.h"
 #include "database/core/working_tables.h"
-#include "dataentry/core/entity_tables.h"
 #include "editors/core/data_validation.h"
 #include "model/data_preparation.h"
 #include "model/tables.h"

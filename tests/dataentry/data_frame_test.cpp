@@ -11,11 +11,11 @@
 
 #include "data_frame_fixture.h"
 #include "database/core/error_table.h"
-#include "dataentry/core/line_tables.h"
-#include "model/time_grid.h"
+#include "database/core/line_tables.h"
 #include "editors/core/data_validation.h"
 #include "model/data_preparation.h"
 #include "model/tables.h"
+#include "model/time_grid.h"
 #include "platform/db_controls.h"
 #include "platform/db_grid.h"
 #include "platform/db_navigator.h"

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "data_frame_fixture.h"
-#include "dataentry/core/entity_tables.h"
+#include "database/core/entity_tables.h"
 #include "model/lookups.h"
 #include "model/tables.h"
 #include "platform/db_grid.h"

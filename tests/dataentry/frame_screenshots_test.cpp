@@ -18,14 +18,14 @@
 #include <cstring>
 
 #include "app/main_form.h"
-#include "dataentry/core/entity_tables.h"
+#include "database/core/entity_tables.h"
 #include "dataentry/data_frame.h"
 #include "model/data_preparation.h"
 #include "model/tables.h"
-#include "support/department_lines.h"
 #include "platform/core/ui_services.h"
 #include "platform/db_navigator.h"
 #include "shell/core/document_state.h"
+#include "support/department_lines.h"
 #include "support/screen_captures.h"
 #include "support/showcase_school.h"
 #include "support/temp_folder.h"

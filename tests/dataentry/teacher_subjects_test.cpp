@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "dataentry/core/teacher_subjects.h"
+#include "database/core/teacher_subjects.h"
 #include "model/tables.h"
 #include "support/small_schools.h"
 

@@ -15,12 +15,10 @@
 #include <vector>
 
 #include "app/main_form.h"
+#include "dataentry/connection_panel.h"
 #include "dataentry/data_frame.h"
 #include "dataentry/data_frame_fixture.h"
-#include "editors/connection_grid.h"
-#include "editors/connection_panel.h"
 #include "editors/core/connection_layout_panel.h"
-#include "editors/core/connection_painting.h"
 #include "model/connection_layout.h"
 #include "model/rings.h"
 #include "model/session_regeneration.h"
@@ -30,6 +28,8 @@
 #include "support/connection_grids.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
+#include "views/connection_grid.h"
+#include "views/core/connection_painting.h"
 
 using namespace model;
 using namespace editors;

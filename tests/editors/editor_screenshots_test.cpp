@@ -15,10 +15,9 @@
 
 #include "app/main_form.h"
 #include "database/data_mod.h"
+#include "dataentry/connection_panel.h"
 #include "dataentry/data_frame.h"
 #include "editors/colour_form.h"
-#include "editors/connection_grid.h"
-#include "editors/connection_panel.h"
 #include "editors/preference_assistant.h"
 #include "editors/preferences_form.h"
 #include "model/availability.h"
@@ -33,6 +32,7 @@
 #include "support/showcase_school.h"
 #include "support/small_schools.h"
 #include "support/temp_folder.h"
+#include "views/connection_grid.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <QToolButton>
 #include <set>
 
-#include "dataentry/core/entity_tables.h"
-#include "dataentry/core/line_tables.h"
+#include "database/core/entity_tables.h"
+#include "database/core/line_tables.h"
 #include "editors/core/group_creation.h"
 #include "editors/group_form.h"
 #include "model/tables.h"

@@ -14,8 +14,8 @@
 #include <QTableWidget>
 #include <cstdlib>
 
-#include "dataentry/core/entity_tables.h"
-#include "dataentry/core/line_tables.h"
+#include "database/core/entity_tables.h"
+#include "database/core/line_tables.h"
 #include "editors/bulk_addition_form.h"
 #include "editors/group_form.h"
 #include "editors/templates_form.h"

@@ -16,10 +16,10 @@
 #include <optional>
 #include <string>
 
-#include "fuzz_folder.h"
 #include "database/core/data_module_core.h"
+#include "database/core/entity_tables.h"
 #include "database/core/working_tables.h"
-#include "dataentry/core/entity_tables.h"
+#include "fuzz_folder.h"
 #include "interchange/core/department_exchange.h"
 #include "interchange/core/department_lines.h"
 #include "interchange/core/department_table.h"

@@ -2,7 +2,7 @@
 // one visible, active tab of the data-entry frame per step, the window
 // without menu and tool bar meanwhile, both given back by Cerrar, and the
 // guide kept on screen when dragged.
-#include "interchange/data_entry_guide.h"
+#include "dataentry/data_entry_guide.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <set>
 
 #include "database/core/data_module_core.h"
+#include "database/core/entity_tables.h"
 #include "database/core/working_schemas.h"
-#include "dataentry/core/entity_tables.h"
 #include "interchange/core/department_exchange.h"
 #include "interchange/core/department_table.h"
 #include "model/tables.h"

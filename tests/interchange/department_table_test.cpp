@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "database/core/data_module_core.h"
-#include "dataentry/core/entity_tables.h"
+#include "database/core/entity_tables.h"
 #include "interchange/core/department_lines.h"
 #include "interchange/core/department_table.h"
 #include "model/tables.h"

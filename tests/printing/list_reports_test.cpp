@@ -19,13 +19,13 @@
 #include "platform/report_export_parts.h"
 #include "platform/report_formats.h"
 #include "platform/report_preview.h"
-#include "printing/core/solution_reports.h"
 #include "printing/page_setup_form.h"
 #include "printing/print_fixture.h"
 #include "printing/session_list_report.h"
 #include "printing/timetable_print.h"
-#include "views/solution_view.h"
 #include "support/screen_captures.h"
+#include "views/core/solution_reports.h"
+#include "views/solution_view.h"
 
 namespace {
 

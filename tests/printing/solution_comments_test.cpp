@@ -7,8 +7,8 @@
 
 #include "model/entity_comments.h"
 #include "model/tables.h"
-#include "printing/core/solution_comments.h"
 #include "support/small_schools.h"
+#include "views/core/solution_comments.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 #include "model/time_grid.h"
 #include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
-#include "printing/core/solution_reports.h"
 #include "services/translation.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
 #include "support/temp_folder.h"
+#include "views/core/solution_reports.h"
 #include "views/core/view_summary.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/report.h"
-#include "printing/core/view_vocabulary.h"
 #include "shell/core/settings_file.h"
 #include "shell/view_fonts.h"
 #include "support/small_schools.h"
+#include "views/core/view_vocabulary.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "app/main_form.h"
+#include "dataentry/data_entry_guide.h"
 #include "dataentry/data_frame.h"
 #include "generation/generation_wizard.h"
-#include "interchange/data_entry_guide.h"
 #include "interchange/export_wizard.h"
 #include "interchange/import_wizard.h"
 #include "interchange/merge_wizard.h"

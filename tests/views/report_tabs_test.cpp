@@ -22,9 +22,9 @@
 #include "platform/db_grid.h"
 #include "platform/db_texts.h"
 #include "platform/dbf_item_model.h"
-#include "printing/core/solution_reports.h"
 #include "services/translation.h"
 #include "support/showcase_school.h"
+#include "views/core/solution_reports.h"
 #include "views/view_fixture.h"
 #include "views/view_services.h"
 

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "dataentry/core/line_tables.h"
+#include "database/core/line_tables.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
 #include "model/tables.h"

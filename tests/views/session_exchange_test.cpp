@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "database/core/data_module_core.h"
-#include "dataentry/core/line_tables.h"
+#include "database/core/line_tables.h"
 #include "generation/change_viewer.h"
 #include "generation/engine/advanced_search.h"
 #include "generation/engine/combinations.h"

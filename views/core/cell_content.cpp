@@ -10,10 +10,10 @@
 #include "model/ring_compare.h"
 #include "model/ring_walk.h"
 #include "model/tables.h"
-#include "printing/core/view_vocabulary.h"
 #include "shell/core/settings_file.h"
 #include "views/core/grid_geometry.h"
 #include "views/core/timetable_painting.h"
+#include "views/core/view_vocabulary.h"
 
 namespace views {
 namespace {

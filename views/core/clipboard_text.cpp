@@ -11,10 +11,10 @@
 #include "model/manual_edit.h"
 #include "model/ring_walk.h"
 #include "model/tables.h"
-#include "printing/core/view_vocabulary.h"
 #include "services/translation.h"
 #include "shell/core/settings_file.h"
 #include "views/core/timetable_painting.h"
+#include "views/core/view_vocabulary.h"
 
 namespace views {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "dataentry/core/line_tables.h"
+#include "database/core/line_tables.h"
 #include "generation/engine/member_test.h"
 #include "generation/engine/move_analysis.h"
 #include "model/manual_edit.h"

@@ -1,4 +1,4 @@
-#include "interchange/data_entry_guide.h"
+#include "dataentry/data_entry_guide.h"
 
 #include <QCloseEvent>
 #include <QFont>

@@ -2,20 +2,15 @@
 // The side panels of the editors (preferences, subject colours, connection
 // layout) in the main window's information panel. Each panel is created on
 // first use by its own entry point (PanelPreferencias, PanelColorAsig,
-// PanelDistriConex), kept in its shell global and docked here. At most one
-// side panel shows at a time; the data-entry frame chooses by its tab.
-
-class QWidget;
+// PanelDistriConex), kept in its shell global and docked in the
+// information panel (editors/panel_docking.h). At most one side panel shows
+// at a time; the data-entry frame chooses here by its tab.
 
 namespace dataentry {
 class TMarcoDatos;
 }
 
 namespace editors {
-
-// Docks a side panel in the main window's information panel, filling it,
-// when there is a main window and the panel is not docked there yet.
-void AcoplarPanel(QWidget* panel);
 
 // The frame's choice of side panel for its current tab:
 // the preferences editor on the teachers, groups, rooms, lines and cross

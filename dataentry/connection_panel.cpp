@@ -1,4 +1,4 @@
-#include "editors/connection_panel.h"
+#include "dataentry/connection_panel.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -10,14 +10,13 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "database/core/line_tables.h"
 #include "database/data_mod.h"
-#include "dataentry/core/line_tables.h"
 #include "dataentry/data_frame.h"
 #include "editors/colour_form.h"
-#include "editors/connection_grid.h"
 #include "editors/core/colour_values.h"
 #include "editors/core/connection_layout_panel.h"
-#include "editors/side_panels.h"
+#include "editors/panel_docking.h"
 #include "model/tables.h"
 #include "platform/core/ui_services.h"
 #include "platform/db_grid.h"
@@ -25,6 +24,7 @@
 #include "services/translation.h"
 #include "shell/core/document_state.h"
 #include "shell/main_window.h"
+#include "views/connection_grid.h"
 #include "views/solution_view.h"
 
 namespace editors {

@@ -1,4 +1,4 @@
-#include "dataentry/core/teacher_subjects.h"
+#include "database/core/teacher_subjects.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <string>
 #include <tuple>
 
-#include "dataentry/core/field_copy.h"
+#include "database/core/field_copy.h"
 #include "model/tables.h"
 
 namespace dataentry {

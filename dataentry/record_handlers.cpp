@@ -5,11 +5,11 @@
 #include <QLabel>
 #include <cstring>
 
+#include "database/core/entity_tables.h"
 #include "database/core/error_table.h"
+#include "database/core/field_copy.h"
+#include "database/core/line_tables.h"
 #include "database/data_mod.h"
-#include "dataentry/core/entity_tables.h"
-#include "dataentry/core/field_copy.h"
-#include "dataentry/core/line_tables.h"
 #include "dataentry/data_frame.h"
 #include "editors/core/data_validation.h"
 #include "model/rings.h"

@@ -1,4 +1,4 @@
-#include "editors/side_panels.h"
+#include "dataentry/side_panels.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -9,17 +9,17 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "database/core/line_tables.h"
 #include "database/data_mod.h"
-#include "dataentry/core/line_tables.h"
+#include "dataentry/connection_panel.h"
 #include "dataentry/data_frame.h"
-#include "editors/connection_grid.h"
-#include "editors/connection_panel.h"
-#include "editors/preference_context.h"
+#include "dataentry/preference_context.h"
+#include "dataentry/subject_colour_panel.h"
 #include "editors/preferences_form.h"
-#include "editors/subject_colour_panel.h"
 #include "platform/qt_text.h"
 #include "services/translation.h"
 #include "shell/main_window.h"
+#include "views/connection_grid.h"
 
 namespace editors {
 
@@ -31,14 +31,6 @@ void Ocultar(std::initializer_list<QWidget*> paneles) {
 }
 
 }  // namespace
-
-void AcoplarPanel(QWidget* panel) {
-  if (!panel || !shell::MainForm || !shell::MainForm->PanelInfo) return;
-  QWidget* info = shell::MainForm->PanelInfo;
-  if (panel->parentWidget() == info) return;
-  panel->setParent(info);  // hidden until the frame shows it
-  if (QLayout* capa = info->layout()) capa->addWidget(panel);
-}
 
 void MostrarPanelPref(dataentry::TMarcoDatos& m) {
   Ocultar({shell::FormDistriConex, shell::FormColorNomAsg, shell::FormInfoSesion});

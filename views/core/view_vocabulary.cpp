@@ -1,4 +1,4 @@
-#include "printing/core/view_vocabulary.h"
+#include "views/core/view_vocabulary.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "dataentry/core/entity_tables.h"
+#include "database/core/entity_tables.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,9 +6,9 @@
 #include <string>
 
 #include "database/core/data_module_core.h"
-#include "dataentry/core/field_copy.h"
-#include "editors/core/data_validation.h"
+#include "database/core/field_copy.h"
 #include "model/availability.h"
+#include "model/data_check.h"
 #include "model/data_preparation.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -154,6 +154,12 @@ void GuardarRecursos(DbfCursor& tabla, DbfCursor& lista, int& cuenta, int capaci
   tabla.enableControls();
 }
 
+// The data editors' validator of a kind of resource, reached through the
+// seam the model's data check owns (installed at start-up).
+void ValidarRecursos(const char* tipo) {
+  if (model::ValidacionDatos.ValidarRecursos) model::ValidacionDatos.ValidarRecursos(tipo, -1);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -239,7 +245,7 @@ void GuardarNombresAsig() {
   RecorrerFilas(t, [&] { GuardarNombreAsig(t, Numero(t, "ID")); });
   if (!marca.isNull()) t.gotoBookmark(marca);
   t.enableControls();
-  editors::ValidarNombresAsig();
+  if (model::ValidacionDatos.ValidarNombresAsig) model::ValidacionDatos.ValidarNombresAsig();
 }
 
 // ---------------------------------------------------------------------------
@@ -318,7 +324,7 @@ void GuardarProfesores() {
   if (!Modulo() || !Profesores) return;
   GuardarRecursos(Modulo()->TablaProf, Modulo()->TablaProfList, NumProfesores, MaxProfesores, FilaProfesor,
                   [](DbfCursor& t, int id) { GuardarProfesor(t, id); });
-  editors::ValidarRecursos("Prof", -1);
+  ValidarRecursos("Prof");
 }
 
 void GuardarGrupos() {
@@ -329,14 +335,14 @@ void GuardarGrupos() {
   if (t.isEmpty()) return;
   GuardarRecursos(t, Modulo()->TablaGrupList, NumGrupos, MaxGrupos, FilaGrupo,
                   [](DbfCursor& c, int id) { GuardarGrupo(c, id); });
-  editors::ValidarRecursos("Grup", -1);
+  ValidarRecursos("Grup");
 }
 
 void GuardarAulas() {
   if (!Modulo() || !Aulas) return;
   GuardarRecursos(Modulo()->TablaAula, Modulo()->TablaAulaList, NumAulas, MaxAulas, FilaAula,
                   [](DbfCursor& t, int id) { GuardarAula(t, id); });
-  editors::ValidarRecursos("Aula", -1);
+  ValidarRecursos("Aula");
 }
 
 // ---------------------------------------------------------------------------

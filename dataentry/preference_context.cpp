@@ -1,4 +1,4 @@
-#include "editors/preference_context.h"
+#include "dataentry/preference_context.h"
 
 #include <QWidget>
 #include <cstdlib>

@@ -1,14 +1,14 @@
-#include "dataentry/core/line_tables.h"
+#include "database/core/line_tables.h"
 
 #include <cstring>
 
 #include "database/core/data_module_core.h"
+#include "database/core/entity_tables.h"
+#include "database/core/field_copy.h"
+#include "database/core/teacher_subjects.h"
 #include "database/core/working_tables.h"
-#include "dataentry/core/entity_tables.h"
-#include "dataentry/core/field_copy.h"
-#include "dataentry/core/teacher_subjects.h"
-#include "editors/core/data_validation.h"
 #include "model/availability.h"
+#include "model/data_check.h"
 #include "model/data_preparation.h"
 #include "model/lookups.h"
 #include "model/tables.h"
@@ -364,7 +364,7 @@ void GuardarAsigProfs() {
   RecorrerFilas(t, [&] { GuardarAsigProf(t, Numero(t, "ID")); });
   if (!marca.isNull()) t.gotoBookmark(marca);
   t.enableControls();
-  editors::ValidarAsigProf();
+  if (model::ValidacionDatos.ValidarAsigProf) model::ValidacionDatos.ValidarAsigProf();
 }
 
 // ---------------------------------------------------------------------------

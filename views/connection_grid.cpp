@@ -1,11 +1,10 @@
-#include "editors/connection_grid.h"
+#include "views/connection_grid.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 
-#include "editors/core/connection_layout_panel.h"
 #include "views/trace_renderer.h"
 
 namespace editors {

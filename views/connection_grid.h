@@ -1,7 +1,7 @@
 #pragma once
 // The draw grid of a connection: cells of fixed widths and heights with
 // 2-pixel grid lines, one selected cell, painted cell by cell by the shared
-// connection painting (editors/core/connection_painting.h). The layout
+// connection painting (views/core/connection_painting.h). The layout
 // panel and the views that show a session's connection use it; a view may
 // replace the cell painting (PintarCelda) for its own variant.
 
@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "editors/core/connection_painting.h"
+#include "views/core/connection_painting.h"
 
 namespace editors {
 

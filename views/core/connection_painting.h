@@ -31,6 +31,13 @@ struct TDibujoConexion {
   int columnaSeleccionada = -1, filaSeleccionada = -1;  // Panel: the grid's selected cell
 };
 
+// The grid geometry of the connection layout panel in pixels: its draw grid
+// (views/connection_grid.h) sizes its cells by these.
+inline constexpr int AnchoColumnaConex = 14;
+inline constexpr int AltoFilaConex = 14;
+inline constexpr int GrosorLineaConex = 2;
+inline constexpr int AltoBandaConex = 3;
+
 // Colours used by the connection grids (0x00BBGGRR).
 inline constexpr int ColorGrisConex = 0x808080;
 inline constexpr int ColorRojoConex = 0x0000FF;

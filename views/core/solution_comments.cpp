@@ -1,4 +1,4 @@
-#include "printing/core/solution_comments.h"
+#include "views/core/solution_comments.h"
 
 #include <algorithm>
 #include <cstring>

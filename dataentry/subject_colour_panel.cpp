@@ -1,4 +1,4 @@
-#include "editors/subject_colour_panel.h"
+#include "dataentry/subject_colour_panel.h"
 
 #include <QFrame>
 #include <QPushButton>
@@ -6,7 +6,7 @@
 
 #include "dataentry/data_frame.h"
 #include "editors/colour_form.h"
-#include "editors/side_panels.h"
+#include "editors/panel_docking.h"
 #include "platform/core/dbf_cursor.h"
 #include "shell/main_window.h"
 

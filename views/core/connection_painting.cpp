@@ -1,4 +1,4 @@
-#include "editors/core/connection_painting.h"
+#include "views/core/connection_painting.h"
 
 #include <cstdio>
 #include <string>

@@ -1,4 +1,4 @@
-#include "printing/core/solution_reports.h"
+#include "views/core/solution_reports.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,0 +1,13 @@
+#pragma once
+// The docking of the editors' side panels (preferences, subject colours,
+// connection layout) in the main window's information panel.
+
+class QWidget;
+
+namespace editors {
+
+// Docks a side panel in the main window's information panel, filling it,
+// when there is a main window and the panel is not docked there yet.
+void AcoplarPanel(QWidget* panel);
+
+}  // namespace editors
