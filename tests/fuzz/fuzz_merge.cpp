@@ -33,7 +33,7 @@ class SiATodo : public platform::UiServices {
   void setProgress(int, int) override {}
   void processEvents() override {}
   void playSound(const std::string&) override {}
-  void showHelp(const std::string&) override {}
+  void showHelp(const std::string&, const std::string&) override {}
 };
 
 }  // namespace
