@@ -47,6 +47,14 @@ bool VistasFlotantesAbiertas() {
   return false;
 }
 
+// Whether the window is a solution view floating in a window of its own.
+bool EsVistaFlotante(const QWidget* ventana) {
+  if (!ventana) return false;
+  for (int i = 1; i < shell::NumMarcosSoluc; ++i)
+    if (shell::ListaMarcoSoluc[i] == ventana) return true;
+  return false;
+}
+
 }  // namespace
 
 TMarcoDatos::~TMarcoDatos() {
@@ -198,8 +206,11 @@ void TMarcoDatos::AbrirCatalogo() {
 void TMarcoDatos::FocoCambiado(QWidget* antes, QWidget* ahora) {
   const bool dentro = ahora && (ahora == this || isAncestorOf(ahora));
   // Only a move to another part of the same window leaves the frame or one
-  // of its parts: a dialog or a menu over it does not.
-  const bool mismaVentana = ahora && ahora->window() == window();
+  // of its parts: a dialog or a menu over it does not. A solution view
+  // floating in a window of its own counts as a part of the frame's window,
+  // as the docked one is: it puts its own menus and tools in place, so the
+  // frame must put back its own when the focus comes back.
+  const bool mismaVentana = ahora && (ahora->window() == window() || EsVistaFlotante(ahora->window()));
   if (dentro && !activo_) {
     activo_ = true;
     FormActivate();

@@ -51,8 +51,10 @@ void TMarcoDatos::ConectarGrids() {
   const std::pair<platform::DbfItemModel*, DbGrid*> modelos[] = {
       {ModeloNomAsg, DBGridNomAsg}, {ModeloAsig, DBGridAsig}, {ModeloAsigEstruct, DBGridAsigProf},
       {ModeloAsigProf, DBGridAsigDeProf}, {ModeloAsigDepart, DBGridAsigDepart}};
-  for (auto [modelo, grid] : modelos)
-    modelo->setTitleColors([this, grid](const QString& campo) { return DBGridCalcTitleAttributes(grid, campo); });
+  for (const auto& par : modelos) {
+    DbGrid* grid = par.second;  // a lambda may not capture a structured binding before C++20 in every compiler
+    par.first->setTitleColors([this, grid](const QString& campo) { return DBGridCalcTitleAttributes(grid, campo); });
+  }
   for (DbGrid* g : {DBGridNomAsg, DBGridAsigProf, DBGridAsigGrup, DBGridAsigAula, DBGridConex, DBGridAsig,
                     DBGridAsigDeProf, DBGridAsigDepart}) {
     connect(g, &DbGrid::titleButtonClick, this, &TMarcoDatos::DBGridTitleButtonClick);

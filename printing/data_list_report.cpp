@@ -175,14 +175,18 @@ TFormListas::~TFormListas() {
 
 void TFormListas::FormCreate(QWidget* owner) {
   CargarLogo();
+  // What to list is what the user had on screen when giving the command:
+  // it is read before the page set-up opens, because that dialog takes the
+  // focus from the error list, and the window system gives it back only
+  // some time after the dialog has closed.
+  platform::DbfCursor* tabla = nullptr;
+  Lista = ListaEnPantalla(&tabla);
   Tag = ConfigurarPaginaListado(QR, owner);
   FuenteYCentroListado(*this);
   const QFont general = QR.font;
   AltoLetra = platform::Report::textHeight(general);
   AnchoLetra = platform::Report::textWidth(general);
 
-  platform::DbfCursor* tabla = nullptr;
-  Lista = ListaEnPantalla(&tabla);
   if (!tabla || !tabla->isOpen()) {
     Tag = 0;
     return;

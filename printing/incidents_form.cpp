@@ -1,6 +1,7 @@
 #include "printing/incidents_form.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -47,6 +48,11 @@ TFormIncidencias::TFormIncidencias(platform::DbfCursor& tabla, QWidget* owner)
   modelo_ = new platform::DbfItemModel(&wwTableIncidencias, this);
   wwDBGrid1->setDataModel(modelo_);
   wwDBGrid1->setColumns({{QStringLiteral("TEXTO"), 200, QStringLiteral("Advertencias")}});
+  // The one column fills the view, whatever its width in characters: its
+  // heading stays in sight, and a long warning wraps inside the window with
+  // its row as tall as it needs.
+  wwDBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  wwDBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   wwDBGrid1->setGridReadOnly(true);
   wwDBGrid1->setWordWrap(true);
   wwDBGrid1->setAlternatingRowColors(true);

@@ -100,6 +100,12 @@ int NumerarFilas(TTablaNumerada tabla, int* numeros, int capacidad) {
     }
     if (!marca.isNull()) c->gotoBookmark(marca);
     c->enableControls();
+    // Records the table does not hold yet (the teacher-subject rows the
+    // check adds for the lines of an undetermined teacher) follow its rows,
+    // in the order the next fill of the table writes them: never row 0.
+    const int n = std::min(Cuenta(tabla), capacidad);
+    for (int i = 0; i < n; ++i)
+      if (numeros[i] == 0 && IdRegistro(tabla, i) != SinValor) numeros[i] = ++numero;
     return filas;
   }
   const int n = std::min(Cuenta(tabla), capacidad);

@@ -56,8 +56,9 @@ int ValidarRecursos(const char* tipo, int indice);
 // --- Numbering (shared with the line validator and the data check) ---------
 enum class TTablaNumerada { NombresAsig, Profesores, Grupos, Aulas, AsigProf };
 // Numbers the rows of a working table into numeros (capacity entries,
-// cleared first). Returns the count of rows walked, or the count of records
-// in use when the table is not open.
+// cleared first); records in use that the table does not hold follow its
+// rows. Returns the count of the table's rows walked, or the count of
+// records in use when the table is not open.
 int NumerarFilas(TTablaNumerada tabla, int* numeros, int capacidad);
 
 }  // namespace editors

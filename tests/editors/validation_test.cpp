@@ -313,6 +313,34 @@ TEST(ValidarAsigProf, RowRulesAndTheCrossRowPass) {
   ProfIndeterminado = 0;
 }
 
+// The check adds teacher-subject rows for the lines of an undetermined
+// teacher in memory only: the open AsigProf.DBF does not hold them yet. They
+// are numbered after its rows, as its next fill writes them, never "0".
+TEST(ValidarAsigProf, RowsNotYetInTheOpenTableFollowItsRows) {
+  BuildSchool();
+  testsupport::ScopedErrorTable errores;
+  ProfIndeterminado = 1;
+  testsupport::AddTeacherSubjectRow("MAT", "ESO", "1", {{"P1", 1}});
+  testsupport::AddTeacherSubjectRow("LEN", "ESO", "1", {{"P2", 0}});
+  AddLine(Con([](LineSpec& l) { l.prof = "*"; }));
+  platform::DbfCursor& t = database::ModuloDatos->TablaAsigProf;
+  t.open();
+  t.append();
+  t.setInt("ID", 0);
+  t.post();
+  editors::ValidarAsigProf();
+  EXPECT_EQ(1, editors::FilaAsigProf[0]);
+  EXPECT_EQ(2, editors::FilaAsigProf[1]);
+  const std::vector<ErrorRow> esperadas = {
+      {Cp1252("EN ASIGNATURAS DE PROFESORES"), "ASIGPROF", -1, -1},
+      {Texto("No se ha asignado ningún Nº de grupos en línea nº %d", {2}), "ASIGPROF", 1,
+       database::CodigoCampo("ASIGPROF", "NGR1")},
+  };
+  EXPECT_EQ(esperadas, errores.Rows());
+  t.close();
+  ProfIndeterminado = 0;
+}
+
 TEST(ValidarRecursos, RowsAreNumberedInTheOpenWorkingTablesOrder) {
   BuildSchool();
   testsupport::ScopedErrorTable errores;

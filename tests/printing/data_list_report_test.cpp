@@ -3,6 +3,8 @@
 // lists the incidents of a run.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QHeaderView>
 #include <QPushButton>
 #include <memory>
 
@@ -97,6 +99,12 @@ TEST_F(DataListReportTest, ThePrintButtonOfTheIncidentsViewerListsTheIncidents) 
   platform::ScopedModalDriver driver([&](QDialog& d) {
     if (auto* v = qobject_cast<printing::TFormIncidencias*>(&d)) {
       EXPECT_EQ(printing::FormIncidencias, v);
+      v->show();
+      QCoreApplication::processEvents();
+      const QHeaderView* cabecera = v->wwDBGrid1->horizontalHeader();
+      EXPECT_LE(cabecera->sectionViewportPosition(0) + cabecera->sectionSize(0),
+                v->wwDBGrid1->viewport()->width())
+          << "the heading \"Advertencias\" is centred outside the view";
       v->BImprimir->click();
       cancelar = true;
       v->BImprimir->click();

@@ -36,6 +36,7 @@
 #include "printing/timetable_print.h"
 #include "services/document_flags.h"
 #include "support/entity_tables.h"
+#include "support/modal_watch.h"
 #include "support/screen_captures.h"
 #include "support/session_building.h"
 #include "views/solution_view.h"
@@ -142,6 +143,38 @@ TEST_F(FrameReportsTest, EachTabPrintsItsReport) {
       EXPECT_EQ(Titulo(doc), QStringLiteral("Errores"));
     }
   }
+}
+
+// The error list is printed from the real program: the page set-up comes up
+// through its own exec() and takes the focus, which the window system gives
+// back to the error list only after the dialog has closed. What is printed
+// is what had the focus when the command was given, whichever way it came.
+TEST_F(FrameReportsTest, TheFocusedErrorListPrintsItsErrorsThroughTheRealPageSetUp) {
+  Open();
+  Tab(F().TabAsig);
+  database::VaciarErrores();
+  database::AnadirError("EN ASIGNATURAS", "ASIG", -1, -1);
+  database::AnadirError("Sin curso en la fila 2", "ASIG", 0, 0);
+  database::HayErrores = 1;
+  F().gridErrores->setEnabled(true);
+  QApplication::setActiveWindow(&F());
+  F().gridErrores->setFocus();
+  ASSERT_TRUE(F().gridErrores->hasFocus());
+
+  QString titulo;
+  QStringList filas;
+  testsupport::ModalWatch watch;
+  watch.answer(QStringLiteral("FormConfImp"), [](QDialog& d) { return testsupport::PressButton(d, "BOK"); });
+  watch.answer(QStringLiteral("ReportPreview"), [&](QDialog& d) {
+    const platform::ReportDocument& doc = static_cast<platform::ReportPreview&>(d).report().document();
+    titulo = Titulo(doc);
+    filas = Textos(doc, QStringLiteral("CampoTEXTO"));
+    return static_cast<int>(QDialog::Accepted);
+  });
+  printing::ImprimirVistaActual();
+  EXPECT_EQ(watch.shown, (std::vector<std::string>{"FormConfImp", "ReportPreview"}));
+  EXPECT_EQ(titulo.toStdString(), "Errores");
+  EXPECT_TRUE(filas.contains(QStringLiteral("Sin curso en la fila 2"))) << filas.join('|').toStdString();
 }
 
 // Every list report of the features school, run to the recording: its

@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -334,6 +335,39 @@ TEST_F(MainCommandsTest, BackInTheFrameAfterAViewTheFramesMenusAndToolsComeBack)
     EXPECT_EQ(accesos(deLaVista), std::vector<Acceso>(std::size(deLaVista), Activa));
     Marco().DBGridAsig->setFocus();
     QApplication::processEvents();
+    EXPECT_EQ(accesos(delMarco), enMarco);
+    EXPECT_EQ(accesos(deLaVista), std::vector<Acceso>(std::size(deLaVista), Oculta));
+  }
+  // A further view floats in a window of its own. Whichever way the user
+  // comes back from it (a click in the frame, the main window activated
+  // again, the view closed), the frame's menus and tools are back.
+  ventana->AbrirMarcoSoluc();
+  auto* flotante = dynamic_cast<views::TMarcoSoluc*>(shell::ListaMarcoSoluc[1]);
+  ASSERT_NE(flotante, nullptr);
+  ASSERT_TRUE(flotante->isWindow());
+  const std::function<void()> regresos[] = {
+      [&] {
+        QApplication::setActiveWindow(ventana);
+        Marco().DBGridAsig->setFocus();
+      },
+      [&] { QApplication::setActiveWindow(ventana); },
+      [&] {
+        flotante->close();
+        QApplication::setActiveWindow(ventana);
+      },
+  };
+  for (size_t r = 0; r < std::size(regresos); ++r) {
+    SCOPED_TRACE(r);
+    QApplication::setActiveWindow(flotante);
+    flotante->PageControl->setCurrentWidget(flotante->TabProfe);
+    flotante->DrawGridProf->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(flotante->DrawGridProf->hasFocus());
+    EXPECT_EQ(accesos(delMarco), std::vector<Acceso>(std::size(delMarco), Oculta));
+    EXPECT_EQ(accesos(deLaVista), std::vector<Acceso>(std::size(deLaVista), Activa));
+    regresos[r]();
+    QApplication::processEvents();
+    ASSERT_TRUE(Marco().DBGridAsig->hasFocus());
     EXPECT_EQ(accesos(delMarco), enMarco);
     EXPECT_EQ(accesos(deLaVista), std::vector<Acceso>(std::size(deLaVista), Oculta));
   }
