@@ -329,8 +329,8 @@ TEST(ValidarAsigProf, RowsNotYetInTheOpenTableFollowItsRows) {
   t.setInt("ID", 0);
   t.post();
   editors::ValidarAsigProf();
-  EXPECT_EQ(1, editors::FilaAsigProf[0]);
-  EXPECT_EQ(2, editors::FilaAsigProf[1]);
+  EXPECT_EQ(1, model::FilaAsigProf[0]);
+  EXPECT_EQ(2, model::FilaAsigProf[1]);
   const std::vector<ErrorRow> esperadas = {
       {Cp1252("EN ASIGNATURAS DE PROFESORES"), "ASIGPROF", -1, -1},
       {Texto("No se ha asignado ningún Nº de grupos en línea nº %d", {2}), "ASIGPROF", 1,
