@@ -88,11 +88,12 @@ int Cuenta(TTablaNumerada t) {
 int NumerarFilas(TTablaNumerada tabla, int* numeros, int capacidad) {
   for (int i = 0; i < capacidad; ++i) numeros[i] = 0;
   int numero = 0;
+  int filas = -1;  // rows walked in the open table
   platform::DbfCursor* c = Cursor(tabla);
   if (c && c->isOpen()) {
     const platform::DbfBookmark marca = c->bookmark();
     c->disableControls();
-    int filas = 0;
+    filas = 0;
     for (c->first(); !c->eof(); c->next()) {
       ++filas;
       const int id = static_cast<int>(c->asInt("ID"));
@@ -100,18 +101,15 @@ int NumerarFilas(TTablaNumerada tabla, int* numeros, int capacidad) {
     }
     if (!marca.isNull()) c->gotoBookmark(marca);
     c->enableControls();
-    // Records the table does not hold yet (the teacher-subject rows the
-    // check adds for the lines of an undetermined teacher) follow its rows,
-    // in the order the next fill of the table writes them: never row 0.
-    const int n = std::min(Cuenta(tabla), capacidad);
-    for (int i = 0; i < n; ++i)
-      if (numeros[i] == 0 && IdRegistro(tabla, i) != SinValor) numeros[i] = ++numero;
-    return filas;
   }
+  // Records the table does not hold (all of them when it is not open; the
+  // teacher-subject rows the check adds for the lines of an undetermined
+  // teacher before the table is filled again) follow its rows in index
+  // order, as the next fill writes them: never row 0.
   const int n = std::min(Cuenta(tabla), capacidad);
   for (int i = 0; i < n; ++i)
-    if (IdRegistro(tabla, i) != SinValor) numeros[i] = ++numero;
-  return numero;
+    if (numeros[i] == 0 && IdRegistro(tabla, i) != SinValor) numeros[i] = ++numero;
+  return filas >= 0 ? filas : numero;
 }
 
 // --- Subject names -----------------------------------------------------------
