@@ -999,11 +999,19 @@ void TMainForm::MSalvarDatosComoClick() {
   const std::optional<std::string> elegido = platform::ui().fileDialog(pedido);
   if (!elegido || elegido->empty()) return;
   // The previous document's legacy comments file stays where it is: it is
-  // still that document's.
+  // still that document's. The document takes the new name only once it is
+  // written there: after a failed save it keeps its name and folder, so the
+  // next "Salvar horario" goes where the document is, not where it failed.
+  const std::string anterior = ArchivoActual;
+  const std::string carpetaAnterior = UltimoDirectorio;
   FijarArchivoActual(platform::withExtension(*elegido, ".DAT"));
   UltimoDirectorio = platform::folderOf(ArchivoActual);
+  if (shell::GuardarHorario(nullptr) != 1) {
+    FijarArchivoActual(anterior);
+    UltimoDirectorio = carpetaAnterior;
+    return;
+  }
   GuardarCarpetaDatos(UltimoDirectorio);
-  if (shell::GuardarHorario(nullptr) != 1) return;
   ActualizarTitulo();
 }
 

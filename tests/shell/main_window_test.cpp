@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -148,6 +149,38 @@ TEST_F(MainWindowTest, OpenAndSaveAsProduceDocumentAndSettingsAndKeepTheOldComme
   // The earlier document keeps its comments file.
   EXPECT_TRUE(platform::fileExists(dir.file("x.VOM")));
   EXPECT_EQ(shell::EntradasHistoria().front(), dir.file("y.DAT"));
+}
+
+TEST_F(MainWindowTest, ASaveAsThatWritesNothingKeepsTheDocumentsNameAndFolder) {
+  WriteTinyDocument(dir.file("x.DAT"));
+  OpenThroughDialog(ui, *form, dir.file("x.DAT"));
+  struct Case {
+    const char* name;
+    std::string chosen;
+    std::deque<Answer> answers;
+  } const cases[] = {
+      {"folder that is gone", dir.file("ya-no-existe/y.dat"), {}},
+      {"anonymous name refused", dir.file("anonimo.dat"), {Answer::No}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shell::ArchivoModificado = 1;
+    ui->files.push_back(c.chosen);
+    ui->answers = c.answers;
+    form->MSalvarDatosComoClick();
+    EXPECT_EQ(shell::ArchivoActual, dir.file("x.DAT"));
+    EXPECT_EQ(shell::NombreActual, "x");
+    EXPECT_EQ(shell::UltimoDirectorio, dir.path());
+    EXPECT_EQ(shell::LeerCarpetaDatos(), dir.path());
+    EXPECT_EQ(Title(*form), "Tesaluma  " + dir.file("x"));
+    EXPECT_EQ(shell::ArchivoModificado, 1);
+  }
+  // "Salvar horario" then writes the document where it is.
+  ASSERT_EQ(::unlink(dir.file("x.DAT").c_str()), 0);
+  form->MSalvarDatosClick();
+  EXPECT_TRUE(platform::fileExists(dir.file("x.DAT")));
+  EXPECT_FALSE(platform::fileExists(dir.file("ya-no-existe/x.DAT")));
+  EXPECT_EQ(shell::ArchivoModificado, 0);
 }
 
 TEST_F(MainWindowTest, ARefusedOrCancelledOpenLeavesTheOpenDocumentAsItWas) {
