@@ -503,6 +503,45 @@ TEST_F(MainWindowTest, AutosaveFiresAfterItsIntervalNeverDuringAGenerationAndLea
   EXPECT_TRUE(platform::fileExists(copia));
 }
 
+TEST_F(MainWindowTest, AutosaveWritesTheCopyOnlyWhileTheDocumentHasChangesNotYetSaved) {
+  shell::IntervaloRespaldo = 1;
+  std::strcpy(shell::NombreRespaldo, "RESPALDO");
+  const std::string copia = shell::RutaRespaldo();
+  // The copy a crashed session left with its unsaved work.
+  const std::string perdido = "trabajo de la sesion anterior";
+  ASSERT_TRUE(platform::writeFileAtomically(copia, perdido));
+  WriteTinyDocument(dir.file("x.DAT"));
+  OpenThroughDialog(ui, *form, dir.file("x.DAT"));
+  form->RelojRespaldo->Iniciar();
+  auto intervalo = [&] {
+    now += 61;
+    form->AplicacionInactiva();
+  };
+
+  // A document just opened has nothing new: the old copy stays.
+  intervalo();
+  EXPECT_EQ(platform::readWholeFile(copia), perdido);
+
+  // Changes of the data or of the solution alone are copied.
+  for (const bool datos : {true, false}) {
+    SCOPED_TRACE(datos ? "data" : "solution");
+    ASSERT_TRUE(platform::writeFileAtomically(copia, perdido));
+    shell::ArchivoModificado = datos ? 1 : 0;
+    model::SolucionModificada = datos ? 0 : 1;
+    intervalo();
+    EXPECT_NE(platform::readWholeFile(copia), perdido);
+  }
+
+  // Once saved, the copy is left as it is.
+  form->MSalvarDatosClick();
+  ASSERT_EQ(shell::ArchivoModificado, 0);
+  ASSERT_EQ(model::SolucionModificada, 0);
+  ASSERT_TRUE(platform::writeFileAtomically(copia, perdido));
+  intervalo();
+  EXPECT_EQ(platform::readWholeFile(copia), perdido);
+  ::unlink(copia.c_str());
+}
+
 TEST(StartUp, AModelThatCannotBeAllocatedIsReportedAndEndsTheStart) {
   testsupport::TempStartFolder dir;
   std::filesystem::create_directories(platform::vtempFolder());
