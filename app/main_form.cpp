@@ -138,6 +138,7 @@ TMainForm::TMainForm(QWidget* parent, bool instalarUi, std::function<int64_t()> 
   RelojRespaldo = std::make_unique<TRelojRespaldo>(std::move(reloj));
   RelojRespaldo->GeneracionAbierta = [] { return FormGenerar != nullptr; };
   ConfirmarEdicionEnCurso = platform::commitPendingEdit;
+  GuardarConOtroNombre = [this] { return GuardarHorarioComo(); };
   RelojRespaldo->Iniciar();
   inactivo_ = new QTimer(this);
   inactivo_->setInterval(500);
@@ -188,6 +189,7 @@ TMainForm::~TMainForm() {
   shell::GuardarConfiguracion(1);
   if (modeloCreado_) model::LiberarTablas();
   if (AlCambiarHistoria == &AvisarCambioHistoria) AlCambiarHistoria = nullptr;
+  GuardarConOtroNombre = nullptr;
   if (MainForm == this) MainForm = nullptr;
   if (ui_) {
     platform::installUi(nullptr);
@@ -987,7 +989,9 @@ void TMainForm::MSalvarDatosClick() {
     shell::GuardarHorario(nullptr);
 }
 
-void TMainForm::MSalvarDatosComoClick() {
+void TMainForm::MSalvarDatosComoClick() { GuardarHorarioComo(); }
+
+int TMainForm::GuardarHorarioComo() {
   platform::FileDialogRequest pedido;
   pedido.save = true;
   pedido.folder = UltimoDirectorio;
@@ -997,7 +1001,7 @@ void TMainForm::MSalvarDatosComoClick() {
   pedido.defaultExtension = "dat";
   pedido.extension = ".DAT";
   const std::optional<std::string> elegido = platform::ui().fileDialog(pedido);
-  if (!elegido || elegido->empty()) return;
+  if (!elegido || elegido->empty()) return 0;
   // The previous document's legacy comments file stays where it is: it is
   // still that document's. The document takes the new name only once it is
   // written there: after a failed save it keeps its name and folder, so the
@@ -1009,10 +1013,11 @@ void TMainForm::MSalvarDatosComoClick() {
   if (shell::GuardarHorario(nullptr) != 1) {
     FijarArchivoActual(anterior);
     UltimoDirectorio = carpetaAnterior;
-    return;
+    return 0;
   }
   GuardarCarpetaDatos(UltimoDirectorio);
   ActualizarTitulo();
+  return 1;
 }
 
 void TMainForm::NuevaSolucClick() {

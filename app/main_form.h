@@ -67,6 +67,9 @@ class TMainForm : public TVentanaPrincipal {
   void FileOpen();
   void MSalvarDatosClick() override;
   void MSalvarDatosComoClick();
+  // "Salvar horario como...": 1 when the document was written under the
+  // name chosen, which it then takes; else it keeps its name.
+  int GuardarHorarioComo();
   void NuevaSolucClick();
   void MAbrirSolClick();
   void MHistClick(const QString& caption);

@@ -18,6 +18,11 @@ constexpr TFormatoMensaje Formatos[] = {
     {"SAEsaHora", "A esa hora, no hay aula disponible para la asignatura %s"},
     {"SAltasNoAnadidas", "La tabla está llena (%d como máximo). No se han añadido: %s"},
     {"SArchivActModif", "Archivo actual (%s) ha sido modificado. ¿Salvar?"},
+    {"SArchivoCambiado",
+     "El archivo %s ha cambiado en el disco desde que este programa lo abrió o lo guardó por última vez "
+     "(quizá lo ha guardado otro programa). ¿Sobrescribirlo?\n"
+     "Sí: sobrescribirlo y perder esos cambios.\nNo: guardar este horario con otro nombre.\n"
+     "Cancelar: no guardar."},
     {"SAsigMismaAulaDistProf",
      "Revise la conexión nº %d. Asigs.en conexión tienen igual aula y distinto profesor. Línea nº %d."},
     {"SAsigXSinAula", "La asignatura %s %s %s no tiene aula:\n"},

@@ -2,6 +2,7 @@
 // Plain file helpers: whole-file reads, atomic writes, paths, and the lookup
 // of a file in a folder without regard to case.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,19 @@ std::string withExtension(const std::string& path, const std::string& extension)
 
 bool fileExists(const std::string& path);
 bool folderExists(const std::string& path);
+
+// What tells one version of a file from another without reading it: the
+// file it is (device and inode: an atomic write makes a new one), its size
+// and its modification time in nanoseconds. A link is followed.
+struct FileStamp {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t size = 0;
+  int64_t modified = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the file at path, or nothing when there is none.
+std::optional<FileStamp> fileStamp(const std::string& path);
 
 // Case-insensitive comparison of two UTF-8 file names: letters that code
 // page 1252 knows compare without regard to case.

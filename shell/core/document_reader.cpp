@@ -692,6 +692,9 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
   TResultadoLectura resultado = TResultadoLectura::NoAbre;
   TDocumentoLeido doc;
   auto& ui = platform::ui();
+  // Taken before the read: a file another program writes meanwhile then
+  // counts as changed, and its next save asks first.
+  const std::optional<platform::FileStamp> sello = platform::fileStamp(ruta);
   try {
     if (auto bytes = platform::readWholeFile(ruta)) {
       std::string vom = platform::fileNameOf(ruta);
@@ -722,6 +725,7 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
   }
   if (configuracion) AplicarConfiguracion(*configuracion, 2);
   FijarArchivoActual(ruta);
+  SellarDocumento(ruta, sello);
   ActualizarHistoria();
   database::HayErrores = 0;
   if (VersionAntigua(doc.version))

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -180,6 +182,61 @@ TEST_F(MainWindowTest, ASaveAsThatWritesNothingKeepsTheDocumentsNameAndFolder) {
   form->MSalvarDatosClick();
   EXPECT_TRUE(platform::fileExists(dir.file("x.DAT")));
   EXPECT_FALSE(platform::fileExists(dir.file("ya-no-existe/x.DAT")));
+  EXPECT_EQ(shell::ArchivoModificado, 0);
+}
+
+TEST_F(MainWindowTest, ADocumentAnotherProgramSavedMeanwhileIsNotWrittenOverUnasked) {
+  WriteTinyDocument(dir.file("x.DAT"));
+  OpenThroughDialog(ui, *form, dir.file("x.DAT"));
+  const std::string suyo = "lo que guardó el otro programa";
+  // The other program saves through a temporary file, or writes in place.
+  auto otroGuarda = [&](bool enSuSitio) {
+    if (enSuSitio) {
+      std::ofstream(dir.file("x.DAT"), std::ios::binary | std::ios::trunc) << suyo;
+    } else {
+      ASSERT_TRUE(platform::writeFileAtomically(dir.file("x.DAT"), suyo));
+    }
+  };
+  struct Case {
+    const char* name;
+    bool enSuSitio;
+    std::deque<Answer> answers;
+    std::function<void()> save;
+    bool overwritten;
+  } const cases[] = {
+      {"cancel", false, {Answer::Cancel}, [&] { form->MSalvarDatosClick(); }, false},
+      {"the close question, then cancel", true, {Answer::Yes, Answer::Cancel},
+       [&] { EXPECT_FALSE(form->close()); }, false},
+      {"overwrite", true, {Answer::Yes}, [&] { form->MSalvarDatosClick(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    otroGuarda(c.enSuSitio);
+    shell::ArchivoModificado = 1;
+    ui->boxes.clear();
+    ui->answers = c.answers;
+    c.save();
+    ASSERT_FALSE(ui->boxes.empty());
+    EXPECT_TRUE(Contains(ui->boxes.back().text, dir.file("x.DAT").c_str())) << Boxes();
+    EXPECT_EQ(dir.read("x.DAT") != suyo, c.overwritten);
+    EXPECT_EQ(shell::ArchivoModificado, c.overwritten ? 0 : 1);
+  }
+  // What this program wrote itself is no change: the next save asks nothing.
+  shell::ArchivoModificado = 1;
+  ui->boxes.clear();
+  form->MSalvarDatosClick();
+  EXPECT_TRUE(ui->boxes.empty()) << Boxes();
+  EXPECT_EQ(shell::ArchivoModificado, 0);
+
+  // No: the document goes under another name; the other program's save stays.
+  otroGuarda(false);
+  shell::ArchivoModificado = 1;
+  ui->answers = {Answer::No};
+  ui->files.push_back(dir.file("y.dat"));
+  form->MSalvarDatosClick();
+  EXPECT_EQ(dir.read("x.DAT"), suyo);
+  EXPECT_EQ(shell::ArchivoActual, dir.file("y.DAT"));
+  EXPECT_TRUE(platform::fileExists(dir.file("y.DAT")));
   EXPECT_EQ(shell::ArchivoModificado, 0);
 }
 
