@@ -30,6 +30,11 @@ constexpr TFormatoMensaje Formatos[] = {
      "El aula reasignada tiene %s del profesor %s grupo %s en esa misma sesión.\n ¿Efectuar el cambio?."},
     {"SAulaXOcup", "El aula %s está ocupada."},
     {"SBloqueIncompleto", "Solo se han añadido %d filas: no hay más abreviaturas libres con ese comienzo."},
+    {"SCarpetaInicio",
+     "No se puede trabajar en la carpeta de inicio del programa, %s (%s).\n"
+     "El programa guarda allí sus tablas de trabajo y su configuración. Compruebe que esa carpeta existe, "
+     "que tiene espacio libre y que puede escribir en ella, o indique otra en la variable de entorno "
+     "TESALUMA_INICIO, y vuelva a abrir el programa."},
     {"SCodigoServidor", "%s (código del servidor: %d)"},
     {"SConexFiltroIncorr", "Nº de conexión incorrecto en el filtro: %s"},
     {"SDemaSelecDepart", "Demasiadas líneas seleccionadas (más de %d): no se ha enviado ninguna"},
@@ -153,6 +158,7 @@ constexpr TFormatoMensaje Formatos[] = {
     {"SNoPrefGrup", "No se cumplen pref (%s) del grupo %s"},
     {"SNoPrefProf", "No se cumplen pref (%s) del profesor %s"},
     {"SNumeroNoValido", "'%s' no es un número válido."},
+    {"SOperacionNoCompletada", "La operación no se ha completado: %s"},
     {"SProfReasig", "El profesor reasignado tiene %s del grupo %s en esa misma sesión.\n ¿Efectuar el cambio?."},
     {"SPuedeIntentar", "Puede intentar poner %s en una de las siguientes:\n"},
     {"SSinSitioGrupo",
