@@ -15,6 +15,7 @@
 #include "interchange/core/department_exchange.h"
 #include "interchange/core/department_lines.h"
 #include "interchange/core/department_table.h"
+#include "interchange/core/import_rows.h"
 #include "model/tables.h"
 #include "platform/core/codepage.h"
 #include "platform/core/dbf_cursor.h"
@@ -278,6 +279,9 @@ void TMarcoDatos::BImportarDepartClick() {
   try {
     contador = interchange::LeerTablasDepart(DepartamentoActual());
   } catch (const platform::DbfError& e) {
+    AvisoIntercambio(e.what());
+    return;
+  } catch (const interchange::TImportacionRechazada& e) {
     AvisoIntercambio(e.what());
     return;
   }

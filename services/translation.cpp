@@ -304,6 +304,15 @@ std::string FormatearTexto(const std::string& traducido, const char* textoPorDef
   return resultado;
 }
 
+std::string ListaAcotada(const std::vector<std::string>& lineas, const char* claveMas, size_t maximo) {
+  std::string lista;
+  for (size_t i = 0; i < lineas.size() && i < maximo; ++i) lista += "\n" + lineas[i];
+  if (lineas.size() > maximo)
+    lista += "\n" + FormatearTexto(TraducirTexto(claveMas, "... y %d más."), "... y %d más.",
+                                   {static_cast<long long>(lineas.size() - maximo)});
+  return lista;
+}
+
 void MostrarAtencion(const std::string& texto) {
   platform::ui().messageBox(texto, TituloAtencion, platform::MessageIcon::Exclamation,
                             platform::Buttons::Ok);

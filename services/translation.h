@@ -119,6 +119,12 @@ std::string FormatearTexto(const std::string& traducido, const char* textoPorDef
 // built-in text uses.
 bool TraduccionAdmitida(const std::string& traducido, const char* textoPorDefecto);
 
+// The lines of a list for a message, each after a line break; past
+// maximo lines the rest are counted with the message claveMas ("... y %d
+// más.").
+std::string ListaAcotada(const std::vector<std::string>& lineas, const char* claveMas = "SListaMas",
+                         size_t maximo = 30);
+
 // Messages in the program's three kinds of boxes, texts in code page 1252.
 void MostrarAtencion(const std::string& texto);      // TituloAtencion, exclamation
 void MostrarInformacion(const std::string& texto);   // TituloInformacion

@@ -24,7 +24,13 @@ DbfStructure EstructuraDeposito(const DbfCursor& deposito) {
   if (deposito.isOpen()) return deposito.structure();
   platform::DbfDatabase* db = deposito.database();
   if (!db || !db->tableExists(deposito.tableName())) return {};
-  return db->structure(deposito.tableName());
+  // A file left behind whose header the table layer refuses holds nothing
+  // the program can use: like a missing one, it is made anew.
+  try {
+    return db->structure(deposito.tableName());
+  } catch (const platform::DbfError&) {
+    return {};
+  }
 }
 
 }  // namespace

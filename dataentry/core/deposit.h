@@ -15,7 +15,8 @@ inline constexpr const char* NombreDeposito = "Deposito.dbf";
 
 // True when the deposit's fields differ from tabla's: another count, or at
 // some position another kind, width or number of decimals. A deposit that
-// does not exist yet on disk differs from everything.
+// does not exist yet on disk, or whose header cannot be read, differs from
+// everything.
 bool EstructuraDistinta(const platform::DbfCursor& deposito, const platform::DbfCursor& tabla);
 
 // Leaves deposito (a cursor over NombreDeposito in tabla's database) open

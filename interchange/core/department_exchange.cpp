@@ -9,6 +9,7 @@
 #include "database/core/working_schemas.h"
 #include "database/core/working_tables.h"
 #include "interchange/core/department_table.h"
+#include "interchange/core/import_rows.h"
 #include "model/lookups.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -313,19 +314,30 @@ int LeerTablasDepart(const std::string& dep) {
   for (const char* campo : {"PROF", "ASIG", "NIVEL", "CURSO", "NGRUPOSPROF"}) asigDeProf.fieldIndexChecked(campo);
   for (const char* campo : {"ABREV", "DEPART", "CUAD1", "CUAD2"}) profe.fieldIndexChecked(campo);
 
+  // Every teacher's groups read and checked first: a count the line's
+  // field cannot hold as it is (two characters, a whole number) refuses the
+  // tables before a line changes.
+  struct TGruposProfesor {
+    std::string prof, asig, nivel, curso;
+    int grupos;
+  };
+  std::vector<TGruposProfesor> filas;
+  int fila = 0;
+  for (asigDeProf.first(); !asigDeProf.eof(); asigDeProf.next()) {
+    const int grupos =
+        static_cast<int>(EnteroDeCampo(asigDeProf, "AsigDeProf", ++fila, "NGRUPOSPROF", 0, 99, TBlanco::Cero));
+    filas.push_back({asigDeProf.text("PROF"), asigDeProf.text("ASIG"), asigDeProf.text("NIVEL"),
+                     asigDeProf.text("CURSO"), grupos});
+  }
+  asigDeProf.close();
+
   DbfCursor& t = m.TablaAsigDepart;
   if (!t.isOpen()) t.open();
   TerminarEdicion(t);
   const platform::DbfBookmark marca = t.bookmark();
   t.disableControls();
-  for (asigDeProf.first(); !asigDeProf.eof(); asigDeProf.next()) {
-    const std::string prof = asigDeProf.text("PROF");
-    const int grupos = asigDeProf.asInt("NGRUPOSPROF");
-    if (prof.empty() || grupos == 0) continue;
-    contador += AsignarGrupos(t, dep, prof, asigDeProf.text("ASIG"), asigDeProf.text("NIVEL"),
-                              asigDeProf.text("CURSO"), grupos);
-  }
-  asigDeProf.close();
+  for (const TGruposProfesor& f : filas)
+    if (!f.prof.empty() && f.grupos != 0) contador += AsignarGrupos(t, dep, f.prof, f.asig, f.nivel, f.curso, f.grupos);
   if (!marca.isNull()) t.gotoBookmark(marca);
   t.enableControls();
 

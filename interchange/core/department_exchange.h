@@ -44,7 +44,10 @@ bool HayTablasDepart(const std::string& carpeta);
 // empty slot (the next such line when all ten are taken by others), and the
 // condition grids of dep's teachers into prof.dbf and memory. Returns how
 // many lines and teachers were matched. Throws platform::DbfError, before
-// anything changes, when a table or a field it reads is missing.
+// anything changes, when a table or a field it reads is missing or cannot be
+// read, and TImportacionRechazada (import_rows.h) when a teacher's number
+// of groups is not a whole number from 0 to 99 (the line keeps two
+// characters of it).
 int LeerTablasDepart(const std::string& dep);
 
 }  // namespace interchange

@@ -146,10 +146,10 @@ std::optional<TTablaTrabajo> PlanLineasIntercambio(platform::DbfDatabase& origen
         f.Poner("GRUP", c.text("CGRUP")).Poner("AULA0", c.text("CAULA"));
         f.Poner("ACTIV", c.hasField("CTAREA") ? c.text("CTAREA") : std::string());
         f.Poner("NALUM", 0);
-        // Weekly hours go to a field of three characters; less than one
-        // hour counts as one.
+        // Weekly hours go to a field of three characters; no hours count
+        // as one.
         const long long h = EnteroDeCampo(c, "ASIGT", n + 1, "HORAS", 0, MaxHorasLinea, TBlanco::Rechazar);
-        const std::string sesi = h >= 1 ? c.text("SESIONES").substr(0, 14) : std::string("1");
+        const std::string sesi = h >= 1 ? PatronDeCampo(c, "ASIGT", n + 1, "SESIONES", false) : std::string("1");
         f.Poner("NHORAS", h >= 1 ? h : 1).Poner("SESI", sesi);
         const std::string ncon = c.hasField("NCONEX") ? ConexionDeCampo(c, "ASIGT", n + 1, "NCONEX") : std::string();
         f.Poner("NCON", ncon);

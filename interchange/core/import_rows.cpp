@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "model/records.h"
+#include "model/time_grid.h"
 #include "platform/core/dbf_cursor.h"
 #include "platform/core/dbf_format.h"
 #include "platform/core/dbf_table.h"
@@ -122,8 +124,33 @@ double NumeroEnRango(const platform::DbfCursor& tabla, const char* nombreTabla, 
 
 long long EnteroDeCampo(const platform::DbfCursor& tabla, const char* nombreTabla, int fila, const char* campo,
                         long long minimo, long long maximo, TBlanco blanco) {
-  return *platform::wholeNumberInRange(NumeroEnRango(tabla, nombreTabla, fila, campo, minimo, maximo, blanco),
-                                       minimo, maximo);
+  const double valor = NumeroEnRango(tabla, nombreTabla, fila, campo, minimo, maximo, blanco);
+  const long long entero = *platform::wholeNumberInRange(valor, minimo, maximo);
+  // The working field holds a whole number: 12.5 is not taken as 12.
+  if (static_cast<double>(entero) != valor)
+    RechazarValor("SImportarNoEntero", "Tabla %s, fila %d: el campo %s vale %s; debe ser un número entero.",
+                  {std::string(nombreTabla), static_cast<long long>(fila), std::string(campo),
+                   tabla.storedText(tabla.fieldIndexChecked(campo))});
+  return entero;
+}
+
+std::string PatronDeCampo(const platform::DbfCursor& tabla, const char* nombreTabla, int fila, const char* campo,
+                          bool puntos) {
+  const std::string patron = tabla.text(campo);
+  if (patron.size() > static_cast<size_t>(model::LongSesi - 1))
+    RechazarNoCabe(nombreTabla, fila, campo, patron, model::LongSesi - 1);
+  int entradas = 0;
+  for (int k = 0;; ++k) {
+    const char e = model::ExtraerSesionPatron(patron.c_str(), k);
+    if (e == 0) break;
+    if (e != '.' || puntos) ++entradas;
+  }
+  if (entradas > model::LongPatronAux - 1)
+    RechazarValor("SImportarPatronLargo",
+                  "Tabla %s, fila %d: el campo %s vale %s; una línea admite %d sesiones como máximo.",
+                  {std::string(nombreTabla), static_cast<long long>(fila), std::string(campo), patron,
+                   static_cast<long long>(model::LongPatronAux - 1)});
+  return patron;
 }
 
 std::string ConexionDeCampo(const platform::DbfCursor& tabla, const char* nombreTabla, int fila, const char* campo) {

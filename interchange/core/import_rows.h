@@ -70,8 +70,9 @@ enum class TBlanco { Cero, Rechazar };
 // table, the row, the field and the value.
 double NumeroEnRango(const platform::DbfCursor& tabla, const char* nombreTabla, int fila, const char* campo,
                      long long minimo, long long maximo, TBlanco blanco);
-// The same, truncated toward zero: every read number that becomes an
-// integer goes through here (platform::wholeNumberInRange).
+// The same as a whole number, refusing one with a fraction (the working
+// fields hold whole numbers): every read number that becomes an integer
+// goes through here (platform::wholeNumberInRange).
 long long EnteroDeCampo(const platform::DbfCursor& tabla, const char* nombreTabla, int fila, const char* campo,
                         long long minimo, long long maximo, TBlanco blanco);
 
@@ -81,6 +82,13 @@ long long EnteroDeCampo(const platform::DbfCursor& tabla, const char* nombreTabl
                                        long long minimo, long long maximo);
 [[noreturn]] void RechazarNoCabe(const char* nombreTabla, int fila, const char* campo, const std::string& valor,
                                  int ancho);
+
+// A session pattern of a source row as the line keeps it: one that the
+// working field cannot hold, or with more entries than a line's session
+// table takes (14; with puntos the '.' gaps count, as in a connection's
+// pattern), is refused, never cut.
+std::string PatronDeCampo(const platform::DbfCursor& tabla, const char* nombreTabla, int fila, const char* campo,
+                          bool puntos);
 
 // A connection number of a source row: empty, or a whole number 1..999
 // (the working field holds three characters); else refused.

@@ -63,13 +63,13 @@ std::vector<TTablaTrabajo> PlanImportacionAntigua(platform::DbfDatabase& origen)
             f.Poner("N", i + 1).Poner("ID", i);
             for (const char* campo : {"ASIG", "PROF", "GRUP"}) f.Poner(campo, c.text(campo));
             f.Poner("AULA0", c.text("AULA")).Poner("NALUM", 0);
-            // Weekly hours go to a field of three characters; less than one
-            // hour counts as one.
+            // Weekly hours go to a field of three characters; no hours
+            // count as one.
             const long long h = EnteroDeCampo(c, "ASIG", i + 1, "NHORAS", 0, 999, TBlanco::Rechazar);
             f.Poner("NHORAS", h >= 1 ? h : 1);
-            f.Poner("SESI", h >= 1 ? c.text("SESI").substr(0, 14) : std::string("1"));
+            f.Poner("SESI", h >= 1 ? PatronDeCampo(c, "ASIG", i + 1, "SESI", false) : std::string("1"));
             f.Poner("TIPO", c.text("TIPO")).Poner("NCON", ConexionDeCampo(c, "ASIG", i + 1, "NCON"));
-            f.Poner("SESICON", c.text("SESICON").substr(0, 14));
+            f.Poner("SESICON", PatronDeCampo(c, "ASIG", i + 1, "SESICON", true));
             if (c.hasField("NCONFLEX")) f.Poner("NCONFLEX", ConexionDeCampo(c, "ASIG", i + 1, "NCONFLEX"));
             f.Poner("EDIFICIO", c.text("EDIFICIO")).Poner("PREF", c.text("PREF"));
             Cuadros(c, f);

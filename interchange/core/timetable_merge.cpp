@@ -196,23 +196,16 @@ TFusionHorarios::TFusionHorarios() {
 // ---------------------------------------------------------------------------
 // Page 2: the probe and the combined day.
 
-int TFusionHorarios::LeerCabeceraHorario(const std::string& ruta, int& horas) {
-  return LeerCabeceraHorario(platform::readWholeFile(ruta), ruta, horas);
+int TFusionHorarios::LeerCabeceraHorario(const std::string& ruta, int n, int& horas) {
+  return LeerCabeceraHorario(platform::readWholeFile(ruta), ruta, n, horas);
 }
 
-int TFusionHorarios::LeerCabeceraHorario(const std::optional<std::string>& datos, const std::string& ruta,
+int TFusionHorarios::LeerCabeceraHorario(const std::optional<std::string>& datos, const std::string& ruta, int n,
                                          int& horas) {
+  // The probe takes what the merge takes, and refuses with the same words.
   horas = 0;
-  if (!datos) {
-    NoAbre(ruta);
-    return 0;
-  }
   TDocumentoLeido doc;
-  if (!Analizar(*datos, doc, ruta)) return 0;
-  if (doc.version < 'I') {
-    Incompatible(platform::fileNameOf(ruta));
-    return 0;
-  }
+  if (!LeerArchivo(datos, ruta, n, doc)) return 0;
   horas = doc.valores[HHoras];
   return 1;
 }
@@ -221,14 +214,14 @@ bool TFusionHorarios::ProbarHorarios(const std::string& ruta1, const std::string
   HorariosLeidos = ComienzoHorario2 = ComienzoHorario1 = HorasHorario2 = HorasHorario1 = 0;
   int horas = 0;
   bool aceptados = true;
-  if (LeerCabeceraHorario(ruta1, horas)) {
+  if (LeerCabeceraHorario(ruta1, 0, horas)) {
     HorasHorario1 = horas;
     ComienzoHorario1 = 1;
     HorariosLeidos = 1;
   } else {
     aceptados = false;
   }
-  if (LeerCabeceraHorario(ruta2, horas)) {
+  if (LeerCabeceraHorario(ruta2, 1, horas)) {
     HorasHorario2 = horas;
     ComienzoHorario2 = HorasHorario1 + 1;
     HorariosLeidos = 2;
@@ -391,13 +384,9 @@ int TFusionHorarios::FundirImagenes(const std::optional<std::string>& datos1,
         shell::TraducirTexto("SFusionDescartadas", defecto), defecto,
         {static_cast<long long>(SesionesDescartadas), static_cast<long long>(TextosDescartados)}));
   }
-  if (!NoConservado.empty()) {
-    std::string lista;
-    for (size_t i = 0; i < NoConservado.size() && i < MaxLineasLista; ++i) lista += "\n" + NoConservado[i];
-    if (NoConservado.size() > MaxLineasLista)
-      lista += "\n" + Mensaje("SFusionMas", "... y %d más.", {static_cast<long long>(NoConservado.size() - MaxLineasLista)});
-    shell::MostrarAtencion(Mensaje("SFusionNoConservado", "El horario combinado no conserva lo siguiente:%s", {lista}));
-  }
+  if (!NoConservado.empty())
+    shell::MostrarAtencion(Mensaje("SFusionNoConservado", "El horario combinado no conserva lo siguiente:%s",
+                                   {shell::ListaAcotada(NoConservado, "SFusionMas", MaxLineasLista)}));
   return 1;
 }
 
@@ -718,24 +707,48 @@ void TFusionHorarios::FundirLineas(const TDocumentoLeido& d, int n) {
   }
 }
 
+namespace {
+
+// What a teacher- or department-subject row says, without its own number
+// and the indices the merge looks up again: two rows that say the same are
+// one row.
+std::string ContenidoFila(const TAsigProf& x) {
+  std::string c = Texto(x.ASIG) + '\x01' + Texto(x.NIVEL) + '\x01' + Texto(x.CURSO);
+  for (int p = 0; p < MaxProfesAsig; ++p) c += '\x01' + Texto(x.PR[p]) + '\x02' + std::to_string(x.NGR[p]);
+  return c;
+}
+
+std::string ContenidoFila(const TAsigDepart& x) {
+  std::string c = Texto(x.DEPART) + '\x01' + Texto(x.ASIG) + '\x01' + Texto(x.NIVEL) + '\x01' + Texto(x.CURSO) +
+                  '\x01' + Texto(x.NHORAS) + '\x01' + Texto(x.SESI) + '\x01' + std::string(1, x.TIPO) + '\x01' +
+                  std::to_string(x.NGRUPOS) + '\x01' + std::to_string(x.THORAS) + '\x01' + Texto(x.GRUPOS) +
+                  '\x01' + std::to_string(x.PROFINDET);
+  for (int p = 0; p < MaxProfesAsig; ++p)
+    c += '\x01' + Texto(x.PR[p]) + '\x02' + std::to_string(x.NGR[p]) + '\x02' + Texto(x.GR[p]);
+  return c;
+}
+
+}  // namespace
+
 void TFusionHorarios::FundirFilasAsig(const TDocumentoLeido& d, int n) {
   // Teacher- and department-subject rows alike: subject and teachers looked
-  // up again by abbreviation; under the duplicate condition a row with the
-  // subject, level and course of an earlier row is not added again.
+  // up again by abbreviation. Under the duplicate condition a row is joined
+  // by the rule of the lines: it is not added again when an earlier row says
+  // the same (subject, level, course and the same teachers, and for a
+  // department row the same department and hours); a row that differs, if
+  // only in its teachers, is kept beside the earlier one, never dropped.
   auto fundir = [&](auto* tabla, int& num, int capacidad, const auto& origen) {
     std::unordered_map<std::string, int> anteriores;
-    auto clave = [](int asig, const auto& x) { return std::to_string(asig) + '\x01' + Texto(x.NIVEL) + '\x01' + Texto(x.CURSO); };
     if (Duplicados())
       for (int i = 0; i < num; ++i)
-        if (tabla[i].Id != SinValor) anteriores.emplace(clave(tabla[i].IndNombreAsig, tabla[i]), i);
+        if (tabla[i].Id != SinValor) anteriores.emplace(ContenidoFila(tabla[i]), i);
     for (const auto& x : origen) {
       if (!x.ASIG[0] || num >= capacidad) continue;
-      const int asig = BuscarNombreAsig(x.ASIG, -1);
-      if (anteriores.count(clave(asig, x))) continue;
+      if (anteriores.count(ContenidoFila(x))) continue;
       auto& fila = tabla[num];
       fila = x;
       fila.Id = num;
-      fila.IndNombreAsig = asig;
+      fila.IndNombreAsig = BuscarNombreAsig(x.ASIG, -1);
       NumTablaBusqueda = &NumProfesores;
       for (int p = 0; p < MaxProfesAsig; ++p) fila.IndPR[p] = x.PR[p][0] ? BuscarPorAbrev(Profesores, x.PR[p], -1) : SinValor;
       ++num;
@@ -1081,6 +1094,7 @@ bool TFusionHorarios::Recargar() {
     return false;
   }
   shell::CargarDocumento(leido);
+  for (std::string& quitada : leido.quitadas) Anotar(std::move(quitada));
   return true;
 }
 

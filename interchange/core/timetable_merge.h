@@ -75,11 +75,13 @@ class TFusionHorarios {
   // 1252), as the user is told.
   std::vector<std::string> NoConservado;
 
-  // The header probe: 1 when the file is a document of version "I" or
-  // later that the document reader accepts, with its hours a day; else 0
-  // after a message. Nothing in the model changes.
-  static int LeerCabeceraHorario(const std::string& ruta, int& horas);
-  static int LeerCabeceraHorario(const std::optional<std::string>& datos, const std::string& ruta, int& horas);
+  // The probe of file n (0 first, 1 second): 1 when the merge would take
+  // it (a document the reader accepts, of version "M" or later, and for the
+  // first file one with sessions), with its hours a day; else 0 after the
+  // message the merge itself would give. Nothing in the model changes.
+  static int LeerCabeceraHorario(const std::string& ruta, int n, int& horas);
+  static int LeerCabeceraHorario(const std::optional<std::string>& datos, const std::string& ruta, int n,
+                                 int& horas);
 
   // Probes both files and sets the hours, the default starts (1, and the
   // first timetable's hours + 1) and the combined day. True when both were
@@ -97,8 +99,8 @@ class TFusionHorarios {
                      const std::string& ruta1, const std::string& ruta2);
 
  private:
-  bool LeerArchivo(const std::optional<std::string>& datos, const std::string& ruta, int n,
-                   shell::TDocumentoLeido& doc);
+  static bool LeerArchivo(const std::optional<std::string>& datos, const std::string& ruta, int n,
+                          shell::TDocumentoLeido& doc);
   bool CabeEnMemoria(const shell::TDocumentoLeido& primero, const shell::TDocumentoLeido& segundo);
   void VaciarModelo();
   void FundirArchivo(const shell::TDocumentoLeido& d, int n);

@@ -125,6 +125,65 @@ std::string readMemo(const std::string& dbt, uint32_t block, bool dbase4, int bl
   return std::string(rest.substr(0, end));
 }
 
+// Whether the stored bytes of a field hold a value of its kind: a number
+// (or blank) in a numeric field, a logical mark, a date of eight digits,
+// a memo block number. Character fields hold anything.
+bool fitsKind(const DbfField& f, std::string_view raw) {
+  if (isBlankDbfField(f, raw)) return true;
+  double number;
+  switch (f.type) {
+    case 'N':
+    case 'F':
+    case 'I':
+    case '+':
+    case 'O':
+    case '@':
+      return readDbfFieldNumber(f, raw, number);
+    case 'L':
+      return raw.size() == 1 && std::strchr("?TtFfYyNn", raw[0]) != nullptr;
+    case 'D':
+      return std::all_of(raw.begin(), raw.end(), [](char c) { return c >= '0' && c <= '9'; });
+    case 'M': {
+      const std::string digits = trim(raw);
+      return !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    }
+    default:
+      return true;
+  }
+}
+
+// The text of a stored value for a message: its bytes without surrounding
+// blanks, a binary field's as hexadecimal.
+std::string shownValue(const DbfField& f, std::string_view raw) {
+  if (!isBinaryKind(f.type)) return trim(raw);
+  static const char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char c : raw) {
+    out += hex[static_cast<unsigned char>(c) >> 4];
+    out += hex[static_cast<unsigned char>(c) & 0xF];
+  }
+  return out;
+}
+
+// Every record starts with a deletion flag (' ' or '*') and every field
+// holds a value of its kind: anything else is a table whose header does not
+// describe its records (a shifted record, a field of another kind or width).
+// Rows are named 1-based, in file order.
+void checkRecords(const DbfImage& img) {
+  const size_t length = static_cast<size_t>(img.recordLength);
+  for (uint32_t r = 0; r < img.recordCount(); ++r) {
+    const std::string_view record(img.records.data() + r * length, length);
+    if (record[0] != ' ' && record[0] != '*')
+      throw DbfError("row " + std::to_string(r + 1) + " does not start with a deletion flag");
+    for (const DbfField& f : img.fields) {
+      const std::string_view raw = record.substr(f.offset, f.width);
+      if (!fitsKind(f, raw))
+        throw DbfError("row " + std::to_string(r + 1) + ", field " + f.name + ": \"" + shownValue(f, raw) +
+                       "\" is not a value of kind " + std::string(1, f.type));
+    }
+  }
+}
+
 }  // namespace
 
 DbfField charField(std::string name, int width) { return {std::move(name), 'C', width, 0, 0}; }
@@ -240,9 +299,21 @@ DbfHeader parseDbfHeader(std::string_view dbf, bool headerOnly) {
     at += descSize;
     if (h.fields.size() > 1024) throw DbfError("too many fields");
   }
+  // The records start right after the terminator. Some writers pad the
+  // header with NUL bytes after it; any other byte there means the header
+  // length does not describe the file, and every record would be read
+  // shifted by that many bytes.
+  for (size_t p = at + 1; p < static_cast<size_t>(h.headerLength); ++p)
+    if (dbf[p] != '\0')
+      throw DbfError("the header length " + std::to_string(h.headerLength) +
+                     " does not match its field descriptors, which end at byte " + std::to_string(at + 1));
   // Some writers put a trailing blank in a name; layoutFields trims it.
   const int length = layoutFields(h.fields, seven ? DbfLevel::Level7 : DbfLevel::Dbase4);
-  if (length > h.recordLength) throw DbfError("fields wider than the record");
+  // Fields narrower or wider than the record would read every field after
+  // the difference from the wrong bytes.
+  if (length != h.recordLength)
+    throw DbfError("the fields make records of " + std::to_string(length) + " bytes but the header says " +
+                   std::to_string(h.recordLength));
   const uint64_t needed =
       static_cast<uint64_t>(h.headerLength) + static_cast<uint64_t>(h.recordCount) * h.recordLength;
   if (!headerOnly && needed > dbf.size())
@@ -257,19 +328,12 @@ DbfImage parseDbf(std::string_view dbf, const std::string* dbt) {
   img.level = h.level;
   img.languageDriver = h.languageDriver;
   img.fields = h.fields;
-  // Records keep only the bytes of our fields: extra bytes some writers put
-  // after the last field are dropped.
-  const int ownLength = h.fields.back().offset + h.fields.back().width;
-  img.recordLength = ownLength;
-  img.records.reserve(static_cast<size_t>(h.recordCount) * ownLength);
-  for (uint32_t r = 0; r < h.recordCount; ++r) {
-    const size_t at = static_cast<size_t>(h.headerLength) + static_cast<size_t>(r) * h.recordLength;
-    img.records.append(dbf.substr(at, ownLength));
-    char& flag = img.records[img.records.size() - ownLength];
-    if (flag != '*') flag = ' ';
-  }
+  img.recordLength = h.recordLength;
+  img.records.assign(dbf.substr(h.headerLength, static_cast<size_t>(h.recordCount) * h.recordLength));
+  checkRecords(img);
 
   const int memoCount = img.memoFieldCount();
+  const int ownLength = img.recordLength;
   if (memoCount > 0) {
     if (!dbt) throw DbfError("the table has memo fields but its memo file is missing");
     int blockSize = kMemoBlock;

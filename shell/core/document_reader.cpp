@@ -13,6 +13,7 @@
 #include "model/lookups.h"
 #include "model/manual_edit.h"
 #include "model/rings.h"
+#include "model/session_text.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/binary_io.h"
@@ -223,21 +224,52 @@ std::string DepartamentoDe(const TRecurso& prof) {
   return dep.substr(inicio, dep.find_last_not_of(' ') - inicio + 1);
 }
 
+// A session as the file placed it, for the reader's message: "MAT 1A PR1,
+// día 2, hora 3" (",5" on the second half of an hour).
+std::string DescribirColocada(const TSesion& x) {
+  std::string quien = IndiceValido(x.NombreAsig) && x.NombreAsig < NumNombresAsig
+                          ? std::string(NombresAsig[x.NombreAsig].ABREV, strnlen(NombresAsig[x.NombreAsig].ABREV, LongAbrev))
+                          : std::string();
+  for (const std::string& otro : {AbrevEntidad(Grupos, NumGrupos, x.Grupo), AbrevEntidad(Profesores, NumProfesores, x.Profesor)})
+    if (!otro.empty()) quien += (quien.empty() ? "" : " ") + otro;
+  const int franja = x.Celda % (2 * NumHoras);
+  const std::string hora = std::to_string(franja / 2 + 1) + (franja % 2 ? ",5" : "");
+  return FormatearTexto(TraducirTexto("SLeerSesion", "%s, día %d, hora %s"), "%s, día %d, hora %s",
+                        {quien, static_cast<long long>(x.Celda / (2 * NumHoras) + 1), hora});
+}
+
+// Takes the ring of session s off the timetable and lists it with why.
+void QuitarAnillo(int s, const std::string& motivo, std::vector<std::string>& quitadas) {
+  quitadas.push_back(DescribirColocada(Sesiones[s]) + ": " + motivo);
+  QuitarSesion(s);
+}
+
 // The session enters the occupancy of its group, teacher and room at every
 // cell it takes; false when the ring had to be taken off for lack of a room
-// layer.
-bool EntrarSesion(int s, const std::vector<int>& anillo) {
+// layer. A group or teacher cell goes to the later session; the ring that
+// held it before is taken off, so that the timetable holds no clash. Every
+// ring taken off is listed in quitadas.
+bool EntrarSesion(int s, const std::vector<int>& anillo, std::vector<std::string>& quitadas) {
   TSesion& x = Sesiones[s];
   const int marco = x.Marco;
+  auto mismoAnillo = [&](int otra) { return otra >= 0 && otra <= UltimaSesion && anillo[otra] == anillo[s]; };
+  auto ocupar = [&](TRecurso& entidad, int celda, const char* clave, const char* defecto) {
+    int& ocupada = PrepararOcupacion(&entidad)[marco * CeldasPorCapa + celda];
+    if (ocupada >= 0 && ocupada <= UltimaSesion && !mismoAnillo(ocupada) && Sesiones[ocupada].Celda != NoColocada) {
+      const std::string abrev(entidad.ABREV, strnlen(entidad.ABREV, LongAbrev));
+      QuitarAnillo(ocupada, FormatearTexto(TraducirTexto(clave, defecto), defecto, {abrev}), quitadas);
+    }
+    ocupada = s;
+  };
   for (int k = 0; k < x.Longitud; ++k) {
     const int celda = x.Celda + k;
     int g = GrupoEnUso(x.GrupoReasignado) ? x.GrupoReasignado : GrupoEnUso(x.Grupo) ? x.Grupo : -1;
-    if (g >= 0) PrepararOcupacion(&Grupos[g])[marco * CeldasPorCapa + celda] = s;
+    if (g >= 0) ocupar(Grupos[g], celda, "SLeerCoincideGrupo", "coincide con otra sesión del grupo %s");
     int p = ProfesorEnUso(x.ProfesorReasignado) ? x.ProfesorReasignado
             : ProfesorEnUso(x.Profesor)         ? x.Profesor
             : x.Profesor == Variable && ProfesorEnUso(x.ProfesorElegido) ? x.ProfesorElegido
                                                                         : -1;
-    if (p >= 0) PrepararOcupacion(&Profesores[p])[marco * CeldasPorCapa + celda] = s;
+    if (p >= 0) ocupar(Profesores[p], celda, "SLeerCoincideProfesor", "coincide con otra sesión del profesor %s");
     int a = AulaEnUso(x.AulaReasignada) ? x.AulaReasignada
             : AulaEnUso(x.Aula)         ? x.Aula
             : x.Aula == Variable && AulaEnUso(x.AulaElegida) ? x.AulaElegida
@@ -249,7 +281,6 @@ bool EntrarSesion(int s, const std::vector<int>& anillo) {
     // placing writes it: the session stays placed.
     if (!DosMarcos && capacidad == 0) continue;
     const int h = x.Celda % (2 * NumHoras);
-    auto mismoAnillo = [&](int otra) { return otra >= 0 && otra <= UltimaSesion && anillo[otra] == anillo[s]; };
     bool colocada = false;
     if (!DosMarcos || SolapeFranjas[0][1][h][h]) {
       for (int capa = 0; capa < capacidad && capa < NumCapasAula; ++capa) {
@@ -281,7 +312,11 @@ bool EntrarSesion(int s, const std::vector<int>& anillo) {
         }
     }
     if (!colocada) {
-      QuitarSesion(s);
+      const std::string abrev(Aulas[a].ABREV, strnlen(Aulas[a].ABREV, LongAbrev));
+      QuitarAnillo(s,
+                   FormatearTexto(TraducirTexto("SLeerSinAula", "no tiene sitio en el aula %s"),
+                                  "no tiene sitio en el aula %s", {abrev}),
+                   quitadas);
       return false;
     }
   }
@@ -310,7 +345,8 @@ std::vector<int> AnillosSesiones(const std::vector<TSesion>& sesiones) {
   return anillos;
 }
 
-void EntrarSesiones(const std::vector<int>& anillos) {
+std::vector<std::string> EntrarSesiones(const std::vector<int>& anillos) {
+  std::vector<std::string> quitadas;
   // The frame overlaps decide how rooms are shared between frames.
   if (DosMarcos) {
     CalcularMinutosFranjas();
@@ -327,11 +363,12 @@ void EntrarSesiones(const std::vector<int>& anillos) {
       x.Celda = NoColocada;
       continue;
     }
-    EntrarSesion(s, anillos);
+    EntrarSesion(s, anillos, quitadas);
   }
   // The use counters are counted afresh from the sessions that stay placed,
   // never added to the counts the file holds.
   RecontarUsosAsigProf();
+  return quitadas;
 }
 
 void ComprobarCabecera(const TDocumentoLeido& d) {
@@ -411,7 +448,12 @@ TResultadoLectura AnalizarDocumento(std::string_view datos, TDocumentoLeido& d, 
       const int ancho = v[HDias] * v[HHoras] * (v[HMediasHoras] ? 2 : 1);
       for (int k = 0; k < MaxConexiones; ++k) {
         const TConexion& c = d.conexiones[k];
-        if (c.Filas <= 0 || c.Columnas <= 0) continue;
+        // A header of rows or columns 0 has no grid in the file; a negative
+        // count is no header the writer makes, and reading on as if it had
+        // no grid would take its cells for the blocks that follow.
+        Exigir(c.Filas >= 0, "conexión", k, "Filas", c.Filas);
+        Exigir(c.Columnas >= 0, "conexión", k, "Columnas", c.Columnas);
+        if (c.Filas == 0 || c.Columnas == 0) continue;
         if (c.Columnas > ancho) Incompatible(Campo("columnas de la conexión", k));
         if (c.Filas > MaxFilasConexion) Incompatible(Campo("filas de la conexión", k));
         const size_t bytes = static_cast<size_t>(c.Filas + 1) * static_cast<size_t>(c.Columnas + 1) * TamCeldaConexion;
@@ -571,7 +613,7 @@ void CargarDocumento(TDocumentoLeido& d) {
   std::copy(d.sesiones.begin(), d.sesiones.end(), Sesiones);
   std::memcpy(ComentarioSolucion, d.comentarioSolucion.data(), LongComentarioGeneral);
 
-  EntrarSesiones(d.anillos);
+  d.quitadas = EntrarSesiones(d.anillos);
 
   std::copy(d.textos.begin(), d.textos.end(), TextosLibres);
   if (ver == 'H') {
@@ -670,6 +712,12 @@ void RellenarTablasDocumento() {
   rellenar(datos->TablaTextosCelda, "TEXTO", LineasTextosDocumento());
 }
 
+void AvisarSesionesQuitadas(const std::vector<std::string>& quitadas) {
+  if (quitadas.empty()) return;
+  const char* defecto = "Estas sesiones coincidían con otras en el archivo y quedan sin colocar:%s";
+  MostrarAtencion(FormatearTexto(TraducirTexto("SLeerQuitadas", defecto), defecto, {ListaAcotada(quitadas)}));
+}
+
 void MostrarRechazo(TResultadoLectura resultado, const std::string& motivo) {
   if (resultado == TResultadoLectura::SinMemoria) {
     MemoriaInsuficiente("EN LEER HORARIO");
@@ -738,6 +786,7 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
   RellenarTablasDocumento();
   const std::string carpeta = platform::folderOf(ruta);
   UltimoDirectorio = carpeta;
+  AvisarSesionesQuitadas(doc.quitadas);
   return true;
 }
 

@@ -65,6 +65,9 @@ struct TDocumentoLeido {
   std::vector<TComentarioAntiguo> comentariosAntiguos;
   // The ring of each session, numbered by its smallest member.
   std::vector<int> anillos;
+  // Filled by the commit: the rings it took off the timetable because they
+  // met another in a group, teacher or room, each described with why.
+  std::vector<std::string> quitadas;
 };
 
 // The records of a legacy comments file: a 14-byte head, then records of
@@ -109,11 +112,16 @@ std::vector<int> AnillosSesiones(const std::vector<model::TSesion>& sesiones);
 
 // The step of a commit that enters sessions 0..UltimaSesion into the
 // occupancy: a session of length 1 switches half hours on, the meter moves,
-// a session outside the grid is unplaced, and a ring that finds no room
-// layer is taken off; then the indeterminate teachers get their
-// teacher-subject rows and the use counters are counted from zero.
-// anillos numbers the rings as AnillosSesiones does.
-void EntrarSesiones(const std::vector<int>& anillos);
+// a session outside the grid is unplaced, a later session takes a group or
+// teacher cell from the ring that held it, which is taken off, and a ring
+// that finds no room layer is taken off; then the indeterminate teachers
+// get their teacher-subject rows and the use counters are counted from
+// zero. anillos numbers the rings as AnillosSesiones does. Returns the
+// rings taken off, each described with why.
+std::vector<std::string> EntrarSesiones(const std::vector<int>& anillos);
+
+// Tells the user which rings the reader took off (nothing when none).
+void AvisarSesionesQuitadas(const std::vector<std::string>& quitadas);
 
 // The message of a refusal: the text of the case and the reason in brackets.
 void MostrarRechazo(TResultadoLectura resultado, const std::string& motivo);

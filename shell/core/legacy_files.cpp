@@ -665,7 +665,7 @@ int CargarSolucionAntigua(TSolucionLeida& sol) {
     if (ver < Orden('B')) x.NCon = IndiceValido(x.Linea) ? LineasAsig[x.Linea].NCON : SinValor;
   }
   UltimaSesion = static_cast<int>(sol.sesiones.size()) - 1;
-  EntrarSesiones(sol.anillos);
+  sol.quitadas = EntrarSesiones(sol.anillos);
   std::memcpy(ComentarioSolucion, sol.comentario.data(), LongComentarioGeneral);
 
   for (size_t i = 0; i < sol.textos.size(); ++i) {
@@ -727,7 +727,9 @@ int LeerSolucionAntigua(const char* ruta, std::string* motivo) {
     MostrarRechazo(resultado, porque);
     return 0;
   }
-  return CargarSolucionAntigua(sol);
+  const int cargada = CargarSolucionAntigua(sol);
+  AvisarSesionesQuitadas(sol.quitadas);
+  return cargada;
 }
 
 }  // namespace shell

@@ -53,6 +53,8 @@ struct TSolucionLeida {
   // Free texts: cell and lines as read; teacher, group and room names.
   std::vector<model::TTextoLibre> textos;
   std::vector<std::array<std::string, 3>> nombresTextos;
+  // Filled by the commit: the rings it took off (EntrarSesiones).
+  std::vector<std::string> quitadas;
 };
 
 // Checks and stages a solution file (token "VANTEL-V" and a version from

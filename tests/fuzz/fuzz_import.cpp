@@ -1,16 +1,20 @@
 // libFuzzer target for the imports of other programs' tables: the input is
-// put into an exchange folder as each source table in turn (the exchange
-// tables and the older Import tables) and the imports plan their rows from
-// it. The group organiser's tables have a target of their own
-// (fuzz_organiser). A plan that passes its checks is not
-// written; a refused source must be refused with a message, never read
-// outside its bytes or written outside the model.
+// put into an exchange folder as one source table (the exchange tables and
+// the older Import tables; the input's length picks which, so that
+// mutations try each) and the imports plan their rows from it. The group
+// organiser's tables have a target of their own (fuzz_organiser). A plan
+// that passes its checks is not written; a refused source must be refused
+// with a message, never read outside its bytes or written outside the
+// model. The table is named as the imports open it ("proft" is
+// "proft.dbf"), so that no lookup searches the folder for another
+// spelling: one table per input and no search keep the target fast.
 
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "fuzz_folder.h"
@@ -44,16 +48,14 @@ void guarded(F&& plan) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  const char* const tablas[] = {"AsigNomt.DBF", "GRUPOST.DBF", "proft.DBF", "AULAT.DBF", "ASIGT.DBF",
-                                "DIASHORAST.DBF", "ASIG.DBF", "NOMASG.DBF", "PROF.DBF"};
-  for (const char* tabla : tablas) {
-    for (const char* otra : tablas) std::remove((folder() + "/" + otra).c_str());
-    put(tabla, bytes);
-    platform::DbfDatabase db(folder());
-    guarded([&] { (void)interchange::PlanNombresRecursos(db); });
-    guarded([&] { (void)interchange::PlanLineasIntercambio(db); });
-    guarded([&] { (void)interchange::LeerDiasHoras(db); });
-    guarded([&] { (void)interchange::PlanImportacionAntigua(db); });
-  }
+  const char* const tablas[] = {"AsigNomt.dbf", "GRUPOST.dbf", "proft.dbf", "aulat.dbf", "ASIGT.dbf",
+                                "DIASHORAST.dbf", "ASIG.dbf", "NOMASG.dbf", "prof.dbf"};
+  for (const char* otra : tablas) std::remove((folder() + "/" + otra).c_str());
+  put(tablas[size % std::size(tablas)], bytes);
+  platform::DbfDatabase db(folder());
+  guarded([&] { (void)interchange::PlanNombresRecursos(db); });
+  guarded([&] { (void)interchange::PlanLineasIntercambio(db); });
+  guarded([&] { (void)interchange::LeerDiasHoras(db); });
+  guarded([&] { (void)interchange::PlanImportacionAntigua(db); });
   return 0;
 }

@@ -12,8 +12,10 @@
 #include "database/core/working_schemas.h"
 #include "interchange/core/department_exchange.h"
 #include "interchange/core/department_table.h"
+#include "interchange/core/import_rows.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "platform/core/codepage.h"
 #include "support/department_lines.h"
 #include "support/error_rows.h"
 #include "support/small_schools.h"
@@ -122,6 +124,49 @@ TEST_F(DepartmentExchangeTest, ATableWithoutAFieldReadChangesNothing) {
   EXPECT_THROW(interchange::LeerTablasDepart("CIEN"), platform::DbfError);
   EXPECT_EQ(Docentes(l), "");
   EXPECT_FALSE(M().TablaAsigDepart.controlsDisabled());
+}
+
+// A teacher's number of groups goes to a line field of two characters as a
+// whole number: one it cannot hold as it is refuses the tables, naming the
+// row and value, before any line changes.
+TEST_F(DepartmentExchangeTest, AGroupCountTheLineCannotHoldRefusesTheTablesBeforeAnyLineChanges) {
+  const struct {
+    const char* grupos;
+    const char* message;
+  } cases[] = {
+      {"2.5", "Tabla AsigDeProf, fila 2: el campo NGRUPOSPROF vale 2.5; debe ser un número entero."},
+      {"100", "Tabla AsigDeProf, fila 2: el campo NGRUPOSPROF vale 100; debe estar entre 0 y 99."},
+      {"-1", "Tabla AsigDeProf, fila 2: el campo NGRUPOSPROF vale -1; debe estar entre 0 y 99."},
+  };
+  const int l = testsupport::AddDepartmentLine({.depart = "CIEN"});
+  Preparar({});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.grupos);
+    // The planner's table with a count that may hold decimals.
+    M().DatabaseDepart.createTable("AsigDeProf", {database::CampoTexto("PROF", 10), database::CampoTexto("ASIG", 10),
+                                                  database::CampoTexto("NIVEL", 5), database::CampoTexto("CURSO", 3),
+                                                  platform::numericField("NGRUPOSPROF", 6, 1)});
+    DbfCursor a(M().DatabaseDepart, "AsigDeProf");
+    a.open();
+    for (const char* grupos : {"2", c.grupos}) {
+      a.append();
+      a.setText("PROF", "T3");
+      a.setText("ASIG", "MAT");
+      a.setText("NIVEL", "ESO");
+      a.setText("CURSO", "1");
+      a.setText("NGRUPOSPROF", grupos);
+      a.post();
+    }
+    a.close();
+    try {
+      interchange::LeerTablasDepart("CIEN");
+      ADD_FAILURE() << "not refused";
+    } catch (const interchange::TImportacionRechazada& e) {
+      EXPECT_EQ(platform::utf8ToCp1252(c.message), e.what());
+    }
+    EXPECT_EQ(Docentes(l), "");
+    EXPECT_FALSE(M().TablaAsigDepart.controlsDisabled());
+  }
 }
 
 TEST_F(DepartmentExchangeTest, TheConditionGridTakesBothTextsAsFarAsTheWeekReaches) {

@@ -126,18 +126,20 @@ TEST_F(ExchangeImportTest, GroupsWithoutFrameFieldGetFrameZero) {
 }
 
 TEST_F(ExchangeImportTest, SubjectLinesTakeHoursPatternAndConnection) {
-  const std::string veinte = "2211111111111111111X";
+  // Sixteen hours: "3" and thirteen "1", fourteen sessions, as the
+  // converters write them.
+  const std::string catorce = "31111111111111";
   Table(*vtemp, "ASIGT.DBF",
         {C("CASIG", 10), C("CPROF", 10), C("CGRUP", 10), C("CAULA", 10), F("HORAS"), C("SESIONES", 20),
          C("NCONEX", 4), C("CTAREA", 10)},
-        {{"MAT", "ANA", "1A", "LAB", "2.9", veinte, "", "LEC"},
-         {"LEN", "ANA", "1A", "", "0.5", "22", "3", ""},
+        {{"MAT", "ANA", "1A", "LAB", "16", catorce, "", "LEC"},
+         {"LEN", "ANA", "1A", "", "0", "22", "3", ""},
          {"ING", "", "1B", "", "0", "", "", ""},
          {"HIS", "", "1B", "", "4", "1111", "3", ""}});
   ImportarTablasIntercambio(*vtemp, *trabajo);
   EXPECT_EQ(Read(*trabajo, "asig.dbf",
                  {"N", "ID", "ASIG", "PROF", "GRUP", "AULA0", "ACTIV", "NALUM", "NHORAS", "SESI", "NCON", "SESICON"}),
-            (Rows{{"1", "0", "MAT", "ANA", "1A", "LAB", "LEC", "0", "2", veinte.substr(0, 14), "", ""},
+            (Rows{{"1", "0", "MAT", "ANA", "1A", "LAB", "LEC", "0", "16", catorce, "", ""},
                   {"2", "1", "LEN", "ANA", "1A", "", "", "0", "1", "1", "3", "1"},
                   {"3", "2", "ING", "", "1B", "", "", "0", "1", "1", "", ""},
                   {"4", "3", "HIS", "", "1B", "", "", "0", "4", "1111", "3", "1111"}}));
@@ -251,18 +253,40 @@ TEST_F(ExchangeImportTest, RefusedSourcesWriteNothing) {
       // are said with their table, row, field and value.
       {"HORAS beyond three characters", [](ExchangeImportTest& t) { t.Lineas({"2", "1000"}); },
        "Tabla ASIGT, fila 2: el campo HORAS vale 1000"},
+      // A value the model would not hold as it is: hours with a fraction,
+      // more sessions than a line takes.
+      {"HORAS with a fraction", [](ExchangeImportTest& t) { t.Lineas({"2", "12.5"}); },
+       "Tabla ASIGT, fila 2: el campo HORAS vale 12.5; debe ser un número entero."},
+      {"HORAS below one with a fraction", [](ExchangeImportTest& t) { t.Lineas({"0.5"}); },
+       "Tabla ASIGT, fila 1: el campo HORAS vale 0.5; debe ser un número entero."},
+      {"SESIONES of twenty sessions",
+       [](ExchangeImportTest& t) {
+         Table(*t.vtemp, "ASIGT.DBF", {C("CASIG", 10), C("CPROF", 10), C("CGRUP", 10), C("CAULA", 10),
+                                        F("HORAS"), C("SESIONES", 20)},
+               {{"MAT", "", "1A", "", "2", "11"}, {"LEN", "", "1A", "", "20", std::string(20, '1')}});
+       },
+       "Tabla ASIGT, fila 2: el campo SESIONES vale 11111111111111111111; una línea admite 14 sesiones como máximo."},
+      {"group MAXALUM with a fraction",
+       [](ExchangeImportTest& t) {
+         Table(*t.vtemp, "GRUPOST.DBF",
+               {C("ABREV", 10), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3), C("GRUPO", 2), C("MAXALUM", 8)},
+               {{"1A", "M", "ESO", "1", "A", "30.5"}});
+       },
+       "Tabla GRUPOST, fila 1: el campo MAXALUM vale 30.5; debe ser un número entero."},
       {"HORAS far beyond", [](ExchangeImportTest& t) { t.Lineas({"2", "99999999999"}); },
        "el campo HORAS vale 99999999999"},
       {"HORAS beyond any integer", [](ExchangeImportTest& t) { t.Lineas({"2", "1e300"}); },
        "el campo HORAS vale 1e300"},
       {"negative HORAS", [](ExchangeImportTest& t) { t.Lineas({"2", "-5"}); }, "Tabla ASIGT, fila 2: el campo HORAS vale -5"},
       {"blank HORAS", [](ExchangeImportTest& t) { t.Lineas({"2", ""}); }, "Tabla ASIGT, fila 2: el campo HORAS está vacío"},
+      // A number field whose row holds no number: the table layer refuses
+      // the table, naming the row and the field.
       {"HORAS not a number in a number field",
        [](ExchangeImportTest& t) {
          t.Lineas({"2", "2x"});
          CambiarTipo(t.vtemp->pathOf("ASIGT.DBF"), "HORAS", 'N');
        },
-       "Tabla ASIGT, fila 2: el campo HORAS no es un número (2x)"},
+       "No se puede leer la tabla ASIGT: table ASIGT.DBF: row 2, field HORAS: \"2x\" is not a value of kind N"},
       {"connection beyond three digits",
        [](ExchangeImportTest& t) { t.Lineas({"2", "3"}, {"", "1000"}); },
        "Tabla ASIGT, fila 2: el campo NCONEX vale 1000"},

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,6 +23,7 @@
 #include "shell/core/document_state.h"
 #include "support/document_bytes.h"
 #include "support/main_window_fixture.h"
+#include "support/screen_captures.h"
 
 using interchange::TFormAsistenteFundirHorarios;
 using testsupport::MainWindowTest;
@@ -156,19 +158,62 @@ TEST_F(MergeWizardTest, AMergeRefusedOnPageThreeKeepsTheOpenDocumentAndItsWindow
   EXPECT_TRUE(form->MenuDatosInstalado());
 }
 
+// Page 2 refuses what the merge of page 3 would refuse, with the same
+// reason in brackets, and the wizard closes.
 TEST_F(MergeWizardTest, AFileRefusedOnPageTwoClosesTheWizard) {
   WriteTimetables();
   dir.write("nada.dat", "no es un horario");
-  bool cerrado = false;
+  testsupport::SampleDocument k;
+  k.version = 'K';
+  dir.write("viejo.dat", testsupport::AssembleDocument(k));
+  testsupport::SampleDocument vacio;
+  vacio.sesiones.resize(1);
+  vacio.sesiones[0].siguiente = 0;
+  dir.write("vacio.dat", testsupport::AssembleDocument(vacio));
+  const struct {
+    const char *uno, *dos, *razon;
+  } casos[] = {
+      {"uno.dat", "nada.dat", "(nada.dat: no es un archivo de horarios)"},
+      {"uno.dat", "viejo.dat", "(viejo.dat: versión K)"},
+      {"vacio.dat", "dos.dat", "(vacio.dat: sin sesiones)"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.dos);
+    ui->boxes.clear();
+    bool cerrado = false;
+    int pagina = 0;
+    Combinar([&](TFormAsistenteFundirHorarios& a) {
+      Elegir(a, dir.file(c.uno), dir.file(c.dos));
+      a.BSiguiente->click();
+      cerrado = !a.isVisible();
+      pagina = a.PasoAsistente;
+    });
+    EXPECT_TRUE(cerrado);
+    EXPECT_EQ(2, pagina);
+    EXPECT_NE(Boxes().find(platform::utf8ToCp1252(std::string("Archivo incompatible.\n") + c.razon)),
+              std::string::npos)
+        << Boxes();
+    // No document was open: the window stays at its start.
+    EXPECT_FALSE(form->MenuDatosInstalado());
+    EXPECT_EQ(nullptr, shell::MarcoDatos);
+    EXPECT_EQ(0, shell::HorarioCargado);
+  }
+}
+
+// A picture of page 2 with both timetables taken by the probe, made on
+// request (disabled by default): run under Xvfb with TESALUMA_CAPTURA
+// naming the picture, e.g.
+//   TESALUMA_CAPTURA=/tmp/fundir.png QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 1400x900x24' \
+//     build/tests/test_interchange --gtest_also_run_disabled_tests --gtest_filter='*MergeWizardPicture*'
+// The picture gets the suffix _pagina2.
+TEST_F(MergeWizardTest, DISABLED_MergeWizardPicture) {
+  WriteTimetables();
   Combinar([&](TFormAsistenteFundirHorarios& a) {
-    Elegir(a, dir.file("uno.dat"), dir.file("nada.dat"));
+    Elegir(a, dir.file("uno.dat"), dir.file("dos.dat"));
+    a.show();
     a.BSiguiente->click();
-    cerrado = !a.isVisible();
+    QTest::qWait(50);
+    testsupport::GuardarCaptura(&a, "_pagina2");
+    a.BCerrarClick();
   });
-  EXPECT_TRUE(cerrado);
-  EXPECT_NE(Boxes().find("Archivo incompatible."), std::string::npos) << Boxes();
-  // No document was open: the window stays at its start.
-  EXPECT_FALSE(form->MenuDatosInstalado());
-  EXPECT_EQ(nullptr, shell::MarcoDatos);
-  EXPECT_EQ(0, shell::HorarioCargado);
 }

@@ -52,7 +52,8 @@ class OlderImportTest : public testsupport::ImportTest {
 };
 
 TEST_F(OlderImportTest, TablesBecomeWorkingRowsWithTheirDefaults) {
-  const std::string sesi = "11111111111111112222";
+  // Fourteen sessions, as many as a line takes.
+  const std::string sesi = "11111111112222";
   Lines({{"1", "MAT", "1A", "ANA", "LAB", "25", "16", sesi, "A", "2", sesi, "", "", "B", "pref"},
          {"2", "LEN", "1A", "ANA", "", "", "0", "22", "", "", "", "", "", "", ""}});
   Table(*import, "NOMASG.DBF", {C("NOMBRE", 80), C("ABREV", 10), C("ABREV8", 10)}, {{"Matemáticas", "MAT", "MATE"}});
@@ -71,7 +72,7 @@ TEST_F(OlderImportTest, TablesBecomeWorkingRowsWithTheirDefaults) {
   EXPECT_EQ(Read(*trabajo, "asig.dbf",
                  {"N", "ID", "ASIG", "PROF", "GRUP", "AULA0", "NALUM", "NHORAS", "SESI", "TIPO", "NCON", "SESICON",
                   "EDIFICIO", "PREF", "CUAD1"}),
-            (Rows{{"1", "0", "MAT", "ANA", "1A", "LAB", "0", "16", sesi.substr(0, 14), "A", "2", sesi.substr(0, 14),
+            (Rows{{"1", "0", "MAT", "ANA", "1A", "LAB", "0", "16", sesi, "A", "2", sesi,
                    "B", "pref", std::string(200, '.')},
                   {"2", "1", "LEN", "ANA", "1A", "", "0", "1", "1", "", "", "", "", "", std::string(200, '.')}}));
   EXPECT_EQ(Read(*trabajo, "NomAsg.dbf", {"N", "ID", "ABREV", "ABREV8", "COLORFONDO", "ESTILOFOND", "POND", "ACTIV"}),
@@ -109,6 +110,22 @@ TEST_F(OlderImportTest, ValuesTheWorkingTablesCannotHoldRefuseTheWholeImport) {
        },
        "Tabla ASIG, fila 2: el campo NHORAS vale 1000"},
       {"negative hours", [&](OlderImportTest& t) { t.Lines({linea("-5", "")}); }, "el campo NHORAS vale -5"},
+      {"hours with a fraction", [&](OlderImportTest& t) { t.Lines({linea("2.5", "")}); },
+       "Tabla ASIG, fila 1: el campo NHORAS vale 2.5; debe ser un número entero."},
+      {"a pattern of twenty sessions",
+       [&](OlderImportTest& t) {
+         std::vector<std::string> fila = linea("20", "");
+         fila[7] = std::string(20, '1');
+         t.Lines({fila});
+       },
+       "Tabla ASIG, fila 1: el campo SESI vale 11111111111111111111; una línea admite 14 sesiones como máximo."},
+      {"a connection pattern of fifteen entries",
+       [&](OlderImportTest& t) {
+         std::vector<std::string> fila = linea("2", "3");
+         fila[10] = "(1111111111111)";
+         t.Lines({fila});
+       },
+       "Tabla ASIG, fila 1: el campo SESICON vale (1111111111111); una línea admite 14 sesiones como máximo."},
       {"connection not a number", [&](OlderImportTest& t) { t.Lines({linea("2", "AB")}); },
        "Tabla ASIG, fila 1: el campo NCON vale AB"},
       {"students beyond any integer",

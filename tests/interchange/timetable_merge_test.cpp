@@ -17,9 +17,11 @@
 #include "model/session_creation.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "platform/core/codepage.h"
 #include "platform/core/ui_services.h"
 #include "shell/core/document_reader.h"
 #include "support/connection_grids.h"
+#include "support/department_lines.h"
 #include "support/document_bytes.h"
 #include "support/error_rows.h"
 #include "support/occupancy_check.h"
@@ -437,19 +439,81 @@ TEST_F(MergeTest, CutsMoveWithTheirFileAndTheMergedModelIsRepairedAsARead) {
   EXPECT_EQ(imagen, testsupport::DocumentImage());
 }
 
-TEST_F(MergeTest, TheProbeTakesVersionIButTheMergeNeedsM) {
-  testsupport::SampleDocument j;
-  j.version = 'J';
-  const std::string versionJ = testsupport::AssembleDocument(j);
-  int horas = 0;
-  EXPECT_EQ(1, interchange::TFusionHorarios::LeerCabeceraHorario(versionJ, "j.dat", horas));
-  EXPECT_EQ(6, horas);
-  EXPECT_TRUE(ui->boxes.empty()) << Boxes();
-  testsupport::SampleDocument h;
-  h.version = 'H';
-  EXPECT_EQ(0, interchange::TFusionHorarios::LeerCabeceraHorario(testsupport::AssembleDocument(h), "h.dat", horas));
-  ASSERT_EQ(1u, ui->boxes.size());
-  EXPECT_TRUE(StartsWith(ui->boxes[0].text, "Archivo incompatible."));
+// The probe of page 2 and the merge of page 3 take and refuse the same
+// files, with the same words and the reason in brackets.
+TEST_F(MergeTest, TheProbeAndTheMergeGiveOneVerdictWithItsReason) {
+  const std::string a = testsupport::FirstTimetable();
+  testsupport::BuildSecondTimetable();
+  const std::string b = testsupport::DocumentImage();
+  auto version = [](char v) {
+    testsupport::SampleDocument d;
+    d.version = v;
+    return testsupport::AssembleDocument(d);
+  };
+  testsupport::SampleDocument vacio;
+  vacio.sesiones.resize(1);
+  vacio.sesiones[0].siguiente = 0;
+  const struct {
+    const char* name;
+    std::string bytes;
+    int n;  // 0 first file, 1 second
+    const char* message;  // empty: taken
+  } cases[] = {
+      {"version H", version('H'), 1, "Archivo incompatible.\n(x.dat: versión H)"},
+      {"version K", version('K'), 1, "Archivo incompatible.\n(x.dat: versión K)"},
+      {"version K first", version('K'), 0, "Archivo incompatible.\n(x.dat: versión K)"},
+      {"first without sessions", testsupport::AssembleDocument(vacio), 0, "Archivo incompatible.\n(x.dat: sin sesiones)"},
+      {"version M", version('M'), 1, ""},
+      {"second without sessions", testsupport::AssembleDocument(vacio), 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string expected = platform::utf8ToCp1252(c.message);
+    ui->boxes.clear();
+    int horas = -1;
+    EXPECT_EQ(expected.empty() ? 1 : 0, interchange::TFusionHorarios::LeerCabeceraHorario(c.bytes, "x.dat", c.n, horas));
+    EXPECT_EQ(expected.empty() ? 6 : 0, horas);
+    std::vector<std::string> probe;
+    for (const auto& box : ui->boxes) probe.push_back(box.text);
+    EXPECT_EQ(expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{expected}, probe);
+    if (expected.empty()) continue;
+    ui->boxes.clear();
+    EXPECT_EQ(0, c.n == 0 ? fusion.FundirImagenes(c.bytes, b, "x.dat", "dos.dat")
+                          : fusion.FundirImagenes(a, c.bytes, "uno.dat", "x.dat"));
+    ASSERT_EQ(1u, ui->boxes.size()) << Boxes();
+    EXPECT_EQ(expected, ui->boxes[0].text);
+  }
+}
+
+// Under the duplicate condition a teacher- or department-subject row of the
+// second timetable joins a row of the first only when it says the same;
+// one with the same subject, level and course but other teachers is kept.
+TEST_F(MergeTest, AnOverlappingSecondTimetableJoinsOnlyTheTeacherRowsItRepeats) {
+  testsupport::FirstTimetable();
+  testsupport::ClearDepartmentLines();
+  testsupport::AddTeacherSubjectRow("MAT", "ESO", "1", {{"PR1", 2}});
+  testsupport::AddTeacherSubjectRow("LEN", "ESO", "1", {{"PR2", 1}});
+  testsupport::AddDepartmentLine({.profesores = {{"PR1", 2}}});
+  testsupport::AddDepartmentLine({.depart = "LENGUA", .asig = "LEN", .profesores = {{"PR2", 1}}});
+  const std::string a = testsupport::DocumentImage();
+  testsupport::BuildSecondTimetable();
+  testsupport::ClearDepartmentLines();
+  testsupport::AddTeacherSubjectRow("MAT", "ESO", "1", {{"PR9", 1}});
+  testsupport::AddTeacherSubjectRow("LEN", "ESO", "1", {{"PR2", 1}});
+  testsupport::AddDepartmentLine({.profesores = {{"PR9", 1}}});
+  testsupport::AddDepartmentLine({.depart = "LENGUA", .asig = "LEN", .profesores = {{"PR2", 1}}});
+  const std::string b = testsupport::DocumentImage();
+
+  ASSERT_EQ(1, Fundir(a, b, 1)) << Boxes();
+  auto filas = [](const auto* tabla, int num) {
+    std::vector<std::string> r;
+    for (int i = 0; i < num; ++i) r.push_back(std::string(tabla[i].ASIG) + " " + tabla[i].PR[0]);
+    return r;
+  };
+  EXPECT_EQ((std::vector<std::string>{"MAT PR1", "LEN PR2", "MAT PR9"}), filas(AsigProfs, NumAsigProf));
+  EXPECT_EQ((std::vector<std::string>{"MAT PR1", "LEN PR2", "MAT PR9"}), filas(AsigDeparts, NumAsigDepart));
+  EXPECT_EQ(TeacherIndex("PR9"), AsigProfs[2].IndPR[0]);
+  EXPECT_EQ(TeacherIndex("PR9"), AsigDeparts[2].IndPR[0]);
 }
 
 // Files the merge refuses: each says why, and the open document stays.

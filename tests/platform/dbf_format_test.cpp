@@ -217,6 +217,65 @@ TEST(DbfFormat, RefusesTruncatedAndCorruptFiles) {
   }
 }
 
+// A header that does not describe its records: every record would be read
+// from the wrong bytes, so the table is refused, saying why. What other
+// writers legitimately do (NUL bytes after the terminator, blank numbers,
+// NUL-padded fields) still reads, with the values the file holds.
+TEST(DbfFormat, RefusesHeadersThatDoNotDescribeTheRecords) {
+  // NAME C 5 | QTY N 3 | OK L 1 | ALTA D 8; two rows.
+  auto table = [](int headerExtra, int recordDelta, int firstWidth, const std::string& rows,
+                  const std::string& afterTerminator) {
+    std::string h;
+    h.push_back('\x03');
+    h += "\x7D\x0C\x0C";
+    h += le32(2);
+    h += le16(32 + 4 * 32 + 1 + headerExtra);
+    h += le16(1 + 5 + 3 + 1 + 8 + recordDelta);
+    h += std::string(17, '\0');
+    h.push_back('\x03');
+    h += std::string(2, '\0');
+    h += desc3("NAME", 'C', firstWidth, 0) + desc3("QTY", 'N', 3, 0) + desc3("OK", 'L', 1, 0) +
+         desc3("ALTA", 'D', 8, 0) + "\x0D" + afterTerminator;
+    return h + rows + "\x1A";
+  };
+  const std::string rows = std::string(" ANA    7T20240131") + "*LUIS  12F        ";
+  auto row = [&](size_t at, const std::string& bytes) { return std::string(rows).replace(at, bytes.size(), bytes); };
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* reason;  // empty: read
+  } cases[] = {
+      {"as written", table(0, 0, 5, rows, ""), ""},
+      {"NUL padding after the terminator", table(2, 0, 5, rows, std::string(2, '\0')), ""},
+      {"blank number, logical and date", table(0, 0, 5, row(18, "*LUIS    ?        "), ""), ""},
+      {"NUL-padded fields", table(0, 0, 5, row(18, std::string("*LU\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 18)), ""), ""},
+      {"header one byte longer", table(1, 0, 5, rows, ""),
+       "the header length 162 does not match its field descriptors, which end at byte 161"},
+      {"header one byte shorter", table(-1, 0, 5, rows, ""), "field descriptors run past the header"},
+      {"record one byte longer", table(0, 1, 5, rows, ""), "the fields make records of 18 bytes but the header says 19"},
+      {"record one byte shorter", table(0, -1, 5, rows, ""),
+       "the fields make records of 18 bytes but the header says 17"},
+      {"first field narrower, record kept", table(0, 0, 4, rows, ""),
+       "the fields make records of 17 bytes but the header says 18"},
+      {"another deletion byte", table(0, 0, 5, row(18, "X"), ""), "row 2 does not start with a deletion flag"},
+      {"text in a number", table(0, 0, 5, row(6, "ABC"), ""), "row 1, field QTY: \"ABC\" is not a value of kind N"},
+      {"another logical mark", table(0, 0, 5, row(9, "X"), ""), "row 1, field OK: \"X\" is not a value of kind L"},
+      {"a date that is no date", table(0, 0, 5, row(10, "2024-1-3"), ""),
+       "row 1, field ALTA: \"2024-1-3\" is not a value of kind D"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      const DbfImage img = parseDbf(c.bytes, nullptr);
+      EXPECT_STREQ("", c.reason);
+      ASSERT_EQ(img.recordCount(), 2u);
+      EXPECT_EQ(img.records.substr(0, 18), rows.substr(0, 18));
+    } catch (const DbfError& e) {
+      EXPECT_EQ(std::string(e.what()), c.reason);
+    }
+  }
+}
+
 TEST(DbfFormat, RefusesMemoBlocksOutsideTheMemoFile) {
   TempStartFolder dir;
   DbfDatabase db(dir.path());
@@ -314,53 +373,48 @@ TEST(DbfFormat, IndependentReaderReadsOurFiles) {
 }
 
 // "nan" and "inf" are what a C library reads as numbers; in a table they are
-// as much "not a number" as any other stray text.
+// as much "not a number" as any other stray text: a table holding one is
+// refused when it is opened, naming the row and the field.
 TEST(DbfValues, NonFiniteNumbersAreRefusedLikeAnyText) {
-  const char* cells[] = {"   nan", "   inf", "  -inf", "  +INF", "  NaN1", "1e999 ", "   abc"};
-  std::string h;
-  h.push_back('\x03');
-  h += "\x7D\x0C\x0C";
-  h += le32(std::size(cells) + 1);
-  h += le16(32 + 2 * 32 + 1);
-  h += le16(1 + 2 + 6);
-  h += std::string(17, '\0');
-  h.push_back('\x03');
-  h += std::string(2, '\0');
-  h += desc3("ID", 'C', 2, 0) + desc3("QTY", 'N', 6, 0) + "\x0D";
-  int id = 0;
-  for (const char* cell : cells) h += " " + std::to_string(10 + id++) + cell;
-  h += " 99 1e308\x1A";
+  auto table = [](const std::vector<std::string>& cells) {
+    std::string h;
+    h.push_back('\x03');
+    h += "\x7D\x0C\x0C";
+    h += le32(cells.size());
+    h += le16(32 + 2 * 32 + 1);
+    h += le16(1 + 2 + 6);
+    h += std::string(17, '\0');
+    h.push_back('\x03');
+    h += std::string(2, '\0');
+    h += desc3("ID", 'C', 2, 0) + desc3("QTY", 'N', 6, 0) + "\x0D";
+    int id = 0;
+    for (const std::string& cell : cells) h += " " + std::to_string(10 + id++) + cell;
+    return h + "\x1A";
+  };
   TempStartFolder dir;
-  dir.write("T.DBF", h);
   DbfDatabase db(dir.path());
+  for (const char* cell : {"   nan", "   inf", "  -inf", "  +INF", "  NaN1", "1e999 ", "   abc"}) {
+    SCOPED_TRACE(cell);
+    dir.write("T.DBF", table({" 12345", cell}));
+    const std::string shown = std::string(cell).substr(std::string(cell).find_first_not_of(' '));
+    const std::string trimmed = shown.substr(0, shown.find(' '));
+    DbfCursor c(db, "t");
+    try {
+      c.open();
+      ADD_FAILURE() << "opened";
+    } catch (const DbfError& e) {
+      EXPECT_EQ(std::string(e.what()), "table T.DBF: row 2, field QTY: \"" + trimmed + "\" is not a value of kind N");
+    }
+  }
+
+  dir.write("T.DBF", table({" 1e308", "      "}));
   DbfCursor c(db, "t");
   c.open();
   c.first();
-  for (const char* cell : cells) {
-    SCOPED_TRACE(cell);
-    const std::string shown = std::string(cell).substr(std::string(cell).find_first_not_of(' '));
-    const std::string trimmed = shown.substr(0, shown.find(' '));
-    try {
-      c.asFloat("QTY");
-      ADD_FAILURE() << "read as a number";
-    } catch (const DbfError& e) {
-      EXPECT_EQ(std::string(e.what()), "\"" + trimmed + "\" in field QTY is not a number");
-    }
-    EXPECT_THROW(c.asInt("QTY"), DbfError);
-    EXPECT_THROW(c.asBool("QTY"), DbfError);
-    EXPECT_EQ(c.text("QTY"), "");
-    c.next();
-  }
   EXPECT_DOUBLE_EQ(c.asFloat("QTY"), 1e308);
   EXPECT_THROW(c.asInt("QTY"), DbfError);
-
-  // Sorted and filtered as blanks; refused as key, filter and value.
+  // Refused as key, filter and value.
   c.setIndexName("QTY");
-  c.last();
-  EXPECT_EQ(c.text("ID"), "99");
-  c.setFilter(DbfFilter::compare("QTY", DbfOp::NotEqual, ""));
-  c.setFiltered(true);
-  EXPECT_EQ(c.recordCount(), 1);
   for (const char* word : {"nan", "inf", "-Infinity"}) {
     SCOPED_TRACE(word);
     EXPECT_THROW(c.findKey({word}), DbfError);
@@ -388,7 +442,8 @@ std::string pad(std::string s, size_t width) {
 // binary kinds: long, autoincrement (next value 3 in its descriptor),
 // double and timestamp, laid out by hand from the format description
 // (big-endian, sign bit flipped, negative doubles inverted; blank is zeros).
-std::string handMadeNativeLevel7() {
+// The third row's double is pesoFila3.
+std::string handMadeNativeLevel7(const std::string& pesoFila3 = std::string(8, '\0')) {
   std::string h;
   h.push_back('\x04');
   h += "\x7D\x0C\x0C";
@@ -412,9 +467,8 @@ std::string handMadeNativeLevel7() {
   // -5, 2, -0.125, blank
   h += " " + bytes({0x7F, 0xFF, 0xFF, 0xFB}) + pad("BAC", 10) + pad("Bachillerato", 20) +
        bytes({0x80, 0, 0, 2}) + bytes({0x40, 0x3F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}) + zeros8;
-  // blank, blank, NaN, blank
-  h += " " + std::string(4, '\0') + pad("FP", 10) + pad("", 20) + std::string(4, '\0') +
-       bytes({0xFF, 0xF8, 0, 0, 0, 0, 0, 0}) + zeros8;
+  // blank, blank, blank (or the double given), blank
+  h += " " + std::string(4, '\0') + pad("FP", 10) + pad("", 20) + std::string(4, '\0') + pesoFila3 + zeros8;
   h += "\x1A";
   return h;
 }
@@ -448,12 +502,14 @@ TEST(DbfNativeKinds, ReadsLongDoubleAndTimestampFieldsOfAnotherProgram) {
   c.next();
   EXPECT_TRUE(c.isNull("X_OFERTAMATRIG"));
   EXPECT_EQ(c.text("X_OFERTAMATRIG"), "");
-  EXPECT_FALSE(c.isNull("PESO"));
+  EXPECT_TRUE(c.isNull("PESO"));
+  // A double that is not a number is no value of the kind: the table is
+  // refused, the value shown by its bytes.
   try {
-    c.asFloat("PESO");
+    (void)parseDbf(handMadeNativeLevel7(bytes({0xFF, 0xF8, 0, 0, 0, 0, 0, 0})), nullptr);
     ADD_FAILURE() << "NaN read as a number";
   } catch (const DbfError& e) {
-    EXPECT_EQ(std::string(e.what()), "\"nan\" in field PESO is not a number");
+    EXPECT_EQ(std::string(e.what()), "row 3, field PESO: \"FFF8000000000000\" is not a value of kind O");
   }
 
   // Ordered, searched and filtered by value.

@@ -85,7 +85,9 @@ TEST(DocumentFile, RoundTripsAreByteIdentical) {
 
   const auto tiny = testsupport::BuildTinySchool();
   const auto rings = testsupport::AddSessionsForLines(tiny.lineas);
-  for (size_t k = 0; k < rings.size(); ++k) ColocarSesion(rings[k], static_cast<int>(k % 10) * 6 + 2 * (k / 10));
+  // Placed without clashes: the reader takes off a ring that meets another
+  // in a group or teacher, and the round trip would differ.
+  ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 0);
   Sesiones[rings[0]].Estado = SesFija;
   ExpectRoundTrip("tiny school with placements");
 

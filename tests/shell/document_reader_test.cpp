@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -260,6 +261,16 @@ TEST(DocumentReader, RefusalsNameTheRecordFieldAndValue) {
     bytes[8] = letra;
     return bytes;
   };
+  // The sample with one int32 of connection 1's header (found by its
+  // background colour) changed.
+  auto connectionHeader = [](size_t at, int value) {
+    std::string bytes = AssembleDocument(SampleDocument{});
+    const std::string mark("\x0D\xF0\xAD\x0B\x01\xFF\x00\x00", 8);
+    const size_t header = bytes.find(mark);
+    EXPECT_NE(header, std::string::npos);
+    for (int i = 0; i < 4; ++i) bytes[header + at + i] = static_cast<char>((static_cast<unsigned>(value) >> (8 * i)) & 0xFF);
+    return bytes;
+  };
   const struct {
     const char* name;
     std::string bytes;
@@ -275,6 +286,11 @@ TEST(DocumentReader, RefusalsNameTheRecordFieldAndValue) {
       // A current document whose version letter says it is an old one.
       {"version letter G", version('G'), "la versión G no corresponde a la cabecera"},
       {"version letter 2", version('2'), "la versión 2 no corresponde a la cabecera"},
+      // A connection whose rows or columns are negative while its grid is
+      // in the file: refused at the connection, not at the bytes its cells
+      // would be taken for.
+      {"connection rows -1", connectionHeader(24, -1), "conexión 1, campo Filas: -1"},
+      {"connection columns -1", connectionHeader(28, -1), "conexión 1, campo Columnas: -1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -325,27 +341,52 @@ TEST(DocumentReader, TokenInLowerCaseIsAccepted) {
 // --- What the reader repairs --------------------------------------------------
 
 TEST(DocumentReader, OccupancyRebuildRules) {
+  // Two rings of a document that meet in a group, a teacher or a room: one
+  // stays, the other is unplaced and named in the reader's message, and
+  // the timetable holds no clash (it is written back without one).
+  const struct {
+    const char* name;
+    std::function<void(SampleDocument&)> change;
+    int unplaced, kept;
+    const char* listed;
+  } clashes[] = {
+      {"same group cell: the later session takes it", [](SampleDocument& d) { d.sesiones[1].celda = 0; }, 0, 1,
+       "MAT 1A PR1, día 1, hora 1: coincide con otra sesión del grupo 1A"},
+      {"same teacher cell: the later session takes it",
+       [](SampleDocument& d) {
+         d.sesiones[1].celda = 0;
+         d.sesiones[1].grupo = 29999;
+         d.sesiones[1].profesor = 0;
+       },
+       0, 1, "MAT 1A PR1, día 1, hora 1: coincide con otra sesión del profesor PR1"},
+      {"a room of capacity 1 claimed twice: the second ring is taken off",
+       [](SampleDocument& d) {
+         d.sesiones[0].celda = 6;
+         d.sesiones[1].celda = 6;
+         d.sesiones[1].grupo = 29999;
+         d.sesiones[1].aula = 0;
+       },
+       1, 0, "LEN PR2, día 1, hora 4: no tiene sitio en el aula A1"},
+  };
+  for (const auto& c : clashes) {
+    SCOPED_TRACE(c.name);
+    Reader r;
+    SampleDocument d;
+    c.change(d);
+    const int celda = d.sesiones[c.kept].celda;
+    ASSERT_EQ(r.Read(AssembleDocument(d)), 1) << r.motivo;
+    EXPECT_EQ(Sesiones[c.unplaced].Celda, NoColocada);
+    EXPECT_EQ(Sesiones[c.kept].Celda, celda);
+    EXPECT_TRUE(testsupport::CheckOccupancy());
+    ASSERT_EQ(r.ui->boxes.size(), 1u);
+    EXPECT_NE(r.ui->boxes[0].text.find(platform::utf8ToCp1252(c.listed)), std::string::npos) << r.ui->boxes[0].text;
+    const std::string image = shell::ImagenDocumento();
+    r.ui->boxes.clear();
+    ASSERT_EQ(r.Read(image, "again.DAT"), 1) << r.motivo;
+    EXPECT_TRUE(r.ui->boxes.empty());
+    EXPECT_EQ(shell::ImagenDocumento(), image);
+  }
   Reader r;
-  {
-    SCOPED_TRACE("same group cell: the later session holds it");
-    SampleDocument d;
-    d.sesiones[1].celda = 0;
-    ASSERT_EQ(r.Read(AssembleDocument(d)), 1) << r.motivo;
-    EXPECT_EQ(Grupos[0].Ocupacion[0], 1);
-    EXPECT_EQ(Profesores[0].Ocupacion[0], 0);
-  }
-  {
-    SCOPED_TRACE("a room of capacity 1 claimed twice: the second ring is taken off");
-    SampleDocument d;
-    d.sesiones[0].celda = 6;
-    d.sesiones[1].celda = 6;
-    d.sesiones[1].aula = 0;
-    ASSERT_EQ(r.Read(AssembleDocument(d)), 1) << r.motivo;
-    EXPECT_EQ(Sesiones[0].Celda, 6);
-    EXPECT_EQ(Sesiones[1].Celda, NoColocada);
-    EXPECT_EQ(Aulas[0].Ocupacion[6], 0);
-    EXPECT_EQ(Aulas[0].Ocupacion[CeldasPorCapa + 6], CeldaLibre);
-  }
   {
     SCOPED_TRACE("a session past the grid is unplaced");
     SampleDocument d;
