@@ -147,8 +147,9 @@ platform::ReportLabel* TFormHorario::CrearEtiqueta(const QString& caption, doubl
   l->setAlignment(platform::ReportAlignment::Left);
   l->setTransparent(true);
   l->setVisible(true);
-  // A label that starts right of the column does not print; one that
-  // reaches past it is cut at its edge.
+  // A label that starts right of the limit (the column's edge, for a
+  // cell's labels the cell's) does not print; one that reaches past it is
+  // cut there.
   if (limite < left) {
     l->setEnabled(false);
     l->setWidth(0);
@@ -326,10 +327,14 @@ void TFormHorario::ColocarCelda(int f, int d, int k) {
   platform::ReportShape* cuadro = CrearRectangulo(x, y, r.AnchoDia - 2, r.AltoFranja[f][k] - 1, Qt::white,
                                                   Qt::SolidPattern);
   if (y + cuadro->height() > DetailBand->height()) DesbordeBanda = 1;
+  // The cell's labels end 4 pixels inside its frame, as the view draws
+  // them: an element laid out at the cell's right end is cut there and
+  // never reaches into the next day's cell.
+  const double limite = std::min<double>(U, x + cuadro->width() - 4);
   celdas_.CrearCelda(
       f, d, k, cuadro, *Config, x, y, 3, r.AnchoDia - 7,
-      [this](double left, double top, double width, double height) {
-        return CrearEtiqueta({}, left, top, width, height, 1, U);
+      [this, limite](double left, double top, double width, double height) {
+        return CrearEtiqueta({}, left, top, width, height, 1, limite);
       },
       [this](double left, double top, double width, double height) {
         return CrearRectangulo(left, top, width, height, Qt::white, Qt::SolidPattern);

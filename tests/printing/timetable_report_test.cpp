@@ -264,6 +264,36 @@ TEST_F(TimetableReportTest, AWeekWiderThanThePagePrintsEveryDay) {
   EXPECT_TRUE(TextsOf(p, QStringLiteral("Elemento0_4_0_0_")).contains(QStringLiteral("MAT")));
 }
 
+// An element laid out at the right end of the cell prints cut at the cell,
+// 4 pixels inside its frame as the screen shows it; one laid out past that
+// does not print. Nothing reaches into the next day's cell.
+TEST_F(TimetableReportTest, ElementsAtTheCellsRightEdgeStayInsideTheCell) {
+  TinySchool();
+  Place(MAT1A, 0, 0);  // PR1, Monday and Tuesday at 08:00
+  Place(MAT1B, 1, 0);
+  shell::TConfigVista& c = shell::ConfigProfe;
+  shell::ConfigVistaPorDefecto(c, 1);
+  shell::ModeloCeldaPorDefecto(c, true);
+  std::strcpy(c.CodigosElementoCelda[3], "Au4");
+  c.RectElementoCelda[3] = {c.AnchoCelda - 24, 4, c.AnchoCelda - 24 + 96, 20};
+  std::strcpy(c.CodigosElementoCelda[4], "Pr4");
+  c.RectElementoCelda[4] = {c.AnchoCelda, 4, c.AnchoCelda + 96, 20};
+  SoloEl("PR1");
+  Printout(1);
+  const platform::ReportDocument doc = Run();
+  ASSERT_EQ(doc.pageCount(), 1);
+  const RecordedPage& p = doc.pages[0];
+  for (int d = 0; d < 2; ++d) {
+    SCOPED_TRACE(d);
+    const RecordedItem* celda = Item(p, QStringLiteral("Celda0_%1_0").arg(d));
+    const RecordedItem* aula = Item(p, QStringLiteral("Elemento0_%1_0_0_3").arg(d));
+    ASSERT_TRUE(celda && aula);
+    EXPECT_EQ(aula->text, d == 0 ? "A1" : "A2");
+    EXPECT_NEAR(aula->rect.right(), celda->rect.right() - 4, 0.5);
+    EXPECT_FALSE(Item(p, QStringLiteral("Elemento0_%1_0_0_4").arg(d)));
+  }
+}
+
 TEST_F(TimetableReportTest, RowsFitTheirContentWhenAsked) {
   TinySchool();
   Place(MAT1A, 0, 0);
