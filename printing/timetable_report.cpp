@@ -199,13 +199,22 @@ void TFormHorario::PrepararPagina() {
                   },
                   Rejilla);
   const TRejillaImpresa& r = Rejilla;
+  DetailBand->setHeight(std::trunc(c.AltoCabecera + AltoTextoFila0 + r.Alto));
   // A week wider than the column is laid out whole on a page as much larger
   // as it needs, which the sheet shows smaller: no day is cut off.
   const double semana = r.AnchoColumnaHoras + model::NumDias * r.AnchoDia + 1;
   if (semana > QR.columnWidth()) QR.setScale(QR.scale() * QR.columnWidth() / semana);
+  // So is a timetable taller than the page (a long day on a landscape
+  // sheet): its band, with the gap after it, must fit on a page, or the
+  // report would cut its last rows at the sheet's edge and give the gap a
+  // page of its own.
+  const platform::PageSetup& pagina = QR.page();
+  const double altoPagina =
+      QR.pageSizePixels().height() - QR.layoutPixels(pagina.topMm) - QR.layoutPixels(pagina.bottomMm);
+  const double altoHorario = AltoBandaMaximo() + QRSubDetail1->height();
+  if (altoHorario > altoPagina) QR.setScale(QR.scale() * altoPagina / altoHorario);
   U = static_cast<int>(QR.columnWidth());
   const double arriba = c.AltoCabecera + 5 + std::trunc(AltoTextoFila0);
-  DetailBand->setHeight(std::trunc(c.AltoCabecera + AltoTextoFila0 + r.Alto));
 
   // The page header: each element the user placed moves its label there
   // (80 pixels right of the designer's panel, beside the logo).
@@ -318,6 +327,20 @@ void TFormHorario::PrepararPagina() {
       profesores_.reset();
     }
   }
+}
+
+double TFormHorario::AltoBandaMaximo() const {
+  const shell::TConfigVista& c = *Config;
+  if (model::DosMarcos || !c.AjustarAlturas) return DetailBand->height();
+  // Rows sized by content: the band of the timetable that needs most.
+  const double arriba = c.AltoCabecera + 5 + std::trunc(AltoTextoFila0);
+  double alto = 0;
+  for (int i = 0; i < *CuentaDeTipo(Tipo); ++i) {
+    TRejillaImpresa r = Rejilla;
+    const int total = AjustarFilasPorContenido(c, Tipo, TablaRecursos, i, r);
+    alto = std::max(alto, arriba + total - r.TopeFranja[0][r.Primera] + 10);
+  }
+  return alto;
 }
 
 void TFormHorario::ColocarCelda(int f, int d, int k) {

@@ -294,6 +294,55 @@ TEST_F(TimetableReportTest, ElementsAtTheCellsRightEdgeStayInsideTheCell) {
   }
 }
 
+// A grid taller than the page (as in landscape) is drawn smaller so that
+// every row prints on the sheet; each timetable keeps a page of its own,
+// with no blank page after it.
+TEST_F(TimetableReportTest, AGridTallerThanThePagePrintsEveryRow) {
+  TinySchool();
+  Place(MAT1A, 0, 10);  // PR1, Monday's last hour
+  printing::SeleccionHorario.Ancho = 297;
+  printing::SeleccionHorario.Alto = 110;
+  Printout(1);
+  const platform::ReportDocument doc = Run();
+  testsupport::GuardarInforme(doc, "apaisado");
+  ASSERT_EQ(doc.pageCount(), 4);
+  const double fondo = doc.pageSize.height() - platform::mmToPixels(10);
+  for (int i = 0; i < doc.pageCount(); ++i) {
+    SCOPED_TRACE(i);
+    const RecordedPage& p = doc.pages[i];
+    EXPECT_EQ(TextsOf(p, QStringLiteral("EtiquetaHora0_")).size(), 6);
+    for (const RecordedItem& item : p.items) EXPECT_LE(p.scale * item.rect.bottom(), fondo + 0.5) << item.element.toStdString();
+  }
+  EXPECT_EQ(TextsOf(doc.pages[0], QStringLiteral("Elemento0_0_10_")), (QStringList{"MAT", "1A"}));
+}
+
+// With rows sized by content the page is fitted to the tallest timetable
+// of the kind, which may be taller than the laid-out grid: here periods of
+// half an hour and a two-line free text in every row of PR1's Tuesday.
+TEST_F(TimetableReportTest, RowsSizedByContentFitThePageToTheTallestTimetable) {
+  TinySchool();
+  testsupport::SetPeriods(0, {480, 510, 540, 570, 600, 630}, {30, 30, 30, 30, 30, 30});
+  for (int k = 0; k < 12; k += 2) {
+    model::TTextoLibre& x = model::TextosLibres[model::ReservarTextoLibre()];
+    x.Celda = static_cast<int16_t>(model::CeldaDeDiaFranja(1, k));
+    x.Profesor = model::Profesores[0].Id;
+    x.Grupo = x.Aula = model::SinValor;
+    std::strcpy(x.TEXTO[0], "Guardia");
+    std::strcpy(x.TEXTO[1], "patio");
+  }
+  shell::ConfigProfe.AjustarAlturas = 1;
+  printing::SeleccionHorario.Ancho = 297;
+  printing::SeleccionHorario.Alto = 110;
+  Printout(1);
+  const platform::ReportDocument doc = Run();
+  ASSERT_EQ(doc.pageCount(), 4);
+  const double fondo = doc.pageSize.height() - platform::mmToPixels(10);
+  const RecordedPage& p = doc.pages[0];
+  EXPECT_LT(p.scale, 1.0);
+  for (const RecordedItem& item : p.items) EXPECT_LE(p.scale * item.rect.bottom(), fondo + 0.5) << item.element.toStdString();
+  EXPECT_EQ(TextsOf(p, QStringLiteral("Texto0_1_10_")), (QStringList{"Guardia", "patio"}));
+}
+
 TEST_F(TimetableReportTest, RowsFitTheirContentWhenAsked) {
   TinySchool();
   Place(MAT1A, 0, 0);
