@@ -13,6 +13,7 @@
 #include "platform/core/folders.h"
 #include "platform/qt_text.h"
 #include "platform/report_dbf_source.h"
+#include "printing/report_header.h"
 #include "services/translation.h"
 #include "shell/about_form.h"
 #include "shell/core/settings_file.h"
@@ -27,6 +28,7 @@ namespace {
 
 const QColor kPlata(192, 192, 192);
 const QColor kGranate(128, 0, 0);
+constexpr int kTipoTNCG = 8;  // the header kind "TNCG", whose element is 275 pixels wide
 
 QFont Fuente(const shell::TConfigVista& c, int slot) { return shell::FuenteQt(c.Fuentes[slot]); }
 QColor ColorFuente(const shell::TConfigVista& c, int slot) { return shell::ColorQt(c.Fuentes[slot].Color); }
@@ -216,31 +218,23 @@ void TFormHorario::PrepararPagina() {
   U = static_cast<int>(QR.columnWidth());
   const double arriba = c.AltoCabecera + 5 + std::trunc(AltoTextoFila0);
 
-  // The page header: each element the user placed moves its label there
-  // (80 pixels right of the designer's panel, beside the logo).
+  // The page header: each element the user placed prints there. A kind
+  // that belongs to another printout (the tutor line on a teacher's, the
+  // department on a group's) prints nothing, as the designer shows it.
   for (platform::ReportTextElement* e : std::initializer_list<platform::ReportTextElement*>{
            LabTitulo, QRSysData1, QRSysData2, ExprAbrev, ExprNombre, ExprTNCG, LabDepart, LabTutor})
     e->setVisible(false);
-  platform::ReportTextElement* porTipo[NumTiposElementoCabecera] = {
-      LabTesaluma, LabCentro, LabTitulo, QRSysData1, QRSysData2, ExprAbrev, ExprNombre, ExprTNCG, LabDepart, LabTutor};
-  for (int i = 0; i < shell::NumElementosVista; ++i) {
-    char codigo[shell::LongCodigoElemento + 1] = {};
-    std::memcpy(codigo, c.CodigosElementoCabecera[i], shell::LongCodigoElemento);
-    const int tipo = TipoElementoCabecera(codigo);
-    if (!tipo) continue;
-    platform::ReportTextElement* e = porTipo[tipo - 1];
-    e->setLeft(c.RectElementoCabecera[i].Left + 80);
-    e->setTop(c.RectElementoCabecera[i].Top);
-    e->setFont(Fuente(c, 11 + i));
-    e->setFontColor(ColorFuente(c, 11 + i));
-    e->setVisible(true);
-  }
-  for (platform::ReportTextElement* e : porTipo) {
+  const TElementosCabecera porTipo = {LabTesaluma, LabCentro, LabTitulo, QRSysData1, QRSysData2, ExprAbrev,
+                                      Tipo == 2 ? nullptr : ExprNombre,
+                                      Tipo == 2 ? ExprTNCG : nullptr,
+                                      Tipo == 1 ? LabDepart : nullptr,
+                                      Tipo == 2 ? LabTutor : nullptr};
+  ColocarElementosCabecera(QR, c, porTipo, [this](platform::ReportTextElement* e, int tipo) {
     e->setAutoSize(false);
     e->setHeight(platform::Report::textHeight(e->font()) + 2);
-    const double ancho = e == ExprTNCG ? 275 : U - e->left();
+    const double ancho = tipo == kTipoTNCG ? 275 : U - e->left();
     e->setWidth(std::max(0.0, std::min(ancho, U - e->left())));
-  }
+  });
   LabCentro->setCaption(QString::fromStdString(shell::NombreCentro));
   const char* palabra = Tipo == 1 ? shell::TextoProfesor : Tipo == 2 ? shell::TextoGrupo : shell::TextoAula;
   LabTitulo->setCaption(platform::fromCp1252Buffer(shell::TextoHorario) + QStringLiteral(" - ") +

@@ -2,9 +2,11 @@
 // the recording of the laid-out pages.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <cstdlib>
@@ -387,6 +389,75 @@ TEST_F(TimetableReportTest, TheHeaderShowsTheRecordWhereTheUserPlacedIt) {
   EXPECT_NEAR(titulo->rect.top() - margen, 20, 0.5);
   // The group header has no "Nom" element: no name is printed.
   EXPECT_FALSE(Item(p, QStringLiteral("ExprNombre")));
+}
+
+// A second "Título" dropped in the header designer prints at its own place
+// and leaves the first one where it was; the "Tutor" element of a teacher's
+// header prints what it holds there: nothing (the tutor line is a group's).
+TEST_F(TimetableReportTest, EveryHeaderElementPrintsWhereItWasPlaced) {
+  TinySchool();
+  {
+    printing::TFormSelecImprimir d(nullptr, &shell::ConfigProfe);
+    d.show();
+    for (const auto& [boton, donde] : {std::pair{"BTitulo", QPoint(300, 50)}, std::pair{"BTutor", QPoint(400, 60)}}) {
+      d.findChild<QPushButton*>(QString::fromLatin1(boton))->click();
+      const QPoint g = d.PanelCelda->mapToGlobal(donde);
+      QMouseEvent pulsar(QEvent::MouseButtonPress, QPointF(donde), QPointF(g), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
+      QApplication::sendEvent(d.PanelCelda, &pulsar);
+    }
+    d.BOK->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+  }
+  SoloEl("PR1");
+  Printout(1);
+  const platform::ReportDocument doc = Run();
+  ASSERT_EQ(doc.pageCount(), 1);
+  const RecordedPage& p = doc.pages[0];
+  const double margen = platform::mmToPixels(10);
+  QList<QPointF> titulos;
+  for (const RecordedItem& i : p.items)
+    if (i.element.startsWith(QLatin1String("LabTitulo"))) {
+      EXPECT_EQ(i.text, "HORARIO - PROFESOR");
+      titulos << i.rect.topLeft() - QPointF(margen + 80, margen);
+    }
+  EXPECT_EQ(titulos, (QList<QPointF>{{0, 20}, {300, 50}}));
+  for (const RecordedItem& i : p.items) EXPECT_NE(i.text.toLower(), "tutor") << i.element.toStdString();
+  EXPECT_TRUE(TextsOf(p, QStringLiteral("LabTutor")).isEmpty());
+}
+
+// Elements of a kind another printout fills (a stored header may hold
+// any) print nothing: a group has no department or name line, a teacher
+// no group data, a room neither.
+TEST_F(TimetableReportTest, HeaderElementsOfAnotherKindPrintNothing) {
+  TinySchool();
+  struct Caso {
+    int tipo;
+    shell::TConfigVista* config;
+    const char* abrev;
+    std::vector<std::pair<const char*, const char*>> ausentes;  // code, element
+  };
+  const Caso casos[] = {
+      {1, &shell::ConfigProfe, "PR1", {{"TNCG", "ExprTNCG"}, {"Tut", "LabTutor"}}},
+      {2, &shell::ConfigGrupo, "1A", {{"Nom", "ExprNombre"}, {"Dep", "LabDepart"}}},
+      {3, &shell::ConfigAula, "A1", {{"TNCG", "ExprTNCG"}, {"Dep", "LabDepart"}, {"Tut", "LabTutor"}}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.abrev);
+    int slot = 4;
+    for (const auto& [codigo, elemento] : c.ausentes) {
+      std::strcpy(c.config->CodigosElementoCabecera[slot], codigo);
+      c.config->RectElementoCabecera[slot] = {300, 10 * slot, 500, 10 * slot + 18};
+      ++slot;
+    }
+    SoloEl(c.abrev);
+    Printout(c.tipo);
+    const platform::ReportDocument doc = Run();
+    ASSERT_EQ(doc.pageCount(), 1);
+    for (const auto& [codigo, elemento] : c.ausentes)
+      EXPECT_TRUE(TextsOf(doc.pages[0], QString::fromLatin1(elemento)).isEmpty()) << codigo;
+    EXPECT_EQ(TextsOf(doc.pages[0], QStringLiteral("LabTitulo")).size(), 1);
+  }
 }
 
 // The print command on a solution view's teacher page, through the print
