@@ -307,7 +307,8 @@ void TMainForm::CrearMenus() {
   Accion(archivos, "MRecuperarEstadosAnteriores", QStringLiteral("Recuperar es&tados anteriores"),
          &TMainForm::MRecuperarEstadosAnterioresClick);
   archivos->addSeparator();
-  Accion(archivos, "MImprimir", QStringLiteral("&Imprimir"), &TMainForm::FilePrint);
+  // Ctrl+P prints what is on screen, as the item does, from every tab.
+  Accion(archivos, "MImprimir", QStringLiteral("&Imprimir"), &TMainForm::FilePrint)->setShortcut(QKeySequence::Print);
   Accion(archivos, "MImportarDatos", QStringLiteral("Importar horarios"), &TMainForm::MImportardatosClick);
   archivos->addSeparator();
   Accion(archivos, "MSalir1", QStringLiteral("Sal&ir"), &TMainForm::FileExit);

@@ -595,6 +595,8 @@ class TMarcoDatos : public QWidget {
   bool activo_ = false;
   bool cerrado_ = false;
   bool focoPaginas_ = false;
+  // Where the focus was when the menu bar took it.
+  QPointer<QWidget> focoAntesDelMenu_;
 };
 
 // What other parts of the program plug into the frame; empty entries do

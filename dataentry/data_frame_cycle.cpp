@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTabWidget>
@@ -205,6 +206,17 @@ void TMarcoDatos::AbrirCatalogo() {
 // Activation, deactivation, closing
 
 void TMarcoDatos::FocoCambiado(QWidget* antes, QWidget* ahora) {
+  // The main window's menu bar holds the focus while one of its menus is
+  // open (after a click on it, or Alt): the user has not left the frame,
+  // so nothing is committed, checked or brought forward (a commit of the
+  // connections tab used to bring "Asignaturas" forward when the lines had
+  // errors, and the print command then printed the lines). A move from the
+  // menu bar comes from where the focus was before it.
+  if (qobject_cast<QMenuBar*>(ahora)) {
+    if (!qobject_cast<QMenuBar*>(antes)) focoAntesDelMenu_ = antes;
+    return;
+  }
+  if (qobject_cast<QMenuBar*>(antes)) antes = focoAntesDelMenu_;
   const bool dentro = ahora && (ahora == this || isAncestorOf(ahora));
   // Only a move to another part of the same window leaves the frame or one
   // of its parts: a dialog or a menu over it does not. A solution view

@@ -11,6 +11,7 @@
 #include "platform/core/folders.h"
 #include "platform/qt_text.h"
 #include "printing/core/print_selection.h"
+#include "printing/report_header.h"
 #include "services/translation.h"
 #include "shell/about_form.h"
 #include "shell/core/settings_file.h"
@@ -154,26 +155,14 @@ void TFormHorarios::CalcularDisposicion() {
   LabTitulo->setVisible(false);
   QRSysData1->setVisible(false);
 
-  // The page header's elements the user placed (beside the logo).
-  for (int i = 0; i < shell::NumElementosVista; ++i) {
-    char codigo[shell::LongCodigoElemento + 1] = {};
-    std::memcpy(codigo, c.CodigosElementoCabecera[i], shell::LongCodigoElemento);
-    const int tipo = TipoElementoCabecera(codigo);
-    platform::ReportTextElement* const porTipo[] = {LabTesaluma, LabCentro, LabTitulo, QRSysData1};
-    if (tipo < 1 || tipo > 4) continue;
-    platform::ReportTextElement* e = porTipo[tipo - 1];
-    e->setLeft(c.RectElementoCabecera[i].Left + 80);
-    e->setTop(c.RectElementoCabecera[i].Top);
-    e->setFont(Fuente(c, 11 + i));
-    e->setFontColor(ColorFuente(c, 11 + i));
-    e->setVisible(true);
-  }
-  for (platform::ReportTextElement* e :
-       std::initializer_list<platform::ReportTextElement*>{LabTesaluma, LabCentro, LabTitulo, QRSysData1}) {
+  // The page header's elements the user placed (beside the logo); this
+  // printout has no number, name, group data, department or tutor line.
+  const TElementosCabecera porTipo = {LabTesaluma, LabCentro, LabTitulo, QRSysData1};
+  ColocarElementosCabecera(QR, c, porTipo, [this](platform::ReportTextElement* e, int) {
     e->setAutoSize(false);
     e->setHeight(platform::Report::textHeight(e->font()) + 2);
     e->setWidth(std::max(0.0, HeaderBand->width() - e->left()));
-  }
+  });
   LabCentro->setCaption(QString::fromStdString(shell::NombreCentro));
   const char* palabra = Tipo == 1 ? shell::TextoProfesor : Tipo == 2 ? shell::TextoGrupo : shell::TextoAula;
   LabTitulo->setCaption(platform::fromCp1252Buffer(shell::TextoHorario) + QStringLiteral(" x ") +

@@ -13,6 +13,7 @@
 #include "platform/core/folders.h"
 #include "platform/qt_text.h"
 #include "platform/report_dbf_source.h"
+#include "printing/report_header.h"
 #include "services/translation.h"
 #include "shell/about_form.h"
 #include "shell/core/settings_file.h"
@@ -27,6 +28,7 @@ namespace {
 
 const QColor kPlata(192, 192, 192);
 const QColor kGranate(128, 0, 0);
+constexpr int kTipoTNCG = 8;  // the header kind "TNCG", whose element is 275 pixels wide
 
 QFont Fuente(const shell::TConfigVista& c, int slot) { return shell::FuenteQt(c.Fuentes[slot]); }
 QColor ColorFuente(const shell::TConfigVista& c, int slot) { return shell::ColorQt(c.Fuentes[slot].Color); }
@@ -147,8 +149,9 @@ platform::ReportLabel* TFormHorario::CrearEtiqueta(const QString& caption, doubl
   l->setAlignment(platform::ReportAlignment::Left);
   l->setTransparent(true);
   l->setVisible(true);
-  // A label that starts right of the column does not print; one that
-  // reaches past it is cut at its edge.
+  // A label that starts right of the limit (the column's edge, for a
+  // cell's labels the cell's) does not print; one that reaches past it is
+  // cut there.
   if (limite < left) {
     l->setEnabled(false);
     l->setWidth(0);
@@ -198,39 +201,40 @@ void TFormHorario::PrepararPagina() {
                   },
                   Rejilla);
   const TRejillaImpresa& r = Rejilla;
+  DetailBand->setHeight(std::trunc(c.AltoCabecera + AltoTextoFila0 + r.Alto));
   // A week wider than the column is laid out whole on a page as much larger
   // as it needs, which the sheet shows smaller: no day is cut off.
   const double semana = r.AnchoColumnaHoras + model::NumDias * r.AnchoDia + 1;
   if (semana > QR.columnWidth()) QR.setScale(QR.scale() * QR.columnWidth() / semana);
+  // So is a timetable taller than the page (a long day on a landscape
+  // sheet): its band, with the gap after it, must fit on a page, or the
+  // report would cut its last rows at the sheet's edge and give the gap a
+  // page of its own.
+  const platform::PageSetup& pagina = QR.page();
+  const double altoPagina =
+      QR.pageSizePixels().height() - QR.layoutPixels(pagina.topMm) - QR.layoutPixels(pagina.bottomMm);
+  const double altoHorario = AltoBandaMaximo() + QRSubDetail1->height();
+  if (altoHorario > altoPagina) QR.setScale(QR.scale() * altoPagina / altoHorario);
   U = static_cast<int>(QR.columnWidth());
   const double arriba = c.AltoCabecera + 5 + std::trunc(AltoTextoFila0);
-  DetailBand->setHeight(std::trunc(c.AltoCabecera + AltoTextoFila0 + r.Alto));
 
-  // The page header: each element the user placed moves its label there
-  // (80 pixels right of the designer's panel, beside the logo).
+  // The page header: each element the user placed prints there. A kind
+  // that belongs to another printout (the tutor line on a teacher's, the
+  // department on a group's) prints nothing, as the designer shows it.
   for (platform::ReportTextElement* e : std::initializer_list<platform::ReportTextElement*>{
            LabTitulo, QRSysData1, QRSysData2, ExprAbrev, ExprNombre, ExprTNCG, LabDepart, LabTutor})
     e->setVisible(false);
-  platform::ReportTextElement* porTipo[NumTiposElementoCabecera] = {
-      LabTesaluma, LabCentro, LabTitulo, QRSysData1, QRSysData2, ExprAbrev, ExprNombre, ExprTNCG, LabDepart, LabTutor};
-  for (int i = 0; i < shell::NumElementosVista; ++i) {
-    char codigo[shell::LongCodigoElemento + 1] = {};
-    std::memcpy(codigo, c.CodigosElementoCabecera[i], shell::LongCodigoElemento);
-    const int tipo = TipoElementoCabecera(codigo);
-    if (!tipo) continue;
-    platform::ReportTextElement* e = porTipo[tipo - 1];
-    e->setLeft(c.RectElementoCabecera[i].Left + 80);
-    e->setTop(c.RectElementoCabecera[i].Top);
-    e->setFont(Fuente(c, 11 + i));
-    e->setFontColor(ColorFuente(c, 11 + i));
-    e->setVisible(true);
-  }
-  for (platform::ReportTextElement* e : porTipo) {
+  const TElementosCabecera porTipo = {LabTesaluma, LabCentro, LabTitulo, QRSysData1, QRSysData2, ExprAbrev,
+                                      Tipo == 2 ? nullptr : ExprNombre,
+                                      Tipo == 2 ? ExprTNCG : nullptr,
+                                      Tipo == 1 ? LabDepart : nullptr,
+                                      Tipo == 2 ? LabTutor : nullptr};
+  ColocarElementosCabecera(QR, c, porTipo, [this](platform::ReportTextElement* e, int tipo) {
     e->setAutoSize(false);
     e->setHeight(platform::Report::textHeight(e->font()) + 2);
-    const double ancho = e == ExprTNCG ? 275 : U - e->left();
+    const double ancho = tipo == kTipoTNCG ? 275 : U - e->left();
     e->setWidth(std::max(0.0, std::min(ancho, U - e->left())));
-  }
+  });
   LabCentro->setCaption(QString::fromStdString(shell::NombreCentro));
   const char* palabra = Tipo == 1 ? shell::TextoProfesor : Tipo == 2 ? shell::TextoGrupo : shell::TextoAula;
   LabTitulo->setCaption(platform::fromCp1252Buffer(shell::TextoHorario) + QStringLiteral(" - ") +
@@ -319,6 +323,20 @@ void TFormHorario::PrepararPagina() {
   }
 }
 
+double TFormHorario::AltoBandaMaximo() const {
+  const shell::TConfigVista& c = *Config;
+  if (model::DosMarcos || !c.AjustarAlturas) return DetailBand->height();
+  // Rows sized by content: the band of the timetable that needs most.
+  const double arriba = c.AltoCabecera + 5 + std::trunc(AltoTextoFila0);
+  double alto = 0;
+  for (int i = 0; i < *CuentaDeTipo(Tipo); ++i) {
+    TRejillaImpresa r = Rejilla;
+    const int total = AjustarFilasPorContenido(c, Tipo, TablaRecursos, i, r);
+    alto = std::max(alto, arriba + total - r.TopeFranja[0][r.Primera] + 10);
+  }
+  return alto;
+}
+
 void TFormHorario::ColocarCelda(int f, int d, int k) {
   const TRejillaImpresa& r = Rejilla;
   const double y = TopeCelda(f, k);
@@ -326,10 +344,14 @@ void TFormHorario::ColocarCelda(int f, int d, int k) {
   platform::ReportShape* cuadro = CrearRectangulo(x, y, r.AnchoDia - 2, r.AltoFranja[f][k] - 1, Qt::white,
                                                   Qt::SolidPattern);
   if (y + cuadro->height() > DetailBand->height()) DesbordeBanda = 1;
+  // The cell's labels end 4 pixels inside its frame, as the view draws
+  // them: an element laid out at the cell's right end is cut there and
+  // never reaches into the next day's cell.
+  const double limite = std::min<double>(U, x + cuadro->width() - 4);
   celdas_.CrearCelda(
       f, d, k, cuadro, *Config, x, y, 3, r.AnchoDia - 7,
-      [this](double left, double top, double width, double height) {
-        return CrearEtiqueta({}, left, top, width, height, 1, U);
+      [this, limite](double left, double top, double width, double height) {
+        return CrearEtiqueta({}, left, top, width, height, 1, limite);
       },
       [this](double left, double top, double width, double height) {
         return CrearRectangulo(left, top, width, height, Qt::white, Qt::SolidPattern);

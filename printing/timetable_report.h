@@ -112,6 +112,10 @@ class TFormHorario {
 
  private:
   double TopeCelda(int f, int k) const;
+  // The detail band's height at its tallest: the laid-out grid's, or, with
+  // rows sized by content, that of the timetable of the kind that needs
+  // the most.
+  double AltoBandaMaximo() const;
   void ColocarCelda(int f, int d, int k);
   void RellenarDia(int d);
   void CeldasVacias(int d);

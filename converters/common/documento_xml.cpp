@@ -183,6 +183,139 @@ const char* MotivoAnalisis(pugi::xml_parse_status estado) {
   }
 }
 
+// How a buffer's characters are read as pugixml reads them: the width of
+// a code unit and its byte order, guessed from its first bytes by the
+// parser's own rules (a byte-order mark, else "<" or "<?" in UTF-16 or
+// UTF-32, else UTF-8).
+struct Unidades {
+  std::string_view bytes;
+  size_t ancho = 1;
+  bool alto = false;  // big-endian
+  Unidades(std::string_view b, pugi::xml_encoding codificacion) : bytes(b) {
+    if (codificacion == pugi::encoding_auto) {
+      const auto d = [&](size_t i) { return i < b.size() ? static_cast<unsigned char>(b[i]) : 0x100u; };
+      const unsigned d0 = d(0), d1 = d(1), d2 = d(2), d3 = d(3);
+      if ((d0 == 0 && d1 == 0 && d2 == 0xFE && d3 == 0xFF) || (d0 == 0 && d1 == 0 && d2 == 0 && d3 == 0x3C))
+        codificacion = pugi::encoding_utf32_be;
+      else if ((d0 == 0xFF && d1 == 0xFE && d2 == 0 && d3 == 0) || (d0 == 0x3C && d1 == 0 && d2 == 0 && d3 == 0))
+        codificacion = pugi::encoding_utf32_le;
+      else if ((d0 == 0xFE && d1 == 0xFF) || (d0 == 0 && d1 == 0x3C))
+        codificacion = pugi::encoding_utf16_be;
+      else if ((d0 == 0xFF && d1 == 0xFE) || (d0 == 0x3C && d1 == 0))
+        codificacion = pugi::encoding_utf16_le;
+    }
+    switch (codificacion) {
+      case pugi::encoding_utf16_le: ancho = 2; break;
+      case pugi::encoding_utf16_be: ancho = 2; alto = true; break;
+      case pugi::encoding_utf32_le: ancho = 4; break;
+      case pugi::encoding_utf32_be: ancho = 4; alto = true; break;
+      default: break;
+    }
+  }
+  size_t size() const { return bytes.size() / ancho; }
+  // Unit i; 0 past the end.
+  char32_t operator[](size_t i) const {
+    if (i >= size()) return 0;
+    char32_t u = 0;
+    for (size_t k = 0; k < ancho; ++k) {
+      const size_t b = alto ? k : ancho - 1 - k;
+      u = (u << 8) | static_cast<unsigned char>(bytes[i * ancho + b]);
+    }
+    return u;
+  }
+};
+
+// How deep the elements of a document nest, read from its bytes before the
+// parser builds the tree: start tags that are not self-closing go one level
+// down, end tags one up; comments, CDATA sections, processing instructions,
+// the document type declaration and quoted attribute values are skipped.
+// Counting stops as soon as it passes tope (so a deep file is not read to
+// its end). What is not well formed is left to the parser to refuse.
+int ProfundidadElementos(std::string_view bytes, pugi::xml_encoding codificacion, int tope) {
+  const Unidades u(bytes, codificacion);
+  const size_t n = u.size();
+  const auto empieza = [&](size_t i, std::string_view s) {
+    for (size_t k = 0; k < s.size(); ++k)
+      if (u[i + k] != static_cast<char32_t>(s[k])) return false;
+    return true;
+  };
+  // The position after the next occurrence of fin from i; n when none.
+  const auto tras = [&](size_t i, std::string_view fin) {
+    for (; i < n; ++i)
+      if (empieza(i, fin)) return i + fin.size();
+    return n;
+  };
+  int profundidad = 0, maxima = 0;
+  size_t i = 0;
+  while (i < n) {
+    if (u[i] != '<') {
+      ++i;
+    } else if (empieza(i, "<!--")) {
+      i = tras(i + 4, "-->");
+    } else if (empieza(i, "<![CDATA[")) {
+      i = tras(i + 9, "]]>");
+    } else if (empieza(i, "<?")) {
+      i = tras(i + 2, "?>");
+    } else if (empieza(i, "<!")) {
+      // A document type declaration: to its '>', past its internal subset.
+      int corchetes = 0;
+      char32_t comilla = 0;
+      for (i += 2; i < n; ++i) {
+        const char32_t c = u[i];
+        if (comilla) {
+          if (c == comilla) comilla = 0;
+        } else if (c == '"' || c == '\'') {
+          comilla = c;
+        } else if (c == '[') {
+          ++corchetes;
+        } else if (c == ']') {
+          --corchetes;
+        } else if (c == '>' && corchetes <= 0) {
+          ++i;
+          break;
+        }
+      }
+    } else if (empieza(i, "</")) {
+      if (profundidad > 0) --profundidad;
+      i = tras(i + 2, ">");
+    } else {
+      // A start tag, to its '>' past the attribute values.
+      char32_t comilla = 0, anterior = 0;
+      size_t j = i + 1;
+      for (; j < n; ++j) {
+        const char32_t c = u[j];
+        if (comilla) {
+          if (c == comilla) comilla = 0;
+        } else if (c == '"' || c == '\'') {
+          comilla = c;
+        } else if (c == '>') {
+          break;
+        }
+        anterior = c;
+      }
+      if (j >= n) break;
+      // A self-closing element reaches the level below without staying.
+      const int nivel = profundidad + 1;
+      if (nivel > maxima) {
+        maxima = nivel;
+        if (maxima > tope) break;
+      }
+      if (anterior != '/') profundidad = nivel;
+      i = j + 1;
+    }
+  }
+  return maxima;
+}
+
+// Refuses a document nested deeper than ProfundidadMaximaXML.
+bool ProfundidadAdmitida(std::string_view bytes, pugi::xml_encoding codificacion, std::string* error) {
+  if (ProfundidadElementos(bytes, codificacion, ProfundidadMaximaXML) <= ProfundidadMaximaXML) return true;
+  if (error)
+    *error = platform::utf8ToCp1252("El archivo XML no es válido: sus elementos se anidan en más de " +
+                                    std::to_string(ProfundidadMaximaXML) + " niveles");
+  return false;
+}
+
 // The nodes at an XPath; none when the expression is not valid.
 pugi::xpath_node_set Seleccionar(const pugi::xml_document& doc, const char* xpath) {
   try {
@@ -241,6 +374,7 @@ bool DocumentoXML::CargarTexto(std::string_view bytes, std::string* error) {
     }
   }
   if (encoding.empty() || encoding == "utf-8" || encoding == "utf8") {
+    if (!ProfundidadAdmitida(bytes, bom ? pugi::encoding_auto : pugi::encoding_utf8, error)) return false;
     r = doc_.load_buffer(bytes.data(), bytes.size(), opciones,
                          bom ? pugi::encoding_auto : pugi::encoding_utf8);
     if (bom) codificacionBom_ = r.encoding;
@@ -257,6 +391,9 @@ bool DocumentoXML::CargarTexto(std::string_view bytes, std::string* error) {
       return false;
     }
     const QByteArray utf8 = texto.toUtf8();
+    if (!ProfundidadAdmitida(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
+                             pugi::encoding_utf8, error))
+      return false;
     r = doc_.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), opciones,
                          pugi::encoding_utf8);
     codificacion_ = encoding;

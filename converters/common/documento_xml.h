@@ -27,12 +27,20 @@ struct EntradaXML {
   const std::string& crudo(size_t i) const;
 };
 
+// The deepest nesting of elements a document may have. The administration
+// systems' files nest a handful of levels (Yedra: SERVICIO, BLOQUE_DATOS,
+// grupo_datos twice, dato); a file nested deeper is refused before it is
+// parsed, so that no tree the conversions walk, change or free is deep
+// enough to exhaust the stack (the XML library frees a removed element's
+// subtree by recursion).
+inline constexpr int ProfundidadMaximaXML = 100;
+
 class DocumentoXML {
  public:
   // Loads and parses a file; false with a reason (code page 1252) when it
   // cannot be read, is not a well-formed document, has bytes outside its
-  // encoding (the position of the first one named) or a document type
-  // declaration.
+  // encoding (the position of the first one named), a document type
+  // declaration, or elements nested deeper than ProfundidadMaximaXML.
   bool Cargar(const std::string& ruta, std::string* error);
   bool CargarTexto(std::string_view bytes, std::string* error);
 

@@ -111,6 +111,55 @@ TEST(DocumentoXML, RechazaBytesFueraDeSuCodificacionYTiposDeDocumento) {
   }
 }
 
+// A document nested deeper than the administration systems' files ever
+// are is refused before it is parsed; what only looks like markup
+// (comments, CDATA, processing instructions, attribute values) does not
+// count, and a file in UTF-16 is measured by its characters.
+TEST(DocumentoXML, RechazaElementosAnidadosMasAllaDelLimite) {
+  const int limite = converters::ProfundidadMaximaXML;
+  // n elements, each inside the one before; `etiqueta` opens each.
+  const auto anidado = [](int n, const std::string& etiqueta, const std::string& dentro = "") {
+    std::string xml;
+    for (int i = 0; i < n; ++i) xml += etiqueta;
+    xml += dentro;
+    for (int i = 0; i < n; ++i) xml += "</a>";
+    return xml;
+  };
+  const auto utf16 = [](const std::string& ascii) {
+    std::string b = "\xFF\xFE";
+    for (char c : ascii) b += std::string{c, '\0'};
+    return b;
+  };
+  const std::string ruido = "<!-- <a><a><a> --><![CDATA[<a><a>]]><?pi <a><a>?>";
+  struct Caso {
+    const char* nombre;
+    std::string xml;
+    bool admitido;
+  };
+  const Caso casos[] = {
+      {"at the limit", anidado(limite, "<a>"), true},
+      {"one level more", anidado(limite + 1, "<a>"), false},
+      {"a self-closing element one level more", anidado(limite, "<a>", "<b/>"), false},
+      {"markup in comments, CDATA and instructions", anidado(limite, "<a>", ruido), true},
+      {"'/>' inside attribute values", anidado(limite + 1, "<a x=\"/>\" y='/>'>"), false},
+      {"UTF-16 at the limit", utf16(anidado(limite, "<a>")), true},
+      {"UTF-16 one level more", utf16(anidado(limite + 1, "<a>")), false},
+      {"declared windows-1252, one level more",
+       "<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + anidado(limite + 1, "<a>"), false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    DocumentoXML doc;
+    std::string error;
+    EXPECT_EQ(doc.CargarTexto(c.xml, &error), c.admitido) << error;
+    if (!c.admitido) {
+      EXPECT_EQ(platform::cp1252ToUtf8(error), "El archivo XML no es válido: sus elementos se anidan en más de " +
+                                                   std::to_string(limite) + " niveles");
+      EXPECT_FALSE(doc.Arbol().first_child());
+    }
+  }
+}
+
 TEST(DocumentoXML, EntradasPorNombreDeAtributo) {
   DocumentoXML doc;
   ASSERT_TRUE(doc.CargarTexto(

@@ -436,6 +436,44 @@ TEST(Importar, LoQueDetieneLaConversionSinEscribirNada) {
   }
 }
 
+// A file nested deeper than the administration systems' files ever are is
+// refused before it is parsed, by both converters in both directions: a
+// message, the answer -1, every exchange table as it was and no result
+// file. (Two million levels used to overflow the stack when the way back
+// removed the old root.)
+TEST(Convertidores, UnArchivoAnidadoDemasiadoHondoSeRechazaSinTocarNada) {
+  std::string xml = "<?xml version=\"1.0\"?><SERVICIO>";
+  for (int i = 1; i <= converters::ProfundidadMaximaXML; ++i) xml += "<SALIDAS>";
+  for (int i = 0; i <= converters::ProfundidadMaximaXML; ++i) xml += i ? "</SALIDAS>" : "";
+  xml += "</SERVICIO>";
+  for (const bool yedra : {true, false})
+    for (const char* orden : {"exportar", "importar"}) {
+      SCOPED_TRACE(std::string(yedra ? "Yedra " : "Sauce ") + orden);
+      Entorno e;
+      Escribir(yedra ? TablasYedra(kSesionesYedra) : TablasSauce(kSesionesSauce));
+      std::map<std::string, std::string> antes;
+      for (const auto& f : std::filesystem::directory_iterator(platform::vtempFolder()))
+        antes[f.path().filename().string()] = platform::readWholeFile(f.path().string()).value();
+      e.carpeta.write("hondo.xml", xml);
+      e.ui->boxes.clear();  // only the conversion's own messages
+      e.ui->files.push_back(e.carpeta.file("hondo.xml"));
+      TMForm form(yedra ? converters::yedra::VarianteYedra() : converters::sauce::VarianteSauce(),
+                  QStringList{QString::fromLatin1(orden), "1F04A2"});
+      Mostrar(form);
+      const auto mensajes = e.Mensajes();
+      ASSERT_EQ(mensajes.size(), 1u);
+      EXPECT_EQ(mensajes[0], "El archivo XML no es válido: sus elementos se anidan en más de " +
+                                 std::to_string(converters::ProfundidadMaximaXML) + " niveles");
+      form.close();
+      EXPECT_EQ(e.Resultado(), -1);
+      std::map<std::string, std::string> despues;
+      for (const auto& f : std::filesystem::directory_iterator(platform::vtempFolder()))
+        despues[f.path().filename().string()] = platform::readWholeFile(f.path().string()).value();
+      EXPECT_EQ(despues, antes);
+      EXPECT_FALSE(platform::findExistingNoCase(e.carpeta.path(), "ResultadoVantelhondo.xml"));
+    }
+}
+
 // Types a text into an editor as the keyboard would, then Enter.
 void Teclear(QWidget* editor, const QString& texto, bool intro = true) {
   for (const QChar c : texto) {

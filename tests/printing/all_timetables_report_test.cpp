@@ -110,6 +110,22 @@ TEST_F(AllTimetablesReportTest, EveryPassRepeatsTheRowsUnderItsOwnHeader) {
   EXPECT_EQ(static_cast<int>(columnas.size()), model::NumDias * model::NumHoras) << "every column once";
 }
 
+// Two "Tit" slots of the header print the title at both places; the first
+// stays where it was.
+TEST_F(AllTimetablesReportTest, EveryHeaderElementPrintsWhereItWasPlaced) {
+  TinySchool();
+  shell::TConfigVista& c = shell::ConfigGrupos;
+  std::strcpy(c.CodigosElementoCabecera[9], "Tit");
+  c.RectElementoCabecera[9] = {300, 20, 450, 38};
+  const platform::ReportDocument doc = Groups(1500).QR.run();
+  ASSERT_EQ(doc.pages.size(), 1U);
+  const double margen = 10 * 96 / 25.4;
+  QList<QPointF> titulos;
+  for (const RecordedItem& i : doc.pages[0].items)
+    if (i.element.startsWith(QLatin1String("LabTitulo"))) titulos << i.rect.topLeft() - QPointF(margen + 80, margen);
+  EXPECT_EQ(titulos, (QList<QPointF>{{0, 20}, {300, 20}}));
+}
+
 TEST_F(AllTimetablesReportTest, TheSelectionChoosesTheRowsOfEveryPass) {
   TinySchool();
   printing::SeleccionHorarios.Desde = printing::SeleccionHorarios.Hasta = 2;

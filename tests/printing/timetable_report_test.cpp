@@ -2,9 +2,11 @@
 // the recording of the laid-out pages.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <cstdlib>
@@ -264,6 +266,85 @@ TEST_F(TimetableReportTest, AWeekWiderThanThePagePrintsEveryDay) {
   EXPECT_TRUE(TextsOf(p, QStringLiteral("Elemento0_4_0_0_")).contains(QStringLiteral("MAT")));
 }
 
+// An element laid out at the right end of the cell prints cut at the cell,
+// 4 pixels inside its frame as the screen shows it; one laid out past that
+// does not print. Nothing reaches into the next day's cell.
+TEST_F(TimetableReportTest, ElementsAtTheCellsRightEdgeStayInsideTheCell) {
+  TinySchool();
+  Place(MAT1A, 0, 0);  // PR1, Monday and Tuesday at 08:00
+  Place(MAT1B, 1, 0);
+  shell::TConfigVista& c = shell::ConfigProfe;
+  shell::ConfigVistaPorDefecto(c, 1);
+  shell::ModeloCeldaPorDefecto(c, true);
+  std::strcpy(c.CodigosElementoCelda[3], "Au4");
+  c.RectElementoCelda[3] = {c.AnchoCelda - 24, 4, c.AnchoCelda - 24 + 96, 20};
+  std::strcpy(c.CodigosElementoCelda[4], "Pr4");
+  c.RectElementoCelda[4] = {c.AnchoCelda, 4, c.AnchoCelda + 96, 20};
+  SoloEl("PR1");
+  Printout(1);
+  const platform::ReportDocument doc = Run();
+  ASSERT_EQ(doc.pageCount(), 1);
+  const RecordedPage& p = doc.pages[0];
+  for (int d = 0; d < 2; ++d) {
+    SCOPED_TRACE(d);
+    const RecordedItem* celda = Item(p, QStringLiteral("Celda0_%1_0").arg(d));
+    const RecordedItem* aula = Item(p, QStringLiteral("Elemento0_%1_0_0_3").arg(d));
+    ASSERT_TRUE(celda && aula);
+    EXPECT_EQ(aula->text, d == 0 ? "A1" : "A2");
+    EXPECT_NEAR(aula->rect.right(), celda->rect.right() - 4, 0.5);
+    EXPECT_FALSE(Item(p, QStringLiteral("Elemento0_%1_0_0_4").arg(d)));
+  }
+}
+
+// A grid taller than the page (as in landscape) is drawn smaller so that
+// every row prints on the sheet; each timetable keeps a page of its own,
+// with no blank page after it.
+TEST_F(TimetableReportTest, AGridTallerThanThePagePrintsEveryRow) {
+  TinySchool();
+  Place(MAT1A, 0, 10);  // PR1, Monday's last hour
+  printing::SeleccionHorario.Ancho = 297;
+  printing::SeleccionHorario.Alto = 110;
+  Printout(1);
+  const platform::ReportDocument doc = Run();
+  testsupport::GuardarInforme(doc, "apaisado");
+  ASSERT_EQ(doc.pageCount(), 4);
+  const double fondo = doc.pageSize.height() - platform::mmToPixels(10);
+  for (int i = 0; i < doc.pageCount(); ++i) {
+    SCOPED_TRACE(i);
+    const RecordedPage& p = doc.pages[i];
+    EXPECT_EQ(TextsOf(p, QStringLiteral("EtiquetaHora0_")).size(), 6);
+    for (const RecordedItem& item : p.items) EXPECT_LE(p.scale * item.rect.bottom(), fondo + 0.5) << item.element.toStdString();
+  }
+  EXPECT_EQ(TextsOf(doc.pages[0], QStringLiteral("Elemento0_0_10_")), (QStringList{"MAT", "1A"}));
+}
+
+// With rows sized by content the page is fitted to the tallest timetable
+// of the kind, which may be taller than the laid-out grid: here periods of
+// half an hour and a two-line free text in every row of PR1's Tuesday.
+TEST_F(TimetableReportTest, RowsSizedByContentFitThePageToTheTallestTimetable) {
+  TinySchool();
+  testsupport::SetPeriods(0, {480, 510, 540, 570, 600, 630}, {30, 30, 30, 30, 30, 30});
+  for (int k = 0; k < 12; k += 2) {
+    model::TTextoLibre& x = model::TextosLibres[model::ReservarTextoLibre()];
+    x.Celda = static_cast<int16_t>(model::CeldaDeDiaFranja(1, k));
+    x.Profesor = model::Profesores[0].Id;
+    x.Grupo = x.Aula = model::SinValor;
+    std::strcpy(x.TEXTO[0], "Guardia");
+    std::strcpy(x.TEXTO[1], "patio");
+  }
+  shell::ConfigProfe.AjustarAlturas = 1;
+  printing::SeleccionHorario.Ancho = 297;
+  printing::SeleccionHorario.Alto = 110;
+  Printout(1);
+  const platform::ReportDocument doc = Run();
+  ASSERT_EQ(doc.pageCount(), 4);
+  const double fondo = doc.pageSize.height() - platform::mmToPixels(10);
+  const RecordedPage& p = doc.pages[0];
+  EXPECT_LT(p.scale, 1.0);
+  for (const RecordedItem& item : p.items) EXPECT_LE(p.scale * item.rect.bottom(), fondo + 0.5) << item.element.toStdString();
+  EXPECT_EQ(TextsOf(p, QStringLiteral("Texto0_1_10_")), (QStringList{"Guardia", "patio"}));
+}
+
 TEST_F(TimetableReportTest, RowsFitTheirContentWhenAsked) {
   TinySchool();
   Place(MAT1A, 0, 0);
@@ -308,6 +389,75 @@ TEST_F(TimetableReportTest, TheHeaderShowsTheRecordWhereTheUserPlacedIt) {
   EXPECT_NEAR(titulo->rect.top() - margen, 20, 0.5);
   // The group header has no "Nom" element: no name is printed.
   EXPECT_FALSE(Item(p, QStringLiteral("ExprNombre")));
+}
+
+// A second "Título" dropped in the header designer prints at its own place
+// and leaves the first one where it was; the "Tutor" element of a teacher's
+// header prints what it holds there: nothing (the tutor line is a group's).
+TEST_F(TimetableReportTest, EveryHeaderElementPrintsWhereItWasPlaced) {
+  TinySchool();
+  {
+    printing::TFormSelecImprimir d(nullptr, &shell::ConfigProfe);
+    d.show();
+    for (const auto& [boton, donde] : {std::pair{"BTitulo", QPoint(300, 50)}, std::pair{"BTutor", QPoint(400, 60)}}) {
+      d.findChild<QPushButton*>(QString::fromLatin1(boton))->click();
+      const QPoint g = d.PanelCelda->mapToGlobal(donde);
+      QMouseEvent pulsar(QEvent::MouseButtonPress, QPointF(donde), QPointF(g), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
+      QApplication::sendEvent(d.PanelCelda, &pulsar);
+    }
+    d.BOK->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+  }
+  SoloEl("PR1");
+  Printout(1);
+  const platform::ReportDocument doc = Run();
+  ASSERT_EQ(doc.pageCount(), 1);
+  const RecordedPage& p = doc.pages[0];
+  const double margen = platform::mmToPixels(10);
+  QList<QPointF> titulos;
+  for (const RecordedItem& i : p.items)
+    if (i.element.startsWith(QLatin1String("LabTitulo"))) {
+      EXPECT_EQ(i.text, "HORARIO - PROFESOR");
+      titulos << i.rect.topLeft() - QPointF(margen + 80, margen);
+    }
+  EXPECT_EQ(titulos, (QList<QPointF>{{0, 20}, {300, 50}}));
+  for (const RecordedItem& i : p.items) EXPECT_NE(i.text.toLower(), "tutor") << i.element.toStdString();
+  EXPECT_TRUE(TextsOf(p, QStringLiteral("LabTutor")).isEmpty());
+}
+
+// Elements of a kind another printout fills (a stored header may hold
+// any) print nothing: a group has no department or name line, a teacher
+// no group data, a room neither.
+TEST_F(TimetableReportTest, HeaderElementsOfAnotherKindPrintNothing) {
+  TinySchool();
+  struct Caso {
+    int tipo;
+    shell::TConfigVista* config;
+    const char* abrev;
+    std::vector<std::pair<const char*, const char*>> ausentes;  // code, element
+  };
+  const Caso casos[] = {
+      {1, &shell::ConfigProfe, "PR1", {{"TNCG", "ExprTNCG"}, {"Tut", "LabTutor"}}},
+      {2, &shell::ConfigGrupo, "1A", {{"Nom", "ExprNombre"}, {"Dep", "LabDepart"}}},
+      {3, &shell::ConfigAula, "A1", {{"TNCG", "ExprTNCG"}, {"Dep", "LabDepart"}, {"Tut", "LabTutor"}}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.abrev);
+    int slot = 4;
+    for (const auto& [codigo, elemento] : c.ausentes) {
+      std::strcpy(c.config->CodigosElementoCabecera[slot], codigo);
+      c.config->RectElementoCabecera[slot] = {300, 10 * slot, 500, 10 * slot + 18};
+      ++slot;
+    }
+    SoloEl(c.abrev);
+    Printout(c.tipo);
+    const platform::ReportDocument doc = Run();
+    ASSERT_EQ(doc.pageCount(), 1);
+    for (const auto& [codigo, elemento] : c.ausentes)
+      EXPECT_TRUE(TextsOf(doc.pages[0], QString::fromLatin1(elemento)).isEmpty()) << codigo;
+    EXPECT_EQ(TextsOf(doc.pages[0], QStringLiteral("LabTitulo")).size(), 1);
+  }
 }
 
 // The print command on a solution view's teacher page, through the print

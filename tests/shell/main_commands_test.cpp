@@ -17,9 +17,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -40,6 +43,10 @@
 #include "platform/core/ui_services.h"
 #include "platform/db_grid.h"
 #include "platform/modal.h"
+#include "platform/report.h"
+#include "platform/report_preview.h"
+#include "platform/report_recording.h"
+#include "printing/page_setup_form.h"
 #include "printing/timetable_print.h"
 #include "shell/core/app_state.h"
 #include "services/document_flags.h"
@@ -90,7 +97,8 @@ class MainCommandsTest : public ::testing::Test {
   // The tiny school (or the showcase school) as the open document with its
   // sessions, the frame in front; with Vista a solution view opened and
   // activated on "Prof.".
-  void Entrar(Estado estado, bool escaparate = false) {
+  // retoque changes the school before it is opened.
+  void Entrar(Estado estado, bool escaparate = false, const std::function<void()>& retoque = {}) {
     if (estado == Inicio) return;
     if (escaparate) {
       testsupport::BuildShowcaseSchool();
@@ -98,6 +106,7 @@ class MainCommandsTest : public ::testing::Test {
       testsupport::BuildTinySchool();
       testsupport::FillDefaultPeriods();
     }
+    if (retoque) retoque();
     model::ProfIndeterminado = model::AulasAlternativas = model::AulaIndeterminada = model::ConexFlexibles = 0;
     shell::ValidacionActiva = 0;
     ventana->CerrarVentanas();
@@ -461,6 +470,83 @@ TEST_F(MainCommandsTest, PrintingFollowsTheWindowWhoseToolsAreShown) {
   Ejecutar("MImprimir0");
   EXPECT_TRUE(dialogos.empty());
   EXPECT_TRUE(ui->boxes.empty());
+}
+
+// Ctrl+P prints the report of the frame's tab, as "Imprimir" does. On the
+// connections tab, while a line has an error, opening the Archivos menu
+// (the menu bar takes the focus while its menu is open) leaves the frame on
+// its tab: the tab's commit used to run, and the line check it makes brought
+// "Asignaturas" forward, so that "Imprimir" printed the lines.
+TEST_F(MainCommandsTest, OpeningAMenuKeepsTheTabAndEachTabPrintsItsReport) {
+  // MAT of 1A and LEN of 1B in connection 1.
+  Entrar(Datos, false, [] {
+    for (int l : {0, 6}) {
+      model::LineasAsig[l].NCON = 1;
+      std::strcpy(model::LineasAsig[l].SESICON, "1111");
+    }
+  });
+  ventana->show();
+  QApplication::setActiveWindow(ventana);
+  QString titulo;
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    if (auto* c = qobject_cast<printing::TFormConfImp*>(&d)) {
+      c->BOK->click();
+      return c->result();
+    }
+    if (auto* p = qobject_cast<platform::ReportPreview*>(&d))
+      for (const platform::RecordedPage& pagina : p->report().document().pages)
+        for (const platform::RecordedItem& i : pagina.items)
+          if (i.element == QLatin1String("LabelTitulo") && titulo.isEmpty()) titulo = i.text;
+    return static_cast<int>(QDialog::Accepted);
+  });
+  const auto esperar = [] {
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+  };
+  const std::pair<QWidget*, const char*> pestanas[] = {{Marco().TabNomAsg, "Lista de nombres de asignaturas"},
+                                                        {Marco().TabAsig, "Lista de asignaturas"},
+                                                        {Marco().TabConex, "Conexiónes"}};
+  for (const auto& [pestana, esperado] : pestanas) {
+    SCOPED_TRACE(esperado);
+    Marco().PageControl->setCurrentWidget(pestana);
+    esperar();
+    titulo.clear();
+    QApplication::setActiveWindow(ventana);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(titulo, QString::fromUtf8(esperado));
+  }
+
+  // A line whose teacher does not exist; the lines are checked as the
+  // user leaves "Asignaturas" for "Conex.".
+  Marco().PageControl->setCurrentWidget(Marco().TabAsig);
+  esperar();
+  database::TModuloDatos& m = *database::ModuloDatos;
+  m.TablaAsig.first();
+  m.TablaAsig.edit();
+  m.TablaAsig.setText("PROF", "PRX");
+  m.TablaAsig.post();
+  Marco().PageControl->setCurrentWidget(Marco().TabConex);
+  esperar();
+  ASSERT_TRUE(database::HayErroresAsig);
+  ASSERT_EQ(Marco().PestanaActiva(), Marco().TabConex);
+  Marco().DBGridConex->setFocus();
+  esperar();
+  // A click opens the Archivos menu. On X11 the menu bar takes the focus
+  // when it is clicked; the offscreen platform leaves it where it was, so
+  // the test moves it as X11 does.
+  QMenuBar* barra = ventana->menuBar();
+  QMenu* archivos = ventana->findChild<QMenu*>(QStringLiteral("MArchivos"));
+  ASSERT_TRUE(archivos);
+  barra->setFocus(Qt::MouseFocusReason);
+  QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(archivos->menuAction()).center());
+  esperar();
+  ASSERT_TRUE(archivos->isVisible());
+  EXPECT_EQ(Marco().PestanaActiva(), Marco().TabConex);
+  titulo.clear();
+  QAction* imprimir = ventana->findChild<QAction*>(QStringLiteral("MImprimir"));
+  QTest::mouseClick(archivos, Qt::LeftButton, {}, archivos->actionGeometry(imprimir).center());
+  esperar();
+  EXPECT_EQ(titulo, QString::fromUtf8("Conexiónes"));
+  EXPECT_EQ(Marco().PestanaActiva(), Marco().TabConex);
 }
 
 TEST_F(MainCommandsTest, TheFontEntriesAndCombosSetTheGeneralFontOfTheGrids) {
