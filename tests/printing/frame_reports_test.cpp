@@ -522,4 +522,37 @@ TEST_F(FrameReportsTest, PreferenceCountsPrintTheHourAndLegendRowsFirst) {
   EXPECT_GT(ocultas, 0);
 }
 
+// Every heading of the cross table fits its own column, four "O" wide, the
+// last one too: the last heading used to take the band's rest and keep its
+// full size where the others of its length shrank.
+TEST_F(FrameReportsTest, EveryCrossTableHeadingFitsItsOwnColumn) {
+  for (const char* g : {"2BACHA", "2BACHE"}) testsupport::AddGroup(g, "BACH", "2", "A");
+  Open();
+  Tab(F().TabPGA);
+  F().BAsigColum->click();
+  F().BProfFilas->click();
+  F().BGrupColum->click();
+  ASSERT_EQ(F().TipoColumnasPGA, 'G');
+  const platform::ReportDocument doc = Imprimir();
+  ASSERT_GE(doc.pageCount(), 1);
+  std::vector<const platform::RecordedItem*> titulos;
+  for (int c = 0;; ++c) {
+    const platform::RecordedItem* t = nullptr;
+    for (const platform::RecordedItem& i : doc.pages[0].items)
+      if (i.element == QStringLiteral("Titulo%1").arg(c)) t = &i;
+    if (!t) break;
+    titulos.push_back(t);
+  }
+  ASSERT_GE(titulos.size(), 4U);
+  EXPECT_EQ(titulos.back()->text, QStringLiteral("2BACHE"));
+  const platform::RecordedItem& penultimo = *titulos[titulos.size() - 2];
+  ASSERT_EQ(penultimo.text, QStringLiteral("2BACHA"));
+  EXPECT_EQ(titulos.back()->font.pointSizeF(), penultimo.font.pointSizeF());
+  const double ancho = titulos[1]->rect.left() - titulos[0]->rect.left();
+  for (const platform::RecordedItem* t : titulos) {
+    EXPECT_EQ(t->rect.bottom(), titulos.back()->rect.bottom()) << t->text.toStdString();
+    EXPECT_LT(t->rect.width(), ancho) << t->text.toStdString();
+  }
+}
+
 }  // namespace
