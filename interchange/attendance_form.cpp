@@ -175,10 +175,14 @@ void TFormExportarZelmoControl::TitulosColumnas() {
   modelo_->FijarTitulo(TModeloProfes::Check, texto("SMarca", "Marca"));
   modelo_->FijarTitulo(TModeloProfes::Abrev, texto("SAbrev", "Abrev"));
   modelo_->FijarTitulo(TModeloProfes::Nombre, texto("SNombre", "Nombre"));
+  // The department column takes the caption of the print selection's
+  // "Departamento" button in the current language; as a column title it
+  // reads without the colon a label's caption may end in.
   char destino[shell::LongTextoMensaje];
-  modelo_->FijarTitulo(TModeloProfes::Depart,
-                       platform::fromCp1252(shell::TraducirTextoSeccion("SelecImprimir", "BDepartamento",
-                                                                        "Dapartamento:", destino)));
+  QString depart = platform::fromCp1252(
+      shell::TraducirTextoSeccion("SelecImprimir", "BDepartamento", "Departamento", destino)).trimmed();
+  while (depart.endsWith(QLatin1Char(':'))) depart = depart.chopped(1).trimmed();
+  modelo_->FijarTitulo(TModeloProfes::Depart, depart);
 }
 
 int TFormExportarZelmoControl::Ejecutar() { return platform::execModal(*this); }

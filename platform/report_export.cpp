@@ -9,6 +9,7 @@
 
 #include "platform/core/files.h"
 #include "platform/qt_text.h"
+#include "platform/report.h"
 #include "platform/report_export_parts.h"
 
 namespace platform {
@@ -17,9 +18,7 @@ namespace report_export {
 
 namespace {
 
-// Texts whose tops differ by less than this share a row; left edges closer
-// than this share a column (report pixels).
-constexpr double kRowTolerance = 4;
+// Left edges closer than this share a column (report pixels).
 constexpr double kColumnTolerance = 6;
 // Report pixels per character of the plain-text export.
 constexpr double kCharWidth = 7;
@@ -29,10 +28,36 @@ QByteArray cp1252(const QString& s) {
   return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+// Where the painted text of an item ends on the right: a box is often
+// wider than its text (a label as wide as the band), and only the text
+// reaches across the columns to its right.
+double paintedRight(const RecordedItem& item) {
+  double w = 0;
+  for (const QString& line : item.text.split('\n')) w = std::max(w, Report::textWidth(item.font, line));
+  if (item.alignment & Qt::AlignRight) return item.rect.right();
+  if (item.alignment & Qt::AlignHCenter) return std::min(item.rect.right(), item.rect.center().x() + w / 2);
+  return std::min(item.rect.right(), item.rect.left() + w);
+}
+
+// A text as the plain-text export writes it: one line, without the blanks
+// it starts with (a label's padding): its place is its column's.
+QString txtText(const QString& text) {
+  QString s = singleLine(text);
+  qsizetype blanks = 0;
+  while (blanks < s.size() && s[blanks] == ' ') ++blanks;
+  return s.mid(blanks);
+}
+
 }  // namespace
 
-QString singleLine(const QString& text) {
+QString cellText(const QString& text) {
   QString s = text;
+  while (s.endsWith('\n')) s.chop(1);
+  return s;
+}
+
+QString singleLine(const QString& text) {
+  QString s = cellText(text);
   s.replace('\n', ' ');
   return s;
 }
@@ -46,17 +71,25 @@ TextGrid textGrid(const ReportDocument& document) {
   TextGrid grid;
   std::vector<const RecordedItem*> all;
   for (int p = 0; p < document.pageCount(); ++p) {
+    // A row is the texts whose first lines stand level with the row's
+    // first (the topmost): at least half of the lower line's height lies
+    // beside it. So texts of one row in different sizes share it whether
+    // they hang from one top (a data row) or stand on one foot (a heading
+    // set smaller to fit its column).
     std::vector<const RecordedItem*> texts;
     for (const RecordedItem& item : document.pages[p].items)
-      if (item.kind == RecordedItem::Kind::Text && !item.text.trimmed().isEmpty())
-        texts.push_back(&item);
+      if (item.kind == RecordedItem::Kind::Text && !item.text.trimmed().isEmpty()) texts.push_back(&item);
     std::stable_sort(texts.begin(), texts.end(), [](const RecordedItem* a, const RecordedItem* b) {
       return a->rect.top() < b->rect.top();
     });
+    double rowTop = 0, rowHeight = 0;
     for (const RecordedItem* t : texts) {
-      if (grid.rows.empty() || grid.rows.back().page != p ||
-          t->rect.top() - grid.rows.back().top >= kRowTolerance) {
+      const double height = Report::textHeight(t->font);
+      const double beside = std::min(rowTop + rowHeight, t->rect.top() + height) - std::max(rowTop, t->rect.top());
+      if (grid.rows.empty() || grid.rows.back().page != p || beside < 0.5 * std::min(height, rowHeight)) {
         grid.rows.push_back(TextRow{p, t->rect.top(), {}});
+        rowTop = t->rect.top();
+        rowHeight = height;
       }
       grid.rows.back().cells.push_back(TextCell{0, t});
       all.push_back(t);
@@ -70,14 +103,15 @@ TextGrid textGrid(const ReportDocument& document) {
   // column unless more texts reach across it from the left than start at
   // it: then it is a text placed inside another column (a total under its
   // figures, a title over several columns) and its texts join the column
-  // they fall in instead of adding an empty one to every row.
+  // they fall in instead of adding an empty one to every row. A text
+  // reaches as far as its painted text, not its box.
   std::priority_queue<double, std::vector<double>, std::greater<double>> rights;
   for (size_t i = 0; i < all.size();) {
     const double edge = all[i]->rect.left();
     while (!rights.empty() && rights.top() <= edge + kColumnTolerance) rights.pop();
     const size_t across = rights.size();
     size_t j = i;
-    while (j < all.size() && all[j]->rect.left() - edge < kColumnTolerance) rights.push(all[j++]->rect.right());
+    while (j < all.size() && all[j]->rect.left() - edge < kColumnTolerance) rights.push(paintedRight(*all[j++]));
     if (j - i >= across) grid.columns.push_back(edge);
     i = j;
   }
@@ -123,6 +157,31 @@ TextGrid textGrid(const ReportDocument& document) {
 
 QByteArray plainText(const ReportDocument& document) {
   const TextGrid grid = textGrid(document);
+  // The character each column starts at: where its left edge falls, or
+  // further right where a text before it needs the room (its characters
+  // and a blank) up to the first column its painted text leaves free. So
+  // every text of a column starts (or, right-aligned, ends) at the same
+  // character, under its heading, and a text reaching over a few columns
+  // (a title, a heading wider than its column) pushes only the columns it
+  // reaches.
+  const size_t n = grid.columns.size();
+  std::vector<int> start(n, 0), inner(n, 0);  // inner: the widest text that keeps to its column
+  std::vector<std::vector<std::pair<size_t, int>>> needs(n);  // by column: (text's column, its length)
+  for (const TextRow& row : grid.rows)
+    for (const TextCell& cell : row.cells) {
+      const size_t c = static_cast<size_t>(cell.column);
+      const int length = static_cast<int>(txtText(cell.item->text).size());
+      const double right = paintedRight(*cell.item);
+      size_t free = c + 1;
+      while (free < n && grid.columns[free] + kColumnTolerance < right) ++free;
+      if (free == c + 1) inner[c] = std::max(inner[c], length);
+      if (free < n) needs[free].push_back({c, length});
+    }
+  for (size_t c = 0; c < n; ++c) {
+    start[c] = static_cast<int>(std::lround(grid.columns[c] / kCharWidth));
+    if (c > 0) start[c] = std::max(start[c], start[c - 1]);
+    for (const auto& [from, length] : needs[c]) start[c] = std::max(start[c], start[from] + length + 1);
+  }
   QString out;
   int page = 0;
   for (const TextRow& row : grid.rows) {
@@ -133,14 +192,17 @@ QByteArray plainText(const ReportDocument& document) {
     QString line;
     for (const TextCell& cell : row.cells) {
       const RecordedItem& t = *cell.item;
-      const QString text = singleLine(t.text);
-      // Where the text starts, in characters: right-aligned texts end at
-      // their box's right edge, centred ones centre on it.
-      int at = static_cast<int>(std::lround(t.rect.left() / kCharWidth));
+      const QString text = txtText(t.text);
+      const size_t c = static_cast<size_t>(cell.column);
+      // Where the text starts, in characters: left-aligned texts at their
+      // column's start, right-aligned ones end where its widest text ends,
+      // centred ones centre on it.
+      const int room = std::max(0, inner[c] - static_cast<int>(text.size()));
+      int at = start[c];
       if (t.alignment & Qt::AlignRight)
-        at = static_cast<int>(std::lround(t.rect.right() / kCharWidth)) - static_cast<int>(text.size());
+        at += room;
       else if (t.alignment & Qt::AlignHCenter)
-        at = static_cast<int>(std::lround(t.rect.center().x() / kCharWidth)) - static_cast<int>(text.size()) / 2;
+        at += room / 2;
       if (!line.isEmpty() && line.size() >= at) line += ' ';
       while (line.size() < at) line += ' ';
       line += text;
@@ -156,7 +218,7 @@ QByteArray csv(const ReportDocument& document) {
   for (const TextRow& row : grid.rows) {
     QStringList fields(static_cast<int>(grid.columns.size()));
     for (const TextCell& cell : row.cells) {
-      QString t = cell.item->text;
+      QString t = cellText(cell.item->text);
       if (t.contains(',') || t.contains('"') || t.contains('\n') || t != t.trimmed())
         t = '"' + QString(t).replace('"', QStringLiteral("\"\"")) + '"';
       fields[cell.column] = t;

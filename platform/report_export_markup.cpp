@@ -102,7 +102,7 @@ QByteArray html(const ReportDocument& document, bool xhtml) {
             style += QStringLiteral("background:%1;").arg(cssColor(item.brush.color()));
           if (item.alignment & Qt::AlignRight) style += QLatin1String("text-align:right;");
           if (item.alignment & Qt::AlignHCenter) style += QLatin1String("text-align:center;");
-          QStringList lines = item.text.split('\n');
+          QStringList lines = cellText(item.text).split('\n');
           for (QString& l : lines) l = escapeXml(l);
           out += QStringLiteral("<div class=\"t\" style=\"%1\">%2</div>\n").arg(style, lines.join(br));
           break;
@@ -233,7 +233,7 @@ QByteArray rtf(const ReportDocument& document) {
                   .arg(colorIndex(t.color))
                   .arg(f.bold() ? QStringLiteral("\\b") : QString(),
                        f.italic() ? QStringLiteral("\\i") : QString(),
-                       f.underline() ? QStringLiteral("\\ul") : QString(), escapeRtf(t.text));
+                       f.underline() ? QStringLiteral("\\ul") : QString(), escapeRtf(cellText(t.text)));
     }
     body += QLatin1String("\\par\n");
   }

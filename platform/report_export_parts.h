@@ -22,10 +22,11 @@ struct TextRow {
   std::vector<TextCell> cells;  // left to right
 };
 
-// The texts of the report as rows (texts whose tops lie within a few pixels
-// of each other, page by page, top to bottom) and columns (the left edges
-// of the texts, close edges merged; an edge that fewer texts start at than
-// reach across it from the left is no column, and its texts fall into the
+// The texts of the report as rows (texts whose first lines stand level
+// with the topmost of the row, half a line's height at least, page by page,
+// top to bottom) and columns (the left edges of the texts, close edges
+// merged; an edge that fewer texts start at than reach across it from the
+// left with their painted text is no column, and its texts fall into the
 // column they lie in).
 struct TextGrid {
   std::vector<double> columns;  // left edges
@@ -34,6 +35,9 @@ struct TextGrid {
 };
 TextGrid textGrid(const ReportDocument& document);
 
+// A text as a cell holds it: without the line breaks it ends in (a memo's
+// last line ends in one), which print nothing.
+QString cellText(const QString& text);
 // A text as one line: its lines joined by blanks.
 QString singleLine(const QString& text);
 

@@ -64,9 +64,10 @@ bool xlsx(const ReportDocument& document, QByteArray& out, QString* error) {
         worksheet_write_number(sheet, row, col, *number, format(t.font.bold(), decimals));
         continue;
       }
-      const QByteArray text = t.text.toUtf8();
+      const QString shown = cellText(t.text);
+      const QByteArray text = shown.toUtf8();
       worksheet_write_string(sheet, row, col, text.constData(),
-                             t.text.contains('\n') ? wrap : format(t.font.bold(), 0));
+                             shown.contains('\n') ? wrap : format(t.font.bold(), 0));
     }
     ++row;
   }

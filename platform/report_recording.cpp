@@ -27,6 +27,26 @@ QFont deviceFont(const QFont& font, const QPainter& painter) {
 
 }  // namespace
 
+QString visibleLine(const QFontMetricsF& metrics, const QString& line, double width, Qt::Alignment alignment,
+                    double* skipped) {
+  *skipped = 0;
+  const double full = metrics.horizontalAdvance(line);
+  if (full <= width) return line;
+  // Where the line starts relative to the box's left edge.
+  const double start = alignment & Qt::AlignRight ? width - full
+                       : alignment & Qt::AlignHCenter ? (width - full) / 2
+                                                      : 0;
+  // A character is kept when it lies inside the box (within a pixel): a
+  // letter cut in half reads as another letter, and in a document's text
+  // it would run on into the next column's.
+  constexpr double kSlack = 1;
+  qsizetype first = 0, last = line.size();
+  while (first < line.size() && start + metrics.horizontalAdvance(line.left(first)) < -kSlack) ++first;
+  while (last > first && start + metrics.horizontalAdvance(line.left(last)) > width + kSlack) --last;
+  *skipped = start + metrics.horizontalAdvance(line.left(first));
+  return line.mid(first, last - first);
+}
+
 void paintRecordedPage(QPainter& painter, const RecordedPage& page) {
   painter.save();
   painter.scale(page.scale, page.scale);
@@ -57,9 +77,21 @@ void paintRecordedPage(QPainter& painter, const RecordedPage& page) {
         measure.setDotsPerMeterY(qRound(kReportDpi / 0.0254));
         const double line = QFontMetricsF(item.font, &measure).height();
         const QStringList lines = item.text.split('\n');
+        const QFontMetricsF metrics(item.font, &measure);
         for (int i = 0; i < lines.size(); ++i) {
-          QRectF box(item.rect.left(), item.rect.top() + i * line, item.rect.width(), line);
-          painter.drawText(box, int(item.alignment) | Qt::AlignTop | Qt::TextDontClip, lines[i]);
+          // Only the characters that show are drawn: the clip cuts the last
+          // of them, and a document's text (PDF, SVG) holds no hidden text
+          // running on under the next column.
+          double skipped = 0;
+          const QString shown = visibleLine(metrics, lines[i], item.rect.width(), item.alignment, &skipped);
+          const double top = item.rect.top() + i * line;
+          if (shown.size() == lines[i].size()) {
+            painter.drawText(QRectF(item.rect.left(), top, item.rect.width(), line),
+                             int(item.alignment) | Qt::AlignTop | Qt::TextDontClip, shown);
+          } else {
+            painter.drawText(QRectF(item.rect.left() + skipped, top, metrics.horizontalAdvance(shown) + 1, line),
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, shown);
+          }
         }
         painter.restore();
         break;

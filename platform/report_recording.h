@@ -17,6 +17,7 @@
 
 #include "platform/report_formats.h"
 
+class QFontMetricsF;
 class QPainter;
 
 namespace platform {
@@ -64,6 +65,13 @@ struct ReportDocument {
 
   int pageCount() const { return static_cast<int>(pages.size()); }
 };
+
+// The part of a line of text that shows in a box of the given width: the
+// characters that lie inside it (within a pixel), with the line aligned in
+// the box as it is painted; skipped receives where the part starts,
+// relative to the box's left edge.
+QString visibleLine(const QFontMetricsF& metrics, const QString& line, double width, Qt::Alignment alignment,
+                    double* skipped);
 
 // Paints a page with the painter already scaled so that one unit is one
 // report pixel of the sheet (the page's own scale is applied here). Fonts

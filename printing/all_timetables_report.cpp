@@ -163,7 +163,7 @@ void TFormHorarios::CalcularDisposicion() {
     e->setHeight(platform::Report::textHeight(e->font()) + 2);
     e->setWidth(std::max(0.0, HeaderBand->width() - e->left()));
   });
-  LabCentro->setCaption(QString::fromStdString(shell::NombreCentro));
+  LabCentro->setCaption(platform::fromCp1252(shell::NombreCentro));
   const char* palabra = Tipo == 1 ? shell::TextoProfesor : Tipo == 2 ? shell::TextoGrupo : shell::TextoAula;
   LabTitulo->setCaption(platform::fromCp1252Buffer(shell::TextoHorario) + QStringLiteral(" x ") +
                         platform::fromCp1252Buffer(palabra));
@@ -294,7 +294,9 @@ void TFormHorarios::ColocarCabecera() {
         if (!d.Cabe(left, width)) continue;
         h->setLeft(left);
         h->setWidth(width);
-        h->setCaption(platform::fromCp1252(model::EtiquetaFranja(f, k)));
+        // A blank before the period, as before the day's name, keeps the
+        // text off the label's frame.
+        h->setCaption(QLatin1Char(' ') + platform::fromCp1252(model::EtiquetaFranja(f, k)));
         h->setVisible(true);
       }
     }

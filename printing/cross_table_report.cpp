@@ -78,7 +78,9 @@ void TFormListasc::FormCreate(QWidget* owner) {
     EtiquetasCelda.push_back(Celda(QR, BandaDetalle, QStringLiteral("Celda%1").arg(i), x, 2, w, AltoLetra));
     x += w;
   }
-  AjustarEncabezados(titulos, BandaTitulo->width());
+  // Every column is as wide as the others, the last one too: its heading
+  // fits the same room.
+  AjustarEncabezados(titulos, BandaTitulo->width(), true);
 }
 
 bool TFormListasc::QRNeedData() {

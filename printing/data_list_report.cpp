@@ -1,6 +1,7 @@
 #include "printing/data_list_report.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <algorithm>
 #include <cmath>
 
@@ -23,6 +24,43 @@ namespace {
 
 bool EsEntidad(TListaDatos l) { return l == ListaProf || l == ListaGrup || l == ListaAulas; }
 
+// Lists of a grid on screen (the incidents viewer's, the error list, the
+// grids of the data-entry tabs): they print its columns under its titles.
+bool DeRejilla(TListaDatos l) {
+  return l == ListaIncidencias || l == ListaErrores || l == ListaNomAsg || l == ListaAsig || l == ListaAsigProf;
+}
+
+// A grid's title on one line: its line break ("~") becomes a blank, and the
+// header of the column's group (the number of a teacher of "Asig. de
+// prof.") follows it.
+QString TituloDeRejilla(const platform::DbGridColumn& c) {
+  QString t = c.title;
+  t.replace(QLatin1Char('~'), QLatin1Char(' '));
+  return t + c.group;
+}
+
+// Fields of the teacher, group and room tables that the report's own column
+// list does not title: the caption the tab shows beside the field's edit.
+QString TituloDePestana(const QString& campo) {
+  struct Etiqueta {
+    const char* campo;
+    const char* componente;
+    const char* defecto;
+  };
+  static constexpr Etiqueta kEtiquetas[] = {{"DEPART", "LDepartProf", "Departamento"},
+                                            {"DESCRIP", "LDescGrup", "Descripción"},
+                                            {"TUTOR", "LTutorGrup", "Tutor"},
+                                            {"BANDAH", "LGrupMarco", "Marco"}};
+  for (const Etiqueta& e : kEtiquetas) {
+    if (campo != QLatin1String(e.campo)) continue;
+    if (dataentry::MarcoDatos)
+      if (auto* l = dataentry::MarcoDatos->findChild<QLabel*>(QString::fromLatin1(e.componente)))
+        return l->text();
+    return QString::fromUtf8(e.defecto);
+  }
+  return {};
+}
+
 // Fields a list leaves out.
 bool Excluido(TListaDatos lista, const QString& campo) {
   auto en = [&](std::initializer_list<const char*> nombres) {
@@ -30,6 +68,9 @@ bool Excluido(TListaDatos lista, const QString& campo) {
   };
   switch (lista) {
     case ListaIncidencias: return en({"NASIG"});
+    // What the error grid does not show: where each error leads.
+    case ListaErrores: return en({"TABLA", "LINEA", "ITEM"});
+    case ListaAsigProf: return en({"N2", "ID"});
     case ListaNomAsg: return en({"COLORFUENT", "COLORFONDO", "ESTILOFOND", "ID", "N2"});
     case ListaAsig:
       return en({"PREF", "ID", "N2", "PROFN", "GRUPN", "AULAN", "CUAD1", "CUAD2"}) ||
@@ -74,7 +115,9 @@ std::vector<platform::DbGridColumn> ListaColumnas(TListaDatos lista) {
   switch (lista) {
     case ListaIncidencias: return {{QStringLiteral("TEXTO"), 200, QStringLiteral("Advertencias")}};
     case ListaErrores: return dataentry::ColumnasErrores();
+    case ListaNomAsg: return dataentry::ColumnasNomAsg();
     case ListaAsig: return dataentry::ColumnasLineas(false);
+    case ListaAsigProf: return dataentry::ColumnasAsigProf();
     case ListaProf:
       return {{"ABREV", 4, "Abrev."}, {"NOMBRE", 40, "Nombre"}, {"MAXHDIA", 10, "MaxHDia"},
               {"MINHDIA", 10, "MinHDia"}, {"PREF", 80, "Preferencias"}};
@@ -118,11 +161,18 @@ std::vector<TColumnaListado> ColumnasListado(TListaDatos lista, const std::vecto
     if (EsEntidad(lista) && nombre == QLatin1String("ABREV")) ancho = 12;
     if (EsEntidad(lista) && nombre == QLatin1String("NIVEL")) ancho = 7;
     ancho = std::max(ancho, 3);
-    QString titulo = c && !c->title.isEmpty() ? c->title : platform::displayLabel(tabla, nombre);
-    if (titulo.isEmpty()) titulo = nombre;
-    const int tilde = titulo.indexOf(QLatin1Char('~'));
-    if (tilde >= 0) titulo.remove(tilde, 1);
-    if (const QString t = TituloTraducido(nombre); !t.isEmpty()) titulo = t;
+    QString titulo;
+    if (DeRejilla(lista) && c) {
+      // The error grid shows no titles.
+      if (lista != ListaErrores) titulo = TituloDeRejilla(*c);
+    } else {
+      titulo = c && !c->title.isEmpty() ? c->title : platform::displayLabel(tabla, nombre);
+      if (EsEntidad(lista) && !c) titulo = TituloDePestana(nombre);
+      if (titulo.isEmpty()) titulo = nombre;
+      const int tilde = titulo.indexOf(QLatin1Char('~'));
+      if (tilde >= 0) titulo.remove(tilde, 1);
+      if (const QString t = TituloTraducido(nombre); !t.isEmpty()) titulo = t;
+    }
     r.push_back({nombre, ancho, titulo});
   }
   return r;

@@ -300,7 +300,7 @@ QString TFormSelecImprimir::CaptionCargada(int tipo) const {
     case 1:
       return QStringLiteral("Tesaluma");
     case 2:
-      return QString::fromStdString(shell::NombreCentro);
+      return platform::fromCp1252(shell::NombreCentro);
     case 3:
       if (!TipoVista) return {};
       return Cp(shell::TextoHorario) + (individual ? QStringLiteral(" - ") : QStringLiteral(" x ")) + Cp(palabra);

@@ -275,20 +275,29 @@ void TFormListasE::FormCreate(QWidget* owner) {
     if (diaHora) l->setFontSize(4);
     const double hL = platform::Report::textHeight(l->font());
     if (!diaHora) {
-      l->setBounds(left, B - hO - 2, W * wO, hO);
-    } else if (numero == QLatin1String("1")) {
-      l->setBounds(left, B - 2 * hL - 2, 100, 2 * hL);
+      // Every heading's foot 2 pixels above the band's: the free-hour grids
+      // print these in Arial 8, smaller than the general font.
+      const double h = platform::Report::textHeight(l->font());
+      l->setBounds(left, B - h - 2, W * wO, h);
     } else {
       l->setBounds(left, B - hL - 2, 10, hL);
       l->setAlignment(platform::ReportAlignment::Left);
     }
+    if (diaHora && numero == QLatin1String("1")) {
+      // The day's name stands on a line of its own above its first hour,
+      // so that the hour's number is a heading like the others and stands
+      // over its column in every export too.
+      // Above the tallest heading of the row, so that the two rows stand
+      // apart.
+      const double fila = std::max(hL, platform::Report::textHeight(QR.font));
+      auto* dia = Fijo(QR.addLabel(BandaTitulo, QStringLiteral("EncabezadoDia%1").arg(nombre.left(1))), left,
+                       B - fila - hL - 2, 100, hL);
+      dia->setFontSize(4);
+      dia->setCaption(platform::fromCp1252Buffer(shell::NombresDias[kLetras.indexOf(nombre.left(1))]));
+    }
     QString texto = nombre;
     if (disp) {
-      if (diaHora && numero == QLatin1String("1"))
-        texto = platform::fromCp1252Buffer(shell::NombresDias[kLetras.indexOf(nombre.left(1))]) +
-                QStringLiteral("\r\n") + nombre.mid(tilde + 1);
-      else if (tilde >= 0)
-        texto = nombre.mid(tilde + 1);
+      if (tilde >= 0) texto = nombre.mid(tilde + 1);
     } else if (tilde >= 0) {
       texto = nombre.left(tilde) + nombre.mid(tilde + 1);
     }
@@ -339,7 +348,7 @@ void AmpliarPaginaListado(platform::Report& qr) {
   if (derecha > ancho + 0.5) qr.setScale(qr.scale() * ancho / derecha);
 }
 
-void AjustarEncabezados(const std::vector<platform::ReportLabel*>& fila, double derecha) {
+void AjustarEncabezados(const std::vector<platform::ReportLabel*>& fila, double derecha, bool ultimaEnSuCaja) {
   constexpr double kHueco = 3, kPuntosMinimos = 5;
   // Columns past the band's edge widen the page first (the sheet shows it
   // smaller), so that every heading is fitted to the width it will have.
@@ -347,7 +356,7 @@ void AjustarEncabezados(const std::vector<platform::ReportLabel*>& fila, double 
     platform::ReportBand* banda = fila.front()->band();
     const double antes = banda->width();
     AmpliarPaginaListado(*banda->report());
-    if (derecha >= antes - 0.5) {
+    if (derecha >= antes - 0.5 && !ultimaEnSuCaja) {
       // The last heading's room runs to the band's edge: where it is a
       // left-aligned text longer than that, the page widens until it
       // prints whole at its own size.
@@ -357,12 +366,16 @@ void AjustarEncabezados(const std::vector<platform::ReportLabel*>& fila, double 
       if (izquierda && ultima->prints() && ultima->left() < banda->width() && fin > banda->width() + 0.5)
         banda->report()->setScale(banda->report()->scale() * banda->width() / fin);
       derecha = banda->width();
+    } else if (derecha >= antes - 0.5) {
+      derecha = banda->width();
     }
   }
   for (size_t i = 0; i < fila.size(); ++i) {
     platform::ReportLabel* l = fila[i];
     if (l->left() >= derecha) continue;
-    const double hasta = i + 1 < fila.size() ? std::min(fila[i + 1]->left(), derecha) : derecha;
+    const double hasta = i + 1 < fila.size() ? std::min(fila[i + 1]->left(), derecha)
+                         : ultimaEnSuCaja      ? std::min(l->left() + l->width(), derecha)
+                                               : derecha;
     const double sitio = hasta - kHueco - l->left();
     if (sitio < 1) {
       // No room at all (a column that starts at the band's edge): a sliver

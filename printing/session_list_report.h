@@ -70,8 +70,12 @@ void AmpliarPaginaListado(platform::Report& qr);
 // right-aligned one keeps within its box. A heading wider than that takes a
 // smaller font, down to 5 points, and is then clipped; one without any room
 // does not print. So no heading runs into the next or past the band.
-// Headings that start at or past derecha are left alone.
-void AjustarEncabezados(const std::vector<platform::ReportLabel*>& fila, double derecha);
+// Headings that start at or past derecha are left alone. A grid of columns
+// of their own width (the cross table's) gives ultimaEnSuCaja: the last
+// heading's room is then its own column, as the others', and not the rest
+// of the band.
+void AjustarEncabezados(const std::vector<platform::ReportLabel*>& fila, double derecha,
+                        bool ultimaEnSuCaja = false);
 
 // The session list being printed; null when none.
 extern platform::DbfCursor* TablaListadoSesiones;

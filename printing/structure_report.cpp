@@ -188,13 +188,17 @@ void TFormEstructPr::FormCreate(QWidget* owner) {
   fuente2_ = std::make_unique<platform::DbfReportSource>(*Table2);
   BandaLineas->setDataSource(fuente2_.get());
   BandaLineas->setMasterLink(QStringLiteral("ABREV"), QString::fromLatin1(kIndices[k]));
+  // The line's number under "Nº", right-aligned like the title, and the
+  // subject's full name under "Asig.".
+  Fijo(QR.addDataText(BandaLineas, QStringLiteral("N"), QStringLiteral("N")), 1, 0, 32)
+      ->setAlignment(platform::ReportAlignment::Right);
   Fijo(QR.addExpressionText(BandaLineas,
                             [t2, this] {
                               auto i = nombresAsig_.find(t2->text("ASIG"));
                               return i == nombresAsig_.end() ? QString() : i->second;
                             },
                             QStringLiteral("NombreAsig")),
-       2, 0, 225);
+       35, 0, 192);
   struct Valor {
     const char* campo;
     double izq, ancho;

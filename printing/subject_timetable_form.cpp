@@ -157,7 +157,7 @@ TFormHorarioPorAsig::TFormHorarioPorAsig(const TFormSelecAsig& dialogo, platform
     }
   }
 
-  LabelCentro->setCaption(QString::fromStdString(shell::NombreCentro));
+  LabelCentro->setCaption(platform::fromCp1252(shell::NombreCentro));
   LabelTitulo->setCaption(platform::fromCp1252Buffer(shell::TextoHorario) + QStringLiteral(" - ") +
                           dialogo.NombreAsignatura);
   for (const char* nombre : {"logoxq.jpg", "logoxq.bmp"}) {

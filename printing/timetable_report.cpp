@@ -235,7 +235,7 @@ void TFormHorario::PrepararPagina() {
     const double ancho = tipo == kTipoTNCG ? 275 : U - e->left();
     e->setWidth(std::max(0.0, std::min(ancho, U - e->left())));
   });
-  LabCentro->setCaption(QString::fromStdString(shell::NombreCentro));
+  LabCentro->setCaption(platform::fromCp1252(shell::NombreCentro));
   const char* palabra = Tipo == 1 ? shell::TextoProfesor : Tipo == 2 ? shell::TextoGrupo : shell::TextoAula;
   LabTitulo->setCaption(platform::fromCp1252Buffer(shell::TextoHorario) + QStringLiteral(" - ") +
                         platform::fromCp1252Buffer(palabra));

@@ -90,7 +90,7 @@ TFormAcercade::TFormAcercade(QWidget* owner) : QDialog(owner) {
 }
 
 void TFormAcercade::FormCreate() {
-  OvcLabelNombre->setText(QString::fromStdString(NombreCentro));
+  OvcLabelNombre->setText(platform::fromCp1252(NombreCentro));
   const std::string id = platform::readRegistryValue("IdCentroQW").value_or(std::string());
   OvcLabelIdZelmoControl->setText(QStringLiteral("ZelmoControl: ") + platform::fromCp1252(id));
 }

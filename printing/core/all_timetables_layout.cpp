@@ -30,6 +30,19 @@ void DisponerHorarios(shell::TConfigVista& c, int anchoBanda, int anchoNombres, 
   d.AnchoBanda = anchoBanda;
   views::PosicionarColumnasTodas(d.PixelesPorMinuto, d.Paso, d.Primera, c.HoraHasta, d.NumHorasImpresas,
                                  d.PosicionColumna, d.AnchoColumna);
+  // A printed column ends where the day's next one starts: in half-hour
+  // mode a whole hour's slot lasts the hour, and its column would lie over
+  // the one of its second half. Tiled, a session of an hour still spans
+  // both (its cells merge), an empty cell is framed once, and a pass fills
+  // the width instead of ending where a column an hour wide no longer fits.
+  for (int f = 0; f < NumMarcos; ++f)
+    for (int dia = 0; dia < model::NumDias; ++dia)
+      for (int k = d.Primera; k + d.Paso < d.Fin; k += d.Paso) {
+        const int c = d.Columna(dia, k), siguiente = d.Columna(dia, k + d.Paso);
+        if (c < 0 || siguiente >= MaxColumnasImpresas) continue;
+        const int p = d.PosicionColumna[f][c], q = d.PosicionColumna[f][siguiente];
+        if (p >= 0 && q > p) d.AnchoColumna[f][c] = std::min(d.AnchoColumna[f][c], q - p);
+      }
 
   // Page starts per frame: a column whose right edge passes the current
   // page's start + the width beside the name column begins a new page.

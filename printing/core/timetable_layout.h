@@ -27,6 +27,7 @@ struct TRejillaImpresa {
   int AltoCelda = 0;         // AltoLinea x LineasCelda + 4: an hour (half an hour) of the grid
   int AnchoDia = 0;          // AnchoCelda + 4, 100 when that is 0
   float PixelesPorMinuto = 0;
+  static constexpr int kHuecoMarcos = 6;
   bool Marco1 = false;  // frame 1 laid out beside frame 0
   // Top and height of each half-hour slot per time frame (first 40 used);
   // -1 where not laid out.
@@ -34,7 +35,8 @@ struct TRejillaImpresa {
   int AltoFranja[model::NumMarcos][model::CeldasPorCapa];
   int Alto = 0;  // height of the grid below the day names, 20 pixels of margin included
   // Widths of the hour labels of frame 0 and frame 1, and of the hour
-  // column (0 when it is hidden).
+  // column (0 when it is hidden). With frame 1 laid out, Ancho0 takes
+  // kHuecoMarcos more: the gap before frame 1's labels.
   int Ancho0 = 0, Ancho1 = 0, AnchoColumnaHoras = 0;
 
   bool MarcoEnRejilla(int f) const { return f == 0 || (f == 1 && Marco1); }

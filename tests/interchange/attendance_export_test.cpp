@@ -17,6 +17,7 @@
 #include "platform/core/folders.h"
 #include "platform/modal.h"
 #include "platform/qt_ui_services.h"
+#include "services/translation.h"
 #include "servers_fixture.h"
 #include "support/small_schools.h"
 
@@ -292,7 +293,7 @@ TEST_F(AttendanceTest, FormMarksTeachersAndExports) {
     auto& f = dynamic_cast<interchange::TFormExportarZelmoControl&>(d);
     QAbstractItemModel* m = f.gridProfes->model();
     EXPECT_EQ(m->rowCount(), 3);
-    EXPECT_EQ(m->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Dapartamento:"));
+    EXPECT_EQ(m->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Departamento"));
     EXPECT_EQ(m->index(2, 0).data().toInt(), 3);
     EXPECT_EQ(m->index(2, 2).data().toString(), QStringLiteral("PR3"));
     EXPECT_EQ(m->index(0, 1).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
@@ -325,6 +326,32 @@ TEST_F(AttendanceTest, FormMarksTeachersAndExports) {
   EXPECT_EQ(xml.find("<idprof>PR1</idprof><nombre>"), std::string::npos) << xml;
   ASSERT_FALSE(ui->boxes.empty());
   EXPECT_EQ(ui->boxes.back().text, "Se han enviado 1 profesores.\nSe han modificado 1");
+}
+
+// The department column is titled with the print selection's "Departamento"
+// button in the current language, without the colon of a label.
+TEST_F(AttendanceTest, TheDepartmentColumnIsTitledWithoutAColon) {
+  FillWorkingTables();
+  struct Caso {
+    const char* idioma;  // the language file's entry, none when null
+    const char* titulo;
+  } const casos[] = {{nullptr, "Departamento"}, {"Departamento:", "Departamento"}, {"Dpto. :", "Dpto."}};
+  for (const Caso& c : casos) {
+    if (c.idioma) {
+      dir.write("Prueba.IDI", std::string("[SelecImprimir]\r\nBDepartamento=") + c.idioma + "\r\n");
+      shell::FijarIdiomaActual("Prueba");
+      shell::AbrirArchivoIdioma();
+    }
+    {
+      interchange::TFormExportarZelmoControl f;
+      EXPECT_EQ(f.gridProfes->model()->headerData(4, Qt::Horizontal).toString(), QString::fromUtf8(c.titulo))
+          << (c.idioma ? c.idioma : "built-in");
+    }
+    if (c.idioma) {
+      shell::CerrarArchivoIdioma();
+      shell::FijarIdiomaActual("Castellano");
+    }
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -597,4 +598,168 @@ TEST(ReportExport, RightAlignedTextsStayRightAligned) {
     const QString p = paragraph.match(body).captured(0);
     EXPECT_TRUE(p.contains(tab)) << p.toStdString();
   }
+}
+
+namespace {
+
+// A grid as the list printouts make one: a title whose box runs the page's
+// width, headings whose foot is level though one of them took a smaller
+// font to fit its column (a page-header label across the band, as the
+// timetables have), twelve one-letter columns 8 pixels apart headed by the
+// hours 1 to 12 and holding "D" marks, a name, and a memo whose text ends in
+// a line break.
+struct FreeHours {
+  MemoryDataSource rows{{{"NUM", ReportFieldKind::Number}, {"NOMBRE"}, {"NOTA"}, {"MARCAS"}}};
+  Report report;
+  static constexpr double kMarks = 200, kStep = 8;
+
+  FreeHours() {
+    rows.addRow({"1", "Ana", "Guardia\r\n", "D.D..D.....D"});
+    rows.addRow({"2", "Beatriz Núñez", "Tarde\r\n", ".DD....DDD.."});
+    rows.addRow({"10", "Íñigo", "", "D..........D"});
+    report.title = "Horas libres";
+    report.setDataSource(&rows);
+    ReportBand* header = report.addBand(BandKind::PageHeader, "Cabecera");
+    header->setHeight(60);
+    ReportLabel* title = report.addLabel(header, "Titulo");
+    title->setBounds(0, 0, header->width(), 17);
+    title->setCaption("Disponibilidad");
+    auto heading = [&](const QString& name, const QString& caption, double left, double width, double points) {
+      ReportLabel* l = report.addLabel(header, name);
+      QFont f("Arial");
+      f.setPointSizeF(points);
+      l->setFont(f);
+      const double h = Report::textHeight(f);
+      l->setBounds(left, 58 - h, width, h);  // every heading's foot at 58
+      l->setCaption(caption);
+      return l;
+    };
+    heading("TituloNUM", QString::fromUtf8("Nº"), 0, 30, 10)->setAlignment(ReportAlignment::Right);
+    heading("TituloNOMBRE", "Nombre", 40, 100, 10);
+    heading("TituloNOTA", "Nota", 150, 45, 5);
+    for (int h = 0; h < 12; ++h) heading(QStringLiteral("Hora%1").arg(h + 1), QString::number(h + 1), kMarks + kStep * h, 10, 4);
+
+    ReportBand* detail = report.addBand(BandKind::Detail, "Detalle");
+    detail->setHeight(20);
+    detail->beforePrint = [this](bool&) {
+      const QString marks = rows.text("MARCAS");
+      for (int h = 0; h < 12; ++h) marcas[h]->setCaption(marks[h] == 'D' ? QStringLiteral("D") : QString());
+    };
+    ReportDataText* num = report.addDataText(detail, "NUM");
+    num->setBounds(1, 2, 32, 17);
+    num->setAlignment(ReportAlignment::Right);
+    report.addDataText(detail, "NOMBRE")->setBounds(40, 2, 100, 17);
+    report.addDataText(detail, "NOTA")->setBounds(150, 2, 45, 17);
+    for (int h = 0; h < 12; ++h) {
+      marcas[h] = report.addLabel(detail, QStringLiteral("Marca%1").arg(h + 1));
+      marcas[h]->setBounds(kMarks + kStep * h, 2, kStep, 17);
+      marcas[h]->setFontSize(6);
+    }
+  }
+  ReportLabel* marcas[12] = {};
+};
+
+}  // namespace
+
+// In every tabular format the headings make one row, though one took a
+// smaller font, and every value stands in its heading's column; a title
+// whose box runs the band's width takes no column away; the plain text
+// starts each column's texts at one character, under the heading.
+TEST(ReportExport, EveryValueStandsInItsHeadingsColumn) {
+  FreeHours h;
+  const ReportDocument d = h.report.run();
+  QTemporaryDir dir;
+  const QStringList headings = {"Nº", "Nombre", "Nota", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"};
+
+  Reading csv = readBack(dir, "csvgrid", exported(d, dir, "csv"));
+  ASSERT_TRUE(csv.ok);
+  const QStringList lines = csv.text.split('\n');
+  int at = -1;
+  for (int i = 0; i < lines.size() && at < 0; ++i)
+    if (lines[i].split('|').contains(QString::fromUtf8("Nº"))) at = i;
+  ASSERT_GE(at, 0) << csv.text.toStdString();
+  const QStringList row = lines[at].split('|');
+  for (const QString& heading : headings) EXPECT_TRUE(row.contains(heading)) << heading.toStdString() << " not in the heading row";
+  const QStringList expected[] = {{"1", "Ana", "Guardia", "1", "3", "6", "12"},
+                                  {"2", "Beatriz Núñez", "Tarde", "2", "3", "8", "9", "10"},
+                                  {"10", "Íñigo", "", "1", "12"}};
+  for (int r = 0; r < 3; ++r) {
+    SCOPED_TRACE(r);
+    ASSERT_LT(at + 1 + r, lines.size());
+    const QStringList cells = lines[at + 1 + r].split('|');
+    EXPECT_EQ(cells.value(row.indexOf(QString::fromUtf8("Nº"))), expected[r][0]);
+    EXPECT_EQ(cells.value(row.indexOf("Nombre")), expected[r][1]);
+    // A memo's text, without the line break its last line ends in.
+    EXPECT_EQ(cells.value(row.indexOf("Nota")), expected[r][2]);
+    QStringList marks;
+    for (int c = 0; c < cells.size(); ++c)
+      if (cells[c] == "D") marks << row.value(c);
+    EXPECT_EQ(marks, expected[r].mid(3));
+  }
+
+  // The spreadsheet: no cell ends in a line break (the reader gives a cell
+  // a line).
+  Reading xlsx = readBack(dir, "xlsxcells", exported(d, dir, "xlsx"));
+  ASSERT_TRUE(xlsx.ok);
+  EXPECT_TRUE(xlsx.text.contains(QRegularExpression("^[A-Z]+\\d+ s Guardia$", QRegularExpression::MultilineOption)))
+      << xlsx.text.toStdString();
+  EXPECT_FALSE(xlsx.text.split('\n').contains(QString())) << xlsx.text.toStdString();
+
+  // Plain text: each mark starts at the character of its hour's heading.
+  QFile txt(exported(d, dir, "txt"));
+  ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
+  const QByteArray bytes = txt.readAll();
+  EXPECT_TRUE(bytes.contains("Beatriz N\xFA\xF1" "ez")) << "code page 1252";
+  const QStringList text = QString::fromLatin1(bytes).split("\r\n");
+  int cabecera = -1;
+  for (int i = 0; i < text.size() && cabecera < 0; ++i)
+    if (text[i].contains("Nombre")) cabecera = i;
+  ASSERT_GE(cabecera, 0);
+  std::map<QString, qsizetype> columna;
+  const QRegularExpression word("\\S+");
+  for (auto m = word.globalMatch(text[cabecera]); m.hasNext();) {
+    const QRegularExpressionMatch w = m.next();
+    columna[w.captured()] = w.capturedStart();
+  }
+  for (int r = 0; r < 3; ++r) {
+    SCOPED_TRACE(r);
+    QStringList marks;
+    for (auto m = QRegularExpression("(?<=\\s)D(?=\\s|$)").globalMatch(text[cabecera + 1 + r]); m.hasNext();) {
+      const qsizetype c = m.next().capturedStart();
+      QString hour;
+      for (const auto& [heading, start] : columna)
+        if (start == c) hour = heading;
+      marks << hour;
+    }
+    QStringList want = expected[r].mid(3);
+    EXPECT_EQ(marks, want) << text[cabecera].toStdString() << "\n" << text[cabecera + 1 + r].toStdString();
+  }
+}
+
+// A text cut at its box's edge shows only the characters that fit, and so
+// does the PDF's text: nothing hidden runs on into the next column.
+TEST(ReportExport, AClippedTextHoldsInThePdfOnlyWhatShows) {
+  Report r;
+  ReportBand* b = r.addBand(BandKind::PageHeader, "Cabecera");
+  b->setHeight(40);
+  ReportLabel* cut = r.addLabel(b, "Cortado");
+  cut->setBounds(10, 0, Report::textWidth(cut->font(), "NALU") + 0.5, 17);
+  cut->setCaption("NALUMNOS");
+  ReportLabel* next = r.addLabel(b, "Siguiente");
+  next->setBounds(cut->left() + cut->width() + 3, 0, 60, 17);
+  next->setCaption("TIPO");
+  ReportLabel* right = r.addLabel(b, "Derecha");
+  right->setBounds(200, 0, Report::textWidth(right->font(), "4,25") + 0.5, 17);
+  right->setAlignment(ReportAlignment::Right);
+  right->setCaption("1234,25");
+  r.printIfEmpty = true;
+  const ReportDocument d = r.run();
+  QTemporaryDir dir;
+  const QString text = pdfPage(exported(d, dir, "pdf"), 1);
+  EXPECT_TRUE(text.contains("NALU")) << text.toStdString();
+  EXPECT_FALSE(text.contains("NALUM")) << text.toStdString();
+  EXPECT_TRUE(text.contains("TIPO")) << text.toStdString();
+  // Right-aligned: its last characters show.
+  EXPECT_TRUE(text.contains("4,25")) << text.toStdString();
+  EXPECT_FALSE(text.contains("34,25")) << text.toStdString();
 }

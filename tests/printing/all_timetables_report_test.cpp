@@ -289,4 +289,36 @@ TEST_F(AllTimetablesReportTest, DraftIsWhiteAndDottedAndTheColourComesBack) {
   vista.reset();
 }
 
+// In half-hour mode a whole hour's period lasts the hour, and its column
+// ended where the next hour began, over the column of its own second half:
+// a pass then ended where such a column no longer fitted, up to an hour's
+// width short of the band. The columns now follow one another, each half an
+// hour wide, and a pass ends only where the next column does not fit; the
+// period labels stand a blank off their frames.
+TEST_F(AllTimetablesReportTest, InHalfHourModeEveryPassFillsTheWidth) {
+  TinySchool();
+  model::MediasHoras = 1;
+  printing::TFormHorarios& f = Groups(210);
+  const printing::TDisposicionHorarios& d = f.Disposicion;
+  for (int dia = 0; dia < model::NumDias; ++dia)
+    for (int k = d.Primera; k + d.Paso < d.Fin; k += d.Paso) {
+      const int c = d.Columna(dia, k), siguiente = d.Columna(dia, k + d.Paso);
+      EXPECT_LE(d.PosicionColumna[0][c] + d.AnchoColumna[0][c], d.PosicionColumna[0][siguiente])
+          << "day " << dia << " cell " << k << " lies over the next";
+    }
+  ASSERT_GE(f.Pasadas.size(), 2U);
+  for (size_t n = 0; n + 1 < f.Pasadas.size(); ++n) {
+    const printing::TPasada& p = f.Pasadas[n];
+    const int siguiente = f.Pasadas[n + 1].OrigenColumna;
+    EXPECT_FALSE(d.Cabe(printing::IzquierdaColumna(d, 0, siguiente, p.OrigenX), d.AnchoColumna[0][siguiente] - 1))
+        << "pass " << n << " leaves out column " << siguiente << ", which fits";
+  }
+  const platform::ReportDocument doc = f.QR.run();
+  ASSERT_GE(doc.pageCount(), 1);
+  const QStringList horas = testsupport::TextsOf(doc.pages[0], "EtiquetaHora");
+  ASSERT_FALSE(horas.isEmpty());
+  for (const QString& h : horas) EXPECT_TRUE(h.startsWith(QLatin1Char(' '))) << h.toStdString();
+  model::MediasHoras = 0;
+}
+
 }  // namespace

@@ -35,36 +35,46 @@ class DataListReportTest : public testsupport::PrintTest {
   }
 };
 
+// Each list is headed as the screen shows its fields: the lists of the
+// data-entry grids (subject names, subject lines, teachers' subjects, the
+// error list) by the grid's titles and only its columns, the teachers,
+// groups and rooms by the report's own column list and, for the fields it
+// leaves out, the captions beside their edits on the tab; never by a
+// field's name.
 TEST_F(DataListReportTest, ColumnsOfEachListFollowItsColumnList) {
   model::AulasAlternativas = 0;
   EXPECT_EQ(Columnas(printing::ListaProf, modulo->TablaProf),
             (QStringList{"ABREV 12 Abrev", "NOMBRE 40 Nombre", "MAXHDIA 10 MaxHDia", "MINHDIA 10 MinHDia",
-                         "DEPART 40 DEPART"}));
+                         "DEPART 40 Departamento"}));
   const QStringList grupos = Columnas(printing::ListaGrup, modulo->TablaGrup);
   ASSERT_GE(grupos.size(), 6);
   EXPECT_EQ(grupos.mid(0, 6), (QStringList{"ABREV 12 Abrev", "TURNO 4 Turno", "NIVEL 7 Nivel", "CURSO 4 Curso",
                                            "GRUPO 4 Grupo", "MAXALUM 10 MaxAlum"}));
   // A one-character field without a set width gets three characters.
-  EXPECT_TRUE(grupos.contains(QStringLiteral("BANDAH 3 BANDAH"))) << grupos.join(", ").toStdString();
+  for (const char* c : {"DESCRIP 80 Descripción", "TUTOR 10 Tutor", "BANDAH 3 Marco"})
+    EXPECT_TRUE(grupos.contains(QString::fromUtf8(c))) << c << ": " << grupos.join(", ").toStdString();
   EXPECT_EQ(Columnas(printing::ListaAulas, modulo->TablaAula),
             (QStringList{"ABREV 12 Abrev", "NOMBRE 40 Nombre", "MAXALUM 10 MaxAlum", "EDIFICIO 3 Edif"}));
   EXPECT_EQ(Columnas(printing::ListaIncidencias, *std::make_unique<platform::DbfCursor>(modulo->Database, "inciden.dbf")),
             QStringList{"TEXTO 200 Advertencias"});
-  EXPECT_EQ(Columnas(printing::ListaErrores, modulo->TablaErrores).value(0), "TEXTO 150 .");
-  const QStringList nombres = Columnas(printing::ListaNomAsg, modulo->TablaNomAsg);
-  EXPECT_EQ(nombres.mid(0, 4), (QStringList{"N 10 Nº", "ABREV 10 Abrev", "ABREV8 10 Abrev.2", "NOMBRE 80 Nombre"}));
-  for (const QString& c : nombres) EXPECT_FALSE(c.startsWith(QLatin1String("COLOR"))) << c.toStdString();
+  // The error grid shows its texts and no titles.
+  EXPECT_EQ(Columnas(printing::ListaErrores, modulo->TablaErrores), QStringList{"TEXTO 150 "});
+  EXPECT_EQ(Columnas(printing::ListaNomAsg, modulo->TablaNomAsg),
+            (QStringList{"N 4 Nº", "ABREV 12 Abrev", "ABREV8 12 Abrev.larga", "NOMBRE 80 Nombre", "POND 5 Pond.",
+                         "ACTIV 5 Activ.", "DENIVEL 10 de Nivel", "DECURSO 10 de Curso"}));
+  const QStringList asigProf = Columnas(printing::ListaAsigProf, modulo->TablaAsigProf);
+  ASSERT_EQ(asigProf.size(), 4 + 2 * 10);
+  EXPECT_EQ(asigProf.mid(0, 6), (QStringList{"N 3 Nº", "ASIG 12 Asig.", "NIVEL 7 Nivel", "CURSO 5 Curso",
+                                             "PR1 12 Prof1", "NGR1 3 NGr1"}));
+  EXPECT_EQ(asigProf.last(), QStringLiteral("NGR10 3 NGr10"));
 }
 
 TEST_F(DataListReportTest, SubjectLinesHaveOneRoomColumnOrFiveWithAlternativeRooms) {
   const QStringList inicio{"N 4 Nº", "ASIG 12 Asig.", "GRUP 12 Grupo", "PROF 12 Prof.", "AULA0 12 Aula1"};
   model::AulasAlternativas = 0;
   QStringList una = Columnas(printing::ListaAsig, modulo->TablaAsig);
-  EXPECT_EQ(una.mid(0, 6), inicio + QStringList{"ACTIV 12 Activ"});
+  EXPECT_EQ(una.mid(0, 6), inicio + QStringList{"ACTIV 12 Activ."});
   EXPECT_EQ(una.filter(QStringLiteral("AULA")).size(), 1);
-  EXPECT_TRUE(una.contains(QStringLiteral("SESICON 8 SesionesCon")));
-  EXPECT_TRUE(una.contains(QStringLiteral("NCONFLEX 4 ConexFlex")));
-  EXPECT_TRUE(una.contains(QStringLiteral("NIVELCON 4 NivelConFlex")));
   EXPECT_TRUE(una.filter(QStringLiteral("PREF")).isEmpty());
   model::AulasAlternativas = 1;
   const QStringList cinco = Columnas(printing::ListaAsig, modulo->TablaAsig);
@@ -73,12 +83,13 @@ TEST_F(DataListReportTest, SubjectLinesHaveOneRoomColumnOrFiveWithAlternativeRoo
   model::AulasAlternativas = 0;
 }
 
-TEST_F(DataListReportTest, TheTildeOfADisplayTitleIsLeftOut) {
-  modulo->TablaAsigProf.open();
-  platform::setDisplayLabel(&modulo->TablaAsigProf, QStringLiteral("NGR1"), QStringLiteral("Nº~Alum"));
-  const QStringList c = Columnas(printing::ListaAsigProf, modulo->TablaAsigProf);
-  EXPECT_TRUE(c.contains(QStringLiteral("NGR1 3 NºAlum"))) << c.join(", ").toStdString();
-  platform::setDisplayLabel(&modulo->TablaAsigProf, QStringLiteral("NGR1"), QString());
+// A grid title of two lines ("Nº~Alum") heads its printed column on one
+// line, the two parts apart, as a reader sees them in the grid.
+TEST_F(DataListReportTest, AGridTitleOfTwoLinesPrintsItsLinesApart) {
+  const QStringList c = Columnas(printing::ListaAsig, modulo->TablaAsig);
+  for (const char* columna : {"NALUM 4 Nº Alum", "NHORAS 3 Nº Hor", "SESICON 8 Sesiones Conexión",
+                              "NCONFLEX 4 Conex Flex", "NIVELCON 4 Nivel CFlex"})
+    EXPECT_TRUE(c.contains(QString::fromUtf8(columna))) << columna << ": " << c.join(", ").toStdString();
 }
 
 TEST_F(DataListReportTest, ThePrintButtonOfTheIncidentsViewerListsTheIncidents) {

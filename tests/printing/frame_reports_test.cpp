@@ -247,7 +247,7 @@ TEST_F(FrameReportsTest, EachListReportHasItsRowsColumnsAndPages) {
     std::function<void()> mostrar;
     const char* fila;  // an element that every detail row prints
     int filas;
-    const char* titulo;  // the first column heading
+    const char* titulo;  // the first column heading; none for a list without headings
     int columnas, paginas;
     bool apaisado = false;  // landscape in the page set-up, as the report is designed
   } const casos[] = {
@@ -261,7 +261,7 @@ TEST_F(FrameReportsTest, EachListReportHasItsRowsColumnsAndPages) {
       {"lista_profes", tab(F().TabProfes), "CampoABREV", 4 + 1, "TituloABREV", 5, 1},
       {"lista_grupos", tab(F().TabGrupos), "CampoABREV", 2, "TituloABREV", 9, 1},
       {"lista_aulas", tab(F().TabAulas), "CampoABREV", 3 + 1, "TituloABREV", 4, 1},
-      {"lista_asigprof", tab(F().TabAsigProf), "CampoN", 1, "TituloN", 26, 1},
+      {"lista_asigprof", tab(F().TabAsigProf), "CampoN", 1, "TituloN", 24, 1},
       // A page per teacher, group or room with its lines (MUS under "*"; no
       // line has the room "*").
       {"estructura_profes", tab(F().TabProfes, platform::Answer::Yes), "GRUP", 16, "Titulo0", 13, 4 + 1},
@@ -282,7 +282,8 @@ TEST_F(FrameReportsTest, EachListReportHasItsRowsColumnsAndPages) {
          F().BResPrefClick(2);
        },
        "Celda", 8, "Titulo1", 5, 1},
-      // The focused error grid lists the errors whatever tab shows.
+      // The focused error grid lists the errors whatever tab shows, under
+      // no heading (the grid shows none).
       {"lista_errores",
        [this] {
          Tab(F().TabProfes);
@@ -294,7 +295,7 @@ TEST_F(FrameReportsTest, EachListReportHasItsRowsColumnsAndPages) {
          F().gridErrores->setFocus();
          ASSERT_TRUE(F().gridErrores->hasFocus());
        },
-       "CampoTEXTO", 2, "TituloTEXTO", 4, 1},
+       "CampoTEXTO", 2, nullptr, 0, 1},
       {"sin_colocar", pagina(&views::TMarcoSoluc::TabSinColocar), "NUM", 37, "QRLabel1", 14, 1},
       {"colocadas", pagina(&views::TMarcoSoluc::TabColocadas), "NUM", 2, "QRLabel1", 14, 1},
       {"fijas", pagina(&views::TMarcoSoluc::TabOtros, &views::TMarcoSoluc::TabFijas), "NUM", 1, "QRLabel1", 14, 1},
@@ -383,7 +384,9 @@ TEST_F(FrameReportsTest, EachListReportHasItsRowsColumnsAndPages) {
       for (const platform::RecordedItem& i : p.items)
         if (i.kind == platform::RecordedItem::Kind::Line) derecha = std::max(derecha, i.rect.right());
       for (const platform::RecordedItem& primero : p.items) {
-        if (primero.kind != platform::RecordedItem::Kind::Text || primero.element != QLatin1String(c.titulo)) continue;
+        if (!c.titulo || primero.kind != platform::RecordedItem::Kind::Text ||
+            primero.element != QLatin1String(c.titulo))
+          continue;
         // The heading row: the lines level with the first heading.
         std::vector<TLineaImpresa> fila;
         for (const TLineaImpresa& l : lineas)
@@ -418,7 +421,7 @@ TEST_F(FrameReportsTest, EachListReportHasItsRowsColumnsAndPages) {
         }
       }
     }
-    EXPECT_GE(filasTitulos, 1);
+    EXPECT_EQ(filasTitulos >= 1, c.titulo != nullptr);
   }
 }
 
@@ -517,6 +520,39 @@ TEST_F(FrameReportsTest, PreferenceCountsPrintTheHourAndLegendRowsFirst) {
     for (const QString& t : Textos(doc, QStringLiteral("Celda%1").arg(c))) EXPECT_TRUE(t.isEmpty()) << c;
   }
   EXPECT_GT(ocultas, 0);
+}
+
+// Every heading of the cross table fits its own column, four "O" wide, the
+// last one too: the last heading used to take the band's rest and keep its
+// full size where the others of its length shrank.
+TEST_F(FrameReportsTest, EveryCrossTableHeadingFitsItsOwnColumn) {
+  for (const char* g : {"2BACHA", "2BACHE"}) testsupport::AddGroup(g, "BACH", "2", "A");
+  Open();
+  Tab(F().TabPGA);
+  F().BAsigColum->click();
+  F().BProfFilas->click();
+  F().BGrupColum->click();
+  ASSERT_EQ(F().TipoColumnasPGA, 'G');
+  const platform::ReportDocument doc = Imprimir();
+  ASSERT_GE(doc.pageCount(), 1);
+  std::vector<const platform::RecordedItem*> titulos;
+  for (int c = 0;; ++c) {
+    const platform::RecordedItem* t = nullptr;
+    for (const platform::RecordedItem& i : doc.pages[0].items)
+      if (i.element == QStringLiteral("Titulo%1").arg(c)) t = &i;
+    if (!t) break;
+    titulos.push_back(t);
+  }
+  ASSERT_GE(titulos.size(), 4U);
+  EXPECT_EQ(titulos.back()->text, QStringLiteral("2BACHE"));
+  const platform::RecordedItem& penultimo = *titulos[titulos.size() - 2];
+  ASSERT_EQ(penultimo.text, QStringLiteral("2BACHA"));
+  EXPECT_EQ(titulos.back()->font.pointSizeF(), penultimo.font.pointSizeF());
+  const double ancho = titulos[1]->rect.left() - titulos[0]->rect.left();
+  for (const platform::RecordedItem* t : titulos) {
+    EXPECT_EQ(t->rect.bottom(), titulos.back()->rect.bottom()) << t->text.toStdString();
+    EXPECT_LT(t->rect.width(), ancho) << t->text.toStdString();
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/modal.h"
+#include "platform/qt_text.h"
 #include "platform/radio_group.h"
 #include "platform/report_export.h"
 #include "platform/report_export_parts.h"
@@ -23,6 +24,7 @@
 #include "printing/print_fixture.h"
 #include "printing/session_list_report.h"
 #include "printing/timetable_print.h"
+#include "services/translation.h"
 #include "support/screen_captures.h"
 #include "views/core/solution_reports.h"
 #include "views/solution_view.h"
@@ -230,11 +232,19 @@ TEST_F(ListReportsTest, AvailabilityHasThreeColumnsAndOnePerHourOfTheWeek) {
   ASSERT_GE(doc.pageCount(), 1);
   const RecordedPage& p = doc.pages[0];
   EXPECT_EQ(TextsOf(p, QStringLiteral("LabelTitulo")), QStringList{"Disponibilidad de horas de profesores"});
-  // Each day's hour 1 carries the day's name above the number; the other
-  // hours their number; nothing beyond hour 6 or Friday.
-  const QStringList l1 = TextsOf(p, QStringLiteral("EncabezadoL1"));
-  ASSERT_EQ(l1.size(), 1);
-  EXPECT_TRUE(l1[0].endsWith(QStringLiteral("\n1"))) << l1[0].toStdString();
+  // Each day's name stands above its hour 1, a line of its own; every hour
+  // is headed by its number; nothing beyond hour 6 or Friday.
+  EXPECT_EQ(TextsOf(p, QStringLiteral("EncabezadoL1")), QStringList{"1"});
+  EXPECT_EQ(TextsOf(p, QStringLiteral("EncabezadoDiaL")),
+            QStringList{platform::fromCp1252Buffer(shell::NombresDias[0])});
+  const platform::RecordedItem *lunes = nullptr, *uno = nullptr;
+  for (const platform::RecordedItem& i : p.items) {
+    if (i.element == QLatin1String("EncabezadoDiaL")) lunes = &i;
+    if (i.element == QLatin1String("EncabezadoL1")) uno = &i;
+  }
+  ASSERT_TRUE(lunes && uno);
+  EXPECT_EQ(lunes->rect.left(), uno->rect.left());
+  EXPECT_LE(lunes->rect.bottom(), uno->rect.top() + 0.5);
   EXPECT_EQ(TextsOf(p, QStringLiteral("EncabezadoV6")), QStringList{"6"});
   EXPECT_TRUE(TextsOf(p, QStringLiteral("EncabezadoL7")).isEmpty());
   EXPECT_TRUE(TextsOf(p, QStringLiteral("EncabezadoS1")).isEmpty());

@@ -105,7 +105,9 @@ TEST_F(GeometryTest, FrameOneIsLaidOutBesideFrameZeroAndMayEndLower) {
   ASSERT_TRUE(r.Marco1);
   EXPECT_EQ(r.TopeFranja[1][0], 510 * 52 / 60);
   EXPECT_EQ(r.Alto, 6 * 52 + 26 + 20);  // frame 1 ends half an hour later
-  EXPECT_EQ(r.AnchoColumnaHoras, 2 * 11 * 8 + 4);
+  // Frame 1's labels keep a gap after frame 0's widest.
+  EXPECT_EQ(r.Ancho0, 11 * 8 + TRejillaImpresa::kHuecoMarcos);
+  EXPECT_EQ(r.AnchoColumnaHoras, 2 * 11 * 8 + TRejillaImpresa::kHuecoMarcos + 4);
 }
 
 // --- Which timetables print.

@@ -145,4 +145,31 @@ TEST_F(StructureReportTest, AFlexibleConnectionListsItsLinesByTheFlexibleNumber)
   model::Conexiones[2].Tipo = 0;
 }
 
+// Each line's number stands under "Nº" and its subject's name under
+// "Asig.", the next title's column left free.
+TEST_F(StructureReportTest, EachLinesNumberAndSubjectStandUnderTheirTitles) {
+  printing::TFormEstructPr informe(1);
+  const platform::ReportDocument doc = informe.QR.run();
+  ASSERT_GE(doc.pageCount(), 1);
+  const platform::RecordedPage& p = doc.pages[0];
+  auto item = [&p](const char* nombre) -> const platform::RecordedItem* {
+    for (const platform::RecordedItem& i : p.items)
+      if (i.element == QLatin1String(nombre)) return &i;
+    return nullptr;
+  };
+  const platform::RecordedItem *num = item("Titulo0"), *asig = item("Titulo1"), *grupo = item("Titulo2");
+  const platform::RecordedItem *n = item("N"), *nombre = item("NombreAsig");
+  ASSERT_TRUE(num && asig && grupo && n && nombre);
+  EXPECT_EQ(num->text, QStringLiteral("Nº"));
+  EXPECT_EQ(n->text, QStringLiteral("1"));
+  EXPECT_EQ(nombre->text, QStringLiteral("Matemáticas"));
+  // The number ends where the title "Nº" ends, before "Asig." begins.
+  EXPECT_TRUE(n->alignment & Qt::AlignRight);
+  EXPECT_LT(n->rect.right(), asig->rect.left());
+  EXPECT_GE(n->rect.right(), num->rect.right());
+  // The name from "Asig." up to "Grupo".
+  EXPECT_GE(nombre->rect.left(), asig->rect.left() - 0.5);
+  EXPECT_LE(nombre->rect.right(), grupo->rect.left());
+}
+
 }  // namespace

@@ -631,11 +631,11 @@ TEST_F(MainWindowTest, TitleKeepsThePathsCaseAndALongFolderIsNotCutIntoItsSlot) 
 TEST(AboutBox, ShowsTheCentreAndRevealsThePictureOnlyForTheCodeTypedFirst) {
   testsupport::TempStartFolder dir;
   dir.write("registro.ini", "[Brelixon]\r\nIdCentroQW=4711\r\n");
-  shell::NombreCentro = "IES Ejemplo";
+  shell::NombreCentro = "IES Pe\xF1" "alara";  // a stored text: code page 1252
   const std::string codigo = "tov\xEDn";
   {
     shell::TFormAcercade box;
-    EXPECT_EQ(box.OvcLabelNombre->text().toStdString(), "IES Ejemplo");
+    EXPECT_EQ(box.OvcLabelNombre->text(), QString::fromUtf8("IES Peñalara"));
     EXPECT_EQ(box.OvcLabelIdZelmoControl->text().toStdString(), "ZelmoControl: 4711");
     for (char c : codigo) box.FormKeyPress(c);
     EXPECT_FALSE(box.Image1->isHidden());
