@@ -26,9 +26,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QToolButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -42,21 +41,16 @@
 
 #include "database/core/error_table.h"
 #include "database/core/working_tables.h"
-#include "dataentry/core/cross_table.h"
 #include "dataentry/data_frame.h"
 #include "dataentry/data_frame_fixture.h"
 #include "generation/engine/run_loops.h"
 #include "model/data_preparation.h"
-#include "model/lookups.h"
-#include "model/rings.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/dbf_cursor.h"
 #include "platform/db_grid.h"
 #include "platform/db_lookup.h"
 #include "platform/modal.h"
-#include "platform/qt_text.h"
-#include "platform/radio_group.h"
 #include "platform/report.h"
 #include "platform/report_export.h"
 #include "platform/report_preview.h"
