@@ -23,6 +23,7 @@
 #include "interchange/core/department_exchange.h"
 #include "interchange/core/department_lines.h"
 #include "interchange/core/department_table.h"
+#include "interchange/core/import_rows.h"
 #include "model/lookups.h"
 #include "model/tables.h"
 #include "platform/core/dbf_cursor.h"
@@ -131,6 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (void)interchange::HayTablasDepart(p->carpeta);
       (void)interchange::LeerTablasDepart("CIEN");
     } catch (const platform::DbfError&) {
+    } catch (const interchange::TImportacionRechazada&) {
+      // A value the department's lines cannot hold refuses the tables, as
+      // the data-entry frame reports it.
     }
   }
   return 0;
