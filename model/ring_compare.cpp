@@ -82,6 +82,23 @@ void MedirAnillo(int s, int& miembros, int& menor) {
 
 inline bool Cumple(int comparacion, int tipo) { return tipo == 1 ? comparacion == 15 : comparacion > 0; }
 
+using Comparador = int (*)(const TSesion&, const TSesion&);
+
+// Whether nuevo may take old record viejo's placement under tipo. A full
+// match (tipo 1) of a member of a flexible connection asks for the same cell
+// of the connection's grid as well: the columns of such a connection hold
+// members alike in everything else, and the rebuild gives each flexible
+// member back the old record of its own grid cell, so a ring that took
+// another column's placement would lose it again to its own column's
+// record (unplaced, when the user had taken that column off).
+bool Acepta(Comparador comparar, const TSesion& nuevo, const TSesion& viejo, int tipo, int* comparacion = nullptr) {
+  const int c = comparar(nuevo, viejo);
+  if (comparacion) *comparacion = c;
+  if (!Cumple(c, tipo)) return false;
+  return tipo != 1 || nuevo.NConFlex == SinValor ||
+         (nuevo.FilaConexion == viejo.FilaConexion && nuevo.ColumnaConexion == viejo.ColumnaConexion);
+}
+
 void Preparar(std::vector<int>& nuevos, std::vector<int>& posiciones, int entradas) {
   nuevos.assign(static_cast<size_t>(entradas), -1);
   posiciones.resize(static_cast<size_t>(entradas));
@@ -170,13 +187,11 @@ int CompararMiembrosAntiguos(const TSesion& nuevo, const TSesion& viejo) {
 
 namespace {
 
-using Comparador = int (*)(const TSesion&, const TSesion&);
-
 // The first new session from inicio on, not carried over, whose comparison
 // with the old ring's first record satisfies tipo; -1 when none.
 int BuscarCandidata(int inicio, const TSesion& primero, Comparador comparar, int tipo) {
   for (int i = inicio; i <= UltimaSesion; ++i)
-    if (Sesiones[i].MarcaTrabajo != 1 && Cumple(comparar(Sesiones[i], primero), tipo)) return i;
+    if (Sesiones[i].MarcaTrabajo != 1 && Acepta(comparar, Sesiones[i], primero, tipo)) return i;
   return -1;
 }
 
@@ -197,8 +212,8 @@ int AsignarMiembros(const TSesion* viejo, int n, int base, Comparador comparar, 
     bool tomado = false;
     for (int l = 0; l < n && base + l <= UltimaSesion && !tomado; ++l) {
       if (nuevos[static_cast<size_t>(l)] != -1) continue;
-      int c = comparar(Sesiones[base + l], viejo[k]);
-      if (Cumple(c, tipo)) {
+      int c = 0;
+      if (Acepta(comparar, Sesiones[base + l], viejo[k], tipo, &c)) {
         nuevos[static_cast<size_t>(l)] = base + l;
         menor = std::min(menor, c);
         tomado = true;
@@ -261,7 +276,7 @@ int IndiceCandidatas::Primera(int inicio, const TSesion& primero, int tipo, bool
     for (auto it = std::lower_bound(l.begin(), l.end(), inicio); it != l.end(); ++it) {
       const int i = *it;
       if (mejor >= 0 && i >= mejor) break;
-      if (Sesiones[i].MarcaTrabajo != 1 && Cumple(comparar(Sesiones[i], primero), tipo)) {
+      if (Sesiones[i].MarcaTrabajo != 1 && Acepta(comparar, Sesiones[i], primero, tipo)) {
         mejor = i;
         break;
       }

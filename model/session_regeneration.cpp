@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <map>
 #include <new>
 #include <string>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -500,7 +498,7 @@ int ProfesorFijado(const TSesion& s) {
 }
 
 // Steps 6 to 8.
-void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja, std::vector<int>& destino) {
+void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja, const std::vector<int>& destino) {
   Estado(" 3/4");
   for (int s = 0; s <= UltimaSesion; ++s) Sesiones[s].MarcaTrabajo = 0;
   std::vector<std::vector<int>> porLinea(MaxLineasAsig);
@@ -545,25 +543,25 @@ void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja, std::vec
     }
   }
 
-  // Flexible connections: a session whose grid cell stayed gets its old record back.
+  // Flexible connections: a session whose grid cell stayed gets back the old
+  // record whose placement it took, never another one: the first old record
+  // of its grid cell may belong to a ring the user took off, and would take
+  // the session off with it.
   Estado(" 4/4");
-  std::map<std::tuple<int, int, int, int, int, int>, int> viejasFlex;
-  for (int i = 0; i <= ultimaVieja; ++i) {
-    const TSesion& o = viejas[i];
-    if (o.NConFlex == SinValor) continue;
-    viejasFlex.emplace(std::make_tuple(int(o.NConFlex), int(o.FilaConexion), int(o.ColumnaConexion), o.NombreAsig,
-                                       o.Grupo, o.Profesor),
-                       i);
-  }
-  for (int s = 0; s <= UltimaSesion && !viejasFlex.empty(); ++s) {
+  std::vector<int> origen(static_cast<size_t>(UltimaSesion + 1), -1);
+  for (int i = 0; i <= ultimaVieja; ++i)
+    if (const int s = destino[static_cast<size_t>(i)]; s >= 0 && s <= UltimaSesion) origen[static_cast<size_t>(s)] = i;
+  auto mismaCelda = [](const TSesion& o, const TSesion& x) {
+    return o.NConFlex == x.NConFlex && o.FilaConexion == x.FilaConexion && o.ColumnaConexion == x.ColumnaConexion &&
+           o.NombreAsig == x.NombreAsig && o.Grupo == x.Grupo && o.Profesor == x.Profesor;
+  };
+  for (int s = 0; s <= UltimaSesion; ++s) {
     TSesion& ses = Sesiones[s];
     if (!Colocada(s) || ses.NConFlex == SinValor) continue;
-    auto it = viejasFlex.find(std::make_tuple(int(ses.NConFlex), int(ses.FilaConexion), int(ses.ColumnaConexion),
-                                              ses.NombreAsig, ses.Grupo, ses.Profesor));
-    if (it == viejasFlex.end()) continue;
+    const int o = origen[static_cast<size_t>(s)];
+    if (o < 0 || !mismaCelda(viejas[static_cast<size_t>(o)], ses)) continue;
     const int siguiente = ses.Siguiente;
-    destino[static_cast<size_t>(it->second)] = s;
-    ses = viejas[it->second];
+    ses = viejas[static_cast<size_t>(o)];
     ses.Siguiente = siguiente;
     if (ses.NombreAsig != SinValor && ses.NombreAsig >= 0 && ses.NombreAsig < MaxNombresAsig) {
       const std::string grupo =

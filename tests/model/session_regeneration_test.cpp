@@ -51,27 +51,38 @@ class RegenerationTest : public ::testing::Test {
 
 TEST_F(RegenerationTest, UnchangedDataKeepsEveryCellWithoutAMessage) {
   // (With two frames the placement helper may leave a teacher in both
-  // frames at once, which regeneration rightly takes off.)
-  for (auto variante : {testsupport::FeaturesVariant::Plain, testsupport::FeaturesVariant::HalfHours}) {
-    testsupport::BuildFeaturesSchool(variante);
-    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
-    ChooseTeachers();
-    ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
-    Sesiones[UltimaSesion].Estado = SesFija;
-    const auto antes = Celdas();
-    const int ultima = UltimaSesion;
-    ui->boxes.clear();
-    shell::VersionHorario = 'H';
-    ASSERT_EQ(1, RegenerarSesiones());
-    EXPECT_EQ(ultima, UltimaSesion);
-    EXPECT_EQ(antes, Celdas());
-    EXPECT_EQ(SesFija, Sesiones[UltimaSesion].Estado);
-    EXPECT_TRUE(ui->boxes.empty());
-    EXPECT_TRUE(testsupport::CheckOccupancy());
-    EXPECT_EQ(1, shell::SesionesActualizadas);
-    EXPECT_EQ('K', shell::VersionHorario);
-    EXPECT_EQ(1, HacerComprobaciones);
-  }
+  // frames at once, which regeneration rightly takes off.) The columns of
+  // the flexible connection are alike but for their grid cell: with the
+  // first one taken off by hand, each still keeps its own placement.
+  for (auto variante : {testsupport::FeaturesVariant::Plain, testsupport::FeaturesVariant::HalfHours})
+    for (bool columnaQuitada : {false, true}) {
+      SCOPED_TRACE(columnaQuitada ? "flexible column 0 taken off" : "everything placed");
+      const testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool(variante);
+      ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+      ChooseTeachers();
+      ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
+      Sesiones[UltimaSesion].Estado = SesFija;
+      int columnas[2] = {-1, -1};
+      for (int s = 0; s <= UltimaSesion; ++s)
+        if (Sesiones[s].NConFlex == f.conexionFlexible && Sesiones[s].Celda >= 0 && Sesiones[s].ColumnaConexion < 2)
+          columnas[Sesiones[s].ColumnaConexion] = s;
+      ASSERT_GE(columnas[0], 0);
+      ASSERT_GE(columnas[1], 0);
+      if (columnaQuitada) QuitarSesion(columnas[0]);
+      const auto antes = Celdas();
+      const int ultima = UltimaSesion;
+      ui->boxes.clear();
+      shell::VersionHorario = 'H';
+      ASSERT_EQ(1, RegenerarSesiones());
+      EXPECT_EQ(ultima, UltimaSesion);
+      EXPECT_EQ(antes, Celdas());
+      EXPECT_EQ(SesFija, Sesiones[UltimaSesion].Estado);
+      EXPECT_TRUE(ui->boxes.empty());
+      EXPECT_TRUE(testsupport::CheckOccupancy());
+      EXPECT_EQ(1, shell::SesionesActualizadas);
+      EXPECT_EQ('K', shell::VersionHorario);
+      EXPECT_EQ(1, HacerComprobaciones);
+    }
 }
 
 TEST_F(RegenerationTest, ATeacherOrRoomChangeRemovesTheLaterClashingRing) {

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <tuple>
 #include <gtest/gtest.h>
 
 #include "app/main_form.h"
@@ -395,6 +396,80 @@ TEST_F(GeneralParametersTest, TheStructureButtonInsertsAnHourKeepingTheTimetable
   EXPECT_TRUE(testsupport::CheckOccupancy());
   EXPECT_EQ(7, shell::ConfigGrupo.HoraHasta);
   EXPECT_EQ(1, shell::ArchivoModificado);
+}
+
+// Inserting a day or an hour through the structure editor moves every
+// placed session with its day and hour and takes none off: the sessions are
+// rebuilt over unchanged data. The school has a flexible connection whose
+// first column the user took off by hand; its second column, alike in all
+// but its grid cell, keeps its own placement.
+TEST_F(GeneralParametersTest, TheStructureButtonsMovePlacedSessionsAndTakeNoneOff) {
+  struct Caso {
+    const char* que;
+    bool dia;
+    int indice;  // of the combo box
+  } const casos[] = {{"a day first", true, 0}, {"a day after Tuesday", true, 2}, {"an hour first", false, 0},
+                     {"an hour at the end", false, 6}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    const testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool();
+    // The teachers' row gives music to two groups: the second one's line.
+    testsupport::AddLine({.asig = "MUS", .grupo = "1B", .prof = "*", .aulas = {"A2"}, .nhoras = "2", .sesi = "11"});
+    testsupport::FillDefaultPeriods();
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    for (int s = 0; s <= UltimaSesion; ++s)
+      if (Sesiones[s].Profesor == Variable) Sesiones[s].ProfesorElegido = 0;
+    ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
+    HaySolucion = 1;
+    int columna0 = -1, columna1 = -1;
+    for (int s = 0; s <= UltimaSesion; ++s) {
+      if (Sesiones[s].NConFlex != f.conexionFlexible || Sesiones[s].Celda < 0) continue;
+      (Sesiones[s].ColumnaConexion == 0 ? columna0 : columna1) = s;
+    }
+    ASSERT_GE(columna0, 0);
+    ASSERT_GE(columna1, 0);
+    QuitarSesion(columna0);
+    const int horas = NumHoras, ancho = 2 * (NumHoras + (c.dia ? 0 : 1));
+    // The rebuild may order the rings anew: each session is known by its
+    // line and, in a connection, its grid column.
+    using Colocacion = std::tuple<int, int, int>;
+    auto colocacion = [](const TSesion& x, int celda) {
+      return Colocacion{x.Linea, x.NCon != SinValor || x.NConFlex != SinValor ? x.ColumnaConexion : -1, celda};
+    };
+    std::vector<Colocacion> esperado;
+    for (int s = 0; s <= UltimaSesion; ++s) {
+      const int celda = Sesiones[s].Celda;
+      if (celda < 0) {
+        esperado.push_back(colocacion(Sesiones[s], NoColocada));
+        continue;
+      }
+      const int d = DiaDeCelda(celda), k = FranjaDeCelda(celda);
+      esperado.push_back(colocacion(Sesiones[s], c.dia ? (d >= c.indice ? d + 1 : d) * ancho + k
+                                                       : d * ancho + (k >= 2 * c.indice ? k + 2 : k)));
+    }
+    std::sort(esperado.begin(), esperado.end());
+    ui->boxes.clear();
+    shell::SesionesActualizadas = 0;
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      if (auto* e = dynamic_cast<shell::TFormModifEstructHorario*>(&d)) {
+        (c.dia ? e->CBDia : e->CBHora)->setCurrentIndex(c.indice);
+        (c.dia ? e->BInsertarDia : e->BInsertarHora)->click();
+        return d.result();
+      }
+      dynamic_cast<shell::TFormParaGen&>(d).BEstructHor->click();
+      return d.result();
+    });
+    EXPECT_EQ(shell::ResultadoOK, shell::MostrarParametrosGenerales(*form));
+    EXPECT_EQ(c.dia ? 6 : 5, NumDias);
+    EXPECT_EQ(c.dia ? horas : horas + 1, NumHoras);
+    EXPECT_EQ(1, shell::SesionesActualizadas);  // the sessions were rebuilt
+    std::vector<Colocacion> ahora;
+    for (int s = 0; s <= UltimaSesion; ++s) ahora.push_back(colocacion(Sesiones[s], Sesiones[s].Celda));
+    std::sort(ahora.begin(), ahora.end());
+    EXPECT_EQ(esperado, ahora);
+    EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
+    EXPECT_TRUE(testsupport::CheckOccupancy());
+  }
 }
 
 TEST_F(GeneralParametersTest, TheMenuEntryAndNewTimetableShowTheDialog) {
