@@ -80,23 +80,21 @@ void MedirAnillo(int s, int& miembros, int& menor) {
   }
 }
 
-inline bool Cumple(int comparacion, int tipo) { return tipo == 1 ? comparacion == 15 : comparacion > 0; }
+inline bool Cumple(int comparacion, int tipo) { return tipo == 2 ? comparacion > 0 : comparacion == 15; }
 
 using Comparador = int (*)(const TSesion&, const TSesion&);
 
-// Whether nuevo may take old record viejo's placement under tipo. A full
-// match (tipo 1) of a member of a flexible connection asks for the same cell
-// of the connection's grid as well: the columns of such a connection hold
-// members alike in everything else, and the rebuild gives each flexible
-// member back the old record of its own grid cell, so a ring that took
-// another column's placement would lose it again to its own column's
-// record (unplaced, when the user had taken that column off).
+// Whether nuevo may take old record viejo's placement under tipo. tipo 3
+// asks, besides a full match, for the same place among its own: the same
+// member of its line (a session outside the connections counts the line's
+// members in ColumnaConexion) or the same cell of its connection's grid.
+// Rings alike in every other field (the sessions of one line, the columns
+// of a flexible connection) then each take their own old placement.
 bool Acepta(Comparador comparar, const TSesion& nuevo, const TSesion& viejo, int tipo, int* comparacion = nullptr) {
   const int c = comparar(nuevo, viejo);
   if (comparacion) *comparacion = c;
   if (!Cumple(c, tipo)) return false;
-  return tipo != 1 || nuevo.NConFlex == SinValor ||
-         (nuevo.FilaConexion == viejo.FilaConexion && nuevo.ColumnaConexion == viejo.ColumnaConexion);
+  return tipo != 3 || (nuevo.FilaConexion == viejo.FilaConexion && nuevo.ColumnaConexion == viejo.ColumnaConexion);
 }
 
 void Preparar(std::vector<int>& nuevos, std::vector<int>& posiciones, int entradas) {
@@ -249,7 +247,7 @@ const IndiceCandidatas::Lista* IndiceCandidatas::ListaDe(const std::unordered_ma
 int IndiceCandidatas::Primera(int inicio, const TSesion& primero, int tipo, bool separada) const {
   const Comparador comparar = separada ? CompararMiembrosSeparados : CompararMiembros;
   // A qualifying session shares at least one key with primero (all four for
-  // tipo 1), or both are placeholders: the lists below hold every one of
+  // tipos 1 and 3), or both are placeholders: the lists below hold every one of
   // them, so the smallest qualifying index over the lists is the scan's.
   const Lista* listas[5] = {};
   int cuantas = 0;
@@ -257,7 +255,7 @@ int IndiceCandidatas::Primera(int inicio, const TSesion& primero, int tipo, bool
   const Lista* g = ListaDe(grupo_, primero.Grupo);
   const Lista* p = ListaDe(profesor_, primero.Profesor);
   const Lista* u = ListaDe(aula_, primero.Aula);
-  if (tipo == 1) {
+  if (tipo != 2) {
     // All four keys must agree: the shortest of the four lists suffices.
     if (a && g && p && u) {
       const Lista* corta = a;

@@ -137,6 +137,13 @@ TEST_F(GeneralParametersTest, EachOkStepCheckRefusesItsBadInput) {
       {"an overlap typed into the table", [] {},
        [](shell::TFormParaGen& f) { f.OvcTableHoras[0]->item(4, 1)->setText(QStringLiteral("01:30")); },
        "Superposición de hora 2 con hora 3 en marco 0", shell::ResultadoCancelar, 2},
+      {"an overlap typed into a half-hour table, named by the rows' labels",
+       [] {
+         MediasHoras = 1;
+         shell::PartirHoras(FranjasMarco, 6, true);
+       },
+       [](shell::TFormParaGen& f) { f.OvcTableHoras[0]->item(4, 1)->setText(QStringLiteral("01:45")); },
+       "Superposición de hora 2½ con hora 3 en marco 0", shell::ResultadoCancelar, 2},
       {"a smaller grid whose sessions the user keeps",
        [] {
          ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
@@ -184,6 +191,51 @@ TEST_F(GeneralParametersTest, EachOkStepCheckRefusesItsBadInput) {
     EXPECT_EQ(0, std::memcmp(franjas.data(), FranjasMarco, sizeof FranjasMarco));
     c.after();
   }
+}
+
+// Half hours switched on split every hour of the period tables into two
+// halves of its own time, so that the tables pass the check; a new hour then
+// continues the day in halves; switched off, each hour takes its second half
+// back.
+TEST_F(GeneralParametersTest, HalfHoursSplitEachHourIntoTwoHalvesOfItsOwnTime) {
+  testsupport::SetPeriods(0, {480, 540, 600, 690, 750, 810}, {60, 60, 60, 60, 60, 60});
+  auto fila = [](shell::TFormParaGen& f, int r) {
+    return (f.OvcTableHoras[0]->item(r, 1)->text() + " " + f.OvcTableHoras[0]->item(r, 2)->text()).toStdString();
+  };
+  auto franja = [](int r) {
+    const TFranjaMarco& x = FranjasMarco[0][r];
+    return std::string(x.Inicio.Texto, x.Inicio.Longitud) + " " + std::string(x.Duracion.Texto, x.Duracion.Longitud);
+  };
+  EXPECT_EQ(shell::ResultadoOK, Run({[&](shell::TFormParaGen& f) {
+              f.CBMediasHoras->setChecked(true);
+              EXPECT_FALSE(f.OvcTableHoras[0]->isRowHidden(1));
+              EXPECT_EQ("08:00 30", fila(f, 0));
+              EXPECT_EQ("08:30 30", fila(f, 1));
+              EXPECT_EQ("11:30 30", fila(f, 6));
+              EXPECT_EQ("12:00 30", fila(f, 7));
+              f.EdHoras->setValue(7);
+              EXPECT_EQ("14:30 30", fila(f, 12));
+              EXPECT_EQ("15:00 30", fila(f, 13));
+              PressOK(f);
+            }}))
+      << Boxes();
+  EXPECT_EQ(1, MediasHoras);
+  EXPECT_EQ(7, NumHoras);
+  EXPECT_EQ("13:30 30", franja(10));
+  EXPECT_EQ("14:00 30", franja(11));
+  EXPECT_EQ("14:30 30", franja(12));
+  EXPECT_EQ(shell::ResultadoOK, Run({[&](shell::TFormParaGen& f) {
+              f.CBMediasHoras->setChecked(false);
+              EXPECT_TRUE(f.OvcTableHoras[0]->isRowHidden(1));
+              EXPECT_EQ("08:00 60", fila(f, 0));
+              EXPECT_EQ("14:30 60", fila(f, 12));
+              PressOK(f);
+            }}))
+      << Boxes();
+  EXPECT_EQ(0, MediasHoras);
+  EXPECT_EQ("08:00 60", franja(0));
+  EXPECT_EQ("09:00 60", franja(2));
+  EXPECT_TRUE(Boxes().empty()) << Boxes();
 }
 
 TEST_F(GeneralParametersTest, ValidEntriesAreStoredAndForcedOptionsTicked) {
