@@ -209,11 +209,13 @@ class TMarcoDatos : public QWidget {
   // why) when a value cannot be read, the filter then staying as it was.
   bool AplicarFiltroAsig();
   void DataSourcesUpdateData(platform::DbfCursor* tabla);
-  // The cell rules of the line grids (6.113).
+  // The cell rules of the line grids: on the row entered or moved within,
+  // and (ReglasFilaDejada, before a grid moves off it) on the row left.
   void DBGridAsigCellChanged();
   void DBGridAsigEstructCellChanged();
   void DBGridAsigDeProfCellChanged();
   void DBGridAsigDepartCellChanged();
+  void ReglasFilaDejada(platform::DbfCursor& tabla, bool sesiones);
   void DBGridAsigDepartEnter();
   void DBGridAsigDepartExit();
   void CalcularTotalesDepart();

@@ -81,6 +81,16 @@ void TMarcoDatos::ConectarReglas() {
     connect(g, &platform::DbGrid::cellChanged, this, &TMarcoDatos::DBGridAsigEstructCellChanged);
   connect(DBGridAsigDeProf, &platform::DbGrid::cellChanged, this, &TMarcoDatos::DBGridAsigDeProfCellChanged);
   connect(DBGridAsigDepart, &platform::DbGrid::cellChanged, this, &TMarcoDatos::DBGridAsigDepartCellChanged);
+  // The row a grid leaves gets the rules too, so that a line typed with its
+  // hours and left with Down or a click elsewhere gets its sessions.
+  auto reglas = [this](platform::DbGrid* g, DbfCursor* t, bool sesiones) {
+    connect(g, &platform::DbGrid::rowLeaving, this, [this, t, sesiones] { ReglasFilaDejada(*t, sesiones); });
+  };
+  reglas(DBGridAsig, &m.TablaAsig, true);
+  for (platform::DbGrid* g : {DBGridAsigProf, DBGridAsigGrup, DBGridAsigAula, DBGridConex})
+    reglas(g, &m.TablaAsigEstruct, true);
+  reglas(DBGridAsigDeProf, &m.TablaAsigProf, false);
+  reglas(DBGridAsigDepart, &m.TablaAsigDepart, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -355,6 +365,12 @@ void TMarcoDatos::DBGridAsigEstructCellChanged() {
   RefrescarPref();
   // The row stays in edit state: the grid posts it.
   if (!ReglaAsig(m.TablaAsigEstruct)) ReglaSesiones(m.TablaAsigEstruct);
+}
+
+void TMarcoDatos::ReglasFilaDejada(DbfCursor& t, bool sesiones) {
+  // The move that follows posts the row.
+  if (Modulo().LlenandoTablas || DatasetActual != &t) return;
+  if (!ReglaAsig(t) && sesiones) ReglaSesiones(t);
 }
 
 void TMarcoDatos::DBGridAsigDeProfCellChanged() {

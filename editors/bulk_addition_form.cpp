@@ -19,6 +19,7 @@
 #include "platform/db_lookup.h"
 #include "platform/db_navigator.h"
 #include "platform/dbf_item_model.h"
+#include "platform/help.h"
 #include "platform/modal.h"
 #include "platform/qt_text.h"
 #include "services/translation.h"
@@ -48,6 +49,7 @@ TFormAnadirRecursos::~TFormAnadirRecursos() {
   if (temp_.isOpen() && temp_.state() != platform::DbfState::Browse && (!temp_.modified() || !temp_.post()))
     temp_.cancel();
   if (temp_.isOpen()) temp_.setIndexName("ABREV");
+  temp_.onNewRecord = nullptr;
 }
 
 void TFormAnadirRecursos::Construir(const char* caption, const char* etiquetaNumero, const char* numero,
@@ -94,6 +96,15 @@ void TFormAnadirRecursos::Construir(const char* caption, const char* etiquetaNum
   // is being typed does not move away from the cursor. They are written in
   // abbreviation order at OK.
   temp_.setIndexName("");
+  // A row the user adds by hand ("+", Insert, Down on the last row) starts
+  // as a block row does: a free grid and the block's values (a teacher's
+  // daily limits and department, a room's building and capacity). Without
+  // them a teacher would have a maximum of 0 hours a day and could never be
+  // placed.
+  temp_.onNewRecord = [this](DbfCursor& fila) {
+    RejillaLibre(fila);
+    ValoresBloque(fila);
+  };
 
   // The work table, on the right.
   auto* derecha = new QVBoxLayout;
@@ -107,6 +118,7 @@ void TFormAnadirRecursos::Construir(const char* caption, const char* etiquetaNum
   for (auto b : {platform::DbNavigator::PriorPage, platform::DbNavigator::NextPage})
     Navegador->setButtonVisible(b, false);
   derecha->addWidget(Navegador);
+  EntrarEnFilaNueva(Navegador, Grid, "ABREV");
   h->addLayout(derecha, 1);
 
   auto* botones = new QHBoxLayout;
@@ -159,6 +171,8 @@ void TFormAnadirRecursos::BOKClick() {
 TFormAnadirProfes::TFormAnadirProfes(QWidget* dueno)
     : TFormAnadirRecursos(dueno, VarianteProfesores(), Modulo().TablaProf, Modulo().TablaProfTemp) {
   setObjectName(QStringLiteral("FormAnadirProfes"));
+  // F1 opens the teachers' section, which explains the dialog.
+  platform::setHelpContext(this, 1033);
   const std::string profesor = shell::TraducirTexto("SProfe", "Profesor");
   Construir("Añadir profesores", "LNumProf", "Número de profesores:",
             "Se pueden añadir bloques de profesores utilizando el esquema de la izquierda o escribir los profesores "
@@ -232,6 +246,7 @@ void TFormAnadirProfes::DataSourceProfTempUpdateData() {
 TFormAnadirAulas::TFormAnadirAulas(QWidget* dueno)
     : TFormAnadirRecursos(dueno, VarianteAulas(), Modulo().TablaAula, Modulo().TablaAulaTemp) {
   setObjectName(QStringLiteral("FormAnadirAulas"));
+  platform::setHelpContext(this, 1035);
   const std::string aula = shell::TraducirTexto("SAula", "Aula");
   Construir("Añadir aulas", "LNumAulas", "Número de aulas:",
             "Se pueden añadir bloques de aulas utilizando el esquema de la izquierda o escribir las aulas una a una.",

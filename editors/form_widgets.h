@@ -7,6 +7,11 @@
 #include <QPushButton>
 #include <QString>
 
+namespace platform {
+class DbGrid;
+class DbNavigator;
+}  // namespace platform
+
 namespace editors::piezas {
 
 template <typename T>
@@ -31,5 +36,9 @@ QString Texto(const char* clave, const char* porDefecto);
 // The key filter of hour and session columns: a double quote becomes '½';
 // only digits, '½' and (with punto) '.' are kept.
 bool FiltroHoras(QChar& tecla, bool punto);
+
+// After the navigator's "+" the grid takes the focus on the new row's field
+// campo, so that what the user types next goes into the new row.
+void EntrarEnFilaNueva(platform::DbNavigator* navegador, platform::DbGrid* grid, const char* campo);
 
 }  // namespace editors::piezas

@@ -19,6 +19,7 @@
 #include "platform/db_lookup.h"
 #include "platform/db_navigator.h"
 #include "platform/db_texts.h"
+#include "platform/help.h"
 #include "platform/dbf_item_model.h"
 #include "platform/qt_text.h"
 #include "services/translation.h"
@@ -51,6 +52,8 @@ TFormAnadirGrupo::TFormAnadirGrupo(QWidget* dueno)
     : QDialog(dueno), TablaGrup2(Modulo().Database, Modulo().TablaGrup.tableName()) {
   setObjectName(QStringLiteral("FormAnadirGrupo"));
   setWindowTitle(QString::fromUtf8("Añadir grupo"));
+  // F1 opens the groups' section, which explains the dialog.
+  platform::setHelpContext(this, 1034);
   database::TDataMod& m = Modulo();
   creacion_ = std::make_unique<TCreacionGrupo>(m, m.DatabasePlanti);
   TablaGrup2.setIndexName("N");
@@ -188,6 +191,7 @@ void TFormAnadirGrupo::CrearComponentes() {
   wwDBNavigator1->setTable(&m.TablaAsigTemp);
   for (auto b : {DbNavigator::PriorPage, DbNavigator::NextPage}) wwDBNavigator1->setButtonVisible(b, false);
   gl->addWidget(wwDBNavigator1);
+  EntrarEnFilaNueva(wwDBNavigator1, DBGridAsigGrup, "ASIG");
   centro->addWidget(delGrupo, 1);
 
   // The groups that exist, on the right.
@@ -373,6 +377,11 @@ void TFormAnadirGrupo::BCrearGrupoClick() {
   std::string error;
   if (!creacion_->CrearGrupo(g, error)) {
     shell::MostrarAtencion(error);
+    // The box that lacks its text waits for it.
+    if (EdAbrev->text().trimmed().isEmpty())
+      EdAbrev->setFocus();
+    else if (EdGrupo->text().trimmed().isEmpty())
+      EdGrupo->setFocus();
     return;
   }
   // The groups grid shows the new group.

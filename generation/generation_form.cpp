@@ -33,6 +33,7 @@
 #include "platform/core/codepage.h"
 #include "platform/db_controls.h"
 #include "platform/db_navigator.h"
+#include "platform/help.h"
 #include "platform/modal.h"
 #include "platform/qt_text.h"
 #include "shell/core/translation.h"
@@ -87,6 +88,7 @@ QSpinBox* EdicionDosCifras(QWidget* padre, const char* nombre) {
 TFormGenerar::TFormGenerar(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("FormGenerar"));
   setWindowTitle(QStringLiteral("Generar"));
+  platform::setHelpContext(this, 10047);
   CrearControles();
   shell::FormGenerar = this;
   FormCreate();
@@ -237,8 +239,12 @@ void TFormGenerar::CrearControles() {
   Timer1->setInterval(1000);
 
   connect(BGenerar, &QPushButton::clicked, this, &TFormGenerar::BGenerarClick);
-  connect(BParar, &QPushButton::clicked, this, &TFormGenerar::BPararClick);
-  connect(BSigSes, &QPushButton::clicked, this, &TFormGenerar::BSigSesClick);
+  // Parar and Saltar Sesión act as they are pressed: a ring that fails
+  // between the press and the release swaps them for Generar and Salir, and
+  // the release would find no button to click (the stop would be lost and
+  // the automatic resume would start the run again).
+  connect(BParar, &QPushButton::pressed, this, &TFormGenerar::BPararClick);
+  connect(BSigSes, &QPushButton::pressed, this, &TFormGenerar::BSigSesClick);
   connect(BSalir, &QPushButton::clicked, this, &TFormGenerar::BSalirClick);
   connect(BConfGenAv, &QPushButton::clicked, this, &TFormGenerar::BConfGenAvClick);
   connect(CBGenAvanzada, &QCheckBox::toggled, this, &TFormGenerar::CBGenAvanzadaClick);

@@ -365,10 +365,13 @@ void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
       followCursor(model_->currentRow());
       return;
     }
-    if (current.row() != model_->currentRow() && !model_->setCurrentRow(current.row())) {
-      // The move was refused (a row that cannot be posted): stay.
-      followCursor(model_->currentRow());
-      return;
+    if (current.row() != model_->currentRow()) {
+      if (model_->currentRow() >= 0) emit rowLeaving();
+      if (!model_->setCurrentRow(current.row())) {
+        // The move was refused (a row that cannot be posted): stay.
+        followCursor(model_->currentRow());
+        return;
+      }
     }
   }
   if (current.row() != previous.row() || current.column() != previous.column()) emit cellChanged();
@@ -429,14 +432,28 @@ bool DbGrid::deleteCurrentRow() {
 
 void DbGrid::keyPressEvent(QKeyEvent* event) {
   DbfCursor* c = dataCursor();
+  const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+  // Down in the cell editor of the last row (an editor a click on the
+  // current cell opened late, or one the user opened) leaves the cell as it
+  // leaves any row: the value is written and the editor closed, and Down
+  // then does what it does on the grid, so that a new row follows and what
+  // is typed next goes there, not over the row left.
+  if (c && c->isOpen() && state() == QAbstractItemView::EditingState && event->key() == Qt::Key_Down && plain &&
+      model_->currentRow() == model_->rowCount() - 1) {
+    if (QWidget* editor = indexWidget(currentIndex())) {
+      commitData(editor);
+      closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+  }
   if (c && c->isOpen() && state() != QAbstractItemView::EditingState) {
-    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
     if (event->key() == Qt::Key_Down && plain && !readOnly_ && allowAppend_ && c->state() != DbfState::Insert &&
         model_->currentRow() == model_->rowCount() - 1) {
+      emit rowLeaving();
       c->append();
       return;
     }
     if (event->key() == Qt::Key_Insert && plain && !readOnly_ && allowInsert_) {
+      if (model_->currentRow() >= 0) emit rowLeaving();
       c->insert();
       return;
     }

@@ -125,6 +125,10 @@ class DbGrid : public QTableView {
   void keyUp(int key, Qt::KeyboardModifiers modifiers);
   // The current cell moved to another row or column.
   void cellChanged();
+  // The grid is about to move the cursor off its current row (to another
+  // row, or to a row it appends or inserts): the row is still the cursor's,
+  // and the move posts what is written into it now.
+  void rowLeaving();
   // The focus came into the grid (or one of its editors) from outside, and
   // left it.
   void entered();

@@ -121,6 +121,8 @@ constexpr TFormatoMensaje Formatos[] = {
     {"SFusionTextoFuera", "%s: el texto libre \"%s\" (día %d, hora %s) pasa del final del día combinado."},
     {"SFusionTextoHora", "El texto libre \"%s\" de la media hora del día %d, hora %s pasa al comienzo de su hora."},
     {"SGrupReasig", "El grupo reasignado tiene %s del profesor %s en esa misma sesión.\n ¿Efectuar el cambio?."},
+    {"SGrupoSinLetra",
+     "No se puede crear el grupo %s: escriba antes la letra del grupo (Grupo:). No se ha escrito nada."},
     {"SGuardarIlegible", "El horario no se ha guardado: el programa no podría volver a abrirlo (%s)."},
     {"SImportarCapacidad", "La tabla %s tiene %d filas; el programa admite %d como máximo."},
     {"SImportarCuentaFilas", "La tabla %s cuenta %d filas en su cabecera, pero el archivo guarda %d."},

@@ -14,6 +14,7 @@
 
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "platform/help.h"
 #include "platform/modal.h"
 #include "platform/qt_text.h"
 #include "services/translation.h"
@@ -56,6 +57,7 @@ QLabel* Etiqueta(QWidget* owner, const char* nombre, const QString& texto, QWidg
 TFormParaGen::TFormParaGen(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("FormParaGen"));
   setWindowTitle(QStringLiteral("Parámetros generales"));
+  platform::setHelpContext(this, 1007);
   auto* raiz = new QHBoxLayout(this);
   auto* izquierda = new QGridLayout;
   raiz->addLayout(izquierda);

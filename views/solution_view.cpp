@@ -25,6 +25,7 @@
 #include "model/session_text.h"
 #include "model/tables.h"
 #include "platform/core/dbf_table.h"
+#include "platform/help.h"
 #include "platform/modal.h"
 #include "platform/qt_text.h"
 #include "shell/core/document_state.h"
@@ -118,6 +119,7 @@ void InstalarVistas() {
 TMarcoSoluc::TMarcoSoluc(QWidget* owner) : QWidget(owner) {
   setObjectName(QStringLiteral("MarcoSoluc"));
   setWindowTitle(Texto("Soluciones"));
+  platform::setHelpContext(this, 1060);
   InformeActual.clear();
   RellenandoInformes = 0;
   CrearComponentes();

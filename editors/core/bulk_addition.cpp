@@ -85,6 +85,11 @@ void CopiarATemporal(DbfCursor& origen, DbfCursor& temp, const TVarianteAltas& v
   temp.first();
 }
 
+void RejillaLibre(DbfCursor& fila) {
+  fila.setText("CUAD1", std::string(200, '.'));
+  fila.setText("CUAD2", std::string(200, '.'));
+}
+
 std::string AbrevNumerada(const std::string& prefijo, int h) {
   char numero[16];
   std::snprintf(numero, sizeof numero, "%02d", h);
@@ -119,8 +124,7 @@ int AnadirBloque(platform::DbfDatabase& db, DbfCursor& temp, const TVarianteAlta
     temp.setText("ABREV", candidata);
     temp.setText("NOMBRE", prefijoNombre + " " + std::to_string(h));
     if (valores) valores(temp);
-    temp.setText("CUAD1", std::string(200, '.'));
-    temp.setText("CUAD2", std::string(200, '.'));
+    RejillaLibre(temp);
     if (!temp.post()) {
       temp.cancel();
       break;

@@ -35,6 +35,9 @@ void CopiarATemporal(platform::DbfCursor& origen, platform::DbfCursor& temp, con
 // digits (Pr01 ... Pr99, Pr100).
 std::string AbrevNumerada(const std::string& prefijo, int h);
 
+// The availability grid of a new work row: every cell free.
+void RejillaLibre(platform::DbfCursor& fila);
+
 // Appends cuantos numbered rows to the work table: each takes the lowest
 // number whose abbreviation neither the working table (read through db)
 // nor the work table holds, the name prefijoNombre + " " + number, a free

@@ -303,9 +303,25 @@ void TCreacionGrupo::BorrarLineasGrupo(const std::string& abrev) {
 }
 
 bool TCreacionGrupo::CrearGrupo(const TGrupoNuevo& g, std::string& error) {
+  // A group is known by its abbreviation, and a new one by its letter too:
+  // without them the row would be a group nobody can name.
+  auto enBlanco = [](const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; };
+  if (enBlanco(g.abrev)) {
+    error = shell::TraducirTexto("SGrupoSinAbrev",
+                                 "No se puede crear el grupo: falta su abreviatura. No se ha escrito nada.");
+    return false;
+  }
+  const THuecos nec = Necesarios(g.abrev);
+  if (nec.grupos > 0 && enBlanco(g.grupo)) {
+    error = Mensaje("SGrupoSinLetra",
+                    "No se puede crear el grupo %s: escriba antes la letra del grupo (Grupo:). No se ha escrito "
+                    "nada.",
+                    {g.abrev});
+    return false;
+  }
   // Every slot is counted before anything is written: a creation is whole
   // or nothing.
-  const THuecos nec = Necesarios(g.abrev), disp = Disponibles(g.abrev);
+  const THuecos disp = Disponibles(g.abrev);
   if (nec.grupos > disp.grupos) {
     error = Mensaje("SSinSitioGrupo",
                     "No se puede crear el grupo %s: no queda ningún grupo libre (%d como máximo). No se ha "

@@ -256,17 +256,21 @@ int ContarNoColocadas() {
 
 void MostrarProgreso(int s) {
   TVistaGeneracion& v = Vista();
-  v.MostrarEtiqueta(TEtiqueta::TotSes, std::to_string(UltimaSesion));
+  // The total counts the sessions themselves (the table's last index is one
+  // short of it, and the gaps of flexible connections are none), so that it
+  // agrees with the unplaced count, which counts the same way.
+  int total = 0, sinColocarTodas = 0, sinColocarEncima = 0;
+  for (int i = 0; i <= UltimaSesion; ++i) {
+    if (!LineaDeSesionValida(Sesiones[i].Linea)) continue;
+    ++total;
+    if (Sesiones[i].Celda != NoColocada) continue;
+    ++sinColocarTodas;
+    if (i > s) ++sinColocarEncima;
+  }
+  v.MostrarEtiqueta(TEtiqueta::TotSes, std::to_string(total));
   v.MostrarEtiqueta(TEtiqueta::ActSes, std::to_string(s == SesionInterrumpida ? 1 : s + 1));
   v.MostrarEtiqueta(TEtiqueta::CombEncontradas, "0");
-  int sinColocar = 0;
-  if (ModoGeneracion == "PonerTodas") {
-    sinColocar = s;
-    for (int i = s + 1; i <= UltimaSesion; ++i)
-      if (i >= 0 && LineaDeSesionValida(Sesiones[i].Linea) && Sesiones[i].Celda == NoColocada) ++sinColocar;
-  } else {
-    sinColocar = ContarNoColocadas();
-  }
+  const int sinColocar = ModoGeneracion == "PonerTodas" ? s + sinColocarEncima : sinColocarTodas;
   v.MostrarEtiqueta(TEtiqueta::SinColSes, std::to_string(sinColocar));
   std::string cabecera;
   if (PasadaRepaso == 1)

@@ -1,11 +1,14 @@
 #include "platform/core/files.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fcntl.h>
 #include <fstream>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,16 +38,75 @@ std::optional<std::string> readWholeFile(const std::string& path) {
   return data;
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
-  auto fail = [&](const std::string& why) {
-    if (error) *error = why;
-    return false;
-  };
+namespace {
+
+struct ArmedFault {
+  std::mutex mutex;
+  std::optional<WriteFault> fault;
+  WriteFaultCount count;
+};
+
+ArmedFault& armedFault() {
+  static ArmedFault armed;
+  return armed;
+}
+
+bool endsWithNoCase(std::string_view name, std::string_view ending) {
+  if (ending.size() > name.size()) return false;
+  for (size_t i = 0; i < ending.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(name[name.size() - ending.size() + i])) !=
+        std::tolower(static_cast<unsigned char>(ending[i])))
+      return false;
+  return true;
+}
+
+// The error the armed fault gives this write, or 0.
+int injectedError(const std::string& path) {
+  ArmedFault& armed = armedFault();
+  std::lock_guard lock(armed.mutex);
+  if (!armed.fault || !endsWithNoCase(fileNameOf(path), armed.fault->nameEnding)) return 0;
+  const int n = ++armed.count.writes;
+  const WriteFault& f = *armed.fault;
+  if (n < f.first || (f.count >= 0 && n >= f.first + f.count)) return 0;
+  ++armed.count.failed;
+  return f.error;
+}
+
+bool failsAtCreation(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+bool writeFailed(WriteFailure* failure, WriteFailure::Stage stage, int code) {
+  if (failure) {
+    failure->stage = stage;
+    failure->code = code;
+    failure->reason = std::strerror(code);
+  }
+  return false;
+}
+
+}  // namespace
+
+void setWriteFault(std::optional<WriteFault> fault) {
+  ArmedFault& armed = armedFault();
+  std::lock_guard lock(armed.mutex);
+  armed.fault = std::move(fault);
+  armed.count = {};
+}
+
+WriteFaultCount writeFaultCount() {
+  ArmedFault& armed = armedFault();
+  std::lock_guard lock(armed.mutex);
+  return armed.count;
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes, WriteFailure* failure) {
+  using Stage = WriteFailure::Stage;
+  const int injected = injectedError(path);
+  if (injected && failsAtCreation(injected)) return writeFailed(failure, Stage::Create, injected);
   std::string folder = folderOf(path);
   if (folder.empty()) folder = ".";
   std::string tmpl = joinPath(folder, "." + fileNameOf(path) + ".XXXXXX");
   int fd = mkstemp(tmpl.data());
-  if (fd < 0) return fail(std::string("cannot create a file in ") + folder + ": " + std::strerror(errno));
+  if (fd < 0) return writeFailed(failure, Stage::Create, errno);
 
   // Keep the permissions of the file being replaced; a new file gets 0644
   // less the umask, as an ordinary create would.
@@ -57,31 +119,53 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
     ::fchmod(fd, 0666 & ~mask);
   }
 
+  auto abandon = [&](Stage stage, int code) {
+    ::close(fd);
+    ::unlink(tmpl.c_str());
+    return writeFailed(failure, stage, code);
+  };
   const char* p = bytes.data();
   size_t left = bytes.size();
+  // An injected fault lets half the bytes land first, as a disk that fills.
+  size_t untilFault = injected ? bytes.size() / 2 : bytes.size() + 1;
   while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
+    if (untilFault == 0) return abandon(Stage::Write, injected);
+    ssize_t n = ::write(fd, p, std::min(left, untilFault));
     if (n < 0) {
       if (errno == EINTR) continue;
-      std::string why = std::strerror(errno);
-      ::close(fd);
-      ::unlink(tmpl.c_str());
-      return fail("cannot write " + path + ": " + why);
+      return abandon(Stage::Write, errno);
     }
     p += n;
     left -= static_cast<size_t>(n);
+    untilFault -= std::min(untilFault, static_cast<size_t>(n));
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    std::string why = std::strerror(errno);
+  if (injected) return abandon(Stage::Write, injected);
+  if (::fsync(fd) != 0) return abandon(Stage::Write, errno);
+  if (::close(fd) != 0) {
+    const int code = errno;
     ::unlink(tmpl.c_str());
-    return fail("cannot write " + path + ": " + why);
+    return writeFailed(failure, Stage::Write, code);
   }
   if (::rename(tmpl.c_str(), path.c_str()) != 0) {
-    std::string why = std::strerror(errno);
+    const int code = errno;
     ::unlink(tmpl.c_str());
-    return fail("cannot replace " + path + ": " + why);
+    return writeFailed(failure, Stage::Replace, code);
   }
   return true;
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+  WriteFailure failure;
+  if (writeFileAtomically(path, bytes, &failure)) return true;
+  if (error) {
+    std::string folder = folderOf(path);
+    if (folder.empty()) folder = ".";
+    *error = failure.stage == WriteFailure::Stage::Create  ? "cannot create a file in " + folder + ": "
+             : failure.stage == WriteFailure::Stage::Write ? "cannot write " + path + ": "
+                                                           : "cannot replace " + path + ": ";
+    *error += failure.reason;
+  }
+  return false;
 }
 
 bool makeFilePrivate(const std::string& path, std::string* error) {

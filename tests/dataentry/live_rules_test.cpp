@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "app/main_form.h"
+#include "support/grid_typing.h"
 #include "data_frame_fixture.h"
 #include "database/core/error_table.h"
 #include "dataentry/core/cross_table.h"
@@ -34,6 +35,7 @@
 using namespace model;
 using platform::DbfCursor;
 using testsupport::DataFrameTest;
+using testsupport::GridColumn;
 
 TEST_F(DataFrameTest, RenamingATeacherFollowsIntoItsLinesAndTeacherSubjectRows) {
   Open();
@@ -131,6 +133,46 @@ TEST_F(DataFrameTest, CellRulesOfTheLineGrids) {
   TypeInto(g, fila(), "SESI", "");
   QTest::keyClick(g, Qt::Key_Left);
   EXPECT_EQ(t.text("SESI"), "");
+}
+
+// A line typed as a user does, with its hours and no sessions, gets the
+// sessions of its hours whichever way the user leaves it: Tab into the next
+// cell, or Enter and then Down to the next line or a click on another line.
+TEST_F(DataFrameTest, ALineTypedWithItsHoursGetsItsSessionsWhenLeft) {
+  Open();
+  Tab(F().TabAsig);
+  platform::DbGrid* g = F().DBGridAsig;
+  DbfCursor& t = M().TablaAsig;
+  platform::DbfItemModel* m = g->dataModel();
+  g->setFocus();
+  enum Salida { Tabulador, IntroYAbajo, IntroYClic };
+  int horas = 1;
+  for (Salida salida : {Tabulador, IntroYAbajo, IntroYClic}) {
+    SCOPED_TRACE(salida);
+    ++horas;
+    g->setCurrentIndex(m->index(m->rowCount() - 1, m->columnOfField("ASIG")));
+    testsupport::PressKey(Qt::Key_Down);
+    ASSERT_EQ(t.state(), platform::DbfState::Insert);
+    const int fila = g->currentIndex().row();
+    for (auto [campo, texto] : {std::pair{"ASIG", "MAT"}, std::pair{"GRUP", "1A"}, std::pair{"PROF", "PR1"},
+                                std::pair{"NHORAS", ""}}) {
+      g->setCurrentIndex(m->index(fila, m->columnOfField(campo)));
+      testsupport::TypeKeys(std::strlen(texto) ? QString::fromLatin1(texto) : QString::number(horas));
+      if (std::string(campo) != "NHORAS" || salida == Tabulador) testsupport::PressKey(Qt::Key_Tab);
+    }
+    if (salida != Tabulador) {
+      testsupport::PressKey(Qt::Key_Return);
+      if (salida == IntroYAbajo) {
+        testsupport::PressKey(Qt::Key_Down);
+        testsupport::PressKey(Qt::Key_Escape);  // the new line is not wanted
+      } else {
+        Click(g, 0);
+      }
+    }
+    const std::string esperadas(static_cast<size_t>(horas), '1');
+    EXPECT_EQ(GridColumn(g, "SESI").at(static_cast<size_t>(fila)), esperadas);
+    EXPECT_EQ(GridColumn(g, "NHORAS").at(static_cast<size_t>(fila)), std::to_string(horas));
+  }
 }
 
 TEST_F(DataFrameTest, FilterBarNarrowsAndRenumbersTheLines) {

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <algorithm>
+#include <memory>
 #include <set>
 
 #include "editors/bulk_addition_form.h"
@@ -22,6 +23,7 @@
 #include "platform/dbf_item_model.h"
 #include "platform/modal.h"
 #include "support/entity_tables.h"
+#include "support/grid_typing.h"
 #include "support/small_schools.h"
 #include "template_fixture.h"
 
@@ -182,6 +184,84 @@ TEST_F(BulkAdditionTest, TypingAnAbbreviationAndThenANameLosesNothingTyped) {
     EXPECT_EQ(Nombre("prof.dbf", c.abrev), c.nombre);
     EXPECT_EQ(Nombre("prof.dbf", c.otro), c.suNombre);
   }
+}
+
+// A row added by hand starts as a block row does: a teacher gets the daily
+// limits and the department of the block (with a maximum of 0 hours a day
+// it could never be placed), a room the block's building and capacity, both
+// a free grid.
+TEST_F(BulkAdditionTest, ARowAddedByHandTakesTheValuesOfABlockRow) {
+  struct Caso {
+    const char* abrev;
+    bool aulas;
+    bool flechaAbajo;  // Down on the last row, else the navigator's "+"
+  };
+  // One dialog after the other; each adds a row of its own.
+  DosProfesores();
+  model::MaxHorasDia = 5;
+  model::MinHorasDia = 1;
+  for (const Caso& c : {Caso{"PrMas", false, false}, Caso{"PrAbajo", false, true}, Caso{"AuMas", true, false}}) {
+    SCOPED_TRACE(c.abrev);
+    std::unique_ptr<editors::TFormAnadirRecursos> f;
+    if (c.aulas) {
+      auto a = std::make_unique<editors::TFormAnadirAulas>();
+      a->EdEdificio->setText(QStringLiteral("Norte"));
+      a->EdMaxAlumAula->setValue(25);
+      f = std::move(a);
+    } else {
+      auto p = std::make_unique<editors::TFormAnadirProfes>();
+      p->wwDBLookupDepartProf->lineEdit()->setText(QStringLiteral("Ciencias"));
+      f = std::move(p);
+    }
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    QApplication::processEvents();
+    platform::DbGrid* g = f->Grid;
+    platform::DbfItemModel* m = g->dataModel();
+    if (c.flechaAbajo) {
+      g->setFocus();
+      g->setCurrentIndex(m->index(m->rowCount() - 1, m->columnOfField("ABREV")));
+      QTest::keyClick(g, Qt::Key_Down);
+    } else {
+      f->Navegador->button(platform::DbNavigator::Insert)->click();
+    }
+    platform::DbfCursor& t = c.aulas ? data->TablaAulaTemp : data->TablaProfTemp;
+    ASSERT_EQ(t.state(), platform::DbfState::Insert);
+    t.setText("ABREV", c.abrev);
+    ASSERT_TRUE(t.post());
+    f->BOK->click();
+    const char* tabla = c.aulas ? "aula.DBF" : "prof.dbf";
+    EXPECT_EQ(ColumnaDonde(tabla, "CUAD1", "ABREV", c.abrev), Textos{std::string(200, '.')});
+    if (c.aulas) {
+      EXPECT_EQ(ColumnaDonde(tabla, "EDIFICIO", "ABREV", c.abrev), Textos{"N"});
+      EXPECT_EQ(ColumnaDonde(tabla, "MAXALUM", "ABREV", c.abrev), Textos{"25"});
+    } else {
+      EXPECT_EQ(ColumnaDonde(tabla, "MAXHDIA", "ABREV", c.abrev), Textos{std::to_string(model::MaxHorasDia)});
+      EXPECT_EQ(ColumnaDonde(tabla, "MINHDIA", "ABREV", c.abrev), Textos{std::to_string(model::MinHorasDia)});
+      EXPECT_EQ(ColumnaDonde(tabla, "DEPART", "ABREV", c.abrev), Textos{"Ciencias"});
+    }
+    // The rows that were there keep what they had.
+    EXPECT_EQ(Nombre("prof.dbf", "Pr03"), "Blas");
+  }
+}
+
+// After "+" the keys the user types go into the new row, from its first
+// field on: no click into the grid is needed.
+TEST_F(BulkAdditionTest, PlusPutsTheCursorInTheNewRowsFirstField) {
+  DosProfesores();
+  editors::TFormAnadirProfes f;
+  f.show();
+  QApplication::setActiveWindow(&f);
+  QApplication::processEvents();
+  QTest::mouseClick(f.Navegador->button(platform::DbNavigator::Insert), Qt::LeftButton);
+  QApplication::processEvents();
+  testsupport::TypeKeys(QStringLiteral("Pr07"));
+  testsupport::PressKey(Qt::Key_Tab);
+  testsupport::TypeKeys(QStringLiteral("Carmen"));
+  testsupport::PressKey(Qt::Key_Return);
+  f.BOK->click();
+  EXPECT_EQ(Nombre("prof.dbf", "Pr07"), "Carmen");
+  EXPECT_EQ(Columna("prof.dbf", "ABREV"), (Textos{"Pr01", "Pr03", "Pr07"}));
 }
 
 // A number whose teacher was taken out of the work table still belongs to

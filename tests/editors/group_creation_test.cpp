@@ -206,6 +206,40 @@ TEST_F(GroupCreationTest, AGroupThatFindsTooFewLineSlotsIsRefusedAndNothingIsWri
   EXPECT_EQ(Columna("asig.dbf", "ID"), lineas);
 }
 
+// "3 - Crear grupo" before the group's letter is typed, or with the
+// abbreviation cleared, writes nothing and says what is missing; the box
+// waits for it. With the letter typed the same press creates the group.
+TEST_F(GroupCreationTest, ANewGroupWithoutItsLetterOrAbbreviationIsRefusedWithAMessage) {
+  struct Caso {
+    const char* que;
+    const char* letra;
+    const char* abrev;  // typed over the one formed, when not null
+    const char* dice;   // part of the message
+    const char* caja;   // the box that gets the focus
+  };
+  for (const Caso& c : {Caso{"no letter", "", nullptr, "letra del grupo", "EdGrupo"},
+                        Caso{"no abbreviation", "A", "", "abreviatura", "EdAbrev"}}) {
+    SCOPED_TRACE(c.que);
+    ui->boxes.clear();
+    editors::TFormAnadirGrupo f;
+    f.show();
+    Grupo(f, "", c.letra);
+    if (c.abrev) f.EdAbrev->setText(QString::fromUtf8(c.abrev));
+    const Textos grupos = Columna("grup.DBF", "ABREV"), lineas = Columna("asig.dbf", "ID");
+    f.BCrearGrupo->click();
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_NE(ui->boxes[0].text.find(c.dice), std::string::npos) << ui->boxes[0].text;
+    EXPECT_EQ(Columna("grup.DBF", "ABREV"), grupos);
+    EXPECT_EQ(Columna("asig.dbf", "ID"), lineas);
+    EXPECT_EQ(f.focusWidget() ? f.focusWidget()->objectName().toStdString() : "", c.caja);
+  }
+  editors::TFormAnadirGrupo f;
+  Grupo(f, "", "C");
+  f.BCrearGrupo->click();
+  EXPECT_EQ(ui->boxes.size(), 1u);  // no new message
+  EXPECT_EQ(Lineas("ASIG", "E1C"), (Textos{"MAT", "LEN"}));
+}
+
 TEST_F(GroupCreationTest, MovingAllBackEndsOnARowWithoutSubject) {
   editors::TFormAnadirGrupo f;
   Grupo(f, "M", "A");

@@ -4,6 +4,7 @@
 // session, the automatic resume after a failure) by the dialog's clock.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,10 +12,12 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "generation/core/weight_sets.h"
@@ -24,6 +27,7 @@
 #include "generation/generation_entry.h"
 #include "generation/weight_sets_form.h"
 #include "model/ring_compare.h"
+#include "model/ring_walk.h"
 #include "model/rings.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -400,6 +404,70 @@ TEST_F(GenerationDialogTest, SaltarSesionAndTheTimeLimitSkipTheRingAndTheRunGoes
   }
 }
 
+// The figures of a run count sessions: "Total" is how many the timetable
+// has, as "Sin colocar" counts them, in a full run and in one that places
+// what is left.
+TEST_F(GenerationDialogTest, TheTotalIsTheNumberOfSessions) {
+  BuildSchool();
+  auto sesiones = [] {
+    int n = 0;
+    for (int i = 0; i <= UltimaSesion; ++i) n += LineaDeSesionValida(Sesiones[i].Linea) ? 1 : 0;
+    return n;
+  };
+  auto total = [](TFormGenerar& d) { return Hijo<QLabel>(d, "labTotSes")->text().toInt(); };
+  alGenerar = [&](TFormGenerar& d) {
+    GenerarHastaElFin(d);
+    EXPECT_GT(sesiones(), 1);
+    EXPECT_EQ(total(d), sesiones());
+  };
+  Menu("MPonerTodas");
+  ASSERT_EQ(ContarNoColocadas(), 0);
+  const std::vector<int> r = AnillosColocados(2);
+  for (int s : r) QuitarSesion(s);
+  alGenerar = [&](TFormGenerar& d) {
+    Boton(d, "BGenerar")->click();
+    EXPECT_EQ(total(d), sesiones());
+  };
+  ui->answers = {platform::Answer::No};
+  Menu("MPonerNoColocadas");
+  EXPECT_EQ(ContarNoColocadas(), 0);
+}
+
+// Parar acts as it is pressed. On a tight school a ring often fails within
+// the moment between the press and the release of the button: the failure
+// swaps Parar for Generar, so the release finds no Parar to click, and the
+// automatic resume after the failure would start the run again. The stop
+// holds: the ring being searched is reported, and nothing resumes the run.
+TEST_F(GenerationDialogTest, PararActsAsItIsPressedAndNothingResumesTheRun) {
+  BuildSchool();
+  PonerTodas();
+  for (int s : AnillosColocados(3)) QuitarSesion(s);
+  alGenerar = [&](TFormGenerar& d) {
+    QPushButton* parar = Boton(d, "BParar");
+    d.show();
+    QApplication::processEvents();
+    // The press comes at the first yield of the search; the release after
+    // the run has come back.
+    QTimer::singleShot(0, &d, [parar] { QTest::mousePress(parar, Qt::LeftButton); });
+    Boton(d, "BGenerar")->click();
+    QTest::mouseRelease(parar, Qt::LeftButton);
+    EXPECT_NE(Hijo<QLabel>(d, "labTextoGen")->text().indexOf("NO PUEDO COLOCAR"), -1);
+    EXPECT_TRUE(Visible(d, "BGenerar"));
+    const int sinColocar = ContarNoColocadas();
+    EXPECT_GT(sinColocar, 0);
+    for (int i = 0; i < 2; ++i) {
+      reloj += 100;
+      d.Timer1Timer();
+    }
+    EXPECT_TRUE(Visible(d, "BGenerar"));  // no run ended, none is running
+    EXPECT_EQ(Hijo<QLabel>(d, "labTextoGen")->text().indexOf("F I N"), -1);
+    EXPECT_EQ(ContarNoColocadas(), sinColocar);
+  };
+  ui->answers = {platform::Answer::No};
+  Menu("MPonerNoColocadas");
+  EXPECT_TRUE(CheckOccupancy());
+}
+
 // A moving mode resumes one second after a failure; Parar during the pause
 // cancels the resume.
 TEST_F(GenerationDialogTest, TheAutomaticResumeOfAMovingModeWaitsOneSecondUnlessParar) {
@@ -452,3 +520,4 @@ TEST_F(GenerationDialogTest, TheDialogCannotBeClosedUnderARunningSearch) {
 }
 
 }  // namespace
+

@@ -23,6 +23,7 @@
 #include "platform/dbf_item_model.h"
 #include "platform/modal.h"
 #include "platform/qt_text.h"
+#include "support/grid_typing.h"
 #include "support/temp_folder.h"
 
 using namespace platform;
@@ -234,6 +235,39 @@ TEST_F(GridFixture, KeysAppendInsertDropAndDeleteRows) {
   QTest::keyClick(grid.get(), Qt::Key_Delete, Qt::ControlModifier);
   EXPECT_EQ(lin.state(), DbfState::Browse);
   EXPECT_EQ(lin.recordCount(), 3);
+}
+
+// A click on the current cell opens its editor after the double-click
+// interval. Down on the last row appends a row whether that editor is open
+// yet or not, and what is typed next goes into the new row: the row left
+// keeps its value.
+TEST_F(GridFixture, AClickOnTheCurrentCellThenDownEditsTheNewRow) {
+  lin.onNewRecord = [](DbfCursor& c) { c.setInt("N", 4); };
+  const int intervalo = QApplication::doubleClickInterval();
+  for (const int espera : {intervalo + 200, 100}) {
+    SCOPED_TRACE(espera);
+    clickCell(0, "ASIG");
+    QTest::qWait(intervalo + 100);  // no click makes a double click with the next
+    clickCell(2, "ASIG");
+    QTest::qWait(intervalo + 100);
+    clickCell(2, "ASIG");  // the current cell: its editor opens later
+    QTest::qWait(espera);           // Down before or after the editor opens
+    testsupport::PressKey(Qt::Key_Down);
+    EXPECT_EQ(lin.state(), DbfState::Insert);
+    // The first letter is also that of a row of the grid.
+    testsupport::TypeKeys(QStringLiteral("MUS"));
+    testsupport::PressKey(Qt::Key_Return);
+    QTest::qWait(intervalo + 100);
+    EXPECT_EQ(QApplication::focusWidget(), grid.get());  // no editor open
+    std::vector<std::string> asig;
+    lin.setIndexName("N");
+    for (lin.first(); !lin.eof(); lin.next()) asig.push_back(lin.text("ASIG"));
+    EXPECT_EQ(asig, (std::vector<std::string>{"MAT", "LEN", "ING", "MUS"}));
+    // The next round starts from the three rows.
+    lin.last();
+    if (lin.text("ASIG") == "MUS") lin.remove();
+    QApplication::processEvents();
+  }
 }
 
 TEST_F(GridFixture, CellColoursComeFromTheCallbackAndSelectedRowsAreMarked) {

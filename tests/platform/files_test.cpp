@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -5,6 +7,7 @@
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
 #include "support/temp_folder.h"
+#include "support/write_faults.h"
 
 using namespace platform;
 using testsupport::TempStartFolder;
@@ -53,6 +56,58 @@ TEST(Files, AtomicWriteReplacesOnlyOnSuccess) {
   int entries = 0;
   for (auto& e : std::filesystem::directory_iterator(dir.path())) (void)e, ++entries;
   EXPECT_EQ(entries, 1);
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The seam that makes writes fail: each kind of fault fails the write it
+// aims at, at the step the system would, keeps the old file and leaves no
+// temporary file; the writes it does not aim at go through.
+TEST(Files, AnArmedWriteFaultFailsTheWritesItAimsAt) {
+  using Stage = WriteFailure::Stage;
+  const struct {
+    const char* name;
+    int error, first, count;
+    const char* ending;
+    std::vector<bool> written;  // writes of a.DAT, a.CFG, b.DAT, b.CFG in turn
+    Stage stage;
+  } cases[] = {
+      {"no space, every write", ENOSPC, 1, -1, "", {false, false, false, false}, Stage::Write},
+      {"permission denied, every write", EACCES, 1, -1, "", {false, false, false, false}, Stage::Create},
+      {"the third write alone", EIO, 3, 1, "", {true, true, false, true}, Stage::Write},
+      {"from the second write on", ENOSPC, 2, -1, "", {true, false, false, false}, Stage::Write},
+      {"settings files only", ENOSPC, 1, -1, ".cfg", {true, false, true, false}, Stage::Write},
+      {"the second settings file", EROFS, 2, 1, ".CFG", {true, true, true, false}, Stage::Create},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempStartFolder dir;
+    const std::vector<std::string> names{"a.DAT", "a.CFG", "b.DAT", "b.CFG"};
+    for (const std::string& n : names) dir.write(n, "old " + n);
+    testsupport::ScopedWriteFault fault(c.error, c.first, c.ending, c.count);
+    for (size_t i = 0; i < names.size(); ++i) {
+      WriteFailure failure;
+      const bool written = writeFileAtomically(dir.file(names[i]), std::string(10000, 'n'), &failure);
+      EXPECT_EQ(written, c.written[i]) << names[i];
+      EXPECT_EQ(dir.read(names[i]), written ? std::string(10000, 'n') : "old " + names[i]);
+      if (!written) {
+        EXPECT_EQ(failure.stage, c.stage);
+        EXPECT_EQ(failure.code, c.error);
+        EXPECT_EQ(failure.reason, std::strerror(c.error));
+      }
+    }
+    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"a.CFG", "a.DAT", "b.CFG", "b.DAT"}));
+    EXPECT_EQ(fault.failed(), static_cast<int>(std::count(c.written.begin(), c.written.end(), false)));
+  }
+  // Once the fault is gone, writes go through again.
+  TempStartFolder dir;
+  EXPECT_TRUE(writeFileAtomically(dir.file("a.DAT"), "new"));
 }
 
 TEST(Folders, StartFolderIsMadePrivateAndSeededWithoutOverwriting) {

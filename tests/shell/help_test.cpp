@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTabWidget>
 #include <QTest>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,9 @@
 #include "app/main_form.h"
 #include "dataentry/data_entry_guide.h"
 #include "dataentry/data_frame.h"
+#include "editors/bulk_addition_form.h"
+#include "editors/group_form.h"
+#include "generation/generation_form.h"
 #include "generation/generation_wizard.h"
 #include "interchange/export_wizard.h"
 #include "interchange/import_wizard.h"
@@ -24,11 +28,13 @@
 #include "printing/print_selection_form.h"
 #include "printing/subject_timetable_form.h"
 #include "shell/core/settings_file.h"
+#include "shell/general_parameters_form.h"
 #include "support/help_sections.h"
 #include "support/screen_captures.h"
 #include "support/small_schools.h"
 #include "support/temp_folder.h"
 #include "views/session_editor.h"
+#include "views/view_services.h"
 
 namespace {
 
@@ -43,6 +49,9 @@ class HelpTest : public ::testing::Test {
     marco = qobject_cast<dataentry::TMarcoDatos*>(shell::MarcoDatos);
     ASSERT_NE(marco, nullptr);
     ayuda = testsupport::CopiarAyuda("Vantel.html", dir.path());
+    // The generation dialog reads its condition trees from the start folder.
+    for (const char* arbol : {"nodos1.tvw", "nodos2.tvw"})
+      std::filesystem::copy_file(std::string(TESALUMA_SOURCE_DIR "/data/") + arbol, dir.file(arbol));
   }
   void TearDown() override {
     shell::TerminarAplicacion(ventana);
@@ -97,6 +106,13 @@ TEST_F(HelpTest, F1AndAyudaOpenTheSectionOfTheFormsContext) {
       {"asistente de entrada de datos",
        [](QWidget* o) { return new TFormAsistenteEntrarDatos(static_cast<shell::TMainForm*>(o)); }, "BSiguiente", 1032,
        "BAyuda", 1032},
+      // Forms without a help button: F1 opens the section that explains them.
+      {"parámetros generales", [](QWidget* o) { return new shell::TFormParaGen(o); }, "EdDias", 1007, nullptr, 0},
+      {"generar", [](QWidget* o) { return new generation::TFormGenerar(o); }, "BGenerar", 10047, nullptr, 0},
+      {"añadir profesores", [](QWidget* o) { return new editors::TFormAnadirProfes(o); }, "EdNumProf", 1033, nullptr,
+       0},
+      {"añadir aulas", [](QWidget* o) { return new editors::TFormAnadirAulas(o); }, "EdNumProf", 1035, nullptr, 0},
+      {"añadir grupo", [](QWidget* o) { return new editors::TFormAnadirGrupo(o); }, "EdGrupo", 1034, nullptr, 0},
   };
   const std::set<std::string> secciones = testsupport::SeccionesAyuda("Vantel.html");
   for (const Caso& c : casos) {
@@ -141,6 +157,19 @@ TEST_F(HelpTest, F1InATabOfTheDataEntryFrameOpensThatTabsSection) {
   // Outside the tabs the main window has no context: the help's start.
   QTest::keyClick(ventana, Qt::Key_F1);
   EXPECT_EQ(Abierta(), ayuda);
+}
+
+// F1 in a solution view opens the section on the views.
+TEST_F(HelpTest, F1InASolutionViewOpensTheViewsSection) {
+  views::InstalarVistas();
+  ventana->AbrirMarcoSoluc();
+  QWidget* vista = shell::MarcoSoluc;
+  ASSERT_NE(vista, nullptr);
+  QWidget* dentro = vista->findChildren<QWidget*>().value(0);
+  ASSERT_NE(dentro, nullptr);
+  QTest::keyClick(dentro, Qt::Key_F1);
+  EXPECT_EQ(Abierta(), DeContexto(1060));
+  EXPECT_TRUE(testsupport::SeccionesAyuda("Vantel.html").count("1060"));
 }
 
 // Every link of the shipped pages leads to a section that exists, and every

@@ -50,6 +50,21 @@ void TypeIntoEdit(platform::DbEdit* edit, const QString& text) {
   QApplication::processEvents();
 }
 
+void TypeKeys(const QString& text) {
+  for (QChar k : text) {
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr) << "no widget has the focus";
+    QTest::keyClick(foco, k.toLatin1());
+  }
+}
+
+void PressKey(Qt::Key key) {
+  QWidget* foco = QApplication::focusWidget();
+  ASSERT_NE(foco, nullptr) << "no widget has the focus";
+  QTest::keyClick(foco, key);
+  QApplication::processEvents();  // the delegate commits on a queued call
+}
+
 std::vector<std::string> GridColumn(platform::DbGrid* grid, const char* field) {
   std::vector<std::string> v;
   platform::DbfItemModel* m = grid->dataModel();
