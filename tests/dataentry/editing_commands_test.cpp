@@ -278,7 +278,8 @@ TEST_F(DataFrameTest, DuplicateAndInsertLine) {
 }
 
 // Every line suppressed: Insertar still gives a new row; a new row nothing
-// was typed into is dropped when the tab is left (no blank line is stored),
+// was typed into is dropped when the tables are stored or the tab is left
+// (no blank line is stored),
 // and the lines tab shown again opens one new row; what is typed into it
 // becomes a line.
 TEST_F(DataFrameTest, AnEmptiedLinesTableTakesNewRowsAndStoresOnlyTypedOnes) {
@@ -297,6 +298,10 @@ TEST_F(DataFrameTest, AnEmptiedLinesTableTakesNewRowsAndStoresOnlyTypedOnes) {
   F().MInsertar->trigger();
   EXPECT_EQ(t.state(), platform::DbfState::Insert);
   EXPECT_EQ(g->dataModel()->rowCount(), 1);
+
+  // Storing the tables in memory, as saving does, stores no line either.
+  F().GuardarTablasEnMemoria();
+  EXPECT_EQ(LineasEnUso(), 0);
 
   for (int vez = 0; vez < 2; ++vez) {
     SCOPED_TRACE(vez);
