@@ -497,11 +497,15 @@ void TMarcoDatos::InsertarLinea() {
     ConLlenado llenando;
     AbrirHuecoN(t, n, 1);
   }
+  // A change of order drops a new row nothing was typed into: a table with
+  // no row to insert before takes the order first, so that its new row stays.
+  if (!antesDeFila) t.setIndexFieldNames("N");
   // The table's new-record handler gives the row its record and defaults.
   if (!t.insert()) return;
   if (GridActual && EsTablaDeLineas(&t)) GridActual->setCurrentField(QStringLiteral("EDIFICIO"));
   if (t.state() != platform::DbfState::Insert) return;  // refused by the handler
-  if (antesDeFila) t.setInt("N", n);
+  if (!antesDeFila) return;
+  t.setInt("N", n);
   t.setIndexFieldNames("N");
 }
 

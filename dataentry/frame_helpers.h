@@ -31,11 +31,10 @@ struct Trabajando {
   Trabajando& operator=(const Trabajando&) = delete;
 };
 
-// Writes an unposted edit of a table (an unposted new row that cannot be
-// written is dropped).
+// Writes an unposted edit of a table; a new row nobody typed into, or one
+// that cannot be written, is dropped (DbfCursor::writePending).
 inline void EscribirPendiente(platform::DbfCursor& t) {
-  if (t.isOpen() && (t.state() == platform::DbfState::Edit || t.state() == platform::DbfState::Insert))
-    if (!t.post()) t.cancel();
+  if (t.isOpen()) t.writePending();
 }
 
 // The main window's own action or button of that name, outside the frame

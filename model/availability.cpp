@@ -611,8 +611,16 @@ void ResumirPreferencias(const char* asig, const char* grupo, const char* prof, 
     int cuenta = tipo == 1 ? NumGrupos : (tipo == 2 ? NumProfesores : NumAulas);
     int maximo = tipo == 1 ? MaxGrupos : (tipo == 2 ? MaxProfesores : MaxAulas);
     const char* patron = tipo == 1 ? grupo : (tipo == 2 ? prof : aula);
+    // Each entity's grid with its own codes merged, as the lines' summaries
+    // and the search see it: a code that prohibits an hour prohibits it here
+    // too.
+    char cuadro[CeldasPorCapa];
     for (int i = 0; tabla && i < cuenta && i < maximo; ++i)
-      if (tabla[i].Id != SinValor && coincide(patron, tabla[i].ABREV)) sumar(tabla[i].Cuadro);
+      if (tabla[i].Id != SinValor && coincide(patron, tabla[i].ABREV)) {
+        std::memcpy(cuadro, tabla[i].Cuadro, CeldasPorCapa);
+        MezclarCodigosPref(cuadro, tabla[i].CodigosPref, 0);
+        sumar(cuadro);
+      }
   }
 
   platform::ui().setStatusText(0, " ");

@@ -364,34 +364,42 @@ void RestaurarDistribucion(int k, TConexion& cx) {
   const TConexion& copia = ConexionesCopia[k];
   if (k == ConexionARedistribuir || !copia.Rejilla || !cx.Rejilla) return;
   if (copia.Filas != cx.Filas) return;
-  // An earlier layout wider than the grid (fewer days or hours now) is dropped.
-  if (copia.Columnas > cx.Columnas) return;
+  // An earlier layout wider than the grid (fewer days or hours now) is cut
+  // to the grid's width when nothing of it lies beyond (the structure
+  // editor's deletions keep the layout the user or a run chose); one that
+  // holds a cell there is dropped.
+  const int columnas = std::min(copia.Columnas, cx.Columnas);
+  for (int r = 0; r < copia.Filas; ++r)
+    for (int c = columnas; c < copia.Columnas; ++c) {
+      const TCeldaConexion& x = copia.Rejilla[r * copia.Columnas + c];
+      if (LineaDeRejilla(x.Linea) || EsHueco(x)) return;
+    }
   if (CopiaConChoque(copia)) return;
 
-  std::vector<char> tomada(copia.Columnas);
+  std::vector<char> tomada(columnas);
   for (int r = 0; r < cx.Filas; ++r) {
     std::fill(tomada.begin(), tomada.end(), 0);
     const TCeldaConexion* viejas = copia.Rejilla + r * copia.Columnas;
     const TCeldaConexion* nuevas = cx.Rejilla + r * cx.Columnas;
     for (int c = 0; c < cx.Columnas; ++c) {
       int encontrada = -1;
-      for (int v = 0; v < copia.Columnas && encontrada < 0; ++v)
+      for (int v = 0; v < columnas && encontrada < 0; ++v)
         if (!tomada[v] && MismaCelda(viejas[v], nuevas[c])) encontrada = v;
       if (encontrada >= 0) {
         tomada[encontrada] = 1;
-      } else if (copia.Columnas == cx.Columnas || LineaDeRejilla(nuevas[c].Linea) || EsHueco(nuevas[c])) {
+      } else if (columnas == cx.Columnas || LineaDeRejilla(nuevas[c].Linea) || EsHueco(nuevas[c])) {
         // A new cell the earlier layout lacks: restoring would lose it.
         return;
       }
     }
-    for (int v = 0; v < copia.Columnas; ++v)
+    for (int v = 0; v < columnas; ++v)
       if (!tomada[v]) return;
   }
 
   const int celdas = (cx.Filas + 1) * cx.Columnas + 1;
   for (int i = 0; i < celdas; ++i) IniciarCeldaConexion(cx.Rejilla[i]);
   for (int r = 0; r < copia.Filas; ++r)
-    std::copy(copia.Rejilla + r * copia.Columnas, copia.Rejilla + (r + 1) * copia.Columnas,
+    std::copy(copia.Rejilla + r * copia.Columnas, copia.Rejilla + r * copia.Columnas + columnas,
               cx.Rejilla + r * cx.Columnas);
 }
 

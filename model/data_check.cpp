@@ -117,6 +117,21 @@ void AdvertirHuecos(TRecurso* tabla, int cuenta, int maximo, const int* horas, f
   }
 }
 
+// Teachers with class hours whose maximum of hours a day (0 included) cannot
+// hold them in the week: the search refuses every cell past that maximum, so
+// their sessions would stay unplaced with no word why. Class hours count half
+// hours, as the maximum does once doubled.
+void AdvertirMaximoDiario() {
+  for (int p = 0; p < std::min(NumProfesores, MaxProfesores); ++p) {
+    const TRecurso& r = Profesores[p];
+    if (r.Id == SinValor || HorasClaseProfesor[p] <= 0) continue;
+    if (r.MAXHDIA <= 0 || 2 * r.MAXHDIA * NumDias < HorasClaseProfesor[p])
+      AnadirError(ConValor("SMaxHorDiaProf", "Nº máx. de horas por día insuficiente para sus horas de clase en prof: ",
+                           Abrev(r)),
+                  "PROFES", FilaProfesor[p] - 1, -1);
+  }
+}
+
 // The per-line warnings.
 void AdvertirLineas(CuadrosLinea& cuadros) {
   const int nl = std::min({NumLineasAsig, MaxLineasAsig, EntradasDificultad});
@@ -437,6 +452,7 @@ int ComprobarDatos() {
                      "Nº de huecos menor que nº de horas de clase en grupo: ", "GRUPOS", FilaGrupo);
       AdvertirHuecos(Profesores, NumProfesores, MaxProfesores, HorasClaseProfesor, CargaProfesor, "SHueHorProf",
                      "Nº de huecos menor que nº de horas de clase en prof: ", "PROFES", FilaProfesor);
+      AdvertirMaximoDiario();
       AdvertirHuecos(Aulas, NumAulas, MaxAulas, HorasClaseAula, CargaAula, "SHueHorAula",
                      "Nº de huecos menor que nº de horas de clase en aula: ", "AULAS", FilaAula);
       if (!RenumerarLineasPropia()) return 0;

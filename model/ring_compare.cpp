@@ -80,7 +80,22 @@ void MedirAnillo(int s, int& miembros, int& menor) {
   }
 }
 
-inline bool Cumple(int comparacion, int tipo) { return tipo == 1 ? comparacion == 15 : comparacion > 0; }
+inline bool Cumple(int comparacion, int tipo) { return tipo == 2 ? comparacion > 0 : comparacion == 15; }
+
+using Comparador = int (*)(const TSesion&, const TSesion&);
+
+// Whether nuevo may take old record viejo's placement under tipo. tipo 3
+// asks, besides a full match, for the same place among its own: the same
+// member of its line (a session outside the connections counts the line's
+// members in ColumnaConexion) or the same cell of its connection's grid.
+// Rings alike in every other field (the sessions of one line, the columns
+// of a flexible connection) then each take their own old placement.
+bool Acepta(Comparador comparar, const TSesion& nuevo, const TSesion& viejo, int tipo, int* comparacion = nullptr) {
+  const int c = comparar(nuevo, viejo);
+  if (comparacion) *comparacion = c;
+  if (!Cumple(c, tipo)) return false;
+  return tipo != 3 || (nuevo.FilaConexion == viejo.FilaConexion && nuevo.ColumnaConexion == viejo.ColumnaConexion);
+}
 
 void Preparar(std::vector<int>& nuevos, std::vector<int>& posiciones, int entradas) {
   nuevos.assign(static_cast<size_t>(entradas), -1);
@@ -170,13 +185,11 @@ int CompararMiembrosAntiguos(const TSesion& nuevo, const TSesion& viejo) {
 
 namespace {
 
-using Comparador = int (*)(const TSesion&, const TSesion&);
-
 // The first new session from inicio on, not carried over, whose comparison
 // with the old ring's first record satisfies tipo; -1 when none.
 int BuscarCandidata(int inicio, const TSesion& primero, Comparador comparar, int tipo) {
   for (int i = inicio; i <= UltimaSesion; ++i)
-    if (Sesiones[i].MarcaTrabajo != 1 && Cumple(comparar(Sesiones[i], primero), tipo)) return i;
+    if (Sesiones[i].MarcaTrabajo != 1 && Acepta(comparar, Sesiones[i], primero, tipo)) return i;
   return -1;
 }
 
@@ -197,8 +210,8 @@ int AsignarMiembros(const TSesion* viejo, int n, int base, Comparador comparar, 
     bool tomado = false;
     for (int l = 0; l < n && base + l <= UltimaSesion && !tomado; ++l) {
       if (nuevos[static_cast<size_t>(l)] != -1) continue;
-      int c = comparar(Sesiones[base + l], viejo[k]);
-      if (Cumple(c, tipo)) {
+      int c = 0;
+      if (Acepta(comparar, Sesiones[base + l], viejo[k], tipo, &c)) {
         nuevos[static_cast<size_t>(l)] = base + l;
         menor = std::min(menor, c);
         tomado = true;
@@ -234,7 +247,7 @@ const IndiceCandidatas::Lista* IndiceCandidatas::ListaDe(const std::unordered_ma
 int IndiceCandidatas::Primera(int inicio, const TSesion& primero, int tipo, bool separada) const {
   const Comparador comparar = separada ? CompararMiembrosSeparados : CompararMiembros;
   // A qualifying session shares at least one key with primero (all four for
-  // tipo 1), or both are placeholders: the lists below hold every one of
+  // tipos 1 and 3), or both are placeholders: the lists below hold every one of
   // them, so the smallest qualifying index over the lists is the scan's.
   const Lista* listas[5] = {};
   int cuantas = 0;
@@ -242,7 +255,7 @@ int IndiceCandidatas::Primera(int inicio, const TSesion& primero, int tipo, bool
   const Lista* g = ListaDe(grupo_, primero.Grupo);
   const Lista* p = ListaDe(profesor_, primero.Profesor);
   const Lista* u = ListaDe(aula_, primero.Aula);
-  if (tipo == 1) {
+  if (tipo != 2) {
     // All four keys must agree: the shortest of the four lists suffices.
     if (a && g && p && u) {
       const Lista* corta = a;
@@ -261,7 +274,7 @@ int IndiceCandidatas::Primera(int inicio, const TSesion& primero, int tipo, bool
     for (auto it = std::lower_bound(l.begin(), l.end(), inicio); it != l.end(); ++it) {
       const int i = *it;
       if (mejor >= 0 && i >= mejor) break;
-      if (Sesiones[i].MarcaTrabajo != 1 && Cumple(comparar(Sesiones[i], primero), tipo)) {
+      if (Sesiones[i].MarcaTrabajo != 1 && Acepta(comparar, Sesiones[i], primero, tipo)) {
         mejor = i;
         break;
       }

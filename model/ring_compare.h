@@ -58,7 +58,8 @@ class IndiceCandidatas {
   bool Vigente() const;
   // The smallest i at or after inicio with Sesiones[i].MarcaTrabajo != 1
   // whose comparison (CompararMiembros, or CompararMiembrosSeparados when
-  // separada) with primero satisfies tipo; -1 when none. Equal to scanning
+  // separada) with primero satisfies tipo (as EmparejarAnillo's); -1 when
+  // none. Equal to scanning
   // every session from inicio on.
   int Primera(int inicio, const TSesion& primero, int tipo, bool separada) const;
 
@@ -75,7 +76,11 @@ class IndiceCandidatas {
 // Finds a new unplaced ring (in Sesiones) to take over the placement of the
 // old ring of n consecutive records at viejo. tipo 1 asks for members equal
 // in subject, group, teacher and room, tipo 2 for members sharing one of
-// them. On success returns the lowest comparison value met (15 when every
+// them, tipo 3 for members as tipo 1 that also hold the same place among
+// their own (FilaConexion and ColumnaConexion: the same member of their line,
+// or the same cell of their connection's grid), so that rings alike in
+// everything else each find their own; documents whose multi-hour sessions
+// were one record take tipo 3 as tipo 1. On success returns the lowest comparison value met (15 when every
 // pair agrees in everything) and fills nuevos[k] with the new member that
 // takes old record posiciones[k]; 0 when no ring qualifies. nuevos and
 // posiciones are sized from the rings compared (never a fixed count); unused

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <map>
 #include <new>
 #include <string>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -217,8 +215,9 @@ bool TrasladarColocacion(TSesion& o, int s, int k, int primero, int n) {
   return true;
 }
 
-// Step 4: the two matching passes over the old rings. destino[i] receives
-// the new session that took old record i's placement.
+// Step 4: a matching pass over the old rings (pasada is EmparejarAnillo's
+// tipo). destino[i] receives the new session that took old record i's
+// placement.
 void EmparejarPasada(std::vector<TSesion>& viejas, int ultimaVieja, int pasada, std::vector<int>& destino) {
   Medidor medidor(ultimaVieja + 1);
   std::vector<int> nuevos, posiciones;
@@ -239,7 +238,7 @@ void EmparejarPasada(std::vector<TSesion>& viejas, int ultimaVieja, int pasada, 
     int miembros = n;
     const int r = EmparejarAnillo(&viejas[inicio], nuevos, posiciones, pasada, miembros, shell::VersionHorario < 'E',
                                   &indice);
-    if (r == 0 || (pasada == 1 && r != 15)) continue;
+    if (r == 0 || (pasada != 2 && r != 15)) continue;
     int primero = -1;
     for (int s : nuevos)
       if (s >= 0 && (primero < 0 || s < primero)) primero = s;
@@ -395,6 +394,21 @@ struct ContextoChoques {
   std::vector<int> marca;  // ring id -> last e that collected it
 };
 
+// Whether member t holds m's room at m's time as the placement rules judge
+// a room (and as the carrying step entered it): with two time frames whose
+// periods at m's slot overlap, a room is shared cell by cell, so only a
+// member at m's own cell; otherwise any member whose period overlaps m's.
+// A rebuild over unchanged data then never takes off a ring that placing
+// allowed.
+bool MismaHoraAula(int m, int t) {
+  const TSesion &a = Sesiones[m], &b = Sesiones[t];
+  if (DosMarcos && a.Marco != b.Marco) {
+    const int franja = FranjaDeCelda(a.Celda);
+    if (franja >= 0 && franja < FranjasPorMarco && SolapeFranjas[0][1][franja][franja]) return a.Celda == b.Celda;
+  }
+  return SolapanSesiones(m, t) != 0;
+}
+
 // The rings other than m's that hold the room at m's time, counting those
 // that start (their lowest member) at or before r: whichever of their
 // members overlaps m, a ring takes one place of the room.
@@ -402,7 +416,7 @@ int OcupantesAula(const ContextoChoques& cx, int aula, int m, int r) {
   int vistos[NumCapasAula * 2];
   int n = 0;
   cx.indice.Candidatas(m, 4, [&](int t) {
-    if (!Colocada(t) || cx.anillos.Mismo(t, m) || ObtenerAulaSesion(Sesiones[t]) != aula || !SolapanSesiones(m, t))
+    if (!Colocada(t) || cx.anillos.Mismo(t, m) || ObtenerAulaSesion(Sesiones[t]) != aula || !MismaHoraAula(m, t))
       return;
     const int id = cx.anillos.De(t);
     if (cx.anillos.DelAnillo(id).front() > r) return;
@@ -456,7 +470,14 @@ int ResolverChoques(int e, ContextoChoques& cx) {
     if (eQuitado) break;
     if (!Colocada(r)) continue;
     if (Sesiones[r].Linea == linea) {
-      if (SolapanSesiones(e, r)) cx.colocadas.Quitar(r, cx.anillos);
+      // Two sessions of one line at one time clash when they share a group,
+      // a teacher or a room; the panel's reassignment may have given one of
+      // them others, and placing let them be.
+      const TSesion &se = Sesiones[e], &sr = Sesiones[r];
+      if (SolapanSesiones(e, r) && (Comparten(ObtenerGrupoSesion(se), ObtenerGrupoSesion(sr)) ||
+                                    Comparten(ObtenerProfesorSesion(se), ObtenerProfesorSesion(sr)) ||
+                                    Comparten(ObtenerAulaSesion(se), ObtenerAulaSesion(sr))))
+        cx.colocadas.Quitar(r, cx.anillos);
       continue;
     }
     if (cx.anillos.Mismo(r, e)) continue;
@@ -469,7 +490,7 @@ int ResolverChoques(int e, ContextoChoques& cx) {
         const TSesion& sq = Sesiones[q];
         if (!SolapanSesiones(m, q)) continue;
         bool hay = Comparten(gm, ObtenerGrupoSesion(sq)) || Comparten(pm, ObtenerProfesorSesion(sq));
-        if (!hay && Comparten(am, ObtenerAulaSesion(sq)) && am < MaxAulas) {
+        if (!hay && Comparten(am, ObtenerAulaSesion(sq)) && am < MaxAulas && MismaHoraAula(m, q)) {
           // m takes a place of the room too: the others it meets there may
           // fill the capacity but not reach it. A room that one time frame's
           // members do not enter (capacity 0) is shared by any number.
@@ -500,7 +521,7 @@ int ProfesorFijado(const TSesion& s) {
 }
 
 // Steps 6 to 8.
-void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja, std::vector<int>& destino) {
+void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja, const std::vector<int>& destino) {
   Estado(" 3/4");
   for (int s = 0; s <= UltimaSesion; ++s) Sesiones[s].MarcaTrabajo = 0;
   std::vector<std::vector<int>> porLinea(MaxLineasAsig);
@@ -521,8 +542,12 @@ void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja, std::vec
       e = ResolverChoques(e, cx);
     }
   }
+  // An indeterminate teacher stays placed with a chosen teacher, or with the
+  // one the panel's reassignment gave it.
   for (int s = 0; s <= UltimaSesion; ++s)
-    if (Colocada(s) && Sesiones[s].Profesor == Variable && Sesiones[s].ProfesorElegido == SinValor) QuitarSesion(s);
+    if (Colocada(s) && Sesiones[s].Profesor == Variable && Sesiones[s].ProfesorElegido == SinValor &&
+        !IndiceValido(Sesiones[s].ProfesorReasignado))
+      QuitarSesion(s);
   {
     const IndiceChoques indice;
     std::vector<int> candidatas;
@@ -545,25 +570,25 @@ void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja, std::vec
     }
   }
 
-  // Flexible connections: a session whose grid cell stayed gets its old record back.
+  // Flexible connections: a session whose grid cell stayed gets back the old
+  // record whose placement it took, never another one: the first old record
+  // of its grid cell may belong to a ring the user took off, and would take
+  // the session off with it.
   Estado(" 4/4");
-  std::map<std::tuple<int, int, int, int, int, int>, int> viejasFlex;
-  for (int i = 0; i <= ultimaVieja; ++i) {
-    const TSesion& o = viejas[i];
-    if (o.NConFlex == SinValor) continue;
-    viejasFlex.emplace(std::make_tuple(int(o.NConFlex), int(o.FilaConexion), int(o.ColumnaConexion), o.NombreAsig,
-                                       o.Grupo, o.Profesor),
-                       i);
-  }
-  for (int s = 0; s <= UltimaSesion && !viejasFlex.empty(); ++s) {
+  std::vector<int> origen(static_cast<size_t>(UltimaSesion + 1), -1);
+  for (int i = 0; i <= ultimaVieja; ++i)
+    if (const int s = destino[static_cast<size_t>(i)]; s >= 0 && s <= UltimaSesion) origen[static_cast<size_t>(s)] = i;
+  auto mismaCelda = [](const TSesion& o, const TSesion& x) {
+    return o.NConFlex == x.NConFlex && o.FilaConexion == x.FilaConexion && o.ColumnaConexion == x.ColumnaConexion &&
+           o.NombreAsig == x.NombreAsig && o.Grupo == x.Grupo && o.Profesor == x.Profesor;
+  };
+  for (int s = 0; s <= UltimaSesion; ++s) {
     TSesion& ses = Sesiones[s];
     if (!Colocada(s) || ses.NConFlex == SinValor) continue;
-    auto it = viejasFlex.find(std::make_tuple(int(ses.NConFlex), int(ses.FilaConexion), int(ses.ColumnaConexion),
-                                              ses.NombreAsig, ses.Grupo, ses.Profesor));
-    if (it == viejasFlex.end()) continue;
+    const int o = origen[static_cast<size_t>(s)];
+    if (o < 0 || !mismaCelda(viejas[static_cast<size_t>(o)], ses)) continue;
     const int siguiente = ses.Siguiente;
-    destino[static_cast<size_t>(it->second)] = s;
-    ses = viejas[it->second];
+    ses = viejas[static_cast<size_t>(o)];
     ses.Siguiente = siguiente;
     if (ses.NombreAsig != SinValor && ses.NombreAsig >= 0 && ses.NombreAsig < MaxNombresAsig) {
       const std::string grupo =
@@ -686,6 +711,10 @@ int RegenerarSesiones() {
   for (int s = 0; s <= UltimaSesion; ++s) Sesiones[s].MarcaTrabajo = 0;
   for (TSesion& o : viejas) o.MarcaTrabajo = 0;
   std::vector<int> destino(viejas.size(), -1);
+  // Full matches first at their own place, so that rings alike in every
+  // field but that one each take their own placement; then full matches
+  // anywhere; then any match.
+  EmparejarPasada(viejas, ultimaVieja, 3, destino);
   EmparejarPasada(viejas, ultimaVieja, 1, destino);
   Estado(" 2/4");
   EmparejarPasada(viejas, ultimaVieja, 2, destino);

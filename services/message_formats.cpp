@@ -46,6 +46,7 @@ constexpr TFormatoMensaje Formatos[] = {
     {"SElimTexto", "Se eliminará un texto del prof: %s grupo: %s y aula: %s. dia: %d hora: %1.1f"},
     {"SEnteroNoValido", "'%s' no es un número entero válido."},
     {"SErr1Marco", "Superposición de hora %d con hora %d en marco %d"},
+    {"SErr1MarcoMedias", "Superposición de hora %s con hora %s en marco %d"},
     {"SErr2AsigNivelCon", "Dos asignaturas del mismo nivel conectadas en conexión flexible %d en línea nº %d"},
     {"SErrAbrevRep", "Abreviatura repetida en nº %d"},
     {"SErrActivDesc", "Actividad desconocida en línea nº %d"},

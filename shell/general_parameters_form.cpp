@@ -146,7 +146,7 @@ TFormParaGen::TFormParaGen(QWidget* owner) : QDialog(owner) {
   for (int m = 0; m < NumMarcos; ++m)
     for (QTableWidget* t : {OvcTableHoras[m], OvcTableDiasHoras[m]}) t->setMinimumWidth(AnchoTablaEntera(t));
   connect(EdHoras, &QSpinBox::valueChanged, this, &TFormParaGen::EdHorasChange);
-  connect(CBMediasHoras, &QCheckBox::toggled, this, &TFormParaGen::EdHorasChange);
+  connect(CBMediasHoras, &QCheckBox::toggled, this, &TFormParaGen::CBMediasHorasClick);
 }
 
 void TFormParaGen::FormCreate() {
@@ -213,6 +213,13 @@ void TFormParaGen::EdHorasChange() {
   }
   for (int m = 0; m < NumMarcos; ++m)
     for (QTableWidget* t : {OvcTableHoras[m], OvcTableDiasHoras[m]}) MostrarFilasFranjas(t, 2 * horas, medias);
+}
+
+void TFormParaGen::CBMediasHorasClick() {
+  // The hours shown split into two halves of their own time, or take their
+  // halves back; the rows of the second halves show or hide with the box.
+  PartirHoras(entradas_.Franjas, horasMostradas_, CBMediasHoras->isChecked());
+  LlenarTablas();
 }
 
 void TFormParaGen::MostrarMarco1() {

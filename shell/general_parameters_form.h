@@ -29,6 +29,9 @@ class TFormParaGen : public QDialog {
 
   void BOKClick();
   void CBUsarBandasClick();
+  // Half hours switched on or off: each hour of the tables splits into two
+  // halves of its own time, or takes its second half back (PartirHoras).
+  void CBMediasHorasClick();
   void BEstructHorClick();
   // The day and column labels of both frame pages from the language file.
   void MostrarEtiquetas();
@@ -60,8 +63,8 @@ class TFormParaGen : public QDialog {
   void FormCreate();
   void LlenarTablas();
   void MostrarMarco1();
-  // The number of hours or the half-hour box changed: the tables show the
-  // rows of the shape being edited, new hours continuing the day.
+  // The number of hours changed: the tables show the rows of the shape
+  // being edited, new hours continuing the day.
   void EdHorasChange();
 
   // What the dialog edits; nothing reaches the document before OK passes

@@ -46,10 +46,10 @@ void AbrirSiCerrada(DbfCursor& tabla) {
   if (!tabla.isOpen()) tabla.open();
 }
 
-// Writes any unposted edit of a table before it is read whole.
+// Writes any unposted edit of a table before it is read whole (a new row
+// nobody typed into is dropped).
 void EscribirPendiente(DbfCursor& tabla) {
-  if (tabla.isOpen() && (tabla.state() == platform::DbfState::Edit || tabla.state() == platform::DbfState::Insert))
-    if (!tabla.post()) tabla.cancel();
+  if (tabla.isOpen()) tabla.writePending();
 }
 
 std::string PreferenciasTexto(const char* codigos) {

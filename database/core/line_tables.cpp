@@ -254,8 +254,7 @@ void GuardarLineasAsig() {
   database::TModuloDatos& m = *Modulo();
   DbfCursor& t = m.TablaAsig;
   if (!t.isOpen()) t.open();
-  if (t.state() == platform::DbfState::Edit || t.state() == platform::DbfState::Insert)
-    if (!t.post()) t.cancel();
+  t.writePending();  // a new row nobody typed into is no line
   if (m.TablaAsigEstruct.isOpen()) m.TablaAsigEstruct.refresh();
   {
     DbfCursor todas(m.Database, t.tableName());
@@ -355,8 +354,7 @@ void GuardarAsigProfs() {
   if (!Modulo() || !AsigProfs) return;
   DbfCursor& t = Modulo()->TablaAsigProf;
   if (!t.isOpen()) t.open();
-  if (t.state() == platform::DbfState::Edit || t.state() == platform::DbfState::Insert)
-    if (!t.post()) t.cancel();
+  t.writePending();  // a new row nobody typed into is no line
   const platform::DbfBookmark marca = t.bookmark();
   for (int i = 0; i < MaxAsigProf; ++i) VaciarAsigProf(AsigProfs[i]);
   t.disableControls();

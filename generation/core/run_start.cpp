@@ -66,11 +66,11 @@ void ListarDesplazadasDeNuevo(const std::vector<std::vector<model::TSesion>>& an
   int k = 0;
   for (const auto& viejo : anillos) {
     std::vector<int> nuevos, posiciones;
-    int n = static_cast<int>(viejo.size());
-    int r = EmparejarAnillo(viejo.data(), nuevos, posiciones, 1, n);
-    if (r == 0) {
-      n = static_cast<int>(viejo.size());
-      r = EmparejarAnillo(viejo.data(), nuevos, posiciones, 2, n);
+    // Its own ring first (the same place among rings alike), then the closest.
+    int r = 0;
+    for (int tipo : {3, 1, 2}) {
+      int n = static_cast<int>(viejo.size());
+      if ((r = EmparejarAnillo(viejo.data(), nuevos, posiciones, tipo, n)) != 0) break;
     }
     if (r == 0) continue;
     int alto = -1;

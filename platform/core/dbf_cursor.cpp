@@ -748,6 +748,18 @@ bool DbfCursor::checkBrowseMode() {
   return true;
 }
 
+bool DbfCursor::writePending() {
+  if (state_ != DbfState::Edit && state_ != DbfState::Insert) return false;
+  notifyUpdateData();
+  if (state_ == DbfState::Insert && !modified_) {
+    cancel();
+    return false;
+  }
+  if (post()) return true;
+  cancel();
+  return false;
+}
+
 bool DbfCursor::startInsert(bool atEnd) {
   requireOpen();
   if (!checkBrowseMode()) return false;

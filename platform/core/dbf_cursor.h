@@ -181,6 +181,12 @@ class DbfCursor {
   void edit();    // the current row into edit state (append on an empty table)
   bool post();
   void cancel();
+  // Writes a pending edit or new row, as committing a table does: the
+  // controls' pending values are taken first; a new row holding only what
+  // the new-row handler gave it is dropped, as a move away from it drops
+  // it; a refused post drops the pending change. True when a row was
+  // written.
+  bool writePending();
   bool remove();  // delete the current row
   DbfState state() const { return state_; }
   bool modified() const { return modified_; }

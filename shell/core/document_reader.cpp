@@ -780,8 +780,10 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
     CargarDocumentoAntiguo(doc);
   else
     CargarDocumento(doc);
-  // The views and period tables of the settings (the document's own, or
-  // those in force before) cover the document's hours.
+  // A document without a settings file shows its own time grid, not the
+  // one of the document opened before; the views and period tables of the
+  // settings then cover the document's hours.
+  if (configuracion && !configuracion->existe) RejillaHorariaPorDefecto();
   CubrirFormaDocumento();
   RellenarTablasDocumento();
   const std::string carpeta = platform::folderOf(ruta);

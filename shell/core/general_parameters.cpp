@@ -152,6 +152,11 @@ int AceptarParametros(TEntradasParametros& e) {
     }
   }
 
+  // Half-hour mode switched on splits each hour of the tables into two
+  // halves of its own time (switched off, it joins them again), as the
+  // dialog's box does while it is shown.
+  if (e.MediasHoras != (MediasHoras != 0)) PartirHoras(e.Franjas, e.Horas, e.MediasHoras);
+
   // 3. The boxes that the data force on are ticked.
   for (int i = 0; i < NumLineasAsig; ++i) {
     const TLineaAsig& l = LineasAsig[i];
@@ -318,6 +323,72 @@ void ContinuarFranjas(TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], int d
     }
 }
 
+void PartirHoras(TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], int horas, bool medias) {
+  horas = std::min(horas, FranjasPorMarco / 2);
+  for (auto& marco : franjas)
+    for (int h = 0; h < horas; ++h) {
+      TFranjaMarco &entera = marco[2 * h], &media = marco[2 * h + 1];
+      const auto inicio = Inicio(entera), inicioMedia = Inicio(media);
+      if (!inicio) continue;
+      const int duracion = Duracion(entera);
+      if (medias) {
+        if ((inicioMedia && *inicioMedia >= *inicio + duracion) || duracion < 2) continue;
+        const int primera = duracion / 2;
+        Poner(entera, *inicio, primera);
+        Poner(media, *inicio + primera, duracion - primera);
+      } else if (inicioMedia && *inicioMedia == *inicio + duracion) {
+        Poner(entera, *inicio, duracion + Duracion(media));
+      }
+    }
+}
+
+namespace {
+
+// Row origen's text and times into row destino, which keeps its label.
+void CopiarFila(TFranjaMarco& destino, const TFranjaMarco& origen) {
+  char etiqueta[sizeof destino.Etiqueta];
+  std::memcpy(etiqueta, destino.Etiqueta, sizeof etiqueta);
+  destino = origen;
+  std::memcpy(destino.Etiqueta, etiqueta, sizeof etiqueta);
+}
+
+}  // namespace
+
+void InsertarHoraFranjas(TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], int a, bool medias) {
+  if (a < 0 || 2 * a + 1 >= FranjasPorMarco) return;
+  for (auto& marco : franjas) {
+    for (int k = FranjasPorMarco - 1; k >= 2 * a + 2; --k) CopiarFila(marco[k], marco[k - 2]);
+    for (int k : {2 * a, 2 * a + 1}) {
+      TFranjaMarco vacia{};
+      std::memcpy(vacia.Etiqueta, marco[k].Etiqueta, sizeof vacia.Etiqueta);
+      marco[k] = vacia;
+    }
+  }
+  if (a > 0) {
+    ContinuarFranjas(franjas, a, a + 1, medias);
+    return;
+  }
+  // Before the first hour: the new hour ends where the old first one starts.
+  for (auto& marco : franjas) {
+    const TFranjaMarco &siguiente = marco[2], &mediaSiguiente = marco[3];
+    const auto inicio = Inicio(siguiente);
+    if (!inicio) continue;
+    const int duracion = Duracion(siguiente);
+    const int comienzo = std::max(*inicio - duracion, 0);
+    const auto inicioMedia = Inicio(mediaSiguiente);
+    const bool conMedia = inicioMedia && *inicioMedia >= *inicio;
+    Poner(marco[0], comienzo, duracion);
+    Poner(marco[1], comienzo + (conMedia ? *inicioMedia - *inicio : duracion / 2),
+          conMedia ? Duracion(mediaSiguiente) : std::max(duracion / 2, 1));
+  }
+}
+
+void EliminarHoraFranjas(TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], int a) {
+  if (a < 0 || 2 * a + 1 >= FranjasPorMarco) return;
+  for (auto& marco : franjas)
+    for (int k = 2 * a; k + 2 < FranjasPorMarco; ++k) CopiarFila(marco[k], marco[k + 2]);
+}
+
 void CubrirFormaDocumento() {
   for (TConfigVista* c : {&ConfigGrupo, &ConfigGrupos, &ConfigProfe, &ConfigProfes, &ConfigAula, &ConfigAulas}) {
     if (c->HoraHasta >= HorasConfiguracion || c->HoraHasta > NumHoras || c->HoraHasta < 1) c->HoraHasta = NumHoras;
@@ -325,6 +396,17 @@ void CubrirFormaDocumento() {
   }
   ContinuarFranjas(FranjasMarco, HorasFranjas, NumHoras, MediasHoras != 0);
   HorasConfiguracion = HorasFranjas = NumHoras;
+}
+
+void RejillaHorariaPorDefecto() {
+  FijarFranjasPorDefecto();
+  FijarCodigosCeldaPorDefecto();
+  for (TConfigVista* c : {&ConfigGrupo, &ConfigGrupos, &ConfigProfe, &ConfigProfes, &ConfigAula, &ConfigAulas}) {
+    c->HoraDesde = 1;
+    c->HoraHasta = NumHoras;
+  }
+  HorasConfiguracion = NumHoras;
+  PartirHoras(FranjasMarco, NumHoras, MediasHoras != 0);
 }
 
 }  // namespace shell

@@ -56,11 +56,36 @@ void AjustarHorasVistas();
 void ContinuarFranjas(model::TFranjaMarco (&franjas)[model::NumMarcos][model::FranjasPorMarco], int desde,
                       int horas, bool medias);
 
+// Half-hour mode switched on or off for the first hours of each frame's
+// period table. On: an hour whose second half does not start after the hour
+// ends is split into two halves of its own time (08:00 for 60 minutes
+// becomes 08:00 and 08:30, 30 minutes each). Off: an hour whose second half
+// starts where the hour ends takes that half back (the two halves above
+// become 08:00 for 60 minutes). Hours set otherwise are kept.
+void PartirHoras(model::TFranjaMarco (&franjas)[model::NumMarcos][model::FranjasPorMarco], int horas, bool medias);
+
+// The period tables follow the structure editor: a new empty hour before
+// hour index a, or hour index a deleted. The rows of the later hours move
+// with their hours and keep their texts and times (so two time frames keep
+// how their periods overlap); each row keeps the label of its place. A new
+// hour continues the day from the hour before it (before the first hour, it
+// ends where that hour starts), as ContinuarFranjas does.
+void InsertarHoraFranjas(model::TFranjaMarco (&franjas)[model::NumMarcos][model::FranjasPorMarco], int a,
+                         bool medias);
+void EliminarHoraFranjas(model::TFranjaMarco (&franjas)[model::NumMarcos][model::FranjasPorMarco], int a);
+
 // A document of another shape than the settings were made for
 // (HorasConfiguracion, HorasFranjas) has them fitted to it: a view whose range reached
 // the last hour (or beyond the document's) shows up to the document's last
 // hour, a narrower range the user chose is kept, and the period tables
 // cover every hour. Run after every open, new document, import and merge.
 void CubrirFormaDocumento();
+
+// The time grid of a document opened without a settings file of its own,
+// as a fresh start shows it: the default period tables and cell codes,
+// every hour of the document in the six views, and in half-hour mode each
+// hour split into its two halves. The other settings in force (fonts, the
+// views' layouts, weights) are kept. Run once the document is in memory.
+void RejillaHorariaPorDefecto();
 
 }  // namespace shell

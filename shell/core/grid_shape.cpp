@@ -11,6 +11,7 @@
 #include "model/split_session.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "shell/core/general_parameters.h"
 
 namespace shell {
 
@@ -209,6 +210,7 @@ void InsertarHora(int a) {
     return true;
   });
   MoverCortes([a](int corte) { return corte >= a ? corte + 1 : corte; });
+  InsertarHoraFranjas(FranjasMarco, a, MediasHoras != 0);
   NumHoras = nuevas;
   CalcularTramos();
   RegenerarSesiones();
@@ -230,6 +232,7 @@ void EliminarHora(int a) {
   // A cut after the deleted hour moves one hour earlier; a cut just before
   // it keeps its place.
   MoverCortes([a](int corte) { return corte > a ? corte - 1 : corte; });
+  EliminarHoraFranjas(FranjasMarco, a);
   NumHoras = nuevas;
   CalcularTramos();
   RegenerarSesiones();

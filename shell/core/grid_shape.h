@@ -17,6 +17,9 @@ namespace shell {
 // Placed sessions outside the new grid must have been taken off first.
 void Redimensionar(int dias, int horas);
 
+// The period tables' rows of the later hours move with their hours in both
+// operations on hours (InsertarHoraFranjas, EliminarHoraFranjas).
+//
 // A new empty hour before hour index a (0-based; a = NumHoras appends one);
 // nothing unless NumHoras <= 19 and 0 <= a <= NumHoras. Sessions of several
 // members that have a member starting at the new hour's place are split

@@ -1,10 +1,29 @@
 #include "shell/core/time_frame_validation.h"
 
+#include <cstring>
+#include <string>
+
 #include "database/core/error_table.h"
 #include "model/time_grid.h"
 #include "services/translation.h"
 
 namespace editors {
+
+namespace {
+
+// The label of row s of frame f's period table (cp1252), as the table shows
+// it; a table without labels gives the hour's number and "½" for a second
+// half.
+std::string EtiquetaFila(int f, int s) {
+  const char* etiqueta = model::FranjasMarco[f][s].Etiqueta;
+  std::string texto(etiqueta, strnlen(etiqueta, sizeof model::FranjasMarco[f][s].Etiqueta));
+  if (!texto.empty()) return texto;
+  texto = std::to_string(s / 2 + 1);
+  if (s % 2) texto += static_cast<char>(model::CarMedia);
+  return texto;
+}
+
+}  // namespace
 
 void ValidarMarcosHorarios() {
   using model::FranjasMarco;
@@ -22,16 +41,22 @@ void ValidarMarcosHorarios() {
     database::HayErrores = 1;
   }
 
+  // The rows are named as the period table shows them: in whole-hour mode
+  // by the hour's number, in half-hour mode by the row's label ("2", "2½").
   const char* defecto = "Superposición de hora %d con hora %d en marco %d";
+  const char* defectoMedias = "Superposición de hora %s con hora %s en marco %d";
   const int marcos = model::DosMarcos ? 2 : 1;
   for (int f = 0; f < marcos; ++f) {
     for (int s = 0; s < 2 * model::NumHoras - paso; s += paso) {
       const model::TFranjaMarco& esta = FranjasMarco[f][s];
       if (FranjasMarco[f][s + paso].MinutoInicio < esta.MinutoInicio + esta.MinutosDuracion) {
-        const std::string texto = shell::FormatearTexto(
-            shell::TraducirTexto("SErr1Marco", defecto), defecto,
-            {static_cast<long long>(s / paso + 1), static_cast<long long>(s / paso + 2),
-             static_cast<long long>(f)});
+        const std::string texto =
+            model::MediasHoras
+                ? shell::FormatearTexto(shell::TraducirTexto("SErr1MarcoMedias", defectoMedias), defectoMedias,
+                                        {EtiquetaFila(f, s), EtiquetaFila(f, s + 1), static_cast<long long>(f)})
+                : shell::FormatearTexto(shell::TraducirTexto("SErr1Marco", defecto), defecto,
+                                        {static_cast<long long>(s / 2 + 1), static_cast<long long>(s / 2 + 2),
+                                         static_cast<long long>(f)});
         database::AnadirError(texto, "MARCOSHORARIOS", -1, -1);
         database::HayErrores = 1;
       }

@@ -277,6 +277,53 @@ TEST_F(DataFrameTest, DuplicateAndInsertLine) {
   EXPECT_EQ(g->currentField(), "EDIFICIO");
 }
 
+// Every line suppressed: Insertar still gives a new row; a new row nothing
+// was typed into is dropped when the tables are stored or the tab is left
+// (no blank line is stored),
+// and the lines tab shown again opens one new row; what is typed into it
+// becomes a line.
+TEST_F(DataFrameTest, AnEmptiedLinesTableTakesNewRowsAndStoresOnlyTypedOnes) {
+  Open();
+  Tab(F().TabAsig);
+  platform::DbGrid* g = F().DBGridAsig;
+  DbfCursor& t = M().TablaAsig;
+  for (int i = 0; i < 100 && t.recordCount() > 0; ++i) {
+    Click(g, 0);
+    F().MSuprimirLinea->trigger();
+  }
+  ASSERT_EQ(t.recordCount(), 0);
+  ASSERT_EQ(LineasEnUso(), 0);
+
+  g->setFocus();
+  F().MInsertar->trigger();
+  EXPECT_EQ(t.state(), platform::DbfState::Insert);
+  EXPECT_EQ(g->dataModel()->rowCount(), 1);
+
+  // Storing the tables in memory, as saving does, stores no line either.
+  F().GuardarTablasEnMemoria();
+  EXPECT_EQ(LineasEnUso(), 0);
+
+  for (int vez = 0; vez < 2; ++vez) {
+    SCOPED_TRACE(vez);
+    Tab(F().TabGrupos);
+    EXPECT_EQ(LineasEnUso(), 0);
+    EXPECT_EQ(t.recordCount(), 0);
+    Tab(F().TabAsig);
+    EXPECT_EQ(t.state(), platform::DbfState::Insert);
+    EXPECT_FALSE(t.modified());
+    EXPECT_EQ(g->dataModel()->rowCount(), 1);
+  }
+
+  QApplication::setActiveWindow(&F());
+  g->setFocus();
+  TypeInto(g, 0, "ASIG", "DIB");
+  Tab(F().TabGrupos);
+  EXPECT_EQ(LineasEnUso(), 1);
+  Tab(F().TabAsig);
+  EXPECT_EQ(t.state(), platform::DbfState::Browse);
+  EXPECT_EQ(Column(g, "ASIG"), std::vector<std::string>{"DIB"});
+}
+
 TEST_F(DataFrameTest, FilterDialogAndFilterBarExcludeEachOther) {
   Open();
   Tab(F().TabAsig);

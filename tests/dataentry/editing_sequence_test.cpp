@@ -44,8 +44,9 @@ using testsupport::DataFrameTest;
 
 namespace {
 
-// Ten sequences of 500 steps, one per seed, that run side by side.
-constexpr uint32_t Semillas[] = {5309, 5310, 5311, 5312, 5313, 5314, 5315, 5316, 5317, 5318};
+// Sequences of 500 steps, one per seed, that run side by side. 161806 empties
+// the lines table and changes tab, then inserts into the empty table.
+constexpr uint32_t Semillas[] = {5309, 5310, 5311, 5312, 5313, 5314, 5315, 5316, 5317, 5318, 161806};
 constexpr int Pasos = 500;
 constexpr int PasosEntreGuardados = 100;
 
@@ -136,9 +137,17 @@ class EditingSequenceTest : public DataFrameTest, public ::testing::WithParamInt
   }
   int Azar(int n) { return std::uniform_int_distribution<int>(0, n - 1)(azar); }
 
-  platform::DbGrid* G() { return F().DBGridAsig; }
   DbfCursor& T() { return M().TablaAsig; }
-  int Filas() { return G()->dataModel()->rowCount(); }
+  platform::DbGrid* G() { return F().DBGridAsig; }
+  // The rows that hold a line: the new row the lines tab of a school
+  // without lines opens is not one of them until something is typed.
+  int Filas() {
+    const int n = G()->dataModel()->rowCount();
+    return n == 1 && SoloFilaNueva() ? 0 : n;
+  }
+  bool SoloFilaNueva() {
+    return T().state() == platform::DbfState::Insert && !T().modified() && T().visibleRows().empty();
+  }
 
   // The line of a grid row.
   Linea LineaDe(int fila) {
@@ -199,6 +208,13 @@ class EditingSequenceTest : public DataFrameTest, public ::testing::WithParamInt
     SCOPED_TRACE(::testing::Message() << "step " << paso << " (" << que << "), seed " << Semilla());
     EXPECT_EQ(EnMemoria(), esperadas) << "memory: " << Mostrar(EnMemoria()) << "\nexpected: " << Mostrar(esperadas);
     Lineas_();
+    // The lines tab shown with no line opens a new row to type into; it
+    // holds nothing yet and is no record. Any other pending row is a fault.
+    if (EnMemoria().empty() && T().state() == platform::DbfState::Insert) {
+      ASSERT_TRUE(SoloFilaNueva());
+      ASSERT_EQ(G()->dataModel()->rowCount(), 1);
+      return;
+    }
     ASSERT_EQ(T().state(), platform::DbfState::Browse);
     ASSERT_FALSE(T().isFiltered());
     Lineas enGrid;

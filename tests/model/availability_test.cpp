@@ -405,8 +405,7 @@ TEST_F(AvailabilityTest, ResumirPreferenciasEntities) {
   Grupos[0].Cuadro[0] = 'x';
   Grupos[1].Cuadro[1] = 'p';
   Grupos[1].Cuadro[13] = 'z';
-  SetCodes(Grupos[1].CodigosPref, "Ax02");  // codes are not merged for entities
-  Grupos[1].Cuadro[2] = '3';                // digits count in neither
+  Grupos[1].Cuadro[2] = '3';  // digits count in neither
   platform::ScopedRecordingUi ui;
   std::vector<TResumenPref> resumen(NumDias * NumHoras, TResumenPref{9, 9, 9, 9});
   ResumirPreferencias("", "1*", "", "", 1, resumen.data());
@@ -423,6 +422,15 @@ TEST_F(AvailabilityTest, ResumirPreferenciasEntities) {
   ResumirPreferencias("", "1B", "", "", 1, resumen.data());
   EXPECT_EQ(1, resumen[0].DisponiblesPrimera);
   EXPECT_EQ(0, resumen[0].ProhibidasPrimera);
+
+  // An entity's own codes are merged into its grid: Monday's first hour
+  // prohibited to 1B, its digit kept.
+  SetCodes(Grupos[1].CodigosPref, "Ax02");
+  ResumirPreferencias("", "1B", "", "", 1, resumen.data());
+  EXPECT_EQ(0, resumen[0].DisponiblesPrimera);
+  EXPECT_EQ(1, resumen[0].ProhibidasPrimera);
+  EXPECT_EQ(1, resumen[0].ProhibidasSegunda);
+  EXPECT_EQ(0, resumen[1].DisponiblesPrimera + resumen[1].ProhibidasPrimera);
 
   ResumirPreferencias("", "", "PR*", "", 2, resumen.data());
   EXPECT_EQ(4, resumen[0].DisponiblesPrimera);

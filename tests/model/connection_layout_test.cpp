@@ -207,6 +207,22 @@ TEST_F(ConnectionLayoutTest, EarlierLayoutIsKeptOnlyWhenItIsAReordering) {
   ASSERT_EQ(1, PrepararDatos());
   EXPECT_EQ("AA....", ConnectionRow(1, 0, 6, letras));
 
+  // A week made shorter (the structure editor deleted a day) keeps the
+  // earlier layout cut to the new grid when nothing of it lay beyond; a
+  // layout with a cell beyond the new grid is dropped.
+  for (const bool masAlla : {false, true}) {
+    SCOPED_TRACE(masAlla ? "a cell beyond the shorter week" : "nothing beyond the shorter week");
+    NumDias = 5;
+    ASSERT_EQ(1, PrepararDatos());
+    elegir();
+    if (masAlla) std::swap(cx.Rejilla[cx.Columnas + 5], cx.Rejilla[cx.Columnas + cx.Columnas - 1]);
+    NumDias = 4;
+    ASSERT_EQ(1, PrepararDatos());
+    ASSERT_EQ(4 * NumHoras, cx.Columnas);
+    EXPECT_EQ(masAlla ? "AA...." : "...AA.", ConnectionRow(1, 0, 6, letras));
+    EXPECT_EQ(masAlla ? "B....." : ".....B", ConnectionRow(1, 1, 6, letras));
+  }
+  NumDias = 5;
 }
 
 TEST_F(ConnectionLayoutTest, EarlierLayoutPuttingTwoRowsOfOneTeacherTogetherIsDropped) {

@@ -9,11 +9,14 @@
 #include "database/core/data_module_core.h"
 #include "database/core/error_table.h"
 #include "editors/core/data_validation.h"
+#include "model/availability.h"
 #include "model/data_check.h"
 #include "model/data_preparation.h"
 #include "model/session_creation.h"
 #include "model/tables.h"
+#include "model/time_grid.h"
 #include "platform/core/ui_services.h"
+#include "services/translation.h"
 #include "support/error_rows.h"
 #include "support/small_schools.h"
 
@@ -154,6 +157,75 @@ TEST_F(DataCheckTest, PermittedHoursFromTheSummaries) {
   EXPECT_EQ(0, Comprobar());
   EXPECT_TRUE(Tiene({Cp1252("Nº de h. de clase mayor que nº de h. permit. en grupo  1A"), "GRUPOS", 0, -1}));
   EXPECT_FALSE(Tiene({Cp1252("Nº de h. de clase mayor que nº de h. permit. en prof.  P1"), "PROFES", 0, -1}));
+}
+
+// A teacher whose maximum of hours a day (0 as a row added by hand once
+// had it) cannot hold their week's class hours is named; one that can, or
+// one without lessons, is not.
+TEST_F(DataCheckTest, ATeacherWhoseDailyMaximumCannotHoldTheirHoursIsNamed) {
+  testsupport::AddSubjectName("MAT");
+  struct Caso {
+    const char* prof;
+    int maximo;
+    const char* horas;  // "" for no lesson
+    const char* sesi;
+    bool aviso;
+  };
+  const Caso casos[] = {
+      {"P0", 0, "4", "1111", true},     // the search refuses every cell
+      {"P1", 1, "6", "111111", true},   // 5 days of 1 hour against 6
+      {"P2", 2, "10", "22222", false},  // 5 days of 2 hours hold 10 exactly
+      {"P3", 2, "11", "222221", true},
+      {"P4", 0, "", "", false},         // no lesson, nothing to hold
+  };
+  char letra = 'A';
+  for (const Caso& c : casos) {
+    const int p = testsupport::AddTeacher(c.prof);
+    Profesores[p].MAXHDIA = c.maximo;
+    const std::string grupo = std::string("1") + letra;
+    testsupport::AddGroup(grupo.c_str(), "ESO", "1", std::string(1, letra).c_str());
+    ++letra;
+    if (c.horas[0]) AddLine({.asig = "MAT", .grupo = grupo.c_str(), .prof = c.prof, .nhoras = c.horas, .sesi = c.sesi});
+  }
+  ui->answers = {platform::Answer::Yes};
+  Comprobar();
+  int fila = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.prof);
+    const std::string texto =
+        Cp1252("Nº máx. de horas por día insuficiente para sus horas de clase en prof:  ") + c.prof;
+    EXPECT_EQ(Tiene({texto, "PROFES", fila++, -1}), c.aviso);
+  }
+}
+
+// A teacher whose grid is free and whose codes prohibit Monday's first hour:
+// the lines' summary, the teacher's own summary and the check's warnings all
+// see that hour prohibited.
+TEST_F(DataCheckTest, SummariesAndWarningsMergeTheEntitiesCodes) {
+  testsupport::AddSubjectName("MAT");
+  const int p = testsupport::AddTeacher("P1");
+  std::memcpy(Profesores[p].CodigosPref, "Ax02", 5);  // Lx(0,1)
+  testsupport::AddGroup("1A", "ESO", "1", "A");
+  testsupport::AddGroup("1B", "ESO", "1", "B");
+  AddLine({.asig = "MAT", .grupo = "1A", .prof = "P1", .nhoras = "2", .sesi = "11"});
+  AddLine({.asig = "MAT", .grupo = "1B", .prof = "P1", .nhoras = "2", .sesi = "11"});
+  std::vector<TResumenPref> resumen(static_cast<size_t>(NumDias) * NumHoras);
+  ResumirPreferencias("*", "*", "P1", "*", 0, resumen.data());
+  EXPECT_EQ(0, resumen[0].DisponiblesPrimera);
+  EXPECT_EQ(2, resumen[0].ProhibidasPrimera);
+  EXPECT_EQ(2, resumen[1].DisponiblesPrimera);
+  ResumirPreferencias("", "", "P1", "", 2, resumen.data());
+  EXPECT_EQ(0, resumen[0].DisponiblesPrimera);
+  EXPECT_EQ(1, resumen[0].ProhibidasPrimera);
+
+  ui->answers = {platform::Answer::Yes};
+  Comprobar();
+  const std::string lunes = Cp1252("Nº de asig. permitidas ['.' o 'p'] en grupo 1A, dia ") +
+                            std::string(shell::NombresDias[0]) + " a hora: 1.0 es 0";
+  EXPECT_TRUE(Tiene({lunes, "GRUPOS", 0, -1}));
+  int avisosGrupo = 0;
+  for (const ErrorRow& f : errores.Rows()) avisosGrupo += f.tabla == "GRUPOS" && f.linea == 0;
+  EXPECT_EQ(1, avisosGrupo);
 }
 
 TEST_F(DataCheckTest, LinesAreRenumberedBySubjectInTheWorkingTable) {

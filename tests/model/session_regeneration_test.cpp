@@ -51,27 +51,38 @@ class RegenerationTest : public ::testing::Test {
 
 TEST_F(RegenerationTest, UnchangedDataKeepsEveryCellWithoutAMessage) {
   // (With two frames the placement helper may leave a teacher in both
-  // frames at once, which regeneration rightly takes off.)
-  for (auto variante : {testsupport::FeaturesVariant::Plain, testsupport::FeaturesVariant::HalfHours}) {
-    testsupport::BuildFeaturesSchool(variante);
-    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
-    ChooseTeachers();
-    ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
-    Sesiones[UltimaSesion].Estado = SesFija;
-    const auto antes = Celdas();
-    const int ultima = UltimaSesion;
-    ui->boxes.clear();
-    shell::VersionHorario = 'H';
-    ASSERT_EQ(1, RegenerarSesiones());
-    EXPECT_EQ(ultima, UltimaSesion);
-    EXPECT_EQ(antes, Celdas());
-    EXPECT_EQ(SesFija, Sesiones[UltimaSesion].Estado);
-    EXPECT_TRUE(ui->boxes.empty());
-    EXPECT_TRUE(testsupport::CheckOccupancy());
-    EXPECT_EQ(1, shell::SesionesActualizadas);
-    EXPECT_EQ('K', shell::VersionHorario);
-    EXPECT_EQ(1, HacerComprobaciones);
-  }
+  // frames at once, which regeneration rightly takes off.) The columns of
+  // the flexible connection are alike but for their grid cell: with the
+  // first one taken off by hand, each still keeps its own placement.
+  for (auto variante : {testsupport::FeaturesVariant::Plain, testsupport::FeaturesVariant::HalfHours})
+    for (bool columnaQuitada : {false, true}) {
+      SCOPED_TRACE(columnaQuitada ? "flexible column 0 taken off" : "everything placed");
+      const testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool(variante);
+      ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+      ChooseTeachers();
+      ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
+      Sesiones[UltimaSesion].Estado = SesFija;
+      int columnas[2] = {-1, -1};
+      for (int s = 0; s <= UltimaSesion; ++s)
+        if (Sesiones[s].NConFlex == f.conexionFlexible && Sesiones[s].Celda >= 0 && Sesiones[s].ColumnaConexion < 2)
+          columnas[Sesiones[s].ColumnaConexion] = s;
+      ASSERT_GE(columnas[0], 0);
+      ASSERT_GE(columnas[1], 0);
+      if (columnaQuitada) QuitarSesion(columnas[0]);
+      const auto antes = Celdas();
+      const int ultima = UltimaSesion;
+      ui->boxes.clear();
+      shell::VersionHorario = 'H';
+      ASSERT_EQ(1, RegenerarSesiones());
+      EXPECT_EQ(ultima, UltimaSesion);
+      EXPECT_EQ(antes, Celdas());
+      EXPECT_EQ(SesFija, Sesiones[UltimaSesion].Estado);
+      EXPECT_TRUE(ui->boxes.empty());
+      EXPECT_TRUE(testsupport::CheckOccupancy());
+      EXPECT_EQ(1, shell::SesionesActualizadas);
+      EXPECT_EQ('K', shell::VersionHorario);
+      EXPECT_EQ(1, HacerComprobaciones);
+    }
 }
 
 TEST_F(RegenerationTest, ATeacherOrRoomChangeRemovesTheLaterClashingRing) {
@@ -177,6 +188,82 @@ TEST_F(RegenerationTest, AFlexibleRingWhoseRoomClosedIsTakenOffWithTwoFrames) {
   for (int s = 0; s <= UltimaSesion; ++s)
     if (Sesiones[s].Linea == Sesiones[flexible].Linea) EXPECT_NE(celda, Sesiones[s].Celda) << s;
   EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
+// With two time frames whose periods at a slot overlap (frame 1 half an
+// hour later), placing shares a room cell by cell: a frame-0 ring and a
+// frame-1 ring in one room at cells of different hours are both placed,
+// though their periods meet. A rebuild over unchanged data keeps both.
+TEST_F(RegenerationTest, TwoFramesShareARoomCellByCellAsPlacingDoes) {
+  testsupport::ResetModel();
+  testsupport::AddSubjectName("A");
+  testsupport::AddSubjectName("B");
+  testsupport::AddGroup("1A", "ESO", "1", "A");
+  testsupport::AddGroup("1B", "ESO", "1", "B", 1);
+  testsupport::AddTeacher("P1");
+  testsupport::AddTeacher("P2");
+  testsupport::AddRoom("R1");
+  DosMarcos = 1;
+  testsupport::FillDefaultPeriods();
+  testsupport::AddLine({.asig = "A", .grupo = "1A", .prof = "P1", .aulas = {"R1"}, .nhoras = "1", .sesi = "1"});
+  testsupport::AddLine({.asig = "B", .grupo = "1B", .prof = "P2", .aulas = {"R1"}, .nhoras = "1", .sesi = "1"});
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  ASSERT_EQ(1, UltimaSesion);
+  ASSERT_EQ(1, Sesiones[1].Marco);
+  // A in frame 0 at hour 3 (02:00-03:00), B in frame 1 at hour 2 (01:30-02:30).
+  ColocarSesion(0, CeldaDeDiaFranja(0, 4));
+  ColocarSesion(1, CeldaDeDiaFranja(0, 2));
+  ASSERT_GE(Sesiones[0].Celda, 0);
+  ASSERT_GE(Sesiones[1].Celda, 0);
+  ASSERT_EQ(1, SolapanSesiones(0, 1));
+  const auto antes = Celdas();
+  ASSERT_EQ(1, RegenerarSesiones());
+  EXPECT_EQ(antes, Celdas());
+  EXPECT_TRUE(ui->boxes.empty());
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+  DosMarcos = 0;
+}
+
+// The panel's reassignment gives a session another group, teacher or room,
+// and placing then lets it be where the line's own would clash or be
+// refused. A rebuild over unchanged data keeps what placing allowed: two
+// sessions of one line at one time that share nothing; a session of the
+// indeterminate teacher "*" placed with a reassigned teacher and none chosen.
+TEST_F(RegenerationTest, ReassignedSessionsStayWherePlacingPutThem) {
+  for (const bool indeterminado : {false, true}) {
+    SCOPED_TRACE(indeterminado ? "an indeterminate teacher reassigned" : "two sessions of a line at one time");
+    testsupport::ResetModel();
+    testsupport::AddSubjectName("A");
+    testsupport::AddGroup("1A", "ESO", "1", "A");
+    testsupport::AddGroup("1B", "ESO", "1", "B");
+    testsupport::AddTeacher("P1");
+    testsupport::AddTeacher("P2");
+    testsupport::AddRoom("R1");
+    testsupport::AddRoom("R2");
+    if (indeterminado) testsupport::AddTeacherSubjectRow("A", "ESO", "1", {{"P1", 1}});
+    testsupport::AddLine({.asig = "A", .grupo = "1A", .prof = indeterminado ? "*" : "P1", .aulas = {"R1"},
+                          .nhoras = "2", .sesi = "11"});
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    ASSERT_EQ(1, UltimaSesion);
+    if (indeterminado) {
+      Sesiones[0].ProfesorReasignado = 1;
+      ColocarSesion(0, 4);
+      ASSERT_EQ(4, Sesiones[0].Celda);
+    } else {
+      ColocarSesion(0, 4);
+      Sesiones[1].GrupoReasignado = 1;
+      Sesiones[1].ProfesorReasignado = 1;
+      Sesiones[1].AulaReasignada = 1;
+      ColocarSesion(1, 4);
+      ASSERT_EQ(4, Sesiones[1].Celda);
+    }
+    const auto antes = Celdas();
+    ui->boxes.clear();
+    ASSERT_EQ(1, RegenerarSesiones());
+    EXPECT_EQ(antes, Celdas());
+    EXPECT_TRUE(ui->boxes.empty());
+    EXPECT_TRUE(testsupport::CheckOccupancy());
+  }
 }
 
 TEST_F(RegenerationTest, AFailedRebuildKeepsTheOldTimetableAndItsDerivedLines) {

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -180,12 +181,84 @@ TEST_F(DocumentShapeTest, OpeningFitsTheViewsAndPeriodTablesToTheDocumentsHours)
     Abrir("doc.dat");
     EXPECT_EQ(model::NumHoras, c.doc.horas);
     EXPECT_EQ(Rangos(), c.rangos);
-    // Hours the earlier table did not hold continue its day.
     EXPECT_EQ(ProblemasMarcos(), 0);
-    const int tabla = c.doc.horasConfiguracion ? c.doc.horasConfiguracion : c.horasAntes;
-    if (!c.doc.conConfiguracion || c.doc.horasConfiguracion)
-      for (int h = tabla; h > 0 && h < c.doc.horas; ++h)
+    if (!c.doc.conConfiguracion) {
+      // Without settings of its own the document shows the period table of
+      // a fresh start, whatever was open before.
+      for (int h = 0; h < c.doc.horas; ++h) EXPECT_EQ(Inicio(0, h), (h < 10 ? "0" : "") + std::to_string(h) + ":00") << h;
+    } else {
+      // Hours its table did not hold continue its day.
+      for (int h = c.doc.horasConfiguracion; h > 0 && h < c.doc.horas; ++h)
         EXPECT_EQ(Inicio(0, h), (8 + h < 10 ? "0" : "") + std::to_string(8 + h) + ":00") << h;
+    }
+    EXPECT_TRUE(Boxes().empty()) << Boxes();
+  }
+}
+
+// A document without a settings file beside it shows and saves its own time
+// grid, as a fresh start shows it, not the one of the document open before:
+// a whole-hour school opened after a half-hour one (with its own labels and
+// halves of 30 minutes) gets hours of 60 minutes again, and a half-hour
+// school opened after a whole-hour one gets each hour split into two halves
+// of its own time, so that its periods pass the check and it can be
+// generated. The fonts and cell layouts of the views carry over.
+TEST_F(DocumentShapeTest, ADocumentWithoutSettingsShowsAndSavesItsOwnTimeGrid) {
+  struct Caso {
+    const char* que;
+    bool mediasAntes, mediasDoc;
+  } const casos[] = {{"a whole-hour school after a half-hour one", true, false},
+                     {"a half-hour school after a whole-hour one", false, true}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    // The document open before: its settings with periods of its own.
+    testsupport::BuildTinySchool();
+    shell::FijarConfiguracionPorDefecto(false);
+    model::MediasHoras = c.mediasAntes;
+    for (int h = 0; h < 6; ++h) {
+      std::snprintf(model::FranjasMarco[0][2 * h].Texto, sizeof model::FranjasMarco[0][2 * h].Texto, "Clase %d", h + 1);
+      std::snprintf(model::FranjasMarco[0][2 * h].Etiqueta, sizeof model::FranjasMarco[0][2 * h].Etiqueta, "P%d", h + 1);
+    }
+    testsupport::SetPeriods(0, {480, 540, 600, 690, 750, 810}, {60, 60, 60, 60, 60, 60});
+    if (c.mediasAntes) shell::PartirHoras(model::FranjasMarco, 6, true);
+    shell::ConfigProfe.AnchoCelda = 200;
+    shell::FijarArchivoActual(dir.file("antes.dat"));
+    ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
+    // The document without settings.
+    testsupport::BuildTinySchool();
+    model::MediasHoras = c.mediasDoc;
+    shell::FijarArchivoActual(dir.file("doc.dat"));
+    ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
+    const std::string cfg = shell::RutaConfiguracionDocumento(dir.file("doc.dat"));
+    std::filesystem::remove(cfg);
+    testsupport::ResetDocumentState();
+    Reabrir();
+    Abrir("antes.dat");
+    EXPECT_EQ(200, shell::ConfigProfe.AnchoCelda);
+    Abrir("doc.dat");
+    auto comprobar = [&](const char* cuando) {
+      SCOPED_TRACE(cuando);
+      EXPECT_EQ(c.mediasDoc, model::MediasHoras != 0);
+      for (int h = 0; h < 6; ++h) {
+        const model::TFranjaMarco &entera = model::FranjasMarco[0][2 * h], &media = model::FranjasMarco[0][2 * h + 1];
+        EXPECT_STREQ(std::to_string(h + 1).c_str(), entera.Etiqueta) << h;
+        EXPECT_STREQ("", entera.Texto) << h;
+        EXPECT_EQ(Inicio(0, h), (h < 10 ? "0" : "") + std::to_string(h) + ":00") << h;
+        EXPECT_EQ(std::string(c.mediasDoc ? "30" : "60"), std::string(entera.Duracion.Texto, entera.Duracion.Longitud))
+            << h;
+        EXPECT_EQ((h < 10 ? "0" : "") + std::to_string(h) + ":30", std::string(media.Inicio.Texto, media.Inicio.Longitud));
+      }
+      EXPECT_EQ(Rangos(), Todos("1-6"));
+      EXPECT_EQ(ProblemasMarcos(), 0) << TextosErrores();
+      EXPECT_EQ(200, shell::ConfigProfe.AnchoCelda);  // the views' layouts carry over
+    };
+    comprobar("opened");
+    // Saving writes that grid beside the document; opened again, it is there.
+    form->MSalvarDatosClick();
+    ASSERT_TRUE(std::filesystem::exists(cfg)) << Boxes();
+    Reabrir();
+    Abrir("antes.dat");
+    Abrir("doc.dat");
+    comprobar("saved and opened again");
     EXPECT_TRUE(Boxes().empty()) << Boxes();
   }
 }

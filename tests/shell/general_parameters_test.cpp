@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <tuple>
 #include <gtest/gtest.h>
 
 #include "app/main_form.h"
@@ -136,6 +137,13 @@ TEST_F(GeneralParametersTest, EachOkStepCheckRefusesItsBadInput) {
       {"an overlap typed into the table", [] {},
        [](shell::TFormParaGen& f) { f.OvcTableHoras[0]->item(4, 1)->setText(QStringLiteral("01:30")); },
        "Superposición de hora 2 con hora 3 en marco 0", shell::ResultadoCancelar, 2},
+      {"an overlap typed into a half-hour table, named by the rows' labels",
+       [] {
+         MediasHoras = 1;
+         shell::PartirHoras(FranjasMarco, 6, true);
+       },
+       [](shell::TFormParaGen& f) { f.OvcTableHoras[0]->item(4, 1)->setText(QStringLiteral("01:45")); },
+       "Superposición de hora 2½ con hora 3 en marco 0", shell::ResultadoCancelar, 2},
       {"a smaller grid whose sessions the user keeps",
        [] {
          ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
@@ -183,6 +191,51 @@ TEST_F(GeneralParametersTest, EachOkStepCheckRefusesItsBadInput) {
     EXPECT_EQ(0, std::memcmp(franjas.data(), FranjasMarco, sizeof FranjasMarco));
     c.after();
   }
+}
+
+// Half hours switched on split every hour of the period tables into two
+// halves of its own time, so that the tables pass the check; a new hour then
+// continues the day in halves; switched off, each hour takes its second half
+// back.
+TEST_F(GeneralParametersTest, HalfHoursSplitEachHourIntoTwoHalvesOfItsOwnTime) {
+  testsupport::SetPeriods(0, {480, 540, 600, 690, 750, 810}, {60, 60, 60, 60, 60, 60});
+  auto fila = [](shell::TFormParaGen& f, int r) {
+    return (f.OvcTableHoras[0]->item(r, 1)->text() + " " + f.OvcTableHoras[0]->item(r, 2)->text()).toStdString();
+  };
+  auto franja = [](int r) {
+    const TFranjaMarco& x = FranjasMarco[0][r];
+    return std::string(x.Inicio.Texto, x.Inicio.Longitud) + " " + std::string(x.Duracion.Texto, x.Duracion.Longitud);
+  };
+  EXPECT_EQ(shell::ResultadoOK, Run({[&](shell::TFormParaGen& f) {
+              f.CBMediasHoras->setChecked(true);
+              EXPECT_FALSE(f.OvcTableHoras[0]->isRowHidden(1));
+              EXPECT_EQ("08:00 30", fila(f, 0));
+              EXPECT_EQ("08:30 30", fila(f, 1));
+              EXPECT_EQ("11:30 30", fila(f, 6));
+              EXPECT_EQ("12:00 30", fila(f, 7));
+              f.EdHoras->setValue(7);
+              EXPECT_EQ("14:30 30", fila(f, 12));
+              EXPECT_EQ("15:00 30", fila(f, 13));
+              PressOK(f);
+            }}))
+      << Boxes();
+  EXPECT_EQ(1, MediasHoras);
+  EXPECT_EQ(7, NumHoras);
+  EXPECT_EQ("13:30 30", franja(10));
+  EXPECT_EQ("14:00 30", franja(11));
+  EXPECT_EQ("14:30 30", franja(12));
+  EXPECT_EQ(shell::ResultadoOK, Run({[&](shell::TFormParaGen& f) {
+              f.CBMediasHoras->setChecked(false);
+              EXPECT_TRUE(f.OvcTableHoras[0]->isRowHidden(1));
+              EXPECT_EQ("08:00 60", fila(f, 0));
+              EXPECT_EQ("14:30 60", fila(f, 12));
+              PressOK(f);
+            }}))
+      << Boxes();
+  EXPECT_EQ(0, MediasHoras);
+  EXPECT_EQ("08:00 60", franja(0));
+  EXPECT_EQ("09:00 60", franja(2));
+  EXPECT_TRUE(Boxes().empty()) << Boxes();
 }
 
 TEST_F(GeneralParametersTest, ValidEntriesAreStoredAndForcedOptionsTicked) {
@@ -395,6 +448,80 @@ TEST_F(GeneralParametersTest, TheStructureButtonInsertsAnHourKeepingTheTimetable
   EXPECT_TRUE(testsupport::CheckOccupancy());
   EXPECT_EQ(7, shell::ConfigGrupo.HoraHasta);
   EXPECT_EQ(1, shell::ArchivoModificado);
+}
+
+// Inserting a day or an hour through the structure editor moves every
+// placed session with its day and hour and takes none off: the sessions are
+// rebuilt over unchanged data. The school has a flexible connection whose
+// first column the user took off by hand; its second column, alike in all
+// but its grid cell, keeps its own placement.
+TEST_F(GeneralParametersTest, TheStructureButtonsMovePlacedSessionsAndTakeNoneOff) {
+  struct Caso {
+    const char* que;
+    bool dia;
+    int indice;  // of the combo box
+  } const casos[] = {{"a day first", true, 0}, {"a day after Tuesday", true, 2}, {"an hour first", false, 0},
+                     {"an hour at the end", false, 6}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    const testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool();
+    // The teachers' row gives music to two groups: the second one's line.
+    testsupport::AddLine({.asig = "MUS", .grupo = "1B", .prof = "*", .aulas = {"A2"}, .nhoras = "2", .sesi = "11"});
+    testsupport::FillDefaultPeriods();
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    for (int s = 0; s <= UltimaSesion; ++s)
+      if (Sesiones[s].Profesor == Variable) Sesiones[s].ProfesorElegido = 0;
+    ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
+    HaySolucion = 1;
+    int columna0 = -1, columna1 = -1;
+    for (int s = 0; s <= UltimaSesion; ++s) {
+      if (Sesiones[s].NConFlex != f.conexionFlexible || Sesiones[s].Celda < 0) continue;
+      (Sesiones[s].ColumnaConexion == 0 ? columna0 : columna1) = s;
+    }
+    ASSERT_GE(columna0, 0);
+    ASSERT_GE(columna1, 0);
+    QuitarSesion(columna0);
+    const int horas = NumHoras, ancho = 2 * (NumHoras + (c.dia ? 0 : 1));
+    // The rebuild may order the rings anew: each session is known by its
+    // line and, in a connection, its grid column.
+    using Colocacion = std::tuple<int, int, int>;
+    auto colocacion = [](const TSesion& x, int celda) {
+      return Colocacion{x.Linea, x.NCon != SinValor || x.NConFlex != SinValor ? x.ColumnaConexion : -1, celda};
+    };
+    std::vector<Colocacion> esperado;
+    for (int s = 0; s <= UltimaSesion; ++s) {
+      const int celda = Sesiones[s].Celda;
+      if (celda < 0) {
+        esperado.push_back(colocacion(Sesiones[s], NoColocada));
+        continue;
+      }
+      const int d = DiaDeCelda(celda), k = FranjaDeCelda(celda);
+      esperado.push_back(colocacion(Sesiones[s], c.dia ? (d >= c.indice ? d + 1 : d) * ancho + k
+                                                       : d * ancho + (k >= 2 * c.indice ? k + 2 : k)));
+    }
+    std::sort(esperado.begin(), esperado.end());
+    ui->boxes.clear();
+    shell::SesionesActualizadas = 0;
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      if (auto* e = dynamic_cast<shell::TFormModifEstructHorario*>(&d)) {
+        (c.dia ? e->CBDia : e->CBHora)->setCurrentIndex(c.indice);
+        (c.dia ? e->BInsertarDia : e->BInsertarHora)->click();
+        return d.result();
+      }
+      dynamic_cast<shell::TFormParaGen&>(d).BEstructHor->click();
+      return d.result();
+    });
+    EXPECT_EQ(shell::ResultadoOK, shell::MostrarParametrosGenerales(*form));
+    EXPECT_EQ(c.dia ? 6 : 5, NumDias);
+    EXPECT_EQ(c.dia ? horas : horas + 1, NumHoras);
+    EXPECT_EQ(1, shell::SesionesActualizadas);  // the sessions were rebuilt
+    std::vector<Colocacion> ahora;
+    for (int s = 0; s <= UltimaSesion; ++s) ahora.push_back(colocacion(Sesiones[s], Sesiones[s].Celda));
+    std::sort(ahora.begin(), ahora.end());
+    EXPECT_EQ(esperado, ahora);
+    EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
+    EXPECT_TRUE(testsupport::CheckOccupancy());
+  }
 }
 
 TEST_F(GeneralParametersTest, TheMenuEntryAndNewTimetableShowTheDialog) {

@@ -31,6 +31,18 @@ Pos DePosicion(int celda) { return {DiaDeCelda(celda), FranjaDeCelda(celda)}; }
 char& Celda(char* cuadro, int dia, int franja) { return cuadro[CeldaDeDiaFranja(dia, franja)]; }
 std::string Codigos(const char* c) { return std::string(c, strnlen(c, LongCodigosPref)); }
 
+// Frame 0's periods up to the last hour: start and length of each hour's
+// first half, and its text when it has one.
+std::vector<std::string> Periodos() {
+  std::vector<std::string> v;
+  for (int h = 0; h < NumHoras; ++h) {
+    const TFranjaMarco& f = FranjasMarco[0][2 * h];
+    v.push_back(std::string(f.Inicio.Texto, f.Inicio.Longitud) + "+" +
+                std::string(f.Duracion.Texto, f.Duracion.Longitud) + (f.Texto[0] ? std::string(" ") + f.Texto : ""));
+  }
+  return v;
+}
+
 // The placed members of each line, by day and half hour, sorted.
 std::vector<std::pair<int, std::pair<int, int>>> Placements() {
   std::vector<std::pair<int, std::pair<int, int>>> v;
@@ -67,6 +79,8 @@ class GridShapeTest : public ::testing::Test {
 
 TEST_F(GridShapeTest, InsertingAnHourKeepsEverythingOnItsDayAndHour) {
   testsupport::SetCuts({1, 2, 4});
+  testsupport::SetPeriods(0, {480, 540, 600, 690, 750, 810}, {60, 60, 60, 60, 60, 60});
+  std::strcpy(FranjasMarco[0][6].Texto, "Tras recreo");
   auto antes = Placements();
   ASSERT_FALSE(antes.empty());
   shell::InsertarHora(2);  // a new third hour
@@ -90,10 +104,16 @@ TEST_F(GridShapeTest, InsertingAnHourKeepsEverythingOnItsDayAndHour) {
   EXPECT_EQ(CeldaDeDiaFranja(1, 10), TextosLibres[1].Celda);
   EXPECT_EQ((std::vector<int>{1, 3, 5, 0, 0, 0}), std::vector<int>(Cortes, Cortes + NumCortes));
   EXPECT_EQ(4, NumTramos);
+  // The later hours keep their periods; the new one follows the hour before.
+  EXPECT_EQ((std::vector<std::string>{"08:00+60", "09:00+60", "10:00+60", "10:00+60", "11:30+60 Tras recreo",
+                                      "12:30+60", "13:30+60"}),
+            Periodos());
 }
 
 TEST_F(GridShapeTest, DeletingAnHourRemovesWhatLayInItAndMovesTheRest) {
   testsupport::SetCuts({2, 3, 5});
+  testsupport::SetPeriods(0, {480, 540, 600, 690, 750, 810}, {60, 60, 60, 60, 60, 60});
+  std::strcpy(FranjasMarco[0][6].Texto, "Tras recreo");
   auto antes = Placements();
   shell::EliminarHora(2);  // the third hour
   ASSERT_EQ(5, NumHoras);
@@ -119,6 +139,9 @@ TEST_F(GridShapeTest, DeletingAnHourRemovesWhatLayInItAndMovesTheRest) {
   EXPECT_EQ(CeldaDeDiaFranja(1, 6), TextosLibres[1].Celda);
   // The cut just before the deleted hour stays; the later ones move up.
   EXPECT_EQ((std::vector<int>{2, 4, 0, 0, 0, 0}), std::vector<int>(Cortes, Cortes + NumCortes));
+  // The later hours keep their periods.
+  EXPECT_EQ((std::vector<std::string>{"08:00+60", "09:00+60", "11:30+60 Tras recreo", "12:30+60", "13:30+60"}),
+            Periodos());
 }
 
 TEST_F(GridShapeTest, InsertingAndDeletingADayMoveTheDaysAndTheirCodes) {

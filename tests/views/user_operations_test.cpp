@@ -3,7 +3,9 @@
 // generation dialog call: paste, drag, cut, fix and mark, rotation, the
 // exchange of bands and of teachers, the panel's reassignment, split,
 // "Poner no colocadas", "Mover marcadas", "Poner desplazadas" after the
-// change viewer's answer, and the rebuild after a change of the data. The
+// change viewer's answer, a column of the flexible connection taken off by
+// hand, the rebuild after a change of the data or over unchanged data, and
+// the structure editor's insertion and deletion of a day or an hour. The
 // change viewer and the room question are answered at random through the
 // modal helper. Over small schools with a connection, a flexible
 // connection, an indeterminate-teacher line, a two-room line and a cut, in
@@ -13,8 +15,11 @@
 // places at once across the frames, the use counters, every line's
 // sessions all there once; a refused or impossible change leaves every
 // session as it was; a ring taken off without the viewer shown, or not
-// listed for "Poner desplazadas", is a fault. Every 150 steps the document
-// is saved and opened again, and must come back as it was.
+// listed for "Poner desplazadas", is a fault. A rebuild over unchanged data
+// changes no placement and says nothing; the structure editor moves every
+// placed session with its day and hour and takes off only the rings that
+// lay in a deleted hour or day. Every 150 steps the document is saved and
+// opened again, and must come back as it was.
 //
 // TESALUMA_SEMILLA_OPERACIONES sets the seed (added to the shape's number),
 // TESALUMA_PASOS_OPERACIONES the steps per shape.
@@ -26,8 +31,10 @@
 #include <QPushButton>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "editors/core/data_validation.h"
@@ -51,6 +58,8 @@
 #include "shell/core/document_file.h"
 #include "shell/core/document_reader.h"
 #include "shell/core/document_state.h"
+#include "shell/core/general_parameters.h"
+#include "shell/core/grid_shape.h"
 #include "support/generation_run.h"
 #include "support/occupancy_check.h"
 #include "support/search_control.h"
@@ -132,6 +141,47 @@ std::string Diferencias(const std::vector<TEstado>& antes, const std::vector<TEs
   return t;
 }
 
+// The placement of every session, known by its line and, in a connection,
+// by its grid column: a rebuild may order the rings anew. celda gives the
+// cell each session is expected at.
+using Colocaciones = std::vector<std::tuple<int, int, int>>;
+template <class Celda>
+Colocaciones ColocacionesDe(Celda celda) {
+  Colocaciones v;
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    if (!Real(s)) continue;
+    const TSesion& x = Sesiones[s];
+    v.emplace_back(x.Linea, x.NCon != SinValor || x.NConFlex != SinValor ? x.ColumnaConexion : -1, celda(s));
+  }
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+// Whether the placements now are those expected (entries with cell -2
+// stand for none), each of the rings cut in two (partidas, their other
+// entries -2) either at its place or taken off.
+bool Cuadran(const Colocaciones& ahora, const Colocaciones& esperadas, const Colocaciones& partidas) {
+  std::vector<std::tuple<int, int, int>> quedan = ahora;
+  auto quitar = [&](const std::tuple<int, int, int>& x) {
+    auto it = std::find(quedan.begin(), quedan.end(), x);
+    if (it == quedan.end()) return false;
+    quedan.erase(it);
+    return true;
+  };
+  for (const auto& x : esperadas)
+    if (std::get<2>(x) != -2 && !quitar(x)) return false;
+  for (const auto& [linea, columna, celda] : partidas)
+    if (celda != -2 && !quitar({linea, columna, celda}) && !quitar({linea, columna, NoColocada})) return false;
+  return quedan.empty();
+}
+
+std::string Mostrar(const Colocaciones& v) {
+  std::string t;
+  for (const auto& [linea, columna, celda] : v)
+    if (celda != -2) t += " " + std::to_string(linea) + "/" + std::to_string(columna) + "@" + std::to_string(celda);
+  return t;
+}
+
 // Every ring closes, and every line has its hours in its sessions.
 ::testing::AssertionResult LineasEnteras() {
   std::vector<int> horas(static_cast<size_t>(MaxLineasAsig), 0);
@@ -195,6 +245,8 @@ class Operaciones {
     respuesta = 0;
     propio = -1;
     visores = 0;
+    sinAviso = false;
+    fallo.clear();
     const int k = Numero(100);
     // (Runs and rebuilds are the slow steps; the sequence of the engine's
     // operations takes them much more often.)
@@ -206,15 +258,18 @@ class Operaciones {
     if (k < 74) return Bandas();
     if (k < 79) return IntercambioProfesores();
     if (k < 87) return Reasignar();
-    if (k < 90) return Disgregar();
-    if (k < 95) return Generar();
-    return Regenerar();
+    if (k < 89) return Disgregar();
+    if (k < 93) return Generar();
+    if (k < 95) return ColumnaFlexible();
+    if (k < 98) return Regenerar();
+    return Estructura();
   }
 
   // "Poner desplazadas (Generar)": the generation dialog's Generar in that mode.
   void PonerDesplazadas() {
     generation::PrepararEntrada("PonerDesplazadas");
     generation::EstadoGeneracion = generation::GenEnMarcha;
+    datosCambiados = false;
     if (generation::PrepararRegeneracion() != 1) return;
     generation::SesionEnCurso = UltimaSesion;
     testsupport::RunWithResumes(generation::BuclePonerDesplazadas, 3);
@@ -224,6 +279,14 @@ class Operaciones {
   int respuesta = 0;
   int propio = -1;
   int visores = 0;
+  // A step that must show no message (a rebuild over unchanged data, a
+  // structure change), and what a step found wrong.
+  bool sinAviso = false;
+  std::string fallo;
+  // The data changed since the sessions were last rebuilt (an exchange of
+  // teachers changes the lines' teachers): the next rebuild is over changed
+  // data, and may lay a flexible connection out anew.
+  bool datosCambiados = false;
 
  private:
   // A member of a placed ring, with the frame its group's timetable shows.
@@ -362,6 +425,7 @@ class Operaciones {
     manual = true;
     respuesta = views::IntercambiarProfesores(texto(a), texto(c), generation::EnlacesColocacion.MostrarCambiosMovimiento);
     if (respuesta < 0) respuesta = 0;
+    if (respuesta != 2) datosCambiados = true;
     return "teachers of lines " + std::to_string(a) + " and " + std::to_string(c) + " -> " + std::to_string(respuesta);
   }
 
@@ -405,6 +469,7 @@ class Operaciones {
     const char* modo = Numero(2) ? "PonerNoColocadas" : "MoverMarcadas";
     generation::PrepararEntrada(modo);
     generation::EstadoGeneracion = generation::GenEnMarcha;
+    datosCambiados = false;
     if (generation::PrepararRegeneracion() != 1) return std::string("run ") + modo + ": not prepared";
     generation::SesionEnCurso = UltimaSesion;
     testsupport::RunWithResumes(modo[0] == 'P' ? generation::BuclePonerNoColocadas : generation::BucleMoverMarcadas,
@@ -444,8 +509,114 @@ class Operaciones {
       default:
         break;
     }
+    if (que == "unchanged" && datosCambiados) que = "data changed before";
+    return "rebuild (" + que + ") " + Reconstruir(que == "unchanged");
+  }
+
+  // The views' rebuild; over unchanged data it must change no placement.
+  std::string Reconstruir(bool igual) {
     views::VaciarListaPermutacion();
-    return "rebuild (" + que + ") " + std::to_string(RegenerarSesiones());
+    datosCambiados = false;
+    // The placed sessions, their flags and chosen rooms (an unplaced
+    // session's flags are not carried over, as they mean nothing).
+    auto colocadas = [] {
+      std::vector<TEstado> f = Foto();
+      for (TEstado& e : f)
+        if (e.celda < 0) e.banderas = 0;
+      return f;
+    };
+    const std::vector<TEstado> antes = colocadas();
+    const int r = RegenerarSesiones();
+    if (igual) {
+      sinAviso = true;
+      const std::vector<TEstado> despues = colocadas();
+      if (r != 1)
+        fallo = "a rebuild over unchanged data failed";
+      else if (!(despues == antes))
+        fallo = "a rebuild over unchanged data changed placements\n" + Diferencias(antes, despues);
+    }
+    return std::to_string(r);
+  }
+
+  // One column of the flexible connection taken off by hand (the panel's
+  // Cortar on one of its sessions), the others left where they are; half
+  // the time the views rebuild the sessions over it at once.
+  std::string ColumnaFlexible() {
+    std::vector<int> puestas;
+    for (int s = 0; s <= UltimaSesion; ++s)
+      if (Real(s) && Sesiones[s].NConFlex == f_.conexionFlexible && Sesiones[s].Celda >= 0) puestas.push_back(s);
+    if (puestas.empty()) return "flexible column: none placed";
+    const int s = Uno(puestas);
+    const std::string que = "flexible column " + std::to_string(Sesiones[s].ColumnaConexion) + " off";
+    QuitarSesion(s);
+    RecontarUsosAsigProf();
+    if (Numero(2)) return que;
+    return que + ", rebuild" + (datosCambiados ? " (data changed before) " + Reconstruir(false)
+                                               : " (unchanged) " + Reconstruir(true));
+  }
+
+  // The structure editor: a day or an hour inserted or deleted, the week
+  // kept between 4 and 6 days of 5 to 8 hours. Every placed session keeps
+  // its day and hour; the rings with a member in a deleted day or hour are
+  // taken off, and nothing else.
+  std::string Estructura() {
+    const bool dia = Numero(2) == 0;
+    bool cortada = false;
+    const int n = dia ? NumDias : NumHoras, menos = dia ? 4 : 5, mas = dia ? 6 : 8;
+    const bool insertar = n <= menos || (n < mas && Numero(2));
+    const int a = Numero(insertar ? n + 1 : n);
+    const int nuevoDia = 2 * (NumHoras + (dia ? 0 : insertar ? 1 : -1));
+    auto mover = [&](int celda) {
+      if (celda < 0) return NoColocada;
+      int d = DiaDeCelda(celda), k = FranjaDeCelda(celda);
+      if (dia) {
+        if (!insertar && d == a) return NoColocada;
+        d = insertar ? (d >= a ? d + 1 : d) : (d > a ? d - 1 : d);
+      } else {
+        if (!insertar && k / 2 == a) return NoColocada;
+        k = insertar ? (k >= 2 * a ? k + 2 : k) : (k >= 2 * a + 2 ? k - 2 : k);
+      }
+      return d * nuevoDia + k;
+    };
+    // A ring with a member in what is deleted goes whole. A ring that a new
+    // hour cuts in two is split there, so that its parts move apart, or,
+    // where it cannot be split (a flexible connection keeps its rings; the
+    // columns of a connection may cross), taken off with a message: either
+    // is right for it.
+    std::vector<int> celdas(static_cast<size_t>(UltimaSesion + 1), NoColocada);
+    std::vector<char> partida(static_cast<size_t>(UltimaSesion + 1), 0);
+    for (int s = 0; s <= UltimaSesion; ++s) {
+      if (!Real(s) || Sesiones[s].Celda < 0) continue;
+      bool entero = true, antes = false, despues = false;
+      RecorrerAnillo(s, [&](int m) {
+        if (!Real(m) || Sesiones[m].Celda < 0) return true;
+        entero = entero && mover(Sesiones[m].Celda) >= 0;
+        (FranjaDeCelda(Sesiones[m].Celda) < 2 * a ? antes : despues) = true;
+        return true;
+      });
+      partida[static_cast<size_t>(s)] = !dia && insertar && antes && despues;
+      cortada = cortada || partida[static_cast<size_t>(s)];
+      celdas[static_cast<size_t>(s)] = entero ? mover(Sesiones[s].Celda) : NoColocada;
+    }
+    auto celdaEsperada = [&](int s) { return partida[static_cast<size_t>(s)] ? -2 : celdas[static_cast<size_t>(s)]; };
+    const Colocaciones esperadas = ColocacionesDe(celdaEsperada);
+    const Colocaciones partidas = ColocacionesDe([&](int s) { return partida[static_cast<size_t>(s)] ? celdas[static_cast<size_t>(s)] : -2; });
+    views::VaciarListaPermutacion();
+    const bool igual = !datosCambiados;
+    datosCambiados = false;
+    if (dia)
+      insertar ? shell::InsertarDia(a) : shell::EliminarDia(a);
+    else
+      insertar ? shell::InsertarHora(a) : shell::EliminarHora(a);
+    const std::string que = std::string(insertar ? "insert " : "delete ") + (dia ? "day " : "hour ") +
+                            std::to_string(a) + " -> " + std::to_string(NumDias) + "x" + std::to_string(NumHoras);
+    if (!igual) return que + " (data changed before)";
+    sinAviso = !cortada;
+    const Colocaciones ahora = ColocacionesDe([](int s) { return Sesiones[s].Celda; });
+    if (!Cuadran(ahora, esperadas, partidas))
+      fallo = "the structure change moved placements\nexpected:" + Mostrar(esperadas) + "\ncut in two:" +
+              Mostrar(partidas) + "\nnow:     " + Mostrar(ahora);
+    return que;
   }
 
   const testsupport::FeaturesSchool& f_;
@@ -476,6 +647,9 @@ class UserOperationsTest : public testsupport::ViewTest, public ::testing::WithP
 
 TEST_P(UserOperationsTest, TheTimetableStaysWholeThroughEveryStep) {
   const testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool(GetParam());
+  // In half-hour mode each hour is split into two halves of its own time, as
+  // the general parameters make it: the periods of one frame never overlap.
+  shell::PartirHoras(FranjasMarco, NumHoras, MediasHoras != 0);
   ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
   HaySolucion = 1;
   views::InstalarEdicionManual();
@@ -532,6 +706,10 @@ TEST_P(UserOperationsTest, TheTimetableStaysWholeThroughEveryStep) {
         op.PonerDesplazadas();
         ultimos.back() += ", Poner desplazadas";
       }
+    }
+    ASSERT_TRUE(op.fallo.empty()) << op.fallo << "\n" << donde();
+    if (op.sinAviso) {
+      ASSERT_TRUE(ui->boxes.empty()) << ui->boxes[0].text << "\n" << donde();
     }
     ASSERT_TRUE(testsupport::CheckOccupancy()) << donde();
     ASSERT_TRUE(testsupport::CheckNoClashesAcrossFrames()) << donde();
