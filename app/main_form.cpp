@@ -628,7 +628,7 @@ void TMainForm::MostrarConfiguracion() {
   MReorganizarAutomat->setChecked(ReorganizacionAutomatica != 0);
 }
 
-void TMainForm::GuardarConfiguracion(int modo) { shell::GuardarConfiguracion(modo); }
+void TMainForm::GuardarConfiguracion(int modo) { shell::GuardarConfiguracionAvisando(modo); }
 
 QLabel* TMainForm::PanelEstado(int panel) const {
   return panel >= 0 && panel < panelesEstado_.size() ? panelesEstado_[panel] : nullptr;

@@ -212,12 +212,11 @@ ResultadoAsistencia ExportacionAsistencia(const TDatosAsistencia& datos, const T
   ui.setBusyCursor(true);
   int contados = 0;
   const std::string xml = XmlAsistencia(datos, ajustes.ClaveProfesores, &contados);
-  std::string motivo;
-  const bool escrito = platform::writeFileAtomically(ruta, xml, &motivo);
+  platform::WriteFailure fallo;
+  const bool escrito = platform::writeFileAtomically(ruta, xml, &fallo);
   ui.setBusyCursor(false);
   if (!escrito) {
-    shell::MostrarAtencion(shell::TextoDeMensaje("SImposibleAbrir", "Imposible abrir archivo.") + "\n" +
-                           platform::utf8ToCp1252(ruta) + "\n" + platform::utf8ToCp1252(motivo));
+    shell::AvisarFalloEscritura(fallo);
     return ResultadoAsistencia::Fallida;
   }
 
