@@ -35,9 +35,7 @@ using platform::BinaryReader;
 
 namespace {
 
-constexpr int MaxDias = 7, MaxHoras = 20;
-// A connection lays out at most 99 lines, one row each.
-constexpr int MaxFilasConexion = 99;
+constexpr int MaxDias = MaxDiasDocumento, MaxHoras = MaxHorasDocumento;
 
 using Rechazo = TRechazoLectura;
 
@@ -670,9 +668,14 @@ void RellenarTablasDocumento() {
   rellenar(datos->TablaTextosCelda, "TEXTO", LineasTextosDocumento());
 }
 
-void MostrarRechazo(TResultadoLectura resultado, const std::string& motivo) {
+void MostrarRechazo(TResultadoLectura resultado, const std::string& motivo, const std::string& ruta) {
   if (resultado == TResultadoLectura::SinMemoria) {
     MemoriaInsuficiente("EN LEER HORARIO");
+    return;
+  }
+  if (resultado == TResultadoLectura::NoEsArchivo || resultado == TResultadoLectura::DemasiadoGrande) {
+    // The reason is the whole sentence, which names the file.
+    MostrarAtencion(platform::utf8ToCp1252(motivo.empty() ? ruta : motivo));
     return;
   }
   std::string texto = resultado == TResultadoLectura::NoAbre
@@ -680,8 +683,29 @@ void MostrarRechazo(TResultadoLectura resultado, const std::string& motivo) {
                       : resultado == TResultadoLectura::NoCabe
                           ? TextoDeMensaje("SArchivNoCabe", "Este archivo no cabe en la memoria.")
                           : TextoDeMensaje("SArchivNoComp", "Archivo incompatible.");
+  if (!ruta.empty() && resultado == TResultadoLectura::NoAbre) texto += "\n" + platform::utf8ToCp1252(ruta);
   if (!motivo.empty()) texto += "\n(" + platform::utf8ToCp1252(motivo) + ")";
   MostrarAtencion(texto);
+}
+
+std::optional<std::string> LeerArchivoDocumento(const std::string& ruta, TResultadoLectura& resultado,
+                                                std::string& motivo, uint64_t limite) {
+  platform::FileRead leido = platform::readFileChecked(ruta, limite);
+  switch (leido.status) {
+    case platform::ReadStatus::Read:
+      resultado = TResultadoLectura::Correcto;
+      return std::move(leido.bytes);
+    case platform::ReadStatus::NotAFile:
+    case platform::ReadStatus::TooLarge:
+      resultado = leido.status == platform::ReadStatus::NotAFile ? TResultadoLectura::NoEsArchivo
+                                                                  : TResultadoLectura::DemasiadoGrande;
+      motivo = platform::cp1252ToUtf8(TextoArchivoNoLeido(ruta, leido, limite));
+      return std::nullopt;
+    default:
+      resultado = TResultadoLectura::NoAbre;
+      motivo = leido.reason;
+      return std::nullopt;
+  }
 }
 
 namespace {
@@ -693,15 +717,26 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
   TDocumentoLeido doc;
   auto& ui = platform::ui();
   try {
-    if (auto bytes = platform::readWholeFile(ruta)) {
+    std::optional<std::string> bytes = LeerArchivoDocumento(ruta, resultado, porque);
+    if (bytes) {
       std::string vom = platform::fileNameOf(ruta);
       if (const auto punto = vom.rfind('.'); punto != std::string::npos) vom.erase(punto);
       const std::string carpeta = platform::folderOf(ruta).empty() ? "." : platform::folderOf(ruta);
-      if (const auto comentarios = platform::readWholeFile(platform::findCompanionFile(carpeta, vom, ".VOM")))
-        doc.comentariosAntiguos = LeerComentariosAntiguos(*comentarios);
-      ui.setStatusText(0, TraducirTexto("STrabajando", " - Trabajando . . .") + ": " + platform::utf8ToCp1252(ruta));
-      ui.setBusyCursor(true);
-      resultado = AnalizarDocumento(*bytes, doc, porque);
+      const std::string rutaVom = platform::findCompanionFile(carpeta, vom, ".VOM");
+      const std::optional<std::string> comentarios =
+          LeerArchivoDocumento(rutaVom, resultado, porque, TamMaximoComentariosAntiguos);
+      if (comentarios) doc.comentariosAntiguos = LeerComentariosAntiguos(*comentarios);
+      // A comments file that is not there (or cannot be read) is left out;
+      // one that is no file, or too large to be one, refuses the document.
+      if (resultado == TResultadoLectura::NoAbre) {
+        resultado = TResultadoLectura::Correcto;
+        porque.clear();
+      }
+      if (resultado == TResultadoLectura::Correcto) {
+        ui.setStatusText(0, TraducirTexto("STrabajando", " - Trabajando . . .") + ": " + platform::utf8ToCp1252(ruta));
+        ui.setBusyCursor(true);
+        resultado = AnalizarDocumento(*bytes, doc, porque);
+      }
     }
   } catch (const std::bad_alloc&) {
     // A file too large to hold is refused like any other: nothing changed yet.
@@ -712,7 +747,7 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
   ui.setBusyCursor(false);
   if (resultado != TResultadoLectura::Correcto) {
     if (motivo) *motivo = porque;
-    MostrarRechazo(resultado, porque);
+    MostrarRechazo(resultado, porque, ruta);
     return false;
   }
   // The tables exist from start-up on; a reader run before that makes them.
