@@ -39,14 +39,17 @@
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/codepage.h"
+#include "platform/core/dbf_format.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
 #include "platform/pending_edit.h"
 #include "platform/qt_text.h"
+#include "platform/guarded_application.h"
 #include "platform/qt_ui_services.h"
 #include "printing/subject_timetable_form.h"
 #include "printing/timetable_print.h"
+#include "services/failure_texts.h"
 #include "services/translation.h"
 #include "shell/about_form.h"
 #include "app/model_services.h"
@@ -96,6 +99,19 @@ void Cerrar(QWidget*& ventana) {
   ventana = nullptr;
 }
 
+// A command that an exception ended (app/vantel_main.cpp runs every event
+// through platform::GuardedApplication): what failed, and that the open
+// document is still there to be saved elsewhere. Its modified flags are
+// left as they were.
+void AvisarExcepcion(std::exception_ptr error) {
+  std::string texto = TextoExcepcion(error);
+  if (HorarioCargado)
+    texto += "\n" + TextoDeMensaje("SHorarioSigueAbierto",
+                                   "El horario sigue abierto con sus cambios: puede guardarlo con "
+                                   "\"Salvar horario como\" en otra carpeta.");
+  MostrarAtencion(texto);
+}
+
 void AvisarCambioHistoria() {
   if (TMainForm* ventana = VentanaPrograma()) ventana->ActualizarHistoria();
 }
@@ -134,10 +150,14 @@ TMainForm::TMainForm(QWidget* parent, bool instalarUi, std::function<int64_t()> 
   resize(std::max(800, pantalla.width() * 9 / 10), std::max(560, pantalla.height() * 9 / 10));
   move(pantalla.center() - rect().center());
 
+  arrancando_ = true;
   FormCreate();
+  arrancando_ = false;
   RelojRespaldo = std::make_unique<TRelojRespaldo>(std::move(reloj));
   RelojRespaldo->GeneracionAbierta = [] { return FormGenerar != nullptr; };
   ConfirmarEdicionEnCurso = platform::commitPendingEdit;
+  GuardarConOtroNombre = [this] { return GuardarHorarioComo(); };
+  platform::setExceptionReport(&AvisarExcepcion);
   RelojRespaldo->Iniciar();
   inactivo_ = new QTimer(this);
   inactivo_->setInterval(500);
@@ -188,6 +208,8 @@ TMainForm::~TMainForm() {
   shell::GuardarConfiguracion(1);
   if (modeloCreado_) model::LiberarTablas();
   if (AlCambiarHistoria == &AvisarCambioHistoria) AlCambiarHistoria = nullptr;
+  GuardarConOtroNombre = nullptr;
+  platform::setExceptionReport({});
   if (MainForm == this) MainForm = nullptr;
   if (ui_) {
     platform::installUi(nullptr);
@@ -595,11 +617,17 @@ void TMainForm::FijarAnchoPanelInfo(int ancho) {
 
 void TMainForm::CrearTablasTrabajo() {
   // A folder that cannot take the tables is said, not thrown through the
-  // window's handlers.
+  // window's handlers. At start-up the start runs on to say it once.
   try {
     database::CrearTablasTrabajo();
   } catch (const std::exception& e) {
-    MostrarAtencion(platform::utf8ToCp1252(e.what()));
+    // At start-up the message names the start folder: of a table that
+    // could not be written it takes the system's reason alone.
+    const auto* escritura = dynamic_cast<const platform::DbfWriteError*>(&e);
+    if (arrancando_)
+      fallo_ = escritura ? escritura->failure().reason : e.what();
+    else
+      MostrarAtencion(TextoExcepcion(std::current_exception()));
   }
 }
 void TMainForm::CrearTablaAsig() { database::CrearTablaAsig(); }
@@ -987,7 +1015,9 @@ void TMainForm::MSalvarDatosClick() {
     shell::GuardarHorario(nullptr);
 }
 
-void TMainForm::MSalvarDatosComoClick() {
+void TMainForm::MSalvarDatosComoClick() { GuardarHorarioComo(); }
+
+int TMainForm::GuardarHorarioComo() {
   platform::FileDialogRequest pedido;
   pedido.save = true;
   pedido.folder = UltimoDirectorio;
@@ -997,14 +1027,23 @@ void TMainForm::MSalvarDatosComoClick() {
   pedido.defaultExtension = "dat";
   pedido.extension = ".DAT";
   const std::optional<std::string> elegido = platform::ui().fileDialog(pedido);
-  if (!elegido || elegido->empty()) return;
+  if (!elegido || elegido->empty()) return 0;
   // The previous document's legacy comments file stays where it is: it is
-  // still that document's.
+  // still that document's. The document takes the new name only once it is
+  // written there: after a failed save it keeps its name and folder, so the
+  // next "Salvar horario" goes where the document is, not where it failed.
+  const std::string anterior = ArchivoActual;
+  const std::string carpetaAnterior = UltimoDirectorio;
   FijarArchivoActual(platform::withExtension(*elegido, ".DAT"));
   UltimoDirectorio = platform::folderOf(ArchivoActual);
+  if (shell::GuardarHorario(nullptr) != 1) {
+    FijarArchivoActual(anterior);
+    UltimoDirectorio = carpetaAnterior;
+    return 0;
+  }
   GuardarCarpetaDatos(UltimoDirectorio);
-  if (shell::GuardarHorario(nullptr) != 1) return;
   ActualizarTitulo();
+  return 1;
 }
 
 void TMainForm::NuevaSolucClick() {
@@ -1131,12 +1170,25 @@ TMainForm* IniciarAplicacion(bool instalarUi) {
   }
   // The data-entry frame exists from the start, hidden, and fills the
   // working tables from the still empty model.
-  if (Fabricas.MarcoDatos)
-    if (QWidget* marco = Fabricas.MarcoDatos(*ventana, 0)) {
-      marco->hide();
-      Acoplar(ventana->PanelDat, marco);
-      MarcoDatos = marco;
+  std::string fallo = ventana->FalloArranque();
+  if (fallo.empty() && Fabricas.MarcoDatos) {
+    try {
+      if (QWidget* marco = Fabricas.MarcoDatos(*ventana, 0)) {
+        marco->hide();
+        Acoplar(ventana->PanelDat, marco);
+        MarcoDatos = marco;
+      }
+    } catch (const std::exception& e) {
+      fallo = e.what();
     }
+  }
+  // Without its working tables the program cannot work: one message that
+  // names the start folder and what to do, then the start ends.
+  if (!fallo.empty()) {
+    MostrarAtencion(TextoCarpetaInicio(platform::startFolder(), fallo));
+    delete ventana;
+    return nullptr;
+  }
   return ventana;
 }
 

@@ -49,6 +49,9 @@ class TMainForm : public TVentanaPrincipal {
 
   // 1 when the model tables were allocated at start-up.
   bool ModeloCreado() const { return modeloCreado_; }
+  // Why the working tables could not be made at start-up (the system's
+  // words), empty when they were; the start says it (IniciarAplicacion).
+  const std::string& FalloArranque() const { return fallo_; }
 
   // Working tables (database/core/working_tables.h, database/core/error_table.h).
   void CrearTablasTrabajo() override;
@@ -67,6 +70,9 @@ class TMainForm : public TVentanaPrincipal {
   void FileOpen();
   void MSalvarDatosClick() override;
   void MSalvarDatosComoClick();
+  // "Salvar horario como...": 1 when the document was written under the
+  // name chosen, which it then takes; else it keeps its name.
+  int GuardarHorarioComo();
   void NuevaSolucClick();
   void MAbrirSolClick();
   void MHistClick(const QString& caption);
@@ -226,6 +232,8 @@ class TMainForm : public TVentanaPrincipal {
   QTimer* inactivo_ = nullptr;
   bool activado_ = false;
   bool modeloCreado_ = false;
+  bool arrancando_ = false;
+  std::string fallo_;
   bool fijandoAltoSol_ = false;
 };
 
@@ -233,7 +241,8 @@ class TMainForm : public TVentanaPrincipal {
 TMainForm* VentanaPrograma();
 
 // Start-up in order: the data module, then the main window. Returns the
-// window, or null after saying so when the model cannot be allocated.
+// window, or null after saying so when the model cannot be allocated or the
+// working tables cannot be made in the start folder.
 TMainForm* IniciarAplicacion(bool instalarUi = true);
 // Shut-down of what IniciarAplicacion made.
 void TerminarAplicacion(TMainForm* ventana);

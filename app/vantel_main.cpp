@@ -1,28 +1,33 @@
 // Vantel: the timetable program.
-#include <QApplication>
-
 #include "app/generation_services.h"
 #include "app/main_form.h"
 #include "dataentry/data_frame.h"
 #include "editors/bulk_addition_form.h"
 #include "generation/generation_entry.h"
 #include "platform/core/folders.h"
+#include "platform/guarded_application.h"
+#include "platform/qt_text.h"
 #include "platform/qt_translation.h"
 #include "platform/qt_ui_services.h"
 #include "printing/timetable_print.h"
+#include "services/failure_texts.h"
 #include "shell/general_parameters_form.h"
 #include "views/view_services.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+  // An exception a command lets out is reported by the main window and
+  // ends that command, not the program.
+  platform::GuardedApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tesaluma. Generador de horarios "));
 
   // Qt's own buttons in Spanish until the main window knows the language.
   platform::installQtTranslation("es");
   std::string error;
   const std::string shipped = (QCoreApplication::applicationDirPath() + "/data").toStdString();
-  if (!platform::prepareStartFolder(platform::resolveStartFolder(), shipped, &error)) {
-    platform::showStartupError(QStringLiteral("Tesaluma"), QString::fromStdString(error));
+  const std::string carpeta = platform::resolveStartFolder();
+  if (!platform::prepareStartFolder(carpeta, shipped, &error)) {
+    platform::showStartupError(QStringLiteral("Tesaluma"),
+                               platform::fromCp1252(shell::TextoCarpetaInicio(carpeta, error)));
     return 1;
   }
   // The help pages are the program's own: a newer program brings its newer

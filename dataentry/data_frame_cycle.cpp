@@ -27,6 +27,7 @@
 #include "platform/core/ui_services.h"
 #include "platform/db_controls.h"
 #include "platform/db_grid.h"
+#include "platform/guarded_application.h"
 #include "platform/qt_text.h"
 #include "shell/core/app_state.h"
 #include "shell/core/document_state.h"
@@ -324,9 +325,17 @@ void TMarcoDatos::CambioDePestana(int indice) {
     MostrarPestana(nueva);
     return;
   }
-  if (pestanaMostrada_) PageControlChanging();
-  MostrarPestana(nueva);
-  PageControlChange();
+  // The tab bar calls this back: what goes wrong (the tables of the tab left
+  // cannot be written on a full disk) is said here and ends the change, and
+  // never crosses Qt's widgets. The next change of tab leaves the same tab
+  // again.
+  try {
+    if (pestanaMostrada_) PageControlChanging();
+    MostrarPestana(nueva);
+    PageControlChange();
+  } catch (...) {
+    platform::reportException(std::current_exception());
+  }
 }
 
 void TMarcoDatos::MostrarPestana(QWidget* p) {

@@ -18,6 +18,11 @@ constexpr TFormatoMensaje Formatos[] = {
     {"SAEsaHora", "A esa hora, no hay aula disponible para la asignatura %s"},
     {"SAltasNoAnadidas", "La tabla está llena (%d como máximo). No se han añadido: %s"},
     {"SArchivActModif", "Archivo actual (%s) ha sido modificado. ¿Salvar?"},
+    {"SArchivoCambiado",
+     "El archivo %s ha cambiado en el disco desde que este programa lo abrió o lo guardó por última vez "
+     "(quizá lo ha guardado otro programa). ¿Sobrescribirlo?\n"
+     "Sí: sobrescribirlo y perder esos cambios.\nNo: guardar este horario con otro nombre.\n"
+     "Cancelar: no guardar."},
     {"SArchivoDemasiadoGrande", "El archivo %s es demasiado grande (%s; como máximo %s): no se ha leído."},
     {"SArchivoSoloLectura", "El archivo %s es de solo lectura: no se ha cambiado."},
     {"SAsigMismaAulaDistProf",
@@ -27,6 +32,11 @@ constexpr TFormatoMensaje Formatos[] = {
      "El aula reasignada tiene %s del profesor %s grupo %s en esa misma sesión.\n ¿Efectuar el cambio?."},
     {"SAulaXOcup", "El aula %s está ocupada."},
     {"SBloqueIncompleto", "Solo se han añadido %d filas: no hay más abreviaturas libres con ese comienzo."},
+    {"SCarpetaInicio",
+     "No se puede trabajar en la carpeta de inicio del programa, %s (%s).\n"
+     "El programa guarda allí sus tablas de trabajo y su configuración. Compruebe que esa carpeta existe, "
+     "que tiene espacio libre y que puede escribir en ella, o indique otra en la variable de entorno "
+     "TESALUMA_INICIO, y vuelva a abrir el programa."},
     {"SCodigoServidor", "%s (código del servidor: %d)"},
     {"SConexFiltroIncorr", "Nº de conexión incorrecto en el filtro: %s"},
     {"SDemaSelecDepart", "Demasiadas líneas seleccionadas (más de %d): no se ha enviado ninguna"},
@@ -152,6 +162,7 @@ constexpr TFormatoMensaje Formatos[] = {
     {"SNoPrefGrup", "No se cumplen pref (%s) del grupo %s"},
     {"SNoPrefProf", "No se cumplen pref (%s) del profesor %s"},
     {"SNumeroNoValido", "'%s' no es un número válido."},
+    {"SOperacionNoCompletada", "La operación no se ha completado: %s"},
     {"SProfReasig", "El profesor reasignado tiene %s del grupo %s en esa misma sesión.\n ¿Efectuar el cambio?."},
     {"SPuedeIntentar", "Puede intentar poner %s en una de las siguientes:\n"},
     {"SSinSitioGrupo",

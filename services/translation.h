@@ -16,13 +16,11 @@
 // the shell's, the owner of the language files, hence its namespace.
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "platform/core/files.h"
 #include "platform/core/ini_file.h"
 
 namespace shell {
@@ -130,24 +128,9 @@ int PreguntarSiNoCancelar(const std::string& texto);
 
 // The box for texts the language file did not take: a text holding a line
 // break is the user's input and is refused in the user's language; any other
-// failure is a file that could not be written (AvisarFalloEscritura).
+// failure is a file that could not be written (AvisarFalloEscritura,
+// services/failure_texts.h).
 void AvisarTextosNoGuardados(const platform::IniFile& archivo);
-
-// The message of a file that could not be written: a sentence in the
-// program's language that names the file and what became of it, then the
-// system's reason in brackets. A file that could not be created is
-// SImposibleAbrir with the path, a read-only file SArchivoSoloLectura, a
-// failure while writing (a full disk) SImposibleGuardar, which says that a
-// file that was there stays as it was.
-std::string TextoFalloEscritura(const platform::WriteFailure& fallo);
-// ...shown in an attention box.
-void AvisarFalloEscritura(const platform::WriteFailure& fallo);
-
-// The message of a file that was not read for what it is rather than for
-// what it holds (platform::readFileChecked): no regular file but a folder,
-// a device or a FIFO (SNoEsArchivo), or larger than limite bytes
-// (SArchivoDemasiadoGrande, with both sizes).
-std::string TextoArchivoNoLeido(const std::string& ruta, const platform::FileRead& leido, uint64_t limite);
 
 // The shared out-of-memory warning: SMemoriaInsuf followed by donde.
 void MemoriaInsuficiente(const char* donde);

@@ -7,11 +7,15 @@
 #include <cstdio>
 #include <memory>
 
+#include "converters/common/conversion.h"
 #include "platform/core/codepage.h"
 #include "platform/core/folders.h"
+#include "platform/guarded_application.h"
 #include "platform/modal.h"
+#include "platform/qt_text.h"
 #include "platform/qt_translation.h"
 #include "platform/qt_ui_services.h"
+#include "services/failure_texts.h"
 
 namespace converters {
 
@@ -55,16 +59,21 @@ std::unique_ptr<RespuestasGuionadas> LeerRespuestas() {
 }  // namespace
 
 int EjecutarConvertidor(int argc, char* argv[], VarianteConvertidor variante) {
-  QApplication app(argc, argv);
+  // An exception a command lets out ends that command, said in a box, and
+  // not the converter.
+  platform::GuardedApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromStdString(variante.titulo));
   // The converters speak Spanish, and so do Qt's own buttons in them.
   platform::installQtTranslation("es");
   std::string error;
   const std::string shipped = (QCoreApplication::applicationDirPath() + "/data").toStdString();
-  if (!platform::prepareStartFolder(platform::resolveStartFolder(), shipped, &error)) {
-    platform::showStartupError(QString::fromStdString(variante.titulo), QString::fromStdString(error));
+  const std::string carpeta = platform::resolveStartFolder();
+  if (!platform::prepareStartFolder(carpeta, shipped, &error)) {
+    platform::showStartupError(QString::fromStdString(variante.titulo),
+                               platform::fromCp1252(shell::TextoCarpetaInicio(carpeta, error)));
     return 1;
   }
+  platform::setExceptionReport([](std::exception_ptr e) { MostrarMensaje(shell::TextoExcepcion(e)); });
   // The converter's help pages, as the main program keeps its own.
   platform::refreshShippedFiles(platform::startFolder(), shipped, {variante.ayuda, "ayuda"});
   InstalarAyuda(variante.ayuda);
@@ -92,6 +101,7 @@ int EjecutarConvertidor(int argc, char* argv[], VarianteConvertidor variante) {
   }
   platform::setModalDriver({});
   platform::installUi(nullptr);
+  platform::setExceptionReport({});
   return codigo;
 }
 

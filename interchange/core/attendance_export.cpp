@@ -12,6 +12,7 @@
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
+#include "services/failure_texts.h"
 #include "services/translation.h"
 
 namespace interchange {

@@ -10,6 +10,7 @@
 #include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
 #include "platform/core/zip_archive.h"
+#include "services/failure_texts.h"
 #include "services/translation.h"
 #include "shell/core/document_file.h"
 #include "shell/core/settings_file.h"

@@ -9,6 +9,7 @@
 #include "platform/core/dbf_table.h"
 #include "platform/core/files.h"
 #include "platform/core/numbers.h"
+#include "services/failure_texts.h"
 #include "services/translation.h"
 
 namespace interchange {

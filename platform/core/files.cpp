@@ -276,7 +276,7 @@ bool StagedWrite::write(const std::string& path, std::string_view bytes, WriteFa
   fd_ = makeTemporary(folder, name, temp_);
   if (fd_ < 0) return writeFailed(failure, path, Stage::Create, errno);
 
-  // Keep the permissions of the file being replaced; a new file gets 0644
+  // Keep the permissions of the file being replaced; a new file gets 0666
   // less the umask, as an ordinary create would.
   if (exists) {
     ::fchmod(fd_, old.st_mode & 07777);
@@ -465,6 +465,17 @@ bool fileExists(const std::string& path) {
 bool folderExists(const std::string& path) {
   std::error_code ec;
   return fs::is_directory(path, ec);
+}
+
+std::optional<FileStamp> fileStamp(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  FileStamp stamp;
+  stamp.device = st.st_dev;
+  stamp.inode = st.st_ino;
+  stamp.size = st.st_size;
+  stamp.modified = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  return stamp;
 }
 
 }  // namespace platform

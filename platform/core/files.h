@@ -165,6 +165,19 @@ std::string withExtension(const std::string& path, const std::string& extension)
 bool fileExists(const std::string& path);
 bool folderExists(const std::string& path);
 
+// What tells one version of a file from another without reading it: the
+// file it is (device and inode: an atomic write makes a new one), its size
+// and its modification time in nanoseconds. A link is followed.
+struct FileStamp {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t size = 0;
+  int64_t modified = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the file at path, or nothing when there is none.
+std::optional<FileStamp> fileStamp(const std::string& path);
+
 // Case-insensitive comparison of two UTF-8 file names: letters that code
 // page 1252 knows compare without regard to case.
 bool sameNameNoCase(std::string_view a, std::string_view b);

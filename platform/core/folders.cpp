@@ -75,20 +75,20 @@ bool prepareStartFolder(const std::string& folder, const std::string& shippedDat
   if (!existed) {
     fs::create_directories(folder, ec);
     if (ec) {
-      if (error) *error = "cannot create " + folder + ": " + ec.message();
+      if (error) *error = ec.message();
       return false;
     }
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
   }
   fs::create_directories(joinPath(folder, "VTEMP"), ec);
   if (ec) {
-    if (error) *error = "cannot create " + joinPath(folder, "VTEMP") + ": " + ec.message();
+    if (error) *error = "VTEMP: " + ec.message();
     return false;
   }
   if (!shippedData.empty() && fs::is_directory(shippedData, ec)) {
     seed(shippedData, folder, ec);
     if (ec) {
-      if (error) *error = "cannot copy the program's files into " + folder + ": " + ec.message();
+      if (error) *error = ec.message();
       return false;
     }
   }

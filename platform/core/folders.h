@@ -21,7 +21,8 @@ std::string resolveStartFolder();
 // Creates folder (mode 0700) and its VTEMP folder, and copies into it every
 // file below shippedData that is missing there (folders are walked; names
 // beginning with '.' are skipped). Makes folder the start folder and the
-// current folder. Returns false with a reason when the folder cannot be made.
+// current folder. Returns false when the folder cannot be made, with the
+// system's reason (after "VTEMP: " when that folder was the one).
 bool prepareStartFolder(const std::string& folder, const std::string& shippedData,
                         std::string* error = nullptr);
 

@@ -12,7 +12,8 @@ namespace shell {
 
 // The autosave clock. Comprobar runs from the idle handler; it looks at the
 // time at most once a second and writes the copy once IntervaloRespaldo
-// minutes have passed since the last one, unless a generation runs then.
+// minutes have passed since the last one, unless a generation runs then or
+// the document has no changes that are not saved.
 class TRelojRespaldo {
  public:
   using Reloj = std::function<int64_t()>;  // seconds since the epoch

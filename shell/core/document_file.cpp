@@ -12,6 +12,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/files.h"
 #include "platform/core/ui_services.h"
+#include "services/failure_texts.h"
 #include "shell/core/document_reader.h"
 #include "shell/core/document_records.h"
 #include "shell/core/document_state.h"
@@ -66,6 +67,7 @@ std::string CabeceraDocumento() {
 }
 
 std::function<void()> ConfirmarEdicionEnCurso;
+std::function<int()> GuardarConOtroNombre;
 
 std::string ImagenDocumento() {
   if (ConfirmarEdicionEnCurso) ConfirmarEdicionEnCurso();
@@ -155,6 +157,20 @@ int GuardarHorario(const char* ruta) {
         "Es recomendable guardar el archivo con un nombre distinto de ANONIMO. ¿Salvar?", {NombreActual});
     if (!PreguntarSiNo(pregunta)) return 0;
   }
+  // Another program (a second copy of this one) wrote the document since
+  // this one read or wrote it: writing over it would erase that save
+  // unasked.
+  if (destino == ArchivoActual && DocumentoCambiadoEnDisco(destino)) {
+    const char* defecto =
+        "El archivo %s ha cambiado en el disco desde que este programa lo abrió o lo guardó por última vez "
+        "(quizá lo ha guardado otro programa). ¿Sobrescribirlo?\n"
+        "Sí: sobrescribirlo y perder esos cambios.\nNo: guardar este horario con otro nombre.\n"
+        "Cancelar: no guardar.";
+    const int respuesta = PreguntarSiNoCancelar(
+        FormatearTexto(TraducirTexto("SArchivoCambiado", defecto), defecto, {platform::utf8ToCp1252(destino)}));
+    if (respuesta < 0) return 0;
+    if (respuesta == 0) return GuardarConOtroNombre ? GuardarConOtroNombre() : 0;
+  }
 
   auto& ui = platform::ui();
   ui.setStatusText(0, TraducirTexto("STrabajando", " - Trabajando . . .") + ": " +
@@ -198,6 +214,7 @@ int GuardarHorario(const char* ruta) {
   if (destino == ArchivoActual) {
     SolucionModificada = 0;
     ArchivoModificado = 0;
+    SellarDocumento(destino, platform::fileStamp(destino));
     ActualizarHistoria();
   }
   return 1;

@@ -33,12 +33,22 @@ bool DocumentoLegible(const std::string& imagen, std::string& motivo);
 // read back (motivo as DocumentoLegible gives it).
 void AvisarDocumentoIlegible(const std::string& motivo);
 
+// The save under another name that GuardarHorario runs when the document's
+// file changed on disk and the user chooses not to write over it: the main
+// window's "Salvar horario como..."; 1 when the document was written. Empty
+// elsewhere, where that answer writes nothing.
+extern std::function<int()> GuardarConOtroNombre;
+
 // Writes the document to ruta (ArchivoActual when null or empty) through a
 // temporary file renamed over the old one. Returns 1 when written, 0 when
 // not (after a message saying why; the modified flags then stay set and the
 // old file is intact): a file that cannot be written, or a model the
 // document reader would refuse (DocumentoLegible). A file named anonimo.dat
-// is written only after the user agrees. Writing ArchivoActual writes the
+// is written only after the user agrees. Before it writes over ArchivoActual
+// when another program wrote that file since this one read or wrote it
+// (DocumentoCambiadoEnDisco), it asks: overwrite (Yes), save under another
+// name (No: the result is GuardarConOtroNombre's), or write nothing (Cancel:
+// 0, without a further message). Writing ArchivoActual writes the
 // document's settings file with it (both or neither: a settings file that
 // cannot be written fails the save), clears SolucionModificada and
 // ArchivoModificado and records the file among the recent ones; writing any

@@ -21,6 +21,7 @@
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
+#include "services/failure_texts.h"
 #include "shell/core/document_records.h"
 #include "shell/core/document_state.h"
 #include "shell/core/general_parameters.h"
@@ -716,6 +717,9 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
   TResultadoLectura resultado = TResultadoLectura::NoAbre;
   TDocumentoLeido doc;
   auto& ui = platform::ui();
+  // Taken before the read: a file another program writes meanwhile then
+  // counts as changed, and its next save asks first.
+  const std::optional<platform::FileStamp> sello = platform::fileStamp(ruta);
   try {
     std::optional<std::string> bytes = LeerArchivoDocumento(ruta, resultado, porque);
     if (bytes) {
@@ -757,6 +761,7 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
   }
   if (configuracion) AplicarConfiguracion(*configuracion, 2);
   FijarArchivoActual(ruta);
+  SellarDocumento(ruta, sello);
   ActualizarHistoria();
   database::HayErrores = 0;
   if (VersionAntigua(doc.version))

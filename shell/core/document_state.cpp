@@ -20,6 +20,22 @@ void FijarArchivoActual(const std::string& ruta) {
   if (punto != std::string::npos && punto > 0) NombreActual.erase(punto);
 }
 
+namespace {
+std::string rutaSellada;
+std::optional<platform::FileStamp> selloDocumento;
+}  // namespace
+
+void SellarDocumento(const std::string& ruta, const std::optional<platform::FileStamp>& sello) {
+  rutaSellada = ruta;
+  selloDocumento = sello;
+}
+
+bool DocumentoCambiadoEnDisco(const std::string& ruta) {
+  if (ruta.empty() || ruta != rutaSellada) return false;
+  const std::optional<platform::FileStamp> ahora = platform::fileStamp(ruta);
+  return ahora && ahora != selloDocumento;
+}
+
 void ActualizarHistoria() {
   UltimoArchivoAnotado = ArchivoActual;
   AnotarEnHistoria(ArchivoActual);

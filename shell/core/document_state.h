@@ -5,8 +5,10 @@
 // last document. The flags and switches the lower layers read live below
 // the model (services/document_flags.h).
 
+#include <optional>
 #include <string>
 
+#include "platform/core/files.h"
 #include "services/document_flags.h"
 
 namespace shell {
@@ -29,6 +31,16 @@ extern char CabeceraActual[LongCabeceraActual];
 
 // Sets ArchivoActual and NombreActual from a path.
 void FijarArchivoActual(const std::string& ruta);
+
+// The document's file as this program last read or wrote it, to tell
+// whether another program (a second copy of this one) has written it
+// since. SellarDocumento records the stamp a read or write of ruta found
+// (platform::fileStamp); DocumentoCambiadoEnDisco is true when ruta is that
+// file and it now exists with another stamp. A file that is gone, or one
+// this program never read or wrote, counts as unchanged: writing it loses
+// nobody's work.
+void SellarDocumento(const std::string& ruta, const std::optional<platform::FileStamp>& sello);
+bool DocumentoCambiadoEnDisco(const std::string& ruta);
 
 // Records ArchivoActual in the recent-files list (recent_files.h) and
 // remembers the last path recorded.

@@ -10,6 +10,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
+#include "services/failure_texts.h"
 #include "shell/core/document_state.h"
 #include "services/translation.h"
 #include "shell/core/template_store.h"

@@ -13,6 +13,7 @@
 #include "platform/core/dbf_table.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
+#include "services/failure_texts.h"
 #include "services/translation.h"
 #include "shell/core/settings_file.h"
 

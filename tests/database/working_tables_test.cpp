@@ -13,6 +13,7 @@
 #include "platform/core/dbf_cursor.h"
 #include "platform/core/dbf_format.h"
 #include "platform/core/folders.h"
+#include "services/failure_texts.h"
 #include "services/translation.h"
 #include "support/temp_folder.h"
 #include "support/write_faults.h"

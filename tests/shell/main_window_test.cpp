@@ -14,7 +14,10 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <cstring>
+#include <deque>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -148,6 +151,93 @@ TEST_F(MainWindowTest, OpenAndSaveAsProduceDocumentAndSettingsAndKeepTheOldComme
   // The earlier document keeps its comments file.
   EXPECT_TRUE(platform::fileExists(dir.file("x.VOM")));
   EXPECT_EQ(shell::EntradasHistoria().front(), dir.file("y.DAT"));
+}
+
+TEST_F(MainWindowTest, ASaveAsThatWritesNothingKeepsTheDocumentsNameAndFolder) {
+  WriteTinyDocument(dir.file("x.DAT"));
+  OpenThroughDialog(ui, *form, dir.file("x.DAT"));
+  struct Case {
+    const char* name;
+    std::string chosen;
+    std::deque<Answer> answers;
+  } const cases[] = {
+      {"folder that is gone", dir.file("ya-no-existe/y.dat"), {}},
+      {"anonymous name refused", dir.file("anonimo.dat"), {Answer::No}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shell::ArchivoModificado = 1;
+    ui->files.push_back(c.chosen);
+    ui->answers = c.answers;
+    form->MSalvarDatosComoClick();
+    EXPECT_EQ(shell::ArchivoActual, dir.file("x.DAT"));
+    EXPECT_EQ(shell::NombreActual, "x");
+    EXPECT_EQ(shell::UltimoDirectorio, dir.path());
+    EXPECT_EQ(shell::LeerCarpetaDatos(), dir.path());
+    EXPECT_EQ(Title(*form), "Tesaluma  " + dir.file("x"));
+    EXPECT_EQ(shell::ArchivoModificado, 1);
+  }
+  // "Salvar horario" then writes the document where it is.
+  ASSERT_EQ(::unlink(dir.file("x.DAT").c_str()), 0);
+  form->MSalvarDatosClick();
+  EXPECT_TRUE(platform::fileExists(dir.file("x.DAT")));
+  EXPECT_FALSE(platform::fileExists(dir.file("ya-no-existe/x.DAT")));
+  EXPECT_EQ(shell::ArchivoModificado, 0);
+}
+
+TEST_F(MainWindowTest, ADocumentAnotherProgramSavedMeanwhileIsNotWrittenOverUnasked) {
+  WriteTinyDocument(dir.file("x.DAT"));
+  OpenThroughDialog(ui, *form, dir.file("x.DAT"));
+  const std::string suyo = "lo que guardó el otro programa";
+  // The other program saves through a temporary file, or writes in place.
+  auto otroGuarda = [&](bool enSuSitio) {
+    if (enSuSitio) {
+      std::ofstream(dir.file("x.DAT"), std::ios::binary | std::ios::trunc) << suyo;
+    } else {
+      ASSERT_TRUE(platform::writeFileAtomically(dir.file("x.DAT"), suyo));
+    }
+  };
+  struct Case {
+    const char* name;
+    bool enSuSitio;
+    std::deque<Answer> answers;
+    std::function<void()> save;
+    bool overwritten;
+  } const cases[] = {
+      {"cancel", false, {Answer::Cancel}, [&] { form->MSalvarDatosClick(); }, false},
+      {"the close question, then cancel", true, {Answer::Yes, Answer::Cancel},
+       [&] { EXPECT_FALSE(form->close()); }, false},
+      {"overwrite", true, {Answer::Yes}, [&] { form->MSalvarDatosClick(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    otroGuarda(c.enSuSitio);
+    shell::ArchivoModificado = 1;
+    ui->boxes.clear();
+    ui->answers = c.answers;
+    c.save();
+    ASSERT_FALSE(ui->boxes.empty());
+    EXPECT_TRUE(Contains(ui->boxes.back().text, dir.file("x.DAT").c_str())) << Boxes();
+    EXPECT_EQ(dir.read("x.DAT") != suyo, c.overwritten);
+    EXPECT_EQ(shell::ArchivoModificado, c.overwritten ? 0 : 1);
+  }
+  // What this program wrote itself is no change: the next save asks nothing.
+  shell::ArchivoModificado = 1;
+  ui->boxes.clear();
+  form->MSalvarDatosClick();
+  EXPECT_TRUE(ui->boxes.empty()) << Boxes();
+  EXPECT_EQ(shell::ArchivoModificado, 0);
+
+  // No: the document goes under another name; the other program's save stays.
+  otroGuarda(false);
+  shell::ArchivoModificado = 1;
+  ui->answers = {Answer::No};
+  ui->files.push_back(dir.file("y.dat"));
+  form->MSalvarDatosClick();
+  EXPECT_EQ(dir.read("x.DAT"), suyo);
+  EXPECT_EQ(shell::ArchivoActual, dir.file("y.DAT"));
+  EXPECT_TRUE(platform::fileExists(dir.file("y.DAT")));
+  EXPECT_EQ(shell::ArchivoModificado, 0);
 }
 
 TEST_F(MainWindowTest, ARefusedOrCancelledOpenLeavesTheOpenDocumentAsItWas) {
@@ -468,6 +558,45 @@ TEST_F(MainWindowTest, AutosaveFiresAfterItsIntervalNeverDuringAGenerationAndLea
   now += 31;
   form->AplicacionInactiva();
   EXPECT_TRUE(platform::fileExists(copia));
+}
+
+TEST_F(MainWindowTest, AutosaveWritesTheCopyOnlyWhileTheDocumentHasChangesNotYetSaved) {
+  shell::IntervaloRespaldo = 1;
+  std::strcpy(shell::NombreRespaldo, "RESPALDO");
+  const std::string copia = shell::RutaRespaldo();
+  // The copy a crashed session left with its unsaved work.
+  const std::string perdido = "trabajo de la sesion anterior";
+  ASSERT_TRUE(platform::writeFileAtomically(copia, perdido));
+  WriteTinyDocument(dir.file("x.DAT"));
+  OpenThroughDialog(ui, *form, dir.file("x.DAT"));
+  form->RelojRespaldo->Iniciar();
+  auto intervalo = [&] {
+    now += 61;
+    form->AplicacionInactiva();
+  };
+
+  // A document just opened has nothing new: the old copy stays.
+  intervalo();
+  EXPECT_EQ(platform::readWholeFile(copia), perdido);
+
+  // Changes of the data or of the solution alone are copied.
+  for (const bool datos : {true, false}) {
+    SCOPED_TRACE(datos ? "data" : "solution");
+    ASSERT_TRUE(platform::writeFileAtomically(copia, perdido));
+    shell::ArchivoModificado = datos ? 1 : 0;
+    model::SolucionModificada = datos ? 0 : 1;
+    intervalo();
+    EXPECT_NE(platform::readWholeFile(copia), perdido);
+  }
+
+  // Once saved, the copy is left as it is.
+  form->MSalvarDatosClick();
+  ASSERT_EQ(shell::ArchivoModificado, 0);
+  ASSERT_EQ(model::SolucionModificada, 0);
+  ASSERT_TRUE(platform::writeFileAtomically(copia, perdido));
+  intervalo();
+  EXPECT_EQ(platform::readWholeFile(copia), perdido);
+  ::unlink(copia.c_str());
 }
 
 TEST(StartUp, AModelThatCannotBeAllocatedIsReportedAndEndsTheStart) {

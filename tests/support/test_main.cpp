@@ -1,10 +1,10 @@
 // Test main: a QApplication on the offscreen platform, so that form tests
 // run without a display.
-#include <QApplication>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "app/model_services.h"
+#include "platform/guarded_application.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The leak checker's thread tracer reads the dynamic TLS blocks of the
@@ -18,7 +18,10 @@ extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr
 
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
+  // The programs' application: an exception an event handler lets out goes
+  // to the report the main window installs, and ends the test program while
+  // none is installed.
+  platform::GuardedApplication app(argc, argv);
   // As at the program's start-up: the model reaches the validators and the
   // document writer through the interfaces it owns.
   shell::InstalarServiciosModelo();

@@ -1,0 +1,201 @@
+// The main window's commands on a disk that takes no more bytes: each one
+// that writes says so in a message and ends, the program goes on with the
+// document open and still modified, and the document then saves elsewhere.
+// The commands run as a user runs them, through the event dispatch of the
+// programs' application (platform::GuardedApplication), where an exception
+// a handler lets out is reported instead of ending the program.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/main_form.h"
+#include "database/data_mod.h"
+#include "dataentry/data_frame.h"
+#include "model/tables.h"
+#include "platform/core/files.h"
+#include "platform/core/folders.h"
+#include "platform/core/ui_services.h"
+#include "platform/db_grid.h"
+#include "shell/core/app_state.h"
+#include "shell/core/document_reader.h"
+#include "shell/core/document_state.h"
+#include "services/failure_texts.h"
+#include "support/grid_typing.h"
+#include "support/main_window_fixture.h"
+#include "support/temp_folder.h"
+#include "support/write_faults.h"
+
+namespace {
+
+using platform::Answer;
+
+class WriteFailuresTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(platform::vtempFolder());
+    testsupport::ResetDocumentState();
+    model::LiberarTablas();
+    shell::Fabricas = {};
+    shell::FormGenerar = nullptr;
+    shell::Fabricas.MarcoDatos = dataentry::CrearMarcoDatos;
+    ventana = shell::IniciarAplicacion(false);
+    ASSERT_NE(ventana, nullptr);
+    ventana->show();
+    testsupport::WriteTinyDocument(dir.file("x.DAT"));
+    ui->files.push_back(dir.file("x.DAT"));
+    ventana->FileOpen();
+    ASSERT_EQ(shell::ArchivoActual, dir.file("x.DAT"));
+    ASSERT_NE(dataentry::MarcoDatos, nullptr);
+    documento = *platform::readWholeFile(dir.file("x.DAT"));
+    ui->boxes.clear();
+  }
+  void TearDown() override {
+    shell::TerminarAplicacion(ventana);
+    shell::Fabricas = {};
+    testsupport::ResetDocumentState();
+  }
+
+  // Runs a command as the event loop does: posted, then delivered by the
+  // application's dispatch.
+  static void PorElBucle(const std::function<void()>& orden) {
+    bool hecho = false;
+    QTimer::singleShot(0, qApp, [&] {
+      hecho = true;
+      orden();
+    });
+    for (int i = 0; i < 20 && !hecho; ++i) QApplication::processEvents();
+    ASSERT_TRUE(hecho);
+  }
+
+  dataentry::TMarcoDatos& Marco() { return *dataentry::MarcoDatos; }
+
+  std::string Boxes() const {
+    std::string all;
+    for (const auto& b : ui.recorder.boxes) all += b.text + "\n";
+    return all;
+  }
+
+  testsupport::TempStartFolder dir;
+  platform::ScopedRecordingUi ui;
+  shell::TMainForm* ventana = nullptr;
+  std::string documento;
+};
+
+TEST_F(WriteFailuresTest, EveryCommandOfTheWindowEndsWithAMessageAndTheDocumentStaysOpenAndModified) {
+  struct Case {
+    const char* name;
+    std::function<void()> command;
+    std::deque<Answer> answers;
+    const char* said;  // part of the message
+  } const cases[] = {
+      {"a cell typed, then another tab",
+       [&] {
+         QApplication::setActiveWindow(ventana);
+         testsupport::TypeIntoCell(Marco().DBGridNomAsg, 0, "NOMBRE", QStringLiteral("Historia del arte"));
+         QTabBar* pestanas = Marco().PageControl->tabBar();
+         QTest::mouseClick(pestanas, Qt::LeftButton, {},
+                           pestanas->tabRect(Marco().PageControl->indexOf(Marco().TabProfes)).center());
+       },
+       {},
+       "Errores.dbf"},
+      {"Salvar horario", [&] { PorElBucle([&] { ventana->MSalvarDatosClick(); }); }, {}, "x.DAT"},
+      {"Salvar horario como", [&] {
+         ui->files.push_back(dir.file("y.dat"));
+         PorElBucle([&] { ventana->MSalvarDatosComoClick(); });
+       },
+       {}, "y.DAT"},
+      {"Salvar estado actual", [&] { PorElBucle([&] { ventana->MSalvarestadoactualClick(); }); }, {}, "x.V01"},
+      {"Nuevo horario, saving first", [&] { PorElBucle([&] { ventana->FileNew(); }); }, {Answer::Yes}, "x.DAT"},
+      {"Salir, saving first", [&] { PorElBucle([&] { ventana->close(); }); }, {Answer::Yes}, "x.DAT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shell::ArchivoModificado = 1;
+    ui->boxes.clear();
+    ui->answers = c.answers;
+    {
+      testsupport::ScopedWriteFault lleno(ENOSPC);
+      c.command();
+    }
+    EXPECT_TRUE(Boxes().find(c.said) != std::string::npos) << Boxes();
+    // The program goes on, with the document open as it was.
+    EXPECT_EQ(shell::MainForm, ventana);
+    EXPECT_TRUE(ventana->isVisible());
+    EXPECT_EQ(shell::ArchivoActual, dir.file("x.DAT"));
+    EXPECT_EQ(shell::ArchivoModificado, 1);
+    EXPECT_EQ(shell::HorarioCargado, 1);
+    EXPECT_NE(dataentry::MarcoDatos, nullptr);
+    EXPECT_EQ(platform::readWholeFile(dir.file("x.DAT")), documento);
+  }
+
+  // Then the document saves to another folder, with what was typed.
+  std::filesystem::create_directories(dir.file("otra"));
+  ui->boxes.clear();
+  ui->files.push_back(dir.file("otra/x.dat"));
+  PorElBucle([&] { ventana->MSalvarDatosComoClick(); });
+  EXPECT_TRUE(ui->boxes.empty()) << Boxes();
+  EXPECT_EQ(shell::ArchivoActual, dir.file("otra/x.DAT"));
+  EXPECT_EQ(shell::ArchivoModificado, 0);
+  const auto guardado = platform::readWholeFile(dir.file("otra/x.DAT"));
+  ASSERT_TRUE(guardado);
+  EXPECT_NE(guardado->find("Historia del arte"), std::string::npos);
+}
+
+// A start folder that cannot take the working tables (read-only, or full)
+// is said once, naming the folder and what to do, and the start ends
+// cleanly.
+TEST(StartUp, AStartFolderThatCannotTakeTheWorkingTablesIsSaidOnceAndTheStartEnds) {
+  for (const int error : {EROFS, ENOSPC}) {
+    SCOPED_TRACE(error);
+    testsupport::TempStartFolder dir;
+    std::filesystem::create_directories(platform::vtempFolder());
+    platform::ScopedRecordingUi ui;
+    testsupport::ResetDocumentState();
+    model::LiberarTablas();
+    shell::Fabricas = {};
+    shell::Fabricas.MarcoDatos = dataentry::CrearMarcoDatos;
+    shell::TMainForm* ventana = nullptr;
+    {
+      testsupport::ScopedWriteFault fallo(error);
+      ventana = shell::IniciarAplicacion(false);
+    }
+    EXPECT_EQ(ventana, nullptr);
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    const std::string& texto = ui->boxes[0].text;
+    EXPECT_NE(texto.find("carpeta de inicio"), std::string::npos) << texto;
+    EXPECT_NE(texto.find(dir.path()), std::string::npos) << texto;
+    EXPECT_NE(texto.find("TESALUMA_INICIO"), std::string::npos) << texto;
+    EXPECT_EQ(shell::MainForm, nullptr);
+    shell::TerminarAplicacion(ventana);
+    shell::Fabricas = {};
+  }
+}
+
+// A start folder that cannot be made gives the system's reason, which the
+// programs put after the sentence that names the folder.
+TEST(StartUp, AStartFolderThatCannotBeMadeGivesTheSystemsReason) {
+  testsupport::TempStartFolder dir;
+  const std::string inicio = platform::startFolder();
+  dir.write("archivo", "no es una carpeta");
+  std::string motivo;
+  EXPECT_FALSE(platform::prepareStartFolder(dir.file("archivo/Tesaluma"), "", &motivo));
+  EXPECT_EQ(motivo, std::strerror(ENOTDIR));
+  EXPECT_EQ(platform::startFolder(), inicio);
+  const std::string texto = shell::TextoCarpetaInicio(dir.file("archivo/Tesaluma"), motivo);
+  EXPECT_EQ(texto.rfind("No se puede trabajar en la carpeta de inicio del programa, " + dir.file("archivo/Tesaluma"), 0),
+            0u)
+      << texto;
+  EXPECT_NE(texto.find(motivo), std::string::npos);
+}
+
+}  // namespace
