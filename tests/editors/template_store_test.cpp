@@ -178,7 +178,9 @@ TEST_F(TemplateTest, ATableThatIsNoFileOrTooLargeRefusesItsTemplateByName) {
     }
     ui->boxes.clear();
     EXPECT_FALSE(editors::AbrirPlantillaElegida(*data, nombre));
-    if (fifo) EXPECT_FALSE(fifo->released()) << "the template waited on the FIFO";
+    if (fifo) {
+      EXPECT_FALSE(fifo->released()) << "the template waited on the FIFO";
+    }
     ASSERT_EQ(ui->boxes.size(), 1u);
     const std::string text = platform::cp1252ToUtf8(ui->boxes[0].text);
     if (std::string(c.message) == "El archivo ")

@@ -330,7 +330,9 @@ TEST_F(ExchangeImportTest, RefusedSourcesWriteNothing) {
     } catch (const TImportacionRechazada& e) {
       EXPECT_NE(std::string(e.what()).find(platform::utf8ToCp1252(caso.mensaje)), std::string::npos) << e.what();
     }
-    if (fifo) EXPECT_FALSE(fifo->released()) << "the import waited on the FIFO";
+    if (fifo) {
+      EXPECT_FALSE(fifo->released()) << "the import waited on the FIFO";
+    }
     fifo.reset();
     EXPECT_EQ(Read(*trabajo, "prof.dbf", {"ABREV"}), (Rows{{"OLD"}}));
     EXPECT_EQ(model::NumHoras, 7);

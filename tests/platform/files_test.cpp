@@ -187,12 +187,14 @@ TEST(Files, AReadOnlyFileIsNotReplaced) {
 TEST(Files, AWriteRemovesTheTemporaryFilesThatKilledWritesLeft) {
   TempStartFolder dir;
   dir.write("plan.DAT", "old");
+  // A write under way (another copy of the program), then what killed
+  // writes left.
+  StagedWrite live;
+  ASSERT_TRUE(live.write(dir.file("plan.DAT"), "live", nullptr));
   dir.write(".plan.DAT.k1ll3d", std::string(5000, 'x'));  // a killed write's
   dir.write(".plan.DAT.Zz09aB", "x");                      // another killed write's
   dir.write(".otro.DAT.k1ll3d", "x");                      // another file's
   dir.write(".plan.DAT.corto", "x");                       // not a temporary file's name
-  StagedWrite live;
-  ASSERT_TRUE(live.write(dir.file("plan.DAT"), "live", nullptr));
   const std::vector<std::string> withLive = Entries(dir.path());
   ASSERT_EQ(withLive.size(), 6u);
 
@@ -260,9 +262,13 @@ TEST(Files, ACheckedReadRefusesWhatIsNoFileAndWhatIsTooLarge) {
     SCOPED_TRACE(c.name);
     const FileRead read = readFileChecked(dir.file(c.name), 1000);
     EXPECT_EQ(read.status, c.status);
-    if (c.status == ReadStatus::TooLarge || c.status == ReadStatus::Read) EXPECT_EQ(read.size, c.size);
+    if (c.status == ReadStatus::TooLarge || c.status == ReadStatus::Read) {
+      EXPECT_EQ(read.size, c.size);
+    }
     EXPECT_EQ(read.bytes.size(), c.status == ReadStatus::Read ? 1000u : 0u);
-    if (c.status == ReadStatus::CannotOpen) EXPECT_EQ(read.reason, std::strerror(ENOENT));
+    if (c.status == ReadStatus::CannotOpen) {
+      EXPECT_EQ(read.reason, std::strerror(ENOENT));
+    }
     EXPECT_EQ(readWholeFile(dir.file(c.name)).has_value(), c.status == ReadStatus::Read || c.status == ReadStatus::TooLarge);
   }
   EXPECT_FALSE(fifo.released());

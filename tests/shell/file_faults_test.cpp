@@ -193,7 +193,9 @@ TEST(ReadFaults, WhatCannotBeADocumentIsRefusedBeforeItIsRead) {
       fifo = std::make_unique<testsupport::FifoGuard>(dir.file(c.refused));
     }
     if (kind == "folder" || kind == "folder-texts") std::filesystem::create_directory(dir.file(c.refused));
-    if (kind == "zero") ASSERT_EQ(symlink("/dev/zero", dir.file(c.refused).c_str()), 0);
+    if (kind == "zero") {
+      ASSERT_EQ(symlink("/dev/zero", dir.file(c.refused).c_str()), 0);
+    }
     if (kind == "large") SparseFile(dir.file(c.refused), shell::TamMaximoDocumento + 1);
     if (kind == "large-solution") SparseFile(dir.file(c.refused), shell::TamMaximoSolucionAntigua + 1);
     const std::string archivo = shell::ArchivoActual;
@@ -203,7 +205,9 @@ TEST(ReadFaults, WhatCannotBeADocumentIsRefusedBeforeItIsRead) {
     const int read = legacy ? shell::LeerSolucionAntigua(dir.file(c.file).c_str(), &motivo)
                             : shell::LeerHorario(dir.file(c.file).c_str(), &motivo);
     EXPECT_EQ(read, 0);
-    if (fifo) EXPECT_FALSE(fifo->released()) << "the reader waited on the FIFO";
+    if (fifo) {
+      EXPECT_FALSE(fifo->released()) << "the reader waited on the FIFO";
+    }
     ASSERT_EQ(ui->boxes.size(), 1u);
     const std::string text = platform::cp1252ToUtf8(ui->boxes[0].text);
     const std::string named = dir.file(c.refused);

@@ -120,7 +120,9 @@ TEST(TraducirTexto, ALanguageFileThatIsNoFileOrTooLargeIsSaidAndTheDefaultsServe
     AbrirArchivoIdioma();
     char buffer[20] = "";
     EXPECT_EQ(TraducirTexto("SLunes", "Lunes", buffer), "Lunes");
-    if (fifo) EXPECT_FALSE(fifo->released()) << "the language file was waited on";
+    if (fifo) {
+      EXPECT_FALSE(fifo->released()) << "the language file was waited on";
+    }
     ASSERT_EQ(ui->boxes.size(), 1u);
     const std::string text = platform::cp1252ToUtf8(ui->boxes[0].text);
     EXPECT_EQ(text.rfind(std::string(kind) == "large" ? "El archivo " + ruta + " es demasiado grande ("
