@@ -202,8 +202,8 @@ void TFormCambioIdioma2::AplicarIdioma() {
 void TFormCambioIdioma2::BSalirClick() {
   platform::ui().setBusyCursor(true);
   AplicarIdioma();
-  GuardarConfiguracion(1);
-  if (HorarioCargado) GuardarConfiguracion(2);
+  GuardarConfiguracionAvisando(1);
+  if (HorarioCargado) GuardarConfiguracionAvisando(2);
   platform::ui().setBusyCursor(false);
   done(ResultadoCancelar);
 }

@@ -39,6 +39,7 @@
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/codepage.h"
+#include "platform/core/dbf_format.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
@@ -621,8 +622,11 @@ void TMainForm::CrearTablasTrabajo() {
   try {
     database::CrearTablasTrabajo();
   } catch (const std::exception& e) {
+    // At start-up the message names the start folder: of a table that
+    // could not be written it takes the system's reason alone.
+    const auto* escritura = dynamic_cast<const platform::DbfWriteError*>(&e);
     if (arrancando_)
-      fallo_ = e.what();
+      fallo_ = escritura ? escritura->failure().reason : e.what();
     else
       MostrarAtencion(TextoExcepcion(std::current_exception()));
   }
@@ -653,7 +657,7 @@ void TMainForm::MostrarConfiguracion() {
   MReorganizarAutomat->setChecked(ReorganizacionAutomatica != 0);
 }
 
-void TMainForm::GuardarConfiguracion(int modo) { shell::GuardarConfiguracion(modo); }
+void TMainForm::GuardarConfiguracion(int modo) { shell::GuardarConfiguracionAvisando(modo); }
 
 QLabel* TMainForm::PanelEstado(int panel) const {
   return panel >= 0 && panel < panelesEstado_.size() ? panelesEstado_[panel] : nullptr;

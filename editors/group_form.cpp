@@ -244,19 +244,7 @@ void TFormAnadirGrupo::CrearComponentes() {
 
 bool TFormAnadirGrupo::CargarPlantillaElegida(const std::string& nombre) {
   database::TDataMod& m = Modulo();
-  bool abierta = false;
-  if (!nombre.empty()) {
-    try {
-      abierta = AbrirPlantilla(m, nombre);
-    } catch (const platform::DbfError&) {
-      abierta = false;
-    }
-    if (!abierta) {
-      const char* defecto = "No se puede abrir la plantilla %s: faltan sus tablas o están dañadas.";
-      shell::MostrarAtencion(shell::FormatearTexto(shell::TraducirTexto("SNoAbrePlantilla", defecto), defecto,
-                                                   {platform::utf8ToCp1252(nombre)}));
-    }
-  }
+  const bool abierta = AbrirPlantillaElegida(m, nombre);
   cbPlantillas->setCurrentIndex(cbPlantillas->findText(QString::fromStdString(nombre)));
   cargando_ = true;
   QString nivcur;

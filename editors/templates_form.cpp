@@ -274,19 +274,7 @@ void TMarcoPlanti::FormCreate() {
 
 bool TMarcoPlanti::AbrirPlantilla(const std::string& nombre) {
   database::TDataMod& m = Modulo();
-  bool abierta = false;
-  if (!nombre.empty()) {
-    try {
-      abierta = editors::AbrirPlantilla(m, nombre);
-    } catch (const platform::DbfError&) {
-      abierta = false;
-    }
-    if (!abierta) {
-      const char* defecto = "No se puede abrir la plantilla %s: faltan sus tablas o están dañadas.";
-      shell::MostrarAtencion(shell::FormatearTexto(shell::TraducirTexto("SNoAbrePlantilla", defecto), defecto,
-                                                   {platform::utf8ToCp1252(nombre)}));
-    }
-  }
+  const bool abierta = editors::AbrirPlantillaElegida(m, nombre);
   abierta_ = abierta ? nombre : std::string();
   const int i = cbPlantillas->findText(QString::fromStdString(nombre));
   cbPlantillas->setCurrentIndex(i);

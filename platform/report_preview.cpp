@@ -150,7 +150,8 @@ void ReportPreview::exportReport() {
   } else if (platform::exportReport(report_.document(), *format, path, &error)) {
     return;
   }
-  ui().messageBox(toCp1252(QStringLiteral("No se pudo exportar el informe: %1").arg(error)), "Error",
+  // The program's sentence first, naming the file; the system's reason after it.
+  ui().messageBox(toCp1252(QStringLiteral("No se pudo exportar el informe a %1.\n(%2)").arg(path, error)), "Error",
                   MessageIcon::Error, Buttons::Ok);
 }
 

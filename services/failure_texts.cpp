@@ -3,14 +3,66 @@
 #include <new>
 
 #include "platform/core/codepage.h"
+#include "platform/core/dbf_format.h"
 #include "services/translation.h"
 
 namespace shell {
+
+std::string TextoFalloEscritura(const platform::WriteFailure& fallo) {
+  const std::string ruta = platform::utf8ToCp1252(fallo.path);
+  std::string texto;
+  switch (fallo.stage) {
+    case platform::WriteFailure::Stage::Create:
+      texto = TextoDeMensaje("SImposibleAbrir", "Imposible abrir archivo.") + "\n" + ruta;
+      break;
+    case platform::WriteFailure::Stage::ReadOnly: {
+      const char* defecto = "El archivo %s es de solo lectura: no se ha cambiado.";
+      texto = FormatearTexto(TraducirTexto("SArchivoSoloLectura", defecto), defecto, {ruta});
+      break;
+    }
+    default: {
+      const char* defecto = "No se ha podido guardar el archivo %s; si ya existía, sigue como estaba.";
+      texto = FormatearTexto(TraducirTexto("SImposibleGuardar", defecto), defecto, {ruta});
+      break;
+    }
+  }
+  if (!fallo.reason.empty()) texto += "\n(" + platform::utf8ToCp1252(fallo.reason) + ")";
+  return texto;
+}
+
+void AvisarFalloEscritura(const platform::WriteFailure& fallo) { MostrarAtencion(TextoFalloEscritura(fallo)); }
+
+namespace {
+
+// A size for a message: bytes below a megabyte, else whole megabytes,
+// rounded up or down.
+std::string TextoTamano(uint64_t bytes, bool haciaArriba) {
+  constexpr uint64_t Mega = 1000 * 1000;
+  if (bytes < Mega) return std::to_string(bytes) + " bytes";
+  return std::to_string(haciaArriba ? (bytes + Mega - 1) / Mega : bytes / Mega) + " MB";
+}
+
+}  // namespace
+
+std::string TextoArchivoNoLeido(const std::string& ruta, const platform::FileRead& leido, uint64_t limite) {
+  const std::string nombre = platform::utf8ToCp1252(ruta);
+  if (leido.status == platform::ReadStatus::TooLarge) {
+    const char* defecto = "El archivo %s es demasiado grande (%s; como máximo %s): no se ha leído.";
+    return FormatearTexto(TraducirTexto("SArchivoDemasiadoGrande", defecto), defecto,
+                          {nombre, TextoTamano(leido.size, true), TextoTamano(limite, false)});
+  }
+  const char* defecto = "%s no es un archivo, sino una carpeta, un dispositivo o una tubería: no se ha leído.";
+  return FormatearTexto(TraducirTexto("SNoEsArchivo", defecto), defecto, {nombre});
+}
 
 std::string TextoExcepcion(std::exception_ptr error) {
   std::string motivo;
   try {
     std::rethrow_exception(error);
+  } catch (const platform::DbfWriteError& e) {
+    return TextoFalloEscritura(e.failure());
+  } catch (const platform::DbfReadError& e) {
+    return TextoArchivoNoLeido(e.path(), e.read(), e.limit());
   } catch (const std::bad_alloc&) {
     return TraducirTexto("SMemoriaInsuf", "MEMORIA INSUFICIENTE ");
   } catch (const std::exception& e) {

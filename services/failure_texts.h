@@ -1,15 +1,37 @@
 #pragma once
 // The messages of what went wrong outside the program's own checks: a
-// command that an exception ended, and a start folder the program cannot
-// work in. Spanish first, then the system's reason; translated by key.
-// Texts in code page 1252.
+// file that could not be written, a file refused for what it is, a command
+// that an exception ended, and a start folder the program cannot work in.
+// The program's sentence first, then the system's reason; translated by
+// key. Texts in code page 1252.
 
+#include <cstdint>
 #include <exception>
 #include <string>
 
+#include "platform/core/files.h"
+
 namespace shell {
 
-// The message of a command that error ended before it was done.
+// The message of a file that could not be written: a sentence in the
+// program's language that names the file and what became of it, then the
+// system's reason in brackets. A file that could not be created is
+// SImposibleAbrir with the path, a read-only file SArchivoSoloLectura, a
+// failure while writing (a full disk) SImposibleGuardar, which says that a
+// file that was there stays as it was.
+std::string TextoFalloEscritura(const platform::WriteFailure& fallo);
+// ...shown in an attention box.
+void AvisarFalloEscritura(const platform::WriteFailure& fallo);
+
+// The message of a file that was not read for what it is rather than for
+// what it holds (platform::readFileChecked): no regular file but a folder,
+// a device or a FIFO (SNoEsArchivo), or larger than limite bytes
+// (SArchivoDemasiadoGrande, with both sizes).
+std::string TextoArchivoNoLeido(const std::string& ruta, const platform::FileRead& leido, uint64_t limite);
+
+// The message of a command that error ended before it was done: a table
+// that could not be written or was refused for what it is by the texts
+// above, any other failure by SOperacionNoCompletada with its reason.
 std::string TextoExcepcion(std::exception_ptr error);
 
 // The message of a start folder (carpeta, a UTF-8 path) in which the

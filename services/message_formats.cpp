@@ -23,6 +23,8 @@ constexpr TFormatoMensaje Formatos[] = {
      "(quizá lo ha guardado otro programa). ¿Sobrescribirlo?\n"
      "Sí: sobrescribirlo y perder esos cambios.\nNo: guardar este horario con otro nombre.\n"
      "Cancelar: no guardar."},
+    {"SArchivoDemasiadoGrande", "El archivo %s es demasiado grande (%s; como máximo %s): no se ha leído."},
+    {"SArchivoSoloLectura", "El archivo %s es de solo lectura: no se ha cambiado."},
     {"SAsigMismaAulaDistProf",
      "Revise la conexión nº %d. Asigs.en conexión tienen igual aula y distinto profesor. Línea nº %d."},
     {"SAsigXSinAula", "La asignatura %s %s %s no tiene aula:\n"},
@@ -146,6 +148,7 @@ constexpr TFormatoMensaje Formatos[] = {
     {"SImportarNoNumero", "Tabla %s, fila %d: el campo %s no es un número (%s)."},
     {"SImportarPatronLargo", "Tabla %s, fila %d: el campo %s vale %s; una línea admite %d sesiones como máximo."},
     {"SImportarVacio", "Tabla %s, fila %d: el campo %s está vacío."},
+    {"SImposibleGuardar", "No se ha podido guardar el archivo %s; si ya existía, sigue como estaba."},
     {"SLeerCoincideGrupo", "coincide con otra sesión del grupo %s"},
     {"SLeerCoincideProfesor", "coincide con otra sesión del profesor %s"},
     {"SLeerQuitadas", "Estas sesiones coincidían con otras en el archivo y quedan sin colocar:%s"},
@@ -163,6 +166,7 @@ constexpr TFormatoMensaje Formatos[] = {
     {"SNoCopiaDepart", "No se ha podido copiar el archivo %s."},
     {"SNoCopiaPlantilla", "No se han podido copiar en la plantilla estos archivos: %s"},
     {"SNoCreaPlantilla", "No se ha podido crear la carpeta de la plantilla %s."},
+    {"SNoEsArchivo", "%s no es un archivo, sino una carpeta, un dispositivo o una tubería: no se ha leído."},
     {"SNoEsEntero", "'%s' no es un valor entero válido"},
     {"SNoPrefAsig", "No se cumplen pref (%s) de la asignatura %s"},
     {"SNoPrefAula", "No se cumplen pref (%s) del aula %s"},

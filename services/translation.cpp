@@ -9,6 +9,7 @@
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
+#include "services/failure_texts.h"
 
 namespace shell {
 
@@ -90,7 +91,17 @@ std::string CodigoIdioma(const std::string& idioma) {
 
 platform::IniFile* ArchivoIdioma() { return archivo().get(); }
 
-void AbrirArchivoIdioma() { archivo() = std::make_unique<platform::IniFile>(RutaArchivoIdioma()); }
+void AbrirArchivoIdioma() {
+  const std::string ruta = RutaArchivoIdioma();
+  // A language file that is no file, or too large to be one, is said; the
+  // built-in texts serve in its place.
+  const platform::FileRead revisado = platform::checkFileBeforeReading(ruta, platform::maxIniFileBytes);
+  if (revisado.status == platform::ReadStatus::NotAFile || revisado.status == platform::ReadStatus::TooLarge) {
+    archivo().reset();
+    MostrarAtencion(TextoArchivoNoLeido(ruta, revisado, platform::maxIniFileBytes));
+  }
+  archivo() = std::make_unique<platform::IniFile>(ruta);
+}
 
 void CerrarArchivoIdioma() { archivo().reset(); }
 
@@ -342,7 +353,7 @@ void AvisarTextosNoGuardados(const platform::IniFile& archivo) {
     MostrarAtencion(TextoDeMensaje("STextoSaltoLinea",
                                    "Un texto contiene un salto de línea: no se ha guardado ningún cambio."));
   else
-    MostrarAtencion(archivo.lastError());
+    AvisarFalloEscritura(archivo.lastFailure());
 }
 
 void MemoriaInsuficiente(const char* donde) {

@@ -134,7 +134,8 @@ int PreguntarSiNoCancelar(const std::string& texto);
 
 // The box for texts the language file did not take: a text holding a line
 // break is the user's input and is refused in the user's language; any other
-// failure gives the file's own reason.
+// failure is a file that could not be written (AvisarFalloEscritura,
+// services/failure_texts.h).
 void AvisarTextosNoGuardados(const platform::IniFile& archivo);
 
 // The shared out-of-memory warning: SMemoriaInsuf followed by donde.

@@ -7,7 +7,9 @@
 #include <algorithm>
 
 #include "platform/core/codepage.h"
+#include "platform/core/dbf_format.h"
 #include "platform/core/files.h"
+#include "services/failure_texts.h"
 
 namespace converters {
 
@@ -339,12 +341,22 @@ std::string RecortarTexto(std::string_view texto) {
 }
 
 bool DocumentoXML::Cargar(const std::string& ruta, std::string* error) {
-  const auto bytes = platform::readWholeFile(ruta);
-  if (!bytes) {
-    if (error) *error = "No se puede leer el archivo " + platform::utf8ToCp1252(ruta);
+  // What the user chose is looked at before it is read: a folder, a FIFO
+  // (which would keep the converter waiting) or a device is refused, and so
+  // is a file larger than the exchange tables it becomes may be, each held
+  // to platform::maxTableFileBytes.
+  platform::FileRead leido = platform::readFileChecked(ruta, platform::maxTableFileBytes);
+  if (leido.status == platform::ReadStatus::NotAFile || leido.status == platform::ReadStatus::TooLarge) {
+    if (error) *error = shell::TextoArchivoNoLeido(ruta, leido, platform::maxTableFileBytes);
     return false;
   }
-  return CargarTexto(*bytes, error);
+  if (leido.status != platform::ReadStatus::Read) {
+    if (error)
+      *error = "No se puede leer el archivo " + platform::utf8ToCp1252(ruta) + "\n(" +
+               platform::utf8ToCp1252(leido.reason) + ")";
+    return false;
+  }
+  return CargarTexto(leido.bytes, error);
 }
 
 bool DocumentoXML::CargarTexto(std::string_view bytes, std::string* error) {

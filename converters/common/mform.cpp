@@ -148,7 +148,8 @@ void TMForm::FormClose() {
   const int respuesta = ResultadoTransformador == 0 ? kResultadoSinConvertir : ResultadoTransformador;
   platform::IniFile ini(ArchivoIniTransformador());
   if (!ini.writeInteger("Transformadores", "Transformado", respuesta))
-    MostrarMensaje(ini.lastError());
+    MostrarMensajeUtf8("No se ha podido escribir la respuesta para el programa principal en " +
+                       ini.lastFailure().path + ".\n(" + ini.lastError() + ")");
 }
 
 void TMForm::BExportarClick() {

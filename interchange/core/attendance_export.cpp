@@ -12,6 +12,7 @@
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
+#include "services/failure_texts.h"
 #include "services/translation.h"
 
 namespace interchange {
@@ -212,12 +213,11 @@ ResultadoAsistencia ExportacionAsistencia(const TDatosAsistencia& datos, const T
   ui.setBusyCursor(true);
   int contados = 0;
   const std::string xml = XmlAsistencia(datos, ajustes.ClaveProfesores, &contados);
-  std::string motivo;
-  const bool escrito = platform::writeFileAtomically(ruta, xml, &motivo);
+  platform::WriteFailure fallo;
+  const bool escrito = platform::writeFileAtomically(ruta, xml, &fallo);
   ui.setBusyCursor(false);
   if (!escrito) {
-    shell::MostrarAtencion(shell::TextoDeMensaje("SImposibleAbrir", "Imposible abrir archivo.") + "\n" +
-                           platform::utf8ToCp1252(ruta) + "\n" + platform::utf8ToCp1252(motivo));
+    shell::AvisarFalloEscritura(fallo);
     return ResultadoAsistencia::Fallida;
   }
 

@@ -10,6 +10,7 @@
 #include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
 #include "platform/core/zip_archive.h"
+#include "services/failure_texts.h"
 #include "services/translation.h"
 #include "shell/core/document_file.h"
 #include "shell/core/settings_file.h"
@@ -140,7 +141,7 @@ namespace {
 
 void NoSePuedeEscribir(const std::string& ruta, const std::string& motivo) {
   shell::MostrarAtencion(shell::TextoDeMensaje("SImposibleAbrir", "Imposible abrir archivo.") + "\n" +
-                         platform::utf8ToCp1252(ruta) + "\n" + platform::utf8ToCp1252(motivo));
+                         platform::utf8ToCp1252(ruta) + "\n(" + platform::utf8ToCp1252(motivo) + ")");
 }
 
 }  // namespace
@@ -158,15 +159,17 @@ bool PrepararArchivoNube(const std::string& nombre) {
   // recent files belong to the document's own file and stay as they are.
   const std::string imagen = shell::ImagenDocumento();
   const bool legible = shell::DocumentoLegible(imagen, motivo);
-  const bool escrito = legible && platform::writeFileAtomically(dat, imagen, &motivo) &&
-                       platform::writeFileAtomically(cfg, shell::ImagenConfiguracion(2), &motivo);
+  // The copy and its settings file are written together: both or neither.
+  platform::WriteFailure fallo;
+  const std::string configuracion = shell::ImagenConfiguracion(2);
+  const bool escrito = legible && platform::writeFilesTogether({{dat, imagen}, {cfg, configuracion}}, &fallo);
   ui.setBusyCursor(false);
   if (!legible) {
     shell::AvisarDocumentoIlegible(motivo);
     return false;
   }
   if (!escrito) {
-    NoSePuedeEscribir(dat, motivo);
+    shell::AvisarFalloEscritura(fallo);
     return false;
   }
   std::filesystem::remove(zip, ec);

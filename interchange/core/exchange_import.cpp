@@ -54,7 +54,7 @@ std::string HoraConDosCifras(const std::string& hora) {
 // Walks every row of a table of origen; nothing when the file is missing.
 template <typename F>
 bool RecorrerTabla(platform::DbfDatabase& origen, const char* tabla, F&& fila) {
-  if (!origen.tableExists(tabla)) return false;
+  if (!TablaPresente(origen, tabla)) return false;
   LeerTabla(tabla, [&] {
     ComprobarFilasTabla(origen, tabla);
     platform::DbfCursor c(origen, tabla);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "model/records.h"
 #include "model/time_grid.h"
@@ -10,6 +11,7 @@
 #include "platform/core/dbf_table.h"
 #include "platform/core/files.h"
 #include "platform/core/numbers.h"
+#include "services/failure_texts.h"
 #include "services/translation.h"
 
 namespace interchange {
@@ -65,9 +67,19 @@ void ComprobarCapacidad(size_t filas, size_t maximo, const char* tabla) {
       {std::string(tabla), static_cast<long long>(filas), static_cast<long long>(maximo)}));
 }
 
+bool TablaPresente(const platform::DbfDatabase& origen, const char* tabla) {
+  std::error_code ec;
+  return std::filesystem::exists(origen.pathOf(tabla), ec);
+}
+
 void ComprobarFilasTabla(platform::DbfDatabase& origen, const char* tabla) {
-  const std::optional<std::string> bytes = platform::readWholeFile(origen.pathOf(tabla));
-  if (!bytes) throw platform::DbfError("cannot read " + origen.pathOf(tabla));
+  const std::string ruta = origen.pathOf(tabla);
+  platform::FileRead leido = platform::readFileChecked(ruta, platform::maxTableFileBytes);
+  if (leido.status == platform::ReadStatus::NotAFile || leido.status == platform::ReadStatus::TooLarge)
+    throw platform::DbfReadError("table " + platform::fileNameOf(ruta) + " refused", ruta, std::move(leido),
+                                 platform::maxTableFileBytes);
+  if (leido.status != platform::ReadStatus::Read) throw platform::DbfError("cannot read " + ruta);
+  const std::optional<std::string> bytes = std::move(leido.bytes);
   const platform::DbfHeader h = platform::parseDbfHeader(*bytes);
   const uint64_t fin = static_cast<uint64_t>(h.headerLength) + static_cast<uint64_t>(h.recordCount) * h.recordLength;
   uint64_t sobra = bytes->size() - fin;
@@ -177,6 +189,10 @@ std::string TextoNumero(double numero) {
 }
 
 void RechazarErrorTabla(const char* nombreTabla, const std::exception& error) {
+  // A table that is no file, or too large to be one the program takes, is
+  // refused for what it is, with the file named.
+  if (const auto* leido = dynamic_cast<const platform::DbfReadError*>(&error))
+    throw TImportacionRechazada(shell::TextoArchivoNoLeido(leido->path(), leido->read(), leido->limit()));
   throw TImportacionRechazada(shell::FormatearTexto(
       shell::TraducirTexto("SImportarErrorTabla", "No se puede leer la tabla %s: %s"),
       "No se puede leer la tabla %s: %s", {std::string(nombreTabla), std::string(error.what())}));

@@ -47,6 +47,11 @@ void EscribirTablasTrabajo(platform::DbfDatabase& destino, const std::vector<TTa
 // The empty availability grid: 200 characters ".".
 const std::string& CuadroVacio();
 
+// Whether the folder of origen holds something under the table's name,
+// whatever it is: a table that is no file (a folder, a FIFO) is refused
+// when it is read, never taken for a missing one.
+bool TablaPresente(const platform::DbfDatabase& origen, const char* tabla);
+
 // Refuses a table with more rows than the model holds for it.
 void ComprobarCapacidad(size_t filas, size_t maximo, const char* tabla);
 

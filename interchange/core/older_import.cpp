@@ -19,7 +19,7 @@ namespace {
 template <typename F>
 void Planear(platform::DbfDatabase& origen, const char* fuente, const char* destino, size_t maximo,
              std::vector<TTablaTrabajo>& plan, F&& fila) {
-  if (!origen.tableExists(fuente)) return;
+  if (!TablaPresente(origen, fuente)) return;
   TTablaTrabajo t{destino, {}};
   LeerTabla(fuente, [&] {
     ComprobarFilasTabla(origen, fuente);

@@ -50,6 +50,16 @@ void NoAbre(const std::string& ruta) {
                          platform::utf8ToCp1252(ruta) + ")");
 }
 
+// A document the user chose, read with the checks that need none of its
+// bytes (a regular file no larger than any document); a refusal is said.
+std::optional<std::string> LeerElegido(const std::string& ruta) {
+  shell::TResultadoLectura resultado = shell::TResultadoLectura::NoAbre;
+  std::string motivo;
+  std::optional<std::string> datos = shell::LeerArchivoDocumento(ruta, resultado, motivo);
+  if (!datos) shell::MostrarRechazo(resultado, motivo, ruta);
+  return datos;
+}
+
 void Incompatible(const std::string& detalle) {
   MostrarRechazo("SArchivNoComp", "Archivo incompatible.", detalle);
 }
@@ -197,7 +207,9 @@ TFusionHorarios::TFusionHorarios() {
 // Page 2: the probe and the combined day.
 
 int TFusionHorarios::LeerCabeceraHorario(const std::string& ruta, int n, int& horas) {
-  return LeerCabeceraHorario(platform::readWholeFile(ruta), ruta, n, horas);
+  horas = 0;
+  const std::optional<std::string> datos = LeerElegido(ruta);
+  return datos ? LeerCabeceraHorario(datos, ruta, n, horas) : 0;
 }
 
 int TFusionHorarios::LeerCabeceraHorario(const std::optional<std::string>& datos, const std::string& ruta, int n,
@@ -250,7 +262,11 @@ void TFusionHorarios::CalcularCombinado() {
 // Page 3: the merge.
 
 int TFusionHorarios::FundirHorarios(const std::string& ruta1, const std::string& ruta2) {
-  return FundirImagenes(platform::readWholeFile(ruta1), platform::readWholeFile(ruta2), ruta1, ruta2);
+  // Each file says why it is refused before anything changes.
+  const std::optional<std::string> datos1 = LeerElegido(ruta1);
+  const std::optional<std::string> datos2 = LeerElegido(ruta2);
+  if (!datos1 || !datos2) return 0;
+  return FundirImagenes(datos1, datos2, ruta1, ruta2);
 }
 
 bool TFusionHorarios::LeerArchivo(const std::optional<std::string>& datos, const std::string& ruta, int n,

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/files.h"
+
 namespace platform {
 
 // Every failure of the table layer: a bad file, a missing table, a value
@@ -21,6 +23,43 @@ namespace platform {
 class DbfError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// The largest table or memo file the table layer reads: a table is held in
+// memory whole, and the largest the program writes at its tables'
+// capacities (20,000 sessions or 10,000 lines, records of at most a few
+// hundred bytes) stays far below 64 MB, as do the exchange tables of a
+// school. A larger file, and one that is no regular file (a folder, a FIFO,
+// a device), is refused before it is read (DbfReadError).
+inline constexpr uint64_t maxTableFileBytes = 256ull << 20;
+
+// A table or memo file refused before it was read: the file, what it was
+// found to be (read().status NotAFile or TooLarge, read().size) and the
+// limit it was held to.
+class DbfReadError : public DbfError {
+ public:
+  DbfReadError(const std::string& what, std::string path, FileRead read, uint64_t limit)
+      : DbfError(what), path_(std::move(path)), read_(std::move(read)), limit_(limit) {}
+  const std::string& path() const { return path_; }
+  const FileRead& read() const { return read_; }
+  uint64_t limit() const { return limit_; }
+
+ private:
+  std::string path_;
+  FileRead read_;
+  uint64_t limit_;
+};
+
+// A table or memo file that could not be written (a full disk, a read-only
+// folder): the file, the step and the system's reason, for a message in the
+// program's language. The file on disk is as it was before the write.
+class DbfWriteError : public DbfError {
+ public:
+  DbfWriteError(const std::string& what, WriteFailure failure) : DbfError(what), failure_(std::move(failure)) {}
+  const WriteFailure& failure() const { return failure_; }
+
+ private:
+  WriteFailure failure_;
 };
 
 enum class DbfLevel {

@@ -94,8 +94,16 @@ void removeSiblings(const std::string& path, std::string_view ext, const std::st
 
 std::string shortName(const std::string& path) { return fileNameOf(path); }
 
-// The first limit bytes of a file (all of it by default) in one read.
+// The first limit bytes of a file (all of it by default) in one read;
+// nothing when it cannot be opened. A file that is no regular file, or
+// larger than any table the layer takes, is refused before it is opened.
 std::optional<std::string> readFile(const std::string& path, size_t limit = SIZE_MAX) {
+  FileRead check = checkFileBeforeReading(path, maxTableFileBytes);
+  if (check.status == ReadStatus::CannotOpen) return std::nullopt;
+  if (check.status == ReadStatus::NotAFile)
+    throw DbfReadError("table " + fileNameOf(path) + " is not a file", path, std::move(check), maxTableFileBytes);
+  if (check.status == ReadStatus::TooLarge)
+    throw DbfReadError("table " + fileNameOf(path) + " is too large", path, std::move(check), maxTableFileBytes);
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return std::nullopt;
   std::string out;
@@ -139,13 +147,17 @@ void writeTableFiles(const std::string& path, const DbfImage& image) {
   std::string dbt;
   std::string& bytes = fileScratch();
   serializeDbf(image, &dbt, bytes);
-  std::string error;
-  if (!writeFileAtomically(path, bytes, &error))
-    throw DbfError("cannot write table " + shortName(path) + ": " + error);
-  if (image.memoFieldCount() == 0) return;
+  WriteFailure failure;
+  if (image.memoFieldCount() == 0) {
+    if (!writeFileAtomically(path, bytes, &failure))
+      throw DbfWriteError("cannot write table " + shortName(path) + ": " + failure.reason, failure);
+    return;
+  }
+  // The table and its memo file are written together: a failure leaves
+  // both as they were, never a table whose memo blocks are another's.
   const std::string memoPath = joinPath(folderOf(path), siblingName(path, ".dbt"));
-  if (!writeFileAtomically(memoPath, dbt, &error))
-    throw DbfError("cannot write the memo file of " + shortName(path) + ": " + error);
+  if (!writeFilesTogether({{path, bytes}, {memoPath, dbt}}, &failure))
+    throw DbfWriteError("cannot write table " + shortName(path) + ": " + failure.reason, failure);
   // A memo file spelt otherwise (read when the table was opened) would be
   // found by readers in place of this one.
   removeSiblings(path, ".dbt", memoPath);
@@ -252,6 +264,8 @@ std::shared_ptr<DbfTableData> DbfTableData::open(const std::string& path) {
                     [](const DbfField& f) { return f.type == 'M'; }))
       dbt = readFile(sibling(path, ".dbt"));
     data = std::make_shared<DbfTableData>(path, parseDbf(*bytes, dbt ? &*dbt : nullptr));
+  } catch (const DbfReadError&) {
+    throw;
   } catch (const DbfError& e) {
     throw DbfError("table " + shortName(path) + ": " + e.what());
   }

@@ -5,12 +5,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <filesystem>
 #include <fcntl.h>
 #include <fstream>
 #include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/core/codepage.h"
 
@@ -18,24 +21,83 @@ namespace fs = std::filesystem;
 
 namespace platform {
 
-std::optional<std::string> readWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  // One read of the whole size where the stream knows it (a document may
-  // hold megabytes); the rest, if any, char by char.
-  std::string data;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size > 0) {
-    data.resize(static_cast<size_t>(size));
-    in.read(data.data(), size);
-    data.resize(static_cast<size_t>(in.gcount()));
+FileRead checkFileBeforeReading(const std::string& path, uint64_t limit) {
+  FileRead result;
+  // The kind and size are looked at before the file is opened: opening a
+  // FIFO for reading waits for a writer.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    result.status = ReadStatus::CannotOpen;
+    result.reason = std::strerror(errno);
+    return result;
   }
-  in.clear();
-  data.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return data;
+  result.size = static_cast<uint64_t>(st.st_size);
+  result.status = !S_ISREG(st.st_mode) ? ReadStatus::NotAFile
+                  : result.size > limit ? ReadStatus::TooLarge
+                                        : ReadStatus::Read;
+  return result;
+}
+
+FileRead readFileChecked(const std::string& path, uint64_t limit) {
+  FileRead result = checkFileBeforeReading(path, limit);
+  if (result.status != ReadStatus::Read) return result;
+  auto failed = [&](ReadStatus status, int code) {
+    result.status = status;
+    result.reason = std::strerror(code);
+    result.bytes.clear();
+    return result;
+  };
+  auto tooLarge = [&](uint64_t size) {
+    result.status = ReadStatus::TooLarge;
+    result.size = size;
+    result.bytes.clear();
+    return result;
+  };
+  // Non-blocking, and checked again once open: the name may have been given
+  // to something else in between.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return failed(ReadStatus::CannotOpen, errno);
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    ::close(fd);
+    result.status = ReadStatus::NotAFile;
+    return result;
+  }
+  // One byte more than the file holds, so that its end is met without
+  // growing the buffer.
+  result.bytes.resize(static_cast<size_t>(opened.st_size) + 1);
+  size_t got = 0;
+  for (;;) {
+    if (got == result.bytes.size()) {
+      // The file may have grown since: read on in steps, up to the limit.
+      if (got > limit) {
+        ::close(fd);
+        return tooLarge(got);
+      }
+      result.bytes.resize(got + 65536);
+    }
+    const ssize_t n = ::read(fd, result.bytes.data() + got, result.bytes.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int code = errno;
+      ::close(fd);
+      return failed(ReadStatus::Failed, code);
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (got > limit) return tooLarge(got);
+  result.bytes.resize(got);
+  result.size = got;
+  result.status = ReadStatus::Read;
+  return result;
+}
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+  FileRead read = readFileChecked(path);
+  if (read.status != ReadStatus::Read) return std::nullopt;
+  return std::move(read.bytes);
 }
 
 namespace {
@@ -74,13 +136,96 @@ int injectedError(const std::string& path) {
 
 bool failsAtCreation(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
-bool writeFailed(WriteFailure* failure, WriteFailure::Stage stage, int code) {
+bool writeFailed(WriteFailure* failure, const std::string& path, WriteFailure::Stage stage, int code) {
   if (failure) {
+    failure->path = path;
     failure->stage = stage;
     failure->code = code;
     failure->reason = std::strerror(code);
   }
   return false;
+}
+
+// The file a path names once every symbolic link of its last component is
+// followed (a link to a link too); a link that leads nowhere gives the path
+// where the file would be. -1 with errno when the links loop or cannot be read.
+int followLinks(const std::string& path, std::string& target) {
+  target = path;
+  for (int hops = 0;; ++hops) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+    if (hops == 40) {
+      errno = ELOOP;
+      return -1;
+    }
+    std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 0) + 256, '\0');
+    const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+    if (n < 0) return -1;
+    link.resize(static_cast<size_t>(n));
+    if (link.empty()) {
+      errno = ENOENT;
+      return -1;
+    }
+    const std::string folder = folderOf(target);
+    target = link[0] == '/' || folder.empty() ? link : joinPath(folder, link);
+  }
+}
+
+// The temporary files of a write are named after the file: "." + its name
+// + "." + six characters of mkstemp.
+bool isTemporaryOf(std::string_view entry, std::string_view name) {
+  return entry.size() == name.size() + 8 && entry[0] == '.' && entry.compare(1, name.size(), name) == 0 &&
+         entry[name.size() + 1] == '.' &&
+         std::all_of(entry.end() - 6, entry.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+// Removes the temporary files of name in folder that no write holds: a
+// write keeps its temporary file locked until it is in place, so a file
+// that can be locked was left by a write that was killed.
+void removeStaleTemporaries(const std::string& folder, const std::string& name) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> stale;
+  while (const dirent* e = ::readdir(dir))
+    if (isTemporaryOf(e->d_name, name)) stale.emplace_back(e->d_name);
+  ::closedir(dir);
+  for (const std::string& entry : stale) {
+    const std::string path = joinPath(folder, entry);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+    ::close(fd);
+  }
+}
+
+// A new temporary file for target in folder, locked for as long as it is
+// open. The lock is taken after the file exists: a file removed in between
+// as stale is made again.
+int makeTemporary(const std::string& folder, const std::string& name, std::string& temp) {
+  for (int attempt = 0;; ++attempt) {
+    temp = joinPath(folder, "." + name + ".XXXXXX");
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return -1;
+    struct stat mine {}, named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &mine) == 0 && ::stat(temp.c_str(), &named) == 0 &&
+        mine.st_ino == named.st_ino && mine.st_dev == named.st_dev)
+      return fd;
+    ::close(fd);
+    if (attempt == 5) {
+      errno = EAGAIN;
+      return -1;
+    }
+  }
+}
+
+// Makes the last renames in folder last: without it a crash soon after a
+// save could bring back the old directory entry.
+void syncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
 }
 
 }  // namespace
@@ -98,73 +243,108 @@ WriteFaultCount writeFaultCount() {
   return armed.count;
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes, WriteFailure* failure) {
-  using Stage = WriteFailure::Stage;
-  const int injected = injectedError(path);
-  if (injected && failsAtCreation(injected)) return writeFailed(failure, Stage::Create, injected);
-  std::string folder = folderOf(path);
-  if (folder.empty()) folder = ".";
-  std::string tmpl = joinPath(folder, "." + fileNameOf(path) + ".XXXXXX");
-  int fd = mkstemp(tmpl.data());
-  if (fd < 0) return writeFailed(failure, Stage::Create, errno);
+StagedWrite::~StagedWrite() { abandon(); }
 
-  // Keep the permissions of the file being replaced; a new file gets 0644
-  // less the umask, as an ordinary create would.
+void StagedWrite::abandon() {
+  if (fd_ < 0) return;
+  ::unlink(temp_.c_str());
+  ::close(fd_);
+  fd_ = -1;
+}
+
+bool StagedWrite::write(const std::string& path, std::string_view bytes, WriteFailure* failure) {
+  using Stage = WriteFailure::Stage;
+  abandon();
+  path_ = path;
+  const int injected = injectedError(path);
+  if (injected && failsAtCreation(injected)) return writeFailed(failure, path, Stage::Create, injected);
+  // Through a symbolic link the file it points to is written, and the
+  // link stays.
+  if (followLinks(path, target_) != 0) return writeFailed(failure, path, Stage::Create, errno);
+  // A file the user made read-only is not replaced (a rename would
+  // replace it, whatever its permissions).
   struct stat old {};
-  if (::stat(path.c_str(), &old) == 0) {
-    ::fchmod(fd, old.st_mode & 07777);
+  const bool exists = ::stat(target_.c_str(), &old) == 0;
+  if (exists && S_ISREG(old.st_mode)) {
+    if (::access(target_.c_str(), W_OK) != 0) return writeFailed(failure, path, Stage::ReadOnly, errno);
+    if ((old.st_mode & 0222) == 0) return writeFailed(failure, path, Stage::ReadOnly, EACCES);
+  }
+  std::string folder = folderOf(target_);
+  if (folder.empty()) folder = ".";
+  const std::string name = fileNameOf(target_);
+  removeStaleTemporaries(folder, name);
+  fd_ = makeTemporary(folder, name, temp_);
+  if (fd_ < 0) return writeFailed(failure, path, Stage::Create, errno);
+
+  // Keep the permissions of the file being replaced; a new file gets 0666
+  // less the umask, as an ordinary create would.
+  if (exists) {
+    ::fchmod(fd_, old.st_mode & 07777);
   } else {
-    mode_t mask = ::umask(0);
+    const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    ::fchmod(fd_, 0666 & ~mask);
   }
 
-  auto abandon = [&](Stage stage, int code) {
-    ::close(fd);
-    ::unlink(tmpl.c_str());
-    return writeFailed(failure, stage, code);
+  auto fail = [&](int code) {
+    abandon();
+    return writeFailed(failure, path, Stage::Write, code);
   };
   const char* p = bytes.data();
   size_t left = bytes.size();
   // An injected fault lets half the bytes land first, as a disk that fills.
   size_t untilFault = injected ? bytes.size() / 2 : bytes.size() + 1;
   while (left > 0) {
-    if (untilFault == 0) return abandon(Stage::Write, injected);
-    ssize_t n = ::write(fd, p, std::min(left, untilFault));
+    if (untilFault == 0) return fail(injected);
+    const ssize_t n = ::write(fd_, p, std::min(left, untilFault));
     if (n < 0) {
       if (errno == EINTR) continue;
-      return abandon(Stage::Write, errno);
+      return fail(errno);
     }
     p += n;
     left -= static_cast<size_t>(n);
     untilFault -= std::min(untilFault, static_cast<size_t>(n));
   }
-  if (injected) return abandon(Stage::Write, injected);
-  if (::fsync(fd) != 0) return abandon(Stage::Write, errno);
-  if (::close(fd) != 0) {
+  if (injected) return fail(injected);
+  if (::fsync(fd_) != 0) return fail(errno);
+  return true;
+}
+
+bool StagedWrite::commit(WriteFailure* failure) {
+  if (fd_ < 0) return writeFailed(failure, path_, WriteFailure::Stage::Replace, EBADF);
+  // The temporary file stays open, and locked, until it has taken the old
+  // file's place, so that no other write takes it for a stale one.
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
     const int code = errno;
-    ::unlink(tmpl.c_str());
-    return writeFailed(failure, Stage::Write, code);
+    abandon();
+    return writeFailed(failure, path_, WriteFailure::Stage::Replace, code);
   }
-  if (::rename(tmpl.c_str(), path.c_str()) != 0) {
-    const int code = errno;
-    ::unlink(tmpl.c_str());
-    return writeFailed(failure, Stage::Replace, code);
-  }
+  ::close(fd_);
+  fd_ = -1;
+  const std::string folder = folderOf(target_);
+  syncFolder(folder.empty() ? "." : folder);
+  return true;
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes, WriteFailure* failure) {
+  StagedWrite staged;
+  return staged.write(path, bytes, failure) && staged.commit(failure);
+}
+
+bool writeFilesTogether(const std::vector<std::pair<std::string, std::string_view>>& files,
+                        WriteFailure* failure) {
+  std::vector<StagedWrite> staged(files.size());
+  for (size_t i = 0; i < files.size(); ++i)
+    if (!staged[i].write(files[i].first, files[i].second, failure)) return false;
+  for (StagedWrite& s : staged)
+    if (!s.commit(failure)) return false;
   return true;
 }
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
   WriteFailure failure;
   if (writeFileAtomically(path, bytes, &failure)) return true;
-  if (error) {
-    std::string folder = folderOf(path);
-    if (folder.empty()) folder = ".";
-    *error = failure.stage == WriteFailure::Stage::Create  ? "cannot create a file in " + folder + ": "
-             : failure.stage == WriteFailure::Stage::Write ? "cannot write " + path + ": "
-                                                           : "cannot replace " + path + ": ";
-    *error += failure.reason;
-  }
+  if (error) *error = failure.reason;
   return false;
 }
 

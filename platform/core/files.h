@@ -7,32 +7,103 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
-// The whole content of a file, or nothing when it cannot be read.
+// What reading a file came to.
+enum class ReadStatus {
+  Read,        // bytes hold the whole file
+  CannotOpen,  // missing, or not readable (reason says why)
+  NotAFile,    // a folder, a FIFO, a device...: never read
+  TooLarge,    // larger than the limit: never read
+  Failed,      // a read that failed half-way (reason says why)
+};
+struct FileRead {
+  ReadStatus status = ReadStatus::CannotOpen;
+  std::string bytes;
+  uint64_t size = 0;   // the file's size (TooLarge: what was found)
+  std::string reason;  // the system's words (CannotOpen, Failed)
+};
+
+// Reads a whole file after two checks that need no byte of it: the path
+// (a link is followed) must name a regular file, and one of at most limit
+// bytes. A FIFO is refused before it is opened, so the read never waits
+// for a writer; a device (/dev/zero through a link) is never read. A file
+// that grows past the limit while it is read is TooLarge as well.
+FileRead readFileChecked(const std::string& path, uint64_t limit = UINT64_MAX);
+
+// The checks of readFileChecked alone, without reading: Read (with size)
+// when the path names a regular file of at most limit bytes, else why not.
+FileRead checkFileBeforeReading(const std::string& path, uint64_t limit = UINT64_MAX);
+
+// The whole content of a regular file (readFileChecked without a limit),
+// or nothing when it cannot be read or is no regular file.
 std::optional<std::string> readWholeFile(const std::string& path);
 
-// Why a write through writeFileAtomically failed: the step that failed and
-// the system's error.
+// Why a write through writeFileAtomically failed: the file, the step that
+// failed and the system's error.
 struct WriteFailure {
   enum class Stage {
-    Create,   // the file could not be created (missing or read-only folder)
+    Create,   // the file could not be created (a missing or read-only
+              // folder, links that loop)
+    ReadOnly,  // the file is there without write permission: not replaced
     Write,    // its bytes could not be written (a full disk)
     Replace,  // the written file could not take the old one's place
   };
+  std::string path;  // the file as the caller named it
   Stage stage = Stage::Write;
   int code = 0;        // the errno value
   std::string reason;  // the system's words for it
 };
 
 // Writes bytes to a temporary file in the same folder and renames it over
-// path only when every byte is written, flushed and closed: a failed write
-// leaves the previous file as it was. On failure returns false and, when
-// error is given, says why.
+// path only when every byte is written and flushed to the disk: a failed
+// write leaves the previous file as it was. Then the folder is flushed, so
+// that the new name lasts.
+// - Through a symbolic link the file the link points to is written (in its
+//   own folder), and the link stays.
+// - A file without write permission (one the user made read-only) is not
+//   replaced: the write fails at the ReadOnly step, even for root.
+// - The temporary file ("." + the name + "." + six characters) is locked
+//   while it is written; temporary files of the same name that no write
+//   holds, left by a write that was killed, are removed first.
+// - A new file gets 0666 less the umask; a replaced one keeps its mode.
+// On failure returns false and, when error is given, gives the system's
+// reason ("No space left on device"); callers put their own sentence first.
 bool writeFileAtomically(const std::string& path, std::string_view bytes,
                          std::string* error = nullptr);
 bool writeFileAtomically(const std::string& path, std::string_view bytes, WriteFailure* failure);
+
+// Several files written as writeFileAtomically writes one, all of them to
+// their temporary files before any takes its place: a write that fails
+// (a full disk) leaves every old file as it was. Only a rename that fails
+// once others were done can leave some files new and others old.
+bool writeFilesTogether(const std::vector<std::pair<std::string, std::string_view>>& files,
+                        WriteFailure* failure);
+
+// One file written to its temporary file (write) and put in place
+// (commit); destroyed before its commit, it removes the temporary file.
+class StagedWrite {
+ public:
+  StagedWrite() = default;
+  ~StagedWrite();
+  StagedWrite(StagedWrite&& other) noexcept
+      : path_(std::move(other.path_)), target_(std::move(other.target_)), temp_(std::move(other.temp_)),
+        fd_(std::exchange(other.fd_, -1)) {}
+  StagedWrite& operator=(StagedWrite&&) = delete;
+  StagedWrite(const StagedWrite&) = delete;
+  StagedWrite& operator=(const StagedWrite&) = delete;
+
+  bool write(const std::string& path, std::string_view bytes, WriteFailure* failure);
+  bool commit(WriteFailure* failure);
+
+ private:
+  void abandon();
+  std::string path_, target_, temp_;
+  int fd_ = -1;
+};
 
 // A seam for tests of failure paths: the writes through writeFileAtomically
 // fail as a full disk or a refused permission would make them fail. Writes

@@ -52,8 +52,9 @@ void IniFile::refresh() const {
   stampSize_ = size;
   stampInode_ = inode;
   lines_.clear();
-  auto content = time < 0 ? std::nullopt : readWholeFile(path_);
-  if (!content) return;
+  FileRead read = time < 0 ? FileRead{} : readFileChecked(path_, maxIniFileBytes);
+  if (read.status != ReadStatus::Read) return;
+  const std::optional<std::string> content = std::move(read.bytes);
   const std::string& data = *content;
   crlf_ = data.find("\r\n") != std::string::npos || data.find('\n') == std::string::npos;
   size_t start = 0;
@@ -270,7 +271,9 @@ bool IniFile::save() {
     out += l.text;
     out += eol;
   }
-  if (!writeFileAtomically(path_, out, &lastError_)) {
+  lastFailure_ = {};
+  if (!writeFileAtomically(path_, out, &lastFailure_)) {
+    lastError_ = lastFailure_.reason;
     loaded_ = false;
     return false;
   }

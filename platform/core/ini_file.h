@@ -14,7 +14,16 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/files.h"
+
 namespace platform {
+
+// The largest ini file read: the program's files (Tesaluma.ini, a language
+// file with a text for every caption and message, a few thousand lines of
+// at most 500 characters, some hundreds of kilobytes) stay far below it.
+// A larger file, or one that is no regular file (a FIFO would keep the
+// read waiting), is read as an empty file.
+inline constexpr uint64_t maxIniFileBytes = 16ull << 20;
 
 class IniFile {
  public:
@@ -49,6 +58,9 @@ class IniFile {
   bool eraseSection(const std::string& section);
 
   const std::string& lastError() const { return lastError_; }
+  // The file, step and system's reason of the last write that could not be
+  // done (empty path when none failed so).
+  const WriteFailure& lastFailure() const { return lastFailure_; }
   // Whether the last write failed because a text held a line break (the
   // caller's input), not because the file could not be written.
   bool refusedLineBreak() const { return refusedLineBreak_; }
@@ -80,6 +92,7 @@ class IniFile {
   mutable int64_t stampWrites_ = -1;
   mutable bool crlf_ = true;
   std::string lastError_;
+  WriteFailure lastFailure_;
   bool refusedLineBreak_ = false;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/files.h"
 #include "platform/core/ui_services.h"
+#include "services/failure_texts.h"
 #include "shell/core/document_reader.h"
 #include "shell/core/document_records.h"
 #include "shell/core/document_state.h"
@@ -176,19 +177,36 @@ int GuardarHorario(const char* ruta) {
                           platform::utf8ToCp1252(destino));
   ui.setBusyCursor(true);
   const std::string imagen = ImagenDocumento();
-  std::string error;
-  const bool legible = DocumentoLegible(imagen, error);
-  const bool escrito = legible && platform::writeFileAtomically(destino, imagen, &error);
+  std::string motivo;
+  const bool legible = DocumentoLegible(imagen, motivo);
+  // The document and its settings file are written together: both reach
+  // their temporary files before either takes its place, so a disk that
+  // fills up leaves both old files as they were. A copy under another path
+  // (autosave, saved state, backup) is written alone; the settings file of
+  // the document is brought up to date after it as well as it can be, and
+  // a failure there is the document's own save's to report.
+  platform::WriteFailure fallo;
+  bool escrito = false;
+  if (legible) {
+    const std::string configuracion = ArchivoActual.empty() ? std::string() : ImagenConfiguracion(2);
+    if (destino == ArchivoActual) {
+      escrito = platform::writeFilesTogether(
+          {{destino, imagen}, {RutaConfiguracionDocumento(ArchivoActual), configuracion}}, &fallo);
+    } else {
+      escrito = platform::writeFileAtomically(destino, imagen, &fallo);
+      if (escrito && !ArchivoActual.empty())
+        platform::writeFileAtomically(RutaConfiguracionDocumento(ArchivoActual), configuracion);
+    }
+  }
   ui.setStatusText(0, "");
   ui.setBusyCursor(false);
   if (!legible) {
-    AvisarDocumentoIlegible(error);
+    AvisarDocumentoIlegible(motivo);
     return 0;
   }
   if (!escrito) {
-    // The old file is intact; the document stays modified.
-    MostrarAtencion(TextoDeMensaje("SImposibleAbrir", "Imposible abrir archivo.") + "\n" +
-                    platform::utf8ToCp1252(destino) + "\n" + platform::utf8ToCp1252(error));
+    // The old files are intact; the document stays modified.
+    AvisarFalloEscritura(fallo);
     return 0;
   }
   // Only the document itself counts as saved: an autosave, a saved state
@@ -199,7 +217,6 @@ int GuardarHorario(const char* ruta) {
     SellarDocumento(destino, platform::fileStamp(destino));
     ActualizarHistoria();
   }
-  GuardarConfiguracion(2);
   return 1;
 }
 

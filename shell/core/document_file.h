@@ -43,15 +43,18 @@ extern std::function<int()> GuardarConOtroNombre;
 // temporary file renamed over the old one. Returns 1 when written, 0 when
 // not (after a message saying why; the modified flags then stay set and the
 // old file is intact): a file that cannot be written, or a model the
-// document reader would refuse (DocumentoLegible). A file named anonimo.dat is written only after the
-// user agrees. Before it writes over ArchivoActual when another program
-// wrote that file since this one read or wrote it (DocumentoCambiadoEnDisco),
-// it asks: overwrite (Yes), save under another name (No: the result is
-// GuardarConOtroNombre's), or write nothing (Cancel: 0, without a further
-// message). Writing ArchivoActual clears SolucionModificada and
-// ArchivoModificado, records the file among the recent ones and writes the
-// document's settings file; writing any other path (autosave, saved states,
-// backup copies) leaves those three as they were.
+// document reader would refuse (DocumentoLegible). A file named anonimo.dat
+// is written only after the user agrees. Before it writes over ArchivoActual
+// when another program wrote that file since this one read or wrote it
+// (DocumentoCambiadoEnDisco), it asks: overwrite (Yes), save under another
+// name (No: the result is GuardarConOtroNombre's), or write nothing (Cancel:
+// 0, without a further message). Writing ArchivoActual writes the
+// document's settings file with it (both or neither: a settings file that
+// cannot be written fails the save), clears SolucionModificada and
+// ArchivoModificado and records the file among the recent ones; writing any
+// other path (autosave, saved states, backup copies) leaves those three as
+// they were and rewrites the document's settings file after the copy when
+// it can.
 int GuardarHorario(const char* ruta);
 
 }  // namespace shell

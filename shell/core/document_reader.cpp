@@ -22,6 +22,7 @@
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
+#include "services/failure_texts.h"
 #include "shell/core/document_records.h"
 #include "shell/core/document_state.h"
 #include "shell/core/general_parameters.h"
@@ -36,9 +37,7 @@ using platform::BinaryReader;
 
 namespace {
 
-constexpr int MaxDias = 7, MaxHoras = 20;
-// A connection lays out at most 99 lines, one row each.
-constexpr int MaxFilasConexion = 99;
+constexpr int MaxDias = MaxDiasDocumento, MaxHoras = MaxHorasDocumento;
 
 using Rechazo = TRechazoLectura;
 
@@ -718,9 +717,14 @@ void AvisarSesionesQuitadas(const std::vector<std::string>& quitadas) {
   MostrarAtencion(FormatearTexto(TraducirTexto("SLeerQuitadas", defecto), defecto, {ListaAcotada(quitadas)}));
 }
 
-void MostrarRechazo(TResultadoLectura resultado, const std::string& motivo) {
+void MostrarRechazo(TResultadoLectura resultado, const std::string& motivo, const std::string& ruta) {
   if (resultado == TResultadoLectura::SinMemoria) {
     MemoriaInsuficiente("EN LEER HORARIO");
+    return;
+  }
+  if (resultado == TResultadoLectura::NoEsArchivo || resultado == TResultadoLectura::DemasiadoGrande) {
+    // The reason is the whole sentence, which names the file.
+    MostrarAtencion(platform::utf8ToCp1252(motivo.empty() ? ruta : motivo));
     return;
   }
   std::string texto = resultado == TResultadoLectura::NoAbre
@@ -728,8 +732,29 @@ void MostrarRechazo(TResultadoLectura resultado, const std::string& motivo) {
                       : resultado == TResultadoLectura::NoCabe
                           ? TextoDeMensaje("SArchivNoCabe", "Este archivo no cabe en la memoria.")
                           : TextoDeMensaje("SArchivNoComp", "Archivo incompatible.");
+  if (!ruta.empty() && resultado == TResultadoLectura::NoAbre) texto += "\n" + platform::utf8ToCp1252(ruta);
   if (!motivo.empty()) texto += "\n(" + platform::utf8ToCp1252(motivo) + ")";
   MostrarAtencion(texto);
+}
+
+std::optional<std::string> LeerArchivoDocumento(const std::string& ruta, TResultadoLectura& resultado,
+                                                std::string& motivo, uint64_t limite) {
+  platform::FileRead leido = platform::readFileChecked(ruta, limite);
+  switch (leido.status) {
+    case platform::ReadStatus::Read:
+      resultado = TResultadoLectura::Correcto;
+      return std::move(leido.bytes);
+    case platform::ReadStatus::NotAFile:
+    case platform::ReadStatus::TooLarge:
+      resultado = leido.status == platform::ReadStatus::NotAFile ? TResultadoLectura::NoEsArchivo
+                                                                  : TResultadoLectura::DemasiadoGrande;
+      motivo = platform::cp1252ToUtf8(TextoArchivoNoLeido(ruta, leido, limite));
+      return std::nullopt;
+    default:
+      resultado = TResultadoLectura::NoAbre;
+      motivo = leido.reason;
+      return std::nullopt;
+  }
 }
 
 namespace {
@@ -744,15 +769,26 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
   // counts as changed, and its next save asks first.
   const std::optional<platform::FileStamp> sello = platform::fileStamp(ruta);
   try {
-    if (auto bytes = platform::readWholeFile(ruta)) {
+    std::optional<std::string> bytes = LeerArchivoDocumento(ruta, resultado, porque);
+    if (bytes) {
       std::string vom = platform::fileNameOf(ruta);
       if (const auto punto = vom.rfind('.'); punto != std::string::npos) vom.erase(punto);
       const std::string carpeta = platform::folderOf(ruta).empty() ? "." : platform::folderOf(ruta);
-      if (const auto comentarios = platform::readWholeFile(platform::findCompanionFile(carpeta, vom, ".VOM")))
-        doc.comentariosAntiguos = LeerComentariosAntiguos(*comentarios);
-      ui.setStatusText(0, TraducirTexto("STrabajando", " - Trabajando . . .") + ": " + platform::utf8ToCp1252(ruta));
-      ui.setBusyCursor(true);
-      resultado = AnalizarDocumento(*bytes, doc, porque);
+      const std::string rutaVom = platform::findCompanionFile(carpeta, vom, ".VOM");
+      const std::optional<std::string> comentarios =
+          LeerArchivoDocumento(rutaVom, resultado, porque, TamMaximoComentariosAntiguos);
+      if (comentarios) doc.comentariosAntiguos = LeerComentariosAntiguos(*comentarios);
+      // A comments file that is not there (or cannot be read) is left out;
+      // one that is no file, or too large to be one, refuses the document.
+      if (resultado == TResultadoLectura::NoAbre) {
+        resultado = TResultadoLectura::Correcto;
+        porque.clear();
+      }
+      if (resultado == TResultadoLectura::Correcto) {
+        ui.setStatusText(0, TraducirTexto("STrabajando", " - Trabajando . . .") + ": " + platform::utf8ToCp1252(ruta));
+        ui.setBusyCursor(true);
+        resultado = AnalizarDocumento(*bytes, doc, porque);
+      }
     }
   } catch (const std::bad_alloc&) {
     // A file too large to hold is refused like any other: nothing changed yet.
@@ -763,7 +799,7 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
   ui.setBusyCursor(false);
   if (resultado != TResultadoLectura::Correcto) {
     if (motivo) *motivo = porque;
-    MostrarRechazo(resultado, porque);
+    MostrarRechazo(resultado, porque, ruta);
     return false;
   }
   // The tables exist from start-up on; a reader run before that makes them.

@@ -11,14 +11,41 @@
 // document as they were.
 
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/records.h"
+#include "shell/core/document_records.h"
 
 namespace shell {
+
+// The limits of the format that the reader holds a document to: days and
+// hours of the grid, and the lines one connection lays out (one row each).
+inline constexpr int MaxDiasDocumento = 7, MaxHorasDocumento = 20;
+inline constexpr int MaxFilasConexion = 99;
+
+// The largest document the format holds, in bytes: the text header with
+// thirty numbers of eleven characters ("-2147483648"), every table at its
+// capacity (versions "H" to "Q" store smaller records; the legacy versions
+// smaller still), and every connection's grid at the reader's limit:
+// rows + 1 = 100 rows (99 lines and the summary row) of cols + 1 = 281
+// cells (the widest week, 7 days x 20 hours x 2 halves, and one cell more).
+// That is 685,966,774 bytes (about 686 MB), 674,400,000 of them connection
+// grids. The readers refuse a larger file before they read a byte of it.
+inline constexpr uint64_t TamMaximoDocumento =
+    13 + 30 * 12 + 1 + uint64_t{model::MaxNombresAsig} * TamNombreAsig +
+    uint64_t{model::MaxGrupos + model::MaxProfesores + model::MaxAulas} * TamRecurso +
+    uint64_t{model::MaxLineasAsig} * TamLineaAsig + uint64_t{model::MaxAsigProf} * TamAsigProf +
+    uint64_t{model::MaxAsigDepart} * TamAsigDepart + uint64_t{model::MaxConexiones} * TamConexion +
+    uint64_t{model::MaxConexiones} * (MaxFilasConexion + 1) *
+        (2 * MaxDiasDocumento * MaxHorasDocumento + 1) * TamCeldaConexion +
+    2 * uint64_t{model::LongComentarioGeneral} + uint64_t{model::MaxSesiones} * TamSesion +
+    uint64_t{model::MaxTextosLibres} * TamTextoLibre + uint64_t{model::MaxComentarios} * TamComentario;
+static_assert(TamMaximoDocumento == 685'966'774);
 
 enum class TResultadoLectura {
   Correcto,
@@ -26,6 +53,8 @@ enum class TResultadoLectura {
   Incompatible,  // not a document, a version this reader does not read, or a malformed file
   NoCabe,        // a count exceeds its table's capacity
   SinMemoria,    // the memory the file asks for cannot be had
+  NoEsArchivo,   // a folder, a FIFO, a device: not read at all
+  DemasiadoGrande,  // larger than any document (TamMaximoDocumento): not read at all
 };
 
 // The numbers of the document header (TCabeceraHorario), by position.
@@ -76,6 +105,9 @@ struct TDocumentoLeido {
 // kind, at most as many as the comment table holds. Texts come in the OEM
 // code page and are converted.
 std::vector<TDocumentoLeido::TComentarioAntiguo> LeerComentariosAntiguos(std::string_view bytes);
+// The largest legacy comments file: the head and a record for every comment
+// the table holds. A larger one is refused with its document.
+inline constexpr uint64_t TamMaximoComentariosAntiguos = 14 + uint64_t{model::MaxComentarios} * 316;
 
 // Checks a document image and stages it (a legacy data file of versions
 // "2" to "G" by LeerDocumentoAntiguo, legacy_files.h; it is committed by
@@ -123,8 +155,17 @@ std::vector<std::string> EntrarSesiones(const std::vector<int>& anillos);
 // Tells the user which rings the reader took off (nothing when none).
 void AvisarSesionesQuitadas(const std::vector<std::string>& quitadas);
 
-// The message of a refusal: the text of the case and the reason in brackets.
-void MostrarRechazo(TResultadoLectura resultado, const std::string& motivo);
+// The message of a refusal: the text of the case and the reason in
+// brackets; a file that is not one, or too large, is named (ruta).
+void MostrarRechazo(TResultadoLectura resultado, const std::string& motivo, const std::string& ruta = {});
+
+// Reads a file the user chose as a document (the document, a legacy file,
+// either document of a merge) with the checks that need none of its bytes:
+// a regular file of at most limite bytes. On refusal returns nothing, and
+// resultado and motivo say why (NoEsArchivo, DemasiadoGrande with the
+// sizes, NoAbre with the system's reason).
+std::optional<std::string> LeerArchivoDocumento(const std::string& ruta, TResultadoLectura& resultado,
+                                                std::string& motivo, uint64_t limite = TamMaximoDocumento);
 
 // Commits a staged document into the model (emptying it first), repairs
 // what older versions lack, rebuilds the occupancy and brings the flags to

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <unistd.h>
 
 #include "model/data_preparation.h"
 #include "model/lookups.h"
@@ -701,20 +702,24 @@ int LeerSolucionAntigua(const char* ruta, std::string* motivo) {
   std::string porque;
   TResultadoLectura resultado = TResultadoLectura::NoAbre;
   TSolucionLeida sol;
+  std::string textos;
   auto& ui = platform::ui();
   ui.setStatusText(0, TraducirTexto("STrabajando", " - Trabajando . . ."));
   ui.setBusyCursor(true);
   try {
     const std::optional<std::string> bytes =
-        ruta && *ruta ? platform::readWholeFile(ruta) : std::optional<std::string>();
+        ruta && *ruta ? LeerArchivoDocumento(ruta, resultado, porque, TamMaximoSolucionAntigua)
+                      : std::optional<std::string>();
     if (bytes) resultado = AnalizarSolucionAntigua(*bytes, sol, porque);
     // A solution without its free-text file has no free texts.
-    const std::string textos = resultado == TResultadoLectura::Correcto ? RutaTextosAntiguos(ruta) : "";
-    if (!textos.empty() && platform::fileExists(textos)) {
-      const std::optional<std::string> bytesTextos = platform::readWholeFile(textos);
-      resultado = bytesTextos ? AnalizarTextosAntiguos(*bytesTextos, sol.version, sol, porque)
-                              : TResultadoLectura::NoAbre;
-      if (resultado != TResultadoLectura::Correcto) porque = platform::fileNameOf(textos) + ": " + porque;
+    textos = resultado == TResultadoLectura::Correcto ? RutaTextosAntiguos(ruta) : "";
+    if (!textos.empty() && ::access(textos.c_str(), F_OK) == 0) {
+      const std::optional<std::string> bytesTextos =
+          LeerArchivoDocumento(textos, resultado, porque, TamMaximoSolucionAntigua);
+      if (bytesTextos) resultado = AnalizarTextosAntiguos(*bytesTextos, sol.version, sol, porque);
+      if (resultado != TResultadoLectura::Correcto && resultado != TResultadoLectura::NoEsArchivo &&
+          resultado != TResultadoLectura::DemasiadoGrande)
+        porque = platform::fileNameOf(textos) + ": " + porque;
     }
   } catch (const std::bad_alloc&) {
     resultado = TResultadoLectura::SinMemoria;
@@ -724,7 +729,7 @@ int LeerSolucionAntigua(const char* ruta, std::string* motivo) {
   ui.setBusyCursor(false);
   if (resultado != TResultadoLectura::Correcto) {
     if (motivo) *motivo = porque;
-    MostrarRechazo(resultado, porque);
+    MostrarRechazo(resultado, porque, ruta ? ruta : "");
     return 0;
   }
   const int cargada = CargarSolucionAntigua(sol);

@@ -74,8 +74,17 @@ TResultadoLectura AnalizarTextosAntiguos(std::string_view bytes, char version, T
 // left empty; 1 otherwise.
 int CargarSolucionAntigua(TSolucionLeida& sol);
 
+// The largest legacy solution file: the token, UltimaSesion and the blank
+// after it, a session record of the widest layout (132 bytes) for every
+// session the table holds, and the solution comment: 2,641,226 bytes. Its
+// free-text file (at most 3000 records of at most 165 bytes are read) is
+// held to the same bound. Larger files are refused before they are read.
+inline constexpr uint64_t TamMaximoSolucionAntigua = 13 + 1 + 11 + 1 + uint64_t{model::MaxSesiones} * 132 +
+                                                     uint64_t{model::LongComentarioGeneral};
+
 // Reads the solution file at ruta and the free-text file beside it (a
-// missing one is no error). 1 when loaded; 0 after a message
+// missing one is no error); a file that is no regular file, or larger than
+// TamMaximoSolucionAntigua, is refused before it is read. 1 when loaded; 0 after a message
 // (SImposibleAbrir, SArchivNoComp or SArchivNoCabe with the reason) with the
 // model as it was. When motivo is given it receives the reason of a refusal.
 int LeerSolucionAntigua(const char* ruta, std::string* motivo = nullptr);

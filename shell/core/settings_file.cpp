@@ -10,6 +10,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
+#include "services/failure_texts.h"
 #include "shell/core/document_state.h"
 #include "services/translation.h"
 #include "shell/core/template_store.h"
@@ -509,12 +510,19 @@ void LeerConfiguracion(int modo) {
   if (modo == 2) AplicarConfiguracion(LeerArchivoConfiguracion(RutaConfiguracionDocumento(ArchivoActual)), 2);
 }
 
-bool GuardarConfiguracion(int modo) {
+bool GuardarConfiguracion(int modo, platform::WriteFailure* fallo) {
   // A document without a name has no settings file of its own: writing
   // "<nothing>.CFG" would land in whatever folder the process runs in.
   if (modo == 2 && ArchivoActual.empty()) return false;
   const std::string ruta = modo == 1 ? RutaConfiguracionGlobal() : RutaConfiguracionDocumento(ArchivoActual);
-  return platform::writeFileAtomically(ruta, ImagenConfiguracion(modo));
+  return platform::writeFileAtomically(ruta, ImagenConfiguracion(modo), fallo);
+}
+
+bool GuardarConfiguracionAvisando(int modo) {
+  platform::WriteFailure fallo;
+  if (GuardarConfiguracion(modo, &fallo)) return true;
+  if (!fallo.path.empty()) AvisarFalloEscritura(fallo);
+  return false;
 }
 
 void AjustarPaneles(int anchoVentana, int altoVentana) {

@@ -12,6 +12,7 @@
 #include "model/records.h"
 #include "services/generation_weights.h"
 #include "platform/core/binary_io.h"
+#include "platform/core/files.h"
 #include "services/document_flags.h"
 
 namespace shell {
@@ -157,8 +158,13 @@ void AplicarConfiguracion(const TConfiguracionLeida& leida, int modo);
 // settings file beside ArchivoActual (nothing changes when it is missing).
 void LeerConfiguracion(int modo);
 // modo 1 writes the program-wide file, 2 the document's (beside
-// ArchivoActual). Returns false when the file could not be written.
-bool GuardarConfiguracion(int modo);
+// ArchivoActual). Returns false when the file could not be written (fallo,
+// when given, then says which file and why; its path is empty for a
+// document without a name, which has no settings file).
+bool GuardarConfiguracion(int modo, platform::WriteFailure* fallo = nullptr);
+// GuardarConfiguracion for a command of the user: a file that cannot be
+// written is said (AvisarFalloEscritura).
+bool GuardarConfiguracionAvisando(int modo);
 
 // The last step of reading the settings, which needs the window's size: an
 // info panel width outside 1..width-1 becomes width - 500, a solution panel

@@ -13,6 +13,8 @@
 #include "platform/core/dbf_table.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
+#include "services/failure_texts.h"
+#include "services/translation.h"
 #include "shell/core/settings_file.h"
 
 namespace fs = std::filesystem;
@@ -195,6 +197,21 @@ bool AbrirPlantilla(database::TModuloDatos& m, const std::string& nombre) {
     }
   }
   return true;
+}
+
+bool AbrirPlantillaElegida(database::TModuloDatos& m, const std::string& nombre) {
+  if (nombre.empty()) return false;
+  try {
+    if (AbrirPlantilla(m, nombre)) return true;
+  } catch (const platform::DbfReadError& e) {
+    shell::MostrarAtencion(shell::TextoArchivoNoLeido(e.path(), e.read(), e.limit()));
+    return false;
+  } catch (const platform::DbfError&) {
+  }
+  const char* defecto = "No se puede abrir la plantilla %s: faltan sus tablas o están dañadas.";
+  shell::MostrarAtencion(
+      shell::FormatearTexto(shell::TraducirTexto("SNoAbrePlantilla", defecto), defecto, {platform::utf8ToCp1252(nombre)}));
+  return false;
 }
 
 }  // namespace editors

@@ -87,5 +87,10 @@ TCreacionPlantilla CrearPlantilla(const std::string& nombre);
 // or cannot be read (the database then points at the template with its
 // tables closed); false when the name does not resolve to a template folder.
 bool AbrirPlantilla(database::TModuloDatos& m, const std::string& nombre);
+// AbrirPlantilla for a template the user chose, with a refusal said: a
+// table that is no file, or too large to be one, by its own message naming
+// it; any other failure by SNoAbrePlantilla. Nothing is said for an empty
+// name. True when the template is open.
+bool AbrirPlantillaElegida(database::TModuloDatos& m, const std::string& nombre);
 
 }  // namespace editors

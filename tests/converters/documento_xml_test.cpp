@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
 #include "converters/common/documento_xml.h"
 #include "platform/core/codepage.h"
+#include "platform/core/dbf_format.h"
+#include "support/fifo_guard.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -69,7 +77,38 @@ TEST(DocumentoXML, RechazaLoQueNoEsUnDocumentoCompleto) {
   DocumentoXML doc;
   std::string error;
   EXPECT_FALSE(doc.Cargar("/no/existe/archivo.xml", &error));
-  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(platform::cp1252ToUtf8(error),
+            "No se puede leer el archivo /no/existe/archivo.xml\n(" + std::string(std::strerror(ENOENT)) + ")");
+}
+
+// What the user chose as the XML file and is no regular file (a FIFO, a
+// folder, a device through a link), or is larger than any exchange table,
+// is refused before it is read, with a message naming it; a FIFO does not
+// keep the converter waiting.
+TEST(DocumentoXML, RechazaLoQueNoEsUnArchivoOEsDemasiadoGrandeSinLeerlo) {
+  testsupport::TempStartFolder dir;
+  testsupport::FifoGuard fifo(dir.file("tuberia.xml"));
+  std::filesystem::create_directory(dir.file("carpeta.xml"));
+  ASSERT_EQ(symlink("/dev/zero", dir.file("cero.xml").c_str()), 0);
+  dir.write("grande.xml", "<a/>");
+  std::filesystem::resize_file(dir.file("grande.xml"), platform::maxTableFileBytes + 1);
+  const struct {
+    const char* archivo;
+    const char* mensaje;  // after the path
+  } casos[] = {{"tuberia.xml", " no es un archivo"},
+               {"carpeta.xml", " no es un archivo"},
+               {"cero.xml", " no es un archivo"},
+               {"grande.xml", " es demasiado grande ("}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.archivo);
+    DocumentoXML doc;
+    std::string error;
+    EXPECT_FALSE(doc.Cargar(dir.file(c.archivo), &error));
+    const std::string texto = platform::cp1252ToUtf8(error);
+    const std::string inicio = std::string(c.archivo) == "grande.xml" ? "El archivo " : "";
+    EXPECT_EQ(texto.rfind(inicio + dir.file(c.archivo) + c.mensaje, 0), 0u) << texto;
+  }
+  EXPECT_FALSE(fifo.released()) << "the converter waited on the FIFO";
 }
 
 // Bytes outside the encoding the file declares (or UTF-8 without a

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -7,9 +9,14 @@
 
 #include "database/core/data_module_core.h"
 #include "database/core/working_tables.h"
+#include "platform/core/codepage.h"
 #include "platform/core/dbf_cursor.h"
+#include "platform/core/dbf_format.h"
 #include "platform/core/folders.h"
+#include "services/failure_texts.h"
+#include "services/translation.h"
 #include "support/temp_folder.h"
+#include "support/write_faults.h"
 
 using namespace database;
 using platform::DbfCursor;
@@ -425,5 +432,51 @@ TEST(CopiarArchivo, CopiesTheRowsOfATableStillOpen) {
     EXPECT_EQ(Filas(dir.file("Export"), "prof.dbf"), filas--);
     abierta.last();
     abierta.remove();
+  }
+}
+
+// A working table whose write fails (a full disk, a folder that cannot be
+// written) keeps its files, the table and its memo file alike, as they
+// were; the failure names the file and the system's reason for a Spanish
+// message; the rows stay in memory and are written once the disk allows.
+TEST(WorkingTableFaults, AWriteThatFailsKeepsTheFilesAndTheRows) {
+  for (const int error : {ENOSPC, EACCES}) {
+    SCOPED_TRACE(std::strerror(error));
+    TempStartFolder dir;
+    DbfDatabase db(dir.path());
+    db.createTable("Prof.dbf", {platform::charField("ABREV", 10), platform::memoField("OBS")});
+    DbfCursor tabla(db, "Prof.dbf");
+    tabla.open();
+    tabla.append();
+    tabla.setText("ABREV", "ANA");
+    tabla.setText("OBS", "primera");
+    tabla.post();
+    tabla.flush();
+    const std::string dbf = dir.read("Prof.dbf"), dbt = dir.read("Prof.dbt");
+    tabla.append();
+    tabla.setText("ABREV", "LUIS");
+    tabla.setText("OBS", "segunda");
+    tabla.post();
+    {
+      testsupport::ScopedWriteFault fault(error, 1, ".dbt");
+      try {
+        tabla.flush();
+        ADD_FAILURE() << "the write did not fail";
+      } catch (const platform::DbfWriteError& e) {
+        EXPECT_EQ(e.failure().path, dir.file("Prof.dbt"));
+        EXPECT_EQ(e.failure().code, error);
+        const std::string texto = platform::cp1252ToUtf8(shell::TextoFalloEscritura(e.failure()));
+        EXPECT_EQ(texto.rfind(error == ENOSPC ? "No se ha podido guardar el archivo " + dir.file("Prof.dbt")
+                                              : "Imposible abrir archivo.\n" + dir.file("Prof.dbt"),
+                              0),
+                  0u)
+            << texto;
+        EXPECT_NE(texto.find(std::string("(") + std::strerror(error) + ")"), std::string::npos) << texto;
+      }
+    }
+    EXPECT_EQ(dir.read("Prof.dbf"), dbf);
+    EXPECT_EQ(dir.read("Prof.dbt"), dbt);
+    tabla.close();
+    EXPECT_EQ(Filas(dir.path(), "Prof.dbf"), 2);
   }
 }

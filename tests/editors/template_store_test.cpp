@@ -7,10 +7,14 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 
+#include "platform/core/codepage.h"
 #include "platform/core/dbf_cursor.h"
 #include "shell/core/settings_file.h"
 #include "shell/core/template_store.h"
+#include "support/fifo_guard.h"
 #include "template_fixture.h"
 
 namespace fs = std::filesystem;
@@ -140,6 +144,55 @@ TEST(BasePlantillas, ShippedTablesHaveTheTemplateLayouts) {
       EXPECT_EQ(c.recordCount() == 0, std::string(carpeta) == "/data/plantillas");
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A template whose table is no file (a FIFO, a folder) or is larger than
+// any table is refused before the table is read, with a message that names
+// the table; a FIFO does not keep the opening waiting.
+TEST_F(TemplateTest, ATableThatIsNoFileOrTooLargeRefusesItsTemplateByName) {
+  const struct {
+    const char* name;
+    const char* kind;
+    const char* message;  // after the path, or before it
+  } cases[] = {
+      {"a FIFO", "fifo", " no es un archivo"},
+      {"a folder", "folder", " no es un archivo"},
+      {"a table larger than any", "large", "El archivo "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string nombre = std::string("rota_") + c.kind;
+    Plantilla(nombre, {{"MAT"}});
+    const std::string tabla = dir.file("plantillas/" + nombre + "/NivCurPl.dbf");
+    ASSERT_TRUE(fs::remove(tabla));
+    std::unique_ptr<testsupport::FifoGuard> fifo;
+    if (std::string(c.kind) == "fifo") fifo = std::make_unique<testsupport::FifoGuard>(tabla);
+    if (std::string(c.kind) == "folder") fs::create_directory(tabla);
+    if (std::string(c.kind) == "large") {
+      std::ofstream(tabla).close();
+      fs::resize_file(tabla, platform::maxTableFileBytes + 1);
+    }
+    ui->boxes.clear();
+    EXPECT_FALSE(editors::AbrirPlantillaElegida(*data, nombre));
+    if (fifo) {
+      EXPECT_FALSE(fifo->released()) << "the template waited on the FIFO";
+    }
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    const std::string text = platform::cp1252ToUtf8(ui->boxes[0].text);
+    if (std::string(c.message) == "El archivo ")
+      EXPECT_EQ(text.rfind("El archivo " + tabla + " es demasiado grande (", 0), 0u) << text;
+    else
+      EXPECT_EQ(text.rfind(tabla + c.message, 0), 0u) << text;
+  }
+  // A sound template still opens, with nothing said.
+  Plantilla("sana", {{"MAT"}});
+  ui->boxes.clear();
+  EXPECT_TRUE(editors::AbrirPlantillaElegida(*data, "sana"));
+  EXPECT_TRUE(ui->boxes.empty());
 }
 
 }  // namespace

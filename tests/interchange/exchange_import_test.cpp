@@ -2,7 +2,9 @@
 // rows each source row becomes, the day and hour table, and the sources
 // that are refused before anything is written.
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,9 +14,11 @@
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/codepage.h"
+#include "platform/core/dbf_format.h"
 #include "platform/core/files.h"
 #include "services/translation.h"
 #include "shell/core/document_state.h"
+#include "support/fifo_guard.h"
 
 using namespace interchange;
 using testsupport::C;
@@ -70,6 +74,7 @@ class ExchangeImportTest : public testsupport::ImportTest {
            C("NCONEX", 4)},
           filas);
   }
+  std::unique_ptr<testsupport::FifoGuard> fifo;
   static std::string Inicio(int marco, int franja) {
     const auto& t = model::FranjasMarco[marco][franja].Inicio;
     return std::string(t.Texto, t.Longitud);
@@ -310,6 +315,22 @@ TEST_F(ExchangeImportTest, RefusedSourcesWriteNothing) {
                {{"LAB", "", "", "1e300"}});
        },
        "Tabla AULAT, fila 1: el campo MAXALUM vale 1e300"},
+      // A table that is no file, or is larger than any table, is refused
+      // before it is read, named; a FIFO does not keep the import waiting.
+      {"a table that is a FIFO",
+       [](ExchangeImportTest& t) {
+         t.fifo = std::make_unique<testsupport::FifoGuard>(t.vtemp->pathOf("ASIGT.DBF"));
+       },
+       "ASIGT.DBF no es un archivo, sino"},
+      {"a table that is a folder",
+       [](ExchangeImportTest& t) { std::filesystem::create_directory(t.vtemp->pathOf("ASIGT.DBF")); },
+       "ASIGT.DBF no es un archivo, sino"},
+      {"a table larger than any",
+       [](ExchangeImportTest& t) {
+         t.Lineas({"2"});
+         std::filesystem::resize_file(t.vtemp->pathOf("ASIGT.DBF"), platform::maxTableFileBytes + 1);
+       },
+       "ASIGT.DBF es demasiado grande ("},
       {"group MAXALUM beyond any integer",
        [](ExchangeImportTest& t) {
          Table(*t.vtemp, "GRUPOST.DBF",
@@ -333,6 +354,10 @@ TEST_F(ExchangeImportTest, RefusedSourcesWriteNothing) {
     } catch (const TImportacionRechazada& e) {
       EXPECT_NE(std::string(e.what()).find(platform::utf8ToCp1252(caso.mensaje)), std::string::npos) << e.what();
     }
+    if (fifo) {
+      EXPECT_FALSE(fifo->released()) << "the import waited on the FIFO";
+    }
+    fifo.reset();
     EXPECT_EQ(Read(*trabajo, "prof.dbf", {"ABREV"}), (Rows{{"OLD"}}));
     EXPECT_EQ(model::NumHoras, 7);
     EXPECT_STREQ(shell::NombresDias[0], "LUNES");

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -24,10 +26,12 @@
 #include "support/department_lines.h"
 #include "support/document_bytes.h"
 #include "support/error_rows.h"
+#include "support/fifo_guard.h"
 #include "support/occupancy_check.h"
 #include "support/ring_sessions.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
+#include "support/temp_folder.h"
 
 using namespace model;
 using testsupport::AddLine;
@@ -561,4 +565,37 @@ TEST_F(MergeTest, RefusedFilesLeaveTheOpenDocumentAsItWas) {
     EXPECT_TRUE(StartsWith(ui->boxes[0].text, caso.mensaje)) << ui->boxes[0].text;
     EXPECT_EQ(antes, testsupport::DocumentImage());
   }
+}
+
+// Files the user chose that cannot be documents (a FIFO, a folder, a file
+// larger than any document) are refused by the probe and by the merge
+// before a byte is read, each with a message naming it; the FIFO does not
+// keep the merge waiting, and the open document stays as it was.
+TEST_F(MergeTest, ChosenFilesThatCannotBeDocumentsAreRefusedBeforeTheyAreRead) {
+  testsupport::TempStartFolder dir;
+  testsupport::FifoGuard fifo(dir.file("tuberia.dat"));
+  std::filesystem::create_directory(dir.file("carpeta.dat"));
+  std::ofstream(dir.file("grande.dat")).close();
+  std::filesystem::resize_file(dir.file("grande.dat"), shell::TamMaximoDocumento + 1);
+  testsupport::FirstTimetable();
+  const std::string antes = testsupport::DocumentImage();
+  const std::string noEsArchivo = " no es un archivo";
+  int horas = -1;
+  for (const char* nombre : {"tuberia.dat", "carpeta.dat"}) {
+    ui->boxes.clear();
+    EXPECT_EQ(0, fusion.LeerCabeceraHorario(dir.file(nombre), 0, horas));
+    ASSERT_EQ(1u, ui->boxes.size()) << Boxes();
+    EXPECT_TRUE(StartsWith(ui->boxes[0].text, dir.file(nombre) + noEsArchivo)) << ui->boxes[0].text;
+  }
+  ui->boxes.clear();
+  fusion.HorariosLeidos = 2;
+  fusion.ComienzoHorario1 = 1;
+  fusion.ComienzoHorario2 = 7;
+  EXPECT_EQ(0, fusion.FundirHorarios(dir.file("tuberia.dat"), dir.file("grande.dat")));
+  ASSERT_EQ(2u, ui->boxes.size()) << Boxes();
+  EXPECT_TRUE(StartsWith(ui->boxes[0].text, dir.file("tuberia.dat") + noEsArchivo)) << ui->boxes[0].text;
+  EXPECT_TRUE(StartsWith(ui->boxes[1].text, "El archivo " + dir.file("grande.dat") + " es demasiado grande ("))
+      << ui->boxes[1].text;
+  EXPECT_FALSE(fifo.released()) << "the merge waited on the FIFO";
+  EXPECT_EQ(antes, testsupport::DocumentImage());
 }

@@ -2,10 +2,14 @@
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
+#include "support/fifo_guard.h"
 #include "support/temp_folder.h"
 #include "support/write_faults.h"
 
@@ -108,6 +112,166 @@ TEST(Files, AnArmedWriteFaultFailsTheWritesItAimsAt) {
   // Once the fault is gone, writes go through again.
   TempStartFolder dir;
   EXPECT_TRUE(writeFileAtomically(dir.file("a.DAT"), "new"));
+}
+
+// Saving through a symbolic link writes the file the link points to, in
+// its own folder, and keeps the link, however the link is written.
+TEST(Files, AWriteThroughALinkWritesTheFileItPointsToAndKeepsTheLink) {
+  const struct {
+    const char* name;
+    const char* target;  // what the link holds
+    const char* real;    // the file it reaches, in the test folder
+  } cases[] = {
+      {"absolute", nullptr, "real/plan.DAT"},
+      {"relative", "../real/plan.DAT", "real/plan.DAT"},
+      {"a link to a link", "other.DAT", "real/plan.DAT"},
+      {"leading nowhere yet", "../real/new.DAT", "real/new.DAT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempStartFolder dir;
+    dir.write("real/plan.DAT", "old");
+    std::filesystem::create_directory(dir.file("docs"));
+    std::string target = c.target ? c.target : dir.file(c.real);
+    if (std::string(c.name) == "a link to a link") {
+      ASSERT_EQ(symlink(dir.file("real/plan.DAT").c_str(), dir.file("docs/other.DAT").c_str()), 0);
+    }
+    ASSERT_EQ(symlink(target.c_str(), dir.file("docs/plan.DAT").c_str()), 0);
+    WriteFailure failure;
+    ASSERT_TRUE(writeFileAtomically(dir.file("docs/plan.DAT"), "new", &failure)) << failure.reason;
+    EXPECT_EQ(dir.read(c.real), "new");
+    struct stat st {};
+    ASSERT_EQ(lstat(dir.file("docs/plan.DAT").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(std::filesystem::read_symlink(dir.file("docs/plan.DAT")).string(), target);
+    // No temporary file in either folder.
+    for (const char* folder : {"docs", "real"})
+      for (const std::string& e : Entries(dir.file(folder))) EXPECT_NE(e[0], '.') << folder << "/" << e;
+  }
+  // Links that loop lead to no file: the write fails and creates nothing.
+  TempStartFolder dir;
+  ASSERT_EQ(symlink("b.DAT", dir.file("a.DAT").c_str()), 0);
+  ASSERT_EQ(symlink("a.DAT", dir.file("b.DAT").c_str()), 0);
+  WriteFailure failure;
+  EXPECT_FALSE(writeFileAtomically(dir.file("a.DAT"), "new", &failure));
+  EXPECT_EQ(failure.stage, WriteFailure::Stage::Create);
+  EXPECT_EQ(failure.code, ELOOP);
+  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"a.DAT", "b.DAT"}));
+}
+
+// A file the user made read-only is not replaced, even by root, whose
+// rename would replace it; a writable one keeps its mode.
+TEST(Files, AReadOnlyFileIsNotReplaced) {
+  TempStartFolder dir;
+  for (const mode_t mode : {0444, 0400}) {
+    dir.write("plan.DAT", "old");
+    ASSERT_EQ(chmod(dir.file("plan.DAT").c_str(), mode), 0);
+    WriteFailure failure;
+    EXPECT_FALSE(writeFileAtomically(dir.file("plan.DAT"), "new", &failure));
+    EXPECT_EQ(failure.stage, WriteFailure::Stage::ReadOnly);
+    EXPECT_EQ(failure.path, dir.file("plan.DAT"));
+    EXPECT_FALSE(failure.reason.empty());
+    EXPECT_EQ(dir.read("plan.DAT"), "old");
+    EXPECT_EQ(dir.mode("plan.DAT"), mode);
+    ASSERT_EQ(chmod(dir.file("plan.DAT").c_str(), 0600), 0);
+  }
+  ASSERT_EQ(chmod(dir.file("plan.DAT").c_str(), 0640), 0);
+  EXPECT_TRUE(writeFileAtomically(dir.file("plan.DAT"), "new"));
+  EXPECT_EQ(dir.read("plan.DAT"), "new");
+  EXPECT_EQ(dir.mode("plan.DAT"), 0640u);
+}
+
+// A write killed half-way leaves its temporary file behind, unlocked: the
+// next write of that file removes it. A write still under way holds its
+// temporary file locked, and it is left alone; so are other files'.
+TEST(Files, AWriteRemovesTheTemporaryFilesThatKilledWritesLeft) {
+  TempStartFolder dir;
+  dir.write("plan.DAT", "old");
+  // A write under way (another copy of the program), then what killed
+  // writes left.
+  StagedWrite live;
+  ASSERT_TRUE(live.write(dir.file("plan.DAT"), "live", nullptr));
+  dir.write(".plan.DAT.k1ll3d", std::string(5000, 'x'));  // a killed write's
+  dir.write(".plan.DAT.Zz09aB", "x");                      // another killed write's
+  dir.write(".otro.DAT.k1ll3d", "x");                      // another file's
+  dir.write(".plan.DAT.corto", "x");                       // not a temporary file's name
+  const std::vector<std::string> withLive = Entries(dir.path());
+  ASSERT_EQ(withLive.size(), 6u);
+
+  ASSERT_TRUE(writeFileAtomically(dir.file("plan.DAT"), "next"));
+  std::vector<std::string> left = Entries(dir.path());
+  EXPECT_EQ(left.size(), 4u);
+  EXPECT_EQ(std::count(left.begin(), left.end(), ".plan.DAT.k1ll3d"), 0);
+  EXPECT_EQ(std::count(left.begin(), left.end(), ".plan.DAT.Zz09aB"), 0);
+  EXPECT_EQ(std::count(left.begin(), left.end(), ".otro.DAT.k1ll3d"), 1);
+  EXPECT_EQ(std::count(left.begin(), left.end(), ".plan.DAT.corto"), 1);
+  EXPECT_EQ(dir.read("plan.DAT"), "next");
+  // The write under way still completes.
+  ASSERT_TRUE(live.commit(nullptr));
+  EXPECT_EQ(dir.read("plan.DAT"), "live");
+  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{".otro.DAT.k1ll3d", ".plan.DAT.corto", "plan.DAT"}));
+}
+
+// Files written together all take their places, or (when one of them
+// cannot be written) none does.
+TEST(Files, FilesWrittenTogetherAreAllWrittenOrNone) {
+  TempStartFolder dir;
+  dir.write("plan.DAT", "old data");
+  dir.write("plan.CFG", "old settings");
+  const std::string data = "new data", settings = "new settings";
+  {
+    testsupport::ScopedWriteFault full(ENOSPC, 1, ".CFG");
+    WriteFailure failure;
+    EXPECT_FALSE(writeFilesTogether({{dir.file("plan.DAT"), data}, {dir.file("plan.CFG"), settings}}, &failure));
+    EXPECT_EQ(failure.path, dir.file("plan.CFG"));
+    EXPECT_EQ(failure.code, ENOSPC);
+  }
+  EXPECT_EQ(dir.read("plan.DAT"), "old data");
+  EXPECT_EQ(dir.read("plan.CFG"), "old settings");
+  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"plan.CFG", "plan.DAT"}));
+  EXPECT_TRUE(writeFilesTogether({{dir.file("plan.DAT"), data}, {dir.file("plan.CFG"), settings}}, nullptr));
+  EXPECT_EQ(dir.read("plan.DAT"), "new data");
+  EXPECT_EQ(dir.read("plan.CFG"), "new settings");
+}
+
+// What is no regular file, or is larger than the reader's limit, is
+// refused before a byte of it is read; a FIFO without a writer does not
+// keep the read waiting.
+TEST(Files, ACheckedReadRefusesWhatIsNoFileAndWhatIsTooLarge) {
+  TempStartFolder dir;
+  testsupport::FifoGuard fifo(dir.file("tuberia.DAT"));
+  std::filesystem::create_directory(dir.file("carpeta.DAT"));
+  ASSERT_EQ(symlink("/dev/zero", dir.file("cero.DAT").c_str()), 0);
+  dir.write("justo.DAT", std::string(1000, 'j'));
+  {  // a sparse file: its size costs no disk
+    const int fd = ::open(dir.file("grande.DAT").c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, 1001), 0);
+    ::close(fd);
+  }
+  const struct {
+    const char* name;
+    ReadStatus status;
+    uint64_t size;
+  } cases[] = {
+      {"tuberia.DAT", ReadStatus::NotAFile, 0},  {"carpeta.DAT", ReadStatus::NotAFile, 0},
+      {"cero.DAT", ReadStatus::NotAFile, 0},     {"grande.DAT", ReadStatus::TooLarge, 1001},
+      {"justo.DAT", ReadStatus::Read, 1000},     {"ninguno.DAT", ReadStatus::CannotOpen, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FileRead read = readFileChecked(dir.file(c.name), 1000);
+    EXPECT_EQ(read.status, c.status);
+    if (c.status == ReadStatus::TooLarge || c.status == ReadStatus::Read) {
+      EXPECT_EQ(read.size, c.size);
+    }
+    EXPECT_EQ(read.bytes.size(), c.status == ReadStatus::Read ? 1000u : 0u);
+    if (c.status == ReadStatus::CannotOpen) {
+      EXPECT_EQ(read.reason, std::strerror(ENOENT));
+    }
+    EXPECT_EQ(readWholeFile(dir.file(c.name)).has_value(), c.status == ReadStatus::Read || c.status == ReadStatus::TooLarge);
+  }
+  EXPECT_FALSE(fifo.released());
 }
 
 TEST(Folders, StartFolderIsMadePrivateAndSeededWithoutOverwriting) {

@@ -2,6 +2,10 @@
 // a page, export and print (to a PDF printer) from its buttons.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPrintDialog>
@@ -11,9 +15,11 @@
 #include <QTemporaryDir>
 
 #include "platform/core/ui_services.h"
+#include "platform/qt_text.h"
 #include "platform/modal.h"
 #include "platform/report_preview.h"
 #include "report_sample_test.h"
+#include "support/write_faults.h"
 
 using namespace platform;
 using reporttest::SampleReport;
@@ -123,6 +129,36 @@ TEST(ReportPreview, ExportToAnUnknownFormatIsReported) {
   ASSERT_EQ(ui->boxes.size(), 1u);
   EXPECT_NE(ui->boxes[0].text.find("exportar"), std::string::npos);
   EXPECT_FALSE(QFile::exists("/tmp/informe.wk1"));
+}
+
+// An export over an earlier one that cannot be written (a full disk)
+// keeps the earlier file and says so: the program's sentence naming the
+// file first, the system's reason after it.
+TEST(ReportPreview, AnExportThatCannotBeWrittenKeepsTheEarlierFileAndSaysWhy) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath(QStringLiteral("informe.csv")).toStdString();
+  {
+    QFile earlier(QString::fromStdString(path));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier export");
+  }
+  ScopedRecordingUi ui;
+  SampleReport s(2);
+  ui->files.push_back(path);
+  testsupport::ScopedWriteFault full(ENOSPC);
+  ScopedModalDriver driver([&](QDialog& dialog) -> int {
+    press(dialog, "export");
+    return QDialog::Accepted;
+  });
+  s.report.preview();
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  const std::string text = fromCp1252(ui->boxes[0].text).toStdString();
+  EXPECT_EQ(text.rfind("No se pudo exportar el informe a " + path + ".\n(" + std::strerror(ENOSPC) + ")", 0), 0u)
+      << text;
+  QFile kept(QString::fromStdString(path));
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("earlier export"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
 }
 
 TEST(ReportPreview, NothingToShowWhenEmptyAndNotPrintedEmpty) {

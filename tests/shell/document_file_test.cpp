@@ -391,7 +391,8 @@ TEST(DocumentFile, FailedWriteKeepsTheOldFileAndTheFlags) {
   EXPECT_EQ(shell::ArchivoModificado, 1);
   EXPECT_EQ(SolucionModificada, 1);
   ASSERT_EQ(ui->boxes.size(), 1u);
-  EXPECT_EQ(ui->boxes[0].text.rfind("Imposible abrir archivo.", 0), 0u);
+  EXPECT_EQ(ui->boxes[0].text.rfind("No se ha podido guardar el archivo " + dir.file("horario.DAT"), 0), 0u)
+      << ui->boxes[0].text;
 }
 
 // A model the document reader would refuse is not written: the old file

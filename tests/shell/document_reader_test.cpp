@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -311,7 +312,9 @@ TEST(DocumentReader, MissingFileIsReportedAndChangesNothing) {
   Reader r;
   EXPECT_EQ(shell::LeerHorario(r.dir.file("none.DAT").c_str()), 0);
   ASSERT_EQ(r.ui->boxes.size(), 1u);
-  EXPECT_EQ(r.ui->boxes[0].text, "Imposible abrir archivo.");
+  // The sentence, the file it names, then the system's reason.
+  EXPECT_EQ(r.ui->boxes[0].text,
+            "Imposible abrir archivo.\n" + r.dir.file("none.DAT") + "\n(" + std::strerror(ENOENT) + ")");
   EXPECT_EQ(shell::ImagenDocumento(), before);
 }
 

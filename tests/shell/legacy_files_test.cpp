@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -493,10 +494,11 @@ TEST(LegacyFiles, FreeTextFileIsFoundWithoutRegardToCaseAndMayBeMissing) {
   EXPECT_EQ(TextosLibres[0].Celda, -1);
   EXPECT_EQ(UltimaSesion, 1);
 
-  // A missing solution file is reported.
+  // A missing solution file is reported, named, with the system's reason.
   EXPECT_EQ(files.ReadSolution("ESC.R03"), 0);
   ASSERT_EQ(files.ui->boxes.size(), 1u);
-  EXPECT_EQ(files.ui->boxes[0].text, "Imposible abrir archivo.");
+  EXPECT_EQ(files.ui->boxes[0].text, "Imposible abrir archivo.\n" + files.dir.file("ESC.R03") + "\n(" +
+                                         std::strerror(ENOENT) + ")");
   EXPECT_EQ(UltimaSesion, 1);
 }
 

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -7,12 +8,15 @@
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/binary_io.h"
+#include "platform/core/codepage.h"
 #include "platform/core/files.h"
+#include "platform/core/ui_services.h"
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
 #include "services/translation.h"
 #include "support/small_schools.h"
 #include "support/temp_folder.h"
+#include "support/write_faults.h"
 
 using namespace shell;
 using testsupport::TempStartFolder;
@@ -117,6 +121,29 @@ TEST(SettingsFile, AnUnnamedDocumentWritesNoSettingsFile) {
   FijarArchivoActual("");
   EXPECT_FALSE(GuardarConfiguracion(2));
   EXPECT_FALSE(platform::fileExists(".CFG"));
+}
+
+// A settings file that a command of the user cannot write (a full disk, a
+// read-only folder) is said, naming the file, and the old file stays.
+TEST(SettingsFile, ASettingsFileThatCannotBeWrittenIsSaidAndKept) {
+  for (const int error : {ENOSPC, EACCES}) {
+    SCOPED_TRACE(std::strerror(error));
+    TempStartFolder dir;
+    dir.write("horario.CFG", "old settings");
+    dir.write("TESALUMA.CFG", "old global");
+    FijarArchivoActual(dir.file("horario.DAT"));
+    platform::ScopedRecordingUi ui;
+    {
+      testsupport::ScopedWriteFault fault(error);
+      EXPECT_FALSE(GuardarConfiguracionAvisando(2));
+      EXPECT_FALSE(GuardarConfiguracionAvisando(1));
+    }
+    EXPECT_EQ(dir.read("horario.CFG"), "old settings");
+    EXPECT_EQ(dir.read("TESALUMA.CFG"), "old global");
+    ASSERT_EQ(ui->boxes.size(), 2u);
+    EXPECT_NE(platform::cp1252ToUtf8(ui->boxes[0].text).find(dir.file("horario.CFG")), std::string::npos);
+    EXPECT_NE(platform::cp1252ToUtf8(ui->boxes[1].text).find(RutaConfiguracionGlobal()), std::string::npos);
+  }
 }
 
 TEST(SettingsFile, DocumentSettingsRoundTrip) {

@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QWidget>
 #include <cstring>
+#include <memory>
 #include <regex>
 #include <set>
 #include <map>
@@ -19,9 +20,11 @@
 
 #include "app/main_form.h"
 #include "platform/core/codepage.h"
+#include "platform/core/ini_file.h"
 #include "platform/core/ui_services.h"
 #include "services/message_formats.h"
 #include "services/translation.h"
+#include "support/fifo_guard.h"
 #include "support/temp_folder.h"
 
 using namespace shell;
@@ -95,6 +98,41 @@ TEST(TraducirTexto, WithoutALanguageFileDefaultsAndLeavesTheBufferAlone) {
   EXPECT_STREQ(buffer, "Lunes");
   CerrarArchivoIdioma();
   FijarIdiomaActual("Castellano");
+}
+
+// A language file that is no file (a FIFO, a folder) or is larger than any
+// language file is refused before it is read, with a message naming it,
+// and the built-in texts serve; a FIFO does not keep the program waiting.
+TEST(TraducirTexto, ALanguageFileThatIsNoFileOrTooLargeIsSaidAndTheDefaultsServe) {
+  for (const char* kind : {"fifo", "folder", "large"}) {
+    SCOPED_TRACE(kind);
+    TempStartFolder dir;
+    const std::string ruta = dir.file("Raro.IDI");
+    std::unique_ptr<testsupport::FifoGuard> fifo;
+    if (std::string(kind) == "fifo") fifo = std::make_unique<testsupport::FifoGuard>(ruta);
+    if (std::string(kind) == "folder") std::filesystem::create_directory(ruta);
+    if (std::string(kind) == "large") {
+      dir.write("Raro.IDI", "[Otros]\r\nSLunes=Monday\r\n");
+      std::filesystem::resize_file(ruta, platform::maxIniFileBytes + 1);
+    }
+    platform::ScopedRecordingUi ui;
+    FijarIdiomaActual("Raro");
+    AbrirArchivoIdioma();
+    char buffer[20] = "";
+    EXPECT_EQ(TraducirTexto("SLunes", "Lunes", buffer), "Lunes");
+    if (fifo) {
+      EXPECT_FALSE(fifo->released()) << "the language file was waited on";
+    }
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    const std::string text = platform::cp1252ToUtf8(ui->boxes[0].text);
+    EXPECT_EQ(text.rfind(std::string(kind) == "large" ? "El archivo " + ruta + " es demasiado grande ("
+                                                      : ruta + " no es un archivo",
+                         0),
+              0u)
+        << text;
+    CerrarArchivoIdioma();
+    FijarIdiomaActual("Castellano");
+  }
 }
 
 TEST(TraducirTexto, StandardWordsAndAFileWithoutOtros) {
