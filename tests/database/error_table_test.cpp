@@ -171,7 +171,8 @@ TEST_F(TablaDeErrores, ValidarMarcosHorarios) {
          for (int s = 0; s < 8; ++s) model::FranjasMarco[0][s].MinutosDuracion = 30;
          model::FranjasMarco[0][5].MinutosDuracion = 31;
        },
-       {solape(6, 7, 0)}},
+       // Rows named as the grid labels them: the sixth half hour is "3½".
+       {Fila{platform::utf8ToCp1252("Superposición de hora 3½ con hora 4 en marco 0"), "MARCOSHORARIOS", -1, -1}}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
