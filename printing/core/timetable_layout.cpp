@@ -68,8 +68,8 @@ void DisponerRejilla(shell::TConfigVista& c, const std::function<int(std::string
       ancho = std::max(ancho, anchoTexto ? anchoTexto(texto[0] ? std::string_view(texto) : "00:00-00:00") : 0);
     }
   }
-  // Frame 1's labels start after the room of frame 0's and a gap, so that
-  // the two periods of a row never run together ("08:00-09:0008:30-09:30").
+  // Frame 1's labels start after the room of frame 0's and the gap the
+  // screen leaves too.
   if (r.Marco1) r.Ancho0 += TRejillaImpresa::kHuecoMarcos;
   r.AnchoColumnaHoras = c.OcultarColumnaHoras ? 0 : r.Marco1 ? r.Ancho0 + r.Ancho1 + 4 : r.Ancho0 + 4;
 }

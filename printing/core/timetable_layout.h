@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "model/records.h"
+#include "views/core/grid_geometry.h"
 
 namespace shell {
 struct TConfigVista;
@@ -27,7 +28,7 @@ struct TRejillaImpresa {
   int AltoCelda = 0;         // AltoLinea x LineasCelda + 4: an hour (half an hour) of the grid
   int AnchoDia = 0;          // AnchoCelda + 4, 100 when that is 0
   float PixelesPorMinuto = 0;
-  static constexpr int kHuecoMarcos = 6;
+  static constexpr int kHuecoMarcos = views::kHuecoMarcos;
   bool Marco1 = false;  // frame 1 laid out beside frame 0
   // Top and height of each half-hour slot per time frame (first 40 used);
   // -1 where not laid out.

@@ -112,9 +112,11 @@ TEST(GridGeometryTest, SizesOfTheGrids) {
   EXPECT_EQ(g.m.altos[1], 48);
   EXPECT_EQ(g.m.altos[2], 48);
 
-  // A second frame widens the label column by its own labels.
+  // A second frame widens the label column by its own labels and the gap
+  // before them, where they start.
   g = Disponer(VistaProfe, kHoras, kSesenta, {510, 570, 630, 690, 750, 810}, kSesenta);
-  EXPECT_EQ(g.m.anchos[0], 7 * 11 + 7 * 11 + 10);
+  EXPECT_EQ(g.m.anchos[0], 7 * 11 + kHuecoMarcos + 7 * 11 + 10);
+  EXPECT_EQ(AnchoEtiqueta, 7 * 11 + 2 + kHuecoMarcos);
 
   g.c->OcultarColumnaHoras = 1;
   g.m = DimensionarRejilla(g.v, *g.c, 17, [](std::string_view) { return 0; });

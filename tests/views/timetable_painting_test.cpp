@@ -104,6 +104,34 @@ TEST_F(PaintingTest, FrameOneBoxesAreBeigeWithADarkRedBorder) {
   EXPECT_EQ(uno.top - Box(0, 4, 4, 0).top, static_cast<int>(30 * views::PixelesMinutoY));
 }
 
+TEST_F(PaintingTest, FrameOneLabelsStandApartFromFrameZeroLabels) {
+  School(true);
+  OpenView();
+  GoToEntity(1, "PR3");
+  Repaint();
+  const QImage img = Grab();
+  // The first row of the hour column: frame 0's label in black, frame 1's
+  // in dark red (half an hour lower); between the last dark pixel of the
+  // one and the first of the other at least the gap the printout leaves,
+  // so that labels of the same time (half-hour mode) never run together.
+  const QRect columna = view->RejillaActual->RectCelda(0, 1);
+  int finNegro = -1, inicioGranate = -1, finGranate = -1;
+  for (int x = columna.left(); x <= columna.right(); ++x)
+    for (int y = columna.top(); y <= columna.bottom(); ++y) {
+      const QColor p = At(img, x, y);
+      if (p.red() < 110 && p.green() < 110 && p.blue() < 110) finNegro = x;
+      if (p.red() > p.green() + 50 && p.red() > p.blue() + 50) {
+        if (inicioGranate < 0) inicioGranate = x;
+        finGranate = x;
+      }
+    }
+  ASSERT_GT(finNegro, columna.left());
+  ASSERT_GT(inicioGranate, finNegro);
+  EXPECT_GE(inicioGranate - finNegro - 1, views::kHuecoMarcos);
+  // The column still holds frame 1's label whole.
+  EXPECT_LT(finGranate, columna.right() - 2);
+}
+
 TEST_F(PaintingTest, ACutLineUnderTheBoxOfItsHourOnlyWhenLinesAreDrawn) {
   School();
   testsupport::SetCuts({3});

@@ -200,11 +200,12 @@ TMedidasRejilla DimensionarRejilla(TEstadoVista& v, shell::TConfigVista& c, int 
         int& wf = f == 0 ? w0 : w1;
         wf = std::max(wf, ancho);
       }
-    AnchoEtiqueta = w0 + 2;
+    const int hueco = marco1 ? kHuecoMarcos : 0;
+    AnchoEtiqueta = w0 + 2 + hueco;
     // The day names' row keeps the grid's usual height, or a text line
     // and its margins for a large font.
     m.altos[0] = std::max(24, v.AltoTexto + 7);
-    m.anchos[0] = marco1 ? w0 + w1 + 10 : w0 + 10;
+    m.anchos[0] = marco1 ? w0 + hueco + w1 + 10 : w0 + 10;
     for (int col = 1; col < v.NumColumnas; ++col) m.anchos[col] = w - 1;
     // Rows from frame 0's positions.
     int fila = 1;

@@ -36,9 +36,13 @@ extern float PixelesMinutoX;
 // Position of the first visible slot (top row or left column after
 // scrolling); set by the painting and the pointer marker.
 extern int OrigenFranjas;
-// Width of frame 0's part of the label column plus 2: where frame 1's
-// labels start.
+// Width of frame 0's part of the label column plus 2, and the gap when
+// frame 1 is laid out: where frame 1's labels start.
 extern int AnchoEtiqueta;
+// Pixels between frame 0's and frame 1's period labels of a row, on the
+// screen and on paper, so that the two never run together
+// ("08:00-09:0008:30-09:30").
+constexpr int kHuecoMarcos = 6;
 
 // A table of slot positions or lengths, per frame and position index.
 using TTablaFranjas = int (*)[model::CeldasPorCapa];
