@@ -166,8 +166,9 @@ void EntrarGrupoProfesor(int s, int c) {
 // Takes the placement of old record o over to new member s (k-th of the
 // matched ring, whose first new member is primero, of n members). False
 // when s could not take it: its cells fall outside the week, or its room had
-// no layer left and the ring was taken off again.
-bool TrasladarColocacion(TSesion& o, int s, int k, int primero, int n) {
+// no layer left and the ring was taken off again. A record split in halves
+// (partida) leaves s its own multi-unit id.
+bool TrasladarColocacion(TSesion& o, int s, int k, int primero, int n, bool partida) {
   TSesion& ses = Sesiones[s];
   const int u = 2 - MediasHoras;
   auto reenlazar = [&] { ses.Siguiente = k == 0 ? primero + n - 1 : s - 1; };
@@ -189,7 +190,7 @@ bool TrasladarColocacion(TSesion& o, int s, int k, int primero, int n) {
   ses.AulaReasignada = o.AulaReasignada;
   if (shell::VersionHorario > 'D') {
     if (o.Separada) reenlazar();
-    ses.IdMultihora = o.IdMultihora;
+    if (!partida) ses.IdMultihora = o.IdMultihora;
     ses.Ordinal = o.Ordinal;
     ses.NumPartes = o.NumPartes;
     ses.Separada = o.Separada;
@@ -215,10 +216,79 @@ bool TrasladarColocacion(TSesion& o, int s, int k, int primero, int n) {
   return true;
 }
 
+// The old records as the rebuild makes them now. Half-hour mode switched on
+// after the sessions were built makes every time unit one cell instead of
+// two: a new member of an hour is two records of one cell each, where the
+// old table holds one record of two cells. Each old ring that holds such a
+// record is doubled, member by member, into the ring the same data build now
+// (the halves in consecutive cells, counted in half-hour units), so that the
+// matching carries the placement to the two halves: the switch shows the
+// sessions over those halves already, and no datum changed. partidas marks
+// the doubled records: their multi-unit id is the new session's own.
+int PartirRegistrosEnteros(std::vector<TSesion>& viejas, int ultimaVieja, std::vector<char>& partidas) {
+  partidas.assign(static_cast<size_t>(std::max(ultimaVieja + 1, 0)), 0);
+  if (!MediasHoras || shell::VersionHorario < 'E') return ultimaVieja;
+  auto entera = [](const TSesion& o) { return Real(o) && o.Longitud == 2; };
+  if (std::none_of(viejas.begin(), viejas.begin() + std::max(ultimaVieja + 1, 0), entera)) return ultimaVieja;
+  std::vector<TSesion> nuevas;
+  std::vector<char> marcas;
+  for (int i = 0; i <= ultimaVieja;) {
+    int n = viejas[i].Siguiente - i + 1;
+    const bool enlazado = n >= 1 && i + n - 1 <= ultimaVieja;
+    if (!enlazado) n = 1;
+    bool doblar = false, simple = true;
+    for (int j = i; j < i + n; ++j) {
+      doblar = doblar || entera(viejas[j]);
+      simple = simple && (!Real(viejas[j]) || viejas[j].Longitud == 2);
+    }
+    const int primero = static_cast<int>(nuevas.size());
+    if (!doblar || !simple) {
+      // Nothing to split, or a record of another length (a ring the
+      // matching then leaves as it is): kept, relinked at its new place.
+      for (int j = i; j < i + n; ++j) {
+        nuevas.push_back(viejas[j]);
+        nuevas.back().Siguiente = enlazado ? viejas[j].Siguiente - i + primero : primero;
+        marcas.push_back(0);
+      }
+    } else {
+      // A connection block lists its members column by column: the halves
+      // of one column's members make two columns, the first halves first.
+      for (int desde = i; desde < i + n;) {
+        int hasta = desde + 1;
+        while (hasta < i + n && viejas[hasta].ColumnaConexion == viejas[desde].ColumnaConexion) ++hasta;
+        for (int mitad = 0; mitad < 2; ++mitad)
+          for (int j = desde; j < hasta; ++j) {
+            TSesion o = viejas[j];
+            if (Real(o)) {
+              o.Longitud = 1;
+              if (o.Celda >= 0) o.Celda += mitad;
+              o.Ordinal = static_cast<int16_t>(2 * o.Ordinal + mitad);
+              o.NumPartes = static_cast<int16_t>(2 * o.NumPartes);
+              o.DesplBloque = static_cast<int16_t>(2 * o.DesplBloque);
+            }
+            o.ColumnaConexion = static_cast<uint8_t>(2 * o.ColumnaConexion + mitad);
+            const int k = static_cast<int>(nuevas.size());
+            o.Siguiente = k == primero ? primero + 2 * n - 1 : k - 1;
+            nuevas.push_back(o);
+            marcas.push_back(1);
+          }
+        desde = hasta;
+      }
+    }
+    i += n;
+  }
+  const int ultima = static_cast<int>(nuevas.size()) - 1;
+  nuevas.resize(nuevas.size() + 100);
+  viejas = std::move(nuevas);
+  partidas = std::move(marcas);
+  return ultima;
+}
+
 // Step 4: a matching pass over the old rings (pasada is EmparejarAnillo's
 // tipo). destino[i] receives the new session that took old record i's
 // placement.
-void EmparejarPasada(std::vector<TSesion>& viejas, int ultimaVieja, int pasada, std::vector<int>& destino) {
+void EmparejarPasada(std::vector<TSesion>& viejas, int ultimaVieja, int pasada, std::vector<int>& destino,
+                     const std::vector<char>& partidas) {
   Medidor medidor(ultimaVieja + 1);
   std::vector<int> nuevos, posiciones;
   // The new sessions' keys stay fixed while rings are matched (a match only
@@ -231,8 +301,9 @@ void EmparejarPasada(std::vector<TSesion>& viejas, int ultimaVieja, int pasada, 
       ++i;
       continue;
     }
+    // (A ring may hold every new session: a table of one two-member ring.)
     int n = o.Siguiente - i + 1;
-    if (n < 1 || n > UltimaSesion || i + n - 1 > ultimaVieja) n = 1;
+    if (n < 1 || n > UltimaSesion + 1 || i + n - 1 > ultimaVieja) n = 1;
     const int inicio = i;
     i += n;
     int miembros = n;
@@ -248,7 +319,8 @@ void EmparejarPasada(std::vector<TSesion>& viejas, int ultimaVieja, int pasada, 
       const int p = posiciones[k];
       if (!AccederSesion(s) || s > UltimaSesion || p < 0 || inicio + p > ultimaVieja) continue;
       destino[static_cast<size_t>(inicio + p)] = s;
-      entero = TrasladarColocacion(viejas[inicio + p], s, static_cast<int>(k), primero, miembros);
+      entero = TrasladarColocacion(viejas[inicio + p], s, static_cast<int>(k), primero, miembros,
+                                   partidas[static_cast<size_t>(inicio + p)] != 0);
     }
     if (entero) continue;
     // A ring is placed whole or not at all (the runs judge a ring by its
@@ -676,16 +748,16 @@ void RehacerOcupacion() {
 }  // namespace
 
 int RegenerarSesiones() {
-  const int ultimaVieja = UltimaSesion;
+  const int ultimaLeida = UltimaSesion;
   std::vector<TSesion> viejas;
   Instantanea instantanea;
   try {
-    viejas.assign(Sesiones, Sesiones + std::max(ultimaVieja + 1, 0));
+    viejas.assign(Sesiones, Sesiones + std::max(ultimaLeida + 1, 0));
     viejas.resize(viejas.size() + 100);
   } catch (const std::bad_alloc&) {
     viejas.clear();
   }
-  if ((viejas.empty() && ultimaVieja >= 0) || !instantanea.Tomar()) {
+  if ((viejas.empty() && ultimaLeida >= 0) || !instantanea.Tomar()) {
     platform::ui().messageBox(shell::TraducirTexto("SMemInsufRegen", "Memoria insuficiente para regenerar."),
                               shell::TituloAtencion, platform::MessageIcon::Error, platform::Buttons::Ok);
     return 0;
@@ -697,8 +769,8 @@ int RegenerarSesiones() {
   if (!OrganizarLineas() || !CrearSesiones()) {
     // Put the old timetable back as it was.
     VaciarSolucion(0);
-    std::copy(viejas.begin(), viejas.begin() + std::max(ultimaVieja + 1, 0), Sesiones);
-    UltimaSesion = ultimaVieja;
+    std::copy(viejas.begin(), viejas.begin() + std::max(ultimaLeida + 1, 0), Sesiones);
+    UltimaSesion = ultimaLeida;
     instantanea.Restaurar();
     HaySolucion = haySolucion;
     HacerComprobaciones = hacerComprobaciones;
@@ -706,6 +778,8 @@ int RegenerarSesiones() {
     return 0;
   }
   HacerComprobaciones = hacerComprobaciones;
+  std::vector<char> partidas;
+  const int ultimaVieja = PartirRegistrosEnteros(viejas, ultimaLeida, partidas);
 
   Estado(" 1/4");
   for (int s = 0; s <= UltimaSesion; ++s) Sesiones[s].MarcaTrabajo = 0;
@@ -714,10 +788,10 @@ int RegenerarSesiones() {
   // Full matches first at their own place, so that rings alike in every
   // field but that one each take their own placement; then full matches
   // anywhere; then any match.
-  EmparejarPasada(viejas, ultimaVieja, 3, destino);
-  EmparejarPasada(viejas, ultimaVieja, 1, destino);
+  EmparejarPasada(viejas, ultimaVieja, 3, destino, partidas);
+  EmparejarPasada(viejas, ultimaVieja, 1, destino, partidas);
   Estado(" 2/4");
-  EmparejarPasada(viejas, ultimaVieja, 2, destino);
+  EmparejarPasada(viejas, ultimaVieja, 2, destino, partidas);
   RepararAnillos();
   QuitarChoques(viejas, ultimaVieja, destino);
   RehacerOcupacion();
@@ -738,7 +812,7 @@ int RegenerarSesiones() {
     const int s = destino[static_cast<size_t>(i)];
     quitada = s < 0 || s > UltimaSesion || Sesiones[s].Celda < 0;
   }
-  if (ultimaVieja > 0 && UltimaSesion > 0 && quitada) {
+  if (ultimaLeida > 0 && UltimaSesion > 0 && quitada) {
     std::string texto = shell::TraducirTexto(
         "SQuitadoSes", "Se han quitado algunas sesiones debido a los cambios efectuados en los datos.\n\n");
     if (shell::ReorganizacionAutomatica)

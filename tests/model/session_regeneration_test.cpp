@@ -3,6 +3,7 @@
 // timetable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "model/time_grid.h"
 #include "platform/core/ui_services.h"
 #include "shell/core/document_state.h"
+#include "shell/core/general_parameters.h"
 #include "support/occupancy_check.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
@@ -28,6 +30,39 @@ std::vector<std::pair<int, int>> Celdas() {
   std::vector<std::pair<int, int>> v;
   for (int s = 0; s <= UltimaSesion; ++s) v.push_back({Sesiones[s].Linea, Sesiones[s].Celda});
   return v;
+}
+
+// The cells each line covers: what the views show.
+std::vector<std::pair<int, int>> CeldasCubiertas() {
+  std::vector<std::pair<int, int>> v;
+  for (int s = 0; s <= UltimaSesion; ++s)
+    for (int j = 0; Sesiones[s].Celda >= 0 && j < Sesiones[s].Longitud; ++j)
+      v.push_back({Sesiones[s].Linea, Sesiones[s].Celda + j});
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+// Half hours switched on as the general parameters' OK step does it; then
+// the rebuild the next generation or view makes. Every line keeps the cells
+// it covered, with no warning; a second rebuild changes nothing.
+void MediasHorasSinPerderColocaciones(platform::RecordingUi& ui, size_t sesionesMedias) {
+  const auto antes = CeldasCubiertas();
+  shell::TEntradasParametros e = shell::LeerParametros();
+  e.MediasHoras = true;
+  ASSERT_EQ(shell::ResultadoOK, shell::AceptarParametros(e));
+  ASSERT_EQ(1, MediasHoras);
+  EXPECT_EQ(antes, CeldasCubiertas());  // as the switch shows them
+  ui.boxes.clear();
+  ASSERT_EQ(1, RegenerarSesiones());
+  if (sesionesMedias) EXPECT_EQ(sesionesMedias, static_cast<size_t>(UltimaSesion + 1));
+  for (int s = 0; s <= UltimaSesion; ++s) EXPECT_EQ(1, Sesiones[s].Longitud) << s;
+  EXPECT_EQ(antes, CeldasCubiertas());
+  EXPECT_TRUE(ui.boxes.empty()) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+  const auto medias = Celdas();
+  ASSERT_EQ(1, RegenerarSesiones());
+  EXPECT_EQ(medias, Celdas());
+  EXPECT_TRUE(ui.boxes.empty());
 }
 
 // An indeterminate teacher is placed only with a chosen teacher.
@@ -429,4 +464,60 @@ TEST_F(RegenerationTest, OnlyAPlacedSessionTakenOffWarns) {
     EXPECT_EQ(c.aviso ? 1u : 0u, ui->boxes.size());
     EXPECT_TRUE(testsupport::CheckOccupancy());
   }
+}
+
+// Half hours switched on in the general parameters change no lesson: the
+// rebuild makes each hour two half-hour members, and they take the hour's
+// two halves, with no warning. A one-hour session alone in the week, hours
+// of a longer session, and the school a new user types.
+TEST_F(RegenerationTest, HalfHoursSwitchedOnKeepEveryPlacement) {
+  struct Caso {
+    const char* que;
+    std::vector<testsupport::LineSpec> lineas;
+    std::vector<int> celdas;  // where each ring starts, in session order
+    size_t sesionesMedias;    // session records in half-hour mode
+  } const casos[] = {
+      {"one session", {{.asig = "MAT", .grupo = "1A", .prof = "ANA", .nhoras = "1", .sesi = "1"}}, {14}, 2},
+      {"a two-hour session and two of one hour",
+       {{.asig = "MAT", .grupo = "1A", .prof = "ANA", .nhoras = "2", .sesi = "2"},
+        {.asig = "LEN", .grupo = "1A", .prof = "BEA", .nhoras = "2", .sesi = "11"}},
+       {2, 0, 26},
+       8},
+      {"the new user's school",
+       {{.asig = "MAT", .grupo = "1A", .prof = "ANA", .nhoras = "3", .sesi = "111"},
+        {.asig = "LEN", .grupo = "1A", .prof = "BEA", .nhoras = "2", .sesi = "11"}},
+       {24, 4, 52, 12, 38},
+       10},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    testsupport::ResetModel();
+    testsupport::FillDefaultPeriods();
+    testsupport::AddSubjectName("MAT");
+    testsupport::AddSubjectName("LEN");
+    testsupport::AddGroup("1A", "ESO", "1", "A");
+    testsupport::AddTeacher("ANA");
+    testsupport::AddTeacher("BEA");
+    for (const auto& l : c.lineas) testsupport::AddLine(l);
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    HaySolucion = 1;
+    size_t k = 0;
+    for (int s = 0; s <= UltimaSesion; ++s)
+      if (BuscarPrimerMiembro(s) == s && k < c.celdas.size()) ColocarSesion(s, c.celdas[k++]);
+    ASSERT_EQ(c.celdas.size(), k);
+    ASSERT_TRUE(testsupport::CheckOccupancy());
+    MediasHorasSinPerderColocaciones(ui.recorder, c.sesionesMedias);
+  }
+  // Connected sessions, normal and flexible, and the school's other
+  // features: each connection block is laid out again over half-hour
+  // columns, and its members take the halves of their old cells. (With two
+  // frames the halves move the frames' overlaps: a room that one frame
+  // holds while the other frame's overlapping period uses it is then seen.)
+  testsupport::BuildFeaturesSchool(testsupport::FeaturesVariant::Plain);
+  testsupport::FillDefaultPeriods();
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  ChooseTeachers();
+  ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
+  HaySolucion = 1;
+  MediasHorasSinPerderColocaciones(ui.recorder, 0);
 }
