@@ -346,6 +346,10 @@ void TMarcoDatos::CambioDePestana(int indice) {
     MostrarPestana(nueva);
     PageControlChange();
   } catch (...) {
+    // The tab that stays current is the one the tab bar shows: the commands
+    // of the frame act on what the user sees.
+    if (pestanaMostrada_ && PageControl->currentWidget() != pestanaMostrada_)
+      PageControl->setCurrentWidget(pestanaMostrada_);
     platform::reportException(std::current_exception());
   }
 }

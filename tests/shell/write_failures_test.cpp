@@ -151,6 +151,30 @@ TEST_F(WriteFailuresTest, EveryCommandOfTheWindowEndsWithAMessageAndTheDocumentS
   EXPECT_NE(guardado->find("Historia del arte"), std::string::npos);
 }
 
+// A tab change that the full disk refuses keeps the tab left as the frame's
+// tab, and the tab bar shows that tab: the frame's commands (Suprimir línea)
+// act on the table the user sees. Once the disk takes bytes again, the
+// change goes through.
+TEST_F(WriteFailuresTest, ATabChangeThatFailsLeavesTheTabBarOnTheTabThatStaysCurrent) {
+  QApplication::setActiveWindow(ventana);
+  QTabBar* pestanas = Marco().PageControl->tabBar();
+  const auto pulsar = [&](QWidget* pestana) {
+    QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(Marco().PageControl->indexOf(pestana)).center());
+  };
+  ASSERT_EQ(Marco().PestanaActiva(), Marco().TabNomAsg);
+  {
+    testsupport::ScopedWriteFault lleno(ENOSPC);
+    testsupport::TypeIntoCell(Marco().DBGridNomAsg, 0, "NOMBRE", QStringLiteral("Historia del arte"));
+    pulsar(Marco().TabProfes);
+  }
+  ASSERT_FALSE(ui->boxes.empty());
+  EXPECT_EQ(Marco().PestanaActiva(), Marco().TabNomAsg);
+  EXPECT_EQ(Marco().PageControl->currentWidget(), Marco().TabNomAsg);
+  pulsar(Marco().TabProfes);
+  EXPECT_EQ(Marco().PestanaActiva(), Marco().TabProfes);
+  EXPECT_EQ(Marco().PageControl->currentWidget(), Marco().TabProfes);
+}
+
 // A start folder that cannot take the working tables (read-only, or full)
 // is said once, naming the folder and what to do, and the start ends
 // cleanly.
