@@ -175,6 +175,23 @@ TEST_F(WriteFailuresTest, ATabChangeThatFailsLeavesTheTabBarOnTheTabThatStaysCur
   EXPECT_EQ(Marco().PageControl->currentWidget(), Marco().TabProfes);
 }
 
+// Opening a document while the start folder's disk is full: every working
+// table fails, and the command says so once, in the program's words, with
+// the system's reason after them.
+TEST_F(WriteFailuresTest, OpeningADocumentOnAFullDiskSaysItOnceInSpanish) {
+  ui->files.push_back(dir.file("x.DAT"));
+  {
+    testsupport::ScopedWriteFault lleno(ENOSPC);
+    PorElBucle([&] { ventana->FileOpen(); });
+  }
+  ASSERT_EQ(ui->boxes.size(), 1u) << Boxes();
+  EXPECT_EQ(Boxes().rfind("No se ha podido guardar el archivo ", 0), 0u) << Boxes();
+  EXPECT_NE(Boxes().find(std::strerror(ENOSPC)), std::string::npos) << Boxes();
+  EXPECT_EQ(Boxes().find("cannot"), std::string::npos) << Boxes();
+  EXPECT_EQ(shell::MainForm, ventana);
+  EXPECT_NE(dataentry::MarcoDatos, nullptr);
+}
+
 // A start folder that cannot take the working tables (read-only, or full)
 // is said once, naming the folder and what to do, and the start ends
 // cleanly.
