@@ -628,7 +628,7 @@ void TMainForm::CrearTablasTrabajo() {
     if (arrancando_)
       fallo_ = escritura ? escritura->failure().reason : e.what();
     else
-      MostrarAtencion(TextoExcepcion(std::current_exception()));
+      AvisarFallo(std::current_exception());
   }
 }
 void TMainForm::CrearTablaAsig() { database::CrearTablaAsig(); }
@@ -987,6 +987,8 @@ void TMainForm::FileOpen() {
   const std::optional<std::string> elegido = platform::ui().fileDialog(pedido);
   if (!elegido || elegido->empty()) return;
   if (!ExtensionDat(*elegido)) return;
+  // The working tables that cannot be written while it opens are said once.
+  UnAvisoPorOrden unAviso;
   if (!LeerDocumentoElegido(*elegido)) return;
   UltimoDirectorio = platform::folderOf(*elegido);
   GuardarCarpetaDatos(UltimoDirectorio);
@@ -1005,6 +1007,7 @@ void TMainForm::MHistClick(const QString& caption) {
                     platform::utf8ToCp1252(ruta));
     return;
   }
+  UnAvisoPorOrden unAviso;
   if (!LeerDocumentoElegido(ruta)) return;
   AbrirDocumentoLeido();
 }

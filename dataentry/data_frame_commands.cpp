@@ -25,6 +25,7 @@
 #include "platform/db_grid.h"
 #include "platform/dbf_item_model.h"
 #include "shell/core/document_state.h"
+#include "services/failure_texts.h"
 
 namespace dataentry {
 
@@ -199,8 +200,8 @@ bool TMarcoDatos::PrepararDeposito() {
     dataentry::PrepararDeposito(*TablaDeposito, *DatasetActual);
     CondicionesDeposito.clear();
     return true;
-  } catch (const platform::DbfError& e) {
-    shell::MostrarAtencion(std::string(NombreDeposito) + ": " + e.what());
+  } catch (const platform::DbfError&) {
+    shell::AvisarFallo(std::current_exception());
     return false;
   }
 }

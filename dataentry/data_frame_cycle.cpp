@@ -35,6 +35,7 @@
 #include "shell/core/time_frame_validation.h"
 #include "shell/core/translation.h"
 #include "shell/main_window.h"
+#include "services/failure_texts.h"
 
 namespace dataentry {
 
@@ -100,6 +101,8 @@ void TMarcoDatos::FormCreate(int modo) {
   m.LlenandoTablas = m.Validando = m.Sincronizando = 0;
   DatasetActual = nullptr;
   Trabajando trabajando;
+  // The tables filled or stored here that cannot be written are said once.
+  shell::UnAvisoPorOrden unAviso;
   platform::ui().setStatusText(0, shell::TraducirTexto("STrabajando", " - Trabajando . . ."));
   m.TablaAsigProf.open();
   m.TablaConex.open();
@@ -197,8 +200,8 @@ void TMarcoDatos::AbrirCatalogo() {
     DatabaseMatIB = std::move(db);
     CursorMatIB = std::move(t);
     TablaMatIB = CursorMatIB.get();
-  } catch (const platform::DbfError& e) {
-    shell::MostrarAtencion(std::string("MATIB.DBF: ") + e.what());
+  } catch (const platform::DbfError&) {
+    shell::AvisarFallo(std::current_exception());
   }
 }
 
@@ -346,6 +349,10 @@ void TMarcoDatos::CambioDePestana(int indice) {
     MostrarPestana(nueva);
     PageControlChange();
   } catch (...) {
+    // The tab that stays current is the one the tab bar shows: the commands
+    // of the frame act on what the user sees.
+    if (pestanaMostrada_ && PageControl->currentWidget() != pestanaMostrada_)
+      PageControl->setCurrentWidget(pestanaMostrada_);
     platform::reportException(std::current_exception());
   }
 }

@@ -27,6 +27,7 @@
 #include "shell/core/document_state.h"
 #include "shell/core/translation.h"
 #include "shell/main_window.h"
+#include "services/failure_texts.h"
 
 namespace dataentry {
 
@@ -40,8 +41,8 @@ template <typename F>
 void Protegido(F&& f) {
   try {
     f();
-  } catch (const platform::DbfError& e) {
-    shell::MostrarAtencion(e.what());
+  } catch (const platform::DbfError&) {
+    shell::AvisarFallo(std::current_exception());
   }
 }
 

@@ -18,6 +18,7 @@
 #include "platform/dbf_item_model.h"
 #include "platform/qt_text.h"
 #include "shell/core/translation.h"
+#include "services/failure_texts.h"
 
 namespace dataentry {
 
@@ -146,9 +147,9 @@ bool ReemplazarActual(platform::DbfCursor& t, int campo, const QString& texto) {
   try {
     t.setText(campo, platform::toCp1252(texto));
     return true;
-  } catch (const platform::DbfError& e) {
+  } catch (const platform::DbfError&) {
     t.cancel();
-    shell::MostrarAtencion(e.what());
+    shell::AvisarFallo(std::current_exception());
     return false;
   }
 }

@@ -1,5 +1,6 @@
 #include "services/failure_texts.h"
 
+#include <exception>
 #include <new>
 
 #include "platform/core/codepage.h"
@@ -72,6 +73,31 @@ std::string TextoExcepcion(std::exception_ptr error) {
   const char* defecto = "La operación no se ha completado: %s";
   return FormatearTexto(TraducirTexto("SOperacionNoCompletada", defecto), defecto,
                         {platform::utf8ToCp1252(motivo)});
+}
+
+namespace {
+
+int OrdenesAbiertas = 0;
+std::string AvisoPendiente;
+
+}  // namespace
+
+void AvisarFallo(std::exception_ptr error) {
+  if (OrdenesAbiertas == 0)
+    MostrarAtencion(TextoExcepcion(error));
+  else if (AvisoPendiente.empty())
+    AvisoPendiente = TextoExcepcion(error);
+}
+
+UnAvisoPorOrden::UnAvisoPorOrden() : excepciones_(std::uncaught_exceptions()) {
+  if (OrdenesAbiertas++ == 0) AvisoPendiente.clear();
+}
+
+UnAvisoPorOrden::~UnAvisoPorOrden() {
+  if (--OrdenesAbiertas > 0) return;
+  std::string texto;
+  texto.swap(AvisoPendiente);
+  if (!texto.empty() && std::uncaught_exceptions() == excepciones_) MostrarAtencion(texto);
 }
 
 std::string TextoCarpetaInicio(const std::string& carpeta, const std::string& motivo) {

@@ -34,6 +34,26 @@ std::string TextoArchivoNoLeido(const std::string& ruta, const platform::FileRea
 // above, any other failure by SOperacionNoCompletada with its reason.
 std::string TextoExcepcion(std::exception_ptr error);
 
+// A failure that a step of a command catches and goes on from (a working
+// table that cannot be written), said by TextoExcepcion. While a
+// UnAvisoPorOrden lives, only the first such failure is kept, and the
+// outermost one says it when the command ends: a command that fails on
+// every table says so once. A command that an exception ends says that
+// exception instead (the application's report), so the kept one is dropped
+// then. Without one, the failure is said at once.
+void AvisarFallo(std::exception_ptr error);
+
+class UnAvisoPorOrden {
+ public:
+  UnAvisoPorOrden();
+  ~UnAvisoPorOrden();
+  UnAvisoPorOrden(const UnAvisoPorOrden&) = delete;
+  UnAvisoPorOrden& operator=(const UnAvisoPorOrden&) = delete;
+
+ private:
+  int excepciones_;
+};
+
 // The message of a start folder (carpeta, a UTF-8 path) in which the
 // program cannot keep its files, for motivo (the system's reason, UTF-8):
 // names the folder and says what to do.

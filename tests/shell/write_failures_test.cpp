@@ -151,6 +151,47 @@ TEST_F(WriteFailuresTest, EveryCommandOfTheWindowEndsWithAMessageAndTheDocumentS
   EXPECT_NE(guardado->find("Historia del arte"), std::string::npos);
 }
 
+// A tab change that the full disk refuses keeps the tab left as the frame's
+// tab, and the tab bar shows that tab: the frame's commands (Suprimir línea)
+// act on the table the user sees. Once the disk takes bytes again, the
+// change goes through.
+TEST_F(WriteFailuresTest, ATabChangeThatFailsLeavesTheTabBarOnTheTabThatStaysCurrent) {
+  QApplication::setActiveWindow(ventana);
+  QTabBar* pestanas = Marco().PageControl->tabBar();
+  const auto pulsar = [&](QWidget* pestana) {
+    QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(Marco().PageControl->indexOf(pestana)).center());
+  };
+  ASSERT_EQ(Marco().PestanaActiva(), Marco().TabNomAsg);
+  {
+    testsupport::ScopedWriteFault lleno(ENOSPC);
+    testsupport::TypeIntoCell(Marco().DBGridNomAsg, 0, "NOMBRE", QStringLiteral("Historia del arte"));
+    pulsar(Marco().TabProfes);
+  }
+  ASSERT_FALSE(ui->boxes.empty());
+  EXPECT_EQ(Marco().PestanaActiva(), Marco().TabNomAsg);
+  EXPECT_EQ(Marco().PageControl->currentWidget(), Marco().TabNomAsg);
+  pulsar(Marco().TabProfes);
+  EXPECT_EQ(Marco().PestanaActiva(), Marco().TabProfes);
+  EXPECT_EQ(Marco().PageControl->currentWidget(), Marco().TabProfes);
+}
+
+// Opening a document while the start folder's disk is full: every working
+// table fails, and the command says so once, in the program's words, with
+// the system's reason after them.
+TEST_F(WriteFailuresTest, OpeningADocumentOnAFullDiskSaysItOnceInSpanish) {
+  ui->files.push_back(dir.file("x.DAT"));
+  {
+    testsupport::ScopedWriteFault lleno(ENOSPC);
+    PorElBucle([&] { ventana->FileOpen(); });
+  }
+  ASSERT_EQ(ui->boxes.size(), 1u) << Boxes();
+  EXPECT_EQ(Boxes().rfind("No se ha podido guardar el archivo ", 0), 0u) << Boxes();
+  EXPECT_NE(Boxes().find(std::strerror(ENOSPC)), std::string::npos) << Boxes();
+  EXPECT_EQ(Boxes().find("cannot"), std::string::npos) << Boxes();
+  EXPECT_EQ(shell::MainForm, ventana);
+  EXPECT_NE(dataentry::MarcoDatos, nullptr);
+}
+
 // A start folder that cannot take the working tables (read-only, or full)
 // is said once, naming the folder and what to do, and the start ends
 // cleanly.
