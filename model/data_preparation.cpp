@@ -406,7 +406,13 @@ void CalcularSolapeFranjas() {
         for (int sb = 0; sb < FranjasPorMarco; sb += paso) {
           const int b0 = FranjasMarco[fb][sb].MinutoInicio;
           const int b1 = b0 + FranjasMarco[fb][sb].MinutosDuracion;
-          bool solapa = (b0 == a0 && b1 == a1) || (b0 >= a0 && b0 < a1) || (b1 > a0 && b1 <= a1);
+          // Overlap either way: a slot that strictly contains the other
+          // takes the same time as it (judged only by which one starts or
+          // ends inside the other, a lesson of 09:15-09:45 would not meet
+          // one of 09:00-10:00 when placed first, and the rebuild would
+          // later find the clash from the other side).
+          bool solapa = (b0 == a0 && b1 == a1) || (b0 >= a0 && b0 < a1) || (b1 > a0 && b1 <= a1) ||
+                        (b0 < a0 && b1 > a1);
           SolapeFranjas[fa][fb][sa][sb] = solapa ? 1 : 0;
         }
       }

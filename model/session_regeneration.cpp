@@ -466,17 +466,20 @@ struct ContextoChoques {
   std::vector<int> marca;  // ring id -> last e that collected it
 };
 
-// Whether member t holds m's room at m's time as the placement rules judge
-// a room (and as the carrying step entered it): with two time frames whose
-// periods at m's slot overlap, a room is shared cell by cell, so only a
-// member at m's own cell; otherwise any member whose period overlaps m's.
-// A rebuild over unchanged data then never takes off a ring that placing
-// allowed.
+// Whether member t holds m's room at m's time as the room's occupancy
+// counts it (placing enters a room, and refuses it, by these layers): a
+// room's layers are kept cell by cell, so with two time frames a member of
+// the other frame shares m's room only at m's own cell, and only where the
+// frames' periods at that slot overlap (elsewhere each frame fills the
+// capacity on its own). A member of the other frame at another cell whose
+// period meets m's is not counted: the room choice and the carrying step
+// let such rings be, and a rebuild over unchanged data must not take off a
+// ring that placing allowed.
 bool MismaHoraAula(int m, int t) {
   const TSesion &a = Sesiones[m], &b = Sesiones[t];
   if (DosMarcos && a.Marco != b.Marco) {
     const int franja = FranjaDeCelda(a.Celda);
-    if (franja >= 0 && franja < FranjasPorMarco && SolapeFranjas[0][1][franja][franja]) return a.Celda == b.Celda;
+    return franja >= 0 && franja < FranjasPorMarco && SolapeFranjas[0][1][franja][franja] && a.Celda == b.Celda;
   }
   return SolapanSesiones(m, t) != 0;
 }

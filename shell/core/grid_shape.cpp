@@ -6,6 +6,7 @@
 
 #include "model/availability.h"
 #include "model/records.h"
+#include "model/ring_walk.h"
 #include "model/rings.h"
 #include "model/session_regeneration.h"
 #include "model/split_session.h"
@@ -190,11 +191,24 @@ void InsertarHora(int a) {
   if (viejas > 19 || a < 0 || a > viejas) return;
   const int C = 2 * a, nuevas = viejas + 1;
   // A ring with a member starting where the new hour goes is split, so the
-  // members after it move on while those before it stay.
+  // members after it move on while those before it stay. A ring with no
+  // member before the new hour moves whole and is left as it is: splitting
+  // it would break its sessions apart for nothing (and a connection whose
+  // columns cross the time frames, which cannot be split, would report a
+  // failure of a change that loses nothing).
+  auto cortado = [C](int s) {
+    bool antes = false;
+    RecorrerAnillo(s, [&](int m) {
+      const TSesion& x = Sesiones[m];
+      antes = LineaDeSesionValida(x.Linea) && x.Celda >= 0 && FranjaDeCelda(x.Celda) < C;
+      return !antes;
+    });
+    return antes;
+  };
   for (int s = 0; s <= UltimaSesion; ++s) {
     const TSesion& ses = Sesiones[s];
     if (ses.Linea != SinValor && ses.Celda != NoColocada && !ses.Separada && ses.Siguiente != s &&
-        FranjaDeCelda(ses.Celda) == C)
+        FranjaDeCelda(ses.Celda) == C && cortado(s))
       DisgregarSesion(s);
   }
   const Mapa mapa = [=](int d, int k) { return d * 2 * nuevas + (k < C ? k : k + 2); };

@@ -301,10 +301,10 @@ TEST_F(DataPreparationTest, SlotOverlapsInWholeHourMode) {
   EXPECT_EQ(1, SolapeFranjas[0][1][2][0]);  // 01:00-02:00 against 00:30-01:30
   EXPECT_EQ(1, SolapeFranjas[0][1][2][2]);  // against 01:30-02:30
   EXPECT_EQ(0, SolapeFranjas[0][1][2][4]);
-  // A slot strictly containing another: 1 one way only.
+  // A slot strictly containing another overlaps it both ways.
   SetSlot(1, 6, "00:45", "180");  // 00:45-03:45 contains 01:00-02:00
   ASSERT_EQ(1, PrepararDatos());
-  EXPECT_EQ(0, SolapeFranjas[0][1][2][6]);
+  EXPECT_EQ(1, SolapeFranjas[0][1][2][6]);
   EXPECT_EQ(1, SolapeFranjas[1][0][6][2]);
 }
 

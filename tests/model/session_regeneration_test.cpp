@@ -225,38 +225,47 @@ TEST_F(RegenerationTest, AFlexibleRingWhoseRoomClosedIsTakenOffWithTwoFrames) {
   EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
-// With two time frames whose periods at a slot overlap (frame 1 half an
-// hour later), placing shares a room cell by cell: a frame-0 ring and a
-// frame-1 ring in one room at cells of different hours are both placed,
-// though their periods meet. A rebuild over unchanged data keeps both.
+// With two time frames, placing shares a room cell by cell (the room's
+// layers): a frame-0 ring and a frame-1 ring in one room at cells of
+// different hours are both placed, though their periods meet, whether the
+// frames' periods at one slot overlap (frame 1 half an hour later) or not
+// (an hour and a half later). A rebuild over unchanged data keeps both.
 TEST_F(RegenerationTest, TwoFramesShareARoomCellByCellAsPlacingDoes) {
-  testsupport::ResetModel();
-  testsupport::AddSubjectName("A");
-  testsupport::AddSubjectName("B");
-  testsupport::AddGroup("1A", "ESO", "1", "A");
-  testsupport::AddGroup("1B", "ESO", "1", "B", 1);
-  testsupport::AddTeacher("P1");
-  testsupport::AddTeacher("P2");
-  testsupport::AddRoom("R1");
-  DosMarcos = 1;
-  testsupport::FillDefaultPeriods();
-  testsupport::AddLine({.asig = "A", .grupo = "1A", .prof = "P1", .aulas = {"R1"}, .nhoras = "1", .sesi = "1"});
-  testsupport::AddLine({.asig = "B", .grupo = "1B", .prof = "P2", .aulas = {"R1"}, .nhoras = "1", .sesi = "1"});
-  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
-  ASSERT_EQ(1, UltimaSesion);
-  ASSERT_EQ(1, Sesiones[1].Marco);
-  // A in frame 0 at hour 3 (02:00-03:00), B in frame 1 at hour 2 (01:30-02:30).
-  ColocarSesion(0, CeldaDeDiaFranja(0, 4));
-  ColocarSesion(1, CeldaDeDiaFranja(0, 2));
-  ASSERT_GE(Sesiones[0].Celda, 0);
-  ASSERT_GE(Sesiones[1].Celda, 0);
-  ASSERT_EQ(1, SolapanSesiones(0, 1));
-  const auto antes = Celdas();
-  ASSERT_EQ(1, RegenerarSesiones());
-  EXPECT_EQ(antes, Celdas());
-  EXPECT_TRUE(ui->boxes.empty());
-  EXPECT_TRUE(testsupport::CheckOccupancy());
-  DosMarcos = 0;
+  for (const int retraso : {30, 90}) {
+    SCOPED_TRACE("frame 1 starts " + std::to_string(retraso) + " minutes later");
+    testsupport::ResetModel();
+    testsupport::AddSubjectName("A");
+    testsupport::AddSubjectName("B");
+    testsupport::AddGroup("1A", "ESO", "1", "A");
+    testsupport::AddGroup("1B", "ESO", "1", "B", 1);
+    testsupport::AddTeacher("P1");
+    testsupport::AddTeacher("P2");
+    testsupport::AddRoom("R1");
+    DosMarcos = 1;
+    testsupport::FillDefaultPeriods();
+    std::vector<int> inicio, duracion;
+    for (int h = 0; h < 8; ++h) inicio.push_back(h * 60 + retraso), duracion.push_back(60);
+    testsupport::SetPeriods(1, inicio, duracion);
+    testsupport::AddLine({.asig = "A", .grupo = "1A", .prof = "P1", .aulas = {"R1"}, .nhoras = "1", .sesi = "1"});
+    testsupport::AddLine({.asig = "B", .grupo = "1B", .prof = "P2", .aulas = {"R1"}, .nhoras = "1", .sesi = "1"});
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    ASSERT_EQ(1, UltimaSesion);
+    ASSERT_EQ(1, Sesiones[1].Marco);
+    // A in frame 0 at its third hour (02:00-03:00), B in frame 1 at its
+    // second (01:30-02:30 or 02:30-03:30).
+    ColocarSesion(0, CeldaDeDiaFranja(0, 4));
+    ColocarSesion(1, CeldaDeDiaFranja(0, 2));
+    ASSERT_GE(Sesiones[0].Celda, 0);
+    ASSERT_GE(Sesiones[1].Celda, 0);
+    ASSERT_EQ(1, SolapanSesiones(0, 1));
+    ASSERT_EQ(retraso == 30, SolapeFranjas[0][1][4][4] != 0);
+    const auto antes = Celdas();
+    ASSERT_EQ(1, RegenerarSesiones());
+    EXPECT_EQ(antes, Celdas());
+    EXPECT_TRUE(ui->boxes.empty());
+    EXPECT_TRUE(testsupport::CheckOccupancy());
+    DosMarcos = 0;
+  }
 }
 
 // The panel's reassignment gives a session another group, teacher or room,

@@ -110,6 +110,44 @@ TEST_F(GridShapeTest, InsertingAnHourKeepsEverythingOnItsDayAndHour) {
             Periodos());
 }
 
+// A session of several hours is split only where the new hour falls inside
+// it; one that starts at the new hour moves whole and stays one session.
+TEST_F(GridShapeTest, InsertingAnHourSplitsOnlyTheSessionsItCuts) {
+  int s = -1;
+  for (int i = 0; i <= UltimaSesion && s < 0; ++i)
+    if (Sesiones[i].Linea != SinValor && Sesiones[i].Celda >= 0 && Sesiones[i].Siguiente != i &&
+        Sesiones[i].Ordinal == 0)
+      s = i;
+  ASSERT_GE(s, 0) << "the school has no placed session of several hours";
+  const int siguiente = Sesiones[s].Siguiente;
+  const int dia = DiaDeCelda(Sesiones[s].Celda), franja = FranjaDeCelda(Sesiones[s].Celda);
+  const int franjaSiguiente = FranjaDeCelda(Sesiones[siguiente].Celda);
+  ASSERT_GT(franjaSiguiente, franja);
+
+  shell::InsertarHora(franja / 2);
+  EXPECT_TRUE(ui.recorder.boxes.empty());
+  int t = -1;  // the session, found again after the rebuild
+  for (int i = 0; i <= UltimaSesion; ++i)
+    if (Sesiones[i].Celda == CeldaDeDiaFranja(dia, franja + 2) && Sesiones[i].Linea == Sesiones[s].Linea) t = i;
+  ASSERT_GE(t, 0);
+  EXPECT_EQ(0, Sesiones[t].Separada);
+  ASSERT_NE(t, Sesiones[t].Siguiente);
+  EXPECT_EQ(CeldaDeDiaFranja(dia, franjaSiguiente + 2), Sesiones[Sesiones[t].Siguiente].Celda);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+
+  // An hour inside it cuts it: its later hours move on, the first stays.
+  shell::InsertarHora(franjaSiguiente / 2 + 1);
+  bool primera = false, segunda = false;
+  for (int i = 0; i <= UltimaSesion; ++i) {
+    if (Sesiones[i].Linea != Sesiones[t].Linea && i != t) continue;
+    primera = primera || Sesiones[i].Celda == CeldaDeDiaFranja(dia, franja + 2);
+    segunda = segunda || Sesiones[i].Celda == CeldaDeDiaFranja(dia, franjaSiguiente + 4);
+  }
+  EXPECT_TRUE(primera);
+  EXPECT_TRUE(segunda);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
 TEST_F(GridShapeTest, DeletingAnHourRemovesWhatLayInItAndMovesTheRest) {
   testsupport::SetCuts({2, 3, 5});
   testsupport::SetPeriods(0, {480, 540, 600, 690, 750, 810}, {60, 60, 60, 60, 60, 60});
