@@ -150,9 +150,7 @@ TMainForm::TMainForm(QWidget* parent, bool instalarUi, std::function<int64_t()> 
   resize(std::max(800, pantalla.width() * 9 / 10), std::max(560, pantalla.height() * 9 / 10));
   move(pantalla.center() - rect().center());
 
-  arrancando_ = true;
   FormCreate();
-  arrancando_ = false;
   RelojRespaldo = std::make_unique<TRelojRespaldo>(std::move(reloj));
   RelojRespaldo->GeneracionAbierta = [] { return FormGenerar != nullptr; };
   ConfirmarEdicionEnCurso = platform::commitPendingEdit;
@@ -197,7 +195,16 @@ void TMainForm::FormCreate() {
   FijarAltoPanelSol(5);
   FijarAnchoPanelInfo(5);
   MostrarFuenteGeneral();
-  CrearTablasTrabajo();
+  // A start folder that cannot take the tables is said once by the start,
+  // which names the folder: of a table that could not be written it takes
+  // the system's reason alone.
+  try {
+    database::CrearTablasTrabajo();
+  } catch (const platform::DbfWriteError& e) {
+    fallo_ = e.failure().reason;
+  } catch (const std::exception& e) {
+    fallo_ = e.what();
+  }
   InstalarAyuda();
 }
 
@@ -618,17 +625,11 @@ void TMainForm::FijarAnchoPanelInfo(int ancho) {
 
 void TMainForm::CrearTablasTrabajo() {
   // A folder that cannot take the tables is said, not thrown through the
-  // window's handlers. At start-up the start runs on to say it once.
+  // window's handlers.
   try {
     database::CrearTablasTrabajo();
-  } catch (const std::exception& e) {
-    // At start-up the message names the start folder: of a table that
-    // could not be written it takes the system's reason alone.
-    const auto* escritura = dynamic_cast<const platform::DbfWriteError*>(&e);
-    if (arrancando_)
-      fallo_ = escritura ? escritura->failure().reason : e.what();
-    else
-      AvisarFallo(std::current_exception());
+  } catch (const std::exception&) {
+    AvisarFallo(std::current_exception());
   }
 }
 void TMainForm::CrearTablaAsig() { database::CrearTablaAsig(); }

@@ -232,7 +232,6 @@ class TMainForm : public TVentanaPrincipal {
   QTimer* inactivo_ = nullptr;
   bool activado_ = false;
   bool modeloCreado_ = false;
-  bool arrancando_ = false;
   std::string fallo_;
   bool fijandoAltoSol_ = false;
 };

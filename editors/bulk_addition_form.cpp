@@ -139,7 +139,7 @@ void TFormAnadirRecursos::BAnadirBloqueClick() {
   if (cuantos < 1) return;
   const int anadidas =
       AnadirBloque(Modulo().Database, temp_, variante_, cuantos, platform::toCp1252(EdAbrevEmpieza->text()),
-                   platform::toCp1252(EdNombreEmpieza->text()), [this](DbfCursor& fila) { ValoresBloque(fila); });
+                   platform::toCp1252(EdNombreEmpieza->text()));
   if (anadidas < cuantos) {
     const char* defecto = "Solo se han añadido %d filas: no hay más abreviaturas libres con ese comienzo.";
     shell::MostrarAtencion(shell::FormatearTexto(shell::TraducirTexto("SBloqueIncompleto", defecto), defecto,

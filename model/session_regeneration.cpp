@@ -286,14 +286,11 @@ int PartirRegistrosEnteros(std::vector<TSesion>& viejas, int ultimaVieja, std::v
 
 // Step 4: a matching pass over the old rings (pasada is EmparejarAnillo's
 // tipo). destino[i] receives the new session that took old record i's
-// placement.
+// placement. indice holds the new sessions' keys.
 void EmparejarPasada(std::vector<TSesion>& viejas, int ultimaVieja, int pasada, std::vector<int>& destino,
-                     const std::vector<char>& partidas) {
+                     const std::vector<char>& partidas, const IndiceCandidatas& indice) {
   Medidor medidor(ultimaVieja + 1);
   std::vector<int> nuevos, posiciones;
-  // The new sessions' keys stay fixed while rings are matched (a match only
-  // places them and marks the old records), so one index serves the pass.
-  const IndiceCandidatas indice;
   for (int i = 0; i <= ultimaVieja;) {
     medidor.Paso(i);
     const TSesion& o = viejas[i];
@@ -477,11 +474,10 @@ struct ContextoChoques {
 // ring that placing allowed.
 bool MismaHoraAula(int m, int t) {
   const TSesion &a = Sesiones[m], &b = Sesiones[t];
-  if (DosMarcos && a.Marco != b.Marco) {
-    const int franja = FranjaDeCelda(a.Celda);
-    return franja >= 0 && franja < FranjasPorMarco && SolapeFranjas[0][1][franja][franja] && a.Celda == b.Celda;
-  }
-  return SolapanSesiones(m, t) != 0;
+  if (a.Celda != b.Celda) return false;
+  if (!DosMarcos || a.Marco == b.Marco) return true;
+  const int franja = FranjaDeCelda(a.Celda);
+  return SolapanFranjas(0, franja, 1, franja) != 0;
 }
 
 // The rings other than m's that hold the room at m's time, counting those
@@ -791,10 +787,16 @@ int RegenerarSesiones() {
   // Full matches first at their own place, so that rings alike in every
   // field but that one each take their own placement; then full matches
   // anywhere; then any match.
-  EmparejarPasada(viejas, ultimaVieja, 3, destino, partidas);
-  EmparejarPasada(viejas, ultimaVieja, 1, destino, partidas);
-  Estado(" 2/4");
-  EmparejarPasada(viejas, ultimaVieja, 2, destino, partidas);
+  {
+    // The new sessions' keys stay fixed while rings are matched (a match
+    // only places them and marks the old records), so one index serves
+    // every pass.
+    const IndiceCandidatas indice;
+    EmparejarPasada(viejas, ultimaVieja, 3, destino, partidas, indice);
+    EmparejarPasada(viejas, ultimaVieja, 1, destino, partidas, indice);
+    Estado(" 2/4");
+    EmparejarPasada(viejas, ultimaVieja, 2, destino, partidas, indice);
+  }
   RepararAnillos();
   QuitarChoques(viejas, ultimaVieja, destino);
   RehacerOcupacion();

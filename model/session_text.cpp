@@ -50,6 +50,8 @@ std::string AbrevEntidad(const TRecurso* tabla, int capacidad, int i) {
   return std::string(tabla[i].ABREV, strnlen(tabla[i].ABREV, LongAbrev));
 }
 
+std::string TextoHora(int franja) { return std::to_string(franja / 2 + 1) + (franja % 2 ? ",5" : ""); }
+
 std::string TextoLongitudSesion(int miembros) {
   int n = miembros * (2 - MediasHoras);
   std::string texto = std::to_string(n / 2);

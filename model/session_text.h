@@ -29,6 +29,10 @@ std::string AbrevEntidad(const TRecurso* tabla, int capacidad, int i);
 // The length of a session of n members written as an hour text: "2", "1½".
 std::string TextoLongitudSesion(int miembros);
 
+// The hour of a cell's slot for a message: "3" for the first half of hour 3,
+// "3,5" for its second half (franja counts half hours from 0).
+std::string TextoHora(int franja);
+
 // Describes session s (s < 0 or a placeholder clears the description).
 void DescribirSesion(int s);
 // Describes free text t and copies it for pasting.

@@ -75,9 +75,9 @@ void paintRecordedPage(QPainter& painter, const RecordedPage& page) {
         QImage measure(1, 1, QImage::Format_ARGB32);
         measure.setDotsPerMeterX(qRound(kReportDpi / 0.0254));
         measure.setDotsPerMeterY(qRound(kReportDpi / 0.0254));
-        const double line = QFontMetricsF(item.font, &measure).height();
-        const QStringList lines = item.text.split('\n');
         const QFontMetricsF metrics(item.font, &measure);
+        const double line = metrics.height();
+        const QStringList lines = item.text.split('\n');
         for (int i = 0; i < lines.size(); ++i) {
           // Only the characters that show are drawn: the clip cuts the last
           // of them, and a document's text (PDF, SVG) holds no hidden text

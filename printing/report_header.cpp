@@ -1,7 +1,5 @@
 #include "printing/report_header.h"
 
-#include <cstring>
-
 #include "platform/report.h"
 #include "platform/report_elements.h"
 #include "shell/core/settings_file.h"
@@ -14,9 +12,7 @@ void ColocarElementosCabecera(platform::Report& qr, const shell::TConfigVista& c
   std::vector<std::pair<platform::ReportTextElement*, int>> copias;
   std::array<bool, NumTiposElementoCabecera> usado{};
   for (int i = 0; i < shell::NumElementosVista; ++i) {
-    char codigo[shell::LongCodigoElemento + 1] = {};
-    std::memcpy(codigo, c.CodigosElementoCabecera[i], shell::LongCodigoElemento);
-    const int tipo = TipoElementoCabecera(codigo);
+    const int tipo = TipoElementoCabecera(TextoArea(c.CodigosElementoCabecera[i]));
     if (tipo < 1 || tipo > NumTiposElementoCabecera) continue;
     const auto t = static_cast<size_t>(tipo - 1);
     platform::ReportTextElement* original = porTipo[t];

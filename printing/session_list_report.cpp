@@ -273,16 +273,11 @@ void TFormListasE::FormCreate(QWidget* owner) {
 
     auto* l = Fijo(QR.addLabel(BandaTitulo, QStringLiteral("Encabezado%1").arg(campo)), left, 0, W * wO, hO);
     if (diaHora) l->setFontSize(4);
+    // Every heading's foot 2 pixels above the band's: the free-hour grids
+    // print these in Arial 8, smaller than the general font.
     const double hL = platform::Report::textHeight(l->font());
-    if (!diaHora) {
-      // Every heading's foot 2 pixels above the band's: the free-hour grids
-      // print these in Arial 8, smaller than the general font.
-      const double h = platform::Report::textHeight(l->font());
-      l->setBounds(left, B - h - 2, W * wO, h);
-    } else {
-      l->setBounds(left, B - hL - 2, 10, hL);
-      l->setAlignment(platform::ReportAlignment::Left);
-    }
+    l->setBounds(left, B - hL - 2, diaHora ? 10 : W * wO, hL);
+    if (diaHora) l->setAlignment(platform::ReportAlignment::Left);
     if (diaHora && numero == QLatin1String("1")) {
       // The day's name stands on a line of its own above its first hour,
       // so that the hour's number is a heading like the others and stands
@@ -356,17 +351,17 @@ void AjustarEncabezados(const std::vector<platform::ReportLabel*>& fila, double 
     platform::ReportBand* banda = fila.front()->band();
     const double antes = banda->width();
     AmpliarPaginaListado(*banda->report());
-    if (derecha >= antes - 0.5 && !ultimaEnSuCaja) {
-      // The last heading's room runs to the band's edge: where it is a
-      // left-aligned text longer than that, the page widens until it
-      // prints whole at its own size.
-      const platform::ReportLabel* ultima = fila.back();
-      const bool izquierda = ultima->autoSize() || ultima->alignment() == platform::ReportAlignment::Left;
-      const double fin = ultima->left() + platform::Report::textWidth(ultima->font(), ultima->caption()) + kHueco;
-      if (izquierda && ultima->prints() && ultima->left() < banda->width() && fin > banda->width() + 0.5)
-        banda->report()->setScale(banda->report()->scale() * banda->width() / fin);
-      derecha = banda->width();
-    } else if (derecha >= antes - 0.5) {
+    if (derecha >= antes - 0.5) {
+      if (!ultimaEnSuCaja) {
+        // The last heading's room runs to the band's edge: where it is a
+        // left-aligned text longer than that, the page widens until it
+        // prints whole at its own size.
+        const platform::ReportLabel* ultima = fila.back();
+        const bool izquierda = ultima->autoSize() || ultima->alignment() == platform::ReportAlignment::Left;
+        const double fin = ultima->left() + platform::Report::textWidth(ultima->font(), ultima->caption()) + kHueco;
+        if (izquierda && ultima->prints() && ultima->left() < banda->width() && fin > banda->width() + 0.5)
+          banda->report()->setScale(banda->report()->scale() * banda->width() / fin);
+      }
       derecha = banda->width();
     }
   }

@@ -28,7 +28,6 @@ namespace {
 
 const QColor kPlata(192, 192, 192);
 const QColor kGranate(128, 0, 0);
-constexpr int kTipoTNCG = 8;  // the header kind "TNCG", whose element is 275 pixels wide
 
 QFont Fuente(const shell::TConfigVista& c, int slot) { return shell::FuenteQt(c.Fuentes[slot]); }
 QColor ColorFuente(const shell::TConfigVista& c, int slot) { return shell::ColorQt(c.Fuentes[slot].Color); }
@@ -182,9 +181,13 @@ platform::ReportLabel* TFormHorario::EtiquetaTexto(int f, int d, int k, int n) c
 
 TLineaInforme TFormHorario::LineaCelda(int f, int d, int k, int n) const { return celdas_.Linea(f, d, k, n); }
 
-double TFormHorario::TopeCelda(int f, int k) const {
-  return Config->AltoCabecera + 5 + std::trunc(AltoTextoFila0) + Rejilla.Desde(f, k);
+double TFormHorario::ArribaRejilla() const { return Config->AltoCabecera + 5 + std::trunc(AltoTextoFila0); }
+
+double TFormHorario::AltoBandaAjustada(const TRejillaImpresa& r, int total) const {
+  return ArribaRejilla() + total - r.TopeFranja[0][r.Primera] + 10;
 }
+
+double TFormHorario::TopeCelda(int f, int k) const { return ArribaRejilla() + Rejilla.Desde(f, k); }
 
 void TFormHorario::PrepararPagina() {
   shell::TConfigVista& c = *Config;
@@ -216,7 +219,7 @@ void TFormHorario::PrepararPagina() {
   const double altoHorario = AltoBandaMaximo() + QRSubDetail1->height();
   if (altoHorario > altoPagina) QR.setScale(QR.scale() * altoPagina / altoHorario);
   U = static_cast<int>(QR.columnWidth());
-  const double arriba = c.AltoCabecera + 5 + std::trunc(AltoTextoFila0);
+  const double arriba = ArribaRejilla();
 
   // The page header: each element the user placed prints there. A kind
   // that belongs to another printout (the tutor line on a teacher's, the
@@ -229,10 +232,11 @@ void TFormHorario::PrepararPagina() {
                                       Tipo == 2 ? ExprTNCG : nullptr,
                                       Tipo == 1 ? LabDepart : nullptr,
                                       Tipo == 2 ? LabTutor : nullptr};
-  ColocarElementosCabecera(QR, c, porTipo, [this](platform::ReportTextElement* e, int tipo) {
+  ColocarElementosCabecera(QR, c, porTipo, [this, &porTipo](platform::ReportTextElement* e, int tipo) {
     e->setAutoSize(false);
     e->setHeight(platform::Report::textHeight(e->font()) + 2);
-    const double ancho = tipo == kTipoTNCG ? 275 : U - e->left();
+    // The tutor-group-course element keeps its own width.
+    const double ancho = porTipo[static_cast<size_t>(tipo - 1)] == ExprTNCG ? 275 : U - e->left();
     e->setWidth(std::max(0.0, std::min(ancho, U - e->left())));
   });
   LabCentro->setCaption(platform::fromCp1252(shell::NombreCentro));
@@ -327,12 +331,10 @@ double TFormHorario::AltoBandaMaximo() const {
   const shell::TConfigVista& c = *Config;
   if (model::DosMarcos || !c.AjustarAlturas) return DetailBand->height();
   // Rows sized by content: the band of the timetable that needs most.
-  const double arriba = c.AltoCabecera + 5 + std::trunc(AltoTextoFila0);
   double alto = 0;
   for (int i = 0; i < *CuentaDeTipo(Tipo); ++i) {
     TRejillaImpresa r = Rejilla;
-    const int total = AjustarFilasPorContenido(c, Tipo, TablaRecursos, i, r);
-    alto = std::max(alto, arriba + total - r.TopeFranja[0][r.Primera] + 10);
+    alto = std::max(alto, AltoBandaAjustada(r, AjustarFilasPorContenido(c, Tipo, TablaRecursos, i, r)));
   }
   return alto;
 }
@@ -534,8 +536,8 @@ void TFormHorario::AjustarFilas(int dia) {
   const shell::TConfigVista& c = *Config;
   TRejillaImpresa& r = Rejilla;
   const int total = AjustarFilasPorContenido(c, Tipo, TablaRecursos, IndiceActual, r);
-  const double arriba = c.AltoCabecera + 5 + std::trunc(AltoTextoFila0);
-  DetailBand->setHeight(arriba + total - r.TopeFranja[0][r.Primera] + 10);
+  const double arriba = ArribaRejilla();
+  DetailBand->setHeight(AltoBandaAjustada(r, total));
   if (c.Color && FranjaHoras) FranjaHoras->setHeight(total - r.TopeFranja[0][r.Primera]);
   if (!c.OcultarColumnaHoras)
     for (int k = r.Primera; k < r.Fin; k += r.Paso)

@@ -112,6 +112,10 @@ class TFormHorario {
 
  private:
   double TopeCelda(int f, int k) const;
+  // The top of the grid, under the day names.
+  double ArribaRejilla() const;
+  // The band of a timetable whose rows r were sized by content, over total.
+  double AltoBandaAjustada(const TRejillaImpresa& r, int total) const;
   // The detail band's height at its tallest: the laid-out grid's, or, with
   // rows sized by content, that of the timetable of the kind that needs
   // the most.

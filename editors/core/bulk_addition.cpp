@@ -97,8 +97,7 @@ std::string AbrevNumerada(const std::string& prefijo, int h) {
 }
 
 int AnadirBloque(platform::DbfDatabase& db, DbfCursor& temp, const TVarianteAltas& v, int cuantos,
-                 const std::string& prefijoAbrev, const std::string& prefijoNombre,
-                 const std::function<void(DbfCursor&)>& valores) {
+                 const std::string& prefijoAbrev, const std::string& prefijoNombre) {
   if (cuantos < 1) return 0;
   DbfCursor destino(db, v.tabla);
   destino.open();
@@ -123,7 +122,6 @@ int AnadirBloque(platform::DbfDatabase& db, DbfCursor& temp, const TVarianteAlta
     temp.append();
     temp.setText("ABREV", candidata);
     temp.setText("NOMBRE", prefijoNombre + " " + std::to_string(h));
-    if (valores) valores(temp);
     RejillaLibre(temp);
     if (!temp.post()) {
       temp.cancel();

@@ -6,7 +6,6 @@
 // a new teacher (room) in a free record slot, a row whose abbreviation
 // exists overwrites that row.
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,12 +40,11 @@ void RejillaLibre(platform::DbfCursor& fila);
 // Appends cuantos numbered rows to the work table: each takes the lowest
 // number whose abbreviation neither the working table (read through db)
 // nor the work table holds, the name prefijoNombre + " " + number, a free
-// availability grid, and whatever valores writes (the block's department,
-// building, limits). Returns the rows appended: fewer when the numbers run
-// out within the abbreviation's width.
+// availability grid, and what temp's new-record handler writes (the block's
+// department, building, limits). Returns the rows appended: fewer when the
+// numbers run out within the abbreviation's width.
 int AnadirBloque(platform::DbfDatabase& db, platform::DbfCursor& temp, const TVarianteAltas& v, int cuantos,
-                 const std::string& prefijoAbrev, const std::string& prefijoNombre,
-                 const std::function<void(platform::DbfCursor&)>& valores);
+                 const std::string& prefijoAbrev, const std::string& prefijoNombre);
 
 // Writes the work table into the working table (read and written through
 // a cursor of its own on db, in abbreviation order). Rows whose

@@ -12,6 +12,7 @@
 #include "model/manual_edit.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
+#include "model/session_text.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/codepage.h"
@@ -119,10 +120,6 @@ void AnadirComentario(char* destino, const std::string& origen, bool reemplazar)
 std::string Mensaje(const char* clave, const char* defecto, const std::vector<shell::ArgumentoTexto>& args) {
   return shell::FormatearTexto(shell::TraducirTexto(clave, defecto), defecto, args);
 }
-
-// "3" for the first half of hour 3, "3,5" for its second half (franja
-// counts half hours from 0).
-std::string TextoHora(int franja) { return std::to_string(franja / 2 + 1) + (franja % 2 ? ",5" : ""); }
 
 // Whether a line's hours or session patterns hold half hours.
 bool LineaConMedias(const TLineaAsig& l) {

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <unordered_map>
-#include <sys/stat.h>
 
 #include "platform/core/files.h"
 
@@ -34,25 +33,15 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {}
 void IniFile::refresh() const {
   // File times move in coarse steps, so two quick writes of the same size
   // can share one; every write of ours renames a new file into place, which
-  // gives a new inode, so the inode tells them apart.
-  struct stat st {};
-  int64_t time = -1, size = -1, inode = -1;
-  if (::stat(path_.c_str(), &st) == 0) {
-    time = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    size = st.st_size;
-    inode = static_cast<int64_t>(st.st_ino);
-  }
+  // gives a new inode, so the stamp tells them apart.
+  const std::optional<FileStamp> stamp = fileStamp(path_);
   const int64_t writes = writeCounts()[path_];
-  if (loaded_ && time == stampTime_ && size == stampSize_ && inode == stampInode_ &&
-      writes == stampWrites_)
-    return;
+  if (loaded_ && stamp == stamp_ && writes == stampWrites_) return;
   loaded_ = true;
   stampWrites_ = writes;
-  stampTime_ = time;
-  stampSize_ = size;
-  stampInode_ = inode;
+  stamp_ = stamp;
   lines_.clear();
-  FileRead read = time < 0 ? FileRead{} : readFileChecked(path_, maxIniFileBytes);
+  FileRead read = !stamp ? FileRead{} : readFileChecked(path_, maxIniFileBytes);
   if (read.status != ReadStatus::Read) return;
   const std::optional<std::string> content = std::move(read.bytes);
   const std::string& data = *content;

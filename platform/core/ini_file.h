@@ -10,6 +10,7 @@
 // 1252 for the program's own files).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,9 +87,7 @@ class IniFile {
   std::string path_;
   mutable std::vector<Line> lines_;
   mutable bool loaded_ = false;
-  mutable int64_t stampTime_ = -1;
-  mutable int64_t stampSize_ = -1;
-  mutable int64_t stampInode_ = -1;
+  mutable std::optional<FileStamp> stamp_;
   mutable int64_t stampWrites_ = -1;
   mutable bool crlf_ = true;
   std::string lastError_;

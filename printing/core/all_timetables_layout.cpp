@@ -12,6 +12,15 @@ namespace printing {
 
 using model::NumMarcos;
 
+namespace {
+
+int Posicion(const TDisposicionHorarios& d, int f, int c) {
+  if (c < 0 || c >= MaxColumnasImpresas) return -1;
+  return d.PosicionColumna[f][c];
+}
+
+}  // namespace
+
 bool TDisposicionHorarios::Mostrado(int f) { return views::MarcoDispuesto(f); }
 
 void DisponerHorarios(shell::TConfigVista& c, int anchoBanda, int anchoNombres, TDisposicionHorarios& d) {
@@ -38,10 +47,9 @@ void DisponerHorarios(shell::TConfigVista& c, int anchoBanda, int anchoNombres, 
   for (int f = 0; f < NumMarcos; ++f)
     for (int dia = 0; dia < model::NumDias; ++dia)
       for (int k = d.Primera; k + d.Paso < d.Fin; k += d.Paso) {
-        const int c = d.Columna(dia, k), siguiente = d.Columna(dia, k + d.Paso);
-        if (c < 0 || siguiente >= MaxColumnasImpresas) continue;
-        const int p = d.PosicionColumna[f][c], q = d.PosicionColumna[f][siguiente];
-        if (p >= 0 && q > p) d.AnchoColumna[f][c] = std::min(d.AnchoColumna[f][c], q - p);
+        const int col = d.Columna(dia, k);
+        const int p = Posicion(d, f, col), q = Posicion(d, f, d.Columna(dia, k + d.Paso));
+        if (p >= 0 && q > p) d.AnchoColumna[f][col] = std::min(d.AnchoColumna[f][col], q - p);
       }
 
   // Page starts per frame: a column whose right edge passes the current
@@ -64,15 +72,6 @@ void DisponerHorarios(shell::TConfigVista& c, int anchoBanda, int anchoNombres, 
   d.NumPaginasHorizontales = paginas;
   d.ColumnasPorPagina = d.AnchoCeldaImpresa > 0 ? disponible / d.AnchoCeldaImpresa : 0;
 }
-
-namespace {
-
-int Posicion(const TDisposicionHorarios& d, int f, int c) {
-  if (c < 0 || c >= MaxColumnasImpresas) return -1;
-  return d.PosicionColumna[f][c];
-}
-
-}  // namespace
 
 bool OrigenPagina(const TDisposicionHorarios& d, const int inicio[NumMarcos], bool primera, int& origenX,
                   int& origenColumna) {

@@ -231,10 +231,9 @@ std::string DescribirColocada(const TSesion& x) {
                           : std::string();
   for (const std::string& otro : {AbrevEntidad(Grupos, NumGrupos, x.Grupo), AbrevEntidad(Profesores, NumProfesores, x.Profesor)})
     if (!otro.empty()) quien += (quien.empty() ? "" : " ") + otro;
-  const int franja = x.Celda % (2 * NumHoras);
-  const std::string hora = std::to_string(franja / 2 + 1) + (franja % 2 ? ",5" : "");
   return FormatearTexto(TraducirTexto("SLeerSesion", "%s, día %d, hora %s"), "%s, día %d, hora %s",
-                        {quien, static_cast<long long>(x.Celda / (2 * NumHoras) + 1), hora});
+                        {quien, static_cast<long long>(x.Celda / (2 * NumHoras) + 1),
+                         TextoHora(x.Celda % (2 * NumHoras))});
 }
 
 // Takes the ring of session s off the timetable and lists it with why.

@@ -358,11 +358,7 @@ void InsertarHoraFranjas(TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], in
   if (a < 0 || 2 * a + 1 >= FranjasPorMarco) return;
   for (auto& marco : franjas) {
     for (int k = FranjasPorMarco - 1; k >= 2 * a + 2; --k) CopiarFila(marco[k], marco[k - 2]);
-    for (int k : {2 * a, 2 * a + 1}) {
-      TFranjaMarco vacia{};
-      std::memcpy(vacia.Etiqueta, marco[k].Etiqueta, sizeof vacia.Etiqueta);
-      marco[k] = vacia;
-    }
+    for (int k : {2 * a, 2 * a + 1}) CopiarFila(marco[k], TFranjaMarco{});
   }
   if (a > 0) {
     ContinuarFranjas(franjas, a, a + 1, medias);
