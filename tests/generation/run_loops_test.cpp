@@ -21,6 +21,7 @@
 #include "shell/core/autosave.h"
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
+#include "support/frame_rooms.h"
 #include "support/generation_run.h"
 #include "support/occupancy_check.h"
 #include "support/search_control.h"
@@ -440,6 +441,25 @@ TEST_F(RunTest, ARingReassignedToAGroupOfTheOtherFrameMeetsItsClassesByTheirTime
   testsupport::RunWithResumes(BuclePonerNoColocadas, 5);
   EXPECT_TRUE(testsupport::CheckNoClashesAcrossFrames());
   EXPECT_TRUE(CheckOccupancy());
+}
+
+// A run judges a room by the time of day across the frames: LEN 1B's
+// teacher can only teach on Monday 08:30-09:30 (frame 1), when MAT 1A,
+// fixed, holds R from 09:00 (frame 0); R is LEN 1B's only open room, so
+// the run leaves LEN 1B unplaced rather than share R with MAT 1A.
+TEST_F(RunTest, ARunDoesNotChooseARoomTheOtherFrameHoldsAtAnOverlappingTime) {
+  const testsupport::RoomAcrossFrames f = testsupport::BuildRoomAcrossFrames();
+  testsupport::ResetRun();
+  Sesiones[f.mat].Estado |= SesFija;
+  for (int c = 0; c < CeldasPorCapa; ++c)
+    if (c != f.celdaLen && c != f.celdaLen + 1) Profesores[1].Cuadro[c] = 'z';
+  ModoGeneracion = "PonerTodas";
+  SesionEnCurso = UltimaSesion;
+  testsupport::RunWithResumes(BuclePonerTodas, 5);
+  EXPECT_EQ(NoColocada, Sesiones[f.len].Celda) << ObtenerAulaSesion(Sesiones[f.len]);
+  EXPECT_EQ(CeldaDeDiaFranja(0, 2), Sesiones[f.mat].Celda);
+  EXPECT_TRUE(CheckOccupancy());
+  DosMarcos = 0;
 }
 
 // A ring of an indeterminate-teacher line placed with its members' teacher
