@@ -408,6 +408,42 @@ TEST_F(RunTest, ProgressTexts) {
   EXPECT_EQ(0u, view.textoGen.find("*\n * *   R E G E N E R A N D O   * *\n"));
 }
 
+// The run's figures count the sessions as the user typed them, whichever
+// the mode: three one-hour lines and one of "1½" are 5 sessions in the
+// figures (a started hour counts), though half-hour mode holds them as 9
+// half-hour members; a placed one-hour session takes one off the unplaced.
+TEST_F(RunTest, TheFiguresCountTheTypedSessionsInHalfHourMode) {
+  testsupport::ResetModel();
+  NumDias = 1;
+  NumHoras = 8;
+  MediasHoras = 1;
+  CalcularTramos();
+  testsupport::AddSubjectName("MAT");
+  std::vector<int> lineas;
+  for (int i = 0; i < 4; ++i) {
+    const std::string g = "G" + std::to_string(i), p = "P" + std::to_string(i);
+    testsupport::AddTeacher(p.c_str());
+    testsupport::AddGroup(g.c_str(), "ESO", "1", g.substr(1).c_str());
+    const char* horas = i < 3 ? "1" : "1\xBD";
+    lineas.push_back(
+        testsupport::AddLine({.asig = "MAT", .grupo = g.c_str(), .prof = p.c_str(), .nhoras = horas, .sesi = horas}));
+  }
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  ASSERT_EQ(8, UltimaSesion);
+  testsupport::ResetRun();
+  ModoGeneracion = "PonerNoColocadas";
+  MostrarProgreso(UltimaSesion);
+  EXPECT_EQ("5", view.totSes);
+  EXPECT_EQ("5", view.sinColSes);
+  ColocarSesion(testsupport::RingsOfLine(lineas[0]).at(0), 0);
+  MostrarProgreso(UltimaSesion);
+  EXPECT_EQ("5", view.totSes);
+  EXPECT_EQ("4", view.sinColSes);
+  FinGeneracion();
+  EXPECT_EQ("4", view.sinColSes);
+  MediasHoras = 0;
+}
+
 // A ring of a first-frame group reassigned to a group of the second frame
 // is judged against that group's classes by the time of day they share.
 // MAT 1A, given 1B, may only be taught at 9:00-10:00 of the first day
