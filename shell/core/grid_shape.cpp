@@ -1,5 +1,6 @@
 #include "shell/core/grid_shape.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "shell/core/general_parameters.h"
+#include "shell/core/settings_file.h"
 
 namespace shell {
 
@@ -225,6 +227,10 @@ void InsertarHora(int a) {
   });
   MoverCortes([a](int corte) { return corte >= a ? corte + 1 : corte; });
   InsertarHoraFranjas(FranjasMarco, a, MediasHoras != 0);
+  // The tables now hold the new hour: the rebuild below places the sessions
+  // by these times, and fitting the settings to the new shape afterwards
+  // (AjustarHorasVistas) must not lay them out again.
+  if (a <= HorasFranjas) HorasFranjas = std::min(HorasFranjas + 1, FranjasPorMarco / 2);
   NumHoras = nuevas;
   CalcularTramos();
   RegenerarSesiones();
