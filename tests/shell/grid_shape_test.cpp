@@ -10,6 +10,7 @@
 
 #include "editors/core/data_validation.h"
 #include "model/records.h"
+#include "model/rings.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/ui_services.h"
@@ -183,6 +184,33 @@ TEST_F(GridShapeTest, ANewHourKeepsEachFramesPeriodsInOrder) {
       EXPECT_EQ(m == 0 ? c.inicio0 : c.inicio1, inicios) << m;
     }
   }
+}
+
+// Half hours: a new hour inside a placed ring of a flexible connection (its
+// first halves on the second half of one hour, its second halves on the next
+// hour) cuts it as it cuts any other session: what lies before the new hour
+// stays, what lies after it moves on, and nothing is taken off.
+TEST_F(GridShapeTest, ANewHourInsideAFlexibleRingMovesItsLaterHalvesOn) {
+  const auto escuela = testsupport::BuildFeaturesSchool(testsupport::FeaturesVariant::HalfHours);
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Profesor == Variable) Sesiones[s].ProfesorElegido = 0;
+  int flexible = -1;
+  for (int s = 0; s <= UltimaSesion && flexible < 0; ++s)
+    if (Sesiones[s].NConFlex == escuela.conexionFlexible && BuscarPrimerMiembro(s) == s) flexible = s;
+  ASSERT_GE(flexible, 0);
+  ColocarSesion(flexible, CeldaDeDiaFranja(0, 5));
+  ASSERT_TRUE(AnilloEntero(flexible));
+  ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
+  HaySolucion = 1;
+  auto esperado = Placements();
+  for (auto& p : esperado)
+    if (p.second.second >= 6) p.second.second += 2;
+  ui.recorder.boxes.clear();
+  shell::InsertarHora(3);
+  EXPECT_TRUE(ui.recorder.boxes.empty()) << ui.recorder.boxes[0].text;
+  EXPECT_EQ(esperado, Placements());
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
 TEST_F(GridShapeTest, DeletingAnHourRemovesWhatLayInItAndMovesTheRest) {
