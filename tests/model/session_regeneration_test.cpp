@@ -71,6 +71,17 @@ void ChooseTeachers() {
     if (Sesiones[s].Profesor == Variable) Sesiones[s].ProfesorElegido = 0;
 }
 
+// The features school in whole hours, its indeterminate teachers chosen and
+// its rings placed where they fit.
+void ColocarEscuelaDeRasgos() {
+  testsupport::BuildFeaturesSchool(testsupport::FeaturesVariant::Plain);
+  testsupport::FillDefaultPeriods();
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  ChooseTeachers();
+  ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
+  HaySolucion = 1;
+}
+
 class RegenerationTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -522,12 +533,7 @@ TEST_F(RegenerationTest, HalfHoursSwitchedOnKeepEveryPlacement) {
   // columns, and its members take the halves of their old cells. (With two
   // frames the halves move the frames' overlaps: a room that one frame
   // holds while the other frame's overlapping period uses it is then seen.)
-  testsupport::BuildFeaturesSchool(testsupport::FeaturesVariant::Plain);
-  testsupport::FillDefaultPeriods();
-  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
-  ChooseTeachers();
-  ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
-  HaySolucion = 1;
+  ASSERT_NO_FATAL_FAILURE(ColocarEscuelaDeRasgos());
   MediasHorasSinPerderColocaciones(ui.recorder, 0);
 }
 
@@ -548,12 +554,7 @@ TEST_F(RegenerationTest, HalfHoursSwitchedOnAndOffGiveBackEveryPlacementAndTime)
     e.MediasHoras = false;
     return esperado == shell::AceptarParametros(e);
   };
-  testsupport::BuildFeaturesSchool(testsupport::FeaturesVariant::Plain);
-  testsupport::FillDefaultPeriods();
-  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
-  ChooseTeachers();
-  ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
-  HaySolucion = 1;
+  ASSERT_NO_FATAL_FAILURE(ColocarEscuelaDeRasgos());
   const auto celdas = CeldasCubiertas();
   const auto tiempos = horas();
   const int ultima = UltimaSesion;
