@@ -56,6 +56,23 @@ std::string TextoArchivoNoLeido(const std::string& ruta, const platform::FileRea
   return FormatearTexto(TraducirTexto("SNoEsArchivo", defecto), defecto, {nombre});
 }
 
+std::string MotivoArchivoNoLeido(const platform::FileRead& leido, uint64_t limite) {
+  std::string motivo;
+  if (leido.status == platform::ReadStatus::TooLarge)
+    motivo = "ocupa " + TextoTamano(leido.size, true) + "; como máximo " + TextoTamano(limite, false);
+  else if (leido.status == platform::ReadStatus::NotAFile)
+    motivo = "no es un archivo, sino una carpeta, un dispositivo o una tubería";
+  else
+    motivo = leido.reason;
+  return platform::utf8ToCp1252(motivo);
+}
+
+std::string TextoConfiguracionNoLeida(const std::string& ruta, const platform::FileRead& leido, uint64_t limite) {
+  const char* defecto = "No se ha podido leer el archivo de configuración %s (%s): se usan los valores por defecto.";
+  return FormatearTexto(TraducirTexto("SConfiguracionNoLeida", defecto), defecto,
+                        {platform::utf8ToCp1252(ruta), MotivoArchivoNoLeido(leido, limite)});
+}
+
 std::string TextoExcepcion(std::exception_ptr error) {
   std::string motivo;
   try {
@@ -101,13 +118,19 @@ UnAvisoPorOrden::~UnAvisoPorOrden() {
 }
 
 std::string TextoCarpetaInicio(const std::string& carpeta, const std::string& motivo) {
+  std::string razon = platform::utf8ToCp1252(motivo);
+  // A link to a folder that is gone makes the system say "File exists":
+  // the link and where it points say what is wrong.
+  if (const std::optional<std::string> destino = platform::danglingLinkTarget(carpeta)) {
+    const char* enlace = "es un enlace simbólico a %s, que no existe";
+    razon = FormatearTexto(TraducirTexto("SCarpetaInicioEnlace", enlace), enlace, {platform::utf8ToCp1252(*destino)});
+  }
   const char* defecto =
       "No se puede trabajar en la carpeta de inicio del programa, %s (%s).\n"
       "El programa guarda allí sus tablas de trabajo y su configuración. Compruebe que esa carpeta existe, "
       "que tiene espacio libre y que puede escribir en ella, o indique otra en la variable de entorno "
       "TESALUMA_INICIO, y vuelva a abrir el programa.";
-  return FormatearTexto(TraducirTexto("SCarpetaInicio", defecto), defecto,
-                        {platform::utf8ToCp1252(carpeta), platform::utf8ToCp1252(motivo)});
+  return FormatearTexto(TraducirTexto("SCarpetaInicio", defecto), defecto, {platform::utf8ToCp1252(carpeta), razon});
 }
 
 }  // namespace shell

@@ -29,6 +29,16 @@ void AvisarFalloEscritura(const platform::WriteFailure& fallo);
 // (SArchivoDemasiadoGrande, with both sizes).
 std::string TextoArchivoNoLeido(const std::string& ruta, const platform::FileRead& leido, uint64_t limite);
 
+// Why a file was not read, for a message that names it itself: "ocupa
+// 40 MB; como máximo 64 KB", "no es un archivo, ...", or the system's
+// reason for a read that failed (code page 1252).
+std::string MotivoArchivoNoLeido(const platform::FileRead& leido, uint64_t limite);
+
+// The message of a settings file that was there but not read (no regular
+// file, larger than limite bytes, or a read that failed): one sentence
+// that names the file, says why and that the defaults serve instead.
+std::string TextoConfiguracionNoLeida(const std::string& ruta, const platform::FileRead& leido, uint64_t limite);
+
 // The message of a command that error ended before it was done: a table
 // that could not be written or was refused for what it is by the texts
 // above, any other failure by SOperacionNoCompletada with its reason.

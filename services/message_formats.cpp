@@ -37,8 +37,11 @@ constexpr TFormatoMensaje Formatos[] = {
      "El programa guarda allí sus tablas de trabajo y su configuración. Compruebe que esa carpeta existe, "
      "que tiene espacio libre y que puede escribir en ella, o indique otra en la variable de entorno "
      "TESALUMA_INICIO, y vuelva a abrir el programa."},
+    {"SCarpetaInicioEnlace", "es un enlace simbólico a %s, que no existe"},
     {"SCodigoServidor", "%s (código del servidor: %d)"},
     {"SConexFiltroIncorr", "Nº de conexión incorrecto en el filtro: %s"},
+    {"SConfiguracionNoLeida",
+     "No se ha podido leer el archivo de configuración %s (%s): se usan los valores por defecto."},
     {"SDemaSelecDepart", "Demasiadas líneas seleccionadas (más de %d): no se ha enviado ninguna"},
     {"SDemasAsigConect", "Demasiadas asignaturas conectadas (mas de 100) en conexión %d"},
     {"SDepartGruposLlenos", "La lista de grupos está llena: %d asignaturas no se han añadido"},

@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "platform/core/codepage.h"
-#include "platform/core/dbf_format.h"
 #include "platform/core/files.h"
 #include "services/failure_texts.h"
 
@@ -227,13 +226,23 @@ struct Unidades {
   }
 };
 
-// How deep the elements of a document nest, read from its bytes before the
-// parser builds the tree: start tags that are not self-closing go one level
-// down, end tags one up; comments, CDATA sections, processing instructions,
-// the document type declaration and quoted attribute values are skipped.
-// Counting stops as soon as it passes tope (so a deep file is not read to
+// What a document's bytes hold, counted before the parser builds its tree:
+// how deep its elements nest and how many nodes the tree would have.
+struct MedidaXML {
+  int profundidad = 0;
+  uint64_t nodos = 0;
+};
+
+// Start tags that are not self-closing go one level down, end tags one up;
+// comments, CDATA sections, processing instructions, the document type
+// declaration and quoted attribute values are skipped. Every element,
+// attribute (a quoted value in a start tag), text between markup, comment,
+// CDATA section, processing instruction and document type declaration
+// counts as a node, as many as the parser makes or more. Counting stops as
+// soon as it passes either bound (so a deep or large file is not read to
 // its end). What is not well formed is left to the parser to refuse.
-int ProfundidadElementos(std::string_view bytes, pugi::xml_encoding codificacion, int tope) {
+MedidaXML MedirDocumento(std::string_view bytes, pugi::xml_encoding codificacion, int topeProfundidad,
+                         uint64_t topeNodos) {
   const Unidades u(bytes, codificacion);
   const size_t n = u.size();
   const auto empieza = [&](size_t i, std::string_view s) {
@@ -247,12 +256,25 @@ int ProfundidadElementos(std::string_view bytes, pugi::xml_encoding codificacion
       if (empieza(i, fin)) return i + fin.size();
     return n;
   };
-  int profundidad = 0, maxima = 0;
+  MedidaXML medida;
+  int profundidad = 0;
   size_t i = 0;
-  while (i < n) {
+  bool enTexto = false;
+  while (i < n && medida.profundidad <= topeProfundidad && medida.nodos <= topeNodos) {
     if (u[i] != '<') {
+      if (!enTexto) ++medida.nodos;
+      enTexto = true;
       ++i;
-    } else if (empieza(i, "<!--")) {
+      continue;
+    }
+    enTexto = false;
+    if (empieza(i, "</")) {
+      if (profundidad > 0) --profundidad;
+      i = tras(i + 2, ">");
+      continue;
+    }
+    ++medida.nodos;
+    if (empieza(i, "<!--")) {
       i = tras(i + 4, "-->");
     } else if (empieza(i, "<![CDATA[")) {
       i = tras(i + 9, "]]>");
@@ -277,11 +299,9 @@ int ProfundidadElementos(std::string_view bytes, pugi::xml_encoding codificacion
           break;
         }
       }
-    } else if (empieza(i, "</")) {
-      if (profundidad > 0) --profundidad;
-      i = tras(i + 2, ">");
     } else {
-      // A start tag, to its '>' past the attribute values.
+      // A start tag, to its '>' past the attribute values, each of which
+      // is one attribute.
       char32_t comilla = 0, anterior = 0;
       size_t j = i + 1;
       for (; j < n; ++j) {
@@ -290,6 +310,7 @@ int ProfundidadElementos(std::string_view bytes, pugi::xml_encoding codificacion
           if (c == comilla) comilla = 0;
         } else if (c == '"' || c == '\'') {
           comilla = c;
+          ++medida.nodos;
         } else if (c == '>') {
           break;
         }
@@ -298,24 +319,33 @@ int ProfundidadElementos(std::string_view bytes, pugi::xml_encoding codificacion
       if (j >= n) break;
       // A self-closing element reaches the level below without staying.
       const int nivel = profundidad + 1;
-      if (nivel > maxima) {
-        maxima = nivel;
-        if (maxima > tope) break;
-      }
+      medida.profundidad = std::max(medida.profundidad, nivel);
       if (anterior != '/') profundidad = nivel;
       i = j + 1;
     }
   }
-  return maxima;
+  return medida;
 }
 
-// Refuses a document nested deeper than ProfundidadMaximaXML.
-bool ProfundidadAdmitida(std::string_view bytes, pugi::xml_encoding codificacion, std::string* error) {
-  if (ProfundidadElementos(bytes, codificacion, ProfundidadMaximaXML) <= ProfundidadMaximaXML) return true;
-  if (error)
-    *error = platform::utf8ToCp1252("El archivo XML no es válido: sus elementos se anidan en más de " +
-                                    std::to_string(ProfundidadMaximaXML) + " niveles");
-  return false;
+// Refuses a document nested deeper than ProfundidadMaximaXML or with more
+// nodes than NodosMaximosXML, before the parser builds its tree.
+bool DocumentoAdmitido(std::string_view bytes, pugi::xml_encoding codificacion, std::string* error) {
+  const MedidaXML medida = MedirDocumento(bytes, codificacion, ProfundidadMaximaXML, NodosMaximosXML);
+  if (medida.profundidad > ProfundidadMaximaXML) {
+    if (error)
+      *error = platform::utf8ToCp1252("El archivo XML no es válido: sus elementos se anidan en más de " +
+                                      std::to_string(ProfundidadMaximaXML) + " niveles");
+    return false;
+  }
+  if (medida.nodos > NodosMaximosXML) {
+    if (error)
+      *error = platform::utf8ToCp1252("El archivo XML es demasiado grande: tiene más de " +
+                                      std::to_string(NodosMaximosXML) +
+                                      " elementos, atributos y textos, más de los que caben en las tablas de "
+                                      "intercambio");
+    return false;
+  }
+  return true;
 }
 
 // The nodes at an XPath; none when the expression is not valid.
@@ -343,11 +373,10 @@ std::string RecortarTexto(std::string_view texto) {
 bool DocumentoXML::Cargar(const std::string& ruta, std::string* error) {
   // What the user chose is looked at before it is read: a folder, a FIFO
   // (which would keep the converter waiting) or a device is refused, and so
-  // is a file larger than the exchange tables it becomes may be, each held
-  // to platform::maxTableFileBytes.
-  platform::FileRead leido = platform::readFileChecked(ruta, platform::maxTableFileBytes);
+  // is a file larger than TamMaximoXML, before a byte of it is read.
+  platform::FileRead leido = platform::readFileChecked(ruta, TamMaximoXML);
   if (leido.status == platform::ReadStatus::NotAFile || leido.status == platform::ReadStatus::TooLarge) {
-    if (error) *error = shell::TextoArchivoNoLeido(ruta, leido, platform::maxTableFileBytes);
+    if (error) *error = shell::TextoArchivoNoLeido(ruta, leido, TamMaximoXML);
     return false;
   }
   if (leido.status != platform::ReadStatus::Read) {
@@ -386,7 +415,7 @@ bool DocumentoXML::CargarTexto(std::string_view bytes, std::string* error) {
     }
   }
   if (encoding.empty() || encoding == "utf-8" || encoding == "utf8") {
-    if (!ProfundidadAdmitida(bytes, bom ? pugi::encoding_auto : pugi::encoding_utf8, error)) return false;
+    if (!DocumentoAdmitido(bytes, bom ? pugi::encoding_auto : pugi::encoding_utf8, error)) return false;
     r = doc_.load_buffer(bytes.data(), bytes.size(), opciones,
                          bom ? pugi::encoding_auto : pugi::encoding_utf8);
     if (bom) codificacionBom_ = r.encoding;
@@ -403,7 +432,7 @@ bool DocumentoXML::CargarTexto(std::string_view bytes, std::string* error) {
       return false;
     }
     const QByteArray utf8 = texto.toUtf8();
-    if (!ProfundidadAdmitida(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
+    if (!DocumentoAdmitido(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
                              pugi::encoding_utf8, error))
       return false;
     r = doc_.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), opciones,

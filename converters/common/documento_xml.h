@@ -9,6 +9,7 @@
 // when its bytes are not in that encoding; values reach the tables as code
 // page 1252 bytes. The way back edits the loaded tree and saves it in the
 // encoding it was read in, declaration, comments and all.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -35,12 +36,27 @@ struct EntradaXML {
 // subtree by recursion).
 inline constexpr int ProfundidadMaximaXML = 100;
 
+// What a document may hold, so that reading it stays within a fixed memory
+// budget whatever the file: at most TamMaximoXML bytes, refused before a
+// byte is read, and at most NodosMaximosXML nodes (elements, attributes,
+// texts, comments...), counted in the bytes before the parser builds its
+// tree (which costs it some 64 bytes a node) and refused as soon as the
+// count passes. The largest school the exchange tables carry to the main
+// program (4,000 subjects, 10,000 lines, 1,000 teachers, groups and rooms
+// each, and 20,000 sessions on the way back: some 37,000 entries of at
+// most 20 values, each value an element with its attribute, its text and
+// the blanks around it) needs some 3.2 million nodes and well under 128 MB;
+// see docs/converters.md.
+inline constexpr uint64_t TamMaximoXML = 128ull << 20;
+inline constexpr uint64_t NodosMaximosXML = 4ull << 20;
+
 class DocumentoXML {
  public:
   // Loads and parses a file; false with a reason (code page 1252) when it
   // cannot be read, is not a well-formed document, has bytes outside its
   // encoding (the position of the first one named), a document type
-  // declaration, or elements nested deeper than ProfundidadMaximaXML.
+  // declaration, elements nested deeper than ProfundidadMaximaXML, or more
+  // than TamMaximoXML bytes or NodosMaximosXML nodes.
   bool Cargar(const std::string& ruta, std::string* error);
   bool CargarTexto(std::string_view bytes, std::string* error);
 

@@ -191,9 +191,10 @@ int CopiarArchivo(const char* destino, const char* origen) {
   } catch (const platform::DbfError&) {
     return 0;
   }
-  const auto bytes = platform::readWholeFile(origen);
-  if (!bytes) return 0;
-  return platform::writeFileAtomically(destino, *bytes) ? 1 : 0;
+  // A file larger than any table is not copied: it is never read whole.
+  const platform::FileRead leido = platform::readFileChecked(origen, platform::maxTableFileBytes);
+  if (leido.status != platform::ReadStatus::Read) return 0;
+  return platform::writeFileAtomically(destino, leido.bytes) ? 1 : 0;
 }
 
 }  // namespace database

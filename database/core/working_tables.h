@@ -59,7 +59,8 @@ void PrepararCarpetaImport();
 // When origen is a table open in the program, its rows held in memory are
 // written to it first (a failed write fails the copy). The copy is written whole to a temporary file and renamed over destino, so
 // a failed copy leaves destino as it was. Returns 1 on success, 0 when
-// origen cannot be read or destino cannot be written.
+// origen cannot be read, is larger than any table
+// (platform::maxTableFileBytes: never read), or destino cannot be written.
 int CopiarArchivo(const char* destino, const char* origen);
 
 }  // namespace database

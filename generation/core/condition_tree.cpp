@@ -7,6 +7,7 @@
 #include "model/time_grid.h"
 #include "platform/core/codepage.h"
 #include "platform/core/files.h"
+#include "services/failure_texts.h"
 #include "shell/core/document_state.h"
 #include "shell/core/translation.h"
 
@@ -152,11 +153,15 @@ std::string EscribirTextoArbol(const TArbolCondiciones& arbol) {
 }
 
 TArbolCondiciones CargarArbolCondiciones(const std::string& ruta, std::string* aviso) {
-  const std::optional<std::string> bytes = platform::readWholeFile(ruta);
+  // Looked at before it is read: a file larger than any tree (or a FIFO) is
+  // never read.
+  const platform::FileRead leido = platform::readFileChecked(ruta, MaxArchivoArbol);
   std::string motivo;
-  if (!bytes) {
+  if (leido.status == platform::ReadStatus::CannotOpen) {
     motivo = platform::utf8ToCp1252("no se encuentra o no se puede leer");
-  } else if (std::optional<TArbolCondiciones> arbol = LeerTextoArbol(*bytes, &motivo)) {
+  } else if (leido.status != platform::ReadStatus::Read) {
+    motivo = shell::MotivoArchivoNoLeido(leido, MaxArchivoArbol);
+  } else if (std::optional<TArbolCondiciones> arbol = LeerTextoArbol(leido.bytes, &motivo)) {
     return *arbol;
   }
   if (aviso) {

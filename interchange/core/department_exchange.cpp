@@ -321,6 +321,12 @@ int LeerTablasDepart(const std::string& dep) {
     std::string prof, asig, nivel, curso;
     int grupos;
   };
+  // A teacher's abbreviation goes whole into a teacher column of the line,
+  // and a grid whole into the teacher's: one that would be cut refuses the
+  // tables as well.
+  DbfCursor& t = m.TablaAsigDepart;
+  if (!t.isOpen()) t.open();
+  const int anchoProfesor = t.fieldDef(t.fieldIndexChecked("PR1")).width;
   std::vector<TGruposProfesor> filas;
   int fila = 0;
   for (asigDeProf.first(); !asigDeProf.eof(); asigDeProf.next()) {
@@ -328,11 +334,16 @@ int LeerTablasDepart(const std::string& dep) {
         static_cast<int>(EnteroDeCampo(asigDeProf, "AsigDeProf", ++fila, "NGRUPOSPROF", 0, 99, TBlanco::Cero));
     filas.push_back({asigDeProf.text("PROF"), asigDeProf.text("ASIG"), asigDeProf.text("NIVEL"),
                      asigDeProf.text("CURSO"), grupos});
+    ComprobarCabe(filas.back().prof, anchoProfesor, "AsigDeProf", fila, "PROF");
   }
   asigDeProf.close();
+  fila = 0;
+  for (profe.first(); !profe.eof(); profe.next()) {
+    ++fila;
+    if (profe.text("DEPART") != dep) continue;
+    for (const char* campo : {"CUAD1", "CUAD2"}) ComprobarCabe(profe.text(campo), AnchoCuadro, "Profe", fila, campo);
+  }
 
-  DbfCursor& t = m.TablaAsigDepart;
-  if (!t.isOpen()) t.open();
   TerminarEdicion(t);
   const platform::DbfBookmark marca = t.bookmark();
   t.disableControls();

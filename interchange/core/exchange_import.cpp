@@ -75,12 +75,13 @@ std::vector<TTablaTrabajo> PlanNombresRecursos(platform::DbfDatabase& origen) {
   TTablaTrabajo nombres{"NomAsg.dbf", {}};
   if (RecorrerTabla(origen, "AsigNomt", [&](platform::DbfCursor& c, int i) {
         TFilaTrabajo f;
-        f.Poner("N", i + 1).Poner("ID", i).Poner("NOMBRE", c.text("NOMBRE")).Poner("ABREV", c.text("COD"));
-        f.Poner("ABREV8", c.text("CODLARGO")).Poner("COLORFONDO", model::ObtenerColorConexion(i));
+        f.Poner("N", i + 1).Poner("ID", i);
+        f.Copiar("NOMBRE", c, "ASIGNOMT", i + 1, "NOMBRE").Copiar("ABREV", c, "ASIGNOMT", i + 1, "COD");
+        f.Copiar("ABREV8", c, "ASIGNOMT", i + 1, "CODLARGO").Poner("COLORFONDO", model::ObtenerColorConexion(i));
         f.Poner("COLORFUENT", 0).Poner("ESTILOFOND", 5).Poner("POND", 1);
         f.Poner("ACTIV", c.hasField("ESTAREA") && c.asBool("ESTAREA") ? 1 : 0);
-        if (c.hasField("DENIVEL")) f.Poner("DENIVEL", c.text("DENIVEL"));
-        if (c.hasField("DECURSO")) f.Poner("DECURSO", c.text("DECURSO"));
+        if (c.hasField("DENIVEL")) f.Copiar("DENIVEL", c, "ASIGNOMT", i + 1, "DENIVEL");
+        if (c.hasField("DECURSO")) f.Copiar("DECURSO", c, "ASIGNOMT", i + 1, "DECURSO");
         nombres.filas.push_back(std::move(f));
       })) {
     ComprobarCapacidad(nombres.filas.size(), model::MaxNombresAsig, "ASIGNOMT");
@@ -91,7 +92,7 @@ std::vector<TTablaTrabajo> PlanNombresRecursos(platform::DbfDatabase& origen) {
   if (RecorrerTabla(origen, "GRUPOST", [&](platform::DbfCursor& c, int i) {
         TFilaTrabajo f;
         f.Poner("N", 10LL * (i + 1)).Poner("ID", i);
-        for (const char* campo : {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO"}) f.Poner(campo, c.text(campo));
+        for (const char* campo : {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO"}) f.Copiar(campo, c, "GRUPOST", i + 1, campo);
         // The group's frame: one of the two the program has.
         long long marco = 0;
         if (c.hasField("MARCO") && !c.storedText(c.fieldIndexChecked("MARCO")).empty())
@@ -100,8 +101,8 @@ std::vector<TTablaTrabajo> PlanNombresRecursos(platform::DbfDatabase& origen) {
         if (c.hasField("MAXALUM"))
           f.Poner("MAXALUM", EnteroDeCampo(c, "GRUPOST", i + 1, "MAXALUM", 0, MaxAlumnos, TBlanco::Cero));
         f.Poner("CUAD1", CuadroVacio()).Poner("CUAD2", CuadroVacio());
-        if (c.hasField("DESCRIP")) f.Poner("DESCRIP", c.text("DESCRIP"));
-        if (c.hasField("TUTOR")) f.Poner("TUTOR", c.text("TUTOR"));
+        if (c.hasField("DESCRIP")) f.Copiar("DESCRIP", c, "GRUPOST", i + 1, "DESCRIP");
+        if (c.hasField("TUTOR")) f.Copiar("TUTOR", c, "GRUPOST", i + 1, "TUTOR");
         grupos.filas.push_back(std::move(f));
       })) {
     ComprobarCapacidad(grupos.filas.size(), model::MaxGrupos, "GRUPOST");
@@ -112,7 +113,7 @@ std::vector<TTablaTrabajo> PlanNombresRecursos(platform::DbfDatabase& origen) {
   if (RecorrerTabla(origen, "proft", [&](platform::DbfCursor& c, int i) {
         TFilaTrabajo f;
         f.Poner("N", 10LL * (i + 1)).Poner("ID", i);
-        for (const char* campo : {"ABREV", "NOMBRE", "DEPART"}) f.Poner(campo, c.text(campo));
+        for (const char* campo : {"ABREV", "NOMBRE", "DEPART"}) f.Copiar(campo, c, "PROFT", i + 1, campo);
         f.Poner("MAXHDIA", 5).Poner("MINHDIA", 2);
         f.Poner("CUAD1", CuadroVacio()).Poner("CUAD2", CuadroVacio());
         profes.filas.push_back(std::move(f));
@@ -125,7 +126,7 @@ std::vector<TTablaTrabajo> PlanNombresRecursos(platform::DbfDatabase& origen) {
   if (RecorrerTabla(origen, "aulat", [&](platform::DbfCursor& c, int i) {
         TFilaTrabajo f;
         f.Poner("N", 10LL * (i + 1)).Poner("ID", i);
-        for (const char* campo : {"ABREV", "NOMBRE", "EDIFICIO"}) f.Poner(campo, c.text(campo));
+        for (const char* campo : {"ABREV", "NOMBRE", "EDIFICIO"}) f.Copiar(campo, c, "AULAT", i + 1, campo);
         if (c.hasField("MAXALUM"))
           f.Poner("MAXALUM", EnteroDeCampo(c, "AULAT", i + 1, "MAXALUM", 0, MaxAlumnos, TBlanco::Cero));
         f.Poner("CUAD1", CuadroVacio()).Poner("CUAD2", CuadroVacio());
@@ -142,9 +143,12 @@ std::optional<TTablaTrabajo> PlanLineasIntercambio(platform::DbfDatabase& origen
   if (!RecorrerTabla(origen, "ASIGT", [&](platform::DbfCursor& c, int n) {
         TFilaTrabajo f;
         f.Poner("N", n + 1).Poner("ID", n);
-        f.Poner("ASIG", c.text("CASIG")).Poner("PROF", c.text("CPROF"));
-        f.Poner("GRUP", c.text("CGRUP")).Poner("AULA0", c.text("CAULA"));
-        f.Poner("ACTIV", c.hasField("CTAREA") ? c.text("CTAREA") : std::string());
+        f.Copiar("ASIG", c, "ASIGT", n + 1, "CASIG").Copiar("PROF", c, "ASIGT", n + 1, "CPROF");
+        f.Copiar("GRUP", c, "ASIGT", n + 1, "CGRUP").Copiar("AULA0", c, "ASIGT", n + 1, "CAULA");
+        if (c.hasField("CTAREA"))
+          f.Copiar("ACTIV", c, "ASIGT", n + 1, "CTAREA");
+        else
+          f.Poner("ACTIV", std::string());
         f.Poner("NALUM", 0);
         // Weekly hours go to a field of three characters; no hours count
         // as one.
@@ -176,6 +180,9 @@ std::optional<TDiasHorasImportados> LeerDiasHoras(platform::DbfDatabase& origen)
         // to pass over.
         if (f.dia && (*f.dia < 1 || *f.dia > 7))
           RechazarFueraDeRango("DIASHORAST", i + 1, "DIA", c.text("DIA"), 1, 7);
+        // The minutes go to a period's duration of three characters.
+        ComprobarCabe(f.minutos, static_cast<int>(sizeof(model::TFranjaMarco{}.Duracion.Texto)), "DIASHORAST", i + 1,
+                      "MINUTOS");
         const size_t inicio = f.marco.find_first_not_of(' ');
         f.marco = inicio == std::string::npos ? std::string() : f.marco.substr(inicio);
         filas.push_back(std::move(f));
@@ -275,6 +282,9 @@ void ImportarTablasIntercambio(platform::DbfDatabase& origen, platform::DbfDatab
   std::vector<TTablaTrabajo> plan = PlanNombresRecursos(origen);
   if (auto lineas = PlanLineasIntercambio(origen)) plan.push_back(std::move(*lineas));
   const std::optional<TDiasHorasImportados> dias = LeerDiasHoras(origen);
+  // A text that a working field would cut refuses the import while the
+  // model and the working tables are as they were.
+  ComprobarTextosPlan(destino, plan);
 
   ReiniciarModeloImportacion();
   platform::ui().setStatusText(0, shell::TraducirTexto("SImportando", "Importando"));

@@ -16,18 +16,39 @@
 
 namespace interchange {
 
-TFilaTrabajo& TFilaTrabajo::Poner(const std::string& campo, std::string valor) {
-  for (auto& [nombre, v] : campos)
+namespace {
+
+// Sets the value of campo among pares, in place when it is there already.
+template <typename T>
+void PonerPar(std::vector<std::pair<std::string, T>>& pares, const std::string& campo, T valor) {
+  for (auto& [nombre, v] : pares)
     if (nombre == campo) {
       v = std::move(valor);
-      return *this;
+      return;
     }
-  campos.emplace_back(campo, std::move(valor));
+  pares.emplace_back(campo, std::move(valor));
+}
+
+}  // namespace
+
+TFilaTrabajo& TFilaTrabajo::Poner(const std::string& campo, std::string valor) {
+  PonerPar(campos, campo, std::move(valor));
   return *this;
 }
 
 TFilaTrabajo& TFilaTrabajo::Poner(const std::string& campo, long long valor) {
   return Poner(campo, std::to_string(valor));
+}
+
+TFilaTrabajo& TFilaTrabajo::Poner(const std::string& campo, std::string valor, TOrigenValor origen) {
+  PonerPar(campos, campo, std::move(valor));
+  PonerPar(origenes, campo, std::move(origen));
+  return *this;
+}
+
+TFilaTrabajo& TFilaTrabajo::Copiar(const std::string& campo, const platform::DbfCursor& tabla, const char* nombreTabla,
+                                   int fila, const char* campoOrigen) {
+  return Poner(campo, tabla.text(campoOrigen), TOrigenValor{nombreTabla, fila, campoOrigen});
 }
 
 std::string TFilaTrabajo::Valor(const std::string& campo) const {
@@ -36,7 +57,35 @@ std::string TFilaTrabajo::Valor(const std::string& campo) const {
   return {};
 }
 
+void ComprobarTextosPlan(platform::DbfDatabase& destino, const std::vector<TTablaTrabajo>& tablas) {
+  for (const TTablaTrabajo& t : tablas) {
+    platform::DbfCursor c(destino, t.nombre);
+    c.open();
+    for (size_t r = 0; r < t.filas.size(); ++r) {
+      const TFilaTrabajo& fila = t.filas[r];
+      for (const auto& [campo, valor] : fila.campos) {
+        const int i = c.fieldIndex(campo);
+        if (i < 0) continue;
+        const platform::DbfField& d = c.fieldDef(i);
+        if (d.type != 'C' || valor.size() <= static_cast<size_t>(d.width)) continue;
+        const TOrigenValor* origen = nullptr;
+        for (const auto& [nombre, o] : fila.origenes)
+          if (nombre == campo) origen = &o;
+        if (origen)
+          RechazarNoCabe(origen->tabla.c_str(), origen->fila, origen->campo.c_str(), valor, d.width);
+        RechazarNoCabe(t.nombre.c_str(), static_cast<int>(r) + 1, campo.c_str(), valor, d.width);
+      }
+    }
+    c.close();
+  }
+}
+
+void ComprobarCabe(const std::string& valor, int ancho, const char* nombreTabla, int fila, const char* campo) {
+  if (valor.size() > static_cast<size_t>(ancho)) RechazarNoCabe(nombreTabla, fila, campo, valor, ancho);
+}
+
 void EscribirTablasTrabajo(platform::DbfDatabase& destino, const std::vector<TTablaTrabajo>& tablas) {
+  ComprobarTextosPlan(destino, tablas);
   for (const TTablaTrabajo& t : tablas) {
     destino.emptyTable(t.nombre);
     platform::DbfCursor c(destino, t.nombre);

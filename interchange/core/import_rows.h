@@ -24,12 +24,27 @@ class TImportacionRechazada : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Where a planned value was read: the source table, its row (1-based) and
+// field, for the message that refuses it.
+struct TOrigenValor {
+  std::string tabla;
+  int fila = 0;
+  std::string campo;
+};
+
 // One planned row: field name and value as text (numeric fields take the
-// number's text), in the order they are set.
+// number's text), in the order they are set; for a value read from a
+// source, where it was read.
 struct TFilaTrabajo {
   std::vector<std::pair<std::string, std::string>> campos;
+  std::vector<std::pair<std::string, TOrigenValor>> origenes;
   TFilaTrabajo& Poner(const std::string& campo, std::string valor);
   TFilaTrabajo& Poner(const std::string& campo, long long valor);
+  TFilaTrabajo& Poner(const std::string& campo, std::string valor, TOrigenValor origen);
+  // The text of field campoOrigen of the current row of a source table
+  // (fila 1-based), set for campo with where it was read.
+  TFilaTrabajo& Copiar(const std::string& campo, const platform::DbfCursor& tabla, const char* nombreTabla, int fila,
+                       const char* campoOrigen);
   // The value set for campo, "" when none.
   std::string Valor(const std::string& campo) const;
 };
@@ -40,9 +55,24 @@ struct TTablaTrabajo {
   std::vector<TFilaTrabajo> filas;
 };
 
-// Empties each table of destino and appends its planned rows, in order.
-// A value whose field the table lacks is skipped. Throws platform::DbfError.
+// Refuses a plan that holds a text longer than the character field of the
+// working table it goes to, which would cut it (six group letters "AB" to
+// "AG" all becoming "A"): the message names the source table, row, field
+// and value, or the working table, the planned row and the field for a
+// value read from no source. Nothing is written. Throws
+// TImportacionRechazada, or platform::DbfError when a working table cannot
+// be opened.
+void ComprobarTextosPlan(platform::DbfDatabase& destino, const std::vector<TTablaTrabajo>& tablas);
+
+// Checks the plan (ComprobarTextosPlan), then empties each table of destino
+// and appends its planned rows, in order. A value whose field the table
+// lacks is skipped. Throws TImportacionRechazada before any table changes,
+// or platform::DbfError.
 void EscribirTablasTrabajo(platform::DbfDatabase& destino, const std::vector<TTablaTrabajo>& tablas);
+
+// Refuses a text for a working field of the given width that would not fit
+// it whole, naming the source table, row, field and value.
+void ComprobarCabe(const std::string& valor, int ancho, const char* nombreTabla, int fila, const char* campo);
 
 // The empty availability grid: 200 characters ".".
 const std::string& CuadroVacio();

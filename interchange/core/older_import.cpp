@@ -44,8 +44,8 @@ std::string Cuadro(const platform::DbfCursor& c, const char* campo) {
   return valor.empty() ? CuadroVacio() : valor;
 }
 
-void Cuadros(const platform::DbfCursor& c, TFilaTrabajo& f) {
-  f.Poner("CUAD1", Cuadro(c, "CUAD1")).Poner("CUAD2", Cuadro(c, "CUAD2"));
+void Cuadros(const platform::DbfCursor& c, TFilaTrabajo& f, const char* tabla, int i) {
+  for (const char* campo : {"CUAD1", "CUAD2"}) f.Poner(campo, Cuadro(c, campo), TOrigenValor{tabla, i + 1, campo});
 }
 
 // A whole number of a numeric working field of six characters, not
@@ -61,48 +61,48 @@ std::vector<TTablaTrabajo> PlanImportacionAntigua(platform::DbfDatabase& origen)
   Planear(origen, "ASIG", "asig.dbf", model::MaxLineasAsig, plan,
           [](platform::DbfCursor& c, int i, TFilaTrabajo& f) {
             f.Poner("N", i + 1).Poner("ID", i);
-            for (const char* campo : {"ASIG", "PROF", "GRUP"}) f.Poner(campo, c.text(campo));
-            f.Poner("AULA0", c.text("AULA")).Poner("NALUM", 0);
+            for (const char* campo : {"ASIG", "PROF", "GRUP"}) f.Copiar(campo, c, "ASIG", i + 1, campo);
+            f.Copiar("AULA0", c, "ASIG", i + 1, "AULA").Poner("NALUM", 0);
             // Weekly hours go to a field of three characters; no hours
             // count as one.
             const long long h = EnteroDeCampo(c, "ASIG", i + 1, "NHORAS", 0, 999, TBlanco::Rechazar);
             f.Poner("NHORAS", h >= 1 ? h : 1);
             f.Poner("SESI", h >= 1 ? PatronDeCampo(c, "ASIG", i + 1, "SESI", false) : std::string("1"));
-            f.Poner("TIPO", c.text("TIPO")).Poner("NCON", ConexionDeCampo(c, "ASIG", i + 1, "NCON"));
+            f.Copiar("TIPO", c, "ASIG", i + 1, "TIPO").Poner("NCON", ConexionDeCampo(c, "ASIG", i + 1, "NCON"));
             f.Poner("SESICON", PatronDeCampo(c, "ASIG", i + 1, "SESICON", true));
             if (c.hasField("NCONFLEX")) f.Poner("NCONFLEX", ConexionDeCampo(c, "ASIG", i + 1, "NCONFLEX"));
-            f.Poner("EDIFICIO", c.text("EDIFICIO")).Poner("PREF", c.text("PREF"));
-            Cuadros(c, f);
+            f.Copiar("EDIFICIO", c, "ASIG", i + 1, "EDIFICIO").Copiar("PREF", c, "ASIG", i + 1, "PREF");
+            Cuadros(c, f, "ASIG", i);
           });
   Planear(origen, "NOMASG", "NomAsg.dbf", model::MaxNombresAsig, plan,
           [](platform::DbfCursor& c, int i, TFilaTrabajo& f) {
             f.Poner("N", i + 1).Poner("ID", i);
-            for (const char* campo : {"NOMBRE", "ABREV", "ABREV8"}) f.Poner(campo, c.text(campo));
+            for (const char* campo : {"NOMBRE", "ABREV", "ABREV8"}) f.Copiar(campo, c, "NOMASG", i + 1, campo);
             f.Poner("COLORFONDO", model::ObtenerColorConexion(i)).Poner("COLORFUENT", 0);
             f.Poner("ESTILOFOND", 5).Poner("POND", 1);
           });
   Planear(origen, "GRUP", "grup.DBF", model::MaxGrupos, plan, [](platform::DbfCursor& c, int i, TFilaTrabajo& f) {
     f.Poner("N", 10LL * (i + 1)).Poner("ID", i);
-    for (const char* campo : {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO"}) f.Poner(campo, c.text(campo));
-    f.Poner("MAXALUM", Entero(c, "GRUP", i, "MAXALUM")).Poner("PREF", c.text("PREF"));
-    Cuadros(c, f);
-    if (c.hasField("DESCRIP")) f.Poner("DESCRIP", c.text("DESCRIP"));
+    for (const char* campo : {"ABREV", "TURNO", "NIVEL", "CURSO", "GRUPO"}) f.Copiar(campo, c, "GRUP", i + 1, campo);
+    f.Poner("MAXALUM", Entero(c, "GRUP", i, "MAXALUM")).Copiar("PREF", c, "GRUP", i + 1, "PREF");
+    Cuadros(c, f, "GRUP", i);
+    if (c.hasField("DESCRIP")) f.Copiar("DESCRIP", c, "GRUP", i + 1, "DESCRIP");
   });
   Planear(origen, "prof", "prof.dbf", model::MaxProfesores, plan,
           [](platform::DbfCursor& c, int i, TFilaTrabajo& f) {
             f.Poner("N", 10LL * (i + 1)).Poner("ID", i);
-            for (const char* campo : {"ABREV", "NOMBRE", "DEPART"}) f.Poner(campo, c.text(campo));
+            for (const char* campo : {"ABREV", "NOMBRE", "DEPART"}) f.Copiar(campo, c, "PROF", i + 1, campo);
             const long long maximo = Entero(c, "PROF", i, "MAXHDIA");
             const long long minimo = Entero(c, "PROF", i, "MINHDIA");
             f.Poner("MAXHDIA", maximo == 0 ? 5 : maximo).Poner("MINHDIA", minimo == 0 ? 2 : minimo);
-            f.Poner("PREF", c.text("PREF"));
-            Cuadros(c, f);
+            f.Copiar("PREF", c, "PROF", i + 1, "PREF");
+            Cuadros(c, f, "PROF", i);
           });
   Planear(origen, "aula", "aula.DBF", model::MaxAulas, plan, [](platform::DbfCursor& c, int i, TFilaTrabajo& f) {
     f.Poner("N", 10LL * (i + 1)).Poner("ID", i);
-    for (const char* campo : {"ABREV", "NOMBRE", "EDIFICIO"}) f.Poner(campo, c.text(campo));
-    f.Poner("MAXALUM", Entero(c, "AULA", i, "MAXALUM")).Poner("PREF", c.text("PREF"));
-    Cuadros(c, f);
+    for (const char* campo : {"ABREV", "NOMBRE", "EDIFICIO"}) f.Copiar(campo, c, "AULA", i + 1, campo);
+    f.Poner("MAXALUM", Entero(c, "AULA", i, "MAXALUM")).Copiar("PREF", c, "AULA", i + 1, "PREF");
+    Cuadros(c, f, "AULA", i);
   });
   return plan;
 }

@@ -25,6 +25,7 @@ inline constexpr long long MaxHorasLinea = 999;
 
 struct TGrupoOrganizador {
   std::string abrev, clave, nivel, curso;
+  int fila;  // 1-based, for the message
 };
 
 struct TAsigCurso {
@@ -34,11 +35,13 @@ struct TAsigCurso {
 
 struct TEntrada {
   std::string asig, con, div;
+  int k;  // the entry's number: its subject is field "ASIG" + k
 };
 
 struct TTipoGrupo {
   std::string tncg, tnc;
   std::vector<TEntrada> entradas;
+  int fila;  // 1-based, for the message
 };
 
 struct TConexion {
@@ -89,16 +92,16 @@ void ImportarOrganizadorGrupos(platform::DbfDatabase& vtemp, platform::DbfDataba
   const bool hayTipos = vtemp.tableExists("TIPGRUP");
   if (hayTipos) {
     std::vector<TTipoGrupo> tipos;
-    Recorrer(vtemp, "TIPGRUP", [&](platform::DbfCursor& c, int) {
-      TTipoGrupo t{c.text("TNCG"), c.text("TNC"), {}};
+    Recorrer(vtemp, "TIPGRUP", [&](platform::DbfCursor& c, int i) {
+      TTipoGrupo t{c.text("TNCG"), c.text("TNC"), {}, i + 1};
       for (int k = 1; k <= EntradasGrupo; ++k)
-        t.entradas.push_back({c.text(Campo("ASIG", k)), c.text(Campo("CON", k)), c.text(Campo("DIV", k))});
+        t.entradas.push_back({c.text(Campo("ASIG", k)), c.text(Campo("CON", k)), c.text(Campo("DIV", k)), k});
       tipos.push_back(std::move(t));
     });
     std::vector<TGrupoOrganizador> grupos;
-    Recorrer(vtemp, "GRUPOST", [&](platform::DbfCursor& c, int) {
+    Recorrer(vtemp, "GRUPOST", [&](platform::DbfCursor& c, int i) {
       grupos.push_back({c.text("ABREV"), c.text("TURNO") + c.text("NIVEL") + c.text("CURSO") + c.text("GRUPO"),
-                        c.text("NIVEL"), c.text("CURSO")});
+                        c.text("NIVEL"), c.text("CURSO"), i + 1});
     });
     std::vector<TAsigCurso> cursos;
     std::vector<std::string> horasTexto;
@@ -151,7 +154,9 @@ void ImportarOrganizadorGrupos(platform::DbfDatabase& vtemp, platform::DbfDataba
           if (!combinaciones.insert(combinacion).second) continue;
           const int m = static_cast<int>(lineas.filas.size());
           TFilaTrabajo f;
-          f.Poner("N", m + 1).Poner("ID", m).Poner("ASIG", e.asig).Poner("PROF", "").Poner("GRUP", g.abrev);
+          f.Poner("N", m + 1).Poner("ID", m).Poner("PROF", "");
+          f.Poner("ASIG", e.asig, TOrigenValor{"TIPGRUP", t.fila, Campo("ASIG", e.k)});
+          f.Poner("GRUP", g.abrev, TOrigenValor{"GRUPOST", g.fila, "ABREV"});
           f.Poner("AULA0", "").Poner("NALUM", 0);
           for (size_t j = 0; j < cursos.size(); ++j) {
             const TAsigCurso& ac = cursos[j];
@@ -176,6 +181,9 @@ void ImportarOrganizadorGrupos(platform::DbfDatabase& vtemp, platform::DbfDataba
     plan.push_back(std::move(lineas));
   }
 
+  // A text that a working field would cut refuses the import before the
+  // connections are numbered and anything is written.
+  ComprobarTextosPlan(destino, plan);
   platform::ui().setStatusText(0, shell::TraducirTexto("SImportando", "Importando"));
   platform::ui().setBusyCursor(true);
   struct Restaurar {

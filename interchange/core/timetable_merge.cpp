@@ -7,6 +7,7 @@
 
 #include "database/core/error_table.h"
 #include "model/connection_layout.h"
+#include "model/availability.h"
 #include "model/data_preparation.h"
 #include "model/lookups.h"
 #include "model/manual_edit.h"
@@ -191,6 +192,25 @@ std::vector<TMiembro> MiembrosAnillo(const TSesion* sesiones, int n, int s, std:
     m = x.Siguiente;
   } while (m != s && m >= 0 && m < n && !visto[m]);
   return miembros;
+}
+
+// Whether a placed member of the ring of s stands on a cell that its line's,
+// group's or teacher's grid prohibits absolutely ('z'): the merged grids
+// join both files' marks, so a session of one file may meet the other's.
+bool EnCeldaProhibidaAbsoluta(int s) {
+  bool prohibida = false;
+  RecorrerAnillo(s, [&](int m) {
+    const TSesion& x = Sesiones[m];
+    if (x.Celda < 0 || !IndiceValido(x.Linea) || x.Linea >= NumLineasAsig) return true;
+    const int g = ObtenerGrupoSesion(x), p = ObtenerProfesorSesion(x);
+    const char* cuadros[3] = {LineasAsig[x.Linea].Cuadro, g >= 0 && g < NumGrupos ? Grupos[g].Cuadro : nullptr,
+                              p >= 0 && p < NumProfesores ? Profesores[p].Cuadro : nullptr};
+    for (int c = x.Celda; c < x.Celda + x.Longitud && c < CeldasPorCapa; ++c)
+      for (const char* cuadro : cuadros)
+        if (cuadro && cuadro[c] == CarProhibidaAbsoluta) prohibida = true;
+    return !prohibida;
+  });
+  return prohibida;
 }
 
 }  // namespace
@@ -1004,9 +1024,10 @@ void TFusionHorarios::ColocarSesiones() {
   // placed again at the cells its members had there, moved by the file's
   // start: its first cell is worked out from its members in the merged unit.
   // A ring whose members cannot stand where they stood (past the combined
-  // day, laid out in whole hours in a half-hour timetable, not one ring), or
-  // that meets another ring in a group, teacher or room, stays unplaced and
-  // is listed.
+  // day, laid out in whole hours in a half-hour timetable, not one ring),
+  // that meets another ring in a group, teacher or room, or that would stand
+  // on a cell its line's, group's or teacher's merged grid prohibits
+  // absolutely ('z'), stays unplaced and is listed.
   const int u = 2 - MediasHoras, celdasDia = 2 * NumHoras, celdasSemana = 2 * NumDias * NumHoras;
   std::vector<char> visto(static_cast<size_t>(sesionesTomadas_), 0);
   for (int s = sesionesTomadas_ - 1; s >= 0; --s) {
@@ -1032,8 +1053,16 @@ void TFusionHorarios::ColocarSesiones() {
     } else {
       const int ancla = BuscarPrimerMiembro(s);
       ColocarSesion(ancla, celda);
-      if (Sesiones[ancla].Celda == NoColocada)
+      if (Sesiones[ancla].Celda == NoColocada) {
         motivo = shell::TraducirTexto("SFusionCoincide", "coincide con otra sesión en un grupo, profesor o aula");
+      } else if (EnCeldaProhibidaAbsoluta(ancla)) {
+        // A ring is not left where a grid of the merged document forbids
+        // it outright, as no move of the user or the search leaves one.
+        QuitarSesion(ancla);
+        motivo = shell::TraducirTexto("SFusionProhibida",
+                                      "cae en una hora que su línea, su grupo o su profesor tiene absolutamente "
+                                      "prohibida (z)");
+      }
     }
     if (!motivo.empty())
       Anotar(Mensaje("SFusionSinColocar", "%s: queda sin colocar (%s).", {DescribirSesion(origen.n, origen.indice), motivo}));

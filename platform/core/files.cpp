@@ -171,6 +171,26 @@ int followLinks(const std::string& path, std::string& target) {
   }
 }
 
+}  // namespace
+
+std::string linkTarget(const std::string& path) {
+  std::string target;
+  return followLinks(path, target) == 0 ? target : path;
+}
+
+std::optional<std::string> danglingLinkTarget(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return std::nullopt;
+  if (::stat(path.c_str(), &st) == 0 || errno != ENOENT) return std::nullopt;
+  std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 0) + 4096, '\0');
+  const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+  if (n < 0) return std::nullopt;
+  link.resize(static_cast<size_t>(n));
+  return link;
+}
+
+namespace {
+
 // The temporary files of a write are named after the file: "." + its name
 // + "." + six characters of mkstemp.
 bool isTemporaryOf(std::string_view entry, std::string_view name) {

@@ -162,6 +162,17 @@ std::string findCompanionFile(const std::string& folder, const std::string& stem
 // name has none.
 std::string withExtension(const std::string& path, const std::string& extension);
 
+// The file a path names once every symbolic link of its last component is
+// followed, a link to a link too (the file a write through the path
+// writes); a link that leads nowhere gives the path where the file would
+// be. The path itself when it is no link, or when the links loop or cannot
+// be read.
+std::string linkTarget(const std::string& path);
+
+// Where a symbolic link that leads nowhere points (its own text, as
+// written); nothing when path is no link or its links lead to something.
+std::optional<std::string> danglingLinkTarget(const std::string& path);
+
 bool fileExists(const std::string& path);
 bool folderExists(const std::string& path);
 

@@ -56,7 +56,10 @@ bool refresh(const fs::path& from, const fs::path& to, std::string* error) {
     if (error) *error = "cannot read " + from.string();
     return false;
   }
-  if (readWholeFile(to.string()) == shipped) return true;
+  // The copy in the start folder is read only when it is no larger than the
+  // shipped file: a larger one differs, and is never read whole.
+  const FileRead copy = readFileChecked(to.string(), shipped->size());
+  if (copy.status == ReadStatus::Read && copy.bytes == *shipped) return true;
   return writeFileAtomically(to.string(), *shipped, error);
 }
 

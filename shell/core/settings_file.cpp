@@ -310,10 +310,14 @@ std::string RutaConfiguracionGlobal() {
 }
 
 std::string RutaConfiguracionDocumento(const std::string& documento) {
-  std::string nombre = platform::fileNameOf(documento);
+  // The settings go with the document's real file: a document opened
+  // through a link (which a save writes through) has them beside the file
+  // the link leads to, under that file's name.
+  const std::string real = platform::linkTarget(documento);
+  std::string nombre = platform::fileNameOf(real);
   const auto punto = nombre.rfind('.');
   if (punto != std::string::npos) nombre.erase(punto);
-  std::string carpeta = platform::folderOf(documento);
+  std::string carpeta = platform::folderOf(real);
   if (carpeta.empty()) carpeta = ".";
   return platform::findCompanionFile(carpeta, nombre, ".CFG");
 }
@@ -419,15 +423,31 @@ std::string ImagenConfiguracion(int modo) {
 
 TConfiguracionLeida LeerArchivoConfiguracion(const std::string& ruta) {
   TConfiguracionLeida leida;
-  if (auto bytes = platform::readWholeFile(ruta)) {
-    leida.existe = true;
-    leida.bytes = std::move(*bytes);
+  // Looked at before it is read: a FIFO would keep the program waiting and
+  // a file larger than any settings file would be read whole for nothing.
+  platform::FileRead leido = platform::readFileChecked(ruta, TamMaximoConfiguracion);
+  switch (leido.status) {
+    case platform::ReadStatus::Read:
+      leida.existe = true;
+      leida.bytes = std::move(leido.bytes);
+      break;
+    case platform::ReadStatus::CannotOpen:
+      break;
+    default:
+      leida.aviso = TextoConfiguracionNoLeida(ruta, leido, TamMaximoConfiguracion);
+      break;
   }
   return leida;
 }
 
 void AplicarConfiguracion(const TConfiguracionLeida& leida, int modo) {
-  if (!leida.existe) return;
+  if (!leida.existe) {
+    if (!leida.aviso.empty()) {
+      FijarConfiguracionPorDefecto(false);
+      MostrarAtencion(leida.aviso);
+    }
+    return;
+  }
   if (leida.bytes.compare(0, LongMarcaConfiguracion, CabeceraConfiguracion, LongMarcaConfiguracion) != 0 ||
       leida.bytes.size() < LongMarcaConfiguracion) {
     // Not a settings file: left alone on disk; its settings take their

@@ -14,6 +14,7 @@
 #include "platform/core/binary_io.h"
 #include "platform/core/files.h"
 #include "services/document_flags.h"
+#include "services/translation.h"
 
 namespace shell {
 
@@ -79,8 +80,6 @@ struct TConfigVista {
 inline constexpr int TamConfigVista = 704;
 inline constexpr int TamFuenteGuardada = 64;
 inline constexpr int TamBloqueVista = TamConfigVista + 24 * TamFuenteGuardada;  // 2240
-inline constexpr int TamConfiguracionDocumento = 30466;
-inline constexpr int TamConfiguracionGlobal = 32026;
 
 // The six views, in their order in the file.
 extern TConfigVista ConfigGrupo, ConfigGrupos, ConfigProfe, ConfigProfes, ConfigAula, ConfigAulas;
@@ -92,6 +91,23 @@ inline constexpr int LongPlantilla = 41;
 inline constexpr int LongCodigoCelda = 21;
 inline constexpr int NumHistoria = 6;
 inline constexpr int LongHistoria = 260;
+// The sizes of the two files, block by block in their stored order: the
+// header, the six view blocks, the autosave name and interval, the day grid
+// (ten int16), the last folder, the four words, the language, the
+// template, the weekday names, the period tables (56 bytes a period), the
+// cell codes, the general font, the reorganisation switch, ten panel and
+// weight values and the synchronisation switch; the global file adds the
+// recent files. No settings file is larger than the global one: a larger
+// file is refused before it is read (TamMaximoConfiguracion).
+inline constexpr int TamConfiguracionDocumento =
+    20 + 6 * TamBloqueVista + LongNombreRespaldo + 8 + 10 * 2 + LongUltimoDirectorio +
+    4 * static_cast<int>(LongPalabra) + static_cast<int>(LongIdioma) + LongPlantilla +
+    7 * static_cast<int>(LongPalabra) + model::NumMarcos * model::FranjasPorMarco * 56 +
+    model::NumMarcos * 7 * model::FranjasPorMarco * LongCodigoCelda + TamFuenteGuardada + 2 + 10 * 2 + 2;
+inline constexpr int TamConfiguracionGlobal = TamConfiguracionDocumento + NumHistoria * LongHistoria;
+static_assert(TamConfiguracionDocumento == 30466 && TamConfiguracionGlobal == 32026);
+inline constexpr uint64_t TamMaximoConfiguracion = TamConfiguracionGlobal;
+
 extern char NombreRespaldo[LongNombreRespaldo];  // base name of the autosave copy
 extern double IntervaloRespaldo;                 // minutes
 extern std::string UltimoDirectorio;             // last data folder (UTF-8)
@@ -129,7 +145,8 @@ void FijarCodigosCeldaPorDefecto();
 // program-wide ones (language, recent files) too when globales is set.
 void FijarConfiguracionPorDefecto(bool globales);
 
-// Paths of the two files.
+// Paths of the two files. A document's is beside the file the document's
+// path leads to once its links are followed.
 std::string RutaConfiguracionGlobal();
 std::string RutaConfiguracionDocumento(const std::string& documento);
 
@@ -146,12 +163,18 @@ std::string ImagenConfiguracion(int modo);
 struct TConfiguracionLeida {
   bool existe = false;  // the file was there and readable
   std::string bytes;
+  // Set when something is there but was not read: no regular file (a
+  // FIFO, a folder), larger than any settings file (TamMaximoConfiguracion)
+  // or a read that failed. The sentence that says so (code page 1252).
+  std::string aviso;
 };
+// A missing or unopenable file is not there (existe false, no aviso).
 TConfiguracionLeida LeerArchivoConfiguracion(const std::string& ruta);
 // Applies a file read by LeerArchivoConfiguracion in mode 1 or 2. A file
 // without the format token is left alone on disk and its settings take
 // their defaults (the program-wide values stay in mode 2). Values past the
-// end of a short file keep what they had.
+// end of a short file keep what they had. A file that was not read (aviso)
+// is left alone too, its settings take their defaults and the user is told.
 void AplicarConfiguracion(const TConfiguracionLeida& leida, int modo);
 
 // modo 0: the defaults; 1: the defaults, then the program-wide file; 2: the

@@ -82,7 +82,7 @@ TEST(DocumentoXML, RechazaLoQueNoEsUnDocumentoCompleto) {
 }
 
 // What the user chose as the XML file and is no regular file (a FIFO, a
-// folder, a device through a link), or is larger than any exchange table,
+// folder, a device through a link), or is larger than any file it reads,
 // is refused before it is read, with a message naming it; a FIFO does not
 // keep the converter waiting.
 TEST(DocumentoXML, RechazaLoQueNoEsUnArchivoOEsDemasiadoGrandeSinLeerlo) {
@@ -91,7 +91,7 @@ TEST(DocumentoXML, RechazaLoQueNoEsUnArchivoOEsDemasiadoGrandeSinLeerlo) {
   std::filesystem::create_directory(dir.file("carpeta.xml"));
   ASSERT_EQ(symlink("/dev/zero", dir.file("cero.xml").c_str()), 0);
   dir.write("grande.xml", "<a/>");
-  std::filesystem::resize_file(dir.file("grande.xml"), platform::maxTableFileBytes + 1);
+  std::filesystem::resize_file(dir.file("grande.xml"), converters::TamMaximoXML + 1);
   const struct {
     const char* archivo;
     const char* mensaje;  // after the path

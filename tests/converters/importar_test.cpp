@@ -436,42 +436,69 @@ TEST(Importar, LoQueDetieneLaConversionSinEscribirNada) {
   }
 }
 
-// A file nested deeper than the administration systems' files ever are is
-// refused before it is parsed, by both converters in both directions: a
-// message, the answer -1, every exchange table as it was and no result
-// file. (Two million levels used to overflow the stack when the way back
-// removed the old root.)
-TEST(Convertidores, UnArchivoAnidadoDemasiadoHondoSeRechazaSinTocarNada) {
-  std::string xml = "<?xml version=\"1.0\"?><SERVICIO>";
-  for (int i = 1; i <= converters::ProfundidadMaximaXML; ++i) xml += "<SALIDAS>";
-  for (int i = 0; i <= converters::ProfundidadMaximaXML; ++i) xml += i ? "</SALIDAS>" : "";
-  xml += "</SERVICIO>";
-  for (const bool yedra : {true, false})
-    for (const char* orden : {"exportar", "importar"}) {
-      SCOPED_TRACE(std::string(yedra ? "Yedra " : "Sauce ") + orden);
-      Entorno e;
-      Escribir(yedra ? TablasYedra(kSesionesYedra) : TablasSauce(kSesionesSauce));
-      std::map<std::string, std::string> antes;
-      for (const auto& f : std::filesystem::directory_iterator(platform::vtempFolder()))
-        antes[f.path().filename().string()] = platform::readWholeFile(f.path().string()).value();
-      e.carpeta.write("hondo.xml", xml);
-      e.ui->boxes.clear();  // only the conversion's own messages
-      e.ui->files.push_back(e.carpeta.file("hondo.xml"));
-      TMForm form(yedra ? converters::yedra::VarianteYedra() : converters::sauce::VarianteSauce(),
-                  QStringList{QString::fromLatin1(orden), "1F04A2"});
-      Mostrar(form);
-      const auto mensajes = e.Mensajes();
-      ASSERT_EQ(mensajes.size(), 1u);
-      EXPECT_EQ(mensajes[0], "El archivo XML no es válido: sus elementos se anidan en más de " +
-                                 std::to_string(converters::ProfundidadMaximaXML) + " niveles");
-      form.close();
-      EXPECT_EQ(e.Resultado(), -1);
-      std::map<std::string, std::string> despues;
-      for (const auto& f : std::filesystem::directory_iterator(platform::vtempFolder()))
-        despues[f.path().filename().string()] = platform::readWholeFile(f.path().string()).value();
-      EXPECT_EQ(despues, antes);
-      EXPECT_FALSE(platform::findExistingNoCase(e.carpeta.path(), "ResultadoVantelhondo.xml"));
-    }
+// A file that reading would let grow without bound is refused before it is
+// parsed, by both converters in both directions: one nested deeper than the
+// administration systems' files ever are (two million levels used to
+// overflow the stack when the way back removed the old root), one with
+// more nodes than the exchange tables can take (100 MB of empty elements
+// used to take 1.8 GB), and one larger than any such file, before it is
+// read. Each gives its message, the answer -1, every exchange table as it
+// was and no result file.
+TEST(Convertidores, UnArchivoQueNoCabeEnLaMemoriaSeRechazaSinTocarNada) {
+  std::string hondo = "<?xml version=\"1.0\"?><SERVICIO>";
+  for (int i = 1; i <= converters::ProfundidadMaximaXML; ++i) hondo += "<SALIDAS>";
+  for (int i = 0; i <= converters::ProfundidadMaximaXML; ++i) hondo += i ? "</SALIDAS>" : "";
+  hondo += "</SERVICIO>";
+  // The root and the empty elements: one node more than the bound.
+  std::string ancho = "<SERVICIO>";
+  ancho.reserve(4 * converters::NodosMaximosXML + 32);
+  for (uint64_t i = 0; i < converters::NodosMaximosXML; ++i) ancho += "<a/>";
+  ancho += "</SERVICIO>";
+  const struct {
+    const char* nombre;
+    const std::string* xml;  // null: a sparse file one byte over the bound
+    std::string mensaje;     // the message, or its start for the sparse file
+  } casos[] = {
+      {"hondo", &hondo,
+       "El archivo XML no es válido: sus elementos se anidan en más de " +
+           std::to_string(converters::ProfundidadMaximaXML) + " niveles"},
+      {"ancho", &ancho,
+       "El archivo XML es demasiado grande: tiene más de " + std::to_string(converters::NodosMaximosXML) +
+           " elementos, atributos y textos, más de los que caben en las tablas de intercambio"},
+      {"grande", nullptr, " es demasiado grande (135 MB; como máximo 134 MB): no se ha leído."},
+  };
+  for (const auto& c : casos)
+    for (const bool yedra : {true, false})
+      for (const char* orden : {"exportar", "importar"}) {
+        SCOPED_TRACE(std::string(c.nombre) + (yedra ? " Yedra " : " Sauce ") + orden);
+        Entorno e;
+        Escribir(yedra ? TablasYedra(kSesionesYedra) : TablasSauce(kSesionesSauce));
+        std::map<std::string, std::string> antes;
+        for (const auto& f : std::filesystem::directory_iterator(platform::vtempFolder()))
+          antes[f.path().filename().string()] = platform::readWholeFile(f.path().string()).value();
+        const std::string archivo = e.carpeta.file(std::string(c.nombre) + ".xml");
+        if (c.xml) {
+          e.carpeta.write(std::string(c.nombre) + ".xml", *c.xml);
+        } else {
+          e.carpeta.write(std::string(c.nombre) + ".xml", "");
+          std::filesystem::resize_file(archivo, converters::TamMaximoXML + 1);
+        }
+        e.ui->boxes.clear();  // only the conversion's own messages
+        e.ui->files.push_back(archivo);
+        TMForm form(yedra ? converters::yedra::VarianteYedra() : converters::sauce::VarianteSauce(),
+                    QStringList{QString::fromLatin1(orden), "1F04A2"});
+        Mostrar(form);
+        const auto mensajes = e.Mensajes();
+        ASSERT_EQ(mensajes.size(), 1u);
+        EXPECT_EQ(mensajes[0], c.xml ? c.mensaje : "El archivo " + archivo + c.mensaje);
+        form.close();
+        EXPECT_EQ(e.Resultado(), -1);
+        std::map<std::string, std::string> despues;
+        for (const auto& f : std::filesystem::directory_iterator(platform::vtempFolder()))
+          despues[f.path().filename().string()] = platform::readWholeFile(f.path().string()).value();
+        EXPECT_EQ(despues, antes);
+        EXPECT_FALSE(platform::findExistingNoCase(e.carpeta.path(), "ResultadoVantel" + std::string(c.nombre) + ".xml"));
+      }
 }
 
 // Types a text into an editor as the keyboard would, then Enter.

@@ -1,6 +1,7 @@
 // The conditions tree without its widgets: every option against the
 // globals it sets and the globals it is shown for, the special rules of the
 // moving modes, review pass 2 and whole-hour timetables, and the tree files.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -209,6 +210,13 @@ TEST(ConditionTreeFile, AMissingOrBadFileFallsBackToTheBuiltInTreeAndSaysSo) {
   aviso.clear();
   EXPECT_EQ(CargarArbolCondiciones(dir.file("nodos2.tvw"), &aviso).size(), 1u);
   EXPECT_TRUE(aviso.empty());
+
+  // A file larger than any tree is not read at all (a sparse file one byte
+  // over the bound), and the message says how large it is.
+  std::filesystem::resize_file(dir.file("nodos2.tvw"), MaxArchivoArbol + 1);
+  aviso.clear();
+  EXPECT_EQ(CargarArbolCondiciones(dir.file("nodos2.tvw"), &aviso), ArbolIncorporado());
+  EXPECT_NE(aviso.find("nodos2.tvw (ocupa 65537 bytes; como m\xE1ximo 65536 bytes)"), std::string::npos) << aviso;
 }
 
 // The shipped tree files are the built-in tree written out.

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "database/core/data_module_core.h"
 #include "database/core/entity_tables.h"
@@ -127,30 +129,34 @@ TEST_F(DepartmentExchangeTest, ATableWithoutAFieldReadChangesNothing) {
 }
 
 // A teacher's number of groups goes to a line field of two characters as a
-// whole number: one it cannot hold as it is refuses the tables, naming the
+// whole number, and the teacher's abbreviation whole to a teacher column of
+// the line: a value it cannot hold as it is refuses the tables, naming the
 // row and value, before any line changes.
-TEST_F(DepartmentExchangeTest, AGroupCountTheLineCannotHoldRefusesTheTablesBeforeAnyLineChanges) {
+TEST_F(DepartmentExchangeTest, AValueTheLineCannotHoldRefusesTheTablesBeforeAnyLineChanges) {
   const struct {
     const char* grupos;
+    const char* prof;
     const char* message;
   } cases[] = {
-      {"2.5", "Tabla AsigDeProf, fila 2: el campo NGRUPOSPROF vale 2.5; debe ser un número entero."},
-      {"100", "Tabla AsigDeProf, fila 2: el campo NGRUPOSPROF vale 100; debe estar entre 0 y 99."},
-      {"-1", "Tabla AsigDeProf, fila 2: el campo NGRUPOSPROF vale -1; debe estar entre 0 y 99."},
+      {"2.5", "T3", "Tabla AsigDeProf, fila 2: el campo NGRUPOSPROF vale 2.5; debe ser un número entero."},
+      {"100", "T3", "Tabla AsigDeProf, fila 2: el campo NGRUPOSPROF vale 100; debe estar entre 0 y 99."},
+      {"-1", "T3", "Tabla AsigDeProf, fila 2: el campo NGRUPOSPROF vale -1; debe estar entre 0 y 99."},
+      {"2", "PROFESORADO0001",
+       "Tabla AsigDeProf, fila 2: el campo PROF vale PROFESORADO0001, que no cabe en 10 caracteres."},
   };
   const int l = testsupport::AddDepartmentLine({.depart = "CIEN"});
   Preparar({});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.grupos);
     // The planner's table with a count that may hold decimals.
-    M().DatabaseDepart.createTable("AsigDeProf", {database::CampoTexto("PROF", 10), database::CampoTexto("ASIG", 10),
+    M().DatabaseDepart.createTable("AsigDeProf", {database::CampoTexto("PROF", 15), database::CampoTexto("ASIG", 10),
                                                   database::CampoTexto("NIVEL", 5), database::CampoTexto("CURSO", 3),
                                                   platform::numericField("NGRUPOSPROF", 6, 1)});
     DbfCursor a(M().DatabaseDepart, "AsigDeProf");
     a.open();
-    for (const char* grupos : {"2", c.grupos}) {
+    for (const auto& [grupos, prof] : {std::pair{"2", "T3"}, std::pair{c.grupos, c.prof}}) {
       a.append();
-      a.setText("PROF", "T3");
+      a.setText("PROF", prof);
       a.setText("ASIG", "MAT");
       a.setText("NIVEL", "ESO");
       a.setText("CURSO", "1");
@@ -229,6 +235,12 @@ TEST(DepartmentFolderCopy, CopiesUnderLowerCaseNamesAndLeavesOneSpellingOfEach) 
   EXPECT_FALSE(interchange::HayTablasDepart(dir.file("falta")));
   // A destination that cannot be written names the files left out.
   EXPECT_EQ(interchange::CopiarArchivosDepart(origen, dir.file("falta"), true).size(), 2u);
+  // A file larger than any table (a sparse file of a terabyte) is named and
+  // left out, never read.
+  dir.write("origen/grande.txt", "");
+  fs::resize_file(origen + "/grande.txt", uint64_t{1} << 40);
+  EXPECT_EQ(interchange::CopiarArchivosDepart(origen, destino, false), std::vector<std::string>{"grande.txt"});
+  EXPECT_FALSE(fs::exists(destino + "/grande.txt"));
 }
 
 TEST(DepartmentFolderCopy, OneFolderUnderAnotherSpellingIsTheSameFolder) {

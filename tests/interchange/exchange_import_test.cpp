@@ -331,6 +331,40 @@ TEST_F(ExchangeImportTest, RefusedSourcesWriteNothing) {
          std::filesystem::resize_file(t.vtemp->pathOf("ASIGT.DBF"), platform::maxTableFileBytes + 1);
        },
        "ASIGT.DBF es demasiado grande ("},
+      // A text longer than the working field it goes to would be cut (six
+      // groups "AB".."AG" all becoming "A"): refused, named.
+      {"group letters longer than the working field",
+       [](ExchangeImportTest& t) {
+         Table(*t.vtemp, "GRUPOST.DBF", {C("ABREV", 10), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3), C("GRUPO", 2)},
+               {{"1A", "M", "ESO", "1", "A"}, {"1AB", "M", "ESO", "1", "AB"}});
+       },
+       "Tabla GRUPOST, fila 2: el campo GRUPO vale AB, que no cabe en 1 caracteres."},
+      {"a teacher abbreviation longer than the working field",
+       [](ExchangeImportTest& t) {
+         Table(*t.vtemp, "proft.DBF", {C("ABREV", 15), C("NOMBRE", 80), C("DEPART", 40)},
+               {{"PROFESORADO0001", "", ""}});
+       },
+       "Tabla PROFT, fila 1: el campo ABREV vale PROFESORADO0001, que no cabe en 10 caracteres."},
+      {"a subject code longer than the working field",
+       [](ExchangeImportTest& t) {
+         Table(*t.vtemp, "AsigNomt.DBF", {C("COD", 12), C("CODLARGO", 10), C("NOMBRE", 80)},
+               {{"ASIGNATURA01", "", "Primera"}});
+       },
+       "Tabla ASIGNOMT, fila 1: el campo COD vale ASIGNATURA01, que no cabe en 10 caracteres."},
+      {"a line's teacher longer than the working field",
+       [](ExchangeImportTest& t) {
+         Table(*t.vtemp, "ASIGT.DBF", {C("CASIG", 10), C("CPROF", 15), C("CGRUP", 10), C("CAULA", 10),
+                                        F("HORAS"), C("SESIONES", 20)},
+               {{"MAT", "PROFESORADO0001", "1A", "", "2", "11"}});
+       },
+       "Tabla ASIGT, fila 1: el campo CPROF vale PROFESORADO0001, que no cabe en 10 caracteres."},
+      {"minutes longer than a period's duration",
+       [](ExchangeImportTest& t) {
+         Rows filas = DayRows(1, 3, "0");
+         filas[1][5] = "1000";
+         t.DiasHoras(filas);
+       },
+       "Tabla DIASHORAST, fila 2: el campo MINUTOS vale 1000, que no cabe en 3 caracteres."},
       {"group MAXALUM beyond any integer",
        [](ExchangeImportTest& t) {
          Table(*t.vtemp, "GRUPOST.DBF",

@@ -110,8 +110,12 @@ TEST_F(MergeWizardTest, MergingTwoTimetablesLeavesANewUnsavedDocument) {
   EXPECT_EQ("12", final);
   EXPECT_EQ("9", finalMovido);
   // The second timetable, placed first, took PR1's hour 5: the first's MAT
-  // session there stays unplaced, and the user is told.
-  EXPECT_EQ(platform::utf8ToCp1252("El horario combinado no conserva lo siguiente:\nuno.dat: MAT 1A PR1, día 1, hora 5: "
+  // session there stays unplaced. The first's MAT session of hour 4 stands
+  // where the second forbids PR1 outright (its Monday hour 1, 'z'): it is
+  // taken off too. The user is told both.
+  EXPECT_EQ(platform::utf8ToCp1252("El horario combinado no conserva lo siguiente:\nuno.dat: MAT 1A PR1, día 1, hora 4: "
+                                   "queda sin colocar (cae en una hora que su línea, su grupo o su profesor tiene "
+                                   "absolutamente prohibida (z)).\nuno.dat: MAT 1A PR1, día 1, hora 5: "
                                    "queda sin colocar (coincide con otra sesión en un grupo, profesor o aula).\n"),
             Boxes());
 

@@ -142,6 +142,13 @@ TEST_F(OlderImportTest, ValuesTheWorkingTablesCannotHoldRefuseTheWholeImport) {
                {{"NEW", "", "", "-3", "2", ""}});
        },
        "Tabla PROF, fila 1: el campo MAXHDIA vale -3"},
+      {"a teacher abbreviation longer than the working field",
+       [](OlderImportTest& t) {
+         Table(*t.import, "PROF.DBF",
+               {C("ABREV", 15), C("NOMBRE", 80), C("DEPART", 40), N("MAXHDIA"), N("MINHDIA"), C("PREF", 80)},
+               {{"ANA", "", "", "5", "2", ""}, {"PROFESORADO0001", "", "", "5", "2", ""}});
+       },
+       "Tabla PROF, fila 2: el campo ABREV vale PROFESORADO0001, que no cabe en 10 caracteres."},
       {"rows past the header's count",
        [&](OlderImportTest& t) {
          t.Lines({linea("2", ""), linea("3", "")});

@@ -45,10 +45,10 @@ TEST(OrganiserPattern, HoursByDays) {
 class OrganiserImportTest : public testsupport::ImportTest {
  protected:
   // TIPGRUP rows: TNCG, TNC, then (subject, connection, division) entries.
-  void Tipos(const std::vector<std::pair<std::pair<std::string, std::string>, Rows>>& filas) {
+  void Tipos(const std::vector<std::pair<std::pair<std::string, std::string>, Rows>>& filas, int anchoAsig = 10) {
     std::vector<platform::DbfField> campos{C("TNCG", 12), C("TNC", 8)};
     for (int k = 1; k <= 20; ++k) {
-      campos.push_back(platform::charField("ASIG" + std::to_string(k), 10));
+      campos.push_back(platform::charField("ASIG" + std::to_string(k), anchoAsig));
       campos.push_back(platform::charField("CON" + std::to_string(k), 2));
       campos.push_back(platform::charField("DIV" + std::to_string(k), 2));
     }
@@ -154,6 +154,41 @@ TEST_F(OrganiserImportTest, HoursThatAreNotANumberWriteNothing) {
       EXPECT_NE(std::string(e.what()).find(platform::utf8ToCp1252(caso.mensaje)), std::string::npos) << e.what();
     }
     EXPECT_TRUE(Read(*trabajo, "prof.dbf", {"ABREV"}).empty());
+    EXPECT_EQ(Read(*vtemp, "CONEX.DBF", {"NCON"}), (Rows{{"9"}}));
+  }
+}
+
+// A text longer than the working field it goes to (a group's letters, a
+// subject of a group type) refuses the import with its table, row, field
+// and value, before anything is written or CONEX is numbered.
+TEST_F(OrganiserImportTest, TextsTheWorkingFieldsWouldCutWriteNothing) {
+  const struct {
+    const char* nombre;
+    const char* grupo;  // the second group's letters
+    const char* asig;   // the second entry's subject of the group type
+    const char* mensaje;
+  } casos[] = {
+      {"group letters", "BC", "LEN", "Tabla GRUPOST, fila 2: el campo GRUPO vale BC, que no cabe en 1 caracteres."},
+      {"a subject of a group type", "B", "LENGUAJE0001",
+       "Tabla TIPGRUP, fila 1: el campo ASIG2 vale LENGUAJE0001, que no cabe en 10 caracteres."},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    TearDown();
+    SetUp();
+    Table(*vtemp, "GRUPOST.DBF", {C("ABREV", 10), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3), C("GRUPO", 2)},
+          {{"1A", "M", "ESO", "1", "A"}, {"1B", "M", "ESO", "1", caso.grupo}});
+    Cursos({{"ESO", "1", "MAT", "3"}});
+    Conex({{"T1A", "9"}});
+    Tipos({{{"MESO1A", "T1"}, {{"MAT", "A", ""}, {caso.asig, "", ""}}}}, 12);
+    try {
+      ImportarOrganizadorGrupos(*vtemp, *trabajo, 5);
+      ADD_FAILURE() << "not refused";
+    } catch (const TImportacionRechazada& e) {
+      EXPECT_EQ(std::string(e.what()), platform::utf8ToCp1252(caso.mensaje));
+    }
+    EXPECT_TRUE(Read(*trabajo, "grup.DBF", {"ABREV"}).empty());
+    EXPECT_TRUE(Read(*trabajo, "asig.dbf", {"ASIG"}).empty());
     EXPECT_EQ(Read(*vtemp, "CONEX.DBF", {"NCON"}), (Rows{{"9"}}));
   }
 }

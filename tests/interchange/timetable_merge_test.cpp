@@ -287,6 +287,42 @@ TEST_F(MergeTest, EveryRingIsPlacedAgainWhereItStoodOrListed) {
   EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
+// A ring of one file that would stand on a cell the merged grid of its
+// teacher prohibits absolutely (the other file's 'z') is taken off like a
+// clashing ring and listed with the reason; no placed session is left on a
+// 'z' cell of its line, group or teacher.
+TEST_F(MergeTest, ARingOnAnAbsolutelyProhibitedCellIsTakenOffAndListed) {
+  testsupport::FirstTimetable();
+  // The first timetable forbids PR1 Monday's second hour outright (its
+  // session there unplaced), where the second places a MAT 2A ring of PR1.
+  TRecurso& pr1 = Profesores[TeacherIndex("PR1")];
+  if (pr1.Ocupacion[CeldaDeDiaFranja(0, 2)] >= 0) QuitarSesion(pr1.Ocupacion[CeldaDeDiaFranja(0, 2)]);
+  ASSERT_EQ(CeldaLibre, pr1.Ocupacion[CeldaDeDiaFranja(0, 2)]);
+  ASSERT_EQ(CeldaLibre, pr1.Ocupacion[CeldaDeDiaFranja(0, 3)]);
+  pr1.Cuadro[CeldaDeDiaFranja(0, 2)] = pr1.Cuadro[CeldaDeDiaFranja(0, 3)] = 'z';
+  const std::string a = testsupport::DocumentImage();
+  testsupport::BuildSecondTimetable();
+  const std::string b = testsupport::DocumentImage();
+
+  ASSERT_EQ(1, Fundir(a, b, 1));
+  EXPECT_EQ(NoColocada, Cells(LineIndex("MAT", "2A"))[1]);
+  EXPECT_NE(std::string::npos,
+            Boxes().find("dos.dat: MAT 2A PR1, d\xED" "a 1, hora 2: queda sin colocar (cae en una hora que su "
+                         "l\xED" "nea, su grupo o su profesor tiene absolutamente prohibida (z))"))
+      << Boxes();
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& x = Sesiones[s];
+    if (x.Linea == SinValor || x.Celda < 0) continue;
+    const int g = ObtenerGrupoSesion(x), p = ObtenerProfesorSesion(x);
+    for (int c = x.Celda; c < x.Celda + x.Longitud; ++c) {
+      EXPECT_NE('z', LineasAsig[x.Linea].Cuadro[c]) << "session " << s;
+      EXPECT_FALSE(g >= 0 && Grupos[g].Cuadro[c] == 'z') << "session " << s;
+      EXPECT_FALSE(p >= 0 && Profesores[p].Cuadro[c] == 'z') << "session " << s;
+    }
+  }
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
 // The same timetable merged with itself one hour later: a line both have
 // keeps no more placed hours than it has; the second's rings past them come
 // off and are listed.

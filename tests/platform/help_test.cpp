@@ -1,5 +1,6 @@
 // Help contexts on widgets, F1 and the help buttons, the page that takes
 // the browser to a section, and the help pages refreshed in a start folder.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -120,6 +121,12 @@ TEST(Folders, TheHelpPagesOfANewerProgramReplaceThoseOfAStartFolderMadeBefore) {
   EXPECT_EQ(tmp.read("start/Ayuda/estilo.css"), "new css");
   EXPECT_EQ(tmp.read("start/Castellano.IDI"), "the user's");  // not named: the user's
   EXPECT_FALSE(platform::findExistingNoCase(tmp.file("start"), "YEDRA.html"));  // not shipped
+
+  // A page far larger than the shipped one (a sparse file of a terabyte) is
+  // replaced without being read.
+  std::filesystem::resize_file(tmp.file("start/Ayuda/estilo.css"), uint64_t{1} << 40);
+  ASSERT_TRUE(platform::refreshShippedFiles(tmp.file("start"), tmp.file("shipped"), {"ayuda"}));
+  EXPECT_EQ(tmp.read("start/Ayuda/estilo.css"), "new css");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +25,7 @@
 #include "shell/core/document_reader.h"
 #include "shell/core/document_state.h"
 #include "shell/core/legacy_files.h"
+#include "shell/core/settings_file.h"
 #include "support/fifo_guard.h"
 #include "support/legacy_bytes.h"
 #include "support/small_schools.h"
@@ -132,6 +134,84 @@ TEST(SaveFaults, ALinkedDocumentIsWrittenWhereItIsAndAReadOnlyOneIsNot) {
   EXPECT_TRUE(StartsWith(platform::cp1252ToUtf8(ui->boxes[0].text),
                          "El archivo " + dir.file("enlaces/horario.DAT") + " es de solo lectura"))
       << ui->boxes[0].text;
+}
+
+// The settings file goes with the document's real file: a document opened
+// through a link (under another name, in another folder) reads the
+// settings beside the file the link leads to, and its save writes them
+// there, never beside the link; the real path then shows that session's
+// settings.
+TEST(SaveFaults, TheSettingsOfALinkedDocumentFollowTheRealFile) {
+  testsupport::BuildTinySchool();
+  TempStartFolder dir;
+  std::filesystem::create_directory(dir.file("real"));
+  std::filesystem::create_directory(dir.file("enlaces"));
+  platform::ScopedRecordingUi ui;
+  shell::FijarArchivoActual(dir.file("real/horario.DAT"));
+  shell::PesoHuecos = 77;
+  ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
+  ASSERT_EQ(symlink("../real/horario.DAT", dir.file("enlaces/otro.DAT").c_str()), 0);
+
+  shell::PesoHuecos = 50;
+  ASSERT_EQ(shell::LeerHorario(dir.file("enlaces/otro.DAT").c_str()), 1);
+  EXPECT_EQ(shell::PesoHuecos, 77);
+  shell::PesoHuecos = 33;
+  shell::ArchivoModificado = 1;
+  ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
+  EXPECT_EQ(Entries(dir.file("enlaces")), std::vector<std::string>{"otro.DAT"});
+  EXPECT_EQ(Entries(dir.file("real")), (std::vector<std::string>{"horario.CFG", "horario.DAT"}));
+
+  shell::PesoHuecos = 50;
+  ASSERT_EQ(shell::LeerHorario(dir.file("real/horario.DAT").c_str()), 1);
+  EXPECT_EQ(shell::PesoHuecos, 33);
+  EXPECT_TRUE(ui->boxes.empty());
+}
+
+// A settings file beside a document that is no settings file for what it
+// is (a FIFO, a folder, larger than the largest settings file) is not
+// read, nor waited for: the document opens, its settings take their
+// defaults, the file stays, and one sentence names it and says so.
+TEST(ReadFaults, ASettingsFileThatCannotBeOneIsNotReadAndTheDefaultsServe) {
+  const struct {
+    const char* name;
+    const char* kind;
+    const char* reason;
+  } cases[] = {
+      {"a FIFO", "fifo", "no es un archivo, sino una carpeta, un dispositivo o una tubería"},
+      {"a folder", "folder", "no es un archivo, sino una carpeta, un dispositivo o una tubería"},
+      {"one byte larger than a global settings file", "large", "ocupa 32027 bytes; como máximo 32026 bytes"},
+      {"far larger", "huge", "ocupa 2148 MB; como máximo 32026 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string kind = c.kind;
+    testsupport::ResetModel();
+    testsupport::BuildTinySchool();
+    TempStartFolder dir;
+    shell::FijarArchivoActual(dir.file("horario.DAT"));
+    ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
+    const std::string cfg = dir.file("horario.CFG");
+    std::filesystem::remove(cfg);
+    std::unique_ptr<testsupport::FifoGuard> fifo;
+    if (kind == "fifo") fifo = std::make_unique<testsupport::FifoGuard>(cfg);
+    if (kind == "folder") std::filesystem::create_directory(cfg);
+    if (kind == "large") SparseFile(cfg, shell::TamMaximoConfiguracion + 1);
+    if (kind == "huge") SparseFile(cfg, (uint64_t{2} << 30) + 1);
+    shell::PesoHuecos = 99;
+    platform::ScopedRecordingUi ui;
+
+    ASSERT_EQ(shell::LeerHorario(dir.file("horario.DAT").c_str()), 1);
+    if (fifo) {
+      EXPECT_FALSE(fifo->released()) << "the reader waited on the FIFO";
+    }
+    EXPECT_EQ(shell::ArchivoActual, dir.file("horario.DAT"));
+    EXPECT_EQ(shell::PesoHuecos, 50);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(cfg)));
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(platform::cp1252ToUtf8(ui->boxes[0].text),
+              "No se ha podido leer el archivo de configuración " + cfg + " (" + c.reason +
+                  "): se usan los valores por defecto.");
+  }
 }
 
 // A save killed half-way leaves its temporary files beside the document:

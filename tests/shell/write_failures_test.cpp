@@ -17,11 +17,13 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <unistd.h>
 
 #include "app/main_form.h"
 #include "database/data_mod.h"
 #include "dataentry/data_frame.h"
 #include "model/tables.h"
+#include "platform/core/codepage.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
@@ -222,21 +224,39 @@ TEST(StartUp, AStartFolderThatCannotTakeTheWorkingTablesIsSaidOnceAndTheStartEnd
   }
 }
 
-// A start folder that cannot be made gives the system's reason, which the
-// programs put after the sentence that names the folder.
-TEST(StartUp, AStartFolderThatCannotBeMadeGivesTheSystemsReason) {
-  testsupport::TempStartFolder dir;
-  const std::string inicio = platform::startFolder();
-  dir.write("archivo", "no es una carpeta");
-  std::string motivo;
-  EXPECT_FALSE(platform::prepareStartFolder(dir.file("archivo/Tesaluma"), "", &motivo));
-  EXPECT_EQ(motivo, std::strerror(ENOTDIR));
-  EXPECT_EQ(platform::startFolder(), inicio);
-  const std::string texto = shell::TextoCarpetaInicio(dir.file("archivo/Tesaluma"), motivo);
-  EXPECT_EQ(texto.rfind("No se puede trabajar en la carpeta de inicio del programa, " + dir.file("archivo/Tesaluma"), 0),
-            0u)
-      << texto;
-  EXPECT_NE(texto.find(motivo), std::string::npos);
+// A start folder that cannot be made gives the reason, which the programs
+// put after the sentence that names the folder: the system's, or for a
+// link that leads nowhere (where the system says "File exists") the link's
+// own target.
+TEST(StartUp, AStartFolderThatCannotBeMadeSaysWhy) {
+  const struct {
+    const char* name;
+    const char* folder;
+    const char* reason;  // null: the system's words for ENOTDIR
+  } cases[] = {
+      {"a file on its way", "archivo/Tesaluma", nullptr},
+      {"a link to a folder that is gone", "enlace", "es un enlace simbólico a perdida/Tesaluma, que no existe"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempStartFolder dir;
+    const std::string inicio = platform::startFolder();
+    dir.write("archivo", "no es una carpeta");
+    ASSERT_EQ(symlink("perdida/Tesaluma", dir.file("enlace").c_str()), 0);
+    std::string motivo;
+    EXPECT_FALSE(platform::prepareStartFolder(dir.file(c.folder), "", &motivo));
+    if (!c.reason) {
+      EXPECT_EQ(motivo, std::strerror(ENOTDIR));
+    }
+    EXPECT_EQ(platform::startFolder(), inicio);
+    const std::string texto = platform::cp1252ToUtf8(shell::TextoCarpetaInicio(dir.file(c.folder), motivo));
+    const std::string razon = c.reason ? c.reason : motivo;
+    EXPECT_EQ(texto.rfind("No se puede trabajar en la carpeta de inicio del programa, " + dir.file(c.folder) +
+                              " (" + razon + ").",
+                          0),
+              0u)
+        << texto;
+  }
 }
 
 }  // namespace
