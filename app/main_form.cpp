@@ -689,7 +689,9 @@ bool TMainForm::event(QEvent* event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  if (NombreActual.empty()) {
+  // Without a document, or with nothing changed since it was opened or
+  // saved, there is nothing to save: the window closes without asking.
+  if (NombreActual.empty() || (!ArchivoModificado && !model::SolucionModificada)) {
     event->accept();
     return;
   }

@@ -75,7 +75,11 @@ std::string ImagenDocumento() {
   NumTextosLibres = 0;
   for (int i = 0; i < MaxTextosLibres; ++i)
     if (TextosLibres[i].Celda != -1) ++NumTextosLibres;
+  for (int s = 0; s <= UltimaSesion; ++s) Sesiones[s].Estado &= (SesFija | SesMarcada);
+  return ImagenModelo();
+}
 
+std::string ImagenModelo() {
   platform::BinaryWriter w;
   size_t celdas = 0;
   for (int k = 0; k < MaxConexiones; ++k)
@@ -126,8 +130,10 @@ std::string ImagenDocumento() {
 
   w.bytes(ComentarioDatos, LongComentarioGeneral);
   for (int s = 0; s <= UltimaSesion; ++s) {
-    Sesiones[s].Estado &= (SesFija | SesMarcada);
-    EscribirSesion(w, Sesiones[s]);
+    // A session keeps only its fixed and marked flags in the file.
+    TSesion guardada = Sesiones[s];
+    guardada.Estado &= (SesFija | SesMarcada);
+    EscribirSesion(w, guardada);
   }
   w.bytes(ComentarioSolucion, LongComentarioGeneral);
   for (int i = 0; i < MaxTextosLibres; ++i)

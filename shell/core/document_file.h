@@ -20,6 +20,12 @@ extern std::function<void()> ConfirmarEdicionEnCurso;
 // to their last used column; the grids in memory are not changed.
 std::string ImagenDocumento();
 
+// The same image of the model exactly as it stands, changing nothing in it
+// and committing nothing: what tells whether an operation changed what the
+// document stores (the header counts the free texts as NumTextosLibres
+// last recorded them).
+std::string ImagenModelo();
+
 // The header alone ("VANTEL-VR.00E" and thirty numbers, each after a blank,
 // and a closing blank).
 std::string CabeceraDocumento();
