@@ -155,6 +155,17 @@ void AvisarDocumentoIlegible(const std::string& motivo) {
       FormatearTexto(TraducirTexto("SGuardarIlegible", defecto), defecto, {platform::utf8ToCp1252(motivo)}));
 }
 
+bool EscribirDocumentoConAjustes(const std::string& documento, const std::string& imagen, const std::string& ajustes,
+                                 const std::string& configuracion, platform::WriteFailure* fallo) {
+  // Both reach their temporary files before either takes its place, so a
+  // disk that fills up leaves both old files as they were. Then the
+  // settings file takes its place first and the document last: the
+  // document's rename completes the save.
+  platform::StagedWrite datos, config;
+  return datos.write(documento, imagen, fallo) && config.write(ajustes, configuracion, fallo) &&
+         config.commit(fallo) && datos.commit(fallo);
+}
+
 int GuardarHorario(const char* ruta) {
   const std::string destino = ruta && *ruta ? std::string(ruta) : ArchivoActual;
   if (EnMinusculas(platform::fileNameOf(destino)) == "anonimo.dat") {
@@ -185,19 +196,18 @@ int GuardarHorario(const char* ruta) {
   const std::string imagen = ImagenDocumento();
   std::string motivo;
   const bool legible = DocumentoLegible(imagen, motivo);
-  // The document and its settings file are written together: both reach
-  // their temporary files before either takes its place, so a disk that
-  // fills up leaves both old files as they were. A copy under another path
-  // (autosave, saved state, backup) is written alone; the settings file of
-  // the document is brought up to date after it as well as it can be, and
-  // a failure there is the document's own save's to report.
+  // The document and its settings file are written together
+  // (EscribirDocumentoConAjustes). A copy under another path (autosave,
+  // saved state, backup) is written alone; the settings file of the
+  // document is brought up to date after it as well as it can be, and a
+  // failure there is the document's own save's to report.
   platform::WriteFailure fallo;
   bool escrito = false;
   if (legible) {
     const std::string configuracion = ArchivoActual.empty() ? std::string() : ImagenConfiguracion(2);
     if (destino == ArchivoActual) {
-      escrito = platform::writeFilesTogether(
-          {{destino, imagen}, {RutaConfiguracionDocumento(ArchivoActual), configuracion}}, &fallo);
+      escrito = EscribirDocumentoConAjustes(destino, imagen, RutaConfiguracionDocumento(ArchivoActual),
+                                            configuracion, &fallo);
     } else {
       escrito = platform::writeFileAtomically(destino, imagen, &fallo);
       if (escrito && !ArchivoActual.empty())

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/files.h"
+
 namespace shell {
 
 // Run first by ImagenDocumento: commits what the user is still typing (an
@@ -38,6 +40,17 @@ bool DocumentoLegible(const std::string& imagen, std::string& motivo);
 // The message of a document that was not written because it could not be
 // read back (motivo as DocumentoLegible gives it).
 void AvisarDocumentoIlegible(const std::string& motivo);
+
+// Writes a document image and its settings file as one save: both to their
+// temporary files, then the settings file into place and the document
+// last. A save stopped between the two renames (the program killed, a
+// rename refused) leaves the document as it was beside the new settings,
+// the pair an autosave leaves too (it rewrites the settings file of a
+// document it does not write); never a new document beside the settings
+// of an older save. False with fallo filled when a file could not be
+// written; a failure before the renames leaves both old files.
+bool EscribirDocumentoConAjustes(const std::string& documento, const std::string& imagen, const std::string& ajustes,
+                                 const std::string& configuracion, platform::WriteFailure* fallo);
 
 // The save under another name that GuardarHorario runs when the document's
 // file changed on disk and the user chooses not to write over it: the main
