@@ -16,14 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "app/main_form.h"
-#include "database/core/error_table.h"
-#include "dataentry/data_frame.h"
 #include "app/generation_services.h"
+#include "app/main_form.h"
+#include "dataentry/data_frame.h"
 #include "generation/generation_entry.h"
 #include "generation/generation_form.h"
 #include "model/data_preparation.h"
-#include "model/session_creation.h"
 #include "model/tables.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
