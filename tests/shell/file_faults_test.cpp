@@ -118,7 +118,7 @@ TEST(SaveFaults, ASaveStoppedBetweenItsRenamesLeavesTheDocumentAsItWas) {
   model::SolucionModificada = shell::ArchivoModificado = 1;
   platform::ScopedRecordingUi ui;
   EXPECT_EQ(shell::GuardarHorario(nullptr), 0);
-  EXPECT_EQ(dir.read("horario.DAT"), "old document");
+  EXPECT_TRUE(dir.read("horario.DAT") == "old document") << "the new document took the old one's place";
   EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"horario.CFG", "horario.DAT"}));
   EXPECT_EQ(shell::ArchivoModificado, 1);
   EXPECT_EQ(model::SolucionModificada, 1);
