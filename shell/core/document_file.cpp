@@ -69,6 +69,11 @@ std::string CabeceraDocumento() {
 std::function<void()> ConfirmarEdicionEnCurso;
 std::function<int()> GuardarConOtroNombre;
 
+bool CambiosSinGuardar(bool conSolucion) {
+  if (ConfirmarEdicionEnCurso) ConfirmarEdicionEnCurso();
+  return ArchivoModificado || (conSolucion && SolucionModificada);
+}
+
 std::string ImagenDocumento() {
   if (ConfirmarEdicionEnCurso) ConfirmarEdicionEnCurso();
   // The free texts in use, in table order.

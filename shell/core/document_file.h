@@ -15,6 +15,12 @@ namespace shell {
 // cloud) holds it. The main window installs it; empty elsewhere.
 extern std::function<void()> ConfirmarEdicionEnCurso;
 
+// Whether the document has changes not yet saved: ArchivoModificado, and
+// SolucionModificada too when conSolucion. What the user is still typing
+// in a cell or a field counts: it is committed first (ConfirmarEdicionEnCurso),
+// as a save would commit it.
+bool CambiosSinGuardar(bool conSolucion);
+
 // The document image of the model as it stands: the text header, then the
 // fifteen blocks. Brings the model to what is stored, as saving does: the
 // free texts in use are recounted into NumTextosLibres and every session
