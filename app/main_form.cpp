@@ -689,7 +689,9 @@ bool TMainForm::event(QEvent* event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  if (NombreActual.empty()) {
+  // Without a document, or with nothing changed since it was opened or
+  // saved, there is nothing to save: the window closes without asking.
+  if (NombreActual.empty() || !CambiosSinGuardar(true)) {
     event->accept();
     return;
   }
@@ -872,7 +874,7 @@ bool TMainForm::PreguntarGuardar(bool conCancelar) {
 }
 
 void TMainForm::FileNew() {
-  if (ArchivoModificado && !PreguntarGuardar(true)) return;
+  if (CambiosSinGuardar(false) && !PreguntarGuardar(true)) return;
   std::strncpy(CabeceraActual, MarcaFormato, LongCabeceraActual - 1);
   ValidacionActiva = 0;
   CerrarVentanas();
@@ -977,7 +979,7 @@ bool TMainForm::LeerDocumentoElegido(const std::string& ruta) {
 }
 
 void TMainForm::FileOpen() {
-  if (ArchivoModificado && !PreguntarGuardar(true)) return;
+  if (CambiosSinGuardar(false) && !PreguntarGuardar(true)) return;
   // The file is asked for first: a cancelled dialog or a refused file
   // leaves the open document, its name and its windows as they were.
   const std::string carpeta = LeerCarpetaDatos();
@@ -997,7 +999,7 @@ void TMainForm::FileOpen() {
 }
 
 void TMainForm::MHistClick(const QString& caption) {
-  if (ArchivoModificado && !PreguntarGuardar(true)) return;
+  if (CambiosSinGuardar(false) && !PreguntarGuardar(true)) return;
   std::string ruta = caption.toStdString();
   if (!ruta.empty() && ruta[0] == '&') ruta.erase(0, 1);
   if (!ExtensionDat(ruta)) return;
@@ -1052,7 +1054,7 @@ int TMainForm::GuardarHorarioComo() {
 }
 
 void TMainForm::NuevaSolucClick() {
-  if ((ArchivoModificado || model::SolucionModificada) && !PreguntarGuardar(false)) return;
+  if (CambiosSinGuardar(true) && !PreguntarGuardar(false)) return;
   if (!PreguntarSiNo(TextoDeMensaje("SSolucEliminada", "La solución actual será eliminada. ¿Continuar?"))) return;
   ValidacionActiva = 0;
   CerrarMarcosSoluc();
@@ -1117,7 +1119,7 @@ void TMainForm::MRecuperarEstadosAnterioresClick() {
 }
 
 bool TMainForm::RecuperarEstado(int n) {
-  if (ArchivoModificado && !PreguntarGuardar(true)) return false;
+  if (CambiosSinGuardar(false) && !PreguntarGuardar(true)) return false;
   const std::string ruta = RutaEstado(n);
   ValidacionActiva = 0;
   CerrarVentanas();

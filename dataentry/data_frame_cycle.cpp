@@ -1,6 +1,8 @@
 // The data-entry frame's life cycle: creation, activation, deactivation,
 // closing, the tab changes with their commit, the full store and the full
 // validation.
+#include <string>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -31,6 +33,7 @@
 #include "platform/guarded_application.h"
 #include "platform/qt_text.h"
 #include "shell/core/app_state.h"
+#include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
 #include "shell/core/time_frame_validation.h"
 #include "shell/core/translation.h"
@@ -49,6 +52,23 @@ bool VistasFlotantesAbiertas() {
     if (shell::MainForm->MarcosSolucEnUso[i]) return true;
   return false;
 }
+
+// Decides the modified flag of the document around a commit or a full
+// validation: set after it when it was set before or when the document's
+// image changed meanwhile (a value stored differs, a row was added or
+// removed). Writing unchanged working tables back into memory, renumbering
+// rows that keep their order and validating change nothing, whatever the
+// record handlers on the way flagged: looking at a tab is not editing it,
+// and the autosave copy of an earlier session is not overwritten for it.
+class CambioDeDocumento {
+ public:
+  CambioDeDocumento() : modificado_(shell::ArchivoModificado), antes_(shell::ImagenModelo()) {}
+  void Concluir() const { shell::ArchivoModificado = modificado_ || shell::ImagenModelo() != antes_ ? 1 : 0; }
+
+ private:
+  int modificado_;
+  std::string antes_;
+};
 
 // Whether the window is a solution view floating in a window of its own.
 bool EsVistaFlotante(const QWidget* ventana) {
@@ -490,6 +510,7 @@ void TMarcoDatos::RenumerarN() {
 void TMarcoDatos::ConfirmarPestana() {
   database::TDataMod& m = Modulo();
   Trabajando trabajando;
+  const CambioDeDocumento cambio;
   const int errores = HayErrores;
   QWidget* p = PestanaActiva();
   auto lineas = [] {
@@ -541,10 +562,8 @@ void TMarcoDatos::ConfirmarPestana() {
   } else if (p == TabComent) {
     GuardarComentario(platform::toCp1252(MemoComent->toPlainText()));
   }
-  if (!HayErrores) {
-    model::DatosSinValidar = 0;
-    shell::ArchivoModificado = 1;
-  }
+  if (!HayErrores) model::DatosSinValidar = 0;
+  cambio.Concluir();
   if (model::CambiosSinConfirmar || model::DatosSinValidar) shell::SesionesActualizadas = 0;
   model::CambiosSinConfirmar = 0;
   gridErrores->viewport()->update();
@@ -556,6 +575,7 @@ void TMarcoDatos::ConfirmarPestana() {
 
 int TMarcoDatos::ValidarDatos() {
   Trabajando trabajando;
+  const CambioDeDocumento cambio;
   database::VaciarErrores();
   int suma = 0;
   editors::ValidarNombresAsig();
@@ -576,10 +596,8 @@ int TMarcoDatos::ValidarDatos() {
     HayErrores = 1;
     AjustarVistaErrores();
   }
-  if (!HayErrores) {
-    model::DatosSinValidar = 0;
-    shell::ArchivoModificado = 1;
-  }
+  if (!HayErrores) model::DatosSinValidar = 0;
+  cambio.Concluir();
   gridErrores->viewport()->update();
   return HayErrores;
 }

@@ -26,6 +26,7 @@
 #include "services/document_flags.h"
 #include "services/translation.h"
 #include "shell/core/app_state.h"
+#include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
 #include "shell/core/general_parameters.h"
 #include "shell/core/settings_file.h"
@@ -95,7 +96,7 @@ bool Importar(shell::TVentanaPrincipal& ventana, FuenteImportacion fuente) {
 void ImportarHorarios(shell::TVentanaPrincipal& ventana) {
   // A failed save ends the command as Cancel does: going on would lose the
   // changes the user asked to keep.
-  if (shell::ArchivoModificado && !ventana.PreguntarGuardar(true)) return;
+  if (shell::CambiosSinGuardar(false) && !ventana.PreguntarGuardar(true)) return;
   std::strncpy(shell::CabeceraActual, shell::MarcaFormato, shell::LongCabeceraActual - 1);
   shell::ValidacionActiva = 0;
   ventana.CerrarVentanas();

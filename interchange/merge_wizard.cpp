@@ -16,6 +16,7 @@
 #include "platform/modal.h"
 #include "platform/qt_text.h"
 #include "shell/core/app_state.h"
+#include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
 #include "shell/core/general_parameters.h"
 #include "shell/core/settings_file.h"
@@ -195,7 +196,7 @@ void TFormAsistenteFundirHorarios::BAnteriorClick() {
 void TFormAsistenteFundirHorarios::BCerrarClick() { done(Tag); }
 
 void CombinarHorarios(shell::TVentanaPrincipal& ventana) {
-  if (shell::ArchivoModificado && !ventana.PreguntarGuardar(true)) return;
+  if (shell::CambiosSinGuardar(false) && !ventana.PreguntarGuardar(true)) return;
   const bool habiaDocumento = shell::HorarioCargado && shell::MarcoDatos;
   const bool habiaSolucion = ventana.MarcosSolucEnUso[0] != 0;
   shell::ValidacionActiva = 0;

@@ -159,10 +159,10 @@ bool PrepararArchivoNube(const std::string& nombre) {
   // recent files belong to the document's own file and stay as they are.
   const std::string imagen = shell::ImagenDocumento();
   const bool legible = shell::DocumentoLegible(imagen, motivo);
-  // The copy and its settings file are written together: both or neither.
+  // The copy and its settings file are written together, as a save is.
   platform::WriteFailure fallo;
   const std::string configuracion = shell::ImagenConfiguracion(2);
-  const bool escrito = legible && platform::writeFilesTogether({{dat, imagen}, {cfg, configuracion}}, &fallo);
+  const bool escrito = legible && shell::EscribirDocumentoConAjustes(dat, imagen, cfg, configuracion, &fallo);
   ui.setBusyCursor(false);
   if (!legible) {
     shell::AvisarDocumentoIlegible(motivo);

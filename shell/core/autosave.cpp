@@ -30,11 +30,11 @@ bool TRelojRespaldo::Comprobar() {
   // The interval restarts now, whether or not a copy is written.
   ultimoRespaldo_ = t;
   if (GeneracionAbierta && GeneracionAbierta()) return false;
-  // A copy only of changes not yet saved: the copy that holds a crashed
-  // session's unsaved work is then not overwritten by a document opened
-  // afterwards, or by a second program in the same folder, that have
-  // nothing new.
-  if (!ArchivoModificado && !model::SolucionModificada) return false;
+  // A copy only of changes not yet saved (what the user is still typing
+  // among them): the copy that holds a crashed session's unsaved work is
+  // then not overwritten by a document opened afterwards, or by a second
+  // program in the same folder, that have nothing new.
+  if (!CambiosSinGuardar(true)) return false;
   return GuardarHorario(RutaRespaldo().c_str()) == 1;
 }
 

@@ -69,13 +69,22 @@ std::string CabeceraDocumento() {
 std::function<void()> ConfirmarEdicionEnCurso;
 std::function<int()> GuardarConOtroNombre;
 
+bool CambiosSinGuardar(bool conSolucion) {
+  if (ConfirmarEdicionEnCurso) ConfirmarEdicionEnCurso();
+  return ArchivoModificado || (conSolucion && SolucionModificada);
+}
+
 std::string ImagenDocumento() {
   if (ConfirmarEdicionEnCurso) ConfirmarEdicionEnCurso();
   // The free texts in use, in table order.
   NumTextosLibres = 0;
   for (int i = 0; i < MaxTextosLibres; ++i)
     if (TextosLibres[i].Celda != -1) ++NumTextosLibres;
+  for (int s = 0; s <= UltimaSesion; ++s) Sesiones[s].Estado &= (SesFija | SesMarcada);
+  return ImagenModelo();
+}
 
+std::string ImagenModelo() {
   platform::BinaryWriter w;
   size_t celdas = 0;
   for (int k = 0; k < MaxConexiones; ++k)
@@ -126,8 +135,10 @@ std::string ImagenDocumento() {
 
   w.bytes(ComentarioDatos, LongComentarioGeneral);
   for (int s = 0; s <= UltimaSesion; ++s) {
-    Sesiones[s].Estado &= (SesFija | SesMarcada);
-    EscribirSesion(w, Sesiones[s]);
+    // A session keeps only its fixed and marked flags in the file.
+    TSesion guardada = Sesiones[s];
+    guardada.Estado &= (SesFija | SesMarcada);
+    EscribirSesion(w, guardada);
   }
   w.bytes(ComentarioSolucion, LongComentarioGeneral);
   for (int i = 0; i < MaxTextosLibres; ++i)
@@ -147,6 +158,17 @@ void AvisarDocumentoIlegible(const std::string& motivo) {
   const char* defecto = "El horario no se ha guardado: el programa no podría volver a abrirlo (%s).";
   MostrarAtencion(
       FormatearTexto(TraducirTexto("SGuardarIlegible", defecto), defecto, {platform::utf8ToCp1252(motivo)}));
+}
+
+bool EscribirDocumentoConAjustes(const std::string& documento, const std::string& imagen, const std::string& ajustes,
+                                 const std::string& configuracion, platform::WriteFailure* fallo) {
+  // Both reach their temporary files before either takes its place, so a
+  // disk that fills up leaves both old files as they were. Then the
+  // settings file takes its place first and the document last: the
+  // document's rename completes the save.
+  platform::StagedWrite datos, config;
+  return datos.write(documento, imagen, fallo) && config.write(ajustes, configuracion, fallo) &&
+         config.commit(fallo) && datos.commit(fallo);
 }
 
 int GuardarHorario(const char* ruta) {
@@ -179,19 +201,18 @@ int GuardarHorario(const char* ruta) {
   const std::string imagen = ImagenDocumento();
   std::string motivo;
   const bool legible = DocumentoLegible(imagen, motivo);
-  // The document and its settings file are written together: both reach
-  // their temporary files before either takes its place, so a disk that
-  // fills up leaves both old files as they were. A copy under another path
-  // (autosave, saved state, backup) is written alone; the settings file of
-  // the document is brought up to date after it as well as it can be, and
-  // a failure there is the document's own save's to report.
+  // The document and its settings file are written together
+  // (EscribirDocumentoConAjustes). A copy under another path (autosave,
+  // saved state, backup) is written alone; the settings file of the
+  // document is brought up to date after it as well as it can be, and a
+  // failure there is the document's own save's to report.
   platform::WriteFailure fallo;
   bool escrito = false;
   if (legible) {
     const std::string configuracion = ArchivoActual.empty() ? std::string() : ImagenConfiguracion(2);
     if (destino == ArchivoActual) {
-      escrito = platform::writeFilesTogether(
-          {{destino, imagen}, {RutaConfiguracionDocumento(ArchivoActual), configuracion}}, &fallo);
+      escrito = EscribirDocumentoConAjustes(destino, imagen, RutaConfiguracionDocumento(ArchivoActual),
+                                            configuracion, &fallo);
     } else {
       escrito = platform::writeFileAtomically(destino, imagen, &fallo);
       if (escrito && !ArchivoActual.empty())

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/files.h"
+
 namespace shell {
 
 // Run first by ImagenDocumento: commits what the user is still typing (an
@@ -13,12 +15,24 @@ namespace shell {
 // cloud) holds it. The main window installs it; empty elsewhere.
 extern std::function<void()> ConfirmarEdicionEnCurso;
 
+// Whether the document has changes not yet saved: ArchivoModificado, and
+// SolucionModificada too when conSolucion. What the user is still typing
+// in a cell or a field counts: it is committed first (ConfirmarEdicionEnCurso),
+// as a save would commit it.
+bool CambiosSinGuardar(bool conSolucion);
+
 // The document image of the model as it stands: the text header, then the
 // fifteen blocks. Brings the model to what is stored, as saving does: the
 // free texts in use are recounted into NumTextosLibres and every session
 // keeps only its fixed and marked flags. Connection grids are stored trimmed
 // to their last used column; the grids in memory are not changed.
 std::string ImagenDocumento();
+
+// The same image of the model exactly as it stands, changing nothing in it
+// and committing nothing: what tells whether an operation changed what the
+// document stores (the header counts the free texts as NumTextosLibres
+// last recorded them).
+std::string ImagenModelo();
 
 // The header alone ("VANTEL-VR.00E" and thirty numbers, each after a blank,
 // and a closing blank).
@@ -32,6 +46,17 @@ bool DocumentoLegible(const std::string& imagen, std::string& motivo);
 // The message of a document that was not written because it could not be
 // read back (motivo as DocumentoLegible gives it).
 void AvisarDocumentoIlegible(const std::string& motivo);
+
+// Writes a document image and its settings file as one save: both to their
+// temporary files, then the settings file into place and the document
+// last. A save stopped between the two renames (the program killed, a
+// rename refused) leaves the document as it was beside the new settings,
+// the pair an autosave leaves too (it rewrites the settings file of a
+// document it does not write); never a new document beside the settings
+// of an older save. False with fallo filled when a file could not be
+// written; a failure before the renames leaves both old files.
+bool EscribirDocumentoConAjustes(const std::string& documento, const std::string& imagen, const std::string& ajustes,
+                                 const std::string& configuracion, platform::WriteFailure* fallo);
 
 // The save under another name that GuardarHorario runs when the document's
 // file changed on disk and the user chooses not to write over it: the main

@@ -119,9 +119,12 @@ TEST_F(RegenerationTest, UnchangedDataKeepsEveryCellWithoutAMessage) {
       const int ultima = UltimaSesion;
       ui->boxes.clear();
       shell::VersionHorario = 'H';
+      SolucionModificada = 0;  // as saved
       ASSERT_EQ(1, RegenerarSesiones());
       EXPECT_EQ(ultima, UltimaSesion);
       EXPECT_EQ(antes, Celdas());
+      // Every session came back as it was: the solution is not modified.
+      EXPECT_EQ(0, SolucionModificada);
       EXPECT_EQ(SesFija, Sesiones[UltimaSesion].Estado);
       EXPECT_TRUE(ui->boxes.empty());
       EXPECT_TRUE(testsupport::CheckOccupancy());
@@ -175,7 +178,9 @@ TEST_F(RegenerationTest, ATeacherOrRoomChangeRemovesTheLaterClashingRing) {
     ASSERT_TRUE(testsupport::CheckOccupancy());
     c.cambiar(b);
     ui->boxes.clear();
+    SolucionModificada = 0;
     ASSERT_EQ(1, RegenerarSesiones());
+    EXPECT_EQ(1, SolucionModificada);
     EXPECT_EQ(4, Sesiones[0].Celda);
     for (int s = 1; s <= UltimaSesion; ++s) EXPECT_EQ(NoColocada, Sesiones[s].Celda);
     EXPECT_TRUE(testsupport::CheckOccupancy());

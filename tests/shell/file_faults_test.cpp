@@ -106,6 +106,29 @@ TEST(SaveFaults, EveryCopyOfTheDocumentKeepsTheOldFileAndSaysWhy) {
     }
 }
 
+// The document takes its place after its settings file, so a save stopped
+// between the two renames never leaves a new document beside the settings
+// of an older save. Here the settings file's rename is refused (a folder
+// holds its name): the document is left as it was, no temporary file
+// stays, the document stays modified and the user is told.
+TEST(SaveFaults, ASaveStoppedBetweenItsRenamesLeavesTheDocumentAsItWas) {
+  testsupport::BuildTinySchool();
+  TempStartFolder dir;
+  dir.write("horario.DAT", "old document");
+  std::filesystem::create_directory(dir.file("horario.CFG"));
+  shell::FijarArchivoActual(dir.file("horario.DAT"));
+  model::SolucionModificada = shell::ArchivoModificado = 1;
+  platform::ScopedRecordingUi ui;
+  EXPECT_EQ(shell::GuardarHorario(nullptr), 0);
+  EXPECT_TRUE(dir.read("horario.DAT") == "old document") << "the new document took the old one's place";
+  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"horario.CFG", "horario.DAT"}));
+  EXPECT_EQ(shell::ArchivoModificado, 1);
+  EXPECT_EQ(model::SolucionModificada, 1);
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_NE(platform::cp1252ToUtf8(ui->boxes[0].text).find(dir.file("horario.CFG")), std::string::npos)
+      << ui->boxes[0].text;
+}
+
 // Saving a document reached through a symbolic link writes the file the
 // link points to, keeps the link, and reads back through it; a document
 // the user made read-only is not replaced, and the user is told.

@@ -90,11 +90,27 @@ TEST_F(MainWindowTest, StartUpGivesTheModelTheValidatorsAndTheEngineTheBackupCop
   EXPECT_NE(generation::GuardarCopiaRespaldo, nullptr);
 }
 
-TEST_F(MainWindowTest, ClosingAsksOnlyWithADocumentAndWritesTheGlobalSettings) {
+TEST_F(MainWindowTest, ClosingAsksOnlyWithAChangedDocumentAndWritesTheGlobalSettings) {
   EXPECT_TRUE(form->close());
   EXPECT_TRUE(ui->boxes.empty());
 
+  // A new document with nothing in it yet has nothing to save.
   form->FileNew();
+  ui->boxes.clear();
+  ui->answers = {Answer::Cancel};
+  EXPECT_TRUE(form->close());
+  EXPECT_TRUE(ui->boxes.empty());
+
+  // Changed data or a changed solution alone is offered for saving.
+  for (const bool datos : {true, false}) {
+    SCOPED_TRACE(datos ? "data" : "solution");
+    shell::ArchivoModificado = datos ? 1 : 0;
+    model::SolucionModificada = datos ? 0 : 1;
+    ui->boxes.clear();
+    ui->answers = {Answer::Cancel};
+    EXPECT_FALSE(form->close());
+    ASSERT_EQ(ui->boxes.size(), 1u);
+  }
   ui->boxes.clear();
   ui->answers = {Answer::Cancel};
   EXPECT_FALSE(form->close());

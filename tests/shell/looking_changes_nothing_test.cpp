@@ -1,0 +1,283 @@
+// Looking is not changing: a saved document opened in the real program
+// with the data-entry frame, the solution views, printing and generation
+// plugged in as the program does; every tab of the frame and of a solution
+// view visited, each printed to a file, the views closed: the document is
+// still unmodified, closing does not ask to save it, and the autosave does
+// not write over the copy an earlier session left.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTabWidget>
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/generation_services.h"
+#include "app/main_form.h"
+#include "dataentry/data_frame.h"
+#include "generation/generation_entry.h"
+#include "generation/generation_form.h"
+#include "model/data_preparation.h"
+#include "model/tables.h"
+#include "platform/core/files.h"
+#include "platform/core/folders.h"
+#include "platform/core/ui_services.h"
+#include "platform/modal.h"
+#include "platform/report_preview.h"
+#include "printing/timetable_print.h"
+#include "shell/core/app_state.h"
+#include "shell/core/autosave.h"
+#include "shell/core/document_file.h"
+#include "shell/core/document_state.h"
+#include "shell/core/settings_file.h"
+#include "support/main_window_fixture.h"
+#include "support/session_building.h"
+#include "support/small_schools.h"
+#include "support/temp_folder.h"
+#include "views/solution_view.h"
+#include "views/view_services.h"
+
+namespace {
+
+class LookingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(platform::vtempFolder());
+    testsupport::ResetDocumentState();
+    model::LiberarTablas();
+    shell::Fabricas = {};
+    shell::FormGenerar = nullptr;
+    shell::Fabricas.MarcoDatos = dataentry::CrearMarcoDatos;
+    enlaces_ = generation::EnlacesGeneracion;
+    views::Servicios = {};
+    views::InstalarVistas();
+    printing::InstalarImpresion();
+    generation::InstalarGeneracion();
+    ventana = shell::IniciarAplicacion(false);
+    ASSERT_NE(ventana, nullptr);
+    // The autosave on a clock the test moves.
+    ventana->RelojRespaldo = std::make_unique<shell::TRelojRespaldo>([this] { return now; });
+    ventana->RelojRespaldo->GeneracionAbierta = [] { return shell::FormGenerar != nullptr; };
+    shell::IntervaloRespaldo = 1;
+    std::strcpy(shell::NombreRespaldo, "RESPALDO");
+  }
+  void TearDown() override {
+    shell::TerminarAplicacion(ventana);
+    shell::Fabricas = {};
+    views::Servicios = {};
+    generation::EnlacesGeneracion = enlaces_;
+    testsupport::ResetDocumentState();
+  }
+
+  // The tiny school with its sessions, some of them placed, saved as a
+  // document; the model is then emptied as a fresh start has it.
+  std::string SavedSchool() {
+    testsupport::BuildTinySchool();
+    testsupport::FillDefaultPeriods();
+    model::ProfIndeterminado = model::AulasAlternativas = model::AulaIndeterminada = model::ConexFlexibles = 0;
+    EXPECT_EQ(testsupport::BuildSessionsFromLines(), 1);
+    EXPECT_GT(testsupport::PlaceRingsWhereTheyFit(), 0);
+    model::HaySolucion = 1;
+    shell::VistaPrGrAs = 1;  // the cross table's tab shows too
+    const std::string ruta = dir.file("colegio.DAT");
+    shell::FijarArchivoActual(ruta);
+    EXPECT_EQ(shell::GuardarHorario(nullptr), 1);
+    testsupport::ResetDocumentState();
+    return ruta;
+  }
+
+  void Open(const std::string& ruta) {
+    ui->files.push_back(ruta);
+    ventana->FileOpen();
+    ASSERT_EQ(shell::ArchivoActual, ruta);
+    ASSERT_NE(dataentry::MarcoDatos, nullptr);
+  }
+
+  // One autosave interval and a little more.
+  void Interval() {
+    now += 61;
+    ventana->AplicacionInactiva();
+  }
+
+  // The print command as the user gives it: every dialog on the way is
+  // confirmed, and the preview exports its pages to a PDF file before it
+  // is closed.
+  void PrintToFile(const std::string& nombre) {
+    const std::string pdf = dir.file(nombre + ".pdf");
+    int previews = 0;
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      if (auto* p = qobject_cast<platform::ReportPreview*>(&d)) {
+        ++previews;
+        ui->files.push_back(pdf);
+        p->findChild<QPushButton*>(QStringLiteral("export"))->click();
+        p->findChild<QPushButton*>(QStringLiteral("close"))->click();
+        return static_cast<int>(QDialog::Accepted);
+      }
+      for (const char* ok : {"BOK", "OKBtn", "BAceptar"})
+        if (auto* b = d.findChild<QPushButton*>(QString::fromLatin1(ok))) {
+          b->click();
+          return d.result() ? d.result() : static_cast<int>(QDialog::Accepted);
+        }
+      return static_cast<int>(QDialog::Rejected);
+    });
+    printing::ImprimirVistaActual();
+    if (previews) {
+      EXPECT_TRUE(platform::fileExists(pdf)) << nombre;
+      impresos.push_back(nombre);
+    }
+  }
+
+  // Neither flag set, and the document's bytes as they were when opened.
+  void ExpectUnmodified(const std::string& donde) {
+    EXPECT_EQ(shell::ArchivoModificado, 0) << donde;
+    EXPECT_EQ(model::SolucionModificada, 0) << donde;
+    if (abierto.empty()) return;
+    const std::string ahora = shell::ImagenDocumento();
+    EXPECT_TRUE(ahora == abierto) << donde << ": the document's bytes differ from byte "
+                                  << std::mismatch(abierto.begin(), abierto.end(), ahora.begin(), ahora.end()).first -
+                                         abierto.begin();
+  }
+
+  testsupport::TempStartFolder dir;
+  platform::ScopedRecordingUi ui;
+  shell::TMainForm* ventana = nullptr;
+  generation::TEnlacesGeneracion enlaces_;
+  int64_t now = 1'000'000;
+  // The document's bytes as opened.
+  std::string abierto;
+  // The pages printed to a file.
+  std::vector<std::string> impresos;
+};
+
+TEST_F(LookingTest, VisitingEveryTabViewAndReportLeavesTheDocumentUnmodifiedAndTheAutosaveCopyAlone) {
+  const std::string ruta = SavedSchool();
+  // The copy a crashed session left with its unsaved work.
+  const std::string copia = shell::RutaRespaldo();
+  const std::string perdido = "trabajo de la sesion anterior";
+  ASSERT_TRUE(platform::writeFileAtomically(copia, perdido));
+
+  Open(ruta);
+  ventana->RelojRespaldo->Iniciar();
+  ventana->show();
+  QApplication::setActiveWindow(ventana);
+  ExpectUnmodified("opened");
+  abierto = shell::ImagenDocumento();
+
+  // Every tab of the frame, as a click on its tab shows it, each printed.
+  dataentry::TMarcoDatos& marco = *dataentry::MarcoDatos;
+  marco.PageControl->setFocus();
+  QApplication::processEvents();
+  for (int i = 0; i < marco.PageControl->count(); ++i) {
+    const std::string nombre = marco.PageControl->widget(i)->objectName().toStdString();
+    if (!marco.PageControl->isTabVisible(i)) continue;
+    SCOPED_TRACE(nombre);
+    marco.PageControl->setCurrentIndex(i);
+    QApplication::processEvents();
+    ui->answers = {platform::Answer::No, platform::Answer::No};
+    PrintToFile(nombre);
+    ExpectUnmodified(nombre);
+  }
+  marco.PageControl->setCurrentIndex(0);
+  ExpectUnmodified("frame");
+
+  // Every tab of the docked solution view and of its reports, each printed,
+  // then a second view opened and closed.
+  views::TMarcoSoluc* vista = views::VistaActual();
+  ASSERT_NE(vista, nullptr);
+  vista->PageControl->setFocus();
+  QApplication::processEvents();
+  vista->FormActivate();
+  for (int i = 0; i < vista->PageControl->count(); ++i) {
+    if (!vista->PageControl->isTabVisible(i)) continue;
+    QWidget* pagina = vista->PageControl->widget(i);
+    const std::string nombre = pagina->objectName().toStdString();
+    SCOPED_TRACE(nombre);
+    vista->PageControl->setCurrentIndex(i);
+    QApplication::processEvents();
+    if (pagina == vista->TabOtros) {
+      for (int k = 0; k < vista->PageControlOtros->count(); ++k) {
+        vista->PageControlOtros->setCurrentIndex(k);
+        QApplication::processEvents();
+        PrintToFile(nombre + std::to_string(k));
+        ExpectUnmodified(nombre + std::to_string(k));
+      }
+    } else {
+      PrintToFile(nombre);
+    }
+    ExpectUnmodified(nombre);
+  }
+  vista->PageControl->setCurrentIndex(0);
+  ventana->AbrirMarcoSoluc();
+  QApplication::processEvents();
+  ventana->CerrarMarcosSoluc();
+  QApplication::processEvents();
+  ExpectUnmodified("views closed");
+
+  // The subject timetable and back to the frame.
+  {
+    platform::ScopedModalDriver driver([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+    ventana->MHorarioAsignatClick();
+  }
+  marco.PageControl->setFocus();
+  QApplication::processEvents();
+  marco.PageControl->setCurrentIndex(1);
+  QApplication::processEvents();
+  ExpectUnmodified("end");
+  // The lists of the frame, the timetables of the view and its reports
+  // went to their files.
+  for (const char* pagina : {"TabNomAsg", "TabProfes", "TabPGA", "TabAsig", "TabConex", "TabProfe", "TabAulas",
+                             "TabSinColocar", "TabColocadas", "TabOtros0", "TabOtros8"})
+    EXPECT_NE(std::find(impresos.begin(), impresos.end(), pagina), impresos.end()) << pagina;
+
+  // Two autosave intervals: the earlier session's copy stays.
+  Interval();
+  Interval();
+  EXPECT_TRUE(platform::readWholeFile(copia) == perdido) << "the autosave wrote over the earlier copy";
+
+  // Leaving asks nothing.
+  ui->boxes.clear();
+  ui->answers = {platform::Answer::Cancel};
+  EXPECT_TRUE(ventana->close());
+  EXPECT_TRUE(ui->boxes.empty()) << ui->boxes.front().text;
+}
+
+// A document just opened, or just saved, has nothing to save: "Generar"
+// does not offer to save its solution first, and leaving asks nothing until
+// something is changed.
+TEST_F(LookingTest, GenerateAndExitAskNothingOfADocumentJustOpenedOrSaved) {
+  Open(SavedSchool());
+  // The user looks at the docked solution view first.
+  views::TMarcoSoluc* vista = views::VistaActual();
+  ASSERT_NE(vista, nullptr);
+  vista->FormActivate();
+  ExpectUnmodified("view");
+  ui->answers.assign(8, platform::Answer::No);
+  int dialogos = 0;
+  {
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      if (qobject_cast<generation::TFormGenerar*>(&d)) {
+        ++dialogos;
+        d.findChild<QPushButton*>(QStringLiteral("BGenerar"))->click();
+        d.findChild<QPushButton*>(QStringLiteral("BSalir"))->click();
+      }
+      return d.result();
+    });
+    ventana->findChild<QAction*>(QStringLiteral("MPonerTodas"))->trigger();
+  }
+  ASSERT_EQ(dialogos, 1);
+  for (const auto& b : ui->boxes) EXPECT_EQ(b.text.find("han sido modificada"), std::string::npos) << b.text;
+
+  // The run changed the solution; once it is saved, leaving asks nothing.
+  EXPECT_EQ(model::SolucionModificada, 1);
+  ventana->MSalvarDatosClick();
+  ExpectUnmodified("saved");
+  ui->boxes.clear();
+  EXPECT_TRUE(ventana->close());
+  EXPECT_TRUE(ui->boxes.empty()) << ui->boxes.front().text;
+}
+
+}  // namespace
