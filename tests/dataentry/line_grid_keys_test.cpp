@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QTest>
 #include <algorithm>
 #include <cstring>
@@ -15,7 +16,9 @@
 #include "database/core/error_table.h"
 #include "model/data_preparation.h"
 #include "model/tables.h"
+#include "platform/core/codepage.h"
 #include "platform/db_grid.h"
+#include "platform/db_navigator.h"
 #include "platform/dbf_item_model.h"
 #include "support/grid_typing.h"
 
@@ -107,4 +110,65 @@ TEST_F(DataFrameTest, TabPastTheLastColumnLeadsToTheNextLineAndKeepsTheValue) {
   // No editor stands open over the number.
   EXPECT_EQ(g->indexWidget(m->index(fila + 1, m->columnOfField("N"))), nullptr);
   EXPECT_EQ(t.recordCount(), static_cast<int>(numeros.size()));
+}
+
+// The error list names a line by the number its grid shows (an entity tab
+// numbers its own lines), with its subject and group; a line mended in the
+// grid leaves the list at once, and a line still wrong stays in it.
+TEST_F(DataFrameTest, TheErrorListNamesALineByItsNumberAndLetsAMendedLineGo) {
+  Open();
+  Tab(F().TabProfes);
+  platform::DbGrid* g = F().DBGridAsigProf;
+  platform::DbfItemModel* m = g->dataModel();
+  // A teacher with two lines or more.
+  for (int i = 0; i < 10 && m->rowCount() < 2; ++i)
+    F().wwDBNavigatorProf->button(platform::DbNavigator::Next)->click();
+  ASSERT_GE(m->rowCount(), 2);
+  // Two of the teacher's lines with more hours than the week holds.
+  int ids[2];
+  std::string errores[2];
+  for (int fila : {0, 1}) {
+    ASSERT_TRUE(m->setCurrentRow(fila));
+    ids[fila] = M().TablaAsigEstruct.asInt("ID");
+    std::strcpy(LineasAsig[ids[fila]].NHORAS, "99");
+    std::string quien = Column(g, "ASIG")[fila];
+    if (!Column(g, "GRUP")[fila].empty()) quien += " " + Column(g, "GRUP")[fila];
+    errores[fila] =
+        platform::utf8ToCp1252("Nº de horas incorrecto en línea nº ") + Column(g, "N")[fila] + " (" + quien + ")";
+  }
+  // As entering the timetable below the tabs validates everything.
+  F().ValidarDatos();
+  for (const std::string& e : errores) EXPECT_TRUE(Contiene(Errors(), e.c_str())) << e;
+
+  // On "Asignaturas" (the tab left validates again), the first line gets
+  // hours the week holds.
+  Tab(F().TabAsig);
+  platform::DbGrid* lineas = F().DBGridAsig;
+  // The grid's row of a line (the grid does not show the ID).
+  auto filaDe = [&](int id) {
+    for (int r = 0; r < lineas->dataModel()->rowCount(); ++r)
+      if (lineas->dataModel()->setCurrentRow(r) && M().TablaAsig.asInt("ID") == id) return r;
+    return -1;
+  };
+  auto error = [&](int k) {
+    const int fila = filaDe(ids[k]);
+    std::string quien = Column(lineas, "ASIG")[fila];
+    if (!Column(lineas, "GRUP")[fila].empty()) quien += " " + Column(lineas, "GRUP")[fila];
+    return platform::utf8ToCp1252("Nº de horas incorrecto en línea nº ") + Column(lineas, "N")[fila] + " (" +
+           quien + ")";
+  };
+  const std::string primera = error(0), segunda = error(1);
+  ASSERT_TRUE(Contiene(Errors(), primera.c_str())) << primera;
+  ASSERT_TRUE(Contiene(Errors(), segunda.c_str())) << segunda;
+  const QModelIndex horas = lineas->dataModel()->index(filaDe(ids[0]), lineas->dataModel()->columnOfField("NHORAS"));
+  QApplication::setActiveWindow(&F());
+  lineas->setFocus();
+  lineas->setCurrentIndex(horas);
+  QApplication::processEvents();
+  testsupport::TypeKeys(QStringLiteral("2"));
+  testsupport::PressKey(Qt::Key_Return);
+  ASSERT_STREQ(LineasAsig[ids[0]].NHORAS, "2");
+  EXPECT_FALSE(Contiene(Errors(), primera.c_str()));
+  EXPECT_TRUE(Contiene(Errors(), segunda.c_str()));
+  EXPECT_TRUE(database::HayErroresAsig);
 }
