@@ -566,6 +566,9 @@ class TMarcoDatos : public QWidget {
   void RenumerarLineas(const std::string& campo);
   void MostrarEntidad(QWidget* pestana);
   void AjustarVistaErrores();
+  // After a line was stored from a grid: its rows in the error list follow
+  // what it holds now (data_frame_sources.cpp).
+  void RevisarErroresLinea(int id);
   // Shared by the text set-up (data_frame_texts.cpp).
   void AplicarTitulosLineas();
   // Commands (data_frame_commands.cpp).

@@ -6,11 +6,14 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QTabWidget>
+#include <QTableView>
 
 #include "database/core/entity_tables.h"
 #include "database/core/field_copy.h"
 #include "database/core/line_tables.h"
+#include "database/core/error_table.h"
 #include "database/data_mod.h"
+#include "editors/core/line_validation.h"
 #include "dataentry/data_frame.h"
 #include "dataentry/frame_helpers.h"
 #include "dataentry/preference_context.h"
@@ -302,6 +305,15 @@ void PrepararConexionActual() {
 
 }  // namespace
 
+// When the error list names the line, its rows there give way to what it
+// holds now, so that a mended line leaves the list.
+void TMarcoDatos::RevisarErroresLinea(int id) {
+  const int errores = database::HayErrores;
+  editors::RevisarLineaAsig(id);
+  if (database::HayErrores != errores) AjustarVistaErrores();
+  gridErrores->viewport()->update();
+}
+
 void TMarcoDatos::DataSourceAsigDataChange(platform::DbfChange cambio) {
   database::TDataMod& m = Modulo();
   // A row typed into is stored at once, also while it is still new.
@@ -313,6 +325,7 @@ void TMarcoDatos::DataSourceAsigDataChange(platform::DbfChange cambio) {
   GuardarLineaAsig(IdDeFila(m.TablaAsig));
   DatasetActual = antes;
   PrepararConexionActual();
+  RevisarErroresLinea(IdDeFila(m.TablaAsig));
 }
 
 void TMarcoDatos::DataSourceAsigEstructDataChange(platform::DbfChange cambio) {
@@ -327,6 +340,7 @@ void TMarcoDatos::DataSourceAsigEstructDataChange(platform::DbfChange cambio) {
   GuardarLineaAsig(IdDeFila(m.TablaAsigEstruct));
   DatasetActual = antes;
   PrepararConexionActual();
+  RevisarErroresLinea(IdDeFila(m.TablaAsigEstruct));
   if (GridActual == DBGridConex) RefrescarPanelConex();
 }
 

@@ -15,6 +15,10 @@ void AnadirError(const std::string& texto, const std::string& tabla, int linea, 
     HayErroresAsig = 1;
 }
 
+void QuitarErrores(const std::string& tabla, int linea) {
+  if (FilasErrores.Quitar) FilasErrores.Quitar(tabla, linea);
+}
+
 void VaciarErrores() {
   if (FilasErrores.Vaciar) FilasErrores.Vaciar();
   HayErrores = 0;

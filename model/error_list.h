@@ -30,11 +30,17 @@ void AnadirError(const std::string& texto, const std::string& tabla, int linea, 
 // error grid shows one empty line) and clears HayErrores.
 void VaciarErrores();
 
+// Takes away the rows that point at row linea of table tabla (a line whose
+// errors are checked again); HayErrores and HayErroresAsig then tell what
+// the rows that remain hold.
+void QuitarErrores(const std::string& tabla, int linea);
+
 // The rows of the error table, written by the data module's table. Null
 // entries write nothing.
 struct TFilasErrores {
   void (*Anadir)(const std::string& texto, const std::string& tabla, int linea, int item) = nullptr;
   void (*Vaciar)() = nullptr;
+  void (*Quitar)(const std::string& tabla, int linea) = nullptr;
 };
 extern TFilasErrores FilasErrores;
 

@@ -1,7 +1,10 @@
 #include "database/core/error_table.h"
 
+#include <cstdlib>
+
 #include "database/core/data_module_core.h"
 #include "database/core/working_schemas.h"
+#include "services/translation.h"
 
 namespace database {
 
@@ -28,9 +31,39 @@ void VaciarTabla() {
   t.append();
 }
 
+// The rows of one table row go; the flags are counted again over the rows
+// left, as AnadirError set them (the time frames' rows count without a
+// row position).
+void QuitarFilas(const std::string& tabla, int linea) {
+  if (!ModuloDatos) return;
+  platform::DbfCursor& t = ModuloDatos->TablaErrores;
+  if (!t.isOpen()) return;
+  const int fTabla = t.fieldIndexChecked("TABLA"), fLinea = t.fieldIndexChecked("LINEA"),
+            fTexto = t.fieldIndexChecked("TEXTO");
+  // The row position of a row; a blank (the empty row of an emptied list)
+  // points nowhere.
+  auto posicion = [&](uint32_t fila) {
+    const std::string l = t.textAt(fila, fLinea);
+    return l.find_first_not_of(' ') == std::string::npos ? -1 : std::atoi(l.c_str());
+  };
+  t.disableControls();
+  for (uint32_t fila : t.visibleRows())
+    if (t.textAt(fila, fTabla) == tabla && posicion(fila) == linea && t.gotoRow(fila)) t.remove();
+  const std::string cabecera = shell::TraducirTexto("SErrAsig", "EN ASIGNATURAS");
+  HayErrores = HayErroresAsig = 0;
+  for (uint32_t fila : t.visibleRows()) {
+    const std::string codigo = t.textAt(fila, fTabla);
+    if (posicion(fila) >= 0 || codigo == "MARCOSHORARIOS") HayErrores = 1;
+    if (codigo == "ASIG" && t.textAt(fila, fTexto) != cabecera.substr(0, t.fieldDef(fTexto).width))
+      HayErroresAsig = 1;
+  }
+  t.first();
+  t.enableControls();
+}
+
 }  // namespace
 
-void InstalarFilasErrores() { FilasErrores = {&AnadirFila, &VaciarTabla}; }
+void InstalarFilasErrores() { FilasErrores = {&AnadirFila, &VaciarTabla, &QuitarFilas}; }
 
 int CodigoCampo(const std::string& tabla, const std::string& campo) {
   TEsquemaTabla e;

@@ -134,6 +134,27 @@ struct ContextoLineas {
 };
 ContextoLineas* ContextoActual = nullptr;
 
+// Per line index, from the last numbering: the number the line's row holds
+// (the "Nº" its grid shows; 0 when it was not met), and the row position
+// that the error rows written for it carry (-1 when none were written).
+std::vector<int> NumeroLinea;
+std::vector<int> FilaConErrores;
+
+void PrepararNumeros() {
+  NumeroLinea.assign(MaxLineasAsig, 0);
+  FilaConErrores.assign(MaxLineasAsig, -1);
+}
+
+// The line's subject and group after a message, so that the line is found
+// whatever order the grid shows.
+std::string ConLinea(std::string texto, const TLineaAsig& l) {
+  std::string quien = Recortado(l.ASIG, LongAbrev);
+  const std::string grupo = Recortado(l.GRUP, LongAbrev);
+  if (!grupo.empty()) quien += (quien.empty() ? "" : " ") + grupo;
+  if (!quien.empty()) texto += " (" + quien + ")";
+  return texto;
+}
+
 void ConstruirContexto(ContextoLineas& c) {
   const int nn = std::min(NumNombresAsig, MaxNombresAsig);
   for (int i = 0; i < nn; ++i) {
@@ -199,7 +220,8 @@ int OtroMarco(const std::map<std::pair<int, int>, int>& m, int n, int marco) {
   return total;
 }
 
-void ValidarLinea(ContextoLineas& cx, int indice) {
+// linea: the row position the error rows carry, for the jump to the line.
+void ValidarLinea(ContextoLineas& cx, int indice, int linea) {
   TLineaAsig& l = LineasAsig[indice];
   if (l.Id == SinValor) return;
   RecortarDerecha(l.ASIG);
@@ -209,15 +231,21 @@ void ValidarLinea(ContextoLineas& cx, int indice) {
   RecortarDerecha(l.SESI);
   RecortarDerecha(l.SESICON);
   const TLineaAux* aux = AccederLineaAux(indice);
-  const int linea = (aux ? aux->FilaTabla : 0) - 1;
-  const long long fila = linea + 1;
+  // The message names the line by its number in the grid, which may differ
+  // from its position in the walk (an entity tab numbers its own lines).
+  const int numero = indice < static_cast<int>(NumeroLinea.size()) ? NumeroLinea[indice] : 0;
+  const long long fila = numero > 0 ? numero : linea + 1;
   // Each row names the field it is about, for the jump from the error list.
+  auto anadir = [&](const std::string& texto, const char* campo) {
+    AnadirError(ConLinea(texto, l), "ASIG", linea, Columna(campo));
+    if (linea >= 0 && indice < static_cast<int>(FilaConErrores.size())) FilaConErrores[indice] = linea;
+  };
   auto error = [&](const char* clave, const char* def, const char* campo) {
-    AnadirError(TextoValidacion(clave, def, {fila}), "ASIG", linea, Columna(campo));
+    anadir(TextoValidacion(clave, def, {fila}), campo);
   };
   auto errorArgs = [&](const char* clave, const char* def, std::vector<shell::ArgumentoTexto> args,
                        const char* campo) {
-    AnadirError(TextoValidacion(clave, def, args), "ASIG", linea, Columna(campo));
+    anadir(TextoValidacion(clave, def, args), campo);
   };
   const int h = ConvertirHora(l.NHORAS);
   const bool nc = Fijado(l.NCON), nf = Fijado(l.NCONFLEX), nv = Fijado(l.NIVELCON);
@@ -381,14 +409,18 @@ void ValidarLinea(ContextoLineas& cx, int indice) {
 void NumerarLineasAsig() {
   if (!LineasAux) return;
   for (int i = 0; i < MaxLineasAsig; ++i) LineasAux[i].FilaTabla = 0;
+  PrepararNumeros();
   platform::DbfCursor* t = database::ModuloDatos ? &database::ModuloDatos->TablaAsig : nullptr;
   int numero = 0;
   if (t && t->isOpen()) {
     const platform::DbfBookmark marca = t->bookmark();
+    const int campoN = t->fieldIndex("N");
     t->disableControls();
     for (t->first(); !t->eof(); t->next()) {
       const int id = t->asInt("ID");
-      if (id >= 0 && id < MaxLineasAsig) LineasAux[id].FilaTabla = ++numero;
+      if (id < 0 || id >= MaxLineasAsig) continue;
+      LineasAux[id].FilaTabla = ++numero;
+      if (campoN >= 0) NumeroLinea[id] = t->asInt(campoN);
     }
     if (!marca.isNull()) t->gotoBookmark(marca);
     t->enableControls();
@@ -399,15 +431,38 @@ void NumerarLineasAsig() {
     if (LineasAsig[i].Id != SinValor) LineasAux[i].FilaTabla = ++numero;
 }
 
+namespace {
+
+int FilaDeLinea(int indice) {
+  const TLineaAux* aux = AccederLineaAux(indice);
+  return (aux ? aux->FilaTabla : 0) - 1;
+}
+
+}  // namespace
+
 void ValidarLineaAsig(int indice) {
   if (!AccederLineaAsig(indice)) return;
   if (ContextoActual) {
-    ValidarLinea(*ContextoActual, indice);
+    ValidarLinea(*ContextoActual, indice, FilaDeLinea(indice));
     return;
   }
   ContextoLineas cx;
   ConstruirContexto(cx);
-  ValidarLinea(cx, indice);
+  ValidarLinea(cx, indice, FilaDeLinea(indice));
+}
+
+void RevisarLineaAsig(int indice) {
+  if (!ValidacionActiva || !LineasAsig || indice < 0 || indice >= static_cast<int>(FilaConErrores.size())) return;
+  const int linea = FilaConErrores[indice];
+  if (linea < 0) return;
+  FilaConErrores[indice] = -1;
+  database::QuitarErrores("ASIG", linea);
+  if (LineasAsig[indice].Id == SinValor) return;
+  // A stored row left its number in FilaTabla.
+  if (const TLineaAux* aux = AccederLineaAux(indice)) NumeroLinea[indice] = aux->FilaTabla;
+  ContextoLineas cx;
+  ConstruirContexto(cx);
+  ValidarLinea(cx, indice, linea);
 }
 
 void ValidarLineasAsig() {
@@ -425,7 +480,7 @@ void ValidarLineasAsig() {
   ContextoLineas cx;
   ConstruirContexto(cx);
   ContextoActual = &cx;
-  for (int i = 0; i < NumLineasAsig; ++i) ValidarLinea(cx, i);
+  for (int i = 0; i < NumLineasAsig; ++i) ValidarLinea(cx, i, FilaDeLinea(i));
   ContextoActual = nullptr;
   if (AccionesMarcoValidacion.AjustarFiltroAsig) AccionesMarcoValidacion.AjustarFiltroAsig(database::HayErroresAsig);
   if (database::ModuloDatos) database::ModuloDatos->Validando = 0;

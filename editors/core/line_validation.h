@@ -19,9 +19,16 @@ void ValidarLineasAsig();
 // Checks line indice alone (the indexes of the other lines are built for it).
 void ValidarLineaAsig(int indice);
 
+// After line indice was stored from a grid: when the last run listed errors
+// of it, they give way to what the line holds now (under the same row
+// position, named by the number the row holds); the flags follow the rows
+// that remain. A line without listed errors is left alone.
+void RevisarLineaAsig(int indice);
+
 // Numbers the subject lines into FilaTabla of their derived records: from
-// the open subject-line table in its current order, else in index order.
-// Nothing without derived records.
+// the open subject-line table in its current order, else in index order;
+// the number each row holds (its "Nº") is kept for the messages. Nothing
+// without derived records.
 void NumerarLineasAsig();
 
 }  // namespace editors

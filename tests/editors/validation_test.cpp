@@ -189,7 +189,12 @@ TEST_P(ReglaLinea, WritesItsRowAtTheLine) {
   std::vector<int> args = c.texto.args;
   for (int& n : args)
     if (n == R) n = i + 1;
-  const std::string esperado = Texto(c.texto.defecto, args);
+  // The line's subject and group follow the message.
+  const TLineaAsig& l = LineasAsig[i];
+  std::string quien(l.ASIG, strnlen(l.ASIG, LongAbrev));
+  const std::string grupo(l.GRUP, strnlen(l.GRUP, LongAbrev));
+  if (!grupo.empty()) quien += (quien.empty() ? "" : " ") + grupo;
+  const std::string esperado = Texto(c.texto.defecto, args) + (quien.empty() ? "" : " (" + quien + ")");
   int filas = 0;
   for (const ErrorRow& f : errores.ProblemRows("ASIG"))
     if (f.texto == esperado && f.linea == i && f.item == database::CodigoCampo("ASIG", c.campo)) ++filas;
