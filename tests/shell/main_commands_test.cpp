@@ -504,7 +504,7 @@ TEST_F(MainCommandsTest, OpeningAMenuKeepsTheTabAndEachTabPrintsItsReport) {
   };
   const std::pair<QWidget*, const char*> pestanas[] = {{Marco().TabNomAsg, "Lista de nombres de asignaturas"},
                                                         {Marco().TabAsig, "Lista de asignaturas"},
-                                                        {Marco().TabConex, "Conexiónes"}};
+                                                        {Marco().TabConex, "Conexiones"}};
   for (const auto& [pestana, esperado] : pestanas) {
     SCOPED_TRACE(esperado);
     Marco().PageControl->setCurrentWidget(pestana);
@@ -545,7 +545,7 @@ TEST_F(MainCommandsTest, OpeningAMenuKeepsTheTabAndEachTabPrintsItsReport) {
   QAction* imprimir = ventana->findChild<QAction*>(QStringLiteral("MImprimir"));
   QTest::mouseClick(archivos, Qt::LeftButton, {}, archivos->actionGeometry(imprimir).center());
   esperar();
-  EXPECT_EQ(titulo, QString::fromUtf8("Conexiónes"));
+  EXPECT_EQ(titulo, QString::fromUtf8("Conexiones"));
   EXPECT_EQ(Marco().PestanaActiva(), Marco().TabConex);
 }
 
