@@ -221,6 +221,10 @@ DbGrid* TMarcoDatos::CrearGridLineas(QWidget* padre, const char* nombre) {
   for (int n = 1; n <= 20; ++n) niveles << QString::number(n);
   g->setItemsEditor("NIVELCON", niveles);
   g->keyFilter = [this](const QString& campo, QChar& tecla) { return DBGridAsigKeyPress(campo, tecla); };
+  // The line's number is the frame's to keep (it renumbers the lines when
+  // the tab is left): Tab from the last column goes on to the next line's
+  // subject, never into its number.
+  g->setTabStop("N", false);
   return g;
 }
 

@@ -267,9 +267,7 @@ void TMarcoDatos::FormActivate() {
     if (auto* editar = v->findChild<QMenu*>(QStringLiteral("MEditar"))) editar->menuAction()->setVisible(true);
   }
   AplicarComandos();
-  for (const char* n : {"MAsistenteGenerar", "MPonerTodas", "MMover", "MPonerNoColocadas", "MPonerEditada",
-                        "MMoverNoCondic", "MMoverMarcadas", "MMoverEditada", "MReorganizarSistema", "MPonerActual"})
-    Habilitar(n, model::HaySolucion || std::string(n) == "MAsistenteGenerar" || std::string(n) == "MPonerTodas", this);
+  HabilitarGeneracion(this, false);
   QWidget* p = PestanaActiva();
   if (p == TabProfes || p == TabGrupos || p == TabAulas || p == TabAsig) {
     MostrarPanelPref();

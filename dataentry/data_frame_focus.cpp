@@ -32,11 +32,9 @@ void TMarcoDatos::PageControlEnter() {
     v->MostrarPanelBarra(v->PanelSBSoluc, false);
     if (!v->MenuDatosInstalado()) v->InstalarMenuDatos(true);
   }
-  // The generation commands, while there are sessions and no data errors.
-  const bool generar = model::HaySolucion && !database::HayErrores;
-  for (const char* n : {"MAsistenteGenerar", "MPonerTodas", "MMover", "MPonerNoColocadas", "MPonerEditada",
-                        "MMoverNoCondic", "MMoverMarcadas", "MMoverEditada", "MReorganizarSistema", "MPonerActual"})
-    Habilitar(n, generar, this);
+  // As on activation, and none while data errors stand: a school without
+  // sessions reaches the wizard and "Poner todas" from its data tabs.
+  HabilitarGeneracion(this, database::HayErrores);
   QWidget* p = PestanaActiva();
   if (p == TabNomAsg) {
     MostrarPanelColor();

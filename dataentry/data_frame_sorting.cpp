@@ -325,9 +325,20 @@ void TMarcoDatos::DataSourcesUpdateData(DbfCursor* tabla) {
 
 namespace {
 
+// Whether the rules may touch the current row: a row, and not a new one
+// that holds only what the new-row handler gave it. Nothing was typed into
+// that row; a rule's value would make it one the user wrote, and leaving it
+// would then store a line of nothing (Escape and a change of tab drop it
+// while it stays untouched).
+bool FilaParaReglas(const DbfCursor& t) {
+  if (!t.isOpen()) return false;
+  if (t.state() == platform::DbfState::Insert) return t.modified();
+  return t.currentRow() >= 0;
+}
+
 // A subject typed as "." becomes "-".
 bool ReglaAsig(DbfCursor& t) {
-  if (!t.isOpen() || (t.currentRow() < 0 && t.state() != platform::DbfState::Insert)) return false;
+  if (!FilaParaReglas(t)) return false;
   if (t.text("ASIG") != ".") return false;
   t.edit();
   t.setText("ASIG", "-");
@@ -336,7 +347,7 @@ bool ReglaAsig(DbfCursor& t) {
 
 // Hours without sessions get the default pattern of the hours.
 bool ReglaSesiones(DbfCursor& t) {
-  if (!t.isOpen() || (t.currentRow() < 0 && t.state() != platform::DbfState::Insert)) return false;
+  if (!FilaParaReglas(t)) return false;
   if (t.text("NHORAS").empty() || !t.text("SESI").empty()) return false;
   const std::string sesiones = DividirHoras(t.text("NHORAS"));
   if (sesiones.empty()) return false;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "database/data_mod.h"
+#include "model/tables.h"
 #include "platform/core/dbf_cursor.h"
 #include "platform/core/ui_services.h"
 #include "platform/qt_text.h"
@@ -59,6 +60,19 @@ inline void Habilitar(const char* nombre, bool activo, const QWidget* marco = nu
   QObject* o = ControlPrincipal(nombre, marco);
   if (auto* a = qobject_cast<QAction*>(o)) a->setEnabled(activo);
   if (auto* b = qobject_cast<QAbstractButton*>(o)) b->setEnabled(activo);
+}
+
+// The generation commands of the main window while the data are entered:
+// every one while sessions exist; without sessions only the wizard and
+// "Poner todas", which make them; none while data errors stand, when the
+// caller counts them.
+inline void HabilitarGeneracion(const QWidget* marco, bool hayErrores) {
+  for (const char* n : {"MAsistenteGenerar", "MPonerTodas", "MMover", "MPonerNoColocadas", "MPonerEditada",
+                        "MMoverNoCondic", "MMoverMarcadas", "MMoverEditada", "MReorganizarSistema", "MPonerActual"}) {
+    const std::string nombre = n;
+    const bool creaSesiones = nombre == "MAsistenteGenerar" || nombre == "MPonerTodas";
+    Habilitar(n, !hayErrores && (model::HaySolucion || creaSesiones), marco);
+  }
 }
 
 // The ID of the current row of a working table, -1 when it holds none.

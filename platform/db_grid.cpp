@@ -328,6 +328,34 @@ void DbGrid::setItemsEditor(const QString& field, const QStringList& items) {
 
 void DbGrid::clearEditor(const QString& field) { editors_.remove(field.toUpper()); }
 
+void DbGrid::setTabStop(const QString& field, bool stop) {
+  if (stop)
+    noTabStop_.remove(field.toUpper());
+  else
+    noTabStop_.insert(field.toUpper());
+}
+
+QModelIndex DbGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  QModelIndex i = QTableView::moveCursor(action, modifiers);
+  if ((action != MoveNext && action != MovePrevious) || noTabStop_.isEmpty() || !model_) return i;
+  // Tab and Backtab go on past the columns that are no tab stops, from row
+  // to row as the view does; at most once round every column of the row.
+  const int columnas = model_->columnCount(), filas = model_->rowCount();
+  for (int paso = 0; i.isValid() && paso < columnas; ++paso) {
+    if (!isColumnHidden(i.column()) && !noTabStop_.contains(model_->fieldNameOfColumn(i.column()))) break;
+    int fila = i.row(), columna = i.column() + (action == MoveNext ? 1 : -1);
+    if (columna >= columnas) {
+      columna = 0;
+      fila = (fila + 1) % filas;
+    } else if (columna < 0) {
+      columna = columnas - 1;
+      fila = (fila + filas - 1) % filas;
+    }
+    i = model_->index(fila, columna);
+  }
+  return i;
+}
+
 void DbGrid::setGridReadOnly(bool readOnly) {
   readOnly_ = readOnly;
   setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers

@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -88,6 +89,12 @@ class DbGrid : public QTableView {
   // Called for every painted cell.
   std::function<void(DbGridCell& cell)> cellColors;
 
+  // Fields that Tab and Backtab pass over (a row number the program keeps):
+  // Tab from the last column leads to the next row's first column that is
+  // not one of them. A click still reaches them.
+  void setTabStop(const QString& field, bool stop);
+  bool tabStop(const QString& field) const { return !noTabStop_.contains(field.toUpper()); }
+
   // Row operations by keyboard.
   void setAllowAppend(bool allow) { allowAppend_ = allow; }
   void setAllowInsert(bool allow) { allowInsert_ = allow; }
@@ -141,6 +148,7 @@ class DbGrid : public QTableView {
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void commitData(QWidget* editor) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -161,6 +169,7 @@ class DbGrid : public QTableView {
   QHash<QString, int> widths_;
   QHash<QString, QString> groups_;
   QHash<QString, Editor> editors_;
+  QSet<QString> noTabStop_;
   std::vector<DbfBookmark> selected_;
   QString currentField_;
   bool following_ = false;

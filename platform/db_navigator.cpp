@@ -8,6 +8,7 @@
 #include "platform/core/ui_services.h"
 #include "platform/db_search_dialog.h"
 #include "platform/db_texts.h"
+#include "platform/pending_edit.h"
 #include "platform/qt_text.h"
 
 namespace platform {
@@ -78,6 +79,10 @@ bool DbNavigator::buttonVisible(Button button) const { return !buttons_[button]-
 
 bool DbNavigator::press(Button button) {
   if (!table_ || !table_->isOpen()) return false;
+  // The buttons take no focus: a cell editor or a field still open holds
+  // what the user typed, which is written before the button moves or adds
+  // a row, as leaving the editor would write it.
+  commitPendingEdit();
   bool done = true;
   try {
     switch (button) {
@@ -87,7 +92,8 @@ bool DbNavigator::press(Button button) {
       case Next: table_->next(); break;
       case NextPage: table_->moveBy(pageSize); break;
       case Last: table_->last(); break;
-      case Insert: done = table_->insert(); break;
+      // The new row comes after the last one, below every row being typed.
+      case Insert: done = table_->append(); break;
       case Delete:
         if (table_->state() == DbfState::Insert) {
           table_->cancel();

@@ -1,7 +1,8 @@
 #pragma once
 // The navigator bar of a table: first, prior page, prior, next, next page,
-// last, insert, delete (after a question), edit, post, cancel, refresh and
-// search (through a search dialog). Each button is a tool button named
+// last, insert (a new row after the last), delete (after a question), edit,
+// post, cancel, refresh and search (through a search dialog). Every button
+// first writes what is still being typed in a cell editor or field. Each button is a tool button named
 // after its role ("First", "Prior", ...) and can be hidden. After a button
 // has done its work the bar reports it, so that the program can follow up.
 

@@ -169,6 +169,44 @@ TEST(MainWindowDataFrame, EditMenuAndToolButtonsFollowTheFramesCommands) {
   shell::Fabricas = {};
 }
 
+// A school without sessions reaches generation from its data tabs: the
+// wizard and "Poner todas" make the sessions, so they stay enabled when the
+// focus comes into the tabs; the commands that need sessions do not, and
+// data errors disable them all.
+TEST(MainWindowDataFrame, WithoutSessionsTheDataTabsKeepTheWizardAndPonerTodas) {
+  testsupport::TempStartFolder dir;
+  platform::ScopedRecordingUi ui;
+  shell::TMainForm* ventana = IniciarConMarco();
+  ASSERT_NE(ventana, nullptr);
+  AbrirEscuela(*ventana);
+  auto* marco = qobject_cast<dataentry::TMarcoDatos*>(shell::MarcoDatos);
+  ASSERT_NE(marco, nullptr);
+  ventana->show();
+  QApplication::setActiveWindow(ventana);
+  QApplication::processEvents();
+  // A field of the window outside the frame, where the focus comes from.
+  auto* fuera = new QLineEdit(ventana);
+  fuera->show();
+  for (const bool errores : {false, true}) {
+    SCOPED_TRACE(errores ? "errors" : "no errors");
+    model::HaySolucion = 0;
+    database::HayErrores = errores;
+    fuera->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(fuera->hasFocus());
+    marco->DBGridNomAsg->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(marco->DBGridNomAsg->hasFocus());
+    EXPECT_EQ(Principal<QAction>(ventana, "MAsistenteGenerar")->isEnabled(), !errores);
+    EXPECT_EQ(Principal<QAction>(ventana, "MPonerTodas")->isEnabled(), !errores);
+    EXPECT_FALSE(Principal<QAction>(ventana, "MPonerNoColocadas")->isEnabled());
+    EXPECT_FALSE(Principal<QAction>(ventana, "MMoverMarcadas")->isEnabled());
+  }
+  database::HayErrores = 0;
+  shell::TerminarAplicacion(ventana);
+  shell::Fabricas = {};
+}
+
 TEST(MainWindowDataFrame, WithSincroTheSingleGroupViewFollowsTheFrame) {
   testsupport::TempStartFolder dir;
   platform::ScopedRecordingUi ui;

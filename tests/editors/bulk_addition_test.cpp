@@ -137,7 +137,7 @@ TEST_F(BulkAdditionTest, AnEditOfAnExistingTeacherKeepsItsSlot) {
 TEST_F(BulkAdditionTest, TypingAnAbbreviationAndThenANameLosesNothingTyped) {
   struct Caso {
     const char* que;
-    bool nuevaFila;  // added with "+" before the first row, else the first row typed over
+    bool nuevaFila;  // added with "+" after the last row, else the first row typed over
     const char* abrev;
     const char* nombre;
     const char* otro;  // a teacher that stays as it was
@@ -159,7 +159,7 @@ TEST_F(BulkAdditionTest, TypingAnAbbreviationAndThenANameLosesNothingTyped) {
     if (c.nuevaFila) {
       f.Navegador->button(platform::DbNavigator::Insert)->click();
       g->setFocus();
-      g->setCurrentIndex(m->index(0, m->columnOfField("ABREV")));
+      g->setCurrentIndex(m->index(m->rowCount() - 1, m->columnOfField("ABREV")));
     }
     QTest::keyClick(g, Qt::Key_F2);
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -262,6 +262,56 @@ TEST_F(BulkAdditionTest, PlusPutsTheCursorInTheNewRowsFirstField) {
   f.BOK->click();
   EXPECT_EQ(Nombre("prof.dbf", "Pr07"), "Carmen");
   EXPECT_EQ(Columna("prof.dbf", "ABREV"), (Textos{"Pr01", "Pr03", "Pr07"}));
+}
+
+// What is typed into a cell whose editor is still open is written before
+// the navigator's "+" adds a row, which comes below the last one: teachers
+// typed one after the other with "+" between, their names and departments
+// never left with Tab or Enter, all arrive, in the order typed, and no
+// empty row comes with them; a department typed over a block row too.
+TEST_F(BulkAdditionTest, PlusKeepsWhatIsStillBeingTypedAndAddsBelowTheLastRow) {
+  DosProfesores();
+  editors::TFormAnadirProfes f;
+  f.show();
+  QApplication::setActiveWindow(&f);
+  QApplication::processEvents();
+  Bloque(f, 1);  // Pr02
+  platform::DbGrid* g = f.Grid;
+  platform::DbfItemModel* m = g->dataModel();
+  QToolButton* mas = f.Navegador->button(platform::DbNavigator::Insert);
+  // The block row's department, typed and left open.
+  g->setFocus();
+  const QModelIndex dep = m->index(2, m->columnOfField("DEPART"));
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(dep).center());
+  ASSERT_EQ(g->currentIndex(), dep);
+  testsupport::TypeKeys(QStringLiteral("Lengua"));
+  const struct {
+    const char* abrev;
+    const char* nombre;
+    const char* departamento;  // none: the name is the last thing typed
+  } nuevos[] = {{"Pr07", "Carmen", "Ciencias"}, {"Pr08", "Diego", nullptr}, {"Pr09", "Elena", "Arte"}};
+  for (const auto& n : nuevos) {
+    QTest::mouseClick(mas, Qt::LeftButton);
+    QApplication::processEvents();
+    // The new row is the last one.
+    ASSERT_EQ(g->currentIndex().row(), m->rowCount() - 1);
+    testsupport::TypeKeys(QString::fromLatin1(n.abrev));
+    testsupport::PressKey(Qt::Key_Tab);
+    testsupport::TypeKeys(QString::fromLatin1(n.nombre));
+    if (n.departamento) {
+      testsupport::PressKey(Qt::Key_Tab);
+      testsupport::TypeKeys(QString::fromLatin1(n.departamento));
+    }
+  }
+  QTest::mouseClick(mas, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(Columna("proftemp.dbf", "ABREV"), (Textos{"Pr01", "Pr03", "Pr02", "Pr07", "Pr08", "Pr09"}));
+  f.BOK->click();
+  EXPECT_EQ(Columna("prof.dbf", "ABREV"), (Textos{"Pr01", "Pr03", "Pr02", "Pr07", "Pr08", "Pr09"}));
+  EXPECT_EQ(Columna("prof.dbf", "NOMBRE"), (Textos{"Ana", "Blas", "Profesor 2", "Carmen", "Diego", "Elena"}));
+  EXPECT_EQ(ColumnaDonde("prof.dbf", "DEPART", "ABREV", "Pr02"), Textos{"Lengua"});
+  EXPECT_EQ(ColumnaDonde("prof.dbf", "DEPART", "ABREV", "Pr07"), Textos{"Ciencias"});
+  EXPECT_EQ(ColumnaDonde("prof.dbf", "DEPART", "ABREV", "Pr09"), Textos{"Arte"});
 }
 
 // A number whose teacher was taken out of the work table still belongs to
