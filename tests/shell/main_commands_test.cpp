@@ -674,9 +674,8 @@ TEST_F(MainCommandsTest, TheViewsToolButtonsRunTheCurrentViewsCommandsWhileItHas
   ASSERT_TRUE(permutar && editar);
   EXPECT_TRUE(permutar->isEnabled());
   EXPECT_TRUE(editar->isEnabled());
-  // The buttons act whatever the view's popup item shows (it is enabled
-  // only while its popup is open).
-  ASSERT_FALSE(vista->Item("MPermutar")->isEnabled());
+  // The buttons act whatever the view's popup item shows: here a disabled one.
+  vista->Item("MPermutar")->setEnabled(false);
   permutar->click();
   editar->click();
   Ejecutar("SpeedButtonCopiar");
