@@ -149,9 +149,10 @@ void TMarcoDatos::CrearComponentes() {
   ModeloAsigDepart->setFieldReadOnly("THORAS", true);
   ModeloProfList = new platform::DbfItemModel(&m.TablaProfList, this);
 
-  // Each tab with its help context (0: the help's contents); the tabs the
-  // data-entry guide leads through have the sections of its steps.
-  auto pestana = [this](QWidget*& tab, const char* nombre, const char* titulo, int ayuda = 0) {
+  // Each tab with its help context; the tabs the data-entry guide leads
+  // through have the sections of its steps, the four others share the
+  // section on the other tabs.
+  auto pestana = [this](QWidget*& tab, const char* nombre, const char* titulo, int ayuda) {
     tab = Nombrado(new QWidget(PageControl), nombre);
     PageControl->addTab(tab, QString::fromUtf8(titulo));
     platform::setHelpContext(tab, ayuda);
@@ -161,12 +162,12 @@ void TMarcoDatos::CrearComponentes() {
   pestana(TabGrupos, "TabGrupos", "Grupos", 1034);
   pestana(TabAulas, "TabAulas", "Aulas", 1035);
   pestana(TabDepart, "TabDepart", "Depart.", 6014);
-  pestana(TabPGA, "TabPGA", "Pr/Gr/As");
+  pestana(TabPGA, "TabPGA", "Pr/Gr/As", 1041);
   pestana(TabAsig, "TabAsig", "Asignaturas", 1038);
-  pestana(TabAsigProf, "TabAsigProf", "Asig. de prof.");
+  pestana(TabAsigProf, "TabAsigProf", "Asig. de prof.", 1041);
   pestana(TabConex, "TabConex", "Conex.", 1040);
-  pestana(TabResPref, "TabResPref", "Resumen de pref.");
-  pestana(TabComent, "TabComent", "Coment.");
+  pestana(TabResPref, "TabResPref", "Resumen de pref.", 1041);
+  pestana(TabComent, "TabComent", "Coment.", 1041);
   new QVBoxLayout(TabPGA);
   new QVBoxLayout(TabResPref);
 

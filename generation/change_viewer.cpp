@@ -169,9 +169,11 @@ class TCuadroCambios : public QWidget {
     const double ancho = (width() - 18.0) / NumDias, alto = (height() - 16.0) / NumHoras;
     for (int d = 0; d < NumDias; ++d)
       p.drawText(QRectF(18 + d * ancho, 0, ancho, 16), Qt::AlignCenter,
-                 Q(std::string(shell::NombresDias[d]).substr(0, 4)));
+                 Q(std::string(shell::NombresDias[d]).substr(0, 3)));
+    // Each hour by the label of its first half-hour slot ("1", "2", ...).
     for (int h = 0; h < NumHoras; ++h)
-      p.drawText(QRectF(0, 16 + h * alto, 18, alto), Qt::AlignCenter, Q(model::EtiquetaFranja(0, 2 * h)).left(3));
+      p.drawText(QRectF(0, 16 + h * alto, 18, alto), Qt::AlignCenter,
+                 Q(std::string(FranjasMarco[0][2 * h].Etiqueta, strnlen(FranjasMarco[0][2 * h].Etiqueta, 16))));
     for (int d = 0; d < NumDias; ++d)
       for (int h = 0; h < NumHoras; ++h) {
         const QRectF celda(18 + d * ancho, 16 + h * alto, ancho, alto);
@@ -478,10 +480,7 @@ void TFormVerCambios::MostrarCombinacion() {
       poner(3, IndiceValido(p) ? AbrevEntidad(Profesores, MaxProfesores, p) : "");
       poner(4, IndiceValido(a) ? AbrevEntidad(Aulas, MaxAulas, a) : "");
       const int celdas = m.Longitud > U() ? m.Longitud : (m.NumPartes - m.Ordinal) * U();
-      if (celdas > 0) {
-        std::snprintf(b, sizeof b, "%1.1f", celdas / 2.0);
-        poner(5, b);
-      }
+      if (celdas > 0) poner(5, TextoMediasHoras(celdas));
       if (m.Tipo) poner(6, std::string(1, m.Tipo));
       if (LineaDeSesionValida(m.Linea) && LineasAsig[m.Linea].NCON != SinValor)
         poner(7, std::to_string(LineasAsig[m.Linea].NCON));

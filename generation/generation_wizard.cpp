@@ -70,7 +70,7 @@ TFormAsistenteGenerar::TFormAsistenteGenerar(QWidget* owner) : QDialog(owner) {
   Draw3D2 = Panel(this, "Draw3D2");
   auto* l2 = new QVBoxLayout(Draw3D2);
   l2->setContentsMargins(24, 18, 24, 18);
-  RBPrueba = Boton(Draw3D2, "RBPrueba", "Hacer un generación rápida para comprobar incompatibilidades.");
+  RBPrueba = Boton(Draw3D2, "RBPrueba", "Hacer una generación rápida para comprobar incompatibilidades.");
   RBMedia1 = Boton(Draw3D2, "RBMedia1", "Generar a potencia media y condiciones normales.");
   RBMedia2 = Boton(Draw3D2, "RBMedia2", "Generar a potencia media y condiciones fuertes.");
   RBAlta = Boton(Draw3D2, "RBAlta", "Generar a potencia alta y condiciones fuertes.");
@@ -156,6 +156,11 @@ void TFormAsistenteGenerar::BSiguienteClick() {
 
 void TFormAsistenteGenerar::BCerrarClick() { done(QDialog::Rejected); }
 
+void TFormAsistenteGenerar::ElegirHabilitado(QWidget* pagina, QRadioButton* otro) {
+  for (QRadioButton* b : pagina->findChildren<QRadioButton*>())
+    if (b->isChecked() && !b->isEnabled()) otro->setChecked(true);
+}
+
 void TFormAsistenteGenerar::MostrarPaso() {
   using namespace model;
   Draw3D1->hide();
@@ -199,11 +204,15 @@ void TFormAsistenteGenerar::MostrarPaso() {
     }
     RBMoverMarcadas->setEnabled(marcadas > 0);
     if (marcadas > 0) titulo(RBMoverMarcadas, 4, QString::number(marcadas));
+    // A choice that does not apply now is not left chosen: moving what
+    // breaks the conditions keeps the timetable and is always open.
+    ElegirHabilitado(Draw3D1, RBMoverNoCondic);
     return;
   }
   if (pagina_ == 2) {
     Draw3D2->show();
     RBPrueba->setEnabled(RBPonerTodas->isChecked());
+    ElegirHabilitado(Draw3D2, RBMedia1);
     return;
   }
   // Page 3 starts the run.

@@ -41,6 +41,8 @@ class TFormAsistenteGenerar : public QDialog {
 
  private:
   QRadioButton* Boton(QWidget* panel, const char* nombre, const char* texto);
+  // Checks otro when the button checked on a page is disabled.
+  void ElegirHabilitado(QWidget* pagina, QRadioButton* otro);
 
   QWidget* Draw3D1 = nullptr;
   QWidget* Draw3D2 = nullptr;

@@ -13,6 +13,7 @@
 #include "model/data_preparation.h"
 #include "model/error_list.h"
 #include "model/measures.h"
+#include "model/session_text.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/ui_services.h"
@@ -172,10 +173,8 @@ void AdvertirLineas(CuadrosLinea& cuadros) {
         }
       }
       if (!cabe) {
-        char horas[16];
-        std::snprintf(horas, sizeof horas, "%1.1f", m * 0.5);
         AnadirError(Formateado("SNoCabeSes", "No cabe la sesión de %s horas de la asig. nº %d",
-                               {std::string(horas), static_cast<long long>(r + 1)}),
+                               {TextoMediasHoras(m), static_cast<long long>(r + 1)}),
                     "ASIG", r, -1);
       }
     }

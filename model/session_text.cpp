@@ -52,6 +52,12 @@ std::string AbrevEntidad(const TRecurso* tabla, int capacidad, int i) {
 
 std::string TextoHora(int franja) { return std::to_string(franja / 2 + 1) + (franja % 2 ? ",5" : ""); }
 
+std::string TextoMediasHoras(int medias) {
+  const std::string horas = std::to_string(medias / 2);
+  if (medias % 2 == 0) return horas;
+  return (medias < 0 && medias / 2 == 0 ? "-" : "") + horas + ".5";
+}
+
 std::string TextoLongitudSesion(int miembros) {
   int n = miembros * (2 - MediasHoras);
   std::string texto = std::to_string(n / 2);

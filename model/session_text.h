@@ -29,6 +29,10 @@ std::string AbrevEntidad(const TRecurso* tabla, int capacidad, int i);
 // The length of a session of n members written as an hour text: "2", "1½".
 std::string TextoLongitudSesion(int miembros);
 
+// A count of half hours as hours for a text: whole hours without a decimal
+// point ("12"), a half with one digit ("12.5").
+std::string TextoMediasHoras(int medias);
+
 // The hour of a cell's slot for a message: "3" for the first half of hour 3,
 // "3,5" for its second half (franja counts half hours from 0).
 std::string TextoHora(int franja);

@@ -222,6 +222,22 @@ TFormListasE::TFormListasE(QWidget* owner) {
 
 TFormListasE::~TFormListasE() { FormDestroy(); }
 
+namespace {
+
+// The pixels of one hour's column in the free-hour grids.
+constexpr double kAnchoHora = 8;
+
+// The font at puntos, made smaller by half points (to 4 at least) until
+// texto fits in ancho.
+QFont FuenteQueCabe(QFont f, double puntos, const QString& texto, double ancho) {
+  f.setPointSizeF(puntos);
+  while (platform::Report::textWidth(f, texto) > ancho && f.pointSizeF() > 4)
+    f.setPointSizeF(std::max(4.0, f.pointSizeF() - 0.5));
+  return f;
+}
+
+}  // namespace
+
 void TFormListasE::FormCreate(QWidget* owner) {
   CargarLogo();
   Informe = InformeDePaginaOtros();
@@ -272,7 +288,9 @@ void TFormListasE::FormCreate(QWidget* owner) {
     W = std::min(W, 20);
 
     auto* l = Fijo(QR.addLabel(BandaTitulo, QStringLiteral("Encabezado%1").arg(campo)), left, 0, W * wO, hO);
-    if (diaHora) l->setFontSize(4);
+    // An hour's number as large as the free hours under it, smaller only
+    // where it would reach over the next hour's column.
+    if (diaHora) l->setFont(FuenteQueCabe(l->font(), 6, numero, kAnchoHora));
     // Every heading's foot 2 pixels above the band's: the free-hour grids
     // print these in Arial 8, smaller than the general font.
     const double hL = platform::Report::textHeight(l->font());
@@ -285,10 +303,16 @@ void TFormListasE::FormCreate(QWidget* owner) {
       // Above the tallest heading of the row, so that the two rows stand
       // apart.
       const double fila = std::max(hL, platform::Report::textHeight(QR.font));
+      // The name in the report's font, smaller only where the day's hours
+      // are too narrow for it.
+      const QString nombreDia = platform::fromCp1252Buffer(shell::NombresDias[kLetras.indexOf(nombre.left(1))]);
+      const double anchoDia = kAnchoHora * std::max(1, model::NumHoras);
+      const QFont fuenteDia = FuenteQueCabe(QR.font, QR.font.pointSizeF(), nombreDia, anchoDia - 1);
+      const double hD = platform::Report::textHeight(fuenteDia);
       auto* dia = Fijo(QR.addLabel(BandaTitulo, QStringLiteral("EncabezadoDia%1").arg(nombre.left(1))), left,
-                       B - fila - hL - 2, 100, hL);
-      dia->setFontSize(4);
-      dia->setCaption(platform::fromCp1252Buffer(shell::NombresDias[kLetras.indexOf(nombre.left(1))]));
+                       B - fila - hD - 2, anchoDia, hD);
+      dia->setFont(fuenteDia);
+      dia->setCaption(nombreDia);
     }
     QString texto = nombre;
     if (disp) {
@@ -304,12 +328,12 @@ void TFormListasE::FormCreate(QWidget* owner) {
     // "D"), so that its box does not reach over the next hours: the
     // tabular exports then keep each hour in the column of its heading.
     auto* d = Fijo(QR.addDataText(BandaDetalle, campo, QStringLiteral("Campo%1").arg(campo)), left, 2,
-                   diaHora ? 8 : W * wO, hO);
+                   diaHora ? kAnchoHora : W * wO, hO);
     if (diaHora) d->setFontSize(6);
     if (!diaHora) ajustados.push_back(l);
     else finAjustados = std::min(finAjustados, left);
     ++NumColumnas;
-    left = diaHora ? left + 8 : std::floor(left + l->width());
+    left = diaHora ? left + kAnchoHora : std::floor(left + l->width());
   }
   AjustarEncabezados(ajustados, finAjustados);
   tabla->disableControls();

@@ -1,9 +1,11 @@
 #include "printing/structure_report.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "database/core/data_module_core.h"
+#include "dataentry/frame_layouts.h"
 #include "model/records.h"
 #include "model/tables.h"
 #include "platform/qt_text.h"
@@ -52,6 +54,14 @@ void Titulos(platform::Report& qr, platform::ReportBand* banda, double top, cons
     fila.push_back(l);
   }
   AjustarEncabezados(fila, banda->width());
+}
+
+// The title the line grids of the data-entry frame give a field, on one
+// line, so that the printout names each column as the screen does.
+QString TituloPantalla(const char* campo) {
+  for (const platform::DbGridColumn& c : dataentry::ColumnasLineas(true))
+    if (c.field == QLatin1String(campo)) return c.title.split(QLatin1Char('~'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+  return QString::fromLatin1(campo);
 }
 
 QString Campo(const platform::DbfCursor& t, const char* campo) {
@@ -167,20 +177,34 @@ void TFormEstructPr::FormCreate(QWidget* owner) {
       QStringLiteral("QRExprNombre"));
   QRExprNombre->setBounds(128, 6, 580, 16);
   QRExprNombre->setFont(FuenteArial(9, true));
-  Titulos(QR, maestro, 27,
-          {{3, TextoListado("SNum", "Nº"), 27},
-           {35, TextoListado("SAsig", "Asig.")},
-           {229, TextoListado("SGrupo", "Grupo")},
-           {326, TextoListado("SProf", "Prof.")},
-           {428, TextoListado("SAula", "Aula")},
-           {614, QStringLiteral("NºH")},
-           {639, TextoListado("SSesiones", "Sesiones")},
-           {762, QStringLiteral("NALUM")},
-           {787, QStringLiteral("TIPO")},
-           {801, QStringLiteral("NCon")},
-           {834, TextoListado("SNivel", "Nivel")},
-           {879, QStringLiteral("NivCon")},
-           {925, TextoListado("SSesiones", "Sesiones") + TextoListado("SCon", "Con")}});
+  struct Valor {
+    const char* campo;
+    double izq, ancho;
+  };
+  std::vector<Valor> valores = {{"GRUP", 229, 90}, {"PROF", 327, 90}, {"NHORAS", 616, 20}, {"SESI", 638, 78}};
+  std::vector<TTituloColumna> titulos = {{3, TextoListado("SNum", "Nº"), 27},
+                                         {35, TextoListado("SAsig", "Asig.")},
+                                         {229, TextoListado("SGrupo", "Grupo")},
+                                         {326, TextoListado("SProf", "Prof.")},
+                                         {428, TextoListado("SAula", "Aula")},
+                                         {614, QStringLiteral("NºH")},
+                                         {639, TextoListado("SSesiones", "Sesiones")}};
+  // From students on, the columns the landscape page adds carry the titles
+  // of the screen's line grids; each is as wide as its values or its title,
+  // whichever is wider, so that no title is cut.
+  const struct {
+    const char* campo;
+    double ancho;
+  } derecha[] = {{"NALUM", 21}, {"TIPO", 13}, {"NCON", 31}, {"NCONFLEX", 31}, {"NIVELCON", 31}, {"SESICON", 67}};
+  double izq = 761;
+  for (const auto& c : derecha) {
+    const QString titulo = TituloPantalla(c.campo);
+    const double ancho = std::max(c.ancho, platform::Report::textWidth(FuenteArial(7), titulo) + 2);
+    titulos.push_back({izq + 1, titulo});
+    valores.push_back({c.campo, izq, ancho});
+    izq += ancho + 4;
+  }
+  Titulos(QR, maestro, 27, titulos);
 
   // The lines of the record: teacher, group or first room equal to ABREV.
   BandaLineas = QR.addBand(platform::BandKind::SubDetail, QStringLiteral("BandaLineas"));
@@ -199,20 +223,17 @@ void TFormEstructPr::FormCreate(QWidget* owner) {
                             },
                             QStringLiteral("NombreAsig")),
        35, 0, 192);
-  struct Valor {
-    const char* campo;
-    double izq, ancho;
-  } const valores[] = {{"GRUP", 229, 90},   {"PROF", 327, 90}, {"NHORAS", 616, 20},   {"SESI", 638, 78},
-                       {"NALUM", 761, 21},  {"TIPO", 787, 13}, {"NCON", 802, 31},     {"NCONFLEX", 835, 31},
-                       {"NIVELCON", 880, 31}, {"SESICON", 925, 67}};
   for (const Valor& v : valores)
     Fijo(QR.addDataText(BandaLineas, QString::fromLatin1(v.campo), QString::fromLatin1(v.campo)), v.izq, 0, v.ancho);
-  // The five rooms, one blank between them.
+  // The five rooms, one blank between them; the blanks of empty rooms at
+  // the end are dropped, so that the cell holds no trailing blanks.
   Fijo(QR.addExpressionText(BandaLineas,
                             [t2] {
                               QStringList aulas;
                               for (int a = 0; a < 5; ++a) aulas << Campo(*t2, ("AULA" + std::to_string(a)).c_str());
-                              return aulas.join(QLatin1Char(' '));
+                              QString texto = aulas.join(QLatin1Char(' '));
+                              while (texto.endsWith(QLatin1Char(' '))) texto.chop(1);
+                              return texto;
                             },
                             QStringLiteral("Aulas")),
        429, 0, 180);
@@ -232,7 +253,7 @@ TFormConexPrint::~TFormConexPrint() { CerrarTablas(); }
 
 void TFormConexPrint::FormCreate(QWidget* owner) {
   Tag = ConfigurarPaginaListado(QR, owner);
-  LabelTitulo->setCaption(TextoListado("SConexiones", "Conexiónes"));
+  LabelTitulo->setCaption(TextoListado("SConexiones", "Conexiones"));
   database::TModuloDatos* m = database::ModuloDatos;
   if (!m) {
     Tag = 0;

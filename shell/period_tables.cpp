@@ -49,6 +49,32 @@ void CopiarTexto(char* destino, size_t capacidad, const std::string& texto) {
   std::memcpy(destino, texto.data(), n);
 }
 
+// A typed start as "hh:mm": an hour alone ("3", "14") is that hour's
+// start, three or four digits are hours and minutes ("830" is "08:30"),
+// and each part of "h:mm" is padded to two digits ("8:00" is "08:00").
+// Any other text keeps its old rule: padded with "0" in front to five.
+std::string TextoInicio(std::string texto) {
+  texto.resize(std::min<size_t>(texto.size(), 5));
+  if (texto.empty()) return texto;
+  auto digitos = [](const std::string& t) {
+    return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  auto dos = [](std::string t) { return t.size() < 2 ? std::string(2 - t.size(), '0') + t : t; };
+  const size_t dosPuntos = texto.find(':');
+  if (dosPuntos == std::string::npos && digitos(texto)) {
+    if (texto.size() <= 2) return dos(texto) + ":00";
+    if (texto.size() <= 4) {
+      const std::string t = std::string(4 - texto.size(), '0') + texto;
+      return t.substr(0, 2) + ":" + t.substr(2);
+    }
+  } else if (dosPuntos != std::string::npos) {
+    const std::string h = texto.substr(0, dosPuntos), m = texto.substr(dosPuntos + 1);
+    if (!h.empty() && h.size() <= 2 && m.size() <= 2 && digitos(h) && digitos(m)) return dos(h) + ":" + dos(m);
+  }
+  if (texto.size() < 5) texto.insert(0, 5 - texto.size(), '0');
+  return texto;
+}
+
 // The cell shows what was stored.
 void Mostrar(QTableWidgetItem* item, const std::string& texto) {
   const QSignalBlocker bloqueo(item->tableWidget());
@@ -64,9 +90,7 @@ void FranjaCambiada(TFranjaMarco* franjas, QTableWidgetItem* item) {
       CopiarTexto(franja.Texto, sizeof franja.Texto, texto);
       break;
     case 1:
-      // "hh:mm": a shorter start is padded with "0" in front ("8:00" is "08:00").
-      texto.resize(std::min<size_t>(texto.size(), 5));
-      if (!texto.empty() && texto.size() < 5) texto.insert(0, 5 - texto.size(), '0');
+      texto = TextoInicio(texto);
       FijarCorto(franja.Inicio, texto);
       break;
     case 2:

@@ -12,6 +12,7 @@
 #include "model/session_text.h"
 #include "model/tables.h"
 #include "platform/core/codepage.h"
+#include "platform/help.h"
 #include "services/translation.h"
 #include "views/session_form_parts.h"
 #include "views/session_search.h"
@@ -58,6 +59,8 @@ TFormIntercambiar::TFormIntercambiar(const TRecurso* tabla, int entidad, QWidget
     : QDialog(owner), tabla_(tabla), entidad_(entidad) {
   setObjectName(QStringLiteral("FormIntercambiar"));
   setWindowTitle(QStringLiteral("Intercambiar"));
+  // F1 opens the help's section on this dialog.
+  platform::setHelpContext(this, 1065);
   setWindowFlags((windowFlags() | Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
                  ~(Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint));
   auto* raiz = new QVBoxLayout(this);

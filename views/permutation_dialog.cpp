@@ -4,11 +4,15 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "platform/help.h"
+
 namespace views {
 
 TFormPermutar::TFormPermutar(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("FormPermutar"));
   setWindowTitle(QStringLiteral("Permutar"));
+  // F1 opens the help's section on editing by hand, which explains Permutar.
+  platform::setHelpContext(this, 1064);
   setWindowFlags((windowFlags() | Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
                  ~(Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint));
   auto* columna = new QVBoxLayout(this);

@@ -220,7 +220,7 @@ void TFormInfoSesion::MostrarSesion() {
     const int dia = 2 * NumHoras;
     if (s->Celda >= 0)
       labdh->setText(T("SDia", "Día") + QStringLiteral(": %1, ").arg(s->Celda / dia + 1) + T("SHora", "Hora") +
-                     QStringLiteral(": %1").arg((s->Celda % dia + 2) * 0.5, 0, 'f', 1));
+                     QStringLiteral(": ") + Q(TextoMediasHoras(s->Celda % dia + 2)));
     else
       labdh->setText(T("SSinColocar", "Sin colocar"));
     labses->setText((s->Separada ? T("SSesActDisg", "Sesión actual disgregada - Duración :")

@@ -478,6 +478,7 @@ void TMarcoSoluc::FormCreate() {
   VerMarco0Aula = VerMarco1Aula = true;
   DrawGridProf->OcultarMarca();
   creada_ = true;
+  HabilitarItems();
   // The first teacher's timetable shows at once.
   DataSourceProfDataChange();
   const bool aula = PageControl->currentWidget() == TabAula && model::DosMarcos;
@@ -694,6 +695,7 @@ void TMarcoSoluc::AplicarPasosComunes() {
       Habilitar(m->findChild<QAction*>(QString::fromLatin1(n)), true);
   }
   EstadoRaton = 0;
+  HabilitarItems();
   PageControlChange();
   model::DescribirSesion(model::SesionEditada);
 }
@@ -801,6 +803,7 @@ void TMarcoSoluc::DrawGridKeyUp(TRejillaHorario* r) {
     EntidadActual = entidad;
   }
   c.FilaCursor = entidad;
+  HabilitarItems();
   if (!EntidadEnUso(tabla, EntidadActual)) return;
   if (clase == 2) c.MarcoVista = model::MarcoMostrado = MarcoDeGrupo(entidad);
   c.SesionCursor = entidad >= 0 ? OcupanteCelda(tabla, entidad, model::MarcoMostrado, c.DiaCursor, c.FranjaCursor) : -1;
@@ -916,6 +919,12 @@ void TMarcoSoluc::PopupMenuOtrosInformesPopup() {
   const bool regla = model::HaySolucion && !database::HayErrores;
   for (QAction* a : PopupMenuOtrosInformes->actions())
     a->setEnabled(a->property("conComando").toBool() && (regla || !itemsRegla_.contains(a)));
+}
+
+void TMarcoSoluc::HabilitarItems() {
+  PopupMenuSolPopup();
+  PopupMenuSinColocarPopup();
+  PopupMenuOtrosInformesPopup();
 }
 
 void TMarcoSoluc::MConfCeldaClick() { ConfigurarCelda(); }

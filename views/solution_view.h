@@ -161,6 +161,9 @@ class TMarcoSoluc : public QWidget, public TEstadoVista {
   void PopupMenuSolPopup();
   void PopupMenuSinColocarPopup();
   void PopupMenuOtrosInformesPopup();
+  // Enables the items of the three popups by their rule, so that their
+  // shortcuts and the double click work before a popup was ever opened.
+  void HabilitarItems();
   void MConfCeldaClick();
   void MAsistentePonerGenerarClick();
   void MAsistenteMoverGenerarClick(QAction* emisor = nullptr);

@@ -67,6 +67,7 @@ void TMarcoSoluc::DrawGridMouseDown(TRejillaHorario* rejilla, Qt::MouseButton, i
   DiaMostrado = c.DiaCursor;
   model::MarcoMostrado = c.MarcoVista;
   SeguirCursor(rejilla, *this, c);
+  HabilitarItems();
   ActualizarResumen();
   if (!CeldaActual(DiaOrigen, FranjaOrigen, EntidadOrigen)) return;
   model::TRecurso* tabla = TablaDeClase(ClaseVista(TipoVista));
@@ -111,7 +112,10 @@ void TMarcoSoluc::DrawGridMouseUp(TRejillaHorario* rejilla, Qt::MouseButton boto
 }
 
 void TMarcoSoluc::DrawGridDblClick(TRejillaHorario* rejilla) {
-  if (QAction* editar = Item("MEditar"); editar && editar->property("conComando").toBool()) editar->trigger();
+  // The edit command by the popup's rule, whether or not the popup was
+  // ever opened.
+  PopupMenuSolPopup();
+  if (QAction* editar = Item("MEditar"); editar && editar->isEnabled()) editar->trigger();
   rejilla->viewport()->unsetCursor();
   EstadoRaton = -1;
 }

@@ -11,6 +11,7 @@
 #include "model/measures.h"
 #include "model/ring_walk.h"
 #include "model/session_text.h"
+#include "model/session_text.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "services/translation.h"
@@ -25,10 +26,8 @@ std::string TextoDiaHora(int celda) {
   const int dosH = 2 * NumHoras;
   if (dosH <= 0 || celda < 0) return {};
   const int dia = celda / dosH;
-  char hora[32];
-  std::snprintf(hora, sizeof hora, "%1.1f", ((celda % dosH) + 2) / 2.0);
   const std::string nombre = dia < 7 ? std::string(shell::NombresDias[dia]) : std::string();
-  return nombre + "(" + hora + ")";
+  return nombre + "(" + TextoMediasHoras(celda % dosH + 2) + ")";
 }
 
 namespace {

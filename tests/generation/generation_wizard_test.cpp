@@ -81,6 +81,8 @@ TEST_F(GenerationWizardTest, Page1OffersWhatTheTimetableHolds) {
     for (const char* n : {"RBPonerNoColocadas", "RBPonerEditada", "RBPonerActual", "RBMoverMarcadas",
                           "RBMoverEditada", "RBMoverActual"})
       EXPECT_FALSE(Opcion(a, n)->isEnabled()) << n;
+    // The choice made for the user is one that applies, and keeps the timetable.
+    EXPECT_TRUE(Opcion(a, "RBMoverNoCondic")->isChecked());
   });
 
   // The current session unplaced, the edited one placed, two sessions marked.
@@ -109,11 +111,17 @@ TEST_F(GenerationWizardTest, Page1OffersWhatTheTimetableHolds) {
     EXPECT_TRUE(Opcion(a, "RBMoverEditada")->isEnabled());
     EXPECT_FALSE(Opcion(a, "RBPonerEditada")->isEnabled());
     EXPECT_FALSE(Opcion(a, "RBMoverActual")->isEnabled());
-    // Page 2 of anything but every session: no quick trial.
+    // Page 2 of anything but every session: no quick trial, nor left chosen
+    // from an earlier visit.
+    Opcion(a, "RBPonerTodas")->setChecked(true);
+    Boton(a, "BSiguiente")->click();
+    Opcion(a, "RBPrueba")->setChecked(true);
+    Boton(a, "BAnterior")->click();
     Opcion(a, "RBMoverNoCondic")->setChecked(true);
     Boton(a, "BSiguiente")->click();
     EXPECT_EQ(a.Pagina(), 2);
     EXPECT_FALSE(Opcion(a, "RBPrueba")->isEnabled());
+    EXPECT_TRUE(Opcion(a, "RBMedia1")->isChecked());
   });
 }
 

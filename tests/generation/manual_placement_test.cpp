@@ -75,7 +75,7 @@ TEST_F(ManualPlacementTest, AnalysisLinesForEachKindOfMove) {
   auto breve = [](int s) { return DescribirSesionBreve(s); };
   const std::vector<Caso> casos = {
       {"free cell", [](ManualPlacementTest&) {}, MAT1A, 2, 0, 0,
-       [&](ManualPlacementTest& t) { return std::vector<std::string>{"Para poner " + breve(t.Ring(MAT1A)) + " -> " + Dia0("2.0")}; }},
+       [&](ManualPlacementTest& t) { return std::vector<std::string>{"Para poner " + breve(t.Ring(MAT1A)) + " -> " + Dia0("2")}; }},
       {"two rings displaced: one by the group, one by the room",
        [](ManualPlacementTest& t) {
          ColocarSesion(t.Ring(MAT1A), 0);  // 1A at hour 1
@@ -83,7 +83,7 @@ TEST_F(ManualPlacementTest, AnalysisLinesForEachKindOfMove) {
        },
        CIE1A, 0, 0, 1,
        [&](ManualPlacementTest& t) {
-         return std::vector<std::string>{"Para poner " + breve(t.Ring(CIE1A)) + " -> " + Dia0("1.0"),
+         return std::vector<std::string>{"Para poner " + breve(t.Ring(CIE1A)) + " -> " + Dia0("1"),
                                          "Es necesario desplazar: ", " - " + breve(t.Ring(MAT1A)),
                                          " - " + breve(t.Ring(EF1B))};
        }},
@@ -94,20 +94,20 @@ TEST_F(ManualPlacementTest, AnalysisLinesForEachKindOfMove) {
        },
        LEN1A, 0, 1, 0,
        [&](ManualPlacementTest& t) {
-         return std::vector<std::string>{"Para poner " + breve(t.Ring(LEN1A)) + " -> " + Dia0("1.0"),
+         return std::vector<std::string>{"Para poner " + breve(t.Ring(LEN1A)) + " -> " + Dia0("1"),
                                          testsupport::Cp1252("Es necesario desplazar una sesión fija: (") + breve(t.Ring(MAT1A)) + ")"};
        }},
       {"already placed", [](ManualPlacementTest& t) { ColocarSesion(t.Ring(LEN1A), 4); }, LEN1A, 0, 1, 0,
        [](ManualPlacementTest&) { return std::vector<std::string>{testsupport::Cp1252("Sesión ya colocada.")}; }},
       {"a two-hour ring at the last hour", [](ManualPlacementTest&) {}, CIE1A, 10, 1, 0,
        [&](ManualPlacementTest& t) {
-         return std::vector<std::string>{"Para poner " + breve(t.Ring(CIE1A)) + " -> " + Dia0("6.0"),
+         return std::vector<std::string>{"Para poner " + breve(t.Ring(CIE1A)) + " -> " + Dia0("6"),
                                          testsupport::Cp1252("Parte de la sesión no cabe.")};
        }},
       {"the same subject already on that day",
        [](ManualPlacementTest& t) { ColocarSesion(t.Ring(MAT1A, 1), 6); }, MAT1A, 0, 0, 1,
        [&](ManualPlacementTest& t) {
-         return std::vector<std::string>{"Para poner " + breve(t.Ring(MAT1A)) + " -> " + Dia0("1.0"),
+         return std::vector<std::string>{"Para poner " + breve(t.Ring(MAT1A)) + " -> " + Dia0("1"),
                                          breve(t.Ring(MAT1A)).substr(0, 10) + testsupport::Cp1252(", ya existe en ese día.")};
        }},
   };

@@ -125,7 +125,7 @@ TEST_F(DataCheckTest, LineWarnings) {
            .sesicon = "1"});
   ui->answers = {platform::Answer::Yes};
   EXPECT_EQ(0, Comprobar());
-  EXPECT_TRUE(Tiene({Cp1252("No cabe la sesión de 2.0 horas de la asig. nº 1"), "ASIG", 0, -1}));
+  EXPECT_TRUE(Tiene({Cp1252("No cabe la sesión de 2 horas de la asig. nº 1"), "ASIG", 0, -1}));
   const std::string conexion =
       Cp1252("Revise la conexión nº 5. Asigs.en conexión tienen igual aula y distinto profesor. Línea nº 3.");
   EXPECT_TRUE(Tiene({conexion, "ASIG", 2, -1}));

@@ -27,6 +27,13 @@ TEST(SessionTextTest, LengthTexts) {
   MediasHoras = 0;
 }
 
+// Hours counted in half hours: whole hours without a decimal point.
+TEST(SessionTextTest, HalfHourCountsReadAsHours) {
+  for (auto [medias, texto] : {std::pair{0, "0"}, std::pair{1, "0.5"}, std::pair{2, "1"}, std::pair{24, "12"},
+                               std::pair{25, "12.5"}})
+    EXPECT_EQ(TextoMediasHoras(medias), texto) << medias;
+}
+
 TEST(SessionTextTest, DescribesAPlacedSessionInTheStatusBarAndThePanel) {
   testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool(testsupport::FeaturesVariant::HalfHours);
   int s = testsupport::AddLineSessions(f.lineasMedias[0])[0];  // TUT 1A, PR2, A1: three half hours

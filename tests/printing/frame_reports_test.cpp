@@ -112,7 +112,7 @@ TEST_F(FrameReportsTest, EachTabPrintsItsReport) {
       {F().TabAsig, platform::Answer::No, "Lista de asignaturas", "lista_asig"},
       {F().TabProfes, platform::Answer::No, "Lista de profesores", "lista_profes"},
       {F().TabGrupos, platform::Answer::Yes, "Lista de grupos", "lista_grupos"},
-      {F().TabConex, platform::Answer::No, "Conexiónes", "lista_conex"},
+      {F().TabConex, platform::Answer::No, "Conexiones", "lista_conex"},
       {F().TabResPref, platform::Answer::No, "Recuento de preferencias", "recuento_pref"},
   };
   for (const Caso& c : casos) {

@@ -245,6 +245,11 @@ TEST_F(ListReportsTest, AvailabilityHasThreeColumnsAndOnePerHourOfTheWeek) {
   ASSERT_TRUE(lunes && uno);
   EXPECT_EQ(lunes->rect.left(), uno->rect.left());
   EXPECT_LE(lunes->rect.bottom(), uno->rect.top() + 0.5);
+  // Both readable: the hour as large as the free hours under it, the day's
+  // name in the report's font, within its six hours' columns.
+  EXPECT_GE(uno->font.pointSizeF(), 6);
+  EXPECT_GE(lunes->font.pointSizeF(), 7);
+  EXPECT_LE(platform::Report::textWidth(lunes->font, lunes->text), 6 * 8);
   EXPECT_EQ(TextsOf(p, QStringLiteral("EncabezadoV6")), QStringList{"6"});
   EXPECT_TRUE(TextsOf(p, QStringLiteral("EncabezadoL7")).isEmpty());
   EXPECT_TRUE(TextsOf(p, QStringLiteral("EncabezadoS1")).isEmpty());

@@ -108,7 +108,8 @@ TEST_F(StructureReportTest, EachRecordOnAPageOfItsOwnWithTheLinesThatNameIt) {
   const platform::ReportDocument doc = profes.QR.run();
   ASSERT_GE(doc.pageCount(), 1);
   EXPECT_EQ(TextsOf(doc.pages[0], QStringLiteral("NombreAsig")).value(0), QStringLiteral("Matemáticas"));
-  EXPECT_EQ(TextsOf(doc.pages[0], QStringLiteral("Aulas")).value(0).left(5), QStringLiteral("A1 A2"));
+  // The rooms of a line, with no blanks after the last one.
+  EXPECT_EQ(TextsOf(doc.pages[0], QStringLiteral("Aulas")), (QStringList{"A1 A2", "A2"}));
   EXPECT_EQ(TextsOf(doc.pages[0], QStringLiteral("LabelTitulo")), QStringList{"Lista de profesores"});
 }
 
@@ -170,6 +171,38 @@ TEST_F(StructureReportTest, EachLinesNumberAndSubjectStandUnderTheirTitles) {
   // The name from "Asig." up to "Grupo".
   EXPECT_GE(nombre->rect.left(), asig->rect.left() - 0.5);
   EXPECT_LE(nombre->rect.right(), grupo->rect.left());
+}
+
+// The columns the landscape page adds are titled as the screen's line grids
+// title them, each title whole at the report's size.
+TEST_F(StructureReportTest, TheAddedColumnsCarryTheScreensTitlesWhole) {
+  printing::TFormEstructPr informe(1);
+  const platform::ReportDocument doc = informe.QR.run();
+  ASSERT_GE(doc.pageCount(), 1);
+  const platform::RecordedPage& p = doc.pages[0];
+  const QStringList esperados = {QString::fromUtf8("Nº Alum"), "Tipo",        "Conex",
+                                 "Conex Flex",                 "Nivel CFlex", QString::fromUtf8("Sesiones Conexión")};
+  QStringList vistos;
+  for (int n = 7; n <= 12; ++n)
+    for (const platform::RecordedItem& i : p.items)
+      if (i.element == QStringLiteral("Titulo%1").arg(n)) {
+        vistos << i.text;
+        EXPECT_GE(i.font.pointSizeF(), 7) << i.text.toStdString();
+        EXPECT_LE(platform::Report::textWidth(i.font, i.text), i.rect.width() + 0.5) << i.text.toStdString();
+      }
+  EXPECT_EQ(vistos, esperados);
+  // Each value starts under its title, before the next title.
+  auto izquierda = [&p](const QString& e) {
+    for (const platform::RecordedItem& i : p.items)
+      if (i.element == e) return i.rect.left();
+    return -1.0;
+  };
+  const char* campos[] = {"NALUM", "TIPO", "NCON", "NCONFLEX", "NIVELCON", "SESICON"};
+  for (int n = 0; n < 6; ++n) {
+    const double valor = izquierda(QString::fromLatin1(campos[n]));
+    if (valor < 0) continue;  // an empty field draws nothing
+    EXPECT_NEAR(valor, izquierda(QStringLiteral("Titulo%1").arg(n + 7)), 1.5) << campos[n];
+  }
 }
 
 }  // namespace

@@ -356,6 +356,23 @@ TEST_F(GeneralParametersTest, TheTablesShowTheHoursBeingEditedAndCancelLeavesThe
   EXPECT_EQ(8, shell::ConfigProfe.HoraHasta);
 }
 
+// A start typed in short reads as the time the user meant: the cell shows
+// what the table keeps.
+TEST_F(GeneralParametersTest, AStartTypedInShortReadsAsTheTimeMeant) {
+  const struct {
+    const char *tecleado, *guardado;
+  } casos[] = {{"3", "03:00"},    {"14", "14:00"},   {"830", "08:30"},
+               {"1415", "14:15"}, {"8:00", "08:00"}, {"07:15", "07:15"}};
+  Run({[&](shell::TFormParaGen& f) {
+    QTableWidgetItem* celda = f.OvcTableHoras[0]->item(0, 1);
+    for (const auto& c : casos) {
+      celda->setText(QString::fromLatin1(c.tecleado));
+      EXPECT_EQ(celda->text().toStdString(), c.guardado) << c.tecleado;
+    }
+    f.BCancelar->click();
+  }});
+}
+
 // At its smallest the dialog fits a laptop's screen (1366 x 768) and each
 // table still shows all of its columns, in both frames.
 TEST_F(GeneralParametersTest, AtItsSmallestTheDialogFitsALaptopScreenWithEveryColumnInView) {

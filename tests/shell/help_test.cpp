@@ -23,6 +23,7 @@
 #include "interchange/import_wizard.h"
 #include "interchange/merge_wizard.h"
 #include "model/data_preparation.h"
+#include "model/tables.h"
 #include "platform/core/ui_services.h"
 #include "printing/cell_designer_form.h"
 #include "printing/print_selection_form.h"
@@ -33,6 +34,8 @@
 #include "support/screen_captures.h"
 #include "support/small_schools.h"
 #include "support/temp_folder.h"
+#include "views/exchange_dialog.h"
+#include "views/permutation_dialog.h"
 #include "views/session_editor.h"
 #include "views/view_services.h"
 
@@ -113,6 +116,9 @@ TEST_F(HelpTest, F1AndAyudaOpenTheSectionOfTheFormsContext) {
        0},
       {"añadir aulas", [](QWidget* o) { return new editors::TFormAnadirAulas(o); }, "EdNumProf", 1035, nullptr, 0},
       {"añadir grupo", [](QWidget* o) { return new editors::TFormAnadirGrupo(o); }, "EdGrupo", 1034, nullptr, 0},
+      {"intercambiar", [](QWidget* o) { return new views::TFormIntercambiar(model::Profesores, 0, o); }, "EdDia1",
+       1065, nullptr, 0},
+      {"permutar", [](QWidget* o) { return new views::TFormPermutar(o); }, "BPermutar", 1064, nullptr, 0},
   };
   const std::set<std::string> secciones = testsupport::SeccionesAyuda("Vantel.html");
   for (const Caso& c : casos) {
@@ -141,14 +147,15 @@ TEST_F(HelpTest, F1InATabOfTheDataEntryFrameOpensThatTabsSection) {
   const std::set<std::string> secciones = testsupport::SeccionesAyuda("Vantel.html");
   const std::pair<QWidget*, int> pestanas[] = {
       {marco->TabNomAsg, 1032}, {marco->TabProfes, 1033}, {marco->TabGrupos, 1034}, {marco->TabAulas, 1035},
-      {marco->TabDepart, 6014}, {marco->TabAsig, 1038},   {marco->TabConex, 1040},  {marco->TabComent, 0},
+      {marco->TabDepart, 6014}, {marco->TabAsig, 1038},   {marco->TabConex, 1040},  {marco->TabPGA, 1041},
+      {marco->TabAsigProf, 1041}, {marco->TabResPref, 1041}, {marco->TabComent, 1041},
   };
   for (const auto& [pestana, contexto] : pestanas) {
     SCOPED_TRACE(pestana->objectName().toStdString());
     marco->PageControl->setCurrentWidget(pestana);
     QApplication::processEvents();
-    // A control inside the tab has the key.
-    QWidget* dentro = pestana->findChildren<QWidget*>().value(0);
+    // A control inside the tab has the key (the tab itself while it holds none).
+    QWidget* dentro = pestana->findChildren<QWidget*>().value(0, pestana);
     ASSERT_NE(dentro, nullptr);
     QTest::keyClick(dentro, Qt::Key_F1);
     EXPECT_EQ(Abierta(), DeContexto(contexto));

@@ -504,7 +504,7 @@ TEST_F(MainCommandsTest, OpeningAMenuKeepsTheTabAndEachTabPrintsItsReport) {
   };
   const std::pair<QWidget*, const char*> pestanas[] = {{Marco().TabNomAsg, "Lista de nombres de asignaturas"},
                                                         {Marco().TabAsig, "Lista de asignaturas"},
-                                                        {Marco().TabConex, "Conexiónes"}};
+                                                        {Marco().TabConex, "Conexiones"}};
   for (const auto& [pestana, esperado] : pestanas) {
     SCOPED_TRACE(esperado);
     Marco().PageControl->setCurrentWidget(pestana);
@@ -545,7 +545,7 @@ TEST_F(MainCommandsTest, OpeningAMenuKeepsTheTabAndEachTabPrintsItsReport) {
   QAction* imprimir = ventana->findChild<QAction*>(QStringLiteral("MImprimir"));
   QTest::mouseClick(archivos, Qt::LeftButton, {}, archivos->actionGeometry(imprimir).center());
   esperar();
-  EXPECT_EQ(titulo, QString::fromUtf8("Conexiónes"));
+  EXPECT_EQ(titulo, QString::fromUtf8("Conexiones"));
   EXPECT_EQ(Marco().PestanaActiva(), Marco().TabConex);
 }
 
@@ -674,9 +674,8 @@ TEST_F(MainCommandsTest, TheViewsToolButtonsRunTheCurrentViewsCommandsWhileItHas
   ASSERT_TRUE(permutar && editar);
   EXPECT_TRUE(permutar->isEnabled());
   EXPECT_TRUE(editar->isEnabled());
-  // The buttons act whatever the view's popup item shows (it is enabled
-  // only while its popup is open).
-  ASSERT_FALSE(vista->Item("MPermutar")->isEnabled());
+  // The buttons act whatever the view's popup item shows: here a disabled one.
+  vista->Item("MPermutar")->setEnabled(false);
   permutar->click();
   editar->click();
   Ejecutar("SpeedButtonCopiar");

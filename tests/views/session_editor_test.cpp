@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <cstdlib>
 #include <functional>
 
@@ -105,6 +106,37 @@ TEST_F(SessionEditorTest, APlacedSessionIsShownWithItsLinesAndItsReassignmentCom
   });
   EXPECT_EQ(0, model::Sesiones[mat].Celda);
   EXPECT_TRUE(CheckOccupancy());
+}
+
+// A freshly opened view edits a placed session on a double click and on
+// Ctrl+E without its popup menu ever having been opened.
+TEST_F(SessionEditorTest, DoubleClickAndCtrlEEditBeforeThePopupWasEverOpened) {
+  Place(MAT1A, 0, 0);
+  Place(LEN1A, 1, 0);
+  view.reset();
+  OpenView();
+  ShowTab(view->TabGrupo);
+  GoToEntity(2, "1A");
+  QApplication::setActiveWindow(view.get());
+  std::vector<int> mostradas;
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    if (auto* e = qobject_cast<TFormEditarSesion1*>(&d)) mostradas.push_back(e->SesionMostrada);
+    return static_cast<int>(QDialog::Rejected);
+  });
+  views::TRejillaHorario* r = view->RejillaActual;
+  ASSERT_NE(r, nullptr);
+  // Ctrl+E first, on the cell the cursor stands on (Monday, first hour).
+  r->setFocus();
+  QTest::keyClick(r, Qt::Key_E, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(mostradas, std::vector<int>{Ring(MAT1A)});
+  // A double click on Tuesday's session edits that one: the first click
+  // takes the cell, the second comes as the double click.
+  Click(1, 0);
+  QTest::mouseDClick(r->viewport(), Qt::LeftButton, {}, PointIn(1, 0, 0, 0, -6));
+  QApplication::processEvents();
+  EXPECT_EQ(mostradas, (std::vector<int>{Ring(MAT1A), Ring(LEN1A)}));
+  EXPECT_TRUE(ui->boxes.empty());
 }
 
 // Cerrar on an unplaced session of the indeterminate teacher "*" chooses a

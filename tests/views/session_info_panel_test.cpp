@@ -344,6 +344,8 @@ TEST_F(SessionInfoPanelTest, TheConnectionGridShowsTheLinesSessionsAndPicksOne) 
   ASSERT_LT(otra, g->ColCount());
   EXPECT_TRUE(rojo(0));
   EXPECT_FALSE(rojo(otra));
+  // The placed session's day and hour read as counted, without a decimal.
+  EXPECT_EQ(QString::fromUtf8("Día: 1, Hora: 1"), Panel().labdh->text());
   // Pressing that column makes its session current and stored.
   const QRect r = g->RectCelda(otra, 0);
   QTest::mouseClick(g, Qt::LeftButton, {}, r.center());

@@ -79,10 +79,10 @@ TEST_F(SolutionViewTest, TheSummaryFollowsTheEntityShown) {
   School();
   Place(MAT1A, 0, 0);
   OpenView();
-  EXPECT_EQ(view->TextoResumen, QString::fromLatin1("Profesor: PR1\nPuestas: 1.0    Sin poner: 7.0 \n"
-                                                    "Huecos: 0.0    Reasig : 0.0 \nPermanencia: 1.0 "));
+  EXPECT_EQ(view->TextoResumen, QString::fromLatin1("Profesor: PR1\nPuestas: 1    Sin poner: 7 \n"
+                                                    "Huecos: 0    Reasig : 0 \nPermanencia: 1 "));
   ShowTab(view->TabGrupo);
-  EXPECT_TRUE(view->TextoResumen.startsWith("Grupo: 1A\nPuestas: 1.0 "));
+  EXPECT_TRUE(view->TextoResumen.startsWith("Grupo: 1A\nPuestas: 1 "));
 }
 
 TEST_F(SolutionViewTest, TheFrameBoxesOfTheRoomTabShowOnlyWithTwoFrames) {

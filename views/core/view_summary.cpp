@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/measures.h"
+#include "model/session_text.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "shell/core/translation.h"
@@ -11,13 +12,6 @@
 
 namespace views {
 namespace {
-
-// A count of half hours as hours with one decimal.
-std::string Horas(double valor) {
-  char t[32];
-  std::snprintf(t, sizeof t, "%.1f", valor);
-  return t;
-}
 
 std::string Palabra(const char* clave, const char* porDefecto) { return shell::TraducirTexto(clave, porDefecto); }
 
@@ -95,8 +89,10 @@ std::string TextoResumen(int tipo, int nombrada, int contada) {
   const int reasignadas = ContarReasignadas(tabla, contada);
   // The names are data and the words come from the language file: they are
   // joined to the figures, never used as a format.
-  const std::string puestas = Horas(colocadas * 0.5), sinPoner = Horas(porColocar * 0.5),
-                    hue = Horas(huecos * 0.5), reas = Horas(reasignadas), perm = Horas(permanencia * 0.5);
+  // Hours from half-hour counts, and the reassigned sessions as a count.
+  const std::string puestas = model::TextoMediasHoras(colocadas), sinPoner = model::TextoMediasHoras(porColocar),
+                    hue = model::TextoMediasHoras(huecos), reas = std::to_string(reasignadas),
+                    perm = model::TextoMediasHoras(permanencia);
   if (clase == 1) {
     const std::string nombre(r->NOMBRE, strnlen(r->NOMBRE, model::LongNombre));
     const bool todos = tipo == VistaProfes;
