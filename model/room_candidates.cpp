@@ -5,12 +5,35 @@
 #include "model/rings.h"
 #include "model/tables.h"
 #include "model/text_utils.h"
+#include "model/time_grid.h"
 
 namespace model {
 
-bool AulaLlena(const TRecurso& aula, int celda, int longitud, int capacidad) {
+int RecogerOcupantesAula(const TRecurso& aula, int sesion, int celda, int* recogidos, int max) {
+  const int dosH = 2 * NumHoras;
+  if (!aula.Ocupacion || dosH <= 0 || celda < 0 || celda >= CeldasPorCapa) return 0;
+  const int u = 2 - MediasHoras;
+  const int dia = celda / dosH;
+  int n = 0;
+  for (int j = dia * dosH; j < (dia + 1) * dosH && j < CeldasPorCapa && n < max; j += u)
+    for (int l = 0; l < NumCapasAula && n < max; ++l) {
+      const int v = aula.Ocupacion[l * CeldasPorCapa + j];
+      if (AccederSesion(v) && SolapaHoraDia(sesion, v, celda)) recogidos[n++] = v;
+    }
+  return n;
+}
+
+bool AulaLlena(const TRecurso& aula, int sesion, int celda, int longitud, int capacidad) {
   if (!aula.Ocupacion) return false;
   if (capacidad > NumCapasAula) capacidad = NumCapasAula;
+  if (DosMarcos) {
+    if (capacidad <= 0) return true;
+    const int u = 2 - MediasHoras;
+    int recogidos[NumCapasAula];
+    for (int c = celda; c < celda + longitud; c += u)
+      if (RecogerOcupantesAula(aula, sesion, c, recogidos, capacidad) >= capacidad) return true;
+    return false;
+  }
   for (int c = celda; c < celda + longitud; ++c) {
     if (c < 0 || c >= CeldasPorCapa) continue;
     bool libre = false;
@@ -18,6 +41,14 @@ bool AulaLlena(const TRecurso& aula, int celda, int longitud, int capacidad) {
     if (!libre) return true;
   }
   return false;
+}
+
+bool AulaLibreCapa0(const TRecurso& aula, int sesion, int celda, int longitud) {
+  if (!aula.Ocupacion || celda < 0 || celda + longitud > CeldasPorCapa) return false;
+  if (DosMarcos) return !AulaLlena(aula, sesion, celda, longitud, 1);
+  for (int c = celda; c < celda + longitud; ++c)
+    if (aula.Ocupacion[c] != CeldaLibre) return false;
+  return true;
 }
 
 int ListarAulasCandidatas(int sesion, int celda, int longitud, int* lista) {
@@ -78,7 +109,8 @@ int ListarAulasCandidatas(int sesion, int celda, int longitud, int* lista) {
         return true;
       });
     }
-    if (!quitar) quitar = AulaLlena(Aulas[e], celda, longitud, CapacidadAula(Aulas[e].Cuadro, celda, s->Longitud));
+    if (!quitar)
+      quitar = AulaLlena(Aulas[e], sesion, celda, longitud, CapacidadAula(Aulas[e].Cuadro, celda, s->Longitud));
     if (quitar) lista[i] = -1;
   }
   return n;

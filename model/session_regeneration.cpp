@@ -463,31 +463,17 @@ struct ContextoChoques {
   std::vector<int> marca;  // ring id -> last e that collected it
 };
 
-// Whether member t holds m's room at m's time as the room's occupancy
-// counts it (placing enters a room, and refuses it, by these layers): a
-// room's layers are kept cell by cell, so with two time frames a member of
-// the other frame shares m's room only at m's own cell, and only where the
-// frames' periods at that slot overlap (elsewhere each frame fills the
-// capacity on its own). A member of the other frame at another cell whose
-// period meets m's is not counted: the room choice and the carrying step
-// let such rings be, and a rebuild over unchanged data must not take off a
-// ring that placing allowed.
-bool MismaHoraAula(int m, int t) {
-  const TSesion &a = Sesiones[m], &b = Sesiones[t];
-  if (a.Celda != b.Celda) return false;
-  if (!DosMarcos || a.Marco == b.Marco) return true;
-  const int franja = FranjaDeCelda(a.Celda);
-  return SolapanFranjas(0, franja, 1, franja) != 0;
-}
-
 // The rings other than m's that hold the room at m's time, counting those
 // that start (their lowest member) at or before r: whichever of their
-// members overlaps m, a ring takes one place of the room.
+// members overlaps m, a ring takes one place of the room. With two time
+// frames a member of the other frame holds it when its period overlaps m's,
+// whichever cell of the room's layers it sits at, as the room choice and the
+// room tests of placing judge a room.
 int OcupantesAula(const ContextoChoques& cx, int aula, int m, int r) {
   int vistos[NumCapasAula * 2];
   int n = 0;
   cx.indice.Candidatas(m, 4, [&](int t) {
-    if (!Colocada(t) || cx.anillos.Mismo(t, m) || ObtenerAulaSesion(Sesiones[t]) != aula || !MismaHoraAula(m, t))
+    if (!Colocada(t) || cx.anillos.Mismo(t, m) || ObtenerAulaSesion(Sesiones[t]) != aula || !SolapanSesiones(m, t))
       return;
     const int id = cx.anillos.De(t);
     if (cx.anillos.DelAnillo(id).front() > r) return;
@@ -561,7 +547,7 @@ int ResolverChoques(int e, ContextoChoques& cx) {
         const TSesion& sq = Sesiones[q];
         if (!SolapanSesiones(m, q)) continue;
         bool hay = Comparten(gm, ObtenerGrupoSesion(sq)) || Comparten(pm, ObtenerProfesorSesion(sq));
-        if (!hay && Comparten(am, ObtenerAulaSesion(sq)) && am < MaxAulas && MismaHoraAula(m, q)) {
+        if (!hay && Comparten(am, ObtenerAulaSesion(sq)) && am < MaxAulas) {
           // m takes a place of the room too: the others it meets there may
           // fill the capacity but not reach it. A room that one time frame's
           // members do not enter (capacity 0) is shared by any number.

@@ -40,13 +40,10 @@ inline int Valido(int a, int b) { return IndiceValido(a) ? a : b; }
 std::string AbrevAula(int a) { return AbrevEntidad(Aulas, MaxAulas, a); }
 std::string Texto(const char* c, size_t n) { return std::string(c, strnlen(c, n)); }
 
-// Whether the cells [a, a + size) of room r are free in layer 0.
-bool LibreCapa0(int r, int a, int size) {
+// Whether room r holds nobody over [a, a + size) at the session's time.
+bool LibreCapa0(int sesion, int r, int a, int size) {
   const TRecurso* aula = Recurso(Aulas, MaxAulas, r);
-  if (!aula) return false;
-  for (int c = a; c < a + size; ++c)
-    if (c < 0 || c >= CeldasPorCapa || aula->Ocupacion[c] != CeldaLibre) return false;
-  return true;
+  return aula && AulaLibreCapa0(*aula, sesion, a, size);
 }
 
 // Room r becomes the chosen room of sesion and of every member of its ring
@@ -82,7 +79,7 @@ std::vector<int> AulasOcupadasLinea(const TSesion& m, const int* candidatas) {
 // when no room can be used (fin set when the cell loop must end).
 int ElegirAulaSesion(int sesion, int a, int size, int t, bool& fin) {
   TSesion& m = Sesiones[sesion];
-  if (IndiceValido(m.AulaElegida) && LibreCapa0(m.AulaElegida, a, size)) return 0;
+  if (IndiceValido(m.AulaElegida) && LibreCapa0(sesion, m.AulaElegida, a, size)) return 0;
   const TLineaAsig* linea = AccederLineaAsig(m.Linea);
   const std::string asig = linea ? Texto(linea->ASIG, LongAbrev) : "";
   TPreguntaAula pregunta;
@@ -135,7 +132,7 @@ int ElegirAulaSesion(int sesion, int a, int size, int t, bool& fin) {
     // An unknown room (or a pattern) would leave the session without one.
     if (!IndiceValido(r) || r >= NumAulas) return ColNoCabe;
     ElegirAulaAnillo(sesion, r, t);
-    return LibreCapa0(r, a, size) ? 0 : ColNoCabe;
+    return LibreCapa0(sesion, r, a, size) ? 0 : ColNoCabe;
   }
   if (candidatas.empty()) {
     fin = true;
@@ -312,12 +309,7 @@ int AnalizarColocacion(int sesion, int celda, int* lista) {
         flags |= ColNoCabe;
       } else {
         int recogidos[100];
-        int n = 0;
-        for (int j = D * dosH; j < (D + 1) * dosH && n < 100; j += u)
-          for (int l = 0; l < NumCapasAula && n < 100; ++l) {
-            const int v = r->Ocupacion[l * CeldasPorCapa + j];
-            if (AccederSesion(v) && SolapaHoraDia(sesion, v, p)) recogidos[n++] = v;
-          }
+        const int n = RecogerOcupantesAula(*r, sesion, p, recogidos, 100);
         if (n >= k) {
           for (int i = 0; i < k - 1 && i < n; ++i)
             if (Inamovible(Sesiones[recogidos[i]])) return (flags + ColFija) * 256;

@@ -338,20 +338,14 @@ int ElegirAula(int mi, TSesion& m, int celda, int len, int pref) {
   PrepararCargaAulas(mi);
   int lista[MaxAulasCandidatas];
   const int n = ListarAulasCandidatas(mi, celda, len, lista);
-  const int u = Unidad();
   const char limite = pref ? 'o' : 'p';
   for (int i = 0; i < n; ++i) {
     const int a = lista[i];
     if (a < 0) continue;
     const TRecurso& aula = Aulas[a];
+    // The list holds no full room (ListarAulasCandidatas judges it by the
+    // time of day across the frames); the grid's codes remain.
     bool quitar = !aula.Ocupacion;
-    const int capacidad = quitar ? 0 : CapacidadAula(aula.Cuadro, celda, m.Longitud);
-    for (int c = celda; c < celda + len && !quitar; c += u) {
-      bool libre = false;
-      for (int l = 0; l < capacidad && l < NumCapasAula && !libre; ++l)
-        libre = aula.Ocupacion[l * CeldasPorCapa + c] == CeldaLibre;
-      if (!libre) quitar = true;
-    }
     for (int c = celda; c < celda + len && !quitar; ++c)
       if (aula.Cuadro[c] > limite) quitar = true;
     if (quitar) {
@@ -611,12 +605,7 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
         }
       } else {
         int recogidos[100];
-        int n = 0;
-        for (int j = diaAncla * dosH; j < diaAncla * dosH + dosH && n < 100; j += u)
-          for (int l = 0; l < NumCapasAula && n < 100; ++l) {
-            const int v = aula->Ocupacion[l * CeldasPorCapa + j];
-            if (AccederSesion(v) && SolapaHoraDia(mi, v, c)) recogidos[n++] = v;
-          }
+        const int n = RecogerOcupantesAula(*aula, mi, c, recogidos, 100);
         // A room closed at the member's cells takes nobody, whichever frame.
         if (capacidad == 0) return AnilloInamovible;
         if (n >= capacidad) {

@@ -247,6 +247,20 @@ int AnclaDeMiembro(int s) {
   return x.Celda - (x.DesplBloque + x.Ordinal) * Unidad();
 }
 
+namespace {
+
+// How many sessions record i counts for in the run's figures: the sessions
+// as the user typed them, in hours as whole-hour mode holds them. In
+// half-hour mode a typed session is split into half-hour members, of which
+// the first of each hour (an even Ordinal) counts, so that the figures stay
+// what whole-hour mode shows for the same data.
+int SesionesDelRegistro(int i) {
+  if (!LineaDeSesionValida(Sesiones[i].Linea)) return 0;
+  return MediasHoras && Sesiones[i].Ordinal % 2 != 0 ? 0 : 1;
+}
+
+}  // namespace
+
 int ContarNoColocadas() {
   int n = 0;
   for (int i = 0; i <= UltimaSesion; ++i)
@@ -257,20 +271,23 @@ int ContarNoColocadas() {
 void MostrarProgreso(int s) {
   TVistaGeneracion& v = Vista();
   // The total counts the sessions themselves (the table's last index is one
-  // short of it, and the gaps of flexible connections are none), so that it
-  // agrees with the unplaced count, which counts the same way.
-  int total = 0, sinColocarTodas = 0, sinColocarEncima = 0;
+  // short of it, the gaps of flexible connections are none, and half-hour
+  // members count as the sessions they were typed as), so that it agrees
+  // with the unplaced count, which counts the same way.
+  int total = 0, sinColocarTodas = 0, sinColocarEncima = 0, debajo = 0;
   for (int i = 0; i <= UltimaSesion; ++i) {
-    if (!LineaDeSesionValida(Sesiones[i].Linea)) continue;
-    ++total;
-    if (Sesiones[i].Celda != NoColocada) continue;
-    ++sinColocarTodas;
-    if (i > s) ++sinColocarEncima;
+    const int n = SesionesDelRegistro(i);
+    // The records below s are still to be placed by a full run.
+    if (i < s) debajo += MediasHoras ? n : 1;
+    total += n;
+    if (!n || Sesiones[i].Celda != NoColocada) continue;
+    sinColocarTodas += n;
+    if (i > s) sinColocarEncima += n;
   }
   v.MostrarEtiqueta(TEtiqueta::TotSes, std::to_string(total));
   v.MostrarEtiqueta(TEtiqueta::ActSes, std::to_string(s == SesionInterrumpida ? 1 : s + 1));
   v.MostrarEtiqueta(TEtiqueta::CombEncontradas, "0");
-  const int sinColocar = ModoGeneracion == "PonerTodas" ? s + sinColocarEncima : sinColocarTodas;
+  const int sinColocar = ModoGeneracion == "PonerTodas" ? debajo + sinColocarEncima : sinColocarTodas;
   v.MostrarEtiqueta(TEtiqueta::SinColSes, std::to_string(sinColocar));
   std::string cabecera;
   if (PasadaRepaso == 1)
@@ -311,7 +328,7 @@ void FinGeneracion() {
   for (int i = 0; i <= UltimaSesion; ++i) {
     TSesion& x = Sesiones[i];
     if (!LineaDeSesionValida(x.Linea) || x.Celda != NoColocada) continue;
-    ++sinColocar;
+    sinColocar += SesionesDelRegistro(i);
     if (x.Aula == Variable) x.AulaElegida = SinValor;
     if (x.Profesor == Variable) x.ProfesorElegido = SinValor;
   }

@@ -13,6 +13,7 @@
 #include "model/lookups.h"
 #include "model/manual_edit.h"
 #include "model/rings.h"
+#include "model/room_candidates.h"
 #include "model/session_text.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -278,9 +279,8 @@ bool EntrarSesion(int s, const std::vector<int>& anillo, std::vector<std::string
     // With one time frame a room of capacity 0 there takes no layer, as
     // placing writes it: the session stays placed.
     if (!DosMarcos && capacidad == 0) continue;
-    const int h = x.Celda % (2 * NumHoras);
     bool colocada = false;
-    if (!DosMarcos || SolapeFranjas[0][1][h][h]) {
+    if (!DosMarcos) {
       for (int capa = 0; capa < capacidad && capa < NumCapasAula; ++capa) {
         int& celdaCapa = ocup[capa * CeldasPorCapa + celda];
         if (mismoAnillo(celdaCapa)) {
@@ -294,12 +294,15 @@ bool EntrarSesion(int s, const std::vector<int>& anillo, std::vector<std::string
         }
       }
     } else {
-      int porMarco[NumMarcos] = {0, 0};
-      for (int capa = 0; capa < NumCapasAula; ++capa) {
-        const int otra = ocup[capa * CeldasPorCapa + celda];
-        if (otra >= 0 && otra <= UltimaSesion && Sesiones[otra].Marco < NumMarcos) ++porMarco[Sesiones[otra].Marco];
-      }
-      if (porMarco[marco] < capacidad)
+      // With two time frames the room is shared by the time of day: the
+      // members of either frame that the room already holds at a period
+      // overlapping this cell's, wherever their own cells lie, take its
+      // places (as the room choice and the room tests of placing count them).
+      int recogidos[100];
+      const int n = RecogerOcupantesAula(Aulas[a], s, celda, recogidos, 100);
+      int otros = 0;
+      for (int i = 0; i < n; ++i) otros += mismoAnillo(recogidos[i]) ? 0 : 1;
+      if (otros < capacidad)
         for (int capa = 0; capa < NumCapasAula; ++capa) {
           int& celdaCapa = ocup[capa * CeldasPorCapa + celda];
           if (celdaCapa == CeldaLibre || mismoAnillo(celdaCapa)) {

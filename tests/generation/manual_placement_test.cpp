@@ -21,6 +21,7 @@
 #include "platform/core/ui_services.h"
 #include "services/translation.h"
 #include "support/error_rows.h"
+#include "support/frame_rooms.h"
 #include "support/occupancy_check.h"
 #include "support/ring_sessions.h"
 #include "support/small_schools.h"
@@ -274,6 +275,67 @@ TEST_F(ManualPlacementTest, RoomChoiceOffersTheFreeRoomsFirstAndRemembersAny) {
   EnlacesColocacion.PreguntarAula = [](TPreguntaAula&) { return 0; };
   EXPECT_EQ(2, Paste(Ring(DIB1B), 0, 2));
   EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
+}  // namespace
+
+namespace {
+
+// With two time frames a room is judged by the time of day: MAT 1A holds R
+// on Monday 09:00-10:00 (frame 0), so R is busy for LEN 1B on Monday
+// 08:30-09:30 (frame 1), though R's layers are free at LEN 1B's own cells.
+// Whichever way LEN 1B gets R there (the room choice, a room the line chose
+// before, a room typed in the dialog, R fixed on its line), R is refused or
+// MAT 1A must move; the paste that applies the move puts LEN 1B nowhere.
+TEST(ManualPlacementFrames, ARoomBusyAtAnOverlappingTimeOfTheOtherFrameIsNotChosen) {
+  struct Caso {
+    const char* que;
+    bool fijarR;
+    bool elegidaAntes;     // R already the session's chosen room
+    const char* tecleada;  // a room typed in the dialog, or null
+  } const casos[] = {
+      {"the room choice", false, false, nullptr},
+      {"the room the line chose before", false, true, nullptr},
+      {"a room typed in the dialog", false, false, "R"},
+      {"R fixed on the line", true, false, nullptr},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    const testsupport::RoomAcrossFrames f = testsupport::BuildRoomAcrossFrames(c.fijarR);
+    platform::ScopedRecordingUi ui;
+    EnlacesColocacion = {};
+    RecordarAula = c.tecleada ? 0 : -1;
+    if (c.tecleada)
+      EnlacesColocacion.PreguntarAula = [&](TPreguntaAula& p) {
+        p.Cualquiera = false;
+        p.Aula = c.tecleada;
+        return 1;
+      };
+    if (c.elegidaAntes) Sesiones[f.len].AulaElegida = f.aulaR;
+    int lista[LongListaPegar];
+    for (int& e : lista) e = -1;
+    const int codigo = AnalizarColocacion(f.len, f.celdaLen, lista);
+    if (c.fijarR) {
+      EXPECT_EQ(0, codigo >> 8);
+      EXPECT_EQ(f.mat, lista[0]);  // MAT 1A must make room
+    } else {
+      EXPECT_NE(0, (codigo >> 8) & ColNoCabe);
+    }
+
+    // The paste that applies the move ("Poner") puts LEN 1B nowhere in R
+    // beside MAT 1A.
+    RecordarAula = c.tecleada ? 0 : -1;
+    EnlacesColocacion.MostrarCambiosMovimiento = [](const TListaCambios&) { return 200; };
+    SesionCopiada = f.len;
+    TextoCopiado.Celda = -1;
+    PegarSesion(0, f.celdaLen);
+    const bool juntas = Sesiones[f.len].Celda >= 0 && Sesiones[f.mat].Celda >= 0;
+    EXPECT_FALSE(juntas && ObtenerAulaSesion(Sesiones[f.len]) == f.aulaR);
+    EXPECT_EQ(c.fijarR ? NoColocada : CeldaDeDiaFranja(0, 2), Sesiones[f.mat].Celda);
+    EXPECT_TRUE(testsupport::CheckOccupancy());
+    EnlacesColocacion = {};
+    DosMarcos = 0;
+  }
 }
 
 }  // namespace

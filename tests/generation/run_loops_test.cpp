@@ -21,6 +21,7 @@
 #include "shell/core/autosave.h"
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
+#include "support/frame_rooms.h"
 #include "support/generation_run.h"
 #include "support/occupancy_check.h"
 #include "support/search_control.h"
@@ -407,6 +408,42 @@ TEST_F(RunTest, ProgressTexts) {
   EXPECT_EQ(0u, view.textoGen.find("*\n * *   R E G E N E R A N D O   * *\n"));
 }
 
+// The run's figures count the sessions as the user typed them, whichever
+// the mode: three one-hour lines and one of "1½" are 5 sessions in the
+// figures (a started hour counts), though half-hour mode holds them as 9
+// half-hour members; a placed one-hour session takes one off the unplaced.
+TEST_F(RunTest, TheFiguresCountTheTypedSessionsInHalfHourMode) {
+  testsupport::ResetModel();
+  NumDias = 1;
+  NumHoras = 8;
+  MediasHoras = 1;
+  CalcularTramos();
+  testsupport::AddSubjectName("MAT");
+  std::vector<int> lineas;
+  for (int i = 0; i < 4; ++i) {
+    const std::string g = "G" + std::to_string(i), p = "P" + std::to_string(i);
+    testsupport::AddTeacher(p.c_str());
+    testsupport::AddGroup(g.c_str(), "ESO", "1", g.substr(1).c_str());
+    const char* horas = i < 3 ? "1" : "1\xBD";
+    lineas.push_back(
+        testsupport::AddLine({.asig = "MAT", .grupo = g.c_str(), .prof = p.c_str(), .nhoras = horas, .sesi = horas}));
+  }
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  ASSERT_EQ(8, UltimaSesion);
+  testsupport::ResetRun();
+  ModoGeneracion = "PonerNoColocadas";
+  MostrarProgreso(UltimaSesion);
+  EXPECT_EQ("5", view.totSes);
+  EXPECT_EQ("5", view.sinColSes);
+  ColocarSesion(testsupport::RingsOfLine(lineas[0]).at(0), 0);
+  MostrarProgreso(UltimaSesion);
+  EXPECT_EQ("5", view.totSes);
+  EXPECT_EQ("4", view.sinColSes);
+  FinGeneracion();
+  EXPECT_EQ("4", view.sinColSes);
+  MediasHoras = 0;
+}
+
 // A ring of a first-frame group reassigned to a group of the second frame
 // is judged against that group's classes by the time of day they share.
 // MAT 1A, given 1B, may only be taught at 9:00-10:00 of the first day
@@ -440,6 +477,25 @@ TEST_F(RunTest, ARingReassignedToAGroupOfTheOtherFrameMeetsItsClassesByTheirTime
   testsupport::RunWithResumes(BuclePonerNoColocadas, 5);
   EXPECT_TRUE(testsupport::CheckNoClashesAcrossFrames());
   EXPECT_TRUE(CheckOccupancy());
+}
+
+// A run judges a room by the time of day across the frames: LEN 1B's
+// teacher can only teach on Monday 08:30-09:30 (frame 1), when MAT 1A,
+// fixed, holds R from 09:00 (frame 0); R is LEN 1B's only open room, so
+// the run leaves LEN 1B unplaced rather than share R with MAT 1A.
+TEST_F(RunTest, ARunDoesNotChooseARoomTheOtherFrameHoldsAtAnOverlappingTime) {
+  const testsupport::RoomAcrossFrames f = testsupport::BuildRoomAcrossFrames();
+  testsupport::ResetRun();
+  Sesiones[f.mat].Estado |= SesFija;
+  for (int c = 0; c < CeldasPorCapa; ++c)
+    if (c != f.celdaLen && c != f.celdaLen + 1) Profesores[1].Cuadro[c] = 'z';
+  ModoGeneracion = "PonerTodas";
+  SesionEnCurso = UltimaSesion;
+  testsupport::RunWithResumes(BuclePonerTodas, 5);
+  EXPECT_EQ(NoColocada, Sesiones[f.len].Celda) << ObtenerAulaSesion(Sesiones[f.len]);
+  EXPECT_EQ(CeldaDeDiaFranja(0, 2), Sesiones[f.mat].Celda);
+  EXPECT_TRUE(CheckOccupancy());
+  DosMarcos = 0;
 }
 
 // A ring of an indeterminate-teacher line placed with its members' teacher

@@ -225,14 +225,21 @@ TEST_F(RegenerationTest, AFlexibleRingWhoseRoomClosedIsTakenOffWithTwoFrames) {
   EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
-// With two time frames, placing shares a room cell by cell (the room's
-// layers): a frame-0 ring and a frame-1 ring in one room at cells of
-// different hours are both placed, though their periods meet, whether the
-// frames' periods at one slot overlap (frame 1 half an hour later) or not
-// (an hour and a half later). A rebuild over unchanged data keeps both.
-TEST_F(RegenerationTest, TwoFramesShareARoomCellByCellAsPlacingDoes) {
-  for (const int retraso : {30, 90}) {
-    SCOPED_TRACE("frame 1 starts " + std::to_string(retraso) + " minutes later");
+// With two time frames a room is shared by the time of day: a frame-0 ring
+// and a frame-1 ring in one room of capacity 1 at cells of different hours
+// clash when their periods overlap, whether the frames' periods at one slot
+// overlap (frame 1 half an hour later) or not (an hour and a half later). A
+// rebuild takes the later ring off and says so; rings whose periods do not
+// meet both stay.
+TEST_F(RegenerationTest, TwoFramesShareARoomByTheTimeOfDay) {
+  const struct {
+    int retraso, franjaB;
+    bool choque;
+  } casos[] = {{30, 2, true}, {90, 2, true}, {30, 0, false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE("frame 1 starts " + std::to_string(c.retraso) + " minutes later, B at slot " +
+                 std::to_string(c.franjaB));
+    ui->boxes.clear();
     testsupport::ResetModel();
     testsupport::AddSubjectName("A");
     testsupport::AddSubjectName("B");
@@ -244,25 +251,32 @@ TEST_F(RegenerationTest, TwoFramesShareARoomCellByCellAsPlacingDoes) {
     DosMarcos = 1;
     testsupport::FillDefaultPeriods();
     std::vector<int> inicio, duracion;
-    for (int h = 0; h < 8; ++h) inicio.push_back(h * 60 + retraso), duracion.push_back(60);
+    for (int h = 0; h < 8; ++h) inicio.push_back(h * 60 + c.retraso), duracion.push_back(60);
     testsupport::SetPeriods(1, inicio, duracion);
     testsupport::AddLine({.asig = "A", .grupo = "1A", .prof = "P1", .aulas = {"R1"}, .nhoras = "1", .sesi = "1"});
     testsupport::AddLine({.asig = "B", .grupo = "1B", .prof = "P2", .aulas = {"R1"}, .nhoras = "1", .sesi = "1"});
     ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
     ASSERT_EQ(1, UltimaSesion);
     ASSERT_EQ(1, Sesiones[1].Marco);
-    // A in frame 0 at its third hour (02:00-03:00), B in frame 1 at its
-    // second (01:30-02:30 or 02:30-03:30).
+    // A in frame 0 at its third hour (02:00-03:00); B in frame 1 at its
+    // second (01:30-02:30 or 02:30-03:30) or its first (00:30-01:30). The
+    // placing primitive enters both (it judges the room cell by cell).
     ColocarSesion(0, CeldaDeDiaFranja(0, 4));
-    ColocarSesion(1, CeldaDeDiaFranja(0, 2));
+    ColocarSesion(1, CeldaDeDiaFranja(0, c.franjaB));
     ASSERT_GE(Sesiones[0].Celda, 0);
     ASSERT_GE(Sesiones[1].Celda, 0);
-    ASSERT_EQ(1, SolapanSesiones(0, 1));
-    ASSERT_EQ(retraso == 30, SolapeFranjas[0][1][4][4] != 0);
+    ASSERT_EQ(c.choque, SolapanSesiones(0, 1) != 0);
     const auto antes = Celdas();
     ASSERT_EQ(1, RegenerarSesiones());
-    EXPECT_EQ(antes, Celdas());
-    EXPECT_TRUE(ui->boxes.empty());
+    EXPECT_EQ(CeldaDeDiaFranja(0, 4), Sesiones[0].Celda);
+    if (c.choque) {
+      EXPECT_EQ(NoColocada, Sesiones[1].Celda);
+      ASSERT_EQ(1u, ui->boxes.size());
+      EXPECT_EQ(0u, ui->boxes[0].text.find("Se han quitado algunas sesiones"));
+    } else {
+      EXPECT_EQ(antes, Celdas());
+      EXPECT_TRUE(ui->boxes.empty());
+    }
     EXPECT_TRUE(testsupport::CheckOccupancy());
     DosMarcos = 0;
   }

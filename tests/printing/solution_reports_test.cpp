@@ -21,6 +21,7 @@
 #include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
 #include "services/translation.h"
+#include "support/frame_rooms.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
 #include "support/temp_folder.h"
@@ -342,9 +343,10 @@ TEST_F(TeacherReportsTest, TeacherInformationFromTheGapStatistics) {
   }
 }
 
-TEST_F(TeacherReportsTest, AnHourIsFreeWhenBothHalvesAreFreeInTheFirstLayer) {
-  // PR2: the second half of Monday's hour 2 taken; hour 3 taken only in the
-  // second time frame. A2: hour 5 taken only in its second parallel layer.
+TEST_F(TeacherReportsTest, AnHourIsFreeWhenNoSessionOverlapsEitherHalf) {
+  // PR2: the second half of Monday's hour 2 taken; hour 3 taken in the
+  // teacher's second layer. A2: hour 5 taken only in its second parallel
+  // layer, which is someone in the room all the same.
   int* profesor = model::PrepararOcupacion(&model::Profesores[1]);
   profesor[3] = mat[0];
   profesor[model::CeldasPorCapa + 4] = mat[0];
@@ -356,10 +358,10 @@ TEST_F(TeacherReportsTest, AnHourIsFreeWhenBothHalvesAreFreeInTheFirstLayer) {
     const char *abrev, *campo, *valor;
   } const casos[] = {
       {InformeProfDisp, "PR1", "L1", ""},  {InformeProfDisp, "PR1", "L2", "D"}, {InformeProfDisp, "PR1", "L4", ""},
-      {InformeProfDisp, "PR2", "L1", "D"}, {InformeProfDisp, "PR2", "L2", ""},  {InformeProfDisp, "PR2", "L3", "D"},
+      {InformeProfDisp, "PR2", "L1", "D"}, {InformeProfDisp, "PR2", "L2", ""},  {InformeProfDisp, "PR2", "L3", ""},
       {InformeProfDisp, "PR2", "V6", "D"}, {InformeProfDisp, "PR2", "L7", ""},  {InformeProfDisp, "PR2", "S1", ""},
-      {InformeAulasDisp, "A1", "L1", ""},  {InformeAulasDisp, "A1", "L4", ""},  {InformeAulasDisp, "A2", "L5", "D"},
-      {InformeAulasDisp, "LAB", "D1", ""},
+      {InformeAulasDisp, "A1", "L1", ""},  {InformeAulasDisp, "A1", "L4", ""},  {InformeAulasDisp, "A2", "L5", ""},
+      {InformeAulasDisp, "A2", "L6", "D"}, {InformeAulasDisp, "LAB", "D1", ""},
   };
   for (const Caso& c : casos)
     EXPECT_EQ(Campo(c.informe, c.abrev, c.campo), c.valor) << TextoInforme(c.informe) << " " << c.abrev << " " << c.campo;
@@ -368,6 +370,41 @@ TEST_F(TeacherReportsTest, AnHourIsFreeWhenBothHalvesAreFreeInTheFirstLayer) {
   int permanencia = 0, huecos = 0, porColocar = 0, colocadas = 0;
   views::CalcularHuecos(model::Aulas, 1, permanencia, huecos, porColocar, colocadas);
   EXPECT_EQ(colocadas, 1);
+}
+
+// With two time frames an hour of the first frame is taken by a session of
+// the second wherever their periods overlap: P2 teaches only LEN 1B, in
+// frame 1 on Monday 08:30-09:30, in room R, so P2 and R are busy at Monday's
+// hours 1 (08:00) and 2 (09:00) and free at hour 3 (10:00); P2's day holds
+// an hour of classes.
+TEST_F(ReportTablesTest, AnHourOfTheFirstFrameIsTakenByAnOverlappingSessionOfTheSecond) {
+  const RoomAcrossFrames f = BuildRoomAcrossFrames();
+  model::QuitarSesion(f.mat);
+  model::Sesiones[f.len].AulaElegida = f.aulaR;
+  model::ColocarSesion(f.len, f.celdaLen);
+  ASSERT_EQ(model::Sesiones[f.len].Celda, f.celdaLen);
+  RellenarInforme(*modulo, InformeProfDisp, ",");
+  RellenarInforme(*modulo, InformeAulasDisp, ",");
+  auto campo = [&](TInforme informe, const char* abrev, const char* nombre) {
+    platform::DbfCursor& t = *TablaInforme(*modulo, informe);
+    const char* clave = informe == InformeAulasDisp ? "AULA" : "PROF";
+    for (t.first(); !t.eof(); t.next())
+      if (t.text(clave) == abrev) return t.text(nombre);
+    return std::string("(no row)");
+  };
+  for (auto [informe, abrev] : {std::pair{InformeProfDisp, "P2"}, {InformeAulasDisp, "R"}}) {
+    SCOPED_TRACE(abrev);
+    EXPECT_EQ(campo(informe, abrev, "L1"), "");
+    EXPECT_EQ(campo(informe, abrev, "L2"), "");
+    EXPECT_EQ(campo(informe, abrev, "L3"), "D");
+    EXPECT_EQ(campo(informe, abrev, "M1"), "D");
+  }
+  EXPECT_EQ(campo(InformeProfDisp, "P1", "L1"), "D");
+  int maxima = 0, minima = 0;
+  CargaDiaria(1, maxima, minima);
+  EXPECT_EQ(maxima, 2);
+  EXPECT_EQ(minima, 0);
+  model::DosMarcos = 0;
 }
 
 TEST_F(TeacherReportsTest, AFillThatCannotBeMadeLeavesTheTableUsable) {

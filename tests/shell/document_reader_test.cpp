@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
 #include "support/document_bytes.h"
+#include "support/frame_rooms.h"
 #include "platform/core/codepage.h"
 #include "support/occupancy_check.h"
 #include "support/ring_sessions.h"
@@ -405,6 +407,35 @@ TEST(DocumentReader, OccupancyRebuildRules) {
     ASSERT_EQ(r.Read(AssembleDocument(d)), 1) << r.motivo;
     EXPECT_EQ(MediasHoras, 1);
   }
+}
+
+// A document that holds two rings in one room at overlapping times of two
+// time frames (MAT 1A on Monday 09:00-10:00, LEN 1B on Monday 08:30-09:30,
+// both in R) is read as other clashes are: the ring entered later is taken
+// off and named, and the document then reads whole.
+TEST(DocumentReader, ARoomHeldAtOverlappingTimesOfTwoFramesTakesTheLaterRingOff) {
+  const testsupport::RoomAcrossFrames f = testsupport::BuildRoomAcrossFrames();
+  Sesiones[f.len].AulaElegida = f.aulaR;
+  ColocarSesion(f.len, f.celdaLen);
+  ASSERT_EQ(f.celdaLen, Sesiones[f.len].Celda);
+  ASSERT_EQ(1, SolapanSesiones(f.len, f.mat));
+  const int despues = std::max(f.len, f.mat), antes = std::min(f.len, f.mat);
+  const std::string quitada = despues == f.len ? "LEN 1B P2" : "MAT 1A P1";
+  const int celda = Sesiones[antes].Celda;
+  Reader r;
+  ASSERT_EQ(r.Read(shell::ImagenDocumento()), 1) << r.motivo;
+  EXPECT_EQ(NoColocada, Sesiones[despues].Celda);
+  EXPECT_EQ(celda, Sesiones[antes].Celda);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+  ASSERT_EQ(r.ui->boxes.size(), 1u);
+  EXPECT_NE(r.ui->boxes[0].text.find(quitada), std::string::npos) << r.ui->boxes[0].text;
+  EXPECT_NE(r.ui->boxes[0].text.find("no tiene sitio en el aula R"), std::string::npos) << r.ui->boxes[0].text;
+  const std::string image = shell::ImagenDocumento();
+  r.ui->boxes.clear();
+  ASSERT_EQ(r.Read(image, "again.DAT"), 1) << r.motivo;
+  EXPECT_TRUE(r.ui->boxes.empty());
+  EXPECT_EQ(shell::ImagenDocumento(), image);
+  DosMarcos = 0;
 }
 
 TEST(DocumentReader, UseCountersAreCountedFromThePlacedSessionsOnEveryOpen) {

@@ -11,6 +11,8 @@ RecordingRunView::~RecordingRunView() { generation::InstalarVista(previous_); }
 
 void RecordingRunView::MostrarEtiqueta(generation::TEtiqueta e, const std::string& texto) {
   if (e == generation::TEtiqueta::TextoGen) textoGen = texto;
+  if (e == generation::TEtiqueta::TotSes) totSes = texto;
+  if (e == generation::TEtiqueta::SinColSes) sinColSes = texto;
   if (e == generation::TEtiqueta::ActSes) {
     const int n = std::stoi(texto);
     if (n > 0 && generation::PasadaRepaso == 0) tried.push_back(n - 1);

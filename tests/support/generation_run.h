@@ -27,6 +27,7 @@ class RecordingRunView : public generation::TVistaGeneracion {
   int request = 0;
 
   std::string textoGen;            // last labTextoGen
+  std::string totSes, sinColSes;   // last labTotSes and labSinColSes
   std::vector<int> tried;          // labActSes - 1 of every ring shown outside the review passes
   std::vector<int> passesAtRing;   // PasadaRepaso at every ring placed
   std::vector<int> reviews;        // unplaced count at each start of the review passes

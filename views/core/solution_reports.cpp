@@ -174,7 +174,7 @@ int RellenarDisponibles(platform::DbfCursor& t, bool aulas) {
     t.setText(nombre, Texto(r.NOMBRE, LongNombre));
     for (int d = 0; d < NumDias; ++d)
       for (int h = 0; h < NumHoras; ++h)
-        if (HoraLibre(r, d, h)) t.setText(columnas[d][h], "D");
+        if (HoraLibre(r, aulas ? NumCapasAula : NumMarcos, d, h)) t.setText(columnas[d][h], "D");
     t.post();
     ++filas;
   }
@@ -293,13 +293,15 @@ void CargaDiaria(int profesor, int& maxima, int& minima) {
   const int* ocupacion = Profesores[profesor].Ocupacion;
   const int u = 2 - MediasHoras, celdasDia = 2 * NumHoras;
   for (int d = 0; d < NumDias; ++d) {
+    // The classes of both time frames: a teacher is in one frame at a time.
     int carga = 0;
-    for (int k = 0; k < celdasDia; k += u) {
-      const int celda = d * celdasDia + k;
-      if (celda >= CeldasPorCapa) break;
-      const TSesion* s = AccederSesion(ocupacion[celda]);
-      if (s && s->Tipo != 'G') carga += s->Longitud;
-    }
+    for (int capa = 0; capa < NumMarcos; ++capa)
+      for (int k = 0; k < celdasDia; k += u) {
+        const int celda = d * celdasDia + k;
+        if (celda >= CeldasPorCapa) break;
+        const TSesion* s = AccederSesion(ocupacion[capa * CeldasPorCapa + celda]);
+        if (s && s->Tipo != 'G') carga += s->Longitud;
+      }
     maxima = std::max(maxima, carga);
     minima = std::min(minima, carga);
   }
@@ -332,10 +334,22 @@ std::string CampoDiaHora(int dia, int hora) {
   return std::string(1, LetrasDias[dia]) + std::to_string(hora + 1);
 }
 
-bool HoraLibre(const TRecurso& entidad, int dia, int hora) {
-  const int celda = 2 * (dia * NumHoras + hora);
-  if (!entidad.Ocupacion || celda < 0 || celda + 1 >= CeldasPorCapa) return false;
-  return entidad.Ocupacion[celda] < 0 && entidad.Ocupacion[celda + 1] < 0;
+bool HoraLibre(const TRecurso& entidad, int capas, int dia, int hora) {
+  const int celdasDia = 2 * NumHoras, inicio = dia * celdasDia, k = 2 * hora;
+  if (!entidad.Ocupacion || dia < 0 || hora < 0 || k + 1 >= celdasDia || inicio + celdasDia > CeldasPorCapa)
+    return false;
+  // Each layer keeps a member at the cells of its own time frame: a member
+  // of the other frame takes the hour wherever its period overlaps either
+  // half of it, whatever cell it sits at.
+  for (int capa = 0; capa < capas; ++capa)
+    for (int j = 0; j < celdasDia; ++j) {
+      const int v = entidad.Ocupacion[capa * CeldasPorCapa + inicio + j];
+      if (v < 0) continue;
+      const TSesion* s = AccederSesion(v);
+      const int marco = s && s->Marco < NumMarcos ? s->Marco : 0;
+      if (SolapanFranjas(0, k, marco, j) || SolapanFranjas(0, k + 1, marco, j)) return false;
+    }
+  return true;
 }
 
 // ---------------------------------------------------------------------------

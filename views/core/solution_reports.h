@@ -106,15 +106,17 @@ struct TFilaInfoProf {
 // The row of teacher profesor (in use).
 TFilaInfoProf FilaInfoProf(int profesor);
 // The largest and the smallest class load of the teacher's days, in cells:
-// per day the lengths of the sessions met at every time unit of layer 0,
-// sessions of type 'G' left out.
+// per day the lengths of the sessions met at every time unit of both time
+// frames' layers, sessions of type 'G' left out.
 void CargaDiaria(int profesor, int& maxima, int& minima);
 
 // The day-hour field of day d (0..6) and hour h (0..19): "L1" .. "D20".
 std::string CampoDiaHora(int dia, int hora);
-// Whether hour h of day d is free in layer 0 of the entity's occupancy
-// (both its half-hour cells).
-bool HoraLibre(const model::TRecurso& entidad, int dia, int hora);
+// Whether hour h of day d (an hour of the first time frame) is free in the
+// entity's occupancy of capas layers (2 for a teacher's two time frames, 10
+// for a room): no member of either frame overlaps either of its half-hour
+// cells.
+bool HoraLibre(const model::TRecurso& entidad, int capas, int dia, int hora);
 
 // --- Refill -------------------------------------------------------------------
 
