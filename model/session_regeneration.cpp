@@ -216,63 +216,35 @@ bool TrasladarColocacion(TSesion& o, int s, int k, int primero, int n, bool part
   return true;
 }
 
-// The old records as the rebuild makes them now. Half-hour mode switched on
-// after the sessions were built makes every time unit one cell instead of
-// two: a new member of an hour is two records of one cell each, where the
-// old table holds one record of two cells. Each old ring that holds such a
-// record is doubled, member by member, into the ring the same data build now
-// (the halves in consecutive cells, counted in half-hour units), so that the
-// matching carries the placement to the two halves: the switch shows the
-// sessions over those halves already, and no datum changed. partidas marks
-// the doubled records: their multi-unit id is the new session's own.
-int PartirRegistrosEnteros(std::vector<TSesion>& viejas, int ultimaVieja, std::vector<char>& partidas) {
-  partidas.assign(static_cast<size_t>(std::max(ultimaVieja + 1, 0)), 0);
-  if (!MediasHoras || shell::VersionHorario < 'E') return ultimaVieja;
-  auto entera = [](const TSesion& o) { return Real(o) && o.Longitud == 2; };
-  if (std::none_of(viejas.begin(), viejas.begin() + std::max(ultimaVieja + 1, 0), entera)) return ultimaVieja;
-  std::vector<TSesion> nuevas;
+// The old records as the rebuild makes them now, when half-hour mode was
+// switched since the sessions were built: each old ring (from its first
+// record to the one that links back to it) that rehacer rewrites (into
+// hechos, column by column) takes its new records, linked as a ring in
+// place; the others are kept, relinked at their new place. partidas marks
+// the rewritten records: their multi-unit id is the new session's own.
+template <class Rehacer>
+int RehacerAnillosViejos(std::vector<TSesion>& viejas, int ultimaVieja, std::vector<char>& partidas,
+                         Rehacer rehacer) {
+  std::vector<TSesion> nuevas, hechos;
   std::vector<char> marcas;
   for (int i = 0; i <= ultimaVieja;) {
     int n = viejas[i].Siguiente - i + 1;
     const bool enlazado = n >= 1 && i + n - 1 <= ultimaVieja;
     if (!enlazado) n = 1;
-    bool doblar = false, simple = true;
-    for (int j = i; j < i + n; ++j) {
-      doblar = doblar || entera(viejas[j]);
-      simple = simple && (!Real(viejas[j]) || viejas[j].Longitud == 2);
-    }
     const int primero = static_cast<int>(nuevas.size());
-    if (!doblar || !simple) {
-      // Nothing to split, or a record of another length (a ring the
-      // matching then leaves as it is): kept, relinked at its new place.
+    hechos.clear();
+    if (rehacer(viejas.data() + i, n, hechos)) {
+      const int m = static_cast<int>(hechos.size());
+      for (int k = 0; k < m; ++k) {
+        hechos[k].Siguiente = k == 0 ? primero + m - 1 : primero + k - 1;
+        nuevas.push_back(hechos[k]);
+        marcas.push_back(1);
+      }
+    } else {
       for (int j = i; j < i + n; ++j) {
         nuevas.push_back(viejas[j]);
         nuevas.back().Siguiente = enlazado ? viejas[j].Siguiente - i + primero : primero;
         marcas.push_back(0);
-      }
-    } else {
-      // A connection block lists its members column by column: the halves
-      // of one column's members make two columns, the first halves first.
-      for (int desde = i; desde < i + n;) {
-        int hasta = desde + 1;
-        while (hasta < i + n && viejas[hasta].ColumnaConexion == viejas[desde].ColumnaConexion) ++hasta;
-        for (int mitad = 0; mitad < 2; ++mitad)
-          for (int j = desde; j < hasta; ++j) {
-            TSesion o = viejas[j];
-            if (Real(o)) {
-              o.Longitud = 1;
-              if (o.Celda >= 0) o.Celda += mitad;
-              o.Ordinal = static_cast<int16_t>(2 * o.Ordinal + mitad);
-              o.NumPartes = static_cast<int16_t>(2 * o.NumPartes);
-              o.DesplBloque = static_cast<int16_t>(2 * o.DesplBloque);
-            }
-            o.ColumnaConexion = static_cast<uint8_t>(2 * o.ColumnaConexion + mitad);
-            const int k = static_cast<int>(nuevas.size());
-            o.Siguiente = k == primero ? primero + 2 * n - 1 : k - 1;
-            nuevas.push_back(o);
-            marcas.push_back(1);
-          }
-        desde = hasta;
       }
     }
     i += n;
@@ -282,6 +254,63 @@ int PartirRegistrosEnteros(std::vector<TSesion>& viejas, int ultimaVieja, std::v
   viejas = std::move(nuevas);
   partidas = std::move(marcas);
   return ultima;
+}
+
+// Half-hour mode switched on after the sessions were built makes every time
+// unit one cell instead of two: a new member of an hour is two records of
+// one cell each, where the old table holds one record of two cells. Each
+// old ring that holds such a record is doubled, member by member, into the
+// ring the same data build now (the halves in consecutive cells, counted in
+// half-hour units), so that the matching carries the placement to the two
+// halves: the switch shows the sessions over those halves already, and no
+// datum changed. A ring with a record of another length is left as it is.
+bool PartirAnillo(const TSesion* anillo, int n, std::vector<TSesion>& hechos) {
+  bool doblar = false;
+  for (int j = 0; j < n; ++j) {
+    if (Real(anillo[j]) && anillo[j].Longitud != 2) return false;
+    doblar = doblar || Real(anillo[j]);
+  }
+  if (!doblar) return false;
+  // A connection block lists its members column by column: the halves of
+  // one column's members make two columns, the first halves first.
+  for (int desde = 0; desde < n;) {
+    int hasta = desde + 1;
+    while (hasta < n && anillo[hasta].ColumnaConexion == anillo[desde].ColumnaConexion) ++hasta;
+    for (int mitad = 0; mitad < 2; ++mitad)
+      for (int j = desde; j < hasta; ++j) {
+        TSesion o = anillo[j];
+        if (Real(o)) {
+          o.Longitud = 1;
+          if (o.Celda >= 0) o.Celda += mitad;
+          o.Ordinal = static_cast<int16_t>(2 * o.Ordinal + mitad);
+          o.NumPartes = static_cast<int16_t>(2 * o.NumPartes);
+          o.DesplBloque = static_cast<int16_t>(2 * o.DesplBloque);
+        }
+        o.ColumnaConexion = static_cast<uint8_t>(2 * o.ColumnaConexion + mitad);
+        hechos.push_back(o);
+      }
+    desde = hasta;
+  }
+  return true;
+}
+
+// Half-hour mode switched on or off since the sessions were built: the old
+// rings become those the same data build now. Switched off, each old ring
+// of half-hour records that fills whole hours (JuntarMediasHoras) is joined
+// into whole-hour records, so that the matching carries its placement to the
+// whole hours it held; switched on, each whole-hour ring is split into its
+// halves (PartirAnillo).
+int AjustarRegistrosMedias(std::vector<TSesion>& viejas, int ultimaVieja, std::vector<char>& partidas) {
+  partidas.assign(static_cast<size_t>(std::max(ultimaVieja + 1, 0)), 0);
+  if (shell::VersionHorario < 'E') return ultimaVieja;
+  const int longitudVieja = MediasHoras ? 2 : 1;
+  auto vieja = [&](const TSesion& o) { return Real(o) && o.Longitud == longitudVieja; };
+  if (std::none_of(viejas.begin(), viejas.begin() + std::max(ultimaVieja + 1, 0), vieja)) return ultimaVieja;
+  if (MediasHoras) return RehacerAnillosViejos(viejas, ultimaVieja, partidas, PartirAnillo);
+  return RehacerAnillosViejos(viejas, ultimaVieja, partidas,
+                              [&](const TSesion* anillo, int n, std::vector<TSesion>& hechos) {
+                                return std::any_of(anillo, anillo + n, vieja) && JuntarMediasHoras(anillo, n, hechos);
+                              });
 }
 
 // Step 4: a matching pass over the old rings (pasada is EmparejarAnillo's
@@ -764,7 +793,7 @@ int RegenerarSesiones() {
   }
   HacerComprobaciones = hacerComprobaciones;
   std::vector<char> partidas;
-  const int ultimaVieja = PartirRegistrosEnteros(viejas, ultimaLeida, partidas);
+  const int ultimaVieja = AjustarRegistrosMedias(viejas, ultimaLeida, partidas);
 
   Estado(" 1/4");
   for (int s = 0; s <= UltimaSesion; ++s) Sesiones[s].MarcaTrabajo = 0;

@@ -45,18 +45,31 @@ bool ColumnasSeCruzan(int c) {
   return false;
 }
 
+// The grid cell a connected member's values are recorded in: its normal
+// connection's, or its flexible connection's when it has one (or no line).
+void AnotarEnRejilla(const TSesion& x, int conexion) {
+  const int rejilla = x.NConFlex == SinValor && LineaDeSesionValida(x.Linea) ? conexion : x.NConFlex;
+  if (TCeldaConexion* celda = AccederCeldaConexion(rejilla, x.FilaConexion, x.ColumnaConexion)) {
+    celda->Ordinal = x.Ordinal;
+    celda->NumPartes = x.NumPartes;
+    celda->DesplBloque = x.DesplBloque;
+  }
+}
+
 }  // namespace
 
-void DisgregarSesion(int s) {
+void DisgregarSesion(int s, bool flexibles) {
   if (s < 0 || s > UltimaSesion || !AccederSesion(s)) return;
   const TSesion& origen = Sesiones[s];
-  if (origen.NCon == SinValor && origen.NConFlex == SinValor) {
+  const bool flexible = origen.NCon == SinValor && origen.NConFlex != SinValor;
+  if ((origen.NCon == SinValor && origen.NConFlex == SinValor) || (flexible && flexibles)) {
     // Read each link before it is cut.
     int m = s;
     for (int pasos = 0; pasos <= MaxSesiones; ++pasos) {
       int siguiente = SiguienteEnAnillo(m);
       Disgregar(Sesiones[m]);
       Sesiones[m].Siguiente = m;
+      if (flexible) AnotarEnRejilla(Sesiones[m], SinValor);
       if (siguiente < 0 || siguiente == s || siguiente == m) break;
       m = siguiente;
     }
@@ -79,12 +92,7 @@ void DisgregarSesion(int s) {
       // The sessions of one grid column are consecutive, row 0 first.
       int siguiente = x.FilaConexion != 0 ? i - 1 : i + filas - 1;
       x.Siguiente = siguiente >= 0 && siguiente <= UltimaSesion ? siguiente : i;
-      int rejilla = x.NConFlex == SinValor && LineaDeSesionValida(x.Linea) ? conexion : x.NConFlex;
-      if (TCeldaConexion* celda = AccederCeldaConexion(rejilla, x.FilaConexion, x.ColumnaConexion)) {
-        celda->Ordinal = x.Ordinal;
-        celda->NumPartes = x.NumPartes;
-        celda->DesplBloque = x.DesplBloque;
-      }
+      AnotarEnRejilla(x, conexion);
     }
     // A column whose members do not sit together (split off before, some
     // placed and some not, or at different cells, as a regeneration can
@@ -105,7 +113,7 @@ void DisgregarSesion(int s) {
         for (int m : miembros) Sesiones[m].Siguiente = m;
     }
   }
-  // A session only in a flexible connection keeps its ring.
+  // A session only in a flexible connection keeps its ring, unless flexibles.
   SolucionModificada = 1;
 }
 

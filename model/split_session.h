@@ -14,6 +14,10 @@ namespace model {
 // their cells: nothing is unplaced. A connection whose columns, split, would
 // put a group or teacher in both time frames at once (a joint class across
 // the frames) is not split: the user is told it is impossible.
-void DisgregarSesion(int s);
+// flexibles: a ring only in a flexible connection is split too, member by
+// member as a ring outside connections, each member's cell of the flexible
+// grid taking its new ordinal, count and block offset (the structure
+// editor's split of a ring a new hour cuts; the panel leaves such a ring).
+void DisgregarSesion(int s, bool flexibles = false);
 
 }  // namespace model

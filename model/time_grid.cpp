@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "model/free_texts.h"
+#include "model/ring_walk.h"
 #include "model/tables.h"
 #include "services/translation.h"
 
@@ -114,9 +116,21 @@ int ComprobarMediasHoras() {
       return 1;
   }
   if (!HaySolucion) return 0;
+  std::vector<TSesion> juntos;
   for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
     int celda = Sesiones[i].Celda;
-    if (celda != NoColocada && FranjaDeCelda(celda) % 2 != 0) return 2;
+    if (celda == NoColocada || FranjaDeCelda(celda) % 2 == 0) continue;
+    // The second half of an hour whose ring fills whole hours is not placed
+    // on a half hour: switching off joins it to its first half. A ring lies
+    // from its first member, which links to its last, to that last one,
+    // every other member linking to the one before it.
+    int b = i;
+    while (b > 0 && Sesiones[b].Siguiente == b - 1) --b;
+    const int n = Sesiones[b].Siguiente - b + 1;
+    bool enlazado = n > i - b && b + n - 1 <= UltimaSesion;
+    for (int m = b + 1; enlazado && m < b + n; ++m) enlazado = Sesiones[m].Siguiente == m - 1;
+    if (!enlazado || !JuntarMediasHoras(Sesiones + b, n, juntos)) return 2;
+    i = b + n - 1;
   }
   DepurarTextosLibres();
   for (int i = 0; i < MaxTextosLibres; ++i) {
@@ -124,6 +138,47 @@ int ComprobarMediasHoras() {
     if (celda != -1 && FranjaDeCelda(celda) % 2 != 0) return 3;
   }
   return 0;
+}
+
+bool JuntarMediasHoras(const TSesion* anillo, int n, std::vector<TSesion>& juntos) {
+  if (!anillo || n < 2) return false;
+  // The columns: runs of records of one grid column.
+  std::vector<std::pair<int, int>> columnas;  // first record, rows
+  for (int k = 0; k < n;) {
+    int fin = k + 1;
+    while (fin < n && anillo[fin].ColumnaConexion == anillo[k].ColumnaConexion) ++fin;
+    columnas.push_back({k, fin - k});
+    k = fin;
+  }
+  if (columnas.size() % 2 != 0) return false;
+  std::vector<TSesion> hechos;
+  for (size_t c = 0; c < columnas.size(); c += 2) {
+    const auto [primera, filas] = columnas[c];
+    const auto [segunda, filasSegunda] = columnas[c + 1];
+    if (filas != filasSegunda) return false;
+    for (int f = 0; f < filas; ++f) {
+      const TSesion &a = anillo[primera + f], &b = anillo[segunda + f];
+      const bool realA = LineaDeSesionValida(a.Linea), realB = LineaDeSesionValida(b.Linea);
+      if (realA != realB) return false;
+      TSesion x = a;
+      x.ColumnaConexion = static_cast<uint8_t>(a.ColumnaConexion / 2);
+      if (realA) {
+        if (a.Linea != b.Linea || a.Longitud != 1 || b.Longitud != 1 || a.Ordinal % 2 != 0 ||
+            b.Ordinal != a.Ordinal + 1 || a.NumPartes % 2 != 0 || a.DesplBloque % 2 != 0)
+          return false;
+        const bool colocadaA = a.Celda != NoColocada, colocadaB = b.Celda != NoColocada;
+        if (colocadaA != colocadaB) return false;
+        if (colocadaA && (a.Celda < 0 || FranjaDeCelda(a.Celda) % 2 != 0 || b.Celda != a.Celda + 1)) return false;
+        x.Longitud = 2;
+        x.Ordinal = static_cast<int16_t>(a.Ordinal / 2);
+        x.NumPartes = static_cast<int16_t>(a.NumPartes / 2);
+        x.DesplBloque = static_cast<int16_t>(a.DesplBloque / 2);
+      }
+      hechos.push_back(x);
+    }
+  }
+  juntos = std::move(hechos);
+  return true;
 }
 
 namespace {

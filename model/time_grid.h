@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/records.h"
 
@@ -89,8 +90,20 @@ inline int SolapanFranjas(int marcoA, int franjaA, int marcoB, int franjaB) {
 
 // What prevents switching half-hour mode off: 1 a line's NHORAS, SESI or
 // SESICON holds '½'; with a solution, 2 a placed session starts on an odd
-// slot, 3 a free text (after DepurarTextosLibres) lies on an odd slot; 0 none.
+// slot, unless its ring fills whole hours (JuntarMediasHoras joins it), 3 a
+// free text (after DepurarTextosLibres) lies on an odd slot; 0 none.
 int ComprobarMediasHoras();
+
+// The n records of one ring, as the session table lists them (column by
+// column of its grid, each column's rows in order), joined into whole-hour
+// records: each pair of consecutive columns of one-cell records becomes one
+// column whose records take two cells, with half their ordinal, parts and
+// block offset. A ring fills whole hours when that pairs every record: an
+// even number of columns of equal height, and in each row of a pair either
+// two empty places or one line on the two halves of one hour (the first on
+// a whole hour), both placed or both not. False, and juntos left as it was,
+// when it does not. The links of juntos are left to the caller.
+bool JuntarMediasHoras(const TSesion* anillo, int n, std::vector<TSesion>& juntos);
 
 // A cell for the user: "Dia: 1, Hora: 1.5", or "Sin colocar" (translated)
 // for cell -1.

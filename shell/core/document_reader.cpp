@@ -346,8 +346,13 @@ std::vector<int> AnillosSesiones(const std::vector<TSesion>& sesiones) {
   return anillos;
 }
 
-std::vector<std::string> EntrarSesiones(const std::vector<int>& anillos) {
+std::vector<std::string> EntrarSesiones(const std::vector<int>& anillos, bool rejillaPorDefecto) {
   std::vector<std::string> quitadas;
+  // A session of one half hour switches half hours on before any session
+  // enters: the period tables, and so the frames' overlaps, depend on it.
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Longitud == 1) MediasHoras = 1;
+  if (rejillaPorDefecto) RejillaHorariaPorDefecto();
   // The frame overlaps decide how rooms are shared between frames.
   if (DosMarcos) {
     CalcularMinutosFranjas();
@@ -357,7 +362,6 @@ std::vector<std::string> EntrarSesiones(const std::vector<int>& anillos) {
   const int celdasRejilla = 2 * NumDias * NumHoras;
   for (int s = 0; s <= UltimaSesion; ++s) {
     TSesion& x = Sesiones[s];
-    if (x.Longitud == 1) MediasHoras = 1;
     const int progreso = static_cast<int>(static_cast<long long>(s) * 100 / (UltimaSesion + 1));
     if (progreso % 2 == 0) ui.setProgress(progreso, 100);
     if (x.Celda < 0 || static_cast<long long>(x.Celda) + x.Longitud > celdasRejilla) {
@@ -614,7 +618,7 @@ void CargarDocumento(TDocumentoLeido& d) {
   std::copy(d.sesiones.begin(), d.sesiones.end(), Sesiones);
   std::memcpy(ComentarioSolucion, d.comentarioSolucion.data(), LongComentarioGeneral);
 
-  d.quitadas = EntrarSesiones(d.anillos);
+  d.quitadas = EntrarSesiones(d.anillos, d.rejillaPorDefecto);
 
   std::copy(d.textos.begin(), d.textos.end(), TextosLibres);
   if (ver == 'H') {
@@ -814,6 +818,7 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
   SellarDocumento(ruta, sello);
   ActualizarHistoria();
   database::HayErrores = 0;
+  doc.rejillaPorDefecto = configuracion && !configuracion->existe;
   if (VersionAntigua(doc.version))
     CargarDocumentoAntiguo(doc);
   else

@@ -97,6 +97,11 @@ struct TDocumentoLeido {
   // Filled by the commit: the rings it took off the timetable because they
   // met another in a group, teacher or room, each described with why.
   std::vector<std::string> quitadas;
+  // Set by the reader when the document comes without its settings file:
+  // the commit sets the default time grid for the document's own shape
+  // before its sessions enter, so that the frames' overlaps they are
+  // entered by are the document's, not those of what was open before.
+  bool rejillaPorDefecto = false;
 };
 
 // The records of a legacy comments file: a 14-byte head, then records of
@@ -149,8 +154,10 @@ std::vector<int> AnillosSesiones(const std::vector<model::TSesion>& sesiones);
 // that finds no room layer is taken off; then the indeterminate teachers
 // get their teacher-subject rows and the use counters are counted from
 // zero. anillos numbers the rings as AnillosSesiones does. Returns the
-// rings taken off, each described with why.
-std::vector<std::string> EntrarSesiones(const std::vector<int>& anillos);
+// rings taken off, each described with why. rejillaPorDefecto sets the
+// default time grid (RejillaHorariaPorDefecto) for the half-hour mode the
+// sessions ask for before any of them enters.
+std::vector<std::string> EntrarSesiones(const std::vector<int>& anillos, bool rejillaPorDefecto = false);
 
 // Tells the user which rings the reader took off (nothing when none).
 void AvisarSesionesQuitadas(const std::vector<std::string>& quitadas);

@@ -281,6 +281,16 @@ int Duracion(const TFranjaMarco& f) {
   return minutos && *minutos > 0 ? *minutos : 60;
 }
 
+// Where an hour of a frame ends: its first row's end, in half-hour mode also
+// its second half's when that ends later; none when the hour has no start.
+std::optional<int> FinDeHora(const TFranjaMarco* marco, int h, bool medias) {
+  const auto inicio = Inicio(marco[2 * h]);
+  if (!inicio) return std::nullopt;
+  int fin = *inicio + Duracion(marco[2 * h]);
+  if (const auto media = Inicio(marco[2 * h + 1]); medias && media) fin = std::max(fin, *media + Duracion(marco[2 * h + 1]));
+  return fin;
+}
+
 void Poner(TFranjaMarco& f, int inicio, int duracion) {
   char texto[8];
   std::snprintf(texto, sizeof texto, "%02d:%02d", inicio / 60, inicio % 60);
@@ -303,11 +313,11 @@ void ContinuarFranjas(TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], int d
       TFranjaMarco &entera = marco[2 * h], &media = marco[2 * h + 1];
       const TFranjaMarco &anterior = marco[2 * h - 2], &mediaAnterior = marco[2 * h - 1];
       const auto inicioAnterior = Inicio(anterior);
-      if (!inicioAnterior) break;  // nothing to continue from
+      const auto finAnterior = FinDeHora(marco, h - 1, medias);
+      if (!inicioAnterior || !finAnterior) break;  // nothing to continue from
       const int duracion = Duracion(anterior);
-      int fin = *inicioAnterior + duracion;
+      const int fin = *finAnterior;
       const auto inicioMediaAnterior = Inicio(mediaAnterior);
-      if (medias && inicioMediaAnterior) fin = std::max(fin, *inicioMediaAnterior + Duracion(mediaAnterior));
       const auto inicio = Inicio(entera), inicioMedia = Inicio(media);
       const bool sigue = inicio && *inicio >= fin &&
                          (!medias || (inicioMedia && *inicioMedia >= *inicio + Duracion(entera)));
@@ -362,21 +372,39 @@ void InsertarHoraFranjas(TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], in
   }
   if (a > 0) {
     ContinuarFranjas(franjas, a, a + 1, medias);
-    return;
+  } else {
+    // Before the first hour: the new hour ends where the old first one
+    // starts, or starts at midnight when the day has no room before it.
+    for (auto& marco : franjas) {
+      const TFranjaMarco &siguiente = marco[2], &mediaSiguiente = marco[3];
+      const auto inicio = Inicio(siguiente);
+      if (!inicio) continue;
+      const int duracion = Duracion(siguiente);
+      const int comienzo = std::max(*inicio - duracion, 0);
+      const auto inicioMedia = Inicio(mediaSiguiente);
+      const bool conMedia = inicioMedia && *inicioMedia >= *inicio;
+      Poner(marco[0], comienzo, duracion);
+      Poner(marco[1], comienzo + (conMedia ? *inicioMedia - *inicio : duracion / 2),
+            conMedia ? Duracion(mediaSiguiente) : std::max(duracion / 2, 1));
+    }
   }
-  // Before the first hour: the new hour ends where the old first one starts.
-  for (auto& marco : franjas) {
-    const TFranjaMarco &siguiente = marco[2], &mediaSiguiente = marco[3];
-    const auto inicio = Inicio(siguiente);
-    if (!inicio) continue;
-    const int duracion = Duracion(siguiente);
-    const int comienzo = std::max(*inicio - duracion, 0);
-    const auto inicioMedia = Inicio(mediaSiguiente);
-    const bool conMedia = inicioMedia && *inicioMedia >= *inicio;
-    Poner(marco[0], comienzo, duracion);
-    Poner(marco[1], comienzo + (conMedia ? *inicioMedia - *inicio : duracion / 2),
-          conMedia ? Duracion(mediaSiguiente) : std::max(duracion / 2, 1));
+  // The hours after the new one come later in the day by as much as the new
+  // hour overlaps them in the frame that needs the most, the same in both
+  // frames: each frame's table stays ordered and free of overlaps, breaks
+  // keep their length, and the later periods of the two frames keep how
+  // they overlap each other.
+  int retraso = 0;
+  for (const auto& marco : franjas) {
+    const auto fin = FinDeHora(marco, a, medias);
+    const auto inicio = 2 * a + 2 < FranjasPorMarco ? Inicio(marco[2 * a + 2]) : std::nullopt;
+    if (fin && inicio) retraso = std::max(retraso, *fin - *inicio);
   }
+  if (retraso == 0) return;
+  for (auto& marco : franjas)
+    for (int k = 2 * a + 2; k < FranjasPorMarco; ++k) {
+      const auto inicio = Inicio(marco[k]);
+      if (inicio && *inicio + retraso <= UltimoMinuto) Poner(marco[k], *inicio + retraso, Duracion(marco[k]));
+    }
 }
 
 void EliminarHoraFranjas(TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], int a) {

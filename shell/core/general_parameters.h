@@ -69,7 +69,9 @@ void PartirHoras(model::TFranjaMarco (&franjas)[model::NumMarcos][model::Franjas
 // with their hours and keep their texts and times (so two time frames keep
 // how their periods overlap); each row keeps the label of its place. A new
 // hour continues the day from the hour before it (before the first hour, it
-// ends where that hour starts), as ContinuarFranjas does.
+// ends where that hour starts, or starts at midnight), as ContinuarFranjas
+// does; the later hours of both frames then move later by as much as the
+// new hour overlaps them, so each frame's table stays ordered.
 void InsertarHoraFranjas(model::TFranjaMarco (&franjas)[model::NumMarcos][model::FranjasPorMarco], int a,
                          bool medias);
 void EliminarHoraFranjas(model::TFranjaMarco (&franjas)[model::NumMarcos][model::FranjasPorMarco], int a);

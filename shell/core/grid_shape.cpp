@@ -1,5 +1,6 @@
 #include "shell/core/grid_shape.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "shell/core/general_parameters.h"
+#include "shell/core/settings_file.h"
 
 namespace shell {
 
@@ -191,7 +193,9 @@ void InsertarHora(int a) {
   if (viejas > 19 || a < 0 || a > viejas) return;
   const int C = 2 * a, nuevas = viejas + 1;
   // A ring with a member starting where the new hour goes is split, so the
-  // members after it move on while those before it stay. A ring with no
+  // members after it move on while those before it stay; a ring only in a
+  // flexible connection too (left whole, its members would lie apart and
+  // the rebuild would take it off). A ring with no
   // member before the new hour moves whole and is left as it is: splitting
   // it would break its sessions apart for nothing (and a connection whose
   // columns cross the time frames, which cannot be split, would report a
@@ -209,7 +213,7 @@ void InsertarHora(int a) {
     const TSesion& ses = Sesiones[s];
     if (ses.Linea != SinValor && ses.Celda != NoColocada && !ses.Separada && ses.Siguiente != s &&
         FranjaDeCelda(ses.Celda) == C && cortado(s))
-      DisgregarSesion(s);
+      DisgregarSesion(s, true);
   }
   const Mapa mapa = [=](int d, int k) { return d * 2 * nuevas + (k < C ? k : k + 2); };
   MoverPosiciones(mapa);
@@ -225,6 +229,10 @@ void InsertarHora(int a) {
   });
   MoverCortes([a](int corte) { return corte >= a ? corte + 1 : corte; });
   InsertarHoraFranjas(FranjasMarco, a, MediasHoras != 0);
+  // The tables now hold the new hour: the rebuild below places the sessions
+  // by these times, and fitting the settings to the new shape afterwards
+  // (AjustarHorasVistas) must not lay them out again.
+  if (a <= HorasFranjas) HorasFranjas = std::min(HorasFranjas + 1, FranjasPorMarco / 2);
   NumHoras = nuevas;
   CalcularTramos();
   RegenerarSesiones();

@@ -544,3 +544,65 @@ TEST_F(RegenerationTest, HalfHoursSwitchedOnKeepEveryPlacement) {
   HaySolucion = 1;
   MediasHorasSinPerderColocaciones(ui.recorder, 0);
 }
+
+// Half hours switched on and then off again, each switch followed by the
+// rebuild a view makes: every lesson is back on the whole hours it held,
+// one record an hour, with no warning, and every hour keeps its time. Only
+// a ring the user really put on a half hour keeps half hours on.
+TEST_F(RegenerationTest, HalfHoursSwitchedOnAndOffGiveBackEveryPlacementAndTime) {
+  auto horas = [] {
+    std::vector<std::pair<int, int>> v;
+    for (int m = 0; m < NumMarcos; ++m)
+      for (int h = 0; h < NumHoras; ++h)
+        v.push_back({FranjasMarco[m][2 * h].MinutoInicio, FranjasMarco[m][2 * h].MinutosDuracion});
+    return v;
+  };
+  auto apagar = [](int esperado) {
+    shell::TEntradasParametros e = shell::LeerParametros();
+    e.MediasHoras = false;
+    return esperado == shell::AceptarParametros(e);
+  };
+  testsupport::BuildFeaturesSchool(testsupport::FeaturesVariant::Plain);
+  testsupport::FillDefaultPeriods();
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  ChooseTeachers();
+  ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
+  HaySolucion = 1;
+  const auto celdas = CeldasCubiertas();
+  const auto tiempos = horas();
+  const int ultima = UltimaSesion;
+  MediasHorasSinPerderColocaciones(ui.recorder, 0);
+  ui.recorder.boxes.clear();
+  ASSERT_TRUE(apagar(shell::ResultadoOK)) << (ui.recorder.boxes.empty() ? "" : ui.recorder.boxes[0].text);
+  EXPECT_EQ(0, MediasHoras);
+  ASSERT_EQ(1, RegenerarSesiones());
+  EXPECT_TRUE(ui.recorder.boxes.empty()) << ui.recorder.boxes[0].text;
+  EXPECT_EQ(celdas, CeldasCubiertas());
+  EXPECT_EQ(ultima, UltimaSesion);
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Linea != SinValor) EXPECT_EQ(2, Sesiones[s].Longitud) << s;
+  EXPECT_EQ(tiempos, horas());
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+
+  // On again; a one-hour lesson moved by hand to start on a half hour.
+  MediasHorasSinPerderColocaciones(ui.recorder, 0);
+  int s = -1;
+  for (int i = 0; i <= UltimaSesion && s < 0; ++i)
+    if (Sesiones[i].NCon == SinValor && Sesiones[i].NConFlex == SinValor && Sesiones[i].Celda >= 0 &&
+        Sesiones[i].Siguiente == i + 1 && Sesiones[i + 1].Siguiente == i)
+      s = i;
+  ASSERT_GE(s, 0);
+  QuitarSesion(s);
+  bool puesta = false;
+  for (int c = 1; c < 2 * NumDias * NumHoras && !puesta; c += 2) {
+    ColocarSesion(s, c);
+    puesta = AnilloEntero(s);
+    if (!puesta) QuitarSesion(s);
+  }
+  ASSERT_TRUE(puesta);
+  ui.recorder.boxes.clear();
+  EXPECT_TRUE(apagar(shell::ResultadoCancelar));
+  EXPECT_EQ(1, MediasHoras);
+  ASSERT_EQ(1u, ui.recorder.boxes.size());
+  EXPECT_NE(std::string::npos, ui.recorder.boxes[0].text.find("sesiones puestas en medias horas"));
+}

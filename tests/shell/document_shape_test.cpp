@@ -263,6 +263,49 @@ TEST_F(DocumentShapeTest, ADocumentWithoutSettingsShowsAndSavesItsOwnTimeGrid) {
   }
 }
 
+// A two-frame half-hour document opened without its settings file enters
+// its sessions by the frames' overlaps of its own default grid, not of the
+// tables held before: two half-hour lessons of the two frames share a room
+// of one place at one cell (00:00-00:30 in frame 0, 00:30-01:00 in frame 1),
+// and both stay placed whatever was open before.
+TEST_F(DocumentShapeTest, ATwoFrameHalfHourDocumentWithoutSettingsReadsTheSameWhateverWasOpenBefore) {
+  Escribir("antes.dat", {});
+  testsupport::BuildTinySchool();
+  shell::FijarConfiguracionPorDefecto(false);
+  model::DosMarcos = 1;
+  model::MediasHoras = 1;
+  model::Grupos[1].BANDAH = 1;
+  testsupport::AddSubjectName("TUT");
+  const int tut1 = testsupport::AddLine(
+      {.asig = "TUT", .grupo = "1A", .prof = "PR1", .aulas = {"LAB"}, .nhoras = "0\xBD", .sesi = "0\xBD"});
+  const int tut2 = testsupport::AddLine(
+      {.asig = "TUT", .grupo = "1B", .prof = "PR2", .aulas = {"LAB"}, .nhoras = "0\xBD", .sesi = "0\xBD"});
+  shell::RejillaHorariaPorDefecto();
+  ASSERT_TRUE(testsupport::BuildSessionsFromLines());
+  for (int linea : {tut1, tut2}) {
+    const int s = testsupport::RingsOfLine(linea).front();
+    model::ColocarSesion(s, 0);
+    ASSERT_EQ(0, model::Sesiones[s].Celda) << linea;
+  }
+  model::HaySolucion = 1;
+  shell::FijarArchivoActual(dir.file("doc.dat"));
+  ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
+  std::filesystem::remove(shell::RutaConfiguracionDocumento(dir.file("doc.dat")));
+  testsupport::ResetDocumentState();
+  for (const char* antes : {"", "antes.dat"}) {
+    SCOPED_TRACE(*antes ? "after another document" : "opened fresh");
+    Reabrir();
+    if (*antes) Abrir(antes);
+    ui->boxes.clear();
+    Abrir("doc.dat");
+    EXPECT_TRUE(Boxes().empty()) << Boxes();
+    int colocadas = 0;
+    for (int s = 0; s <= model::UltimaSesion; ++s)
+      colocadas += (model::Sesiones[s].Linea == tut1 || model::Sesiones[s].Linea == tut2) && model::Sesiones[s].Celda == 0;
+    EXPECT_EQ(2, colocadas);
+  }
+}
+
 TEST_F(DocumentShapeTest, AnOverlapInTheHoursTheSettingsHoldIsStillReported) {
   // Hour 3 starts inside hour 2 in the table of the document's settings,
   // made for 6 hours: the user's mistake stays for the validation to show,

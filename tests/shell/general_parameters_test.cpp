@@ -23,6 +23,7 @@
 #include "database/data_mod.h"
 #include "model/data_preparation.h"
 #include "model/rings.h"
+#include "model/session_regeneration.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/modal.h"
@@ -519,6 +520,64 @@ TEST_F(GeneralParametersTest, TheStructureButtonsMovePlacedSessionsAndTakeNoneOf
     for (int s = 0; s <= UltimaSesion; ++s) ahora.push_back(colocacion(Sesiones[s], Sesiones[s].Celda));
     std::sort(ahora.begin(), ahora.end());
     EXPECT_EQ(esperado, ahora);
+    EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
+    EXPECT_TRUE(testsupport::CheckOccupancy());
+  }
+}
+
+// The structure editor's new hour takes its times before the rebuild that
+// places the sessions by them; closing the dialog fits the settings to the
+// new shape without laying those times out again, so a second rebuild over
+// unchanged data keeps every session where it was (two frames in halves).
+TEST_F(GeneralParametersTest, AnInsertedHourKeepsTheTimesTheSessionsWerePlacedBy) {
+  for (int indice : {0, 2, 5}) {
+    SCOPED_TRACE(indice);
+    testsupport::BuildTinySchool();
+    testsupport::FillDefaultPeriods();
+    DosMarcos = 1;
+    Grupos[1].BANDAH = 1;
+    MediasHoras = 1;
+    shell::PartirHoras(FranjasMarco, NumHoras, true);
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
+    HaySolucion = 1;
+    // (The placement helper may leave a teacher in both frames at once: a
+    // first rebuild takes that off.)
+    ASSERT_EQ(1, RegenerarSesiones());
+    shell::HorasFranjas = NumHoras;  // as a document's open leaves it
+    shell::SesionesActualizadas = 0;
+    ui->boxes.clear();
+    using Tiempos = std::vector<std::pair<int, int>>;
+    auto tiempos = [] {
+      Tiempos v;
+      for (int m = 0; m < NumMarcos; ++m)
+        for (int k = 0; k < 2 * NumHoras; ++k) v.push_back({FranjasMarco[m][k].MinutoInicio, FranjasMarco[m][k].MinutosDuracion});
+      return v;
+    };
+    Tiempos alColocar;
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      if (auto* e = dynamic_cast<shell::TFormModifEstructHorario*>(&d)) {
+        e->CBHora->setCurrentIndex(indice);
+        e->BInsertarHora->click();
+        alColocar = tiempos();
+        return d.result();
+      }
+      dynamic_cast<shell::TFormParaGen&>(d).BEstructHor->click();
+      return d.result();
+    });
+    EXPECT_EQ(shell::ResultadoOK, shell::MostrarParametrosGenerales(*form));
+    ASSERT_EQ(7, NumHoras);
+    EXPECT_EQ(1, shell::SesionesActualizadas);
+    EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
+    EXPECT_EQ(alColocar, tiempos());
+    std::vector<std::pair<int, int>> antes, despues;
+    for (int s = 0; s <= UltimaSesion; ++s) antes.push_back({Sesiones[s].Linea, Sesiones[s].Celda});
+    ui->boxes.clear();
+    ASSERT_EQ(1, RegenerarSesiones());
+    for (int s = 0; s <= UltimaSesion; ++s) despues.push_back({Sesiones[s].Linea, Sesiones[s].Celda});
+    std::sort(antes.begin(), antes.end());
+    std::sort(despues.begin(), despues.end());
+    EXPECT_EQ(antes, despues);
     EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
     EXPECT_TRUE(testsupport::CheckOccupancy());
   }

@@ -10,10 +10,12 @@
 
 #include "editors/core/data_validation.h"
 #include "model/records.h"
+#include "model/rings.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/ui_services.h"
 #include "shell/core/document_state.h"
+#include "shell/core/general_parameters.h"
 #include "shell/core/grid_shape.h"
 #include "support/occupancy_check.h"
 #include "support/session_building.h"
@@ -104,9 +106,10 @@ TEST_F(GridShapeTest, InsertingAnHourKeepsEverythingOnItsDayAndHour) {
   EXPECT_EQ(CeldaDeDiaFranja(1, 10), TextosLibres[1].Celda);
   EXPECT_EQ((std::vector<int>{1, 3, 5, 0, 0, 0}), std::vector<int>(Cortes, Cortes + NumCortes));
   EXPECT_EQ(4, NumTramos);
-  // The later hours keep their periods; the new one follows the hour before.
-  EXPECT_EQ((std::vector<std::string>{"08:00+60", "09:00+60", "10:00+60", "10:00+60", "11:30+60 Tras recreo",
-                                      "12:30+60", "13:30+60"}),
+  // The new hour follows the hour before; the later ones come an hour
+  // later, the break between them kept.
+  EXPECT_EQ((std::vector<std::string>{"08:00+60", "09:00+60", "10:00+60", "11:00+60", "12:30+60 Tras recreo",
+                                      "13:30+60", "14:30+60"}),
             Periodos());
 }
 
@@ -145,6 +148,68 @@ TEST_F(GridShapeTest, InsertingAnHourSplitsOnlyTheSessionsItCuts) {
   }
   EXPECT_TRUE(primera);
   EXPECT_TRUE(segunda);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
+// A new hour's periods keep each frame's table in order: the hours after it
+// move later by as much as it overlaps them (the same in both frames, so
+// the later periods of the two frames overlap each other as before), and a
+// new first hour starts no earlier than midnight.
+TEST_F(GridShapeTest, ANewHourKeepsEachFramesPeriodsInOrder) {
+  struct Caso {
+    const char* que;
+    int hora;
+    bool medias;
+    std::vector<int> inicio0, inicio1;  // the starts of the hours after the insertion
+  } const casos[] = {
+      {"before a first hour at 00:30", 0, false, {0, 60, 120, 180, 270, 330, 390}, {0, 75, 135, 195, 285, 345, 405}},
+      {"inside the day, in halves", 2, true, {30, 90, 150, 210, 300, 360, 420}, {45, 105, 165, 225, 315, 375, 435}},
+      {"after the last hour", 6, false, {30, 90, 150, 240, 300, 360, 420}, {45, 105, 165, 255, 315, 375, 435}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    // Frame 1 a quarter of an hour later; a break after the third hour.
+    testsupport::SetPeriods(0, {30, 90, 150, 240, 300, 360}, {60, 60, 60, 60, 60, 60});
+    testsupport::SetPeriods(1, {45, 105, 165, 255, 315, 375}, {60, 60, 60, 60, 60, 60});
+    if (c.medias) shell::PartirHoras(FranjasMarco, 6, true);
+    shell::InsertarHoraFranjas(FranjasMarco, c.hora, c.medias);
+    for (int m = 0; m < NumMarcos; ++m) {
+      std::vector<int> inicios;
+      for (int h = 0; h < 7; ++h) {
+        const TFranjaMarco &entera = FranjasMarco[m][2 * h], &media = FranjasMarco[m][2 * h + 1];
+        inicios.push_back(entera.MinutoInicio);
+        EXPECT_EQ(60, entera.MinutosDuracion + (c.medias ? media.MinutosDuracion : 0)) << m << " " << h;
+        if (c.medias) EXPECT_EQ(entera.MinutoInicio + entera.MinutosDuracion, media.MinutoInicio) << m << " " << h;
+      }
+      EXPECT_EQ(m == 0 ? c.inicio0 : c.inicio1, inicios) << m;
+    }
+  }
+}
+
+// Half hours: a new hour inside a placed ring of a flexible connection (its
+// first halves on the second half of one hour, its second halves on the next
+// hour) cuts it as it cuts any other session: what lies before the new hour
+// stays, what lies after it moves on, and nothing is taken off.
+TEST_F(GridShapeTest, ANewHourInsideAFlexibleRingMovesItsLaterHalvesOn) {
+  const auto escuela = testsupport::BuildFeaturesSchool(testsupport::FeaturesVariant::HalfHours);
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Profesor == Variable) Sesiones[s].ProfesorElegido = 0;
+  int flexible = -1;
+  for (int s = 0; s <= UltimaSesion && flexible < 0; ++s)
+    if (Sesiones[s].NConFlex == escuela.conexionFlexible && BuscarPrimerMiembro(s) == s) flexible = s;
+  ASSERT_GE(flexible, 0);
+  ColocarSesion(flexible, CeldaDeDiaFranja(0, 5));
+  ASSERT_TRUE(AnilloEntero(flexible));
+  ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
+  HaySolucion = 1;
+  auto esperado = Placements();
+  for (auto& p : esperado)
+    if (p.second.second >= 6) p.second.second += 2;
+  ui.recorder.boxes.clear();
+  shell::InsertarHora(3);
+  EXPECT_TRUE(ui.recorder.boxes.empty()) << ui.recorder.boxes[0].text;
+  EXPECT_EQ(esperado, Placements());
   EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 

@@ -7,7 +7,9 @@
 
 #include "model/rings.h"
 #include "model/tables.h"
+#include "model/time_grid.h"
 #include "platform/core/ui_services.h"
+#include "support/frame_rooms.h"
 #include "support/occupancy_check.h"
 #include "support/session_building.h"
 #include "support/ring_sessions.h"
@@ -56,6 +58,20 @@ TEST(SessionInfoRoomsTest, BusyRoomsAreMarkedOverTheRemainingCellsAndListedLast)
   Aulas[1].Cuadro[2] = Aulas[1].Cuadro[3] = '2';
   EXPECT_EQ((std::vector<std::string>{"A1:", "A2:", "LAB:X"}), Lista(cie));
   EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
+// With two time frames a room is busy for a session wherever a member of
+// the other frame holds it at an overlapping time: LEN 1B, placed on Monday
+// 08:30-09:30 (frame 1) without a room, finds R busy with MAT 1A from 09:00
+// (frame 0), and Q closed.
+TEST(SessionInfoRoomsTest, ARoomTheOtherFrameHoldsAtAnOverlappingTimeIsBusy) {
+  const testsupport::RoomAcrossFrames f = testsupport::BuildRoomAcrossFrames();
+  ColocarSesion(f.len, f.celdaLen);
+  ASSERT_EQ(f.celdaLen, Sesiones[f.len].Celda);
+  EXPECT_EQ((std::vector<std::string>{"R:X", "Q:X"}), Lista(f.len));
+  QuitarSesion(f.mat);
+  EXPECT_EQ((std::vector<std::string>{"R:", "Q:X"}), Lista(f.len));
+  DosMarcos = 0;
 }
 
 TEST(SessionInfoRoomsTest, AnUnplacedSessionMarksNoRoomAndHasNoCellToGoBackTo) {
