@@ -1,5 +1,6 @@
 #include "generation/engine/teacher_retries.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "generation/engine/advanced_search.h"
@@ -282,15 +283,26 @@ int RedistribuirConexionFlexible(int s) {
   if (c == SinValor || !Conexiones || static_cast<unsigned>(c) >= static_cast<unsigned>(MaxConexiones)) return 0;
   if (Conexiones[c].Tipo == 2 || !Conexiones[c].Rejilla) return 0;
 
+  // A call that finds no arrangement to help leaves the connection as it
+  // found it, grid and records alike: the next rebuild lays the sessions out
+  // from the grid, and one left in another arrangement than the records
+  // would take placed sessions off over unchanged data.
+  const TConexion& conexion = Conexiones[c];
+  const std::vector<TCeldaConexion> rejilla(conexion.Rejilla,
+                                            conexion.Rejilla + (conexion.Filas + 1) * conexion.Columnas);
+  auto dejarRejilla = [&] { std::copy(rejilla.begin(), rejilla.end(), conexion.Rejilla); };
+
   int primero = -1, n = 0;
   for (int i = 0; i <= UltimaSesion; ++i) {
     TSesion& x = Sesiones[i];
     if (x.NConFlex != c) continue;
     if (primero < 0) primero = i;
     ++n;
-    if (x.IdMultihora != SinValor) return 0;
     TCeldaConexion* celda = AccederCeldaConexion(c, x.FilaConexion, x.ColumnaConexion);
-    if (!celda) return 0;
+    if (x.IdMultihora != SinValor || !celda) {
+      dejarRejilla();
+      return 0;
+    }
     celda->Linea = x.Linea;
     celda->Longitud = x.Longitud;
     celda->Ordinal = x.Ordinal;
@@ -301,12 +313,16 @@ int RedistribuirConexionFlexible(int s) {
     celda->Sesion = i;
   }
   // The records of a connection lie together; anything else is not moved.
-  if (primero < 0 || s < primero || s >= primero + n) return 0;
-  for (int i = primero; i < primero + n; ++i)
-    if (Sesiones[i].NConFlex != c) return 0;
+  bool juntos = primero >= 0 && s >= primero && s < primero + n;
+  for (int i = primero; juntos && i < primero + n; ++i) juntos = Sesiones[i].NConFlex == c;
+  if (!juntos) {
+    dejarRejilla();
+    return 0;
+  }
 
   const int bajo = SaltarAnillo(s) + 1;
   std::vector<TSesion> antes(Sesiones + bajo, Sesiones + s + 1);
+  const std::vector<TSesion> registros(Sesiones + primero, Sesiones + primero + n);
   AnillosFuera fuera(primero, n);
   std::vector<TSesion> copia;
   for (int intento = 0; intento < IntentosRedistribucion; ++intento) {
@@ -326,7 +342,7 @@ int RedistribuirConexionFlexible(int s) {
       for (int f = 0; f < con.Filas; ++f) {
         TCeldaConexion* celda = AccederCeldaConexion(c, f, col);
         const int origen = celda->Sesion - primero;
-        if (celda->Sesion < 0 || origen >= n) continue;
+        if (origen < 0 || origen >= n) continue;  // no record of this connection
         if (k >= n) {
           roto = true;
           break;
@@ -342,11 +358,7 @@ int RedistribuirConexionFlexible(int s) {
       for (int m = inicio; m < k; ++m)
         Sesiones[primero + m].Siguiente = m == inicio ? primero + k - 1 : primero + m - 1;
     }
-    if (roto || k != n) {
-      // The grid no longer matches the records: keep them as they were.
-      std::copy(copia.begin(), copia.end(), Sesiones + primero);
-      break;
-    }
+    if (roto || k != n) break;  // the grid no longer matches the records
     bool igual = true;
     for (int i = bajo; i <= s; ++i)
       if (Sesiones[i].Linea != antes[i - bajo].Linea || Sesiones[i].Ordinal != antes[i - bajo].Ordinal) igual = false;
@@ -355,6 +367,10 @@ int RedistribuirConexionFlexible(int s) {
       return 1;
     }
   }
+  // No arrangement helps: the records and the grid go back as they were,
+  // and the rings placed before are placed again where they stood.
+  std::copy(registros.begin(), registros.end(), Sesiones + primero);
+  dejarRejilla();
   fuera.Reponer();
   return 0;
 }

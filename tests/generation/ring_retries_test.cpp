@@ -219,11 +219,11 @@ std::set<std::tuple<int, int, int>> Colocadas(int c) {
       r.insert({Sesiones[i].Linea, Sesiones[i].Ordinal, Sesiones[i].Celda});
   return r;
 }
-}  // namespace
 
-TEST_F(RetriesTest, RearrangingAFlexibleConnectionKeepsItsPlacedRingsWhereTheyAre) {
-  // Flexible connection 3: level 1 TEC 1B over three columns, level 2 MUS,
-  // DIB and ING 1A one after the other; the second row can be rotated.
+// Flexible connection 3: level 1 TEC 1B over three columns, level 2 MUS,
+// DIB and ING 1A one after the other; the second row can be rotated. Returns
+// the connection's rings, top-down.
+std::vector<int> BuildConexion3() {
   testsupport::ResetModel();
   NumDias = 2;
   NumHoras = 3;
@@ -241,11 +241,17 @@ TEST_F(RetriesTest, RearrangingAFlexibleConnectionKeepsItsPlacedRingsWhereTheyAr
                         .nconflex = 3, .nivelcon = 2, .sesicon = "1"});
   testsupport::AddLine({.asig = "TEC", .grupo = "1B", .prof = "PR3", .aulas = {"A3"}, .nhoras = "3", .sesi = "111",
                         .nconflex = 3, .nivelcon = 1, .sesicon = "111"});
-  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  EXPECT_EQ(1, testsupport::BuildSessionsFromLines());
   testsupport::ResetRun();
   std::vector<int> anillos;
   for (int i = UltimaSesion; i >= 0; i = SaltarAnillo(i))
     if (Sesiones[i].NConFlex == 3) anillos.push_back(i);
+  return anillos;
+}
+}  // namespace
+
+TEST_F(RetriesTest, RearrangingAFlexibleConnectionKeepsItsPlacedRingsWhereTheyAre) {
+  const std::vector<int> anillos = BuildConexion3();
   ASSERT_EQ(3u, anillos.size());
   // The upper ring is placed, the lower one is the ring that failed.
   ASSERT_EQ(1, ColocarAnillo(anillos[0], -1));
@@ -293,5 +299,41 @@ TEST_F(RetriesTest, FlexibleRingThatFitsNowhereFailsAfterTheArrangementsRunOut) 
   EXPECT_EQ(GenParar, EstadoGeneracion);
   EXPECT_GE(cuenta.reintentos, 1);
   EXPECT_LE(cuenta.reintentos, 1 + IntentosRedistribucion * 10);
+  EXPECT_TRUE(CheckOccupancy());
+}
+
+// A ring that no arrangement of its flexible connection lets place fails and
+// leaves the connection as it found it, every cell of its grid and every
+// record alike: the next rebuild lays the sessions out from that grid. (The
+// two frames' TEC lines share no column arrangement but the one they have.)
+TEST_F(RetriesTest, AFlexibleRingThatFailsLeavesItsConnectionAsItFoundIt) {
+  testsupport::TempStartFolder folder;
+  const auto school = testsupport::BuildFeaturesSchool(testsupport::FeaturesVariant::TwoFrames);
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  testsupport::ResetRun();
+  const int c = school.conexionFlexible;
+  auto conexion = [c] {
+    std::vector<std::tuple<int, int, int, int, int, int>> v;
+    const TConexion& x = Conexiones[c];
+    for (int i = 0; i < (x.Filas + 1) * x.Columnas; ++i) {
+      const TCeldaConexion& k = x.Rejilla[i];
+      v.push_back({k.Linea, k.Ordinal, k.NumPartes, k.DesplBloque, k.ValorTrabajo, k.Sesion});
+    }
+    for (int i = 0; i <= UltimaSesion; ++i)
+      if (Sesiones[i].NConFlex == c)
+        v.push_back({i, Sesiones[i].Linea, Sesiones[i].FilaConexion, Sesiones[i].ColumnaConexion,
+                     Sesiones[i].Siguiente, Sesiones[i].Celda});
+    return v;
+  };
+  // The flexible lines' teachers can teach nowhere.
+  for (int p : {0, 1})
+    for (int k = 0; k < CeldasPorCapa; ++k) Profesores[p].Cuadro[k] = 'z';
+  int s = -1;
+  for (int i = UltimaSesion; i >= 0 && s < 0; i = SaltarAnillo(i))
+    if (Sesiones[i].NConFlex == c) s = i;
+  ASSERT_GE(s, 0);
+  const auto antes = conexion();
+  EXPECT_EQ(0, ColocarAnillo(s, -1));
+  EXPECT_EQ(antes, conexion());
   EXPECT_TRUE(CheckOccupancy());
 }
