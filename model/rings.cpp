@@ -8,6 +8,7 @@
 #endif
 
 #include "model/ring_walk.h"
+#include "model/room_candidates.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 
@@ -384,9 +385,21 @@ int AnilloQueEstorba(int s, int celda) {
           }
         }
       }
-      if (aula && estorba < 0 && CapaAula(aula->Ocupacion, c, x, m, anillo, capacidad) == -1)
+      if (!aula || estorba >= 0) continue;
+      if (DosMarcos) {
+        // The room is shared by the time of day: the members of other rings
+        // that either frame has in it at a period overlapping this cell's,
+        // wherever their own cells lie, take its places.
+        int recogidos[100];
+        const int n = RecogerOcupantesAula(*aula, m, c, recogidos, 100);
+        int otros = 0, primero = -1;
+        for (int i = 0; i < n; ++i)
+          if (ajena(recogidos[i]) && otros++ == 0) primero = recogidos[i];
+        if (otros > 0 && otros >= capacidad) estorba = primero;
+      } else if (CapaAula(aula->Ocupacion, c, x, m, anillo, capacidad) == -1) {
         for (int k = 0; k < NumCapasAula && estorba < 0; ++k)
           if (ajena(aula->Ocupacion[k * CeldasPorCapa + c])) estorba = aula->Ocupacion[k * CeldasPorCapa + c];
+      }
     }
     return estorba < 0;
   });

@@ -62,7 +62,9 @@ bool AnilloEntero(int s);
 // with its start on celda: it holds a cell of a member's group or teacher
 // in the member's frame, or a cell of the other frame that falls at the
 // same time, or it fills the member's room where no layer within the room's
-// capacity is left. -1 when nothing does. Cells on a later day than celda's
+// capacity is left (with two frames: where the members of other rings that
+// the room holds at an overlapping time of day, in either frame, fill its
+// capacity). -1 when nothing does. Cells on a later day than celda's
 // are not looked at, as placing does not write them.
 int AnilloQueEstorba(int s, int celda);
 

@@ -246,7 +246,8 @@ void QuitarAnillo(int s, const std::string& motivo, std::vector<std::string>& qu
 // The session enters the occupancy of its group, teacher and room at every
 // cell it takes; false when the ring had to be taken off for lack of a room
 // layer. A group or teacher cell goes to the later session; the ring that
-// held it before is taken off, so that the timetable holds no clash. Every
+// held it before, in the session's frame or at an overlapping period of the
+// other frame, is taken off, so that the timetable holds no clash. Every
 // ring taken off is listed in quitadas.
 bool EntrarSesion(int s, const std::vector<int>& anillo, std::vector<std::string>& quitadas) {
   TSesion& x = Sesiones[s];
@@ -259,6 +260,20 @@ bool EntrarSesion(int s, const std::vector<int>& anillo, std::vector<std::string
       QuitarAnillo(ocupada, FormatearTexto(TraducirTexto(clave, defecto), defecto, {abrev}), quitadas);
     }
     ocupada = s;
+    // With two time frames the group or teacher is also busy wherever the
+    // other frame holds a ring of it at a period overlapping this cell's, at
+    // whatever cell of the day: that ring goes as well.
+    if (!DosMarcos || marco >= NumMarcos) return;
+    const int otro = 1 - marco, dosH = 2 * NumHoras;
+    const int* capa = PrepararOcupacion(&entidad) + otro * CeldasPorCapa;
+    for (int d = celda / dosH * dosH; d < (celda / dosH + 1) * dosH && d < CeldasPorCapa; ++d) {
+      const int v = capa[d];
+      if (v < 0 || v > UltimaSesion || mismoAnillo(v) || Sesiones[v].Celda == NoColocada ||
+          !SolapanFranjas(marco, celda % dosH, otro, d % dosH))
+        continue;
+      const std::string abrev(entidad.ABREV, strnlen(entidad.ABREV, LongAbrev));
+      QuitarAnillo(v, FormatearTexto(TraducirTexto(clave, defecto), defecto, {abrev}), quitadas);
+    }
   };
   for (int k = 0; k < x.Longitud; ++k) {
     const int celda = x.Celda + k;

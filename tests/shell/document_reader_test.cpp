@@ -29,6 +29,7 @@
 #include "platform/core/codepage.h"
 #include "support/occupancy_check.h"
 #include "support/ring_sessions.h"
+#include "support/session_building.h"
 #include "support/small_schools.h"
 #include "support/temp_folder.h"
 
@@ -435,6 +436,52 @@ TEST(DocumentReader, ARoomHeldAtOverlappingTimesOfTwoFramesTakesTheLaterRingOff)
   ASSERT_EQ(r.Read(image, "again.DAT"), 1) << r.motivo;
   EXPECT_TRUE(r.ui->boxes.empty());
   EXPECT_EQ(shell::ImagenDocumento(), image);
+  DosMarcos = 0;
+}
+
+// A document in which one teacher gives two rings at overlapping times of
+// the two frames, at cells apart (PR1: MAT 1A in frame 0 on Monday
+// 01:00-02:00, MAT 1B in frame 1 on Monday 00:30-01:30), is read as a clash
+// within one frame is: one ring is taken off and named, and the document
+// then reads whole. The same holds for a group that a ring of the other
+// frame was given.
+TEST(DocumentReader, ATeacherOrGroupHeldAtOverlappingTimesOfTwoFramesTakesARingOff) {
+  struct Caso {
+    const char* nombre;
+    int linea0, linea1;  // of the tiny school: in frame 0, in frame 1
+    bool grupo;          // the frame-1 ring given group 1A
+    const char* motivo;
+  };
+  const Caso casos[] = {
+      {"teacher", 0, 5, false, "coincide con otra sesi\xF3n del profesor PR1"},
+      {"group", 1, 8, true, "coincide con otra sesi\xF3n del grupo 1A"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    const testsupport::FeaturesSchool escuela = testsupport::BuildFeaturesSchool(testsupport::FeaturesVariant::TwoFrames);
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    HaySolucion = 1;
+    const int a = testsupport::RingsOfLine(escuela.tiny.lineas[static_cast<size_t>(caso.linea0)]).at(0);
+    const int b = testsupport::RingsOfLine(escuela.tiny.lineas[static_cast<size_t>(caso.linea1)]).at(0);
+    if (caso.grupo) Sesiones[b].GrupoReasignado = Sesiones[a].Grupo;
+    ColocarSesion(a, CeldaDeDiaFranja(0, 2));
+    ColocarSesion(b, CeldaDeDiaFranja(0, 0));
+    ASSERT_EQ(CeldaDeDiaFranja(0, 0), Sesiones[b].Celda);
+    ASSERT_EQ(1, SolapanSesiones(a, b));
+    ASSERT_FALSE(testsupport::CheckNoClashesByClockTime());
+    Reader r;
+    ASSERT_EQ(r.Read(shell::ImagenDocumento()), 1) << r.motivo;
+    EXPECT_NE(Sesiones[a].Celda == NoColocada, Sesiones[b].Celda == NoColocada);
+    EXPECT_TRUE(testsupport::CheckOccupancy());
+    EXPECT_TRUE(testsupport::CheckNoClashesByClockTime());
+    ASSERT_EQ(r.ui->boxes.size(), 1u);
+    EXPECT_NE(r.ui->boxes[0].text.find(caso.motivo), std::string::npos) << r.ui->boxes[0].text;
+    const std::string image = shell::ImagenDocumento();
+    r.ui->boxes.clear();
+    ASSERT_EQ(r.Read(image, "again.DAT"), 1) << r.motivo;
+    EXPECT_TRUE(r.ui->boxes.empty());
+    EXPECT_EQ(shell::ImagenDocumento(), image);
+  }
   DosMarcos = 0;
 }
 

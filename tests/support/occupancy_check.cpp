@@ -1,11 +1,14 @@
 #include "support/occupancy_check.h"
 
+#include <algorithm>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <tuple>
 #include <vector>
 
 #include "model/ring_compare.h"
+#include "model/ring_walk.h"
 #include "model/rings.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -217,6 +220,164 @@ struct Checker {
         }
   if (problems == 0) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << problems << " clashes across frames:\n" << out.str();
+}
+
+namespace {
+
+// A period's clock time in minutes of the day, [start, end), from its texts
+// as the user typed them: a start "hh:mm" and a length in minutes (60 when
+// empty or 0, as data preparation takes it); none without a readable start.
+struct Period {
+  int start, end;
+};
+std::optional<int> Digits(const char* text, int length) {
+  int value = 0, digits = 0;
+  for (int i = 0; i < length; ++i) {
+    if (text[i] == ' ') continue;
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    value = value * 10 + (text[i] - '0');
+    ++digits;
+  }
+  if (digits == 0) return std::nullopt;
+  return value;
+}
+std::optional<Period> PeriodOf(const TFranjaMarco& f) {
+  if (f.Inicio.Longitud != 5 || f.Inicio.Texto[2] != ':') return std::nullopt;
+  const auto hh = Digits(f.Inicio.Texto, 2), mm = Digits(f.Inicio.Texto + 3, 2);
+  if (!hh || !mm) return std::nullopt;
+  const auto minutes =
+      Digits(f.Duracion.Texto, std::min<int>(f.Duracion.Longitud, static_cast<int>(sizeof f.Duracion.Texto)));
+  const int start = *hh * 60 + *mm;
+  return Period{start, start + (minutes && *minutes > 0 ? *minutes : 60)};
+}
+
+// The row of the period table that times a slot: the hour's row in
+// whole-hour mode, the half's own row in half-hour mode.
+int RowOf(int slot) { return MediasHoras ? slot : slot & ~1; }
+
+// The periods a placed member takes, one per row of its cells on its
+// anchor's day (cells past it are not written, as placing does).
+struct Held {
+  int member, ring, frame, day;
+  std::vector<Period> periods;
+};
+std::optional<Held> HeldBy(int m, int ring, const PeriodTables& tables) {
+  const TSesion& x = Sesiones[m];
+  if (!ValidLine(x.Linea) || x.Celda < 0 || x.Marco >= NumMarcos) return std::nullopt;
+  const int frame = DosMarcos ? x.Marco : 0;
+  const int day = DiaDeCelda(CeldaDeAnillo(m));
+  Held h{m, ring, frame, day, {}};
+  int lastRow = -1;
+  for (int c = x.Celda; c < x.Celda + x.Longitud && c < NumDias * NumHoras * 2 && DiaDeCelda(c) <= day; ++c) {
+    const int row = RowOf(FranjaDeCelda(c));
+    if (row == lastRow || row >= FranjasPorMarco) continue;
+    lastRow = row;
+    if (auto p = PeriodOf(tables[frame][row])) h.periods.push_back(*p);
+  }
+  return h;
+}
+
+bool Overlap(const Period& a, const Period& b) { return a.start < b.end && b.start < a.end; }
+bool Overlap(const Held& a, const Held& b) {
+  if (a.day != b.day) return false;
+  for (const Period& p : a.periods)
+    for (const Period& q : b.periods)
+      if (Overlap(p, q)) return true;
+  return false;
+}
+
+}  // namespace
+
+::testing::AssertionResult CheckNoClashesByClockTime(const PeriodTables& tables) {
+  // Each member's ring, known by its smallest member (the anchor depends on
+  // where a walk starts when members tie).
+  std::vector<int> rings(static_cast<size_t>(UltimaSesion + 1), -1);
+  for (int m = 0; m <= UltimaSesion; ++m) {
+    if (rings[static_cast<size_t>(m)] >= 0) continue;
+    RecorrerAnillo(m, [&](int k) {
+      if (k >= 0 && k <= UltimaSesion) rings[static_cast<size_t>(k)] = m;
+      return true;
+    });
+    rings[static_cast<size_t>(m)] = m;
+  }
+  std::vector<std::vector<Held>> groups(MaxGrupos), teachers(MaxProfesores), rooms(MaxAulas);
+  for (int m = 0; m <= UltimaSesion; ++m) {
+    const auto h = HeldBy(m, rings[static_cast<size_t>(m)], tables);
+    if (!h) continue;
+    const TSesion& x = Sesiones[m];
+    if (int g = GroupOf(x); g >= 0) groups[static_cast<size_t>(g)].push_back(*h);
+    if (int t = TeacherOf(x); t >= 0) teachers[static_cast<size_t>(t)].push_back(*h);
+    if (int r = RoomOf(x); r >= 0 && DosMarcos) rooms[static_cast<size_t>(r)].push_back(*h);
+  }
+  std::ostringstream out;
+  int problems = 0;
+  auto describe = [&](const Held& h) {
+    const Period& p = h.periods.front();
+    std::ostringstream t;
+    const TSesion& x = Sesiones[h.member];
+    t << "member " << h.member << " of line " << x.Linea << " ring " << h.ring << " (frame " << h.frame << ", cell "
+      << x.Celda << ", "
+      << p.start / 60 << ":" << (p.start % 60 < 10 ? "0" : "") << p.start % 60 << ")";
+    return t.str();
+  };
+  for (int kind = 0; kind < 2; ++kind) {
+    const auto& lists = kind == 0 ? groups : teachers;
+    for (size_t e = 0; e < lists.size(); ++e)
+      for (size_t i = 0; i < lists[e].size(); ++i)
+        for (size_t j = i + 1; j < lists[e].size(); ++j) {
+          const Held &a = lists[e][i], &b = lists[e][j];
+          if (a.ring == b.ring || !Overlap(a, b)) continue;
+          if (++problems <= 20)
+            out << (kind == 0 ? "group " : "teacher ") << e << ": " << describe(a) << " and " << describe(b) << "\n";
+        }
+  }
+  // A room: at the start of each member's period, the rings present and
+  // whether they come from both frames.
+  for (size_t r = 0; r < rooms.size(); ++r)
+    for (const Held& h : rooms[r])
+      for (const Period& p : h.periods) {
+        std::set<int> rings;
+        bool frames[NumMarcos] = {};
+        int capacity = 0;
+        for (const Held& o : rooms[r]) {
+          if (o.day != h.day) continue;
+          for (const Period& q : o.periods)
+            if (q.start <= p.start && p.start < q.end) {
+              rings.insert(o.ring);
+              frames[o.frame] = true;
+              const TSesion& x = Sesiones[o.member];
+              capacity = std::max(capacity, CapacidadAula(Aulas[r].Cuadro, x.Celda, x.Longitud));
+              break;
+            }
+        }
+        if (!frames[0] || !frames[1] || static_cast<int>(rings.size()) <= capacity) continue;
+        if (++problems <= 20)
+          out << "room " << r << ": " << rings.size() << " rings of both frames at once, capacity " << capacity
+              << ", at " << describe(h) << "\n";
+      }
+  if (problems == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << problems << " clashes by clock time:\n" << out.str();
+}
+
+::testing::AssertionResult CheckNoClashesByClockTime() { return CheckNoClashesByClockTime(FranjasMarco); }
+
+::testing::AssertionResult CheckPeriodTablesInOrder() {
+  std::ostringstream out;
+  const int step = MediasHoras ? 1 : 2;
+  for (int f = 0; f < (DosMarcos ? NumMarcos : 1); ++f) {
+    std::optional<Period> before;
+    for (int row = 0; row < 2 * NumHoras && row < FranjasPorMarco; row += step) {
+      const auto p = PeriodOf(FranjasMarco[f][row]);
+      if (!p)
+        out << "frame " << f << " row " << row << " has no time\n";
+      else if (before && p->start < before->end)
+        out << "frame " << f << " row " << row << " starts at minute " << p->start << ", before the row above ends ("
+            << before->end << ")\n";
+      before = p;
+    }
+  }
+  if (out.str().empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << out.str();
 }
 
 ::testing::AssertionResult CheckUseCounters() {

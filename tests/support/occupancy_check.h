@@ -18,7 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include "model/records.h"
+
 namespace testsupport {
+
+using PeriodTables = model::TFranjaMarco[model::NumMarcos][model::FranjasPorMarco];
 
 ::testing::AssertionResult CheckOccupancy();
 
@@ -27,6 +31,22 @@ namespace testsupport {
 // an effective group or teacher never hold cells of one day whose slots
 // overlap (SolapanFranjas). (Within one frame CheckOccupancy sees it.)
 ::testing::AssertionResult CheckNoClashesAcrossFrames();
+
+// The same by clock time, read from the period tables' texts (start
+// "hh:mm" and length in minutes; whole-hour mode reads each hour's row, half-
+// hour mode each half's own row), not from the slots' overlap table: no
+// group or teacher holds two rings whose members' periods overlap on one
+// day, in one frame or across the two; and no room holds, at one instant,
+// members of both frames from more rings than the largest capacity of any
+// of them at its own cells. (Within one frame a room's capacity is
+// CheckOccupancy's.) tablas gives other period tables to judge by.
+::testing::AssertionResult CheckNoClashesByClockTime(const PeriodTables& tablas);
+::testing::AssertionResult CheckNoClashesByClockTime();
+
+// Each frame in use has a time on every row of its day and its periods in
+// order, each starting no earlier than the one before it ends (the rows of
+// the hours in whole-hour mode, every half in half-hour mode).
+::testing::AssertionResult CheckPeriodTablesInOrder();
 
 // The use counters of the teacher-subject rows: each column counts the
 // lines that have a placed session with that column's teacher chosen for

@@ -320,8 +320,11 @@ FeaturesSchool BuildFeaturesSchool(FeaturesVariant variante) {
 
   SetCuts({3});
 
-  const bool dosMarcos = variante == FeaturesVariant::TwoFrames || variante == FeaturesVariant::TwoFramesHalfHours;
-  const bool medias = variante == FeaturesVariant::HalfHours || variante == FeaturesVariant::TwoFramesHalfHours;
+  const bool flexibleMedias = variante == FeaturesVariant::FlexibleTwoFramesHalfHours;
+  const bool dosMarcos =
+      variante == FeaturesVariant::TwoFrames || variante == FeaturesVariant::TwoFramesHalfHours || flexibleMedias;
+  const bool medias =
+      variante == FeaturesVariant::HalfHours || variante == FeaturesVariant::TwoFramesHalfHours || flexibleMedias;
   if (dosMarcos) {
     DosMarcos = 1;
     Grupos[1].BANDAH = 1;
@@ -332,6 +335,17 @@ FeaturesSchool BuildFeaturesSchool(FeaturesVariant variante) {
     LineSpec tut1{.asig = "TUT", .grupo = "1A", .prof = "PR2", .aulas = {"A1"}, .nhoras = "1\xBD", .sesi = "1\xBD"};
     LineSpec tut2{.asig = "TUT", .grupo = "1B", .prof = "PR1", .aulas = {"A2"}, .nhoras = "2\xBD", .sesi = "11\xBD"};
     school.lineasMedias = {AddLine(tut1), AddLine(tut2)};
+  }
+  if (flexibleMedias) {
+    for (const char* asig : {"ART", "FIS"}) AddSubjectName(asig);
+    const int n = school.conexionFlexibleMedias;
+    LineSpec art1{.asig = "ART", .grupo = "1A", .prof = "PR3", .aulas = {"LAB"}, .nhoras = "1\xBD", .sesi = "1\xBD",
+                  .nconflex = n, .nivelcon = 1, .sesicon = "1\xBD"};
+    LineSpec fis1{.asig = "FIS", .grupo = "1A", .prof = "PR4", .aulas = {"A1"}, .nhoras = "1", .sesi = "1",
+                  .nconflex = n, .nivelcon = 1, .sesicon = "1"};
+    LineSpec art2{.asig = "ART", .grupo = "1B", .prof = "PR2", .aulas = {"A2"}, .nhoras = "2\xBD", .sesi = "2\xBD",
+                  .nconflex = n, .nivelcon = 2, .sesicon = "2\xBD"};
+    school.lineasFlexibleMedias = {AddLine(art1), AddLine(fis1), AddLine(art2)};
   }
   return school;
 }

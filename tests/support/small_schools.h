@@ -87,7 +87,7 @@ void SetTinyTimetableLook(bool dosMarcos);
 // (cells 92 wide, rooms' 136). The settings' default model is another.
 void UseTwoLineCells();
 
-enum class FeaturesVariant { Plain, TwoFrames, HalfHours, TwoFramesHalfHours };
+enum class FeaturesVariant { Plain, TwoFrames, HalfHours, TwoFramesHalfHours, FlexibleTwoFramesHalfHours };
 
 // The tiny school plus: a normal connection (REL 1A with PR4 and ETI 1B with
 // PR3, connection 1), a flexible connection with two levels (TEC 1A with PR1
@@ -98,7 +98,11 @@ enum class FeaturesVariant { Plain, TwoFrames, HalfHours, TwoFramesHalfHours };
 // TwoFrames puts group 1B in frame 1 with two frames in use and the default
 // period tables; HalfHours switches half-hour mode on and adds the lines
 // TUT 1A (NHORAS "1½", SESI "1½") and TUT 1B ("2½", "11½");
-// TwoFramesHalfHours does both.
+// TwoFramesHalfHours does both. FlexibleTwoFramesHalfHours is that school
+// with a second flexible connection (3) of half-hour lengths across the
+// frames: ART 1A (PR3, LAB, "1½") and FIS 1A (PR4, A1, "1") follow each
+// other in level 1, in either order, beside ART 1B (PR2, A2, "2½") in
+// level 2.
 struct FeaturesSchool {
   TinySchool tiny;
   int conexionNormal = 1;
@@ -109,6 +113,8 @@ struct FeaturesSchool {
   int filaAsigProf = -1;            // its teacher-subject row
   int lineaVariasAulas = -1;        // DIB 1B
   std::vector<int> lineasMedias;    // with half hours only: TUT 1A, TUT 1B
+  int conexionFlexibleMedias = 3;
+  std::vector<int> lineasFlexibleMedias;  // FlexibleTwoFramesHalfHours only: ART 1A, FIS 1A, ART 1B
 };
 FeaturesSchool BuildFeaturesSchool(FeaturesVariant variante = FeaturesVariant::Plain);
 

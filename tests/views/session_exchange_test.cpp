@@ -311,6 +311,10 @@ TEST_F(ExchangeTest, AnExchangeWhoseRingsWouldMeetIsImpossibleAndChangesNothing)
        {{MAT1A, 0, C(0, 4)}, {MAT1B, 0, C(0, 6)}}, {-1, 2, -1, 3}},
       {"two half hours of one hour", FeaturesVariant::HalfHours,
        {{lat, 0, C(0, 4)}, {lat, 1, C(0, 5)}}, {0, 2, 0, 4}},
+      // LAB: CIE 1A would take hour 3 of frame 0 (02:00-03:00) and EF 1B
+      // hours 1-2 of frame 1 (00:30-02:30), at cells apart.
+      {"one room at overlapping times of the two frames", FeaturesVariant::TwoFrames,
+       {{CIE1A, 1, C(0, 0)}, {EF1B, 0, C(0, 4)}}, {0, 0, 0, 2}},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nombre);
@@ -333,6 +337,7 @@ TEST_F(ExchangeTest, AnExchangeWhoseRingsWouldMeetIsImpossibleAndChangesNothing)
     for (auto [l, n, c] : caso.antes) EXPECT_EQ(CellOf(l, n), c) << l << " " << n;
     EXPECT_TRUE(CheckOccupancy());
     EXPECT_TRUE(CheckNoClashesAcrossFrames());
+    EXPECT_TRUE(CheckNoClashesByClockTime());
   }
 }
 

@@ -3,23 +3,30 @@
 // generation dialog call: paste, drag, cut, fix and mark, rotation, the
 // exchange of bands and of teachers, the panel's reassignment, split,
 // "Poner no colocadas", "Mover marcadas", "Poner desplazadas" after the
-// change viewer's answer, a column of the flexible connection taken off by
+// change viewer's answer, a column of a flexible connection taken off by
 // hand, the rebuild after a change of the data or over unchanged data, and
-// the structure editor's insertion and deletion of a day or an hour. The
-// change viewer and the room question are answered at random through the
-// modal helper. Over small schools with a connection, a flexible
-// connection, an indeterminate-teacher line, a two-room line and a cut, in
-// four shapes (plain, two frames, half hours, both).
+// the structure editor's insertion and deletion of a day or an hour through
+// its dialog, followed by what the parameters dialog does after it
+// (AjustarHorasVistas). The change viewer and the room question are
+// answered at random through the modal helper. Over small schools with a
+// connection, a flexible connection, an indeterminate-teacher line, a
+// two-room line and a cut, in five shapes (plain, two frames, half hours,
+// both, and both with a second flexible connection of half-hour lengths
+// across the frames). Every school has period tables; in half-hour mode
+// each hour is split into two halves of its own time.
 //
-// After every step: the occupancy checker, no group or teacher in two
-// places at once across the frames, the use counters, every line's
-// sessions all there once; a refused or impossible change leaves every
-// session as it was; a ring taken off without the viewer shown, or not
-// listed for "Poner desplazadas", is a fault. A rebuild over unchanged data
-// changes no placement and says nothing; the structure editor moves every
-// placed session with its day and hour and takes off only the rings that
-// lay in a deleted hour or day. Every 150 steps the document is saved and
-// opened again, and must come back as it was.
+// After every step: the occupancy checker, no group, teacher or room in two
+// places at once by the clock times of the period tables (across the
+// frames too), each frame's periods in order, the use counters, every
+// line's sessions all there once; a refused or impossible change leaves
+// every session as it was; a ring taken off without the viewer shown, or
+// not listed for "Poner desplazadas", is a fault. A rebuild over unchanged
+// data changes no placement and says nothing; the structure editor moves
+// every placed session with its day and hour and takes off only the rings
+// that lay in a deleted hour or day. Every 150 steps the document is saved
+// and opened again, with its settings file or, every other time, without
+// it, and must come back as it was (without the settings file the default
+// period times hold; a ring those times make clash may be taken off).
 //
 // TESALUMA_SEMILLA_OPERACIONES sets the seed (added to the shape's number),
 // TESALUMA_PASOS_OPERACIONES the steps per shape.
@@ -32,6 +39,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <tuple>
@@ -60,6 +68,8 @@
 #include "shell/core/document_state.h"
 #include "shell/core/general_parameters.h"
 #include "shell/core/grid_shape.h"
+#include "shell/core/settings_file.h"
+#include "shell/structure_form.h"
 #include "support/generation_run.h"
 #include "support/occupancy_check.h"
 #include "support/search_control.h"
@@ -78,7 +88,7 @@ using testsupport::FeaturesVariant;
 
 namespace {
 
-constexpr int PasosPorForma = 2500;  // four shapes: 10,000 steps
+constexpr int PasosPorForma = 2000;  // five shapes: 10,000 steps
 constexpr int PasosEntreGuardados = 150;
 
 uint32_t Semilla(FeaturesVariant v) {
@@ -95,7 +105,8 @@ const char* Nombre(FeaturesVariant v) {
     case FeaturesVariant::Plain: return "Plain";
     case FeaturesVariant::TwoFrames: return "TwoFrames";
     case FeaturesVariant::HalfHours: return "HalfHours";
-    default: return "TwoFramesHalfHours";
+    case FeaturesVariant::TwoFramesHalfHours: return "TwoFramesHalfHours";
+    default: return "FlexibleTwoFramesHalfHours";
   }
 }
 
@@ -206,6 +217,8 @@ class Operaciones {
     sueltas_ = f.tiny.lineas;
     for (int l : {f.lineaIndeterminada, f.lineaVariasAulas}) sueltas_.push_back(l);
     for (int l : f.lineasMedias) sueltas_.push_back(l);
+    conexionesFlexibles_ = {f.conexionFlexible};
+    if (!f.lineasFlexibleMedias.empty()) conexionesFlexibles_.push_back(f.conexionFlexibleMedias);
   }
 
   int Numero(int n) { return n <= 0 ? 0 : static_cast<int>(azar_() % static_cast<uint32_t>(n)); }
@@ -510,7 +523,7 @@ class Operaciones {
         break;
     }
     if (que == "unchanged" && datosCambiados) que = "data changed before";
-    return "rebuild (" + que + ") " + Reconstruir(que == "unchanged");
+    return "rebuild (line " + std::to_string(l) + " " + que + ") " + Reconstruir(que == "unchanged");
   }
 
   // The views' rebuild; over unchanged data it must change no placement.
@@ -538,16 +551,18 @@ class Operaciones {
     return std::to_string(r);
   }
 
-  // One column of the flexible connection taken off by hand (the panel's
+  // One column of a flexible connection taken off by hand (the panel's
   // Cortar on one of its sessions), the others left where they are; half
   // the time the views rebuild the sessions over it at once.
   std::string ColumnaFlexible() {
+    const int conexion = Uno(conexionesFlexibles_);
     std::vector<int> puestas;
     for (int s = 0; s <= UltimaSesion; ++s)
-      if (Real(s) && Sesiones[s].NConFlex == f_.conexionFlexible && Sesiones[s].Celda >= 0) puestas.push_back(s);
+      if (Real(s) && Sesiones[s].NConFlex == conexion && Sesiones[s].Celda >= 0) puestas.push_back(s);
     if (puestas.empty()) return "flexible column: none placed";
     const int s = Uno(puestas);
-    const std::string que = "flexible column " + std::to_string(Sesiones[s].ColumnaConexion) + " off";
+    const std::string que = "flexible connection " + std::to_string(conexion) + " column " +
+                            std::to_string(Sesiones[s].ColumnaConexion) + " off";
     QuitarSesion(s);
     RecontarUsosAsigProf();
     if (Numero(2)) return que;
@@ -555,10 +570,12 @@ class Operaciones {
                                                : " (unchanged) " + Reconstruir(true));
   }
 
-  // The structure editor: a day or an hour inserted or deleted, the week
-  // kept between 4 and 6 days of 5 to 8 hours. Every placed session keeps
-  // its day and hour; the rings with a member in a deleted day or hour are
-  // taken off, and nothing else.
+  // The structure editor: a day or an hour inserted or deleted through the
+  // dialog's list and button, then the views' hours and the period tables
+  // fitted to the new day as the parameters dialog does when the editor
+  // closes with OK; the week kept between 4 and 6 days of 5 to 8 hours.
+  // Every placed session keeps its day and hour; the rings with a member in
+  // a deleted day or hour are taken off, and nothing else.
   std::string Estructura() {
     const bool dia = Numero(2) == 0;
     bool cortada = false;
@@ -604,10 +621,15 @@ class Operaciones {
     views::VaciarListaPermutacion();
     const bool igual = !datosCambiados;
     datosCambiados = false;
-    if (dia)
-      insertar ? shell::InsertarDia(a) : shell::EliminarDia(a);
-    else
-      insertar ? shell::InsertarHora(a) : shell::EliminarHora(a);
+    {
+      shell::TFormModifEstructHorario editor;
+      auto* lista = editor.findChild<QComboBox*>(dia ? "CBDia" : "CBHora");
+      const char* boton = dia ? (insertar ? "BInsertarDia" : "BEliminarDia") : (insertar ? "BInsertarHora" : "BEliminarHora");
+      lista->setCurrentIndex(a);
+      editor.findChild<QPushButton*>(boton)->click();
+      if (editor.result() != shell::ResultadoOK) fallo = "the structure editor did not close with OK";
+    }
+    shell::AjustarHorasVistas();
     const std::string que = std::string(insertar ? "insert " : "delete ") + (dia ? "day " : "hour ") +
                             std::to_string(a) + " -> " + std::to_string(NumDias) + "x" + std::to_string(NumHoras);
     if (!igual) return que + " (data changed before)";
@@ -622,7 +644,22 @@ class Operaciones {
   const testsupport::FeaturesSchool& f_;
   std::mt19937 azar_;
   std::vector<int> sueltas_;
+  std::vector<int> conexionesFlexibles_;
 };
+
+// The period tables a document opened without its settings file takes (the
+// settings' defaults, split into halves in half-hour mode), worked out
+// aside: the tables in force are left as they were.
+void PeriodosPorDefecto(testsupport::PeriodTables& tablas) {
+  testsupport::PeriodTables vigentes;
+  std::memcpy(vigentes, FranjasMarco, sizeof vigentes);
+  const int horasFranjas = shell::HorasFranjas;
+  shell::FijarFranjasPorDefecto();
+  shell::PartirHoras(FranjasMarco, NumHoras, MediasHoras != 0);
+  std::memcpy(tablas, FranjasMarco, sizeof tablas);
+  std::memcpy(FranjasMarco, vigentes, sizeof vigentes);
+  shell::HorasFranjas = horasFranjas;
+}
 
 class UserOperationsTest : public testsupport::ViewTest, public ::testing::WithParamInterface<FeaturesVariant> {
  protected:
@@ -647,9 +684,13 @@ class UserOperationsTest : public testsupport::ViewTest, public ::testing::WithP
 
 TEST_P(UserOperationsTest, TheTimetableStaysWholeThroughEveryStep) {
   const testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool(GetParam());
-  // In half-hour mode each hour is split into two halves of its own time, as
-  // the general parameters make it: the periods of one frame never overlap.
+  // Every school has its period times; in half-hour mode each hour is split
+  // into two halves of its own time, as the general parameters make it: the
+  // periods of one frame never overlap. The tables cover the school's day,
+  // as after reading a document.
+  testsupport::FillDefaultPeriods();
   shell::PartirHoras(FranjasMarco, NumHoras, MediasHoras != 0);
+  shell::CubrirFormaDocumento();
   ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
   HaySolucion = 1;
   views::InstalarEdicionManual();
@@ -666,6 +707,7 @@ TEST_P(UserOperationsTest, TheTimetableStaysWholeThroughEveryStep) {
   generation::ModoGeneracion = "PonerTodas";
   testsupport::RunWithResumes(generation::BuclePonerTodas, 5);
   ASSERT_TRUE(testsupport::CheckOccupancy());
+  ASSERT_TRUE(testsupport::CheckNoClashesByClockTime());
   ASSERT_TRUE(LineasEnteras());
 
   std::vector<std::string> ultimos;
@@ -712,29 +754,52 @@ TEST_P(UserOperationsTest, TheTimetableStaysWholeThroughEveryStep) {
       ASSERT_TRUE(ui->boxes.empty()) << ui->boxes[0].text << "\n" << donde();
     }
     ASSERT_TRUE(testsupport::CheckOccupancy()) << donde();
-    ASSERT_TRUE(testsupport::CheckNoClashesAcrossFrames()) << donde();
+    ASSERT_TRUE(testsupport::CheckNoClashesByClockTime()) << donde();
+    ASSERT_TRUE(testsupport::CheckPeriodTablesInOrder()) << donde();
     ASSERT_TRUE(testsupport::CheckUseCounters()) << donde();
     ASSERT_TRUE(LineasEnteras()) << donde();
 
     if ((paso + 1) % PasosEntreGuardados == 0) {
+      // Every other time the document is opened without its settings file:
+      // the default period times hold then. The placements come back as
+      // they were saved unless those times make two of them clash; then a
+      // clashing ring may be taken off, and nothing else moves.
+      const bool sinConfiguracion = guardados % 2 == 1;
+      testsupport::PeriodTables porDefecto;
+      PeriodosPorDefecto(porDefecto);
+      const bool puedenCambiar = sinConfiguracion && !testsupport::CheckNoClashesByClockTime(porDefecto);
       const std::vector<TEstado> guardado = Foto();
       const int ultima = UltimaSesion;
+      ui->boxes.clear();
       ASSERT_EQ(1, shell::GuardarHorario(documento.c_str())) << donde();
+      if (sinConfiguracion) {
+        const std::string configuracion = shell::RutaConfiguracionDocumento(documento);
+        ASSERT_TRUE(std::filesystem::remove(configuracion)) << donde();
+      }
       std::string motivo;
       ASSERT_EQ(1, shell::LeerHorario(documento.c_str(), &motivo)) << motivo << "\n" << donde();
       ++guardados;
+      const std::string como = sinConfiguracion ? " (without its settings file)" : "";
       ASSERT_EQ(ultima, UltimaSesion) << donde();
       const std::vector<TEstado> abierto = Foto();
-      for (size_t i = 0; i < abierto.size(); ++i)
-        ASSERT_TRUE(abierto[i] == guardado[i]) << "the document did not open as it was saved: session " << i << " at "
-                                               << guardado[i].celda << " now " << abierto[i].celda << ", flags "
-                                               << int(guardado[i].banderas) << " now " << int(abierto[i].banderas)
-                                               << ", room " << guardado[i].aulaElegida << " now "
-                                               << abierto[i].aulaElegida << "\n"
-                                               << donde();
-      ASSERT_TRUE(testsupport::CheckOccupancy()) << "after opening again\n" << donde();
-      ASSERT_TRUE(testsupport::CheckNoClashesAcrossFrames()) << "after opening again\n" << donde();
-      ASSERT_TRUE(testsupport::CheckUseCounters()) << "after opening again\n" << donde();
+      for (size_t i = 0; i < abierto.size(); ++i) {
+        if (puedenCambiar && abierto[i].celda == NoColocada) continue;
+        ASSERT_TRUE(abierto[i] == guardado[i])
+            << "the document did not open as it was saved" << como << ": session " << i << " at "
+            << guardado[i].celda << " now " << abierto[i].celda << ", flags " << int(guardado[i].banderas) << " now "
+            << int(abierto[i].banderas) << ", room " << guardado[i].aulaElegida << " now " << abierto[i].aulaElegida
+            << "\n"
+            << donde();
+      }
+      if (!puedenCambiar) {
+        ASSERT_TRUE(ui->boxes.empty()) << "opening again" << como << " said: " << ui->boxes[0].text << "\n"
+                                       << donde();
+      }
+      ASSERT_TRUE(testsupport::CheckOccupancy()) << "after opening again" << como << "\n" << donde();
+      ASSERT_TRUE(testsupport::CheckNoClashesByClockTime()) << "after opening again" << como << "\n" << donde();
+      ASSERT_TRUE(testsupport::CheckPeriodTablesInOrder()) << "after opening again" << como << "\n" << donde();
+      ASSERT_TRUE(testsupport::CheckUseCounters()) << "after opening again" << como << "\n" << donde();
+      ASSERT_TRUE(LineasEnteras()) << "after opening again" << como << "\n" << donde();
       HaySolucion = 1;
     }
   }
@@ -748,5 +813,6 @@ TEST_P(UserOperationsTest, TheTimetableStaysWholeThroughEveryStep) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, UserOperationsTest,
                          ::testing::Values(FeaturesVariant::Plain, FeaturesVariant::TwoFrames,
-                                           FeaturesVariant::HalfHours, FeaturesVariant::TwoFramesHalfHours),
+                                           FeaturesVariant::HalfHours, FeaturesVariant::TwoFramesHalfHours,
+                                           FeaturesVariant::FlexibleTwoFramesHalfHours),
                          [](const ::testing::TestParamInfo<FeaturesVariant>& i) { return Nombre(i.param); });
