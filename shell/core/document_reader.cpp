@@ -330,7 +330,9 @@ bool EntrarSesion(int s, const std::vector<int>& anillo, std::vector<std::string
       if (otros < mayor)
         for (int capa = 0; capa < NumCapasAula; ++capa) {
           int& celdaCapa = ocup[capa * CeldasPorCapa + celda];
-          if (celdaCapa == CeldaLibre || mismoAnillo(celdaCapa)) {
+          // A member of s's ring in the other frame keeps its layer: it
+          // sits at this cell at another time of day.
+          if (celdaCapa == CeldaLibre || (mismoAnillo(celdaCapa) && Sesiones[celdaCapa].Marco == marco)) {
             celdaCapa = s;
             colocada = true;
             break;

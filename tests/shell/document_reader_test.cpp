@@ -470,6 +470,35 @@ TEST(DocumentReader, RingsThatPlacingLetsShareARoomAcrossTheFramesStayPlaced) {
   DosMarcos = 0;
 }
 
+// One ring with a member in each frame at the same cell number, both in R:
+// the members sit at different times of day (09:00 and 09:30), so each
+// keeps its own layer of R, when placed and when the document is read, and
+// a ring of either frame meets them there.
+TEST(DocumentReader, ARingWithAMemberInEachFrameKeepsBothInTheRoom) {
+  const testsupport::RoomAcrossFrames f = testsupport::BuildRoomAcrossFrames(true);
+  QuitarSesion(f.mat);
+  Sesiones[f.mat].Siguiente = f.len;
+  Sesiones[f.len].Siguiente = f.mat;
+  const int celda = CeldaDeDiaFranja(0, 2);
+  auto enAula = [&](int s) {
+    for (int l = 0; l < NumCapasAula; ++l)
+      if (Aulas[f.aulaR].Ocupacion[l * CeldasPorCapa + celda] == s) return true;
+    return false;
+  };
+  ColocarSesion(f.mat, celda);
+  ASSERT_EQ(celda, Sesiones[f.len].Celda);
+  EXPECT_TRUE(enAula(f.mat));
+  EXPECT_TRUE(enAula(f.len));
+  Reader r;
+  ASSERT_EQ(r.Read(shell::ImagenDocumento()), 1) << r.motivo;
+  EXPECT_EQ(celda, Sesiones[f.mat].Celda);
+  EXPECT_EQ(celda, Sesiones[f.len].Celda);
+  EXPECT_TRUE(r.ui->boxes.empty()) << r.ui->boxes[0].text;
+  EXPECT_TRUE(enAula(f.mat));
+  EXPECT_TRUE(enAula(f.len));
+  DosMarcos = 0;
+}
+
 // A document in which one teacher gives two rings at overlapping times of
 // the two frames, at cells apart (PR1: MAT 1A in frame 0 on Monday
 // 01:00-02:00, MAT 1B in frame 1 on Monday 00:30-01:30), is read as a clash
