@@ -66,18 +66,24 @@ int CapaAula(const int* ocupacion, int c, const TSesion& x, int s, const AnilloC
       if (CeldaAdmite(ocupacion[i * CeldasPorCapa + c], s, anillo)) return i;
     return -1;
   }
-  // Two frames: members of the other frame count against the capacity only
-  // when the cell's slot overlaps the same slot of the other frame.
+  // Two frames: members of other rings in the other frame count against the
+  // capacity only when the cell's slot overlaps the same slot of the other
+  // frame; the ring's own members never do.
   int franja = FranjaDeCelda(c);
   bool solapan = franja < FranjasPorMarco && SolapeFranjas[0][1][franja][franja] != 0;
   int presentes = 0;
   for (int i = 0; i < NumCapasAula; ++i) {
     const TSesion* otro = AccederSesion(ocupacion[i * CeldasPorCapa + c]);
-    if (otro && (solapan || otro->Marco == x.Marco)) ++presentes;
+    if (otro && !CeldaAdmite(ocupacion[i * CeldasPorCapa + c], s, anillo) && (solapan || otro->Marco == x.Marco))
+      ++presentes;
   }
+  // A member of the same ring in the other frame sits at this cell at
+  // another time of day: it keeps its layer and s takes another.
   for (int i = 0; i < NumCapasAula; ++i) {
     int v = ocupacion[i * CeldasPorCapa + c];
-    if (v != CeldaLibre ? CeldaAdmite(v, s, anillo) : presentes < capacidad) return i;
+    const TSesion* otro = AccederSesion(v);
+    if (v != CeldaLibre ? CeldaAdmite(v, s, anillo) && (!otro || otro->Marco == x.Marco) : presentes < capacidad)
+      return i;
   }
   return -1;
 }

@@ -313,14 +313,26 @@ bool EntrarSesion(int s, const std::vector<int>& anillo, std::vector<std::string
       // members of either frame that the room already holds at a period
       // overlapping this cell's, wherever their own cells lie, take its
       // places (as the room choice and the room tests of placing count them).
+      // Placing judges the room by the capacity at the cells of the ring it
+      // places, and the cells of the two frames may give the room different
+      // capacities; the file does not say which ring came first, so a ring
+      // enters while the others there leave a place under the largest
+      // capacity among them all. A room closed at its own cells takes none.
       int recogidos[100];
       const int n = RecogerOcupantesAula(Aulas[a], s, celda, recogidos, 100);
-      int otros = 0;
-      for (int i = 0; i < n; ++i) otros += mismoAnillo(recogidos[i]) ? 0 : 1;
-      if (otros < capacidad)
+      int otros = 0, mayor = capacidad;
+      for (int i = 0; i < n; ++i) {
+        if (mismoAnillo(recogidos[i])) continue;
+        ++otros;
+        const TSesion& o = Sesiones[recogidos[i]];
+        if (capacidad > 0) mayor = std::max(mayor, CapacidadAula(Aulas[a].Cuadro, o.Celda, o.Longitud));
+      }
+      if (otros < mayor)
         for (int capa = 0; capa < NumCapasAula; ++capa) {
           int& celdaCapa = ocup[capa * CeldasPorCapa + celda];
-          if (celdaCapa == CeldaLibre || mismoAnillo(celdaCapa)) {
+          // A member of s's ring in the other frame keeps its layer: it
+          // sits at this cell at another time of day.
+          if (celdaCapa == CeldaLibre || (mismoAnillo(celdaCapa) && Sesiones[celdaCapa].Marco == marco)) {
             celdaCapa = s;
             colocada = true;
             break;

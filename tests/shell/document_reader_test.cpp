@@ -15,6 +15,7 @@
 #include "model/entity_comments.h"
 #include "model/records.h"
 #include "model/rings.h"
+#include "model/room_candidates.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/files.h"
@@ -436,6 +437,65 @@ TEST(DocumentReader, ARoomHeldAtOverlappingTimesOfTwoFramesTakesTheLaterRingOff)
   ASSERT_EQ(r.Read(image, "again.DAT"), 1) << r.motivo;
   EXPECT_TRUE(r.ui->boxes.empty());
   EXPECT_EQ(shell::ImagenDocumento(), image);
+  DosMarcos = 0;
+}
+
+// Placing judges a room by its capacity at the cells of the ring it places.
+// R holds two rings at the cells of the ring the reader enters first and one
+// at the cells of the other: placed in the order that lets them both in (the
+// one-place ring first), the two rings share R at overlapping times of the
+// two frames, and the document reads whole whichever of them it enters last.
+TEST(DocumentReader, RingsThatPlacingLetsShareARoomAcrossTheFramesStayPlaced) {
+  const testsupport::RoomAcrossFrames f = testsupport::BuildRoomAcrossFrames(true);
+  QuitarSesion(f.mat);
+  const int antes = std::min(f.len, f.mat), despues = std::max(f.len, f.mat);
+  auto celdaDe = [&](int s) { return s == f.mat ? CeldaDeDiaFranja(0, 2) : f.celdaLen; };
+  TRecurso& aula = Aulas[f.aulaR];
+  for (int c = celdaDe(antes); c < celdaDe(antes) + Sesiones[antes].Longitud; ++c) aula.Cuadro[c] = '2';
+  ColocarSesion(despues, celdaDe(despues));
+  const int capacidad = CapacidadAula(aula.Cuadro, celdaDe(antes), Sesiones[antes].Longitud);
+  ASSERT_EQ(2, capacidad);
+  ASSERT_FALSE(AulaLlena(aula, antes, celdaDe(antes), Sesiones[antes].Longitud, capacidad));
+  ColocarSesion(antes, celdaDe(antes));
+  ASSERT_EQ(1, SolapanSesiones(f.len, f.mat));
+  ASSERT_TRUE(testsupport::CheckOccupancy());
+  const std::string image = shell::ImagenDocumento();
+  Reader r;
+  ASSERT_EQ(r.Read(image), 1) << r.motivo;
+  EXPECT_EQ(celdaDe(antes), Sesiones[antes].Celda);
+  EXPECT_EQ(celdaDe(despues), Sesiones[despues].Celda);
+  EXPECT_TRUE(r.ui->boxes.empty()) << r.ui->boxes[0].text;
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+  EXPECT_TRUE(testsupport::CheckNoClashesByClockTime());
+  DosMarcos = 0;
+}
+
+// One ring with a member in each frame at the same cell number, both in R:
+// the members sit at different times of day (09:00 and 09:30), so each
+// keeps its own layer of R, when placed and when the document is read, and
+// a ring of either frame meets them there.
+TEST(DocumentReader, ARingWithAMemberInEachFrameKeepsBothInTheRoom) {
+  const testsupport::RoomAcrossFrames f = testsupport::BuildRoomAcrossFrames(true);
+  QuitarSesion(f.mat);
+  Sesiones[f.mat].Siguiente = f.len;
+  Sesiones[f.len].Siguiente = f.mat;
+  const int celda = CeldaDeDiaFranja(0, 2);
+  auto enAula = [&](int s) {
+    for (int l = 0; l < NumCapasAula; ++l)
+      if (Aulas[f.aulaR].Ocupacion[l * CeldasPorCapa + celda] == s) return true;
+    return false;
+  };
+  ColocarSesion(f.mat, celda);
+  ASSERT_EQ(celda, Sesiones[f.len].Celda);
+  EXPECT_TRUE(enAula(f.mat));
+  EXPECT_TRUE(enAula(f.len));
+  Reader r;
+  ASSERT_EQ(r.Read(shell::ImagenDocumento()), 1) << r.motivo;
+  EXPECT_EQ(celda, Sesiones[f.mat].Celda);
+  EXPECT_EQ(celda, Sesiones[f.len].Celda);
+  EXPECT_TRUE(r.ui->boxes.empty()) << r.ui->boxes[0].text;
+  EXPECT_TRUE(enAula(f.mat));
+  EXPECT_TRUE(enAula(f.len));
   DosMarcos = 0;
 }
 
