@@ -106,6 +106,9 @@ void DbEdit::refresh() {
                         : nullptr);
   }
   setText(link_.value());
+  // A value shown, not typed, starts at its first character: setText leaves
+  // the cursor at the end, which scrolls a long value's start out of sight.
+  if (!hasFocus()) setCursorPosition(0);
   setModified(false);
   refreshing_ = false;
 }

@@ -403,6 +403,9 @@ TEST(DbControls, RecordEditsFollowTheCursorAndPostWhatIsTyped) {
   lin.next();
   EXPECT_EQ(asig->text(), "LEN");
   EXPECT_EQ(n->text(), "2");
+  // A shown value starts at its first character, so a long one in a narrow
+  // edit is read from its start.
+  EXPECT_EQ(asig->cursorPosition(), 0);
 
   asig->setFocus();
   asig->selectAll();
