@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "database/core/data_module_core.h"
 #include "database/core/working_tables.h"
@@ -53,6 +54,18 @@ struct Reader {
 };
 
 int W() { return NumDias * NumHoras * (MediasHoras ? 2 : 1); }
+
+// After a read that took a ring off: one message was shown, saying each of
+// said; the model as it now stands reads again silently and unchanged.
+void ExpectOneBoxThenReadsWhole(Reader& r, const std::vector<std::string>& said) {
+  ASSERT_EQ(r.ui->boxes.size(), 1u);
+  for (const std::string& s : said) EXPECT_NE(r.ui->boxes[0].text.find(s), std::string::npos) << r.ui->boxes[0].text;
+  const std::string image = shell::ImagenDocumento();
+  r.ui->boxes.clear();
+  ASSERT_EQ(r.Read(image, "again.DAT"), 1) << r.motivo;
+  EXPECT_TRUE(r.ui->boxes.empty());
+  EXPECT_EQ(shell::ImagenDocumento(), image);
+}
 
 // --- Hand-assembled documents of every layout family ------------------------
 
@@ -385,13 +398,7 @@ TEST(DocumentReader, OccupancyRebuildRules) {
     EXPECT_EQ(Sesiones[c.unplaced].Celda, NoColocada);
     EXPECT_EQ(Sesiones[c.kept].Celda, celda);
     EXPECT_TRUE(testsupport::CheckOccupancy());
-    ASSERT_EQ(r.ui->boxes.size(), 1u);
-    EXPECT_NE(r.ui->boxes[0].text.find(platform::utf8ToCp1252(c.listed)), std::string::npos) << r.ui->boxes[0].text;
-    const std::string image = shell::ImagenDocumento();
-    r.ui->boxes.clear();
-    ASSERT_EQ(r.Read(image, "again.DAT"), 1) << r.motivo;
-    EXPECT_TRUE(r.ui->boxes.empty());
-    EXPECT_EQ(shell::ImagenDocumento(), image);
+    ExpectOneBoxThenReadsWhole(r, {platform::utf8ToCp1252(c.listed)});
   }
   Reader r;
   {
@@ -429,14 +436,7 @@ TEST(DocumentReader, ARoomHeldAtOverlappingTimesOfTwoFramesTakesTheLaterRingOff)
   EXPECT_EQ(NoColocada, Sesiones[despues].Celda);
   EXPECT_EQ(celda, Sesiones[antes].Celda);
   EXPECT_TRUE(testsupport::CheckOccupancy());
-  ASSERT_EQ(r.ui->boxes.size(), 1u);
-  EXPECT_NE(r.ui->boxes[0].text.find(quitada), std::string::npos) << r.ui->boxes[0].text;
-  EXPECT_NE(r.ui->boxes[0].text.find("no tiene sitio en el aula R"), std::string::npos) << r.ui->boxes[0].text;
-  const std::string image = shell::ImagenDocumento();
-  r.ui->boxes.clear();
-  ASSERT_EQ(r.Read(image, "again.DAT"), 1) << r.motivo;
-  EXPECT_TRUE(r.ui->boxes.empty());
-  EXPECT_EQ(shell::ImagenDocumento(), image);
+  ExpectOneBoxThenReadsWhole(r, {quitada, "no tiene sitio en el aula R"});
   DosMarcos = 0;
 }
 
@@ -534,13 +534,7 @@ TEST(DocumentReader, ATeacherOrGroupHeldAtOverlappingTimesOfTwoFramesTakesARingO
     EXPECT_NE(Sesiones[a].Celda == NoColocada, Sesiones[b].Celda == NoColocada);
     EXPECT_TRUE(testsupport::CheckOccupancy());
     EXPECT_TRUE(testsupport::CheckNoClashesByClockTime());
-    ASSERT_EQ(r.ui->boxes.size(), 1u);
-    EXPECT_NE(r.ui->boxes[0].text.find(caso.motivo), std::string::npos) << r.ui->boxes[0].text;
-    const std::string image = shell::ImagenDocumento();
-    r.ui->boxes.clear();
-    ASSERT_EQ(r.Read(image, "again.DAT"), 1) << r.motivo;
-    EXPECT_TRUE(r.ui->boxes.empty());
-    EXPECT_EQ(shell::ImagenDocumento(), image);
+    ExpectOneBoxThenReadsWhole(r, {caso.motivo});
   }
   DosMarcos = 0;
 }
