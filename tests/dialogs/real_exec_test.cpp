@@ -25,7 +25,6 @@
 #include <string>
 #include <vector>
 
-#include "app/generation_services.h"
 #include "app/main_form.h"
 #include "converters/common/documento_xml.h"
 #include "converters/common/mform.h"
@@ -81,7 +80,6 @@ class Programa {
   enum Estado { SinDocumento, Datos, Vista };
 
   Programa() {
-    std::filesystem::create_directories(platform::vtempFolder());
     // The cloud dialog opens once it has listed the school's folder.
     testsupport::BypassProxies();
     std::filesystem::create_directories(dir_.file("ftp/IES01"));
@@ -89,29 +87,16 @@ class Programa {
     dir_.write("Conexiones.ini", "[Nube]\r\nHost=127.0.0.1\r\nPuertoFTP=" + std::to_string(ftp_->port()) +
                                      "\r\nUsuarioFTP=usuario\r\nClaveFTP=secreto\r\n");
     dir_.write("registro.ini", "[Brelixon]\r\nIdCentro=IES01\r\n");
-    testsupport::ResetDocumentState();
-    model::LiberarTablas();
-    shell::Fabricas = {};
-    shell::FormGenerar = nullptr;
-    shell::Fabricas.MarcoDatos = dataentry::CrearMarcoDatos;
-    enlaces_ = generation::EnlacesGeneracion;
-    views::Servicios = {};
-    views::InstalarVistas();
-    printing::InstalarImpresion();
-    generation::InstalarGeneracion();
+    programa_.PlugIn(true);
     shell::InstalarLectorSolucionAntigua();
     shell::InstalarParametrosGenerales();
     dataentry::AccionesMarcoDatos.AnadirDesdePlantilla = editors::AnadirDesdeMarco;
-    ventana = shell::IniciarAplicacion(false);
+    ventana = programa_.Start();
     if (ventana) ventana->show();
   }
   ~Programa() {
-    shell::TerminarAplicacion(ventana);
-    shell::Fabricas = {};
-    views::Servicios = {};
-    generation::EnlacesGeneracion = enlaces_;
+    programa_.Stop();
     dataentry::AccionesMarcoDatos.AnadirDesdePlantilla = nullptr;
-    testsupport::ResetDocumentState();
   }
 
   // The showcase school as the open document with its sessions placed, the
@@ -119,24 +104,8 @@ class Programa {
   void Entrar(Estado estado) {
     if (estado == SinDocumento) return;
     testsupport::GenerateShowcaseSchool();
-    shell::ValidacionActiva = 0;
-    ventana->CerrarVentanas();
-    shell::ValidacionActiva = 1;
-    ventana->CrearTablasTrabajo();
-    model::HaySolucion = 1;
-    database::HayErrores = 0;
-    shell::HorarioCargado = 1;
-    shell::FijarArchivoActual(dir_.file("horario.DAT"));
-    ventana->AbrirMarcoDatos(0);
-    Marco().PageControl->setCurrentWidget(Marco().TabAsig);
-    Marco().PageControlEnter();
-    if (estado == Vista) {
-      ventana->AbrirMarcoSoluc();
-      views::TMarcoSoluc* vista = views::VistaActual();
-      ASSERT_NE(vista, nullptr);
-      vista->PageControl->setCurrentWidget(vista->TabProfe);
-      vista->FormActivate();
-    }
+    testsupport::RemakeWorkingTables(*ventana);
+    testsupport::ShowAsDocument(*ventana, dir_.file("horario.DAT"), estado == Vista);
   }
 
   dataentry::TMarcoDatos& Marco() { return *dataentry::MarcoDatos; }
@@ -145,10 +114,7 @@ class Programa {
   // Triggers the main window's own entry or tool button of that name (the
   // frame and the views have popup items of the same names).
   void Ejecutar(const char* nombre) {
-    for (QObject* o : ventana->findChildren<QObject*>(QString::fromLatin1(nombre))) {
-      bool ajeno = false;
-      for (QObject* p = o; p; p = p->parent()) ajeno = ajeno || p == shell::MarcoDatos || p == shell::MarcoSoluc;
-      if (ajeno) continue;
+    for (QObject* o : testsupport::OwnObjects(*ventana, nombre)) {
       if (auto* a = qobject_cast<QAction*>(o)) return a->trigger();
       if (auto* b = qobject_cast<QToolButton*>(o)) return b->click();
     }
@@ -160,7 +126,7 @@ class Programa {
  private:
   testsupport::TempStartFolder dir_;
   std::unique_ptr<testsupport::FtpTestServer> ftp_;
-  generation::TEnlacesGeneracion enlaces_;
+  testsupport::RealProgram programa_;
 };
 
 struct Caso {

@@ -12,19 +12,15 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/generation_services.h"
 #include "app/main_form.h"
 #include "dataentry/data_frame.h"
-#include "generation/generation_entry.h"
 #include "generation/generation_form.h"
 #include "model/data_preparation.h"
 #include "model/tables.h"
 #include "platform/core/files.h"
-#include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
 #include "platform/modal.h"
 #include "platform/report_preview.h"
@@ -46,18 +42,8 @@ namespace {
 class LookingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::create_directories(platform::vtempFolder());
-    testsupport::ResetDocumentState();
-    model::LiberarTablas();
-    shell::Fabricas = {};
-    shell::FormGenerar = nullptr;
-    shell::Fabricas.MarcoDatos = dataentry::CrearMarcoDatos;
-    enlaces_ = generation::EnlacesGeneracion;
-    views::Servicios = {};
-    views::InstalarVistas();
-    printing::InstalarImpresion();
-    generation::InstalarGeneracion();
-    ventana = shell::IniciarAplicacion(false);
+    programa.PlugIn(true);
+    ventana = programa.Start();
     ASSERT_NE(ventana, nullptr);
     // The autosave on a clock the test moves.
     ventana->RelojRespaldo = std::make_unique<shell::TRelojRespaldo>([this] { return now; });
@@ -65,13 +51,7 @@ class LookingTest : public ::testing::Test {
     shell::IntervaloRespaldo = 1;
     std::strcpy(shell::NombreRespaldo, "RESPALDO");
   }
-  void TearDown() override {
-    shell::TerminarAplicacion(ventana);
-    shell::Fabricas = {};
-    views::Servicios = {};
-    generation::EnlacesGeneracion = enlaces_;
-    testsupport::ResetDocumentState();
-  }
+  void TearDown() override { programa.Stop(); }
 
   // The tiny school with its sessions, some of them placed, saved as a
   // document; the model is then emptied as a fresh start has it.
@@ -144,8 +124,8 @@ class LookingTest : public ::testing::Test {
 
   testsupport::TempStartFolder dir;
   platform::ScopedRecordingUi ui;
+  testsupport::RealProgram programa;
   shell::TMainForm* ventana = nullptr;
-  generation::TEnlacesGeneracion enlaces_;
   int64_t now = 1'000'000;
   // The document's bytes as opened.
   std::string abierto;

@@ -23,23 +23,19 @@
 #include <QToolButton>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "app/generation_services.h"
 #include "app/main_form.h"
 #include "database/core/error_table.h"
 #include "database/data_mod.h"
 #include "dataentry/data_frame.h"
 #include "generation/engine/run_loops.h"
-#include "generation/generation_entry.h"
 #include "model/data_preparation.h"
 #include "model/session_creation.h"
 #include "model/tables.h"
 #include "platform/core/files.h"
-#include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
 #include "platform/db_grid.h"
 #include "platform/modal.h"
@@ -70,28 +66,14 @@ enum Acceso { Oculta, Inactiva, Activa };
 class MainCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::create_directories(platform::vtempFolder());
-    testsupport::ResetDocumentState();
-    model::LiberarTablas();
-    shell::Fabricas = {};
-    shell::FormGenerar = nullptr;
-    shell::Fabricas.MarcoDatos = dataentry::CrearMarcoDatos;
-    enlaces_ = generation::EnlacesGeneracion;
-    views::Servicios = {};
-    views::InstalarVistas();
-    printing::InstalarImpresion();
-    generation::InstalarGeneracion();
+    programa.PlugIn(true);
     fuente_ = shell::FuenteGeneral;
-    ventana = shell::IniciarAplicacion(false);
+    ventana = programa.Start();
     ASSERT_NE(ventana, nullptr);
   }
   void TearDown() override {
-    shell::TerminarAplicacion(ventana);
-    shell::Fabricas = {};
-    views::Servicios = {};
-    generation::EnlacesGeneracion = enlaces_;
+    programa.Stop();
     shell::FuenteGeneral = fuente_;
-    testsupport::ResetDocumentState();
   }
 
   // The tiny school (or the showcase school) as the open document with its
@@ -108,26 +90,10 @@ class MainCommandsTest : public ::testing::Test {
     }
     if (retoque) retoque();
     model::ProfIndeterminado = model::AulasAlternativas = model::AulaIndeterminada = model::ConexFlexibles = 0;
-    shell::ValidacionActiva = 0;
-    ventana->CerrarVentanas();
-    shell::ValidacionActiva = 1;
-    ventana->CrearTablasTrabajo();
+    testsupport::RemakeWorkingTables(*ventana);
     ASSERT_EQ(model::OrganizarLineas(), 1);
     ASSERT_EQ(model::CrearSesiones(), 1);
-    model::HaySolucion = 1;
-    database::HayErrores = 0;
-    shell::HorarioCargado = 1;
-    shell::FijarArchivoActual(dir.file("horario.DAT"));
-    ventana->AbrirMarcoDatos(0);
-    Marco().PageControl->setCurrentWidget(Marco().TabAsig);
-    Marco().PageControlEnter();
-    if (estado == Vista) {
-      ventana->AbrirMarcoSoluc();
-      views::TMarcoSoluc* vista = views::VistaActual();
-      ASSERT_NE(vista, nullptr);
-      vista->PageControl->setCurrentWidget(vista->TabProfe);
-      vista->FormActivate();
-    }
+    testsupport::ShowAsDocument(*ventana, dir.file("horario.DAT"), estado == Vista);
   }
 
   dataentry::TMarcoDatos& Marco() { return *dataentry::MarcoDatos; }
@@ -135,11 +101,8 @@ class MainCommandsTest : public ::testing::Test {
   // The main window's own entry or control of that name (the frame and the
   // views have popup items of the same names).
   QObject* Principal(const char* nombre) const {
-    for (QObject* o : ventana->findChildren<QObject*>(QString::fromLatin1(nombre))) {
-      bool ajeno = false;
-      for (QObject* p = o; p; p = p->parent()) ajeno = ajeno || p == shell::MarcoDatos || p == shell::MarcoSoluc;
-      if (!ajeno && (qobject_cast<QAction*>(o) || qobject_cast<QWidget*>(o))) return o;
-    }
+    for (QObject* o : testsupport::OwnObjects(*ventana, nombre))
+      if (qobject_cast<QAction*>(o) || qobject_cast<QWidget*>(o)) return o;
     return nullptr;
   }
 
@@ -177,8 +140,8 @@ class MainCommandsTest : public ::testing::Test {
 
   testsupport::TempStartFolder dir;
   platform::ScopedRecordingUi ui;
+  testsupport::RealProgram programa;
   shell::TMainForm* ventana = nullptr;
-  generation::TEnlacesGeneracion enlaces_;
   shell::TFuente fuente_;
 };
 

@@ -22,7 +22,6 @@
 #include "app/main_form.h"
 #include "database/data_mod.h"
 #include "dataentry/data_frame.h"
-#include "model/tables.h"
 #include "platform/core/codepage.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
@@ -44,13 +43,8 @@ using platform::Answer;
 class WriteFailuresTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::create_directories(platform::vtempFolder());
-    testsupport::ResetDocumentState();
-    model::LiberarTablas();
-    shell::Fabricas = {};
-    shell::FormGenerar = nullptr;
-    shell::Fabricas.MarcoDatos = dataentry::CrearMarcoDatos;
-    ventana = shell::IniciarAplicacion(false);
+    programa.PlugIn(false);
+    ventana = programa.Start();
     ASSERT_NE(ventana, nullptr);
     ventana->show();
     testsupport::WriteTinyDocument(dir.file("x.DAT"));
@@ -61,11 +55,7 @@ class WriteFailuresTest : public ::testing::Test {
     documento = *platform::readWholeFile(dir.file("x.DAT"));
     ui->boxes.clear();
   }
-  void TearDown() override {
-    shell::TerminarAplicacion(ventana);
-    shell::Fabricas = {};
-    testsupport::ResetDocumentState();
-  }
+  void TearDown() override { programa.Stop(); }
 
   // Runs a command as the event loop does: posted, then delivered by the
   // application's dispatch.
@@ -81,14 +71,11 @@ class WriteFailuresTest : public ::testing::Test {
 
   dataentry::TMarcoDatos& Marco() { return *dataentry::MarcoDatos; }
 
-  std::string Boxes() const {
-    std::string all;
-    for (const auto& b : ui.recorder.boxes) all += b.text + "\n";
-    return all;
-  }
+  std::string Boxes() const { return testsupport::BoxTexts(ui); }
 
   testsupport::TempStartFolder dir;
   platform::ScopedRecordingUi ui;
+  testsupport::RealProgram programa;
   shell::TMainForm* ventana = nullptr;
   std::string documento;
 };
@@ -201,16 +188,13 @@ TEST(StartUp, AStartFolderThatCannotTakeTheWorkingTablesIsSaidOnceAndTheStartEnd
   for (const int error : {EROFS, ENOSPC}) {
     SCOPED_TRACE(error);
     testsupport::TempStartFolder dir;
-    std::filesystem::create_directories(platform::vtempFolder());
     platform::ScopedRecordingUi ui;
-    testsupport::ResetDocumentState();
-    model::LiberarTablas();
-    shell::Fabricas = {};
-    shell::Fabricas.MarcoDatos = dataentry::CrearMarcoDatos;
+    testsupport::RealProgram programa;
+    programa.PlugIn(false);
     shell::TMainForm* ventana = nullptr;
     {
       testsupport::ScopedWriteFault fallo(error);
-      ventana = shell::IniciarAplicacion(false);
+      ventana = programa.Start();
     }
     EXPECT_EQ(ventana, nullptr);
     ASSERT_EQ(ui->boxes.size(), 1u);
@@ -219,8 +203,6 @@ TEST(StartUp, AStartFolderThatCannotTakeTheWorkingTablesIsSaidOnceAndTheStartEnd
     EXPECT_NE(texto.find(dir.path()), std::string::npos) << texto;
     EXPECT_NE(texto.find("TESALUMA_INICIO"), std::string::npos) << texto;
     EXPECT_EQ(shell::MainForm, nullptr);
-    shell::TerminarAplicacion(ventana);
-    shell::Fabricas = {};
   }
 }
 

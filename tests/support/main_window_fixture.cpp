@@ -3,13 +3,19 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/generation_services.h"
+#include "dataentry/data_frame.h"
+#include "model/error_list.h"
 #include "model/tables.h"
 #include "platform/core/folders.h"
+#include "printing/timetable_print.h"
 #include "shell/core/app_state.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
 #include "support/small_schools.h"
+#include "views/solution_view.h"
+#include "views/view_services.h"
 
 namespace testsupport {
 
@@ -53,10 +59,79 @@ void MainWindowTest::Open() {
 
 void MainWindowTest::Close() { form.reset(); }
 
-std::string MainWindowTest::Boxes() const {
+std::string MainWindowTest::Boxes() const { return BoxTexts(ui); }
+
+std::string BoxTexts(const platform::ScopedRecordingUi& ui) {
   std::string all;
   for (const auto& b : ui.recorder.boxes) all += b.text + "\n";
   return all;
+}
+
+void RealProgram::PlugIn(bool all) {
+  std::filesystem::create_directories(platform::vtempFolder());
+  ResetDocumentState();
+  model::LiberarTablas();
+  shell::Fabricas = {};
+  shell::FormGenerar = nullptr;
+  shell::Fabricas.MarcoDatos = dataentry::CrearMarcoDatos;
+  links_ = generation::EnlacesGeneracion;
+  if (!all) return;
+  views::Servicios = {};
+  views::InstalarVistas();
+  printing::InstalarImpresion();
+  generation::InstalarGeneracion();
+}
+
+shell::TMainForm* RealProgram::Start() {
+  started_ = true;
+  window = shell::IniciarAplicacion(false);
+  return window;
+}
+
+void RealProgram::Stop() {
+  if (!started_) return;
+  started_ = false;
+  shell::TerminarAplicacion(window);
+  window = nullptr;
+  shell::Fabricas = {};
+  shell::FormGenerar = nullptr;
+  views::Servicios = {};
+  generation::EnlacesGeneracion = links_;
+  ResetDocumentState();
+}
+
+QList<QObject*> OwnObjects(const shell::TMainForm& window, const char* name) {
+  QList<QObject*> own;
+  for (QObject* o : window.findChildren<QObject*>(QString::fromLatin1(name))) {
+    bool foreign = false;
+    for (QObject* p = o; p; p = p->parent()) foreign = foreign || p == shell::MarcoDatos || p == shell::MarcoSoluc;
+    if (!foreign) own.append(o);
+  }
+  return own;
+}
+
+void RemakeWorkingTables(shell::TMainForm& window) {
+  shell::ValidacionActiva = 0;
+  window.CerrarVentanas();
+  shell::ValidacionActiva = 1;
+  window.CrearTablasTrabajo();
+}
+
+void ShowAsDocument(shell::TMainForm& window, const std::string& path, bool view) {
+  model::HaySolucion = 1;
+  database::HayErrores = 0;
+  shell::HorarioCargado = 1;
+  shell::FijarArchivoActual(path);
+  window.AbrirMarcoDatos(0);
+  dataentry::TMarcoDatos& marco = *dataentry::MarcoDatos;
+  marco.PageControl->setCurrentWidget(marco.TabAsig);
+  marco.PageControlEnter();
+  if (!view) return;
+  window.AbrirMarcoSoluc();
+  views::TMarcoSoluc* vista = views::VistaActual();
+  ASSERT_NE(vista, nullptr);
+  vista->PageControl->setCurrentWidget(vista->TabProfe);
+  vista->FormActivate();
 }
 
 }  // namespace testsupport

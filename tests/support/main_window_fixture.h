@@ -1,18 +1,26 @@
 #pragma once
 // A real main window in a temporary start folder, with recorded message
-// boxes and a clock the test moves by hand.
+// boxes and a clock the test moves by hand; the program as its main puts
+// it together; a school in memory shown in it as the open document.
 
 #include <gtest/gtest.h>
+
+#include <QList>
+#include <QObject>
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "app/main_form.h"
+#include "generation/generation_entry.h"
 #include "platform/core/ui_services.h"
 #include "support/temp_folder.h"
 
 namespace testsupport {
+
+// The texts of the boxes recorded so far, one after the other.
+std::string BoxTexts(const platform::ScopedRecordingUi& ui);
 
 // Clears the shell's document globals and the recent files, as at start.
 void ResetDocumentState();
@@ -38,5 +46,44 @@ class MainWindowTest : public ::testing::Test {
   int64_t now = 1'000'000;
   std::unique_ptr<shell::TMainForm> form;
 };
+
+// The program as its main starts it, over a cleared document state and an
+// empty model: the main window made by the start-up with the data-entry
+// frame plugged in, and with `all` the solution views, printing and the
+// generation entry as well. What is plugged in between PlugIn and Start
+// stays; Stop (or the end of the object) ends the program and unplugs.
+class RealProgram {
+ public:
+  RealProgram() = default;
+  RealProgram(const RealProgram&) = delete;
+  RealProgram& operator=(const RealProgram&) = delete;
+  ~RealProgram() { Stop(); }
+
+  void PlugIn(bool all);
+  // The main window, or null when the start-up ended the program.
+  shell::TMainForm* Start();
+  void Stop();
+
+  shell::TMainForm* window = nullptr;
+
+ private:
+  bool started_ = false;
+  generation::TEnlacesGeneracion links_;
+};
+
+// The window's own objects of that name (entries, tool buttons, controls),
+// not those of the data-entry frame or a solution view in it, which have
+// popup items of the same names.
+QList<QObject*> OwnObjects(const shell::TMainForm& window, const char* name);
+
+// Closes the window's document windows without validating them and makes
+// the working tables again from the model, as opening a document does.
+void RemakeWorkingTables(shell::TMainForm& window);
+
+// The model, with its working tables made, shown as the open document at
+// path with a solution and no errors: the data-entry frame in front on its
+// subject lines; with `view`, a solution view opened over it on its
+// teachers' timetables.
+void ShowAsDocument(shell::TMainForm& window, const std::string& path, bool view);
 
 }  // namespace testsupport
