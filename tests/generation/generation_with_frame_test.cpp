@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QSplitter>
-#include <filesystem>
 
 #include "app/generation_services.h"
 #include "app/main_form.h"
@@ -20,7 +19,6 @@
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "shell/core/document_state.h"
-#include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
 #include "platform/db_grid.h"
 #include "platform/dbf_item_model.h"
@@ -38,37 +36,25 @@ namespace {
 class GenerationWithFrame : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::create_directories(platform::vtempFolder());
-    testsupport::ResetDocumentState();
-    model::LiberarTablas();
-    shell::Fabricas = {};
-    shell::Fabricas.MarcoDatos = dataentry::CrearMarcoDatos;
-    antes = generation::EnlacesGeneracion;
+    programa.PlugIn(false);
     generation::InstalarGeneracion();
-    ventana = shell::IniciarAplicacion(false);
+    ventana = programa.Start();
     ASSERT_NE(ventana, nullptr);
     testsupport::BuildTinySchool();
     testsupport::FillDefaultPeriods();  // the validation checks the periods
     model::ProfIndeterminado = model::AulasAlternativas = model::AulaIndeterminada = model::ConexFlexibles = 0;
   }
-  void TearDown() override {
-    if (ventana) shell::TerminarAplicacion(ventana);
-    shell::Fabricas = {};
-    generation::EnlacesGeneracion = antes;
-  }
+  void TearDown() override { programa.Stop(); }
   // The school in memory becomes the open document, the frame in front.
   void AbrirDocumento() {
-    shell::ValidacionActiva = 0;
-    ventana->CerrarVentanas();
-    shell::ValidacionActiva = 1;
-    ventana->CrearTablasTrabajo();
+    testsupport::RemakeWorkingTables(*ventana);
     ventana->AbrirMarcoDatos(0);
     shell::FijarArchivoActual(dir.file("horario.DAT"));
   }
 
   testsupport::TempStartFolder dir;
   platform::ScopedRecordingUi ui;
-  generation::TEnlacesGeneracion antes;
+  testsupport::RealProgram programa;
   shell::TMainForm* ventana = nullptr;
 };
 
@@ -87,17 +73,7 @@ TEST_F(GenerationWithFrame, TheFrameStoresWhatWasTypedBeforeTheRunPlacesIt) {
   asig.setText("SESI", "111");
   ASSERT_TRUE(asig.post());
 
-  int dialogos = 0;
-  platform::ScopedModalDriver driver([&](QDialog& d) {
-    if (qobject_cast<generation::TFormGenerar*>(&d)) {
-      ++dialogos;
-      d.findChild<QPushButton*>(QStringLiteral("BGenerar"))->click();
-      d.findChild<QPushButton*>(QStringLiteral("BSalir"))->click();
-    }
-    return d.result();
-  });
-  ventana->findChild<QAction*>(QStringLiteral("MPonerTodas"))->trigger();
-  EXPECT_EQ(dialogos, 1);
+  EXPECT_EQ(testsupport::GenerateAllFromTheMenu(*ventana), 1);
   EXPECT_EQ(database::HayErrores, 0);
   int sesiones = 0;
   for (int i = 0; i <= model::UltimaSesion; ++i) {

@@ -19,7 +19,6 @@
 #include "converters/sauce/sauce_program.h"
 #include "converters/yedra/yedra_program.h"
 #include "database/core/error_table.h"
-#include "dataentry/data_frame.h"
 #include "generation/generation_entry.h"
 #include "generation/generation_form.h"
 #include "import_fixture.h"
@@ -83,29 +82,21 @@ class ConverterProcessEnvironment {
 class ImportCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::create_directories(platform::vtempFolder());
     std::filesystem::copy_file(TESALUMA_SOURCE_DIR "/data/NIVELCAN.DBF", dir.file("NIVELCAN.DBF"));
-    testsupport::ResetDocumentState();
-    model::LiberarTablas();
-    shell::Fabricas = {};
-    shell::Fabricas.MarcoDatos = dataentry::CrearMarcoDatos;
+    programa.PlugIn(false);
     shell::Fabricas.ParametrosGenerales = [this](shell::TVentanaPrincipal&) {
       ++parametros;
       model::NumDias = 5;
       return 1;
     };
-    enlaces = generation::EnlacesGeneracion;
     generation::InstalarGeneracion();
-    ventana = shell::IniciarAplicacion(false);
+    ventana = programa.Start();
     ASSERT_NE(ventana, nullptr);
     driver = std::make_unique<platform::ScopedModalDriver>([this](QDialog& d) { return Dialogo(d); });
   }
   void TearDown() override {
     driver.reset();
-    if (ventana) shell::TerminarAplicacion(ventana);
-    shell::Fabricas = {};
-    generation::EnlacesGeneracion = enlaces;
-    testsupport::ResetDocumentState();
+    programa.Stop();
     unsetenv("FAKE_CONVERTER_VALUE");
   }
 
@@ -200,9 +191,9 @@ class ImportCommandTest : public ::testing::Test {
 
   testsupport::TempStartFolder dir;
   platform::ScopedRecordingUi ui;
+  testsupport::RealProgram programa;
   shell::TMainForm* ventana = nullptr;
   std::unique_ptr<platform::ScopedModalDriver> driver;
-  generation::TEnlacesGeneracion enlaces;
   int entrada = 0, asistentes = 0, asistentesExportar = 0, parametros = 0;
   int respuestaAlCerrar = 0;  // the hand-shake value when the import wizard closed
 };

@@ -6,7 +6,6 @@
 // not write over the copy an earlier session left.
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QApplication>
 #include <QPushButton>
 #include <QTabWidget>
@@ -17,7 +16,6 @@
 
 #include "app/main_form.h"
 #include "dataentry/data_frame.h"
-#include "generation/generation_form.h"
 #include "model/data_preparation.h"
 #include "model/tables.h"
 #include "platform/core/files.h"
@@ -236,19 +234,7 @@ TEST_F(LookingTest, GenerateAndExitAskNothingOfADocumentJustOpenedOrSaved) {
   vista->FormActivate();
   ExpectUnmodified("view");
   ui->answers.assign(8, platform::Answer::No);
-  int dialogos = 0;
-  {
-    platform::ScopedModalDriver driver([&](QDialog& d) {
-      if (qobject_cast<generation::TFormGenerar*>(&d)) {
-        ++dialogos;
-        d.findChild<QPushButton*>(QStringLiteral("BGenerar"))->click();
-        d.findChild<QPushButton*>(QStringLiteral("BSalir"))->click();
-      }
-      return d.result();
-    });
-    ventana->findChild<QAction*>(QStringLiteral("MPonerTodas"))->trigger();
-  }
-  ASSERT_EQ(dialogos, 1);
+  ASSERT_EQ(testsupport::GenerateAllFromTheMenu(*ventana), 1);
   for (const auto& b : ui->boxes) EXPECT_EQ(b.text.find("han sido modificada"), std::string::npos) << b.text;
 
   // The run changed the solution; once it is saved, leaving asks nothing.

@@ -1,13 +1,17 @@
 #include "support/main_window_fixture.h"
 
+#include <QAction>
+#include <QPushButton>
 #include <cstring>
 #include <filesystem>
 
 #include "app/generation_services.h"
 #include "dataentry/data_frame.h"
+#include "generation/generation_form.h"
 #include "model/error_list.h"
 #include "model/tables.h"
 #include "platform/core/folders.h"
+#include "platform/modal.h"
 #include "printing/timetable_print.h"
 #include "shell/core/app_state.h"
 #include "shell/core/document_file.h"
@@ -132,6 +136,20 @@ void ShowAsDocument(shell::TMainForm& window, const std::string& path, bool view
   ASSERT_NE(vista, nullptr);
   vista->PageControl->setCurrentWidget(vista->TabProfe);
   vista->FormActivate();
+}
+
+int GenerateAllFromTheMenu(shell::TMainForm& window) {
+  int shown = 0;
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    if (qobject_cast<generation::TFormGenerar*>(&d)) {
+      ++shown;
+      d.findChild<QPushButton*>(QStringLiteral("BGenerar"))->click();
+      d.findChild<QPushButton*>(QStringLiteral("BSalir"))->click();
+    }
+    return d.result();
+  });
+  window.findChild<QAction*>(QStringLiteral("MPonerTodas"))->trigger();
+  return shown;
 }
 
 }  // namespace testsupport

@@ -86,4 +86,8 @@ void RemakeWorkingTables(shell::TMainForm& window);
 // teachers' timetables.
 void ShowAsDocument(shell::TMainForm& window, const std::string& path, bool view);
 
+// The window's "MPonerTodas" entry, its generation dialog answered as a
+// user does: "Generar", then "Salir". How many generation dialogs opened.
+int GenerateAllFromTheMenu(shell::TMainForm& window);
+
 }  // namespace testsupport
