@@ -2,7 +2,16 @@
 // Splitting a session of several members into one-member rings, as the
 // session information panel offers it.
 
+#include "model/records.h"
+
 namespace model {
+
+// The values of a member that becomes a ring of its own: ordinal 0, one
+// part, no multi-hour id, block offset 0, marked as split. Its link is the
+// caller's. A block offset kept would put the ring's anchor before its only
+// member, on another day where the member sits early in a day, and placing
+// writes no cell past the anchor's day.
+void SepararMiembro(TSesion& x);
 
 // Splits the ring of s. Outside connections every member becomes a ring of
 // its own (ordinal 0, one part, no multi-hour id, block offset 0, marked as
