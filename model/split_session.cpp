@@ -69,7 +69,6 @@ void DisgregarSesion(int s, bool flexibles) {
       int siguiente = SiguienteEnAnillo(m);
       SepararMiembro(Sesiones[m]);
       Sesiones[m].Siguiente = m;
-      if (flexible) AnotarEnRejilla(Sesiones[m], SinValor);
       if (siguiente < 0 || siguiente == s || siguiente == m) break;
       m = siguiente;
     }

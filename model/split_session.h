@@ -24,9 +24,11 @@ void SepararMiembro(TSesion& x);
 // put a group or teacher in both time frames at once (a joint class across
 // the frames) is not split: the user is told it is impossible.
 // flexibles: a ring only in a flexible connection is split too, member by
-// member as a ring outside connections, each member's cell of the flexible
-// grid taking its new ordinal, count and block offset (the structure
-// editor's split of a ring a new hour cuts; the panel leaves such a ring).
+// member as a ring outside connections (the structure editor's split of a
+// ring a new hour cuts; the panel leaves such a ring). The connection's grid
+// stays as laid out: the rebuild that follows carries each split member over
+// from its record, and keeps the layout only while the grid still matches
+// the one the data make, cell for cell in some column order.
 void DisgregarSesion(int s, bool flexibles = false);
 
 }  // namespace model
