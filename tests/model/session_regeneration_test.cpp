@@ -12,6 +12,7 @@
 #include "editors/core/data_validation.h"
 #include "model/data_check.h"
 #include "model/rings.h"
+#include "model/room_candidates.h"
 #include "model/session_regeneration.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -292,6 +293,69 @@ TEST_F(RegenerationTest, TwoFramesShareARoomByTheTimeOfDay) {
     } else {
       EXPECT_EQ(antes, Celdas());
       EXPECT_TRUE(ui->boxes.empty());
+    }
+    EXPECT_TRUE(testsupport::CheckOccupancy());
+    DosMarcos = 0;
+  }
+}
+
+// The two frames' cells may give one room different capacities at one time
+// of day. Placing judges the room by the capacity at the cells of the ring it
+// places, so a ring enters a room of capacity 2 at its own cells beside a
+// ring of the other frame that sits where the room takes 1, whichever of the
+// two is the lower session. A rebuild over unchanged data keeps such a pair,
+// as the document reader does; where neither ring's cells let two in, it
+// takes the later one off.
+TEST_F(RegenerationTest, TwoFramesKeepARoomSharedAsPlacingJudgedIt) {
+  const struct {
+    char celdasA, celdasB;
+    bool juntas;
+  } casos[] = {{'.', '2', true}, {'2', '.', true}, {'.', '.', false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string("capacity ") + c.celdasA + " at A's cells, " + c.celdasB + " at B's");
+    ui->boxes.clear();
+    testsupport::ResetModel();
+    testsupport::AddSubjectName("A");
+    testsupport::AddSubjectName("B");
+    testsupport::AddGroup("1A", "ESO", "1", "A");
+    testsupport::AddGroup("1B", "ESO", "1", "B", 1);
+    testsupport::AddTeacher("P1");
+    testsupport::AddTeacher("P2");
+    testsupport::AddRoom("R1");
+    DosMarcos = 1;
+    testsupport::FillDefaultPeriods();
+    std::vector<int> inicio, duracion;
+    for (int h = 0; h < 8; ++h) inicio.push_back(h * 60 + 30), duracion.push_back(60);
+    testsupport::SetPeriods(1, inicio, duracion);
+    testsupport::AddLine({.asig = "A", .grupo = "1A", .prof = "P1", .aulas = {"R1"}, .nhoras = "1", .sesi = "1"});
+    testsupport::AddLine({.asig = "B", .grupo = "1B", .prof = "P2", .aulas = {"R1"}, .nhoras = "1", .sesi = "1"});
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    ASSERT_EQ(1, Sesiones[1].Marco);
+    // A (session 0) in frame 0 at 02:00-03:00, B (session 1) in frame 1 at
+    // 01:30-02:30: they meet in R1.
+    const int celdaA = CeldaDeDiaFranja(0, 4), celdaB = CeldaDeDiaFranja(0, 2);
+    Aulas[0].Cuadro[celdaA] = Aulas[0].Cuadro[celdaA + 1] = c.celdasA;
+    Aulas[0].Cuadro[celdaB] = Aulas[0].Cuadro[celdaB + 1] = c.celdasB;
+    // The ring on the smaller capacity goes first; placing then lets the
+    // other in exactly when its own cells take two.
+    const bool aPrimero = c.celdasA <= c.celdasB;
+    const int primera = aPrimero ? 0 : 1, segunda = aPrimero ? 1 : 0;
+    const int celdaPrimera = aPrimero ? celdaA : celdaB, celdaSegunda = aPrimero ? celdaB : celdaA;
+    ColocarSesion(primera, celdaPrimera);
+    ASSERT_EQ(celdaPrimera, Sesiones[primera].Celda);
+    ASSERT_EQ(!c.juntas, AulaLlena(Aulas[0], segunda, celdaSegunda, 2,
+                                   CapacidadAula(Aulas[0].Cuadro, celdaSegunda, 2)));
+    ColocarSesion(segunda, celdaSegunda);
+    ASSERT_NE(0, SolapanSesiones(0, 1));
+    const auto antes = Celdas();
+    ASSERT_EQ(1, RegenerarSesiones());
+    EXPECT_EQ(celdaA, Sesiones[0].Celda);
+    if (c.juntas) {
+      EXPECT_EQ(antes, Celdas());
+      EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
+    } else {
+      EXPECT_EQ(NoColocada, Sesiones[1].Celda);
+      EXPECT_EQ(1u, ui->boxes.size());
     }
     EXPECT_TRUE(testsupport::CheckOccupancy());
     DosMarcos = 0;
