@@ -602,15 +602,21 @@ int ResolverChoques(int e, ContextoChoques& cx) {
         if (!hay && Comparten(am, ObtenerAulaSesion(sq)) && am < MaxAulas) {
           // m takes a place of the room too: the others it meets there may
           // fill the capacity but not reach it. A room that one time frame's
-          // members do not enter (capacity 0) is shared by any number. With
-          // two time frames the cells of the rings that meet may give the
-          // room different capacities at one time, and placing judged each
-          // ring by its own cells: the largest of them holds, as the
-          // document reader takes it, so that whichever ring was placed
-          // first stays (a room closed at m's own cells takes none).
-          const int capacidad = CapacidadAula(Aulas[am].Cuadro, sm.Celda, sm.Longitud);
+          // members do not enter (capacity 0) is shared by any number.
+          //
+          // With two time frames the room is judged as the document reader
+          // lets the rings in one by one: at the later ring's member q, the
+          // rings that meet q there (m's among them) must leave a place. m
+          // may meet two rings that follow one another and never meet each
+          // other. The cells of the rings that meet may give the room
+          // different capacities at one time, and placing judged each ring
+          // by its own cells: the largest of them holds, so that whichever
+          // ring was placed first stays (a room closed at q's own cells
+          // takes none).
+          const int j = DosMarcos ? q : m;
+          const int capacidad = CapacidadAula(Aulas[am].Cuadro, Sesiones[j].Celda, Sesiones[j].Longitud);
           int mayor = capacidad;
-          const int ocupantes = OcupantesAula(cx, am, m, r, mayor);
+          const int ocupantes = OcupantesAula(cx, am, j, r, mayor);
           hay = (capacidad > 0 || DosMarcos) && ocupantes >= (DosMarcos && capacidad > 0 ? mayor : capacidad);
         }
         if (hay) {

@@ -362,6 +362,46 @@ TEST_F(RegenerationTest, TwoFramesKeepARoomSharedAsPlacingJudgedIt) {
   }
 }
 
+// A room of capacity 2 holds a frame-0 ring from 02:00 to 03:00 and two
+// frame-1 rings one after the other, from 01:30 and from 02:30: at no time
+// are there more than two, and placing lets each in. A rebuild over
+// unchanged data keeps all three.
+TEST_F(RegenerationTest, TwoFramesFillARoomByWhoIsThereAtOneTime) {
+  testsupport::ResetModel();
+  testsupport::AddSubjectName("A");
+  testsupport::AddGroup("1A", "ESO", "1", "A");
+  testsupport::AddGroup("1B", "ESO", "1", "B", 1);
+  testsupport::AddGroup("1C", "ESO", "1", "C", 1);
+  for (const char* p : {"P1", "P2", "P3"}) testsupport::AddTeacher(p);
+  testsupport::AddRoom("R1");
+  DosMarcos = 1;
+  testsupport::FillDefaultPeriods();
+  std::vector<int> inicio, duracion;
+  for (int h = 0; h < 8; ++h) inicio.push_back(h * 60 + 30), duracion.push_back(60);
+  testsupport::SetPeriods(1, inicio, duracion);
+  for (int k = 0; k < 64; ++k) Aulas[0].Cuadro[k] = '2';
+  const char* grupos[] = {"1A", "1B", "1C"};
+  const char* profes[] = {"P1", "P2", "P3"};
+  for (int i = 0; i < 3; ++i)
+    testsupport::AddLine({.asig = "A", .grupo = grupos[i], .prof = profes[i], .aulas = {"R1"}, .nhoras = "1",
+                          .sesi = "1"});
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  ASSERT_EQ(2, UltimaSesion);
+  // 1A at 02:00 (frame 0), then 1B at 01:30 and 1C at 02:30 (frame 1).
+  const int celdas[] = {CeldaDeDiaFranja(0, 4), CeldaDeDiaFranja(0, 2), CeldaDeDiaFranja(0, 4)};
+  for (int s = 0; s < 3; ++s) {
+    ASSERT_FALSE(AulaLlena(Aulas[0], s, celdas[s], 2, 2)) << s;
+    ColocarSesion(s, celdas[s]);
+    ASSERT_EQ(celdas[s], Sesiones[s].Celda) << s;
+  }
+  ASSERT_EQ(0, SolapanSesiones(1, 2));
+  ASSERT_EQ(1, RegenerarSesiones());
+  for (int s = 0; s < 3; ++s) EXPECT_EQ(celdas[s], Sesiones[s].Celda) << s;
+  EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+  DosMarcos = 0;
+}
+
 // The panel's reassignment gives a session another group, teacher or room,
 // and placing then lets it be where the line's own would clash or be
 // refused. A rebuild over unchanged data keeps what placing allowed: two
