@@ -242,6 +242,37 @@ TEST_F(RegenerationTest, AFlexibleRingWhoseRoomClosedIsTakenOffWithTwoFrames) {
   EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
+namespace {
+
+// One room R1 that two time frames share: group 1A in frame 0 and the
+// groups after it (1B, 1C, ...) in frame 1, whose hours start retraso
+// minutes after frame 0's; each group has its own teacher and one one-hour
+// session in R1, session k being the k-th group's.
+void UnAulaEnDosMarcos(int retraso, int gruposMarco1) {
+  testsupport::ResetModel();
+  testsupport::AddSubjectName("A");
+  const char* grupos[] = {"1A", "1B", "1C", "1D"};
+  const char* profes[] = {"P1", "P2", "P3", "P4"};
+  for (int i = 0; i <= gruposMarco1; ++i) {
+    testsupport::AddGroup(grupos[i], "ESO", "1", grupos[i] + 1, i > 0 ? 1 : 0);
+    testsupport::AddTeacher(profes[i]);
+  }
+  testsupport::AddRoom("R1");
+  DosMarcos = 1;
+  testsupport::FillDefaultPeriods();
+  std::vector<int> inicio, duracion;
+  for (int h = 0; h < 8; ++h) inicio.push_back(h * 60 + retraso), duracion.push_back(60);
+  testsupport::SetPeriods(1, inicio, duracion);
+  for (int i = 0; i <= gruposMarco1; ++i)
+    testsupport::AddLine({.asig = "A", .grupo = grupos[i], .prof = profes[i], .aulas = {"R1"}, .nhoras = "1",
+                          .sesi = "1"});
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  ASSERT_EQ(gruposMarco1, UltimaSesion);
+  ASSERT_EQ(1, Sesiones[UltimaSesion].Marco);
+}
+
+}  // namespace
+
 // With two time frames a room is shared by the time of day: a frame-0 ring
 // and a frame-1 ring in one room of capacity 1 at cells of different hours
 // clash when their periods overlap, whether the frames' periods at one slot
@@ -257,24 +288,7 @@ TEST_F(RegenerationTest, TwoFramesShareARoomByTheTimeOfDay) {
     SCOPED_TRACE("frame 1 starts " + std::to_string(c.retraso) + " minutes later, B at slot " +
                  std::to_string(c.franjaB));
     ui->boxes.clear();
-    testsupport::ResetModel();
-    testsupport::AddSubjectName("A");
-    testsupport::AddSubjectName("B");
-    testsupport::AddGroup("1A", "ESO", "1", "A");
-    testsupport::AddGroup("1B", "ESO", "1", "B", 1);
-    testsupport::AddTeacher("P1");
-    testsupport::AddTeacher("P2");
-    testsupport::AddRoom("R1");
-    DosMarcos = 1;
-    testsupport::FillDefaultPeriods();
-    std::vector<int> inicio, duracion;
-    for (int h = 0; h < 8; ++h) inicio.push_back(h * 60 + c.retraso), duracion.push_back(60);
-    testsupport::SetPeriods(1, inicio, duracion);
-    testsupport::AddLine({.asig = "A", .grupo = "1A", .prof = "P1", .aulas = {"R1"}, .nhoras = "1", .sesi = "1"});
-    testsupport::AddLine({.asig = "B", .grupo = "1B", .prof = "P2", .aulas = {"R1"}, .nhoras = "1", .sesi = "1"});
-    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
-    ASSERT_EQ(1, UltimaSesion);
-    ASSERT_EQ(1, Sesiones[1].Marco);
+    ASSERT_NO_FATAL_FAILURE(UnAulaEnDosMarcos(c.retraso, 1));
     // A in frame 0 at its third hour (02:00-03:00); B in frame 1 at its
     // second (01:30-02:30 or 02:30-03:30) or its first (00:30-01:30). The
     // placing primitive enters both (it judges the room cell by cell).
@@ -314,23 +328,7 @@ TEST_F(RegenerationTest, TwoFramesKeepARoomSharedAsPlacingJudgedIt) {
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string("capacity ") + c.celdasA + " at A's cells, " + c.celdasB + " at B's");
     ui->boxes.clear();
-    testsupport::ResetModel();
-    testsupport::AddSubjectName("A");
-    testsupport::AddSubjectName("B");
-    testsupport::AddGroup("1A", "ESO", "1", "A");
-    testsupport::AddGroup("1B", "ESO", "1", "B", 1);
-    testsupport::AddTeacher("P1");
-    testsupport::AddTeacher("P2");
-    testsupport::AddRoom("R1");
-    DosMarcos = 1;
-    testsupport::FillDefaultPeriods();
-    std::vector<int> inicio, duracion;
-    for (int h = 0; h < 8; ++h) inicio.push_back(h * 60 + 30), duracion.push_back(60);
-    testsupport::SetPeriods(1, inicio, duracion);
-    testsupport::AddLine({.asig = "A", .grupo = "1A", .prof = "P1", .aulas = {"R1"}, .nhoras = "1", .sesi = "1"});
-    testsupport::AddLine({.asig = "B", .grupo = "1B", .prof = "P2", .aulas = {"R1"}, .nhoras = "1", .sesi = "1"});
-    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
-    ASSERT_EQ(1, Sesiones[1].Marco);
+    ASSERT_NO_FATAL_FAILURE(UnAulaEnDosMarcos(30, 1));
     // A (session 0) in frame 0 at 02:00-03:00, B (session 1) in frame 1 at
     // 01:30-02:30: they meet in R1.
     const int celdaA = CeldaDeDiaFranja(0, 4), celdaB = CeldaDeDiaFranja(0, 2);
@@ -367,26 +365,8 @@ TEST_F(RegenerationTest, TwoFramesKeepARoomSharedAsPlacingJudgedIt) {
 // are there more than two, and placing lets each in. A rebuild over
 // unchanged data keeps all three.
 TEST_F(RegenerationTest, TwoFramesFillARoomByWhoIsThereAtOneTime) {
-  testsupport::ResetModel();
-  testsupport::AddSubjectName("A");
-  testsupport::AddGroup("1A", "ESO", "1", "A");
-  testsupport::AddGroup("1B", "ESO", "1", "B", 1);
-  testsupport::AddGroup("1C", "ESO", "1", "C", 1);
-  for (const char* p : {"P1", "P2", "P3"}) testsupport::AddTeacher(p);
-  testsupport::AddRoom("R1");
-  DosMarcos = 1;
-  testsupport::FillDefaultPeriods();
-  std::vector<int> inicio, duracion;
-  for (int h = 0; h < 8; ++h) inicio.push_back(h * 60 + 30), duracion.push_back(60);
-  testsupport::SetPeriods(1, inicio, duracion);
+  ASSERT_NO_FATAL_FAILURE(UnAulaEnDosMarcos(30, 2));
   for (int k = 0; k < 64; ++k) Aulas[0].Cuadro[k] = '2';
-  const char* grupos[] = {"1A", "1B", "1C"};
-  const char* profes[] = {"P1", "P2", "P3"};
-  for (int i = 0; i < 3; ++i)
-    testsupport::AddLine({.asig = "A", .grupo = grupos[i], .prof = profes[i], .aulas = {"R1"}, .nhoras = "1",
-                          .sesi = "1"});
-  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
-  ASSERT_EQ(2, UltimaSesion);
   // 1A at 02:00 (frame 0), then 1B at 01:30 and 1C at 02:30 (frame 1).
   const int celdas[] = {CeldaDeDiaFranja(0, 4), CeldaDeDiaFranja(0, 2), CeldaDeDiaFranja(0, 4)};
   for (int s = 0; s < 3; ++s) {
