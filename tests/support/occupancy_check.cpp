@@ -186,6 +186,20 @@ struct Checker {
   return ::testing::AssertionFailure() << k.problems << " occupancy problems:\n" << k.out.str();
 }
 
+::testing::AssertionResult CheckMembersOnTheirRingsDay() {
+  std::ostringstream out;
+  int problems = 0;
+  for (int m = 0; m <= UltimaSesion; ++m) {
+    const TSesion& x = Sesiones[m];
+    if (!ValidLine(x.Linea) || x.Celda < 0) continue;
+    const int ring = CeldaDeAnillo(m);
+    if (ring >= 0 && DiaDeCelda(x.Celda) == DiaDeCelda(ring)) continue;
+    if (++problems <= 20) out << "member " << m << " at " << x.Celda << ", its ring at " << ring << "\n";
+  }
+  if (problems == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << problems << " members off their ring's day:\n" << out.str();
+}
+
 ::testing::AssertionResult CheckNoClashesAcrossFrames() {
   if (!DosMarcos) return ::testing::AssertionSuccess();
   // Per group and teacher, the placed members of each frame.

@@ -26,6 +26,12 @@ using PeriodTables = model::TFranjaMarco[model::NumMarcos][model::FranjasPorMarc
 
 ::testing::AssertionResult CheckOccupancy();
 
+// Every placed member starts on its ring's day. The placing primitive
+// writes no cell past the day of the ring's cell, so a member there is in no
+// occupancy and no clash test sees it (CheckOccupancy passes it over); the
+// callers of placing never put a ring across the end of a day.
+::testing::AssertionResult CheckMembersOnTheirRingsDay();
+
 // No group or teacher has two rings at the same time across the two time
 // frames: a member of frame 0 and one of frame 1 of another ring that share
 // an effective group or teacher never hold cells of one day whose slots

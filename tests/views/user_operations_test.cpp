@@ -15,8 +15,9 @@
 // across the frames). Every school has period tables; in half-hour mode
 // each hour is split into two halves of its own time.
 //
-// After every step: the occupancy checker, no group, teacher or room in two
-// places at once by the clock times of the period tables (across the
+// After every step: the occupancy checker, every placed member on its
+// ring's day (placing writes no cell past it), no group, teacher or room in
+// two places at once by the clock times of the period tables (across the
 // frames too), each frame's periods in order, the use counters, every
 // line's sessions all there once; a refused or impossible change leaves
 // every session as it was; a ring taken off without the viewer shown, or
@@ -754,6 +755,7 @@ TEST_P(UserOperationsTest, TheTimetableStaysWholeThroughEveryStep) {
       ASSERT_TRUE(ui->boxes.empty()) << ui->boxes[0].text << "\n" << donde();
     }
     ASSERT_TRUE(testsupport::CheckOccupancy()) << donde();
+    ASSERT_TRUE(testsupport::CheckMembersOnTheirRingsDay()) << donde();
     ASSERT_TRUE(testsupport::CheckNoClashesByClockTime()) << donde();
     ASSERT_TRUE(testsupport::CheckPeriodTablesInOrder()) << donde();
     ASSERT_TRUE(testsupport::CheckUseCounters()) << donde();
@@ -796,6 +798,7 @@ TEST_P(UserOperationsTest, TheTimetableStaysWholeThroughEveryStep) {
                                        << donde();
       }
       ASSERT_TRUE(testsupport::CheckOccupancy()) << "after opening again" << como << "\n" << donde();
+      ASSERT_TRUE(testsupport::CheckMembersOnTheirRingsDay()) << "after opening again" << como << "\n" << donde();
       ASSERT_TRUE(testsupport::CheckNoClashesByClockTime()) << "after opening again" << como << "\n" << donde();
       ASSERT_TRUE(testsupport::CheckPeriodTablesInOrder()) << "after opening again" << como << "\n" << donde();
       ASSERT_TRUE(testsupport::CheckUseCounters()) << "after opening again" << como << "\n" << donde();
