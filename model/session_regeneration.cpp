@@ -16,6 +16,7 @@
 #include "model/ring_walk.h"
 #include "model/rings.h"
 #include "model/session_creation.h"
+#include "model/split_session.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/ui_services.h"
@@ -381,7 +382,8 @@ void EmparejarPasada(std::vector<TSesion>& viejas, int ultimaVieja, int pasada, 
 }
 
 // Step 5: a member whose chain does not come back within 201 steps becomes
-// a ring of its own.
+// a ring of its own, as the panel's split makes one: starting at its own
+// cell (block offset 0), so that placing it writes the cells it covers.
 void RepararAnillos() {
   for (int s = 0; s <= UltimaSesion; ++s) {
     int m = s;
@@ -395,12 +397,8 @@ void RepararAnillos() {
       }
     }
     if (vuelve) continue;
-    TSesion& ses = Sesiones[s];
-    ses.Siguiente = s;
-    ses.Ordinal = 0;
-    ses.NumPartes = 1;
-    ses.IdMultihora = SinValor;
-    ses.Separada = 1;
+    SepararMiembro(Sesiones[s]);
+    Sesiones[s].Siguiente = s;
   }
 }
 

@@ -9,15 +9,15 @@
 
 namespace model {
 
-namespace {
-
-void Disgregar(TSesion& x) {
+void SepararMiembro(TSesion& x) {
   x.Ordinal = 0;
   x.NumPartes = 1;
   x.IdMultihora = static_cast<int16_t>(SinValor);
   x.Separada = 1;
   x.DesplBloque = 0;
 }
+
+namespace {
 
 // Whether two placed members of connection c in different grid columns
 // (rings of their own once split), one in each time frame, share a group or
@@ -67,9 +67,8 @@ void DisgregarSesion(int s, bool flexibles) {
     int m = s;
     for (int pasos = 0; pasos <= MaxSesiones; ++pasos) {
       int siguiente = SiguienteEnAnillo(m);
-      Disgregar(Sesiones[m]);
+      SepararMiembro(Sesiones[m]);
       Sesiones[m].Siguiente = m;
-      if (flexible) AnotarEnRejilla(Sesiones[m], SinValor);
       if (siguiente < 0 || siguiente == s || siguiente == m) break;
       m = siguiente;
     }
@@ -88,7 +87,7 @@ void DisgregarSesion(int s, bool flexibles) {
       TSesion& x = Sesiones[i];
       if (x.NCon != conexion) continue;
       if (x.FilaConexion == 0) cabezas.push_back(i);
-      Disgregar(x);
+      SepararMiembro(x);
       // The sessions of one grid column are consecutive, row 0 first.
       int siguiente = x.FilaConexion != 0 ? i - 1 : i + filas - 1;
       x.Siguiente = siguiente >= 0 && siguiente <= UltimaSesion ? siguiente : i;

@@ -13,6 +13,7 @@
 #include "model/data_check.h"
 #include "model/rings.h"
 #include "model/room_candidates.h"
+#include "model/split_session.h"
 #include "model/session_regeneration.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -695,4 +696,54 @@ TEST_F(RegenerationTest, HalfHoursSwitchedOnAndOffGiveBackEveryPlacementAndTime)
   EXPECT_EQ(1, MediasHoras);
   ASSERT_EQ(1u, ui.recorder.boxes.size());
   EXPECT_NE(std::string::npos, ui.recorder.boxes[0].text.find("sesiones puestas en medias horas"));
+}
+
+TEST_F(RegenerationTest, AMemberLeftOutOfItsRingStartsAtItsOwnCell) {
+  // The half-hour flexible connection split member by member (as the
+  // structure editor splits a ring a new hour cuts), FIS 1A taken off: the
+  // rebuild lays the connection out as one ring again, carries the placed
+  // members over as rings of their own and leaves FIS 1A's members out of
+  // any ring. Each must start at its own cell, as a split member does: with
+  // FIS 1A's offset in the block kept, a member placed early in a day had
+  // its anchor on the day before and held none of its cells, so its group
+  // took a second lesson there unseen.
+  const testsupport::FeaturesSchool f =
+      testsupport::BuildFeaturesSchool(testsupport::FeaturesVariant::FlexibleTwoFramesHalfHours);
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  const int fis = f.lineasFlexibleMedias[1];
+  std::vector<int> miembros;
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Linea == fis) miembros.push_back(s);
+  ASSERT_EQ(2u, miembros.size());
+  ASSERT_EQ(3, Sesiones[miembros[0]].DesplBloque);  // after ART 1A's three half hours
+  const int dosH = 2 * NumHoras;
+  ColocarSesion(miembros[0], 2 * dosH + 4);
+  ASSERT_GE(Sesiones[miembros[0]].Celda, 0);
+  HaySolucion = 1;
+  DisgregarSesion(miembros[0], true);
+  for (int m : miembros) QuitarSesion(m);
+  ASSERT_EQ(1, RegenerarSesiones());
+  miembros.clear();
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Linea == fis) miembros.push_back(s);
+  ASSERT_EQ(2u, miembros.size());
+  for (int m : miembros) {
+    EXPECT_EQ(m, Sesiones[m].Siguiente);
+    EXPECT_EQ(NoColocada, Sesiones[m].Celda);
+  }
+
+  // Placed at the first half hour of a day, the member sits there and holds
+  // its group's cell; a rebuild over unchanged data keeps it.
+  const int m = miembros[0];
+  const int celda = dosH;
+  ColocarSesion(m, celda);
+  EXPECT_EQ(celda, Sesiones[m].Celda);
+  const TSesion& x = Sesiones[m];
+  EXPECT_EQ(m, Grupos[ObtenerGrupoSesion(x)].Ocupacion[x.Marco * CeldasPorCapa + celda]);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+  const auto antes = Celdas();
+  ui->boxes.clear();
+  ASSERT_EQ(1, RegenerarSesiones());
+  EXPECT_EQ(antes, Celdas());
+  EXPECT_TRUE(ui->boxes.empty());
 }

@@ -11,6 +11,7 @@
 #include "editors/core/data_validation.h"
 #include "model/records.h"
 #include "model/rings.h"
+#include "model/session_regeneration.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/ui_services.h"
@@ -209,6 +210,56 @@ TEST_F(GridShapeTest, ANewHourInsideAFlexibleRingMovesItsLaterHalvesOn) {
   ui.recorder.boxes.clear();
   shell::InsertarHora(3);
   EXPECT_TRUE(ui.recorder.boxes.empty()) << ui.recorder.boxes[0].text;
+  EXPECT_EQ(esperado, Placements());
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
+// Half hours, two frames: a flexible connection whose layout was chosen
+// earlier (ART 1B after both lines of level 1, laid out when FIS 1A shared
+// ART 1B's teacher, and kept after FIS 1A got its own back) keeps that
+// layout when a new hour cuts ART 1B's ring. The cut ring is split member by
+// member and the connection's grid stays as laid out, so the rebuild keeps
+// the earlier layout: FIS 1A's ring, untouched by the new hour, moves with
+// its day and stays placed (a grid rewritten by the split no longer matched
+// the fresh layout cell for cell, and the fresh layout, with ART 1B beside
+// FIS 1A, took FIS 1A off).
+TEST_F(GridShapeTest, ANewHourCuttingAFlexibleRingKeepsTheConnectionsEarlierLayout) {
+  const auto escuela = testsupport::BuildFeaturesSchool(testsupport::FeaturesVariant::FlexibleTwoFramesHalfHours);
+  const int art1A = escuela.lineasFlexibleMedias[0], fis = escuela.lineasFlexibleMedias[1],
+            art1B = escuela.lineasFlexibleMedias[2];
+  auto darProfesor = [](int linea, int de) {
+    LineasAsig[linea].IndProfesor = LineasAsig[de].IndProfesor;
+    std::memcpy(LineasAsig[linea].PROF, LineasAsig[de].PROF, LongAbrev);
+  };
+  const TLineaAsig fisAntes = LineasAsig[fis];
+  darProfesor(art1B, art1A);
+  darProfesor(fis, art1A);
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  LineasAsig[fis] = fisAntes;
+  ASSERT_EQ(1, model::RegenerarSesiones());
+  // The three lines stand in blocks of their own, ART 1B last.
+  std::vector<int> anillos[3];
+  int columnaFis = -1, columnaArt1B = 1000;
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    const int l = Sesiones[s].Linea;
+    if (l == fis) columnaFis = std::max<int>(columnaFis, Sesiones[s].ColumnaConexion);
+    if (l == art1B) columnaArt1B = std::min<int>(columnaArt1B, Sesiones[s].ColumnaConexion);
+    for (int k = 0; k < 3; ++k)
+      if (l == escuela.lineasFlexibleMedias[k] && BuscarPrimerMiembro(s) == s) anillos[k].push_back(s);
+  }
+  ASSERT_LT(columnaFis, columnaArt1B);
+  for (const auto& a : anillos) ASSERT_EQ(1u, a.size());
+  // ART 1B on Monday from the second half of hour 2 (the new hour 3 cuts
+  // it), ART 1A on Tuesday and FIS 1A on Wednesday from hour 0.
+  ColocarSesion(anillos[2][0], CeldaDeDiaFranja(0, 5));
+  ColocarSesion(anillos[0][0], CeldaDeDiaFranja(1, 0));
+  ColocarSesion(anillos[1][0], CeldaDeDiaFranja(2, 0));
+  for (const auto& a : anillos) ASSERT_TRUE(AnilloEntero(a[0]));
+  HaySolucion = 1;
+  auto esperado = Placements();
+  for (auto& p : esperado)
+    if (p.second.second >= 6) p.second.second += 2;
+  shell::InsertarHora(3);
   EXPECT_EQ(esperado, Placements());
   EXPECT_TRUE(testsupport::CheckOccupancy());
 }
