@@ -72,10 +72,12 @@ struct Checker {
   }
 
   // The room layers of every used cell: packed from layer 0, no member on a
-  // 'z' cell, and no more members than the room's capacity over each
-  // member's own cells allows: with one frame the member's layer lies below
-  // it; with two frames the members of its frame (of both frames where the
-  // cell's slot overlaps the other frame's) do not outnumber it.
+  // 'z' cell, and no more rings than the room's capacity over each member's
+  // own cells allows: with one frame the member's layer lies below it; with
+  // two frames the rings of its frame (of both frames where the cell's slot
+  // overlaps the other frame's) do not outnumber it. A ring counts once
+  // however many of its members share the cell: members of one ring in the
+  // two frames keep a layer each but are one use of the room.
   void RoomLayers() {
     for (int r = 0; r < NumAulas; ++r) {
       if (Aulas[r].Id == SinValor) continue;
@@ -83,10 +85,19 @@ struct Checker {
       for (int c = 0; c < used; ++c) {
         const int slot = FranjaDeCelda(c);
         const bool overlap = DosMarcos && slot < FranjasPorMarco && SolapeFranjas[0][1][slot][slot] != 0;
-        int perFrame[NumMarcos] = {};
+        int perFrame[NumMarcos] = {}, bothFrames = 0;
         for (int layer = 0; layer < NumCapasAula; ++layer) {
           const int v = o[layer * CeldasPorCapa + c];
-          if (v >= 0 && v <= UltimaSesion && Sesiones[v].Marco < NumMarcos) ++perFrame[Sesiones[v].Marco];
+          if (v < 0 || v > UltimaSesion || Sesiones[v].Marco >= NumMarcos) continue;
+          bool inFrame = false, inBoth = false;
+          for (int below = 0; below < layer; ++below) {
+            const int w = o[below * CeldasPorCapa + c];
+            if (w < 0 || w > UltimaSesion || !EstaEnAnillo(v, w)) continue;
+            inBoth = true;
+            inFrame = inFrame || Sesiones[w].Marco == Sesiones[v].Marco;
+          }
+          if (!inFrame) ++perFrame[Sesiones[v].Marco];
+          if (!inBoth) ++bothFrames;
         }
         bool freeSeen = false;
         for (int layer = 0; layer < NumCapasAula; ++layer) {
@@ -107,8 +118,8 @@ struct Checker {
           if (!DosMarcos) {
             if (layer >= capacity) Fail(at() + ": above the room's capacity at the member's cells");
           } else if (x.Marco < NumMarcos) {
-            const int present = overlap ? perFrame[0] + perFrame[1] : perFrame[x.Marco];
-            if (present > capacity) Fail(at() + ": more members than the room's capacity at the member's cells");
+            const int present = overlap ? bothFrames : perFrame[x.Marco];
+            if (present > capacity) Fail(at() + ": more rings than the room's capacity at the member's cells");
           }
         }
       }
