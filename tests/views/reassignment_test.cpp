@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "editors/core/data_validation.h"
 #include "generation/engine/manual_placement.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
+#include "model/session_regeneration.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "support/occupancy_check.h"
@@ -14,6 +16,7 @@
 #include "support/session_building.h"
 #include "support/small_schools.h"
 #include "views/core/reassignment.h"
+#include "views/view_fixture.h"
 
 using namespace model;
 
@@ -101,7 +104,20 @@ TEST_F(ReassignmentTest, TheRoomGoesToTheMembersSharingTheTeacherAndAnEmptyPanel
 // overlapping times of day. Reassigning REL 1A to A2 asks, since ETI 1B
 // holds A2 in that same session; a Yes puts the ring back in its place with
 // both members in A2: one ring, one use of the room, beside no other ring.
-TEST(ReassignmentFramesTest, ARingSharingItsRoomAcrossTheFramesIsOneUseOfTheRoom) {
+// A rebuild over unchanged data keeps it there without a word.
+class ReassignmentFramesTest : public testsupport::ViewTest {
+ protected:
+  void SetUp() override {
+    testsupport::ViewTest::SetUp();
+    editors::ValidacionActiva = 0;
+  }
+  void TearDown() override {
+    editors::ValidacionActiva = 1;
+    testsupport::ViewTest::TearDown();
+  }
+};
+
+TEST_F(ReassignmentFramesTest, ARingSharingItsRoomAcrossTheFramesIsOneUseOfTheRoom) {
   const testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool(testsupport::FeaturesVariant::TwoFrames);
   ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
   const int s = testsupport::RingsOfLine(f.lineasConexion[0]).at(0);
@@ -130,5 +146,13 @@ TEST(ReassignmentFramesTest, ARingSharingItsRoomAcrossTheFramesIsOneUseOfTheRoom
   EXPECT_EQ(a2, ObtenerAulaSesion(Sesiones[s]));
   EXPECT_TRUE(testsupport::CheckOccupancy());
   EXPECT_TRUE(testsupport::CheckNoClashesByClockTime());
+  // A rebuild over unchanged data keeps it so.
+  ui->boxes.clear();
+  ASSERT_EQ(1, RegenerarSesiones());
+  EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
+  const int t = testsupport::RingsOfLine(f.lineasConexion[0]).at(0);
+  EXPECT_EQ(celda, CeldaDeAnillo(t));
+  EXPECT_EQ(a2, ObtenerAulaSesion(Sesiones[t]));
+  EXPECT_TRUE(testsupport::CheckOccupancy());
   DosMarcos = 0;
 }
