@@ -311,6 +311,31 @@ TEST(RingsTest, TwoFramesCountRoomMembersPerFrameUnlessTheSlotsOverlap) {
   EXPECT_EQ(NoColocada, Sesiones[r.anillos[0]].Celda);
 }
 
+// With two frames at overlapping slots, A1 (capacity 1) holding a member of
+// each frame is over its capacity when they are two rings, and not when they
+// are the members of one ring: a ring is one use of the room.
+TEST(RingsTest, OccupancyCheckCountsTheRingsOfBothFramesInARoom) {
+  for (bool unAnillo : {false, true}) {
+    SharedRoom r = BuildSharedRoom('2');
+    DosMarcos = 1;
+    Grupos[1].BANDAH = 1;
+    Sesiones[r.anillos[1]].Marco = 1;
+    SolapeFranjas[0][1][4][4] = 1;
+    if (unAnillo) {
+      Sesiones[r.anillos[0]].Siguiente = r.anillos[1];
+      Sesiones[r.anillos[1]].Siguiente = r.anillos[0];
+    }
+    for (int s : {r.anillos[0], r.anillos[1]}) ColocarSesion(s, 4);
+    ASSERT_EQ(r.anillos[0], RoomCell(0, 4, 0)) << unAnillo;
+    ASSERT_EQ(r.anillos[1], RoomCell(0, 4, 1)) << unAnillo;
+    ASSERT_TRUE(CheckOccupancy());
+    Aulas[0].Cuadro[4] = Aulas[0].Cuadro[5] = '1';
+    EXPECT_EQ(unAnillo, static_cast<bool>(CheckOccupancy())) << unAnillo;
+    SolapeFranjas[0][1][4][4] = 0;
+    DosMarcos = 0;
+  }
+}
+
 TEST(RingsTest, AConnectionBlockPlacesEveryLineAndPlaceholdersTakeNothing) {
   testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool();
   int rel = f.lineasConexion[0], eti = f.lineasConexion[1];

@@ -9,10 +9,11 @@
 //   member of its ring in its group, teacher and room (the room unless its
 //   capacity at the member's cells is 0 with one time frame), and every
 //   valid member of a placed ring is placed at the cell its anchor gives it;
-// - room cells hold no more members than the room's capacity at each
-//   member's own cells (one frame: layers below it; two frames: members of
-//   the frame, or of both where the cell's slot overlaps the other frame's)
-//   and their occupied layers are packed from layer 0;
+// - room cells hold no more rings than the room's capacity at each
+//   member's own cells (one frame: layers below it; two frames: rings of
+//   the frame, or of both where the cell's slot overlaps the other frame's,
+//   a ring with members in both frames counting once) and their occupied
+//   layers are packed from layer 0;
 // - no placed member sits on a 'z' cell of its line's, group's or teacher's
 //   grid, nor in a room layer at a 'z' cell of the room.
 

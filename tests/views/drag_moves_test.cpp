@@ -11,7 +11,11 @@
 #include "model/ring_walk.h"
 #include "model/rings.h"
 #include "model/tables.h"
+#include "model/time_grid.h"
+#include "platform/core/ui_services.h"
+#include "support/frame_rooms.h"
 #include "support/occupancy_check.h"
+#include "views/core/drag_moves.h"
 #include "views/core/grid_geometry.h"
 #include "views/core/view_state.h"
 #include "views/view_fixture.h"
@@ -197,3 +201,35 @@ TEST_F(DragTest, ThePointerMarkerShowsThePeriodUnderThePointer) {
 }
 
 }  // namespace
+
+// The placement without the change viewer, with two time frames: MAT 1A
+// (teacher P1) holds room R on Monday 09:00-10:00 in frame 0. LEN 1B in
+// frame 1 on Monday 08:30-09:30 overlaps it, though R's and P1's cells of
+// LEN 1B's own frame are free there: with R as its room, or with P1 as its
+// teacher, the paste is impossible and changes nothing; at 10:30 it is
+// placed.
+TEST(PasteWithoutViewerFrames, ARoomOrTeacherTheOtherFrameHoldsAtAnOverlappingTimeRefusesIt) {
+  struct Caso {
+    const char* que;
+    bool fijarR;         // LEN 1B's room is R
+    bool profesorDeMat;  // LEN 1B is taught by P1
+  } const casos[] = {{"room R", true, false}, {"teacher P1", false, true}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    const RoomAcrossFrames f = BuildRoomAcrossFrames(c.fijarR);
+    if (c.profesorDeMat) model::Sesiones[f.len].Profesor = model::Sesiones[f.mat].Profesor;
+    platform::ScopedRecordingUi ui;
+    model::SesionCopiada = f.len;
+    model::TextoCopiado.Celda = -1;
+    EXPECT_EQ(2, views::PegarSesionSinVisor(0, f.celdaLen, nullptr, -1));
+    EXPECT_EQ(model::NoColocada, model::Sesiones[f.len].Celda);
+    EXPECT_EQ(model::CeldaDeDiaFranja(0, 2), model::Sesiones[f.mat].Celda);
+    EXPECT_TRUE(CheckNoClashesByClockTime());
+    model::SesionCopiada = f.len;
+    EXPECT_EQ(0, views::PegarSesionSinVisor(0, 4, nullptr, -1));
+    EXPECT_EQ(model::CeldaDeDiaFranja(0, 4), model::Sesiones[f.len].Celda);
+    EXPECT_TRUE(CheckOccupancy());
+    EXPECT_TRUE(CheckNoClashesByClockTime());
+    model::DosMarcos = 0;
+  }
+}

@@ -26,25 +26,19 @@ int CeldaMiembro(const model::TSesion& m, int celda) { return celda + (m.DesplBl
 
 bool Prohibida(const char* cuadro, int celda) { return cuadro && cuadro[celda] == 'z'; }
 
-bool CapaAdmite(const model::TRecurso* r, int capa, int celda, const model::AnilloConocido& anillo) {
-  const int v = r->Ocupacion[capa * model::CeldasPorCapa + celda];
-  return v == model::CeldaLibre || anillo.Contiene(v);
-}
-
-// Every cell of every member of the ring of s, anchored at celda, is free
-// (or the ring's own) for its group and teacher, allowed by the line, group
-// and teacher, and on the anchor's day.
+// Every cell of every member of the ring of s, anchored at celda, is on the
+// anchor's day and allowed by the line, group and teacher, and no other ring
+// holds the group, teacher or room at that time (AnilloQueEstorba: with two
+// time frames, at any overlapping time of day of either frame).
 bool CabeAnillo(int s, int celda) {
   const int ancla = model::BuscarPrimerMiembro(s);
   if (ancla < 0) return false;
-  const model::AnilloConocido anillo(ancla);
   const int dia = model::DiaDeCelda(celda);
   bool cabe = true;
   model::RecorrerAnillo(ancla, [&](int m) {
     const model::TSesion& x = Sesiones[m];
     if (SesionValida(m) < 0) return true;
     const int inicio = CeldaMiembro(x, celda);
-    const int capa = x.Marco < model::NumMarcos ? x.Marco : 0;
     const int g = model::ObtenerGrupoSesion(x), p = model::ObtenerProfesorSesion(x);
     for (int c = inicio; c < inicio + x.Longitud && cabe; ++c) {
       if (c < 0 || c >= model::CeldasPorCapa || model::DiaDeCelda(c) != dia ||
@@ -53,16 +47,12 @@ bool CabeAnillo(int s, int celda) {
         break;
       }
       if (Prohibida(model::LineasAsig[x.Linea].Cuadro, c)) cabe = false;
-      if (g >= 0 && g < model::NumGrupos && model::Grupos[g].Ocupacion &&
-          (!CapaAdmite(&model::Grupos[g], capa, c, anillo) || Prohibida(model::Grupos[g].Cuadro, c)))
-        cabe = false;
-      if (p >= 0 && p < model::NumProfesores && model::Profesores[p].Ocupacion &&
-          (!CapaAdmite(&model::Profesores[p], capa, c, anillo) || Prohibida(model::Profesores[p].Cuadro, c)))
-        cabe = false;
+      if (g >= 0 && g < model::NumGrupos && Prohibida(model::Grupos[g].Cuadro, c)) cabe = false;
+      if (p >= 0 && p < model::NumProfesores && Prohibida(model::Profesores[p].Cuadro, c)) cabe = false;
     }
     return cabe;
   });
-  return cabe;
+  return cabe && model::AnilloQueEstorba(ancla, celda) < 0;
 }
 
 // After placing: every member whose room can take it holds a room layer.

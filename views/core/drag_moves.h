@@ -34,8 +34,9 @@ int MoverAgarrado(const model::TRecurso* tabla, int dia, int franja, const TPega
 
 // The placement used until the change viewer can show the consequences of
 // a move: the copied ring is placed when every cell it needs is free and
-// allowed (no 'z' cell of its line, group or teacher) and it stays within
-// the anchor's day; otherwise nothing changes, the user is told the move
+// allowed (no 'z' cell of its line, group or teacher; with two time frames
+// no other ring holds its group, teacher or room at an overlapping time of
+// either frame) and it stays within the anchor's day; otherwise nothing changes, the user is told the move
 // is impossible, and the result is 2. A copied free text is written on the
 // cell for the view's entity (tablaVista, entidadVista) when that entity
 // has no free text there. Results as TPegarSesion.
