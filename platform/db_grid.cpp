@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/core/ui_services.h"
+#include "platform/db_controls.h"
 #include "platform/db_lookup.h"
 #include "platform/db_texts.h"
 #include "platform/dbf_item_model.h"
@@ -122,6 +123,12 @@ class DbGridDelegate : public QStyledItemDelegate {
     if (auto* line = qobject_cast<QLineEdit*>(w)) {
       if (width > 0) line->setMaxLength(width);
       line->setFrame(false);
+      // A number cell takes what a number field's edit takes: letters typed
+      // into it are refused as they are typed.
+      if (f >= 0 && m->cursor()->isOpen()) {
+        const DbfField& d = m->cursor()->fieldDef(f);
+        line->setValidator(numberValidator(d.type, d.width, d.decimals, line));
+      }
     }
     return w;
   }
