@@ -343,7 +343,24 @@ void DbGrid::setTabStop(const QString& field, bool stop) {
 }
 
 QModelIndex DbGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
-  QModelIndex i = QTableView::moveCursor(action, modifiers);
+  QModelIndex i = tabStopFrom(QTableView::moveCursor(action, modifiers), action);
+  const QModelIndex here = currentIndex();
+  if (action != MoveNext || !model_ || !i.isValid() || !here.isValid()) return i;
+  if (i.row() > here.row() || (i.row() == here.row() && i.column() > here.column())) return i;
+  // Tab from the last column of the last row goes on into a new row, as
+  // Down does, never round to the first row; a new row nothing was typed
+  // into, or a grid that adds none, keeps the cursor where it is.
+  DbfCursor* c = dataCursor();
+  if (!c || !c->isOpen() || readOnly_ || !allowAppend_ || (c->state() == DbfState::Insert && !c->modified()))
+    return here;
+  emit rowLeaving();
+  c->append();
+  const int nueva = model_->currentRow();
+  const QModelIndex primera = tabStopFrom(model_->index(nueva, 0), MoveNext);
+  return primera.row() == nueva ? primera : model_->index(nueva, 0);
+}
+
+QModelIndex DbGrid::tabStopFrom(QModelIndex i, CursorAction action) const {
   if ((action != MoveNext && action != MovePrevious) || noTabStop_.isEmpty() || !model_) return i;
   // Tab and Backtab go on past the columns that are no tab stops, from row
   // to row as the view does; at most once round every column of the row.

@@ -167,6 +167,9 @@ class DbGrid : public QTableView {
     QStringList items;
   };
   void followCursor(int row);
+  // The cell Tab (MoveNext) or Backtab (MovePrevious) lands on from i: i,
+  // or the next one on that way that is a tab stop.
+  QModelIndex tabStopFrom(QModelIndex i, CursorAction action) const;
   void focusMoved(QWidget* old, QWidget* now);
   int widthOf(int column) const;
 

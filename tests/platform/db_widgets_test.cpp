@@ -299,6 +299,32 @@ TEST_F(GridFixture, WhatANumberCellCannotTakeKeepsTheNewRowAndWritesOverNoOther)
   }
 }
 
+// Tab from the last column of the last row starts a new row at its first
+// tab stop, as Down does, so the next subject typed goes there and not over
+// the first row; Tab along a new row nothing was typed into stays in it.
+TEST_F(GridFixture, TabPastTheLastRowStartsANewRow) {
+  lin.onNewRecord = [](DbfCursor& c) { c.setInt("N", 4); };
+  grid->setTabStop("N", false);
+  for (const bool editando : {false, true}) {
+    SCOPED_TRACE(editando);
+    clickCell(2, "TIPO");
+    if (editando) testsupport::TypeKeys(QStringLiteral("G"));
+    testsupport::PressKey(Qt::Key_Tab);
+    ASSERT_EQ(lin.state(), DbfState::Insert);
+    EXPECT_EQ(grid->currentIndex(), cell(3, "ASIG"));
+    for (int i = 0; i < 4; ++i) testsupport::PressKey(Qt::Key_Tab);
+    EXPECT_EQ(model->rowCount(), 4);
+    clickCell(3, "ASIG");
+    testsupport::TypeKeys(QStringLiteral("REL"));
+    testsupport::PressKey(Qt::Key_Return);
+    EXPECT_EQ(testsupport::GridColumn(grid.get(), "ASIG"), (std::vector<std::string>{"MAT", "LEN", "ING", "REL"}));
+    EXPECT_EQ(lin.recordCount(), 4);
+    lin.last();
+    if (lin.text("ASIG") == "REL") lin.remove();
+    QApplication::processEvents();
+  }
+}
+
 TEST_F(GridFixture, CellColoursComeFromTheCallbackAndSelectedRowsAreMarked) {
   grid->cellColors = [](DbGridCell& c) {
     if (c.selected) {
