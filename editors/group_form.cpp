@@ -169,8 +169,9 @@ void TFormAnadirGrupo::CrearComponentes() {
   DBGridAsigGrup = Nombrado(new platform::DbGrid(delGrupo), "DBGridAsigGrup");
   DBGridAsigGrup->setDataModel(ModeloAsigTemp);
   DBGridAsigGrup->setColumns({{"ASIG", 7}, {"PROF", 7}, {"NHORAS", 5}, {"SESI", 14}});
-  // Rows are edited through the look-ups or a double click, not by typing.
-  DBGridAsigGrup->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+  // Rows are edited through the look-ups or a double click; typing edits
+  // only the row being added.
+  DBGridAsigGrup->setTypingEditsNewRowOnly(true);
   wwDBLookupComboDlgAsig = Nombrado(new platform::DbLookup(this), "wwDBLookupComboDlgAsig");
   wwDBLookupComboDlgAsig->setTable(&m.TablaNomAsgList);
   wwDBLookupComboDlgAsig->setDisplayFields({"ABREV", "NOMBRE"});

@@ -58,9 +58,8 @@ bool DbFieldLink::numeric() const {
 bool DbFieldLink::write(const QString& text) {
   if (!cursor_ || !cursor_->isOpen() || !cursor_->hasField(field_.toStdString())) return false;
   if (active() && value() == text) return true;
+  if (!setFieldText(*cursor_, cursor_->fieldIndex(field_.toStdString()), toCp1252(text))) return false;
   try {
-    cursor_->edit();
-    cursor_->setText(field_.toStdString(), toCp1252(text));
     if (!postNewRow && cursor_->state() == DbfState::Insert) return true;
     if (cursor_->post()) return true;
   } catch (const DbfError&) {
@@ -84,6 +83,19 @@ DbDataSource::~DbDataSource() { table_->removeListener(listener_); }
 // ---------------------------------------------------------------------------
 // Text edit
 
+QValidator* numberValidator(char type, int width, int decimals, QObject* parent) {
+  if ((type != 'N' && type != 'F') || width <= 0) return nullptr;
+  // The sign takes a place of the width, and so do the point and the
+  // decimals of a field that has them.
+  if (decimals <= 0)
+    return new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("-?\\d{0,%1}").arg(std::max(1, width - 1))), parent);
+  return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,%1}(\\.\\d{0,%2})?")
+                                                                .arg(std::max(1, width - decimals - 2))
+                                                                .arg(decimals)),
+                                         parent);
+}
+
 DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent) {
   connect(this, &QLineEdit::returnPressed, this, &DbEdit::commit);
 }
@@ -97,13 +109,11 @@ void DbEdit::refresh() {
   refreshing_ = true;
   const int w = link_.width();
   setMaxLength(w > 0 ? w : 32767);
-  const int digits = link_.numeric() && w > 0 ? std::max(1, w - 1) : 0;
-  if (digits != validatorDigits_) {
-    validatorDigits_ = digits;
+  const int numberWidth = link_.numeric() ? std::max(w, 0) : 0;
+  if (numberWidth != validatorDigits_) {
+    validatorDigits_ = numberWidth;
     delete validator();
-    setValidator(digits ? new QRegularExpressionValidator(
-                              QRegularExpression(QStringLiteral("-?\\d{0,%1}").arg(digits)), this)
-                        : nullptr);
+    setValidator(numberValidator('N', numberWidth, 0, this));
   }
   setText(link_.value());
   // A value shown, not typed, starts at its first character: setText leaves

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QValidator>
 #include <QString>
 #include <functional>
 
@@ -73,6 +74,12 @@ class DbDataSource : public QObject {
 
 // A key filter: may change the typed character; false drops it.
 using DbKeyFilter = std::function<bool(QChar& key)>;
+
+// What a number field (dBase type N or F) takes as it is typed: a minus and
+// digits, and the point with the decimals of a field that has them, no more
+// than its width holds. Null for the fields of other types, which take any
+// text.
+QValidator* numberValidator(char type, int width, int decimals, QObject* parent);
 
 // A text edit of one field. Numeric fields take digits only.
 class DbEdit : public QLineEdit {

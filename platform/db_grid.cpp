@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/core/ui_services.h"
+#include "platform/db_controls.h"
 #include "platform/db_lookup.h"
 #include "platform/db_texts.h"
 #include "platform/dbf_item_model.h"
@@ -122,6 +123,12 @@ class DbGridDelegate : public QStyledItemDelegate {
     if (auto* line = qobject_cast<QLineEdit*>(w)) {
       if (width > 0) line->setMaxLength(width);
       line->setFrame(false);
+      // A number cell takes what a number field's edit takes: letters typed
+      // into it are refused as they are typed.
+      if (f >= 0 && m->cursor()->isOpen()) {
+        const DbfField& d = m->cursor()->fieldDef(f);
+        line->setValidator(numberValidator(d.type, d.width, d.decimals, line));
+      }
     }
     return w;
   }
@@ -336,7 +343,24 @@ void DbGrid::setTabStop(const QString& field, bool stop) {
 }
 
 QModelIndex DbGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
-  QModelIndex i = QTableView::moveCursor(action, modifiers);
+  QModelIndex i = tabStopFrom(QTableView::moveCursor(action, modifiers), action);
+  const QModelIndex here = currentIndex();
+  if (action != MoveNext || !model_ || !i.isValid() || !here.isValid()) return i;
+  if (i.row() > here.row() || (i.row() == here.row() && i.column() > here.column())) return i;
+  // Tab from the last column of the last row goes on into a new row, as
+  // Down does, never round to the first row; a new row nothing was typed
+  // into, or a grid that adds none, keeps the cursor where it is.
+  DbfCursor* c = dataCursor();
+  if (!c || !c->isOpen() || readOnly_ || !allowAppend_ || (c->state() == DbfState::Insert && !c->modified()))
+    return here;
+  emit rowLeaving();
+  c->append();
+  const int nueva = model_->currentRow();
+  const QModelIndex primera = tabStopFrom(model_->index(nueva, 0), MoveNext);
+  return primera.row() == nueva ? primera : model_->index(nueva, 0);
+}
+
+QModelIndex DbGrid::tabStopFrom(QModelIndex i, CursorAction action) const {
   if ((action != MoveNext && action != MovePrevious) || noTabStop_.isEmpty() || !model_) return i;
   // Tab and Backtab go on past the columns that are no tab stops, from row
   // to row as the view does; at most once round every column of the row.
@@ -358,10 +382,28 @@ QModelIndex DbGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifi
 
 void DbGrid::setGridReadOnly(bool readOnly) {
   readOnly_ = readOnly;
-  setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
-                           : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                 QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+  EditTriggers editing = QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed;
+  if (!typingNewRowOnly_) editing |= QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked;
+  setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers : editing);
   setSelectionBehavior(readOnly ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+void DbGrid::setTypingEditsNewRowOnly(bool only) {
+  typingNewRowOnly_ = only;
+  setGridReadOnly(readOnly_);
+}
+
+bool DbGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  DbfCursor* c = dataCursor();
+  if (trigger != QAbstractItemView::AnyKeyPressed || !typingNewRowOnly_ || readOnly_ || !c || !c->isOpen() ||
+      (c->state() != DbfState::Insert && (addedRow_ < 0 || c->currentRow() != addedRow_)))
+    return QTableView::edit(index, trigger, event);
+  // The row being added takes typing as any grid's rows do.
+  const EditTriggers others = editTriggers();
+  setEditTriggers(others | QAbstractItemView::AnyKeyPressed);
+  const bool opened = QTableView::edit(index, trigger, event);
+  setEditTriggers(others);
+  return opened;
 }
 
 void DbGrid::followCursor(int row) {
@@ -395,6 +437,7 @@ void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
     }
     if (current.row() != model_->currentRow()) {
       if (model_->currentRow() >= 0) emit rowLeaving();
+      addedRow_ = -1;  // the row added, if it was this one, is left
       if (!model_->setCurrentRow(current.row())) {
         // The move was refused (a row that cannot be posted): stay.
         followCursor(model_->currentRow());
@@ -406,9 +449,13 @@ void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
 }
 
 void DbGrid::commitData(QWidget* editor) {
+  DbfCursor* c = dataCursor();
+  const bool adding = c && c->isOpen() && c->state() == DbfState::Insert;
   committing_ = editor;
   QTableView::commitData(editor);
   committing_ = nullptr;
+  // The row added stays the one being added, now stored, until it is left.
+  if (adding && c->state() == DbfState::Browse) addedRow_ = c->currentRow();
 }
 
 void DbGrid::reset() {

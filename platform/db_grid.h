@@ -105,6 +105,11 @@ class DbGrid : public QTableView {
   // A read-only grid edits nothing and adds or deletes no rows.
   void setGridReadOnly(bool readOnly);
   bool gridReadOnly() const { return readOnly_; }
+  // Typing into a cell opens its editor only in a row being added, until
+  // the grid leaves that row; other rows are edited with a double click or
+  // F2.
+  void setTypingEditsNewRowOnly(bool only);
+  using QTableView::edit;
 
   // The row selection (rows of the table, kept until cleared).
   const std::vector<DbfBookmark>& selectedRows() const { return selected_; }
@@ -147,6 +152,7 @@ class DbGrid : public QTableView {
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void commitData(QWidget* editor) override;
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -161,6 +167,9 @@ class DbGrid : public QTableView {
     QStringList items;
   };
   void followCursor(int row);
+  // The cell Tab (MoveNext) or Backtab (MovePrevious) lands on from i: i,
+  // or the next one on that way that is a tab stop.
+  QModelIndex tabStopFrom(QModelIndex i, CursorAction action) const;
   void focusMoved(QWidget* old, QWidget* now);
   int widthOf(int column) const;
 
@@ -179,6 +188,8 @@ class DbGrid : public QTableView {
   bool allowInsert_ = true;
   bool allowDelete_ = true;
   bool readOnly_ = false;
+  bool typingNewRowOnly_ = false;
+  int64_t addedRow_ = -1;  // the table row this grid added and stands on still
   bool focusWithin_ = false;
   QList<QMetaObject::Connection> modelConnections_;
 };

@@ -343,9 +343,8 @@ bool DbfItemModel::setData(const QModelIndex& index, const QVariant& value, int 
     return false;
   }
   if (index.row() != pendingRow() && !setCurrentRow(index.row())) return false;
+  if (!setFieldText(*cursor_, field, toCp1252(text))) return false;
   try {
-    cursor_->edit();
-    cursor_->setText(field, toCp1252(text));
     return cursor_->post();
   } catch (const DbfError&) {
     cursor_->cancel();

@@ -112,6 +112,8 @@ TFormParaGen::TFormParaGen(QWidget* owner) : QDialog(owner) {
   auto* botones = new QHBoxLayout;
   BOK = new QPushButton(QStringLiteral("&OK"), this);
   BOK->setObjectName(QStringLiteral("BOK"));
+  // Enter in a field is OK, not the structure button that comes first.
+  BOK->setDefault(true);
   BCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
   BCancelar->setObjectName(QStringLiteral("BCancelar"));
   botones->addStretch();

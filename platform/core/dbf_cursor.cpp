@@ -1138,4 +1138,16 @@ void DbfCursor::enableControls() {
   if (--frozen_ == 0) notifyChange(DbfChange::Dataset);
 }
 
+bool setFieldText(DbfCursor& cursor, int field, const std::string& text) {
+  const bool inserting = cursor.state() == DbfState::Insert;
+  try {
+    cursor.edit();
+    cursor.setText(field, text);
+    return true;
+  } catch (const DbfError&) {
+    if (!inserting) cursor.cancel();
+    return false;
+  }
+}
+
 }  // namespace platform

@@ -310,4 +310,12 @@ class DbfCursor {
   int frozen_ = 0;
 };
 
+// Sets a text into a field of the cursor's current row, as a control does
+// when the user leaves it, editing the row first (an empty table gets a new
+// row). A text the field cannot hold (letters or a sign alone in a number)
+// changes nothing: a row being inserted stays, with what was typed into it
+// before, and an edit begun here ends. True when the text was set; the
+// caller posts.
+bool setFieldText(DbfCursor& cursor, int field, const std::string& text);
+
 }  // namespace platform

@@ -4,10 +4,12 @@
 // the refusals when slots run short.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 #include <set>
 
@@ -21,6 +23,8 @@
 #include "platform/db_lookup.h"
 #include "platform/db_navigator.h"
 #include "shell/core/template_store.h"
+#include "platform/dbf_item_model.h"
+#include "support/grid_typing.h"
 #include "support/small_schools.h"
 #include "template_fixture.h"
 
@@ -251,6 +255,39 @@ TEST_F(GroupCreationTest, MovingAllBackEndsOnARowWithoutSubject) {
   EXPECT_EQ(Lista(), Textos{""});
   EXPECT_EQ(Optativas(f), (Textos{"FRA", "MAT", "LEN"}));
   EXPECT_EQ(f.SGOptativas->item(1, 1)->text(), QString::fromUtf8("Matemáticas"));
+}
+
+// The group's list takes no typing into the rows it has, but the row added
+// with "+" takes what is typed, as a new user types it: the subject, then,
+// once it is stored, the teacher beside it.
+TEST_F(GroupCreationTest, TypingGoesIntoTheRowAddedWithPlusOnly) {
+  editors::TFormAnadirGrupo f;
+  f.show();
+  QApplication::setActiveWindow(&f);
+  Grupo(f, "", "A");
+  ASSERT_EQ(Lista(), (Textos{"MAT", "LEN"}));
+  platform::DbGrid* g = f.DBGridAsigGrup;
+  platform::DbfItemModel* m = g->dataModel();
+  g->setFocus();
+  g->setCurrentIndex(m->index(0, m->columnOfField("ASIG")));
+  QApplication::processEvents();
+  testsupport::TypeKeys(QStringLiteral("ING"));
+  testsupport::PressKey(Qt::Key_Return);
+  EXPECT_EQ(Lista(), (Textos{"MAT", "LEN"}));
+
+  QTest::mouseClick(f.wwDBNavigator1->button(platform::DbNavigator::Insert), Qt::LeftButton);
+  QApplication::processEvents();
+  testsupport::TypeKeys(QStringLiteral("CIE"));
+  testsupport::PressKey(Qt::Key_Return);
+  const Textos lista = Lista();
+  EXPECT_EQ(std::set<std::string>(lista.begin(), lista.end()), (std::set<std::string>{"MAT", "LEN", "CIE"}));
+  EXPECT_EQ(lista.size(), 3u);
+  testsupport::PressKey(Qt::Key_Right);
+  testsupport::TypeKeys(QStringLiteral("PR2"));
+  testsupport::PressKey(Qt::Key_Return);
+  platform::DbfCursor& t = data->TablaAsigTemp;
+  EXPECT_EQ(t.text("ASIG"), "CIE");
+  EXPECT_EQ(t.text("PROF"), "PR2");
 }
 
 // The optional list has room for every subject: a level with more than

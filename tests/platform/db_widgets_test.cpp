@@ -3,6 +3,7 @@
 // navigator, search dialog and key search.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -270,6 +271,60 @@ TEST_F(GridFixture, AClickOnTheCurrentCellThenDownEditsTheNewRow) {
   }
 }
 
+// A number cell refuses what no number is: letters typed into the new
+// row's number, or a sign alone, leave that row standing, and what is typed
+// after Tab goes into it, never over the row above.
+TEST_F(GridFixture, WhatANumberCellCannotTakeKeepsTheNewRowAndWritesOverNoOther) {
+  lin.onNewRecord = [](DbfCursor& c) { c.setInt("N", 4); };
+  for (const char* numero : {"LEN", "-"}) {
+    SCOPED_TRACE(numero);
+    lin.last();
+    grid->setFocus();
+    testsupport::PressKey(Qt::Key_Down);
+    ASSERT_EQ(lin.state(), DbfState::Insert);
+    testsupport::PressKey(Qt::Key_Home);
+    ASSERT_EQ(grid->currentIndex(), cell(3, "N"));
+    testsupport::TypeKeys(QString::fromLatin1(numero));
+    testsupport::PressKey(Qt::Key_Tab);
+    EXPECT_EQ(lin.state(), DbfState::Insert);
+    EXPECT_EQ(grid->currentIndex(), cell(3, "ASIG"));
+    testsupport::TypeKeys(QStringLiteral("REL"));
+    testsupport::PressKey(Qt::Key_Return);
+    EXPECT_EQ(testsupport::GridColumn(grid.get(), "ASIG"), (std::vector<std::string>{"MAT", "LEN", "ING", "REL"}));
+    EXPECT_EQ(lin.recordCount(), 4);
+    // The next round starts from the three rows.
+    lin.last();
+    if (lin.text("ASIG") == "REL") lin.remove();
+    QApplication::processEvents();
+  }
+}
+
+// Tab from the last column of the last row starts a new row at its first
+// tab stop, as Down does, so the next subject typed goes there and not over
+// the first row; Tab along a new row nothing was typed into stays in it.
+TEST_F(GridFixture, TabPastTheLastRowStartsANewRow) {
+  lin.onNewRecord = [](DbfCursor& c) { c.setInt("N", 4); };
+  grid->setTabStop("N", false);
+  for (const bool editando : {false, true}) {
+    SCOPED_TRACE(editando);
+    clickCell(2, "TIPO");
+    if (editando) testsupport::TypeKeys(QStringLiteral("G"));
+    testsupport::PressKey(Qt::Key_Tab);
+    ASSERT_EQ(lin.state(), DbfState::Insert);
+    EXPECT_EQ(grid->currentIndex(), cell(3, "ASIG"));
+    for (int i = 0; i < 4; ++i) testsupport::PressKey(Qt::Key_Tab);
+    EXPECT_EQ(model->rowCount(), 4);
+    clickCell(3, "ASIG");
+    testsupport::TypeKeys(QStringLiteral("REL"));
+    testsupport::PressKey(Qt::Key_Return);
+    EXPECT_EQ(testsupport::GridColumn(grid.get(), "ASIG"), (std::vector<std::string>{"MAT", "LEN", "ING", "REL"}));
+    EXPECT_EQ(lin.recordCount(), 4);
+    lin.last();
+    if (lin.text("ASIG") == "REL") lin.remove();
+    QApplication::processEvents();
+  }
+}
+
 TEST_F(GridFixture, CellColoursComeFromTheCallbackAndSelectedRowsAreMarked) {
   grid->cellColors = [](DbGridCell& c) {
     if (c.selected) {
@@ -420,6 +475,23 @@ TEST(DbControls, RecordEditsFollowTheCursorAndPostWhatIsTyped) {
   QTest::keyClicks(n, "7x");
   QTest::keyClick(n, Qt::Key_Return);
   EXPECT_EQ(lin.asInt("N"), 7);
+  // On a row being added, a sign alone is no number: the row stays, with
+  // what was typed into it before.
+  lin.append();
+  n->setFocus();
+  n->selectAll();
+  QTest::keyClicks(n, "-");
+  QTest::keyClick(n, Qt::Key_Return);
+  EXPECT_EQ(lin.state(), DbfState::Insert);
+  asig->setFocus();
+  asig->selectAll();
+  QTest::keyClicks(asig, "REL");
+  QTest::keyClick(asig, Qt::Key_Return);
+  EXPECT_EQ(lin.text("ASIG"), "REL");
+  std::vector<std::string> asignaturas;
+  for (lin.first(); !lin.eof(); lin.next()) asignaturas.push_back(lin.text("ASIG"));
+  std::sort(asignaturas.begin(), asignaturas.end());
+  EXPECT_EQ(asignaturas, (std::vector<std::string>{"FIS", "ING", "MAT", "REL"}));
 
   tipo->setCurrentIndex(2);
   emit tipo->activated(2);

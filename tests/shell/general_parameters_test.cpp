@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -598,6 +599,28 @@ TEST_F(GeneralParametersTest, AnInsertedHourKeepsTheTimesTheSessionsWerePlacedBy
     EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
     EXPECT_TRUE(testsupport::CheckOccupancy());
   }
+}
+
+// Enter in a field of the dialog is its OK, as a new user expects after
+// typing the number of hours; it does not open the structure dialog.
+TEST_F(GeneralParametersTest, EnterInAFieldIsOk) {
+  int estructura = 0;
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    if (dynamic_cast<shell::TFormModifEstructHorario*>(&d)) {
+      ++estructura;
+      return static_cast<int>(QDialog::Rejected);
+    }
+    auto& f = dynamic_cast<shell::TFormParaGen&>(d);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.EdHoras->setFocus();
+    f.EdHoras->setValue(7);
+    QTest::keyClick(f.EdHoras, Qt::Key_Return);
+    return d.result();
+  });
+  EXPECT_EQ(shell::ResultadoOK, shell::MostrarParametrosGenerales(*form));
+  EXPECT_EQ(0, estructura);
+  EXPECT_EQ(7, NumHoras);
 }
 
 TEST_F(GeneralParametersTest, TheMenuEntryAndNewTimetableShowTheDialog) {
