@@ -522,8 +522,9 @@ struct ContextoChoques {
 // members overlaps m, a ring takes one place of the room. With two time
 // frames a member of the other frame holds it when its period overlaps m's,
 // whichever cell of the room's layers it sits at, as the room choice and the
-// room tests of placing judge a room.
-int OcupantesAula(const ContextoChoques& cx, int aula, int m, int r) {
+// room tests of placing judge a room. mayor rises to the largest capacity of
+// the room at the cells of the members counted.
+int OcupantesAula(const ContextoChoques& cx, int aula, int m, int r, int& mayor) {
   int vistos[NumCapasAula * 2];
   int n = 0;
   cx.indice.Candidatas(m, 4, [&](int t) {
@@ -531,6 +532,7 @@ int OcupantesAula(const ContextoChoques& cx, int aula, int m, int r) {
       return;
     const int id = cx.anillos.De(t);
     if (cx.anillos.DelAnillo(id).front() > r) return;
+    mayor = std::max(mayor, CapacidadAula(Aulas[aula].Cuadro, Sesiones[t].Celda, Sesiones[t].Longitud));
     for (int i = 0; i < n && i < NumCapasAula * 2; ++i)
       if (vistos[i] == id) return;
     if (n < NumCapasAula * 2) vistos[n] = id;
@@ -605,8 +607,21 @@ int ResolverChoques(int e, ContextoChoques& cx) {
           // m takes a place of the room too: the others it meets there may
           // fill the capacity but not reach it. A room that one time frame's
           // members do not enter (capacity 0) is shared by any number.
-          const int capacidad = CapacidadAula(Aulas[am].Cuadro, sm.Celda, sm.Longitud);
-          hay = (capacidad > 0 || DosMarcos) && OcupantesAula(cx, am, m, r) >= capacidad;
+          //
+          // With two time frames the room is judged as the document reader
+          // lets the rings in one by one: at the later ring's member q, the
+          // rings that meet q there (m's among them) must leave a place. m
+          // may meet two rings that follow one another and never meet each
+          // other. The cells of the rings that meet may give the room
+          // different capacities at one time, and placing judged each ring
+          // by its own cells: the largest of them holds, so that whichever
+          // ring was placed first stays (a room closed at q's own cells
+          // takes none).
+          const int j = DosMarcos ? q : m;
+          const int capacidad = CapacidadAula(Aulas[am].Cuadro, Sesiones[j].Celda, Sesiones[j].Longitud);
+          int mayor = capacidad;
+          const int ocupantes = OcupantesAula(cx, am, j, r, mayor);
+          hay = (capacidad > 0 || DosMarcos) && ocupantes >= (DosMarcos && capacidad > 0 ? mayor : capacidad);
         }
         if (hay) {
           const bool conexionQ = sq.NCon != SinValor, conexionM = sm.NCon != SinValor;

@@ -55,12 +55,16 @@ int QuitarAnillo(int s) {
       estados[m - base] = Sesiones[m].Estado;
       return true;
     });
-  const int celda = QuitarSesion(s);
+  // The anchor cell, where ColocarSesion puts the ring back: the cell of the
+  // first member met is another wherever that member lies later in its
+  // block (a flexible connection's ring that starts with gaps).
+  const int ancla = CeldaDeAnillo(s);
+  QuitarSesion(s);
   if (cabe) RecorrerAnillo(s, [&](int m) {
       Sesiones[m].Estado = estados[m - base];
       return true;
     });
-  return celda;
+  return ancla;
 }
 
 void Repintar() { Control().RepintarCuadritos(); }

@@ -131,6 +131,41 @@ TEST(RingSearchTest, RingsAlreadyMovedByTheSearchStayPut) {
   EXPECT_EQ(0, MemoriaUsada);
 }
 
+TEST(RingSearchTest, ADisplacedRingWhoseBlockStartsWithAGapComesBackToItsOwnCell) {
+  // MAT stands in the second column of a flexible connection's block whose
+  // first column is a gap, so its ring starts an hour before MAT. LEN can
+  // only go to MAT's hour and MAT nowhere else: every power fails, and MAT
+  // must be put back at its own hour, not an hour later on a cell its
+  // teacher may not take.
+  testsupport::ResetModel();
+  testsupport::ResetGenerationGlobals();
+  NumDias = 1;
+  NumHoras = 3;
+  CalcularTramos();
+  for (const char* a : {"MAT", "LEN"}) testsupport::AddSubjectName(a);
+  for (const char* p : {"PR1", "PR2"}) testsupport::AddTeacher(p);
+  testsupport::AddGroup("1A", "ESO", "1", "A");
+  testsupport::AddRoom("A1");
+  const int lineaMat = testsupport::AddLine(
+      {.asig = "MAT", .grupo = "1A", .prof = "PR1", .aulas = {"A1"}, .nhoras = "1", .sesi = "1", .nconflex = 1});
+  const int flexible = testsupport::AddConnectionBlocks(1, {{SinValor, lineaMat}}, {0, 0}, true)[0];
+  const int len = testsupport::AddLineSessions(testsupport::AddLine(
+      {.asig = "LEN", .grupo = "1A", .prof = "PR2", .aulas = {"A1"}, .nhoras = "1", .sesi = "1"}))[0];
+  SesionEnCurso = UltimaSesion;
+  Prohibit(Profesores[1], {0, 1, 4, 5});
+  Prohibit(Profesores[0], {4, 5});
+  ColocarSesion(flexible, 0);
+  const int mat = BuscarPrimerMiembro(flexible);
+  ASSERT_EQ(2, Sesiones[mat].Celda);
+  const auto antes = TakeSnapshot();
+
+  Potencia = 6;
+  EXPECT_EQ(0, ColocarAnilloNormal(len, -1));
+  EXPECT_EQ(2, Sesiones[mat].Celda);
+  EXPECT_EQ(antes, TakeSnapshot());
+  EXPECT_TRUE(CheckOccupancy());
+}
+
 TEST(RingSearchTest, MovingModeNeverReturnsToTheFormerCell) {
   Strip s = BuildStrip(2);
   EXPECT_EQ(1, ColocarAnilloNormal(s.mat, 0));

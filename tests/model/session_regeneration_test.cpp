@@ -13,6 +13,7 @@
 #include "model/data_check.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
+#include "model/room_candidates.h"
 #include "model/split_session.h"
 #include "model/session_regeneration.h"
 #include "model/tables.h"
@@ -243,6 +244,37 @@ TEST_F(RegenerationTest, AFlexibleRingWhoseRoomClosedIsTakenOffWithTwoFrames) {
   EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
+namespace {
+
+// One room R1 that two time frames share: group 1A in frame 0 and the
+// groups after it (1B, 1C, ...) in frame 1, whose hours start retraso
+// minutes after frame 0's; each group has its own teacher and one one-hour
+// session in R1, session k being the k-th group's.
+void UnAulaEnDosMarcos(int retraso, int gruposMarco1) {
+  testsupport::ResetModel();
+  testsupport::AddSubjectName("A");
+  const char* grupos[] = {"1A", "1B", "1C", "1D"};
+  const char* profes[] = {"P1", "P2", "P3", "P4"};
+  for (int i = 0; i <= gruposMarco1; ++i) {
+    testsupport::AddGroup(grupos[i], "ESO", "1", grupos[i] + 1, i > 0 ? 1 : 0);
+    testsupport::AddTeacher(profes[i]);
+  }
+  testsupport::AddRoom("R1");
+  DosMarcos = 1;
+  testsupport::FillDefaultPeriods();
+  std::vector<int> inicio, duracion;
+  for (int h = 0; h < 8; ++h) inicio.push_back(h * 60 + retraso), duracion.push_back(60);
+  testsupport::SetPeriods(1, inicio, duracion);
+  for (int i = 0; i <= gruposMarco1; ++i)
+    testsupport::AddLine({.asig = "A", .grupo = grupos[i], .prof = profes[i], .aulas = {"R1"}, .nhoras = "1",
+                          .sesi = "1"});
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  ASSERT_EQ(gruposMarco1, UltimaSesion);
+  ASSERT_EQ(1, Sesiones[UltimaSesion].Marco);
+}
+
+}  // namespace
+
 // With two time frames a room is shared by the time of day: a frame-0 ring
 // and a frame-1 ring in one room of capacity 1 at cells of different hours
 // clash when their periods overlap, whether the frames' periods at one slot
@@ -258,24 +290,7 @@ TEST_F(RegenerationTest, TwoFramesShareARoomByTheTimeOfDay) {
     SCOPED_TRACE("frame 1 starts " + std::to_string(c.retraso) + " minutes later, B at slot " +
                  std::to_string(c.franjaB));
     ui->boxes.clear();
-    testsupport::ResetModel();
-    testsupport::AddSubjectName("A");
-    testsupport::AddSubjectName("B");
-    testsupport::AddGroup("1A", "ESO", "1", "A");
-    testsupport::AddGroup("1B", "ESO", "1", "B", 1);
-    testsupport::AddTeacher("P1");
-    testsupport::AddTeacher("P2");
-    testsupport::AddRoom("R1");
-    DosMarcos = 1;
-    testsupport::FillDefaultPeriods();
-    std::vector<int> inicio, duracion;
-    for (int h = 0; h < 8; ++h) inicio.push_back(h * 60 + c.retraso), duracion.push_back(60);
-    testsupport::SetPeriods(1, inicio, duracion);
-    testsupport::AddLine({.asig = "A", .grupo = "1A", .prof = "P1", .aulas = {"R1"}, .nhoras = "1", .sesi = "1"});
-    testsupport::AddLine({.asig = "B", .grupo = "1B", .prof = "P2", .aulas = {"R1"}, .nhoras = "1", .sesi = "1"});
-    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
-    ASSERT_EQ(1, UltimaSesion);
-    ASSERT_EQ(1, Sesiones[1].Marco);
+    ASSERT_NO_FATAL_FAILURE(UnAulaEnDosMarcos(c.retraso, 1));
     // A in frame 0 at its third hour (02:00-03:00); B in frame 1 at its
     // second (01:30-02:30 or 02:30-03:30) or its first (00:30-01:30). The
     // placing primitive enters both (it judges the room cell by cell).
@@ -298,6 +313,75 @@ TEST_F(RegenerationTest, TwoFramesShareARoomByTheTimeOfDay) {
     EXPECT_TRUE(testsupport::CheckOccupancy());
     DosMarcos = 0;
   }
+}
+
+// The two frames' cells may give one room different capacities at one time
+// of day. Placing judges the room by the capacity at the cells of the ring it
+// places, so a ring enters a room of capacity 2 at its own cells beside a
+// ring of the other frame that sits where the room takes 1, whichever of the
+// two is the lower session. A rebuild over unchanged data keeps such a pair,
+// as the document reader does; where neither ring's cells let two in, it
+// takes the later one off.
+TEST_F(RegenerationTest, TwoFramesKeepARoomSharedAsPlacingJudgedIt) {
+  const struct {
+    char celdasA, celdasB;
+    bool juntas;
+  } casos[] = {{'.', '2', true}, {'2', '.', true}, {'.', '.', false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string("capacity ") + c.celdasA + " at A's cells, " + c.celdasB + " at B's");
+    ui->boxes.clear();
+    ASSERT_NO_FATAL_FAILURE(UnAulaEnDosMarcos(30, 1));
+    // A (session 0) in frame 0 at 02:00-03:00, B (session 1) in frame 1 at
+    // 01:30-02:30: they meet in R1.
+    const int celdaA = CeldaDeDiaFranja(0, 4), celdaB = CeldaDeDiaFranja(0, 2);
+    Aulas[0].Cuadro[celdaA] = Aulas[0].Cuadro[celdaA + 1] = c.celdasA;
+    Aulas[0].Cuadro[celdaB] = Aulas[0].Cuadro[celdaB + 1] = c.celdasB;
+    // The ring on the smaller capacity goes first; placing then lets the
+    // other in exactly when its own cells take two.
+    const bool aPrimero = c.celdasA <= c.celdasB;
+    const int primera = aPrimero ? 0 : 1, segunda = aPrimero ? 1 : 0;
+    const int celdaPrimera = aPrimero ? celdaA : celdaB, celdaSegunda = aPrimero ? celdaB : celdaA;
+    ColocarSesion(primera, celdaPrimera);
+    ASSERT_EQ(celdaPrimera, Sesiones[primera].Celda);
+    ASSERT_EQ(!c.juntas, AulaLlena(Aulas[0], segunda, celdaSegunda, 2,
+                                   CapacidadAula(Aulas[0].Cuadro, celdaSegunda, 2)));
+    ColocarSesion(segunda, celdaSegunda);
+    ASSERT_NE(0, SolapanSesiones(0, 1));
+    const auto antes = Celdas();
+    ASSERT_EQ(1, RegenerarSesiones());
+    EXPECT_EQ(celdaA, Sesiones[0].Celda);
+    if (c.juntas) {
+      EXPECT_EQ(antes, Celdas());
+      EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
+    } else {
+      EXPECT_EQ(NoColocada, Sesiones[1].Celda);
+      EXPECT_EQ(1u, ui->boxes.size());
+    }
+    EXPECT_TRUE(testsupport::CheckOccupancy());
+    DosMarcos = 0;
+  }
+}
+
+// A room of capacity 2 holds a frame-0 ring from 02:00 to 03:00 and two
+// frame-1 rings one after the other, from 01:30 and from 02:30: at no time
+// are there more than two, and placing lets each in. A rebuild over
+// unchanged data keeps all three.
+TEST_F(RegenerationTest, TwoFramesFillARoomByWhoIsThereAtOneTime) {
+  ASSERT_NO_FATAL_FAILURE(UnAulaEnDosMarcos(30, 2));
+  for (int k = 0; k < 64; ++k) Aulas[0].Cuadro[k] = '2';
+  // 1A at 02:00 (frame 0), then 1B at 01:30 and 1C at 02:30 (frame 1).
+  const int celdas[] = {CeldaDeDiaFranja(0, 4), CeldaDeDiaFranja(0, 2), CeldaDeDiaFranja(0, 4)};
+  for (int s = 0; s < 3; ++s) {
+    ASSERT_FALSE(AulaLlena(Aulas[0], s, celdas[s], 2, 2)) << s;
+    ColocarSesion(s, celdas[s]);
+    ASSERT_EQ(celdas[s], Sesiones[s].Celda) << s;
+  }
+  ASSERT_EQ(0, SolapanSesiones(1, 2));
+  ASSERT_EQ(1, RegenerarSesiones());
+  for (int s = 0; s < 3; ++s) EXPECT_EQ(celdas[s], Sesiones[s].Celda) << s;
+  EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+  DosMarcos = 0;
 }
 
 // The panel's reassignment gives a session another group, teacher or room,

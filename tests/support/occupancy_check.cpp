@@ -33,6 +33,17 @@ int RoomOf(const TSesion& x) { return Chosen(MaxAulas, Aulas, x.AulaReasignada, 
 
 bool ValidLine(int l) { return l >= 0 && l < MaxLineasAsig; }
 
+// A name of the ring of s that all its members share: its smallest member.
+int RingName(int s) {
+  int name = s, m = s;
+  for (int steps = 0; steps <= UltimaSesion; ++steps) {
+    m = Sesiones[m].Siguiente;
+    if (m < 0 || m > UltimaSesion || m == s) break;
+    name = std::min(name, m);
+  }
+  return name;
+}
+
 struct Checker {
   std::ostringstream out;
   int problems = 0;
@@ -72,10 +83,11 @@ struct Checker {
   }
 
   // The room layers of every used cell: packed from layer 0, no member on a
-  // 'z' cell, and no more members than the room's capacity over each
-  // member's own cells allows: with one frame the member's layer lies below
-  // it; with two frames the members of its frame (of both frames where the
-  // cell's slot overlaps the other frame's) do not outnumber it.
+  // 'z' cell, and no more rings than the room's capacity over each member's
+  // own cells allows: with one frame the member's layer lies below it; with
+  // two frames the rings with a member of its frame there (of both frames
+  // where the cell's slot overlaps the other frame's) do not outnumber it.
+  // The members of one ring take one place, as placing counts them.
   void RoomLayers() {
     for (int r = 0; r < NumAulas; ++r) {
       if (Aulas[r].Id == SinValor) continue;
@@ -83,10 +95,12 @@ struct Checker {
       for (int c = 0; c < used; ++c) {
         const int slot = FranjaDeCelda(c);
         const bool overlap = DosMarcos && slot < FranjasPorMarco && SolapeFranjas[0][1][slot][slot] != 0;
-        int perFrame[NumMarcos] = {};
+        std::set<int> rings[NumMarcos], bothFrames;
         for (int layer = 0; layer < NumCapasAula; ++layer) {
           const int v = o[layer * CeldasPorCapa + c];
-          if (v >= 0 && v <= UltimaSesion && Sesiones[v].Marco < NumMarcos) ++perFrame[Sesiones[v].Marco];
+          if (v < 0 || v > UltimaSesion || Sesiones[v].Marco >= NumMarcos) continue;
+          rings[Sesiones[v].Marco].insert(RingName(v));
+          bothFrames.insert(RingName(v));
         }
         bool freeSeen = false;
         for (int layer = 0; layer < NumCapasAula; ++layer) {
@@ -107,8 +121,9 @@ struct Checker {
           if (!DosMarcos) {
             if (layer >= capacity) Fail(at() + ": above the room's capacity at the member's cells");
           } else if (x.Marco < NumMarcos) {
-            const int present = overlap ? perFrame[0] + perFrame[1] : perFrame[x.Marco];
-            if (present > capacity) Fail(at() + ": more members than the room's capacity at the member's cells");
+            const size_t present = overlap ? bothFrames.size() : rings[x.Marco].size();
+            if (present > static_cast<size_t>(capacity))
+              Fail(at() + ": more rings than the room's capacity at the member's cells");
           }
         }
       }
