@@ -354,6 +354,12 @@ void EmparejarPasada(std::vector<TSesion>& viejas, int ultimaVieja, int pasada, 
     if (n < 1 || n > UltimaSesion + 1 || i + n - 1 > ultimaVieja) n = 1;
     const int inicio = i;
     i += n;
+    // A ring of placeholders only (an empty cell of a connection split off
+    // its block) carries no placement: paired with a placeholder of another
+    // ring, it would link that one out of its own ring.
+    bool conLinea = false;
+    for (int j = inicio; j < i && !conLinea; ++j) conLinea = Real(viejas[j]);
+    if (!conLinea) continue;
     int miembros = n;
     const int r = EmparejarAnillo(&viejas[inicio], nuevos, posiciones, pasada, miembros, shell::VersionHorario < 'E',
                                   &indice);

@@ -11,6 +11,7 @@
 #include "database/core/error_table.h"
 #include "editors/core/data_validation.h"
 #include "model/data_check.h"
+#include "model/ring_walk.h"
 #include "model/rings.h"
 #include "model/room_candidates.h"
 #include "model/session_regeneration.h"
@@ -746,4 +747,51 @@ TEST_F(RegenerationTest, AMemberLeftOutOfItsRingStartsAtItsOwnCell) {
   ASSERT_EQ(1, RegenerarSesiones());
   EXPECT_EQ(antes, Celdas());
   EXPECT_TRUE(ui->boxes.empty());
+}
+
+TEST_F(RegenerationTest, AnEmptyCellSplitOffItsBlockLeavesTheOtherRingsWhole) {
+  // The half-hour flexible connection laid out in three blocks (ART 1B
+  // shares the teacher of both lines of level 1), each line beside empty
+  // cells of the other row. ART 1B's ring split member by member (as the
+  // structure editor splits a ring a new hour cuts) leaves its empty cells
+  // rings of their own. Over unchanged data, rebuilt twice, ART 1A's ring
+  // stays one ring where it was: an empty cell split off, paired with an
+  // empty cell of ART 1A's block, linked that one out of its ring, and the
+  // next rebuild took ART 1A off.
+  const testsupport::FeaturesSchool f =
+      testsupport::BuildFeaturesSchool(testsupport::FeaturesVariant::FlexibleTwoFramesHalfHours);
+  const int art1A = f.lineasFlexibleMedias[0], art1B = f.lineasFlexibleMedias[2];
+  for (int l : {f.lineasFlexibleMedias[1], art1B}) {
+    LineasAsig[l].IndProfesor = LineasAsig[art1A].IndProfesor;
+    std::memcpy(LineasAsig[l].PROF, LineasAsig[art1A].PROF, LongAbrev);
+  }
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  auto primerMiembro = [](int linea) {
+    for (int s = 0; s <= UltimaSesion; ++s)
+      if (Sesiones[s].Linea == linea && BuscarPrimerMiembro(s) == s) return s;
+    return -1;
+  };
+  const int dosH = 2 * NumHoras;
+  ColocarSesion(primerMiembro(art1A), dosH);
+  ColocarSesion(primerMiembro(art1B), 2 * dosH);
+  for (int l : {art1A, art1B}) ASSERT_TRUE(AnilloEntero(primerMiembro(l))) << l;
+  HaySolucion = 1;
+  DisgregarSesion(primerMiembro(art1B), true);
+  const auto antes = Celdas();
+  for (int vez = 0; vez < 2; ++vez) {
+    ui->boxes.clear();
+    ASSERT_EQ(1, RegenerarSesiones());
+    EXPECT_EQ(antes, Celdas()) << vez;
+    EXPECT_TRUE(ui->boxes.empty()) << vez;
+  }
+  const int ancla = primerMiembro(art1A);
+  ASSERT_GE(ancla, 0);
+  int miembros = 0;
+  RecorrerAnillo(ancla, [&](int m) {
+    miembros += Sesiones[m].Linea == art1A;
+    return true;
+  });
+  EXPECT_EQ(3, miembros);
+  EXPECT_TRUE(AnilloEntero(ancla));
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }
