@@ -20,6 +20,7 @@
 #include "dataentry/side_panels.h"
 #include "model/availability.h"
 #include "model/measures.h"
+#include "model/session_text.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/db_lookup.h"
@@ -59,12 +60,12 @@ void TMarcoDatos::ListarAsigProf() {
       if (Texto(a.PR[k]) != abrev) continue;
       const int grupos = a.NGR[k];
       // The lookup gives half-hour units.
-      const double horas = model::BuscarHorasAsigCurso(a.ASIG, a.NIVEL, a.CURSO) * 0.5 * grupos;
+      const int medias = model::BuscarHorasAsigCurso(a.ASIG, a.NIVEL, a.CURSO) * grupos;
       LBAsigProf->addItem(QStringLiteral("%1 grups de %2 niv %3 cur %4 (%5 h)")
                               .arg(grupos)
                               .arg(platform::fromCp1252(Texto(a.ASIG)), platform::fromCp1252(Texto(a.NIVEL)),
-                                   platform::fromCp1252(Texto(a.CURSO)))
-                              .arg(horas, 3, 'f', 1));
+                                   platform::fromCp1252(Texto(a.CURSO)),
+                                   QString::fromStdString(model::TextoMediasHoras(medias))));
     }
   }
 }

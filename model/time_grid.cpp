@@ -6,6 +6,7 @@
 
 #include "model/free_texts.h"
 #include "model/ring_walk.h"
+#include "model/session_text.h"
 #include "model/tables.h"
 #include "services/translation.h"
 
@@ -183,12 +184,12 @@ bool JuntarMediasHoras(const TSesion* anillo, int n, std::vector<TSesion>& junto
 
 namespace {
 
-// "<dia>: d, <hora>: h.h" with the hour in half-hour steps; built without
-// printf so that the decimal point never follows the locale.
+// "<dia>: d, <hora>: h" with the hour in half-hour steps, whole hours
+// without decimals ("Hora: 2", "Hora: 2.5"); built without printf so that
+// the decimal point never follows the locale.
 std::string TextoPosicion(const std::string& dia, const std::string& hora, int celda) {
-  int medias = FranjaDeCelda(celda) + 2;
   return dia + ": " + std::to_string(DiaDeCelda(celda) + 1) + ", " + hora + ": " +
-         std::to_string(medias / 2) + (medias % 2 ? ".5" : ".0");
+         TextoMediasHoras(FranjaDeCelda(celda) + 2);
 }
 
 }  // namespace

@@ -141,6 +141,15 @@ void DbEdit::keyPressEvent(QKeyEvent* event) {
   QLineEdit::keyPressEvent(event);
 }
 
+void DbEdit::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  // Given the focus by the keyboard or by the program (after "+" the new
+  // row's first field), the whole value is selected, so that what is typed
+  // replaces a proposed value instead of joining it; a click places the
+  // cursor where it falls.
+  if (event->reason() == Qt::OtherFocusReason) selectAll();
+}
+
 void DbEdit::focusOutEvent(QFocusEvent* event) {
   commit();
   QLineEdit::focusOutEvent(event);

@@ -268,14 +268,18 @@ void TFormListas::FormCreate(QWidget* owner) {
     l->setAutoSize(false);
     l->setAutoStretch(false);
     l->setWordWrap(false);
-    l->setBounds(x, BandaTitulo->height() - AltoLetra - 2, c.ancho * ancho, AltoLetra);
+    // A column is at least as wide as its title and the gap before the
+    // next one, so that a title longer than the field's values ("Nº Alum"
+    // over four digits) prints whole at the report's size.
+    const double anchoTitulo = std::ceil(platform::Report::textWidth(general, c.titulo)) + 4;
+    l->setBounds(x, BandaTitulo->height() - AltoLetra - 2, std::max(c.ancho * ancho, anchoTitulo), AltoLetra);
     l->setCaption(c.titulo);
     titulos.push_back(l);
     auto* d = QR.addDataText(BandaDetalle, c.campo, QStringLiteral("Campo") + c.campo);
     d->setAutoSize(false);
     d->setAutoStretch(false);
     d->setWordWrap(false);
-    d->setBounds(x, 2, c.ancho * ancho, AltoLetra);
+    d->setBounds(x, 2, l->width(), AltoLetra);
     x = std::floor(x + l->width());
   }
   AjustarEncabezados(titulos, BandaTitulo->width());

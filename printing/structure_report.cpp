@@ -56,6 +56,30 @@ void Titulos(platform::Report& qr, platform::ReportBand* banda, double top, cons
   AjustarEncabezados(fila, banda->width());
 }
 
+// A data text of a line band: its field, left edge and width.
+struct TValorColumna {
+  const char* campo;
+  double izq, ancho;
+};
+
+// Columns laid from left to right from izq on, a gap between them: each as
+// wide as its values or its title, whichever is wider, so that no title is
+// cut; the title stands one pixel in. Adds each title and value.
+struct TColumnaAjustada {
+  const char* campo;
+  QString titulo;
+  double ancho;  // of its values
+};
+void AnadirColumnasAjustadas(double izq, double hueco, const std::vector<TColumnaAjustada>& columnas,
+                             std::vector<TTituloColumna>& titulos, std::vector<TValorColumna>& valores) {
+  for (const TColumnaAjustada& c : columnas) {
+    const double ancho = std::max(c.ancho, platform::Report::textWidth(FuenteArial(7), c.titulo) + 2);
+    titulos.push_back({izq + 1, c.titulo});
+    valores.push_back({c.campo, izq, ancho});
+    izq += ancho + hueco;
+  }
+}
+
 // The title the line grids of the data-entry frame give a field, on one
 // line, so that the printout names each column as the screen does.
 QString TituloPantalla(const char* campo) {
@@ -177,11 +201,7 @@ void TFormEstructPr::FormCreate(QWidget* owner) {
       QStringLiteral("QRExprNombre"));
   QRExprNombre->setBounds(128, 6, 580, 16);
   QRExprNombre->setFont(FuenteArial(9, true));
-  struct Valor {
-    const char* campo;
-    double izq, ancho;
-  };
-  std::vector<Valor> valores = {{"GRUP", 229, 90}, {"PROF", 327, 90}, {"NHORAS", 616, 20}, {"SESI", 638, 78}};
+  std::vector<TValorColumna> valores = {{"GRUP", 229, 90}, {"PROF", 327, 90}, {"NHORAS", 616, 20}, {"SESI", 638, 78}};
   std::vector<TTituloColumna> titulos = {{3, TextoListado("SNum", "Nº"), 27},
                                          {35, TextoListado("SAsig", "Asig.")},
                                          {229, TextoListado("SGrupo", "Grupo")},
@@ -190,20 +210,12 @@ void TFormEstructPr::FormCreate(QWidget* owner) {
                                          {614, QStringLiteral("NºH")},
                                          {639, TextoListado("SSesiones", "Sesiones")}};
   // From students on, the columns the landscape page adds carry the titles
-  // of the screen's line grids; each is as wide as its values or its title,
-  // whichever is wider, so that no title is cut.
-  const struct {
-    const char* campo;
-    double ancho;
-  } derecha[] = {{"NALUM", 21}, {"TIPO", 13}, {"NCON", 31}, {"NCONFLEX", 31}, {"NIVELCON", 31}, {"SESICON", 67}};
-  double izq = 761;
-  for (const auto& c : derecha) {
-    const QString titulo = TituloPantalla(c.campo);
-    const double ancho = std::max(c.ancho, platform::Report::textWidth(FuenteArial(7), titulo) + 2);
-    titulos.push_back({izq + 1, titulo});
-    valores.push_back({c.campo, izq, ancho});
-    izq += ancho + 4;
-  }
+  // of the screen's line grids.
+  std::vector<TColumnaAjustada> derecha;
+  for (const auto& [campo, ancho] : {std::pair{"NALUM", 21}, {"TIPO", 13}, {"NCON", 31}, {"NCONFLEX", 31},
+                                     {"NIVELCON", 31}, {"SESICON", 67}})
+    derecha.push_back({campo, TituloPantalla(campo), static_cast<double>(ancho)});
+  AnadirColumnasAjustadas(761, 4, derecha, titulos, valores);
   Titulos(QR, maestro, 27, titulos);
 
   // The lines of the record: teacher, group or first room equal to ABREV.
@@ -223,7 +235,7 @@ void TFormEstructPr::FormCreate(QWidget* owner) {
                             },
                             QStringLiteral("NombreAsig")),
        35, 0, 192);
-  for (const Valor& v : valores)
+  for (const TValorColumna& v : valores)
     Fijo(QR.addDataText(BandaLineas, QString::fromLatin1(v.campo), QString::fromLatin1(v.campo)), v.izq, 0, v.ancho);
   // The five rooms, one blank between them; the blanks of empty rooms at
   // the end are dropped, so that the cell holds no trailing blanks.
@@ -274,34 +286,34 @@ void TFormConexPrint::FormCreate(QWidget* owner) {
   auto* abrev = QR.addDataText(BandaDetalle, QStringLiteral("ABREV"), QStringLiteral("QRDBText1"));
   abrev->setFont(FuenteArial(9, true));
   abrev->setBounds(148, 11, 60, 16);
-  Titulos(QR, BandaDetalle, 36,
-          {{3, TextoListado("SNum", "Nº"), 30},
-           {38, TextoListado("SAsig", "Asig")},
-           {122, TextoListado("SGrup", "Grup")},
-           {204, TextoListado("SProf", "Prof")},
-           {293, TextoListado("SAula", "Aula")},
-           {378, QStringLiteral("NALUM")},
-           {407, QStringLiteral("NºH")},
-           {430, TextoListado("SSesiones", "Sesiones")},
-           {507, QStringLiteral("TIPO")},
-           {518, TextoListado("SCon", "Con")},
-           {549, TextoListado("SCon", "Con") + TextoListado("SFlex", "Flex")},
-           {593, TextoListado("SNiv", "Niv") + TextoListado("SCon", "Con")},
-           {640, TextoListado("SSesiones", "Sesiones")}});
+  // The numbers and texts after the first room: each column as wide as its
+  // values or its title, whichever is wider, so that "NALUM" and "TIPO"
+  // print whole beside their narrow values, within a portrait A4 page.
+  std::vector<TTituloColumna> titulos = {{3, TextoListado("SNum", "Nº"), 30},
+                                         {38, TextoListado("SAsig", "Asig")},
+                                         {122, TextoListado("SGrup", "Grup")},
+                                         {204, TextoListado("SProf", "Prof")},
+                                         {293, TextoListado("SAula", "Aula")}};
+  std::vector<TValorColumna> valores = {
+      {"N", 1, 32}, {"ASIG", 38, 85}, {"GRUP", 122, 85}, {"PROF", 207, 85}, {"AULA0", 292, 85}};
+  AnadirColumnasAjustadas(377, 4,
+                          {{"NALUM", QStringLiteral("NALUM"), 29},
+                           {"NHORAS", QStringLiteral("NºH"), 22},
+                           {"SESI", TextoListado("SSesiones", "Sesiones"), 72},
+                           {"TIPO", QStringLiteral("TIPO"), 14},
+                           {"NCON", TextoListado("SCon", "Con"), 22},
+                           {"NCONFLEX", TextoListado("SCon", "Con") + TextoListado("SFlex", "Flex"), 22},
+                           {"NIVELCON", TextoListado("SNiv", "Niv") + TextoListado("SCon", "Con"), 22},
+                           {"SESICON", TextoListado("SSesiones", "Sesiones"), 72}},
+                          titulos, valores);
+  Titulos(QR, BandaDetalle, 36, titulos);
 
   BandaLineas = QR.addBand(platform::BandKind::SubDetail, QStringLiteral("BandaLineas"));
   BandaLineas->setHeight(25);
   fuente2_ = std::make_unique<platform::DbfReportSource>(*Table2);
   BandaLineas->setDataSource(fuente2_.get());
   BandaLineas->setMasterLink(QStringLiteral("ABREV"), QStringLiteral("NCON"));
-  struct Valor {
-    const char* campo;
-    double izq, ancho;
-  } const valores[] = {{"N", 1, 32},       {"ASIG", 38, 85},  {"GRUP", 122, 85},     {"PROF", 207, 85},
-                       {"AULA0", 292, 85}, {"NALUM", 377, 29}, {"NHORAS", 408, 22},  {"SESI", 432, 77},
-                       {"TIPO", 504, 14},  {"NCON", 517, 33}, {"NCONFLEX", 550, 33}, {"NIVELCON", 593, 33},
-                       {"SESICON", 638, 76}};
-  for (const Valor& v : valores) {
+  for (const TValorColumna& v : valores) {
     auto* d = Fijo(QR.addDataText(BandaLineas, QString::fromLatin1(v.campo), QString::fromLatin1(v.campo)), v.izq,
                    0, v.ancho);
     if (v.campo == std::string_view("N")) d->setAlignment(platform::ReportAlignment::Right);

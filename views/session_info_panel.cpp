@@ -217,12 +217,7 @@ void TFormInfoSesion::MostrarSesion() {
     wwDBLookupComboDlgProfesLib->setCurrentText(AbrevMostrada(Profesores, MaxProfesores, s->ProfesorReasignado));
     wwDBLookupComboDlgGruposLib->setCurrentText(AbrevMostrada(Grupos, MaxGrupos, s->GrupoReasignado));
     wwDBLookupComboDlgAulasLib->setCurrentText(AbrevMostrada(Aulas, MaxAulas, s->AulaReasignada));
-    const int dia = 2 * NumHoras;
-    if (s->Celda >= 0)
-      labdh->setText(T("SDia", "Día") + QStringLiteral(": %1, ").arg(s->Celda / dia + 1) + T("SHora", "Hora") +
-                     QStringLiteral(": ") + Q(TextoMediasHoras(s->Celda % dia + 2)));
-    else
-      labdh->setText(T("SSinColocar", "Sin colocar"));
+    labdh->setText(Q(TextoCeldaTraducido(s->Celda)));
     labses->setText((s->Separada ? T("SSesActDisg", "Sesión actual disgregada - Duración :")
                                  : T("SSesAct", "Sesión actual - Duración :")) +
                     QStringLiteral(" ") + Q(TextoLongitudSesion(s->NumPartes)));

@@ -1,7 +1,6 @@
 #include "editors/core/connection_layout_panel.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "model/connection_conflicts.h"
 #include "model/connection_layout.h"
@@ -478,12 +477,7 @@ std::string TextoDiaHoraConex(int columnaRejilla, int filaRejilla) {
     if (s.NCon == E().ConexionPanel && s.NConFlex != SinValor) return {};
   }
   if (!Colocada(x) || NumHoras <= 0) return {};
-  const int p = x->ValorTrabajo;
-  char b[64];
-  std::snprintf(b, sizeof b, ": %d, ", p / (2 * NumHoras) + 1);
-  std::string t = shell::TraducirTexto("SDia", "Día") + b;
-  std::snprintf(b, sizeof b, ": %1.1f", (p % (2 * NumHoras) + 2) * 0.5);
-  return t + shell::TraducirTexto("SHora", "Hora") + b;
+  return TextoCeldaTraducido(x->ValorTrabajo);
 }
 
 }  // namespace editors

@@ -8,6 +8,7 @@
 #include "model/availability.h"
 #include "model/lookups.h"
 #include "model/measures.h"
+#include "model/session_text.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "services/translation.h"
@@ -76,11 +77,7 @@ void ExpandirTexto(const std::string& texto, char* cuadro) {
 
 // The count label: total, real and available hours of half-hour counts.
 std::string FormatoRecuento(int total, int real, int disponibles) {
-  auto valor = [](int medias) {
-    char b[32];
-    std::snprintf(b, sizeof b, ":%3.1f ", medias * 0.5);
-    return std::string(b);
-  };
+  auto valor = [](int medias) { return ":" + TextoMediasHoras(medias) + " "; };
   return shell::TraducirTexto("STot", "Tot") + valor(total) + shell::TraducirTexto("SReal", "Real") + valor(real) +
          shell::TraducirTexto("SDisp", "Disp") + valor(disponibles);
 }

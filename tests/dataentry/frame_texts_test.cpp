@@ -186,3 +186,12 @@ TEST_F(DataFrameTest, AQuoteInAnAbbreviationIsAnOrdinaryCharacter) {
   std::sort(lineas.begin(), lineas.end());
   EXPECT_EQ(lineas, (std::vector<std::string>{"CIE", "CIE", "DIB", "REL"}));
 }
+
+// A teacher's subjects read their hours as whole numbers where whole.
+TEST_F(DataFrameTest, ATeachersSubjectsCountWholeHoursWithoutDecimals) {
+  Open();
+  Tab(F().TabProfes);
+  NavigateTo(F().wwDBNavigatorProf, "PR1");
+  ASSERT_GE(F().LBAsigProf->count(), 1);
+  EXPECT_EQ(F().LBAsigProf->item(0)->text(), QStringLiteral("1 grups de MUS niv ESO cur 1 (2 h)"));
+}

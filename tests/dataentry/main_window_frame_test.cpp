@@ -32,6 +32,7 @@
 #include "shell/core/autosave.h"
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
+#include "support/grid_typing.h"
 #include "support/main_window_fixture.h"
 #include "support/small_schools.h"
 #include "support/temp_folder.h"
@@ -367,4 +368,143 @@ TEST(MainWindowDataFrame, TheSaveButtonHoldsACommentAndAFieldStillBeingTyped) {
   EXPECT_NE(Leer(shell::ArchivoActual).find("Xuliana"), std::string::npos);
   shell::TerminarAplicacion(ventana);
   shell::Fabricas = {};
+}
+
+namespace {
+
+// The real main window with the frame over the tiny school, shown and
+// active, on a tab of the frame.
+struct VentanaConEscuela {
+  testsupport::TempStartFolder dir;
+  platform::ScopedRecordingUi ui;
+  shell::TMainForm* ventana = nullptr;
+  dataentry::TMarcoDatos* F = nullptr;
+  explicit VentanaConEscuela(QWidget* dataentry::TMarcoDatos::*pestana) {
+    ventana = IniciarConMarco();
+    if (!ventana) return;
+    AbrirEscuela(*ventana);
+    F = qobject_cast<dataentry::TMarcoDatos*>(shell::MarcoDatos);
+    ventana->resize(1400, 860);
+    ventana->show();
+    QApplication::setActiveWindow(ventana);
+    F->PageControl->setCurrentWidget(F->*pestana);
+    QApplication::processEvents();
+  }
+  ~VentanaConEscuela() {
+    if (ventana) shell::TerminarAplicacion(ventana);
+    shell::Fabricas = {};
+  }
+};
+
+QLineEdit* Edit(platform::DbEdit* e) { return e; }
+
+}  // namespace
+
+// What is typed into a teacher's lines is kept however the cell is left:
+// Tab, Enter, a click on another line, Down, another tab, the navigator,
+// a field of the record; and a line added with Down on the last one keeps
+// its subject, group and hours.
+TEST(MainWindowDataFrame, TypingIntoATeachersLinesIsKeptHoweverTheCellIsLeft) {
+  VentanaConEscuela v(&dataentry::TMarcoDatos::TabProfes);
+  ASSERT_NE(v.F, nullptr);
+  dataentry::TMarcoDatos& F = *v.F;
+  platform::DbGrid* g = F.DBGridAsigProf;
+  platform::DbfItemModel* m = g->dataModel();
+  platform::DbfCursor& t = database::DataMod->TablaAsigEstruct;
+  struct Caso {
+    const char* salida;
+    const char* campo;
+    const char* texto;
+    std::function<std::string(int)> guardado;  // the line's stored value
+  };
+  auto horas = [](int id) { return std::string(model::LineasAsig[id].NHORAS); };
+  const Caso casos[] = {
+      {"Tab", "NHORAS", "4", horas},
+      {"Enter", "NALUM", "25", [](int id) { return std::to_string(model::LineasAsig[id].NALUM); }},
+      {"click", "SESI", "2", [](int id) { return std::string(model::LineasAsig[id].SESI); }},
+      {"Down", "NHORAS", "5", horas},
+      {"tab", "NHORAS", "6", horas},
+      {"navigator", "NHORAS", "7", horas},
+      {"record", "NHORAS", "3", horas},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.salida);
+    F.PageControl->setCurrentWidget(F.TabProfes);
+    F.wwDBNavigatorProf->button(platform::DbNavigator::First)->click();
+    Edit(F.wwDBEditNomProf)->setFocus();
+    QApplication::processEvents();
+    ASSERT_GE(m->rowCount(), 2);
+    const QModelIndex celda = m->index(0, m->columnOfField(c.campo));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(celda).center());
+    QApplication::processEvents();
+    ASSERT_EQ(g->currentIndex(), celda);
+    const int id = t.asInt("ID");
+    testsupport::TypeKeys(QString::fromLatin1(c.texto));
+    const std::string salida = c.salida;
+    if (salida == "Tab") testsupport::PressKey(Qt::Key_Tab);
+    if (salida == "Enter") testsupport::PressKey(Qt::Key_Return);
+    if (salida == "click")
+      QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(m->index(1, celda.column())).center());
+    if (salida == "Down") testsupport::PressKey(Qt::Key_Down);
+    if (salida == "tab") F.PageControl->setCurrentWidget(F.TabNomAsg);
+    if (salida == "navigator") F.wwDBNavigatorProf->button(platform::DbNavigator::Next)->click();
+    if (salida == "record") QTest::mouseClick(Edit(F.wwDBEditNomProf), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(c.guardado(id), c.texto);
+  }
+
+  // A new line after the last one.
+  F.PageControl->setCurrentWidget(F.TabProfes);
+  F.wwDBNavigatorProf->button(platform::DbNavigator::First)->click();
+  const std::string profesor = F.wwDBNavigatorProf->table()->text("ABREV");
+  const int filas = m->rowCount();
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                    g->visualRect(m->index(filas - 1, m->columnOfField("NHORAS"))).center());
+  testsupport::PressKey(Qt::Key_Down);
+  ASSERT_EQ(m->rowCount(), filas + 1);
+  g->setCurrentIndex(m->index(filas, m->columnOfField("ASIG")));
+  testsupport::TypeKeys(QStringLiteral("LEN"));
+  testsupport::PressKey(Qt::Key_Tab);
+  testsupport::TypeKeys(QStringLiteral("1B"));
+  testsupport::PressKey(Qt::Key_Tab);
+  g->setCurrentIndex(m->index(filas, m->columnOfField("NHORAS")));
+  testsupport::TypeKeys(QStringLiteral("2"));
+  testsupport::PressKey(Qt::Key_Return);
+  const int id = t.asInt("ID");
+  F.PageControl->setCurrentWidget(F.TabNomAsg);
+  QApplication::processEvents();
+  const model::TLineaAsig& l = model::LineasAsig[id];
+  EXPECT_EQ(std::string(l.ASIG) + " " + l.GRUP + " " + l.PROF + " " + l.NHORAS, "LEN 1B " + profesor + " 2");
+}
+
+// No rule makes a group's abbreviation from its level, course and letter:
+// a new group is proposed its number as abbreviation, and what the user
+// types there stays while the other fields are typed. After "+" the keys
+// replace the proposed number, which has the focus, instead of joining it.
+TEST(MainWindowDataFrame, AGroupKeepsTheAbbreviationTypedWhileItsLevelCourseAndLetterAreTyped) {
+  VentanaConEscuela v(&dataentry::TMarcoDatos::TabGrupos);
+  ASSERT_NE(v.F, nullptr);
+  dataentry::TMarcoDatos& F = *v.F;
+  platform::DbfCursor& t = database::DataMod->TablaGrup;
+  F.wwDBNavigatorGrup->button(platform::DbNavigator::Insert)->click();
+  QApplication::processEvents();
+  EXPECT_EQ(t.text("ABREV"), t.text("N"));
+  const int id = t.asInt("ID");
+  ASSERT_TRUE(Edit(F.wwDBEditNumGrup)->hasFocus());
+  testsupport::TypeKeys(QStringLiteral("40"));
+  auto escribir = [](platform::DbEdit* e, const char* texto) {
+    QTest::mouseClick(Edit(e), Qt::LeftButton);
+    Edit(e)->selectAll();
+    testsupport::TypeKeys(QString::fromLatin1(texto));
+  };
+  escribir(F.wwDBEditAbrevGrup, "3C");
+  escribir(F.wwDBEditNivelGrup, "ESO");
+  escribir(F.wwDBEditCursoGrup, "3");
+  escribir(F.wwDBEditLetraGrup, "C");
+  QTest::mouseClick(Edit(F.wwDBEditTutorGrup), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(t.text("N") + " " + t.text("ABREV") + " " + t.text("NIVEL") + " " + t.text("CURSO") + " " +
+                t.text("GRUPO"),
+            "40 3C ESO 3 C");
+  EXPECT_STREQ(model::Grupos[id].ABREV, "3C");
 }

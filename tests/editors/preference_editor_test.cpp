@@ -241,7 +241,7 @@ TEST_F(PrefEditorTest, PanelsShowOnlyForTheContextsEntities) {
   EXPECT_TRUE(form->Paneles[PrefAula]->isVisible());
   EXPECT_EQ(platform::toCp1252(form->Titulos[PrefGrup]->text()), "Grupo:\n1A >>  ESO 1 A");
   // 1A: 16 hours of the tiny school, REL, TEC and MUS 2 each; 30 free hours.
-  EXPECT_EQ(platform::toCp1252(form->Recuentos[PrefGrup]->text()), "Tot:22.0 Real:22.0 Disp:30.0 ");
+  EXPECT_EQ(platform::toCp1252(form->Recuentos[PrefGrup]->text()), "Tot:22 Real:22 Disp:30 ");
 }
 
 TEST_F(PrefEditorTest, CutEmptiesThePanelAndPasteBringsItBack) {

@@ -218,7 +218,7 @@ TEST(ManualEditTest, BuscarSesionPrefersUnplacedSessionsFromTheStart) {
   // The next session of the same subject and group comes after 3, wrapping round.
   EXPECT_EQ(7, BuscarSiguienteSesion(3));
   EXPECT_EQ(3, BuscarSiguienteSesion(7));
-  EXPECT_STREQ("Dia: 1, Hora: 1.0", TextoSesionBuscada);
+  EXPECT_STREQ("Dia: 1, Hora: 1", TextoSesionBuscada);
   EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 

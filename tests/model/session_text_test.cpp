@@ -93,8 +93,8 @@ TEST(SessionTextTest, DescribingAFreeTextCopiesItForPasting) {
   EXPECT_EQ(-1, SesionCopiada);
   EXPECT_EQ(2, TextoCopiado.Celda);
   EXPECT_EQ(2, CeldaDescrita);
-  EXPECT_EQ("Grup: 1B  Prof: *  Aula:   Texto: Guardia  (D\xED" "a: 1, Hora: 2.0)", ui->panels[2]);
-  EXPECT_EQ("1B *  Guardia \nD\xED" "a: 1, Hora: 2.0", TextoPanelSesion);
+  EXPECT_EQ("Grup: 1B  Prof: *  Aula:   Texto: Guardia  (D\xED" "a: 1, Hora: 2)", ui->panels[2]);
+  EXPECT_EQ("1B *  Guardia \nD\xED" "a: 1, Hora: 2", TextoPanelSesion);
   // An unplaced text shows nothing but is still copied.
   t.Celda = -1;
   DescribirTextoLibre(4);

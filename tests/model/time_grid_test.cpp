@@ -86,7 +86,7 @@ TEST_F(TimeGridTest, TextoCelda) {
     int celda;
     const char* texto;
   } casos[] = {
-      {6, 0, "Dia: 1, Hora: 1.0"},  {6, 1, "Dia: 1, Hora: 1.5"},   {6, 25, "Dia: 3, Hora: 1.5"},
+      {6, 0, "Dia: 1, Hora: 1"},  {6, 1, "Dia: 1, Hora: 1.5"},   {6, 25, "Dia: 3, Hora: 1.5"},
       {6, 11, "Dia: 1, Hora: 6.5"}, {20, 279, "Dia: 7, Hora: 20.5"}, {6, -1, "Sin colocar"},
   };
   for (const Caso& c : casos) {

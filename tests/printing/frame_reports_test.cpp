@@ -337,25 +337,34 @@ TEST_F(FrameReportsTest, EachListReportHasItsRowsColumnsAndPages) {
     incidencias = false;
     c.mostrar();
     if (HasFatalFailure()) return;
-    platform::ReportDocument doc;
-    platform::ScopedModalDriver driver([&](QDialog& d) {
-      if (auto* v = qobject_cast<printing::TFormIncidencias*>(&d)) {
-        v->BImprimir->click();
-        v->BCerrar->click();
-        return v->result();
-      }
-      if (auto* conf = qobject_cast<printing::TFormConfImp*>(&d)) {
-        conf->RGOrienta->item(c.apaisado ? 1 : 0)->click();
-        conf->BOK->click();
-        return conf->result();
-      }
-      if (auto* p = qobject_cast<platform::ReportPreview*>(&d)) doc = p->report().document();
-      return static_cast<int>(QDialog::Accepted);
-    });
-    if (incidencias)
-      printing::MostrarIncidencias();
-    else
-      printing::ImprimirVistaActual();
+    // The print command on a sheet: A4 or A3 (papel 0, 1), portrait or
+    // landscape (orientacion 0, 1), the same questions answered alike.
+    const auto respuestas = ui->answers;
+    auto imprimir = [&](int papel, int orientacion) {
+      ui->answers = respuestas;
+      platform::ReportDocument doc;
+      platform::ScopedModalDriver driver([&](QDialog& d) {
+        if (auto* v = qobject_cast<printing::TFormIncidencias*>(&d)) {
+          v->BImprimir->click();
+          v->BCerrar->click();
+          return v->result();
+        }
+        if (auto* conf = qobject_cast<printing::TFormConfImp*>(&d)) {
+          conf->RGPapel->item(papel)->click();
+          conf->RGOrienta->item(orientacion)->click();
+          conf->BOK->click();
+          return conf->result();
+        }
+        if (auto* p = qobject_cast<platform::ReportPreview*>(&d)) doc = p->report().document();
+        return static_cast<int>(QDialog::Accepted);
+      });
+      if (incidencias)
+        printing::MostrarIncidencias();
+      else
+        printing::ImprimirVistaActual();
+      return doc;
+    };
+    const platform::ReportDocument doc = imprimir(0, c.apaisado ? 1 : 0);
     ASSERT_EQ(doc.pageCount(), c.paginas);
     testsupport::GuardarInforme(doc, ("escuela_" + std::string(c.informe)).c_str());
 
@@ -422,6 +431,28 @@ TEST_F(FrameReportsTest, EachListReportHasItsRowsColumnsAndPages) {
       }
     }
     EXPECT_EQ(filasTitulos >= 1, c.titulo != nullptr);
+
+    // Every heading prints whole, on A4 and A3 in either orientation: none
+    // is cut at the next heading or at the band's edge.
+    for (int papel = 0; papel < 2 && c.titulo; ++papel)
+      for (int orientacion = 0; orientacion < 2; ++orientacion) {
+        SCOPED_TRACE(QStringLiteral("paper %1, orientation %2").arg(papel).arg(orientacion).toStdString());
+        const platform::ReportDocument hoja =
+            papel == 0 && orientacion == (c.apaisado ? 1 : 0) ? doc : imprimir(papel, orientacion);
+        ASSERT_GE(hoja.pageCount(), 1);
+        for (const platform::RecordedPage& p : hoja.pages)
+          for (const platform::RecordedItem& primero : p.items) {
+            if (primero.kind != platform::RecordedItem::Kind::Text || primero.element != QLatin1String(c.titulo))
+              continue;
+            for (const TLineaImpresa& l : LineasImpresas(p)) {
+              const platform::RecordedItem& i = p.items[l.item];
+              if (Solapan(l.caja.top(), l.caja.bottom(), primero.rect.top(), primero.rect.bottom())) {
+                EXPECT_LE(platform::Report::textWidth(i.font, l.texto), i.rect.width() + 0.5)
+                    << l.texto.toStdString() << " is cut";
+              }
+            }
+          }
+      }
   }
 }
 

@@ -153,9 +153,11 @@ TEST_F(ListReportsTest, SessionListPrintsTheRowsInTheGridsOrder) {
   EXPECT_EQ(printing::TablaListadoSesiones, nullptr);
 }
 
+// Whole hours read as whole numbers; a half hour takes the program's
+// decimal separator.
 TEST_F(ListReportsTest, SessionListsWriteTheirHoursWithTheProgramsDecimalSeparator) {
   Place(MAT1A, 0, 0);
-  Place(LEN1A, 1, 2);
+  Place(LEN1A, 1, 3);  // from the second half of Tuesday's second hour
   const platform::ReportFormats antes = platform::reportFormats();
   for (const QChar separador : {QLatin1Char(','), QLatin1Char('.')}) {
     platform::ReportFormats f = antes;
@@ -166,10 +168,8 @@ TEST_F(ListReportsTest, SessionListsWriteTheirHoursWithTheProgramsDecimalSeparat
     const platform::ReportDocument doc = Imprimir();
     QStringList dias = Columna(doc, QStringLiteral("DIAHORA")), sesiones = Columna(doc, QStringLiteral("SESION"));
     dias.sort();
-    const QString uno = QStringLiteral("1") + separador + QStringLiteral("0");
-    const QString dos = QStringLiteral("2") + separador + QStringLiteral("0");
-    EXPECT_EQ(dias, (QStringList{"LUNES (" + uno + ")", "MARTES (" + dos + ")"}));
-    EXPECT_EQ(sesiones, (QStringList{uno, uno}));
+    EXPECT_EQ(dias, (QStringList{"LUNES (1)", "MARTES (2" + QString(separador) + "5)"}));
+    EXPECT_EQ(sesiones, (QStringList{"1", "1"}));
   }
   platform::setReportFormats(antes);
 }

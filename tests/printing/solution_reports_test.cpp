@@ -145,18 +145,18 @@ TEST_F(ReportTablesTest, EachListHoldsTheSessionsOfItsCondition) {
   } const casos[] = {
       {InformeSinColocar, {"MAT 1A .......", "MAT 1A .......", "MAT 1A ......."}},
       {InformeColocadas,
-       {"LEN 1A LUNES (1,0)", "LEN 1A MIERCOLES (1,0)", "LEN 1B MIERCOLES (3,0)", "LEN 1B VIERNES (3,0)",
-        "ING 1B LUNES (4,0)", "ING 1B MARTES (4,0)", "ING 1B MIERCOLES (4,0)", "DIB 1A LUNES (5,0)",
-        "DIB 1A MARTES (5,0)", "CIE 1A LUNES (2,0)", "CIE 1A MARTES (2,0)", "CIE 1A MIERCOLES (2,0)",
-        "CIE 1A JUEVES (2,0)", "TEC 1A JUEVES (4,0)", "EF 1B VIERNES (1,0)"}},
-      {InformeFijas, {"LEN 1A LUNES (1,0)"}},
-      {InformeMarcadas, {"LEN 1A MIERCOLES (1,0)"}},
-      {InformeLibres, {"MAT 1A .......", "EF 1B VIERNES (1,0)"}},
-      {InformeNoProhib, {"LEN 1B MIERCOLES (3,0)"}},
-      {InformeNoPref, {"LEN 1B VIERNES (3,0)"}},
+       {"LEN 1A LUNES (1)", "LEN 1A MIERCOLES (1)", "LEN 1B MIERCOLES (3)", "LEN 1B VIERNES (3)",
+        "ING 1B LUNES (4)", "ING 1B MARTES (4)", "ING 1B MIERCOLES (4)", "DIB 1A LUNES (5)",
+        "DIB 1A MARTES (5)", "CIE 1A LUNES (2)", "CIE 1A MARTES (2)", "CIE 1A MIERCOLES (2)",
+        "CIE 1A JUEVES (2)", "TEC 1A JUEVES (4)", "EF 1B VIERNES (1)"}},
+      {InformeFijas, {"LEN 1A LUNES (1)"}},
+      {InformeMarcadas, {"LEN 1A MIERCOLES (1)"}},
+      {InformeLibres, {"MAT 1A .......", "EF 1B VIERNES (1)"}},
+      {InformeNoProhib, {"LEN 1B MIERCOLES (3)"}},
+      {InformeNoPref, {"LEN 1B VIERNES (3)"}},
       {InformeNoAlter,
-       {"ING 1B LUNES (4,0)", "ING 1B MARTES (4,0)", "ING 1B MIERCOLES (4,0)", "DIB 1A LUNES (5,0)",
-        "DIB 1A MARTES (5,0)"}},
+       {"ING 1B LUNES (4)", "ING 1B MARTES (4)", "ING 1B MIERCOLES (4)", "DIB 1A LUNES (5)",
+        "DIB 1A MARTES (5)"}},
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(TextoInforme(k.informe));
@@ -173,7 +173,7 @@ TEST_F(ReportTablesTest, EachListHoldsTheSessionsOfItsCondition) {
   }
   ASSERT_FALSE(t.eof());
   EXPECT_EQ(t.asInt("POSICION"), Anillos(tec)[0]);
-  EXPECT_EQ(t.text("SESION"), "3,0");
+  EXPECT_EQ(t.text("SESION"), "3");
   EXPECT_EQ(t.text("PROF"), "PR4");
   EXPECT_EQ(t.text("AULA"), "A1");
 }
@@ -188,9 +188,9 @@ TEST_F(ReportTablesTest, ARowTakesItsTextsFromTheSessionAndItsLine) {
     int longitud, partes, ordinal, celda;
     const char *sesion, *diahora;
   } const casos[] = {
-      {"one hour", 0, 2, 1, 0, 0, "1,0", "LUNES (1,0)"},
-      {"three one-hour members", 0, 2, 3, 0, 1, "3,0", "LUNES (1,5)"},
-      {"the second of them", 0, 2, 3, 1, -1, "2,0", "......."},
+      {"one hour", 0, 2, 1, 0, 0, "1", "LUNES (1)"},
+      {"three one-hour members", 0, 2, 3, 0, 1, "3", "LUNES (1,5)"},
+      {"the second of them", 0, 2, 3, 1, -1, "2", "......."},
       {"one and a half hours in half hours", 1, 3, 1, 0, 12 + 3, "1,5", "MARTES (2,5)"},
       {"three half-hour members", 1, 1, 3, 0, 12 + 3, "1,5", "MARTES (2,5)"},
       {"no length", 0, 0, 0, 0, -1, "", "......."},

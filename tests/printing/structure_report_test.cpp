@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QRadioButton>
 #include <cstdlib>
 
 #include "model/tables.h"
 #include "platform/modal.h"
+#include "platform/radio_group.h"
 #include "platform/report_export.h"
 #include "printing/page_setup_form.h"
 #include "printing/print_fixture.h"
@@ -203,6 +205,78 @@ TEST_F(StructureReportTest, TheAddedColumnsCarryTheScreensTitlesWhole) {
     if (valor < 0) continue;  // an empty field draws nothing
     EXPECT_NEAR(valor, izquierda(QStringLiteral("Titulo%1").arg(n + 7)), 1.5) << campos[n];
   }
+}
+
+// The connections are titled as they always were ("NALUM", "TIPO", "Con",
+// ...); each title prints whole at the report's size, on A4 and A3 in
+// either orientation, and each value stands under its own title.
+TEST_F(StructureReportTest, TheConnectionsTitlesPrintWholeOnEverySheet) {
+  ASSERT_TRUE(model::Conexiones);
+  model::Conexiones[1].Tipo = 0;
+  platform::DbfCursor t(modulo->Database, "asig.DBF");
+  t.open();
+  t.first();
+  t.edit();
+  t.setInt("NALUM", 9999);
+  t.setText("NHORAS", "999");
+  t.setText("SESI", "2 2 2 2 2 2");
+  t.setText("TIPO", "G");
+  t.setText("NCONFLEX", "999");
+  t.setInt("NIVELCON", 99);
+  t.setText("SESICON", "2 2 2 2 2 2");
+  t.post();
+  t.close();
+  const QStringList esperados = {QString::fromUtf8("Nº"), "Asig", "Grup", "Prof", "Aula", "NALUM",
+                                 QString::fromUtf8("NºH"), "Sesiones", "TIPO", "Con", "ConFlex", "NivCon",
+                                 "Sesiones"};
+  const char* campos[] = {"N", "ASIG", "GRUP", "PROF", "AULA0", "NALUM", "NHORAS", "SESI", "TIPO", "NCON",
+                          "NCONFLEX", "NIVELCON", "SESICON"};
+  for (int papel = 0; papel < 2; ++papel)
+    for (int orientacion = 0; orientacion < 2; ++orientacion) {
+      SCOPED_TRACE(QStringLiteral("paper %1, orientation %2").arg(papel).arg(orientacion).toStdString());
+      platform::ScopedModalDriver hoja([&](QDialog& d) {
+        auto* c = qobject_cast<printing::TFormConfImp*>(&d);
+        if (!c) return static_cast<int>(QDialog::Accepted);
+        c->RGPapel->item(papel)->click();
+        c->RGOrienta->item(orientacion)->click();
+        c->BOK->click();
+        return c->result();
+      });
+      printing::TFormConexPrint informe;
+      ASSERT_TRUE(informe.AbrirTablas());
+      const platform::ReportDocument doc = informe.QR.run();
+      informe.CerrarTablas();
+      if (papel == 0 && orientacion == 0) testsupport::GuardarInforme(doc, "conexiones_columnas");
+      ASSERT_GE(doc.pageCount(), 1);
+      const platform::RecordedPage& p = doc.pages[0];
+      auto item = [&p](const QString& e) -> const platform::RecordedItem* {
+        for (const platform::RecordedItem& i : p.items)
+          if (i.element == e) return &i;
+        return nullptr;
+      };
+      QStringList vistos;
+      for (int n = 0; n < 13; ++n) {
+        const platform::RecordedItem* titulo = item(QStringLiteral("Titulo%1").arg(n));
+        ASSERT_TRUE(titulo) << n;
+        vistos << titulo->text;
+        EXPECT_GE(titulo->font.pointSizeF(), 7) << titulo->text.toStdString();
+        EXPECT_LE(platform::Report::textWidth(titulo->font, titulo->text), titulo->rect.width() + 0.5)
+            << titulo->text.toStdString() << " is cut";
+        EXPECT_LE(p.scale * titulo->rect.right(), doc.pageSize.width() + 0.5) << titulo->text.toStdString();
+        // The value prints whole, from under its title to before the next one.
+        const platform::RecordedItem* valor = item(QString::fromLatin1(campos[n]));
+        ASSERT_TRUE(valor) << campos[n];
+        const double ancho = platform::Report::textWidth(valor->font, valor->text);
+        EXPECT_LE(ancho, valor->rect.width() + 0.5) << campos[n];
+        if (n > 0) {
+          EXPECT_NEAR(valor->rect.left(), titulo->rect.left(), 3.5) << campos[n];
+        }
+        if (const platform::RecordedItem* siguiente = item(QStringLiteral("Titulo%1").arg(n + 1))) {
+          EXPECT_LT(valor->rect.left() + ancho, siguiente->rect.left()) << campos[n];
+        }
+      }
+      EXPECT_EQ(vistos, esperados);
+    }
 }
 
 }  // namespace

@@ -98,7 +98,9 @@ TEST_F(ReportTabsTest, ShowingASessionListRefillsItsGridFromTheSolution) {
   OpenView();
   ShowTab(view->TabColocadas);
   EXPECT_EQ(view->InformeActual, "colocadas");
-  EXPECT_EQ(Columna(view->DBGridColocadas, "DIAHORA"), (QStringList{Dia(0) + " (1,0)", Dia(1) + " (1,0)"}));
+  // Hours counted whole read as whole numbers.
+  EXPECT_EQ(Columna(view->DBGridColocadas, "DIAHORA"), (QStringList{Dia(0) + " (1)", Dia(1) + " (1)"}));
+  EXPECT_EQ(Columna(view->DBGridColocadas, "SESION"), (QStringList{"1", "1"}));
   EXPECT_EQ(Columna(view->DBGridColocadas, "ASIG"), (QStringList{"MAT", "MAT"}));
   // The refill shows the session of the current row in the panel.
   ASSERT_NE(panel, nullptr);
@@ -121,7 +123,7 @@ TEST_F(ReportTabsTest, ShowingASessionListRefillsItsGridFromTheSolution) {
   model::Sesiones[RingsOfLine(MAT1A)[0]].Estado |= model::SesFija;
   Otros(view->TabFijas);
   EXPECT_EQ(view->InformeActual, "fijas");
-  EXPECT_EQ(Columna(view->DBGridFijas, "DIAHORA"), QStringList{Dia(0) + " (1,0)"});
+  EXPECT_EQ(Columna(view->DBGridFijas, "DIAHORA"), QStringList{Dia(0) + " (1)"});
   model::Sesiones[RingsOfLine(MAT1A)[1]].Estado |= model::SesFija;
   ShowTab(view->TabSinColocar);
   ShowTab(view->TabOtros);

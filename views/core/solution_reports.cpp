@@ -9,6 +9,7 @@
 #include "model/data_preparation.h"
 #include "model/manual_edit.h"
 #include "model/measures.h"
+#include "model/session_text.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "services/translation.h"
@@ -46,12 +47,11 @@ bool Valido(TInforme i) { return i > InformeNinguno && i <= InformeAulasDisp; }
 constexpr char LetrasDias[] = "LMXJVSD";
 constexpr int DiasColumnas = 7, HorasColumnas = 20;
 
-// A number of hours with one decimal after the program's decimal
-// separator, whatever the locale.
-std::string UnDecimal(double valor, const std::string& separador) {
-  char t[32];
-  const auto r = std::to_chars(t, t + sizeof t, valor, std::chars_format::fixed, 1);
-  std::string texto(t, r.ptr);
+// A count of half hours as hours: a whole number of hours without decimals
+// ("1"), a half with one decimal after the program's decimal separator
+// ("1,5"), whatever the locale.
+std::string Horas(int medias, const std::string& separador) {
+  std::string texto = TextoMediasHoras(medias);
   const size_t punto = texto.find('.');
   if (punto != std::string::npos) texto.replace(punto, 1, separador);
   return texto;
@@ -261,7 +261,7 @@ TFilaSesion FilaSesion(int sesion, int fila, const std::string& separador) {
   const int u = 2 - MediasHoras;
   const int longitud = s->Longitud;
   const int cuenta = longitud > u ? longitud : (s->NumPartes - s->Ordinal) * u;
-  if (cuenta > 0) f.sesion = UnDecimal(cuenta * 0.5, separador);
+  if (cuenta > 0) f.sesion = Horas(cuenta, separador);
   if (s->Tipo != '\0') f.tipo = std::string(1, s->Tipo);
   if (const TLineaAsig* l = AccederLineaAsig(s->Linea)) {
     f.con = Numero(l->NCON);
@@ -274,7 +274,7 @@ TFilaSesion FilaSesion(int sesion, int fila, const std::string& separador) {
     const int celdasDia = 2 * std::max(NumHoras, 1);
     const int d = s->Celda / celdasDia, k = s->Celda % celdasDia;
     const std::string dia = d < 7 ? Texto(shell::NombresDias[d], shell::LongPalabra) : std::string();
-    f.diahora = dia + " (" + UnDecimal((k + 2) * 0.5, separador) + ")";
+    f.diahora = dia + " (" + Horas(k + 2, separador) + ")";
   }
   return f;
 }

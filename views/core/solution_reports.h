@@ -80,10 +80,10 @@ struct TFilaSesion {
   std::string prof, profr;       // teacher (own, else chosen at placement), reassigned
   std::string grup, grupr;       // group, reassigned
   std::string aula, aular;       // room (own, else chosen at placement), reassigned
-  std::string sesion;            // length in hours, one decimal ("1,5"); "" for none
+  std::string sesion;            // length in hours: "2", "1,5"; "" for none
   std::string tipo;              // ' ', 'G' or 'B'; "" for NUL
   std::string con, conflex, nivelcon;  // the line's connection numbers, "" for none
-  std::string diahora;           // "......." unplaced, else "LUNES (1,0)"
+  std::string diahora;           // "......." unplaced, else "LUNES (1)", "LUNES (1,5)"
 };
 // separador: the program's decimal separator (code page 1252), which the
 // hours are written with.
