@@ -218,6 +218,24 @@ TEST_F(ExchangeTest, AnImpossibleRotationRestoresEverythingWhateverTheAnswer) {
   EXPECT_EQ(CellOf(MAT1A), C(0, 0));
 }
 
+// The list outlives the changes made between markings, so two of its
+// places may name one ring by the time it runs (a split or a rebuild made
+// them one): the ring moves once, by its first place, and no cell keeps it
+// twice.
+TEST_F(ExchangeTest, ARingListedTwiceMovesOnceByItsFirstPlace) {
+  const int ef = Ring(EF1A);
+  model::ColocarSesion(ef, C(0, 2));  // hours 2 and 3
+  model::ColocarSesion(Ring(MAT1A), C(2, 0));
+  views::ListaPermutacion[1] = {ef, C(0, 2)};
+  views::ListaPermutacion[2] = {Ring(MAT1A), C(2, 0)};
+  views::ListaPermutacion[3] = {model::BuscarUltimoMiembro(ef), C(0, 3)};
+  EXPECT_EQ(views::Permutar(Viewer(2)), 0);
+  EXPECT_EQ(CellOf(EF1A), C(2, 0));
+  EXPECT_EQ(CellOf(MAT1A), C(0, 2));
+  EXPECT_EQ(views::LugaresUsados(), 0);
+  EXPECT_TRUE(CheckOccupancy());
+}
+
 // --- Exchange of bands -----------------------------------------------------------
 
 TEST_F(ExchangeTest, BandsSwapByDayAndHourByHourOfEveryDayAndByWholeDay) {

@@ -232,8 +232,33 @@ void MarcarPermutacion(int s, int celda) {
   if (n + 1 < PlazasPermutacion) ListaPermutacion[n + 1] = {s, celda};
 }
 
+namespace {
+
+// The list outlives the changes made between markings (a refused rotation
+// keeps it for another try): a split, a rebuild or a new connection may have
+// made two listed sessions members of one ring since. Each ring takes one
+// place, its first; moving a ring the rotation has already placed would
+// place it a second time over its own cells.
+void QuitarAnillosRepetidos() {
+  for (int i = 2; i < PlazasPermutacion && ListaPermutacion[i].sesion >= 0;) {
+    const int s = ListaPermutacion[i].sesion;
+    bool repetido = false;
+    for (int j = 1; j < i && !repetido; ++j)
+      repetido = ListaPermutacion[j].sesion == s || model::EstaEnAnillo(s, ListaPermutacion[j].sesion);
+    if (!repetido) {
+      ++i;
+      continue;
+    }
+    for (int j = i; j + 1 < PlazasPermutacion; ++j) ListaPermutacion[j] = ListaPermutacion[j + 1];
+    ListaPermutacion[PlazasPermutacion - 1] = {};
+  }
+}
+
+}  // namespace
+
 int Permutar(const TMostrarCambios& mostrar) {
   model::SolucionModificada = 1;
+  QuitarAnillosRepetidos();
   const int n = LugaresUsados();
   if (n < 2) return 1;
   std::vector<model::TAnilloGuardado> listados;
