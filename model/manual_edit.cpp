@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/availability.h"
 #include "model/lookups.h"
@@ -230,14 +232,21 @@ void QuitarSesionCelda(const TRecurso* tabla, int entidad, int dia, int franja, 
   if (s < 0) s = SesionEnCelda(tabla, entidad, dia, franja);
   if (SesionEnUso(s)) {
     SolucionModificada = 1;
-    const uint8_t estado = Sesiones[s].Estado;
-    QuitarSesion(s);
+    // Each member gets its own flags back: a ring whose members differ (a
+    // rebuild may join members fixed apart) must not take one member's
+    // flags for all, or a refused drag that puts the ring back would fix
+    // or mark members the user never did.
+    std::vector<std::pair<int, uint8_t>> estados;
     RecorrerAnillo(s, [&](int m) {
+      estados.emplace_back(m, Sesiones[m].Estado);
+      return true;
+    });
+    QuitarSesion(s);
+    for (const auto& [m, estado] : estados) {
       Sesiones[m].AulaElegida = SinValor;
       Sesiones[m].Estado = estado;
       DescontarUsoAsigProf(m);
-      return true;
-    });
+    }
     return;
   }
   int t = BuscarTextoLibre(dia, franja, tabla, entidad);

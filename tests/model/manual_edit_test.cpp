@@ -94,6 +94,14 @@ TEST(ManualEditTest, QuitarSesionCeldaKeepsTheFlagsAndForgetsTheChosenRoom) {
   EXPECT_EQ(SinValor, Sesiones[s + 1].AulaElegida);
   EXPECT_EQ(1, SolucionModificada);
   EXPECT_TRUE(testsupport::CheckOccupancy());
+
+  // Members whose flags differ keep each its own, whichever cell is cleared.
+  ColocarSesion(s, 2);
+  Sesiones[s].Estado = SesFija;
+  Sesiones[s + 1].Estado = SesMarcada;
+  QuitarSesionCelda(Grupos, 0, 0, 2, -1);
+  EXPECT_EQ(SesFija, RingState(s));
+  EXPECT_EQ(SesMarcada, RingState(s + 1));
 }
 
 TEST(ManualEditTest, UseCountersCountEachLineAndTeacherOnce) {
