@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/clock_occupancy.h"
 #include "model/connection_layout.h"
 #include "model/lookups.h"
 #include "model/tables.h"
@@ -418,6 +419,7 @@ void CalcularSolapeFranjas() {
       }
     }
   }
+  PrepararSolapes();
 }
 
 int PrepararDatos() {

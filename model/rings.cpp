@@ -44,100 +44,40 @@ inline TRecurso* AulaOcupada(const TSesion& x, bool enUso) {
   return PrimerRecurso(Aulas, MaxAulas, enUso, x.AulaReasignada, x.Aula, x.AulaElegida);
 }
 
-// Whether an occupancy cell holding v may take member s of ring anillo: it
-// is free or holds a member of the same ring.
-inline bool CeldaAdmite(int v, int s, const AnilloConocido& anillo) {
-  return v == CeldaLibre || v == s || anillo.Contiene(v);
-}
-
 inline int CeldasUsadas() {
   int n = NumDias * NumHoras * 2;
   return n < 0 ? 0 : (n > CeldasPorCapa ? CeldasPorCapa : n);
 }
 
-// The room layer of cell c that member s takes, or -1 for a conflict, or
-// -2 when the room is not written at all (capacity 0 with one time frame).
-// capacidad is the room's capacity over the member's own cells.
-int CapaAula(const int* ocupacion, int c, const TSesion& x, int s, const AnilloConocido& anillo, int capacidad) {
-  if (!DosMarcos) {
-    if (capacidad <= 0) return -2;
-    int capas = capacidad < NumCapasAula ? capacidad : NumCapasAula;
-    for (int i = 0; i < capas; ++i)
-      if (CeldaAdmite(ocupacion[i * CeldasPorCapa + c], s, anillo)) return i;
-    return -1;
-  }
-  // Two frames: members of other rings in the other frame count against the
-  // capacity only when the cell's slot overlaps the same slot of the other
-  // frame; the ring's own members never do.
-  int franja = FranjaDeCelda(c);
-  bool solapan = franja < FranjasPorMarco && SolapeFranjas[0][1][franja][franja] != 0;
-  int presentes = 0;
-  for (int i = 0; i < NumCapasAula; ++i) {
-    const TSesion* otro = AccederSesion(ocupacion[i * CeldasPorCapa + c]);
-    if (otro && !CeldaAdmite(ocupacion[i * CeldasPorCapa + c], s, anillo) && (solapan || otro->Marco == x.Marco))
-      ++presentes;
-  }
-  // A member of the same ring in the other frame sits at this cell at
-  // another time of day: it keeps its layer and s takes another.
-  for (int i = 0; i < NumCapasAula; ++i) {
-    int v = ocupacion[i * CeldasPorCapa + c];
-    const TSesion* otro = AccederSesion(v);
-    if (v != CeldaLibre ? CeldaAdmite(v, s, anillo) && (!otro || otro->Marco == x.Marco) : presentes < capacidad)
-      return i;
-  }
-  return -1;
-}
-
-int ColocarMiembroEnAnillo(TSesion& x, int s, int celda, bool primero, const AnilloConocido& anillo) {
-  if (s < 0 || s > UltimaSesion || !AccederSesion(s)) return 0;
-  const int u = 2 - MediasHoras;
-  // An anchor cell outside the used grid places nothing: the ring is left
-  // unplaced as after a conflict.
-  if (celda < 0 || celda >= CeldasUsadas()) {
-    if (primero) QuitarSesion(s);
-    return 0;
-  }
-  x.Celda = celda + (x.DesplBloque + x.Ordinal) * u;
-  const int dia = DiaDeCelda(celda);
+// Writes member x (session s) of a ring that the judge let in with its start
+// on celda into the occupancy of its group and teacher (the layer of its
+// frame) and of its room (a free layer, or the one a member of its ring of
+// the same frame holds there; none where one time frame closes the room).
+void EscribirCeldas(TSesion& x, int s, const AnilloConocido& anillo) {
   const int capa = x.Marco < NumMarcos ? x.Marco : -1;
   TRecurso* grupo = capa >= 0 ? GrupoOcupado(x, true) : nullptr;
   TRecurso* profesor = capa >= 0 ? ProfesorOcupado(x, true) : nullptr;
   TRecurso* aula = AulaOcupada(x, true);
-  // Each member is judged at its own cells, as the search's member test
-  // judges it: where the capacity differs from the anchor's, the member
-  // still enters the room's occupancy exactly when the search let it in.
-  const int capacidad = aula ? CapacidadAula(aula->Cuadro, x.Celda, x.Longitud) : 0;
-
-  auto conflicto = [&]() {
-    if (!primero) return false;
-    QuitarSesion(s);
-    return true;
-  };
+  if (aula && CapacidadAula(aula->Cuadro, x.Celda, x.Longitud) == 0) aula = nullptr;
   for (int c = x.Celda; c < x.Celda + x.Longitud; ++c) {
-    if (c < 0 || c >= CeldasPorCapa || DiaDeCelda(c) > dia) continue;
-    if (grupo) {
-      int& v = grupo->Ocupacion[capa * CeldasPorCapa + c];
-      if (CeldaAdmite(v, s, anillo))
+    if (c < 0 || c >= CeldasPorCapa) continue;
+    if (grupo) grupo->Ocupacion[capa * CeldasPorCapa + c] = s;
+    if (profesor) profesor->Ocupacion[capa * CeldasPorCapa + c] = s;
+    if (!aula) continue;
+    for (int i = 0; i < NumCapasAula; ++i) {
+      int& v = aula->Ocupacion[i * CeldasPorCapa + c];
+      if (v == CeldaLibre || !AccederSesion(v) ||
+          (anillo.Contiene(v) && (!DosMarcos || Sesiones[v].Marco == x.Marco))) {
         v = s;
-      else if (conflicto())
-        return 0;
-    }
-    if (profesor) {
-      int& v = profesor->Ocupacion[capa * CeldasPorCapa + c];
-      if (CeldaAdmite(v, s, anillo))
-        v = s;
-      else if (conflicto())
-        return 0;
-    }
-    if (aula) {
-      int i = CapaAula(aula->Ocupacion, c, x, s, anillo, capacidad);
-      if (i >= 0)
-        aula->Ocupacion[i * CeldasPorCapa + c] = s;
-      else if (i == -1 && conflicto())
-        return 0;
+        break;
+      }
     }
   }
-  return 1;
+}
+
+void EscribirMiembro(TSesion& x, int s, int celda, const AnilloConocido& anillo) {
+  x.Celda = celda + (x.DesplBloque + x.Ordinal) * (2 - MediasHoras);
+  EscribirCeldas(x, s, anillo);
 }
 
 // The occupancy layers already swept while one ring is taken out: the
@@ -318,17 +258,34 @@ void ColocarSesion(int s, int celda) {
   SolucionModificada = 1;
   int ancla = BuscarPrimerMiembro(s);
   if (!AccederSesion(ancla)) return;
+  // The judge decides, for the whole ring at once: a ring that does not fit
+  // is left unplaced, as it always was after a conflict at its anchor.
+  if (!AnilloCabe(ancla, celda)) {
+    QuitarSesion(ancla);
+    return;
+  }
   const AnilloConocido anillo(ancla);
   RecorrerAnillo(ancla, [&](int m) {
     TSesion& x = Sesiones[m];
-    if (!LineaDeSesionValida(x.Linea)) return true;
-    return ColocarMiembroEnAnillo(x, m, celda, m == ancla, anillo) != 0;
+    if (LineaDeSesionValida(x.Linea)) EscribirMiembro(x, m, celda, anillo);
+    return true;
   });
 }
 
 int ColocarMiembro(TSesion& sesion, int s, int celda, bool primero) {
   if (s < 0 || s > UltimaSesion || !AccederSesion(s)) return 0;
-  return ColocarMiembroEnAnillo(sesion, s, celda, primero, AnilloConocido(s));
+  if (!AnilloCabe(s, celda)) {
+    if (primero) QuitarSesion(s);
+    return 0;
+  }
+  EscribirMiembro(sesion, s, celda, AnilloConocido(s));
+  return 1;
+}
+
+void OcuparCeldasMiembro(int s) {
+  TSesion* x = AccederSesion(s);
+  if (!x || s > UltimaSesion || x->Celda < 0 || !LineaDeSesionValida(x->Linea)) return;
+  EscribirCeldas(*x, s, AnilloConocido(s));
 }
 
 int QuitarSesion(int s) {
@@ -358,58 +315,6 @@ int CeldaDeAnillo(int s) {
   const TSesion* a = AccederSesion(ancla);
   if (!a || !LineaDeSesionValida(a->Linea) || a->Celda < 0) return -1;
   return a->Celda - (a->DesplBloque + a->Ordinal) * (2 - MediasHoras);
-}
-
-int AnilloQueEstorba(int s, int celda) {
-  if (!AccederSesion(s) || celda < 0 || celda >= CeldasUsadas()) return -1;
-  const int u = 2 - MediasHoras;
-  const int dosH = 2 * NumHoras;
-  const int dia = DiaDeCelda(celda);
-  const AnilloConocido anillo(s);
-  auto ajena = [&](int v) { return v != CeldaLibre && AccederSesion(v) && !anillo.Contiene(v); };
-  int estorba = -1;
-  RecorrerAnillo(s, [&](int m) {
-    const TSesion& x = Sesiones[m];
-    if (!LineaDeSesionValida(x.Linea) || x.Marco >= NumMarcos) return true;
-    const int inicio = celda + (x.DesplBloque + x.Ordinal) * u;
-    TRecurso* personas[2] = {GrupoOcupado(x, true), ProfesorOcupado(x, true)};
-    TRecurso* aula = AulaOcupada(x, true);
-    const int capacidad = aula ? CapacidadAula(aula->Cuadro, inicio, x.Longitud) : 0;
-    for (int c = inicio; c < inicio + x.Longitud && estorba < 0; ++c) {
-      if (c < 0 || c >= CeldasUsadas() || DiaDeCelda(c) > dia) continue;
-      for (TRecurso* r : personas) {
-        if (!r) continue;
-        for (int capa = 0; capa < NumMarcos && estorba < 0; ++capa) {
-          if (capa == x.Marco) {
-            if (ajena(r->Ocupacion[capa * CeldasPorCapa + c])) estorba = r->Ocupacion[capa * CeldasPorCapa + c];
-            continue;
-          }
-          if (!DosMarcos) continue;
-          for (int d = DiaDeCelda(c) * dosH; d < (DiaDeCelda(c) + 1) * dosH && estorba < 0; ++d) {
-            const int v = r->Ocupacion[capa * CeldasPorCapa + d];
-            if (ajena(v) && SolapanFranjas(x.Marco, FranjaDeCelda(c), capa, FranjaDeCelda(d))) estorba = v;
-          }
-        }
-      }
-      if (!aula || estorba >= 0) continue;
-      if (DosMarcos) {
-        // The room is shared by the time of day: the members of other rings
-        // that either frame has in it at a period overlapping this cell's,
-        // wherever their own cells lie, take its places.
-        int recogidos[100];
-        const int n = RecogerOcupantesAula(*aula, m, c, recogidos, 100);
-        int otros = 0, primero = -1;
-        for (int i = 0; i < n; ++i)
-          if (ajena(recogidos[i]) && otros++ == 0) primero = recogidos[i];
-        if (otros > 0 && otros >= capacidad) estorba = primero;
-      } else if (CapaAula(aula->Ocupacion, c, x, m, anillo, capacidad) == -1) {
-        for (int k = 0; k < NumCapasAula && estorba < 0; ++k)
-          if (ajena(aula->Ocupacion[k * CeldasPorCapa + c])) estorba = aula->Ocupacion[k * CeldasPorCapa + c];
-      }
-    }
-    return estorba < 0;
-  });
-  return estorba;
 }
 
 bool AnilloEntero(int s) {

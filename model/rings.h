@@ -1,14 +1,15 @@
 #pragma once
 // Placing and removing rings of sessions: the only writers of the occupancy
 // buffers of groups, teachers and rooms (besides the resets that empty whole
-// buffers). They test nothing but the occupancy itself; every other
-// condition (grids, preference codes, cuts, daily limits) is tested by the
-// caller before it places.
+// buffers). Whether a ring may take its cells is the judge's answer
+// (model/clock_occupancy.h); every other condition (grids, preference codes,
+// cuts, daily limits) is tested by the caller before it places.
 //
 // A member takes the cells [Celda, Celda + Longitud) of its group and teacher
 // in the layer of its time frame, and of its room in one of the room's ten
-// parallel layers chosen by the room's capacity at the member's own cells.
+// parallel layers.
 
+#include "model/clock_occupancy.h"
 #include "model/records.h"
 
 namespace model {
@@ -19,18 +20,24 @@ namespace model {
 // starting from 9. Cells outside the grid impose nothing.
 int CapacidadAula(const char* cuadro, int celda, int longitud);
 
-// Places the ring of s with its anchor (BuscarPrimerMiembro) at celda: every
-// member with a valid line is written by ColocarMiembro, the anchor first. A
-// conflict at the anchor removes the whole ring again (its Celda stays -1);
-// a conflicting cell of another member is left to the ring that holds it.
-// Marks the solution as changed.
+// Places the ring of s with its start on celda (its anchor, BuscarPrimerMiembro,
+// at celda plus the anchor's offset) when the judge lets it in (AnilloCabe):
+// every member with a valid line is written. A ring that does not fit (a
+// group, teacher or room held at that time, a member past the day's end) is
+// taken off instead and stays unplaced. The ring's former cells are not
+// freed: callers take a placed ring out first. Marks the solution as changed.
 void ColocarSesion(int s, int celda);
 
-// Places member s (record sesion) of a ring whose anchor goes to celda.
-// 0 when s is outside 0..UltimaSesion, or when primero is set and a cell is
-// held by another ring (the ring is then removed again); 1 otherwise. Cells
-// that fall on a later day than celda are not written.
+// Places member s (record sesion) of a ring whose start goes to celda, when
+// the judge lets its ring in there: 1. 0 when s is outside 0..UltimaSesion
+// or the ring does not fit (then, with primero, the ring is taken off).
 int ColocarMiembro(TSesion& sesion, int s, int celda, bool primero);
+
+// Writes member s, as it stands at its own Celda, into the occupancy of its
+// group, teacher and room, as ColocarSesion writes a member, without asking
+// the judge: for readers that enter a timetable member by member and have
+// asked it themselves.
+void OcuparCeldasMiembro(int s);
 
 // Takes the ring of s out of the timetable: every member with a valid line
 // goes through QuitarMiembro. Marks the solution as changed. Returns the
@@ -58,14 +65,5 @@ int CeldaDeAnillo(int s);
 // writes them.
 bool AnilloEntero(int s);
 
-// A session of another ring that stands in the way of the ring of s put
-// with its start on celda: it holds a cell of a member's group or teacher
-// in the member's frame, or a cell of the other frame that falls at the
-// same time, or it fills the member's room where no layer within the room's
-// capacity is left (with two frames: where the members of other rings that
-// the room holds at an overlapping time of day, in either frame, fill its
-// capacity). -1 when nothing does. Cells on a later day than celda's
-// are not looked at, as placing does not write them.
-int AnilloQueEstorba(int s, int celda);
 
 }  // namespace model

@@ -1,5 +1,7 @@
 #include "model/room_candidates.h"
 
+#include "model/clock_occupancy.h"
+
 #include "model/lookups.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
@@ -9,45 +11,28 @@
 
 namespace model {
 
-int RecogerOcupantesAula(const TRecurso& aula, int sesion, int celda, int* recogidos, int max) {
-  const int dosH = 2 * NumHoras;
-  if (!aula.Ocupacion || dosH <= 0 || celda < 0 || celda >= CeldasPorCapa) return 0;
-  const int u = 2 - MediasHoras;
-  const int dia = celda / dosH;
-  int n = 0;
-  for (int j = dia * dosH; j < (dia + 1) * dosH && j < CeldasPorCapa && n < max; j += u)
-    for (int l = 0; l < NumCapasAula && n < max; ++l) {
-      const int v = aula.Ocupacion[l * CeldasPorCapa + j];
-      if (AccederSesion(v) && SolapaHoraDia(sesion, v, celda)) recogidos[n++] = v;
-    }
-  return n;
-}
-
-bool AulaLlena(const TRecurso& aula, int sesion, int celda, int longitud, int capacidad) {
-  if (!aula.Ocupacion) return false;
-  if (capacidad > NumCapasAula) capacidad = NumCapasAula;
-  if (DosMarcos) {
-    if (capacidad <= 0) return true;
-    const int u = 2 - MediasHoras;
-    int recogidos[NumCapasAula];
-    for (int c = celda; c < celda + longitud; c += u)
-      if (RecogerOcupantesAula(aula, sesion, c, recogidos, capacidad) >= capacidad) return true;
-    return false;
-  }
-  for (int c = celda; c < celda + longitud; ++c) {
+bool AulaLlena(const TRecurso& aula, int sesion, int celda, int longitud, bool contandoSuAnillo) {
+  const TSesion* x = AccederSesion(sesion);
+  if (!aula.Ocupacion || !x) return false;
+  const AnilloConocido anillo(contandoSuAnillo ? -1 : sesion);
+  for (int c = celda; c < celda + longitud; c += 2 - MediasHoras) {
     if (c < 0 || c >= CeldasPorCapa) continue;
-    bool libre = false;
-    for (int l = 0; l < capacidad && !libre; ++l) libre = aula.Ocupacion[l * CeldasPorCapa + c] == CeldaLibre;
-    if (!libre) return true;
+    if (AdmiteAula(aula, x->Marco, c, anillo) != AdmisionAula::Cabe) return true;
   }
   return false;
 }
 
 bool AulaLibreCapa0(const TRecurso& aula, int sesion, int celda, int longitud) {
-  if (!aula.Ocupacion || celda < 0 || celda + longitud > CeldasPorCapa) return false;
-  if (DosMarcos) return !AulaLlena(aula, sesion, celda, longitud, 1);
-  for (int c = celda; c < celda + longitud; ++c)
-    if (aula.Ocupacion[c] != CeldaLibre) return false;
+  const TSesion* x = AccederSesion(sesion);
+  if (!aula.Ocupacion || !x || celda < 0 || celda + longitud > CeldasPorCapa) return false;
+  const AnilloConocido anillo(sesion);
+  TTramoAula tramos[MaxTramosAula];
+  for (int c = celda; c < celda + longitud; c += 2 - MediasHoras) {
+    int propia = 0;
+    const int n = TramosAula(aula, x->Marco, c, &anillo, tramos, MaxTramosAula, propia);
+    for (int i = 0; i < n; ++i)
+      if (tramos[i].N > 0) return false;
+  }
   return true;
 }
 
@@ -110,7 +95,7 @@ int ListarAulasCandidatas(int sesion, int celda, int longitud, int* lista) {
       });
     }
     if (!quitar)
-      quitar = AulaLlena(Aulas[e], sesion, celda, longitud, CapacidadAula(Aulas[e].Cuadro, celda, s->Longitud));
+      quitar = AulaLlena(Aulas[e], sesion, celda, longitud);
     if (quitar) lista[i] = -1;
   }
   return n;

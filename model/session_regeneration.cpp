@@ -118,66 +118,6 @@ int* CeldaOcupacion(TRecurso* tabla, int capacidad, int entidad, int capa, int c
   return PrepararOcupacion(&tabla[entidad]) + capa * CeldasPorCapa + celda;
 }
 
-// Enters member s in its room at cell c by the room's capacity; 0 when the
-// ring had to be removed.
-int EntrarEnAula(int s, int c) {
-  TSesion& ses = Sesiones[s];
-  const int aula = ObtenerAulaSesion(ses);
-  if (aula < 0 || aula >= MaxAulas || !Aulas[aula].Ocupacion) return 1;
-  const int capacidad = CapacidadAula(Aulas[aula].Cuadro, ses.Celda, ses.Longitud);
-  const AnilloConocido anillo(s);
-  auto capa = [&](int k) { return CeldaOcupacion(Aulas, MaxAulas, aula, k, c); };
-  if (!capa(0)) return 1;
-  if (!DosMarcos) {
-    if (capacidad == 0) return 1;
-    if (capacidad == 1) {
-      *capa(0) = s;
-      return 1;
-    }
-    for (int k = 0; k < capacidad && k < NumCapasAula; ++k) {
-      int& v = *capa(k);
-      if (v == CeldaLibre) {
-        v = s;
-        return 1;
-      }
-      if (anillo.Contiene(v)) return 1;
-    }
-    QuitarSesion(s);
-    return 0;
-  }
-  const int franja = ses.Celda % (NumHoras * 2);
-  if (franja < FranjasPorMarco && SolapeFranjas[0][1][franja][franja]) {
-    for (int k = 0; k < capacidad && k < NumCapasAula; ++k) {
-      int& v = *capa(k);
-      if (v == CeldaLibre) {
-        v = s;
-        return 1;
-      }
-      if (anillo.Contiene(v)) return 1;
-      if (AccederSesion(v) && SolapaHoraDia(s, v, ses.Celda) == 0) return 1;
-    }
-    QuitarSesion(s);
-    return 0;
-  }
-  int porMarco[NumMarcos] = {0, 0};
-  for (int k = 0; k < NumCapasAula; ++k) {
-    const int v = *capa(k);
-    if (AccederSesion(v) && Sesiones[v].Marco < NumMarcos) ++porMarco[Sesiones[v].Marco];
-  }
-  for (int k = 0; k < NumCapasAula; ++k) {
-    int& v = *capa(k);
-    if (v == CeldaLibre || anillo.Contiene(v)) {
-      if (ses.Marco < NumMarcos && porMarco[ses.Marco] < capacidad) {
-        v = s;
-        return 1;
-      }
-      break;
-    }
-  }
-  QuitarSesion(s);
-  return 0;
-}
-
 // Group and teacher cells of member s, without any test.
 void EntrarGrupoProfesor(int s, int c) {
   const TSesion& ses = Sesiones[s];
@@ -230,11 +170,20 @@ bool TrasladarColocacion(TSesion& o, int s, int k, int primero, int n, bool part
     return false;
   }
   o.MarcaTrabajo = 1;
-  for (int j = 0; j < ses.Longitud; ++j) {
-    const int c = ses.Celda + j;
-    EntrarGrupoProfesor(s, c);
-    if (!EntrarEnAula(s, c)) return false;
+  // The room takes the member as the judge of the occupancy lets it in at
+  // each of its units; a ring it does not take goes off again. The group
+  // and teacher are entered without a test: the clash step resolves them.
+  if (const TRecurso* aula = AulaDeMiembro(ses)) {
+    const AnilloConocido anillo(s);
+    for (int c = ses.Celda; c < ses.Celda + ses.Longitud; c += u) {
+      const AdmisionAula a = AdmiteAula(*aula, ses.Marco, c, anillo);
+      if (a != AdmisionAula::Cabe && a != AdmisionAula::SinAula) {
+        QuitarSesion(s);
+        return false;
+      }
+    }
   }
+  OcuparCeldasMiembro(s);
   return true;
 }
 
@@ -517,30 +466,6 @@ struct ContextoChoques {
   std::vector<int> marca;  // ring id -> last e that collected it
 };
 
-// The rings other than m's that hold the room at m's time, counting those
-// that start (their lowest member) at or before r: whichever of their
-// members overlaps m, a ring takes one place of the room. With two time
-// frames a member of the other frame holds it when its period overlaps m's,
-// whichever cell of the room's layers it sits at, as the room choice and the
-// room tests of placing judge a room. mayor rises to the largest capacity of
-// the room at the cells of the members counted.
-int OcupantesAula(const ContextoChoques& cx, int aula, int m, int r, int& mayor) {
-  int vistos[NumCapasAula * 2];
-  int n = 0;
-  cx.indice.Candidatas(m, 4, [&](int t) {
-    if (!Colocada(t) || cx.anillos.Mismo(t, m) || ObtenerAulaSesion(Sesiones[t]) != aula || !SolapanSesiones(m, t))
-      return;
-    const int id = cx.anillos.De(t);
-    if (cx.anillos.DelAnillo(id).front() > r) return;
-    mayor = std::max(mayor, CapacidadAula(Aulas[aula].Cuadro, Sesiones[t].Celda, Sesiones[t].Longitud));
-    for (int i = 0; i < n && i < NumCapasAula * 2; ++i)
-      if (vistos[i] == id) return;
-    if (n < NumCapasAula * 2) vistos[n] = id;
-    ++n;
-  });
-  return n;
-}
-
 // Step 6.1 for one placed session e: e against every later placed session,
 // ring against ring. Only the later sessions that can clash are visited;
 // whether e's walk compared any ring at all is told by the counts. Returns
@@ -560,7 +485,7 @@ int ResolverChoques(int e, ContextoChoques& cx) {
   for (int m : anilloE) {
     if (m > e && cx.colocadas.Esta(m) && Sesiones[m].Linea != linea) ++anilloDespues;
     if (!Colocada(m)) continue;
-    cx.indice.Candidatas(m, 7, [&](int q) {
+    cx.indice.Candidatas(m, 3, [&](int q) {
       const int id = cx.anillos.De(q);
       if (cx.anillos.Mismo(q, e) || cx.marca[id] == e) return;
       cx.marca[id] = e;
@@ -583,13 +508,13 @@ int ResolverChoques(int e, ContextoChoques& cx) {
     if (eQuitado) break;
     if (!Colocada(r)) continue;
     if (Sesiones[r].Linea == linea) {
-      // Two sessions of one line at one time clash when they share a group,
-      // a teacher or a room; the panel's reassignment may have given one of
-      // them others, and placing let them be.
+      // Two sessions of one line at one time clash when they share a group
+      // or a teacher; the panel's reassignment may have given one of them
+      // others, and placing let them be. A room they share holds them as
+      // its capacity lets it (the occupancy entered again judges it).
       const TSesion &se = Sesiones[e], &sr = Sesiones[r];
       if (SolapanSesiones(e, r) && (Comparten(ObtenerGrupoSesion(se), ObtenerGrupoSesion(sr)) ||
-                                    Comparten(ObtenerProfesorSesion(se), ObtenerProfesorSesion(sr)) ||
-                                    Comparten(ObtenerAulaSesion(se), ObtenerAulaSesion(sr))))
+                                    Comparten(ObtenerProfesorSesion(se), ObtenerProfesorSesion(sr))))
         cx.colocadas.Quitar(r, cx.anillos);
       continue;
     }
@@ -598,31 +523,14 @@ int ResolverChoques(int e, ContextoChoques& cx) {
     for (int m : anilloE) {
       const TSesion& sm = Sesiones[m];
       if (sm.Celda < 0) continue;
-      const int gm = ObtenerGrupoSesion(sm), pm = ObtenerProfesorSesion(sm), am = ObtenerAulaSesion(sm);
+      const int gm = ObtenerGrupoSesion(sm), pm = ObtenerProfesorSesion(sm);
       for (int q : anilloR) {
         const TSesion& sq = Sesiones[q];
         if (!SolapanSesiones(m, q)) continue;
-        bool hay = Comparten(gm, ObtenerGrupoSesion(sq)) || Comparten(pm, ObtenerProfesorSesion(sq));
-        if (!hay && Comparten(am, ObtenerAulaSesion(sq)) && am < MaxAulas) {
-          // m takes a place of the room too: the others it meets there may
-          // fill the capacity but not reach it. A room that one time frame's
-          // members do not enter (capacity 0) is shared by any number.
-          //
-          // With two time frames the room is judged as the document reader
-          // lets the rings in one by one: at the later ring's member q, the
-          // rings that meet q there (m's among them) must leave a place. m
-          // may meet two rings that follow one another and never meet each
-          // other. The cells of the rings that meet may give the room
-          // different capacities at one time, and placing judged each ring
-          // by its own cells: the largest of them holds, so that whichever
-          // ring was placed first stays (a room closed at q's own cells
-          // takes none).
-          const int j = DosMarcos ? q : m;
-          const int capacidad = CapacidadAula(Aulas[am].Cuadro, Sesiones[j].Celda, Sesiones[j].Longitud);
-          int mayor = capacidad;
-          const int ocupantes = OcupantesAula(cx, am, j, r, mayor);
-          hay = (capacidad > 0 || DosMarcos) && ocupantes >= (DosMarcos && capacidad > 0 ? mayor : capacidad);
-        }
+        // A room is not judged here: the judge of the occupancy let each
+        // ring into its room when its placement was carried over, and judges
+        // every ring again when the occupancy is entered anew.
+        const bool hay = Comparten(gm, ObtenerGrupoSesion(sq)) || Comparten(pm, ObtenerProfesorSesion(sq));
         if (hay) {
           const bool conexionQ = sq.NCon != SinValor, conexionM = sm.NCon != SinValor;
           eQuitado = conexionQ && !conexionM;

@@ -308,15 +308,22 @@ int AnalizarColocacion(int sesion, int celda, int* lista) {
         // generation's member test judges it).
         flags |= ColNoCabe;
       } else {
-        int recogidos[100];
-        const int n = RecogerOcupantesAula(*r, sesion, p, recogidos, 100);
-        if (n >= k) {
-          for (int i = 0; i < k - 1 && i < n; ++i)
-            if (Inamovible(Sesiones[recogidos[i]])) return (flags + ColFija) * 256;
-          int puestos = 0;
-          for (int i = 0; i < n && (puestos < 2 || puestos < k - 1); ++i)
-            puestos += AnadirAnilloDesplazado(lista, recogidos[i]);
-        }
+        // The judge's stretches of the unit: where one passes the room's
+        // capacity, the rings that must leave for a place are listed (those
+        // already listed counted first); a fixed ring that would have to
+        // leave makes the cell impossible.
+        int salen[4 * NumCapasAula];
+        int n = 0;
+        auto listado = [&](int v) {
+          const AnilloConocido anillo(v);
+          for (int i = 0; i < LongListaDesplazados && lista[i] != -1; ++i)
+            if (anillo.Contiene(lista[i])) return true;
+          return false;
+        };
+        if (!DejarSitioAula(*r, m.Marco, p, nullptr, listado, [](int v) { return !Inamovible(Sesiones[v]); }, salen,
+                            n, 4 * NumCapasAula))
+          return (flags + ColFija) * 256;
+        for (int i = 0; i < n; ++i) AnadirAnilloDesplazado(lista, salen[i]);
       }
     }
     if (ultima && m.Aula == Variable && !IndiceValido(m.AulaReasignada)) {

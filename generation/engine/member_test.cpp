@@ -80,6 +80,15 @@ inline int Desalojar(int* lista, int v) {
   return Ofrecer(lista, v);
 }
 
+// Whether the ring of v is in lista already.
+bool EnLista(const int* lista, int v) {
+  const int clave = ClaveAnillo(v);
+  for (int i = 0; i < LongListaDesplazados && lista[i] != -1; ++i) {
+    if (clave >= 0 ? ClaveAnillo(lista[i]) == clave : AnilloConocido(v).Contiene(lista[i])) return true;
+  }
+  return false;
+}
+
 // The cut cells in order up to the first 0.
 int CeldasCorte(int* cortes) {
   int n = 0;
@@ -604,17 +613,19 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
           if (Ofrecer(lista, aula->Ocupacion[elegida * CeldasPorCapa + c])) return AnilloInamovible;
         }
       } else {
-        int recogidos[100];
-        const int n = RecogerOcupantesAula(*aula, mi, c, recogidos, 100);
-        // A room closed at the member's cells takes nobody, whichever frame.
-        if (capacidad == 0) return AnilloInamovible;
-        if (n >= capacidad) {
-          for (int i = 0; i < n; ++i)
-            if (Inamovible(Sesiones[recogidos[i]])) return AnilloInamovible;
-          int anadidos = 0;
-          for (int i = 0; i < n && !(anadidos > 1 && anadidos >= capacidad - 1); ++i)
-            anadidos += AnadirAnilloDesplazado(lista, recogidos[i]);
-          if (anadidos && SoloSinDesplazar) return AnilloInamovible;
+        // Two frames: the judge's stretches of the unit; in each one past
+        // the room's capacity the rings that must leave for a place join
+        // the list, those already leaving counted first. A room closed at
+        // the member's cells takes nobody, whichever frame.
+        int salen[2 * NumCapasAula * 2];
+        int n = 0;
+        if (capacidad == 0 ||
+            !DejarSitioAula(*aula, m.Marco, c, nullptr, [&](int v) { return EnLista(lista, v); },
+                            [](int v) { return !Inamovible(Sesiones[v]); }, salen, n, 2 * NumCapasAula * 2))
+          return AnilloInamovible;
+        for (int i = 0; i < n; ++i) {
+          if (Ofrecer(lista, salen[i])) return AnilloInamovible;
+          if (!EnLista(lista, salen[i])) return AnilloInamovible;  // the list is full
         }
       }
     }

@@ -187,9 +187,6 @@ void LeerBloque(std::vector<T>& destino, int cuantos, F leer) {
   for (T& registro : destino) leer(registro);
 }
 
-bool GrupoEnUso(int g) { return IndiceValido(g) && g < NumGrupos && Grupos[g].Id != SinValor; }
-bool ProfesorEnUso(int p) { return IndiceValido(p) && p < NumProfesores && Profesores[p].Id != SinValor; }
-bool AulaEnUso(int a) { return IndiceValido(a) && a < NumAulas && Aulas[a].Id != SinValor; }
 
 // Grid characters a stored availability grid may hold.
 void LimpiarCuadros(TRecurso* tabla, int num, bool aulas) {
@@ -243,111 +240,43 @@ void QuitarAnillo(int s, const std::string& motivo, std::vector<std::string>& qu
   QuitarSesion(s);
 }
 
-// The session enters the occupancy of its group, teacher and room at every
-// cell it takes; false when the ring had to be taken off for lack of a room
-// layer. A group or teacher cell goes to the later session; the ring that
-// held it before, in the session's frame or at an overlapping period of the
-// other frame, is taken off, so that the timetable holds no clash. Every
-// ring taken off is listed in quitadas.
-bool EntrarSesion(int s, const std::vector<int>& anillo, std::vector<std::string>& quitadas) {
+// The session enters the occupancy of its group, teacher and room, as the
+// judge of the occupancy lets it: first its room at each of its units (a
+// ring the room does not take there, by clock time across the frames, is
+// taken off and nothing else is touched); then its group and teacher, where
+// the later session wins: every other ring that holds them at an
+// overlapping time, in either frame, is taken off, so that the timetable
+// holds no clash. Every ring taken off is listed in quitadas; false when s's
+// own ring was. A document that placing made reads whole in any order of
+// its records: the judge lets in any part of what it let in.
+bool EntrarSesion(int s, std::vector<std::string>& quitadas) {
   TSesion& x = Sesiones[s];
-  const int marco = x.Marco;
-  auto mismoAnillo = [&](int otra) { return otra >= 0 && otra <= UltimaSesion && anillo[otra] == anillo[s]; };
-  auto ocupar = [&](TRecurso& entidad, int celda, const char* clave, const char* defecto) {
-    int& ocupada = PrepararOcupacion(&entidad)[marco * CeldasPorCapa + celda];
-    if (ocupada >= 0 && ocupada <= UltimaSesion && !mismoAnillo(ocupada) && Sesiones[ocupada].Celda != NoColocada) {
-      const std::string abrev(entidad.ABREV, strnlen(entidad.ABREV, LongAbrev));
-      QuitarAnillo(ocupada, FormatearTexto(TraducirTexto(clave, defecto), defecto, {abrev}), quitadas);
-    }
-    ocupada = s;
-    // With two time frames the group or teacher is also busy wherever the
-    // other frame holds a ring of it at a period overlapping this cell's, at
-    // whatever cell of the day: that ring goes as well.
-    if (!DosMarcos || marco >= NumMarcos) return;
-    const int otro = 1 - marco, dosH = 2 * NumHoras;
-    const int* capa = PrepararOcupacion(&entidad) + otro * CeldasPorCapa;
-    for (int d = celda / dosH * dosH; d < (celda / dosH + 1) * dosH && d < CeldasPorCapa; ++d) {
-      const int v = capa[d];
-      if (v < 0 || v > UltimaSesion || mismoAnillo(v) || Sesiones[v].Celda == NoColocada ||
-          !SolapanFranjas(marco, celda % dosH, otro, d % dosH))
-        continue;
-      const std::string abrev(entidad.ABREV, strnlen(entidad.ABREV, LongAbrev));
-      QuitarAnillo(v, FormatearTexto(TraducirTexto(clave, defecto), defecto, {abrev}), quitadas);
-    }
-  };
-  for (int k = 0; k < x.Longitud; ++k) {
-    const int celda = x.Celda + k;
-    int g = GrupoEnUso(x.GrupoReasignado) ? x.GrupoReasignado : GrupoEnUso(x.Grupo) ? x.Grupo : -1;
-    if (g >= 0) ocupar(Grupos[g], celda, "SLeerCoincideGrupo", "coincide con otra sesión del grupo %s");
-    int p = ProfesorEnUso(x.ProfesorReasignado) ? x.ProfesorReasignado
-            : ProfesorEnUso(x.Profesor)         ? x.Profesor
-            : x.Profesor == Variable && ProfesorEnUso(x.ProfesorElegido) ? x.ProfesorElegido
-                                                                        : -1;
-    if (p >= 0) ocupar(Profesores[p], celda, "SLeerCoincideProfesor", "coincide con otra sesión del profesor %s");
-    int a = AulaEnUso(x.AulaReasignada) ? x.AulaReasignada
-            : AulaEnUso(x.Aula)         ? x.Aula
-            : x.Aula == Variable && AulaEnUso(x.AulaElegida) ? x.AulaElegida
-                                                             : -1;
-    if (a < 0) continue;
-    int* ocup = PrepararOcupacion(&Aulas[a]);
-    const int capacidad = CapacidadAula(Aulas[a].Cuadro, x.Celda, x.Longitud);
-    // With one time frame a room of capacity 0 there takes no layer, as
-    // placing writes it: the session stays placed.
-    if (!DosMarcos && capacidad == 0) continue;
-    bool colocada = false;
-    if (!DosMarcos) {
-      for (int capa = 0; capa < capacidad && capa < NumCapasAula; ++capa) {
-        int& celdaCapa = ocup[capa * CeldasPorCapa + celda];
-        if (mismoAnillo(celdaCapa)) {
-          colocada = true;
-          break;
-        }
-        if (celdaCapa == CeldaLibre) {
-          celdaCapa = s;
-          colocada = true;
-          break;
-        }
-      }
-    } else {
-      // With two time frames the room is shared by the time of day: the
-      // members of either frame that the room already holds at a period
-      // overlapping this cell's, wherever their own cells lie, take its
-      // places (as the room choice and the room tests of placing count them).
-      // Placing judges the room by the capacity at the cells of the ring it
-      // places, and the cells of the two frames may give the room different
-      // capacities; the file does not say which ring came first, so a ring
-      // enters while the others there leave a place under the largest
-      // capacity among them all. A room closed at its own cells takes none.
-      int recogidos[100];
-      const int n = RecogerOcupantesAula(Aulas[a], s, celda, recogidos, 100);
-      int otros = 0, mayor = capacidad;
-      for (int i = 0; i < n; ++i) {
-        if (mismoAnillo(recogidos[i])) continue;
-        ++otros;
-        const TSesion& o = Sesiones[recogidos[i]];
-        if (capacidad > 0) mayor = std::max(mayor, CapacidadAula(Aulas[a].Cuadro, o.Celda, o.Longitud));
-      }
-      if (otros < mayor)
-        for (int capa = 0; capa < NumCapasAula; ++capa) {
-          int& celdaCapa = ocup[capa * CeldasPorCapa + celda];
-          // A member of s's ring in the other frame keeps its layer: it
-          // sits at this cell at another time of day.
-          if (celdaCapa == CeldaLibre || (mismoAnillo(celdaCapa) && Sesiones[celdaCapa].Marco == marco)) {
-            celdaCapa = s;
-            colocada = true;
-            break;
-          }
-        }
-    }
-    if (!colocada) {
-      const std::string abrev(Aulas[a].ABREV, strnlen(Aulas[a].ABREV, LongAbrev));
+  const int u = 2 - MediasHoras;
+  const AnilloConocido anillo(s);
+  auto abrev = [](const TRecurso& r) { return std::string(r.ABREV, strnlen(r.ABREV, LongAbrev)); };
+  if (const TRecurso* aula = AulaDeMiembro(x))
+    for (int c = x.Celda; c < x.Celda + x.Longitud; c += u) {
+      const AdmisionAula a = AdmiteAula(*aula, x.Marco, c, anillo);
+      if (a == AdmisionAula::Cabe || a == AdmisionAula::SinAula) continue;
       QuitarAnillo(s,
                    FormatearTexto(TraducirTexto("SLeerSinAula", "no tiene sitio en el aula %s"),
-                                  "no tiene sitio en el aula %s", {abrev}),
+                                  "no tiene sitio en el aula %s", {abrev(*aula)}),
                    quitadas);
       return false;
     }
-  }
+  auto desalojar = [&](const TRecurso* r, const char* clave, const char* defecto) {
+    if (!r) return;
+    for (int c = x.Celda; c < x.Celda + x.Longitud; c += u) {
+      int ocupantes[2 + FranjasPorMarco];
+      const int n = OcupantesPersona(*r, x.Marco, c, &anillo, ocupantes, 2 + FranjasPorMarco);
+      for (int i = 0; i < n; ++i)
+        if (Sesiones[ocupantes[i]].Celda != NoColocada)
+          QuitarAnillo(ocupantes[i], FormatearTexto(TraducirTexto(clave, defecto), defecto, {abrev(*r)}), quitadas);
+    }
+  };
+  desalojar(GrupoDeMiembro(x), "SLeerCoincideGrupo", "coincide con otra sesión del grupo %s");
+  desalojar(ProfesorDeMiembro(x), "SLeerCoincideProfesor", "coincide con otra sesión del profesor %s");
+  OcuparCeldasMiembro(s);
   return true;
 }
 
@@ -395,7 +324,7 @@ std::vector<std::string> EntrarSesiones(const std::vector<int>& anillos, bool re
       x.Celda = NoColocada;
       continue;
     }
-    EntrarSesion(s, anillos, quitadas);
+    if (x.Celda != NoColocada) EntrarSesion(s, quitadas);
   }
   // The use counters are counted afresh from the sessions that stay placed,
   // never added to the counts the file holds.

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "model/ring_compare.h"
+#include "model/clock_occupancy.h"
 #include "model/rings.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -103,26 +104,35 @@ TEST(RingsTest, TakingARingOutFreesItsMembersAnywhereInTheUsedCellsOfItsRows) {
   }
 }
 
-TEST(RingsTest, ThreeMemberRingAcrossADayBoundaryWritesOnlyTheAnchorsDay) {
+// A ring whose members run past the end of the anchor's day is refused
+// whole: its members beyond the day would hold no cell, so its group or
+// teacher could take a second lesson there and reopening would take another
+// session off.
+TEST(RingsTest, ARingRunningPastTheEndOfItsDayIsRefusedWhole) {
   OneLine o = BuildOneLine("3", "3");
   NumHoras = 2;  // 4 cells a day
   int s = o.anillos[0];
   ASSERT_EQ(3, Sesiones[s].NumPartes);
   // Start the placement from the last member: the anchor is still the first.
   int ultimo = BuscarUltimoMiembro(s);
+  EXPECT_FALSE(AnilloCabe(ultimo, 2));
   ColocarSesion(ultimo, 2);
-  EXPECT_EQ(2, Sesiones[s].Celda);
-  EXPECT_EQ(4, Sesiones[s + 1].Celda);
-  EXPECT_EQ(6, Sesiones[s + 2].Celda);
-  EXPECT_EQ(s, GroupCell(0, 2));
-  EXPECT_EQ(s, GroupCell(0, 3));
-  for (int c = 4; c < 8; ++c) {
+  for (int m = s; m < s + 3; ++m) EXPECT_EQ(NoColocada, Sesiones[m].Celda) << m;
+  for (int c = 0; c < 8; ++c) {
     EXPECT_EQ(CeldaLibre, GroupCell(0, c)) << c;
     EXPECT_EQ(CeldaLibre, TeacherCell(0, c)) << c;
     EXPECT_EQ(CeldaLibre, RoomCell(0, c)) << c;
   }
+  // On the day's first cell the three hours do not fit either (4 cells a
+  // day); with three hours a day they do, all on one day.
+  EXPECT_FALSE(AnilloCabe(s, 0));
+  NumHoras = 3;
+  ColocarSesion(ultimo, 6);
+  EXPECT_EQ(6, Sesiones[s].Celda);
+  EXPECT_EQ(10, Sesiones[s + 2].Celda);
+  EXPECT_TRUE(CheckOccupancy());
   // Walking from s + 1 (ring s -> s + 2 -> s + 1 -> s), s + 1 is met first.
-  EXPECT_EQ(4, QuitarSesion(s + 1));
+  EXPECT_EQ(8, QuitarSesion(s + 1));
   EXPECT_TRUE(CheckOccupancy());
 }
 
@@ -294,7 +304,8 @@ TEST(RingsTest, TwoFramesCountRoomMembersPerFrameUnlessTheSlotsOverlap) {
     DosMarcos = 1;
     Grupos[1].BANDAH = 1;
     Sesiones[r.anillos[1]].Marco = 1;
-    SolapeFranjas[0][1][4][4] = static_cast<uint8_t>(solapan);
+    SolapeFranjas[0][1][4][4] = SolapeFranjas[1][0][4][4] = static_cast<uint8_t>(solapan);
+    PrepararSolapes();
     ColocarSesion(r.anillos[0], 4);
     ColocarSesion(r.anillos[1], 4);
     EXPECT_EQ(solapan ? NoColocada : 4, Sesiones[r.anillos[1]].Celda) << solapan;
@@ -320,7 +331,8 @@ TEST(RingsTest, OccupancyCheckCountsTheRingsOfBothFramesInARoom) {
     DosMarcos = 1;
     Grupos[1].BANDAH = 1;
     Sesiones[r.anillos[1]].Marco = 1;
-    SolapeFranjas[0][1][4][4] = 1;
+    SolapeFranjas[0][1][4][4] = SolapeFranjas[1][0][4][4] = 1;
+    PrepararSolapes();
     if (unAnillo) {
       Sesiones[r.anillos[0]].Siguiente = r.anillos[1];
       Sesiones[r.anillos[1]].Siguiente = r.anillos[0];
@@ -331,7 +343,8 @@ TEST(RingsTest, OccupancyCheckCountsTheRingsOfBothFramesInARoom) {
     ASSERT_TRUE(CheckOccupancy());
     Aulas[0].Cuadro[4] = Aulas[0].Cuadro[5] = '1';
     EXPECT_EQ(unAnillo, static_cast<bool>(CheckOccupancy())) << unAnillo;
-    SolapeFranjas[0][1][4][4] = 0;
+    SolapeFranjas[0][1][4][4] = SolapeFranjas[1][0][4][4] = 0;
+    PrepararSolapes();
     DosMarcos = 0;
   }
 }
@@ -358,8 +371,8 @@ TEST(RingsTest, AConnectionBlockPlacesEveryLineAndPlaceholdersTakeNothing) {
   for (int m = s; m < s + 6; ++m) EXPECT_EQ(NoColocada, Sesiones[m].Celda);
 }
 
-// A caller's test before placing: every cell of every member of the ring
-// on the anchor's day is free in the member's group and teacher and not
+// A caller's test before placing: every member of the ring lies on the
+// anchor's day, every cell of it is free in the member's group and teacher and not
 // 'z' in its grids. Conflicts at the anchor's room are left to ColocarSesion.
 bool CallerAccepts(int s, int celda) {
   const int u = 2 - MediasHoras;
@@ -370,7 +383,11 @@ bool CallerAccepts(int s, int celda) {
     const TSesion& x = Sesiones[m];
     if (x.Linea != SinValor) {
       for (int c = celda + (x.DesplBloque + x.Ordinal) * u; c < celda + (x.DesplBloque + x.Ordinal + 1) * u; ++c) {
-        if (c >= NumDias * NumHoras * 2 || DiaDeCelda(c) > DiaDeCelda(celda)) continue;
+        // Placing refuses a ring that runs past the end of its day.
+        if (c >= NumDias * NumHoras * 2 || DiaDeCelda(c) > DiaDeCelda(celda)) {
+          ok = false;
+          continue;
+        }
         if (LineasAsig[x.Linea].Cuadro[c] == 'z') ok = false;
         int g = ObtenerGrupoSesion(x), t = ObtenerProfesorSesion(x);
         if (g >= 0 && (Grupos[g].Cuadro[c] == 'z' || GroupCell(g, c, x.Marco) != CeldaLibre)) ok = false;
@@ -418,7 +435,7 @@ TEST(RingsTest, RandomPlacementsAndRemovalsKeepTheOccupancyConsistent) {
     std::mt19937 azar(1234);
     const int celdas = NumDias * NumHoras * 2;
     int colocadas = 0, quitadas = 0, maximo = 0;
-    for (int paso = 0; paso < 400; ++paso) {
+    for (int paso = 0; paso < 500; ++paso) {
       int s = anillos[azar() % anillos.size()];
       if (Sesiones[s].Celda >= 0 && azar() % 3 == 0) {
         QuitarSesion(azar() % 2 ? s : BuscarUltimoMiembro(s));
@@ -438,8 +455,8 @@ TEST(RingsTest, RandomPlacementsAndRemovalsKeepTheOccupancyConsistent) {
       ASSERT_TRUE(CheckOccupancy()) << "step " << paso;
     }
     // The sequence did fill the timetable and empty it again many times.
-    EXPECT_GT(colocadas, 150);
-    EXPECT_GT(quitadas, 50);
+    EXPECT_GT(colocadas, 150) << static_cast<int>(variante);
+    EXPECT_GT(quitadas, 50) << static_cast<int>(variante);
     EXPECT_GT(maximo, static_cast<int>(anillos.size()) / 2);
   }
 }

@@ -249,8 +249,9 @@ namespace {
 // One room R1 that two time frames share: group 1A in frame 0 and the
 // groups after it (1B, 1C, ...) in frame 1, whose hours start retraso
 // minutes after frame 0's; each group has its own teacher and one one-hour
-// session in R1, session k being the k-th group's.
-void UnAulaEnDosMarcos(int retraso, int gruposMarco1) {
+// session in R1 (the frame-1 groups in aulaMarco1 when given: R2 is there
+// too), session k being the k-th group's.
+void UnAulaEnDosMarcos(int retraso, int gruposMarco1, const char* aulaMarco1 = "R1") {
   testsupport::ResetModel();
   testsupport::AddSubjectName("A");
   const char* grupos[] = {"1A", "1B", "1C", "1D"};
@@ -260,17 +261,24 @@ void UnAulaEnDosMarcos(int retraso, int gruposMarco1) {
     testsupport::AddTeacher(profes[i]);
   }
   testsupport::AddRoom("R1");
+  testsupport::AddRoom("R2");
   DosMarcos = 1;
   testsupport::FillDefaultPeriods();
   std::vector<int> inicio, duracion;
   for (int h = 0; h < 8; ++h) inicio.push_back(h * 60 + retraso), duracion.push_back(60);
   testsupport::SetPeriods(1, inicio, duracion);
   for (int i = 0; i <= gruposMarco1; ++i)
-    testsupport::AddLine({.asig = "A", .grupo = grupos[i], .prof = profes[i], .aulas = {"R1"}, .nhoras = "1",
-                          .sesi = "1"});
+    testsupport::AddLine({.asig = "A", .grupo = grupos[i], .prof = profes[i], .aulas = {i > 0 ? aulaMarco1 : "R1"},
+                          .nhoras = "1", .sesi = "1"});
   ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
   ASSERT_EQ(gruposMarco1, UltimaSesion);
   ASSERT_EQ(1, Sesiones[UltimaSesion].Marco);
+}
+
+// The frame-1 lines of UnAulaEnDosMarcos(..., "R2") move to R1, as a user
+// edits a line's room: the rebuild then judges their rings there.
+void LlevarMarco1AR1() {
+  for (int l = 1; l < NumLineasAsig; ++l) std::strcpy(LineasAsig[l].AULA[0], "R1");
 }
 
 }  // namespace
@@ -278,9 +286,10 @@ void UnAulaEnDosMarcos(int retraso, int gruposMarco1) {
 // With two time frames a room is shared by the time of day: a frame-0 ring
 // and a frame-1 ring in one room of capacity 1 at cells of different hours
 // clash when their periods overlap, whether the frames' periods at one slot
-// overlap (frame 1 half an hour later) or not (an hour and a half later). A
-// rebuild takes the later ring off and says so; rings whose periods do not
-// meet both stay.
+// overlap (frame 1 half an hour later) or not (an hour and a half later).
+// Placing refuses the second; when an edit of a line's room brings them
+// together, a rebuild takes the later ring off and says so; rings whose
+// periods do not meet both stay.
 TEST_F(RegenerationTest, TwoFramesShareARoomByTheTimeOfDay) {
   const struct {
     int retraso, franjaB;
@@ -292,14 +301,20 @@ TEST_F(RegenerationTest, TwoFramesShareARoomByTheTimeOfDay) {
     ui->boxes.clear();
     ASSERT_NO_FATAL_FAILURE(UnAulaEnDosMarcos(c.retraso, 1));
     // A in frame 0 at its third hour (02:00-03:00); B in frame 1 at its
-    // second (01:30-02:30 or 02:30-03:30) or its first (00:30-01:30). The
-    // placing primitive enters both (it judges the room cell by cell).
+    // second (01:30-02:30 or 02:30-03:30) or its first (00:30-01:30).
+    ColocarSesion(0, CeldaDeDiaFranja(0, 4));
+    ASSERT_EQ(c.choque, !AnilloCabe(1, CeldaDeDiaFranja(0, c.franjaB)));
+    ColocarSesion(1, CeldaDeDiaFranja(0, c.franjaB));
+    ASSERT_EQ(c.choque, Sesiones[1].Celda == NoColocada);
+    // B placed in R2, then its line moved to R1.
+    ASSERT_NO_FATAL_FAILURE(UnAulaEnDosMarcos(c.retraso, 1, "R2"));
     ColocarSesion(0, CeldaDeDiaFranja(0, 4));
     ColocarSesion(1, CeldaDeDiaFranja(0, c.franjaB));
     ASSERT_GE(Sesiones[0].Celda, 0);
     ASSERT_GE(Sesiones[1].Celda, 0);
     ASSERT_EQ(c.choque, SolapanSesiones(0, 1) != 0);
     const auto antes = Celdas();
+    LlevarMarco1AR1();
     ASSERT_EQ(1, RegenerarSesiones());
     EXPECT_EQ(CeldaDeDiaFranja(0, 4), Sesiones[0].Celda);
     if (c.choque) {
@@ -316,12 +331,12 @@ TEST_F(RegenerationTest, TwoFramesShareARoomByTheTimeOfDay) {
 }
 
 // The two frames' cells may give one room different capacities at one time
-// of day. Placing judges the room by the capacity at the cells of the ring it
-// places, so a ring enters a room of capacity 2 at its own cells beside a
-// ring of the other frame that sits where the room takes 1, whichever of the
-// two is the lower session. A rebuild over unchanged data keeps such a pair,
-// as the document reader does; where neither ring's cells let two in, it
-// takes the later one off.
+// of day: the room holds at each minute the larger of them, so a ring of
+// frame 1 enters a room beside a ring of frame 0 when either ring's cells
+// take 2, whichever is placed first. A rebuild over unchanged data keeps such
+// a pair, as the document reader does; where neither ring's cells let two
+// in, placing refuses the second and, when an edit of a line's room brings
+// them together, the rebuild takes the later one off.
 TEST_F(RegenerationTest, TwoFramesKeepARoomSharedAsPlacingJudgedIt) {
   const struct {
     char celdasA, celdasB;
@@ -330,33 +345,39 @@ TEST_F(RegenerationTest, TwoFramesKeepARoomSharedAsPlacingJudgedIt) {
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string("capacity ") + c.celdasA + " at A's cells, " + c.celdasB + " at B's");
     ui->boxes.clear();
-    ASSERT_NO_FATAL_FAILURE(UnAulaEnDosMarcos(30, 1));
-    // A (session 0) in frame 0 at 02:00-03:00, B (session 1) in frame 1 at
-    // 01:30-02:30: they meet in R1.
-    const int celdaA = CeldaDeDiaFranja(0, 4), celdaB = CeldaDeDiaFranja(0, 2);
-    Aulas[0].Cuadro[celdaA] = Aulas[0].Cuadro[celdaA + 1] = c.celdasA;
-    Aulas[0].Cuadro[celdaB] = Aulas[0].Cuadro[celdaB + 1] = c.celdasB;
-    // The ring on the smaller capacity goes first; placing then lets the
-    // other in exactly when its own cells take two.
-    const bool aPrimero = c.celdasA <= c.celdasB;
-    const int primera = aPrimero ? 0 : 1, segunda = aPrimero ? 1 : 0;
-    const int celdaPrimera = aPrimero ? celdaA : celdaB, celdaSegunda = aPrimero ? celdaB : celdaA;
-    ColocarSesion(primera, celdaPrimera);
-    ASSERT_EQ(celdaPrimera, Sesiones[primera].Celda);
-    ASSERT_EQ(!c.juntas, AulaLlena(Aulas[0], segunda, celdaSegunda, 2,
-                                   CapacidadAula(Aulas[0].Cuadro, celdaSegunda, 2)));
-    ColocarSesion(segunda, celdaSegunda);
-    ASSERT_NE(0, SolapanSesiones(0, 1));
-    const auto antes = Celdas();
-    ASSERT_EQ(1, RegenerarSesiones());
-    EXPECT_EQ(celdaA, Sesiones[0].Celda);
-    if (c.juntas) {
+    for (const bool aPrimero : {true, false}) {
+      ASSERT_NO_FATAL_FAILURE(UnAulaEnDosMarcos(30, 1));
+      // A (session 0) in frame 0 at 02:00-03:00, B (session 1) in frame 1 at
+      // 01:30-02:30: they meet in R1.
+      const int celdaA = CeldaDeDiaFranja(0, 4), celdaB = CeldaDeDiaFranja(0, 2);
+      Aulas[0].Cuadro[celdaA] = Aulas[0].Cuadro[celdaA + 1] = c.celdasA;
+      Aulas[0].Cuadro[celdaB] = Aulas[0].Cuadro[celdaB + 1] = c.celdasB;
+      const int primera = aPrimero ? 0 : 1, segunda = aPrimero ? 1 : 0;
+      const int celdaPrimera = aPrimero ? celdaA : celdaB, celdaSegunda = aPrimero ? celdaB : celdaA;
+      ColocarSesion(primera, celdaPrimera);
+      ASSERT_EQ(celdaPrimera, Sesiones[primera].Celda);
+      ASSERT_EQ(!c.juntas, AulaLlena(Aulas[0], segunda, celdaSegunda, 2)) << aPrimero;
+      ColocarSesion(segunda, celdaSegunda);
+      ASSERT_EQ(c.juntas ? celdaSegunda : NoColocada, Sesiones[segunda].Celda) << aPrimero;
+      if (!c.juntas) continue;
+      ASSERT_NE(0, SolapanSesiones(0, 1));
+      const auto antes = Celdas();
+      ASSERT_EQ(1, RegenerarSesiones());
       EXPECT_EQ(antes, Celdas());
       EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
-    } else {
-      EXPECT_EQ(NoColocada, Sesiones[1].Celda);
-      EXPECT_EQ(1u, ui->boxes.size());
+      EXPECT_TRUE(testsupport::CheckOccupancy());
     }
+    if (c.juntas) continue;
+    ASSERT_NO_FATAL_FAILURE(UnAulaEnDosMarcos(30, 1, "R2"));
+    const int celdaA = CeldaDeDiaFranja(0, 4), celdaB = CeldaDeDiaFranja(0, 2);
+    ColocarSesion(0, celdaA);
+    ColocarSesion(1, celdaB);
+    ASSERT_EQ(celdaB, Sesiones[1].Celda);
+    LlevarMarco1AR1();
+    ASSERT_EQ(1, RegenerarSesiones());
+    EXPECT_EQ(celdaA, Sesiones[0].Celda);
+    EXPECT_EQ(NoColocada, Sesiones[1].Celda);
+    EXPECT_EQ(1u, ui->boxes.size());
     EXPECT_TRUE(testsupport::CheckOccupancy());
     DosMarcos = 0;
   }
@@ -372,7 +393,7 @@ TEST_F(RegenerationTest, TwoFramesFillARoomByWhoIsThereAtOneTime) {
   // 1A at 02:00 (frame 0), then 1B at 01:30 and 1C at 02:30 (frame 1).
   const int celdas[] = {CeldaDeDiaFranja(0, 4), CeldaDeDiaFranja(0, 2), CeldaDeDiaFranja(0, 4)};
   for (int s = 0; s < 3; ++s) {
-    ASSERT_FALSE(AulaLlena(Aulas[0], s, celdas[s], 2, 2)) << s;
+    ASSERT_FALSE(AulaLlena(Aulas[0], s, celdas[s], 2)) << s;
     ColocarSesion(s, celdas[s]);
     ASSERT_EQ(celdas[s], Sesiones[s].Celda) << s;
   }

@@ -65,7 +65,9 @@ const RecordedItem* Item(const RecordedPage& p, const QString& nombre) {
 TEST_F(TimetableReportTest, EachGroupPrintsWithItsOwnFramesHourLabels) {
   TinySchool(true);
   ASSERT_TRUE(model::MarcoEnUso[1]);
-  Place(MAT1A, 0, 0);
+  // On different days: at 08:00 and 08:30 of one day they would share the
+  // teacher at an overlapping time.
+  Place(MAT1A, 1, 0);
   Place(MAT1B, 0, 0);
   shell::ConfigGrupo.UnoPorHoja = 1;
   Printout(2);

@@ -424,9 +424,12 @@ TEST(DocumentReader, OccupancyRebuildRules) {
 // off and named, and the document then reads whole.
 TEST(DocumentReader, ARoomHeldAtOverlappingTimesOfTwoFramesTakesTheLaterRingOff) {
   const testsupport::RoomAcrossFrames f = testsupport::BuildRoomAcrossFrames();
+  // Placing refuses LEN 1B there; its record is put there, as a damaged or
+  // hand-made document may hold it.
   Sesiones[f.len].AulaElegida = f.aulaR;
-  ColocarSesion(f.len, f.celdaLen);
-  ASSERT_EQ(f.celdaLen, Sesiones[f.len].Celda);
+  ASSERT_FALSE(AnilloCabe(f.len, f.celdaLen));
+  ASSERT_EQ(Sesiones[f.len].Siguiente, f.len);
+  Sesiones[f.len].Celda = f.celdaLen;
   ASSERT_EQ(1, SolapanSesiones(f.len, f.mat));
   const int despues = std::max(f.len, f.mat), antes = std::min(f.len, f.mat);
   const std::string quitada = despues == f.len ? "LEN 1B P2" : "MAT 1A P1";
@@ -455,7 +458,7 @@ TEST(DocumentReader, RingsThatPlacingLetsShareARoomAcrossTheFramesStayPlaced) {
   ColocarSesion(despues, celdaDe(despues));
   const int capacidad = CapacidadAula(aula.Cuadro, celdaDe(antes), Sesiones[antes].Longitud);
   ASSERT_EQ(2, capacidad);
-  ASSERT_FALSE(AulaLlena(aula, antes, celdaDe(antes), Sesiones[antes].Longitud, capacidad));
+  ASSERT_FALSE(AulaLlena(aula, antes, celdaDe(antes), Sesiones[antes].Longitud));
   ColocarSesion(antes, celdaDe(antes));
   ASSERT_EQ(1, SolapanSesiones(f.len, f.mat));
   ASSERT_TRUE(testsupport::CheckOccupancy());
@@ -525,8 +528,15 @@ TEST(DocumentReader, ATeacherOrGroupHeldAtOverlappingTimesOfTwoFramesTakesARingO
     const int b = testsupport::RingsOfLine(escuela.tiny.lineas[static_cast<size_t>(caso.linea1)]).at(0);
     if (caso.grupo) Sesiones[b].GrupoReasignado = Sesiones[a].Grupo;
     ColocarSesion(a, CeldaDeDiaFranja(0, 2));
-    ColocarSesion(b, CeldaDeDiaFranja(0, 0));
-    ASSERT_EQ(CeldaDeDiaFranja(0, 0), Sesiones[b].Celda);
+    // Placing refuses b there; its record is put there, as a damaged or
+    // hand-made document may hold it.
+    ASSERT_FALSE(AnilloCabe(b, CeldaDeDiaFranja(0, 0)));
+    ColocarSesion(b, CeldaDeDiaFranja(2, 0));
+    ASSERT_EQ(CeldaDeDiaFranja(2, 0), CeldaDeAnillo(b));
+    RecorrerAnillo(b, [](int m) {
+      if (Sesiones[m].Celda >= 0) Sesiones[m].Celda -= CeldaDeDiaFranja(2, 0);
+      return true;
+    });
     ASSERT_EQ(1, SolapanSesiones(a, b));
     ASSERT_FALSE(testsupport::CheckNoClashesByClockTime());
     Reader r;

@@ -518,7 +518,9 @@ TEST(LegacyFiles, SessionRecordsResolveTheirNames) {
   EXPECT_EQ(Sesiones[1].Linea, SinValor);  // no line of LEN 1A PR9
   EXPECT_EQ(Sesiones[1].Profesor, SinValor);
   EXPECT_EQ(Sesiones[1].Grupo, 0);
-  EXPECT_EQ(Grupos[0].Ocupacion[4], 1);
+  // A session left without a line holds no cell: nothing could take it off
+  // again (the placing primitives pass over members without a line).
+  EXPECT_EQ(Grupos[0].Ocupacion[4], CeldaLibre);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "model/clock_occupancy.h"
 #include "model/ring_compare.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
@@ -434,6 +435,37 @@ bool Overlap(const Held& a, const Held& b) {
     }
   if (out.str().empty()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << out.str();
+}
+
+::testing::AssertionResult CheckJudgeKeepsEveryRing() {
+  std::ostringstream out;
+  int problems = 0;
+  std::vector<char> seen(static_cast<size_t>(std::max(UltimaSesion + 1, 0)), 0);
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    if (seen[static_cast<size_t>(s)] || !ValidLine(Sesiones[s].Linea) || Sesiones[s].Celda < 0) continue;
+    RecorrerAnillo(s, [&](int m) {
+      if (m <= UltimaSesion) seen[static_cast<size_t>(m)] = 1;
+      return true;
+    });
+    const int cell = CeldaDeAnillo(s);
+    if (cell >= 0 && AnilloCabe(s, cell)) continue;
+    if (++problems > 20) continue;
+    auto members = [&](int r) {
+      std::ostringstream m;
+      RecorrerAnillo(r, [&](int k) {
+        const TSesion& x = Sesiones[k];
+        m << " [" << k << " cell " << x.Celda << " frame " << int(x.Marco) << " group " << GroupOf(x)
+          << " teacher " << TeacherOf(x) << " room " << RoomOf(x) << "]";
+        return true;
+      });
+      return m.str();
+    };
+    const int way = AnilloQueEstorba(s, cell);
+    out << "ring " << s << " at " << cell << ":" << members(s) << " is not let in; in the way: "
+        << (way >= 0 ? members(way) : std::string(" nothing (past the day or a closed room)")) << "\n";
+  }
+  if (problems == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << problems << " rings the judge would not keep:\n" << out.str();
 }
 
 }  // namespace testsupport

@@ -55,6 +55,10 @@ using PeriodTables = model::TFranjaMarco[model::NumMarcos][model::FranjasPorMarc
 // the hours in whole-hour mode, every half in half-hour mode).
 ::testing::AssertionResult CheckPeriodTablesInOrder();
 
+// Every placed ring is where the judge of the occupancy would let it in, the
+// others standing as they are (AnilloCabe at its own cell).
+::testing::AssertionResult CheckJudgeKeepsEveryRing();
+
 // The use counters of the teacher-subject rows: each column counts the
 // lines that have a placed session with that column's teacher chosen for
 // their indeterminate teacher, once per line.

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/clock_occupancy.h"
 #include "model/lookups.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -76,6 +77,7 @@ void ResetModel() {
   DosMarcos = 0;
   std::memset(FranjasMarco, 0, sizeof FranjasMarco);
   std::memset(SolapeFranjas, 0, sizeof SolapeFranjas);
+  PrepararSolapes();
   HaySolucion = 0;
   SolucionModificada = 0;
   SesionCopiada = -1;

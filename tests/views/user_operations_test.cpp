@@ -708,6 +708,7 @@ TEST_P(UserOperationsTest, TheTimetableStaysWholeThroughEveryStep) {
   generation::ModoGeneracion = "PonerTodas";
   testsupport::RunWithResumes(generation::BuclePonerTodas, 5);
   ASSERT_TRUE(testsupport::CheckOccupancy());
+  ASSERT_TRUE(testsupport::CheckJudgeKeepsEveryRing());
   ASSERT_TRUE(testsupport::CheckNoClashesByClockTime());
   ASSERT_TRUE(LineasEnteras());
 
@@ -755,6 +756,7 @@ TEST_P(UserOperationsTest, TheTimetableStaysWholeThroughEveryStep) {
       ASSERT_TRUE(ui->boxes.empty()) << ui->boxes[0].text << "\n" << donde();
     }
     ASSERT_TRUE(testsupport::CheckOccupancy()) << donde();
+    ASSERT_TRUE(testsupport::CheckJudgeKeepsEveryRing()) << donde();
     ASSERT_TRUE(testsupport::CheckMembersOnTheirRingsDay()) << donde();
     ASSERT_TRUE(testsupport::CheckNoClashesByClockTime()) << donde();
     ASSERT_TRUE(testsupport::CheckPeriodTablesInOrder()) << donde();

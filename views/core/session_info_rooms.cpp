@@ -25,7 +25,7 @@ std::vector<TFilaAulaLibre> ListarAulasLibres(int s) {
     TFilaAulaLibre f;
     f.ID = aula.Id;
     // An unplaced session starts at no cell: nothing is busy for it.
-    const bool ocupada = p >= 0 && n > 0 && AulaLlena(aula, s, p, n, CapacidadAula(aula.Cuadro, p, ses->Longitud));
+    const bool ocupada = p >= 0 && n > 0 && AulaLlena(aula, s, p, n, true);
     if (ocupada) f.OCUP = "X";
     f.ABREV.assign(aula.ABREV, strnlen(aula.ABREV, LongAbrev));
     f.NOMBRE.assign(aula.NOMBRE, strnlen(aula.NOMBRE, LongNombre));

@@ -1,0 +1,398 @@
+#include "model/clock_occupancy.h"
+
+#include <algorithm>
+
+#include "model/rings.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+
+namespace model {
+
+namespace {
+
+TSolapesFranja Solapes[NumMarcos][NumMarcos][FranjasPorMarco];
+const TSolapesFranja SinSolapes{};
+
+inline int Unidad() { return 2 - MediasHoras; }
+
+inline int CeldasUsadas() {
+  const int n = NumDias * NumHoras * 2;
+  return n < 0 ? 0 : (n > CeldasPorCapa ? CeldasPorCapa : n);
+}
+
+inline bool EnRejilla(int celda) { return celda >= 0 && celda < CeldasUsadas(); }
+
+}  // namespace
+
+namespace detalle_ocupacion {
+
+// Whether a and b are members of one ring. The members of one ring mostly
+// follow one another, so the links are looked at before a walk.
+bool MismoAnillo(int a, int b) {
+  if (a == b) return true;
+  if (Sesiones[a].Siguiente == b || Sesiones[b].Siguiente == a) return true;
+  bool hallado = false;
+  RecorrerAnillo(a, [&](int m) {
+    hallado = m == b;
+    return !hallado;
+  });
+  return hallado;
+}
+
+}  // namespace detalle_ocupacion
+
+namespace {
+
+using detalle_ocupacion::MismoAnillo;
+
+// Adds v to lista[0..n) unless a member of its ring is there; cruzar says
+// whether entries of other frames may already name its ring (members of one
+// frame at one cell name distinct rings: placing writes a ring once there).
+inline void Anadir(int* lista, int& n, int max, int v, int desdeCruce) {
+  for (int i = 0; i < desdeCruce && i < n; ++i)
+    if (MismoAnillo(lista[i], v)) return;
+  if (n < max) lista[n++] = v;
+}
+
+// The first record among the candidates that is in its table and in use.
+inline const TRecurso* EnUso(const TRecurso* tabla, int capacidad, int i) {
+  if (!tabla || static_cast<unsigned>(i) >= static_cast<unsigned>(capacidad)) return nullptr;
+  const TRecurso* r = tabla + i;
+  return r->Id != SinValor && r->Ocupacion ? r : nullptr;
+}
+
+// A placed member that holds a cell, for the judge: in the table and placed.
+inline const TSesion* Ocupante(int v) {
+  const TSesion* o = AccederSesion(v);
+  return o && v <= UltimaSesion && o->Celda != NoColocada ? o : nullptr;
+}
+
+}  // namespace
+
+const TRecurso* GrupoDeMiembro(const TSesion& x) {
+  if (const TRecurso* r = EnUso(Grupos, MaxGrupos, x.GrupoReasignado)) return r;
+  return EnUso(Grupos, MaxGrupos, x.Grupo);
+}
+const TRecurso* ProfesorDeMiembro(const TSesion& x) {
+  if (const TRecurso* r = EnUso(Profesores, MaxProfesores, x.ProfesorReasignado)) return r;
+  if (const TRecurso* r = EnUso(Profesores, MaxProfesores, x.Profesor)) return r;
+  return EnUso(Profesores, MaxProfesores, x.ProfesorElegido);
+}
+const TRecurso* AulaDeMiembro(const TSesion& x) {
+  if (const TRecurso* r = EnUso(Aulas, MaxAulas, x.AulaReasignada)) return r;
+  if (const TRecurso* r = EnUso(Aulas, MaxAulas, x.Aula)) return r;
+  return EnUso(Aulas, MaxAulas, x.AulaElegida);
+}
+
+// --- The clock ------------------------------------------------------------------
+
+namespace {
+
+// The minutes of one cell: with one frame half an hour from the day's
+// start; with two, the cell's slot in half-hour mode, else its half of the
+// hour's period.
+void RelojCelda(int marco, int franja, int& desde, int& hasta) {
+  if (!DosMarcos || marco < 0 || marco >= NumMarcos || franja >= FranjasPorMarco) {
+    desde = 30 * franja;
+    hasta = desde + 30;
+    return;
+  }
+  if (MediasHoras) {
+    desde = FranjasMarco[marco][franja].MinutoInicio;
+    hasta = desde + FranjasMarco[marco][franja].MinutosDuracion;
+    return;
+  }
+  const TFranjaMarco& hora = FranjasMarco[marco][franja - franja % 2];
+  const int mitad = hora.MinutosDuracion / 2;
+  desde = hora.MinutoInicio + (franja % 2 ? mitad : 0);
+  hasta = franja % 2 ? hora.MinutoInicio + hora.MinutosDuracion : desde + mitad;
+}
+
+TTramoReloj RelojCeldas(int marco, int celda, int longitud) {
+  TTramoReloj t;
+  if (!EnRejilla(celda) || longitud <= 0) return t;
+  const int dosH = 2 * NumHoras;
+  t.Dia = celda / dosH;
+  int desde = 0, hasta = 0;
+  RelojCelda(marco, celda % dosH, t.Desde, hasta);
+  const int ultima = std::min(celda + longitud - 1, (t.Dia + 1) * dosH - 1);
+  RelojCelda(marco, ultima % dosH, desde, t.Hasta);
+  return t;
+}
+
+}  // namespace
+
+TTramoReloj RelojUnidad(int marco, int celda) { return RelojCeldas(marco, celda, Unidad()); }
+
+TTramoReloj RelojMiembro(const TSesion& x) {
+  if (x.Celda < 0) return {};
+  return RelojCeldas(x.Marco, x.Celda, std::max<int>(x.Longitud, 1));
+}
+
+const TSolapesFranja& SolapesFranja(int fa, int fb, int sa) {
+  if (!DosMarcos || fa == fb || static_cast<unsigned>(fa) >= NumMarcos || static_cast<unsigned>(fb) >= NumMarcos ||
+      static_cast<unsigned>(sa) >= FranjasPorMarco)
+    return SinSolapes;
+  return Solapes[fa][fb][sa];
+}
+
+void PrepararSolapes() {
+  const int u = Unidad();
+  // Slots past the day's hours have times in the tables but are no time of
+  // any day.
+  const int franjasDia = std::min(2 * NumHoras, static_cast<int>(FranjasPorMarco));
+  for (int fa = 0; fa < NumMarcos; ++fa)
+    for (int fb = 0; fb < NumMarcos; ++fb)
+      for (int sa = 0; sa < FranjasPorMarco; ++sa) {
+        TSolapesFranja& l = Solapes[fa][fb][sa];
+        l = TSolapesFranja{};
+        if (fa == fb) continue;
+        int a0 = 0, a1 = 0, b0 = 0, b1 = 0, nada = 0;
+        RelojCelda(fa, sa, a0, nada);
+        RelojCelda(fa, std::min(sa + u - 1, FranjasPorMarco - 1), nada, a1);
+        // The minutes of sa that the overlapping units cover, as a sorted
+        // list of spans.
+        std::pair<int, int> cubiertos[FranjasPorMarco];
+        int nc = 0;
+        for (int sb = 0; sb < franjasDia; ++sb) {
+          if (!SolapeFranjas[fa][fb][sa][sb]) continue;
+          l.franjas[l.n++] = static_cast<uint8_t>(sb);
+          RelojCelda(fb, sb, b0, nada);
+          RelojCelda(fb, std::min(sb + u - 1, FranjasPorMarco - 1), nada, b1);
+          cubiertos[nc++] = {b0, b1};
+        }
+        std::sort(cubiertos, cubiertos + nc);
+        int hasta = a0;
+        for (int i = 0; i < nc && hasta < a1; ++i)
+          if (cubiertos[i].first <= hasta) hasta = std::max(hasta, cubiertos[i].second);
+        l.cubierta = l.n > 0 && hasta >= a1;
+      }
+}
+
+// --- Who is there -----------------------------------------------------------------
+
+int OcupantesPersona(const TRecurso& r, int marco, int celda, const AnilloConocido* fuera, int* ocupantes, int max) {
+  if (!r.Ocupacion || !EnRejilla(celda) || max <= 0) return 0;
+  int n = 0;
+  auto ver = [&](int v, int desdeCruce) {
+    if (!Ocupante(v) || (fuera && fuera->Contiene(v))) return;
+    Anadir(ocupantes, n, max, v, desdeCruce);
+  };
+  if (!DosMarcos || static_cast<unsigned>(marco) >= NumMarcos) {
+    // One frame: the unit meets the units at its own cell, in either layer.
+    for (int capa = 0; capa < NumMarcos; ++capa) ver(r.Ocupacion[capa * CeldasPorCapa + celda], n);
+    return n;
+  }
+  ver(r.Ocupacion[marco * CeldasPorCapa + celda], 0);
+  const int otro = 1 - marco, dosH = 2 * NumHoras;
+  const int inicioDia = celda / dosH * dosH;
+  const TSolapesFranja& l = Solapes[marco][otro][celda % dosH];
+  // The lists run in rising slots; a slot past the day's last is no time of
+  // this day.
+  for (int i = 0; i < l.n && l.franjas[i] < dosH; ++i) {
+    const int c = inicioDia + l.franjas[i];
+    // A ring of several units of the other frame may meet the unit at two
+    // of them: it is one ring.
+    if (c < CeldasPorCapa) ver(r.Ocupacion[otro * CeldasPorCapa + c], n);
+  }
+  return n;
+}
+
+namespace {
+
+// The rings of frame marco (any frame with one) at cell c of a room's
+// layers, the ring of fuera left out, appended to lista.
+inline void AnillosEnCelda(const int* ocupacion, int c, int marco, bool porMarco, const AnilloConocido* fuera,
+                           int* lista, int& n, int max, int desdeCruce) {
+  for (int l = 0; l < NumCapasAula; ++l) {
+    const int v = ocupacion[l * CeldasPorCapa + c];
+    if (v == CeldaLibre) continue;
+    const TSesion* o = Ocupante(v);
+    if (!o || (porMarco && o->Marco != marco) || (fuera && fuera->Contiene(v))) continue;
+    Anadir(lista, n, max, v, desdeCruce);
+  }
+}
+
+}  // namespace
+
+int TramosAula(const TRecurso& aula, int marco, int celda, const AnilloConocido* fuera, TTramoAula* tramos, int max,
+               int& propia) {
+  propia = 0;
+  if (!aula.Ocupacion || !EnRejilla(celda) || max <= 0) return 0;
+  const int u = Unidad();
+  propia = CapacidadAula(aula.Cuadro, celda, u);
+  const bool dos = DosMarcos && static_cast<unsigned>(marco) < NumMarcos;
+  TTramoAula& suyo = tramos[0];
+  suyo.Capacidad = propia;
+  suyo.N = 0;
+  AnillosEnCelda(aula.Ocupacion, celda, marco, dos, fuera, suyo.Anillos, suyo.N, 2 * NumCapasAula, 0);
+  if (!dos) return 1;
+  const int otro = 1 - marco, dosH = 2 * NumHoras;
+  const int inicioDia = celda / dosH * dosH;
+  const TSolapesFranja& l = Solapes[marco][otro][celda % dosH];
+  if (l.n == 0) return 1;
+  // The unit's own rings are the first stretch's when some minutes of it
+  // meet no unit of the other frame; otherwise the stretches are those of
+  // the overlapping units, each starting with a copy of them.
+  int n = l.cubierta ? 0 : 1;
+  const TTramoAula propios = suyo;
+  for (int i = 0; i < l.n && n < max && l.franjas[i] < dosH; ++i) {
+    const int c = inicioDia + l.franjas[i];
+    if (c >= CeldasPorCapa) continue;
+    TTramoAula& t = tramos[n];
+    t = propios;
+    t.Capacidad = std::max(propia, CapacidadAula(aula.Cuadro, c, u));
+    AnillosEnCelda(aula.Ocupacion, c, otro, true, fuera, t.Anillos, t.N, 2 * NumCapasAula, propios.N);
+    ++n;
+  }
+  if (n == 0) {
+    tramos[0] = propios;
+    n = 1;
+  }
+  return n;
+}
+
+namespace {
+
+// AdmiteAula, with the stretches it judged left in tramos (n of them).
+AdmisionAula Admitir(const TRecurso& aula, int marco, int celda, const AnilloConocido& fuera, TTramoAula* tramos,
+                     int& n) {
+  int propia = 0;
+  n = TramosAula(aula, marco, celda, &fuera, tramos, MaxTramosAula, propia);
+  const bool dos = DosMarcos && static_cast<unsigned>(marco) < NumMarcos;
+  if (!aula.Ocupacion || !EnRejilla(celda)) return AdmisionAula::SinCapa;
+  if (propia <= 0) return dos ? AdmisionAula::Cerrada : AdmisionAula::SinAula;
+  for (int i = 0; i < n; ++i)
+    if (tramos[i].N >= tramos[i].Capacidad) return AdmisionAula::Llena;
+  // A layer to write the member in: a free one, or the one a member of its
+  // ring holds at this time (with two frames, a member of the other frame
+  // at this cell sits at another time and keeps its layer).
+  const int u = Unidad();
+  for (int c = celda; c < celda + u && c < CeldasPorCapa; ++c) {
+    bool capa = false;
+    for (int l = 0; l < NumCapasAula && !capa; ++l) {
+      const int v = aula.Ocupacion[l * CeldasPorCapa + c];
+      capa = v == CeldaLibre || !AccederSesion(v) || (fuera.Contiene(v) && (!dos || Sesiones[v].Marco == marco));
+    }
+    if (!capa) return AdmisionAula::SinCapa;
+  }
+  return AdmisionAula::Cabe;
+}
+
+}  // namespace
+
+AdmisionAula AdmiteAula(const TRecurso& aula, int marco, int celda, const AnilloConocido& fuera, int* lleno) {
+  TTramoAula tramos[MaxTramosAula];
+  int n = 0;
+  const AdmisionAula a = Admitir(aula, marco, celda, fuera, tramos, n);
+  if (lleno) {
+    *lleno = -1;
+    for (int i = 0; i < n && a == AdmisionAula::Llena && *lleno < 0; ++i)
+      if (tramos[i].N >= tramos[i].Capacidad && tramos[i].N > 0) *lleno = tramos[i].Anillos[0];
+  }
+  return a;
+}
+
+// --- Whether a ring fits ------------------------------------------------------------
+
+namespace {
+
+// Judges the ring of s at celda. Every ring in the way goes to estorban (at
+// most max; with max 0 the judgement ends at the first thing that does not
+// fit). Whether the ring fits.
+bool Juzgar(int s, int celda, int* estorban, int max, int& n) {
+  n = 0;
+  if (!AccederSesion(s) || !EnRejilla(celda)) return false;
+  const int u = Unidad(), dosH = 2 * NumHoras;
+  const int dia = celda / dosH;
+  const AnilloConocido anillo(s);
+  bool cabe = true;
+  auto estorba = [&](int v) {
+    cabe = false;
+    if (v < 0) return;
+    for (int i = 0; i < n; ++i)
+      if (MismoAnillo(estorban[i], v)) return;
+    if (n < max) estorban[n++] = v;
+  };
+  RecorrerAnillo(s, [&](int m) {
+    const TSesion& x = Sesiones[m];
+    if (!LineaDeSesionValida(x.Linea)) return true;
+    const int inicio = celda + (x.DesplBloque + x.Ordinal) * u;
+    const int longitud = std::max<int>(x.Longitud, 1);
+    if (x.Marco >= NumMarcos || inicio < dia * dosH || inicio + longitud > (dia + 1) * dosH ||
+        !EnRejilla(inicio + longitud - 1)) {
+      cabe = false;
+      return max > 0;
+    }
+    const TRecurso* personas[2] = {GrupoDeMiembro(x), ProfesorDeMiembro(x)};
+    const TRecurso* aula = AulaDeMiembro(x);
+    for (int c = inicio; c < inicio + longitud; c += u) {
+      for (const TRecurso* r : personas) {
+        if (!r) continue;
+        int ocupantes[2 + FranjasPorMarco];
+        const int k = OcupantesPersona(*r, x.Marco, c, &anillo, ocupantes, 2 + FranjasPorMarco);
+        for (int i = 0; i < k; ++i) estorba(ocupantes[i]);
+        if (!cabe && max == 0) return false;
+      }
+      if (!aula) continue;
+      TTramoAula tramos[MaxTramosAula];
+      int t = 0;
+      const AdmisionAula a = Admitir(*aula, x.Marco, c, anillo, tramos, t);
+      if (a == AdmisionAula::Cabe || a == AdmisionAula::SinAula) continue;
+      cabe = false;
+      if (max == 0) return false;
+      if (a == AdmisionAula::Llena)
+        for (int i = 0; i < t; ++i)
+          if (tramos[i].N >= tramos[i].Capacidad)
+            for (int j = 0; j < tramos[i].N; ++j) estorba(tramos[i].Anillos[j]);
+    }
+    return true;
+  });
+  return cabe;
+}
+
+}  // namespace
+
+bool AnilloCabe(int s, int celda) {
+  int n = 0;
+  return Juzgar(s, celda, nullptr, 0, n);
+}
+
+int AnillosQueEstorban(int s, int celda, int* estorban, int max) {
+  int n = 0;
+  if (max <= 0) return 0;
+  Juzgar(s, celda, estorban, max, n);
+  return n;
+}
+
+int AnilloQueEstorba(int s, int celda) {
+  int estorba[1];
+  return AnillosQueEstorban(s, celda, estorba, 1) > 0 ? estorba[0] : -1;
+}
+
+// --- A day by the clock ---------------------------------------------------------------
+
+void OcupacionDia(const TRecurso& r, bool esAula, int dia, std::vector<TOcupacionReloj>& ocupacion) {
+  ocupacion.clear();
+  const int dosH = 2 * NumHoras;
+  if (!r.Ocupacion || dia < 0 || dia >= NumDias || (dia + 1) * dosH > CeldasPorCapa) return;
+  const int capas = esAula ? NumCapasAula : NumMarcos;
+  for (int capa = 0; capa < capas; ++capa)
+    for (int c = dia * dosH; c < (dia + 1) * dosH; ++c) {
+      const int v = r.Ocupacion[capa * CeldasPorCapa + c];
+      const TSesion* o = v == CeldaLibre ? nullptr : Ocupante(v);
+      if (!o || DiaDeCelda(o->Celda) != dia) continue;
+      bool visto = false;
+      for (const TOcupacionReloj& e : ocupacion) visto = visto || e.Sesion == v;
+      if (visto) continue;
+      const TTramoReloj t = RelojMiembro(*o);
+      ocupacion.push_back({v, o->Marco, o->Celda, t.Desde, t.Hasta});
+    }
+  std::sort(ocupacion.begin(), ocupacion.end(), [](const TOcupacionReloj& a, const TOcupacionReloj& b) {
+    if (a.Desde != b.Desde) return a.Desde < b.Desde;
+    if (a.Marco != b.Marco) return a.Marco < b.Marco;
+    return a.Celda < b.Celda;
+  });
+}
+
+}  // namespace model
