@@ -1,5 +1,6 @@
 #include "generation/engine/manual_placement.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "generation/engine/move_analysis.h"
 #include "generation/engine/search_cells.h"
 #include "generation/engine/teacher_retries.h"
+#include "model/clock_occupancy.h"
 #include "model/lookups.h"
 #include "model/manual_edit.h"
 #include "model/ring_walk.h"
@@ -247,33 +249,39 @@ int AnalizarColocacion(int sesion, int celda, int* lista) {
 
   // 6. Every unit of the session: group, teacher, room, room choice.
   int celdasProfDesplazadas = 0;
+  std::vector<int> profDesplazados;
   for (int p = a; p < a + size && p < CeldasPorCapa && p / dosH == D; p += u) {
     const bool ultima = p + u >= a + size;
-    if (const TRecurso* g = Recurso(Grupos, MaxGrupos, G))
-      for (int capa = 0; capa < 2; ++capa) {
-        // The layer of the session's own frame meets it at p only; the other
-        // frame's layer (the rings of a reassigned group of that frame)
-        // wherever the times of day overlap.
-        const bool otroMarco = DosMarcos && capa != m.Marco;
-        for (int j = otroMarco ? D * dosH : p; j < (otroMarco ? (D + 1) * dosH : p + 1); j += u) {
-          const int v = g->Ocupacion[capa * CeldasPorCapa + j];
-          const TSesion* o = AccederSesion(v);
-          if (!o || (otroMarco && !SolapanFranjas(m.Marco, p % dosH, o->Marco, j % dosH))) continue;
-          if (Inamovible(*o)) return (flags + ColFija) * 256;
-          AnadirAnilloDesplazado(lista, v);
-        }
+    // The rings that hold the group or the teacher at the unit's time, in
+    // either frame, as the judge of the occupancy sees them.
+    int ocupantes[2 + FranjasPorMarco];
+    if (const TRecurso* g = Recurso(Grupos, MaxGrupos, G)) {
+      const int n = OcupantesPersona(*g, m.Marco, p, nullptr, ocupantes, 2 + FranjasPorMarco);
+      for (int i = 0; i < n; ++i) {
+        if (Inamovible(Sesiones[ocupantes[i]])) return (flags + ColFija) * 256;
+        AnadirAnilloDesplazado(lista, ocupantes[i]);
       }
+    }
     if (const TRecurso* t = Recurso(Profesores, MaxProfesores, T)) {
-      bool lleno = false;
-      for (int j = D * dosH; j < (D + 1) * dosH && !lleno; j += u)
-        for (int capa = 0; capa < 2 && !lleno; ++capa) {
-          const int v = t->Ocupacion[capa * CeldasPorCapa + j];
-          const TSesion* o = AccederSesion(v);
-          if (!o || !SolapanFranjas(m.Marco, p % dosH, o->Marco, j % dosH)) continue;
-          if (Inamovible(*o)) return (flags + ColFija) * 256;
-          if (!AnadirAnilloDesplazado(lista, v) && ContarDesplazados(lista) >= LongListaDesplazados) lleno = true;
-          if (o->Tipo != 'G') celdasProfDesplazadas += o->Longitud;
-        }
+      const int n = OcupantesPersona(*t, m.Marco, p, nullptr, ocupantes, 2 + FranjasPorMarco);
+      for (int i = 0; i < n; ++i) {
+        const int v = ocupantes[i];
+        if (Inamovible(Sesiones[v])) return (flags + ColFija) * 256;
+        if (!AnadirAnilloDesplazado(lista, v) && ContarDesplazados(lista) >= LongListaDesplazados) break;
+        // The teacher's class cells that leave with the ring, for the daily
+        // maximum below: each ring once, over the whole day.
+        if (std::find(profDesplazados.begin(), profDesplazados.end(), BuscarPrimerMiembro(v)) !=
+            profDesplazados.end())
+          continue;
+        profDesplazados.push_back(BuscarPrimerMiembro(v));
+        RecorrerAnillo(v, [&](int q) {
+          const TSesion& o = Sesiones[q];
+          if (LineaDeSesionValida(o.Linea) && o.Celda >= 0 && o.Tipo != 'G' && DiaDeCelda(o.Celda) == D &&
+              ProfesorDeMiembro(o) == t)
+            celdasProfDesplazadas += o.Longitud;
+          return true;
+        });
+      }
     }
     if (ultima && m.Profesor == Variable && !IndiceValido(m.ProfesorElegido) && !IndiceValido(m.ProfesorReasignado))
       return (flags + ColSinProfesor) * 256;
@@ -408,7 +416,7 @@ int PegarSesion(int dia, int franja) {
     }
   if (s >= 0) {
     const TAnilloGuardado propio = GuardarAnillo(s);
-    const bool libre = AnilloQueEstorba(s, c) < 0;
+    const bool libre = AnilloCabe(s, c);
     if (libre) ColocarSesion(s, c);
     if (!libre || !AnilloEntero(s)) {
       // The cells are not all the ring's to take after all (a clash the

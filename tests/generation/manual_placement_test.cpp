@@ -339,3 +339,31 @@ TEST(ManualPlacementFrames, ARoomBusyAtAnOverlappingTimeOfTheOtherFrameIsNotChos
 }
 
 }  // namespace
+
+// A ring is one occupant of a room however many of its members meet the
+// pasted session there: a one-hour class of frame 0 at 09:00-10:00 beside a
+// two-hour block of frame 1 at 08:30-10:30 in a gym that holds two finds a
+// place at every minute, and nothing has to make room.
+TEST(ManualPlacementAcrossFrames, ARingBesideATwoHourBlockOfTheOtherFrameSharesARoomThatHoldsTwo) {
+  platform::ScopedRecordingUi ui;
+  EnlacesColocacion = {};
+  RecordarAula = -1;
+  const testsupport::SharedGym g = testsupport::BuildSharedGym();
+  ColocarSesion(g.bloque2B, CeldaDeDiaFranja(0, 0));
+  ASSERT_EQ(CeldaDeDiaFranja(0, 0), CeldaDeAnillo(g.bloque2B));
+  int lista[LongListaPegar];
+  for (int& e : lista) e = -1;
+  EXPECT_EQ(0, AnalizarColocacion(g.ef1A, CeldaDeDiaFranja(0, 2), lista));
+  SesionCopiada = g.ef1A;
+  TextoCopiado.Celda = -1;
+  EXPECT_EQ(0, PegarSesion(0, 2));
+  EXPECT_EQ(CeldaDeDiaFranja(0, 2), Sesiones[g.ef1A].Celda);
+  EXPECT_EQ(CeldaDeDiaFranja(0, 0), CeldaDeAnillo(g.bloque2B));
+  EXPECT_TRUE(ui->boxes.empty());
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+  EXPECT_TRUE(testsupport::CheckJudgeKeepsEveryRing());
+  // A third ring at 09:00 of frame 0 would make three in the gym.
+  for (int& e : lista) e = -1;
+  EXPECT_EQ(1, AnalizarColocacion(g.ef1B, CeldaDeDiaFranja(0, 2), lista) % 256);
+  DosMarcos = 0;
+}

@@ -27,9 +27,9 @@ int CeldaMiembro(const model::TSesion& m, int celda) { return celda + (m.DesplBl
 bool Prohibida(const char* cuadro, int celda) { return cuadro && cuadro[celda] == 'z'; }
 
 // Every cell of every member of the ring of s, anchored at celda, is on the
-// anchor's day and allowed by the line, group and teacher, and no other ring
-// holds the group, teacher or room at that time (AnilloQueEstorba: with two
-// time frames, at any overlapping time of day of either frame).
+// anchor's day and allowed by the line, group and teacher, and the judge of
+// the occupancy lets the ring in there (AnilloCabe: no other ring holds a
+// group or teacher at any minute of it, and every room takes it).
 bool CabeAnillo(int s, int celda) {
   const int ancla = model::BuscarPrimerMiembro(s);
   if (ancla < 0) return false;
@@ -52,7 +52,7 @@ bool CabeAnillo(int s, int celda) {
     }
     return cabe;
   });
-  return cabe && model::AnilloQueEstorba(ancla, celda) < 0;
+  return cabe && model::AnilloCabe(ancla, celda);
 }
 
 // After placing: every member whose room can take it holds a room layer.
