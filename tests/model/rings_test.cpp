@@ -325,7 +325,7 @@ TEST(RingsTest, TwoFramesCountRoomMembersPerFrameUnlessTheSlotsOverlap) {
 // With two frames at overlapping slots, A1 (capacity 1) holding a member of
 // each frame is over its capacity when they are two rings, and not when they
 // are the members of one ring: a ring is one use of the room.
-TEST(RingsTest, OccupancyCheckCountsTheRingsOfBothFramesInARoom) {
+TEST(RingsTest, ARoomOfBothFramesCountsARingOnce) {
   for (bool unAnillo : {false, true}) {
     SharedRoom r = BuildSharedRoom('2');
     DosMarcos = 1;
@@ -341,8 +341,11 @@ TEST(RingsTest, OccupancyCheckCountsTheRingsOfBothFramesInARoom) {
     ASSERT_EQ(r.anillos[0], RoomCell(0, 4, 0)) << unAnillo;
     ASSERT_EQ(r.anillos[1], RoomCell(0, 4, 1)) << unAnillo;
     ASSERT_TRUE(CheckOccupancy());
+    ASSERT_TRUE(testsupport::CheckJudgeKeepsEveryRing());
+    // The room now holds one ring: two rings of the two frames no longer
+    // fit there, one ring with a member in each frame still does.
     Aulas[0].Cuadro[4] = Aulas[0].Cuadro[5] = '1';
-    EXPECT_EQ(unAnillo, static_cast<bool>(CheckOccupancy())) << unAnillo;
+    EXPECT_EQ(unAnillo, static_cast<bool>(testsupport::CheckJudgeKeepsEveryRing())) << unAnillo;
     SolapeFranjas[0][1][4][4] = SolapeFranjas[1][0][4][4] = 0;
     PrepararSolapes();
     DosMarcos = 0;

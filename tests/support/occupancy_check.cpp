@@ -1,6 +1,7 @@
 #include "support/occupancy_check.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -13,6 +14,8 @@
 #include "model/rings.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "shell/core/general_parameters.h"
+#include "shell/core/settings_file.h"
 
 namespace testsupport {
 
@@ -94,15 +97,6 @@ struct Checker {
       if (Aulas[r].Id == SinValor) continue;
       const int* o = Aulas[r].Ocupacion;
       for (int c = 0; c < used; ++c) {
-        const int slot = FranjaDeCelda(c);
-        const bool overlap = DosMarcos && slot < FranjasPorMarco && SolapeFranjas[0][1][slot][slot] != 0;
-        std::set<int> rings[NumMarcos], bothFrames;
-        for (int layer = 0; layer < NumCapasAula; ++layer) {
-          const int v = o[layer * CeldasPorCapa + c];
-          if (v < 0 || v > UltimaSesion || Sesiones[v].Marco >= NumMarcos) continue;
-          rings[Sesiones[v].Marco].insert(RingName(v));
-          bothFrames.insert(RingName(v));
-        }
         bool freeSeen = false;
         for (int layer = 0; layer < NumCapasAula; ++layer) {
           int v = o[layer * CeldasPorCapa + c];
@@ -119,13 +113,9 @@ struct Checker {
           if (Aulas[r].Cuadro[c] == 'z') Fail(at() + ": a member on a 'z' cell");
           if (x.Celda < 0) continue;  // reported with the entry
           const int capacity = CapacidadAula(Aulas[r].Cuadro, x.Celda, x.Longitud);
-          if (!DosMarcos) {
-            if (layer >= capacity) Fail(at() + ": above the room's capacity at the member's cells");
-          } else if (x.Marco < NumMarcos) {
-            const size_t present = overlap ? bothFrames.size() : rings[x.Marco].size();
-            if (present > static_cast<size_t>(capacity))
-              Fail(at() + ": more rings than the room's capacity at the member's cells");
-          }
+          // With two frames what the room holds at each minute, of both
+          // frames, is CheckNoClashesByClockTime's.
+          if (!DosMarcos && layer >= capacity) Fail(at() + ": above the room's capacity at the member's cells");
         }
       }
     }
@@ -361,35 +351,168 @@ bool Overlap(const Held& a, const Held& b) {
             out << (kind == 0 ? "group " : "teacher ") << e << ": " << describe(a) << " and " << describe(b) << "\n";
         }
   }
-  // A room: at the start of each member's period, the rings present and
-  // whether they come from both frames.
-  for (size_t r = 0; r < rooms.size(); ++r)
-    for (const Held& h : rooms[r])
-      for (const Period& p : h.periods) {
-        std::set<int> rings;
-        bool frames[NumMarcos] = {};
-        int capacity = 0;
+  // A room, minute by minute (between two boundaries of any period of the
+  // day nothing changes): the distinct rings there stay within the larger
+  // of the capacities that the cells of the frames in use covering that
+  // minute give; and no member sits at a cell of its own frame where the
+  // room is closed.
+  bool inUse[NumMarcos] = {};
+  for (int g = 0; g < NumGrupos; ++g)
+    if (Grupos[g].Id != SinValor && Grupos[g].BANDAH >= 0 && Grupos[g].BANDAH < NumMarcos) inUse[Grupos[g].BANDAH] = true;
+  const int unit = 2 - MediasHoras;
+  for (size_t r = 0; r < rooms.size(); ++r) {
+    if (rooms[r].empty()) continue;
+    for (const Held& h : rooms[r]) {
+      const TSesion& x = Sesiones[h.member];
+      if (CapacidadAula(Aulas[r].Cuadro, x.Celda, x.Longitud) == 0 && ++problems <= 20)
+        out << "room " << r << ": closed at the cells of " << describe(h) << "\n";
+    }
+    for (int day = 0; day < NumDias; ++day) {
+      std::vector<int> bounds;
+      for (const Held& h : rooms[r])
+        if (h.day == day)
+          for (const Period& p : h.periods) bounds.insert(bounds.end(), {p.start, p.end});
+      if (bounds.empty()) continue;
+      for (int f = 0; f < NumMarcos; ++f)
+        for (int row = 0; inUse[f] && row < 2 * NumHoras && row < FranjasPorMarco; row += unit)
+          if (auto p = PeriodOf(tables[f][row])) bounds.insert(bounds.end(), {p->start, p->end});
+      std::sort(bounds.begin(), bounds.end());
+      bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+      for (int t : bounds) {
+        std::set<int> present;
+        const Held* one = nullptr;
         for (const Held& o : rooms[r]) {
-          if (o.day != h.day) continue;
+          if (o.day != day) continue;
           for (const Period& q : o.periods)
-            if (q.start <= p.start && p.start < q.end) {
-              rings.insert(o.ring);
-              frames[o.frame] = true;
-              const TSesion& x = Sesiones[o.member];
-              capacity = std::max(capacity, CapacidadAula(Aulas[r].Cuadro, x.Celda, x.Longitud));
+            if (q.start <= t && t < q.end) {
+              present.insert(o.ring);
+              one = &o;
               break;
             }
         }
-        if (!frames[0] || !frames[1] || static_cast<int>(rings.size()) <= capacity) continue;
+        if (present.empty()) continue;
+        int capacity = 0;
+        for (int f = 0; f < NumMarcos; ++f)
+          for (int row = 0; inUse[f] && row < 2 * NumHoras && row < FranjasPorMarco; row += unit) {
+            const auto p = PeriodOf(tables[f][row]);
+            if (p && p->start <= t && t < p->end)
+              capacity = std::max(capacity, CapacidadAula(Aulas[r].Cuadro, CeldaDeDiaFranja(day, row), unit));
+          }
+        if (static_cast<int>(present.size()) <= capacity) continue;
         if (++problems <= 20)
-          out << "room " << r << ": " << rings.size() << " rings of both frames at once, capacity " << capacity
-              << ", at " << describe(h) << "\n";
+          out << "room " << r << ": " << present.size() << " rings at minute " << t << " of day " << day
+              << ", capacity " << capacity << ", " << describe(*one) << " among them\n";
       }
+    }
+  }
   if (problems == 0) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << problems << " clashes by clock time:\n" << out.str();
 }
 
 ::testing::AssertionResult CheckNoClashesByClockTime() { return CheckNoClashesByClockTime(FranjasMarco); }
+
+void DefaultPeriodTables(PeriodTables& tablas) {
+  PeriodTables vigentes;
+  std::memcpy(vigentes, FranjasMarco, sizeof vigentes);
+  const int horasFranjas = shell::HorasFranjas;
+  shell::FijarFranjasPorDefecto();
+  shell::PartirHoras(FranjasMarco, NumHoras, MediasHoras != 0);
+  std::memcpy(tablas, FranjasMarco, sizeof tablas);
+  std::memcpy(FranjasMarco, vigentes, sizeof vigentes);
+  shell::HorasFranjas = horasFranjas;
+}
+
+bool ClockReferenceFits(int s, int celda) {
+  if (s < 0 || s > UltimaSesion || celda < 0) return false;
+  const int unit = 2 - MediasHoras, dayCells = 2 * NumHoras, used = NumDias * dayCells;
+  if (celda >= used) return false;
+  const int day = celda / dayCells;
+  // The minutes of a cell: a frame's row in its period texts with two
+  // frames, half an hour a cell with one.
+  auto minutes = [&](int frame, int c) -> std::optional<Period> {
+    const int slot = c % dayCells;
+    if (!DosMarcos) return Period{30 * slot, 30 * slot + 30};
+    auto p = PeriodOf(FranjasMarco[frame][RowOf(slot)]);
+    if (!p || MediasHoras) return p;
+    const int half = (p->end - p->start) / 2;
+    return slot % 2 ? Period{p->start + half, p->end} : Period{p->start, p->start + half};
+  };
+  auto span = [&](int frame, int from, int length) -> std::optional<Period> {
+    const auto a = minutes(frame, from), b = minutes(frame, from + length - 1);
+    if (!a || !b) return std::nullopt;
+    return Period{a->start, b->end};
+  };
+  std::set<int> ring;
+  RecorrerAnillo(s, [&](int m) {
+    ring.insert(m);
+    return true;
+  });
+  // The others: every placed member of another ring, on its ring's day.
+  struct Other {
+    int member, name, day, group, teacher, room;
+    Period when;
+  };
+  std::vector<Other> others;
+  for (int m = 0; m <= UltimaSesion; ++m) {
+    const TSesion& x = Sesiones[m];
+    if (ring.count(m) || !ValidLine(x.Linea) || x.Celda < 0 || x.Marco >= NumMarcos) continue;
+    const auto when = span(DosMarcos ? x.Marco : 0, x.Celda, x.Longitud);
+    if (when) others.push_back({m, RingName(m), DiaDeCelda(x.Celda), GroupOf(x), TeacherOf(x), RoomOf(x), *when});
+  }
+  bool inUse[NumMarcos] = {};
+  for (int g = 0; g < NumGrupos; ++g)
+    if (Grupos[g].Id != SinValor && Grupos[g].BANDAH >= 0 && Grupos[g].BANDAH < NumMarcos) inUse[Grupos[g].BANDAH] = true;
+  bool fits = true;
+  for (int m : ring) {
+    const TSesion& x = Sesiones[m];
+    if (!ValidLine(x.Linea)) continue;
+    const int start = celda + (x.DesplBloque + x.Ordinal) * unit;
+    const int length = std::max<int>(x.Longitud, 1);
+    if (x.Marco >= NumMarcos || start < day * dayCells || start + length > (day + 1) * dayCells) return false;
+    const int frame = DosMarcos ? x.Marco : 0;
+    const auto when = span(frame, start, length);
+    if (!when) return false;
+    const int g = GroupOf(x), t = TeacherOf(x), r = RoomOf(x);
+    for (const Other& o : others)
+      if (o.day == day && Overlap(o.when, *when) && ((g >= 0 && o.group == g) || (t >= 0 && o.teacher == t)))
+        fits = false;
+    if (r < 0) continue;
+    const int own = CapacidadAula(Aulas[r].Cuadro, start, length);
+    if (own == 0) {
+      if (DosMarcos) fits = false;
+      continue;
+    }
+    // Minute by minute over the member's span, between the boundaries of
+    // any period that day.
+    std::vector<int> bounds = {when->start};
+    for (const Other& o : others)
+      if (o.day == day && o.room == r) bounds.insert(bounds.end(), {o.when.start, o.when.end});
+    for (int f = 0; f < NumMarcos && DosMarcos; ++f)
+      for (int row = 0; inUse[f] && row < dayCells && row < FranjasPorMarco; row += unit)
+        if (auto p = PeriodOf(FranjasMarco[f][row])) bounds.insert(bounds.end(), {p->start, p->end});
+    for (int b : bounds) {
+      if (b < when->start || b >= when->end) continue;
+      std::set<int> present = {RingName(s)};
+      for (const Other& o : others)
+        if (o.day == day && o.room == r && o.when.start <= b && b < o.when.end) present.insert(o.name);
+      int capacity = 0;
+      if (!DosMarcos) {
+        // One frame: the capacity of the unit the minute falls in.
+        const int cell = start + (b - when->start) / 30;
+        capacity = CapacidadAula(Aulas[r].Cuadro, cell - (cell - start) % unit, unit);
+      } else {
+        for (int f = 0; f < NumMarcos; ++f)
+          for (int row = 0; inUse[f] && row < dayCells && row < FranjasPorMarco; row += unit) {
+            const auto p = PeriodOf(FranjasMarco[f][row]);
+            if (p && p->start <= b && b < p->end)
+              capacity = std::max(capacity, CapacidadAula(Aulas[r].Cuadro, CeldaDeDiaFranja(day, row), unit));
+          }
+      }
+      if (static_cast<int>(present.size()) > capacity) fits = false;
+    }
+  }
+  return fits;
+}
 
 ::testing::AssertionResult CheckPeriodTablesInOrder() {
   std::ostringstream out;

@@ -651,16 +651,6 @@ class Operaciones {
 // The period tables a document opened without its settings file takes (the
 // settings' defaults, split into halves in half-hour mode), worked out
 // aside: the tables in force are left as they were.
-void PeriodosPorDefecto(testsupport::PeriodTables& tablas) {
-  testsupport::PeriodTables vigentes;
-  std::memcpy(vigentes, FranjasMarco, sizeof vigentes);
-  const int horasFranjas = shell::HorasFranjas;
-  shell::FijarFranjasPorDefecto();
-  shell::PartirHoras(FranjasMarco, NumHoras, MediasHoras != 0);
-  std::memcpy(tablas, FranjasMarco, sizeof tablas);
-  std::memcpy(FranjasMarco, vigentes, sizeof vigentes);
-  shell::HorasFranjas = horasFranjas;
-}
 
 class UserOperationsTest : public testsupport::ViewTest, public ::testing::WithParamInterface<FeaturesVariant> {
  protected:
@@ -770,7 +760,7 @@ TEST_P(UserOperationsTest, TheTimetableStaysWholeThroughEveryStep) {
       // clashing ring may be taken off, and nothing else moves.
       const bool sinConfiguracion = guardados % 2 == 1;
       testsupport::PeriodTables porDefecto;
-      PeriodosPorDefecto(porDefecto);
+      testsupport::DefaultPeriodTables(porDefecto);
       const bool puedenCambiar = sinConfiguracion && !testsupport::CheckNoClashesByClockTime(porDefecto);
       const std::vector<TEstado> guardado = Foto();
       const int ultima = UltimaSesion;
