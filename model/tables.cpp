@@ -1,11 +1,14 @@
 #include "model/tables.h"
 
+#include <fcntl.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -160,10 +163,19 @@ void PonerLibre(TTextoLibre& t) {
 // written reads a free record from the shared template pages, and the first
 // write of a page copies that page alone. Emptying a table writes free
 // records over the records its count knows of and drops the pages after
-// them (MADV_DONTNEED on a private file mapping brings back the template,
-// whatever was written there), so its cost follows the records used, not
-// the capacity. Every reader sees the same bytes as with free records
-// written everywhere, and loops over a table's capacity stay as they are.
+// them that were written since they last read the template (MADV_DONTNEED
+// on a private file mapping brings back the template, whatever was written
+// there), so its cost follows the records used, not the capacity. Every
+// reader sees the same bytes as with free records written everywhere, and
+// loops over a table's capacity stay as they are.
+//
+// Which pages were written is asked of the kernel's page map: a page only
+// read is the template's own, a page written is a private copy. Dropping
+// every page after the counted records instead cost most of the time of
+// opening a small document: each drop flushes the processor's address
+// caches, and the loops over a table's capacity then read every page back
+// from the template. Without a page map that answers as expected, every
+// page after the counted records is dropped.
 //
 // Without memory files (or when a mapping fails) the table is cleared by
 // writing its free records, as before.
@@ -269,13 +281,122 @@ void Liberar(TTabla<T>& t) {
   t.bytes = t.plantillaHasta = 0;
 }
 
+// --- Pages written since they read the template ----------------------------
+// An entry of /proc/self/pagemap (one 64-bit word per page): the page is in
+// memory, or swapped out; the page is a file's page (for a private mapping
+// of a memory file: the template's page, only read so far).
+constexpr uint64_t PaginaPresente = uint64_t{1} << 63;
+constexpr uint64_t PaginaEnSwap = uint64_t{1} << 62;
+constexpr uint64_t PaginaDeArchivo = uint64_t{1} << 61;
+
+// Whether the page of a template mapping with this entry was written: a
+// private copy, in memory or swapped out.
+bool PaginaEscrita(uint64_t entrada) {
+  return (entrada & (PaginaPresente | PaginaEnSwap)) != 0 && (entrada & PaginaDeArchivo) == 0;
+}
+
+// Entries of the pages from `pagina` on into e[0, n); false on any failure.
+bool LeerMapaPaginas(int fd, const void* pagina, uint64_t* e, size_t n) {
+  const off_t desde = static_cast<off_t>(reinterpret_cast<uintptr_t>(pagina) / TamPagina() * sizeof(uint64_t));
+  const size_t bytes = n * sizeof(uint64_t);
+  return pread(fd, e, bytes, desde) == static_cast<ssize_t>(bytes);
+}
+
+// Whether the page map tells a written page from a page only read: a page
+// of a memory file mapped privately, read, must show as the file's page,
+// and another one written as a copy. A kernel that hides the flags, or
+// answers otherwise, is not asked.
+bool MapaPaginasFiable(int fd) {
+  const size_t pagina = TamPagina();
+  const int archivo = memfd_create("prueba del mapa de paginas", MFD_CLOEXEC);
+  if (archivo < 0) return false;
+  bool fiable = false;
+  if (ftruncate(archivo, static_cast<off_t>(2 * pagina)) == 0) {
+    void* m = mmap(nullptr, 2 * pagina, PROT_READ | PROT_WRITE, MAP_PRIVATE, archivo, 0);
+    if (m != MAP_FAILED) {
+      volatile char* bytes = static_cast<volatile char*>(m);
+      (void)bytes[0];
+      bytes[pagina] = 1;
+      uint64_t e[2] = {};
+      fiable = LeerMapaPaginas(fd, m, e, 2) && (e[0] & PaginaPresente) && !PaginaEscrita(e[0]) &&
+               PaginaEscrita(e[1]);
+      munmap(m, 2 * pagina);
+    }
+  }
+  close(archivo);
+  return fiable;
+}
+
+// The page map of this process, -1 when it cannot be trusted; -2 before it
+// is opened. A child made by fork opens its own: the descriptor names the
+// process that opened it.
+int FdMapaPaginas = -2;
+
+void OlvidarMapaPaginas() {
+  if (FdMapaPaginas >= 0) close(FdMapaPaginas);
+  FdMapaPaginas = -2;
+}
+
+int MapaPaginas() {
+  if (FdMapaPaginas == -2) {
+    static const bool hijosAparte = pthread_atfork(nullptr, nullptr, OlvidarMapaPaginas) == 0;
+    FdMapaPaginas = hijosAparte ? open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC) : -1;
+    if (FdMapaPaginas >= 0 && !MapaPaginasFiable(FdMapaPaginas)) {
+      close(FdMapaPaginas);
+      FdMapaPaginas = -1;
+    }
+  }
+  return FdMapaPaginas;
+}
+
+// Pages dropped by emptying since the process started (PaginasDevueltas).
+size_t Devueltas = 0;
+
+bool Devolver(char* inicio, size_t bytes) {
+  if (bytes == 0) return true;
+  Devueltas += bytes / TamPagina();
+  return madvise(inicio, bytes, MADV_DONTNEED) == 0;
+}
+
+// Bytes [desde, hasta) of a template mapping (both on pages) read the
+// template again: the pages written since they last read it are dropped,
+// in runs (a few pages only read between two written ones go with them:
+// one drop costs more than reading a few pages again). Without a page map,
+// every page is dropped. False when a drop failed.
+bool DevolverEscritas(char* inicio, size_t desde, size_t hasta) {
+  const int fd = MapaPaginas();
+  if (fd < 0) return Devolver(inicio + desde, hasta - desde);
+  const size_t pagina = TamPagina();
+  constexpr size_t PorLectura = 2048;  // the pages of the largest table: one read a table
+  constexpr size_t HuecoUnido = 16;  // pages only read that a run takes with it
+  uint64_t entradas[PorLectura];
+  size_t tramo = hasta, finTramo = hasta;  // the run being gathered; none while tramo == hasta
+  for (size_t d = desde; d < hasta;) {
+    const size_t n = std::min(PorLectura, (hasta - d) / pagina);
+    if (!LeerMapaPaginas(fd, inicio + d, entradas, n)) {
+      // The page map stopped answering: drop what is left, the run included.
+      return Devolver(inicio + std::min(tramo, d), hasta - std::min(tramo, d));
+    }
+    for (size_t k = 0; k < n; ++k, d += pagina) {
+      if (!PaginaEscrita(entradas[k])) continue;
+      if (tramo != hasta && d - finTramo > HuecoUnido * pagina) {
+        if (!Devolver(inicio + tramo, finTramo - tramo)) return false;
+        tramo = hasta;
+      }
+      if (tramo == hasta) tramo = d;
+      finTramo = d + pagina;
+    }
+  }
+  return tramo == hasta || Devolver(inicio + tramo, finTramo - tramo);
+}
+
 // Bytes [desde, hasta) of the table read the template again (desde on a
 // page); false when a mapping failed (the bytes from plantillaHasta on are
 // then zero pages).
 bool MapearPlantilla(void* base, size_t desde, size_t hasta, const TPlantilla& p, size_t& plantillaHasta) {
   char* inicio = static_cast<char*>(base);
   const size_t mapeado = std::min(plantillaHasta, hasta);
-  if (desde < mapeado && madvise(inicio + desde, mapeado - desde, MADV_DONTNEED) != 0) return false;
+  if (desde < mapeado && !DevolverEscritas(inicio, desde, mapeado)) return false;
   for (size_t d = mapeado; d < hasta;) {
     const size_t enPlantilla = d % p.bytes;
     const size_t trozo = std::min(p.bytes - enPlantilla, hasta - d);
@@ -294,12 +415,36 @@ bool MapearPlantilla(void* base, size_t desde, size_t hasta, const TPlantilla& p
   return true;
 }
 
+// Bytes [a, b) of the table hold what free records hold there, as the
+// template does: a record cut by a or b is written only within them, so no
+// page outside [a, b) is written.
+template <typename T>
+void EscribirLibres(T* tabla, size_t a, size_t b) {
+  static const T libre = [] {
+    T x;
+    PonerLibre(x);
+    return x;
+  }();
+  char* base = reinterpret_cast<char*>(tabla);
+  const char* modelo = reinterpret_cast<const char*>(&libre);
+  size_t d = a;
+  if (const size_t dentro = d % sizeof(T); d < b && dentro != 0) {
+    const size_t trozo = std::min(sizeof(T) - dentro, b - d);
+    std::memcpy(base + d, modelo + dentro, trozo);
+    d += trozo;
+  }
+  for (; d + sizeof(T) <= b; d += sizeof(T)) std::memcpy(base + d, modelo, sizeof(T));
+  if (d < b) std::memcpy(base + d, modelo, b - d);
+}
+
 // Records [0, n) of the table free; the records after n keep what they hold.
-// The first `usados` records (what the counts know of) are written free:
-// their pages are most likely written already, and writing them again costs
-// less than dropping them and copying them again when the next document
-// fills them. The pages after them read the template again, whatever was
-// written there.
+// The bytes of the first `usados` records (what the counts know of), up to
+// the end of their last page, are written free: those pages are most likely
+// written already, and writing them again costs less than dropping them and
+// copying them again when the next document fills them. The pages after
+// them read the template again: those written since are dropped. Nothing is
+// written past the counted records' last page, so a table emptied again
+// with the same count drops nothing.
 template <typename T>
 void Vaciar(TTabla<T>& t, int n, int usados) {
   usados = std::clamp(usados, 0, n);
@@ -307,16 +452,14 @@ void Vaciar(TTabla<T>& t, int n, int usados) {
   if (p.fd >= 0) {
     // Only whole pages before record n's end may read the template again.
     const size_t pagina = TamPagina();
-    const size_t hasta = n >= t.registros ? t.bytes : sizeof(T) * static_cast<size_t>(n) / pagina * pagina;
+    const size_t fin = sizeof(T) * static_cast<size_t>(n);
+    const size_t hasta = n >= t.registros ? t.bytes : fin / pagina * pagina;
     const size_t desde = std::min(hasta, RedondearPagina(sizeof(T) * static_cast<size_t>(usados)));
     if (MapearPlantilla(t.tabla, desde, hasta, p, t.plantillaHasta)) {
-      // The records that start before desde, and those from the last page
-      // that is not the template's on.
-      const int antes = static_cast<int>(std::min<size_t>(static_cast<size_t>(n), (desde + sizeof(T) - 1) / sizeof(T)));
-      for (int i = 0; i < antes; ++i) PonerLibre(t.tabla[i]);
-      for (int i = std::max(antes, static_cast<int>(std::min<size_t>(static_cast<size_t>(n), hasta / sizeof(T))));
-           i < n; ++i)
-        PonerLibre(t.tabla[i]);
+      // The counted records' pages, and the bytes from the last page that
+      // is not the template's on.
+      EscribirLibres(t.tabla, 0, std::min(desde, fin));
+      EscribirLibres(t.tabla, std::max(desde, hasta), fin);
       return;
     }
   }
@@ -403,9 +546,14 @@ void LiberarConexiones(TConexion* tabla) {
   for (int n = 0; n < MaxConexiones + 2; ++n) LiberarConexion(tabla[n]);
 }
 
-// Every record free; the prepared records keep their own occupancy slice.
+// Every record free. The prepared records among the `usados` counted keep
+// their own occupancy slice; those after them give theirs back (they read
+// the shared free cells again, and preparing one writes its slice afresh),
+// so that the occupancy cleared by the next emptyings is that of the
+// resources used since, not of the largest school opened before.
 void VaciarRecursos(TOcupaciones& o, int usados) {
   Vaciar(o.registros, o.registros.registros, usados);
+  o.preparados = std::min(o.preparados, std::max(usados, 0));
   for (int i = 0; i < o.preparados; ++i) o.registros.tabla[i].Ocupacion = o.bloque + static_cast<size_t>(i) * o.celdas;
 }
 
@@ -544,6 +692,8 @@ void VaciarDocumento(int conTextos) {
   VaciarDatosSinOcupacion();
   VaciarSolucionConTextos(conTextos, textos);
 }
+
+size_t PaginasDevueltas() { return Devueltas; }
 
 void PrepararOcupaciones() {
   Preparar(OcupacionGrupos, NumGrupos);

@@ -3,6 +3,7 @@
 // lifecycle (allocated once, emptied many times, released at shut-down) and
 // the bounded accessors through which most code reaches a record.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "model/records.h"
@@ -103,7 +104,9 @@ void VaciarDocumento(int conTextos);
 // written only once the resource is prepared: until then its Ocupacion points
 // at shared read-only free cells, so reading it gives free cells and the
 // resources never used cost no memory and no clearing. Every write to an
-// occupancy goes through a prepared record.
+// occupancy goes through a prepared record. Emptying the data keeps the
+// slices of the resources it counted; the records after them read the
+// shared free cells again until they are prepared anew.
 // Prepares every resource below NumGrupos, NumProfesores and NumAulas
 // (VaciarSolucion does it too).
 void PrepararOcupaciones();
@@ -111,6 +114,11 @@ void PrepararOcupaciones();
 // record below it); its Ocupacion, now its own. Other pointers are given
 // back as they are.
 int* PrepararOcupacion(TRecurso* r);
+// Pages of the record tables that emptying has dropped (given back their
+// free records) since the process started. Emptying drops only the pages
+// after the counted records that were written since they were last emptied,
+// so that emptying after a small document costs what that document used.
+size_t PaginasDevueltas();
 // Zeroes the use counters of teacher-subject rows [0, filas). Only the rows
 // that count something are written: a row never written costs nothing.
 void VaciarUsosAsigProf(int filas);

@@ -1,9 +1,11 @@
 // Table lifecycle, accessors, effective entities and rings.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "model/tables.h"
@@ -285,6 +287,74 @@ TEST_F(TablesTest, EmptiedRecordsMatchRecordsNeverWritten) {
   EXPECT_EQ(7, Sesiones[MaxSesiones].Linea);
   EXPECT_EQ(9, Sesiones[MaxSesiones + RegistrosDeReserva - 1].Celda);
   EXPECT_EQ(SinValor, Sesiones[MaxSesiones - 1].Linea);
+}
+
+// Emptying after a small document costs what it used, not the tables'
+// capacity: the pages after its counted records that were only read (the
+// loops over a table's capacity read them all) are left as they are, and a
+// record written far past the counts costs its own page alone, which then
+// reads free again. Rooms prepared past the counted ones give their
+// occupancy back, so later emptyings do not clear it again.
+TEST_F(TablesTest, EmptyingCostsWhatTheDocumentUsed) {
+  if (access("/proc/self/pagemap", R_OK) != 0) GTEST_SKIP() << "without a page map every page is dropped";
+  struct Caso {
+    const char* nombre;
+    int registros;
+    bool (*libre)(int);
+    void (*escribir)(int);
+  };
+  const Caso casos[] = {
+      {"nombres", MaxNombresAsig, [](int i) { return NombresAsig[i].Id == SinValor; },
+       [](int i) { NombresAsig[i].Id = 1; }},
+      {"lineas", MaxLineasAsig, [](int i) { return LineasAsig[i].Id == SinValor; },
+       [](int i) { LineasAsig[i].Id = 1; }},
+      {"sesiones", MaxSesiones, [](int i) { return Sesiones[i].Linea == SinValor; },
+       [](int i) { Sesiones[i].Linea = 1; }},
+      {"grupos", MaxGrupos, [](int i) { return Grupos[i].Id == SinValor; }, [](int i) { Grupos[i].Id = 1; }},
+      {"profesores", MaxProfesores, [](int i) { return Profesores[i].Id == SinValor; },
+       [](int i) { Profesores[i].Id = 1; }},
+      {"aulas", MaxAulas, [](int i) { return Aulas[i].Id == SinValor; }, [](int i) { Aulas[i].Id = 1; }},
+      {"asigprof", MaxAsigProf, [](int i) { return AsigProfs[i].Id == SinValor; },
+       [](int i) { AsigProfs[i].Id = 1; }},
+      {"asigdepart", MaxAsigDepart, [](int i) { return AsigDeparts[i].Id == SinValor; },
+       [](int i) { AsigDeparts[i].Id = 1; }},
+      {"textos", MaxTextosLibres, [](int i) { return TextosLibres[i].Celda == -1; },
+       [](int i) { TextosLibres[i].Celda = 1; }},
+      {"comentarios", MaxComentarios, [](int i) { return Comentarios[i].Entidad == SinValor; },
+       [](int i) { Comentarios[i].Entidad = 1; }},
+  };
+  auto documentoPequeno = [] {
+    testsupport::BuildFeaturesSchool();
+    for (int s = 0; s < 4; ++s) Sesiones[s].Linea = s % NumLineasAsig;
+    UltimaSesion = 3;
+    TextosLibres[0].Celda = 2;
+    NumTextosLibres = 1;
+  };
+  documentoPequeno();
+  VaciarDocumento(1);  // what earlier tests wrote anywhere is dropped here
+  documentoPequeno();
+  int libres = 0;
+  for (const Caso& c : casos)
+    for (int i = 0; i < c.registros; ++i) libres += c.libre(i) ? 1 : 0;
+  EXPECT_GT(libres, 0);
+  size_t antes = PaginasDevueltas();
+  VaciarDocumento(1);
+  EXPECT_EQ(0u, PaginasDevueltas() - antes) << "pages only read were dropped";
+
+  documentoPequeno();
+  for (const Caso& c : casos) c.escribir(c.registros * 3 / 4);
+  antes = PaginasDevueltas();
+  VaciarDocumento(1);
+  EXPECT_EQ(std::size(casos), PaginasDevueltas() - antes) << "one page a table";
+  for (const Caso& c : casos) EXPECT_TRUE(c.libre(c.registros * 3 / 4)) << c.nombre;
+
+  documentoPequeno();
+  ASSERT_LT(NumAulas, 500);
+  PrepararOcupacion(&Aulas[999])[5] = 4;
+  VaciarDocumento(1);
+  EXPECT_EQ(CeldaLibre, Aulas[999].Ocupacion[5]);
+  EXPECT_EQ(Aulas[500].Ocupacion, Aulas[999].Ocupacion) << "the room past the counted ones keeps its occupancy";
+  EXPECT_EQ(CeldaLibre, PrepararOcupacion(&Aulas[999])[5]);
 }
 
 TEST_F(TablesTest, VaciarSolucionClearsDerivedLineData) {
