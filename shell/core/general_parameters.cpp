@@ -456,10 +456,28 @@ void InsertarHoraFranjas(TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], in
   for (int f = 0; f < NumMarcos; ++f) Desplazar(franjas[f], 2 * a + 2, f < marcos ? comun : retraso[f]);
 }
 
-void EliminarHoraFranjas(TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], int a, bool) {
+void EliminarHoraFranjas(TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], int a, bool dosMarcos) {
   if (a < 0 || 2 * a + 1 >= FranjasPorMarco) return;
-  for (auto& marco : franjas)
+  const int marcos = dosMarcos ? NumMarcos : 1;
+  // The hour after the deleted one takes its place: each frame's later rows
+  // move up by the time from the deleted hour's start to the next hour's
+  // start. The frames in use move by the least of those times, together, so
+  // their later periods keep how they overlap; after a new hour that is the
+  // delay it gave them, and every time comes back.
+  int adelanto[NumMarcos] = {};
+  std::optional<int> comun;
+  for (int f = 0; f < NumMarcos; ++f) {
+    const auto borrada = Inicio(franjas[f][2 * a]);
+    const auto siguiente = 2 * a + 2 < FranjasPorMarco ? Inicio(franjas[f][2 * a + 2]) : std::nullopt;
+    if (!borrada || !siguiente) continue;
+    adelanto[f] = std::max(*siguiente - *borrada, 0);
+    if (f < marcos) comun = std::min(comun.value_or(adelanto[f]), adelanto[f]);
+  }
+  for (int f = 0; f < NumMarcos; ++f) {
+    TFranjaMarco* marco = franjas[f];
     for (int k = 2 * a; k + 2 < FranjasPorMarco; ++k) CopiarFila(marco[k], marco[k + 2]);
+    Desplazar(marco, 2 * a, -(f < marcos ? comun.value_or(0) : adelanto[f]));
+  }
 }
 
 void CubrirFormaDocumento() {

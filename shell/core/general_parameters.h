@@ -79,6 +79,11 @@ void PartirHoras(model::TFranjaMarco (&franjas)[model::NumMarcos][model::Franjas
 // not overlap (it moves past that period instead). So no two periods that
 // did not overlap overlap afterwards, and no placed session is moved into a
 // clash. A frame not in use moves by its own new hour's length.
+//
+// Deleting hour a takes that back: the frames' later periods move up
+// together by the least time, among the frames in use, from the deleted
+// hour's start to the next hour's start (a frame not in use by its own), so
+// deleting a new hour gives every period its time back.
 void InsertarHoraFranjas(model::TFranjaMarco (&franjas)[model::NumMarcos][model::FranjasPorMarco], int a,
                          int horas, bool medias, bool dosMarcos);
 void EliminarHoraFranjas(model::TFranjaMarco (&franjas)[model::NumMarcos][model::FranjasPorMarco], int a,

@@ -293,8 +293,9 @@ TEST_F(GridShapeTest, DeletingAnHourRemovesWhatLayInItAndMovesTheRest) {
   EXPECT_EQ(CeldaDeDiaFranja(1, 6), TextosLibres[1].Celda);
   // The cut just before the deleted hour stays; the later ones move up.
   EXPECT_EQ((std::vector<int>{2, 4, 0, 0, 0, 0}), std::vector<int>(Cortes, Cortes + NumCortes));
-  // The later hours keep their periods.
-  EXPECT_EQ((std::vector<std::string>{"08:00+60", "09:00+60", "11:30+60 Tras recreo", "12:30+60", "13:30+60"}),
+  // The later hours keep their texts and lengths and move up into the
+  // deleted hour's place, the break after it going with it.
+  EXPECT_EQ((std::vector<std::string>{"08:00+60", "09:00+60", "10:00+60 Tras recreo", "11:00+60", "12:00+60"}),
             Periodos());
 }
 
