@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "database/core/data_module_core.h"
 #include "database/core/error_table.h"
@@ -362,55 +363,121 @@ void CopiarFila(TFranjaMarco& destino, const TFranjaMarco& origen) {
   std::memcpy(destino.Etiqueta, etiqueta, sizeof etiqueta);
 }
 
-}  // namespace
-
-void InsertarHoraFranjas(TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], int a, bool medias) {
-  if (a < 0 || 2 * a + 1 >= FranjasPorMarco) return;
-  for (auto& marco : franjas) {
-    for (int k = FranjasPorMarco - 1; k >= 2 * a + 2; --k) CopiarFila(marco[k], marco[k - 2]);
-    for (int k : {2 * a, 2 * a + 1}) CopiarFila(marco[k], TFranjaMarco{});
-  }
-  if (a > 0) {
-    ContinuarFranjas(franjas, a, a + 1, medias);
-  } else {
-    // Before the first hour: the new hour ends where the old first one
-    // starts, or starts at midnight when the day has no room before it.
-    for (auto& marco : franjas) {
-      const TFranjaMarco &siguiente = marco[2], &mediaSiguiente = marco[3];
-      const auto inicio = Inicio(siguiente);
-      if (!inicio) continue;
-      const int duracion = Duracion(siguiente);
-      const int comienzo = std::max(*inicio - duracion, 0);
-      const auto inicioMedia = Inicio(mediaSiguiente);
-      const bool conMedia = inicioMedia && *inicioMedia >= *inicio;
-      Poner(marco[0], comienzo, duracion);
-      Poner(marco[1], comienzo + (conMedia ? *inicioMedia - *inicio : duracion / 2),
-            conMedia ? Duracion(mediaSiguiente) : std::max(duracion / 2, 1));
-    }
-  }
-  // The hours after the new one come later in the day by as much as the new
-  // hour overlaps them in the frame that needs the most, the same in both
-  // frames: each frame's table stays ordered and free of overlaps, breaks
-  // keep their length, and the later periods of the two frames keep how
-  // they overlap each other.
-  int retraso = 0;
-  for (const auto& marco : franjas) {
-    const auto fin = FinDeHora(marco, a, medias);
-    const auto inicio = 2 * a + 2 < FranjasPorMarco ? Inicio(marco[2 * a + 2]) : std::nullopt;
-    if (fin && inicio) retraso = std::max(retraso, *fin - *inicio);
-  }
-  if (retraso == 0) return;
-  for (auto& marco : franjas)
-    for (int k = 2 * a + 2; k < FranjasPorMarco; ++k) {
-      const auto inicio = Inicio(marco[k]);
-      if (inicio && *inicio + retraso <= UltimoMinuto) Poner(marco[k], *inicio + retraso, Duracion(marco[k]));
-    }
+// Row origen's times into row destino, which keeps its label and loses its
+// text.
+void CopiarHorario(TFranjaMarco& destino, const TFranjaMarco& origen) {
+  CopiarFila(destino, TFranjaMarco{});
+  destino.Inicio = origen.Inicio;
+  destino.Duracion = origen.Duracion;
+  destino.MinutoInicio = origen.MinutoInicio;
+  destino.MinutosDuracion = origen.MinutosDuracion;
 }
 
-void EliminarHoraFranjas(TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], int a) {
+// The rows from desde on move later by minutos (earlier when negative); a
+// row without a start, or one that would leave the day's range, stays.
+void Desplazar(TFranjaMarco* marco, int desde, int minutos) {
+  if (minutos == 0) return;
+  for (int k = desde; k < FranjasPorMarco; ++k) {
+    const auto inicio = Inicio(marco[k]);
+    if (inicio && *inicio + minutos >= 0 && *inicio + minutos <= UltimoMinuto)
+      Poner(marco[k], *inicio + minutos, Duracion(marco[k]));
+  }
+}
+
+// A period by the clock, [Desde, Hasta) in minutes of the day.
+struct TPeriodo {
+  int Desde = 0, Hasta = 0;
+};
+
+// The periods of hours desde .. hasta - 1 of a frame as the occupancy judge
+// takes them: each hour's row in whole-hour mode, each half's row in
+// half-hour mode. Rows without a start are left out.
+std::vector<TPeriodo> PeriodosDeHoras(const TFranjaMarco* marco, int desde, int hasta, bool medias) {
+  std::vector<TPeriodo> periodos;
+  for (int k = 2 * desde; k < 2 * hasta && k < FranjasPorMarco; k += medias ? 1 : 2)
+    if (const auto inicio = Inicio(marco[k])) periodos.push_back({*inicio, *inicio + Duracion(marco[k])});
+  return periodos;
+}
+
+}  // namespace
+
+void InsertarHoraFranjas(TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], int a, int horas, bool medias,
+                         bool dosMarcos) {
   if (a < 0 || 2 * a + 1 >= FranjasPorMarco) return;
-  for (auto& marco : franjas)
+  horas = std::clamp(horas, 0, FranjasPorMarco / 2);
+  const int marcos = dosMarcos ? NumMarcos : 1;
+  // The periods that hold sessions, as they stand: those of the hours
+  // before the new one keep their times, those from hour a on move.
+  std::vector<TPeriodo> quedan[NumMarcos], mueven[NumMarcos];
+  for (int f = 0; f < NumMarcos; ++f) {
+    quedan[f] = PeriodosDeHoras(franjas[f], 0, std::min(a, horas), medias);
+    mueven[f] = PeriodosDeHoras(franjas[f], a, horas, medias);
+  }
+  for (auto& marco : franjas) {
+    for (int k = FranjasPorMarco - 1; k >= 2 * a + 2; --k) CopiarFila(marco[k], marco[k - 2]);
+    // The new hour takes the times of hour a, whose place it takes; after
+    // the last hour it continues the day.
+    for (int k : {2 * a, 2 * a + 1})
+      if (a < horas)
+        CopiarHorario(marco[k], marco[k + 2]);
+      else
+        CopiarFila(marco[k], TFranjaMarco{});
+  }
+  // A copied hour that does not follow the hour before it (an overlap left
+  // in the table), like a new last hour, continues the day from that hour.
+  if (a > 0) ContinuarFranjas(franjas, a, a + 1, medias);
+
+  // Each frame's later rows must come after its new hour.
+  int retraso[NumMarcos] = {};
+  for (int f = 0; f < NumMarcos; ++f) {
+    const auto fin = FinDeHora(franjas[f], a, medias);
+    const auto inicio = 2 * a + 2 < FranjasPorMarco ? Inicio(franjas[f][2 * a + 2]) : std::nullopt;
+    if (fin && inicio) retraso[f] = std::max(*fin - *inicio, 0);
+  }
+  // The frames in use share one delay, so their later periods keep how they
+  // overlap each other. A later period of one frame that ended before a
+  // period of the other frame's earlier hours began must not land on it: the
+  // delay grows until it lands past it.
+  int comun = 0;
+  for (int f = 0; f < marcos; ++f) comun = std::max(comun, retraso[f]);
+  for (bool crece = true; crece;) {
+    crece = false;
+    for (int f = 0; f < marcos; ++f)
+      for (int g = 0; g < marcos; ++g) {
+        if (f == g) continue;
+        for (const TPeriodo& m : mueven[f])
+          for (const TPeriodo& u : quedan[g])
+            if (m.Hasta <= u.Desde && m.Desde + comun < u.Hasta && m.Hasta + comun > u.Desde) {
+              comun = u.Hasta - m.Desde;
+              crece = true;
+            }
+      }
+  }
+  for (int f = 0; f < NumMarcos; ++f) Desplazar(franjas[f], 2 * a + 2, f < marcos ? comun : retraso[f]);
+}
+
+void EliminarHoraFranjas(TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], int a, bool dosMarcos) {
+  if (a < 0 || 2 * a + 1 >= FranjasPorMarco) return;
+  const int marcos = dosMarcos ? NumMarcos : 1;
+  // The hour after the deleted one takes its place: each frame's later rows
+  // move up by the time from the deleted hour's start to the next hour's
+  // start. The frames in use move by the least of those times, together, so
+  // their later periods keep how they overlap; after a new hour that is the
+  // delay it gave them, and every time comes back.
+  int adelanto[NumMarcos] = {};
+  std::optional<int> comun;
+  for (int f = 0; f < NumMarcos; ++f) {
+    const auto borrada = Inicio(franjas[f][2 * a]);
+    const auto siguiente = 2 * a + 2 < FranjasPorMarco ? Inicio(franjas[f][2 * a + 2]) : std::nullopt;
+    if (!borrada || !siguiente) continue;
+    adelanto[f] = std::max(*siguiente - *borrada, 0);
+    if (f < marcos) comun = std::min(comun.value_or(adelanto[f]), adelanto[f]);
+  }
+  for (int f = 0; f < NumMarcos; ++f) {
+    TFranjaMarco* marco = franjas[f];
     for (int k = 2 * a; k + 2 < FranjasPorMarco; ++k) CopiarFila(marco[k], marco[k + 2]);
+    Desplazar(marco, 2 * a, -(f < marcos ? comun.value_or(0) : adelanto[f]));
+  }
 }
 
 void CubrirFormaDocumento() {

@@ -65,16 +65,29 @@ void ContinuarFranjas(model::TFranjaMarco (&franjas)[model::NumMarcos][model::Fr
 void PartirHoras(model::TFranjaMarco (&franjas)[model::NumMarcos][model::FranjasPorMarco], int horas, bool medias);
 
 // The period tables follow the structure editor: a new empty hour before
-// hour index a, or hour index a deleted. The rows of the later hours move
-// with their hours and keep their texts and times (so two time frames keep
-// how their periods overlap); each row keeps the label of its place. A new
-// hour continues the day from the hour before it (before the first hour, it
-// ends where that hour starts, or starts at midnight), as ContinuarFranjas
-// does; the later hours of both frames then move later by as much as the
-// new hour overlaps them, so each frame's table stays ordered.
+// hour index a, or hour index a deleted, in both frames. The rows of the
+// later hours move with their hours and keep their texts and lengths; each
+// row keeps the label of its place.
+//
+// A new hour takes the place of hour a in each frame: it gets that hour's
+// times (after the last of the grid's horas hours it continues the day, as
+// ContinuarFranjas does), and hour a and every later period move later. The
+// frames in use (both with dosMarcos) move by one common delay, so their
+// later periods keep how they overlap each other: the least delay that
+// makes room for each frame's new hour and that puts no later period of
+// one frame onto a period of the other frame's earlier hours which it did
+// not overlap (it moves past that period instead). So no two periods that
+// did not overlap overlap afterwards, and no placed session is moved into a
+// clash. A frame not in use moves by its own new hour's length.
+//
+// Deleting hour a takes that back: the frames' later periods move up
+// together by the least time, among the frames in use, from the deleted
+// hour's start to the next hour's start (a frame not in use by its own), so
+// deleting a new hour gives every period its time back.
 void InsertarHoraFranjas(model::TFranjaMarco (&franjas)[model::NumMarcos][model::FranjasPorMarco], int a,
-                         bool medias);
-void EliminarHoraFranjas(model::TFranjaMarco (&franjas)[model::NumMarcos][model::FranjasPorMarco], int a);
+                         int horas, bool medias, bool dosMarcos);
+void EliminarHoraFranjas(model::TFranjaMarco (&franjas)[model::NumMarcos][model::FranjasPorMarco], int a,
+                         bool dosMarcos);
 
 // A document of another shape than the settings were made for
 // (HorasConfiguracion, HorasFranjas) has them fitted to it: a view whose range reached

@@ -228,7 +228,7 @@ void InsertarHora(int a) {
     return true;
   });
   MoverCortes([a](int corte) { return corte >= a ? corte + 1 : corte; });
-  InsertarHoraFranjas(FranjasMarco, a, MediasHoras != 0);
+  InsertarHoraFranjas(FranjasMarco, a, viejas, MediasHoras != 0, DosMarcos != 0);
   // The tables now hold the new hour: the rebuild below places the sessions
   // by these times, and fitting the settings to the new shape afterwards
   // (AjustarHorasVistas) must not lay them out again.
@@ -254,7 +254,7 @@ void EliminarHora(int a) {
   // A cut after the deleted hour moves one hour earlier; a cut just before
   // it keeps its place.
   MoverCortes([a](int corte) { return corte > a ? corte - 1 : corte; });
-  EliminarHoraFranjas(FranjasMarco, a);
+  EliminarHoraFranjas(FranjasMarco, a, DosMarcos != 0);
   NumHoras = nuevas;
   CalcularTramos();
   RegenerarSesiones();

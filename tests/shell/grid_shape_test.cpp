@@ -152,10 +152,10 @@ TEST_F(GridShapeTest, InsertingAnHourSplitsOnlyTheSessionsItCuts) {
   EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
-// A new hour's periods keep each frame's table in order: the hours after it
-// move later by as much as it overlaps them (the same in both frames, so
-// the later periods of the two frames overlap each other as before), and a
-// new first hour starts no earlier than midnight.
+// A new hour's periods keep each frame's table in order: it takes the times
+// of the hour it goes before (after the last hour it continues the day), and
+// the hours after it move later by its length (the same in both frames, so
+// the later periods of the two frames overlap each other as before).
 TEST_F(GridShapeTest, ANewHourKeepsEachFramesPeriodsInOrder) {
   struct Caso {
     const char* que;
@@ -163,7 +163,7 @@ TEST_F(GridShapeTest, ANewHourKeepsEachFramesPeriodsInOrder) {
     bool medias;
     std::vector<int> inicio0, inicio1;  // the starts of the hours after the insertion
   } const casos[] = {
-      {"before a first hour at 00:30", 0, false, {0, 60, 120, 180, 270, 330, 390}, {0, 75, 135, 195, 285, 345, 405}},
+      {"before a first hour at 00:30", 0, false, {30, 90, 150, 210, 300, 360, 420}, {45, 105, 165, 225, 315, 375, 435}},
       {"inside the day, in halves", 2, true, {30, 90, 150, 210, 300, 360, 420}, {45, 105, 165, 225, 315, 375, 435}},
       {"after the last hour", 6, false, {30, 90, 150, 240, 300, 360, 420}, {45, 105, 165, 255, 315, 375, 435}},
   };
@@ -173,7 +173,7 @@ TEST_F(GridShapeTest, ANewHourKeepsEachFramesPeriodsInOrder) {
     testsupport::SetPeriods(0, {30, 90, 150, 240, 300, 360}, {60, 60, 60, 60, 60, 60});
     testsupport::SetPeriods(1, {45, 105, 165, 255, 315, 375}, {60, 60, 60, 60, 60, 60});
     if (c.medias) shell::PartirHoras(FranjasMarco, 6, true);
-    shell::InsertarHoraFranjas(FranjasMarco, c.hora, c.medias);
+    shell::InsertarHoraFranjas(FranjasMarco, c.hora, 6, c.medias, true);
     for (int m = 0; m < NumMarcos; ++m) {
       std::vector<int> inicios;
       for (int h = 0; h < 7; ++h) {
@@ -293,8 +293,9 @@ TEST_F(GridShapeTest, DeletingAnHourRemovesWhatLayInItAndMovesTheRest) {
   EXPECT_EQ(CeldaDeDiaFranja(1, 6), TextosLibres[1].Celda);
   // The cut just before the deleted hour stays; the later ones move up.
   EXPECT_EQ((std::vector<int>{2, 4, 0, 0, 0, 0}), std::vector<int>(Cortes, Cortes + NumCortes));
-  // The later hours keep their periods.
-  EXPECT_EQ((std::vector<std::string>{"08:00+60", "09:00+60", "11:30+60 Tras recreo", "12:30+60", "13:30+60"}),
+  // The later hours keep their texts and lengths and move up into the
+  // deleted hour's place, the break after it going with it.
+  EXPECT_EQ((std::vector<std::string>{"08:00+60", "09:00+60", "10:00+60 Tras recreo", "11:00+60", "12:00+60"}),
             Periodos());
 }
 

@@ -576,7 +576,10 @@ class Operaciones {
   // fitted to the new day as the parameters dialog does when the editor
   // closes with OK; the week kept between 4 and 6 days of 5 to 8 hours.
   // Every placed session keeps its day and hour; the rings with a member in
-  // a deleted day or hour are taken off, and nothing else.
+  // a deleted day or hour are taken off, and nothing else, unless with two
+  // frames a deleted hour's later periods, moving up, meet periods of the
+  // other frame's earlier hours where two placed rings share a group,
+  // teacher or room: then a ring may be taken off for that clash too.
   std::string Estructura() {
     const bool dia = Numero(2) == 0;
     bool cortada = false;
@@ -619,6 +622,7 @@ class Operaciones {
     auto celdaEsperada = [&](int s) { return partida[static_cast<size_t>(s)] ? -2 : celdas[static_cast<size_t>(s)]; };
     const Colocaciones esperadas = ColocacionesDe(celdaEsperada);
     const Colocaciones partidas = ColocacionesDe([&](int s) { return partida[static_cast<size_t>(s)] ? celdas[static_cast<size_t>(s)] : -2; });
+    const bool puedenQuitarse = !dia && !insertar && DosMarcos && ChocanAlBorrarHora(a);
     views::VaciarListaPermutacion();
     const bool igual = !datosCambiados;
     datosCambiados = false;
@@ -634,12 +638,38 @@ class Operaciones {
     const std::string que = std::string(insertar ? "insert " : "delete ") + (dia ? "day " : "hour ") +
                             std::to_string(a) + " -> " + std::to_string(NumDias) + "x" + std::to_string(NumHoras);
     if (!igual) return que + " (data changed before)";
-    sinAviso = !cortada;
+    sinAviso = !cortada && !puedenQuitarse;
     const Colocaciones ahora = ColocacionesDe([](int s) { return Sesiones[s].Celda; });
-    if (!Cuadran(ahora, esperadas, partidas))
+    // A ring that may be taken off stands at its place or nowhere, as one
+    // cut in two does.
+    Colocaciones quitables = partidas;
+    if (puedenQuitarse) quitables.insert(quitables.end(), esperadas.begin(), esperadas.end());
+    if (!Cuadran(ahora, puedenQuitarse ? Colocaciones{} : esperadas, quitables))
       fallo = "the structure change moved placements\nexpected:" + Mostrar(esperadas) + "\ncut in two:" +
               Mostrar(partidas) + "\nnow:     " + Mostrar(ahora);
     return que;
+  }
+
+  // Whether deleting hour a makes two placed rings clash by the clock: each
+  // session judged at the time its cell will have (the rows of the later
+  // hours as the deletion lays them), the deleted hour's rows set apart.
+  static bool ChocanAlBorrarHora(int a) {
+    testsupport::PeriodTables nuevas, alBorrar;
+    std::memcpy(nuevas, FranjasMarco, sizeof nuevas);
+    shell::EliminarHoraFranjas(nuevas, a, true);
+    std::memcpy(alBorrar, FranjasMarco, sizeof alBorrar);
+    for (int m = 0; m < NumMarcos; ++m) {
+      for (int k = 2 * a + 2; k < FranjasPorMarco; ++k) alBorrar[m][k] = nuevas[m][k - 2];
+      for (int k : {2 * a, 2 * a + 1}) {
+        TFranjaMarco& f = alBorrar[m][k];
+        const std::string inicio = std::to_string(22 + m) + (k % 2 ? ":30" : ":00");
+        std::memcpy(f.Inicio.Texto, inicio.data(), 5);
+        f.Inicio.Longitud = 5;
+        std::memcpy(f.Duracion.Texto, "30", 2);
+        f.Duracion.Longitud = 2;
+      }
+    }
+    return !testsupport::CheckNoClashesByClockTime(alBorrar);
   }
 
   const testsupport::FeaturesSchool& f_;
