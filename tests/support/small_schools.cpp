@@ -207,6 +207,17 @@ void FillDefaultPeriods() {
   }
 }
 
+void FillFeaturesPeriods(FeaturesVariant variante) {
+  FillDefaultPeriods();
+  if (variante != FeaturesVariant::TwoFramesRoomOfTwo) return;
+  std::vector<int> inicio, duracion;
+  for (int h = 0; h < model::FranjasPorMarco / 2; ++h) {
+    inicio.push_back(15 + 45 * h);
+    duracion.push_back(45);
+  }
+  SetPeriods(1, inicio, duracion);
+}
+
 void SetPeriods(int marco, const std::vector<int>& inicio, const std::vector<int>& duracion) {
   auto poner = [](model::TFranjaMarco& f, int minuto, int dur) {
     char t[16];
@@ -323,15 +334,19 @@ FeaturesSchool BuildFeaturesSchool(FeaturesVariant variante) {
   SetCuts({3});
 
   const bool flexibleMedias = variante == FeaturesVariant::FlexibleTwoFramesHalfHours;
-  const bool dosMarcos =
-      variante == FeaturesVariant::TwoFrames || variante == FeaturesVariant::TwoFramesHalfHours || flexibleMedias;
+  const bool aulaDeDos = variante == FeaturesVariant::TwoFramesRoomOfTwo;
+  const bool dosMarcos = variante == FeaturesVariant::TwoFrames || variante == FeaturesVariant::TwoFramesHalfHours ||
+                         flexibleMedias || aulaDeDos;
   const bool medias =
       variante == FeaturesVariant::HalfHours || variante == FeaturesVariant::TwoFramesHalfHours || flexibleMedias;
   if (dosMarcos) {
     DosMarcos = 1;
     Grupos[1].BANDAH = 1;
-    FillDefaultPeriods();
+    FillFeaturesPeriods(variante);
   }
+  if (aulaDeDos)
+    for (char& c : Aulas[2].Cuadro)
+      if (c != 'z') c = '2';
   if (medias) {
     MediasHoras = 1;
     LineSpec tut1{.asig = "TUT", .grupo = "1A", .prof = "PR2", .aulas = {"A1"}, .nhoras = "1\xBD", .sesi = "1\xBD"};

@@ -87,7 +87,14 @@ void SetTinyTimetableLook(bool dosMarcos);
 // (cells 92 wide, rooms' 136). The settings' default model is another.
 void UseTwoLineCells();
 
-enum class FeaturesVariant { Plain, TwoFrames, HalfHours, TwoFramesHalfHours, FlexibleTwoFramesHalfHours };
+enum class FeaturesVariant {
+  Plain,
+  TwoFrames,
+  HalfHours,
+  TwoFramesHalfHours,
+  FlexibleTwoFramesHalfHours,
+  TwoFramesRoomOfTwo
+};
 
 // The tiny school plus: a normal connection (REL 1A with PR4 and ETI 1B with
 // PR3, connection 1), a flexible connection with two levels (TEC 1A with PR1
@@ -102,7 +109,9 @@ enum class FeaturesVariant { Plain, TwoFrames, HalfHours, TwoFramesHalfHours, Fl
 // with a second flexible connection (3) of half-hour lengths across the
 // frames: ART 1A (PR3, LAB, "1½") and FIS 1A (PR4, A1, "1") follow each
 // other in level 1, in either order, beside ART 1B (PR2, A2, "2½") in
-// level 2.
+// level 2. TwoFramesRoomOfTwo is TwoFrames with frame 1 in 45-minute
+// periods from 00:15 beside frame 0's hours, and LAB, where both frames
+// have two-hour blocks (CIE, EF), holding two classes at once.
 struct FeaturesSchool {
   TinySchool tiny;
   int conexionNormal = 1;
@@ -117,5 +126,9 @@ struct FeaturesSchool {
   std::vector<int> lineasFlexibleMedias;  // FlexibleTwoFramesHalfHours only: ART 1A, FIS 1A, ART 1B
 };
 FeaturesSchool BuildFeaturesSchool(FeaturesVariant variante = FeaturesVariant::Plain);
+
+// The period tables a features school of that shape has: the defaults, with
+// frame 1 in 45-minute periods for TwoFramesRoomOfTwo.
+void FillFeaturesPeriods(FeaturesVariant variante);
 
 }  // namespace testsupport

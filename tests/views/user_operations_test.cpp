@@ -24,10 +24,11 @@
 // not listed for "Poner desplazadas", is a fault. A rebuild over unchanged
 // data changes no placement and says nothing; the structure editor moves
 // every placed session with its day and hour and takes off only the rings
-// that lay in a deleted hour or day. Every 150 steps the document is saved
-// and opened again, with its settings file or, every other time, without
-// it, and must come back as it was (without the settings file the default
-// period times hold; a ring those times make clash may be taken off).
+// that lay in a deleted hour or day. Every 150 steps (40 in the school
+// whose room two frames share) the document is saved and opened again,
+// with its settings file or, every other time, without it, and must come
+// back as it was (without the settings file the default period times hold;
+// a ring those times make clash may be taken off).
 //
 // TESALUMA_SEMILLA_OPERACIONES sets the seed (added to the shape's number),
 // TESALUMA_PASOS_OPERACIONES the steps per shape.
@@ -89,8 +90,10 @@ using testsupport::FeaturesVariant;
 
 namespace {
 
-constexpr int PasosPorForma = 2000;  // five shapes: 10,000 steps
-constexpr int PasosEntreGuardados = 150;
+constexpr int PasosPorForma = 2000;  // six shapes: 12,000 steps
+// The school with a room that two frames share is saved and opened again
+// more often: what placing lets in there, opening must keep.
+int PasosEntreGuardados(FeaturesVariant v) { return v == FeaturesVariant::TwoFramesRoomOfTwo ? 40 : 150; }
 
 uint32_t Semilla(FeaturesVariant v) {
   const char* s = std::getenv("TESALUMA_SEMILLA_OPERACIONES");
@@ -107,7 +110,8 @@ const char* Nombre(FeaturesVariant v) {
     case FeaturesVariant::TwoFrames: return "TwoFrames";
     case FeaturesVariant::HalfHours: return "HalfHours";
     case FeaturesVariant::TwoFramesHalfHours: return "TwoFramesHalfHours";
-    default: return "FlexibleTwoFramesHalfHours";
+    case FeaturesVariant::FlexibleTwoFramesHalfHours: return "FlexibleTwoFramesHalfHours";
+    default: return "TwoFramesRoomOfTwo";
   }
 }
 
@@ -709,7 +713,7 @@ TEST_P(UserOperationsTest, TheTimetableStaysWholeThroughEveryStep) {
   // into two halves of its own time, as the general parameters make it: the
   // periods of one frame never overlap. The tables cover the school's day,
   // as after reading a document.
-  testsupport::FillDefaultPeriods();
+  testsupport::FillFeaturesPeriods(GetParam());
   shell::PartirHoras(FranjasMarco, NumHoras, MediasHoras != 0);
   shell::CubrirFormaDocumento();
   ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
@@ -783,7 +787,7 @@ TEST_P(UserOperationsTest, TheTimetableStaysWholeThroughEveryStep) {
     ASSERT_TRUE(testsupport::CheckUseCounters()) << donde();
     ASSERT_TRUE(LineasEnteras()) << donde();
 
-    if ((paso + 1) % PasosEntreGuardados == 0) {
+    if ((paso + 1) % PasosEntreGuardados(GetParam()) == 0) {
       // Every other time the document is opened without its settings file:
       // the default period times hold then. The placements come back as
       // they were saved unless those times make two of them clash; then a
@@ -832,12 +836,13 @@ TEST_P(UserOperationsTest, TheTimetableStaysWholeThroughEveryStep) {
   if (pasos >= 1000) {
     EXPECT_GT(vistos, pasos / 20);
     EXPECT_GT(rechazados, pasos / 40);
-    EXPECT_GE(guardados, pasos / PasosEntreGuardados);
+    EXPECT_GE(guardados, pasos / PasosEntreGuardados(GetParam()));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, UserOperationsTest,
                          ::testing::Values(FeaturesVariant::Plain, FeaturesVariant::TwoFrames,
                                            FeaturesVariant::HalfHours, FeaturesVariant::TwoFramesHalfHours,
-                                           FeaturesVariant::FlexibleTwoFramesHalfHours),
+                                           FeaturesVariant::FlexibleTwoFramesHalfHours,
+                                           FeaturesVariant::TwoFramesRoomOfTwo),
                          [](const ::testing::TestParamInfo<FeaturesVariant>& i) { return Nombre(i.param); });
