@@ -4,8 +4,8 @@
 // random order by placing: the judge of the occupancy answers every question
 // as an independent count by the clock does, and what placing accepted
 // survives saving and opening (with and without the settings file), opening
-// with the rings' records in another order, and a rebuild over unchanged
-// data.
+// with the rings' records in another order, a rebuild over unchanged data,
+// and a new hour followed by its deletion.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +25,7 @@
 #include "shell/core/document_reader.h"
 #include "shell/core/document_state.h"
 #include "shell/core/general_parameters.h"
+#include "shell/core/grid_shape.h"
 #include "shell/core/settings_file.h"
 #include "support/frame_rooms.h"
 #include "support/occupancy_check.h"
@@ -107,6 +108,106 @@ std::vector<std::tuple<int, int, int, int>> Colocadas() {
       v.emplace_back(Sesiones[s].Linea, Sesiones[s].DesplBloque, Sesiones[s].Ordinal, Sesiones[s].Celda);
   std::sort(v.begin(), v.end());
   return v;
+}
+
+// The half-hour units each line holds, by cell: the same when a new hour
+// split a ring in two and the deletion left its parts where they were.
+std::vector<std::pair<int, int>> Unidades() {
+  std::vector<std::pair<int, int>> v;
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Celda >= 0)
+      for (int i = 0; i < Sesiones[s].Longitud; ++i) v.emplace_back(Sesiones[s].Linea, Sesiones[s].Celda + i);
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+// The units a new hour before hour `hora` took off, of those placed over
+// `viejas` hours (by their old cells). The new hour moves the later periods
+// of both frames by one delay, so a period that lay beside a period of the
+// other frame's earlier hours no longer does; where the capacities of a
+// room's cells differ, the larger capacity that other cell gave at those
+// minutes may then be gone, and the ring with it. So every ring taken off
+// stands where its units moved to, and would fit there by the rule with its
+// room holding three at every cell: its room, nothing else, refused it.
+struct TPerdidas {
+  std::vector<std::pair<int, int>> unidades;
+  std::string error;
+  explicit operator bool() const { return error.empty(); }
+};
+TPerdidas PerdidasPorSuAula(const std::vector<std::pair<int, int>>& antes, int viejas, int hora) {
+  TPerdidas r;
+  const auto ahora = Unidades();
+  auto nueva = [&](int celda) {
+    const int d = celda / (2 * viejas), k = celda % (2 * viejas);
+    return d * 2 * NumHoras + (k < 2 * hora ? k : k + 2);
+  };
+  std::vector<std::pair<int, int>> movidas;  // the lost units at their new cells
+  for (const auto& [linea, celda] : antes) {
+    const std::pair<int, int> n{linea, nueva(celda)};
+    if (!std::binary_search(ahora.begin(), ahora.end(), n)) {
+      r.unidades.emplace_back(linea, celda);
+      movidas.push_back(n);
+    }
+  }
+  const int u = 2 - MediasHoras, celdas = NumDias * NumHoras * 2;
+  for (int s : Anillos()) {
+    if (CeldaDeAnillo(s) >= 0) continue;
+    // Its units at an anchor cell, each one lost.
+    auto suyas = [&](int ancla) {
+      std::vector<std::pair<int, int>> v;
+      RecorrerAnillo(s, [&](int m) {
+        const TSesion& x = Sesiones[m];
+        if (LineaDeSesionValida(x.Linea))
+          for (int i = 0; i < x.Longitud; ++i)
+            v.emplace_back(x.Linea, ancla + (x.DesplBloque + x.Ordinal) * u + i);
+        return true;
+      });
+      return v;
+    };
+    bool donde = false;
+    for (int ancla = 0; ancla < celdas && !donde; ancla += u) {
+      const auto v = suyas(ancla);
+      if (!std::all_of(v.begin(), v.end(), [&](const auto& p) {
+            return std::find(movidas.begin(), movidas.end(), p) != movidas.end();
+          }))
+        continue;
+      donde = true;
+      const int aula = AulaDeMiembro(Sesiones[s]) ? static_cast<int>(AulaDeMiembro(Sesiones[s]) - Aulas) : -1;
+      if (aula < 0) {
+        r.error = "ring " + std::to_string(s) + " was taken off, and it has no room";
+        return r;
+      }
+      std::string cuadro(Aulas[aula].Cuadro, CeldasPorCapa);
+      for (char& c : Aulas[aula].Cuadro) c = '3';
+      const bool cabe = testsupport::ClockReferenceFits(s, ancla);
+      std::copy(cuadro.begin(), cuadro.end(), Aulas[aula].Cuadro);
+      if (!cabe) r.error = "ring " + std::to_string(s) + " was taken off for more than its room";
+      if (testsupport::ClockReferenceFits(s, ancla))
+        r.error = "ring " + std::to_string(s) + " was taken off though it fits at cell " + std::to_string(ancla);
+    }
+    if (!donde && !r.error.size()) {
+      // An unplaced ring the school had before the new hour: none of its
+      // line's units were lost.
+      const auto v = suyas(0);
+      if (!v.empty() && std::any_of(movidas.begin(), movidas.end(), [&](const auto& p) { return p.first == v.front().first; }))
+        r.error = "ring " + std::to_string(s) + " of a line that lost units is not where they moved";
+    }
+    if (!r.error.empty()) return r;
+  }
+  return r;
+}
+
+// The period tables and the rooms' grids over the day's hours.
+std::string TablasYAulas() {
+  std::string t;
+  for (int m = 0; m < NumMarcos; ++m)
+    for (int k = 0; k < 2 * NumHoras; ++k) {
+      const TFranjaMarco& f = FranjasMarco[m][k];
+      t += std::string(f.Inicio.Texto, f.Inicio.Longitud) + "+" + std::string(f.Duracion.Texto, f.Duracion.Longitud) +
+           " ";
+    }
+  for (int r = 0; r < NumAulas; ++r) t += std::string(Aulas[r].Cuadro, static_cast<size_t>(NumDias * 2 * NumHoras));
+  return t;
 }
 
 // What the judge and the count are asked about, for a failure's message.
@@ -197,7 +298,7 @@ TEST(ClockOccupancyProperty, WhatPlacingAcceptsTheJudgeAndTheCountAgreeOnAndEver
     }
     ASSERT_TRUE(Sano());
     HaySolucion = 1;
-    const auto puestas = Colocadas();
+    auto puestas = Colocadas();
 
     // Saved and opened again; then with the rings' records in a random
     // order; then rebuilt over unchanged data: the same placements, and no
@@ -223,6 +324,27 @@ TEST(ClockOccupancyProperty, WhatPlacingAcceptsTheJudgeAndTheCountAgreeOnAndEver
     ASSERT_TRUE(Sano());
     EXPECT_EQ(puestas, Colocadas());
     EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
+    // A new hour moves every placed session with its hour into no clash;
+    // deleting it again gives every period, room grid and placement back.
+    const auto unidades = Unidades();
+    const std::string tablas = TablasYAulas();
+    const int hora = static_cast<int>(azar() % static_cast<unsigned>(NumHoras + 1));
+    SCOPED_TRACE("new hour " + std::to_string(hora));
+    shell::HorasFranjas = NumHoras;
+    const int viejas = NumHoras;
+    shell::InsertarHora(hora);
+    ASSERT_TRUE(Sano());
+    const auto perdidas = PerdidasPorSuAula(unidades, viejas, hora);
+    ASSERT_TRUE(perdidas) << perdidas.error;
+    shell::EliminarHora(hora);
+    ASSERT_TRUE(Sano());
+    auto quedan = unidades;
+    for (const auto& p : perdidas.unidades) quedan.erase(std::find(quedan.begin(), quedan.end(), p));
+    EXPECT_EQ(quedan, Unidades());
+    EXPECT_EQ(tablas, TablasYAulas());
+    if (perdidas.unidades.empty()) EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
+    ui->boxes.clear();
+    puestas = Colocadas();  // a ring the new hour cut stays in two parts
     // Without its settings file the default period times hold: a ring they
     // make clash may go, and the rest stays.
     testsupport::PeriodTables porDefecto;
