@@ -196,23 +196,34 @@ std::vector<TMiembro> MiembrosAnillo(const TSesion* sesiones, int n, int s, std:
 }
 
 // Whether a member of the ring of s, at the cell celda(m) gives it, would
-// stand on a cell that its line's, group's, teacher's or room's grid
-// prohibits absolutely ('z'): the merged grids join both files' marks, so a
-// session of one file may meet the other's. The group, teacher and room are
-// those whose occupancy the member would hold.
+// stand on a cell that its line's, group's or teacher's grid prohibits
+// absolutely ('z'), or in its room where the room is closed: the merged
+// grids join both files' marks, so a session of one file may meet the
+// other's. The group, teacher and room are those whose occupancy the member
+// would hold; whether the room is closed there is the judge of the
+// occupancy's answer (with one time frame it would keep the ring there
+// without the room).
 template <typename Celda>
 bool EnCeldaProhibidaAbsoluta(int s, Celda celda) {
   bool prohibida = false;
+  const AnilloConocido anillo(s);
+  const int u = 2 - MediasHoras;
   RecorrerAnillo(s, [&](int m) {
     const TSesion& x = Sesiones[m];
     const int desde = celda(m);
     if (desde < 0 || x.Linea < 0 || !IndiceValido(x.Linea) || x.Linea >= NumLineasAsig) return true;
-    const TRecurso* registros[] = {GrupoDeMiembro(x), ProfesorDeMiembro(x), AulaDeMiembro(x)};
-    const char* cuadros[] = {LineasAsig[x.Linea].Cuadro, registros[0] ? registros[0]->Cuadro : nullptr,
-                             registros[1] ? registros[1]->Cuadro : nullptr, registros[2] ? registros[2]->Cuadro : nullptr};
+    const TRecurso* grupo = GrupoDeMiembro(x);
+    const TRecurso* profesor = ProfesorDeMiembro(x);
+    const char* cuadros[] = {LineasAsig[x.Linea].Cuadro, grupo ? grupo->Cuadro : nullptr,
+                             profesor ? profesor->Cuadro : nullptr};
     for (int c = desde; c < desde + x.Longitud && c < CeldasPorCapa; ++c)
       for (const char* cuadro : cuadros)
         if (cuadro && cuadro[c] == CarProhibidaAbsoluta) prohibida = true;
+    if (const TRecurso* aula = AulaDeMiembro(x))
+      for (int c = desde; c < desde + x.Longitud && !prohibida; c += u) {
+        const AdmisionAula a = AdmiteAula(*aula, x.Marco, c, anillo);
+        prohibida = a == AdmisionAula::SinAula || a == AdmisionAula::Cerrada;
+      }
     return !prohibida;
   });
   return prohibida;
