@@ -25,6 +25,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/ui_services.h"
 #include "shell/core/document_reader.h"
+#include "shell/core/general_parameters.h"
 #include "support/connection_grids.h"
 #include "support/department_lines.h"
 #include "support/document_bytes.h"
@@ -394,65 +395,79 @@ TEST_F(MergeTest, ARingOnAnAbsolutelyProhibitedCellIsTakenOffAndListed) {
   }
 }
 
-// A timetable of one time frame and one of two (group 1B in frame 1), each
-// first, over the same hours and one after the other, with rooms closed
-// ('z') in each where the other has rings: a group of both keeps the first
-// file's frame and every session of it goes to that frame; every ring of
-// both files is placed again or listed, none stands outside its group's
-// frame, on a closed cell or at a time of day another holds.
+// A timetable of one time frame and one of two (group 1B in frame 1), in
+// whole hours and in half hours, each first, over the same hours and one
+// after the other, with rooms closed ('z') in each where the other has
+// rings: a group of both keeps the first file's frame and every session of
+// it goes to that frame; every ring of both files is placed again or
+// listed, none stands outside its group's frame, on a closed cell or at a
+// time of day another holds.
 TEST_F(MergeTest, OneFrameAndTwoFrameTimetablesKeepEveryRingInItsGroupsFrameOrListIt) {
+  // Twelve hours a frame; in half-hour mode each hour split into its halves
+  // as the general parameters split it.
+  auto periodos = [](bool medias) {
+    TwelveHourPeriods();
+    if (medias) shell::PartirHoras(FranjasMarco, 12, true);
+  };
   // One frame: the tiny school, with A1 closed on Wednesday's first two hours.
   testsupport::FirstTimetable();
   const size_t anillosUno = PlacedRings().size();
   std::memset(Aulas[0].Cuadro + CeldaDeDiaFranja(2, 0), 'z', 4);
   const std::string uno = testsupport::DocumentImage();
-  // Two frames: the tiny school with connections, an indeterminate teacher,
-  // several rooms, group 1B in frame 1, and A1 closed on Monday's first two
-  // hours, where the first file has its rings.
-  testsupport::BuildFeaturesSchool(testsupport::FeaturesVariant::TwoFrames);
-  TwelveHourPeriods();
-  ASSERT_EQ(1, PrepararDatos());
-  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
-  testsupport::PlaceRingsWhereTheyFit();
-  const size_t anillosDos = PlacedRings().size();
+  for (const bool medias : {false, true}) {
+    SCOPED_TRACE(medias ? "half hours" : "whole hours");
+    // Two frames: the tiny school with connections, an indeterminate
+    // teacher, several rooms, group 1B in frame 1, and A1 closed on Monday's
+    // first two hours, where the first file has its rings.
+    testsupport::BuildFeaturesSchool(medias ? testsupport::FeaturesVariant::TwoFramesHalfHours
+                                            : testsupport::FeaturesVariant::TwoFrames);
+    periodos(medias);
+    ASSERT_EQ(1, PrepararDatos());
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    testsupport::PlaceRingsWhereTheyFit();
+    const size_t anillosDos = PlacedRings().size();
+    std::memset(Aulas[0].Cuadro, 'z', 4);
+    const std::string dos = testsupport::DocumentImage();
 
-  std::memset(Aulas[0].Cuadro, 'z', 4);
-  const std::string dos = testsupport::DocumentImage();
-
-  const struct {
-    const char* nombre;
-    bool dosPrimero;
-    int comienzo2;
-  } casos[] = {{"one frame first, same hours", false, 1},
-               {"two frames first, same hours", true, 1},
-               {"one frame first, then two frames", false, 7},
-               {"two frames first, then one frame", true, 7}};
-  for (const auto& caso : casos) {
-    SCOPED_TRACE(caso.nombre);
-    testsupport::ResetModel();
-    TwelveHourPeriods();
-    ui->boxes.clear();
-    ASSERT_EQ(1, Fundir(caso.dosPrimero ? dos : uno, caso.dosPrimero ? uno : dos, caso.comienzo2)) << Boxes();
-    EXPECT_EQ(1, DosMarcos);
-    EXPECT_EQ(0, fusion.SesionesDescartadas);
-    EXPECT_EQ("", OutsideTheirGroupsFrame());
-    EXPECT_EQ("", OnClosedRoomCells());
-    EXPECT_TRUE(testsupport::CheckOccupancy());
-    EXPECT_TRUE(testsupport::CheckJudgeKeepsEveryRing());
-    EXPECT_TRUE(testsupport::CheckNoClashesByClockTime());
-    // Every ring placed in its file is placed again or listed, once.
-    size_t listados = 0;
-    for (const std::string& l : fusion.NoConservado)
-      listados += l.find("queda sin colocar") != std::string::npos || l.find("coincide con otra sesi") != std::string::npos ||
-                  l.find("no tiene sitio en el aula") != std::string::npos;
-    EXPECT_EQ(anillosUno + anillosDos, PlacedRings().size() + listados) << Boxes();
-    // Group 1B is in frame 1 of one file only: the second file's sessions
-    // of it changed frame, and the user is told.
-    EXPECT_NE(std::string::npos,
-              Boxes().find("dos.dat: grupo 1B est\xE1 en otro marco horario en el primer horario; sus sesiones pasan "
-                           "a ese marco."))
-        << Boxes();
-
+    const struct {
+      const char* nombre;
+      bool dosPrimero;
+      int comienzo2;
+    } casos[] = {{"one frame first, same hours", false, 1},
+                 {"two frames first, same hours", true, 1},
+                 {"one frame first, then two frames", false, 7},
+                 {"two frames first, then one frame", true, 7}};
+    for (const auto& caso : casos) {
+      SCOPED_TRACE(caso.nombre);
+      testsupport::ResetModel();
+      periodos(medias);
+      ui->boxes.clear();
+      // In half hours the whole-hour file's two-hour rings stay unplaced
+      // (listed): the merge goes on.
+      ui->answers = {platform::Answer::Yes};
+      ASSERT_EQ(1, Fundir(caso.dosPrimero ? dos : uno, caso.dosPrimero ? uno : dos, caso.comienzo2)) << Boxes();
+      EXPECT_EQ(1, DosMarcos);
+      EXPECT_EQ(medias ? 1 : 0, MediasHoras);
+      EXPECT_EQ(0, fusion.SesionesDescartadas);
+      EXPECT_EQ("", OutsideTheirGroupsFrame());
+      EXPECT_EQ("", OnClosedRoomCells());
+      EXPECT_TRUE(testsupport::CheckOccupancy());
+      EXPECT_TRUE(testsupport::CheckJudgeKeepsEveryRing());
+      EXPECT_TRUE(testsupport::CheckNoClashesByClockTime());
+      // Every ring placed in its file is placed again or listed, once.
+      size_t listados = 0;
+      for (const std::string& l : fusion.NoConservado)
+        listados += l.find("queda sin colocar") != std::string::npos ||
+                    l.find("coincide con otra sesi") != std::string::npos ||
+                    l.find("no tiene sitio en el aula") != std::string::npos;
+      EXPECT_EQ(anillosUno + anillosDos, PlacedRings().size() + listados) << Boxes();
+      // Group 1B is in frame 1 of one file only: the second file's sessions
+      // of it changed frame, and the user is told.
+      EXPECT_NE(std::string::npos,
+                Boxes().find("dos.dat: grupo 1B est\xE1 en otro marco horario en el primer horario; sus sesiones "
+                             "pasan a ese marco."))
+          << Boxes();
+    }
   }
 }
 
