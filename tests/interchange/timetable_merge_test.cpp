@@ -354,12 +354,19 @@ std::string OnClosedRoomCells() {
 // teacher or its room prohibits absolutely (the other file's 'z') is not
 // placed and is listed with the reason; no placed session is left on a
 // 'z' cell of its line, group, teacher or room. With one time frame the
-// room's 'z' counts too, though placing would keep the ring without it.
+// room's 'z' counts too, though placing would keep the ring without it;
+// with two the reason is still the closed cell, not a clash.
 TEST_F(MergeTest, ARingOnAnAbsolutelyProhibitedCellIsTakenOffAndListed) {
-  for (const bool aula : {false, true}) {
-    SCOPED_TRACE(aula ? "room" : "teacher");
+  const struct {
+    const char* nombre;
+    bool aula;
+    int dosMarcos;
+  } casos[] = {{"teacher", false, 0}, {"room", true, 0}, {"room, two time frames", true, 1}};
+  for (const auto& [nombre, aula, dosMarcos] : casos) {
+    SCOPED_TRACE(nombre);
     ui->boxes.clear();
     testsupport::FirstTimetable();
+    DosMarcos = dosMarcos;
     // The first timetable forbids PR1, or the room A3, Monday's second hour
     // outright (PR1's session there unplaced), where the second places a
     // MAT 2A ring of PR1 in A3.
@@ -374,7 +381,7 @@ TEST_F(MergeTest, ARingOnAnAbsolutelyProhibitedCellIsTakenOffAndListed) {
     const std::string b = testsupport::DocumentImage();
 
     ASSERT_EQ(1, Fundir(a, b, 1));
-    EXPECT_EQ(0, DosMarcos);
+    EXPECT_EQ(dosMarcos, DosMarcos);
     EXPECT_EQ(NoColocada, Cells(LineIndex("MAT", "2A"))[1]);
     EXPECT_NE(std::string::npos,
               Boxes().find("dos.dat: MAT 2A PR1, d\xED" "a 1, hora 2: queda sin colocar (cae en una hora que su "
