@@ -163,6 +163,42 @@ std::optional<std::string> PatronSesiones(double horas) {
   return patron;
 }
 
+std::string TextoHoraIntercambio(int medias) {
+  return std::to_string(medias / 2 + 1) + (medias % 2 ? ".5" : "");
+}
+
+std::optional<int> MediasDeHora(double hora) {
+  if (!std::isfinite(hora)) return std::nullopt;
+  const double medias = std::nearbyint(2 * (hora - 1));
+  if (medias < 0 || medias > kMaxMediasDia) return std::nullopt;
+  return static_cast<int>(medias);
+}
+
+std::optional<int> MediasDeTextoHora(std::string_view texto) {
+  const std::string t = Recortar(texto);
+  size_t i = 0;
+  int entero = 0, mitad = 0;
+  for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
+    entero = entero * 10 + (t[i] - '0');
+    if (entero > kMaxMediasDia) return std::nullopt;
+  }
+  if (i == 0) return std::nullopt;
+  if (i < t.size() && t[i] == '.') {
+    // A half in the first digit of the fraction, nothing after it.
+    const size_t primera = ++i;
+    for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
+      if (i == primera && t[i] == '5')
+        mitad = 1;
+      else if (t[i] != '0')
+        return std::nullopt;
+    }
+  }
+  if (i != t.size() || entero < 1) return std::nullopt;
+  const int medias = 2 * (entero - 1) + mitad;
+  if (medias > kMaxMediasDia) return std::nullopt;
+  return medias;
+}
+
 std::string TextoAlmacenado(std::string_view texto, int ancho) {
   std::string t = Recortar(texto);
   if (ancho > 0 && t.size() > static_cast<size_t>(ancho)) t.resize(static_cast<size_t>(ancho));

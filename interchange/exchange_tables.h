@@ -67,6 +67,23 @@ inline constexpr int kMaxHorasPatron = 14 * 9;
 // when the hours do not fit (more than kMaxHorasPatron).
 std::optional<std::string> PatronSesiones(double horas);
 
+// The exchange tables' time of day: the hour counted from 1 at the start of
+// the day, in steps of half an hour (1, 1.5, 2, 2.5 ...). SOLUC's HORA holds
+// the start of a session as that number; DIASHORAST's HORA holds the start
+// of the time unit its row stands for as text ("1", "1.5", "2" ...), and its
+// DIHO the day followed by that text. Both sides count here in half hours
+// from the start of the day: 0 is hour 1, 1 is hour 1.5.
+inline constexpr int kMaxMediasDia = 2 * 99 + 1;  // 99.5, the last the texts allow
+std::string TextoHoraIntercambio(int medias);
+// The half hours of a number of SOLUC's HORA, taken to the nearest half
+// hour; nothing when it is no time of a day (below 1, past 99.5, not a
+// number).
+std::optional<int> MediasDeHora(double hora);
+// The same for a text of DIASHORAST's HORA: digits, perhaps a point and
+// more digits, between blanks ("3", " 12", "2.5", "2.50"); nothing for any
+// other text and for a number that is not a whole or half hour.
+std::optional<int> MediasDeTextoHora(std::string_view texto);
+
 // What storing a text in a character field of width ancho leaves: surrounding
 // blanks trimmed, then cut at the width.
 std::string TextoAlmacenado(std::string_view texto, int ancho);

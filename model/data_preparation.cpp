@@ -182,12 +182,7 @@ void ConstruirLineasAux() {
     x.NumSesi = x.NumSesiCon = x.SesionesAsigGrupo = x.UnidadesCon = 0;
     x.EnDistribucion = 0;
 
-    x.Marco = 0;
-    if (DosMarcos && IndiceValido(l.IndGrupo) && l.IndGrupo < MaxGrupos) {
-      int banda = Grupos[l.IndGrupo].BANDAH;
-      // A frame outside the two that exist would index past the occupancy layers.
-      x.Marco = static_cast<uint8_t>(banda >= 0 && banda < NumMarcos ? banda : 0);
-    }
+    x.Marco = static_cast<uint8_t>(MarcoDeLinea(l));
 
     x.FilaAsigProf = SinValor;
     if (l.PROF[0] == '*' && l.IndGrupo >= 0 && l.IndGrupo < MaxGrupos && IndiceValido(l.IndNombreAsig))
@@ -385,15 +380,22 @@ void CalcularMinutosFranjas() {
   }
 }
 
+int MarcoDeGrupo(const TRecurso& grupo, int dosMarcos) {
+  // A frame outside the two that exist would index past the occupancy layers.
+  return dosMarcos && grupo.BANDAH >= 0 && grupo.BANDAH < NumMarcos ? grupo.BANDAH : 0;
+}
+
+int MarcoDeLinea(const TLineaAsig& linea) {
+  const int g = linea.IndGrupo;
+  return g >= 0 && g < MaxGrupos && IndiceValido(g) ? MarcoDeGrupo(Grupos[g], DosMarcos) : 0;
+}
+
 void CalcularSolapeFranjas() {
   MarcoEnUso[0] = MarcoEnUso[1] = 0;
   if (!DosMarcos) {
     MarcoEnUso[0] = 1;
   } else {
-    for (int g = 0; g < NumGrupos && g < MaxGrupos; ++g) {
-      int banda = Grupos[g].BANDAH;
-      if (banda >= 0 && banda < NumMarcos) MarcoEnUso[banda] = 1;
-    }
+    for (int g = 0; g < NumGrupos && g < MaxGrupos; ++g) MarcoEnUso[MarcoDeGrupo(Grupos[g], DosMarcos)] = 1;
   }
 
   std::memset(SolapeFranjas, 0, sizeof SolapeFranjas);

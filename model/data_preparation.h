@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "model/records.h"
+
 namespace model {
 
 // While 0, PrepararDatos does nothing (the callers that run it themselves
@@ -31,6 +33,15 @@ int PrepararDatos();
 
 // Frees LineasAux (data preparation allocates it again on its next run).
 void LiberarLineasAux();
+
+// The time frame of a group, with dosMarcos telling whether its document
+// uses two: its BANDAH then (one outside the frames that exist counts as
+// 0), else 0. The time frame of a line's sessions: its group's, under
+// DosMarcos (0 without a group). Data preparation keeps the line's in
+// LineasAux[l].Marco and the frames in use in MarcoEnUso; sessions take
+// their line's when they are made.
+int MarcoDeGrupo(const TRecurso& grupo, int dosMarcos);
+int MarcoDeLinea(const TLineaAsig& linea);
 
 // The two steps on the time frames, also run on their own when the period
 // tables change: normalises every slot's start ("hh:mm") and duration texts

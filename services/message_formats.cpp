@@ -125,6 +125,7 @@ constexpr TFormatoMensaje Formatos[] = {
     {"SFusionDescartadas",
      "No se han incorporado %d sesiones y %d textos libres que hacen referencia a datos que no están en los "
      "horarios."},
+    {"SFusionMarcoGrupo", "%s: %s está en otro marco horario en el primer horario; sus sesiones pasan a ese marco."},
     {"SFusionMas", "... y %d más."},
     {"SFusionMediasHoras",
      "Uno de los horarios necesita medias horas y el otro es de horas enteras: estas sesiones no se pueden "

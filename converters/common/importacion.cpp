@@ -99,17 +99,22 @@ std::vector<SesionOmitida> SesionesSinProfesorDeProft(const TablaIntercambio& so
   return omitidas;
 }
 
-long long HoraEntera(const FilaIntercambio& sesion) {
-  // nearbyint rounds a half to the even neighbour, as the main program reads
-  // the hours of its own rows.
-  return static_cast<long long>(std::nearbyint(sesion.Numero("HORA")));
-}
-
-const FilaIntercambio* TramoDeSesion(const TablaIntercambio& diasHoras, const FilaIntercambio& sesion,
-                                     std::string_view marco) {
-  const std::string diho =
-      std::to_string(std::llround(sesion.Numero("DIA"))) + std::to_string(HoraEntera(sesion));
-  return PrimeraFila(diasHoras, {{"DIHO", diho}, {"MARCO", marco}});
+TramosSesion TramosDeSesion(const TablaIntercambio& diasHoras, const FilaIntercambio& sesion, std::string_view marco) {
+  TramosSesion t;
+  const std::optional<int> medias = interchange::MediasDeHora(sesion.Numero("HORA"));
+  if (!medias) return t;
+  const std::string dia = std::to_string(std::llround(sesion.Numero("DIA")));
+  auto fila = [&](int m) {
+    return PrimeraFila(diasHoras, {{"DIHO", dia + interchange::TextoHoraIntercambio(m)}, {"MARCO", marco}});
+  };
+  t.primero = t.ultimo = fila(*medias);
+  const double sesiones = sesion.Numero("SESIONES");
+  if (t.primero && sesiones >= 1.5 && sesiones < interchange::kMaxMediasDia + 1) {
+    const long long ultima = *medias + std::llround(sesiones) - 1;
+    if (ultima <= interchange::kMaxMediasDia)
+      if (const FilaIntercambio* f = fila(static_cast<int>(ultima))) t.ultimo = f;
+  }
+  return t;
 }
 
 SesionOmitida Omitida(const FilaIntercambio& sesion, MotivoOmision motivo) {
@@ -119,7 +124,7 @@ SesionOmitida Omitida(const FilaIntercambio& sesion, MotivoOmision motivo) {
           sesion.Texto("CODGRUPO"),
           sesion.Texto("MARCO"),
           static_cast<int>(std::llround(sesion.Numero("DIA"))),
-          HoraEntera(sesion)};
+          sesion.Numero("HORA")};
 }
 
 std::string MensajeSesionesOmitidas(const std::vector<SesionOmitida>& omitidas) {
@@ -138,7 +143,7 @@ std::string MensajeSesionesOmitidas(const std::vector<SesionOmitida>& omitidas) 
     texto += "\r\n" +
              (o.profesor.empty() ? platform::utf8ToCp1252("Sin profesor") : "Profesor " + o.profesor) +
              ", asignatura " + o.asignatura + ", grupo " + o.grupo + platform::utf8ToCp1252(", día ") +
-             std::to_string(o.dia) + ", hora " + NumeroTexto(static_cast<double>(o.hora)) + ", marco " + o.marco +
+             std::to_string(o.dia) + ", hora " + NumeroTexto(o.hora) + ", marco " + o.marco +
              platform::utf8ToCp1252(motivo);
   }
   if (omitidas.size() > kOmitidasListadas)

@@ -33,7 +33,7 @@ struct SesionOmitida {
   std::string grupo;
   std::string marco;
   int dia = 0;
-  long long hora = 0;  // the whole hour sought
+  double hora = 0;  // SOLUC's HORA
 };
 
 // An exchange table the conversion reads, and what to say when its file is
@@ -69,15 +69,20 @@ std::vector<const interchange::FilaIntercambio*> SesionesColocadas(const interch
 std::vector<SesionOmitida> SesionesSinProfesorDeProft(const interchange::TablaIntercambio& soluc,
                                                       const interchange::TablaIntercambio& proft);
 
-// The whole hour of a session: HORA taken as the nearest whole number, a
-// half between two going to the even one.
-long long HoraEntera(const interchange::FilaIntercambio& sesion);
-
-// The slot of a session: the DIASHORAST row whose DIHO is the session's day
-// followed by its whole hour and whose MARCO equals marco; nullptr when none.
-const interchange::FilaIntercambio* TramoDeSesion(const interchange::TablaIntercambio& diasHoras,
-                                                  const interchange::FilaIntercambio& sesion,
-                                                  std::string_view marco);
+// The slots of a placed session in DIASHORAST, among the rows whose MARCO
+// equals marco: the row of its first time unit, whose DIHO is the session's
+// DIA followed by its HORA in the exchange tables' time of day
+// (interchange::TextoHoraIntercambio: "3", "3.5"), and the row of its last
+// unit, (SESIONES - 1) half hours later (a row of half-hour sessions that
+// takes the whole hour has SESIONES 2; every other row 1). ultimo is primero
+// when the table has no row for the last unit; both nullptr when it has none
+// for the first.
+struct TramosSesion {
+  const interchange::FilaIntercambio* primero = nullptr;
+  const interchange::FilaIntercambio* ultimo = nullptr;
+};
+TramosSesion TramosDeSesion(const interchange::TablaIntercambio& diasHoras, const interchange::FilaIntercambio& sesion,
+                            std::string_view marco);
 SesionOmitida Omitida(const interchange::FilaIntercambio& sesion,
                       MotivoOmision motivo = MotivoOmision::SinTramo);
 

@@ -62,7 +62,7 @@ class ConversionASauce {
 };
 
 std::optional<Tramo> ConversionASauce::TramoDe(const FilaIntercambio& sesion) const {
-  const FilaIntercambio* tramo = TramoDeSesion(tramos_, sesion, sesion.Texto("MARCO").substr(0, 1));
+  const FilaIntercambio* tramo = TramosDeSesion(tramos_, sesion, sesion.Texto("MARCO").substr(0, 1)).primero;
   if (!tramo) return std::nullopt;
   const std::string asignatura = sesion.Texto("ASIG");
   const std::string grupo = sesion.Texto("CODGRUPO");

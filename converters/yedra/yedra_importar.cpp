@@ -97,7 +97,8 @@ class ConversionAYedra {
 };
 
 std::optional<Actividad> ConversionAYedra::ActividadDe(const FilaIntercambio& sesion) const {
-  const FilaIntercambio* tramo = TramoDeSesion(tramos_, sesion, sesion.Texto("MARCO"));
+  const TramosSesion tramos = TramosDeSesion(tramos_, sesion, sesion.Texto("MARCO"));
+  const FilaIntercambio* tramo = tramos.primero;
   if (!tramo) return std::nullopt;
   const std::string asignatura = sesion.Texto("ASIG");
   const std::string grupo = sesion.Texto("CODGRUPO");
@@ -123,7 +124,7 @@ std::optional<Actividad> ConversionAYedra::ActividadDe(const FilaIntercambio& se
   a.inicio = fechaInicio_;
   a.fin = fechaFin_;
   a.horaInicio = std::to_string(MinutosDeHora(tramo->Texto("HORADESDE")));
-  a.horaFin = std::to_string(MinutosDeHora(tramo->Texto("HORAHASTA")));
+  a.horaFin = std::to_string(MinutosDeHora(tramos.ultimo->Texto("HORAHASTA")));
   if (tarea.empty() && hayTarea513_) tarea = "513";
   a.actividad = tarea;
   return a;

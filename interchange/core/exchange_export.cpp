@@ -7,6 +7,7 @@
 
 #include "database/core/working_tables.h"
 #include "interchange/core/import_rows.h"
+#include "interchange/exchange_tables.h"
 #include "model/records.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -68,7 +69,8 @@ std::vector<TFilaSoluc> FilasSolucion(bool conTarea, bool mediasHoras) {
     const bool colocada = ses.Celda >= 0 && celdasDia > 0;
     const int franja = colocada ? ses.Celda % celdasDia : 0;
     f.DIA = colocada ? ses.Celda / celdasDia + 1 : 0;
-    f.HORA = colocada ? (franja + 2) * 0.5 : 0;
+    // The exchange tables' time of day: hours from 1, by half hours.
+    f.HORA = colocada ? 1 + franja * 0.5 : 0;
     if (!mediasHoras) {
       f.SESIONES = ses.Longitud * 0.5;
     } else {
@@ -243,51 +245,88 @@ void ExportarCopias(const std::string& inicio) {
   EscribirFilasSolucion(exportacion, "Soluc.dbf", FilasSolucion(false, false), false);
 }
 
+namespace {
+
+// The frame whose times a DIASHORAST row holds: its MARCO as the converters
+// compare it ("0" or "1"); -1 for any other.
+int MarcoDeFila(const platform::DbfCursor& c) {
+  const std::string marco = TextoAlmacenado(c.text("MARCO"), 0);
+  return marco == "0" ? 0 : marco == "1" ? 1 : -1;
+}
+
+// The unit a row stands for, in half hours from the start of the day (the
+// exchange tables' time of day); nothing for a HORA that is none.
+std::optional<int> MediasDeFila(const platform::DbfCursor& c) { return MediasDeTextoHora(c.text("HORA")); }
+
+// The rows of day dia, frame marco, whose unit starts medias half hours
+// into the day.
+bool EsFila(const platform::DbfCursor& c, const std::string& dia, int marco, int medias) {
+  return TextoAlmacenado(c.text("DIA"), 0) == dia && MarcoDeFila(c) == marco && MediasDeFila(c) == medias;
+}
+
+}  // namespace
+
 void ActualizarDiasHoras(platform::DbfDatabase& vtemp) {
   if (!vtemp.tableExists("DiasHorast")) return;
   platform::DbfCursor c(vtemp, "DiasHorast");
   c.open();
   const bool conTextoHora = c.hasField("TEXTOHOR");
+  const bool conClave = c.hasField("CODDIHO");
   const int paso = model::MediasHoras ? 1 : 2;
+  const int marcos = model::DosMarcos ? model::NumMarcos : 1;
+  // The rows of half hours that an export in half-hour mode wrote are no
+  // unit of a whole-hour timetable: left, they would give an hour the end
+  // of another's half.
+  if (!model::MediasHoras)
+    for (c.first(); !c.eof();) {
+      const std::optional<int> medias = MediasDeFila(c);
+      if (MarcoDeFila(c) >= 0 && medias && *medias % 2)
+        c.remove();
+      else
+        c.next();
+    }
   for (int d = 1; d <= model::NumDias; ++d)
-    for (int p = 0; p < 2 * model::NumHoras && p < model::FranjasPorMarco; p += paso) {
-      const std::string D = std::to_string(d), H = std::to_string(p / paso + 1);
-      const std::string& dia = shell::NombresDias[d - 1];
-      bool hay = false;
-      for (c.first(); !c.eof(); c.next()) {
-        if (c.text("DIA") != D || c.text("HORA") != H) continue;
-        hay = true;
-        // Each row takes the slot of its own frame; rows of the second frame
-        // are left alone while one frame is in use.
-        const int marco = c.text("MARCO") == "1" ? 1 : 0;
-        if (marco == 1 && !model::DosMarcos) continue;
+    for (int marco = 0; marco < marcos; ++marco)
+      for (int p = 0; p < 2 * model::NumHoras && p < model::FranjasPorMarco; p += paso) {
+        // One row per time unit of each frame in use, with the unit's own
+        // times: in half-hour mode the hour's row holds its first half.
+        const std::string D = std::to_string(d), H = TextoHoraIntercambio(p);
+        const std::string& dia = shell::NombresDias[d - 1];
         const model::TFranjaMarco& franja = model::FranjasMarco[marco][p];
         const std::string inicio(franja.Inicio.Texto, std::min<size_t>(franja.Inicio.Longitud, 5));
         const std::string minutos(franja.Duracion.Texto, std::min<size_t>(franja.Duracion.Longitud, 3));
         const std::optional<std::string> hasta = HoraHasta(inicio, minutos);
-        c.edit();
+        bool hay = false;
+        for (c.first(); !c.eof(); c.next()) {
+          if (!EsFila(c, D, marco, p)) continue;
+          hay = true;
+          c.edit();
+          c.setText(c.fieldIndexChecked("TEXTODIA"), dia);
+          if (conTextoHora) c.setText(c.fieldIndexChecked("TEXTOHOR"), TextoCorto(franja.Texto, sizeof franja.Texto));
+          c.setText(c.fieldIndexChecked("HORADESDE"), CeroDelante(inicio));
+          if (hasta) c.setText(c.fieldIndexChecked("HORAHASTA"), CeroDelante(*hasta));
+          c.setText(c.fieldIndexChecked("MINUTOS"), minutos);
+          c.post();
+        }
+        if (hay) continue;
+        // A second half lies in the administration system's period of its
+        // hour: it takes that row's key.
+        std::string clave;
+        if (p % 2 && conClave)
+          for (c.first(); !c.eof() && clave.empty(); c.next())
+            if (EsFila(c, D, marco, p - 1)) clave = c.text("CODDIHO");
+        c.append();
+        c.setText(c.fieldIndexChecked("DIA"), D);
+        c.setText(c.fieldIndexChecked("HORA"), H);
+        c.setText(c.fieldIndexChecked("DIHO"), D + H);
+        c.setText(c.fieldIndexChecked("MARCO"), std::to_string(marco));
+        if (!clave.empty()) c.setText(c.fieldIndexChecked("CODDIHO"), clave);
         c.setText(c.fieldIndexChecked("TEXTODIA"), dia);
-        if (conTextoHora) c.setText(c.fieldIndexChecked("TEXTOHOR"), TextoCorto(franja.Texto, sizeof franja.Texto));
-        c.setText(c.fieldIndexChecked("HORADESDE"), CeroDelante(inicio));
-        if (hasta) c.setText(c.fieldIndexChecked("HORAHASTA"), CeroDelante(*hasta));
+        c.setText(c.fieldIndexChecked("HORADESDE"), inicio);
+        if (hasta) c.setText(c.fieldIndexChecked("HORAHASTA"), *hasta);
         c.setText(c.fieldIndexChecked("MINUTOS"), minutos);
         c.post();
       }
-      if (hay) continue;
-      const model::TFranjaMarco& franja = model::FranjasMarco[0][p];
-      const std::string inicio(franja.Inicio.Texto, std::min<size_t>(franja.Inicio.Longitud, 5));
-      const std::string minutos(franja.Duracion.Texto, std::min<size_t>(franja.Duracion.Longitud, 3));
-      const std::optional<std::string> hasta = HoraHasta(inicio, minutos);
-      c.append();
-      c.setText(c.fieldIndexChecked("DIA"), D);
-      c.setText(c.fieldIndexChecked("HORA"), H);
-      c.setText(c.fieldIndexChecked("DIHO"), D + H);
-      c.setText(c.fieldIndexChecked("TEXTODIA"), dia);
-      c.setText(c.fieldIndexChecked("HORADESDE"), inicio);
-      if (hasta) c.setText(c.fieldIndexChecked("HORAHASTA"), *hasta);
-      c.setText(c.fieldIndexChecked("MINUTOS"), minutos);
-      c.post();
-    }
   c.close();
 }
 

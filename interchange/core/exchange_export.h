@@ -34,7 +34,8 @@ struct TFilaSoluc {
 };
 
 // The solution rows of the sessions in the model, one per session from 0 to
-// UltimaSesion that belongs to a line. conTarea: the activity code of the
+// UltimaSesion that belongs to a line; HORA is the start in the exchange
+// tables' time of day (1, 1.5, 2 ...). conTarea: the activity code of the
 // line in TAREA. mediasHoras: SESIONES counted per block of half hours (the
 // exchange tables in half-hour mode), else the length x 0.5.
 std::vector<TFilaSoluc> FilasSolucion(bool conTarea, bool mediasHoras);
@@ -57,9 +58,12 @@ void ExportarCopias(const std::string& inicio);
 // of trabajo (the start folder) and the model.
 void ExportarIntercambio(platform::DbfDatabase& trabajo, platform::DbfDatabase& vtemp);
 
-// The DIASHORAST part of ExportarIntercambio: every day and slot of the
-// model written into the rows of its day and hour, each row from the slot
-// of its own time frame; a day and hour without rows gets one.
+// The DIASHORAST part of ExportarIntercambio: for every day, time frame in
+// use and time unit of the model (an hour, or a half hour in half-hour
+// mode), the rows of that day, frame (MARCO "0" or "1") and unit (HORA in
+// the exchange tables' time of day, TextoHoraIntercambio) get the unit's
+// times; a unit without a row gets one, a second half the key (CODDIHO) of
+// its hour's row. In whole-hour mode the rows of half hours are removed.
 void ActualizarDiasHoras(platform::DbfDatabase& vtemp);
 
 }  // namespace interchange

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "database/core/error_table.h"
+#include "interchange/exchange_tables.h"
 #include "model/data_preparation.h"
 #include "model/records.h"
 #include "model/tables.h"
@@ -165,16 +166,34 @@ std::optional<TTablaTrabajo> PlanLineasIntercambio(platform::DbfDatabase& origen
   return lineas;
 }
 
+namespace {
+
+// The minute of the day of a start "HH:MM" (as HoraConDosCifras leaves it);
+// nothing for another text.
+std::optional<long> MinutoDeInicio(const std::string& hora) {
+  if (hora.size() != 5 || hora[2] != ':') return std::nullopt;
+  const std::optional<long> hh = EnteroDeTexto(hora.substr(0, 2)), mm = EnteroDeTexto(hora.substr(3));
+  if (!hh || !mm || *hh < 0 || *mm < 0 || *mm > 59) return std::nullopt;
+  return *hh * 60 + *mm;
+}
+
+}  // namespace
+
 std::optional<TDiasHorasImportados> LeerDiasHoras(platform::DbfDatabase& origen) {
   struct Fila {
-    std::optional<long> dia, hora;
+    std::optional<long> dia;
+    // The start of the row's unit in half hours from the start of the day
+    // (the exchange tables' time of day): even for an hour, odd for the
+    // second half of one, which an export in half-hour mode writes.
+    std::optional<int> medias;
     std::string marco, textoDia, textoHora, desde, minutos;
     bool tieneTextoHora;
+    bool Mitad() const { return medias && *medias % 2; }
   };
   std::vector<Fila> filas;
   if (!RecorrerTabla(origen, "DIASHORAST", [&](platform::DbfCursor& c, int i) {
         const bool th = c.hasField("TEXTOHOR");
-        Fila f{EnteroDeTexto(c.text("DIA")), EnteroDeTexto(c.text("HORA")), c.text("MARCO"), c.text("TEXTODIA"),
+        Fila f{EnteroDeTexto(c.text("DIA")), MediasDeTextoHora(c.text("HORA")), c.text("MARCO"), c.text("TEXTODIA"),
                th ? c.text("TEXTOHOR") : std::string(), c.text("HORADESDE"), c.text("MINUTOS"), th};
         // A day the week cannot hold is an error of the table, not a row
         // to pass over.
@@ -194,11 +213,11 @@ std::optional<TDiasHorasImportados> LeerDiasHoras(platform::DbfDatabase& origen)
     if (f.marco == "1") r.dosMarcos = 1;
   for (const Fila& f : filas)
     if (f.dia && !f.textoDia.empty()) r.nombresDias[*f.dia - 1] = f.textoDia;
-  // The hours of a day: the rows of day 1 in the first frame. The slot
-  // tables hold 20 hours a frame, and a day without hours is no timetable
-  // (the document could not be read again).
+  // The hours of a day: the rows of day 1 in the first frame, halves aside.
+  // The slot tables hold 20 hours a frame, and a day without hours is no
+  // timetable (the document could not be read again).
   for (const Fila& f : filas)
-    if (f.dia == 1 && f.marco == "0") ++r.numHoras;
+    if (f.dia == 1 && f.marco == "0" && !f.Mitad()) ++r.numHoras;
   if (r.numHoras < 1 || r.numHoras > model::FranjasPorMarco / 2) {
     const char* defecto = "La tabla DIASHORAST define %d horas por día (filas del día 1 en el marco 0); deben ser "
                           "de 1 a %d.";
@@ -209,12 +228,28 @@ std::optional<TDiasHorasImportados> LeerDiasHoras(platform::DbfDatabase& origen)
   for (int m = 0; m < 2; ++m) {
     r.franjas[m].resize(r.numHoras);
     const char* marco = m == 0 ? "0" : "1";
+    // The end of each hour's second half, where a table of half hours has one.
+    std::vector<std::optional<long>> finMitad(static_cast<size_t>(r.numHoras));
     for (const Fila& f : filas) {
-      if (!f.hora || *f.hora < 1 || *f.hora > r.numHoras || f.marco != marco) continue;
-      TDiasHorasImportados::Franja& franja = r.franjas[m][*f.hora - 1];
+      if (!f.medias || f.marco != marco) continue;
+      const int h = *f.medias / 2;
+      if (h >= r.numHoras) continue;
+      if (f.Mitad()) {
+        const std::optional<long> desde = MinutoDeInicio(HoraConDosCifras(f.desde)), minutos = EnteroDeTexto(f.minutos);
+        if (desde && minutos) finMitad[h] = *desde + *minutos;
+        continue;
+      }
+      TDiasHorasImportados::Franja& franja = r.franjas[m][h];
       if (f.tieneTextoHora && !f.textoHora.empty()) franja.texto = f.textoHora;
       if (!f.desde.empty()) franja.inicio = HoraConDosCifras(f.desde);
       if (!f.minutos.empty()) franja.duracion = f.minutos;
+    }
+    // A whole-hour timetable's hour runs on to the end of its second half.
+    for (int h = 0; h < r.numHoras; ++h) {
+      TDiasHorasImportados::Franja& franja = r.franjas[m][h];
+      const std::optional<long> desde = franja.inicio ? MinutoDeInicio(*franja.inicio) : std::nullopt;
+      if (!finMitad[h] || !desde || *finMitad[h] <= *desde || *finMitad[h] - *desde > 999) continue;
+      franja.duracion = std::to_string(*finMitad[h] - *desde);
     }
   }
   return r;

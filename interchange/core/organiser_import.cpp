@@ -49,6 +49,7 @@ struct TConexion {
   std::string ncon;  // after numbering
   bool numerada = false;
   uint32_t fila = 0;  // physical position
+  int numeroFila = 0;  // 1-based, for the message
 };
 
 void ExigirTabla(platform::DbfDatabase& db, const char* tabla) {
@@ -121,8 +122,10 @@ void ImportarOrganizadorGrupos(platform::DbfDatabase& vtemp, platform::DbfDataba
       }
       return 0;
     });
-    Recorrer(vtemp, "CONEX", [&](platform::DbfCursor& c, int) {
-      conexiones.push_back({c.text("TNCCON"), c.text("NCON"), false, static_cast<uint32_t>(c.currentRow())});
+    int anchoNcon = 0;
+    Recorrer(vtemp, "CONEX", [&](platform::DbfCursor& c, int i) {
+      anchoNcon = c.fieldDef(c.fieldIndexChecked("NCON")).width;
+      conexiones.push_back({c.text("TNCCON"), c.text("NCON"), false, static_cast<uint32_t>(c.currentRow()), i + 1});
     });
 
     // Number the connections in key order (byte order, ties in file order).
@@ -137,6 +140,10 @@ void ImportarOrganizadorGrupos(platform::DbfDatabase& vtemp, platform::DbfDataba
       x->ncon = std::to_string(contador);
       x->numerada = true;
     }
+    // The numbers go back into CONEX: one its NCON cannot hold whole would
+    // be cut there into another connection's number.
+    for (const TConexion& x : conexiones)
+      if (x.numerada) ComprobarCabe(x.ncon, anchoNcon, "CONEX", x.numeroFila, "NCON");
     auto buscarConexion = [&](const std::string& clave) -> const TConexion* {
       for (const TConexion* x : orden)
         if (x->clave == clave) return x;

@@ -8,6 +8,7 @@
 #include "database/core/error_table.h"
 #include "model/connection_layout.h"
 #include "model/availability.h"
+#include "model/clock_occupancy.h"
 #include "model/data_preparation.h"
 #include "model/lookups.h"
 #include "model/manual_edit.h"
@@ -194,20 +195,35 @@ std::vector<TMiembro> MiembrosAnillo(const TSesion* sesiones, int n, int s, std:
   return miembros;
 }
 
-// Whether a placed member of the ring of s stands on a cell that its line's,
-// group's or teacher's grid prohibits absolutely ('z'): the merged grids
-// join both files' marks, so a session of one file may meet the other's.
-bool EnCeldaProhibidaAbsoluta(int s) {
+// Whether a member of the ring of s, at the cell celda(m) gives it, would
+// stand on a cell that its line's, group's or teacher's grid prohibits
+// absolutely ('z'), or in its room where the room is closed: the merged
+// grids join both files' marks, so a session of one file may meet the
+// other's. The group, teacher and room are those whose occupancy the member
+// would hold; whether the room is closed there is the judge of the
+// occupancy's answer (with one time frame it would keep the ring there
+// without the room).
+template <typename Celda>
+bool EnCeldaProhibidaAbsoluta(int s, Celda celda) {
   bool prohibida = false;
+  const AnilloConocido anillo(s);
+  const int u = 2 - MediasHoras;
   RecorrerAnillo(s, [&](int m) {
     const TSesion& x = Sesiones[m];
-    if (x.Celda < 0 || !IndiceValido(x.Linea) || x.Linea >= NumLineasAsig) return true;
-    const int g = ObtenerGrupoSesion(x), p = ObtenerProfesorSesion(x);
-    const char* cuadros[3] = {LineasAsig[x.Linea].Cuadro, g >= 0 && g < NumGrupos ? Grupos[g].Cuadro : nullptr,
-                              p >= 0 && p < NumProfesores ? Profesores[p].Cuadro : nullptr};
-    for (int c = x.Celda; c < x.Celda + x.Longitud && c < CeldasPorCapa; ++c)
+    const int desde = celda(m);
+    if (desde < 0 || x.Linea < 0 || !IndiceValido(x.Linea) || x.Linea >= NumLineasAsig) return true;
+    const TRecurso* grupo = GrupoDeMiembro(x);
+    const TRecurso* profesor = ProfesorDeMiembro(x);
+    const char* cuadros[] = {LineasAsig[x.Linea].Cuadro, grupo ? grupo->Cuadro : nullptr,
+                             profesor ? profesor->Cuadro : nullptr};
+    for (int c = desde; c < desde + x.Longitud && c < CeldasPorCapa; ++c)
       for (const char* cuadro : cuadros)
         if (cuadro && cuadro[c] == CarProhibidaAbsoluta) prohibida = true;
+    if (const TRecurso* aula = AulaDeMiembro(x))
+      for (int c = desde; c < desde + x.Longitud && !prohibida; c += u) {
+        const AdmisionAula a = AdmiteAula(*aula, x.Marco, c, anillo);
+        prohibida = a == AdmisionAula::SinAula || a == AdmisionAula::Cerrada;
+      }
     return !prohibida;
   });
   return prohibida;
@@ -592,6 +608,10 @@ void TFusionHorarios::FundirRecursos(const TDocumentoLeido& d, int n, TTablaFusi
       // file's.
       TRecurso& r = tabla[it->second];
       MoverCuadro(d, n, x.Cuadro, r.Cuadro, t == FusionAulas, true, nombre);
+      if (t == FusionGrupos && MarcoDeGrupo(x, d.valores[HDosMarcos]) != r.BANDAH)
+        Anotar(Mensaje("SFusionMarcoGrupo",
+                       "%s: %s está en otro marco horario en el primer horario; sus sesiones pasan a ese marco.",
+                       {nombres_[n], nombre}));
       char codigos[LongCodigosPref];
       std::memcpy(codigos, x.CodigosPref, sizeof codigos);
       MoverCodigos(codigos, desplazamiento);
@@ -608,6 +628,8 @@ void TFusionHorarios::FundirRecursos(const TDocumentoLeido& d, int n, TTablaFusi
     r = x;
     r.Ocupacion = ocupacion;
     r.Id = k;
+    // A group of a timetable of one time frame is in the first.
+    if (t == FusionGrupos) r.BANDAH = MarcoDeGrupo(x, d.valores[HDosMarcos]);
     std::memset(r.Cuadro, '.', sizeof r.Cuadro);
     MoverCuadro(d, n, x.Cuadro, r.Cuadro, t == FusionAulas, false, nombre);
     MoverCodigos(r.CodigosPref, desplazamiento);
@@ -969,6 +991,13 @@ bool TFusionHorarios::Terminar() {
   ConstruirConexiones();
   PrepararDatosActivo = 1;
   PrepararDatos();
+  // A session is in its line's time frame, its group's in the merged
+  // document: a group both files have keeps the first file's frame, and the
+  // second file's sessions of it go to that frame at their hours.
+  for (int s = 0; s < sesionesTomadas_; ++s) {
+    TSesion& x = Sesiones[s];
+    if (x.Linea >= 0 && x.Linea < NumLineasAsig) x.Marco = static_cast<uint8_t>(MarcoDeLinea(LineasAsig[x.Linea]));
+  }
   ColocarSesiones();
   QuitarSobrantes();
   AjustarTextos();
@@ -1025,9 +1054,9 @@ void TFusionHorarios::ColocarSesiones() {
   // start: its first cell is worked out from its members in the merged unit.
   // A ring whose members cannot stand where they stood (past the combined
   // day, laid out in whole hours in a half-hour timetable, not one ring),
-  // that meets another ring in a group, teacher or room, or that would stand
-  // on a cell its line's, group's or teacher's merged grid prohibits
-  // absolutely ('z'), stays unplaced and is listed.
+  // that would stand on a cell its line's, group's, teacher's or room's
+  // merged grid prohibits absolutely ('z'), or that meets another ring in a
+  // group, teacher or room, stays unplaced and is listed.
   const int u = 2 - MediasHoras, celdasDia = 2 * NumHoras, celdasSemana = 2 * NumDias * NumHoras;
   std::vector<char> visto(static_cast<size_t>(sesionesTomadas_), 0);
   for (int s = sesionesTomadas_ - 1; s >= 0; --s) {
@@ -1050,19 +1079,19 @@ void TFusionHorarios::ColocarSesiones() {
       motivo = u == 1 && UnidadArchivo(*docs_[origen.n]) == 2
                    ? shell::TraducirTexto("SFusionPorMedias", "no se puede colocar por medias horas")
                    : shell::TraducirTexto("SFusionNoAnillo", "sus miembros no forman una sesión del horario");
+    } else if (EnCeldaProhibidaAbsoluta(s, [&](int m) { return celdasSesiones_[m]; })) {
+      // A ring is not put where a grid of the merged document forbids it
+      // outright, as no move of the user or the search leaves one there.
+      motivo = shell::TraducirTexto("SFusionProhibida",
+                                    "cae en una hora que su línea, su grupo, su profesor o su aula tiene "
+                                    "absolutamente prohibida (z)");
     } else {
+      // The judge of the occupancy places it, in either frame, or leaves it
+      // unplaced when another ring holds its group, teacher or room then.
       const int ancla = BuscarPrimerMiembro(s);
       ColocarSesion(ancla, celda);
-      if (Sesiones[ancla].Celda == NoColocada) {
+      if (Sesiones[ancla].Celda == NoColocada)
         motivo = shell::TraducirTexto("SFusionCoincide", "coincide con otra sesión en un grupo, profesor o aula");
-      } else if (EnCeldaProhibidaAbsoluta(ancla)) {
-        // A ring is not left where a grid of the merged document forbids
-        // it outright, as no move of the user or the search leaves one.
-        QuitarSesion(ancla);
-        motivo = shell::TraducirTexto("SFusionProhibida",
-                                      "cae en una hora que su línea, su grupo o su profesor tiene absolutamente "
-                                      "prohibida (z)");
-      }
     }
     if (!motivo.empty())
       Anotar(Mensaje("SFusionSinColocar", "%s: queda sin colocar (%s).", {DescribirSesion(origen.n, origen.indice), motivo}));

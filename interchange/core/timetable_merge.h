@@ -17,8 +17,9 @@
 // with its whole ring, a free text alone, and the user is told how many.
 //
 // Every placed ring is placed again at the cells its members had in their
-// file, or stays unplaced; half-hour mode follows the sessions and lines
-// that need it. What the merged document cannot keep (a ring that cannot
+// file, each session in its group's time frame of the merged document (a
+// group both files have keeps the first file's), or stays unplaced;
+// half-hour mode follows the sessions and lines that need it. What the merged document cannot keep (a ring that cannot
 // be placed, sessions a joined line holds beyond its hours, unavailable
 // hours, comments, free texts and cuts past the combined day) is listed to
 // the user, and a mix of whole-hour and half-hour timetables that would

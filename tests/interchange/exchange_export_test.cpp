@@ -155,7 +155,7 @@ TEST_F(ExchangeExportTest, ExchangeTablesGetNewNamesSolutionAndDays) {
   EXPECT_EQ(Read(*vtemp, "DIASHORAST.DBF", {"DIHO", "DIA", "TEXTODIA", "HORA", "HORADESDE", "HORAHASTA", "MINUTOS",
                                             "MARCO"}),
             (Rows{{"11", "1", "LUNES", "1", "08:00", "08:55", "55", "0"},
-                  {"21", "2", "MARTES", "1", "8:00", "8:55", "55", ""}}));
+                  {"21", "2", "MARTES", "1", "8:00", "8:55", "55", "0"}}));
 }
 
 // Each day and hour row takes the times of its own frame: the rows of the
@@ -173,6 +173,56 @@ TEST_F(ExchangeExportTest, DayRowsOfTheSecondFrameTakeItsTimes) {
   ActualizarDiasHoras(*vtemp);
   EXPECT_EQ(Read(*vtemp, "DIASHORAST.DBF", {"HORADESDE", "HORAHASTA", "MINUTOS", "MARCO"}),
             (Rows{{"08:00", "09:00", "60", "0"}, {"08:30", "09:15", "45", "1"}}));
+}
+
+// Two frames in half-hour mode: one row per day, frame and half hour, its
+// HORA and DIHO in hours from 1 by half hours, as SOLUC's HORA; the rows
+// the converter wrote (the administration system's periods, by the hour)
+// keep their key and take their first half's times, a second half gets a
+// row with its hour's key, and a unit without rows gets one of its own
+// frame. A row of no frame is left alone. Back in whole hours, the rows of
+// the halves go.
+TEST_F(ExchangeExportTest, DayRowsOfEveryFrameAndHalfHourInTheUnitOfSoluc) {
+  model::NumDias = 1;
+  model::NumHoras = 2;
+  model::DosMarcos = 1;
+  model::MediasHoras = 1;
+  const char* inicios[2][4] = {{"08:00", "08:30", "09:00", "09:30"}, {"08:15", "08:45", "09:15", "09:45"}};
+  for (int m = 0; m < 2; ++m)
+    for (int p = 0; p < 4; ++p) Slot(m, p, inicios[m][p], p == 3 && m == 0 ? "25" : "30");
+  const std::vector<platform::DbfField> campos{C("DIHO", 10),     C("CODDIHO", 10),   C("DIA", 20),
+                                               C("TEXTODIA", 20), C("HORA", 8),       C("HORADESDE", 8),
+                                               C("HORAHASTA", 8), C("MINUTOS", 8),    C("MARCO", 1)};
+  Table(*vtemp, "DIASHORAST.DBF", campos,
+        {{"11", "T01", "1", "", "1", "07:00", "08:00", "60", "0"},
+         {"12", "T02", "1", "", "2", "08:00", "09:00", "60", "0"},
+         {"11", "T11", "1", "", "1", "07:30", "08:30", "60", "1"},
+         {"11", "X", "1", "", "1", "", "", "", ""}});
+  ActualizarDiasHoras(*vtemp);
+  const std::vector<std::string> leidos{"DIHO", "CODDIHO", "HORA", "HORADESDE", "HORAHASTA", "MINUTOS", "MARCO"};
+  EXPECT_EQ(Read(*vtemp, "DIASHORAST.DBF", leidos),
+            (Rows{{"11", "T01", "1", "08:00", "08:30", "30", "0"},
+                  {"12", "T02", "2", "09:00", "09:30", "30", "0"},
+                  {"11", "T11", "1", "08:15", "08:45", "30", "1"},
+                  {"11", "X", "1", "", "", "", ""},
+                  {"11.5", "T01", "1.5", "08:30", "9:00", "30", "0"},
+                  {"12.5", "T02", "2.5", "09:30", "9:55", "25", "0"},
+                  {"11.5", "T11", "1.5", "08:45", "9:15", "30", "1"},
+                  {"12", "", "2", "09:15", "9:45", "30", "1"},
+                  {"12.5", "", "2.5", "09:45", "10:15", "30", "1"}}));
+
+  model::MediasHoras = 0;
+  Slot(0, 0, "08:00", "60");
+  Slot(0, 2, "09:00", "55");
+  Slot(1, 0, "08:15", "60");
+  Slot(1, 2, "09:15", "60");
+  ActualizarDiasHoras(*vtemp);
+  EXPECT_EQ(Read(*vtemp, "DIASHORAST.DBF", leidos),
+            (Rows{{"11", "T01", "1", "08:00", "09:00", "60", "0"},
+                  {"12", "T02", "2", "09:00", "09:55", "55", "0"},
+                  {"11", "T11", "1", "08:15", "09:15", "60", "1"},
+                  {"11", "X", "1", "", "", "", ""},
+                  {"12", "", "2", "09:15", "10:15", "60", "1"}}));
 }
 
 TEST_F(ExchangeExportTest, UnreadableDurationStopsTheStep) {

@@ -206,6 +206,27 @@ TEST_F(ExchangeImportTest, ADayWrittenWithLeadingBlanksCountsItsHours) {
   EXPECT_STREQ(shell::NombresDias[0], "DIA1");
 }
 
+// A table an export in half-hour mode wrote: each hour's row holds its
+// first half, a row "h.5" the second. The hours are those of the whole
+// rows, each running on to the end of its second half.
+TEST_F(ExchangeImportTest, ATableOfHalfHoursGivesTheWholeHours) {
+  DiasHoras({{"1", "LUNES", "1", "", "08:00", "30", "0"},
+             {"1", "LUNES", "1.5", "", "08:30", "25", "0"},
+             {"1", "LUNES", "2", "", "09:00", "30", "0"},
+             {"1", "LUNES", "2.5", "", "09:30", "30", "0"},
+             {"1", "LUNES", "1", "", "08:15", "30", "1"},
+             {"1", "LUNES", "1.5", "", "08:45", "30", "1"}});
+  ImportarTablasIntercambio(*vtemp, *trabajo);
+  EXPECT_EQ(model::NumHoras, 2);
+  auto duracion = [](int m, int franja) {
+    const auto& d = model::FranjasMarco[m][franja].Duracion;
+    return std::string(d.Texto, d.Longitud);
+  };
+  EXPECT_EQ(Inicio(0, 0) + " " + duracion(0, 0), "08:00 55");
+  EXPECT_EQ(Inicio(0, 2) + " " + duracion(0, 2), "09:00 60");
+  EXPECT_EQ(Inicio(1, 0) + " " + duracion(1, 0), "08:15 60");
+}
+
 TEST_F(ExchangeImportTest, NoTablesLeaveTheWorkingTablesAlone) {
   Table(*trabajo, "prof.dbf", {C("ABREV", 10)}, {{"OLD"}});
   EXPECT_NO_THROW(ImportarTablasIntercambio(*vtemp, *trabajo));

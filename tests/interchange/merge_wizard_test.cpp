@@ -114,7 +114,7 @@ TEST_F(MergeWizardTest, MergingTwoTimetablesLeavesANewUnsavedDocument) {
   // where the second forbids PR1 outright (its Monday hour 1, 'z'): it is
   // taken off too. The user is told both.
   EXPECT_EQ(platform::utf8ToCp1252("El horario combinado no conserva lo siguiente:\nuno.dat: MAT 1A PR1, día 1, hora 4: "
-                                   "queda sin colocar (cae en una hora que su línea, su grupo o su profesor tiene "
+                                   "queda sin colocar (cae en una hora que su línea, su grupo, su profesor o su aula tiene "
                                    "absolutamente prohibida (z)).\nuno.dat: MAT 1A PR1, día 1, hora 5: "
                                    "queda sin colocar (coincide con otra sesión en un grupo, profesor o aula).\n"),
             Boxes());

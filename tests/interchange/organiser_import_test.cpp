@@ -116,6 +116,43 @@ TEST_F(OrganiserImportTest, ConnectionNumbersStopAt999) {
   EXPECT_EQ(r[1004][0], "5000");
 }
 
+// A CONEX whose NCON holds one character (text or number) takes the
+// numbers 1 to 9; a tenth connection would be cut to "1" there, so the
+// import is refused with the row and the number before anything is
+// written. Where the numbers fit, the same table is numbered.
+TEST_F(OrganiserImportTest, AConnectionNumberCONEXCannotHoldRefusesTheImport) {
+  for (const platform::DbfField& ncon : {C("NCON", 1), N("NCON", 1)})
+    for (const int filas : {9, 10}) {
+      SCOPED_TRACE(std::string(1, ncon.type) + " " + std::to_string(filas));
+      TearDown();
+      SetUp();
+      Grupos();
+      Cursos({{"ESO", "1", "MAT", "3"}});
+      Rows conex;
+      for (int i = 0; i < filas; ++i) conex.push_back({"T1" + std::string(1, static_cast<char>('A' + i)), "0"});
+      Table(*vtemp, "CONEX.DBF", {C("TNCCON", 12), ncon}, conex);
+      // MAT 1A is in the last connection.
+      Tipos({{{"MESO1A", "T1"}, {{"MAT", std::string(1, static_cast<char>('A' + filas - 1)), ""}}}});
+      Table(*vtemp, "proft.DBF", {C("ABREV", 10), C("NOMBRE", 80), C("DEPART", 40)}, {{"ANA", "", ""}});
+      if (filas == 9) {
+        ImportarOrganizadorGrupos(*vtemp, *trabajo, 5);
+        EXPECT_EQ(Read(*vtemp, "CONEX.DBF", {"NCON"}).back(), std::vector<std::string>{"9"});
+        EXPECT_EQ(Read(*trabajo, "asig.dbf", {"NCON"}), (Rows{{"9"}}));
+        continue;
+      }
+      try {
+        ImportarOrganizadorGrupos(*vtemp, *trabajo, 5);
+        ADD_FAILURE() << "not refused";
+      } catch (const TImportacionRechazada& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  platform::utf8ToCp1252("Tabla CONEX, fila 10: el campo NCON vale 10, que no cabe en 1 caracteres."));
+      }
+      EXPECT_TRUE(Read(*trabajo, "prof.dbf", {"ABREV"}).empty());
+      EXPECT_TRUE(Read(*trabajo, "asig.dbf", {"ASIG"}).empty());
+      EXPECT_EQ(Read(*vtemp, "CONEX.DBF", {"NCON"}), Rows(10, {"0"}));
+    }
+}
+
 TEST_F(OrganiserImportTest, WithoutGroupTypesOnlyNamesAreCopied) {
   Table(*vtemp, "proft.DBF", {C("ABREV", 10), C("NOMBRE", 80), C("DEPART", 40)}, {{"ANA", "", ""}});
   Table(*trabajo, "asig.dbf", {C("ASIG", 10)}, {{"OLD"}});

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 
 #include "database/core/error_table.h"
@@ -14,7 +15,9 @@
 #include "interchange/core/timetable_merge.h"
 #include "merge_documents.h"
 #include "model/data_check.h"
+#include "model/clock_occupancy.h"
 #include "model/data_preparation.h"
+#include "model/ring_walk.h"
 #include "model/rings.h"
 #include "model/session_creation.h"
 #include "model/tables.h"
@@ -22,6 +25,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/ui_services.h"
 #include "shell/core/document_reader.h"
+#include "shell/core/general_parameters.h"
 #include "support/connection_grids.h"
 #include "support/department_lines.h"
 #include "support/document_bytes.h"
@@ -287,40 +291,191 @@ TEST_F(MergeTest, EveryRingIsPlacedAgainWhereItStoodOrListed) {
   EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
-// A ring of one file that would stand on a cell the merged grid of its
-// teacher prohibits absolutely (the other file's 'z') is taken off like a
-// clashing ring and listed with the reason; no placed session is left on a
-// 'z' cell of its line, group or teacher.
-TEST_F(MergeTest, ARingOnAnAbsolutelyProhibitedCellIsTakenOffAndListed) {
-  testsupport::FirstTimetable();
-  // The first timetable forbids PR1 Monday's second hour outright (its
-  // session there unplaced), where the second places a MAT 2A ring of PR1.
-  TRecurso& pr1 = Profesores[TeacherIndex("PR1")];
-  if (pr1.Ocupacion[CeldaDeDiaFranja(0, 2)] >= 0) QuitarSesion(pr1.Ocupacion[CeldaDeDiaFranja(0, 2)]);
-  ASSERT_EQ(CeldaLibre, pr1.Ocupacion[CeldaDeDiaFranja(0, 2)]);
-  ASSERT_EQ(CeldaLibre, pr1.Ocupacion[CeldaDeDiaFranja(0, 3)]);
-  pr1.Cuadro[CeldaDeDiaFranja(0, 2)] = pr1.Cuadro[CeldaDeDiaFranja(0, 3)] = 'z';
-  const std::string a = testsupport::DocumentImage();
-  testsupport::BuildSecondTimetable();
-  const std::string b = testsupport::DocumentImage();
+namespace {
 
-  ASSERT_EQ(1, Fundir(a, b, 1));
-  EXPECT_EQ(NoColocada, Cells(LineIndex("MAT", "2A"))[1]);
-  EXPECT_NE(std::string::npos,
-            Boxes().find("dos.dat: MAT 2A PR1, d\xED" "a 1, hora 2: queda sin colocar (cae en una hora que su "
-                         "l\xED" "nea, su grupo o su profesor tiene absolutamente prohibida (z))"))
-      << Boxes();
+// The rings with a placed member, each by its smallest member.
+std::set<int> PlacedRings() {
+  std::set<int> anillos;
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    if (Sesiones[s].Linea < 0 || Sesiones[s].Linea >= MaxLineasAsig || Sesiones[s].Celda < 0) continue;
+    int menor = s;
+    RecorrerAnillo(s, [&](int m) {
+      menor = std::min(menor, m);
+      return true;
+    });
+    anillos.insert(menor);
+  }
+  return anillos;
+}
+
+// Twelve hours of both frames: frame 0 from 08:00, frame 1 from 08:30 with
+// hours of 55 minutes, so that each hour of one frame meets two of the other.
+void TwelveHourPeriods() {
+  std::vector<int> inicio[2], duracion[2];
+  for (int h = 0; h < 12; ++h) {
+    inicio[0].push_back(480 + 60 * h);
+    duracion[0].push_back(60);
+    inicio[1].push_back(510 + 55 * h);
+    duracion[1].push_back(55);
+  }
+  for (int m = 0; m < 2; ++m) testsupport::SetPeriods(m, inicio[m], duracion[m]);
+}
+
+// The placed sessions that stand outside their group's frame.
+std::string OutsideTheirGroupsFrame() {
+  std::string fuera;
   for (int s = 0; s <= UltimaSesion; ++s) {
     const TSesion& x = Sesiones[s];
-    if (x.Linea == SinValor || x.Celda < 0) continue;
-    const int g = ObtenerGrupoSesion(x), p = ObtenerProfesorSesion(x);
-    for (int c = x.Celda; c < x.Celda + x.Longitud; ++c) {
-      EXPECT_NE('z', LineasAsig[x.Linea].Cuadro[c]) << "session " << s;
-      EXPECT_FALSE(g >= 0 && Grupos[g].Cuadro[c] == 'z') << "session " << s;
-      EXPECT_FALSE(p >= 0 && Profesores[p].Cuadro[c] == 'z') << "session " << s;
+    if (x.Linea < 0 || x.Linea >= MaxLineasAsig || x.Celda < 0) continue;
+    const int g = LineasAsig[x.Linea].IndGrupo;
+    const int marco = DosMarcos && g >= 0 && g < NumGrupos ? Grupos[g].BANDAH : 0;
+    if (x.Marco != marco) fuera += "session " + std::to_string(s) + " of " + LineasAsig[x.Linea].ASIG + " " +
+                                   LineasAsig[x.Linea].GRUP + " in frame " + std::to_string(x.Marco) + "\n";
+  }
+  return fuera;
+}
+
+// The placed members on a cell their room closes ('z').
+std::string OnClosedRoomCells() {
+  std::string z;
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& x = Sesiones[s];
+    const TRecurso* aula = AulaDeMiembro(x);
+    if (x.Linea < 0 || x.Linea >= MaxLineasAsig || x.Celda < 0 || !aula) continue;
+    for (int c = x.Celda; c < x.Celda + x.Longitud; ++c)
+      if (aula->Cuadro[c] == 'z') z += "session " + std::to_string(s) + " cell " + std::to_string(c) + "\n";
+  }
+  return z;
+}
+
+}  // namespace
+
+// A ring of one file that would stand on a cell the merged grid of its
+// teacher or its room prohibits absolutely (the other file's 'z') is not
+// placed and is listed with the reason; no placed session is left on a
+// 'z' cell of its line, group, teacher or room. With one time frame the
+// room's 'z' counts too, though placing would keep the ring without it;
+// with two the reason is still the closed cell, not a clash.
+TEST_F(MergeTest, ARingOnAnAbsolutelyProhibitedCellIsTakenOffAndListed) {
+  const struct {
+    const char* nombre;
+    bool aula;
+    int dosMarcos;
+  } casos[] = {{"teacher", false, 0}, {"room", true, 0}, {"room, two time frames", true, 1}};
+  for (const auto& [nombre, aula, dosMarcos] : casos) {
+    SCOPED_TRACE(nombre);
+    ui->boxes.clear();
+    testsupport::FirstTimetable();
+    DosMarcos = dosMarcos;
+    // The first timetable forbids PR1, or the room A3, Monday's second hour
+    // outright (PR1's session there unplaced), where the second places a
+    // MAT 2A ring of PR1 in A3.
+    TRecurso& pr1 = Profesores[TeacherIndex("PR1")];
+    if (pr1.Ocupacion[CeldaDeDiaFranja(0, 2)] >= 0) QuitarSesion(pr1.Ocupacion[CeldaDeDiaFranja(0, 2)]);
+    ASSERT_EQ(CeldaLibre, pr1.Ocupacion[CeldaDeDiaFranja(0, 2)]);
+    ASSERT_EQ(CeldaLibre, pr1.Ocupacion[CeldaDeDiaFranja(0, 3)]);
+    char* cuadro = aula ? Aulas[testsupport::AddRoom("A3")].Cuadro : pr1.Cuadro;
+    cuadro[CeldaDeDiaFranja(0, 2)] = cuadro[CeldaDeDiaFranja(0, 3)] = 'z';
+    const std::string a = testsupport::DocumentImage();
+    testsupport::BuildSecondTimetable();
+    const std::string b = testsupport::DocumentImage();
+
+    ASSERT_EQ(1, Fundir(a, b, 1));
+    EXPECT_EQ(dosMarcos, DosMarcos);
+    EXPECT_EQ(NoColocada, Cells(LineIndex("MAT", "2A"))[1]);
+    EXPECT_NE(std::string::npos,
+              Boxes().find("dos.dat: MAT 2A PR1, d\xED" "a 1, hora 2: queda sin colocar (cae en una hora que su "
+                           "l\xED" "nea, su grupo, su profesor o su aula tiene absolutamente prohibida (z))"))
+        << Boxes();
+    for (int s = 0; s <= UltimaSesion; ++s) {
+      const TSesion& x = Sesiones[s];
+      if (x.Linea == SinValor || x.Celda < 0) continue;
+      const int g = ObtenerGrupoSesion(x), p = ObtenerProfesorSesion(x);
+      for (int c = x.Celda; c < x.Celda + x.Longitud; ++c) {
+        EXPECT_NE('z', LineasAsig[x.Linea].Cuadro[c]) << "session " << s;
+        EXPECT_FALSE(g >= 0 && Grupos[g].Cuadro[c] == 'z') << "session " << s;
+        EXPECT_FALSE(p >= 0 && Profesores[p].Cuadro[c] == 'z') << "session " << s;
+      }
+    }
+    EXPECT_EQ("", OnClosedRoomCells());
+    EXPECT_TRUE(testsupport::CheckOccupancy());
+  }
+}
+
+// A timetable of one time frame and one of two (group 1B in frame 1), in
+// whole hours and in half hours, each first, over the same hours and one
+// after the other, with rooms closed ('z') in each where the other has
+// rings: a group of both keeps the first file's frame and every session of
+// it goes to that frame; every ring of both files is placed again or
+// listed, none stands outside its group's frame, on a closed cell or at a
+// time of day another holds.
+TEST_F(MergeTest, OneFrameAndTwoFrameTimetablesKeepEveryRingInItsGroupsFrameOrListIt) {
+  // Twelve hours a frame; in half-hour mode each hour split into its halves
+  // as the general parameters split it.
+  auto periodos = [](bool medias) {
+    TwelveHourPeriods();
+    if (medias) shell::PartirHoras(FranjasMarco, 12, true);
+  };
+  // One frame: the tiny school, with A1 closed on Wednesday's first two hours.
+  testsupport::FirstTimetable();
+  const size_t anillosUno = PlacedRings().size();
+  std::memset(Aulas[0].Cuadro + CeldaDeDiaFranja(2, 0), 'z', 4);
+  const std::string uno = testsupport::DocumentImage();
+  for (const bool medias : {false, true}) {
+    SCOPED_TRACE(medias ? "half hours" : "whole hours");
+    // Two frames: the tiny school with connections, an indeterminate
+    // teacher, several rooms, group 1B in frame 1, and A1 closed on Monday's
+    // first two hours, where the first file has its rings.
+    testsupport::BuildFeaturesSchool(medias ? testsupport::FeaturesVariant::TwoFramesHalfHours
+                                            : testsupport::FeaturesVariant::TwoFrames);
+    periodos(medias);
+    ASSERT_EQ(1, PrepararDatos());
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    testsupport::PlaceRingsWhereTheyFit();
+    const size_t anillosDos = PlacedRings().size();
+    std::memset(Aulas[0].Cuadro, 'z', 4);
+    const std::string dos = testsupport::DocumentImage();
+
+    const struct {
+      const char* nombre;
+      bool dosPrimero;
+      int comienzo2;
+    } casos[] = {{"one frame first, same hours", false, 1},
+                 {"two frames first, same hours", true, 1},
+                 {"one frame first, then two frames", false, 7},
+                 {"two frames first, then one frame", true, 7}};
+    for (const auto& caso : casos) {
+      SCOPED_TRACE(caso.nombre);
+      testsupport::ResetModel();
+      periodos(medias);
+      ui->boxes.clear();
+      // In half hours the whole-hour file's two-hour rings stay unplaced
+      // (listed): the merge goes on.
+      ui->answers = {platform::Answer::Yes};
+      ASSERT_EQ(1, Fundir(caso.dosPrimero ? dos : uno, caso.dosPrimero ? uno : dos, caso.comienzo2)) << Boxes();
+      EXPECT_EQ(1, DosMarcos);
+      EXPECT_EQ(medias ? 1 : 0, MediasHoras);
+      EXPECT_EQ(0, fusion.SesionesDescartadas);
+      EXPECT_EQ("", OutsideTheirGroupsFrame());
+      EXPECT_EQ("", OnClosedRoomCells());
+      EXPECT_TRUE(testsupport::CheckOccupancy());
+      EXPECT_TRUE(testsupport::CheckJudgeKeepsEveryRing());
+      EXPECT_TRUE(testsupport::CheckNoClashesByClockTime());
+      // Every ring placed in its file is placed again or listed, once.
+      size_t listados = 0;
+      for (const std::string& l : fusion.NoConservado)
+        listados += l.find("queda sin colocar") != std::string::npos ||
+                    l.find("coincide con otra sesi") != std::string::npos ||
+                    l.find("no tiene sitio en el aula") != std::string::npos;
+      EXPECT_EQ(anillosUno + anillosDos, PlacedRings().size() + listados) << Boxes();
+      // Group 1B is in frame 1 of one file only: the second file's sessions
+      // of it changed frame, and the user is told.
+      EXPECT_NE(std::string::npos,
+                Boxes().find("dos.dat: grupo 1B est\xE1 en otro marco horario en el primer horario; sus sesiones "
+                             "pasan a ese marco."))
+          << Boxes();
     }
   }
-  EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
 // The same timetable merged with itself one hour later: a line both have

@@ -1,0 +1,278 @@
+// The timetable of a school with two time frames, in whole and in half
+// hours, exported by the main program into the exchange tables and written
+// by each converter into its administration system's file: every placed
+// session is there, on its day, in the administration system's period of
+// its hour (the key the converter's import left in DIASHORAST) and, in
+// Yedra, at its clock time. The reference is worked out from the session
+// records and the period tables' texts, by the clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "converters/common/importacion.h"
+#include "converters/sauce/sauce_importar.h"
+#include "converters/yedra/yedra_importar.h"
+#include "database/core/working_schemas.h"
+#include "database/core/working_tables.h"
+#include "interchange/core/exchange_export.h"
+#include "model/data_preparation.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "platform/core/dbf_table.h"
+#include "platform/core/folders.h"
+#include "shell/core/general_parameters.h"
+#include "support/session_building.h"
+#include "support/small_schools.h"
+#include "tests/converters/entorno_convertidor.h"
+
+namespace {
+
+using interchange::TablasIntercambio;
+
+// A span of minutes of a day.
+using Tramo = std::pair<int, int>;
+
+// The period tables: frame 0 hours of 60 minutes from 08:00 with a break
+// of half an hour after the third; frame 1 hours of 55 minutes from 08:30.
+// In half-hour mode each hour is split as the general parameters split it:
+// frame 1's halves are of 27 and 28 minutes.
+void Periodos(bool medias) {
+  std::vector<int> inicios[2], duraciones[2];
+  for (int h = 0; h < model::NumHoras; ++h) {
+    inicios[0].push_back(8 * 60 + 60 * h + (h >= 3 ? 30 : 0));
+    duraciones[0].push_back(60);
+    inicios[1].push_back(8 * 60 + 30 + 55 * h);
+    duraciones[1].push_back(55);
+  }
+  for (int m = 0; m < 2; ++m) testsupport::SetPeriods(m, inicios[m], duraciones[m]);
+  if (medias) shell::PartirHoras(model::FranjasMarco, model::NumHoras, true);
+}
+
+// The minute of the day of a text "hh:mm" or "h:mm"; -1 for another.
+int Minuto(const std::string& texto) {
+  const size_t dos = texto.find(':');
+  if (dos == std::string::npos || dos == 0 || texto.size() - dos != 3) return -1;
+  return std::stoi(texto.substr(0, dos)) * 60 + std::stoi(texto.substr(dos + 1));
+}
+
+// The span of a slot of a frame from its texts.
+Tramo Reloj(int marco, int franja) {
+  const model::TFranjaMarco& f = model::FranjasMarco[marco][franja];
+  const int inicio = Minuto(std::string(f.Inicio.Texto, f.Inicio.Longitud));
+  return {inicio, inicio + std::stoi(std::string(f.Duracion.Texto, f.Duracion.Longitud))};
+}
+
+// The administration system's key of the period of hour h (1-based) of a
+// frame, as its converter's import wrote it into DIASHORAST.
+std::string Clave(int marco, int hora) { return "T" + std::to_string(marco) + "-" + std::to_string(hora); }
+std::string Empleado(int profesor) { return "E" + std::to_string(profesor); }
+
+// What a converter's import leaves in VTEMP for the school: its teachers
+// with their employee keys, its groups, the administration system's periods
+// by the hour (seven days, both frames, times the export will replace) and,
+// for Yedra, the school year's dates.
+TablasIntercambio TablasDelSistema(interchange::Variante variante) {
+  TablasIntercambio t = TablasIntercambio::ParaImportacion(variante);
+  for (int p = 0; p < model::NumProfesores; ++p)
+    t.Tabla(interchange::kPROFT)
+        .Anadir()
+        .Texto("ABREV", model::Profesores[p].ABREV)
+        .Texto("X_EMPLEADO", Empleado(p))
+        .Texto("F_TOMAPOS", "01/09/2020");
+  for (int g = 0; g < model::NumGrupos; ++g)
+    t.Tabla(interchange::kGRUPOST).Anadir().Texto("ABREV", model::Grupos[g].ABREV).Texto("CLAVE", "U" + std::to_string(g));
+  for (int m = 0; m < 2; ++m)
+    for (int d = 1; d <= 7; ++d)
+      for (int h = 1; h <= model::NumHoras; ++h)
+        t.Tabla(interchange::kDIASHORAST)
+            .Anadir()
+            .Texto("DIHO", std::to_string(d) + std::to_string(h))
+            .Texto("CODDIHO", Clave(m, h))
+            .Texto("DIA", std::to_string(d))
+            .Texto("HORA", std::to_string(h))
+            .Texto("HORADESDE", "07:00")
+            .Texto("HORAHASTA", "07:50")
+            .Texto("MINUTOS", "50")
+            .Texto("MARCO", std::to_string(m));
+  if (variante == interchange::Variante::Yedra)
+    t.Tabla(interchange::kPERIODOS).Anadir().Texto("FECINI", "10/09/2024").Texto("FECFIN", "20/06/2025");
+  return t;
+}
+
+// One session in the administration system's file: the employee, the day,
+// the period's key and, in Yedra, the minutes.
+struct Registro {
+  std::string empleado;
+  int dia;
+  std::string clave;
+  Tramo reloj;
+};
+
+// The placed sessions of the model, each with its teacher's employee key,
+// its day, the period of its hour and its clock time.
+std::vector<Registro> Referencia() {
+  std::vector<Registro> r;
+  const int celdasDia = 2 * model::NumHoras;
+  for (int s = 0; s <= model::UltimaSesion; ++s) {
+    const model::TSesion& x = model::Sesiones[s];
+    if (x.Linea < 0 || x.Linea >= model::MaxLineasAsig || x.Celda < 0) continue;
+    int profesor = model::SinValor;
+    for (int p : {x.ProfesorReasignado, model::LineasAsig[x.Linea].IndProfesor, x.ProfesorElegido})
+      if (p >= 0 && p < model::NumProfesores) {
+        profesor = p;
+        break;
+      }
+    EXPECT_NE(profesor, model::SinValor) << "session " << s << " has no teacher";
+    const int franja = x.Celda % celdasDia;
+    r.push_back({Empleado(profesor), x.Celda / celdasDia + 1, Clave(x.Marco, franja / 2 + 1), Reloj(x.Marco, franja)});
+  }
+  return r;
+}
+
+// The spans of each employee and day, those that touch or overlap joined.
+using Cobertura = std::map<std::pair<std::string, int>, std::vector<Tramo>>;
+Cobertura Unir(const std::vector<Registro>& registros) {
+  Cobertura c;
+  for (const Registro& r : registros) c[{r.empleado, r.dia}].push_back(r.reloj);
+  for (auto& [clave, tramos] : c) {
+    std::sort(tramos.begin(), tramos.end());
+    std::vector<Tramo> unidos;
+    for (const Tramo& t : tramos)
+      if (!unidos.empty() && t.first <= unidos.back().second)
+        unidos.back().second = std::max(unidos.back().second, t.second);
+      else
+        unidos.push_back(t);
+    tramos = unidos;
+  }
+  return c;
+}
+
+int Minutos(const std::vector<Registro>& registros) {
+  int n = 0;
+  for (const Registro& r : registros) n += r.reloj.second - r.reloj.first;
+  return n;
+}
+
+std::set<std::tuple<std::string, int, std::string>> ClavesPorDia(const std::vector<Registro>& registros) {
+  std::set<std::tuple<std::string, int, std::string>> p;
+  for (const Registro& r : registros) p.emplace(r.empleado, r.dia, r.clave);
+  return p;
+}
+
+// What a holds that b does not, one entry a line.
+std::string Diferencia(const std::set<std::tuple<std::string, int, std::string>>& a,
+                       const std::set<std::tuple<std::string, int, std::string>>& b) {
+  std::string d;
+  for (const auto& [empleado, dia, clave] : a)
+    if (!b.count({empleado, dia, clave})) d += empleado + " day " + std::to_string(dia) + " " + clave + "\n";
+  return d;
+}
+std::string Diferencia(const Cobertura& a, const Cobertura& b) {
+  std::string d;
+  for (const auto& [clave, tramos] : a) {
+    const auto otra = b.find(clave);
+    for (const Tramo& t : tramos)
+      if (otra == b.end() || std::find(otra->second.begin(), otra->second.end(), t) == otra->second.end())
+        d += clave.first + " day " + std::to_string(clave.second) + " " + std::to_string(t.first) + "-" +
+             std::to_string(t.second) + "\n";
+  }
+  return d;
+}
+
+std::string Valor(pugi::xml_node nodo, const char* elemento, const char* atributo, const char* nombre) {
+  return nodo.find_child_by_attribute(elemento, atributo, nombre).text().get();
+}
+
+// The sessions a converter wrote into the file.
+std::vector<Registro> Escritos(interchange::Variante variante, const converters::DocumentoXML& doc) {
+  std::vector<Registro> r;
+  const bool yedra = variante == interchange::Variante::Yedra;
+  const char* elemento = yedra ? "dato" : "salida";
+  const char* atributo = yedra ? "nombre_dato" : "dato";
+  const char* profesores =
+      yedra ? "//grupo_datos[starts-with(@seq,'HORARIO_REGULAR_PROFESOR_')]" : "/SERVICIO/SALIDAS/listasal";
+  const char* actividades = yedra ? "grupo_datos[starts-with(@seq,'ACTIVIDAD_')]" : "listasal[starts-with(@seq,'TRAMO_')]";
+  for (const auto& p : doc.Arbol().select_nodes(profesores)) {
+    const std::string empleado = Valor(p.node(), elemento, atributo, "X_EMPLEADO");
+    for (const auto& a : p.node().select_nodes(actividades)) {
+      auto dato = [&](const char* nombre) { return Valor(a.node(), elemento, atributo, nombre); };
+      Tramo reloj{0, 0};
+      if (yedra) reloj = {std::stoi(dato("N_HORINI")), std::stoi(dato("N_HORFIN"))};
+      r.push_back({empleado, std::stoi(dato("N_DIASEMANA")), dato("X_TRAMO"), reloj});
+    }
+  }
+  return r;
+}
+
+// The school with two frames (group 1B in frame 1), its sessions placed
+// where they first fit. Its line of the indeterminate teacher gets PR3: the
+// file is written per teacher.
+void Escuela(bool medias) {
+  const testsupport::FeaturesSchool escuela = testsupport::BuildFeaturesSchool(
+      medias ? testsupport::FeaturesVariant::TwoFramesHalfHours : testsupport::FeaturesVariant::TwoFrames);
+  std::strcpy(model::LineasAsig[escuela.lineaIndeterminada].PROF, "PR3");
+  Periodos(medias);
+  ASSERT_EQ(1, model::PrepararDatos());
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  testsupport::PlaceRingsWhereTheyFit();
+}
+
+TEST(HorarioPorReloj, CadaSesionColocadaLlegaAlArchivoEnSuDiaYSuHora) {
+  for (const bool medias : {true, false})
+    for (const auto variante : {interchange::Variante::Yedra, interchange::Variante::Sauce}) {
+      const bool yedra = variante == interchange::Variante::Yedra;
+      SCOPED_TRACE(std::string(yedra ? "Yedra" : "Sauce") + (medias ? ", half hours" : ", whole hours"));
+      convtest::Entorno e;
+      Escuela(medias);
+      const std::vector<Registro> referencia = Referencia();
+      // Both frames, and in half-hour mode both halves of an hour, have
+      // placed sessions.
+      std::set<std::pair<int, int>> clases;
+      for (int s = 0; s <= model::UltimaSesion; ++s)
+        if (model::Sesiones[s].Linea >= 0 && model::Sesiones[s].Celda >= 0)
+          clases.emplace(model::Sesiones[s].Marco, model::Sesiones[s].Celda % 2);
+      EXPECT_EQ(clases.size(), medias ? 4u : 2u);
+
+      std::string error;
+      ASSERT_TRUE(interchange::EscribirTablasIntercambio(TablasDelSistema(variante), platform::vtempFolder(), &error))
+          << error;
+      const std::string inicio = e.carpeta.path();
+      database::RecrearTabla(inicio, "NomAsg.dbf", database::EsquemaNomAsg());
+      database::RecrearTabla(inicio, "grup.DBF", database::EsquemaGrup());
+      database::RecrearTabla(inicio, "prof.dbf", database::EsquemaProf());
+      database::RecrearTabla(inicio, "aula.DBF", database::EsquemaAula());
+      database::RecrearTabla(inicio, "Soluc.dbf", database::EsquemaSoluc());
+      {
+        platform::DbfDatabase trabajo(inicio), vtemp(platform::vtempFolder());
+        interchange::ExportarIntercambio(trabajo, vtemp);
+      }
+
+      const auto tablas = converters::LeerTablasNecesarias(
+          platform::vtempFolder(), yedra ? converters::yedra::TablasImportacionYedra()
+                                         : converters::sauce::TablasImportacionSauce());
+      converters::DocumentoXML doc;
+      ASSERT_TRUE(doc.Cargar(yedra ? TESALUMA_FIXTURES "/yedra/escuela.xml" : TESALUMA_FIXTURES "/sauce/escuela.xml",
+                             nullptr));
+      const std::vector<converters::SesionOmitida> omitidas =
+          yedra ? converters::yedra::ConvertirAYedra(tablas, doc, "01/01/2025 8:00:00")
+                : converters::sauce::ConvertirASauce(tablas, doc);
+      EXPECT_EQ(omitidas.size(), 0u) << converters::MensajeSesionesOmitidas(omitidas);
+
+      const std::vector<Registro> escritos = Escritos(variante, doc);
+      EXPECT_EQ(Diferencia(ClavesPorDia(referencia), ClavesPorDia(escritos)), "") << "missing from the file";
+      EXPECT_EQ(Diferencia(ClavesPorDia(escritos), ClavesPorDia(referencia)), "") << "written at another period";
+      if (yedra) {
+        EXPECT_EQ(Diferencia(Unir(referencia), Unir(escritos)), "") << "clock times missing from the file";
+        EXPECT_EQ(Diferencia(Unir(escritos), Unir(referencia)), "") << "clock times written that are none";
+        EXPECT_EQ(Minutos(escritos), Minutos(referencia));
+      }
+    }
+}
+
+}  // namespace
