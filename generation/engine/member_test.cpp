@@ -185,6 +185,23 @@ struct TDiaProfesorReloj {
 TDiaProfesorReloj DiasProfesorReloj[NumDiasRecordados];
 TClaseDia ClaseLeida;
 
+// The minutes of len cells of frame marco from celda (MinutosCeldas),
+// remembered within a search per frame and cell for the last length asked.
+struct TMinutosRecordados {
+  unsigned sello;
+  int len;
+  int minutos;
+};
+TMinutosRecordados MinutosRecordados[NumMarcos][CeldasPorCapa];
+
+int MinutosMiembro(int marco, int celda, int len) {
+  const unsigned sello = SelloBusquedaActual();
+  if (sello == 0 || static_cast<unsigned>(celda) >= CeldasPorCapa) return MinutosCeldas(marco, celda, len);
+  TMinutosRecordados& e = MinutosRecordados[marco][celda];
+  if (e.sello != sello || e.len != len) e = {sello, len, MinutosCeldas(marco, celda, len)};
+  return e.minutos;
+}
+
 // The teacher's daily maximum with two time frames, by the clock: the class
 // minutes of the anchor day and the member's own against the maximum's
 // minutes. Past it every movable class member of the day must leave, and
@@ -214,7 +231,7 @@ int MaximoDiarioReloj(const TRecurso& rp, const TSesion& m, int celda, int len, 
     }
   }
   const int maximo = 60 * rp.MAXHDIA;
-  const int propios = MinutosCeldas(m.Marco, celda, len);
+  const int propios = MinutosMiembro(m.Marco, celda, len);
   if (maximo >= minutos + propios) return 0;
   // The locks are read afresh: they may change while the day does not.
   for (int i = 0; i < n; ++i)
@@ -487,6 +504,10 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
           return AnilloInamovible;
         continue;
       }
+      // A list that must stay empty ends at the first ring to leave: the
+      // ring at the member's own cell of its frame, the one the judge names
+      // first, is looked at before the judge is asked for the others.
+      if (SoloSinDesplazar && Desalojar(lista, r->Ocupacion[m.Marco * CeldasPorCapa + c])) return AnilloInamovible;
       int ocupantes[2 + FranjasPorMarco];
       const int n = OcupantesPersona(*r, m.Marco, c, nullptr, ocupantes, 2 + FranjasPorMarco);
       for (int i = 0; i < n; ++i)
