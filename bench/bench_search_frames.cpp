@@ -8,34 +8,18 @@
 // thread's CPU time.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <vector>
 
-#include "editors/core/data_validation.h"
 #include "generation/engine/generation_state.h"
 #include "generation/engine/ring_search.h"
-#include "model/data_check.h"
-#include "model/data_preparation.h"
 #include "model/rings.h"
-#include "model/session_creation.h"
 #include "model/tables.h"
+#include "support/search_runs.h"
 #include "support/synthetic_school.h"
 
 namespace {
 
-double SegundosCpu() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-class CountingControl : public generation::TControlBusqueda {
- public:
-  void MostrarMemoria() override { ++evaluaciones; }
-  long long evaluaciones = 0;
-};
-
-// School 0: about 900 session hours at 90% (33 groups); school 1: the
+// School 0: about 900 session hours at 95% (31 groups); school 1: the
 // format's limits at 80%. Four of the special rooms take two rings.
 bool BuildSchool(int escuela, int marcos) {
   benchsupport::SyntheticSchoolSpec forma =
@@ -45,29 +29,7 @@ bool BuildSchool(int escuela, int marcos) {
   benchsupport::BuildSyntheticSchool(forma);
   benchsupport::MakeSubjectsDistinctPerGroup();
   for (int p = 0; p < model::NumProfesores; ++p) model::Profesores[p].MAXHDIA = static_cast<int16_t>(forma.horas);
-  model::PrepararDatosActivo = 1;
-  editors::ValidacionActiva = 1;
-  model::HacerComprobaciones = 0;
-  model::VaciarSolucion(0);
-  const bool creadas = model::OrganizarLineas() && model::CrearSesiones();
-  editors::ValidacionActiva = 0;
-  model::HacerComprobaciones = 1;
-  return creadas;
-}
-
-// The rings in the order of a full run: from the last session down.
-std::vector<int> Anillos() {
-  std::vector<int> anillos;
-  for (int i = model::UltimaSesion; i >= 0;) {
-    if (model::Sesiones[i].Linea == model::SinValor) {
-      --i;
-      continue;
-    }
-    anillos.push_back(i);
-    while (i > 0 && model::Sesiones[i].Siguiente < i) --i;
-    --i;
-  }
-  return anillos;
+  return benchsupport::CrearSesionesDelColegio();
 }
 
 void BM_BusquedaPorMarcos(benchmark::State& state) {
@@ -76,7 +38,7 @@ void BM_BusquedaPorMarcos(benchmark::State& state) {
     state.SkipWithError("session creation failed");
     return;
   }
-  const std::vector<int> anillos = Anillos();
+  const std::vector<int> anillos = benchsupport::AnillosDeUnaPasada();
   int sesiones = 0, enMarco1 = 0;
   for (int i = 0; i <= model::UltimaSesion; ++i)
     if (model::Sesiones[i].Linea != model::SinValor) {
@@ -84,7 +46,7 @@ void BM_BusquedaPorMarcos(benchmark::State& state) {
       enMarco1 += model::Sesiones[i].Marco == 1;
     }
 
-  CountingControl control;
+  benchsupport::ContadorEvaluaciones control;
   generation::InstalarControl(&control);
   generation::Potencia = static_cast<uint8_t>(state.range(2));
   generation::ModoColocar = 1;
@@ -103,12 +65,12 @@ void BM_BusquedaPorMarcos(benchmark::State& state) {
     colocados = 0;
     state.ResumeTiming();
 
-    const double inicio = SegundosCpu();
+    const double inicio = benchsupport::SegundosCpu();
     for (int s : anillos) {
       generation::EstadoGeneracion = generation::GenEnMarcha;
       if (generation::ColocarAnilloNormal(s, -1) == 1 && model::Sesiones[s].Celda != model::NoColocada) ++colocados;
     }
-    segundos = SegundosCpu() - inicio;
+    segundos = benchsupport::SegundosCpu() - inicio;
     evaluaciones = control.evaluaciones;
   }
   generation::InstalarControl(nullptr);
