@@ -9,33 +9,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <vector>
 
-#include "editors/core/data_validation.h"
 #include "generation/engine/generation_state.h"
 #include "generation/engine/ring_search.h"
-#include "model/data_check.h"
-#include "model/data_preparation.h"
 #include "model/rings.h"
-#include "model/session_creation.h"
 #include "model/tables.h"
+#include "support/search_runs.h"
 #include "support/synthetic_school.h"
 
 namespace {
-
-// CPU time of this thread: the machine the figures come from is shared.
-double SegundosCpu() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-class CountingControl : public generation::TControlBusqueda {
- public:
-  void MostrarMemoria() override { ++evaluaciones; }
-  long long evaluaciones = 0;
-};
 
 // The full-class school: 5 days of 7 hours, groups at 35 weekly hours.
 bool BuildFullSchool() {
@@ -45,29 +28,7 @@ bool BuildFullSchool() {
   benchsupport::BuildSyntheticSchool(forma);
   benchsupport::MakeSubjectsDistinctPerGroup();
   for (int p = 0; p < model::NumProfesores; ++p) model::Profesores[p].MAXHDIA = static_cast<int16_t>(forma.horas);
-  model::PrepararDatosActivo = 1;
-  editors::ValidacionActiva = 1;
-  model::HacerComprobaciones = 0;
-  model::VaciarSolucion(0);
-  const bool creadas = model::OrganizarLineas() && model::CrearSesiones();
-  editors::ValidacionActiva = 0;
-  model::HacerComprobaciones = 1;
-  return creadas;
-}
-
-// The rings in the order of a full run: from the last session down.
-std::vector<int> Anillos() {
-  std::vector<int> anillos;
-  for (int i = model::UltimaSesion; i >= 0;) {
-    if (model::Sesiones[i].Linea == model::SinValor) {
-      --i;
-      continue;
-    }
-    anillos.push_back(i);
-    while (i > 0 && model::Sesiones[i].Siguiente < i) --i;
-    --i;
-  }
-  return anillos;
+  return benchsupport::CrearSesionesDelColegio();
 }
 
 void BM_ColegioLleno(benchmark::State& state) {
@@ -77,7 +38,7 @@ void BM_ColegioLleno(benchmark::State& state) {
     state.SkipWithError("session creation failed");
     return;
   }
-  const std::vector<int> anillos = Anillos();
+  const std::vector<int> anillos = benchsupport::AnillosDeUnaPasada();
   int sesiones = 0, horasSesion = 0;
   for (int i = 0; i <= model::UltimaSesion; ++i)
     if (model::Sesiones[i].Linea != model::SinValor) {
@@ -85,7 +46,7 @@ void BM_ColegioLleno(benchmark::State& state) {
       horasSesion += model::Sesiones[i].Longitud / 2;
     }
 
-  CountingControl control;
+  benchsupport::ContadorEvaluaciones control;
   generation::InstalarControl(&control);
   generation::ModoColocar = 1;
   generation::PonderacionMax = generation::PonderacionMin = 0;
@@ -119,16 +80,16 @@ void BM_ColegioLleno(benchmark::State& state) {
     colocados = 0;
     state.ResumeTiming();
 
-    const double inicio = SegundosCpu();
+    const double inicio = benchsupport::SegundosCpu();
     for (int s : dificiles) {
-      const double t0 = SegundosCpu();
+      const double t0 = benchsupport::SegundosCpu();
       generation::EstadoGeneracion = generation::GenEnMarcha;
       generation::SesionEnCurso = s;
       generation::ColocarAnilloNormal(s, -1);
       if (model::Sesiones[s].Celda != model::NoColocada) ++colocados;
-      tiempos.push_back(SegundosCpu() - t0);
+      tiempos.push_back(benchsupport::SegundosCpu() - t0);
     }
-    segundos = SegundosCpu() - inicio;
+    segundos = benchsupport::SegundosCpu() - inicio;
     evaluaciones = control.evaluaciones;
   }
   generation::InstalarControl(nullptr);

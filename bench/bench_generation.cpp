@@ -15,17 +15,14 @@
 #include <string>
 
 #include "database/core/error_table.h"
-#include "editors/core/data_validation.h"
 #include "generation/engine/advanced_search.h"
 #include "generation/engine/combinations.h"
 #include "generation/engine/generation_state.h"
 #include "generation/engine/run_loops.h"
-#include "model/data_check.h"
-#include "model/data_preparation.h"
-#include "model/session_creation.h"
 #include "model/tables.h"
 #include "platform/core/ui_services.h"
 #include "support/occupancy_check.h"
+#include "support/search_runs.h"
 #include "support/synthetic_school.h"
 
 namespace {
@@ -91,20 +88,12 @@ void BM_PonerTodas(benchmark::State& state) {
     // "*" teachers and several-room lines in the larger schools.
     if (horas >= 900) extra = benchsupport::AddIndeterminateTeachersAndRoomChoices(25);
     for (int p = 0; p < model::NumProfesores; ++p) model::Profesores[p].MAXHDIA = forma.horas;
-    model::PrepararDatosActivo = 1;
     // The data check runs the validators, so a school they reject stops the
-    // benchmark; the feasibility warnings are not asked for.
-    editors::ValidacionActiva = 1;
-    model::HacerComprobaciones = 0;
-    model::VaciarSolucion(0);
-    const bool creadas = model::OrganizarLineas() && model::CrearSesiones();
-    // The run itself has the validators silent, as while a document is loaded.
-    editors::ValidacionActiva = 0;
-    if (!creadas) {
+    // benchmark; the run itself has them silent.
+    if (!benchsupport::CrearSesionesDelColegio()) {
       state.SkipWithError(database::HayErrores ? "the data check rejected the school" : "session creation failed");
       break;
     }
-    model::HacerComprobaciones = 1;
     sesiones = 0;
     for (int i = 0; i <= model::UltimaSesion; ++i)
       if (model::Sesiones[i].Linea != model::SinValor) ++sesiones;

@@ -14,12 +14,9 @@
 #include "generation/engine/combinations.h"
 #include "generation/engine/generation_state.h"
 #include "generation/engine/ring_search.h"
-#include "editors/core/data_validation.h"
-#include "model/data_check.h"
-#include "model/data_preparation.h"
-#include "model/session_creation.h"
 #include "model/rings.h"
 #include "model/tables.h"
+#include "support/search_runs.h"
 #include "support/synthetic_school.h"
 
 // Every allocation of the program is counted, to show that evaluating a
@@ -37,13 +34,6 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-// Counts the candidate cells evaluated (the search yields once per cell).
-class CountingControl : public generation::TControlBusqueda {
- public:
-  void MostrarMemoria() override { ++evaluaciones; }
-  long long evaluaciones = 0;
-};
-
 void BM_ColocarTodosLosAnillos(benchmark::State& state) {
   const int horas = static_cast<int>(state.range(0));
   const int carga = static_cast<int>(state.range(1));
@@ -53,31 +43,15 @@ void BM_ColocarTodosLosAnillos(benchmark::State& state) {
   // Teachers loaded beyond five hours a day need a daily maximum that lets
   // their week fit.
   for (int p = 0; p < model::NumProfesores; ++p) model::Profesores[p].MAXHDIA = forma.horas;
-  model::PrepararDatosActivo = 1;
-  editors::ValidacionActiva = 1;
-  model::HacerComprobaciones = 0;
-  model::VaciarSolucion(0);
-  if (!model::OrganizarLineas() || !model::CrearSesiones()) {
+  if (!benchsupport::CrearSesionesDelColegio()) {
     state.SkipWithError("session creation failed");
     return;
   }
-  model::HacerComprobaciones = 1;
-  // The rings in the order of a full run: from the last session down, the
-  // first index met of a ring being its highest member.
-  std::vector<int> anillos;
-  for (int i = model::UltimaSesion; i >= 0;) {
-    if (model::Sesiones[i].Linea == model::SinValor) {
-      --i;
-      continue;
-    }
-    anillos.push_back(i);
-    while (i > 0 && model::Sesiones[i].Siguiente < i) --i;
-    --i;
-  }
+  const std::vector<int> anillos = benchsupport::AnillosDeUnaPasada();
   int horasSesion = 0;
   for (int i = 0; i <= model::UltimaSesion; ++i) if (model::Sesiones[i].Linea != model::SinValor) horasSesion += model::Sesiones[i].Longitud / 2;
 
-  CountingControl control;
+  benchsupport::ContadorEvaluaciones control;
   generation::InstalarControl(&control);
   generation::Potencia = static_cast<uint8_t>(state.range(2));
   generation::ModoColocar = 1;

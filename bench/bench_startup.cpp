@@ -32,6 +32,7 @@
 #include "shell/core/document_file.h"
 #include "shell/core/document_reader.h"
 #include "shell/core/document_state.h"
+#include "support/search_runs.h"
 #include "support/synthetic_school.h"
 
 namespace {
@@ -55,19 +56,6 @@ class Vista : public generation::TVistaGeneracion {
   void AspectoFinal() override { ++fin; }
   int fin = 0;
 };
-
-// Orders the lines and creates the sessions of the school in the tables;
-// false when the data check rejects it.
-bool CrearSesionesDelColegio() {
-  model::PrepararDatosActivo = 1;
-  editors::ValidacionActiva = 1;
-  model::HacerComprobaciones = 0;
-  model::VaciarSolucion(0);
-  const bool creadas = model::OrganizarLineas() && model::CrearSesiones();
-  editors::ValidacionActiva = 0;
-  model::HacerComprobaciones = 1;
-  return creadas;
-}
 
 // A whole run at power 3 with the dialog's default conditions, every stop
 // resumed at once.
@@ -109,7 +97,7 @@ int GuardarColegioPequeno() {
   benchsupport::MakeSubjectsDistinctPerGroup();
   for (int p = 0; p < model::NumProfesores; ++p) model::Profesores[p].MAXHDIA = 7;
   int sesiones = -1;
-  if (CrearSesionesDelColegio()) {
+  if (benchsupport::CrearSesionesDelColegio()) {
     Generar();
     shell::FijarArchivoActual(Documento());
     if (shell::GuardarHorario(nullptr) == 1) sesiones = model::UltimaSesion + 1;

@@ -16,6 +16,7 @@
 #include "generation/engine/combinations.h"
 #include "generation/engine/move_analysis.h"
 #include "generation/generation_entry.h"
+#include "model/clock_occupancy.h"
 #include "model/manual_edit.h"
 #include "model/ring_walk.h"
 #include "model/session_text.h"
@@ -50,16 +51,36 @@ bool Pertenece(const TSesion& m, int tabla, int e) {
   }
 }
 
-// The cells member m covers when its ring's anchor is at ancla.
-bool Cubre(const TSesion& m, int ancla, int celda) {
+// The time frame an entity's small timetable is read in: a group's own
+// frame, frame 0 for teachers and rooms (and with one frame).
+int MarcoEntidad(int tabla, int e) {
+  if (!DosMarcos || tabla != 2) return 0;
+  const int banda = Grupos[e].BANDAH;
+  return banda >= 0 && banda < NumMarcos ? banda : 0;
+}
+
+// Whether member m, with its ring's anchor at ancla, holds the time of cell
+// celda of frame marco: one of its own cells with one time frame or in its
+// own frame, else one of its units that the judge's overlap lists name for
+// the unit at celda.
+bool Cubre(const TSesion& m, int ancla, int marco, int celda) {
   if (ancla < 0) return false;
   const int desde = ancla + (m.DesplBloque + m.Ordinal) * U();
   const int largo = m.Longitud > 0 ? m.Longitud : U();
-  return celda >= desde && celda < desde + largo;
+  if (!DosMarcos || m.Marco == marco || m.Marco >= NumMarcos) return celda >= desde && celda < desde + largo;
+  const int dosH = 2 * NumHoras;
+  if (dosH <= 0 || desde / dosH != celda / dosH) return false;
+  const TSolapesFranja& solapes = SolapesFranja(marco, m.Marco, celda % dosH);
+  for (int i = 0; i < solapes.n; ++i) {
+    const int c = desde / dosH * dosH + solapes.franjas[i];
+    if (c >= desde && c < desde + largo) return true;
+  }
+  return false;
 }
 
 // 1 arrives, 2 leaves, 3 both, for the moves of CombinacionActual.
 int Movimiento(int tabla, int e, int celda) {
+  const int marco = MarcoEntidad(tabla, e);
   if (CombinacionActual < 0 || CombinacionActual >= MovimientosActuales + 2) return 0;
   const TCombinacion& c = Combinaciones[CombinacionActual];
   int r = 0;
@@ -70,8 +91,8 @@ int Movimiento(int tabla, int e, int celda) {
     RecorrerAnillo(mv.sesion, [&](int q) {
       const TSesion& m = Sesiones[q];
       if (!Pertenece(m, tabla, e)) return true;
-      if (Cubre(m, mv.celdaDestino, celda)) r |= 1;
-      if (Cubre(m, mv.celdaOrigen, celda)) r |= 2;
+      if (Cubre(m, mv.celdaDestino, marco, celda)) r |= 1;
+      if (Cubre(m, mv.celdaOrigen, marco, celda)) r |= 2;
       return true;
     });
   }
@@ -102,6 +123,7 @@ std::string AsigDe(int s, int tabla, int e) {
 int CeldaSegunCombinacion(int tabla, int entidad, int celda) {
   if (CombinacionActual < 0 || CombinacionActual >= MovimientosActuales + 2) return -1;
   const TCombinacion& c = Combinaciones[CombinacionActual];
+  const int marco = MarcoEntidad(tabla, entidad);
   int r = -1;
   for (int j = 0; j < c.numMovimientos && j < MaxMovimientos; ++j) {
     const TMovimiento& mv = c.movimientos[j];
@@ -111,8 +133,8 @@ int CeldaSegunCombinacion(int tabla, int entidad, int celda) {
     RecorrerAnillo(mv.sesion, [&](int q) {
       const TSesion& m = Sesiones[q];
       if (!Pertenece(m, tabla, entidad)) return true;
-      if (Cubre(m, mv.celdaOrigen, celda)) r = -2;
-      if (Cubre(m, mv.celdaDestino, celda)) {
+      if (Cubre(m, mv.celdaOrigen, marco, celda)) r = -2;
+      if (Cubre(m, mv.celdaDestino, marco, celda)) {
         r = q;
         hallada = true;
         return false;
@@ -122,6 +144,34 @@ int CeldaSegunCombinacion(int tabla, int entidad, int celda) {
     if (hallada) return r;
   }
   return r;
+}
+
+int OcupanteSegunCombinacion(int tabla, int entidad, int celda) {
+  const int c = CeldaSegunCombinacion(tabla, entidad, celda);
+  if (c >= 0) return c;
+  if (c == -2) return -1;
+  const TRecurso& r = Tabla(tabla)[entidad];
+  if (!r.Ocupacion || celda < 0 || celda >= CeldasPorCapa) return -1;
+  if (!DosMarcos) {
+    // One time frame: cells are the clock; the first layer, else the second.
+    int s = r.Ocupacion[celda];
+    if (s < 0 || s == CeldaLibre) s = r.Ocupacion[CeldasPorCapa + celda];
+    return s < 0 || s == CeldaLibre ? -1 : s;
+  }
+  // Two time frames: the first ring the judge finds holding the entity at
+  // the time of the unit of its frame that holds the cell.
+  const int unidad = celda - celda % (2 * NumHoras) % U();
+  const int marco = MarcoEntidad(tabla, entidad);
+  if (tabla != 3) {
+    int ocupante;
+    return OcupantesPersona(r, marco, unidad, nullptr, &ocupante, 1) > 0 ? ocupante : -1;
+  }
+  TTramoAula tramos[MaxTramosAula];
+  int propia = 0;
+  const int n = TramosAula(r, marco, unidad, nullptr, tramos, MaxTramosAula, propia);
+  for (int i = 0; i < n; ++i)
+    if (tramos[i].N > 0) return tramos[i].Anillos[0];
+  return -1;
 }
 
 // One small timetable of an entity, as it would be after the combination.
@@ -201,20 +251,7 @@ class TCuadroCambios : public QWidget {
 
  private:
   // The session at cell k after the combination; -1 none.
-  int Ocupante(int k) const {
-    const int tabla = tag_ / 1000, e = tag_ % 1000;
-    const TRecurso& r = Tabla(tabla)[e];
-    int s = -1;
-    if (r.Ocupacion) {
-      s = r.Ocupacion[k];
-      if (s < 0 || s == CeldaLibre) s = r.Ocupacion[CeldasPorCapa + k];
-      if (s == CeldaLibre) s = -1;
-    }
-    const int c = CeldaSegunCombinacion(tabla, e, k);
-    if (c >= 0) return c;
-    if (c == -2) return -1;
-    return s < 0 ? -1 : s;
-  }
+  int Ocupante(int k) const { return OcupanteSegunCombinacion(tag_ / 1000, tag_ % 1000, k); }
   int tag_;
 };
 

@@ -25,6 +25,13 @@ namespace generation {
 // when a moved ring leaves it, -1 when the combination does not touch it.
 int CeldaSegunCombinacion(int tabla, int entidad, int celda);
 
+// The session an entity's small timetable shows at a cell after combination
+// CombinacionActual: the one arriving there, none where a moved ring leaves,
+// else the one holding the entity at that time (-1 none). The cell is of the
+// entity's time frame (a group's own, frame 0 for teachers and rooms); with
+// two frames the sessions of the other frame are met by the clock.
+int OcupanteSegunCombinacion(int tabla, int entidad, int celda);
+
 class TCuadroCambios;
 
 class TFormVerCambios : public QDialog {

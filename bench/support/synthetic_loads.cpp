@@ -51,6 +51,15 @@ SyntheticSchoolSpec SpecForLoad(int sesionHoras, int cargaPorCiento, unsigned se
   return forma;
 }
 
+SyntheticSchoolSpec SpecAtTheLimit(int cargaPorCiento, unsigned semilla) {
+  SyntheticSchoolSpec forma = SpecForLoad(19000, cargaPorCiento, semilla);
+  forma.lineas = MaxLineasAsig;
+  forma.conexiones = forma.lineas / 40;
+  forma.flexibles = forma.conexiones / 5;
+  forma.aulasTotales = MaxAulas;
+  return forma;
+}
+
 ExtraFeatures AddIndeterminateTeachersAndRoomChoices(int cada) {
   ExtraFeatures hechos;
   if (cada <= 0) return hechos;

@@ -65,6 +65,10 @@ class Constructor {
         ConexionFlexible(c);
     }
     while (NumLineasAsig < spec_.lineas && NumLineasAsig < MaxLineasAsig) LineaSuelta();
+    RepartirAulasEspeciales();
+    for (int i = 0; i < spec_.aulasDobles && i < static_cast<int>(especiales_.size()); ++i)
+      std::memset(Aulas[especiales_[i]].Cuadro, '2', CeldasPorCapa);
+    for (int g = 0; g < NumGrupos; ++g) Grupos[g].BANDAH = MarcoGrupo(g);
 
     escuela_.grupos = NumGrupos;
     escuela_.profesores = NumProfesores;
@@ -75,7 +79,6 @@ class Constructor {
 
  private:
   static constexpr int NumAsignaturas = 40;
-  static constexpr int NumAulasEspeciales = 12;
 
   int Semana() const { return spec_.dias * spec_.horas; }
 
@@ -118,17 +121,25 @@ class Constructor {
     return a;
   }
 
-  // A group with room for h more hours, other than those in evitar; the
-  // groups are filled in turn, and a new one opens when none has room.
-  int Grupo(int h, const std::vector<int>& evitar) {
+  // With two time frames every other group lies in frame 1.
+  int MarcoGrupo(int g) const { return spec_.dosMarcos ? g % 2 : 0; }
+
+  // A group with room for h more hours, other than those in evitar and, when
+  // marco is given, of that time frame (the lines of one connection share
+  // their frame); the groups are filled in turn, and a new one opens when
+  // none has room.
+  int Grupo(int h, const std::vector<int>& evitar, int marco = -1) {
     for (int intento = 0; intento < NumGrupos; ++intento) {
       int g = (cursorGrupo_ + intento) % NumGrupos;
+      if (marco >= 0 && MarcoGrupo(g) != marco) continue;
       if (horasGrupo_[g] + h <= spec_.horasGrupo && std::find(evitar.begin(), evitar.end(), g) == evitar.end()) {
         cursorGrupo_ = g;
         return g;
       }
     }
-    cursorGrupo_ = NuevoGrupo();
+    do {
+      cursorGrupo_ = NuevoGrupo();
+    } while (marco >= 0 && MarcoGrupo(cursorGrupo_) != marco);
     return cursorGrupo_;
   }
 
@@ -145,9 +156,10 @@ class Constructor {
 
   // A special room (laboratories, gyms) with room for h more hours.
   int AulaEspecial(int h) {
-    while (static_cast<int>(especiales_.size()) < NumAulasEspeciales) especiales_.push_back(NuevaAula());
-    for (int intento = 0; intento < NumAulasEspeciales; ++intento) {
-      int a = especiales_[std::uniform_int_distribution<int>(0, NumAulasEspeciales - 1)(azar_)];
+    const int especiales = std::max(1, spec_.aulasEspeciales);
+    while (static_cast<int>(especiales_.size()) < especiales) especiales_.push_back(NuevaAula());
+    for (int intento = 0; intento < especiales; ++intento) {
+      int a = especiales_[std::uniform_int_distribution<int>(0, especiales - 1)(azar_)];
       if (horasAula_[a] + h <= Semana() * 3 / 4) return a;
     }
     return -1;
@@ -191,8 +203,10 @@ class Constructor {
   void ConexionNormal(int c) {
     std::vector<int> grupos, profesores;
     const int asig = c % NumAsignaturas;
+    int marco = -1;
     for (int j = 0; j < spec_.lineasPorConexion && NumLineasAsig < spec_.lineas; ++j) {
-      int g = Grupo(2, grupos);
+      int g = Grupo(2, grupos, marco);
+      if (spec_.dosMarcos) marco = MarcoGrupo(g);
       int p = Profesor(2, profesores);
       grupos.push_back(g);
       profesores.push_back(p);
@@ -207,8 +221,10 @@ class Constructor {
   // level is one group, and no teacher appears twice in the connection.
   void ConexionFlexible(int c) {
     std::vector<int> grupos, profesores;
+    int marco = -1;
     for (int nivel = 1; nivel <= spec_.nivelesFlexible; ++nivel) {
-      int g = Grupo(spec_.lineasPorNivel, grupos);
+      int g = Grupo(spec_.lineasPorNivel, grupos, marco);
+      if (spec_.dosMarcos) marco = MarcoGrupo(g);
       grupos.push_back(g);
       for (int j = 0; j < spec_.lineasPorNivel && NumLineasAsig < spec_.lineas; ++j) {
         int p = Profesor(1, profesores);
@@ -223,12 +239,59 @@ class Constructor {
     }
   }
 
+  // Up to aulasTotales rooms: the special rooms made up to it take the
+  // lessons of the special rooms in turn, so that every room is used and
+  // each special room's load only falls.
+  void RepartirAulasEspeciales() {
+    const int faltan = std::min(spec_.aulasTotales, MaxAulas) - NumAulas;
+    if (faltan <= 0 || especiales_.empty()) return;
+    for (int i = 0; i < faltan; ++i) especiales_.push_back(NuevaAula());
+    std::vector<bool> especial(NumAulas, false);
+    for (int a : especiales_) especial[a] = true;
+    size_t turno = 0;
+    for (int i = 0; i < NumLineasAsig; ++i) {
+      TLineaAsig& l = LineasAsig[i];
+      const int a = AulaDeLinea(l);
+      if (a < 0 || !especial[a]) continue;
+      CopyText(l.AULA[0], Aulas[especiales_[turno++ % especiales_.size()]].ABREV);
+    }
+  }
+
+  // The room a line names first, by its abbreviation; -1 none.
+  int AulaDeLinea(const TLineaAsig& l) const {
+    for (int a = 0; a < NumAulas; ++a)
+      if (std::strncmp(Aulas[a].ABREV, l.AULA[0], sizeof l.AULA[0]) == 0) return a;
+    return -1;
+  }
+
   const SyntheticSchoolSpec& spec_;
   std::mt19937 azar_;
   SyntheticSchool escuela_;
   std::vector<int> horasGrupo_, horasProfesor_, horasAula_, aulaGrupo_, especiales_;
   int cursorGrupo_ = 0;
 };
+
+// The period tables as the user types them: hours of 60 minutes from 08:00
+// in frame 0 and from 08:00 plus desfase in frame 1, each hour's second half
+// half an hour after its start. Data preparation works out the minutes and
+// the frames' overlaps.
+void FijarFranjas(int desfase) {
+  for (int f = 0; f < NumMarcos; ++f)
+    for (int franja = 0; franja < FranjasPorMarco; ++franja) {
+      TFranjaMarco& x = FranjasMarco[f][franja];
+      const int minuto = 8 * 60 + (f == 1 ? desfase : 0) + franja / 2 * 60 + (franja % 2 ? 30 : 0);
+      char texto[16];
+      std::snprintf(texto, sizeof texto, "%02d:%02d", minuto / 60 % 24, minuto % 60);
+      std::memcpy(x.Inicio.Texto, texto, 5);
+      x.Inicio.Longitud = 5;
+      const int duracion = franja % 2 ? 30 : 60;
+      const int n = std::snprintf(texto, sizeof texto, "%d", duracion);
+      std::memcpy(x.Duracion.Texto, texto, static_cast<size_t>(n));
+      x.Duracion.Longitud = static_cast<uint8_t>(n);
+      x.MinutoInicio = minuto;
+      x.MinutosDuracion = duracion;
+    }
+}
 
 }  // namespace
 
@@ -246,7 +309,8 @@ SyntheticSchool BuildSyntheticSchool(const SyntheticSchoolSpec& forma) {
   NumDias = std::clamp(forma.dias, 1, 7);
   NumHoras = std::clamp(forma.horas, 1, 20);
   MediasHoras = 0;
-  DosMarcos = 0;
+  DosMarcos = forma.dosMarcos ? 1 : 0;
+  if (forma.dosMarcos) FijarFranjas(forma.desfaseMarco);
   CalcularTramos();
   HaySolucion = 0;
   return Constructor(forma).Construir();

@@ -24,6 +24,14 @@ struct SyntheticSchoolSpec {
   int horasGrupo = 28;         // weekly hours of a group at most
   int horasProfesor = 20;      // weekly hours of a teacher at most
   bool sesionesDobles = false; // loose lines mostly of two-hour sessions
+  // Two time frames: every other group lies in frame 1, whose hours start
+  // desfaseMarco minutes after frame 0's (hours of 60 minutes from 08:00).
+  // The teachers and the special rooms serve both frames.
+  bool dosMarcos = false;
+  int desfaseMarco = 30;
+  int aulasEspeciales = 12;    // special rooms (laboratories, gyms) shared by every group
+  int aulasDobles = 0;         // how many special rooms take two rings at once (capacity 2)
+  int aulasTotales = 0;        // at least this many rooms: more special rooms, their lessons spread over them
   unsigned semilla = 1;
 };
 
@@ -37,6 +45,11 @@ struct SyntheticSchool {
 
 // Allocates the tables on first use, empties them and builds the school.
 SyntheticSchool BuildSyntheticSchool(const SyntheticSchoolSpec& forma = {});
+
+// The school at the format's limits: 10,000 subject lines (about 19,000
+// sessions) and 1,000 rooms, groups and teachers loaded to cargaPorCiento
+// percent of their week.
+SyntheticSchoolSpec SpecAtTheLimit(int cargaPorCiento, unsigned semilla = 1);
 
 // A forma for a school of about sesionHoras weekly session hours (5 days of
 // 7 hours, a fifth of the connections flexible) whose groups and teachers

@@ -1,11 +1,14 @@
 #include "generation/engine/member_test.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "generation/engine/class_time.h"
 #include "generation/engine/generation_state.h"
 #include "generation/engine/search_cells.h"
 #include "generation/engine/search_rings.h"
+#include "model/clock_occupancy.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
 #include "model/room_candidates.h"
@@ -168,6 +171,74 @@ struct TDiaProfesor {
   int ocupantes[2 * MaxCeldasDiaRecordado];
 };
 TDiaProfesor DiasProfesor[NumDiasRecordados];
+
+// A teacher's day by the clock, for the daily maximum with two time frames:
+// the class members of the day with their spans, in the order of their
+// start, and the minutes they cover together.
+constexpr int MaxClaseRecordada = 2 * MaxCeldasDiaRecordado;
+struct TDiaProfesorReloj {
+  TDiaRecordado dia;
+  int minutos;
+  int n;
+  TOcupacionReloj miembros[MaxClaseRecordada];
+};
+TDiaProfesorReloj DiasProfesorReloj[NumDiasRecordados];
+TClaseDia ClaseLeida;
+
+// The minutes of len cells of frame marco from celda (MinutosCeldas),
+// remembered within a search per frame and cell for the last length asked.
+struct TMinutosRecordados {
+  unsigned sello;
+  int len;
+  int minutos;
+};
+TMinutosRecordados MinutosRecordados[NumMarcos][CeldasPorCapa];
+
+int MinutosMiembro(int marco, int celda, int len) {
+  const unsigned sello = SelloBusquedaActual();
+  if (sello == 0 || static_cast<unsigned>(celda) >= CeldasPorCapa) return MinutosCeldas(marco, celda, len);
+  TMinutosRecordados& e = MinutosRecordados[marco][celda];
+  if (e.sello != sello || e.len != len) e = {sello, len, MinutosCeldas(marco, celda, len)};
+  return e.minutos;
+}
+
+// The teacher's daily maximum with two time frames, by the clock: the class
+// minutes of the anchor day and the member's own against the maximum's
+// minutes. Past it every movable class member of the day must leave, and
+// the members that cannot must still leave the member its time. 0 when it
+// passes, else a result code.
+int MaximoDiarioReloj(const TRecurso& rp, const TSesion& m, int celda, int len, int dia, int dosH, int* lista) {
+  TDiaProfesorReloj* hueco;
+  const TDiaProfesorReloj* recordado =
+      DiaRecordado(DiasProfesorReloj, rp.Ocupacion, static_cast<int>(&rp - Profesores), dia, dosH, &hueco);
+  const TOcupacionReloj* miembros;
+  int n, minutos;
+  if (recordado) {
+    miembros = recordado->miembros;
+    n = recordado->n;
+    minutos = recordado->minutos;
+  } else {
+    ClaseDia(rp, dia, ClaseLeida);
+    miembros = ClaseLeida.miembros.data();
+    n = ClaseLeida.sesiones;
+    minutos = ClaseLeida.minutos;
+    if (hueco && n <= MaxClaseRecordada) {
+      std::copy(miembros, miembros + n, hueco->miembros);
+      hueco->n = n;
+      hueco->minutos = minutos;
+    } else if (hueco) {
+      hueco->dia.sello = 0;
+    }
+  }
+  const int maximo = 60 * rp.MAXHDIA;
+  const int propios = MinutosMiembro(m.Marco, celda, len);
+  if (maximo >= minutos + propios) return 0;
+  // The locks are read afresh: they may change while the day does not.
+  for (int i = 0; i < n; ++i)
+    if (!Inamovible(Sesiones[miembros[i].Sesion]) && Ofrecer(lista, miembros[i].Sesion)) return AnilloInamovible;
+  const int quedan = MinutosCubiertos(miembros, n, [&](int i) { return Inamovible(Sesiones[miembros[i].Sesion]); });
+  return maximo < quedan + propios ? ExcedeMaximoDiario : 0;
+}
 
 }  // namespace
 
@@ -419,42 +490,28 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
 
   const TRecurso* grupo = GrupoDe(m);
   const TRecurso* profesor = ProfesorDe(m);
-  // The group's and the teacher's occupants of unit c must leave.
+  // The group's and the teacher's occupants of unit c must leave. With one
+  // time frame cells are the clock: the rings at c's time are those at cell
+  // c of either layer, read directly on this hottest path. With two, the
+  // judge names them: the member's own layer at c and the other frame's
+  // layer at the units whose periods overlap c's.
+  const bool porReloj = DosMarcos && m.Marco < NumMarcos;
   auto desalojarUnidad = [&](int c) {
-    if (grupo) {
-      // Each member holds its group in the layer of its own frame. The
-      // member's own layer meets it at c only; the other frame's layer holds
-      // the rings of a reassigned group of that frame, which meet the member
-      // wherever their times of day overlap.
-      const int propia = DosMarcos && Sesiones[mi].Marco < NumMarcos ? Sesiones[mi].Marco : -1;
-      for (int capa = 0; capa < 2; ++capa) {
-        if (propia < 0 || capa == propia) {
-          if (Desalojar(lista, grupo->Ocupacion[capa * CeldasPorCapa + c])) return AnilloInamovible;
-          continue;
-        }
-        for (int j = diaAncla * dosH; j < diaAncla * dosH + dosH; j += u) {
-          const int v = grupo->Ocupacion[capa * CeldasPorCapa + j];
-          if (!AccederSesion(v) ||
-              !SolapanFranjas(Sesiones[mi].Marco, FranjaDeCelda(c), Sesiones[v].Marco, FranjaDeCelda(j)))
-            continue;
-          if (Desalojar(lista, v)) return AnilloInamovible;
-        }
+    for (const TRecurso* r : {grupo, profesor}) {
+      if (!r) continue;
+      if (!porReloj) {
+        if (Desalojar(lista, r->Ocupacion[c]) || Desalojar(lista, r->Ocupacion[CeldasPorCapa + c]))
+          return AnilloInamovible;
+        continue;
       }
-    }
-    if (profesor) {
-      // With one time frame only the occupant starting at c itself falls at c's time.
-      const int desde = DosMarcos ? diaAncla * dosH : c;
-      const int hasta = DosMarcos ? diaAncla * dosH + dosH : c + 1;
-      for (int j = desde; j < hasta; j += DosMarcos ? u : 1)
-        for (int capa = 0; capa < 2; ++capa) {
-          const int v = profesor->Ocupacion[capa * CeldasPorCapa + j];
-          // The occupant's own cell j, not its start: a member of several
-          // hours holds the teacher at each of them.
-          if (!AccederSesion(v) ||
-              !SolapanFranjas(Sesiones[mi].Marco, FranjaDeCelda(c), Sesiones[v].Marco, FranjaDeCelda(j)))
-            continue;
-          if (Desalojar(lista, v)) return AnilloInamovible;
-        }
+      // A list that must stay empty ends at the first ring to leave: the
+      // ring at the member's own cell of its frame, the one the judge names
+      // first, is looked at before the judge is asked for the others.
+      if (SoloSinDesplazar && Desalojar(lista, r->Ocupacion[m.Marco * CeldasPorCapa + c])) return AnilloInamovible;
+      int ocupantes[2 + FranjasPorMarco];
+      const int n = OcupantesPersona(*r, m.Marco, c, nullptr, ocupantes, 2 + FranjasPorMarco);
+      for (int i = 0; i < n; ++i)
+        if (Desalojar(lista, ocupantes[i])) return AnilloInamovible;
     }
     return 0;
   };
@@ -635,7 +692,11 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
 
   // 6. The teacher's daily maximum, counting every occupant of the day.
   const int t = IndiceValido(m.Profesor) ? m.Profesor : m.ProfesorElegido;
-  if (m.Tipo != 'G')
+  if (m.Tipo != 'G' && porReloj) {
+    // Two time frames: the teacher's day is counted by the clock.
+    if (const TRecurso* rp = Recurso(Profesores, MaxProfesores, t))
+      if (const int r = MaximoDiarioReloj(*rp, m, celda, len, diaAncla, dosH, lista)) return r;
+  } else if (m.Tipo != 'G')
     if (const TRecurso* rp = Recurso(Profesores, MaxProfesores, t)) {
       const int base = diaAncla * dosH;
       // One pass counts the day's occupants and keeps the movable ones, in

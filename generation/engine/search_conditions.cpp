@@ -1,9 +1,11 @@
 #include "generation/engine/search_conditions.h"
 
+#include "generation/engine/class_time.h"
 #include "generation/engine/generation_state.h"
 #include "generation/engine/search_cells.h"
 #include "generation/engine/search_rings.h"
 #include "model/availability.h"
+#include "model/clock_occupancy.h"
 #include "model/data_check.h"
 #include "model/measures.h"
 #include "model/session_creation.h"
@@ -28,6 +30,19 @@ Tramo TramoMiembro(const TSesion& m, int a) {
   t.k = dosH > 0 ? t.b % dosH : 0;
   return t;
 }
+
+// Whether a group is held at the time of the unit of frame marco starting at
+// cell celda of its day. With one time frame cells are the clock and the
+// conditions read the group's first layer at the cell, as they always have;
+// with two the judge names the rings there (either frame).
+inline bool GrupoOcupado(const TRecurso& grupo, int marco, int celda) {
+  if (!DosMarcos || static_cast<unsigned>(marco) >= NumMarcos) return grupo.Ocupacion[celda] != CeldaLibre;
+  int ocupante;
+  return OcupantesPersona(grupo, marco, celda, nullptr, &ocupante, 1) > 0;
+}
+
+// The class members of a teacher's day, read again for every day asked.
+TClaseDia ClaseLeida;
 
 int HorasProfesorCache(int t) {
   if (HorasProfesor[t] == -1) HorasProfesor[t] = CalcularHorasProfesor(t);
@@ -258,10 +273,12 @@ int ComprobarContiguidad(int mi, int a, int nivel) {
   if ((t.len & 1) && IndiceValido(m->Grupo)) {
     const TRecurso* grupo = GrupoDe(*m);
     if (!grupo || t.dia >= NumDias) return 0;
-    const int* g = grupo->Ocupacion + t.dia * dosH;
-    const bool antes = (t.k & 1) && t.k >= 1 && g[t.k - 1] != CeldaLibre && g[t.k] == CeldaLibre;
+    // The half hours before and after the member's, by the clock of its frame.
+    const int base = t.dia * dosH;
+    auto ocupada = [&](int k) { return GrupoOcupado(*grupo, m->Marco, base + k); };
+    const bool antes = (t.k & 1) && t.k >= 1 && ocupada(t.k - 1) && !ocupada(t.k);
     const int e = t.k + t.len;
-    const bool despues = (e & 1) && e < dosH && g[e] != CeldaLibre && g[e - 1] == CeldaLibre;
+    const bool despues = (e & 1) && e < dosH && ocupada(e) && !ocupada(e - 1);
     resultado = antes || despues ? 1 : 0;
   }
   return resultado;
@@ -291,21 +308,36 @@ int ComprobarMinimoSesiones(int profesor, int mi, int a, int nivel) {
   const TRecurso* rp = Recurso(Profesores, MaxProfesores, t);
   if (!rp) return 1;
 
+  // Hours are counted in minutes: a teacher's daily limits are hours, the
+  // cells half hours in either mode. With one time frame cells are the
+  // clock and the teacher's first layer is read at every unit; with two,
+  // the class members of both frames by their clock spans.
+  const bool porReloj = DosMarcos != 0;
   int sesiones[7] = {}, horas[7] = {}, total = 0;
-  for (int d = 0; d < NumDias && d < 7; ++d)
+  for (int d = 0; d < NumDias && d < 7; ++d) {
+    if (porReloj) {
+      ClaseDia(*rp, d, ClaseLeida);
+      sesiones[d] = ClaseLeida.sesiones;
+      horas[d] = ClaseLeida.minutos;
+      total += ClaseLeida.minutos;
+      continue;
+    }
     for (int k = 0; k < dosH; k += u) {
       const TSesion* o = AccederSesion(rp->Ocupacion[d * dosH + k]);
       if (!o || o->Tipo == 'G') continue;
       ++sesiones[d];
-      horas[d] += o->Longitud;
-      total += o->Longitud;
+      horas[d] += 30 * o->Longitud;
+      total += 30 * o->Longitud;
     }
-  if (m && m->Tipo != 'G' && a >= 0 && dia >= 0 && dia < 7) {
-    ++sesiones[dia];
-    horas[dia] += m->Longitud;
-    total += m->Longitud;
   }
-  const int maximo = rp->MAXHDIA * u, minimo = rp->MINHDIA * u;
+  if (m && m->Tipo != 'G' && a >= 0 && dia >= 0 && dia < 7) {
+    const int propios = porReloj && m->Marco < NumMarcos ? MinutosCeldas(m->Marco, a + m->DesplBloque * u, m->Longitud)
+                                                           : 30 * m->Longitud;
+    ++sesiones[dia];
+    horas[dia] += propios;
+    total += propios;
+  }
+  const int maximo = 60 * rp->MAXHDIA, minimo = 60 * rp->MINHDIA;
   if (a < 0) {
     for (int d = 0; d < NumDias && d < 7; ++d)
       if (sesiones[d] > 1 && horas[d] > maximo) return 0;
@@ -313,7 +345,8 @@ int ComprobarMinimoSesiones(int profesor, int mi, int a, int nivel) {
     if (sesiones[dia] > 1 && horas[dia] > maximo) return 0;
     if (horas[dia] <= minimo || sesiones[dia] == 0) return 1;
   }
-  const int horasProfesor = HorasProfesorCache(t);
+  // The teacher's class time of the week, in minutes.
+  const int horasProfesor = 30 * HorasProfesorCache(t);
   if (DiasSinMinimo[t] == -1) {
     char cuadro[CeldasPorCapa];
     for (char& c : cuadro) c = '.';
@@ -324,7 +357,7 @@ int ComprobarMinimoSesiones(int profesor, int mi, int a, int nivel) {
       int libres = 0;
       for (int k = 0; k < dosH; ++k)
         if (cuadro[d * dosH + k] < 'x') ++libres;
-      if (libres < minimo) ++dias;
+      if (30 * libres < minimo) ++dias;
     }
     DiasSinMinimo[t] = dias;
   }
@@ -372,18 +405,30 @@ int ComprobarPonderacion(int mi, int a, int nivel) {
       if ((pond > 3 && t.k < dosH - lim) || (pond < 3 && t.k > dosH - lim)) return 0;
       break;
     case 'A': {
-      const int* g0 = grupo->Ocupacion + t.dia * dosH;
-      const TSesion* previa = t.k >= 1 ? AccederSesion(g0[t.k - 1]) : nullptr;
-      const TSesion* siguiente = t.k + 1 < dosH ? AccederSesion(g0[t.k + 1]) : nullptr;
+      // The sessions at the group's cells k - 1 and k + 1; with two time
+      // frames the rings holding the group at those cells' units by the
+      // clock of the member's frame, each of them tested.
+      const int base = t.dia * dosH;
+      int previas[2 + FranjasPorMarco], siguientes[2 + FranjasPorMarco];
+      int numPrevias = 0, numSiguientes = 0;
+      auto leer = [&](int k, int* ocupantes) {
+        if (!DosMarcos || m->Marco >= NumMarcos) {
+          ocupantes[0] = grupo->Ocupacion[base + k];
+          return AccederSesion(ocupantes[0]) ? 1 : 0;
+        }
+        return OcupantesPersona(*grupo, m->Marco, base + k - k % Unidad(), nullptr, ocupantes, 2 + FranjasPorMarco);
+      };
+      if (t.k >= 1) numPrevias = leer(t.k - 1, previas);
+      if (t.k + 1 < dosH) numSiguientes = leer(t.k + 1, siguientes);
       const bool pruebaSiguiente = t.k != dosH - 1;
       const bool pruebaPrevia = t.k != 0;
-      if (pruebaSiguiente && siguiente) {
-        const int p = ponderacion(siguiente);
+      for (int i = 0; pruebaSiguiente && i < numSiguientes; ++i) {
+        const int p = ponderacion(&Sesiones[siguientes[i]]);
         if ((pond > 3 && p > 3) || (pond < 3 && p < 3)) return 0;
       }
-      if (pruebaPrevia && previa) {
+      for (int i = 0; pruebaPrevia && i < numPrevias; ++i) {
         // A light subject is compared with a heavy one before it.
-        const int p = ponderacion(previa);
+        const int p = ponderacion(&Sesiones[previas[i]]);
         if ((pond > 3 && p > 3) || (pond < 3 && p > 3)) return 0;
       }
       break;

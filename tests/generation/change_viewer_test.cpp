@@ -11,6 +11,8 @@
 #include "generation/engine/combinations.h"
 #include "generation/engine/move_analysis.h"
 #include "generation/engine/run_loops.h"
+#include "model/data_preparation.h"
+#include "model/rings.h"
 #include "model/tables.h"
 #include "platform/core/ui_services.h"
 #include "platform/modal.h"
@@ -115,6 +117,42 @@ TEST_F(ChangeViewerTest, ManualModeButtonsAndAnswers) {
   // The displaced rings not put back are listed for the generation run.
   EXPECT_EQ(len[0], SesionesDesplazadas[0]);
   EXPECT_EQ(-1, SesionesDesplazadas[1]);
+}
+
+TEST(ChangeViewer, WithTwoFramesATimetableShowsTheSessionsOfBothFramesByTheClock) {
+  // Two time frames: group 1B in frame 1, whose hours start half an hour
+  // after frame 0's (frame 1's hour h meets frame 0's hours h and h + 1).
+  const testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool(testsupport::FeaturesVariant::TwoFrames);
+  const int mat1A = testsupport::AddLineSessions(f.tiny.lineas[0])[0];  // PR1, frame 0
+  const int mat1B = testsupport::AddLineSessions(f.tiny.lineas[5])[0];  // PR1, frame 1
+  model::CalcularSolapeFranjas();
+  model::ColocarSesion(mat1B, 2);   // Monday, frame 1's second hour
+  model::ColocarSesion(mat1A, 10);  // Monday, frame 0's last hour
+  VaciarCombinaciones(0);
+  CombinacionActual = -1;
+  const int pr1 = 0, g1B = 1;
+  // Teacher PR1's timetable (frame 0), hour by hour, then group 1B's (its own frame 1).
+  EXPECT_EQ((std::vector<int>{-1, mat1B, mat1B, -1, -1, mat1A}), [&] {
+    std::vector<int> v;
+    for (int h = 0; h < 6; ++h) v.push_back(OcupanteSegunCombinacion(1, pr1, 2 * h));
+    return v;
+  }());
+  EXPECT_EQ(mat1B, OcupanteSegunCombinacion(2, g1B, 2));
+  EXPECT_EQ(-1, OcupanteSegunCombinacion(2, g1B, 4));
+
+  // A combination that moves MAT 1B to frame 1's fourth hour: PR1's second
+  // and third hours are left, his fourth and fifth taken.
+  TCombinacion& c = Combinaciones[0];
+  c.numMovimientos = 1;
+  c.movimientos[0] = {mat1B, 6, 2};
+  c.movimientos[1] = {-1, -1, -1};
+  CombinacionActual = 0;
+  std::vector<int> v;
+  for (int h = 0; h < 6; ++h) v.push_back(OcupanteSegunCombinacion(1, pr1, 2 * h));
+  EXPECT_EQ((std::vector<int>{-1, -1, -1, mat1B, mat1B, mat1A}), v);
+  EXPECT_EQ(mat1B, OcupanteSegunCombinacion(2, g1B, 6));
+  EXPECT_EQ(-1, OcupanteSegunCombinacion(2, g1B, 2));
+  CombinacionActual = -1;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "generation/engine/generation_state.h"
 #include "generation/engine/search_conditions.h"
 #include "generation/engine/search_rings.h"
+#include "model/data_preparation.h"
 #include "model/rings.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -41,6 +42,19 @@ Teacher BuildTeacher() {
   t.cie = testsupport::AddLineSessions(testsupport::AddLine(
       {.asig = "CIE", .grupo = "1B", .prof = "PR1", .aulas = {"A2"}, .nhoras = "2", .sesi = "2"}))[0];
   return t;
+}
+
+// The features school (group 1B in frame 1 with two frames, whose hours
+// start half an hour after 1A's) with the sessions of the given lines, the
+// frames' overlaps worked out; returns each line's ring starts.
+std::vector<std::vector<int>> FeaturesWithSessions(testsupport::FeaturesVariant variante,
+                                                   std::vector<int> (*lineas)(const testsupport::FeaturesSchool&)) {
+  const testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool(variante);
+  testsupport::ResetGenerationGlobals();
+  std::vector<std::vector<int>> anillos;
+  for (int l : lineas(f)) anillos.push_back(testsupport::AddLineSessions(l));
+  CalcularSolapeFranjas();
+  return anillos;
 }
 
 }  // namespace
@@ -87,6 +101,26 @@ TEST(ConditionsTest, ContiguityHalfHourMemberMustCompleteAnHour) {
   EXPECT_EQ(0, ComprobarContiguidad(t.mat[1], 3, 2));
   EXPECT_EQ(0, ComprobarContiguidad(t.mat[1], 13, 2));  // another day, no half-filled hour
   MediasHoras = 0;
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
+TEST(ConditionsTest, ContiguityHalfHourRuleReadsTheGroupInItsOwnFrame) {
+  // Group 1B lies in frame 1: its TUT session of an hour and a half on
+  // Monday leaves the second hour half filled, which a session of an hour
+  // and a half of 1B starting at its fourth half hour completes.
+  const auto a = FeaturesWithSessions(testsupport::FeaturesVariant::TwoFramesHalfHours, [](const testsupport::FeaturesSchool& f) {
+    testsupport::AddSubjectName("HIS");
+    const int his = testsupport::AddLine(
+        {.asig = "HIS", .grupo = "1B", .prof = "PR4", .aulas = {"A2"}, .nhoras = "1\xBD", .sesi = "1\xBD"});
+    return std::vector<int>{f.lineasMedias[1], his};
+  });
+  const int tut = a[0][1], his = a[1][0];
+  ASSERT_EQ(3, Sesiones[tut].NumPartes);
+  ASSERT_EQ(1, Sesiones[his].Marco);
+  ColocarSesion(tut, 0);
+  ASSERT_EQ(0, Sesiones[tut].Celda);
+  EXPECT_EQ(1, ComprobarContiguidad(his, 3, 1));
+  EXPECT_EQ(0, ComprobarContiguidad(his, 5, 1));  // no half-filled hour there
   EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
@@ -145,6 +179,62 @@ TEST(ConditionsTest, PonderacionAlternates) {
   NombresAsig[0].POND = 3;
   EXPECT_EQ(1, ComprobarPonderacion(t.mat[0], 2, 1));  // weight 3 is never restricted
   EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
+TEST(ConditionsTest, PonderacionAlternatesInTheGroupsOwnFrame) {
+  // Group 1B lies in frame 1: a heavy subject after its heavy MAT hour fails.
+  const auto a = FeaturesWithSessions(testsupport::FeaturesVariant::TwoFrames, [](const testsupport::FeaturesSchool& f) {
+    return std::vector<int>{f.tiny.lineas[5], f.tiny.lineas[6]};  // MAT 1B, LEN 1B
+  });
+  uint8_t ponderacion[MaxGrupos] = {};
+  PonderacionGrupoBusqueda = ponderacion;
+  ponderacion[1] = 3;
+  NombresAsig[0].POND = 5;  // MAT
+  NombresAsig[1].POND = 5;  // LEN
+  PondAltaModo = 'A';
+  ColocarSesion(a[0][0], 0);
+  ASSERT_EQ(a[0][0], Grupos[1].Ocupacion[CeldasPorCapa]);
+  EXPECT_EQ(0, ComprobarPonderacion(a[1][0], 2, 1));
+  EXPECT_EQ(1, ComprobarPonderacion(a[1][0], 4, 1));
+  NombresAsig[1].POND = 3;
+  EXPECT_EQ(1, ComprobarPonderacion(a[1][0], 2, 1));
+  PondAltaModo = '?';
+  PonderacionGrupoBusqueda = nullptr;
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
+TEST(ConditionsTest, MinimumSessionsCountHoursAsHoursInEitherModeAndBothFrames) {
+  // PR3's ING 1B lessons lie in frame 1 (two frames), or are hours of two
+  // half-hour cells (half-hour mode): his daily maximum of two hours takes
+  // a second hour on Monday and refuses a third.
+  struct Case {
+    const char* nombre;
+    testsupport::FeaturesVariant variante;
+  } cases[] = {
+      {"two frames", testsupport::FeaturesVariant::TwoFrames},
+      {"half hours", testsupport::FeaturesVariant::HalfHours},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nombre);
+    const auto a = FeaturesWithSessions(c.variante, [](const testsupport::FeaturesSchool& f) {
+      return std::vector<int>{f.tiny.lineas[7]};  // ING 1B, PR3, three hours
+    });
+    const std::vector<int>& ing = a[0];
+    const int t = 2, hora = 2;  // an hour is two cells in either mode
+    Profesores[t].MAXHDIA = 2;
+    Profesores[t].MINHDIA = 1;
+    HorasProfesor[t] = 40;
+    DiasSinMinimo[t] = 0;
+    ColocarSesion(ing[0], 0);
+    EXPECT_EQ(1, ComprobarMinimoSesiones(-1, ing[1], hora, 1));
+    ColocarSesion(ing[1], hora);
+    EXPECT_EQ(0, ComprobarMinimoSesiones(-1, ing[2], 2 * hora, 1));
+    // The whole timetable: a day over the maximum fails.
+    EXPECT_EQ(1, ComprobarMinimoSesiones(t, -1, -1, 1));
+    ColocarSesion(ing[2], 2 * hora);
+    EXPECT_EQ(0, ComprobarMinimoSesiones(t, -1, -1, 1));
+    EXPECT_TRUE(testsupport::CheckOccupancy());
+  }
 }
 
 TEST(ConditionsTest, MinimumSessionsCases) {

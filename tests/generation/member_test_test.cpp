@@ -8,6 +8,7 @@
 #include "generation/engine/member_test.h"
 #include "generation/engine/ring_search.h"
 #include "generation/engine/search_rings.h"
+#include "model/data_preparation.h"
 #include "model/rings.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -31,6 +32,18 @@ std::vector<std::vector<int>> TinyWithSessions() {
   return anillos;
 }
 enum { MAT1A, LEN1A, ING1A, CIE1A, EF1A, MAT1B, LEN1B, ING1B, CIE1B, EF1B };
+
+// The same with two time frames: group 1B in frame 1, whose hours start
+// half an hour after 1A's (frame 1's hour h meets frame 0's hours h and
+// h + 1), the frames' overlaps worked out.
+std::vector<std::vector<int>> TwoFramesWithSessions() {
+  auto escuela = testsupport::BuildFeaturesSchool(testsupport::FeaturesVariant::TwoFrames);
+  testsupport::ResetGenerationGlobals();
+  std::vector<std::vector<int>> anillos;
+  for (int l : escuela.tiny.lineas) anillos.push_back(testsupport::AddLineSessions(l));
+  CalcularSolapeFranjas();
+  return anillos;
+}
 
 struct Listed {
   int result;
@@ -166,6 +179,72 @@ TEST(MemberTest, TeacherAtHisDailyMaximumListsHisRingsOfThatDay) {
   EXPECT_EQ(ExcedeMaximoDiario, Probar(ef, 4).result);
   // Another day is free.
   EXPECT_EQ(0, Probar(ef, 12).result);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
+TEST(MemberTest, WithTwoFramesTheRingsHoldingTheGroupOrTeacherAtTheMembersTimeMustLeave) {
+  auto a = TwoFramesWithSessions();
+  // PR1 teaches MAT 1B in frame 1 on Monday 1:30-2:30 (frame 1's cell 2); a
+  // LEN 1B ring given to group 1A holds 1A in frame 1 on Monday 4:30-5:30.
+  const int mat1B = a[MAT1B][0], len1B = a[LEN1B][0];
+  ColocarSesion(mat1B, 2);
+  Sesiones[len1B].GrupoReasignado = 0;
+  ColocarSesion(len1B, 8);
+  ASSERT_EQ(8, Sesiones[len1B].Celda);
+  // MAT 1A (frame 0, PR1, group 1A) at each Monday hour of frame 0.
+  const std::vector<int> ninguno;
+  const std::vector<int> esperados[6] = {ninguno, {mat1B}, {mat1B}, ninguno, {len1B}, {len1B}};
+  for (bool enBusqueda : {false, true}) {
+    if (enBusqueda) EmpezarBusquedaAnillos();
+    for (int hora = 0; hora < 6; ++hora)
+      EXPECT_EQ(esperados[hora], Probar(a[MAT1A][0], 2 * hora).rings) << "hour " << hora << (enBusqueda ? " in a search" : "");
+    if (enBusqueda) TerminarBusquedaAnillos();
+  }
+  // A ring that cannot leave forbids the cells it holds by the clock.
+  Sesiones[mat1B].Estado = SesFija;
+  EXPECT_EQ(AnilloInamovible, Probar(a[MAT1A][0], 4).result);
+  EXPECT_EQ(0, Probar(a[MAT1A][0], 6).result);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
+TEST(MemberTest, WithTwoFramesTheTeachersDailyMaximumCountsHisHoursByTheClock) {
+  auto a = TwoFramesWithSessions();
+  // Frame 1's periods last 40 minutes: 08:30, 09:10, 09:50, ...
+  testsupport::SetPeriods(0, {480, 540, 600, 660, 720, 780}, {60, 60, 60, 60, 60, 60});
+  testsupport::SetPeriods(1, {510, 550, 590, 630, 670, 710}, {40, 40, 40, 40, 40, 40});
+  CalcularSolapeFranjas();
+  // PR3 teaches ING 1B in frame 1 on Monday 08:30-10:30, three lessons of
+  // 40 minutes: two hours by the clock, six cells of his layers.
+  const std::vector<int>& ing1B = a[ING1B];
+  for (int i = 0; i < 3; ++i) ColocarSesion(ing1B[i], 2 * i);
+  const int ing1A = a[ING1A][0];  // frame 0, 13:00-14:00: meets none of them
+  struct Case {
+    const char* nombre;
+    int maximo;
+    int fijas;  // ING 1B rings that may not leave
+    int resultado;
+  } cases[] = {
+      {"three hours take a fourth", 3, 0, 0},
+      {"two hours: every lesson of the day must leave", 2, 0, 3},
+      {"the one that cannot leave still leaves room", 2, 1, 2},
+      {"those that cannot leave fill the day", 2, 3, ExcedeMaximoDiario},
+  };
+  for (bool enBusqueda : {false, true}) {
+    if (enBusqueda) EmpezarBusquedaAnillos();
+    for (const Case& c : cases) {
+      Profesores[2].MAXHDIA = static_cast<int16_t>(c.maximo);
+      for (int i = 0; i < 3; ++i) Sesiones[ing1B[i]].Estado = i < c.fijas ? SesFija : 0;
+      const Listed r = Probar(ing1A, 10);
+      EXPECT_EQ(c.resultado, r.result) << c.nombre << (enBusqueda ? " in a search" : "");
+      // The movable lessons are listed when the maximum is passed.
+      const std::vector<int> salen = c.resultado == 0 ? std::vector<int>{}
+                                                      : std::vector<int>(ing1B.begin() + c.fijas, ing1B.end());
+      if (c.resultado != ExcedeMaximoDiario) {
+        EXPECT_EQ(salen, r.rings) << c.nombre;
+      }
+    }
+    if (enBusqueda) TerminarBusquedaAnillos();
+  }
   EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
