@@ -274,32 +274,34 @@ void TFormHorarios::ColocarCabecera() {
   if (PaginaHorizontal < 0 || PaginaHorizontal >= static_cast<int>(Pasadas.size())) return;
   const TPasada& p = Pasadas[static_cast<size_t>(PaginaHorizontal)];
   const TDisposicionHorarios& d = Disposicion;
-  for (int dia = 0; dia < model::NumDias; ++dia)
+  for (int dia = 0; dia < model::NumDias; ++dia) {
+    // The day's heading spans its columns of both frames on the page: a
+    // frame's periods may start or end beyond the other's.
+    int izquierda = -1, derecha = -1;
     for (int k = d.Primera; k < d.Fin; k += d.Paso) {
       const int col = d.Columna(dia, k);
-      if (col < p.OrigenColumna || col >= MaxColumnasImpresas) continue;
-      if (platform::ReportLabel* l = EtiquetaDia(col); l && d.PosicionColumna[0][col] >= 0) {
-        const int left = IzquierdaColumna(d, 0, col, p.OrigenX), width = d.AnchoColumna[0][col] - 1;
-        if (d.Cabe(left, width)) {
-          l->setLeft(left);
-          l->setWidth(width);
-          l->setCaption(QLatin1Char(' ') + platform::fromCp1252Buffer(shell::NombresDias[dia]));
-          l->setVisible(true);
-        }
-      }
+      if (col < 0 || col >= MaxColumnasImpresas) continue;
       for (int f = 0; f < model::NumMarcos; ++f) {
         platform::ReportLabel* h = EtiquetaHora(col, f);
-        if (!h || d.PosicionColumna[f][col] < 0) continue;
+        if (!h || d.PosicionColumna[f][col] < 0 || !p.Contiene(f, col)) continue;
         const int left = IzquierdaColumna(d, f, col, p.OrigenX), width = d.AnchoColumna[f][col] - 1;
-        if (!d.Cabe(left, width)) continue;
         h->setLeft(left);
         h->setWidth(width);
         // A blank before the period, as before the day's name, keeps the
         // text off the label's frame.
         h->setCaption(QLatin1Char(' ') + platform::fromCp1252(model::EtiquetaFranja(f, k)));
         h->setVisible(true);
+        izquierda = izquierda < 0 ? left : std::min(izquierda, left);
+        derecha = std::max(derecha, left + width);
       }
     }
+    platform::ReportLabel* l = EtiquetaDia(d.Columna(dia, d.Primera));
+    if (!l || izquierda < 0) continue;
+    l->setLeft(izquierda);
+    l->setWidth(derecha - izquierda);
+    l->setCaption(QLatin1Char(' ') + platform::fromCp1252Buffer(shell::NombresDias[dia]));
+    l->setVisible(true);
+  }
 }
 
 void TFormHorarios::DetailBandBeforePrint(bool& print) {
@@ -359,34 +361,8 @@ void TFormHorarios::EscribirFila(int entidad, int d, const TOcupacionDia& o) {
     TLineaInforme controles = LineaCelda(f, d, k, linea);
     return EscribirCeldaInforme(impresion_, sesion, d, linea, k, controles);
   };
-  // Whether the entity does something of frame 1 over the time of frame-0 slot k.
-  const auto actividadMarco1 = [&](int k) {
-    for (int j = dis.Primera; j < dis.Fin; j += dis.Paso) {
-      if (!model::SolapanFranjas(0, k, 1, j)) continue;
-      if (Tipo == 3) {
-        for (int capa = 0; capa < CapasOcupacion; ++capa) {
-          const int x = o.s[capa][j];
-          if (x < 0) continue;
-          const int m = model::Sesiones[x].Marco;
-          if ((m == 0 && Vistos.marco0) || (m == 1 && Vistos.marco1)) return true;
-          break;
-        }
-      } else if (o.s[1][j] >= 0) {
-        return true;
-      }
-      const TTextoCelda t = TextoLibreCelda(TablaEntidades, entidad, d, j);
-      if (t.texto >= 0 && t.marco == 1) return true;
-    }
-    return false;
-  };
-
   // Whether period k of the day has a column of frame f on this page.
-  const auto enPagina = [&](int f, int k) {
-    if (k < dis.Primera) return false;
-    const int col = dis.Columna(d, k);
-    return dis.PosicionColumna[f][col] >= 0 &&
-           dis.Cabe(IzquierdaColumna(dis, f, col, p.OrigenX), dis.AnchoColumna[f][col] - 1);
-  };
+  const auto enPagina = [&](int f, int k) { return k >= dis.Primera && p.Contiene(f, dis.Columna(d, k)); };
 
   for (int k = dis.Primera; k < dis.Fin; k += dis.Paso)
     for (int f = 0; f < model::NumMarcos; ++f) {
@@ -396,9 +372,9 @@ void TFormHorarios::EscribirFila(int entidad, int d, const TOcupacionDia& o) {
         continue;
       const TTextoCelda t = TextoLibreCelda(TablaEntidades, entidad, d, k);
       const bool texto = t.texto >= 0 && t.marco == f;
+      if (!p.Contiene(f, col)) continue;
       const int s = SesionCelda(Tipo, o, f, k, Vistos);
       const int left = IzquierdaColumna(dis, f, col, p.OrigenX);
-      if (!dis.Cabe(left, dis.AnchoColumna[f][col] - 1)) continue;
       int width = dis.AnchoColumna[f][col] - 1;
       // The cell whose members the cell writes: k's, or, for the rest of a
       // session whose cell began on an earlier page, the session's own.
@@ -421,14 +397,15 @@ void TFormHorarios::EscribirFila(int entidad, int d, const TOcupacionDia& o) {
         for (int j = k + dis.Paso; j <= fin; j += dis.Paso) {
           const int cj = dis.Columna(d, j);
           if (dis.PosicionColumna[f][cj] < 0) continue;
-          const int w = dis.PosicionColumna[f][cj] + dis.AnchoColumna[f][cj] - dis.PosicionColumna[f][col] - 1;
-          if (!dis.Cabe(left, w)) break;
-          width = w;
+          if (!p.Contiene(f, cj)) break;
+          width = dis.PosicionColumna[f][cj] + dis.AnchoColumna[f][cj] - dis.PosicionColumna[f][col] - 1;
         }
       }
       ColocarCelda(f, d, k, left, width);
       platform::ReportShape* rect = RectanguloCelda(f, d, k);
-      if (f == 0 && (!model::DosMarcos || !actividadMarco1(k))) {
+      // An empty frame-0 cell is framed only where the entity holds nothing
+      // of either frame at any minute of it.
+      if (f == 0 && s < 0 && CeldaVaciaEnmarcada(Tipo, TablaEntidades, entidad, 0, d, k, Vistos)) {
         rect->setVisible(true);
         escribir(0, k, -1, 0);
       }

@@ -117,7 +117,10 @@ constexpr TTituloLista kTitulos[] = {
     {InformeNoAlter, "SSesNoAlter", "Sesiones que no cumplen alternancia"},
 };
 
-// The headings of the fourteen columns, in the current language.
+// The headings of the fourteen columns, in the current language. The
+// reassigned columns' two words stand on one line, a blank between them
+// (the screen's grids break their titles at a tilde; a printout and its
+// exports would show the tilde).
 QString EncabezadoSesion(int i) {
   const QString prof = TextoListado("SProf", "Prof."), grup = TextoListado("SGrup", "Grup."),
                 aula = TextoListado("SAula", "Aula");
@@ -126,11 +129,11 @@ QString EncabezadoSesion(int i) {
     case 0: return TextoListado("SNum", "Nº");
     case 1: return TextoListado("SAsig", "Asig.");
     case 2: return prof;
-    case 3: return prof + QLatin1Char('~') + reasig;
+    case 3: return prof + QLatin1Char(' ') + reasig;
     case 4: return grup;
-    case 5: return grup + QLatin1Char('~') + reasig;
+    case 5: return grup + QLatin1Char(' ') + reasig;
     case 6: return aula;
-    case 7: return aula + QLatin1Char('~') + reasig;
+    case 7: return aula + QLatin1Char(' ') + reasig;
     case 8: return TextoListado("SSesiones", "Sesiones");
     case 9: return TextoListado("STipo", "Tipo");
     case 10: return TextoListado("SConexion", "Conexión");

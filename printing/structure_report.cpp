@@ -225,16 +225,20 @@ void TFormEstructPr::FormCreate(QWidget* owner) {
   BandaLineas->setDataSource(fuente2_.get());
   BandaLineas->setMasterLink(QStringLiteral("ABREV"), QString::fromLatin1(kIndices[k]));
   // The line's number under "Nº", right-aligned like the title, and the
-  // subject's full name under "Asig.".
+  // subject's full name under "Asig.": a name longer than the column goes
+  // on over more lines, and the line's band grows to hold them, so that
+  // every format shows it whole.
   Fijo(QR.addDataText(BandaLineas, QStringLiteral("N"), QStringLiteral("N")), 1, 0, 32)
       ->setAlignment(platform::ReportAlignment::Right);
-  Fijo(QR.addExpressionText(BandaLineas,
-                            [t2, this] {
-                              auto i = nombresAsig_.find(t2->text("ASIG"));
-                              return i == nombresAsig_.end() ? QString() : i->second;
-                            },
-                            QStringLiteral("NombreAsig")),
-       35, 0, 192);
+  auto* nombreAsig = Fijo(QR.addExpressionText(BandaLineas,
+                                               [t2, this] {
+                                                 auto i = nombresAsig_.find(t2->text("ASIG"));
+                                                 return i == nombresAsig_.end() ? QString() : i->second;
+                                               },
+                                               QStringLiteral("NombreAsig")),
+                          35, 0, 192);
+  nombreAsig->setWordWrap(true);
+  nombreAsig->setAutoStretch(true);
   for (const TValorColumna& v : valores)
     Fijo(QR.addDataText(BandaLineas, QString::fromLatin1(v.campo), QString::fromLatin1(v.campo)), v.izq, 0, v.ancho);
   // The five rooms, one blank between them; the blanks of empty rooms at

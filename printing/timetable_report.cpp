@@ -502,7 +502,6 @@ int TFormHorario::EscribirLinea(int sesion, int dia, int linea, int franja, int 
 void TFormHorario::CeldasVacias(int d) {
   const shell::TConfigVista& c = *Config;
   const TRejillaImpresa& r = Rejilla;
-  CargarOcupacionDia(Tipo, TablaRecursos, IndiceActual, d, OcupacionDia);
   if (Tipo == 2) {
     // A group's own frame only: its hour labels and its empty cells.
     const int marco = model::DosMarcos && TablaRecursos[IndiceActual].BANDAH == 1 ? 1 : 0;
@@ -513,9 +512,7 @@ void TFormHorario::CeldasVacias(int d) {
     if (!r.MarcoEnRejilla(marco)) return;
     for (int k = r.Primera; k < r.Fin; k += r.Paso) {
       platform::ReportShape* cuadro = RecuadroCelda(marco, d, k);
-      if (!cuadro || OcupacionDia.s[marco][k] >= 0) continue;
-      const TTextoCelda t = TextoLibreCelda(TablaRecursos, IndiceActual, d, k);
-      if (t.texto >= 0 && t.marco == marco) continue;
+      if (!cuadro || !CeldaVaciaEnmarcada(Tipo, TablaRecursos, IndiceActual, marco, d, k, Vistos)) continue;
       cuadro->setPenColor(marco == 1 ? kGranate : QColor(Qt::black));
       cuadro->setVisible(true);
     }
@@ -523,9 +520,7 @@ void TFormHorario::CeldasVacias(int d) {
   }
   for (int k = r.Primera; k < r.Fin; k += r.Paso) {
     platform::ReportShape* cuadro = RecuadroCelda(0, d, k);
-    if (!cuadro ||
-        !CeldaVaciaEnmarcada(Tipo, TablaRecursos, IndiceActual, OcupacionDia, d, k, r.Primera, r.Fin, r.Paso, Vistos))
-      continue;
+    if (!cuadro || !CeldaVaciaEnmarcada(Tipo, TablaRecursos, IndiceActual, 0, d, k, Vistos)) continue;
     cuadro->setPenColor(Qt::black);
     cuadro->setVisible(true);
     EscribirLinea(-1, d, 0, k, 0);

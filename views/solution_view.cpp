@@ -834,7 +834,7 @@ void TMarcoSoluc::ActualizarResumen() {
   const int tipo = destino->TipoDeTab(destino->PageControl->currentWidget());
   if (!tipo || ClaseDeTabla(TablaEntidad) != ClaseVista(tipo) || CuentaDeTabla(TablaEntidad) <= 0) return;
   if (destino->RejillaActual) destino->RejillaActual->viewport()->update();
-  TextoResumen = platform::fromCp1252(views::TextoResumen(tipo, EntidadActual, destino->EntidadActual));
+  TextoResumen = platform::fromCp1252(views::TextoResumen(tipo, EntidadActual, destino->EntidadActual, SeparadorDecimal()));
   if (TPanelInfoSesion* panel = PanelInfoSesion()) panel->FijarResumen(TextoResumen);
 }
 

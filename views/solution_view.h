@@ -14,6 +14,7 @@
 #include <QColor>
 #include <QHash>
 #include <QWidget>
+#include <string>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -256,5 +257,9 @@ class TMarcoSoluc : public QWidget, public TEstadoVista {
 
 // The grid whose geometry PosFranjas and LongFranjas hold now.
 extern const void* GeometriaDe;
+
+// The program's decimal separator (code page 1252), as the reports and the
+// summary write hours.
+std::string SeparadorDecimal();
 
 }  // namespace views

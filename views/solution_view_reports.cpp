@@ -37,9 +37,6 @@ constexpr int ColorTitulos = 13561855, ColorRejilla = 15466238, ColorFilasAltern
 
 QColor Color(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
-// The program's decimal separator, as the session lists write their hours.
-std::string SeparadorDecimal() { return platform::toCp1252(QString(platform::reportFormats().decimalSeparator)); }
-
 // The columns of a session list and their widths in characters, by tab:
 // "Sin colocar", "Colocadas" and the six lists of "Otros informes".
 struct TAnchos {
@@ -90,6 +87,8 @@ void PonerTextoMemo(QPlainTextEdit* memo, const std::string& texto) {
 }
 
 }  // namespace
+
+std::string SeparadorDecimal() { return platform::toCp1252(QString(platform::reportFormats().decimalSeparator)); }
 
 // ---------------------------------------------------------------------------
 // Components

@@ -51,44 +51,6 @@ void DisponerHorarios(shell::TConfigVista& c, int anchoBanda, int anchoNombres, 
         const int p = Posicion(d, f, col), q = Posicion(d, f, d.Columna(dia, k + d.Paso));
         if (p >= 0 && q > p) d.AnchoColumna[f][col] = std::min(d.AnchoColumna[f][col], q - p);
       }
-
-  // Page starts per frame: a column whose right edge passes the current
-  // page's start + the width beside the name column begins a new page.
-  const int disponible = anchoBanda - anchoNombres;
-  int paginas = 0;
-  for (int f = 0; f < NumMarcos; ++f) {
-    if (!TDisposicionHorarios::Mostrado(f)) continue;
-    int n = 1;
-    int inicio = d.PosicionColumna[f][0];
-    for (int col = 0; col < MaxColumnasImpresas && n < MaxPaginasHorizontales; ++col) {
-      if (d.PosicionColumna[f][col] < 0) continue;
-      if (d.PosicionColumna[f][col] + d.AnchoColumna[f][col] > inicio + disponible) {
-        ++n;
-        inicio = d.PosicionColumna[f][col];
-      }
-    }
-    paginas = std::max(paginas, n);
-  }
-  d.NumPaginasHorizontales = paginas;
-  d.ColumnasPorPagina = d.AnchoCeldaImpresa > 0 ? disponible / d.AnchoCeldaImpresa : 0;
-}
-
-bool OrigenPagina(const TDisposicionHorarios& d, const int inicio[NumMarcos], bool primera, int& origenX,
-                  int& origenColumna) {
-  origenX = -1;
-  origenColumna = -1;
-  for (int f = 0; f < NumMarcos; ++f) {
-    if (!TDisposicionHorarios::Mostrado(f)) continue;
-    const int c = primera ? 0 : inicio[f] + d.Paso;
-    const int p = Posicion(d, f, c);
-    // A frame without a next column leaves the page to the other one.
-    if (p < 0) continue;
-    if (origenX < 0 || p < origenX) {
-      origenX = p;
-      origenColumna = c;
-    }
-  }
-  return origenX >= 0;
 }
 
 int IzquierdaColumna(const TDisposicionHorarios& d, int f, int c, int origenX) {
@@ -97,28 +59,42 @@ int IzquierdaColumna(const TDisposicionHorarios& d, int f, int c, int origenX) {
 
 std::vector<TPasada> PasadasHorizontales(const TDisposicionHorarios& d) {
   std::vector<TPasada> pasadas;
-  int inicio[NumMarcos] = {0, 0};
-  const int maximo = std::min(d.NumPaginasHorizontales + 1, MaxPaginasHorizontales);
-  for (int n = 0; n < maximo; ++n) {
+  // The next column of each frame that no pass has printed yet.
+  int siguiente[NumMarcos] = {0, 0};
+  for (int f = 0; f < NumMarcos; ++f)
+    while (siguiente[f] < MaxColumnasImpresas && Posicion(d, f, siguiente[f]) < 0) ++siguiente[f];
+  while (static_cast<int>(pasadas.size()) < MaxPaginasHorizontales) {
     TPasada p;
-    if (!OrigenPagina(d, inicio, n == 0, p.OrigenX, p.OrigenColumna)) break;
-    bool alguna = false;
+    p.OrigenX = -1;
     for (int f = 0; f < NumMarcos; ++f) {
-      p.FinPagina[f] = inicio[f];
-      if (!TDisposicionHorarios::Mostrado(f)) continue;
-      // Columns left of the origin belong to earlier pages.
-      for (int c = std::max(p.OrigenColumna, 0); c < MaxColumnasImpresas; ++c) {
-        if (d.PosicionColumna[f][c] < 0) continue;
-        if (d.Cabe(IzquierdaColumna(d, f, c, p.OrigenX), d.AnchoColumna[f][c] - 1)) {
-          p.FinPagina[f] = c;
-          alguna = true;
-        }
+      const int x = Posicion(d, f, siguiente[f]);
+      if (!TDisposicionHorarios::Mostrado(f) || x < 0) continue;
+      if (p.OrigenX < 0 || x < p.OrigenX) {
+        p.OrigenX = x;
+        p.OrigenColumna = siguiente[f];
       }
     }
-    // A pass that places no column would print a header alone.
+    if (p.OrigenX < 0) break;  // every column printed
+    bool alguna = false;
+    for (int f = 0; f < NumMarcos; ++f) {
+      p.InicioPagina[f] = siguiente[f];
+      p.FinPagina[f] = siguiente[f] - 1;
+      if (!TDisposicionHorarios::Mostrado(f)) continue;
+      for (int c = siguiente[f]; c < MaxColumnasImpresas; ++c) {
+        if (Posicion(d, f, c) < 0) continue;
+        if (!d.Cabe(IzquierdaColumna(d, f, c, p.OrigenX), d.AnchoColumna[f][c] - 1)) break;
+        p.FinPagina[f] = c;
+        alguna = true;
+      }
+      if (p.FinPagina[f] >= p.InicioPagina[f]) {
+        siguiente[f] = p.FinPagina[f] + 1;
+        while (siguiente[f] < MaxColumnasImpresas && Posicion(d, f, siguiente[f]) < 0) ++siguiente[f];
+      }
+    }
+    // A pass that places no column (a band too narrow for any) would print
+    // a header alone, and every later one too.
     if (!alguna) break;
     pasadas.push_back(p);
-    for (int f = 0; f < NumMarcos; ++f) inicio[f] = p.FinPagina[f];
   }
   return pasadas;
 }

@@ -38,8 +38,6 @@ struct TDisposicionHorarios {
   // column exists.
   int PosicionColumna[model::NumMarcos][MaxColumnasImpresas];
   int AnchoColumna[model::NumMarcos][MaxColumnasImpresas];
-  int NumPaginasHorizontales = 0;
-  int ColumnasPorPagina = 0;
 
   int Columna(int dia, int celda) const { return dia * NumHorasImpresas * 2 + celda - Primera; }
   // Whether frame f has columns (frame 0 always; frame 1 with two frames in use).
@@ -50,32 +48,32 @@ struct TDisposicionHorarios {
 };
 
 // Lays the printout out for a configuration: clamps its hour range to
-// 1..NumHoras (the record keeps the clamped values), computes the scale,
-// the column positions of the shown frames and the horizontal page count.
+// 1..NumHoras (the record keeps the clamped values), computes the scale
+// and the column positions of the shown frames.
 // anchoBanda: the detail band's width; anchoNombres: the name column's.
 void DisponerHorarios(shell::TConfigVista& config, int anchoBanda, int anchoNombres, TDisposicionHorarios& d);
 
-// One horizontal pass: its origin and the last column of each frame it prints.
+// One horizontal pass: its origin and, per frame, the columns it prints,
+// InicioPagina to FinPagina (none when InicioPagina lies past FinPagina).
+// The two frames' columns of one index stand at different times, so each
+// frame keeps its own first and last column.
 struct TPasada {
-  int OrigenX = 0;        // position of the first column of the page
+  int OrigenX = 0;        // position of the leftmost column of the page
   int OrigenColumna = 0;  // that column
-  int FinPagina[model::NumMarcos] = {0, 0};
+  int InicioPagina[model::NumMarcos] = {0, 0};
+  int FinPagina[model::NumMarcos] = {-1, -1};
+  bool Contiene(int f, int c) const { return c >= InicioPagina[f] && c <= FinPagina[f]; }
 };
-
-// The page origin of a pass after the pass that ended at inicio (its
-// FinPagina; primera for the first pass): the next column of each shown
-// frame, the frame whose next column lies left first (frame 0 on a tie); a
-// frame with no next column is left to the other. False when no column is
-// left.
-bool OrigenPagina(const TDisposicionHorarios& d, const int inicio[model::NumMarcos], bool primera, int& origenX,
-                  int& origenColumna);
 
 // The left edge in band pixels of column c of frame f on a page at origenX.
 int IzquierdaColumna(const TDisposicionHorarios& d, int f, int c, int origenX);
 
-// The passes of the printout, in order. Every pass prints at least one
-// column: the data ends after the last pass that has columns, so no page
-// holds only a header. At most NumPaginasHorizontales + 1 passes.
+// The passes of the printout, in order: each starts at the leftmost column
+// of either frame that no pass has printed yet and prints, per frame, the
+// columns from that frame's next one on that fit beside the names, so that
+// every column of both frames prints on exactly one pass. Every pass
+// prints at least one column: the data ends after the last pass that has
+// columns, so no page holds only a header. At most MaxPaginasHorizontales.
 std::vector<TPasada> PasadasHorizontales(const TDisposicionHorarios& d);
 
 // One row of the solution view's list as the filter sees it.

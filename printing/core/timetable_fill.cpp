@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/clock_occupancy.h"
 #include "model/manual_edit.h"
 #include "model/ring_compare.h"
 #include "model/ring_walk.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "views/core/clock_cells.h"
 #include "views/core/view_vocabulary.h"
 
 namespace printing {
@@ -132,26 +134,22 @@ std::string LineaTextoLibre(int texto, int n) {
   return TextoArea(t->TEXTO[n], ancho);
 }
 
-bool CeldaVaciaEnmarcada(int tipo, const model::TRecurso* tabla, int entidad, const TOcupacionDia& o, int dia,
-                         int k, int primera, int fin, int paso, const TMarcosVistos& v) {
-  if (tipo == 3) {
-    for (int capa = 0; capa < CapasOcupacion; ++capa) {
-      const int s = Ocupante(o, capa, k);
-      if (s < 0) continue;
-      if (model::DosMarcos ? MiembroDelMarco(tipo, s, 0, v) || MiembroDelMarco(tipo, s, 1, v)
-                           : Sesiones[s].Marco == 0)
-        return false;
-    }
-  } else if (Ocupante(o, 0, k) >= 0) {
-    return false;
-  }
-  const TTextoCelda t = TextoLibreCelda(tabla, entidad, dia, k);
-  if (t.texto >= 0 && t.marco == 0) return false;
-  for (int j = primera; j < fin; j += paso) {
-    if (!model::SolapanFranjas(0, k, 1, j)) continue;
-    if (tipo == 1 && Ocupante(o, 1, j) >= 0) return false;
-    const TTextoCelda t1 = TextoLibreCelda(tabla, entidad, dia, j);
-    if (t1.texto >= 0 && t1.marco == 1) return false;
+bool CeldaVaciaEnmarcada(int tipo, const model::TRecurso* tabla, int entidad, int marco, int dia, int k,
+                         const TMarcosVistos& v) {
+  if (!tabla || entidad < 0 || !tabla[entidad].Ocupacion) return false;
+  const int celda = Celda(dia, k);
+  const model::TTramoReloj unidad = model::RelojUnidad(marco, celda);
+  if (unidad.Dia < 0) return false;
+  // Whatever holds the entity at some minute of the unit, in either frame
+  // (a room's members of the frames its check boxes let through).
+  for (const model::TOcupacionReloj& o : views::OcupantesUnidad(tabla[entidad], tipo == 3, marco, celda))
+    if (tipo != 3 || !model::DosMarcos || MiembroDelMarco(tipo, o.Sesion, o.Marco, v)) return false;
+  // A free text over any minute of it.
+  for (int j = 0; j < 2 * model::NumHoras && j < model::FranjasPorMarco; ++j) {
+    const TTextoCelda t = TextoLibreCelda(tabla, entidad, dia, j);
+    if (t.texto < 0) continue;
+    const model::TTramoReloj r = model::RelojUnidad(t.marco, Celda(dia, j));
+    if (r.Desde < unidad.Hasta && unidad.Desde < r.Hasta) return false;
   }
   return true;
 }

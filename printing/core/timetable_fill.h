@@ -71,13 +71,14 @@ TTextoCelda TextoLibreCelda(const model::TRecurso* tabla, int entidad, int dia, 
 // Line n (0..4) of a free text (code page 1252; empty when blank).
 std::string LineaTextoLibre(int texto, int n);
 
-// Whether an empty frame-0 slot k of a teacher's or room's timetable is
-// framed as an empty cell: nothing of frame 0 there (rooms with two frames:
-// no session the check boxes let through in any layer), no frame-0 free
-// text, and nothing of frame 1 (a frame-1 session of a teacher, a frame-1
-// free text) overlapping it in time at any shown slot [primera, fin).
-bool CeldaVaciaEnmarcada(int tipo, const model::TRecurso* tabla, int entidad, const TOcupacionDia& o, int dia,
-                         int k, int primera, int fin, int paso, const TMarcosVistos& vistos);
+// Whether the cell of slot k of frame marco (frame 0 in a teacher's or
+// room's timetable and in the all-timetables printout, a group's own frame
+// in its timetable) is framed as an empty cell: by the clock, nothing holds
+// the entity at any minute of that time unit in either frame (a room: no
+// member of a frame its check boxes let through), and no free text of the
+// entity lies over any minute of it.
+bool CeldaVaciaEnmarcada(int tipo, const model::TRecurso* tabla, int entidad, int marco, int dia, int k,
+                         const TMarcosVistos& vistos);
 
 // The subject list of a timetable: one line per subject line of the
 // entity's sessions (placed or not), a subject given by the same teacher to

@@ -1,8 +1,10 @@
 #include "printing/core/timetable_layout.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "model/manual_edit.h"
+#include "model/ring_compare.h"
 #include "model/ring_walk.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -79,10 +81,18 @@ int LineasNecesarias(int tipo, const model::TRecurso* tabla, int entidad, int di
   const model::TRecurso& r = tabla[entidad];
   const int celda = model::CeldaDeDiaFranja(dia, franja);
   if (r.Ocupacion && celda >= 0 && celda < model::CeldasPorCapa) {
-    const int capas = tipo == 3 ? model::NumCapasAula : 1;
+    // Every layer: a room's ten, a teacher's or group's two frames (a
+    // group of the second frame, a teacher's classes of either).
+    const int capas = tipo == 3 ? model::NumCapasAula : model::NumMarcos;
+    std::vector<int> recorridos;
     for (int capa = 0; capa < capas; ++capa) {
       const int s = r.Ocupacion[capa * model::CeldasPorCapa + celda];
-      if (s < 0) continue;
+      if (!model::AccederSesion(s)) continue;
+      // A ring in two layers is counted once.
+      bool visto = false;
+      for (int v : recorridos) visto = visto || model::EstaEnAnillo(v, s);
+      if (visto) continue;
+      recorridos.push_back(s);
       model::RecorrerAnillo(s, [&](int m) {
         const model::TSesion& x = model::Sesiones[m];
         if (x.Celda == celda && EntidadDeMiembro(tipo, x) == entidad) ++lineas;

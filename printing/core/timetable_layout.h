@@ -62,10 +62,10 @@ void DisponerRejilla(shell::TConfigVista& config, const std::function<int(std::s
 int AjustarFilasPorContenido(const shell::TConfigVista& config, int tipo, const model::TRecurso* tabla, int entidad,
                              TRejillaImpresa& rejilla);
 
-// The lines cell (dia, franja) of an entity needs: members of the rings in
-// its occupancy (rooms: every layer; teachers and groups: frame 0's) placed
-// there whose effective entity is this one, and its free text's non-empty
-// lines.
+// The lines cell (dia, franja) of an entity needs: the members placed there
+// whose effective entity is this one, of every ring its occupancy holds at
+// the cell in any layer (a room's ten, a teacher's or group's two frames),
+// each ring once, and its free text's non-empty lines.
 int LineasNecesarias(int tipo, const model::TRecurso* tabla, int entidad, int dia, int franja);
 
 }  // namespace printing

@@ -24,6 +24,7 @@
 #include "printing/print_selection_form.h"
 #include "printing/timetable_print.h"
 #include "shell/core/settings_file.h"
+#include "support/clock_schools.h"
 #include "support/session_building.h"
 #include "views/solution_view.h"
 
@@ -250,6 +251,53 @@ TEST_F(AllTimetablesReportTest, EmptyFrameZeroCellsAreUnframedWhereFrameOneIsBus
   EXPECT_FALSE(Item(p, QStringLiteral("Celda0_1_4")));
   EXPECT_TRUE(Item(p, QStringLiteral("Celda0_1_0"))) << "no overlap: framed though empty";
   EXPECT_TRUE(Item(p, QStringLiteral("Celda0_0_2"))) << "another day";
+}
+
+// A school of two frames in half-hour mode on A4 portrait, the default
+// page: the passes used to end at Friday 04:30-05:00 (each pass printed only
+// the columns from the first frame's next index on, and their number was
+// capped by an estimate made frame by frame), so the groups and rooms lost
+// Friday's 05:00 and 05:30 and the teachers the second frame's 06:00-06:30;
+// that column, the second frame's alone, never had a day heading. Every
+// period of both frames now prints, under the heading of its day.
+TEST_F(AllTimetablesReportTest, ATwoFrameHalfHourWeekPrintsWholeOnA4UnderItsDayHeadings) {
+  testsupport::BuildTwoFrameHalfHourSchool();
+  const int s1 = testsupport::AddLine({.asig = "S1", .grupo = "G0", .prof = "P1", .aulas = {"R1"}, .nhoras = "1",
+                                      .sesi = "1"});
+  const int s2 = testsupport::AddLine({.asig = "S2", .grupo = "G1", .prof = "P2", .aulas = {"R2"}, .nhoras = "1",
+                                      .sesi = "1"});
+  ASSERT_TRUE(testsupport::BuildSessionsFromLines());
+  Place(s1, 4, 10);  // Friday 05:00-06:00, frame 0
+  Place(s2, 4, 10);  // Friday 05:30-06:30, frame 1
+  printing::SeleccionHorarios.Alto = 297;
+  for (int tipo = 1; tipo <= 3; ++tipo) {
+    const platform::ReportDocument doc = Todos(tipo, 210).QR.run();
+    QStringList viernes[2], asignaturas;
+    for (const platform::RecordedPage& p : doc.pages) {
+      for (const RecordedItem& i : p.items) {
+        if (i.kind != RecordedItem::Kind::Text) continue;
+        if (i.element.startsWith(QLatin1String("Elemento"))) asignaturas << i.text;
+        if (!i.element.startsWith(QLatin1String("EtiquetaHora")) || i.text.trimmed().isEmpty()) continue;
+        // The period's day heading stands over it.
+        const int col = i.element.mid(12).section(QLatin1Char('_'), 0, 0).toInt();
+        const int marco = i.element.section(QLatin1Char('_'), 1).toInt();
+        const int dia = col / (2 * model::NumHoras);
+        bool bajoSuDia = false;
+        for (const RecordedItem& d : p.items)
+          bajoSuDia = bajoSuDia || (d.kind == RecordedItem::Kind::Text && d.element.startsWith(QLatin1String("EtiquetaDia")) &&
+                                    d.text.trimmed() == QString::fromLatin1(shell::NombresDias[dia]) &&
+                                    d.rect.left() <= i.rect.center().x() && i.rect.center().x() <= d.rect.right());
+        EXPECT_TRUE(bajoSuDia) << "kind " << tipo << ": " << i.text.toStdString() << " of frame " << marco;
+        if (dia == 4) viernes[marco] << i.text.trimmed();
+      }
+    }
+    EXPECT_EQ(viernes[0].size(), 12) << "kind " << tipo;
+    EXPECT_EQ(viernes[1].size(), 12) << "kind " << tipo;
+    EXPECT_TRUE(viernes[0].contains(QStringLiteral("05:30-06:00"))) << "kind " << tipo;
+    EXPECT_TRUE(viernes[1].contains(QStringLiteral("06:00-06:30"))) << "kind " << tipo;
+    EXPECT_TRUE(asignaturas.contains(QStringLiteral("S1"))) << "kind " << tipo;
+    EXPECT_TRUE(asignaturas.contains(QStringLiteral("S2"))) << "kind " << tipo;
+  }
 }
 
 TEST_F(AllTimetablesReportTest, DraftIsWhiteAndDottedAndTheColourComesBack) {

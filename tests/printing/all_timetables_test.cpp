@@ -52,10 +52,11 @@ class AllTimetablesLayoutTest : public ::testing::Test {
       for (int f = 0; f < model::NumMarcos; ++f) {
         if (!TDisposicionHorarios::Mostrado(f)) continue;
         for (int c = 0; c < printing::MaxColumnasImpresas; ++c)
-          if (d.PosicionColumna[f][c] >= 0 &&
-              d.Cabe(printing::IzquierdaColumna(d, f, c, p.OrigenX), d.AnchoColumna[f][c] - 1) &&
-              c >= p.OrigenColumna)
+          if (d.PosicionColumna[f][c] >= 0 && p.Contiene(f, c)) {
+            EXPECT_TRUE(d.Cabe(printing::IzquierdaColumna(d, f, c, p.OrigenX), d.AnchoColumna[f][c] - 1))
+                << "frame " << f << " column " << c << " lies off its page";
             r.emplace_back(f, c);
+          }
       }
     return r;
   }
@@ -114,7 +115,6 @@ TEST_F(AllTimetablesLayoutTest, AWideWeekSplitsIntoPassesThatPrintEveryColumnOnc
   const TDisposicionHorarios d = Disponer(800);
   const std::vector<TPasada> ps = printing::PasadasHorizontales(d);
   ASSERT_GE(ps.size(), 6U);
-  EXPECT_EQ(static_cast<int>(ps.size()), d.NumPaginasHorizontales);
   // The first pass holds day 1 and the first hour of day 2.
   EXPECT_EQ(ps[0].OrigenColumna, 0);
   EXPECT_EQ(ps[0].FinPagina[0], d.Columna(1, 0));
@@ -130,20 +130,40 @@ TEST_F(AllTimetablesLayoutTest, AWideWeekSplitsIntoPassesThatPrintEveryColumnOnc
   EXPECT_EQ(Impresas(d, ps), todas);
 }
 
+// The second frame's columns of one index stand later than the first's:
+// half an hour in whole-hour mode, a whole column in half-hour mode, where
+// the two frames' next columns may start a pass at one place. Every column
+// of both frames prints on exactly one pass, on every width of band (each
+// pass used to print only the columns from the first frame's next index
+// on, losing the second frame's columns left of it, and their count was
+// capped by an estimate made frame by frame).
 TEST_F(AllTimetablesLayoutTest, TwoFramesShareThePassesAndEachColumnPrintsOnce) {
-  Semana(3, 6, 0, 480);
-  Semana(3, 6, 1, 510);
   model::DosMarcos = 1;
   model::MarcoEnUso[0] = model::MarcoEnUso[1] = 1;
-  const TDisposicionHorarios d = Disponer(600);
-  const std::vector<TPasada> ps = printing::PasadasHorizontales(d);
-  ASSERT_GE(ps.size(), 2U);
-  const auto impresas = Impresas(d, ps);
-  for (int f = 0; f < 2; ++f)
-    for (int dia = 0; dia < 3; ++dia)
-      for (int k = 0; k < 12; k += 2)
-        EXPECT_EQ(std::count(impresas.begin(), impresas.end(), std::make_pair(f, d.Columna(dia, k))), 1)
-            << "frame " << f << " day " << dia << " cell " << k;
+  for (int medias = 0; medias < 2; ++medias) {
+    model::MediasHoras = medias;
+    Semana(3, 6, 0, 480);
+    Semana(3, 6, 1, 510);
+    if (medias)
+      for (int f = 0; f < 2; ++f)
+        for (int k = 0; k < 12; ++k) {
+          model::FranjasMarco[f][k].MinutoInicio = 480 + 30 * (k + f);
+          model::FranjasMarco[f][k].MinutosDuracion = 30;
+        }
+    for (int banda = 300; banda <= 2600; banda += 23) {
+      const TDisposicionHorarios d = Disponer(banda);
+      const std::vector<TPasada> ps = printing::PasadasHorizontales(d);
+      ASSERT_FALSE(ps.empty());
+      const auto impresas = Impresas(d, ps);
+      for (int f = 0; f < 2; ++f)
+        for (int dia = 0; dia < 3; ++dia)
+          for (int k = 0; k < 12; k += d.Paso)
+            ASSERT_EQ(std::count(impresas.begin(), impresas.end(), std::make_pair(f, d.Columna(dia, k))), 1)
+                << (medias ? "half hours" : "whole hours") << ", band " << banda << ": frame " << f << " day "
+                << dia << " cell " << k;
+    }
+  }
+  model::MediasHoras = 0;
   model::DosMarcos = 0;
 }
 

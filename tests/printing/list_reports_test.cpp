@@ -139,8 +139,8 @@ TEST_F(ListReportsTest, SessionListPrintsTheRowsInTheGridsOrder) {
   EXPECT_EQ(grupos.size(), 3);
   EXPECT_EQ(TextsOf(p, QStringLiteral("LabelTitulo")), QStringList{"Sesiones colocadas"});
   EXPECT_EQ(TextsOf(p, QStringLiteral("QRLabel7")), QStringList{"Tesaluma"});
-  const QStringList encabezados{"Nº",     "Asig.",        "Prof.",    "Prof.~Reasig", "Grup.",    "Grup.~Reasig",
-                                "Aula",   "Aula~Reasig",  "Sesiones", "Tipo",         "Conexión", "ConFlex",
+  const QStringList encabezados{"Nº",     "Asig.",        "Prof.",    "Prof. Reasig", "Grup.",    "Grup. Reasig",
+                                "Aula",   "Aula Reasig",  "Sesiones", "Tipo",         "Conexión", "ConFlex",
                                 "Nivel",  "Dia (Hora)"};
   QStringList impresos;
   for (const char* n : {"QRLabel1", "QRLabel2", "QRLabel3", "QRLabel4", "QRLabel5", "QRLabel6", "QRLabel8",

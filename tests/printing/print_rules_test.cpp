@@ -440,19 +440,4 @@ TEST_F(CellTextsTest, TheSubjectListNamesEachLineOnce) {
   }
 }
 
-TEST_F(CellTextsTest, AnEmptyPeriodIsFramedUnlessSomethingOfTheOtherFrameOverlapsIt) {
-  printing::TOcupacionDia o;
-  const printing::TMarcosVistos v;
-  printing::CargarOcupacionDia(1, model::Profesores, 0, 0, o);
-  EXPECT_TRUE(printing::CeldaVaciaEnmarcada(1, model::Profesores, 0, o, 0, 0, 0, 12, 2, v));
-  EXPECT_FALSE(printing::CeldaVaciaEnmarcada(1, model::Profesores, 0, o, 0, 2, 0, 12, 2, v));  // MAT 1A
-  // A frame-1 session of the teacher at a period overlapping 08:00.
-  model::DosMarcos = 1;
-  model::SolapeFranjas[0][1][0][0] = 1;
-  o.s[1][0] = ef;
-  EXPECT_FALSE(printing::CeldaVaciaEnmarcada(1, model::Profesores, 0, o, 0, 0, 0, 12, 2, v));
-  model::SolapeFranjas[0][1][0][0] = 0;
-  model::DosMarcos = 0;
-}
-
 }  // namespace

@@ -21,11 +21,13 @@
 #include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
 #include "services/translation.h"
+#include "support/clock_schools.h"
 #include "support/frame_rooms.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
 #include "support/temp_folder.h"
 #include "views/core/solution_reports.h"
+#include "views/core/view_state.h"
 #include "views/core/view_summary.h"
 
 namespace {
@@ -350,7 +352,9 @@ TEST_F(TeacherReportsTest, AnHourIsFreeWhenNoSessionOverlapsEitherHalf) {
   int* profesor = model::PrepararOcupacion(&model::Profesores[1]);
   profesor[3] = mat[0];
   profesor[model::CeldasPorCapa + 4] = mat[0];
+  // The member of a whole hour takes both its half-hour cells.
   model::PrepararOcupacion(&model::Aulas[1])[model::CeldasPorCapa + 8] = mat[0];
+  model::Aulas[1].Ocupacion[model::CeldasPorCapa + 9] = mat[0];
   RellenarInforme(*modulo, InformeProfDisp, ",");
   RellenarInforme(*modulo, InformeAulasDisp, ",");
   struct Caso {
@@ -369,7 +373,7 @@ TEST_F(TeacherReportsTest, AnHourIsFreeWhenNoSessionOverlapsEitherHalf) {
   // The gap statistics count a room's second layer as well.
   int permanencia = 0, huecos = 0, porColocar = 0, colocadas = 0;
   views::CalcularHuecos(model::Aulas, 1, permanencia, huecos, porColocar, colocadas);
-  EXPECT_EQ(colocadas, 1);
+  EXPECT_EQ(colocadas, 2);
 }
 
 // With two time frames an hour of the first frame is taken by a session of
@@ -405,6 +409,49 @@ TEST_F(ReportTablesTest, AnHourOfTheFirstFrameIsTakenByAnOverlappingSessionOfThe
   EXPECT_EQ(maxima, 2);
   EXPECT_EQ(minima, 0);
   model::DosMarcos = 0;
+}
+
+// Two time frames in half-hour mode, frame 0 from 00:00 and frame 1 from
+// 00:30: P1 teaches G0 on Monday 00:00-01:00 (frame 0) and G1 at 04:30-05:30
+// (frame 1), so its day holds 5.5 hours, 3.5 of them free, by the clock
+// (frame by frame it had no gap); P2 teaches an hour every day. The daily
+// limits are hours, the loads half hours: P2 keeps a maximum of 1 and not a
+// minimum of 2.
+TEST_F(ReportTablesTest, TwoFramesInHalfHoursGiveATeachersFiguresByTheClock) {
+  BuildTwoFrameHalfHourSchool();
+  const int s1 = AddLine({.asig = "S1", .grupo = "G0", .prof = "P1", .nhoras = "1", .sesi = "1"});
+  const int s2 = AddLine({.asig = "S2", .grupo = "G1", .prof = "P1", .nhoras = "1", .sesi = "1"});
+  const int s3 = AddLine({.asig = "S3", .grupo = "G1", .prof = "P2", .nhoras = "5", .sesi = "11111"});
+  ASSERT_TRUE(BuildSessionsFromLines());
+  model::ColocarSesion(RingsOfLine(s1)[0], model::CeldaDeDiaFranja(0, 0));
+  model::ColocarSesion(RingsOfLine(s2)[0], model::CeldaDeDiaFranja(0, 8));
+  const std::vector<int> diarias = RingsOfLine(s3);
+  ASSERT_EQ(diarias.size(), 5U);
+  for (int d = 0; d < 5; ++d) model::ColocarSesion(diarias[static_cast<size_t>(d)], model::CeldaDeDiaFranja(d, 0));
+  for (int s = 0; s <= model::UltimaSesion; ++s)
+    if (model::Sesiones[s].Linea != model::SinValor) ASSERT_GE(model::Sesiones[s].Celda, 0) << "session " << s;
+  model::Profesores[1].MAXHDIA = 1;
+  model::Profesores[1].MINHDIA = 2;
+
+  int permanencia = 0, huecos = 0, porColocar = 0, colocadas = 0;
+  views::CalcularHuecos(model::Profesores, 0, permanencia, huecos, porColocar, colocadas);
+  EXPECT_EQ(colocadas, 4);
+  EXPECT_EQ(permanencia, 11);
+  EXPECT_EQ(huecos, 7);
+  RellenarInforme(*modulo, InformeInfoProf, ",");
+  platform::DbfCursor& t = *TablaInforme(*modulo, InformeInfoProf);
+  t.first();
+  EXPECT_DOUBLE_EQ(t.asFloat("PERMANEN"), 5.5);
+  EXPECT_DOUBLE_EQ(t.asFloat("HUECOS"), 3.5);
+  EXPECT_EQ(t.asInt("HDISPEXT"), 5 * 6 - 5);
+  t.next();
+  EXPECT_EQ(t.text("PROF"), "P2");
+  EXPECT_EQ(t.text("MAXMIN"), "Si / No");
+  // The summary beside the timetable writes the same figures, with the
+  // decimal separator it is given.
+  const std::string resumen = views::TextoResumen(views::VistaProfe, 0, 0, ",");
+  EXPECT_NE(resumen.find("Huecos: 3,5 "), std::string::npos) << resumen;
+  EXPECT_NE(resumen.find("Permanencia: 5,5 "), std::string::npos) << resumen;
 }
 
 TEST_F(TeacherReportsTest, AFillThatCannotBeMadeLeavesTheTableUsable) {

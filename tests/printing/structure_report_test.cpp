@@ -10,12 +10,20 @@
 #include "model/tables.h"
 #include "platform/modal.h"
 #include "platform/radio_group.h"
+#include "platform/qt_text.h"
 #include "platform/report_export.h"
 #include "printing/page_setup_form.h"
 #include "printing/print_fixture.h"
 #include "printing/structure_report.h"
 #include "support/entity_tables.h"
 #include "support/screen_captures.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "platform/qt_text.h"
+#include "platform/report_export.h"
 
 namespace {
 
@@ -173,6 +181,58 @@ TEST_F(StructureReportTest, EachLinesNumberAndSubjectStandUnderTheirTitles) {
   // The name from "Asig." up to "Grupo".
   EXPECT_GE(nombre->rect.left(), asig->rect.left() - 0.5);
   EXPECT_LE(nombre->rect.right(), grupo->rect.left());
+}
+
+// A subject's name longer than its column goes on over more lines, whole,
+// in the printout and in its PDF and text exports (they cut it where the
+// column ended, while the spreadsheets kept it).
+TEST_F(StructureReportTest, ALongSubjectNameIsPrintedWhole) {
+  const QString largo = QString::fromUtf8("Comunicación Audiovisual y Producción Multimedia Avanzada");
+  platform::DbfCursor n(modulo->Database, "NomAsg.DBF");
+  n.open();
+  n.append();
+  n.setText("ABREV", "LEN");
+  n.setText("NOMBRE", platform::toCp1252(largo));
+  n.post();
+  n.close();
+  printing::TFormEstructPr informe(1);
+  const platform::ReportDocument doc = informe.QR.run();
+  ASSERT_GE(doc.pageCount(), 1);
+  const platform::RecordedPage& p = doc.pages[0];
+  const platform::RecordedItem* nombre = nullptr;
+  double siguiente = 1e9;  // the top of the next line's number
+  for (const platform::RecordedItem& i : p.items)
+    if (i.element == QLatin1String("NombreAsig") && i.text.startsWith(QLatin1String("Comunic"))) nombre = &i;
+  ASSERT_TRUE(nombre);
+  for (const platform::RecordedItem& i : p.items)
+    if (i.element == QLatin1String("N") && i.rect.top() > nombre->rect.top()) siguiente = std::min(siguiente, i.rect.top());
+  EXPECT_EQ(QString(nombre->text).replace(QLatin1Char('\n'), QLatin1Char(' ')), largo);
+  const QStringList lineas = nombre->text.split(QLatin1Char('\n'));
+  EXPECT_GT(lineas.size(), 1);
+  for (const QString& l : lineas)
+    EXPECT_LE(platform::Report::textWidth(nombre->font, l), nombre->rect.width() + 0.5) << l.toStdString();
+  EXPECT_GE(nombre->rect.height() + 0.5, lineas.size() * platform::Report::textHeight(nombre->font));
+  EXPECT_LE(nombre->rect.bottom(), siguiente + 0.5) << "the next line stands below the name";
+  QTemporaryDir dir;
+  for (const char* ext : {"pdf", "txt"}) {
+    const QString ruta = dir.filePath(QStringLiteral("estructura.%1").arg(QLatin1String(ext)));
+    QString error;
+    ASSERT_TRUE(platform::exportReport(doc, *platform::exportFormatForPath(ruta), ruta, &error)) << error.toStdString();
+    QString texto;
+    if (QLatin1String(ext) == QLatin1String("pdf")) {
+      QProcess pdf;
+      pdf.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), ruta, QStringLiteral("-")});
+      pdf.waitForFinished(60000);
+      texto = QString::fromUtf8(pdf.readAllStandardOutput());
+    } else {
+      QFile f(ruta);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      texto = QString::fromLocal8Bit(f.readAll());
+    }
+    texto = texto.simplified();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Comunic")) && texto.contains(QStringLiteral("Multimedia Avanzada")))
+        << ext << ": " << texto.toStdString();
+  }
 }
 
 // The columns the landscape page adds are titled as the screen's line grids

@@ -28,6 +28,7 @@
 #include "printing/timetable_print.h"
 #include "services/translation.h"
 #include "shell/core/settings_file.h"
+#include "support/clock_schools.h"
 #include "support/entity_tables.h"
 #include "support/showcase_school.h"
 #include "views/solution_view.h"
@@ -60,6 +61,47 @@ const RecordedItem* Item(const RecordedPage& p, const QString& nombre) {
   for (const RecordedItem& i : p.items)
     if (i.element == nombre) return &i;
   return nullptr;
+}
+
+// An empty period of the first frame is framed by the clock: only where
+// nothing of either frame holds the teacher or room at any minute of it. A
+// class of the second frame at 02:30-03:30 takes the first frame's 02:30
+// and 03:00 periods, not its 02:00 and 03:00 ones (a room compared them by
+// cell and framed an empty cell over the class's second half); with the
+// second frame not shown a room frames them all.
+TEST_F(TimetableReportTest, EmptyCellsAreFramedWhereNothingOfEitherFrameHoldsTheEntityByTheClock) {
+  testsupport::BuildTwoFrameHalfHourSchool();
+  const int l = testsupport::AddLine({.asig = "S1", .grupo = "G1", .prof = "P1", .aulas = {"R1"}, .nhoras = "1",
+                                     .sesi = "1"});
+  ASSERT_TRUE(testsupport::BuildSessionsFromLines());
+  Place(l, 0, 4);  // Monday 02:30-03:30 in frame 1
+  struct Caso {
+    int tipo;
+    const char* abrev;
+    printing::TMarcosVistos vistos;
+    std::vector<int> sinMarco;  // Monday's first-frame periods left unframed
+  } const casos[] = {
+      {1, "P1", {}, {5, 6}},
+      {3, "R1", {}, {5, 6}},
+      {3, "R1", {true, false}, {}},
+  };
+  for (const Caso& c : casos) {
+    SoloEl(c.abrev);
+    testsupport::FillEntityTables();
+    informe.reset();
+    tabla = std::make_unique<platform::DbfCursor>(modulo->Database, c.tipo == 1 ? "PROF.DBF" : "AULA.DBF");
+    tabla->setIndexName("N");
+    tabla->open();
+    informe = std::make_unique<printing::TFormHorario>(c.tipo, c.tipo == 1 ? shell::ConfigProfe : shell::ConfigAula,
+                                                       *tabla, c.vistos);
+    informe->PrepararPagina();
+    const platform::ReportDocument doc = Run();
+    ASSERT_EQ(doc.pageCount(), 1) << c.abrev;
+    std::vector<int> sinMarco;
+    for (int k = 0; k < 12; ++k)
+      if (!Item(doc.pages[0], QStringLiteral("Celda0_0_%1").arg(k))) sinMarco.push_back(k);
+    EXPECT_EQ(sinMarco, c.sinMarco) << c.abrev << " frame 1 shown " << c.vistos.marco1;
+  }
 }
 
 TEST_F(TimetableReportTest, EachGroupPrintsWithItsOwnFramesHourLabels) {

@@ -15,7 +15,10 @@
 #include "model/tables.h"
 #include "services/translation.h"
 #include "shell/core/settings_file.h"
+#include "support/clock_schools.h"
 #include "support/session_building.h"
+#include "support/small_schools.h"
+#include "printing/core/timetable_layout.h"
 #include "platform/modal.h"
 #include "views/clipboard_copy.h"
 #include "views/core/clipboard_text.h"
@@ -186,6 +189,46 @@ TEST_F(ClipboardTest, AGroupOfTheSecondFrameCopiesItsOwnTimetable) {
   Place(MAT1B, 0, 0);
   Config(views::VistaGrupo, 1, 1, {"As4"});
   EXPECT_EQ(Single(views::VistaGrupo, 1, Marcas(false)), P10("MAT") + "\t\t\t\t\n\t\t\t\t\n");
+}
+
+// Two frames in half-hour mode, frame 0 from 00:00 and frame 1 from 00:30:
+// a teacher's rows are the first frame's half hours, and a class of the
+// second frame is copied at the rows its time overlaps (it used to be left
+// out, and a teacher of the second frame alone copied an empty grid). The
+// printout sizes the rows of such a class as holding it.
+TEST_F(ClipboardTest, ATeachersClassesOfBothFramesAreCopiedAtTheirTimes) {
+  testsupport::BuildTwoFrameHalfHourSchool();
+  const int s1 = AddLine({.asig = "S1", .grupo = "G0", .prof = "P1", .nhoras = "1", .sesi = "1"});
+  const int s2 = AddLine({.asig = "S2", .grupo = "G1", .prof = "P1", .nhoras = "1", .sesi = "1"});
+  const int s3 = AddLine({.asig = "S3", .grupo = "G1", .prof = "P2", .nhoras = "1", .sesi = "1"});
+  ASSERT_TRUE(BuildSessionsFromLines());
+  const std::pair<int, int> puestos[] = {{s1, model::CeldaDeDiaFranja(0, 0)},   // Monday 00:00-01:00
+                                         {s2, model::CeldaDeDiaFranja(0, 4)},   // Monday 02:30-03:30
+                                         {s3, model::CeldaDeDiaFranja(1, 0)}};  // Tuesday 00:30-01:30
+  for (const auto& [linea, celda] : puestos) {
+    const int s = RingsOfLine(linea)[0];
+    model::ColocarSesion(s, celda);
+    ASSERT_EQ(model::Sesiones[s].Celda, celda);
+  }
+  Config(views::VistaProfe, 6, 2, {"As4"});
+  // The copy of a teacher: a line a half hour, Monday to Friday.
+  auto copia = [](std::initializer_list<std::pair<int, std::string>> filas, int dia) {
+    std::string t;
+    for (int k = 0; k < 12; ++k) {
+      std::string celda;
+      for (const auto& [fila, texto] : filas)
+        if (fila == k) celda = P10(texto.c_str());
+      for (int d = 0; d < 5; ++d) t += (d == dia ? celda : std::string()) + (d < 4 ? "\t" : "\n");
+    }
+    return t + "\t\t\t\t\n";
+  };
+  EXPECT_EQ(Single(views::VistaProfe, 0, Marcas(false)), copia({{0, "S1"}, {1, "S1"}, {5, "S2"}, {6, "S2"}}, 0));
+  EXPECT_EQ(Single(views::VistaProfe, 1, Marcas(false)), copia({{1, "S3"}, {2, "S3"}}, 1));
+  // A group of the second frame and a teacher's class of it need a line in
+  // the printout.
+  EXPECT_EQ(printing::LineasNecesarias(2, model::Grupos, 1, 0, 4), 1);
+  EXPECT_EQ(printing::LineasNecesarias(1, model::Profesores, 0, 0, 4), 1);
+  EXPECT_EQ(printing::LineasNecesarias(1, model::Profesores, 0, 0, 2), 0);
 }
 
 TEST_F(ClipboardTest, TheTableOfAllTimetablesKeepsTheLastTabOfEachLine) {

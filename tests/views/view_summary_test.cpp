@@ -50,15 +50,15 @@ TEST_F(SummaryTest, GapsAndPermanenceAreMeasuredPerStretch) {
 
 TEST_F(SummaryTest, TheSummaryOfEachKindOfTab) {
   model::Sesiones[RingsOfLine(MAT1B)[0]].ProfesorReasignado = 1;  // one of PR1's sessions given to PR2
-  EXPECT_EQ(views::TextoResumen(views::VistaProfe, 0, 0),
+  EXPECT_EQ(views::TextoResumen(views::VistaProfe, 0, 0, ","),
             "Profesor: PR1\nPuestas: 2    Sin poner: 6 \nHuecos: 2    Reasig : 1 \nPermanencia: 4 ");
-  EXPECT_EQ(views::TextoResumen(views::VistaProfes, 0, 0),
+  EXPECT_EQ(views::TextoResumen(views::VistaProfes, 0, 0, ","),
             "Profesor: PR1\nPuestas: 2    Sin poner :6 \nHuecos: 2    Reasig : 1 \nPermanencia :4 \n");
-  EXPECT_EQ(views::TextoResumen(views::VistaGrupo, 0, 0), "Grupo: 1A\nPuestas: 2 \nSin poner: 14 \nReasig: 0 ");
-  EXPECT_EQ(views::TextoResumen(views::VistaAulas, 2, 2), "Aula: LAB\nPuestas: 0 \nSin poner: 10 \nReasig: 0 ");
+  EXPECT_EQ(views::TextoResumen(views::VistaGrupo, 0, 0, ","), "Grupo: 1A\nPuestas: 2 \nSin poner: 14 \nReasig: 0 ");
+  EXPECT_EQ(views::TextoResumen(views::VistaAulas, 2, 2, ","), "Aula: LAB\nPuestas: 0 \nSin poner: 10 \nReasig: 0 ");
   // Names are data, never a format.
   std::strcpy(model::Profesores[0].NOMBRE, "100% %s%n");
-  EXPECT_EQ(views::TextoResumen(views::VistaProfe, 0, 0).substr(0, 20), "Profesor: 100% %s%n\n");
+  EXPECT_EQ(views::TextoResumen(views::VistaProfe, 0, 0, ",").substr(0, 20), "Profesor: 100% %s%n\n");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "model/tables.h"
 #include "services/translation.h"
 #include "shell/core/settings_file.h"
+#include "views/core/clock_cells.h"
 #include "views/core/timetable_painting.h"
 #include "views/core/view_vocabulary.h"
 
@@ -45,24 +46,23 @@ int EntidadDeMiembro(int clase, const model::TSesion& s) {
   }
 }
 
-// The sessions of an entity's half-hour cell, up to ten: a teacher's entry
-// of the first time frame, a group's entry in its own frame's layer, the
-// sessions of a room's ten layers packed in layer order.
-std::vector<int> SesionesCelda(const model::TRecurso* tabla, int entidad, int dia, int franja) {
-  std::vector<int> filas;
-  if (!EntidadEnUso(tabla, entidad) || !tabla[entidad].Ocupacion) return filas;
-  if (dia < 0 || dia >= model::NumDias || franja < 0 || franja >= 2 * model::NumHoras) return filas;
+// The time frame whose slots are the rows of an entity's copy: a group's
+// own frame in its single timetable; the first frame for teachers and rooms
+// and in the table of all timetables, whose columns every row shares.
+int MarcoFilas(const TEstadoVista& v, const model::TRecurso* tabla, int entidad) {
+  return VistaTodas(v.TipoVista) ? 0 : CapaDeEntidad(tabla, entidad, 0);
+}
+
+// The members holding an entity at some minute of the time unit of a row
+// (slot franja of day dia in the rows' frame), of either frame, by the
+// clock: what the judge holds there.
+std::vector<model::TOcupacionReloj> OcupantesFila(const TEstadoVista& v, const model::TRecurso* tabla, int entidad,
+                                                  int dia, int franja) {
+  if (!EntidadEnUso(tabla, entidad) || !tabla[entidad].Ocupacion) return {};
+  if (dia < 0 || dia >= model::NumDias || franja < 0 || franja >= 2 * model::NumHoras) return {};
   const int celda = model::CeldaDeDiaFranja(dia, franja);
-  if (celda >= model::CeldasPorCapa) return filas;
-  const int* ocup = tabla[entidad].Ocupacion;
-  if (ClaseDeTabla(tabla) == 3) {
-    for (int n = 0; n < model::NumCapasAula; ++n)
-      if (const int s = SesionValida(ocup[n * model::CeldasPorCapa + celda]); s >= 0) filas.push_back(s);
-  } else if (const int s = SesionValida(ocup[CapaDeEntidad(tabla, entidad, 0) * model::CeldasPorCapa + celda]);
-             s >= 0) {
-    filas.push_back(s);
-  }
-  return filas;
+  if (celda >= model::CeldasPorCapa) return {};
+  return OcupantesUnidad(tabla[entidad], ClaseDeTabla(tabla) == 3, MarcoFilas(v, tabla, entidad), celda);
 }
 
 // Which entity an element code needs of the member (0 none, 1 subject, 2
@@ -107,21 +107,28 @@ std::string ValorElemento(const TEstadoVista& v, const shell::TConfigVista& c, c
     if (!r || celda < 0 || celda >= model::CeldasPorCapa || !r->Cuadro[celda]) return {};
     return std::string(1, r->Cuadro[celda]);
   }
-  if (printing::MismoCodigo(e.codigo, "Dura")) {
+  // The row's start and length, in the frame of the rows.
+  const bool hora = printing::MismoCodigo(e.codigo, "Hora");
+  if (hora || printing::MismoCodigo(e.codigo, "Dura")) {
     if (franja < 0 || franja >= model::FranjasPorMarco) return {};
+    const model::TRecurso* tabla = TablaDeClase(ClaseVista(v.TipoVista));
+    const model::TFranjaMarco& f = model::FranjasMarco[MarcoFilas(v, tabla, entidad)][franja];
     char t[16];
-    std::snprintf(t, sizeof t, "%d", model::FranjasMarco[0][franja].MinutosDuracion);
+    if (hora)
+      std::snprintf(t, sizeof t, "%02d:%02d", (f.MinutoInicio / 60) % 100, f.MinutoInicio % 60);
+    else
+      std::snprintf(t, sizeof t, "%d", f.MinutosDuracion);
     return t;
   }
   return TextoElemento(v, c, e.codigo, entidad, m, dia, franja, linea);
 }
 
-// The label of hour k (1-based): that of its first half-hour slot in the
-// first time frame.
-std::string EtiquetaHora(int k) {
+// The label of hour k (1-based): that of its first half-hour slot in time
+// frame marco.
+std::string EtiquetaHora(int marco, int k) {
   const int f = 2 * (k - 1);
-  if (f < 0 || f >= model::FranjasPorMarco) return {};
-  const auto& franja = model::FranjasMarco[0][f];
+  if (f < 0 || f >= model::FranjasPorMarco || marco < 0 || marco >= model::NumMarcos) return {};
+  const auto& franja = model::FranjasMarco[marco][f];
   return printing::TextoArea(franja.Etiqueta, sizeof franja.Etiqueta);
 }
 
@@ -153,7 +160,7 @@ void RangoHoras(const shell::TConfigVista& c, int& desde, int& hasta) {
 void TextoCelda(const TEstadoVista& v, const shell::TConfigVista& c, int entidad, int dia, int franja, int l,
                 std::string& t) {
   const model::TRecurso* tabla = TablaDeClase(ClaseVista(v.TipoVista));
-  const std::vector<int> filas = SesionesCelda(tabla, entidad, dia, franja);
+  const std::vector<model::TOcupacionReloj> filas = OcupantesFila(v, tabla, entidad, dia, franja);
   if (filas.empty()) {
     const int libre = model::BuscarTextoLibre(dia, franja, tabla, entidad);
     if (libre >= 0 && l < model::LineasTextoLibre) {
@@ -164,7 +171,7 @@ void TextoCelda(const TEstadoVista& v, const shell::TConfigVista& c, int entidad
     t += '\t';
     return;
   }
-  if (TextoCeldaPortapapeles(v, c, filas[0], l, franja, dia, entidad, ' ', '\t', t) != 1) t += '\t';
+  if (TextoCeldaPortapapeles(v, c, filas[0].Sesion, l, franja, dia, entidad, ' ', '\t', t) != 1) t += '\t';
 }
 
 }  // namespace
@@ -198,20 +205,18 @@ int TextoCeldaPortapapeles(const TEstadoVista& v, const shell::TConfigVista& c, 
   const model::TRecurso* tabla = TablaDeClase(clase);
 
   // The member that makes the count of members showing the entity exceed
-  // the line. Only members at this cell count (a block's members of later
-  // hours lie in the same ring), each once, also when a room holds several
-  // of its ring's members in its layers.
-  const int celda = model::CeldaDeDiaFranja(dia, franja);
-  auto enCelda = [celda](const model::TSesion& x) {
-    return x.Celda >= 0 && celda >= x.Celda && celda < x.Celda + std::max<int>(x.Longitud, 1);
-  };
+  // the line: of the rings holding the entity over the row's time, the
+  // members at the cell of the one that holds it (a block's members of
+  // later hours lie in the same ring), each once, also when a room holds
+  // several of its ring's members in its layers.
   std::vector<int> vistos;
   int cuenta = 0, miembro = -1;
-  for (const int s : SesionesCelda(tabla, entidad, dia, franja)) {
-    model::RecorrerAnillo(s, [&](int m) {
+  for (const model::TOcupacionReloj& o : OcupantesFila(v, tabla, entidad, dia, franja)) {
+    model::RecorrerAnillo(o.Sesion, [&](int m) {
       if (SesionValida(m) < 0 || std::find(vistos.begin(), vistos.end(), m) != vistos.end()) return true;
       vistos.push_back(m);
-      if (!enCelda(model::Sesiones[m]) || EntidadDeMiembro(clase, model::Sesiones[m]) != entidad) return true;
+      const model::TSesion& x = model::Sesiones[m];
+      if (x.Celda != o.Celda || x.Marco != o.Marco || EntidadDeMiembro(clase, x) != entidad) return true;
       if (++cuenta > linea) {
         miembro = m;
         return false;
@@ -270,7 +275,7 @@ std::string TextoHorariosPortapapeles(const TEstadoVista& vista, const shell::TC
     for (int k = desde; k <= hasta; ++k)
       for (int mitad = 0; mitad < 2; ++mitad)
         for (int l = 0; l < (mitad ? b : a); ++l) {
-          if (o.horas) t += (l == 0 ? EtiquetaHora(k) : std::string()) + '\t';
+          if (o.horas) t += (l == 0 ? EtiquetaHora(MarcoFilas(vista, tabla, e), k) : std::string()) + '\t';
           for (int d = 0; d < dias; ++d) TextoCelda(vista, c, e, d, 2 * (k - 1) + mitad, l, t);
           TerminarLinea(t);
         }
@@ -301,7 +306,7 @@ std::string TextoCuadroPortapapeles(const TEstadoVista& vista, const shell::TCon
   if (o.horas) {
     t += '\t';
     for (int d = 0; d < dias; ++d)
-      for (int k = desde; k <= hasta; ++k) t += EtiquetaHora(k) + '\t';
+      for (int k = desde; k <= hasta; ++k) t += EtiquetaHora(0, k) + '\t';
     TerminarLinea(t);
   }
   for (const int e : entidades) {

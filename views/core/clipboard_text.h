@@ -41,13 +41,22 @@ struct TOpcionesPortapapeles {
 std::vector<int> EntidadesPortapapeles(const model::TRecurso* tabla, const std::vector<int>& ids, int actual,
                                        const TOpcionesPortapapeles& o);
 
-// One line (linea) of one half-hour cell (franja) of an entity on a day,
-// for the session sesion found there: the elements of the view's cell
-// layout, each cut and padded to its width and followed by separador, the
-// last separator replaced by fin. Appends to texto and returns 1; -1 when
-// fewer than linea + 1 members of the cell show the entity; -2 when the cell
-// has no text at all (no session, or accumulated groups past line 0). A
-// layout that writes no element gives the lone fin character.
+// A row of a copy is a slot of one time frame: a group's own in its single
+// timetable, the first frame for teachers and rooms and in the table of all
+// timetables (its columns are every row's). A row shows, by the clock, what
+// holds the entity at some minute of that slot's time unit in either frame
+// (views/core/clock_cells.h), so that a teacher's classes of the second
+// frame are copied at the rows of their times; its hour label, "Hora" and
+// "Dura" are the rows' frame's.
+//
+// One line (linea) of the row of slot franja of an entity on a day, for
+// the session sesion found there: the elements of the view's cell layout
+// for the (linea + 1)-th member that holds the entity over the row's time,
+// each cut and padded to its width and followed by separador, the last
+// separator replaced by fin. Appends to texto and returns 1; -1 when fewer
+// than linea + 1 members show the entity there; -2 when the cell has no text
+// at all (no session, or accumulated groups past line 0). A layout that
+// writes no element gives the lone fin character.
 int TextoCeldaPortapapeles(const TEstadoVista& vista, const shell::TConfigVista& config, int sesion, int linea,
                            int franja, int dia, int entidad, char separador, char fin, std::string& texto);
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "database/core/data_module_core.h"
+#include "model/clock_occupancy.h"
 #include "model/data_preparation.h"
 #include "model/manual_edit.h"
 #include "model/measures.h"
@@ -13,6 +14,7 @@
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "services/translation.h"
+#include "views/core/clock_cells.h"
 #include "views/core/view_summary.h"
 
 namespace printing {
@@ -46,16 +48,6 @@ bool Valido(TInforme i) { return i > InformeNinguno && i <= InformeAulasDisp; }
 
 constexpr char LetrasDias[] = "LMXJVSD";
 constexpr int DiasColumnas = 7, HorasColumnas = 20;
-
-// A count of half hours as hours: a whole number of hours without decimals
-// ("1"), a half with one decimal after the program's decimal separator
-// ("1,5"), whatever the locale.
-std::string Horas(int medias, const std::string& separador) {
-  std::string texto = TextoMediasHoras(medias);
-  const size_t punto = texto.find('.');
-  if (punto != std::string::npos) texto.replace(punto, 1, separador);
-  return texto;
-}
 
 std::string Texto(const char* area, size_t ancho) { return std::string(area, strnlen(area, ancho)); }
 
@@ -261,7 +253,7 @@ TFilaSesion FilaSesion(int sesion, int fila, const std::string& separador) {
   const int u = 2 - MediasHoras;
   const int longitud = s->Longitud;
   const int cuenta = longitud > u ? longitud : (s->NumPartes - s->Ordinal) * u;
-  if (cuenta > 0) f.sesion = Horas(cuenta, separador);
+  if (cuenta > 0) f.sesion = views::TextoHoras(cuenta, separador);
   if (s->Tipo != '\0') f.tipo = std::string(1, s->Tipo);
   if (const TLineaAsig* l = AccederLineaAsig(s->Linea)) {
     f.con = Numero(l->NCON);
@@ -274,7 +266,7 @@ TFilaSesion FilaSesion(int sesion, int fila, const std::string& separador) {
     const int celdasDia = 2 * std::max(NumHoras, 1);
     const int d = s->Celda / celdasDia, k = s->Celda % celdasDia;
     const std::string dia = d < 7 ? Texto(shell::NombresDias[d], shell::LongPalabra) : std::string();
-    f.diahora = dia + " (" + Horas(k + 2, separador) + ")";
+    f.diahora = dia + " (" + views::TextoHoras(k + 2, separador) + ")";
   }
   return f;
 }
@@ -290,18 +282,14 @@ void CargaDiaria(int profesor, int& maxima, int& minima) {
   maxima = 0;
   minima = 100;
   if (profesor < 0 || profesor >= MaxProfesores || !Profesores[profesor].Ocupacion) return;
-  const int* ocupacion = Profesores[profesor].Ocupacion;
-  const int u = 2 - MediasHoras, celdasDia = 2 * NumHoras;
+  // Each member of both time frames once, as the judge holds the teacher
+  // that day: a teacher is in one ring at a time.
+  std::vector<TOcupacionReloj> dia;
   for (int d = 0; d < NumDias; ++d) {
-    // The classes of both time frames: a teacher is in one frame at a time.
+    OcupacionDia(Profesores[profesor], false, d, dia);
     int carga = 0;
-    for (int capa = 0; capa < NumMarcos; ++capa)
-      for (int k = 0; k < celdasDia; k += u) {
-        const int celda = d * celdasDia + k;
-        if (celda >= CeldasPorCapa) break;
-        const TSesion* s = AccederSesion(ocupacion[capa * CeldasPorCapa + celda]);
-        if (s && s->Tipo != 'G') carga += s->Longitud;
-      }
+    for (const TOcupacionReloj& o : dia)
+      if (Sesiones[o.Sesion].Tipo != 'G') carga += views::CeldasMiembro(o);
     maxima = std::max(maxima, carga);
     minima = std::min(minima, carga);
   }
@@ -323,9 +311,9 @@ TFilaInfoProf FilaInfoProf(int profesor) {
   f.hdispext = NumDias * NumHoras - permanencia / 2;
   int maxima = 0, minima = 100;
   CargaDiaria(profesor, maxima, minima);
-  const int u = 2 - MediasHoras;
+  // The loads are in cells, two an hour in either mode; the limits in hours.
   const std::string si = shell::TraducirTexto("SSi", "Si"), no = shell::TraducirTexto("SNo", "No");
-  f.maxmin = (p.MAXHDIA * u >= maxima ? si : no) + " / " + (p.MINHDIA * u <= minima ? si : no);
+  f.maxmin = (p.MAXHDIA * 2 >= maxima ? si : no) + " / " + (p.MINHDIA * 2 <= minima ? si : no);
   return f;
 }
 

@@ -105,9 +105,9 @@ struct TFilaInfoProf {
 };
 // The row of teacher profesor (in use).
 TFilaInfoProf FilaInfoProf(int profesor);
-// The largest and the smallest class load of the teacher's days, in cells:
-// per day the lengths of the sessions met at every time unit of both time
-// frames' layers, sessions of type 'G' left out.
+// The largest and the smallest class load of the teacher's days, in cells
+// (half hours): per day the cells of the members of both time frames that
+// hold the teacher, each once, sessions of type 'G' left out.
 void CargaDiaria(int profesor, int& maxima, int& minima);
 
 // The day-hour field of day d (0..6) and hour h (0..19): "L1" .. "D20".
