@@ -20,15 +20,7 @@ using namespace model;
 namespace {
 
 void SetSlot(TFranjaMarco& f, int minuto, int duracion) {
-  char t[16];
-  std::snprintf(t, sizeof t, "%02d:%02d", minuto / 60 % 100, minuto % 60);
-  std::memcpy(f.Inicio.Texto, t, 5);
-  f.Inicio.Longitud = 5;
-  const int n = std::snprintf(t, sizeof t, "%d", duracion);
-  std::memcpy(f.Duracion.Texto, t, static_cast<size_t>(n));
-  f.Duracion.Longitud = static_cast<uint8_t>(n);
-  f.MinutoInicio = minuto;
-  f.MinutosDuracion = duracion;
+  SetPeriodTimes(f, minuto, duracion);
   f.Texto[0] = 0;
 }
 

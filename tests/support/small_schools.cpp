@@ -51,16 +51,7 @@ int AddResource(TRecurso* tabla, int& cuenta, int capacidad, int* filas, const c
 
 void SetPeriod(TFranjaMarco& f, const char* etiqueta, int minutoInicio, int duracion) {
   CopyText(f.Etiqueta, etiqueta);
-  char inicio[16];
-  std::snprintf(inicio, sizeof inicio, "%02d:%02d", minutoInicio / 60, minutoInicio % 60);
-  std::memcpy(f.Inicio.Texto, inicio, 5);
-  f.Inicio.Longitud = 5;
-  char dur[16];
-  int largo = std::snprintf(dur, sizeof dur, "%d", duracion);
-  std::memcpy(f.Duracion.Texto, dur, static_cast<size_t>(largo));
-  f.Duracion.Longitud = static_cast<uint8_t>(largo);
-  f.MinutoInicio = minutoInicio;
-  f.MinutosDuracion = duracion;
+  SetPeriodTimes(f, minutoInicio, duracion);
 }
 
 }  // namespace
@@ -192,6 +183,18 @@ void SetCuts(std::initializer_list<int> cortes) {
   CalcularTramos();
 }
 
+void SetPeriodTimes(model::TFranjaMarco& f, int minutoInicio, int duracion) {
+  char t[16];
+  std::snprintf(t, sizeof t, "%02d:%02d", minutoInicio / 60 % 100, minutoInicio % 60);
+  std::memcpy(f.Inicio.Texto, t, 5);
+  f.Inicio.Longitud = 5;
+  const int n = std::snprintf(t, sizeof t, "%d", duracion);
+  std::memcpy(f.Duracion.Texto, t, static_cast<size_t>(n));
+  f.Duracion.Longitud = static_cast<uint8_t>(n);
+  f.MinutoInicio = minutoInicio;
+  f.MinutosDuracion = duracion;
+}
+
 void FillDefaultPeriods() {
   for (int f = 0; f < NumMarcos; ++f) {
     for (int a = 0; a < FranjasPorMarco; ++a) {
@@ -220,15 +223,7 @@ void FillFeaturesPeriods(FeaturesVariant variante) {
 
 void SetPeriods(int marco, const std::vector<int>& inicio, const std::vector<int>& duracion) {
   auto poner = [](model::TFranjaMarco& f, int minuto, int dur) {
-    char t[16];
-    std::snprintf(t, sizeof t, "%02d:%02d", minuto / 60, minuto % 60);
-    std::memcpy(f.Inicio.Texto, t, 5);
-    f.Inicio.Longitud = 5;
-    const int n = std::snprintf(t, sizeof t, "%d", dur);
-    std::memcpy(f.Duracion.Texto, t, static_cast<size_t>(n));
-    f.Duracion.Longitud = static_cast<uint8_t>(n);
-    f.MinutoInicio = minuto;
-    f.MinutosDuracion = dur;
+    SetPeriodTimes(f, minuto, dur);
     f.Texto[0] = 0;
   };
   for (size_t h = 0; h < inicio.size() && 2 * h + 1 < model::FranjasPorMarco; ++h) {

@@ -57,6 +57,9 @@ int AddTeacherSubjectRow(const char* asig, const char* nivel, const char* curso,
 // Sets the cut points (hours) and rebuilds the stretches.
 void SetCuts(std::initializer_list<int> cortes);
 
+// A period's start ("hh:mm") and length texts and its minute fields.
+void SetPeriodTimes(model::TFranjaMarco& f, int minutoInicio, int duracion);
+
 // Fills both frames' period tables with the new-document defaults: labels
 // "1", "1½", ...; frame 0 starts "hh:00" / "hh:30", frame 1 "hh:30" / "hh:45";
 // 60 minutes for whole hours, 30 for halves. The minute fields are filled too.
