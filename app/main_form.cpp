@@ -171,8 +171,7 @@ TMainForm::TMainForm(QWidget* parent, bool instalarUi, std::function<int64_t()> 
   MarcoSoluc = FormBuscar = FormPref = FormColorNomAsg = FormDistriConex = FormInfoSesion = nullptr;
   modeloCreado_ = CrearTablasModelo() == 1;
   if (modeloCreado_) {
-    model::SolucionModificada = 0;
-    ArchivoModificado = 0;
+    DocumentoSinCambios();
     ValidacionActiva = 1;
     model::PrepararDatosActivo = 1;
     model::SesionActual = -1;
@@ -924,9 +923,9 @@ void TMainForm::FileNew() {
   HorarioCargado = 1;
   model::PrepararDatosActivo = 1;
   model::HaySolucion = 0;
-  model::SolucionModificada = 0;
   SesionesActualizadas = 0;
-  ArchivoModificado = 0;
+  // A new document has nothing to save until something is typed into it.
+  DocumentoSinCambios();
   MostrarInformacion(TextoDeMensaje(
       "SHabilDatos", "Se ha habilitado espacio para un nuevo conjunto de datos. Su nombre es 'ANONIMO.DAT'"));
   AbrirMarcoDatos(0);
@@ -1070,7 +1069,8 @@ void TMainForm::NuevaSolucClick() {
     model::HaySolucion = 1;
     model::PrepararDatosActivo = 1;
     SesionesActualizadas = 0;
-    model::SolucionModificada = 0;
+    // The new solution's sessions, none of them placed, are nothing to save.
+    SolucionSinCambios();
     ActualizarTitulo();
     AbrirMarcoSoluc();
   }
@@ -1097,6 +1097,7 @@ void TMainForm::MAbrirSolClick() {
              (nombre[punto + 1] != 'R' && nombre[punto + 1] != 'r')) {
     MostrarAtencion(TextoDeMensaje("SPriLetraR", "La primera letra de la extensión debe ser 'R'"));
   } else if (Fabricas.LeerSolucionAntigua && Fabricas.LeerSolucionAntigua(elegido->c_str()) == 1) {
+    SolucionSinCambios();
     AbrirMarcoSoluc();
   }
 }

@@ -53,23 +53,6 @@ bool VistasFlotantesAbiertas() {
   return false;
 }
 
-// Decides the modified flag of the document around a commit or a full
-// validation: set after it when it was set before or when the document's
-// image changed meanwhile (a value stored differs, a row was added or
-// removed). Writing unchanged working tables back into memory, renumbering
-// rows that keep their order and validating change nothing, whatever the
-// record handlers on the way flagged: looking at a tab is not editing it,
-// and the autosave copy of an earlier session is not overwritten for it.
-class CambioDeDocumento {
- public:
-  CambioDeDocumento() : modificado_(shell::ArchivoModificado), antes_(shell::ImagenModelo()) {}
-  void Concluir() const { shell::ArchivoModificado = modificado_ || shell::ImagenModelo() != antes_ ? 1 : 0; }
-
- private:
-  int modificado_;
-  std::string antes_;
-};
-
 // Whether the window is a solution view floating in a window of its own.
 bool EsVistaFlotante(const QWidget* ventana) {
   if (!ventana) return false;

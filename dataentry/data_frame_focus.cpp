@@ -142,6 +142,8 @@ void TMarcoDatos::SplitErroresResize() { ReglaSeparador(SplitErrores, false); }
 namespace {
 
 void Anadir(TMarcoDatos& f, char tipo) {
+  // The document is modified when the dialog added or changed something.
+  const CambioDeDocumento cambio;
   database::TDataMod& m = Modulo();
   DbfCursor& t = tipo == 'P' ? m.TablaProf : tipo == 'A' ? m.TablaAula : m.TablaGrup;
   if (!t.isOpen()) t.open();
@@ -149,8 +151,6 @@ void Anadir(TMarcoDatos& f, char tipo) {
   if (tipo == 'P') f.GuardarProfesores();
   if (AccionesMarcoDatos.AnadirDesdePlantilla) AccionesMarcoDatos.AnadirDesdePlantilla(&f, tipo);
   t.enableControls();
-  // Whatever the dialog did.
-  shell::ArchivoModificado = 1;
   model::CambiosSinConfirmar = 1;
   model::DatosSinValidar = 1;
   // The stores below validate again: the list starts empty so that it holds
@@ -167,6 +167,7 @@ void Anadir(TMarcoDatos& f, char tipo) {
     f.GuardarLineasAsig();
     f.GuardarGrupos();
   }
+  cambio.Concluir();
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "platform/core/ui_services.h"
 #include "platform/qt_text.h"
 #include "services/translation.h"
+#include "shell/core/document_file.h"
+#include "shell/core/document_state.h"
 #include "shell/main_window.h"
 
 namespace dataentry {
@@ -30,6 +32,25 @@ struct Trabajando {
   ~Trabajando() { platform::ui().setBusyCursor(false); }
   Trabajando(const Trabajando&) = delete;
   Trabajando& operator=(const Trabajando&) = delete;
+};
+
+// Decides the modified flag of the document around a commit, a full
+// validation or a dialog that writes the working tables: set after it when
+// it was set before or when the document's image changed meanwhile (a value
+// stored differs, a row was added or removed). Writing unchanged working
+// tables back into memory, renumbering rows that keep their order and
+// validating change nothing, whatever the record handlers on the way
+// flagged: looking at a tab, or a dialog left without a change, is not
+// editing, and the autosave copy of an earlier session is not overwritten
+// for it.
+class CambioDeDocumento {
+ public:
+  CambioDeDocumento() : modificado_(shell::ArchivoModificado), antes_(shell::ImagenModelo()) {}
+  void Concluir() const { shell::ArchivoModificado = modificado_ || shell::ImagenModelo() != antes_ ? 1 : 0; }
+
+ private:
+  int modificado_;
+  std::string antes_;
 };
 
 // Writes an unposted edit of a table; a new row nobody typed into, or one

@@ -17,6 +17,7 @@
 #include "model/time_grid.h"
 #include "platform/core/dbf_format.h"
 #include "platform/core/ui_services.h"
+#include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
 #include "shell/core/translation.h"
 #include "shell/main_window.h"
@@ -118,7 +119,7 @@ void TFormGenerar::DespacharModo() {
 
 void TFormGenerar::IniciarGeneracionCompleta() {
   using namespace model;
-  if (SolucionModificada) {
+  if (shell::SolucionSinGuardar()) {
     const int r = shell::PreguntarSiNoCancelar(
         shell::TextoDeMensaje("SSolucActModif", "Solución actual han sido modificada. ¿Salvar?"));
     if (r == 1 && shell::MainForm) shell::MainForm->MSalvarDatosClick();

@@ -75,15 +75,20 @@ int IndiceExacto(const TRecurso* tabla, int* cuenta, const char* abrev) {
   return i >= Variable ? SinValor : i;
 }
 
-// Empties a line record, keeping its preference codes and availability grid.
+// Empties a line record, keeping its preference codes and availability
+// grid, and a blank type: a blank and none both mean a line of no type,
+// which the table shows empty either way, so a row stored again as it
+// stands leaves the document as it was.
 void VaciarLinea(TLineaAsig& l) {
   char codigos[LongCodigosPref];
   char cuadro[CeldasPorCapa];
   std::memcpy(codigos, l.CodigosPref, sizeof codigos);
   std::memcpy(cuadro, l.Cuadro, sizeof cuadro);
+  const bool tipoBlanco = l.TIPO[0] == ' ';
   std::memset(&l, 0, sizeof l);
   std::memcpy(l.CodigosPref, codigos, sizeof codigos);
   std::memcpy(l.Cuadro, cuadro, sizeof cuadro);
+  if (tipoBlanco) l.TIPO[0] = ' ';
   l.Id = l.IndNombreAsig = l.IndGrupo = l.IndProfesor = l.IndAula = SinValor;
   // A free record names no activity either: record 0 would otherwise be
   // taken for the activity of every free line.
@@ -194,8 +199,9 @@ void GuardarLineaAsig(DbfCursor& t, int l) {
   r.NALUM = static_cast<int16_t>(Numero(t, "NALUM"));
   CopiarTexto(r.NHORAS, t.text("NHORAS"));
   CopiarTexto(r.SESI, t.text("SESI"));
+  // An empty type keeps the form the line had (VaciarLinea).
   const std::string tipo = t.text("TIPO");
-  r.TIPO[0] = tipo.empty() ? 0 : tipo[0];
+  if (!tipo.empty()) r.TIPO[0] = tipo[0];
   r.NCON = NumeroEnRango(t, "NCON", 999);
   r.NCONFLEX = NumeroEnRango(t, "NCONFLEX", 999);
   r.NIVELCON = NumeroEnRango(t, "NIVELCON", 20);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -49,9 +52,13 @@ std::string EnMinusculas(std::string s) {
 
 }  // namespace
 
-std::string CabeceraDocumento() {
+namespace {
+
+// The header with the two counts of the solution given: the data part of a
+// document compares its header without them.
+std::string Cabecera(int ultimaSesion, int textosLibres) {
   const int valores[30] = {NumDias,       NumHoras,     NumNombresAsig,      NumGrupos,        NumProfesores,
-                           NumAulas,      NumLineasAsig, NumAsigProf,        UltimaSesion,     NumTextosLibres,
+                           NumAulas,      NumLineasAsig, NumAsigProf,        ultimaSesion,     textosLibres,
                            Cortes[0],     Cortes[1],    Cortes[2],           Cortes[3],        Cortes[4],
                            Cortes[5],     MaxHorasDia,  MinHorasDia,         MediasHoras,      SesionesEnMitadHora,
                            VistaPrGrAs,   ProfIndeterminado, AulaIndeterminada, ConexFlexibles, MacrosPreferencias,
@@ -66,25 +73,135 @@ std::string CabeceraDocumento() {
   return cabecera;
 }
 
+}  // namespace
+
+std::string CabeceraDocumento() { return Cabecera(UltimaSesion, NumTextosLibres); }
+
 std::function<void()> ConfirmarEdicionEnCurso;
 std::function<int()> GuardarConOtroNombre;
 
+namespace {
+
+// Where the solution lies in a document image: the sessions, the
+// solution's comment and the free texts, between the data before them (the
+// header, the tables, the connections and the data's comment) and the
+// comments of teachers, groups and rooms after them.
+struct TPartesImagen {
+  size_t finCabecera = 0;
+  size_t inicioSolucion = 0;
+  size_t finSolucion = 0;
+};
+
+std::string Imagen(TPartesImagen* partes);
+
+// The document as last read or saved: its image, where its solution lies,
+// its header without the solution's counts and its last session. Held
+// whole (one document's bytes), so that the comparison is exact.
+struct TDocumentoGuardado {
+  std::string imagen;
+  TPartesImagen partes;
+  std::string cabeceraDatos;
+  int ultimaSesion = -1;
+};
+std::optional<TDocumentoGuardado> guardado;
+
+// The data part of imagen: after its header, up to its solution, and after
+// its solution.
+std::pair<std::string_view, std::string_view> Datos(const std::string& imagen, const TPartesImagen& p) {
+  const std::string_view v(imagen);
+  return {v.substr(p.finCabecera, p.inicioSolucion - p.finCabecera), v.substr(p.finSolucion)};
+}
+
+std::string_view Solucion(const std::string& imagen, const TPartesImagen& p) {
+  return std::string_view(imagen).substr(p.inicioSolucion, p.finSolucion - p.inicioSolucion);
+}
+
+void Recordar(std::string imagen, const TPartesImagen& partes) {
+  TDocumentoGuardado g;
+  g.imagen = std::move(imagen);
+  g.partes = partes;
+  g.cabeceraDatos = Cabecera(0, 0);
+  g.ultimaSesion = UltimaSesion;
+  guardado = std::move(g);
+}
+
+// Clears each flag asked for whose part of the model is that of the
+// document last read or saved. The image is made only when a flag is set.
+void ComprobarCambios(bool datos, bool solucion) {
+  datos = datos && ArchivoModificado;
+  solucion = solucion && SolucionModificada;
+  if ((!datos && !solucion) || !guardado) return;
+  TPartesImagen partes;
+  const std::string ahora = Imagen(&partes);
+  if (datos && Cabecera(0, 0) == guardado->cabeceraDatos &&
+      Datos(ahora, partes) == Datos(guardado->imagen, guardado->partes))
+    ArchivoModificado = 0;
+  if (solucion && UltimaSesion == guardado->ultimaSesion &&
+      Solucion(ahora, partes) == Solucion(guardado->imagen, guardado->partes))
+    SolucionModificada = 0;
+}
+
+}  // namespace
+
 bool CambiosSinGuardar(bool conSolucion) {
   if (ConfirmarEdicionEnCurso) ConfirmarEdicionEnCurso();
+  ComprobarCambios(true, conSolucion);
   return ArchivoModificado || (conSolucion && SolucionModificada);
 }
 
-std::string ImagenDocumento() {
+bool SolucionSinGuardar() {
+  if (ConfirmarEdicionEnCurso) ConfirmarEdicionEnCurso();
+  ComprobarCambios(false, true);
+  return SolucionModificada != 0;
+}
+
+void DocumentoSinCambios() {
+  ArchivoModificado = 0;
+  SolucionModificada = 0;
+  TPartesImagen partes;
+  std::string imagen = Imagen(&partes);
+  Recordar(std::move(imagen), partes);
+}
+
+void SolucionSinCambios() {
+  SolucionModificada = 0;
+  if (!guardado) return;
+  // The recorded data part stays; the solution part is the model's now.
+  TPartesImagen partes;
+  const std::string ahora = Imagen(&partes);
+  const TDocumentoGuardado& g = *guardado;
+  std::string imagen = g.imagen.substr(0, g.partes.inicioSolucion);
+  TPartesImagen nuevas = g.partes;
+  nuevas.inicioSolucion = imagen.size();
+  imagen.append(Solucion(ahora, partes));
+  nuevas.finSolucion = imagen.size();
+  imagen.append(std::string_view(g.imagen).substr(g.partes.finSolucion));
+  guardado->imagen = std::move(imagen);
+  guardado->partes = nuevas;
+  guardado->ultimaSesion = UltimaSesion;
+}
+
+namespace {
+
+std::string ImagenDocumento(TPartesImagen* partes) {
   if (ConfirmarEdicionEnCurso) ConfirmarEdicionEnCurso();
   // The free texts in use, in table order.
   NumTextosLibres = 0;
   for (int i = 0; i < MaxTextosLibres; ++i)
     if (TextosLibres[i].Celda != -1) ++NumTextosLibres;
   for (int s = 0; s <= UltimaSesion; ++s) Sesiones[s].Estado &= (SesFija | SesMarcada);
-  return ImagenModelo();
+  return Imagen(partes);
 }
 
-std::string ImagenModelo() {
+}  // namespace
+
+std::string ImagenDocumento() { return ImagenDocumento(nullptr); }
+
+std::string ImagenModelo() { return Imagen(nullptr); }
+
+namespace {
+
+std::string Imagen(TPartesImagen* partes) {
   platform::BinaryWriter w;
   size_t celdas = 0;
   for (int k = 0; k < MaxConexiones; ++k)
@@ -96,6 +213,7 @@ std::string ImagenModelo() {
             celdas * TamCeldaConexion + 2 * LongComentarioGeneral +
             static_cast<size_t>(UltimaSesion + 1) * TamSesion + MaxTextosLibres * TamTextoLibre);
   w.bytes(CabeceraDocumento());
+  if (partes) partes->finCabecera = w.position();
   for (int i = 0; i < NumNombresAsig; ++i) EscribirNombreAsig(w, NombresAsig[i]);
   for (int i = 0; i < NumGrupos; ++i) EscribirRecurso(w, Grupos[i]);
   for (int i = 0; i < NumProfesores; ++i) EscribirRecurso(w, Profesores[i]);
@@ -134,6 +252,7 @@ std::string ImagenModelo() {
   }
 
   w.bytes(ComentarioDatos, LongComentarioGeneral);
+  if (partes) partes->inicioSolucion = w.position();
   for (int s = 0; s <= UltimaSesion; ++s) {
     // A session keeps only its fixed and marked flags in the file.
     TSesion guardada = Sesiones[s];
@@ -143,10 +262,13 @@ std::string ImagenModelo() {
   w.bytes(ComentarioSolucion, LongComentarioGeneral);
   for (int i = 0; i < MaxTextosLibres; ++i)
     if (TextosLibres[i].Celda != -1) EscribirTextoLibre(w, TextosLibres[i]);
+  if (partes) partes->finSolucion = w.position();
   const int comentarios = NumGrupos + NumProfesores + NumAulas;
   for (int i = 0; i < comentarios; ++i) EscribirComentario(w, Comentarios[i]);
   return w.take();
 }
+
+}  // namespace
 
 bool DocumentoLegible(const std::string& imagen, std::string& motivo) {
   TDocumentoLeido doc;
@@ -198,7 +320,8 @@ int GuardarHorario(const char* ruta) {
   ui.setStatusText(0, TraducirTexto("STrabajando", " - Trabajando . . .") + ": " +
                           platform::utf8ToCp1252(destino));
   ui.setBusyCursor(true);
-  const std::string imagen = ImagenDocumento();
+  TPartesImagen partes;
+  std::string imagen = ImagenDocumento(&partes);
   std::string motivo;
   const bool legible = DocumentoLegible(imagen, motivo);
   // The document and its settings file are written together
@@ -233,8 +356,10 @@ int GuardarHorario(const char* ruta) {
   // Only the document itself counts as saved: an autosave, a saved state
   // or a backup copy leaves the flags and the recent files as they were.
   if (destino == ArchivoActual) {
+    // What was written is the document last saved.
     SolucionModificada = 0;
     ArchivoModificado = 0;
+    Recordar(std::move(imagen), partes);
     SellarDocumento(destino, platform::fileStamp(destino));
     ActualizarHistoria();
   }

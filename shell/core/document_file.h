@@ -18,8 +18,24 @@ extern std::function<void()> ConfirmarEdicionEnCurso;
 // Whether the document has changes not yet saved: ArchivoModificado, and
 // SolucionModificada too when conSolucion. What the user is still typing
 // in a cell or a field counts: it is committed first (ConfirmarEdicionEnCurso),
-// as a save would commit it.
+// as a save would commit it. The flags only say that something may have
+// changed: a flag set while its part of the document (the data, the
+// solution) is what was last read or saved is cleared here, so that a
+// command that sets it without changing anything (a dialog opened and
+// cancelled) leaves nothing to save. Every question about saving, the
+// autosave and the close ask here.
 bool CambiosSinGuardar(bool conSolucion);
+// The same for the solution alone (SolucionModificada).
+bool SolucionSinGuardar();
+
+// The model as it stands is the document as last read or saved: both flags
+// cleared, and both parts recorded for CambiosSinGuardar. Run by the
+// reader, the save of the document's own file and a new document.
+void DocumentoSinCambios();
+// The solution as it stands is the one last read or saved (a new empty
+// solution, a legacy solution file read): SolucionModificada cleared and
+// the solution part recorded.
+void SolucionSinCambios();
 
 // The document image of the model as it stands: the text header, then the
 // fifteen blocks. Brings the model to what is stored, as saving does: the

@@ -24,6 +24,7 @@
 #include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
 #include "services/failure_texts.h"
+#include "shell/core/document_file.h"
 #include "shell/core/document_records.h"
 #include "shell/core/document_state.h"
 #include "shell/core/general_parameters.h"
@@ -788,6 +789,7 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
   const std::string carpeta = platform::folderOf(ruta);
   UltimoDirectorio = carpeta;
   AvisarSesionesQuitadas(doc.quitadas);
+  DocumentoSinCambios();
   return true;
 }
 

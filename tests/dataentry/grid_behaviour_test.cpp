@@ -414,7 +414,16 @@ TEST_F(DataFrameTest, ErrorJumpLandsOnTheRowOfEveryTable) {
 
 TEST_F(DataFrameTest, FocusResizeAndBulkAdditionHandlers) {
   int dialogos = 0;
-  dataentry::AccionesMarcoDatos.AnadirDesdePlantilla = [&dialogos](QWidget*, char) { ++dialogos; };
+  bool anade = false;
+  dataentry::AccionesMarcoDatos.AnadirDesdePlantilla = [&](QWidget*, char) {
+    ++dialogos;
+    if (!anade) return;
+    DbfCursor& t = M().TablaProf;
+    t.last();
+    t.edit();
+    t.setText("NOMBRE", "NOMBRE NUEVO");
+    t.post();
+  };
   testsupport::AddTeacher("PR5");
   Open();
   // The splitter: with errors a closed list opens to 150 pixels; without
@@ -430,14 +439,19 @@ TEST_F(DataFrameTest, FocusResizeAndBulkAdditionHandlers) {
   F().FormResize();
   EXPECT_EQ(s->sizes()[1], 0);
 
-  // A cancelled bulk addition still marks the document.
+  // A cancelled bulk addition leaves the document unmodified (the data are
+  // validated again all the same); one that changed a teacher marks it.
   Tab(F().TabProfes);
   shell::ArchivoModificado = 0;
   ASSERT_TRUE(F().BAnadirProfes->isEnabled());
   F().BAnadirProfes->click();
   EXPECT_EQ(dialogos, 1);
-  EXPECT_EQ(shell::ArchivoModificado, 1);
+  EXPECT_EQ(shell::ArchivoModificado, 0);
   EXPECT_EQ(DatosSinValidar, 1);
+  anade = true;
+  F().BAnadirProfes->click();
+  EXPECT_EQ(dialogos, 2);
+  EXPECT_EQ(shell::ArchivoModificado, 1);
 
   // An empty line grid of a teacher starts a new row in the building column.
   platform::DbNavigator* nav = F().wwDBNavigatorProf;

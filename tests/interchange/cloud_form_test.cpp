@@ -18,6 +18,7 @@
 #include "shell/core/document_state.h"
 #include "shell/core/recent_files.h"
 #include "shell/core/settings_file.h"
+#include "support/main_window_fixture.h"
 #include "support/zip_bytes.h"
 
 namespace {
@@ -94,8 +95,8 @@ TEST_F(CloudFormTest, ListShowsOnlyArchivesWithTheirNameDateAndPosition) {
 
 TEST_F(CloudFormTest, SaveStoresTheArchiveAndLeavesTheOpenDocumentAlone) {
   OpenDocument();
-  shell::ArchivoModificado = 1;
-  model::SolucionModificada = 1;
+  testsupport::ChangeData();
+  testsupport::ChangeSolution();
   const auto recent = shell::EntradasHistoria();
   const std::string settingsBefore = dir.read("x.CFG");
   const QString title = form->windowTitle();
@@ -309,7 +310,7 @@ TEST_F(CloudFormTest, OpeningAModifiedDocumentOffersACloudSaveFirst) {
     std::vector<int> tags;
   } const cases[] = {{Answer::Cancel, {}}, {Answer::No, {2}}, {Answer::Yes, {1, 2}}};
   for (const Case& c : cases) {
-    shell::ArchivoModificado = 1;
+    testsupport::ChangeData();
     ui->answers = {c.answer};
     std::vector<int> tags;
     platform::ScopedModalDriver driver([&](QDialog& d) {

@@ -269,6 +269,63 @@ TEST(DocumentFile, OnlyTheDocumentItselfCountsAsSaved) {
   EXPECT_EQ(shell::UltimoArchivoAnotado, dir.file("horario.DAT"));
 }
 
+// The modified flags say only that something may have changed. Asked
+// whether there is anything to save, a flag whose part of the document
+// (the data, the solution) is what was last read or saved is cleared; a
+// change kept keeps its own flag only; an edit undone by hand is none.
+TEST(DocumentFile, WhatIsUnsavedIsDecidedByTheContentNotByTheFlags) {
+  TempStartFolder dir;
+  platform::ScopedRecordingUi ui;
+  testsupport::BuildTinySchool();
+  ASSERT_EQ(testsupport::BuildSessionsFromLines(), 1);
+  ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 0);
+  const std::string path = dir.file("horario.DAT");
+  shell::FijarArchivoActual(path);
+  ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
+
+  // Flags set by commands that changed nothing.
+  SolucionModificada = shell::ArchivoModificado = 1;
+  EXPECT_FALSE(shell::CambiosSinGuardar(true));
+  EXPECT_EQ(shell::ArchivoModificado, 0);
+  EXPECT_EQ(SolucionModificada, 0);
+
+  // A teacher renamed: the data flag stays, the solution's goes.
+  char antes[sizeof Profesores[0].NOMBRE];
+  std::memcpy(antes, Profesores[0].NOMBRE, sizeof antes);
+  std::strcpy(Profesores[0].NOMBRE, "OTRO NOMBRE");
+  SolucionModificada = shell::ArchivoModificado = 1;
+  EXPECT_TRUE(shell::CambiosSinGuardar(false));
+  EXPECT_EQ(SolucionModificada, 1);
+  EXPECT_FALSE(shell::SolucionSinGuardar());
+  EXPECT_EQ(shell::ArchivoModificado, 1);
+  // Renamed back by hand: nothing to save.
+  std::memcpy(Profesores[0].NOMBRE, antes, sizeof antes);
+  EXPECT_FALSE(shell::CambiosSinGuardar(true));
+
+  // A session fixed: the solution flag stays, the data's goes.
+  Sesiones[0].Estado ^= SesFija;
+  SolucionModificada = shell::ArchivoModificado = 1;
+  EXPECT_TRUE(shell::CambiosSinGuardar(true));
+  EXPECT_EQ(shell::ArchivoModificado, 0);
+  EXPECT_EQ(SolucionModificada, 1);
+  // Taken as the document's solution (a new one, a solution file read): the
+  // data changed since stay to be saved.
+  shell::SolucionSinCambios();
+  EXPECT_FALSE(shell::SolucionSinGuardar());
+  std::strcpy(Profesores[0].NOMBRE, "OTRO NOMBRE");
+  SolucionModificada = shell::ArchivoModificado = 1;
+  EXPECT_TRUE(shell::CambiosSinGuardar(true));
+  EXPECT_EQ(shell::ArchivoModificado, 1);
+  EXPECT_EQ(SolucionModificada, 0);
+
+  // The document as read is what the flags are measured against.
+  std::string motivo;
+  ASSERT_EQ(shell::LeerHorario(path.c_str(), &motivo), 1) << motivo;
+  SolucionModificada = shell::ArchivoModificado = 1;
+  EXPECT_FALSE(shell::CambiosSinGuardar(true));
+  EXPECT_TRUE(ui->boxes.empty());
+}
+
 // Every record of the tables a document fills, up to their capacities, with
 // each resource's occupancy read through its pointer and the pointers left
 // out; the counts first.

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "app/main_form.h"
 #include "dataentry/data_frame.h"
+#include "editors/bulk_addition_form.h"
 #include "model/data_preparation.h"
 #include "model/tables.h"
 #include "platform/core/files.h"
@@ -49,7 +51,10 @@ class LookingTest : public ::testing::Test {
     shell::IntervaloRespaldo = 1;
     std::strcpy(shell::NombreRespaldo, "RESPALDO");
   }
-  void TearDown() override { programa.Stop(); }
+  void TearDown() override {
+    programa.Stop();
+    dataentry::AccionesMarcoDatos.AnadirDesdePlantilla = nullptr;
+  }
 
   // The tiny school with its sessions, some of them placed, saved as a
   // document; the model is then emptied as a fresh start has it.
@@ -242,6 +247,55 @@ TEST_F(LookingTest, GenerateAndExitAskNothingOfADocumentJustOpenedOrSaved) {
   ventana->MSalvarDatosClick();
   ExpectUnmodified("saved");
   ui->boxes.clear();
+  EXPECT_TRUE(ventana->close());
+  EXPECT_TRUE(ui->boxes.empty()) << ui->boxes.front().text;
+}
+
+// The bulk additions of the teachers', groups' and rooms' tabs opened and
+// left without adding anything: the document is not modified, so the
+// autosave leaves the copy of an earlier session alone and leaving asks
+// nothing.
+TEST_F(LookingTest, BulkAdditionsLeftWithoutAddingLeaveTheDocumentUnmodified) {
+  dataentry::AccionesMarcoDatos.AnadirDesdePlantilla = editors::AnadirDesdeMarco;
+  const std::string copia = shell::RutaRespaldo();
+  const std::string perdido = "trabajo de la sesion anterior";
+  ASSERT_TRUE(platform::writeFileAtomically(copia, perdido));
+  Open(SavedSchool());
+  ventana->RelojRespaldo->Iniciar();
+  abierto = shell::ImagenDocumento();
+
+  dataentry::TMarcoDatos& marco = *dataentry::MarcoDatos;
+  const std::pair<QWidget*, QToolButton*> botones[] = {{marco.TabProfes, marco.BAnadirProfes},
+                                                       {marco.TabGrupos, marco.BAnadirGrupo},
+                                                       {marco.TabAulas, marco.BAnadirAulas}};
+  for (const auto& [pestana, boton] : botones) {
+    SCOPED_TRACE(boton->objectName().toStdString());
+    marco.PageControl->setCurrentWidget(pestana);
+    QApplication::processEvents();
+    int abiertos = 0;
+    {
+      platform::ScopedModalDriver driver([&](QDialog& d) {
+        ++abiertos;
+        // "Cancelar" of the teachers' and rooms' dialogs, "Salir" of the
+        // groups' one.
+        for (const char* salir : {"BCancelar", "BSalir"})
+          if (auto* b = d.findChild<QPushButton*>(QString::fromLatin1(salir))) {
+            b->click();
+            break;
+          }
+        return d.result();
+      });
+      boton->click();
+    }
+    EXPECT_EQ(abiertos, 1);
+    EXPECT_FALSE(shell::CambiosSinGuardar(true));
+    ExpectUnmodified(boton->objectName().toStdString());
+  }
+  Interval();
+  Interval();
+  EXPECT_TRUE(platform::readWholeFile(copia) == perdido) << "the autosave wrote over the earlier copy";
+  ui->boxes.clear();
+  ui->answers = {platform::Answer::Cancel};
   EXPECT_TRUE(ventana->close());
   EXPECT_TRUE(ui->boxes.empty()) << ui->boxes.front().text;
 }

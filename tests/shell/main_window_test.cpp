@@ -104,8 +104,8 @@ TEST_F(MainWindowTest, ClosingAsksOnlyWithAChangedDocumentAndWritesTheGlobalSett
   // Changed data or a changed solution alone is offered for saving.
   for (const bool datos : {true, false}) {
     SCOPED_TRACE(datos ? "data" : "solution");
-    shell::ArchivoModificado = datos ? 1 : 0;
-    model::SolucionModificada = datos ? 0 : 1;
+    shell::ArchivoModificado = model::SolucionModificada = 0;
+    datos ? testsupport::ChangeData() : testsupport::ChangeSolution();
     ui->boxes.clear();
     ui->answers = {Answer::Cancel};
     EXPECT_FALSE(form->close());
@@ -182,7 +182,7 @@ TEST_F(MainWindowTest, ASaveAsThatWritesNothingKeepsTheDocumentsNameAndFolder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    shell::ArchivoModificado = 1;
+    testsupport::ChangeData();
     ui->files.push_back(c.chosen);
     ui->answers = c.answers;
     form->MSalvarDatosComoClick();
@@ -228,7 +228,7 @@ TEST_F(MainWindowTest, ADocumentAnotherProgramSavedMeanwhileIsNotWrittenOverUnas
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     otroGuarda(c.enSuSitio);
-    shell::ArchivoModificado = 1;
+    testsupport::ChangeData();
     ui->boxes.clear();
     ui->answers = c.answers;
     c.save();
@@ -238,7 +238,7 @@ TEST_F(MainWindowTest, ADocumentAnotherProgramSavedMeanwhileIsNotWrittenOverUnas
     EXPECT_EQ(shell::ArchivoModificado, c.overwritten ? 0 : 1);
   }
   // What this program wrote itself is no change: the next save asks nothing.
-  shell::ArchivoModificado = 1;
+  testsupport::ChangeData();
   ui->boxes.clear();
   form->MSalvarDatosClick();
   EXPECT_TRUE(ui->boxes.empty()) << Boxes();
@@ -246,7 +246,7 @@ TEST_F(MainWindowTest, ADocumentAnotherProgramSavedMeanwhileIsNotWrittenOverUnas
 
   // No: the document goes under another name; the other program's save stays.
   otroGuarda(false);
-  shell::ArchivoModificado = 1;
+  testsupport::ChangeData();
   ui->answers = {Answer::No};
   ui->files.push_back(dir.file("y.dat"));
   form->MSalvarDatosClick();
@@ -289,7 +289,7 @@ TEST_F(MainWindowTest, ARefusedOrCancelledOpenLeavesTheOpenDocumentAsItWas) {
     EXPECT_GT(model::NumProfesores, 0);
   }
   // The next save goes to the open document, never to the refused file.
-  shell::ArchivoModificado = 1;
+  testsupport::ChangeData();
   form->MSalvarDatosClick();
   EXPECT_EQ(dir.read("malo.DAT"), basura);
   EXPECT_EQ(shell::ArchivoModificado, 0);
@@ -301,7 +301,7 @@ TEST_F(MainWindowTest, AFailedSaveAtTheQuestionEndsTheCommandAsCancelDoes) {
   shell::FijarArchivoActual(dir.file("ya-no-existe/x.DAT"));
   WriteTinyDocument(dir.file("otro.DAT"));
   shell::FijarArchivoActual(dir.file("ya-no-existe/x.DAT"));
-  shell::ArchivoModificado = 1;
+  testsupport::ChangeData();
 
   ui->boxes.clear();
   ui->answers = {Answer::Yes};
@@ -547,7 +547,7 @@ TEST_F(MainWindowTest, AutosaveFiresAfterItsIntervalNeverDuringAGenerationAndLea
   shell::IntervaloRespaldo = 1;
   std::strcpy(shell::NombreRespaldo, "RESPALDO");
   form->RelojRespaldo->Iniciar();
-  shell::ArchivoModificado = 1;
+  testsupport::ChangeData();
   const std::string copia = shell::RutaRespaldo();
   EXPECT_EQ(platform::folderOf(copia), platform::currentFolder());
 
@@ -599,8 +599,8 @@ TEST_F(MainWindowTest, AutosaveWritesTheCopyOnlyWhileTheDocumentHasChangesNotYet
   for (const bool datos : {true, false}) {
     SCOPED_TRACE(datos ? "data" : "solution");
     ASSERT_TRUE(platform::writeFileAtomically(copia, perdido));
-    shell::ArchivoModificado = datos ? 1 : 0;
-    model::SolucionModificada = datos ? 0 : 1;
+    shell::ArchivoModificado = model::SolucionModificada = 0;
+    datos ? testsupport::ChangeData() : testsupport::ChangeSolution();
     intervalo();
     EXPECT_NE(platform::readWholeFile(copia), perdido);
   }

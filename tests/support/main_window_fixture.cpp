@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -37,6 +38,20 @@ void WriteTinyDocument(const std::string& path) {
   shell::FijarArchivoActual(path);
   EXPECT_EQ(shell::GuardarHorario(nullptr), 1) << path;
   ResetDocumentState();
+}
+
+namespace {
+int cambios = 0;
+}  // namespace
+
+void ChangeData() {
+  std::snprintf(model::ComentarioDatos, model::LongComentarioGeneral, "cambio %d", ++cambios);
+  shell::ArchivoModificado = 1;
+}
+
+void ChangeSolution() {
+  std::snprintf(model::ComentarioSolucion, model::LongComentarioGeneral, "cambio %d", ++cambios);
+  model::SolucionModificada = 1;
 }
 
 void MainWindowTest::SetUp() {

@@ -29,6 +29,14 @@ void ResetDocumentState();
 // the recent files are cleared afterwards.
 void WriteTinyDocument(const std::string& path);
 
+// A change of what the open document stores, with the flag that says so,
+// as an edit makes it: of its data (its data's comment) or of its solution
+// (its solution's comment). Each call stores something new. A flag set
+// alone says only that something may have changed: the save questions and
+// the autosave find nothing to save.
+void ChangeData();
+void ChangeSolution();
+
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override;
