@@ -148,6 +148,7 @@ void TFormAnadirRecursos::BAnadirBloqueClick() {
 }
 
 void TFormAnadirRecursos::BOKClick() {
+  platform::commitOpenEditors(this);
   if (temp_.isOpen() && temp_.state() != platform::DbfState::Browse && (!temp_.modified() || !temp_.post()))
     temp_.cancel();
   temp_.setIndexName("ABREV");

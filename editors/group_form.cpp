@@ -168,10 +168,9 @@ void TFormAnadirGrupo::CrearComponentes() {
   ModeloAsigTemp = new platform::DbfItemModel(&m.TablaAsigTemp, this);
   DBGridAsigGrup = Nombrado(new platform::DbGrid(delGrupo), "DBGridAsigGrup");
   DBGridAsigGrup->setDataModel(ModeloAsigTemp);
+  // Typing edits the cell shown, in any row, as in every grid of the
+  // program (a teacher typed into a template row's Prof. cell).
   DBGridAsigGrup->setColumns({{"ASIG", 7}, {"PROF", 7}, {"NHORAS", 5}, {"SESI", 14}});
-  // Rows are edited through the look-ups or a double click; typing edits
-  // only the row being added.
-  DBGridAsigGrup->setTypingEditsNewRowOnly(true);
   wwDBLookupComboDlgAsig = Nombrado(new platform::DbLookup(this), "wwDBLookupComboDlgAsig");
   wwDBLookupComboDlgAsig->setTable(&m.TablaNomAsgList);
   wwDBLookupComboDlgAsig->setDisplayFields({"ABREV", "NOMBRE"});
@@ -356,6 +355,8 @@ void TFormAnadirGrupo::SIzqTodoClick() {
 // Groups
 
 void TFormAnadirGrupo::BCrearGrupoClick() {
+  // The group's lines as typed, a cell still being edited among them.
+  platform::commitOpenEditors(this);
   const auto [nivel, curso] = NivelCursoElegido(NivCurCaja());
   TCreacionGrupo::TGrupoNuevo g;
   g.abrev = platform::toCp1252(EdAbrev->text());

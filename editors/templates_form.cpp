@@ -115,7 +115,12 @@ void TMarcoPlanti::CrearComponentes() {
   v->addLayout(banda);
   connect(cbPlantillas, &QComboBox::activated, this, [this] { cbPlantillasChange(); });
   connect(BCrearPlantilla, &QPushButton::clicked, this, &TMarcoPlanti::BCrearPlantillaClick);
-  connect(BSalir, &QPushButton::clicked, this, &QDialog::accept);
+  // What a cell still holds is written with the rest (the closing writes
+  // the rows being edited).
+  connect(BSalir, &QPushButton::clicked, this, [this] {
+    platform::commitOpenEditors(this);
+    accept();
+  });
 
   PageControl = Nombrado(new QTabWidget(this), "PageControl");
   v->addWidget(PageControl, 1);

@@ -382,28 +382,10 @@ QModelIndex DbGrid::tabStopFrom(QModelIndex i, CursorAction action) const {
 
 void DbGrid::setGridReadOnly(bool readOnly) {
   readOnly_ = readOnly;
-  EditTriggers editing = QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed;
-  if (!typingNewRowOnly_) editing |= QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked;
-  setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers : editing);
+  setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
+                           : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                 QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
   setSelectionBehavior(readOnly ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
-}
-
-void DbGrid::setTypingEditsNewRowOnly(bool only) {
-  typingNewRowOnly_ = only;
-  setGridReadOnly(readOnly_);
-}
-
-bool DbGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
-  DbfCursor* c = dataCursor();
-  if (trigger != QAbstractItemView::AnyKeyPressed || !typingNewRowOnly_ || readOnly_ || !c || !c->isOpen() ||
-      (c->state() != DbfState::Insert && (addedRow_ < 0 || c->currentRow() != addedRow_)))
-    return QTableView::edit(index, trigger, event);
-  // The row being added takes typing as any grid's rows do.
-  const EditTriggers others = editTriggers();
-  setEditTriggers(others | QAbstractItemView::AnyKeyPressed);
-  const bool opened = QTableView::edit(index, trigger, event);
-  setEditTriggers(others);
-  return opened;
 }
 
 void DbGrid::followCursor(int row) {
@@ -437,7 +419,6 @@ void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
     }
     if (current.row() != model_->currentRow()) {
       if (model_->currentRow() >= 0) emit rowLeaving();
-      addedRow_ = -1;  // the row added, if it was this one, is left
       if (!model_->setCurrentRow(current.row())) {
         // The move was refused (a row that cannot be posted): stay.
         followCursor(model_->currentRow());
@@ -449,13 +430,9 @@ void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
 }
 
 void DbGrid::commitData(QWidget* editor) {
-  DbfCursor* c = dataCursor();
-  const bool adding = c && c->isOpen() && c->state() == DbfState::Insert;
   committing_ = editor;
   QTableView::commitData(editor);
   committing_ = nullptr;
-  // The row added stays the one being added, now stored, until it is left.
-  if (adding && c->state() == DbfState::Browse) addedRow_ = c->currentRow();
 }
 
 void DbGrid::reset() {
@@ -484,6 +461,19 @@ void DbGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hin
   if (!i.isValid()) return;
   setCurrentIndex(i);
   if ((i.flags() & Qt::ItemIsEditable) && !(editTriggers() & QAbstractItemView::CurrentChanged)) edit(i);
+}
+
+bool DbGrid::commitOpenEditor() {
+  QPointer<QWidget> editor = state() == QAbstractItemView::EditingState ? indexWidget(currentIndex()) : nullptr;
+  if (!editor) return false;
+  commitData(editor);
+  if (editor) closeEditor(editor, QAbstractItemDelegate::NoHint);
+  return true;
+}
+
+void commitOpenEditors(QWidget* w) {
+  if (!w) return;
+  for (DbGrid* g : w->findChildren<DbGrid*>()) g->commitOpenEditor();
 }
 
 bool DbGrid::deleteCurrentRow() {

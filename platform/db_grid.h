@@ -105,11 +105,6 @@ class DbGrid : public QTableView {
   // A read-only grid edits nothing and adds or deletes no rows.
   void setGridReadOnly(bool readOnly);
   bool gridReadOnly() const { return readOnly_; }
-  // Typing into a cell opens its editor only in a row being added, until
-  // the grid leaves that row; other rows are edited with a double click or
-  // F2.
-  void setTypingEditsNewRowOnly(bool only);
-  using QTableView::edit;
 
   // The row selection (rows of the table, kept until cleared).
   const std::vector<DbfBookmark>& selectedRows() const { return selected_; }
@@ -122,6 +117,10 @@ class DbGrid : public QTableView {
   void clearRowSelection();
   // Sorts the selection into the order of the cursor's rows.
   void sortRowSelection();
+
+  // Writes what the open cell editor holds into the row and closes the
+  // editor, as leaving the cell does; false when no editor is open.
+  bool commitOpenEditor();
 
   // Deletes the current row after the question of the navigator; true when
   // deleted.
@@ -152,7 +151,6 @@ class DbGrid : public QTableView {
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void commitData(QWidget* editor) override;
-  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -188,10 +186,14 @@ class DbGrid : public QTableView {
   bool allowInsert_ = true;
   bool allowDelete_ = true;
   bool readOnly_ = false;
-  bool typingNewRowOnly_ = false;
-  int64_t addedRow_ = -1;  // the table row this grid added and stands on still
   bool focusWithin_ = false;
   QList<QMetaObject::Connection> modelConnections_;
 };
+
+// Writes what every open cell editor of the grids inside w holds: an OK that
+// posts a grid's table runs it first, so that the value still being typed
+// into a cell (a drop-down cell does not write it when the button takes the
+// focus) is not lost.
+void commitOpenEditors(QWidget* w);
 
 }  // namespace platform

@@ -118,6 +118,31 @@ TEST_F(BulkAdditionTest, ADepartmentGivesItsPrefixesAndIsMadeADepartment) {
   EXPECT_EQ(Columna("Depart.dbf", "DEP"), (Textos{"", mates}));
 }
 
+// What is typed into a cell, its editor still open, is written at OK, as
+// leaving the cell would write it: a department typed into its drop-down
+// cell, a name typed into its text cell, OK pressed with the mouse.
+TEST_F(BulkAdditionTest, WhatIsStillTypedIntoACellIsWrittenAtOk) {
+  DosProfesores();
+  for (const auto& [campo, texto] : {std::pair{"DEPART", "Lengua"}, std::pair{"NOMBRE", "Ana Maria"}}) {
+    SCOPED_TRACE(campo);
+    editors::TFormAnadirProfes f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QApplication::processEvents();
+    platform::DbGrid* g = f.Grid;
+    platform::DbfItemModel* m = g->dataModel();
+    ASSERT_TRUE(IrA(*m->cursor(), "Pr01"));
+    g->setFocus();
+    g->setCurrentIndex(m->index(m->currentRow(), m->columnOfField(campo)));
+    testsupport::TypeKeys(QString::fromLatin1(texto));
+    // The cell's editor holds the text.
+    ASSERT_NE(g->indexWidget(g->currentIndex()), nullptr);
+    QTest::mouseClick(f.BOK, Qt::LeftButton);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(ColumnaDonde("prof.dbf", campo, "ABREV", "Pr01"), Textos{texto});
+  }
+}
+
 TEST_F(BulkAdditionTest, AnEditOfAnExistingTeacherKeepsItsSlot) {
   DosProfesores();
   editors::TFormAnadirProfes f;

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <map>
 #include <set>
 
 #include "database/core/entity_tables.h"
@@ -260,7 +261,12 @@ TEST_F(GroupCreationTest, MovingAllBackEndsOnARowWithoutSubject) {
 // The group's list takes no typing into the rows it has, but the row added
 // with "+" takes what is typed, as a new user types it: the subject, then,
 // once it is stored, the teacher beside it.
-TEST_F(GroupCreationTest, TypingGoesIntoTheRowAddedWithPlusOnly) {
+// Typing goes into the cell shown, in any row, as in every grid of the
+// program: a teacher typed into the Prof. cell of a template row takes no
+// double click first, a row added with "+" takes typing too, and a teacher
+// still being typed into its cell when "3 - Crear grupo" is pressed reaches
+// the group's line.
+TEST_F(GroupCreationTest, TypingGoesIntoAnyRowAndCreatingTheGroupKeepsWhatACellStillHolds) {
   editors::TFormAnadirGrupo f;
   f.show();
   QApplication::setActiveWindow(&f);
@@ -268,12 +274,14 @@ TEST_F(GroupCreationTest, TypingGoesIntoTheRowAddedWithPlusOnly) {
   ASSERT_EQ(Lista(), (Textos{"MAT", "LEN"}));
   platform::DbGrid* g = f.DBGridAsigGrup;
   platform::DbfItemModel* m = g->dataModel();
+  platform::DbfCursor& t = data->TablaAsigTemp;
   g->setFocus();
-  g->setCurrentIndex(m->index(0, m->columnOfField("ASIG")));
+  g->setCurrentIndex(m->index(0, m->columnOfField("PROF")));
   QApplication::processEvents();
-  testsupport::TypeKeys(QStringLiteral("ING"));
+  testsupport::TypeKeys(QStringLiteral("PR1"));
   testsupport::PressKey(Qt::Key_Return);
-  EXPECT_EQ(Lista(), (Textos{"MAT", "LEN"}));
+  EXPECT_EQ(t.text("ASIG"), "MAT");
+  EXPECT_EQ(t.text("PROF"), "PR1");
 
   QTest::mouseClick(f.wwDBNavigator1->button(platform::DbNavigator::Insert), Qt::LeftButton);
   QApplication::processEvents();
@@ -282,12 +290,18 @@ TEST_F(GroupCreationTest, TypingGoesIntoTheRowAddedWithPlusOnly) {
   const Textos lista = Lista();
   EXPECT_EQ(std::set<std::string>(lista.begin(), lista.end()), (std::set<std::string>{"MAT", "LEN", "CIE"}));
   EXPECT_EQ(lista.size(), 3u);
+  EXPECT_EQ(t.text("ASIG"), "CIE");
   testsupport::PressKey(Qt::Key_Right);
   testsupport::TypeKeys(QStringLiteral("PR2"));
-  testsupport::PressKey(Qt::Key_Return);
-  platform::DbfCursor& t = data->TablaAsigTemp;
-  EXPECT_EQ(t.text("ASIG"), "CIE");
-  EXPECT_EQ(t.text("PROF"), "PR2");
+  ASSERT_NE(g->indexWidget(g->currentIndex()), nullptr);
+
+  QTest::mouseClick(f.BCrearGrupo, Qt::LeftButton);
+  EXPECT_TRUE(ui->boxes.empty());
+  const Textos asig = Lineas("ASIG", "E1A"), prof = Lineas("PROF", "E1A");
+  ASSERT_EQ(asig.size(), prof.size());
+  std::map<std::string, std::string> profDe;
+  for (size_t i = 0; i < asig.size(); ++i) profDe[asig[i]] = prof[i];
+  EXPECT_EQ(profDe, (std::map<std::string, std::string>{{"MAT", "PR1"}, {"LEN", ""}, {"CIE", "PR2"}}));
 }
 
 // The optional list has room for every subject: a level with more than

@@ -13,6 +13,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 
 #include "editors/colour_form.h"
@@ -33,6 +34,7 @@ using testsupport::GridColumn;
 using testsupport::TemplateTest;
 using testsupport::TypeIntoCell;
 using testsupport::TypeIntoEdit;
+using testsupport::TypeKeys;
 
 namespace {
 
@@ -279,6 +281,28 @@ TEST_F(TemplatesFormTest, ANewLevelKeepsItsKeyAndAQuoteInTheHoursIsAHalf) {
   EXPECT_EQ(GridColumn(e->DBGridAsigCurPl, "ABREV"), Textos{"MAT"});
   EXPECT_EQ(ColumnaPlantilla("eso", "NivCurPl.dbf", "NIVEL"), (Textos{"ESO", "ESO", "BACH"}));
   EXPECT_EQ(ColumnaPlantilla("eso", "NivCurPl.dbf", "NIVCUR"), (Textos{"ESO1", "ESO2", "BAC1"}));
+}
+
+// A subject still being typed into its drop-down cell when "Salir" is
+// pressed is written with the template, as leaving the cell would write it.
+TEST_F(TemplatesFormTest, WhatACellStillHoldsIsWrittenAtSalir) {
+  Eso();
+  auto e = Abrir(true);
+  IrACurso("ESO1");
+  QApplication::setActiveWindow(e.get());
+  platform::DbGrid* g = e->DBGridAsigCurPl;
+  platform::DbfItemModel* m = g->dataModel();
+  g->setFocus();
+  g->setCurrentIndex(m->index(0, m->columnOfField("ABREV")));
+  const std::string antes = GridColumn(g, "ABREV").front();
+  TypeKeys(QStringLiteral("LEN"));
+  ASSERT_NE(g->indexWidget(g->currentIndex()), nullptr);
+  QTest::mouseClick(e->BSalir, Qt::LeftButton);
+  e.reset();
+  const Textos abrev = ColumnaPlantilla("eso", "AsigCurPl.DBF", "ABREV");
+  EXPECT_EQ(std::count(abrev.begin(), abrev.end(), "LEN"), 1) << antes;
+  EXPECT_EQ(std::count(abrev.begin(), abrev.end(), antes), 0);
+  EXPECT_TRUE(Cuadros().empty());
 }
 
 TEST_F(TemplatesFormTest, TheColourButtonWritesThePickersValuesIntoTheRow) {
