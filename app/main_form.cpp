@@ -211,7 +211,9 @@ TMainForm::~TMainForm() {
   inactivo_->stop();
   RelojRespaldo.reset();
   CerrarVentanas();
-  shell::GuardarConfiguracion(1);
+  // The program's settings file that cannot be written is said: the
+  // settings changed in this session are lost with it.
+  shell::GuardarConfiguracionAvisando(1);
   if (modeloCreado_) model::LiberarTablas();
   if (AlCambiarHistoria == &AvisarCambioHistoria) AlCambiarHistoria = nullptr;
   GuardarConOtroNombre = nullptr;

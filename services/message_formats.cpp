@@ -140,6 +140,9 @@ constexpr TFormatoMensaje Formatos[] = {
     {"SGrupoSinLetra",
      "No se puede crear el grupo %s: escriba antes la letra del grupo (Grupo:). No se ha escrito nada."},
     {"SGuardarIlegible", "El horario no se ha guardado: el programa no podría volver a abrirlo (%s)."},
+    {"SHorarioNoGuardado",
+     "El horario %s tampoco se ha guardado, porque se guarda junto con ese archivo de configuración: puede "
+     "guardarlo con \"Salvar horario como\" con otro nombre o en otra carpeta."},
     {"SImportarCapacidad", "La tabla %s tiene %d filas; el programa admite %d como máximo."},
     {"SImportarCuentaFilas", "La tabla %s cuenta %d filas en su cabecera, pero el archivo guarda %d."},
     {"SImportarErrorTabla", "No se puede leer la tabla %s: %s"},

@@ -328,8 +328,10 @@ MedidaXML MedirDocumento(std::string_view bytes, pugi::xml_encoding codificacion
 }
 
 // Refuses a document nested deeper than ProfundidadMaximaXML or with more
-// nodes than NodosMaximosXML, before the parser builds its tree.
-bool DocumentoAdmitido(std::string_view bytes, pugi::xml_encoding codificacion, std::string* error) {
+// nodes than NodosMaximosXML, before the parser builds its tree. The file
+// too large is named by its path when it has one.
+bool DocumentoAdmitido(std::string_view bytes, pugi::xml_encoding codificacion, const std::string& ruta,
+                       std::string* error) {
   const MedidaXML medida = MedirDocumento(bytes, codificacion, ProfundidadMaximaXML, NodosMaximosXML);
   if (medida.profundidad > ProfundidadMaximaXML) {
     if (error)
@@ -339,7 +341,8 @@ bool DocumentoAdmitido(std::string_view bytes, pugi::xml_encoding codificacion, 
   }
   if (medida.nodos > NodosMaximosXML) {
     if (error)
-      *error = platform::utf8ToCp1252("El archivo XML es demasiado grande: tiene más de " +
+      *error = (ruta.empty() ? std::string("El archivo XML") : "El archivo " + platform::utf8ToCp1252(ruta)) +
+               platform::utf8ToCp1252(" es demasiado grande: tiene más de " +
                                       std::to_string(NodosMaximosXML) +
                                       " elementos, atributos y textos, más de los que caben en las tablas de "
                                       "intercambio");
@@ -385,10 +388,10 @@ bool DocumentoXML::Cargar(const std::string& ruta, std::string* error) {
                platform::utf8ToCp1252(leido.reason) + ")";
     return false;
   }
-  return CargarTexto(leido.bytes, error);
+  return CargarTexto(leido.bytes, error, ruta);
 }
 
-bool DocumentoXML::CargarTexto(std::string_view bytes, std::string* error) {
+bool DocumentoXML::CargarTexto(std::string_view bytes, std::string* error, const std::string& ruta) {
   doc_.reset();
   codificacion_.clear();
   codificacionBom_ = pugi::encoding_auto;
@@ -415,7 +418,7 @@ bool DocumentoXML::CargarTexto(std::string_view bytes, std::string* error) {
     }
   }
   if (encoding.empty() || encoding == "utf-8" || encoding == "utf8") {
-    if (!DocumentoAdmitido(bytes, bom ? pugi::encoding_auto : pugi::encoding_utf8, error)) return false;
+    if (!DocumentoAdmitido(bytes, bom ? pugi::encoding_auto : pugi::encoding_utf8, ruta, error)) return false;
     r = doc_.load_buffer(bytes.data(), bytes.size(), opciones,
                          bom ? pugi::encoding_auto : pugi::encoding_utf8);
     if (bom) codificacionBom_ = r.encoding;
@@ -433,7 +436,7 @@ bool DocumentoXML::CargarTexto(std::string_view bytes, std::string* error) {
     }
     const QByteArray utf8 = texto.toUtf8();
     if (!DocumentoAdmitido(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
-                             pugi::encoding_utf8, error))
+                             pugi::encoding_utf8, ruta, error))
       return false;
     r = doc_.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), opciones,
                          pugi::encoding_utf8);

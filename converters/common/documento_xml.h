@@ -58,7 +58,9 @@ class DocumentoXML {
   // declaration, elements nested deeper than ProfundidadMaximaXML, or more
   // than TamMaximoXML bytes or NodosMaximosXML nodes.
   bool Cargar(const std::string& ruta, std::string* error);
-  bool CargarTexto(std::string_view bytes, std::string* error);
+  // The bytes of a file; ruta, when given, names it in the refusal of a
+  // document with too many nodes.
+  bool CargarTexto(std::string_view bytes, std::string* error, const std::string& ruta = std::string());
 
   // The parsed tree, for the conversions that write the file back.
   pugi::xml_document& Arbol() { return doc_; }

@@ -349,8 +349,19 @@ int GuardarHorario(const char* ruta) {
     return 0;
   }
   if (!escrito) {
-    // The old files are intact; the document stays modified.
-    AvisarFalloEscritura(fallo);
+    // The old files are intact; the document stays modified. When its
+    // settings file was what failed, the box says that the timetable was
+    // not saved either, and how to keep it: under another name it has a
+    // settings file of its own.
+    std::string texto = TextoFalloEscritura(fallo);
+    if (!fallo.path.empty() && fallo.path != destino) {
+      const char* defecto =
+          "El horario %s tampoco se ha guardado, porque se guarda junto con ese archivo de configuración: "
+          "puede guardarlo con \"Salvar horario como\" con otro nombre o en otra carpeta.";
+      texto += "\n" + FormatearTexto(TraducirTexto("SHorarioNoGuardado", defecto), defecto,
+                                     {platform::utf8ToCp1252(destino)});
+    }
+    MostrarAtencion(texto);
     return 0;
   }
   // Only the document itself counts as saved: an autosave, a saved state

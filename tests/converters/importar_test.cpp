@@ -442,8 +442,8 @@ TEST(Importar, LoQueDetieneLaConversionSinEscribirNada) {
 // overflow the stack when the way back removed the old root), one with
 // more nodes than the exchange tables can take (100 MB of empty elements
 // used to take 1.8 GB), and one larger than any such file, before it is
-// read. Each gives its message, the answer -1, every exchange table as it
-// was and no result file.
+// read. Each gives its message (the two too large name the file), the
+// answer -1, every exchange table as it was and no result file.
 TEST(Convertidores, UnArchivoQueNoCabeEnLaMemoriaSeRechazaSinTocarNada) {
   std::string hondo = "<?xml version=\"1.0\"?><SERVICIO>";
   for (int i = 1; i <= converters::ProfundidadMaximaXML; ++i) hondo += "<SALIDAS>";
@@ -457,15 +457,18 @@ TEST(Convertidores, UnArchivoQueNoCabeEnLaMemoriaSeRechazaSinTocarNada) {
   const struct {
     const char* nombre;
     const std::string* xml;  // null: a sparse file one byte over the bound
-    std::string mensaje;     // the message, or its start for the sparse file
+    std::string mensaje;     // the message, after the file's name when it names it
+    bool nombrado;
   } casos[] = {
       {"hondo", &hondo,
        "El archivo XML no es válido: sus elementos se anidan en más de " +
-           std::to_string(converters::ProfundidadMaximaXML) + " niveles"},
+           std::to_string(converters::ProfundidadMaximaXML) + " niveles",
+       false},
       {"ancho", &ancho,
-       "El archivo XML es demasiado grande: tiene más de " + std::to_string(converters::NodosMaximosXML) +
-           " elementos, atributos y textos, más de los que caben en las tablas de intercambio"},
-      {"grande", nullptr, " es demasiado grande (135 MB; como máximo 134 MB): no se ha leído."},
+       " es demasiado grande: tiene más de " + std::to_string(converters::NodosMaximosXML) +
+           " elementos, atributos y textos, más de los que caben en las tablas de intercambio",
+       true},
+      {"grande", nullptr, " es demasiado grande (135 MB; como máximo 134 MB): no se ha leído.", true},
   };
   for (const auto& c : casos)
     for (const bool yedra : {true, false})
@@ -490,7 +493,7 @@ TEST(Convertidores, UnArchivoQueNoCabeEnLaMemoriaSeRechazaSinTocarNada) {
         Mostrar(form);
         const auto mensajes = e.Mensajes();
         ASSERT_EQ(mensajes.size(), 1u);
-        EXPECT_EQ(mensajes[0], c.xml ? c.mensaje : "El archivo " + archivo + c.mensaje);
+        EXPECT_EQ(mensajes[0], c.nombrado ? "El archivo " + archivo + c.mensaje : c.mensaje);
         form.close();
         EXPECT_EQ(e.Resultado(), -1);
         std::map<std::string, std::string> despues;

@@ -110,7 +110,8 @@ TEST(SaveFaults, EveryCopyOfTheDocumentKeepsTheOldFileAndSaysWhy) {
 // between the two renames never leaves a new document beside the settings
 // of an older save. Here the settings file's rename is refused (a folder
 // holds its name): the document is left as it was, no temporary file
-// stays, the document stays modified and the user is told.
+// stays, the document stays modified and the user is told that the
+// timetable was not saved either and how to keep it.
 TEST(SaveFaults, ASaveStoppedBetweenItsRenamesLeavesTheDocumentAsItWas) {
   testsupport::BuildTinySchool();
   TempStartFolder dir;
@@ -125,8 +126,11 @@ TEST(SaveFaults, ASaveStoppedBetweenItsRenamesLeavesTheDocumentAsItWas) {
   EXPECT_EQ(shell::ArchivoModificado, 1);
   EXPECT_EQ(model::SolucionModificada, 1);
   ASSERT_EQ(ui->boxes.size(), 1u);
-  EXPECT_NE(platform::cp1252ToUtf8(ui->boxes[0].text).find(dir.file("horario.CFG")), std::string::npos)
-      << ui->boxes[0].text;
+  const std::string text = platform::cp1252ToUtf8(ui->boxes[0].text);
+  EXPECT_NE(text.find(dir.file("horario.CFG")), std::string::npos) << text;
+  EXPECT_NE(text.find("El horario " + dir.file("horario.DAT") + " tampoco se ha guardado"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\"Salvar horario como\""), std::string::npos) << text;
 }
 
 // Saving a document reached through a symbolic link writes the file the

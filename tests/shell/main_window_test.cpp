@@ -487,6 +487,18 @@ TEST_F(MainWindowTest, SaveAsAsksAboutTheFileItWillWrite) {
   EXPECT_EQ(shell::ArchivoActual, dir.file("x.DAT"));
 }
 
+// The program's settings file that cannot be written when the program
+// ends (a folder holds its name) is said, not lost without a word.
+TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenAtExitIsSaid) {
+  const std::string cfg = dir.file("TESALUMA.CFG");
+  std::filesystem::remove(cfg);
+  std::filesystem::create_directory(cfg);
+  ui->boxes.clear();
+  Close();
+  ASSERT_EQ(ui->boxes.size(), 1u) << Boxes();
+  EXPECT_NE(Boxes().find("No se ha podido guardar el archivo " + cfg), std::string::npos) << Boxes();
+}
+
 TEST_F(MainWindowTest, QtsOwnButtonsFollowTheProgramsLanguage) {
   auto cancelar = [] {
     QMessageBox caja;
