@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTabBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -124,6 +125,13 @@ void TMarcoDatos::CrearComponentes() {
   PageControl = Nombrado(new QTabWidget(SplitErrores), "PageControl");
   PageControl->setDocumentMode(true);
   SplitErrores->addWidget(PageControl);
+  // A tab clicked while the focus is elsewhere (a solution view in front)
+  // takes the focus, as clicking a grid does: the frame becomes the active
+  // part of the window, with its tools and its print.
+  connect(PageControl, &QTabWidget::tabBarClicked, this, [this] {
+    QWidget* foco = QApplication::focusWidget();
+    if (!foco || (foco != this && !isAncestorOf(foco))) PageControl->tabBar()->setFocus(Qt::MouseFocusReason);
+  });
 
   // The error list below the tabs.
   gridErrores = Nombrado(new DbGrid(SplitErrores), "gridErrores");

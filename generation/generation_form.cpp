@@ -125,9 +125,15 @@ void TFormGenerar::CrearControles() {
   using N = platform::DbNavigator;
   for (N::Button b : {N::PriorPage, N::NextPage, N::Insert, N::Delete}) wwDBNavigatorConfGen->setButtonVisible(b, false);
   izquierda->addWidget(wwDBNavigatorConfGen);
-  wwDBEditConfGen = new platform::DbEdit(this);
+  // The description of the set of weights, whole: wrapped on as many
+  // lines as it takes (five hold the longest), its weights at its end.
+  wwDBEditConfGen = new platform::DbMemo(this);
   wwDBEditConfGen->setObjectName(QStringLiteral("wwDBEditConfGen"));
   wwDBEditConfGen->setReadOnly(true);
+  wwDBEditConfGen->setFocusPolicy(Qt::NoFocus);
+  wwDBEditConfGen->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  wwDBEditConfGen->setFixedHeight(wwDBEditConfGen->fontMetrics().lineSpacing() * 5 +
+                                  2 * (wwDBEditConfGen->frameWidth() + 4));
   izquierda->addWidget(wwDBEditConfGen);
   BConfGenAv = Boton(this, "BConfGenAv", "Modificar &configuraciones");
   izquierda->addWidget(BConfGenAv);

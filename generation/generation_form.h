@@ -38,7 +38,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace platform {
-class DbEdit;
+class DbMemo;
 class DbNavigator;
 }  // namespace platform
 
@@ -158,7 +158,7 @@ class TFormGenerar : public QDialog, public TVistaGeneracion, public TControlBus
   QLabel* LCombEncontradas = nullptr;
   QLabel* labCombEncontradas = nullptr;
   QLabel* labTextoGen = nullptr;
-  platform::DbEdit* wwDBEditConfGen = nullptr;
+  platform::DbMemo* wwDBEditConfGen = nullptr;
   platform::DbNavigator* wwDBNavigatorConfGen = nullptr;
   TRelojTranscurrido* OvcClockTotal = nullptr;
   TRelojTranscurrido* OvcClockSesion = nullptr;

@@ -232,18 +232,31 @@ TEST_F(GenerationDialogTest, TheDialogShowsTheSetOfTheCurrentWeightsAndTheSearch
   const TPresetAsistente& media1 = *PresetAsistente("RBMedia1");
   FijarPesosActuales(media1.Pesos);
   TFormGenerar d(form.get());
-  auto* descripcion = Hijo<QLineEdit>(d, "wwDBEditConfGen");
+  auto* descripcion = Hijo<QPlainTextEdit>(d, "wwDBEditConfGen");
   // confgen.DBF was missing: made with the default sets.
   EXPECT_TRUE(std::filesystem::exists(dir.file("confgen.DBF")));
-  EXPECT_EQ(descripcion->text(), platform::fromCp1252(media1.Descripcion));
+  EXPECT_EQ(descripcion->toPlainText(), platform::fromCp1252(media1.Descripcion));
 
   Hijo<QToolButton>(d, "Next")->click();
   d.LeerCondiciones();
   const TPresetAsistente& media2 = *PresetAsistente("RBMedia2");
-  EXPECT_EQ(descripcion->text(), platform::fromCp1252(media2.Descripcion));
+  EXPECT_EQ(descripcion->toPlainText(), platform::fromCp1252(media2.Descripcion));
   EXPECT_EQ(PesosActuales(), media2.Pesos);
   EXPECT_EQ(generation::PesoAlter, 100);  // what the valuation reads
   EXPECT_EQ(generation::PesoPonder, 50);
+
+  // Every set's description is shown whole, its weights at the end
+  // included, without scrolling.
+  Hijo<QCheckBox>(d, "CBGenAvanzada")->setChecked(true);
+  d.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(descripcion->isVisible());
+  for (const TPresetAsistente& p : PresetsAsistente()) {
+    descripcion->setPlainText(platform::fromCp1252(p.Descripcion));
+    QApplication::processEvents();
+    EXPECT_EQ(descripcion->verticalScrollBar()->maximum(), 0) << p.Control;
+    EXPECT_EQ(descripcion->horizontalScrollBar()->maximum(), 0) << p.Control;
+  }
 }
 
 TEST_F(GenerationDialogTest, TheWeightSetsEditorNavigatesEditsAndAppends) {
@@ -285,7 +298,7 @@ TEST_F(GenerationDialogTest, TheWeightSetsEditorNavigatesEditsAndAppends) {
   EXPECT_EQ(editores, 2);
   EXPECT_EQ(modulo->TablaConfGen.recordCount(), filas + 1);
   EXPECT_EQ(PesosActuales(), (TPesos{90, 0, 0, 0, 7}));
-  EXPECT_EQ(Hijo<QLineEdit>(d, "wwDBEditConfGen")->text(), "Solo huecos");
+  EXPECT_EQ(Hijo<QPlainTextEdit>(d, "wwDBEditConfGen")->toPlainText(), "Solo huecos");
 }
 
 // --- Run control -------------------------------------------------------------------------

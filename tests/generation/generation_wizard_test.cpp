@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QPlainTextEdit>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -158,7 +159,7 @@ TEST_F(GenerationWizardTest, EachPresetLandsInTheGenerationDialog) {
       EXPECT_EQ(d.findChild<QSpinBox*>(QStringLiteral("EdTiempoMaxSesion"))->value(), p.TiempoMaxSesion);
       EXPECT_EQ(d.findChild<QSpinBox*>(QStringLiteral("EdTiempoParada"))->value(), p.TiempoParada);
       EXPECT_EQ(d.findChild<QCheckBox*>(QStringLiteral("CBGenAvanzada"))->isChecked(), p.Avanzada);
-      EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("wwDBEditConfGen"))->text(),
+      EXPECT_EQ(d.findChild<QPlainTextEdit*>(QStringLiteral("wwDBEditConfGen"))->toPlainText(),
                 platform::fromCp1252(p.Descripcion));
       EXPECT_EQ(d.OpcionMarcada(C::MostrarCambios), k.mostrarCambios ? 1 : 0);
       EXPECT_EQ(d.OpcionMarcada(C::PondAlta), 0);

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -422,6 +423,32 @@ TEST_F(MainCommandsTest, PrintingFollowsTheWindowWhoseToolsAreShown) {
   Ejecutar("SpeedButton9");
   EXPECT_TRUE(ui->boxes.empty());
   EXPECT_EQ(dialogos, std::vector<std::string>{"FormSelecImprimir"});
+
+  // A click on a data tab, the focus in the view, brings the frame's tools
+  // back, and "Imprimir" prints the tab's report again.
+  Marco().PageControl->setCurrentWidget(Marco().TabAsig);
+  // The window active, as the user's is.
+  ventana->activateWindow();
+  QApplication::setActiveWindow(ventana);
+  vista->PageControl->tabBar()->setFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(ventana->PanelBarraVisible(ventana->PanelSBSoluc));
+  QTabBar* pestanas = Marco().PageControl->tabBar();
+  QTest::mouseClick(pestanas, Qt::LeftButton, {},
+                    pestanas->tabRect(Marco().PageControl->indexOf(Marco().TabProfes)).center());
+  QApplication::processEvents();
+  EXPECT_EQ(Marco().PestanaActiva(), Marco().TabProfes);
+  EXPECT_TRUE(ventana->PanelBarraVisible(ventana->PanelSBDatos));
+  EXPECT_FALSE(ventana->PanelBarraVisible(ventana->PanelSBSoluc));
+  dialogos.clear();
+  ui->boxes.clear();
+  ui->answers = {platform::Answer::No};
+  Ejecutar("MImprimir");
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_NE(ui->boxes[0].text.find("asignaturas"), std::string::npos);
+  EXPECT_EQ(dialogos, std::vector<std::string>{"FormConfImp"});
+  ASSERT_TRUE(vista->isVisible());
+  ui->boxes.clear();
 
   // Without a document nothing is printed.
   shell::ValidacionActiva = 0;
