@@ -10,8 +10,13 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QAction>
+#include <QTabBar>
+#include <QTest>
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -298,6 +303,108 @@ TEST_F(LookingTest, BulkAdditionsLeftWithoutAddingLeaveTheDocumentUnmodified) {
   ui->answers = {platform::Answer::Cancel};
   EXPECT_TRUE(ventana->close());
   EXPECT_TRUE(ui->boxes.empty()) << ui->boxes.front().text;
+}
+
+// A random walk over what a user can reach with a document open: the
+// frame's tabs clicked, the solution view's tabs, every dialog of the menus
+// and tool bars and the bulk additions, each left with its cancel or
+// accepted as it opened. After every step neither flag is set, the
+// document's bytes are as opened, nothing is left to save and the autosave
+// leaves the copy of an earlier session alone; then one real change is
+// marked and the autosave keeps it.
+TEST_F(LookingTest, ARandomWalkOfDialogsTabsAndViewsChangesNothingUntilARealChange) {
+  dataentry::AccionesMarcoDatos.AnadirDesdePlantilla = editors::AnadirDesdeMarco;
+  const std::string copia = shell::RutaRespaldo();
+  const std::string perdido = "trabajo de la sesion anterior";
+  ASSERT_TRUE(platform::writeFileAtomically(copia, perdido));
+  Open(SavedSchool());
+  ventana->RelojRespaldo->Iniciar();
+  ventana->show();
+  QApplication::setActiveWindow(ventana);
+  abierto = shell::ImagenDocumento();
+  dataentry::TMarcoDatos& marco = *dataentry::MarcoDatos;
+  views::TMarcoSoluc* vista = views::VistaActual();
+  ASSERT_NE(vista, nullptr);
+
+  // A dialog is answered by its cancel button, or by its OK as it opened.
+  auto responder = [](bool aceptar) {
+    return [aceptar](QDialog& d) {
+      const char* const cancelar[] = {"BCancelar", "BSalir", "CancelBtn", "BCancel"};
+      const char* const aceptarBotones[] = {"BOK", "OKBtn", "BAceptar"};
+      for (const char* n : aceptar ? std::vector<const char*>(std::begin(aceptarBotones), std::end(aceptarBotones))
+                                   : std::vector<const char*>(std::begin(cancelar), std::end(cancelar)))
+        if (auto* b = d.findChild<QPushButton*>(QString::fromLatin1(n)); b && b->isVisible() && b->isEnabled()) {
+          b->click();
+          return d.result();
+        }
+      return static_cast<int>(QDialog::Rejected);
+    };
+  };
+  auto entrada = [this](const char* nombre) -> QObject* {
+    for (QObject* o : testsupport::OwnObjects(*ventana, nombre))
+      if (qobject_cast<QAction*>(o) || qobject_cast<QToolButton*>(o)) return o;
+    return nullptr;
+  };
+  struct Paso {
+    std::string nombre;
+    std::function<void()> hacer;
+  };
+  std::vector<Paso> pasos;
+  for (int i = 0; i < marco.PageControl->count(); ++i)
+    if (marco.PageControl->isTabVisible(i))
+      pasos.push_back({"frame tab " + marco.PageControl->widget(i)->objectName().toStdString(), [&marco, i] {
+                         QTabBar* barra = marco.PageControl->tabBar();
+                         QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(i).center());
+                       }});
+  for (int i = 0; i < vista->PageControl->count(); ++i)
+    if (vista->PageControl->isTabVisible(i))
+      pasos.push_back({"view tab " + vista->PageControl->widget(i)->objectName().toStdString(), [vista, i] {
+                         vista->PageControl->setFocus();
+                         vista->PageControl->setCurrentIndex(i);
+                       }});
+  for (const char* nombre : {"MParametrosGenerales", "MRecuperarEstadosAnteriores", "MAsistenteGenerar",
+                             "MPonerTodas", "MPonerNoColocadas", "MMoverNoCondic", "SpeedButtonConfCelda"})
+    for (const bool aceptar : {false, true}) {
+      if (aceptar && std::string(nombre).rfind("MPoner", 0) == 0) continue;  // OK there would generate
+      pasos.push_back({std::string(nombre) + (aceptar ? " accepted" : " cancelled"), [&, nombre, aceptar] {
+                         QObject* o = entrada(nombre);
+                         ASSERT_NE(o, nullptr) << nombre;
+                         platform::ScopedModalDriver driver(responder(aceptar));
+                         if (auto* a = qobject_cast<QAction*>(o))
+                           a->trigger();
+                         else
+                           qobject_cast<QToolButton*>(o)->click();
+                       }});
+    }
+  for (const auto& [pestana, boton] : {std::pair<QWidget*, QToolButton*>{marco.TabProfes, marco.BAnadirProfes},
+                                       {marco.TabGrupos, marco.BAnadirGrupo},
+                                       {marco.TabAulas, marco.BAnadirAulas}})
+    pasos.push_back({boton->objectName().toStdString(), [&, pestana, boton] {
+                       marco.PageControl->setCurrentWidget(pestana);
+                       QApplication::processEvents();
+                       platform::ScopedModalDriver driver(responder(false));
+                       boton->click();
+                     }});
+
+  std::mt19937 azar(20261214);
+  for (int k = 0; k < 40; ++k) {
+    const Paso& paso = pasos[std::uniform_int_distribution<size_t>(0, pasos.size() - 1)(azar)];
+    SCOPED_TRACE("step " + std::to_string(k) + ": " + paso.nombre);
+    ui->answers.assign(4, platform::Answer::No);
+    paso.hacer();
+    QApplication::processEvents();
+    ExpectUnmodified(paso.nombre);
+    EXPECT_FALSE(shell::CambiosSinGuardar(true));
+    Interval();
+    ASSERT_TRUE(platform::readWholeFile(copia) == perdido) << "the autosave wrote over the earlier copy";
+    if (HasFatalFailure()) return;
+  }
+
+  // One real change is marked, and the autosave keeps it.
+  testsupport::ChangeData();
+  EXPECT_TRUE(shell::CambiosSinGuardar(true));
+  Interval();
+  EXPECT_FALSE(platform::readWholeFile(copia) == perdido);
 }
 
 }  // namespace
