@@ -212,8 +212,14 @@ TMainForm::~TMainForm() {
   RelojRespaldo.reset();
   CerrarVentanas();
   // The program's settings file that cannot be written is said: the
-  // settings changed in this session are lost with it.
-  shell::GuardarConfiguracionAvisando(1);
+  // settings changed in this session are lost with it. A start that ended
+  // (its folder could not take the working tables) has said why already and
+  // changed no setting: its settings are written as they were, without a
+  // second box.
+  if (modeloCreado_ && fallo_.empty())
+    shell::GuardarConfiguracionAvisando(1);
+  else
+    shell::GuardarConfiguracion(1);
   if (modeloCreado_) model::LiberarTablas();
   if (AlCambiarHistoria == &AvisarCambioHistoria) AlCambiarHistoria = nullptr;
   GuardarConOtroNombre = nullptr;
