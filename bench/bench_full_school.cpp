@@ -25,10 +25,7 @@ bool BuildFullSchool() {
   auto forma = benchsupport::SpecForLoad(800, 100);
   forma.sesionesDobles = true;
   forma.horasProfesor = 34;
-  benchsupport::BuildSyntheticSchool(forma);
-  benchsupport::MakeSubjectsDistinctPerGroup();
-  for (int p = 0; p < model::NumProfesores; ++p) model::Profesores[p].MAXHDIA = static_cast<int16_t>(forma.horas);
-  return benchsupport::CrearSesionesDelColegio();
+  return benchsupport::ColegioConSesiones(forma);
 }
 
 void BM_ColegioLleno(benchmark::State& state) {

@@ -38,12 +38,7 @@ void BM_ColocarTodosLosAnillos(benchmark::State& state) {
   const int horas = static_cast<int>(state.range(0));
   const int carga = static_cast<int>(state.range(1));
   const auto forma = benchsupport::SpecForLoad(horas, carga);
-  benchsupport::BuildSyntheticSchool(forma);
-  benchsupport::MakeSubjectsDistinctPerGroup();
-  // Teachers loaded beyond five hours a day need a daily maximum that lets
-  // their week fit.
-  for (int p = 0; p < model::NumProfesores; ++p) model::Profesores[p].MAXHDIA = forma.horas;
-  if (!benchsupport::CrearSesionesDelColegio()) {
+  if (!benchsupport::ColegioConSesiones(forma)) {
     state.SkipWithError("session creation failed");
     return;
   }

@@ -26,10 +26,7 @@ bool BuildSchool(int escuela, int marcos) {
       escuela == 0 ? benchsupport::SpecForLoad(900, 95) : benchsupport::SpecAtTheLimit(80);
   forma.dosMarcos = marcos == 2;
   forma.aulasDobles = 4;
-  benchsupport::BuildSyntheticSchool(forma);
-  benchsupport::MakeSubjectsDistinctPerGroup();
-  for (int p = 0; p < model::NumProfesores; ++p) model::Profesores[p].MAXHDIA = static_cast<int16_t>(forma.horas);
-  return benchsupport::CrearSesionesDelColegio();
+  return benchsupport::ColegioConSesiones(forma);
 }
 
 void BM_BusquedaPorMarcos(benchmark::State& state) {

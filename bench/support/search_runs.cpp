@@ -22,6 +22,15 @@ bool CrearSesionesDelColegio() {
   return creadas;
 }
 
+bool ColegioConSesiones(const SyntheticSchoolSpec& forma) {
+  BuildSyntheticSchool(forma);
+  MakeSubjectsDistinctPerGroup();
+  // Teachers loaded beyond five hours a day need a daily maximum that lets
+  // their week fit.
+  for (int p = 0; p < model::NumProfesores; ++p) model::Profesores[p].MAXHDIA = static_cast<int16_t>(forma.horas);
+  return CrearSesionesDelColegio();
+}
+
 std::vector<int> AnillosDeUnaPasada() {
   std::vector<int> anillos;
   for (int i = model::UltimaSesion; i >= 0;) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "generation/engine/generation_state.h"
+#include "support/synthetic_school.h"
 
 namespace benchsupport {
 
@@ -15,6 +16,11 @@ namespace benchsupport {
 // asked for; afterwards the validators are silent again, as while a
 // document is loaded. False when the data check rejects the school.
 bool CrearSesionesDelColegio();
+
+// The synthetic school of that shape with one subject name per group and
+// every teacher allowed the school's whole day, and its sessions made by
+// CrearSesionesDelColegio (false when the data check rejects the school).
+bool ColegioConSesiones(const SyntheticSchoolSpec& forma);
 
 // The rings in the order of a full run: from the last session down, the
 // first index met of a ring being its highest member.
