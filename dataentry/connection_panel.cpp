@@ -213,13 +213,7 @@ void TFormDistriConex::ActualizarPestanaConex() {
   DistriConex.CombinacionesPreparadas = false;
   if (m->TablaMaestra == t && m->TagAsigEstruct == 4) {
     m->FiltrarDetalle();
-    dm->TablaAsigEstruct.setIndexFieldNames(dataentry::CampoOrden[dataentry::OrdenConex]);
-    if (!dm->TablaAsigEstruct.isEmpty()) {
-      platform::DbfCursor* antes = m->DatasetActual;
-      m->DatasetActual = &dm->TablaAsigEstruct;
-      m->RenumerarN();
-      m->DatasetActual = antes;
-    }
+    m->OrdenarDetalle(dataentry::OrdenConex);
   }
   if (m->DBGridConex) m->DBGridConex->viewport()->update();
 }

@@ -2,6 +2,8 @@
 // lookups and data sources.
 #include "dataentry/data_frame.h"
 
+#include "database/core/line_numbering.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
@@ -60,6 +62,9 @@ QLabel* Etiqueta(QWidget* padre, const char* nombre, const char* texto) {
 TMarcoDatos::TMarcoDatos(QWidget* owner, int modo) : QWidget(owner) {
   setObjectName(QStringLiteral("MarcoDatos"));
   MarcoDatos = this;
+  // The data check numbers the lines in the order the "Asignaturas" grid
+  // shows them, as the frame does.
+  database::ClaveOrdenLineas = [] { return CampoOrden[OrdenAsig]; };
   ConexionActual.clear();
   TextosTraducidos = 0;
   CrearLookups();

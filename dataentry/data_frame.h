@@ -123,7 +123,10 @@ class TMarcoDatos : public QWidget {
   void LlenarTablaProf();
   void LlenarTablaGrup();
   void LlenarTablaAula();
-  void LlenarTablaAsig();
+  // The subject-line table filled from memory. The lines keep the numbers
+  // they had; a new table (a document opened) numbers them in the order of
+  // the "Asignaturas" grid, as showing that grid does.
+  void LlenarTablaAsig(bool conservarNumeros = true);
   void LlenarTablaAsigProf();
   void LlenarTablaConex();
   void LlenarTablaAsigDepart();
@@ -143,8 +146,17 @@ class TMarcoDatos : public QWidget {
   void GuardarAsigDepart(int r);
   void ConstruirNivCur(int modo);
   // The rows of DatasetActual numbered 1..n in their present order, then
-  // ordered by N.
+  // ordered by N. The subject lines are numbered all together, whichever
+  // grid shows them (NumerarLineas).
   void RenumerarN();
+  // Every subject line numbered 1..n in the order of the "Asignaturas" grid
+  // (CampoOrden[OrdenAsig]), its pending edits written first: a line has one
+  // number, the one every grid, the error list and the printouts show.
+  void NumerarLineas();
+  // The lines of an entity or connection tab shown in the order of that
+  // tab's own column: by number where it is the order of the "Asignaturas"
+  // grid, so that a line added at the end stays there while it is typed.
+  void OrdenarDetalle(int orden);
 
   // --- Show handlers of the tabs -------------------------------------------------
   void TabNomAsgShow();
@@ -184,8 +196,6 @@ class TMarcoDatos : public QWidget {
   void DataSourceConexDataChange(platform::DbfChange cambio);
   // Sets the filter of the detail lines from the current row of TablaMaestra.
   void FiltrarDetalle();
-  // Numbers the detail lines 1..n in their present order.
-  void NumerarDetalle();
   // The row-change work of the teachers ('P'), groups ('G') and rooms ('A')
   // handlers, once per new current record.
   void FilaEntidadCambiada(char tipo);
@@ -563,7 +573,7 @@ class TMarcoDatos : public QWidget {
   void MostrarPestana(QWidget* pestana);
   void FocoCambiado(QWidget* antes, QWidget* ahora);
   void OrdenarYRenumerar(platform::DbfCursor& tabla, const std::string& campo);
-  void RenumerarLineas(const std::string& campo);
+  void RenumerarLineas();
   void MostrarEntidad(QWidget* pestana);
   void AjustarVistaErrores();
   // After a line was stored from a grid: its rows in the error list follow

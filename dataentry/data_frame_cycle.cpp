@@ -15,6 +15,7 @@
 
 #include "database/core/entity_tables.h"
 #include "database/core/error_table.h"
+#include "database/core/line_numbering.h"
 #include "database/core/line_tables.h"
 #include "database/core/teacher_subjects.h"
 #include "database/data_mod.h"
@@ -123,7 +124,7 @@ void TMarcoDatos::FormCreate(int modo) {
     LlenarTablaGrup();
     LlenarTablaAula();
     LlenarTablaConex();
-    LlenarTablaAsig();
+    LlenarTablaAsig(false);
     LlenarTablaAsigProf();
     LlenarTablaAsigDepart();
   } else {
@@ -451,25 +452,41 @@ void TMarcoDatos::OrdenarYRenumerar(platform::DbfCursor& tabla, const std::strin
   RenumerarN();
 }
 
-void TMarcoDatos::RenumerarLineas(const std::string& campo) {
-  database::TDataMod& m = Modulo();
-  platform::DbfCursor* antes = DatasetActual;
-  EscribirPendiente(m.TablaAsigEstruct);
-  m.TablaAsig.close();
-  m.TablaAsig.open();
-  DatasetActual = &m.TablaAsig;
-  m.TablaAsig.setIndexFieldNames(campo);
-  m.TablaAsigEstruct.close();
-  RenumerarN();
-  m.TablaAsigEstruct.open();
+void TMarcoDatos::RenumerarLineas() {
+  NumerarLineas();
   model::PrepararDatos();
-  // The entity tab stays on its detail lines.
-  DatasetActual = antes;
+}
+
+void TMarcoDatos::NumerarLineas() {
+  database::TDataMod& m = Modulo();
+  Trabajando trabajando;
+  for (platform::DbfCursor* c : {&m.TablaAsigEstruct, &m.TablaAsig})
+    if (c->isOpen()) EscribirPendiente(*c);
+  database::NumerarLineas(m.Database, CampoOrden[OrdenAsig]);
+}
+
+void TMarcoDatos::OrdenarDetalle(int orden) {
+  database::TDataMod& m = Modulo();
+  if (!m.TablaAsigEstruct.isOpen()) return;
+  const std::string& campo = CampoOrden[orden];
+  try {
+    m.TablaAsigEstruct.setIndexFieldNames(campo == CampoOrden[OrdenAsig] ? std::string("N") : campo);
+  } catch (const platform::DbfError&) {
+    m.TablaAsigEstruct.setIndexFieldNames("N");
+  }
 }
 
 void TMarcoDatos::RenumerarN() {
   if (!DatasetActual || !DatasetActual->isOpen()) return;
   platform::DbfCursor& t = *DatasetActual;
+  if (EsTablaDeLineas(&t)) {
+    NumerarLineas();
+    if (&t == &Modulo().TablaAsig) {
+      t.setIndexFieldNames("N");
+      t.first();
+    }
+    return;
+  }
   EscribirPendiente(t);
   Trabajando trabajando;
   t.disableControls();
@@ -505,12 +522,12 @@ void TMarcoDatos::ConfirmarPestana() {
     editors::ValidarNombresAsig();
   } else if (p == TabProfes || p == TabGrupos) {
     const bool profes = p == TabProfes;
-    RenumerarLineas(CampoOrden[profes ? OrdenProf : OrdenGrup]);
+    RenumerarLineas();
     editors::ValidarRecursos(profes ? "Prof" : "Grup", -1);
     lineas();
     LlenarTablaConex();
   } else if (p == TabAulas) {
-    RenumerarLineas(CampoOrden[OrdenAula]);
+    RenumerarLineas();
     editors::ValidarRecursos("Aula", -1);
     lineas();
   } else if (p == TabPGA) {
@@ -538,7 +555,7 @@ void TMarcoDatos::ConfirmarPestana() {
     model::PrepararDatos();
     editors::ValidarAsigProf();
   } else if (p == TabConex) {
-    RenumerarLineas(CampoOrden[OrdenConex]);
+    RenumerarLineas();
     lineas();
   } else if (p == TabComent) {
     GuardarComentario(platform::toCp1252(MemoComent->toPlainText()));

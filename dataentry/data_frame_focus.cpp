@@ -7,6 +7,8 @@
 #include <QToolButton>
 
 #include "database/core/error_table.h"
+#include "database/core/field_copy.h"
+#include "database/core/line_numbering.h"
 #include "dataentry/data_frame.h"
 #include "dataentry/frame_helpers.h"
 #include "model/data_preparation.h"
@@ -188,6 +190,28 @@ void TMarcoDatos::BAnadirGrupoClick() {
 // ---------------------------------------------------------------------------
 // The jump from the error list
 
+namespace {
+
+// The record of the subject line numbered n, among every row of the
+// table; -1 when no row holds that number.
+int IdDeLineaNumero(int n) {
+  for (const auto& [id, numero] : database::NumerosDeLineas(Modulo().Database))
+    if (numero == n) return id;
+  return -1;
+}
+
+// The cursor moved to the row of record id among the rows it shows.
+bool IrALinea(DbfCursor& t, int id) {
+  const int campo = t.fieldIndex("ID");
+  for (uint32_t r : t.visibleRows()) {
+    long v = -1;
+    if (LeerEntero(t.textAt(r, campo), v) && v == id) return t.gotoRow(r);
+  }
+  return false;
+}
+
+}  // namespace
+
 void TMarcoDatos::gridErroresDblClick() {
   database::TDataMod& m = Modulo();
   DbfCursor& e = m.TablaErrores;
@@ -228,7 +252,12 @@ void TMarcoDatos::gridErroresDblClick() {
     if (tabla == x.codigo) d = &x;
   if (d) {
     DbfCursor& t = *d->tabla;
-    if (d->pestana == TabAsig && PestanaActiva() != TabAsig) {
+    const bool lineas = d->pestana == TabAsig;
+    // A line's error names the line by its number: the line is the one that
+    // holds that number now, found again by its record wherever the
+    // numbering or the tab's order puts it after.
+    const int idLinea = lineas ? IdDeLineaNumero(linea + 1) : -1;
+    if (lineas && PestanaActiva() != TabAsig) {
       // The lines as the validation numbered them: every filter lifted, in
       // the order of the "Asignaturas" tab.
       platform::DbfCursor* antes = DatasetActual;
@@ -246,26 +275,49 @@ void TMarcoDatos::gridErroresDblClick() {
     }
     ActivarPestana(d->pestana);
     if (!t.isOpen()) t.open();
-    // The row counted as the validation counted it, in the table's present
-    // order.
-    t.first();
-    if (linea > 0) t.moveBy(linea);
-    if (d->grid) {
-      // The field the error names: the column codes count the table's
-      // fields from N at 0, leaving out the numbering fields N2 and ID,
-      // which no grid shows (database::CodigoCampo).
-      int posicion = linea < 0 ? 0 : item + 1;
-      for (int f = 0; f < t.fieldCount(); ++f) {
-        const std::string& nombre = t.fieldDef(f).name;
-        if (nombre == "N2" || nombre == "ID") continue;
-        if (posicion-- == 0) {
-          d->grid->setCurrentField(QString::fromStdString(nombre));
-          break;
-        }
+    if (idLinea >= 0) {
+      if (!IrALinea(t, idLinea) && (t.isFiltered() || !t.recordFilter().empty())) {
+        // A line the filter hides: the filter goes so that the line is shown.
+        wwFilterDialogAsig->clearCriteria();
+        t.clearRecordFilter();
+        t.setFiltered(false);
+        IrALinea(t, idLinea);
       }
+    } else {
+      // The row counted as the validation counted it, in the table's
+      // present order.
+      t.first();
+      if (linea > 0) t.moveBy(linea);
     }
   }
   MostrarPanelPref();
+  if (d && d->grid) {
+    // What is typed next goes into the cell shown selected: the focus goes
+    // to the grid after the preference editor is docked, and before the
+    // column is chosen, since the grid's entry handler picks one of its own.
+    d->grid->activateWindow();
+    d->grid->setFocus();
+    // The field the error names: the column codes count the table's fields
+    // from N at 0, leaving out the numbering fields N2 and ID, which no grid
+    // shows (database::CodigoCampo).
+    DbfCursor& t = *d->tabla;
+    int posicion = linea < 0 ? 0 : item + 1;
+    for (int f = 0; f < t.fieldCount(); ++f) {
+      const std::string& nombre = t.fieldDef(f).name;
+      if (nombre == "N2" || nombre == "ID") continue;
+      if (posicion-- == 0) {
+        platform::DbGrid* grid = d->grid;
+        const QString campo = QString::fromStdString(nombre);
+        grid->setCurrentField(campo);
+        // A window that is not active yet gives the grid the focus when it
+        // comes up: the column is chosen again after the entry handler.
+        if (!grid->hasFocus())
+          connect(grid, &platform::DbGrid::entered, grid, [grid, campo] { grid->setCurrentField(campo); },
+                  Qt::SingleShotConnection);
+        break;
+      }
+    }
+  }
 }
 
 }  // namespace dataentry

@@ -132,6 +132,7 @@ void TMarcoDatos::DBGridTitleButtonClick(const QString& campoPulsado) {
     return;  // a column without an index of its own orders nothing
   }
   CampoOrden[orden] = f;
+  if (DatasetActual == &Modulo().TablaAsigEstruct) OrdenarDetalle(orden);
   if (lineas) AplicarTitulosLineas();
   Trabajando trabajando;
   RenumerarN();

@@ -93,22 +93,6 @@ void TMarcoDatos::FiltrarDetalle() {
   e.setFiltered(true);
 }
 
-// The detail lines numbered 1..n in their present order.
-void TMarcoDatos::NumerarDetalle() {
-  DbfCursor& e = Modulo().TablaAsigEstruct;
-  if (!e.isOpen() || e.isEmpty()) return;
-  EscribirPendiente(e);
-  e.disableControls();
-  int n = 0;
-  RecorrerFilas(e, [&] {
-    e.edit();
-    e.setInt("N", ++n);
-    if (!e.post()) e.cancel();
-  });
-  e.first();
-  e.enableControls();
-}
-
 // ---------------------------------------------------------------------------
 // Subject names
 
@@ -163,7 +147,6 @@ static void CambioEntidad(TMarcoDatos& f, char tipo, platform::DbfChange cambio)
   (void)cambio;
   f.FiltrarDetalle();
   if (tipo == 'G' && m.TablaAsigEstruct.isOpen()) m.TablaAsigEstruct.first();
-  f.NumerarDetalle();
   if (m.Sincronizando) return;
   f.SincronizarVistaEntidad(tipo);
   model::PrepararDatos();
@@ -358,9 +341,8 @@ void TMarcoDatos::DataSourceConexDataChange(platform::DbfChange cambio) {
   if (GridActual != DBGridConex || !TablaMaestra || Callados() || cambio == platform::DbfChange::Field) return;
   if (!m.TablaConex.isOpen() || m.TablaConex.isEmpty()) return;
   FiltrarDetalle();
-  m.TablaAsigEstruct.setIndexFieldNames(CampoOrden[OrdenConex]);
+  OrdenarDetalle(OrdenConex);
   m.TablaAsigEstruct.first();
-  NumerarDetalle();
   model::PrepararDatos();
   DBGridAsigEstructExit();
   MostrarPanelConex();

@@ -1,6 +1,9 @@
 // The data-entry frame's tabs: their Show handlers, the copying between the
 // working tables and memory, the key filter of the line grids, and the
 // commands and side panels the tabs switch.
+#include <algorithm>
+#include <unordered_map>
+
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -11,6 +14,7 @@
 #include "database/core/entity_tables.h"
 #include "database/core/error_table.h"
 #include "database/core/field_copy.h"
+#include "database/core/line_numbering.h"
 #include "database/core/line_tables.h"
 #include "database/data_mod.h"
 #include "dataentry/data_frame.h"
@@ -57,8 +61,35 @@ void TMarcoDatos::LlenarTablaGrup() { Protegido([] { dataentry::LlenarTablaGrup(
 void TMarcoDatos::LlenarTablaAula() { Protegido([] { dataentry::LlenarTablaAula(); }); }
 void TMarcoDatos::LlenarTablaAsigProf() { Protegido([] { dataentry::LlenarTablaAsigProf(); }); }
 
-void TMarcoDatos::LlenarTablaAsig() {
+void TMarcoDatos::LlenarTablaAsig(bool conservarNumeros) {
+  database::TDataMod& m = Modulo();
+  // The number of each line's record, from the table as it stands.
+  std::unordered_map<int, int> numeros;
+  if (conservarNumeros && m.TablaAsig.isOpen()) {
+    m.TablaAsig.writePending();
+    numeros = database::NumerosDeLineas(m.Database);
+  }
   Protegido([] { dataentry::LlenarTablaAsig(); });
+  if (!m.TablaAsig.isOpen()) return;
+  if (!numeros.empty()) {
+    // Lines the table held take their numbers back; lines new to it follow
+    // the largest, in the order of their records.
+    int mayor = 0;
+    for (const auto& [id, n] : numeros) mayor = std::max(mayor, n);
+    platform::DbfCursor todas(m.Database, m.TablaAsig.tableName());
+    todas.open();
+    const int campoN = todas.fieldIndex("N"), campoId = todas.fieldIndex("ID");
+    RecorrerFilas(todas, [&] {
+      const auto it = numeros.find(todas.asInt(campoId));
+      todas.edit();
+      todas.setInt(campoN, it != numeros.end() ? it->second : ++mayor);
+      if (!todas.post()) todas.cancel();
+    });
+    m.Database.refreshCursors(m.TablaAsig.tableName());
+  } else {
+    NumerarLineas();
+  }
+  m.TablaAsig.first();
 }
 
 void TMarcoDatos::LlenarTablaConex() {
@@ -156,8 +187,7 @@ void TMarcoDatos::MostrarEntidad(QWidget* pestana) {
   if (!TablaMaestra->isOpen()) TablaMaestra->open();
   OcultarColumnasSinUso();
   FiltrarDetalle();
-  m.TablaAsigEstruct.setIndexFieldNames(CampoOrden[orden]);
-  if (!m.TablaAsigEstruct.isEmpty()) RenumerarN();
+  OrdenarDetalle(orden);
   GridActual = grid;
   RecursosActuales = pestana == TabProfes ? model::Profesores : pestana == TabGrupos ? model::Grupos : model::Aulas;
   if (pestana != TabAulas) grid->setCurrentField("EDIFICIO");
@@ -252,8 +282,7 @@ void TMarcoDatos::TabConexShow() {
   DBGridConex->setEnabled(true);
   DBGridConex->show();
   FiltrarDetalle();
-  m.TablaAsigEstruct.setIndexFieldNames(CampoOrden[OrdenConex]);
-  if (!m.TablaAsigEstruct.isEmpty()) RenumerarN();
+  OrdenarDetalle(OrdenConex);
   GridActual = DBGridConex;
   DBGridConex->setCurrentField("EDIFICIO");
 }

@@ -487,44 +487,55 @@ bool EntidadNombrada(char tipo, int id) {
   return filas(AsigProfs, NumAsigProf, MaxAsigProf) || filas(AsigDeparts, NumAsigDepart, MaxAsigDepart);
 }
 
-int MayorN(DbfCursor& t) {
-  if (!t.isOpen() || !t.hasField("N")) return 0;
-  const int f = t.fieldIndex("N");
-  int mayor = 0;
-  for (uint32_t r : t.visibleRows()) {
+namespace {
+
+// The numbers of every row of the table's file, whatever the cursor's
+// filter or range: a row hidden from one grid still holds its number.
+template <typename F>
+void RecorrerNumeros(const DbfCursor& t, F&& f) {
+  if (!t.database() || !t.isOpen() || !t.hasField("N")) return;
+  DbfCursor todas(*t.database(), t.tableName());
+  todas.open();
+  const int campo = todas.fieldIndex("N");
+  for (uint32_t r : todas.visibleRows()) {
     long v = 0;
-    if (LeerEntero(t.textAt(r, f), v)) mayor = std::max(mayor, static_cast<int>(v));
+    if (LeerEntero(todas.textAt(r, campo), v)) f(static_cast<int>(v));
   }
+}
+
+}  // namespace
+
+int MayorN(DbfCursor& t) {
+  int mayor = 0;
+  RecorrerNumeros(t, [&](int n) { mayor = std::max(mayor, n); });
   return mayor;
 }
 
 int NumeroParaFila(DbfCursor& t, int pedido) {
-  if (pedido >= 1 && t.isOpen() && t.hasField("N")) {
-    const int f = t.fieldIndex("N");
+  if (pedido >= 1) {
     bool ocupado = false;
-    for (uint32_t r : t.visibleRows()) {
-      long v = 0;
-      if (LeerEntero(t.textAt(r, f), v) && v == pedido) ocupado = true;
-    }
+    RecorrerNumeros(t, [&](int n) { ocupado = ocupado || n == pedido; });
     if (!ocupado) return pedido;
   }
   return MayorN(t) + 1;
 }
 
 void AbrirHuecoN(DbfCursor& t, int n, int k) {
-  if (k < 1 || !t.isOpen() || !t.hasField("N") || t.isEmpty()) return;
+  if (k < 1 || !t.isOpen() || !t.hasField("N") || !t.database()) return;
   EscribirPendiente(t);
-  const platform::DbfBookmark marca = t.bookmark();
-  t.disableControls();
-  RecorrerFilas(t, [&] {
-    const int actual = Numero(t, "N");
-    if (actual < n) return;
-    t.edit();
-    t.setInt("N", actual + k);
-    if (!t.post()) t.cancel();
-  });
-  if (!marca.isNull()) t.gotoBookmark(marca);
-  t.enableControls();
+  {
+    DbfCursor todas(*t.database(), t.tableName());
+    todas.open();
+    const int campo = todas.fieldIndex("N");
+    RecorrerFilas(todas, [&] {
+      long actual = 0;
+      if (!LeerEntero(todas.text(campo), actual) || actual < n) return;
+      todas.edit();
+      todas.setInt(campo, static_cast<int>(actual) + k);
+      if (!todas.post()) todas.cancel();
+    });
+  }
+  t.database()->refreshCursors(t.tableName());
 }
 
 }  // namespace dataentry

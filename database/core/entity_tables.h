@@ -87,16 +87,17 @@ platform::DbfFilter FiltroLineasEntidad(char tipo, platform::DbfCursor& maestra)
 bool EntidadNombrada(char tipo, int id);
 
 // --- Row numbers ------------------------------------------------------------------
-// Every row a table shows has a number N of its own. These work on the rows
-// the cursor shows (its filter and range applied; an unposted row is not
-// among them).
+// Every row of a table has a number N of its own. These work on every row
+// of the cursor's file, whatever its filter or range shows (a teacher's
+// lines are numbered among all lines); an unposted row is not among them.
 // The largest N, 0 when there is no row.
 int MayorN(platform::DbfCursor& tabla);
 // The N a new row takes: pedido when it is 1 or more and no row holds it,
 // else one past the largest.
 int NumeroParaFila(platform::DbfCursor& tabla, int pedido);
 // Makes room for k rows numbered from n: every row numbered n or more moves
-// k on. The cursor keeps its current row. Nothing for k below 1.
+// k on. The cursors on the file keep their current rows. Nothing for k
+// below 1.
 void AbrirHuecoN(platform::DbfCursor& tabla, int n, int k);
 
 // --- Records of new rows ---------------------------------------------------------

@@ -1,10 +1,15 @@
 #include "database/core/line_numbering.h"
 
 #include "database/core/data_module_core.h"
+#include "database/core/field_copy.h"
 #include "model/data_check.h"
 #include "model/data_preparation.h"
 #include "model/tables.h"
 #include "platform/core/dbf_cursor.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 namespace database {
 
@@ -12,37 +17,26 @@ using namespace model;
 
 namespace {
 
-// Numbers the subject lines through a cursor on asig.dbf: N2 := 1, 2, ... in
-// subject order, N := N2, the cursor left on tag "N"; then data preparation
-// and FilaTabla in N order. 0 when data preparation failed.
-int RenumerarConTabla(platform::DbfCursor& t) {
-  t.disableControls();
-  t.setIndexName("ASIG");
-  int n = 0;
-  for (t.first(); !t.eof(); t.next()) {
-    t.edit();
-    t.setInt("N2", ++n);
-    t.post();
+// The key of the lines' order, ASIG when the frame has set none or it names
+// no field of the table.
+std::string Clave(const platform::DbfCursor& t) {
+  const std::string clave = ClaveOrdenLineas ? ClaveOrdenLineas() : std::string();
+  return !clave.empty() && t.hasField(clave) ? clave : std::string("ASIG");
+}
+
+// The subject lines numbered, then data preparation and FilaTabla in number
+// order. 0 when data preparation failed.
+int NumerarYPreparar(platform::DbfDatabase& base) {
+  {
+    platform::DbfCursor t(base, "asig.dbf");
+    t.open();
+    NumerarLineas(base, Clave(t));
   }
-  t.setIndexName("N2");
-  for (t.first(); !t.eof(); t.next()) {
-    t.edit();
-    t.setInt("N", t.asInt("N2"));
-    t.post();
-  }
-  t.setIndexName("N");
-  if (!PrepararDatos()) {
-    t.enableControls();
-    return 0;
-  }
-  if (LineasAux) {
-    int fila = 0;
-    for (t.first(); !t.eof(); t.next()) {
-      const int id = t.asInt("ID");
-      if (id >= 0 && id < MaxLineasAsig) LineasAux[id].FilaTabla = ++fila;
-    }
-  }
-  t.enableControls();
+  if (!PrepararDatos()) return 0;
+  // The lines are numbered 1..n now: a line's row is its number.
+  if (LineasAux)
+    for (const auto& [id, n] : NumerosDeLineas(base))
+      if (id >= 0 && id < MaxLineasAsig) LineasAux[id].FilaTabla = n;
   return 1;
 }
 
@@ -67,26 +61,100 @@ int NumerarLineasTabla(bool separada) {
     dm->Validando = 1;
     for (platform::DbfCursor* c : {&dm->TablaAsigEstruct, &dm->TablaAsig})
       if (c->isOpen() && c->state() != platform::DbfState::Browse) c->post();
-    const int resultado = RenumerarConTabla(dm->TablaAsig);
+    const int resultado = NumerarYPreparar(dm->Database);
+    for (platform::DbfCursor* c : {&dm->TablaAsig, &dm->TablaAsigEstruct})
+      if (c->isOpen()) c->refresh();
     dm->Validando = 0;
     return resultado;
   }
   const bool estructAbierta = dm->TablaAsigEstruct.isOpen();
   dm->TablaAsig.close();
   dm->TablaAsigEstruct.close();
-  int resultado;
-  {
-    platform::DbfCursor separadaCursor(dm->Database, "asig.dbf");
-    separadaCursor.open();
-    resultado = RenumerarConTabla(separadaCursor);
-    separadaCursor.close();
-  }
+  const int resultado = NumerarYPreparar(dm->Database);
   dm->TablaAsig.open();
   if (estructAbierta) dm->TablaAsigEstruct.open();
   return resultado;
 }
 
 }  // namespace
+
+std::function<std::string()> ClaveOrdenLineas;
+
+namespace {
+
+bool NumerarFilas(platform::DbfCursor& t, const std::string& clave) {
+  const int campoN = t.fieldIndex("N"), campoN2 = t.fieldIndex("N2");
+  if (campoN < 0 || t.isEmpty()) return false;
+  auto numero = [&](uint32_t r, int campo) {
+    long v = 0;
+    return campo >= 0 && dataentry::LeerEntero(t.textAt(r, campo), v) ? static_cast<int>(v) : 0;
+  };
+  // Each row's place in the present numbering, for the rows of one key.
+  t.setIndexName("N");
+  std::vector<uint32_t> filas = t.visibleRows();
+  std::unordered_map<uint32_t, size_t> puesto;
+  for (size_t i = 0; i < filas.size(); ++i) puesto[filas[i]] = i;
+  try {
+    t.setIndexFieldNames(clave);
+  } catch (const platform::DbfError&) {
+  }
+  filas = t.visibleRows();
+  const std::vector<std::string> campos = t.indexFields();
+  const int campoClave = campos.empty() ? -1 : t.fieldIndex(campos.front());
+  if (campoClave >= 0 && campoClave != campoN) {
+    for (size_t i = 0; i < filas.size();) {
+      size_t j = i + 1;
+      const std::string valor = t.textAt(filas[i], campoClave);
+      while (j < filas.size() && t.textAt(filas[j], campoClave) == valor) ++j;
+      std::stable_sort(filas.begin() + static_cast<std::ptrdiff_t>(i), filas.begin() + static_cast<std::ptrdiff_t>(j),
+                       [&](uint32_t a, uint32_t b) { return puesto[a] < puesto[b]; });
+      i = j;
+    }
+  }
+  bool cambiado = false;
+  for (size_t i = 0; i < filas.size(); ++i) {
+    const int n = static_cast<int>(i) + 1;
+    if (numero(filas[i], campoN) == n && (campoN2 < 0 || numero(filas[i], campoN2) == n)) continue;
+    if (!t.gotoRow(filas[i])) continue;
+    t.edit();
+    t.setInt(campoN, n);
+    if (campoN2 >= 0) t.setInt(campoN2, n);
+    if (t.post())
+      cambiado = true;
+    else
+      t.cancel();
+  }
+  return cambiado;
+}
+
+}  // namespace
+
+bool NumerarLineas(platform::DbfDatabase& base, const std::string& clave) {
+  if (!base.tableExists("asig.dbf")) return false;
+  bool cambiado;
+  {
+    platform::DbfCursor t(base, "asig.dbf");
+    t.open();
+    cambiado = NumerarFilas(t, clave);
+  }
+  if (cambiado) base.refreshCursors("asig.dbf");
+  return cambiado;
+}
+
+std::unordered_map<int, int> NumerosDeLineas(platform::DbfDatabase& base) {
+  std::unordered_map<int, int> r;
+  if (!base.tableExists("asig.dbf")) return r;
+  platform::DbfCursor t(base, "asig.dbf");
+  t.open();
+  const int campoN = t.fieldIndex("N"), campoId = t.fieldIndex("ID");
+  for (uint32_t fila : t.visibleRows()) {
+    long id = -1, n = 0;
+    if (dataentry::LeerEntero(t.textAt(fila, campoId), id) && dataentry::LeerEntero(t.textAt(fila, campoN), n) &&
+        n > 0)
+      r[static_cast<int>(id)] = static_cast<int>(n);
+  }
+  return r;
+}
 
 void InstalarNumeracionLineas() { NumerarLineasEnTabla = &NumerarLineasTabla; }
 

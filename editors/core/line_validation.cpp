@@ -12,6 +12,7 @@
 
 #include "database/core/data_module_core.h"
 #include "database/core/error_table.h"
+#include "database/core/line_numbering.h"
 #include "editors/core/data_validation.h"
 #include "model/connection_layout.h"
 #include "model/lookups.h"
@@ -411,21 +412,15 @@ void NumerarLineasAsig() {
   for (int i = 0; i < MaxLineasAsig; ++i) LineasAux[i].FilaTabla = 0;
   PrepararNumeros();
   platform::DbfCursor* t = database::ModuloDatos ? &database::ModuloDatos->TablaAsig : nullptr;
-  int numero = 0;
-  if (t && t->isOpen()) {
-    const platform::DbfBookmark marca = t->bookmark();
-    const int campoN = t->fieldIndex("N");
-    t->disableControls();
-    for (t->first(); !t->eof(); t->next()) {
-      const int id = t->asInt("ID");
-      if (id < 0 || id >= MaxLineasAsig) continue;
-      LineasAux[id].FilaTabla = ++numero;
-      if (campoN >= 0) NumeroLinea[id] = t->asInt(campoN);
-    }
-    if (!marca.isNull()) t->gotoBookmark(marca);
-    t->enableControls();
+  if (t && t->isOpen() && t->database()) {
+    // Each line is named by the number of its row, whatever filter or range
+    // the frame's cursors show: the number the grids show and the error
+    // list's jump looks for.
+    for (const auto& [id, n] : database::NumerosDeLineas(*t->database()))
+      if (id >= 0 && id < MaxLineasAsig) LineasAux[id].FilaTabla = NumeroLinea[id] = n;
     return;
   }
+  int numero = 0;
   const int n = std::min(NumLineasAsig, MaxLineasAsig);
   for (int i = 0; i < n; ++i)
     if (LineasAsig[i].Id != SinValor) LineasAux[i].FilaTabla = ++numero;

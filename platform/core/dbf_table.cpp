@@ -1,6 +1,7 @@
 #include "platform/core/dbf_table.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -660,6 +661,18 @@ DbfDatabase::~DbfDatabase() {
 void DbfDatabase::setFolder(std::string folder) {
   closeAll();
   folder_ = std::move(folder);
+}
+
+void DbfDatabase::refreshCursors(const std::string& tableName) {
+  auto mismo = [&tableName](const std::string& otro) {
+    return otro.size() == tableName.size() &&
+           std::equal(otro.begin(), otro.end(), tableName.begin(), [](char a, char b) {
+             return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+  };
+  std::vector<DbfCursor*> copy = cursors_;
+  for (DbfCursor* c : copy)
+    if (c->isOpen() && c->state() == DbfState::Browse && mismo(c->tableName())) c->refresh();
 }
 
 void DbfDatabase::closeAll() {

@@ -203,6 +203,9 @@ class DbfDatabase {
   void closeAll();
   // Writes every open table of this database that has changes.
   void flushAll();
+  // Lets every open cursor on the table that is not editing see the rows
+  // another cursor wrote (its views are told).
+  void refreshCursors(const std::string& tableName);
 
   // The path of the table's .dbf: the existing file whatever its case, else
   // the name as given.

@@ -98,13 +98,14 @@ TEST_F(DataFrameTest, EntityTabsListTheLinesOfTheirCurrentRow) {
     std::sort(lineas.begin(), lineas.end());
     EXPECT_EQ(lineas, c.asignaturas) << c.fila;
   }
-  // Shown, a tab orders its lines by its sort field and numbers them.
+  // Shown, a tab orders its lines by its sort field; each shows the number
+  // it has among all lines, as the "Asignaturas" grid does.
   Tab(F().TabProfes);
   NavigateTo(F().wwDBNavigatorProf, "PR3");
   Tab(F().TabGrupos);
   Tab(F().TabProfes);
   EXPECT_EQ(Column(F().DBGridAsigProf, "ASIG"), (std::vector<std::string>{"EF", "EF", "ETI", "ING", "ING"}));
-  EXPECT_EQ(Column(F().DBGridAsigProf, "N"), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+  EXPECT_EQ(Column(F().DBGridAsigProf, "N"), (std::vector<std::string>{"4", "5", "6", "7", "8"}));
 }
 
 TEST_F(DataFrameTest, LeavingATabCommitsAndValidatesIt) {

@@ -337,7 +337,8 @@ TEST_F(DataFrameTest, FilterDialogAndFilterBarExcludeEachOther) {
     F().MFiltro->trigger();
   }
   EXPECT_EQ(Column(F().DBGridAsig, "ASIG"), (std::vector<std::string>{"MAT", "MAT"}));
-  EXPECT_EQ(Column(F().DBGridAsig, "N"), (std::vector<std::string>{"1", "2"}));
+  // The lines keep the numbers they have among all lines.
+  EXPECT_EQ(Column(F().DBGridAsig, "N"), (std::vector<std::string>{"11", "12"}));
   EXPECT_TRUE(F().Draw3D8->isHidden());
   EXPECT_TRUE(F().DBGridAsigIButton->isEnabled());
   EXPECT_EQ(ui->boxes.back().text, "Filtro activado");

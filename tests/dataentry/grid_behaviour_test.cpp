@@ -507,3 +507,4 @@ TEST_F(DataFrameTest, ABulkAdditionListsEachHeadingOnceAboveItsErrors) {
   }
   dataentry::AccionesMarcoDatos = {};
 }
+

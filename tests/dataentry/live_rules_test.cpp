@@ -41,6 +41,7 @@ TEST_F(DataFrameTest, RenamingATeacherFollowsIntoItsLinesAndTeacherSubjectRows) 
   Open();
   Tab(F().TabProfes);
   NavigateTo(F().wwDBNavigatorProf, "PR1");
+  const std::vector<std::string> numeros = Column(F().DBGridAsigProf, "N");
   TypeInto(F().wwDBEditAbrevProf, "PRX");
   EXPECT_STREQ(Profesores[0].ABREV, "PRX");
   for (int l : {school.tiny.lineas[0], school.tiny.lineas[5], school.lineasFlexible[0]})
@@ -60,7 +61,8 @@ TEST_F(DataFrameTest, RenamingATeacherFollowsIntoItsLinesAndTeacherSubjectRows) 
   filas.first();
   EXPECT_EQ(filas.text("PR1"), "PRX");
   EXPECT_EQ(Column(F().DBGridAsigProf, "PROF"), (std::vector<std::string>{"PRX", "PRX", "PRX"}));
-  EXPECT_EQ(Column(F().DBGridAsigProf, "N"), (std::vector<std::string>{"1", "2", "3"}));
+  // The lines keep their numbers.
+  EXPECT_EQ(Column(F().DBGridAsigProf, "N"), numeros);
 }
 
 TEST_F(DataFrameTest, OneSidePanelFollowsTheTab) {
@@ -175,7 +177,7 @@ TEST_F(DataFrameTest, ALineTypedWithItsHoursGetsItsSessionsWhenLeft) {
   }
 }
 
-TEST_F(DataFrameTest, FilterBarNarrowsAndRenumbersTheLines) {
+TEST_F(DataFrameTest, FilterBarNarrowsTheLinesWhichKeepTheirNumbers) {
   Open();
   Tab(F().TabAsig);
   platform::DbGrid* g = F().DBGridAsig;
@@ -188,7 +190,7 @@ TEST_F(DataFrameTest, FilterBarNarrowsAndRenumbersTheLines) {
   };
   escribir(F().CBAsigFiltro, "MAT");
   EXPECT_EQ(Column(g, "ASIG"), (std::vector<std::string>{"MAT", "MAT"}));
-  EXPECT_EQ(Column(g, "N"), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(Column(g, "N"), (std::vector<std::string>{"11", "12"}));
   EXPECT_FALSE(F().MFiltro->isEnabled());
   escribir(F().CBGrupFiltro, "1B");
   EXPECT_EQ(Column(g, "GRUP"), (std::vector<std::string>{"1B"}));

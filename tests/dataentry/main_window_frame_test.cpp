@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QApplication>
+#include <QHeaderView>
 #include <QTabWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <set>
 
 #include "app/main_form.h"
 #include "database/core/error_table.h"
@@ -24,10 +27,12 @@
 #include "views/solution_view.h"
 #include "views/view_services.h"
 #include "dataentry/data_frame.h"
+#include "model/data_check.h"
 #include "model/data_preparation.h"
 #include "model/tables.h"
 #include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
+#include "platform/qt_text.h"
 #include "shell/core/app_state.h"
 #include "shell/core/autosave.h"
 #include "shell/core/document_state.h"
@@ -475,6 +480,12 @@ TEST(MainWindowDataFrame, TypingIntoATeachersLinesIsKeptHoweverTheCellIsLeft) {
   QApplication::processEvents();
   const model::TLineaAsig& l = model::LineasAsig[id];
   EXPECT_EQ(std::string(l.ASIG) + " " + l.GRUP + " " + l.PROF + " " + l.NHORAS, "LEN 1B " + profesor + " 2");
+  // It has a number no other line has.
+  platform::DbfCursor todas(database::DataMod->Database, database::DataMod->TablaAsig.tableName());
+  todas.open();
+  std::set<std::string> numeros;
+  for (uint32_t r : todas.visibleRows())
+    EXPECT_TRUE(numeros.insert(todas.textAt(r, todas.fieldIndex("N"))).second) << todas.textAt(r, todas.fieldIndex("N"));
 }
 
 // No rule makes a group's abbreviation from its level, course and letter:
@@ -507,4 +518,121 @@ TEST(MainWindowDataFrame, AGroupKeepsTheAbbreviationTypedWhileItsLevelCourseAndL
                 t.text("GRUPO"),
             "40 3C ESO 3 C");
   EXPECT_STREQ(model::Grupos[id].ABREV, "3C");
+}
+
+namespace {
+
+// The texts of the error list.
+std::vector<std::string> Errores() {
+  std::vector<std::string> v;
+  platform::DbfCursor& e = database::DataMod->TablaErrores;
+  if (!e.isOpen()) return v;
+  const int f = e.fieldIndex("TEXTO");
+  for (uint32_t r : e.visibleRows()) v.push_back(platform::fromCp1252(e.textAt(r, f)).toStdString());
+  return v;
+}
+
+// The texts of a grid's column, in the rows it shows.
+std::vector<std::string> Columna(platform::DbGrid* g, const char* campo) {
+  std::vector<std::string> v;
+  platform::DbfItemModel* m = g->dataModel();
+  const int c = m->columnOfField(campo);
+  for (int r = 0; r < m->rowCount(); ++r) v.push_back(m->index(r, c).data().toString().trimmed().toStdString());
+  return v;
+}
+
+}  // namespace
+
+// A line has one number: the error list names it by the number its row
+// shows in the "Asignaturas" grid, whatever column orders the grid, also
+// after the data check a generation starts with; a double click on an
+// error stands on the line it names with the focus in the grid, so that
+// what is typed next goes into that line.
+TEST(MainWindowDataFrame, AnErrorNamesTheLineByItsShownNumberAndTheKeysAfterTheJumpGoIntoIt) {
+  VentanaConEscuela v(&dataentry::TMarcoDatos::TabAsig);
+  ASSERT_NE(v.F, nullptr);
+  dataentry::TMarcoDatos& F = *v.F;
+  platform::DbGrid* g = F.DBGridAsig;
+  platform::DbfItemModel* m = g->dataModel();
+  platform::DbfCursor& t = database::DataMod->TablaAsig;
+  // Two lines of different groups take a subject nobody has.
+  std::vector<std::string> grupos;
+  std::vector<int> malas;
+  for (int r = 0; r < m->rowCount() && grupos.size() < 2; ++r) {
+    const std::string grupo = Columna(g, "GRUP").at(static_cast<size_t>(r));
+    if (grupo.empty() || std::find(grupos.begin(), grupos.end(), grupo) != grupos.end()) continue;
+    const QModelIndex celda = m->index(r, m->columnOfField("ASIG"));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(celda).center());
+    QApplication::processEvents();
+    malas.push_back(t.asInt("ID"));
+    testsupport::TypeKeys(QStringLiteral("XXX"));
+    testsupport::PressKey(Qt::Key_Return);
+    grupos.push_back(grupo);
+  }
+  ASSERT_EQ(grupos.size(), 2u);
+  // Ordered by group with a click on its title, the lines are numbered in
+  // that order and checked again.
+  QHeaderView* h = g->horizontalHeader();
+  QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                    QPoint(h->sectionViewportPosition(m->columnOfField("GRUP")) + 5, h->height() / 2));
+  QApplication::processEvents();
+  ASSERT_EQ(dataentry::CampoOrden[dataentry::OrdenAsig], "GRUP");
+
+  // The number each unknown-subject error names, by the line's group.
+  auto nombradas = [] {
+    std::map<std::string, int> r;
+    const std::string inicio = "Asignatura desconocida en línea nº ";
+    for (const std::string& texto : Errores()) {
+      const size_t grupo = texto.find("(XXX ");
+      if (texto.rfind(inicio, 0) != 0 || grupo == std::string::npos) continue;
+      r[texto.substr(grupo + 5, texto.find(')', grupo) - grupo - 5)] = std::atoi(texto.c_str() + inicio.size());
+    }
+    return r;
+  };
+  auto mostrado = [&](const std::string& grupo) {
+    const std::vector<std::string> asig = Columna(g, "ASIG"), grup = Columna(g, "GRUP"), n = Columna(g, "N");
+    for (size_t i = 0; i < asig.size(); ++i)
+      if (asig[i] == "XXX" && grup[i] == grupo) return std::atoi(n[i].c_str());
+    return -1;
+  };
+  auto comprobar = [&](size_t errores) {
+    const std::map<std::string, int> r = nombradas();
+    EXPECT_EQ(r.size(), errores);
+    for (const auto& [grupo, n] : r) EXPECT_EQ(n, mostrado(grupo)) << grupo;
+  };
+  comprobar(2);
+  // The data check that starts a generation numbers the lines as the grid
+  // does.
+  model::HacerComprobaciones = 0;
+  model::ComprobarDatos();
+  comprobar(2);
+
+  platform::DbfCursor& e = database::DataMod->TablaErrores;
+  size_t quedan = 2;
+  for (const std::string& grupo : {grupos[1], grupos[0]}) {
+    SCOPED_TRACE(grupo);
+    const std::string marca = "(XXX " + grupo + ")";
+    bool hallado = false;
+    for (uint32_t fila : e.visibleRows())
+      if (!hallado &&
+          platform::fromCp1252(e.textAt(fila, e.fieldIndex("TEXTO"))).toStdString().find(marca) != std::string::npos)
+        hallado = e.gotoRow(fila);
+    ASSERT_TRUE(hallado);
+    QApplication::processEvents();
+    const QPoint punto = F.gridErrores->visualRect(F.gridErrores->currentIndex()).center();
+    QTest::mouseClick(F.gridErrores->viewport(), Qt::LeftButton, {}, punto);
+    QTest::mouseDClick(F.gridErrores->viewport(), Qt::LeftButton, {}, punto);
+    QApplication::processEvents();
+    ASSERT_EQ(F.PageControl->currentWidget(), F.TabAsig);
+    EXPECT_EQ(t.text("ASIG") + " " + t.text("GRUP"), "XXX " + grupo);
+    EXPECT_EQ(g->currentField(), "ASIG");
+    EXPECT_TRUE(g->hasFocus());
+    const int id = t.asInt("ID");
+    testsupport::TypeKeys(QStringLiteral("LEN"));
+    testsupport::PressKey(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(std::string(model::LineasAsig[id].ASIG), "LEN");
+    comprobar(--quedan);
+  }
+  for (int i : malas) EXPECT_EQ(std::string(model::LineasAsig[i].ASIG), "LEN") << i;
 }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -26,6 +27,7 @@
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/db_grid.h"
+#include "platform/db_navigator.h"
 #include "platform/modal.h"
 #include "platform/radio_group.h"
 #include "platform/report.h"
@@ -33,6 +35,7 @@
 #include "platform/report_recording.h"
 #include "printing/incidents_form.h"
 #include "printing/page_setup_form.h"
+#include "printing/structure_report.h"
 #include "printing/timetable_print.h"
 #include "services/document_flags.h"
 #include "support/entity_tables.h"
@@ -43,6 +46,7 @@
 
 namespace {
 
+using platform::DbfCursor;
 using testsupport::DataFrameTest;
 
 // A printed line of text and where its glyphs fall: a text of several lines
@@ -587,3 +591,82 @@ TEST_F(FrameReportsTest, EveryCrossTableHeadingFitsItsOwnColumn) {
 }
 
 }  // namespace
+
+// A line has one number wherever it shows: the teacher, group, room and
+// connection tabs show the number the "Asignaturas" grid gives it, visiting
+// them changes none, and the structure and connection reports print it.
+TEST_F(FrameReportsTest, ALineHasOneNumberInEveryTabAndReport) {
+  Open();
+  Tab(F().TabAsig);
+  // Ordered by group, so that no other tab's own order gives the same
+  // numbers.
+  F().DBGridTitleButtonClick(QStringLiteral("GRUP"));
+  // Each line's number by its record, and each number's group.
+  auto numeros = [this] {
+    std::map<int, int> r;
+    DbfCursor todas(M().Database, M().TablaAsig.tableName());
+    todas.open();
+    for (uint32_t fila : todas.visibleRows())
+      r[std::atoi(todas.textAt(fila, todas.fieldIndex("ID")).c_str())] =
+          std::atoi(todas.textAt(fila, todas.fieldIndex("N")).c_str());
+    return r;
+  };
+  const std::map<int, int> antes = numeros();
+  std::set<int> distintos;
+  for (const auto& [id, n] : antes) distintos.insert(n);
+  ASSERT_EQ(distintos.size(), antes.size());
+  std::map<int, std::string> grupoDe;
+  for (const auto& [id, n] : antes) grupoDe[n] = model::LineasAsig[id].GRUP;
+
+  struct Pestana {
+    QWidget* tab;
+    platform::DbNavigator* nav;
+  } const pestanas[] = {{F().TabProfes, F().wwDBNavigatorProf},
+                        {F().TabGrupos, F().wwDBNavigatorGrup},
+                        {F().TabAulas, F().wwDBNavigatorAula},
+                        {F().TabConex, F().wwDBNavigatorConex}};
+  for (const Pestana& p : pestanas) {
+    Tab(p.tab);
+    DbfCursor& maestra = *p.nav->table();
+    for (uint32_t fila : maestra.visibleRows()) {
+      NavigateTo(p.nav, maestra.textAt(fila, maestra.fieldIndex("ABREV")));
+      DbfCursor& lineas = M().TablaAsigEstruct;
+      for (uint32_t l : lineas.visibleRows())
+        EXPECT_EQ(std::atoi(lineas.textAt(l, lineas.fieldIndex("N")).c_str()),
+                  antes.at(std::atoi(lineas.textAt(l, lineas.fieldIndex("ID")).c_str())))
+            << maestra.textAt(fila, maestra.fieldIndex("ABREV"));
+    }
+  }
+  Tab(F().TabComent);
+  EXPECT_EQ(numeros(), antes);
+
+  // Each printed line: its number names a line of the group printed beside
+  // it, and every line a report lists is printed once.
+  auto comprobar = [&](const platform::ReportDocument& doc, const char* informe) {
+    const QStringList n = Textos(doc, QStringLiteral("N")), grupos = Textos(doc, QStringLiteral("GRUP"));
+    ASSERT_EQ(n.size(), grupos.size()) << informe;
+    ASSERT_FALSE(n.isEmpty()) << informe;
+    std::set<int> vistos;
+    for (int i = 0; i < n.size(); ++i) {
+      const int numero = n[i].trimmed().toInt();
+      ASSERT_TRUE(grupoDe.count(numero)) << informe << " " << numero;
+      EXPECT_EQ(grupoDe[numero], grupos[i].trimmed().toStdString()) << informe << " " << numero;
+      EXPECT_TRUE(vistos.insert(numero).second) << informe << " " << numero;
+    }
+  };
+  platform::ScopedModalDriver configurar([](QDialog& d) {
+    if (auto* c = qobject_cast<printing::TFormConfImp*>(&d)) {
+      c->BOK->click();
+      return c->result();
+    }
+    return static_cast<int>(QDialog::Accepted);
+  });
+  for (int clase : {1, 2, 3}) {
+    printing::TFormEstructPr informe(clase);
+    comprobar(informe.QR.run(), clase == 1 ? "profes" : clase == 2 ? "grupos" : "aulas");
+  }
+  printing::TFormConexPrint conexiones;
+  ASSERT_TRUE(conexiones.AbrirTablas());
+  comprobar(conexiones.QR.run(), "conexiones");
+  conexiones.CerrarTablas();
+}
