@@ -233,6 +233,11 @@ class EditingSequenceTest : public DataFrameTest, public ::testing::WithParamInt
     EXPECT_EQ(Ordenadas(enGrid), esperadas) << "grid: " << Mostrar(Ordenadas(enGrid));
     std::sort(ids.begin(), ids.end());
     ASSERT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "two rows share a record";
+    // Each line has a number of its own.
+    std::vector<int> numeros;
+    for (uint32_t r : filas) numeros.push_back(std::atoi(T().textAt(r, T().fieldIndex("N")).c_str()));
+    std::sort(numeros.begin(), numeros.end());
+    EXPECT_EQ(std::adjacent_find(numeros.begin(), numeros.end()), numeros.end()) << "two lines share a number";
   }
 
   // Saves the document, reads it back and opens the frame on it again.
