@@ -235,18 +235,24 @@ int TramosAula(const TRecurso& aula, int marco, int celda, const AnilloConocido*
   // meet no unit of the other frame; otherwise the stretches are those of
   // the overlapping units, each starting with a copy of them.
   int n = l.cubierta ? 0 : 1;
-  const TTramoAula propios = suyo;
+  TTramoAula propios;
+  auto copiar = [](TTramoAula& a, const TTramoAula& b) {
+    a.Capacidad = b.Capacidad;
+    a.N = b.N;
+    std::copy_n(b.Anillos, b.N, a.Anillos);
+  };
+  copiar(propios, suyo);
   for (int i = 0; i < l.n && n < max && l.franjas[i] < dosH; ++i) {
     const int c = inicioDia + l.franjas[i];
     if (c >= CeldasPorCapa) continue;
     TTramoAula& t = tramos[n];
-    t = propios;
+    copiar(t, propios);
     t.Capacidad = std::max(propia, CapacidadAula(aula.Cuadro, c, u));
     AnillosEnCelda(aula.Ocupacion, c, otro, true, fuera, t.Anillos, t.N, 2 * NumCapasAula, propios.N);
     ++n;
   }
   if (n == 0) {
-    tramos[0] = propios;
+    copiar(tramos[0], propios);
     n = 1;
   }
   return n;

@@ -84,11 +84,13 @@ int OcupantesPersona(const TRecurso& r, int marco, int celda, const AnilloConoci
 
 // A stretch of a unit's minutes over which the same rings hold a room: the
 // room's capacity there and the rings (one member each) other than the
-// judged one.
+// judged one. TramosAula writes the capacity, N and the first N rings of
+// each stretch it returns and nothing else, so that an array of stretches
+// costs nothing to declare where the search judges every cell.
 struct TTramoAula {
-  int Capacidad = 0;
-  int N = 0;
-  int Anillos[2 * NumCapasAula] = {};
+  int Capacidad;
+  int N;
+  int Anillos[2 * NumCapasAula];
 };
 inline constexpr int MaxTramosAula = FranjasPorMarco + 1;
 
