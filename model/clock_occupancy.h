@@ -133,6 +133,8 @@ bool DejarSitioAula(const TRecurso& aula, int marco, int celda, const AnilloCono
 // member's group or teacher at any minute of it, and every member's room
 // takes the ring (AdmiteAula). The ring's own current place is left out.
 bool AnilloCabe(int s, int celda);
+// The same for a ring already walked (its origen, s above).
+bool AnilloCabe(const AnilloConocido& anillo, int celda);
 
 // A session of another ring that stands in the way of the ring of s put
 // with its start on celda: one holding a member's group or teacher at that
