@@ -235,24 +235,48 @@ int TramosAula(const TRecurso& aula, int marco, int celda, const AnilloConocido*
   // meet no unit of the other frame; otherwise the stretches are those of
   // the overlapping units, each starting with a copy of them.
   int n = l.cubierta ? 0 : 1;
-  const TTramoAula propios = suyo;
+  TTramoAula propios;
+  auto copiar = [](TTramoAula& a, const TTramoAula& b) {
+    a.Capacidad = b.Capacidad;
+    a.N = b.N;
+    std::copy_n(b.Anillos, b.N, a.Anillos);
+  };
+  copiar(propios, suyo);
   for (int i = 0; i < l.n && n < max && l.franjas[i] < dosH; ++i) {
     const int c = inicioDia + l.franjas[i];
     if (c >= CeldasPorCapa) continue;
     TTramoAula& t = tramos[n];
-    t = propios;
+    copiar(t, propios);
     t.Capacidad = std::max(propia, CapacidadAula(aula.Cuadro, c, u));
     AnillosEnCelda(aula.Ocupacion, c, otro, true, fuera, t.Anillos, t.N, 2 * NumCapasAula, propios.N);
     ++n;
   }
   if (n == 0) {
-    tramos[0] = propios;
+    copiar(tramos[0], propios);
     n = 1;
   }
   return n;
 }
 
 namespace {
+
+// Whether each cell of the unit of frame marco at celda has a layer of the
+// room to write one more member of the ring of fuera in: a free one, or the
+// one a member of its ring holds at this time (with two frames, a member of
+// the other frame at this cell sits at another time and keeps its layer).
+inline bool HayCapas(const TRecurso& aula, int marco, int celda, const AnilloConocido& fuera) {
+  const bool dos = DosMarcos && static_cast<unsigned>(marco) < NumMarcos;
+  const int u = Unidad();
+  for (int c = celda; c < celda + u && c < CeldasPorCapa; ++c) {
+    bool capa = false;
+    for (int l = 0; l < NumCapasAula && !capa; ++l) {
+      const int v = aula.Ocupacion[l * CeldasPorCapa + c];
+      capa = v == CeldaLibre || !AccederSesion(v) || (fuera.Contiene(v) && (!dos || Sesiones[v].Marco == marco));
+    }
+    if (!capa) return false;
+  }
+  return true;
+}
 
 // AdmiteAula, with the stretches it judged left in tramos (n of them).
 AdmisionAula Admitir(const TRecurso& aula, int marco, int celda, const AnilloConocido& fuera, TTramoAula* tramos,
@@ -264,19 +288,33 @@ AdmisionAula Admitir(const TRecurso& aula, int marco, int celda, const AnilloCon
   if (propia <= 0) return dos ? AdmisionAula::Cerrada : AdmisionAula::SinAula;
   for (int i = 0; i < n; ++i)
     if (tramos[i].N >= tramos[i].Capacidad) return AdmisionAula::Llena;
-  // A layer to write the member in: a free one, or the one a member of its
-  // ring holds at this time (with two frames, a member of the other frame
-  // at this cell sits at another time and keeps its layer).
-  const int u = Unidad();
-  for (int c = celda; c < celda + u && c < CeldasPorCapa; ++c) {
-    bool capa = false;
-    for (int l = 0; l < NumCapasAula && !capa; ++l) {
-      const int v = aula.Ocupacion[l * CeldasPorCapa + c];
-      capa = v == CeldaLibre || !AccederSesion(v) || (fuera.Contiene(v) && (!dos || Sesiones[v].Marco == marco));
-    }
-    if (!capa) return AdmisionAula::SinCapa;
-  }
-  return AdmisionAula::Cabe;
+  return HayCapas(aula, marco, celda, fuera) ? AdmisionAula::Cabe : AdmisionAula::SinCapa;
+}
+
+// With one time frame, whether the unit at cell c takes a member whose
+// group and teacher are personas and whose room is aula: what
+// OcupantesPersona and Admitir answer there, read at the cells without
+// lists, for AnilloCabe, which asks only whether the ring fits. Cells are
+// the clock: a group or teacher is held when either of its layers holds a
+// member of another ring at c, and the room has one stretch, the unit's
+// own cells.
+inline bool UnidadCabeUnMarco(const TRecurso* const (&personas)[2], const TRecurso* aula, int c,
+                              const AnilloConocido& anillo) {
+  auto ajeno = [&](int v) { return v != CeldaLibre && Ocupante(v) && !anillo.Contiene(v); };
+  for (const TRecurso* r : personas)
+    if (r)
+      for (int capa = 0; capa < NumMarcos; ++capa)
+        if (ajeno(r->Ocupacion[capa * CeldasPorCapa + c])) return false;
+  if (!aula) return true;
+  const int capacidad = CapacidadAula(aula->Cuadro, c, Unidad());
+  // Closed there: the ring keeps its place without the room (SinAula).
+  if (capacidad <= 0) return true;
+  // The other rings in the room at c (one member each: placing writes a
+  // ring once at a cell), counted up to the capacity.
+  int n = 0;
+  for (int l = 0; l < NumCapasAula; ++l)
+    if (ajeno(aula->Ocupacion[l * CeldasPorCapa + c]) && ++n >= capacidad) return false;
+  return HayCapas(*aula, 0, c, anillo);
 }
 
 }  // namespace
@@ -297,15 +335,18 @@ AdmisionAula AdmiteAula(const TRecurso& aula, int marco, int celda, const Anillo
 
 namespace {
 
-// Judges the ring of s at celda. Every ring in the way goes to estorban (at
-// most max; with max 0 the judgement ends at the first thing that does not
-// fit). Whether the ring fits.
-bool Juzgar(int s, int celda, int* estorban, int max, int& n) {
+// Judges the ring walked in anillo at celda. Every ring in the way goes to
+// estorban (at most max; with max 0 the judgement ends at the first thing
+// that does not fit). Whether the ring fits.
+bool Juzgar(const AnilloConocido& anillo, int celda, int* estorban, int max, int& n) {
   n = 0;
-  if (!AccederSesion(s) || !EnRejilla(celda)) return false;
+  const int s = anillo.origen, celdas = CeldasUsadas();
+  if (!AccederSesion(s) || celda < 0 || celda >= celdas) return false;
   const int u = Unidad(), dosH = 2 * NumHoras;
   const int dia = celda / dosH;
-  const AnilloConocido anillo(s);
+  // One time frame and only whether the ring fits: each unit is read at
+  // its cells directly, and the first that refuses ends the judgement.
+  const bool directo = max == 0 && !DosMarcos;
   bool cabe = true;
   auto estorba = [&](int v) {
     cabe = false;
@@ -320,13 +361,18 @@ bool Juzgar(int s, int celda, int* estorban, int max, int& n) {
     const int inicio = celda + (x.DesplBloque + x.Ordinal) * u;
     const int longitud = std::max<int>(x.Longitud, 1);
     if (x.Marco >= NumMarcos || inicio < dia * dosH || inicio + longitud > (dia + 1) * dosH ||
-        !EnRejilla(inicio + longitud - 1)) {
+        inicio + longitud > celdas) {
       cabe = false;
       return max > 0;
     }
     const TRecurso* personas[2] = {GrupoDeMiembro(x), ProfesorDeMiembro(x)};
     const TRecurso* aula = AulaDeMiembro(x);
     for (int c = inicio; c < inicio + longitud; c += u) {
+      if (directo) {
+        if (UnidadCabeUnMarco(personas, aula, c, anillo)) continue;
+        cabe = false;
+        return false;
+      }
       for (const TRecurso* r : personas) {
         if (!r) continue;
         int ocupantes[2 + FranjasPorMarco];
@@ -353,15 +399,17 @@ bool Juzgar(int s, int celda, int* estorban, int max, int& n) {
 
 }  // namespace
 
-bool AnilloCabe(int s, int celda) {
+bool AnilloCabe(int s, int celda) { return AnilloCabe(AnilloConocido(s), celda); }
+
+bool AnilloCabe(const AnilloConocido& anillo, int celda) {
   int n = 0;
-  return Juzgar(s, celda, nullptr, 0, n);
+  return Juzgar(anillo, celda, nullptr, 0, n);
 }
 
 int AnillosQueEstorban(int s, int celda, int* estorban, int max) {
   int n = 0;
   if (max <= 0) return 0;
-  Juzgar(s, celda, estorban, max, n);
+  Juzgar(AnilloConocido(s), celda, estorban, max, n);
   return n;
 }
 

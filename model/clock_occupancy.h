@@ -84,11 +84,13 @@ int OcupantesPersona(const TRecurso& r, int marco, int celda, const AnilloConoci
 
 // A stretch of a unit's minutes over which the same rings hold a room: the
 // room's capacity there and the rings (one member each) other than the
-// judged one.
+// judged one. TramosAula writes the capacity, N and the first N rings of
+// each stretch it returns and nothing else, so that an array of stretches
+// costs nothing to declare where the search judges every cell.
 struct TTramoAula {
-  int Capacidad = 0;
-  int N = 0;
-  int Anillos[2 * NumCapasAula] = {};
+  int Capacidad;
+  int N;
+  int Anillos[2 * NumCapasAula];
 };
 inline constexpr int MaxTramosAula = FranjasPorMarco + 1;
 
@@ -131,6 +133,8 @@ bool DejarSitioAula(const TRecurso& aula, int marco, int celda, const AnilloCono
 // member's group or teacher at any minute of it, and every member's room
 // takes the ring (AdmiteAula). The ring's own current place is left out.
 bool AnilloCabe(int s, int celda);
+// The same for a ring already walked (its origen, s above).
+bool AnilloCabe(const AnilloConocido& anillo, int celda);
 
 // A session of another ring that stands in the way of the ring of s put
 // with its start on celda: one holding a member's group or teacher at that

@@ -260,11 +260,11 @@ void ColocarSesion(int s, int celda) {
   if (!AccederSesion(ancla)) return;
   // The judge decides, for the whole ring at once: a ring that does not fit
   // is left unplaced, as it always was after a conflict at its anchor.
-  if (!AnilloCabe(ancla, celda)) {
+  const AnilloConocido anillo(ancla);
+  if (!AnilloCabe(anillo, celda)) {
     QuitarSesion(ancla);
     return;
   }
-  const AnilloConocido anillo(ancla);
   RecorrerAnillo(ancla, [&](int m) {
     TSesion& x = Sesiones[m];
     if (LineaDeSesionValida(x.Linea)) EscribirMiembro(x, m, celda, anillo);
