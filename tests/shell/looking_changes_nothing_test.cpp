@@ -6,6 +6,8 @@
 // not write over the copy an earlier session left.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QPushButton>
 #include <QTabWidget>
@@ -350,17 +352,21 @@ TEST_F(LookingTest, ARandomWalkOfDialogsTabsAndViewsChangesNothingUntilARealChan
     std::function<void()> hacer;
   };
   std::vector<Paso> pasos;
+  // The steps find the frame and the view when they run: accepting the
+  // general parameters makes the document's windows again.
   for (int i = 0; i < marco.PageControl->count(); ++i)
     if (marco.PageControl->isTabVisible(i))
-      pasos.push_back({"frame tab " + marco.PageControl->widget(i)->objectName().toStdString(), [&marco, i] {
-                         QTabBar* barra = marco.PageControl->tabBar();
+      pasos.push_back({"frame tab " + marco.PageControl->widget(i)->objectName().toStdString(), [i] {
+                         QTabBar* barra = dataentry::MarcoDatos->PageControl->tabBar();
                          QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(i).center());
                        }});
   for (int i = 0; i < vista->PageControl->count(); ++i)
     if (vista->PageControl->isTabVisible(i))
-      pasos.push_back({"view tab " + vista->PageControl->widget(i)->objectName().toStdString(), [vista, i] {
-                         vista->PageControl->setFocus();
-                         vista->PageControl->setCurrentIndex(i);
+      pasos.push_back({"view tab " + vista->PageControl->widget(i)->objectName().toStdString(), [i] {
+                         views::TMarcoSoluc* v = views::VistaActual();
+                         if (!v || i >= v->PageControl->count()) return;
+                         v->PageControl->setFocus();
+                         v->PageControl->setCurrentIndex(i);
                        }});
   for (const char* nombre : {"MParametrosGenerales", "MRecuperarEstadosAnteriores", "MAsistenteGenerar",
                              "MPonerTodas", "MPonerNoColocadas", "MMoverNoCondic", "SpeedButtonConfCelda"})
@@ -376,18 +382,26 @@ TEST_F(LookingTest, ARandomWalkOfDialogsTabsAndViewsChangesNothingUntilARealChan
                            qobject_cast<QToolButton*>(o)->click();
                        }});
     }
-  for (const auto& [pestana, boton] : {std::pair<QWidget*, QToolButton*>{marco.TabProfes, marco.BAnadirProfes},
-                                       {marco.TabGrupos, marco.BAnadirGrupo},
-                                       {marco.TabAulas, marco.BAnadirAulas}})
-    pasos.push_back({boton->objectName().toStdString(), [&, pestana, boton] {
-                       marco.PageControl->setCurrentWidget(pestana);
+  using Boton = QToolButton* dataentry::TMarcoDatos::*;
+  using Pestana = QWidget* dataentry::TMarcoDatos::*;
+  for (const auto& [pestana, boton] :
+       {std::pair<Pestana, Boton>{&dataentry::TMarcoDatos::TabProfes, &dataentry::TMarcoDatos::BAnadirProfes},
+        {&dataentry::TMarcoDatos::TabGrupos, &dataentry::TMarcoDatos::BAnadirGrupo},
+        {&dataentry::TMarcoDatos::TabAulas, &dataentry::TMarcoDatos::BAnadirAulas}})
+    pasos.push_back({(marco.*boton)->objectName().toStdString(), [&, pestana, boton] {
+                       dataentry::TMarcoDatos& m = *dataentry::MarcoDatos;
+                       m.PageControl->setCurrentWidget(m.*pestana);
                        QApplication::processEvents();
                        platform::ScopedModalDriver driver(responder(false));
-                       boton->click();
+                       (m.*boton)->click();
                      }});
 
-  std::mt19937 azar(20261214);
-  for (int k = 0; k < 40; ++k) {
+  // TESALUMA_SEMILLA_MIRADA and TESALUMA_PASOS_MIRADA, when set, walk
+  // another way and further.
+  const char* semilla = std::getenv("TESALUMA_SEMILLA_MIRADA");
+  const char* total = std::getenv("TESALUMA_PASOS_MIRADA");
+  std::mt19937 azar(semilla ? static_cast<uint32_t>(std::strtoul(semilla, nullptr, 10)) : 20261214u);
+  for (int k = 0; k < (total ? std::atoi(total) : 40); ++k) {
     const Paso& paso = pasos[std::uniform_int_distribution<size_t>(0, pasos.size() - 1)(azar)];
     SCOPED_TRACE("step " + std::to_string(k) + ": " + paso.nombre);
     ui->answers.assign(4, platform::Answer::No);
