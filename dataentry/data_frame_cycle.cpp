@@ -507,6 +507,7 @@ void TMarcoDatos::RenumerarN() {
 
 void TMarcoDatos::ConfirmarPestana() {
   database::TDataMod& m = Modulo();
+  ReglasDeFila();
   Trabajando trabajando;
   const CambioDeDocumento cambio;
   const int errores = HayErrores;

@@ -117,6 +117,7 @@ void TMarcoDatos::DBGridTitleButtonClick(const QString& campoPulsado) {
   const int orden = OrdenPestana();
   if (orden < 0) return;
   const bool lineas = EsTablaDeLineas(DatasetActual);
+  if (lineas) ReglasDeFila();
   if (lineas && GridActual) GridActual->setCurrentField(QStringLiteral("EDIFICIO"));
   const std::string s = CampoOrden[orden];
   std::string f = campoPulsado.toStdString();

@@ -358,6 +358,13 @@ bool ReglaSesiones(DbfCursor& t) {
 
 }  // namespace
 
+void TMarcoDatos::ReglasDeFila() {
+  database::TDataMod& m = Modulo();
+  if (m.LlenandoTablas) return;
+  for (DbfCursor* t : {&m.TablaAsig, &m.TablaAsigEstruct})
+    if (DatasetActual == t && !ReglaAsig(*t)) ReglaSesiones(*t);
+}
+
 void TMarcoDatos::DBGridAsigCellChanged() {
   database::TDataMod& m = Modulo();
   if (m.LlenandoTablas) return;

@@ -5,6 +5,7 @@
 // pointing at nothing.
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -26,6 +27,7 @@
 #include "platform/dbf_item_model.h"
 #include "shell/core/app_state.h"
 #include "shell/core/document_state.h"
+#include "support/grid_typing.h"
 
 using namespace model;
 using platform::Answer;
@@ -623,4 +625,43 @@ TEST_F(DataFrameTest, EveryRowKeepsANumberOfItsOwn) {
   std::vector<std::string> grupos;
   for (uint32_t r : M().TablaGrup.visibleRows()) grupos.push_back(M().TablaGrup.textAt(r, M().TablaGrup.fieldIndex("N")));
   EXPECT_TRUE(NumerosUnicos(grupos)) << ::testing::PrintToString(grupos);
+}
+
+// The hours typed into the last line, left with Enter, give the line its
+// sessions however the row is then left: a click on a column title or on
+// another tab applies the cell rules as moving to another cell does.
+TEST_F(DataFrameTest, HoursTypedLastGetTheirSessionsWhenATitleOrTabIsClickedNext) {
+  for (const bool titulo : {true, false}) {
+    SCOPED_TRACE(titulo ? "title" : "tab");
+    TearDown();
+    SetUp();
+    Open();
+    QApplication::setActiveWindow(&F());
+    Tab(F().TabAsig);
+    platform::DbGrid* g = F().DBGridAsig;
+    platform::DbfItemModel* m = g->dataModel();
+    const int filas = m->rowCount();
+    g->setFocus();
+    g->setCurrentIndex(m->index(filas - 1, m->columnOfField("NHORAS")));
+    testsupport::PressKey(Qt::Key_Down);
+    ASSERT_EQ(m->rowCount(), filas + 1);
+    g->setCurrentIndex(m->index(filas, m->columnOfField("ASIG")));
+    testsupport::TypeKeys(QStringLiteral("LEN"));
+    g->setCurrentIndex(m->index(filas, m->columnOfField("GRUP")));
+    testsupport::TypeKeys(QStringLiteral("1A"));
+    g->setCurrentIndex(m->index(filas, m->columnOfField("NHORAS")));
+    testsupport::TypeKeys(QStringLiteral("3"));
+    testsupport::PressKey(Qt::Key_Return);
+    const int id = M().TablaAsig.asInt("ID");
+    if (titulo) {
+      QHeaderView* h = g->horizontalHeader();
+      QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                        QPoint(h->sectionViewportPosition(m->columnOfField("GRUP")) + 5, h->height() / 2));
+      QApplication::processEvents();
+    } else {
+      Tab(F().TabProfes);
+    }
+    EXPECT_STREQ(LineasAsig[id].NHORAS, "3");
+    EXPECT_STREQ(LineasAsig[id].SESI, "111");
+  }
 }
