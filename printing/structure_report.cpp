@@ -18,6 +18,10 @@ namespace printing {
 
 namespace {
 
+// The top of a line's texts in its band: the band above ends on a rule, and
+// the first line is kept off it.
+constexpr double ArribaLinea = 3;
+
 template <class T>
 T* Fijo(T* e, double left, double top, double width, double height = 14) {
   e->setAutoSize(false);
@@ -220,15 +224,16 @@ void TFormEstructPr::FormCreate(QWidget* owner) {
 
   // The lines of the record: teacher, group or first room equal to ABREV.
   BandaLineas = QR.addBand(platform::BandKind::SubDetail, QStringLiteral("BandaLineas"));
-  BandaLineas->setHeight(24);
+  BandaLineas->setHeight(24 + ArribaLinea);
   fuente2_ = std::make_unique<platform::DbfReportSource>(*Table2);
   BandaLineas->setDataSource(fuente2_.get());
   BandaLineas->setMasterLink(QStringLiteral("ABREV"), QString::fromLatin1(kIndices[k]));
   // The line's number under "Nº", right-aligned like the title, and the
   // subject's full name under "Asig.": a name longer than the column goes
   // on over more lines, and the line's band grows to hold them, so that
-  // every format shows it whole.
-  Fijo(QR.addDataText(BandaLineas, QStringLiteral("N"), QStringLiteral("N")), 1, 0, 32)
+  // every format shows it whole. The name starts a few points after the
+  // right-aligned number, so that the two never run together.
+  Fijo(QR.addDataText(BandaLineas, QStringLiteral("N"), QStringLiteral("N")), 1, ArribaLinea, 32)
       ->setAlignment(platform::ReportAlignment::Right);
   auto* nombreAsig = Fijo(QR.addExpressionText(BandaLineas,
                                                [t2, this] {
@@ -236,11 +241,12 @@ void TFormEstructPr::FormCreate(QWidget* owner) {
                                                  return i == nombresAsig_.end() ? QString() : i->second;
                                                },
                                                QStringLiteral("NombreAsig")),
-                          35, 0, 192);
+                          37, ArribaLinea, 190);
   nombreAsig->setWordWrap(true);
   nombreAsig->setAutoStretch(true);
   for (const TValorColumna& v : valores)
-    Fijo(QR.addDataText(BandaLineas, QString::fromLatin1(v.campo), QString::fromLatin1(v.campo)), v.izq, 0, v.ancho);
+    Fijo(QR.addDataText(BandaLineas, QString::fromLatin1(v.campo), QString::fromLatin1(v.campo)), v.izq, ArribaLinea,
+         v.ancho);
   // The five rooms, one blank between them; the blanks of empty rooms at
   // the end are dropped, so that the cell holds no trailing blanks.
   Fijo(QR.addExpressionText(BandaLineas,
@@ -252,7 +258,7 @@ void TFormEstructPr::FormCreate(QWidget* owner) {
                               return texto;
                             },
                             QStringLiteral("Aulas")),
-       429, 0, 180);
+       429, ArribaLinea, 180);
 }
 
 // --- Connections with their lines ---------------------------------------------------
@@ -313,13 +319,13 @@ void TFormConexPrint::FormCreate(QWidget* owner) {
   Titulos(QR, BandaDetalle, 36, titulos);
 
   BandaLineas = QR.addBand(platform::BandKind::SubDetail, QStringLiteral("BandaLineas"));
-  BandaLineas->setHeight(25);
+  BandaLineas->setHeight(25 + ArribaLinea);
   fuente2_ = std::make_unique<platform::DbfReportSource>(*Table2);
   BandaLineas->setDataSource(fuente2_.get());
   BandaLineas->setMasterLink(QStringLiteral("ABREV"), QStringLiteral("NCON"));
   for (const TValorColumna& v : valores) {
     auto* d = Fijo(QR.addDataText(BandaLineas, QString::fromLatin1(v.campo), QString::fromLatin1(v.campo)), v.izq,
-                   0, v.ancho);
+                   ArribaLinea, v.ancho);
     if (v.campo == std::string_view("N")) d->setAlignment(platform::ReportAlignment::Right);
   }
   CargarLogo();

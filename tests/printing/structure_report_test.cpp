@@ -178,9 +178,18 @@ TEST_F(StructureReportTest, EachLinesNumberAndSubjectStandUnderTheirTitles) {
   EXPECT_TRUE(n->alignment & Qt::AlignRight);
   EXPECT_LT(n->rect.right(), asig->rect.left());
   EXPECT_GE(n->rect.right(), num->rect.right());
-  // The name from "Asig." up to "Grupo".
+  // The name from "Asig." up to "Grupo", a few points after the number.
   EXPECT_GE(nombre->rect.left(), asig->rect.left() - 0.5);
   EXPECT_LE(nombre->rect.right(), grupo->rect.left());
+  EXPECT_GE(nombre->rect.left() - n->rect.right(), 3);
+  // The first line stands clear of the rule under the titles.
+  double regla = -1;
+  for (const platform::RecordedItem& i : p.items)
+    if (i.kind == platform::RecordedItem::Kind::Line && i.rect.top() > num->rect.top() && i.rect.top() <= n->rect.top())
+      regla = std::max(regla, i.rect.top());
+  ASSERT_GE(regla, 0);
+  EXPECT_GE(n->rect.top() - regla, 2);
+  EXPECT_GE(nombre->rect.top() - regla, 2);
 }
 
 // A subject's name longer than its column goes on over more lines, whole,
