@@ -1,5 +1,7 @@
 #include "editors/group_form.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -329,6 +331,9 @@ void TFormAnadirGrupo::MostrarOptativas() {
     SGOptativas->setItem(r, 0, new QTableWidgetItem(platform::fromCp1252(f.abrev)));
     SGOptativas->setItem(r, 1, new QTableWidgetItem(platform::fromCp1252(f.nombre)));
   }
+  // Every abbreviation shows whole; the name takes what is left.
+  SGOptativas->resizeColumnToContents(0);
+  SGOptativas->setColumnWidth(0, std::max(40, SGOptativas->columnWidth(0)));
   if (actual >= 0) SGOptativas->setCurrentCell(std::min(actual, o.Filas() - 1), 0);
 }
 
