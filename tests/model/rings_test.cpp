@@ -206,6 +206,27 @@ SharedRoom BuildSharedRoom(char capacidad) {
   return r;
 }
 
+// A ring put back where it stood, the others standing as they did, is
+// written as placing wrote it, without asking the judge; should another ring
+// have taken its room meanwhile, a debug build stops rather than write a
+// clash.
+TEST(RingsTest, ARingPutBackWhereItStoodIsWrittenAsPlacingWroteIt) {
+  SharedRoom r = BuildSharedRoom('2');
+  ColocarSesion(r.anillos[0], 4);
+  ColocarSesion(r.anillos[1], 4);
+  QuitarSesion(r.anillos[0]);
+  ReponerAnillo(r.anillos[0], 4);
+  EXPECT_EQ(4, Sesiones[r.anillos[0]].Celda);
+  EXPECT_TRUE(AnilloEntero(r.anillos[0]));
+  EXPECT_TRUE(CheckOccupancy());
+  EXPECT_TRUE(testsupport::CheckJudgeKeepsEveryRing());
+
+  QuitarSesion(r.anillos[0]);
+  ColocarSesion(r.anillos[2], 4);
+  ASSERT_EQ(4, Sesiones[r.anillos[2]].Celda);
+  EXPECT_DEBUG_DEATH(ReponerAnillo(r.anillos[0], 4), "AnilloCabe");
+}
+
 TEST(RingsTest, RoomCapacityLayersAndPackingOnRemoval) {
   struct Case {
     char capacidad;
