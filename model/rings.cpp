@@ -1,6 +1,7 @@
 #include "model/rings.h"
 
 #include <bit>
+#include <cassert>
 #include <cstdint>
 
 #if defined(__x86_64__)
@@ -254,6 +255,20 @@ int CapacidadAula(const char* cuadro, int celda, int longitud) {
   return capacidad;
 }
 
+namespace {
+
+// Writes every member with a valid line of the ring walked in anillo (from
+// its anchor) with its start on celda.
+void EscribirAnillo(const AnilloConocido& anillo, int celda) {
+  RecorrerAnillo(anillo.origen, [&](int m) {
+    TSesion& x = Sesiones[m];
+    if (LineaDeSesionValida(x.Linea)) EscribirMiembro(x, m, celda, anillo);
+    return true;
+  });
+}
+
+}  // namespace
+
 void ColocarSesion(int s, int celda) {
   SolucionModificada = 1;
   int ancla = BuscarPrimerMiembro(s);
@@ -265,11 +280,18 @@ void ColocarSesion(int s, int celda) {
     QuitarSesion(ancla);
     return;
   }
-  RecorrerAnillo(ancla, [&](int m) {
-    TSesion& x = Sesiones[m];
-    if (LineaDeSesionValida(x.Linea)) EscribirMiembro(x, m, celda, anillo);
-    return true;
-  });
+  EscribirAnillo(anillo, celda);
+}
+
+void ReponerAnillo(int s, int celda) {
+  SolucionModificada = 1;
+  const int ancla = BuscarPrimerMiembro(s);
+  if (!AccederSesion(ancla)) return;
+  const AnilloConocido anillo(ancla);
+  // The caller's promise: the occupancy is part of one in which the judge
+  // let the ring in at celda.
+  assert(AnilloCabe(anillo, celda));
+  EscribirAnillo(anillo, celda);
 }
 
 int ColocarMiembro(TSesion& sesion, int s, int celda, bool primero) {

@@ -28,6 +28,15 @@ int CapacidadAula(const char* cuadro, int celda, int longitud);
 // freed: callers take a placed ring out first. Marks the solution as changed.
 void ColocarSesion(int s, int celda);
 
+// Puts the ring of s back with its start on celda, where it stood when it
+// was taken out, once every change made to the timetable since has been
+// undone (the search undoing a displacement): the rings placed now are some
+// of those that stood beside it then, at the same cells, and it stood there
+// with the judge's consent, so it fits, and it is written without asking
+// the judge again (debug builds ask, and stop should it refuse). Marks the
+// solution as changed.
+void ReponerAnillo(int s, int celda);
+
 // Places member s (record sesion) of a ring whose start goes to celda, when
 // the judge lets its ring in there: 1. 0 when s is outside 0..UltimaSesion
 // or the ring does not fit (then, with primero, the ring is taken off).

@@ -410,7 +410,10 @@ void ReponerDesplazados(TNodoDesplazamiento* nodo) {
         x.AulaElegida = x.AulaGuardada;
         x.ProfesorElegido = x.ProfesorGuardado;
       });
-      ColocarSesion(e.sesion, e.celdaAnterior);
+      // QuitarColocados has taken off everything the node's subtree placed,
+      // and the rings it displaced come back where they stood: the rings
+      // placed now stood beside them then.
+      ReponerAnillo(e.sesion, e.celdaAnterior);
       DesbloquearAnillo(e.sesion);
       Repintar();
     }

@@ -74,6 +74,8 @@ int DiaInicial(int s);
 // EncontradoEnArbol := 1 when s is a member of a ring of the tree.
 void BuscarEnArbol(const TNodoDesplazamiento* nodo, int s);
 // Takes off every ring the node placed and puts the displaced ones back.
+// ReponerDesplazados puts the rings back without asking the judge again
+// (ReponerAnillo): only after QuitarColocados over the same node.
 void QuitarColocados(TNodoDesplazamiento* nodo);
 void ReponerDesplazados(TNodoDesplazamiento* nodo);
 void DeshacerNodo(TNodoDesplazamiento* nodo);

@@ -6,6 +6,7 @@
 
 #include "model/ring_compare.h"
 #include "model/clock_occupancy.h"
+#include "model/data_preparation.h"
 #include "model/rings.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -203,6 +204,27 @@ SharedRoom BuildSharedRoom(char capacidad) {
   }
   Aulas[0].Cuadro[4] = Aulas[0].Cuadro[5] = capacidad;
   return r;
+}
+
+// A ring put back where it stood, the others standing as they did, is
+// written as placing wrote it, without asking the judge; should another ring
+// have taken its room meanwhile, a debug build stops rather than write a
+// clash.
+TEST(RingsTest, ARingPutBackWhereItStoodIsWrittenAsPlacingWroteIt) {
+  SharedRoom r = BuildSharedRoom('2');
+  ColocarSesion(r.anillos[0], 4);
+  ColocarSesion(r.anillos[1], 4);
+  QuitarSesion(r.anillos[0]);
+  ReponerAnillo(r.anillos[0], 4);
+  EXPECT_EQ(4, Sesiones[r.anillos[0]].Celda);
+  EXPECT_TRUE(AnilloEntero(r.anillos[0]));
+  EXPECT_TRUE(CheckOccupancy());
+  EXPECT_TRUE(testsupport::CheckJudgeKeepsEveryRing());
+
+  QuitarSesion(r.anillos[0]);
+  ColocarSesion(r.anillos[2], 4);
+  ASSERT_EQ(4, Sesiones[r.anillos[2]].Celda);
+  EXPECT_DEBUG_DEATH(ReponerAnillo(r.anillos[0], 4), "AnilloCabe");
 }
 
 TEST(RingsTest, RoomCapacityLayersAndPackingOnRemoval) {
@@ -434,23 +456,24 @@ TEST(RingsTest, RandomPlacementsAndRemovalsKeepTheOccupancyConsistent) {
     Aulas[2].Cuadro[20] = Aulas[2].Cuadro[21] = 'z';
     Grupos[0].Cuadro[30] = 'z';
     Profesores[1].Cuadro[40] = 'z';
+    // The frames' overlaps, as data preparation works them out: without
+    // them the two frames would never meet.
+    CalcularSolapeFranjas();
 
     std::mt19937 azar(1234), preguntas(99);
     const int celdas = NumDias * NumHoras * 2;
     int colocadas = 0, quitadas = 0, maximo = 0, caben = 0;
     for (int paso = 0; paso < 500; ++paso) {
-      // With one time frame the judge reads the cells directly: whether a
-      // ring fits at a unit's start is what the clock's reference works out
-      // from the records alone (the two-frame judge has a test of its own).
+      // Whether a ring fits at a unit's start is what the clock's reference
+      // works out from the records and the period tables alone, with one
+      // frame (the judge reads the cells directly) and with two.
       const int otro = anillos[preguntas() % anillos.size()];
       int donde = static_cast<int>(preguntas() % celdas);
       if (MediasHoras == 0) donde &= ~1;
-      if (!DosMarcos) {
-        const bool cabe = AnilloCabe(otro, donde);
-        ASSERT_EQ(testsupport::ClockReferenceFits(otro, donde), cabe)
-            << "step " << paso << " ring " << otro << " cell " << donde << " variant " << static_cast<int>(variante);
-        caben += cabe;
-      }
+      const bool cabe = AnilloCabe(otro, donde);
+      ASSERT_EQ(testsupport::ClockReferenceFits(otro, donde), cabe)
+          << "step " << paso << " ring " << otro << " cell " << donde << " variant " << static_cast<int>(variante);
+      caben += cabe;
       int s = anillos[azar() % anillos.size()];
       if (Sesiones[s].Celda >= 0 && azar() % 3 == 0) {
         QuitarSesion(azar() % 2 ? s : BuscarUltimoMiembro(s));
@@ -473,9 +496,7 @@ TEST(RingsTest, RandomPlacementsAndRemovalsKeepTheOccupancyConsistent) {
     EXPECT_GT(colocadas, 150) << static_cast<int>(variante);
     EXPECT_GT(quitadas, 50) << static_cast<int>(variante);
     EXPECT_GT(maximo, static_cast<int>(anillos.size()) / 2);
-    if (!DosMarcos) {
-      EXPECT_GT(caben, 50) << static_cast<int>(variante);
-      EXPECT_LT(caben, 450) << static_cast<int>(variante);
-    }
+    EXPECT_GT(caben, 50) << static_cast<int>(variante);
+    EXPECT_LT(caben, 450) << static_cast<int>(variante);
   }
 }
