@@ -134,8 +134,10 @@ struct TDiaRecordado {
 
 // The entry for the day dia of an occupancy, when it holds those cells now;
 // else null, with *hueco the entry to fill (null when nothing is remembered).
+// Out of line: inlined into the member test, its copies of a day's cells
+// became string moves that cost more than the calls.
 template <class T>
-T* DiaRecordado(T* tabla, const int* ocupacion, int indice, int dia, int dosH, T** hueco) {
+[[gnu::noinline]] T* DiaRecordado(T* tabla, const int* ocupacion, int indice, int dia, int dosH, T** hueco) {
   *hueco = nullptr;
   const unsigned sello = SelloBusquedaActual();
   if (sello == 0 || dosH > MaxCeldasDiaRecordado || indice < 0) return nullptr;
@@ -207,7 +209,23 @@ int MinutosMiembro(int marco, int celda, int len) {
 // minutes. Past it every movable class member of the day must leave, and
 // the members that cannot must still leave the member its time. 0 when it
 // passes, else a result code.
-int MaximoDiarioReloj(const TRecurso& rp, const TSesion& m, int celda, int len, int dia, int dosH, int* lista) {
+// With two time frames, the rings that hold the group or teacher r at unit
+// c of frame marco by the clock must leave; true when one cannot. Kept out
+// of line: the one-frame path of the member test is the search's hottest.
+[[gnu::noinline]] bool DesalojarPorReloj(const TRecurso& r, int marco, int c, int* lista) {
+  // A list that must stay empty ends at the first ring to leave: the ring
+  // at the member's own cell of its frame, the one the judge names first,
+  // is looked at before the judge is asked for the others.
+  if (SoloSinDesplazar && Desalojar(lista, r.Ocupacion[marco * CeldasPorCapa + c])) return true;
+  int ocupantes[2 + FranjasPorMarco];
+  const int n = OcupantesPersona(r, marco, c, nullptr, ocupantes, 2 + FranjasPorMarco);
+  for (int i = 0; i < n; ++i)
+    if (Desalojar(lista, ocupantes[i])) return true;
+  return false;
+}
+
+[[gnu::noinline]] int MaximoDiarioReloj(const TRecurso& rp, const TSesion& m, int celda, int len, int dia, int dosH,
+                                        int* lista) {
   TDiaProfesorReloj* hueco;
   const TDiaProfesorReloj* recordado =
       DiaRecordado(DiasProfesorReloj, rp.Ocupacion, static_cast<int>(&rp - Profesores), dia, dosH, &hueco);
@@ -504,14 +522,7 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
           return AnilloInamovible;
         continue;
       }
-      // A list that must stay empty ends at the first ring to leave: the
-      // ring at the member's own cell of its frame, the one the judge names
-      // first, is looked at before the judge is asked for the others.
-      if (SoloSinDesplazar && Desalojar(lista, r->Ocupacion[m.Marco * CeldasPorCapa + c])) return AnilloInamovible;
-      int ocupantes[2 + FranjasPorMarco];
-      const int n = OcupantesPersona(*r, m.Marco, c, nullptr, ocupantes, 2 + FranjasPorMarco);
-      for (int i = 0; i < n; ++i)
-        if (Desalojar(lista, ocupantes[i])) return AnilloInamovible;
+      if (DesalojarPorReloj(*r, m.Marco, c, lista)) return AnilloInamovible;
     }
     return 0;
   };
