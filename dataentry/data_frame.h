@@ -221,10 +221,9 @@ class TMarcoDatos : public QWidget {
   void DataSourcesUpdateData(platform::DbfCursor* tabla);
   // The cell rules of the line grids: on the row entered or moved within,
   // and (ReglasFilaDejada, before a grid moves off it) on the row left.
-  // The cell rules of the line grids for the current row ("." becomes "-",
-  // hours get their sessions) for the current row, as a move to another
-  // cell applies them: a row left by a title click or a change of tab gets
-  // them too.
+  // The cell rules of the line grids ("." becomes "-", hours get their
+  // sessions) for the current row, as a move to another cell applies them:
+  // a row left by a title click or a change of tab gets them too.
   void ReglasDeFila();
   void DBGridAsigCellChanged();
   void DBGridAsigEstructCellChanged();

@@ -512,12 +512,13 @@ int MayorN(DbfCursor& t) {
 }
 
 int NumeroParaFila(DbfCursor& t, int pedido) {
-  if (pedido >= 1) {
-    bool ocupado = false;
-    RecorrerNumeros(t, [&](int n) { ocupado = ocupado || n == pedido; });
-    if (!ocupado) return pedido;
-  }
-  return MayorN(t) + 1;
+  bool ocupado = false;
+  int mayor = 0;
+  RecorrerNumeros(t, [&](int n) {
+    ocupado = ocupado || n == pedido;
+    mayor = std::max(mayor, n);
+  });
+  return pedido >= 1 && !ocupado ? pedido : mayor + 1;
 }
 
 void AbrirHuecoN(DbfCursor& t, int n, int k) {

@@ -17,21 +17,10 @@ using namespace model;
 
 namespace {
 
-// The key of the lines' order, ASIG when the frame has set none or it names
-// no field of the table.
-std::string Clave(const platform::DbfCursor& t) {
-  const std::string clave = ClaveOrdenLineas ? ClaveOrdenLineas() : std::string();
-  return !clave.empty() && t.hasField(clave) ? clave : std::string("ASIG");
-}
-
-// The subject lines numbered, then data preparation and FilaTabla in number
-// order. 0 when data preparation failed.
+// The subject lines numbered in the order the frame shows them, then data
+// preparation and FilaTabla in number order. 0 when data preparation failed.
 int NumerarYPreparar(platform::DbfDatabase& base) {
-  {
-    platform::DbfCursor t(base, "asig.dbf");
-    t.open();
-    NumerarLineas(base, Clave(t));
-  }
+  NumerarLineas(base, ClaveOrdenLineas ? ClaveOrdenLineas() : std::string("ASIG"));
   if (!PrepararDatos()) return 0;
   // The lines are numbered 1..n now: a line's row is its number.
   if (LineasAux)
@@ -94,9 +83,11 @@ bool NumerarFilas(platform::DbfCursor& t, const std::string& clave) {
   std::vector<uint32_t> filas = t.visibleRows();
   std::unordered_map<uint32_t, size_t> puesto;
   for (size_t i = 0; i < filas.size(); ++i) puesto[filas[i]] = i;
+  // No key, or one the table cannot order by, numbers the lines by subject.
   try {
-    t.setIndexFieldNames(clave);
+    t.setIndexFieldNames(clave.empty() ? std::string("ASIG") : clave);
   } catch (const platform::DbfError&) {
+    t.setIndexFieldNames("ASIG");
   }
   filas = t.visibleRows();
   const std::vector<std::string> campos = t.indexFields();

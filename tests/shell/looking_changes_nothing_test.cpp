@@ -93,6 +93,28 @@ class LookingTest : public ::testing::Test {
     ventana->AplicacionInactiva();
   }
 
+  // The autosave copy a crashed earlier session left, which only a real
+  // change may replace.
+  const std::string perdido = "trabajo de la sesion anterior";
+  std::string copia;
+  void DejarCopiaAnterior() {
+    copia = shell::RutaRespaldo();
+    ASSERT_TRUE(platform::writeFileAtomically(copia, perdido));
+  }
+  bool CopiaAnteriorIntacta() { return platform::readWholeFile(copia) == perdido; }
+
+  // Two autosave intervals leave the earlier copy alone, and leaving asks
+  // nothing.
+  void ExpectCopyKeptAndExitAsksNothing() {
+    Interval();
+    Interval();
+    EXPECT_TRUE(CopiaAnteriorIntacta()) << "the autosave wrote over the earlier copy";
+    ui->boxes.clear();
+    ui->answers = {platform::Answer::Cancel};
+    EXPECT_TRUE(ventana->close());
+    EXPECT_TRUE(ui->boxes.empty()) << ui->boxes.front().text;
+  }
+
   // The print command as the user gives it: every dialog on the way is
   // confirmed, and the preview exports its pages to a PDF file before it
   // is closed.
@@ -146,9 +168,7 @@ class LookingTest : public ::testing::Test {
 TEST_F(LookingTest, VisitingEveryTabViewAndReportLeavesTheDocumentUnmodifiedAndTheAutosaveCopyAlone) {
   const std::string ruta = SavedSchool();
   // The copy a crashed session left with its unsaved work.
-  const std::string copia = shell::RutaRespaldo();
-  const std::string perdido = "trabajo de la sesion anterior";
-  ASSERT_TRUE(platform::writeFileAtomically(copia, perdido));
+  ASSERT_NO_FATAL_FAILURE(DejarCopiaAnterior());
 
   Open(ruta);
   ventana->RelojRespaldo->Iniciar();
@@ -223,16 +243,7 @@ TEST_F(LookingTest, VisitingEveryTabViewAndReportLeavesTheDocumentUnmodifiedAndT
                              "TabSinColocar", "TabColocadas", "TabOtros0", "TabOtros8"})
     EXPECT_NE(std::find(impresos.begin(), impresos.end(), pagina), impresos.end()) << pagina;
 
-  // Two autosave intervals: the earlier session's copy stays.
-  Interval();
-  Interval();
-  EXPECT_TRUE(platform::readWholeFile(copia) == perdido) << "the autosave wrote over the earlier copy";
-
-  // Leaving asks nothing.
-  ui->boxes.clear();
-  ui->answers = {platform::Answer::Cancel};
-  EXPECT_TRUE(ventana->close());
-  EXPECT_TRUE(ui->boxes.empty()) << ui->boxes.front().text;
+  ExpectCopyKeptAndExitAsksNothing();
 }
 
 // A document just opened, or just saved, has nothing to save: "Generar"
@@ -264,9 +275,7 @@ TEST_F(LookingTest, GenerateAndExitAskNothingOfADocumentJustOpenedOrSaved) {
 // nothing.
 TEST_F(LookingTest, BulkAdditionsLeftWithoutAddingLeaveTheDocumentUnmodified) {
   dataentry::AccionesMarcoDatos.AnadirDesdePlantilla = editors::AnadirDesdeMarco;
-  const std::string copia = shell::RutaRespaldo();
-  const std::string perdido = "trabajo de la sesion anterior";
-  ASSERT_TRUE(platform::writeFileAtomically(copia, perdido));
+  ASSERT_NO_FATAL_FAILURE(DejarCopiaAnterior());
   Open(SavedSchool());
   ventana->RelojRespaldo->Iniciar();
   abierto = shell::ImagenDocumento();
@@ -298,13 +307,7 @@ TEST_F(LookingTest, BulkAdditionsLeftWithoutAddingLeaveTheDocumentUnmodified) {
     EXPECT_FALSE(shell::CambiosSinGuardar(true));
     ExpectUnmodified(boton->objectName().toStdString());
   }
-  Interval();
-  Interval();
-  EXPECT_TRUE(platform::readWholeFile(copia) == perdido) << "the autosave wrote over the earlier copy";
-  ui->boxes.clear();
-  ui->answers = {platform::Answer::Cancel};
-  EXPECT_TRUE(ventana->close());
-  EXPECT_TRUE(ui->boxes.empty()) << ui->boxes.front().text;
+  ExpectCopyKeptAndExitAsksNothing();
 }
 
 // A random walk over what a user can reach with a document open: the
@@ -316,9 +319,7 @@ TEST_F(LookingTest, BulkAdditionsLeftWithoutAddingLeaveTheDocumentUnmodified) {
 // marked and the autosave keeps it.
 TEST_F(LookingTest, ARandomWalkOfDialogsTabsAndViewsChangesNothingUntilARealChange) {
   dataentry::AccionesMarcoDatos.AnadirDesdePlantilla = editors::AnadirDesdeMarco;
-  const std::string copia = shell::RutaRespaldo();
-  const std::string perdido = "trabajo de la sesion anterior";
-  ASSERT_TRUE(platform::writeFileAtomically(copia, perdido));
+  ASSERT_NO_FATAL_FAILURE(DejarCopiaAnterior());
   Open(SavedSchool());
   ventana->RelojRespaldo->Iniciar();
   ventana->show();
@@ -410,7 +411,7 @@ TEST_F(LookingTest, ARandomWalkOfDialogsTabsAndViewsChangesNothingUntilARealChan
     ExpectUnmodified(paso.nombre);
     EXPECT_FALSE(shell::CambiosSinGuardar(true));
     Interval();
-    ASSERT_TRUE(platform::readWholeFile(copia) == perdido) << "the autosave wrote over the earlier copy";
+    ASSERT_TRUE(CopiaAnteriorIntacta()) << "the autosave wrote over the earlier copy";
     if (HasFatalFailure()) return;
   }
 
@@ -418,7 +419,7 @@ TEST_F(LookingTest, ARandomWalkOfDialogsTabsAndViewsChangesNothingUntilARealChan
   testsupport::ChangeData();
   EXPECT_TRUE(shell::CambiosSinGuardar(true));
   Interval();
-  EXPECT_FALSE(platform::readWholeFile(copia) == perdido);
+  EXPECT_FALSE(CopiaAnteriorIntacta());
 }
 
 }  // namespace
