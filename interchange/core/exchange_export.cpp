@@ -1,5 +1,6 @@
 #include "interchange/core/exchange_export.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -69,28 +70,39 @@ std::vector<TFilaSoluc> FilasSolucion(bool conTarea, bool mediasHoras) {
     const bool colocada = ses.Celda >= 0 && celdasDia > 0;
     const int franja = colocada ? ses.Celda % celdasDia : 0;
     f.DIA = colocada ? ses.Celda / celdasDia + 1 : 0;
-    // The exchange tables' time of day: hours from 1, by half hours.
-    f.HORA = colocada ? 1 + franja * 0.5 : 0;
-    if (!mediasHoras) {
-      f.SESIONES = ses.Longitud * 0.5;
-    } else {
-      const bool impar = colocada && (franja + 2) % 2 == 1;
-      const bool primera = ses.Ordinal <= 0;
-      const bool ultima = ses.Ordinal >= ses.NumPartes - 1;
-      if (ses.NumPartes <= 1)
-        f.SESIONES = 1;
-      else if (primera && impar)
-        f.SESIONES = 1;
-      else if (ultima && !impar)
-        f.SESIONES = 1;
-      else if (!impar)
-        f.SESIONES = 2;
-      else
-        f.SESIONES = 0;
-    }
     f.NALUM = ses.NAlum;
     f.MARCO = ses.Marco == 1 ? "1" : "0";
-    filas.push_back(std::move(f));
+    const bool primera = ses.Ordinal <= 0;
+    const bool ultima = ses.Ordinal >= ses.NumPartes - 1;
+    if (!mediasHoras || !colocada) {
+      // The exchange tables' time of day: hours from 1, by half hours.
+      f.HORA = colocada ? 1 + franja * 0.5 : 0;
+      f.SESIONES = !mediasHoras ? ses.Longitud * 0.5 : (ses.NumPartes <= 1 || ultima) ? 1 : 2;
+      filas.push_back(std::move(f));
+      continue;
+    }
+    // Half-hour mode: the half hours of a block are joined by the hour. Each
+    // half hour the session covers (a whole-hour member of a merged
+    // timetable covers two) counts in the row of its hour: a whole hour is
+    // one row of SESIONES 2 at the hour, a half at either end of the block
+    // one row of SESIONES 1; the second half of an hour inside the block
+    // went with its first.
+    const int longitud = std::max<int>(ses.Longitud, 1);
+    bool escrita = false;
+    for (int k = 0; k < longitud; ++k) {
+      const int celda = franja + k;
+      const bool impar = celda % 2 == 1;
+      const bool inicioBloque = primera && k == 0;
+      const bool finBloque = ultima && k == longitud - 1;
+      const double sesiones = impar ? (inicioBloque ? 1 : 0) : (finBloque ? 1 : 2);
+      // One row of SESIONES 0 stands for a member that is all second halves.
+      if (sesiones == 0 && (escrita || k + 1 < longitud)) continue;
+      TFilaSoluc fila = f;
+      fila.HORA = 1 + celda * 0.5;
+      fila.SESIONES = sesiones;
+      filas.push_back(std::move(fila));
+      escrita = true;
+    }
   }
   return filas;
 }
@@ -129,31 +141,31 @@ void EscribirFilasSolucion(platform::DbfDatabase& db, const std::string& nombre,
 
 namespace {
 
-// The minute of the day of a time text "H:MM" or "H:MM:SS"; 0 (midnight)
-// for a text that is not a time.
-int MinutoDelDia(const std::string& texto) {
+// The minute of the day of a time text "H:MM" or "H:MM:SS"; nothing for a
+// text that is not a time.
+std::optional<int> MinutoDelDia(const std::string& texto) {
   int partes[3] = {0, 0, 0};
   int n = 0, digitos = 0;
   for (char ch : texto) {
     if (ch >= '0' && ch <= '9') {
-      if (++digitos > 2) return 0;
+      if (++digitos > 2) return std::nullopt;
       partes[n] = partes[n] * 10 + (ch - '0');
     } else if (ch == ':' && digitos > 0 && n < 2) {
       ++n;
       digitos = 0;
     } else {
-      return 0;
+      return std::nullopt;
     }
   }
-  if (n < 1 || digitos == 0 || partes[0] > 23 || partes[1] > 59 || partes[2] > 59) return 0;
+  if (n < 1 || digitos == 0 || partes[0] > 23 || partes[1] > 59 || partes[2] > 59) return std::nullopt;
   return partes[0] * 60 + partes[1];
 }
 
 }  // namespace
 
 std::optional<std::string> HoraHasta(const std::string& inicio, const std::string& minutos) {
-  const int minuto = MinutoDelDia(inicio);
-  if (minuto == 0) return std::nullopt;
+  const std::optional<int> minuto = MinutoDelDia(inicio);
+  if (!minuto) return std::nullopt;
   size_t a = minutos.find_first_not_of(' ');
   const std::string duracion =
       a == std::string::npos ? std::string() : minutos.substr(a, minutos.find_last_not_of(' ') - a + 1);
@@ -163,7 +175,7 @@ std::optional<std::string> HoraHasta(const std::string& inicio, const std::strin
     throw ErrorExportacion(shell::FormatearTexto(
         shell::TraducirTexto("SExportarMinutos", "La duración '%s' de la franja que empieza a las %s no es un número."),
         "La duración '%s' de la franja que empieza a las %s no es un número.", {minutos, inicio}));
-  int total = (minuto + static_cast<int>(std::lround(d))) % 1440;
+  int total = (*minuto + static_cast<int>(std::lround(d))) % 1440;
   if (total < 0) total += 1440;
   char texto[8];
   std::snprintf(texto, sizeof texto, "%d:%02d", total / 60, total % 60);
@@ -304,7 +316,9 @@ void ActualizarDiasHoras(platform::DbfDatabase& vtemp) {
           c.setText(c.fieldIndexChecked("TEXTODIA"), dia);
           if (conTextoHora) c.setText(c.fieldIndexChecked("TEXTOHOR"), TextoCorto(franja.Texto, sizeof franja.Texto));
           c.setText(c.fieldIndexChecked("HORADESDE"), CeroDelante(inicio));
-          if (hasta) c.setText(c.fieldIndexChecked("HORAHASTA"), CeroDelante(*hasta));
+          // A start that is no time has no end: the row's old end would
+          // belong to another start.
+          c.setText(c.fieldIndexChecked("HORAHASTA"), hasta ? CeroDelante(*hasta) : std::string());
           c.setText(c.fieldIndexChecked("MINUTOS"), minutos);
           c.post();
         }

@@ -37,7 +37,9 @@ struct TFilaSoluc {
 // UltimaSesion that belongs to a line; HORA is the start in the exchange
 // tables' time of day (1, 1.5, 2 ...). conTarea: the activity code of the
 // line in TAREA. mediasHoras: SESIONES counted per block of half hours (the
-// exchange tables in half-hour mode), else the length x 0.5.
+// exchange tables in half-hour mode; a placed whole-hour member that starts
+// on a second half gives a row for that half and one for the next hour),
+// else the length x 0.5.
 std::vector<TFilaSoluc> FilasSolucion(bool conTarea, bool mediasHoras);
 
 // Empties table nombre of db and appends the rows; with sinCeros the rows
@@ -45,10 +47,10 @@ std::vector<TFilaSoluc> FilasSolucion(bool conTarea, bool mediasHoras);
 void EscribirFilasSolucion(platform::DbfDatabase& db, const std::string& nombre,
                            const std::vector<TFilaSoluc>& filas, bool sinCeros);
 
-// The end of a slot: the start read as a time of day (unreadable: midnight)
-// plus the duration in minutes, as "H:MM"; nothing when the start is
-// midnight. Throws ErrorExportacion when the start is readable and the
-// duration is not a number.
+// The end of a slot: the start read as a time of day plus the duration in
+// minutes, as "H:MM"; nothing when the start is no time ("00:00" is one).
+// Throws ErrorExportacion when the start is readable and the duration is not
+// a number.
 std::optional<std::string> HoraHasta(const std::string& inicio, const std::string& minutos);
 
 // TMainForm::Exportar: the folder Export of the start folder inicio.

@@ -225,24 +225,36 @@ std::optional<TDiasHorasImportados> LeerDiasHoras(platform::DbfDatabase& origen)
         shell::TraducirTexto("SImportarHoras", defecto), defecto,
         {static_cast<long long>(r.numHoras), static_cast<long long>(model::FranjasPorMarco / 2)}));
   }
+  // Each unit's times come from its row of the earliest day. Every day
+  // holds the same times, but an export writes only the days of the
+  // timetable: the converters leave rows for seven days, and the rows of the
+  // days past the timetable's keep the administration system's times.
+  std::vector<const Fila*> porDia;
+  for (const Fila& f : filas) porDia.push_back(&f);
+  std::stable_sort(porDia.begin(), porDia.end(), [](const Fila* a, const Fila* b) {
+    return a->dia.value_or(8) < b->dia.value_or(8);
+  });
   for (int m = 0; m < 2; ++m) {
     r.franjas[m].resize(r.numHoras);
     const char* marco = m == 0 ? "0" : "1";
     // The end of each hour's second half, where a table of half hours has one.
     std::vector<std::optional<long>> finMitad(static_cast<size_t>(r.numHoras));
-    for (const Fila& f : filas) {
-      if (!f.medias || f.marco != marco) continue;
-      const int h = *f.medias / 2;
-      if (h >= r.numHoras) continue;
-      if (f.Mitad()) {
-        const std::optional<long> desde = MinutoDeInicio(HoraConDosCifras(f.desde)), minutos = EnteroDeTexto(f.minutos);
+    std::vector<bool> leida(2 * static_cast<size_t>(r.numHoras));
+    for (const Fila* f : porDia) {
+      if (!f->medias || f->marco != marco) continue;
+      const int h = *f->medias / 2;
+      if (h >= r.numHoras || leida[static_cast<size_t>(*f->medias)]) continue;
+      leida[static_cast<size_t>(*f->medias)] = true;
+      if (f->Mitad()) {
+        const std::optional<long> desde = MinutoDeInicio(HoraConDosCifras(f->desde)),
+                                  minutos = EnteroDeTexto(f->minutos);
         if (desde && minutos) finMitad[h] = *desde + *minutos;
         continue;
       }
       TDiasHorasImportados::Franja& franja = r.franjas[m][h];
-      if (f.tieneTextoHora && !f.textoHora.empty()) franja.texto = f.textoHora;
-      if (!f.desde.empty()) franja.inicio = HoraConDosCifras(f.desde);
-      if (!f.minutos.empty()) franja.duracion = f.minutos;
+      if (f->tieneTextoHora && !f->textoHora.empty()) franja.texto = f->textoHora;
+      if (!f->desde.empty()) franja.inicio = HoraConDosCifras(f->desde);
+      if (!f->minutos.empty()) franja.duracion = f->minutos;
     }
     // A whole-hour timetable's hour runs on to the end of its second half.
     for (int h = 0; h < r.numHoras; ++h) {

@@ -64,6 +64,14 @@ class ExchangeExportTest : public testsupport::ImportTest {
     f.Duracion.Longitud = static_cast<uint8_t>(std::strlen(minutos));
     std::memcpy(f.Duracion.Texto, minutos, f.Duracion.Longitud);
   }
+  // DIASHORAST in VTEMP with these rows of DIHO, DIA, TEXTODIA, HORA,
+  // HORADESDE, HORAHASTA, MINUTOS and MARCO.
+  void DiasHoras(const Rows& filas) {
+    Table(*vtemp, "DIASHORAST.DBF",
+          {C("DIHO", 10), C("DIA", 20), C("TEXTODIA", 20), C("HORA", 8), C("HORADESDE", 8), C("HORAHASTA", 8),
+           C("MINUTOS", 8), C("MARCO", 1)},
+          filas);
+  }
   // (DIA, HORA, SESIONES) of each row.
   static Rows Times(const std::vector<TFilaSoluc>& filas) {
     Rows r;
@@ -105,17 +113,22 @@ TEST_F(ExchangeExportTest, HalfHourBlocksBecomeHourRows) {
     const char* nombre;
     std::vector<int> celdas;
     Rows esperadas;  // rows kept: HORA, SESIONES
+    int longitud = 1;
   } const casos[] = {
       {"four from the hour", {2, 3, 4, 5}, {{"2", "2"}, {"3", "2"}}},
       {"three from the half", {3, 4, 5}, {{"2.5", "1"}, {"3", "2"}}},
       {"three from the hour", {2, 3, 4}, {{"2", "2"}, {"3", "1"}}},
       {"one alone", {7}, {{"4.5", "1"}}},
+      // A whole-hour session that a merge brought from a whole-hour file:
+      // one member of two half hours.
+      {"a whole hour in one member", {2}, {{"2", "2"}}, 2},
+      {"a whole hour in one member from the half", {3}, {{"2.5", "1"}, {"3", "1"}}, 2},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nombre);
     model::UltimaSesion = -1;
     const int partes = static_cast<int>(caso.celdas.size());
-    for (int i = 0; i < partes; ++i) Session(caso.celdas[i], 1, i, partes);
+    for (int i = 0; i < partes; ++i) Session(caso.celdas[i], caso.longitud, i, partes);
     EscribirFilasSolucion(*trabajo, "Soluc.dbf", FilasSolucion(true, true), true);
     EXPECT_EQ(Read(*trabajo, "Soluc.dbf", {"HORA", "SESIONES"}), caso.esperadas);
   }
@@ -124,7 +137,7 @@ TEST_F(ExchangeExportTest, HalfHourBlocksBecomeHourRows) {
 TEST_F(ExchangeExportTest, EndTimes) {
   EXPECT_EQ(HoraHasta("8:00", "55"), "8:55");
   EXPECT_EQ(HoraHasta("12:30", "35"), "13:05");
-  EXPECT_EQ(HoraHasta("00:00", "55"), std::nullopt);
+  EXPECT_EQ(HoraHasta("00:00", "55"), "0:55");
   EXPECT_EQ(HoraHasta("", "x"), std::nullopt);
   EXPECT_THROW(HoraHasta("9:00", "cinco"), ErrorExportacion);
 }
@@ -166,10 +179,7 @@ TEST_F(ExchangeExportTest, DayRowsOfTheSecondFrameTakeItsTimes) {
   model::DosMarcos = 1;
   Slot(0, 0, "08:00", "60");
   Slot(1, 0, "08:30", "45");
-  Table(*vtemp, "DIASHORAST.DBF",
-        {C("DIHO", 10), C("DIA", 20), C("TEXTODIA", 20), C("HORA", 8), C("HORADESDE", 8), C("HORAHASTA", 8),
-         C("MINUTOS", 8), C("MARCO", 1)},
-        {{"11", "1", "", "1", "", "", "", "0"}, {"11", "1", "", "1", "", "", "", "1"}});
+  DiasHoras({{"11", "1", "", "1", "", "", "", "0"}, {"11", "1", "", "1", "", "", "", "1"}});
   ActualizarDiasHoras(*vtemp);
   EXPECT_EQ(Read(*vtemp, "DIASHORAST.DBF", {"HORADESDE", "HORAHASTA", "MINUTOS", "MARCO"}),
             (Rows{{"08:00", "09:00", "60", "0"}, {"08:30", "09:15", "45", "1"}}));
@@ -225,14 +235,23 @@ TEST_F(ExchangeExportTest, DayRowsOfEveryFrameAndHalfHourInTheUnitOfSoluc) {
                   {"12", "", "2", "09:15", "10:15", "60", "1"}}));
 }
 
+// A row the converter left takes the end of the start written into it: a
+// start at midnight has its end, one that is no time none.
+TEST_F(ExchangeExportTest, EveryRowEndsWhereItsOwnStartEnds) {
+  model::NumDias = 1;
+  model::NumHoras = 2;
+  Slot(0, 0, "00:00", "55");
+  Slot(0, 2, "", "55");
+  DiasHoras({{"11", "1", "", "1", "07:00", "07:50", "50", "0"}, {"12", "1", "", "2", "07:50", "08:40", "50", "0"}});
+  ActualizarDiasHoras(*vtemp);
+  EXPECT_EQ(Read(*vtemp, "DIASHORAST.DBF", {"HORAHASTA", "MINUTOS"}), (Rows{{"00:55", "55"}, {"", "55"}}));
+}
+
 TEST_F(ExchangeExportTest, UnreadableDurationStopsTheStep) {
   model::NumDias = 1;
   model::NumHoras = 1;
   Slot(0, 0, "08:00", "xx");
-  Table(*vtemp, "DIASHORAST.DBF",
-        {C("DIHO", 10), C("DIA", 20), C("TEXTODIA", 20), C("HORA", 8), C("HORADESDE", 8), C("HORAHASTA", 8),
-         C("MINUTOS", 8), C("MARCO", 1)},
-        {});
+  DiasHoras({});
   EXPECT_THROW(ActualizarDiasHoras(*vtemp), ErrorExportacion);
 }
 

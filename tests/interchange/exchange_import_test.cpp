@@ -227,6 +227,31 @@ TEST_F(ExchangeImportTest, ATableOfHalfHoursGivesTheWholeHours) {
   EXPECT_EQ(Inicio(1, 0) + " " + duracion(1, 0), "08:15 60");
 }
 
+// The converters leave rows for seven days; an export writes the days of
+// the timetable only. Each hour is read from the earliest day's rows, not
+// from the administration system's times left on the days past the
+// timetable's, in either order of the rows.
+TEST_F(ExchangeImportTest, TheHoursAreThoseOfTheEarliestDay) {
+  const Rows exportadas{{"1", "LUNES", "1", "", "08:00", "30", "0"},
+                        {"1", "LUNES", "1.5", "", "08:30", "30", "0"},
+                        {"1", "LUNES", "1", "", "08:30", "28", "1"},
+                        {"1", "LUNES", "1.5", "", "08:58", "27", "1"}};
+  const Rows delSistema{{"7", "DOMINGO", "1", "", "07:00", "50", "0"}, {"7", "DOMINGO", "1", "", "07:20", "50", "1"}};
+  for (const bool primeroElSistema : {false, true}) {
+    SCOPED_TRACE(primeroElSistema ? "the system's rows first" : "the exported rows first");
+    Rows filas = primeroElSistema ? delSistema : exportadas;
+    for (const auto& f : primeroElSistema ? exportadas : delSistema) filas.push_back(f);
+    DiasHoras(filas);
+    const std::optional<TDiasHorasImportados> dias = LeerDiasHoras(*vtemp);
+    ASSERT_TRUE(dias);
+    ASSERT_EQ(dias->numHoras, 1);
+    for (int m = 0; m < 2; ++m) {
+      const auto& hora = dias->franjas[m][0];
+      EXPECT_EQ(hora.inicio.value_or("-") + " " + hora.duracion.value_or("-"), m ? "08:30 55" : "08:00 60") << m;
+    }
+  }
+}
+
 TEST_F(ExchangeImportTest, NoTablesLeaveTheWorkingTablesAlone) {
   Table(*trabajo, "prof.dbf", {C("ABREV", 10)}, {{"OLD"}});
   EXPECT_NO_THROW(ImportarTablasIntercambio(*vtemp, *trabajo));
