@@ -117,6 +117,12 @@ TramosSesion TramosDeSesion(const TablaIntercambio& diasHoras, const FilaInterca
   return t;
 }
 
+std::optional<MotivoOmision> FaltaEnTramos(const TramosSesion& tramos) {
+  if (!tramos.primero) return MotivoOmision::SinTramo;
+  if (tramos.primero->Texto("CODDIHO").empty()) return MotivoOmision::SinClave;
+  return std::nullopt;
+}
+
 SesionOmitida Omitida(const FilaIntercambio& sesion, MotivoOmision motivo) {
   return {motivo,
           sesion.Texto("PROF"),
@@ -137,6 +143,8 @@ std::string MensajeSesionesOmitidas(const std::vector<SesionOmitida>& omitidas) 
     const char* motivo = "";
     switch (o.motivo) {
       case MotivoOmision::SinTramo: motivo = ": su día y hora no están en DIASHORAST"; break;
+      case MotivoOmision::SinClave: motivo = ": su tramo de DIASHORAST no tiene clave (CODDIHO)"; break;
+      case MotivoOmision::SinHora: motivo = ": su tramo de DIASHORAST no tiene hora de inicio o de fin"; break;
       case MotivoOmision::SinProfesor: motivo = ": no tiene profesor"; break;
       case MotivoOmision::ProfesorDesconocido: motivo = ": su profesor no está en PROFT"; break;
     }

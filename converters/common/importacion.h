@@ -20,6 +20,8 @@ namespace converters {
 // Why a placed session of SOLUC is left out of the result.
 enum class MotivoOmision {
   SinTramo,     // its day and hour are not among the slots of DIASHORAST
+  SinClave,     // its slot has no key of the administration system (CODDIHO)
+  SinHora,      // its slot has no readable start or end (Yedra writes both)
   SinProfesor,  // it has no teacher (a line without one)
   ProfesorDesconocido,  // its teacher is not in PROFT
 };
@@ -83,6 +85,11 @@ struct TramosSesion {
 };
 TramosSesion TramosDeSesion(const interchange::TablaIntercambio& diasHoras, const interchange::FilaIntercambio& sesion,
                             std::string_view marco);
+// Why a session with these slots cannot be written: no slot, or a slot
+// without the administration system's key (the main program's export adds
+// rows for the periods the converter's import did not find, such as those
+// of a second time frame, and they have no key); nothing when it can.
+std::optional<MotivoOmision> FaltaEnTramos(const TramosSesion& tramos);
 SesionOmitida Omitida(const interchange::FilaIntercambio& sesion,
                       MotivoOmision motivo = MotivoOmision::SinTramo);
 

@@ -49,7 +49,7 @@ class ConversionASauce {
   std::vector<SesionOmitida> Escribir(pugi::xml_node salidas);
 
  private:
-  std::optional<Tramo> TramoDe(const FilaIntercambio& sesion) const;
+  Tramo TramoDe(const FilaIntercambio& sesion, const FilaIntercambio& tramo) const;
 
   const TablaIntercambio& proft_;
   const TablaIntercambio& soluc_;
@@ -61,9 +61,7 @@ class ConversionASauce {
   const TablaIntercambio& tramos_;
 };
 
-std::optional<Tramo> ConversionASauce::TramoDe(const FilaIntercambio& sesion) const {
-  const FilaIntercambio* tramo = TramosDeSesion(tramos_, sesion, sesion.Texto("MARCO").substr(0, 1)).primero;
-  if (!tramo) return std::nullopt;
+Tramo ConversionASauce::TramoDe(const FilaIntercambio& sesion, const FilaIntercambio& tramo) const {
   const std::string asignatura = sesion.Texto("ASIG");
   const std::string grupo = sesion.Texto("CODGRUPO");
   Tramo t;
@@ -85,8 +83,8 @@ std::optional<Tramo> ConversionASauce::TramoDe(const FilaIntercambio& sesion) co
     const FilaIntercambio* m = PrimeraFila(nomAsg2_, {{"COD", asignatura}, {"CLAVECURSO", claveCurso}});
     if (m && !m->Texto("ALECTIVA").empty()) t.materia = m->Texto("MATERIA");
   }
-  t.dia = tramo->Texto("DIA");
-  t.tramo = tramo->Texto("CODDIHO");
+  t.dia = tramo.Texto("DIA");
+  t.tramo = tramo.Texto("CODDIHO");
   if (const FilaIntercambio* aula = PrimeraFila(aulas_, {{"ABREV", sesion.Texto("AULA")}}))
     t.depCentro = aula->Texto("DEPCENTRO");
   return t;
@@ -105,18 +103,20 @@ std::vector<SesionOmitida> ConversionASauce::Escribir(pugi::xml_node salidas) {
     Salida(empleado, "F_TOMAPOS", profesor.Texto("F_TOMAPOS"));
     int m = 0;
     for (const FilaIntercambio* sesion : SesionesColocadas(soluc_, profesor.Texto("ABREV"))) {
-      const auto t = TramoDe(*sesion);
-      if (!t) {
-        omitidas.push_back(Omitida(*sesion));
+      // Sauce knows a session's time by its slot's key alone.
+      const TramosSesion tramos = TramosDeSesion(tramos_, *sesion, sesion->Texto("MARCO").substr(0, 1));
+      if (const auto motivo = FaltaEnTramos(tramos)) {
+        omitidas.push_back(Omitida(*sesion, *motivo));
         continue;
       }
+      const Tramo t = TramoDe(*sesion, *tramos.primero);
       pugi::xml_node registro = Lista(empleado, "TRAMO_" + std::to_string(++m));
-      Salida(registro, "X_ACTIVIDAD", t->actividad);
-      Salida(registro, "N_DIASEMANA", t->dia);
-      Salida(registro, "X_TRAMO", t->tramo);
-      Salida(registro, "X_DEPCENTRO", t->depCentro);
-      Salida(registro, "X_MATERIAOMC", t->materia);
-      Salida(registro, "X_UNIDAD", t->unidad);
+      Salida(registro, "X_ACTIVIDAD", t.actividad);
+      Salida(registro, "N_DIASEMANA", t.dia);
+      Salida(registro, "X_TRAMO", t.tramo);
+      Salida(registro, "X_DEPCENTRO", t.depCentro);
+      Salida(registro, "X_MATERIAOMC", t.materia);
+      Salida(registro, "X_UNIDAD", t.unidad);
     }
   }
   for (SesionOmitida& o : SesionesSinProfesorDeProft(soluc_, proft_)) omitidas.push_back(std::move(o));

@@ -42,6 +42,18 @@ long long MinutosDeHora(std::string_view hora) {
 
 namespace {
 
+// A start or end that MinutosDeHora reads as a time of day (it reads an
+// empty one as midnight, which is none).
+bool HoraLegible(std::string_view hora) {
+  if (RecortarTexto(hora).empty()) return false;
+  try {
+    MinutosDeHora(hora);
+    return true;
+  } catch (const ErrorConversion&) {
+    return false;
+  }
+}
+
 pugi::xml_node Grupo(pugi::xml_node padre, const std::string& seq) {
   pugi::xml_node g = AnadirElemento(padre, "grupo_datos");
   PonerAtributo(g, "seq", seq);
@@ -82,8 +94,8 @@ class ConversionAYedra {
   std::vector<SesionOmitida> Escribir(pugi::xml_node bloque);
 
  private:
-  // The activity of a placed session; nothing when its slot is unknown.
-  std::optional<Actividad> ActividadDe(const FilaIntercambio& sesion) const;
+  // The activity of a placed session in its slots.
+  Actividad ActividadDe(const FilaIntercambio& sesion, const TramosSesion& tramos) const;
 
   const TablaIntercambio& proft_;
   const TablaIntercambio& soluc_;
@@ -96,10 +108,8 @@ class ConversionAYedra {
   bool hayTarea513_ = false;
 };
 
-std::optional<Actividad> ConversionAYedra::ActividadDe(const FilaIntercambio& sesion) const {
-  const TramosSesion tramos = TramosDeSesion(tramos_, sesion, sesion.Texto("MARCO"));
+Actividad ConversionAYedra::ActividadDe(const FilaIntercambio& sesion, const TramosSesion& tramos) const {
   const FilaIntercambio* tramo = tramos.primero;
-  if (!tramo) return std::nullopt;
   const std::string asignatura = sesion.Texto("ASIG");
   const std::string grupo = sesion.Texto("CODGRUPO");
   Actividad a;
@@ -138,10 +148,16 @@ std::vector<SesionOmitida> ConversionAYedra::Escribir(pugi::xml_node bloque) {
   for (const auto& profesor : proft_.filas) {
     std::vector<Actividad> actividades;
     for (const FilaIntercambio* sesion : SesionesColocadas(soluc_, profesor.Texto("ABREV"))) {
-      if (auto a = ActividadDe(*sesion))
-        actividades.push_back(std::move(*a));
+      const TramosSesion tramos = TramosDeSesion(tramos_, *sesion, sesion->Texto("MARCO"));
+      std::optional<MotivoOmision> motivo = FaltaEnTramos(tramos);
+      // Yedra takes the session's clock time from its slots.
+      if (!motivo && (!HoraLegible(tramos.primero->Texto("HORADESDE")) ||
+                      !HoraLegible(tramos.ultimo->Texto("HORAHASTA"))))
+        motivo = MotivoOmision::SinHora;
+      if (motivo)
+        omitidas.push_back(Omitida(*sesion, *motivo));
       else
-        omitidas.push_back(Omitida(*sesion));
+        actividades.push_back(ActividadDe(*sesion, tramos));
     }
     pugi::xml_node horario = Grupo(horarios, "HORARIO_REGULAR_PROFESOR_" + std::to_string(++n));
     PonerAtributo(horario, "registros", std::to_string(actividades.size()));

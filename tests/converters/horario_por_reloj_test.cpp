@@ -7,8 +7,12 @@
 // records and the period tables' texts, by the clock.
 #include <gtest/gtest.h>
 
+#include <QListWidget>
+#include <QPushButton>
+
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -16,16 +20,21 @@
 #include <vector>
 
 #include "converters/common/importacion.h"
+#include "converters/sauce/sauce_program.h"
 #include "converters/sauce/sauce_importar.h"
 #include "converters/yedra/yedra_importar.h"
+#include "converters/yedra/yedra_program.h"
 #include "database/core/working_schemas.h"
 #include "database/core/working_tables.h"
+#include "interchange/core/exchange_import.h"
 #include "interchange/core/exchange_export.h"
 #include "model/data_preparation.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/dbf_table.h"
+#include "platform/core/files.h"
 #include "platform/core/folders.h"
+#include "platform/modal.h"
 #include "shell/core/general_parameters.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
@@ -112,11 +121,16 @@ struct Registro {
   int dia;
   std::string clave;
   Tramo reloj;
+  // For a session that cannot be written: its teacher, frame and hour.
+  std::string profesor;
+  int marco = 0;
+  int hora = 0;
 };
 
 // The placed sessions of the model, each with its teacher's employee key,
-// its day, the period of its hour and its clock time.
-std::vector<Registro> Referencia() {
+// its day, the period of its hour (clave of its frame and hour from 1; ""
+// when the administration system has none) and its clock time.
+std::vector<Registro> Referencia(const std::function<std::string(int, int)>& clave = Clave) {
   std::vector<Registro> r;
   const int celdasDia = 2 * model::NumHoras;
   for (int s = 0; s <= model::UltimaSesion; ++s) {
@@ -129,8 +143,14 @@ std::vector<Registro> Referencia() {
         break;
       }
     EXPECT_NE(profesor, model::SinValor) << "session " << s << " has no teacher";
-    const int franja = x.Celda % celdasDia;
-    r.push_back({Empleado(profesor), x.Celda / celdasDia + 1, Clave(x.Marco, franja / 2 + 1), Reloj(x.Marco, franja)});
+    // Each slot the session takes: in half-hour mode, each half hour of
+    // its length.
+    const int partes = model::MediasHoras ? std::max<int>(x.Longitud, 1) : 1;
+    for (int k = 0; k < partes; ++k) {
+      const int franja = x.Celda % celdasDia + k;
+      r.push_back({Empleado(profesor), x.Celda / celdasDia + 1, clave(x.Marco, franja / 2 + 1), Reloj(x.Marco, franja),
+                   model::Profesores[profesor].ABREV, x.Marco, franja / 2 + 1});
+    }
   }
   return r;
 }
@@ -223,6 +243,18 @@ void Escuela(bool medias) {
   testsupport::PlaceRingsWhereTheyFit();
 }
 
+// The main program's export of the model into the exchange tables of
+// VTEMP, from empty working tables in the start folder inicio.
+void Exportar(const std::string& inicio) {
+  database::RecrearTabla(inicio, "NomAsg.dbf", database::EsquemaNomAsg());
+  database::RecrearTabla(inicio, "grup.DBF", database::EsquemaGrup());
+  database::RecrearTabla(inicio, "prof.dbf", database::EsquemaProf());
+  database::RecrearTabla(inicio, "aula.DBF", database::EsquemaAula());
+  database::RecrearTabla(inicio, "Soluc.dbf", database::EsquemaSoluc());
+  platform::DbfDatabase trabajo(inicio), vtemp(platform::vtempFolder());
+  interchange::ExportarIntercambio(trabajo, vtemp);
+}
+
 TEST(HorarioPorReloj, CadaSesionColocadaLlegaAlArchivoEnSuDiaYSuHora) {
   for (const bool medias : {true, false})
     for (const auto variante : {interchange::Variante::Yedra, interchange::Variante::Sauce}) {
@@ -242,16 +274,7 @@ TEST(HorarioPorReloj, CadaSesionColocadaLlegaAlArchivoEnSuDiaYSuHora) {
       std::string error;
       ASSERT_TRUE(interchange::EscribirTablasIntercambio(TablasDelSistema(variante), platform::vtempFolder(), &error))
           << error;
-      const std::string inicio = e.carpeta.path();
-      database::RecrearTabla(inicio, "NomAsg.dbf", database::EsquemaNomAsg());
-      database::RecrearTabla(inicio, "grup.DBF", database::EsquemaGrup());
-      database::RecrearTabla(inicio, "prof.dbf", database::EsquemaProf());
-      database::RecrearTabla(inicio, "aula.DBF", database::EsquemaAula());
-      database::RecrearTabla(inicio, "Soluc.dbf", database::EsquemaSoluc());
-      {
-        platform::DbfDatabase trabajo(inicio), vtemp(platform::vtempFolder());
-        interchange::ExportarIntercambio(trabajo, vtemp);
-      }
+      Exportar(e.carpeta.path());
 
       const auto tablas = converters::LeerTablasNecesarias(
           platform::vtempFolder(), yedra ? converters::yedra::TablasImportacionYedra()
@@ -272,6 +295,188 @@ TEST(HorarioPorReloj, CadaSesionColocadaLlegaAlArchivoEnSuDiaYSuHora) {
         EXPECT_EQ(Diferencia(Unir(escritos), Unir(referencia)), "") << "clock times written that are none";
         EXPECT_EQ(Minutos(escritos), Minutos(referencia));
       }
+    }
+}
+
+// The administration system's file for the way there: a fixture of the
+// system with the school's teachers (employee E<n>, abbreviation as in the
+// school) and two day shapes of six periods that are not the school's: J0
+// from 07:00 and J1 from 07:20, in periods of 50 minutes, keyed "A-<n>" and
+// "B-<n>".
+std::string ArchivoDelSistema(bool yedra) {
+  std::string xml = *platform::readWholeFile(yedra ? TESALUMA_FIXTURES "/yedra/escuela.xml"
+                                                   : TESALUMA_FIXTURES "/sauce/escuela.xml");
+  const std::string lista = yedra ? "grupo_datos" : "listasal";
+  auto entrada = [&](const std::vector<std::string>& valores) {
+    std::string e = "    <" + lista + ">";
+    for (const std::string& v : valores) e += yedra ? "<dato>" + v + "</dato>" : "<salida>" + v + "</salida>";
+    return e + "</" + lista + ">\n";
+  };
+  auto reemplazar = [&](const std::string& seq, const std::string& entradas) {
+    const size_t desde = xml.find("<" + lista + " seq=\"" + seq + "\">");
+    ASSERT_NE(desde, std::string::npos) << seq;
+    const size_t abre = xml.find('\n', desde) + 1;
+    xml.replace(abre, xml.find("  </" + lista + ">", abre) - abre, entradas);
+  };
+  std::string profesores, jornadas, tramos;
+  for (int p = 0; p < model::NumProfesores; ++p) {
+    const std::string abrev = model::Profesores[p].ABREV;
+    if (abrev == "*") continue;
+    profesores += yedra ? entrada({Empleado(p), "01/09/2020", "Dep", "APE" + abrev, "APE", "NOM", abrev})
+                        : entrada({Empleado(p), "01/09/2020", "Nombre " + abrev, abrev});
+  }
+  for (int j = 0; j < 2; ++j) {
+    const std::string jornada = "J" + std::to_string(j);
+    jornadas += entrada({jornada, "Jornada " + jornada, "10/09/2024", "20/06/2025"});
+    for (int h = 0; h < 6; ++h) {
+      const int desde = 7 * 60 + 20 * j + 50 * h;
+      const std::string clave = std::string(j ? "B-" : "A-") + std::to_string(h + 1);
+      auto hora = [](int m) { return std::to_string(m / 60) + ":" + (m % 60 < 10 ? "0" : "") + std::to_string(m % 60); };
+      if (yedra) {
+        tramos += entrada({clave, std::to_string(h + 1), std::to_string(desde), std::to_string(desde + 50), jornada});
+      } else {
+        tramos += "    <listasal><salida dato=\"CODIGO_SAUCE\">" + clave + "</salida><salida dato=\"NOMBRE\">" +
+                  std::to_string(h + 1) + "</salida><salida dato=\"INICIO\">" + hora(desde) +
+                  "</salida><salida dato=\"FIN\">" + hora(desde + 50) + "</salida><salida dato=\"ORDEN\">" +
+                  std::to_string(h + 1) + "</salida><salida dato=\"CLAVE_JORNADA\">" + jornada +
+                  "</salida></listasal>\n";
+      }
+    }
+    // Yedra's file has one day shape.
+    if (yedra) break;
+  }
+  reemplazar(yedra ? "EMPLEADOS" : "PROFESORES", profesores);
+  reemplazar(yedra ? "JORNADAS_ESCOLARES" : "JORNADAS", jornadas);
+  reemplazar(yedra ? "TRAMOS_HORARIOS" : "INTERVALOS", tramos);
+  return xml;
+}
+
+// The frame dialog: selects the first n rows and goes on.
+platform::ModalDriver ElegirJornadas(int n) {
+  return [n](QDialog& d) {
+    auto* lista = d.findChild<QListWidget*>("ListBox2");
+    for (int i = 0; i < n; ++i) lista->item(i)->setSelected(true);
+    d.findChild<QPushButton*>("BitBtnContinuar")->click();
+    return d.result();
+  };
+}
+
+// Whole-hour sessions as a merge of a whole-hour file leaves them in a
+// half-hour timetable: a block of two half-hour members of frame 0 becomes
+// one member of two half hours, once from an hour and once from its second
+// half. Gives the starting cells of the blocks joined.
+std::set<int> UnirBloquesDeDosMedias() {
+  std::set<int> paridades;
+  for (int s = 0; s < model::UltimaSesion; ++s) {
+    model::TSesion& x = model::Sesiones[s];
+    model::TSesion& siguiente = model::Sesiones[s + 1];
+    if (x.Linea < 0 || x.Linea >= model::MaxLineasAsig || x.Celda < 0 || x.Marco != 0 || x.Longitud != 1 ||
+        x.Ordinal != 0 || x.NumPartes != 2 || siguiente.Ordinal != 1 || siguiente.Celda != x.Celda + 1 ||
+        paridades.count(x.Celda % 2))
+      continue;
+    paridades.insert(x.Celda % 2);
+    x.Longitud = 2;
+    x.NumPartes = 1;
+    siguiente.Linea = model::SinValor;
+  }
+  return paridades;
+}
+
+std::string TextoCorto(const char* texto, int n) { return std::string(texto, static_cast<size_t>(n)); }
+
+// The whole way, with the tables the converters themselves leave: the
+// administration system's file through the converter's import (rows for
+// seven days; Yedra's all in frame 0, Sauce's in the frames of the day
+// shapes chosen), the school's timetable exported by the main program, and
+// the converter's way back. Every placed session reaches the file on its
+// day, in its period's key and (Yedra) at its clock time, or is listed and
+// the answer is 2: the sessions of a frame the administration system has no
+// periods for have no key. The main program's import of the tables then
+// gives the school's hours again.
+TEST(HorarioPorReloj, IdaYVueltaConLasTablasQueDejanLosConvertidores) {
+  struct Caso {
+    const char* nombre;
+    bool yedra;
+    int jornadas;  // day shapes chosen (Sauce; Yedra's file has one)
+  } const casos[] = {{"Yedra", true, 1}, {"Sauce, one day shape", false, 1}, {"Sauce, two day shapes", false, 2}};
+  for (const bool medias : {false, true})
+    for (const Caso& caso : casos) {
+      SCOPED_TRACE(std::string(caso.nombre) + (medias ? ", half hours" : ", whole hours"));
+      convtest::Entorno e;
+      Escuela(medias);
+      if (medias) EXPECT_EQ(UnirBloquesDeDosMedias(), (std::set<int>{0, 1}));
+      const std::string xml = e.carpeta.file("centro.xml");
+      ASSERT_TRUE(platform::writeFileAtomically(xml, ArchivoDelSistema(caso.yedra)));
+      {
+        platform::ScopedModalDriver dialogo(ElegirJornadas(caso.jornadas));
+        ASSERT_TRUE(caso.yedra ? converters::yedra::ExportarYedra(xml, nullptr)
+                               : converters::sauce::ExportarSauce(xml, nullptr))
+            << testing::PrintToString(e.Mensajes());
+      }
+      Exportar(e.carpeta.path());
+
+      // The key of frame m's hour h: the period of the day shape the
+      // converter took for that frame.
+      const std::vector<Registro> referencia = Referencia([&](int m, int h) {
+        return m < caso.jornadas ? std::string(m ? "B-" : "A-") + std::to_string(h) : std::string();
+      });
+      std::vector<Registro> conClave;
+      std::set<std::tuple<std::string, int, int, int>> sinClave;
+      for (const Registro& r : referencia)
+        if (r.clave.empty())
+          sinClave.emplace(r.profesor, r.dia, r.marco, r.hora);
+        else
+          conClave.push_back(r);
+      EXPECT_EQ(sinClave.empty(), caso.jornadas == 2);
+      EXPECT_FALSE(conClave.empty());
+
+      // Which sessions the converter leaves out, from the tables it reads.
+      const auto tablas = converters::LeerTablasNecesarias(
+          platform::vtempFolder(), caso.yedra ? converters::yedra::TablasImportacionYedra()
+                                              : converters::sauce::TablasImportacionSauce());
+      converters::DocumentoXML copia;
+      ASSERT_TRUE(copia.Cargar(xml, nullptr));
+      std::set<std::tuple<std::string, int, int, int>> omitidas;
+      for (const converters::SesionOmitida& o : caso.yedra ? converters::yedra::ConvertirAYedra(tablas, copia, "")
+                                                           : converters::sauce::ConvertirASauce(tablas, copia))
+        omitidas.emplace(o.profesor, o.dia, std::stoi(o.marco), static_cast<int>(o.hora));
+      EXPECT_EQ(omitidas, sinClave);
+
+      e.ui->boxes.clear();
+      const converters::FinConversion fin = caso.yedra ? converters::yedra::ImportarYedra(xml, nullptr)
+                                                       : converters::sauce::ImportarSauce(xml, nullptr);
+      EXPECT_EQ(fin, sinClave.empty() ? converters::FinConversion::Finalizada : converters::FinConversion::Parcial);
+      const std::vector<std::string> mensajes = e.Mensajes();
+      EXPECT_EQ(mensajes.size(), sinClave.empty() ? 0u : 1u);
+      for (const std::string& m : mensajes) EXPECT_NE(m.find("no tiene clave (CODDIHO)"), std::string::npos) << m;
+      converters::DocumentoXML resultado;
+      ASSERT_TRUE(resultado.Cargar(converters::RutaResultado(xml), nullptr));
+      const interchange::Variante variante = caso.yedra ? interchange::Variante::Yedra : interchange::Variante::Sauce;
+      const std::vector<Registro> escritos = Escritos(variante, resultado);
+      EXPECT_EQ(Diferencia(ClavesPorDia(conClave), ClavesPorDia(escritos)), "") << "missing from the file";
+      EXPECT_EQ(Diferencia(ClavesPorDia(escritos), ClavesPorDia(conClave)), "") << "written at another period";
+      if (caso.yedra) {
+        EXPECT_EQ(Diferencia(Unir(conClave), Unir(escritos)), "") << "clock times missing from the file";
+        EXPECT_EQ(Diferencia(Unir(escritos), Unir(conClave)), "") << "clock times written that are none";
+        EXPECT_EQ(Minutos(escritos), Minutos(conClave));
+      }
+
+      // The main program reads the school's hours back.
+      platform::DbfDatabase vtemp(platform::vtempFolder());
+      const std::optional<interchange::TDiasHorasImportados> dias = interchange::LeerDiasHoras(vtemp);
+      ASSERT_TRUE(dias);
+      EXPECT_EQ(dias->numHoras, model::NumHoras);
+      EXPECT_EQ(dias->dosMarcos, 1);
+      for (int m = 0; m < 2; ++m)
+        for (int h = 0; h < model::NumHoras; ++h) {
+          const model::TFranjaMarco& hora = model::FranjasMarco[m][2 * h];
+          const Tramo reloj{Reloj(m, 2 * h).first, Reloj(m, medias ? 2 * h + 1 : 2 * h).second};
+          const auto& leida = dias->franjas[m][static_cast<size_t>(h)];
+          EXPECT_EQ(leida.inicio.value_or("-") + " " + leida.duracion.value_or("-"),
+                    TextoCorto(hora.Inicio.Texto, hora.Inicio.Longitud) + " " +
+                        std::to_string(reloj.second - reloj.first))
+              << "frame " << m << ", hour " << h + 1;
+        }
     }
 }
 

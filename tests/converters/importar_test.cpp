@@ -86,6 +86,26 @@ TablasIntercambio TablasSauce(const std::vector<Sesion>& sesiones) {
   return std::move(*t);
 }
 
+// The tables with a row the main program's export adds for a period the
+// converter's import did not find: day 2, hour 1 of frame 1, without the
+// administration system's key.
+std::function<TablasIntercambio(const std::vector<Sesion>&)> ConFilaSinClave(
+    std::function<TablasIntercambio(const std::vector<Sesion>&)> tablas, const char* hora) {
+  return [=](const std::vector<Sesion>& sesiones) {
+    TablasIntercambio t = tablas(sesiones);
+    t.Tabla(interchange::kDIASHORAST)
+        .Anadir()
+        .Texto("DIHO", std::string("2") + hora)
+        .Texto("DIA", "2")
+        .Texto("HORA", hora)
+        .Texto("HORADESDE", "08:30")
+        .Texto("HORAHASTA", "9:25")
+        .Texto("MINUTOS", "55")
+        .Texto("MARCO", "1");
+    return t;
+  };
+}
+
 const std::vector<Sesion> kSesionesSauce = {
     {"MATEMATICA", "ABC", "1º ESO A", "A1", "", 1, 1, "0"},
     {"GUARDIA", "ABC", "2º BACH", "", "TGUARD", 2, 2, "1"},
@@ -322,6 +342,44 @@ TEST(Importar, LasSesionesQueNoSePuedenEscribirSeListanYElResultadoEsParcial) {
        {"1", "3"},
        {"Profesor ABC, asignatura MATEMATICA, grupo 1º ESO A, día 1, hora 9, marco 0",
         "Profesor ABC, asignatura MATEMATICA, grupo 1º ESO A, día 2, hora 3, marco 1"}},
+      {"Yedra sin clave",
+       ConFilaSinClave(TablasYedra, "1"),
+       converters::yedra::VarianteYedra(),
+       kYedra,
+       {{"MAT", "GLA", "1ºESOA", "A01", "", 1, 1, "0"}, {"MAT", "GLA", "1ºESOA", "", "", 2, 1, "1"}},
+       yedra,
+       "dato",
+       "nombre_dato",
+       {"1"},
+       {"Profesor GLA, asignatura MAT, grupo 1ºESOA, día 2, hora 1, marco 1: su tramo de DIASHORAST no tiene "
+        "clave (CODDIHO)"}},
+      {"Sauce sin clave",
+       ConFilaSinClave(TablasSauce, "9"),
+       converters::sauce::VarianteSauce(),
+       kSauce,
+       {{"MATEMATICA", "ABC", "1º ESO A", "A1", "", 1, 1, "0"}, {"MATEMATICA", "ABC", "1º ESO A", "", "", 2, 9, "1"}},
+       sauce,
+       "salida",
+       "dato",
+       {"1"},
+       {"Profesor ABC, asignatura MATEMATICA, grupo 1º ESO A, día 2, hora 9, marco 1: su tramo de DIASHORAST no "
+        "tiene clave (CODDIHO)"}},
+      {"Yedra sin hora",
+       [](const std::vector<Sesion>& sesiones) {
+         TablasIntercambio t = TablasYedra(sesiones);
+         for (auto& f : t.Tabla(interchange::kDIASHORAST).filas)
+           if (f.Texto("DIHO") == "32") f.Texto("HORAHASTA", "");
+         return t;
+       },
+       converters::yedra::VarianteYedra(),
+       kYedra,
+       {{"MAT", "GLA", "1ºESOA", "A01", "", 1, 1, "0"}, {"MAT", "GLA", "1ºESOA", "", "", 3, 2, "0"}},
+       yedra,
+       "dato",
+       "nombre_dato",
+       {"1"},
+       {"Profesor GLA, asignatura MAT, grupo 1ºESOA, día 3, hora 2, marco 0: su tramo de DIASHORAST no tiene hora "
+        "de inicio o de fin"}},
       {"Yedra sin profesor",
        TablasYedra,
        converters::yedra::VarianteYedra(),
@@ -365,7 +423,10 @@ TEST(Importar, LasSesionesQueNoSePuedenEscribirSeListanYElResultadoEsParcial) {
     EXPECT_EQ(e.Resultado(), converters::kResultadoParcial);
     const auto mensajes = e.Mensajes();
     ASSERT_EQ(mensajes.size(), 1u);
-    EXPECT_NE(mensajes[0].find(std::to_string(c.listadas.size()) + " sesiones no se han traspasado"),
+    const std::string cuenta = c.listadas.size() == 1
+                                   ? std::string("1 sesión no se ha traspasado")
+                                   : std::to_string(c.listadas.size()) + " sesiones no se han traspasado";
+    EXPECT_NE(mensajes[0].find(cuenta),
               std::string::npos)
         << mensajes[0];
     for (const auto& l : c.listadas) EXPECT_NE(mensajes[0].find("\r\n" + l), std::string::npos) << l;
