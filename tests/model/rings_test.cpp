@@ -559,3 +559,54 @@ TEST(FreeTextsTest, ANoteIsClearedWhereItsEntityIsHeldByTheClock) {
   }
   DosMarcos = 0;
 }
+
+// Whether a ring fits beside another is the same answer from either side,
+// whatever cells the two start on, second halves of hours included (a
+// whole-hour record there is what a damaged or hand-made file may hold):
+// the order in which a reader or a rebuild enters them decides only which
+// one stays, never whether they meet. With one frame and with two (frame 1
+// half an hour, then an hour, after frame 0), for two rings of one teacher.
+TEST(RingsTest, TwoRingsOfOneTeacherMeetFromEitherSideOnAnyCells) {
+  for (int retraso : {-1, 30, 60}) {
+    SCOPED_TRACE(retraso < 0 ? "one frame" : "frame 1 " + std::to_string(retraso) + " minutes later");
+    const testsupport::FeaturesSchool escuela = testsupport::BuildFeaturesSchool(
+        retraso < 0 ? testsupport::FeaturesVariant::Plain : testsupport::FeaturesVariant::TwoFrames);
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    if (retraso == 60) {
+      std::vector<int> inicio, duracion;
+      for (int h = 0; h < FranjasPorMarco / 2; ++h) {
+        inicio.push_back(8 * 60 + 60 * h);
+        duracion.push_back(60);
+      }
+      testsupport::SetPeriods(0, inicio, duracion);
+      for (int& i : inicio) i += retraso;
+      testsupport::SetPeriods(1, inicio, duracion);
+      CalcularSolapeFranjas();
+    }
+    const int a = testsupport::RingsOfLine(escuela.tiny.lineas[0]).at(0);
+    const int b = testsupport::RingsOfLine(escuela.tiny.lineas[5]).at(0);
+    const int profesor = ObtenerProfesorSesion(Sesiones[a]);
+    RecorrerAnillo(b, [&](int m) {
+      Sesiones[m].ProfesorReasignado = profesor;
+      return true;
+    });
+    auto cabeJunto = [](int x, int cx, int y, int cy, bool& cabe) {
+      if (!AnilloCabe(y, cy)) return false;
+      ColocarSesion(y, cy);
+      cabe = AnilloCabe(x, cx);
+      QuitarSesion(y);
+      return true;
+    };
+    int choques = 0;
+    for (int ca = 0; ca < 2 * NumHoras; ++ca)
+      for (int cb = 0; cb < 2 * NumHoras; ++cb) {
+        bool aJuntoAb = false, bJuntoAa = false;
+        if (!cabeJunto(a, ca, b, cb, aJuntoAb) || !cabeJunto(b, cb, a, ca, bJuntoAa)) continue;
+        EXPECT_EQ(aJuntoAb, bJuntoAa) << "a at " << ca << ", b at " << cb;
+        choques += !aJuntoAb;
+      }
+    EXPECT_GT(choques, 0);
+    EXPECT_TRUE(CheckOccupancy());
+  }
+  DosMarcos = 0;
+}
