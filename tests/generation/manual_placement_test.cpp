@@ -475,3 +475,39 @@ TEST(ManualPlacementTeacherDay, ADisplacedConnectionLeavesTheTeachersDayOnce) {
   EXPECT_TRUE(EstaEnAnillo(primera, lista[0]));
   EXPECT_NE(0, (codigo >> 8) & ColMaxHorasDia);
 }
+
+// A room full of a fixed one-hour class of A and a two-hour block of B: a
+// class of C pasted there makes the block leave, never the fixed class, though
+// it is the smaller ring.
+TEST(ManualPlacementRooms, AFixedRingNeverLeavesAFullRoom) {
+  platform::ScopedRecordingUi ui;
+  EnlacesColocacion = {};
+  RecordarAula = -1;
+  SmallData();
+  testsupport::AddTeacher("P3");
+  for (int c = 0; c < CeldasPorCapa; ++c) Aulas[0].Cuadro[c] = '2';
+  const int a = testsupport::AddLine({.asig = "A", .grupo = "1A", .prof = "P1", .aulas = {"R1"}, .nhoras = "1", .sesi = "1"});
+  const int b = testsupport::AddLine({.asig = "B", .grupo = "1B", .prof = "P2", .aulas = {"R1"}, .nhoras = "2", .sesi = "2"});
+  const int c = testsupport::AddLine({.asig = "C", .grupo = "1C", .prof = "P3", .aulas = {"R1"}, .nhoras = "1", .sesi = "1"});
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  const int sa = FirstMemberOfLine(a), sb = FirstMemberOfLine(b), sc = FirstMemberOfLine(c);
+  ColocarSesion(sa, 0);
+  ColocarSesion(sb, 0);
+  Sesiones[sa].Estado = SesFija;
+  ASSERT_EQ(0, Sesiones[sa].Celda);
+  ASSERT_EQ(0, CeldaDeAnillo(sb));
+  int lista[LongListaPegar];
+  for (int& e : lista) e = -1;
+  EXPECT_EQ(1, AnalizarColocacion(sc, 0, lista));
+  EXPECT_TRUE(EstaEnAnillo(sb, lista[0]));
+  EnlacesColocacion.MostrarCambiosMovimiento = [](const TListaCambios&) { return 200; };
+  SesionCopiada = sc;
+  TextoCopiado.Celda = -1;
+  PegarSesion(0, 0);
+  EXPECT_EQ(0, Sesiones[sa].Celda);
+  EXPECT_EQ(SesFija, Sesiones[sa].Estado);
+  EXPECT_EQ(0, Sesiones[sc].Celda);
+  EXPECT_EQ(NoColocada, Sesiones[sb].Celda);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+  EnlacesColocacion = {};
+}
