@@ -22,6 +22,17 @@ inline int CeldasUsadas() {
 
 inline bool EnRejilla(int celda) { return celda >= 0 && celda < CeldasUsadas(); }
 
+// The cells of the unit starting at celda that lie on its day and in the
+// grid. A unit is read at every one of them: a ring anchored on the second
+// half of an hour (a whole-hour record on an odd cell, which damaged or
+// hand-made files hold) shares only the second cell of a unit with the
+// rings of that hour, and only the first of the next hour's.
+inline int CeldasUnidad(int celda) {
+  const int dosH = 2 * NumHoras;
+  const int fin = std::min((celda / dosH + 1) * dosH, CeldasUsadas());
+  return std::max(0, std::min(Unidad(), fin - celda));
+}
+
 }  // namespace
 
 namespace detalle_ocupacion {
@@ -150,12 +161,22 @@ void PrepararSolapes() {
         int a0 = 0, a1 = 0, b0 = 0, b1 = 0, nada = 0;
         RelojCelda(fa, sa, a0, nada);
         RelojCelda(fa, std::min(sa + u - 1, FranjasPorMarco - 1), nada, a1);
+        // In whole-hour mode the overlaps are kept for the hours; a unit
+        // anchored on the second half of an hour meets the units that meet
+        // either hour it touches, as those hours' units, read at both their
+        // cells, meet it: whichever of two such rings is judged, it meets
+        // the other.
+        auto solapa = [&](int sb) {
+          if (u == 1 || sa % 2 == 0) return SolapeFranjas[fa][fb][sa][sb] != 0;
+          return SolapeFranjas[fa][fb][sa - 1][sb] != 0 ||
+                 (sa + 1 < franjasDia && SolapeFranjas[fa][fb][sa + 1][sb] != 0);
+        };
         // The minutes of sa that the overlapping units cover, as a sorted
         // list of spans.
         std::pair<int, int> cubiertos[FranjasPorMarco];
         int nc = 0;
         for (int sb = 0; sb < franjasDia; ++sb) {
-          if (!SolapeFranjas[fa][fb][sa][sb]) continue;
+          if (!solapa(sb)) continue;
           l.franjas[l.n++] = static_cast<uint8_t>(sb);
           RelojCelda(fb, sb, b0, nada);
           RelojCelda(fb, std::min(sb + u - 1, FranjasPorMarco - 1), nada, b1);
@@ -178,22 +199,23 @@ int OcupantesPersona(const TRecurso& r, int marco, int celda, const AnilloConoci
     if (!Ocupante(v) || (fuera && fuera->Contiene(v))) return;
     Anadir(ocupantes, n, max, v, desdeCruce);
   };
+  const int k = CeldasUnidad(celda);
   if (!DosMarcos || static_cast<unsigned>(marco) >= NumMarcos) {
-    // One frame: the unit meets the units at its own cell, in either layer.
-    for (int capa = 0; capa < NumMarcos; ++capa) ver(r.Ocupacion[capa * CeldasPorCapa + celda], n);
+    // One frame: the unit meets the units at its own cells, in either layer.
+    for (int c = celda; c < celda + k; ++c)
+      for (int capa = 0; capa < NumMarcos; ++capa) ver(r.Ocupacion[capa * CeldasPorCapa + c], n);
     return n;
   }
-  ver(r.Ocupacion[marco * CeldasPorCapa + celda], 0);
+  for (int c = celda; c < celda + k; ++c) ver(r.Ocupacion[marco * CeldasPorCapa + c], c == celda ? 0 : n);
   const int otro = 1 - marco, dosH = 2 * NumHoras;
   const int inicioDia = celda / dosH * dosH;
   const TSolapesFranja& l = Solapes[marco][otro][celda % dosH];
   // The lists run in rising slots; a slot past the day's last is no time of
-  // this day.
+  // this day. A ring of several units of the other frame may meet the unit
+  // at two of them: it is one ring.
   for (int i = 0; i < l.n && l.franjas[i] < dosH; ++i) {
     const int c = inicioDia + l.franjas[i];
-    // A ring of several units of the other frame may meet the unit at two
-    // of them: it is one ring.
-    if (c < CeldasPorCapa) ver(r.Ocupacion[otro * CeldasPorCapa + c], n);
+    for (int j = c; j < c + CeldasUnidad(c); ++j) ver(r.Ocupacion[otro * CeldasPorCapa + j], n);
   }
   return n;
 }
@@ -222,11 +244,33 @@ int TramosAula(const TRecurso& aula, int marco, int celda, const AnilloConocido*
   const int u = Unidad();
   propia = CapacidadAula(aula.Cuadro, celda, u);
   const bool dos = DosMarcos && static_cast<unsigned>(marco) < NumMarcos;
+  const int k = CeldasUnidad(celda);
   TTramoAula& suyo = tramos[0];
   suyo.Capacidad = propia;
   suyo.N = 0;
   AnillosEnCelda(aula.Ocupacion, celda, marco, dos, fuera, suyo.Anillos, suyo.N, 2 * NumCapasAula, 0);
-  if (!dos) return 1;
+  if (!dos) {
+    // One frame: cells are the clock, and each later cell of the unit is a
+    // stretch of its own where a ring holds it that does not hold the
+    // first (a ring anchored on the second half of an hour).
+    int n = 1;
+    for (int c = celda + 1; c < celda + k && n < max; ++c) {
+      TTramoAula& t = tramos[n];
+      t.Capacidad = propia;
+      t.N = 0;
+      AnillosEnCelda(aula.Ocupacion, c, marco, false, fuera, t.Anillos, t.N, 2 * NumCapasAula, 0);
+      bool otro = false;
+      for (int j = 0; j < t.N && !otro; ++j) {
+        otro = true;
+        for (int i = 0; i < suyo.N && otro; ++i) otro = !MismoAnillo(suyo.Anillos[i], t.Anillos[j]);
+      }
+      if (otro) ++n;
+    }
+    return n;
+  }
+  // With two frames the unit's own rings are those at any of its cells.
+  for (int c = celda + 1; c < celda + k; ++c)
+    AnillosEnCelda(aula.Ocupacion, c, marco, true, fuera, suyo.Anillos, suyo.N, 2 * NumCapasAula, suyo.N);
   const int otro = 1 - marco, dosH = 2 * NumHoras;
   const int inicioDia = celda / dosH * dosH;
   const TSolapesFranja& l = Solapes[marco][otro][celda % dosH];
@@ -248,7 +292,9 @@ int TramosAula(const TRecurso& aula, int marco, int celda, const AnilloConocido*
     TTramoAula& t = tramos[n];
     copiar(t, propios);
     t.Capacidad = std::max(propia, CapacidadAula(aula.Cuadro, c, u));
-    AnillosEnCelda(aula.Ocupacion, c, otro, true, fuera, t.Anillos, t.N, 2 * NumCapasAula, propios.N);
+    for (int j = c; j < c + CeldasUnidad(c); ++j)
+      AnillosEnCelda(aula.Ocupacion, j, otro, true, fuera, t.Anillos, t.N, 2 * NumCapasAula,
+                     j == c ? propios.N : t.N);
     ++n;
   }
   if (n == 0) {
@@ -296,24 +342,28 @@ AdmisionAula Admitir(const TRecurso& aula, int marco, int celda, const AnilloCon
 // OcupantesPersona and Admitir answer there, read at the cells without
 // lists, for AnilloCabe, which asks only whether the ring fits. Cells are
 // the clock: a group or teacher is held when either of its layers holds a
-// member of another ring at c, and the room has one stretch, the unit's
-// own cells.
+// member of another ring at a cell of the unit, and the room counts the
+// other rings cell by cell.
 inline bool UnidadCabeUnMarco(const TRecurso* const (&personas)[2], const TRecurso* aula, int c,
                               const AnilloConocido& anillo) {
   auto ajeno = [&](int v) { return v != CeldaLibre && Ocupante(v) && !anillo.Contiene(v); };
+  const int k = CeldasUnidad(c);
   for (const TRecurso* r : personas)
     if (r)
-      for (int capa = 0; capa < NumMarcos; ++capa)
-        if (ajeno(r->Ocupacion[capa * CeldasPorCapa + c])) return false;
+      for (int j = c; j < c + k; ++j)
+        for (int capa = 0; capa < NumMarcos; ++capa)
+          if (ajeno(r->Ocupacion[capa * CeldasPorCapa + j])) return false;
   if (!aula) return true;
   const int capacidad = CapacidadAula(aula->Cuadro, c, Unidad());
   // Closed there: the ring keeps its place without the room (SinAula).
   if (capacidad <= 0) return true;
-  // The other rings in the room at c (one member each: placing writes a
-  // ring once at a cell), counted up to the capacity.
-  int n = 0;
-  for (int l = 0; l < NumCapasAula; ++l)
-    if (ajeno(aula->Ocupacion[l * CeldasPorCapa + c]) && ++n >= capacidad) return false;
+  // The other rings in the room at each cell (one member each: placing
+  // writes a ring once at a cell), counted up to the capacity.
+  for (int j = c; j < c + k; ++j) {
+    int n = 0;
+    for (int l = 0; l < NumCapasAula; ++l)
+      if (ajeno(aula->Ocupacion[l * CeldasPorCapa + j]) && ++n >= capacidad) return false;
+  }
   return HayCapas(*aula, 0, c, anillo);
 }
 

@@ -20,6 +20,9 @@
 // other frame whose periods overlap it (SolapeFranjas); the lists of those
 // periods are worked out once from the tables (PrepararSolapes), so the
 // judge reads the occupancy at the cells they name, never minute by minute.
+// A unit is read at every cell it covers, so a ring anchored on the second
+// half of an hour in whole-hour mode (a record a damaged or hand-made file
+// may hold) meets the rings of both hours it touches, and they meet it.
 //
 // The occupancy layers stay the record of who is where (rings.h writes
 // them); the judge reads them: a group's or teacher's layer f holds the
@@ -76,9 +79,9 @@ void PrepararSolapes();
 // --- Who is there -------------------------------------------------------------
 
 // The rings that hold group or teacher r at the time of the unit of frame
-// marco starting at cell celda: the member in r's layer marco at celda and,
-// with two frames, the members in the other frame's layer at the slots that
-// overlap it that day. One member per ring, the ring of fuera (when given)
+// marco starting at cell celda: the members in r's layer marco at the
+// unit's cells and, with two frames, the members in the other frame's layer
+// at the cells of the units that overlap it that day. One member per ring, the ring of fuera (when given)
 // left out. At most max are written to ocupantes; returns how many.
 int OcupantesPersona(const TRecurso& r, int marco, int celda, const AnilloConocido* fuera, int* ocupantes, int max);
 
@@ -95,8 +98,10 @@ struct TTramoAula {
 inline constexpr int MaxTramosAula = FranjasPorMarco + 1;
 
 // The room at the time of the unit of frame marco starting at cell celda,
-// stretch by stretch: with one frame, or no unit of the other frame meeting
-// it, one stretch (its own cell's capacity and rings); with two, one per
+// stretch by stretch: with one frame, one stretch (its own cells' capacity
+// and the rings at its first cell) and one more for a later cell that a
+// ring not at the first holds; with no unit of the other frame meeting it,
+// one stretch (the rings at any of its cells); with two, one per
 // overlapping unit of the other frame (the rings of both, under the larger
 // of the two cells' capacities) and one for the minutes no such unit covers.
 // propia is the capacity at the unit's own cells. Returns the number of

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "model/clock_occupancy.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 
@@ -9,10 +10,22 @@ namespace model {
 
 namespace {
 
-// Whether entity i of a resource table has a session at cell celda of layer 0.
-bool OcupadaEnCelda(const TRecurso* tabla, int capacidad, int i, int celda) {
+// Whether entity i of a resource table is held at the time of the unit of
+// frame marco at cell celda, as the judge of the occupancy sees it: a ring of
+// either frame whose time overlaps it.
+bool OcupadaEnCelda(const TRecurso* tabla, int capacidad, int i, bool esAula, int marco, int celda) {
   if (!IndiceValido(i) || i < 0 || i >= capacidad || !tabla[i].Ocupacion) return false;
-  return tabla[i].Ocupacion[celda] != CeldaLibre;
+  const TRecurso& r = tabla[i];
+  if (!esAula) {
+    int ocupante = -1;
+    return OcupantesPersona(r, marco, celda, nullptr, &ocupante, 1) > 0;
+  }
+  TTramoAula tramos[MaxTramosAula];
+  int propia = 0;
+  const int n = TramosAula(r, marco, celda, nullptr, tramos, MaxTramosAula, propia);
+  for (int k = 0; k < n; ++k)
+    if (tramos[k].N > 0) return true;
+  return false;
 }
 
 }  // namespace
@@ -24,10 +37,13 @@ void DepurarTextosLibres() {
     TTextoLibre& t = TextosLibres[i];
     if (t.Celda == -1) continue;
     const int celda = t.Celda;
+    // A text stands in its own frame's timetable (the frame byte; with one
+    // frame, the only one).
+    const int marco = DosMarcos && MarcoTexto(t) == 1 ? 1 : 0;
     bool borrar = celda < 0 || celda >= celdas || celda >= CeldasPorCapa ||
-                  OcupadaEnCelda(Profesores, MaxProfesores, t.Profesor, celda) ||
-                  OcupadaEnCelda(Grupos, MaxGrupos, t.Grupo, celda) ||
-                  OcupadaEnCelda(Aulas, MaxAulas, t.Aula, celda);
+                  OcupadaEnCelda(Profesores, MaxProfesores, t.Profesor, false, marco, celda) ||
+                  OcupadaEnCelda(Grupos, MaxGrupos, t.Grupo, false, marco, celda) ||
+                  OcupadaEnCelda(Aulas, MaxAulas, t.Aula, true, marco, celda);
     if (!borrar) continue;
     std::memset(&t, 0, sizeof t);
     t.Profesor = t.Grupo = t.Aula = SinValor;

@@ -4,8 +4,10 @@
 namespace model {
 
 // Clears every free text in use whose cell lies outside the grid or whose
-// teacher, group or room (each when set) has a session at that cell in layer
-// 0 of its occupancy; a cleared text marks the solution as changed.
+// teacher, group or room (each when set) is held at the text's time by the
+// clock: a session of either frame that overlaps the unit at the text's cell
+// in the text's frame, as the judge of the occupancy sees it. A cleared text
+// marks the solution as changed.
 void DepurarTextosLibres();
 
 }  // namespace model

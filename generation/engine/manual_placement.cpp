@@ -269,11 +269,13 @@ int AnalizarColocacion(int sesion, int celda, int* lista) {
         if (Inamovible(Sesiones[v])) return (flags + ColFija) * 256;
         if (!AnadirAnilloDesplazado(lista, v) && ContarDesplazados(lista) >= LongListaDesplazados) break;
         // The teacher's class cells that leave with the ring, for the daily
-        // maximum below: each ring once, over the whole day.
-        if (std::find(profDesplazados.begin(), profDesplazados.end(), BuscarPrimerMiembro(v)) !=
-            profDesplazados.end())
+        // maximum below: each ring once, over the whole day. (The anchor
+        // names no ring: members that share the smallest offset, the rows
+        // of a connection's column, each give the first of them met.)
+        const AnilloConocido anillo(v);
+        if (std::any_of(profDesplazados.begin(), profDesplazados.end(), [&](int x) { return anillo.Contiene(x); }))
           continue;
-        profDesplazados.push_back(BuscarPrimerMiembro(v));
+        profDesplazados.push_back(v);
         RecorrerAnillo(v, [&](int q) {
           const TSesion& o = Sesiones[q];
           if (LineaDeSesionValida(o.Linea) && o.Celda >= 0 && o.Tipo != 'G' && DiaDeCelda(o.Celda) == D &&
@@ -286,40 +288,16 @@ int AnalizarColocacion(int sesion, int celda, int* lista) {
     if (ultima && m.Profesor == Variable && !IndiceValido(m.ProfesorElegido) && !IndiceValido(m.ProfesorReasignado))
       return (flags + ColSinProfesor) * 256;
     if (const TRecurso* r = Recurso(Aulas, MaxAulas, R)) {
-      const int k = CapacidadAula(r->Cuadro, a, size);
-      if (!DosMarcos) {
-        const int capas = k < NumCapasAula ? k : NumCapasAula;
-        bool fijas = capas > 0, llenas = capas > 0;
-        int elegida = -1, menor = 0;
-        for (int l = 0; l < capas; ++l) {
-          const int v = r->Ocupacion[l * CeldasPorCapa + p];
-          const TSesion* o = AccederSesion(v);
-          if (!o) {
-            llenas = fijas = false;
-            continue;
-          }
-          if (!Inamovible(*o)) fijas = false;
-          int puntos = 0;
-          RecorrerAnillo(v, [&](int) {
-            puntos += 10;
-            return true;
-          });
-          if (elegida < 0 || puntos < menor) {
-            elegida = v;
-            menor = puntos;
-          }
-        }
-        if (fijas) return (flags + ColFija) * 256;
-        if (llenas && elegida >= 0) AnadirAnilloDesplazado(lista, elegida);
-      } else if (k == 0) {
+      if (DosMarcos && CapacidadAula(r->Cuadro, a, size) == 0) {
         // A room closed at these cells takes nobody, whichever frame (as the
         // generation's member test judges it).
         flags |= ColNoCabe;
       } else {
-        // The judge's stretches of the unit: where one passes the room's
-        // capacity, the rings that must leave for a place are listed (those
-        // already listed counted first); a fixed ring that would have to
-        // leave makes the cell impossible.
+        // The judge's stretches of the unit, each under the room's capacity
+        // at the unit's own time: where one passes it, the rings that must
+        // leave for a place are listed (those already listed counted first);
+        // a fixed ring that would have to leave makes the cell impossible.
+        // With one frame a room closed at the unit keeps the ring without it.
         int salen[4 * NumCapasAula];
         int n = 0;
         auto listado = [&](int v) {

@@ -14,6 +14,7 @@
 #include "generation/engine/move_analysis.h"
 #include "generation/engine/run_loops.h"
 #include "model/manual_edit.h"
+#include "model/ring_compare.h"
 #include "model/rings.h"
 #include "model/session_text.h"
 #include "model/tables.h"
@@ -24,6 +25,7 @@
 #include "support/frame_rooms.h"
 #include "support/occupancy_check.h"
 #include "support/ring_sessions.h"
+#include "support/session_building.h"
 #include "support/small_schools.h"
 
 using namespace model;
@@ -366,4 +368,146 @@ TEST(ManualPlacementAcrossFrames, ARingBesideATwoHourBlockOfTheOtherFrameSharesA
   for (int& e : lista) e = -1;
   EXPECT_EQ(1, AnalizarColocacion(g.ef1B, CeldaDeDiaFranja(0, 2), lista) % 256);
   DosMarcos = 0;
+}
+
+namespace {
+
+// Subjects A..D, groups 1A..1D, teachers P1, P2 and rooms R1, R2 (with
+// default grids), for lines each test adds.
+void SmallData() {
+  testsupport::ResetModel();
+  for (const char* x : {"A", "B", "C", "D"}) {
+    testsupport::AddSubjectName(x);
+    testsupport::AddGroup((std::string("1") + x).c_str(), "ESO", "1", x);
+  }
+  testsupport::AddTeacher("P1");
+  testsupport::AddTeacher("P2");
+  testsupport::AddRoom("R1");
+  testsupport::AddRoom("R2");
+}
+
+// The first member (ordinal and block offset 0) of line l's first ring.
+int FirstMemberOfLine(int l) {
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Linea == l && Sesiones[s].Ordinal == 0 && Sesiones[s].DesplBloque == 0) return s;
+  return -1;
+}
+
+}  // namespace
+
+// A room that holds two at 08:00 and one at 09:00, with a class of A at
+// 08:00: a two-hour block of B pasted at 08:00 finds a place at each hour by
+// the room's capacity at that hour, so nothing has to make room, the paste
+// asks nothing and both stay.
+TEST(ManualPlacementRooms, ARoomWhoseCapacityDiffersByHourIsJudgedAtEachHour) {
+  platform::ScopedRecordingUi ui;
+  EnlacesColocacion = {};
+  RecordarAula = -1;
+  SmallData();
+  for (int c = 0; c < CeldasPorCapa; ++c) Aulas[0].Cuadro[c] = '1';
+  Aulas[0].Cuadro[0] = Aulas[0].Cuadro[1] = '2';
+  const int a = testsupport::AddLine({.asig = "A", .grupo = "1A", .prof = "P1", .aulas = {"R1"}, .nhoras = "1", .sesi = "1"});
+  const int b = testsupport::AddLine({.asig = "B", .grupo = "1B", .prof = "P2", .aulas = {"R1"}, .nhoras = "2", .sesi = "2"});
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  const int sa = FirstMemberOfLine(a), sb = FirstMemberOfLine(b);
+  ColocarSesion(sa, 0);
+  ASSERT_EQ(0, Sesiones[sa].Celda);
+  ASSERT_TRUE(AnilloCabe(sb, 0));
+  int lista[LongListaPegar];
+  for (int& e : lista) e = -1;
+  EXPECT_EQ(0, AnalizarColocacion(sb, 0, lista));
+  EXPECT_EQ(-1, lista[0]);
+  // "Poner", were the viewer shown.
+  bool visor = false;
+  EnlacesColocacion.MostrarCambiosMovimiento = [&](const TListaCambios&) {
+    visor = true;
+    return 200;
+  };
+  SesionCopiada = sb;
+  TextoCopiado.Celda = -1;
+  EXPECT_EQ(0, PegarSesion(0, 0));
+  EXPECT_FALSE(visor);
+  EXPECT_EQ(0, Sesiones[sa].Celda);
+  EXPECT_EQ(0, CeldaDeAnillo(sb));
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+  EnlacesColocacion = {};
+}
+
+// The teacher's daily maximum counts the class hours that leave with each
+// displaced ring once. A normal connection of two lines whose two-hour block
+// holds P1 (row 0) and P2 (row 1): its members of one column share the
+// smallest offset, so the anchor found from P1's member of the second hour
+// is P2's member of the first, not P1's; counted by anchors, the block left
+// P1's day twice. P1, at most two hours a day, with the block and one more
+// hour on Monday, would have three hours with a two-hour class of D put over
+// the block: too many.
+TEST(ManualPlacementTeacherDay, ADisplacedConnectionLeavesTheTeachersDayOnce) {
+  platform::ScopedRecordingUi ui;
+  EnlacesColocacion = {};
+  RecordarAula = -1;
+  SmallData();
+  const int x = testsupport::AddLine({.asig = "A", .grupo = "1A", .prof = "P1", .aulas = {"R1"}, .nhoras = "2",
+                                      .sesi = "2", .ncon = 1, .sesicon = "2"});
+  testsupport::AddLine({.asig = "B", .grupo = "1B", .prof = "P2", .aulas = {"R2"}, .nhoras = "2", .sesi = "2",
+                        .ncon = 1, .sesicon = "2"});
+  const int w = testsupport::AddLine({.asig = "C", .grupo = "1C", .prof = "P1", .aulas = {"R1"}, .nhoras = "1", .sesi = "1"});
+  const int z = testsupport::AddLine({.asig = "D", .grupo = "1D", .prof = "P1", .aulas = {"R2"}, .nhoras = "2", .sesi = "2"});
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  Profesores[0].MAXHDIA = 2;
+  int primera = -1, segunda = -1;  // P1's members of the block's first and second hour
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Linea == x && Sesiones[s].NCon != SinValor)
+      (Sesiones[s].DesplBloque + Sesiones[s].Ordinal == 0 ? primera : segunda) = s;
+  ASSERT_GE(primera, 0);
+  ASSERT_GE(segunda, 0);
+  ASSERT_TRUE(EstaEnAnillo(primera, segunda));
+  // The premise: the anchor is no name of the ring.
+  EXPECT_NE(BuscarPrimerMiembro(primera), BuscarPrimerMiembro(segunda));
+  ColocarSesion(primera, 0);
+  ColocarSesion(FirstMemberOfLine(w), 8);
+  ASSERT_EQ(0, Sesiones[primera].Celda);
+  ASSERT_EQ(2, Sesiones[segunda].Celda);
+  ASSERT_EQ(8, Sesiones[FirstMemberOfLine(w)].Celda);
+  int lista[LongListaPegar];
+  for (int& e : lista) e = -1;
+  const int codigo = AnalizarColocacion(FirstMemberOfLine(z), 0, lista);
+  EXPECT_EQ(1, codigo % 256);
+  EXPECT_TRUE(EstaEnAnillo(primera, lista[0]));
+  EXPECT_NE(0, (codigo >> 8) & ColMaxHorasDia);
+}
+
+// A room full of a fixed one-hour class of A and a two-hour block of B: a
+// class of C pasted there makes the block leave, never the fixed class, though
+// it is the smaller ring.
+TEST(ManualPlacementRooms, AFixedRingNeverLeavesAFullRoom) {
+  platform::ScopedRecordingUi ui;
+  EnlacesColocacion = {};
+  RecordarAula = -1;
+  SmallData();
+  testsupport::AddTeacher("P3");
+  for (int c = 0; c < CeldasPorCapa; ++c) Aulas[0].Cuadro[c] = '2';
+  const int a = testsupport::AddLine({.asig = "A", .grupo = "1A", .prof = "P1", .aulas = {"R1"}, .nhoras = "1", .sesi = "1"});
+  const int b = testsupport::AddLine({.asig = "B", .grupo = "1B", .prof = "P2", .aulas = {"R1"}, .nhoras = "2", .sesi = "2"});
+  const int c = testsupport::AddLine({.asig = "C", .grupo = "1C", .prof = "P3", .aulas = {"R1"}, .nhoras = "1", .sesi = "1"});
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  const int sa = FirstMemberOfLine(a), sb = FirstMemberOfLine(b), sc = FirstMemberOfLine(c);
+  ColocarSesion(sa, 0);
+  ColocarSesion(sb, 0);
+  Sesiones[sa].Estado = SesFija;
+  ASSERT_EQ(0, Sesiones[sa].Celda);
+  ASSERT_EQ(0, CeldaDeAnillo(sb));
+  int lista[LongListaPegar];
+  for (int& e : lista) e = -1;
+  EXPECT_EQ(1, AnalizarColocacion(sc, 0, lista));
+  EXPECT_TRUE(EstaEnAnillo(sb, lista[0]));
+  EnlacesColocacion.MostrarCambiosMovimiento = [](const TListaCambios&) { return 200; };
+  SesionCopiada = sc;
+  TextoCopiado.Celda = -1;
+  PegarSesion(0, 0);
+  EXPECT_EQ(0, Sesiones[sa].Celda);
+  EXPECT_EQ(SesFija, Sesiones[sa].Estado);
+  EXPECT_EQ(0, Sesiones[sc].Celda);
+  EXPECT_EQ(NoColocada, Sesiones[sb].Celda);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+  EnlacesColocacion = {};
 }

@@ -2,16 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 
 #include "model/ring_compare.h"
 #include "model/clock_occupancy.h"
 #include "model/data_preparation.h"
+#include "model/free_texts.h"
 #include "model/rings.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "support/occupancy_check.h"
 #include "support/ring_sessions.h"
+#include "support/session_building.h"
 #include "support/small_schools.h"
 
 using namespace model;
@@ -499,4 +502,111 @@ TEST(RingsTest, RandomPlacementsAndRemovalsKeepTheOccupancyConsistent) {
     EXPECT_GT(caben, 50) << static_cast<int>(variante);
     EXPECT_LT(caben, 450) << static_cast<int>(variante);
   }
+}
+
+// Free texts are cleared where their teacher, group or room is held at their
+// time by the clock, through the judge: frame 1 one hour after frame 0, a
+// class of frame 0 at 09:00-10:00 leaves a frame-1 note at the same cell
+// (10:00-11:00) standing and clears a frame-0 note there; a class of frame 1
+// at 09:00-10:00 (its first cell) clears a frame-0 note at 09:00.
+TEST(FreeTextsTest, ANoteIsClearedWhereItsEntityIsHeldByTheClock) {
+  struct Caso {
+    const char* que;
+    int linea;     // of the tiny school: 0 (MAT 1A, frame 0) or 5 (MAT 1B, frame 1)
+    int celdaAnillo;
+    char entidad;  // 'P' teacher, 'G' group, 'A' room of that ring
+    int marcoNota, celdaNota;
+    bool queda;
+  } const casos[] = {
+      {"teacher, frame-1 note an hour after its frame-0 class", 0, 2, 'P', 1, 2, true},
+      {"teacher, frame-0 note over its class", 0, 2, 'P', 0, 2, false},
+      {"teacher, frame-0 note at the time of its frame-1 class", 5, 0, 'P', 0, 2, false},
+      {"room, frame-0 note at the time of a frame-1 class", 5, 0, 'A', 0, 2, false},
+      {"room, frame-1 note an hour after a frame-0 class", 0, 2, 'A', 1, 2, true},
+      {"group of frame 1, note over its class", 5, 0, 'G', 1, 0, false},
+      {"group of frame 1, note an hour later", 5, 0, 'G', 1, 2, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    const testsupport::FeaturesSchool escuela = testsupport::BuildFeaturesSchool(testsupport::FeaturesVariant::TwoFrames);
+    std::vector<int> inicio, duracion;
+    for (int h = 0; h < FranjasPorMarco / 2; ++h) {
+      inicio.push_back(8 * 60 + 60 * h);
+      duracion.push_back(60);
+    }
+    testsupport::SetPeriods(0, inicio, duracion);
+    for (int& i : inicio) i += 60;
+    testsupport::SetPeriods(1, inicio, duracion);
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    CalcularSolapeFranjas();
+    const int s = testsupport::RingsOfLine(escuela.tiny.lineas[static_cast<size_t>(c.linea)]).at(0);
+    ColocarSesion(s, c.celdaAnillo);
+    ASSERT_EQ(c.celdaAnillo, Sesiones[s].Celda);
+    ASSERT_EQ(c.linea == 5 ? 1 : 0, Sesiones[s].Marco);
+    TTextoLibre& t = TextosLibres[0];
+    std::memset(&t, 0, sizeof t);
+    t.Profesor = t.Grupo = t.Aula = SinValor;
+    t.Celda = static_cast<int16_t>(c.celdaNota);
+    std::strcpy(t.TEXTO[0], "nota");
+    MarcoTexto(t) = static_cast<char>(c.marcoNota);
+    const TSesion& x = Sesiones[s];
+    (c.entidad == 'P' ? t.Profesor : c.entidad == 'G' ? t.Grupo : t.Aula) =
+        c.entidad == 'P' ? ObtenerProfesorSesion(x) : c.entidad == 'G' ? ObtenerGrupoSesion(x) : ObtenerAulaSesion(x);
+    SolucionModificada = 0;
+    DepurarTextosLibres();
+    EXPECT_EQ(c.queda ? c.celdaNota : -1, TextosLibres[0].Celda);
+    EXPECT_EQ(c.queda ? 0 : 1, SolucionModificada);
+  }
+  DosMarcos = 0;
+}
+
+// Whether a ring fits beside another is the same answer from either side,
+// whatever cells the two start on, second halves of hours included (a
+// whole-hour record there is what a damaged or hand-made file may hold):
+// the order in which a reader or a rebuild enters them decides only which
+// one stays, never whether they meet. With one frame and with two (frame 1
+// half an hour, then an hour, after frame 0), for two rings of one teacher.
+TEST(RingsTest, TwoRingsOfOneTeacherMeetFromEitherSideOnAnyCells) {
+  for (int retraso : {-1, 30, 60}) {
+    SCOPED_TRACE(retraso < 0 ? "one frame" : "frame 1 " + std::to_string(retraso) + " minutes later");
+    const testsupport::FeaturesSchool escuela = testsupport::BuildFeaturesSchool(
+        retraso < 0 ? testsupport::FeaturesVariant::Plain : testsupport::FeaturesVariant::TwoFrames);
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    if (retraso == 60) {
+      std::vector<int> inicio, duracion;
+      for (int h = 0; h < FranjasPorMarco / 2; ++h) {
+        inicio.push_back(8 * 60 + 60 * h);
+        duracion.push_back(60);
+      }
+      testsupport::SetPeriods(0, inicio, duracion);
+      for (int& i : inicio) i += retraso;
+      testsupport::SetPeriods(1, inicio, duracion);
+      CalcularSolapeFranjas();
+    }
+    const int a = testsupport::RingsOfLine(escuela.tiny.lineas[0]).at(0);
+    const int b = testsupport::RingsOfLine(escuela.tiny.lineas[5]).at(0);
+    const int profesor = ObtenerProfesorSesion(Sesiones[a]);
+    RecorrerAnillo(b, [&](int m) {
+      Sesiones[m].ProfesorReasignado = profesor;
+      return true;
+    });
+    auto cabeJunto = [](int x, int cx, int y, int cy, bool& cabe) {
+      if (!AnilloCabe(y, cy)) return false;
+      ColocarSesion(y, cy);
+      cabe = AnilloCabe(x, cx);
+      QuitarSesion(y);
+      return true;
+    };
+    int choques = 0;
+    for (int ca = 0; ca < 2 * NumHoras; ++ca)
+      for (int cb = 0; cb < 2 * NumHoras; ++cb) {
+        bool aJuntoAb = false, bJuntoAa = false;
+        if (!cabeJunto(a, ca, b, cb, aJuntoAb) || !cabeJunto(b, cb, a, ca, bJuntoAa)) continue;
+        EXPECT_EQ(aJuntoAb, bJuntoAa) << "a at " << ca << ", b at " << cb;
+        choques += !aJuntoAb;
+      }
+    EXPECT_GT(choques, 0);
+    EXPECT_TRUE(CheckOccupancy());
+  }
+  DosMarcos = 0;
 }

@@ -816,3 +816,92 @@ TEST_F(RegenerationTest, AnEmptyCellSplitOffItsBlockLeavesTheOtherRingsWhole) {
   EXPECT_TRUE(AnilloEntero(ancla));
   EXPECT_TRUE(testsupport::CheckOccupancy());
 }
+
+namespace {
+
+// Lines A (1A, P1, one hour) and B (1B, P2, one session of horasB), the
+// sessions built; B's teacher is then P1, so that the rebuild must find
+// where the two meet.
+void DosLineasDeUnProfesor(const char* horasB) {
+  testsupport::ResetModel();
+  for (const char* x : {"A", "B"}) {
+    testsupport::AddSubjectName(x);
+    testsupport::AddGroup((std::string("1") + x).c_str(), "ESO", "1", x);
+    testsupport::AddRoom((std::string("R") + x).c_str());
+  }
+  testsupport::AddTeacher("P1");
+  testsupport::AddTeacher("P2");
+  testsupport::AddLine({.asig = "A", .grupo = "1A", .prof = "P1", .aulas = {"RA"}, .nhoras = "1", .sesi = "1"});
+  testsupport::AddLine({.asig = "B", .grupo = "1B", .prof = "P2", .aulas = {"RB"}, .nhoras = horasB, .sesi = horasB});
+}
+
+void ProfesorDeBEsP1() {
+  std::strcpy(LineasAsig[1].PROF, "P1");
+  LineasAsig[1].IndProfesor = 0;
+}
+
+// The placed records of line l.
+int Colocadas(int l) {
+  int n = 0;
+  for (int s = 0; s <= UltimaSesion; ++s) n += Sesiones[s].Linea == l && Sesiones[s].Celda >= 0;
+  return n;
+}
+
+}  // namespace
+
+// The clash step compares the start cells of the new records, and no new
+// record is longer than one unit: the sessions are built afresh one unit a
+// record, and carrying a placement over never changes a record's length. A
+// record of several hours (an old file's two-hour session, here at cells
+// 2-5) reaches the clash step as its one-hour members, each at its own
+// cell, so its second hour meets A's at cell 4 by its start.
+TEST_F(RegenerationTest, AnOldRecordOfSeveralHoursReachesTheClashStepAsOneUnitRecords) {
+  DosLineasDeUnProfesor("2");
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  ASSERT_EQ(2, UltimaSesion);
+  int a = -1, b = -1;
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Linea == 0) a = s;
+    else if (b < 0) b = s;
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  ColocarSesion(a, 4);
+  // The old file's table: A's record and B's one record of two hours.
+  TSesion viejaA = Sesiones[a], viejaB = Sesiones[b];
+  viejaB.Longitud = 4;
+  viejaB.NumPartes = 1;
+  viejaB.Ordinal = 0;
+  viejaB.Celda = 2;
+  VaciarSolucion(0);
+  Sesiones[0] = viejaA;
+  Sesiones[0].Siguiente = 0;
+  Sesiones[1] = viejaB;
+  Sesiones[1].Siguiente = 1;
+  UltimaSesion = 1;
+  shell::VersionHorario = 'D';
+  ProfesorDeBEsP1();
+  ASSERT_EQ(1, RegenerarSesiones());
+  for (int s = 0; s <= UltimaSesion; ++s) EXPECT_EQ(2, Sesiones[s].Longitud) << s;
+  // One of the two meeting rings stays, whole.
+  EXPECT_EQ(1, (Colocadas(0) == 1) + (Colocadas(1) == 2));
+  EXPECT_EQ(0, Colocadas(1) % 2);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
+// A whole-hour record on the second half of an hour (a damaged or hand-made
+// file) and a ring of the hour it reaches into, of one teacher: they meet at
+// one cell though their start cells differ, whichever comes first in the
+// table. The rebuild keeps one, and no clash.
+TEST_F(RegenerationTest, ARecordOnTheSecondHalfOfAnHourMeetsTheHourItReachesInto) {
+  for (const auto [celdaA, celdaB] : {std::pair{1, 2}, std::pair{2, 1}, std::pair{3, 2}, std::pair{2, 3}}) {
+    SCOPED_TRACE(std::to_string(celdaA) + " " + std::to_string(celdaB));
+    DosLineasDeUnProfesor("1");
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    ASSERT_EQ(1, UltimaSesion);
+    for (int s = 0; s <= 1; ++s) Sesiones[s].Celda = Sesiones[s].Linea == 0 ? celdaA : celdaB;
+    ProfesorDeBEsP1();
+    ASSERT_EQ(1, RegenerarSesiones());
+    EXPECT_EQ(1, Colocadas(0) + Colocadas(1));
+    EXPECT_TRUE(testsupport::CheckOccupancy());
+  }
+}

@@ -418,6 +418,44 @@ TEST(DocumentReader, OccupancyRebuildRules) {
   }
 }
 
+// A whole-hour document with a one-hour record on the second half of an
+// hour (a damaged or hand-made file): it shares a cell with the ring of the
+// hour it reaches into, whichever of the two is entered first. The later
+// record wins, as in every clash the reader finds, the earlier ring is
+// taken off and named, and no clash stays; half hours stay off.
+TEST(DocumentReader, AWholeHourRecordOnAnOddCellMeetsTheHourItReachesIntoInEitherOrder) {
+  struct Caso {
+    const char* nombre;
+    int celda0, celda1;  // MAT (record 0) and LEN (record 1)
+    bool profesor;       // LEN given MAT's teacher instead of its group
+    const char* listado;
+  } const casos[] = {
+      {"odd record later, group", 2, 1, false, "MAT 1A PR1, día 1, hora 2: coincide con otra sesión del grupo 1A"},
+      {"odd record first, group", 1, 2, false, "MAT 1A PR1, día 1, hora 1,5: coincide con otra sesión del grupo 1A"},
+      {"odd record later, teacher", 2, 1, true,
+       "MAT 1A PR1, día 1, hora 2: coincide con otra sesión del profesor PR1"},
+      {"odd record first, teacher", 1, 2, true,
+       "MAT 1A PR1, día 1, hora 1,5: coincide con otra sesión del profesor PR1"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Reader r;
+    SampleDocument d;
+    d.sesiones[0].celda = c.celda0;
+    d.sesiones[1].celda = c.celda1;
+    if (c.profesor) {
+      d.sesiones[1].grupo = 29999;
+      d.sesiones[1].profesor = 0;
+    }
+    ASSERT_EQ(r.Read(AssembleDocument(d)), 1) << r.motivo;
+    EXPECT_EQ(MediasHoras, 0);
+    EXPECT_EQ(Sesiones[0].Celda, NoColocada);
+    EXPECT_EQ(Sesiones[1].Celda, c.celda1);
+    EXPECT_TRUE(testsupport::CheckOccupancy());
+    ExpectOneBoxThenReadsWhole(r, {platform::utf8ToCp1252(c.listado)});
+  }
+}
+
 // A document that holds two rings in one room at overlapping times of two
 // time frames (MAT 1A on Monday 09:00-10:00, LEN 1B on Monday 08:30-09:30,
 // both in R) is read as other clashes are: the ring entered later is taken
