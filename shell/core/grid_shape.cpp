@@ -212,6 +212,8 @@ class CopiaEstructura {
     }
     std::memcpy(cortes_, Cortes, sizeof cortes_);
     std::memcpy(franjas_, FranjasMarco, sizeof franjas_);
+    std::memcpy(solapes_, SolapeFranjas, sizeof solapes_);
+    std::memcpy(marcosEnUso_, MarcoEnUso, sizeof marcosEnUso_);
     dias_ = NumDias;
     horas_ = NumHoras;
     horasFranjas_ = HorasFranjas;
@@ -248,7 +250,11 @@ class CopiaEstructura {
     SolucionModificada = solucionModificada_;
     ocupacion_.Restaurar();
     CalcularTramos();
-    CalcularSolapeFranjas();
+    // The overlaps of the periods as the judge had them, not worked out
+    // afresh: the rings stood by those.
+    std::memcpy(SolapeFranjas, solapes_, sizeof solapes_);
+    std::memcpy(MarcoEnUso, marcosEnUso_, sizeof marcosEnUso_);
+    PrepararSolapes();
   }
 
  private:
@@ -261,6 +267,8 @@ class CopiaEstructura {
   std::vector<std::vector<TCeldaConexion>> rejillas_;
   int cortes_[NumCortes] = {};
   TFranjaMarco franjas_[NumMarcos][FranjasPorMarco] = {};
+  uint8_t solapes_[NumMarcos][NumMarcos][FranjasPorMarco][FranjasPorMarco] = {};
+  uint8_t marcosEnUso_[NumMarcos] = {};
   int dias_ = 0, horas_ = 0, horasFranjas_ = 0;
   uint8_t solucionModificada_ = 0;
   InstantaneaOcupacion ocupacion_;

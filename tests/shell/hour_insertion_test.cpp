@@ -14,11 +14,10 @@
 #include <functional>
 #include <iterator>
 #include <cstring>
-#include <map>
 #include <random>
-#include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "editors/core/data_validation.h"
@@ -116,12 +115,10 @@ class HourInsertionTest : public ::testing::Test {
   platform::ScopedRecordingUi ui;
 };
 
-// Frame 0 in hours from 09:00, frame 1 in 45-minute periods from 07:30; one
-// teacher has frame 1's 08:15 period and frame 0's 09:00 hour. A new second
-// hour moves frame 1's 08:15 lesson on, but not onto the 09:00 hour, which
-// stays: the later periods of both frames move past it, by one delay, and
-// both lessons stay placed.
-TEST_F(HourInsertionTest, ANewHourMovesNoPlacedSessionIntoAClash) {
+// Teacher P's one-hour lessons MAT 1A (frame 0, room A1) and LEN 1B (frame 1,
+// room A2), with two frames; the caller lays the period tables. Returns the
+// two lines.
+std::pair<int, int> DosClasesDeUnProfesor() {
   testsupport::ResetModel();
   for (const char* asig : {"MAT", "LEN"}) testsupport::AddSubjectName(asig);
   testsupport::AddTeacher("P");
@@ -134,6 +131,16 @@ TEST_F(HourInsertionTest, ANewHourMovesNoPlacedSessionIntoAClash) {
   const int len = testsupport::AddLine(
       {.asig = "LEN", .grupo = "1B", .prof = "P", .aulas = {"A2"}, .nhoras = "1", .sesi = "1"});
   DosMarcos = 1;
+  return {mat, len};
+}
+
+// Frame 0 in hours from 09:00, frame 1 in 45-minute periods from 07:30; one
+// teacher has frame 1's 08:15 period and frame 0's 09:00 hour. A new second
+// hour moves frame 1's 08:15 lesson on, but not onto the 09:00 hour, which
+// stays: the later periods of both frames move past it, by one delay, and
+// both lessons stay placed.
+TEST_F(HourInsertionTest, ANewHourMovesNoPlacedSessionIntoAClash) {
+  const auto [mat, len] = DosClasesDeUnProfesor();
   testsupport::SetPeriods(0, {540, 600, 660, 720, 780, 840}, {60, 60, 60, 60, 60, 60});
   testsupport::SetPeriods(1, {450, 495, 540, 585, 630, 675}, {45, 45, 45, 45, 45, 45});
   Preparar(false);
@@ -295,18 +302,7 @@ TEST_F(HourInsertionTest, RandomTwoFrameSchoolsGetEverythingBackAfterInsertingAn
 // move up half an hour, as far as meets nothing, and both lessons stay,
 // without a question.
 TEST_F(HourInsertionTest, DeletingAnHourMovesTheLaterPeriodsUpOnlyAsFarAsMeetsNothing) {
-  testsupport::ResetModel();
-  for (const char* asig : {"MAT", "LEN"}) testsupport::AddSubjectName(asig);
-  testsupport::AddTeacher("P");
-  testsupport::AddGroup("1A", "ESO", "1", "A");
-  testsupport::AddGroup("1B", "ESO", "1", "B", 1);
-  testsupport::AddRoom("A1");
-  testsupport::AddRoom("A2");
-  const int mat = testsupport::AddLine(
-      {.asig = "MAT", .grupo = "1A", .prof = "P", .aulas = {"A1"}, .nhoras = "1", .sesi = "1"});
-  const int len = testsupport::AddLine(
-      {.asig = "LEN", .grupo = "1B", .prof = "P", .aulas = {"A2"}, .nhoras = "1", .sesi = "1"});
-  DosMarcos = 1;
+  const auto [mat, len] = DosClasesDeUnProfesor();
   testsupport::SetPeriods(0, {480, 540, 600, 660, 720, 780}, {60, 60, 60, 60, 60, 60});
   testsupport::SetPeriods(1, {510, 570, 630, 690, 750, 810}, {60, 60, 60, 60, 60, 60});
   Preparar(false);
