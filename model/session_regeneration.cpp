@@ -1,7 +1,6 @@
 #include "model/session_regeneration.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <new>
 #include <string>
@@ -12,6 +11,7 @@
 #include "model/data_check.h"
 #include "model/lookups.h"
 #include "model/manual_edit.h"
+#include "model/occupancy_snapshot.h"
 #include "model/ring_compare.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
@@ -49,46 +49,6 @@ bool MismasSesiones(const std::vector<TSesion>& antes) {
     if (CamposGuardados(Sesiones[s]) != CamposGuardados(antes[static_cast<size_t>(s)])) return false;
   return true;
 }
-
-// What a failed rebuild puts back: the occupancy of every entity in use,
-// the use counters of the teacher-subject rows and the derived line records
-// (a preparation that fails empties or releases them).
-class Instantanea {
- public:
-  bool Tomar() {
-    try {
-      Guardar(Grupos, MaxGrupos, NumMarcos * CeldasPorCapa);
-      Guardar(Profesores, MaxProfesores, NumMarcos * CeldasPorCapa);
-      Guardar(Aulas, MaxAulas, NumCapasAula * CeldasPorCapa);
-      usos_.resize(MaxAsigProf);
-      for (int r = 0; r < MaxAsigProf; ++r) std::memcpy(usos_[r].data(), AsigProfs[r].Usos, MaxProfesAsig);
-      if (LineasAux) lineasAux_.assign(LineasAux, LineasAux + MaxLineasAsig + RegistrosDeReserva);
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
-    return true;
-  }
-  void Restaurar() {
-    for (const auto& [ocupacion, datos] : ocupaciones_) std::copy(datos.begin(), datos.end(), ocupacion);
-    for (int r = 0; r < MaxAsigProf; ++r) std::memcpy(AsigProfs[r].Usos, usos_[r].data(), MaxProfesAsig);
-    if (lineasAux_.empty()) return;
-    if (!LineasAux) LineasAux = new (std::nothrow) TLineaAux[MaxLineasAsig + RegistrosDeReserva]();
-    if (LineasAux) std::copy(lineasAux_.begin(), lineasAux_.end(), LineasAux);
-  }
-
- private:
-  void Guardar(TRecurso* tabla, int capacidad, int celdas) {
-    for (int i = 0; i < capacidad; ++i)
-      if (tabla[i].Id != SinValor && tabla[i].Ocupacion) {
-        // Its own occupancy, so that putting it back writes where it was read.
-        int* o = PrepararOcupacion(&tabla[i]);
-        ocupaciones_.emplace_back(o, std::vector<int>(o, o + celdas));
-      }
-  }
-  std::vector<std::pair<int*, std::vector<int>>> ocupaciones_;
-  std::vector<std::array<uint8_t, MaxProfesAsig>> usos_;
-  std::vector<TLineaAux> lineasAux_;
-};
 
 void Estado(const char* paso) {
   platform::ui().setStatusText(0, shell::TraducirTexto("STrabajando", " - Trabajando . . .") + paso);
@@ -715,7 +675,7 @@ int RegenerarSesiones() {
   // lines that gives every session back as it was is no change of it.
   const uint8_t solucionModificada = SolucionModificada;
   std::vector<TSesion> viejas, originales;
-  Instantanea instantanea;
+  InstantaneaOcupacion instantanea;
   try {
     originales.assign(Sesiones, Sesiones + std::max(ultimaLeida + 1, 0));
     viejas = originales;

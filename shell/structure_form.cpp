@@ -73,7 +73,12 @@ TFormModifEstructHorario::TFormModifEstructHorario(QWidget* owner) : QDialog(own
     if (model::TextosLibres[t].Celda != -1) ++model::NumTextosLibres;
 }
 
-void TFormModifEstructHorario::Terminar() {
+void TFormModifEstructHorario::Terminar(bool hecho) {
+  if (!hecho) {
+    // Cancelled at the question: everything stays as it was.
+    done(ResultadoCancelar);
+    return;
+  }
   if (model::NumHoras != horas_ || model::NumDias != dias_) ArchivoModificado = 1;
   done(ResultadoOK);
 }
@@ -85,23 +90,23 @@ int TFormModifEstructHorario::Numero(const QComboBox* lista) {
 }
 
 void TFormModifEstructHorario::BInsertarHoraClick() {
-  if (const int n = Numero(CBHora)) InsertarHora(n - 1);
-  Terminar();
+  const int n = Numero(CBHora);
+  Terminar(!n || InsertarHora(n - 1));
 }
 
 void TFormModifEstructHorario::BEliminarHoraClick() {
-  if (const int n = Numero(CBHora)) EliminarHora(n - 1);
-  Terminar();
+  const int n = Numero(CBHora);
+  Terminar(!n || EliminarHora(n - 1));
 }
 
 void TFormModifEstructHorario::BInsertarDiaClick() {
-  if (const int n = Numero(CBDia)) InsertarDia(n - 1);
-  Terminar();
+  const int n = Numero(CBDia);
+  Terminar(!n || InsertarDia(n - 1));
 }
 
 void TFormModifEstructHorario::BEliminarDiaClick() {
-  if (const int n = Numero(CBDia)) EliminarDia(n - 1);
-  Terminar();
+  const int n = Numero(CBDia);
+  Terminar(!n || EliminarDia(n - 1));
 }
 
 }  // namespace shell

@@ -16,7 +16,8 @@ class TFormModifEstructHorario : public QDialog {
   explicit TFormModifEstructHorario(QWidget* owner = nullptr);
 
   // Each runs its operation on the number shown in its list and closes the
-  // dialog with OK, also when the operation did nothing.
+  // dialog with OK, also when the operation did nothing; with Cancelar when
+  // the user cancelled it at its question (everything stays as it was).
   void BInsertarHoraClick();
   void BEliminarHoraClick();
   void BInsertarDiaClick();
@@ -34,8 +35,9 @@ class TFormModifEstructHorario : public QDialog {
  private:
   // The number shown in a list, or 0 when it shows none.
   static int Numero(const QComboBox* lista);
-  // Marks the document changed when the shape changed, and closes with OK.
-  void Terminar();
+  // Marks the document changed when the shape changed, and closes with OK;
+  // closes with Cancelar when the operation was not done.
+  void Terminar(bool hecho);
   int horas_ = 0, dias_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -456,7 +457,59 @@ void InsertarHoraFranjas(TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], in
   for (int f = 0; f < NumMarcos; ++f) Desplazar(franjas[f], 2 * a + 2, f < marcos ? comun : retraso[f]);
 }
 
-void EliminarHoraFranjas(TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], int a, bool dosMarcos) {
+namespace {
+
+// The advance EliminarHoraFranjas gives each frame when no other is asked
+// for: the time from the deleted hour's start to the next hour's start, the
+// frames in use taking the least of theirs.
+void AdelantosPorDefecto(const TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], int a, int marcos,
+                         int (&adelanto)[NumMarcos], std::optional<int>& comun) {
+  for (int f = 0; f < NumMarcos; ++f) {
+    adelanto[f] = 0;
+    const auto borrada = Inicio(franjas[f][2 * a]);
+    const auto siguiente = 2 * a + 2 < FranjasPorMarco ? Inicio(franjas[f][2 * a + 2]) : std::nullopt;
+    if (!borrada || !siguiente) continue;
+    adelanto[f] = std::max(*siguiente - *borrada, 0);
+    if (f < marcos) comun = std::min(comun.value_or(adelanto[f]), adelanto[f]);
+  }
+}
+
+}  // namespace
+
+std::vector<int> AdelantosEliminarHora(const TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], int a, int horas,
+                                       bool medias, bool dosMarcos) {
+  if (a < 0 || 2 * a + 1 >= FranjasPorMarco) return {0};
+  horas = std::clamp(horas, 0, FranjasPorMarco / 2);
+  const int marcos = dosMarcos ? NumMarcos : 1;
+  int adelanto[NumMarcos];
+  std::optional<int> comun;
+  AdelantosPorDefecto(franjas, a, marcos, adelanto, comun);
+  const int mayor = comun.value_or(0);
+  std::vector<int> v{mayor, 0};
+  // Between two of these times no later period starts or stops meeting a
+  // period of the other frame's earlier hours, so nothing the judge weighs
+  // changes: the largest advance that keeps every ring in its place is one
+  // of them, or the minute before one.
+  auto anotar = [&](int t) {
+    for (int x : {t, t - 1})
+      if (x > 0 && x < mayor) v.push_back(x);
+  };
+  for (int f = 0; f < marcos; ++f)
+    for (int g = 0; g < marcos; ++g) {
+      if (f == g) continue;
+      for (const TPeriodo& m : PeriodosDeHoras(franjas[f], a + 1, horas, medias))
+        for (const TPeriodo& u : PeriodosDeHoras(franjas[g], 0, std::min(a, horas), medias)) {
+          anotar(m.Desde - u.Hasta);
+          anotar(m.Hasta - u.Desde);
+        }
+    }
+  std::sort(v.begin(), v.end(), std::greater<>());
+  v.erase(std::unique(v.begin(), v.end()), v.end());
+  return v;
+}
+
+void EliminarHoraFranjas(TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], int a, bool dosMarcos,
+                         std::optional<int> adelantoComun) {
   if (a < 0 || 2 * a + 1 >= FranjasPorMarco) return;
   const int marcos = dosMarcos ? NumMarcos : 1;
   // The hour after the deleted one takes its place: each frame's later rows
@@ -464,15 +517,10 @@ void EliminarHoraFranjas(TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], in
   // start. The frames in use move by the least of those times, together, so
   // their later periods keep how they overlap; after a new hour that is the
   // delay it gave them, and every time comes back.
-  int adelanto[NumMarcos] = {};
+  int adelanto[NumMarcos];
   std::optional<int> comun;
-  for (int f = 0; f < NumMarcos; ++f) {
-    const auto borrada = Inicio(franjas[f][2 * a]);
-    const auto siguiente = 2 * a + 2 < FranjasPorMarco ? Inicio(franjas[f][2 * a + 2]) : std::nullopt;
-    if (!borrada || !siguiente) continue;
-    adelanto[f] = std::max(*siguiente - *borrada, 0);
-    if (f < marcos) comun = std::min(comun.value_or(adelanto[f]), adelanto[f]);
-  }
+  AdelantosPorDefecto(franjas, a, marcos, adelanto, comun);
+  if (adelantoComun) comun = std::clamp(*adelantoComun, 0, comun.value_or(0));
   for (int f = 0; f < NumMarcos; ++f) {
     TFranjaMarco* marco = franjas[f];
     for (int k = 2 * a; k + 2 < FranjasPorMarco; ++k) CopiarFila(marco[k], marco[k + 2]);

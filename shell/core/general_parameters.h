@@ -3,6 +3,9 @@
 // its OK step checks, stores and re-lays, and the rule of the two-frames
 // box.
 
+#include <optional>
+#include <vector>
+
 #include "model/time_grid.h"
 #include "shell/core/settings_file.h"
 
@@ -83,11 +86,25 @@ void PartirHoras(model::TFranjaMarco (&franjas)[model::NumMarcos][model::Franjas
 // Deleting hour a takes that back: the frames' later periods move up
 // together by the least time, among the frames in use, from the deleted
 // hour's start to the next hour's start (a frame not in use by its own), so
-// deleting a new hour gives every period its time back.
+// deleting a new hour gives every period its time back. adelanto, when
+// given, is the time the frames in use move up by instead (at most that
+// least time): the structure editor moves them less where moving them all
+// the way would make placed sessions meet (AdelantosEliminarHora).
 void InsertarHoraFranjas(model::TFranjaMarco (&franjas)[model::NumMarcos][model::FranjasPorMarco], int a,
                          int horas, bool medias, bool dosMarcos);
 void EliminarHoraFranjas(model::TFranjaMarco (&franjas)[model::NumMarcos][model::FranjasPorMarco], int a,
-                         bool dosMarcos);
+                         bool dosMarcos, std::optional<int> adelanto = std::nullopt);
+
+// The times the later periods can move up by when hour a of a grid of horas
+// hours is deleted, largest first: the one EliminarHoraFranjas takes by
+// default, then each less one at which a later period of one frame starts or
+// stops meeting a period of the other frame's earlier hours (and the minute
+// before it), down to 0, which moves nothing. Between two of them the same
+// periods meet, so the largest at which the placed sessions still fit is
+// among them; at 0 every period keeps its time and they all fit.
+std::vector<int> AdelantosEliminarHora(
+    const model::TFranjaMarco (&franjas)[model::NumMarcos][model::FranjasPorMarco], int a, int horas, bool medias,
+    bool dosMarcos);
 
 // A document of another shape than the settings were made for
 // (HorasConfiguracion, HorasFranjas) has them fitted to it: a view whose range reached

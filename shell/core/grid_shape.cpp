@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "model/availability.h"
+#include "model/clock_occupancy.h"
+#include "model/data_preparation.h"
+#include "model/occupancy_snapshot.h"
 #include "model/records.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
@@ -13,6 +18,9 @@
 #include "model/split_session.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "platform/core/ui_services.h"
+#include "services/translation.h"
+#include "shell/core/document_reader.h"
 #include "shell/core/general_parameters.h"
 #include "shell/core/settings_file.h"
 
@@ -177,6 +185,166 @@ void MoverCortes(const std::function<int(int)>& nuevo) {
   std::memcpy(Cortes, cortes, sizeof cortes);
 }
 
+// Everything a structure edit changes before its rebuild, for putting it
+// back when the user cancels: the sessions, the records of groups, teachers,
+// rooms and lines (grids, codes) with the occupancy, the connection grids'
+// cells, the free texts, the cuts, the period tables and the shape.
+class CopiaEstructura {
+ public:
+  bool Tomar() {
+    try {
+      sesiones_.assign(Sesiones, Sesiones + UltimaSesion + 1);
+      ultimaSesion_ = UltimaSesion;
+      grupos_.assign(Grupos, Grupos + NumGrupos);
+      profesores_.assign(Profesores, Profesores + NumProfesores);
+      aulas_.assign(Aulas, Aulas + NumAulas);
+      lineas_.assign(LineasAsig, LineasAsig + NumLineasAsig);
+      textos_.assign(TextosLibres, TextosLibres + MaxTextosLibres);
+      if (Conexiones) {
+        conexiones_.assign(Conexiones, Conexiones + MaxConexiones);
+        rejillas_.resize(MaxConexiones);
+        for (int n = 0; n < MaxConexiones; ++n)
+          if (const TConexion& c = Conexiones[n]; c.Rejilla && c.Filas > 0 && c.Columnas > 0)
+            rejillas_[n].assign(c.Rejilla, c.Rejilla + static_cast<size_t>(c.Filas + 1) * c.Columnas);
+      }
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    std::memcpy(cortes_, Cortes, sizeof cortes_);
+    std::memcpy(franjas_, FranjasMarco, sizeof franjas_);
+    std::memcpy(solapes_, SolapeFranjas, sizeof solapes_);
+    std::memcpy(marcosEnUso_, MarcoEnUso, sizeof marcosEnUso_);
+    dias_ = NumDias;
+    horas_ = NumHoras;
+    horasFranjas_ = HorasFranjas;
+    solucionModificada_ = SolucionModificada;
+    return ocupacion_.Tomar();
+  }
+
+  void Restaurar() {
+    std::copy(sesiones_.begin(), sesiones_.end(), Sesiones);
+    UltimaSesion = ultimaSesion_;
+    // The records keep the occupancy they point at now; its cells come back
+    // below.
+    auto recursos = [](const std::vector<TRecurso>& copia, TRecurso* tabla) {
+      for (size_t i = 0; i < copia.size(); ++i) {
+        int* ocupacion = tabla[i].Ocupacion;
+        tabla[i] = copia[i];
+        tabla[i].Ocupacion = ocupacion;
+      }
+    };
+    recursos(grupos_, Grupos);
+    recursos(profesores_, Profesores);
+    recursos(aulas_, Aulas);
+    std::copy(lineas_.begin(), lineas_.end(), LineasAsig);
+    std::copy(textos_.begin(), textos_.end(), TextosLibres);
+    // The edit moves cells within the grids; it makes none anew.
+    for (size_t n = 0; n < conexiones_.size() && Conexiones; ++n)
+      if (Conexiones[n].Rejilla == conexiones_[n].Rejilla && !rejillas_[n].empty())
+        std::copy(rejillas_[n].begin(), rejillas_[n].end(), Conexiones[n].Rejilla);
+    std::memcpy(Cortes, cortes_, sizeof cortes_);
+    std::memcpy(FranjasMarco, franjas_, sizeof franjas_);
+    NumDias = dias_;
+    NumHoras = horas_;
+    HorasFranjas = horasFranjas_;
+    SolucionModificada = solucionModificada_;
+    ocupacion_.Restaurar();
+    CalcularTramos();
+    // The overlaps of the periods as the judge had them, not worked out
+    // afresh: the rings stood by those.
+    std::memcpy(SolapeFranjas, solapes_, sizeof solapes_);
+    std::memcpy(MarcoEnUso, marcosEnUso_, sizeof marcosEnUso_);
+    PrepararSolapes();
+  }
+
+ private:
+  std::vector<TSesion> sesiones_;
+  int ultimaSesion_ = -1;
+  std::vector<TRecurso> grupos_, profesores_, aulas_;
+  std::vector<TLineaAsig> lineas_;
+  std::vector<TTextoLibre> textos_;
+  std::vector<TConexion> conexiones_;
+  std::vector<std::vector<TCeldaConexion>> rejillas_;
+  int cortes_[NumCortes] = {};
+  TFranjaMarco franjas_[NumMarcos][FranjasPorMarco] = {};
+  uint8_t solapes_[NumMarcos][NumMarcos][FranjasPorMarco][FranjasPorMarco] = {};
+  uint8_t marcosEnUso_[NumMarcos] = {};
+  int dias_ = 0, horas_ = 0, horasFranjas_ = 0;
+  uint8_t solucionModificada_ = 0;
+  InstantaneaOcupacion ocupacion_;
+};
+
+// One placed member of each placed ring, the first in session order, in
+// that order.
+std::vector<int> AnillosColocados() {
+  std::vector<int> anillos;
+  std::vector<char> vistas(static_cast<size_t>(UltimaSesion + 1), 0);
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    if (vistas[static_cast<size_t>(s)] || !LineaDeSesionValida(Sesiones[s].Linea) || Sesiones[s].Celda < 0) continue;
+    RecorrerAnillo(s, [&](int m) {
+      if (m >= 0 && m <= UltimaSesion) vistas[static_cast<size_t>(m)] = 1;
+      return true;
+    });
+    anillos.push_back(s);
+  }
+  return anillos;
+}
+
+// Whether the judge lets the placed ring of s stand where it is.
+bool Cabe(int s) {
+  const int celda = CeldaDeAnillo(s);
+  return celda >= 0 && AnilloCabe(s, celda);
+}
+
+// Whether the judge lets every placed ring stand where it is.
+bool CabenTodos() {
+  const std::vector<int> anillos = AnillosColocados();
+  return std::all_of(anillos.begin(), anillos.end(), Cabe);
+}
+
+// The placed rings the judge no longer lets stand where the edit left them,
+// described in session order. The rings are walked from the last one, and
+// each that does not fit is taken off, so that of two rings that meet the
+// later one leaves, as in the rebuild.
+std::vector<std::string> QuitarSinSitio() {
+  std::vector<std::string> salen;
+  const std::vector<int> anillos = AnillosColocados();
+  for (auto s = anillos.rbegin(); s != anillos.rend(); ++s)
+    if (!Cabe(*s)) {
+      salen.push_back(DescribirColocada(Sesiones[*s]));
+      QuitarSesion(*s);
+    }
+  std::reverse(salen.begin(), salen.end());
+  return salen;
+}
+
+// Runs a structure edit: mover re-lays everything for the new shape and
+// leaves the tables and the shape in force. The rings outside what the edit
+// removed that then meet another ring or find no room are named to the user
+// first; Cancelar puts everything back as it was. Ends with the rebuild.
+bool EditarEstructura(const std::function<void()>& mover) {
+  CopiaEstructura copia;
+  if (!copia.Tomar()) {
+    MemoriaInsuficiente("EN ESTRUCTURA");
+    return false;
+  }
+  mover();
+  CalcularTramos();
+  CalcularSolapeFranjas();
+  if (const std::vector<std::string> salen = QuitarSinSitio(); !salen.empty()) {
+    const char* defecto = "Con la nueva estructura estas sesiones no tienen sitio y se quitarán:%s";
+    const std::string texto =
+        FormatearTexto(TraducirTexto("SEstructuraQuita", defecto), defecto, {ListaAcotada(salen)});
+    if (platform::ui().messageBox(texto, TituloAtencion, platform::MessageIcon::Question,
+                                  platform::Buttons::OkCancel) != platform::Answer::Ok) {
+      copia.Restaurar();
+      return false;
+    }
+  }
+  RegenerarSesiones();
+  return true;
+}
+
 }  // namespace
 
 void Redimensionar(int dias, int horas) {
@@ -188,103 +356,117 @@ void Redimensionar(int dias, int horas) {
   MoverCuadros(mapa);
 }
 
-void InsertarHora(int a) {
+bool InsertarHora(int a) {
   const int viejas = NumHoras;
-  if (viejas > 19 || a < 0 || a > viejas) return;
+  if (viejas > 19 || a < 0 || a > viejas) return true;
   const int C = 2 * a, nuevas = viejas + 1;
-  // A ring with a member starting where the new hour goes is split, so the
-  // members after it move on while those before it stay; a ring only in a
-  // flexible connection too (left whole, its members would lie apart and
-  // the rebuild would take it off). A ring with no
-  // member before the new hour moves whole and is left as it is: splitting
-  // it would break its sessions apart for nothing (and a connection whose
-  // columns cross the time frames, which cannot be split, would report a
-  // failure of a change that loses nothing).
-  auto cortado = [C](int s) {
-    bool antes = false;
-    RecorrerAnillo(s, [&](int m) {
-      const TSesion& x = Sesiones[m];
-      antes = LineaDeSesionValida(x.Linea) && x.Celda >= 0 && FranjaDeCelda(x.Celda) < C;
-      return !antes;
+  return EditarEstructura([=] {
+    // A ring with a member starting where the new hour goes is split, so the
+    // members after it move on while those before it stay; a ring only in a
+    // flexible connection too (left whole, its members would lie apart and
+    // the rebuild would take it off). A ring with no
+    // member before the new hour moves whole and is left as it is: splitting
+    // it would break its sessions apart for nothing (and a connection whose
+    // columns cross the time frames, which cannot be split, would report a
+    // failure of a change that loses nothing).
+    auto cortado = [C](int s) {
+      bool antes = false;
+      RecorrerAnillo(s, [&](int m) {
+        const TSesion& x = Sesiones[m];
+        antes = LineaDeSesionValida(x.Linea) && x.Celda >= 0 && FranjaDeCelda(x.Celda) < C;
+        return !antes;
+      });
+      return antes;
+    };
+    for (int s = 0; s <= UltimaSesion; ++s) {
+      const TSesion& ses = Sesiones[s];
+      if (ses.Linea != SinValor && ses.Celda != NoColocada && !ses.Separada && ses.Siguiente != s &&
+          FranjaDeCelda(ses.Celda) == C && cortado(s))
+        DisgregarSesion(s, true);
+    }
+    const Mapa mapa = [=](int d, int k) { return d * 2 * nuevas + (k < C ? k : k + 2); };
+    MoverPosiciones(mapa);
+    MoverCuadros(mapa);
+    // A range that starts at the new hour or later moves after it; a range
+    // that spans it grows by it.
+    MoverTodosLosCodigos([C](TCodigoPref& c) {
+      if (!TieneFranjas(c)) return true;
+      const int f = c.Desde - '0', t = c.Hasta - '0';
+      c.Desde = static_cast<char>('0' + (f >= C ? f + 2 : f));
+      c.Hasta = static_cast<char>('0' + (f >= C || t > C ? t + 2 : t));
+      return true;
     });
-    return antes;
-  };
-  for (int s = 0; s <= UltimaSesion; ++s) {
-    const TSesion& ses = Sesiones[s];
-    if (ses.Linea != SinValor && ses.Celda != NoColocada && !ses.Separada && ses.Siguiente != s &&
-        FranjaDeCelda(ses.Celda) == C && cortado(s))
-      DisgregarSesion(s, true);
-  }
-  const Mapa mapa = [=](int d, int k) { return d * 2 * nuevas + (k < C ? k : k + 2); };
-  MoverPosiciones(mapa);
-  MoverCuadros(mapa);
-  // A range that starts at the new hour or later moves after it; a range
-  // that spans it grows by it.
-  MoverTodosLosCodigos([C](TCodigoPref& c) {
-    if (!TieneFranjas(c)) return true;
-    const int f = c.Desde - '0', t = c.Hasta - '0';
-    c.Desde = static_cast<char>('0' + (f >= C ? f + 2 : f));
-    c.Hasta = static_cast<char>('0' + (f >= C || t > C ? t + 2 : t));
-    return true;
+    MoverCortes([a](int corte) { return corte >= a ? corte + 1 : corte; });
+    InsertarHoraFranjas(FranjasMarco, a, viejas, MediasHoras != 0, DosMarcos != 0);
+    // The tables now hold the new hour: the rebuild places the sessions by
+    // these times, and fitting the settings to the new shape afterwards
+    // (AjustarHorasVistas) must not lay them out again.
+    if (a <= HorasFranjas) HorasFranjas = std::min(HorasFranjas + 1, FranjasPorMarco / 2);
+    NumHoras = nuevas;
   });
-  MoverCortes([a](int corte) { return corte >= a ? corte + 1 : corte; });
-  InsertarHoraFranjas(FranjasMarco, a, viejas, MediasHoras != 0, DosMarcos != 0);
-  // The tables now hold the new hour: the rebuild below places the sessions
-  // by these times, and fitting the settings to the new shape afterwards
-  // (AjustarHorasVistas) must not lay them out again.
-  if (a <= HorasFranjas) HorasFranjas = std::min(HorasFranjas + 1, FranjasPorMarco / 2);
-  NumHoras = nuevas;
-  CalcularTramos();
-  RegenerarSesiones();
 }
 
-void EliminarHora(int a) {
+bool EliminarHora(int a) {
   const int viejas = NumHoras;
-  if (a < 0 || a >= viejas || viejas <= 1) return;
+  if (a < 0 || a >= viejas || viejas <= 1) return true;
   const int C = 2 * a, nuevas = viejas - 1;
-  // Both halves of the deleted hour are dropped.
-  const Mapa mapa = [=](int d, int k) {
-    if (k >= C && k < C + 2) return -1;
-    return d * 2 * nuevas + (k < C ? k : k - 2);
-  };
-  MoverPosiciones(mapa);
-  MoverCuadros(mapa);
-  // A slot boundary inside the deleted hour falls on its start.
-  MoverFranjasCodigos([C](int p) { return p <= C ? p : (p <= C + 2 ? C : p - 2); });
-  // A cut after the deleted hour moves one hour earlier; a cut just before
-  // it keeps its place.
-  MoverCortes([a](int corte) { return corte > a ? corte - 1 : corte; });
-  EliminarHoraFranjas(FranjasMarco, a, DosMarcos != 0);
-  NumHoras = nuevas;
-  CalcularTramos();
-  RegenerarSesiones();
+  return EditarEstructura([=] {
+    // Both halves of the deleted hour are dropped.
+    const Mapa mapa = [=](int d, int k) {
+      if (k >= C && k < C + 2) return -1;
+      return d * 2 * nuevas + (k < C ? k : k - 2);
+    };
+    MoverPosiciones(mapa);
+    MoverCuadros(mapa);
+    // A slot boundary inside the deleted hour falls on its start.
+    MoverFranjasCodigos([C](int p) { return p <= C ? p : (p <= C + 2 ? C : p - 2); });
+    // A cut after the deleted hour moves one hour earlier; a cut just before
+    // it keeps its place.
+    MoverCortes([a](int corte) { return corte > a ? corte - 1 : corte; });
+    // The later periods move up as far as meets nothing: the largest of the
+    // advances that lets every placed ring stand. Moving nothing always
+    // does, since every ring keeps its clock times then.
+    TFranjaMarco franjas[NumMarcos][FranjasPorMarco];
+    std::memcpy(franjas, FranjasMarco, sizeof franjas);
+    const std::vector<int> adelantos = AdelantosEliminarHora(franjas, a, viejas, MediasHoras != 0, DosMarcos != 0);
+    NumHoras = nuevas;
+    CalcularTramos();
+    for (int adelanto : adelantos) {
+      std::memcpy(FranjasMarco, franjas, sizeof franjas);
+      EliminarHoraFranjas(FranjasMarco, a, DosMarcos != 0, adelanto);
+      CalcularSolapeFranjas();
+      if (CabenTodos()) break;
+    }
+  });
 }
 
-void InsertarDia(int a) {
+bool InsertarDia(int a) {
   const int viejos = NumDias;
-  if (viejos > 6 || a < 0 || a > viejos) return;
+  if (viejos > 6 || a < 0 || a > viejos) return true;
   const int horas = NumHoras;
-  const Mapa mapa = [=](int d, int k) { return (d < a ? d : d + 1) * 2 * horas + k; };
-  MoverPosiciones(mapa);
-  MoverCuadros(mapa);
-  MoverDiasCodigos([a](int d) { return d < a ? d : d + 1; });
-  NumDias = viejos + 1;
-  RegenerarSesiones();
+  return EditarEstructura([=] {
+    const Mapa mapa = [=](int d, int k) { return (d < a ? d : d + 1) * 2 * horas + k; };
+    MoverPosiciones(mapa);
+    MoverCuadros(mapa);
+    MoverDiasCodigos([a](int d) { return d < a ? d : d + 1; });
+    NumDias = viejos + 1;
+  });
 }
 
-void EliminarDia(int a) {
+bool EliminarDia(int a) {
   const int viejos = NumDias;
-  if (a < 0 || a >= viejos || viejos <= 1) return;
+  if (a < 0 || a >= viejos || viejos <= 1) return true;
   const int horas = NumHoras;
-  const Mapa mapa = [=](int d, int k) {
-    if (d == a) return -1;
-    return (d < a ? d : d - 1) * 2 * horas + k;
-  };
-  MoverPosiciones(mapa);
-  MoverCuadros(mapa);
-  MoverDiasCodigos([a](int d) { return d == a ? -1 : (d < a ? d : d - 1); });
-  NumDias = viejos - 1;
-  RegenerarSesiones();
+  return EditarEstructura([=] {
+    const Mapa mapa = [=](int d, int k) {
+      if (d == a) return -1;
+      return (d < a ? d : d - 1) * 2 * horas + k;
+    };
+    MoverPosiciones(mapa);
+    MoverCuadros(mapa);
+    MoverDiasCodigos([a](int d) { return d == a ? -1 : (d < a ? d : d - 1); });
+    NumDias = viejos - 1;
+  });
 }
 
 }  // namespace shell

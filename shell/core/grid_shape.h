@@ -20,19 +20,30 @@ void Redimensionar(int dias, int horas);
 // The period tables' rows of the later hours move with their hours in both
 // operations on hours (InsertarHoraFranjas, EliminarHoraFranjas).
 //
+// The four operations below take nothing off the timetable outside the hour
+// or day they delete without asking: a ring that would then meet another
+// ring, or find no room (a room whose cells of the two time frames hold a
+// different number of sessions), is named in a question first; Cancelar
+// leaves everything as it was (sessions, grids, codes, cuts, period tables
+// and shape) and the operation returns false (so does a lack of memory for
+// that copy, after its message). Otherwise each returns true, and when it
+// did something it ended with RegenerarSesiones.
+//
 // A new empty hour before hour index a (0-based; a = NumHoras appends one);
 // nothing unless NumHoras <= 19 and 0 <= a <= NumHoras. Sessions of several
 // members that have a member starting at the new hour's place are split
-// first, so the parts after it can move without the parts before it. Ends
-// with RegenerarSesiones.
-void InsertarHora(int a);
+// first, so the parts after it can move without the parts before it.
+bool InsertarHora(int a);
 // Deletes hour index a; nothing unless 0 <= a < NumHoras and NumHoras > 1.
-// The rings with a member in that hour (either half) are taken off.
-void EliminarHora(int a);
+// The rings with a member in that hour (either half) are taken off. With
+// two time frames the later periods move up as far as meets nothing: by the
+// largest of AdelantosEliminarHora at which every placed ring still fits,
+// which is no move at all when every other would make two rings meet.
+bool EliminarHora(int a);
 // A new empty day before day index a; nothing unless NumDias <= 6 and
 // 0 <= a <= NumDias.
-void InsertarDia(int a);
+bool InsertarDia(int a);
 // Deletes day index a; nothing unless 0 <= a < NumDias and NumDias > 1.
-void EliminarDia(int a);
+bool EliminarDia(int a);
 
 }  // namespace shell

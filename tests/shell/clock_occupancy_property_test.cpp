@@ -332,7 +332,10 @@ TEST(ClockOccupancyProperty, WhatPlacingAcceptsTheJudgeAndTheCountAgreeOnAndEver
     SCOPED_TRACE("new hour " + std::to_string(hora));
     shell::HorasFranjas = NumHoras;
     const int viejas = NumHoras;
+    // A ring that would lose its room is named first; the answer lets it go.
+    ui->answers.push_back(platform::Answer::Ok);
     shell::InsertarHora(hora);
+    ui->answers.clear();
     ASSERT_TRUE(Sano());
     const auto perdidas = PerdidasPorSuAula(unidades, viejas, hora);
     ASSERT_TRUE(perdidas) << perdidas.error;
@@ -342,7 +345,12 @@ TEST(ClockOccupancyProperty, WhatPlacingAcceptsTheJudgeAndTheCountAgreeOnAndEver
     for (const auto& p : perdidas.unidades) quedan.erase(std::find(quedan.begin(), quedan.end(), p));
     EXPECT_EQ(quedan, Unidades());
     EXPECT_EQ(tablas, TablasYAulas());
-    if (perdidas.unidades.empty()) EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
+    if (perdidas.unidades.empty()) {
+      EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
+    } else {
+      EXPECT_EQ(1u, ui->boxes.size());
+      EXPECT_TRUE(ui->boxes.empty() || ui->boxes[0].buttons == platform::Buttons::OkCancel) << ui->boxes[0].text;
+    }
     ui->boxes.clear();
     puestas = Colocadas();  // a ring the new hour cut stays in two parts
     // Without its settings file the default period times hold: a ring they

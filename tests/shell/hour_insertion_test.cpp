@@ -1,23 +1,34 @@
 // A new hour and its deletion by the clock: with two time frames a new hour
 // moves no placed session into a clash with another, and deleting the hour
 // again gives every period time and every placement back, in whole and half
-// hours, with one frame and with two.
+// hours, with one frame and with two. No structure edit takes a session off
+// outside the hour or day it deletes without asking first, and Cancelar
+// leaves the document as it was.
+//
+// TESALUMA_SEMILLA_ESTRUCTURA sets the seed of the random structure edits,
+// TESALUMA_PASOS_ESTRUCTURA their steps per school.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <cstring>
 #include <random>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "editors/core/data_validation.h"
+#include "model/clock_occupancy.h"
 #include "model/records.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/ui_services.h"
+#include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
 #include "shell/core/general_parameters.h"
 #include "shell/core/grid_shape.h"
@@ -104,12 +115,10 @@ class HourInsertionTest : public ::testing::Test {
   platform::ScopedRecordingUi ui;
 };
 
-// Frame 0 in hours from 09:00, frame 1 in 45-minute periods from 07:30; one
-// teacher has frame 1's 08:15 period and frame 0's 09:00 hour. A new second
-// hour moves frame 1's 08:15 lesson on, but not onto the 09:00 hour, which
-// stays: the later periods of both frames move past it, by one delay, and
-// both lessons stay placed.
-TEST_F(HourInsertionTest, ANewHourMovesNoPlacedSessionIntoAClash) {
+// Teacher P's one-hour lessons MAT 1A (frame 0, room A1) and LEN 1B (frame 1,
+// room A2), with two frames; the caller lays the period tables. Returns the
+// two lines.
+std::pair<int, int> DosClasesDeUnProfesor() {
   testsupport::ResetModel();
   for (const char* asig : {"MAT", "LEN"}) testsupport::AddSubjectName(asig);
   testsupport::AddTeacher("P");
@@ -122,6 +131,16 @@ TEST_F(HourInsertionTest, ANewHourMovesNoPlacedSessionIntoAClash) {
   const int len = testsupport::AddLine(
       {.asig = "LEN", .grupo = "1B", .prof = "P", .aulas = {"A2"}, .nhoras = "1", .sesi = "1"});
   DosMarcos = 1;
+  return {mat, len};
+}
+
+// Frame 0 in hours from 09:00, frame 1 in 45-minute periods from 07:30; one
+// teacher has frame 1's 08:15 period and frame 0's 09:00 hour. A new second
+// hour moves frame 1's 08:15 lesson on, but not onto the 09:00 hour, which
+// stays: the later periods of both frames move past it, by one delay, and
+// both lessons stay placed.
+TEST_F(HourInsertionTest, ANewHourMovesNoPlacedSessionIntoAClash) {
+  const auto [mat, len] = DosClasesDeUnProfesor();
   testsupport::SetPeriods(0, {540, 600, 660, 720, 780, 840}, {60, 60, 60, 60, 60, 60});
   testsupport::SetPeriods(1, {450, 495, 540, 585, 630, 675}, {45, 45, 45, 45, 45, 45});
   Preparar(false);
@@ -273,6 +292,327 @@ TEST_F(HourInsertionTest, RandomTwoFrameSchoolsGetEverythingBackAfterInsertingAn
       EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
       if (HasFailure()) return;
     }
+  }
+}
+
+// Frame 0 on the hour from 08:00, frame 1 at half past, 60 minutes each;
+// teacher P has frame 1's 08:30 lesson (first hour) and frame 0's 10:00
+// lesson (third hour). Deleting the empty second hour would move the 10:00
+// lesson onto the 08:30 one if the later periods moved up a whole hour: they
+// move up half an hour, as far as meets nothing, and both lessons stay,
+// without a question.
+TEST_F(HourInsertionTest, DeletingAnHourMovesTheLaterPeriodsUpOnlyAsFarAsMeetsNothing) {
+  const auto [mat, len] = DosClasesDeUnProfesor();
+  testsupport::SetPeriods(0, {480, 540, 600, 660, 720, 780}, {60, 60, 60, 60, 60, 60});
+  testsupport::SetPeriods(1, {510, 570, 630, 690, 750, 810}, {60, 60, 60, 60, 60, 60});
+  Preparar(false);
+  const int sLen = Colocar(len, CeldaDeDiaFranja(0, 0));  // 08:30-09:30
+  const int sMat = Colocar(mat, CeldaDeDiaFranja(0, 4));  // 10:00-11:00
+  ASSERT_GE(Sesiones[sLen].Celda, 0);
+  ASSERT_GE(Sesiones[sMat].Celda, 0);
+  HaySolucion = 1;
+
+  shell::EliminarHora(1);
+  ASSERT_EQ(5, NumHoras);
+  EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
+  Colocaciones esperadas{{len, 0, 0}, {mat, 0, 2}};
+  std::sort(esperadas.begin(), esperadas.end());
+  EXPECT_EQ(esperadas, Colocados());
+  EXPECT_TRUE(Sano());
+  // The 10:00 lesson now starts at 09:30, when the 08:30 one ends.
+  EXPECT_EQ((std::vector<int>{480, 570, 630, 690, 750}), Inicios(0));
+  EXPECT_EQ((std::vector<int>{510, 600, 660, 720, 780}), Inicios(1));
+}
+
+// Frame 0 in hours from 07:00, frame 1 from 08:00; gym G holds two classes
+// in frame 0's second hour (08:00-09:00) and one in every other cell. Frame
+// 1's first hour lies at those minutes, so EF 2A and EF 2B both have the gym
+// there. A new second hour puts frame 0's new cells (one class) at 08:00 and
+// moves the larger one away, so one of the two must leave the gym: the
+// program asks first, naming it. Cancelar leaves the document's bytes, the
+// period tables and the shape as they were; Aceptar takes that one off and
+// nothing else.
+TEST_F(HourInsertionTest, ANewHourAsksBeforeARoomLosesTheOtherFramesLargerCapacity) {
+  testsupport::ResetModel();
+  for (const char* asig : {"MAT", "EF"}) testsupport::AddSubjectName(asig);
+  for (const char* prof : {"P1", "P2", "P3"}) testsupport::AddTeacher(prof);
+  testsupport::AddGroup("1A", "ESO", "1", "A");
+  testsupport::AddGroup("2A", "ESO", "2", "A", 1);
+  testsupport::AddGroup("2B", "ESO", "2", "B", 1);
+  testsupport::AddRoom("A1");
+  const int gimnasio = testsupport::AddRoom("G");
+  const int mat = testsupport::AddLine(
+      {.asig = "MAT", .grupo = "1A", .prof = "P1", .aulas = {"A1"}, .nhoras = "1", .sesi = "1"});
+  const int ef2A = testsupport::AddLine(
+      {.asig = "EF", .grupo = "2A", .prof = "P2", .aulas = {"G"}, .nhoras = "1", .sesi = "1"});
+  const int ef2B = testsupport::AddLine(
+      {.asig = "EF", .grupo = "2B", .prof = "P3", .aulas = {"G"}, .nhoras = "1", .sesi = "1"});
+  std::memset(Aulas[gimnasio].Cuadro, '1', CeldasPorCapa);
+  for (int d = 0; d < NumDias; ++d)
+    for (int k : {2, 3}) Aulas[gimnasio].Cuadro[CeldaDeDiaFranja(d, k)] = '2';
+  DosMarcos = 1;
+  testsupport::SetPeriods(0, {420, 480, 540, 600, 660, 720}, {60, 60, 60, 60, 60, 60});
+  testsupport::SetPeriods(1, {480, 540, 600, 660, 720, 780}, {60, 60, 60, 60, 60, 60});
+  Preparar(false);
+  Colocar(mat, CeldaDeDiaFranja(1, 0));
+  Colocar(ef2A, CeldaDeDiaFranja(0, 0));
+  Colocar(ef2B, CeldaDeDiaFranja(0, 0));
+  HaySolucion = 1;
+  const Colocaciones colocadas = Colocados();
+  ASSERT_EQ(3u, colocadas.size());
+  ASSERT_TRUE(Sano());
+  const std::string imagen = shell::ImagenModelo();
+  const std::vector<std::string> periodos = Periodos();
+
+  ui->answers.push_back(platform::Answer::Cancel);
+  shell::InsertarHora(1);
+  ASSERT_EQ(1u, ui->boxes.size());
+  EXPECT_EQ(platform::Buttons::OkCancel, ui->boxes[0].buttons);
+  EXPECT_NE(std::string::npos, ui->boxes[0].text.find("EF 2")) << ui->boxes[0].text;
+  EXPECT_EQ(6, NumHoras);
+  EXPECT_EQ(imagen, shell::ImagenModelo());
+  EXPECT_EQ(periodos, Periodos());
+  EXPECT_EQ(colocadas, Colocados());
+  EXPECT_TRUE(Sano());
+
+  ui->boxes.clear();
+  ui->answers.push_back(platform::Answer::Ok);
+  shell::InsertarHora(1);
+  ASSERT_EQ(1u, ui->boxes.size()) << ui->boxes[1].text;
+  EXPECT_EQ(platform::Buttons::OkCancel, ui->boxes[0].buttons);
+  EXPECT_EQ(7, NumHoras);
+  const Colocaciones ahora = Colocados();
+  ASSERT_EQ(2u, ahora.size());
+  EXPECT_EQ(std::make_tuple(mat, 1, 0), ahora[0]);
+  // The one that left is the one named.
+  const int queda = std::get<0>(ahora[1]);
+  ASSERT_TRUE(queda == ef2A || queda == ef2B);
+  EXPECT_EQ(std::make_tuple(queda, 0, 0), ahora[1]);
+  const std::string sale = queda == ef2A ? "EF 2B" : "EF 2A";
+  EXPECT_NE(std::string::npos, ui->boxes[0].text.find(sale)) << ui->boxes[0].text;
+  EXPECT_EQ(std::string::npos, ui->boxes[0].text.find(queda == ef2A ? "EF 2A" : "EF 2B")) << ui->boxes[0].text;
+  EXPECT_TRUE(Sano());
+}
+
+// The seed and the steps per school of the random structure edits.
+uint32_t SemillaEstructura() {
+  const char* s = std::getenv("TESALUMA_SEMILLA_ESTRUCTURA");
+  return s ? static_cast<uint32_t>(std::strtoul(s, nullptr, 10)) : 20261215u;
+}
+int PasosEstructura() {
+  const char* s = std::getenv("TESALUMA_PASOS_ESTRUCTURA");
+  return s ? std::atoi(s) : 24;
+}
+
+// The placed members a structure edit keeps, at the day and slot it moves
+// them to: mover gives the new (day, slot) of an old one, day -1 for one
+// deleted, and a ring with a member there goes whole.
+Colocaciones QueQuedan(const std::function<std::pair<int, int>(int dia, int franja)>& mover) {
+  Colocaciones v;
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    if (Sesiones[s].Linea == SinValor || Sesiones[s].Celda < 0 || BuscarPrimerMiembro(s) != s) continue;
+    Colocaciones anillo;
+    bool entero = true;
+    RecorrerAnillo(s, [&](int m) {
+      const TSesion& x = Sesiones[m];
+      if (x.Linea == SinValor || x.Celda < 0) return true;
+      const auto [dia, franja] = mover(DiaDeCelda(x.Celda), FranjaDeCelda(x.Celda));
+      entero = entero && dia >= 0;
+      anillo.emplace_back(x.Linea, dia, franja);
+      return true;
+    });
+    if (entero) v.insert(v.end(), anillo.begin(), anillo.end());
+  }
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+std::string Abrev(const char* texto) { return std::string(texto, strnlen(texto, LongAbrev)); }
+
+// Random two-frame schools, in whole or half hours, with rooms that hold one
+// to three classes, differently in each cell, shared across the frames; a
+// random sequence of placings, removals and structure edits (a new hour, a
+// deleted hour, a new day, a deleted day), each question answered at
+// random. After every edit: what lay outside the deleted hour or day is
+// where the edit moved it, unless the question named it and was accepted;
+// Cancelar leaves the document's bytes, the period tables and the shape as
+// they were; no other message is shown; and the occupancy, the judge and
+// the clock reference hold.
+TEST_F(HourInsertionTest, RandomStructureEditsTakeOffNothingOutsideWithoutAsking) {
+  constexpr int Escuelas = 8;
+  const int pasos = PasosEstructura();
+  const uint32_t semilla = SemillaEstructura();
+  std::mt19937 azar(semilla);
+  auto entre = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+  auto uno = [&](std::initializer_list<int> valores) {
+    return *(valores.begin() + entre(0, static_cast<int>(valores.size()) - 1));
+  };
+  // Most lines share the gym, so that it often holds two or three classes.
+  const char* asignaturas[] = {"MAT", "LEN", "ING", "EF"};
+  const char* profesores[] = {"P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8"};
+  const char* aulas[] = {"G", "G", "A1"};
+  const char* grupos[] = {"1A", "1B", "2A", "2B", "2C", "2D"};
+  const char* nhoras[] = {"1", "2", "2", "1\xBD"};
+  const char* sesi[] = {"1", "2", "11", "1\xBD"};
+  int preguntas = 0, aceptadas = 0;
+  for (int e = 0; e < Escuelas; ++e) {
+    const bool medias = entre(0, 1) == 1;
+    testsupport::ResetModel();
+    NumDias = 2;
+    NumHoras = entre(4, 6);
+    for (const char* a : asignaturas) testsupport::AddSubjectName(a);
+    for (const char* p : profesores) testsupport::AddTeacher(p);
+    for (const char* a : {"G", "A1"}) testsupport::AddRoom(a);
+    // Two groups in one frame, four in the other.
+    const int marcoMayor = entre(0, 1);
+    for (int g = 0; g < 6; ++g)
+      testsupport::AddGroup(grupos[g], "ESO", g < 2 ? "1" : "2", grupos[g] + 1, g < 2 ? 1 - marcoMayor : marcoMayor);
+    for (const char* grupo : grupos)
+      for (const char* asig : asignaturas) {
+        const int forma = entre(0, medias ? 3 : 2);
+        testsupport::AddLine({.asig = asig,
+                              .grupo = grupo,
+                              .prof = profesores[entre(0, 7)],
+                              .aulas = {aulas[entre(0, 2)]},
+                              .nhoras = nhoras[forma],
+                              .sesi = sesi[forma]});
+      }
+    // Each hour of a room holds one to three classes, or each half hour, or
+    // the hours hold one and three by turns (so that a frame an hour after
+    // the other has three places where its own cells give one).
+    const int capacidades = entre(0, 2);
+    for (int a = 0; a < NumAulas; ++a)
+      for (int c = 0; c < CeldasPorCapa; ++c)
+        Aulas[a].Cuadro[c] = capacidades == 2 ? "13"[c / 2 % 2] : "123"[entre(0, 2)];
+    if (capacidades == 0)
+      for (int a = 0; a < NumAulas; ++a)
+        for (int c = 1; c < CeldasPorCapa; c += 2) Aulas[a].Cuadro[c] = Aulas[a].Cuadro[c - 1];
+    // Frame 1 often an hour later or earlier with periods as long as frame
+    // 0's, so that a period of one frame lies within the other's.
+    DosMarcos = 1;
+    const int retraso = uno({-60, 15, 30, 45, 60, 60});
+    for (int m = 0; m < NumMarcos; ++m) {
+      const int largo = m == 0                ? uno({50, 60})
+                        : retraso % 60 == 0 ? FranjasMarco[0][0].MinutosDuracion
+                                            : uno({30, 45, 60});
+      const int recreo = entre(1, NumHoras - 1), pausa = m == 0 ? uno({0, 30}) : uno({0, 15, 30});
+      int t = m == 0 ? uno({480, 540}) : FranjasMarco[0][0].MinutoInicio + retraso;
+      std::vector<int> inicios;
+      for (int h = 0; h < NumHoras; ++h, t += largo) {
+        if (h == recreo) t += pausa;
+        inicios.push_back(t);
+      }
+      testsupport::SetPeriods(m, inicios, std::vector<int>(inicios.size(), largo));
+    }
+    Preparar(medias);
+    const int unidad = medias ? 1 : 2;
+    // Every ring not placed gets a few tries at random cells, so that the
+    // gym is often full.
+    auto colocarAlgo = [&] {
+      for (int s = 0; s <= UltimaSesion; ++s)
+        for (int intento = 0; intento < 4 && Sesiones[s].Linea != SinValor && BuscarPrimerMiembro(s) == s &&
+                              Sesiones[s].Celda == NoColocada;
+             ++intento)
+          ColocarSesion(s, unidad * entre(0, NumDias * 2 * NumHoras / unidad - 1));
+    };
+    colocarAlgo();
+    HaySolucion = 1;
+    ASSERT_TRUE(Sano()) << "school " << e << ", seed " << semilla;
+    for (int paso = 0; paso < pasos; ++paso) {
+      // New hours come twice as often as the other edits: they are what can
+      // ask.
+      const int op = uno({0, 1, 2, 2, 3, 4, 5});
+      const int horas = NumHoras, dias = NumDias;
+      if (op == 0) {
+        colocarAlgo();
+        continue;
+      }
+      if (op == 1) {
+        for (int s = 0; s <= UltimaSesion; ++s)
+          if (Sesiones[s].Linea != SinValor && Sesiones[s].Celda >= 0 && entre(0, 9) == 0) QuitarSesion(s);
+        continue;
+      }
+      if ((op == 2 && horas >= 8) || (op == 3 && horas <= 2) || (op == 4 && dias >= 5) || (op == 5 && dias <= 1))
+        continue;
+      const int k = entre(0, op == 2 ? horas : op == 3 ? horas - 1 : op == 4 ? dias : dias - 1);
+      const char* nombres[] = {"", "", "new hour ", "deleted hour ", "new day ", "deleted day "};
+      SCOPED_TRACE("seed " + std::to_string(semilla) + ", school " + std::to_string(e) + ", step " +
+                   std::to_string(paso) + ": " + nombres[op] + std::to_string(k) + " of " + std::to_string(dias) +
+                   "x" + std::to_string(horas) + (medias ? " in halves" : ""));
+      // The members kept, worked out from the cells alone.
+      const Colocaciones quedan = QueQuedan([&](int d, int f) -> std::pair<int, int> {
+        switch (op) {
+          case 2: return {d, f >= 2 * k ? f + 2 : f};
+          case 3: return {f / 2 == k ? -1 : d, f >= 2 * k + 2 ? f - 2 : f};
+          case 4: return {d >= k ? d + 1 : d, f};
+          default: return {d == k ? -1 : (d > k ? d - 1 : d), f};
+        }
+      });
+      const std::string imagen = shell::ImagenModelo();
+      const std::vector<std::string> periodos = Periodos();
+      const bool aceptar = entre(0, 1) == 1;
+      ui->boxes.clear();
+      ui->answers.clear();
+      ui->answers.push_back(aceptar ? platform::Answer::Ok : platform::Answer::Cancel);
+      switch (op) {
+        case 2: shell::InsertarHora(k); break;
+        case 3: shell::EliminarHora(k); break;
+        case 4: shell::InsertarDia(k); break;
+        default: shell::EliminarDia(k); break;
+      }
+      std::string pregunta;
+      for (const auto& caja : ui->boxes)
+        if (caja.buttons == platform::Buttons::OkCancel && pregunta.empty())
+          pregunta = caja.text;
+        else
+          ADD_FAILURE() << "a box that asks nothing: " << caja.text;
+      if (!pregunta.empty()) ++preguntas;
+      if (!pregunta.empty() && !aceptar) {
+        EXPECT_EQ(imagen, shell::ImagenModelo());
+        EXPECT_EQ(periodos, Periodos());
+        EXPECT_EQ(horas, NumHoras);
+        EXPECT_EQ(dias, NumDias);
+      } else {
+        EXPECT_EQ(horas + (op == 2) - (op == 3), NumHoras);
+        EXPECT_EQ(dias + (op == 4) - (op == 5), NumDias);
+        const Colocaciones ahora = Colocados();
+        Colocaciones fuera, sobran;
+        std::set_difference(quedan.begin(), quedan.end(), ahora.begin(), ahora.end(), std::back_inserter(fuera));
+        std::set_difference(ahora.begin(), ahora.end(), quedan.begin(), quedan.end(), std::back_inserter(sobran));
+        EXPECT_TRUE(sobran.empty()) << "placed where the edit did not move them: " << sobran.size();
+        if (pregunta.empty()) {
+          EXPECT_TRUE(fuera.empty()) << fuera.size() << " members taken off without a question";
+        } else {
+          ++aceptadas;
+          EXPECT_FALSE(fuera.empty()) << "asked, but nothing was taken off: " << pregunta;
+          // Each line and day that lost a member is named on a line of its
+          // own: "MAT 1A P1, día 2, hora 3".
+          std::vector<std::string> lineas;
+          for (size_t p = 0, q; p < pregunta.size(); p = q + 1) {
+            q = std::min(pregunta.find('\n', p), pregunta.size());
+            lineas.push_back(pregunta.substr(p, q - p));
+          }
+          for (const auto& [linea, dia, franja] : fuera) {
+            const TLineaAsig& l = LineasAsig[linea];
+            const std::string quien =
+                Abrev(NombresAsig[l.IndNombreAsig].ABREV) + " " + Abrev(Grupos[l.IndGrupo].ABREV) + " ";
+            const std::string cuando = " " + std::to_string(dia + 1) + ", hora ";
+            EXPECT_TRUE(std::any_of(lineas.begin(), lineas.end(), [&](const std::string& x) {
+              return x.rfind(quien, 0) == 0 && x.find(cuando) != std::string::npos;
+            })) << quien << "on day " << dia + 1 << " not named in: " << pregunta;
+          }
+        }
+      }
+      EXPECT_TRUE(Sano());
+      if (HasFailure()) return;
+    }
+  }
+  // The default sequence asks, and takes both answers; another seed may not.
+  RecordProperty("preguntas", preguntas);
+  RecordProperty("aceptadas", aceptadas);
+  if (!std::getenv("TESALUMA_SEMILLA_ESTRUCTURA")) {
+    EXPECT_GT(aceptadas, 0);
+    EXPECT_GT(preguntas, aceptadas);
   }
 }
 

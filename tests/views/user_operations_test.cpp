@@ -580,10 +580,10 @@ class Operaciones {
   // fitted to the new day as the parameters dialog does when the editor
   // closes with OK; the week kept between 4 and 6 days of 5 to 8 hours.
   // Every placed session keeps its day and hour; the rings with a member in
-  // a deleted day or hour are taken off, and nothing else, unless with two
-  // frames a deleted hour's later periods, moving up, meet periods of the
-  // other frame's earlier hours where two placed rings share a group,
-  // teacher or room: then a ring may be taken off for that clash too.
+  // a deleted day or hour are taken off, and nothing else, unless the
+  // editor asked first, naming the rings that would lose their place (a
+  // room whose cells hold more in the other frame): then those may go when
+  // the answer is Aceptar, and Cancelar leaves the document as it was.
   std::string Estructura() {
     const bool dia = Numero(2) == 0;
     bool cortada = false;
@@ -626,54 +626,52 @@ class Operaciones {
     auto celdaEsperada = [&](int s) { return partida[static_cast<size_t>(s)] ? -2 : celdas[static_cast<size_t>(s)]; };
     const Colocaciones esperadas = ColocacionesDe(celdaEsperada);
     const Colocaciones partidas = ColocacionesDe([&](int s) { return partida[static_cast<size_t>(s)] ? celdas[static_cast<size_t>(s)] : -2; });
-    const bool puedenQuitarse = !dia && !insertar && DosMarcos && ChocanAlBorrarHora(a);
     views::VaciarListaPermutacion();
     const bool igual = !datosCambiados;
     datosCambiados = false;
+    // A ring outside what is deleted that would lose its place is named in a
+    // question first; it is answered by turns (without a draw of the
+    // sequence), and Cancelar leaves the document as it was.
+    const bool aceptar = (a + NumDias + NumHoras) % 2 == 0;
+    auto* grabadora = dynamic_cast<platform::RecordingUi*>(&platform::ui());
+    if (grabadora) grabadora->answers.push_back(aceptar ? platform::Answer::Ok : platform::Answer::Cancel);
+    const std::string imagen = shell::ImagenModelo();
+    int resultado = 0;
     {
       shell::TFormModifEstructHorario editor;
       auto* lista = editor.findChild<QComboBox*>(dia ? "CBDia" : "CBHora");
       const char* boton = dia ? (insertar ? "BInsertarDia" : "BEliminarDia") : (insertar ? "BInsertarHora" : "BEliminarHora");
       lista->setCurrentIndex(a);
       editor.findChild<QPushButton*>(boton)->click();
-      if (editor.result() != shell::ResultadoOK) fallo = "the structure editor did not close with OK";
+      resultado = editor.result();
     }
+    bool preguntado = false;
+    if (grabadora) {
+      for (const auto& caja : grabadora->boxes) preguntado = preguntado || caja.buttons == platform::Buttons::OkCancel;
+      grabadora->answers.clear();
+    }
+    std::string que = std::string(insertar ? "insert " : "delete ") + (dia ? "day " : "hour ") + std::to_string(a);
+    if (preguntado && !aceptar) {
+      if (resultado != shell::ResultadoCancelar)
+        fallo = "the structure editor did not close with Cancelar when its question was cancelled";
+      else if (shell::ImagenModelo() != imagen)
+        fallo = "a structure change cancelled at its question changed the document";
+      return que + ", cancelled at its question";
+    }
+    if (resultado != shell::ResultadoOK) fallo = "the structure editor did not close with OK";
     shell::AjustarHorasVistas();
-    const std::string que = std::string(insertar ? "insert " : "delete ") + (dia ? "day " : "hour ") +
-                            std::to_string(a) + " -> " + std::to_string(NumDias) + "x" + std::to_string(NumHoras);
+    que += " -> " + std::to_string(NumDias) + "x" + std::to_string(NumHoras) + (preguntado ? ", asked" : "");
     if (!igual) return que + " (data changed before)";
-    sinAviso = !cortada && !puedenQuitarse;
+    sinAviso = !cortada && !preguntado;
     const Colocaciones ahora = ColocacionesDe([](int s) { return Sesiones[s].Celda; });
     // A ring that may be taken off stands at its place or nowhere, as one
     // cut in two does.
     Colocaciones quitables = partidas;
-    if (puedenQuitarse) quitables.insert(quitables.end(), esperadas.begin(), esperadas.end());
-    if (!Cuadran(ahora, puedenQuitarse ? Colocaciones{} : esperadas, quitables))
+    if (preguntado) quitables.insert(quitables.end(), esperadas.begin(), esperadas.end());
+    if (!Cuadran(ahora, preguntado ? Colocaciones{} : esperadas, quitables))
       fallo = "the structure change moved placements\nexpected:" + Mostrar(esperadas) + "\ncut in two:" +
               Mostrar(partidas) + "\nnow:     " + Mostrar(ahora);
     return que;
-  }
-
-  // Whether deleting hour a makes two placed rings clash by the clock: each
-  // session judged at the time its cell will have (the rows of the later
-  // hours as the deletion lays them), the deleted hour's rows set apart.
-  static bool ChocanAlBorrarHora(int a) {
-    testsupport::PeriodTables nuevas, alBorrar;
-    std::memcpy(nuevas, FranjasMarco, sizeof nuevas);
-    shell::EliminarHoraFranjas(nuevas, a, true);
-    std::memcpy(alBorrar, FranjasMarco, sizeof alBorrar);
-    for (int m = 0; m < NumMarcos; ++m) {
-      for (int k = 2 * a + 2; k < FranjasPorMarco; ++k) alBorrar[m][k] = nuevas[m][k - 2];
-      for (int k : {2 * a, 2 * a + 1}) {
-        TFranjaMarco& f = alBorrar[m][k];
-        const std::string inicio = std::to_string(22 + m) + (k % 2 ? ":30" : ":00");
-        std::memcpy(f.Inicio.Texto, inicio.data(), 5);
-        f.Inicio.Longitud = 5;
-        std::memcpy(f.Duracion.Texto, "30", 2);
-        f.Duracion.Longitud = 2;
-      }
-    }
-    return !testsupport::CheckNoClashesByClockTime(alBorrar);
   }
 
   const testsupport::FeaturesSchool& f_;
