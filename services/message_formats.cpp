@@ -38,6 +38,12 @@ constexpr TFormatoMensaje Formatos[] = {
      "que tiene espacio libre y que puede escribir en ella, o indique otra en la variable de entorno "
      "TESALUMA_INICIO, y vuelva a abrir el programa."},
     {"SCarpetaInicioEnlace", "es un enlace simbólico a %s, que no existe"},
+    {"SCarpetaSinEscritura",
+     "No se puede escribir en la carpeta %s, así que el horario no se ha guardado como %s. Guárdelo con "
+     "\"Salvar horario como\" en una carpeta en la que pueda escribir, por ejemplo %s."},
+    {"SCarpetaSinEscrituraSinEjemplo",
+     "No se puede escribir en la carpeta %s, así que el horario no se ha guardado como %s. Guárdelo con "
+     "\"Salvar horario como\" en una carpeta en la que pueda escribir."},
     {"SCodigoServidor", "%s (código del servidor: %d)"},
     {"SConexFiltroIncorr", "Nº de conexión incorrecto en el filtro: %s"},
     {"SConfiguracionNoLeida",
