@@ -50,6 +50,13 @@ constexpr TFormatoMensaje Formatos[] = {
      "No se ha podido leer el archivo de configuración %s (%s): se usan los valores por defecto."},
     {"SDemaSelecDepart", "Demasiadas líneas seleccionadas (más de %d): no se ha enviado ninguna"},
     {"SDemasAsigConect", "Demasiadas asignaturas conectadas (mas de 100) en conexión %d"},
+    {"SDemasiadasSesiones",
+     "El horario necesita %s sesiones de una hora y un documento admite como máximo %s: sobran %s. No se ha "
+     "creado ninguna sesión. Reduzca las horas de clase de las líneas de asignaturas hasta no pasar de ese máximo."},
+    {"SDemasiadasSesionesMedias",
+     "El horario necesita %s sesiones de media hora (por medias horas, cada media hora de clase es una sesión) y "
+     "un documento admite como máximo %s: sobran %s. No se ha creado ninguna sesión. Reduzca las horas de clase "
+     "de las líneas de asignaturas hasta no pasar de ese máximo."},
     {"SDepartGruposLlenos", "La lista de grupos está llena: %d asignaturas no se han añadido"},
     {"SDepartLleno", "No caben más líneas de departamento: %d asignaturas no se han añadido"},
     {"SDesplazaMovida", "Es necesario desplazar una sesión que ya se mueve en este cambio: (%s)"},
