@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <set>
 #include <string>
@@ -399,7 +400,7 @@ int ContarSesionesACrear() {
   RecorrerLineasOrdenadas(
       [&](int k, int) {
         for (const auto& bloque : BloquesConexion(k)) total += static_cast<long long>(Conexiones[k].Filas) * bloque.second;
-        return total <= MaxSesiones;
+        return true;
       },
       [&](int linea) {
         uint8_t longSesi[LongPatronAux], patronCon[LongPatronAux];
@@ -408,10 +409,32 @@ int ContarSesionesACrear() {
         EmparejarSesiones(longSesi, patronCon);
         for (int j = 0; j < 14; ++j)
           if (longSesi[j] != 0 && longSesi[j] != '*') total += (longSesi[j] + u - 1) / u;
-        return total <= MaxSesiones;
+        return true;
       });
-  return total > MaxSesiones ? MaxSesiones + 1 : static_cast<int>(total);
+  return static_cast<int>(std::min<long long>(total, std::numeric_limits<int>::max()));
 }
+
+namespace {
+
+// The message of a timetable that needs more session records than a
+// document holds: how many it needs, the limit and the excess, what a
+// record is in this mode (an hour of class, or a half hour), and what to do.
+void AvisarDemasiadasSesiones(int necesarias) {
+  const char* horas =
+      "El horario necesita %s sesiones de una hora y un documento admite como máximo %s: sobran %s. No se ha "
+      "creado ninguna sesión. Reduzca las horas de clase de las líneas de asignaturas hasta no pasar de ese máximo.";
+  const char* medias =
+      "El horario necesita %s sesiones de media hora (por medias horas, cada media hora de clase es una sesión) y "
+      "un documento admite como máximo %s: sobran %s. No se ha creado ninguna sesión. Reduzca las horas de clase "
+      "de las líneas de asignaturas hasta no pasar de ese máximo.";
+  const std::string traducido = MediasHoras ? shell::TraducirTexto("SDemasiadasSesionesMedias", medias)
+                                            : shell::TraducirTexto("SDemasiadasSesiones", horas);
+  shell::MostrarAtencion(shell::FormatearTexto(
+      traducido, MediasHoras ? medias : horas,
+      {std::to_string(necesarias), std::to_string(MaxSesiones), std::to_string(necesarias - MaxSesiones)}));
+}
+
+}  // namespace
 
 int CrearSesiones() {
   Organizando(" 3");
@@ -419,8 +442,8 @@ int CrearSesiones() {
     FinTrabajo();
     return 0;
   }
-  if (ContarSesionesACrear() > MaxSesiones) {
-    shell::MemoriaInsuficiente("EN APILA");
+  if (const int necesarias = ContarSesionesACrear(); necesarias > MaxSesiones) {
+    AvisarDemasiadasSesiones(necesarias);
     FinTrabajo();
     return 0;
   }

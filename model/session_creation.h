@@ -52,7 +52,8 @@ uint8_t PonderacionMediaGrupo(int grupo, int horasClase);
 // Builds the session table from DificultadLineas. 1 with every session
 // unplaced, UltimaSesion the last index (-1 when none) and HaySolucion 1;
 // 0 with nothing built and UltimaSesion unchanged when the sessions would
-// not fit in the table ("EN APILA").
+// not fit in the table, after a message that gives the records needed, the
+// limit (MaxSesiones, what a document holds) and the excess.
 int CrearSesiones();
 
 // Frees every occupancy cell of the teachers, groups and rooms in use.

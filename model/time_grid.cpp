@@ -214,4 +214,14 @@ std::string EtiquetaFranja(int f, int k) {
   return texto;
 }
 
+std::string EtiquetaTablaFranjas(int f, int k) {
+  if (f < 0 || f >= NumMarcos || k < 0 || k >= FranjasPorMarco) return {};
+  const char* etiqueta = FranjasMarco[f][k].Etiqueta;
+  std::string texto(etiqueta, strnlen(etiqueta, sizeof FranjasMarco[f][k].Etiqueta));
+  if (!texto.empty()) return texto;
+  texto = std::to_string(k / 2 + 1);
+  if (k % 2) texto += CarMedia;
+  return texto;
+}
+
 }  // namespace model

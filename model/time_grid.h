@@ -35,6 +35,11 @@ extern uint8_t SolapeFranjas[NumMarcos][NumMarcos][FranjasPorMarco][FranjasPorMa
 // or its start and end times "hh:mm-hh:mm" when the text is empty (cp1252).
 std::string EtiquetaFranja(int marco, int k);
 
+// The label of slot k of frame marco in its period table (cp1252): the
+// slot's label ("1", "1½"), or, when the table has none, the hour's number
+// with "½" for a second half. The clipboard copy labels its rows with it.
+std::string EtiquetaTablaFranjas(int marco, int k);
+
 // The defaults set when the tables are allocated: 5 days, 6 hours, no cuts,
 // daily limits 5 and 2 (and the stretches that follow from them).
 void FijarRejillaPorDefecto();

@@ -172,6 +172,7 @@ class ReportRunner {
     const ReportElement* element;
     QRectF rect;  // relative to the band
     QString text;
+    QString unwrapped;  // as RecordedItem::unwrapped
   };
 
   bool firstRow();
@@ -436,7 +437,8 @@ std::vector<ReportRunner::Prepared> ReportRunner::prepare(const ReportBand& band
     Prepared p{e, QRectF(e->left(), e->top(), e->width(), e->height()), {}};
     if (auto* t = dynamic_cast<const ReportTextElement*>(e)) {
       const bool wrap = t->wordWrap() && !(t->autoSize() && !t->autoStretch());
-      QStringList lines = layoutTextLines(t->currentText(), t->font(), e->width(), wrap);
+      const QString given = t->currentText();
+      QStringList lines = layoutTextLines(given, t->font(), e->width(), wrap);
       QFontMetricsF fm = metrics(t->font());
       const double needed = lines.size() * fm.height();
       if (t->autoSize()) {
@@ -452,6 +454,10 @@ std::vector<ReportRunner::Prepared> ReportRunner::prepare(const ReportBand& band
       if (t->autoStretch() && needed > p.rect.height()) p.rect.setHeight(needed);
       if (t->autoStretch()) height = std::max(height, p.rect.bottom());
       p.text = lines.join('\n');
+      if (wrap) {
+        const QString own = layoutTextLines(given, t->font(), e->width(), false).join('\n');
+        if (own != p.text) p.unwrapped = own;
+      }
       if (p.text.isEmpty() && t->isTransparent() && !t->frame().any()) continue;
     }
     out.push_back(std::move(p));
@@ -505,6 +511,7 @@ void ReportRunner::place(const ReportBand& band, const std::vector<Prepared>& pr
         auto* t = static_cast<const ReportTextElement*>(e);
         item.kind = RecordedItem::Kind::Text;
         item.text = p.text;
+        item.unwrapped = p.unwrapped;
         item.font = t->font();
         item.color = t->fontColor();
         item.alignment = t->alignment() == ReportAlignment::Right    ? Qt::AlignRight

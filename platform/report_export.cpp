@@ -62,6 +62,8 @@ QString singleLine(const QString& text) {
   return s;
 }
 
+QString sheetText(const RecordedItem& item) { return cellText(item.unwrapped.isEmpty() ? item.text : item.unwrapped); }
+
 std::optional<double> cellNumber(const ReportDocument& document, const RecordedItem& item, int* decimals) {
   if (item.notNumber) return std::nullopt;
   return document.formats.parseNumber(item.text, decimals);
@@ -218,7 +220,7 @@ QByteArray csv(const ReportDocument& document) {
   for (const TextRow& row : grid.rows) {
     QStringList fields(static_cast<int>(grid.columns.size()));
     for (const TextCell& cell : row.cells) {
-      QString t = cellText(cell.item->text);
+      QString t = sheetText(*cell.item);
       if (t.contains(',') || t.contains('"') || t.contains('\n') || t != t.trimmed())
         t = '"' + QString(t).replace('"', QStringLiteral("\"\"")) + '"';
       fields[cell.column] = t;
@@ -262,7 +264,7 @@ QByteArray dif(const ReportDocument& document) {
         continue;
       }
       add("1,0");
-      add(quoted(f ? f->text : QString()));
+      add(quoted(f ? sheetText(*f) : QString()));
     }
   }
   add("-1,0");
@@ -289,7 +291,7 @@ QByteArray sylk(const ReportDocument& document) {
         continue;
       }
       // Inside a record a semicolon is written twice.
-      QString text = singleLine(cell.item->text).replace(';', QStringLiteral(";;"));
+      QString text = singleLine(sheetText(*cell.item)).replace(';', QStringLiteral(";;"));
       text.replace('"', '\'');
       out += QStringLiteral("C;Y%1;X%2;K\"%3\"\r\n").arg(r + 1).arg(cell.column + 1).arg(text);
     }

@@ -40,6 +40,9 @@ TextGrid textGrid(const ReportDocument& document);
 QString cellText(const QString& text);
 // A text as one line: its lines joined by blanks.
 QString singleLine(const QString& text);
+// The text of an item as a spreadsheet cell holds it: with its own line
+// breaks only (not those word wrap made on the page), by cellText.
+QString sheetText(const RecordedItem& item);
 
 // The value of a text that reads wholly as a number in the report's format
 // (never of a text the recording marks as no number), with the decimals it

@@ -64,7 +64,7 @@ bool xlsx(const ReportDocument& document, QByteArray& out, QString* error) {
         worksheet_write_number(sheet, row, col, *number, format(t.font.bold(), decimals));
         continue;
       }
-      const QString shown = cellText(t.text);
+      const QString shown = sheetText(t);
       const QByteArray text = shown.toUtf8();
       worksheet_write_string(sheet, row, col, text.constData(),
                              shown.contains('\n') ? wrap : format(t.font.bold(), 0));

@@ -34,6 +34,11 @@ struct RecordedItem {
   QString element;          // name of the element or band that drew it
   // Text: the lines as laid out (already wrapped), joined by "\n".
   QString text;
+  // Text broken by word wrap: the text as given, with only its own line
+  // breaks; empty when word wrap broke no line. The value a spreadsheet
+  // cell holds: the breaks that fit the text to its box on the page are no
+  // part of it.
+  QString unwrapped;
   QFont font;               // point size as designed
   QColor color = Qt::black; // text colour
   Qt::Alignment alignment = Qt::AlignLeft;

@@ -1,10 +1,14 @@
 #include "services/failure_texts.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <exception>
 #include <new>
+#include <unistd.h>
 
 #include "platform/core/codepage.h"
 #include "platform/core/dbf_format.h"
+#include "platform/core/folders.h"
 #include "services/translation.h"
 
 namespace shell {
@@ -32,6 +36,50 @@ std::string TextoFalloEscritura(const platform::WriteFailure& fallo) {
 }
 
 void AvisarFalloEscritura(const platform::WriteFailure& fallo) { MostrarAtencion(TextoFalloEscritura(fallo)); }
+
+namespace {
+
+// A failure to create a file that its folder refused: no permission to add
+// a file there, or a read-only file system.
+bool CarpetaSinEscritura(const platform::WriteFailure& fallo) {
+  return fallo.stage == platform::WriteFailure::Stage::Create &&
+         (fallo.code == EACCES || fallo.code == EPERM || fallo.code == EROFS);
+}
+
+// A folder the user can save in instead of carpeta: the personal folder,
+// else the program's start folder; empty when neither can be written.
+std::string CarpetaAlternativa(const std::string& carpeta) {
+  const char* personal = std::getenv("HOME");
+  for (const std::string& c : {std::string(personal ? personal : ""), platform::startFolder()})
+    if (!c.empty() && c != carpeta && platform::folderExists(c) && ::access(c.c_str(), W_OK) == 0) return c;
+  return {};
+}
+
+}  // namespace
+
+std::string TextoHorarioNoEscrito(const platform::WriteFailure& fallo) {
+  if (!CarpetaSinEscritura(fallo)) return TextoFalloEscritura(fallo);
+  std::string carpeta = platform::folderOf(fallo.path);
+  if (carpeta.empty()) carpeta = ".";
+  const std::string otra = CarpetaAlternativa(carpeta);
+  const std::string nombre = platform::utf8ToCp1252(platform::fileNameOf(fallo.path));
+  std::string texto;
+  if (!otra.empty()) {
+    const char* defecto =
+        "No se puede escribir en la carpeta %s, así que el horario no se ha guardado como %s. Guárdelo con "
+        "\"Salvar horario como\" en una carpeta en la que pueda escribir, por ejemplo %s.";
+    texto = FormatearTexto(TraducirTexto("SCarpetaSinEscritura", defecto), defecto,
+                           {platform::utf8ToCp1252(carpeta), nombre, platform::utf8ToCp1252(otra)});
+  } else {
+    const char* defecto =
+        "No se puede escribir en la carpeta %s, así que el horario no se ha guardado como %s. Guárdelo con "
+        "\"Salvar horario como\" en una carpeta en la que pueda escribir.";
+    texto = FormatearTexto(TraducirTexto("SCarpetaSinEscrituraSinEjemplo", defecto), defecto,
+                           {platform::utf8ToCp1252(carpeta), nombre});
+  }
+  if (!fallo.reason.empty()) texto += "\n(" + platform::utf8ToCp1252(fallo.reason) + ")";
+  return texto;
+}
 
 namespace {
 

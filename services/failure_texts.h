@@ -23,6 +23,17 @@ std::string TextoFalloEscritura(const platform::WriteFailure& fallo);
 // ...shown in an attention box.
 void AvisarFalloEscritura(const platform::WriteFailure& fallo);
 
+// The message of a timetable (the document the user saves) that could not
+// be written. When its folder takes no new file (the temporary file could
+// not be created for want of permission, or on a read-only file system):
+// SCarpetaSinEscritura, which names the folder and the file, says that the
+// timetable was not saved, and tells the user to save it with "Salvar
+// horario como" in a folder that can be written, such as the personal
+// folder or the program's start folder (SCarpetaSinEscrituraSinEjemplo when
+// neither can be written), then the system's reason. Any other failure:
+// TextoFalloEscritura.
+std::string TextoHorarioNoEscrito(const platform::WriteFailure& fallo);
+
 // The message of a file that was not read for what it is rather than for
 // what it holds (platform::readFileChecked): no regular file but a folder,
 // a device or a FIFO (SNoEsArchivo), or larger than limite bytes

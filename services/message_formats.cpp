@@ -38,12 +38,25 @@ constexpr TFormatoMensaje Formatos[] = {
      "que tiene espacio libre y que puede escribir en ella, o indique otra en la variable de entorno "
      "TESALUMA_INICIO, y vuelva a abrir el programa."},
     {"SCarpetaInicioEnlace", "es un enlace simbólico a %s, que no existe"},
+    {"SCarpetaSinEscritura",
+     "No se puede escribir en la carpeta %s, así que el horario no se ha guardado como %s. Guárdelo con "
+     "\"Salvar horario como\" en una carpeta en la que pueda escribir, por ejemplo %s."},
+    {"SCarpetaSinEscrituraSinEjemplo",
+     "No se puede escribir en la carpeta %s, así que el horario no se ha guardado como %s. Guárdelo con "
+     "\"Salvar horario como\" en una carpeta en la que pueda escribir."},
     {"SCodigoServidor", "%s (código del servidor: %d)"},
     {"SConexFiltroIncorr", "Nº de conexión incorrecto en el filtro: %s"},
     {"SConfiguracionNoLeida",
      "No se ha podido leer el archivo de configuración %s (%s): se usan los valores por defecto."},
     {"SDemaSelecDepart", "Demasiadas líneas seleccionadas (más de %d): no se ha enviado ninguna"},
     {"SDemasAsigConect", "Demasiadas asignaturas conectadas (mas de 100) en conexión %d"},
+    {"SDemasiadasSesiones",
+     "El horario necesita %s sesiones de una hora y un documento admite como máximo %s: sobran %s. No se ha "
+     "creado ninguna sesión. Reduzca las horas de clase de las líneas de asignaturas hasta no pasar de ese máximo."},
+    {"SDemasiadasSesionesMedias",
+     "El horario necesita %s sesiones de media hora (por medias horas, cada media hora de clase es una sesión) y "
+     "un documento admite como máximo %s: sobran %s. No se ha creado ninguna sesión. Reduzca las horas de clase "
+     "de las líneas de asignaturas hasta no pasar de ese máximo."},
     {"SDepartGruposLlenos", "La lista de grupos está llena: %d asignaturas no se han añadido"},
     {"SDepartLleno", "No caben más líneas de departamento: %d asignaturas no se han añadido"},
     {"SDesplazaMovida", "Es necesario desplazar una sesión que ya se mueve en este cambio: (%s)"},

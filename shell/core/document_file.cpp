@@ -352,8 +352,10 @@ int GuardarHorario(const char* ruta) {
     // The old files are intact; the document stays modified. When its
     // settings file was what failed, the box says that the timetable was
     // not saved either, and how to keep it: under another name it has a
-    // settings file of its own.
-    std::string texto = TextoFalloEscritura(fallo);
+    // settings file of its own. A document whose folder takes no file is
+    // told where it can be saved.
+    std::string texto =
+        destino == ArchivoActual && fallo.path == destino ? TextoHorarioNoEscrito(fallo) : TextoFalloEscritura(fallo);
     if (!fallo.path.empty() && fallo.path != destino) {
       const char* defecto =
           "El horario %s tampoco se ha guardado, porque se guarda junto con ese archivo de configuración: "

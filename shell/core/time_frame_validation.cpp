@@ -9,22 +9,6 @@
 
 namespace editors {
 
-namespace {
-
-// The label of row s of frame f's period table (cp1252), as the table shows
-// it; a table without labels gives the hour's number and "½" for a second
-// half.
-std::string EtiquetaFila(int f, int s) {
-  const char* etiqueta = model::FranjasMarco[f][s].Etiqueta;
-  std::string texto(etiqueta, strnlen(etiqueta, sizeof model::FranjasMarco[f][s].Etiqueta));
-  if (!texto.empty()) return texto;
-  texto = std::to_string(s / 2 + 1);
-  if (s % 2) texto += static_cast<char>(model::CarMedia);
-  return texto;
-}
-
-}  // namespace
-
 void ValidarMarcosHorarios() {
   using model::FranjasMarco;
   const int paso = model::MediasHoras ? 1 : 2;
@@ -53,7 +37,8 @@ void ValidarMarcosHorarios() {
         const std::string texto =
             model::MediasHoras
                 ? shell::FormatearTexto(shell::TraducirTexto("SErr1MarcoMedias", defectoMedias), defectoMedias,
-                                        {EtiquetaFila(f, s), EtiquetaFila(f, s + 1), static_cast<long long>(f)})
+                                        {model::EtiquetaTablaFranjas(f, s), model::EtiquetaTablaFranjas(f, s + 1),
+                                         static_cast<long long>(f)})
                 : shell::FormatearTexto(shell::TraducirTexto("SErr1Marco", defecto), defecto,
                                         {static_cast<long long>(s / 2 + 1), static_cast<long long>(s / 2 + 2),
                                          static_cast<long long>(f)});

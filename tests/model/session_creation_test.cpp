@@ -189,23 +189,47 @@ TEST_F(SessionCreationTest, NoLinesLeavesAnEmptyTable) {
   EXPECT_EQ(1, HaySolucion);
 }
 
-TEST_F(SessionCreationTest, OverflowIsRefusedAndLeavesTheTable) {
-  NumDias = 7;
-  NumHoras = 20;
-  CalcularTramos();
-  // 160 lines of 14 sessions of 9 hours: 20160 records.
-  for (int i = 0; i < 160; ++i)
-    AddLine({.asig = "A", .grupo = "1A", .prof = "P1", .nhoras = "126", .sesi = "99999999999999"});
-  HacerComprobaciones = 0;
-  VaciarSolucion(0);
-  ASSERT_EQ(1, OrganizarLineas());
-  UltimaSesion = 7;
-  EXPECT_EQ(0, CrearSesiones());
-  HacerComprobaciones = 1;
-  EXPECT_EQ(7, UltimaSesion);
-  ASSERT_FALSE(ui->boxes.empty());
-  EXPECT_NE(std::string::npos, ui->boxes.back().text.find("EN APILA"));
-  EXPECT_EQ(SinValor, Sesiones[0].Linea);
+// More session records than a document holds: nothing is built, the table
+// stays as it was, and the message says how many records the timetable
+// needs, the limit and the excess, and, in half-hour mode, that each half
+// hour is a record of its own.
+TEST_F(SessionCreationTest, OverflowIsRefusedWithTheLimitAndTheExcess) {
+  const struct {
+    const char* nombre;
+    int medias, lineas;
+    const char* unidad;
+  } casos[] = {
+      // 160 lines of 14 sessions of 9 hours: 20160 hours.
+      {"whole hours", 0, 160, "20160 sesiones de una hora"},
+      // 80 lines of 14 sessions of 9 hours: 20160 half hours.
+      {"half hours", 1, 80, "20160 sesiones de media hora"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    SetUp();
+    MediasHoras = c.medias;
+    NumDias = 7;
+    NumHoras = 20;
+    CalcularTramos();
+    for (int i = 0; i < c.lineas; ++i)
+      AddLine({.asig = "A", .grupo = "1A", .prof = "P1", .nhoras = "126", .sesi = "99999999999999"});
+    HacerComprobaciones = 0;
+    VaciarSolucion(0);
+    ASSERT_EQ(1, OrganizarLineas());
+    UltimaSesion = 7;
+    ui->boxes.clear();
+    EXPECT_EQ(0, CrearSesiones());
+    HacerComprobaciones = 1;
+    MediasHoras = 0;
+    EXPECT_EQ(7, UltimaSesion);
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    const std::string& texto = ui->boxes[0].text;
+    for (const std::string parte : {std::string("El horario necesita ") + c.unidad,
+                                    std::string("un documento admite como m\xE1ximo 20000: sobran 160.")})
+      EXPECT_NE(std::string::npos, texto.find(parte)) << texto;
+    EXPECT_EQ(std::string::npos, texto.find("MEMORIA")) << texto;
+    EXPECT_EQ(SinValor, Sesiones[0].Linea);
+  }
 }
 
 TEST(SessionCreation, FeaturesSchoolRingsPlaceWithTheOccupancyInvariant) {

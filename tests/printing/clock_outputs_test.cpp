@@ -444,7 +444,7 @@ class ClockOutputsTest : public testsupport::PrintTest {
       igual("SINPONER", std::max(0, HorasDeClase(p) - r.colocadas) * 0.5);
       igual("HUECOS", r.huecos / 60.0);
       igual("PERMANEN", r.permanencia / 60.0);
-      igual("HDISPEXT", model::NumDias * model::NumHoras - r.permanencia / 60);
+      igual("HDISPEXT", model::NumDias * model::NumHoras - r.permanencia / 60.0);
       const model::TRecurso& pr = model::Profesores[p];
       const std::string maxmin = std::string(pr.MAXHDIA * 2 >= r.cargaMaxima ? "Si" : "No") + " / " +
                                  (pr.MINHDIA * 2 <= r.cargaMinima ? "Si" : "No");

@@ -20,6 +20,7 @@
 #include "model/time_grid.h"
 #include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
+#include "platform/report_formats.h"
 #include "services/translation.h"
 #include "support/clock_schools.h"
 #include "support/frame_rooms.h"
@@ -443,7 +444,7 @@ TEST_F(ReportTablesTest, TwoFramesInHalfHoursGiveATeachersFiguresByTheClock) {
   t.first();
   EXPECT_DOUBLE_EQ(t.asFloat("PERMANEN"), 5.5);
   EXPECT_DOUBLE_EQ(t.asFloat("HUECOS"), 3.5);
-  EXPECT_EQ(t.asInt("HDISPEXT"), 5 * 6 - 5);
+  EXPECT_DOUBLE_EQ(t.asFloat("HDISPEXT"), 5 * 6 - 5.5);
   t.next();
   EXPECT_EQ(t.text("PROF"), "P2");
   EXPECT_EQ(t.text("MAXMIN"), "Si / No");
@@ -452,6 +453,38 @@ TEST_F(ReportTablesTest, TwoFramesInHalfHoursGiveATeachersFiguresByTheClock) {
   const std::string resumen = views::TextoResumen(views::VistaProfe, 0, 0, ",");
   EXPECT_NE(resumen.find("Huecos: 3,5 "), std::string::npos) << resumen;
   EXPECT_NE(resumen.find("Permanencia: 5,5 "), std::string::npos) << resumen;
+}
+
+// The hours of the week outside a teacher's permanence are counted in half
+// hours like the permanence: 30 hours less 21,5 are 8,5 (they were 30 less
+// 43 half hours halved and rounded down, 9), and the report writes both as
+// it writes every half-hour figure. P1 teaches two one-hour classes on
+// Monday to Wednesday, at 00:00 and 05:00 (six hours each day), and on
+// Thursday at 00:00 and 02:30 (three and a half).
+TEST_F(ReportTablesTest, TheHoursOutsideThePermanenceCountItsHalfHours) {
+  BuildTwoFrameHalfHourSchool();
+  const int s1 = AddLine({.asig = "S1", .grupo = "G0", .prof = "P1", .nhoras = "4", .sesi = "1111"});
+  const int s2 = AddLine({.asig = "S2", .grupo = "G0", .prof = "P1", .nhoras = "4", .sesi = "1111"});
+  ASSERT_TRUE(BuildSessionsFromLines());
+  const std::vector<int> primeras = RingsOfLine(s1), segundas = RingsOfLine(s2);
+  ASSERT_EQ(primeras.size(), 4U);
+  ASSERT_EQ(segundas.size(), 4U);
+  for (int d = 0; d < 4; ++d) {
+    const size_t i = static_cast<size_t>(d);
+    model::ColocarSesion(primeras[i], model::CeldaDeDiaFranja(d, 0));
+    model::ColocarSesion(segundas[i], model::CeldaDeDiaFranja(d, d < 3 ? 10 : 5));
+    ASSERT_GE(model::Sesiones[primeras[i]].Celda, 0);
+    ASSERT_GE(model::Sesiones[segundas[i]].Celda, 0);
+  }
+  RellenarInforme(*modulo, InformeInfoProf, ",");
+  platform::DbfCursor& t = *TablaInforme(*modulo, InformeInfoProf);
+  t.first();
+  ASSERT_EQ(t.text("PROF"), "P1");
+  EXPECT_DOUBLE_EQ(t.asFloat("PERMANEN"), 21.5);
+  EXPECT_DOUBLE_EQ(t.asFloat("HDISPEXT"), 8.5);
+  const platform::ReportFormats formatos;
+  EXPECT_EQ(formatos.numberText(QString::fromStdString(t.text("PERMANEN"))), QStringLiteral("21,5"));
+  EXPECT_EQ(formatos.numberText(QString::fromStdString(t.text("HDISPEXT"))), QStringLiteral("8,5"));
 }
 
 TEST_F(TeacherReportsTest, AFillThatCannotBeMadeLeavesTheTableUsable) {

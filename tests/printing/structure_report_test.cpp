@@ -19,6 +19,9 @@
 #include "support/screen_captures.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -241,6 +244,30 @@ TEST_F(StructureReportTest, ALongSubjectNameIsPrintedWhole) {
     texto = texto.simplified();
     EXPECT_TRUE(texto.contains(QStringLiteral("Comunic")) && texto.contains(QStringLiteral("Multimedia Avanzada")))
         << ext << ": " << texto.toStdString();
+  }
+  // A spreadsheet cell holds the name as it is, on one line: the breaks
+  // that fit it to its column on the page are no part of it. Read back by
+  // the export reader beside these tests.
+  QStringList argumentos;
+  for (const char* ext : {"csv", "xlsx"}) {
+    const QString ruta = dir.filePath(QStringLiteral("estructura.%1").arg(QLatin1String(ext)));
+    QString error;
+    ASSERT_TRUE(platform::exportReport(doc, *platform::exportFormatForPath(ruta), ruta, &error)) << error.toStdString();
+    argumentos << QLatin1String(ext) + QLatin1Char(':') + ruta;
+  }
+  QProcess lector;
+  lector.start(QStringLiteral(TESALUMA_PYTHON),
+               QStringList{QStringLiteral(TESALUMA_SOURCE_DIR "/tests/printing/export_columns.py")} + argumentos);
+  ASSERT_TRUE(lector.waitForFinished(60000));
+  ASSERT_EQ(lector.exitCode(), 0) << lector.readAllStandardError().toStdString();
+  const QJsonObject archivos = QJsonDocument::fromJson(lector.readAllStandardOutput()).object();
+  ASSERT_EQ(archivos.size(), 2);
+  for (auto archivo = archivos.begin(); archivo != archivos.end(); ++archivo) {
+    QStringList celdas;
+    for (const QJsonValue& fila : archivo.value().toObject().value(QStringLiteral("rows")).toArray())
+      for (const QJsonValue& celda : fila.toArray())
+        if (celda.toArray()[0].toString().contains(QStringLiteral("Comunic"))) celdas << celda.toArray()[0].toString();
+    EXPECT_EQ(celdas, QStringList{largo}) << archivo.key().toStdString();
   }
 }
 

@@ -101,7 +101,13 @@ TEST(SaveFaults, EveryCopyOfTheDocumentKeepsTheOldFileAndSaysWhy) {
       EXPECT_EQ(model::SolucionModificada, 1);
       ASSERT_EQ(ui->boxes.size(), 1u);
       const std::string text = platform::cp1252ToUtf8(ui->boxes[0].text);
-      EXPECT_TRUE(StartsWith(text, fault.sentence + dir.file(copy.target))) << text;
+      // The document itself, refused by its folder, is told where it can
+      // be saved instead.
+      const std::string start = copy.target == std::string("horario.DAT") && fault.error == EACCES
+                                    ? "No se puede escribir en la carpeta " + dir.path() + ", así que el horario "
+                                      "no se ha guardado como horario.DAT."
+                                    : fault.sentence + dir.file(copy.target);
+      EXPECT_TRUE(StartsWith(text, start)) << text;
       EXPECT_NE(text.find(std::string("(") + std::strerror(fault.error) + ")"), std::string::npos) << text;
     }
 }

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -28,6 +30,7 @@
 #include "generation/engine/run_loops.h"
 #include "model/data_check.h"
 #include "model/tables.h"
+#include "platform/core/codepage.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
 #include "platform/core/ini_file.h"
@@ -42,6 +45,7 @@
 #include "services/translation.h"
 #include "shell/states_form.h"
 #include "support/main_window_fixture.h"
+#include "support/write_faults.h"
 
 using platform::Answer;
 using testsupport::MainWindowTest;
@@ -199,6 +203,43 @@ TEST_F(MainWindowTest, ASaveAsThatWritesNothingKeepsTheDocumentsNameAndFolder) {
   EXPECT_TRUE(platform::fileExists(dir.file("x.DAT")));
   EXPECT_FALSE(platform::fileExists(dir.file("ya-no-existe/x.DAT")));
   EXPECT_EQ(shell::ArchivoModificado, 0);
+}
+
+// "Salvar horario como" into a folder that takes no file (no permission, a
+// read-only disk): the message names that folder, says that the timetable
+// was not saved and where it can be (the personal folder); the document
+// keeps its name and stays modified.
+TEST_F(MainWindowTest, ASaveAsIntoAFolderThatTakesNoFileSaysWhereToSaveIt) {
+  WriteTinyDocument(dir.file("x.DAT"));
+  OpenThroughDialog(ui, *form, dir.file("x.DAT"));
+  std::filesystem::create_directories(dir.file("cerrada"));
+  std::filesystem::create_directories(dir.file("casa"));
+  const char* antes = std::getenv("HOME");
+  const std::string home = antes ? antes : "";
+  ::setenv("HOME", dir.file("casa").c_str(), 1);
+  testsupport::ChangeData();
+  ui->boxes.clear();
+  ui->files.push_back(dir.file("cerrada/y.dat"));
+  {
+    testsupport::ScopedWriteFault denegado(EACCES, 1, "y.DAT");
+    form->MSalvarDatosComoClick();
+  }
+  if (antes)
+    ::setenv("HOME", home.c_str(), 1);
+  else
+    ::unsetenv("HOME");
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  const std::string texto = platform::cp1252ToUtf8(ui->boxes[0].text);
+  EXPECT_EQ(texto.rfind("No se puede escribir en la carpeta " + dir.file("cerrada") + ",", 0), 0u) << texto;
+  for (const std::string& parte : {std::string("el horario no se ha guardado como y.DAT"),
+                                   std::string("\"Salvar horario como\""),
+                                   "por ejemplo " + dir.file("casa") + ".",
+                                   "(" + std::string(std::strerror(EACCES)) + ")"})
+    EXPECT_NE(texto.find(parte), std::string::npos) << parte << " in " << texto;
+  EXPECT_EQ(texto.find("Imposible abrir"), std::string::npos) << texto;
+  EXPECT_FALSE(platform::fileExists(dir.file("cerrada/y.DAT")));
+  EXPECT_EQ(shell::ArchivoActual, dir.file("x.DAT"));
+  EXPECT_EQ(shell::ArchivoModificado, 1);
 }
 
 TEST_F(MainWindowTest, ADocumentAnotherProgramSavedMeanwhileIsNotWrittenOverUnasked) {

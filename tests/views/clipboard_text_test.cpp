@@ -117,7 +117,9 @@ TEST_F(ClipboardTest, SingleTimetablesFollowTheHeadingOptions) {
   for (const Caso& c : casos) EXPECT_EQ(Single(views::VistaGrupo, 0, c.o), c.esperado) << c.nombre;
 }
 
-TEST_F(ClipboardTest, HalfHoursSplitTheLinesBetweenTheTwoHalvesWithTheSameLabel) {
+// Each half hour's first line carries its own slot's label (the second
+// half's used to repeat the hour's).
+TEST_F(ClipboardTest, HalfHoursSplitTheLinesBetweenTheTwoHalvesEachWithItsLabel) {
   Place(MAT1A, 0, 0);
   model::MediasHoras = 1;
   Config(views::VistaGrupo, 1, 3, {"As4"});
@@ -127,7 +129,68 @@ TEST_F(ClipboardTest, HalfHoursSplitTheLinesBetweenTheTwoHalvesWithTheSameLabel)
   // Two lines for the first half (the second a lone tab per day), one for
   // the second half.
   EXPECT_EQ(Single(views::VistaGrupo, 0, o),
-            "1\t" + mat + "\t\t\t\t\n\t\t\t\t\t\n1\t" + mat + "\t\t\t\t\n\t\t\t\t\n");
+            "1\t" + mat + "\t\t\t\t\n\t\t\t\t\t\n1h\t" + mat + "\t\t\t\t\n\t\t\t\t\n");
+}
+
+// Two frames in half-hour mode (frame 1 half an hour later), a line per
+// half hour, the hour column on: every row is labelled as its slot in the
+// frame of the rows (a group's own, the first for a teacher), and holds
+// what meets the entity there by the clock. The reference is computed from
+// the session records and the slots' clock times.
+TEST_F(ClipboardTest, HalfHourRowsOfEitherFrameAreLabelledAsTheirSlots) {
+  testsupport::BuildTwoFrameHalfHourSchool();
+  for (int f = 0; f < model::NumMarcos; ++f)
+    for (int k = 0; k < model::FranjasPorMarco; ++k) {
+      const std::string etiqueta = std::to_string(k / 2 + 1) + (k % 2 ? "\xBD" : "") + (f ? "b" : "");
+      std::snprintf(model::FranjasMarco[f][k].Etiqueta, sizeof model::FranjasMarco[f][k].Etiqueta, "%s",
+                    etiqueta.c_str());
+    }
+  const int s1 = AddLine({.asig = "S1", .grupo = "G0", .prof = "P1", .nhoras = "1", .sesi = "1"});
+  const int s2 = AddLine({.asig = "S2", .grupo = "G1", .prof = "P1", .nhoras = "1", .sesi = "1"});
+  const int s3 = AddLine({.asig = "S3", .grupo = "G1", .prof = "P2", .nhoras = "2", .sesi = "2"});
+  ASSERT_TRUE(BuildSessionsFromLines());
+  for (const auto& [linea, celda] : {std::pair{s1, model::CeldaDeDiaFranja(0, 1)},     // Monday 00:30-01:30
+                                     std::pair{s2, model::CeldaDeDiaFranja(0, 4)},     // Monday 02:30-03:30
+                                     std::pair{s3, model::CeldaDeDiaFranja(2, 7)}}) {  // Wednesday 04:00-06:00
+    const int s = RingsOfLine(linea)[0];
+    model::ColocarSesion(s, celda);
+    ASSERT_EQ(model::Sesiones[s].Celda, celda);
+  }
+  TOpcionesPortapapeles o = Marcas(false);
+  o.horas = true;
+  auto referencia = [](bool profesor, int entidad, int marco) {
+    std::string t;
+    for (int k = 0; k < 2 * model::NumHoras; ++k) {
+      const model::TFranjaMarco& fila = model::FranjasMarco[marco][k];
+      t += std::string(fila.Etiqueta) + "\t";
+      for (int d = 0; d < model::NumDias; ++d) {
+        std::string celda;
+        for (int s = 0; s <= model::UltimaSesion; ++s) {
+          const model::TSesion& x = model::Sesiones[s];
+          if (x.Linea == model::SinValor || x.Celda < 0 || model::DiaDeCelda(x.Celda) != d ||
+              (profesor ? x.Profesor : x.Grupo) != entidad)
+            continue;
+          const model::TFranjaMarco& f = model::FranjasMarco[x.Marco][model::FranjaDeCelda(x.Celda)];
+          if (f.MinutoInicio < fila.MinutoInicio + fila.MinutosDuracion &&
+              fila.MinutoInicio < f.MinutoInicio + f.MinutosDuracion)
+          {
+            const char* abrev = model::NombresAsig[x.NombreAsig].ABREV;
+            celda = P10(std::string(abrev, strnlen(abrev, sizeof model::NombresAsig[0].ABREV)).c_str());
+          }
+        }
+        t += celda + (d + 1 < model::NumDias ? "\t" : "\n");
+      }
+    }
+    return t + std::string(static_cast<size_t>(model::NumDias - 1), '\t') + "\n";
+  };
+  for (const int tipo : {views::VistaGrupo, views::VistaProfe}) {
+    Config(tipo, model::NumHoras, 2, {"As4"});
+    for (int e = 0; e < 2; ++e) {
+      SCOPED_TRACE((tipo == views::VistaGrupo ? "group " : "teacher ") + std::to_string(e));
+      const bool profesor = tipo == views::VistaProfe;
+      EXPECT_EQ(Single(tipo, e, o), referencia(profesor, e, profesor ? 0 : e));
+    }
+  }
 }
 
 TEST_F(ClipboardTest, CellLinesShowEachMemberOnceAndEmptyCellsAsALoneTab) {

@@ -11,6 +11,7 @@
 #include "model/manual_edit.h"
 #include "model/ring_walk.h"
 #include "model/tables.h"
+#include "model/time_grid.h"
 #include "services/translation.h"
 #include "shell/core/settings_file.h"
 #include "views/core/clock_cells.h"
@@ -121,15 +122,6 @@ std::string ValorElemento(const TEstadoVista& v, const shell::TConfigVista& c, c
     return t;
   }
   return TextoElemento(v, c, e.codigo, entidad, m, dia, franja, linea);
-}
-
-// The label of hour k (1-based): that of its first half-hour slot in time
-// frame marco.
-std::string EtiquetaHora(int marco, int k) {
-  const int f = 2 * (k - 1);
-  if (f < 0 || f >= model::FranjasPorMarco || marco < 0 || marco >= model::NumMarcos) return {};
-  const auto& franja = model::FranjasMarco[marco][f];
-  return printing::TextoArea(franja.Etiqueta, sizeof franja.Etiqueta);
 }
 
 std::string NombreDia(int d) { return printing::TextoArea(shell::NombresDias[d], sizeof shell::NombresDias[d]); }
@@ -275,8 +267,12 @@ std::string TextoHorariosPortapapeles(const TEstadoVista& vista, const shell::TC
     for (int k = desde; k <= hasta; ++k)
       for (int mitad = 0; mitad < 2; ++mitad)
         for (int l = 0; l < (mitad ? b : a); ++l) {
-          if (o.horas) t += (l == 0 ? EtiquetaHora(MarcoFilas(vista, tabla, e), k) : std::string()) + '\t';
-          for (int d = 0; d < dias; ++d) TextoCelda(vista, c, e, d, 2 * (k - 1) + mitad, l, t);
+          // Each half hour's first line carries its own slot's label, as
+          // the period table names it ("2", "2½").
+          const int franja = 2 * (k - 1) + mitad;
+          if (o.horas)
+            t += (l == 0 ? model::EtiquetaTablaFranjas(MarcoFilas(vista, tabla, e), franja) : std::string()) + '\t';
+          for (int d = 0; d < dias; ++d) TextoCelda(vista, c, e, d, franja, l, t);
           TerminarLinea(t);
         }
     if (o.marcas) lineaConTabs("VFIN");
@@ -306,7 +302,7 @@ std::string TextoCuadroPortapapeles(const TEstadoVista& vista, const shell::TCon
   if (o.horas) {
     t += '\t';
     for (int d = 0; d < dias; ++d)
-      for (int k = desde; k <= hasta; ++k) t += EtiquetaHora(0, k) + '\t';
+      for (int k = desde; k <= hasta; ++k) t += model::EtiquetaTablaFranjas(0, 2 * (k - 1)) + '\t';
     TerminarLinea(t);
   }
   for (const int e : entidades) {

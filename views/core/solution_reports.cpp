@@ -140,7 +140,7 @@ int RellenarInfoProf(platform::DbfCursor& t) {
     t.setFloat(sinponer, f.sinponer);
     t.setFloat(huecos, f.huecos);
     t.setFloat(permanen, f.permanen);
-    t.setInt(hdispext, f.hdispext);
+    t.setFloat(hdispext, f.hdispext);
     t.setText(maxmin, f.maxmin);
     t.post();
     ++filas;
@@ -308,7 +308,7 @@ TFilaInfoProf FilaInfoProf(int profesor) {
   f.sinponer = porColocar * 0.5;
   f.huecos = huecos * 0.5;
   f.permanen = permanencia * 0.5;
-  f.hdispext = NumDias * NumHoras - permanencia / 2;
+  f.hdispext = (2 * NumDias * NumHoras - permanencia) * 0.5;
   int maxima = 0, minima = 100;
   CargaDiaria(profesor, maxima, minima);
   // The loads are in cells, two an hour in either mode; the limits in hours.

@@ -100,7 +100,9 @@ struct TFilaInfoProf {
   int num = 0;  // teacher index + 1
   std::string prof, nomprof;
   double puestas = 0, sinponer = 0, huecos = 0, permanen = 0;
-  int hdispext = 0;    // NumDias x NumHoras - (permanence in cells) / 2
+  // The week's hours outside the permanence, in half hours like it:
+  // NumDias x NumHoras - permanen.
+  double hdispext = 0;
   std::string maxmin;  // "Si / No": daily maximum kept, daily minimum kept
 };
 // The row of teacher profesor (in use).
