@@ -51,8 +51,10 @@ bool MismasSesiones(const std::vector<TSesion>& antes) {
 }
 
 // What a failed rebuild puts back: the occupancy of every entity in use,
-// the use counters of the teacher-subject rows and the derived line records
-// (a preparation that fails empties or releases them).
+// the use counters of the teacher-subject rows, the derived line records (a
+// preparation that fails empties or releases them) and the connection
+// grids, which a preparation lays out anew (over the other unit when
+// half-hour mode was switched): the old sessions' grid cells are those.
 class Instantanea {
  public:
   bool Tomar() {
@@ -63,6 +65,12 @@ class Instantanea {
       usos_.resize(MaxAsigProf);
       for (int r = 0; r < MaxAsigProf; ++r) std::memcpy(usos_[r].data(), AsigProfs[r].Usos, MaxProfesAsig);
       if (LineasAux) lineasAux_.assign(LineasAux, LineasAux + MaxLineasAsig + RegistrosDeReserva);
+      for (int k = 0; Conexiones && k < MaxConexiones; ++k) {
+        const TConexion& c = Conexiones[k];
+        rejillas_.push_back({c.Tipo, c.Filas, c.Columnas, {}});
+        if (c.Rejilla && c.Filas >= 0 && c.Columnas > 0)
+          rejillas_.back().celdas.assign(c.Rejilla, c.Rejilla + (c.Filas + 1) * c.Columnas + 1);
+      }
     } catch (const std::bad_alloc&) {
       return false;
     }
@@ -71,6 +79,21 @@ class Instantanea {
   void Restaurar() {
     for (const auto& [ocupacion, datos] : ocupaciones_) std::copy(datos.begin(), datos.end(), ocupacion);
     for (int r = 0; r < MaxAsigProf; ++r) std::memcpy(AsigProfs[r].Usos, usos_[r].data(), MaxProfesAsig);
+    for (size_t k = 0; k < rejillas_.size(); ++k) {
+      TConexion& c = Conexiones[k];
+      const Rejilla& r = rejillas_[k];
+      if (!c.Rejilla || r.celdas.empty() || c.Filas != r.filas || c.Columnas != r.columnas) {
+        // A grid of another size: one of the old size in its place.
+        TCeldaConexion* otra = r.celdas.empty() ? nullptr : new (std::nothrow) TCeldaConexion[r.celdas.size()];
+        if (!otra && !r.celdas.empty()) continue;
+        delete[] c.Rejilla;
+        c.Rejilla = otra;
+      }
+      std::copy(r.celdas.begin(), r.celdas.end(), c.Rejilla);
+      c.Tipo = r.tipo;
+      c.Filas = r.filas;
+      c.Columnas = r.columnas;
+    }
     if (lineasAux_.empty()) return;
     if (!LineasAux) LineasAux = new (std::nothrow) TLineaAux[MaxLineasAsig + RegistrosDeReserva]();
     if (LineasAux) std::copy(lineasAux_.begin(), lineasAux_.end(), LineasAux);
@@ -85,9 +108,14 @@ class Instantanea {
         ocupaciones_.emplace_back(o, std::vector<int>(o, o + celdas));
       }
   }
+  struct Rejilla {
+    int tipo, filas, columnas;
+    std::vector<TCeldaConexion> celdas;
+  };
   std::vector<std::pair<int*, std::vector<int>>> ocupaciones_;
   std::vector<std::array<uint8_t, MaxProfesAsig>> usos_;
   std::vector<TLineaAux> lineasAux_;
+  std::vector<Rejilla> rejillas_;
 };
 
 void Estado(const char* paso) {

@@ -222,8 +222,8 @@ std::string DepartamentoDe(const TRecurso& prof) {
   return dep.substr(inicio, dep.find_last_not_of(' ') - inicio + 1);
 }
 
-// A session as the file placed it, for the reader's message: "MAT 1A PR1,
-// día 2, hora 3" (",5" on the second half of an hour).
+}  // namespace
+
 std::string DescribirColocada(const TSesion& x) {
   std::string quien = IndiceValido(x.NombreAsig) && x.NombreAsig < NumNombresAsig
                           ? std::string(NombresAsig[x.NombreAsig].ABREV, strnlen(NombresAsig[x.NombreAsig].ABREV, LongAbrev))
@@ -234,6 +234,8 @@ std::string DescribirColocada(const TSesion& x) {
                         {quien, static_cast<long long>(x.Celda / (2 * NumHoras) + 1),
                          TextoHora(x.Celda % (2 * NumHoras))});
 }
+
+namespace {
 
 // Takes the ring of session s off the timetable and lists it with why.
 void QuitarAnillo(int s, const std::string& motivo, std::vector<std::string>& quitadas) {

@@ -159,6 +159,10 @@ std::vector<int> AnillosSesiones(const std::vector<model::TSesion>& sesiones);
 // sessions ask for before any of them enters.
 std::vector<std::string> EntrarSesiones(const std::vector<int>& anillos, bool rejillaPorDefecto = false);
 
+// A placed session for a message: "MAT 1A PR1, día 2, hora 3" (",5" on the
+// second half of an hour).
+std::string DescribirColocada(const model::TSesion& x);
+
 // Tells the user which rings the reader took off (nothing when none).
 void AvisarSesionesQuitadas(const std::vector<std::string>& quitadas);
 
