@@ -534,6 +534,7 @@ class Usuario {
   }
 
   std::string fallo;
+  int cambios = 0, rechazos = 0;  // switches made and refused
 
  private:
   std::vector<int> Anillos(bool colocados) {
@@ -547,14 +548,28 @@ class Usuario {
   int Uno(const std::vector<int>& v) { return v.empty() ? -1 : v[static_cast<size_t>(Numero(static_cast<int>(v.size())))]; }
 
   // Half hours switched on or off as the dialog's OK does; refused, it
-  // leaves the document as it was.
+  // leaves the document as it was. Refused for a session on a half hour,
+  // the user mostly takes off the session the message names and tries
+  // again.
   std::string Medias() {
     const bool medias = !MediasHoras;
-    const Documento antes = Foto();
-    const int r = Cambiar(medias);
-    if (r == shell::ResultadoOK && MediasHoras != medias) fallo = "the OK did not switch half hours";
-    if (r != shell::ResultadoOK && !(antes == Foto())) fallo = "a refused switch changed the document";
-    return std::string("half hours ") + (medias ? "on" : "off") + " -> " + std::to_string(r);
+    std::string que = std::string("half hours ") + (medias ? "on" : "off");
+    for (int intento = 0;; ++intento) {
+      const Documento antes = Foto();
+      const int r = Cambiar(medias);
+      que += " -> " + std::to_string(r);
+      ++(r == shell::ResultadoOK ? cambios : rechazos);
+      if (r == shell::ResultadoOK) {
+        if (MediasHoras != medias) fallo = "the OK did not switch half hours";
+        return que;
+      }
+      if (!(antes == Foto())) fallo = "a refused switch changed the document";
+      int s = -1;
+      if (medias || intento >= 30 || Numero(5) == 0 || ComprobarMediasHoras(&s) != 2) return que;
+      QuitarSesion(s);
+      RecontarUsosAsigProf();
+      que += ", " + std::to_string(s) + " taken off";
+    }
   }
 
   // A run, after the rebuild the dialog's Generar makes, or going on
@@ -652,6 +667,12 @@ TEST_P(HalfHourSequenceTest, TheRecordsAgreeWithTheModeThroughEveryStep) {
       ASSERT_NO_FATAL_FAILURE(GuardarYAbrir(donde));
       if (HasFailure()) return;
     }
+  }
+  // The sequence did switch both ways (a school whose lines use half hours
+  // only refuses) and refuse: the default one, and any long one.
+  if (pasos >= 300 || (pasos >= PasosPorForma && !std::getenv("TESALUMA_SEMILLA_MEDIAS"))) {
+    EXPECT_GT(u.rechazos, 0);
+    if (GetParam() != FeaturesVariant::TwoFramesHalfHours) EXPECT_GT(u.cambios, 2);
   }
 }
 
