@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "model/connection_layout.h"
 #include "model/tables.h"
 
 namespace model {
@@ -16,6 +17,12 @@ bool InstantaneaOcupacion::Tomar() {
     usos_.resize(MaxAsigProf);
     for (int r = 0; r < MaxAsigProf; ++r) std::memcpy(usos_[r].data(), AsigProfs[r].Usos, MaxProfesAsig);
     if (LineasAux) lineasAux_.assign(LineasAux, LineasAux + MaxLineasAsig + RegistrosDeReserva);
+    for (int k = 0; Conexiones && k < MaxConexiones; ++k) {
+      const TConexion& c = Conexiones[k];
+      rejillas_.push_back({c.Tipo, c.Filas, c.Columnas, {}});
+      if (c.Rejilla && c.Filas >= 0 && c.Columnas > 0)
+        rejillas_.back().celdas.assign(c.Rejilla, c.Rejilla + static_cast<size_t>(c.Filas + 1) * c.Columnas);
+    }
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -25,6 +32,23 @@ bool InstantaneaOcupacion::Tomar() {
 void InstantaneaOcupacion::Restaurar() {
   for (const auto& [ocupacion, datos] : ocupaciones_) std::copy(datos.begin(), datos.end(), ocupacion);
   for (int r = 0; r < MaxAsigProf; ++r) std::memcpy(AsigProfs[r].Usos, usos_[r].data(), MaxProfesAsig);
+  for (size_t k = 0; k < rejillas_.size(); ++k) {
+    TConexion& c = Conexiones[k];
+    const Rejilla& r = rejillas_[k];
+    if (!c.Rejilla || r.celdas.empty() || c.Filas != r.filas || c.Columnas != r.columnas) {
+      // A grid of another size: one of the old size in its place, with the
+      // spare cell every grid is made with.
+      TCeldaConexion* otra = r.celdas.empty() ? nullptr : new (std::nothrow) TCeldaConexion[r.celdas.size() + 1];
+      if (!otra && !r.celdas.empty()) continue;
+      if (otra) IniciarCeldaConexion(otra[r.celdas.size()]);
+      delete[] c.Rejilla;
+      c.Rejilla = otra;
+    }
+    std::copy(r.celdas.begin(), r.celdas.end(), c.Rejilla);
+    c.Tipo = r.tipo;
+    c.Filas = r.filas;
+    c.Columnas = r.columnas;
+  }
   if (lineasAux_.empty()) return;
   if (!LineasAux) LineasAux = new (std::nothrow) TLineaAux[MaxLineasAsig + RegistrosDeReserva]();
   if (LineasAux) std::copy(lineasAux_.begin(), lineasAux_.end(), LineasAux);

@@ -1,9 +1,11 @@
 #pragma once
 // A copy of what placing and preparing the data write beside the session
 // records, for putting it back: the occupancy of every entity in use, the use
-// counters of the teacher-subject rows and the derived line records. A
-// rebuild that fails puts them back (a preparation that fails empties or
-// releases them), and so does a structure edit the user cancels.
+// counters of the teacher-subject rows, the derived line records and the
+// connection grids. A rebuild that fails puts them back (a preparation that
+// fails empties or releases them, and lays the grids out anew, over the
+// other unit when half-hour mode was switched: the old sessions' grid cells
+// are the old grids'), and so does a structure edit the user cancels.
 
 #include <array>
 #include <cstdint>
@@ -25,6 +27,11 @@ class InstantaneaOcupacion {
   std::vector<std::pair<int*, std::vector<int>>> ocupaciones_;
   std::vector<std::array<uint8_t, MaxProfesAsig>> usos_;
   std::vector<TLineaAux> lineasAux_;
+  struct Rejilla {
+    int tipo, filas, columnas;
+    std::vector<TCeldaConexion> celdas;
+  };
+  std::vector<Rejilla> rejillas_;
 };
 
 }  // namespace model

@@ -108,7 +108,7 @@ int SolapaHoraDia(int sesion, int otra, int celda) {
   return SolapanFranjas(s->Marco, FranjaDeCelda(celda), o->Marco, FranjaDeCelda(o->Celda));
 }
 
-int ComprobarMediasHoras() {
+int ComprobarMediasHoras(int* sesion) {
   for (int i = 0; i < NumLineasAsig && i < MaxLineasAsig; ++i) {
     const TLineaAsig& l = LineasAsig[i];
     if (std::memchr(l.NHORAS, CarMedia, strnlen(l.NHORAS, sizeof l.NHORAS)) ||
@@ -119,18 +119,25 @@ int ComprobarMediasHoras() {
   if (!HaySolucion) return 0;
   std::vector<TSesion> juntos;
   for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
-    int celda = Sesiones[i].Celda;
-    if (celda == NoColocada || FranjaDeCelda(celda) % 2 == 0) continue;
-    // The second half of an hour whose ring fills whole hours is not placed
-    // on a half hour: switching off joins it to its first half. A ring lies
-    // from its first member, which links to its last, to that last one,
-    // every other member linking to the one before it.
+    const TSesion& x = Sesiones[i];
+    // A placed record on the second half of an hour, or one of half an hour
+    // (the halves of a split hour may stand apart on whole hours).
+    if (x.Celda == NoColocada ||
+        (FranjaDeCelda(x.Celda) % 2 == 0 && !(LineaDeSesionValida(x.Linea) && x.Longitud == 1)))
+      continue;
+    // A ring that fills whole hours is not placed on half hours: switching
+    // off joins its halves. A ring lies from its first member, which links
+    // to its last, to that last one, every other member linking to the one
+    // before it.
     int b = i;
     while (b > 0 && Sesiones[b].Siguiente == b - 1) --b;
     const int n = Sesiones[b].Siguiente - b + 1;
     bool enlazado = n > i - b && b + n - 1 <= UltimaSesion;
     for (int m = b + 1; enlazado && m < b + n; ++m) enlazado = Sesiones[m].Siguiente == m - 1;
-    if (!enlazado || !JuntarMediasHoras(Sesiones + b, n, juntos)) return 2;
+    if (!enlazado || !JuntarMediasHoras(Sesiones + b, n, juntos)) {
+      if (sesion) *sesion = i;
+      return 2;
+    }
     i = b + n - 1;
   }
   DepurarTextosLibres();

@@ -95,9 +95,10 @@ inline int SolapanFranjas(int marcoA, int franjaA, int marcoB, int franjaB) {
 
 // What prevents switching half-hour mode off: 1 a line's NHORAS, SESI or
 // SESICON holds '½'; with a solution, 2 a placed session starts on an odd
-// slot, unless its ring fills whole hours (JuntarMediasHoras joins it), 3 a
-// free text (after DepurarTextosLibres) lies on an odd slot; 0 none.
-int ComprobarMediasHoras();
+// slot or lasts half an hour, unless its ring fills whole hours
+// (JuntarMediasHoras joins it), and *sesion (when given) is that session;
+// 3 a free text (after DepurarTextosLibres) lies on an odd slot; 0 none.
+int ComprobarMediasHoras(int* sesion = nullptr);
 
 // The n records of one ring, as the session table lists them (column by
 // column of its grid, each column's rows in order), joined into whole-hour

@@ -13,10 +13,13 @@
 #include "model/data_preparation.h"
 #include "model/lookups.h"
 #include "model/rings.h"
+#include "model/session_regeneration.h"
 #include "model/tables.h"
+#include "model/time_grid.h"
 #include "platform/core/ui_services.h"
 #include "services/document_flags.h"
 #include "services/translation.h"
+#include "shell/core/document_reader.h"
 #include "shell/core/document_state.h"
 #include "shell/core/grid_shape.h"
 #include "shell/core/settings_file.h"
@@ -94,21 +97,33 @@ int IndiceAula(const TLineaAsig& l) {
   return AulasConNombre(l) > 1 ? Variable : BuscarPorAbrev(Aulas, l.AULA[0], SinValor);
 }
 
+// The period tables, hours, half-hour mode and frames in force, put back
+// when it goes unless kept.
+class MarcosGuardados {
+ public:
+  MarcosGuardados() { std::memcpy(franjas_, FranjasMarco, sizeof franjas_); }
+  ~MarcosGuardados() {
+    if (conservar_) return;
+    std::memcpy(FranjasMarco, franjas_, sizeof franjas_);
+    NumHoras = horas_;
+    MediasHoras = medias_;
+    DosMarcos = dos_;
+  }
+  MarcosGuardados(const MarcosGuardados&) = delete;
+  MarcosGuardados& operator=(const MarcosGuardados&) = delete;
+  void Conservar() { conservar_ = true; }
+
+ private:
+  TFranjaMarco franjas_[NumMarcos][FranjasPorMarco];
+  int horas_ = NumHoras, medias_ = MediasHoras, dos_ = DosMarcos;
+  bool conservar_ = false;
+};
+
 // The period tables of e validated as they would stand in a grid of e's
 // hours; the model's own tables are left as they were. Returns the
 // problems' texts, empty when there are none.
 std::string ProblemasMarcos(const TEntradasParametros& e) {
-  struct Guardado {
-    TFranjaMarco franjas[NumMarcos][FranjasPorMarco];
-    int horas = NumHoras, medias = MediasHoras, dos = DosMarcos;
-    Guardado() { std::memcpy(franjas, FranjasMarco, sizeof franjas); }
-    ~Guardado() {
-      std::memcpy(FranjasMarco, franjas, sizeof franjas);
-      NumHoras = horas;
-      MediasHoras = medias;
-      DosMarcos = dos;
-    }
-  } guardado;
+  const MarcosGuardados guardado;
   std::memcpy(FranjasMarco, e.Franjas, sizeof e.Franjas);
   NumHoras = e.Horas;
   MediasHoras = e.MediasHoras;
@@ -120,6 +135,41 @@ std::string ProblemasMarcos(const TEntradasParametros& e) {
   const std::string textos = TextosErrores();
   // Without an error table the problem is still said.
   return textos.empty() ? TraducirTexto("SErrMarcos", "EN MARCOS HORARIOS") : textos;
+}
+
+// Half-hour mode switched with a timetable in memory: its sessions are
+// rebuilt at once in the new unit, by the mode, period tables and frames e
+// sets. The rebuild turns each old ring into the records the same data make
+// now (each whole-hour record into its two halves, each ring that fills
+// whole hours joined back, AjustarRegistrosMedias) and carries its
+// placement over. Left to the next rebuild of the views, the mode and the
+// records disagreed until then, and whatever ran meanwhile read the records
+// in the wrong unit: a save wrote half-hour records under a whole-hour
+// header, a run or a paste laid a ring's members out at offsets of the
+// other unit. False when the rebuild failed: the mode, tables, frames and
+// sessions are then as they were.
+bool RehacerSesionesEnUnidad(const TEntradasParametros& e) {
+  if (!HaySolucion || UltimaSesion < 0) return true;
+  const uint8_t preparar = PrepararDatosActivo;
+  bool hecho = false;
+  {
+    MarcosGuardados guardado;
+    std::memcpy(FranjasMarco, e.Franjas, sizeof e.Franjas);
+    MediasHoras = e.MediasHoras;
+    DosMarcos = e.UsarBandas;
+    // The data are prepared again for the new unit: the connection grids
+    // take its columns.
+    PrepararDatosActivo = 1;
+    hecho = RegenerarSesiones() == 1;
+    if (hecho) guardado.Conservar();
+  }
+  PrepararDatosActivo = preparar;
+  if (!hecho) {
+    // The frames' minutes and overlaps of the tables in force again.
+    CalcularMinutosFranjas();
+    CalcularSolapeFranjas();
+  }
+  return hecho;
 }
 
 }  // namespace
@@ -136,15 +186,18 @@ int AceptarParametros(TEntradasParametros& e) {
 
   // 2. Half-hour mode cannot be left while data use half hours.
   if (!e.MediasHoras) {
-    const int motivo = ComprobarMediasHoras();
+    int sesion = -1;
+    const int motivo = ComprobarMediasHoras(&sesion);
     if (motivo) {
       if (motivo == 1)
         MostrarAtencion(TextoDeMensaje("SAsigMediasHoras",
                                       "Se ha encontrado alguna asignatura que utiliza medias horas.\n No se puede "
                                       "cambiar esta opción."));
       else if (motivo == 2)
-        MostrarAtencion(TextoDeMensaje(
-            "SSesEnMedio", "Se han encontrado sesiones puestas en medias horas.\n No se puede cambiar esta opción."));
+        // The message names a session that lies on a half hour.
+        MostrarAtencion(TextoDeMensaje("SSesEnMedio", "Se han encontrado sesiones puestas en medias horas.\n No se "
+                                                      "puede cambiar esta opción.") +
+                        "\n\n" + DescribirColocada(Sesiones[sesion]));
       else
         MostrarAtencion(TextoDeMensaje("STextEnMedio",
                                       "Se ha encontrado textos libres puestos en medias horas.\n No se puede "
@@ -185,6 +238,16 @@ int AceptarParametros(TEntradasParametros& e) {
                                     TituloAtencion, platform::MessageIcon::Question, platform::Buttons::OkCancel);
       if (r != platform::Answer::Ok) return ResultadoCancelar;
     }
+  }
+
+  // The sessions of a timetable take the half-hour mode being set as one
+  // step with it; when they cannot, nothing changes.
+  if (e.MediasHoras != (MediasHoras != 0) && !RehacerSesionesEnUnidad(e)) {
+    MostrarAtencion(TextoDeMensaje("SMediasHorasSinSesiones",
+                                   "No se han podido rehacer las sesiones con el cambio de medias horas.\n No se "
+                                   "puede cambiar esta opción."));
+    e.MediasHoras = MediasHoras != 0;
+    return ResultadoCancelar;
   }
 
   // 6. Every check passed: the values are stored.

@@ -37,9 +37,11 @@ TEntradasParametros LeerParametros();
 // (cancel; the box is ticked again), the period tables over the hours being
 // set (their problems shown, retry), and, for a smaller grid that leaves
 // placed sessions outside, the user's leave to take them off (cancel on
-// no). The boxes the data force on are ticked. Only then is everything
-// stored: options, tables, the new shape with its grids re-laid. Returns
-// ResultadoOK, ResultadoCancelar or ResultadoReintentar.
+// no). The boxes the data force on are ticked. Half-hour mode switched with
+// a timetable in memory rebuilds its sessions in the new unit (cancel, with
+// a message and nothing changed, when the rebuild fails). Only then is
+// everything stored: options, tables, the new shape with its grids re-laid.
+// Returns ResultadoOK, ResultadoCancelar or ResultadoReintentar.
 int AceptarParametros(TEntradasParametros& e);
 
 // Whether a group belongs to time frame 1, which keeps the two frames on.

@@ -200,13 +200,6 @@ class CopiaEstructura {
       aulas_.assign(Aulas, Aulas + NumAulas);
       lineas_.assign(LineasAsig, LineasAsig + NumLineasAsig);
       textos_.assign(TextosLibres, TextosLibres + MaxTextosLibres);
-      if (Conexiones) {
-        conexiones_.assign(Conexiones, Conexiones + MaxConexiones);
-        rejillas_.resize(MaxConexiones);
-        for (int n = 0; n < MaxConexiones; ++n)
-          if (const TConexion& c = Conexiones[n]; c.Rejilla && c.Filas > 0 && c.Columnas > 0)
-            rejillas_[n].assign(c.Rejilla, c.Rejilla + static_cast<size_t>(c.Filas + 1) * c.Columnas);
-      }
     } catch (const std::bad_alloc&) {
       return false;
     }
@@ -238,16 +231,14 @@ class CopiaEstructura {
     recursos(aulas_, Aulas);
     std::copy(lineas_.begin(), lineas_.end(), LineasAsig);
     std::copy(textos_.begin(), textos_.end(), TextosLibres);
-    // The edit moves cells within the grids; it makes none anew.
-    for (size_t n = 0; n < conexiones_.size() && Conexiones; ++n)
-      if (Conexiones[n].Rejilla == conexiones_[n].Rejilla && !rejillas_[n].empty())
-        std::copy(rejillas_[n].begin(), rejillas_[n].end(), Conexiones[n].Rejilla);
     std::memcpy(Cortes, cortes_, sizeof cortes_);
     std::memcpy(FranjasMarco, franjas_, sizeof franjas_);
     NumDias = dias_;
     NumHoras = horas_;
     HorasFranjas = horasFranjas_;
     SolucionModificada = solucionModificada_;
+    // The occupancy, the use counters, the derived lines and the connection
+    // grids.
     ocupacion_.Restaurar();
     CalcularTramos();
     // The overlaps of the periods as the judge had them, not worked out
@@ -263,8 +254,6 @@ class CopiaEstructura {
   std::vector<TRecurso> grupos_, profesores_, aulas_;
   std::vector<TLineaAsig> lineas_;
   std::vector<TTextoLibre> textos_;
-  std::vector<TConexion> conexiones_;
-  std::vector<std::vector<TCeldaConexion>> rejillas_;
   int cortes_[NumCortes] = {};
   TFranjaMarco franjas_[NumMarcos][FranjasPorMarco] = {};
   uint8_t solapes_[NumMarcos][NumMarcos][FranjasPorMarco][FranjasPorMarco] = {};

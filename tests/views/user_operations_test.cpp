@@ -684,24 +684,7 @@ class Operaciones {
 // settings' defaults, split into halves in half-hour mode), worked out
 // aside: the tables in force are left as they were.
 
-class UserOperationsTest : public testsupport::ViewTest, public ::testing::WithParamInterface<FeaturesVariant> {
- protected:
-  void SetUp() override {
-    testsupport::ViewTest::SetUp();
-    editors::ValidacionActiva = 0;
-    shell::VersionHorario = 'R';
-    semillaPrevia_ = generation::SemillaEntrada;
-    generation::SemillaEntrada = [] { return 11u; };
-  }
-  void TearDown() override {
-    generation::SemillaEntrada = semillaPrevia_;
-    editors::ValidacionActiva = 1;
-    testsupport::ViewTest::TearDown();
-  }
-  testsupport::RecordingSearchControl control;
-  testsupport::RecordingRunView vista;
-  std::function<uint32_t()> semillaPrevia_;
-};
+class UserOperationsTest : public testsupport::RunViewTest, public ::testing::WithParamInterface<FeaturesVariant> {};
 
 }  // namespace
 

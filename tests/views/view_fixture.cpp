@@ -13,6 +13,8 @@
 #include "app/main_form.h"
 #include "database/core/error_table.h"
 #include "database/core/working_tables.h"
+#include "editors/core/data_validation.h"
+#include "generation/core/run_start.h"
 #include "generation/engine/manual_placement.h"
 #include "generation/generation_entry.h"
 #include "model/ring_walk.h"
@@ -64,6 +66,20 @@ void ViewTest::Place(int linea, int dia, int k, int anillo) {
 void ViewTest::Repaint() {
   view->ActualizarResumen();
   QApplication::processEvents();
+}
+
+void RunViewTest::SetUp() {
+  ViewTest::SetUp();
+  editors::ValidacionActiva = 0;
+  shell::VersionHorario = 'R';
+  semillaPrevia_ = generation::SemillaEntrada;
+  generation::SemillaEntrada = [] { return 11u; };
+}
+
+void RunViewTest::TearDown() {
+  generation::SemillaEntrada = semillaPrevia_;
+  editors::ValidacionActiva = 1;
+  ViewTest::TearDown();
 }
 
 void ViewTest::SetUp() {

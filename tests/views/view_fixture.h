@@ -7,11 +7,15 @@
 
 #include <QColor>
 #include <QImage>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "database/core/data_module_core.h"
 #include "platform/core/ui_services.h"
+#include "support/generation_run.h"
+#include "support/search_control.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
 #include "support/temp_folder.h"
@@ -69,6 +73,20 @@ class ViewTest : public ::testing::Test {
   platform::ScopedRecordingUi ui;
   std::unique_ptr<database::TModuloDatos> modulo;
   std::unique_ptr<views::TMarcoSoluc> view;
+};
+
+// A view test that runs the generation: the search's seed pinned, its
+// control and the run's dialog side recorded, validation off.
+class RunViewTest : public ViewTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  RecordingSearchControl control;
+  RecordingRunView vista;
+
+ private:
+  std::function<uint32_t()> semillaPrevia_;
 };
 
 }  // namespace testsupport
