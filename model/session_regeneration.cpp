@@ -4,7 +4,6 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "model/ring_walk.h"
 #include "model/rings.h"
 #include "model/session_creation.h"
+#include "model/solution_canonical.h"
 #include "model/split_session.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -30,25 +30,6 @@ namespace {
 bool Colocada(int s) { return Sesiones[s].Celda >= 0; }
 bool Real(const TSesion& s) { return LineaDeSesionValida(s.Linea); }
 
-// A session as the document stores it, for telling whether a rebuild
-// changed the solution: the flags kept are the fixed and marked ones, and
-// the work mark of the passes is left out.
-auto CamposGuardados(const TSesion& x) {
-  return std::make_tuple(x.Linea, x.NombreAsig, x.Grupo, x.Profesor, x.ProfesorElegido, x.ProfesorGuardado, x.Aula,
-                         x.AulaElegida, x.AulaGuardada, x.GrupoReasignado, x.ProfesorReasignado, x.AulaReasignada,
-                         x.FilaAsigProf, x.Siguiente, static_cast<uint8_t>(x.Estado & (SesFija | SesMarcada)),
-                         x.Celda, x.Longitud, x.NAlum, x.Tipo, x.DesplBloque, x.Ordinal, x.NumPartes, x.IdMultihora,
-                         x.Edificio, x.NCon, x.NConFlex, x.NivelCon, x.Separada, x.FilaConexion, x.ColumnaConexion,
-                         x.Marco);
-}
-
-// Whether the session table holds the sessions of antes, in their order.
-bool MismasSesiones(const std::vector<TSesion>& antes) {
-  if (static_cast<size_t>(UltimaSesion + 1) != antes.size()) return false;
-  for (int s = 0; s <= UltimaSesion; ++s)
-    if (CamposGuardados(Sesiones[s]) != CamposGuardados(antes[static_cast<size_t>(s)])) return false;
-  return true;
-}
 
 void Estado(const char* paso) {
   platform::ui().setStatusText(0, shell::TraducirTexto("STrabajando", " - Trabajando . . .") + paso);
@@ -672,13 +653,15 @@ void RehacerOcupacion() {
 int RegenerarSesiones() {
   const int ultimaLeida = UltimaSesion;
   // The placing below marks the solution modified; a rebuild over unchanged
-  // lines that gives every session back as it was is no change of it.
+  // lines that gives every ring back as it was, in whatever record order,
+  // is no change of it.
   const uint8_t solucionModificada = SolucionModificada;
-  std::vector<TSesion> viejas, originales;
+  std::vector<TSesion> viejas;
+  std::string solucionAntes;
   InstantaneaOcupacion instantanea;
   try {
-    originales.assign(Sesiones, Sesiones + std::max(ultimaLeida + 1, 0));
-    viejas = originales;
+    viejas.assign(Sesiones, Sesiones + std::max(ultimaLeida + 1, 0));
+    solucionAntes = SolucionCanonica();
     viejas.resize(viejas.size() + 100);
   } catch (const std::bad_alloc&) {
     viejas.clear();
@@ -752,7 +735,9 @@ int RegenerarSesiones() {
       texto += shell::TraducirTexto("STengaEnCuenta", "Tenga en cuenta que está activada la reorganización automática.");
     platform::ui().messageBox(texto, shell::TituloAtencion, platform::MessageIcon::Exclamation, platform::Buttons::Ok);
   }
-  if (!solucionModificada && MismasSesiones(originales)) SolucionModificada = 0;
+  // The same rings, placements and flags in another record order are the
+  // same solution.
+  if (!solucionModificada && SolucionCanonica() == solucionAntes) SolucionModificada = 0;
   shell::SesionesActualizadas = 1;
   if (shell::VersionHorario < 'K') shell::VersionHorario = 'K';
   SesionCopiada = -1;

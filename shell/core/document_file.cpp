@@ -11,6 +11,7 @@
 #include "model/time_grid.h"
 #include "model/connection_layout.h"
 #include "model/data_preparation.h"
+#include "model/solution_canonical.h"
 #include "platform/core/binary_io.h"
 #include "platform/core/codepage.h"
 #include "platform/core/files.h"
@@ -92,16 +93,24 @@ struct TPartesImagen {
   size_t finSolucion = 0;
 };
 
-std::string Imagen(TPartesImagen* partes);
+// What an image is made for: the file, or telling whether the document
+// changed. The comparison image holds what the timetable holds and nothing
+// the program works out again: the teacher-subject rows without their use
+// counts (Usos), the connections' cells without the session and the cell
+// the program last found for each (ValorTrabajo, Sesion), and the
+// solution's sessions as model::SolucionCanonica gives them, whatever the
+// order of their records and without the work mark of the passes.
+enum class TUsoImagen { Archivo, Comparacion };
 
-// The document as last read or saved: its image, where its solution lies,
-// its header without the solution's counts and its last session. Held
-// whole (one document's bytes), so that the comparison is exact.
+std::string Imagen(TPartesImagen* partes, TUsoImagen uso);
+
+// The document as last read or saved: its comparison image, where its
+// solution lies, and its header without the solution's counts. Held whole,
+// so that the comparison is exact.
 struct TDocumentoGuardado {
   std::string imagen;
   TPartesImagen partes;
   std::string cabeceraDatos;
-  int ultimaSesion = -1;
 };
 std::optional<TDocumentoGuardado> guardado;
 
@@ -121,7 +130,6 @@ void Recordar(std::string imagen, const TPartesImagen& partes) {
   g.imagen = std::move(imagen);
   g.partes = partes;
   g.cabeceraDatos = Cabecera(0, 0);
-  g.ultimaSesion = UltimaSesion;
   guardado = std::move(g);
 }
 
@@ -132,13 +140,11 @@ void ComprobarCambios(bool datos, bool solucion) {
   solucion = solucion && SolucionModificada;
   if ((!datos && !solucion) || !guardado) return;
   TPartesImagen partes;
-  const std::string ahora = Imagen(&partes);
+  const std::string ahora = Imagen(&partes, TUsoImagen::Comparacion);
   if (datos && Cabecera(0, 0) == guardado->cabeceraDatos &&
       Datos(ahora, partes) == Datos(guardado->imagen, guardado->partes))
     ArchivoModificado = 0;
-  if (solucion && UltimaSesion == guardado->ultimaSesion &&
-      Solucion(ahora, partes) == Solucion(guardado->imagen, guardado->partes))
-    SolucionModificada = 0;
+  if (solucion && Solucion(ahora, partes) == Solucion(guardado->imagen, guardado->partes)) SolucionModificada = 0;
 }
 
 }  // namespace
@@ -159,7 +165,7 @@ void DocumentoSinCambios() {
   ArchivoModificado = 0;
   SolucionModificada = 0;
   TPartesImagen partes;
-  std::string imagen = Imagen(&partes);
+  std::string imagen = Imagen(&partes, TUsoImagen::Comparacion);
   Recordar(std::move(imagen), partes);
 }
 
@@ -168,7 +174,7 @@ void SolucionSinCambios() {
   if (!guardado) return;
   // The recorded data part stays; the solution part is the model's now.
   TPartesImagen partes;
-  const std::string ahora = Imagen(&partes);
+  const std::string ahora = Imagen(&partes, TUsoImagen::Comparacion);
   const TDocumentoGuardado& g = *guardado;
   std::string imagen = g.imagen.substr(0, g.partes.inicioSolucion);
   TPartesImagen nuevas = g.partes;
@@ -178,7 +184,6 @@ void SolucionSinCambios() {
   imagen.append(std::string_view(g.imagen).substr(g.partes.finSolucion));
   guardado->imagen = std::move(imagen);
   guardado->partes = nuevas;
-  guardado->ultimaSesion = UltimaSesion;
 }
 
 namespace {
@@ -190,18 +195,19 @@ std::string ImagenDocumento(TPartesImagen* partes) {
   for (int i = 0; i < MaxTextosLibres; ++i)
     if (TextosLibres[i].Celda != -1) ++NumTextosLibres;
   for (int s = 0; s <= UltimaSesion; ++s) Sesiones[s].Estado &= (SesFija | SesMarcada);
-  return Imagen(partes);
+  return Imagen(partes, TUsoImagen::Archivo);
 }
 
 }  // namespace
 
 std::string ImagenDocumento() { return ImagenDocumento(nullptr); }
 
-std::string ImagenModelo() { return Imagen(nullptr); }
+std::string ImagenModelo() { return Imagen(nullptr, TUsoImagen::Comparacion); }
 
 namespace {
 
-std::string Imagen(TPartesImagen* partes) {
+std::string Imagen(TPartesImagen* partes, TUsoImagen uso) {
+  const bool comparar = uso == TUsoImagen::Comparacion;
   platform::BinaryWriter w;
   size_t celdas = 0;
   for (int k = 0; k < MaxConexiones; ++k)
@@ -219,7 +225,13 @@ std::string Imagen(TPartesImagen* partes) {
   for (int i = 0; i < NumProfesores; ++i) EscribirRecurso(w, Profesores[i]);
   for (int i = 0; i < NumAulas; ++i) EscribirRecurso(w, Aulas[i]);
   for (int i = 0; i < NumLineasAsig; ++i) EscribirLineaAsig(w, LineasAsig[i]);
-  for (int i = 0; i < NumAsigProf; ++i) EscribirAsigProf(w, AsigProfs[i]);
+  for (int i = 0; i < NumAsigProf; ++i) {
+    TAsigProf fila = AsigProfs[i];
+    // How many placed sessions use each teacher: counted again from the
+    // solution.
+    if (comparar) std::fill(std::begin(fila.Usos), std::end(fila.Usos), uint8_t{0});
+    EscribirAsigProf(w, fila);
+  }
   for (int i = 0; i < NumAsigDepart; ++i) EscribirAsigDepart(w, AsigDeparts[i]);
 
   // Connection headers carry the trimmed column count; each stored row k is
@@ -245,19 +257,26 @@ std::string Imagen(TPartesImagen* partes) {
     for (int f = 0; f <= c.Filas; ++f)
       for (int col = 0; col <= recortadas[k]; ++col) {
         const long i = static_cast<long>(f) * c.Columnas + col;
-        TCeldaConexion vacia;
-        IniciarCeldaConexion(vacia);
-        EscribirCeldaConexion(w, i < celdas ? c.Rejilla[i] : vacia);
+        TCeldaConexion celda;
+        IniciarCeldaConexion(celda);
+        if (i < celdas) celda = c.Rejilla[i];
+        // Where the program last found the cell's session: worked out again.
+        if (comparar) celda.ValorTrabajo = celda.Sesion = -1;
+        EscribirCeldaConexion(w, celda);
       }
   }
 
   w.bytes(ComentarioDatos, LongComentarioGeneral);
   if (partes) partes->inicioSolucion = w.position();
-  for (int s = 0; s <= UltimaSesion; ++s) {
-    // A session keeps only its fixed and marked flags in the file.
-    TSesion guardada = Sesiones[s];
-    guardada.Estado &= (SesFija | SesMarcada);
-    EscribirSesion(w, guardada);
+  if (comparar) {
+    w.bytes(SolucionCanonica());
+  } else {
+    for (int s = 0; s <= UltimaSesion; ++s) {
+      // A session keeps only its fixed and marked flags in the file.
+      TSesion guardada = Sesiones[s];
+      guardada.Estado &= (SesFija | SesMarcada);
+      EscribirSesion(w, guardada);
+    }
   }
   w.bytes(ComentarioSolucion, LongComentarioGeneral);
   for (int i = 0; i < MaxTextosLibres; ++i)
@@ -372,7 +391,8 @@ int GuardarHorario(const char* ruta) {
     // What was written is the document last saved.
     SolucionModificada = 0;
     ArchivoModificado = 0;
-    Recordar(std::move(imagen), partes);
+    std::string comparacion = Imagen(&partes, TUsoImagen::Comparacion);
+    Recordar(std::move(comparacion), partes);
     SellarDocumento(destino, platform::fileStamp(destino));
     ActualizarHistoria();
   }

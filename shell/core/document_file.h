@@ -22,8 +22,11 @@ extern std::function<void()> ConfirmarEdicionEnCurso;
 // changed: a flag set while its part of the document (the data, the
 // solution) is what was last read or saved is cleared here, so that a
 // command that sets it without changing anything (a dialog opened and
-// cancelled) leaves nothing to save. Every question about saving, the
-// autosave and the close ask here.
+// cancelled) leaves nothing to save. A part is compared by what it holds
+// (ImagenModelo): the sessions' record order and the values the program
+// works out again do not count; a value stored, a placement, a fixed or
+// marked flag, a setting of the header do. Every question about saving,
+// the autosave and the close ask here.
 bool CambiosSinGuardar(bool conSolucion);
 // The same for the solution alone (SolucionModificada).
 bool SolucionSinGuardar();
@@ -44,10 +47,13 @@ void SolucionSinCambios();
 // to their last used column; the grids in memory are not changed.
 std::string ImagenDocumento();
 
-// The same image of the model exactly as it stands, changing nothing in it
-// and committing nothing: what tells whether an operation changed what the
-// document stores (the header counts the free texts as NumTextosLibres
-// last recorded them).
+// What the document holds, for telling whether an operation changed it:
+// the image of the model as it stands, changing nothing in it and
+// committing nothing, with the values the program works out again left out
+// (the teacher-subject rows' use counts, the connections' working values,
+// the session records' order and work marks: model::SolucionCanonica). The
+// header counts the free texts as NumTextosLibres last recorded them. Not a
+// file's bytes.
 std::string ImagenModelo();
 
 // The header alone ("VANTEL-VR.00E" and thirty numbers, each after a blank,

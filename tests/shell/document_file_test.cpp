@@ -1,12 +1,17 @@
+#include <algorithm>
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 #include <sys/resource.h>
 
+#include "model/clock_occupancy.h"
 #include "model/data_preparation.h"
 #include "model/records.h"
 #include "model/rings.h"
@@ -323,6 +328,77 @@ TEST(DocumentFile, WhatIsUnsavedIsDecidedByTheContentNotByTheFlags) {
   ASSERT_EQ(shell::LeerHorario(path.c_str(), &motivo), 1) << motivo;
   SolucionModificada = shell::ArchivoModificado = 1;
   EXPECT_FALSE(shell::CambiosSinGuardar(true));
+  EXPECT_TRUE(ui->boxes.empty());
+}
+
+// What the document holds decides, not how its records stand: the session
+// records in another order (their rings and placements the same), their
+// work marks, the teacher-subject rows' use counts and the connections'
+// working values are no change; a value of the data, one placement, a
+// fixed flag and a setting of the header each are one, and undone are none.
+TEST(DocumentFile, RecordOrderAndWorkedOutValuesAreNoChangeWhatTheTimetableHoldsIs) {
+  TempStartFolder dir;
+  platform::ScopedRecordingUi ui;
+  const auto school = testsupport::BuildFeaturesSchool();
+  testsupport::FillDefaultPeriods();
+  ASSERT_EQ(testsupport::BuildSessionsFromLines(), 1);
+  ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 0);
+  shell::FijarArchivoActual(dir.file("horario.DAT"));
+  ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
+
+  // The session table backwards: every ring taken off, the records
+  // reversed with their links, every ring put back on its cell.
+  std::vector<std::pair<int, int>> anclas;
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (BuscarPrimerMiembro(s) == s && Sesiones[s].Celda >= 0) anclas.emplace_back(s, Sesiones[s].Celda);
+  for (auto [s, celda] : anclas) QuitarSesion(s);
+  const int n = UltimaSesion + 1;
+  std::reverse(Sesiones, Sesiones + n);
+  for (int s = 0; s < n; ++s) {
+    Sesiones[s].Siguiente = n - 1 - Sesiones[s].Siguiente;
+    Sesiones[s].MarcaTrabajo = 1;
+  }
+  for (auto [s, celda] : anclas) ColocarSesion(n - 1 - s, celda);
+  TConexion& conexion = Conexiones[school.conexionNormal];
+  ASSERT_NE(conexion.Rejilla, nullptr);
+  conexion.Rejilla[0].ValorTrabajo = 7;
+  conexion.Rejilla[0].Sesion = n - 1;
+  AsigProfs[school.filaAsigProf].Usos[0] += 3;
+  SolucionModificada = shell::ArchivoModificado = 1;
+  EXPECT_FALSE(shell::CambiosSinGuardar(true));
+
+  int placed = 0;
+  while (placed < n && (Sesiones[placed].Celda < 0 || BuscarPrimerMiembro(placed) != placed)) ++placed;
+  ASSERT_LT(placed, n);
+  const int celda = Sesiones[placed].Celda;
+  int otra = 0;
+  while (otra < CeldasPorCapa && (otra == celda || !AnilloCabe(placed, otra))) ++otra;
+  ASSERT_LT(otra, CeldasPorCapa);
+  const struct {
+    const char* que;
+    std::function<void()> hacer, deshacer;
+  } cambios[] = {
+      {"a subject's name", [] { NombresAsig[0].NOMBRE[0] ^= 1; }, [] { NombresAsig[0].NOMBRE[0] ^= 1; }},
+      {"a placement",
+       [&] {
+         QuitarSesion(placed);
+         ColocarSesion(placed, otra);
+       },
+       [&] {
+         QuitarSesion(placed);
+         ColocarSesion(placed, celda);
+       }},
+      {"a fixed flag", [&] { Sesiones[placed].Estado ^= SesFija; }, [&] { Sesiones[placed].Estado ^= SesFija; }},
+      {"a setting", [] { ++MaxHorasDia; }, [] { --MaxHorasDia; }},
+  };
+  for (const auto& c : cambios) {
+    SCOPED_TRACE(c.que);
+    c.hacer();
+    SolucionModificada = shell::ArchivoModificado = 1;
+    EXPECT_TRUE(shell::CambiosSinGuardar(true));
+    c.deshacer();
+    EXPECT_FALSE(shell::CambiosSinGuardar(true));
+  }
   EXPECT_TRUE(ui->boxes.empty());
 }
 

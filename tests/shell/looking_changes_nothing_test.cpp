@@ -26,6 +26,9 @@
 #include "dataentry/data_frame.h"
 #include "editors/bulk_addition_form.h"
 #include "model/data_preparation.h"
+#include "model/clock_occupancy.h"
+#include "model/ring_walk.h"
+#include "model/rings.h"
 #include "model/tables.h"
 #include "platform/core/files.h"
 #include "platform/core/ui_services.h"
@@ -42,6 +45,7 @@
 #include "support/small_schools.h"
 #include "support/temp_folder.h"
 #include "views/solution_view.h"
+#include "views/timetable_grid.h"
 #include "views/view_services.h"
 
 namespace {
@@ -64,13 +68,30 @@ class LookingTest : public ::testing::Test {
   }
 
   // The tiny school with its sessions, some of them placed, saved as a
-  // document; the model is then emptied as a fresh start has it.
-  std::string SavedSchool() {
-    testsupport::BuildTinySchool();
-    testsupport::FillDefaultPeriods();
-    model::ProfIndeterminado = model::AulasAlternativas = model::AulaIndeterminada = model::ConexFlexibles = 0;
+  // document; the model is then emptied as a fresh start has it. With
+  // conexiones, the school with a normal and a flexible connection, an
+  // indeterminate teacher and several rooms.
+  std::string SavedSchool(bool conexiones = false) {
+    if (conexiones) {
+      testsupport::BuildFeaturesSchool();
+      // Its teacher-subject row gives music to two groups: 1B has it too.
+      testsupport::AddLine({.asig = "MUS", .grupo = "1B", .prof = "*", .aulas = {"A2"}, .nhoras = "2", .sesi = "11"});
+      testsupport::FillFeaturesPeriods(testsupport::FeaturesVariant::Plain);
+    } else {
+      testsupport::BuildTinySchool();
+      testsupport::FillDefaultPeriods();
+      model::ProfIndeterminado = model::AulasAlternativas = model::AulaIndeterminada = model::ConexFlexibles = 0;
+    }
     EXPECT_EQ(testsupport::BuildSessionsFromLines(), 1);
     EXPECT_GT(testsupport::PlaceRingsWhereTheyFit(), 0);
+    // A session of an indeterminate teacher or of several rooms stays
+    // placed only with its teacher or room chosen, as a run chooses them.
+    for (int s = 0; s <= model::UltimaSesion; ++s) {
+      const model::TSesion& x = model::Sesiones[s];
+      if (x.Celda >= 0 && ((x.Profesor == model::Variable && !model::IndiceValido(x.ProfesorElegido)) ||
+                           (x.Aula == model::Variable && !model::IndiceValido(x.AulaElegida))))
+        model::QuitarSesion(s);
+    }
     model::HaySolucion = 1;
     shell::VistaPrGrAs = 1;  // the cross table's tab shows too
     const std::string ruta = dir.file("colegio.DAT");
@@ -115,6 +136,72 @@ class LookingTest : public ::testing::Test {
     EXPECT_TRUE(ui->boxes.empty()) << ui->boxes.front().text;
   }
 
+  // The school with connections saved and opened, a timetable generated
+  // from the menu and saved with "Salvar horario", the user in the
+  // data-entry frame.
+  void GenerateAndSave() {
+    Open(SavedSchool(true));
+    ventana->RelojRespaldo->Iniciar();
+    ventana->show();
+    QApplication::setActiveWindow(ventana);
+    ASSERT_NO_FATAL_FAILURE(GenerateAndSaveFromTheMenu());
+  }
+
+  // "Generar" from the menu, "Salvar horario", the focus back in the
+  // data-entry frame; then the copy an earlier session left (the run
+  // leaves its own copy where the autosave writes).
+  void GenerateAndSaveFromTheMenu() {
+    ui->answers.assign(8, platform::Answer::No);
+    ASSERT_EQ(testsupport::GenerateAllFromTheMenu(*ventana), 1);
+    ventana->MSalvarDatosClick();
+    ASSERT_FALSE(shell::CambiosSinGuardar(true));
+    ASSERT_NO_FATAL_FAILURE(DejarCopiaAnterior());
+    dataentry::MarcoDatos->PageControl->setFocus();
+    QApplication::processEvents();
+  }
+
+  // A click from the data-entry frame into the solution view: the frame
+  // commits as it is left, the view (rebuilding the sessions when they are
+  // to be rebuilt) is entered.
+  static void FromTheFrameIntoTheView() {
+    dataentry::MarcoDatos->FormDeactivate();
+    views::VistaActual()->PageControlEnter();
+  }
+
+  // A click on a placed session of a view: the session is picked up and
+  // put down where it was, with its flags, as the view moves it.
+  static void PickUpAndPutDown() {
+    int s = 0;
+    while (s <= model::UltimaSesion && model::Sesiones[s].Celda < 0) ++s;
+    ASSERT_LE(s, model::UltimaSesion);
+    const int donde = model::Sesiones[model::BuscarPrimerMiembro(s)].Celda;
+    std::vector<std::pair<int, uint8_t>> estados;
+    model::RecorrerAnillo(s, [&](int m) {
+      estados.emplace_back(m, model::Sesiones[m].Estado);
+      return true;
+    });
+    model::QuitarSesion(s);
+    model::ColocarSesion(s, donde);
+    for (auto [m, e] : estados) model::Sesiones[m].Estado = e;
+    ASSERT_EQ(model::SolucionModificada, 1);
+  }
+
+  // One click from the data-entry frame into the solution view after a
+  // generation and a save: on a placed session (enSesion) or on a tab.
+  void ClickFromTheFrameIntoTheView(bool enSesion) {
+    ASSERT_NO_FATAL_FAILURE(GenerateAndSave());
+    views::TMarcoSoluc* vista = views::VistaActual();
+    ASSERT_NE(vista, nullptr);
+    FromTheFrameIntoTheView();
+    if (enSesion)
+      ASSERT_NO_FATAL_FAILURE(PickUpAndPutDown());
+    else
+      vista->PageControl->setCurrentWidget(vista->TabGrupo);
+    QApplication::processEvents();
+    EXPECT_FALSE(shell::CambiosSinGuardar(true));
+    ExpectCopyKeptAndExitAsksNothing();
+  }
+
   // The print command as the user gives it: every dialog on the way is
   // confirmed, and the preview exports its pages to a PDF file before it
   // is closed.
@@ -143,10 +230,13 @@ class LookingTest : public ::testing::Test {
     }
   }
 
-  // Neither flag set, and the document's bytes as they were when opened.
+  // Neither flag set, and the document's bytes as they were when opened
+  // (abierto), or what it holds (guardado: as opened, or as saved after a
+  // generation, whose sessions a view may rebuild in another record order).
   void ExpectUnmodified(const std::string& donde) {
     EXPECT_EQ(shell::ArchivoModificado, 0) << donde;
     EXPECT_EQ(model::SolucionModificada, 0) << donde;
+    if (!guardado.empty()) EXPECT_TRUE(shell::ImagenModelo() == guardado) << donde << ": the document's content differs";
     if (abierto.empty()) return;
     const std::string ahora = shell::ImagenDocumento();
     EXPECT_TRUE(ahora == abierto) << donde << ": the document's bytes differ from byte "
@@ -159,8 +249,8 @@ class LookingTest : public ::testing::Test {
   testsupport::RealProgram programa;
   shell::TMainForm* ventana = nullptr;
   int64_t now = 1'000'000;
-  // The document's bytes as opened.
-  std::string abierto;
+  // The document's bytes as opened, and what it holds.
+  std::string abierto, guardado;
   // The pages printed to a file.
   std::vector<std::string> impresos;
 };
@@ -269,6 +359,23 @@ TEST_F(LookingTest, GenerateAndExitAskNothingOfADocumentJustOpenedOrSaved) {
   EXPECT_TRUE(ui->boxes.empty()) << ui->boxes.front().text;
 }
 
+// A timetable just generated from the menu and saved, then one click from
+// the data-entry frame into the solution view: the frame commits what it
+// holds as it is left (the working tables opened with the document count
+// as not yet confirmed, so the sessions are to be rebuilt) and the view
+// rebuilds them as it is entered; the click on a cell picks its session up
+// and puts it down where it was, or the click is on a tab. The rebuilt
+// sessions hold the same timetable, so nothing is left to save: the
+// autosave leaves the copy of an earlier session alone and leaving asks
+// nothing.
+TEST_F(LookingTest, AClickFromTheFrameOnAViewTabAfterGeneratingAndSavingChangesNothing) {
+  ClickFromTheFrameIntoTheView(false);
+}
+
+TEST_F(LookingTest, AClickFromTheFrameOnAViewSessionAfterGeneratingAndSavingChangesNothing) {
+  ClickFromTheFrameIntoTheView(true);
+}
+
 // The bulk additions of the teachers', groups' and rooms' tabs opened and
 // left without adding anything: the document is not modified, so the
 // autosave leaves the copy of an earlier session alone and leaving asks
@@ -313,18 +420,23 @@ TEST_F(LookingTest, BulkAdditionsLeftWithoutAddingLeaveTheDocumentUnmodified) {
 // A random walk over what a user can reach with a document open: the
 // frame's tabs clicked, the solution view's tabs, every dialog of the menus
 // and tool bars and the bulk additions, each left with its cancel or
-// accepted as it opened. After every step neither flag is set, the
-// document's bytes are as opened, nothing is left to save and the autosave
-// leaves the copy of an earlier session alone; then one real change is
-// marked and the autosave keeps it.
+// accepted as it opened, "Generar" and "Salvar horario" followed by every
+// tab of the view entered from the frame, a session picked up and put down
+// where it was. After every step neither flag is set, the document is as
+// opened (or as saved after a generation), nothing is left to save and the
+// autosave leaves the copy of an earlier session alone; then one real
+// change of a placement, and one of the data, are marked and the autosave
+// keeps each.
 TEST_F(LookingTest, ARandomWalkOfDialogsTabsAndViewsChangesNothingUntilARealChange) {
   dataentry::AccionesMarcoDatos.AnadirDesdePlantilla = editors::AnadirDesdeMarco;
   ASSERT_NO_FATAL_FAILURE(DejarCopiaAnterior());
-  Open(SavedSchool());
+  Open(SavedSchool(true));
   ventana->RelojRespaldo->Iniciar();
   ventana->show();
   QApplication::setActiveWindow(ventana);
-  abierto = shell::ImagenDocumento();
+  // The connections' working values are worked out again as the frame and
+  // the view are used: the walk compares what the document holds.
+  guardado = shell::ImagenModelo();
   dataentry::TMarcoDatos& marco = *dataentry::MarcoDatos;
   views::TMarcoSoluc* vista = views::VistaActual();
   ASSERT_NE(vista, nullptr);
@@ -396,6 +508,27 @@ TEST_F(LookingTest, ARandomWalkOfDialogsTabsAndViewsChangesNothingUntilARealChan
                        platform::ScopedModalDriver driver(responder(false));
                        (m.*boton)->click();
                      }});
+  pasos.push_back({"Generar, Salvar horario and every view tab", [this] {
+                     ASSERT_NO_FATAL_FAILURE(GenerateAndSaveFromTheMenu());
+                     guardado = shell::ImagenModelo();
+                     views::TMarcoSoluc* v = views::VistaActual();
+                     ASSERT_NE(v, nullptr);
+                     for (int i = 0; i < v->PageControl->count(); ++i) {
+                       if (!v->PageControl->isTabVisible(i)) continue;
+                       dataentry::MarcoDatos->PageControl->setFocus();
+                       FromTheFrameIntoTheView();
+                       v->PageControl->setCurrentIndex(i);
+                       QApplication::processEvents();
+                       ExpectUnmodified("view tab " + v->PageControl->widget(i)->objectName().toStdString());
+                     }
+                   }});
+  // The pick sets the flag that says the solution may have changed; the
+  // question finds nothing to save and clears it.
+  pasos.push_back({"a session picked up and put down", [] {
+                     FromTheFrameIntoTheView();
+                     PickUpAndPutDown();
+                     EXPECT_FALSE(shell::CambiosSinGuardar(true));
+                   }});
 
   // TESALUMA_SEMILLA_MIRADA and TESALUMA_PASOS_MIRADA, when set, walk
   // another way and further.
@@ -415,7 +548,23 @@ TEST_F(LookingTest, ARandomWalkOfDialogsTabsAndViewsChangesNothingUntilARealChan
     if (HasFatalFailure()) return;
   }
 
-  // One real change is marked, and the autosave keeps it.
+  // A placement moved is marked, and the autosave keeps it.
+  int s = 0;
+  while (s <= model::UltimaSesion && model::Sesiones[s].Celda < 0) ++s;
+  ASSERT_LE(s, model::UltimaSesion);
+  int otra = 0;
+  while (otra < model::CeldasPorCapa && (otra == model::Sesiones[s].Celda || !model::AnilloCabe(s, otra))) ++otra;
+  ASSERT_LT(otra, model::CeldasPorCapa);
+  model::QuitarSesion(s);
+  model::ColocarSesion(s, otra);
+  EXPECT_TRUE(shell::CambiosSinGuardar(true));
+  Interval();
+  EXPECT_FALSE(CopiaAnteriorIntacta());
+
+  // Saved, and then a change of the data is marked, and kept.
+  ventana->MSalvarDatosClick();
+  ASSERT_FALSE(shell::CambiosSinGuardar(true));
+  ASSERT_NO_FATAL_FAILURE(DejarCopiaAnterior());
   testsupport::ChangeData();
   EXPECT_TRUE(shell::CambiosSinGuardar(true));
   Interval();
