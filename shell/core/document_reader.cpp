@@ -267,18 +267,28 @@ bool EntrarSesion(int s, std::vector<std::string>& quitadas) {
                    quitadas);
       return false;
     }
+  // A member on the second half of an hour in whole-hour mode (a damaged or
+  // hand-made file) enters after every other member (EntrarSesiones) and is
+  // the one taken off where it meets another ring, so that which of the two
+  // stays does not depend on the order of the records.
+  const bool impar = u == 2 && x.Celda % 2 != 0;
+  bool cede = false;
   auto desalojar = [&](const TRecurso* r, const char* clave, const char* defecto) {
-    if (!r) return;
-    for (int c = x.Celda; c < x.Celda + x.Longitud; c += u) {
+    if (!r || cede) return;
+    for (int c = x.Celda; c < x.Celda + x.Longitud && !cede; c += u) {
       int ocupantes[2 + FranjasPorMarco];
       const int n = OcupantesPersona(*r, x.Marco, c, &anillo, ocupantes, 2 + FranjasPorMarco);
-      for (int i = 0; i < n; ++i)
-        if (Sesiones[ocupantes[i]].Celda != NoColocada)
-          QuitarAnillo(ocupantes[i], FormatearTexto(TraducirTexto(clave, defecto), defecto, {abrev(*r)}), quitadas);
+      for (int i = 0; i < n && !cede; ++i) {
+        if (Sesiones[ocupantes[i]].Celda == NoColocada) continue;
+        const std::string motivo = FormatearTexto(TraducirTexto(clave, defecto), defecto, {abrev(*r)});
+        cede = impar;
+        QuitarAnillo(impar ? s : ocupantes[i], motivo, quitadas);
+      }
     }
   };
   desalojar(GrupoDeMiembro(x), "SLeerCoincideGrupo", "coincide con otra sesión del grupo %s");
   desalojar(ProfesorDeMiembro(x), "SLeerCoincideProfesor", "coincide con otra sesión del profesor %s");
+  if (cede) return false;
   OcuparCeldasMiembro(s);
   return true;
 }
@@ -321,14 +331,17 @@ std::vector<std::string> EntrarSesiones(const std::vector<int>& anillos, bool re
   const int celdasRejilla = 2 * NumDias * NumHoras;
   for (int s = 0; s <= UltimaSesion; ++s) {
     TSesion& x = Sesiones[s];
-    const int progreso = static_cast<int>(static_cast<long long>(s) * 100 / (UltimaSesion + 1));
-    if (progreso % 2 == 0) ui.setProgress(progreso, 100);
-    if (x.Celda < 0 || static_cast<long long>(x.Celda) + x.Longitud > celdasRejilla) {
-      x.Celda = NoColocada;
-      continue;
-    }
-    if (x.Celda != NoColocada) EntrarSesion(s, quitadas);
+    if (x.Celda < 0 || static_cast<long long>(x.Celda) + x.Longitud > celdasRejilla) x.Celda = NoColocada;
   }
+  // The members on the second half of an hour in whole-hour mode enter
+  // last: they give way to every other ring they meet (EntrarSesion).
+  auto impar = [](const TSesion& x) { return !MediasHoras && x.Celda != NoColocada && x.Celda % 2 != 0; };
+  for (const bool pasadaImpar : {false, true})
+    for (int s = 0; s <= UltimaSesion; ++s) {
+      const int progreso = static_cast<int>(static_cast<long long>(s) * 100 / (UltimaSesion + 1));
+      if (!pasadaImpar && progreso % 2 == 0) ui.setProgress(progreso, 100);
+      if (Sesiones[s].Celda != NoColocada && impar(Sesiones[s]) == pasadaImpar) EntrarSesion(s, quitadas);
+    }
   // The use counters are counted afresh from the sessions that stay placed,
   // never added to the counts the file holds.
   RecontarUsosAsigProf();

@@ -420,21 +420,22 @@ TEST(DocumentReader, OccupancyRebuildRules) {
 
 // A whole-hour document with a one-hour record on the second half of an
 // hour (a damaged or hand-made file): it shares a cell with the ring of the
-// hour it reaches into, whichever of the two is entered first. The later
-// record wins, as in every clash the reader finds, the earlier ring is
-// taken off and named, and no clash stays; half hours stay off.
+// hour it reaches into, whichever of the two records comes first. The
+// record on the odd cell is the one taken off and named, whatever the order
+// of the records, and no clash stays; half hours stay off.
 TEST(DocumentReader, AWholeHourRecordOnAnOddCellMeetsTheHourItReachesIntoInEitherOrder) {
   struct Caso {
     const char* nombre;
     int celda0, celda1;  // MAT (record 0) and LEN (record 1)
     bool profesor;       // LEN given MAT's teacher instead of its group
+    int quitada;         // the record taken off: the one on the odd cell
     const char* listado;
   } const casos[] = {
-      {"odd record later, group", 2, 1, false, "MAT 1A PR1, día 1, hora 2: coincide con otra sesión del grupo 1A"},
-      {"odd record first, group", 1, 2, false, "MAT 1A PR1, día 1, hora 1,5: coincide con otra sesión del grupo 1A"},
-      {"odd record later, teacher", 2, 1, true,
-       "MAT 1A PR1, día 1, hora 2: coincide con otra sesión del profesor PR1"},
-      {"odd record first, teacher", 1, 2, true,
+      {"odd record later, group", 2, 1, false, 1, "LEN 1A PR2, día 1, hora 1,5: coincide con otra sesión del grupo 1A"},
+      {"odd record first, group", 1, 2, false, 0, "MAT 1A PR1, día 1, hora 1,5: coincide con otra sesión del grupo 1A"},
+      {"odd record later, teacher", 2, 1, true, 1,
+       "LEN PR1, día 1, hora 1,5: coincide con otra sesión del profesor PR1"},
+      {"odd record first, teacher", 1, 2, true, 0,
        "MAT 1A PR1, día 1, hora 1,5: coincide con otra sesión del profesor PR1"},
   };
   for (const Caso& c : casos) {
@@ -449,8 +450,9 @@ TEST(DocumentReader, AWholeHourRecordOnAnOddCellMeetsTheHourItReachesIntoInEithe
     }
     ASSERT_EQ(r.Read(AssembleDocument(d)), 1) << r.motivo;
     EXPECT_EQ(MediasHoras, 0);
-    EXPECT_EQ(Sesiones[0].Celda, NoColocada);
-    EXPECT_EQ(Sesiones[1].Celda, c.celda1);
+    const int queda = 1 - c.quitada;
+    EXPECT_EQ(Sesiones[c.quitada].Celda, NoColocada);
+    EXPECT_EQ(Sesiones[queda].Celda, queda == 0 ? c.celda0 : c.celda1);
     EXPECT_TRUE(testsupport::CheckOccupancy());
     ExpectOneBoxThenReadsWhole(r, {platform::utf8ToCp1252(c.listado)});
   }
