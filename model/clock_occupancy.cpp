@@ -200,22 +200,31 @@ int OcupantesPersona(const TRecurso& r, int marco, int celda, const AnilloConoci
     Anadir(ocupantes, n, max, v, desdeCruce);
   };
   const int k = CeldasUnidad(celda);
+  // A later cell of a unit mostly holds what the cell before it holds (a
+  // whole-hour member writes both halves of its hour): only a value that
+  // differs is looked at.
+  auto verCelda = [&](const int* capa, int c, int primera, int desdeCruce) {
+    if (c == primera || capa[c] != capa[c - 1]) ver(capa[c], desdeCruce);
+  };
   if (!DosMarcos || static_cast<unsigned>(marco) >= NumMarcos) {
     // One frame: the unit meets the units at its own cells, in either layer.
     for (int c = celda; c < celda + k; ++c)
-      for (int capa = 0; capa < NumMarcos; ++capa) ver(r.Ocupacion[capa * CeldasPorCapa + c], n);
+      for (int capa = 0; capa < NumMarcos; ++capa) verCelda(r.Ocupacion + capa * CeldasPorCapa, c, celda, n);
     return n;
   }
-  for (int c = celda; c < celda + k; ++c) ver(r.Ocupacion[marco * CeldasPorCapa + c], c == celda ? 0 : n);
-  const int otro = 1 - marco, dosH = 2 * NumHoras;
+  const int* propia = r.Ocupacion + marco * CeldasPorCapa;
+  for (int c = celda; c < celda + k; ++c) verCelda(propia, c, celda, c == celda ? 0 : n);
+  const int otro = 1 - marco, dosH = 2 * NumHoras, u = Unidad();
   const int inicioDia = celda / dosH * dosH;
+  const int finDia = std::min(inicioDia + dosH, CeldasUsadas());
+  const int* ajena = r.Ocupacion + otro * CeldasPorCapa;
   const TSolapesFranja& l = Solapes[marco][otro][celda % dosH];
   // The lists run in rising slots; a slot past the day's last is no time of
   // this day. A ring of several units of the other frame may meet the unit
   // at two of them: it is one ring.
   for (int i = 0; i < l.n && l.franjas[i] < dosH; ++i) {
     const int c = inicioDia + l.franjas[i];
-    for (int j = c; j < c + CeldasUnidad(c); ++j) ver(r.Ocupacion[otro * CeldasPorCapa + j], n);
+    for (int j = c; j < std::min(c + u, finDia); ++j) verCelda(ajena, j, c, n);
   }
   return n;
 }
@@ -233,6 +242,14 @@ inline void AnillosEnCelda(const int* ocupacion, int c, int marco, bool porMarco
     if (!o || (porMarco && o->Marco != marco) || (fuera && fuera->Contiene(v))) continue;
     Anadir(lista, n, max, v, desdeCruce);
   }
+}
+
+// Whether every layer of a room holds at cell c what it holds at c - 1: a
+// later cell of a unit then brings no ring the cell before it did not.
+inline bool ComoLaAnterior(const int* ocupacion, int c) {
+  for (int l = 0; l < NumCapasAula; ++l)
+    if (ocupacion[l * CeldasPorCapa + c] != ocupacion[l * CeldasPorCapa + c - 1]) return false;
+  return true;
 }
 
 }  // namespace
@@ -255,6 +272,7 @@ int TramosAula(const TRecurso& aula, int marco, int celda, const AnilloConocido*
     // first (a ring anchored on the second half of an hour).
     int n = 1;
     for (int c = celda + 1; c < celda + k && n < max; ++c) {
+      if (ComoLaAnterior(aula.Ocupacion, c)) continue;
       TTramoAula& t = tramos[n];
       t.Capacidad = propia;
       t.N = 0;
@@ -270,9 +288,11 @@ int TramosAula(const TRecurso& aula, int marco, int celda, const AnilloConocido*
   }
   // With two frames the unit's own rings are those at any of its cells.
   for (int c = celda + 1; c < celda + k; ++c)
-    AnillosEnCelda(aula.Ocupacion, c, marco, true, fuera, suyo.Anillos, suyo.N, 2 * NumCapasAula, suyo.N);
+    if (!ComoLaAnterior(aula.Ocupacion, c))
+      AnillosEnCelda(aula.Ocupacion, c, marco, true, fuera, suyo.Anillos, suyo.N, 2 * NumCapasAula, suyo.N);
   const int otro = 1 - marco, dosH = 2 * NumHoras;
   const int inicioDia = celda / dosH * dosH;
+  const int finDia = std::min(inicioDia + dosH, CeldasUsadas());
   const TSolapesFranja& l = Solapes[marco][otro][celda % dosH];
   if (l.n == 0) return 1;
   // The unit's own rings are the first stretch's when some minutes of it
@@ -292,9 +312,10 @@ int TramosAula(const TRecurso& aula, int marco, int celda, const AnilloConocido*
     TTramoAula& t = tramos[n];
     copiar(t, propios);
     t.Capacidad = std::max(propia, CapacidadAula(aula.Cuadro, c, u));
-    for (int j = c; j < c + CeldasUnidad(c); ++j)
-      AnillosEnCelda(aula.Ocupacion, j, otro, true, fuera, t.Anillos, t.N, 2 * NumCapasAula,
-                     j == c ? propios.N : t.N);
+    for (int j = c; j < std::min(c + u, finDia); ++j)
+      if (j == c || !ComoLaAnterior(aula.Ocupacion, j))
+        AnillosEnCelda(aula.Ocupacion, j, otro, true, fuera, t.Anillos, t.N, 2 * NumCapasAula,
+                       j == c ? propios.N : t.N);
     ++n;
   }
   if (n == 0) {
