@@ -650,7 +650,7 @@ void RehacerOcupacion() {
 
 }  // namespace
 
-int RegenerarSesiones() {
+int RegenerarSesiones(bool avisar) {
   const int ultimaLeida = UltimaSesion;
   // The placing below marks the solution modified; a rebuild over unchanged
   // lines that gives every ring back as it was, in whatever record order,
@@ -728,7 +728,7 @@ int RegenerarSesiones() {
     const int s = destino[static_cast<size_t>(i)];
     quitada = s < 0 || s > UltimaSesion || Sesiones[s].Celda < 0;
   }
-  if (ultimaLeida > 0 && UltimaSesion > 0 && quitada) {
+  if (avisar && ultimaLeida > 0 && UltimaSesion > 0 && quitada) {
     std::string texto = shell::TraducirTexto(
         "SQuitadoSes", "Se han quitado algunas sesiones debido a los cambios efectuados en los datos.\n\n");
     if (shell::ReorganizacionAutomatica)

@@ -12,7 +12,9 @@ namespace model {
 // 1 when the sessions were rebuilt. 0 on lack of memory for the copy of the
 // old sessions (nothing changed) or when organising or building the new
 // sessions failed: the old sessions, their placements and the occupancy are
-// then put back as they were.
-int RegenerarSesiones();
+// then put back as they were. Without avisar, the warning that sessions
+// were taken off is left to the caller (a structure edit names them in its
+// own question).
+int RegenerarSesiones(bool avisar = true);
 
 }  // namespace model

@@ -1,6 +1,7 @@
 #include "shell/core/grid_shape.h"
 
 #include <algorithm>
+#include <set>
 #include <cstring>
 #include <functional>
 #include <new>
@@ -211,6 +212,8 @@ class CopiaEstructura {
     horas_ = NumHoras;
     horasFranjas_ = HorasFranjas;
     solucionModificada_ = SolucionModificada;
+    version_ = VersionHorario;
+    sesionCopiada_ = SesionCopiada;
     return ocupacion_.Tomar();
   }
 
@@ -237,6 +240,8 @@ class CopiaEstructura {
     NumHoras = horas_;
     HorasFranjas = horasFranjas_;
     SolucionModificada = solucionModificada_;
+    VersionHorario = version_;
+    SesionCopiada = sesionCopiada_;
     // The occupancy, the use counters, the derived lines and the connection
     // grids.
     ocupacion_.Restaurar();
@@ -260,6 +265,8 @@ class CopiaEstructura {
   uint8_t marcosEnUso_[NumMarcos] = {};
   int dias_ = 0, horas_ = 0, horasFranjas_ = 0;
   uint8_t solucionModificada_ = 0;
+  char version_ = 0;
+  int sesionCopiada_ = -1;
   InstantaneaOcupacion ocupacion_;
 };
 
@@ -320,17 +327,32 @@ bool EditarEstructura(const std::function<void()>& mover) {
   mover();
   CalcularTramos();
   CalcularSolapeFranjas();
-  if (const std::vector<std::string> salen = QuitarSinSitio(); !salen.empty()) {
-    const char* defecto = "Con la nueva estructura estas sesiones no tienen sitio y se quitarán:%s";
-    const std::string texto =
-        FormatearTexto(TraducirTexto("SEstructuraQuita", defecto), defecto, {ListaAcotada(salen)});
-    if (platform::ui().messageBox(texto, TituloAtencion, platform::MessageIcon::Question,
-                                  platform::Buttons::OkCancel) != platform::Answer::Ok) {
-      copia.Restaurar();
-      return false;
-    }
+  std::vector<std::string> salen = QuitarSinSitio();
+  // The rebuild may take off more than the judge does here (a ring its
+  // matching cannot carry over): what it takes off is named too, before
+  // anything is kept. The members standing now, by line and cell, are those
+  // it must give back.
+  std::vector<TSesion> colocadas;
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Celda >= 0) colocadas.push_back(Sesiones[s]);
+  RegenerarSesiones(false);
+  std::multiset<std::pair<int, int>> quedan;
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Celda >= 0)
+      quedan.insert({Sesiones[s].Linea, Sesiones[s].Celda});
+  for (const TSesion& x : colocadas)
+    if (const auto i = quedan.find({x.Linea, x.Celda}); i != quedan.end())
+      quedan.erase(i);
+    else if (const std::string d = DescribirColocada(x); std::find(salen.begin(), salen.end(), d) == salen.end())
+      salen.push_back(d);
+  if (salen.empty()) return true;
+  const char* defecto = "Con la nueva estructura estas sesiones no tienen sitio y se quitarán:%s";
+  const std::string texto = FormatearTexto(TraducirTexto("SEstructuraQuita", defecto), defecto, {ListaAcotada(salen)});
+  if (platform::ui().messageBox(texto, TituloAtencion, platform::MessageIcon::Question, platform::Buttons::OkCancel) !=
+      platform::Answer::Ok) {
+    copia.Restaurar();
+    return false;
   }
-  RegenerarSesiones();
   return true;
 }
 

@@ -684,17 +684,22 @@ class Operaciones {
 // settings' defaults, split into halves in half-hour mode), worked out
 // aside: the tables in force are left as they were.
 
-class UserOperationsTest : public testsupport::RunViewTest, public ::testing::WithParamInterface<FeaturesVariant> {};
+class UserOperationsTest : public testsupport::RunViewTest, public ::testing::WithParamInterface<FeaturesVariant> {
+ protected:
+  void Recorrer(FeaturesVariant forma, uint32_t semilla, int pasos);
+};
 
 }  // namespace
 
-TEST_P(UserOperationsTest, TheTimetableStaysWholeThroughEveryStep) {
-  const testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool(GetParam());
+// The random user operations on a school of shape forma: pasos steps of
+// the sequence of semilla, the invariants checked after every one.
+void UserOperationsTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int pasos) {
+  const testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool(forma);
   // Every school has its period times; in half-hour mode each hour is split
   // into two halves of its own time, as the general parameters make it: the
   // periods of one frame never overlap. The tables cover the school's day,
   // as after reading a document.
-  testsupport::FillFeaturesPeriods(GetParam());
+  testsupport::FillFeaturesPeriods(forma);
   shell::PartirHoras(FranjasMarco, NumHoras, MediasHoras != 0);
   shell::CubrirFormaDocumento();
   ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
@@ -703,7 +708,6 @@ TEST_P(UserOperationsTest, TheTimetableStaysWholeThroughEveryStep) {
   generation::InstalarVisorCambios();
   const std::string documento = dir.file("horario.DAT");
   shell::FijarArchivoActual(documento);
-  const uint32_t semilla = Semilla(GetParam());
   Operaciones op(f, semilla);
   platform::ScopedModalDriver driver([&](QDialog& d) { return op.Dialogo(d); });
   // A generated timetable to start from.
@@ -719,7 +723,6 @@ TEST_P(UserOperationsTest, TheTimetableStaysWholeThroughEveryStep) {
 
   std::vector<std::string> ultimos;
   int vistos = 0, rechazados = 0, guardados = 0;
-  const int pasos = Pasos();
   for (int paso = 0; paso < pasos; ++paso) {
     ui->boxes.clear();
     ui->answers.clear();
@@ -729,7 +732,7 @@ TEST_P(UserOperationsTest, TheTimetableStaysWholeThroughEveryStep) {
     ultimos.push_back(hecho);
     if (ultimos.size() > 6) ultimos.erase(ultimos.begin());
     auto donde = [&] {
-      std::string t = std::string(Nombre(GetParam())) + ", seed " + std::to_string(semilla) + ", step " +
+      std::string t = std::string(Nombre(forma)) + ", seed " + std::to_string(semilla) + ", step " +
                        std::to_string(paso) + "; the last steps:";
       for (const std::string& u : ultimos) t += "\n  " + u;
       return t;
@@ -768,7 +771,7 @@ TEST_P(UserOperationsTest, TheTimetableStaysWholeThroughEveryStep) {
     ASSERT_TRUE(testsupport::CheckUseCounters()) << donde();
     ASSERT_TRUE(LineasEnteras()) << donde();
 
-    if ((paso + 1) % PasosEntreGuardados(GetParam()) == 0) {
+    if ((paso + 1) % PasosEntreGuardados(forma) == 0) {
       // Every other time the document is opened without its settings file:
       // the default period times hold then. The placements come back as
       // they were saved unless those times make two of them clash; then a
@@ -817,8 +820,19 @@ TEST_P(UserOperationsTest, TheTimetableStaysWholeThroughEveryStep) {
   if (pasos >= 1000) {
     EXPECT_GT(vistos, pasos / 20);
     EXPECT_GT(rechazados, pasos / 40);
-    EXPECT_GE(guardados, pasos / PasosEntreGuardados(GetParam()));
+    EXPECT_GE(guardados, pasos / PasosEntreGuardados(forma));
   }
+}
+
+TEST_P(UserOperationsTest, TheTimetableStaysWholeThroughEveryStep) {
+  Recorrer(GetParam(), Semilla(GetParam()), Pasos());
+}
+
+// Found by the sequence: after a band exchange, deleting an hour made the
+// rebuild take off a frame-1 ring the judge let stand where the later
+// periods moved; the structure edit now names it in its question first.
+TEST_F(UserOperationsTest, ADeletedHourAsksBeforeTheRebuildTakesOffARingTheJudgeLetStand) {
+  Recorrer(FeaturesVariant::TwoFramesRoomOfTwo, 51007, 410);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, UserOperationsTest,
