@@ -14,6 +14,7 @@
 #include "model/manual_edit.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
+#include "model/session_regeneration.h"
 #include "model/session_text.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -23,6 +24,7 @@
 #include "shell/core/document_file.h"
 #include "shell/core/document_reader.h"
 #include "shell/core/document_state.h"
+#include "shell/core/general_parameters.h"
 #include "shell/core/translation.h"
 
 namespace interchange {
@@ -406,6 +408,11 @@ int TFusionHorarios::FundirImagenes(const std::optional<std::string>& datos1,
 
   // The open document, to go back to should the merged one not read back.
   const std::string previo = shell::ImagenDocumento();
+  // The period tables are settings the merge keeps, laid out in the open
+  // document's mode until Terminar gives them the merged one's.
+  TFranjaMarco franjas[NumMarcos][FranjasPorMarco];
+  std::memcpy(franjas, FranjasMarco, sizeof franjas);
+  mediasAbierto_ = MediasHoras != 0;
   auto& ui = platform::ui();
   ui.setBusyCursor(true);
   VaciarModelo();
@@ -416,6 +423,7 @@ int TFusionHorarios::FundirImagenes(const std::optional<std::string>& datos1,
   ui.setStatusText(0, "");
   ui.setBusyCursor(false);
   if (!terminado) {
+    std::memcpy(FranjasMarco, franjas, sizeof franjas);
     shell::TDocumentoLeido anterior;
     std::string motivo;
     if (shell::AnalizarDocumento(previo, anterior, motivo) == shell::TResultadoLectura::Correcto)
@@ -988,6 +996,10 @@ bool TFusionHorarios::Terminar() {
     if (Sesiones[s].Longitud == 1) MediasHoras = 1;
   for (int i = 0; i < NumLineasAsig; ++i)
     if (LineasAsig[i].Id != SinValor && LineaConMedias(LineasAsig[i])) MediasHoras = 1;
+  // The period tables split into halves or joined into hours, as the switch
+  // in the general parameters does: read in the other mode, a whole-hour
+  // table's hours overlapped its rows' halves.
+  if ((MediasHoras != 0) != mediasAbierto_) shell::PartirHoras(FranjasMarco, NumHoras, MediasHoras != 0);
   ConstruirConexiones();
   PrepararDatosActivo = 1;
   PrepararDatos();
@@ -1000,6 +1012,14 @@ bool TFusionHorarios::Terminar() {
   }
   ColocarSesiones();
   QuitarSobrantes();
+  // A whole-hour file's records in a half-hour merge are one hour long: the
+  // rebuild splits each into its halves, carrying its placement, so that
+  // every record is one unit of the merged mode (a record of two units was
+  // taken for two members by the structure editor, the runs and the paste).
+  if (MediasHoras && std::any_of(Sesiones, Sesiones + sesionesTomadas_, [](const TSesion& x) {
+        return IndiceValido(x.Linea) && x.Longitud == 2;
+      }))
+    RegenerarSesiones();
   AjustarTextos();
   if (!Recargar()) return false;
   shell::RellenarTablasDocumento();

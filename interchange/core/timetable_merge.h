@@ -19,7 +19,11 @@
 // Every placed ring is placed again at the cells its members had in their
 // file, each session in its group's time frame of the merged document (a
 // group both files have keeps the first file's), or stays unplaced;
-// half-hour mode follows the sessions and lines that need it. What the merged document cannot keep (a ring that cannot
+// half-hour mode follows the sessions and lines that need it. In a
+// half-hour merge a whole-hour file's records are split into their halves
+// (the rebuild's split, placements carried), and the open document's period
+// tables, which the merge keeps, are split into halves or joined into hours
+// when the merged mode is not theirs. What the merged document cannot keep (a ring that cannot
 // be placed, sessions a joined line holds beyond its hours, unavailable
 // hours, comments, free texts and cuts past the combined day) is listed to
 // the user, and a mix of whole-hour and half-hour timetables that would
@@ -163,6 +167,9 @@ class TFusionHorarios {
   std::string nombres_[2];
   // The subject lines the first file brought.
   int lineasPrimero_ = 0;
+  // Whether the period tables are laid out in half hours (the open
+  // document's mode when the merge began).
+  bool mediasAbierto_ = false;
 };
 
 }  // namespace interchange

@@ -563,14 +563,23 @@ TEST_F(MergeTest, AMixOfHalfAndWholeHoursSaysWhichRingsStayUnplacedFirst) {
 
   ui->boxes.clear();
   ui->answers = {platform::Answer::Yes};
+  shell::RejillaHorariaPorDefecto();  // the open document's tables, in whole hours
   ASSERT_EQ(1, Fundir(a, b));
+  shell::CubrirFormaDocumento();  // as the merge's command does after it
   EXPECT_EQ(1, MediasHoras);
-  // The two-hour rings (CIE's first, EF's) stay unplaced; the one-hour
-  // rings are where they were.
+  // Every record is one half hour, the first file's hours split into their
+  // halves, and the open document's period tables are split with them. The
+  // two-hour rings (CIE's first, EF's: four halves) stay unplaced; the
+  // one-hour rings are where they were, their halves on one hour.
   for (const char* asig : {"MAT", "CIE", "EF"})
     for (const char* grupo : {"1A", "1B"})
-      for (int s : SessionsOfLine(LineIndex(asig, grupo)))
-        EXPECT_EQ(Sesiones[s].NumPartes > 1, Sesiones[s].Celda == NoColocada) << asig << " " << grupo << " " << s;
+      for (int s : SessionsOfLine(LineIndex(asig, grupo))) {
+        const TSesion& x = Sesiones[s];
+        EXPECT_EQ(1, x.Longitud) << asig << " " << grupo << " " << s;
+        EXPECT_EQ(x.NumPartes > 2, x.Celda == NoColocada) << asig << " " << grupo << " " << s;
+        if (x.Celda != NoColocada) EXPECT_EQ(x.Ordinal % 2, x.Celda % 2) << asig << " " << grupo << " " << s;
+      }
+  EXPECT_TRUE(testsupport::CheckPeriodTablesInOrder());
   // FIS's half hours, 7 and 7.5 now.
   EXPECT_EQ((std::vector<int>{CeldaDeDiaFranja(0, 15), CeldaDeDiaFranja(0, 16)}), Cells(LineIndex("FIS", "2A")));
   EXPECT_NE(std::string::npos, Boxes().find("queda sin colocar (no se puede colocar por medias horas)")) << Boxes();

@@ -10,7 +10,8 @@
 // where its ring's first cell and its offset put it, every record of a line
 // one time unit of the mode its header states. A random sequence of what a
 // user does around the switch (runs, hand moves, splits, new and deleted
-// hours) saves and reopens now and then.
+// hours, merges with an earlier state of the timetable in either mode)
+// saves and reopens now and then.
 //
 // TESALUMA_SEMILLA_MEDIAS sets the random sequence's seed (added to the
 // shape's number), TESALUMA_PASOS_MEDIAS its steps per shape.
@@ -34,6 +35,7 @@
 #include "generation/engine/generation_state.h"
 #include "generation/engine/manual_placement.h"
 #include "generation/engine/run_loops.h"
+#include "interchange/core/timetable_merge.h"
 #include "model/data_check.h"
 #include "model/manual_edit.h"
 #include "model/ring_walk.h"
@@ -219,6 +221,22 @@ int Cambiar(bool medias) {
   return shell::AceptarParametros(e);
 }
 
+// Two timetables merged into the open document as the merge's command does
+// it, both beginning at the first hour, the question a mix of whole-hour
+// and half-hour timetables asks answered yes; the period tables then cover
+// the merged day.
+int Combinar(const std::string& primero, const std::string& segundo, platform::RecordingUi& ui) {
+  interchange::TFusionHorarios fusion;
+  fusion.HorariosLeidos = 2;
+  fusion.ComienzoHorario1 = fusion.ComienzoHorario2 = 1;
+  ui.answers = {platform::Answer::Yes};
+  const int r = fusion.FundirImagenes(primero, segundo, "uno.dat", "dos.dat");
+  ui.answers.clear();
+  if (r == 1) shell::CubrirFormaDocumento();
+  HaySolucion = 1;
+  return r;
+}
+
 class HalfHourSwitchTest : public testsupport::RunViewTest {
  protected:
 
@@ -402,6 +420,33 @@ TEST_F(HalfHourSwitchTest, SwitchedOnATwoHourLessonPastedBackSplitsIntoItsHalves
   EXPECT_EQ((std::vector<int>{celda, celda + 1, celda + 2, celda + 3}), celdas);
 }
 
+// A timetable in whole hours merged with the same one in half hours, either
+// way round: the merged document is in half hours, its period tables split
+// into halves and every record one half hour (the whole-hour file's records
+// split, each placed one at its hour), so that moving an hour, saving and
+// opening keep every lesson where it was.
+TEST_F(HalfHourSwitchTest, AMergeOfWholeAndHalfHoursHoldsHalfHourRecordsAndTables) {
+  for (bool enterasPrimero : {false, true}) {
+    SCOPED_TRACE(enterasPrimero ? "whole hours first" : "half hours first");
+    Escuela(FeaturesVariant::Plain);
+    const std::string enteras = shell::ImagenDocumento();
+    ASSERT_EQ(shell::ResultadoOK, Cambiar(true));
+    const std::string medias = shell::ImagenDocumento();
+    // The open document in the mode of the first file.
+    if (enterasPrimero) ASSERT_EQ(shell::ResultadoOK, Cambiar(false));
+    ASSERT_EQ(1, enterasPrimero ? Combinar(enteras, medias, ui.recorder) : Combinar(medias, enteras, ui.recorder));
+    EXPECT_EQ(1, MediasHoras);
+    EXPECT_TRUE(testsupport::CheckPeriodTablesInOrder());
+    EXPECT_TRUE(Entero()) << "after the merge";
+    ASSERT_NO_FATAL_FAILURE(GuardarYAbrir("merged"));
+    views::VaciarListaPermutacion();
+    shell::InsertarHora(0);
+    shell::AjustarHorasVistas();
+    EXPECT_TRUE(Entero()) << "after a new first hour";
+    ASSERT_NO_FATAL_FAILURE(GuardarYAbrir("a new first hour"));
+  }
+}
+
 namespace {
 
 // What a refused switch must leave as it was: the mode, the hours, every
@@ -504,7 +549,9 @@ int Pasos() {
 // What a user does around the switch, at random.
 class Usuario {
  public:
-  explicit Usuario(uint32_t semilla) : azar_(semilla) {}
+  Usuario(uint32_t semilla, platform::RecordingUi& ui) : azar_(semilla), ui_(ui) {
+    imagenes_[MediasHoras ? 1 : 0] = shell::ImagenDocumento();
+  }
   int Numero(int n) { return n <= 0 ? 0 : static_cast<int>(azar_() % static_cast<uint32_t>(n)); }
 
   // The change viewer and the room question, answered at random.
@@ -526,11 +573,12 @@ class Usuario {
     const int k = Numero(100);
     if (k < 20) return Medias();
     if (k < 32) return Generar();
-    if (k < 50) return Cortar();
-    if (k < 70) return Pegar();
-    if (k < 80) return Disgregar();
-    if (k < 88) return Reconstruir();
-    return Estructura();
+    if (k < 48) return Cortar();
+    if (k < 66) return Pegar();
+    if (k < 76) return Disgregar();
+    if (k < 84) return Reconstruir();
+    if (k < 92) return Estructura();
+    return Fundir();
   }
 
   std::string fallo;
@@ -561,6 +609,7 @@ class Usuario {
       ++(r == shell::ResultadoOK ? cambios : rechazos);
       if (r == shell::ResultadoOK) {
         if (MediasHoras != medias) fallo = "the OK did not switch half hours";
+        imagenes_[MediasHoras ? 1 : 0] = shell::ImagenDocumento();
         return que;
       }
       if (!(antes == Foto())) fallo = "a refused switch changed the document";
@@ -628,7 +677,23 @@ class Usuario {
     return std::string(insertar ? "insert" : "delete") + " hour " + std::to_string(a);
   }
 
+  // The timetable merged with the last state it had in whole hours or in
+  // half hours (taken at each switch), either one first, both beginning at
+  // the first hour, as the merge's command does it; the question a mix of
+  // whole-hour and half-hour timetables asks is answered yes.
+  std::string Fundir() {
+    const std::string abierto = shell::ImagenDocumento();
+    const std::string& otro = imagenes_[Numero(2)];
+    if (otro.empty()) return "merge: nothing";
+    const bool otroPrimero = Numero(2);
+    const int r = otroPrimero ? Combinar(otro, abierto, ui_) : Combinar(abierto, otro, ui_);
+    return std::string("merge ") + (otroPrimero ? "an earlier state first" : "an earlier state second") + " -> " +
+           std::to_string(r) + ", half hours " + std::to_string(MediasHoras);
+  }
+
   std::mt19937 azar_;
+  platform::RecordingUi& ui_;
+  std::string imagenes_[2];  // the last document image in whole hours, in half hours
 };
 
 const char* Nombre(FeaturesVariant v) {
@@ -649,7 +714,7 @@ class HalfHourSequenceTest : public HalfHourSwitchTest, public ::testing::WithPa
 TEST_P(HalfHourSequenceTest, TheRecordsAgreeWithTheModeThroughEveryStep) {
   Escuela(GetParam());
   const uint32_t semilla = Semilla(GetParam());
-  Usuario u(semilla);
+  Usuario u(semilla, ui.recorder);
   platform::ScopedModalDriver driver([&](QDialog& d) { return u.Dialogo(d); });
   std::vector<std::string> ultimos;
   const int pasos = Pasos();
@@ -663,6 +728,7 @@ TEST_P(HalfHourSequenceTest, TheRecordsAgreeWithTheModeThroughEveryStep) {
     ASSERT_TRUE(u.fallo.empty()) << u.fallo << "\n" << donde;
     ASSERT_TRUE(Entero()) << donde;
     ASSERT_TRUE(testsupport::CheckUseCounters()) << donde;
+    ASSERT_TRUE(testsupport::CheckPeriodTablesInOrder()) << donde;
     if ((paso + 1) % PasosEntreGuardados == 0) {
       ASSERT_NO_FATAL_FAILURE(GuardarYAbrir(donde));
       if (HasFailure()) return;
