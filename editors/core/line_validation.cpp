@@ -19,6 +19,7 @@
 #include "model/tables.h"
 #include "model/text_utils.h"
 #include "model/time_grid.h"
+#include "shell/core/general_parameters.h"
 
 namespace editors {
 
@@ -391,10 +392,6 @@ void ValidarLinea(ContextoLineas& cx, int indice, int linea) {
       }
     }
   }
-  if (std::memchr(l.NHORAS, CarMedia, strnlen(l.NHORAS, LongNHoras)) ||
-      std::memchr(l.SESI, CarMedia, strnlen(l.SESI, LongSesi)) ||
-      std::memchr(l.SESICON, CarMedia, strnlen(l.SESICON, LongSesi)))
-    MediasHoras = 1;
 
   // 38-39: parentheses.
   const std::string sc(l.SESICON, strnlen(l.SESICON, LongSesi));
@@ -428,6 +425,14 @@ void NumerarLineasAsig() {
 
 namespace {
 
+// A '½' in a line's hours or sessions puts the document in half hours
+// before the lines are checked in that unit: the mode, the period tables and
+// a timetable's records switch together. When the records cannot be rebuilt
+// the mode stays, agreeing with them.
+void MediasHorasDeLineas() {
+  if (!MediasHoras && ComprobarMediasHoras() == 1) shell::FijarMediasHoras(true);
+}
+
 int FilaDeLinea(int indice) {
   const TLineaAux* aux = AccederLineaAux(indice);
   return (aux ? aux->FilaTabla : 0) - 1;
@@ -437,6 +442,7 @@ int FilaDeLinea(int indice) {
 
 void ValidarLineaAsig(int indice) {
   if (!AccederLineaAsig(indice)) return;
+  MediasHorasDeLineas();
   if (ContextoActual) {
     ValidarLinea(*ContextoActual, indice, FilaDeLinea(indice));
     return;
@@ -453,6 +459,7 @@ void RevisarLineaAsig(int indice) {
   FilaConErrores[indice] = -1;
   database::QuitarErrores("ASIG", linea);
   if (LineasAsig[indice].Id == SinValor) return;
+  MediasHorasDeLineas();
   // A stored row left its number in FilaTabla.
   if (const TLineaAux* aux = AccederLineaAux(indice)) NumeroLinea[indice] = aux->FilaTabla;
   ContextoLineas cx;
@@ -472,6 +479,7 @@ void ValidarLineasAsig() {
       NumLineasAsig = i + 1;
       break;
     }
+  MediasHorasDeLineas();
   ContextoLineas cx;
   ConstruirContexto(cx);
   ContextoActual = &cx;

@@ -138,25 +138,25 @@ std::string ProblemasMarcos(const TEntradasParametros& e) {
 }
 
 // Half-hour mode switched with a timetable in memory: its sessions are
-// rebuilt at once in the new unit, by the mode, period tables and frames e
-// sets. The rebuild turns each old ring into the records the same data make
-// now (each whole-hour record into its two halves, each ring that fills
-// whole hours joined back, AjustarRegistrosMedias) and carries its
-// placement over. Left to the next rebuild of the views, the mode and the
+// rebuilt at once in the new unit, by the mode medias, the period tables
+// franjas and the frames dosMarcos sets. The rebuild turns each old ring
+// into the records the same data make now (each whole-hour record into its
+// two halves, each ring that fills whole hours joined back,
+// AjustarRegistrosMedias) and carries its placement over. Left to the next rebuild of the views, the mode and the
 // records disagreed until then, and whatever ran meanwhile read the records
 // in the wrong unit: a save wrote half-hour records under a whole-hour
 // header, a run or a paste laid a ring's members out at offsets of the
 // other unit. False when the rebuild failed: the mode, tables, frames and
 // sessions are then as they were.
-bool RehacerSesionesEnUnidad(const TEntradasParametros& e) {
+bool RehacerSesionesEnUnidad(const TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], bool medias, bool dosMarcos) {
   if (!HaySolucion || UltimaSesion < 0) return true;
   const uint8_t preparar = PrepararDatosActivo;
   bool hecho = false;
   {
     MarcosGuardados guardado;
-    std::memcpy(FranjasMarco, e.Franjas, sizeof e.Franjas);
-    MediasHoras = e.MediasHoras;
-    DosMarcos = e.UsarBandas;
+    std::memcpy(FranjasMarco, franjas, sizeof FranjasMarco);
+    MediasHoras = medias;
+    DosMarcos = dosMarcos;
     // The data are prepared again for the new unit: the connection grids
     // take its columns.
     PrepararDatosActivo = 1;
@@ -242,7 +242,7 @@ int AceptarParametros(TEntradasParametros& e) {
 
   // The sessions of a timetable take the half-hour mode being set as one
   // step with it; when they cannot, nothing changes.
-  if (e.MediasHoras != (MediasHoras != 0) && !RehacerSesionesEnUnidad(e)) {
+  if (e.MediasHoras != (MediasHoras != 0) && !RehacerSesionesEnUnidad(e.Franjas, e.MediasHoras, e.UsarBandas)) {
     MostrarAtencion(TextoDeMensaje("SMediasHorasSinSesiones",
                                    "No se han podido rehacer las sesiones con el cambio de medias horas.\n No se "
                                    "puede cambiar esta opción."));
@@ -415,6 +415,19 @@ void PartirHoras(TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], int horas,
         Poner(entera, *inicio, duracion + Duracion(media));
       }
     }
+}
+
+bool FijarMediasHoras(bool medias) {
+  if (medias == (MediasHoras != 0)) return true;
+  TFranjaMarco franjas[NumMarcos][FranjasPorMarco];
+  std::memcpy(franjas, FranjasMarco, sizeof franjas);
+  PartirHoras(franjas, NumHoras, medias);
+  if (!RehacerSesionesEnUnidad(franjas, medias, DosMarcos != 0)) return false;
+  std::memcpy(FranjasMarco, franjas, sizeof franjas);
+  MediasHoras = medias;
+  CalcularMinutosFranjas();
+  CalcularSolapeFranjas();
+  return true;
 }
 
 namespace {

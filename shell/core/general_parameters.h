@@ -69,6 +69,15 @@ void ContinuarFranjas(model::TFranjaMarco (&franjas)[model::NumMarcos][model::Fr
 // become 08:00 for 60 minutes). Hours set otherwise are kept.
 void PartirHoras(model::TFranjaMarco (&franjas)[model::NumMarcos][model::FranjasPorMarco], int horas, bool medias);
 
+// Half-hour mode set to medias as one step with what must agree with it: the
+// period tables' hours split or joined (PartirHoras) and a timetable's
+// session records rebuilt in the new unit with their placement carried over,
+// as the general parameters' OK does. A mode and records that disagreed
+// were read in the wrong unit by whatever ran before the next rebuild: a
+// save wrote whole-hour records under a half-hour header. False, with
+// nothing changed, when the records cannot be rebuilt.
+bool FijarMediasHoras(bool medias);
+
 // The period tables follow the structure editor: a new empty hour before
 // hour index a, or hour index a deleted, in both frames. The rows of the
 // later hours move with their hours and keep their texts and lengths; each

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "editors/core/data_validation.h"
+#include "editors/core/line_validation.h"
 #include "generation/change_viewer.h"
 #include "generation/core/run_start.h"
 #include "generation/engine/advanced_search.h"
@@ -347,6 +348,39 @@ TEST_F(HalfHourSwitchTest, SwitchedOffTheSavedDocumentHoldsWholeHours) {
     EXPECT_EQ(horas, Horas());
     EXPECT_EQ(medias, PorReloj());
   }
+}
+
+// A '½' typed into a line while a whole-hour timetable is in memory: the
+// validation the data-entry frame runs on the lines puts the document in
+// half hours as the parameters' OK does, with the period tables split and
+// the records rebuilt in halves. Before, it set the mode alone, and a save
+// wrote whole-hour records under a half-hour header.
+TEST_F(HalfHourSwitchTest, AHalfHourLineValidatedSplitsTheTimetableWithTheMode) {
+  const testsupport::FeaturesSchool f = Escuela(FeaturesVariant::Plain);
+  // The indeterminate teacher's row offers one group, as its one line needs,
+  // so that the data validate clean.
+  AsigProfs[f.filaAsigProf].NGR[1] = 0;
+  ASSERT_EQ(0, MediasHoras);
+  // A line of three hours taught as two sessions of an hour and a half; its
+  // rings are new, every other lesson keeps its clock time.
+  const int cie = 3;
+  ASSERT_STREQ("21", LineasAsig[cie].SESI);
+  auto otras = [&] {
+    Reloj v = PorReloj();
+    std::erase_if(v, [&](const auto& p) { return std::get<0>(p) == cie; });
+    return v;
+  };
+  const Reloj enteras = otras();
+  std::strcpy(LineasAsig[cie].SESI, "1\xBD" "1\xBD");
+  // The fixture keeps validation off for its runs; the data-entry frame has it on.
+  editors::ValidacionActiva = 1;
+  editors::ValidarLineasAsig();
+  EXPECT_EQ(1, MediasHoras);
+  EXPECT_TRUE(Entero()) << "after validating";
+  EXPECT_EQ(enteras, otras());
+  ASSERT_NO_FATAL_FAILURE(GuardarYAbrir("a half-hour line"));
+  EXPECT_EQ(1, MediasHoras);
+  EXPECT_EQ(enteras, otras());
 }
 
 // Half hours switched off, then a run that goes on without rebuilding the
