@@ -66,6 +66,13 @@ void ClavesUnicas::Anadir(const LugarEntrada& lugar, const std::string& clave, s
                                Cp(") es también la de la entrada " + std::to_string(vista->second) + "."));
 }
 
+void ComprobarEmpleado(ClavesUnicas& empleados, const LugarEntrada& lugar, const std::string& clave,
+                       const std::string& toma, const interchange::DefinicionTabla& proft) {
+  const std::string empleado = ClaveQueCabe(lugar, "la clave del empleado", clave, proft, "X_EMPLEADO", true);
+  const std::string fecha = ClaveQueCabe(lugar, "la fecha de toma de posesión", toma, proft, "F_TOMAPOS", false);
+  empleados.Anadir(lugar, empleado, "toma de posesión", fecha);
+}
+
 void ComprobarTramoDelDia(const LugarEntrada& lugar, long long desde, long long hasta) {
   if (desde < 0 || hasta > 1440 || desde >= hasta)
     RechazarEntrada(lugar, Cp("el tramo empieza a las ") + HoraDelDia(desde) + " y termina a las " +

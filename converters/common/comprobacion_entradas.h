@@ -56,6 +56,12 @@ class ClavesUnicas {
   std::map<std::string, size_t> vistas_;  // key -> entry that has it
 };
 
+// A teacher as the way back names its timetable: the employee key, given
+// and kept whole by X_EMPLEADO of PROFT, and the date of taking up the
+// post, kept whole by F_TOMAPOS; no other entry of empleados has both.
+void ComprobarEmpleado(ClavesUnicas& empleados, const LugarEntrada& lugar, const std::string& clave,
+                       const std::string& toma, const interchange::DefinicionTabla& proft);
+
 // Minutes of a day: a period starts at or after midnight and ends after its
 // start and no later than the next midnight (1440); otherwise the
 // conversion stops, the times named.

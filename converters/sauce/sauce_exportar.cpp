@@ -128,19 +128,12 @@ void ConversionSauce::TransformarMateriasCurso() {
 void ConversionSauce::TransformarProfesores() {
   TablaIntercambio& prof = t_.Tabla(interchange::kPROFT);
   ListaCodigos abreviaturas(false);
-  ClavesUnicas empleados("la clave del empleado");
+  ClavesUnicas empleados("la clave del empleado");  // with the date of taking up the post
   const auto entradas = Entradas(doc_, "PROFESORES");
   for (size_t i = 0; i < entradas.size(); ++i) {
     const EntradaXML& e = entradas[i];
     if (e.valores.size() < 2) continue;
-    // The employee's key and date of taking up the post identify the
-    // teacher's timetable on the way back.
-    const LugarEntrada lugar = Lugar("PROFESORES", i, e, 0);
-    const std::string empleado =
-        ClaveQueCabe(lugar, "la clave del empleado", e.valor(0), *prof.definicion, "X_EMPLEADO", true);
-    const std::string toma =
-        ClaveQueCabe(lugar, "la fecha de toma de posesión", e.valor(1), *prof.definicion, "F_TOMAPOS", false);
-    empleados.Anadir(lugar, empleado, "toma de posesión", toma);
+    ComprobarEmpleado(empleados, Lugar("PROFESORES", i, e, 0), e.valor(0), e.valor(1), *prof.definicion);
     const std::string abrev = CodigoUnico(e.valor(3).substr(0, 10), abreviaturas, FormaCodigo::Sauce);
     prof.Anadir()
         .Texto("ABREV", abrev)

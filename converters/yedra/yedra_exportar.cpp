@@ -182,19 +182,12 @@ void ConversionYedra::TransformarActividades() {
 void ConversionYedra::TransformarEmpleados() {
   TablaIntercambio& prof = t_.Tabla(interchange::kPROFT);
   ListaCodigos abreviaturas(false);
-  ClavesUnicas empleados("la clave del empleado");
+  ClavesUnicas empleados("la clave del empleado");  // with the date of taking up the post
   const auto entradas = Entradas(doc_, "EMPLEADOS");
   for (size_t i = 0; i < entradas.size(); ++i) {
     const EntradaXML& e = entradas[i];
     if (e.valores.size() < 2) continue;
-    // The employee's key and date of taking up the post identify the
-    // teacher's timetable on the way back.
-    const LugarEntrada lugar = Lugar("EMPLEADOS", i, e, 0);
-    const std::string empleado =
-        ClaveQueCabe(lugar, "la clave del empleado", e.valor(0), *prof.definicion, "X_EMPLEADO", true);
-    const std::string toma =
-        ClaveQueCabe(lugar, "la fecha de toma de posesión", e.valor(1), *prof.definicion, "F_TOMAPOS", false);
-    empleados.Anadir(lugar, empleado, "toma de posesión", toma);
+    ComprobarEmpleado(empleados, Lugar("EMPLEADOS", i, e, 0), e.valor(0), e.valor(1), *prof.definicion);
     const std::string nombre = e.valor(3) + " " + e.valor(4) + ", " + e.valor(5);
     std::string abrev;
     for (size_t i = 3; i <= 5; ++i) abrev += e.crudo(i).substr(0, 1);
