@@ -300,10 +300,10 @@ TEST(HorarioPorReloj, CadaSesionColocadaLlegaAlArchivoEnSuDiaYSuHora) {
 
 // The administration system's file for the way there: a fixture of the
 // system with the school's teachers (employee E<n>, abbreviation as in the
-// school) and two day shapes of six periods that are not the school's: J0
-// from 07:00 and J1 from 07:20, in periods of 50 minutes, keyed "A-<n>" and
-// "B-<n>".
-std::string ArchivoDelSistema(bool yedra) {
+// school) and two day shapes of six periods (or as many as given) that are
+// not the school's: J0 from 07:00 and J1 from 07:20, in periods of 50
+// minutes, keyed "A-<n>" and "B-<n>".
+std::string ArchivoDelSistema(bool yedra, int periodos = 6) {
   std::string xml = *platform::readWholeFile(yedra ? TESALUMA_FIXTURES "/yedra/escuela.xml"
                                                    : TESALUMA_FIXTURES "/sauce/escuela.xml");
   const std::string lista = yedra ? "grupo_datos" : "listasal";
@@ -328,7 +328,7 @@ std::string ArchivoDelSistema(bool yedra) {
   for (int j = 0; j < 2; ++j) {
     const std::string jornada = "J" + std::to_string(j);
     jornadas += entrada({jornada, "Jornada " + jornada, "10/09/2024", "20/06/2025"});
-    for (int h = 0; h < 6; ++h) {
+    for (int h = 0; h < periodos; ++h) {
       const int desde = 7 * 60 + 20 * j + 50 * h;
       const std::string clave = std::string(j ? "B-" : "A-") + std::to_string(h + 1);
       auto hora = [](int m) { return std::to_string(m / 60) + ":" + (m % 60 < 10 ? "0" : "") + std::to_string(m % 60); };
@@ -383,6 +383,26 @@ std::set<int> UnirBloquesDeDosMedias() {
 }
 
 std::string TextoCorto(const char* texto, int n) { return std::string(texto, static_cast<size_t>(n)); }
+
+// The main program's reading of DIASHORAST in VTEMP gives the school's hours:
+// as many as it has, in both frames, each from its start to the end of its
+// last half.
+void EsperarHorasDeLaEscuela(bool medias) {
+  platform::DbfDatabase vtemp(platform::vtempFolder());
+  const std::optional<interchange::TDiasHorasImportados> dias = interchange::LeerDiasHoras(vtemp);
+  ASSERT_TRUE(dias);
+  EXPECT_EQ(dias->numHoras, model::NumHoras);
+  EXPECT_EQ(dias->dosMarcos, 1);
+  for (int m = 0; m < 2; ++m)
+    for (int h = 0; h < std::min(model::NumHoras, dias->numHoras); ++h) {
+      const model::TFranjaMarco& hora = model::FranjasMarco[m][2 * h];
+      const Tramo reloj{Reloj(m, 2 * h).first, Reloj(m, medias ? 2 * h + 1 : 2 * h).second};
+      const auto& leida = dias->franjas[m][static_cast<size_t>(h)];
+      EXPECT_EQ(leida.inicio.value_or("-") + " " + leida.duracion.value_or("-"),
+                TextoCorto(hora.Inicio.Texto, hora.Inicio.Longitud) + " " + std::to_string(reloj.second - reloj.first))
+          << "frame " << m << ", hour " << h + 1;
+    }
+}
 
 // The whole way, with the tables the converters themselves leave: the
 // administration system's file through the converter's import (rows for
@@ -462,21 +482,47 @@ TEST(HorarioPorReloj, IdaYVueltaConLasTablasQueDejanLosConvertidores) {
       }
 
       // The main program reads the school's hours back.
-      platform::DbfDatabase vtemp(platform::vtempFolder());
-      const std::optional<interchange::TDiasHorasImportados> dias = interchange::LeerDiasHoras(vtemp);
-      ASSERT_TRUE(dias);
-      EXPECT_EQ(dias->numHoras, model::NumHoras);
-      EXPECT_EQ(dias->dosMarcos, 1);
-      for (int m = 0; m < 2; ++m)
-        for (int h = 0; h < model::NumHoras; ++h) {
-          const model::TFranjaMarco& hora = model::FranjasMarco[m][2 * h];
-          const Tramo reloj{Reloj(m, 2 * h).first, Reloj(m, medias ? 2 * h + 1 : 2 * h).second};
-          const auto& leida = dias->franjas[m][static_cast<size_t>(h)];
-          EXPECT_EQ(leida.inicio.value_or("-") + " " + leida.duracion.value_or("-"),
-                    TextoCorto(hora.Inicio.Texto, hora.Inicio.Longitud) + " " +
-                        std::to_string(reloj.second - reloj.first))
-              << "frame " << m << ", hour " << h + 1;
-        }
+      EsperarHorasDeLaEscuela(medias);
+    }
+}
+
+// An administration system with two periods a day more than the school
+// has: the school's export and its import give the school's hours back, not
+// the system's last two periods as hours of their own (which overlap the
+// school's: the system's day starts an hour earlier). An hour that a later
+// export no longer writes is no hour of the table either.
+TEST(HorarioPorReloj, ElSistemaConMasPeriodosQueLaEscuelaDevuelveLasHorasDeLaEscuela) {
+  for (const bool medias : {false, true})
+    for (const bool yedra : {true, false}) {
+      SCOPED_TRACE(std::string(yedra ? "Yedra" : "Sauce") + (medias ? ", half hours" : ", whole hours"));
+      convtest::Entorno e;
+      Escuela(medias);
+      const std::string xml = e.carpeta.file("centro.xml");
+      ASSERT_TRUE(platform::writeFileAtomically(xml, ArchivoDelSistema(yedra, model::NumHoras + 2)));
+      {
+        platform::ScopedModalDriver dialogo(ElegirJornadas(1));
+        ASSERT_TRUE(yedra ? converters::yedra::ExportarYedra(xml, nullptr)
+                          : converters::sauce::ExportarSauce(xml, nullptr))
+            << testing::PrintToString(e.Mensajes());
+      }
+      {
+        // The converter's rows: seven days of the system's periods, frame 0.
+        platform::DbfDatabase vtemp(platform::vtempFolder());
+        const std::optional<interchange::TDiasHorasImportados> delSistema = interchange::LeerDiasHoras(vtemp);
+        ASSERT_TRUE(delSistema);
+        EXPECT_EQ(delSistema->numHoras, model::NumHoras + 2);
+      }
+      Exportar(e.carpeta.path());
+      EsperarHorasDeLaEscuela(medias);
+
+      // The school drops its last hour and exports the table again.
+      --model::NumHoras;
+      {
+        platform::DbfDatabase vtemp(platform::vtempFolder());
+        interchange::ActualizarDiasHoras(vtemp);
+      }
+      EsperarHorasDeLaEscuela(medias);
+      ++model::NumHoras;
     }
 }
 
