@@ -234,7 +234,7 @@ TEST_F(MainWindowTest, ASaveAsIntoAFolderThatTakesNoFileSaysWhereToSaveIt) {
   for (const std::string& parte : {std::string("el horario no se ha guardado como y.DAT"),
                                    std::string("\"Salvar horario como\""),
                                    "por ejemplo " + dir.file("casa") + ".",
-                                   "(" + std::string(std::strerror(EACCES)) + ")"})
+                                   std::string("(no tiene permiso para escribir ahí)")})
     EXPECT_NE(texto.find(parte), std::string::npos) << parte << " in " << texto;
   EXPECT_EQ(texto.find("Imposible abrir"), std::string::npos) << texto;
   EXPECT_FALSE(platform::fileExists(dir.file("cerrada/y.DAT")));
