@@ -64,6 +64,18 @@ void OpenThroughDialog(platform::ScopedRecordingUi& ui, shell::TMainForm& form, 
   form.FileOpen();
 }
 
+// Opens the tiny document at path with the autosave "RESPALDO" every minute,
+// its clock started now, and changes its data.
+void AbrirYCambiarConRespaldoCadaMinuto(platform::ScopedRecordingUi& ui, shell::TMainForm& form,
+                                        const std::string& path) {
+  WriteTinyDocument(path);
+  OpenThroughDialog(ui, form, path);
+  shell::IntervaloRespaldo = 1;
+  std::strcpy(shell::NombreRespaldo, "RESPALDO");
+  form.RelojRespaldo->Iniciar();
+  testsupport::ChangeData();
+}
+
 }  // namespace
 
 TEST_F(MainWindowTest, StartUpShowsTheEmptyWindowAndRecreatesTheWorkingTables) {
@@ -596,12 +608,7 @@ TEST_F(MainWindowTest, SincroShowsAndStoresItsSettingAndTheViewsFollowTheDataOnl
 }
 
 TEST_F(MainWindowTest, AutosaveFiresAfterItsIntervalNeverDuringAGenerationAndLeavesTheModifiedFlag) {
-  WriteTinyDocument(dir.file("x.DAT"));
-  OpenThroughDialog(ui, *form, dir.file("x.DAT"));
-  shell::IntervaloRespaldo = 1;
-  std::strcpy(shell::NombreRespaldo, "RESPALDO");
-  form->RelojRespaldo->Iniciar();
-  testsupport::ChangeData();
+  AbrirYCambiarConRespaldoCadaMinuto(ui, *form, dir.file("x.DAT"));
   const std::string copia = shell::RutaRespaldo();
   EXPECT_EQ(platform::folderOf(copia), platform::currentFolder());
 
@@ -676,12 +683,7 @@ TEST_F(MainWindowTest, AutosaveWritesTheCopyOnlyWhileTheDocumentHasChangesNotYet
 // too. Once the folder takes files again the copy is back in it; when no
 // folder takes it, the user is told once that there is no copy.
 TEST_F(MainWindowTest, AnAutosaveCopyThatItsFolderRefusesGoesToTheStartFolderAndIsToldOnce) {
-  WriteTinyDocument(dir.file("x.DAT"));
-  OpenThroughDialog(ui, *form, dir.file("x.DAT"));
-  shell::IntervaloRespaldo = 1;
-  std::strcpy(shell::NombreRespaldo, "RESPALDO");
-  form->RelojRespaldo->Iniciar();
-  testsupport::ChangeData();
+  AbrirYCambiarConRespaldoCadaMinuto(ui, *form, dir.file("x.DAT"));
   const std::string solo = dir.file("solo");
   std::filesystem::create_directory(solo);
   {
