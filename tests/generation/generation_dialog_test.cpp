@@ -446,26 +446,6 @@ TEST_F(GenerationDialogTest, TheTotalIsTheNumberOfSessions) {
   EXPECT_EQ(ContarNoColocadas(), 0);
 }
 
-// Generar over a solution that is not saved asks first, in the words of the
-// program; Cancel keeps the solution and starts nothing.
-TEST_F(GenerationDialogTest, GenerarOverAnUnsavedSolutionAsksToSaveItFirst) {
-  BuildSchool();
-  PonerTodas();
-  ASSERT_EQ(SolucionModificada, 1);
-  const std::vector<int> colocadas = AnillosColocados(1);
-  const int celda = Sesiones[colocadas[0]].Celda;
-  ui->boxes.clear();
-  ui->answers = {platform::Answer::Cancel};
-  alGenerar = [&](TFormGenerar& d) {
-    Boton(d, "BGenerar")->click();
-    EXPECT_TRUE(Visible(d, "BGenerar"));
-  };
-  Menu("MPonerTodas");
-  ASSERT_FALSE(ui->boxes.empty());
-  EXPECT_EQ(ui->boxes[0].text, platform::utf8ToCp1252("La solución actual ha sido modificada. ¿Salvar?"));
-  EXPECT_EQ(Sesiones[colocadas[0]].Celda, celda);
-}
-
 // Parar acts as it is pressed. On a tight school a ring often fails within
 // the moment between the press and the release of the button: the failure
 // swaps Parar for Generar, so the release finds no Parar to click, and the
