@@ -197,6 +197,10 @@ constexpr TFormatoMensaje Formatos[] = {
     {"SOperacionNoCompletada", "La operación no se ha completado: %s"},
     {"SProfReasig", "El profesor reasignado tiene %s del grupo %s en esa misma sesión.\n ¿Efectuar el cambio?."},
     {"SPuedeIntentar", "Puede intentar poner %s en una de las siguientes:\n"},
+    {"SRespaldoEnOtraCarpeta", "La copia de seguridad no se puede guardar en %s, así que se guarda en %s."},
+    {"SRespaldoNoGuardado",
+     "La copia de seguridad no se puede guardar en %s ni en la carpeta de inicio del programa: el trabajo no "
+     "tiene copia de seguridad. Guarde el horario con \"Salvar horario\" o \"Salvar horario como\"."},
     {"SSinSitioGrupo",
      "No se puede crear el grupo %s: no queda ningún grupo libre (%d como máximo). No se ha escrito nada."},
     {"SSinSitioLineas",

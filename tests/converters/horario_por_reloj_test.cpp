@@ -331,7 +331,7 @@ std::string TextoHora(bool yedra, int minutos) {
   return std::to_string(minutos / 60) + ":" + (minutos % 60 < 10 ? "0" : "") + std::to_string(minutos % 60);
 }
 
-Sistema SistemaDeLaEscuela(bool yedra) {
+Sistema SistemaDeLaEscuela(bool yedra, int periodos = 6) {
   Sistema s;
   s.yedra = yedra;
   for (int p = 0; p < model::NumProfesores; ++p) {
@@ -344,7 +344,7 @@ Sistema SistemaDeLaEscuela(bool yedra) {
   for (int j = 0; j < 2; ++j) {
     const std::string jornada = "J" + std::to_string(j);
     s.jornadas.push_back({jornada, "Jornada " + jornada, "10/09/2024", "20/06/2025"});
-    for (int h = 0; h < 6; ++h) {
+    for (int h = 0; h < periodos; ++h) {
       const int desde = 7 * 60 + 20 * j + 50 * h;
       s.periodos.push_back({std::string(j ? "B-" : "A-") + std::to_string(h + 1), std::to_string(h + 1),
                             TextoHora(yedra, desde), TextoHora(yedra, desde + 50), std::to_string(h + 1), jornada});
@@ -441,6 +441,26 @@ std::set<int> UnirBloquesDeDosMedias() {
 
 std::string TextoCorto(const char* texto, int n) { return std::string(texto, static_cast<size_t>(n)); }
 
+// The main program's reading of DIASHORAST in VTEMP gives the school's hours:
+// as many as it has, in both frames, each from its start to the end of its
+// last half.
+void EsperarHorasDeLaEscuela(bool medias) {
+  platform::DbfDatabase vtemp(platform::vtempFolder());
+  const std::optional<interchange::TDiasHorasImportados> dias = interchange::LeerDiasHoras(vtemp);
+  ASSERT_TRUE(dias);
+  EXPECT_EQ(dias->numHoras, model::NumHoras);
+  EXPECT_EQ(dias->dosMarcos, 1);
+  for (int m = 0; m < 2; ++m)
+    for (int h = 0; h < std::min(model::NumHoras, dias->numHoras); ++h) {
+      const model::TFranjaMarco& hora = model::FranjasMarco[m][2 * h];
+      const Tramo reloj{Reloj(m, 2 * h).first, Reloj(m, medias ? 2 * h + 1 : 2 * h).second};
+      const auto& leida = dias->franjas[m][static_cast<size_t>(h)];
+      EXPECT_EQ(leida.inicio.value_or("-") + " " + leida.duracion.value_or("-"),
+                TextoCorto(hora.Inicio.Texto, hora.Inicio.Longitud) + " " + std::to_string(reloj.second - reloj.first))
+          << "frame " << m << ", hour " << h + 1;
+    }
+}
+
 // The whole way, with the tables the converters themselves leave: the
 // administration system's file through the converter's import (rows for
 // seven days in the frames of the day shapes chosen), the school's
@@ -497,21 +517,7 @@ void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas) {
   CompararConReferencia(yedra, conClave, Escritos(variante, resultado));
 
   // The main program reads the school's hours back.
-  platform::DbfDatabase vtemp(platform::vtempFolder());
-  const std::optional<interchange::TDiasHorasImportados> dias = interchange::LeerDiasHoras(vtemp);
-  ASSERT_TRUE(dias);
-  EXPECT_EQ(dias->numHoras, model::NumHoras);
-  EXPECT_EQ(dias->dosMarcos, 1);
-  const bool medias = model::MediasHoras;
-  for (int m = 0; m < 2; ++m)
-    for (int h = 0; h < model::NumHoras; ++h) {
-      const model::TFranjaMarco& hora = model::FranjasMarco[m][2 * h];
-      const Tramo reloj{Reloj(m, 2 * h).first, Reloj(m, medias ? 2 * h + 1 : 2 * h).second};
-      const auto& leida = dias->franjas[m][static_cast<size_t>(h)];
-      EXPECT_EQ(leida.inicio.value_or("-") + " " + leida.duracion.value_or("-"),
-                TextoCorto(hora.Inicio.Texto, hora.Inicio.Longitud) + " " + std::to_string(reloj.second - reloj.first))
-          << "frame " << m << ", hour " << h + 1;
-    }
+  EsperarHorasDeLaEscuela(model::MediasHoras);
 }
 
 // The school with two frames, in whole and in half hours, through each
@@ -685,6 +691,41 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
       EXPECT_NE(m.find(motivo + final), std::string::npos) << m;
       EXPECT_EQ(m.size() - m.find(final), final.size()) << m;
       EXPECT_EQ(ArchivosDeVtemp(), antes);
+    }
+}
+
+// An administration system with two periods a day more than the school
+// has: the school's export and its import give the school's hours back, not
+// the system's last two periods as hours of their own (which overlap the
+// school's: the system's day starts an hour earlier). An hour that a later
+// export no longer writes is no hour of the table either.
+TEST(HorarioPorReloj, ElSistemaConMasPeriodosQueLaEscuelaDevuelveLasHorasDeLaEscuela) {
+  for (const bool medias : {false, true})
+    for (const bool yedra : {true, false}) {
+      SCOPED_TRACE(std::string(yedra ? "Yedra" : "Sauce") + (medias ? ", half hours" : ", whole hours"));
+      convtest::Entorno e;
+      Escuela(medias);
+      const std::string xml = e.carpeta.file("centro.xml");
+      ASSERT_TRUE(platform::writeFileAtomically(xml, Xml(SistemaDeLaEscuela(yedra, model::NumHoras + 2))));
+      ASSERT_TRUE(Ida(yedra, xml, 1)) << testing::PrintToString(e.Mensajes());
+      {
+        // The converter's rows: seven days of the system's periods, frame 0.
+        platform::DbfDatabase vtemp(platform::vtempFolder());
+        const std::optional<interchange::TDiasHorasImportados> delSistema = interchange::LeerDiasHoras(vtemp);
+        ASSERT_TRUE(delSistema);
+        EXPECT_EQ(delSistema->numHoras, model::NumHoras + 2);
+      }
+      Exportar(e.carpeta.path());
+      EsperarHorasDeLaEscuela(medias);
+
+      // The school drops its last hour and exports the table again.
+      --model::NumHoras;
+      {
+        platform::DbfDatabase vtemp(platform::vtempFolder());
+        interchange::ActualizarDiasHoras(vtemp);
+      }
+      EsperarHorasDeLaEscuela(medias);
+      ++model::NumHoras;
     }
 }
 
