@@ -172,7 +172,7 @@ constexpr TFormatoMensaje Formatos[] = {
     {"SImposibleGuardar", "No se ha podido guardar el archivo %s; si ya existía, sigue como estaba."},
     {"SLeerCoincideGrupo", "coincide con otra sesión del grupo %s"},
     {"SLeerCoincideProfesor", "coincide con otra sesión del profesor %s"},
-    {"SLeerQuitadas", "Estas sesiones coincidían con otras en el archivo y quedan sin colocar:%s"},
+    {"SLeerQuitadas", "Estas sesiones no podían quedar como estaban en el archivo y quedan sin colocar:%s"},
     {"SLeerSesion", "%s, día %d, hora %s"},
     {"SLeerSinAula", "no tiene sitio en el aula %s"},
     {"SLimTextLib", "Se ha alcanzado el límite de textos libres disponible (%d)"},

@@ -12,6 +12,7 @@
 #include "model/data_preparation.h"
 #include "model/lookups.h"
 #include "model/manual_edit.h"
+#include "model/ring_walk.h"
 #include "model/rings.h"
 #include "model/room_candidates.h"
 #include "model/session_text.h"
@@ -332,6 +333,22 @@ std::vector<std::string> EntrarSesiones(const std::vector<int>& anillos, bool re
   for (int s = 0; s <= UltimaSesion; ++s) {
     TSesion& x = Sesiones[s];
     if (x.Celda < 0 || static_cast<long long>(x.Celda) + x.Longitud > celdasRejilla) x.Celda = NoColocada;
+  }
+  // A placed ring whose records do not put it in one piece where its first
+  // cell and offsets say (a damaged or hand-made file: a member of a block
+  // half an hour away from its place, one member placed and another not) is
+  // taken off and listed before anything enters: entered as it stands, the
+  // block would overlap itself or leave a gap.
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    if (anillos[static_cast<size_t>(s)] != s || AnilloEnSuSitio(s)) continue;
+    int colocado = s;
+    RecorrerAnillo(s, [&](int m) {
+      colocado = m;
+      return !(LineaDeSesionValida(Sesiones[m].Linea) && Sesiones[m].Celda != NoColocada);
+    });
+    QuitarAnillo(colocado,
+                 TraducirTexto("SLeerFueraDeSitio", "sus partes no estaban juntas en el sitio que les corresponde"),
+                 quitadas);
   }
   // The members on the second half of an hour in whole-hour mode enter
   // last: they give way to every other ring they meet (EntrarSesion).
@@ -691,7 +708,7 @@ void RellenarTablasDocumento() {
 
 void AvisarSesionesQuitadas(const std::vector<std::string>& quitadas) {
   if (quitadas.empty()) return;
-  const char* defecto = "Estas sesiones coincidían con otras en el archivo y quedan sin colocar:%s";
+  const char* defecto = "Estas sesiones no podían quedar como estaban en el archivo y quedan sin colocar:%s";
   MostrarAtencion(FormatearTexto(TraducirTexto("SLeerQuitadas", defecto), defecto, {ListaAcotada(quitadas)}));
 }
 
