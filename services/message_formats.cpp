@@ -172,6 +172,7 @@ constexpr TFormatoMensaje Formatos[] = {
     {"SImposibleGuardar", "No se ha podido guardar el archivo %s; si ya existía, sigue como estaba."},
     {"SLeerCoincideGrupo", "coincide con otra sesión del grupo %s"},
     {"SLeerCoincideProfesor", "coincide con otra sesión del profesor %s"},
+    {"SLeerNoRehecha", "no ha quedado en su sitio al rehacer las sesiones en %s"},
     {"SLeerQuitadas", "Estas sesiones no podían quedar como estaban en el archivo y quedan sin colocar:%s"},
     {"SLeerSesion", "%s, día %d, hora %s"},
     {"SLeerSinAula", "no tiene sitio en el aula %s"},

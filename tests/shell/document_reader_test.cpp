@@ -456,6 +456,36 @@ std::multiset<std::pair<int, int>> CellsOfLines(const SampleDocument& d) {
   return ::testing::AssertionSuccess();
 }
 
+// In half hours no hour of a frame's period table overlaps its second half.
+bool HalvesFollowTheirHours() {
+  auto minutos = [](const TFranjaMarco& f) {
+    if (f.Inicio.Longitud != 5) return -1;
+    return std::atoi(std::string(f.Inicio.Texto, 2).c_str()) * 60 + std::atoi(std::string(f.Inicio.Texto + 3, 2).c_str());
+  };
+  auto duracion = [](const TFranjaMarco& f) {
+    const int d = std::atoi(std::string(f.Duracion.Texto, strnlen(f.Duracion.Texto, sizeof f.Duracion.Texto)).c_str());
+    return d > 0 ? d : 60;
+  };
+  for (int h = 0; h < NumHoras; ++h) {
+    const TFranjaMarco &hora = FranjasMarco[0][2 * h], &media = FranjasMarco[0][2 * h + 1];
+    if (!MediasHoras || minutos(hora) < 0) continue;
+    if (minutos(media) < minutos(hora) + duracion(hora)) return false;
+  }
+  return true;
+}
+
+// The period tables' block of a settings image.
+std::string PeriodTables(const std::string& ajustes) { return ajustes.substr(14138, 4480); }
+
+// The settings of a whole-hour document, as the program writes them beside
+// it: its period tables hold one row of 60 minutes an hour.
+std::string WholeHourSettings() {
+  Reader r;
+  EXPECT_EQ(r.Read(AssembleDocument(SchoolWithABlock(false))), 1) << r.motivo;
+  EXPECT_EQ(MediasHoras, 0);
+  return shell::ImagenConfiguracion(2);
+}
+
 // --- What the reader repairs --------------------------------------------------
 
 TEST(DocumentReader, OccupancyRebuildRules) {
@@ -509,8 +539,8 @@ TEST(DocumentReader, OccupancyRebuildRules) {
   }
   {
     SCOPED_TRACE("a session of length 1 switches half hours on");
-    SampleDocument d;
-    d.sesiones[1].longitud = 1;
+    SampleDocument d = SchoolWithABlock(false);
+    d.sesiones[2].longitud = 1;
     ASSERT_EQ(r.Read(AssembleDocument(d)), 1) << r.motivo;
     EXPECT_EQ(MediasHoras, 1);
   }
@@ -724,13 +754,100 @@ TEST(DocumentReader, VersionNTeacherSubjectRowWithAnotherIdIsEmptied) {
 
 // --- Records that disagree with themselves ------------------------------------
 
+// A file whose header's half-hour mode and records disagree (a whole-hour
+// header over half-hour records or a record of half an hour, a half-hour
+// header over whole-hour records or over records of both units, as an
+// earlier version that switched the mode, or merged, without rebuilding the
+// records wrote them, or a damaged or hand-made file holds them) opens in
+// the mode the header and its data ask for, with every record of a line in
+// that mode's unit and every lesson at the clock time the file gave it,
+// beside whole-hour settings or none: the period tables, split into
+// halves, give no hour that overlaps its second half. A lesson that cannot
+// stay (a one-hour lesson stored as half an hour) is named. Saved, header
+// and records agree (counted here), and it opens again the same, without a
+// word.
+TEST(DocumentReader, AFileWhoseHeaderAndRecordsDisagreeOpensInOneUnitWithEveryLessonKept) {
+  const std::string ajustes = WholeHourSettings();
+  const struct Caso {
+    const char* nombre;
+    std::function<SampleDocument()> documento;
+    bool medias;  // the mode it opens in
+    const char* listado = nullptr;  // the lesson named as taken off
+    std::pair<int, int> perdida = {-1, -1};  // its line and cell
+  } casos[] = {
+      {"whole hours: header and records agree", [] { return SchoolWithABlock(false); }, false},
+      {"half hours: header and records agree", [] { return SchoolWithABlock(true); }, true},
+      {"half-hour header over whole-hour records",
+       [] {
+         SampleDocument d = SchoolWithABlock(false);
+         d.mediasHoras = 1;
+         return d;
+       },
+       true},
+      {"whole-hour header over half-hour records",
+       [] {
+         SampleDocument d = SchoolWithABlock(true);
+         d.mediasHoras = 0;
+         return d;
+       },
+       true},
+      {"whole-hour header over one record of half an hour",
+       [] {
+         SampleDocument d = SchoolWithABlock(false);
+         d.sesiones[3].longitud = 1;
+         return d;
+       },
+       true, "LEN 1A PR2, día 2, hora 2: no ha quedado en su sitio al rehacer las sesiones en medias horas", {1, 14}},
+      {"half-hour header over records of both units",
+       [] {
+         SampleDocument d = SchoolWithABlock(true), enteras = SchoolWithABlock(false);
+         // MAT's block in whole hours, the LEN lessons in halves.
+         d.sesiones.erase(d.sesiones.begin(), d.sesiones.begin() + 4);
+         for (auto& s : d.sesiones) s.siguiente -= 2;
+         d.sesiones.insert(d.sesiones.begin(), enteras.sesiones.begin(), enteras.sesiones.begin() + 2);
+         return d;
+       },
+       true},
+  };
+  for (const Caso& c : casos)
+    for (const bool conAjustes : {true, false}) {
+      SCOPED_TRACE(std::string(c.nombre) + (conAjustes ? ", whole-hour settings" : ", no settings"));
+      Reader r;
+      if (conAjustes) r.dir.write("doc.CFG", ajustes);
+      const SampleDocument d = c.documento();
+      ASSERT_EQ(r.Read(AssembleDocument(d)), 1) << r.motivo;
+      if (c.listado) {
+        ASSERT_EQ(r.ui->boxes.size(), 1u);
+        EXPECT_NE(r.ui->boxes[0].text.find(platform::utf8ToCp1252(c.listado)), std::string::npos)
+            << r.ui->boxes[0].text;
+      } else {
+        EXPECT_TRUE(r.ui->boxes.empty()) << r.ui->boxes[0].text;
+      }
+      EXPECT_EQ(MediasHoras, c.medias ? 1 : 0);
+      std::multiset<std::pair<int, int>> celdas = CellsOfLines(d);
+      celdas.erase(c.perdida);
+      EXPECT_EQ(CellsOfLines(std::vector<TSesion>(Sesiones, Sesiones + UltimaSesion + 1), NumLineasAsig), celdas);
+      EXPECT_TRUE(testsupport::CheckOccupancy());
+      EXPECT_TRUE(HalvesFollowTheirHours());
+      const std::string imagen = shell::ImagenDocumento(), guardados = shell::ImagenConfiguracion(2);
+      EXPECT_TRUE(HeaderAndRecordsAgree(imagen));
+      Reader otra;
+      otra.dir.write("doc.CFG", guardados);
+      ASSERT_EQ(otra.Read(imagen), 1) << otra.motivo;
+      EXPECT_TRUE(otra.ui->boxes.empty());
+      EXPECT_TRUE(shell::ImagenDocumento() == imagen);
+      EXPECT_TRUE(PeriodTables(shell::ImagenConfiguracion(2)) == PeriodTables(guardados));
+    }
+}
+
 // A whole-hour or half-hour file in which one member of MAT's block does not
 // stand at the block's first cell plus its offset (half an hour on, into
 // its own block or past it, on another lesson, on another day, not placed
-// while the other is): the block is taken off, named in the reader's one
-// message with why, whichever member is out of place; every other lesson
-// keeps its place. The timetable then holds no clash, is saved with its
-// blocks whole (counted here) and reads again unchanged and silently.
+// while the other is), or a member's record is of another length: the block
+// is taken off, named in the reader's one message with why, whichever
+// member is out of place; every other lesson keeps its place. The
+// timetable then holds no clash, is saved with its blocks whole (counted
+// here) and reads again unchanged and silently.
 TEST(DocumentReader, ABlockWhoseMembersAreNotAtTheirPlacesIsTakenOffAndNamed) {
   const struct Caso {
     const char* nombre;
@@ -745,8 +862,10 @@ TEST(DocumentReader, ABlockWhoseMembersAreNotAtTheirPlacesIsTakenOffAndNamed) {
       {"second hour on the next day", false, 1, 14, 2, "día 1, hora 1"},
       {"second hour not placed", false, 1, -1, 2, "día 1, hora 1"},
       {"first hour half an hour late, onto the second", false, 0, 1, 2, "día 1, hora 1,5"},
+      {"a member of another length", false, 1, 2, 1, "día 1, hora 1"},
       {"a half hour one cell late", true, 2, 3, 1, "día 1, hora 1"},
       {"a half hour on LEN's lesson", true, 3, 4, 1, "día 1, hora 1"},
+      {"a member of another length in half hours", true, 1, 1, 2, "día 1, hora 1"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -766,6 +885,47 @@ TEST(DocumentReader, ABlockWhoseMembersAreNotAtTheirPlacesIsTakenOffAndNamed) {
         r, {platform::utf8ToCp1252(std::string("MAT 1A PR1, ") + c.listado +
                                    ": sus partes no estaban juntas en el sitio que les corresponde")});
   }
+}
+
+// A file whose records must be rebuilt in its mode that cannot be (its data
+// do not pass the data check: a line with three sessions for two hours) is
+// refused with a message that names it and what disagrees; the open
+// document, its settings and its flags stay as they were. (The open
+// document comes back as the reader reads it: this one, like every
+// document opened from a file, reads back unchanged.)
+TEST(DocumentReader, AFileWhoseRecordsCannotBeRebuiltInItsModeIsRefusedAndChangesNothing) {
+  shell::FijarConfiguracionPorDefecto(false);
+  testsupport::BuildTinySchool();
+  for (int p = 0; p < NumProfesores; ++p) std::strcpy(Profesores[p].DEPART, "-");
+  const auto rings = testsupport::AddSessionsForLines({0, 1});
+  ColocarSesion(rings[0], 2);
+  shell::FijarArchivoActual("/previo/actual.DAT");
+  shell::ArchivoModificado = 1;
+  SolucionModificada = 1;
+  const std::string antes = shell::ImagenDocumento(), ajustes = shell::ImagenConfiguracion(2);
+  const int medias = MediasHoras;
+  Reader r;
+  shell::PesoHuecos = 77;
+  r.dir.write("doc.CFG", shell::ImagenConfiguracion(2));
+  shell::PesoHuecos = 50;
+  SampleDocument d = SchoolWithABlock(false);
+  d.mediasHoras = 1;
+  d.lineas[1].sesi = "111";
+  EXPECT_EQ(r.Read(AssembleDocument(d)), 0);
+  EXPECT_EQ(r.motivo,
+            "el archivo doc.DAT tiene la cabecera en medias horas y sesiones de otra duración, que no se han "
+            "podido rehacer en medias horas: sus datos tienen errores");
+  ASSERT_EQ(r.ui->boxes.size(), 1u);
+  EXPECT_EQ(r.ui->boxes[0].text.rfind("Archivo incompatible.", 0), 0u) << r.ui->boxes[0].text;
+  EXPECT_NE(r.ui->boxes[0].text.find("doc.DAT"), std::string::npos);
+  EXPECT_EQ(shell::ArchivoActual, "/previo/actual.DAT");
+  EXPECT_EQ(shell::ArchivoModificado, 1);
+  EXPECT_EQ(SolucionModificada, 1);
+  EXPECT_EQ(shell::PesoHuecos, 50);
+  EXPECT_EQ(MediasHoras, medias);
+  EXPECT_TRUE(shell::ImagenDocumento() == antes);
+  EXPECT_TRUE(shell::ImagenConfiguracion(2) == ajustes);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
 }  // namespace
