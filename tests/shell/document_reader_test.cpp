@@ -456,7 +456,8 @@ std::multiset<std::pair<int, int>> CellsOfLines(const SampleDocument& d) {
   return ::testing::AssertionSuccess();
 }
 
-// In half hours no hour of a frame's period table overlaps its second half.
+// In half hours no hour of either frame's period table overlaps its second
+// half.
 bool HalvesFollowTheirHours() {
   auto minutos = [](const TFranjaMarco& f) {
     if (f.Inicio.Longitud != 5) return -1;
@@ -466,16 +467,23 @@ bool HalvesFollowTheirHours() {
     const int d = std::atoi(std::string(f.Duracion.Texto, strnlen(f.Duracion.Texto, sizeof f.Duracion.Texto)).c_str());
     return d > 0 ? d : 60;
   };
-  for (int h = 0; h < NumHoras; ++h) {
-    const TFranjaMarco &hora = FranjasMarco[0][2 * h], &media = FranjasMarco[0][2 * h + 1];
-    if (!MediasHoras || minutos(hora) < 0) continue;
-    if (minutos(media) < minutos(hora) + duracion(hora)) return false;
-  }
+  for (const auto& marco : FranjasMarco)
+    for (int h = 0; h < NumHoras; ++h) {
+      const TFranjaMarco &hora = marco[2 * h], &media = marco[2 * h + 1];
+      if (!MediasHoras || minutos(hora) < 0) continue;
+      if (minutos(media) < minutos(hora) + duracion(hora)) return false;
+    }
   return true;
 }
 
-// The period tables' block of a settings image.
-std::string PeriodTables(const std::string& ajustes) { return ajustes.substr(14138, 4480); }
+// The period tables of a settings image as the user sets them: each row's
+// label, text, start and length (bytes 0 to 46 of its 56), without the
+// minutes the program works out from them.
+std::string PeriodTables(const std::string& ajustes) {
+  std::string filas;
+  for (size_t fila = 0; fila < 2 * 40; ++fila) filas += ajustes.substr(14138 + fila * 56, 47);
+  return filas;
+}
 
 // The settings of a whole-hour document, as the program writes them beside
 // it: its period tables hold one row of 60 minutes an hour.
@@ -781,6 +789,14 @@ TEST(DocumentReader, AFileWhoseHeaderAndRecordsDisagreeOpensInOneUnitWithEveryLe
        [] {
          SampleDocument d = SchoolWithABlock(false);
          d.mediasHoras = 1;
+         return d;
+       },
+       true},
+      {"two time frames: half-hour header over whole-hour records",
+       [] {
+         SampleDocument d = SchoolWithABlock(false);
+         d.mediasHoras = 1;
+         d.header = {{shell::HDosMarcos, 1}};
          return d;
        },
        true},
