@@ -1001,8 +1001,11 @@ bool TFusionHorarios::Terminar() {
     if (LineasAsig[i].Id != SinValor && LineaConMedias(LineasAsig[i])) MediasHoras = 1;
   // The period tables split into halves or joined into hours, as the switch
   // in the general parameters does: read in the other mode, a whole-hour
-  // table's hours overlapped its rows' halves.
-  if ((MediasHoras != 0) != mediasAbierto_) shell::PartirHoras(FranjasMarco, NumHoras, MediasHoras != 0);
+  // table's hours overlapped its rows' halves. A half-hour result has every
+  // hour of its day split, those past the open document's own hours too
+  // (whole hours there, as the default tables have them, had each first half
+  // overlap its second); a split hour stays as it is.
+  if (MediasHoras || mediasAbierto_) shell::PartirHoras(FranjasMarco, NumHoras, MediasHoras != 0);
   ConstruirConexiones();
   PrepararDatosActivo = 1;
   PrepararDatos();

@@ -25,7 +25,7 @@
 // sessions are rebuilt from the data, each placed ring carried over only to
 // a ring of the same lessons at its own cells. The open document's period
 // tables, which the merge keeps, are split into halves or joined into hours
-// when the merged mode is not theirs. What the
+// for the merged mode, every hour of a half-hour day in halves. What the
 // merged document cannot keep (a ring that cannot be placed or that its
 // line no longer builds, sessions a joined line holds beyond its hours,
 // unavailable hours, comments, free texts and cuts past the combined day)

@@ -16,12 +16,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "database/core/error_table.h"
 #include "editors/core/data_validation.h"
+#include "import_fixture.h"
+#include "interchange/core/exchange_export.h"
+#include "interchange/core/exchange_import.h"
 #include "interchange/core/timetable_merge.h"
 #include "model/data_preparation.h"
 #include "model/ring_walk.h"
@@ -330,8 +334,13 @@ class MergeRingsTest : public ::testing::Test {
     const std::string dos = Horario(b, true, validos, azar);
     std::vector<Anillo> entrada = AnillosDeArchivo("dos.dat", comienzo, horas);
     entrada.insert(entrada.end(), anillosUno.begin(), anillosUno.end());
-    // The open document: the second as built, or the first's school.
-    if (azar() % 2) Escuela(a);
+    // The open document: the second as built, or the first's school with
+    // its period tables or with the default ones (opened without its
+    // settings file: every hour of the tables in whole hours past its own).
+    if (const int abierto = static_cast<int>(azar() % 3)) {
+      Escuela(a);
+      if (abierto == 2) shell::RejillaHorariaPorDefecto();
+    }
 
     interchange::TFusionHorarios fusion;
     fusion.HorariosLeidos = 2;
@@ -472,4 +481,77 @@ TEST_F(MergeRingsTest, ALessonLeftUnplacedNeverTakesThePlaceOfAnotherOfItsGroup)
   ASSERT_EQ(1, fusion.FundirImagenes(uno, dos, "uno.dat", "dos.dat")) << Boxes();
   EXPECT_TRUE(CadaAnilloEnSuHoraONombrado(entrada, AnillosDelModelo(), fusion.NoConservado));
   EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
+namespace {
+
+// Minutes of the day of a time "h:mm" or "hh:mm"; -1 for another text.
+int Minutos(const std::string& hora) {
+  const size_t dos = hora.find(':');
+  if (dos == std::string::npos || dos == 0) return -1;
+  return std::atoi(hora.substr(0, dos).c_str()) * 60 + std::atoi(hora.substr(dos + 1).c_str());
+}
+
+}  // namespace
+
+// A whole-hour timetable merged into an open half-hour document (its own
+// six hours in halves, the default period tables past them in whole hours)
+// with a half-hour one after it: every hour of the merged day is laid out
+// in halves, each second half starting where its first ends, so that the
+// exchange tables the export writes for the converters hold no two units
+// that overlap, and their import gives back each hour whole.
+TEST_F(MergeRingsTest, AHalfHourMergeLaysEveryHourOfTheDayInHalves) {
+  const std::string uno = testsupport::FirstTimetable();
+  testsupport::BuildFeaturesSchool(FeaturesVariant::HalfHours);
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  testsupport::PlaceRingsWhereTheyFit();
+  HaySolucion = 1;
+  const std::string dos = shell::ImagenDocumento();
+  // The open document: six hours in halves, as a document opened without
+  // its settings file has them.
+  testsupport::BuildFeaturesSchool(FeaturesVariant::HalfHours);
+  shell::RejillaHorariaPorDefecto();
+
+  interchange::TFusionHorarios fusion;
+  fusion.HorariosLeidos = 2;
+  fusion.ComienzoHorario1 = 1;
+  fusion.ComienzoHorario2 = 7;
+  ui->answers = {platform::Answer::Yes};
+  ASSERT_EQ(1, fusion.FundirImagenes(uno, dos, "uno.dat", "dos.dat")) << Boxes();
+  ASSERT_EQ(1, MediasHoras);
+  ASSERT_EQ(12, NumHoras);
+  EXPECT_TRUE(testsupport::CheckPeriodTablesInOrder()) << "as the merge placed the sessions";
+  shell::CubrirFormaDocumento();
+  EXPECT_TRUE(testsupport::CheckPeriodTablesInOrder());
+  EXPECT_TRUE(testsupport::CheckNoClashesByClockTime());
+
+  // The export's day and hour rows, one per half hour, in order.
+  platform::DbfDatabase vtemp(dir.path());
+  testsupport::ImportTest::Table(vtemp, "DIASHORAST.DBF",
+                                 {testsupport::C("DIHO", 10), testsupport::C("DIA", 20), testsupport::C("TEXTODIA", 20),
+                                  testsupport::C("HORA", 8), testsupport::C("HORADESDE", 8),
+                                  testsupport::C("HORAHASTA", 8), testsupport::C("MINUTOS", 8),
+                                  testsupport::C("MARCO", 1)},
+                                 {});
+  interchange::ActualizarDiasHoras(vtemp);
+  const auto filas = testsupport::ImportTest::Read(vtemp, "DIASHORAST.DBF", {"DIA", "MARCO", "HORADESDE", "MINUTOS"});
+  std::vector<std::pair<int, int>> unidades;  // start, length of each unit of day 1
+  for (const auto& f : filas)
+    if (f[0] == "1" && f[1] == "0") unidades.emplace_back(Minutos(f[2]), std::atoi(f[3].c_str()));
+  ASSERT_EQ(24u, unidades.size());
+  for (size_t k = 1; k < unidades.size(); ++k)
+    EXPECT_LE(unidades[k - 1].first + unidades[k - 1].second, unidades[k].first) << "unit " << k;
+  // Read back, each hour starts at its first half and runs to the end of
+  // its second.
+  const std::optional<interchange::TDiasHorasImportados> leidas = interchange::LeerDiasHoras(vtemp);
+  ASSERT_TRUE(leidas);
+  ASSERT_EQ(12, leidas->numHoras);
+  for (int h = 0; h < 12; ++h) {
+    SCOPED_TRACE("hour " + std::to_string(h + 1));
+    const auto& f = leidas->franjas[0][static_cast<size_t>(h)];
+    ASSERT_TRUE(f.inicio && f.duracion);
+    EXPECT_EQ(unidades[2 * h].first, Minutos(*f.inicio));
+    EXPECT_EQ(unidades[2 * h + 1].first + unidades[2 * h + 1].second - unidades[2 * h].first,
+              std::atoi(f.duracion->c_str()));
+  }
 }
