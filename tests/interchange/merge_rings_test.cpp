@@ -377,10 +377,11 @@ class MergeRingsTest : public ::testing::Test {
     ASSERT_EQ(1, shell::LeerHorario(ruta.c_str(), &motivo)) << motivo;
     EXPECT_TRUE(ui->boxes.empty()) << Boxes();
     EXPECT_TRUE(MismosAnillos(fundidos, AnillosDelModelo())) << "opened again";
-    // The merged records are those its data build: a rebuild carries every
-    // ring where it stands.
-    // Run with the validators silent, as a document is loaded: merged data
-    // may not pass the data check (the sums of a shared teacher row).
+    // The merged records are those its data build: a rebuild (the views'
+    // after a merge, with automatic reorganisation) carries every ring where
+    // it stands. The validators are silent, as when a document is read: the
+    // merged data may not pass the data check (the sums of a shared teacher
+    // row), and the rebuild would not run.
     editors::ValidacionActiva = 0;
     const int rehecho = RegenerarSesiones(false);
     editors::ValidacionActiva = 1;
