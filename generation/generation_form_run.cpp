@@ -139,7 +139,7 @@ void TFormGenerar::IniciarGeneracionCompleta() {
   // unless the run would throw away nothing of it.
   if (shell::SolucionSinGuardar() && SolucionConTrabajo()) {
     const int r = shell::PreguntarSiNoCancelar(
-        shell::TextoDeMensaje("SSolucActModif", "Solución actual han sido modificada. ¿Salvar?"));
+        shell::TextoDeMensaje("SSolucActModif", "La solución actual ha sido modificada. ¿Salvar?"));
     if (r == 1 && shell::MainForm) shell::MainForm->MSalvarDatosClick();
     // A save that did not happen ends the start as Cancel does: the solution
     // the user asked to keep is not thrown away.

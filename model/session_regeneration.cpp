@@ -650,7 +650,7 @@ void RehacerOcupacion() {
 
 }  // namespace
 
-int RegenerarSesiones(bool avisar) {
+int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento) {
   const int ultimaLeida = UltimaSesion;
   // The placing below marks the solution modified; a rebuild over unchanged
   // lines that gives every ring back as it was, in whatever record order,
@@ -697,7 +697,8 @@ int RegenerarSesiones(bool avisar) {
   std::vector<int> destino(viejas.size(), -1);
   // Full matches first at their own place, so that rings alike in every
   // field but that one each take their own placement; then full matches
-  // anywhere; then any match.
+  // anywhere; then, unless only full matches may carry a placement, any
+  // match.
   {
     // The new sessions' keys stay fixed while rings are matched (a match
     // only places them and marks the old records), so one index serves
@@ -706,7 +707,7 @@ int RegenerarSesiones(bool avisar) {
     EmparejarPasada(viejas, ultimaVieja, 3, destino, partidas, indice);
     EmparejarPasada(viejas, ultimaVieja, 1, destino, partidas, indice);
     Estado(" 2/4");
-    EmparejarPasada(viejas, ultimaVieja, 2, destino, partidas, indice);
+    if (emparejamiento == TEmparejamiento::Todos) EmparejarPasada(viejas, ultimaVieja, 2, destino, partidas, indice);
   }
   RepararAnillos();
   QuitarChoques(viejas, ultimaVieja, destino);
