@@ -289,6 +289,7 @@ TEST(DocumentFile, WhatIsUnsavedIsDecidedByTheContentNotByTheFlags) {
   const std::string path = dir.file("horario.DAT");
   shell::FijarArchivoActual(path);
   ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
+  shell::HorarioCargado = 1;  // the saved document stands open
 
   // Flags set by commands that changed nothing.
   SolucionModificada = shell::ArchivoModificado = 1;
@@ -348,6 +349,7 @@ TEST(DocumentFile, RecordOrderAndWorkedOutValuesAreNoChangeWhatTheTimetableHolds
   ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 0);
   shell::FijarArchivoActual(dir.file("horario.DAT"));
   ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
+  shell::HorarioCargado = 1;  // the saved document stands open
 
   // The session table backwards: every ring taken off, the records
   // reversed with their links, every ring put back on its cell.
