@@ -55,6 +55,7 @@
 #include "app/model_services.h"
 #include "shell/core/app_state.h"
 #include "shell/core/autosave.h"
+#include "shell/core/document_changes.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_reader.h"
 #include "shell/core/document_state.h"
@@ -698,7 +699,7 @@ bool TMainForm::event(QEvent* event) {
 void TMainForm::closeEvent(QCloseEvent* event) {
   // Without a document, or with nothing changed since it was opened or
   // saved, there is nothing to save: the window closes without asking.
-  if (NombreActual.empty() || !CambiosSinGuardar(true)) {
+  if (NombreActual.empty() || !CambiosSinGuardar()) {
     event->accept();
     return;
   }
@@ -881,7 +882,7 @@ bool TMainForm::PreguntarGuardar(bool conCancelar) {
 }
 
 void TMainForm::FileNew() {
-  if (CambiosSinGuardar(false) && !PreguntarGuardar(true)) return;
+  if (CambiosSinGuardar() && !PreguntarGuardar(true)) return;
   std::strncpy(CabeceraActual, MarcaFormato, LongCabeceraActual - 1);
   ValidacionActiva = 0;
   CerrarVentanas();
@@ -986,7 +987,7 @@ bool TMainForm::LeerDocumentoElegido(const std::string& ruta) {
 }
 
 void TMainForm::FileOpen() {
-  if (CambiosSinGuardar(false) && !PreguntarGuardar(true)) return;
+  if (CambiosSinGuardar() && !PreguntarGuardar(true)) return;
   // The file is asked for first: a cancelled dialog or a refused file
   // leaves the open document, its name and its windows as they were.
   const std::string carpeta = LeerCarpetaDatos();
@@ -1006,7 +1007,7 @@ void TMainForm::FileOpen() {
 }
 
 void TMainForm::MHistClick(const QString& caption) {
-  if (CambiosSinGuardar(false) && !PreguntarGuardar(true)) return;
+  if (CambiosSinGuardar() && !PreguntarGuardar(true)) return;
   std::string ruta = caption.toStdString();
   if (!ruta.empty() && ruta[0] == '&') ruta.erase(0, 1);
   if (!ExtensionDat(ruta)) return;
@@ -1061,7 +1062,7 @@ int TMainForm::GuardarHorarioComo() {
 }
 
 void TMainForm::NuevaSolucClick() {
-  if (CambiosSinGuardar(true) && !PreguntarGuardar(false)) return;
+  if (CambiosSinGuardar() && !PreguntarGuardar(false)) return;
   if (!PreguntarSiNo(TextoDeMensaje("SSolucEliminada", "La solución actual será eliminada. ¿Continuar?"))) return;
   ValidacionActiva = 0;
   CerrarMarcosSoluc();
@@ -1077,8 +1078,8 @@ void TMainForm::NuevaSolucClick() {
     model::HaySolucion = 1;
     model::PrepararDatosActivo = 1;
     SesionesActualizadas = 0;
-    // The new solution's sessions, none of them placed, are nothing to save.
-    SolucionSinCambios();
+    // The new solution is unsaved while the file holds another one: the
+    // question about saving compares them.
     ActualizarTitulo();
     AbrirMarcoSoluc();
   }
@@ -1128,7 +1129,7 @@ void TMainForm::MRecuperarEstadosAnterioresClick() {
 }
 
 bool TMainForm::RecuperarEstado(int n) {
-  if (CambiosSinGuardar(false) && !PreguntarGuardar(true)) return false;
+  if (CambiosSinGuardar() && !PreguntarGuardar(true)) return false;
   const std::string ruta = RutaEstado(n);
   ValidacionActiva = 0;
   CerrarVentanas();

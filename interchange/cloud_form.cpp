@@ -17,7 +17,7 @@
 #include "platform/modal.h"
 #include "platform/qt_text.h"
 #include "services/translation.h"
-#include "shell/core/document_file.h"
+#include "shell/core/document_changes.h"
 #include "shell/core/document_state.h"
 #include "shell/main_window.h"
 
@@ -236,7 +236,7 @@ void MostrarNube(QWidget* owner, int tag) {
 void SalvarHorarioEnNube(QWidget* owner) { MostrarNube(owner, 1); }
 
 void AbrirHorarioDesdeNube(QWidget* owner) {
-  if (shell::CambiosSinGuardar(false)) {
+  if (shell::CambiosSinGuardar()) {
     const int r = shell::PreguntarSiNoCancelar(shell::FormatearTexto(
         shell::TraducirTexto("SArchivActModif", "Archivo actual (%s) ha sido modificado. ¿Salvar?"),
         "Archivo actual (%s) ha sido modificado. ¿Salvar?", {shell::NombreActual}));

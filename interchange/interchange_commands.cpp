@@ -26,7 +26,7 @@
 #include "services/document_flags.h"
 #include "services/translation.h"
 #include "shell/core/app_state.h"
-#include "shell/core/document_file.h"
+#include "shell/core/document_changes.h"
 #include "shell/core/document_state.h"
 #include "shell/core/general_parameters.h"
 #include "shell/core/settings_file.h"
@@ -96,7 +96,7 @@ bool Importar(shell::TVentanaPrincipal& ventana, FuenteImportacion fuente) {
 void ImportarHorarios(shell::TVentanaPrincipal& ventana) {
   // A failed save ends the command as Cancel does: going on would lose the
   // changes the user asked to keep.
-  if (shell::CambiosSinGuardar(false) && !ventana.PreguntarGuardar(true)) return;
+  if (shell::CambiosSinGuardar() && !ventana.PreguntarGuardar(true)) return;
   std::strncpy(shell::CabeceraActual, shell::MarcaFormato, shell::LongCabeceraActual - 1);
   shell::ValidacionActiva = 0;
   ventana.CerrarVentanas();
@@ -136,7 +136,8 @@ void ImportarHorarios(shell::TVentanaPrincipal& ventana) {
   shell::ArchivoModificado = 0;
   model::PrepararDatosActivo = 1;
   ventana.AbrirMarcoDatos(1);
-  shell::ArchivoModificado = 1;
+  // The imported document has never been saved.
+  shell::DocumentoNuevoSinGuardar();
   ventana.ActualizarTitulo();
   shell::AnchoPanelInfo = ventana.width() - 500;
   ventana.FijarAnchoPanelInfo(shell::AnchoPanelInfo);

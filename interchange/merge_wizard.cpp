@@ -16,7 +16,7 @@
 #include "platform/modal.h"
 #include "platform/qt_text.h"
 #include "shell/core/app_state.h"
-#include "shell/core/document_file.h"
+#include "shell/core/document_changes.h"
 #include "shell/core/document_state.h"
 #include "shell/core/general_parameters.h"
 #include "shell/core/settings_file.h"
@@ -196,7 +196,7 @@ void TFormAsistenteFundirHorarios::BAnteriorClick() {
 void TFormAsistenteFundirHorarios::BCerrarClick() { done(Tag); }
 
 void CombinarHorarios(shell::TVentanaPrincipal& ventana) {
-  if (shell::CambiosSinGuardar(false) && !ventana.PreguntarGuardar(true)) return;
+  if (shell::CambiosSinGuardar() && !ventana.PreguntarGuardar(true)) return;
   const bool habiaDocumento = shell::HorarioCargado && shell::MarcoDatos;
   const bool habiaSolucion = ventana.MarcosSolucEnUso[0] != 0;
   shell::ValidacionActiva = 0;
@@ -215,7 +215,7 @@ void CombinarHorarios(shell::TVentanaPrincipal& ventana) {
     std::strncpy(shell::CabeceraActual, shell::MarcaFormato, shell::LongCabeceraActual - 1);
     shell::VersionHorario = shell::MarcaFormato[8];
     shell::HorarioCargado = 1;
-    shell::ArchivoModificado = 1;
+    shell::DocumentoNuevoSinGuardar();
     shell::FijarArchivoActual(platform::joinPath(shell::LeerCarpetaDatos(), "anonimo.dat"));
     shell::CubrirFormaDocumento();
     ventana.AbrirMarcoSoluc();

@@ -343,41 +343,40 @@ void LiberarLineasAux() {
   LineasAux = nullptr;
 }
 
-void CalcularMinutosFranjas() {
-  for (int f = 0; f < NumMarcos; ++f) {
-    for (int s = 0; s < FranjasPorMarco; ++s) {
-      TFranjaMarco& franja = FranjasMarco[f][s];
-
-      auto& inicio = franja.Inicio;
-      const int largo = std::min<int>(inicio.Longitud, sizeof inicio.Texto);
-      inicio.Longitud = static_cast<uint8_t>(largo);
-      for (int p = 0; p < largo; ++p) {
-        if (p == 2)
-          inicio.Texto[p] = ':';
-        else if (inicio.Texto[p] == ' ')
-          inicio.Texto[p] = '0';
-      }
-      int hh = 0, mm = 0;
-      if (largo == 5 && LeerNumero(inicio.Texto, 2, hh) && LeerNumero(inicio.Texto + 3, 2, mm))
-        franja.MinutoInicio = hh * 60 + mm;
-      else
-        franja.MinutoInicio = 0;  // missing: validation reports the slot
-
-      auto& duracion = franja.Duracion;
-      const int largoDuracion = std::min<int>(duracion.Longitud, sizeof duracion.Texto);
-      duracion.Longitud = static_cast<uint8_t>(largoDuracion);
-      int minutos = 0;
-      bool numero = LeerNumero(duracion.Texto, largoDuracion, minutos);
-      if (largoDuracion == 0 || (numero && minutos == 0)) {
-        std::memcpy(duracion.Texto, "60", 2);
-        duracion.Longitud = 2;
-        minutos = 60;
-      } else if (!numero) {
-        minutos = 60;  // missing: the text stays for validation to report
-      }
-      franja.MinutosDuracion = minutos;
-    }
+void NormalizarFranja(TFranjaMarco& franja) {
+  auto& inicio = franja.Inicio;
+  const int largo = std::min<int>(inicio.Longitud, sizeof inicio.Texto);
+  inicio.Longitud = static_cast<uint8_t>(largo);
+  for (int p = 0; p < largo; ++p) {
+    if (p == 2)
+      inicio.Texto[p] = ':';
+    else if (inicio.Texto[p] == ' ')
+      inicio.Texto[p] = '0';
   }
+  int hh = 0, mm = 0;
+  if (largo == 5 && LeerNumero(inicio.Texto, 2, hh) && LeerNumero(inicio.Texto + 3, 2, mm))
+    franja.MinutoInicio = hh * 60 + mm;
+  else
+    franja.MinutoInicio = 0;  // missing: validation reports the slot
+
+  auto& duracion = franja.Duracion;
+  const int largoDuracion = std::min<int>(duracion.Longitud, sizeof duracion.Texto);
+  duracion.Longitud = static_cast<uint8_t>(largoDuracion);
+  int minutos = 0;
+  bool numero = LeerNumero(duracion.Texto, largoDuracion, minutos);
+  if (largoDuracion == 0 || (numero && minutos == 0)) {
+    std::memcpy(duracion.Texto, "60", 2);
+    duracion.Longitud = 2;
+    minutos = 60;
+  } else if (!numero) {
+    minutos = 60;  // missing: the text stays for validation to report
+  }
+  franja.MinutosDuracion = minutos;
+}
+
+void CalcularMinutosFranjas() {
+  for (int f = 0; f < NumMarcos; ++f)
+    for (int s = 0; s < FranjasPorMarco; ++s) NormalizarFranja(FranjasMarco[f][s]);
 }
 
 int MarcoDeGrupo(const TRecurso& grupo, int dosMarcos) {

@@ -50,5 +50,8 @@ int MarcoDeLinea(const TLineaAsig& linea);
 // report); then computes MarcoEnUso and SolapeFranjas.
 void CalcularMinutosFranjas();
 void CalcularSolapeFranjas();
+// The first step for one slot: its texts normalised and its minutes
+// computed from them.
+void NormalizarFranja(TFranjaMarco& franja);
 
 }  // namespace model

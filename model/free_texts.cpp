@@ -30,21 +30,22 @@ bool OcupadaEnCelda(const TRecurso* tabla, int capacidad, int i, bool esAula, in
 
 }  // namespace
 
+bool TextoLibreSinSitio(const TTextoLibre& t) {
+  const int celda = t.Celda;
+  // A text stands in its own frame's timetable (the frame byte; with one
+  // frame, the only one).
+  const int marco = DosMarcos && MarcoTexto(t) == 1 ? 1 : 0;
+  return celda < 0 || celda >= NumDias * NumHoras * 2 || celda >= CeldasPorCapa ||
+         OcupadaEnCelda(Profesores, MaxProfesores, t.Profesor, false, marco, celda) ||
+         OcupadaEnCelda(Grupos, MaxGrupos, t.Grupo, false, marco, celda) ||
+         OcupadaEnCelda(Aulas, MaxAulas, t.Aula, true, marco, celda);
+}
+
 void DepurarTextosLibres() {
   if (!TextosLibres) return;
-  const int celdas = NumDias * NumHoras * 2;
   for (int i = 0; i < MaxTextosLibres; ++i) {
     TTextoLibre& t = TextosLibres[i];
-    if (t.Celda == -1) continue;
-    const int celda = t.Celda;
-    // A text stands in its own frame's timetable (the frame byte; with one
-    // frame, the only one).
-    const int marco = DosMarcos && MarcoTexto(t) == 1 ? 1 : 0;
-    bool borrar = celda < 0 || celda >= celdas || celda >= CeldasPorCapa ||
-                  OcupadaEnCelda(Profesores, MaxProfesores, t.Profesor, false, marco, celda) ||
-                  OcupadaEnCelda(Grupos, MaxGrupos, t.Grupo, false, marco, celda) ||
-                  OcupadaEnCelda(Aulas, MaxAulas, t.Aula, true, marco, celda);
-    if (!borrar) continue;
+    if (t.Celda == -1 || !TextoLibreSinSitio(t)) continue;
     std::memset(&t, 0, sizeof t);
     t.Profesor = t.Grupo = t.Aula = SinValor;
     t.Celda = -1;

@@ -1,6 +1,8 @@
 #pragma once
 // Free texts written in the cells of the timetables.
 
+#include "model/records.h"
+
 namespace model {
 
 // Clears every free text in use whose cell lies outside the grid or whose
@@ -9,5 +11,8 @@ namespace model {
 // in the text's frame, as the judge of the occupancy sees it. A cleared text
 // marks the solution as changed.
 void DepurarTextosLibres();
+// Whether DepurarTextosLibres would clear free text t (in use): its cell
+// outside the grid, or one of its owners held at its time.
+bool TextoLibreSinSitio(const TTextoLibre& t);
 
 }  // namespace model

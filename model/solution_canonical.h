@@ -3,18 +3,43 @@
 // one comparison that tells whether the sessions changed (the rebuild of the
 // sessions, whether the document changed since it was read or saved).
 
+#include <cstdint>
+#include <span>
 #include <string>
+
+#include "model/records.h"
 
 namespace model {
 
-// The sessions 0..UltimaSesion as the timetable means them: each ring (the
-// members linked by Siguiente) as the sorted fields its members store, with
-// the link and the work mark of the passes left out and the flags reduced
-// to fixed and marked; the rings sorted. Two session tables that hold the
-// same rings with the same placements, choices and flags give the same
-// form, in whatever order their records stand; a placement, a flag or a
-// field of a session changed, or a session moved to another ring, gives
-// another.
+// The sessions as the timetable means them: each ring (the members linked
+// by Siguiente) as the sorted fields its members store, with the link, the
+// work mark of the passes and the number of the split-hour id (IdMultihora)
+// left out and the flags reduced to fixed and marked; the rings sorted.
+// The split-hour id counts only as the pairing it makes: which records
+// share one, told by what those records hold and, inside a ring, by which
+// of its members share it. Two session tables that hold the same rings
+// with the same placements, choices, flags and pairings give the same
+// form, in whatever order their records stand and whatever numbers their
+// ids carry; a placement, a flag or a field of a session changed, a
+// session moved to another ring or paired with another, gives another.
+// forma is overwritten (its storage kept for the next call).
+void FormaCanonica(std::span<const TSesion> sesiones, std::string& forma);
+// The form of the model's sessions 0..UltimaSesion.
 std::string SolucionCanonica();
+
+// A number two session tables share when they hold the same records in
+// any order, made of what mostly tells records apart (the line, the cell,
+// the ordinal, the block offset, the connection row and column, the fixed
+// and marked flags, the subject): tables whose numbers differ have
+// different forms, equal numbers prove nothing. Far cheaper than the form,
+// for telling most changes at once.
+uint64_t HuellaSesiones(std::span<const TSesion> sesiones);
+
+// Whether two session tables hold the same records in the same order: every
+// field the form above compares, the link to the next member and the
+// split-hour id's number. Equal tables have equal forms; tables whose
+// records stand in another order (a rebuild) may differ here and still have
+// equal forms.
+bool MismasSesiones(std::span<const TSesion> a, std::span<const TSesion> b);
 
 }  // namespace model

@@ -150,10 +150,11 @@ int ComprobarMediasHoras(int* sesion) {
     }
     i = b + n - 1;
   }
-  DepurarTextosLibres();
+  // Only looks: a text that has no place (DepurarTextosLibres would clear
+  // it) does not count.
   for (int i = 0; i < MaxTextosLibres; ++i) {
-    int celda = TextosLibres[i].Celda;
-    if (celda != -1 && FranjaDeCelda(celda) % 2 != 0) return 3;
+    const int celda = TextosLibres[i].Celda;
+    if (celda != -1 && FranjaDeCelda(celda) % 2 != 0 && !TextoLibreSinSitio(TextosLibres[i])) return 3;
   }
   return 0;
 }

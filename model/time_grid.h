@@ -109,7 +109,8 @@ bool SesionesEnUnidad();
 // SESICON holds '½'; with a solution, 2 a placed session starts on an odd
 // slot or lasts half an hour, unless its ring fills whole hours
 // (JuntarMediasHoras joins it), and *sesion (when given) is that session;
-// 3 a free text (after DepurarTextosLibres) lies on an odd slot; 0 none.
+// 3 a free text that keeps its place (see TextoLibreSinSitio) lies on an
+// odd slot; 0 none. Changes nothing.
 int ComprobarMediasHoras(int* sesion = nullptr);
 
 // The n records of one ring, as the session table lists them (column by

@@ -7,9 +7,11 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
+#include <QApplication>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <initializer_list>
 
 #include "database/core/data_module_core.h"
 #include "model/data_preparation.h"
@@ -157,6 +159,8 @@ void TMarcoSoluc::CrearRejillasInformes() {
   diasColumnas_ = model::NumDias;
   horasColumnas_ = model::NumHoras;
   TabComent->installEventFilter(this);
+  for (QWidget* campo : std::initializer_list<QWidget*>{MemoComent, MemoComentIndiv, EdAplicar})
+    campo->installEventFilter(this);
   EdAplicar->setMaxLength(LongMaxPatronAplicar);
 }
 
@@ -184,6 +188,14 @@ TInforme TMarcoSoluc::InformeDeRejilla(const platform::DbGrid* rejilla) const {
 }
 
 bool TMarcoSoluc::eventFilter(QObject* objeto, QEvent* e) {
+  // The program commits what is being typed before every question about
+  // saving (platform::commitPendingEdit): a focus-out that leaves the focus
+  // where it was. The comments are then stored as leaving the tab stores
+  // them; a move between the tab's own fields stores nothing yet, since the
+  // pattern of entities may still be half typed.
+  if (e->type() == QEvent::FocusOut && QApplication::focusWidget() == objeto &&
+      (objeto == MemoComent || objeto == MemoComentIndiv || objeto == EdAplicar))
+    TabComentExit();
   // A tab's Show handler runs whenever its page comes into view (also as
   // the page holding it does), not when a window is merely restored.
   if (e->type() == QEvent::Show && !e->spontaneous() && creada_) {

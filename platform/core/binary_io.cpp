@@ -68,17 +68,22 @@ std::string_view BinaryReader::bytes(size_t count) {
   return v;
 }
 
+// Each value is appended in one piece, its bytes least significant first.
 void BinaryWriter::u16(uint16_t v) {
-  u8(static_cast<uint8_t>(v));
-  u8(static_cast<uint8_t>(v >> 8));
+  const char b[2] = {static_cast<char>(v), static_cast<char>(v >> 8)};
+  data_.append(b, sizeof b);
 }
 
 void BinaryWriter::u32(uint32_t v) {
-  for (int k = 0; k < 4; ++k) u8(static_cast<uint8_t>(v >> (8 * k)));
+  char b[4];
+  for (int k = 0; k < 4; ++k) b[k] = static_cast<char>(v >> (8 * k));
+  data_.append(b, sizeof b);
 }
 
 void BinaryWriter::u64(uint64_t v) {
-  for (int k = 0; k < 8; ++k) u8(static_cast<uint8_t>(v >> (8 * k)));
+  char b[8];
+  for (int k = 0; k < 8; ++k) b[k] = static_cast<char>(v >> (8 * k));
+  data_.append(b, sizeof b);
 }
 
 void BinaryWriter::f32(float v) { u32(std::bit_cast<uint32_t>(v)); }

@@ -58,6 +58,9 @@ class BinaryWriter {
   size_t position() const { return data_.size(); }
   // Room for count bytes in all, so that a large image grows only once.
   void reserve(size_t count) { data_.reserve(count); }
+  // Empties the image and keeps its room: a writer used again and again
+  // for images of one size allocates once.
+  void clear() { data_.clear(); }
 
   void u8(uint8_t v) { data_ += static_cast<char>(v); }
   void i8(int8_t v) { u8(static_cast<uint8_t>(v)); }

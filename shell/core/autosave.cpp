@@ -9,6 +9,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
+#include "shell/core/document_changes.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
@@ -36,7 +37,7 @@ bool TRelojRespaldo::Comprobar() {
   // among them): the copy that holds a crashed session's unsaved work is
   // then not overwritten by a document opened afterwards, or by a second
   // program in the same folder, that have nothing new.
-  if (!CambiosSinGuardar(true)) return false;
+  if (!CambiosSinGuardar()) return false;
   return !GuardarRespaldo().empty();
 }
 

@@ -9,36 +9,13 @@
 
 namespace shell {
 
-// Run first by ImagenDocumento: commits what the user is still typing (an
-// open grid cell, a field that has the focus), so that every copy of the
-// document (save, save as, the close question, autosave, saved states, the
-// cloud) holds it. The main window installs it; empty elsewhere.
+// Run first by ImagenDocumento and by the question whether the document
+// has changes to save (CambiosSinGuardar): commits what the user is still
+// typing (an open grid cell, a field that has the focus), so that every
+// copy of the document (save, save as, the close question, autosave, saved
+// states, the cloud) holds it. The main window installs it; empty
+// elsewhere.
 extern std::function<void()> ConfirmarEdicionEnCurso;
-
-// Whether the document has changes not yet saved: ArchivoModificado, and
-// SolucionModificada too when conSolucion. What the user is still typing
-// in a cell or a field counts: it is committed first (ConfirmarEdicionEnCurso),
-// as a save would commit it. The flags only say that something may have
-// changed: a flag set while its part of the document (the data, the
-// solution) is what was last read or saved is cleared here, so that a
-// command that sets it without changing anything (a dialog opened and
-// cancelled) leaves nothing to save. A part is compared by what it holds
-// (ImagenModelo): the sessions' record order and the values the program
-// works out again do not count; a value stored, a placement, a fixed or
-// marked flag, a setting of the header do. Every question about saving,
-// the autosave and the close ask here.
-bool CambiosSinGuardar(bool conSolucion);
-// The same for the solution alone (SolucionModificada).
-bool SolucionSinGuardar();
-
-// The model as it stands is the document as last read or saved: both flags
-// cleared, and both parts recorded for CambiosSinGuardar. Run by the
-// reader, the save of the document's own file and a new document.
-void DocumentoSinCambios();
-// The solution as it stands is the one last read or saved (a new empty
-// solution, a legacy solution file read): SolucionModificada cleared and
-// the solution part recorded.
-void SolucionSinCambios();
 
 // The document image of the model as it stands: the text header, then the
 // fifteen blocks. Brings the model to what is stored, as saving does: the
@@ -50,15 +27,18 @@ std::string ImagenDocumento();
 // What the document holds, for telling whether an operation changed it:
 // the image of the model as it stands, changing nothing in it and
 // committing nothing, with the values the program works out again left out
-// (the teacher-subject rows' use counts, the connections' working values,
-// the session records' order and work marks: model::SolucionCanonica). The
-// header counts the free texts as NumTextosLibres last recorded them. Not a
+// (TUsoImagen::Comparacion: the teacher-subject rows' use counts, the
+// connections' working values, the session records' order, work marks and
+// split-hour id numbers). The header counts the free texts in use. Not a
 // file's bytes.
 std::string ImagenModelo();
 
 // The header alone ("VANTEL-VR.00E" and thirty numbers, each after a blank,
 // and a closing blank).
 std::string CabeceraDocumento();
+// The header with the solution's two counts (the last session, the free
+// texts) as 0: what the data part of the document holds of it.
+std::string CabeceraDatos();
 
 // Whether the document reader would read imagen back; when not, motivo
 // says why. Every writer of a document asks before it writes, so that the
@@ -97,11 +77,11 @@ extern std::function<int()> GuardarConOtroNombre;
 // name (No: the result is GuardarConOtroNombre's), or write nothing (Cancel:
 // 0, without a further message). Writing ArchivoActual writes the
 // document's settings file with it (both or neither: a settings file that
-// cannot be written fails the save), clears SolucionModificada and
-// ArchivoModificado and records the file among the recent ones; writing any
-// other path (autosave, saved states, backup copies) leaves those three as
-// they were and rewrites the document's settings file after the copy when
-// it can.
+// cannot be written fails the save), records what was written as the
+// document last saved (DocumentoSinCambios) and the file among the recent
+// ones; writing any other path (autosave, saved states, backup copies)
+// leaves those two as they were and rewrites the document's settings file
+// after the copy when it can.
 int GuardarHorario(const char* ruta);
 // The same for a copy whose failure to be written its caller tells itself
 // (the autosave copy): when a file could not be written, fallo says why and

@@ -27,6 +27,7 @@
 #include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
 #include "services/failure_texts.h"
+#include "shell/core/document_changes.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_records.h"
 #include "shell/core/document_state.h"

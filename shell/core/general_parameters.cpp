@@ -14,6 +14,7 @@
 #include "model/lookups.h"
 #include "model/rings.h"
 #include "model/session_regeneration.h"
+#include "model/free_texts.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/ui_services.h"
@@ -189,6 +190,9 @@ int AceptarParametros(TEntradasParametros& e) {
   // 2. Half-hour mode cannot be left while data use half hours.
   if (!e.MediasHoras) {
     int sesion = -1;
+    // The free texts that have lost their place go first, as the switch
+    // would take them off.
+    DepurarTextosLibres();
     const int motivo = ComprobarMediasHoras(&sesion);
     if (motivo) {
       if (motivo == 1)

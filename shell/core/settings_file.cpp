@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "model/data_preparation.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/codepage.h"
@@ -322,7 +323,11 @@ std::string RutaConfiguracionDocumento(const std::string& documento) {
   return platform::findCompanionFile(carpeta, nombre, ".CFG");
 }
 
-void GuardarConfigVista(BinaryWriter& w, const TConfigVista& c) {
+namespace {
+
+// The view block; comparar leaves out what looking at a view changes: the
+// frame shown and the cursor.
+void EscribirConfigVista(BinaryWriter& w, const TConfigVista& c, bool comparar) {
   const size_t inicio = w.position();
   for (int v : {c.LineasCelda, c.AltoLinea, c.AnchoCelda, c.AltoCabecera, c.AnchoCabecera}) w.i32(v);
   w.bytes(c.CodigosElementoCelda, sizeof c.CodigosElementoCelda);
@@ -335,7 +340,7 @@ void GuardarConfigVista(BinaryWriter& w, const TConfigVista& c) {
                     c.AjustarAlturas, c.AcumularGrupos, c.RepetirEnCadaCelda, c.OcultarColumnaHoras})
     w.u8(b);
   w.zeros(2);
-  w.i32(c.MarcoVista);
+  w.i32(comparar ? 0 : c.MarcoVista);
   w.i32(c.IndicePapel);
   w.i32(c.Orientacion);
   w.f32(c.AnchoPapel);
@@ -344,11 +349,15 @@ void GuardarConfigVista(BinaryWriter& w, const TConfigVista& c) {
   for (float m : {c.MargenSuperior, c.MargenIzquierdo, c.MargenInferior, c.MargenDerecho}) w.f32(m);
   w.bytes(c.Reservado, sizeof c.Reservado);
   w.i32(0);  // entity table: no meaning in the file
-  for (int v : {c.FilaCursor, c.DiaCursor, c.FranjaCursor, c.SesionCursor}) w.i32(v);
+  for (int v : {c.FilaCursor, c.DiaCursor, c.FranjaCursor, c.SesionCursor}) w.i32(comparar ? 0 : v);
   w.zeros(NumFuentesVista * 4);  // font references: no meaning in the file
   (void)inicio;
   for (int slot : OrdenFuentes) GuardarFuente(w, c.Fuentes[slot]);
 }
+
+}  // namespace
+
+void GuardarConfigVista(BinaryWriter& w, const TConfigVista& c) { EscribirConfigVista(w, c, false); }
 
 void LeerConfigVista(BinaryReader& r, TConfigVista& c) {
   for (auto& f : c.Fuentes) f = FuentePorDefectoPlataforma();
@@ -380,10 +389,20 @@ void LeerConfigVista(BinaryReader& r, TConfigVista& c) {
   }
 }
 
-std::string ImagenConfiguracion(int modo) {
+namespace {
+
+// The settings image of modo 1 or 2; comparar leaves out (as zeros) what
+// merely looking changes (the views' frame shown and cursors, the panel
+// and splitter sizes), what a document's file never gives (the last
+// folder and the language: the program-wide file's) and the language's
+// words (the four printed-timetable words and the weekday names: the main
+// window takes the names from the language file whenever it is activated,
+// the words when the language or the texts' dialog opens, and that dialog
+// writes both into the language file).
+std::string Imagen(int modo, bool comparar) {
   BinaryWriter w;
   w.bytes(CabeceraConfiguracion, sizeof CabeceraConfiguracion);
-  for (const TConfigVista* c : Vistas) GuardarConfigVista(w, *c);
+  for (const TConfigVista* c : Vistas) EscribirConfigVista(w, *c, comparar);
   Texto(w, NombreRespaldo, LongNombreRespaldo);
   w.f64(IntervaloRespaldo);
   for (int v : {model::NumDias, model::NumHoras, model::Cortes[0], model::Cortes[1], model::Cortes[2],
@@ -391,15 +410,25 @@ std::string ImagenConfiguracion(int modo) {
     w.i16(static_cast<int16_t>(v));
   // A folder too long for its slot is not stored rather than cut.
   char directorio[LongUltimoDirectorio] = {};
-  if (const std::string d = platform::utf8ToCp1252(UltimoDirectorio); d.size() < LongUltimoDirectorio)
+  if (const std::string d = platform::utf8ToCp1252(UltimoDirectorio); d.size() < LongUltimoDirectorio && !comparar)
     std::memcpy(directorio, d.data(), d.size());
   w.bytes(directorio, sizeof directorio);
-  for (const char* palabra : {TextoHorario, TextoProfesor, TextoGrupo, TextoAula}) Texto(w, palabra, LongPalabra);
-  Texto(w, IdiomaActual, LongIdioma);
+  if (comparar) {
+    w.zeros(4 * LongPalabra + LongIdioma);
+  } else {
+    for (const char* palabra : {TextoHorario, TextoProfesor, TextoGrupo, TextoAula}) Texto(w, palabra, LongPalabra);
+    Texto(w, IdiomaActual, LongIdioma);
+  }
   Texto(w, PlantillaActual, LongPlantilla);
-  for (const auto& dia : NombresDias) Texto(w, dia, LongPalabra);
+  if (comparar)
+    w.zeros(7 * LongPalabra);
+  else
+    for (const auto& dia : NombresDias) Texto(w, dia, LongPalabra);
   for (const auto& marco : model::FranjasMarco)
-    for (const model::TFranjaMarco& f : marco) {
+    for (model::TFranjaMarco f : marco) {
+      // Compared as data preparation leaves it: the texts normalised, the
+      // minutes worked out from them.
+      if (comparar) model::NormalizarFranja(f);
       w.bytes(f.Etiqueta, sizeof f.Etiqueta);
       w.bytes(f.Texto, sizeof f.Texto);
       w.u8(f.Inicio.Longitud);
@@ -413,13 +442,20 @@ std::string ImagenConfiguracion(int modo) {
   w.bytes(CodigosCelda, sizeof CodigosCelda);
   GuardarFuente(w, FuenteGeneral);
   w.i16(static_cast<int16_t>(ReorganizacionAutomatica));
-  for (int v : {AnchoPanelInfo, AltoPanelSol, ReservaPaneles, PosSplitNomAsgPl, PosSplitCursosPl, PesoHuecos,
-                PesoProhib, PesoPrefer, PesoPonder, PesoAlter})
+  for (int v : {comparar ? 0 : AnchoPanelInfo, comparar ? 0 : AltoPanelSol, ReservaPaneles,
+                comparar ? 0 : PosSplitNomAsgPl, comparar ? 0 : PosSplitCursosPl, PesoHuecos, PesoProhib, PesoPrefer,
+                PesoPonder, PesoAlter})
     w.i16(static_cast<int16_t>(v));
   w.i16(static_cast<int16_t>(SincronizarVistas ? 1 : 0));
   if (modo == 1) w.bytes(HistoriaArchivos, sizeof HistoriaArchivos);
   return w.take();
 }
+
+}  // namespace
+
+std::string ImagenConfiguracion(int modo) { return Imagen(modo, false); }
+
+std::string ImagenConfiguracionComparacion() { return Imagen(2, true); }
 
 TConfiguracionLeida LeerArchivoConfiguracion(const std::string& ruta) {
   TConfiguracionLeida leida;

@@ -157,6 +157,18 @@ void LeerConfigVista(platform::BinaryReader& r, TConfigVista& config);
 // The image of the settings: modo 1 the program-wide file (with the recent
 // files), modo 2 a document's.
 std::string ImagenConfiguracion(int modo);
+// What a document's settings hold, for telling whether they changed: the
+// image of modo 2 without what merely looking changes (each view's frame
+// shown and cursor: MarcoVista, FilaCursor, DiaCursor, FranjaCursor,
+// SesionCursor; the panel and splitter sizes AnchoPanelInfo, AltoPanelSol,
+// PosSplitNomAsgPl, PosSplitCursosPl) nor what a document's file never
+// gives back (UltimoDirectorio, IdiomaActual: the program-wide file's) nor
+// the language's words (TextoHorario, TextoProfesor, TextoGrupo, TextoAula
+// and NombresDias: the program takes them from the language file, and the
+// dialog that changes them writes them there); the periods compared as
+// data preparation leaves them (model::NormalizarFranja: the texts
+// normalised, the minutes worked out from them). Not a file's bytes.
+std::string ImagenConfiguracionComparacion();
 
 // The settings a document's file holds, read without changing anything, so
 // that opening a document can take them only once the document is accepted.

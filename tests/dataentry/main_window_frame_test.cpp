@@ -66,6 +66,8 @@ void AbrirEscuela(shell::TMainForm& ventana) {
   EXPECT_EQ(dataentry::MarcoDatos, nullptr);
   ventana.CrearTablasTrabajo();
   ventana.AbrirMarcoDatos(0);
+  // The school stands open as a document.
+  shell::HorarioCargado = 1;
 }
 
 }  // namespace

@@ -64,6 +64,8 @@ void GenerationDialogTest::TearDown() {
 void GenerationDialogTest::BuildSchool() {
   BuildTinySchool();
   FillGroupsTable();
+  // The school stands open as a document.
+  shell::HorarioCargado = 1;
 }
 
 void GenerationDialogTest::FillGroupsTable() {

@@ -217,6 +217,7 @@ TEST_F(ImportCommandTest, WizardRunsTheRealSauceConverterAsAProcess) {
 }
 
 TEST_F(ImportCommandTest, CerrarLeavesAnEmptyUnnamedDocument) {
+  shell::HorarioCargado = 1;
   testsupport::ChangeData();
   shell::FijarArchivoActual(dir.file("viejo.dat"));
   ui.recorder.answers.push_back(platform::Answer::No);

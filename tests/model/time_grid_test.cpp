@@ -175,10 +175,12 @@ TEST_F(TimeGridTest, ComprobarMediasHoras) {
   TextosLibres[0].Celda = 3;
   TextosLibres[0].Profesor = 0;
   EXPECT_EQ(3, ComprobarMediasHoras());
-  // A free text on an odd slot where its teacher now teaches is cleared first.
+  // A free text on an odd slot where its teacher now teaches does not
+  // count, and the check leaves it where it is (a look at the data changes
+  // nothing; the switch and the reader clear it).
   PrepararOcupacion(&Profesores[0])[3] = 0;
   SolucionModificada = 0;
   EXPECT_EQ(0, ComprobarMediasHoras());
-  EXPECT_EQ(-1, TextosLibres[0].Celda);
-  EXPECT_EQ(1, SolucionModificada);
+  EXPECT_EQ(3, TextosLibres[0].Celda);
+  EXPECT_EQ(0, SolucionModificada);
 }

@@ -20,6 +20,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/files.h"
 #include "platform/core/ui_services.h"
+#include "shell/core/document_changes.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_reader.h"
 #include "shell/core/document_state.h"
@@ -274,10 +275,11 @@ TEST(DocumentFile, OnlyTheDocumentItselfCountsAsSaved) {
   EXPECT_EQ(shell::UltimoArchivoAnotado, dir.file("horario.DAT"));
 }
 
-// The modified flags say only that something may have changed. Asked
-// whether there is anything to save, a flag whose part of the document
-// (the data, the solution) is what was last read or saved is cleared; a
-// change kept keeps its own flag only; an edit undone by hand is none.
+// The modified flags decide nothing. Asked whether there is anything to
+// save, the content is compared every time: a flag whose part of the
+// document (the data, the solution) is what was last read or saved is
+// cleared, a change that raised no flag is found and flags its part only;
+// an edit undone by hand is none.
 TEST(DocumentFile, WhatIsUnsavedIsDecidedByTheContentNotByTheFlags) {
   TempStartFolder dir;
   platform::ScopedRecordingUi ui;
@@ -287,30 +289,32 @@ TEST(DocumentFile, WhatIsUnsavedIsDecidedByTheContentNotByTheFlags) {
   const std::string path = dir.file("horario.DAT");
   shell::FijarArchivoActual(path);
   ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
+  shell::HorarioCargado = 1;  // the saved document stands open
 
   // Flags set by commands that changed nothing.
   SolucionModificada = shell::ArchivoModificado = 1;
-  EXPECT_FALSE(shell::CambiosSinGuardar(true));
+  EXPECT_FALSE(shell::CambiosSinGuardar());
   EXPECT_EQ(shell::ArchivoModificado, 0);
   EXPECT_EQ(SolucionModificada, 0);
 
-  // A teacher renamed: the data flag stays, the solution's goes.
+  // A teacher renamed, no flag raised: the data flag is set, the
+  // solution's stays clear.
   char antes[sizeof Profesores[0].NOMBRE];
   std::memcpy(antes, Profesores[0].NOMBRE, sizeof antes);
   std::strcpy(Profesores[0].NOMBRE, "OTRO NOMBRE");
-  SolucionModificada = shell::ArchivoModificado = 1;
-  EXPECT_TRUE(shell::CambiosSinGuardar(false));
-  EXPECT_EQ(SolucionModificada, 1);
-  EXPECT_FALSE(shell::SolucionSinGuardar());
+  EXPECT_TRUE(shell::CambiosSinGuardar());
   EXPECT_EQ(shell::ArchivoModificado, 1);
+  EXPECT_EQ(SolucionModificada, 0);
+  EXPECT_FALSE(shell::SolucionSinGuardar());
   // Renamed back by hand: nothing to save.
   std::memcpy(Profesores[0].NOMBRE, antes, sizeof antes);
-  EXPECT_FALSE(shell::CambiosSinGuardar(true));
+  EXPECT_FALSE(shell::CambiosSinGuardar());
 
-  // A session fixed: the solution flag stays, the data's goes.
+  // A session fixed, no flag raised: the solution flag is set, the data's
+  // stays clear.
   Sesiones[0].Estado ^= SesFija;
-  SolucionModificada = shell::ArchivoModificado = 1;
-  EXPECT_TRUE(shell::CambiosSinGuardar(true));
+  EXPECT_TRUE(shell::SolucionSinGuardar());
+  EXPECT_TRUE(shell::CambiosSinGuardar());
   EXPECT_EQ(shell::ArchivoModificado, 0);
   EXPECT_EQ(SolucionModificada, 1);
   // Taken as the document's solution (a new one, a solution file read): the
@@ -319,7 +323,7 @@ TEST(DocumentFile, WhatIsUnsavedIsDecidedByTheContentNotByTheFlags) {
   EXPECT_FALSE(shell::SolucionSinGuardar());
   std::strcpy(Profesores[0].NOMBRE, "OTRO NOMBRE");
   SolucionModificada = shell::ArchivoModificado = 1;
-  EXPECT_TRUE(shell::CambiosSinGuardar(true));
+  EXPECT_TRUE(shell::CambiosSinGuardar());
   EXPECT_EQ(shell::ArchivoModificado, 1);
   EXPECT_EQ(SolucionModificada, 0);
 
@@ -327,7 +331,7 @@ TEST(DocumentFile, WhatIsUnsavedIsDecidedByTheContentNotByTheFlags) {
   std::string motivo;
   ASSERT_EQ(shell::LeerHorario(path.c_str(), &motivo), 1) << motivo;
   SolucionModificada = shell::ArchivoModificado = 1;
-  EXPECT_FALSE(shell::CambiosSinGuardar(true));
+  EXPECT_FALSE(shell::CambiosSinGuardar());
   EXPECT_TRUE(ui->boxes.empty());
 }
 
@@ -345,6 +349,7 @@ TEST(DocumentFile, RecordOrderAndWorkedOutValuesAreNoChangeWhatTheTimetableHolds
   ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 0);
   shell::FijarArchivoActual(dir.file("horario.DAT"));
   ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
+  shell::HorarioCargado = 1;  // the saved document stands open
 
   // The session table backwards: every ring taken off, the records
   // reversed with their links, every ring put back on its cell.
@@ -365,7 +370,7 @@ TEST(DocumentFile, RecordOrderAndWorkedOutValuesAreNoChangeWhatTheTimetableHolds
   conexion.Rejilla[0].Sesion = n - 1;
   AsigProfs[school.filaAsigProf].Usos[0] += 3;
   SolucionModificada = shell::ArchivoModificado = 1;
-  EXPECT_FALSE(shell::CambiosSinGuardar(true));
+  EXPECT_FALSE(shell::CambiosSinGuardar());
 
   int placed = 0;
   while (placed < n && (Sesiones[placed].Celda < 0 || BuscarPrimerMiembro(placed) != placed)) ++placed;
@@ -395,9 +400,9 @@ TEST(DocumentFile, RecordOrderAndWorkedOutValuesAreNoChangeWhatTheTimetableHolds
     SCOPED_TRACE(c.que);
     c.hacer();
     SolucionModificada = shell::ArchivoModificado = 1;
-    EXPECT_TRUE(shell::CambiosSinGuardar(true));
+    EXPECT_TRUE(shell::CambiosSinGuardar());
     c.deshacer();
-    EXPECT_FALSE(shell::CambiosSinGuardar(true));
+    EXPECT_FALSE(shell::CambiosSinGuardar());
   }
   EXPECT_TRUE(ui->boxes.empty());
 }

@@ -37,6 +37,7 @@
 #include "printing/timetable_print.h"
 #include "shell/core/app_state.h"
 #include "shell/core/autosave.h"
+#include "shell/core/document_changes.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
@@ -154,7 +155,7 @@ class LookingTest : public ::testing::Test {
     ui->answers.assign(8, platform::Answer::No);
     ASSERT_EQ(testsupport::GenerateAllFromTheMenu(*ventana), 1);
     ventana->MSalvarDatosClick();
-    ASSERT_FALSE(shell::CambiosSinGuardar(true));
+    ASSERT_FALSE(shell::CambiosSinGuardar());
     ASSERT_NO_FATAL_FAILURE(DejarCopiaAnterior());
     dataentry::MarcoDatos->PageControl->setFocus();
     QApplication::processEvents();
@@ -198,7 +199,7 @@ class LookingTest : public ::testing::Test {
     else
       vista->PageControl->setCurrentWidget(vista->TabGrupo);
     QApplication::processEvents();
-    EXPECT_FALSE(shell::CambiosSinGuardar(true));
+    EXPECT_FALSE(shell::CambiosSinGuardar());
     ExpectCopyKeptAndExitAsksNothing();
   }
 
@@ -411,7 +412,7 @@ TEST_F(LookingTest, BulkAdditionsLeftWithoutAddingLeaveTheDocumentUnmodified) {
       boton->click();
     }
     EXPECT_EQ(abiertos, 1);
-    EXPECT_FALSE(shell::CambiosSinGuardar(true));
+    EXPECT_FALSE(shell::CambiosSinGuardar());
     ExpectUnmodified(boton->objectName().toStdString());
   }
   ExpectCopyKeptAndExitAsksNothing();
@@ -527,7 +528,7 @@ TEST_F(LookingTest, ARandomWalkOfDialogsTabsAndViewsChangesNothingUntilARealChan
   pasos.push_back({"a session picked up and put down", [] {
                      FromTheFrameIntoTheView();
                      PickUpAndPutDown();
-                     EXPECT_FALSE(shell::CambiosSinGuardar(true));
+                     EXPECT_FALSE(shell::CambiosSinGuardar());
                    }});
 
   // TESALUMA_SEMILLA_MIRADA and TESALUMA_PASOS_MIRADA, when set, walk
@@ -542,7 +543,7 @@ TEST_F(LookingTest, ARandomWalkOfDialogsTabsAndViewsChangesNothingUntilARealChan
     paso.hacer();
     QApplication::processEvents();
     ExpectUnmodified(paso.nombre);
-    EXPECT_FALSE(shell::CambiosSinGuardar(true));
+    EXPECT_FALSE(shell::CambiosSinGuardar());
     Interval();
     ASSERT_TRUE(CopiaAnteriorIntacta()) << "the autosave wrote over the earlier copy";
     if (HasFatalFailure()) return;
@@ -557,16 +558,16 @@ TEST_F(LookingTest, ARandomWalkOfDialogsTabsAndViewsChangesNothingUntilARealChan
   ASSERT_LT(otra, model::CeldasPorCapa);
   model::QuitarSesion(s);
   model::ColocarSesion(s, otra);
-  EXPECT_TRUE(shell::CambiosSinGuardar(true));
+  EXPECT_TRUE(shell::CambiosSinGuardar());
   Interval();
   EXPECT_FALSE(CopiaAnteriorIntacta());
 
   // Saved, and then a change of the data is marked, and kept.
   ventana->MSalvarDatosClick();
-  ASSERT_FALSE(shell::CambiosSinGuardar(true));
+  ASSERT_FALSE(shell::CambiosSinGuardar());
   ASSERT_NO_FATAL_FAILURE(DejarCopiaAnterior());
   testsupport::ChangeData();
-  EXPECT_TRUE(shell::CambiosSinGuardar(true));
+  EXPECT_TRUE(shell::CambiosSinGuardar());
   Interval();
   EXPECT_FALSE(CopiaAnteriorIntacta());
 }

@@ -355,6 +355,7 @@ TEST_F(MainWindowTest, AFailedSaveAtTheQuestionEndsTheCommandAsCancelDoes) {
   shell::FijarArchivoActual(dir.file("ya-no-existe/x.DAT"));
   WriteTinyDocument(dir.file("otro.DAT"));
   shell::FijarArchivoActual(dir.file("ya-no-existe/x.DAT"));
+  shell::HorarioCargado = 1;
   testsupport::ChangeData();
 
   ui->boxes.clear();

@@ -15,6 +15,7 @@
 #include "platform/modal.h"
 #include "printing/timetable_print.h"
 #include "shell/core/app_state.h"
+#include "shell/core/document_changes.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
@@ -27,7 +28,9 @@ namespace testsupport {
 void ResetDocumentState() {
   shell::ArchivoActual.clear();
   shell::NombreActual.clear();
-  shell::ArchivoModificado = 0;
+  // Nothing to save, as at start: the model as it stands is the document
+  // last read.
+  shell::DocumentoSinCambios();
   shell::HorarioCargado = 0;
   shell::ValidacionActiva = 1;
   std::memset(shell::HistoriaArchivos, 0, sizeof shell::HistoriaArchivos);

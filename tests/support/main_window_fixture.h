@@ -22,7 +22,8 @@ namespace testsupport {
 // The texts of the boxes recorded so far, one after the other.
 std::string BoxTexts(const platform::ScopedRecordingUi& ui);
 
-// Clears the shell's document globals and the recent files, as at start.
+// Clears the shell's document globals and the recent files, as at start;
+// the model as it stands counts as the document last read (nothing to save).
 void ResetDocumentState();
 
 // Writes the tiny school as a document at path; the document globals and

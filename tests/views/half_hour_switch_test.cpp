@@ -485,11 +485,13 @@ namespace {
 
 // What a refused switch must leave as it was: the mode, the hours, every
 // session record and the connection grids.
+// A connection grid's cell, field by field (its pad byte means nothing).
+using Celda = std::tuple<int, int, int, int, int, int, int, int, int>;
 struct Documento {
   int medias;
   std::vector<std::pair<int, int>> horas;
   std::vector<std::tuple<int, int, int, int, int, int>> sesiones;  // line, cell, length, next, ordinal, column
-  std::vector<std::vector<char>> rejillas;
+  std::vector<std::vector<Celda>> rejillas;
   bool operator==(const Documento&) const = default;
 };
 Documento Foto() {
@@ -500,9 +502,13 @@ Documento Foto() {
   }
   for (int k = 0; k < MaxConexiones; ++k) {
     const TConexion& c = Conexiones[k];
-    const char* b = reinterpret_cast<const char*>(c.Rejilla);
     d.rejillas.emplace_back();
-    if (c.Rejilla) d.rejillas.back().assign(b, b + sizeof(TCeldaConexion) * ((c.Filas + 1) * c.Columnas + 1));
+    if (!c.Rejilla) continue;
+    for (int i = 0; i < (c.Filas + 1) * c.Columnas + 1; ++i) {
+      const TCeldaConexion& x = c.Rejilla[i];
+      d.rejillas.back().emplace_back(x.Linea, x.Longitud, x.Ordinal, x.NumPartes, x.DesplBloque, x.Conexion,
+                                     x.IdMultihora, x.ValorTrabajo, x.Sesion);
+    }
   }
   return d;
 }

@@ -185,7 +185,9 @@ TEST_F(ViewInMainWindowTest, OpeningAGeneratedDocumentShowsItsTimetables) {
     if (model::Sesiones[s].Celda >= 0 && model::Sesiones[s].Profesor == 0) sesion = s;
   ASSERT_GE(sesion, 0);
   const int celda = model::Sesiones[sesion].Celda;
+  // A fresh start: nothing in memory, nothing to save.
   model::VaciarSolucion(1);
+  ResetDocumentState();
 
   ui->files.push_back(ruta);
   form->FileOpen();

@@ -366,7 +366,9 @@ void PintarCelda(const TEstadoVista& v, const shell::TConfigVista& c, const TVis
       int d = 0, k = 0;
       DiaFranjaDeColumna(v, c, col, d, k);
       const int i = IndicePosicion(v, c, d, k);
-      if (i >= 0 && i < CeldasPorCapa) franjas.push_back({d, k, i});
+      // A column past the document's days and hours (a grid laid out for a
+      // shape an edit was cancelled back from) holds nothing.
+      if (i >= 0 && i < CeldasPorCapa && d < model::NumDias && k < 2 * model::NumHoras) franjas.push_back({d, k, i});
     }
     return franjas;
   };

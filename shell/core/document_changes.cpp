@@ -1,0 +1,253 @@
+#include "shell/core/document_changes.h"
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/solution_canonical.h"
+#include "model/tables.h"
+#include "shell/core/document_file.h"
+#include "shell/core/document_image.h"
+#include "shell/core/document_state.h"
+#include "shell/core/settings_file.h"
+
+namespace shell {
+
+using namespace model;
+
+namespace {
+
+template <class T>
+void Copiar(std::vector<T>& copia, std::span<const T> tabla) {
+  copia.assign(tabla.begin(), tabla.end());
+}
+
+template <class T>
+bool MismosBytes(std::span<const T> a, std::span<const T> b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size_bytes()) == 0);
+}
+
+bool MismosBytes(std::string_view a, std::string_view b) { return a == b; }
+
+// The document as last read or saved: a copy of its tables (the
+// connections with grids of their own), its header without the solution's
+// counts and its settings, as the comparison writes them. The copy follows
+// the memory while what it holds stays the same (Tomar after an equal
+// comparison), so that asking again finds the tables byte for byte.
+struct TCopiaDocumento {
+  std::string cabecera;
+  std::string ajustes;
+  std::vector<TNombreAsig> nombres;
+  std::vector<TRecurso> grupos, profesores, aulas;
+  std::vector<TLineaAsig> lineas;
+  std::vector<TAsigProf> asigProfs;
+  std::vector<TAsigDepart> asigDeparts;
+  std::vector<TConexion> conexiones;  // without their member lists; each grid in rejillas
+  std::vector<std::vector<TCeldaConexion>> rejillas;
+  std::string comentarioDatos;
+  std::vector<TSesion> sesiones;
+  std::string comentarioSolucion;
+  std::vector<TTextoLibre> textos;
+  std::vector<TComentario> comentarios;
+  // The sessions' canonical form and fingerprint, made when a comparison
+  // first needs them.
+  std::optional<std::string> canonica;
+  std::optional<uint64_t> huella;
+
+  TTablasDocumento Tablas() const {
+    TTablasDocumento t;
+    t.nombres = nombres;
+    t.grupos = grupos;
+    t.profesores = profesores;
+    t.aulas = aulas;
+    t.lineas = lineas;
+    t.asigProfs = asigProfs;
+    t.asigDeparts = asigDeparts;
+    t.conexiones = conexiones;
+    t.comentarioDatos = comentarioDatos;
+    t.sesiones = sesiones;
+    t.comentarioSolucion = comentarioSolucion;
+    t.textos = textos;
+    t.comentarios = comentarios;
+    return t;
+  }
+
+  // Block b as the tables t hold it.
+  void Tomar(TBloque b, const TTablasDocumento& t) {
+    switch (b) {
+      case TBloque::NombresAsig: Copiar(nombres, t.nombres); break;
+      case TBloque::Grupos: Copiar(grupos, t.grupos); break;
+      case TBloque::Profesores: Copiar(profesores, t.profesores); break;
+      case TBloque::Aulas: Copiar(aulas, t.aulas); break;
+      case TBloque::LineasAsig: Copiar(lineas, t.lineas); break;
+      case TBloque::AsigProfs: Copiar(asigProfs, t.asigProfs); break;
+      case TBloque::AsigDeparts: Copiar(asigDeparts, t.asigDeparts); break;
+      case TBloque::Conexiones:
+        Copiar(conexiones, t.conexiones);
+        rejillas.resize(conexiones.size());
+        for (size_t k = 0; k < conexiones.size(); ++k) {
+          TConexion& c = conexiones[k];
+          c.Miembros = nullptr;
+          if (c.Rejilla && c.Filas > 0 && c.Columnas > 0)
+            rejillas[k].assign(c.Rejilla, c.Rejilla + static_cast<size_t>(c.Filas + 1) * c.Columnas + 1);
+          else
+            rejillas[k].clear();
+          c.Rejilla = rejillas[k].empty() ? nullptr : rejillas[k].data();
+        }
+        break;
+      case TBloque::ComentarioDatos: comentarioDatos.assign(t.comentarioDatos); break;
+      case TBloque::Sesiones: Copiar(sesiones, t.sesiones); break;
+      case TBloque::ComentarioSolucion: comentarioSolucion.assign(t.comentarioSolucion); break;
+      case TBloque::TextosLibres: Copiar(textos, t.textos); break;
+      case TBloque::Comentarios: Copiar(comentarios, t.comentarios); break;
+    }
+  }
+
+  // Whether block b of t stands in memory byte for byte as in the copy: a
+  // cheap sufficient sign that it holds the same (pad bytes, pointers and
+  // worked-out values may differ where the content does not).
+  bool MismaMemoria(TBloque b, const TTablasDocumento& t) const {
+    switch (b) {
+      case TBloque::NombresAsig: return MismosBytes(t.nombres, std::span<const TNombreAsig>(nombres));
+      case TBloque::Grupos: return MismosBytes(t.grupos, std::span<const TRecurso>(grupos));
+      case TBloque::Profesores: return MismosBytes(t.profesores, std::span<const TRecurso>(profesores));
+      case TBloque::Aulas: return MismosBytes(t.aulas, std::span<const TRecurso>(aulas));
+      case TBloque::LineasAsig: return MismosBytes(t.lineas, std::span<const TLineaAsig>(lineas));
+      case TBloque::AsigProfs: return MismosBytes(t.asigProfs, std::span<const TAsigProf>(asigProfs));
+      case TBloque::AsigDeparts: return MismosBytes(t.asigDeparts, std::span<const TAsigDepart>(asigDeparts));
+      case TBloque::Conexiones:
+        if (t.conexiones.size() != conexiones.size()) return false;
+        for (size_t k = 0; k < conexiones.size(); ++k) {
+          TConexion c = t.conexiones[k];
+          c.Miembros = nullptr;
+          const TCeldaConexion* rejilla = c.Rejilla;
+          c.Rejilla = conexiones[k].Rejilla;
+          if (std::memcmp(&c, &conexiones[k], sizeof c) != 0) return false;
+          if ((rejilla != nullptr) != (c.Rejilla != nullptr)) return false;
+          if (rejilla && std::memcmp(rejilla, c.Rejilla, rejillas[k].size() * sizeof(TCeldaConexion)) != 0)
+            return false;
+        }
+        return true;
+      case TBloque::ComentarioDatos: return MismosBytes(t.comentarioDatos, comentarioDatos);
+      case TBloque::Sesiones: return MismosBytes(t.sesiones, std::span<const TSesion>(sesiones));
+      case TBloque::ComentarioSolucion: return MismosBytes(t.comentarioSolucion, comentarioSolucion);
+      case TBloque::TextosLibres: return MismosBytes(t.textos, std::span<const TTextoLibre>(textos));
+      case TBloque::Comentarios: return MismosBytes(t.comentarios, std::span<const TComentario>(comentarios));
+    }
+    return false;
+  }
+};
+
+std::optional<TCopiaDocumento> guardado;
+
+void Recordar() {
+  if (!guardado) guardado.emplace();
+  TCopiaDocumento& g = *guardado;
+  g.cabecera = CabeceraDatos();
+  g.ajustes = ImagenConfiguracionComparacion();
+  const TTablasDocumento tablas = TablasModelo();
+  for (TBloque b : TodosLosBloques) g.Tomar(b, tablas);
+  g.canonica.reset();
+  g.huella.reset();
+}
+
+// Whether block b holds in memory what the copy of the document holds. A
+// block that stands byte for byte as in the copy does; one that does not
+// is written from both in the comparison's form (the sessions compared
+// record by record first, then in their canonical form), and when the two
+// hold the same the copy takes the memory's bytes.
+bool BloqueIgual(TBloque b, const TTablasDocumento& ahora) {
+  TCopiaDocumento& g = *guardado;
+  if (g.MismaMemoria(b, ahora)) return true;
+  bool igual = false;
+  if (b == TBloque::Sesiones) {
+    igual = MismasSesiones(ahora.sesiones, g.sesiones);
+    // In another order, or changed: a fingerprint tells most changes at
+    // once, the canonical forms tell the rest.
+    if (!igual) {
+      if (!g.huella) g.huella = HuellaSesiones(g.sesiones);
+      if (HuellaSesiones(ahora.sesiones) != *g.huella) return false;
+      if (!g.canonica) FormaCanonica(g.sesiones, g.canonica.emplace());
+      thread_local std::string forma;
+      FormaCanonica(ahora.sesiones, forma);
+      igual = forma == *g.canonica;
+    }
+  } else {
+    // Two writers whose buffers are kept between questions.
+    thread_local platform::BinaryWriter escritoAhora, escritoAntes;
+    escritoAhora.clear();
+    escritoAntes.clear();
+    EscribirBloque(escritoAhora, ahora, b, TUsoImagen::Comparacion);
+    EscribirBloque(escritoAntes, g.Tablas(), b, TUsoImagen::Comparacion);
+    igual = escritoAhora.data() == escritoAntes.data();
+  }
+  if (igual) g.Tomar(b, ahora);
+  return igual;
+}
+
+struct TDiferencias {
+  bool datos = false, solucion = false, ajustes = false;
+};
+
+TDiferencias Comparar(bool conDatos, bool conSolucion) {
+  if (ConfirmarEdicionEnCurso) ConfirmarEdicionEnCurso();
+  if (!guardado) return {conDatos, conSolucion, conDatos};
+  TDiferencias d;
+  if (conDatos) {
+    // The header first: a grid of another shape lays the connections out
+    // otherwise, and is a change whatever they hold.
+    d.datos = CabeceraDatos() != guardado->cabecera;
+    d.ajustes = ImagenConfiguracionComparacion() != guardado->ajustes;
+  }
+  const TTablasDocumento ahora = TablasModelo();
+  for (TBloque b : TodosLosBloques) {
+    const bool deSolucion = BloqueDeSolucion(b);
+    bool& distinto = deSolucion ? d.solucion : d.datos;
+    if (!(deSolucion ? conSolucion : conDatos) || distinto) continue;
+    distinto = !BloqueIgual(b, ahora);
+  }
+  return d;
+}
+
+}  // namespace
+
+bool CambiosSinGuardar() {
+  // With no document open there is nothing a save could write.
+  if (!HorarioCargado) return false;
+  const TDiferencias d = Comparar(true, true);
+  ArchivoModificado = d.datos ? 1 : 0;
+  SolucionModificada = d.solucion ? 1 : 0;
+  return d.datos || d.solucion || d.ajustes;
+}
+
+bool SolucionSinGuardar() {
+  if (!HorarioCargado) return false;
+  const TDiferencias d = Comparar(false, true);
+  SolucionModificada = d.solucion ? 1 : 0;
+  return d.solucion;
+}
+
+void DocumentoSinCambios() {
+  ArchivoModificado = 0;
+  SolucionModificada = 0;
+  Recordar();
+}
+
+void SolucionSinCambios() {
+  SolucionModificada = 0;
+  if (!guardado) return;
+  const TTablasDocumento tablas = TablasModelo();
+  for (TBloque b : TodosLosBloques)
+    if (BloqueDeSolucion(b)) guardado->Tomar(b, tablas);
+  guardado->canonica.reset();
+  guardado->huella.reset();
+}
+
+void DocumentoNuevoSinGuardar() {
+  guardado.reset();
+  ArchivoModificado = 1;
+  SolucionModificada = 1;
+}
+
+}  // namespace shell

@@ -1,0 +1,674 @@
+// "Modified" is what saving would change: a long random sequence of what a
+// user does with a document open in the real program (the data-entry
+// frame, the solution views, printing and generation plugged in as the
+// program does), over the features school in each of its shapes (one
+// frame, two frames, half hours, both, and both with a flexible connection
+// of half-hour lengths). The steps change the document (a hand move, a
+// ring taken off, Fijar and Marcar and their "todo" and "horario" forms,
+// the comments, free texts, one field of "Parámetros generales" or of its
+// period and cell-code tables answered OK or Cancelar, the structure editor
+// answered Aceptar or Cancelar, a full generation, a merge of the document
+// with itself, data edits) or only look (the view's and the frame's tabs,
+// the view's cursor, printing to the preview, the general parameters opened
+// and cancelled, the window resized, a rebuild of the sessions over
+// unchanged data), and now and then "Salvar horario".
+//
+// After every step the test writes what saving now would write, the .DAT
+// and its .CFG, into a side folder and compares them with what the last
+// save wrote: the question whether the document has changes to save must
+// answer yes exactly when they differ, and a step that only looks must not
+// change its answer. Where the bytes differ, the .DAT is compared as the
+// program's reader reads it back (shell::AnalizarDocumento), canonically,
+// because a rebuild legitimately writes the same timetable otherwise: the
+// sessions as rings of members in any order, the split-hour ids as the
+// records they pair, without the work marks, the teacher-subject rows'
+// use counts and the connections' working values, which the program works
+// out again. The .CFG is compared without what looking writes there or the
+// program takes from elsewhere (the views' frame and cursor, the panels'
+// sizes, the last folder, the language and its words) and without the
+// periods' minutes, worked out from their texts.
+//
+// TESALUMA_SEMILLA_MODIFICADO sets the seed (added to the shape's number),
+// TESALUMA_PASOS_MODIFICADO the steps per shape.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/main_form.h"
+#include "dataentry/data_frame.h"
+#include "interchange/merge_wizard.h"
+#include "model/manual_edit.h"
+#include "model/ring_walk.h"
+#include "model/rings.h"
+#include "model/session_regeneration.h"
+#include "model/tables.h"
+#include "model/time_grid.h"
+#include "platform/core/binary_io.h"
+#include "platform/core/files.h"
+#include "platform/core/ui_services.h"
+#include "platform/modal.h"
+#include "platform/report_preview.h"
+#include "printing/timetable_print.h"
+#include "shell/core/document_changes.h"
+#include "shell/core/document_file.h"
+#include "shell/core/document_reader.h"
+#include "shell/core/document_records.h"
+#include "shell/core/document_state.h"
+#include "shell/core/general_parameters.h"
+#include "shell/core/settings_file.h"
+#include "shell/general_parameters_form.h"
+#include "shell/structure_form.h"
+#include "support/main_window_fixture.h"
+#include "support/session_building.h"
+#include "support/small_schools.h"
+#include "support/temp_folder.h"
+#include "views/core/free_text_edit.h"
+#include "views/core/solution_comments.h"
+#include "views/solution_view.h"
+#include "views/timetable_grid.h"
+#include "views/view_services.h"
+
+using namespace model;
+using testsupport::FeaturesVariant;
+
+namespace {
+
+constexpr int PasosPorForma = 40;
+constexpr int PasosEntreGuardados = 12;
+
+uint32_t Semilla(FeaturesVariant v) {
+  const char* s = std::getenv("TESALUMA_SEMILLA_MODIFICADO");
+  return (s ? static_cast<uint32_t>(std::strtoul(s, nullptr, 10)) : 8311u) + static_cast<uint32_t>(v);
+}
+int Pasos() {
+  const char* s = std::getenv("TESALUMA_PASOS_MODIFICADO");
+  return s ? std::atoi(s) : PasosPorForma;
+}
+
+const char* Nombre(FeaturesVariant v) {
+  switch (v) {
+    case FeaturesVariant::Plain: return "Plain";
+    case FeaturesVariant::TwoFrames: return "TwoFrames";
+    case FeaturesVariant::HalfHours: return "HalfHours";
+    case FeaturesVariant::TwoFramesHalfHours: return "TwoFramesHalfHours";
+    case FeaturesVariant::FlexibleTwoFramesHalfHours: return "FlexibleTwoFramesHalfHours";
+    default: return "TwoFramesRoomOfTwo";
+  }
+}
+
+// --- What the reader reads back, canonically ---------------------------------
+
+template <class T, class Escribir>
+std::string Registros(const std::vector<T>& v, Escribir escribir) {
+  platform::BinaryWriter w;
+  for (const T& r : v) escribir(w, r);
+  return w.take();
+}
+
+// A session's fields but its link, its work mark and its split-hour id.
+using Campos = std::vector<int>;
+Campos CamposDe(const TSesion& x) {
+  return {x.Linea,         x.NombreAsig,       x.Grupo,       x.Profesor,     x.ProfesorElegido,
+          x.ProfesorGuardado, x.Aula,          x.AulaElegida, x.AulaGuardada, x.GrupoReasignado,
+          x.ProfesorReasignado, x.AulaReasignada, x.FilaAsigProf, x.Estado & (SesFija | SesMarcada), x.Celda,
+          x.Longitud,      x.NAlum,            x.Tipo,        x.DesplBloque,  x.Ordinal,
+          x.NumPartes,     x.Edificio,         x.NCon,        x.NConFlex,     x.NivelCon,
+          x.Separada,      x.FilaConexion,     x.ColumnaConexion, x.Marco,    x.IdMultihora != SinValor};
+}
+
+// The sessions as rings of members, each member with the members its
+// split-hour id pairs it with, all sorted: the same for two documents that
+// hold the same timetable in any record order and with any id numbers.
+std::vector<std::vector<std::pair<Campos, std::vector<Campos>>>> Anillos(const shell::TDocumentoLeido& d) {
+  const int n = static_cast<int>(d.sesiones.size());
+  std::map<int, std::vector<std::pair<Campos, std::vector<Campos>>>> anillos;
+  for (int s = 0; s < n; ++s) {
+    std::vector<Campos> pareja;
+    if (d.sesiones[s].IdMultihora != SinValor)
+      for (int o = 0; o < n; ++o)
+        if (o != s && d.sesiones[o].IdMultihora == d.sesiones[s].IdMultihora) pareja.push_back(CamposDe(d.sesiones[o]));
+    std::sort(pareja.begin(), pareja.end());
+    anillos[d.anillos[static_cast<size_t>(s)]].emplace_back(CamposDe(d.sesiones[s]), pareja);
+  }
+  std::vector<std::vector<std::pair<Campos, std::vector<Campos>>>> v;
+  for (auto& [_, a] : anillos) {
+    std::sort(a.begin(), a.end());
+    v.push_back(a);
+  }
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+// The connections' headers and cells as stored, without the cells' working
+// values and with their split-hour ids as the order of first appearance.
+std::string Conexiones(const shell::TDocumentoLeido& d) {
+  platform::BinaryWriter w;
+  std::map<int, int> ids;
+  for (size_t k = 0; k < d.conexiones.size(); ++k) {
+    shell::EscribirConexion(w, d.conexiones[k]);
+    const TConexion& c = d.conexiones[k];
+    if (k >= d.rejillas.size() || !d.rejillas[k]) continue;
+    const int ancho = NumDias * NumHoras * (MediasHoras ? 2 : 1);
+    for (long i = 0; i < static_cast<long>(c.Filas + 1) * ancho + 1; ++i) {
+      TCeldaConexion celda = d.rejillas[k][static_cast<size_t>(i)];
+      celda.ValorTrabajo = celda.Sesion = -1;
+      if (celda.IdMultihora != SinValor) celda.IdMultihora = static_cast<int16_t>(ids.emplace(celda.IdMultihora, ids.size()).first->second);
+      shell::EscribirCeldaConexion(w, celda);
+    }
+  }
+  return w.take();
+}
+
+// Where two .DAT images differ as the reader reads them, or "" when they
+// hold the same.
+std::string DiferenciaDocumento(const std::string& a, const std::string& b) {
+  if (a == b) return "";
+  shell::TDocumentoLeido x, y;
+  std::string motivo;
+  if (shell::AnalizarDocumento(a, x, motivo) != shell::TResultadoLectura::Correcto) return "unreadable: " + motivo;
+  if (shell::AnalizarDocumento(b, y, motivo) != shell::TResultadoLectura::Correcto) return "unreadable: " + motivo;
+  for (int i = 0; i < shell::NumValoresCabecera; ++i)
+    if (x.valores[i] != y.valores[i]) return "header value " + std::to_string(i + 1);
+  if (Registros(x.nombres, shell::EscribirNombreAsig) != Registros(y.nombres, shell::EscribirNombreAsig)) return "names";
+  if (Registros(x.grupos, shell::EscribirRecurso) != Registros(y.grupos, shell::EscribirRecurso)) return "groups";
+  if (Registros(x.profesores, shell::EscribirRecurso) != Registros(y.profesores, shell::EscribirRecurso)) return "teachers";
+  if (Registros(x.aulas, shell::EscribirRecurso) != Registros(y.aulas, shell::EscribirRecurso)) return "rooms";
+  if (Registros(x.lineas, shell::EscribirLineaAsig) != Registros(y.lineas, shell::EscribirLineaAsig)) return "lines";
+  // The reader counts the use counts again.
+  auto sinUsos = [](platform::BinaryWriter& w, TAsigProf r) {
+    std::fill(std::begin(r.Usos), std::end(r.Usos), uint8_t{0});
+    shell::EscribirAsigProf(w, r);
+  };
+  if (Registros(x.asigProfs, sinUsos) != Registros(y.asigProfs, sinUsos)) return "teacher-subject rows";
+  if (Registros(x.asigDeparts, shell::EscribirAsigDepart) != Registros(y.asigDeparts, shell::EscribirAsigDepart))
+    return "department rows";
+  if (Conexiones(x) != Conexiones(y)) return "connections";
+  if (x.comentarioDatos != y.comentarioDatos) return "the data's comment";
+  if (Anillos(x) != Anillos(y)) return "sessions";
+  if (x.comentarioSolucion != y.comentarioSolucion) return "the solution's comment";
+  if (Registros(x.textos, shell::EscribirTextoLibre) != Registros(y.textos, shell::EscribirTextoLibre))
+    return "free texts";
+  if (Registros(x.comentarios, shell::EscribirComentario) != Registros(y.comentarios, shell::EscribirComentario))
+    return "comments";
+  return "";
+}
+
+// Where two .CFG images differ, or "". Left out, by their places in the
+// file: each view block's frame shown (bytes 460..463 of its record) and
+// cursor (584..599), the last folder, the four words and the language
+// (13744..13949), the weekday names (13991..14137), the periods' minutes
+// (bytes 48..55 of each 56-byte period from 14138), and the information
+// panel's width, the solution panel's height and the two splitters'
+// positions (30444..30447, 30450..30453).
+std::string DiferenciaAjustes(std::string a, std::string b) {
+  if (a == b) return "";
+  if (a.size() != b.size()) return "size";
+  auto borrar = [&](size_t desde, size_t hasta) {
+    for (std::string* s : {&a, &b}) std::fill(s->begin() + desde, s->begin() + hasta, '\0');
+  };
+  for (size_t v = 0; v < 6; ++v) {
+    const size_t base = 20 + v * shell::TamBloqueVista;
+    borrar(base + 460, base + 464);
+    borrar(base + 584, base + 600);
+  }
+  borrar(13744, 13950);
+  borrar(13991, 14138);
+  for (size_t f = 0; f < NumMarcos * FranjasPorMarco; ++f) borrar(14138 + f * 56 + 48, 14138 + f * 56 + 56);
+  borrar(30444, 30448);
+  borrar(30450, 30454);
+  const auto m = std::mismatch(a.begin(), a.end(), b.begin());
+  return m.first == a.end() ? "" : "byte " + std::to_string(m.first - a.begin());
+}
+
+// --- The sequence --------------------------------------------------------------
+
+class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
+ protected:
+  void SetUp() override {
+    programa.PlugIn(true);
+    ventana = programa.Start();
+    ASSERT_NE(ventana, nullptr);
+    std::filesystem::create_directories(dir.file("lado"));
+  }
+  void TearDown() override { programa.Stop(); }
+
+  void Recorrer(FeaturesVariant forma, uint32_t semilla, int pasos);
+
+  testsupport::TempStartFolder dir;
+  platform::ScopedRecordingUi ui;
+  testsupport::RealProgram programa;
+  shell::TMainForm* ventana = nullptr;
+
+  std::mt19937 azar;
+  int Numero(int n) { return n <= 0 ? 0 : static_cast<int>(azar() % static_cast<uint32_t>(n)); }
+
+  // What the last save wrote.
+  std::string guardadoDat, guardadoCfg;
+  // The data changed since the sessions were last rebuilt: a rebuild is a
+  // change then, not a look.
+  bool datosCambiados = false;
+  bool fundido = false;
+
+  void Guardar() {
+    // A merged document is saved under a name of its own first.
+    ui->files = {dir.file("combinado.DAT")};
+    ui->answers.assign(2, platform::Answer::Yes);
+    ventana->MSalvarDatosClick();
+    ui->answers.clear();
+    guardadoDat = platform::readWholeFile(shell::ArchivoActual).value_or("");
+    guardadoCfg = platform::readWholeFile(shell::RutaConfiguracionDocumento(shell::ArchivoActual)).value_or("");
+  }
+
+  // A placed member, of a group, with its group's frame shown.
+  int Colocado() {
+    std::vector<int> v;
+    for (int s = 0; s <= UltimaSesion; ++s)
+      if (LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Celda >= 0 && IndiceValido(ObtenerGrupoSesion(Sesiones[s])))
+        v.push_back(s);
+    if (v.empty()) return -1;
+    const int s = v[static_cast<size_t>(Numero(static_cast<int>(v.size())))];
+    MarcoMostrado = Sesiones[s].Marco;
+    return s;
+  }
+
+  // The steps: each returns what it did; mira says whether it only looks.
+  std::string Paso(bool& mira);
+  std::string Parametros(bool aceptar);
+  std::string Estructura();
+  std::string Fundir();
+};
+
+std::string ModifiedPropertyTest::Parametros(bool aceptar) {
+  std::string que = "general parameters ";
+  int mostrados = 0;
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    auto* f = qobject_cast<shell::TFormParaGen*>(&d);
+    if (!f || mostrados++ > 0 || !aceptar) {
+      if (f) f->BCancelar->click();
+      return d.result();
+    }
+    const int k = Numero(8);
+    if (k == 0) {
+      f->EdMaxHoras->setValue(3 + Numero(4));
+      que += "max hours " + std::to_string(f->EdMaxHoras->value());
+    } else if (k == 1) {
+      f->EdMinHoras->setValue(Numero(3));
+      que += "min hours " + std::to_string(f->EdMinHoras->value());
+    } else if (k == 2) {
+      const int c = Numero(2);
+      f->EdCorte[c]->setValue(Numero(NumHoras + 1));
+      que += "cut " + std::to_string(c + 1) + " " + std::to_string(f->EdCorte[c]->value());
+    } else if (k == 3) {
+      QCheckBox* cajas[] = {f->CBPrGrAs, f->CBProfIndet, f->CBAulaIndet, f->CBAulasAlter, f->CBConexFlex,
+                            f->CBMacrosPref, f->CBNoNuevosNomasgProfGrupAula, f->CBMediasHoras, f->CBUsarBandas};
+      QCheckBox* c = cajas[Numero(9)];
+      c->click();
+      que += c->objectName().toStdString();
+    } else if (k <= 6) {
+      // A period's text, start or duration, in a frame shown.
+      const int m = DosMarcos ? Numero(2) : 0;
+      const int fila = (MediasHoras ? Numero(2 * NumHoras) : 2 * Numero(NumHoras));
+      const int col = Numero(3);
+      const char* valores[3][3] = {{"Primera", "", "Recreo"}, {"07:45", "08:05", "09:00"}, {"55", "45", "60"}};
+      const char* v = valores[col][Numero(3)];
+      if (QTableWidgetItem* item = f->OvcTableHoras[m]->item(fila, col)) item->setText(QString::fromUtf8(v));
+      que += "period " + std::to_string(m) + "/" + std::to_string(fila) + "/" + std::to_string(col) + " " + v;
+    } else {
+      const int m = DosMarcos ? Numero(2) : 0;
+      const int fila = 2 * Numero(NumHoras), dia = 1 + Numero(NumDias);
+      if (QTableWidgetItem* item = f->OvcTableDiasHoras[m]->item(fila, dia)) item->setText(QStringLiteral("X1"));
+      que += "cell code " + std::to_string(m) + "/" + std::to_string(fila) + "/" + std::to_string(dia);
+    }
+    f->BOK->click();
+    return d.result();
+  });
+  ui->answers.assign(4, platform::Answer::Ok);
+  ventana->MParametrosGeneralesClick();
+  ui->answers.clear();
+  return que + (aceptar ? ", OK" : "cancelled");
+}
+
+std::string ModifiedPropertyTest::Estructura() {
+  const bool dia = Numero(2) == 0;
+  const int n = dia ? NumDias : NumHoras, menos = dia ? 4 : 5, mas = dia ? 6 : 8;
+  const bool insertar = n <= menos || (n < mas && Numero(2));
+  const int a = Numero(insertar ? n + 1 : n);
+  const bool aceptar = Numero(2) == 0;
+  ui->answers = {aceptar ? platform::Answer::Ok : platform::Answer::Cancel};
+  int resultado = 0;
+  {
+    shell::TFormModifEstructHorario editor;
+    auto* lista = editor.findChild<QComboBox*>(dia ? "CBDia" : "CBHora");
+    const char* boton = dia ? (insertar ? "BInsertarDia" : "BEliminarDia") : (insertar ? "BInsertarHora" : "BEliminarHora");
+    lista->setCurrentIndex(a);
+    editor.findChild<QPushButton*>(boton)->click();
+    resultado = editor.result();
+  }
+  ui->answers.clear();
+  // What the parameters dialog does when the editor closes with OK.
+  if (resultado == shell::ResultadoOK) shell::AjustarHorasVistas();
+  datosCambiados = true;
+  return std::string(insertar ? "insert " : "delete ") + (dia ? "day " : "hour ") + std::to_string(a) +
+         (aceptar ? " (Aceptar)" : " (Cancelar)");
+}
+
+// "Combinar horarios" of the document with itself, then saved under a name
+// of its own: a new document until then.
+std::string ModifiedPropertyTest::Fundir() {
+  const std::string ruta = shell::ArchivoActual;
+  if (NumHoras > 10) return "merge: the day is too long";
+  bool hecho = false;
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    auto* a = qobject_cast<interchange::TFormAsistenteFundirHorarios*>(&d);
+    if (!a) return d.result();
+    ui->files = {ruta, ruta};
+    a->BHorario1->click();
+    a->BHorario2->click();
+    a->BSiguiente->click();
+    a->BSiguiente->click();
+    hecho = a->Tag == 1;
+    return d.result();
+  });
+  ui->answers.assign(6, platform::Answer::Yes);
+  QAction* accion = ventana->findChild<QAction*>(QStringLiteral("MAsistenteCombinarHorarios2"));
+  if (!accion || !accion->isEnabled()) return "merge: not offered";
+  accion->trigger();
+  ui->answers.clear();
+  datosCambiados = true;
+  return hecho ? "merge with itself" : "merge: not done";
+}
+
+std::string ModifiedPropertyTest::Paso(bool& mira) {
+  mira = false;
+  views::TMarcoSoluc* vista = views::VistaActual();
+  const int k = Numero(100);
+  // Changes.
+  if (k < 8) {
+    const int s = Colocado();
+    if (s < 0) return "move: nothing placed";
+    const int desde = CeldaDeAnillo(s);
+    for (int intento = 0; intento < 20; ++intento) {
+      const int celda = Numero(2 * NumDias * NumHoras) & (MediasHoras ? ~0 : ~1);
+      if (celda == desde) continue;
+      std::vector<std::pair<int, uint8_t>> estados;
+      RecorrerAnillo(s, [&](int m) {
+        estados.emplace_back(m, Sesiones[m].Estado);
+        return true;
+      });
+      const int ancla = BuscarPrimerMiembro(s);
+      QuitarSesion(s);
+      if (AnilloCabe(ancla, celda)) {
+        ColocarSesion(ancla, celda);
+      } else {
+        ColocarSesion(ancla, desde);
+      }
+      for (auto [m, e] : estados) Sesiones[m].Estado = e;
+      RecontarUsosAsigProf();
+      return "move ring " + std::to_string(s) + " to " + std::to_string(CeldaDeAnillo(s));
+    }
+    return "move: no cell fits";
+  }
+  if (k < 12) {
+    const int s = Colocado();
+    if (s < 0) return "cut: nothing placed";
+    QuitarSesionCelda(Grupos, ObtenerGrupoSesion(Sesiones[s]), DiaDeCelda(Sesiones[s].Celda),
+                      FranjaDeCelda(Sesiones[s].Celda), -1);
+    return "cut " + std::to_string(s);
+  }
+  if (k < 24) {
+    const int s = Colocado();
+    if (s < 0) return "fix: nothing placed";
+    const int g = ObtenerGrupoSesion(Sesiones[s]);
+    const int dia = DiaDeCelda(Sesiones[s].Celda), franja = FranjaDeCelda(Sesiones[s].Celda);
+    switch (Numero(5)) {
+      case 0: AlternarFija(Grupos, g, dia, franja); return "Fijar " + std::to_string(s);
+      case 1: AlternarMarcada(Grupos, g, dia, franja); return "Marcar " + std::to_string(s);
+      case 2: FijarTodo(Grupos, g, dia, franja); return "Fijar todo of group " + std::to_string(g);
+      case 3: MarcarTodo(Grupos, g, dia, franja); return "Marcar todo of group " + std::to_string(g);
+      default: FijarHorario(Grupos, g, dia, franja); return "Fijar horario from " + std::to_string(s);
+    }
+  }
+  if (k < 29) {
+    const char* textos[] = {"", "Revisar", "Revisar los martes"};
+    const std::string sol = textos[Numero(3)], indiv = textos[Numero(3)];
+    const TRecurso* tablas[] = {Grupos, Profesores, Aulas};
+    const TRecurso* tabla = tablas[Numero(3)];
+    printing::GuardarComentariosVista(sol, indiv, Numero(2) ? "1A" : "*", tabla);
+    return "comments \"" + sol + "\" \"" + indiv + "\"";
+  }
+  if (k < 34) {
+    const int t = Numero(4);
+    views::TTextoEscrito e;
+    if (Numero(3) > 0) {
+      e.lineas[0] = Numero(2) ? "Reunion" : "Guardia";
+      e.grupo = "1A";
+    }
+    int prof = SinValor, grupo = SinValor, aula = SinValor;
+    if (!views::BuscarDuenosTexto(e, prof, grupo, aula)) return "free text: no owner";
+    const int celda = Numero(2 * NumDias * NumHoras) & (MediasHoras ? ~0 : ~1);
+    views::GuardarTextoLibre(t, celda, e, prof, grupo, aula);
+    return "free text " + std::to_string(t) + " \"" + e.lineas[0] + "\" at " + std::to_string(celda);
+  }
+  if (k < 42) return Parametros(true);
+  if (k < 46) return Estructura();
+  if (k < 49) {
+    ui->answers.assign(8, platform::Answer::No);
+    testsupport::GenerateAllFromTheMenu(*ventana);
+    ui->answers.clear();
+    datosCambiados = false;
+    return "Generar";
+  }
+  if (k < 50 && !fundido) {
+    fundido = true;
+    const std::string que = Fundir();
+    return que;
+  }
+  if (k < 54) {
+    if (Numero(2)) {
+      // Typed into the frame's comments tab, which stores it when the tab
+      // is left (the tab would put back a comment changed behind it).
+      dataentry::TMarcoDatos* marco = dataentry::MarcoDatos;
+      if (!marco) return "the data's comment: no frame";
+      marco->PageControl->setFocus();
+      marco->PageControl->setCurrentWidget(marco->TabComent);
+      QApplication::processEvents();
+      marco->MemoComent->setFocus();
+      marco->MemoComent->setPlainText(QString::fromUtf8(Numero(2) ? "Revisar las guardias" : "Sin cambios"));
+      marco->PageControl->setFocus();
+      marco->PageControl->setCurrentIndex(0);
+      QApplication::processEvents();
+      return "the data's comment";
+    }
+    const int l = Numero(NumLineasAsig);
+    LineasAsig[l].NALUM = static_cast<int16_t>(LineasAsig[l].NALUM + 1);
+    datosCambiados = true;
+    return "line " + std::to_string(l) + " NALUM";
+  }
+  if (k < 58) {
+    Guardar();
+    return "Salvar horario";
+  }
+  // Looks.
+  mira = true;
+  if (k < 68 && vista) {
+    const int i = Numero(vista->PageControl->count());
+    vista->PageControl->setFocus();
+    vista->PageControl->setCurrentIndex(i);
+    if (vista->PageControl->currentWidget() == vista->TabOtros)
+      vista->PageControlOtros->setCurrentIndex(Numero(vista->PageControlOtros->count()));
+    return "view tab " + vista->PageControl->currentWidget()->objectName().toStdString();
+  }
+  if (k < 76 && dataentry::MarcoDatos) {
+    dataentry::TMarcoDatos* marco = dataentry::MarcoDatos;
+    const int i = Numero(marco->PageControl->count());
+    if (!marco->PageControl->isTabVisible(i)) return "frame tab: hidden";
+    marco->PageControl->setFocus();
+    marco->PageControl->setCurrentIndex(i);
+    return "frame tab " + marco->PageControl->widget(i)->objectName().toStdString();
+  }
+  if (k < 82 && vista && vista->RejillaActual) {
+    vista->PageControl->setCurrentWidget(Numero(2) ? vista->TabGrupo : vista->TabProfe);
+    QApplication::processEvents();
+    vista->RejillaActual->setFocus();
+    vista->RejillaActual->FijarCeldaActual(1 + Numero(NumDias), 1 + Numero(4));
+    return "view cursor";
+  }
+  if (k < 86) {
+    int previas = 0;
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      if (auto* p = qobject_cast<platform::ReportPreview*>(&d)) {
+        ++previas;
+        p->findChild<QPushButton*>(QStringLiteral("close"))->click();
+        return static_cast<int>(QDialog::Accepted);
+      }
+      for (const char* ok : {"BOK", "OKBtn", "BAceptar"})
+        if (auto* b = d.findChild<QPushButton*>(QString::fromLatin1(ok))) {
+          b->click();
+          return d.result() ? d.result() : static_cast<int>(QDialog::Accepted);
+        }
+      return static_cast<int>(QDialog::Rejected);
+    });
+    ui->answers.assign(2, platform::Answer::No);
+    printing::ImprimirVistaActual();
+    ui->answers.clear();
+    return "print to the preview (" + std::to_string(previas) + ")";
+  }
+  if (k < 90) return Parametros(false);
+  if (k < 94) {
+    ventana->resize(900 + Numero(400), 600 + Numero(300));
+    ventana->FijarAltoPanelSol(150 + Numero(200));
+    return "window resized";
+  }
+  // A rebuild over unchanged data looks; over changed data it changes.
+  mira = !datosCambiados;
+  ui->answers.assign(2, platform::Answer::Ok);
+  RegenerarSesiones();
+  ui->answers.clear();
+  datosCambiados = false;
+  return mira ? "rebuild over unchanged data" : "rebuild over changed data";
+}
+
+void ModifiedPropertyTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int pasos) {
+  azar.seed(semilla);
+  // The school of that shape, its sessions placed where they fit, saved
+  // and opened in the program, then saved again: what that save wrote is
+  // the first reference.
+  testsupport::BuildFeaturesSchool(forma);
+  testsupport::FillFeaturesPeriods(forma);
+  shell::PartirHoras(FranjasMarco, NumHoras, MediasHoras != 0);
+  shell::CubrirFormaDocumento();
+  ASSERT_EQ(testsupport::BuildSessionsFromLines(), 1);
+  ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 0);
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& x = Sesiones[s];
+    if (x.Celda >= 0 && ((x.Profesor == Variable && !IndiceValido(x.ProfesorElegido)) ||
+                         (x.Aula == Variable && !IndiceValido(x.AulaElegida))))
+      QuitarSesion(s);
+  }
+  HaySolucion = 1;
+  const std::string ruta = dir.file("horario.DAT");
+  shell::FijarArchivoActual(ruta);
+  ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
+  testsupport::ResetDocumentState();
+  ui->files.push_back(ruta);
+  ventana->FileOpen();
+  ASSERT_EQ(shell::ArchivoActual, ruta);
+  ventana->show();
+  QApplication::setActiveWindow(ventana);
+  QApplication::processEvents();
+  Guardar();
+  ASSERT_FALSE(shell::CambiosSinGuardar());
+
+  std::vector<std::string> ultimos;
+  int cambiados = 0, mirados = 0;
+  bool antes = false;
+  // What saving would have written after the step before.
+  std::string anteriorDat = guardadoDat, anteriorCfg = guardadoCfg;
+  for (int paso = 0; paso < pasos; ++paso) {
+    ui->boxes.clear();
+    bool mira = false;
+    const std::string hecho = Paso(mira);
+    QApplication::processEvents();
+    ultimos.push_back(hecho);
+    if (ultimos.size() > 8) ultimos.erase(ultimos.begin());
+    auto donde = [&] {
+      std::string t = std::string(Nombre(forma)) + ", seed " + std::to_string(semilla) + ", step " +
+                      std::to_string(paso) + "; the last steps:";
+      for (const std::string& u : ultimos) t += "\n  " + u;
+      return t;
+    };
+    if (HasFatalFailure()) {
+      ADD_FAILURE() << donde();
+      return;
+    }
+    const bool pregunta = shell::CambiosSinGuardar();
+    // What saving now would write, through the side folder.
+    const std::string dat = dir.file("lado/ahora.DAT"), cfg = dir.file("lado/ahora.CFG");
+    ASSERT_TRUE(platform::writeFileAtomically(dat, shell::ImagenDocumento()));
+    ASSERT_TRUE(platform::writeFileAtomically(cfg, shell::ImagenConfiguracion(2)));
+    const std::string enDocumento = DiferenciaDocumento(guardadoDat, platform::readWholeFile(dat).value_or(""));
+    const std::string enAjustes = DiferenciaAjustes(guardadoCfg, platform::readWholeFile(cfg).value_or(""));
+    const bool distinto = !enDocumento.empty() || !enAjustes.empty();
+    ASSERT_EQ(distinto, pregunta) << "the document differs in: " << (enDocumento.empty() ? "-" : enDocumento)
+                                  << "; its settings in: " << (enAjustes.empty() ? "-" : enAjustes) << "\n"
+                                  << donde();
+    const std::string ahoraDat = platform::readWholeFile(dat).value_or("");
+    const std::string ahoraCfg = platform::readWholeFile(cfg).value_or("");
+    if (mira) {
+      ASSERT_EQ(antes, pregunta) << "looking changed the answer; what it changed in the document: "
+                                 << DiferenciaDocumento(anteriorDat, ahoraDat)
+                                 << "; in its settings: " << DiferenciaAjustes(anteriorCfg, ahoraCfg) << "\n"
+                                 << donde();
+      ++mirados;
+    } else {
+      ++cambiados;
+    }
+    antes = pregunta;
+    anteriorDat = ahoraDat;
+    anteriorCfg = ahoraCfg;
+    if ((paso + 1) % PasosEntreGuardados == 0) {
+      Guardar();
+      ASSERT_FALSE(shell::CambiosSinGuardar()) << "just saved\n" << donde();
+      antes = false;
+      anteriorDat = guardadoDat;
+      anteriorCfg = guardadoCfg;
+    }
+  }
+  if (pasos >= PasosPorForma) {
+    EXPECT_GT(cambiados, pasos / 5);
+    EXPECT_GT(mirados, pasos / 5);
+  }
+}
+
+TEST_P(ModifiedPropertyTest, TheAnswerIsWhetherSavingWouldWriteSomethingElse) {
+  Recorrer(GetParam(), Semilla(GetParam()), Pasos());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ModifiedPropertyTest,
+                         ::testing::Values(FeaturesVariant::Plain, FeaturesVariant::TwoFrames,
+                                           FeaturesVariant::HalfHours, FeaturesVariant::TwoFramesHalfHours,
+                                           FeaturesVariant::FlexibleTwoFramesHalfHours),
+                         [](const ::testing::TestParamInfo<FeaturesVariant>& i) { return Nombre(i.param); });
+
+}  // namespace
