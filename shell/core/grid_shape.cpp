@@ -20,6 +20,7 @@
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/ui_services.h"
+#include "services/document_flags.h"
 #include "services/translation.h"
 #include "shell/core/document_reader.h"
 #include "shell/core/general_parameters.h"
@@ -212,6 +213,7 @@ class CopiaEstructura {
     horas_ = NumHoras;
     horasFranjas_ = HorasFranjas;
     solucionModificada_ = SolucionModificada;
+    sesionesActualizadas_ = SesionesActualizadas;
     version_ = VersionHorario;
     sesionCopiada_ = SesionCopiada;
     return ocupacion_.Tomar();
@@ -240,6 +242,9 @@ class CopiaEstructura {
     NumHoras = horas_;
     HorasFranjas = horasFranjas_;
     SolucionModificada = solucionModificada_;
+    // Sessions not rebuilt since the data changed stay to be rebuilt: the
+    // views then rebuild them and show what the change takes off.
+    SesionesActualizadas = sesionesActualizadas_;
     VersionHorario = version_;
     SesionCopiada = sesionCopiada_;
     // The occupancy, the use counters, the derived lines and the connection
@@ -265,6 +270,7 @@ class CopiaEstructura {
   uint8_t marcosEnUso_[NumMarcos] = {};
   int dias_ = 0, horas_ = 0, horasFranjas_ = 0;
   uint8_t solucionModificada_ = 0;
+  int sesionesActualizadas_ = 0;
   char version_ = 0;
   int sesionCopiada_ = -1;
   InstantaneaOcupacion ocupacion_;
@@ -314,24 +320,10 @@ std::vector<std::string> QuitarSinSitio() {
   return salen;
 }
 
-// Runs a structure edit: mover re-lays everything for the new shape and
-// leaves the tables and the shape in force. The rings outside what the edit
-// removed that then meet another ring or find no room are named to the user
-// first; Cancelar puts everything back as it was. Ends with the rebuild.
-bool EditarEstructura(const std::function<void()>& mover) {
-  CopiaEstructura copia;
-  if (!copia.Tomar()) {
-    MemoriaInsuficiente("EN ESTRUCTURA");
-    return false;
-  }
-  mover();
-  CalcularTramos();
-  CalcularSolapeFranjas();
-  std::vector<std::string> salen = QuitarSinSitio();
-  // The rebuild may take off more than the judge does here (a ring its
-  // matching cannot carry over): what it takes off is named too, before
-  // anything is kept. The members standing now, by line and cell, are those
-  // it must give back.
+// The rebuild of the sessions, without its own warning; every member
+// placed before it that it does not give back at the same line and cell is
+// added to salen (described as DescribirColocada does, once).
+void RegenerarNombrandoQuitadas(std::vector<std::string>& salen) {
   std::vector<TSesion> colocadas;
   for (int s = 0; s <= UltimaSesion; ++s)
     if (LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Celda >= 0) colocadas.push_back(Sesiones[s]);
@@ -345,9 +337,48 @@ bool EditarEstructura(const std::function<void()>& mover) {
       quedan.erase(i);
     else if (const std::string d = DescribirColocada(x); std::find(salen.begin(), salen.end(), d) == salen.end())
       salen.push_back(d);
-  if (salen.empty()) return true;
-  const char* defecto = "Con la nueva estructura estas sesiones no tienen sitio y se quitarán:%s";
-  const std::string texto = FormatearTexto(TraducirTexto("SEstructuraQuita", defecto), defecto, {ListaAcotada(salen)});
+}
+
+// Runs a structure edit: mover re-lays everything for the new shape and
+// leaves the tables and the shape in force; it returns a note for the user
+// about the new times, empty when there is none. The rings outside what the
+// edit removed that then meet another ring or find no room are named to the
+// user first; Cancelar puts everything back as it was. Ends with the
+// rebuild.
+bool EditarEstructura(const std::function<std::string()>& mover) {
+  CopiaEstructura copia;
+  if (!copia.Tomar()) {
+    MemoriaInsuficiente("EN ESTRUCTURA");
+    return false;
+  }
+  // Data changed since the sessions were last built (a teacher changed on a
+  // line): the sessions are rebuilt over the data as they are first, as a
+  // view would, so that what the change of the data takes off is told apart
+  // from what the new structure does.
+  std::vector<std::string> porDatos;
+  if (!SesionesActualizadas) RegenerarNombrandoQuitadas(porDatos);
+  const std::string nota = mover();
+  CalcularTramos();
+  CalcularSolapeFranjas();
+  std::vector<std::string> salen = QuitarSinSitio();
+  // The rebuild may take off more than the judge does here (a ring its
+  // matching cannot carry over): what it takes off is named too, before
+  // anything is kept.
+  RegenerarNombrandoQuitadas(salen);
+  if (salen.empty() && porDatos.empty()) {
+    if (!nota.empty()) MostrarInformacion(nota);
+    return true;
+  }
+  std::string texto;
+  auto parte = [&](const char* clave, const char* defecto, const std::vector<std::string>& lista) {
+    if (lista.empty()) return;
+    if (!texto.empty()) texto += "\n\n";
+    texto += FormatearTexto(TraducirTexto(clave, defecto), defecto, {ListaAcotada(lista)});
+  };
+  parte("SDatosQuita", "Con los cambios efectuados en los datos estas sesiones no tienen sitio y se quitarán:%s",
+        porDatos);
+  parte("SEstructuraQuita", "Con la nueva estructura estas sesiones no tienen sitio y se quitarán:%s", salen);
+  if (!nota.empty()) texto += "\n\n" + nota;
   if (platform::ui().messageBox(texto, TituloAtencion, platform::MessageIcon::Question, platform::Buttons::OkCancel) !=
       platform::Answer::Ok) {
     copia.Restaurar();
@@ -371,7 +402,7 @@ bool InsertarHora(int a) {
   const int viejas = NumHoras;
   if (viejas > 19 || a < 0 || a > viejas) return true;
   const int C = 2 * a, nuevas = viejas + 1;
-  return EditarEstructura([=] {
+  return EditarEstructura([=]() -> std::string {
     // A ring with a member starting where the new hour goes is split, so the
     // members after it move on while those before it stay; a ring only in a
     // flexible connection too (left whole, its members would lie apart and
@@ -414,6 +445,7 @@ bool InsertarHora(int a) {
     // (AjustarHorasVistas) must not lay them out again.
     if (a <= HorasFranjas) HorasFranjas = std::min(HorasFranjas + 1, FranjasPorMarco / 2);
     NumHoras = nuevas;
+    return {};
   });
 }
 
@@ -421,7 +453,7 @@ bool EliminarHora(int a) {
   const int viejas = NumHoras;
   if (a < 0 || a >= viejas || viejas <= 1) return true;
   const int C = 2 * a, nuevas = viejas - 1;
-  return EditarEstructura([=] {
+  return EditarEstructura([=]() -> std::string {
     // Both halves of the deleted hour are dropped.
     const Mapa mapa = [=](int d, int k) {
       if (k >= C && k < C + 2) return -1;
@@ -442,12 +474,29 @@ bool EliminarHora(int a) {
     const std::vector<int> adelantos = AdelantosEliminarHora(franjas, a, viejas, MediasHoras != 0, DosMarcos != 0);
     NumHoras = nuevas;
     CalcularTramos();
+    int movido = 0;
     for (int adelanto : adelantos) {
       std::memcpy(FranjasMarco, franjas, sizeof franjas);
       EliminarHoraFranjas(FranjasMarco, a, DosMarcos != 0, adelanto);
       CalcularSolapeFranjas();
+      movido = adelanto;
       if (CabenTodos()) break;
     }
+    // Moved up less than the whole way, the later hours leave a gap where
+    // the deleted one was: the user is told when they start now.
+    if (adelantos.empty() || movido >= adelantos.front() || a >= nuevas) return {};
+    std::string horas;
+    for (int m = 0; m < (DosMarcos ? NumMarcos : 1); ++m) {
+      horas += "\nMarco " + std::to_string(m) + ":";
+      for (int h = a; h < nuevas; ++h) {
+        const TFranjaMarco& f = FranjasMarco[m][2 * h];
+        horas += (h == a ? " " : ", ") + std::string(f.Inicio.Texto, std::min<size_t>(f.Inicio.Longitud, sizeof f.Inicio.Texto));
+      }
+    }
+    const char* defecto =
+        "Para que ninguna sesión coincida con otra, las horas que siguen a la eliminada se adelantan menos de lo "
+        "que duraba y queda un hueco en su lugar. Ahora empiezan:%s";
+    return FormatearTexto(TraducirTexto("SHorasAdelantadas", defecto), defecto, {horas});
   });
 }
 
@@ -455,12 +504,13 @@ bool InsertarDia(int a) {
   const int viejos = NumDias;
   if (viejos > 6 || a < 0 || a > viejos) return true;
   const int horas = NumHoras;
-  return EditarEstructura([=] {
+  return EditarEstructura([=]() -> std::string {
     const Mapa mapa = [=](int d, int k) { return (d < a ? d : d + 1) * 2 * horas + k; };
     MoverPosiciones(mapa);
     MoverCuadros(mapa);
     MoverDiasCodigos([a](int d) { return d < a ? d : d + 1; });
     NumDias = viejos + 1;
+    return {};
   });
 }
 
@@ -468,7 +518,7 @@ bool EliminarDia(int a) {
   const int viejos = NumDias;
   if (a < 0 || a >= viejos || viejos <= 1) return true;
   const int horas = NumHoras;
-  return EditarEstructura([=] {
+  return EditarEstructura([=]() -> std::string {
     const Mapa mapa = [=](int d, int k) {
       if (d == a) return -1;
       return (d < a ? d : d - 1) * 2 * horas + k;
@@ -477,6 +527,7 @@ bool EliminarDia(int a) {
     MoverCuadros(mapa);
     MoverDiasCodigos([a](int d) { return d == a ? -1 : (d < a ? d : d - 1); });
     NumDias = viejos - 1;
+    return {};
   });
 }
 

@@ -649,6 +649,17 @@ class Operaciones {
     if (grabadora) {
       for (const auto& caja : grabadora->boxes) preguntado = preguntado || caja.buttons == platform::Buttons::OkCancel;
       grabadora->answers.clear();
+      // A deleted hour whose later hours moved up less than the whole way
+      // says when they start now: that note is no warning.
+      std::erase_if(grabadora->boxes, [&](const platform::RecordingUi::Box& caja) {
+        if (dia || insertar || caja.buttons != platform::Buttons::Ok || caja.text.find("hueco") == std::string::npos)
+          return false;
+        for (int m = 0; m < (DosMarcos ? 2 : 1); ++m) {
+          const TFranjaMarco& f = FranjasMarco[m][2 * std::min(a, NumHoras - 1)];
+          if (caja.text.find(std::string(f.Inicio.Texto, f.Inicio.Longitud)) == std::string::npos) return false;
+        }
+        return true;
+      });
     }
     std::string que = std::string(insertar ? "insert " : "delete ") + (dia ? "day " : "hour ") + std::to_string(a);
     if (preguntado && !aceptar) {
