@@ -234,7 +234,7 @@ int AceptarParametros(TEntradasParametros& e) {
     for (int s = 0; s <= UltimaSesion && !quitar; ++s) quitar = FueraDeRejilla(Sesiones[s], dias, horas);
     if (quitar) {
       const platform::Answer r =
-          platform::ui().messageBox(TextoDeMensaje("SQuitarSesiones", "Se han quitarán algunas sesiones."),
+          platform::ui().messageBox(TextoDeMensaje("SQuitarSesiones", "Se quitarán algunas sesiones."),
                                     TituloAtencion, platform::MessageIcon::Question, platform::Buttons::OkCancel);
       if (r != platform::Answer::Ok) return ResultadoCancelar;
     }

@@ -153,7 +153,7 @@ TEST_F(GeneralParametersTest, EachOkStepCheckRefusesItsBadInput) {
          ASSERT_EQ(CeldaDeDiaFranja(4, 2), Sesiones[0].Celda);
        },
        [](shell::TFormParaGen& f) { f.EdDias->setValue(4); },
-       "Se han quitar", shell::ResultadoCancelar, 1,
+       "Se quitarán algunas sesiones.", shell::ResultadoCancelar, 1,
        [] {
          EXPECT_EQ(5, NumDias);
          EXPECT_EQ(CeldaDeDiaFranja(4, 2), Sesiones[0].Celda);
@@ -290,7 +290,7 @@ TEST_F(GeneralParametersTest, AShapeChangeReLaysEveryGridAndAsksBeforeRemovingSe
   ui->answers = {Answer::Cancel};
   EXPECT_EQ(shell::ResultadoCancelar, shape(4, 8));
   EXPECT_EQ(5, NumDias);
-  EXPECT_NE(Boxes().find("Se han quitar"), std::string::npos);
+  EXPECT_NE(Boxes().find(platform::toCp1252(QStringLiteral("Se quitarán algunas sesiones."))), std::string::npos);
   ui->answers = {Answer::Ok};
   EXPECT_EQ(shell::ResultadoOK, shape(4, 8));
   EXPECT_EQ(4, NumDias);
