@@ -719,14 +719,15 @@ int RegenerarSesiones(bool avisar) {
   const int ultimaLeida = UltimaSesion;
   // The placing below marks the solution modified; a rebuild over unchanged
   // lines that gives every ring back as it was, in whatever record order,
-  // is no change of it.
+  // is no change of it. Only a solution not marked modified is compared:
+  // a mark already set stays whatever the rebuild gives.
   const uint8_t solucionModificada = SolucionModificada;
   std::vector<TSesion> viejas;
   std::string solucionAntes;
   InstantaneaOcupacion instantanea;
   try {
     viejas.assign(Sesiones, Sesiones + std::max(ultimaLeida + 1, 0));
-    solucionAntes = SolucionCanonica();
+    if (!solucionModificada) solucionAntes = SolucionCanonica();
     viejas.resize(viejas.size() + 100);
   } catch (const std::bad_alloc&) {
     viejas.clear();

@@ -12,7 +12,9 @@
 #include "database/core/error_table.h"
 #include "model/data_preparation.h"
 #include "model/lookups.h"
+#include "model/occupancy_snapshot.h"
 #include "model/rings.h"
+#include "model/session_creation.h"
 #include "model/session_regeneration.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -160,8 +162,18 @@ bool RehacerSesionesEnUnidad(const TFranjaMarco (&franjas)[NumMarcos][FranjasPor
     // The data are prepared again for the new unit: the connection grids
     // take its columns.
     PrepararDatosActivo = 1;
-    hecho = RegenerarSesiones() == 1;
-    if (hecho) guardado.Conservar();
+    // Sessions of the new unit that would pass the most a document holds
+    // are known once the data are prepared for it: the switch is refused
+    // then, before a rebuild that would check and order every line only to
+    // fail (on the school at the format's limit, a thousand million
+    // instructions). What the preparation wrote is put back.
+    InstantaneaOcupacion preparadas;
+    if (preparadas.Tomar() && PrepararDatos() && !CabenSesionesACrear()) {
+      preparadas.Restaurar();
+    } else {
+      hecho = RegenerarSesiones() == 1;
+      if (hecho) guardado.Conservar();
+    }
   }
   PrepararDatosActivo = preparar;
   if (!hecho) {

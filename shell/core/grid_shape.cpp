@@ -1,9 +1,9 @@
 #include "shell/core/grid_shape.h"
 
 #include <algorithm>
-#include <set>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -320,6 +320,15 @@ std::vector<std::string> QuitarSinSitio() {
   return salen;
 }
 
+// The placed members by line and cell, sorted.
+std::vector<std::pair<int, int>> MiembrosColocados() {
+  std::vector<std::pair<int, int>> v;
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Celda >= 0) v.emplace_back(Sesiones[s].Linea, Sesiones[s].Celda);
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
 // The rebuild of the sessions, without its own warning; every member
 // placed before it that it does not give back at the same line and cell is
 // added to salen (described as DescribirColocada does, once).
@@ -327,25 +336,60 @@ void RegenerarNombrandoQuitadas(std::vector<std::string>& salen) {
   std::vector<TSesion> colocadas;
   for (int s = 0; s <= UltimaSesion; ++s)
     if (LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Celda >= 0) colocadas.push_back(Sesiones[s]);
+  const std::vector<std::pair<int, int>> antes = MiembrosColocados();
   RegenerarSesiones(false);
-  std::multiset<std::pair<int, int>> quedan;
-  for (int s = 0; s <= UltimaSesion; ++s)
-    if (LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Celda >= 0)
-      quedan.insert({Sesiones[s].Linea, Sesiones[s].Celda});
-  for (const TSesion& x : colocadas)
-    if (const auto i = quedan.find({x.Linea, x.Celda}); i != quedan.end())
-      quedan.erase(i);
-    else if (const std::string d = DescribirColocada(x); std::find(salen.begin(), salen.end(), d) == salen.end())
+  std::vector<std::pair<int, int>> faltan;
+  const std::vector<std::pair<int, int>> quedan = MiembrosColocados();
+  std::set_difference(antes.begin(), antes.end(), quedan.begin(), quedan.end(), std::back_inserter(faltan));
+  for (const TSesion& x : colocadas) {
+    const auto i = std::lower_bound(faltan.begin(), faltan.end(), std::pair{x.Linea, x.Celda});
+    if (i == faltan.end() || *i != std::pair{x.Linea, x.Celda}) continue;
+    faltan.erase(i);
+    if (const std::string d = DescribirColocada(x); std::find(salen.begin(), salen.end(), d) == salen.end())
       salen.push_back(d);
+  }
 }
 
+// Whether every room in use holds as many at each cell of a day where it is
+// open as at any other of that day. A new hour moves the later periods of
+// both frames on by one delay, so no two periods meet that did not; with
+// such rooms no period takes another capacity from the other frame's cells
+// either, and the judge has nothing to refuse.
+bool CapacidadesUniformes() {
+  for (int a = 0; a < NumAulas; ++a) {
+    if (Aulas[a].Id == SinValor) continue;
+    for (int d = 0; d < NumDias; ++d) {
+      int capacidad = -1;
+      for (int k = 0; k < 2 * NumHoras; ++k) {
+        const int c = CapacidadAula(Aulas[a].Cuadro, d * 2 * NumHoras + k, 1);
+        if (c == 0) continue;
+        if (capacidad < 0) capacidad = c;
+        if (c != capacidad) return false;
+      }
+    }
+  }
+  return true;
+}
+
+// What the move of a structure edit leaves: a note for the user about the
+// new times (empty when there is none), and whether the judge was already
+// asked about every placed ring where the move left it, or need not be:
+// with one time frame, or when whole days move, every period keeps its
+// times beside the others' and every room its capacity at each of them, so
+// no ring can lose its place (nor with a new hour, CapacidadesUniformes).
+// The rebuild that follows places every ring again by the same judge: a
+// ring it takes off is named all the same.
+struct TMovimiento {
+  std::string nota;
+  bool juzgado = false;
+};
+
 // Runs a structure edit: mover re-lays everything for the new shape and
-// leaves the tables and the shape in force; it returns a note for the user
-// about the new times, empty when there is none. The rings outside what the
+// leaves the tables and the shape in force (TMovimiento). The rings outside what the
 // edit removed that then meet another ring or find no room are named to the
 // user first; Cancelar puts everything back as it was. Ends with the
 // rebuild.
-bool EditarEstructura(const std::function<std::string()>& mover) {
+bool EditarEstructura(const std::function<TMovimiento()>& mover) {
   CopiaEstructura copia;
   if (!copia.Tomar()) {
     MemoriaInsuficiente("EN ESTRUCTURA");
@@ -357,10 +401,16 @@ bool EditarEstructura(const std::function<std::string()>& mover) {
   // from what the new structure does.
   std::vector<std::string> porDatos;
   if (!SesionesActualizadas) RegenerarNombrandoQuitadas(porDatos);
-  const std::string nota = mover();
+  const TMovimiento movimiento = mover();
+  const std::string& nota = movimiento.nota;
   CalcularTramos();
   CalcularSolapeFranjas();
-  std::vector<std::string> salen = QuitarSinSitio();
+  // The sessions' cells moved with the new shape: whether the document now
+  // differs from the one saved is for the comparison of its content to
+  // tell.
+  SolucionModificada = 1;
+  std::vector<std::string> salen;
+  if (!movimiento.juzgado) salen = QuitarSinSitio();
   // The rebuild may take off more than the judge does here (a ring its
   // matching cannot carry over): what it takes off is named too, before
   // anything is kept.
@@ -402,7 +452,7 @@ bool InsertarHora(int a) {
   const int viejas = NumHoras;
   if (viejas > 19 || a < 0 || a > viejas) return true;
   const int C = 2 * a, nuevas = viejas + 1;
-  return EditarEstructura([=]() -> std::string {
+  return EditarEstructura([=]() -> TMovimiento {
     // A ring with a member starting where the new hour goes is split, so the
     // members after it move on while those before it stay; a ring only in a
     // flexible connection too (left whole, its members would lie apart and
@@ -445,7 +495,7 @@ bool InsertarHora(int a) {
     // (AjustarHorasVistas) must not lay them out again.
     if (a <= HorasFranjas) HorasFranjas = std::min(HorasFranjas + 1, FranjasPorMarco / 2);
     NumHoras = nuevas;
-    return {};
+    return {.juzgado = !DosMarcos || CapacidadesUniformes()};
   });
 }
 
@@ -453,7 +503,7 @@ bool EliminarHora(int a) {
   const int viejas = NumHoras;
   if (a < 0 || a >= viejas || viejas <= 1) return true;
   const int C = 2 * a, nuevas = viejas - 1;
-  return EditarEstructura([=]() -> std::string {
+  return EditarEstructura([=]() -> TMovimiento {
     // Both halves of the deleted hour are dropped.
     const Mapa mapa = [=](int d, int k) {
       if (k >= C && k < C + 2) return -1;
@@ -474,17 +524,20 @@ bool EliminarHora(int a) {
     const std::vector<int> adelantos = AdelantosEliminarHora(franjas, a, viejas, MediasHoras != 0, DosMarcos != 0);
     NumHoras = nuevas;
     CalcularTramos();
+    // With one frame the whole move is taken: every period moves with its
+    // hour and no two meet that did not.
     int movido = 0;
+    bool caben = !DosMarcos;
     for (int adelanto : adelantos) {
       std::memcpy(FranjasMarco, franjas, sizeof franjas);
       EliminarHoraFranjas(FranjasMarco, a, DosMarcos != 0, adelanto);
       CalcularSolapeFranjas();
       movido = adelanto;
-      if (CabenTodos()) break;
+      if (caben || (caben = CabenTodos())) break;
     }
     // Moved up less than the whole way, the later hours leave a gap where
     // the deleted one was: the user is told when they start now.
-    if (adelantos.empty() || movido >= adelantos.front() || a >= nuevas) return {};
+    if (adelantos.empty() || movido >= adelantos.front() || a >= nuevas) return {.juzgado = caben};
     std::string horas;
     for (int m = 0; m < (DosMarcos ? NumMarcos : 1); ++m) {
       horas += "\nMarco " + std::to_string(m) + ":";
@@ -496,7 +549,7 @@ bool EliminarHora(int a) {
     const char* defecto =
         "Para que ninguna sesión coincida con otra, las horas que siguen a la eliminada se adelantan menos de lo "
         "que duraba y queda un hueco en su lugar. Ahora empiezan:%s";
-    return FormatearTexto(TraducirTexto("SHorasAdelantadas", defecto), defecto, {horas});
+    return {FormatearTexto(TraducirTexto("SHorasAdelantadas", defecto), defecto, {horas}), caben};
   });
 }
 
@@ -504,13 +557,13 @@ bool InsertarDia(int a) {
   const int viejos = NumDias;
   if (viejos > 6 || a < 0 || a > viejos) return true;
   const int horas = NumHoras;
-  return EditarEstructura([=]() -> std::string {
+  return EditarEstructura([=]() -> TMovimiento {
     const Mapa mapa = [=](int d, int k) { return (d < a ? d : d + 1) * 2 * horas + k; };
     MoverPosiciones(mapa);
     MoverCuadros(mapa);
     MoverDiasCodigos([a](int d) { return d < a ? d : d + 1; });
     NumDias = viejos + 1;
-    return {};
+    return {.juzgado = true};
   });
 }
 
@@ -518,7 +571,7 @@ bool EliminarDia(int a) {
   const int viejos = NumDias;
   if (a < 0 || a >= viejos || viejos <= 1) return true;
   const int horas = NumHoras;
-  return EditarEstructura([=]() -> std::string {
+  return EditarEstructura([=]() -> TMovimiento {
     const Mapa mapa = [=](int d, int k) {
       if (d == a) return -1;
       return (d < a ? d : d - 1) * 2 * horas + k;
@@ -527,7 +580,7 @@ bool EliminarDia(int a) {
     MoverCuadros(mapa);
     MoverDiasCodigos([a](int d) { return d == a ? -1 : (d < a ? d : d - 1); });
     NumDias = viejos - 1;
-    return {};
+    return {.juzgado = true};
   });
 }
 
