@@ -74,13 +74,14 @@ void EntrarGrupoProfesor(int s, int c) {
 void TrasladarCampos(const TSesion& o, int s, int k, int primero, int n, bool partida) {
   TSesion& ses = Sesiones[s];
   auto reenlazar = [&] { ses.Siguiente = k == 0 ? primero + n - 1 : s - 1; };
+  // (A placeholder's flags are stored with it, though no view shows them.)
+  ses.Estado = o.Estado;
   if (!Real(ses)) {
     ses.Separada = o.Separada;
     if (ses.Separada) reenlazar();
     return;
   }
   ses.Marco = o.Marco;
-  ses.Estado = o.Estado;
   ses.ProfesorElegido = o.ProfesorElegido;
   ses.ProfesorGuardado = o.ProfesorGuardado;
   ses.AulaElegida = o.AulaElegida;
