@@ -168,11 +168,17 @@ bool RehacerSesionesEnUnidad(const TFranjaMarco (&franjas)[NumMarcos][FranjasPor
     // fail (on the school at the format's limit, a thousand million
     // instructions). What the preparation wrote is put back.
     InstantaneaOcupacion preparadas;
-    if (preparadas.Tomar() && PrepararDatos() && !CabenSesionesACrear()) {
+    const bool tomada = preparadas.Tomar();
+    if (tomada && PrepararDatos() && !CabenSesionesACrear()) {
       preparadas.Restaurar();
     } else {
       hecho = RegenerarSesiones() == 1;
-      if (hecho) guardado.Conservar();
+      // A rebuild that fails puts back what it found, which this
+      // preparation wrote: what was there before it comes back too.
+      if (hecho)
+        guardado.Conservar();
+      else if (tomada)
+        preparadas.Restaurar();
     }
   }
   PrepararDatosActivo = preparar;
