@@ -121,7 +121,7 @@ void TFormGenerar::IniciarGeneracionCompleta() {
   using namespace model;
   if (shell::SolucionSinGuardar()) {
     const int r = shell::PreguntarSiNoCancelar(
-        shell::TextoDeMensaje("SSolucActModif", "Solución actual han sido modificada. ¿Salvar?"));
+        shell::TextoDeMensaje("SSolucActModif", "La solución actual ha sido modificada. ¿Salvar?"));
     if (r == 1 && shell::MainForm) shell::MainForm->MSalvarDatosClick();
     // A save that did not happen ends the start as Cancel does: the solution
     // the user asked to keep is not thrown away.

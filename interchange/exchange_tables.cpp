@@ -134,6 +134,11 @@ int DefinicionTabla::PosicionCampo(std::string_view campo) const {
   return -1;
 }
 
+int DefinicionTabla::AnchoCampo(std::string_view campo) const {
+  const int p = PosicionCampo(campo);
+  return p < 0 ? 0 : campos[static_cast<size_t>(p)].ancho;
+}
+
 const DefinicionTabla* DefinicionIntercambio(Variante variante, std::string_view tabla) {
   if (MismoNombre(tabla, kSOLUC)) return &DefinicionSoluc();
   for (const auto& d : Definiciones(variante))
@@ -268,10 +273,8 @@ FilaIntercambio& TablaIntercambio::Anadir() {
 
 const FilaIntercambio* TablaIntercambio::Buscar(std::string_view campo,
                                                 std::string_view valor) const {
-  const int p = definicion->PosicionCampo(campo);
-  if (p < 0) return nullptr;
-  const std::string buscado =
-      TextoAlmacenado(valor, definicion->campos[static_cast<size_t>(p)].ancho);
+  if (definicion->PosicionCampo(campo) < 0) return nullptr;
+  const std::string buscado = TextoAlmacenado(valor, definicion->AnchoCampo(campo));
   for (const auto& f : filas)
     if (f.Texto(campo) == buscado) return &f;
   return nullptr;

@@ -34,6 +34,8 @@ struct DefinicionTabla {
   std::string indice;  // the one single-field index tag, or empty
   // Position of a field by name (ignoring case), or -1.
   int PosicionCampo(std::string_view campo) const;
+  // Characters a character field keeps; 0 for another field or none.
+  int AnchoCampo(std::string_view campo) const;
 };
 
 // Table names.

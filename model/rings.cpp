@@ -12,6 +12,7 @@
 #include "model/room_candidates.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "services/document_flags.h"
 
 namespace model {
 
@@ -330,6 +331,35 @@ int QuitarSesion(int s) {
 int QuitarMiembro(TSesion& sesion, int s, int celdaPrevia) {
   CapasBarridas barridas;
   return QuitarMiembroDeAnillo(sesion, celdaPrevia, AnilloConocido(s), barridas);
+}
+
+bool AnilloEnSuSitio(int s) {
+  if (!AccederSesion(s) || shell::VersionHorario < 'E') return true;
+  int longitud = -1;
+  bool colocado = false, suelto = false, igual = true;
+  RecorrerAnillo(s, [&](int m) {
+    const TSesion& x = Sesiones[m];
+    if (!LineaDeSesionValida(x.Linea)) return true;
+    if (longitud < 0) longitud = x.Longitud;
+    igual = igual && x.Longitud == longitud;
+    (x.Celda >= 0 ? colocado : suelto) = true;
+    return true;
+  });
+  if (!colocado) return true;
+  if (suelto || !igual || (longitud != 1 && longitud != 2)) return false;
+  const TSesion& ancla = Sesiones[BuscarPrimerMiembro(s)];
+  const int celda = ancla.Celda - (ancla.DesplBloque + ancla.Ordinal) * longitud;
+  if (celda < 0) return false;
+  const int dia = DiaDeCelda(celda);
+  bool enSitio = true;
+  RecorrerAnillo(s, [&](int m) {
+    const TSesion& x = Sesiones[m];
+    if (!LineaDeSesionValida(x.Linea)) return true;
+    enSitio = x.Celda == celda + (x.DesplBloque + x.Ordinal) * longitud &&
+              DiaDeCelda(x.Celda + longitud - 1) == dia;
+    return enSitio;
+  });
+  return enSitio;
 }
 
 int CeldaDeAnillo(int s) {

@@ -74,5 +74,18 @@ int CeldaDeAnillo(int s);
 // writes them.
 bool AnilloEntero(int s);
 
+// Whether the records of the ring of s put it in one piece on one day, as
+// placing leaves every ring, before anything of it is in the occupancy: its
+// members of a line are all placed or none is, and each placed one stands at
+// the ring's cell plus its block offset and ordinal in time units, every
+// cell of it on the ring cell's day. The unit is the length of the members'
+// records, one half hour or one hour, the same for all of them: a ring of
+// whole-hour records is judged in hours also where the mode is half hours
+// (a file whose header and records disagree, before FijarMediasHoras
+// rebuilds its records). Records before version "E", where a record holds a
+// session of several units, are not judged (true). The document readers
+// take off every placed ring that does not stand so.
+bool AnilloEnSuSitio(int s);
+
 
 }  // namespace model

@@ -716,7 +716,7 @@ void RehacerOcupacion() {
 
 }  // namespace
 
-int RegenerarSesiones(bool avisar) {
+int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento) {
   const int ultimaLeida = UltimaSesion;
   // The placing below marks the solution modified; a rebuild over unchanged
   // lines that gives every ring back as it was, in whatever record order,
@@ -765,7 +765,8 @@ int RegenerarSesiones(bool avisar) {
   std::vector<int> destino(viejas.size(), -1);
   // Full matches first at their own place, so that rings alike in every
   // field but that one each take their own placement; then full matches
-  // anywhere; then any match.
+  // anywhere; then, unless only full matches may carry a placement, any
+  // match.
   {
     // The new sessions' keys stay fixed while rings are matched (a match
     // only places them and marks the old records), so one index serves
@@ -774,7 +775,8 @@ int RegenerarSesiones(bool avisar) {
     EmparejarPasada(viejas, ultimaVieja, 3, true, destino, partidas, indice);
     EmparejarPasada(viejas, ultimaVieja, 1, true, destino, partidas, indice);
     Estado(" 2/4");
-    EmparejarPasada(viejas, ultimaVieja, 2, true, destino, partidas, indice);
+    if (emparejamiento == TEmparejamiento::Todos)
+      EmparejarPasada(viejas, ultimaVieja, 2, true, destino, partidas, indice);
     // A ring with nothing placed keeps how it was cut (split off, its parts
     // and multi-unit id) and its flags and choices where the same line still
     // has the same member: fresh, an unplaced split lesson came back joined

@@ -9,12 +9,20 @@
 
 namespace model {
 
+// Which matches carry an old ring's placement over to a new ring: the three
+// passes (full matches at their own place, full matches anywhere, then any
+// match that shares a subject, group, teacher or room), or the full matches
+// alone, for a rebuild over data that have not changed, where a ring whose
+// own lessons are no longer built has no other place to go: the last pass
+// would give its place to another lesson of its group that was not placed.
+enum class TEmparejamiento { Todos, SoloIguales };
+
 // 1 when the sessions were rebuilt. 0 on lack of memory for the copy of the
 // old sessions (nothing changed) or when organising or building the new
 // sessions failed: the old sessions, their placements and the occupancy are
 // then put back as they were. Without avisar, the warning that sessions
 // were taken off is left to the caller (a structure edit names them in its
 // own question).
-int RegenerarSesiones(bool avisar = true);
+int RegenerarSesiones(bool avisar = true, TEmparejamiento emparejamiento = TEmparejamiento::Todos);
 
 }  // namespace model

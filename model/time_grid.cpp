@@ -8,6 +8,7 @@
 #include "model/ring_walk.h"
 #include "model/session_text.h"
 #include "model/tables.h"
+#include "services/document_flags.h"
 #include "services/translation.h"
 
 namespace model {
@@ -108,14 +109,23 @@ int SolapaHoraDia(int sesion, int otra, int celda) {
   return SolapanFranjas(s->Marco, FranjaDeCelda(celda), o->Marco, FranjaDeCelda(o->Celda));
 }
 
+bool LineaUsaMediasHoras(const TLineaAsig& l) {
+  return std::memchr(l.NHORAS, CarMedia, strnlen(l.NHORAS, sizeof l.NHORAS)) ||
+         std::memchr(l.SESI, CarMedia, strnlen(l.SESI, sizeof l.SESI)) ||
+         std::memchr(l.SESICON, CarMedia, strnlen(l.SESICON, sizeof l.SESICON));
+}
+
+bool SesionesEnUnidad() {
+  if (shell::VersionHorario < 'E') return true;
+  const int u = 2 - MediasHoras;
+  for (int s = 0; s <= UltimaSesion && s < MaxSesiones; ++s)
+    if (LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Longitud != u) return false;
+  return true;
+}
+
 int ComprobarMediasHoras(int* sesion) {
-  for (int i = 0; i < NumLineasAsig && i < MaxLineasAsig; ++i) {
-    const TLineaAsig& l = LineasAsig[i];
-    if (std::memchr(l.NHORAS, CarMedia, strnlen(l.NHORAS, sizeof l.NHORAS)) ||
-        std::memchr(l.SESI, CarMedia, strnlen(l.SESI, sizeof l.SESI)) ||
-        std::memchr(l.SESICON, CarMedia, strnlen(l.SESICON, sizeof l.SESICON)))
-      return 1;
-  }
+  for (int i = 0; i < NumLineasAsig && i < MaxLineasAsig; ++i)
+    if (LineaUsaMediasHoras(LineasAsig[i])) return 1;
   if (!HaySolucion) return 0;
   std::vector<TSesion> juntos;
   // The session named is one on the second half of an hour when there is

@@ -93,6 +93,18 @@ inline int SolapanFranjas(int marcoA, int franjaA, int marcoB, int franjaB) {
   return SolapeFranjas[marcoA][marcoB][franjaA][franjaB] ? 1 : 0;
 }
 
+// Whether a line's NHORAS, SESI or SESICON holds '½': its data need half
+// hours.
+bool LineaUsaMediasHoras(const TLineaAsig& linea);
+
+// Whether every session record of a line is one time unit of the mode in
+// force long (two cells in whole hours, one in half hours), as the sessions
+// built in that mode are. Not so only in a timetable whose mode was switched
+// without rebuilding its records (FijarMediasHoras rebuilds them), such as a
+// document whose header and records disagree. Records of versions before
+// "E", one record for a session of several units, count as in their unit.
+bool SesionesEnUnidad();
+
 // What prevents switching half-hour mode off: 1 a line's NHORAS, SESI or
 // SESICON holds '½'; with a solution, 2 a placed session starts on an odd
 // slot or lasts half an hour, unless its ring fills whole hours

@@ -13,6 +13,33 @@
 
 namespace shell {
 
+std::string MotivoFalloEscritura(const platform::WriteFailure& fallo) {
+  struct Motivo {
+    int codigo;
+    const char* clave;
+    const char* texto;
+  };
+  static const Motivo motivos[] = {
+      {EACCES, "SMotivoSinPermiso", "no tiene permiso para escribir ahí"},
+      {EPERM, "SMotivoSinPermiso", "no tiene permiso para escribir ahí"},
+      {EROFS, "SMotivoSoloLectura", "el disco o la carpeta son de solo lectura"},
+      {ENOSPC, "SMotivoDiscoLleno", "no queda espacio en el disco"},
+      {EDQUOT, "SMotivoCuota", "se ha agotado el espacio que tiene asignado en el disco"},
+      {ENOENT, "SMotivoNoExiste", "la carpeta no existe"},
+      {ENOTDIR, "SMotivoNoEsCarpeta", "una parte de la ruta no es una carpeta"},
+      {EISDIR, "SMotivoEsCarpeta", "hay una carpeta con ese nombre"},
+      {ENAMETOOLONG, "SMotivoNombreLargo", "el nombre es demasiado largo"},
+      {ELOOP, "SMotivoEnlaces", "los enlaces simbólicos de la ruta forman un ciclo"},
+      {EIO, "SMotivoErrorDisco", "error de lectura o escritura en el disco"},
+      {EMFILE, "SMotivoDemasiadosAbiertos", "hay demasiados archivos abiertos"},
+      {ENFILE, "SMotivoDemasiadosAbiertos", "hay demasiados archivos abiertos"},
+      {EFBIG, "SMotivoDemasiadoGrande", "el archivo sería demasiado grande"},
+  };
+  for (const Motivo& m : motivos)
+    if (m.codigo == fallo.code) return TraducirTexto(m.clave, m.texto);
+  return platform::utf8ToCp1252(fallo.reason);
+}
+
 std::string TextoFalloEscritura(const platform::WriteFailure& fallo) {
   const std::string ruta = platform::utf8ToCp1252(fallo.path);
   std::string texto;
@@ -31,7 +58,7 @@ std::string TextoFalloEscritura(const platform::WriteFailure& fallo) {
       break;
     }
   }
-  if (!fallo.reason.empty()) texto += "\n(" + platform::utf8ToCp1252(fallo.reason) + ")";
+  if (const std::string motivo = MotivoFalloEscritura(fallo); !motivo.empty()) texto += "\n(" + motivo + ")";
   return texto;
 }
 
@@ -77,7 +104,7 @@ std::string TextoHorarioNoEscrito(const platform::WriteFailure& fallo) {
     texto = FormatearTexto(TraducirTexto("SCarpetaSinEscrituraSinEjemplo", defecto), defecto,
                            {platform::utf8ToCp1252(carpeta), nombre});
   }
-  if (!fallo.reason.empty()) texto += "\n(" + platform::utf8ToCp1252(fallo.reason) + ")";
+  if (const std::string motivo = MotivoFalloEscritura(fallo); !motivo.empty()) texto += "\n(" + motivo + ")";
   return texto;
 }
 

@@ -13,12 +13,19 @@
 
 namespace shell {
 
+// The system's reason for a failed write, in the program's language: the
+// usual causes (no permission, a read-only file system, a full disk or
+// quota, a missing folder...) by key, any other in the system's own words.
+// Code page 1252.
+std::string MotivoFalloEscritura(const platform::WriteFailure& fallo);
+
 // The message of a file that could not be written: a sentence in the
 // program's language that names the file and what became of it, then the
 // system's reason in brackets. A file that could not be created is
 // SImposibleAbrir with the path, a read-only file SArchivoSoloLectura, a
 // failure while writing (a full disk) SImposibleGuardar, which says that a
-// file that was there stays as it was.
+// file that was there stays as it was. The reason is
+// MotivoFalloEscritura's.
 std::string TextoFalloEscritura(const platform::WriteFailure& fallo);
 // ...shown in an attention box.
 void AvisarFalloEscritura(const platform::WriteFailure& fallo);

@@ -23,7 +23,8 @@ long long EnteroDe(std::string_view texto) {
     valor = valor * 10 + (c - '0');
   }
   if (i == inicio || i != texto.size())
-    throw ErrorConversion("'" + std::string(texto) + "' is not a valid integer value");
+    throw ErrorConversion(platform::utf8ToCp1252("\"") + std::string(texto) +
+                          platform::utf8ToCp1252("\" no es un número entero."));
   return texto[0] == '-' ? -valor : valor;
 }
 

@@ -37,7 +37,8 @@ inline constexpr int kResultadoSinConvertir = -1;
 inline constexpr int kResultadoParcial = 2;
 
 // A whole number written in decimal (an optional sign, then digits); throws
-// ErrorConversion with the platform's conversion message otherwise.
+// ErrorConversion naming the text otherwise (EnteroDeEntrada names the entry
+// of the file too).
 long long EnteroDe(std::string_view texto);
 
 // The caption of the converter's message boxes (its application title).

@@ -2,6 +2,7 @@
 
 #include "converters/common/conversion.h"
 #include "interchange/exchange_tables_dbf.h"
+#include "platform/core/codepage.h"
 #include "platform/core/dbf_format.h"
 
 namespace converters {
@@ -20,7 +21,10 @@ bool EjecutarExportacion(const std::string& archivoXML, const std::string& carpe
     try {
       tablas = convertir(documento);
     } catch (const ErrorConversion& e) {
-      error = e.what();
+      // What the file holds that cannot be converted: the message names the
+      // file, and says that nothing was written.
+      error = "El archivo " + platform::utf8ToCp1252(archivoXML) + " no se ha convertido: " + e.what() +
+              "\r\nLas tablas de intercambio no se han modificado.";
     } catch (const platform::DbfError& e) {
       error = e.what();
     }

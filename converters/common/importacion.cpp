@@ -52,11 +52,8 @@ TablasIntercambio LeerTablasNecesarias(const std::string& carpeta, const std::ve
 
 const FilaIntercambio* PrimeraFila(const TablaIntercambio& tabla, std::initializer_list<Condicion> condiciones) {
   std::vector<std::pair<std::string, std::string>> buscadas;
-  for (const auto& [campo, valor] : condiciones) {
-    const int p = tabla.definicion->PosicionCampo(campo);
-    const int ancho = p < 0 ? 0 : tabla.definicion->campos[static_cast<size_t>(p)].ancho;
-    buscadas.emplace_back(campo, interchange::TextoAlmacenado(valor, ancho));
-  }
+  for (const auto& [campo, valor] : condiciones)
+    buscadas.emplace_back(campo, interchange::TextoAlmacenado(valor, tabla.definicion->AnchoCampo(campo)));
   for (const auto& f : tabla.filas) {
     bool iguales = true;
     for (const auto& [campo, valor] : buscadas)

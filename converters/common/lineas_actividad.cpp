@@ -15,9 +15,8 @@ double HorasSemanales(long long minutos) {
 void AnadirLineasActividad(interchange::TablasIntercambio& tablas, const LineaActividad& linea) {
   interchange::TablaIntercambio& asig = tablas.Tabla(interchange::kASIGT);
   const interchange::TablaIntercambio& grupos = tablas.Tabla(interchange::kGRUPOST);
-  const auto& def = *grupos.definicion;
-  const std::string claveCurso = interchange::TextoAlmacenado(
-      linea.claveCurso, def.campos[static_cast<size_t>(def.PosicionCampo("CLAVECURSO"))].ancho);
+  const std::string claveCurso =
+      interchange::TextoAlmacenado(linea.claveCurso, grupos.definicion->AnchoCampo("CLAVECURSO"));
   const double horas = HorasSemanales(linea.minutos);
   const auto patron = interchange::PatronSesiones(horas);
   bool avisado = false;

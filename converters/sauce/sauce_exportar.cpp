@@ -1,8 +1,13 @@
 #include "converters/sauce/sauce_exportar.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <vector>
 
 #include "converters/common/codigo_unico.h"
+#include "converters/common/comprobacion_entradas.h"
+#include "converters/common/jornadas.h"
 #include "converters/common/lineas_actividad.h"
 #include "platform/core/codepage.h"
 
@@ -30,13 +35,28 @@ std::vector<EntradaXML> Entradas(const DocumentoXML& doc, const char* seq) {
   return doc.Entradas(RutaSauce(seq).c_str(), "salida");
 }
 
-// Minutes from midnight of "HH:MM": hours are the first two characters,
-// minutes the characters from the fourth on.
-long long MinutosDe(const std::string& hora) {
-  return EnteroDe(Trozo(hora, 0, 2)) * 60 + EnteroDe(Trozo(hora, 3, std::string::npos));
+std::string ConCero(const std::string& hora) { return hora.size() < 5 ? "0" + hora : hora; }
+
+// Entry i (from 0) of a list, named by one of its values.
+LugarEntrada Lugar(const char* lista, size_t i, const EntradaXML& e, size_t clave) {
+  return {lista, i + 1, e.valor(clave)};
 }
 
-std::string ConCero(const std::string& hora) { return hora.size() < 5 ? "0" + hora : hora; }
+// Minutes from midnight of a time as Sauce writes it ("8:00", "08:00"):
+// after a leading "0" for a short text, the hours are the first two
+// characters and the minutes those from the fourth on. A text that is not
+// a time of day (24:00 at most) stops the conversion; que names it.
+long long MinutosDeHora(const LugarEntrada& lugar, std::string_view que, const std::string& hora) {
+  const std::string h = ConCero(hora);
+  try {
+    const long long horas = EnteroDe(Trozo(h, 0, 2));
+    const long long minutos = EnteroDe(Trozo(h, 3, std::string::npos));
+    if (horas >= 0 && minutos >= 0 && minutos < 60 && horas * 60 + minutos <= 1440) return horas * 60 + minutos;
+  } catch (const ErrorConversion&) {
+  }
+  RechazarEntrada(lugar, platform::utf8ToCp1252(std::string(que)) + " \"" + hora +
+                             platform::utf8ToCp1252("\" no es una hora del día (HH:MM)."));
+}
 
 class ConversionSauce {
  public:
@@ -87,8 +107,14 @@ void ConversionSauce::TransformarMateriasCurso() {
   TablaIntercambio& nomAsg2 = t_.Tabla(interchange::kASIGNOMT2);
   // Subjects keep their course key, tasks the value kept as ALECTIVA.
   for (const auto& [seq, campo] : {std::pair{"MATERIAS", "CLAVECURSO"}, std::pair{"TAREAS", "ALECTIVA"}}) {
-    for (const auto& e : Entradas(doc_, seq)) {
+    const auto entradas = Entradas(doc_, seq);
+    for (size_t i = 0; i < entradas.size(); ++i) {
+      const EntradaXML& e = entradas[i];
       if (e.valores.size() < 2) continue;
+      // A task's key goes back as the subject key of its sessions, from
+      // this table's MATERIA.
+      if (campo == std::string_view("ALECTIVA"))
+        ClaveQueCabe(Lugar(seq, i, e, 0), "la clave de la tarea", e.valor(0), *nomAsg2.definicion, "MATERIA", false);
       nomAsg2.Anadir()
           .Texto("COD", e.valor(2).substr(0, 4))
           .Texto("CODLARGO", e.valor(2))
@@ -102,8 +128,12 @@ void ConversionSauce::TransformarMateriasCurso() {
 void ConversionSauce::TransformarProfesores() {
   TablaIntercambio& prof = t_.Tabla(interchange::kPROFT);
   ListaCodigos abreviaturas(false);
-  for (const auto& e : Entradas(doc_, "PROFESORES")) {
+  ClavesUnicas empleados("la clave del empleado");  // with the date of taking up the post
+  const auto entradas = Entradas(doc_, "PROFESORES");
+  for (size_t i = 0; i < entradas.size(); ++i) {
+    const EntradaXML& e = entradas[i];
     if (e.valores.size() < 2) continue;
+    ComprobarEmpleado(empleados, Lugar("PROFESORES", i, e, 0), e.valor(0), e.valor(1), *prof.definicion);
     const std::string abrev = CodigoUnico(e.valor(3).substr(0, 10), abreviaturas, FormaCodigo::Sauce);
     prof.Anadir()
         .Texto("ABREV", abrev)
@@ -116,8 +146,11 @@ void ConversionSauce::TransformarProfesores() {
 void ConversionSauce::TransformarAulas() {
   TablaIntercambio& aulas = t_.Tabla(interchange::kAULAT);
   ListaCodigos abreviaturas(false);
-  for (const auto& e : Entradas(doc_, "AULAS")) {
+  const auto entradas = Entradas(doc_, "AULAS");
+  for (size_t i = 0; i < entradas.size(); ++i) {
+    const EntradaXML& e = entradas[i];
     if (e.valores.size() < 2) continue;
+    ClaveQueCabe(Lugar("AULAS", i, e, 0), "la clave del aula", e.valor(0), *aulas.definicion, "DEPCENTRO", false);
     const std::string abrev =
         CodigoUnico(RecortarTexto(e.valor(2).substr(0, 10)), abreviaturas, FormaCodigo::Sauce);
     aulas.Anadir().Texto("ABREV", abrev).Texto("NOMBRE", e.valor(1)).Texto("DEPCENTRO", e.valor(0));
@@ -136,8 +169,13 @@ void ConversionSauce::TransformarCursosGrupos() {
   }
   TablaIntercambio& grupos = t_.Tabla(interchange::kGRUPOST);
   ListaCodigos abreviaturas(false);
-  for (const auto& e : Entradas(doc_, "GRUPOS")) {
+  ClavesUnicas claves("la clave del grupo");
+  const auto entradas = Entradas(doc_, "GRUPOS");
+  for (size_t i = 0; i < entradas.size(); ++i) {
+    const EntradaXML& e = entradas[i];
     if (e.valores.size() < 2) continue;
+    const LugarEntrada lugar = Lugar("GRUPOS", i, e, 1);
+    claves.Anadir(lugar, ClaveQueCabe(lugar, "la clave del grupo", e.valor(0), *grupos.definicion, "CLAVE", true));
     const std::string& clave = e.valor(0);
     const std::string& nombre = e.valor(1);
     const std::string& claveCurso = e.valor(2);
@@ -164,105 +202,118 @@ void ConversionSauce::TransformarCursosGrupos() {
 
 void ConversionSauce::TransformarAsignaciones() {
   const TablaIntercambio& nomAsg = t_.Tabla(interchange::kASIGNOMT);
-  for (const auto& e : Entradas(doc_, "MATERIAS")) {
+  const auto& lineas = *t_.Tabla(interchange::kASIGT).definicion;
+  const auto entradas = Entradas(doc_, "MATERIAS");
+  for (size_t i = 0; i < entradas.size(); ++i) {
+    const EntradaXML& e = entradas[i];
     if (e.valores.size() < 2) continue;
+    // The way back writes the line's subject key (ASIGT's CLAVE).
+    const LugarEntrada lugar = Lugar("MATERIAS", i, e, 0);
+    ClaveQueCabe(lugar, "la clave de la materia", e.valor(0), lineas, "CLAVE", false);
     LineaActividad linea;
     linea.clave = e.valor(0);
     linea.nombre = e.valor(1);
     linea.asignatura = e.valor(2);
     linea.claveCurso = e.valor(3);
     // Empty minutes count as one hour.
-    linea.minutos = e.valor(4).empty() ? 60 : EnteroDe(e.valor(4));
+    linea.minutos = e.valor(4).empty() ? 60 : EnteroDeEntrada(lugar, "la carga semanal en minutos", e.valor(4));
     const FilaIntercambio* tarea = nomAsg.Buscar("CODTAREA", CodigoTareaMateria(linea.nombre));
     if (tarea) linea.tarea = tarea->Texto("COD");
     AnadirLineasActividad(t_, linea);
   }
 }
 
+// Step 8. Every interval is written for the seven days; those of the one or
+// two frames chosen become the hours 1, 2, 3 ... of their frame in the order
+// of their ORDEN, so that a session's day, frame and hour lead the way back
+// to one interval and its key. The frame that starts earlier on the first
+// day is frame "0" (ties go to the one chosen first); intervals of another
+// frame keep their ORDEN and no frame.
 bool ConversionSauce::TransformarJornadasIntervalos(const ElegirMarcos& elegir) {
   const auto jornadas = Entradas(doc_, "JORNADAS");
-  if (jornadas.empty())
-    throw ErrorConversion(platform::utf8ToCp1252(
-        "El archivo XML no tiene ninguna jornada: no se pueden recoger los intervalos horarios."));
-  std::string marcos;
-  if (jornadas.size() < 2) {
-    marcos = jornadas[0].valor(0).substr(0, 20);
-  } else {
-    const auto elegidos = elegir ? elegir() : std::nullopt;
-    if (!elegidos) return false;
-    marcos = elegidos->claves.substr(0, 20);
-  }
-  std::string k1, k2;
-  if (marcos.size() == 20) {
-    k1 = RecortarTexto(marcos.substr(0, 10));
-    k2 = RecortarTexto(marcos.substr(10, 10));
-  } else {
-    k1 = RecortarTexto(marcos.substr(0, 10));
-  }
-
+  const auto elegidasODialogoCerrado = ElegirJornadas(
+      jornadas, "JORNADAS", "la clave de la jornada", elegir, 2,
+      platform::utf8ToCp1252(
+          "JORNADAS: no hay ninguna jornada, y sin ella no se pueden recoger los intervalos horarios."));
+  if (!elegidasODialogoCerrado) return false;
+  const std::vector<std::string>& elegidas = *elegidasODialogoCerrado;
   TablaIntercambio& tramos = t_.Tabla(interchange::kDIASHORAST);
+
+  struct Intervalo {
+    std::map<std::string, std::string> valores;
+    long long desde = 0, hasta = 0;
+    int jornada = -1;  // index in elegidas; -1 for a frame not chosen
+    long long orden = 0;
+    std::string hora;  // HORA of its rows
+  };
+  std::vector<Intervalo> intervalos;
+  std::vector<std::vector<size_t>> porJornada(elegidas.size());
+  ClavesUnicas clavesTramos("la clave del intervalo");
+  std::vector<std::map<long long, size_t>> ordenes(elegidas.size());  // ORDEN -> entry, per frame
   const std::string ruta = RutaSauce("INTERVALOS");
-  for (const auto& e : doc_.EntradasPorNombre(ruta.c_str(), "salida", "dato")) {
-    auto valor = [&e](const char* nombre) {
-      auto it = e.find(nombre);
-      return it == e.end() ? std::string() : it->second;
+  for (auto& valores : doc_.EntradasPorNombre(ruta.c_str(), "salida", "dato")) {
+    Intervalo v;
+    v.valores = std::move(valores);
+    auto valor = [&v](const char* nombre) {
+      auto it = v.valores.find(nombre);
+      return it == v.valores.end() ? std::string() : it->second;
     };
-    const std::string orden = valor("ORDEN");
-    const std::string desde = ConCero(valor("INICIO"));
-    const std::string hasta = ConCero(valor("FIN"));
-    const long long minutos = MinutosDe(hasta) - MinutosDe(desde);
+    const LugarEntrada lugar{"INTERVALOS", intervalos.size() + 1, valor("CODIGO_SAUCE")};
+    // Every interval's rows hold its minutes.
+    v.desde = MinutosDeHora(lugar, "el inicio", valor("INICIO"));
+    v.hasta = MinutosDeHora(lugar, "el fin", valor("FIN"));
+    ComprobarTramoDelDia(lugar, v.desde, v.hasta);
+    v.hora = valor("ORDEN");
+    const auto elegida = std::find(elegidas.begin(), elegidas.end(), valor("CLAVE_JORNADA"));
+    if (elegida != elegidas.end()) {
+      v.jornada = static_cast<int>(elegida - elegidas.begin());
+      clavesTramos.Anadir(lugar, ClaveQueCabe(lugar, "la clave del intervalo", valor("CODIGO_SAUCE"),
+                                              *tramos.definicion, "CODDIHO", true));
+      v.orden = EnteroDeEntrada(lugar, "el ORDEN", v.hora);
+      if (v.orden < 1) RechazarEntrada(lugar, "el ORDEN " + v.hora + platform::utf8ToCp1252(" no es mayor que 0."));
+      const auto [otro, nuevo] = ordenes[static_cast<size_t>(v.jornada)].emplace(v.orden, lugar.entrada);
+      if (!nuevo)
+        RechazarEntrada(lugar, "el ORDEN " + v.hora + platform::utf8ToCp1252(" es también el de la entrada " +
+                                                                              std::to_string(otro->second) +
+                                                                              ", de la misma jornada."));
+      porJornada[static_cast<size_t>(v.jornada)].push_back(intervalos.size());
+    }
+    intervalos.push_back(std::move(v));
+  }
+  std::vector<size_t> cuantos;
+  for (const auto& indices : porJornada) cuantos.push_back(indices.size());
+  ExigirPeriodos(jornadas, "JORNADAS", elegidas, cuantos,
+                 platform::utf8ToCp1252("la jornada elegida no tiene ningún intervalo en INTERVALOS."));
+
+  // The chosen frames' intervals numbered 1, 2, 3 ... in ORDEN order.
+  for (auto& indices : porJornada) {
+    std::sort(indices.begin(), indices.end(),
+              [&](size_t a, size_t b) { return intervalos[a].orden < intervalos[b].orden; });
+    for (size_t h = 0; h < indices.size(); ++h) intervalos[indices[h]].hora = std::to_string(h + 1);
+  }
+  // The frame that starts earlier on the first day is the morning frame "0".
+  std::vector<long long> primeros;
+  for (const auto& indices : porJornada) primeros.push_back(intervalos[indices.front()].desde);
+  const std::vector<std::string> marcoDe = MarcosPorInicio(primeros);
+
+  for (const Intervalo& v : intervalos) {
+    auto valor = [&v](const char* nombre) {
+      auto it = v.valores.find(nombre);
+      return it == v.valores.end() ? std::string() : it->second;
+    };
     for (int d = 1; d <= 7; ++d) {
       tramos.Anadir()
-          .Texto("DIHO", std::to_string(d) + orden)
+          .Texto("DIHO", std::to_string(d) + v.hora)
           .Texto("DIA", std::to_string(d))
-          .Texto("HORA", orden)
+          .Texto("HORA", v.hora)
           .Texto("TEXTOHOR", valor("NOMBRE"))
           .Texto("CODDIHO", valor("CODIGO_SAUCE"))
-          .Texto("HORADESDE", desde)
-          .Texto("HORAHASTA", hasta)
-          .Texto("MINUTOS", std::to_string(minutos))
-          .Texto("MARCOXML", valor("CLAVE_JORNADA").substr(0, 10));
+          .Texto("HORADESDE", ConCero(valor("INICIO")))
+          .Texto("HORAHASTA", ConCero(valor("FIN")))
+          .Texto("MINUTOS", std::to_string(v.hasta - v.desde))
+          .Texto("MARCOXML", valor("CLAVE_JORNADA").substr(0, 10))
+          .Texto("MARCO", v.jornada < 0 ? std::string() : marcoDe[static_cast<size_t>(v.jornada)]);
     }
-  }
-
-  // The chosen frames' slots numbered 1, 2, 3... per day in ORDEN order.
-  auto renumerar = [&tramos](const std::string& marco) {
-    const std::string marcoGuardado = interchange::TextoAlmacenado(marco, 10);
-    for (int d = 1; d <= 7; ++d) {
-      int h = 1;
-      for (int k = 1; k <= 40; ++k) {
-        const std::string diho = std::to_string(d) + std::to_string(k);
-        for (auto& f : tramos.filas) {
-          if (f.Texto("DIHO") == diho && f.Texto("MARCOXML") == marcoGuardado) {
-            f.Texto("DIHO", std::to_string(d) + std::to_string(h)).Texto("HORA", std::to_string(h));
-            ++h;
-            break;
-          }
-        }
-      }
-    }
-  };
-  renumerar(k1);
-  if (!k2.empty()) renumerar(k2);
-
-  // The frame that starts earlier on the first day is the morning frame "0".
-  auto inicio = [&tramos](const std::string& marco, long long siNo) {
-    for (const auto& f : tramos.filas)
-      if (f.Texto("DIHO") == "11" && f.Texto("MARCOXML") == marco) {
-        const std::string h = f.Texto("HORADESDE");
-        return EnteroDe(Trozo(h, 0, 2)) * 60 + EnteroDe(Trozo(h, 3, 2));
-      }
-    return siNo;
-  };
-  const long long s1 = inicio(k1, 0);
-  const long long s2 = k2.empty() ? 1440 : inicio(k2, 1440);
-  const std::string marco1 = s2 >= s1 ? "0" : "1";
-  const std::string marco2 = s2 >= s1 ? "1" : "0";
-  for (auto& f : tramos.filas) {
-    if (f.Texto("MARCOXML") == k1)
-      f.Texto("MARCO", marco1);
-    else if (!k2.empty() && f.Texto("MARCOXML") == k2)
-      f.Texto("MARCO", marco2);
   }
   return true;
 }

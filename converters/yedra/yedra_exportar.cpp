@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "converters/common/codigo_unico.h"
+#include "converters/common/comprobacion_entradas.h"
+#include "converters/common/jornadas.h"
 #include "converters/common/lineas_actividad.h"
 #include "interchange/exchange_tables_dbf.h"
 #include "platform/core/codepage.h"
@@ -53,11 +54,9 @@ std::vector<EntradaXML> Entradas(const DocumentoXML& doc, const char* seq) {
 
 std::string Mayusculas(std::string_view s) { return platform::cp1252ToUpper(s); }
 
-// "HH:MM" of minutes from midnight, each part with at least two digits.
-std::string HoraMinutos(long long minutos) {
-  char texto[48];
-  std::snprintf(texto, sizeof texto, "%02lld:%02lld", minutos / 60, minutos % 60);
-  return texto;
+// Entry i (from 0) of a list, named by one of its values.
+LugarEntrada Lugar(const char* lista, size_t i, const EntradaXML& e, size_t clave) {
+  return {lista, i + 1, e.valor(clave)};
 }
 
 class ConversionYedra {
@@ -89,8 +88,15 @@ class ConversionYedra {
 void ConversionYedra::TransformarMaterias() {
   TablaIntercambio& nomAsg = t_.Tabla(interchange::kASIGNOMT);
   TablaIntercambio& nomAsg2 = t_.Tabla(interchange::kASIGNOMT2);
-  for (const auto& e : Entradas(doc_, "MATERIAS")) {
+  const auto& lineas = *t_.Tabla(interchange::kASIGT).definicion;
+  const auto materias = Entradas(doc_, "MATERIAS");
+  for (size_t i = 0; i < materias.size(); ++i) {
+    const EntradaXML& e = materias[i];
     if (e.valores.size() < 2) continue;
+    // The way back writes the line's keys, ASIGT's CLAVE and CLAVECURSO.
+    const LugarEntrada lugar = Lugar("MATERIAS", i, e, 1);
+    ClaveQueCabe(lugar, "la oferta de la materia", e.valor(0), lineas, "CLAVECURSO", false);
+    ClaveQueCabe(lugar, "la clave de la materia", e.valor(1), lineas, "CLAVE", false);
     const std::string& oferta = e.valor(0);
     const std::string& clave = e.valor(1);
     const std::string& nombre = e.valor(2);
@@ -151,9 +157,13 @@ void ConversionYedra::TransformarMaterias() {
 void ConversionYedra::TransformarActividades() {
   hayTarea513_ = false;
   TablaIntercambio& nomAsg = t_.Tabla(interchange::kASIGNOMT);
-  for (const auto& e : Entradas(doc_, "ACTIVIDADES")) {
+  const auto actividades = Entradas(doc_, "ACTIVIDADES");
+  for (size_t i = 0; i < actividades.size(); ++i) {
+    const EntradaXML& e = actividades[i];
     if (e.valores.size() < 2) continue;
-    const std::string& codigo = e.valor(1);
+    // Sessions of a task carry its code as their subject (COD).
+    const std::string codigo = ClaveQueCabe(Lugar("ACTIVIDADES", i, e, 1), "el código de la actividad", e.valor(1),
+                                            *nomAsg.definicion, "COD", false);
     const std::string& nombre = e.valor(2);
     nomAsg.Anadir()
         .Texto("COD", codigo)
@@ -172,8 +182,12 @@ void ConversionYedra::TransformarActividades() {
 void ConversionYedra::TransformarEmpleados() {
   TablaIntercambio& prof = t_.Tabla(interchange::kPROFT);
   ListaCodigos abreviaturas(false);
-  for (const auto& e : Entradas(doc_, "EMPLEADOS")) {
+  ClavesUnicas empleados("la clave del empleado");  // with the date of taking up the post
+  const auto entradas = Entradas(doc_, "EMPLEADOS");
+  for (size_t i = 0; i < entradas.size(); ++i) {
+    const EntradaXML& e = entradas[i];
     if (e.valores.size() < 2) continue;
+    ComprobarEmpleado(empleados, Lugar("EMPLEADOS", i, e, 0), e.valor(0), e.valor(1), *prof.definicion);
     const std::string nombre = e.valor(3) + " " + e.valor(4) + ", " + e.valor(5);
     std::string abrev;
     for (size_t i = 3; i <= 5; ++i) abrev += e.crudo(i).substr(0, 1);
@@ -203,11 +217,13 @@ void ConversionYedra::TransformarDependencias() {
 
 void ConversionYedra::TransformarCursosUnidades() {
   TablaIntercambio& cursos = t_.Tabla(interchange::kCURSOST);
-  for (const auto& e : Entradas(doc_, "CURSOS_DEL_CENTRO")) {
+  const auto entradasCursos = Entradas(doc_, "CURSOS_DEL_CENTRO");
+  for (size_t i = 0; i < entradasCursos.size(); ++i) {
+    const EntradaXML& e = entradasCursos[i];
     if (e.valores.size() < 2) continue;
     const std::string& clave = e.valor(0);
     const std::string& nombre = e.valor(1);
-    const long long numero = EnteroDe(clave);
+    const long long numero = EnteroDeEntrada(Lugar("CURSOS_DEL_CENTRO", i, e, 1), "la clave del curso", clave);
     std::string nivel = "Niv";
     std::string descripcion = nombre;
     for (const auto& n : niveles_)
@@ -227,8 +243,16 @@ void ConversionYedra::TransformarCursosUnidades() {
 
   TablaIntercambio& grupos = t_.Tabla(interchange::kGRUPOST);
   ListaCodigos abreviaturas(false);
-  for (const auto& e : Entradas(doc_, "UNIDADES")) {
+  ClavesUnicas unidades("la clave de la unidad");
+  const auto entradasUnidades = Entradas(doc_, "UNIDADES");
+  for (size_t i = 0; i < entradasUnidades.size(); ++i) {
+    const EntradaXML& e = entradasUnidades[i];
     if (e.valores.size() < 2) continue;
+    // The way back writes the unit's key and, for lines made in the
+    // timetable, its course as the offer.
+    const LugarEntrada lugar = Lugar("UNIDADES", i, e, 1);
+    unidades.Anadir(lugar, ClaveQueCabe(lugar, "la clave de la unidad", e.valor(0), *grupos.definicion, "CLAVE", true));
+    ClaveQueCabe(lugar, "el curso de la unidad", e.valor(2), *grupos.definicion, "CLAVECURSO", false);
     const std::string& clave = e.valor(0);
     const std::string& nombre = e.valor(1);
     const std::string& claveCurso = e.valor(2);
@@ -260,7 +284,9 @@ void ConversionYedra::TransformarCursosUnidades() {
 
 void ConversionYedra::TransformarAsignaciones() {
   const TablaIntercambio& nomAsg = t_.Tabla(interchange::kASIGNOMT);
-  for (const auto& e : Entradas(doc_, "MATERIAS")) {
+  const auto materias = Entradas(doc_, "MATERIAS");
+  for (size_t i = 0; i < materias.size(); ++i) {
+    const EntradaXML& e = materias[i];
     if (e.valores.size() < 2) continue;
     LineaActividad linea;
     linea.claveCurso = e.valor(0);
@@ -277,98 +303,120 @@ void ConversionYedra::TransformarAsignaciones() {
     if (!materia) continue;
     linea.asignatura = materia->Texto("COD");
     // Empty minutes count as four hours.
-    linea.minutos = EnteroDe(e.valor(4).empty() ? std::string("240") : e.valor(4));
+    linea.minutos = EnteroDeEntrada(Lugar("MATERIAS", i, e, 1), "la carga semanal en minutos",
+                                    e.valor(4).empty() ? std::string("240") : e.valor(4));
     linea.tarea = hayTarea513_ ? "513" : "";
     AnadirLineasActividad(t_, linea);
   }
 }
 
+// Step 7. Each school day template chosen becomes a time frame of its own,
+// as the main program has them: its periods, in the order of their starts,
+// are the hours 1, 2, 3 ... of every day of that frame, so that a session's
+// day, frame and hour lead the way back to one period and its key. With two
+// templates the one that starts earlier is frame "0" (ties go to the one
+// chosen first); the main program has no third frame.
 bool ConversionYedra::TransformarJornadasTramos(const ElegirMarcos& elegir) {
   const auto jornadas = Entradas(doc_, "JORNADAS_ESCOLARES");
-  if (jornadas.empty())
-    throw ErrorConversion(platform::utf8ToCp1252(
-        "El archivo XML no tiene ninguna jornada escolar: no se pueden recoger los tramos horarios."));
-  std::string marcos;
-  long long numMarcos = 1;
-  if (jornadas.size() < 2) {
-    marcos = jornadas[0].valor(0);
-  } else {
-    const auto elegidos = elegir ? elegir() : std::nullopt;
-    if (!elegidos) return false;
-    marcos = elegidos->claves;
-    numMarcos = elegidos->listados;
+  const auto elegidasODialogoCerrado =
+      ElegirJornadas(jornadas, "JORNADAS_ESCOLARES", "la clave de la jornada escolar", elegir, 5,
+                     platform::utf8ToCp1252("JORNADAS_ESCOLARES: no hay ninguna jornada escolar, y sin ella no se "
+                                            "pueden recoger los tramos horarios."));
+  if (!elegidasODialogoCerrado) return false;
+  const std::vector<std::string>& elegidas = *elegidasODialogoCerrado;
+  if (elegidas.size() > 2) {
+    std::string lista;
+    for (const auto& j : elegidas) lista += (lista.empty() ? "" : ", ") + j;
+    throw ErrorConversion(platform::utf8ToCp1252("Se han elegido " + std::to_string(elegidas.size()) +
+                                                 " jornadas escolares (") +
+                          lista +
+                          platform::utf8ToCp1252("); Tesaluma tiene dos marcos horarios como máximo: elija "
+                                                 "una jornada, o dos."));
   }
-  std::string j[5];
-  if (marcos.size() < 11) {
-    j[0] = RecortarTexto(marcos.substr(0, 10));
-    numMarcos = 1;
-  } else {
-    for (size_t i = 0; i < 5; ++i) j[i] = RecortarTexto(Trozo(marcos, i * 10, 10));
-  }
-  if (numMarcos < 1) numMarcos = 1;
-
-  // DIASHORAST2: the chosen frames' slots, the day being the frame's turn.
-  TablaIntercambio& tramos2 = t_.Tabla(interchange::kDIASHORAST2);
-  long long dia = 1;
-  for (const auto& e : Entradas(doc_, "TRAMOS_HORARIOS")) {
-    if (e.valores.size() < 2) continue;
-    const std::string marco = e.valor(4).substr(0, 10);
-    if (std::find(std::begin(j), std::end(j), marco) != std::end(j)) {
-      const long long desde = EnteroDe(e.valor(2));
-      const long long hasta = EnteroDe(e.valor(3));
-      tramos2.Anadir()
-          .Texto("DIA", std::to_string(dia))
-          .Texto("TEXTOHOR", e.valor(1))
-          .Texto("CODDIHO", e.valor(0))
-          .Texto("HORADESDE", HoraMinutos(desde))
-          .Texto("HORAHASTA", HoraMinutos(hasta))
-          .Texto("MINUTOS", std::to_string(hasta - desde))
-          .Texto("MARCOXML", marco)
-          .Numero("ORDEN", static_cast<double>(desde));
-    }
-    dia = dia == numMarcos ? 1 : dia + 1;
-  }
-  std::vector<const FilaIntercambio*> orden;
-  for (const auto& f : tramos2.filas) orden.push_back(&f);
-  std::stable_sort(orden.begin(), orden.end(), [](const FilaIntercambio* a, const FilaIntercambio* b) {
-    return a->Numero("ORDEN") < b->Numero("ORDEN");
-  });
-
   TablaIntercambio& tramos = t_.Tabla(interchange::kDIASHORAST);
-  auto anadir = [&](const FilaIntercambio& f, const std::string& d, long long s) {
-    tramos.Anadir()
-        .Texto("DIHO", d + std::to_string(s))
-        .Texto("DIA", d)
-        .Texto("HORA", std::to_string(s))
-        .Texto("TEXTOHOR", f.Texto("TEXTOHOR"))
-        .Texto("CODDIHO", f.Texto("CODDIHO"))
-        .Texto("HORADESDE", f.Texto("HORADESDE"))
-        .Texto("HORAHASTA", f.Texto("HORAHASTA"))
-        .Texto("MINUTOS", f.Texto("MINUTOS"))
-        .Texto("MARCOXML", f.Texto("MARCOXML"))
-        .Texto("MARCO", "0");
+
+  // The periods of the templates chosen; those of other templates, or of
+  // none the file lists, are not taken.
+  struct Periodo {
+    size_t entrada;
+    size_t jornada;  // index in elegidas
+    long long desde, hasta;
   };
-  if (numMarcos < 2) {
-    long long s = 0;
-    for (const auto* f : orden) {
-      ++s;
-      for (int d = 1; d <= 7; ++d) anadir(*f, std::to_string(d), s);
-    }
-  } else if (!orden.empty()) {
-    long long s = 1;
-    double inicio = orden.front()->Numero("ORDEN");
-    for (const auto* f : orden) {
-      if (f->Numero("ORDEN") > inicio) {
-        ++s;
-        inicio = f->Numero("ORDEN");
-      }
-      anadir(*f, f->Texto("DIA"), s);
+  std::vector<Periodo> tomados;  // in file order
+  std::vector<std::vector<size_t>> porJornada(elegidas.size());
+  ClavesUnicas clavesTramos("la clave del tramo");
+  const auto entradas = Entradas(doc_, "TRAMOS_HORARIOS");
+  for (size_t i = 0; i < entradas.size(); ++i) {
+    const EntradaXML& e = entradas[i];
+    if (e.valores.size() < 2) continue;
+    const auto elegida = std::find(elegidas.begin(), elegidas.end(), e.valor(4));
+    if (elegida == elegidas.end()) continue;
+    const LugarEntrada lugar = Lugar("TRAMOS_HORARIOS", i, e, 0);
+    clavesTramos.Anadir(lugar, ClaveQueCabe(lugar, "la clave del tramo", e.valor(0), *tramos.definicion, "CODDIHO", true));
+    const long long desde = EnteroDeEntrada(lugar, "el inicio", e.valor(2));
+    const long long hasta = EnteroDeEntrada(lugar, "el fin", e.valor(3));
+    ComprobarTramoDelDia(lugar, desde, hasta);
+    const size_t k = static_cast<size_t>(elegida - elegidas.begin());
+    porJornada[k].push_back(tomados.size());
+    tomados.push_back({i, k, desde, hasta});
+  }
+  std::vector<size_t> cuantos;
+  for (const auto& indices : porJornada) cuantos.push_back(indices.size());
+  ExigirPeriodos(jornadas, "JORNADAS_ESCOLARES", elegidas, cuantos,
+                 platform::utf8ToCp1252("la jornada escolar elegida no tiene ningún tramo en TRAMOS_HORARIOS."));
+
+  // Frames in the order of their first starts; each template's periods in
+  // the order of theirs (periods that start together in file order).
+  for (auto& indices : porJornada)
+    std::stable_sort(indices.begin(), indices.end(),
+                     [&](size_t a, size_t b) { return tomados[a].desde < tomados[b].desde; });
+  std::vector<long long> primeros;
+  for (const auto& indices : porJornada) primeros.push_back(tomados[indices.front()].desde);
+  const std::vector<std::string> marcoDe = MarcosPorInicio(primeros);
+
+  // DIASHORAST2: the periods taken, as the file lists them.
+  TablaIntercambio& tramos2 = t_.Tabla(interchange::kDIASHORAST2);
+  for (const Periodo& periodo : tomados) {
+    const EntradaXML& e = entradas[periodo.entrada];
+    tramos2.Anadir()
+        .Texto("DIA", "1")
+        .Texto("TEXTOHOR", e.valor(1))
+        .Texto("CODDIHO", e.valor(0))
+        .Texto("HORADESDE", HoraMinutos(periodo.desde))
+        .Texto("HORAHASTA", HoraMinutos(periodo.hasta))
+        .Texto("MINUTOS", std::to_string(periodo.hasta - periodo.desde))
+        .Texto("MARCOXML", elegidas[periodo.jornada])
+        .Numero("ORDEN", static_cast<double>(periodo.desde));
+  }
+  // DIASHORAST: every period of a frame on each of the seven days, frame
+  // "0" first.
+  for (const std::string marco : {"0", "1"}) {
+    const auto k = static_cast<size_t>(std::find(marcoDe.begin(), marcoDe.end(), marco) - marcoDe.begin());
+    if (k == marcoDe.size()) continue;
+    long long hora = 0;
+    for (const size_t p : porJornada[k]) {
+      const Periodo& periodo = tomados[p];
+      const EntradaXML& e = entradas[periodo.entrada];
+      ++hora;
+      for (int d = 1; d <= 7; ++d)
+        tramos.Anadir()
+            .Texto("DIHO", std::to_string(d) + std::to_string(hora))
+            .Texto("DIA", std::to_string(d))
+            .Texto("HORA", std::to_string(hora))
+            .Texto("TEXTOHOR", e.valor(1))
+            .Texto("CODDIHO", e.valor(0))
+            .Texto("HORADESDE", HoraMinutos(periodo.desde))
+            .Texto("HORAHASTA", HoraMinutos(periodo.hasta))
+            .Texto("MINUTOS", std::to_string(periodo.hasta - periodo.desde))
+            .Texto("MARCOXML", elegidas[k])
+            .Texto("MARCO", marcoDe[k]);
     }
   }
 
+  // The school year's dates: those of the template chosen first.
   TablaIntercambio& periodos = t_.Tabla(interchange::kPERIODOS);
   for (const auto& e : jornadas) {
-    if (e.valores.size() < 2 || e.valor(0) != j[0]) continue;
+    if (e.valores.size() < 2 || e.valor(0) != elegidas[0]) continue;
     periodos.Anadir()
         .Texto("CJORNADA", e.valor(0))
         .Texto("JORNADA", e.valor(1))

@@ -30,9 +30,13 @@ std::string RutaYedra(const char* seq);
 
 // Runs the seven steps (subjects, tasks, employees, rooms, courses and
 // groups, activity lines, frames and time slots) on a loaded document.
-// Throws ErrorConversion when a value is not a number where one is needed or
-// the file has no school day template. Returns nothing when the user closed
-// the frame dialog without a choice.
+// Throws ErrorConversion, naming the list and the entry, when the file
+// holds what the way back could not rely on: a key it writes back that is
+// missing, longer than its exchange field or (employees, units, templates,
+// periods) given twice; a value that is not a number where one is needed; a
+// period that does not end after it starts within the day; no school day
+// template, more than two chosen, or one chosen without periods. Returns
+// nothing when the user closed the frame dialog without a choice.
 std::optional<interchange::TablasIntercambio> ConvertirYedra(const DocumentoXML& documento,
                                                              const std::vector<NivelCan>& niveles,
                                                              const ElegirMarcos& elegirMarcos);

@@ -205,7 +205,10 @@ void AnalizarMovimiento(TListaCambios& cambios, int slot, int& imposible, int& d
       fin = true;
       return false;
     }
-    const std::string corta = descripcion.substr(0, 10);
+    // The subject's column of the description (its first 10 characters),
+    // without the blanks that pad it to the group's column.
+    std::string corta = descripcion.substr(0, 10);
+    corta.erase(corta.find_last_not_of(' ') + 1);
     auto aviso = [&](const std::string& texto) {
       AnadirLineaCambios(cambios, texto);
       desplazar = 1;

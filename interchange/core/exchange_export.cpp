@@ -276,6 +276,16 @@ bool EsFila(const platform::DbfCursor& c, const std::string& dia, int marco, int
   return TextoAlmacenado(c.text("DIA"), 0) == dia && MarcoDeFila(c) == marco && MediasDeFila(c) == medias;
 }
 
+// The units the export writes into DIASHORAST, as f(day from 1, frame, slot
+// of the frame): every day of the timetable, frame in use (marcos) and time
+// unit (paso 1 in half-hour mode, 2 in whole hours).
+template <class F>
+void RecorrerUnidades(int marcos, int paso, F&& f) {
+  for (int d = 1; d <= model::NumDias; ++d)
+    for (int marco = 0; marco < marcos; ++marco)
+      for (int p = 0; p < 2 * model::NumHoras && p < model::FranjasPorMarco; p += paso) f(d, marco, p);
+}
+
 }  // namespace
 
 void ActualizarDiasHoras(platform::DbfDatabase& vtemp) {
@@ -297,50 +307,65 @@ void ActualizarDiasHoras(platform::DbfDatabase& vtemp) {
       else
         c.next();
     }
-  for (int d = 1; d <= model::NumDias; ++d)
-    for (int marco = 0; marco < marcos; ++marco)
-      for (int p = 0; p < 2 * model::NumHoras && p < model::FranjasPorMarco; p += paso) {
-        // One row per time unit of each frame in use, with the unit's own
-        // times: in half-hour mode the hour's row holds its first half.
-        const std::string D = std::to_string(d), H = TextoHoraIntercambio(p);
-        const std::string& dia = shell::NombresDias[d - 1];
-        const model::TFranjaMarco& franja = model::FranjasMarco[marco][p];
-        const std::string inicio(franja.Inicio.Texto, std::min<size_t>(franja.Inicio.Longitud, 5));
-        const std::string minutos(franja.Duracion.Texto, std::min<size_t>(franja.Duracion.Longitud, 3));
-        const std::optional<std::string> hasta = HoraHasta(inicio, minutos);
-        bool hay = false;
-        for (c.first(); !c.eof(); c.next()) {
-          if (!EsFila(c, D, marco, p)) continue;
-          hay = true;
-          c.edit();
-          c.setText(c.fieldIndexChecked("TEXTODIA"), dia);
-          if (conTextoHora) c.setText(c.fieldIndexChecked("TEXTOHOR"), TextoCorto(franja.Texto, sizeof franja.Texto));
-          c.setText(c.fieldIndexChecked("HORADESDE"), CeroDelante(inicio));
-          // A start that is no time has no end: the row's old end would
-          // belong to another start.
-          c.setText(c.fieldIndexChecked("HORAHASTA"), hasta ? CeroDelante(*hasta) : std::string());
-          c.setText(c.fieldIndexChecked("MINUTOS"), minutos);
-          c.post();
-        }
-        if (hay) continue;
-        // A second half lies in the administration system's period of its
-        // hour: it takes that row's key.
-        std::string clave;
-        if (p % 2 && conClave)
-          for (c.first(); !c.eof() && clave.empty(); c.next())
-            if (EsFila(c, D, marco, p - 1)) clave = c.text("CODDIHO");
-        c.append();
-        c.setText(c.fieldIndexChecked("DIA"), D);
-        c.setText(c.fieldIndexChecked("HORA"), H);
-        c.setText(c.fieldIndexChecked("DIHO"), D + H);
-        c.setText(c.fieldIndexChecked("MARCO"), std::to_string(marco));
-        if (!clave.empty()) c.setText(c.fieldIndexChecked("CODDIHO"), clave);
-        c.setText(c.fieldIndexChecked("TEXTODIA"), dia);
-        c.setText(c.fieldIndexChecked("HORADESDE"), inicio);
-        if (hasta) c.setText(c.fieldIndexChecked("HORAHASTA"), *hasta);
-        c.setText(c.fieldIndexChecked("MINUTOS"), minutos);
-        c.post();
-      }
+  // Only the rows of the timetable's units carry a day name: the import
+  // takes the named rows of day 1 as the timetable's hours. A row of a
+  // frame in use that this export does not write (an administration
+  // system's period past the timetable's hours, an hour an earlier export
+  // wrote that the timetable no longer has) loses the name it had; its key
+  // and times stay.
+  for (c.first(); !c.eof(); c.next()) {
+    const int marco = MarcoDeFila(c);
+    if (marco < 0 || marco >= marcos || c.text("TEXTODIA").find_first_not_of(' ') == std::string::npos) continue;
+    bool delHorario = false;
+    RecorrerUnidades(marcos, paso,
+                     [&](int d, int m, int p) { delHorario = delHorario || EsFila(c, std::to_string(d), m, p); });
+    if (delHorario) continue;
+    c.edit();
+    c.setText(c.fieldIndexChecked("TEXTODIA"), "");
+    c.post();
+  }
+  RecorrerUnidades(marcos, paso, [&](int d, int marco, int p) {
+    // One row per time unit of each frame in use, with the unit's own
+    // times: in half-hour mode the hour's row holds its first half.
+    const std::string D = std::to_string(d), H = TextoHoraIntercambio(p);
+    const std::string& dia = shell::NombresDias[d - 1];
+    const model::TFranjaMarco& franja = model::FranjasMarco[marco][p];
+    const std::string inicio(franja.Inicio.Texto, std::min<size_t>(franja.Inicio.Longitud, 5));
+    const std::string minutos(franja.Duracion.Texto, std::min<size_t>(franja.Duracion.Longitud, 3));
+    const std::optional<std::string> hasta = HoraHasta(inicio, minutos);
+    bool hay = false;
+    for (c.first(); !c.eof(); c.next()) {
+      if (!EsFila(c, D, marco, p)) continue;
+      hay = true;
+      c.edit();
+      c.setText(c.fieldIndexChecked("TEXTODIA"), dia);
+      if (conTextoHora) c.setText(c.fieldIndexChecked("TEXTOHOR"), TextoCorto(franja.Texto, sizeof franja.Texto));
+      c.setText(c.fieldIndexChecked("HORADESDE"), CeroDelante(inicio));
+      // A start that is no time has no end: the row's old end would
+      // belong to another start.
+      c.setText(c.fieldIndexChecked("HORAHASTA"), hasta ? CeroDelante(*hasta) : std::string());
+      c.setText(c.fieldIndexChecked("MINUTOS"), minutos);
+      c.post();
+    }
+    if (hay) return;
+    // A second half lies in the administration system's period of its
+    // hour: it takes that row's key.
+    std::string clave;
+    if (p % 2 && conClave)
+      for (c.first(); !c.eof() && clave.empty(); c.next())
+        if (EsFila(c, D, marco, p - 1)) clave = c.text("CODDIHO");
+    c.append();
+    c.setText(c.fieldIndexChecked("DIA"), D);
+    c.setText(c.fieldIndexChecked("HORA"), H);
+    c.setText(c.fieldIndexChecked("DIHO"), D + H);
+    c.setText(c.fieldIndexChecked("MARCO"), std::to_string(marco));
+    if (!clave.empty()) c.setText(c.fieldIndexChecked("CODDIHO"), clave);
+    c.setText(c.fieldIndexChecked("TEXTODIA"), dia);
+    c.setText(c.fieldIndexChecked("HORADESDE"), inicio);
+    if (hasta) c.setText(c.fieldIndexChecked("HORAHASTA"), *hasta);
+    c.setText(c.fieldIndexChecked("MINUTOS"), minutos);
+    c.post();
+  });
   c.close();
 }
 

@@ -214,10 +214,19 @@ std::optional<TDiasHorasImportados> LeerDiasHoras(platform::DbfDatabase& origen)
   for (const Fila& f : filas)
     if (f.dia && !f.textoDia.empty()) r.nombresDias[*f.dia - 1] = f.textoDia;
   // The hours of a day: the rows of day 1 in the first frame, halves aside.
-  // The slot tables hold 20 hours a frame, and a day without hours is no
-  // timetable (the document could not be read again).
+  // A converter leaves TEXTODIA empty and the main program's export writes
+  // the day's name into every row of the timetable's hours: where some rows
+  // carry it, the table is an export, and only those are the timetable's
+  // hours. The others are the administration system's periods past them,
+  // with the system's times, which would add hours overlapping the
+  // timetable's own. The slot tables hold 20 hours a frame, and a day
+  // without hours is no timetable (the document could not be read again).
+  auto horaDelDia1 = [](const Fila& f) { return f.dia == 1 && f.marco == "0" && !f.Mitad(); };
+  auto conNombre = [](const Fila& f) { return f.textoDia.find_first_not_of(' ') != std::string::npos; };
+  const bool exportada =
+      std::any_of(filas.begin(), filas.end(), [&](const Fila& f) { return horaDelDia1(f) && conNombre(f); });
   for (const Fila& f : filas)
-    if (f.dia == 1 && f.marco == "0" && !f.Mitad()) ++r.numHoras;
+    if (horaDelDia1(f) && (!exportada || conNombre(f))) ++r.numHoras;
   if (r.numHoras < 1 || r.numHoras > model::FranjasPorMarco / 2) {
     const char* defecto = "La tabla DIASHORAST define %d horas por día (filas del día 1 en el marco 0); deben ser "
                           "de 1 a %d.";

@@ -1,11 +1,14 @@
 #include "interchange/core/timetable_merge.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
+#include <set>
 #include <unordered_map>
 
 #include "database/core/error_table.h"
+#include "editors/core/data_validation.h"
 #include "model/connection_layout.h"
 #include "model/availability.h"
 #include "model/clock_occupancy.h"
@@ -998,8 +1001,11 @@ bool TFusionHorarios::Terminar() {
     if (LineasAsig[i].Id != SinValor && LineaConMedias(LineasAsig[i])) MediasHoras = 1;
   // The period tables split into halves or joined into hours, as the switch
   // in the general parameters does: read in the other mode, a whole-hour
-  // table's hours overlapped its rows' halves.
-  if ((MediasHoras != 0) != mediasAbierto_) shell::PartirHoras(FranjasMarco, NumHoras, MediasHoras != 0);
+  // table's hours overlapped its rows' halves. A half-hour result has every
+  // hour of its day split, those past the open document's own hours too
+  // (whole hours there, as the default tables have them, had each first half
+  // overlap its second); a split hour stays as it is.
+  if (MediasHoras || mediasAbierto_) shell::PartirHoras(FranjasMarco, NumHoras, MediasHoras != 0);
   ConstruirConexiones();
   PrepararDatosActivo = 1;
   PrepararDatos();
@@ -1012,14 +1018,7 @@ bool TFusionHorarios::Terminar() {
   }
   ColocarSesiones();
   QuitarSobrantes();
-  // A whole-hour file's records in a half-hour merge are one hour long: the
-  // rebuild splits each into its halves, carrying its placement, so that
-  // every record is one unit of the merged mode (a record of two units was
-  // taken for two members by the structure editor, the runs and the paste).
-  if (MediasHoras && std::any_of(Sesiones, Sesiones + sesionesTomadas_, [](const TSesion& x) {
-        return IndiceValido(x.Linea) && x.Longitud == 2;
-      }))
-    RegenerarSesiones();
+  if (!RehacerSesiones()) return false;
   AjustarTextos();
   if (!Recargar()) return false;
   shell::RellenarTablasDocumento();
@@ -1119,6 +1118,105 @@ void TFusionHorarios::ColocarSesiones() {
   // The rows of teachers chosen for indeterminate lines, counted afresh.
   for (int r = 0; r < MaxAsigProf; ++r) std::memset(AsigProfs[r].Usos, 0, sizeof AsigProfs[r].Usos);
   for (int s = 0; s <= UltimaSesion; ++s) AsignarFilaAsigProf(s);
+}
+
+namespace {
+
+// Where a placed member stands, cell by cell: what it is (its subject,
+// group, teacher and room, as the rebuild's full match compares them), its
+// time frame and the cell.
+using TPuesto = std::array<int, 6>;
+using TPuestosAnillo = std::pair<int, std::vector<TPuesto>>;
+
+// The places of the placed members of every ring that has one, each ring by
+// the first member met.
+std::vector<TPuestosAnillo> PuestosDeAnillos() {
+  std::vector<TPuestosAnillo> anillos;
+  std::vector<char> visto(static_cast<size_t>(std::max(UltimaSesion + 1, 0)), 0);
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    if (visto[s]) continue;
+    std::vector<TPuesto> puestos;
+    RecorrerAnillo(s, [&](int m) {
+      if (m > UltimaSesion || visto[m]) return false;
+      visto[m] = 1;
+      const TSesion& x = Sesiones[m];
+      if (LineaDeSesionValida(x.Linea) && x.Celda >= 0)
+        for (int c = x.Celda; c < x.Celda + x.Longitud; ++c)
+          puestos.push_back({x.NombreAsig, x.Grupo, x.Profesor, x.Aula, x.Marco, c});
+      return true;
+    });
+    if (!puestos.empty()) anillos.emplace_back(s, std::move(puestos));
+  }
+  return anillos;
+}
+
+// The rings of a that do not stand on places of b, each place of b
+// standing for one member's cell.
+std::vector<int> AnillosSinPuesto(const std::vector<TPuestosAnillo>& a, const std::vector<TPuestosAnillo>& b) {
+  std::multiset<TPuesto> libres;
+  for (const auto& anillo : b) libres.insert(anillo.second.begin(), anillo.second.end());
+  std::vector<int> fuera;
+  for (const auto& [s, puestos] : a) {
+    std::vector<TPuesto> tomados;
+    for (const TPuesto& p : puestos) {
+      const auto i = libres.find(p);
+      if (i == libres.end()) break;
+      libres.erase(i);
+      tomados.push_back(p);
+    }
+    if (tomados.size() == puestos.size()) continue;
+    libres.insert(tomados.begin(), tomados.end());
+    fuera.push_back(s);
+  }
+  return fuera;
+}
+
+}  // namespace
+
+bool TFusionHorarios::RehacerSesiones() {
+  // The session records become those the merged data build, as the views'
+  // rebuild would make them, where the appended records are not: a
+  // whole-hour file's records in a half-hour merge are split into their
+  // halves (a record of two units was taken for two members by the
+  // structure editor, the runs and the paste), and a line both files have
+  // holds the sessions its own pattern (the first file's) gives it, not the
+  // second file's too. Every placed ring goes to a ring of the same lessons
+  // at its own cells, or nowhere: the data did not change, so no other match
+  // may take its place (the last pass would give it to another lesson of its
+  // group that the merge left unplaced), and the views' rebuild that follows
+  // finds nothing to move. The merged data may not pass the data check (the
+  // sums of a shared teacher row): as when a document is read, they are not
+  // checked.
+  const bool partir = MediasHoras && std::any_of(Sesiones, Sesiones + sesionesTomadas_, [](const TSesion& x) {
+                        return IndiceValido(x.Linea) && x.Longitud == 2;
+                      });
+  const std::vector<int>& lineasSegundo = MapaFusion[1][FusionLineas];
+  const bool unidas = std::any_of(lineasSegundo.begin(), lineasSegundo.end(),
+                                  [&](int l) { return l >= 0 && l < lineasPrimero_; });
+  if (!partir && !unidas) return true;
+  const std::vector<TPuestosAnillo> antes = PuestosDeAnillos();
+  const uint8_t validacion = editors::ValidacionActiva;
+  editors::ValidacionActiva = 0;
+  const int rehecho = RegenerarSesiones(false, TEmparejamiento::SoloIguales);
+  editors::ValidacionActiva = validacion;
+  if (!rehecho) return false;
+  const std::vector<TPuestosAnillo> despues = PuestosDeAnillos();
+  // A ring the rebuild put where no ring of its lessons stood comes off (a
+  // full match never does so; the merge keeps nothing at a place neither
+  // file had).
+  for (int s : AnillosSinPuesto(despues, antes)) QuitarSesion(s);
+  // The rings whose places no ring of their lessons took are listed: their
+  // line in the merged timetable builds no session like them (its pattern is
+  // the first file's).
+  for (int s : AnillosSinPuesto(antes, despues)) {
+    const TOrigenSesion& origen = origenSesiones_[static_cast<size_t>(s)];
+    Anotar(Mensaje("SFusionSinColocar", "%s: queda sin colocar (%s).",
+                   {DescribirSesion(origen.n, origen.indice),
+                    shell::TraducirTexto("SFusionSinSesion",
+                                         "en el horario combinado su línea no tiene una sesión como esta")}));
+  }
+  RecontarUsosAsigProf();
+  return true;
 }
 
 void TFusionHorarios::QuitarSobrantes() {

@@ -19,14 +19,17 @@
 // Every placed ring is placed again at the cells its members had in their
 // file, each session in its group's time frame of the merged document (a
 // group both files have keeps the first file's), or stays unplaced;
-// half-hour mode follows the sessions and lines that need it. In a
-// half-hour merge a whole-hour file's records are split into their halves
-// (the rebuild's split, placements carried), and the open document's period
+// half-hour mode follows the sessions and lines that need it. Where the
+// appended records are not those the merged data build (a whole-hour file's
+// in a half-hour merge, the second file's on a line both files have), the
+// sessions are rebuilt from the data, each placed ring carried over only to
+// a ring of the same lessons at its own cells. The open document's period
 // tables, which the merge keeps, are split into halves or joined into hours
-// when the merged mode is not theirs. What the merged document cannot keep (a ring that cannot
-// be placed, sessions a joined line holds beyond its hours, unavailable
-// hours, comments, free texts and cuts past the combined day) is listed to
-// the user, and a mix of whole-hour and half-hour timetables that would
+// for the merged mode, every hour of a half-hour day in halves. What the
+// merged document cannot keep (a ring that cannot be placed or that its
+// line no longer builds, sessions a joined line holds beyond its hours,
+// unavailable hours, comments, free texts and cuts past the combined day)
+// is listed to the user, and a mix of whole-hour and half-hour timetables that would
 // leave rings unplaced is said before the merge, which the user may stop.
 // The merged model is then read back as a document, with the repairs a
 // read document gets.
@@ -119,6 +122,11 @@ class TFusionHorarios {
   bool Terminar();
   void ColocarSesiones();
   void QuitarSobrantes();
+  // The sessions rebuilt from the merged data where the merged records are
+  // not those the data build (a whole-hour file's in a half-hour merge, a
+  // line both files have), every placed ring carried to its own lessons at
+  // its own cells or listed; false when the rebuild failed (it said why).
+  bool RehacerSesiones();
   void AjustarTextos();
   bool Recargar();
   // A grid of file n into the merged grid cuadro, moved by the file's start:

@@ -126,7 +126,7 @@ bool endsWithNoCase(std::string_view name, std::string_view ending) {
 int injectedError(const std::string& path) {
   ArmedFault& armed = armedFault();
   std::lock_guard lock(armed.mutex);
-  if (!armed.fault || !endsWithNoCase(fileNameOf(path), armed.fault->nameEnding)) return 0;
+  if (!armed.fault || !endsWithNoCase(path, armed.fault->nameEnding)) return 0;
   const int n = ++armed.count.writes;
   const WriteFault& f = *armed.fault;
   if (n < f.first || (f.count >= 0 && n >= f.first + f.count)) return 0;

@@ -109,8 +109,9 @@ class StagedWrite {
 // fail as a full disk or a refused permission would make them fail. Writes
 // are counted from the moment the fault is set: the `first`-th (1: the next
 // one) and the `count` - 1 after it fail (count -1: every later write).
-// Only writes whose file name ends with nameEnding (without regard to case;
-// empty: every write) are counted. An error of permission (EACCES, EPERM,
+// Only writes whose path ends with nameEnding (without regard to case;
+// empty: every write) are counted: the end of a file name (".CFG"), or a
+// folder and a name ("solo/RESPALDO.DAT": that file in that folder only). An error of permission (EACCES, EPERM,
 // EROFS) fails the creation of the temporary file; any other (ENOSPC,
 // EDQUOT, EIO) fails it after half its bytes were written, as a disk that
 // fills up. Tests set it through testsupport::ScopedWriteFault.

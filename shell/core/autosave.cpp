@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include "model/tables.h"
+#include "platform/core/codepage.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
+#include "services/failure_texts.h"
 #include "services/translation.h"
 
 namespace shell {
@@ -35,7 +37,7 @@ bool TRelojRespaldo::Comprobar() {
   // then not overwritten by a document opened afterwards, or by a second
   // program in the same folder, that have nothing new.
   if (!CambiosSinGuardar(true)) return false;
-  return GuardarHorario(RutaRespaldo().c_str()) == 1;
+  return !GuardarRespaldo().empty();
 }
 
 std::string RutaRespaldo() {
@@ -44,7 +46,54 @@ std::string RutaRespaldo() {
   return platform::joinPath(carpeta, std::string(NombreRespaldo) + ".DAT");
 }
 
-void GuardarCopiaGeneracion() { GuardarHorario(RutaRespaldo().c_str()); }
+namespace {
+
+// What the user was last told about the copy: the place refused and the
+// place written instead (empty when none), one line each; empty while the
+// copy goes where it belongs.
+std::string RespaldoAvisado;
+
+void AvisarRespaldoDesviado(const std::string& refusada, const std::string& escrita,
+                            const platform::WriteFailure& fallo) {
+  const std::string situacion = refusada + "\n" + escrita;
+  if (situacion == RespaldoAvisado) return;
+  RespaldoAvisado = situacion;
+  std::string texto;
+  if (!escrita.empty()) {
+    const char* defecto = "La copia de seguridad no se puede guardar en %s, así que se guarda en %s.";
+    texto = FormatearTexto(TraducirTexto("SRespaldoEnOtraCarpeta", defecto), defecto,
+                           {platform::utf8ToCp1252(refusada), platform::utf8ToCp1252(escrita)});
+  } else {
+    const char* defecto =
+        "La copia de seguridad no se puede guardar en %s ni en la carpeta de inicio del programa: el trabajo no "
+        "tiene copia de seguridad. Guarde el horario con \"Salvar horario\" o \"Salvar horario como\".";
+    texto = FormatearTexto(TraducirTexto("SRespaldoNoGuardado", defecto), defecto,
+                           {platform::utf8ToCp1252(refusada)});
+  }
+  if (const std::string motivo = MotivoFalloEscritura(fallo); !motivo.empty()) texto += "\n(" + motivo + ")";
+  MostrarAtencion(texto);
+}
+
+}  // namespace
+
+std::string GuardarRespaldo() {
+  const std::string ruta = RutaRespaldo();
+  platform::WriteFailure fallo;
+  if (GuardarHorario(ruta.c_str(), &fallo) == 1) {
+    RespaldoAvisado.clear();
+    return ruta;
+  }
+  // Not written for another reason than the file (a model the reader would
+  // refuse, the name "anonimo" declined): said or asked already.
+  if (fallo.path.empty()) return {};
+  const std::string otra = platform::joinPath(platform::startFolder(), std::string(NombreRespaldo) + ".DAT");
+  platform::WriteFailure falloOtra;
+  const bool escrita = otra != ruta && GuardarHorario(otra.c_str(), &falloOtra) == 1;
+  AvisarRespaldoDesviado(ruta, escrita ? otra : std::string(), fallo);
+  return escrita ? otra : std::string();
+}
+
+void GuardarCopiaGeneracion() { GuardarRespaldo(); }
 
 namespace {
 

@@ -38,8 +38,15 @@ class TRelojRespaldo {
 
 // The autosave copy: the current folder, NombreRespaldo and ".DAT".
 std::string RutaRespaldo();
-// The backup copy at the end of a generation run: the document written to
-// the autosave path (its own name and modified flags stay as they are).
+// Writes the autosave copy (its own name and modified flags stay as they
+// are): at RutaRespaldo, or, when that file cannot be written (a folder the
+// user may not write in, a read-only or full disk), under the same name in
+// the program's start folder. The user is told once where the copy went
+// instead, with the reason, or that no copy could be written; again only
+// when that changes, and after a copy was written where it belongs. Every
+// other message is GuardarHorario's. Returns the path written, or empty.
+std::string GuardarRespaldo();
+// The backup copy at the end of a generation run: GuardarRespaldo.
 void GuardarCopiaGeneracion();
 
 inline constexpr int LimiteEstados = 99;

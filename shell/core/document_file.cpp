@@ -312,7 +312,9 @@ bool EscribirDocumentoConAjustes(const std::string& documento, const std::string
          config.commit(fallo) && datos.commit(fallo);
 }
 
-int GuardarHorario(const char* ruta) {
+int GuardarHorario(const char* ruta) { return GuardarHorario(ruta, nullptr); }
+
+int GuardarHorario(const char* ruta, platform::WriteFailure* falloSinAviso) {
   const std::string destino = ruta && *ruta ? std::string(ruta) : ArchivoActual;
   if (EnMinusculas(platform::fileNameOf(destino)) == "anonimo.dat") {
     const std::string pregunta = FormatearTexto(
@@ -365,6 +367,10 @@ int GuardarHorario(const char* ruta) {
   ui.setBusyCursor(false);
   if (!legible) {
     AvisarDocumentoIlegible(motivo);
+    return 0;
+  }
+  if (!escrito && falloSinAviso) {
+    *falloSinAviso = fallo;
     return 0;
   }
   if (!escrito) {

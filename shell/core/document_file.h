@@ -103,5 +103,9 @@ extern std::function<int()> GuardarConOtroNombre;
 // they were and rewrites the document's settings file after the copy when
 // it can.
 int GuardarHorario(const char* ruta);
+// The same for a copy whose failure to be written its caller tells itself
+// (the autosave copy): when a file could not be written, fallo says why and
+// no message is shown. Every other message and question is GuardarHorario's.
+int GuardarHorario(const char* ruta, platform::WriteFailure* fallo);
 
 }  // namespace shell

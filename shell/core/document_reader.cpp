@@ -5,6 +5,8 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <set>
+#include <tuple>
 
 #include "database/core/data_module_core.h"
 #include "database/core/error_table.h"
@@ -12,6 +14,7 @@
 #include "model/data_preparation.h"
 #include "model/lookups.h"
 #include "model/manual_edit.h"
+#include "model/ring_walk.h"
 #include "model/rings.h"
 #include "model/room_candidates.h"
 #include "model/session_text.h"
@@ -317,11 +320,19 @@ std::vector<int> AnillosSesiones(const std::vector<TSesion>& sesiones) {
 
 std::vector<std::string> EntrarSesiones(const std::vector<int>& anillos, bool rejillaPorDefecto) {
   std::vector<std::string> quitadas;
-  // A session of one half hour switches half hours on before any session
-  // enters: the period tables, and so the frames' overlaps, depend on it.
+  // A record of a line one half hour long switches half hours on before any
+  // session enters: the period tables, and so the frames' overlaps, depend
+  // on it. In half hours, an hour of the tables whose second half does not
+  // start after the hour's row ends (tables laid out for whole hours: the
+  // settings of a whole-hour header, a file whose header and records
+  // disagree) is split into its halves, as the switch of the general
+  // parameters splits it; tables laid out for half hours stay as they are.
   for (int s = 0; s <= UltimaSesion; ++s)
-    if (Sesiones[s].Longitud == 1) MediasHoras = 1;
-  if (rejillaPorDefecto) RejillaHorariaPorDefecto();
+    if (LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Longitud == 1) MediasHoras = 1;
+  if (rejillaPorDefecto)
+    RejillaHorariaPorDefecto();
+  else if (MediasHoras)
+    PartirHoras(FranjasMarco, NumHoras, true);
   // The frame overlaps decide how rooms are shared between frames.
   if (DosMarcos) {
     CalcularMinutosFranjas();
@@ -332,6 +343,22 @@ std::vector<std::string> EntrarSesiones(const std::vector<int>& anillos, bool re
   for (int s = 0; s <= UltimaSesion; ++s) {
     TSesion& x = Sesiones[s];
     if (x.Celda < 0 || static_cast<long long>(x.Celda) + x.Longitud > celdasRejilla) x.Celda = NoColocada;
+  }
+  // A placed ring whose records do not put it in one piece where its first
+  // cell and offsets say (a damaged or hand-made file: a member of a block
+  // half an hour away from its place, one member placed and another not) is
+  // taken off and listed before anything enters: entered as it stands, the
+  // block would overlap itself or leave a gap.
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    if (anillos[static_cast<size_t>(s)] != s || AnilloEnSuSitio(s)) continue;
+    int colocado = s;
+    RecorrerAnillo(s, [&](int m) {
+      colocado = m;
+      return !(LineaDeSesionValida(Sesiones[m].Linea) && Sesiones[m].Celda != NoColocada);
+    });
+    QuitarAnillo(colocado,
+                 TraducirTexto("SLeerFueraDeSitio", "sus partes no estaban juntas en el sitio que les corresponde"),
+                 quitadas);
   }
   // The members on the second half of an hour in whole-hour mode enter
   // last: they give way to every other ring they meet (EntrarSesion).
@@ -549,6 +576,7 @@ void CargarDocumento(TDocumentoLeido& d) {
     if (l.IndProfesor == Variable) ProfIndeterminado = 1;
     if (l.NCONFLEX < Variable) ConexFlexibles = 1;
     if (l.CodigosPref[0]) MacrosPreferencias = 1;
+    if (LineaUsaMediasHoras(l)) MediasHoras = 1;
   }
   for (const TRecurso* tabla : {static_cast<const TRecurso*>(Grupos), static_cast<const TRecurso*>(Profesores),
                                 static_cast<const TRecurso*>(Aulas)}) {
@@ -556,7 +584,6 @@ void CargarDocumento(TDocumentoLeido& d) {
     for (int i = 0; i < num; ++i)
       if (tabla[i].CodigosPref[0]) MacrosPreferencias = 1;
   }
-  if (ComprobarMediasHoras()) MediasHoras = 1;
 
   std::copy(d.asigProfs.begin(), d.asigProfs.end(), AsigProfs);
   NumAsigProf = 0;
@@ -691,7 +718,7 @@ void RellenarTablasDocumento() {
 
 void AvisarSesionesQuitadas(const std::vector<std::string>& quitadas) {
   if (quitadas.empty()) return;
-  const char* defecto = "Estas sesiones coincidían con otras en el archivo y quedan sin colocar:%s";
+  const char* defecto = "Estas sesiones no podían quedar como estaban en el archivo y quedan sin colocar:%s";
   MostrarAtencion(FormatearTexto(TraducirTexto("SLeerQuitadas", defecto), defecto, {ListaAcotada(quitadas)}));
 }
 
@@ -736,6 +763,132 @@ std::optional<std::string> LeerArchivoDocumento(const std::string& ruta, TResult
 }
 
 namespace {
+
+// Whether committing d may leave records of a line in another unit than the
+// mode the document opens in (a file whose header and records disagree:
+// damaged, hand-made, or written by an earlier version that switched the
+// mode without rebuilding the records), so that opening it must rebuild
+// them. The mode is the header's, switched on by a line that uses half hours
+// or a record of one half hour, as the commit decides it; a line the commit
+// empties still counts here, so the answer errs towards yes.
+bool UnidadPorRehacer(const TDocumentoLeido& d) {
+  bool medias = d.valores[HMediasHoras] != 0;
+  for (const TLineaAsig& l : d.lineas) medias = medias || LineaUsaMediasHoras(l);
+  auto deLinea = [](const TSesion& x) { return LineaDeSesionValida(x.Linea); };
+  for (const TSesion& x : d.sesiones) medias = medias || (deLinea(x) && x.Longitud == 1);
+  const int unidad = medias ? 1 : 2;
+  return std::any_of(d.sesiones.begin(), d.sesiones.end(),
+                     [&](const TSesion& x) { return deLinea(x) && x.Longitud != unidad; });
+}
+
+// The open document, its settings and its flags as they stand, kept while a
+// document that can still be refused after its commit is opened, and put
+// back when it is: read back from its image, as the merge puts the open
+// document back. What was last saved (DocumentoSinCambios) is not touched.
+class DocumentoAbierto {
+ public:
+  DocumentoAbierto()
+      : imagen_(ImagenDocumento()),
+        ajustes_(ImagenConfiguracion(2)),
+        version_(VersionHorario),
+        cargado_(HorarioCargado),
+        archivoModificado_(ArchivoModificado),
+        sesionesActualizadas_(SesionesActualizadas),
+        errores_(database::HayErrores),
+        horasConfiguracion_(HorasConfiguracion),
+        horasFranjas_(HorasFranjas),
+        haySolucion_(HaySolucion),
+        solucionModificada_(SolucionModificada),
+        preparar_(PrepararDatosActivo) {
+    std::memcpy(cabecera_, CabeceraActual, sizeof cabecera_);
+  }
+
+  void Reponer() {
+    TConfiguracionLeida ajustes;
+    ajustes.existe = true;
+    ajustes.bytes = std::move(ajustes_);
+    AplicarConfiguracion(ajustes, 2);
+    TDocumentoLeido doc;
+    std::string motivo;
+    if (AnalizarDocumento(imagen_, doc, motivo) == TResultadoLectura::Correcto)
+      CargarDocumento(doc);
+    else
+      VaciarDocumento(1);
+    std::memcpy(CabeceraActual, cabecera_, sizeof cabecera_);
+    VersionHorario = version_;
+    HorarioCargado = cargado_;
+    ArchivoModificado = archivoModificado_;
+    SesionesActualizadas = sesionesActualizadas_;
+    database::HayErrores = errores_;
+    HorasConfiguracion = horasConfiguracion_;
+    HorasFranjas = horasFranjas_;
+    HaySolucion = haySolucion_;
+    SolucionModificada = solucionModificada_;
+    PrepararDatosActivo = preparar_;
+  }
+
+ private:
+  std::string imagen_, ajustes_;
+  char cabecera_[LongCabeceraActual];
+  char version_;
+  int cargado_, archivoModificado_, sesionesActualizadas_, errores_, horasConfiguracion_, horasFranjas_;
+  uint8_t haySolucion_, solucionModificada_, preparar_;
+};
+
+// The placed rings of the timetable, each with its description and the
+// cells its members of a line hold in their frame, to tell after a rebuild
+// which of them no longer stand where they stood.
+class AnillosColocados {
+ public:
+  // anillos numbers the rings as AnillosSesiones does.
+  explicit AnillosColocados(const std::vector<int>& anillos) {
+    for (int s = 0; s <= UltimaSesion && s < static_cast<int>(anillos.size()); ++s) {
+      if (anillos[static_cast<size_t>(s)] != s) continue;
+      Anillo a;
+      RecorrerAnillo(s, [&](int m) {
+        const TSesion& x = Sesiones[m];
+        if (!LineaDeSesionValida(x.Linea) || x.Celda == NoColocada) return true;
+        if (a.descripcion.empty()) a.descripcion = DescribirColocada(x);
+        for (int c = x.Celda; c < x.Celda + x.Longitud; ++c) a.celdas.push_back({x.Linea, x.Marco, c});
+        return true;
+      });
+      if (!a.celdas.empty()) anillos_.push_back(std::move(a));
+    }
+  }
+
+  // Lists in quitadas, with why, every ring whose line no longer holds each
+  // of its cells in its frame.
+  void ListarNoConservados(std::vector<std::string>& quitadas, const std::string& motivo) const {
+    std::set<std::tuple<int, int, int>> ahora;
+    for (int s = 0; s <= UltimaSesion; ++s) {
+      const TSesion& x = Sesiones[s];
+      if (!LineaDeSesionValida(x.Linea) || x.Celda == NoColocada) continue;
+      for (int c = x.Celda; c < x.Celda + x.Longitud; ++c) ahora.insert({x.Linea, x.Marco, c});
+    }
+    for (const Anillo& a : anillos_)
+      if (!std::all_of(a.celdas.begin(), a.celdas.end(), [&](const auto& c) { return ahora.count(c) > 0; }))
+        quitadas.push_back(a.descripcion + ": " + motivo);
+  }
+
+ private:
+  struct Anillo {
+    std::string descripcion;
+    std::vector<std::tuple<int, int, int>> celdas;  // line, frame, cell
+  };
+  std::vector<Anillo> anillos_;
+};
+
+// The half-hour mode in words, for the reader's messages.
+const char* Modo(bool medias) { return medias ? "medias horas" : "horas enteras"; }
+
+// Why a document whose records could not be rebuilt in its mode is refused:
+// the file, its header's mode, the mode it needs and, when the data check
+// is what stopped the rebuild, that the data have errors.
+std::string MotivoUnidad(const std::string& ruta, bool mediasCabecera) {
+  return "el archivo " + platform::fileNameOf(ruta) + " tiene la cabecera en " + Modo(mediasCabecera) +
+         " y sesiones de otra duración, que no se han podido rehacer en " + Modo(MediasHoras != 0) +
+         (database::HayErrores ? ": sus datos tienen errores" : "");
+}
 
 // Reads and checks the file; on success commits it and returns true.
 bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuracion, std::string* motivo) {
@@ -785,16 +938,39 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
     MemoriaInsuficiente("LeerHorario");
     return false;
   }
+  // A document whose records must be rebuilt in its mode is refused after
+  // its commit when they cannot be: the open one is kept to go back to.
+  std::optional<DocumentoAbierto> abierto;
+  if (UnidadPorRehacer(doc)) abierto.emplace();
   if (configuracion) AplicarConfiguracion(*configuracion, 2);
-  FijarArchivoActual(ruta);
-  SellarDocumento(ruta, sello);
-  ActualizarHistoria();
   database::HayErrores = 0;
   doc.rejillaPorDefecto = configuracion && !configuracion->existe;
   if (VersionAntigua(doc.version))
     CargarDocumentoAntiguo(doc);
   else
     CargarDocumento(doc);
+  // Records in another unit than the mode the document opened in are
+  // rebuilt in it, as the general parameters' switch rebuilds them, with
+  // every placement carried over; left so, every command would read them
+  // in the wrong unit and a save would write them under the header again.
+  // A ring the rebuild does not keep where it stood is listed with the
+  // others the reader took off.
+  if (!SesionesEnUnidad()) {
+    const AnillosColocados antes(doc.anillos);
+    if (!FijarMediasHoras(MediasHoras != 0, false)) {
+      porque = MotivoUnidad(ruta, doc.valores[HMediasHoras] != 0);
+      if (abierto) abierto->Reponer();
+      if (motivo) *motivo = porque;
+      MostrarRechazo(TResultadoLectura::Incompatible, porque, ruta);
+      return false;
+    }
+    const char* defecto = "no ha quedado en su sitio al rehacer las sesiones en %s";
+    antes.ListarNoConservados(doc.quitadas, FormatearTexto(TraducirTexto("SLeerNoRehecha", defecto), defecto,
+                                                           {std::string(Modo(MediasHoras != 0))}));
+  }
+  FijarArchivoActual(ruta);
+  SellarDocumento(ruta, sello);
+  ActualizarHistoria();
   // A document without a settings file shows its own time grid, not the
   // one of the document opened before; the views and period tables of the
   // settings then cover the document's hours.

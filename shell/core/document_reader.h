@@ -148,15 +148,19 @@ void ComprobarCabecera(const TDocumentoLeido& doc);
 std::vector<int> AnillosSesiones(const std::vector<model::TSesion>& sesiones);
 
 // The step of a commit that enters sessions 0..UltimaSesion into the
-// occupancy: a session of length 1 switches half hours on, the meter moves,
-// a session outside the grid is unplaced, a later session takes a group or
-// teacher cell from the ring that held it, which is taken off, and a ring
-// that finds no room layer is taken off; then the indeterminate teachers
-// get their teacher-subject rows and the use counters are counted from
-// zero. anillos numbers the rings as AnillosSesiones does. Returns the
-// rings taken off, each described with why. rejillaPorDefecto sets the
-// default time grid (RejillaHorariaPorDefecto) for the half-hour mode the
-// sessions ask for before any of them enters.
+// occupancy: a record of a line of length 1 switches half hours on, the
+// meter moves, a session outside the grid is unplaced, a placed ring that
+// does not stand in one piece where its records put it (AnilloEnSuSitio)
+// is taken off, a later session takes a group or teacher cell from the ring
+// that held it, which is taken off, and a ring that finds no room layer is
+// taken off; then the indeterminate teachers get their teacher-subject rows
+// and the use counters are counted from zero. anillos numbers the rings as
+// AnillosSesiones does. Returns the rings taken off, each described with
+// why. rejillaPorDefecto sets the default time grid
+// (RejillaHorariaPorDefecto) for the half-hour mode the sessions ask for
+// before any of them enters; otherwise, in half hours, the hours of the
+// period tables laid out for whole hours are split into halves
+// (PartirHoras).
 std::vector<std::string> EntrarSesiones(const std::vector<int>& anillos, bool rejillaPorDefecto = false);
 
 // A placed session for a message that names it: "MAT 1A PR1, día 2, hora 3"

@@ -149,8 +149,10 @@ std::string ProblemasMarcos(const TEntradasParametros& e) {
 // in the wrong unit: a save wrote half-hour records under a whole-hour
 // header, a run or a paste laid a ring's members out at offsets of the
 // other unit. False when the rebuild failed: the mode, tables, frames and
-// sessions are then as they were.
-bool RehacerSesionesEnUnidad(const TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], bool medias, bool dosMarcos) {
+// sessions are then as they were. Without avisar, the rebuild's warning that
+// sessions were taken off is left to the caller.
+bool RehacerSesionesEnUnidad(const TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], bool medias, bool dosMarcos,
+                             bool avisar = true) {
   if (!HaySolucion || UltimaSesion < 0) return true;
   const uint8_t preparar = PrepararDatosActivo;
   bool hecho = false;
@@ -172,7 +174,7 @@ bool RehacerSesionesEnUnidad(const TFranjaMarco (&franjas)[NumMarcos][FranjasPor
     if (tomada && PrepararDatos() && !CabenSesionesACrear()) {
       preparadas.Restaurar();
     } else {
-      hecho = RegenerarSesiones() == 1;
+      hecho = RegenerarSesiones(avisar) == 1;
       // A rebuild that fails puts back what it found, which this
       // preparation wrote: what was there before it comes back too.
       if (hecho)
@@ -435,12 +437,13 @@ void PartirHoras(TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], int horas,
     }
 }
 
-bool FijarMediasHoras(bool medias) {
-  if (medias == (MediasHoras != 0)) return true;
+bool FijarMediasHoras(bool medias, bool avisar) {
+  const bool cambia = medias != (MediasHoras != 0);
+  if (!cambia && SesionesEnUnidad()) return true;
   TFranjaMarco franjas[NumMarcos][FranjasPorMarco];
   std::memcpy(franjas, FranjasMarco, sizeof franjas);
-  PartirHoras(franjas, NumHoras, medias);
-  if (!RehacerSesionesEnUnidad(franjas, medias, DosMarcos != 0)) return false;
+  if (cambia) PartirHoras(franjas, NumHoras, medias);
+  if (!RehacerSesionesEnUnidad(franjas, medias, DosMarcos != 0, avisar)) return false;
   std::memcpy(FranjasMarco, franjas, sizeof franjas);
   MediasHoras = medias;
   CalcularMinutosFranjas();

@@ -74,9 +74,13 @@ void PartirHoras(model::TFranjaMarco (&franjas)[model::NumMarcos][model::Franjas
 // session records rebuilt in the new unit with their placement carried over,
 // as the general parameters' OK does. A mode and records that disagreed
 // were read in the wrong unit by whatever ran before the next rebuild: a
-// save wrote whole-hour records under a half-hour header. False, with
-// nothing changed, when the records cannot be rebuilt.
-bool FijarMediasHoras(bool medias);
+// save wrote whole-hour records under a half-hour header. Records that are
+// not in the unit of medias (SesionesEnUnidad) are rebuilt also when the
+// mode is medias already: the document reader brings a file whose header
+// and records disagree to its mode so. False, with nothing changed, when
+// the records cannot be rebuilt. Without avisar, the rebuild's warning that
+// sessions were taken off is left to the caller.
+bool FijarMediasHoras(bool medias, bool avisar = true);
 
 // The period tables follow the structure editor: a new empty hour before
 // hour index a, or hour index a deleted, in both frames. The rows of the

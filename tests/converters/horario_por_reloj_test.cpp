@@ -11,6 +11,8 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <array>
+#include <filesystem>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -230,6 +232,18 @@ std::vector<Registro> Escritos(interchange::Variante variante, const converters:
   return r;
 }
 
+// Every session of the reference is in the file on its day at its period's
+// key and nothing else is; in Yedra, the same clock times too.
+void CompararConReferencia(bool yedra, const std::vector<Registro>& referencia, const std::vector<Registro>& escritos) {
+  EXPECT_EQ(Diferencia(ClavesPorDia(referencia), ClavesPorDia(escritos)), "") << "missing from the file";
+  EXPECT_EQ(Diferencia(ClavesPorDia(escritos), ClavesPorDia(referencia)), "") << "written at another period";
+  if (yedra) {
+    EXPECT_EQ(Diferencia(Unir(referencia), Unir(escritos)), "") << "clock times missing from the file";
+    EXPECT_EQ(Diferencia(Unir(escritos), Unir(referencia)), "") << "clock times written that are none";
+    EXPECT_EQ(Minutos(escritos), Minutos(referencia));
+  }
+}
+
 // The school with two frames (group 1B in frame 1), its sessions placed
 // where they first fit. Its line of the indeterminate teacher gets PR3: the
 // file is written per teacher.
@@ -287,67 +301,95 @@ TEST(HorarioPorReloj, CadaSesionColocadaLlegaAlArchivoEnSuDiaYSuHora) {
                 : converters::sauce::ConvertirASauce(tablas, doc);
       EXPECT_EQ(omitidas.size(), 0u) << converters::MensajeSesionesOmitidas(omitidas);
 
-      const std::vector<Registro> escritos = Escritos(variante, doc);
-      EXPECT_EQ(Diferencia(ClavesPorDia(referencia), ClavesPorDia(escritos)), "") << "missing from the file";
-      EXPECT_EQ(Diferencia(ClavesPorDia(escritos), ClavesPorDia(referencia)), "") << "written at another period";
-      if (yedra) {
-        EXPECT_EQ(Diferencia(Unir(referencia), Unir(escritos)), "") << "clock times missing from the file";
-        EXPECT_EQ(Diferencia(Unir(escritos), Unir(referencia)), "") << "clock times written that are none";
-        EXPECT_EQ(Minutos(escritos), Minutos(referencia));
-      }
+      CompararConReferencia(yedra, referencia, Escritos(variante, doc));
     }
 }
 
-// The administration system's file for the way there: a fixture of the
-// system with the school's teachers (employee E<n>, abbreviation as in the
-// school) and two day shapes of six periods that are not the school's: J0
-// from 07:00 and J1 from 07:20, in periods of 50 minutes, keyed "A-<n>" and
-// "B-<n>".
-std::string ArchivoDelSistema(bool yedra) {
-  std::string xml = *platform::readWholeFile(yedra ? TESALUMA_FIXTURES "/yedra/escuela.xml"
-                                                   : TESALUMA_FIXTURES "/sauce/escuela.xml");
-  const std::string lista = yedra ? "grupo_datos" : "listasal";
+// A period of the administration system's file, its texts as the file
+// writes them: Yedra's start and end in minutes from midnight, Sauce's as
+// "H:MM", with its ORDEN.
+struct PeriodoSistema {
+  std::string clave, nombre, inicio, fin, orden, jornada;
+};
+
+// The administration system's file for the way there, as lists a test may
+// damage: the fixture of the system with the school's teachers (employee
+// E<n>, abbreviation as in the school) and two day shapes of six periods
+// that are not the school's: J0 from 07:00 and J1 from 07:20, in periods of
+// 50 minutes, keyed "A-<n>" and "B-<n>". Teachers and day shapes are their
+// values in the file's order; cambios replace texts of the fixture's other
+// lists.
+struct Sistema {
+  bool yedra = true;
+  std::vector<std::vector<std::string>> profesores, jornadas;
+  std::vector<PeriodoSistema> periodos;
+  std::vector<std::pair<std::string, std::string>> cambios;
+};
+
+std::string TextoHora(bool yedra, int minutos) {
+  if (yedra) return std::to_string(minutos);
+  return std::to_string(minutos / 60) + ":" + (minutos % 60 < 10 ? "0" : "") + std::to_string(minutos % 60);
+}
+
+Sistema SistemaDeLaEscuela(bool yedra, int periodos = 6) {
+  Sistema s;
+  s.yedra = yedra;
+  for (int p = 0; p < model::NumProfesores; ++p) {
+    const std::string abrev = model::Profesores[p].ABREV;
+    if (abrev == "*") continue;
+    s.profesores.push_back(yedra ? std::vector<std::string>{Empleado(p), "01/09/2020", "Dep", "APE" + abrev, "APE",
+                                                            "NOM", abrev}
+                                 : std::vector<std::string>{Empleado(p), "01/09/2020", "Nombre " + abrev, abrev});
+  }
+  for (int j = 0; j < 2; ++j) {
+    const std::string jornada = "J" + std::to_string(j);
+    s.jornadas.push_back({jornada, "Jornada " + jornada, "10/09/2024", "20/06/2025"});
+    for (int h = 0; h < periodos; ++h) {
+      const int desde = 7 * 60 + 20 * j + 50 * h;
+      s.periodos.push_back({std::string(j ? "B-" : "A-") + std::to_string(h + 1), std::to_string(h + 1),
+                            TextoHora(yedra, desde), TextoHora(yedra, desde + 50), std::to_string(h + 1), jornada});
+    }
+  }
+  return s;
+}
+
+std::string Xml(const Sistema& s) {
+  std::string xml = *platform::readWholeFile(s.yedra ? TESALUMA_FIXTURES "/yedra/escuela.xml"
+                                                     : TESALUMA_FIXTURES "/sauce/escuela.xml");
+  const std::string lista = s.yedra ? "grupo_datos" : "listasal";
   auto entrada = [&](const std::vector<std::string>& valores) {
     std::string e = "    <" + lista + ">";
-    for (const std::string& v : valores) e += yedra ? "<dato>" + v + "</dato>" : "<salida>" + v + "</salida>";
+    for (const std::string& v : valores) e += s.yedra ? "<dato>" + v + "</dato>" : "<salida>" + v + "</salida>";
     return e + "</" + lista + ">\n";
   };
   auto reemplazar = [&](const std::string& seq, const std::string& entradas) {
     const size_t desde = xml.find("<" + lista + " seq=\"" + seq + "\">");
-    ASSERT_NE(desde, std::string::npos) << seq;
+    if (desde == std::string::npos) {
+      ADD_FAILURE() << seq;
+      return;
+    }
     const size_t abre = xml.find('\n', desde) + 1;
     xml.replace(abre, xml.find("  </" + lista + ">", abre) - abre, entradas);
   };
   std::string profesores, jornadas, tramos;
-  for (int p = 0; p < model::NumProfesores; ++p) {
-    const std::string abrev = model::Profesores[p].ABREV;
-    if (abrev == "*") continue;
-    profesores += yedra ? entrada({Empleado(p), "01/09/2020", "Dep", "APE" + abrev, "APE", "NOM", abrev})
-                        : entrada({Empleado(p), "01/09/2020", "Nombre " + abrev, abrev});
+  for (const auto& p : s.profesores) profesores += entrada(p);
+  for (const auto& j : s.jornadas) jornadas += entrada(j);
+  for (const PeriodoSistema& p : s.periodos)
+    tramos += s.yedra ? entrada({p.clave, p.nombre, p.inicio, p.fin, p.jornada})
+                      : "    <listasal><salida dato=\"CODIGO_SAUCE\">" + p.clave + "</salida><salida dato=\"NOMBRE\">" +
+                            p.nombre + "</salida><salida dato=\"INICIO\">" + p.inicio +
+                            "</salida><salida dato=\"FIN\">" + p.fin + "</salida><salida dato=\"ORDEN\">" + p.orden +
+                            "</salida><salida dato=\"CLAVE_JORNADA\">" + p.jornada + "</salida></listasal>\n";
+  reemplazar(s.yedra ? "EMPLEADOS" : "PROFESORES", profesores);
+  reemplazar(s.yedra ? "JORNADAS_ESCOLARES" : "JORNADAS", jornadas);
+  reemplazar(s.yedra ? "TRAMOS_HORARIOS" : "INTERVALOS", tramos);
+  for (const auto& [de, a] : s.cambios) {
+    const size_t i = xml.find(de);
+    if (i == std::string::npos)
+      ADD_FAILURE() << de;
+    else
+      xml.replace(i, de.size(), a);
   }
-  for (int j = 0; j < 2; ++j) {
-    const std::string jornada = "J" + std::to_string(j);
-    jornadas += entrada({jornada, "Jornada " + jornada, "10/09/2024", "20/06/2025"});
-    for (int h = 0; h < 6; ++h) {
-      const int desde = 7 * 60 + 20 * j + 50 * h;
-      const std::string clave = std::string(j ? "B-" : "A-") + std::to_string(h + 1);
-      auto hora = [](int m) { return std::to_string(m / 60) + ":" + (m % 60 < 10 ? "0" : "") + std::to_string(m % 60); };
-      if (yedra) {
-        tramos += entrada({clave, std::to_string(h + 1), std::to_string(desde), std::to_string(desde + 50), jornada});
-      } else {
-        tramos += "    <listasal><salida dato=\"CODIGO_SAUCE\">" + clave + "</salida><salida dato=\"NOMBRE\">" +
-                  std::to_string(h + 1) + "</salida><salida dato=\"INICIO\">" + hora(desde) +
-                  "</salida><salida dato=\"FIN\">" + hora(desde + 50) + "</salida><salida dato=\"ORDEN\">" +
-                  std::to_string(h + 1) + "</salida><salida dato=\"CLAVE_JORNADA\">" + jornada +
-                  "</salida></listasal>\n";
-      }
-    }
-    // Yedra's file has one day shape.
-    if (yedra) break;
-  }
-  reemplazar(yedra ? "EMPLEADOS" : "PROFESORES", profesores);
-  reemplazar(yedra ? "JORNADAS_ESCOLARES" : "JORNADAS", jornadas);
-  reemplazar(yedra ? "TRAMOS_HORARIOS" : "INTERVALOS", tramos);
   return xml;
 }
 
@@ -359,6 +401,21 @@ platform::ModalDriver ElegirJornadas(int n) {
     d.findChild<QPushButton*>("BitBtnContinuar")->click();
     return d.result();
   };
+}
+
+// The administration system's file through its converter's own import, the
+// first n day shapes chosen in the frame dialog.
+bool Ida(bool yedra, const std::string& xml, int n) {
+  platform::ScopedModalDriver dialogo(ElegirJornadas(n));
+  return yedra ? converters::yedra::ExportarYedra(xml, nullptr) : converters::sauce::ExportarSauce(xml, nullptr);
+}
+
+// The bytes of every file in VTEMP, by name.
+std::map<std::string, std::string> ArchivosDeVtemp() {
+  std::map<std::string, std::string> archivos;
+  for (const auto& f : std::filesystem::directory_iterator(platform::vtempFolder()))
+    archivos[f.path().filename().string()] = platform::readWholeFile(f.path().string()).value();
+  return archivos;
 }
 
 // Whole-hour sessions as a merge of a whole-hour file leaves them in a
@@ -384,99 +441,291 @@ std::set<int> UnirBloquesDeDosMedias() {
 
 std::string TextoCorto(const char* texto, int n) { return std::string(texto, static_cast<size_t>(n)); }
 
+// The main program's reading of DIASHORAST in VTEMP gives the school's hours:
+// as many as it has, in both frames, each from its start to the end of its
+// last half.
+void EsperarHorasDeLaEscuela(bool medias) {
+  platform::DbfDatabase vtemp(platform::vtempFolder());
+  const std::optional<interchange::TDiasHorasImportados> dias = interchange::LeerDiasHoras(vtemp);
+  ASSERT_TRUE(dias);
+  EXPECT_EQ(dias->numHoras, model::NumHoras);
+  EXPECT_EQ(dias->dosMarcos, 1);
+  for (int m = 0; m < 2; ++m)
+    for (int h = 0; h < std::min(model::NumHoras, dias->numHoras); ++h) {
+      const model::TFranjaMarco& hora = model::FranjasMarco[m][2 * h];
+      const Tramo reloj{Reloj(m, 2 * h).first, Reloj(m, medias ? 2 * h + 1 : 2 * h).second};
+      const auto& leida = dias->franjas[m][static_cast<size_t>(h)];
+      EXPECT_EQ(leida.inicio.value_or("-") + " " + leida.duracion.value_or("-"),
+                TextoCorto(hora.Inicio.Texto, hora.Inicio.Longitud) + " " + std::to_string(reloj.second - reloj.first))
+          << "frame " << m << ", hour " << h + 1;
+    }
+}
+
 // The whole way, with the tables the converters themselves leave: the
 // administration system's file through the converter's import (rows for
-// seven days; Yedra's all in frame 0, Sauce's in the frames of the day
-// shapes chosen), the school's timetable exported by the main program, and
-// the converter's way back. Every placed session reaches the file on its
-// day, in its period's key and (Yedra) at its clock time, or is listed and
-// the answer is 2: the sessions of a frame the administration system has no
-// periods for have no key. The main program's import of the tables then
-// gives the school's hours again.
+// seven days in the frames of the day shapes chosen), the school's
+// timetable exported by the main program, and the converter's way back.
+// Every placed session reaches the file on its day, in its period's key and
+// (Yedra) at its clock time, or is listed and the answer is 2: the sessions
+// of a frame the administration system has no periods for have no key. The
+// main program's import of the tables then gives the school's hours again.
+// The school is in the model; jornadas of the file's day shapes are chosen.
+void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas) {
+  const bool yedra = sistema.yedra;
+  const std::string xml = e.carpeta.file("centro.xml");
+  ASSERT_TRUE(platform::writeFileAtomically(xml, Xml(sistema)));
+  ASSERT_TRUE(Ida(yedra, xml, jornadas)) << testing::PrintToString(e.Mensajes());
+  Exportar(e.carpeta.path());
+
+  // The key of frame m's hour h: the period of the day shape the converter
+  // took for that frame.
+  const std::vector<Registro> referencia = Referencia([&](int m, int h) {
+    return m < jornadas ? std::string(m ? "B-" : "A-") + std::to_string(h) : std::string();
+  });
+  std::vector<Registro> conClave;
+  std::set<std::tuple<std::string, int, int, int>> sinClave;
+  for (const Registro& r : referencia)
+    if (r.clave.empty())
+      sinClave.emplace(r.profesor, r.dia, r.marco, r.hora);
+    else
+      conClave.push_back(r);
+  EXPECT_EQ(sinClave.empty(), jornadas == 2);
+  EXPECT_FALSE(conClave.empty());
+
+  // Which sessions the converter leaves out, from the tables it reads.
+  const auto tablas = converters::LeerTablasNecesarias(
+      platform::vtempFolder(),
+      yedra ? converters::yedra::TablasImportacionYedra() : converters::sauce::TablasImportacionSauce());
+  converters::DocumentoXML copia;
+  ASSERT_TRUE(copia.Cargar(xml, nullptr));
+  std::set<std::tuple<std::string, int, int, int>> omitidas;
+  for (const converters::SesionOmitida& o : yedra ? converters::yedra::ConvertirAYedra(tablas, copia, "")
+                                                  : converters::sauce::ConvertirASauce(tablas, copia))
+    omitidas.emplace(o.profesor, o.dia, std::stoi(o.marco), static_cast<int>(o.hora));
+  EXPECT_EQ(omitidas, sinClave);
+
+  e.ui->boxes.clear();
+  const converters::FinConversion fin =
+      yedra ? converters::yedra::ImportarYedra(xml, nullptr) : converters::sauce::ImportarSauce(xml, nullptr);
+  EXPECT_EQ(fin, sinClave.empty() ? converters::FinConversion::Finalizada : converters::FinConversion::Parcial);
+  const std::vector<std::string> mensajes = e.Mensajes();
+  EXPECT_EQ(mensajes.size(), sinClave.empty() ? 0u : 1u);
+  for (const std::string& m : mensajes) EXPECT_NE(m.find("no tiene clave (CODDIHO)"), std::string::npos) << m;
+  converters::DocumentoXML resultado;
+  ASSERT_TRUE(resultado.Cargar(converters::RutaResultado(xml), nullptr));
+  const interchange::Variante variante = yedra ? interchange::Variante::Yedra : interchange::Variante::Sauce;
+  CompararConReferencia(yedra, conClave, Escritos(variante, resultado));
+
+  // The main program reads the school's hours back.
+  EsperarHorasDeLaEscuela(model::MediasHoras);
+}
+
+// The school with two frames, in whole and in half hours, through each
+// converter with one day shape chosen and with two: each chosen shape is a
+// frame of its own in both converters.
 TEST(HorarioPorReloj, IdaYVueltaConLasTablasQueDejanLosConvertidores) {
+  for (const bool medias : {false, true})
+    for (const bool yedra : {true, false})
+      for (const int jornadas : {1, 2}) {
+        SCOPED_TRACE(std::string(yedra ? "Yedra" : "Sauce") + ", " + std::to_string(jornadas) + " day shape(s), " +
+                     (medias ? "half hours" : "whole hours"));
+        convtest::Entorno e;
+        Escuela(medias);
+        if (medias) {
+          EXPECT_EQ(UnirBloquesDeDosMedias(), (std::set<int>{0, 1}));
+        }
+        IdaYVuelta(e, SistemaDeLaEscuela(yedra), jornadas);
+      }
+}
+
+// Administration files damaged in the ways the way back could not survive,
+// through each converter's own import. A key that is missing, repeated or
+// longer than its field (cut, two keys become one), a day shape, period or
+// ORDEN that gives no hour of its own, or a number that is none, is refused
+// with a message naming the file, the list and the entry, and every
+// exchange table stays as it was, byte for byte. A file that can be laid
+// out soundly is converted, and every session comes back at its own key.
+TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
+  const std::array<const char*, 2> kProfesores{"EMPLEADOS", "PROFESORES"}, kTramos{"TRAMOS_HORARIOS", "INTERVALOS"},
+      kJornadas{"JORNADAS_ESCOLARES", "JORNADAS"}, kGrupos{"UNIDADES", "GRUPOS"}, kMaterias{"MATERIAS", "MATERIAS"},
+      kConvertido{nullptr, nullptr};
   struct Caso {
     const char* nombre;
-    bool yedra;
-    int jornadas;  // day shapes chosen (Sauce; Yedra's file has one)
-  } const casos[] = {{"Yedra", true, 1}, {"Sauce, one day shape", false, 1}, {"Sauce, two day shapes", false, 2}};
+    std::function<void(Sistema&)> danar;
+    std::array<const char*, 2> lista;  // Yedra's, Sauce's; nullptr: converted
+    int entrada;                       // the entry named, from 1; 0 for none
+    std::array<std::string, 2> motivo;  // what the message says is wrong, Yedra's and Sauce's
+    bool soloSauce = false;
+  };
+  auto igual = [](const std::string& m) { return std::array<std::string, 2>{m, m}; };
+  const std::string cortada = ": cortada podría ser la de otra entrada.";
+  const std::string anterior = ": el inicio debe ser anterior al fin, dentro del mismo día.";
+  const Caso casos[] = {
+      {"employee key missing", [](Sistema& s) { s.profesores[1][0] = ""; }, kProfesores, 2,
+       igual("la clave del empleado está vacía.")},
+      {"employee key twice", [](Sistema& s) { s.profesores[0][0] = s.profesores[1][0] = "E-UNO"; }, kProfesores, 2,
+       igual("la clave del empleado \"E-UNO\" (toma de posesión 01/09/2020) es también la de la entrada 1.")},
+      {"employee keys that the field would cut to one",
+       [](Sistema& s) {
+         s.profesores[0][0] = "E-12345678-A";
+         s.profesores[1][0] = "E-12345678-B";
+       },
+       kProfesores, 1,
+       igual("la clave del empleado \"E-12345678-A\" tiene 12 caracteres y el campo X_EMPLEADO de PROFT guarda 10" +
+             cortada)},
+      {"period key missing", [](Sistema& s) { s.periodos[2].clave = ""; }, kTramos, 3,
+       {"la clave del tramo está vacía.", "la clave del intervalo está vacía."}},
+      {"period key twice", [](Sistema& s) { s.periodos[3].clave = "A-3"; }, kTramos, 4,
+       {"la clave del tramo \"A-3\" es también la de la entrada 3.",
+        "la clave del intervalo \"A-3\" es también la de la entrada 3."}},
+      {"period keys that the field would cut to one",
+       [](Sistema& s) {
+         s.periodos[0].clave = "PERIODO-A-01";
+         s.periodos[1].clave = "PERIODO-A-02";
+       },
+       kTramos, 1,
+       {"la clave del tramo \"PERIODO-A-01\" tiene 12 caracteres y el campo CODDIHO de DIASHORAST guarda 10" + cortada,
+        "la clave del intervalo \"PERIODO-A-01\" tiene 12 caracteres y el campo CODDIHO de DIASHORAST guarda 10" +
+            cortada}},
+      {"group key twice",
+       [](Sistema& s) {
+         s.cambios.push_back(s.yedra ? std::pair{"<dato>U2</dato>", "<dato>U1</dato>"}
+                                     : std::pair{"<salida>G2</salida>", "<salida>G1</salida>"});
+       },
+       kGrupos, 2,
+       {"la clave de la unidad \"U1\" es también la de la entrada 1.",
+        "la clave del grupo \"G1\" es también la de la entrada 1."}},
+      {"day shape key longer than its field",
+       [](Sistema& s) {
+         s.jornadas[0][0] = "JORNADA-CERO";
+         for (auto& p : s.periodos)
+           if (p.jornada == "J0") p.jornada = "JORNADA-CERO";
+       },
+       kJornadas, 1,
+       {"la clave de la jornada escolar \"JORNADA-CERO\" tiene 12 caracteres y el campo MARCOXML de DIASHORAST guarda 10" +
+            cortada,
+        "la clave de la jornada \"JORNADA-CERO\" tiene 12 caracteres y el campo MARCOXML de DIASHORAST guarda 10" +
+            cortada}},
+      {"every period in a day shape the file does not list",
+       [](Sistema& s) {
+         for (auto& p : s.periodos) p.jornada = "J9";
+       },
+       kJornadas, 1,
+       {"la jornada escolar elegida no tiene ningún tramo en TRAMOS_HORARIOS.",
+        "la jornada elegida no tiene ningún intervalo en INTERVALOS."}},
+      {"no periods", [](Sistema& s) { s.periodos.clear(); }, kJornadas, 1,
+       {"la jornada escolar elegida no tiene ningún tramo en TRAMOS_HORARIOS.",
+        "la jornada elegida no tiene ningún intervalo en INTERVALOS."}},
+      {"no day shapes", [](Sistema& s) { s.jornadas.clear(); }, kJornadas, 0,
+       {"no hay ninguna jornada escolar, y sin ella no se pueden recoger los tramos horarios.",
+        "no hay ninguna jornada, y sin ella no se pueden recoger los intervalos horarios."}},
+      {"start that is no number", [](Sistema& s) { s.periodos[0].inicio = s.yedra ? "7:00" : "7:o0"; }, kTramos, 1,
+       {"el inicio \"7:00\" no es un número entero.", "el inicio \"7:o0\" no es una hora del día (HH:MM)."}},
+      {"end that is no number", [](Sistema& s) { s.periodos[1].fin = s.yedra ? "8h" : "8"; }, kTramos, 2,
+       {"el fin \"8h\" no es un número entero.", "el fin \"8\" no es una hora del día (HH:MM)."}},
+      {"weekly length that is no number",
+       [](Sistema& s) {
+         s.cambios.push_back(s.yedra ? std::pair{"<dato>MAT</dato><dato>180</dato>", "<dato>MAT</dato><dato>3h</dato>"}
+                                     : std::pair{"<salida>C1</salida><salida>180</salida>",
+                                                 "<salida>C1</salida><salida>3h</salida>"});
+       },
+       kMaterias, 1, igual("la carga semanal en minutos \"3h\" no es un número entero.")},
+      {"ORDEN that is no number", [](Sistema& s) { s.periodos[0].orden = "x"; }, kTramos, 1,
+       igual("el ORDEN \"x\" no es un número entero."), true},
+      {"ORDEN twice in a day shape", [](Sistema& s) { s.periodos[1].orden = "1"; }, kTramos, 2,
+       igual("el ORDEN 1 es también el de la entrada 1, de la misma jornada."), true},
+      {"start after its end", [](Sistema& s) { std::swap(s.periodos[2].inicio, s.periodos[2].fin); }, kTramos, 3,
+       igual("el tramo empieza a las 09:30 y termina a las 08:40" + anterior)},
+      {"period across midnight",
+       [](Sistema& s) {
+         s.periodos[5].inicio = s.yedra ? "1410" : "23:30";
+         s.periodos[5].fin = s.yedra ? "30" : "0:30";
+       },
+       kTramos, 6, igual("el tramo empieza a las 23:30 y termina a las 00:30" + anterior)},
+      // Converted: nothing the way back needs is missing.
+      {"a period of a day shape the file does not list",
+       [](Sistema& s) { s.periodos.push_back({"X-1", "1", TextoHora(s.yedra, 420), TextoHora(s.yedra, 470), "1", "J9"}); },
+       kConvertido, 0, {}},
+      {"ORDEN with leading zeros, the file in another order",
+       [](Sistema& s) {
+         std::reverse(s.periodos.begin(), s.periodos.begin() + 6);
+         for (auto& p : s.periodos) p.orden = "0" + p.orden;
+       },
+       kConvertido, 0, {}, true},
+      {"ORDEN past 40",
+       [](Sistema& s) {
+         for (auto& p : s.periodos) p.orden = std::to_string(40 + std::stoi(p.orden));
+       },
+       kConvertido, 0, {}, true},
+  };
+  for (const Caso& c : casos)
+    for (const bool yedra : {true, false}) {
+      if (yedra && c.soloSauce) continue;
+      SCOPED_TRACE(std::string(c.nombre) + (yedra ? ", Yedra" : ", Sauce"));
+      convtest::Entorno e;
+      Escuela(false);
+      Sistema danado = SistemaDeLaEscuela(yedra);
+      c.danar(danado);
+      const char* lista = c.lista[yedra ? 0 : 1];
+      if (!lista) {
+        IdaYVuelta(e, danado, 2);
+        continue;
+      }
+      // The tables of the file as it was before the damage.
+      const std::string xml = e.carpeta.file("centro.xml");
+      ASSERT_TRUE(platform::writeFileAtomically(xml, Xml(SistemaDeLaEscuela(yedra))));
+      ASSERT_TRUE(Ida(yedra, xml, 2)) << testing::PrintToString(e.Mensajes());
+      const std::map<std::string, std::string> antes = ArchivosDeVtemp();
+
+      ASSERT_TRUE(platform::writeFileAtomically(xml, Xml(danado)));
+      e.ui->boxes.clear();
+      EXPECT_FALSE(Ida(yedra, xml, 2));
+      const std::vector<std::string> mensajes = e.Mensajes();
+      EXPECT_EQ(mensajes.size(), 1u) << testing::PrintToString(mensajes);
+      const std::string m = mensajes.empty() ? std::string() : mensajes.back();
+      const std::string principio = "El archivo " + xml + " no se ha convertido: " + lista +
+                                    (c.entrada ? ", entrada " + std::to_string(c.entrada) : std::string());
+      const std::string& motivo = c.motivo[yedra ? 0 : 1];
+      const std::string final = "\r\nLas tablas de intercambio no se han modificado.";
+      EXPECT_EQ(m.substr(0, principio.size()), principio) << m;
+      EXPECT_NE(m.find(motivo + final), std::string::npos) << m;
+      EXPECT_EQ(m.size() - m.find(final), final.size()) << m;
+      EXPECT_EQ(ArchivosDeVtemp(), antes);
+    }
+}
+
+// An administration system with two periods a day more than the school
+// has: the school's export and its import give the school's hours back, not
+// the system's last two periods as hours of their own (which overlap the
+// school's: the system's day starts an hour earlier). An hour that a later
+// export no longer writes is no hour of the table either.
+TEST(HorarioPorReloj, ElSistemaConMasPeriodosQueLaEscuelaDevuelveLasHorasDeLaEscuela) {
   for (const bool medias : {false, true})
-    for (const Caso& caso : casos) {
-      SCOPED_TRACE(std::string(caso.nombre) + (medias ? ", half hours" : ", whole hours"));
+    for (const bool yedra : {true, false}) {
+      SCOPED_TRACE(std::string(yedra ? "Yedra" : "Sauce") + (medias ? ", half hours" : ", whole hours"));
       convtest::Entorno e;
       Escuela(medias);
-      if (medias) EXPECT_EQ(UnirBloquesDeDosMedias(), (std::set<int>{0, 1}));
       const std::string xml = e.carpeta.file("centro.xml");
-      ASSERT_TRUE(platform::writeFileAtomically(xml, ArchivoDelSistema(caso.yedra)));
+      ASSERT_TRUE(platform::writeFileAtomically(xml, Xml(SistemaDeLaEscuela(yedra, model::NumHoras + 2))));
+      ASSERT_TRUE(Ida(yedra, xml, 1)) << testing::PrintToString(e.Mensajes());
       {
-        platform::ScopedModalDriver dialogo(ElegirJornadas(caso.jornadas));
-        ASSERT_TRUE(caso.yedra ? converters::yedra::ExportarYedra(xml, nullptr)
-                               : converters::sauce::ExportarSauce(xml, nullptr))
-            << testing::PrintToString(e.Mensajes());
+        // The converter's rows: seven days of the system's periods, frame 0.
+        platform::DbfDatabase vtemp(platform::vtempFolder());
+        const std::optional<interchange::TDiasHorasImportados> delSistema = interchange::LeerDiasHoras(vtemp);
+        ASSERT_TRUE(delSistema);
+        EXPECT_EQ(delSistema->numHoras, model::NumHoras + 2);
       }
       Exportar(e.carpeta.path());
+      EsperarHorasDeLaEscuela(medias);
 
-      // The key of frame m's hour h: the period of the day shape the
-      // converter took for that frame.
-      const std::vector<Registro> referencia = Referencia([&](int m, int h) {
-        return m < caso.jornadas ? std::string(m ? "B-" : "A-") + std::to_string(h) : std::string();
-      });
-      std::vector<Registro> conClave;
-      std::set<std::tuple<std::string, int, int, int>> sinClave;
-      for (const Registro& r : referencia)
-        if (r.clave.empty())
-          sinClave.emplace(r.profesor, r.dia, r.marco, r.hora);
-        else
-          conClave.push_back(r);
-      EXPECT_EQ(sinClave.empty(), caso.jornadas == 2);
-      EXPECT_FALSE(conClave.empty());
-
-      // Which sessions the converter leaves out, from the tables it reads.
-      const auto tablas = converters::LeerTablasNecesarias(
-          platform::vtempFolder(), caso.yedra ? converters::yedra::TablasImportacionYedra()
-                                              : converters::sauce::TablasImportacionSauce());
-      converters::DocumentoXML copia;
-      ASSERT_TRUE(copia.Cargar(xml, nullptr));
-      std::set<std::tuple<std::string, int, int, int>> omitidas;
-      for (const converters::SesionOmitida& o : caso.yedra ? converters::yedra::ConvertirAYedra(tablas, copia, "")
-                                                           : converters::sauce::ConvertirASauce(tablas, copia))
-        omitidas.emplace(o.profesor, o.dia, std::stoi(o.marco), static_cast<int>(o.hora));
-      EXPECT_EQ(omitidas, sinClave);
-
-      e.ui->boxes.clear();
-      const converters::FinConversion fin = caso.yedra ? converters::yedra::ImportarYedra(xml, nullptr)
-                                                       : converters::sauce::ImportarSauce(xml, nullptr);
-      EXPECT_EQ(fin, sinClave.empty() ? converters::FinConversion::Finalizada : converters::FinConversion::Parcial);
-      const std::vector<std::string> mensajes = e.Mensajes();
-      EXPECT_EQ(mensajes.size(), sinClave.empty() ? 0u : 1u);
-      for (const std::string& m : mensajes) EXPECT_NE(m.find("no tiene clave (CODDIHO)"), std::string::npos) << m;
-      converters::DocumentoXML resultado;
-      ASSERT_TRUE(resultado.Cargar(converters::RutaResultado(xml), nullptr));
-      const interchange::Variante variante = caso.yedra ? interchange::Variante::Yedra : interchange::Variante::Sauce;
-      const std::vector<Registro> escritos = Escritos(variante, resultado);
-      EXPECT_EQ(Diferencia(ClavesPorDia(conClave), ClavesPorDia(escritos)), "") << "missing from the file";
-      EXPECT_EQ(Diferencia(ClavesPorDia(escritos), ClavesPorDia(conClave)), "") << "written at another period";
-      if (caso.yedra) {
-        EXPECT_EQ(Diferencia(Unir(conClave), Unir(escritos)), "") << "clock times missing from the file";
-        EXPECT_EQ(Diferencia(Unir(escritos), Unir(conClave)), "") << "clock times written that are none";
-        EXPECT_EQ(Minutos(escritos), Minutos(conClave));
+      // The school drops its last hour and exports the table again.
+      --model::NumHoras;
+      {
+        platform::DbfDatabase vtemp(platform::vtempFolder());
+        interchange::ActualizarDiasHoras(vtemp);
       }
-
-      // The main program reads the school's hours back.
-      platform::DbfDatabase vtemp(platform::vtempFolder());
-      const std::optional<interchange::TDiasHorasImportados> dias = interchange::LeerDiasHoras(vtemp);
-      ASSERT_TRUE(dias);
-      EXPECT_EQ(dias->numHoras, model::NumHoras);
-      EXPECT_EQ(dias->dosMarcos, 1);
-      for (int m = 0; m < 2; ++m)
-        for (int h = 0; h < model::NumHoras; ++h) {
-          const model::TFranjaMarco& hora = model::FranjasMarco[m][2 * h];
-          const Tramo reloj{Reloj(m, 2 * h).first, Reloj(m, medias ? 2 * h + 1 : 2 * h).second};
-          const auto& leida = dias->franjas[m][static_cast<size_t>(h)];
-          EXPECT_EQ(leida.inicio.value_or("-") + " " + leida.duracion.value_or("-"),
-                    TextoCorto(hora.Inicio.Texto, hora.Inicio.Longitud) + " " +
-                        std::to_string(reloj.second - reloj.first))
-              << "frame " << m << ", hour " << h + 1;
-        }
+      EsperarHorasDeLaEscuela(medias);
+      ++model::NumHoras;
     }
 }
 

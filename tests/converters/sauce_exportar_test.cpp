@@ -139,7 +139,8 @@ TEST(ExportarSauce, UnaSolaJornadaNoPreguntaYEsElMarcoCero) {
   DocumentoXML doc;
   ASSERT_TRUE(doc.CargarTexto(
       Documento("<listasal seq=\"JORNADAS\"><listasal><salida>JM</salida></listasal></listasal>"
-                "<listasal seq=\"INTERVALOS\"><listasal><salida dato=\"ORDEN\">3</salida>"
+                "<listasal seq=\"INTERVALOS\"><listasal><salida dato=\"CODIGO_SAUCE\">I3</salida>"
+                "<salida dato=\"ORDEN\">3</salida>"
                 "<salida dato=\"INICIO\">9:00</salida><salida dato=\"FIN\">10:00</salida>"
                 "<salida dato=\"CLAVE_JORNADA\">JM</salida></listasal></listasal>"),
       nullptr));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "converters/yedra/yedra_exportar.h"
 #include "converters/common/conversion.h"
 #include "platform/core/codepage.h"
@@ -144,24 +146,59 @@ const std::string kVariasJornadas =
     "<grupo_datos seq=\"JORNADAS_ESCOLARES\">" + Entrada({"J1", "Uno", "01/09/2024", "30/06/2025"}) +
     Entrada({"J2", "Dos", "a", "b"}) + Entrada({"J3", "Tres", "c", "d"}) +
     "</grupo_datos><grupo_datos seq=\"TRAMOS_HORARIOS\">" + Entrada({"T1", "1", "480", "540", "J1"}) +
-    Entrada({"T2", "1", "480", "540", "J2"}) + Entrada({"T3", "1", "480", "540", "J3"}) +
-    Entrada({"T4", "2", "540", "600", "J1"}) + Entrada({"T5", "2", "540", "600", "J2"}) +
+    Entrada({"T2", "1", "840", "900", "J2"}) + Entrada({"T3", "1", "480", "540", "J3"}) +
+    Entrada({"T4", "2", "540", "600", "J1"}) + Entrada({"T5", "2", "900", "960", "J2"}) +
     Entrada({"T6", "2", "540", "600", "J3"}) + "</grupo_datos>";
 
-TEST(ExportarYedra, VariasJornadasElegidasCompartenNumeroDeTramo) {
+// Each school day template chosen is a time frame of its own, its periods
+// the hours of every day in the order of their starts; the template that
+// starts earlier is frame "0", ties going to the one chosen first. The main
+// program has two frames: a third template is refused.
+TEST(ExportarYedra, CadaJornadaElegidaEsUnMarcoConSusTramosCadaDia) {
   platform::ScopedRecordingUi ui;
   DocumentoXML doc;
   ASSERT_TRUE(doc.CargarTexto(Documento(kVariasJornadas), nullptr));
   int preguntas = 0;
-  const auto t = converters::yedra::ConvertirYedra(doc, {}, [&] {
-    ++preguntas;
-    return std::optional<MarcosElegidos>({"J1        J2        ", 3});
-  });
-  ASSERT_TRUE(t);
-  EXPECT_EQ(preguntas, 1);
-  EXPECT_EQ(Filas(*t->Buscar("DIASHORAST"), {"DIHO", "DIA", "HORA", "CODDIHO", "MARCO"}),
-            (std::vector<std::string>{"11|1|1|T1|0", "21|2|1|T2|0", "12|1|2|T4|0", "22|2|2|T5|0"}));
-  EXPECT_EQ(Filas(*t->Buscar("PERIODOS"), {"CJORNADA"}), (std::vector<std::string>{"J1"}));
+  const struct {
+    const char* elegidas;
+    std::vector<std::string> lunes;  // DIHO|DIA|HORA|CODDIHO|HORADESDE|MINUTOS|MARCO
+  } casos[] = {
+      {"J2        J1        ",
+       {"11|1|1|T1|08:00|60|0", "12|1|2|T4|09:00|60|0", "11|1|1|T2|14:00|60|1", "12|1|2|T5|15:00|60|1"}},
+      {"J3        J1        ",
+       {"11|1|1|T3|08:00|60|0", "12|1|2|T6|09:00|60|0", "11|1|1|T1|08:00|60|1", "12|1|2|T4|09:00|60|1"}},
+      {"J2        ", {"11|1|1|T2|14:00|60|0", "12|1|2|T5|15:00|60|0"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.elegidas);
+    const auto t = converters::yedra::ConvertirYedra(doc, {}, [&] {
+      ++preguntas;
+      return std::optional<MarcosElegidos>({c.elegidas, 3});
+    });
+    ASSERT_TRUE(t);
+    const auto tramos = Filas(*t->Buscar("DIASHORAST"), {"DIHO", "DIA", "HORA", "CODDIHO", "HORADESDE", "MINUTOS", "MARCO"});
+    ASSERT_EQ(tramos.size(), 7 * c.lunes.size());
+    std::vector<std::string> lunes;
+    for (const auto& f : tramos)
+      if (f.substr(0, 1) == "1") lunes.push_back(f);
+    EXPECT_EQ(lunes, c.lunes);
+    // Every day has each hour of each frame once.
+    std::set<std::string> dias;
+    for (const auto& f : tramos) dias.insert(f.substr(0, f.find('|')) + f.substr(f.size() - 1));
+    EXPECT_EQ(dias.size(), tramos.size());
+    EXPECT_EQ(Filas(*t->Buscar("PERIODOS"), {"CJORNADA"}), (std::vector<std::string>{std::string(c.elegidas, 2)}));
+  }
+  EXPECT_EQ(preguntas, 3);
+
+  try {
+    converters::yedra::ConvertirYedra(
+        doc, {}, [] { return std::optional<MarcosElegidos>({"J1        J2        J3        ", 3}); });
+    ADD_FAILURE() << "three templates were taken";
+  } catch (const converters::ErrorConversion& e) {
+    EXPECT_EQ(platform::cp1252ToUtf8(e.what()),
+              "Se han elegido 3 jornadas escolares (J1, J2, J3); Tesaluma tiene dos marcos horarios como máximo: "
+              "elija una jornada, o dos.");
+  }
 }
 
 TEST(ExportarYedra, CerrarElDialogoDeMarcosDetieneLaConversion) {
@@ -204,7 +241,8 @@ TEST(ExportarYedra, LaMateriaDeDemasiadasHorasSeAvisaYNoDaLineas) {
                 Entrada({"1", "N", "Otra", "OTR", "60"}) +
                 "</grupo_datos><grupo_datos seq=\"UNIDADES\">" + Entrada({"U1", "1A", "1"}) +
                 Entrada({"U2", "1B", "1"}) + "</grupo_datos><grupo_datos seq=\"JORNADAS_ESCOLARES\">" +
-                Entrada({"J1", "Uno"}) + "</grupo_datos>"),
+                Entrada({"J1", "Uno"}) + "</grupo_datos><grupo_datos seq=\"TRAMOS_HORARIOS\">" +
+                Entrada({"T1", "1", "480", "540", "J1"}) + "</grupo_datos>"),
       nullptr));
   const auto t = converters::yedra::ConvertirYedra(doc, {}, {});
   ASSERT_TRUE(t);

@@ -471,7 +471,9 @@ TEST(WorkingTableFaults, AWriteThatFailsKeepsTheFilesAndTheRows) {
                               0),
                   0u)
             << texto;
-        EXPECT_NE(texto.find(std::string("(") + std::strerror(error) + ")"), std::string::npos) << texto;
+        EXPECT_NE(texto.find(error == ENOSPC ? "(no queda espacio en el disco)" : "(no tiene permiso para escribir ahí)"),
+                  std::string::npos)
+            << texto;
       }
     }
     EXPECT_EQ(dir.read("Prof.dbf"), dbf);

@@ -25,6 +25,7 @@
 #include "generation/progress_squares.h"
 #include "model/rings.h"
 #include "model/tables.h"
+#include "platform/core/codepage.h"
 #include "platform/report_preview.h"
 #include "platform/report.h"
 #include "platform/report_recording.h"
@@ -296,7 +297,8 @@ TEST_F(GenerationEntryTest, CancelOnTheSaveQuestionKeepsTheSolutionAndTheDialogI
   };
   Menu("MPonerTodas");
   EXPECT_EQ(Colocadas(), antes);
-  EXPECT_NE(Boxes().find("Soluci"), std::string::npos);
+  EXPECT_NE(Boxes().find(platform::utf8ToCp1252("La solución actual ha sido modificada. ¿Salvar?")), std::string::npos)
+      << Boxes();
 }
 
 // Yes on the save question of an unnamed document opens "Salvar como"; a

@@ -110,7 +110,7 @@ TEST_F(ManualPlacementTest, AnalysisLinesForEachKindOfMove) {
        [](ManualPlacementTest& t) { ColocarSesion(t.Ring(MAT1A, 1), 6); }, MAT1A, 0, 0, 1,
        [&](ManualPlacementTest& t) {
          return std::vector<std::string>{"Para poner " + breve(t.Ring(MAT1A)) + " -> " + Dia0("1"),
-                                         breve(t.Ring(MAT1A)).substr(0, 10) + testsupport::Cp1252(", ya existe en ese día.")};
+                                         testsupport::Cp1252("MAT, ya existe en ese día.")};
        }},
   };
   for (const Caso& c : casos) {

@@ -1052,3 +1052,45 @@ TEST_F(RegenerationTest, ARebuildOverUnchangedDataKeepsEverySessionInAnyRecordOr
       if (HasFailure()) return;
     }
 }
+
+// A ring whose own lessons the data no longer build (EF's two one-hour
+// sessions, its line now one of two hours) beside an unplaced lesson of its
+// group (TUT, one hour): the last pass gives EF's place to TUT; a rebuild
+// that takes full matches only leaves both unplaced and every other ring
+// where it stood.
+TEST_F(RegenerationTest, FullMatchesOnlyGiveNoRingAnotherLessonsPlace) {
+  for (const TEmparejamiento emparejamiento : {TEmparejamiento::Todos, TEmparejamiento::SoloIguales}) {
+    const bool todos = emparejamiento == TEmparejamiento::Todos;
+    SCOPED_TRACE(todos ? "every pass" : "full matches only");
+    testsupport::ResetModel();
+    for (const char* asig : {"TUT", "EF", "MAT"}) testsupport::AddSubjectName(asig);
+    for (const char* prof : {"P1", "P2", "P3"}) testsupport::AddTeacher(prof);
+    testsupport::AddGroup("3A", "ESO", "3", "A");
+    const int tut = testsupport::AddLine({.asig = "TUT", .grupo = "3A", .prof = "P1", .nhoras = "1", .sesi = "1"});
+    const int ef = testsupport::AddLine({.asig = "EF", .grupo = "3A", .prof = "P2", .nhoras = "2", .sesi = "11"});
+    const int mat = testsupport::AddLine({.asig = "MAT", .grupo = "3A", .prof = "P3", .nhoras = "1", .sesi = "1"});
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    const std::vector<int> anillosEF = testsupport::RingsOfLine(ef);
+    ASSERT_EQ(2u, anillosEF.size());
+    ColocarSesion(anillosEF[0], 24);
+    ColocarSesion(anillosEF[1], 36);
+    ColocarSesion(testsupport::RingsOfLine(mat)[0], 10);
+    std::strcpy(LineasAsig[ef].SESI, "2");
+    ui->boxes.clear();
+    ASSERT_EQ(1, RegenerarSesiones(true, emparejamiento));
+    std::vector<std::pair<int, int>> colocadas;
+    for (int s = 0; s <= UltimaSesion; ++s)
+      if (Sesiones[s].Celda >= 0) colocadas.push_back({Sesiones[s].Linea, Sesiones[s].Celda});
+    std::sort(colocadas.begin(), colocadas.end());
+    // With every pass TUT takes one of EF's hours.
+    if (todos) {
+      ASSERT_EQ(2u, colocadas.size());
+      EXPECT_EQ(tut, colocadas[0].first);
+      EXPECT_TRUE(colocadas[0].second == 24 || colocadas[0].second == 36) << colocadas[0].second;
+      colocadas.erase(colocadas.begin());
+    }
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{mat, 10}}), colocadas);
+    EXPECT_TRUE(testsupport::CheckOccupancy());
+    EXPECT_EQ(1u, ui->boxes.size());
+  }
+}

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -358,6 +359,141 @@ TEST(DocumentReader, TokenInLowerCaseIsAccepted) {
   EXPECT_EQ(r.Read(AssembleDocument(d)), 1) << r.motivo;
 }
 
+// --- A school whose records the reader must bring to agree -------------------
+//
+// A whole-hour school as a document holds it: MAT 1A PR1 in A1, one block of
+// two hours on Monday at the first hour (a ring of two records, ordinals 0
+// and 1); LEN 1A PR2 in A2, two one-hour lessons on Monday at the third
+// hour and Tuesday at the second. In half hours the same school has four
+// records of one half hour for MAT and two for each LEN lesson.
+SampleDocument SchoolWithABlock(bool medias) {
+  SampleDocument d;
+  d.lineas = {{"MAT", "PR1", {"A1"}, 29999, 0, 0, "2", "", ""}, {"LEN", "PR2", {"A2"}, 29999, 1, 1, "11", "", ""}};
+  d.grupoConCurso = true;
+  d.conexionFilas = d.conexionColumnas = 0;
+  d.textoCelda = 2;
+  d.mediasHoras = medias ? 1 : 0;
+  d.sesiones.clear();
+  // A ring of partes records of one unit from cell celda on: the first
+  // record links to the last, each later one to the one before.
+  auto ring = [&](int linea, int celda, int partes, int multihora) {
+    const int primero = static_cast<int>(d.sesiones.size()), u = medias ? 1 : 2;
+    for (int k = 0; k < partes; ++k) {
+      testsupport::SampleSession s{linea, linea, 0, linea, linea, k == 0 ? primero + partes - 1 : primero + k - 1,
+                                   celda + k * u, u};
+      s.ordinal = k;
+      s.partes = partes;
+      s.multihora = partes > 1 ? multihora : 29999;
+      d.sesiones.push_back(s);
+    }
+  };
+  ring(0, 0, medias ? 4 : 2, 1);
+  ring(1, 4, medias ? 2 : 1, 2);
+  ring(1, 14, medias ? 2 : 1, 3);
+  return d;
+}
+
+// The cells each line's placed records take, line by line: the same cells
+// are the same clock times in whole and half hours.
+std::multiset<std::pair<int, int>> CellsOfLines(const std::vector<TSesion>& sesiones, int lineas) {
+  std::multiset<std::pair<int, int>> celdas;
+  for (const TSesion& x : sesiones)
+    if (x.Linea >= 0 && x.Linea < lineas && x.Celda >= 0)
+      for (int c = x.Celda; c < x.Celda + x.Longitud; ++c) celdas.insert({x.Linea, c});
+  return celdas;
+}
+std::multiset<std::pair<int, int>> CellsOfLines(const SampleDocument& d) {
+  std::multiset<std::pair<int, int>> celdas;
+  for (const testsupport::SampleSession& s : d.sesiones)
+    for (int c = s.celda; s.celda >= 0 && c < s.celda + s.longitud; ++c) celdas.insert({s.linea, c});
+  return celdas;
+}
+
+// A document image as the program's reader stages it, then counted here:
+// every record of a line one time unit of the header's mode long (two cells
+// in whole hours, on a whole hour), every ring a closed chain, and the
+// members of a line of each ring all placed or none, the placed ones on one
+// day where the ring's first cell and their offsets (block offset and
+// ordinal, in units) put them.
+::testing::AssertionResult HeaderAndRecordsAgree(const std::string& imagen) {
+  shell::TDocumentoLeido doc;
+  std::string motivo;
+  if (shell::AnalizarDocumento(imagen, doc, motivo) != shell::TResultadoLectura::Correcto)
+    return ::testing::AssertionFailure() << "the reader refuses the image: " << motivo;
+  const std::vector<TSesion>& ses = doc.sesiones;
+  const int n = static_cast<int>(ses.size()), lineas = doc.valores[shell::HLineas];
+  const int u = doc.valores[shell::HMediasHoras] ? 1 : 2, dia = 2 * doc.valores[shell::HHoras];
+  auto deLinea = [&](const TSesion& x) { return x.Linea >= 0 && x.Linea < lineas; };
+  for (int s = 0; s < n; ++s)
+    if (deLinea(ses[s]) && (ses[s].Longitud != u || (ses[s].Celda >= 0 && ses[s].Celda % u != 0)))
+      return ::testing::AssertionFailure() << "record " << s << " of length " << int{ses[s].Longitud} << " at cell "
+                                           << ses[s].Celda << " under a header of unit " << u;
+  std::vector<char> visto(static_cast<size_t>(n), 0);
+  for (int s = 0; s < n; ++s) {
+    if (visto[s]) continue;
+    std::vector<int> miembros;
+    for (int m = s; miembros.size() <= static_cast<size_t>(n); m = ses[m].Siguiente) {
+      if (m < 0 || m >= n || visto[m]) return ::testing::AssertionFailure() << "ring of " << s << " is no cycle";
+      visto[m] = 1;
+      miembros.push_back(m);
+      if (ses[m].Siguiente == s) break;
+    }
+    int colocados = 0, deLineas = 0, base = -1;
+    for (int m : miembros) {
+      const TSesion& x = ses[m];
+      if (!deLinea(x)) continue;
+      ++deLineas;
+      if (x.Celda < 0) continue;
+      const int b = x.Celda - (x.DesplBloque + x.Ordinal) * u;
+      if (colocados++ == 0) base = b;
+      if (b != base || b < 0 || x.Celda / dia != b / dia || (x.Celda + u - 1) / dia != b / dia)
+        return ::testing::AssertionFailure() << "member " << m << " of the ring of " << s << " is not at its place";
+    }
+    if (colocados != 0 && colocados != deLineas)
+      return ::testing::AssertionFailure() << "ring of " << s << " with " << colocados << " of " << deLineas
+                                           << " members placed";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// In half hours no hour of either frame's period table overlaps its second
+// half.
+bool HalvesFollowTheirHours() {
+  auto minutos = [](const TFranjaMarco& f) {
+    if (f.Inicio.Longitud != 5) return -1;
+    return std::atoi(std::string(f.Inicio.Texto, 2).c_str()) * 60 + std::atoi(std::string(f.Inicio.Texto + 3, 2).c_str());
+  };
+  auto duracion = [](const TFranjaMarco& f) {
+    const int d = std::atoi(std::string(f.Duracion.Texto, strnlen(f.Duracion.Texto, sizeof f.Duracion.Texto)).c_str());
+    return d > 0 ? d : 60;
+  };
+  for (const auto& marco : FranjasMarco)
+    for (int h = 0; h < NumHoras; ++h) {
+      const TFranjaMarco &hora = marco[2 * h], &media = marco[2 * h + 1];
+      if (!MediasHoras || minutos(hora) < 0) continue;
+      if (minutos(media) < minutos(hora) + duracion(hora)) return false;
+    }
+  return true;
+}
+
+// The period tables of a settings image as the user sets them: each row's
+// label, text, start and length (bytes 0 to 46 of its 56), without the
+// minutes the program works out from them.
+std::string PeriodTables(const std::string& ajustes) {
+  std::string filas;
+  for (size_t fila = 0; fila < 2 * 40; ++fila) filas += ajustes.substr(14138 + fila * 56, 47);
+  return filas;
+}
+
+// The settings of a whole-hour document, as the program writes them beside
+// it: its period tables hold one row of 60 minutes an hour.
+std::string WholeHourSettings() {
+  Reader r;
+  EXPECT_EQ(r.Read(AssembleDocument(SchoolWithABlock(false))), 1) << r.motivo;
+  EXPECT_EQ(MediasHoras, 0);
+  return shell::ImagenConfiguracion(2);
+}
+
 // --- What the reader repairs --------------------------------------------------
 
 TEST(DocumentReader, OccupancyRebuildRules) {
@@ -411,8 +547,8 @@ TEST(DocumentReader, OccupancyRebuildRules) {
   }
   {
     SCOPED_TRACE("a session of length 1 switches half hours on");
-    SampleDocument d;
-    d.sesiones[1].longitud = 1;
+    SampleDocument d = SchoolWithABlock(false);
+    d.sesiones[2].longitud = 1;
     ASSERT_EQ(r.Read(AssembleDocument(d)), 1) << r.motivo;
     EXPECT_EQ(MediasHoras, 1);
   }
@@ -622,6 +758,190 @@ TEST(DocumentReader, VersionNTeacherSubjectRowWithAnotherIdIsEmptied) {
   EXPECT_EQ(NumAsigProf, 0);
   EXPECT_EQ(AsigProfs[0].Id, SinValor);
   EXPECT_EQ(AsigProfs[0].IndPR[0], SinValor);
+}
+
+// --- Records that disagree with themselves ------------------------------------
+
+// A file whose header's half-hour mode and records disagree (a whole-hour
+// header over half-hour records or a record of half an hour, a half-hour
+// header over whole-hour records or over records of both units, as an
+// earlier version that switched the mode, or merged, without rebuilding the
+// records wrote them, or a damaged or hand-made file holds them) opens in
+// the mode the header and its data ask for, with every record of a line in
+// that mode's unit and every lesson at the clock time the file gave it,
+// beside whole-hour settings or none: the period tables, split into
+// halves, give no hour that overlaps its second half. A lesson that cannot
+// stay (a one-hour lesson stored as half an hour) is named. Saved, header
+// and records agree (counted here), and it opens again the same, without a
+// word.
+TEST(DocumentReader, AFileWhoseHeaderAndRecordsDisagreeOpensInOneUnitWithEveryLessonKept) {
+  const std::string ajustes = WholeHourSettings();
+  const struct Caso {
+    const char* nombre;
+    std::function<SampleDocument()> documento;
+    bool medias;  // the mode it opens in
+    const char* listado = nullptr;  // the lesson named as taken off
+    std::pair<int, int> perdida = {-1, -1};  // its line and cell
+  } casos[] = {
+      {"whole hours: header and records agree", [] { return SchoolWithABlock(false); }, false},
+      {"half hours: header and records agree", [] { return SchoolWithABlock(true); }, true},
+      {"half-hour header over whole-hour records",
+       [] {
+         SampleDocument d = SchoolWithABlock(false);
+         d.mediasHoras = 1;
+         return d;
+       },
+       true},
+      {"two time frames: half-hour header over whole-hour records",
+       [] {
+         SampleDocument d = SchoolWithABlock(false);
+         d.mediasHoras = 1;
+         d.header = {{shell::HDosMarcos, 1}};
+         return d;
+       },
+       true},
+      {"whole-hour header over half-hour records",
+       [] {
+         SampleDocument d = SchoolWithABlock(true);
+         d.mediasHoras = 0;
+         return d;
+       },
+       true},
+      {"whole-hour header over one record of half an hour",
+       [] {
+         SampleDocument d = SchoolWithABlock(false);
+         d.sesiones[3].longitud = 1;
+         return d;
+       },
+       true, "LEN 1A PR2, día 2, hora 2: no ha quedado en su sitio al rehacer las sesiones en medias horas", {1, 14}},
+      {"half-hour header over records of both units",
+       [] {
+         SampleDocument d = SchoolWithABlock(true), enteras = SchoolWithABlock(false);
+         // MAT's block in whole hours, the LEN lessons in halves.
+         d.sesiones.erase(d.sesiones.begin(), d.sesiones.begin() + 4);
+         for (auto& s : d.sesiones) s.siguiente -= 2;
+         d.sesiones.insert(d.sesiones.begin(), enteras.sesiones.begin(), enteras.sesiones.begin() + 2);
+         return d;
+       },
+       true},
+  };
+  for (const Caso& c : casos)
+    for (const bool conAjustes : {true, false}) {
+      SCOPED_TRACE(std::string(c.nombre) + (conAjustes ? ", whole-hour settings" : ", no settings"));
+      Reader r;
+      if (conAjustes) r.dir.write("doc.CFG", ajustes);
+      const SampleDocument d = c.documento();
+      ASSERT_EQ(r.Read(AssembleDocument(d)), 1) << r.motivo;
+      if (c.listado) {
+        ASSERT_EQ(r.ui->boxes.size(), 1u);
+        EXPECT_NE(r.ui->boxes[0].text.find(platform::utf8ToCp1252(c.listado)), std::string::npos)
+            << r.ui->boxes[0].text;
+      } else {
+        EXPECT_TRUE(r.ui->boxes.empty()) << r.ui->boxes[0].text;
+      }
+      EXPECT_EQ(MediasHoras, c.medias ? 1 : 0);
+      std::multiset<std::pair<int, int>> celdas = CellsOfLines(d);
+      celdas.erase(c.perdida);
+      EXPECT_EQ(CellsOfLines(std::vector<TSesion>(Sesiones, Sesiones + UltimaSesion + 1), NumLineasAsig), celdas);
+      EXPECT_TRUE(testsupport::CheckOccupancy());
+      EXPECT_TRUE(HalvesFollowTheirHours());
+      const std::string imagen = shell::ImagenDocumento(), guardados = shell::ImagenConfiguracion(2);
+      EXPECT_TRUE(HeaderAndRecordsAgree(imagen));
+      Reader otra;
+      otra.dir.write("doc.CFG", guardados);
+      ASSERT_EQ(otra.Read(imagen), 1) << otra.motivo;
+      EXPECT_TRUE(otra.ui->boxes.empty());
+      EXPECT_TRUE(shell::ImagenDocumento() == imagen);
+      EXPECT_TRUE(PeriodTables(shell::ImagenConfiguracion(2)) == PeriodTables(guardados));
+    }
+}
+
+// A whole-hour or half-hour file in which one member of MAT's block does not
+// stand at the block's first cell plus its offset (half an hour on, into
+// its own block or past it, on another lesson, on another day, not placed
+// while the other is), or a member's record is of another length: the block
+// is taken off, named in the reader's one message with why, whichever
+// member is out of place; every other lesson keeps its place. The
+// timetable then holds no clash, is saved with its blocks whole (counted
+// here) and reads again unchanged and silently.
+TEST(DocumentReader, ABlockWhoseMembersAreNotAtTheirPlacesIsTakenOffAndNamed) {
+  const struct Caso {
+    const char* nombre;
+    bool medias;
+    int miembro, celda, longitud;  // the record of MAT's block changed, and how
+    const char* listado;
+  } casos[] = {
+      {"second hour half an hour early, into the first", false, 1, 1, 2, "día 1, hora 1"},
+      {"second hour half an hour late", false, 1, 3, 2, "día 1, hora 1"},
+      {"second hour on the first", false, 1, 0, 2, "día 1, hora 1"},
+      {"second hour on LEN's lesson", false, 1, 4, 2, "día 1, hora 1"},
+      {"second hour on the next day", false, 1, 14, 2, "día 1, hora 1"},
+      {"second hour not placed", false, 1, -1, 2, "día 1, hora 1"},
+      {"first hour half an hour late, onto the second", false, 0, 1, 2, "día 1, hora 1,5"},
+      {"a member of another length", false, 1, 2, 1, "día 1, hora 1"},
+      {"a half hour one cell late", true, 2, 3, 1, "día 1, hora 1"},
+      {"a half hour on LEN's lesson", true, 3, 4, 1, "día 1, hora 1"},
+      {"a member of another length in half hours", true, 1, 1, 2, "día 1, hora 1"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Reader r;
+    SampleDocument d = SchoolWithABlock(c.medias);
+    d.sesiones[c.miembro].celda = c.celda;
+    d.sesiones[c.miembro].longitud = c.longitud;
+    ASSERT_EQ(r.Read(AssembleDocument(d)), 1) << r.motivo;
+    // MAT has no placed record left; LEN's lessons keep their cells.
+    auto celdas = CellsOfLines(std::vector<TSesion>(Sesiones, Sesiones + UltimaSesion + 1), NumLineasAsig);
+    std::multiset<std::pair<int, int>> len = CellsOfLines(SchoolWithABlock(c.medias));
+    len.erase({0, 0}), len.erase({0, 1}), len.erase({0, 2}), len.erase({0, 3});
+    EXPECT_EQ(celdas, len);
+    EXPECT_TRUE(testsupport::CheckOccupancy());
+    EXPECT_TRUE(HeaderAndRecordsAgree(shell::ImagenDocumento()));
+    ExpectOneBoxThenReadsWhole(
+        r, {platform::utf8ToCp1252(std::string("MAT 1A PR1, ") + c.listado +
+                                   ": sus partes no estaban juntas en el sitio que les corresponde")});
+  }
+}
+
+// A file whose records must be rebuilt in its mode that cannot be (its data
+// do not pass the data check: a line with three sessions for two hours) is
+// refused with a message that names it and what disagrees; the open
+// document, its settings and its flags stay as they were. (The open
+// document comes back as the reader reads it: this one, like every
+// document opened from a file, reads back unchanged.)
+TEST(DocumentReader, AFileWhoseRecordsCannotBeRebuiltInItsModeIsRefusedAndChangesNothing) {
+  shell::FijarConfiguracionPorDefecto(false);
+  testsupport::BuildTinySchool();
+  for (int p = 0; p < NumProfesores; ++p) std::strcpy(Profesores[p].DEPART, "-");
+  const auto rings = testsupport::AddSessionsForLines({0, 1});
+  ColocarSesion(rings[0], 2);
+  shell::FijarArchivoActual("/previo/actual.DAT");
+  shell::ArchivoModificado = 1;
+  SolucionModificada = 1;
+  const std::string antes = shell::ImagenDocumento(), ajustes = shell::ImagenConfiguracion(2);
+  const int medias = MediasHoras;
+  Reader r;
+  shell::PesoHuecos = 77;
+  r.dir.write("doc.CFG", shell::ImagenConfiguracion(2));
+  shell::PesoHuecos = 50;
+  SampleDocument d = SchoolWithABlock(false);
+  d.mediasHoras = 1;
+  d.lineas[1].sesi = "111";
+  EXPECT_EQ(r.Read(AssembleDocument(d)), 0);
+  EXPECT_EQ(r.motivo,
+            "el archivo doc.DAT tiene la cabecera en medias horas y sesiones de otra duración, que no se han "
+            "podido rehacer en medias horas: sus datos tienen errores");
+  ASSERT_EQ(r.ui->boxes.size(), 1u);
+  EXPECT_EQ(r.ui->boxes[0].text.rfind("Archivo incompatible.", 0), 0u) << r.ui->boxes[0].text;
+  EXPECT_NE(r.ui->boxes[0].text.find("doc.DAT"), std::string::npos);
+  EXPECT_EQ(shell::ArchivoActual, "/previo/actual.DAT");
+  EXPECT_EQ(shell::ArchivoModificado, 1);
+  EXPECT_EQ(SolucionModificada, 1);
+  EXPECT_EQ(shell::PesoHuecos, 50);
+  EXPECT_EQ(MediasHoras, medias);
+  EXPECT_TRUE(shell::ImagenDocumento() == antes);
+  EXPECT_TRUE(shell::ImagenConfiguracion(2) == ajustes);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
 }  // namespace

@@ -72,9 +72,10 @@ TEST(SaveFaults, EveryCopyOfTheDocumentKeepsTheOldFileAndSaysWhy) {
   const struct {
     int error;
     const char* sentence;  // the message's start, before the path
+    const char* reason;    // the system's reason, in the program's words
   } faults[] = {
-      {ENOSPC, "No se ha podido guardar el archivo "},
-      {EACCES, "Imposible abrir archivo.\n"},
+      {ENOSPC, "No se ha podido guardar el archivo ", "no queda espacio en el disco"},
+      {EACCES, "Imposible abrir archivo.\n", "no tiene permiso para escribir ahí"},
   };
   for (const auto& copy : copies)
     for (const auto& fault : faults) {
@@ -108,7 +109,7 @@ TEST(SaveFaults, EveryCopyOfTheDocumentKeepsTheOldFileAndSaysWhy) {
                                       "no se ha guardado como horario.DAT."
                                     : fault.sentence + dir.file(copy.target);
       EXPECT_TRUE(StartsWith(text, start)) << text;
-      EXPECT_NE(text.find(std::string("(") + std::strerror(fault.error) + ")"), std::string::npos) << text;
+      EXPECT_NE(text.find(std::string("(") + fault.reason + ")"), std::string::npos) << text;
     }
 }
 

@@ -348,7 +348,7 @@ TEST_F(LookingTest, GenerateAndExitAskNothingOfADocumentJustOpenedOrSaved) {
   ExpectUnmodified("view");
   ui->answers.assign(8, platform::Answer::No);
   ASSERT_EQ(testsupport::GenerateAllFromTheMenu(*ventana), 1);
-  for (const auto& b : ui->boxes) EXPECT_EQ(b.text.find("han sido modificada"), std::string::npos) << b.text;
+  for (const auto& b : ui->boxes) EXPECT_EQ(b.text.find("sido modificada"), std::string::npos) << b.text;
 
   // The run changed the solution; once it is saved, leaving asks nothing.
   EXPECT_EQ(model::SolucionModificada, 1);

@@ -39,6 +39,7 @@
 #include "shell/about_form.h"
 #include "shell/core/app_state.h"
 #include "shell/core/autosave.h"
+#include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
 #include "shell/core/recent_files.h"
 #include "shell/core/settings_file.h"
@@ -61,6 +62,18 @@ std::string Title(const shell::TMainForm& f) { return f.windowTitle().toStdStrin
 void OpenThroughDialog(platform::ScopedRecordingUi& ui, shell::TMainForm& form, const std::string& path) {
   ui->files.push_back(path);
   form.FileOpen();
+}
+
+// Opens the tiny document at path with the autosave "RESPALDO" every minute,
+// its clock started now, and changes its data.
+void AbrirYCambiarConRespaldoCadaMinuto(platform::ScopedRecordingUi& ui, shell::TMainForm& form,
+                                        const std::string& path) {
+  WriteTinyDocument(path);
+  OpenThroughDialog(ui, form, path);
+  shell::IntervaloRespaldo = 1;
+  std::strcpy(shell::NombreRespaldo, "RESPALDO");
+  form.RelojRespaldo->Iniciar();
+  testsupport::ChangeData();
 }
 
 }  // namespace
@@ -234,7 +247,7 @@ TEST_F(MainWindowTest, ASaveAsIntoAFolderThatTakesNoFileSaysWhereToSaveIt) {
   for (const std::string& parte : {std::string("el horario no se ha guardado como y.DAT"),
                                    std::string("\"Salvar horario como\""),
                                    "por ejemplo " + dir.file("casa") + ".",
-                                   "(" + std::string(std::strerror(EACCES)) + ")"})
+                                   std::string("(no tiene permiso para escribir ahí)")})
     EXPECT_NE(texto.find(parte), std::string::npos) << parte << " in " << texto;
   EXPECT_EQ(texto.find("Imposible abrir"), std::string::npos) << texto;
   EXPECT_FALSE(platform::fileExists(dir.file("cerrada/y.DAT")));
@@ -595,12 +608,7 @@ TEST_F(MainWindowTest, SincroShowsAndStoresItsSettingAndTheViewsFollowTheDataOnl
 }
 
 TEST_F(MainWindowTest, AutosaveFiresAfterItsIntervalNeverDuringAGenerationAndLeavesTheModifiedFlag) {
-  WriteTinyDocument(dir.file("x.DAT"));
-  OpenThroughDialog(ui, *form, dir.file("x.DAT"));
-  shell::IntervaloRespaldo = 1;
-  std::strcpy(shell::NombreRespaldo, "RESPALDO");
-  form->RelojRespaldo->Iniciar();
-  testsupport::ChangeData();
+  AbrirYCambiarConRespaldoCadaMinuto(ui, *form, dir.file("x.DAT"));
   const std::string copia = shell::RutaRespaldo();
   EXPECT_EQ(platform::folderOf(copia), platform::currentFolder());
 
@@ -666,6 +674,79 @@ TEST_F(MainWindowTest, AutosaveWritesTheCopyOnlyWhileTheDocumentHasChangesNotYet
   intervalo();
   EXPECT_EQ(platform::readWholeFile(copia), perdido);
   ::unlink(copia.c_str());
+}
+
+// "Salvar horario como" refused by a read-only folder leaves the file
+// dialogs' folder, where the autosave copy goes, in that folder. The copy
+// then goes to the start folder, and the user is told so once, with the
+// reason in Spanish; the backup at the end of a generation run goes there
+// too. Once the folder takes files again the copy is back in it; when no
+// folder takes it, the user is told once that there is no copy.
+TEST_F(MainWindowTest, AnAutosaveCopyThatItsFolderRefusesGoesToTheStartFolderAndIsToldOnce) {
+  AbrirYCambiarConRespaldoCadaMinuto(ui, *form, dir.file("x.DAT"));
+  const std::string solo = dir.file("solo");
+  std::filesystem::create_directory(solo);
+  {
+    testsupport::ScopedWriteFault soloLectura(EROFS, 1, "/solo/nuevo.DAT");
+    ui->files.push_back(solo + "/nuevo.dat");
+    platform::setCurrentFolder(solo);  // as the file dialog leaves it
+    EXPECT_EQ(form->GuardarHorarioComo(), 0);
+  }
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_TRUE(Contains(platform::cp1252ToUtf8(ui->boxes[0].text), "(el disco o la carpeta son de solo lectura)"))
+      << ui->boxes[0].text;
+  EXPECT_EQ(shell::ArchivoActual, dir.file("x.DAT"));
+  ui->boxes.clear();
+
+  const std::string refusada = solo + "/RESPALDO.DAT";
+  const std::string inicio = platform::joinPath(platform::startFolder(), "RESPALDO.DAT");
+  auto intervalo = [&] {
+    now += 61;
+    form->AplicacionInactiva();
+  };
+  auto copiaDelDocumento = [](const std::string& ruta) {
+    const std::optional<std::string> copia = platform::readWholeFile(ruta);
+    std::string motivo;
+    return copia && shell::DocumentoLegible(*copia, motivo) && *copia == shell::ImagenDocumento();
+  };
+  {
+    testsupport::ScopedWriteFault soloLectura(EROFS, 1, "/solo/RESPALDO.DAT");
+    intervalo();
+    EXPECT_TRUE(copiaDelDocumento(inicio));
+    EXPECT_FALSE(platform::fileExists(refusada));
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(platform::cp1252ToUtf8(ui->boxes[0].text),
+              "La copia de seguridad no se puede guardar en " + refusada + ", así que se guarda en " + inicio +
+                  ".\n(el disco o la carpeta son de solo lectura)");
+    // Every minute after, and at the end of a generation run, the copy
+    // goes there without a word.
+    testsupport::ChangeData();
+    intervalo();
+    EXPECT_TRUE(copiaDelDocumento(inicio));
+    testsupport::ChangeData();
+    generation::GuardarCopiaRespaldo();
+    EXPECT_TRUE(copiaDelDocumento(inicio));
+    EXPECT_EQ(soloLectura.failed(), 3);
+    EXPECT_EQ(ui->boxes.size(), 1u);
+  }
+  EXPECT_EQ(shell::ArchivoModificado, 1);
+  EXPECT_EQ(shell::ArchivoActual, dir.file("x.DAT"));
+
+  // The folder takes files again.
+  intervalo();
+  EXPECT_TRUE(copiaDelDocumento(refusada));
+  EXPECT_EQ(ui->boxes.size(), 1u);
+
+  // No folder takes the copy: said once.
+  ui->boxes.clear();
+  testsupport::ScopedWriteFault lleno(ENOSPC, 1, "RESPALDO.DAT");
+  intervalo();
+  intervalo();
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_EQ(platform::cp1252ToUtf8(ui->boxes[0].text),
+            "La copia de seguridad no se puede guardar en " + refusada +
+                " ni en la carpeta de inicio del programa: el trabajo no tiene copia de seguridad. Guarde el horario "
+                "con \"Salvar horario\" o \"Salvar horario como\".\n(no queda espacio en el disco)");
 }
 
 TEST(StartUp, AModelThatCannotBeAllocatedIsReportedAndEndsTheStart) {

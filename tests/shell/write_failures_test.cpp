@@ -175,7 +175,7 @@ TEST_F(WriteFailuresTest, OpeningADocumentOnAFullDiskSaysItOnceInSpanish) {
   }
   ASSERT_EQ(ui->boxes.size(), 1u) << Boxes();
   EXPECT_EQ(Boxes().rfind("No se ha podido guardar el archivo ", 0), 0u) << Boxes();
-  EXPECT_NE(Boxes().find(std::strerror(ENOSPC)), std::string::npos) << Boxes();
+  EXPECT_NE(Boxes().find("(no queda espacio en el disco)"), std::string::npos) << Boxes();
   EXPECT_EQ(Boxes().find("cannot"), std::string::npos) << Boxes();
   EXPECT_EQ(shell::MainForm, ventana);
   EXPECT_NE(dataentry::MarcoDatos, nullptr);

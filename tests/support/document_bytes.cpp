@@ -51,8 +51,12 @@ std::string Resource(char v, int id, const char* nombre, const char* abrev, cons
   return r.bytes();
 }
 
-std::string Line(char v, int id, const char* asig, const char* prof, std::vector<const char*> aulas, int ncon,
-                 int nombre, int profesor) {
+std::string Line(char v, int id, const SampleLine& linea) {
+  const char* asig = linea.asig.c_str();
+  const char* prof = linea.prof.c_str();
+  const std::vector<std::string>& aulas = linea.aulas;
+  const int ncon = linea.ncon, nombre = linea.nombre, profesor = linea.profesor;
+  const std::string &sesi = linea.sesi, &sesicon = linea.sesicon;
   if (In(v, 'H', 'N')) {
     struct L {
       int size, activ, edif, nhoras, sesi, nalum, tipo, ncon, nconflex, tipocon, nivelcon, sesicon, pref;
@@ -64,18 +68,18 @@ std::string Line(char v, int id, const char* asig, const char* prof, std::vector
     r.i32(0, id).text(4, asig).text(9, "1A").text(14, prof);
     const int aulasGuardadas = In(v, 'M', 'N') ? 5 : 1;
     for (int k = 0; k < static_cast<int>(aulas.size()) && k < aulasGuardadas; ++k) r.text(19 + 5 * k, aulas[k]);
-    if (l.activ >= 0) r.text(l.activ, "CLA");
-    r.u8(l.edif, 'N').text(l.nhoras, "2").text(l.sesi, "11").i16(l.nalum, 25).u8(l.tipo, 'G');
-    r.i16(l.ncon, ncon).i16(l.nconflex, None).u8(l.tipocon, 0).i16(l.nivelcon, None).text(l.sesicon, "1");
+    if (l.activ >= 0) r.text(l.activ, linea.activ);
+    r.u8(l.edif, 'N').text(l.nhoras, "2").text(l.sesi, sesi).i16(l.nalum, 25).u8(l.tipo, 'G');
+    r.i16(l.ncon, ncon).i16(l.nconflex, None).u8(l.tipocon, 0).i16(l.nivelcon, None).text(l.sesicon, sesicon);
     return r.bytes();
   }
   ByteRecord r(520);
   r.i32(0, id).text(4, asig).text(15, "1A").text(26, prof);
   for (size_t k = 0; k < aulas.size(); ++k) r.text(37 + 11 * k, aulas[k]);
-  r.text(92, "CLA");
+  r.text(92, linea.activ);
   r.i32(104, nombre).i32(108, 0).i32(112, profesor).i32(116, aulas.size() > 1 ? Several : 0).i32(120, None);
-  r.u8(124, 'N').text(125, "2").text(129, "11").i16(158, 25).u8(160, 'G');
-  r.i16(162, ncon).i16(164, None).u8(166, 0).i16(168, None).text(170, "1").fill(240, 280, '.');
+  r.u8(124, 'N').text(125, "2").text(129, sesi).i16(158, 25).u8(160, 'G');
+  r.i16(162, ncon).i16(164, None).u8(166, 0).i16(168, None).text(170, sesicon).fill(240, 280, '.');
   return r.bytes();
 }
 
@@ -122,7 +126,7 @@ std::string Session(char v, const SampleSession& s) {
                         None,    None,         None,    None,       s.siguiente};
   for (int k = 0; k < 14; ++k) r.i32(4 * k, fields[k]);
   r.u8(56, s.estado).i32(60, s.celda).u8(64, s.longitud).i32(68, 25).u8(72, 'G');
-  r.i16(74, 0).i16(76, s.ordinal).i16(78, 1).i16(80, None).u8(82, 'N');
+  r.i16(74, s.despl).i16(76, s.ordinal).i16(78, s.partes).i16(80, s.multihora).u8(82, 'N');
   r.i16(84, s.ncon).i16(86, None).i16(88, None).u8(90, 0).u8(91, 255).u8(92, 255).i32(96, 0);
   std::string bytes = r.bytes();
   if (v < 'R') bytes.resize(100);
@@ -171,7 +175,7 @@ ByteRecord& ByteRecord::fill(size_t at, size_t count, char c) {
 
 std::string AssembleDocument(const SampleDocument& d) {
   const char v = d.version;
-  const int numLineas = d.numLineas != SampleDocument::Keep ? d.numLineas : 2;
+  const int numLineas = d.numLineas != SampleDocument::Keep ? d.numLineas : static_cast<int>(d.lineas.size());
   const int ultima = d.ultimaSesion != SampleDocument::Keep ? d.ultimaSesion : static_cast<int>(d.sesiones.size()) - 1;
   const int numGrupos = d.numGrupos != SampleDocument::Keep ? d.numGrupos : 1;
   const int numDepart = v >= 'L' ? 1 : 0;
@@ -187,13 +191,14 @@ std::string AssembleDocument(const SampleDocument& d) {
   out += ' ';
   out += SubjectName(v, 0, "MAT", "MATEMATICAS");
   out += SubjectName(v, 1, "LEN", "LENGUA");
-  out += Resource(v, 0, "M1A", "1A", "", 30);
+  std::string grupo = Resource(v, 0, d.grupoConCurso ? "" : "M1A", "1A", "", 30);
+  if (d.grupoConCurso) grupo.replace(8, 14, std::string("M\0ESO\0\0\0" "1\0\0\0" "A\0", 14));
+  out += grupo;
   out += Resource(v, 0, "PROFESOR UNO", "PR1", "CIENCIAS", 5);
   out += Resource(v, 1, "PROFESOR DOS", "PR2", "  ", 5);
   out += Resource(v, 0, "AULA UNO", "A1", "", 30);
   out += Resource(v, 1, "AULA DOS", "A2", "", 30);
-  out += Line(v, 0, "MAT", "PR1", {"A1"}, 1, 0, 0);
-  out += Line(v, 1, "LEN", "PR2", {"A1", "A2"}, None, 1, 1);
+  for (size_t i = 0; i < d.lineas.size(); ++i) out += Line(v, static_cast<int>(i), d.lineas[i]);
   out += TeacherSubjectRow(v);
   if (numDepart) out += DepartmentRow(v);
   for (int k = 0; k < 1000; ++k) {
@@ -202,7 +207,7 @@ std::string AssembleDocument(const SampleDocument& d) {
     if (k == 1) c.i32(24, d.conexionFilas).i32(28, d.conexionColumnas);
     out += c.bytes();
   }
-  if (v >= 'K') {
+  if (v >= 'K' && d.conexionFilas > 0 && d.conexionColumnas > 0) {
     // Connection 1: row 0 holds line 0 in column 0; then the summary row.
     for (int f = 0; f <= d.conexionFilas; ++f)
       for (int col = 0; col <= d.conexionColumnas; ++col)

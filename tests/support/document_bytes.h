@@ -35,17 +35,38 @@ struct SampleSession {
   int estado = 0;
   int ordinal = 0;
   int ncon = 29999;  // none
+  int partes = 1;           // NumPartes: the members of its session
+  int multihora = 29999;    // IdMultihora: none
+  int despl = 0;            // DesplBloque
+};
+
+// A subject line of group 1A: subject, teacher, rooms, connection (29999
+// none), the indexes of its subject name and teacher, its session pattern
+// (SESI; NHORAS is "2") and its sessions in the connection (SESICON).
+struct SampleLine {
+  std::string asig, prof;
+  std::vector<std::string> aulas;
+  int ncon, nombre, profesor;
+  std::string sesi = "11", sesicon = "1";
+  std::string activ = "CLA";  // the activity (a subject name with its activity flag; empty for none)
 };
 
 struct SampleDocument {
   char version = 'R';
   int dias = 5, horas = 6, mediasHoras = 0;
-  int conexionFilas = 1, conexionColumnas = 2;  // as stored (trimmed)
+  int conexionFilas = 1, conexionColumnas = 2;  // as stored (trimmed); 0: connection 1 without a grid
   std::vector<SampleSession> sesiones = {
       {0, 0, 0, 0, 0, 0, 0, 2},  // MAT: Monday first hour
       {1, 1, 0, 1, 1, 1, 4, 2},  // LEN: Monday third hour
   };
+  std::vector<SampleLine> lineas = {
+      {"MAT", "PR1", {"A1"}, 1, 0, 0},
+      {"LEN", "PR2", {"A1", "A2"}, 29999, 1, 1},
+  };
   int textoCelda = 3;
+  // The group's shift, level, course and letter ("M", "ESO", "1", "A") in
+  // the parts of its name, in place of the name "M1A" across them.
+  bool grupoConCurso = false;
   // Header values that tests spoil; Keep leaves the sample's own.
   static constexpr int Keep = -1000000;
   int numLineas = Keep, ultimaSesion = Keep, numGrupos = Keep;

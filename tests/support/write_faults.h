@@ -1,13 +1,15 @@
 #pragma once
 // Makes the file layer's writes fail while it lives, as a full disk or a
 // refused permission would (platform::setWriteFault): the first-th write
-// from now on whose file name ends with nameEnding (any file when empty)
-// and the count - 1 after it fail with error (count -1: every later one).
+// from now on whose path ends with nameEnding (any file when empty; a
+// folder and a name aim at that folder only) and the count - 1 after it
+// fail with error (count -1: every later one).
 //
 //   testsupport::ScopedWriteFault full;                      // every write: no space
 //   testsupport::ScopedWriteFault denied(EACCES);            // every write: permission denied
 //   testsupport::ScopedWriteFault cfg(ENOSPC, 1, ".CFG");    // settings files only
 //   testsupport::ScopedWriteFault third(ENOSPC, 3, "", 1);   // the third write alone
+//   testsupport::ScopedWriteFault ro(EROFS, 1, "/solo/RESPALDO.DAT");  // that file in folder solo
 
 #include <cerrno>
 #include <string>

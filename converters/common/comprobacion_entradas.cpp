@@ -1,0 +1,89 @@
+#include "converters/common/comprobacion_entradas.h"
+
+#include <cstdio>
+
+#include "converters/common/conversion.h"
+#include "converters/common/documento_xml.h"
+#include "platform/core/codepage.h"
+
+namespace converters {
+
+namespace {
+
+std::string Cp(std::string_view utf8) { return platform::utf8ToCp1252(utf8); }
+
+std::string Citado(const std::string& valor) { return "\"" + valor + "\""; }
+
+// A minute of the day as the message shows it: "HH:MM" within a day, the
+// number of minutes otherwise.
+std::string HoraDelDia(long long minutos) {
+  if (minutos >= 0 && minutos <= 1440) return HoraMinutos(minutos);
+  return std::to_string(minutos) + " minutos";
+}
+
+}  // namespace
+
+void RechazarEntrada(const LugarEntrada& lugar, const std::string& motivo) {
+  throw ErrorConversion(lugar.lista + ", entrada " + std::to_string(lugar.entrada) +
+                        (lugar.clave.empty() ? std::string() : " (" + lugar.clave + ")") + ": " + motivo);
+}
+
+long long EnteroDeEntrada(const LugarEntrada& lugar, std::string_view que, const std::string& valor) {
+  try {
+    return EnteroDe(valor);
+  } catch (const ErrorConversion&) {
+    RechazarEntrada(lugar, Cp(que) + " " + Citado(valor) + Cp(" no es un número entero."));
+  }
+}
+
+std::string ClaveQueCabe(const LugarEntrada& lugar, std::string_view que, const std::string& clave,
+                         const interchange::DefinicionTabla& tabla, std::string_view campo, bool obligatoria) {
+  const std::string guardada = RecortarTexto(clave);
+  if (obligatoria && guardada.empty()) RechazarEntrada(lugar, Cp(que) + Cp(" está vacía."));
+  const int ancho = tabla.AnchoCampo(campo);
+  if (ancho > 0 && guardada.size() > static_cast<size_t>(ancho))
+    RechazarEntrada(lugar, Cp(que) + " " + Citado(guardada) + Cp(" tiene " + std::to_string(guardada.size()) +
+                                                                  " caracteres y el campo " + std::string(campo) +
+                                                                  " de " + tabla.nombre + " guarda " +
+                                                                  std::to_string(ancho) +
+                                                                  ": cortada podría ser la de otra entrada."));
+  return guardada;
+}
+
+void ClavesUnicas::Anadir(const LugarEntrada& lugar, const std::string& clave) {
+  const auto [vista, nueva] = vistas_.emplace(clave, lugar.entrada);
+  if (!nueva)
+    RechazarEntrada(lugar, Cp(que_) + " " + Citado(clave) + Cp(" es también la de la entrada " +
+                                                               std::to_string(vista->second) + "."));
+}
+
+void ClavesUnicas::Anadir(const LugarEntrada& lugar, const std::string& clave, std::string_view queOtro,
+                          const std::string& otro) {
+  // No text of the file holds a NUL: the pair is one key.
+  const auto [vista, nueva] = vistas_.emplace(clave + '\0' + otro, lugar.entrada);
+  if (!nueva)
+    RechazarEntrada(lugar, Cp(que_) + " " + Citado(clave) + " (" + Cp(queOtro) + " " + otro +
+                               Cp(") es también la de la entrada " + std::to_string(vista->second) + "."));
+}
+
+void ComprobarEmpleado(ClavesUnicas& empleados, const LugarEntrada& lugar, const std::string& clave,
+                       const std::string& toma, const interchange::DefinicionTabla& proft) {
+  const std::string empleado = ClaveQueCabe(lugar, "la clave del empleado", clave, proft, "X_EMPLEADO", true);
+  const std::string fecha = ClaveQueCabe(lugar, "la fecha de toma de posesión", toma, proft, "F_TOMAPOS", false);
+  empleados.Anadir(lugar, empleado, "toma de posesión", fecha);
+}
+
+void ComprobarTramoDelDia(const LugarEntrada& lugar, long long desde, long long hasta) {
+  if (desde < 0 || hasta > 1440 || desde >= hasta)
+    RechazarEntrada(lugar, Cp("el tramo empieza a las ") + HoraDelDia(desde) + " y termina a las " +
+                               HoraDelDia(hasta) +
+                               Cp(": el inicio debe ser anterior al fin, dentro del mismo día."));
+}
+
+std::string HoraMinutos(long long minutos) {
+  char texto[48];
+  std::snprintf(texto, sizeof texto, "%02lld:%02lld", minutos / 60, minutos % 60);
+  return texto;
+}
+
+}  // namespace converters

@@ -1,0 +1,73 @@
+#pragma once
+// The checks a conversion makes on the administration system's file before
+// any exchange table is written. The way back finds everything by the keys
+// the import stored, so a key must reach its table whole (a key cut at the
+// field's width can become another entry's key) and, where it names one
+// entry, only once; numbers must be numbers and periods must lie within a
+// day. What fails stops the conversion with ErrorConversion: its message
+// names the list of the file, the entry and what is wrong, and the caller
+// adds the file's name (EjecutarExportacion).
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "interchange/exchange_tables.h"
+
+namespace converters {
+
+// An entry of the administration system's file, for the message that
+// refuses it: the list it stands in (its seq), its position from 1 among
+// the list's entries, and its key, when it has one, to find it by.
+struct LugarEntrada {
+  std::string lista;
+  size_t entrada = 0;
+  std::string clave;  // code page 1252
+};
+
+// Stops the conversion: "<lista>, entrada <n> (<clave>): <motivo>", the
+// reason given in code page 1252.
+[[noreturn]] void RechazarEntrada(const LugarEntrada& lugar, const std::string& motivo);
+
+// A whole number; otherwise the conversion stops naming what the value is
+// (que, UTF-8: "los minutos semanales") and the value as the file has it.
+long long EnteroDeEntrada(const LugarEntrada& lugar, std::string_view que, const std::string& valor);
+
+// A key the exchange field campo of tabla keeps whole: the conversion stops
+// when it is longer than the field (the stored key would be cut, perhaps to
+// another entry's key) and, when obligatoria, when it is empty. que (UTF-8)
+// says what the key is ("la clave del empleado").
+std::string ClaveQueCabe(const LugarEntrada& lugar, std::string_view que, const std::string& clave,
+                         const interchange::DefinicionTabla& tabla, std::string_view campo, bool obligatoria);
+
+// Keys that must name one entry each: the second entry with a key seen
+// before stops the conversion, naming both entries.
+class ClavesUnicas {
+ public:
+  explicit ClavesUnicas(std::string que) : que_(std::move(que)) {}  // UTF-8: "la clave del tramo"
+  void Anadir(const LugarEntrada& lugar, const std::string& clave);
+  // A key that names its entry together with a second value (an employee
+  // by the key and the date of taking up the post): only both repeated
+  // stop the conversion; the message shows the key and, after it, queOtro
+  // (UTF-8: "toma de posesión") and the second value.
+  void Anadir(const LugarEntrada& lugar, const std::string& clave, std::string_view queOtro, const std::string& otro);
+
+ private:
+  std::string que_;
+  std::map<std::string, size_t> vistas_;  // key -> entry that has it
+};
+
+// A teacher as the way back names its timetable: the employee key, given
+// and kept whole by X_EMPLEADO of PROFT, and the date of taking up the
+// post, kept whole by F_TOMAPOS; no other entry of empleados has both.
+void ComprobarEmpleado(ClavesUnicas& empleados, const LugarEntrada& lugar, const std::string& clave,
+                       const std::string& toma, const interchange::DefinicionTabla& proft);
+
+// Minutes of a day: a period starts at or after midnight and ends after its
+// start and no later than the next midnight (1440); otherwise the
+// conversion stops, the times named.
+void ComprobarTramoDelDia(const LugarEntrada& lugar, long long desde, long long hasta);
+
+// "HH:MM" of minutes from midnight, each part with at least two digits.
+std::string HoraMinutos(long long minutos);
+
+}  // namespace converters
