@@ -8,7 +8,6 @@
 #include "editors/core/data_validation.h"
 #include "model/data_check.h"
 #include "model/data_preparation.h"
-#include "model/rings.h"
 #include "model/session_creation.h"
 #include "model/session_regeneration.h"
 #include "model/tables.h"
@@ -45,15 +44,7 @@ void EscuelaColocada(bool dosMarcos) {
   model::HacerComprobaciones = 0;
   model::VaciarSolucion(0);
   if (!model::OrganizarLineas() || !model::CrearSesiones()) return;
-  const int celdas = 2 * model::NumDias * model::NumHoras;
-  int celda = 0;
-  for (int s = model::UltimaSesion; s >= 0; --s) {
-    if (model::Sesiones[s].Linea == model::SinValor || model::Sesiones[s].Celda >= 0) continue;
-    for (int intento = 0; intento < celdas / 2 && model::Sesiones[s].Celda < 0; ++intento) {
-      model::ColocarSesion(s, celda);
-      celda = (celda + 2) % celdas;
-    }
-  }
+  benchsupport::PlaceRingsInTurn();
   model::HaySolucion = 1;
   shell::VersionHorario = 'K';
   model::RegenerarSesiones();
