@@ -55,6 +55,7 @@
 #include "shell/core/document_state.h"
 #include "shell/core/general_parameters.h"
 #include "shell/core/grid_shape.h"
+#include "support/connection_grids.h"
 #include "support/frame_rooms.h"
 #include "support/generation_run.h"
 #include "support/occupancy_check.h"
@@ -493,7 +494,7 @@ struct Documento {
   int medias;
   std::vector<std::pair<int, int>> horas;
   std::vector<std::tuple<int, int, int, int, int, int>> sesiones;  // line, cell, length, next, ordinal, column
-  std::vector<std::vector<char>> rejillas;
+  std::vector<std::vector<testsupport::ConnectionCell>> rejillas;
   bool operator==(const Documento&) const = default;
 };
 Documento Foto() {
@@ -504,9 +505,7 @@ Documento Foto() {
   }
   for (int k = 0; k < MaxConexiones; ++k) {
     const TConexion& c = Conexiones[k];
-    const char* b = reinterpret_cast<const char*>(c.Rejilla);
-    d.rejillas.emplace_back();
-    if (c.Rejilla) d.rejillas.back().assign(b, b + sizeof(TCeldaConexion) * ((c.Filas + 1) * c.Columnas + 1));
+    d.rejillas.push_back(testsupport::ConnectionCells(k, (c.Filas + 1) * c.Columnas + 1));
   }
   return d;
 }
