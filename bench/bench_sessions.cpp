@@ -9,7 +9,6 @@
 #include "editors/core/line_validation.h"
 #include "model/data_check.h"
 #include "model/data_preparation.h"
-#include "model/rings.h"
 #include "model/session_creation.h"
 #include "model/session_regeneration.h"
 #include "model/tables.h"
@@ -91,17 +90,7 @@ void BM_RegenerarSesiones(benchmark::State& state) {
   model::VaciarSolucion(0);
   if (!model::OrganizarLineas() || !model::CrearSesiones()) state.SkipWithError("session creation failed");
   // Place every ring at the first cell its anchor takes without a conflict.
-  const int celdas = 2 * model::NumDias * model::NumHoras;
-  int celda = 0;
-  for (int s = model::UltimaSesion; s >= 0; --s) {
-    if (model::Sesiones[s].Linea == model::SinValor || model::Sesiones[s].Celda >= 0) continue;
-    for (int intento = 0; intento < celdas / 2 && model::Sesiones[s].Celda < 0; ++intento) {
-      model::ColocarSesion(s, celda);
-      celda = (celda + 2) % celdas;
-    }
-  }
-  int colocadas = 0;
-  for (int s = 0; s <= model::UltimaSesion; ++s) colocadas += model::Sesiones[s].Celda >= 0;
+  const int colocadas = benchsupport::PlaceRingsInTurn();
   platform::RecordingUi ui;
   platform::installUi(&ui);
   shell::VersionHorario = 'K';

@@ -86,15 +86,17 @@ using Comparador = int (*)(const TSesion&, const TSesion&);
 
 // Whether nuevo may take old record viejo's placement under tipo. tipo 3
 // asks, besides a full match, for the same place among its own: the same
-// member of its line (a session outside the connections counts the line's
-// members in ColumnaConexion) or the same cell of its connection's grid.
-// Rings alike in every other field (the sessions of one line, the columns
-// of a flexible connection) then each take their own old placement.
+// member of the same line (a session outside the connections counts the
+// line's members in ColumnaConexion) or the same cell of its connection's
+// grid. Rings alike in every other field (the sessions of one line, the
+// columns of a flexible connection, two lines of the same subject, group,
+// teacher and room) then each take their own old placement.
 bool Acepta(Comparador comparar, const TSesion& nuevo, const TSesion& viejo, int tipo, int* comparacion = nullptr) {
   const int c = comparar(nuevo, viejo);
   if (comparacion) *comparacion = c;
   if (!Cumple(c, tipo)) return false;
-  return tipo != 3 || (nuevo.FilaConexion == viejo.FilaConexion && nuevo.ColumnaConexion == viejo.ColumnaConexion);
+  return tipo != 3 || (nuevo.Linea == viejo.Linea && nuevo.FilaConexion == viejo.FilaConexion &&
+                       nuevo.ColumnaConexion == viejo.ColumnaConexion);
 }
 
 void Preparar(std::vector<int>& nuevos, std::vector<int>& posiciones, int entradas) {

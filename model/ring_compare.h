@@ -77,10 +77,13 @@ class IndiceCandidatas {
 // old ring of n consecutive records at viejo. tipo 1 asks for members equal
 // in subject, group, teacher and room, tipo 2 for members sharing one of
 // them, tipo 3 for members as tipo 1 that also hold the same place among
-// their own (FilaConexion and ColumnaConexion: the same member of their line,
-// or the same cell of their connection's grid), so that rings alike in
-// everything else each find their own; documents whose multi-hour sessions
-// were one record take tipo 3 as tipo 1. On success returns the lowest comparison value met (15 when every
+// their own (the same line, and FilaConexion and ColumnaConexion: the same
+// member of that line, or the same cell of their connection's grid), so that
+// rings alike in everything else (two lines of the same subject, group,
+// teacher and room among them) each find their own; documents whose
+// multi-hour sessions were one record take tipo 3 as tipo 1. The n old
+// records stand as the session table lays a ring out: from its first member
+// to its last in their order. On success returns the lowest comparison value met (15 when every
 // pair agrees in everything) and fills nuevos[k] with the new member that
 // takes old record posiciones[k]; 0 when no ring qualifies. nuevos and
 // posiciones are sized from the rings compared (never a fixed count); unused

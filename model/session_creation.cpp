@@ -372,15 +372,16 @@ int OrganizarLineas() {
 
 namespace {
 
-// Walks the lines in the order of DificultadLineas: conexion(k, linea) for
-// the first line of each connection, then linea(linea) for every line in
-// use. Stops when either returns false.
+// Walks the lines in the order of DificultadLineas (in index order when
+// there is none): conexion(k, linea) for the first line of each connection,
+// then linea(linea) for every line in use. Stops when either returns false.
 template <class Conexion, class Linea>
 void RecorrerLineasOrdenadas(Conexion&& conexion, Linea&& linea) {
   std::vector<uint8_t> construida(MaxConexiones, 0);
-  const int lineas = std::min({NumLineasAsig, MaxLineasAsig, EntradasDificultad});
+  const int lineas =
+      DificultadLineas ? std::min({NumLineasAsig, MaxLineasAsig, EntradasDificultad}) : std::min(NumLineasAsig, MaxLineasAsig);
   for (int i = 0; i < lineas; ++i) {
-    const int l = DificultadLineas[i].Linea;
+    const int l = DificultadLineas ? DificultadLineas[i].Linea : i;
     if (l < 0 || l >= MaxLineasAsig || !EnUso(l)) continue;
     const int k = ConexionDeLinea(LineasAsig[l]);
     if (k >= 0 && !construida[k]) {
@@ -394,7 +395,7 @@ void RecorrerLineasOrdenadas(Conexion&& conexion, Linea&& linea) {
 }  // namespace
 
 int ContarSesionesACrear() {
-  if (!DificultadLineas || !LineasAux || !LineasAsig) return 0;
+  if (!LineasAux || !LineasAsig) return 0;
   const int u = CeldasPorUnidad();
   long long total = 0;
   RecorrerLineasOrdenadas(
@@ -436,14 +437,20 @@ void AvisarDemasiadasSesiones(int necesarias) {
 
 }  // namespace
 
+bool CabenSesionesACrear() {
+  const int necesarias = ContarSesionesACrear();
+  if (necesarias <= MaxSesiones) return true;
+  AvisarDemasiadasSesiones(necesarias);
+  return false;
+}
+
 int CrearSesiones() {
   Organizando(" 3");
   if (!DificultadLineas || !LineasAux || !Sesiones) {
     FinTrabajo();
     return 0;
   }
-  if (const int necesarias = ContarSesionesACrear(); necesarias > MaxSesiones) {
-    AvisarDemasiadasSesiones(necesarias);
+  if (!CabenSesionesACrear()) {
     FinTrabajo();
     return 0;
   }

@@ -59,8 +59,15 @@ int CrearSesiones();
 // Frees every occupancy cell of the teachers, groups and rooms in use.
 void LimpiarOcupaciones();
 
-// The number of session records CrearSesiones would make from the current
-// DificultadLineas (without building or changing anything).
+// The number of session records CrearSesiones would make from the lines as
+// the data were last prepared (their order does not change it; without
+// DificultadLineas they are counted in index order), without building or
+// changing anything.
 int ContarSesionesACrear();
+
+// Whether those records fit in a document (MaxSesiones); when they do not,
+// after a message that gives the records needed, the limit and the excess,
+// in hours or, in half-hour mode, in half hours.
+bool CabenSesionesACrear();
 
 }  // namespace model

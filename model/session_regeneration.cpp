@@ -66,24 +66,22 @@ void EntrarGrupoProfesor(int s, int c) {
   if (int* p = CeldaOcupacion(Profesores, MaxProfesores, ObtenerProfesorSesion(ses), ses.Marco, c)) *p = s;
 }
 
-// Takes the placement of old record o over to new member s (k-th of the
-// matched ring, whose first new member is primero, of n members). False
-// when s could not take it: its cells fall outside the week, or its room had
-// no layer left and the ring was taken off again. A record split in halves
-// (partida) leaves s its own multi-unit id.
-bool TrasladarColocacion(TSesion& o, int s, int k, int primero, int n, bool partida) {
+// What new member s (the k-th of the matched ring, whose first new member
+// is primero, of n members) takes from old record o besides its place: the
+// chosen and reassigned teacher, group and room, the flags, and how the ring
+// is cut (split off its block, parts, multi-unit id, block offset) with its
+// link. A record split in halves (partida) leaves s its own multi-unit id.
+void TrasladarCampos(const TSesion& o, int s, int k, int primero, int n, bool partida) {
   TSesion& ses = Sesiones[s];
-  const int u = 2 - MediasHoras;
   auto reenlazar = [&] { ses.Siguiente = k == 0 ? primero + n - 1 : s - 1; };
+  // (A placeholder's flags are stored with it, though no view shows them.)
+  ses.Estado = o.Estado;
   if (!Real(ses)) {
     ses.Separada = o.Separada;
     if (ses.Separada) reenlazar();
-    o.MarcaTrabajo = 1;
-    return true;
+    return;
   }
-  ses.Celda = o.Celda;
   ses.Marco = o.Marco;
-  ses.Estado = o.Estado;
   ses.ProfesorElegido = o.ProfesorElegido;
   ses.ProfesorGuardado = o.ProfesorGuardado;
   ses.AulaElegida = o.AulaElegida;
@@ -104,6 +102,21 @@ bool TrasladarColocacion(TSesion& o, int s, int k, int primero, int n, bool part
         celda->NumPartes = ses.NumPartes;
       }
   }
+}
+
+// Takes old record o over to new member s (as TrasladarCampos), with its
+// placement. False when s could not take it: its cells fall outside the
+// week, or its room had no layer left and the ring was taken off again. An
+// old record that was not placed gives s what it held but a place.
+bool TrasladarColocacion(TSesion& o, int s, int k, int primero, int n, bool partida) {
+  TSesion& ses = Sesiones[s];
+  const int u = 2 - MediasHoras;
+  TrasladarCampos(o, s, k, primero, n, partida);
+  if (!Real(ses) || o.Celda < 0) {
+    o.MarcaTrabajo = 1;
+    return true;
+  }
+  ses.Celda = o.Celda;
   if (shell::VersionHorario < 'E' && o.Longitud > u) ses.Celda += ses.Ordinal * u;
   const int semana = NumDias * NumHoras * 2;
   if (ses.Celda < 0 || ses.Celda + ses.Longitud > semana) {
@@ -126,6 +139,56 @@ bool TrasladarColocacion(TSesion& o, int s, int k, int primero, int n, bool part
   }
   OcuparCeldasMiembro(s);
   return true;
+}
+
+// The old records laid out as the session table lays out a ring: each
+// ring's records together, from its first member to its last in the order
+// of their place (the line's members in turn; a connection block column by
+// column, each column's rows in order), the first linked to the last and
+// every later one to the one before; the rings in the order of their first
+// record. The matching reads a ring as the records from its first to the
+// one its first links to, and the half-hour switch pairs a ring's columns
+// in that order, but a document may hold a ring's members in any order (its
+// reader takes every closed ring): read as they stood, the members of one
+// ring in reverse order were taken for pieces of others, placed members
+// were lost and others carried into the other time frame.
+void OrdenarAnillosViejos(std::vector<TSesion>& viejas, int ultimaVieja) {
+  const int total = std::max(ultimaVieja + 1, 0);
+  auto antes = [](const TSesion& a, const TSesion& b) {
+    return a.ColumnaConexion != b.ColumnaConexion ? a.ColumnaConexion < b.ColumnaConexion
+                                                  : a.FilaConexion < b.FilaConexion;
+  };
+  // Most tables are laid out so already: the table is left as it is.
+  bool ordenada = true;
+  for (int i = 0; i < total && ordenada;) {
+    const int n = viejas[i].Siguiente - i + 1;
+    ordenada = n >= 1 && i + n <= total;
+    for (int m = i + 1; ordenada && m < i + n; ++m)
+      ordenada = viejas[m].Siguiente == m - 1 && !antes(viejas[m], viejas[m - 1]);
+    i += std::max(n, 1);
+  }
+  if (ordenada) return;
+  std::vector<TSesion> nuevas;
+  nuevas.reserve(viejas.size());
+  std::vector<char> visto(static_cast<size_t>(total), 0);
+  std::vector<int> anillo;
+  for (int s = 0; s < total; ++s) {
+    if (visto[static_cast<size_t>(s)]) continue;
+    // The ring of s as its links give it; a link that leaves the table or
+    // meets a record already taken ends it.
+    anillo.clear();
+    for (int m = s; m >= 0 && m < total && !visto[static_cast<size_t>(m)]; m = viejas[m].Siguiente) {
+      visto[static_cast<size_t>(m)] = 1;
+      anillo.push_back(m);
+    }
+    std::stable_sort(anillo.begin(), anillo.end(), [&](int a, int b) { return antes(viejas[a], viejas[b]); });
+    const int primero = static_cast<int>(nuevas.size()), n = static_cast<int>(anillo.size());
+    for (int k = 0; k < n; ++k) {
+      nuevas.push_back(viejas[anillo[static_cast<size_t>(k)]]);
+      nuevas.back().Siguiente = k == 0 ? primero + n - 1 : primero + k - 1;
+    }
+  }
+  std::copy(nuevas.begin(), nuevas.end(), viejas.begin());
 }
 
 // The old records as the rebuild makes them now, when half-hour mode was
@@ -226,30 +289,31 @@ int AjustarRegistrosMedias(std::vector<TSesion>& viejas, int ultimaVieja, std::v
 }
 
 // Step 4: a matching pass over the old rings (pasada is EmparejarAnillo's
-// tipo). destino[i] receives the new session that took old record i's
-// placement. indice holds the new sessions' keys.
-void EmparejarPasada(std::vector<TSesion>& viejas, int ultimaVieja, int pasada, std::vector<int>& destino,
-                     const std::vector<char>& partidas, const IndiceCandidatas& indice) {
+// tipo), over the placed ones (colocados) or those with no member placed.
+// destino[i] receives the new session that took old record i. indice holds
+// the new sessions' keys.
+void EmparejarPasada(std::vector<TSesion>& viejas, int ultimaVieja, int pasada, bool colocados,
+                     std::vector<int>& destino, const std::vector<char>& partidas, const IndiceCandidatas& indice) {
   Medidor medidor(ultimaVieja + 1);
   std::vector<int> nuevos, posiciones;
   for (int i = 0; i <= ultimaVieja;) {
     medidor.Paso(i);
-    const TSesion& o = viejas[i];
-    if (o.MarcaTrabajo == 1 || (Real(o) && o.Celda < 0)) {
-      ++i;
-      continue;
-    }
-    // (A ring may hold every new session: a table of one two-member ring.)
-    int n = o.Siguiente - i + 1;
+    // The old records stand ring by ring (OrdenarAnillosViejos). (A ring
+    // may hold every new session: a table of one two-member ring.)
+    int n = viejas[i].Siguiente - i + 1;
     if (n < 1 || n > UltimaSesion + 1 || i + n - 1 > ultimaVieja) n = 1;
     const int inicio = i;
     i += n;
     // A ring of placeholders only (an empty cell of a connection split off
-    // its block) carries no placement: paired with a placeholder of another
-    // ring, it would link that one out of its own ring.
-    bool conLinea = false;
-    for (int j = inicio; j < i && !conLinea; ++j) conLinea = Real(viejas[j]);
-    if (!conLinea) continue;
+    // its block) carries nothing: paired with a placeholder of another ring,
+    // it would link that one out of its own ring.
+    bool conLinea = false, colocado = false, hecho = false;
+    for (int j = inicio; j < i; ++j) {
+      conLinea = conLinea || Real(viejas[j]);
+      colocado = colocado || (Real(viejas[j]) && viejas[j].Celda >= 0);
+      hecho = hecho || viejas[j].MarcaTrabajo == 1;
+    }
+    if (!conLinea || hecho || colocado != colocados) continue;
     int miembros = n;
     const int r = EmparejarAnillo(&viejas[inicio], nuevos, posiciones, pasada, miembros, shell::VersionHorario < 'E',
                                   &indice);
@@ -562,9 +626,11 @@ void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja, const st
     if (!Colocada(s) || ses.NConFlex == SinValor) continue;
     const int o = origen[static_cast<size_t>(s)];
     if (o < 0 || !mismaCelda(viejas[static_cast<size_t>(o)], ses)) continue;
-    const int siguiente = ses.Siguiente;
+    // The link and the pass's work mark stay the new session's.
+    const int siguiente = ses.Siguiente, marca = ses.MarcaTrabajo;
     ses = viejas[static_cast<size_t>(o)];
     ses.Siguiente = siguiente;
+    ses.MarcaTrabajo = marca;
     if (ses.NombreAsig != SinValor && ses.NombreAsig >= 0 && ses.NombreAsig < MaxNombresAsig) {
       const std::string grupo =
           ses.Grupo >= Variable || ses.Grupo < 0 || ses.Grupo >= MaxGrupos ? "" : std::string(Grupos[ses.Grupo].ABREV);
@@ -654,14 +720,15 @@ int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento) {
   const int ultimaLeida = UltimaSesion;
   // The placing below marks the solution modified; a rebuild over unchanged
   // lines that gives every ring back as it was, in whatever record order,
-  // is no change of it.
+  // is no change of it. Only a solution not marked modified is compared:
+  // a mark already set stays whatever the rebuild gives.
   const uint8_t solucionModificada = SolucionModificada;
   std::vector<TSesion> viejas;
   std::string solucionAntes;
   InstantaneaOcupacion instantanea;
   try {
     viejas.assign(Sesiones, Sesiones + std::max(ultimaLeida + 1, 0));
-    solucionAntes = SolucionCanonica();
+    if (!solucionModificada) solucionAntes = SolucionCanonica();
     viejas.resize(viejas.size() + 100);
   } catch (const std::bad_alloc&) {
     viejas.clear();
@@ -688,6 +755,7 @@ int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento) {
     return 0;
   }
   HacerComprobaciones = hacerComprobaciones;
+  OrdenarAnillosViejos(viejas, ultimaLeida);
   std::vector<char> partidas;
   const int ultimaVieja = AjustarRegistrosMedias(viejas, ultimaLeida, partidas);
 
@@ -704,10 +772,18 @@ int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento) {
     // only places them and marks the old records), so one index serves
     // every pass.
     const IndiceCandidatas indice;
-    EmparejarPasada(viejas, ultimaVieja, 3, destino, partidas, indice);
-    EmparejarPasada(viejas, ultimaVieja, 1, destino, partidas, indice);
+    EmparejarPasada(viejas, ultimaVieja, 3, true, destino, partidas, indice);
+    EmparejarPasada(viejas, ultimaVieja, 1, true, destino, partidas, indice);
     Estado(" 2/4");
-    if (emparejamiento == TEmparejamiento::Todos) EmparejarPasada(viejas, ultimaVieja, 2, destino, partidas, indice);
+    if (emparejamiento == TEmparejamiento::Todos)
+      EmparejarPasada(viejas, ultimaVieja, 2, true, destino, partidas, indice);
+    // A ring with nothing placed keeps how it was cut (split off, its parts
+    // and multi-unit id) and its flags and choices where the same line still
+    // has the same member: fresh, an unplaced split lesson came back joined
+    // with another id, and a rebuild over unchanged data changed the
+    // document. Documents whose multi-hour sessions were one record have
+    // nothing of that to keep.
+    if (shell::VersionHorario >= 'E') EmparejarPasada(viejas, ultimaVieja, 3, false, destino, partidas, indice);
   }
   RepararAnillos();
   QuitarChoques(viejas, ultimaVieja, destino);

@@ -1,8 +1,12 @@
 #include "model/split_session.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
+#include "model/clock_occupancy.h"
 #include "model/ring_walk.h"
+#include "model/rings.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "services/translation.h"
@@ -74,9 +78,20 @@ void DisgregarSesion(int s, bool flexibles) {
     }
   } else if (origen.NCon != SinValor) {
     const int conexion = origen.NCon;
-    if (ColumnasSeCruzan(conexion)) {
+    auto imposible = [] {
       shell::MostrarAtencion(shell::TraducirTexto("SImposibleCambios", "¡¡¡Imposible efectuar cambios!!!."));
-      return;
+    };
+    if (ColumnasSeCruzan(conexion)) return imposible();
+    // What the split rewrites, for putting it back when the judge would
+    // not keep its columns.
+    std::vector<std::pair<int, TSesion>> copia;
+    for (int i = 0; i <= UltimaSesion; ++i)
+      if (Sesiones[i].NCon == conexion) copia.emplace_back(i, Sesiones[i]);
+    std::vector<std::pair<TCeldaConexion*, TCeldaConexion>> celdas;
+    for (const auto& [i, x] : copia) {
+      const int rejilla = x.NConFlex == SinValor && LineaDeSesionValida(x.Linea) ? conexion : x.NConFlex;
+      if (TCeldaConexion* c = AccederCeldaConexion(rejilla, x.FilaConexion, x.ColumnaConexion))
+        celdas.emplace_back(c, *c);
     }
     const TConexion* c = static_cast<unsigned>(conexion) < static_cast<unsigned>(MaxConexiones) && Conexiones
                              ? &Conexiones[conexion]
@@ -110,6 +125,19 @@ void DisgregarSesion(int s, bool flexibles) {
       });
       if (!juntos)
         for (int m : miembros) Sesiones[m].Siguiente = m;
+    }
+    // As one ring the block stood in a room once; its columns are rings of
+    // their own, each of which the judge must keep where it stands (two
+    // columns sharing a room where the frames' hours overlap would fill it
+    // twice at once).
+    const bool cabe = std::all_of(copia.begin(), copia.end(), [](const auto& c) {
+      const int celda = CeldaDeAnillo(c.first);
+      return !LineaDeSesionValida(Sesiones[c.first].Linea) || celda < 0 || AnilloCabe(c.first, celda);
+    });
+    if (!cabe) {
+      for (const auto& [i, x] : copia) Sesiones[i] = x;
+      for (const auto& [c, x] : celdas) *c = x;
+      return imposible();
     }
   }
   // A session only in a flexible connection keeps its ring, unless flexibles.

@@ -22,7 +22,9 @@ void SepararMiembro(TSesion& x);
 // session only in a flexible connection is left alone. Placed members keep
 // their cells: nothing is unplaced. A connection whose columns, split, would
 // put a group or teacher in both time frames at once (a joint class across
-// the frames) is not split: the user is told it is impossible.
+// the frames), or that the judge would not keep where they stand (two
+// columns in one room where the frames' hours overlap), is not split: the
+// user is told it is impossible and nothing changes.
 // flexibles: a ring only in a flexible connection is split too, member by
 // member as a ring outside connections (the structure editor's split of a
 // ring a new hour cuts; the panel leaves such a ring). The connection's grid

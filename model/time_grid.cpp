@@ -128,6 +128,10 @@ int ComprobarMediasHoras(int* sesion) {
     if (LineaUsaMediasHoras(LineasAsig[i])) return 1;
   if (!HaySolucion) return 0;
   std::vector<TSesion> juntos;
+  // The session named is one on the second half of an hour when there is
+  // one: a half that stands on a whole hour, apart from its other half, is
+  // named only when no session lies on a half hour.
+  int apartada = -1;
   for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) {
     const TSesion& x = Sesiones[i];
     // A placed record on the second half of an hour, or one of half an hour
@@ -145,10 +149,20 @@ int ComprobarMediasHoras(int* sesion) {
     bool enlazado = n > i - b && b + n - 1 <= UltimaSesion;
     for (int m = b + 1; enlazado && m < b + n; ++m) enlazado = Sesiones[m].Siguiente == m - 1;
     if (!enlazado || !JuntarMediasHoras(Sesiones + b, n, juntos)) {
-      if (sesion) *sesion = i;
-      return 2;
+      // The ring's members after i are looked at too: one of them may lie on
+      // a half hour.
+      if (FranjaDeCelda(x.Celda) % 2 != 0) {
+        if (sesion) *sesion = i;
+        return 2;
+      }
+      if (apartada < 0) apartada = i;
+      continue;
     }
     i = b + n - 1;
+  }
+  if (apartada >= 0) {
+    if (sesion) *sesion = apartada;
+    return 2;
   }
   // Only looks: a text that has no place (DepurarTextosLibres would clear
   // it) does not count.

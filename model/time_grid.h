@@ -108,7 +108,8 @@ bool SesionesEnUnidad();
 // What prevents switching half-hour mode off: 1 a line's NHORAS, SESI or
 // SESICON holds '½'; with a solution, 2 a placed session starts on an odd
 // slot or lasts half an hour, unless its ring fills whole hours
-// (JuntarMediasHoras joins it), and *sesion (when given) is that session;
+// (JuntarMediasHoras joins it), and *sesion (when given) is that session,
+// one on the second half of an hour when there is one;
 // 3 a free text that keeps its place (see TextoLibreSinSitio) lies on an
 // odd slot; 0 none. Changes nothing.
 int ComprobarMediasHoras(int* sesion = nullptr);

@@ -48,6 +48,7 @@ constexpr TFormatoMensaje Formatos[] = {
     {"SConexFiltroIncorr", "Nº de conexión incorrecto en el filtro: %s"},
     {"SConfiguracionNoLeida",
      "No se ha podido leer el archivo de configuración %s (%s): se usan los valores por defecto."},
+    {"SDatosQuita", "Con los cambios efectuados en los datos estas sesiones no tienen sitio y se quitarán:%s"},
     {"SDemaSelecDepart", "Demasiadas líneas seleccionadas (más de %d): no se ha enviado ninguna"},
     {"SDemasAsigConect", "Demasiadas asignaturas conectadas (mas de 100) en conexión %d"},
     {"SDemasiadasSesiones",
@@ -157,6 +158,9 @@ constexpr TFormatoMensaje Formatos[] = {
     {"SHorarioNoGuardado",
      "El horario %s tampoco se ha guardado, porque se guarda junto con ese archivo de configuración: puede "
      "guardarlo con \"Salvar horario como\" con otro nombre o en otra carpeta."},
+    {"SHorasAdelantadas",
+     "Para que ninguna sesión coincida con otra, las horas que siguen a la eliminada se adelantan menos de lo "
+     "que duraba y queda un hueco en su lugar. Ahora empiezan:%s"},
     {"SImportarCapacidad", "La tabla %s tiene %d filas; el programa admite %d como máximo."},
     {"SImportarCuentaFilas", "La tabla %s cuenta %d filas en su cabecera, pero el archivo guarda %d."},
     {"SImportarErrorTabla", "No se puede leer la tabla %s: %s"},

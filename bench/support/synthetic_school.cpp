@@ -8,6 +8,7 @@
 
 #include "app/model_services.h"
 #include "model/records.h"
+#include "model/rings.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 
@@ -314,6 +315,21 @@ SyntheticSchool BuildSyntheticSchool(const SyntheticSchoolSpec& forma) {
   CalcularTramos();
   HaySolucion = 0;
   return Constructor(forma).Construir();
+}
+
+int PlaceRingsInTurn() {
+  const int celdas = 2 * NumDias * NumHoras;
+  int celda = 0;
+  for (int s = UltimaSesion; s >= 0; --s) {
+    if (Sesiones[s].Linea == SinValor || Sesiones[s].Celda >= 0) continue;
+    for (int intento = 0; intento < celdas / 2 && Sesiones[s].Celda < 0; ++intento) {
+      ColocarSesion(s, celda);
+      celda = (celda + 2) % celdas;
+    }
+  }
+  int colocadas = 0;
+  for (int s = 0; s <= UltimaSesion; ++s) colocadas += Sesiones[s].Celda >= 0;
+  return colocadas;
 }
 
 }  // namespace benchsupport

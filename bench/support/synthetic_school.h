@@ -76,4 +76,10 @@ struct ExtraFeatures {
 };
 ExtraFeatures AddIndeterminateTeachersAndRoomChoices(int cada);
 
+// Places the rings of the sessions made, from the last session down, each at
+// the first cell on the hour its anchor takes without a conflict, the cells
+// tried in turn from where the ring before was placed (half the week at the
+// most). Returns the sessions placed.
+int PlaceRingsInTurn();
+
 }  // namespace benchsupport

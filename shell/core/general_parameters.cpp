@@ -12,7 +12,9 @@
 #include "database/core/error_table.h"
 #include "model/data_preparation.h"
 #include "model/lookups.h"
+#include "model/occupancy_snapshot.h"
 #include "model/rings.h"
+#include "model/session_creation.h"
 #include "model/session_regeneration.h"
 #include "model/free_texts.h"
 #include "model/tables.h"
@@ -163,8 +165,24 @@ bool RehacerSesionesEnUnidad(const TFranjaMarco (&franjas)[NumMarcos][FranjasPor
     // The data are prepared again for the new unit: the connection grids
     // take its columns.
     PrepararDatosActivo = 1;
-    hecho = RegenerarSesiones(avisar) == 1;
-    if (hecho) guardado.Conservar();
+    // Sessions of the new unit that would pass the most a document holds
+    // are known once the data are prepared for it: the switch is refused
+    // then, before a rebuild that would check and order every line only to
+    // fail (on the school at the format's limit, a thousand million
+    // instructions). What the preparation wrote is put back.
+    InstantaneaOcupacion preparadas;
+    const bool tomada = preparadas.Tomar();
+    if (tomada && PrepararDatos() && !CabenSesionesACrear()) {
+      preparadas.Restaurar();
+    } else {
+      hecho = RegenerarSesiones(avisar) == 1;
+      // A rebuild that fails puts back what it found, which this
+      // preparation wrote: what was there before it comes back too.
+      if (hecho)
+        guardado.Conservar();
+      else if (tomada)
+        preparadas.Restaurar();
+    }
   }
   PrepararDatosActivo = preparar;
   if (!hecho) {
@@ -240,7 +258,7 @@ int AceptarParametros(TEntradasParametros& e) {
     for (int s = 0; s <= UltimaSesion && !quitar; ++s) quitar = FueraDeRejilla(Sesiones[s], dias, horas);
     if (quitar) {
       const platform::Answer r =
-          platform::ui().messageBox(TextoDeMensaje("SQuitarSesiones", "Se han quitarán algunas sesiones."),
+          platform::ui().messageBox(TextoDeMensaje("SQuitarSesiones", "Se quitarán algunas sesiones."),
                                     TituloAtencion, platform::MessageIcon::Question, platform::Buttons::OkCancel);
       if (r != platform::Answer::Ok) return ResultadoCancelar;
     }

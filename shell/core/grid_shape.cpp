@@ -1,9 +1,9 @@
 #include "shell/core/grid_shape.h"
 
 #include <algorithm>
-#include <set>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -20,6 +20,7 @@
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/ui_services.h"
+#include "services/document_flags.h"
 #include "services/translation.h"
 #include "shell/core/document_reader.h"
 #include "shell/core/general_parameters.h"
@@ -212,6 +213,7 @@ class CopiaEstructura {
     horas_ = NumHoras;
     horasFranjas_ = HorasFranjas;
     solucionModificada_ = SolucionModificada;
+    sesionesActualizadas_ = SesionesActualizadas;
     version_ = VersionHorario;
     sesionCopiada_ = SesionCopiada;
     return ocupacion_.Tomar();
@@ -240,6 +242,9 @@ class CopiaEstructura {
     NumHoras = horas_;
     HorasFranjas = horasFranjas_;
     SolucionModificada = solucionModificada_;
+    // Sessions not rebuilt since the data changed stay to be rebuilt: the
+    // views then rebuild them and show what the change takes off.
+    SesionesActualizadas = sesionesActualizadas_;
     VersionHorario = version_;
     SesionCopiada = sesionCopiada_;
     // The occupancy, the use counters, the derived lines and the connection
@@ -265,6 +270,7 @@ class CopiaEstructura {
   uint8_t marcosEnUso_[NumMarcos] = {};
   int dias_ = 0, horas_ = 0, horasFranjas_ = 0;
   uint8_t solucionModificada_ = 0;
+  int sesionesActualizadas_ = 0;
   char version_ = 0;
   int sesionCopiada_ = -1;
   InstantaneaOcupacion ocupacion_;
@@ -314,40 +320,115 @@ std::vector<std::string> QuitarSinSitio() {
   return salen;
 }
 
+// The placed members by line and cell, sorted.
+std::vector<std::pair<int, int>> MiembrosColocados() {
+  std::vector<std::pair<int, int>> v;
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Celda >= 0) v.emplace_back(Sesiones[s].Linea, Sesiones[s].Celda);
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+// The rebuild of the sessions, without its own warning; every member
+// placed before it that it does not give back at the same line and cell is
+// added to salen (described as DescribirColocada does, once).
+void RegenerarNombrandoQuitadas(std::vector<std::string>& salen) {
+  std::vector<TSesion> colocadas;
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Celda >= 0) colocadas.push_back(Sesiones[s]);
+  const std::vector<std::pair<int, int>> antes = MiembrosColocados();
+  RegenerarSesiones(false);
+  std::vector<std::pair<int, int>> faltan;
+  const std::vector<std::pair<int, int>> quedan = MiembrosColocados();
+  std::set_difference(antes.begin(), antes.end(), quedan.begin(), quedan.end(), std::back_inserter(faltan));
+  for (const TSesion& x : colocadas) {
+    const auto i = std::lower_bound(faltan.begin(), faltan.end(), std::pair{x.Linea, x.Celda});
+    if (i == faltan.end() || *i != std::pair{x.Linea, x.Celda}) continue;
+    faltan.erase(i);
+    if (const std::string d = DescribirColocada(x); std::find(salen.begin(), salen.end(), d) == salen.end())
+      salen.push_back(d);
+  }
+}
+
+// Whether every room in use holds as many at each cell of a day where it is
+// open as at any other of that day. A new hour moves the later periods of
+// both frames on by one delay, so no two periods meet that did not; with
+// such rooms no period takes another capacity from the other frame's cells
+// either, and the judge has nothing to refuse.
+bool CapacidadesUniformes() {
+  for (int a = 0; a < NumAulas; ++a) {
+    if (Aulas[a].Id == SinValor) continue;
+    for (int d = 0; d < NumDias; ++d) {
+      int capacidad = -1;
+      for (int k = 0; k < 2 * NumHoras; ++k) {
+        const int c = CapacidadAula(Aulas[a].Cuadro, d * 2 * NumHoras + k, 1);
+        if (c == 0) continue;
+        if (capacidad < 0) capacidad = c;
+        if (c != capacidad) return false;
+      }
+    }
+  }
+  return true;
+}
+
+// What the move of a structure edit leaves: a note for the user about the
+// new times (empty when there is none), and whether the judge was already
+// asked about every placed ring where the move left it, or need not be:
+// with one time frame, or when whole days move, every period keeps its
+// times beside the others' and every room its capacity at each of them, so
+// no ring can lose its place (nor with a new hour, CapacidadesUniformes).
+// The rebuild that follows places every ring again by the same judge: a
+// ring it takes off is named all the same.
+struct TMovimiento {
+  std::string nota;
+  bool juzgado = false;
+};
+
 // Runs a structure edit: mover re-lays everything for the new shape and
-// leaves the tables and the shape in force. The rings outside what the edit
-// removed that then meet another ring or find no room are named to the user
-// first; Cancelar puts everything back as it was. Ends with the rebuild.
-bool EditarEstructura(const std::function<void()>& mover) {
+// leaves the tables and the shape in force (TMovimiento). The rings outside what the
+// edit removed that then meet another ring or find no room are named to the
+// user first; Cancelar puts everything back as it was. Ends with the
+// rebuild.
+bool EditarEstructura(const std::function<TMovimiento()>& mover) {
   CopiaEstructura copia;
   if (!copia.Tomar()) {
     MemoriaInsuficiente("EN ESTRUCTURA");
     return false;
   }
-  mover();
+  // Data changed since the sessions were last built (a teacher changed on a
+  // line): the sessions are rebuilt over the data as they are first, as a
+  // view would, so that what the change of the data takes off is told apart
+  // from what the new structure does.
+  std::vector<std::string> porDatos;
+  if (!SesionesActualizadas) RegenerarNombrandoQuitadas(porDatos);
+  const TMovimiento movimiento = mover();
+  const std::string& nota = movimiento.nota;
   CalcularTramos();
   CalcularSolapeFranjas();
-  std::vector<std::string> salen = QuitarSinSitio();
+  // The sessions' cells moved with the new shape: whether the document now
+  // differs from the one saved is for the comparison of its content to
+  // tell.
+  SolucionModificada = 1;
+  std::vector<std::string> salen;
+  if (!movimiento.juzgado) salen = QuitarSinSitio();
   // The rebuild may take off more than the judge does here (a ring its
   // matching cannot carry over): what it takes off is named too, before
-  // anything is kept. The members standing now, by line and cell, are those
-  // it must give back.
-  std::vector<TSesion> colocadas;
-  for (int s = 0; s <= UltimaSesion; ++s)
-    if (LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Celda >= 0) colocadas.push_back(Sesiones[s]);
-  RegenerarSesiones(false);
-  std::multiset<std::pair<int, int>> quedan;
-  for (int s = 0; s <= UltimaSesion; ++s)
-    if (LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Celda >= 0)
-      quedan.insert({Sesiones[s].Linea, Sesiones[s].Celda});
-  for (const TSesion& x : colocadas)
-    if (const auto i = quedan.find({x.Linea, x.Celda}); i != quedan.end())
-      quedan.erase(i);
-    else if (const std::string d = DescribirColocada(x); std::find(salen.begin(), salen.end(), d) == salen.end())
-      salen.push_back(d);
-  if (salen.empty()) return true;
-  const char* defecto = "Con la nueva estructura estas sesiones no tienen sitio y se quitarán:%s";
-  const std::string texto = FormatearTexto(TraducirTexto("SEstructuraQuita", defecto), defecto, {ListaAcotada(salen)});
+  // anything is kept.
+  RegenerarNombrandoQuitadas(salen);
+  if (salen.empty() && porDatos.empty()) {
+    if (!nota.empty()) MostrarInformacion(nota);
+    return true;
+  }
+  std::string texto;
+  auto parte = [&](const char* clave, const char* defecto, const std::vector<std::string>& lista) {
+    if (lista.empty()) return;
+    if (!texto.empty()) texto += "\n\n";
+    texto += FormatearTexto(TraducirTexto(clave, defecto), defecto, {ListaAcotada(lista)});
+  };
+  parte("SDatosQuita", "Con los cambios efectuados en los datos estas sesiones no tienen sitio y se quitarán:%s",
+        porDatos);
+  parte("SEstructuraQuita", "Con la nueva estructura estas sesiones no tienen sitio y se quitarán:%s", salen);
+  if (!nota.empty()) texto += "\n\n" + nota;
   if (platform::ui().messageBox(texto, TituloAtencion, platform::MessageIcon::Question, platform::Buttons::OkCancel) !=
       platform::Answer::Ok) {
     copia.Restaurar();
@@ -371,7 +452,7 @@ bool InsertarHora(int a) {
   const int viejas = NumHoras;
   if (viejas > 19 || a < 0 || a > viejas) return true;
   const int C = 2 * a, nuevas = viejas + 1;
-  return EditarEstructura([=] {
+  return EditarEstructura([=]() -> TMovimiento {
     // A ring with a member starting where the new hour goes is split, so the
     // members after it move on while those before it stay; a ring only in a
     // flexible connection too (left whole, its members would lie apart and
@@ -414,6 +495,7 @@ bool InsertarHora(int a) {
     // (AjustarHorasVistas) must not lay them out again.
     if (a <= HorasFranjas) HorasFranjas = std::min(HorasFranjas + 1, FranjasPorMarco / 2);
     NumHoras = nuevas;
+    return {.juzgado = !DosMarcos || CapacidadesUniformes()};
   });
 }
 
@@ -421,7 +503,7 @@ bool EliminarHora(int a) {
   const int viejas = NumHoras;
   if (a < 0 || a >= viejas || viejas <= 1) return true;
   const int C = 2 * a, nuevas = viejas - 1;
-  return EditarEstructura([=] {
+  return EditarEstructura([=]() -> TMovimiento {
     // Both halves of the deleted hour are dropped.
     const Mapa mapa = [=](int d, int k) {
       if (k >= C && k < C + 2) return -1;
@@ -442,12 +524,32 @@ bool EliminarHora(int a) {
     const std::vector<int> adelantos = AdelantosEliminarHora(franjas, a, viejas, MediasHoras != 0, DosMarcos != 0);
     NumHoras = nuevas;
     CalcularTramos();
+    // With one frame the whole move is taken: every period moves with its
+    // hour and no two meet that did not.
+    int movido = 0;
+    bool caben = !DosMarcos;
     for (int adelanto : adelantos) {
       std::memcpy(FranjasMarco, franjas, sizeof franjas);
       EliminarHoraFranjas(FranjasMarco, a, DosMarcos != 0, adelanto);
       CalcularSolapeFranjas();
-      if (CabenTodos()) break;
+      movido = adelanto;
+      if (caben || (caben = CabenTodos())) break;
     }
+    // Moved up less than the whole way, the later hours leave a gap where
+    // the deleted one was: the user is told when they start now.
+    if (adelantos.empty() || movido >= adelantos.front() || a >= nuevas) return {.juzgado = caben};
+    std::string horas;
+    for (int m = 0; m < (DosMarcos ? NumMarcos : 1); ++m) {
+      horas += "\nMarco " + std::to_string(m) + ":";
+      for (int h = a; h < nuevas; ++h) {
+        const TFranjaMarco& f = FranjasMarco[m][2 * h];
+        horas += (h == a ? " " : ", ") + std::string(f.Inicio.Texto, std::min<size_t>(f.Inicio.Longitud, sizeof f.Inicio.Texto));
+      }
+    }
+    const char* defecto =
+        "Para que ninguna sesión coincida con otra, las horas que siguen a la eliminada se adelantan menos de lo "
+        "que duraba y queda un hueco en su lugar. Ahora empiezan:%s";
+    return {FormatearTexto(TraducirTexto("SHorasAdelantadas", defecto), defecto, {horas}), caben};
   });
 }
 
@@ -455,12 +557,13 @@ bool InsertarDia(int a) {
   const int viejos = NumDias;
   if (viejos > 6 || a < 0 || a > viejos) return true;
   const int horas = NumHoras;
-  return EditarEstructura([=] {
+  return EditarEstructura([=]() -> TMovimiento {
     const Mapa mapa = [=](int d, int k) { return (d < a ? d : d + 1) * 2 * horas + k; };
     MoverPosiciones(mapa);
     MoverCuadros(mapa);
     MoverDiasCodigos([a](int d) { return d < a ? d : d + 1; });
     NumDias = viejos + 1;
+    return {.juzgado = true};
   });
 }
 
@@ -468,7 +571,7 @@ bool EliminarDia(int a) {
   const int viejos = NumDias;
   if (a < 0 || a >= viejos || viejos <= 1) return true;
   const int horas = NumHoras;
-  return EditarEstructura([=] {
+  return EditarEstructura([=]() -> TMovimiento {
     const Mapa mapa = [=](int d, int k) {
       if (d == a) return -1;
       return (d < a ? d : d - 1) * 2 * horas + k;
@@ -477,6 +580,7 @@ bool EliminarDia(int a) {
     MoverCuadros(mapa);
     MoverDiasCodigos([a](int d) { return d == a ? -1 : (d < a ? d : d - 1); });
     NumDias = viejos - 1;
+    return {.juzgado = true};
   });
 }
 

@@ -23,11 +23,14 @@ void Redimensionar(int dias, int horas);
 // The four operations below take nothing off the timetable outside the hour
 // or day they delete without asking: a ring that would then meet another
 // ring, or find no room (a room whose cells of the two time frames hold a
-// different number of sessions), is named in a question first; Cancelar
-// leaves everything as it was (sessions, grids, codes, cuts, period tables
-// and shape) and the operation returns false (so does a lack of memory for
-// that copy, after its message). Otherwise each returns true, and when it
-// did something it ended with RegenerarSesiones.
+// different number of sessions, even where a deleted hour moves no period),
+// is named in a question first, and so is, apart, a ring that a change of
+// the data not yet rebuilt takes off (SesionesActualizadas 0: the sessions
+// are rebuilt over the data first). Cancelar leaves everything as it was
+// (sessions, grids, codes, cuts, period tables, shape and
+// SesionesActualizadas) and the operation returns false (so does a lack of
+// memory for that copy, after its message). Otherwise each returns true,
+// and when it did something it ended with RegenerarSesiones.
 //
 // A new empty hour before hour index a (0-based; a = NumHoras appends one);
 // nothing unless NumHoras <= 19 and 0 <= a <= NumHoras. Sessions of several
@@ -38,7 +41,9 @@ bool InsertarHora(int a);
 // The rings with a member in that hour (either half) are taken off. With
 // two time frames the later periods move up as far as meets nothing: by the
 // largest of AdelantosEliminarHora at which every placed ring still fits,
-// which is no move at all when every other would make two rings meet.
+// which is no move at all when every other would make two rings meet; moved
+// up less than the whole way, the user is told when the later hours start
+// now.
 bool EliminarHora(int a);
 // A new empty day before day index a; nothing unless NumDias <= 6 and
 // 0 <= a <= NumDias.

@@ -102,16 +102,13 @@ TEST_F(DataPreparationTest, FeaturesSchoolResolvesEveryIndexAndLaysOutBothConnec
   EXPECT_EQ(0, MarcoEnUso[1]);
 
   // A second run gives the same layout, cell by cell.
-  std::vector<TCeldaConexion> antes[2];
-  for (int k : {1, 2})
-    antes[k - 1].assign(Conexiones[k].Rejilla,
-                        Conexiones[k].Rejilla + (Conexiones[k].Filas + 1) * Conexiones[k].Columnas);
+  auto celdas = [](int k) { return (Conexiones[k].Filas + 1) * Conexiones[k].Columnas; };
+  std::vector<testsupport::ConnectionCell> antes[2];
+  for (int k : {1, 2}) antes[k - 1] = testsupport::ConnectionCells(k, celdas(k));
   ASSERT_EQ(1, PrepararDatos());
   for (int k : {1, 2}) {
-    ASSERT_EQ(static_cast<int>(antes[k - 1].size()), (Conexiones[k].Filas + 1) * Conexiones[k].Columnas);
-    EXPECT_EQ(0, std::memcmp(antes[k - 1].data(), Conexiones[k].Rejilla,
-                             antes[k - 1].size() * sizeof(TCeldaConexion)))
-        << "connection " << k;
+    ASSERT_EQ(static_cast<int>(antes[k - 1].size()), celdas(k));
+    EXPECT_EQ(antes[k - 1], testsupport::ConnectionCells(k, celdas(k))) << "connection " << k;
   }
   EXPECT_EQ(nullptr, ConexionesCopia[1].Rejilla);  // the copies live only during a run
 }

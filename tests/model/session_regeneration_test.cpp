@@ -5,22 +5,28 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "database/core/error_table.h"
 #include "editors/core/data_validation.h"
 #include "model/data_check.h"
+#include "model/manual_edit.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
 #include "model/room_candidates.h"
 #include "model/session_regeneration.h"
+#include "model/solution_canonical.h"
 #include "model/split_session.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/ui_services.h"
 #include "shell/core/document_state.h"
 #include "shell/core/general_parameters.h"
+#include "shell/core/grid_shape.h"
+#include "support/frame_rooms.h"
 #include "support/occupancy_check.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
@@ -904,6 +910,147 @@ TEST_F(RegenerationTest, ARecordOnTheSecondHalfOfAnHourMeetsTheHourItReachesInto
     EXPECT_EQ(1, Colocadas(0) + Colocadas(1));
     EXPECT_TRUE(testsupport::CheckOccupancy());
   }
+}
+
+namespace {
+
+// Every session as the timetable means it, whatever its index: its line and
+// place among the line's members or in its connection's grid, its cell and
+// frame, whether it was split off, its parts and multi-hour id, its fixed
+// and marked flags, and how many members its ring has.
+std::vector<std::string> SesionesSinOrden() {
+  std::vector<std::string> v;
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& x = Sesiones[s];
+    int miembros = 0;
+    RecorrerAnillo(s, [&](int) { return ++miembros < 1000; });
+    v.push_back("line " + std::to_string(x.Linea) + " col " + std::to_string(x.ColumnaConexion) + " row " +
+                std::to_string(x.FilaConexion) + " con " + std::to_string(x.NCon) + "/" + std::to_string(x.NConFlex) +
+                " @" + std::to_string(x.Celda) + " frame " + std::to_string(x.Marco) + " split " +
+                std::to_string(x.Separada) + " part " + std::to_string(x.Ordinal) + "/" +
+                std::to_string(x.NumPartes) + " id " + std::to_string(x.IdMultihora) + " flags " +
+                std::to_string(x.Estado & (SesFija | SesMarcada)) + " ring of " + std::to_string(miembros));
+  }
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+// The anchors of the rings, placed or not, in session order.
+std::vector<int> Anclas() {
+  std::vector<int> v;
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (LineaDeSesionValida(Sesiones[s].Linea) && BuscarPrimerMiembro(s) == s) v.push_back(s);
+  return v;
+}
+
+}  // namespace
+
+// Two lines alike in subject, group, teacher and room: a rebuild over
+// unchanged data gives each one its own sessions back. A one-hour lesson of
+// the first, split into its halves in half-hour mode, one half placed and
+// the other not, stays so on the first line's records; the second line's
+// lesson, earlier in the table and equal in every field compared, stays
+// whole and unplaced. The placement moved to the second line before, and
+// the first line's halves were joined again; a structure edit, which
+// rebuilds too, then asked to take off the half that stayed in the grid.
+TEST_F(RegenerationTest, TwoLinesAlikeKeepEachTheirOwnSessions) {
+  for (int columna : {0, 1})
+    for (bool estructura : {false, true}) {
+      SCOPED_TRACE("the half placed is member " + std::to_string(columna) + " of its line" +
+                   (estructura ? ", a new last hour" : ""));
+      testsupport::ResetModel();
+      MediasHoras = 1;
+      testsupport::AddSubjectName("MAT");
+      testsupport::AddGroup("1A", "ESO", "1", "A");
+      testsupport::AddTeacher("P1");
+      testsupport::AddRoom("A1");
+      const int primera = testsupport::AddLine(
+          {.asig = "MAT", .grupo = "1A", .prof = "P1", .aulas = {"A1"}, .nhoras = "2", .sesi = "11"});
+      const int segunda = testsupport::AddLine(
+          {.asig = "MAT", .grupo = "1A", .prof = "P1", .aulas = {"A1"}, .nhoras = "1", .sesi = "1"});
+      ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+      ASSERT_EQ(5, UltimaSesion);
+      ASSERT_EQ(segunda, Sesiones[0].Linea);  // the easier line comes first
+      int mitad = -1;
+      for (int s = 0; s <= UltimaSesion; ++s)
+        if (Sesiones[s].Linea == primera && Sesiones[s].ColumnaConexion == columna) mitad = s;
+      ASSERT_GE(mitad, 0);
+      DisgregarSesion(mitad);
+      ASSERT_EQ(mitad, Sesiones[mitad].Siguiente);
+      ColocarSesion(mitad, 6 + columna);
+      ASSERT_EQ(6 + columna, Sesiones[mitad].Celda);
+      HaySolucion = 1;
+      const auto antes = SesionesSinOrden();
+      const std::string canonica = SolucionCanonica();
+      ui->boxes.clear();
+      // (A new hour after the last one leaves every cell of the first day
+      // where it was.)
+      if (estructura)
+        ASSERT_TRUE(shell::InsertarHora(NumHoras));
+      else
+        ASSERT_EQ(1, RegenerarSesiones());
+      EXPECT_EQ(antes, SesionesSinOrden());
+      EXPECT_TRUE(canonica == SolucionCanonica());
+      EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
+      EXPECT_TRUE(testsupport::CheckOccupancy());
+    }
+}
+
+// Whatever order a document holds its session records in, a rebuild over
+// unchanged data gives every session back as it was (placement, frame,
+// split, parts, multi-hour id, flags) and says nothing: each ring's members
+// in reverse order and the rings shuffled, over every school shape with two
+// lines alike in subject, group, teacher and room, after lessons were split
+// (some halves then taken off), rings taken off and rings fixed. The
+// matching read a ring as the records from its first to the one its first
+// links to: reversed, it took members of two rings for one, so placed
+// members were lost and others carried into the other time frame; unplaced
+// rings came back joined with new multi-hour ids.
+TEST_F(RegenerationTest, ARebuildOverUnchangedDataKeepsEverySessionInAnyRecordOrder) {
+  using testsupport::FeaturesVariant;
+  for (FeaturesVariant v : {FeaturesVariant::Plain, FeaturesVariant::TwoFrames, FeaturesVariant::HalfHours,
+                            FeaturesVariant::TwoFramesHalfHours, FeaturesVariant::FlexibleTwoFramesHalfHours,
+                            FeaturesVariant::TwoFramesRoomOfTwo})
+    for (uint32_t semilla = 1; semilla <= 3; ++semilla) {
+      SCOPED_TRACE("shape " + std::to_string(static_cast<int>(v)) + ", seed " + std::to_string(semilla));
+      std::mt19937 azar(semilla * 10 + static_cast<uint32_t>(v));
+      testsupport::BuildFeaturesSchool(v);
+      testsupport::AddLine({.asig = "MAT", .grupo = "1A", .prof = "PR1", .aulas = {"A1"}, .nhoras = "1", .sesi = "1"});
+      testsupport::FillFeaturesPeriods(v);
+      shell::PartirHoras(FranjasMarco, NumHoras, MediasHoras != 0);
+      ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+      ChooseTeachers();
+      ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
+      HaySolucion = 1;
+      // A first rebuild settles what the placing helper left clashing.
+      ASSERT_EQ(1, RegenerarSesiones());
+      for (int s : Anclas()) {
+        const TSesion& x = Sesiones[s];
+        const int k = static_cast<int>(azar() % 8);
+        if (k == 0 && x.Siguiente != s && x.NCon == SinValor && x.NConFlex == SinValor) {
+          DisgregarSesion(s);
+          if (azar() % 2 && Sesiones[s].Celda >= 0) QuitarSesion(s);
+        } else if (k == 1 && CeldaDeAnillo(s) >= 0) {
+          QuitarSesion(s);
+        } else if (k == 2 && CeldaDeAnillo(s) >= 0) {
+          Sesiones[s].Estado |= SesFija;
+        }
+      }
+      RecontarUsosAsigProf();
+      const auto antes = SesionesSinOrden();
+      const std::string canonica = SolucionCanonica();
+      std::vector<int> orden(static_cast<size_t>(UltimaSesion + 1));
+      std::iota(orden.begin(), orden.end(), 0);
+      std::shuffle(orden.begin(), orden.end(), azar);
+      testsupport::ReorderRings(orden, true);
+      ui->boxes.clear();
+      ASSERT_EQ(1, RegenerarSesiones());
+      EXPECT_EQ(antes, SesionesSinOrden());
+      EXPECT_TRUE(canonica == SolucionCanonica());
+      EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
+      EXPECT_TRUE(testsupport::CheckOccupancy());
+      if (HasFailure()) return;
+    }
 }
 
 // A ring whose own lessons the data no longer build (EF's two one-hour

@@ -1,10 +1,12 @@
 // Splitting a session into one-member rings, outside and inside a connection.
 #include <gtest/gtest.h>
 
+#include "model/data_preparation.h"
 #include "model/ring_compare.h"
 #include "model/rings.h"
 #include "model/split_session.h"
 #include "model/tables.h"
+#include "platform/core/ui_services.h"
 #include "support/occupancy_check.h"
 #include "support/ring_sessions.h"
 #include "support/small_schools.h"
@@ -97,5 +99,37 @@ TEST(SplitSessionTest, OnlyFlexibleConnectionsAreLeftAlone) {
   DisgregarSesion(s);
   EXPECT_EQ(s + 1, Sesiones[s].Siguiente);
   EXPECT_EQ(0, Sesiones[s].Separada);
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
+// A normal connection across the two time frames whose rows share one room
+// (here the room a hand change gave every member): as one ring it stands
+// in the room once, but its columns split apart would be two rings in it
+// at once where frame 1's first hour (08:30-09:30) meets frame 0's second
+// (09:00-10:00). The judge would refuse them, so the split is refused with
+// its message and leaves the block as it was.
+TEST(SplitSessionTest, AConnectionWhoseColumnsWouldShareARoomAtOnceIsNotSplit) {
+  platform::ScopedRecordingUi ui;
+  testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool(testsupport::FeaturesVariant::TwoFrames);
+  testsupport::FillFeaturesPeriods(testsupport::FeaturesVariant::TwoFrames);
+  CalcularSolapeFranjas();
+  const int rel = f.lineasConexion[0], eti = f.lineasConexion[1];
+  const int s = testsupport::AddConnectionBlocks(f.conexionNormal, {{rel, rel}, {eti, eti}}, {1, 1})[0];
+  const int lab = 2;
+  for (int m = s; m < s + 4; ++m) Sesiones[m].AulaReasignada = lab;
+  ColocarSesion(s, 2);
+  ASSERT_EQ(2, CeldaDeAnillo(s));
+  ASSERT_TRUE(testsupport::CheckJudgeKeepsEveryRing());
+  std::vector<TSesion> antes(Sesiones + s, Sesiones + s + 4);
+  DisgregarSesion(s);
+  for (int m = s; m < s + 4; ++m) {
+    EXPECT_EQ(antes[m - s].Siguiente, Sesiones[m].Siguiente) << m;
+    EXPECT_EQ(antes[m - s].Separada, Sesiones[m].Separada) << m;
+    EXPECT_EQ(antes[m - s].NumPartes, Sesiones[m].NumPartes) << m;
+    EXPECT_EQ(antes[m - s].Celda, Sesiones[m].Celda) << m;
+  }
+  ASSERT_EQ(1u, ui->boxes.size());
+  EXPECT_NE(std::string::npos, ui->boxes[0].text.find("Imposible efectuar cambios"));
+  EXPECT_TRUE(testsupport::CheckJudgeKeepsEveryRing());
   EXPECT_TRUE(testsupport::CheckOccupancy());
 }

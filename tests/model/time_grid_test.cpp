@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "model/rings.h"
+#include "model/split_session.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "support/session_building.h"
 #include "support/small_schools.h"
 
 using namespace model;
@@ -183,4 +186,32 @@ TEST_F(TimeGridTest, ComprobarMediasHoras) {
   EXPECT_EQ(0, ComprobarMediasHoras());
   EXPECT_EQ(3, TextosLibres[0].Celda);
   EXPECT_EQ(0, SolucionModificada);
+}
+
+// The halves of a one-hour lesson split apart, one left on the start of an
+// hour and the other moved onto the second half of another: the check names
+// the half on the half hour, whichever of the two comes first in the table
+// (it named the one that stayed, which the user sees on a whole hour).
+TEST_F(TimeGridTest, ComprobarMediasHorasNamesTheHalfOnTheHalfHour) {
+  for (int movida : {0, 1}) {
+    SCOPED_TRACE("the half moved is member " + std::to_string(movida));
+    const testsupport::TinySchool t = testsupport::BuildTinySchool();
+    MediasHoras = 1;
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    HaySolucion = 1;
+    const int anillo = testsupport::RingsOfLine(t.lineas[0]).at(0);
+    std::vector<int> mitades;
+    for (int s = 0; s <= UltimaSesion; ++s)
+      if (BuscarPrimerMiembro(s) == anillo || s == anillo) mitades.push_back(s);
+    ASSERT_EQ(2u, mitades.size());
+    DisgregarSesion(anillo);
+    const int quieta = mitades[1 - movida], suelta = mitades[movida];
+    ColocarSesion(quieta, CeldaDeDiaFranja(0, 2));
+    ColocarSesion(suelta, CeldaDeDiaFranja(1, 5));
+    ASSERT_EQ(CeldaDeDiaFranja(0, 2), Sesiones[quieta].Celda);
+    ASSERT_EQ(CeldaDeDiaFranja(1, 5), Sesiones[suelta].Celda);
+    int nombrada = -1;
+    EXPECT_EQ(2, ComprobarMediasHoras(&nombrada));
+    EXPECT_EQ(suelta, nombrada);
+  }
 }

@@ -153,7 +153,7 @@ TEST_F(GeneralParametersTest, EachOkStepCheckRefusesItsBadInput) {
          ASSERT_EQ(CeldaDeDiaFranja(4, 2), Sesiones[0].Celda);
        },
        [](shell::TFormParaGen& f) { f.EdDias->setValue(4); },
-       "Se han quitar", shell::ResultadoCancelar, 1,
+       "Se quitarán algunas sesiones.", shell::ResultadoCancelar, 1,
        [] {
          EXPECT_EQ(5, NumDias);
          EXPECT_EQ(CeldaDeDiaFranja(4, 2), Sesiones[0].Celda);
@@ -193,6 +193,50 @@ TEST_F(GeneralParametersTest, EachOkStepCheckRefusesItsBadInput) {
     EXPECT_EQ(0, std::memcmp(franjas.data(), FranjasMarco, sizeof FranjasMarco));
     c.after();
   }
+}
+
+// Half hours switched on where every hour of class would become two
+// sessions, more than a document holds (10,220 hours, 20,440 half hours):
+// the OK refuses with the message that says how many are needed, and
+// nothing changes. The count is known once the data are prepared for half
+// hours, so the refusal comes before the rebuild, which checked and ordered
+// every line only to fail (on the school at the format's limit, a thousand
+// million instructions): no line is organised.
+TEST_F(GeneralParametersTest, HalfHoursThatWouldPassTheMostADocumentHoldsAreRefusedBeforeTheRebuild) {
+  testsupport::ResetModel();
+  NumDias = 7;
+  NumHoras = 10;
+  testsupport::FillDefaultPeriods();
+  testsupport::AddSubjectName("MAT");
+  for (int g = 0; g < 146; ++g) {
+    const std::string grupo = "G" + std::to_string(g), prof = "P" + std::to_string(g);
+    testsupport::AddGroup(grupo.c_str(), "ESO", "1", grupo.c_str() + 1);
+    testsupport::AddTeacher(prof.c_str());
+    testsupport::AddLine({.asig = "MAT", .grupo = grupo.c_str(), .prof = prof.c_str(), .nhoras = "70",
+                          .sesi = "7777777777"});
+  }
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  ASSERT_EQ(10220, UltimaSesion + 1);
+  HaySolucion = 1;
+  auto registros = [] {
+    std::vector<std::tuple<int, int, int, int>> v;
+    for (int s = 0; s <= UltimaSesion; ++s)
+      v.emplace_back(Sesiones[s].Linea, Sesiones[s].Celda, Sesiones[s].Longitud, Sesiones[s].Siguiente);
+    return v;
+  };
+  const auto antes = registros();
+  ui->boxes.clear();
+  ui->statusTexts.clear();
+  EXPECT_EQ(shell::ResultadoCancelar, Run({[](shell::TFormParaGen& f) {
+              f.CBMediasHoras->setChecked(true);
+              PressOK(f);
+            }}));
+  EXPECT_EQ(0, MediasHoras);
+  EXPECT_EQ(antes, registros());
+  EXPECT_NE(Boxes().find("20440 sesiones de media hora"), std::string::npos) << Boxes();
+  EXPECT_NE(Boxes().find("No se han podido rehacer las sesiones"), std::string::npos) << Boxes();
+  for (const auto& [panel, texto] : ui->statusTexts)
+    EXPECT_EQ(std::string::npos, texto.find("organizando")) << "the lines were organised: " << texto;
 }
 
 // Half hours switched on split every hour of the period tables into two
@@ -290,7 +334,7 @@ TEST_F(GeneralParametersTest, AShapeChangeReLaysEveryGridAndAsksBeforeRemovingSe
   ui->answers = {Answer::Cancel};
   EXPECT_EQ(shell::ResultadoCancelar, shape(4, 8));
   EXPECT_EQ(5, NumDias);
-  EXPECT_NE(Boxes().find("Se han quitar"), std::string::npos);
+  EXPECT_NE(Boxes().find(platform::toCp1252(QStringLiteral("Se quitarán algunas sesiones."))), std::string::npos);
   ui->answers = {Answer::Ok};
   EXPECT_EQ(shell::ResultadoOK, shape(4, 8));
   EXPECT_EQ(4, NumDias);

@@ -28,6 +28,7 @@
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/ui_services.h"
+#include "services/document_flags.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
 #include "shell/core/general_parameters.h"
@@ -300,7 +301,8 @@ TEST_F(HourInsertionTest, RandomTwoFrameSchoolsGetEverythingBackAfterInsertingAn
 // lesson (third hour). Deleting the empty second hour would move the 10:00
 // lesson onto the 08:30 one if the later periods moved up a whole hour: they
 // move up half an hour, as far as meets nothing, and both lessons stay,
-// without a question.
+// without a question. The half hour left between the hours is told, with the
+// times the later hours start at now.
 TEST_F(HourInsertionTest, DeletingAnHourMovesTheLaterPeriodsUpOnlyAsFarAsMeetsNothing) {
   const auto [mat, len] = DosClasesDeUnProfesor();
   testsupport::SetPeriods(0, {480, 540, 600, 660, 720, 780}, {60, 60, 60, 60, 60, 60});
@@ -314,7 +316,13 @@ TEST_F(HourInsertionTest, DeletingAnHourMovesTheLaterPeriodsUpOnlyAsFarAsMeetsNo
 
   shell::EliminarHora(1);
   ASSERT_EQ(5, NumHoras);
-  EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
+  // The gap is told, with the times the later hours start at now.
+  ASSERT_EQ(1u, ui->boxes.size());
+  EXPECT_EQ(platform::Buttons::Ok, ui->boxes[0].buttons);
+  EXPECT_NE(std::string::npos, ui->boxes[0].text.find("hueco")) << ui->boxes[0].text;
+  EXPECT_NE(std::string::npos, ui->boxes[0].text.find("\nMarco 0: 09:30, 10:30, 11:30, 12:30\nMarco 1: 10:00, 11:00, "
+                                                      "12:00, 13:00"))
+      << ui->boxes[0].text;
   Colocaciones esperadas{{len, 0, 0}, {mat, 0, 2}};
   std::sort(esperadas.begin(), esperadas.end());
   EXPECT_EQ(esperadas, Colocados());
@@ -392,6 +400,63 @@ TEST_F(HourInsertionTest, ANewHourAsksBeforeARoomLosesTheOtherFramesLargerCapaci
   EXPECT_NE(std::string::npos, ui->boxes[0].text.find(sale)) << ui->boxes[0].text;
   EXPECT_EQ(std::string::npos, ui->boxes[0].text.find(queda == ef2A ? "EF 2A" : "EF 2B")) << ui->boxes[0].text;
   EXPECT_TRUE(Sano());
+}
+
+// A teacher changed on a line while the sessions were not rebuilt yet (the
+// views rebuild them when next shown): LEN 1B now has MAT 1A's teacher at
+// the same hour. A structure edit rebuilds the sessions over the data as
+// they are, and its question says that the change of the data takes one of
+// the two off, not the new structure, which takes nothing. Cancelar gives
+// every byte back and leaves the sessions to be rebuilt, so the views show
+// the double booking's removal again; before, they were marked up to date
+// and the double booking stayed hidden. Aceptar keeps the rebuilt timetable.
+TEST_F(HourInsertionTest, ADataChangeNotYetRebuiltIsNamedAsSuchAndCancelarLeavesItToRebuild) {
+  for (bool aceptar : {false, true}) {
+    SCOPED_TRACE(aceptar ? "Aceptar" : "Cancelar");
+    testsupport::ResetModel();
+    for (const char* asig : {"MAT", "LEN"}) testsupport::AddSubjectName(asig);
+    for (const char* prof : {"P1", "P2"}) testsupport::AddTeacher(prof);
+    testsupport::AddGroup("1A", "ESO", "1", "A");
+    testsupport::AddGroup("1B", "ESO", "1", "B");
+    testsupport::AddRoom("A1");
+    testsupport::AddRoom("A2");
+    const int mat = testsupport::AddLine(
+        {.asig = "MAT", .grupo = "1A", .prof = "P1", .aulas = {"A1"}, .nhoras = "1", .sesi = "1"});
+    const int len = testsupport::AddLine(
+        {.asig = "LEN", .grupo = "1B", .prof = "P2", .aulas = {"A2"}, .nhoras = "1", .sesi = "1"});
+    testsupport::FillDefaultPeriods();
+    Preparar(false);
+    Colocar(mat, CeldaDeDiaFranja(1, 2));
+    Colocar(len, CeldaDeDiaFranja(1, 2));
+    HaySolucion = 1;
+    shell::SesionesActualizadas = 1;
+    ASSERT_EQ(2u, Colocados().size());
+    // The data-entry frame's edit.
+    std::strcpy(LineasAsig[len].PROF, "P1");
+    shell::SesionesActualizadas = 0;
+    const std::string imagen = shell::ImagenModelo();
+    ui->boxes.clear();
+    ui->answers = {aceptar ? platform::Answer::Ok : platform::Answer::Cancel};
+    EXPECT_EQ(aceptar, shell::InsertarHora(NumHoras));
+    ASSERT_EQ(1u, ui->boxes.size());
+    const std::string& pregunta = ui->boxes[0].text;
+    EXPECT_EQ(platform::Buttons::OkCancel, ui->boxes[0].buttons);
+    EXPECT_NE(std::string::npos, pregunta.find("cambios efectuados en los datos")) << pregunta;
+    EXPECT_EQ(std::string::npos, pregunta.find("nueva estructura")) << pregunta;
+    if (!aceptar) {
+      EXPECT_EQ(0, shell::SesionesActualizadas);
+      EXPECT_EQ(imagen, shell::ImagenModelo());
+      EXPECT_EQ(6, NumHoras);
+      EXPECT_EQ(2u, Colocados().size());
+    } else {
+      EXPECT_EQ(1, shell::SesionesActualizadas);
+      EXPECT_EQ(7, NumHoras);
+      const Colocaciones quedan = Colocados();
+      ASSERT_EQ(1u, quedan.size());
+      EXPECT_NE(std::string::npos, pregunta.find(std::get<0>(quedan[0]) == mat ? "LEN 1B" : "MAT 1A")) << pregunta;
+    }
+    EXPECT_TRUE(Sano());
+  }
 }
 
 // The seed and the steps per school of the random structure edits.
@@ -550,6 +615,7 @@ TEST_F(HourInsertionTest, RandomStructureEditsTakeOffNothingOutsideWithoutAsking
       });
       const std::string imagen = shell::ImagenModelo();
       const std::vector<std::string> periodos = Periodos();
+      const std::vector<int> iniciosAntes[] = {Inicios(0), Inicios(1)};
       const bool aceptar = entre(0, 1) == 1;
       ui->boxes.clear();
       ui->answers.clear();
@@ -560,13 +626,35 @@ TEST_F(HourInsertionTest, RandomStructureEditsTakeOffNothingOutsideWithoutAsking
         case 4: shell::InsertarDia(k); break;
         default: shell::EliminarDia(k); break;
       }
-      std::string pregunta;
+      std::string pregunta, nota;
       for (const auto& caja : ui->boxes)
         if (caja.buttons == platform::Buttons::OkCancel && pregunta.empty())
           pregunta = caja.text;
+        else if (op == 3 && caja.buttons == platform::Buttons::Ok && nota.empty())
+          nota = caja.text;
         else
           ADD_FAILURE() << "a box that asks nothing: " << caja.text;
       if (!pregunta.empty()) ++preguntas;
+      // A deleted hour whose later hours moved up less than the whole way
+      // (no frame's next hour starts where the deleted one did) says when
+      // they start now, in the question when there is one.
+      if (op == 3 && (pregunta.empty() || aceptar) && k < NumHoras) {
+        bool hueco = true;
+        std::string horas;
+        for (int m = 0; m < (DosMarcos ? 2 : 1); ++m) {
+          hueco = hueco && Inicios(m)[k] != iniciosAntes[m][k];
+          horas += "\nMarco " + std::to_string(m) + ":";
+          for (int h = k; h < NumHoras; ++h) {
+            const TFranjaMarco& f = FranjasMarco[m][2 * h];
+            horas += (h == k ? " " : ", ") + std::string(f.Inicio.Texto, f.Inicio.Longitud);
+          }
+        }
+        const std::string& dicho = pregunta.empty() ? nota : pregunta;
+        EXPECT_EQ(hueco, dicho.find("hueco") != std::string::npos) << dicho;
+        if (hueco) EXPECT_NE(std::string::npos, dicho.find(horas)) << horas << " not in: " << dicho;
+      } else {
+        EXPECT_TRUE(nota.empty()) << nota;
+      }
       if (!pregunta.empty() && !aceptar) {
         EXPECT_EQ(imagen, shell::ImagenModelo());
         EXPECT_EQ(periodos, Periodos());

@@ -31,4 +31,16 @@ std::vector<int> ConnectionBlocks(int k, int columnas) {
   return bloques;
 }
 
+std::vector<ConnectionCell> ConnectionCells(int k, int celdas) {
+  std::vector<ConnectionCell> v;
+  const TCeldaConexion* rejilla = Conexiones[k].Rejilla;
+  if (!rejilla) return v;
+  for (int i = 0; i < celdas; ++i) {
+    const TCeldaConexion& x = rejilla[i];
+    v.emplace_back(x.Linea, x.Longitud, x.Ordinal, x.NumPartes, x.DesplBloque, x.Conexion, x.IdMultihora,
+                   x.ValorTrabajo, x.Sesion);
+  }
+  return v;
+}
+
 }  // namespace testsupport

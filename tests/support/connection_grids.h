@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace testsupport {
@@ -16,5 +17,12 @@ std::string ConnectionRow(int k, int fila, int columnas, const std::map<int, cha
 // The block numbers in the summary row of connection k (255 none) over its
 // first columnas columns.
 std::vector<int> ConnectionBlocks(int k, int columnas);
+
+// Every field of the first celdas cells of connection k's grid, in the
+// grid's order (none when it has no grid): what a test compares to tell two
+// layouts apart. The cells' raw bytes would take their padding in too,
+// which an optimised build leaves unspecified.
+using ConnectionCell = std::tuple<int, int, int, int, int, int, int, int, int>;
+std::vector<ConnectionCell> ConnectionCells(int k, int celdas);
 
 }  // namespace testsupport

@@ -71,7 +71,7 @@ SharedGym BuildSharedGym(int retraso) {
   return g;
 }
 
-std::vector<int> ReorderRings(const std::vector<int>& orden) {
+std::vector<int> ReorderRings(const std::vector<int>& orden, bool invertidos) {
   const int n = UltimaSesion + 1;
   std::vector<int> anillo(static_cast<size_t>(n), -1);
   std::vector<std::vector<int>> anillos;
@@ -83,6 +83,7 @@ std::vector<int> ReorderRings(const std::vector<int>& orden) {
       miembros.push_back(m);
     }
     std::sort(miembros.begin(), miembros.end());
+    if (invertidos) std::reverse(miembros.begin(), miembros.end());
     anillos.push_back(miembros);
   }
   std::vector<int> puestos;

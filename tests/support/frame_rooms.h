@@ -35,11 +35,11 @@ struct SharedGym {
 SharedGym BuildSharedGym(int retraso = 30);
 
 // Lays the session table out again with its rings in another order, each
-// ring's records together and in their own order, the links following them:
-// as another document with the same timetable would hold it. orden gives
-// each ring by one of its members; rings it leaves out follow in their
-// order. The occupancy is left as it was (a reader enters it afresh). Returns
-// where each old record went.
-std::vector<int> ReorderRings(const std::vector<int>& orden);
+// ring's records together and in their own order (in the reverse of it with
+// invertidos), the links following them: as another document with the same
+// timetable would hold it. orden gives each ring by one of its members;
+// rings it leaves out follow in their order. The occupancy is left as it was
+// (a reader enters it afresh). Returns where each old record went.
+std::vector<int> ReorderRings(const std::vector<int>& orden, bool invertidos = false);
 
 }  // namespace testsupport

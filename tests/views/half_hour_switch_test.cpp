@@ -10,7 +10,8 @@
 // where its ring's first cell and its offset put it, every record of a line
 // one time unit of the mode its header states. A random sequence of what a
 // user does around the switch (runs, hand moves, splits, new and deleted
-// hours, merges with an earlier state of the timetable in either mode)
+// hours, merges with an earlier state of the timetable in either mode,
+// rebuilds, one over unchanged data with the records in another order)
 // saves and reopens now and then.
 //
 // TESALUMA_SEMILLA_MEDIAS sets the random sequence's seed (added to the
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 #include <random>
 #include <string>
 #include <tuple>
@@ -43,6 +45,7 @@
 #include "model/rings.h"
 #include "model/session_creation.h"
 #include "model/session_regeneration.h"
+#include "model/solution_canonical.h"
 #include "model/split_session.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -52,6 +55,8 @@
 #include "shell/core/document_state.h"
 #include "shell/core/general_parameters.h"
 #include "shell/core/grid_shape.h"
+#include "support/connection_grids.h"
+#include "support/frame_rooms.h"
 #include "support/generation_run.h"
 #include "support/occupancy_check.h"
 #include "support/search_control.h"
@@ -485,13 +490,11 @@ namespace {
 
 // What a refused switch must leave as it was: the mode, the hours, every
 // session record and the connection grids.
-// A connection grid's cell, field by field (its pad byte means nothing).
-using Celda = std::tuple<int, int, int, int, int, int, int, int, int>;
 struct Documento {
   int medias;
   std::vector<std::pair<int, int>> horas;
   std::vector<std::tuple<int, int, int, int, int, int>> sesiones;  // line, cell, length, next, ordinal, column
-  std::vector<std::vector<Celda>> rejillas;
+  std::vector<std::vector<testsupport::ConnectionCell>> rejillas;
   bool operator==(const Documento&) const = default;
 };
 Documento Foto() {
@@ -502,13 +505,7 @@ Documento Foto() {
   }
   for (int k = 0; k < MaxConexiones; ++k) {
     const TConexion& c = Conexiones[k];
-    d.rejillas.emplace_back();
-    if (!c.Rejilla) continue;
-    for (int i = 0; i < (c.Filas + 1) * c.Columnas + 1; ++i) {
-      const TCeldaConexion& x = c.Rejilla[i];
-      d.rejillas.back().emplace_back(x.Linea, x.Longitud, x.Ordinal, x.NumPartes, x.DesplBloque, x.Conexion,
-                                     x.IdMultihora, x.ValorTrabajo, x.Sesion);
-    }
+    d.rejillas.push_back(testsupport::ConnectionCells(k, (c.Filas + 1) * c.Columnas + 1));
   }
   return d;
 }
@@ -703,7 +700,25 @@ class Usuario {
     return "split " + std::to_string(s);
   }
 
-  std::string Reconstruir() { return "rebuild -> " + std::to_string(RegenerarSesiones()); }
+  // The views' rebuild; then, over the data it was made from, the records
+  // laid out as another document with the same timetable may hold them
+  // (the rings shuffled, each one's members reversed) and rebuilt again:
+  // every session comes back as it was, and nothing is said.
+  std::string Reconstruir() {
+    const int r = RegenerarSesiones();
+    if (r != 1) return "rebuild -> " + std::to_string(r);
+    const std::string solucion = SolucionCanonica();
+    std::vector<int> orden(static_cast<size_t>(UltimaSesion + 1));
+    std::iota(orden.begin(), orden.end(), 0);
+    std::shuffle(orden.begin(), orden.end(), azar_);
+    testsupport::ReorderRings(orden, true);
+    ui_.boxes.clear();
+    if (RegenerarSesiones() != 1 || SolucionCanonica() != solucion)
+      fallo = "a rebuild over unchanged data, the records in another order, changed the sessions";
+    else if (!ui_.boxes.empty())
+      fallo = "a rebuild over unchanged data said: " + ui_.boxes[0].text;
+    return "rebuild twice, the records reordered";
+  }
 
   // The structure editor's new or deleted hour, the day kept at 5 to 8
   // hours, and the settings fitted to it.

@@ -10,7 +10,8 @@
 // (AjustarHorasVistas). The change viewer and the room question are
 // answered at random through the modal helper. Over small schools with a
 // connection, a flexible connection, an indeterminate-teacher line, a
-// two-room line and a cut, in five shapes (plain, two frames, half hours,
+// two-room line, two lines alike in subject, group, teacher and room and a
+// cut, in five shapes (plain, two frames, half hours,
 // both, and both with a second flexible connection of half-hour lengths
 // across the frames). Every school has period tables; in half-hour mode
 // each hour is split into two halves of its own time.
@@ -22,9 +23,14 @@
 // line's sessions all there once; a refused or impossible change leaves
 // every session as it was; a ring taken off without the viewer shown, or
 // not listed for "Poner desplazadas", is a fault. A rebuild over unchanged
-// data changes no placement and says nothing; the structure editor moves
-// every placed session with its day and hour and takes off only the rings
-// that lay in a deleted hour or day. Every 150 steps (40 in the school
+// data gives every session back as it was (its solution's canonical form
+// unchanged) and says nothing, also with the records in another order,
+// each ring's members reversed; the structure editor moves every placed
+// session with its day and hour and takes off only the rings that lay in a
+// deleted hour or day. A change of a line's teacher is sometimes left
+// unrebuilt for a later step (a run, a structure edit, the look at the
+// views before a save); a structure edit cancelled at its question leaves
+// it so. Every 150 steps (40 in the school
 // whose room two frames share) the document is saved and opened again,
 // with its settings file or, every other time, without it, and must come
 // back as it was (without the settings file the default period times hold;
@@ -42,6 +48,7 @@
 #include <cstring>
 #include <algorithm>
 #include <filesystem>
+#include <numeric>
 #include <random>
 #include <string>
 #include <tuple>
@@ -61,10 +68,12 @@
 #include "model/rings.h"
 #include "model/session_regeneration.h"
 #include "model/session_text.h"
+#include "model/solution_canonical.h"
 #include "model/split_session.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/modal.h"
+#include "services/document_flags.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_reader.h"
 #include "shell/core/document_state.h"
@@ -72,6 +81,7 @@
 #include "shell/core/grid_shape.h"
 #include "shell/core/settings_file.h"
 #include "shell/structure_form.h"
+#include "support/frame_rooms.h"
 #include "support/generation_run.h"
 #include "support/occupancy_check.h"
 #include "support/search_control.h"
@@ -218,8 +228,9 @@ std::string Mostrar(const Colocaciones& v) {
 
 class Operaciones {
  public:
-  Operaciones(const testsupport::FeaturesSchool& f, uint32_t semilla) : f_(f), azar_(semilla) {
+  Operaciones(const testsupport::FeaturesSchool& f, int gemela, uint32_t semilla) : f_(f), azar_(semilla) {
     sueltas_ = f.tiny.lineas;
+    sueltas_.push_back(gemela);
     for (int l : {f.lineaIndeterminada, f.lineaVariasAulas}) sueltas_.push_back(l);
     for (int l : f.lineasMedias) sueltas_.push_back(l);
     conexionesFlexibles_ = {f.conexionFlexible};
@@ -501,10 +512,13 @@ class Operaciones {
     const int l = Uno(sueltas_);
     TLineaAsig& linea = LineasAsig[l];
     std::string que = "unchanged";
+    bool nombrados = false;  // a named teacher changed for another
     switch (Numero(4)) {
       case 0: {
         const char* profes[] = {"PR1", "PR2", "PR3", "PR4", "*"};
+        const bool antes = linea.PROF[0] != '*';
         std::strcpy(linea.PROF, profes[Numero(5)]);
+        nombrados = antes && linea.PROF[0] != '*';
         que = std::string("teacher ") + linea.PROF;
         break;
       }
@@ -527,33 +541,51 @@ class Operaciones {
       default:
         break;
     }
+    // A named teacher changed for another is sometimes left for a later
+    // step to rebuild, as when the views are not shown again at once: a
+    // run, a structure edit or the look at the views before a save.
+    if (nombrados && Numero(3) == 0) {
+      datosCambiados = true;
+      shell::SesionesActualizadas = 0;
+      return "line " + std::to_string(l) + " " + que + ", not rebuilt yet";
+    }
     if (que == "unchanged" && datosCambiados) que = "data changed before";
     return "rebuild (line " + std::to_string(l) + " " + que + ") " + Reconstruir(que == "unchanged");
   }
 
-  // The views' rebuild; over unchanged data it must change no placement.
+  // The views' rebuild; over unchanged data it must give every session
+  // back as it was (placement, flags, chosen room, line, split, parts and
+  // multi-hour id), whatever the order of the records: a third of the time
+  // they are first laid out as another document with the same timetable
+  // may hold them, the rings shuffled and, half the time, each ring's
+  // members in reverse order.
   std::string Reconstruir(bool igual) {
     views::VaciarListaPermutacion();
     datosCambiados = false;
-    // The placed sessions, their flags and chosen rooms (an unplaced
-    // session's flags are not carried over, as they mean nothing).
-    auto colocadas = [] {
-      std::vector<TEstado> f = Foto();
-      for (TEstado& e : f)
-        if (e.celda < 0) e.banderas = 0;
-      return f;
-    };
-    const std::vector<TEstado> antes = colocadas();
+    const std::vector<TEstado> antes = Foto();
+    const std::string solucion = SolucionCanonica();
+    const bool reordenar = igual && Numero(3) == 0;
+    std::string que;
+    if (reordenar) {
+      std::vector<int> orden(static_cast<size_t>(UltimaSesion + 1));
+      std::iota(orden.begin(), orden.end(), 0);
+      std::shuffle(orden.begin(), orden.end(), azar_);
+      const bool invertidos = Numero(2);
+      testsupport::ReorderRings(orden, invertidos);
+      que = invertidos ? "records shuffled and reversed, " : "records shuffled, ";
+    }
     const int r = RegenerarSesiones();
     if (igual) {
       sinAviso = true;
-      const std::vector<TEstado> despues = colocadas();
+      const std::vector<TEstado> despues = Foto();
       if (r != 1)
         fallo = "a rebuild over unchanged data failed";
-      else if (!(despues == antes))
+      else if (!reordenar && !(despues == antes))
         fallo = "a rebuild over unchanged data changed placements\n" + Diferencias(antes, despues);
+      else if (SolucionCanonica() != solucion)
+        fallo = "a rebuild over unchanged data changed the sessions (their lines, splits, parts or multi-hour ids)";
     }
-    return std::to_string(r);
+    return que + std::to_string(r);
   }
 
   // One column of a flexible connection taken off by hand (the panel's
@@ -629,6 +661,7 @@ class Operaciones {
     views::VaciarListaPermutacion();
     const bool igual = !datosCambiados;
     datosCambiados = false;
+    const int actualizadas = shell::SesionesActualizadas;
     // A ring outside what is deleted that would lose its place is named in a
     // question first; it is answered by turns (without a draw of the
     // sequence), and Cancelar leaves the document as it was.
@@ -649,6 +682,17 @@ class Operaciones {
     if (grabadora) {
       for (const auto& caja : grabadora->boxes) preguntado = preguntado || caja.buttons == platform::Buttons::OkCancel;
       grabadora->answers.clear();
+      // A deleted hour whose later hours moved up less than the whole way
+      // says when they start now: that note is no warning.
+      std::erase_if(grabadora->boxes, [&](const platform::RecordingUi::Box& caja) {
+        if (dia || insertar || caja.buttons != platform::Buttons::Ok || caja.text.find("hueco") == std::string::npos)
+          return false;
+        for (int m = 0; m < (DosMarcos ? 2 : 1); ++m) {
+          const TFranjaMarco& f = FranjasMarco[m][2 * std::min(a, NumHoras - 1)];
+          if (caja.text.find(std::string(f.Inicio.Texto, f.Inicio.Longitud)) == std::string::npos) return false;
+        }
+        return true;
+      });
     }
     std::string que = std::string(insertar ? "insert " : "delete ") + (dia ? "day " : "hour ") + std::to_string(a);
     if (preguntado && !aceptar) {
@@ -656,6 +700,9 @@ class Operaciones {
         fallo = "the structure editor did not close with Cancelar when its question was cancelled";
       else if (shell::ImagenModelo() != imagen)
         fallo = "a structure change cancelled at its question changed the document";
+      else if (shell::SesionesActualizadas != actualizadas)
+        fallo = "a structure change cancelled at its question left the sessions marked up to date";
+      datosCambiados = !igual;
       return que + ", cancelled at its question";
     }
     if (resultado != shell::ResultadoOK) fallo = "the structure editor did not close with OK";
@@ -695,6 +742,10 @@ class UserOperationsTest : public testsupport::RunViewTest, public ::testing::Wi
 // the sequence of semilla, the invariants checked after every one.
 void UserOperationsTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int pasos) {
   const testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool(forma);
+  // A line alike to MAT 1A in subject, group, teacher and room: each keeps
+  // its own sessions through every rebuild.
+  const int gemela =
+      testsupport::AddLine({.asig = "MAT", .grupo = "1A", .prof = "PR1", .aulas = {"A1"}, .nhoras = "1", .sesi = "1"});
   // Every school has its period times; in half-hour mode each hour is split
   // into two halves of its own time, as the general parameters make it: the
   // periods of one frame never overlap. The tables cover the school's day,
@@ -708,7 +759,7 @@ void UserOperationsTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int p
   generation::InstalarVisorCambios();
   const std::string documento = dir.file("horario.DAT");
   shell::FijarArchivoActual(documento);
-  Operaciones op(f, semilla);
+  Operaciones op(f, gemela, semilla);
   platform::ScopedModalDriver driver([&](QDialog& d) { return op.Dialogo(d); });
   // A generated timetable to start from.
   views::VaciarListaPermutacion();
@@ -720,6 +771,8 @@ void UserOperationsTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int p
   ASSERT_TRUE(testsupport::CheckJudgeKeepsEveryRing());
   ASSERT_TRUE(testsupport::CheckNoClashesByClockTime());
   ASSERT_TRUE(LineasEnteras());
+  // The run made the sessions from the data, as the generation dialog does.
+  shell::SesionesActualizadas = 1;
 
   std::vector<std::string> ultimos;
   int vistos = 0, rechazados = 0, guardados = 0;
@@ -780,6 +833,12 @@ void UserOperationsTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int p
       testsupport::PeriodTables porDefecto;
       testsupport::DefaultPeriodTables(porDefecto);
       const bool puedenCambiar = sinConfiguracion && !testsupport::CheckNoClashesByClockTime(porDefecto);
+      // A data change not rebuilt yet is rebuilt by the look at the views
+      // before the save.
+      if (!shell::SesionesActualizadas) {
+        ASSERT_EQ(1, RegenerarSesiones()) << donde();
+        op.datosCambiados = false;
+      }
       const std::vector<TEstado> guardado = Foto();
       const int ultima = UltimaSesion;
       ui->boxes.clear();

@@ -1,0 +1,124 @@
+// Changing the structure of a timetable that exists, on the school at the
+// format's limits: a new hour and a deleted hour (the structure editor,
+// which moves every placed session and rebuilds the sessions), and half
+// hours switched on where the half-hour sessions would pass the most a
+// document holds (the general parameters' OK, refused).
+#include <benchmark/benchmark.h>
+
+#include "editors/core/data_validation.h"
+#include "model/data_check.h"
+#include "model/data_preparation.h"
+#include "model/session_creation.h"
+#include "model/session_regeneration.h"
+#include "model/tables.h"
+#include "platform/core/ui_services.h"
+#include "services/document_flags.h"
+#include "shell/core/document_state.h"
+#include "shell/core/general_parameters.h"
+#include "shell/core/grid_shape.h"
+#include "shell/core/settings_file.h"
+#include "support/synthetic_school.h"
+
+namespace {
+
+// 10,000 lines, one connection per 40 (a fifth flexible), groups loaded to
+// 32 and teachers to 25 weekly hours, as the sessions benchmarks; with
+// dosMarcos every other group in a second frame half an hour later. Every
+// ring placed at the first cell its anchor takes, a rebuild settling what
+// that left clashing, and the sessions up to date, as after a view was
+// shown.
+void EscuelaColocada(bool dosMarcos) {
+  benchsupport::SyntheticSchoolSpec forma;
+  forma.lineas = 10000;
+  forma.conexiones = forma.lineas / 40;
+  forma.flexibles = forma.conexiones / 5;
+  forma.horasGrupo = 32;
+  forma.horasProfesor = 25;
+  forma.dosMarcos = dosMarcos;
+  benchsupport::BuildSyntheticSchool(forma);
+  // One frame takes the period times of a new document; two keep the
+  // school's, frame 1 half an hour after frame 0.
+  if (!dosMarcos) shell::RejillaHorariaPorDefecto();
+  model::PrepararDatosActivo = 1;
+  editors::ValidacionActiva = 1;
+  model::HacerComprobaciones = 0;
+  model::VaciarSolucion(0);
+  if (!model::OrganizarLineas() || !model::CrearSesiones()) return;
+  benchsupport::PlaceRingsInTurn();
+  model::HaySolucion = 1;
+  shell::VersionHorario = 'K';
+  model::RegenerarSesiones();
+  model::HacerComprobaciones = 1;
+  shell::SesionesActualizadas = 1;
+  shell::HorasFranjas = model::NumHoras;
+}
+
+int Colocadas() {
+  int n = 0;
+  for (int s = 0; s <= model::UltimaSesion; ++s) n += model::Sesiones[s].Celda >= 0;
+  return n;
+}
+
+// A new third hour (every later session moves on), deleted again between
+// runs.
+void BM_InsertarHora(benchmark::State& state) {
+  platform::RecordingUi ui;
+  platform::installUi(&ui);
+  EscuelaColocada(state.range(0) != 0);
+  for (auto _ : state) {
+    ui.answers = {platform::Answer::Ok};
+    shell::InsertarHora(2);
+    state.PauseTiming();
+    ui.answers = {platform::Answer::Ok};
+    shell::EliminarHora(2);
+    state.ResumeTiming();
+  }
+  state.counters["sesiones"] = model::UltimaSesion + 1;
+  state.counters["colocadas"] = Colocadas();
+  platform::installUi(nullptr);
+}
+
+// The third hour deleted (every later session moves up), after it was
+// inserted empty between runs.
+void BM_EliminarHora(benchmark::State& state) {
+  platform::RecordingUi ui;
+  platform::installUi(&ui);
+  EscuelaColocada(state.range(0) != 0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    ui.answers = {platform::Answer::Ok};
+    shell::InsertarHora(2);
+    state.ResumeTiming();
+    ui.answers = {platform::Answer::Ok};
+    shell::EliminarHora(2);
+  }
+  state.counters["sesiones"] = model::UltimaSesion + 1;
+  state.counters["colocadas"] = Colocadas();
+  platform::installUi(nullptr);
+}
+
+// Half hours switched on where every hour would become two sessions, more
+// than a document holds: the OK refuses, and nothing changes.
+void BM_MediasHorasRechazadas(benchmark::State& state) {
+  platform::RecordingUi ui;
+  platform::installUi(&ui);
+  EscuelaColocada(false);
+  int rechazos = 0;
+  for (auto _ : state) {
+    shell::TEntradasParametros e = shell::LeerParametros();
+    e.MediasHoras = true;
+    rechazos += shell::AceptarParametros(e) == shell::ResultadoCancelar;
+    ui.boxes.clear();
+  }
+  state.counters["sesiones"] = model::UltimaSesion + 1;
+  if (rechazos != static_cast<int>(state.iterations())) state.SkipWithError("the switch was not refused");
+  platform::installUi(nullptr);
+}
+
+}  // namespace
+
+BENCHMARK(BM_InsertarHora)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EliminarHora)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MediasHorasRechazadas)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
