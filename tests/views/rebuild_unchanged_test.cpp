@@ -18,6 +18,7 @@
 #include "model/tables.h"
 #include "platform/core/files.h"
 #include "services/document_flags.h"
+#include "shell/core/document_changes.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_reader.h"
 #include "shell/core/document_state.h"
@@ -102,18 +103,19 @@ TEST_F(RebuildUnchangedTest, LookingAtAnOpenedDocumentLeavesItAsItWasRead) {
     for (int s = 0; s <= UltimaSesion; ++s) sueltas += Sesiones[s].Separada && Sesiones[s].Celda < 0;
     ASSERT_GT(sueltas, 2) << "split halves left unplaced";
 
+    // The views rebuild the sessions on their own (a setting the file keeps).
+    shell::ReorganizacionAutomatica = 1;
     ASSERT_EQ(1, shell::GuardarHorario(documento.c_str()));
     std::string motivo;
     ASSERT_EQ(1, shell::LeerHorario(documento.c_str(), &motivo)) << motivo;
     ASSERT_EQ(0, shell::SesionesActualizadas);
     const std::string leido = shell::ImagenDocumento();
-    ASSERT_FALSE(shell::CambiosSinGuardar(true));
+    ASSERT_FALSE(shell::CambiosSinGuardar());
     ui->boxes.clear();
     // What the view does when it is first looked at.
-    shell::ReorganizacionAutomatica = 1;
     ASSERT_EQ(1, RegenerarSesiones());
     EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
-    EXPECT_FALSE(shell::CambiosSinGuardar(true));
+    EXPECT_FALSE(shell::CambiosSinGuardar());
     EXPECT_TRUE(leido == shell::ImagenDocumento()) << "a save would write another file";
     EXPECT_TRUE(testsupport::CheckOccupancy());
     EXPECT_TRUE(testsupport::CheckJudgeKeepsEveryRing());
