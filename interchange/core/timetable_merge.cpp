@@ -28,6 +28,7 @@
 #include "shell/core/document_reader.h"
 #include "shell/core/document_state.h"
 #include "shell/core/general_parameters.h"
+#include "shell/core/settings_file.h"
 #include "shell/core/translation.h"
 
 namespace interchange {
@@ -1006,6 +1007,14 @@ bool TFusionHorarios::Terminar() {
   // (whole hours there, as the default tables have them, had each first half
   // overlap its second); a split hour stays as it is.
   if (MediasHoras || mediasAbierto_) shell::PartirHoras(FranjasMarco, NumHoras, MediasHoras != 0);
+  // The hours of the combined day past those the tables were made for
+  // (HorasFranjas) continue its day now, as fitting the settings to the
+  // merged document (CubrirFormaDocumento) lays them afterwards: the judge
+  // places the rings by the periods the document keeps. Judged by what
+  // those rows held before (copies of an earlier hour that deleting hours
+  // left), two lessons of a teacher in the two frames were let in at hours
+  // that the continued day then made meet.
+  shell::ContinuarFranjas(FranjasMarco, shell::HorasFranjas, NumHoras, MediasHoras != 0);
   ConstruirConexiones();
   PrepararDatosActivo = 1;
   PrepararDatos();

@@ -37,6 +37,7 @@
 #include "shell/core/document_file.h"
 #include "shell/core/document_reader.h"
 #include "shell/core/general_parameters.h"
+#include "shell/core/settings_file.h"
 #include "merge_documents.h"
 #include "support/error_rows.h"
 #include "support/occupancy_check.h"
@@ -554,5 +555,78 @@ TEST_F(MergeRingsTest, AHalfHourMergeLaysEveryHourOfTheDayInHalves) {
     EXPECT_EQ(unidades[2 * h].first, Minutos(*f.inicio));
     EXPECT_EQ(unidades[2 * h + 1].first + unidades[2 * h + 1].second - unidades[2 * h].first,
               std::atoi(f.duracion->c_str()));
+  }
+}
+
+// The open document's period tables hold only its own six hours: past them
+// the rows are what deleting hours left (copies of an earlier hour, here
+// 04:00 in frame 0). The combined day has eight, and the tables the document
+// keeps continue the day there (hour 7 of frame 0 at 06:00), so that a
+// teacher's lesson of frame 0 at hour 7 (first file) meets, by the clock,
+// their lesson of frame 1 at hour 6, 05:30 to 06:30 (second file): one of
+// them is left unplaced and named, the other keeps its time, and fitting
+// the settings to the merged document afterwards changes no period. In
+// whole hours and with the second file in half hours, which splits every
+// hour of the combined day.
+TEST_F(MergeRingsTest, TheMergeJudgesByThePeriodsTheMergedDocumentKeeps) {
+  for (const bool mediasSegundo : {false, true}) {
+    SCOPED_TRACE(mediasSegundo ? "the second file in half hours" : "both files in whole hours");
+    auto escuela = [](bool medias, int horas, const char* grupo, int marco) {
+      testsupport::ResetModel();
+      MediasHoras = medias;
+      DosMarcos = 1;
+      NumHoras = horas;
+      testsupport::AddSubjectName("MAT");
+      testsupport::AddTeacher("P001");
+      testsupport::AddGroup(grupo, "ESO", "1", grupo + 4, marco);
+      testsupport::AddRoom("A1");
+      testsupport::AddLine({.asig = "MAT", .grupo = grupo, .prof = "P001", .aulas = {"A1"}, .nhoras = "2", .sesi = "11"});
+      testsupport::FillDefaultPeriods();
+      shell::PartirHoras(FranjasMarco, NumHoras, medias);
+      EXPECT_EQ(1, PrepararDatos());
+      EXPECT_EQ(1, testsupport::BuildSessionsFromLines());
+    };
+    auto colocar = [](int hora) {
+      ColocarSesion(BuscarPrimerMiembro(0), CeldaDeDiaFranja(0, 2 * (hora - 1)));
+      ASSERT_NE(NoColocada, Sesiones[0].Celda) << "hour " << hora;
+      HaySolucion = 1;
+    };
+    escuela(false, 8, "1ESOA", 0);
+    colocar(7);
+    const std::string uno = shell::ImagenDocumento();
+    std::vector<Anillo> entrada = AnillosDeArchivo("uno.dat", 1, 8);
+    escuela(mediasSegundo, 6, "1ESOB", 1);
+    colocar(6);
+    const std::string dos = shell::ImagenDocumento();
+    const std::vector<Anillo> anillosDos = AnillosDeArchivo("dos.dat", 1, 8);
+    entrada.insert(entrada.end(), anillosDos.begin(), anillosDos.end());
+
+    // The open document: six whole hours; the rows past them repeat hour 5.
+    testsupport::FillDefaultPeriods();
+    for (auto& marco : FranjasMarco)
+      for (int k = 12; k < FranjasPorMarco; ++k) marco[k] = marco[8 + k % 2];
+    MediasHoras = 0;
+    NumHoras = 6;
+    shell::HorasFranjas = shell::HorasConfiguracion = 6;
+
+    interchange::TFusionHorarios fusion;
+    fusion.HorariosLeidos = 2;
+    fusion.ComienzoHorario1 = fusion.ComienzoHorario2 = 1;
+    ui->answers = {platform::Answer::Yes};
+    ASSERT_EQ(1, fusion.FundirImagenes(uno, dos, "uno.dat", "dos.dat")) << Boxes();
+    ASSERT_EQ(8, NumHoras);
+    ASSERT_EQ(mediasSegundo ? 1 : 0, MediasHoras);
+    EXPECT_TRUE(CadaAnilloEnSuHoraONombrado(entrada, AnillosDelModelo(), fusion.NoConservado));
+    EXPECT_EQ(1u, AnillosDelModelo().size());
+
+    std::vector<std::pair<int, int>> periodos, cubiertos;
+    for (const auto& marco : FranjasMarco)
+      for (int k = 0; k < 2 * NumHoras; ++k) periodos.emplace_back(marco[k].MinutoInicio, marco[k].MinutosDuracion);
+    shell::CubrirFormaDocumento();
+    for (const auto& marco : FranjasMarco)
+      for (int k = 0; k < 2 * NumHoras; ++k) cubiertos.emplace_back(marco[k].MinutoInicio, marco[k].MinutosDuracion);
+    EXPECT_EQ(periodos, cubiertos);
+    EXPECT_TRUE(testsupport::CheckNoClashesByClockTime());
+    EXPECT_TRUE(testsupport::CheckPeriodTablesInOrder());
   }
 }
