@@ -106,17 +106,6 @@ int Pasos() {
   return s ? std::atoi(s) : PasosPorForma;
 }
 
-const char* Nombre(FeaturesVariant v) {
-  switch (v) {
-    case FeaturesVariant::Plain: return "Plain";
-    case FeaturesVariant::TwoFrames: return "TwoFrames";
-    case FeaturesVariant::HalfHours: return "HalfHours";
-    case FeaturesVariant::TwoFramesHalfHours: return "TwoFramesHalfHours";
-    case FeaturesVariant::FlexibleTwoFramesHalfHours: return "FlexibleTwoFramesHalfHours";
-    default: return "TwoFramesRoomOfTwo";
-  }
-}
-
 // --- What the reader reads back, canonically ---------------------------------
 
 template <class T, class Escribir>
@@ -613,7 +602,7 @@ void ModifiedPropertyTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int
     ultimos.push_back(hecho);
     if (ultimos.size() > 8) ultimos.erase(ultimos.begin());
     auto donde = [&] {
-      std::string t = std::string(Nombre(forma)) + ", seed " + std::to_string(semilla) + ", step " +
+      std::string t = std::string(testsupport::FeaturesVariantName(forma)) + ", seed " + std::to_string(semilla) + ", step " +
                       std::to_string(paso) + "; the last steps:";
       for (const std::string& u : ultimos) t += "\n  " + u;
       return t;
@@ -669,6 +658,6 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ModifiedPropertyTest,
                          ::testing::Values(FeaturesVariant::Plain, FeaturesVariant::TwoFrames,
                                            FeaturesVariant::HalfHours, FeaturesVariant::TwoFramesHalfHours,
                                            FeaturesVariant::FlexibleTwoFramesHalfHours),
-                         [](const ::testing::TestParamInfo<FeaturesVariant>& i) { return Nombre(i.param); });
+                         [](const ::testing::TestParamInfo<FeaturesVariant>& i) { return testsupport::FeaturesVariantName(i.param); });
 
 }  // namespace

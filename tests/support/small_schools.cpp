@@ -362,4 +362,15 @@ FeaturesSchool BuildFeaturesSchool(FeaturesVariant variante) {
   return school;
 }
 
+const char* FeaturesVariantName(FeaturesVariant v) {
+  switch (v) {
+    case FeaturesVariant::Plain: return "Plain";
+    case FeaturesVariant::TwoFrames: return "TwoFrames";
+    case FeaturesVariant::HalfHours: return "HalfHours";
+    case FeaturesVariant::TwoFramesHalfHours: return "TwoFramesHalfHours";
+    case FeaturesVariant::FlexibleTwoFramesHalfHours: return "FlexibleTwoFramesHalfHours";
+    default: return "TwoFramesRoomOfTwo";
+  }
+}
+
 }  // namespace testsupport

@@ -98,6 +98,8 @@ enum class FeaturesVariant {
   FlexibleTwoFramesHalfHours,
   TwoFramesRoomOfTwo
 };
+// The variant's name, for the names of parameterised tests.
+const char* FeaturesVariantName(FeaturesVariant v);
 
 // The tiny school plus: a normal connection (REL 1A with PR4 and ETI 1B with
 // PR3, connection 1), a flexible connection with two levels (TEC 1A with PR1

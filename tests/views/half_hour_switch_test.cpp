@@ -751,14 +751,6 @@ class Usuario {
   std::string imagenes_[2];  // the last document image in whole hours, in half hours
 };
 
-const char* Nombre(FeaturesVariant v) {
-  switch (v) {
-    case FeaturesVariant::Plain: return "Plain";
-    case FeaturesVariant::TwoFrames: return "TwoFrames";
-    default: return "TwoFramesHalfHours";
-  }
-}
-
 class HalfHourSequenceTest : public HalfHourSwitchTest, public ::testing::WithParamInterface<FeaturesVariant> {};
 
 }  // namespace
@@ -777,7 +769,7 @@ TEST_P(HalfHourSequenceTest, TheRecordsAgreeWithTheModeThroughEveryStep) {
     ui->boxes.clear();
     ultimos.push_back(u.Paso());
     if (ultimos.size() > 6) ultimos.erase(ultimos.begin());
-    std::string donde = std::string(Nombre(GetParam())) + ", seed " + std::to_string(semilla) + ", step " +
+    std::string donde = std::string(testsupport::FeaturesVariantName(GetParam())) + ", seed " + std::to_string(semilla) + ", step " +
                         std::to_string(paso) + "; the last steps:";
     for (const std::string& x : ultimos) donde += "\n  " + x;
     ASSERT_TRUE(u.fallo.empty()) << u.fallo << "\n" << donde;
@@ -800,4 +792,4 @@ TEST_P(HalfHourSequenceTest, TheRecordsAgreeWithTheModeThroughEveryStep) {
 INSTANTIATE_TEST_SUITE_P(Shapes, HalfHourSequenceTest,
                          ::testing::Values(FeaturesVariant::Plain, FeaturesVariant::TwoFrames,
                                            FeaturesVariant::TwoFramesHalfHours),
-                         [](const ::testing::TestParamInfo<FeaturesVariant>& i) { return Nombre(i.param); });
+                         [](const ::testing::TestParamInfo<FeaturesVariant>& i) { return testsupport::FeaturesVariantName(i.param); });

@@ -114,17 +114,6 @@ int Pasos() {
   return s ? std::atoi(s) : PasosPorForma;
 }
 
-const char* Nombre(FeaturesVariant v) {
-  switch (v) {
-    case FeaturesVariant::Plain: return "Plain";
-    case FeaturesVariant::TwoFrames: return "TwoFrames";
-    case FeaturesVariant::HalfHours: return "HalfHours";
-    case FeaturesVariant::TwoFramesHalfHours: return "TwoFramesHalfHours";
-    case FeaturesVariant::FlexibleTwoFramesHalfHours: return "FlexibleTwoFramesHalfHours";
-    default: return "TwoFramesRoomOfTwo";
-  }
-}
-
 bool Real(int s) { return s >= 0 && s <= UltimaSesion && LineaDeSesionValida(Sesiones[s].Linea); }
 
 // The anchors of the placed (or unplaced) rings.
@@ -785,7 +774,7 @@ void UserOperationsTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int p
     ultimos.push_back(hecho);
     if (ultimos.size() > 6) ultimos.erase(ultimos.begin());
     auto donde = [&] {
-      std::string t = std::string(Nombre(forma)) + ", seed " + std::to_string(semilla) + ", step " +
+      std::string t = std::string(testsupport::FeaturesVariantName(forma)) + ", seed " + std::to_string(semilla) + ", step " +
                        std::to_string(paso) + "; the last steps:";
       for (const std::string& u : ultimos) t += "\n  " + u;
       return t;
@@ -899,4 +888,4 @@ INSTANTIATE_TEST_SUITE_P(Shapes, UserOperationsTest,
                                            FeaturesVariant::HalfHours, FeaturesVariant::TwoFramesHalfHours,
                                            FeaturesVariant::FlexibleTwoFramesHalfHours,
                                            FeaturesVariant::TwoFramesRoomOfTwo),
-                         [](const ::testing::TestParamInfo<FeaturesVariant>& i) { return Nombre(i.param); });
+                         [](const ::testing::TestParamInfo<FeaturesVariant>& i) { return testsupport::FeaturesVariantName(i.param); });
