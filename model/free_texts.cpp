@@ -41,6 +41,14 @@ bool TextoLibreSinSitio(const TTextoLibre& t) {
          OcupadaEnCelda(Aulas, MaxAulas, t.Aula, true, marco, celda);
 }
 
+int TextosLibresEnUso() {
+  int n = 0;
+  if (TextosLibres)
+    for (int t = 0; t < MaxTextosLibres; ++t)
+      if (TextosLibres[t].Celda != -1) ++n;
+  return n;
+}
+
 void DepurarTextosLibres() {
   if (!TextosLibres) return;
   for (int i = 0; i < MaxTextosLibres; ++i) {

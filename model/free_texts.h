@@ -11,6 +11,8 @@ namespace model {
 // in the text's frame, as the judge of the occupancy sees it. A cleared text
 // marks the solution as changed.
 void DepurarTextosLibres();
+// The free texts in use (their cell set), counted over the whole table.
+int TextosLibresEnUso();
 // Whether DepurarTextosLibres would clear free text t (in use): its cell
 // outside the grid, or one of its owners held at its time.
 bool TextoLibreSinSitio(const TTextoLibre& t);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "model/free_texts.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "shell/core/general_parameters.h"
@@ -68,9 +69,7 @@ TFormModifEstructHorario::TFormModifEstructHorario(QWidget* owner) : QDialog(own
   horas_ = model::NumHoras;
   dias_ = model::NumDias;
   // Free texts in use, recounted.
-  model::NumTextosLibres = 0;
-  for (int t = 0; t < model::MaxTextosLibres; ++t)
-    if (model::TextosLibres[t].Celda != -1) ++model::NumTextosLibres;
+  model::NumTextosLibres = model::TextosLibresEnUso();
 }
 
 void TFormModifEstructHorario::Terminar(bool hecho) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "model/data_preparation.h"
+#include "model/free_texts.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/binary_io.h"
@@ -58,13 +59,6 @@ std::function<void()> ConfirmarEdicionEnCurso;
 std::function<int()> GuardarConOtroNombre;
 
 namespace {
-
-int TextosLibresEnUso() {
-  int n = 0;
-  for (const TTextoLibre& t : TablasModelo().textos)
-    if (t.Celda != -1) ++n;
-  return n;
-}
 
 // The header and then every block, for the file or for the comparison.
 std::string Imagen(TUsoImagen uso) {

@@ -57,11 +57,7 @@ class LookingTest : public ::testing::Test {
     programa.PlugIn(true);
     ventana = programa.Start();
     ASSERT_NE(ventana, nullptr);
-    // The autosave on a clock the test moves.
-    ventana->RelojRespaldo = std::make_unique<shell::TRelojRespaldo>([this] { return now; });
-    ventana->RelojRespaldo->GeneracionAbierta = [] { return shell::FormGenerar != nullptr; };
-    shell::IntervaloRespaldo = 1;
-    std::strcpy(shell::NombreRespaldo, "RESPALDO");
+    testsupport::AutosaveOnTestClock(*ventana, &now);
   }
   void TearDown() override {
     programa.Stop();

@@ -34,11 +34,7 @@ class UnflaggedChangeTest : public ::testing::TestWithParam<testsupport::UserCha
     programa.PlugIn(true);
     ventana = programa.Start();
     ASSERT_NE(ventana, nullptr);
-    // The autosave on a clock the test moves, every minute.
-    ventana->RelojRespaldo = std::make_unique<shell::TRelojRespaldo>([this] { return now; });
-    ventana->RelojRespaldo->GeneracionAbierta = [] { return shell::FormGenerar != nullptr; };
-    shell::IntervaloRespaldo = 1;
-    std::strcpy(shell::NombreRespaldo, "RESPALDO");
+    testsupport::AutosaveOnTestClock(*ventana, &now);
   }
   void TearDown() override { programa.Stop(); }
 

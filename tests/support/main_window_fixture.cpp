@@ -15,6 +15,7 @@
 #include "platform/modal.h"
 #include "printing/timetable_print.h"
 #include "shell/core/app_state.h"
+#include "shell/core/autosave.h"
 #include "shell/core/document_changes.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
@@ -46,6 +47,13 @@ void WriteTinyDocument(const std::string& path) {
 namespace {
 int cambios = 0;
 }  // namespace
+
+void AutosaveOnTestClock(shell::TMainForm& window, const int64_t* ahora) {
+  window.RelojRespaldo = std::make_unique<shell::TRelojRespaldo>([ahora] { return *ahora; });
+  window.RelojRespaldo->GeneracionAbierta = [] { return shell::FormGenerar != nullptr; };
+  shell::IntervaloRespaldo = 1;
+  std::strcpy(shell::NombreRespaldo, "RESPALDO");
+}
 
 void ChangeData() {
   std::snprintf(model::ComentarioDatos, model::LongComentarioGeneral, "cambio %d", ++cambios);

@@ -80,6 +80,10 @@ class RealProgram {
   generation::TEnlacesGeneracion links_;
 };
 
+// The window's autosave on a clock the test moves (*ahora, in seconds),
+// every minute, into RESPALDO.DAT.
+void AutosaveOnTestClock(shell::TMainForm& window, const int64_t* ahora);
+
 // The window's own objects of that name (entries, tool buttons, controls),
 // not those of the data-entry frame or a solution view in it, which have
 // popup items of the same names.
