@@ -21,7 +21,7 @@ std::vector<int> ConnectionBlocks(int k, int columnas);
 // Every field of the first celdas cells of connection k's grid, in the
 // grid's order (none when it has no grid): what a test compares to tell two
 // layouts apart. The cells' raw bytes would take their padding in too,
-// which an optimised build leaves unspecified.
+// which an optimised build may fill with anything.
 using ConnectionCell = std::tuple<int, int, int, int, int, int, int, int, int>;
 std::vector<ConnectionCell> ConnectionCells(int k, int celdas);
 
