@@ -98,17 +98,7 @@ void BM_PonerTodas(benchmark::State& state) {
     sesiones = 0;
     for (int i = 0; i <= model::UltimaSesion; ++i)
       if (model::Sesiones[i].Linea != model::SinValor) ++sesiones;
-    generation::ReiniciarRun();
-    generation::Potencia = 3;
-    generation::PonderacionMax = generation::PonderacionMin = 0;
-    generation::AlternanciaMax = generation::AlternanciaMin = 0;
-    generation::ContiguidadMax = generation::ContiguidadMin = 0;
-    generation::PreferenciasMax = generation::PreferenciasMin = 0;
-    generation::MinSesionesProf = 0;
-    generation::GenAvanzada = 0;
-    generation::ReiniciarCachesProfesor();
-    generation::FijarSemilla(1);
-    generation::SesionEnCurso = model::UltimaSesion;
+    benchsupport::PrepararRunCompleto();
     control.evaluaciones = 0;
     control.picoMemoria = 0;
     vista.fin = 0;
@@ -201,17 +191,7 @@ void BM_CosteCandidato(benchmark::State& state) {
     }
     sesiones = 0;
     for (int i = 0; i <= model::UltimaSesion; ++i) sesiones += model::Sesiones[i].Linea != model::SinValor;
-    generation::ReiniciarRun();
-    generation::Potencia = 3;
-    generation::PonderacionMax = generation::PonderacionMin = 0;
-    generation::AlternanciaMax = generation::AlternanciaMin = 0;
-    generation::ContiguidadMax = generation::ContiguidadMin = 0;
-    generation::PreferenciasMax = generation::PreferenciasMin = 0;
-    generation::MinSesionesProf = 0;
-    generation::GenAvanzada = 0;
-    generation::ReiniciarCachesProfesor();
-    generation::FijarSemilla(1);
-    generation::SesionEnCurso = model::UltimaSesion;
+    benchsupport::PrepararRunCompleto();
     control.evaluaciones = 0;
     vista.fin = 0;
     state.ResumeTiming();

@@ -525,10 +525,10 @@ TEST_F(RunTest, TheFiguresAgreeWithTheRecordsAtEveryRingOfEveryMode) {
       {"half hours in two frames", [] { BuildSyntheticWithFeatures(benchsupport::SpecForLines(120, 95, 4), true); },
        false},
       // ING's teacher can teach nowhere: the run rotates the connection's
-      // second row in vain.
+      // second row in vain, moving its records and the gap among them.
       {"a flexible connection rearranged",
        [] {
-         testsupport::BuildRotatableConnectionSchool();
+         testsupport::BuildRotatableConnectionSchool(false);
          for (char& c : Profesores[3].Cuadro) c = 'z';
        },
        true},
