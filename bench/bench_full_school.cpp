@@ -46,13 +46,7 @@ void BM_ColegioLleno(benchmark::State& state) {
   benchsupport::ContadorEvaluaciones control;
   generation::InstalarControl(&control);
   generation::ModoColocar = 1;
-  generation::PonderacionMax = generation::PonderacionMin = 0;
-  generation::AlternanciaMax = generation::AlternanciaMin = 0;
-  generation::ContiguidadMax = generation::ContiguidadMin = 0;
-  generation::PreferenciasMax = generation::PreferenciasMin = 0;
-  generation::MinSesionesProf = 0;
-  generation::GenAvanzada = 0;
-  generation::ReiniciarCachesProfesor();
+  benchsupport::CondicionesEnCero();
 
   std::vector<double> tiempos;
   std::vector<int> dificiles;

@@ -20,6 +20,7 @@
 #include "generation/engine/generation_state.h"
 #include "generation/engine/run_loops.h"
 #include "model/tables.h"
+#include "model/time_grid.h"
 #include "platform/core/ui_services.h"
 #include "support/occupancy_check.h"
 #include "support/search_runs.h"
@@ -97,17 +98,7 @@ void BM_PonerTodas(benchmark::State& state) {
     sesiones = 0;
     for (int i = 0; i <= model::UltimaSesion; ++i)
       if (model::Sesiones[i].Linea != model::SinValor) ++sesiones;
-    generation::ReiniciarRun();
-    generation::Potencia = 3;
-    generation::PonderacionMax = generation::PonderacionMin = 0;
-    generation::AlternanciaMax = generation::AlternanciaMin = 0;
-    generation::ContiguidadMax = generation::ContiguidadMin = 0;
-    generation::PreferenciasMax = generation::PreferenciasMin = 0;
-    generation::MinSesionesProf = 0;
-    generation::GenAvanzada = 0;
-    generation::ReiniciarCachesProfesor();
-    generation::FijarSemilla(1);
-    generation::SesionEnCurso = model::UltimaSesion;
+    benchsupport::PrepararRunCompleto();
     control.evaluaciones = 0;
     control.picoMemoria = 0;
     vista.fin = 0;
@@ -157,6 +148,77 @@ void BM_PonerTodas(benchmark::State& state) {
   state.counters["contadores_ok"] = contadores ? 1 : 0;
 }
 
+// What one candidate cell costs in a whole run as the school grows: the
+// same shape at 600, 2,500, 5,000 and 10,000 lines (a room for every ten
+// lines, one connection per 40 lines, groups and teachers at 80%), and a
+// school of two time frames in half-hour mode with as many sessions as a
+// document holds. A full run as BM_PonerTodas runs it (power 3, every
+// condition at level 0, seed 1, resumed after every stop). The figures are
+// the candidate cells evaluated and the run's CPU time per candidate; the
+// instructions per candidate come from callgrind over the run alone:
+//   valgrind --tool=callgrind --collect-atstart=no
+//     --toggle-collect='generation::BuclePonerTodas()'
+//     bench_generation --benchmark_filter='BM_CosteCandidato/600/0$'
+// divided by the counter "evaluaciones".
+void BM_CosteCandidato(benchmark::State& state) {
+  const int lineas = static_cast<int>(state.range(0));
+  const bool medias = state.range(1) != 0;
+  benchsupport::SyntheticSchoolSpec forma = benchsupport::SpecForLines(lineas, static_cast<int>(state.range(2)));
+  forma.dosMarcos = medias;
+
+  CountingControl control;
+  RunView vista;
+  generation::InstalarControl(&control);
+  generation::InstalarVista(&vista);
+  platform::RecordingUi ui;
+  platform::installUi(&ui);
+  const auto carpeta = std::filesystem::temp_directory_path() / "tesaluma_bench_generation";
+  std::filesystem::create_directories(carpeta);
+  std::filesystem::current_path(carpeta);
+
+  int sesiones = 0, noColocadas = 0;
+  double segundos = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    benchsupport::BuildSyntheticSchool(forma);
+    benchsupport::MakeSubjectsDistinctPerGroup();
+    for (int p = 0; p < model::NumProfesores; ++p) model::Profesores[p].MAXHDIA = static_cast<int16_t>(forma.horas);
+    // The sessions are made in the unit in force.
+    model::MediasHoras = medias ? 1 : 0;
+    if (!benchsupport::CrearSesionesDelColegio()) {
+      state.SkipWithError("session creation failed");
+      break;
+    }
+    sesiones = 0;
+    for (int i = 0; i <= model::UltimaSesion; ++i) sesiones += model::Sesiones[i].Linea != model::SinValor;
+    benchsupport::PrepararRunCompleto();
+    control.evaluaciones = 0;
+    vista.fin = 0;
+    state.ResumeTiming();
+
+    const double inicio = benchsupport::SegundosCpu();
+    generation::BuclePonerTodas();
+    while (vista.fin == 0 && !generation::MemoriaAgotada) {
+      generation::EstadoGeneracion = generation::GenEnMarcha;
+      generation::BuclePonerTodas();
+    }
+    segundos = benchsupport::SegundosCpu() - inicio;
+    noColocadas = generation::ContarNoColocadas();
+  }
+  generation::InstalarControl(nullptr);
+  generation::InstalarVista(nullptr);
+  platform::installUi(nullptr);
+
+  state.counters["lineas"] = model::NumLineasAsig;
+  state.counters["aulas"] = model::NumAulas;
+  state.counters["sesiones"] = sesiones;
+  state.counters["registros"] = model::UltimaSesion + 1;
+  state.counters["sin_col_final"] = noColocadas;
+  state.counters["evaluaciones"] = static_cast<double>(control.evaluaciones);
+  state.counters["cpu_s"] = segundos;
+  state.counters["ns_por_eval"] = control.evaluaciones > 0 ? segundos * 1e9 / static_cast<double>(control.evaluaciones) : 0;
+}
+
 }  // namespace
 
 // Arguments: session hours, load of groups and teachers (%).
@@ -168,6 +230,16 @@ BENCHMARK(BM_PonerTodas)
     ->Args({5000, 80})
     ->Args({5000, 90})
     ->Args({5000, 95})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Arguments: lines, half hours in two frames (1) or whole hours in one (0),
+// load of groups and teachers (%). The half-hour school's 4,900 lines make
+// about as many session records as a document holds.
+BENCHMARK(BM_CosteCandidato)
+    ->ArgsProduct({{600, 2500, 5000, 10000}, {0}, {70, 80}})
+    ->Args({4900, 1, 70})
+    ->Args({4900, 1, 80})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -62,17 +62,7 @@ class Vista : public generation::TVistaGeneracion {
 void Generar() {
   Vista vista;
   generation::InstalarVista(&vista);
-  generation::ReiniciarRun();
-  generation::Potencia = 3;
-  generation::PonderacionMax = generation::PonderacionMin = 0;
-  generation::AlternanciaMax = generation::AlternanciaMin = 0;
-  generation::ContiguidadMax = generation::ContiguidadMin = 0;
-  generation::PreferenciasMax = generation::PreferenciasMin = 0;
-  generation::MinSesionesProf = 0;
-  generation::GenAvanzada = 0;
-  generation::ReiniciarCachesProfesor();
-  generation::FijarSemilla(1);
-  generation::SesionEnCurso = model::UltimaSesion;
+  benchsupport::PrepararRunCompleto();
   generation::BuclePonerTodas();
   while (vista.fin == 0 && !generation::MemoriaAgotada) {
     generation::EstadoGeneracion = generation::GenEnMarcha;

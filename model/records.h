@@ -64,7 +64,10 @@ inline constexpr int LongPatronAux = 15;
 // Session state flags (TSesion::Estado). Only SesFija and SesMarcada are stored.
 inline constexpr uint8_t SesFija = 1;
 inline constexpr uint8_t SesMarcada = 2;
-inline constexpr uint8_t SesBloqueada = 4;  // locked by a running search, treated like fixed
+// Set by nothing here: the search keeps the rings it locks in its own memory
+// (generation/engine/search_rings.h). Manual placement, which reads the bit,
+// clears it on every session first.
+inline constexpr uint8_t SesBloqueada = 4;
 
 // One subject name.
 struct TNombreAsig {

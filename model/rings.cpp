@@ -16,6 +16,8 @@
 
 namespace model {
 
+void (*AvisoCeldaEscrita)(int s) = nullptr;
+
 namespace {
 
 // The record of a concrete entity of a table, or null for a sentinel or an
@@ -79,6 +81,7 @@ void EscribirCeldas(TSesion& x, int s, const AnilloConocido& anillo) {
 
 void EscribirMiembro(TSesion& x, int s, int celda, const AnilloConocido& anillo) {
   x.Celda = celda + (x.DesplBloque + x.Ordinal) * (2 - MediasHoras);
+  if (AvisoCeldaEscrita) AvisoCeldaEscrita(s);
   EscribirCeldas(x, s, anillo);
 }
 
@@ -208,10 +211,12 @@ void LiberarAula(int* ocupacion, int celdas, const AnilloConocido& anillo, Capas
   });
 }
 
-int QuitarMiembroDeAnillo(TSesion& x, int celdaPrevia, const AnilloConocido& anillo, CapasBarridas& barridas) {
+int QuitarMiembroDeAnillo(TSesion& x, int s, int celdaPrevia, const AnilloConocido& anillo,
+                          CapasBarridas& barridas) {
   if (celdaPrevia == -1) celdaPrevia = x.Celda;
   x.Celda = NoColocada;
   x.Estado = 0;
+  if (AvisoCeldaEscrita) AvisoCeldaEscrita(s);
   const int celdas = CeldasUsadas();
   if (TRecurso* g = GrupoOcupado(x, false)) {
     LiberarCapa(g->Ocupacion, 0, celdas, anillo, barridas);
@@ -320,7 +325,7 @@ int QuitarSesion(int s) {
   RecorrerAnillo(s, [&](int m) {
     TSesion& x = Sesiones[m];
     if (LineaDeSesionValida(x.Linea)) {
-      int c = QuitarMiembroDeAnillo(x, -1, anillo, barridas);
+      int c = QuitarMiembroDeAnillo(x, m, -1, anillo, barridas);
       if (celdaPrevia == -1) celdaPrevia = c;
     }
     return true;
@@ -330,7 +335,7 @@ int QuitarSesion(int s) {
 
 int QuitarMiembro(TSesion& sesion, int s, int celdaPrevia) {
   CapasBarridas barridas;
-  return QuitarMiembroDeAnillo(sesion, celdaPrevia, AnilloConocido(s), barridas);
+  return QuitarMiembroDeAnillo(sesion, s, celdaPrevia, AnilloConocido(s), barridas);
 }
 
 bool AnilloEnSuSitio(int s) {

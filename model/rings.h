@@ -20,6 +20,12 @@ namespace model {
 // starting from 9. Cells outside the grid impose nothing.
 int CapacidadAula(const char* cuadro, int celda, int longitud);
 
+// Told of every member whose cell the primitives below have just written
+// (placed, or taken out), when set: a generation run keeps its counts of
+// unplaced sessions by it instead of counting every session at every ring.
+// Null when nobody listens.
+extern void (*AvisoCeldaEscrita)(int s);
+
 // Places the ring of s with its start on celda (its anchor, BuscarPrimerMiembro,
 // at celda plus the anchor's offset) when the judge lets it in (AnilloCabe):
 // every member with a valid line is written. A ring that does not fit (a

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "editors/core/data_validation.h"
+#include "generation/engine/run_loops.h"
 #include "model/data_check.h"
 #include "model/data_preparation.h"
 #include "model/rings.h"
@@ -43,6 +44,24 @@ std::vector<int> AnillosDeUnaPasada() {
     --i;
   }
   return anillos;
+}
+
+void CondicionesEnCero() {
+  generation::PonderacionMax = generation::PonderacionMin = 0;
+  generation::AlternanciaMax = generation::AlternanciaMin = 0;
+  generation::ContiguidadMax = generation::ContiguidadMin = 0;
+  generation::PreferenciasMax = generation::PreferenciasMin = 0;
+  generation::MinSesionesProf = 0;
+  generation::GenAvanzada = 0;
+  generation::ReiniciarCachesProfesor();
+}
+
+void PrepararRunCompleto() {
+  generation::ReiniciarRun();
+  generation::Potencia = 3;
+  CondicionesEnCero();
+  generation::FijarSemilla(1);
+  generation::SesionEnCurso = model::UltimaSesion;
 }
 
 double SegundosCpu() {

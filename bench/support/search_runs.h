@@ -26,6 +26,15 @@ bool ColegioConSesiones(const SyntheticSchoolSpec& forma);
 // first index met of a ring being its highest member.
 std::vector<int> AnillosDeUnaPasada();
 
+// Every condition of the generation dialog at level 0, the normal search,
+// the teachers' caches emptied.
+void CondicionesEnCero();
+
+// A full run about to start from the top of the session table, as a new
+// dialog starts it: the run globals reset, power 3, CondicionesEnCero and
+// seed 1.
+void PrepararRunCompleto();
+
 // Counts the candidate cells evaluated (the search yields once per cell).
 class ContadorEvaluaciones : public generation::TControlBusqueda {
  public:

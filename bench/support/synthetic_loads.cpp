@@ -52,11 +52,15 @@ SyntheticSchoolSpec SpecForLoad(int sesionHoras, int cargaPorCiento, unsigned se
 }
 
 SyntheticSchoolSpec SpecAtTheLimit(int cargaPorCiento, unsigned semilla) {
-  SyntheticSchoolSpec forma = SpecForLoad(19000, cargaPorCiento, semilla);
-  forma.lineas = MaxLineasAsig;
+  return SpecForLines(MaxLineasAsig, cargaPorCiento, semilla);
+}
+
+SyntheticSchoolSpec SpecForLines(int lineas, int cargaPorCiento, unsigned semilla) {
+  SyntheticSchoolSpec forma = SpecForLoad(lineas * 19 / 10, cargaPorCiento, semilla);
+  forma.lineas = std::min(lineas, MaxLineasAsig);
   forma.conexiones = forma.lineas / 40;
   forma.flexibles = forma.conexiones / 5;
-  forma.aulasTotales = MaxAulas;
+  forma.aulasTotales = std::min(forma.lineas / 10, MaxAulas);
   return forma;
 }
 

@@ -56,6 +56,12 @@ SyntheticSchoolSpec SpecAtTheLimit(int cargaPorCiento, unsigned semilla = 1);
 // are loaded to cargaPorCiento percent of their week.
 SyntheticSchoolSpec SpecForLoad(int sesionHoras, int cargaPorCiento, unsigned semilla = 1);
 
+// A school of about `lineas` subject lines shaped as the one at the limits
+// (one connection per 40 lines, a fifth of them flexible, a room for every
+// ten lines: SpecForLines(10000, c) is SpecAtTheLimit(c)), groups and
+// teachers loaded to cargaPorCiento percent of their week.
+SyntheticSchoolSpec SpecForLines(int lineas, int cargaPorCiento, unsigned semilla = 1);
+
 // Gives every loose line a subject that no other line of its group has, so
 // that no group needs one subject twice a day (the search moves a second
 // session of a subject off a day that has one). Call before data

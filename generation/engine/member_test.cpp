@@ -21,7 +21,8 @@ using namespace generation::celdas;
 
 namespace {
 
-inline bool Inamovible(const TSesion& s) { return (s.Estado & (SesFija | SesBloqueada)) != 0; }
+// Whether the ring of a session may not leave: fixed, or locked by the search.
+inline bool Inamovible(int s) { return (Sesiones[s].Estado & SesFija) != 0 || BloqueadaEnBusqueda(s); }
 
 // The occupancy of an entity given by an index, when the index names one.
 inline const int* OcupacionDe(TRecurso* tabla, int capacidad, int i) {
@@ -79,7 +80,7 @@ inline int Ofrecer(int* lista, int v) {
 inline int Desalojar(int* lista, int v) {
   const TSesion* o = AccederSesion(v);
   if (!o) return 0;
-  if (Inamovible(*o)) return AnilloInamovible;
+  if (Inamovible(v)) return AnilloInamovible;
   return Ofrecer(lista, v);
 }
 
@@ -253,8 +254,8 @@ int MinutosMiembro(int marco, int celda, int len) {
   if (maximo >= minutos + propios) return 0;
   // The locks are read afresh: they may change while the day does not.
   for (int i = 0; i < n; ++i)
-    if (!Inamovible(Sesiones[miembros[i].Sesion]) && Ofrecer(lista, miembros[i].Sesion)) return AnilloInamovible;
-  const int quedan = MinutosCubiertos(miembros, n, [&](int i) { return Inamovible(Sesiones[miembros[i].Sesion]); });
+    if (!Inamovible(miembros[i].Sesion) && Ofrecer(lista, miembros[i].Sesion)) return AnilloInamovible;
+  const int quedan = MinutosCubiertos(miembros, n, [&](int i) { return Inamovible(miembros[i].Sesion); });
   return maximo < quedan + propios ? ExcedeMaximoDiario : 0;
 }
 
@@ -664,7 +665,7 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
           if (!o) {
             todasOcupadas = false;
           } else {
-            if (o->Estado & SesBloqueada) estado[l] = 1;
+            if (BloqueadaEnBusqueda(v)) estado[l] = 1;
             if (o->Estado & SesFija) estado[l] = 2;
             RecorrerAnillo(v, [&](int) {
               peso[l] += 10;
@@ -689,7 +690,7 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
         int n = 0;
         if (capacidad == 0 ||
             !DejarSitioAula(*aula, m.Marco, c, nullptr, [&](int v) { return EnLista(lista, v); },
-                            [](int v) { return !Inamovible(Sesiones[v]); }, salen, n, 2 * NumCapasAula * 2))
+                            [](int v) { return !Inamovible(v); }, salen, n, 2 * NumCapasAula * 2))
           return AnilloInamovible;
         for (int i = 0; i < n; ++i) {
           if (Ofrecer(lista, salen[i])) return AnilloInamovible;
@@ -727,7 +728,7 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
             if (!o || o->Tipo == 'G') continue;
             if (hueco) hueco->ocupantes[cuenta] = v;
             ++cuenta;
-            if (!Inamovible(*o)) movibles[desplazadas++] = v;
+            if (!Inamovible(v)) movibles[desplazadas++] = v;
           }
         if (hueco) hueco->cuenta = cuenta;
       }
@@ -740,7 +741,7 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
           int previo = -1;
           for (int i = 0; i < cuenta; ++i) {
             const int v = recordado->ocupantes[i];
-            if (Inamovible(Sesiones[v])) continue;
+            if (Inamovible(v)) continue;
             if (anadir(v, previo)) return AnilloInamovible;
             previo = v;
             ++desplazadas;

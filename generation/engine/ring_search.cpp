@@ -17,6 +17,7 @@
 #include "model/ring_compare.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
+#include "model/text_utils.h"
 #include "services/document_flags.h"
 
 namespace generation {
@@ -42,9 +43,10 @@ void ParaMiembros(int s, F&& f) {
   });
 }
 
-// Takes the ring of s out keeping its members' state flags (taking a member
-// out clears them; a ring the search moves or puts back keeps its marks).
-// Returns the ring's former anchor cell.
+// Takes the ring of s out keeping its members' state flags and locks (taking
+// a member out clears its flags; a ring the search moves or puts back keeps
+// its marks). A ring whose members lie 256 or more places apart keeps
+// neither, as taking it out leaves it. Returns the ring's former anchor cell.
 int QuitarAnillo(int s) {
   const AnilloConocido anillo(s);
   constexpr int Max = 256;
@@ -60,10 +62,13 @@ int QuitarAnillo(int s) {
   // block (a flexible connection's ring that starts with gaps).
   const int ancla = CeldaDeAnillo(s);
   QuitarSesion(s);
-  if (cabe) RecorrerAnillo(s, [&](int m) {
+  if (cabe)
+    RecorrerAnillo(s, [&](int m) {
       Sesiones[m].Estado = estados[m - base];
       return true;
     });
+  else
+    ParaMiembros(s, [](int m, TSesion&) { FijarBloqueo(m, false); });
   return ancla;
 }
 
@@ -72,6 +77,8 @@ void Repintar() { Control().RepintarCuadritos(); }
 // Whether one of a room's layers holds a stray value below a free cell in
 // its first celdas cells: a branch-free scan the compiler vectorises; where
 // the processor has 256-bit vectors, a copy built for them halves the steps.
+// The placing primitives never write such a value; a search frees those of
+// the rooms its ring may take (LimpiarAulasDelAnillo).
 inline bool FilaConCeldasSueltas(const int* ocupacion, int celdas) {
   int hay = 0;
   for (int l = 0; l < NumCapasAula; ++l)
@@ -101,6 +108,50 @@ bool HayCeldasSueltas(const int* ocupacion, int celdas) {
   if (ConAvx2) return FilaConCeldasSueltasAvx2(ocupacion, celdas);
 #endif
   return FilaConCeldasSueltas(ocupacion, celdas);
+}
+
+// Frees every stray cell (a value below a free one) of room a's layers over
+// the week's cells.
+void LimpiarAula(int a) {
+  if (a < 0 || a >= NumAulas || a >= MaxAulas || Aulas[a].Id == SinValor) return;
+  int* o = Aulas[a].Ocupacion;
+  const int celdas = CeldasSemana();
+  // A branch-free scan of every layer first: a room seldom holds such a cell.
+  if (!o || !HayCeldasSueltas(o, celdas)) return;
+  for (int l = 0; l < NumCapasAula; ++l) {
+    int* fila = o + l * CeldasPorCapa;
+    for (int c = 0; c < celdas; ++c)
+      if (fila[c] < CeldaLibre) fila[c] = CeldaLibre;
+  }
+}
+
+// Frees the stray cells of every room the members of the ring of s may take:
+// the room each holds, was reassigned or chose, and for a member that may
+// use several rooms, every room its line's room texts name. The rooms are
+// those of the ring, never the whole school's.
+void LimpiarAulasDelAnillo(int s) {
+  constexpr int Max = 16;
+  int vistas[Max];
+  int n = 0;
+  auto limpiar = [&](int a) {
+    if (!IndiceValido(a)) return;
+    for (int i = 0; i < n; ++i)
+      if (vistas[i] == a) return;
+    if (n < Max) vistas[n++] = a;
+    LimpiarAula(a);
+  };
+  ParaMiembros(s, [&](int, TSesion& x) {
+    for (int a : {x.AulaReasignada, x.Aula, x.AulaElegida}) limpiar(a);
+    if (x.Aula != Variable) return;
+    const TLineaAsig* linea = AccederLineaAsig(x.Linea);
+    if (!linea) return;
+    for (int a = 0; a < NumAulas && a < MaxAulas; ++a)
+      for (int k = 0; k < MaxAulasLinea; ++k)
+        if (linea->AULA[k][0] && Aulas[a].Id != SinValor && CompararComodin(linea->AULA[k], Aulas[a].ABREV, 0)) {
+          limpiar(a);
+          break;
+        }
+  });
 }
 
 // The sessions held by the rings of the tree under the root being searched,
@@ -179,11 +230,11 @@ void MezclarCuadroCandidatas(int linea, char* cuadro) {
 }  // namespace
 
 void BloquearAnillo(int s) {
-  ParaMiembros(s, [](int, TSesion& x) { x.Estado |= SesBloqueada; });
+  ParaMiembros(s, [](int m, TSesion&) { FijarBloqueo(m, true); });
 }
 
 void DesbloquearAnillo(int s) {
-  ParaMiembros(s, [](int, TSesion& x) { x.Estado &= SesFija | SesMarcada; });
+  ParaMiembros(s, [](int m, TSesion&) { FijarBloqueo(m, false); });
 }
 
 int CabeEnDia(int mi, int, int k) {
@@ -536,19 +587,9 @@ int ColocarAnilloSegunModo(int s, int celdaAnterior) {
 }
 
 int BuscarConPotencia(int s, int celdaAnterior, int p, int pond, int alt, int cont, int pref) {
-  const int numAulas = NumAulas < MaxAulas ? NumAulas : MaxAulas;
-  const int celdas = CeldasSemana();
-  for (int i = 0; i <= UltimaSesion && i < MaxSesiones; ++i) Sesiones[i].Estado &= SesFija | SesMarcada;
-  for (int a = 0; a < numAulas; ++a) {
-    int* o = Aulas[a].Ocupacion;
-    // A branch-free scan of every layer first: a room seldom holds such a cell.
-    if (Aulas[a].Id == SinValor || !o || !HayCeldasSueltas(o, celdas)) continue;
-    for (int l = 0; l < NumCapasAula; ++l) {
-      int* fila = o + l * CeldasPorCapa;
-      for (int c = 0; c < celdas; ++c)
-        if (fila[c] < CeldaLibre) fila[c] = CeldaLibre;
-    }
-  }
+  // The locks of earlier tries belong to their searches: this one starts
+  // with none (EmpezarBusquedaAnillos below).
+  LimpiarAulasDelAnillo(s);
   TNodoDesplazamiento* raiz = NuevoNodo(nullptr);
   if (!raiz) {
     Control().MemoriaInsuficiente("EN COLOCA 2");

@@ -42,9 +42,10 @@ inline constexpr int CeldaImposible = 11;
 // when every level and power failed.
 int ColocarAnilloNormal(int s, int celdaAnterior);
 
-// One try of the search at power p (0-based) and the given levels: session
-// locks and room marks cleared, a root node for the ring of s (anywhere but
-// celdaAnterior), Desplazar, the tree freed. The result of Desplazar, or
+// One try of the search at power p (0-based) and the given levels: no
+// session locked (the locks of earlier tries were theirs), the stray cells
+// of the rooms the ring may take freed, a root node for the ring of s
+// (anywhere but celdaAnterior), Desplazar, the tree freed. The result of Desplazar, or
 // SinMemoriaRaiz (after the lack-of-memory report; the run is stopped) or
 // SinAncla (s has no valid member). Shared with advanced generation.
 inline constexpr int SinMemoriaRaiz = -1;
@@ -80,8 +81,8 @@ void QuitarColocados(TNodoDesplazamiento* nodo);
 void ReponerDesplazados(TNodoDesplazamiento* nodo);
 void DeshacerNodo(TNodoDesplazamiento* nodo);
 
-// Lock (SesBloqueada) on every valid member; unlocking keeps only the fixed
-// and marked flags.
+// Locks every valid member for the search under way (BloqueadaEnBusqueda),
+// or unlocks it; the state flags are left as they are.
 void BloquearAnillo(int s);
 void DesbloquearAnillo(int s);
 

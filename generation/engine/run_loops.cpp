@@ -33,6 +33,99 @@ std::string ModoGeneracion;  // empty until the first entry
 
 namespace {
 
+// How many sessions record i counts for in the run's figures: the sessions
+// as the user typed them, in hours as whole-hour mode holds them. In
+// half-hour mode a typed session is split into half-hour members, of which
+// the first of each hour (an even Ordinal) counts, so that the figures stay
+// what whole-hour mode shows for the same data.
+int SesionesDelRegistro(int i) {
+  if (!LineaDeSesionValida(Sesiones[i].Linea)) return 0;
+  return MediasHoras && Sesiones[i].Ordinal % 2 != 0 ? 0 : 1;
+}
+
+// Running sums over the session records (a Fenwick tree): a value changed or
+// the sum of the first i values in a few steps, whatever the number of
+// records.
+class TSumasRegistros {
+ public:
+  // The values [0, n) from valores, in one pass.
+  void Iniciar(const uint8_t* valores, int n) {
+    n_ = n;
+    for (int i = 1; i <= n; ++i) arbol_[i] = valores[i - 1];
+    for (int i = 1; i <= n; ++i) {
+      const int padre = i + (i & -i);
+      if (padre <= n) arbol_[padre] += arbol_[i];
+    }
+  }
+  void Sumar(int i, int d) {
+    for (++i; i <= n_; i += i & -i) arbol_[i] += d;
+  }
+  // The sum of the values [0, i), i within [0, n].
+  int Hasta(int i) const {
+    int suma = 0;
+    for (; i > 0; i -= i & -i) suma += arbol_[i];
+    return suma;
+  }
+
+ private:
+  int n_ = 0;
+  int arbol_[MaxSesiones + 1] = {};
+};
+
+// The figures MostrarProgreso shows, kept by record: what each record counts
+// for (SesionesDelRegistro), and the same again while it is unplaced. While
+// a loop runs they are kept as sessions are placed and taken out: the
+// placing primitives name every member whose cell they write
+// (model::AvisoCeldaEscrita), and a step that writes records itself names
+// them (RecontarRegistros). So showing the figures at every ring costs a
+// few steps on any school instead of a walk over every record. Outside a
+// loop they are counted afresh at each call.
+struct TCuentasProgreso {
+  int registros = 0;  // the records counted: UltimaSesion + 1 when counted
+  uint8_t sesiones[MaxSesiones];
+  uint8_t sinColocar[MaxSesiones];
+  TSumasRegistros sumaSesiones, sumaSinColocar;
+};
+TCuentasProgreso Cuentas;
+int LoopsConCuentas = 0;
+
+void ContarRegistro(int i) {
+  if (i < 0 || i >= Cuentas.registros) return;
+  const int n = SesionesDelRegistro(i);
+  const int libre = Sesiones[i].Celda == NoColocada ? n : 0;
+  if (n != Cuentas.sesiones[i]) Cuentas.sumaSesiones.Sumar(i, n - Cuentas.sesiones[i]);
+  if (libre != Cuentas.sinColocar[i]) Cuentas.sumaSinColocar.Sumar(i, libre - Cuentas.sinColocar[i]);
+  Cuentas.sesiones[i] = static_cast<uint8_t>(n);
+  Cuentas.sinColocar[i] = static_cast<uint8_t>(libre);
+}
+
+void ContarRegistros() {
+  const int n = UltimaSesion + 1 < 0 ? 0 : (UltimaSesion + 1 > MaxSesiones ? MaxSesiones : UltimaSesion + 1);
+  Cuentas.registros = n;
+  for (int i = 0; i < n; ++i) {
+    Cuentas.sesiones[i] = static_cast<uint8_t>(SesionesDelRegistro(i));
+    Cuentas.sinColocar[i] = Sesiones[i].Celda == NoColocada ? Cuentas.sesiones[i] : 0;
+  }
+  Cuentas.sumaSesiones.Iniciar(Cuentas.sesiones, n);
+  Cuentas.sumaSinColocar.Iniciar(Cuentas.sinColocar, n);
+}
+
+// While one lives (loops nest: a full run's review passes), the figures are
+// kept as the primitives place and take out sessions.
+class TCuentasEnCurso {
+ public:
+  TCuentasEnCurso() {
+    if (LoopsConCuentas++ > 0) return;
+    ContarRegistros();
+    AvisoCeldaEscrita = ContarRegistro;
+  }
+  ~TCuentasEnCurso() {
+    if (--LoopsConCuentas == 0) AvisoCeldaEscrita = nullptr;
+  }
+  TCuentasEnCurso(const TCuentasEnCurso&) = delete;
+  TCuentasEnCurso& operator=(const TCuentasEnCurso&) = delete;
+};
+
 TVistaGeneracion vistaSilenciosa;
 TVistaGeneracion* vistaActual = &vistaSilenciosa;
 
@@ -117,6 +210,7 @@ enum class Recorrido { NoColocadas, Desplazadas };
 // The common walk of the placing loops. Returns true when the walk reached
 // the end of the table, false when it stopped.
 bool RecorrerAnillos(Recorrido modo) {
+  const TCuentasEnCurso cuentas;
   ModoColocar = 1;
   EstadoGeneracion = GenEnMarcha;
   MemoriaAgotada = 0;
@@ -172,6 +266,7 @@ enum class Movimiento { NoCondic, Marcadas };
 
 // The common walk of the moving loops; true when it reached the end.
 bool RecorrerMiembros(Movimiento modo) {
+  const TCuentasEnCurso cuentas;
   ModoColocar = 0;
   EstadoGeneracion = GenEnMarcha;
   MemoriaAgotada = 0;
@@ -247,20 +342,6 @@ int AnclaDeMiembro(int s) {
   return x.Celda - (x.DesplBloque + x.Ordinal) * Unidad();
 }
 
-namespace {
-
-// How many sessions record i counts for in the run's figures: the sessions
-// as the user typed them, in hours as whole-hour mode holds them. In
-// half-hour mode a typed session is split into half-hour members, of which
-// the first of each hour (an even Ordinal) counts, so that the figures stay
-// what whole-hour mode shows for the same data.
-int SesionesDelRegistro(int i) {
-  if (!LineaDeSesionValida(Sesiones[i].Linea)) return 0;
-  return MediasHoras && Sesiones[i].Ordinal % 2 != 0 ? 0 : 1;
-}
-
-}  // namespace
-
 int ContarNoColocadas() {
   int n = 0;
   for (int i = 0; i <= UltimaSesion; ++i)
@@ -268,22 +349,26 @@ int ContarNoColocadas() {
   return n;
 }
 
+void RecontarRegistros(int desde, int n) {
+  if (LoopsConCuentas == 0) return;
+  for (int i = desde < 0 ? 0 : desde; i < desde + n && i < Cuentas.registros; ++i) ContarRegistro(i);
+}
+
 void MostrarProgreso(int s) {
   TVistaGeneracion& v = Vista();
+  if (LoopsConCuentas == 0 || Cuentas.registros != UltimaSesion + 1) ContarRegistros();
   // The total counts the sessions themselves (the table's last index is one
   // short of it, the gaps of flexible connections are none, and half-hour
   // members count as the sessions they were typed as), so that it agrees
   // with the unplaced count, which counts the same way.
-  int total = 0, sinColocarTodas = 0, sinColocarEncima = 0, debajo = 0;
-  for (int i = 0; i <= UltimaSesion; ++i) {
-    const int n = SesionesDelRegistro(i);
-    // The records below s are still to be placed by a full run.
-    if (i < s) debajo += MediasHoras ? n : 1;
-    total += n;
-    if (!n || Sesiones[i].Celda != NoColocada) continue;
-    sinColocarTodas += n;
-    if (i > s) sinColocarEncima += n;
-  }
+  const int registros = Cuentas.registros;
+  auto hasta = [registros](int i) { return i < 0 ? 0 : (i > registros ? registros : i); };
+  const int total = Cuentas.sumaSesiones.Hasta(registros);
+  const int sinColocarTodas = Cuentas.sumaSinColocar.Hasta(registros);
+  const int sinColocarEncima = sinColocarTodas - Cuentas.sumaSinColocar.Hasta(hasta(s + 1));
+  // The records below s are still to be placed by a full run: each record,
+  // or in half-hour mode the sessions it counts for.
+  const int debajo = MediasHoras ? Cuentas.sumaSesiones.Hasta(hasta(s)) : hasta(s);
   v.MostrarEtiqueta(TEtiqueta::TotSes, std::to_string(total));
   v.MostrarEtiqueta(TEtiqueta::ActSes, std::to_string(s == SesionInterrumpida ? 1 : s + 1));
   v.MostrarEtiqueta(TEtiqueta::CombEncontradas, "0");
@@ -392,6 +477,7 @@ void BuclePonerDesplazadas() {
 }
 
 void PonerSesionEditada(int s) {
+  const TCuentasEnCurso cuentas;
   ModoColocar = 1;
   if (s < 0 || s > UltimaSesion) {
     Mensaje("SNoSesEdit", "No hay sesión editada");
@@ -421,6 +507,7 @@ void PonerSesionEditada(int s) {
 }
 
 void MoverSesionEditada(int s) {
+  const TCuentasEnCurso cuentas;
   ModoColocar = 0;
   if (s < 0 || s > UltimaSesion) {
     Mensaje("SNoSesEdit", "No hay sesión editada");

@@ -77,7 +77,15 @@ int ContarNoColocadas();
 int AnclaDeMiembro(int s);
 
 // --- Progress and reports -------------------------------------------------------
+// The ring s's labels: the sessions in all, the ring's number, and the
+// sessions unplaced (in a full run, those below s and those above it still
+// unplaced). While a mode loop runs its figures are kept as sessions are
+// placed and taken out, so a call costs the same on any school.
 void MostrarProgreso(int s);
+// Records [desde, desde + n) were written by a step of the run other than
+// the placing primitives (a flexible connection's records moved): the
+// figures of MostrarProgreso count them again.
+void RecontarRegistros(int desde, int n);
 void MostrarMemoria();
 void AvisarFallo(int s);
 void FinGeneracion();

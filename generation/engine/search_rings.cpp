@@ -51,6 +51,11 @@ void TerminarBusquedaAnillos() { SelloBusqueda = 0; }
 
 unsigned SelloBusquedaActual() { return SelloBusqueda; }
 
+void FijarBloqueo(int s, bool bloqueada) {
+  if (SelloBusqueda == 0 || static_cast<unsigned>(s) >= static_cast<unsigned>(MaxSesiones)) return;
+  Recordados[s].selloBloqueo = bloqueada ? SelloBusqueda : 0;
+}
+
 namespace detalle {
 
 int AnclaNueva(int s) {

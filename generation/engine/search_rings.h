@@ -27,6 +27,7 @@ struct TAnilloRecordado {
   unsigned selloClave;
   int clave;
   unsigned selloFirma;
+  unsigned selloBloqueo;  // the search that locked the session
   uint64_t firma;
   unsigned selloAsignaturas;
   uint64_t asignaturas;
@@ -38,6 +39,19 @@ int ClaveNueva(int s);
 uint64_t FirmaNueva(int s);
 uint64_t AsignaturasNuevas(int s);
 }  // namespace detalle
+
+// Whether the search under way locked session s: a ring it placed while it
+// looks further is treated like a fixed one. A lock belongs to the search
+// that set it, so every search starts with none without a sweep over the
+// sessions, and outside a search no session is locked. Set and cleared by
+// BloquearAnillo, DesbloquearAnillo and QuitarAnillo (ring_search.cpp).
+inline bool BloqueadaEnBusqueda(int s) {
+  using namespace detalle;
+  return SelloBusqueda != 0 && static_cast<unsigned>(s) < static_cast<unsigned>(model::MaxSesiones) &&
+         Recordados[s].selloBloqueo == SelloBusqueda;
+}
+// Locks or unlocks session s for the search under way (nothing outside one).
+void FijarBloqueo(int s, bool bloqueada);
 
 // BuscarPrimerMiembro(s), remembered for the search.
 inline int AnclaEnBusqueda(int s) {

@@ -323,6 +323,12 @@ int RedistribuirConexionFlexible(int s) {
   const int bajo = SaltarAnillo(s) + 1;
   std::vector<TSesion> antes(Sesiones + bajo, Sesiones + s + 1);
   const std::vector<TSesion> registros(Sesiones + primero, Sesiones + primero + n);
+  // The connection's records are written here, not only by the placing
+  // primitives: the run's figures count them again whichever way this ends.
+  struct Recuento {
+    int primero, n;
+    ~Recuento() { RecontarRegistros(primero, n); }
+  } recuento{primero, n};
   AnillosFuera fuera(primero, n);
   std::vector<TSesion> copia;
   for (int intento = 0; intento < IntentosRedistribucion; ++intento) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,11 +28,14 @@
 #include "model/time_grid.h"
 #include "platform/core/ui_services.h"
 #include "shell/core/autosave.h"
+#include "shell/core/document_file.h"
+#include "shell/core/document_reader.h"
 #include "shell/core/document_state.h"
 #include "support/generation_run.h"
 #include "support/occupancy_check.h"
 #include "support/search_control.h"
 #include "support/session_building.h"
+#include "support/showcase_school.h"
 #include "support/synthetic_school.h"
 #include "support/temp_folder.h"
 
@@ -70,20 +74,33 @@ void BuildSchool(int horas, int carga, unsigned semilla) {
   ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
 }
 
-// FNV-1a over every session's cell, teachers and rooms.
-uint64_t Digest() {
+// FNV-1a, one byte at a time.
+struct Fnv {
   uint64_t h = 1469598103934665603ull;
-  auto mezclar = [&](int v) {
-    for (int b = 0; b < 4; ++b) {
-      h ^= static_cast<uint8_t>(static_cast<unsigned>(v) >> (8 * b));
-      h *= 1099511628211ull;
-    }
-  };
+  void Byte(uint8_t b) {
+    h ^= b;
+    h *= 1099511628211ull;
+  }
+  void Int(int v) {
+    for (int b = 0; b < 4; ++b) Byte(static_cast<uint8_t>(static_cast<unsigned>(v) >> (8 * b)));
+  }
+};
+
+// Every session's cell, teachers and rooms.
+uint64_t Digest() {
+  Fnv f;
   for (int i = 0; i <= UltimaSesion; ++i) {
     const TSesion& x = Sesiones[i];
-    for (int v : {x.Celda, x.Profesor, x.ProfesorElegido, x.Aula, x.AulaElegida}) mezclar(v);
+    for (int v : {x.Celda, x.Profesor, x.ProfesorElegido, x.Aula, x.AulaElegida}) f.Int(v);
   }
-  return h;
+  return f.h;
+}
+
+// The bytes a save would write now.
+uint64_t FileDigest() {
+  Fnv f;
+  for (char c : shell::ImagenDocumento()) f.Byte(static_cast<uint8_t>(c));
+  return f.h;
 }
 
 // Every n-th placed ring (by its anchor member) taken out; returns their
@@ -275,6 +292,105 @@ TEST_F(ReferenceRunTest, EveryModeGivesTheRecordedTimetableAfterTheRecordedEvalu
     std::snprintf(fila, sizeof fila, "0x%016" PRIx64 "ull, %lld", digest, evaluaciones);
     EXPECT_EQ(c.digest, digest) << "got " << fila;
     EXPECT_EQ(c.evaluaciones, evaluaciones) << "got " << fila;
+  }
+}
+
+// The shapes of the benchmarks' schools, small enough for a test, and the
+// schools the program's own examples hold: a full run on each, seeded,
+// compared with what the search gave before its per-ring sweeps over the
+// whole school were taken away. The run must try the same candidates, reach
+// the same timetable and save the same bytes.
+struct CasoEscuela {
+  const char* nombre;
+  std::function<void()> construir;  // the school with its sessions made
+  int potencia;
+  uint32_t semilla;
+  int condiciones;
+  uint64_t digest;
+  long long evaluaciones;
+  uint64_t archivo;
+};
+
+// A synthetic school of that shape with one subject per group and every
+// teacher allowed the whole day, as the search benchmarks build it; with
+// extras, the "*" lines and two-room lines of the whole-run benchmark; with
+// medias, its sessions made in half-hour mode.
+std::function<void()> Sintetica(benchsupport::SyntheticSchoolSpec forma, bool extras = false, bool medias = false) {
+  return [=] {
+    benchsupport::BuildSyntheticSchool(forma);
+    benchsupport::MakeSubjectsDistinctPerGroup();
+    if (extras) benchsupport::AddIndeterminateTeachersAndRoomChoices(25);
+    for (int p = 0; p < NumProfesores; ++p) Profesores[p].MAXHDIA = static_cast<int16_t>(forma.horas);
+    MediasHoras = medias ? 1 : 0;
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  };
+}
+
+benchsupport::SyntheticSchoolSpec Forma(benchsupport::SyntheticSchoolSpec forma,
+                                        const std::function<void(benchsupport::SyntheticSchoolSpec&)>& cambio) {
+  cambio(forma);
+  return forma;
+}
+
+TEST_F(ReferenceRunTest, BenchmarkSchoolsAndExamplesGiveTheRecordedTimetablesAndFiles) {
+  using benchsupport::SpecForLines;
+  using benchsupport::SpecForLoad;
+  auto dosMarcos = [](benchsupport::SyntheticSchoolSpec& f) {
+    f.dosMarcos = true;
+    f.aulasDobles = 4;
+  };
+  auto dobles = [](benchsupport::SyntheticSchoolSpec& f) {
+    f.sesionesDobles = true;
+    f.horasProfesor = 34;
+  };
+  // The document our writer wrote for the tiny school; the run's backup
+  // copy goes beside the temporary document, never into the fixtures.
+  auto abrirEjemplo = [this] {
+    const std::string ruta = std::string(TESALUMA_FIXTURES) + "/documents/tiny_written.DAT";
+    std::string motivo;
+    ASSERT_EQ(1, shell::LeerHorario(ruta.c_str(), &motivo)) << motivo;
+    shell::FijarArchivoActual(folder.file("horario.DAT"));
+  };
+  auto documento = [] { ASSERT_EQ(1, testsupport::BuildSessionsFromLines()); };
+  auto escaparate = [] {
+    testsupport::BuildShowcaseSchool();
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  };
+  // clang-format off
+  const CasoEscuela casos[] = {
+      // nombre, school, power, seed, conditions, digest, evaluations, file
+      {"search, 300 h at 90%", Sintetica(SpecForLoad(300, 90)), 3, 21, 0, 0xc59eda8e5f714a86ull, 31171, 0x6b3ad32cd4bd2da2ull},
+      {"whole run, 300 h at 85% with * and two rooms", Sintetica(SpecForLoad(300, 85), true), 3, 22, 1, 0xd3a1cabfe1231777ull, 481762, 0x8f2fb09ed5d8d6a9ull},
+      {"frames, 250 h at 95%, one frame", Sintetica(Forma(SpecForLoad(250, 95), [](auto& f) { f.aulasDobles = 4; })), 3, 23, 0, 0xb2c67c763d6f3e6bull, 37798, 0xb970803e308d090full},
+      {"frames, 250 h at 90%, two frames", Sintetica(Forma(SpecForLoad(250, 90), dosMarcos)), 3, 24, 0, 0x3d306030ec9edcc9ull, 690396, 0x3710c2411189bb06ull},
+      {"full-class, 200 h at 100%", Sintetica(Forma(SpecForLoad(200, 100), dobles)), 3, 25, 0, 0x6f25e044988500b9ull, 383291, 0xde13a165358a8808ull},
+      {"per candidate, 600 lines at 80%", Sintetica(SpecForLines(600, 80)), 3, 26, 0, 0x5c19ed804a87048full, 40261, 0xc2e6c2c0df656396ull},
+      {"per candidate, 300 lines at 70%, half hours in two frames", Sintetica(Forma(SpecForLines(300, 70), dosMarcos), false, true), 3, 27, 1, 0x803fc6723cf03c13ull, 749890, 0xdae21472f572e1caull},
+      {"showcase school", escaparate, 3, 28, 1, 0x4e08aab4d4d279ebull, 13349, 0x028fb3ba9bb0883cull},
+      {"written document", documento, 3, 29, 0, 0xa3d6b7697cba6528ull, 191, 0x4c7bffc58dc388eeull},
+  };
+  // clang-format on
+  for (const CasoEscuela& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    // Every case starts from the same opened document, so that whatever a
+    // file holds besides the school (options, period tables, view settings)
+    // is the same whichever case ran before.
+    abrirEjemplo();
+    if (HasFatalFailure()) return;
+    c.construir();
+    if (HasFatalFailure()) return;
+    testsupport::ResetRun();
+    FijarSemilla(c.semilla);
+    FijarCondiciones(Caso{0, 0, Modo::PonerTodas, c.potencia, c.semilla, 0, c.condiciones, 0, 0});
+    control.yields = 0;
+    testsupport::RunWithResumes(BuclePonerTodas);
+    EXPECT_TRUE(testsupport::CheckOccupancy());
+    const uint64_t digest = Digest(), archivo = FileDigest();
+    char fila[96];
+    std::snprintf(fila, sizeof fila, "0x%016" PRIx64 "ull, %d, 0x%016" PRIx64 "ull", digest, control.yields, archivo);
+    EXPECT_EQ(c.digest, digest) << "got " << fila;
+    EXPECT_EQ(c.evaluaciones, control.yields) << "got " << fila;
+    EXPECT_EQ(c.archivo, archivo) << "got " << fila;
   }
 }
 

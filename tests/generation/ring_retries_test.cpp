@@ -220,27 +220,10 @@ std::set<std::tuple<int, int, int>> Colocadas(int c) {
   return r;
 }
 
-// Flexible connection 3: level 1 TEC 1B over three columns, level 2 MUS,
-// DIB and ING 1A one after the other; the second row can be rotated. Returns
-// the connection's rings, top-down.
+// Flexible connection 3 of BuildRotatableConnectionSchool with its
+// sessions. Returns the connection's rings, top-down.
 std::vector<int> BuildConexion3() {
-  testsupport::ResetModel();
-  NumDias = 2;
-  NumHoras = 3;
-  CalcularTramos();
-  for (const char* a : {"MUS", "DIB", "TEC", "ING"}) testsupport::AddSubjectName(a);
-  for (const char* p : {"PR1", "PR2", "PR3", "PR4"}) testsupport::AddTeacher(p);
-  testsupport::AddGroup("1A", "ESO", "1", "A");
-  testsupport::AddGroup("1B", "ESO", "1", "B");
-  for (const char* a : {"A1", "A2", "A3", "A4"}) testsupport::AddRoom(a);
-  testsupport::AddLine({.asig = "MUS", .grupo = "1A", .prof = "PR1", .aulas = {"A1"}, .nhoras = "1", .sesi = "1",
-                        .nconflex = 3, .nivelcon = 2, .sesicon = "1"});
-  testsupport::AddLine({.asig = "DIB", .grupo = "1A", .prof = "PR2", .aulas = {"A2"}, .nhoras = "1", .sesi = "1",
-                        .nconflex = 3, .nivelcon = 2, .sesicon = "1"});
-  testsupport::AddLine({.asig = "ING", .grupo = "1A", .prof = "PR4", .aulas = {"A4"}, .nhoras = "1", .sesi = "1",
-                        .nconflex = 3, .nivelcon = 2, .sesicon = "1"});
-  testsupport::AddLine({.asig = "TEC", .grupo = "1B", .prof = "PR3", .aulas = {"A3"}, .nhoras = "3", .sesi = "111",
-                        .nconflex = 3, .nivelcon = 1, .sesicon = "111"});
+  testsupport::BuildRotatableConnectionSchool();
   EXPECT_EQ(1, testsupport::BuildSessionsFromLines());
   testsupport::ResetRun();
   std::vector<int> anillos;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "support/search_control.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
+#include "support/synthetic_school.h"
 #include "support/temp_folder.h"
 
 using namespace model;
@@ -450,6 +452,133 @@ TEST_F(RunTest, TheFiguresCountTheTypedSessionsInHalfHourMode) {
 // (first frame), PR1's other classes being fixed on the other days; LEN 1B
 // sits at 8:30-9:30 there (second frame, the cell before): the run must not
 // put both at once.
+namespace {
+
+// A view that checks, every time a ring's figures are shown, that they are
+// what the session records say at that moment: the sessions in all, and the
+// unplaced ones (in a full run, every record below the ring and the unplaced
+// sessions above it), counted as the user typed them.
+class FigureCheckView : public testsupport::RecordingRunView {
+ public:
+  void MostrarEtiqueta(TEtiqueta e, const std::string& texto) override {
+    RecordingRunView::MostrarEtiqueta(e, texto);
+    if (e == TEtiqueta::TotSes) total = texto;
+    if (e == TEtiqueta::ActSes) ring = std::stoi(texto) - 1;
+    if (e != TEtiqueta::SinColSes || ring < 0) return;
+    int sesiones = 0, todas = 0, encima = 0, debajo = 0;
+    for (int i = 0; i <= UltimaSesion; ++i) {
+      const int n = LineaDeSesionValida(Sesiones[i].Linea) && !(MediasHoras && Sesiones[i].Ordinal % 2) ? 1 : 0;
+      sesiones += n;
+      if (i < ring) debajo += MediasHoras ? n : 1;
+      if (n && Sesiones[i].Celda == NoColocada) {
+        todas += n;
+        if (i > ring) encima += n;
+      }
+    }
+    const int sinColocar = ModoGeneracion == "PonerTodas" ? debajo + encima : todas;
+    ++checked;
+    EXPECT_EQ(std::to_string(sesiones), total) << "ring " << ring;
+    EXPECT_EQ(std::to_string(sinColocar), texto) << "ring " << ring << " in " << ModoGeneracion;
+    ring = -1;
+  }
+  std::string total;
+  int ring = -1;
+  int checked = 0;
+};
+
+// The lines of the session records in order: a flexible connection
+// rearranged by the run moves its records.
+std::vector<int> RecordLines() {
+  std::vector<int> lineas;
+  for (int i = 0; i <= UltimaSesion; ++i) lineas.push_back(Sesiones[i].Linea);
+  return lineas;
+}
+
+// A synthetic school with four connections, two of them flexible, "*" lines
+// and lines of two rooms, its sessions made in half hours when asked.
+void BuildSyntheticWithFeatures(benchsupport::SyntheticSchoolSpec forma, bool medias) {
+  forma.conexiones = 4;
+  forma.flexibles = 2;
+  forma.dosMarcos = medias;
+  benchsupport::BuildSyntheticSchool(forma);
+  benchsupport::MakeSubjectsDistinctPerGroup();
+  benchsupport::AddIndeterminateTeachersAndRoomChoices(6);
+  for (int p = 0; p < NumProfesores; ++p) Profesores[p].MAXHDIA = static_cast<int16_t>(forma.horas);
+  MediasHoras = medias ? 1 : 0;
+}
+
+}  // namespace
+
+// The figures are kept as the run places and takes out sessions: after
+// every kind of step (displacements, a flexible connection's records moved,
+// the teachers of "*" lines tried one after another, the review passes, the
+// moving and single-session modes) they agree with the records, in whole
+// hours and in half hours over two frames.
+TEST_F(RunTest, TheFiguresAgreeWithTheRecordsAtEveryRingOfEveryMode) {
+  struct Caso {
+    const char* nombre;
+    std::function<void()> construir;
+    bool reordena;  // the run moves a flexible connection's records
+  };
+  const Caso casos[] = {
+      {"whole hours", [] { BuildSyntheticWithFeatures(benchsupport::SpecForLoad(150, 97, 3), false); }, false},
+      {"half hours in two frames", [] { BuildSyntheticWithFeatures(benchsupport::SpecForLines(120, 95, 4), true); },
+       false},
+      // ING's teacher can teach nowhere: the run rotates the connection's
+      // second row in vain, moving its records and the gap among them.
+      {"a flexible connection rearranged",
+       [] {
+         testsupport::BuildRotatableConnectionSchool(false);
+         for (char& c : Profesores[3].Cuadro) c = 'z';
+       },
+       true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    FigureCheckView figuras;
+    c.construir();
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    testsupport::ResetRun();
+    Potencia = 2;
+    const std::vector<int> lineasAntes = RecordLines();
+    testsupport::RunWithResumes(BuclePonerTodas);
+    EXPECT_EQ(c.reordena, lineasAntes != RecordLines());
+    EXPECT_TRUE(CheckOccupancy());
+    if (c.reordena) {
+      EXPECT_GT(figuras.checked, 0);
+      continue;
+    }
+    EXPECT_FALSE(figuras.reviews.empty()) << "no review pass";
+
+    std::vector<int> colocadas;
+    for (int i = UltimaSesion; i >= 0; --i)
+      if (Sesiones[i].Celda != NoColocada && BuscarPrimerMiembro(i) == i) colocadas.push_back(i);
+    ASSERT_GE(colocadas.size(), 12u);
+    ModoGeneracion = "PonerEditada";
+    for (size_t k = 0; k < 4; ++k) {
+      QuitarSesion(colocadas[k]);
+      EstadoGeneracion = GenEnMarcha;
+      PonerSesionEditada(colocadas[k]);
+    }
+    ModoGeneracion = "MoverEditada";
+    for (size_t k = 4; k < 8; ++k) {
+      EstadoGeneracion = GenEnMarcha;
+      if (Sesiones[colocadas[k]].Celda != NoColocada) MoverSesionEditada(colocadas[k]);
+    }
+    for (size_t k = 8; k < colocadas.size(); k += 3) Sesiones[colocadas[k]].Estado |= SesMarcada;
+    ModoGeneracion = "MoverMarcadas";
+    SesionEnCurso = UltimaSesion;
+    testsupport::RunWithResumes(BucleMoverMarcadas);
+    for (size_t k = 0; k < colocadas.size(); k += 5) QuitarSesion(colocadas[k]);
+    ModoGeneracion = "PonerNoColocadas";
+    SesionEnCurso = UltimaSesion;
+    testsupport::RunWithResumes(BuclePonerNoColocadas);
+    EXPECT_GT(figuras.checked, 100);
+    EXPECT_TRUE(CheckOccupancy());
+  }
+  MediasHoras = 0;
+}
+
 TEST_F(RunTest, ARingReassignedToAGroupOfTheOtherFrameMeetsItsClassesByTheirTime) {
   enum { MAT1A = 0, MAT1B = 5, LEN1B = 6 };
   testsupport::BuildTinySchool();

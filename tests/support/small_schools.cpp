@@ -298,6 +298,27 @@ void SetTinyTimetableLook(bool dosMarcos) {
   }
 }
 
+void BuildRotatableConnectionSchool(bool conDib) {
+  ResetModel();
+  NumDias = 2;
+  NumHoras = 3;
+  CalcularTramos();
+  for (const char* a : {"MUS", "DIB", "TEC", "ING"}) AddSubjectName(a);
+  for (const char* p : {"PR1", "PR2", "PR3", "PR4"}) AddTeacher(p);
+  AddGroup("1A", "ESO", "1", "A");
+  AddGroup("1B", "ESO", "1", "B");
+  for (const char* a : {"A1", "A2", "A3", "A4"}) AddRoom(a);
+  AddLine({.asig = "MUS", .grupo = "1A", .prof = "PR1", .aulas = {"A1"}, .nhoras = "1", .sesi = "1", .nconflex = 3,
+           .nivelcon = 2, .sesicon = "1"});
+  if (conDib)
+    AddLine({.asig = "DIB", .grupo = "1A", .prof = "PR2", .aulas = {"A2"}, .nhoras = "1", .sesi = "1", .nconflex = 3,
+             .nivelcon = 2, .sesicon = "1"});
+  AddLine({.asig = "ING", .grupo = "1A", .prof = "PR4", .aulas = {"A4"}, .nhoras = "1", .sesi = "1", .nconflex = 3,
+           .nivelcon = 2, .sesicon = "1"});
+  AddLine({.asig = "TEC", .grupo = "1B", .prof = "PR3", .aulas = {"A3"}, .nhoras = "3", .sesi = "111", .nconflex = 3,
+           .nivelcon = 1, .sesicon = "111"});
+}
+
 FeaturesSchool BuildFeaturesSchool(FeaturesVariant variante) {
   FeaturesSchool school;
   school.tiny = BuildTinySchool();

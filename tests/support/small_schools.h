@@ -132,6 +132,12 @@ struct FeaturesSchool {
 };
 FeaturesSchool BuildFeaturesSchool(FeaturesVariant variante = FeaturesVariant::Plain);
 
+// Two days of three hours and flexible connection 3 alone: level 1 TEC 1B
+// (PR3, A3) over three columns, level 2 MUS (PR1, A1), DIB (PR2, A2) and ING
+// (PR4, A4) 1A one after the other, so that the second row can be rotated;
+// without DIB, the second row has a gap. No session is created.
+void BuildRotatableConnectionSchool(bool conDib = true);
+
 // The period tables a features school of that shape has: the defaults, with
 // frame 1 in 45-minute periods for TwoFramesRoomOfTwo.
 void FillFeaturesPeriods(FeaturesVariant variante);
