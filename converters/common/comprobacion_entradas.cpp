@@ -23,6 +23,10 @@ std::string HoraDelDia(long long minutos) {
 
 }  // namespace
 
+LugarEntrada LugarDe(const char* lista, size_t i, const EntradaXML& e, size_t clave) {
+  return {lista, i + 1, e.escrito(clave)};
+}
+
 void RechazarEntrada(const LugarEntrada& lugar, const std::string& motivo) {
   throw ErrorConversion(lugar.lista + ", entrada " + std::to_string(lugar.entrada) +
                         (lugar.clave.empty() ? std::string() : " (" + lugar.clave + ")") + ": " + motivo);
@@ -36,9 +40,14 @@ long long EnteroDeEntrada(const LugarEntrada& lugar, std::string_view que, const
   }
 }
 
-std::string ClaveQueCabe(const LugarEntrada& lugar, std::string_view que, const std::string& clave,
+std::string ClaveQueCabe(const LugarEntrada& lugar, std::string_view que, const EntradaXML& e, size_t i,
                          const interchange::DefinicionTabla& tabla, std::string_view campo, bool obligatoria) {
-  const std::string guardada = RecortarTexto(clave);
+  const std::string& guardada = e.valor(i);
+  if (!e.exacto(i))
+    RechazarEntrada(lugar, Cp(que) + " " + Citado(e.escrito(i)) +
+                               Cp(" tiene caracteres que las tablas de intercambio (código 1252) no pueden guardar: "
+                                  "se guardaría ") +
+                               Citado(guardada) + Cp(", que podría ser la de otra entrada."));
   if (obligatoria && guardada.empty()) RechazarEntrada(lugar, Cp(que) + Cp(" está vacía."));
   const int ancho = tabla.AnchoCampo(campo);
   if (ancho > 0 && guardada.size() > static_cast<size_t>(ancho))
@@ -66,10 +75,10 @@ void ClavesUnicas::Anadir(const LugarEntrada& lugar, const std::string& clave, s
                                Cp(") es también la de la entrada " + std::to_string(vista->second) + "."));
 }
 
-void ComprobarEmpleado(ClavesUnicas& empleados, const LugarEntrada& lugar, const std::string& clave,
-                       const std::string& toma, const interchange::DefinicionTabla& proft) {
-  const std::string empleado = ClaveQueCabe(lugar, "la clave del empleado", clave, proft, "X_EMPLEADO", true);
-  const std::string fecha = ClaveQueCabe(lugar, "la fecha de toma de posesión", toma, proft, "F_TOMAPOS", false);
+void ComprobarEmpleado(ClavesUnicas& empleados, const LugarEntrada& lugar, const EntradaXML& e, size_t clave,
+                       size_t toma, const interchange::DefinicionTabla& proft) {
+  const std::string empleado = ClaveQueCabe(lugar, "la clave del empleado", e, clave, proft, "X_EMPLEADO", true);
+  const std::string fecha = ClaveQueCabe(lugar, "la fecha de toma de posesión", e, toma, proft, "F_TOMAPOS", false);
   empleados.Anadir(lugar, empleado, "toma de posesión", fecha);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "converters/common/documento_xml.h"
 #include "interchange/exchange_tables.h"
 
 namespace converters {
@@ -21,8 +22,11 @@ namespace converters {
 struct LugarEntrada {
   std::string lista;
   size_t entrada = 0;
-  std::string clave;  // code page 1252
+  std::string clave;  // code page 1252 as the file writes it (EntradaXML::escrito)
 };
+
+// Entry i (from 0) of a list, named by its value clave.
+LugarEntrada LugarDe(const char* lista, size_t i, const EntradaXML& e, size_t clave);
 
 // Stops the conversion: "<lista>, entrada <n> (<clave>): <motivo>", the
 // reason given in code page 1252.
@@ -32,15 +36,20 @@ struct LugarEntrada {
 // (que, UTF-8: "los minutos semanales") and the value as the file has it.
 long long EnteroDeEntrada(const LugarEntrada& lugar, std::string_view que, const std::string& valor);
 
-// A key the exchange field campo of tabla keeps whole: the conversion stops
-// when it is longer than the field (the stored key would be cut, perhaps to
-// another entry's key) and, when obligatoria, when it is empty. que (UTF-8)
-// says what the key is ("la clave del empleado").
-std::string ClaveQueCabe(const LugarEntrada& lugar, std::string_view que, const std::string& clave,
+// A key the exchange field campo of tabla keeps whole and as written: value
+// i of entry e, trimmed, which the conversion gives back as the table will
+// store it. It stops when code page 1252, the tables', lacks a character of
+// the key (stored as '?', it could become another entry's key, and the way
+// back would write it so), when the key is longer than the field (cut, the
+// same) and, when obligatoria, when it is empty. que (UTF-8) says what the
+// key is ("la clave del empleado").
+std::string ClaveQueCabe(const LugarEntrada& lugar, std::string_view que, const EntradaXML& e, size_t i,
                          const interchange::DefinicionTabla& tabla, std::string_view campo, bool obligatoria);
 
 // Keys that must name one entry each: the second entry with a key seen
-// before stops the conversion, naming both entries.
+// before stops the conversion, naming both entries. The keys given are
+// those ClaveQueCabe let through, which the tables hold exactly as the file
+// writes them: two keys are the same only as written.
 class ClavesUnicas {
  public:
   explicit ClavesUnicas(std::string que) : que_(std::move(que)) {}  // UTF-8: "la clave del tramo"
@@ -59,8 +68,9 @@ class ClavesUnicas {
 // A teacher as the way back names its timetable: the employee key, given
 // and kept whole by X_EMPLEADO of PROFT, and the date of taking up the
 // post, kept whole by F_TOMAPOS; no other entry of empleados has both.
-void ComprobarEmpleado(ClavesUnicas& empleados, const LugarEntrada& lugar, const std::string& clave,
-                       const std::string& toma, const interchange::DefinicionTabla& proft);
+// The key is value clave of entry e, the date value toma.
+void ComprobarEmpleado(ClavesUnicas& empleados, const LugarEntrada& lugar, const EntradaXML& e, size_t clave,
+                       size_t toma, const interchange::DefinicionTabla& proft);
 
 // Minutes of a day: a period starts at or after midnight and ends after its
 // start and no later than the next midnight (1440); otherwise the

@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <optional>
 
 #include "platform/core/codepage.h"
 #include "platform/core/files.h"
@@ -163,6 +164,24 @@ size_t PrimerByteNoUtf8(std::string_view bytes) {
     i += largo;
   }
   return std::string_view::npos;
+}
+
+// Where a position of a UTF-8 text lies, for a message: "línea 3, columna
+// 12", the column counted in characters from 1 (a leading byte-order mark
+// is no character of the line).
+std::string LineaYColumna(std::string_view utf8, size_t posicion) {
+  posicion = std::min(posicion, utf8.size());
+  size_t inicio = utf8.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+  size_t linea = 1;
+  for (size_t i = inicio; i < posicion; ++i)
+    if (utf8[i] == '\n') {
+      ++linea;
+      inicio = i + 1;
+    }
+  size_t columna = 1;
+  for (size_t i = inicio; i < posicion; ++i)
+    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) ++columna;
+  return "línea " + std::to_string(linea) + ", columna " + std::to_string(columna);
 }
 
 // What went wrong in the parser's own words (its descriptions are English).
@@ -327,28 +346,37 @@ MedidaXML MedirDocumento(std::string_view bytes, pugi::xml_encoding codificacion
   return medida;
 }
 
+// Sets the reason a document is refused (UTF-8 in the source, code page
+// 1252 out) and gives false.
+bool Rechazar(std::string* error, const std::string& motivo) {
+  if (error) *error = platform::utf8ToCp1252(motivo);
+  return false;
+}
+
+const char* const kNoValido = "no es un documento XML válido: ";
+
 // Refuses a document nested deeper than ProfundidadMaximaXML or with more
-// nodes than NodosMaximosXML, before the parser builds its tree. The file
-// too large is named by its path when it has one.
-bool DocumentoAdmitido(std::string_view bytes, pugi::xml_encoding codificacion, const std::string& ruta,
-                       std::string* error) {
+// nodes than NodosMaximosXML, before the parser builds its tree.
+bool DocumentoAdmitido(std::string_view bytes, pugi::xml_encoding codificacion, std::string* error) {
   const MedidaXML medida = MedirDocumento(bytes, codificacion, ProfundidadMaximaXML, NodosMaximosXML);
-  if (medida.profundidad > ProfundidadMaximaXML) {
-    if (error)
-      *error = platform::utf8ToCp1252("El archivo XML no es válido: sus elementos se anidan en más de " +
-                                      std::to_string(ProfundidadMaximaXML) + " niveles");
-    return false;
-  }
-  if (medida.nodos > NodosMaximosXML) {
-    if (error)
-      *error = (ruta.empty() ? std::string("El archivo XML") : "El archivo " + platform::utf8ToCp1252(ruta)) +
-               platform::utf8ToCp1252(" es demasiado grande: tiene más de " +
-                                      std::to_string(NodosMaximosXML) +
-                                      " elementos, atributos y textos, más de los que caben en las tablas de "
-                                      "intercambio");
-    return false;
-  }
+  if (medida.profundidad > ProfundidadMaximaXML)
+    return Rechazar(error, kNoValido + std::string("sus elementos se anidan en más de ") +
+                               std::to_string(ProfundidadMaximaXML) + " niveles");
+  if (medida.nodos > NodosMaximosXML)
+    return Rechazar(error, "es demasiado grande: tiene más de " + std::to_string(NodosMaximosXML) +
+                               " elementos, atributos y textos, más de los que caben en las tablas de intercambio");
   return true;
+}
+
+// The text pugixml parsed, as UTF-8, for placing a position it reports: the
+// bytes themselves unless a byte-order mark named another encoding.
+std::string TextoAnalizado(std::string_view bytes, pugi::xml_encoding codificacion) {
+  if (codificacion == pugi::encoding_utf8 || bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes);
+  const QByteArray datos(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  const std::optional<QStringConverter::Encoding> deLaMarca = QStringConverter::encodingForData(datos, u'<');
+  if (!deLaMarca) return std::string(bytes);
+  QStringDecoder decoder(*deLaMarca, QStringConverter::Flag::ConvertInitialBom);
+  return QString(decoder(datos)).toStdString();
 }
 
 // The nodes at an XPath; none when the expression is not valid.
@@ -364,6 +392,7 @@ pugi::xpath_node_set Seleccionar(const pugi::xml_document& doc, const char* xpat
 
 const std::string& EntradaXML::valor(size_t i) const { return i < valores.size() ? valores[i] : kVacio; }
 const std::string& EntradaXML::crudo(size_t i) const { return i < crudos.size() ? crudos[i] : kVacio; }
+const std::string& EntradaXML::escrito(size_t i) const { return i < escritos.size() ? escritos[i] : kVacio; }
 
 std::string RecortarTexto(std::string_view texto) {
   auto blanco = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -379,19 +408,14 @@ bool DocumentoXML::Cargar(const std::string& ruta, std::string* error) {
   // is a file larger than TamMaximoXML, before a byte of it is read.
   platform::FileRead leido = platform::readFileChecked(ruta, TamMaximoXML);
   if (leido.status == platform::ReadStatus::NotAFile || leido.status == platform::ReadStatus::TooLarge) {
-    if (error) *error = shell::TextoArchivoNoLeido(ruta, leido, TamMaximoXML);
+    if (error) *error = shell::MotivoArchivoNoLeido(leido, TamMaximoXML);
     return false;
   }
-  if (leido.status != platform::ReadStatus::Read) {
-    if (error)
-      *error = "No se puede leer el archivo " + platform::utf8ToCp1252(ruta) + "\n(" +
-               platform::utf8ToCp1252(leido.reason) + ")";
-    return false;
-  }
-  return CargarTexto(leido.bytes, error, ruta);
+  if (leido.status != platform::ReadStatus::Read) return Rechazar(error, "no se puede leer (" + leido.reason + ")");
+  return CargarTexto(leido.bytes, error);
 }
 
-bool DocumentoXML::CargarTexto(std::string_view bytes, std::string* error, const std::string& ruta) {
+bool DocumentoXML::CargarTexto(std::string_view bytes, std::string* error) {
   doc_.reset();
   codificacion_.clear();
   codificacionBom_ = pugi::encoding_auto;
@@ -409,70 +433,51 @@ bool DocumentoXML::CargarTexto(std::string_view bytes, std::string* error, const
   if ((!bom && (encoding.empty() || encoding == "utf-8" || encoding == "utf8")) || bomUtf8) {
     // Bytes that are not UTF-8 (a file saved in another code page but
     // declared, or taken, as UTF-8) would reach the tables as wrong letters.
-    if (const size_t malo = PrimerByteNoUtf8(bytes); malo != std::string_view::npos) {
-      const auto linea = std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(malo), '\n') + 1;
-      if (error)
-        *error = platform::utf8ToCp1252("El archivo XML no está en UTF-8: hay un byte no válido en la línea " +
-                                        std::to_string(linea) + " (posición " + std::to_string(malo) + ").");
-      return false;
-    }
+    if (const size_t malo = PrimerByteNoUtf8(bytes); malo != std::string_view::npos)
+      return Rechazar(error, "no está en UTF-8: hay un byte no válido en la " + LineaYColumna(bytes, malo));
   }
-  if (encoding.empty() || encoding == "utf-8" || encoding == "utf8") {
-    if (!DocumentoAdmitido(bytes, bom ? pugi::encoding_auto : pugi::encoding_utf8, ruta, error)) return false;
-    r = doc_.load_buffer(bytes.data(), bytes.size(), opciones,
-                         bom ? pugi::encoding_auto : pugi::encoding_utf8);
-    if (bom) codificacionBom_ = r.encoding;
-  } else {
+  // The text the parser reads, in UTF-8 unless a byte-order mark names
+  // another encoding, which the parser then converts itself.
+  std::string_view analizado = bytes;
+  pugi::xml_encoding codificacion = bom ? pugi::encoding_auto : pugi::encoding_utf8;
+  QByteArray convertido;
+  if (!encoding.empty() && encoding != "utf-8" && encoding != "utf8") {
     QStringDecoder decoder(encoding.c_str());
-    if (!decoder.isValid()) {
-      if (error) *error = platform::utf8ToCp1252("Codificación desconocida del archivo XML: " + encoding);
-      doc_.reset();
-      return false;
-    }
+    if (!decoder.isValid()) return Rechazar(error, "está en una codificación desconocida: " + encoding);
     const QString texto = decoder(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (decoder.hasError()) {
-      if (error) *error = platform::utf8ToCp1252("El archivo XML no está en la codificación que declara: " + encoding);
-      return false;
-    }
-    const QByteArray utf8 = texto.toUtf8();
-    if (!DocumentoAdmitido(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
-                             pugi::encoding_utf8, ruta, error))
-      return false;
-    r = doc_.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), opciones,
-                         pugi::encoding_utf8);
+    if (decoder.hasError()) return Rechazar(error, "no está en la codificación que declara, " + encoding);
+    convertido = texto.toUtf8();
+    analizado = std::string_view(convertido.constData(), static_cast<size_t>(convertido.size()));
+    codificacion = pugi::encoding_utf8;
     codificacion_ = encoding;
   }
-  if (r) {
-    // A document type declaration can define entities, which are not read:
-    // their names would reach the tables as text. Such a file is refused.
-    for (pugi::xml_node n : doc_.children())
-      if (n.type() == pugi::node_doctype) {
-        if (error)
-          *error = platform::utf8ToCp1252(
-              "El archivo XML no es válido: tiene una declaración de tipo de documento (<!DOCTYPE>), que no se "
-              "admite.");
-        doc_.reset();
-        return false;
-      }
-    // pugixml takes several top-level elements; a document has one.
-    int raices = 0;
-    for (pugi::xml_node n : doc_.children())
-      if (n.type() == pugi::node_element) ++raices;
-    if (raices != 1) {
-      if (error) *error = "El archivo XML no es válido: debe tener un solo elemento raíz";
-      if (error) *error = platform::utf8ToCp1252(*error);
-      doc_.reset();
-      return false;
-    }
-  }
-  if (!r) {
-    if (error)
-      *error = platform::utf8ToCp1252(std::string("El archivo XML no es válido: ") + MotivoAnalisis(r.status) +
-                                      " (posición " + std::to_string(r.offset) + ")");
-    doc_.reset();
+  if (!DocumentoAdmitido(analizado, codificacion, error)) {
+    codificacion_.clear();
     return false;
   }
-  return true;
+  r = doc_.load_buffer(analizado.data(), analizado.size(), opciones, codificacion);
+  if (bom) codificacionBom_ = r.encoding;
+  std::string motivo;
+  if (!r) {
+    motivo = kNoValido + std::string(MotivoAnalisis(r.status)) + " (" +
+             LineaYColumna(TextoAnalizado(analizado, codificacion), r.offset) + ")";
+  } else {
+    // A document type declaration can define entities, which are not read:
+    // their names would reach the tables as text. Such a file is refused.
+    // pugixml takes several top-level elements; a document has one.
+    int raices = 0;
+    for (pugi::xml_node n : doc_.children()) {
+      if (n.type() == pugi::node_doctype)
+        motivo = kNoValido + std::string("tiene una declaración de tipo de documento (<!DOCTYPE>), que no se admite");
+      if (n.type() == pugi::node_element) ++raices;
+    }
+    if (motivo.empty() && raices != 1) motivo = kNoValido + std::string("debe tener un solo elemento raíz");
+  }
+  if (motivo.empty()) return true;
+  doc_.reset();
+  codificacion_.clear();
+  codificacionBom_ = pugi::encoding_auto;
+  return Rechazar(error, motivo);
 }
 
 std::string DocumentoXML::Serializar() const {
@@ -508,32 +513,31 @@ void PonerAtributo(pugi::xml_node nodo, const char* nombre, std::string_view tex
   nodo.append_attribute(nombre).set_value(platform::cp1252ToUtf8(texto).c_str());
 }
 
-std::vector<EntradaXML> DocumentoXML::Entradas(const char* xpath, const char* nombreValor) const {
+size_t EntradaXML::Posicion(std::string_view nombre) const {
+  const auto it = std::find(nombres.begin(), nombres.end(), nombre);
+  return it == nombres.end() ? valores.size() : static_cast<size_t>(it - nombres.begin());
+}
+
+std::vector<EntradaXML> DocumentoXML::EntradasPorNombre(const char* xpath, const char* nombreValor,
+                                                        const char* atributo) const {
   std::vector<EntradaXML> entradas;
   for (const auto& n : Seleccionar(doc_, xpath)) {
     EntradaXML e;
     for (pugi::xml_node v : n.node().children(nombreValor)) {
-      std::string crudo = platform::utf8ToCp1252(TextoElemento(v));
+      const std::string texto = TextoElemento(v);
+      std::string crudo = platform::utf8ToCp1252(texto);
       e.valores.push_back(RecortarTexto(crudo));
       e.crudos.push_back(std::move(crudo));
+      e.escritos.push_back(platform::utf8ToCp1252WithReferences(RecortarTexto(texto)));
+      if (atributo) e.nombres.push_back(platform::utf8ToCp1252(v.attribute(atributo).value()));
     }
     entradas.push_back(std::move(e));
   }
   return entradas;
 }
 
-std::vector<std::map<std::string, std::string>> DocumentoXML::EntradasPorNombre(
-    const char* xpath, const char* nombreValor, const char* atributo) const {
-  std::vector<std::map<std::string, std::string>> entradas;
-  for (const auto& n : Seleccionar(doc_, xpath)) {
-    std::map<std::string, std::string> e;
-    for (pugi::xml_node v : n.node().children(nombreValor)) {
-      const std::string nombre = v.attribute(atributo).value();
-      e.emplace(nombre, RecortarTexto(platform::utf8ToCp1252(TextoElemento(v))));
-    }
-    entradas.push_back(std::move(e));
-  }
-  return entradas;
+std::vector<EntradaXML> DocumentoXML::Entradas(const char* xpath, const char* nombreValor) const {
+  return EntradasPorNombre(xpath, nombreValor, nullptr);
 }
 
 }  // namespace converters

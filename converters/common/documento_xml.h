@@ -10,7 +10,6 @@
 // page 1252 bytes. The way back edits the loaded tree and saves it in the
 // encoding it was read in, declaration, comments and all.
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,13 +18,30 @@
 
 namespace converters {
 
-// One entry: its values in document order, trimmed and untrimmed.
+// One entry: its values in document order, trimmed and untrimmed. Values
+// are code page 1252 texts, as the tables keep them: a character that code
+// page lacks is '?' there, and the entry keeps each value also as the file
+// writes it, for the keys that must reach the tables unaltered and for the
+// messages that name them.
 struct EntradaXML {
   std::vector<std::string> valores;  // trimmed of surrounding blanks, code page 1252
   std::vector<std::string> crudos;   // the same texts as the document gives them
+  // The trimmed texts with each character code page 1252 lacks as a
+  // character reference ("T&#x141;1"): equal to the value exactly when code
+  // page 1252 holds the whole text.
+  std::vector<std::string> escritos;
+  // The name of each value, when the entry was read by name
+  // (EntradasPorNombre); empty otherwise.
+  std::vector<std::string> nombres;
   // Value by position; "" when the entry has fewer values.
   const std::string& valor(size_t i) const;
   const std::string& crudo(size_t i) const;
+  const std::string& escrito(size_t i) const;
+  // Whether code page 1252 holds value i as the file writes it.
+  bool exacto(size_t i) const { return valor(i) == escrito(i); }
+  // The position of the first value named nombre; past the values (so that
+  // valor gives "") when none is.
+  size_t Posicion(std::string_view nombre) const;
 };
 
 // The deepest nesting of elements a document may have. The administration
@@ -52,15 +68,17 @@ inline constexpr uint64_t NodosMaximosXML = 4ull << 20;
 
 class DocumentoXML {
  public:
-  // Loads and parses a file; false with a reason (code page 1252) when it
-  // cannot be read, is not a well-formed document, has bytes outside its
-  // encoding (the position of the first one named), a document type
-  // declaration, elements nested deeper than ProfundidadMaximaXML, or more
-  // than TamMaximoXML bytes or NodosMaximosXML nodes.
+  // Loads and parses a file; false with the reason (code page 1252, a
+  // phrase that follows the file's name: "no es un documento XML válido:
+  // ... (línea 3, columna 12)") when it cannot be read, is no regular file,
+  // is not a well-formed document, has bytes outside its encoding, a
+  // document type declaration, elements nested deeper than
+  // ProfundidadMaximaXML, or more than TamMaximoXML bytes or
+  // NodosMaximosXML nodes. What is wrong inside the document is placed by
+  // its line and column (in characters, from 1).
   bool Cargar(const std::string& ruta, std::string* error);
-  // The bytes of a file; ruta, when given, names it in the refusal of a
-  // document with too many nodes.
-  bool CargarTexto(std::string_view bytes, std::string* error, const std::string& ruta = std::string());
+  // The same for the bytes of a file.
+  bool CargarTexto(std::string_view bytes, std::string* error);
 
   // The parsed tree, for the conversions that write the file back.
   pugi::xml_document& Arbol() { return doc_; }
@@ -76,12 +94,11 @@ class DocumentoXML {
 
   // The entries at an absolute XPath, each with the values named nombreValor.
   std::vector<EntradaXML> Entradas(const char* xpath, const char* nombreValor) const;
-  // The entries at an absolute XPath, each a map from the value of attribute
-  // atributo of its nombreValor children to their trimmed text (the first
-  // child wins on a repeated name).
-  std::vector<std::map<std::string, std::string>> EntradasPorNombre(const char* xpath,
-                                                                    const char* nombreValor,
-                                                                    const char* atributo) const;
+  // The entries at an absolute XPath, each value named by the value of
+  // attribute atributo of its nombreValor child (EntradaXML::Posicion finds
+  // the first of a repeated name).
+  std::vector<EntradaXML> EntradasPorNombre(const char* xpath, const char* nombreValor,
+                                            const char* atributo) const;
 
  private:
   pugi::xml_document doc_;

@@ -7,12 +7,18 @@
 
 namespace converters {
 
+std::string MensajeNoConvertido(const std::string& archivoXML, const std::string& motivo) {
+  std::string texto = "El archivo " + platform::utf8ToCp1252(archivoXML) + " no se ha convertido: " + motivo;
+  if (!texto.empty() && texto.back() != '.') texto += '.';
+  return texto + "\r\nLas tablas de intercambio no se han modificado.";
+}
+
 bool EjecutarExportacion(const std::string& archivoXML, const std::string& carpetaTablas,
                          const Conversion& convertir) {
   DocumentoXML documento;
   std::string error;
   if (!documento.Cargar(archivoXML, &error)) {
-    MostrarMensaje(error);
+    MostrarMensaje(MensajeNoConvertido(archivoXML, error));
     return false;
   }
   std::optional<interchange::TablasIntercambio> tablas;
@@ -21,10 +27,8 @@ bool EjecutarExportacion(const std::string& archivoXML, const std::string& carpe
     try {
       tablas = convertir(documento);
     } catch (const ErrorConversion& e) {
-      // What the file holds that cannot be converted: the message names the
-      // file, and says that nothing was written.
-      error = "El archivo " + platform::utf8ToCp1252(archivoXML) + " no se ha convertido: " + e.what() +
-              "\r\nLas tablas de intercambio no se han modificado.";
+      // What the file holds that cannot be converted.
+      error = MensajeNoConvertido(archivoXML, e.what());
     } catch (const platform::DbfError& e) {
       error = e.what();
     }

@@ -120,6 +120,17 @@ std::optional<MotivoOmision> FaltaEnTramos(const TramosSesion& tramos) {
   return std::nullopt;
 }
 
+std::optional<MotivoOmision> FaltaEnClaves(const FilaIntercambio& sesion, std::string_view claveGrupo,
+                                           std::string_view claveMateria, const TablaIntercambio& nombresAsignaturas) {
+  if (RecortarTexto(claveGrupo).empty() && !RecortarTexto(sesion.Texto("CODGRUPO")).empty())
+    return MotivoOmision::GrupoSinClave;
+  if (RecortarTexto(claveMateria).empty()) {
+    const FilaIntercambio* nombre = PrimeraFila(nombresAsignaturas, {{"COD", sesion.Texto("ASIG")}});
+    if (!nombre || !nombre->Logico("ESTAREA")) return MotivoOmision::MateriaSinClave;
+  }
+  return std::nullopt;
+}
+
 SesionOmitida Omitida(const FilaIntercambio& sesion, MotivoOmision motivo) {
   return {motivo,
           sesion.Texto("PROF"),
@@ -144,6 +155,13 @@ std::string MensajeSesionesOmitidas(const std::vector<SesionOmitida>& omitidas) 
       case MotivoOmision::SinHora: motivo = ": su tramo de DIASHORAST no tiene hora de inicio o de fin"; break;
       case MotivoOmision::SinProfesor: motivo = ": no tiene profesor"; break;
       case MotivoOmision::ProfesorDesconocido: motivo = ": su profesor no está en PROFT"; break;
+      case MotivoOmision::ProfesorSinClave:
+        motivo = ": su profesor no tiene clave de empleado (X_EMPLEADO de PROFT)";
+        break;
+      case MotivoOmision::GrupoSinClave: motivo = ": su grupo no tiene clave (CLAVE de GRUPOST)"; break;
+      case MotivoOmision::MateriaSinClave:
+        motivo = ": su asignatura no tiene clave de materia (ni en ASIGT ni en ASIGNOMT2)";
+        break;
     }
     texto += "\r\n" +
              (o.profesor.empty() ? platform::utf8ToCp1252("Sin profesor") : "Profesor " + o.profesor) +
@@ -168,7 +186,8 @@ FinConversion EjecutarImportacion(const std::string& archivoXML, const std::stri
   DocumentoXML documento;
   std::string error;
   if (!documento.Cargar(archivoXML, &error)) {
-    MostrarMensaje(error);
+    MostrarMensaje("El archivo " + platform::utf8ToCp1252(archivoXML) + platform::utf8ToCp1252(" no se ha leído: ") +
+                   error + platform::utf8ToCp1252(".\r\nNo se ha escrito ningún archivo."));
     return FinConversion::Detenida;
   }
   if (const auto falta = TablaQueFalta(carpetaTablas, importacion.tablas)) {

@@ -24,6 +24,9 @@ enum class MotivoOmision {
   SinHora,      // its slot has no readable start or end (Yedra writes both)
   SinProfesor,  // it has no teacher (a line without one)
   ProfesorDesconocido,  // its teacher is not in PROFT
+  ProfesorSinClave,     // its teacher has no employee key (X_EMPLEADO): made in the timetable
+  GrupoSinClave,        // its group has no key (CLAVE of GRUPOST): split or made in the timetable
+  MateriaSinClave,      // its subject has no key: a subject made in the timetable
 };
 
 // A placed session of SOLUC that cannot be written: it is left out of the
@@ -92,6 +95,16 @@ TramosSesion TramosDeSesion(const interchange::TablaIntercambio& diasHoras, cons
 std::optional<MotivoOmision> FaltaEnTramos(const TramosSesion& tramos);
 SesionOmitida Omitida(const interchange::FilaIntercambio& sesion,
                       MotivoOmision motivo = MotivoOmision::SinTramo);
+
+// Why a session cannot be written at its own group and subject, given the
+// keys the conversion found for them: a group (CODGRUPO) without a key in
+// GRUPOST, such as a group split or added in the timetable, would go out as
+// no group, and a subject without a key as no subject. A session without
+// a group needs no group key, and one whose subject is a task of the
+// administration system (ESTAREA of its ASIGNOMT row) no subject key.
+std::optional<MotivoOmision> FaltaEnClaves(const interchange::FilaIntercambio& sesion, std::string_view claveGrupo,
+                                           std::string_view claveMateria,
+                                           const interchange::TablaIntercambio& nombresAsignaturas);
 
 // The message that lists the sessions left out (code page 1252).
 std::string MensajeSesionesOmitidas(const std::vector<SesionOmitida>& omitidas);

@@ -37,11 +37,6 @@ std::vector<EntradaXML> Entradas(const DocumentoXML& doc, const char* seq) {
 
 std::string ConCero(const std::string& hora) { return hora.size() < 5 ? "0" + hora : hora; }
 
-// Entry i (from 0) of a list, named by one of its values.
-LugarEntrada Lugar(const char* lista, size_t i, const EntradaXML& e, size_t clave) {
-  return {lista, i + 1, e.valor(clave)};
-}
-
 // Minutes from midnight of a time as Sauce writes it ("8:00", "08:00"):
 // after a leading "0" for a short text, the hours are the first two
 // characters and the minutes those from the fourth on. A text that is not
@@ -114,7 +109,7 @@ void ConversionSauce::TransformarMateriasCurso() {
       // A task's key goes back as the subject key of its sessions, from
       // this table's MATERIA.
       if (campo == std::string_view("ALECTIVA"))
-        ClaveQueCabe(Lugar(seq, i, e, 0), "la clave de la tarea", e.valor(0), *nomAsg2.definicion, "MATERIA", false);
+        ClaveQueCabe(LugarDe(seq, i, e, 0), "la clave de la tarea", e, 0, *nomAsg2.definicion, "MATERIA", false);
       nomAsg2.Anadir()
           .Texto("COD", e.valor(2).substr(0, 4))
           .Texto("CODLARGO", e.valor(2))
@@ -133,7 +128,7 @@ void ConversionSauce::TransformarProfesores() {
   for (size_t i = 0; i < entradas.size(); ++i) {
     const EntradaXML& e = entradas[i];
     if (e.valores.size() < 2) continue;
-    ComprobarEmpleado(empleados, Lugar("PROFESORES", i, e, 0), e.valor(0), e.valor(1), *prof.definicion);
+    ComprobarEmpleado(empleados, LugarDe("PROFESORES", i, e, 0), e, 0, 1, *prof.definicion);
     const std::string abrev = CodigoUnico(e.valor(3).substr(0, 10), abreviaturas, FormaCodigo::Sauce);
     prof.Anadir()
         .Texto("ABREV", abrev)
@@ -150,7 +145,7 @@ void ConversionSauce::TransformarAulas() {
   for (size_t i = 0; i < entradas.size(); ++i) {
     const EntradaXML& e = entradas[i];
     if (e.valores.size() < 2) continue;
-    ClaveQueCabe(Lugar("AULAS", i, e, 0), "la clave del aula", e.valor(0), *aulas.definicion, "DEPCENTRO", false);
+    ClaveQueCabe(LugarDe("AULAS", i, e, 0), "la clave del aula", e, 0, *aulas.definicion, "DEPCENTRO", false);
     const std::string abrev =
         CodigoUnico(RecortarTexto(e.valor(2).substr(0, 10)), abreviaturas, FormaCodigo::Sauce);
     aulas.Anadir().Texto("ABREV", abrev).Texto("NOMBRE", e.valor(1)).Texto("DEPCENTRO", e.valor(0));
@@ -174,8 +169,8 @@ void ConversionSauce::TransformarCursosGrupos() {
   for (size_t i = 0; i < entradas.size(); ++i) {
     const EntradaXML& e = entradas[i];
     if (e.valores.size() < 2) continue;
-    const LugarEntrada lugar = Lugar("GRUPOS", i, e, 1);
-    claves.Anadir(lugar, ClaveQueCabe(lugar, "la clave del grupo", e.valor(0), *grupos.definicion, "CLAVE", true));
+    const LugarEntrada lugar = LugarDe("GRUPOS", i, e, 1);
+    claves.Anadir(lugar, ClaveQueCabe(lugar, "la clave del grupo", e, 0, *grupos.definicion, "CLAVE", true));
     const std::string& clave = e.valor(0);
     const std::string& nombre = e.valor(1);
     const std::string& claveCurso = e.valor(2);
@@ -208,8 +203,8 @@ void ConversionSauce::TransformarAsignaciones() {
     const EntradaXML& e = entradas[i];
     if (e.valores.size() < 2) continue;
     // The way back writes the line's subject key (ASIGT's CLAVE).
-    const LugarEntrada lugar = Lugar("MATERIAS", i, e, 0);
-    ClaveQueCabe(lugar, "la clave de la materia", e.valor(0), lineas, "CLAVE", false);
+    const LugarEntrada lugar = LugarDe("MATERIAS", i, e, 0);
+    ClaveQueCabe(lugar, "la clave de la materia", e, 0, lineas, "CLAVE", false);
     LineaActividad linea;
     linea.clave = e.valor(0);
     linea.nombre = e.valor(1);
@@ -223,12 +218,13 @@ void ConversionSauce::TransformarAsignaciones() {
   }
 }
 
-// Step 8. Every interval is written for the seven days; those of the one or
-// two frames chosen become the hours 1, 2, 3 ... of their frame in the order
-// of their ORDEN, so that a session's day, frame and hour lead the way back
-// to one interval and its key. The frame that starts earlier on the first
-// day is frame "0" (ties go to the one chosen first); intervals of another
-// frame keep their ORDEN and no frame.
+// Step 8. The intervals of the one or two frames chosen become the hours 1,
+// 2, 3 ... of their frame on each of the seven days, in the order of their
+// ORDEN, so that a session's day, frame and hour lead the way back to one
+// interval and its key. The frame that starts earlier on the first day is
+// frame "0" (ties go to the one chosen first). Intervals of a frame not
+// chosen are neither checked nor written: no hour of the timetable is
+// theirs.
 bool ConversionSauce::TransformarJornadasIntervalos(const ElegirMarcos& elegir) {
   const auto jornadas = Entradas(doc_, "JORNADAS");
   const auto elegidasODialogoCerrado = ElegirJornadas(
@@ -239,10 +235,9 @@ bool ConversionSauce::TransformarJornadasIntervalos(const ElegirMarcos& elegir) 
   const std::vector<std::string>& elegidas = *elegidasODialogoCerrado;
   TablaIntercambio& tramos = t_.Tabla(interchange::kDIASHORAST);
 
-  struct Intervalo {
-    std::map<std::string, std::string> valores;
-    long long desde = 0, hasta = 0;
-    int jornada = -1;  // index in elegidas; -1 for a frame not chosen
+  struct Intervalo : PeriodoJornada {
+    size_t entrada = 0;   // in the list, from 0
+    size_t jornada = 0;   // index in elegidas
     long long orden = 0;
     std::string hora;  // HORA of its rows
   };
@@ -251,33 +246,31 @@ bool ConversionSauce::TransformarJornadasIntervalos(const ElegirMarcos& elegir) 
   ClavesUnicas clavesTramos("la clave del intervalo");
   std::vector<std::map<long long, size_t>> ordenes(elegidas.size());  // ORDEN -> entry, per frame
   const std::string ruta = RutaSauce("INTERVALOS");
-  for (auto& valores : doc_.EntradasPorNombre(ruta.c_str(), "salida", "dato")) {
+  const std::vector<EntradaXML> entradas = doc_.EntradasPorNombre(ruta.c_str(), "salida", "dato");
+  for (size_t i = 0; i < entradas.size(); ++i) {
+    const EntradaXML& e = entradas[i];
+    // Compared as written: the keys taken are the file's own.
+    const auto elegida = std::find(elegidas.begin(), elegidas.end(), e.escrito(e.Posicion("CLAVE_JORNADA")));
+    if (elegida == elegidas.end()) continue;
     Intervalo v;
-    v.valores = std::move(valores);
-    auto valor = [&v](const char* nombre) {
-      auto it = v.valores.find(nombre);
-      return it == v.valores.end() ? std::string() : it->second;
-    };
-    const LugarEntrada lugar{"INTERVALOS", intervalos.size() + 1, valor("CODIGO_SAUCE")};
-    // Every interval's rows hold its minutes.
-    v.desde = MinutosDeHora(lugar, "el inicio", valor("INICIO"));
-    v.hasta = MinutosDeHora(lugar, "el fin", valor("FIN"));
+    v.entrada = i;
+    v.jornada = static_cast<size_t>(elegida - elegidas.begin());
+    v.lugar = LugarDe("INTERVALOS", i, e, e.Posicion("CODIGO_SAUCE"));
+    const LugarEntrada& lugar = v.lugar;
+    clavesTramos.Anadir(lugar, ClaveQueCabe(lugar, "la clave del intervalo", e, e.Posicion("CODIGO_SAUCE"),
+                                            *tramos.definicion, "CODDIHO", true));
+    v.desde = MinutosDeHora(lugar, "el inicio", e.valor(e.Posicion("INICIO")));
+    v.hasta = MinutosDeHora(lugar, "el fin", e.valor(e.Posicion("FIN")));
     ComprobarTramoDelDia(lugar, v.desde, v.hasta);
-    v.hora = valor("ORDEN");
-    const auto elegida = std::find(elegidas.begin(), elegidas.end(), valor("CLAVE_JORNADA"));
-    if (elegida != elegidas.end()) {
-      v.jornada = static_cast<int>(elegida - elegidas.begin());
-      clavesTramos.Anadir(lugar, ClaveQueCabe(lugar, "la clave del intervalo", valor("CODIGO_SAUCE"),
-                                              *tramos.definicion, "CODDIHO", true));
-      v.orden = EnteroDeEntrada(lugar, "el ORDEN", v.hora);
-      if (v.orden < 1) RechazarEntrada(lugar, "el ORDEN " + v.hora + platform::utf8ToCp1252(" no es mayor que 0."));
-      const auto [otro, nuevo] = ordenes[static_cast<size_t>(v.jornada)].emplace(v.orden, lugar.entrada);
-      if (!nuevo)
-        RechazarEntrada(lugar, "el ORDEN " + v.hora + platform::utf8ToCp1252(" es también el de la entrada " +
-                                                                              std::to_string(otro->second) +
-                                                                              ", de la misma jornada."));
-      porJornada[static_cast<size_t>(v.jornada)].push_back(intervalos.size());
-    }
+    const std::string& orden = e.valor(e.Posicion("ORDEN"));
+    v.orden = EnteroDeEntrada(lugar, "el ORDEN", orden);
+    if (v.orden < 1) RechazarEntrada(lugar, "el ORDEN " + orden + platform::utf8ToCp1252(" no es mayor que 0."));
+    const auto [otro, nuevo] = ordenes[v.jornada].emplace(v.orden, lugar.entrada);
+    if (!nuevo)
+      RechazarEntrada(lugar, "el ORDEN " + orden + platform::utf8ToCp1252(" es también el de la entrada " +
+                                                                           std::to_string(otro->second) +
+                                                                           ", de la misma jornada."));
+    porJornada[v.jornada].push_back(intervalos.size());
     intervalos.push_back(std::move(v));
   }
   std::vector<size_t> cuantos;
@@ -285,11 +278,17 @@ bool ConversionSauce::TransformarJornadasIntervalos(const ElegirMarcos& elegir) 
   ExigirPeriodos(jornadas, "JORNADAS", elegidas, cuantos,
                  platform::utf8ToCp1252("la jornada elegida no tiene ningún intervalo en INTERVALOS."));
 
-  // The chosen frames' intervals numbered 1, 2, 3 ... in ORDEN order.
+  // The chosen frames' intervals numbered 1, 2, 3 ... in ORDEN order, which
+  // must run with the clock.
   for (auto& indices : porJornada) {
     std::sort(indices.begin(), indices.end(),
               [&](size_t a, size_t b) { return intervalos[a].orden < intervalos[b].orden; });
-    for (size_t h = 0; h < indices.size(); ++h) intervalos[indices[h]].hora = std::to_string(h + 1);
+    std::vector<const PeriodoJornada*> enOrden;
+    for (size_t h = 0; h < indices.size(); ++h) {
+      intervalos[indices[h]].hora = std::to_string(h + 1);
+      enOrden.push_back(&intervalos[indices[h]]);
+    }
+    ComprobarPeriodosSeguidos(enOrden);
   }
   // The frame that starts earlier on the first day is the morning frame "0".
   std::vector<long long> primeros;
@@ -297,10 +296,8 @@ bool ConversionSauce::TransformarJornadasIntervalos(const ElegirMarcos& elegir) 
   const std::vector<std::string> marcoDe = MarcosPorInicio(primeros);
 
   for (const Intervalo& v : intervalos) {
-    auto valor = [&v](const char* nombre) {
-      auto it = v.valores.find(nombre);
-      return it == v.valores.end() ? std::string() : it->second;
-    };
+    const EntradaXML& e = entradas[v.entrada];
+    auto valor = [&e](const char* nombre) -> const std::string& { return e.valor(e.Posicion(nombre)); };
     for (int d = 1; d <= 7; ++d) {
       tramos.Anadir()
           .Texto("DIHO", std::to_string(d) + v.hora)
@@ -312,7 +309,7 @@ bool ConversionSauce::TransformarJornadasIntervalos(const ElegirMarcos& elegir) 
           .Texto("HORAHASTA", ConCero(valor("FIN")))
           .Texto("MINUTOS", std::to_string(v.hasta - v.desde))
           .Texto("MARCOXML", valor("CLAVE_JORNADA").substr(0, 10))
-          .Texto("MARCO", v.jornada < 0 ? std::string() : marcoDe[static_cast<size_t>(v.jornada)]);
+          .Texto("MARCO", marcoDe[v.jornada]);
     }
   }
   return true;

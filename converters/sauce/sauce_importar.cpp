@@ -1,5 +1,7 @@
 #include "converters/sauce/sauce_importar.h"
 
+#include <algorithm>
+
 #include "converters/common/conversion.h"
 #include "platform/core/codepage.h"
 
@@ -95,14 +97,24 @@ std::vector<SesionOmitida> ConversionASauce::Escribir(pugi::xml_node salidas) {
   pugi::xml_node error = AnadirElemento(salidas, "ERROR");
   Salida(error, "CN_ERROR", "0");
   Salida(error, "TE_ERROR", "Servicio finalizado Correctamente");
-  Salida(error, "REGISTROS RECUPERADOS", std::to_string(proft_.filas.size()));
+  // A teacher made in the timetable has no employee key, and Sauce no
+  // timetable to write its sessions into: they are listed, and the teacher
+  // gets no entry (an empty key names no employee).
+  auto conClave = [](const FilaIntercambio& profesor) { return !profesor.Texto("X_EMPLEADO").empty(); };
+  Salida(error, "REGISTROS RECUPERADOS",
+         std::to_string(std::count_if(proft_.filas.begin(), proft_.filas.end(), conClave)));
   int n = 0;
   for (const auto& profesor : proft_.filas) {
+    const std::vector<const FilaIntercambio*> sesiones = SesionesColocadas(soluc_, profesor.Texto("ABREV"));
+    if (!conClave(profesor)) {
+      for (const FilaIntercambio* sesion : sesiones) omitidas.push_back(Omitida(*sesion, MotivoOmision::ProfesorSinClave));
+      continue;
+    }
     pugi::xml_node empleado = Lista(salidas, "EMP_" + std::to_string(++n));
     Salida(empleado, "X_EMPLEADO", profesor.Texto("X_EMPLEADO"));
     Salida(empleado, "F_TOMAPOS", profesor.Texto("F_TOMAPOS"));
     int m = 0;
-    for (const FilaIntercambio* sesion : SesionesColocadas(soluc_, profesor.Texto("ABREV"))) {
+    for (const FilaIntercambio* sesion : sesiones) {
       // Sauce knows a session's time by its slot's key alone.
       const TramosSesion tramos = TramosDeSesion(tramos_, *sesion, sesion->Texto("MARCO").substr(0, 1));
       if (const auto motivo = FaltaEnTramos(tramos)) {
@@ -110,6 +122,10 @@ std::vector<SesionOmitida> ConversionASauce::Escribir(pugi::xml_node salidas) {
         continue;
       }
       const Tramo t = TramoDe(*sesion, *tramos.primero);
+      if (const auto falta = FaltaEnClaves(*sesion, t.unidad, t.materia, nomAsg_)) {
+        omitidas.push_back(Omitida(*sesion, *falta));
+        continue;
+      }
       pugi::xml_node registro = Lista(empleado, "TRAMO_" + std::to_string(++m));
       Salida(registro, "X_ACTIVIDAD", t.actividad);
       Salida(registro, "N_DIASEMANA", t.dia);

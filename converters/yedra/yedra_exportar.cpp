@@ -54,11 +54,6 @@ std::vector<EntradaXML> Entradas(const DocumentoXML& doc, const char* seq) {
 
 std::string Mayusculas(std::string_view s) { return platform::cp1252ToUpper(s); }
 
-// Entry i (from 0) of a list, named by one of its values.
-LugarEntrada Lugar(const char* lista, size_t i, const EntradaXML& e, size_t clave) {
-  return {lista, i + 1, e.valor(clave)};
-}
-
 class ConversionYedra {
  public:
   ConversionYedra(const DocumentoXML& doc, const std::vector<NivelCan>& niveles)
@@ -94,9 +89,9 @@ void ConversionYedra::TransformarMaterias() {
     const EntradaXML& e = materias[i];
     if (e.valores.size() < 2) continue;
     // The way back writes the line's keys, ASIGT's CLAVE and CLAVECURSO.
-    const LugarEntrada lugar = Lugar("MATERIAS", i, e, 1);
-    ClaveQueCabe(lugar, "la oferta de la materia", e.valor(0), lineas, "CLAVECURSO", false);
-    ClaveQueCabe(lugar, "la clave de la materia", e.valor(1), lineas, "CLAVE", false);
+    const LugarEntrada lugar = LugarDe("MATERIAS", i, e, 1);
+    ClaveQueCabe(lugar, "la oferta de la materia", e, 0, lineas, "CLAVECURSO", false);
+    ClaveQueCabe(lugar, "la clave de la materia", e, 1, lineas, "CLAVE", false);
     const std::string& oferta = e.valor(0);
     const std::string& clave = e.valor(1);
     const std::string& nombre = e.valor(2);
@@ -162,7 +157,7 @@ void ConversionYedra::TransformarActividades() {
     const EntradaXML& e = actividades[i];
     if (e.valores.size() < 2) continue;
     // Sessions of a task carry its code as their subject (COD).
-    const std::string codigo = ClaveQueCabe(Lugar("ACTIVIDADES", i, e, 1), "el código de la actividad", e.valor(1),
+    const std::string codigo = ClaveQueCabe(LugarDe("ACTIVIDADES", i, e, 1), "el código de la actividad", e, 1,
                                             *nomAsg.definicion, "COD", false);
     const std::string& nombre = e.valor(2);
     nomAsg.Anadir()
@@ -187,7 +182,7 @@ void ConversionYedra::TransformarEmpleados() {
   for (size_t i = 0; i < entradas.size(); ++i) {
     const EntradaXML& e = entradas[i];
     if (e.valores.size() < 2) continue;
-    ComprobarEmpleado(empleados, Lugar("EMPLEADOS", i, e, 0), e.valor(0), e.valor(1), *prof.definicion);
+    ComprobarEmpleado(empleados, LugarDe("EMPLEADOS", i, e, 0), e, 0, 1, *prof.definicion);
     const std::string nombre = e.valor(3) + " " + e.valor(4) + ", " + e.valor(5);
     std::string abrev;
     for (size_t i = 3; i <= 5; ++i) abrev += e.crudo(i).substr(0, 1);
@@ -223,7 +218,7 @@ void ConversionYedra::TransformarCursosUnidades() {
     if (e.valores.size() < 2) continue;
     const std::string& clave = e.valor(0);
     const std::string& nombre = e.valor(1);
-    const long long numero = EnteroDeEntrada(Lugar("CURSOS_DEL_CENTRO", i, e, 1), "la clave del curso", clave);
+    const long long numero = EnteroDeEntrada(LugarDe("CURSOS_DEL_CENTRO", i, e, 1), "la clave del curso", clave);
     std::string nivel = "Niv";
     std::string descripcion = nombre;
     for (const auto& n : niveles_)
@@ -250,9 +245,9 @@ void ConversionYedra::TransformarCursosUnidades() {
     if (e.valores.size() < 2) continue;
     // The way back writes the unit's key and, for lines made in the
     // timetable, its course as the offer.
-    const LugarEntrada lugar = Lugar("UNIDADES", i, e, 1);
-    unidades.Anadir(lugar, ClaveQueCabe(lugar, "la clave de la unidad", e.valor(0), *grupos.definicion, "CLAVE", true));
-    ClaveQueCabe(lugar, "el curso de la unidad", e.valor(2), *grupos.definicion, "CLAVECURSO", false);
+    const LugarEntrada lugar = LugarDe("UNIDADES", i, e, 1);
+    unidades.Anadir(lugar, ClaveQueCabe(lugar, "la clave de la unidad", e, 0, *grupos.definicion, "CLAVE", true));
+    ClaveQueCabe(lugar, "el curso de la unidad", e, 2, *grupos.definicion, "CLAVECURSO", false);
     const std::string& clave = e.valor(0);
     const std::string& nombre = e.valor(1);
     const std::string& claveCurso = e.valor(2);
@@ -303,7 +298,7 @@ void ConversionYedra::TransformarAsignaciones() {
     if (!materia) continue;
     linea.asignatura = materia->Texto("COD");
     // Empty minutes count as four hours.
-    linea.minutos = EnteroDeEntrada(Lugar("MATERIAS", i, e, 1), "la carga semanal en minutos",
+    linea.minutos = EnteroDeEntrada(LugarDe("MATERIAS", i, e, 1), "la carga semanal en minutos",
                                     e.valor(4).empty() ? std::string("240") : e.valor(4));
     linea.tarea = hayTarea513_ ? "513" : "";
     AnadirLineasActividad(t_, linea);
@@ -337,10 +332,9 @@ bool ConversionYedra::TransformarJornadasTramos(const ElegirMarcos& elegir) {
 
   // The periods of the templates chosen; those of other templates, or of
   // none the file lists, are not taken.
-  struct Periodo {
+  struct Periodo : PeriodoJornada {
     size_t entrada;
     size_t jornada;  // index in elegidas
-    long long desde, hasta;
   };
   std::vector<Periodo> tomados;  // in file order
   std::vector<std::vector<size_t>> porJornada(elegidas.size());
@@ -349,16 +343,17 @@ bool ConversionYedra::TransformarJornadasTramos(const ElegirMarcos& elegir) {
   for (size_t i = 0; i < entradas.size(); ++i) {
     const EntradaXML& e = entradas[i];
     if (e.valores.size() < 2) continue;
-    const auto elegida = std::find(elegidas.begin(), elegidas.end(), e.valor(4));
+    // Compared as written: the keys taken are the file's own.
+    const auto elegida = std::find(elegidas.begin(), elegidas.end(), e.escrito(4));
     if (elegida == elegidas.end()) continue;
-    const LugarEntrada lugar = Lugar("TRAMOS_HORARIOS", i, e, 0);
-    clavesTramos.Anadir(lugar, ClaveQueCabe(lugar, "la clave del tramo", e.valor(0), *tramos.definicion, "CODDIHO", true));
+    const LugarEntrada lugar = LugarDe("TRAMOS_HORARIOS", i, e, 0);
+    clavesTramos.Anadir(lugar, ClaveQueCabe(lugar, "la clave del tramo", e, 0, *tramos.definicion, "CODDIHO", true));
     const long long desde = EnteroDeEntrada(lugar, "el inicio", e.valor(2));
     const long long hasta = EnteroDeEntrada(lugar, "el fin", e.valor(3));
     ComprobarTramoDelDia(lugar, desde, hasta);
     const size_t k = static_cast<size_t>(elegida - elegidas.begin());
     porJornada[k].push_back(tomados.size());
-    tomados.push_back({i, k, desde, hasta});
+    tomados.push_back({{lugar, desde, hasta}, i, k});
   }
   std::vector<size_t> cuantos;
   for (const auto& indices : porJornada) cuantos.push_back(indices.size());
@@ -366,10 +361,15 @@ bool ConversionYedra::TransformarJornadasTramos(const ElegirMarcos& elegir) {
                  platform::utf8ToCp1252("la jornada escolar elegida no tiene ningún tramo en TRAMOS_HORARIOS."));
 
   // Frames in the order of their first starts; each template's periods in
-  // the order of theirs (periods that start together in file order).
-  for (auto& indices : porJornada)
+  // the order of theirs (periods that start together in file order, which
+  // the check then refuses), one after the other.
+  for (auto& indices : porJornada) {
     std::stable_sort(indices.begin(), indices.end(),
                      [&](size_t a, size_t b) { return tomados[a].desde < tomados[b].desde; });
+    std::vector<const PeriodoJornada*> enOrden;
+    for (const size_t p : indices) enOrden.push_back(&tomados[p]);
+    ComprobarPeriodosSeguidos(enOrden);
+  }
   std::vector<long long> primeros;
   for (const auto& indices : porJornada) primeros.push_back(tomados[indices.front()].desde);
   const std::vector<std::string> marcoDe = MarcosPorInicio(primeros);

@@ -154,10 +154,15 @@ std::vector<SesionOmitida> ConversionAYedra::Escribir(pugi::xml_node bloque) {
       if (!motivo && (!HoraLegible(tramos.primero->Texto("HORADESDE")) ||
                       !HoraLegible(tramos.ultimo->Texto("HORAHASTA"))))
         motivo = MotivoOmision::SinHora;
-      if (motivo)
+      if (motivo) {
         omitidas.push_back(Omitida(*sesion, *motivo));
+        continue;
+      }
+      Actividad a = ActividadDe(*sesion, tramos);
+      if (const auto falta = FaltaEnClaves(*sesion, a.unidad, a.materia, nomAsg_))
+        omitidas.push_back(Omitida(*sesion, *falta));
       else
-        actividades.push_back(ActividadDe(*sesion, tramos));
+        actividades.push_back(std::move(a));
     }
     pugi::xml_node horario = Grupo(horarios, "HORARIO_REGULAR_PROFESOR_" + std::to_string(++n));
     PonerAtributo(horario, "registros", std::to_string(actividades.size()));

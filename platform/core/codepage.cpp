@@ -1,6 +1,7 @@
 #include "platform/core/codepage.h"
 
 #include <array>
+#include <cstdio>
 
 namespace platform {
 namespace {
@@ -94,17 +95,31 @@ char32_t nextUtf8(std::string_view s, size_t& i) {
   return cp;
 }
 
-template <typename ToByte>
-std::string fromUtf8(std::string_view utf8, ToByte toByte) {
+// UTF-8 into a single-byte code page: toByte gives a character's byte (-1
+// when the page lacks it); missing(out, cp) writes what stands in its place
+// (cp 0xFFFFFFFF for a malformed byte) and says whether to go on.
+template <typename ToByte, typename Missing>
+std::string fromUtf8(std::string_view utf8, ToByte toByte, Missing missing) {
   std::string out;
   out.reserve(utf8.size());
   size_t i = 0;
   while (i < utf8.size()) {
     const char32_t cp = nextUtf8(utf8, i);
     const int b = cp == 0xFFFFFFFF ? -1 : toByte(cp);
-    out += b < 0 ? '?' : static_cast<char>(b);
+    if (b >= 0)
+      out += static_cast<char>(b);
+    else if (!missing(out, cp))
+      break;
   }
   return out;
+}
+
+template <typename ToByte>
+std::string fromUtf8(std::string_view utf8, ToByte toByte) {
+  return fromUtf8(utf8, toByte, [](std::string& out, char32_t) {
+    out += '?';
+    return true;
+  });
 }
 
 }  // namespace
@@ -142,6 +157,26 @@ std::string cp1252ToUtf8(std::string_view bytes) {
 
 std::string utf8ToCp1252(std::string_view utf8) {
   return fromUtf8(utf8, unicodeToCp1252);
+}
+
+std::optional<std::string> utf8ToCp1252Exact(std::string_view utf8) {
+  bool exact = true;
+  std::string out = fromUtf8(utf8, unicodeToCp1252, [&exact](std::string&, char32_t) { return exact = false; });
+  if (!exact) return std::nullopt;
+  return out;
+}
+
+std::string utf8ToCp1252WithReferences(std::string_view utf8) {
+  return fromUtf8(utf8, unicodeToCp1252, [](std::string& out, char32_t cp) {
+    if (cp == 0xFFFFFFFF) {
+      out += '?';
+    } else {
+      char reference[16];
+      std::snprintf(reference, sizeof reference, "&#x%X;", static_cast<unsigned>(cp));
+      out += reference;
+    }
+    return true;
+  });
 }
 
 std::string cp850ToUtf8(std::string_view bytes) {

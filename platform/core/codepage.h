@@ -4,6 +4,7 @@
 // page 850. Unicode text crosses these functions as UTF-8 so that the
 // headless code needs no Qt.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,17 @@ std::string cp1252ToUtf8(std::string_view bytes);
 // UTF-8 to code page 1252. A character that 1252 cannot hold becomes '?';
 // a malformed UTF-8 sequence becomes '?' per byte.
 std::string utf8ToCp1252(std::string_view utf8);
+
+// UTF-8 to code page 1252 only when 1252 holds every character of it:
+// nothing when one would become '?' (a character 1252 lacks, a malformed
+// sequence). For a text that must reach the single-byte tables unaltered.
+std::optional<std::string> utf8ToCp1252Exact(std::string_view utf8);
+
+// UTF-8 to code page 1252 with each character 1252 lacks written as an XML
+// character reference ("&#x141;" for U+0141), so that a message in code page
+// 1252 can show a text the way an XML file may spell it; a malformed
+// sequence becomes '?' per byte.
+std::string utf8ToCp1252WithReferences(std::string_view utf8);
 
 // OEM code page 850 bytes to UTF-8, and back ('?' for what 850 cannot hold).
 std::string cp850ToUtf8(std::string_view bytes);

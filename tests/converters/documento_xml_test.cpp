@@ -53,32 +53,47 @@ TEST(DocumentoXML, LeeCadaDocumentoEnLaCodificacionQueDeclara) {
   }
 }
 
-// The reasons are the program's own words, never the parser's English.
+// The reasons are the program's own words, never the parser's English, and
+// place what is wrong by its line and column (in characters) in the text
+// the user can open, whatever the file's encoding. They follow the file's
+// name in the converters' messages.
 TEST(DocumentoXML, RechazaLoQueNoEsUnDocumentoCompleto) {
+  const auto utf16 = [](const std::string& ascii) {
+    std::string b = "\xFF\xFE";
+    for (char c : ascii) b += std::string{c, '\0'};
+    return b;
+  };
+  const std::string noValido = "no es un documento XML válido: ";
   const struct {
     std::string xml;
     std::string error;  // UTF-8
   } casos[] = {
-      {"", "El archivo XML no es válido: no tiene ningún elemento (posición 0)"},
-      {"<SERVICIO><SALIDAS>",
-       "El archivo XML no es válido: las etiquetas de apertura y cierre no se corresponden (posición 18)"},
-      {"<SERVICIO><a b=></a></SERVICIO>", "El archivo XML no es válido: un atributo está mal formado (posición 15)"},
-      {"<SERVICIO></SERVICIO><otro/>", "El archivo XML no es válido: debe tener un solo elemento raíz"},
+      {"", noValido + "no tiene ningún elemento (línea 1, columna 1)"},
+      {"<SERVICIO><SALIDAS>", noValido + "las etiquetas de apertura y cierre no se corresponden (línea 1, columna 19)"},
+      {"<SERVICIO>\n  <a>Año ½</b>\n</SERVICIO>",
+       noValido + "las etiquetas de apertura y cierre no se corresponden (línea 2, columna 13)"},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<SERVICIO>\n  <a>A\xF1o \xBD</b>\n</SERVICIO>",
+       noValido + "las etiquetas de apertura y cierre no se corresponden (línea 3, columna 13)"},
+      {"\xEF\xBB\xBF<SERVICIO>\n  <a>Año ½</b>\n</SERVICIO>",
+       noValido + "las etiquetas de apertura y cierre no se corresponden (línea 2, columna 13)"},
+      {utf16("<SERVICIO>\n  <a>xyz</b>\n</SERVICIO>"),
+       noValido + "las etiquetas de apertura y cierre no se corresponden (línea 2, columna 11)"},
+      {"<SERVICIO><a b=></a></SERVICIO>", noValido + "un atributo está mal formado (línea 1, columna 16)"},
+      {"<SERVICIO></SERVICIO><otro/>", noValido + "debe tener un solo elemento raíz"},
       {"<?xml version=\"1.0\" encoding=\"x-desconocida\"?><SERVICIO/>",
-       "Codificación desconocida del archivo XML: x-desconocida"},
+       "está en una codificación desconocida: x-desconocida"},
   };
   for (const auto& c : casos) {
     DocumentoXML doc;
     std::string error;
     EXPECT_FALSE(doc.CargarTexto(c.xml, &error)) << c.xml;
-    EXPECT_EQ(platform::cp1252ToUtf8(error), c.error);
+    EXPECT_EQ(platform::cp1252ToUtf8(error), c.error) << c.xml;
     EXPECT_TRUE(doc.Entradas(kRuta, "salida").empty());
   }
   DocumentoXML doc;
   std::string error;
   EXPECT_FALSE(doc.Cargar("/no/existe/archivo.xml", &error));
-  EXPECT_EQ(platform::cp1252ToUtf8(error),
-            "No se puede leer el archivo /no/existe/archivo.xml\n(" + std::string(std::strerror(ENOENT)) + ")");
+  EXPECT_EQ(platform::cp1252ToUtf8(error), "no se puede leer (" + std::string(std::strerror(ENOENT)) + ")");
 }
 
 // What the user chose as the XML file and is no regular file (a FIFO, a
@@ -94,19 +109,18 @@ TEST(DocumentoXML, RechazaLoQueNoEsUnArchivoOEsDemasiadoGrandeSinLeerlo) {
   std::filesystem::resize_file(dir.file("grande.xml"), converters::TamMaximoXML + 1);
   const struct {
     const char* archivo;
-    const char* mensaje;  // after the path
-  } casos[] = {{"tuberia.xml", " no es un archivo"},
-               {"carpeta.xml", " no es un archivo"},
-               {"cero.xml", " no es un archivo"},
-               {"grande.xml", " es demasiado grande ("}};
+    const char* motivo;  // its beginning
+  } casos[] = {{"tuberia.xml", "no es un archivo"},
+               {"carpeta.xml", "no es un archivo"},
+               {"cero.xml", "no es un archivo"},
+               {"grande.xml", "ocupa "}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.archivo);
     DocumentoXML doc;
     std::string error;
     EXPECT_FALSE(doc.Cargar(dir.file(c.archivo), &error));
     const std::string texto = platform::cp1252ToUtf8(error);
-    const std::string inicio = std::string(c.archivo) == "grande.xml" ? "El archivo " : "";
-    EXPECT_EQ(texto.rfind(inicio + dir.file(c.archivo) + c.mensaje, 0), 0u) << texto;
+    EXPECT_EQ(texto.rfind(c.motivo, 0), 0u) << texto;
   }
   EXPECT_FALSE(fifo.released()) << "the converter waited on the FIFO";
 }
@@ -124,10 +138,10 @@ TEST(DocumentoXML, RechazaBytesFueraDeSuCodificacionYTiposDeDocumento) {
   };
   const Caso casos[] = {
       {"Latin-1 declared UTF-8", utf8 + "\n" + Doc("", "Matem\xE1ticas"),
-       "UTF-8: hay un byte no v\xE1lido en la l\xEDnea 2 (posici\xF3n " +
-           std::to_string(utf8.size() + 1 + Doc("", "").find("</salida>") + 5) + ")"},
-      {"Latin-1 without declaration", Doc("", "A\xF1o"),
-       "(posici\xF3n " + std::to_string(Doc("", "").find("</salida>") + 1) + ")"},
+       "no est\xE1 en UTF-8: hay un byte no v\xE1lido en la l\xEDnea 2, columna " +
+           std::to_string(Doc("", "").find("</salida>") + 6)},
+      {"Latin-1 without declaration", Doc("", "\xC3\xB1" "A\xF1o"),
+       "l\xEDnea 1, columna " + std::to_string(Doc("", "").find("</salida>") + 3)},
       {"overlong slash", Doc(utf8, "\xC0\xAF"), "UTF-8"},
       {"surrogate", Doc(utf8, "\xED\xA0\x80"), "UTF-8"},
       {"past U+10FFFF", Doc(utf8, "\xF4\x90\x80\x80"), "UTF-8"},
@@ -192,7 +206,7 @@ TEST(DocumentoXML, RechazaElementosAnidadosMasAllaDelLimite) {
     std::string error;
     EXPECT_EQ(doc.CargarTexto(c.xml, &error), c.admitido) << error;
     if (!c.admitido) {
-      EXPECT_EQ(platform::cp1252ToUtf8(error), "El archivo XML no es válido: sus elementos se anidan en más de " +
+      EXPECT_EQ(platform::cp1252ToUtf8(error), "no es un documento XML válido: sus elementos se anidan en más de " +
                                                    std::to_string(limite) + " niveles");
       EXPECT_FALSE(doc.Arbol().first_child());
     }
@@ -208,8 +222,26 @@ TEST(DocumentoXML, EntradasPorNombreDeAtributo) {
       nullptr));
   const auto e = doc.EntradasPorNombre(kRuta, "salida", "dato");
   ASSERT_EQ(e.size(), 1u);
-  EXPECT_EQ(e[0].at("ORDEN"), "2");
-  EXPECT_EQ(e[0].at("NOMBRE"), platform::utf8ToCp1252("1ª"));
+  EXPECT_EQ(e[0].valor(e[0].Posicion("ORDEN")), "2");
+  EXPECT_EQ(e[0].valor(e[0].Posicion("NOMBRE")), platform::utf8ToCp1252("1ª"));
+  EXPECT_EQ(e[0].valor(e[0].Posicion("FIN")), "");
+}
+
+// A value keeps, beside its code page 1252 text, the text as the file
+// writes it, with the characters that code page lacks as character
+// references: a key must not reach the tables as '?', where two keys could
+// become one.
+TEST(DocumentoXML, CadaValorTambienComoLoEscribeElArchivo) {
+  DocumentoXML doc;
+  ASSERT_TRUE(doc.CargarTexto(Doc("", " T\xC5\x81" "1 "), nullptr));
+  const auto e = doc.Entradas(kRuta, "salida");
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].valor(0), "T?1");
+  EXPECT_EQ(e[0].escrito(0), "T&#x141;1");
+  EXPECT_FALSE(e[0].exacto(0));
+  EXPECT_EQ(e[0].escrito(1), "x y");
+  EXPECT_TRUE(e[0].exacto(1));
+  EXPECT_TRUE(e[0].exacto(5));
 }
 
 // The way back writes into the loaded tree and saves it in the encoding it

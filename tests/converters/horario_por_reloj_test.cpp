@@ -9,6 +9,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QString>
 
 #include <algorithm>
 #include <array>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -83,9 +85,29 @@ Tramo Reloj(int marco, int franja) {
 // frame, as its converter's import wrote it into DIASHORAST.
 std::string Clave(int marco, int hora) { return "T" + std::to_string(marco) + "-" + std::to_string(hora); }
 std::string Empleado(int profesor) { return "E" + std::to_string(profesor); }
+// The keys of a group and of a subject, by their abbreviations.
+std::string ClaveGrupo(const std::string& abrev) { return "U-" + abrev; }
+std::string ClaveMateria(const std::string& abrev) { return "M-" + abrev; }
+const char* const kTomaPosesion = "01/09/2020";
+
+// The administration system's names of what a session is written under,
+// each "" where the system has none: the period of a frame's hour, the keys
+// of a group and of a subject by their abbreviations, and the post of a
+// teacher by its abbreviation (employee key, a blank, date of taking up
+// the post).
+struct ClavesDelSistema {
+  std::function<std::string(int, int)> tramo = Clave;
+  std::function<std::string(const std::string&)> grupo = ClaveGrupo;
+  std::function<std::string(const std::string&)> materia = ClaveMateria;
+  std::function<std::string(const std::string&)> puesto = [](const std::string& abrev) {
+    for (int p = 0; p < model::NumProfesores; ++p)
+      if (abrev == model::Profesores[p].ABREV) return Empleado(p) + " " + kTomaPosesion;
+    return std::string();
+  };
+};
 
 // What a converter's import leaves in VTEMP for the school: its teachers
-// with their employee keys, its groups, the administration system's periods
+// with their employee keys, its groups and subject lines with their keys, the administration system's periods
 // by the hour (seven days, both frames, times the export will replace) and,
 // for Yedra, the school year's dates.
 TablasIntercambio TablasDelSistema(interchange::Variante variante) {
@@ -95,9 +117,18 @@ TablasIntercambio TablasDelSistema(interchange::Variante variante) {
         .Anadir()
         .Texto("ABREV", model::Profesores[p].ABREV)
         .Texto("X_EMPLEADO", Empleado(p))
-        .Texto("F_TOMAPOS", "01/09/2020");
-  for (int g = 0; g < model::NumGrupos; ++g)
-    t.Tabla(interchange::kGRUPOST).Anadir().Texto("ABREV", model::Grupos[g].ABREV).Texto("CLAVE", "U" + std::to_string(g));
+        .Texto("F_TOMAPOS", kTomaPosesion);
+  for (int g = 0; g < model::NumGrupos; ++g) {
+    const std::string grupo = model::Grupos[g].ABREV;
+    t.Tabla(interchange::kGRUPOST).Anadir().Texto("ABREV", grupo).Texto("CLAVE", ClaveGrupo(grupo));
+    // A line of every subject for the group, with the subject's key.
+    for (int a = 0; a < model::NumNombresAsig; ++a)
+      t.Tabla(interchange::kASIGT)
+          .Anadir()
+          .Texto("CASIG", model::NombresAsig[a].ABREV)
+          .Texto("CGRUP", grupo)
+          .Texto("CLAVE", ClaveMateria(model::NombresAsig[a].ABREV));
+  }
   for (int m = 0; m < 2; ++m)
     for (int d = 1; d <= 7; ++d)
       for (int h = 1; h <= model::NumHoras; ++h)
@@ -116,12 +147,14 @@ TablasIntercambio TablasDelSistema(interchange::Variante variante) {
   return t;
 }
 
-// One session in the administration system's file: the employee, the day,
-// the period's key and, in Yedra, the minutes.
+// One session in the administration system's file: the teacher's post
+// (employee key and date of taking up the post), the day, the period's key,
+// the group's and the subject's keys and, in Yedra, the minutes.
 struct Registro {
   std::string empleado;
   int dia;
   std::string clave;
+  std::string unidad, materia;
   Tramo reloj;
   // For a session that cannot be written: its teacher, frame and hour.
   std::string profesor;
@@ -129,10 +162,11 @@ struct Registro {
   int hora = 0;
 };
 
-// The placed sessions of the model, each with its teacher's employee key,
-// its day, the period of its hour (clave of its frame and hour from 1; ""
-// when the administration system has none) and its clock time.
-std::vector<Registro> Referencia(const std::function<std::string(int, int)>& clave = Clave) {
+// The placed sessions of the model, each with its teacher's post, its day,
+// the period of its hour (of its frame and hour from 1), its group's and
+// subject's keys, as the administration system names them, and its clock
+// time.
+std::vector<Registro> Referencia(const ClavesDelSistema& claves = {}) {
   std::vector<Registro> r;
   const int celdasDia = 2 * model::NumHoras;
   for (int s = 0; s <= model::UltimaSesion; ++s) {
@@ -150,7 +184,10 @@ std::vector<Registro> Referencia(const std::function<std::string(int, int)>& cla
     const int partes = model::MediasHoras ? std::max<int>(x.Longitud, 1) : 1;
     for (int k = 0; k < partes; ++k) {
       const int franja = x.Celda % celdasDia + k;
-      r.push_back({Empleado(profesor), x.Celda / celdasDia + 1, clave(x.Marco, franja / 2 + 1), Reloj(x.Marco, franja),
+      const int g = x.GrupoReasignado >= 0 && x.GrupoReasignado < model::NumGrupos ? x.GrupoReasignado : x.Grupo;
+      r.push_back({claves.puesto(model::Profesores[profesor].ABREV), x.Celda / celdasDia + 1,
+                   claves.tramo(x.Marco, franja / 2 + 1), claves.grupo(model::Grupos[g].ABREV),
+                   claves.materia(model::NombresAsig[x.NombreAsig].ABREV), Reloj(x.Marco, franja),
                    model::Profesores[profesor].ABREV, x.Marco, franja / 2 + 1});
     }
   }
@@ -181,18 +218,22 @@ int Minutos(const std::vector<Registro>& registros) {
   return n;
 }
 
-std::set<std::tuple<std::string, int, std::string>> ClavesPorDia(const std::vector<Registro>& registros) {
-  std::set<std::tuple<std::string, int, std::string>> p;
-  for (const Registro& r : registros) p.emplace(r.empleado, r.dia, r.clave);
+using ClavesSesion = std::tuple<std::string, int, std::string, std::string, std::string>;
+std::set<ClavesSesion> ClavesPorDia(const std::vector<Registro>& registros) {
+  std::set<ClavesSesion> p;
+  for (const Registro& r : registros) p.emplace(r.empleado, r.dia, r.clave, r.unidad, r.materia);
   return p;
 }
 
 // What a holds that b does not, one entry a line.
-std::string Diferencia(const std::set<std::tuple<std::string, int, std::string>>& a,
-                       const std::set<std::tuple<std::string, int, std::string>>& b) {
+std::string Diferencia(const std::set<ClavesSesion>& a, const std::set<ClavesSesion>& b) {
   std::string d;
-  for (const auto& [empleado, dia, clave] : a)
-    if (!b.count({empleado, dia, clave})) d += empleado + " day " + std::to_string(dia) + " " + clave + "\n";
+  for (const ClavesSesion& c : a)
+    if (!b.count(c)) {
+      const auto& [empleado, dia, clave, unidad, materia] = c;
+      d += empleado + " day " + std::to_string(dia) + " period " + clave + " group " + unidad + " subject " +
+           materia + "\n";
+    }
   return d;
 }
 std::string Diferencia(const Cobertura& a, const Cobertura& b) {
@@ -221,19 +262,22 @@ std::vector<Registro> Escritos(interchange::Variante variante, const converters:
       yedra ? "//grupo_datos[starts-with(@seq,'HORARIO_REGULAR_PROFESOR_')]" : "/SERVICIO/SALIDAS/listasal";
   const char* actividades = yedra ? "grupo_datos[starts-with(@seq,'ACTIVIDAD_')]" : "listasal[starts-with(@seq,'TRAMO_')]";
   for (const auto& p : doc.Arbol().select_nodes(profesores)) {
-    const std::string empleado = Valor(p.node(), elemento, atributo, "X_EMPLEADO");
+    const std::string empleado =
+        Valor(p.node(), elemento, atributo, "X_EMPLEADO") + " " + Valor(p.node(), elemento, atributo, "F_TOMAPOS");
     for (const auto& a : p.node().select_nodes(actividades)) {
       auto dato = [&](const char* nombre) { return Valor(a.node(), elemento, atributo, nombre); };
       Tramo reloj{0, 0};
       if (yedra) reloj = {std::stoi(dato("N_HORINI")), std::stoi(dato("N_HORFIN"))};
-      r.push_back({empleado, std::stoi(dato("N_DIASEMANA")), dato("X_TRAMO"), reloj});
+      r.push_back({empleado, std::stoi(dato("N_DIASEMANA")), dato("X_TRAMO"), dato("X_UNIDAD"),
+                   dato(yedra ? "X_MATERIAOMG" : "X_MATERIAOMC"), reloj});
     }
   }
   return r;
 }
 
-// Every session of the reference is in the file on its day at its period's
-// key and nothing else is; in Yedra, the same clock times too.
+// Every session of the reference is in the file under its teacher's post,
+// on its day, at its period's, group's and subject's keys, and nothing else
+// is; in Yedra, the same clock times too.
 void CompararConReferencia(bool yedra, const std::vector<Registro>& referencia, const std::vector<Registro>& escritos) {
   EXPECT_EQ(Diferencia(ClavesPorDia(referencia), ClavesPorDia(escritos)), "") << "missing from the file";
   EXPECT_EQ(Diferencia(ClavesPorDia(escritos), ClavesPorDia(referencia)), "") << "written at another period";
@@ -314,16 +358,21 @@ struct PeriodoSistema {
 
 // The administration system's file for the way there, as lists a test may
 // damage: the fixture of the system with the school's teachers (employee
-// E<n>, abbreviation as in the school) and two day shapes of six periods
-// that are not the school's: J0 from 07:00 and J1 from 07:20, in periods of
-// 50 minutes, keyed "A-<n>" and "B-<n>". Teachers and day shapes are their
-// values in the file's order; cambios replace texts of the fixture's other
-// lists.
+// E<n>, abbreviation as in the school), its groups and subjects (keys
+// "U-<abbreviation>" and "M-<abbreviation>", named by their abbreviations,
+// all in one course) and two day shapes of six periods that are not the
+// school's: J0 from 07:00 and J1 from 07:20, in periods of 50 minutes,
+// keyed "A-<n>" and "B-<n>". Teachers, groups, subjects and day shapes are
+// their values in the file's order, and the file ends right after
+// cortarTras when it is given.
+// puestos holds the post (ClavesDelSistema::puesto) of each school
+// teacher.
 struct Sistema {
   bool yedra = true;
-  std::vector<std::vector<std::string>> profesores, jornadas;
+  std::vector<std::vector<std::string>> profesores, grupos, materias, jornadas;
   std::vector<PeriodoSistema> periodos;
-  std::vector<std::pair<std::string, std::string>> cambios;
+  std::string cortarTras;
+  std::map<std::string, std::string> puestos;
 };
 
 std::string TextoHora(bool yedra, int minutos) {
@@ -337,9 +386,21 @@ Sistema SistemaDeLaEscuela(bool yedra, int periodos = 6) {
   for (int p = 0; p < model::NumProfesores; ++p) {
     const std::string abrev = model::Profesores[p].ABREV;
     if (abrev == "*") continue;
-    s.profesores.push_back(yedra ? std::vector<std::string>{Empleado(p), "01/09/2020", "Dep", "APE" + abrev, "APE",
+    s.profesores.push_back(yedra ? std::vector<std::string>{Empleado(p), kTomaPosesion, "Dep", "APE" + abrev, "APE",
                                                             "NOM", abrev}
-                                 : std::vector<std::string>{Empleado(p), "01/09/2020", "Nombre " + abrev, abrev});
+                                 : std::vector<std::string>{Empleado(p), kTomaPosesion, "Nombre " + abrev, abrev});
+    s.puestos[abrev] = Empleado(p) + " " + kTomaPosesion;
+  }
+  // One course, the fixture's: Yedra's 101, Sauce's C1.
+  for (int g = 0; g < model::NumGrupos; ++g) {
+    const std::string abrev = model::Grupos[g].ABREV;
+    s.grupos.push_back({ClaveGrupo(abrev), abrev, yedra ? "101" : "C1"});
+  }
+  for (int a = 0; a < model::NumNombresAsig; ++a) {
+    const std::string abrev = model::NombresAsig[a].ABREV;
+    const std::string nombre = "Asignatura " + abrev;
+    s.materias.push_back(yedra ? std::vector<std::string>{"101", ClaveMateria(abrev), nombre, abrev, "180"}
+                               : std::vector<std::string>{ClaveMateria(abrev), nombre, abrev, "C1", "180"});
   }
   for (int j = 0; j < 2; ++j) {
     const std::string jornada = "J" + std::to_string(j);
@@ -351,6 +412,25 @@ Sistema SistemaDeLaEscuela(bool yedra, int periodos = 6) {
     }
   }
   return s;
+}
+
+// The keys the system gives the school: those of the groups and subjects
+// its file lists (by the abbreviation each becomes), and the posts.
+ClavesDelSistema ClavesDe(const Sistema& s) {
+  std::map<std::string, std::string> grupos, materias;
+  for (const auto& g : s.grupos) grupos[g.at(1)] = g.at(0);
+  for (const auto& m : s.materias) materias[m.at(s.yedra ? 3 : 2)] = m.at(s.yedra ? 1 : 0);
+  auto en = [](std::map<std::string, std::string> claves) {
+    return [claves](const std::string& abrev) {
+      const auto it = claves.find(abrev);
+      return it == claves.end() ? std::string() : it->second;
+    };
+  };
+  ClavesDelSistema c;
+  c.grupo = en(grupos);
+  c.materia = en(materias);
+  c.puesto = en(s.puestos);
+  return c;
 }
 
 std::string Xml(const Sistema& s) {
@@ -371,8 +451,10 @@ std::string Xml(const Sistema& s) {
     const size_t abre = xml.find('\n', desde) + 1;
     xml.replace(abre, xml.find("  </" + lista + ">", abre) - abre, entradas);
   };
-  std::string profesores, jornadas, tramos;
+  std::string profesores, grupos, materias, jornadas, tramos;
   for (const auto& p : s.profesores) profesores += entrada(p);
+  for (const auto& g : s.grupos) grupos += entrada(g);
+  for (const auto& m : s.materias) materias += entrada(m);
   for (const auto& j : s.jornadas) jornadas += entrada(j);
   for (const PeriodoSistema& p : s.periodos)
     tramos += s.yedra ? entrada({p.clave, p.nombre, p.inicio, p.fin, p.jornada})
@@ -381,16 +463,27 @@ std::string Xml(const Sistema& s) {
                             "</salida><salida dato=\"FIN\">" + p.fin + "</salida><salida dato=\"ORDEN\">" + p.orden +
                             "</salida><salida dato=\"CLAVE_JORNADA\">" + p.jornada + "</salida></listasal>\n";
   reemplazar(s.yedra ? "EMPLEADOS" : "PROFESORES", profesores);
+  reemplazar(s.yedra ? "UNIDADES" : "GRUPOS", grupos);
+  reemplazar("MATERIAS", materias);
   reemplazar(s.yedra ? "JORNADAS_ESCOLARES" : "JORNADAS", jornadas);
   reemplazar(s.yedra ? "TRAMOS_HORARIOS" : "INTERVALOS", tramos);
-  for (const auto& [de, a] : s.cambios) {
-    const size_t i = xml.find(de);
+  if (!s.cortarTras.empty()) {
+    const size_t i = xml.find(s.cortarTras);
     if (i == std::string::npos)
-      ADD_FAILURE() << de;
+      ADD_FAILURE() << s.cortarTras;
     else
-      xml.replace(i, de.size(), a);
+      xml.resize(i + s.cortarTras.size());
   }
   return xml;
+}
+
+// Where the last character of a text lies, in lines and characters from 1:
+// "línea 3, columna 12".
+std::string UltimoCaracter(const std::string& utf8) {
+  const size_t inicio = utf8.rfind('\n') + 1;  // 0 when there is none
+  const QString ultima = QString::fromUtf8(utf8.substr(inicio));
+  return "línea " + std::to_string(std::count(utf8.begin(), utf8.end(), '\n') + 1) + ", columna " +
+         std::to_string(ultima.size());
 }
 
 // The frame dialog: selects the first n rows and goes on.
@@ -465,11 +558,13 @@ void EsperarHorasDeLaEscuela(bool medias) {
 // administration system's file through the converter's import (rows for
 // seven days in the frames of the day shapes chosen), the school's
 // timetable exported by the main program, and the converter's way back.
-// Every placed session reaches the file on its day, in its period's key and
-// (Yedra) at its clock time, or is listed and the answer is 2: the sessions
-// of a frame the administration system has no periods for have no key. The
-// main program's import of the tables then gives the school's hours again.
-// The school is in the model; jornadas of the file's day shapes are chosen.
+// Every placed session reaches the file under its teacher's post, on its
+// day, at its period's, group's and subject's keys and (Yedra) at its clock
+// time, or is listed and the answer is 2: the sessions of a frame the
+// administration system has no periods for, of a group or of a subject it
+// does not list, have no key. The main program's import of the tables then
+// gives the school's hours again. The school is in the model; jornadas of
+// the file's day shapes are chosen.
 void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas) {
   const bool yedra = sistema.yedra;
   const std::string xml = e.carpeta.file("centro.xml");
@@ -479,18 +574,33 @@ void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas) {
 
   // The key of frame m's hour h: the period of the day shape the converter
   // took for that frame.
-  const std::vector<Registro> referencia = Referencia([&](int m, int h) {
+  ClavesDelSistema claves = ClavesDe(sistema);
+  claves.tramo = [&](int m, int h) {
     return m < jornadas ? std::string(m ? "B-" : "A-") + std::to_string(h) : std::string();
-  });
+  };
+  const std::vector<Registro> referencia = Referencia(claves);
+  // The sessions that cannot be written, by teacher, day, frame and hour,
+  // with why: the slot is looked at first.
   std::vector<Registro> conClave;
-  std::set<std::tuple<std::string, int, int, int>> sinClave;
-  for (const Registro& r : referencia)
+  std::map<std::tuple<std::string, int, int, int>, converters::MotivoOmision> sinClave;
+  for (const Registro& r : referencia) {
+    std::optional<converters::MotivoOmision> motivo;
     if (r.clave.empty())
-      sinClave.emplace(r.profesor, r.dia, r.marco, r.hora);
+      motivo = converters::MotivoOmision::SinClave;
+    else if (r.unidad.empty())
+      motivo = converters::MotivoOmision::GrupoSinClave;
+    else if (r.materia.empty())
+      motivo = converters::MotivoOmision::MateriaSinClave;
+    if (motivo)
+      sinClave.emplace(std::make_tuple(r.profesor, r.dia, r.marco, r.hora), *motivo);
     else
       conClave.push_back(r);
-  EXPECT_EQ(sinClave.empty(), jornadas == 2);
+  }
   EXPECT_FALSE(conClave.empty());
+  // With one day shape, frame 1's sessions have no period.
+  EXPECT_EQ(std::any_of(sinClave.begin(), sinClave.end(),
+                        [](const auto& s) { return s.second == converters::MotivoOmision::SinClave; }),
+            jornadas < 2);
 
   // Which sessions the converter leaves out, from the tables it reads.
   const auto tablas = converters::LeerTablasNecesarias(
@@ -498,10 +608,11 @@ void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas) {
       yedra ? converters::yedra::TablasImportacionYedra() : converters::sauce::TablasImportacionSauce());
   converters::DocumentoXML copia;
   ASSERT_TRUE(copia.Cargar(xml, nullptr));
-  std::set<std::tuple<std::string, int, int, int>> omitidas;
-  for (const converters::SesionOmitida& o : yedra ? converters::yedra::ConvertirAYedra(tablas, copia, "")
-                                                  : converters::sauce::ConvertirASauce(tablas, copia))
-    omitidas.emplace(o.profesor, o.dia, std::stoi(o.marco), static_cast<int>(o.hora));
+  std::map<std::tuple<std::string, int, int, int>, converters::MotivoOmision> omitidas;
+  const std::vector<converters::SesionOmitida> listadas = yedra ? converters::yedra::ConvertirAYedra(tablas, copia, "")
+                                                                : converters::sauce::ConvertirASauce(tablas, copia);
+  for (const converters::SesionOmitida& o : listadas)
+    omitidas.emplace(std::make_tuple(o.profesor, o.dia, std::stoi(o.marco), static_cast<int>(o.hora)), o.motivo);
   EXPECT_EQ(omitidas, sinClave);
 
   e.ui->boxes.clear();
@@ -509,8 +620,9 @@ void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas) {
       yedra ? converters::yedra::ImportarYedra(xml, nullptr) : converters::sauce::ImportarSauce(xml, nullptr);
   EXPECT_EQ(fin, sinClave.empty() ? converters::FinConversion::Finalizada : converters::FinConversion::Parcial);
   const std::vector<std::string> mensajes = e.Mensajes();
-  EXPECT_EQ(mensajes.size(), sinClave.empty() ? 0u : 1u);
-  for (const std::string& m : mensajes) EXPECT_NE(m.find("no tiene clave (CODDIHO)"), std::string::npos) << m;
+  EXPECT_EQ(mensajes, sinClave.empty() ? std::vector<std::string>{}
+                                       : std::vector<std::string>{platform::cp1252ToUtf8(
+                                             converters::MensajeSesionesOmitidas(listadas))});
   converters::DocumentoXML resultado;
   ASSERT_TRUE(resultado.Cargar(converters::RutaResultado(xml), nullptr));
   const interchange::Variante variante = yedra ? interchange::Variante::Yedra : interchange::Variante::Sauce;
@@ -538,13 +650,46 @@ TEST(HorarioPorReloj, IdaYVueltaConLasTablasQueDejanLosConvertidores) {
       }
 }
 
+// A group and a subject that the timetable has and the administration
+// system's file does not (a group split, a subject added in the timetable
+// program): their sessions used to go out with an empty group or subject
+// key while the answer was 1. Through each converter, in whole and in half
+// hours, they are listed and left out, the answer is 2, and every other
+// session is written at its own keys.
+TEST(HorarioPorReloj, UnGrupoYUnaMateriaQueLaAdministracionNoTieneSeListan) {
+  for (const bool medias : {false, true})
+    for (const bool yedra : {true, false}) {
+      SCOPED_TRACE(std::string(yedra ? "Yedra" : "Sauce") + (medias ? ", half hours" : ", whole hours"));
+      convtest::Entorno e;
+      Escuela(medias);
+      Sistema sistema = SistemaDeLaEscuela(yedra);
+      const auto quitar = [](std::vector<std::vector<std::string>>& lista, const std::string& clave) {
+        const size_t antes = lista.size();
+        std::erase_if(lista, [&](const std::vector<std::string>& v) { return std::count(v.begin(), v.end(), clave); });
+        EXPECT_EQ(lista.size() + 1, antes) << clave;
+      };
+      quitar(sistema.grupos, ClaveGrupo("1A"));
+      quitar(sistema.materias, ClaveMateria("TEC"));
+      // Both have placed sessions.
+      std::set<std::string> conSesiones;
+      for (const Registro& r : Referencia())
+        for (const std::string& clave : {r.unidad, r.materia})
+          if (clave == ClaveGrupo("1A") || clave == ClaveMateria("TEC")) conSesiones.insert(clave);
+      EXPECT_EQ(conSesiones.size(), 2u);
+      IdaYVuelta(e, sistema, 2);
+    }
+}
+
 // Administration files damaged in the ways the way back could not survive,
-// through each converter's own import. A key that is missing, repeated or
-// longer than its field (cut, two keys become one), a day shape, period or
-// ORDEN that gives no hour of its own, or a number that is none, is refused
-// with a message naming the file, the list and the entry, and every
-// exchange table stays as it was, byte for byte. A file that can be laid
-// out soundly is converted, and every session comes back at its own key.
+// through each converter's own import. A key that is missing, repeated,
+// longer than its field or with a character the tables' code page lacks
+// (cut or turned into '?', two keys become one), a day shape, period or
+// ORDEN that gives no hour of its own or two hours that overlap, a number
+// that is none, or a file that is no whole XML document, is refused with a
+// message naming the file, the list and the entry (or the line and column),
+// and every exchange table stays as it was, byte for byte. A file that can
+// be laid out soundly is converted, what the user did not choose unchecked,
+// and every session comes back at its own keys.
 TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
   const std::array<const char*, 2> kProfesores{"EMPLEADOS", "PROFESORES"}, kTramos{"TRAMOS_HORARIOS", "INTERVALOS"},
       kJornadas{"JORNADAS_ESCOLARES", "JORNADAS"}, kGrupos{"UNIDADES", "GRUPOS"}, kMaterias{"MATERIAS", "MATERIAS"},
@@ -552,12 +697,18 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
   struct Caso {
     const char* nombre;
     std::function<void(Sistema&)> danar;
-    std::array<const char*, 2> lista;  // Yedra's, Sauce's; nullptr: converted
+    // What the message names first, Yedra's and Sauce's: the list of the
+    // file, or what the file is not; nullptr: converted.
+    std::array<const char*, 2> lista;
     int entrada;                       // the entry named, from 1; 0 for none
     std::array<std::string, 2> motivo;  // what the message says is wrong, Yedra's and Sauce's
     bool soloSauce = false;
   };
   auto igual = [](const std::string& m) { return std::array<std::string, 2>{m, m}; };
+  const std::array<const char*, 2> kXmlRoto{"no es un documento XML válido", "no es un documento XML válido"};
+  const std::string sinCodigo =
+      " tiene caracteres que las tablas de intercambio (código 1252) no pueden guardar: se guardaría ";
+  const std::string solapadas = ", que va antes en la jornada: las dos horas se solaparían.";
   const std::string cortada = ": cortada podría ser la de otra entrada.";
   const std::string anterior = ": el inicio debe ser anterior al fin, dentro del mismo día.";
   const Caso casos[] = {
@@ -587,14 +738,9 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
        {"la clave del tramo \"PERIODO-A-01\" tiene 12 caracteres y el campo CODDIHO de DIASHORAST guarda 10" + cortada,
         "la clave del intervalo \"PERIODO-A-01\" tiene 12 caracteres y el campo CODDIHO de DIASHORAST guarda 10" +
             cortada}},
-      {"group key twice",
-       [](Sistema& s) {
-         s.cambios.push_back(s.yedra ? std::pair{"<dato>U2</dato>", "<dato>U1</dato>"}
-                                     : std::pair{"<salida>G2</salida>", "<salida>G1</salida>"});
-       },
-       kGrupos, 2,
-       {"la clave de la unidad \"U1\" es también la de la entrada 1.",
-        "la clave del grupo \"G1\" es también la de la entrada 1."}},
+      {"group key twice", [](Sistema& s) { s.grupos[1][0] = s.grupos[0][0]; }, kGrupos, 2,
+       {"la clave de la unidad \"U-1A\" es también la de la entrada 1.",
+        "la clave del grupo \"U-1A\" es también la de la entrada 1."}},
       {"day shape key longer than its field",
        [](Sistema& s) {
          s.jornadas[0][0] = "JORNADA-CERO";
@@ -606,6 +752,10 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
             cortada,
         "la clave de la jornada \"JORNADA-CERO\" tiene 12 caracteres y el campo MARCOXML de DIASHORAST guarda 10" +
             cortada}},
+      {"a chosen day shape's key given again to a shape not chosen",
+       [](Sistema& s) { s.jornadas.push_back({"J0", "Otra", "10/09/2024", "20/06/2025"}); }, kJornadas, 3,
+       {"la clave de la jornada escolar \"J0\" es también la de la entrada 1.",
+        "la clave de la jornada \"J0\" es también la de la entrada 1."}},
       {"every period in a day shape the file does not list",
        [](Sistema& s) {
          for (auto& p : s.periodos) p.jornada = "J9";
@@ -623,13 +773,8 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
        {"el inicio \"7:00\" no es un número entero.", "el inicio \"7:o0\" no es una hora del día (HH:MM)."}},
       {"end that is no number", [](Sistema& s) { s.periodos[1].fin = s.yedra ? "8h" : "8"; }, kTramos, 2,
        {"el fin \"8h\" no es un número entero.", "el fin \"8\" no es una hora del día (HH:MM)."}},
-      {"weekly length that is no number",
-       [](Sistema& s) {
-         s.cambios.push_back(s.yedra ? std::pair{"<dato>MAT</dato><dato>180</dato>", "<dato>MAT</dato><dato>3h</dato>"}
-                                     : std::pair{"<salida>C1</salida><salida>180</salida>",
-                                                 "<salida>C1</salida><salida>3h</salida>"});
-       },
-       kMaterias, 1, igual("la carga semanal en minutos \"3h\" no es un número entero.")},
+      {"weekly length that is no number", [](Sistema& s) { s.materias[0][4] = "3h"; }, kMaterias, 1,
+       igual("la carga semanal en minutos \"3h\" no es un número entero.")},
       {"ORDEN that is no number", [](Sistema& s) { s.periodos[0].orden = "x"; }, kTramos, 1,
        igual("el ORDEN \"x\" no es un número entero."), true},
       {"ORDEN twice in a day shape", [](Sistema& s) { s.periodos[1].orden = "1"; }, kTramos, 2,
@@ -642,6 +787,37 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
          s.periodos[5].fin = s.yedra ? "30" : "0:30";
        },
        kTramos, 6, igual("el tramo empieza a las 23:30 y termina a las 00:30" + anterior)},
+      {"period keys with a character the tables' code page lacks",
+       [](Sistema& s) {
+         for (auto& p : s.periodos)
+           if (p.jornada == "J0") p.clave = "T\u0141" + p.nombre;
+       },
+       kTramos, 1,
+       {"la clave del tramo \"T&#x141;1\"" + sinCodigo + "\"T?1\", que podría ser la de otra entrada.",
+        "la clave del intervalo \"T&#x141;1\"" + sinCodigo + "\"T?1\", que podría ser la de otra entrada."}},
+      {"two period keys that differ in a character the code page lacks",
+       [](Sistema& s) {
+         s.periodos[0].clave = "T\u01411";
+         s.periodos[1].clave = "T\u01181";
+       },
+       kTramos, 1,
+       {"la clave del tramo \"T&#x141;1\"" + sinCodigo + "\"T?1\", que podría ser la de otra entrada.",
+        "la clave del intervalo \"T&#x141;1\"" + sinCodigo + "\"T?1\", que podría ser la de otra entrada."}},
+      {"employee key with a character the code page lacks", [](Sistema& s) { s.profesores[1][0] = "E\u014100"; },
+       kProfesores, 2,
+       igual("la clave del empleado \"E&#x141;00\"" + sinCodigo + "\"E?00\", que podría ser la de otra entrada.")},
+      {"two periods of a day shape with one start",
+       [](Sistema& s) {
+         s.periodos[1].inicio = s.periodos[0].inicio;
+         s.periodos[1].fin = s.periodos[0].fin;
+       },
+       kTramos, 2, igual("el tramo empieza a las 07:00, antes de que termine a las 07:50 el de la entrada 1 (A-1)" +
+                         solapadas)},
+      {"ORDEN against the clock", [](Sistema& s) { std::swap(s.periodos[0].orden, s.periodos[1].orden); }, kTramos, 1,
+       igual("el tramo empieza a las 07:00, antes de que termine a las 08:40 el de la entrada 2 (A-2)" + solapadas),
+       true},
+      {"a file that breaks off", [](Sistema& s) { s.cortarTras = s.yedra ? "<dato>A-3</dato>" : ">A-3</salida>"; },
+       kXmlRoto, 0, igual("las etiquetas de apertura y cierre no se corresponden")},
       // Converted: nothing the way back needs is missing.
       {"a period of a day shape the file does not list",
        [](Sistema& s) { s.periodos.push_back({"X-1", "1", TextoHora(s.yedra, 420), TextoHora(s.yedra, 470), "1", "J9"}); },
@@ -657,6 +833,28 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
          for (auto& p : s.periodos) p.orden = std::to_string(40 + std::stoi(p.orden));
        },
        kConvertido, 0, {}, true},
+      {"a day shape not chosen with a key longer than its field and a period that ends before it starts",
+       [](Sistema& s) {
+         s.jornadas.push_back({"JORNADA-NOCTURNA", "Nocturna", "10/09/2024", "20/06/2025"});
+         s.periodos.push_back({"NOCTURNO-LARGO-1", "1", TextoHora(s.yedra, 22 * 60), TextoHora(s.yedra, 21 * 60), "1",
+                               "JORNADA-NOCTURNA"});
+       },
+       kConvertido, 0, {}},
+      // By the key and the date of taking up the post, an employee listed
+      // twice is two teachers of the timetable, the second post's
+      // abbreviation made unique ("PR1" again becomes "PR11"): each post's
+      // timetable holds the sessions of its own teacher.
+      {"the same employee with two posts and one abbreviation",
+       [](Sistema& s) {
+         std::vector<std::string>& segundo = s.profesores[1];
+         const std::string abrev = s.profesores[0].back();
+         segundo = s.profesores[0];
+         segundo[1] = "15/01/2025";
+         s.puestos.erase(model::Profesores[1].ABREV);
+         std::strcpy(model::Profesores[1].ABREV, (abrev + "1").c_str());
+         s.puestos[abrev + "1"] = segundo[0] + " 15/01/2025";
+       },
+       kConvertido, 0, {}},
   };
   for (const Caso& c : casos)
     for (const bool yedra : {true, false}) {
@@ -671,6 +869,9 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
         IdaYVuelta(e, danado, 2);
         continue;
       }
+      // A file that breaks off is refused at its last character.
+      std::string motivo = c.motivo[yedra ? 0 : 1];
+      if (!danado.cortarTras.empty()) motivo += " (" + UltimoCaracter(Xml(danado)) + ").";
       // The tables of the file as it was before the damage.
       const std::string xml = e.carpeta.file("centro.xml");
       ASSERT_TRUE(platform::writeFileAtomically(xml, Xml(SistemaDeLaEscuela(yedra))));
@@ -685,7 +886,6 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
       const std::string m = mensajes.empty() ? std::string() : mensajes.back();
       const std::string principio = "El archivo " + xml + " no se ha convertido: " + lista +
                                     (c.entrada ? ", entrada " + std::to_string(c.entrada) : std::string());
-      const std::string& motivo = c.motivo[yedra ? 0 : 1];
       const std::string final = "\r\nLas tablas de intercambio no se han modificado.";
       EXPECT_EQ(m.substr(0, principio.size()), principio) << m;
       EXPECT_NE(m.find(motivo + final), std::string::npos) << m;

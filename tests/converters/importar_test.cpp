@@ -282,7 +282,7 @@ TEST(ImportarSauce, LasClavesDeSauceVuelvenSinCambios) {
   for (const auto& m : entradas("MATERIAS")) materias.emplace(utf8(m.valor(0)), utf8(m.valor(3)));
   const std::string rutaIntervalos = converters::sauce::RutaSauce("INTERVALOS");
   for (const auto& i : entrada.EntradasPorNombre(rutaIntervalos.c_str(), "salida", "dato"))
-    intervalos.insert(utf8(i.at("CODIGO_SAUCE")));
+    intervalos.insert(utf8(i.valor(i.Posicion("CODIGO_SAUCE"))));
   const auto tramos = Nodos(salida, "//listasal[starts-with(@seq,'TRAMO_')]");
   EXPECT_EQ(tramos.size(), interchange::LeerTablaIntercambio(platform::vtempFolder(), "ASIGT")->filas.size());
   for (pugi::xml_node t : tramos) {
@@ -297,7 +297,9 @@ TEST(ImportarSauce, LasClavesDeSauceVuelvenSinCambios) {
 // A file is written and the placed sessions that cannot be are left out,
 // listed with the reason, and the result is partial: a slot that is not in
 // DIASHORAST; no teacher, or a teacher PROFT does not hold (the result is
-// written per teacher of PROFT). An unplaced session is not missed.
+// written per teacher of PROFT); in Sauce, which has no teacher check, a
+// teacher made in the timetable, without an employee key. An unplaced
+// session is not missed.
 TEST(Importar, LasSesionesQueNoSePuedenEscribirSeListanYElResultadoEsParcial) {
   struct Caso {
     const char* nombre;
@@ -413,6 +415,19 @@ TEST(Importar, LasSesionesQueNoSePuedenEscribirSeListanYElResultadoEsParcial) {
         "Sin profesor, asignatura LENGUA, grupo 1º ESO A, día 3, hora 2, marco 0: no tiene profesor",
         "Profesor NADIE, asignatura LENGUA, grupo 1º ESO A, día 4, hora 3, marco 0: su profesor no está en "
         "PROFT"}},
+      {"Sauce profesor sin clave",
+       TablasSauce,
+       converters::sauce::VarianteSauce(),
+       kSauce,
+       {{"MATEMATICA", "ABC", "1º ESO A", "A1", "", 1, 1, "0"},
+        {"LENGUA", "NUEVO", "1º ESO A", "", "", 3, 1, "0"},
+        {"LENGUA", "NUEVO", "1º ESO A", "", "", 0, 0, "0"}},  // not placed
+       sauce,
+       "salida",
+       "dato",
+       {"1"},
+       {"Profesor NUEVO, asignatura LENGUA, grupo 1º ESO A, día 3, hora 1, marco 0: su profesor no tiene clave de "
+        "empleado (X_EMPLEADO de PROFT)"}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -503,8 +518,8 @@ TEST(Importar, LoQueDetieneLaConversionSinEscribirNada) {
 // overflow the stack when the way back removed the old root), one with
 // more nodes than the exchange tables can take (100 MB of empty elements
 // used to take 1.8 GB), and one larger than any such file, before it is
-// read. Each gives its message (the two too large name the file), the
-// answer -1, every exchange table as it was and no result file.
+// read. Each gives its message naming the file and saying what was not
+// done, the answer -1, every exchange table as it was and no result file.
 TEST(Convertidores, UnArchivoQueNoCabeEnLaMemoriaSeRechazaSinTocarNada) {
   std::string hondo = "<?xml version=\"1.0\"?><SERVICIO>";
   for (int i = 1; i <= converters::ProfundidadMaximaXML; ++i) hondo += "<SALIDAS>";
@@ -518,18 +533,15 @@ TEST(Convertidores, UnArchivoQueNoCabeEnLaMemoriaSeRechazaSinTocarNada) {
   const struct {
     const char* nombre;
     const std::string* xml;  // null: a sparse file one byte over the bound
-    std::string mensaje;     // the message, after the file's name when it names it
-    bool nombrado;
+    std::string motivo;      // what the message says of the file
   } casos[] = {
       {"hondo", &hondo,
-       "El archivo XML no es válido: sus elementos se anidan en más de " +
-           std::to_string(converters::ProfundidadMaximaXML) + " niveles",
-       false},
+       "no es un documento XML válido: sus elementos se anidan en más de " +
+           std::to_string(converters::ProfundidadMaximaXML) + " niveles."},
       {"ancho", &ancho,
-       " es demasiado grande: tiene más de " + std::to_string(converters::NodosMaximosXML) +
-           " elementos, atributos y textos, más de los que caben en las tablas de intercambio",
-       true},
-      {"grande", nullptr, " es demasiado grande (135 MB; como máximo 134 MB): no se ha leído.", true},
+       "es demasiado grande: tiene más de " + std::to_string(converters::NodosMaximosXML) +
+           " elementos, atributos y textos, más de los que caben en las tablas de intercambio."},
+      {"grande", nullptr, "ocupa 135 MB; como máximo 134 MB."},
   };
   for (const auto& c : casos)
     for (const bool yedra : {true, false})
@@ -554,7 +566,11 @@ TEST(Convertidores, UnArchivoQueNoCabeEnLaMemoriaSeRechazaSinTocarNada) {
         Mostrar(form);
         const auto mensajes = e.Mensajes();
         ASSERT_EQ(mensajes.size(), 1u);
-        EXPECT_EQ(mensajes[0], c.nombrado ? "El archivo " + archivo + c.mensaje : c.mensaje);
+        EXPECT_EQ(mensajes[0], std::string(orden) == "exportar"
+                                   ? "El archivo " + archivo + " no se ha convertido: " + c.motivo +
+                                         "\r\nLas tablas de intercambio no se han modificado."
+                                   : "El archivo " + archivo + " no se ha leído: " + c.motivo +
+                                         "\r\nNo se ha escrito ningún archivo.");
         form.close();
         EXPECT_EQ(e.Resultado(), -1);
         std::map<std::string, std::string> despues;

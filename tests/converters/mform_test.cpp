@@ -134,8 +134,13 @@ TEST(ConvertidorYedra, UnXmlMalFormadoNoTocaNingunaTablaYRespondeMenosUno) {
     form.Desatendido = desatendido;
     Mostrar(form);
     EXPECT_EQ(form.isVisible(), !desatendido);
-    ASSERT_EQ(e.Mensajes().size(), 1u);
-    EXPECT_NE(e.Mensajes()[0].find("no es válido"), std::string::npos);
+    // The message names the file, where it breaks off, and that nothing
+    // was written.
+    EXPECT_EQ(e.Mensajes(), std::vector<std::string>{"El archivo " + e.carpeta.file("roto.xml") +
+                                                     " no se ha convertido: no es un documento XML válido: las "
+                                                     "etiquetas de apertura y cierre no se corresponden (línea 1, "
+                                                     "columna 52).\r\nLas tablas de intercambio no se han "
+                                                     "modificado."});
     EXPECT_TRUE(form.BExportar->isEnabled());
     form.close();
     EXPECT_EQ(e.Resultado(), -1);
@@ -276,7 +281,8 @@ TEST(ConvertidorSauce, DosMarcosElegidosTrasDosRechazos) {
   EXPECT_EQ(e.ui->fileDialogs.at(0).folder, platform::vtempFolder() + "/sauce");
   const auto tramosTabla = interchange::LeerTablaIntercambio(platform::vtempFolder(), "DIASHORAST");
   ASSERT_TRUE(tramosTabla);
-  EXPECT_EQ(tramosTabla->filas.size(), 35u);
+  // Seven days of the two frames chosen; the third is not written.
+  EXPECT_EQ(tramosTabla->filas.size(), 28u);
   EXPECT_EQ(tramosTabla->filas[14].Texto("MARCO"), "1");
 }
 

@@ -121,13 +121,12 @@ TEST(ExportarSauce, DosMarcosRenumeradosYElDeMananaEsElCero) {
   const auto tramos = Filas(*t.Buscar("DIASHORAST"),
                             {"DIHO", "CODDIHO", "DIA", "TEXTODIA", "HORA", "TEXTOHOR", "HORADESDE",
                              "HORAHASTA", "MINUTOS", "MARCO", "MARCOXML"});
-  ASSERT_EQ(tramos.size(), 35u);
+  // The frame not chosen is not written: no hour of the timetable is its.
+  ASSERT_EQ(tramos.size(), 28u);
   EXPECT_EQ(tramos[0], "11|I1|1||1|1ª|08:00|08:55|55|0|JM");
   EXPECT_EQ(tramos[7], "12|I2|1||2|2ª|08:55|09:50|55|0|JM");
   EXPECT_EQ(tramos[14], "11|I7|1||1|7ª|16:00|16:55|55|1|JT");
   EXPECT_EQ(tramos[27], "72|I8|7||2|8ª|16:55|17:50|55|1|JT");
-  // The frame not chosen keeps its numbers and no frame.
-  EXPECT_EQ(tramos[34], "71|I9|7||1|1ª noche|20:00|21:00|60||JN");
 }
 
 std::string Documento(const std::string& datos) {

@@ -324,8 +324,8 @@ TEST(ConverterProcess, AnswersThroughTheIniFile) {
                            Caso{"TransVantelYedra", "no-existe.xml", -1, "No existe archivo"},
                            Caso{"TransVantelSauce", "no-existe.xml", -1, "No existe archivo"},
                            Caso{"TransVantelYedra", "", -1, "No existe archivo"},
-                           Caso{"TransVantelYedra", "roto.xml", -1, "no es v\xC3\xA1lido"},
-                           Caso{"TransVantelSauce", "roto.xml", -1, "no es v\xC3\xA1lido"},
+                           Caso{"TransVantelYedra", "roto.xml", -1, "no es un documento XML v\xC3\xA1lido"},
+                           Caso{"TransVantelSauce", "roto.xml", -1, "no es un documento XML v\xC3\xA1lido"},
                            Caso{"TransVantelYedra", "latin1.xml", -1, "no est\xC3\xA1 en UTF-8"},
                            Caso{"TransVantelSauce", "dtd.xml", -1, "<!DOCTYPE>"}}) {
     SCOPED_TRACE(std::string(caso.programa) + " " + caso.respuesta);

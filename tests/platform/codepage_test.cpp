@@ -50,6 +50,28 @@ TEST(Codepage, KeyCharactersOfStoredTexts) {
   EXPECT_EQ(utf8ToCp1252("\xC2\xBD\xE2\x82\xAC"), "\xBD\x80");  // shortest forms still read
 }
 
+// A key must reach the tables as it is written or not at all: the exact
+// conversion refuses what the lenient one would turn into '?', and the
+// message form spells such characters as XML character references.
+TEST(Codepage, ExactOr1252WithReferences) {
+  const struct {
+    const char* utf8;
+    std::optional<std::string> exacta;
+    std::string conReferencias;
+  } casos[] = {
+      {"A\xC3\x91o \xE2\x82\xAC", "A\xD1o \x80", "A\xD1o \x80"},
+      {"", "", ""},
+      {"T\xC5\x81" "1", std::nullopt, "T&#x141;1"},
+      {"\xC4\x98\xF0\x9F\x98\x80", std::nullopt, "&#x118;&#x1F600;"},
+      {"?", "?", "?"},
+      {"a\xE2\x82", std::nullopt, "a??"},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(utf8ToCp1252Exact(c.utf8), c.exacta) << c.utf8;
+    EXPECT_EQ(utf8ToCp1252WithReferences(c.utf8), c.conReferencias) << c.utf8;
+  }
+}
+
 TEST(Codepage, Oem850SpanishLetters) {
   // ñ, á, º in OEM 850 are 0xA4, 0xA0, 0xA7.
   EXPECT_EQ(cp850ToUtf8("\xA4\xA0\xA7"), "ñáº");
