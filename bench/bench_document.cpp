@@ -1,6 +1,7 @@
-// Saving and opening a timetable document at full capacity: 10,000 subject
-// lines and 20,000 sessions, half of them placed. The goal is under 100 ms
-// each on one core. And opening small documents again and again in one
+// Saving and opening a timetable document, on schools of growing size up to
+// the format's capacity: 10,000 subject lines and 20,000 sessions, half of
+// them placed. The goal is under 100 ms each on one core, and opening a
+// document again no slower than opening it the first time. And opening small documents again and again in one
 // process, as a user opens one after another and a fuzz target reads its
 // inputs: that must cost what the documents hold, not the tables' capacity.
 // Run after the full document (the default order), the small ones show a
@@ -9,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -68,12 +70,13 @@ void CerrarColegio(int sesiones) {
     if (!model::Profesores[p].DEPART[0]) model::Profesores[p].DEPART[0] = '-';
 }
 
-// The school with 20,000 single-member rings over its lines; with
-// mediasHoras, in two time frames (every other group in frame 1) and in
-// half-hour mode, every ring half an hour long.
-void FullSchool(bool mediasHoras = false) {
+// A school of `lineas` lines with two single-member rings per line (at
+// 10,000 lines the 20,000 a document holds); with mediasHoras, in two time
+// frames (every other group in frame 1) and in half-hour mode, every ring
+// half an hour long.
+void FullSchool(int lineas, bool mediasHoras = false) {
   benchsupport::SyntheticSchoolSpec forma;
-  forma.lineas = model::MaxLineasAsig;
+  forma.lineas = lineas;
   forma.conexiones = forma.lineas / 40;
   forma.flexibles = forma.conexiones / 5;
   // Fuller weeks, so that 10,000 lines fit in 1,000 groups and teachers.
@@ -87,13 +90,14 @@ void FullSchool(bool mediasHoras = false) {
   model::PrepararDatos();
   model::VaciarSolucion(1);
   const int celdas = 2 * model::NumDias * model::NumHoras;
-  for (int s = 0; s < model::MaxSesiones; ++s) {
+  const int sesiones = std::min(2 * lineas, model::MaxSesiones);
+  for (int s = 0; s < sesiones; ++s) {
     if (mediasHoras)
       PonerSesion(s, s % model::NumLineasAsig, s % 2 ? model::NoColocada : (s / 2) % celdas, 1);
     else
       PonerSesion(s, s % model::NumLineasAsig, s % 2 ? model::NoColocada : (s / 2) % 60);
   }
-  CerrarColegio(model::MaxSesiones);
+  CerrarColegio(sesiones);
 }
 
 // The pages of the tables that emptying dropped, per opening.
@@ -101,37 +105,47 @@ benchmark::Counter PaginasDevueltasPorLectura(size_t antes) {
   return benchmark::Counter(static_cast<double>(model::PaginasDevueltas() - antes), benchmark::Counter::kAvgIterations);
 }
 
-// Argument 0: the one-frame school in whole hours; 1: the two-frame school
-// in half hours.
-const char* NombreColegio(int64_t medias) { return medias ? "/llenoMedias.DAT" : "/lleno.DAT"; }
+// Argument 0: the lines; argument 1: 0 the one-frame school in whole hours,
+// 1 the two-frame school in half hours.
+std::string NombreColegio(const benchmark::State& state) {
+  return Folder() + "/colegio" + std::to_string(state.range(0)) + (state.range(1) ? "Medias.DAT" : ".DAT");
+}
+
+void ColegioDeArgumentos(const benchmark::State& state) {
+  FullSchool(static_cast<int>(state.range(0)), state.range(1) != 0);
+  shell::FijarArchivoActual(NombreColegio(state));
+}
 
 void BM_GuardarHorario(benchmark::State& state) {
-  FullSchool(state.range(0) != 0);
-  shell::FijarArchivoActual(Folder() + NombreColegio(state.range(0)));
+  ColegioDeArgumentos(state);
   for (auto _ : state) benchmark::DoNotOptimize(shell::GuardarHorario(nullptr));
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(shell::ArchivoActual));
 }
 
+// Every run opens the document again; primera_ms is the first opening of
+// it in this process, which a reopening must not be slower than.
 void BM_LeerHorario(benchmark::State& state) {
-  FullSchool(state.range(0) != 0);
-  shell::FijarArchivoActual(Folder() + NombreColegio(state.range(0)));
+  ColegioDeArgumentos(state);
   if (shell::GuardarHorario(nullptr) != 1) state.SkipWithError("GuardarHorario failed");
+  const auto inicio = std::chrono::steady_clock::now();
+  if (shell::LeerHorario(nullptr) != 1) state.SkipWithError("LeerHorario failed");
+  const std::chrono::duration<double, std::milli> primera = std::chrono::steady_clock::now() - inicio;
   const size_t devueltas = model::PaginasDevueltas();
   for (auto _ : state) benchmark::DoNotOptimize(shell::LeerHorario(nullptr));
+  state.counters["primera_ms"] = primera.count();
   state.counters["sesiones"] = model::UltimaSesion + 1;
   state.counters["paginas_devueltas"] = PaginasDevueltasPorLectura(devueltas);
 }
 
 // The question whether the document has changes to save, asked of the
-// school just opened (argument 0 as above), in three states (argument 1):
+// school just opened (arguments 0 and 1 as above), in three states
+// (argument 2):
 // 0 nothing changed since; 1 the session records in another order each
 // time (as a rebuild leaves them: the same timetable, nothing to save);
 // 2 one placed ring moved to another cell (a change to save).
 void BM_CambiosSinGuardar(benchmark::State& state) {
-  const bool medias = state.range(0) != 0;
-  const int64_t estado = state.range(1);
-  FullSchool(medias);
-  shell::FijarArchivoActual(Folder() + NombreColegio(state.range(0)));
+  const int64_t estado = state.range(2);
+  ColegioDeArgumentos(state);
   if (shell::GuardarHorario(nullptr) != 1 || shell::LeerHorario(nullptr) != 1) {
     state.SkipWithError("the school could not be saved and opened");
     return;
@@ -192,11 +206,23 @@ void BM_LeerHorarioPequeno(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_GuardarHorario)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LeerHorario)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CambiosSinGuardar)
-    ->ArgsProduct({{0, 1}, {0, 1, 2}})
-    ->ArgNames({"medias", "estado"})
-    ->Unit(benchmark::kMillisecond);
+// Schools of growing size in whole hours, and the two-frame half-hour
+// school at the format's limit.
+void Colegios(benchmark::internal::Benchmark* b) {
+  for (int lineas : {600, 2500, 5000, 10000}) b->Args({lineas, 0});
+  b->Args({10000, 1});
+  b->ArgNames({"lineas", "medias"});
+}
+void ColegiosYEstados(benchmark::internal::Benchmark* b) {
+  for (int estado : {0, 1, 2}) {
+    for (int lineas : {600, 2500, 5000, 10000}) b->Args({lineas, 0, estado});
+    b->Args({10000, 1, estado});
+  }
+  b->ArgNames({"lineas", "medias", "estado"});
+}
+
+BENCHMARK(BM_GuardarHorario)->Apply(Colegios)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeerHorario)->Apply(Colegios)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CambiosSinGuardar)->Apply(ColegiosYEstados)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeerHorarioPequeno)->Arg(20)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
