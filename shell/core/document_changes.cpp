@@ -190,16 +190,14 @@ struct TDiferencias {
   bool datos = false, solucion = false, ajustes = false;
 };
 
-TDiferencias Comparar(bool conDatos, bool conSolucion) {
+TDiferencias Comparar(bool conDatos, bool conSolucion, bool conAjustes) {
   if (ConfirmarEdicionEnCurso) ConfirmarEdicionEnCurso();
-  if (!guardado) return {conDatos, conSolucion, conDatos};
+  if (!guardado) return {conDatos, conSolucion, conAjustes};
   TDiferencias d;
-  if (conDatos) {
-    // The header first: a grid of another shape lays the connections out
-    // otherwise, and is a change whatever they hold.
-    d.datos = CabeceraDatos() != guardado->cabecera;
-    d.ajustes = ImagenConfiguracionComparacion() != guardado->ajustes;
-  }
+  // The header first: a grid of another shape lays the connections out
+  // otherwise, and is a change whatever they hold.
+  if (conDatos) d.datos = CabeceraDatos() != guardado->cabecera;
+  if (conAjustes) d.ajustes = ImagenConfiguracionComparacion() != guardado->ajustes;
   const TTablasDocumento ahora = TablasModelo();
   for (TBloque b : TodosLosBloques) {
     const bool deSolucion = BloqueDeSolucion(b);
@@ -215,7 +213,7 @@ TDiferencias Comparar(bool conDatos, bool conSolucion) {
 bool CambiosSinGuardar() {
   // With no document open there is nothing a save could write.
   if (!HorarioCargado) return false;
-  const TDiferencias d = Comparar(true, true);
+  const TDiferencias d = Comparar(true, true, true);
   ArchivoModificado = d.datos ? 1 : 0;
   SolucionModificada = d.solucion ? 1 : 0;
   return d.datos || d.solucion || d.ajustes;
@@ -223,10 +221,12 @@ bool CambiosSinGuardar() {
 
 bool SolucionSinGuardar() {
   if (!HorarioCargado) return false;
-  const TDiferencias d = Comparar(false, true);
+  const TDiferencias d = Comparar(false, true, false);
   SolucionModificada = d.solucion ? 1 : 0;
   return d.solucion;
 }
+
+bool DatosLeidosOGuardados() { return HorarioCargado && guardado && !Comparar(true, false, false).datos; }
 
 void DocumentoSinCambios() {
   ArchivoModificado = 0;

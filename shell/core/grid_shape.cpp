@@ -22,6 +22,7 @@
 #include "platform/core/ui_services.h"
 #include "services/document_flags.h"
 #include "services/translation.h"
+#include "shell/core/document_changes.h"
 #include "shell/core/document_reader.h"
 #include "shell/core/general_parameters.h"
 #include "shell/core/settings_file.h"
@@ -398,9 +399,11 @@ bool EditarEstructura(const std::function<TMovimiento()>& mover) {
   // Data changed since the sessions were last built (a teacher changed on a
   // line): the sessions are rebuilt over the data as they are first, as a
   // view would, so that what the change of the data takes off is told apart
-  // from what the new structure does.
+  // from what the new structure does. A document just read or saved holds
+  // the sessions its data build: with its data as they were then, there is
+  // nothing to rebuild.
   std::vector<std::string> porDatos;
-  if (!SesionesActualizadas) RegenerarNombrandoQuitadas(porDatos);
+  if (!SesionesActualizadas && !DatosLeidosOGuardados()) RegenerarNombrandoQuitadas(porDatos);
   const TMovimiento movimiento = mover();
   const std::string& nota = movimiento.nota;
   CalcularTramos();
