@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "model/tables.h"
@@ -265,6 +267,63 @@ uint64_t HuellaSesiones(std::span<const TSesion> sesiones) {
   uint64_t suma = sesiones.size();
   for (const TSesion& x : sesiones) suma += Huella(Prefijo(x).data());
   return suma;
+}
+
+bool MismasSesionesEnOtroOrden(std::span<const TSesion> a, std::span<const TSesion> b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  // Every link inside the table and no record the next of two: the links
+  // close rings, which the form walks alike from any member.
+  auto anillosCerrados = [n](std::span<const TSesion> t) {
+    std::vector<char> previo(n, 0);
+    for (const TSesion& x : t) {
+      if (x.Siguiente < 0 || static_cast<size_t>(x.Siguiente) >= n || previo[static_cast<size_t>(x.Siguiente)])
+        return false;
+      previo[static_cast<size_t>(x.Siguiente)] = 1;
+    }
+    return true;
+  };
+  if (!anillosCerrados(a) || !anillosCerrados(b)) return false;
+  // b's records in an open-addressed table by the hash of what mostly tells
+  // them apart; each of a's records takes the first record of b not yet
+  // taken that holds the same.
+  const size_t capacidad = std::bit_ceil(std::max<size_t>(2 * n, 16));
+  const size_t mascara = capacidad - 1;
+  std::vector<int32_t> casillas(capacidad, -1);
+  std::vector<uint64_t> huellas(n);
+  for (size_t t = 0; t < n; ++t) {
+    huellas[t] = Huella(Prefijo(b[t]).data());
+    size_t i = huellas[t] & mascara;
+    while (casillas[i] >= 0) i = (i + 1) & mascara;
+    casillas[i] = static_cast<int32_t>(t);
+  }
+  std::vector<int32_t> pareja(n);
+  std::vector<char> tomado(n, 0);
+  for (size_t s = 0; s < n; ++s) {
+    const uint64_t h = Huella(Prefijo(a[s]).data());
+    const TMiembro m = Miembro(a[s]);
+    int32_t hallado = -1;
+    for (size_t i = h & mascara; casillas[i] >= 0 && hallado < 0; i = (i + 1) & mascara) {
+      const auto t = static_cast<size_t>(casillas[i]);
+      if (!tomado[t] && huellas[t] == h && Miembro(b[t]) == m) hallado = casillas[i];
+    }
+    if (hallado < 0) return false;
+    tomado[static_cast<size_t>(hallado)] = 1;
+    pareja[s] = hallado;
+  }
+  // The links and the split-hour pairings carried by the match: a's ids and
+  // b's in a one-to-one map.
+  std::unordered_map<int, int> idsAB, idsBA;
+  for (size_t s = 0; s < n; ++s) {
+    const TSesion& x = a[s];
+    const TSesion& y = b[static_cast<size_t>(pareja[s])];
+    if (pareja[static_cast<size_t>(x.Siguiente)] != y.Siguiente) return false;
+    if ((x.IdMultihora == SinValor) != (y.IdMultihora == SinValor)) return false;
+    if (x.IdMultihora == SinValor) continue;
+    if (idsAB.try_emplace(x.IdMultihora, y.IdMultihora).first->second != y.IdMultihora) return false;
+    if (idsBA.try_emplace(y.IdMultihora, x.IdMultihora).first->second != x.IdMultihora) return false;
+  }
+  return true;
 }
 
 bool MismasSesiones(std::span<const TSesion> a, std::span<const TSesion> b) {

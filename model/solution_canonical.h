@@ -35,6 +35,16 @@ std::string SolucionCanonica();
 // for telling most changes at once.
 uint64_t HuellaSesiones(std::span<const TSesion> sesiones);
 
+// Whether table a holds table b's records in another order: a one-to-one
+// match of their records that keeps every field the form compares, takes
+// each link to the next member to the match of b's, and pairs the records
+// that share a split-hour id as b's are paired. Tables whose links all
+// close rings and that match so have equal forms; for others (a link out
+// of the table or two into one record, records alike whose first match
+// breaks a ring) false proves nothing, and the forms are to be compared.
+// Proportional to the records, far cheaper than two forms.
+bool MismasSesionesEnOtroOrden(std::span<const TSesion> a, std::span<const TSesion> b);
+
 // Whether two session tables hold the same records in the same order: every
 // field the form above compares, the link to the next member and the
 // split-hour id's number. Equal tables have equal forms; tables whose

@@ -164,10 +164,14 @@ bool BloqueIgual(TBloque b, const TTablasDocumento& ahora) {
   if (b == TBloque::Sesiones) {
     igual = MismasSesiones(ahora.sesiones, g.sesiones);
     // In another order, or changed: a fingerprint tells most changes at
-    // once, the canonical forms tell the rest.
+    // once, a match of the records the same records in another order (as
+    // a rebuild leaves them), and the canonical forms tell the rest.
     if (!igual) {
       if (!g.huella) g.huella = HuellaSesiones(g.sesiones);
       if (HuellaSesiones(ahora.sesiones) != *g.huella) return false;
+      igual = MismasSesionesEnOtroOrden(ahora.sesiones, g.sesiones);
+    }
+    if (!igual) {
       if (!g.canonica) FormaCanonica(g.sesiones, g.canonica.emplace());
       thread_local std::string forma;
       FormaCanonica(ahora.sesiones, forma);
