@@ -395,19 +395,21 @@ struct TMovimiento {
 // user first; Cancelar puts everything back as it was. Ends with the
 // rebuild.
 bool EditarEstructura(const std::function<TMovimiento()>& mover) {
-  CopiaEstructura copia;
-  if (!copia.Tomar()) {
-    MemoriaInsuficiente("EN ESTRUCTURA");
-    return false;
-  }
   // Data changed since the sessions were last built (a teacher changed on a
   // line): the sessions are rebuilt over the data as they are first, as a
   // view would, so that what the change of the data takes off is told apart
   // from what the new structure does. A document just read or saved holds
   // the sessions its data build: with its data as they were then, there is
-  // nothing to rebuild.
+  // nothing to rebuild. Asked before the copy for Cancelar is taken, since
+  // the question first commits what is being typed, as a save would.
+  const bool reconstruir = !SesionesActualizadas && !DatosLeidosOGuardados();
+  CopiaEstructura copia;
+  if (!copia.Tomar()) {
+    MemoriaInsuficiente("EN ESTRUCTURA");
+    return false;
+  }
   std::vector<std::string> porDatos;
-  if (!SesionesActualizadas && !DatosLeidosOGuardados()) RegenerarNombrandoQuitadas(porDatos);
+  if (reconstruir) RegenerarNombrandoQuitadas(porDatos);
   const TMovimiento movimiento = mover();
   const std::string& nota = movimiento.nota;
   CalcularTramos();
