@@ -50,10 +50,11 @@ struct TCopiaDocumento {
   std::string comentarioSolucion;
   std::vector<TTextoLibre> textos;
   std::vector<TComentario> comentarios;
-  // The sessions' canonical form and fingerprint, made when a comparison
-  // first needs them.
+  // The sessions' canonical form and fingerprint (with each record's part
+  // of it), made when a comparison first needs them.
   std::optional<std::string> canonica;
   std::optional<uint64_t> huella;
+  std::vector<uint64_t> huellas;
 
   TTablasDocumento Tablas() const {
     TTablasDocumento t;
@@ -167,15 +168,19 @@ bool BloqueIgual(TBloque b, const TTablasDocumento& ahora) {
     // once, a match of the records the same records in another order (as
     // a rebuild leaves them), and the canonical forms tell the rest.
     if (!igual) {
-      if (!g.huella) g.huella = HuellaSesiones(g.sesiones);
-      if (HuellaSesiones(ahora.sesiones) != *g.huella) return false;
-      igual = MismasSesionesEnOtroOrden(ahora.sesiones, g.sesiones);
-    }
-    if (!igual) {
-      if (!g.canonica) FormaCanonica(g.sesiones, g.canonica.emplace());
-      thread_local std::string forma;
-      FormaCanonica(ahora.sesiones, forma);
-      igual = forma == *g.canonica;
+      if (!g.huella) g.huella = HuellaSesiones(g.sesiones, g.huellas);
+      thread_local std::vector<uint64_t> huellas;
+      if (HuellaSesiones(ahora.sesiones, huellas) != *g.huella) return false;
+      igual = MismasSesionesEnOtroOrden(ahora.sesiones, g.sesiones, huellas, g.huellas);
+      if (!igual) {
+        if (!g.canonica) FormaCanonica(g.sesiones, g.canonica.emplace());
+        thread_local std::string forma;
+        FormaCanonica(ahora.sesiones, forma);
+        igual = forma == *g.canonica;
+      }
+      // The copy takes the memory's order below: each record's part of the
+      // fingerprint with it (the sum stays).
+      if (igual) g.huellas.swap(huellas);
     }
   } else {
     // Two writers whose buffers are kept between questions.
