@@ -18,9 +18,13 @@
 #include <utility>
 #include <vector>
 
+#include <sys/resource.h>
+
+#include "database/core/working_tables.h"
 #include "model/data_preparation.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "platform/core/folders.h"
 #include "shell/core/document_changes.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_reader.h"
@@ -137,6 +141,42 @@ void BM_LeerHorario(benchmark::State& state) {
   state.counters["paginas_devueltas"] = PaginasDevueltasPorLectura(devueltas);
 }
 
+// The page faults of this process so far.
+double FallosDePagina() {
+  rusage uso{};
+  getrusage(RUSAGE_SELF, &uso);
+  return static_cast<double>(uso.ru_minflt);
+}
+
+// Every run opens the document again as the program's Abrir does: the
+// question whether to save, the working tables made anew in the start
+// folder, the reading. primera_ms and primera_fallos are the first opening
+// in this process, fallos the page faults per opening of the ten after it
+// (one run of ten: the counters of the runs the library repeats would
+// show a process already warm); run one row per process
+// (--benchmark_filter) to see what the openings give back to the system
+// and ask for again.
+void BM_AbrirDeNuevo(benchmark::State& state) {
+  ColegioDeArgumentos(state);
+  std::filesystem::create_directories(Folder() + "/VTEMP");
+  platform::setStartFolder(Folder());
+  if (shell::GuardarHorario(nullptr) != 1) state.SkipWithError("GuardarHorario failed");
+  auto abrir = [] {
+    shell::CambiosSinGuardar();
+    database::CrearTablasTrabajo();
+    return shell::LeerHorario(nullptr);
+  };
+  const double fallos0 = FallosDePagina();
+  const auto inicio = std::chrono::steady_clock::now();
+  if (abrir() != 1) state.SkipWithError("LeerHorario failed");
+  const std::chrono::duration<double, std::milli> primera = std::chrono::steady_clock::now() - inicio;
+  const double fallos1 = FallosDePagina();
+  for (auto _ : state) benchmark::DoNotOptimize(abrir());
+  state.counters["primera_ms"] = primera.count();
+  state.counters["primera_fallos"] = fallos1 - fallos0;
+  state.counters["fallos"] = benchmark::Counter(FallosDePagina() - fallos1, benchmark::Counter::kAvgIterations);
+}
+
 // The question whether the document has changes to save, asked of the
 // school just opened (arguments 0 and 1 as above), in three states
 // (argument 2):
@@ -223,6 +263,7 @@ void ColegiosYEstados(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_GuardarHorario)->Apply(Colegios)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeerHorario)->Apply(Colegios)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbrirDeNuevo)->Apply(Colegios)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CambiosSinGuardar)->Apply(ColegiosYEstados)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeerHorarioPequeno)->Arg(20)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
