@@ -473,6 +473,7 @@ struct ContextoChoques {
   const std::vector<std::vector<int>>& porLinea;
   Colocadas& colocadas;
   std::vector<int> marca;  // ring id -> last e that collected it
+  std::vector<int> candidatas;  // ResolverChoques's list, its storage kept from one session to the next
 };
 
 // Step 6.1 for one placed session e: e against every later placed session,
@@ -482,7 +483,8 @@ struct ContextoChoques {
 int ResolverChoques(int e, ContextoChoques& cx) {
   const std::vector<int>& anilloE = cx.anillos.Miembros(e);
   const int linea = Sesiones[e].Linea;
-  std::vector<int> candidatas;
+  std::vector<int>& candidatas = cx.candidatas;
+  candidatas.clear();
   int mismaLineaDespues = 0;
   if (LineaDeSesionValida(linea))
     for (int r : cx.porLinea[linea])
@@ -574,7 +576,7 @@ void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja, const st
   {
     const IndiceChoques indice;
     Colocadas colocadas;
-    ContextoChoques cx{anillos, indice, porLinea, colocadas, std::vector<int>(anillos.Cuantos(), -1)};
+    ContextoChoques cx{anillos, indice, porLinea, colocadas, std::vector<int>(anillos.Cuantos(), -1), {}};
     Medidor medidor(UltimaSesion + 1);
     for (int e = 0; e <= UltimaSesion;) {
       medidor.Paso(e);
