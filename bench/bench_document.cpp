@@ -1,6 +1,7 @@
-// Saving and opening a timetable document at full capacity: 10,000 subject
-// lines and 20,000 sessions, half of them placed. The goal is under 100 ms
-// each on one core. And opening small documents again and again in one
+// Saving and opening a timetable document, on schools of growing size up to
+// the format's capacity: 10,000 subject lines and 20,000 sessions, half of
+// them placed. The goal is under 100 ms each on one core, and opening a
+// document again no slower than opening it the first time. And opening small documents again and again in one
 // process, as a user opens one after another and a fuzz target reads its
 // inputs: that must cost what the documents hold, not the tables' capacity.
 // Run after the full document (the default order), the small ones show a
@@ -9,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -16,9 +18,13 @@
 #include <utility>
 #include <vector>
 
+#include <sys/resource.h>
+
+#include "database/core/working_tables.h"
 #include "model/data_preparation.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "platform/core/folders.h"
 #include "shell/core/document_changes.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_reader.h"
@@ -68,12 +74,13 @@ void CerrarColegio(int sesiones) {
     if (!model::Profesores[p].DEPART[0]) model::Profesores[p].DEPART[0] = '-';
 }
 
-// The school with 20,000 single-member rings over its lines; with
-// mediasHoras, in two time frames (every other group in frame 1) and in
-// half-hour mode, every ring half an hour long.
-void FullSchool(bool mediasHoras = false) {
+// A school of `lineas` lines with two single-member rings per line (at
+// 10,000 lines the 20,000 a document holds); with mediasHoras, in two time
+// frames (every other group in frame 1) and in half-hour mode, every ring
+// half an hour long.
+void FullSchool(int lineas, bool mediasHoras = false) {
   benchsupport::SyntheticSchoolSpec forma;
-  forma.lineas = model::MaxLineasAsig;
+  forma.lineas = lineas;
   forma.conexiones = forma.lineas / 40;
   forma.flexibles = forma.conexiones / 5;
   // Fuller weeks, so that 10,000 lines fit in 1,000 groups and teachers.
@@ -87,13 +94,14 @@ void FullSchool(bool mediasHoras = false) {
   model::PrepararDatos();
   model::VaciarSolucion(1);
   const int celdas = 2 * model::NumDias * model::NumHoras;
-  for (int s = 0; s < model::MaxSesiones; ++s) {
+  const int sesiones = std::min(2 * lineas, model::MaxSesiones);
+  for (int s = 0; s < sesiones; ++s) {
     if (mediasHoras)
       PonerSesion(s, s % model::NumLineasAsig, s % 2 ? model::NoColocada : (s / 2) % celdas, 1);
     else
       PonerSesion(s, s % model::NumLineasAsig, s % 2 ? model::NoColocada : (s / 2) % 60);
   }
-  CerrarColegio(model::MaxSesiones);
+  CerrarColegio(sesiones);
 }
 
 // The pages of the tables that emptying dropped, per opening.
@@ -101,37 +109,83 @@ benchmark::Counter PaginasDevueltasPorLectura(size_t antes) {
   return benchmark::Counter(static_cast<double>(model::PaginasDevueltas() - antes), benchmark::Counter::kAvgIterations);
 }
 
-// Argument 0: the one-frame school in whole hours; 1: the two-frame school
-// in half hours.
-const char* NombreColegio(int64_t medias) { return medias ? "/llenoMedias.DAT" : "/lleno.DAT"; }
+// Argument 0: the lines; argument 1: 0 the one-frame school in whole hours,
+// 1 the two-frame school in half hours.
+std::string NombreColegio(const benchmark::State& state) {
+  return Folder() + "/colegio" + std::to_string(state.range(0)) + (state.range(1) ? "Medias.DAT" : ".DAT");
+}
+
+void ColegioDeArgumentos(const benchmark::State& state) {
+  FullSchool(static_cast<int>(state.range(0)), state.range(1) != 0);
+  shell::FijarArchivoActual(NombreColegio(state));
+}
 
 void BM_GuardarHorario(benchmark::State& state) {
-  FullSchool(state.range(0) != 0);
-  shell::FijarArchivoActual(Folder() + NombreColegio(state.range(0)));
+  ColegioDeArgumentos(state);
   for (auto _ : state) benchmark::DoNotOptimize(shell::GuardarHorario(nullptr));
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(shell::ArchivoActual));
 }
 
+// Every run opens the document again; primera_ms is the first opening of
+// it in this process, which a reopening must not be slower than.
 void BM_LeerHorario(benchmark::State& state) {
-  FullSchool(state.range(0) != 0);
-  shell::FijarArchivoActual(Folder() + NombreColegio(state.range(0)));
+  ColegioDeArgumentos(state);
   if (shell::GuardarHorario(nullptr) != 1) state.SkipWithError("GuardarHorario failed");
+  const auto inicio = std::chrono::steady_clock::now();
+  if (shell::LeerHorario(nullptr) != 1) state.SkipWithError("LeerHorario failed");
+  const std::chrono::duration<double, std::milli> primera = std::chrono::steady_clock::now() - inicio;
   const size_t devueltas = model::PaginasDevueltas();
   for (auto _ : state) benchmark::DoNotOptimize(shell::LeerHorario(nullptr));
+  state.counters["primera_ms"] = primera.count();
   state.counters["sesiones"] = model::UltimaSesion + 1;
   state.counters["paginas_devueltas"] = PaginasDevueltasPorLectura(devueltas);
 }
 
+// The page faults of this process so far.
+double FallosDePagina() {
+  rusage uso{};
+  getrusage(RUSAGE_SELF, &uso);
+  return static_cast<double>(uso.ru_minflt);
+}
+
+// Every run opens the document again as the program's Abrir does: the
+// question whether to save, the working tables made anew in the start
+// folder, the reading. primera_ms and primera_fallos are the first opening
+// in this process, fallos the page faults per opening of the ten after it
+// (one run of ten: the counters of the runs the library repeats would
+// show a process already warm); run one row per process
+// (--benchmark_filter) to see what the openings give back to the system
+// and ask for again.
+void BM_AbrirDeNuevo(benchmark::State& state) {
+  ColegioDeArgumentos(state);
+  std::filesystem::create_directories(Folder() + "/VTEMP");
+  platform::setStartFolder(Folder());
+  if (shell::GuardarHorario(nullptr) != 1) state.SkipWithError("GuardarHorario failed");
+  auto abrir = [] {
+    shell::CambiosSinGuardar();
+    database::CrearTablasTrabajo();
+    return shell::LeerHorario(nullptr);
+  };
+  const double fallos0 = FallosDePagina();
+  const auto inicio = std::chrono::steady_clock::now();
+  if (abrir() != 1) state.SkipWithError("LeerHorario failed");
+  const std::chrono::duration<double, std::milli> primera = std::chrono::steady_clock::now() - inicio;
+  const double fallos1 = FallosDePagina();
+  for (auto _ : state) benchmark::DoNotOptimize(abrir());
+  state.counters["primera_ms"] = primera.count();
+  state.counters["primera_fallos"] = fallos1 - fallos0;
+  state.counters["fallos"] = benchmark::Counter(FallosDePagina() - fallos1, benchmark::Counter::kAvgIterations);
+}
+
 // The question whether the document has changes to save, asked of the
-// school just opened (argument 0 as above), in three states (argument 1):
+// school just opened (arguments 0 and 1 as above), in three states
+// (argument 2):
 // 0 nothing changed since; 1 the session records in another order each
 // time (as a rebuild leaves them: the same timetable, nothing to save);
 // 2 one placed ring moved to another cell (a change to save).
 void BM_CambiosSinGuardar(benchmark::State& state) {
-  const bool medias = state.range(0) != 0;
-  const int64_t estado = state.range(1);
-  FullSchool(medias);
-  shell::FijarArchivoActual(Folder() + NombreColegio(state.range(0)));
+  const int64_t estado = state.range(2);
+  ColegioDeArgumentos(state);
   if (shell::GuardarHorario(nullptr) != 1 || shell::LeerHorario(nullptr) != 1) {
     state.SkipWithError("the school could not be saved and opened");
     return;
@@ -192,11 +246,24 @@ void BM_LeerHorarioPequeno(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_GuardarHorario)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LeerHorario)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CambiosSinGuardar)
-    ->ArgsProduct({{0, 1}, {0, 1, 2}})
-    ->ArgNames({"medias", "estado"})
-    ->Unit(benchmark::kMillisecond);
+// Schools of growing size in whole hours, and the two-frame half-hour
+// school at the format's limit.
+void Colegios(benchmark::internal::Benchmark* b) {
+  for (int lineas : {600, 2500, 5000, 10000}) b->Args({lineas, 0});
+  b->Args({10000, 1});
+  b->ArgNames({"lineas", "medias"});
+}
+void ColegiosYEstados(benchmark::internal::Benchmark* b) {
+  for (int estado : {0, 1, 2}) {
+    for (int lineas : {600, 2500, 5000, 10000}) b->Args({lineas, 0, estado});
+    b->Args({10000, 1, estado});
+  }
+  b->ArgNames({"lineas", "medias", "estado"});
+}
+
+BENCHMARK(BM_GuardarHorario)->Apply(Colegios)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeerHorario)->Apply(Colegios)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbrirDeNuevo)->Apply(Colegios)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CambiosSinGuardar)->Apply(ColegiosYEstados)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeerHorarioPequeno)->Arg(20)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

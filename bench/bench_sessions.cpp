@@ -105,9 +105,14 @@ void BM_RegenerarSesiones(benchmark::State& state) {
 
 }  // namespace
 
+// Schools of growing size: a step that handles one thing at a time must grow
+// with the school, not with its square.
 BENCHMARK(BM_ValidarLineasAsig)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ComprobarDatos)->Args({10000, 0})->Args({10000, 1})->Args({2000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComprobarDatos)
+    ->ArgsProduct({{600, 2500, 5000, 10000}, {0, 1}})
+    ->Args({2000, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrganizarYCrearSesiones)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RegenerarSesiones)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegenerarSesiones)->Arg(600)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,9 +1,15 @@
-// Changing the structure of a timetable that exists, on the school at the
-// format's limits: a new hour and a deleted hour (the structure editor,
-// which moves every placed session and rebuilds the sessions), and half
-// hours switched on where the half-hour sessions would pass the most a
-// document holds (the general parameters' OK, refused).
+// Changing the structure of a timetable that exists, on schools of growing
+// size up to the format's limits: a new hour and a deleted hour (the
+// structure editor, which moves every placed session and rebuilds the
+// sessions), the first new hour after the document was opened, and half
+// hours switched on, where the half-hour sessions just fit in a document
+// (accepted) and where they would pass the most it holds (refused; the
+// general parameters' OK).
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "editors/core/data_validation.h"
 #include "model/data_check.h"
@@ -13,6 +19,8 @@
 #include "model/tables.h"
 #include "platform/core/ui_services.h"
 #include "services/document_flags.h"
+#include "shell/core/document_file.h"
+#include "shell/core/document_reader.h"
 #include "shell/core/document_state.h"
 #include "shell/core/general_parameters.h"
 #include "shell/core/grid_shape.h"
@@ -21,15 +29,15 @@
 
 namespace {
 
-// 10,000 lines, one connection per 40 (a fifth flexible), groups loaded to
+// `lineas` lines, one connection per 40 (a fifth flexible), groups loaded to
 // 32 and teachers to 25 weekly hours, as the sessions benchmarks; with
 // dosMarcos every other group in a second frame half an hour later. Every
 // ring placed at the first cell its anchor takes, a rebuild settling what
 // that left clashing, and the sessions up to date, as after a view was
 // shown.
-void EscuelaColocada(bool dosMarcos) {
+void EscuelaColocada(int lineas, bool dosMarcos) {
   benchsupport::SyntheticSchoolSpec forma;
-  forma.lineas = 10000;
+  forma.lineas = lineas;
   forma.conexiones = forma.lineas / 40;
   forma.flexibles = forma.conexiones / 5;
   forma.horasGrupo = 32;
@@ -64,7 +72,7 @@ int Colocadas() {
 void BM_InsertarHora(benchmark::State& state) {
   platform::RecordingUi ui;
   platform::installUi(&ui);
-  EscuelaColocada(state.range(0) != 0);
+  EscuelaColocada(static_cast<int>(state.range(0)), state.range(1) != 0);
   for (auto _ : state) {
     ui.answers = {platform::Answer::Ok};
     shell::InsertarHora(2);
@@ -83,7 +91,7 @@ void BM_InsertarHora(benchmark::State& state) {
 void BM_EliminarHora(benchmark::State& state) {
   platform::RecordingUi ui;
   platform::installUi(&ui);
-  EscuelaColocada(state.range(0) != 0);
+  EscuelaColocada(static_cast<int>(state.range(0)), state.range(1) != 0);
   for (auto _ : state) {
     state.PauseTiming();
     ui.answers = {platform::Answer::Ok};
@@ -102,7 +110,7 @@ void BM_EliminarHora(benchmark::State& state) {
 void BM_MediasHorasRechazadas(benchmark::State& state) {
   platform::RecordingUi ui;
   platform::installUi(&ui);
-  EscuelaColocada(false);
+  EscuelaColocada(10000, false);
   int rechazos = 0;
   for (auto _ : state) {
     shell::TEntradasParametros e = shell::LeerParametros();
@@ -115,10 +123,78 @@ void BM_MediasHorasRechazadas(benchmark::State& state) {
   platform::installUi(nullptr);
 }
 
+// Half hours switched on where the half-hour sessions fit in a document
+// (the 5,000-line school: about 19,000 half-hour sessions of the 20,000 a
+// document holds), and off again between runs.
+void BM_MediasHorasAceptadas(benchmark::State& state) {
+  platform::RecordingUi ui;
+  platform::installUi(&ui);
+  EscuelaColocada(static_cast<int>(state.range(0)), state.range(1) != 0);
+  int aceptados = 0;
+  auto cambiar = [&](bool medias) {
+    shell::TEntradasParametros e = shell::LeerParametros();
+    e.MediasHoras = medias;
+    ui.answers = {platform::Answer::Ok, platform::Answer::Ok};
+    const int resultado = shell::AceptarParametros(e);
+    ui.boxes.clear();
+    return resultado != shell::ResultadoCancelar && (model::MediasHoras != 0) == medias;
+  };
+  for (auto _ : state) {
+    aceptados += cambiar(true);
+    state.PauseTiming();
+    cambiar(false);
+    state.ResumeTiming();
+  }
+  state.counters["sesiones"] = model::UltimaSesion + 1;
+  state.counters["colocadas"] = Colocadas();
+  if (aceptados != static_cast<int>(state.iterations())) state.SkipWithError("the switch was not taken");
+  platform::installUi(nullptr);
+}
+
+// The first new hour after the document was opened: the placed school saved
+// once, opened again before every run (not timed).
+void BM_InsertarHoraTrasAbrir(benchmark::State& state) {
+  platform::RecordingUi ui;
+  platform::installUi(&ui);
+  EscuelaColocada(static_cast<int>(state.range(0)), state.range(1) != 0);
+  std::string carpeta = (std::filesystem::temp_directory_path() / "tesaluma-bench-XXXXXX").string();
+  if (!mkdtemp(carpeta.data())) std::abort();
+  const std::string ruta = carpeta + "/estructura.DAT";
+  shell::FijarArchivoActual(ruta);
+  if (shell::GuardarHorario(nullptr) != 1) state.SkipWithError("GuardarHorario failed");
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (shell::LeerHorario(ruta.c_str()) != 1) state.SkipWithError("LeerHorario failed");
+    ui.boxes.clear();
+    state.ResumeTiming();
+    ui.answers = {platform::Answer::Ok};
+    shell::InsertarHora(2);
+  }
+  state.counters["sesiones"] = model::UltimaSesion + 1;
+  state.counters["colocadas"] = Colocadas();
+  platform::installUi(nullptr);
+  std::filesystem::remove_all(carpeta);
+}
+
 }  // namespace
 
-BENCHMARK(BM_InsertarHora)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EliminarHora)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Schools of growing size (lines), with one time frame and with two.
+BENCHMARK(BM_InsertarHora)
+    ->ArgsProduct({{600, 2500, 5000, 10000}, {0, 1}})
+    ->ArgNames({"lineas", "marcos"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EliminarHora)
+    ->ArgsProduct({{600, 2500, 5000, 10000}, {0, 1}})
+    ->ArgNames({"lineas", "marcos"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertarHoraTrasAbrir)
+    ->ArgsProduct({{10000}, {0, 1}})
+    ->ArgNames({"lineas", "marcos"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MediasHorasAceptadas)
+    ->ArgsProduct({{600, 2500, 5000}, {0, 1}})
+    ->ArgNames({"lineas", "marcos"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MediasHorasRechazadas)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

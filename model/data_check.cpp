@@ -420,12 +420,16 @@ int ComprobarDatos() {
   PrepararDatosActivo = 1;
   if (!PrepararDatos()) return 0;
   PrepararDatosActivo = 0;
-  for (int g = 0; g < std::min(NumGrupos, MaxGrupos); ++g)
-    if (Grupos[g].Id != SinValor) HorasClaseGrupo[g] = CalcularHorasRecurso(1, g);
-  for (int p = 0; p < std::min(NumProfesores, MaxProfesores); ++p)
-    if (Profesores[p].Id != SinValor) HorasClaseProfesor[p] = CalcularHorasRecurso(2, p);
-  for (int a = 0; a < std::min(NumAulas, MaxAulas); ++a)
-    if (Aulas[a].Id != SinValor) HorasClaseAula[a] = CalcularHorasRecurso(3, a);
+  {
+    // Every entity's class time in one walk over the lines.
+    const THorasRecursos horas = CalcularHorasRecursos();
+    for (int g = 0; g < std::min(NumGrupos, MaxGrupos); ++g)
+      if (Grupos[g].Id != SinValor) HorasClaseGrupo[g] = horas.grupos[static_cast<size_t>(g)];
+    for (int p = 0; p < std::min(NumProfesores, MaxProfesores); ++p)
+      if (Profesores[p].Id != SinValor) HorasClaseProfesor[p] = horas.profesores[static_cast<size_t>(p)];
+    for (int a = 0; a < std::min(NumAulas, MaxAulas); ++a)
+      if (Aulas[a].Id != SinValor) HorasClaseAula[a] = horas.aulas[static_cast<size_t>(a)];
+  }
   PrepararDatosActivo = 1;
 
   CuadrosLinea cuadros;

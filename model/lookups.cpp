@@ -1,5 +1,6 @@
 #include "model/lookups.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "model/tables.h"
@@ -47,6 +48,53 @@ int BuscarPorAbrev(const TRecurso* tabla, const char* abrev, int excepto) {
     if (i != excepto && IgualAbrev(tabla[i].ABREV, abrev)) return tabla[i].Id;
   for (int i = 0; i < n; ++i)
     if (CompararComodin(abrev, tabla[i].ABREV, 0)) return Variable;
+  return SinValor;
+}
+
+namespace {
+
+// The text of an abbreviation field up to its end or the field's.
+std::string_view ClaveDe(const char (&campo)[LongAbrev]) { return std::string_view(campo, strnlen(campo, LongAbrev)); }
+
+}  // namespace
+
+TIndiceAbrev::TIndiceAbrev(const TRecurso* tabla, int cuenta)
+    : tabla_(tabla), cuenta_(tabla ? Limite(cuenta, MaxProfesores) : 0) {
+  for (int i = 0; i < cuenta_; ++i)
+    if (std::vector<int>* lista = Lista(ClaveDe(tabla_[i].ABREV))) lista->push_back(i);
+}
+
+std::vector<int>* TIndiceAbrev::Lista(std::string_view texto) {
+  if (texto.size() >= static_cast<size_t>(LongAbrev)) return &sinFin_;
+  return texto.empty() ? nullptr : &porAbrev_[std::string(texto)];
+}
+
+void TIndiceAbrev::Renombrado(int i, std::string_view antes) {
+  if (i < 0 || i >= cuenta_) return;
+  if (std::vector<int>* lista = Lista(antes)) std::erase(*lista, i);
+  if (std::vector<int>* lista = Lista(ClaveDe(tabla_[i].ABREV)))
+    lista->insert(std::lower_bound(lista->begin(), lista->end(), i), i);
+}
+
+int TIndiceAbrev::Buscar(const char* abrev, int excepto) const {
+  if (!abrev || abrev[0] == 0 || !tabla_) return SinValor;
+  // The first record other than excepto that holds the text exactly.
+  const std::string texto(abrev);
+  const auto it = texto.size() < static_cast<size_t>(LongAbrev) ? porAbrev_.find(texto) : porAbrev_.end();
+  if (it != porAbrev_.end())
+    for (int i : it->second)
+      if (i != excepto) return tabla_[i].Id;
+  // A text without '*' matches as a pattern only a record that holds it
+  // (excepto included), or one whose field has no end; a pattern is
+  // compared with every record.
+  if (texto.find('*') == std::string::npos) {
+    if (it != porAbrev_.end() && !it->second.empty()) return Variable;
+    for (int i : sinFin_)
+      if (CompararComodin(abrev, tabla_[i].ABREV, 0)) return Variable;
+    return SinValor;
+  }
+  for (int i = 0; i < cuenta_; ++i)
+    if (CompararComodin(abrev, tabla_[i].ABREV, 0)) return Variable;
   return SinValor;
 }
 

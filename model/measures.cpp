@@ -1,6 +1,14 @@
 #include "model/measures.h"
 
+#include <array>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "model/availability.h"
 #include "model/ring_walk.h"
@@ -56,6 +64,39 @@ int SumarPatron(const char* patron) {
   return suma;
 }
 
+// The connection a line's class time goes with: its flexible connection,
+// else its connection (not IndiceValido when it has none).
+inline int ConexionDeHoras(const TLineaAsig& l) { return IndiceValido(l.NCONFLEX) ? l.NCONFLEX : l.NCON; }
+
+// What a line adds to its entity's class time by itself: a line outside
+// connections its NHORAS, a connected line its sessions outside the
+// connection (SESI minus SESICON, when positive).
+int HorasPropias(const TLineaAsig& l) {
+  if (!IndiceValido(ConexionDeHoras(l))) return ConvertirHora(l.NHORAS);
+  const int fuera = SumarPatron(l.SESI) - SumarPatron(l.SESICON);
+  return fuera > 0 ? fuera : 0;
+}
+
+// What connection c adds once to an entity's class time: the longest cell
+// of each column of its grid among the cells whose line belongs to the
+// entity (pertenece(line)).
+template <typename Pertenece>
+int HorasConexion(int c, const Pertenece& pertenece) {
+  int total = 0;
+  const TConexion& conexion = Conexiones[c];
+  for (int col = 0; col < conexion.Columnas; ++col) {
+    int mayor = 0;
+    for (int fila = 0; fila < conexion.Filas; ++fila) {
+      const TCeldaConexion* celda = AccederCeldaConexion(c, fila, col);
+      const TLineaAsig* linea = celda ? AccederLineaAsig(celda->Linea) : nullptr;
+      if (!linea || celda->Longitud == 255 || !pertenece(*linea)) continue;
+      if (celda->Longitud > mayor) mayor = celda->Longitud;
+    }
+    total += mayor;
+  }
+  return total;
+}
+
 // Class time of the lines that belong to an entity (pertenece(line)), from
 // the data: see CalcularHorasGrupo.
 template <typename Pertenece>
@@ -66,29 +107,68 @@ int CalcularHorasLineas(const Pertenece& pertenece) {
   for (int i = 0; i < numLineas; ++i) {
     const TLineaAsig& l = LineasAsig[i];
     if (l.Id == SinValor || !pertenece(l)) continue;
-    int c = IndiceValido(l.NCONFLEX) ? l.NCONFLEX : l.NCON;
-    if (!IndiceValido(c)) {
-      total += ConvertirHora(l.NHORAS);
-      continue;
-    }
-    int fuera = SumarPatron(l.SESI) - SumarPatron(l.SESICON);
-    if (fuera > 0) total += fuera;
-    if (c < 0 || c >= MaxConexiones || vista[c]) continue;
+    total += HorasPropias(l);
+    const int c = ConexionDeHoras(l);
+    if (!IndiceValido(c) || c < 0 || c >= MaxConexiones || vista[c]) continue;
     vista[c] = true;
-    const TConexion& conexion = Conexiones[c];
-    for (int col = 0; col < conexion.Columnas; ++col) {
-      int mayor = 0;
-      for (int fila = 0; fila < conexion.Filas; ++fila) {
-        const TCeldaConexion* celda = AccederCeldaConexion(c, fila, col);
-        const TLineaAsig* linea = celda ? AccederLineaAsig(celda->Linea) : nullptr;
-        if (!linea || celda->Longitud == 255 || !pertenece(*linea)) continue;
-        if (celda->Longitud > mayor) mayor = celda->Longitud;
-      }
-      total += mayor;
-    }
+    total += HorasConexion(c, pertenece);
   }
   return total;
 }
+
+// The lines of kind k (0 group, 1 teacher, 2 room) that belong to entity e.
+int EntidadDeLinea(const TLineaAsig& l, int k) { return k == 0 ? l.IndGrupo : (k == 1 ? l.IndProfesor : l.IndAula); }
+
+// A text field up to its NUL or the field's end: two fields of a width are
+// equal to strncmp over that width when these are.
+template <size_t N>
+std::string_view Texto(const char (&campo)[N]) {
+  return std::string_view(campo, strnlen(campo, N));
+}
+
+// BuscarHorasAsigCurso for any subject, level and course: the groups of
+// each level and course in table order, and the first line of teacher "*"
+// of each subject and group, found in one walk.
+class IndiceHorasAsigCurso {
+ public:
+  IndiceHorasAsigCurso() {
+    const int grupos = NumGrupos < MaxGrupos ? NumGrupos : MaxGrupos;
+    for (int g = 0; g < grupos; ++g) {
+      const TRecurso& grupo = Grupos[g];
+      if (grupo.Id != SinValor) porCurso_[Clave(NivelCurso(NivelGrupo(grupo), CursoGrupo(grupo)))].push_back(g);
+    }
+    const int numLineas = NumLineasAsig < MaxLineasAsig ? NumLineasAsig : MaxLineasAsig;
+    for (int i = 0; i < numLineas; ++i) {
+      const TLineaAsig& l = LineasAsig[i];
+      if (l.Id != SinValor && !std::strcmp(l.PROF, "*")) primeraLinea_.try_emplace(Clave({Texto(l.ASIG), Texto(l.GRUP)}), i);
+    }
+  }
+
+  int Horas(const char* asig, const char* nivel, const char* curso) const {
+    const auto grupos = porCurso_.find(Clave(NivelCurso(nivel, curso)));
+    if (grupos == porCurso_.end()) return 0;
+    const std::string_view a(asig, strnlen(asig, LongAbrev));
+    for (int g : grupos->second) {
+      const auto linea = primeraLinea_.find(Clave({a, Texto(Grupos[g].ABREV)}));
+      if (linea != primeraLinea_.end()) return ConvertirHora(LineasAsig[linea->second].NHORAS);
+    }
+    return 0;
+  }
+
+ private:
+  using Par = std::pair<std::string_view, std::string_view>;
+  static Par NivelCurso(const char* nivel, const char* curso) {
+    return {std::string_view(nivel, strnlen(nivel, LongNivelGrupo)), std::string_view(curso, strnlen(curso, LongCursoGrupo))};
+  }
+  static std::string Clave(const Par& p) {
+    std::string clave(p.first);
+    clave += '\0';
+    clave += p.second;
+    return clave;
+  }
+  std::unordered_map<std::string, std::vector<int>> porCurso_;
+  std::unordered_map<std::string, int> primeraLinea_;
+};
 
 }  // namespace
 
@@ -215,23 +295,59 @@ int CalcularHorasProfesor(int profesor) {
   return total;
 }
 
-int BuscarHorasAsigCurso(const char* asig, const char* nivel, const char* curso) {
-  if (!asig || !nivel || !curso) return 0;
-  const int grupos = NumGrupos < MaxGrupos ? NumGrupos : MaxGrupos;
+THorasRecursos CalcularHorasRecursos() {
+  THorasRecursos horas;
+  std::array<std::vector<int>*, 3> tablas = {&horas.grupos, &horas.profesores, &horas.aulas};
+  const std::array<int, 3> cuentas = {NumGrupos < MaxGrupos ? NumGrupos : MaxGrupos,
+                                      NumProfesores < MaxProfesores ? NumProfesores : MaxProfesores,
+                                      NumAulas < MaxAulas ? NumAulas : MaxAulas};
+  for (int k = 0; k < 3; ++k) tablas[k]->assign(static_cast<size_t>(cuentas[k] > 0 ? cuentas[k] : 0), 0);
+  // Each line adds to its group, its teacher and its room; a connection to
+  // each entity once, when the entity's first line of it comes.
+  std::unordered_set<long long> vistas;  // (kind, entity, connection)
   const int numLineas = NumLineasAsig < MaxLineasAsig ? NumLineasAsig : MaxLineasAsig;
-  for (int g = 0; g < grupos; ++g) {
-    const TRecurso& grupo = Grupos[g];
-    if (grupo.Id == SinValor || std::strncmp(NivelGrupo(grupo), nivel, LongNivelGrupo) ||
-        std::strncmp(CursoGrupo(grupo), curso, LongCursoGrupo))
-      continue;
-    for (int i = 0; i < numLineas; ++i) {
-      const TLineaAsig& l = LineasAsig[i];
-      if (l.Id != SinValor && !std::strcmp(l.PROF, "*") && !std::strncmp(l.ASIG, asig, LongAbrev) &&
-          !std::strncmp(l.GRUP, grupo.ABREV, LongAbrev))
-        return ConvertirHora(l.NHORAS);
+  for (int i = 0; i < numLineas; ++i) {
+    const TLineaAsig& l = LineasAsig[i];
+    if (l.Id == SinValor) continue;
+    const int propias = HorasPropias(l);
+    const int c = ConexionDeHoras(l);
+    const bool conConexion = IndiceValido(c) && c >= 0 && c < MaxConexiones;
+    for (int k = 0; k < 3; ++k) {
+      const int e = EntidadDeLinea(l, k);
+      if (e < 0 || e >= cuentas[k]) continue;
+      int& total = (*tablas[k])[static_cast<size_t>(e)];
+      total += propias;
+      if (!conConexion || !vistas.insert((static_cast<long long>(k) * MaxProfesores + e) * MaxConexiones + c).second)
+        continue;
+      total += HorasConexion(c, [k, e](const TLineaAsig& x) { return EntidadDeLinea(x, k) == e; });
     }
   }
-  return 0;
+  // The teacher-subject columns, each added to every teacher it names.
+  std::unordered_map<std::string_view, std::vector<int>> profesores;
+  for (int p = 0; p < cuentas[1]; ++p)
+    if (Profesores[p].ABREV[0]) profesores[Texto(Profesores[p].ABREV)].push_back(p);
+  const int filas = NumAsigProf < MaxAsigProf ? NumAsigProf : MaxAsigProf;
+  std::optional<IndiceHorasAsigCurso> indice;
+  for (int i = 0; !profesores.empty() && i < filas; ++i) {
+    const TAsigProf& a = AsigProfs[i];
+    if (a.Id == SinValor) continue;
+    std::optional<int> horasFila;
+    for (int k = 0; k < MaxProfesAsig; ++k) {
+      const auto nombrados = profesores.find(Texto(a.PR[k]));
+      if (nombrados == profesores.end()) continue;
+      if (!horasFila) {
+        if (!indice) indice.emplace();
+        horasFila = indice->Horas(a.ASIG, a.NIVEL, a.CURSO);
+      }
+      for (int p : nombrados->second) horas.profesores[static_cast<size_t>(p)] += *horasFila * a.NGR[k];
+    }
+  }
+  return horas;
+}
+
+int BuscarHorasAsigCurso(const char* asig, const char* nivel, const char* curso) {
+  if (!asig || !nivel || !curso) return 0;
+  return IndiceHorasAsigCurso().Horas(asig, nivel, curso);
 }
 
 }  // namespace model

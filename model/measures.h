@@ -4,6 +4,8 @@
 // keeps its subject spread over the week, the class time that the data give
 // a group, teacher or room, and the hours of a subject in a level and course.
 
+#include <vector>
+
 #include "model/records.h"
 
 namespace model {
@@ -35,6 +37,15 @@ int CalcularHorasAula(int aula);
 // As above for the teacher's own lines, plus the hours of every
 // teacher-subject column naming the teacher: BuscarHorasAsigCurso x groups.
 int CalcularHorasProfesor(int profesor);
+
+// The class time of every group, teacher and room at once (what
+// CalcularHorasRecurso gives each), in one walk over the lines and one over
+// the teacher-subject rows: entry i of each is the entity of index i, for
+// the first NumGrupos, NumProfesores and NumAulas records.
+struct THorasRecursos {
+  std::vector<int> grupos, profesores, aulas;
+};
+THorasRecursos CalcularHorasRecursos();
 
 // NHORAS (in half hours) of the line with teacher "*" and subject asig for
 // the first group of level nivel and course curso that has one; 0 if none.

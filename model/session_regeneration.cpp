@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/data_check.h"
@@ -396,13 +396,16 @@ class Anillos {
 // teacher or its room.
 class IndiceChoques {
  public:
+  // One flat table of (key, session) sorted by key, each key's sessions in
+  // ascending order as they are indexed: no allocation per key.
   IndiceChoques() {
     for (int s = 0; s <= UltimaSesion; ++s) {
       if (!Colocada(s)) continue;
       const TSesion& x = Sesiones[s];
       for (int tipo = 0; tipo < 3; ++tipo)
-        if (int e = Entidad(x, tipo); e >= 0) porClave_[Clave(x, tipo, e)].push_back(s);
+        if (int e = Entidad(x, tipo); e >= 0) entradas_.emplace_back(Clave(x, tipo, e), s);
     }
+    std::sort(entradas_.begin(), entradas_.end());
   }
   // Calls f(q) for every indexed session sharing an entity of m's kind
   // tipos (bit 0 group, 1 teacher, 2 room) at m's time.
@@ -414,9 +417,10 @@ class IndiceChoques {
       if (!(tipos & (1 << tipo))) continue;
       const int e = Entidad(x, tipo);
       if (e < 0) continue;
-      auto it = porClave_.find(Clave(x, tipo, e));
-      if (it != porClave_.end())
-        for (int q : it->second) f(q);
+      const long long clave = Clave(x, tipo, e);
+      auto it = std::lower_bound(entradas_.begin(), entradas_.end(), clave,
+                                 [](const std::pair<long long, int>& a, long long c) { return a.first < c; });
+      for (; it != entradas_.end() && it->first == clave; ++it) f(it->second);
     }
   }
 
@@ -428,7 +432,7 @@ class IndiceChoques {
     const int tiempo = DosMarcos ? DiaDeCelda(x.Celda) : x.Celda;
     return (static_cast<long long>(tiempo) * 3 + tipo) * (Variable + 1) + entidad;
   }
-  std::unordered_map<long long, std::vector<int>> porClave_;
+  std::vector<std::pair<long long, int>> entradas_;
 };
 
 // How many sessions after an index are placed, kept as rings are taken out.
@@ -469,6 +473,7 @@ struct ContextoChoques {
   const std::vector<std::vector<int>>& porLinea;
   Colocadas& colocadas;
   std::vector<int> marca;  // ring id -> last e that collected it
+  std::vector<int> candidatas;  // ResolverChoques's list, its storage kept from one session to the next
 };
 
 // Step 6.1 for one placed session e: e against every later placed session,
@@ -478,7 +483,8 @@ struct ContextoChoques {
 int ResolverChoques(int e, ContextoChoques& cx) {
   const std::vector<int>& anilloE = cx.anillos.Miembros(e);
   const int linea = Sesiones[e].Linea;
-  std::vector<int> candidatas;
+  std::vector<int>& candidatas = cx.candidatas;
+  candidatas.clear();
   int mismaLineaDespues = 0;
   if (LineaDeSesionValida(linea))
     for (int r : cx.porLinea[linea])
@@ -570,7 +576,7 @@ void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja, const st
   {
     const IndiceChoques indice;
     Colocadas colocadas;
-    ContextoChoques cx{anillos, indice, porLinea, colocadas, std::vector<int>(anillos.Cuantos(), -1)};
+    ContextoChoques cx{anillos, indice, porLinea, colocadas, std::vector<int>(anillos.Cuantos(), -1), {}};
     Medidor medidor(UltimaSesion + 1);
     for (int e = 0; e <= UltimaSesion;) {
       medidor.Paso(e);

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/tables.h"
@@ -22,51 +27,41 @@ using TMiembro = std::array<int32_t, NumCampos + 2>;
 
 // The values that mostly tell members apart, first in a member.
 constexpr int CamposHuella = 8;
+auto Claves(const TSesion& x) {
+  return std::tuple<const int&, const int&, const int16_t&, const int16_t&, const uint8_t&, const uint8_t&, int32_t,
+                    const int&>(x.Linea, x.Celda, x.Ordinal, x.DesplBloque, x.ColumnaConexion, x.FilaConexion,
+                                static_cast<int32_t>(x.Estado & (SesFija | SesMarcada)), x.NombreAsig);
+}
+static_assert(std::tuple_size_v<decltype(Claves(std::declval<const TSesion&>()))> == CamposHuella);
+
 std::array<int32_t, CamposHuella> Prefijo(const TSesion& x) {
-  return {x.Linea,
-          x.Celda,
-          x.Ordinal,
-          x.DesplBloque,
-          x.ColumnaConexion,
-          x.FilaConexion,
-          static_cast<int32_t>(x.Estado & (SesFija | SesMarcada)),
-          x.NombreAsig};
+  return std::apply([](const auto&... v) { return std::array<int32_t, CamposHuella>{static_cast<int32_t>(v)...}; },
+                    Claves(x));
 }
 
-TMiembro Miembro(const TSesion& x) {
-  const std::array<int32_t, CamposHuella> p = Prefijo(x);
-  return {p[0],
-          p[1],
-          p[2],
-          p[3],
-          p[4],
-          p[5],
-          p[6],
-          p[7],
-          x.Grupo,
-          x.Profesor,
-          x.ProfesorElegido,
-          x.ProfesorGuardado,
-          x.Aula,
-          x.AulaElegida,
-          x.AulaGuardada,
-          x.GrupoReasignado,
-          x.ProfesorReasignado,
-          x.AulaReasignada,
-          x.FilaAsigProf,
-          x.Longitud,
-          x.NAlum,
-          x.Tipo,
-          x.NumPartes,
-          x.Edificio,
-          x.NCon,
-          x.NConFlex,
-          x.NivelCon,
-          x.Separada,
-          x.Marco,
-          -1,
-          -1};
+// The member's fields after the prefix, in their order in a member.
+auto Resto(const TSesion& x) {
+  return std::tie(x.Grupo, x.Profesor, x.ProfesorElegido, x.ProfesorGuardado, x.Aula, x.AulaElegida,
+                  x.AulaGuardada, x.GrupoReasignado, x.ProfesorReasignado, x.AulaReasignada, x.FilaAsigProf,
+                  x.Longitud, x.NAlum, x.Tipo, x.NumPartes, x.Edificio, x.NCon, x.NConFlex, x.NivelCon,
+                  x.Separada, x.Marco);
 }
+static_assert(CamposHuella + std::tuple_size_v<decltype(Resto(std::declval<const TSesion&>()))> == NumCampos);
+
+TMiembro Miembro(const TSesion& x) {
+  TMiembro m;
+  const std::array<int32_t, CamposHuella> p = Prefijo(x);
+  std::copy(p.begin(), p.end(), m.begin());
+  size_t i = CamposHuella;
+  std::apply([&](const auto&... v) { ((m[i++] = static_cast<int32_t>(v)), ...); }, Resto(x));
+  m[Grupo] = -1;
+  m[Local] = -1;
+  return m;
+}
+
+// Whether two records hold the same in every field of a member, without
+// building the members.
+bool MismosCampos(const TSesion& x, const TSesion& y) { return Claves(x) == Claves(y) && Resto(x) == Resto(y); }
 
 // -1, 0 or 1 as a's first n values come before, equal or after b's.
 int Comparar(const TMiembro& a, const TMiembro& b, int n) {
@@ -267,10 +262,83 @@ uint64_t HuellaSesiones(std::span<const TSesion> sesiones) {
   return suma;
 }
 
+uint64_t HuellaSesiones(std::span<const TSesion> sesiones, std::vector<uint64_t>& huellas) {
+  huellas.clear();
+  huellas.reserve(sesiones.size());
+  uint64_t suma = sesiones.size();
+  for (const TSesion& x : sesiones) suma += huellas.emplace_back(Huella(Prefijo(x).data()));
+  return suma;
+}
+
+bool MismasSesionesEnOtroOrden(std::span<const TSesion> a, std::span<const TSesion> b) {
+  std::vector<uint64_t> huellasA, huellasB;
+  HuellaSesiones(a, huellasA);
+  HuellaSesiones(b, huellasB);
+  return MismasSesionesEnOtroOrden(a, b, huellasA, huellasB);
+}
+
+bool MismasSesionesEnOtroOrden(std::span<const TSesion> a, std::span<const TSesion> b,
+                               std::span<const uint64_t> huellasA, std::span<const uint64_t> huellasB) {
+  const size_t n = a.size();
+  if (n != b.size() || huellasA.size() != n || huellasB.size() != n) return false;
+  // Every link inside the table and no record the next of two: the links
+  // close rings, which the form walks alike from any member.
+  std::vector<char> previo(n);
+  auto anillosCerrados = [n, &previo](std::span<const TSesion> t) {
+    std::fill(previo.begin(), previo.end(), 0);
+    for (const TSesion& x : t) {
+      if (x.Siguiente < 0 || static_cast<size_t>(x.Siguiente) >= n || previo[static_cast<size_t>(x.Siguiente)])
+        return false;
+      previo[static_cast<size_t>(x.Siguiente)] = 1;
+    }
+    return true;
+  };
+  if (!anillosCerrados(a) || !anillosCerrados(b)) return false;
+  // b's records in an open-addressed table by the hash of what mostly tells
+  // them apart; each of a's records takes the first record of b not yet
+  // taken that holds the same. A taken record's slot reads Tomada, which
+  // the probes pass over as over any other record.
+  constexpr int32_t Libre = -1, Tomada = -2;
+  const size_t capacidad = std::bit_ceil(std::max<size_t>(2 * n, 16));
+  const size_t mascara = capacidad - 1;
+  std::vector<int32_t> casillas(capacidad, Libre);
+  for (size_t t = 0; t < n; ++t) {
+    size_t i = huellasB[t] & mascara;
+    while (casillas[i] != Libre) i = (i + 1) & mascara;
+    casillas[i] = static_cast<int32_t>(t);
+  }
+  // Every entry is written before it is read.
+  const std::unique_ptr<int32_t[]> pareja = std::make_unique_for_overwrite<int32_t[]>(n);
+  for (size_t s = 0; s < n; ++s) {
+    const uint64_t h = huellasA[s];
+    size_t i = h & mascara;
+    for (;; i = (i + 1) & mascara) {
+      const int32_t t = casillas[i];
+      if (t == Libre) return false;
+      if (t != Tomada && huellasB[static_cast<size_t>(t)] == h && MismosCampos(a[s], b[static_cast<size_t>(t)])) break;
+    }
+    pareja[s] = casillas[i];
+    casillas[i] = Tomada;
+  }
+  // The links and the split-hour pairings carried by the match: a's ids and
+  // b's in a one-to-one map.
+  std::unordered_map<int, int> idsAB, idsBA;
+  for (size_t s = 0; s < n; ++s) {
+    const TSesion& x = a[s];
+    const TSesion& y = b[static_cast<size_t>(pareja[s])];
+    if (pareja[static_cast<size_t>(x.Siguiente)] != y.Siguiente) return false;
+    if ((x.IdMultihora == SinValor) != (y.IdMultihora == SinValor)) return false;
+    if (x.IdMultihora == SinValor) continue;
+    if (idsAB.try_emplace(x.IdMultihora, y.IdMultihora).first->second != y.IdMultihora) return false;
+    if (idsBA.try_emplace(y.IdMultihora, x.IdMultihora).first->second != x.IdMultihora) return false;
+  }
+  return true;
+}
+
 bool MismasSesiones(std::span<const TSesion> a, std::span<const TSesion> b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (a[i].Siguiente != b[i].Siguiente || a[i].IdMultihora != b[i].IdMultihora || Miembro(a[i]) != Miembro(b[i]))
+    if (a[i].Siguiente != b[i].Siguiente || a[i].IdMultihora != b[i].IdMultihora || !MismosCampos(a[i], b[i]))
       return false;
   return true;
 }

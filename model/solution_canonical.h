@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "model/records.h"
 
@@ -34,6 +35,23 @@ std::string SolucionCanonica();
 // different forms, equal numbers prove nothing. Far cheaper than the form,
 // for telling most changes at once.
 uint64_t HuellaSesiones(std::span<const TSesion> sesiones);
+// The same number, with the part each record adds in huellas (resized to
+// the records), for the match below.
+uint64_t HuellaSesiones(std::span<const TSesion> sesiones, std::vector<uint64_t>& huellas);
+
+// Whether table a holds table b's records in another order: a one-to-one
+// match of their records that keeps every field the form compares, takes
+// each link to the next member to the match of b's, and pairs the records
+// that share a split-hour id as b's are paired. Tables whose links all
+// close rings and that match so have equal forms; for others (a link out
+// of the table or two into one record, records alike whose first match
+// breaks a ring) false proves nothing, and the forms are to be compared.
+// Proportional to the records, far cheaper than two forms.
+bool MismasSesionesEnOtroOrden(std::span<const TSesion> a, std::span<const TSesion> b);
+// The same with each table's per-record parts of its number (HuellaSesiones
+// above) already worked out.
+bool MismasSesionesEnOtroOrden(std::span<const TSesion> a, std::span<const TSesion> b,
+                               std::span<const uint64_t> huellasA, std::span<const uint64_t> huellasB);
 
 // Whether two session tables hold the same records in the same order: every
 // field the form above compares, the link to the next member and the

@@ -369,6 +369,8 @@ int ValidarRecursos(const char* tipo, int indice) {
   if (NumerarFilas(numerada, filas, capacidad) == 0) return 0;
   AnadirError(shell::TraducirTexto(clave, cabecera) + " ", codigo, -1, -1);
   NumTablaBusqueda = cuenta;
+  // The repeated-abbreviation test of every record asks one index.
+  TIndiceAbrev abreviaturas(tabla, *cuenta);
   const int n = std::min(*cuenta, capacidad);
   int desde = 0, hasta = n;
   if (indice >= 0) desde = indice, hasta = std::min(indice + 1, n);
@@ -379,7 +381,9 @@ int ValidarRecursos(const char* tipo, int indice) {
     if (r.Id == SinValor) continue;
     const int linea = filas[i] - 1 + desplazamiento;
     const long long fila = linea + 1;
+    const std::string antes(r.ABREV, strnlen(r.ABREV, LongAbrev));
     RecortarDerecha(r.ABREV);
+    if (antes != std::string_view(r.ABREV, strnlen(r.ABREV, LongAbrev))) abreviaturas.Renombrado(i, antes);
     auto error = [&](const char* k, const char* def) { AnadirError(TextoValidacion(k, def, {fila}), codigo, linea, -1); };
     if (r.ABREV[0] == 0) error("SErrSinAbrev", "Nº %d sin abreviatura");
     if (grupos) {
@@ -389,7 +393,7 @@ int ValidarRecursos(const char* tipo, int indice) {
       if (letra == 0 || letra == ' ') error("SErrGrupSinGrupo", "Grupo nº %d sin grupo");
     }
     if (std::strcmp(r.ABREV, "*") == 0) error("SErrAbrevRep", "Abreviatura repetida en nº %d");
-    if (r.ABREV[0] != 0 && BuscarPorAbrev(tabla, r.ABREV, i) < Variable)
+    if (r.ABREV[0] != 0 && abreviaturas.Buscar(r.ABREV, i) < Variable)
       error("SErrAbrevRep", "Abreviatura repetida en nº %d");
     for (int c = 0; c < celdas; ++c) {
       const char ch = r.Cuadro[c];

@@ -50,10 +50,11 @@ struct TCopiaDocumento {
   std::string comentarioSolucion;
   std::vector<TTextoLibre> textos;
   std::vector<TComentario> comentarios;
-  // The sessions' canonical form and fingerprint, made when a comparison
-  // first needs them.
+  // The sessions' canonical form and fingerprint (with each record's part
+  // of it), made when a comparison first needs them.
   std::optional<std::string> canonica;
   std::optional<uint64_t> huella;
+  std::vector<uint64_t> huellas;
 
   TTablasDocumento Tablas() const {
     TTablasDocumento t;
@@ -164,14 +165,22 @@ bool BloqueIgual(TBloque b, const TTablasDocumento& ahora) {
   if (b == TBloque::Sesiones) {
     igual = MismasSesiones(ahora.sesiones, g.sesiones);
     // In another order, or changed: a fingerprint tells most changes at
-    // once, the canonical forms tell the rest.
+    // once, a match of the records the same records in another order (as
+    // a rebuild leaves them), and the canonical forms tell the rest.
     if (!igual) {
-      if (!g.huella) g.huella = HuellaSesiones(g.sesiones);
-      if (HuellaSesiones(ahora.sesiones) != *g.huella) return false;
-      if (!g.canonica) FormaCanonica(g.sesiones, g.canonica.emplace());
-      thread_local std::string forma;
-      FormaCanonica(ahora.sesiones, forma);
-      igual = forma == *g.canonica;
+      if (!g.huella) g.huella = HuellaSesiones(g.sesiones, g.huellas);
+      thread_local std::vector<uint64_t> huellas;
+      if (HuellaSesiones(ahora.sesiones, huellas) != *g.huella) return false;
+      igual = MismasSesionesEnOtroOrden(ahora.sesiones, g.sesiones, huellas, g.huellas);
+      if (!igual) {
+        if (!g.canonica) FormaCanonica(g.sesiones, g.canonica.emplace());
+        thread_local std::string forma;
+        FormaCanonica(ahora.sesiones, forma);
+        igual = forma == *g.canonica;
+      }
+      // The copy takes the memory's order below: each record's part of the
+      // fingerprint with it (the sum stays).
+      if (igual) g.huellas.swap(huellas);
     }
   } else {
     // Two writers whose buffers are kept between questions.
@@ -190,16 +199,14 @@ struct TDiferencias {
   bool datos = false, solucion = false, ajustes = false;
 };
 
-TDiferencias Comparar(bool conDatos, bool conSolucion) {
+TDiferencias Comparar(bool conDatos, bool conSolucion, bool conAjustes) {
   if (ConfirmarEdicionEnCurso) ConfirmarEdicionEnCurso();
-  if (!guardado) return {conDatos, conSolucion, conDatos};
+  if (!guardado) return {conDatos, conSolucion, conAjustes};
   TDiferencias d;
-  if (conDatos) {
-    // The header first: a grid of another shape lays the connections out
-    // otherwise, and is a change whatever they hold.
-    d.datos = CabeceraDatos() != guardado->cabecera;
-    d.ajustes = ImagenConfiguracionComparacion() != guardado->ajustes;
-  }
+  // The header first: a grid of another shape lays the connections out
+  // otherwise, and is a change whatever they hold.
+  if (conDatos) d.datos = CabeceraDatos() != guardado->cabecera;
+  if (conAjustes) d.ajustes = ImagenConfiguracionComparacion() != guardado->ajustes;
   const TTablasDocumento ahora = TablasModelo();
   for (TBloque b : TodosLosBloques) {
     const bool deSolucion = BloqueDeSolucion(b);
@@ -215,7 +222,7 @@ TDiferencias Comparar(bool conDatos, bool conSolucion) {
 bool CambiosSinGuardar() {
   // With no document open there is nothing a save could write.
   if (!HorarioCargado) return false;
-  const TDiferencias d = Comparar(true, true);
+  const TDiferencias d = Comparar(true, true, true);
   ArchivoModificado = d.datos ? 1 : 0;
   SolucionModificada = d.solucion ? 1 : 0;
   return d.datos || d.solucion || d.ajustes;
@@ -223,10 +230,12 @@ bool CambiosSinGuardar() {
 
 bool SolucionSinGuardar() {
   if (!HorarioCargado) return false;
-  const TDiferencias d = Comparar(false, true);
+  const TDiferencias d = Comparar(false, true, false);
   SolucionModificada = d.solucion ? 1 : 0;
   return d.solucion;
 }
+
+bool DatosLeidosOGuardados() { return HorarioCargado && guardado && !Comparar(true, false, false).datos; }
 
 void DocumentoSinCambios() {
   ArchivoModificado = 0;

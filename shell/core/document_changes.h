@@ -27,6 +27,11 @@ bool CambiosSinGuardar();
 // The same for the solution alone (SolucionModificada): what a new
 // generation would replace.
 bool SolucionSinGuardar();
+// Whether a document is open whose data (the header but the solution's
+// counts, every table, the connections, the comments; not the settings)
+// stand as it was last read or saved: false for a document never read or
+// saved (DocumentoNuevoSinGuardar). Changes no flag.
+bool DatosLeidosOGuardados();
 
 // The model as it stands is the document as last read or saved: both flags
 // cleared, and every part recorded for CambiosSinGuardar. Run by the

@@ -22,6 +22,7 @@
 #include "platform/core/ui_services.h"
 #include "services/document_flags.h"
 #include "services/translation.h"
+#include "shell/core/document_changes.h"
 #include "shell/core/document_reader.h"
 #include "shell/core/general_parameters.h"
 #include "shell/core/settings_file.h"
@@ -46,49 +47,53 @@ int MoverCelda(int celda, const Mapa& mapa) {
   return nueva >= 0 && nueva < CeldasPorCapa ? nueva : -1;
 }
 
+// Where each cell of the old grid goes (MoverCelda), worked out once for
+// all the grids a structure edit re-lays.
+using Destinos = std::vector<int>;
+Destinos DestinosDe(const Mapa& mapa) {
+  Destinos destinos(static_cast<size_t>(std::min(2 * NumDias * NumHoras, CeldasPorCapa)));
+  for (size_t c = 0; c < destinos.size(); ++c) destinos[c] = MoverCelda(static_cast<int>(c), mapa);
+  return destinos;
+}
+
 // A grid is re-laid through a copy: cells that no old cell reaches are free.
-void MoverCuadro(char* cuadro, const Mapa& mapa) {
+void MoverCuadro(char* cuadro, const Destinos& destinos) {
   char viejo[CeldasPorCapa];
   std::memcpy(viejo, cuadro, sizeof viejo);
   std::memset(cuadro, CarLibre, CeldasPorCapa);
-  for (int d = 0; d < NumDias; ++d)
-    for (int k = 0; k < 2 * NumHoras; ++k) {
-      const int c = d * 2 * NumHoras + k;
-      const int n = MoverCelda(c, mapa);
-      if (c < CeldasPorCapa && n >= 0) cuadro[n] = viejo[c];
-    }
+  for (size_t c = 0; c < destinos.size(); ++c)
+    if (destinos[c] >= 0) cuadro[destinos[c]] = viejo[c];
 }
 
 // The same for every layer of an occupancy; new cells are free.
-void MoverOcupacion(int* ocupacion, int capas, const Mapa& mapa) {
+void MoverOcupacion(int* ocupacion, int capas, const Destinos& destinos) {
   if (!ocupacion) return;
-  std::vector<int> vieja(ocupacion, ocupacion + capas * CeldasPorCapa);
+  thread_local std::vector<int> vieja;
+  vieja.assign(ocupacion, ocupacion + capas * CeldasPorCapa);
   for (int i = 0; i < capas * CeldasPorCapa; ++i) ocupacion[i] = CeldaLibre;
   for (int capa = 0; capa < capas; ++capa)
-    for (int d = 0; d < NumDias; ++d)
-      for (int k = 0; k < 2 * NumHoras; ++k) {
-        const int c = d * 2 * NumHoras + k;
-        const int n = MoverCelda(c, mapa);
-        if (c < CeldasPorCapa && n >= 0) ocupacion[capa * CeldasPorCapa + n] = vieja[capa * CeldasPorCapa + c];
-      }
+    for (size_t c = 0; c < destinos.size(); ++c)
+      if (destinos[c] >= 0)
+        ocupacion[capa * CeldasPorCapa + destinos[c]] = vieja[static_cast<size_t>(capa * CeldasPorCapa) + c];
 }
 
 // Every grid and occupancy of groups, teachers and rooms, and every subject
 // line's grid.
 void MoverCuadros(const Mapa& mapa) {
+  const Destinos destinos = DestinosDe(mapa);
   for (int i = 0; i < NumGrupos; ++i) {
-    MoverCuadro(Grupos[i].Cuadro, mapa);
-    MoverOcupacion(PrepararOcupacion(&Grupos[i]), NumMarcos, mapa);
+    MoverCuadro(Grupos[i].Cuadro, destinos);
+    MoverOcupacion(PrepararOcupacion(&Grupos[i]), NumMarcos, destinos);
   }
   for (int i = 0; i < NumProfesores; ++i) {
-    MoverCuadro(Profesores[i].Cuadro, mapa);
-    MoverOcupacion(PrepararOcupacion(&Profesores[i]), NumMarcos, mapa);
+    MoverCuadro(Profesores[i].Cuadro, destinos);
+    MoverOcupacion(PrepararOcupacion(&Profesores[i]), NumMarcos, destinos);
   }
   for (int i = 0; i < NumAulas; ++i) {
-    MoverCuadro(Aulas[i].Cuadro, mapa);
-    MoverOcupacion(PrepararOcupacion(&Aulas[i]), NumCapasAula, mapa);
+    MoverCuadro(Aulas[i].Cuadro, destinos);
+    MoverOcupacion(PrepararOcupacion(&Aulas[i]), NumCapasAula, destinos);
   }
-  for (int i = 0; i < NumLineasAsig; ++i) MoverCuadro(LineasAsig[i].Cuadro, mapa);
+  for (int i = 0; i < NumLineasAsig; ++i) MoverCuadro(LineasAsig[i].Cuadro, destinos);
 }
 
 // Placed sessions, the recorded cells of the connection grids and the free
@@ -390,17 +395,21 @@ struct TMovimiento {
 // user first; Cancelar puts everything back as it was. Ends with the
 // rebuild.
 bool EditarEstructura(const std::function<TMovimiento()>& mover) {
+  // Data changed since the sessions were last built (a teacher changed on a
+  // line): the sessions are rebuilt over the data as they are first, as a
+  // view would, so that what the change of the data takes off is told apart
+  // from what the new structure does. A document just read or saved holds
+  // the sessions its data build: with its data as they were then, there is
+  // nothing to rebuild. Asked before the copy for Cancelar is taken, since
+  // the question first commits what is being typed, as a save would.
+  const bool reconstruir = !SesionesActualizadas && !DatosLeidosOGuardados();
   CopiaEstructura copia;
   if (!copia.Tomar()) {
     MemoriaInsuficiente("EN ESTRUCTURA");
     return false;
   }
-  // Data changed since the sessions were last built (a teacher changed on a
-  // line): the sessions are rebuilt over the data as they are first, as a
-  // view would, so that what the change of the data takes off is told apart
-  // from what the new structure does.
   std::vector<std::string> porDatos;
-  if (!SesionesActualizadas) RegenerarNombrandoQuitadas(porDatos);
+  if (reconstruir) RegenerarNombrandoQuitadas(porDatos);
   const TMovimiento movimiento = mover();
   const std::string& nota = movimiento.nota;
   CalcularTramos();

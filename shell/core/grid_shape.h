@@ -25,8 +25,10 @@ void Redimensionar(int dias, int horas);
 // ring, or find no room (a room whose cells of the two time frames hold a
 // different number of sessions, even where a deleted hour moves no period),
 // is named in a question first, and so is, apart, a ring that a change of
-// the data not yet rebuilt takes off (SesionesActualizadas 0: the sessions
-// are rebuilt over the data first). Cancelar leaves everything as it was
+// the data not yet rebuilt takes off (SesionesActualizadas 0 and data that
+// differ from the document as last read or saved, DatosLeidosOGuardados:
+// the sessions are rebuilt over the data first; a document just read or
+// saved holds its sessions as its data build them). Cancelar leaves everything as it was
 // (sessions, grids, codes, cuts, period tables, shape and
 // SesionesActualizadas) and the operation returns false (so does a lack of
 // memory for that copy, after its message). Otherwise each returns true,

@@ -266,3 +266,62 @@ TEST_F(DataCheckTest, WithoutTheValidationInstalledTheCheckDoesNotPass) {
   ui->answers = {platform::Answer::No};
   EXPECT_EQ(1, Comprobar());
 }
+
+// Every row of the check, in order, on the features school with errors of
+// every kind the lookups and the class hours meet: a teacher's abbreviation
+// twice, a group's with a trailing blank that repeats another once trimmed,
+// a room whose abbreviation is a pattern, an empty abbreviation, lines
+// naming an unknown teacher, a pattern of rooms and an unknown room, a
+// teacher-subject row naming an unknown teacher and a repeated one, and a
+// group and a teacher with more class hours than free cells. The rows are
+// those the check wrote when each lookup scanned the whole table and each
+// entity's class time walked every line.
+TEST_F(DataCheckTest, EveryRowOnASchoolWithErrorsOfEveryKind) {
+  testsupport::BuildFeaturesSchool(testsupport::FeaturesVariant::TwoFramesHalfHours);
+  testsupport::AddTeacher("PR1");
+  testsupport::AddTeacher("");
+  const int g = testsupport::AddGroup("1A ", "ESO", "1", "C");
+  testsupport::AddGroup("2A", "ESO", "2", "A");
+  testsupport::AddRoom("A*");
+  testsupport::AddLine({.asig = "MAT", .grupo = "2A", .prof = "PX", .aulas = {"A1"}, .nhoras = "2", .sesi = "11"});
+  testsupport::AddLine({.asig = "LEN", .grupo = "2A", .prof = "PR3", .aulas = {"A*"}, .nhoras = "2", .sesi = "11"});
+  testsupport::AddLine({.asig = "ING", .grupo = "2A", .prof = "PR2", .aulas = {"B9"}, .nhoras = "1", .sesi = "1"});
+  testsupport::AddLine({.asig = "CIE", .grupo = "2A", .prof = "*", .aulas = {"LAB"}, .nhoras = "20", .sesi = "4444"});
+  testsupport::AddTeacherSubjectRow("CIE", "ESO", "2", {{"PR1", 1}, {"NADIE", 1}, {"PR2", 1}});
+  std::memset(Grupos[g].Cuadro, 'x', 50);
+  ui->answers = {platform::Answer::Yes};
+  EXPECT_EQ(0, Comprobar());
+  const std::vector<ErrorRow> esperadas = {
+      {"ERRORES:", "", -1, -1},
+      {"EN NOMBRES DE ASIGNATURAS", "NOMASG", -1, -1},
+      {"EN ASIGNATURAS", "ASIG", -1, -1},
+      {Cp1252("Marco horario diferente dentro de conexión 1 en línea nº 11 (REL 1A)"), "ASIG", 10, 13},
+      {Cp1252("Marco horario diferente dentro de conexión 1 en línea nº 12 (ETI 1B)"), "ASIG", 11, 13},
+      {Cp1252("Marco horario diferente dentro de conexión 2 en línea nº 13 (TEC 1A)"), "ASIG", 12, 15},
+      {Cp1252("Marco horario diferente dentro de conexión 2 en línea nº 14 (TEC 1B)"), "ASIG", 13, 15},
+      {Cp1252("Profesor desconocido en línea nº 19 (MAT 2A)"), "ASIG", 18, 2},
+      {Cp1252("Aula desconocida en línea nº 21 (ING 2A)"), "ASIG", 20, 3},
+      {Cp1252("Total de sesiones diferente de nº de horas. Línea nº 22 (CIE 2A)"), "ASIG", 21, 11},
+      {"EN ASIGNATURAS DE PROFESORES", "ASIGPROF", -1, -1},
+      {Cp1252("Suma de grupos en línea 1 incorrecto (puestos: 2; en asignaturas:1)"), "ASIGPROF", 0, 4},
+      {Cp1252("Profesor desconocido en columna 2 línea 2."), "ASIGPROF", 1, 5},
+      {Cp1252("Suma de grupos en línea 2 incorrecto (puestos: 3; en asignaturas:1)"), "ASIGPROF", 1, 4},
+      {"EN GRUPOS:", "GRUPOS", -1, -1},
+      // "1A " repeats 1A once trimmed; 1A, checked before the trim, does not.
+      {Cp1252("Abreviatura repetida en nº 3"), "GRUPOS", 2, -1},
+      {"EN PROFESORES:", "PROFES", -1, -1},
+      {Cp1252("Abreviatura repetida en nº 2"), "PROFES", 1, -1},
+      {Cp1252("Abreviatura repetida en nº 6"), "PROFES", 5, -1},
+      {Cp1252("Nº 7 sin abreviatura"), "PROFES", 6, -1},
+      {"EN AULAS:", "AULAS", -1, -1},  // "A*" matches other rooms as a pattern: no repetition
+      {"ADVERTENCIAS", "", -1, -1},
+      {Cp1252("Nº de huecos menor que nº de horas de clase en prof:  PR1"), "PROFES", 0, -1},
+      {Cp1252("Nº de huecos menor que nº de horas de clase en prof:  PR2"), "PROFES", 1, -1},
+      {Cp1252("Nº máx. de horas por día insuficiente para sus horas de clase en prof:  PR1"), "PROFES", 0, -1},
+      {Cp1252("Nº máx. de horas por día insuficiente para sus horas de clase en prof:  PR2"), "PROFES", 1, -1},
+      {Cp1252("Nº de huecos menor que nº de horas de clase en aula:  LAB"), "AULAS", 2, -1},
+      {Cp1252("Nº de h. de clase mayor que nº de h. permit. en prof.  PR1"), "PROFES", 0, -1},
+      {Cp1252("Nº de h. de clase mayor que nº de h. permit. en prof.  PR2"), "PROFES", 1, -1},
+  };
+  EXPECT_EQ(esperadas, errores.Rows());
+}

@@ -1,7 +1,9 @@
 // Abbreviation lookups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "model/lookups.h"
 #include "model/tables.h"
@@ -101,4 +103,48 @@ TEST_F(LookupsTest, BuscarLineaConexionPrefersTheConnection) {
   EXPECT_EQ(linea, BuscarLineaConexion("MAT", "1A", "PR1", 7));
   EXPECT_EQ(0, BuscarLineaConexion("MAT", "1A", "PR1", 8));  // no line of 8: the plain search
   EXPECT_EQ(SinValor, BuscarLineaConexion("MAT", "1A", "PR2", 7));
+}
+
+// The index of a table gives what BuscarPorAbrev gives, for every text and
+// every excepto, over a table with repeated abbreviations, a free record
+// that still holds one, patterns among the records, trailing blanks, an
+// empty abbreviation and one that fills its field with no end; and again
+// after records are renamed, as the validation trims them one by one.
+TEST_F(LookupsTest, TheIndexAnswersAsTheLookup) {
+  for (const char* abrev : {"PR1", "PR2", "PR1", "PR1 ", "A*", "*", "", "XPR", "LIBRE", "PR2"})
+    testsupport::AddTeacher(abrev);
+  Profesores[8].Id = SinValor;  // free, its abbreviation left behind
+  std::memcpy(Profesores[9].ABREV, "ABCDEFGHIJK", LongAbrev);  // no terminating NUL in the field
+  NumTablaBusqueda = &NumProfesores;
+  const char* textos[] = {"",      "PR1",   "PR2", "PR1 ", "A*",  "*",   "XPR",         "LIBRE", "ABCDEFGHIJK",
+                          "ABCDE", "P*",    "*R",  "*R1",  "Q*",  "AB",  "ABCDEFGHIJKL", "pr1",  "PR",
+                          "A",     "A**",   "*1 "};
+  auto comparar = [&](int cuenta) {
+    NumProfesores = cuenta;
+    const TIndiceAbrev indice(Profesores, cuenta);
+    for (const char* texto : textos)
+      for (int excepto = -1; excepto <= 10; ++excepto)
+        ASSERT_EQ(BuscarPorAbrev(Profesores, texto, excepto), indice.Buscar(texto, excepto))
+            << "'" << texto << "' excepto " << excepto << ", " << cuenta << " records";
+  };
+  for (int cuenta : {0, 3, 10, MaxProfesores + 5}) comparar(cuenta);
+
+  // Renamed records, the index told each time: it follows the table.
+  NumProfesores = 10;
+  TIndiceAbrev indice(Profesores, NumProfesores);
+  auto renombrar = [&](int i, const char* nuevo) {
+    const std::string antes(Profesores[i].ABREV, strnlen(Profesores[i].ABREV, LongAbrev));
+    std::memset(Profesores[i].ABREV, 0, LongAbrev);
+    std::memcpy(Profesores[i].ABREV, nuevo, std::min<size_t>(std::strlen(nuevo), LongAbrev));
+    indice.Renombrado(i, antes);
+    for (const char* texto : textos)
+      for (int excepto = -1; excepto <= 10; ++excepto)
+        ASSERT_EQ(BuscarPorAbrev(Profesores, texto, excepto), indice.Buscar(texto, excepto))
+            << "'" << texto << "' excepto " << excepto << " after renaming " << i << " to '" << nuevo << "'";
+  };
+  renombrar(3, "PR1");          // trimmed: a third PR1, after the others
+  renombrar(0, "PR2");          // the first PR1 becomes the first PR2
+  renombrar(9, "ABCDE");        // ends within its field now
+  renombrar(6, "ABCDEFGHIJK");  // and another one fills it
+  renombrar(4, "XPR");          // a pattern no more
 }

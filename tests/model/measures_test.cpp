@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/availability.h"
+#include "model/data_preparation.h"
 #include "model/entity_comments.h"
 #include "model/measures.h"
 #include "model/rings.h"
@@ -268,6 +269,48 @@ TEST_F(MeasuresTest, ClassHoursFromTheData) {
   }
   EXPECT_EQ(0, CalcularHorasRecurso(4, 0));
   EXPECT_EQ(0, CalcularHorasGrupo(SinValor));
+}
+
+// The class time of every entity in one walk equals each entity's own, on
+// the hours school, on it with teacher abbreviations repeated, cut by their
+// field's end or met by no row and with a freed line, and on every features
+// school once its data are prepared.
+TEST_F(MeasuresTest, ClassHoursOfEveryEntityAtOnce) {
+  auto comparar = [](const std::string& escuela) {
+    const THorasRecursos horas = CalcularHorasRecursos();
+    const std::vector<int>* tablas[3] = {&horas.grupos, &horas.profesores, &horas.aulas};
+    const int cuentas[3] = {NumGrupos, NumProfesores, NumAulas};
+    for (int k = 0; k < 3; ++k) {
+      ASSERT_EQ(static_cast<size_t>(cuentas[k]), tablas[k]->size()) << escuela;
+      for (int e = 0; e < cuentas[k]; ++e)
+        EXPECT_EQ(CalcularHorasRecurso(k + 1, e), (*tablas[k])[static_cast<size_t>(e)])
+            << escuela << ", kind " << k + 1 << ", entity " << e;
+    }
+  };
+  BuildHoursSchool();
+  comparar("hours school");
+
+  testsupport::AddTeacher("T1");                      // a second T1: the rows name both
+  const int largo = testsupport::AddTeacher("T2");
+  std::memcpy(Profesores[largo].ABREV, "LARGOLARGOX", LongAbrev);  // no NUL within the field
+  testsupport::AddTeacherSubjectRow("MUS", "ESO", "1", {{"T2", 1}, {"NADIE", 2}, {"T1", 3}});
+  const int fila = testsupport::AddTeacherSubjectRow("MUS", "ESO", "2", {{"T1", 2}});
+  std::memcpy(AsigProfs[fila].PR[0], "LARGOLARGOX", LongAbrev);
+  testsupport::AddTeacherSubjectRow("MUS", "ESO", "9", {{"T1", 1}});  // no group of that course
+  testsupport::AddLine({.asig = "MUS", .grupo = "1A", .prof = "*", .aulas = {"R1"}, .nhoras = "1", .sesi = "1"});
+  LineasAsig[1].Id = SinValor;
+  comparar("hours school with repeated and long abbreviations");
+
+  for (testsupport::FeaturesVariant v :
+       {testsupport::FeaturesVariant::Plain, testsupport::FeaturesVariant::TwoFrames,
+        testsupport::FeaturesVariant::HalfHours, testsupport::FeaturesVariant::TwoFramesHalfHours,
+        testsupport::FeaturesVariant::FlexibleTwoFramesHalfHours, testsupport::FeaturesVariant::TwoFramesRoomOfTwo}) {
+    testsupport::ResetModel();
+    testsupport::BuildFeaturesSchool(v);
+    PrepararDatosActivo = 1;
+    ASSERT_TRUE(PrepararDatos()) << testsupport::FeaturesVariantName(v);
+    comparar(testsupport::FeaturesVariantName(v));
+  }
 }
 
 TEST_F(MeasuresTest, BuscarHorasAsigCurso) {

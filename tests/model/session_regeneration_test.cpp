@@ -1094,3 +1094,30 @@ TEST_F(RegenerationTest, FullMatchesOnlyGiveNoRingAnotherLessonsPlace) {
     EXPECT_EQ(1u, ui->boxes.size());
   }
 }
+
+TEST_F(RegenerationTest, EveryLineGivenOneTeacherKeepsTheRingsTheClashStepKeptBefore) {
+  // The features school placed, then every line's teacher made the first
+  // one: the rebuild meets many clashes, in connections and out of them,
+  // and keeps the first ring of each clash in record order. The rings it
+  // keeps are those the clash step kept when it looked its candidates up
+  // in a table of lists.
+  ColocarEscuelaDeRasgos();
+  auto colocadas = [] {
+    std::vector<std::pair<int, int>> v;  // (line, cell) of every placed record, in record order
+    for (int s = 0; s <= UltimaSesion; ++s)
+      if (Sesiones[s].Celda >= 0) v.push_back({Sesiones[s].Linea, Sesiones[s].Celda});
+    return v;
+  };
+  const size_t antes = colocadas().size();
+  for (int l = 0; l < NumLineasAsig; ++l) {
+    std::strcpy(LineasAsig[l].PROF, Profesores[0].ABREV);
+    LineasAsig[l].IndProfesor = 0;
+  }
+  ASSERT_EQ(1, RegenerarSesiones());
+  const std::vector<std::pair<int, int>> esperadas = {
+      {14, 46}, {14, 44}, {7, 42}, {7, 40}, {7, 38}, {2, 28},  {2, 34},  {1, 32},  {1, 30},  {1, 18}, {1, 14}, {0, 16},
+      {0, 8},   {0, 6},   {0, 4},  {5, 36}, {6, 12}, {6, 10},  {10, 26}, {11, 26}, {10, 24}, {11, 24}, {4, 0}, {4, 2}};
+  EXPECT_GT(antes, esperadas.size());
+  EXPECT_EQ(esperadas, colocadas());
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+}

@@ -30,6 +30,7 @@
 #include "platform/core/ui_services.h"
 #include "services/document_flags.h"
 #include "shell/core/document_file.h"
+#include "shell/core/document_reader.h"
 #include "shell/core/document_state.h"
 #include "shell/core/general_parameters.h"
 #include "shell/core/grid_shape.h"
@@ -37,6 +38,7 @@
 #include "support/occupancy_check.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
+#include "support/temp_folder.h"
 
 using namespace model;
 
@@ -457,6 +459,47 @@ TEST_F(HourInsertionTest, ADataChangeNotYetRebuiltIsNamedAsSuchAndCancelarLeaves
     }
     EXPECT_TRUE(Sano());
   }
+}
+
+// A document just read holds the sessions its data build: the first
+// structure edit after opening rebuilds them once, after the move, as an
+// edit of sessions marked up to date does (the working texts of the
+// preparations it runs tell how many rebuilds ran). Before, it rebuilt
+// them over the unchanged data first as well. A teacher changed on a line
+// after opening is still rebuilt first.
+TEST_F(HourInsertionTest, TheFirstEditAfterOpeningRebuildsTheSessionsOnce) {
+  testsupport::TempStartFolder dir;
+  testsupport::ResetModel();
+  const testsupport::TinySchool escuela = testsupport::BuildTinySchool();
+  testsupport::FillDefaultPeriods();
+  Preparar(false);
+  Colocar(escuela.lineas[0], CeldaDeDiaFranja(0, 0));
+  Colocar(escuela.lineas[6], CeldaDeDiaFranja(1, 4));
+  HaySolucion = 1;
+  for (int p = 0; p < NumProfesores; ++p)
+    if (!Profesores[p].DEPART[0]) std::strcpy(Profesores[p].DEPART, "-");
+  const std::string ruta = dir.file("estructura.DAT");
+  shell::FijarArchivoActual(ruta);
+  ASSERT_EQ(1, shell::GuardarHorario(nullptr));
+  // The working texts of a new hour after opening; marcadas: the sessions
+  // marked up to date first; cambio: a line's teacher changed first.
+  auto textos = [&](bool marcadas, bool cambio) {
+    std::string motivo;
+    EXPECT_EQ(1, shell::LeerHorario(ruta.c_str(), &motivo)) << motivo;
+    if (marcadas) shell::SesionesActualizadas = 1;
+    if (cambio) std::strcpy(LineasAsig[escuela.lineas[1]].PROF, "PR4");
+    ui->statusTexts.clear();
+    ui->boxes.clear();
+    ui->answers = {platform::Answer::Ok};
+    EXPECT_TRUE(shell::InsertarHora(2));
+    EXPECT_EQ(7, NumHoras);
+    EXPECT_TRUE(Sano());
+    return ui->statusTexts.size();
+  };
+  const size_t unaVez = textos(true, false);
+  EXPECT_GT(unaVez, 0u);
+  EXPECT_EQ(unaVez, textos(false, false));
+  EXPECT_GT(textos(false, true), unaVez);
 }
 
 // The seed and the steps per school of the random structure edits.
