@@ -1160,9 +1160,12 @@ void TMainForm::MAsistenteEntrarDatos2Click() { interchange::AsistenteEntrarDato
 void TMainForm::FilePrint() { printing::ImprimirVistaActual(); }
 
 void TMainForm::SpeedButtonConfCeldaClick() {
-  if (!printing::ConfigurarCeldaVistaActual()) return;
+  // Whatever the designer answers, the grids take the general font again.
+  // It writes no file: the layout its OK stores is a change of the
+  // document's settings like any other, kept by the autosave's copy and
+  // written by the next save.
+  printing::ConfigurarCeldaVistaActual();
   AplicarFuente();
-  GuardarConfiguracion(2);
 }
 
 void TMainForm::SpeedButtonCopiaClipClick() {
