@@ -4,6 +4,10 @@
 // document, the autosave, a new generation), answered by comparing what
 // saving now would write with what was last read or saved.
 
+#include <span>
+
+#include "model/records.h"
+
 namespace shell {
 
 // Whether what the user would save now differs from what was last read or
@@ -39,5 +43,10 @@ void SolucionSinCambios();
 // The model is a document that was never read or saved (an import, a
 // merge): it has changes to save until it is saved.
 void DocumentoNuevoSinGuardar();
+// Run by the reader after DocumentoSinCambios: the sessions as the file
+// held them, before the reader changed them on the way in (a ring taken
+// off, records rebuilt in the document's unit), become the solution last
+// read, so that what the reader changed is a change to save.
+void SesionesLeidas(std::span<const model::TSesion> sesiones);
 
 }  // namespace shell

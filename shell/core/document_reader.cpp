@@ -982,6 +982,10 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
   UltimoDirectorio = carpeta;
   AvisarSesionesQuitadas(doc.quitadas);
   DocumentoSinCambios();
+  // The file as read is what was last read: a ring the reader took off, or
+  // records it rebuilt, are changes the next save keeps. Legacy files are
+  // staged in other records.
+  if (!VersionAntigua(doc.version)) SesionesLeidas(doc.sesiones);
   return true;
 }
 
