@@ -146,7 +146,9 @@ void FijarCodigosCeldaPorDefecto();
 void FijarConfiguracionPorDefecto(bool globales);
 
 // Paths of the two files. A document's is beside the file the document's
-// path leads to once its links are followed.
+// path leads to once its links are followed: x.DAT has x.CFG, and a file of
+// another extension its whole name and ".CFG" (the saved state x.V01 has
+// x.V01.CFG), so that a copy's settings never take the document's place.
 std::string RutaConfiguracionGlobal();
 std::string RutaConfiguracionDocumento(const std::string& documento);
 
