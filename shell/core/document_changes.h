@@ -15,7 +15,8 @@ namespace shell {
 // table, the connections, the comments), its solution (the sessions, the
 // solution's comment, the free texts) and the settings saved beside it
 // (ImagenConfiguracionComparacion: period tables, cuts, view options, cell
-// codes, day names, every value of the general parameters). What the user
+// codes, every value of the general parameters; not the language's words,
+// which are the program's). What the user
 // is still typing in a cell or a field counts: it is committed first
 // (ConfirmarEdicionEnCurso), as a save would commit it. Compared by what it
 // holds (TUsoImagen::Comparacion): the sessions' record order, the numbers
