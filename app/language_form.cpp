@@ -202,8 +202,9 @@ void TFormCambioIdioma2::AplicarIdioma() {
 void TFormCambioIdioma2::BSalirClick() {
   platform::ui().setBusyCursor(true);
   AplicarIdioma();
+  // The language and its words are the program's: its own settings file
+  // keeps them. The open document's files are written only by its save.
   GuardarConfiguracionAvisando(1);
-  if (HorarioCargado) GuardarConfiguracionAvisando(2);
   platform::ui().setBusyCursor(false);
   done(ResultadoCancelar);
 }

@@ -707,7 +707,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
       TraducirTexto("SArchivActModif", "Archivo actual (%s) ha sido modificado. ¿Salvar?"),
       "Archivo actual (%s) ha sido modificado. ¿Salvar?", {NombreActual}));
   // A failed save keeps the window open, as Cancel does.
-  if (r < 0 || (r == 1 && shell::GuardarHorario(nullptr) != 1))
+  if (r < 0 || (r == 1 && SalvarDocumento() != 1))
     event->ignore();
   else
     event->accept();
@@ -877,7 +877,7 @@ bool TMainForm::PreguntarGuardar(bool conCancelar) {
   if (r < 0) return false;
   // A save that fails ends the command as Cancel does: going on would lose
   // the changes the user asked to keep.
-  if (r == 1) return shell::GuardarHorario(nullptr) == 1;
+  if (r == 1) return SalvarDocumento() == 1;
   return true;
 }
 
@@ -1023,11 +1023,11 @@ void TMainForm::MHistClick(const QString& caption) {
   AbrirDocumentoLeido();
 }
 
-void TMainForm::MSalvarDatosClick() {
-  if (platform::sameNameNoCase(NombreActual, "ANONIMO"))
-    MSalvarDatosComoClick();
-  else
-    shell::GuardarHorario(nullptr);
+void TMainForm::MSalvarDatosClick() { SalvarDocumento(); }
+
+int TMainForm::SalvarDocumento() {
+  if (platform::sameNameNoCase(NombreActual, "ANONIMO")) return GuardarHorarioComo();
+  return shell::GuardarHorario(nullptr);
 }
 
 void TMainForm::MSalvarDatosComoClick() { GuardarHorarioComo(); }
@@ -1160,9 +1160,12 @@ void TMainForm::MAsistenteEntrarDatos2Click() { interchange::AsistenteEntrarDato
 void TMainForm::FilePrint() { printing::ImprimirVistaActual(); }
 
 void TMainForm::SpeedButtonConfCeldaClick() {
-  if (!printing::ConfigurarCeldaVistaActual()) return;
+  // Whatever the designer answers, the grids take the general font again.
+  // It writes no file: the layout its OK stores is a change of the
+  // document's settings like any other, kept by the autosave's copy and
+  // written by the next save.
+  printing::ConfigurarCeldaVistaActual();
   AplicarFuente();
-  GuardarConfiguracion(2);
 }
 
 void TMainForm::SpeedButtonCopiaClipClick() {

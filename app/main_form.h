@@ -69,6 +69,10 @@ class TMainForm : public TVentanaPrincipal {
   void FileNew() override;
   void FileOpen();
   void MSalvarDatosClick() override;
+  // "Salvar horario" and "Sí" at every save question: the document's own
+  // file, or "Salvar horario como" for one never saved under a name of its
+  // own (a new document, a merge, an import: "anonimo"). 1 when written.
+  int SalvarDocumento();
   void MSalvarDatosComoClick();
   // "Salvar horario como...": 1 when the document was written under the
   // name chosen, which it then takes; else it keeps its name.

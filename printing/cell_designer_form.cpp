@@ -289,11 +289,11 @@ void TFormConfCelda::BOKClick() {
   accept();
 }
 
-void ConfigurarCeldaVista(views::TMarcoSoluc& vista) {
-  if (!vista.ConfigActual) return;
+bool ConfigurarCeldaVista(views::TMarcoSoluc& vista) {
+  if (!vista.ConfigActual) return false;
   TFormConfCelda dialogo(&vista, vista.ConfigActual);
   shell::TVentanaPrincipal::TraducirFormulario(&dialogo);
-  dialogo.Ejecutar();
+  return dialogo.Ejecutar() == QDialog::Accepted;
 }
 
 }  // namespace printing

@@ -66,6 +66,7 @@ class TFormConfCelda : public TDisenadorElementos {
 // The view's cell-configuration command (the seam views::Servicios
 // .ConfigurarCelda): the designer on the view's ConfigActual, translated,
 // modal; the view lays its grid out again afterwards whatever the result.
-void ConfigurarCeldaVista(views::TMarcoSoluc& vista);
+// True when the designer closed with OK.
+bool ConfigurarCeldaVista(views::TMarcoSoluc& vista);
 
 }  // namespace printing

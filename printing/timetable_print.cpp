@@ -215,9 +215,7 @@ void ImprimirHorarios(views::TMarcoSoluc& vista) {
 
 bool ConfigurarCeldaVistaActual() {
   views::TMarcoSoluc* vista = views::VistaActual();
-  if (!vista) return false;
-  vista->ConfigurarCelda();
-  return true;
+  return vista && vista->ConfigurarCelda();
 }
 
 void InstalarImpresion() {

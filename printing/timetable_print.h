@@ -29,7 +29,8 @@ void ImprimirHorario(views::TMarcoSoluc& vista);
 void ImprimirHorarios(views::TMarcoSoluc& vista);
 
 // The current solution view's cell configuration command (the designer,
-// then the view's grid laid out again). False when there is no view.
+// then the view's grid laid out again). True when the designer closed with
+// OK; false when it was cancelled or there is no view.
 bool ConfigurarCeldaVistaActual();
 
 // Plugs the cell layout designer into the solution views (their command

@@ -929,10 +929,11 @@ void TMarcoSoluc::HabilitarItems() {
 
 void TMarcoSoluc::MConfCeldaClick() { ConfigurarCelda(); }
 
-void TMarcoSoluc::ConfigurarCelda() {
-  if (!Servicios.ConfigurarCelda || !RejillaActual || !ConfigActual) return;
-  Servicios.ConfigurarCelda(*this);
+bool TMarcoSoluc::ConfigurarCelda() {
+  if (!Servicios.ConfigurarCelda || !RejillaActual || !ConfigActual) return false;
+  const bool aceptado = Servicios.ConfigurarCelda(*this);
   DimensionarRejilla(RejillaActual, *ConfigActual);
+  return aceptado;
 }
 
 void TMarcoSoluc::MAsistentePonerGenerarClick() {

@@ -97,7 +97,9 @@ class TMarcoSoluc : public QWidget, public TEstadoVista {
   void ActualizarResumen();
   void MostrarInfoSesion(int sesion, int texto);
   void MostrarSesionInforme();
-  void ConfigurarCelda();
+  // The cell-layout designer on the current page's view kind, then the grid
+  // laid out again; true when the designer closed with OK.
+  bool ConfigurarCelda();
   void DimensionarRejilla(TRejillaHorario* rejilla, shell::TConfigVista& config);
   int LocalizarCelda(TRejillaHorario* rejilla, shell::TConfigVista& config, int x, int y, int marco);
   // The same hit test writing into copies of the view's members.

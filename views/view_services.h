@@ -43,9 +43,9 @@ struct TServiciosVistas {
   // Creates the session information panel (owner the main window); its
   // widget must also be a TPanelInfoSesion. Empty: no panel is shown.
   std::function<QWidget*()> CrearInfoSesion;
-  // The cell-layout designer, modal, editing the view's ConfigActual.
-  // Empty: the command is disabled.
-  std::function<void(TMarcoSoluc&)> ConfigurarCelda;
+  // The cell-layout designer, modal, editing the view's ConfigActual;
+  // true when it closed with OK. Empty: the command is disabled.
+  std::function<bool(TMarcoSoluc&)> ConfigurarCelda;
   // The main window's generation wizard, opened for placing or moving by
   // the item that asks. Empty: the items are disabled.
   std::function<void(QAction* emisor)> AsistenteGenerar;

@@ -163,11 +163,25 @@ int SalvarEstadoActual() {
   return GuardarHorario(RutaEstado(n).c_str());
 }
 
+namespace {
+
+// Deletes a state and then the settings file beside it (a state written
+// before states had settings of their own has none; the document's are
+// never touched). False when the state is still there.
+bool BorrarEstado(const std::string& ruta) {
+  const std::string ajustes = RutaConfiguracionDocumento(ruta);
+  if (unlink(ruta.c_str()) != 0) return false;
+  unlink(ajustes.c_str());
+  return true;
+}
+
+}  // namespace
+
 void BorrarEstados(int n) {
   if (n > 0) {
     // The state as it is spelled on disk.
     const std::string ruta = RutaEstado(n);
-    if (platform::fileExists(ruta)) unlink(ruta.c_str());
+    if (platform::fileExists(ruta)) BorrarEstado(ruta);
     return;
   }
   for (;;) {
@@ -175,7 +189,7 @@ void BorrarEstados(int n) {
     ListarEstados(estados);
     int borrados = 0;
     for (const auto& e : estados)
-      if (unlink(platform::joinPath(CarpetaDocumento(), e.second).c_str()) == 0) ++borrados;
+      if (BorrarEstado(platform::joinPath(CarpetaDocumento(), e.second))) ++borrados;
     if (borrados == 0) break;
   }
 }

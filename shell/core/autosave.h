@@ -1,7 +1,10 @@
 #pragma once
 // The two safety nets around the document: the autosave copy written while
 // the program is idle, and the numbered saved states beside the document
-// (x.DAT has x.V01 .. x.V99).
+// (x.DAT has x.V01 .. x.V99). Each copy has its own settings file beside it
+// (RESPALDO.CFG, x.V01.CFG), so that reading it back gives the period
+// tables and every other setting as they stood when it was written; the
+// document's own files are never written by them.
 
 #include <cstdint>
 #include <functional>
@@ -63,7 +66,8 @@ int PrimerEstadoLibre();
 // Writes the next state; 0 when none is free (after the limit message) or
 // the write failed.
 int SalvarEstadoActual();
-// n > 0 deletes state n when it exists; n = -1 deletes every state.
+// n > 0 deletes state n when it exists; n = -1 deletes every state. A
+// state's settings file goes with it.
 void BorrarEstados(int n);
 
 }  // namespace shell

@@ -253,6 +253,13 @@ void SolucionSinCambios() {
   guardado->huella.reset();
 }
 
+void SesionesLeidas(std::span<const TSesion> sesiones) {
+  if (!guardado) return;
+  Copiar(guardado->sesiones, sesiones);
+  guardado->canonica.reset();
+  guardado->huella.reset();
+}
+
 void DocumentoNuevoSinGuardar() {
   guardado.reset();
   ArchivoModificado = 1;

@@ -4,6 +4,10 @@
 // document, the autosave, a new generation), answered by comparing what
 // saving now would write with what was last read or saved.
 
+#include <span>
+
+#include "model/records.h"
+
 namespace shell {
 
 // Whether what the user would save now differs from what was last read or
@@ -11,7 +15,8 @@ namespace shell {
 // table, the connections, the comments), its solution (the sessions, the
 // solution's comment, the free texts) and the settings saved beside it
 // (ImagenConfiguracionComparacion: period tables, cuts, view options, cell
-// codes, day names, every value of the general parameters). What the user
+// codes, every value of the general parameters; not the language's words,
+// which are the program's). What the user
 // is still typing in a cell or a field counts: it is committed first
 // (ConfirmarEdicionEnCurso), as a save would commit it. Compared by what it
 // holds (TUsoImagen::Comparacion): the sessions' record order, the numbers
@@ -44,5 +49,10 @@ void SolucionSinCambios();
 // The model is a document that was never read or saved (an import, a
 // merge): it has changes to save until it is saved.
 void DocumentoNuevoSinGuardar();
+// Run by the reader after DocumentoSinCambios: the sessions as the file
+// held them, before the reader changed them on the way in (a ring taken
+// off, records rebuilt in the document's unit), become the solution last
+// read, so that what the reader changed is a change to save.
+void SesionesLeidas(std::span<const model::TSesion> sesiones);
 
 }  // namespace shell

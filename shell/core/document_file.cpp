@@ -137,24 +137,13 @@ int GuardarHorario(const char* ruta, platform::WriteFailure* falloSinAviso) {
   std::string imagen = ImagenDocumento();
   std::string motivo;
   const bool legible = DocumentoLegible(imagen, motivo);
-  // The document and its settings file are written together
-  // (EscribirDocumentoConAjustes). A copy under another path (autosave,
-  // saved state, backup) is written alone; the settings file of the
-  // document is brought up to date after it as well as it can be, and a
-  // failure there is the document's own save's to report.
+  // The file and its settings file beside it are written together
+  // (EscribirDocumentoConAjustes): the document's own pair when the path is
+  // the document's, else a copy's pair (autosave, saved state, backup),
+  // which never touches the document's files.
   platform::WriteFailure fallo;
-  bool escrito = false;
-  if (legible) {
-    const std::string configuracion = ArchivoActual.empty() ? std::string() : ImagenConfiguracion(2);
-    if (destino == ArchivoActual) {
-      escrito = EscribirDocumentoConAjustes(destino, imagen, RutaConfiguracionDocumento(ArchivoActual),
-                                            configuracion, &fallo);
-    } else {
-      escrito = platform::writeFileAtomically(destino, imagen, &fallo);
-      if (escrito && !ArchivoActual.empty())
-        platform::writeFileAtomically(RutaConfiguracionDocumento(ArchivoActual), configuracion);
-    }
-  }
+  const bool escrito = legible && EscribirDocumentoConAjustes(destino, imagen, RutaConfiguracionDocumento(destino),
+                                                              ImagenConfiguracion(2), &fallo);
   ui.setStatusText(0, "");
   ui.setBusyCursor(false);
   if (!legible) {

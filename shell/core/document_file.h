@@ -52,11 +52,10 @@ void AvisarDocumentoIlegible(const std::string& motivo);
 // Writes a document image and its settings file as one save: both to their
 // temporary files, then the settings file into place and the document
 // last. A save stopped between the two renames (the program killed, a
-// rename refused) leaves the document as it was beside the new settings,
-// the pair an autosave leaves too (it rewrites the settings file of a
-// document it does not write); never a new document beside the settings
-// of an older save. False with fallo filled when a file could not be
-// written; a failure before the renames leaves both old files.
+// rename refused) leaves the document as it was beside the new settings;
+// never a new document beside the settings of an older save. False with
+// fallo filled when a file could not be written; a failure before the
+// renames leaves both old files.
 bool EscribirDocumentoConAjustes(const std::string& documento, const std::string& imagen, const std::string& ajustes,
                                  const std::string& configuracion, platform::WriteFailure* fallo);
 
@@ -75,13 +74,15 @@ extern std::function<int()> GuardarConOtroNombre;
 // when another program wrote that file since this one read or wrote it
 // (DocumentoCambiadoEnDisco), it asks: overwrite (Yes), save under another
 // name (No: the result is GuardarConOtroNombre's), or write nothing (Cancel:
-// 0, without a further message). Writing ArchivoActual writes the
-// document's settings file with it (both or neither: a settings file that
-// cannot be written fails the save), records what was written as the
-// document last saved (DocumentoSinCambios) and the file among the recent
-// ones; writing any other path (autosave, saved states, backup copies)
-// leaves those two as they were and rewrites the document's settings file
-// after the copy when it can.
+// 0, without a further message). Every path is written with its own
+// settings file beside it (RutaConfiguracionDocumento), both or neither: a
+// settings file that cannot be written fails the save. Writing ArchivoActual
+// saves the document: it records what was written as the document last
+// saved (DocumentoSinCambios) and the file among the recent ones. Any other
+// path is a copy (the autosave, a saved state, the backup of a generation
+// run): its pair holds the document and its settings as they stand, so
+// that reading it back gives both, and the document's own files, the
+// record of the last save and the recent files stay as they were.
 int GuardarHorario(const char* ruta);
 // The same for a copy whose failure to be written its caller tells itself
 // (the autosave copy): when a file could not be written, fallo says why and

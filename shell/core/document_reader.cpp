@@ -982,6 +982,10 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
   UltimoDirectorio = carpeta;
   AvisarSesionesQuitadas(doc.quitadas);
   DocumentoSinCambios();
+  // The file as read is what was last read: a ring the reader took off, or
+  // records it rebuilt, are changes the next save keeps. Legacy files are
+  // staged in other records.
+  if (!VersionAntigua(doc.version)) SesionesLeidas(doc.sesiones);
   return true;
 }
 
@@ -995,7 +999,11 @@ int LeerHorarioActual(const char* ruta, std::string* motivo) {
 int LeerHorario(const char* ruta, std::string* motivo) {
   const std::string archivo = ruta && *ruta ? std::string(ruta) : ArchivoActual;
   // The settings beside the document are read first but taken only with it.
-  const TConfiguracionLeida configuracion = LeerArchivoConfiguracion(RutaConfiguracionDocumento(archivo));
+  // A saved state written before each copy had settings of its own has
+  // none: it reads its document's, as it always did.
+  std::string ajustes = RutaConfiguracionDocumento(archivo);
+  if (!platform::fileExists(ajustes)) ajustes = RutaConfiguracionDocumento(platform::withExtension(archivo, ".DAT"));
+  const TConfiguracionLeida configuracion = LeerArchivoConfiguracion(ajustes);
   return LeerYCargar(archivo, &configuracion, motivo) ? 1 : 0;
 }
 

@@ -42,6 +42,9 @@ constexpr char CabeceraConfiguracion[20] = {'V', 'A', 'N', 'T', 'E', 'L', '-', '
                                             '0', '0', 'E', 0,   0x0D, 0x0A, 0,  0x2C, 0, 0x41};
 constexpr int LongMarcaConfiguracion = 9;
 
+// The four printed-timetable words, in their stored order.
+char* const PalabrasImpresion[4] = {TextoHorario, TextoProfesor, TextoGrupo, TextoAula};
+
 TConfigVista* const Vistas[6] = {&ConfigGrupo, &ConfigGrupos, &ConfigProfe,
                                  &ConfigProfes, &ConfigAula,  &ConfigAulas};
 model::TRecurso** const TablasVistas[6] = {&model::Grupos,     &model::Grupos, &model::Profesores,
@@ -316,8 +319,12 @@ std::string RutaConfiguracionDocumento(const std::string& documento) {
   // the link leads to, under that file's name.
   const std::string real = platform::linkTarget(documento);
   std::string nombre = platform::fileNameOf(real);
+  // x.DAT has x.CFG. A file of another extension (a saved state, x.V01)
+  // has its settings under its whole name (x.V01.CFG): never in the place
+  // of the document's.
   const auto punto = nombre.rfind('.');
-  if (punto != std::string::npos) nombre.erase(punto);
+  if (punto != std::string::npos && punto > 0 && platform::sameNameNoCase(nombre.substr(punto), ".DAT"))
+    nombre.erase(punto);
   std::string carpeta = platform::folderOf(real);
   if (carpeta.empty()) carpeta = ".";
   return platform::findCompanionFile(carpeta, nombre, ".CFG");
@@ -397,8 +404,9 @@ namespace {
 // folder and the language: the program-wide file's) and the language's
 // words (the four printed-timetable words and the weekday names: the main
 // window takes the names from the language file whenever it is activated,
-// the words when the language or the texts' dialog opens, and that dialog
-// writes both into the language file).
+// the words when the language or the texts' dialog opens, that dialog
+// writes both into the language file, and a document's file never gives
+// them back).
 std::string Imagen(int modo, bool comparar) {
   BinaryWriter w;
   w.bytes(CabeceraConfiguracion, sizeof CabeceraConfiguracion);
@@ -416,7 +424,7 @@ std::string Imagen(int modo, bool comparar) {
   if (comparar) {
     w.zeros(4 * LongPalabra + LongIdioma);
   } else {
-    for (const char* palabra : {TextoHorario, TextoProfesor, TextoGrupo, TextoAula}) Texto(w, palabra, LongPalabra);
+    for (const char* palabra : PalabrasImpresion) Texto(w, palabra, LongPalabra);
     Texto(w, IdiomaActual, LongIdioma);
   }
   Texto(w, PlantillaActual, LongPlantilla);
@@ -476,10 +484,29 @@ TConfiguracionLeida LeerArchivoConfiguracion(const std::string& ruta) {
   return leida;
 }
 
+namespace {
+
+// The settings of a document at their defaults: the program's own (the
+// language's words among them) stay as they are.
+void FijarAjustesDocumentoPorDefecto() {
+  char palabras[4][LongPalabra];
+  char dias[7][LongPalabra];
+  for (int k = 0; k < 4; ++k) std::memcpy(palabras[k], PalabrasImpresion[k], LongPalabra);
+  std::memcpy(dias, NombresDias, sizeof dias);
+  FijarConfiguracionPorDefecto(false);
+  for (int k = 0; k < 4; ++k) std::memcpy(PalabrasImpresion[k], palabras[k], LongPalabra);
+  std::memcpy(NombresDias, dias, sizeof dias);
+}
+
+}  // namespace
+
 void AplicarConfiguracion(const TConfiguracionLeida& leida, int modo) {
   if (!leida.existe) {
     if (!leida.aviso.empty()) {
-      FijarConfiguracionPorDefecto(false);
+      if (modo == 2)
+        FijarAjustesDocumentoPorDefecto();
+      else
+        FijarConfiguracionPorDefecto(false);
       MostrarAtencion(leida.aviso);
     }
     return;
@@ -488,7 +515,10 @@ void AplicarConfiguracion(const TConfiguracionLeida& leida, int modo) {
       leida.bytes.size() < LongMarcaConfiguracion) {
     // Not a settings file: left alone on disk; its settings take their
     // defaults (the program-wide ones are only the global file's business).
-    FijarConfiguracionPorDefecto(false);
+    if (modo == 2)
+      FijarAjustesDocumentoPorDefecto();
+    else
+      FijarConfiguracionPorDefecto(false);
     return;
   }
   BinaryReader r(leida.bytes);
@@ -522,14 +552,24 @@ void AplicarConfiguracion(const TConfiguracionLeida& leida, int modo) {
     char directorio[LongUltimoDirectorio];
     Texto(r, directorio, LongUltimoDirectorio);
     if (modo == 1) UltimoDirectorio = platform::cp1252ToUtf8(directorio);
-    for (char* palabra : {TextoHorario, TextoProfesor, TextoGrupo, TextoAula}) Texto(r, palabra, LongPalabra);
+    // The language's words (the four printed-timetable words here, the
+    // weekday names below) are the program's: the texts dialog writes them
+    // into the language file and the program-wide file keeps them between
+    // runs. A document's file holds them as they stood when it was written
+    // but never gives them back.
+    char palabras[4][LongPalabra];
+    for (auto& palabra : palabras) Texto(r, palabra, LongPalabra);
+    if (modo == 1)
+      for (int k = 0; k < 4; ++k) std::memcpy(PalabrasImpresion[k], palabras[k], LongPalabra);
     char idioma[LongIdioma];
     Texto(r, idioma, LongIdioma);
     if (modo == 1) FijarIdiomaActual(idioma);
     Texto(r, PlantillaActual, LongPlantilla);
     // The name becomes a folder path: one that is no plain template name is dropped.
     editors::DepurarPlantillaActual();
-    for (auto& dia : NombresDias) Texto(r, dia, LongPalabra);
+    char dias[7][LongPalabra];
+    for (auto& dia : dias) Texto(r, dia, LongPalabra);
+    if (modo == 1) std::memcpy(NombresDias, dias, sizeof dias);
     for (auto& marco : model::FranjasMarco)
       for (model::TFranjaMarco& f : marco) {
         BinaryReader g(r.bytes(56));

@@ -146,7 +146,9 @@ void FijarCodigosCeldaPorDefecto();
 void FijarConfiguracionPorDefecto(bool globales);
 
 // Paths of the two files. A document's is beside the file the document's
-// path leads to once its links are followed.
+// path leads to once its links are followed: x.DAT has x.CFG, and a file of
+// another extension its whole name and ".CFG" (the saved state x.V01 has
+// x.V01.CFG), so that a copy's settings never take the document's place.
 std::string RutaConfiguracionGlobal();
 std::string RutaConfiguracionDocumento(const std::string& documento);
 
@@ -187,6 +189,10 @@ TConfiguracionLeida LeerArchivoConfiguracion(const std::string& ruta);
 // their defaults (the program-wide values stay in mode 2). Values past the
 // end of a short file keep what they had. A file that was not read (aviso)
 // is left alone too, its settings take their defaults and the user is told.
+// The language's words (TextoHorario, TextoProfesor, TextoGrupo, TextoAula
+// and NombresDias) are the program's: taken from the program-wide file
+// only, never from a document's, which holds them as they stood when it was
+// written (and keeps them in mode 2 whatever the file holds).
 void AplicarConfiguracion(const TConfiguracionLeida& leida, int modo);
 
 // modo 0: the defaults; 1: the defaults, then the program-wide file; 2: the

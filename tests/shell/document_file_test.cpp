@@ -257,6 +257,8 @@ TEST(DocumentFile, AnonymousNameAsksFirst) {
   EXPECT_EQ(shell::ArchivoModificado, 0);
 }
 
+// A copy (any other path) is written with its own settings file beside it
+// and writes neither of the document's files.
 TEST(DocumentFile, OnlyTheDocumentItselfCountsAsSaved) {
   testsupport::BuildTinySchool();
   TempStartFolder dir;
@@ -268,7 +270,9 @@ TEST(DocumentFile, OnlyTheDocumentItselfCountsAsSaved) {
   EXPECT_EQ(SolucionModificada, 1);
   EXPECT_EQ(shell::ArchivoModificado, 1);
   EXPECT_EQ(shell::UltimoArchivoAnotado, "");
-  EXPECT_TRUE(platform::fileExists(dir.file("horario.CFG")));
+  EXPECT_TRUE(platform::fileExists(dir.file("RESPALDO.CFG")));
+  EXPECT_FALSE(platform::fileExists(dir.file("horario.DAT")));
+  EXPECT_FALSE(platform::fileExists(dir.file("horario.CFG")));
   ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
   EXPECT_EQ(SolucionModificada, 0);
   EXPECT_EQ(shell::ArchivoModificado, 0);

@@ -23,6 +23,7 @@
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
+#include "shell/core/document_changes.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_reader.h"
 #include "shell/core/document_state.h"
@@ -57,15 +58,19 @@ struct Reader {
 int W() { return NumDias * NumHoras * (MediasHoras ? 2 : 1); }
 
 // After a read that took a ring off: one message was shown, saying each of
-// said; the model as it now stands reads again silently and unchanged.
+// said, and the repair is a change to save (leaving asks, so that the next
+// opening does not repeat it); the model as it now stands reads again
+// silently and unchanged, with nothing to save.
 void ExpectOneBoxThenReadsWhole(Reader& r, const std::vector<std::string>& said) {
   ASSERT_EQ(r.ui->boxes.size(), 1u);
   for (const std::string& s : said) EXPECT_NE(r.ui->boxes[0].text.find(s), std::string::npos) << r.ui->boxes[0].text;
+  EXPECT_TRUE(shell::CambiosSinGuardar()) << "the repair is not offered to be saved";
   const std::string image = shell::ImagenDocumento();
   r.ui->boxes.clear();
   ASSERT_EQ(r.Read(image, "again.DAT"), 1) << r.motivo;
   EXPECT_TRUE(r.ui->boxes.empty());
   EXPECT_EQ(shell::ImagenDocumento(), image);
+  EXPECT_FALSE(shell::CambiosSinGuardar());
 }
 
 // --- Hand-assembled documents of every layout family ------------------------

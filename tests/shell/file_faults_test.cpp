@@ -68,6 +68,9 @@ TEST(SaveFaults, EveryCopyOfTheDocumentKeepsTheOldFileAndSaysWhy) {
       {"its settings file", "horario.CFG", ".CFG", [] { return shell::GuardarHorario(nullptr); }},
       {"the autosave copy", "RESPALDO.DAT", "", [] { return shell::GuardarHorario(shell::RutaRespaldo().c_str()); }},
       {"a saved state", "horario.V02", "", [] { return shell::SalvarEstadoActual(); }},
+      {"the autosave copy's settings file", "RESPALDO.CFG", ".CFG",
+       [] { return shell::GuardarHorario(shell::RutaRespaldo().c_str()); }},
+      {"a saved state's settings file", "horario.V02.CFG", ".CFG", [] { return shell::SalvarEstadoActual(); }},
   };
   const struct {
     int error;

@@ -11,7 +11,10 @@
 // with itself, data edits) or only look (the view's and the frame's tabs,
 // the view's cursor, printing to the preview, the general parameters opened
 // and cancelled, the window resized, a rebuild of the sessions over
-// unchanged data), and now and then "Salvar horario".
+// unchanged data), and now and then "Salvar horario". "Conf. celda" and the
+// printed-timetable texts answered OK with a change are changes, cancelled
+// they only look; the autosave's copy and "Salvar estado actual" make
+// copies, which change nothing.
 //
 // After every step the test writes what saving now would write, the .DAT
 // and its .CFG, into a side folder and compares them with what the last
@@ -27,6 +30,13 @@
 // program takes from elsewhere (the views' frame and cursor, the panels'
 // sizes, the last folder, the language and its words) and without the
 // periods' minutes, worked out from their texts.
+//
+// Only a save writes the document's files: after every step that is not a
+// save, the .DAT and the .CFG on disk are byte for byte what the last save
+// wrote. At the end "No" when leaving, and the document opened again is the
+// last save; every copy made on the way (the autosave's, a generation run's
+// backup, a saved state), read back as "Recuperar" reads it, is the
+// document and its settings as they were when the copy was made.
 //
 // TESALUMA_SEMILLA_MODIFICADO sets the seed (added to the shape's number),
 // TESALUMA_PASOS_MODIFICADO the steps per shape.
@@ -69,7 +79,9 @@
 #include "platform/core/ui_services.h"
 #include "platform/modal.h"
 #include "platform/report_preview.h"
+#include "printing/cell_designer_form.h"
 #include "printing/timetable_print.h"
+#include "shell/core/autosave.h"
 #include "shell/core/document_changes.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_reader.h"
@@ -78,6 +90,7 @@
 #include "shell/core/general_parameters.h"
 #include "shell/core/settings_file.h"
 #include "shell/general_parameters_form.h"
+#include "shell/print_texts_form.h"
 #include "shell/structure_form.h"
 #include "support/main_window_fixture.h"
 #include "support/session_building.h"
@@ -238,6 +251,7 @@ class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
     programa.PlugIn(true);
     ventana = programa.Start();
     ASSERT_NE(ventana, nullptr);
+    testsupport::AutosaveOnTestClock(*ventana, &now);
     std::filesystem::create_directories(dir.file("lado"));
   }
   void TearDown() override { programa.Stop(); }
@@ -252,8 +266,12 @@ class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
   std::mt19937 azar;
   int Numero(int n) { return n <= 0 ? 0 : static_cast<int>(azar() % static_cast<uint32_t>(n)); }
 
-  // What the last save wrote.
-  std::string guardadoDat, guardadoCfg;
+  // What the last save wrote, and where.
+  std::string guardadoDat, guardadoCfg, rutaGuardada;
+  // The copies made, by path: what saving would have written when each was
+  // made (a later copy of the same path replaces the earlier one).
+  std::map<std::string, std::pair<std::string, std::string>> copias;
+  int64_t now = 1'000'000;
   // The data changed since the sessions were last rebuilt: a rebuild is a
   // change then, not a look.
   bool datosCambiados = false;
@@ -265,8 +283,25 @@ class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
     ui->answers.assign(2, platform::Answer::Yes);
     ventana->MSalvarDatosClick();
     ui->answers.clear();
+    rutaGuardada = shell::ArchivoActual;
     guardadoDat = platform::readWholeFile(shell::ArchivoActual).value_or("");
     guardadoCfg = platform::readWholeFile(shell::RutaConfiguracionDocumento(shell::ArchivoActual)).value_or("");
+  }
+
+  // Where the document's files on disk differ from what the last save
+  // wrote, or "".
+  std::string ArchivosDelDocumento() const {
+    if (platform::readWholeFile(rutaGuardada).value_or("") != guardadoDat) return "its .DAT";
+    if (platform::readWholeFile(shell::RutaConfiguracionDocumento(rutaGuardada)).value_or("") != guardadoCfg)
+      return "its .CFG";
+    return "";
+  }
+
+  // A copy at ruta was written when its file changed: it is to hold the
+  // document and its settings as saving would write them now.
+  void AnotarCopia(const std::string& ruta, const std::optional<platform::FileStamp>& antes) {
+    if (platform::fileStamp(ruta) == antes) return;
+    copias[ruta] = {shell::ImagenDocumento(), shell::ImagenConfiguracion(2)};
   }
 
   // A placed member, of a group, with its group's frame shown.
@@ -286,7 +321,78 @@ class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
   std::string Parametros(bool aceptar);
   std::string Estructura();
   std::string Fundir();
+  std::string Copia(bool& mira);
+  std::string DisenarCelda(bool aceptar);
+  std::string TextosImpresion(bool aceptar);
 };
+
+// The autosave's interval run out, or "Salvar estado actual": a copy of the
+// document, no change of it.
+std::string ModifiedPropertyTest::Copia(bool& mira) {
+  mira = true;
+  if (Numero(3) > 0) {
+    const std::string ruta = shell::RutaRespaldo();
+    const std::optional<platform::FileStamp> antes = platform::fileStamp(ruta);
+    now += 61;
+    ventana->AplicacionInactiva();
+    AnotarCopia(ruta, antes);
+    return platform::fileStamp(ruta) == antes ? "autosave: nothing to copy" : "autosave";
+  }
+  const int n = shell::PrimerEstadoLibre();
+  if (n == 0) return "state: none free";
+  const std::string ruta = shell::RutaEstado(n);
+  ventana->MSalvarestadoactualClick();
+  AnotarCopia(ruta, std::nullopt);
+  return "Salvar estado actual " + std::to_string(n);
+}
+
+// "Conf. celda" on the view's current page: the lines of a cell changed,
+// then OK or Cancelar.
+std::string ModifiedPropertyTest::DisenarCelda(bool aceptar) {
+  views::TMarcoSoluc* vista = views::VistaActual();
+  if (!vista || !vista->RejillaActual || !vista->ConfigActual) return "cell designer: no timetable in front";
+  const int lineas = 1 + Numero(4);
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    auto* f = qobject_cast<printing::TFormConfCelda*>(&d);
+    if (!f) return d.result();
+    f->SpinNLin->setValue(lineas);
+    (aceptar ? f->BOK : f->BCancelar)->click();
+    return d.result();
+  });
+  ventana->SpeedButtonConfCeldaClick();
+  return "Conf. celda, " + std::to_string(lineas) + " lines, " + (aceptar ? "OK" : "Cancelar");
+}
+
+// The printed-timetable texts: a word, a period's text or a cell code of
+// frame 0, then OK; or the dialog closed without a change.
+std::string ModifiedPropertyTest::TextosImpresion(bool aceptar) {
+  std::string que = "printed-timetable texts ";
+  platform::ScopedModalDriver driver([&](QDialog& d) {
+    auto* f = qobject_cast<shell::TFormCambioIdioma*>(&d);
+    if (!f) return d.result();
+    if (!aceptar) return static_cast<int>(QDialog::Rejected);
+    const int fila = 2 * Numero(NumHoras);
+    switch (Numero(3)) {
+      case 0:
+        f->EdHorario->setText(QStringLiteral("CUADRANTE"));
+        que += "word";
+        break;
+      case 1:
+        if (QTableWidgetItem* item = f->OvcTableHoras->item(fila, 0)) item->setText(QStringLiteral("Recreo"));
+        que += "period " + std::to_string(fila);
+        break;
+      default:
+        if (QTableWidgetItem* item = f->OvcTableDiasHoras->item(fila, 1 + Numero(NumDias)))
+          item->setText(QStringLiteral("G1"));
+        que += "cell code " + std::to_string(fila);
+        break;
+    }
+    f->BOK->click();
+    return d.result();
+  });
+  ventana->MCambioTextosImpHorariosClick();
+  return que + (aceptar ? ", OK" : "closed");
+}
 
 std::string ModifiedPropertyTest::Parametros(bool aceptar) {
   std::string que = "general parameters ";
@@ -379,9 +485,11 @@ std::string ModifiedPropertyTest::Fundir() {
     hecho = a->Tag == 1;
     return d.result();
   });
-  ui->answers.assign(6, platform::Answer::Yes);
   QAction* accion = ventana->findChild<QAction*>(QStringLiteral("MAsistenteCombinarHorarios2"));
   if (!accion || !accion->isEnabled()) return "merge: not offered";
+  // The merge asks to save the changes first: saved as its own step.
+  if (shell::CambiosSinGuardar()) Guardar();
+  ui->answers.assign(6, platform::Answer::Yes);
   accion->trigger();
   ui->answers.clear();
   datosCambiados = true;
@@ -391,7 +499,14 @@ std::string ModifiedPropertyTest::Fundir() {
 std::string ModifiedPropertyTest::Paso(bool& mira) {
   mira = false;
   views::TMarcoSoluc* vista = views::VistaActual();
-  const int k = Numero(100);
+  const int k = Numero(112);
+  // Copies, the cell designer and the printed-timetable texts.
+  if (k >= 100) {
+    if (k < 106) return Copia(mira);
+    mira = k == 108 || k == 111;
+    if (k < 109) return DisenarCelda(!mira);
+    return TextosImpresion(!mira);
+  }
   // Changes.
   if (k < 8) {
     const int s = Colocado();
@@ -462,10 +577,14 @@ std::string ModifiedPropertyTest::Paso(bool& mira) {
   if (k < 42) return Parametros(true);
   if (k < 46) return Estructura();
   if (k < 49) {
+    // The run leaves its backup copy.
+    const std::string respaldo = shell::RutaRespaldo();
+    const std::optional<platform::FileStamp> antes = platform::fileStamp(respaldo);
     ui->answers.assign(8, platform::Answer::No);
     testsupport::GenerateAllFromTheMenu(*ventana);
     ui->answers.clear();
     datosCambiados = false;
+    AnotarCopia(respaldo, antes);
     return "Generar";
   }
   if (k < 50 && !fundido) {
@@ -576,16 +695,7 @@ void ModifiedPropertyTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int
       QuitarSesion(s);
   }
   HaySolucion = 1;
-  const std::string ruta = dir.file("horario.DAT");
-  shell::FijarArchivoActual(ruta);
-  ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
-  testsupport::ResetDocumentState();
-  ui->files.push_back(ruta);
-  ventana->FileOpen();
-  ASSERT_EQ(shell::ArchivoActual, ruta);
-  ventana->show();
-  QApplication::setActiveWindow(ventana);
-  QApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(testsupport::SaveAndOpen(*ventana, ui, dir.file("horario.DAT")));
   Guardar();
   ASSERT_FALSE(shell::CambiosSinGuardar());
 
@@ -611,6 +721,9 @@ void ModifiedPropertyTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int
       ADD_FAILURE() << donde();
       return;
     }
+    // Only a save writes the document's files.
+    const std::string escrito = ArchivosDelDocumento();
+    ASSERT_TRUE(escrito.empty()) << "the step wrote " << escrito << " of the document without saving it\n" << donde();
     const bool pregunta = shell::CambiosSinGuardar();
     // What saving now would write, through the side folder.
     const std::string dat = dir.file("lado/ahora.DAT"), cfg = dir.file("lado/ahora.CFG");
@@ -648,6 +761,35 @@ void ModifiedPropertyTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int
     EXPECT_GT(cambiados, pasos / 5);
     EXPECT_GT(mirados, pasos / 5);
   }
+
+  // "No" when leaving: the document's files stay what the last save wrote,
+  // and the document read back is that save.
+  ui->boxes.clear();
+  ui->answers = {platform::Answer::No};
+  ventana->close();
+  ui->answers.clear();
+  ASSERT_EQ(ArchivosDelDocumento(), "") << "\"No\" when leaving";
+  auto leer = [&](const std::string& ruta) {
+    // As "Recuperar" reads a state: the document's windows closed, the
+    // working tables made again, the file read with its settings.
+    testsupport::RemakeWorkingTables(*ventana);
+    ASSERT_EQ(ventana->LeerHorario(ruta.c_str()), 1) << ruta;
+  };
+  ASSERT_NO_FATAL_FAILURE(leer(rutaGuardada));
+  EXPECT_TRUE(shell::ImagenDocumento() == guardadoDat) << "the document read back is not the last save: "
+                                                       << DiferenciaDocumento(guardadoDat, shell::ImagenDocumento());
+  EXPECT_EQ(DiferenciaAjustes(guardadoCfg, shell::ImagenConfiguracion(2)), "");
+  EXPECT_FALSE(shell::CambiosSinGuardar());
+
+  // Every copy read back is the document and its settings as they were when
+  // it was made.
+  for (const auto& [ruta, copia] : copias) {
+    SCOPED_TRACE(ruta);
+    ASSERT_NO_FATAL_FAILURE(leer(ruta));
+    EXPECT_EQ(DiferenciaDocumento(copia.first, shell::ImagenDocumento()), "");
+    EXPECT_EQ(DiferenciaAjustes(copia.second, shell::ImagenConfiguracion(2)), "");
+  }
+  EXPECT_EQ(ArchivosDelDocumento(), "") << "reading the copies back";
 }
 
 TEST_P(ModifiedPropertyTest, TheAnswerIsWhetherSavingWouldWriteSomethingElse) {

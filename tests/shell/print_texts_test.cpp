@@ -19,6 +19,8 @@
 #include "platform/modal.h"
 #include "platform/qt_text.h"
 #include "services/translation.h"
+#include "shell/core/document_changes.h"
+#include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
 #include "shell/print_texts_form.h"
 #include "support/main_window_fixture.h"
@@ -108,6 +110,39 @@ TEST_F(PrintTextsTest, ClosingWithoutOkKeepsTableEditsAndDropsTheWords) {
   EXPECT_EQ(std::string("09:15"), std::string(model::FranjasMarco[0][2].Inicio.Texto, 5));
   EXPECT_STREQ("Aula", shell::TextoAula);
   EXPECT_EQ(Read(dir.file("Castellano.IDI")), "[Otros]\r\nSProfe=Docente\r\n");
+}
+
+// The words and weekday names chosen are the program's, not a document's:
+// a document opened afterwards, whose settings file holds the words it was
+// saved with, prints the ones chosen, and so does the program started
+// again. Choosing them is no change of the document.
+TEST_F(PrintTextsTest, TheWordsChosenHoldWhenADocumentIsOpenedAgain) {
+  std::strcpy(shell::TextoHorario, "HORARIO");
+  testsupport::WriteTinyDocument(dir.file("x.DAT"));
+  ui->files.push_back(dir.file("x.DAT"));
+  form->FileOpen();
+  ASSERT_EQ(shell::ArchivoActual, dir.file("x.DAT"));
+  platform::ScopedModalDriver driver([&](QDialog& d) -> int {
+    auto& f = dynamic_cast<shell::TFormCambioIdioma&>(d);
+    f.EdHorario->setText(QStringLiteral("CUADRANTE"));
+    f.OvcTableDias->item(0, 0)->setText(QStringLiteral("Dilluns"));
+    f.BOK->click();
+    return d.result();
+  });
+  form->MCambioTextosImpHorariosClick();
+  ASSERT_STREQ(shell::TextoHorario, "CUADRANTE");
+  EXPECT_FALSE(shell::CambiosSinGuardar());
+
+  ui->files.push_back(dir.file("x.DAT"));
+  form->FileOpen();
+  EXPECT_STREQ(shell::TextoHorario, "CUADRANTE");
+  EXPECT_STREQ(shell::NombresDias[0], "Dilluns");
+
+  Close();
+  std::strcpy(shell::TextoHorario, "HORARIO");
+  Open();
+  EXPECT_STREQ(shell::TextoHorario, "CUADRANTE");
+  EXPECT_STREQ(shell::NombresDias[0], "Dilluns");
 }
 
 }  // namespace

@@ -256,23 +256,46 @@ TEST(SettingsFile, MissingOrShortDocumentFileKeepsEarlierValues) {
   EXPECT_EQ(PesoHuecos, 99);
 }
 
+// The last folder, the language and its words (the four printed-timetable
+// words, the weekday names) and the recent files are the program's: its
+// own file carries them, a document's holds their places but gives nothing
+// back, whether it is read, foreign or unreadable.
 TEST(SettingsFile, GlobalFileCarriesProgramWideValues) {
   Settings s;
   UltimoDirectorio = "/datos/horarios/";
   FijarIdiomaActual("Euskera");
   std::strcpy(HistoriaArchivos[0], "/datos/horarios/a.DAT");
+  std::strcpy(TextoHorario, "CUADRANTE");
+  std::strcpy(NombresDias[0], "Astelehena");
   ASSERT_TRUE(GuardarConfiguracion(1));
   EXPECT_EQ(s.dir.read("TESALUMA.CFG").size(), 32026u);
   LeerConfiguracion(1);
   EXPECT_EQ(UltimoDirectorio, "/datos/horarios/");
   EXPECT_STREQ(IdiomaActual, "Euskera");
   EXPECT_STREQ(HistoriaArchivos[0], "/datos/horarios/a.DAT");
+  EXPECT_STREQ(TextoHorario, "CUADRANTE");
+  EXPECT_STREQ(NombresDias[0], "Astelehena");
   // A document's file does not carry them.
   UltimoDirectorio = "/otro/";
   ASSERT_TRUE(GuardarConfiguracion(2));
-  UltimoDirectorio = "/tercero/";
-  LeerConfiguracion(2);
-  EXPECT_EQ(UltimoDirectorio, "/tercero/");
+  const std::string documento = s.dir.read("horario.CFG");
+  EXPECT_EQ(documento.substr(13825, 10), std::string("CUADRANTE\0", 10));
+  for (const char* cfg : {"written", "foreign", "too large"}) {
+    SCOPED_TRACE(cfg);
+    if (std::string(cfg) == "foreign") s.dir.write("horario.CFG", "NOT A SETTINGS FILE");
+    if (std::string(cfg) == "too large") s.dir.write("horario.CFG", std::string(40000, 'x'));
+    UltimoDirectorio = "/tercero/";
+    std::strcpy(TextoHorario, "TABLA");
+    std::strcpy(TextoAula, "SALA");
+    std::strcpy(NombresDias[0], "Dilluns");
+    platform::ScopedRecordingUi ui;
+    LeerConfiguracion(2);
+    EXPECT_EQ(UltimoDirectorio, "/tercero/");
+    EXPECT_STREQ(TextoHorario, "TABLA");
+    EXPECT_STREQ(TextoAula, "SALA");
+    EXPECT_STREQ(NombresDias[0], "Dilluns");
+  }
+  FijarConfiguracionPorDefecto(true);
 }
 
 TEST(SettingsFile, PanelSizesFollowTheWindow) {

@@ -1,6 +1,7 @@
 #include "support/main_window_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPushButton>
 #include <cstdio>
 #include <cstring>
@@ -53,6 +54,19 @@ void AutosaveOnTestClock(shell::TMainForm& window, const int64_t* ahora) {
   window.RelojRespaldo->GeneracionAbierta = [] { return shell::FormGenerar != nullptr; };
   shell::IntervaloRespaldo = 1;
   std::strcpy(shell::NombreRespaldo, "RESPALDO");
+}
+
+void SaveAndOpen(shell::TMainForm& window, platform::ScopedRecordingUi& ui, const std::string& path) {
+  shell::FijarArchivoActual(path);
+  ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
+  ResetDocumentState();
+  ui->files.push_back(path);
+  window.FileOpen();
+  ASSERT_EQ(shell::ArchivoActual, path);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  QApplication::processEvents();
+  ASSERT_FALSE(shell::CambiosSinGuardar());
 }
 
 void ChangeData() {

@@ -80,6 +80,11 @@ class RealProgram {
   generation::TEnlacesGeneracion links_;
 };
 
+// The model saved as the document at path, then opened in the window as
+// the user opens it ("Abrir horario", the file dialog answered with path),
+// the window shown and active: nothing to save.
+void SaveAndOpen(shell::TMainForm& window, platform::ScopedRecordingUi& ui, const std::string& path);
+
 // The window's autosave on a clock the test moves (*ahora, in seconds),
 // every minute, into RESPALDO.DAT.
 void AutosaveOnTestClock(shell::TMainForm& window, const int64_t* ahora);

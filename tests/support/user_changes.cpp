@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -20,7 +21,10 @@
 #include "platform/core/ui_services.h"
 #include "platform/modal.h"
 #include "shell/core/settings_file.h"
+#include "printing/cell_designer_form.h"
 #include "shell/general_parameters_form.h"
+#include "shell/print_texts_form.h"
+#include "shell/structure_form.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
 #include "views/solution_view.h"
@@ -163,6 +167,62 @@ const std::vector<UserChange>& UserChanges() {
        [] {
          const TFranjaMarco& f = FranjasMarco[0][0];
          EXPECT_EQ("55", std::string(f.Duracion.Texto, f.Duracion.Longitud));
+       }},
+      {"ConfiguracionDeCelda",
+       [](shell::TMainForm& v) {
+         // The group view's cell three lines high, through "Conf. celda".
+         views::TMarcoSoluc* vista = views::VistaActual();
+         ASSERT_NE(vista, nullptr);
+         vista->PageControl->setCurrentWidget(vista->TabGrupo);
+         QApplication::processEvents();
+         ASSERT_EQ(vista->ConfigActual, &shell::ConfigGrupo);
+         ASSERT_NE(shell::ConfigGrupo.LineasCelda, 3);
+         platform::ScopedModalDriver driver([](QDialog& d) {
+           auto& f = dynamic_cast<printing::TFormConfCelda&>(d);
+           f.SpinNLin->setValue(3);
+           f.BOK->click();
+           return d.result();
+         });
+         v.SpeedButtonConfCeldaClick();
+       },
+       [] { EXPECT_EQ(3, shell::ConfigGrupo.LineasCelda); }},
+      {"TextoDeUnaHoraEnLosTextosDeImpresion",
+       [](shell::TMainForm& v) {
+         platform::ScopedModalDriver driver([](QDialog& d) {
+           auto& f = dynamic_cast<shell::TFormCambioIdioma&>(d);
+           f.OvcTableHoras->item(2, 0)->setText(QStringLiteral("Segunda"));
+           f.BOK->click();
+           return d.result();
+         });
+         v.MCambioTextosImpHorariosClick();
+       },
+       [] { EXPECT_STREQ("Segunda", FranjasMarco[0][2].Texto); }},
+      {"NuevaPrimeraHora",
+       [](shell::TMainForm& v) {
+         // "Cambiar la estructura del horario" in the general parameters:
+         // a new hour before hour 1, every question answered OK.
+         int mostrados = 0;
+         platform::ScopedModalDriver driver([&](QDialog& d) {
+           if (auto* e = dynamic_cast<shell::TFormModifEstructHorario*>(&d)) {
+             e->CBHora->setCurrentIndex(0);
+             e->BInsertarHora->click();
+             return d.result();
+           }
+           auto& f = dynamic_cast<shell::TFormParaGen&>(d);
+           (mostrados++ == 0 ? f.BEstructHor : f.BCancelar)->click();
+           return d.result();
+         });
+         auto& grabadora = dynamic_cast<platform::RecordingUi&>(platform::ui());
+         grabadora.answers.assign(4, platform::Answer::Ok);
+         v.MParametrosGeneralesClick();
+         grabadora.answers.clear();
+         EXPECT_EQ(1, mostrados);
+       },
+       [] {
+         EXPECT_EQ(7, NumHoras);
+         // The first hour's period moved to the second hour, an hour later.
+         const TFranjaMarco& f = FranjasMarco[0][2];
+         EXPECT_EQ("01:00", std::string(f.Inicio.Texto, f.Inicio.Longitud));
        }},
       {"NuevaSolucion",
        [](shell::TMainForm& v) {

@@ -24,9 +24,11 @@ inline void PrintTo(const UserChange& c, std::ostream* os) { *os << c.name; }
 // Fijar and Marcar in the solution view, the "Comentarios" tab (the
 // solution's comment with the tab left and with the focus still in the
 // field, a group's comment), "Parámetros generales" (Máx. horas/día, a cut
-// with "Usar Vista Pr/Gr/As", an hour's Duración in the period table) and
-// "Nueva solución". Nueva solución comes last: it empties the solution the
-// others act on.
+// with "Usar Vista Pr/Gr/As", an hour's Duración in the period table),
+// "Conf. celda" answered OK, an hour's text in the printed-timetable texts,
+// a new first hour through "Cambiar la estructura del horario" and "Nueva
+// solución". Nueva solución comes last: it empties the solution the others
+// act on.
 const std::vector<UserChange>& UserChanges();
 
 // The tiny school with period tables, its sessions placed where they fit

@@ -1,0 +1,340 @@
+// The document is its two files, the .DAT and the .CFG beside it, and only
+// a save of the document writes them: a saved document opened in the real
+// program (the data-entry frame, the solution views, printing and
+// generation plugged in as the program does). Every copy (the autosave, a
+// saved state, the backup a generation run leaves, a copy under another
+// name) writes its own pair and comes back with its settings; the cell
+// designer and a language change write no file of the document; a
+// document never saved is saved through "Salvar horario como".
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/language_form.h"
+#include "app/main_form.h"
+#include "generation/engine/run_loops.h"
+#include "model/tables.h"
+#include "platform/core/files.h"
+#include "platform/core/ui_services.h"
+#include "platform/modal.h"
+#include "printing/cell_designer_form.h"
+#include "services/translation.h"
+#include "shell/core/autosave.h"
+#include "shell/core/document_changes.h"
+#include "shell/core/document_file.h"
+#include "shell/core/document_state.h"
+#include "shell/core/settings_file.h"
+#include "support/main_window_fixture.h"
+#include "support/temp_folder.h"
+#include "support/user_changes.h"
+#include "views/solution_view.h"
+#include "views/view_services.h"
+
+namespace {
+
+// Hour 1's length in frame 0, as the period table shows it.
+std::string DuracionPrimeraHora() {
+  const model::TFranjaMarco& f = model::FranjasMarco[0][0];
+  return std::string(f.Duracion.Texto, f.Duracion.Longitud);
+}
+void FijarDuracionPrimeraHora(const char* minutos) {
+  model::TFranjaMarco& f = model::FranjasMarco[0][0];
+  std::memset(f.Duracion.Texto, 0, sizeof f.Duracion.Texto);
+  std::memcpy(f.Duracion.Texto, minutos, std::strlen(minutos));
+  f.Duracion.Longitud = static_cast<uint8_t>(std::strlen(minutos));
+}
+
+// A file as it stands on disk: its bytes and which file it is (an atomic
+// write makes a new one even with the same bytes).
+struct EnDisco {
+  std::optional<std::string> bytes;
+  std::optional<platform::FileStamp> sello;
+  bool operator==(const EnDisco&) const = default;
+};
+EnDisco Leer(const std::string& ruta) { return {platform::readWholeFile(ruta), platform::fileStamp(ruta)}; }
+
+class DocumentCopiesTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    programa.PlugIn(true);
+    ventana = programa.Start();
+    ASSERT_NE(ventana, nullptr);
+    testsupport::AutosaveOnTestClock(*ventana, &now);
+  }
+  void TearDown() override {
+    programa.Stop();
+    shell::CerrarArchivoIdioma();
+    shell::FijarIdiomaActual("Castellano");
+  }
+
+  // The school of the user changes saved as x.DAT and opened in the
+  // program, with its docked solution view.
+  void AbrirGuardado() {
+    testsupport::UserChangesSchool();
+    ruta = dir.file("x.DAT");
+    ASSERT_NO_FATAL_FAILURE(testsupport::SaveAndOpen(*ventana, ui, ruta));
+    ventana->RelojRespaldo->Iniciar();
+    dat = Leer(ruta);
+    cfg = Leer(shell::RutaConfiguracionDocumento(ruta));
+    ASSERT_TRUE(dat.bytes && cfg.bytes);
+  }
+  void Abrir(const std::string& r) {
+    ui->files.push_back(r);
+    ventana->FileOpen();
+  }
+  // The document's two files are still what its last save wrote, untouched.
+  void ExpectLastSave(const char* despues) {
+    EXPECT_TRUE(Leer(ruta) == dat) << "the document was written by " << despues;
+    EXPECT_TRUE(Leer(shell::RutaConfiguracionDocumento(ruta)) == cfg)
+        << "the document's settings file was written by " << despues;
+  }
+  void Intervalo() {
+    now += 61;
+    ventana->AplicacionInactiva();
+  }
+
+  testsupport::TempStartFolder dir;
+  platform::ScopedRecordingUi ui;
+  testsupport::RealProgram programa;
+  shell::TMainForm* ventana = nullptr;
+  int64_t now = 1'000'000;
+  std::string ruta;
+  EnDisco dat, cfg;
+};
+
+// Each copy is made after hour 1's length went from 60 to 55 minutes and
+// the data's comment changed, neither saved; then the length changes again.
+// The document's files stay as saved; the copy has its settings file beside
+// it, and read back as the user gets it back ("Recuperar", or opening the
+// crash copy) it holds the document and its settings as they were when it
+// was made.
+TEST_F(DocumentCopiesTest, EveryCopyWritesItsOwnSettingsAndComesBackWithThem) {
+  struct Copia {
+    const char* nombre;
+    std::function<std::string(DocumentCopiesTest&)> hacer;  // the copy's path
+    std::function<void(DocumentCopiesTest&, const std::string&)> recuperar;
+  };
+  const auto abrir = [](DocumentCopiesTest& t, const std::string& copia) {
+    t.ui->answers = {platform::Answer::No};  // the changes after the copy are not saved
+    t.Abrir(copia);
+  };
+  const Copia copias[] = {
+      {"the autosave",
+       [](DocumentCopiesTest& t) {
+         t.Intervalo();
+         return shell::RutaRespaldo();
+       },
+       abrir},
+      {"the backup of a generation run",
+       [](DocumentCopiesTest&) {
+         generation::GuardarCopiaRespaldo();
+         return shell::RutaRespaldo();
+       },
+       abrir},
+      {"a saved state",
+       [](DocumentCopiesTest& t) {
+         t.ventana->MSalvarestadoactualClick();
+         return shell::RutaEstado(1);
+       },
+       [](DocumentCopiesTest& t, const std::string&) {
+         t.ui->answers = {platform::Answer::No};
+         EXPECT_TRUE(t.ventana->RecuperarEstado(1));
+       }},
+      {"a copy under another name",
+       [](DocumentCopiesTest& t) {
+         const std::string copia = t.dir.file("copia.DAT");
+         EXPECT_EQ(shell::GuardarHorario(copia.c_str()), 1);
+         return copia;
+       },
+       abrir},
+  };
+  ASSERT_NO_FATAL_FAILURE(AbrirGuardado());
+  for (const Copia& c : copias) {
+    SCOPED_TRACE(c.nombre);
+    FijarDuracionPrimeraHora("55");
+    testsupport::ChangeData();
+    ASSERT_TRUE(shell::CambiosSinGuardar());
+    const std::string documento = shell::ImagenModelo(), ajustes = shell::ImagenConfiguracionComparacion();
+
+    const std::string copia = c.hacer(*this);
+    ExpectLastSave(c.nombre);
+    EXPECT_TRUE(platform::fileExists(copia));
+    const std::string ajustesCopia = shell::RutaConfiguracionDocumento(copia);
+    EXPECT_NE(ajustesCopia, shell::RutaConfiguracionDocumento(ruta));
+    EXPECT_TRUE(platform::fileExists(ajustesCopia)) << ajustesCopia;
+    EXPECT_TRUE(shell::CambiosSinGuardar()) << "a copy is no save";
+
+    FijarDuracionPrimeraHora("45");
+    c.recuperar(*this, copia);
+    EXPECT_EQ(shell::ArchivoActual, copia);
+    EXPECT_EQ(DuracionPrimeraHora(), "55");
+    EXPECT_TRUE(shell::ImagenModelo() == documento) << "the copy read back is not the document it copied";
+    EXPECT_TRUE(shell::ImagenConfiguracionComparacion() == ajustes) << "the copy came back with other settings";
+    ExpectLastSave("reading the copy back");
+
+    // The document itself still reads as it was saved.
+    Abrir(ruta);
+    ASSERT_EQ(shell::ArchivoActual, ruta);
+    EXPECT_EQ(DuracionPrimeraHora(), "60");
+    EXPECT_FALSE(shell::CambiosSinGuardar());
+    ::unlink(copia.c_str());
+    ::unlink(ajustesCopia.c_str());
+  }
+}
+
+// A state written before states had settings of their own reads its
+// document's, as it always did; deleting a state deletes its settings file
+// and never the document's.
+TEST_F(DocumentCopiesTest, AStateWithoutSettingsOfItsOwnReadsItsDocumentsAndDeletingOneTakesItsOwn) {
+  ASSERT_NO_FATAL_FAILURE(AbrirGuardado());
+  FijarDuracionPrimeraHora("50");
+  ventana->MSalvarDatosClick();
+  dat = Leer(ruta);
+  cfg = Leer(shell::RutaConfiguracionDocumento(ruta));
+  ASSERT_TRUE(platform::writeFileAtomically(dir.file("x.V01"), *dat.bytes));
+  EXPECT_TRUE(ventana->RecuperarEstado(1));
+  EXPECT_EQ(shell::ArchivoActual, dir.file("x.V01"));
+  EXPECT_EQ(DuracionPrimeraHora(), "50");
+
+  Abrir(ruta);
+  FijarDuracionPrimeraHora("55");
+  ventana->MSalvarestadoactualClick();
+  ASSERT_TRUE(platform::fileExists(dir.file("x.V02.CFG")));
+  shell::BorrarEstados(-1);
+  EXPECT_FALSE(platform::fileExists(dir.file("x.V01")));
+  EXPECT_FALSE(platform::fileExists(dir.file("x.V02")));
+  EXPECT_FALSE(platform::fileExists(dir.file("x.V02.CFG")));
+  ExpectLastSave("deleting the states");
+}
+
+// "Configurar celda" answered Cancelar writes nothing and changes nothing;
+// its OK is a change of the document's settings like any other: not
+// written at once, asked about when leaving, kept by the autosave's copy
+// and written by "Sí". A period length changed before it stays unsaved.
+TEST_F(DocumentCopiesTest, TheCellDesignerWritesNoFileItsOkIsAChangeToSave) {
+  ASSERT_NO_FATAL_FAILURE(AbrirGuardado());
+  views::TMarcoSoluc* vista = views::VistaActual();
+  ASSERT_NE(vista, nullptr);
+  vista->PageControl->setCurrentWidget(vista->TabGrupo);
+  QApplication::processEvents();
+  ASSERT_NE(vista->ConfigActual, nullptr);
+  shell::TConfigVista& config = *vista->ConfigActual;
+  const int lineas = config.LineasCelda;
+  auto disenar = [&](bool aceptar) {
+    int vistos = 0;
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      auto* f = qobject_cast<printing::TFormConfCelda*>(&d);
+      if (!f) return d.result();
+      ++vistos;
+      f->SpinNLin->setValue(lineas == 1 ? 2 : 1);
+      (aceptar ? f->BOK : f->BCancelar)->click();
+      return d.result();
+    });
+    ventana->SpeedButtonConfCeldaClick();
+    EXPECT_EQ(vistos, 1);
+  };
+
+  disenar(false);
+  EXPECT_EQ(config.LineasCelda, lineas);
+  EXPECT_FALSE(shell::CambiosSinGuardar());
+  ExpectLastSave("Configurar celda answered Cancelar");
+  FijarDuracionPrimeraHora("55");
+  disenar(false);
+  ExpectLastSave("Configurar celda answered Cancelar with a change unsaved");
+  FijarDuracionPrimeraHora("60");
+  ASSERT_FALSE(shell::CambiosSinGuardar());
+
+  disenar(true);
+  const int nuevas = config.LineasCelda;
+  EXPECT_NE(nuevas, lineas);
+  ExpectLastSave("Configurar celda answered OK");
+  EXPECT_TRUE(shell::CambiosSinGuardar());
+  Intervalo();
+  ExpectLastSave("the autosave");
+  ASSERT_TRUE(platform::fileExists(shell::RutaConfiguracionDocumento(shell::RutaRespaldo())));
+
+  // Leaving asks; "Sí" writes the new layout beside the document.
+  ui->boxes.clear();
+  ui->answers = {platform::Answer::Yes};
+  EXPECT_TRUE(ventana->close());
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_NE(ui->boxes[0].text.find("ha sido modificado"), std::string::npos) << ui->boxes[0].text;
+  config.LineasCelda = lineas;
+  shell::LeerConfiguracion(2);
+  EXPECT_EQ(config.LineasCelda, nuevas);
+}
+
+// Leaving the language dialog writes the program's own settings file (the
+// language holds at the next start), never the open document's.
+TEST_F(DocumentCopiesTest, ALanguageChangeWritesTheProgramsSettingsNotTheDocuments) {
+  ASSERT_TRUE(platform::writeFileAtomically(dir.file("Castellano.IDI"), "[Otros]\r\nSLunes=Lunes\r\n"));
+  ASSERT_TRUE(platform::writeFileAtomically(dir.file("Ingles.IDI"), "[Otros]\r\nSLunes=Monday\r\n"));
+  ASSERT_NO_FATAL_FAILURE(AbrirGuardado());
+  char dias[7][shell::LongPalabra];
+  std::memcpy(dias, shell::NombresDias, sizeof dias);
+  const EnDisco global = Leer(shell::RutaConfiguracionGlobal());
+  platform::ScopedModalDriver driver([&](QDialog& d) -> int {
+    auto* f = dynamic_cast<shell::TFormCambioIdioma2*>(&d);
+    if (!f) return d.result();
+    f->ComboBoxIdiomas->setCurrentText(QStringLiteral("ingles"));
+    f->BSalir->click();
+    return d.result();
+  });
+  ventana->MCambioIdiomaClick();
+  EXPECT_STREQ(shell::NombresDias[0], "Monday");
+  EXPECT_FALSE(Leer(shell::RutaConfiguracionGlobal()) == global);
+  ExpectLastSave("a language change");
+  EXPECT_FALSE(shell::CambiosSinGuardar());
+  std::memcpy(shell::NombresDias, dias, sizeof dias);
+}
+
+// A document never saved under a name of its own (the result of a merge,
+// an import or "Nuevo horario": "anonimo.dat") is saved through "Salvar
+// horario como" at every save question, as by "Salvar horario": "Sí" when
+// leaving offers the file dialog, and a dialog cancelled keeps the window
+// open and writes nothing. Its autosave writes the copy's pair only, no
+// settings file for "anonimo".
+TEST_F(DocumentCopiesTest, ADocumentNeverSavedIsSavedThroughSaveAsAtEveryQuestion) {
+  testsupport::UserChangesSchool();
+  testsupport::RemakeWorkingTables(*ventana);
+  testsupport::ShowAsDocument(*ventana, dir.file("anonimo.dat"), true);
+  shell::DocumentoNuevoSinGuardar();  // as a merge leaves it
+  ventana->RelojRespaldo->Iniciar();
+  Intervalo();
+  EXPECT_TRUE(platform::fileExists(shell::RutaRespaldo()));
+  EXPECT_TRUE(platform::fileExists(shell::RutaConfiguracionDocumento(shell::RutaRespaldo())));
+  EXPECT_FALSE(platform::fileExists(dir.file("anonimo.CFG")));
+
+  // Leaving: "Sí", then the file dialog cancelled.
+  ui->answers = {platform::Answer::Yes};
+  EXPECT_FALSE(ventana->close());
+  ASSERT_EQ(ui->fileDialogs.size(), 1u);
+  EXPECT_TRUE(ui->fileDialogs[0].save);
+  EXPECT_FALSE(platform::fileExists(dir.file("anonimo.dat")));
+  EXPECT_FALSE(platform::fileExists(dir.file("anonimo.CFG")));
+  EXPECT_TRUE(shell::CambiosSinGuardar());
+
+  // "Nuevo horario" asks the same question: "Sí" and a name chosen save it
+  // there; leaving then asks nothing.
+  ui->answers = {platform::Answer::Yes};
+  ui->files = {dir.file("fundido.dat")};
+  EXPECT_TRUE(ventana->PreguntarGuardar(true));
+  EXPECT_EQ(shell::ArchivoActual, dir.file("fundido.DAT"));
+  EXPECT_TRUE(platform::fileExists(dir.file("fundido.DAT")));
+  EXPECT_TRUE(platform::fileExists(dir.file("fundido.CFG")));
+  EXPECT_FALSE(platform::fileExists(dir.file("anonimo.dat")));
+  EXPECT_FALSE(shell::CambiosSinGuardar());
+  ui->boxes.clear();
+  EXPECT_TRUE(ventana->close());
+  EXPECT_TRUE(ui->boxes.empty());
+}
+
+}  // namespace
