@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -442,7 +443,17 @@ void MezclarCodigosPref(char* cuadro, const char* codigos, int modo) {
   MezclarCuadro(cuadro, expandido, modo);
 }
 
-void MezclarPrefLinea(int linea, char* cuadro, int modo) {
+std::unordered_map<int, std::vector<int>> LineasPorConexion(int solo) {
+  std::unordered_map<int, std::vector<int>> lineas;
+  for (int i = 0; i < NumLineasAsig && i < MaxLineasAsig; ++i) {
+    const TLineaAsig& l = LineasAsig[i];
+    if (l.Id == SinValor || !IndiceValido(l.NCON) || (IndiceValido(solo) && l.NCON != solo)) continue;
+    lineas[l.NCON].push_back(i);
+  }
+  return lineas;
+}
+
+void MezclarPrefLinea(int linea, const std::vector<int>& lineas, char* cuadro, int modo) {
   const TLineaAsig* propia = AccederLineaAsig(linea);
   if (!propia || !cuadro) return;
   auto mezclar = [&](const TLineaAsig& l) {
@@ -457,10 +468,18 @@ void MezclarPrefLinea(int linea, char* cuadro, int modo) {
     mezclar(*propia);
     return;
   }
-  for (int i = 0; i < NumLineasAsig && i < MaxLineasAsig; ++i) {
-    const TLineaAsig& l = LineasAsig[i];
-    if (l.Id != SinValor && l.NCON == propia->NCON) mezclar(l);
+  for (int i : lineas) mezclar(LineasAsig[i]);
+}
+
+void MezclarPrefLinea(int linea, char* cuadro, int modo) {
+  const TLineaAsig* propia = AccederLineaAsig(linea);
+  if (!propia || !cuadro) return;
+  if (!IndiceValido(propia->NCON)) {
+    MezclarPrefLinea(linea, {}, cuadro, modo);
+    return;
   }
+  auto lineas = LineasPorConexion(propia->NCON);
+  MezclarPrefLinea(linea, lineas[propia->NCON], cuadro, modo);
 }
 
 // --- Counting codes --------------------------------------------------------------

@@ -10,6 +10,9 @@
 // character predicates) run in the search's innermost loop: they allocate
 // nothing and work on the caller's buffers or on small stack arrays.
 
+#include <unordered_map>
+#include <vector>
+
 #include "model/records.h"
 
 namespace model {
@@ -104,6 +107,16 @@ void MezclarCodigosPref(char* cuadro, const char* codigos, int modo);
 // line's grid and codes, its teacher's, group's and room's grids and codes
 // (own indices, when valid), and the line's codes once more.
 void MezclarPrefLinea(int linea, char* cuadro, int modo);
+
+// The lines in use of every connection, by the connection's number (NCON),
+// each list in line order, found in one walk over the lines: the lines
+// whose conditions MezclarPrefLinea merges for a connected line. Only
+// connection solo when it is a connection's number.
+std::unordered_map<int, std::vector<int>> LineasPorConexion(int solo = SinValor);
+
+// MezclarPrefLinea for a line whose connection's lines are known: lineas,
+// as LineasPorConexion gives them (ignored for a line in no connection).
+void MezclarPrefLinea(int linea, const std::vector<int>& lineas, char* cuadro, int modo);
 
 // --- Counting codes against an occupancy -------------------------------------
 // How far the counting codes of a teacher, group or room would be from being

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <algorithm>
 #include <unordered_map>
@@ -78,7 +79,8 @@ int RenumerarLineasPropia() {
 }
 
 // The line's conditions merged over a free grid. Lines of one connection
-// share their merged grid, which is made once per connection.
+// share their merged grid, which is made once per connection from the
+// connection's lines, found for every connection in one walk.
 class CuadrosLinea {
  public:
   const char* Cuadro(int linea) {
@@ -86,20 +88,22 @@ class CuadrosLinea {
     if (IndiceValido(l.NCON)) {
       auto it = conexiones_.find(l.NCON);
       if (it != conexiones_.end()) return it->second.data();
+      if (!lineasConexion_) lineasConexion_ = LineasPorConexion();
       std::string& c = conexiones_[l.NCON];
-      Mezclar(linea, c);
+      Mezclar(linea, (*lineasConexion_)[l.NCON], c);
       return c.data();
     }
-    Mezclar(linea, propio_);
+    Mezclar(linea, {}, propio_);
     return propio_.data();
   }
 
  private:
-  static void Mezclar(int linea, std::string& cuadro) {
+  static void Mezclar(int linea, const std::vector<int>& lineas, std::string& cuadro) {
     cuadro.assign(CeldasPorCapa, '.');
-    MezclarPrefLinea(linea, cuadro.data(), 0);
+    MezclarPrefLinea(linea, lineas, cuadro.data(), 0);
   }
   std::unordered_map<int, std::string> conexiones_;
+  std::optional<std::unordered_map<int, std::vector<int>>> lineasConexion_;
   std::string propio_;
 };
 

@@ -391,9 +391,13 @@ class Anillos {
   std::vector<std::vector<int>> miembros_;
 };
 
-// The placed sessions that may clash with a given one: those at the same
-// cell (or, with two frames, on the same day) that share its group, its
-// teacher or its room.
+// The placed sessions that may clash with a given one: those that take the
+// same time (SolapanSesiones) and share its group, its teacher or its room.
+// A session is indexed by its frame and cell; with two frames a look-up
+// also visits the cells of the other frame's slots that overlap the
+// session's slot on its day, as SolapeFranjas gives them, so that a
+// session of one frame meets the other frame's sessions of its time, not
+// every session of its day.
 class IndiceChoques {
  public:
   // One flat table of (key, session) sorted by key, each key's sessions in
@@ -403,36 +407,54 @@ class IndiceChoques {
       if (!Colocada(s)) continue;
       const TSesion& x = Sesiones[s];
       for (int tipo = 0; tipo < 3; ++tipo)
-        if (int e = Entidad(x, tipo); e >= 0) entradas_.emplace_back(Clave(x, tipo, e), s);
+        if (int e = Entidad(x, tipo); e >= 0) entradas_.emplace_back(Clave(x.Marco, x.Celda, tipo, e), s);
     }
     std::sort(entradas_.begin(), entradas_.end());
+    if (!DosMarcos) return;
+    const int franjas = std::min(FranjasPorMarco, CeldasDia());
+    for (int a = 0; a < NumMarcos; ++a)
+      for (int fa = 0; fa < FranjasPorMarco; ++fa)
+        for (int b = 0; b < NumMarcos; ++b)
+          for (int fb = 0; b != a && fb < franjas; ++fb)
+            if (SolapeFranjas[a][b][fa][fb]) solapes_[a][fa].push_back({b, fb});
   }
   // Calls f(q) for every indexed session sharing an entity of m's kind
-  // tipos (bit 0 group, 1 teacher, 2 room) at m's time.
+  // tipos (bit 0 group, 1 teacher, 2 room) and overlapping m's time.
   template <class F>
   void Candidatas(int m, int tipos, F&& f) const {
     const TSesion& x = Sesiones[m];
     if (x.Celda < 0) return;
+    const int fa = FranjaDeCelda(x.Celda);
+    const bool otroMarco = DosMarcos && x.Marco < NumMarcos && fa < FranjasPorMarco;
+    const int inicioDia = CeldaDeDiaFranja(DiaDeCelda(x.Celda), 0);
     for (int tipo = 0; tipo < 3; ++tipo) {
       if (!(tipos & (1 << tipo))) continue;
       const int e = Entidad(x, tipo);
       if (e < 0) continue;
-      const long long clave = Clave(x, tipo, e);
-      auto it = std::lower_bound(entradas_.begin(), entradas_.end(), clave,
-                                 [](const std::pair<long long, int>& a, long long c) { return a.first < c; });
-      for (; it != entradas_.end() && it->first == clave; ++it) f(it->second);
+      Visitar(Clave(x.Marco, x.Celda, tipo, e), f);
+      if (otroMarco)
+        for (const auto& [b, fb] : solapes_[x.Marco][fa]) Visitar(Clave(b, inicioDia + fb, tipo, e), f);
     }
   }
 
  private:
+  template <class F>
+  void Visitar(long long clave, F& f) const {
+    auto it = std::lower_bound(entradas_.begin(), entradas_.end(), clave,
+                               [](const std::pair<long long, int>& a, long long c) { return a.first < c; });
+    for (; it != entradas_.end() && it->first == clave; ++it) f(it->second);
+  }
   static int Entidad(const TSesion& x, int tipo) {
     return tipo == 0 ? ObtenerGrupoSesion(x) : (tipo == 1 ? ObtenerProfesorSesion(x) : ObtenerAulaSesion(x));
   }
-  static long long Clave(const TSesion& x, int tipo, int entidad) {
-    const int tiempo = DosMarcos ? DiaDeCelda(x.Celda) : x.Celda;
-    return (static_cast<long long>(tiempo) * 3 + tipo) * (Variable + 1) + entidad;
+  // With one frame the cell alone tells the time, whatever frame a record
+  // names; with two the frame is part of the key.
+  static long long Clave(int marco, int celda, int tipo, int entidad) {
+    const long long tiempo = DosMarcos ? (static_cast<long long>(marco) << 32) + celda : celda;
+    return (tiempo * 3 + tipo) * (Variable + 1) + entidad;
   }
   std::vector<std::pair<long long, int>> entradas_;
+  std::vector<std::pair<int, int>> solapes_[NumMarcos][FranjasPorMarco];  // (frame, slot) overlapping each slot
 };
 
 // How many sessions after an index are placed, kept as rings are taken out.

@@ -213,6 +213,14 @@ TEST_F(AvailabilityTest, MezclarPrefLineaTakesTheLineItsEntitiesAndItsConnection
   EXPECT_EQ("pxz.........", std::string(cuadro, 12));
   EXPECT_EQ("xx...z......", std::string(cuadro + 12, 12));
 
+  // The same through the lines of every connection found at once.
+  auto porConexion = LineasPorConexion();
+  EXPECT_EQ((std::vector<int>{rel, eti}), porConexion[lRel.NCON]);
+  std::memset(cuadro, '.', sizeof cuadro);
+  MezclarPrefLinea(rel, porConexion[lRel.NCON], cuadro, 0);
+  EXPECT_EQ("pxz.........", std::string(cuadro, 12));
+  EXPECT_EQ("xx...z......", std::string(cuadro + 12, 12));
+
   std::memset(cuadro, '.', sizeof cuadro);
   MezclarPrefLinea(rel, cuadro, 2);
   EXPECT_EQ("pxzo........", std::string(cuadro, 12));  // 'o' does not replace 'z'

@@ -104,6 +104,31 @@ TEST_F(DataCheckTest, GroupWithMoreClassHoursThanFreeCells) {
   EXPECT_FLOAT_EQ(60.0f / 50, CargaGrupo[g]);
 }
 
+TEST_F(DataCheckTest, TheUsableCellsOfAConnectedLineTakeEveryLineOfItsConnection) {
+  // Each line of the connection has a teacher with cells of their own
+  // closed: both lines count the cells neither teacher closed, as the
+  // merge of one line's conditions over a free grid gives them; a line out
+  // of the connection counts only its own.
+  testsupport::FeaturesSchool s = testsupport::BuildFeaturesSchool();
+  const int rel = s.lineasConexion[0], eti = s.lineasConexion[1], suelta = s.tiny.lineas[0];
+  std::memset(Profesores[LineasAsig[rel].IndProfesor].Cuadro, 'x', 4);
+  std::memset(Profesores[LineasAsig[eti].IndProfesor].Cuadro + 20, 'x', 6);
+  ui->answers = {platform::Answer::Yes};
+  Comprobar();
+  auto celdas = [](int linea) {
+    char cuadro[CeldasPorCapa];
+    std::memset(cuadro, '.', sizeof cuadro);
+    MezclarPrefLinea(linea, cuadro, 0);
+    return ContarCeldasDisponibles(cuadro, nullptr);
+  };
+  const int libres = DificultadLineas[suelta].CeldasDisponibles;
+  EXPECT_EQ(celdas(suelta), libres);
+  EXPECT_EQ(celdas(rel), DificultadLineas[rel].CeldasDisponibles);
+  EXPECT_EQ(celdas(eti), DificultadLineas[eti].CeldasDisponibles);
+  EXPECT_EQ(DificultadLineas[rel].CeldasDisponibles, DificultadLineas[eti].CeldasDisponibles);
+  EXPECT_LT(DificultadLineas[rel].CeldasDisponibles, libres - 4);
+}
+
 TEST_F(DataCheckTest, LineWarnings) {
   testsupport::AddSubjectName("MAT");
   testsupport::AddSubjectName("LEN");

@@ -1121,3 +1121,52 @@ TEST_F(RegenerationTest, EveryLineGivenOneTeacherKeepsTheRingsTheClashStepKeptBe
   EXPECT_EQ(esperadas, colocadas());
   EXPECT_TRUE(testsupport::CheckOccupancy());
 }
+
+TEST_F(RegenerationTest, EveryLineGivenOneTeacherWithTwoFramesKeepsTheRingsTheClashStepKeptBefore) {
+  // As above with two frames, whose sessions of one teacher clash when their
+  // slots overlap on a day: the rings kept are those the clash step kept
+  // when it compared every session of a teacher's or group's day.
+  using testsupport::FeaturesVariant;
+  const struct {
+    FeaturesVariant variante;
+    std::vector<std::pair<int, int>> esperadas;  // (line, cell) of every placed record, in record order
+  } casos[] = {
+      {FeaturesVariant::TwoFrames,
+       {{14, 48}, {14, 46}, {7, 42}, {7, 40}, {7, 38}, {2, 36}, {2, 18}, {1, 34}, {1, 32}, {1, 20}, {0, 10},
+        {0, 8}, {0, 6}, {0, 4}, {6, 14}, {6, 12}, {10, 28}, {11, 28}, {10, 22}, {11, 22}, {4, 0}, {4, 2}}},
+      {FeaturesVariant::TwoFramesHalfHours,
+       {{14, 22}, {14, 23}, {14, 44}, {14, 45}, {2, 42},  {2, 43},  {2, 20},  {2, 21},  {2, 18},  {2, 19},
+        {7, 50},  {7, 51},  {7, 48},  {7, 49},  {7, 46},  {7, 47},  {0, 40},  {0, 41},  {0, 26},  {0, 27},
+        {0, 24},  {0, 25},  {1, 9},   {1, 10},  {1, 7},   {1, 8},   {1, 12},  {1, 13},  {5, 14},  {5, 15},
+        {10, 36}, {11, 36}, {10, 37}, {11, 37}, {10, 33}, {11, 33}, {10, 34}, {11, 34}, {4, 3},   {4, 4},
+        {4, 5},   {4, 6},   {16, 0},  {16, 1},  {16, 2}}},
+      {FeaturesVariant::FlexibleTwoFramesHalfHours,
+       {{14, 48}, {14, 49}, {14, 46}, {14, 47}, {7, 50},  {7, 51},  {7, 22}, {7, 23}, {7, 16}, {7, 17},
+        {2, 44},  {2, 45},  {1, 26},  {1, 27},  {1, 24},  {1, 25},  {1, 12}, {1, 13}, {0, 20}, {0, 21},
+        {0, 9},   {0, 10},  {0, 7},   {0, 8},   {6, 14},  {6, 15},  {10, 40}, {11, 40}, {10, 41}, {11, 41},
+        {4, 3},   {4, 4},   {4, 5},   {4, 6},   {16, 0},  {16, 1},  {16, 2}}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(testsupport::FeaturesVariantName(c.variante));
+    testsupport::BuildFeaturesSchool(c.variante);
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    ChooseTeachers();
+    ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
+    HaySolucion = 1;
+    auto colocadas = [] {
+      std::vector<std::pair<int, int>> v;
+      for (int s = 0; s <= UltimaSesion; ++s)
+        if (Sesiones[s].Celda >= 0) v.push_back({Sesiones[s].Linea, Sesiones[s].Celda});
+      return v;
+    };
+    const size_t antes = colocadas().size();
+    for (int l = 0; l < NumLineasAsig; ++l) {
+      std::strcpy(LineasAsig[l].PROF, Profesores[0].ABREV);
+      LineasAsig[l].IndProfesor = 0;
+    }
+    ASSERT_EQ(1, RegenerarSesiones());
+    EXPECT_GT(antes, c.esperadas.size());
+    EXPECT_EQ(c.esperadas, colocadas());
+    EXPECT_TRUE(testsupport::CheckOccupancy());
+  }
+}
