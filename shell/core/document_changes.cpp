@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/session_creation.h"
 #include "model/solution_canonical.h"
 #include "model/tables.h"
 #include "shell/core/document_file.h"
@@ -152,6 +153,27 @@ void Recordar() {
   g.huella.reset();
 }
 
+// Whether block b holds the same in the tables a and c, compared as the
+// question compares it (the sessions record by record first, then by
+// their fingerprint and canonical form; every other block as the
+// comparison writes it).
+bool MismoContenido(TBloque b, const TTablasDocumento& a, const TTablasDocumento& c) {
+  if (b == TBloque::Sesiones) {
+    if (MismasSesiones(a.sesiones, c.sesiones)) return true;
+    if (HuellaSesiones(a.sesiones) != HuellaSesiones(c.sesiones)) return false;
+    std::string formaA, formaC;
+    FormaCanonica(a.sesiones, formaA);
+    FormaCanonica(c.sesiones, formaC);
+    return formaA == formaC;
+  }
+  thread_local platform::BinaryWriter escritoA, escritoC;
+  escritoA.clear();
+  escritoC.clear();
+  EscribirBloque(escritoA, a, b, TUsoImagen::Comparacion);
+  EscribirBloque(escritoC, c, b, TUsoImagen::Comparacion);
+  return escritoA.data() == escritoC.data();
+}
+
 // Whether block b holds in memory what the copy of the document holds. A
 // block that stands byte for byte as in the copy does; one that does not
 // is written from both in the comparison's form (the sessions compared
@@ -174,13 +196,7 @@ bool BloqueIgual(TBloque b, const TTablasDocumento& ahora) {
       igual = forma == *g.canonica;
     }
   } else {
-    // Two writers whose buffers are kept between questions.
-    thread_local platform::BinaryWriter escritoAhora, escritoAntes;
-    escritoAhora.clear();
-    escritoAntes.clear();
-    EscribirBloque(escritoAhora, ahora, b, TUsoImagen::Comparacion);
-    EscribirBloque(escritoAntes, g.Tablas(), b, TUsoImagen::Comparacion);
-    igual = escritoAhora.data() == escritoAntes.data();
+    igual = MismoContenido(b, ahora, g.Tablas());
   }
   if (igual) g.Tomar(b, ahora);
   return igual;
@@ -226,6 +242,14 @@ bool SolucionSinGuardar() {
   const TDiferencias d = Comparar(false, true);
   SolucionModificada = d.solucion ? 1 : 0;
   return d.solucion;
+}
+
+bool GeneracionDescartaCambios() {
+  if (!SolucionSinGuardar()) return false;
+  const TTablasDocumento ahora = TablasModelo();
+  TTablasDocumento inicio;  // no free text
+  inicio.sesiones = SesionesRecienCreadas();
+  return !MismoContenido(TBloque::Sesiones, ahora, inicio) || !MismoContenido(TBloque::TextosLibres, ahora, inicio);
 }
 
 void DocumentoSinCambios() {
