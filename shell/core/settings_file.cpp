@@ -41,6 +41,8 @@ namespace {
 constexpr char CabeceraConfiguracion[20] = {'V', 'A', 'N', 'T', 'E', 'L', '-', 'V', 'R', '.',
                                             '0', '0', 'E', 0,   0x0D, 0x0A, 0,  0x2C, 0, 0x41};
 constexpr int LongMarcaConfiguracion = 9;
+// The bytes of one period of the period tables.
+constexpr int TamFranjaGuardada = 56;
 
 TConfigVista* const Vistas[6] = {&ConfigGrupo, &ConfigGrupos, &ConfigProfe,
                                  &ConfigProfes, &ConfigAula,  &ConfigAulas};
@@ -398,7 +400,8 @@ namespace {
 // words (the four printed-timetable words and the weekday names: the main
 // window takes the names from the language file whenever it is activated,
 // the words when the language or the texts' dialog opens, and that dialog
-// writes both into the language file).
+// writes both into the language file). It leaves out too the period rows
+// past the day's last hour, which the user neither sees nor sets.
 std::string Imagen(int modo, bool comparar) {
   BinaryWriter w;
   w.bytes(CabeceraConfiguracion, sizeof CabeceraConfiguracion);
@@ -425,7 +428,15 @@ std::string Imagen(int modo, bool comparar) {
   else
     for (const auto& dia : NombresDias) Texto(w, dia, LongPalabra);
   for (const auto& marco : model::FranjasMarco)
-    for (model::TFranjaMarco f : marco) {
+    for (int k = 0; k < model::FranjasPorMarco; ++k) {
+      // The rows past the day's last hour are nothing the user sees or
+      // sets: no table shows them, and a new or deleted hour shifts them
+      // about (the last ones fall off the table).
+      if (comparar && k >= 2 * model::NumHoras) {
+        w.zeros(TamFranjaGuardada);
+        continue;
+      }
+      model::TFranjaMarco f = marco[k];
       // Compared as data preparation leaves it: the texts normalised, the
       // minutes worked out from them.
       if (comparar) model::NormalizarFranja(f);
@@ -532,7 +543,7 @@ void AplicarConfiguracion(const TConfiguracionLeida& leida, int modo) {
     for (auto& dia : NombresDias) Texto(r, dia, LongPalabra);
     for (auto& marco : model::FranjasMarco)
       for (model::TFranjaMarco& f : marco) {
-        BinaryReader g(r.bytes(56));
+        BinaryReader g(r.bytes(TamFranjaGuardada));
         Texto(g, f.Etiqueta, sizeof f.Etiqueta);
         Texto(g, f.Texto, sizeof f.Texto);
         f.Inicio.Longitud = g.u8();
