@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -36,12 +35,10 @@
 #include "platform/qt_text.h"
 #include "shell/core/app_state.h"
 #include "shell/core/autosave.h"
-#include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
 #include "support/grid_typing.h"
 #include "support/main_window_fixture.h"
-#include "support/screen_captures.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
 #include "support/temp_folder.h"
@@ -658,17 +655,8 @@ TEST(MainWindowDataFrame, TheTeachersAvailabilityPanelOpensWideEnoughToUse) {
   testsupport::FillDefaultPeriods();
   ASSERT_EQ(testsupport::BuildSessionsFromLines(), 1);
   model::HaySolucion = 1;
-  const std::string ruta = dir.file("colegio.DAT");
-  shell::FijarArchivoActual(ruta);
-  ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
-  testsupport::ResetDocumentState();
   ventana->resize(1400, 860);
-  ventana->show();
-  QApplication::processEvents();
-  ui->files.push_back(ruta);
-  ventana->FileOpen();
-  ASSERT_EQ(shell::ArchivoActual, ruta);
-  QApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(testsupport::SaveAndOpenThroughTheWindow(*ventana, ui, dir.file("colegio.DAT")));
   auto* marco = qobject_cast<dataentry::TMarcoDatos*>(shell::MarcoDatos);
   ASSERT_NE(marco, nullptr);
   marco->PageControl->setCurrentWidget(marco->TabProfes);
@@ -678,5 +666,4 @@ TEST(MainWindowDataFrame, TheTeachersAvailabilityPanelOpensWideEnoughToUse) {
   ASSERT_TRUE(panel->isVisible());
   EXPECT_GE(ventana->PanelInfo->width(), panel->sizeHint().width());
   EXPECT_GE(ventana->PanelDat->width(), ventana->width() / 2 - 20);
-  if (std::getenv("TESALUMA_CAPTURA")) testsupport::GuardarCaptura(ventana, "_profes");
 }

@@ -29,7 +29,6 @@
 #include "platform/modal.h"
 #include "services/translation.h"
 #include "shell/core/document_changes.h"
-#include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
 #include "shell/core/general_parameters.h"
 #include "shell/general_parameters_form.h"
@@ -82,18 +81,7 @@ class UndoneEditsTest : public ::testing::Test {
   void TearDown() override { programa.Stop(); }
 
   // The school in memory saved as a document and opened in the window.
-  void Abrir() {
-    const std::string ruta = dir.file("colegio.DAT");
-    shell::FijarArchivoActual(ruta);
-    ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
-    testsupport::ResetDocumentState();
-    ui->files.push_back(ruta);
-    ventana->FileOpen();
-    ASSERT_EQ(shell::ArchivoActual, ruta);
-    ventana->show();
-    QApplication::setActiveWindow(ventana);
-    QApplication::processEvents();
-  }
+  void Abrir() { testsupport::SaveAndOpenThroughTheWindow(*ventana, ui, dir.file("colegio.DAT")); }
 
   // "Parámetros generales", its structure button, an hour inserted or
   // deleted before hour index a through the editor's list and button; a

@@ -49,15 +49,7 @@ TEST_P(UnflaggedChangeTest, IsAskedAboutAtTheExitKeptByTheAutosaveAndSaved) {
   const testsupport::UserChange& c = GetParam();
   testsupport::UserChangesSchool();
   const std::string ruta = dir.file("colegio.DAT");
-  shell::FijarArchivoActual(ruta);
-  ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
-  testsupport::ResetDocumentState();
-  ui->files.push_back(ruta);
-  ventana->FileOpen();
-  ASSERT_EQ(shell::ArchivoActual, ruta);
-  ventana->show();
-  QApplication::setActiveWindow(ventana);
-  QApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(testsupport::SaveAndOpenThroughTheWindow(*ventana, ui, ruta));
   ventana->RelojRespaldo->Iniciar();
   ASSERT_FALSE(shell::CambiosSinGuardar());
   // The copy an earlier session left, which only a change may replace; no

@@ -1,6 +1,7 @@
 #include "support/main_window_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPushButton>
 #include <cstdio>
 #include <cstring>
@@ -162,6 +163,18 @@ void ShowAsDocument(shell::TMainForm& window, const std::string& path, bool view
   ASSERT_NE(vista, nullptr);
   vista->PageControl->setCurrentWidget(vista->TabProfe);
   vista->FormActivate();
+}
+
+void SaveAndOpenThroughTheWindow(shell::TMainForm& window, platform::ScopedRecordingUi& ui, const std::string& path) {
+  shell::FijarArchivoActual(path);
+  ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
+  ResetDocumentState();
+  ui->files.push_back(path);
+  window.FileOpen();
+  ASSERT_EQ(shell::ArchivoActual, path);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  QApplication::processEvents();
 }
 
 int GenerateAllFromTheMenu(shell::TMainForm& window) {

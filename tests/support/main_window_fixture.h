@@ -99,6 +99,11 @@ void RemakeWorkingTables(shell::TMainForm& window);
 // teachers' timetables.
 void ShowAsDocument(shell::TMainForm& window, const std::string& path, bool view);
 
+// The school in memory saved as a document at path, then opened as a user
+// opens it ("Abrir horario", its file dialog answered with path), the
+// window shown and active. ui answers the dialog.
+void SaveAndOpenThroughTheWindow(shell::TMainForm& window, platform::ScopedRecordingUi& ui, const std::string& path);
+
 // The window's "MPonerTodas" entry, its generation dialog answered as a
 // user does: "Generar", then "Salir". How many generation dialogs opened.
 int GenerateAllFromTheMenu(shell::TMainForm& window);
