@@ -21,7 +21,11 @@ void MostrarPanelAcoplado(QWidget* panel) {
   panel->show();
   if (!shell::MainForm || panel->parentWidget() != shell::MainForm->PanelInfo) return;
   const int necesario = panel->sizeHint().width();
-  const int maximo = shell::MainForm->width() / 2;
+  // Half of what the information panel shares with the frame: a window not
+  // laid out yet has a small division, and a panel widened across it would
+  // leave the frame no width once the window shows.
+  const QWidget* division = shell::MainForm->PanelInfo->parentWidget();
+  const int maximo = (division ? division->width() : shell::MainForm->width()) / 2;
   if (shell::MainForm->PanelInfo->width() < std::min(necesario, maximo))
     shell::MainForm->FijarAnchoPanelInfo(std::min(necesario, maximo));
 }

@@ -12,8 +12,8 @@ void AcoplarPanel(QWidget* panel);
 
 // Shows a docked side panel. An information panel narrower than the side
 // panel needs to show itself whole (the settings' default width is a
-// sliver) widens to that, as far as leaves half the window to the frame
-// beside it.
+// sliver) widens to that, as far as leaves half of their division to the
+// frame beside it.
 void MostrarPanelAcoplado(QWidget* panel);
 
 }  // namespace editors
