@@ -290,7 +290,8 @@ void TMainForm::CrearMenus() {
   Accion(archivos0, "MImportarDatos0", QStringLiteral("Importar horarios"), &TMainForm::MImportardatosClick)
       ->setStatusTip(QStringLiteral("Importa horarios desde programas de gestión de centros."));
   archivos0->addSeparator();
-  Accion(archivos0, "MSalir", QStringLiteral("Sal&ir"), &TMainForm::FileExit);
+  // "&Imprimir" takes the i: "Salir" takes its l.
+  Accion(archivos0, "MSalir", QStringLiteral("Sa&lir"), &TMainForm::FileExit);
   const auto [util0, ayuda0] = MenusUtilidadesAyuda(QStringLiteral("0"), QStringLiteral("Copia de &Seguridad"),
                                                     QStringLiteral("&Configurar plantillas"));
   accionesInicio_ = {archivos0->menuAction(), util0->menuAction(), ayuda0->menuAction()};
@@ -327,7 +328,7 @@ void TMainForm::CrearMenus() {
   Accion(archivos, "MImprimir", QStringLiteral("&Imprimir"), &TMainForm::FilePrint)->setShortcut(QKeySequence::Print);
   Accion(archivos, "MImportarDatos", QStringLiteral("Importar horarios"), &TMainForm::MImportardatosClick);
   archivos->addSeparator();
-  Accion(archivos, "MSalir1", QStringLiteral("Sal&ir"), &TMainForm::FileExit);
+  Accion(archivos, "MSalir1", QStringLiteral("Sa&lir"), &TMainForm::FileExit);
 
   QMenu* editar = barra->addMenu(QStringLiteral("&Editar"));
   editar->setObjectName(QStringLiteral("MEditar"));
@@ -381,7 +382,8 @@ void TMainForm::CrearMenus() {
   generar->addSeparator();
   Accion(generar, "MReorganizarSistema", QStringLiteral("&Reorganizar sistema"),
          &TMainForm::MReorganizarSistemaClick);
-  MReorganizarAutomat = Accion(generar, "MReorganizarAutomat", QStringLiteral("&Reorganizar automáticamente"),
+  // "&Reorganizar sistema" takes the r.
+  MReorganizarAutomat = Accion(generar, "MReorganizarAutomat", QStringLiteral("Reorganizar &automáticamente"),
                                &TMainForm::MReorganizarAutomatClick);
   MReorganizarAutomat->setCheckable(true);
 
@@ -1062,7 +1064,7 @@ int TMainForm::GuardarHorarioComo() {
 }
 
 void TMainForm::NuevaSolucClick() {
-  if (CambiosSinGuardar() && !PreguntarGuardar(false)) return;
+  if (CambiosSinGuardar() && !PreguntarGuardar(true)) return;
   if (!PreguntarSiNo(TextoDeMensaje("SSolucEliminada", "La solución actual será eliminada. ¿Continuar?"))) return;
   ValidacionActiva = 0;
   CerrarMarcosSoluc();

@@ -15,6 +15,7 @@
 #include "dataentry/data_frame.h"
 #include "dataentry/preference_context.h"
 #include "dataentry/subject_colour_panel.h"
+#include "editors/panel_docking.h"
 #include "editors/preferences_form.h"
 #include "platform/qt_text.h"
 #include "services/translation.h"
@@ -41,7 +42,7 @@ void MostrarPanelPref(dataentry::TMarcoDatos& m) {
   }
   TFormPref* f = PanelPreferencias();
   shell::TVentanaPrincipal::TraducirFormulario(f);
-  f->show();
+  MostrarPanelAcoplado(f);
   if (t != m.TabAsig) RefrescarPreferencias(m);
 }
 
@@ -52,7 +53,7 @@ void MostrarPanelColor(dataentry::TMarcoDatos& m) {
     return;
   }
   TFormColorNomAsg* f = PanelColorAsig();
-  f->show();
+  MostrarPanelAcoplado(f);
   if (database::DataMod) f->PintarFila(database::DataMod->TablaNomAsg);
 }
 
@@ -64,7 +65,7 @@ void MostrarPanelConex(dataentry::TMarcoDatos& m) {
   Ocultar({shell::FormPref, shell::FormColorNomAsg, shell::FormInfoSesion});
   TFormDistriConex* f = PanelDistriConex();
   shell::TVentanaPrincipal::TraducirFormulario(f);
-  f->show();
+  MostrarPanelAcoplado(f);
   if (m.LFlex) m.LFlex->clear();
   platform::DbfCursor* t = database::DataMod ? &database::DataMod->TablaConex : nullptr;
   if (!t || !t->isOpen() || t->isEmpty() || t->text("ABREV").empty()) return;

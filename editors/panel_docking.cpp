@@ -1,6 +1,7 @@
 #include "editors/panel_docking.h"
 
 #include <QLayout>
+#include <algorithm>
 #include <QWidget>
 
 #include "shell/main_window.h"
@@ -13,6 +14,20 @@ void AcoplarPanel(QWidget* panel) {
   if (panel->parentWidget() == info) return;
   panel->setParent(info);  // hidden until the frame shows it
   if (QLayout* capa = info->layout()) capa->addWidget(panel);
+}
+
+void MostrarPanelAcoplado(QWidget* panel) {
+  if (!panel) return;
+  panel->show();
+  if (!shell::MainForm || panel->parentWidget() != shell::MainForm->PanelInfo) return;
+  const int necesario = panel->sizeHint().width();
+  // Half of what the information panel shares with the frame: a window not
+  // laid out yet has a small division, and a panel widened across it would
+  // leave the frame no width once the window shows.
+  const QWidget* division = shell::MainForm->PanelInfo->parentWidget();
+  const int maximo = (division ? division->width() : shell::MainForm->width()) / 2;
+  if (shell::MainForm->PanelInfo->width() < std::min(necesario, maximo))
+    shell::MainForm->FijarAnchoPanelInfo(std::min(necesario, maximo));
 }
 
 }  // namespace editors

@@ -12,7 +12,6 @@
 #include "generation/generation_form.h"
 #include "model/data_check.h"
 #include "model/data_preparation.h"
-#include "model/ring_walk.h"
 #include "model/session_creation.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -43,21 +42,6 @@ double Ahora() {
   if (TFormGenerar::Reloj) return TFormGenerar::Reloj();
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-// Whether the solution holds what a full run throws away and builds anew
-// from the data: a session placed, fixed or marked, or a free text. The
-// sessions as the data give them before any is placed (a new document's, or
-// after "Nueva solución") hold nothing of the kind.
-bool SolucionConTrabajo() {
-  using namespace model;
-  for (int s = 0; s <= UltimaSesion; ++s) {
-    const TSesion& x = Sesiones[s];
-    if (LineaDeSesionValida(x.Linea) && (x.Celda != NoColocada || (x.Estado & (SesFija | SesMarcada)))) return true;
-  }
-  for (int t = 0; t < MaxTextosLibres; ++t)
-    if (TextosLibres[t].Celda != -1) return true;
-  return false;
 }
 
 }  // namespace
@@ -136,8 +120,8 @@ void TFormGenerar::DespacharModo() {
 void TFormGenerar::IniciarGeneracionCompleta() {
   using namespace model;
   // A solution with changes not yet saved is offered to be saved first,
-  // unless the run would throw away nothing of it.
-  if (shell::SolucionSinGuardar() && SolucionConTrabajo()) {
+  // unless the run would build it again as it stands.
+  if (shell::GeneracionDescartaCambios()) {
     const int r = shell::PreguntarSiNoCancelar(
         shell::TextoDeMensaje("SSolucActModif", "La solución actual ha sido modificada. ¿Salvar?"));
     if (r == 1 && shell::MainForm) shell::MainForm->MSalvarDatosClick();

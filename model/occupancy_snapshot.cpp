@@ -6,6 +6,7 @@
 
 #include "model/connection_layout.h"
 #include "model/tables.h"
+#include "services/document_flags.h"
 
 namespace model {
 
@@ -61,6 +62,32 @@ void InstantaneaOcupacion::Guardar(TRecurso* tabla, int capacidad, int celdas) {
       int* o = PrepararOcupacion(&tabla[i]);
       ocupaciones_.emplace_back(o, std::vector<int>(o, o + celdas));
     }
+}
+
+bool CopiaSolucion::Tomar() {
+  try {
+    sesiones_.assign(Sesiones, Sesiones + std::max(UltimaSesion + 1, 0));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  ultimaSesion_ = UltimaSesion;
+  haySolucion_ = HaySolucion;
+  solucionModificada_ = SolucionModificada;
+  sesionCopiada_ = SesionCopiada;
+  sesionesActualizadas_ = shell::SesionesActualizadas;
+  version_ = shell::VersionHorario;
+  return ocupacion_.Tomar();
+}
+
+void CopiaSolucion::Restaurar() {
+  std::copy(sesiones_.begin(), sesiones_.end(), Sesiones);
+  UltimaSesion = ultimaSesion_;
+  ocupacion_.Restaurar();
+  HaySolucion = haySolucion_;
+  SolucionModificada = solucionModificada_;
+  SesionCopiada = sesionCopiada_;
+  shell::SesionesActualizadas = sesionesActualizadas_;
+  shell::VersionHorario = version_;
 }
 
 }  // namespace model

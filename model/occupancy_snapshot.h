@@ -34,4 +34,23 @@ class InstantaneaOcupacion {
   std::vector<Rejilla> rejillas_;
 };
 
+// The solution as it stands: the session records, what placing wrote
+// beside them (InstantaneaOcupacion) and the marks of its state
+// (HaySolucion, SolucionModificada, SesionCopiada, SesionesActualizadas,
+// VersionHorario), for putting it back after a rebuild the user refuses.
+class CopiaSolucion {
+ public:
+  // False on lack of memory for the copy.
+  bool Tomar();
+  void Restaurar();
+
+ private:
+  std::vector<TSesion> sesiones_;
+  int ultimaSesion_ = -1;
+  InstantaneaOcupacion ocupacion_;
+  uint8_t haySolucion_ = 0, solucionModificada_ = 0;
+  int sesionCopiada_ = -1, sesionesActualizadas_ = 0;
+  char version_ = 0;
+};
+
 }  // namespace model

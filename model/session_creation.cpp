@@ -466,6 +466,7 @@ int CrearSesiones() {
         return true;
       });
   UltimaSesion = siguiente - 1;
+  AnotarSesionesRecienCreadas();
   Liberar(DificultadLineas);
   EntradasDificultad = 0;
   LimpiarOcupaciones();

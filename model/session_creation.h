@@ -11,6 +11,9 @@
 // Both run after the solution was emptied (VaciarSolucion).
 
 #include <cstdint>
+#include <span>
+
+#include "model/records.h"
 
 namespace model {
 
@@ -55,6 +58,15 @@ uint8_t PonderacionMediaGrupo(int grupo, int horasClase);
 // not fit in the table, after a message that gives the records needed, the
 // limit (MaxSesiones, what a document holds) and the excess.
 int CrearSesiones();
+
+// The session table as CrearSesiones last built it from the data, before
+// any session was placed: what a full generation over the same data starts
+// from. From VaciarSolucion (and a document read or made anew) until the
+// next build, the emptied table.
+std::span<const TSesion> SesionesRecienCreadas();
+// Records the session table as it stands as the one just built
+// (CrearSesiones runs it).
+void AnotarSesionesRecienCreadas();
 
 // Frees every occupancy cell of the teachers, groups and rooms in use.
 void LimpiarOcupaciones();

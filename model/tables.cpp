@@ -14,10 +14,19 @@
 #include <new>
 #include <numeric>
 #include <type_traits>
+#include <vector>
 
+#include "model/session_creation.h"
 #include "model/time_grid.h"
 
 namespace model {
+
+namespace {
+
+// The session table as CrearSesiones last built it (SesionesRecienCreadas).
+std::vector<TSesion> RecienCreadas;
+
+}  // namespace
 
 TNombreAsig* NombresAsig = nullptr;
 TLineaAsig* LineasAsig = nullptr;
@@ -613,6 +622,7 @@ void LiberarTablas() {
   Liberar(Conexiones);
   Liberar(ConexionesCopia);
   LiberarArreglo(LineasAux);  // the derived line records that data preparation made
+  std::vector<TSesion>().swap(RecienCreadas);
 }
 
 namespace {
@@ -673,6 +683,8 @@ void VaciarSolucionConTextos(int conTextos, int textos) {
 
   VaciarLineasAux();
   SesionEditada = TextoEditado = SesionActual = TextoActual = -1;
+  // Emptied, the table holds only what any new one starts from.
+  AnotarSesionesRecienCreadas();
 }
 
 }  // namespace
@@ -710,6 +722,12 @@ int* PrepararOcupacion(TRecurso* r) {
 }
 
 void VaciarSolucion(int conTextos) { VaciarSolucionConTextos(conTextos, NumTextosLibres); }
+
+std::span<const TSesion> SesionesRecienCreadas() { return RecienCreadas; }
+
+void AnotarSesionesRecienCreadas() {
+  if (Sesiones) RecienCreadas.assign(Sesiones, Sesiones + std::max(UltimaSesion + 1, 0));
+}
 
 void VaciarUsosAsigProf(int filas) {
   if (!AsigProfs) return;

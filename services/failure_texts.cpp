@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <exception>
 #include <new>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "platform/core/codepage.h"
@@ -73,18 +75,58 @@ bool CarpetaSinEscritura(const platform::WriteFailure& fallo) {
          (fallo.code == EACCES || fallo.code == EPERM || fallo.code == EROFS);
 }
 
+// A write that found the disk full: no space left, or the user's quota
+// spent.
+bool DiscoLleno(const platform::WriteFailure& fallo) { return fallo.code == ENOSPC || fallo.code == EDQUOT; }
+
+// Whether folder c lies on another file system than carpeta and has room
+// left there.
+bool EnOtroDiscoConSitio(const std::string& c, const std::string& carpeta) {
+  struct stat a {}, b {};
+  struct statvfs libre {};
+  return ::stat(c.c_str(), &a) == 0 && ::stat(carpeta.c_str(), &b) == 0 && a.st_dev != b.st_dev &&
+         ::statvfs(c.c_str(), &libre) == 0 && libre.f_bavail > 0;
+}
+
 // A folder the user can save in instead of carpeta: the personal folder,
-// else the program's start folder; empty when neither can be written.
-std::string CarpetaAlternativa(const std::string& carpeta) {
+// else the program's start folder; with otroDisco only one on another disk
+// with room left (carpeta's is full). Empty when there is none.
+std::string CarpetaAlternativa(const std::string& carpeta, bool otroDisco = false) {
   const char* personal = std::getenv("HOME");
   for (const std::string& c : {std::string(personal ? personal : ""), platform::startFolder()})
-    if (!c.empty() && c != carpeta && platform::folderExists(c) && ::access(c.c_str(), W_OK) == 0) return c;
+    if (!c.empty() && c != carpeta && platform::folderExists(c) && ::access(c.c_str(), W_OK) == 0 &&
+        (!otroDisco || EnOtroDiscoConSitio(c, carpeta)))
+      return c;
   return {};
+}
+
+// The message of a timetable a full disk refused: that it was not saved
+// and the old file stays, and where it can be saved instead.
+std::string TextoHorarioDiscoLleno(const platform::WriteFailure& fallo) {
+  std::string carpeta = platform::folderOf(fallo.path);
+  if (carpeta.empty()) carpeta = ".";
+  const std::string otra = CarpetaAlternativa(carpeta, true);
+  const std::string ruta = platform::utf8ToCp1252(fallo.path);
+  std::string texto;
+  if (!otra.empty()) {
+    const char* defecto =
+        "No se ha podido guardar el archivo %s; si ya existía, sigue como estaba. Libere espacio en el disco o "
+        "guarde el horario con \"Salvar horario como\" en otro disco, por ejemplo %s.";
+    texto = FormatearTexto(TraducirTexto("SDiscoLlenoHorario", defecto), defecto, {ruta, platform::utf8ToCp1252(otra)});
+  } else {
+    const char* defecto =
+        "No se ha podido guardar el archivo %s; si ya existía, sigue como estaba. Libere espacio en el disco o "
+        "guarde el horario con \"Salvar horario como\" en otro disco.";
+    texto = FormatearTexto(TraducirTexto("SDiscoLlenoHorarioSinEjemplo", defecto), defecto, {ruta});
+  }
+  if (const std::string motivo = MotivoFalloEscritura(fallo); !motivo.empty()) texto += "\n(" + motivo + ")";
+  return texto;
 }
 
 }  // namespace
 
 std::string TextoHorarioNoEscrito(const platform::WriteFailure& fallo) {
+  if (DiscoLleno(fallo)) return TextoHorarioDiscoLleno(fallo);
   if (!CarpetaSinEscritura(fallo)) return TextoFalloEscritura(fallo);
   std::string carpeta = platform::folderOf(fallo.path);
   if (carpeta.empty()) carpeta = ".";

@@ -37,8 +37,13 @@ void AvisarFalloEscritura(const platform::WriteFailure& fallo);
 // timetable was not saved, and tells the user to save it with "Salvar
 // horario como" in a folder that can be written, such as the personal
 // folder or the program's start folder (SCarpetaSinEscrituraSinEjemplo when
-// neither can be written), then the system's reason. Any other failure:
-// TextoFalloEscritura.
+// neither can be written), then the system's reason. When the disk is full
+// (no space left, or the quota spent): SDiscoLlenoHorario, which names the
+// file, says that the old one stays as it was, and tells the user to free
+// space or save it with "Salvar horario como" on another disk, such as the
+// personal folder or the start folder when one lies on another file system
+// with room left (SDiscoLlenoHorarioSinEjemplo when none does), then the
+// system's reason. Any other failure: TextoFalloEscritura.
 std::string TextoHorarioNoEscrito(const platform::WriteFailure& fallo);
 
 // The message of a file that was not read for what it is rather than for

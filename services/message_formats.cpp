@@ -62,6 +62,12 @@ constexpr TFormatoMensaje Formatos[] = {
     {"SDepartLleno", "No caben más líneas de departamento: %d asignaturas no se han añadido"},
     {"SDesplazaMovida", "Es necesario desplazar una sesión que ya se mueve en este cambio: (%s)"},
     {"SDesplazarSesFija", "Es necesario desplazar una sesión fija: (%s)"},
+    {"SDiscoLlenoHorario",
+     "No se ha podido guardar el archivo %s; si ya existía, sigue como estaba. Libere espacio en el disco o "
+     "guarde el horario con \"Salvar horario como\" en otro disco, por ejemplo %s."},
+    {"SDiscoLlenoHorarioSinEjemplo",
+     "No se ha podido guardar el archivo %s; si ya existía, sigue como estaba. Libere espacio en el disco o "
+     "guarde el horario con \"Salvar horario como\" en otro disco."},
     {"SElimTexto", "Se eliminará un texto del prof: %s grupo: %s y aula: %s. dia: %d hora: %1.1f"},
     {"SEnteroNoValido", "'%s' no es un número entero válido."},
     {"SErr1Marco", "Superposición de hora %d con hora %d en marco %d"},

@@ -9,6 +9,7 @@
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
+#include "services/day_names.h"
 #include "services/failure_texts.h"
 
 namespace shell {
@@ -129,6 +130,10 @@ void CargarPalabrasEstandar() {
   TraducirTexto("SAtencion", "Atención", TituloAtencion);
   TraducirTexto("SAdvertencia", "Advertencia", TituloAdvertencia);
   TraducirTexto("SInformacion", "Información", TituloInformacion);
+  CargarNombresDias();
+}
+
+void CargarNombresDias() {
   static const char* const claves[7] = {"SLunes",   "SMartes", "SMiercoles", "SJueves",
                                         "SViernes", "SSabado", "SDomingo"};
   static const char* const dias[7] = {"Lunes",   "Martes", "Miercoles", "Jueves",

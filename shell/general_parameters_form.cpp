@@ -17,6 +17,7 @@
 #include "platform/help.h"
 #include "platform/modal.h"
 #include "platform/qt_text.h"
+#include "services/day_names.h"
 #include "services/translation.h"
 #include "shell/core/general_parameters.h"
 #include "shell/core/settings_file.h"
@@ -173,9 +174,7 @@ void TFormParaGen::FormCreate() {
   CBNoNuevosNomasgProfGrupAula->setChecked(e.NoNuevosNombres);
   CBUsarBandas->setChecked(e.UsarBandas);  // setChecked runs no click handler
   MostrarMarco1();
-  const char* claves[7] = {"SLunes", "SMartes", "SMiercoles", "SJueves", "SViernes", "SSabado", "SDomingo"};
-  const char* defectos[7] = {"LUNES", "MARTES", "MIERCOLES", "JUEVES", "VIERNES", "SABADO", "DOMINGO"};
-  for (int d = 0; d < 7; ++d) TraducirTexto(claves[d], defectos[d], NombresDias[d]);
+  CargarNombresDias();
   MostrarEtiquetas();
   LlenarTablas();
 }

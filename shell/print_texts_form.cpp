@@ -13,6 +13,7 @@
 #include "platform/core/ini_file.h"
 #include "platform/modal.h"
 #include "platform/qt_text.h"
+#include "services/day_names.h"
 #include "services/translation.h"
 #include "shell/core/general_parameters.h"
 #include "shell/period_tables.h"
@@ -104,8 +105,7 @@ void TFormCambioIdioma::FormCreate() {
   EdProf->setText(platform::fromCp1252Buffer(TextoProfesor));
   EdGrup->setText(platform::fromCp1252Buffer(TextoGrupo));
   EdAula->setText(platform::fromCp1252Buffer(TextoAula));
-  const char* defectos[7] = {"Lunes", "Martes", "Miercoles", "Jueves", "Viernes", "Sabado", "Domingo"};
-  for (int d = 0; d < 7; ++d) TraducirTexto(ClavesDias[d], defectos[d], NombresDias[d]);
+  CargarNombresDias();
   {
     const QSignalBlocker bloqueo(OvcTableDias);
     for (int d = 0; d < 7; ++d) {

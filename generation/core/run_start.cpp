@@ -30,13 +30,10 @@ void PrepararEntrada(const std::string& modo) {
   model::HacerComprobaciones = modo == "PonerTodas" ? 1 : 0;
 }
 
-namespace {
-
 // The records of every unplaced ring SesionesDesplazadas lists, as the
 // rebuild reads old rings: consecutive, the lowest pointing to the highest.
-std::vector<std::vector<model::TSesion>> AnillosDesplazados() {
+TDesplazadasGuardadas::TDesplazadasGuardadas() {
   using namespace model;
-  std::vector<std::vector<TSesion>> anillos;
   std::vector<int> inicios;  // each ring once, whichever member is listed
   for (int d : SesionesDesplazadas) {
     if (d < 0 || d > UltimaSesion || !AccederSesion(d) || CeldaDeAnillo(d) >= 0) continue;
@@ -50,21 +47,20 @@ std::vector<std::vector<model::TSesion>> AnillosDesplazados() {
     if (n != miembros || inicio + n - 1 > UltimaSesion) continue;
     if (std::find(inicios.begin(), inicios.end(), inicio) != inicios.end()) continue;
     inicios.push_back(inicio);
-    anillos.emplace_back(Sesiones + inicio, Sesiones + inicio + n);
-    for (TSesion& x : anillos.back()) x.MarcaTrabajo = 0;
+    anillos_.emplace_back(Sesiones + inicio, Sesiones + inicio + n);
+    for (TSesion& x : anillos_.back()) x.MarcaTrabajo = 0;
   }
-  return anillos;
 }
 
 // After the rebuild: SesionesDesplazadas lists, for each old ring, an
 // unplaced new ring of the same lines (the closest match first), each new
 // ring once.
-void ListarDesplazadasDeNuevo(const std::vector<std::vector<model::TSesion>>& anillos) {
+void TDesplazadasGuardadas::Seguir() const {
   using namespace model;
   for (int& e : SesionesDesplazadas) e = -1;
   std::vector<int> tomados;
   int k = 0;
-  for (const auto& viejo : anillos) {
+  for (const auto& viejo : anillos_) {
     std::vector<int> nuevos, posiciones;
     // Its own ring first (the same place among rings alike), then the closest.
     int r = 0;
@@ -84,8 +80,6 @@ void ListarDesplazadasDeNuevo(const std::vector<std::vector<model::TSesion>>& an
   }
   for (int s : tomados) Sesiones[s].MarcaTrabajo = 0;
 }
-
-}  // namespace
 
 int PrepararRegeneracion() {
   using namespace model;
@@ -113,12 +107,12 @@ int PrepararRegeneracion() {
         }
     }
   }
-  const auto desplazados = AnillosDesplazados();
+  const TDesplazadasGuardadas desplazados;
   const int reorganizar = shell::ReorganizacionAutomatica;
   shell::ReorganizacionAutomatica = 0;
   const int r = RegenerarSesiones();
   shell::ReorganizacionAutomatica = reorganizar;
-  if (r == 1) ListarDesplazadasDeNuevo(desplazados);
+  if (r == 1) desplazados.Seguir();
   return r == 1 ? 1 : 0;
 }
 

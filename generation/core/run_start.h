@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "model/records.h"
 
 namespace generation {
 
@@ -30,5 +33,18 @@ void PrepararEntrada(const std::string& modo);
 // walk meets first (its highest real record); a listed ring that is placed
 // again by then, or that has no unplaced counterpart, is dropped.
 int PrepararRegeneracion();
+
+// The rings SesionesDesplazadas lists, followed across a rebuild of the
+// session table: made before the rebuild (with each listed ring's records),
+// Seguir lists each again by its counterpart among the rebuilt sessions, as
+// PrepararRegeneracion does.
+class TDesplazadasGuardadas {
+ public:
+  TDesplazadasGuardadas();
+  void Seguir() const;
+
+ private:
+  std::vector<std::vector<model::TSesion>> anillos_;
+};
 
 }  // namespace generation

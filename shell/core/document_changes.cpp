@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/session_creation.h"
 #include "model/solution_canonical.h"
 #include "model/tables.h"
 #include "shell/core/document_file.h"
@@ -153,6 +154,27 @@ void Recordar() {
   g.huella.reset();
 }
 
+// Whether block b holds the same in the tables a and c, compared as the
+// question compares it (the sessions record by record first, then by
+// their fingerprint and canonical form; every other block as the
+// comparison writes it).
+bool MismoContenido(TBloque b, const TTablasDocumento& a, const TTablasDocumento& c) {
+  if (b == TBloque::Sesiones) {
+    if (MismasSesiones(a.sesiones, c.sesiones)) return true;
+    if (HuellaSesiones(a.sesiones) != HuellaSesiones(c.sesiones)) return false;
+    std::string formaA, formaC;
+    FormaCanonica(a.sesiones, formaA);
+    FormaCanonica(c.sesiones, formaC);
+    return formaA == formaC;
+  }
+  thread_local platform::BinaryWriter escritoA, escritoC;
+  escritoA.clear();
+  escritoC.clear();
+  EscribirBloque(escritoA, a, b, TUsoImagen::Comparacion);
+  EscribirBloque(escritoC, c, b, TUsoImagen::Comparacion);
+  return escritoA.data() == escritoC.data();
+}
+
 // Whether block b holds in memory what the copy of the document holds. A
 // block that stands byte for byte as in the copy does; one that does not
 // is written from both in the comparison's form (the sessions compared
@@ -183,13 +205,7 @@ bool BloqueIgual(TBloque b, const TTablasDocumento& ahora) {
       if (igual) g.huellas.swap(huellas);
     }
   } else {
-    // Two writers whose buffers are kept between questions.
-    thread_local platform::BinaryWriter escritoAhora, escritoAntes;
-    escritoAhora.clear();
-    escritoAntes.clear();
-    EscribirBloque(escritoAhora, ahora, b, TUsoImagen::Comparacion);
-    EscribirBloque(escritoAntes, g.Tablas(), b, TUsoImagen::Comparacion);
-    igual = escritoAhora.data() == escritoAntes.data();
+    igual = MismoContenido(b, ahora, g.Tablas());
   }
   if (igual) g.Tomar(b, ahora);
   return igual;
@@ -236,6 +252,14 @@ bool SolucionSinGuardar() {
 }
 
 bool DatosLeidosOGuardados() { return HorarioCargado && guardado && !Comparar(true, false, false).datos; }
+
+bool GeneracionDescartaCambios() {
+  if (!SolucionSinGuardar()) return false;
+  const TTablasDocumento ahora = TablasModelo();
+  TTablasDocumento inicio;  // no free text
+  inicio.sesiones = SesionesRecienCreadas();
+  return !MismoContenido(TBloque::Sesiones, ahora, inicio) || !MismoContenido(TBloque::TextosLibres, ahora, inicio);
+}
 
 void DocumentoSinCambios() {
   ArchivoModificado = 0;

@@ -29,14 +29,22 @@ namespace shell {
 // never saved (DocumentoNuevoSinGuardar) always has changes; with no
 // document open (HorarioCargado 0) there is nothing to save.
 bool CambiosSinGuardar();
-// The same for the solution alone (SolucionModificada): what a new
-// generation would replace.
+// The same for the solution alone (SolucionModificada).
 bool SolucionSinGuardar();
 // Whether a document is open whose data (the header but the solution's
 // counts, every table, the connections, the comments; not the settings)
 // stand as it was last read or saved: false for a document never read or
 // saved (DocumentoNuevoSinGuardar). Changes no flag.
 bool DatosLeidosOGuardados();
+// Whether a full generation, which throws the solution away and builds the
+// sessions afresh from the data, would lose something a save would keep:
+// the solution has changes not yet saved (SolucionSinGuardar) and differs,
+// compared as that question compares solutions, from the one the run starts
+// from (the sessions as model::CrearSesiones last built them from the data,
+// nothing placed, and no free text). A lesson split by hand or a teacher or
+// a room chosen for it counts, placed or not; a new solution nobody touched
+// since does not.
+bool GeneracionDescartaCambios();
 
 // The model as it stands is the document as last read or saved: both flags
 // cleared, and every part recorded for CambiosSinGuardar. Run by the

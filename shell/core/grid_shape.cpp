@@ -334,15 +334,14 @@ std::vector<std::pair<int, int>> MiembrosColocados() {
   return v;
 }
 
-// The rebuild of the sessions, without its own warning; every member
-// placed before it that it does not give back at the same line and cell is
-// added to salen (described as DescribirColocada does, once).
-void RegenerarNombrandoQuitadas(std::vector<std::string>& salen) {
+}  // namespace
+
+bool RegenerarNombrandoQuitadas(std::vector<std::string>& salen) {
   std::vector<TSesion> colocadas;
   for (int s = 0; s <= UltimaSesion; ++s)
     if (LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Celda >= 0) colocadas.push_back(Sesiones[s]);
   const std::vector<std::pair<int, int>> antes = MiembrosColocados();
-  RegenerarSesiones(false);
+  if (RegenerarSesiones(false) != 1) return false;
   std::vector<std::pair<int, int>> faltan;
   const std::vector<std::pair<int, int>> quedan = MiembrosColocados();
   std::set_difference(antes.begin(), antes.end(), quedan.begin(), quedan.end(), std::back_inserter(faltan));
@@ -353,7 +352,10 @@ void RegenerarNombrandoQuitadas(std::vector<std::string>& salen) {
     if (const std::string d = DescribirColocada(x); std::find(salen.begin(), salen.end(), d) == salen.end())
       salen.push_back(d);
   }
+  return true;
 }
+
+namespace {
 
 // Whether every room in use holds as many at each cell of a day where it is
 // open as at any other of that day. A new hour moves the later periods of

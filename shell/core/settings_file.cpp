@@ -41,6 +41,8 @@ namespace {
 constexpr char CabeceraConfiguracion[20] = {'V', 'A', 'N', 'T', 'E', 'L', '-', 'V', 'R', '.',
                                             '0', '0', 'E', 0,   0x0D, 0x0A, 0,  0x2C, 0, 0x41};
 constexpr int LongMarcaConfiguracion = 9;
+// The bytes of one period of the period tables.
+constexpr int TamFranjaGuardada = 56;
 
 // The four printed-timetable words, in their stored order.
 char* const PalabrasImpresion[4] = {TextoHorario, TextoProfesor, TextoGrupo, TextoAula};
@@ -406,7 +408,8 @@ namespace {
 // window takes the names from the language file whenever it is activated,
 // the words when the language or the texts' dialog opens, that dialog
 // writes both into the language file, and a document's file never gives
-// them back).
+// them back). It leaves out too the period rows past the day's last hour,
+// which the user neither sees nor sets.
 std::string Imagen(int modo, bool comparar) {
   BinaryWriter w;
   w.bytes(CabeceraConfiguracion, sizeof CabeceraConfiguracion);
@@ -433,7 +436,15 @@ std::string Imagen(int modo, bool comparar) {
   else
     for (const auto& dia : NombresDias) Texto(w, dia, LongPalabra);
   for (const auto& marco : model::FranjasMarco)
-    for (model::TFranjaMarco f : marco) {
+    for (int k = 0; k < model::FranjasPorMarco; ++k) {
+      // The rows past the day's last hour are nothing the user sees or
+      // sets: no table shows them, and a new or deleted hour shifts them
+      // about (the last ones fall off the table).
+      if (comparar && k >= 2 * model::NumHoras) {
+        w.zeros(TamFranjaGuardada);
+        continue;
+      }
+      model::TFranjaMarco f = marco[k];
       // Compared as data preparation leaves it: the texts normalised, the
       // minutes worked out from them.
       if (comparar) model::NormalizarFranja(f);
@@ -572,7 +583,7 @@ void AplicarConfiguracion(const TConfiguracionLeida& leida, int modo) {
     if (modo == 1) std::memcpy(NombresDias, dias, sizeof dias);
     for (auto& marco : model::FranjasMarco)
       for (model::TFranjaMarco& f : marco) {
-        BinaryReader g(r.bytes(56));
+        BinaryReader g(r.bytes(TamFranjaGuardada));
         Texto(g, f.Etiqueta, sizeof f.Etiqueta);
         Texto(g, f.Texto, sizeof f.Texto);
         f.Inicio.Longitud = g.u8();

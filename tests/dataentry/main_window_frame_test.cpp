@@ -39,6 +39,7 @@
 #include "shell/core/settings_file.h"
 #include "support/grid_typing.h"
 #include "support/main_window_fixture.h"
+#include "support/session_building.h"
 #include "support/small_schools.h"
 #include "support/temp_folder.h"
 
@@ -637,4 +638,32 @@ TEST(MainWindowDataFrame, AnErrorNamesTheLineByItsShownNumberAndTheKeysAfterTheJ
     comprobar(--quedan);
   }
   for (int i : malas) EXPECT_EQ(std::string(model::LineasAsig[i].ASIG), "LEN") << i;
+}
+
+// A document opened with the settings' narrow information panel (a sliver,
+// as new settings have it): the teachers' tab shows the availability editor
+// in that panel, which opens wide enough to show it whole and leaves the
+// frame the rest of the window.
+TEST(MainWindowDataFrame, TheTeachersAvailabilityPanelOpensWideEnoughToUse) {
+  testsupport::TempStartFolder dir;
+  platform::ScopedRecordingUi ui;
+  testsupport::RealProgram programa;
+  programa.PlugIn(false);
+  shell::TMainForm* ventana = programa.Start();
+  ASSERT_NE(ventana, nullptr);
+  testsupport::BuildTinySchool();
+  testsupport::FillDefaultPeriods();
+  ASSERT_EQ(testsupport::BuildSessionsFromLines(), 1);
+  model::HaySolucion = 1;
+  ventana->resize(1400, 860);
+  ASSERT_NO_FATAL_FAILURE(testsupport::SaveAndOpen(*ventana, ui, dir.file("colegio.DAT")));
+  auto* marco = qobject_cast<dataentry::TMarcoDatos*>(shell::MarcoDatos);
+  ASSERT_NE(marco, nullptr);
+  marco->PageControl->setCurrentWidget(marco->TabProfes);
+  QApplication::processEvents();
+  QWidget* panel = shell::FormPref;
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->isVisible());
+  EXPECT_GE(ventana->PanelInfo->width(), panel->sizeHint().width());
+  EXPECT_GE(ventana->PanelDat->width(), ventana->width() / 2 - 20);
 }

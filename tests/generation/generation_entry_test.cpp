@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <QCheckBox>
 #include <cstring>
+#include <functional>
 
 #include "app/generation_services.h"
 #include "database/core/error_table.h"
@@ -24,6 +25,9 @@
 #include "views/view_services.h"
 #include "generation/progress_squares.h"
 #include "model/rings.h"
+#include "model/session_text.h"
+#include "model/solution_canonical.h"
+#include "model/split_session.h"
 #include "model/tables.h"
 #include "platform/core/codepage.h"
 #include "platform/report_preview.h"
@@ -33,7 +37,9 @@
 #include "printing/page_setup_form.h"
 #include "printing/timetable_print.h"
 #include "shell/core/settings_file.h"
+#include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
+#include "views/core/reassignment.h"
 #include "support/occupancy_check.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
@@ -299,6 +305,82 @@ TEST_F(GenerationEntryTest, CancelOnTheSaveQuestionKeepsTheSolutionAndTheDialogI
   EXPECT_EQ(Colocadas(), antes);
   EXPECT_NE(Boxes().find(platform::utf8ToCp1252("La solución actual ha sido modificada. ¿Salvar?")), std::string::npos)
       << Boxes();
+}
+
+// A full run builds the sessions afresh from the data: it offers to save
+// first whenever it would throw away something of the solution that a save
+// would keep, placed or not (a lesson split by hand, a teacher or a room
+// chosen for a lesson not placed yet), and not when the solution holds
+// only what the data give it (nothing changed since the save, or a new
+// solution over a saved timetable). Cancelar keeps the solution.
+TEST_F(GenerationEntryTest, AFullRunOffersToSaveWhateverItWouldThrowAway) {
+  // The first unplaced session of a subject, of a lesson of several hours
+  // when varias.
+  auto sinColocar = [](const char* asig, bool varias) {
+    for (int s = 0; s <= UltimaSesion; ++s) {
+      const TSesion& x = Sesiones[s];
+      if (LineaDeSesionValida(x.Linea) && x.Celda == NoColocada && x.NumPartes > (varias ? 1 : 0) &&
+          std::strcmp(NombresAsig[x.NombreAsig].ABREV, asig) == 0)
+        return s;
+    }
+    return -1;
+  };
+  auto reasignar = [&](const char* prof, const char* aula) {
+    const int s = sinColocar("MAT", false);
+    ASSERT_GE(s, 0);
+    views::TReasignacion r;
+    r.labProf = "PR1";
+    r.prof = prof;
+    r.labAula = AbrevEntidad(Aulas, MaxAulas, Sesiones[s].Aula);
+    r.aula = aula ? aula : r.labAula;
+    ASSERT_TRUE(views::AplicarReasignaciones(s, r));
+  };
+  const struct {
+    const char* que;
+    bool colocada;  // the timetable saved with its rings placed
+    std::function<void()> cambiar;
+    bool pregunta;
+  } casos[] = {
+      {"an unplaced lesson split", false,
+       [&] {
+         const int s = sinColocar("CIE", true);
+         ASSERT_GE(s, 0);
+         DisgregarSesion(s);
+         ASSERT_EQ(Sesiones[s].Separada, 1);
+       },
+       true},
+      {"a teacher chosen for an unplaced lesson", false, [&] { reasignar("PR2", nullptr); }, true},
+      {"a room chosen for an unplaced lesson", false, [&] { reasignar("PR1", "LAB"); }, true},
+      {"nothing changed since the save", false, [] {}, false},
+      {"a new solution over a saved timetable", true,
+       [this] {
+         ui->answers = {platform::Answer::Yes};  // "La solución actual será eliminada. ¿Continuar?"
+         form->NuevaSolucClick();
+         ui->answers.clear();
+       },
+       false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.que);
+    BuildSchool();
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    HaySolucion = 1;
+    if (c.colocada) ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 0);
+    ASSERT_EQ(1, shell::GuardarHorario(nullptr));
+    ASSERT_NO_FATAL_FAILURE(c.cambiar());
+    const std::string antes = SolucionCanonica();
+    ui->boxes.clear();
+    alGenerar = [this](TFormGenerar& d) {
+      ui->answers = {platform::Answer::Cancel};
+      Boton(d, "BGenerar")->click();
+      ui->answers.clear();
+    };
+    Menu("MPonerTodas");
+    const bool preguntado =
+        Boxes().find(platform::utf8ToCp1252("La solución actual ha sido modificada. ¿Salvar?")) != std::string::npos;
+    EXPECT_EQ(c.pregunta, preguntado) << Boxes();
+    if (c.pregunta) EXPECT_TRUE(antes == SolucionCanonica()) << "Cancelar did not keep the solution";
+  }
 }
 
 // Yes on the save question of an unnamed document opens "Salvar como"; a

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -114,6 +115,54 @@ TEST(SaveFaults, EveryCopyOfTheDocumentKeepsTheOldFileAndSaysWhy) {
       EXPECT_TRUE(StartsWith(text, start)) << text;
       EXPECT_NE(text.find(std::string("(") + fault.reason + ")"), std::string::npos) << text;
     }
+}
+
+// A full disk refuses the timetable: the message names the file, says that
+// the old one stays as it was, and where the timetable can be saved
+// instead, with "Salvar horario como" on another disk: the personal folder
+// when it lies on another file system with room left (a memory file system
+// here, when the machine has one), never a folder of the full disk.
+TEST(SaveFaults, AFullDiskSaysWhereElseTheTimetableCanBeSaved) {
+  testsupport::BuildTinySchool();
+  TempStartFolder dir;
+  shell::FijarArchivoActual(dir.file("horario.DAT"));
+  const char* antes = std::getenv("HOME");
+  const std::string home = antes ? antes : "";
+  // A folder on another file system, when there is one.
+  std::string otroDisco;
+  struct stat memoria {}, disco {};
+  char plantilla[] = "/dev/shm/tesaluma-casa-XXXXXX";
+  if (::stat("/dev/shm", &memoria) == 0 && ::stat(dir.path().c_str(), &disco) == 0 && memoria.st_dev != disco.st_dev &&
+      ::mkdtemp(plantilla))
+    otroDisco = plantilla;
+  std::filesystem::create_directories(dir.file("casa"));
+  for (const std::string& casa : {dir.file("casa"), otroDisco}) {
+    if (casa.empty()) continue;
+    SCOPED_TRACE("the personal folder " + casa);
+    ::setenv("HOME", casa.c_str(), 1);
+    model::SolucionModificada = shell::ArchivoModificado = 1;
+    platform::ScopedRecordingUi ui;
+    {
+      testsupport::ScopedWriteFault lleno(ENOSPC, 1, "horario.DAT");
+      EXPECT_EQ(shell::GuardarHorario(nullptr), 0);
+    }
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    const std::string text = platform::cp1252ToUtf8(ui->boxes[0].text);
+    EXPECT_TRUE(StartsWith(text, "No se ha podido guardar el archivo " + dir.file("horario.DAT") +
+                                     "; si ya existía, sigue como estaba."))
+        << text;
+    EXPECT_NE(text.find("\"Salvar horario como\" en otro disco"), std::string::npos) << text;
+    if (casa == otroDisco)
+      EXPECT_NE(text.find("por ejemplo " + casa + "."), std::string::npos) << text;
+    else
+      EXPECT_EQ(text.find("por ejemplo"), std::string::npos) << text;
+    EXPECT_NE(text.find("(no queda espacio en el disco)"), std::string::npos) << text;
+  }
+  if (antes)
+    ::setenv("HOME", home.c_str(), 1);
+  else
+    ::unsetenv("HOME");
+  if (!otroDisco.empty()) std::filesystem::remove_all(otroDisco);
 }
 
 // The document takes its place after its settings file, so a save stopped

@@ -451,7 +451,8 @@ TEST_F(GeneralParametersTest, OpeningShowsTheValuesInForceAndTheTwoFramesBoxKeep
     EXPECT_FALSE(f.OvcTableHoras[0]->isRowHidden(2));
     EXPECT_TRUE(f.OvcTableHoras[0]->isRowHidden(3));
     EXPECT_TRUE(f.OvcTableDiasHoras[0]->isRowHidden(12));
-    EXPECT_EQ(QStringLiteral("LUNES"), f.OvcTableDiasHoras[0]->horizontalHeaderItem(0)->text());
+    // The weekday names as the language gives them, as the views show them.
+    EXPECT_EQ(QStringLiteral("Lunes"), f.OvcTableDiasHoras[0]->horizontalHeaderItem(0)->text());
     f.CBUsarBandas->click();  // a group of frame 1 keeps the box ticked
     EXPECT_TRUE(f.CBUsarBandas->isChecked());
     EXPECT_TRUE(f.PageControl1->isTabVisible(1));

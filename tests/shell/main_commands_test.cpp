@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,39 @@ TEST_F(MainCommandsTest, EachEntryIsReachableAndEnabledInTheStatesItServes) {
 // A user goes from the data-entry frame to a solution view and back, by
 // moving the focus: each window's menus and tools come back as its own state
 // says.
+// Alt and a letter reach one entry of an open menu: no two entries shown
+// in one menu share their access key, in any state of the window.
+TEST_F(MainCommandsTest, NoTwoEntriesOfAMenuShareAnAccessKey) {
+  for (const Estado estado : {Inicio, Datos, Vista}) {
+    SCOPED_TRACE(estado == Inicio ? "no document" : estado == Datos ? "the data-entry frame" : "a solution view");
+    if (estado == Datos || estado == Vista) {
+      programa.Stop();
+      programa.PlugIn(true);
+      ventana = programa.Start();
+      ASSERT_NE(ventana, nullptr);
+      ASSERT_NO_FATAL_FAILURE(Entrar(estado));
+    }
+    for (QMenu* menu : ventana->menuBar()->findChildren<QMenu*>()) {
+      if (!menu->menuAction()->isVisible()) continue;
+      std::map<QChar, QString> teclas;
+      for (QAction* a : menu->actions()) {
+        if (!a->isVisible() || a->isSeparator()) continue;
+        const QString texto = a->text();
+        for (qsizetype i = texto.indexOf(QLatin1Char('&')); i >= 0 && i + 1 < texto.size();
+             i = texto.indexOf(QLatin1Char('&'), i + 2)) {
+          if (texto[i + 1] == QLatin1Char('&')) continue;
+          const QChar tecla = texto[i + 1].toLower();
+          EXPECT_FALSE(teclas.count(tecla)) << menu->title().toStdString() << ": \"" << texto.toStdString()
+                                            << "\" and \"" << teclas[tecla].toStdString() << "\" share the key "
+                                            << QString(tecla).toStdString();
+          teclas[tecla] = texto;
+          break;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(MainCommandsTest, BackInTheFrameAfterAViewTheFramesMenusAndToolsComeBack) {
   const char* const delMarco[] = {"MCortar",      "MCopiar",        "MPegar",          "MBorrar",
                                   "MInsertar",    "MSuprimirLinea", "MRecuperarLinea", "MFiltro",

@@ -20,6 +20,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -39,6 +41,7 @@
 #include "shell/about_form.h"
 #include "shell/core/app_state.h"
 #include "shell/core/autosave.h"
+#include "shell/core/document_changes.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
 #include "shell/core/recent_files.h"
@@ -823,6 +826,28 @@ TEST_F(MainWindowTest, NewSolutionAsksTwiceAndRebuildsTheSessionsOnlyOnYes) {
   EXPECT_GT(model::UltimaSesion, 0);
   EXPECT_EQ(form->MarcosSolucEnUso[0], 1);
   EXPECT_EQ(model::SolucionModificada, 0);
+}
+
+// A changed document: "Nueva solución" offers to save it first with Sí, No
+// and Cancelar; Cancelar ends the command, the solution and its change
+// kept, without the second question.
+TEST_F(MainWindowTest, NewSolutionCanBeCancelledAtItsSaveQuestion) {
+  WriteTinyDocument(dir.file("x.DAT"));
+  OpenThroughDialog(ui, *form, dir.file("x.DAT"));
+  testsupport::ChangeSolution();
+  const std::vector<model::TSesion> antes(model::Sesiones, model::Sesiones + model::UltimaSesion + 1);
+  const std::string comentario(model::ComentarioSolucion, strnlen(model::ComentarioSolucion, model::LongComentarioGeneral));
+  ui->boxes.clear();
+  ui->answers = {Answer::Cancel};
+  form->NuevaSolucClick();
+  ASSERT_EQ(ui->boxes.size(), 1u) << Boxes();
+  EXPECT_EQ(ui->boxes[0].buttons, platform::Buttons::YesNoCancel);
+  EXPECT_NE(ui->boxes[0].text.find("ha sido modificado"), std::string::npos) << ui->boxes[0].text;
+  ASSERT_EQ(model::UltimaSesion + 1, static_cast<int>(antes.size()));
+  for (int s = 0; s <= model::UltimaSesion; ++s) EXPECT_EQ(model::Sesiones[s].Celda, antes[s].Celda) << s;
+  EXPECT_EQ(std::string(model::ComentarioSolucion, strnlen(model::ComentarioSolucion, model::LongComentarioGeneral)),
+            comentario);
+  EXPECT_TRUE(shell::CambiosSinGuardar());
 }
 
 TEST_F(MainWindowTest, BackupDialogTakesTheNameAndIntervalOnlyOnOk) {

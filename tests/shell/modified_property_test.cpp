@@ -220,9 +220,10 @@ std::string DiferenciaDocumento(const std::string& a, const std::string& b) {
 // file: each view block's frame shown (bytes 460..463 of its record) and
 // cursor (584..599), the last folder, the four words and the language
 // (13744..13949), the weekday names (13991..14137), the periods' minutes
-// (bytes 48..55 of each 56-byte period from 14138), and the information
-// panel's width, the solution panel's height and the two splitters'
-// positions (30444..30447, 30450..30453).
+// (bytes 48..55 of each 56-byte period from 14138), the periods past the
+// day's last hour (which no table shows), and the information panel's
+// width, the solution panel's height and the two splitters' positions
+// (30444..30447, 30450..30453).
 std::string DiferenciaAjustes(std::string a, std::string b) {
   if (a == b) return "";
   if (a.size() != b.size()) return "size";
@@ -237,6 +238,8 @@ std::string DiferenciaAjustes(std::string a, std::string b) {
   borrar(13744, 13950);
   borrar(13991, 14138);
   for (size_t f = 0; f < NumMarcos * FranjasPorMarco; ++f) borrar(14138 + f * 56 + 48, 14138 + f * 56 + 56);
+  for (size_t m = 0; m < NumMarcos; ++m)
+    borrar(14138 + (m * FranjasPorMarco + 2 * NumHoras) * 56, 14138 + (m + 1) * FranjasPorMarco * 56);
   borrar(30444, 30448);
   borrar(30450, 30454);
   const auto m = std::mismatch(a.begin(), a.end(), b.begin());

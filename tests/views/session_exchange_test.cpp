@@ -9,19 +9,25 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <algorithm>
 #include <cstring>
+#include <tuple>
+#include <vector>
 
 #include "database/core/data_module_core.h"
 #include "database/core/line_tables.h"
+#include "editors/core/data_validation.h"
 #include "generation/change_viewer.h"
 #include "generation/engine/advanced_search.h"
 #include "generation/engine/combinations.h"
 #include "model/manual_edit.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
+#include "model/session_regeneration.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/modal.h"
+#include "shell/core/document_state.h"
 #include "support/occupancy_check.h"
 #include "support/session_building.h"
 #include "views/core/session_exchange.h"
@@ -38,6 +44,15 @@ using model::CeldaDeDiaFranja;
 using model::Sesiones;
 
 enum { PR1 = 0, PR2, PR3, PR4 };
+
+// The data check without the validators while it lives, as the runs'
+// fixture leaves it: they report errors on the features school as this
+// fixture stands it, and an exchange over a connection rebuilds the
+// sessions, which a data check with errors refuses.
+struct SinValidadores {
+  SinValidadores() { editors::ValidacionActiva = 0; }
+  ~SinValidadores() { editors::ValidacionActiva = 1; }
+};
 
 class ExchangeTest : public ViewTest {
  protected:
@@ -434,6 +449,7 @@ TEST_F(TeacherExchangeTest, UnknownNamesAndLinesWithoutSessionsSayWhy) {
 }
 
 TEST_F(ExchangeTest, AConnectionHoldingBothLinesSwapsItsTeachersInPlace) {
+  const SinValidadores sinValidadores;
   const FeaturesSchool escuela = BuildFeaturesSchool();
   ASSERT_TRUE(BuildSessionsFromLines());
   const int rel = escuela.lineasConexion.at(0), eti = escuela.lineasConexion.at(1);
@@ -442,8 +458,12 @@ TEST_F(ExchangeTest, AConnectionHoldingBothLinesSwapsItsTeachersInPlace) {
   model::ColocarSesion(anillos[0], C(0, 0));
   model::ColocarSesion(anillos[1], C(1, 4));
   EXPECT_EQ(views::IntercambiarProfesores({"REL", "1A", "PR4"}, {"ETI", "1B", "PR3"}, Viewer(200)), 0);
-  EXPECT_EQ(Sesiones[anillos[0]].Celda, C(0, 0));
-  EXPECT_EQ(Sesiones[anillos[1]].Celda, C(1, 4));
+  // The sessions are rebuilt over the connection's new teachers: its rings
+  // keep their cells, whatever records they now stand in.
+  std::vector<int> celdas;
+  for (int s : RingsOfLine(rel)) celdas.push_back(Sesiones[s].Celda);
+  std::sort(celdas.begin(), celdas.end());
+  EXPECT_EQ(celdas, (std::vector<int>{C(0, 0), C(1, 4)}));
   EXPECT_EQ(TeachersOf(rel), std::vector<int>(2, PR3));
   EXPECT_EQ(TeachersOf(eti), std::vector<int>(2, PR4));
   EXPECT_TRUE(CheckOccupancy());
@@ -472,6 +492,75 @@ TEST_F(ExchangeTest, ATeacherExchangeWhoseRingsWouldMeetAcrossFramesIsImpossible
   EXPECT_EQ(TeachersOf(CIE1A), std::vector<int>(3, PR4));
   EXPECT_TRUE(CheckOccupancy());
   EXPECT_TRUE(CheckNoClashesAcrossFrames());
+}
+
+// TEC 1A (PR1) and TEC 1B (PR2) are the two levels of a flexible
+// connection, side by side in its rings. Given MAT 1A's teacher PR1, TEC 1B
+// shares TEC 1A's teacher: the two may no longer stand side by side, and the
+// data lay the connection out otherwise. The exchange leaves the timetable
+// as its data build it: it asks first, naming the lessons that then lose
+// their place, and takes them off at once, so that no later rebuild (a
+// save, an opening, a view's first look) takes anything off or drops a
+// fixed flag. Cancelar leaves everything as it was.
+TEST_F(ExchangeTest, ATeacherExchangeOverAConnectionLeavesTheTimetableAsItsDataBuildIt) {
+  const SinValidadores sinValidadores;
+  // Each lesson by its line and connection column: where it stands and
+  // whether it is fixed.
+  auto estado = [] {
+    std::vector<std::tuple<int, int, int, int>> v;
+    for (int s = 0; s <= model::UltimaSesion; ++s) {
+      const model::TSesion& x = Sesiones[s];
+      if (!model::LineaDeSesionValida(x.Linea)) continue;
+      v.emplace_back(x.Linea, x.ColumnaConexion, x.Celda, x.Estado & model::SesFija);
+    }
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  for (const bool aceptar : {true, false}) {
+    SCOPED_TRACE(aceptar ? "Aceptar" : "Cancelar");
+    const FeaturesSchool escuela = BuildFeaturesSchool();
+    const int tec1b = escuela.lineasFlexible.at(1);
+    ASSERT_TRUE(BuildSessionsFromLines());
+    ASSERT_GT(PlaceRingsWhereTheyFit(), 10);
+    int fijas = 0;
+    for (int s = 0; s <= model::UltimaSesion; ++s)
+      if (model::LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].NConFlex == escuela.conexionFlexible &&
+          Sesiones[s].Celda >= 0) {
+        Sesiones[s].Estado |= model::SesFija;
+        ++fijas;
+      }
+    ASSERT_GT(fijas, 0) << "the flexible connection is not placed";
+    shell::SesionesActualizadas = 1;
+    dataentry::LlenarTablaAsig();
+    const auto antes = estado();
+    ui->boxes.clear();
+    ui->answers = {aceptar ? platform::Answer::Ok : platform::Answer::Cancel};
+    const int r = views::IntercambiarProfesores({"TEC", "1B", "PR2"}, {"MAT", "1A", "PR1"}, Viewer(200));
+    ui->answers.clear();
+    int preguntas = 0;
+    for (const auto& caja : ui->boxes)
+      if (caja.buttons == platform::Buttons::OkCancel) {
+        ++preguntas;
+        EXPECT_NE(caja.text.find("se quitar"), std::string::npos) << caja.text;
+        EXPECT_NE(caja.text.find("TEC"), std::string::npos) << caja.text;
+      }
+    EXPECT_EQ(preguntas, 1) << "the exchange did not ask before the lessons lost their place";
+    EXPECT_TRUE(CheckOccupancy());
+    if (!aceptar) {
+      EXPECT_EQ(r, 2);
+      EXPECT_EQ(antes, estado());
+      EXPECT_STREQ(model::LineasAsig[tec1b].PROF, "PR2");
+      EXPECT_EQ(TeachersOf(tec1b), std::vector<int>(2, PR2));
+      continue;
+    }
+    EXPECT_NE(r, 2);
+    EXPECT_STREQ(model::LineasAsig[tec1b].PROF, "PR1");
+    const auto tras = estado();
+    ui->boxes.clear();
+    ASSERT_EQ(1, model::RegenerarSesiones()) << (ui->boxes.empty() ? std::string() : ui->boxes[0].text);
+    EXPECT_EQ(tras, estado()) << "a rebuild over the data as they are took off what the exchange left placed";
+    EXPECT_TRUE(CheckOccupancy());
+  }
 }
 
 // --- The commands behind the view's menu -------------------------------------------

@@ -30,7 +30,14 @@
 // deleted hour or day. A change of a line's teacher is sometimes left
 // unrebuilt for a later step (a run, a structure edit, the look at the
 // views before a save); a structure edit cancelled at its question leaves
-// it so. Every 150 steps (40 in the school
+// it so. Every other step, the exchange of teachers and the panel's
+// reassignment over the lines of the connections included, leaves the
+// timetable as its data build it: a rebuild over the data as they are
+// then moves no session and drops no flag (the rebuild is made aside and
+// undone, so that the sequence goes on from what the step left). An
+// exchange of teachers over a connection rebuilds the sessions itself and
+// asks before the lessons that then lose their place go, naming them; its
+// question is answered by turns. Every 150 steps (40 in the school
 // whose room two frames share) the document is saved and opened again,
 // with its settings file or, every other time, without it, and must come
 // back as it was (without the settings file the default period times hold;
@@ -48,6 +55,7 @@
 #include <cstring>
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <numeric>
 #include <random>
 #include <string>
@@ -63,6 +71,7 @@
 #include "generation/engine/manual_placement.h"
 #include "generation/engine/run_loops.h"
 #include "model/manual_edit.h"
+#include "model/occupancy_snapshot.h"
 #include "model/ring_compare.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
@@ -197,6 +206,45 @@ std::string Mostrar(const Colocaciones& v) {
   return t;
 }
 
+// The placed members by line and cell, sorted.
+std::vector<std::pair<int, int>> MiembrosColocados() {
+  std::vector<std::pair<int, int>> v;
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (Real(s) && Sesiones[s].Celda >= 0) v.emplace_back(Sesiones[s].Linea, Sesiones[s].Celda);
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+// What a rebuild of the sessions over the data as they are would change:
+// each placement and fixed or marked flag, known by its line and
+// connection column, that it would not give back ("" when none). The
+// rebuild is made and undone: the sessions, their occupancy and the
+// connection grids are put back as they were, as a failed rebuild puts
+// them back.
+std::string LoQueCambiaUnaReconstruccion() {
+  auto colocaciones = [] {
+    return ColocacionesDe([](int s) {
+      const TSesion& x = Sesiones[s];
+      return x.Celda < 0 ? NoColocada : x.Celda * 4 + (x.Estado & (SesFija | SesMarcada));
+    });
+  };
+  const Colocaciones antes = colocaciones();
+  CopiaSolucion copia;
+  if (!copia.Tomar()) return "no memory for the copy";
+  auto* grabadora = dynamic_cast<platform::RecordingUi*>(&platform::ui());
+  const size_t cajas = grabadora ? grabadora->boxes.size() : 0;
+  const int r = RegenerarSesiones(false);
+  const Colocaciones despues = colocaciones();
+  copia.Restaurar();
+  if (grabadora) grabadora->boxes.resize(cajas);
+  if (r != 1) return "the rebuild failed";
+  if (despues == antes) return "";
+  Colocaciones faltan, sobran;
+  std::set_difference(antes.begin(), antes.end(), despues.begin(), despues.end(), std::back_inserter(faltan));
+  std::set_difference(despues.begin(), despues.end(), antes.begin(), antes.end(), std::back_inserter(sobran));
+  return "line/column@cell*4+flags now:" + Mostrar(faltan) + "\nafter the rebuild:" + Mostrar(sobran) + "\n";
+}
+
 // Every ring closes, and every line has its hours in its sessions.
 ::testing::AssertionResult LineasEnteras() {
   std::vector<int> horas(static_cast<size_t>(MaxLineasAsig), 0);
@@ -263,6 +311,8 @@ class Operaciones {
     respuesta = 0;
     propio = -1;
     visores = 0;
+    reconstruida = false;
+    preguntada = false;
     sinAviso = false;
     fallo.clear();
     const int k = Numero(100);
@@ -297,6 +347,12 @@ class Operaciones {
   int respuesta = 0;
   int propio = -1;
   int visores = 0;
+  // The step rebuilt the sessions (an exchange of teachers over a
+  // connection): the records stand in another order, and the rings the
+  // rebuild took off were named in its question (preguntada) rather than
+  // in the viewer.
+  bool reconstruida = false;
+  bool preguntada = false;
   // A step that must show no message (a rebuild over unchanged data, a
   // structure change), and what a step found wrong.
   bool sinAviso = false;
@@ -441,10 +497,28 @@ class Operaciones {
     generation::ValorarEstadoActual();
     generation::VaciarCombinaciones(1);
     manual = true;
+    // A question before lessons lose their place, answered by turns
+    // (without a draw of the sequence).
+    auto* grabadora = dynamic_cast<platform::RecordingUi*>(&platform::ui());
+    const bool aceptar = (a + c + NumDias) % 2 == 0;
+    if (grabadora) grabadora->answers.push_back(aceptar ? platform::Answer::Ok : platform::Answer::Cancel);
     respuesta = views::IntercambiarProfesores(texto(a), texto(c), generation::EnlacesColocacion.MostrarCambiosMovimiento);
     if (respuesta < 0) respuesta = 0;
-    if (respuesta != 2) datosCambiados = true;
-    return "teachers of lines " + std::to_string(a) + " and " + std::to_string(c) + " -> " + std::to_string(respuesta);
+    std::string que = "teachers of lines " + std::to_string(a) + " and " + std::to_string(c) + " -> " + std::to_string(respuesta);
+    if (grabadora) {
+      for (const auto& caja : grabadora->boxes)
+        if (caja.buttons == platform::Buttons::OkCancel) {
+          preguntada = true;
+          que += aceptar ? ", asked, Aceptar" : ", asked, Cancelar";
+        }
+      grabadora->answers.clear();
+    }
+    // Over a connection the exchange kept rebuilds the sessions.
+    for (int s = 0; s <= UltimaSesion && respuesta != 2; ++s)
+      if ((Sesiones[s].Linea == a || Sesiones[s].Linea == c) &&
+          (Sesiones[s].NCon != SinValor || Sesiones[s].NConFlex != SinValor))
+        reconstruida = true;
+    return que;
   }
 
   // The panel's reassignment combos (and Copiar) on a ring, placed or not.
@@ -769,6 +843,7 @@ void UserOperationsTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int p
     ui->boxes.clear();
     ui->answers.clear();
     const std::vector<TEstado> antes = Foto();
+    const std::vector<std::pair<int, int>> colocadasAntes = MiembrosColocados();
     std::vector<int> puestos = Anillos(true);
     std::string hecho = op.Paso();
     ultimos.push_back(hecho);
@@ -786,6 +861,15 @@ void UserOperationsTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int p
         const std::vector<TEstado> despues = Foto();
         ASSERT_TRUE(despues == antes) << "a refused change did not leave the timetable as it was\n"
                                       << Diferencias(antes, despues) << donde();
+      } else if (op.reconstruida) {
+        // By line and cell: the records stand in another order. A lesson
+        // taken off was shown in the viewer or named in the question.
+        const std::vector<std::pair<int, int>> ahora = MiembrosColocados();
+        std::vector<std::pair<int, int>> perdidas;
+        std::set_difference(colocadasAntes.begin(), colocadasAntes.end(), ahora.begin(), ahora.end(),
+                            std::back_inserter(perdidas));
+        ASSERT_TRUE(perdidas.empty() || op.visores > 0 || op.preguntada)
+            << "the exchange took " << perdidas.size() << " lessons off unasked\n" << donde();
       } else {
         // Every ring taken off was shown and listed for "Poner desplazadas".
         for (int r : puestos) {
@@ -812,6 +896,13 @@ void UserOperationsTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int p
     ASSERT_TRUE(testsupport::CheckPeriodTablesInOrder()) << donde();
     ASSERT_TRUE(testsupport::CheckUseCounters()) << donde();
     ASSERT_TRUE(LineasEnteras()) << donde();
+    // What the step left is what the data build: a rebuild over them (as a
+    // save, an opening or a view's first look makes it) moves nothing.
+    if (!op.datosCambiados && shell::SesionesActualizadas) {
+      const std::string cambia = LoQueCambiaUnaReconstruccion();
+      ASSERT_TRUE(cambia.empty()) << "a rebuild over the data as the step left them would change the timetable\n"
+                                  << cambia << donde();
+    }
 
     if ((paso + 1) % PasosEntreGuardados(forma) == 0) {
       // Every other time the document is opened without its settings file:

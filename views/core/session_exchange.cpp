@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "database/core/line_tables.h"
+#include "generation/core/run_start.h"
 #include "generation/engine/member_test.h"
 #include "generation/engine/move_analysis.h"
+#include "generation/engine/run_loops.h"
 #include "model/manual_edit.h"
+#include "model/occupancy_snapshot.h"
 #include "model/ring_compare.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
@@ -18,6 +21,7 @@
 #include "platform/core/ui_services.h"
 #include "services/translation.h"
 #include "shell/core/document_state.h"
+#include "shell/core/grid_shape.h"
 
 namespace views {
 
@@ -364,6 +368,42 @@ void ErrorLinea(const char* clave, const char* defecto) {
                             platform::Buttons::Ok);
 }
 
+// Whether the user lets the rebuild take off the lessons salen names.
+bool AceptarQuitadas(const std::vector<std::string>& salen) {
+  const char* defecto = "Con los cambios efectuados en los datos estas sesiones no tienen sitio y se quitarán:%s";
+  const std::string texto =
+      shell::FormatearTexto(shell::TraducirTexto("SDatosQuita", defecto), defecto, {shell::ListaAcotada(salen)});
+  return platform::ui().messageBox(texto, shell::TituloAtencion, platform::MessageIcon::Question,
+                                   platform::Buttons::OkCancel) == platform::Answer::Ok;
+}
+
+// The rebuild of the sessions over the data as they now are, the rings
+// SesionesDesplazadas lists followed to the rebuilt table; what it takes
+// off is named first. False with everything as it was (the solution, the
+// list) when the user refuses, or when the rebuild failed (the data check
+// found errors): the user is told that the change is impossible.
+bool ReconstruirPreguntando() {
+  model::CopiaSolucion copia;
+  if (!copia.Tomar()) {
+    shell::MostrarAtencion(shell::TraducirTexto("SMemInsufRegen", "Memoria insuficiente para regenerar."));
+    return false;
+  }
+  int desplazadas[generation::LongSesionesDesplazadas];
+  std::memcpy(desplazadas, generation::SesionesDesplazadas, sizeof desplazadas);
+  std::vector<std::string> salen;
+  bool hecha = false;
+  {
+    const generation::TDesplazadasGuardadas guardadas;
+    hecha = shell::RegenerarNombrandoQuitadas(salen);
+    if (hecha) guardadas.Seguir();
+  }
+  if (hecha && (salen.empty() || AceptarQuitadas(salen))) return true;
+  if (!hecha) shell::MostrarAtencion(shell::TraducirTexto("SImposibleCambios", "¡¡¡Imposible efectuar cambios!!!."));
+  copia.Restaurar();
+  std::memcpy(generation::SesionesDesplazadas, desplazadas, sizeof desplazadas);
+  return false;
+}
+
 }  // namespace
 
 int IntercambiarProfesores(const TLineaTexto& t1, const TLineaTexto& t2, const TMostrarCambios& mostrar) {
@@ -402,6 +442,12 @@ int IntercambiarProfesores(const TLineaTexto& t1, const TLineaTexto& t2, const T
   std::vector<model::TAnilloGuardado> guardados;
   for (int k = 0; k < 2; ++k)
     for (int s : anillos[k]) guardados.push_back(model::GuardarAnillo(s));
+  // A line of a connection lays it out with its teacher (two lines of one
+  // teacher never stand side by side in a flexible connection): with
+  // another, the data may lay the connection out otherwise.
+  bool enConexion = false;
+  for (const auto& m : miembros)
+    for (int s : m) enConexion = enConexion || Sesiones[s].NCon != model::SinValor || Sesiones[s].NConFlex != model::SinValor;
 
   auto ponerProfesores = [&](bool cambiados) {
     for (int k = 0; k < 2; ++k)
@@ -419,16 +465,20 @@ int IntercambiarProfesores(const TLineaTexto& t1, const TLineaTexto& t2, const T
   for (size_t i = 0; i < guardados.size() && seguir; ++i)
     if (guardados[i].celda >= 0) seguir = cambio.Colocar(guardados[i].sesion, guardados[i].celda, desplazados[i]);
   const int respuesta = cambio.Preguntar(mostrar);
-  if (cambio.imposible || respuesta == 2) {
+  auto deshacer = [&] {
     cambio.QuitarMovidos();
     ponerProfesores(false);
     cambio.Reponer();
     model::RecontarUsosAsigProf();
+  };
+  if (cambio.imposible || respuesta == 2) {
+    deshacer();
     return 2;
   }
   // The subject lines take the other teacher, in memory and in
   // the working table the next store reads them from.
   std::vector<int> lineas;
+  std::vector<model::TLineaAsig> lineasAntes;
   for (int k = 0; k < 2; ++k)
     for (int m : miembros[k]) {
       const int linea = Sesiones[m].Linea;
@@ -437,11 +487,22 @@ int IntercambiarProfesores(const TLineaTexto& t1, const TLineaTexto& t2, const T
       if (ya) continue;
       lineas.push_back(linea);
       model::TLineaAsig& r = model::LineasAsig[linea];
+      lineasAntes.push_back(r);
       // The teacher's own abbreviation: the store resolves it exactly.
       const std::string prof = model::AbrevEntidad(model::Profesores, model::MaxProfesores, l[1 - k].prof);
       std::snprintf(r.PROF, sizeof r.PROF, "%s", prof.c_str());
       r.IndProfesor = l[1 - k].prof;
     }
+  // The timetable stands as its data build it: over a connection the
+  // sessions are rebuilt at once, so that no later rebuild (a save, an
+  // opening, a view's first look) takes off what the exchange left, fixed
+  // lessons included. What the rebuild takes off is named first; Cancelar
+  // gives every lesson, teacher and line back.
+  if (enConexion && !ReconstruirPreguntando()) {
+    for (size_t i = 0; i < lineas.size(); ++i) model::LineasAsig[lineas[i]] = lineasAntes[i];
+    deshacer();
+    return 2;
+  }
   dataentry::EscribirProfesorFilasAsig(lineas);
   shell::ArchivoModificado = 1;
   model::SolucionModificada = 1;

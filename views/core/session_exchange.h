@@ -61,9 +61,15 @@ struct TLineaTexto {
 // Gives the sessions of line 1 the teacher of line 2 and the other way
 // round, keeping them on their cells; the subject lines take the other
 // teacher too, in memory and in their rows of the working table asig.dbf.
-// Returns -1 after a message (a name that names nothing, a line without
-// sessions), 2 when impossible or refused (every teacher back), else the
-// viewer's answer (0 when not needed).
+// When a line of a connection takes another teacher, the data may lay the
+// connection out otherwise: the sessions are then rebuilt at once
+// (shell::RegenerarNombrandoQuitadas, the rings SesionesDesplazadas lists
+// followed), so that the timetable stands as its data build it; the
+// lessons the rebuild takes off are named in a question first (Aceptar,
+// Cancelar). Returns -1 after a message (a name that names nothing, a line
+// without sessions), 2 when impossible or refused, at the viewer or at that
+// question (every teacher, lesson and line back), else the viewer's answer
+// (0 when not needed).
 int IntercambiarProfesores(const TLineaTexto& l1, const TLineaTexto& l2, const TMostrarCambios& mostrar);
 
 }  // namespace views
