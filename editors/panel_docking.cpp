@@ -20,7 +20,16 @@ void MostrarPanelAcoplado(QWidget* panel) {
   if (!panel) return;
   panel->show();
   if (!shell::MainForm || panel->parentWidget() != shell::MainForm->PanelInfo) return;
-  const int necesario = panel->sizeHint().width();
+  // The panel's own width and what the information panel keeps around it
+  // (its frame and its layout's margins): a panel given its width without
+  // them shows its buttons cut.
+  const QWidget* info = shell::MainForm->PanelInfo;
+  int necesario = std::max(panel->sizeHint().width(), panel->minimumSizeHint().width());
+  necesario += info->width() - info->contentsRect().width();
+  if (const QLayout* capa = info->layout()) {
+    const QMargins m = capa->contentsMargins();
+    necesario += m.left() + m.right();
+  }
   // Half of what the information panel shares with the frame: a window not
   // laid out yet has a small division, and a panel widened across it would
   // leave the frame no width once the window shows.

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
@@ -644,26 +645,44 @@ TEST(MainWindowDataFrame, AnErrorNamesTheLineByItsShownNumberAndTheKeysAfterTheJ
 // as new settings have it): the teachers' tab shows the availability editor
 // in that panel, which opens wide enough to show it whole and leaves the
 // frame the rest of the window.
-TEST(MainWindowDataFrame, TheTeachersAvailabilityPanelOpensWideEnoughToUse) {
-  testsupport::TempStartFolder dir;
-  platform::ScopedRecordingUi ui;
-  testsupport::RealProgram programa;
-  programa.PlugIn(false);
-  shell::TMainForm* ventana = programa.Start();
-  ASSERT_NE(ventana, nullptr);
-  testsupport::BuildTinySchool();
-  testsupport::FillDefaultPeriods();
-  ASSERT_EQ(testsupport::BuildSessionsFromLines(), 1);
-  model::HaySolucion = 1;
-  ventana->resize(1400, 860);
-  ASSERT_NO_FATAL_FAILURE(testsupport::SaveAndOpen(*ventana, ui, dir.file("colegio.DAT")));
-  auto* marco = qobject_cast<dataentry::TMarcoDatos*>(shell::MarcoDatos);
-  ASSERT_NE(marco, nullptr);
-  marco->PageControl->setCurrentWidget(marco->TabProfes);
-  QApplication::processEvents();
-  QWidget* panel = shell::FormPref;
-  ASSERT_NE(panel, nullptr);
-  ASSERT_TRUE(panel->isVisible());
-  EXPECT_GE(ventana->PanelInfo->width(), panel->sizeHint().width());
-  EXPECT_GE(ventana->PanelDat->width(), ventana->width() / 2 - 20);
+// Each tab's side panel, as the tab shows it in a document just opened:
+// the information panel wide enough for the panel and every button in it
+// whole, and the frame beside it keeping half of the window.
+TEST(MainWindowDataFrame, EverySidePanelOpensWideEnoughToUse) {
+  struct Caso {
+    const char* pestana;
+    QWidget* dataentry::TMarcoDatos::*tab;
+    QWidget** panel;
+  };
+  const Caso casos[] = {
+      {"Profes.", &dataentry::TMarcoDatos::TabProfes, &shell::FormPref},
+      {"Nombres de asig", &dataentry::TMarcoDatos::TabNomAsg, &shell::FormColorNomAsg},
+      {"Conexiones", &dataentry::TMarcoDatos::TabConex, &shell::FormDistriConex},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.pestana);
+    testsupport::TempStartFolder dir;
+    platform::ScopedRecordingUi ui;
+    testsupport::RealProgram programa;
+    programa.PlugIn(false);
+    shell::TMainForm* ventana = programa.Start();
+    ASSERT_NE(ventana, nullptr);
+    testsupport::BuildTinySchool();
+    testsupport::FillDefaultPeriods();
+    ASSERT_EQ(testsupport::BuildSessionsFromLines(), 1);
+    model::HaySolucion = 1;
+    ventana->resize(1400, 860);
+    ASSERT_NO_FATAL_FAILURE(testsupport::SaveAndOpen(*ventana, ui, dir.file("colegio.DAT")));
+    auto* marco = qobject_cast<dataentry::TMarcoDatos*>(shell::MarcoDatos);
+    ASSERT_NE(marco, nullptr);
+    marco->PageControl->setCurrentWidget(marco->*c.tab);
+    QApplication::processEvents();
+    QWidget* panel = *c.panel;
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_GE(ventana->PanelInfo->width(), panel->sizeHint().width());
+    for (const QPushButton* b : panel->findChildren<QPushButton*>())
+      if (b->isVisible()) EXPECT_GE(b->width(), b->minimumSizeHint().width()) << b->text().toStdString() << " is cut";
+    EXPECT_GE(ventana->PanelDat->width(), ventana->width() / 2 - 20);
+  }
 }
