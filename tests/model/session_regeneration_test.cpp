@@ -1095,6 +1095,26 @@ TEST_F(RegenerationTest, FullMatchesOnlyGiveNoRingAnotherLessonsPlace) {
   }
 }
 
+namespace {
+
+// (line, cell) of every placed record, in record order.
+std::vector<std::pair<int, int>> Colocadas() {
+  std::vector<std::pair<int, int>> v;
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Celda >= 0) v.push_back({Sesiones[s].Linea, Sesiones[s].Celda});
+  return v;
+}
+
+// Every line taught by the first teacher: a rebuild full of clashes.
+void DarATodasLasLineasElPrimerProfesor() {
+  for (int l = 0; l < NumLineasAsig; ++l) {
+    std::strcpy(LineasAsig[l].PROF, Profesores[0].ABREV);
+    LineasAsig[l].IndProfesor = 0;
+  }
+}
+
+}  // namespace
+
 TEST_F(RegenerationTest, EveryLineGivenOneTeacherKeepsTheRingsTheClashStepKeptBefore) {
   // The features school placed, then every line's teacher made the first
   // one: the rebuild meets many clashes, in connections and out of them,
@@ -1102,23 +1122,14 @@ TEST_F(RegenerationTest, EveryLineGivenOneTeacherKeepsTheRingsTheClashStepKeptBe
   // keeps are those the clash step kept when it looked its candidates up
   // in a table of lists.
   ColocarEscuelaDeRasgos();
-  auto colocadas = [] {
-    std::vector<std::pair<int, int>> v;  // (line, cell) of every placed record, in record order
-    for (int s = 0; s <= UltimaSesion; ++s)
-      if (Sesiones[s].Celda >= 0) v.push_back({Sesiones[s].Linea, Sesiones[s].Celda});
-    return v;
-  };
-  const size_t antes = colocadas().size();
-  for (int l = 0; l < NumLineasAsig; ++l) {
-    std::strcpy(LineasAsig[l].PROF, Profesores[0].ABREV);
-    LineasAsig[l].IndProfesor = 0;
-  }
+  const size_t antes = Colocadas().size();
+  DarATodasLasLineasElPrimerProfesor();
   ASSERT_EQ(1, RegenerarSesiones());
   const std::vector<std::pair<int, int>> esperadas = {
       {14, 46}, {14, 44}, {7, 42}, {7, 40}, {7, 38}, {2, 28},  {2, 34},  {1, 32},  {1, 30},  {1, 18}, {1, 14}, {0, 16},
       {0, 8},   {0, 6},   {0, 4},  {5, 36}, {6, 12}, {6, 10},  {10, 26}, {11, 26}, {10, 24}, {11, 24}, {4, 0}, {4, 2}};
   EXPECT_GT(antes, esperadas.size());
-  EXPECT_EQ(esperadas, colocadas());
+  EXPECT_EQ(esperadas, Colocadas());
   EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
@@ -1153,20 +1164,11 @@ TEST_F(RegenerationTest, EveryLineGivenOneTeacherWithTwoFramesKeepsTheRingsTheCl
     ChooseTeachers();
     ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
     HaySolucion = 1;
-    auto colocadas = [] {
-      std::vector<std::pair<int, int>> v;
-      for (int s = 0; s <= UltimaSesion; ++s)
-        if (Sesiones[s].Celda >= 0) v.push_back({Sesiones[s].Linea, Sesiones[s].Celda});
-      return v;
-    };
-    const size_t antes = colocadas().size();
-    for (int l = 0; l < NumLineasAsig; ++l) {
-      std::strcpy(LineasAsig[l].PROF, Profesores[0].ABREV);
-      LineasAsig[l].IndProfesor = 0;
-    }
+    const size_t antes = Colocadas().size();
+    DarATodasLasLineasElPrimerProfesor();
     ASSERT_EQ(1, RegenerarSesiones());
     EXPECT_GT(antes, c.esperadas.size());
-    EXPECT_EQ(c.esperadas, colocadas());
+    EXPECT_EQ(c.esperadas, Colocadas());
     EXPECT_TRUE(testsupport::CheckOccupancy());
   }
 }
