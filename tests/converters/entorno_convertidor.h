@@ -20,6 +20,10 @@
 
 namespace convtest {
 
+// The administrations' sample school files.
+inline const std::string kYedra = TESALUMA_FIXTURES "/yedra/centro.xml";
+inline const std::string kSauce = TESALUMA_FIXTURES "/sauce/centro.xml";
+
 // A start folder with the delivered level table, the exchange folder, and
 // the ini value the wizard sets before it starts a converter.
 struct Entorno {
@@ -82,6 +86,11 @@ inline void AnadirSoluc(interchange::TablasIntercambio& tablas, const std::vecto
         .Numero("SESIONES", 1)
         .Texto("MARCO", s.marco);
   tablas.tablas.push_back(std::move(soluc));
+}
+
+// The text of the child of nodo whose attribute names it.
+inline std::string Valor(pugi::xml_node nodo, const char* elemento, const char* atributo, const char* nombre) {
+  return nodo.find_child_by_attribute(elemento, atributo, nombre).text().get();
 }
 
 // A parsed XML file as lines, one per node: the declaration's encoding,

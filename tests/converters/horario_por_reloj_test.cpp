@@ -46,6 +46,7 @@
 
 namespace {
 
+using convtest::Valor;
 using interchange::TablasIntercambio;
 
 // A span of minutes of a day.
@@ -246,10 +247,6 @@ std::string Diferencia(const Cobertura& a, const Cobertura& b) {
              std::to_string(t.second) + "\n";
   }
   return d;
-}
-
-std::string Valor(pugi::xml_node nodo, const char* elemento, const char* atributo, const char* nombre) {
-  return nodo.find_child_by_attribute(elemento, atributo, nombre).text().get();
 }
 
 // The sessions a converter wrote into the file.

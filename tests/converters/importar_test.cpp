@@ -37,10 +37,11 @@ using converters::TMForm;
 using convtest::Entorno;
 using convtest::Mostrar;
 using convtest::Sesion;
+using convtest::Valor;
 using interchange::TablasIntercambio;
 
-const std::string kYedra = TESALUMA_FIXTURES "/yedra/centro.xml";
-const std::string kSauce = TESALUMA_FIXTURES "/sauce/centro.xml";
+using convtest::kSauce;
+using convtest::kYedra;
 
 // The tables a Yedra import of the fixture leaves, as the main program's
 // export updates them: its own times for Monday's first slot, a line made
@@ -166,11 +167,6 @@ TEST(ImportarSauce, LasTablasDelFixtureDanElArchivoEsperado) {
   EXPECT_EQ(e.Mensajes(), std::vector<std::string>{"Proceso finalizado"});
   EXPECT_EQ(convtest::ArbolDeArchivo(e.carpeta.file("ResultadoVantelcentro.xml")),
             convtest::ArbolDeArchivo(TESALUMA_FIXTURES "/sauce/resultado_centro.xml"));
-}
-
-// The value of the child of nodo whose attribute names it.
-std::string Valor(pugi::xml_node nodo, const char* elemento, const char* atributo, const char* nombre) {
-  return nodo.find_child_by_attribute(elemento, atributo, nombre).text().get();
 }
 
 std::vector<pugi::xml_node> Nodos(const DocumentoXML& doc, const char* xpath) {

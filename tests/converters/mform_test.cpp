@@ -30,8 +30,8 @@ namespace {
 
 using converters::TMForm;
 
-const std::string kYedra = TESALUMA_FIXTURES "/yedra/centro.xml";
-const std::string kSauce = TESALUMA_FIXTURES "/sauce/centro.xml";
+using convtest::kSauce;
+using convtest::kYedra;
 
 using convtest::Entorno;
 using convtest::Mostrar;

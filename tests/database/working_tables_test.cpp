@@ -260,15 +260,15 @@ int Filas(const std::string& carpeta, const std::string& nombre) {
   return c.recordCount();
 }
 
-struct Carpeta {
+struct CarpetaTrabajo {
   TempStartFolder dir;
-  Carpeta() { fs::create_directories(platform::vtempFolder()); }
+  CarpetaTrabajo() { fs::create_directories(platform::vtempFolder()); }
 };
 
 }  // namespace
 
 TEST(CrearTablasTrabajo, CreatesEveryTableWithItsLayoutAndLeavesOtherFilesAlone) {
-  Carpeta c;
+  CarpetaTrabajo c;
   const std::string inicio = c.dir.path();
   // Files that creation must not touch, and an old subject-name table with a
   // row and a stray production index, in other spellings.
@@ -305,7 +305,7 @@ TEST(CrearTablasTrabajo, CreatesEveryTableWithItsLayoutAndLeavesOtherFilesAlone)
 }
 
 TEST(CrearTablasTrabajo, ImportTableAsigIsKeptOnlyWithTipocon) {
-  Carpeta c;
+  CarpetaTrabajo c;
   const std::string import = c.dir.file("Import");
   fs::create_directories(import);
 
@@ -328,7 +328,7 @@ TEST(CrearTablasTrabajo, ImportTableAsigIsKeptOnlyWithTipocon) {
 }
 
 TEST(CrearTablasTrabajo, StartFolderNamesCountWithoutRegardToCase) {
-  Carpeta c;
+  CarpetaTrabajo c;
   TablaConFila(c.dir.path(), "PROF.DBF", {platform::charField("ABREV", 10)}, "ANA");
   TablaConFila(c.dir.path(), "Otra.dbf", {platform::charField("ABREV", 10)}, "X");
   PrepararCarpetaImport();
@@ -337,7 +337,7 @@ TEST(CrearTablasTrabajo, StartFolderNamesCountWithoutRegardToCase) {
 }
 
 TEST(CrearTablasTrabajo, AFailureStopsAtItsTableAndKeepsThePreviousFiles) {
-  Carpeta c;
+  CarpetaTrabajo c;
   const std::string inicio = c.dir.path();
   CrearTablasTrabajo();
   TablaConFila(inicio, "Grup.dbf", {platform::charField("ABREV", 10)}, "1A");
@@ -375,7 +375,7 @@ TEST(CrearTablasTrabajo, AFailureStopsAtItsTableAndKeepsThePreviousFiles) {
 }
 
 TEST(CrearTablasTrabajo, ClosesTheDataModuleTablesAndLeavesThemClosed) {
-  Carpeta c;
+  CarpetaTrabajo c;
   CrearTablasTrabajo();
   TModuloDatos modulo;
   modulo.TablaProf.open();
@@ -386,7 +386,7 @@ TEST(CrearTablasTrabajo, ClosesTheDataModuleTablesAndLeavesThemClosed) {
 }
 
 TEST(CrearTablaAsig, ReplacesOnlyTheSubjectLineTable) {
-  Carpeta c;
+  CarpetaTrabajo c;
   CrearTablasTrabajo();
   TablaConFila(c.dir.path(), "Asig.dbf", {platform::charField("ASIG", 10)}, "MAT");
   TablaConFila(c.dir.path(), "Prof.dbf", {platform::charField("ABREV", 10)}, "ANA");

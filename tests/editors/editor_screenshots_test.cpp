@@ -32,17 +32,12 @@
 #include "support/showcase_school.h"
 #include "support/small_schools.h"
 #include "support/temp_folder.h"
+#include "support/entity_tables.h"
 #include "views/connection_grid.h"
 
 namespace {
 
 void Guardar(QWidget* w, const char* sufijo, int escala = 1) { testsupport::GuardarCaptura(w, sufijo, escala); }
-
-bool IrA(platform::DbfCursor& t, const char* campo, const std::string& valor) {
-  for (t.first(); !t.eof(); t.next())
-    if (t.text(campo) == valor) return true;
-  return false;
-}
 
 void Codigos(char* codigos, const char* texto) {
   char t[81] = {};
@@ -82,20 +77,20 @@ TEST(EditorScreenshots, DISABLED_ShowcaseSchool) {
 
   marco->PageControl->setCurrentWidget(marco->TabProfes);
   QApplication::processEvents();
-  ASSERT_TRUE(IrA(m.TablaProf, "ABREV", "AGL"));
+  ASSERT_TRUE(testsupport::IrAFila(m.TablaProf, "ABREV", "AGL"));
   marco->RefrescarPref();
   Guardar(ventana, "_preferencias");
 
   marco->PageControl->setCurrentWidget(marco->TabAsig);
   marco->MostrarPanelPref();
-  ASSERT_TRUE(IrA(m.TablaAsig, "ASIG", "MAT"));
+  ASSERT_TRUE(testsupport::IrAFila(m.TablaAsig, "ASIG", "MAT"));
   marco->RefrescarPref();
   if (auto* f = qobject_cast<editors::TFormPref*>(shell::FormPref)) f->gridPrefEnter(editors::PrefAula);
   Guardar(ventana, "_lineas");
 
   marco->PageControl->setCurrentWidget(marco->TabNomAsg);
   QApplication::processEvents();
-  ASSERT_TRUE(IrA(m.TablaNomAsg, "ABREV", "CIE"));
+  ASSERT_TRUE(testsupport::IrAFila(m.TablaNomAsg, "ABREV", "CIE"));
   marco->MostrarPanelColor();
   Guardar(ventana, "_colores");
 

@@ -35,17 +35,12 @@
 #include "platform/modal.h"
 #include "platform/qt_text.h"
 #include "services/document_flags.h"
+#include "support/entity_tables.h"
 
 using namespace model;
 using platform::DbfCursor;
 
 namespace {
-
-bool IrA(DbfCursor& t, const char* campo, const std::string& valor) {
-  for (t.first(); !t.eof(); t.next())
-    if (t.text(campo) == valor) return true;
-  return false;
-}
 
 editors::TFormPref* Editor() { return qobject_cast<editors::TFormPref*>(shell::FormPref); }
 
@@ -62,16 +57,16 @@ TEST_F(SidePanelsTest, TheEditorFollowsTheTeachersAndHidesOnTheIndeterminateOne)
   Open();
   Tab(F().TabProfes);
   ASSERT_NE(Editor(), nullptr);
-  ASSERT_TRUE(IrA(M().TablaProf, "ABREV", "PR2"));
+  ASSERT_TRUE(testsupport::IrAFila(M().TablaProf, "ABREV", "PR2"));
   EXPECT_FALSE(Editor()->isHidden());
   EXPECT_TRUE(Editor()->Paneles[editors::PrefProf]->isVisible());
   EXPECT_FALSE(Editor()->Paneles[editors::PrefAsig]->isVisible());
   EXPECT_EQ(Titulo(editors::PrefProf), "Profesor:\nPR2 >> PR2");
-  ASSERT_TRUE(IrA(M().TablaProf, "ABREV", "*"));
+  ASSERT_TRUE(testsupport::IrAFila(M().TablaProf, "ABREV", "*"));
   EXPECT_TRUE(Editor()->isHidden());
   EXPECT_FALSE(F().wwDBEditAbrevProf->isEnabled());
   EXPECT_FALSE(F().wwDBEditNomProf->isEnabled());
-  ASSERT_TRUE(IrA(M().TablaProf, "ABREV", "PR3"));
+  ASSERT_TRUE(testsupport::IrAFila(M().TablaProf, "ABREV", "PR3"));
   EXPECT_FALSE(Editor()->isHidden());
   EXPECT_TRUE(F().wwDBEditAbrevProf->isEnabled());
   EXPECT_EQ(Titulo(editors::PrefProf), "Profesor:\nPR3 >> PR3");
@@ -87,7 +82,7 @@ TEST_F(SidePanelsTest, ALineShowsItsGroupTeacherAndTheRoomOfTheColumn) {
   Open();
   Tab(F().TabAsig);
   F().MostrarPanelPref();  // as the frame's activation does on this tab
-  ASSERT_TRUE(IrA(M().TablaAsig, "ASIG", "DIB"));  // DIB 1B PR4, rooms A1 and A2
+  ASSERT_TRUE(testsupport::IrAFila(M().TablaAsig, "ASIG", "DIB"));  // DIB 1B PR4, rooms A1 and A2
   F().DBGridAsig->setCurrentField("AULA1");
   F().RefrescarPref();
   for (int p = 0; p < editors::NumPanelesPref; ++p) EXPECT_TRUE(Editor()->Paneles[p]->isVisible()) << p;
@@ -105,7 +100,7 @@ TEST_F(SidePanelsTest, PasteIntoWritesTheCopiedLineIntoTheChosenTeachers) {
   Open();
   Tab(F().TabAsig);
   F().MostrarPanelPref();
-  ASSERT_TRUE(IrA(M().TablaAsig, "ASIG", "REL"));
+  ASSERT_TRUE(testsupport::IrAFila(M().TablaAsig, "ASIG", "REL"));
   F().RefrescarPref();
   editors::TFormPref* f = Editor();
   char texto[] = "Lx(0,1)";

@@ -30,6 +30,10 @@
 
 using namespace model;
 using namespace generation;
+using testsupport::CIE1A;
+using testsupport::EF1B;
+using testsupport::LEN1A;
+using testsupport::MAT1A;
 
 namespace {
 
@@ -61,7 +65,7 @@ class ManualPlacementTest : public ::testing::Test {
   platform::ScopedRecordingUi ui;
 };
 
-enum { MAT1A = 0, LEN1A, ING1A, CIE1A, EF1A, MAT1B, LEN1B, ING1B, CIE1B, EF1B, DIB1B };
+constexpr int DIB1B = EF1B + 1;
 
 std::string Dia0(const char* hora) { return std::string(shell::NombresDias[0]) + "(" + hora + ")"; }
 

@@ -19,6 +19,14 @@
 
 using namespace model;
 using namespace generation;
+using testsupport::CIE1A;
+using testsupport::EF1A;
+using testsupport::ING1A;
+using testsupport::ING1B;
+using testsupport::LEN1A;
+using testsupport::LEN1B;
+using testsupport::MAT1A;
+using testsupport::MAT1B;
 
 namespace {
 
@@ -31,7 +39,6 @@ std::vector<std::vector<int>> TinyWithSessions() {
   for (int l : escuela.lineas) anillos.push_back(testsupport::AddLineSessions(l));
   return anillos;
 }
-enum { MAT1A, LEN1A, ING1A, CIE1A, EF1A, MAT1B, LEN1B, ING1B, CIE1B, EF1B };
 
 // The same with two time frames: group 1B in frame 1, whose hours start
 // half an hour after 1A's (frame 1's hour h meets frame 0's hours h and

@@ -33,6 +33,9 @@
 
 using namespace model;
 using namespace generation;
+using testsupport::LEN1B;
+using testsupport::MAT1A;
+using testsupport::MAT1B;
 using testsupport::CheckOccupancy;
 
 namespace {
@@ -580,7 +583,6 @@ TEST_F(RunTest, TheFiguresAgreeWithTheRecordsAtEveryRingOfEveryMode) {
 }
 
 TEST_F(RunTest, ARingReassignedToAGroupOfTheOtherFrameMeetsItsClassesByTheirTime) {
-  enum { MAT1A = 0, MAT1B = 5, LEN1B = 6 };
   testsupport::BuildTinySchool();
   testsupport::SetTinyTimetableLook(true);
   ASSERT_EQ(1, testsupport::BuildSessionsFromLines());

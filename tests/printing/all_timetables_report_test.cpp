@@ -26,6 +26,7 @@
 #include "shell/core/settings_file.h"
 #include "support/clock_schools.h"
 #include "support/session_building.h"
+#include "support/small_schools.h"
 #include "views/solution_view.h"
 
 namespace {
@@ -79,7 +80,9 @@ const RecordedItem* Item(const platform::RecordedPage& p, const QString& nombre)
 }
 
 // Lines of the tiny school: MAT, LEN, ING, CIE, EF of 1A, then of 1B.
-enum { MAT1A = 0, CIE1A = 3, MAT1B = 5 };
+using testsupport::CIE1A;
+using testsupport::MAT1A;
+using testsupport::MAT1B;
 
 TEST_F(AllTimetablesReportTest, EveryPassRepeatsTheRowsUnderItsOwnHeader) {
   TinySchool();

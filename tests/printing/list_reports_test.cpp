@@ -26,6 +26,7 @@
 #include "printing/timetable_print.h"
 #include "services/translation.h"
 #include "support/screen_captures.h"
+#include "support/small_schools.h"
 #include "views/core/solution_reports.h"
 #include "views/solution_view.h"
 
@@ -34,7 +35,9 @@ namespace {
 using platform::RecordedPage;
 using testsupport::TextsOf;
 
-enum { MAT1A = 0, LEN1A = 1, MAT1B = 5 };
+using testsupport::LEN1A;
+using testsupport::MAT1A;
+using testsupport::MAT1B;
 
 class ListReportsTest : public testsupport::PrintTest {
  protected:

@@ -33,6 +33,7 @@
 #include "support/showcase_school.h"
 #include "views/solution_view.h"
 #include "support/screen_captures.h"
+#include "support/small_schools.h"
 
 namespace {
 
@@ -41,7 +42,10 @@ using platform::RecordedPage;
 using testsupport::TextsOf;
 
 // Lines of the tiny school: MAT, LEN, ING, CIE, EF of 1A, then of 1B.
-enum { MAT1A = 0, EF1A = 4, MAT1B = 5, EF1B = 9 };
+using testsupport::EF1A;
+using testsupport::EF1B;
+using testsupport::MAT1A;
+using testsupport::MAT1B;
 
 class TimetableReportTest : public testsupport::PrintTest {
  protected:

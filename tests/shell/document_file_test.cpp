@@ -11,6 +11,7 @@
 #include <vector>
 #include <sys/resource.h>
 
+#include "model/connection_layout.h"
 #include "model/clock_occupancy.h"
 #include "model/data_preparation.h"
 #include "model/records.h"
@@ -39,8 +40,6 @@ int32_t I32(const std::string& s, size_t at) {
   for (int k = 3; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(s[at + k]);
   return static_cast<int32_t>(v);
 }
-
-int W() { return NumDias * NumHoras * (MediasHoras ? 2 : 1); }
 
 // Offset of block 9 (connection headers) in an image of the model.
 size_t ConnectionHeaders(const std::string& image) {
@@ -150,18 +149,18 @@ TEST(DocumentFile, ConnectionColumnsTrimmedOnDiskRestoredInMemory) {
     testsupport::BuildTinySchool();
     TConexion& cx = Conexiones[3];
     cx.Filas = 2;
-    cx.Columnas = W();
-    cx.Rejilla = new TCeldaConexion[(cx.Filas + 1) * W() + 1];
-    for (int i = 0; i < (cx.Filas + 1) * W() + 1; ++i) {
+    cx.Columnas = ColumnasConexion();
+    cx.Rejilla = new TCeldaConexion[(cx.Filas + 1) * ColumnasConexion() + 1];
+    for (int i = 0; i < (cx.Filas + 1) * ColumnasConexion() + 1; ++i) {
       std::memset(&cx.Rejilla[i], 0, sizeof(TCeldaConexion));
       cx.Rejilla[i].Linea = SinValor;
       cx.Rejilla[i].Longitud = 255;
     }
-    for (auto [f, col] : c.lines) cx.Rejilla[f * W() + col].Linea = 0;
-    cx.Rejilla[(cx.Filas + 1) * W()].Longitud = 77;  // the spare cell after the grid
+    for (auto [f, col] : c.lines) cx.Rejilla[f * ColumnasConexion() + col].Linea = 0;
+    cx.Rejilla[(cx.Filas + 1) * ColumnasConexion()].Longitud = 77;  // the spare cell after the grid
 
     const std::string image = shell::ImagenDocumento();
-    EXPECT_EQ(cx.Columnas, W());
+    EXPECT_EQ(cx.Columnas, ColumnasConexion());
     const size_t headers = ConnectionHeaders(image);
     EXPECT_EQ(I32(image, headers + 3 * 32 + 24), 2);
     EXPECT_EQ(I32(image, headers + 3 * 32 + 28), c.stored);
@@ -171,10 +170,10 @@ TEST(DocumentFile, ConnectionColumnsTrimmedOnDiskRestoredInMemory) {
     for (auto [f, col] : c.lines) {
       if (col <= c.stored) EXPECT_EQ(I32(image, cells + (f * perRow + col) * 24), 0);
     }
-    if (c.stored == W()) {
+    if (c.stored == ColumnasConexion()) {
       // The extra cell of row 1 is the first of row 2; that of the last row the spare cell.
-      EXPECT_EQ(I32(image, cells + (1 * perRow + W()) * 24), 0);
-      EXPECT_EQ(static_cast<unsigned char>(image[cells + (2 * perRow + W()) * 24 + 4]), 77);
+      EXPECT_EQ(I32(image, cells + (1 * perRow + ColumnasConexion()) * 24), 0);
+      EXPECT_EQ(static_cast<unsigned char>(image[cells + (2 * perRow + ColumnasConexion()) * 24 + 4]), 77);
     }
 
     TempStartFolder dir;
@@ -182,8 +181,8 @@ TEST(DocumentFile, ConnectionColumnsTrimmedOnDiskRestoredInMemory) {
     dir.write("c.DAT", image);
     std::string motivo;
     ASSERT_EQ(shell::LeerHorario(dir.file("c.DAT").c_str(), &motivo), 1) << motivo;
-    EXPECT_EQ(Conexiones[3].Columnas, W());
-    for (auto [f, col] : c.lines) EXPECT_EQ(Conexiones[3].Rejilla[f * W() + col].Linea, 0);
+    EXPECT_EQ(Conexiones[3].Columnas, ColumnasConexion());
+    for (auto [f, col] : c.lines) EXPECT_EQ(Conexiones[3].Rejilla[f * ColumnasConexion() + col].Linea, 0);
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "database/core/data_module_core.h"
 #include "database/core/working_tables.h"
+#include "model/connection_layout.h"
 #include "model/data_preparation.h"
 #include "model/entity_comments.h"
 #include "model/records.h"
@@ -54,8 +55,6 @@ struct Reader {
     return shell::LeerHorario(dir.file(name).c_str(), &motivo);
   }
 };
-
-int W() { return NumDias * NumHoras * (MediasHoras ? 2 : 1); }
 
 // After a read that took a ring off: one message was shown, saying each of
 // said, and the repair is a change to save (leaving asks, so that the next
@@ -159,11 +158,11 @@ TEST_P(LayoutFamily, ReadsTheSampleIntoTheModel) {
   EXPECT_EQ(c.COLORFONDO, 0x00FF01);
   if (v >= 'K') {
     ASSERT_NE(c.Rejilla, nullptr);
-    EXPECT_EQ(c.Columnas, W());
+    EXPECT_EQ(c.Columnas, ColumnasConexion());
     EXPECT_EQ(c.Rejilla[0].Linea, 0);
     EXPECT_EQ(c.Rejilla[0].Longitud, 2);
     EXPECT_EQ(c.Rejilla[1].Linea, SinValor);
-    EXPECT_EQ(c.Rejilla[W()].Linea, SinValor);
+    EXPECT_EQ(c.Rejilla[ColumnasConexion()].Linea, SinValor);
   } else {
     EXPECT_EQ(c.Rejilla, nullptr);
     EXPECT_EQ(c.Columnas, 2);

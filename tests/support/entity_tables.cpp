@@ -58,4 +58,11 @@ void FillEntityTables(bool filasAsterisco) {
   Llenar("aula.DBF", model::Aulas, model::NumAulas, 3, filasAsterisco);
 }
 
+
+bool IrAFila(platform::DbfCursor& t, const char* campo, const std::string& valor) {
+  for (t.first(); !t.eof(); t.next())
+    if (t.text(campo) == valor) return true;
+  return false;
+}
+
 }  // namespace testsupport

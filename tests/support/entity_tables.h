@@ -5,8 +5,18 @@
 // tutor), and the "*" row of the indeterminate teacher and room when asked. For tests and benchmarks of
 // the forms that read those tables; needs the data module.
 
+#include <string>
+
+namespace platform {
+class DbfCursor;
+}
+
 namespace testsupport {
 
 void FillEntityTables(bool filasAsterisco = false);
+
+// Moves the cursor to the first row whose field campo reads valor; false
+// when no row does.
+bool IrAFila(platform::DbfCursor& t, const char* campo, const std::string& valor);
 
 }  // namespace testsupport

@@ -76,6 +76,8 @@ void SetPeriods(int marco, const std::vector<int>& inicio, const std::vector<int
 struct TinySchool {
   std::vector<int> lineas;  // the ten lines in order: 1A MAT, LEN, ING, CIE, EF, then 1B
 };
+// The tiny school's lines by index, as BuildTinySchool makes them.
+enum LineaPequena { MAT1A = 0, LEN1A, ING1A, CIE1A, EF1A, MAT1B, LEN1B, ING1B, CIE1B, EF1B };
 TinySchool BuildTinySchool();
 
 // The tiny school's times and colours as the timetables show them: an hour

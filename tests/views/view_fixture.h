@@ -32,7 +32,6 @@ void PinLook();
 void ResetViewConfigs();
 
 // Lines of the tiny school (support/small_schools.h).
-enum LineaPequena { MAT1A = 0, LEN1A, ING1A, CIE1A, EF1A, MAT1B, LEN1B, ING1B, CIE1B, EF1B };
 
 class ViewTest : public ::testing::Test {
  protected:
