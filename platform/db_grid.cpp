@@ -291,13 +291,15 @@ void DbGrid::setColumns(const std::vector<DbGridColumn>& columns) {
   widths_.clear();
   groups_.clear();
   QStringList fields;
+  std::vector<std::pair<QString, QString>> titles;
   for (const DbGridColumn& c : columns) {
     const QString f = c.field.toUpper();
     fields << f;
     widths_[f] = c.width;
     if (!c.group.isEmpty()) groups_[f] = c.group;
-    if (model_ && !c.title.isEmpty()) model_->setFieldTitle(f, c.title);
+    if (!c.title.isEmpty()) titles.emplace_back(f, c.title);
   }
+  if (model_) model_->setFieldTitles(titles);
   if (model_) model_->setColumns(fields);
   applyWidths();
 }
