@@ -130,8 +130,10 @@ namespace {
 
 void Titulos(platform::DbGrid* g, const std::vector<DbGridColumn>& columnas) {
   if (!g || !g->dataModel()) return;
+  std::vector<std::pair<QString, QString>> titulos;
   for (const DbGridColumn& c : columnas)
-    if (!c.title.isEmpty()) g->dataModel()->setFieldTitle(c.field, c.title);
+    if (!c.title.isEmpty()) titulos.emplace_back(c.field, c.title);
+  g->dataModel()->setFieldTitles(titulos);
   g->applyWidths();
 }
 

@@ -16,6 +16,37 @@
 
 namespace platform {
 
+namespace {
+
+// The width of a line of a title in the header's font. The widths of every
+// column are worked out again whenever a title changes, and a frame names its
+// titles one by one when it is built and at each change of language, so the
+// same few lines are measured over and over: each is laid out once while the
+// header's font and resolution stay the same.
+int titleLineWidth(const QWidget* header, const QString& line) {
+  // Kept for the life of the process: a font must not outlive the
+  // application at exit.
+  static QFont* font = nullptr;
+  static int dpi = 0;
+  static QHash<QString, int>* widths = nullptr;
+  if (!font || header->font() != *font || header->logicalDpiX() != dpi) {
+    if (!font) {
+      font = new QFont;
+      widths = new QHash<QString, int>;
+    }
+    *font = header->font();
+    dpi = header->logicalDpiX();
+    widths->clear();
+  }
+  const auto it = widths->constFind(line);
+  if (it != widths->constEnd()) return *it;
+  const int w = header->fontMetrics().horizontalAdvance(line);
+  widths->insert(line, w);
+  return w;
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // Header: titles of one or two lines, group headers above them, title
 // colours from the model.
@@ -260,13 +291,15 @@ void DbGrid::setColumns(const std::vector<DbGridColumn>& columns) {
   widths_.clear();
   groups_.clear();
   QStringList fields;
+  std::vector<std::pair<QString, QString>> titles;
   for (const DbGridColumn& c : columns) {
     const QString f = c.field.toUpper();
     fields << f;
     widths_[f] = c.width;
     if (!c.group.isEmpty()) groups_[f] = c.group;
-    if (model_ && !c.title.isEmpty()) model_->setFieldTitle(f, c.title);
+    if (!c.title.isEmpty()) titles.emplace_back(f, c.title);
   }
+  if (model_) model_->setFieldTitles(titles);
   if (model_) model_->setColumns(fields);
   applyWidths();
 }
@@ -290,9 +323,8 @@ int DbGrid::widthOf(int column) const {
     chars = std::min(model_->cursor()->fieldDef(model_->fieldOfColumn(column)).width, 40);
   int w = fm.horizontalAdvance(QLatin1Char('0')) * std::max(chars, 1) + 10;
   // A title is never cut: the column is at least as wide as its longest line.
-  const QFontMetrics hfm = horizontalHeader()->fontMetrics();
   for (const QString& line : model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().split('\n'))
-    w = std::max(w, hfm.horizontalAdvance(line) + 14);
+    w = std::max(w, titleLineWidth(horizontalHeader(), line) + 14);
   return w;
 }
 

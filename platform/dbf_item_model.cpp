@@ -50,6 +50,18 @@ void DbfItemModel::setFieldTitle(const QString& field, const QString& title) {
   if (c >= 0) emit headerDataChanged(Qt::Horizontal, c, c);
 }
 
+void DbfItemModel::setFieldTitles(const std::vector<std::pair<QString, QString>>& titles) {
+  int first = -1, last = -1;
+  for (const auto& [field, title] : titles) {
+    titles_[key(field)] = title;
+    const int c = columnOfField(field);
+    if (c < 0) continue;
+    first = first < 0 ? c : std::min(first, c);
+    last = std::max(last, c);
+  }
+  if (first >= 0) emit headerDataChanged(Qt::Horizontal, first, last);
+}
+
 QString DbfItemModel::fieldTitle(const QString& field) const {
   const auto it = titles_.constFind(key(field));
   return it == titles_.constEnd() ? QString() : *it;

@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QStringList>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/core/dbf_cursor.h"
@@ -44,6 +45,10 @@ class DbfItemModel : public QAbstractTableModel {
   // read-only columns, by field name. The column forms act on the field
   // shown in that column.
   void setFieldTitle(const QString& field, const QString& title);
+  // Several titles at once, with one change of the header over the columns
+  // they name: a view that fits its columns to their titles does so once,
+  // not once per title.
+  void setFieldTitles(const std::vector<std::pair<QString, QString>>& titles);
   QString fieldTitle(const QString& field) const;  // as set, "~" kept
   void setFieldLabel(const QString& field, const QString& label);
   QString fieldLabel(const QString& field) const;  // the field name when none is set

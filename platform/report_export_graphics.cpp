@@ -67,6 +67,10 @@ QByteArray svgPage(const ReportDocument& document, int page) {
 QByteArray picturePage(const ReportDocument& document, int page, const char* format) {
   const QImage image = renderRecordedPage(document, page, 1.0);
   QByteArray bytes;
+  // A bitmap is written a scan line at a time and is never larger than the
+  // image in memory and its headers: room for it all at once spares the
+  // buffer a copy of everything written so far at each of its growths.
+  if (qstrcmp(format, "BMP") == 0) bytes.reserve(image.sizeInBytes() + 1024);
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   if (!image.save(&buffer, format, 90)) return {};

@@ -1,5 +1,6 @@
 #include "database/core/line_tables.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "database/core/data_module_core.h"
@@ -268,7 +269,10 @@ void GuardarLineasAsig() {
     if (todas.isEmpty()) return;
   }
   const platform::DbfBookmark marca = t.bookmark();
-  for (int i = 0; i < MaxLineasAsig; ++i) VaciarLinea(LineasAsig[i]);
+  // The records past the high-water count are free already, and a free
+  // record emptied is the same free record: only those in use are emptied,
+  // so a store costs the lines the school has, not the table's capacity.
+  for (int i = 0; i < std::clamp(NumLineasAsig, 0, MaxLineasAsig); ++i) VaciarLinea(LineasAsig[i]);
   t.disableControls();
   // Every row is visited once: the filters are lifted while the walk runs.
   const std::vector<platform::DbfCriterion> criterios = t.recordFilter();
