@@ -17,12 +17,17 @@ bool InstantaneaOcupacion::Tomar() {
     Guardar(Aulas, MaxAulas, NumCapasAula * CeldasPorCapa);
     usos_.resize(MaxAsigProf);
     for (int r = 0; r < MaxAsigProf; ++r) std::memcpy(usos_[r].data(), AsigProfs[r].Usos, MaxProfesAsig);
-    if (LineasAux) lineasAux_.assign(LineasAux, LineasAux + MaxLineasAsig + RegistrosDeReserva);
-    for (int k = 0; Conexiones && k < MaxConexiones; ++k) {
-      const TConexion& c = Conexiones[k];
-      rejillas_.push_back({c.Tipo, c.Filas, c.Columnas, {}});
-      if (c.Rejilla && c.Filas >= 0 && c.Columnas > 0)
-        rejillas_.back().celdas.assign(c.Rejilla, c.Rejilla + static_cast<size_t>(c.Filas + 1) * c.Columnas);
+    conLineasAux_ = LineasAux != nullptr;
+    if (LineasAux) lineasAux_.assign(LineasAux, LineasAux + std::clamp(NumLineasAsig, 0, MaxLineasAsig));
+    if (Conexiones) {
+      rejillas_.reserve(MaxConexiones);
+      for (int k = 0; k < MaxConexiones; ++k) {
+        const TConexion& c = Conexiones[k];
+        const size_t cuantas =
+            c.Rejilla && c.Filas >= 0 && c.Columnas > 0 ? static_cast<size_t>(c.Filas + 1) * c.Columnas : 0;
+        rejillas_.push_back({c.Tipo, c.Filas, c.Columnas, celdas_.size(), cuantas});
+        celdas_.insert(celdas_.end(), c.Rejilla, c.Rejilla + cuantas);
+      }
     }
   } catch (const std::bad_alloc&) {
     return false;
@@ -36,23 +41,29 @@ void InstantaneaOcupacion::Restaurar() {
   for (size_t k = 0; k < rejillas_.size(); ++k) {
     TConexion& c = Conexiones[k];
     const Rejilla& r = rejillas_[k];
-    if (!c.Rejilla || r.celdas.empty() || c.Filas != r.filas || c.Columnas != r.columnas) {
+    if (!c.Rejilla || r.cuantas == 0 || c.Filas != r.filas || c.Columnas != r.columnas) {
       // A grid of another size: one of the old size in its place, with the
       // spare cell every grid is made with.
-      TCeldaConexion* otra = r.celdas.empty() ? nullptr : new (std::nothrow) TCeldaConexion[r.celdas.size() + 1];
-      if (!otra && !r.celdas.empty()) continue;
-      if (otra) IniciarCeldaConexion(otra[r.celdas.size()]);
+      TCeldaConexion* otra = r.cuantas == 0 ? nullptr : new (std::nothrow) TCeldaConexion[r.cuantas + 1];
+      if (!otra && r.cuantas != 0) continue;
+      if (otra) IniciarCeldaConexion(otra[r.cuantas]);
       delete[] c.Rejilla;
       c.Rejilla = otra;
     }
-    std::copy(r.celdas.begin(), r.celdas.end(), c.Rejilla);
+    std::copy_n(celdas_.begin() + static_cast<std::ptrdiff_t>(r.inicio), r.cuantas, c.Rejilla);
     c.Tipo = r.tipo;
     c.Filas = r.filas;
     c.Columnas = r.columnas;
   }
-  if (lineasAux_.empty()) return;
+  if (!conLineasAux_) return;
   if (!LineasAux) LineasAux = new (std::nothrow) TLineaAux[MaxLineasAsig + RegistrosDeReserva]();
-  if (LineasAux) std::copy(lineasAux_.begin(), lineasAux_.end(), LineasAux);
+  if (!LineasAux) return;
+  std::copy(lineasAux_.begin(), lineasAux_.end(), LineasAux);
+  // Lines counted since the copy was taken had no record then: theirs are
+  // left as a table that holds no line has them.
+  const int tomadas = static_cast<int>(lineasAux_.size());
+  const int ahora = std::clamp(NumLineasAsig, 0, MaxLineasAsig);
+  if (ahora > tomadas) std::fill(LineasAux + tomadas, LineasAux + ahora, TLineaAux{});
 }
 
 void InstantaneaOcupacion::Guardar(TRecurso* tabla, int capacidad, int celdas) {

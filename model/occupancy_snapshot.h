@@ -8,6 +8,7 @@
 // are the old grids'), and so does a structure edit the user cancels.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -26,12 +27,20 @@ class InstantaneaOcupacion {
   void Guardar(TRecurso* tabla, int capacidad, int celdas);
   std::vector<std::pair<int*, std::vector<int>>> ocupaciones_;
   std::vector<std::array<uint8_t, MaxProfesAsig>> usos_;
+  // The derived records of the lines counted when taken (NumLineasAsig):
+  // preparing the data writes no record past them, so a copy of the
+  // table's whole capacity would cost a school of a few lines what one at
+  // the format's limit costs.
+  bool conLineasAux_ = false;
   std::vector<TLineaAux> lineasAux_;
+  // Every connection's header; the cells of those with a grid lie one after
+  // another in celdas_, from inicio.
   struct Rejilla {
     int tipo, filas, columnas;
-    std::vector<TCeldaConexion> celdas;
+    std::size_t inicio, cuantas;
   };
   std::vector<Rejilla> rejillas_;
+  std::vector<TCeldaConexion> celdas_;
 };
 
 // The solution as it stands: the session records, what placing wrote
