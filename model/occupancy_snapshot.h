@@ -7,7 +7,6 @@
 // other unit when half-hour mode was switched: the old sessions' grid cells
 // are the old grids'), and so does a structure edit the user cancels.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -24,21 +23,30 @@ class InstantaneaOcupacion {
   void Restaurar();
 
  private:
-  void Guardar(TRecurso* tabla, int capacidad, int celdas);
-  std::vector<std::pair<int*, std::vector<int>>> ocupaciones_;
-  std::vector<std::array<uint8_t, MaxProfesAsig>> usos_;
+  void Guardar(TRecurso* tabla, int cuenta, int capacidad, int celdas);
+  // The occupancy of each resource in use (where it was read, how many
+  // cells), their cells one after another in celdas_ from inicio.
+  struct Ocupacion {
+    int* donde;
+    std::size_t inicio, cuantas;
+  };
+  std::vector<Ocupacion> ocupaciones_;
+  std::vector<int> ocupadas_;
+  std::vector<uint8_t> usos_;  // MaxProfesAsig counters per teacher-subject row
   // The derived records of the lines counted when taken (NumLineasAsig):
   // preparing the data writes no record past them, so a copy of the
   // table's whole capacity would cost a school of a few lines what one at
   // the format's limit costs.
   bool conLineasAux_ = false;
   std::vector<TLineaAux> lineasAux_;
-  // Every connection's header; the cells of those with a grid lie one after
-  // another in celdas_, from inicio.
+  // The header of each connection that has a grid or a layout, its cells one
+  // after another in celdas_ from inicio; every other connection was bare
+  // (no grid, type, rows or columns).
   struct Rejilla {
-    int tipo, filas, columnas;
+    int conexion, tipo, filas, columnas;
     std::size_t inicio, cuantas;
   };
+  bool conConexiones_ = false;
   std::vector<Rejilla> rejillas_;
   std::vector<TCeldaConexion> celdas_;
 };

@@ -76,7 +76,8 @@ TEST(OccupancySnapshotTest, ARestorePutsBackWhatPreparingAndPlacingWroteSinceThe
   ASSERT_TRUE(copia.Tomar());
 
   // One more line, prepared with the others; a placed ring of every line
-  // taken off; the flexible connection's grid laid out in another size.
+  // taken off; the flexible connection's grid laid out in another size; a
+  // connection that had none given a grid.
   const int nueva = testsupport::AddLine({.asig = "MAT", .grupo = "1B", .prof = "PR2", .nhoras = "2", .sesi = "11"});
   ASSERT_EQ(1, PrepararDatos());
   ASSERT_EQ(2, LineasAux[nueva].NumSesi);
@@ -88,6 +89,11 @@ TEST(OccupancySnapshotTest, ARestorePutsBackWhatPreparingAndPlacingWroteSinceThe
   c.Filas = 0;
   c.Columnas = 2;
   LineasAux[0].NumSesi = 77;
+  const int sinUso = 9;
+  ASSERT_EQ(nullptr, Conexiones[sinUso].Rejilla);
+  Conexiones[sinUso].Rejilla = new TCeldaConexion[2]();
+  Conexiones[sinUso].Tipo = 1;
+  Conexiones[sinUso].Columnas = 1;
 
   copia.Restaurar();
   EXPECT_EQ(celdas, Celdas());
@@ -96,4 +102,7 @@ TEST(OccupancySnapshotTest, ARestorePutsBackWhatPreparingAndPlacingWroteSinceThe
   for (int i = 0; i < lineas; ++i) EXPECT_EQ(aux[i], Campos(LineasAux[i])) << "line " << i;
   EXPECT_EQ(Campos(TLineaAux{}), Campos(LineasAux[nueva]));
   EXPECT_EQ(rejilla, Rejilla(f.conexionFlexible));
+  EXPECT_EQ(nullptr, Conexiones[sinUso].Rejilla);
+  EXPECT_EQ(0, Conexiones[sinUso].Tipo);
+  EXPECT_EQ(0, Conexiones[sinUso].Columnas);
 }
