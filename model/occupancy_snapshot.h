@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -23,22 +24,32 @@ class InstantaneaOcupacion {
   void Restaurar();
 
  private:
+  // Plain records copied aside, in storage that is not cleared first.
+  template <typename T>
+  struct Copia {
+    std::unique_ptr<T[]> datos;
+    std::size_t cuantos = 0;
+    void Reservar(std::size_t n) {
+      datos.reset(n > 0 ? new T[n] : nullptr);
+      cuantos = n;
+    }
+  };
   void Guardar(TRecurso* tabla, int cuenta, int capacidad, int celdas);
   // The occupancy of each resource in use (where it was read, how many
-  // cells), their cells one after another in celdas_ from inicio.
+  // cells), their cells one after another in ocupadas_ from inicio.
   struct Ocupacion {
     int* donde;
     std::size_t inicio, cuantas;
   };
   std::vector<Ocupacion> ocupaciones_;
-  std::vector<int> ocupadas_;
-  std::vector<uint8_t> usos_;  // MaxProfesAsig counters per teacher-subject row
+  Copia<int> ocupadas_;
+  Copia<uint8_t> usos_;  // MaxProfesAsig counters per teacher-subject row
   // The derived records of the lines counted when taken (NumLineasAsig):
   // preparing the data writes no record past them, so a copy of the
   // table's whole capacity would cost a school of a few lines what one at
   // the format's limit costs.
   bool conLineasAux_ = false;
-  std::vector<TLineaAux> lineasAux_;
+  Copia<TLineaAux> lineasAux_;
   // The header of each connection that has a grid or a layout, its cells one
   // after another in celdas_ from inicio; every other connection was bare
   // (no grid, type, rows or columns).
@@ -48,7 +59,7 @@ class InstantaneaOcupacion {
   };
   bool conConexiones_ = false;
   std::vector<Rejilla> rejillas_;
-  std::vector<TCeldaConexion> celdas_;
+  Copia<TCeldaConexion> celdas_;
 };
 
 // The solution as it stands: the session records, what placing wrote
