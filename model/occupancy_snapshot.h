@@ -7,8 +7,9 @@
 // other unit when half-hour mode was switched: the old sessions' grid cells
 // are the old grids'), and so does a structure edit the user cancels.
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -23,15 +24,42 @@ class InstantaneaOcupacion {
   void Restaurar();
 
  private:
-  void Guardar(TRecurso* tabla, int capacidad, int celdas);
-  std::vector<std::pair<int*, std::vector<int>>> ocupaciones_;
-  std::vector<std::array<uint8_t, MaxProfesAsig>> usos_;
-  std::vector<TLineaAux> lineasAux_;
-  struct Rejilla {
-    int tipo, filas, columnas;
-    std::vector<TCeldaConexion> celdas;
+  // Plain records copied aside, in storage that is not cleared first.
+  template <typename T>
+  struct Copia {
+    std::unique_ptr<T[]> datos;
+    std::size_t cuantos = 0;
+    void Reservar(std::size_t n) {
+      datos.reset(n > 0 ? new T[n] : nullptr);
+      cuantos = n;
+    }
   };
+  void Guardar(TRecurso* tabla, int cuenta, int capacidad, int celdas);
+  // The occupancy of each resource in use (where it was read, how many
+  // cells), their cells one after another in ocupadas_ from inicio.
+  struct Ocupacion {
+    int* donde;
+    std::size_t inicio, cuantas;
+  };
+  std::vector<Ocupacion> ocupaciones_;
+  Copia<int> ocupadas_;
+  Copia<uint8_t> usos_;  // MaxProfesAsig counters per teacher-subject row
+  // The derived records of the lines counted when taken (NumLineasAsig):
+  // preparing the data writes no record past them, so a copy of the
+  // table's whole capacity would cost a school of a few lines what one at
+  // the format's limit costs.
+  bool conLineasAux_ = false;
+  Copia<TLineaAux> lineasAux_;
+  // The header of each connection that has a grid or a layout, its cells one
+  // after another in celdas_ from inicio; every other connection was bare
+  // (no grid, type, rows or columns).
+  struct Rejilla {
+    int conexion, tipo, filas, columnas;
+    std::size_t inicio, cuantas;
+  };
+  bool conConexiones_ = false;
   std::vector<Rejilla> rejillas_;
+  Copia<TCeldaConexion> celdas_;
 };
 
 // The solution as it stands: the session records, what placing wrote

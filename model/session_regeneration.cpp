@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -489,10 +490,40 @@ class Colocadas {
 
 bool Comparten(int a, int b) { return a >= 0 && a == b; }
 
+// The sessions of each line, in ascending order: one flat list grouped by
+// line, sized by the sessions and the highest line they name, not by the
+// lines a document may hold.
+class SesionesPorLinea {
+ public:
+  SesionesPorLinea() {
+    int mayor = -1;
+    for (int s = 0; s <= UltimaSesion; ++s)
+      if (LineaDeSesionValida(Sesiones[s].Linea)) mayor = std::max(mayor, Sesiones[s].Linea);
+    inicio_.assign(static_cast<size_t>(mayor + 2), 0);
+    for (int s = 0; s <= UltimaSesion; ++s)
+      if (LineaDeSesionValida(Sesiones[s].Linea)) ++inicio_[static_cast<size_t>(Sesiones[s].Linea) + 1];
+    for (size_t l = 1; l < inicio_.size(); ++l) inicio_[l] += inicio_[l - 1];
+    sesiones_.resize(static_cast<size_t>(inicio_.back()));
+    std::vector<int> siguiente(inicio_.begin(), inicio_.end() - 1);
+    for (int s = 0; s <= UltimaSesion; ++s)
+      if (LineaDeSesionValida(Sesiones[s].Linea)) sesiones_[static_cast<size_t>(siguiente[Sesiones[s].Linea]++)] = s;
+  }
+  // The sessions of a valid line (none for a line no session names).
+  std::span<const int> De(int linea) const {
+    if (static_cast<size_t>(linea) + 1 >= inicio_.size()) return {};
+    return std::span<const int>(sesiones_).subspan(static_cast<size_t>(inicio_[linea]),
+                                                   static_cast<size_t>(inicio_[linea + 1] - inicio_[linea]));
+  }
+
+ private:
+  std::vector<int> inicio_;  // line l's sessions are sesiones_[inicio_[l], inicio_[l + 1])
+  std::vector<int> sesiones_;
+};
+
 struct ContextoChoques {
   const Anillos& anillos;
   const IndiceChoques& indice;
-  const std::vector<std::vector<int>>& porLinea;
+  const SesionesPorLinea& porLinea;
   Colocadas& colocadas;
   std::vector<int> marca;  // ring id -> last e that collected it
   std::vector<int> candidatas;  // ResolverChoques's list, its storage kept from one session to the next
@@ -509,7 +540,7 @@ int ResolverChoques(int e, ContextoChoques& cx) {
   candidatas.clear();
   int mismaLineaDespues = 0;
   if (LineaDeSesionValida(linea))
-    for (int r : cx.porLinea[linea])
+    for (int r : cx.porLinea.De(linea))
       if (r > e) {
         candidatas.push_back(r);
         mismaLineaDespues += cx.colocadas.Esta(r);
@@ -591,9 +622,7 @@ int ProfesorFijado(const TSesion& s) {
 void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja, const std::vector<int>& destino) {
   Estado(" 3/4");
   for (int s = 0; s <= UltimaSesion; ++s) Sesiones[s].MarcaTrabajo = 0;
-  std::vector<std::vector<int>> porLinea(MaxLineasAsig);
-  for (int s = 0; s <= UltimaSesion; ++s)
-    if (LineaDeSesionValida(Sesiones[s].Linea)) porLinea[Sesiones[s].Linea].push_back(s);
+  const SesionesPorLinea porLinea;
   const Anillos anillos;
   {
     const IndiceChoques indice;

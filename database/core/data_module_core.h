@@ -93,8 +93,9 @@ class TModuloDatos {
   void DataModDestroy();
 
   // Empties the file behind a table component: every row goes, fields stay.
-  // The caller closes the component first and reopens it afterwards. Throws
-  // platform::DbfError when the file is missing or in use elsewhere.
+  // The component may be open (the rows go from what it shows, and the file
+  // is written once) or closed. Throws platform::DbfError when the file is
+  // missing or in use elsewhere.
   void VaciarTabla(platform::DbfCursor& tabla);
 
   // Every table component, 41 of them (the working tables, their twins,

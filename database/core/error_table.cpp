@@ -22,11 +22,13 @@ void AnadirFila(const std::string& texto, const std::string& tabla, int linea, i
   t.post();
 }
 
+// Emptied before it is closed: closing first would write the rows of the
+// last check to the file only to write it empty straight after.
 void VaciarTabla() {
   if (!ModuloDatos) return;
   platform::DbfCursor& t = ModuloDatos->TablaErrores;
-  t.close();
   ModuloDatos->VaciarTabla(t);
+  t.close();
   t.open();
   t.append();
 }

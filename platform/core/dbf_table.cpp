@@ -526,6 +526,9 @@ void DbfTableData::deleteRow(uint32_t row) {
 }
 
 void DbfTableData::clear() {
+  // Emptying a table that holds no record changes nothing its files hold:
+  // they are not written again for it.
+  const bool held = !image_.records.empty() || !image_.memos.empty();
   image_.records.clear();
   image_.memos.clear();
   live_.clear();
@@ -536,7 +539,7 @@ void DbfTableData::clear() {
   }
   for (auto& col : numCache_) col.clear();
   ++version_;
-  dirty_ = true;
+  if (held) dirty_ = true;
 }
 
 DbfTableData::Probe DbfTableData::makeProbe(int tag, const std::vector<DbfValue>& values) const {

@@ -440,15 +440,42 @@ bool sameNameNoCase(std::string_view a, std::string_view b) {
   return foldName(a) == foldName(b);
 }
 
+namespace {
+
+// Whether entry and the name whose foldName is folded are the same name
+// ignoring case. An ASCII entry (the usual one) is compared in place: a
+// lookup walks every entry of a folder, and folding each into a new string
+// cost more than the walk.
+bool sameAsFolded(std::string_view entry, std::string_view folded) {
+  if (std::all_of(entry.begin(), entry.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    if (entry.size() != folded.size()) return false;
+    for (size_t i = 0; i < entry.size(); ++i)
+      if (static_cast<char>(cp1252ToUpper(static_cast<unsigned char>(entry[i]))) != folded[i]) return false;
+    return true;
+  }
+  return foldName(entry) == folded;
+}
+
+}  // namespace
+
 std::optional<std::string> findExistingNoCase(const std::string& folder, const std::string& name) {
   std::error_code ec;
   const std::string exact = joinPath(folder, name);
   if (fs::exists(exact, ec)) return exact;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string entry = it->path().filename().string();
-    if (sameNameNoCase(entry, name)) return joinPath(folder, entry);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return std::nullopt;
+  const std::string folded = foldName(name);
+  std::optional<std::string> found;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view entry = e->d_name;
+    if (entry == "." || entry == "..") continue;
+    if (sameAsFolded(entry, folded)) {
+      found = joinPath(folder, std::string(entry));
+      break;
+    }
   }
-  return std::nullopt;
+  ::closedir(dir);
+  return found;
 }
 
 std::string findFileNoCase(const std::string& folder, const std::string& name) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "platform/core/dbf_cursor.h"
 #include "support/temp_folder.h"
@@ -73,6 +74,39 @@ TEST(DbfDatabase, CreatesReplacesAndEmptiesTablesWhateverTheCaseOfTheirNames) {
   db.deleteTable("nomasg");
   EXPECT_FALSE(db.tableExists("NomAsg.dbf"));
   EXPECT_THROW(db.structure("nomasg"), DbfError);
+}
+
+// A write replaces the file (a new one renamed over it): the file's inode
+// tells whether a step wrote it.
+ino_t inode(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST(DbfDatabase, EmptyingATableThatHoldsNoRowsWritesNothing) {
+  TempStartFolder dir;
+  DbfDatabase db(dir.path());
+  db.createTable("errores", profFields(), {});
+  const std::string file = dir.file("errores.dbf");
+  DbfCursor t(db, "errores");
+  t.open();
+  t.append();
+  t.setText("ABREV", "X");
+  t.post();
+  const ino_t conFila = inode(file);
+  db.emptyTable("errores");  // open: emptied in memory and written
+  const ino_t vacia = inode(file);
+  EXPECT_NE(conFila, vacia);
+  db.emptyTable("errores");
+  t.close();
+  EXPECT_EQ(vacia, inode(file));
+  t.open();
+  EXPECT_TRUE(t.isEmpty());
+  // A row added and left unposted is no row of the table.
+  t.append();
+  db.emptyTable("errores");
+  t.close();
+  EXPECT_EQ(vacia, inode(file));
 }
 
 TEST(DbfDatabase, CopiesAStructureAndComparesStructures) {

@@ -23,6 +23,14 @@ TEST(Files, FindsAFileWhateverTheCaseOfItsName) {
   EXPECT_EQ(findExistingNoCase(dir.path(), "proft.DBF"), dir.file("PROFT.DBF"));
   EXPECT_EQ(findExistingNoCase(dir.path(), "AÑO.TXT"), dir.file("Año.txt"));
   EXPECT_FALSE(findExistingNoCase(dir.path(), "aulas.dbf"));
+  // Names that differ only past the other's end, or in a letter that has no
+  // case, are other names.
+  dir.write("PROFT.DBF.BAK", "z");
+  dir.write("ANO.TXT", "w");
+  EXPECT_FALSE(findExistingNoCase(dir.path(), "proft.db"));
+  EXPECT_EQ(findExistingNoCase(dir.path(), "proft.dbf.bak"), dir.file("PROFT.DBF.BAK"));
+  EXPECT_EQ(findExistingNoCase(dir.path(), "año.TXT"), dir.file("Año.txt"));
+  EXPECT_EQ(findExistingNoCase(dir.path(), "ano.txt"), dir.file("ANO.TXT"));
   // A new file keeps the spelling it is given.
   EXPECT_EQ(findFileNoCase(dir.path(), "Aulas.dbf"), dir.file("Aulas.dbf"));
 }

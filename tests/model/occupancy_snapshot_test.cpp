@@ -1,0 +1,108 @@
+// The copy of a solution that a rebuild the user refuses, a failed rebuild
+// and a cancelled structure edit put back: the sessions, their occupancy,
+// the use counters, the derived line records and the connection grids come
+// back as they were taken, whatever was written over them meanwhile.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <iterator>
+#include <tuple>
+#include <vector>
+
+#include "model/data_preparation.h"
+#include "model/manual_edit.h"
+#include "model/occupancy_snapshot.h"
+#include "model/rings.h"
+#include "model/tables.h"
+#include "platform/core/ui_services.h"
+#include "support/occupancy_check.h"
+#include "support/session_building.h"
+#include "support/small_schools.h"
+
+using namespace model;
+
+namespace {
+
+auto Campos(const TLineaAux& x) {
+  return std::make_tuple(x.FilaTabla, x.FilaAsigProf, x.NumSesi, x.NumSesiCon, x.SesionesAsigGrupo, x.UnidadesCon,
+                         std::vector<uint8_t>(std::begin(x.LongSesi), std::end(x.LongSesi)),
+                         std::vector<uint8_t>(std::begin(x.PatronCon), std::end(x.PatronCon)), x.EnDistribucion,
+                         x.Marco);
+}
+
+using CamposCelda = std::tuple<int, int, int, int, int, int, int, int, int>;
+
+// The size and every cell (the summary row included) of connection k's grid.
+std::tuple<int, int, std::vector<CamposCelda>> Rejilla(int k) {
+  const TConexion& c = Conexiones[k];
+  std::vector<CamposCelda> celdas;
+  for (int i = 0; c.Rejilla && i < (c.Filas + 1) * c.Columnas; ++i) {
+    const TCeldaConexion& x = c.Rejilla[i];
+    celdas.emplace_back(x.Linea, x.Longitud, x.Ordinal, x.NumPartes, x.DesplBloque, x.Conexion, x.IdMultihora,
+                        x.ValorTrabajo, x.Sesion);
+  }
+  return {c.Filas, c.Columnas, celdas};
+}
+
+std::vector<int> Celdas() {
+  std::vector<int> v;
+  for (int s = 0; s <= UltimaSesion; ++s) v.push_back(Sesiones[s].Celda);
+  return v;
+}
+
+}  // namespace
+
+// The copy holds the records of the lines counted when it was taken; a line
+// added and prepared since gets back the empty record a line not prepared
+// has.
+TEST(OccupancySnapshotTest, ARestorePutsBackWhatPreparingAndPlacingWroteSinceTheCopy) {
+  platform::ScopedRecordingUi ui;
+  const testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool();
+  testsupport::FillDefaultPeriods();
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Profesor == Variable) Sesiones[s].ProfesorElegido = 0;
+  ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
+  RecontarUsosAsigProf();
+  ASSERT_TRUE(testsupport::CheckUseCounters());
+  ASSERT_GT(AsigProfs[f.filaAsigProf].Usos[0], 0);
+  const int lineas = NumLineasAsig;
+  std::vector<decltype(Campos(LineasAux[0]))> aux;
+  for (int i = 0; i < lineas; ++i) aux.push_back(Campos(LineasAux[i]));
+  const auto rejilla = Rejilla(f.conexionFlexible);
+  ASSERT_FALSE(std::get<2>(rejilla).empty());
+  const std::vector<int> celdas = Celdas();
+  CopiaSolucion copia;
+  ASSERT_TRUE(copia.Tomar());
+
+  // One more line, prepared with the others; a placed ring of every line
+  // taken off; the flexible connection's grid laid out in another size; a
+  // connection that had none given a grid.
+  const int nueva = testsupport::AddLine({.asig = "MAT", .grupo = "1B", .prof = "PR2", .nhoras = "2", .sesi = "11"});
+  ASSERT_EQ(1, PrepararDatos());
+  ASSERT_EQ(2, LineasAux[nueva].NumSesi);
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Celda >= 0) QuitarSesion(s);
+  TConexion& c = Conexiones[f.conexionFlexible];
+  delete[] c.Rejilla;
+  c.Rejilla = new TCeldaConexion[3]();
+  c.Filas = 0;
+  c.Columnas = 2;
+  LineasAux[0].NumSesi = 77;
+  const int sinUso = 9;
+  ASSERT_EQ(nullptr, Conexiones[sinUso].Rejilla);
+  Conexiones[sinUso].Rejilla = new TCeldaConexion[2]();
+  Conexiones[sinUso].Tipo = 1;
+  Conexiones[sinUso].Columnas = 1;
+
+  copia.Restaurar();
+  EXPECT_EQ(celdas, Celdas());
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+  EXPECT_TRUE(testsupport::CheckUseCounters());
+  for (int i = 0; i < lineas; ++i) EXPECT_EQ(aux[i], Campos(LineasAux[i])) << "line " << i;
+  EXPECT_EQ(Campos(TLineaAux{}), Campos(LineasAux[nueva]));
+  EXPECT_EQ(rejilla, Rejilla(f.conexionFlexible));
+  EXPECT_EQ(nullptr, Conexiones[sinUso].Rejilla);
+  EXPECT_EQ(0, Conexiones[sinUso].Tipo);
+  EXPECT_EQ(0, Conexiones[sinUso].Columnas);
+}
