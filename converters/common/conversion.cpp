@@ -28,6 +28,20 @@ long long EnteroDe(std::string_view texto) {
   return texto[0] == '-' ? -valor : valor;
 }
 
+std::optional<long long> MinutosDelDia(std::string_view hora) {
+  const size_t dos = hora.find(':');
+  if ((dos != 1 && dos != 2) || hora.size() != dos + 3) return std::nullopt;
+  long long horas = 0, minutos = 0;
+  for (size_t i = 0; i < hora.size(); ++i) {
+    if (i == dos) continue;
+    if (hora[i] < '0' || hora[i] > '9') return std::nullopt;
+    long long& parte = i < dos ? horas : minutos;
+    parte = parte * 10 + (hora[i] - '0');
+  }
+  if (minutos >= 60 || horas * 60 + minutos > 1440) return std::nullopt;
+  return horas * 60 + minutos;
+}
+
 void PonerTituloMensajes(std::string titulo) { Titulo() = std::move(titulo); }
 const std::string& TituloMensajes() { return Titulo(); }
 

@@ -41,6 +41,11 @@ inline constexpr int kResultadoParcial = 2;
 // of the file too).
 long long EnteroDe(std::string_view texto);
 
+// Minutes from midnight of a time of day written "H:MM" or "HH:MM", from
+// 0:00 to 24:00; nothing for any other text. "830" has no colon to part
+// the hours from the minutes, and "8:5" no two digits of minutes.
+std::optional<long long> MinutosDelDia(std::string_view hora);
+
 // The caption of the converter's message boxes (its application title).
 void PonerTituloMensajes(std::string titulo);
 const std::string& TituloMensajes();

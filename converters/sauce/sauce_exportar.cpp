@@ -37,18 +37,11 @@ std::vector<EntradaXML> Entradas(const DocumentoXML& doc, const char* seq) {
 
 std::string ConCero(const std::string& hora) { return hora.size() < 5 ? "0" + hora : hora; }
 
-// Minutes from midnight of a time as Sauce writes it ("8:00", "08:00"):
-// after a leading "0" for a short text, the hours are the first two
-// characters and the minutes those from the fourth on. A text that is not
-// a time of day (24:00 at most) stops the conversion; que names it.
+// Minutes from midnight of a time as Sauce writes it ("8:00", "08:00"). A
+// text that is not a time of day (24:00 at most) stops the conversion; que
+// names it.
 long long MinutosDeHora(const LugarEntrada& lugar, std::string_view que, const std::string& hora) {
-  const std::string h = ConCero(hora);
-  try {
-    const long long horas = EnteroDe(Trozo(h, 0, 2));
-    const long long minutos = EnteroDe(Trozo(h, 3, std::string::npos));
-    if (horas >= 0 && minutos >= 0 && minutos < 60 && horas * 60 + minutos <= 1440) return horas * 60 + minutos;
-  } catch (const ErrorConversion&) {
-  }
+  if (const std::optional<long long> minutos = MinutosDelDia(hora)) return *minutos;
   RechazarEntrada(lugar, platform::utf8ToCp1252(std::string(que)) + " \"" + hora +
                              platform::utf8ToCp1252("\" no es una hora del día (HH:MM)."));
 }

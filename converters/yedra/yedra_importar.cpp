@@ -34,25 +34,17 @@ bool ProfesoresCompletos(const TablaIntercambio& proft) {
 }
 
 long long MinutosDeHora(std::string_view hora) {
-  std::string h = RecortarTexto(hora);
+  const std::string h = RecortarTexto(hora);
   if (h.empty()) return 0;
-  if (h.size() < 5) h = "0" + h;
-  return EnteroDe(h.substr(0, 2)) * 60 + EnteroDe(h.substr(h.size() - 2));
+  if (const std::optional<long long> minutos = MinutosDelDia(h)) return *minutos;
+  throw ErrorConversion("\"" + h + platform::utf8ToCp1252("\" no es una hora del día (HH:MM)."));
 }
 
 namespace {
 
 // A start or end that MinutosDeHora reads as a time of day (it reads an
 // empty one as midnight, which is none).
-bool HoraLegible(std::string_view hora) {
-  if (RecortarTexto(hora).empty()) return false;
-  try {
-    MinutosDeHora(hora);
-    return true;
-  } catch (const ErrorConversion&) {
-    return false;
-  }
-}
+bool HoraLegible(std::string_view hora) { return MinutosDelDia(RecortarTexto(hora)).has_value(); }
 
 pugi::xml_node Grupo(pugi::xml_node padre, const std::string& seq) {
   pugi::xml_node g = AnadirElemento(padre, "grupo_datos");

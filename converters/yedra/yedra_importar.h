@@ -24,10 +24,8 @@ std::string AnoAcademico(const DocumentoXML& documento);
 // F_TOMAPOS not blank).
 bool ProfesoresCompletos(const interchange::TablaIntercambio& proft);
 
-// Minutes from midnight of a time "HH:MM" (a "0" is put in front of a
-// shorter text): the first two characters are the hours, the last two the
-// minutes; an empty time gives 0. Throws ErrorConversion when they are not
-// numbers.
+// Minutes from midnight of a time "H:MM" or "HH:MM" (MinutosDelDia); an
+// empty time gives 0. Throws ErrorConversion for any other text.
 long long MinutosDeHora(std::string_view hora);
 
 // Replaces the document's root element by the timetable of the tables;

@@ -699,8 +699,9 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
     std::array<const char*, 2> lista;
     int entrada;                       // the entry named, from 1; 0 for none
     std::array<std::string, 2> motivo;  // what the message says is wrong, Yedra's and Sauce's
-    bool soloSauce = false;
+    enum class Solo { No, Yedra, Sauce } solo = Solo::No;  // a case of one converter
   };
+  using Solo = Caso::Solo;
   auto igual = [](const std::string& m) { return std::array<std::string, 2>{m, m}; };
   const std::array<const char*, 2> kXmlRoto{"no es un documento XML válido", "no es un documento XML válido"};
   const std::string sinCodigo =
@@ -770,12 +771,15 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
        {"el inicio \"7:00\" no es un número entero.", "el inicio \"7:o0\" no es una hora del día (HH:MM)."}},
       {"end that is no number", [](Sistema& s) { s.periodos[1].fin = s.yedra ? "8h" : "8"; }, kTramos, 2,
        {"el fin \"8h\" no es un número entero.", "el fin \"8\" no es una hora del día (HH:MM)."}},
+      // Read as 07:00 once, and kept as "0730" for the main program.
+      {"a start without its colon", [](Sistema& s) { s.periodos[0].inicio = "730"; }, kTramos, 1,
+       igual("el inicio \"730\" no es una hora del día (HH:MM)."), Solo::Sauce},
       {"weekly length that is no number", [](Sistema& s) { s.materias[0][4] = "3h"; }, kMaterias, 1,
        igual("la carga semanal en minutos \"3h\" no es un número entero.")},
       {"ORDEN that is no number", [](Sistema& s) { s.periodos[0].orden = "x"; }, kTramos, 1,
-       igual("el ORDEN \"x\" no es un número entero."), true},
+       igual("el ORDEN \"x\" no es un número entero."), Solo::Sauce},
       {"ORDEN twice in a day shape", [](Sistema& s) { s.periodos[1].orden = "1"; }, kTramos, 2,
-       igual("el ORDEN 1 es también el de la entrada 1, de la misma jornada."), true},
+       igual("el ORDEN 1 es también el de la entrada 1, de la misma jornada."), Solo::Sauce},
       {"start after its end", [](Sistema& s) { std::swap(s.periodos[2].inicio, s.periodos[2].fin); }, kTramos, 3,
        igual("el tramo empieza a las 09:30 y termina a las 08:40" + anterior)},
       {"period across midnight",
@@ -812,7 +816,7 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
                          solapadas)},
       {"ORDEN against the clock", [](Sistema& s) { std::swap(s.periodos[0].orden, s.periodos[1].orden); }, kTramos, 1,
        igual("el tramo empieza a las 07:00, antes de que termine a las 08:40 el de la entrada 2 (A-2)" + solapadas),
-       true},
+       Solo::Sauce},
       {"a file that breaks off", [](Sistema& s) { s.cortarTras = s.yedra ? "<dato>A-3</dato>" : ">A-3</salida>"; },
        kXmlRoto, 0, igual("las etiquetas de apertura y cierre no se corresponden")},
       // Converted: nothing the way back needs is missing.
@@ -824,12 +828,12 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
          std::reverse(s.periodos.begin(), s.periodos.begin() + 6);
          for (auto& p : s.periodos) p.orden = "0" + p.orden;
        },
-       kConvertido, 0, {}, true},
+       kConvertido, 0, {}, Solo::Sauce},
       {"ORDEN past 40",
        [](Sistema& s) {
          for (auto& p : s.periodos) p.orden = std::to_string(40 + std::stoi(p.orden));
        },
-       kConvertido, 0, {}, true},
+       kConvertido, 0, {}, Solo::Sauce},
       {"a day shape not chosen with a key longer than its field and a period that ends before it starts",
        [](Sistema& s) {
          s.jornadas.push_back({"JORNADA-NOCTURNA", "Nocturna", "10/09/2024", "20/06/2025"});
@@ -855,7 +859,7 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
   };
   for (const Caso& c : casos)
     for (const bool yedra : {true, false}) {
-      if (yedra && c.soloSauce) continue;
+      if (c.solo == (yedra ? Solo::Sauce : Solo::Yedra)) continue;
       SCOPED_TRACE(std::string(c.nombre) + (yedra ? ", Yedra" : ", Sauce"));
       convtest::Entorno e;
       Escuela(false);

@@ -704,9 +704,12 @@ TEST(ImportarYedra, MinutosDeUnaHora) {
     const char* hora;
     long long minutos;
   };
-  const Caso casos[] = {{"8:30", 510}, {"08:30", 510}, {"13:05", 785}, {"", 0}, {"  ", 0}};
+  const Caso casos[] = {{"8:30", 510}, {"08:30", 510}, {"13:05", 785}, {"24:00", 1440}, {"", 0}, {"  ", 0}};
   for (const auto& c : casos) EXPECT_EQ(converters::yedra::MinutosDeHora(c.hora), c.minutos) << c.hora;
-  EXPECT_THROW(converters::yedra::MinutosDeHora("8.3O"), converters::ErrorConversion);
+  // No time of day ("830" and "123:45" were read as 08:30 and 12:45,
+  // "20:45:00" as 20:00, "24:01" past the day).
+  for (const char* hora : {"8.3O", "830", "0830", "123:45", "8:5", "20:45:00", "24:01", "9:60"})
+    EXPECT_THROW(converters::yedra::MinutosDeHora(hora), converters::ErrorConversion) << hora;
 }
 
 TEST(ImportarYedra, FechaConLosFormatosDeLaConfiguracion) {
