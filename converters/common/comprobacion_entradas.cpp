@@ -60,19 +60,29 @@ std::string ClaveQueCabe(const LugarEntrada& lugar, std::string_view que, const 
 }
 
 void ClavesUnicas::Anadir(const LugarEntrada& lugar, const std::string& clave) {
-  const auto [vista, nueva] = vistas_.emplace(clave, lugar.entrada);
+  const auto [vista, nueva] = vistas_.emplace(clave, Vista{lugar.entrada, {}});
   if (!nueva)
     RechazarEntrada(lugar, Cp(que_) + " " + Citado(clave) + Cp(" es también la de la entrada " +
-                                                               std::to_string(vista->second) + "."));
+                                                               std::to_string(vista->second.entrada) + "."));
 }
 
 void ClavesUnicas::Anadir(const LugarEntrada& lugar, const std::string& clave, std::string_view queOtro,
                           const std::string& otro) {
   // No text of the file holds a NUL: the pair is one key.
-  const auto [vista, nueva] = vistas_.emplace(clave + '\0' + otro, lugar.entrada);
+  const auto [vista, nueva] = vistas_.emplace(clave + '\0' + otro, Vista{lugar.entrada, {}});
   if (!nueva)
     RechazarEntrada(lugar, Cp(que_) + " " + Citado(clave) + " (" + Cp(queOtro) + " " + otro +
-                               Cp(") es también la de la entrada " + std::to_string(vista->second) + "."));
+                               Cp(") es también la de la entrada " + std::to_string(vista->second.entrada) + "."));
+}
+
+void ClavesUnicas::AnadirConNombre(const LugarEntrada& lugar, const std::string& clave, const std::string& nombre) {
+  if (clave.empty()) return;
+  const auto [vista, nueva] = vistas_.emplace(clave, Vista{lugar.entrada, nombre});
+  if (!nueva && vista->second.nombre != nombre)
+    RechazarEntrada(lugar, Cp(que_) + " " + Citado(clave) +
+                               Cp(" es también la de la entrada " + std::to_string(vista->second.entrada) +
+                                  ", de otro nombre: ") +
+                               Citado(vista->second.nombre) + ".");
 }
 
 void ComprobarEmpleado(ClavesUnicas& empleados, const LugarEntrada& lugar, const EntradaXML& e, size_t clave,

@@ -59,10 +59,21 @@ class ClavesUnicas {
   // stop the conversion; the message shows the key and, after it, queOtro
   // (UTF-8: "toma de posesión") and the second value.
   void Anadir(const LugarEntrada& lugar, const std::string& clave, std::string_view queOtro, const std::string& otro);
+  // A key that one thing may carry in several entries (a subject listed in
+  // several courses): a key seen before stops the conversion only when the
+  // entry that had it gave another name (nombre, as the entry gives it),
+  // since the way back would write both things under it. An empty key
+  // names nothing (the way back lists the sessions of such a thing) and is
+  // not kept.
+  void AnadirConNombre(const LugarEntrada& lugar, const std::string& clave, const std::string& nombre);
 
  private:
+  struct Vista {
+    size_t entrada;      // the first entry that has the key
+    std::string nombre;  // its name, for AnadirConNombre
+  };
   std::string que_;
-  std::map<std::string, size_t> vistas_;  // key -> entry that has it
+  std::map<std::string, Vista> vistas_;  // by key
 };
 
 // A teacher as the way back names its timetable: the employee key, given

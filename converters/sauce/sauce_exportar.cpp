@@ -191,13 +191,16 @@ void ConversionSauce::TransformarCursosGrupos() {
 void ConversionSauce::TransformarAsignaciones() {
   const TablaIntercambio& nomAsg = t_.Tabla(interchange::kASIGNOMT);
   const auto& lineas = *t_.Tabla(interchange::kASIGT).definicion;
+  // One subject may be listed in several courses under its key.
+  ClavesUnicas claves("la clave de la materia");
   const auto entradas = Entradas(doc_, "MATERIAS");
   for (size_t i = 0; i < entradas.size(); ++i) {
     const EntradaXML& e = entradas[i];
     if (e.valores.size() < 2) continue;
     // The way back writes the line's subject key (ASIGT's CLAVE).
     const LugarEntrada lugar = LugarDe("MATERIAS", i, e, 0);
-    ClaveQueCabe(lugar, "la clave de la materia", e, 0, lineas, "CLAVE", false);
+    claves.AnadirConNombre(lugar, ClaveQueCabe(lugar, "la clave de la materia", e, 0, lineas, "CLAVE", false),
+                           e.valor(1));
     LineaActividad linea;
     linea.clave = e.valor(0);
     linea.nombre = e.valor(1);

@@ -84,6 +84,8 @@ void ConversionYedra::TransformarMaterias() {
   TablaIntercambio& nomAsg = t_.Tabla(interchange::kASIGNOMT);
   TablaIntercambio& nomAsg2 = t_.Tabla(interchange::kASIGNOMT2);
   const auto& lineas = *t_.Tabla(interchange::kASIGT).definicion;
+  // One subject may be listed in several offers under its key.
+  ClavesUnicas claves("la clave de la materia");
   const auto materias = Entradas(doc_, "MATERIAS");
   for (size_t i = 0; i < materias.size(); ++i) {
     const EntradaXML& e = materias[i];
@@ -91,7 +93,8 @@ void ConversionYedra::TransformarMaterias() {
     // The way back writes the line's keys, ASIGT's CLAVE and CLAVECURSO.
     const LugarEntrada lugar = LugarDe("MATERIAS", i, e, 1);
     ClaveQueCabe(lugar, "la oferta de la materia", e, 0, lineas, "CLAVECURSO", false);
-    ClaveQueCabe(lugar, "la clave de la materia", e, 1, lineas, "CLAVE", false);
+    claves.AnadirConNombre(lugar, ClaveQueCabe(lugar, "la clave de la materia", e, 1, lineas, "CLAVE", false),
+                           e.valor(2));
     const std::string& oferta = e.valor(0);
     const std::string& clave = e.valor(1);
     const std::string& nombre = e.valor(2);

@@ -774,6 +774,16 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
       // Read as 07:00 once, and kept as "0730" for the main program.
       {"a start without its colon", [](Sistema& s) { s.periodos[0].inicio = "730"; }, kTramos, 1,
        igual("el inicio \"730\" no es una hora del día (HH:MM)."), Solo::Sauce},
+      // The way back wrote both subjects' sessions under the one key.
+      {"a subject key given to another subject",
+       [](Sistema& s) {
+         const size_t clave = s.yedra ? 1 : 0, nombre = s.yedra ? 2 : 1;
+         s.materias[0][clave] = s.materias[1][clave] = "M-UNA";
+         s.materias[0][nombre] = "Matemáticas";
+         s.materias[1][nombre] = "Música";
+       },
+       kMaterias, 2, igual("la clave de la materia \"M-UNA\" es también la de la entrada 1, de otro nombre: "
+                           "\"Matemáticas\".")},
       {"weekly length that is no number", [](Sistema& s) { s.materias[0][4] = "3h"; }, kMaterias, 1,
        igual("la carga semanal en minutos \"3h\" no es un número entero.")},
       {"ORDEN that is no number", [](Sistema& s) { s.periodos[0].orden = "x"; }, kTramos, 1,
@@ -839,6 +849,14 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
          s.jornadas.push_back({"JORNADA-NOCTURNA", "Nocturna", "10/09/2024", "20/06/2025"});
          s.periodos.push_back({"NOCTURNO-LARGO-1", "1", TextoHora(s.yedra, 22 * 60), TextoHora(s.yedra, 21 * 60), "1",
                                "JORNADA-NOCTURNA"});
+       },
+       kConvertido, 0, {}},
+      // One subject in two courses, under its one key.
+      {"a subject listed again under its key in another course",
+       [](Sistema& s) {
+         std::vector<std::string> otra = s.materias[0];
+         otra[s.yedra ? 0 : 3] = s.yedra ? "102" : "C2";
+         s.materias.push_back(otra);
        },
        kConvertido, 0, {}},
       // By the key and the date of taking up the post, an employee listed
