@@ -26,6 +26,12 @@ std::string NumeroTexto(double valor) {
   return texto;
 }
 
+// A file the way back does not read: "El archivo ... no se ha leído: ...".
+std::string MensajeNoLeido(const std::string& archivoXML, const std::string& motivo) {
+  return "El archivo " + platform::utf8ToCp1252(archivoXML) + platform::utf8ToCp1252(" no se ha leído: ") + motivo +
+         platform::utf8ToCp1252("\r\nNo se ha escrito ningún archivo.");
+}
+
 std::string MensajeFalta(const TablaNecesaria& tabla, const std::string& carpeta) {
   return platform::utf8ToCp1252(!tabla.mensajeSiFalta.empty() ? tabla.mensajeSiFalta
                                                                : "No se encuentra la tabla de intercambio " +
@@ -186,9 +192,16 @@ FinConversion EjecutarImportacion(const std::string& archivoXML, const std::stri
   DocumentoXML documento;
   std::string error;
   if (!documento.Cargar(archivoXML, &error)) {
-    MostrarMensaje("El archivo " + platform::utf8ToCp1252(archivoXML) + platform::utf8ToCp1252(" no se ha leído: ") +
-                   error + platform::utf8ToCp1252(".\r\nNo se ha escrito ningún archivo."));
+    MostrarMensaje(MensajeNoLeido(archivoXML, error + "."));
     return FinConversion::Detenida;
+  }
+  if (importacion.comprobarArchivo) {
+    try {
+      importacion.comprobarArchivo(documento);
+    } catch (const ErrorConversion& e) {
+      MostrarMensaje(MensajeNoLeido(archivoXML, e.what()));
+      return FinConversion::Detenida;
+    }
   }
   if (const auto falta = TablaQueFalta(carpetaTablas, importacion.tablas)) {
     MostrarMensaje(*falta);

@@ -118,6 +118,10 @@ std::string RutaResultado(const std::string& archivoXML);
 
 struct Importacion {
   std::vector<TablaNecesaria> tablas;
+  // Checks the loaded file for what the conversion reads from it, before
+  // the tables are looked for and checked (the teacher check may write
+  // one); throws ErrorConversion, whose text says what the file lacks.
+  std::function<void(const DocumentoXML&)> comprobarArchivo;
   // Runs after the document is loaded and the tables are found, before they
   // are read (the teacher check); a value stops the conversion.
   std::function<std::optional<FinConversion>()> revisar;

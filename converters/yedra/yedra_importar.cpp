@@ -21,10 +21,13 @@ std::vector<TablaNecesaria> TablasImportacionYedra() {
 }
 
 std::string AnoAcademico(const DocumentoXML& documento) {
-  const pugi::xml_node bloque = documento.Arbol().child("SERVICIO").child("BLOQUE_DATOS");
-  for (pugi::xml_node n : bloque.children())
-    if (n.type() == pugi::node_element) return platform::utf8ToCp1252(TextoNodo(n)).substr(0, 4);
-  return {};
+  const pugi::xml_node lista = documento.Arbol().child("SERVICIO").child("BLOQUE_DATOS").find_child_by_attribute(
+      "grupo_datos", "seq", "ANNO_ACADEMICO");
+  const std::string ano = platform::utf8ToCp1252(TextoNodo(lista)).substr(0, 4);
+  if (ano.empty())
+    throw ErrorConversion(
+        platform::utf8ToCp1252("no tiene el año académico: falta la lista ANNO_ACADEMICO o está vacía."));
+  return ano;
 }
 
 bool ProfesoresCompletos(const TablaIntercambio& proft) {

@@ -82,6 +82,7 @@ std::optional<FinConversion> RevisarProfesores(QWidget* owner) {
 FinConversion ImportarYedra(const std::string& archivoXML, QWidget* owner) {
   Importacion importacion;
   importacion.tablas = TablasImportacionYedra();
+  importacion.comprobarArchivo = [](const DocumentoXML& documento) { AnoAcademico(documento); };
   importacion.revisar = [owner] { return RevisarProfesores(owner); };
   importacion.convertir = [](const interchange::TablasIntercambio& tablas, DocumentoXML& documento) {
     return ConvertirAYedra(tablas, documento, FechaYedra(QDateTime::currentDateTime()));

@@ -363,13 +363,15 @@ struct PeriodoSistema {
 // their values in the file's order, and the file ends right after
 // cortarTras when it is given.
 // puestos holds the post (ClavesDelSistema::puesto) of each school
-// teacher.
+// teacher. Yedra's academic year ("2024/2025") is the first list of the
+// file, its last, or none.
 struct Sistema {
   bool yedra = true;
   std::vector<std::vector<std::string>> profesores, grupos, materias, jornadas;
   std::vector<PeriodoSistema> periodos;
   std::string cortarTras;
   std::map<std::string, std::string> puestos;
+  enum class Ano { Primero, Ultimo, Ninguno } ano = Ano::Primero;
 };
 
 std::string TextoHora(bool yedra, int minutos) {
@@ -464,6 +466,14 @@ std::string Xml(const Sistema& s) {
   reemplazar("MATERIAS", materias);
   reemplazar(s.yedra ? "JORNADAS_ESCOLARES" : "JORNADAS", jornadas);
   reemplazar(s.yedra ? "TRAMOS_HORARIOS" : "INTERVALOS", tramos);
+  if (s.yedra && s.ano != Sistema::Ano::Primero) {
+    const size_t desde = xml.find("  <grupo_datos seq=\"ANNO_ACADEMICO\">");
+    const std::string cierre = "  </grupo_datos>\n";
+    const size_t hasta = xml.find(cierre, desde) + cierre.size();
+    const std::string ano = xml.substr(desde, hasta - desde);
+    xml.erase(desde, hasta - desde);
+    if (s.ano == Sistema::Ano::Ultimo) xml.insert(xml.find(" </BLOQUE_DATOS>"), ano);
+  }
   if (!s.cortarTras.empty()) {
     const size_t i = xml.find(s.cortarTras);
     if (i == std::string::npos)
@@ -624,9 +634,37 @@ void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas) {
   ASSERT_TRUE(resultado.Cargar(converters::RutaResultado(xml), nullptr));
   const interchange::Variante variante = yedra ? interchange::Variante::Yedra : interchange::Variante::Sauce;
   CompararConReferencia(yedra, conClave, Escritos(variante, resultado));
+  // Yedra's academic year: the start of the file's "2024/2025", wherever
+  // the file lists it.
+  if (yedra) {
+    EXPECT_EQ(Valor(resultado.Arbol().child("SERVICIO").child("BLOQUE_DATOS").find_child_by_attribute(
+                        "grupo_datos", "seq", "ANNO_ACADEMICO"),
+                    "dato", "nombre_dato", "C_ANNO"),
+              "2024");
+  }
 
   // The main program reads the school's hours back.
   EsperarHorasDeLaEscuela(model::MediasHoras);
+}
+
+// A file the import converts and the way back cannot write into: through
+// the converter's import, the main program's export and the way back, which
+// refuses it before anything is written, naming the file and the reason
+// (motivo); no result file, and every exchange table as it was.
+void VueltaRechazada(convtest::Entorno& e, const Sistema& sistema, const std::string& motivo) {
+  const std::string xml = e.carpeta.file("centro.xml");
+  ASSERT_TRUE(platform::writeFileAtomically(xml, Xml(sistema)));
+  ASSERT_TRUE(Ida(sistema.yedra, xml, 2)) << testing::PrintToString(e.Mensajes());
+  Exportar(e.carpeta.path());
+  const std::map<std::string, std::string> antes = ArchivosDeVtemp();
+  e.ui->boxes.clear();
+  const converters::FinConversion fin = sistema.yedra ? converters::yedra::ImportarYedra(xml, nullptr)
+                                                      : converters::sauce::ImportarSauce(xml, nullptr);
+  EXPECT_EQ(fin, converters::FinConversion::Detenida);
+  EXPECT_EQ(e.Mensajes(), std::vector<std::string>{"El archivo " + xml + " no se ha leído: " + motivo +
+                                                   "\r\nNo se ha escrito ningún archivo."});
+  EXPECT_FALSE(platform::findExistingNoCase(e.carpeta.path(), "ResultadoVantelcentro.xml"));
+  EXPECT_EQ(ArchivosDeVtemp(), antes);
 }
 
 // The school with two frames, in whole and in half hours, through each
@@ -686,7 +724,8 @@ TEST(HorarioPorReloj, UnGrupoYUnaMateriaQueLaAdministracionNoTieneSeListan) {
 // message naming the file, the list and the entry (or the line and column),
 // and every exchange table stays as it was, byte for byte. A file that can
 // be laid out soundly is converted, what the user did not choose unchecked,
-// and every session comes back at its own keys.
+// and every session comes back at its own keys; one the way back cannot
+// write into (Yedra's without its academic year) is refused there.
 TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
   const std::array<const char*, 2> kProfesores{"EMPLEADOS", "PROFESORES"}, kTramos{"TRAMOS_HORARIOS", "INTERVALOS"},
       kJornadas{"JORNADAS_ESCOLARES", "JORNADAS"}, kGrupos{"UNIDADES", "GRUPOS"}, kMaterias{"MATERIAS", "MATERIAS"},
@@ -700,6 +739,8 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
     int entrada;                       // the entry named, from 1; 0 for none
     std::array<std::string, 2> motivo;  // what the message says is wrong, Yedra's and Sauce's
     enum class Solo { No, Yedra, Sauce } solo = Solo::No;  // a case of one converter
+    // Converted, the way back refuses the file saying this; empty: it writes it.
+    std::string vuelta = {};
   };
   using Solo = Caso::Solo;
   auto igual = [](const std::string& m) { return std::array<std::string, 2>{m, m}; };
@@ -859,6 +900,11 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
          s.materias.push_back(otra);
        },
        kConvertido, 0, {}},
+      // The academic year is found by its list's name.
+      {"the academic year listed last", [](Sistema& s) { s.ano = Sistema::Ano::Ultimo; }, kConvertido, 0, {},
+       Solo::Yedra},
+      {"no academic year", [](Sistema& s) { s.ano = Sistema::Ano::Ninguno; }, kConvertido, 0, {}, Solo::Yedra,
+       "no tiene el año académico: falta la lista ANNO_ACADEMICO o está vacía."},
       // By the key and the date of taking up the post, an employee listed
       // twice is two teachers of the timetable, the second post's
       // abbreviation made unique ("PR1" again becomes "PR11"): each post's
@@ -885,7 +931,10 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
       c.danar(danado);
       const char* lista = c.lista[yedra ? 0 : 1];
       if (!lista) {
-        IdaYVuelta(e, danado, 2);
+        if (c.vuelta.empty())
+          IdaYVuelta(e, danado, 2);
+        else
+          VueltaRechazada(e, danado, c.vuelta);
         continue;
       }
       // A file that breaks off is refused at its last character.
