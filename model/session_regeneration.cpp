@@ -780,10 +780,15 @@ int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento) {
   // is no change of it. Only a solution not marked modified is compared:
   // a mark already set stays whatever the rebuild gives.
   const uint8_t solucionModificada = SolucionModificada;
-  std::vector<TSesion> viejas;
+  // The old records, kept from one rebuild to the next: on a school at the
+  // format's limit they are 2 MB, which freed would go back to the system
+  // and be faulted in again at every rebuild.
+  thread_local std::vector<TSesion> viejas;
+  viejas.clear();
   std::string solucionAntes;
   InstantaneaOcupacion instantanea;
   try {
+    viejas.reserve(static_cast<size_t>(std::max(ultimaLeida + 1, 0)) + 100);
     viejas.assign(Sesiones, Sesiones + std::max(ultimaLeida + 1, 0));
     if (!solucionModificada) solucionAntes = SolucionCanonica();
     viejas.resize(viejas.size() + 100);
