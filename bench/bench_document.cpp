@@ -18,8 +18,6 @@
 #include <utility>
 #include <vector>
 
-#include <sys/resource.h>
-
 #include "database/core/working_tables.h"
 #include "model/data_preparation.h"
 #include "model/tables.h"
@@ -29,6 +27,7 @@
 #include "shell/core/document_file.h"
 #include "shell/core/document_reader.h"
 #include "shell/core/document_state.h"
+#include "support/page_faults.h"
 #include "support/synthetic_school.h"
 
 namespace {
@@ -142,11 +141,7 @@ void BM_LeerHorario(benchmark::State& state) {
 }
 
 // The page faults of this process so far.
-double FallosDePagina() {
-  rusage uso{};
-  getrusage(RUSAGE_SELF, &uso);
-  return static_cast<double>(uso.ru_minflt);
-}
+double FallosDePagina() { return static_cast<double>(benchsupport::FallosMenores()); }
 
 // Every run opens the document again as the program's Abrir does: the
 // question whether to save, the working tables made anew in the start
@@ -182,7 +177,10 @@ void BM_AbrirDeNuevo(benchmark::State& state) {
 // (argument 2):
 // 0 nothing changed since; 1 the session records in another order each
 // time (as a rebuild leaves them: the same timetable, nothing to save);
-// 2 one placed ring moved to another cell (a change to save).
+// 2 one placed ring moved to another cell (a change to save); 3 the
+// document opened again and one placed ring moved before each question
+// (not timed): the first question after a change. fallos: the minor page
+// faults per question.
 void BM_CambiosSinGuardar(benchmark::State& state) {
   const int64_t estado = state.range(2);
   ColegioDeArgumentos(state);
@@ -191,13 +189,21 @@ void BM_CambiosSinGuardar(benchmark::State& state) {
     return;
   }
   const int n = model::UltimaSesion + 1;
-  if (estado == 2) {
+  auto moverAnillo = [n] {
     int s = 0;
     while (s < n && model::Sesiones[s].Celda < 0) ++s;
     model::Sesiones[s].Celda = model::Sesiones[s].Celda == 0 ? 1 : 0;
-  }
+  };
+  if (estado == 2) moverAnillo();
   bool respuesta = false;
+  benchsupport::FallosPorLlamada fallos;
   for (auto _ : state) {
+    if (estado == 3) {
+      state.PauseTiming();
+      if (shell::LeerHorario(nullptr) != 1) state.SkipWithError("LeerHorario failed");
+      moverAnillo();
+      state.ResumeTiming();
+    }
     if (estado == 1) {
       // The one-member rings backwards: every link still to itself.
       state.PauseTiming();
@@ -205,10 +211,11 @@ void BM_CambiosSinGuardar(benchmark::State& state) {
       for (int s = 0; s < n; ++s) model::Sesiones[s].Siguiente = s;
       state.ResumeTiming();
     }
-    respuesta = shell::CambiosSinGuardar();
+    respuesta = fallos.Medir([] { return shell::CambiosSinGuardar(); });
     benchmark::DoNotOptimize(respuesta);
   }
-  if (respuesta != (estado == 2)) state.SkipWithError("the question gave the wrong answer");
+  fallos.Informar(state);
+  if (respuesta != (estado >= 2)) state.SkipWithError("the question gave the wrong answer");
   state.counters["sesiones"] = n;
 }
 
@@ -254,7 +261,7 @@ void Colegios(benchmark::internal::Benchmark* b) {
   b->ArgNames({"lineas", "medias"});
 }
 void ColegiosYEstados(benchmark::internal::Benchmark* b) {
-  for (int estado : {0, 1, 2}) {
+  for (int estado : {0, 1, 2, 3}) {
     for (int lineas : {600, 2500, 5000, 10000}) b->Args({lineas, 0, estado});
     b->Args({10000, 1, estado});
   }

@@ -15,6 +15,7 @@
 #include "model/time_grid.h"
 #include "platform/core/ui_services.h"
 #include "shell/core/document_state.h"
+#include "support/page_faults.h"
 #include "support/synthetic_school.h"
 
 namespace {
@@ -81,7 +82,8 @@ void BM_OrganizarYCrearSesiones(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// Regeneration with unchanged data: every ring matches its own new ring.
+// Regeneration with unchanged data: every ring matches its own new ring;
+// fallos the minor page faults per call.
 void BM_RegenerarSesiones(benchmark::State& state) {
   benchsupport::BuildSyntheticSchool(Spec(static_cast<int>(state.range(0))));
   model::PrepararDatosActivo = 1;
@@ -96,7 +98,11 @@ void BM_RegenerarSesiones(benchmark::State& state) {
   shell::VersionHorario = 'K';
   // A first run settles what the placement above left clashing.
   model::RegenerarSesiones();
-  for (auto _ : state) benchmark::DoNotOptimize(model::RegenerarSesiones());
+  benchsupport::FallosPorLlamada fallos;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(fallos.Medir([] { return model::RegenerarSesiones(); }));
+  }
+  fallos.Informar(state);
   platform::installUi(nullptr);
   model::HacerComprobaciones = 1;
   state.counters["sesiones"] = model::UltimaSesion + 1;

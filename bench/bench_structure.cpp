@@ -4,7 +4,9 @@
 // sessions), the first new hour after the document was opened, and half
 // hours switched on, where the half-hour sessions just fit in a document
 // (accepted) and where they would pass the most it holds (refused; the
-// general parameters' OK).
+// general parameters' OK), and the rebuild over unchanged data on the
+// two-frame schools. Each reports its minor page faults per call (fallos)
+// beside its time.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -25,28 +27,31 @@
 #include "shell/core/general_parameters.h"
 #include "shell/core/grid_shape.h"
 #include "shell/core/settings_file.h"
+#include "support/page_faults.h"
 #include "support/synthetic_school.h"
 
 namespace {
 
 // `lineas` lines, one connection per 40 (a fifth flexible), groups loaded to
 // 32 and teachers to 25 weekly hours, as the sessions benchmarks; with
-// dosMarcos every other group in a second frame half an hour later. Every
-// ring placed at the first cell its anchor takes, a rebuild settling what
-// that left clashing, and the sessions up to date, as after a view was
+// marcos 1 or 2 every other group in a second frame half an hour later, and
+// with 2 in half hours (switched on in the general parameters: 5,000 lines
+// give about 19,000 half-hour sessions of the 20,000 a document holds).
+// Every ring placed at the first cell its anchor takes, a rebuild settling
+// what that left clashing, and the sessions up to date, as after a view was
 // shown.
-void EscuelaColocada(int lineas, bool dosMarcos) {
+void EscuelaColocada(platform::RecordingUi& ui, int lineas, int marcos) {
   benchsupport::SyntheticSchoolSpec forma;
   forma.lineas = lineas;
   forma.conexiones = forma.lineas / 40;
   forma.flexibles = forma.conexiones / 5;
   forma.horasGrupo = 32;
   forma.horasProfesor = 25;
-  forma.dosMarcos = dosMarcos;
+  forma.dosMarcos = marcos != 0;
   benchsupport::BuildSyntheticSchool(forma);
   // One frame takes the period times of a new document; two keep the
   // school's, frame 1 half an hour after frame 0.
-  if (!dosMarcos) shell::RejillaHorariaPorDefecto();
+  if (!forma.dosMarcos) shell::RejillaHorariaPorDefecto();
   model::PrepararDatosActivo = 1;
   editors::ValidacionActiva = 1;
   model::HacerComprobaciones = 0;
@@ -59,6 +64,13 @@ void EscuelaColocada(int lineas, bool dosMarcos) {
   model::HacerComprobaciones = 1;
   shell::SesionesActualizadas = 1;
   shell::HorasFranjas = model::NumHoras;
+  if (marcos == 2) {
+    shell::TEntradasParametros e = shell::LeerParametros();
+    e.MediasHoras = true;
+    ui.answers = {platform::Answer::Ok, platform::Answer::Ok};
+    shell::AceptarParametros(e);
+    ui.boxes.clear();
+  }
 }
 
 int Colocadas() {
@@ -72,15 +84,17 @@ int Colocadas() {
 void BM_InsertarHora(benchmark::State& state) {
   platform::RecordingUi ui;
   platform::installUi(&ui);
-  EscuelaColocada(static_cast<int>(state.range(0)), state.range(1) != 0);
+  EscuelaColocada(ui, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  benchsupport::FallosPorLlamada fallos;
   for (auto _ : state) {
     ui.answers = {platform::Answer::Ok};
-    shell::InsertarHora(2);
+    fallos.Medir([] { shell::InsertarHora(2); });
     state.PauseTiming();
     ui.answers = {platform::Answer::Ok};
     shell::EliminarHora(2);
     state.ResumeTiming();
   }
+  fallos.Informar(state);
   state.counters["sesiones"] = model::UltimaSesion + 1;
   state.counters["colocadas"] = Colocadas();
   platform::installUi(nullptr);
@@ -91,15 +105,17 @@ void BM_InsertarHora(benchmark::State& state) {
 void BM_EliminarHora(benchmark::State& state) {
   platform::RecordingUi ui;
   platform::installUi(&ui);
-  EscuelaColocada(static_cast<int>(state.range(0)), state.range(1) != 0);
+  EscuelaColocada(ui, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  benchsupport::FallosPorLlamada fallos;
   for (auto _ : state) {
     state.PauseTiming();
     ui.answers = {platform::Answer::Ok};
     shell::InsertarHora(2);
     state.ResumeTiming();
     ui.answers = {platform::Answer::Ok};
-    shell::EliminarHora(2);
+    fallos.Medir([] { shell::EliminarHora(2); });
   }
+  fallos.Informar(state);
   state.counters["sesiones"] = model::UltimaSesion + 1;
   state.counters["colocadas"] = Colocadas();
   platform::installUi(nullptr);
@@ -110,14 +126,16 @@ void BM_EliminarHora(benchmark::State& state) {
 void BM_MediasHorasRechazadas(benchmark::State& state) {
   platform::RecordingUi ui;
   platform::installUi(&ui);
-  EscuelaColocada(10000, false);
+  EscuelaColocada(ui, 10000, 0);
   int rechazos = 0;
+  benchsupport::FallosPorLlamada fallos;
   for (auto _ : state) {
     shell::TEntradasParametros e = shell::LeerParametros();
     e.MediasHoras = true;
-    rechazos += shell::AceptarParametros(e) == shell::ResultadoCancelar;
+    rechazos += fallos.Medir([&] { return shell::AceptarParametros(e) == shell::ResultadoCancelar; });
     ui.boxes.clear();
   }
+  fallos.Informar(state);
   state.counters["sesiones"] = model::UltimaSesion + 1;
   if (rechazos != static_cast<int>(state.iterations())) state.SkipWithError("the switch was not refused");
   platform::installUi(nullptr);
@@ -129,7 +147,7 @@ void BM_MediasHorasRechazadas(benchmark::State& state) {
 void BM_MediasHorasAceptadas(benchmark::State& state) {
   platform::RecordingUi ui;
   platform::installUi(&ui);
-  EscuelaColocada(static_cast<int>(state.range(0)), state.range(1) != 0);
+  EscuelaColocada(ui, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   int aceptados = 0;
   auto cambiar = [&](bool medias) {
     shell::TEntradasParametros e = shell::LeerParametros();
@@ -139,12 +157,14 @@ void BM_MediasHorasAceptadas(benchmark::State& state) {
     ui.boxes.clear();
     return resultado != shell::ResultadoCancelar && (model::MediasHoras != 0) == medias;
   };
+  benchsupport::FallosPorLlamada fallos;
   for (auto _ : state) {
-    aceptados += cambiar(true);
+    aceptados += fallos.Medir([&] { return cambiar(true); });
     state.PauseTiming();
     cambiar(false);
     state.ResumeTiming();
   }
+  fallos.Informar(state);
   state.counters["sesiones"] = model::UltimaSesion + 1;
   state.counters["colocadas"] = Colocadas();
   if (aceptados != static_cast<int>(state.iterations())) state.SkipWithError("the switch was not taken");
@@ -156,37 +176,55 @@ void BM_MediasHorasAceptadas(benchmark::State& state) {
 void BM_InsertarHoraTrasAbrir(benchmark::State& state) {
   platform::RecordingUi ui;
   platform::installUi(&ui);
-  EscuelaColocada(static_cast<int>(state.range(0)), state.range(1) != 0);
+  EscuelaColocada(ui, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   std::string carpeta = (std::filesystem::temp_directory_path() / "tesaluma-bench-XXXXXX").string();
   if (!mkdtemp(carpeta.data())) std::abort();
   const std::string ruta = carpeta + "/estructura.DAT";
   shell::FijarArchivoActual(ruta);
   if (shell::GuardarHorario(nullptr) != 1) state.SkipWithError("GuardarHorario failed");
+  benchsupport::FallosPorLlamada fallos;
   for (auto _ : state) {
     state.PauseTiming();
     if (shell::LeerHorario(ruta.c_str()) != 1) state.SkipWithError("LeerHorario failed");
     ui.boxes.clear();
     state.ResumeTiming();
     ui.answers = {platform::Answer::Ok};
-    shell::InsertarHora(2);
+    fallos.Medir([] { shell::InsertarHora(2); });
   }
+  fallos.Informar(state);
   state.counters["sesiones"] = model::UltimaSesion + 1;
   state.counters["colocadas"] = Colocadas();
   platform::installUi(nullptr);
   std::filesystem::remove_all(carpeta);
 }
 
+// The rebuild over unchanged data, as a view runs it after a data edit:
+// every ring matches its own new ring.
+void BM_RegenerarSinCambios(benchmark::State& state) {
+  platform::RecordingUi ui;
+  platform::installUi(&ui);
+  EscuelaColocada(ui, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  benchsupport::FallosPorLlamada fallos;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(fallos.Medir([] { return model::RegenerarSesiones(); }));
+  }
+  fallos.Informar(state);
+  state.counters["sesiones"] = model::UltimaSesion + 1;
+  state.counters["colocadas"] = Colocadas();
+  platform::installUi(nullptr);
+}
+
 }  // namespace
 
-// Schools of growing size (lines), with one time frame and with two.
-BENCHMARK(BM_InsertarHora)
-    ->ArgsProduct({{600, 2500, 5000, 10000}, {0, 1}})
-    ->ArgNames({"lineas", "marcos"})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EliminarHora)
-    ->ArgsProduct({{600, 2500, 5000, 10000}, {0, 1}})
-    ->ArgNames({"lineas", "marcos"})
-    ->Unit(benchmark::kMillisecond);
+// Schools of growing size (lines), with one time frame and with two, and
+// the two-frame school in half hours near the most a document holds.
+void Colegios(benchmark::internal::Benchmark* b) {
+  b->ArgsProduct({{600, 2500, 5000, 10000}, {0, 1}});
+  b->Args({5000, 2});
+  b->ArgNames({"lineas", "marcos"});
+}
+BENCHMARK(BM_InsertarHora)->Apply(Colegios)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EliminarHora)->Apply(Colegios)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertarHoraTrasAbrir)
     ->ArgsProduct({{10000}, {0, 1}})
     ->ArgNames({"lineas", "marcos"})
@@ -196,5 +234,10 @@ BENCHMARK(BM_MediasHorasAceptadas)
     ->ArgNames({"lineas", "marcos"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MediasHorasRechazadas)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegenerarSinCambios)
+    ->Args({10000, 1})
+    ->Args({5000, 2})
+    ->ArgNames({"lineas", "marcos"})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <type_traits>
 
@@ -21,22 +22,95 @@ void Copiar(T* destino, const T* origen, std::size_t n) {
   if (n > 0) std::memcpy(static_cast<void*>(destino), origen, n * sizeof(T));
 }
 
+// The storage snapshots gave back, for the snapshots after them: as many
+// blocks as were in use at once (a structure edit's copy and its rebuild's),
+// of the sizes the school needs. Never destroyed, so that a snapshot that
+// ends at the program's exit still finds it.
+struct MemoriaGuardada {
+  struct Bloque {
+    void* datos;
+    std::size_t bytes;
+  };
+  static constexpr std::size_t MaxBloques = 16;
+  std::mutex cerrojo;
+  std::vector<Bloque> bloques;
+  std::size_t asignada = 0;
+  MemoriaGuardada() { bloques.reserve(MaxBloques); }
+};
+
+MemoriaGuardada& Guardada() {
+  static MemoriaGuardada* const guardada = new MemoriaGuardada;
+  return *guardada;
+}
+
 }  // namespace
 
+void* InstantaneaOcupacion::TomarMemoria(std::size_t& bytes) {
+  MemoriaGuardada& m = Guardada();
+  std::lock_guard cerrojo(m.cerrojo);
+  // The smallest block that holds them; with none, the largest makes room
+  // for a larger one (the school grew), so that blocks too small for every
+  // snapshot are not kept.
+  auto mejor = m.bloques.end(), mayor = m.bloques.end();
+  for (auto b = m.bloques.begin(); b != m.bloques.end(); ++b) {
+    if (b->bytes >= bytes && (mejor == m.bloques.end() || b->bytes < mejor->bytes)) mejor = b;
+    if (mayor == m.bloques.end() || b->bytes > mayor->bytes) mayor = b;
+  }
+  if (mejor != m.bloques.end()) {
+    void* datos = mejor->datos;
+    bytes = mejor->bytes;
+    m.bloques.erase(mejor);
+    return datos;
+  }
+  if (mayor != m.bloques.end()) {
+    ::operator delete(mayor->datos);
+    m.bloques.erase(mayor);
+  }
+  void* datos = ::operator new(bytes);
+  m.asignada += bytes;
+  return datos;
+}
+
+void InstantaneaOcupacion::DevolverMemoria(void* datos, std::size_t bytes) {
+  if (!datos) return;
+  MemoriaGuardada& m = Guardada();
+  std::lock_guard cerrojo(m.cerrojo);
+  if (m.bloques.size() == MemoriaGuardada::MaxBloques) {
+    // Full: the smallest of them and this one is freed.
+    auto menor = std::min_element(m.bloques.begin(), m.bloques.end(),
+                                  [](const auto& a, const auto& b) { return a.bytes < b.bytes; });
+    if (menor->bytes >= bytes) {
+      ::operator delete(datos);
+      return;
+    }
+    ::operator delete(menor->datos);
+    m.bloques.erase(menor);
+  }
+  m.bloques.push_back({datos, bytes});
+}
+
+std::size_t InstantaneaOcupacion::MemoriaAsignada() {
+  MemoriaGuardada& m = Guardada();
+  std::lock_guard cerrojo(m.cerrojo);
+  return m.asignada;
+}
+
 bool InstantaneaOcupacion::Tomar() {
+  ocupaciones_.clear();
+  rejillas_.clear();
   try {
     Guardar(Grupos, NumGrupos, MaxGrupos, NumMarcos * CeldasPorCapa);
     Guardar(Profesores, NumProfesores, MaxProfesores, NumMarcos * CeldasPorCapa);
     Guardar(Aulas, NumAulas, MaxAulas, NumCapasAula * CeldasPorCapa);
     ocupadas_.Reservar(ocupaciones_.empty() ? 0 : ocupaciones_.back().inicio + ocupaciones_.back().cuantas);
-    for (const Ocupacion& o : ocupaciones_) Copiar(ocupadas_.datos.get() + o.inicio, o.donde, o.cuantas);
+    for (const Ocupacion& o : ocupaciones_) Copiar(ocupadas_.datos + o.inicio, o.donde, o.cuantas);
     usos_.Reservar(static_cast<std::size_t>(MaxAsigProf) * MaxProfesAsig);
     for (int r = 0; r < MaxAsigProf; ++r)
-      Copiar(usos_.datos.get() + static_cast<std::size_t>(r) * MaxProfesAsig, AsigProfs[r].Usos, MaxProfesAsig);
+      Copiar(usos_.datos + static_cast<std::size_t>(r) * MaxProfesAsig, AsigProfs[r].Usos, MaxProfesAsig);
     conLineasAux_ = LineasAux != nullptr;
     if (LineasAux) {
       lineasAux_.Reservar(static_cast<std::size_t>(std::clamp(NumLineasAsig, 0, MaxLineasAsig)));
-      Copiar(lineasAux_.datos.get(), LineasAux, lineasAux_.cuantos);
+      Copiar(lineasAux_.datos, LineasAux, lineasAux_.cuantos);
     }
     conConexiones_ = Conexiones != nullptr;
     std::size_t celdas = 0;
@@ -50,7 +124,7 @@ bool InstantaneaOcupacion::Tomar() {
     }
     celdas_.Reservar(celdas);
     for (const Rejilla& r : rejillas_)
-      Copiar(celdas_.datos.get() + r.inicio, Conexiones[r.conexion].Rejilla, r.cuantas);
+      Copiar(celdas_.datos + r.inicio, Conexiones[r.conexion].Rejilla, r.cuantas);
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -58,9 +132,9 @@ bool InstantaneaOcupacion::Tomar() {
 }
 
 void InstantaneaOcupacion::Restaurar() {
-  for (const Ocupacion& o : ocupaciones_) Copiar(o.donde, ocupadas_.datos.get() + o.inicio, o.cuantas);
+  for (const Ocupacion& o : ocupaciones_) Copiar(o.donde, ocupadas_.datos + o.inicio, o.cuantas);
   for (int r = 0; usos_.datos && r < MaxAsigProf; ++r)
-    Copiar(AsigProfs[r].Usos, usos_.datos.get() + static_cast<std::size_t>(r) * MaxProfesAsig, MaxProfesAsig);
+    Copiar(AsigProfs[r].Usos, usos_.datos + static_cast<std::size_t>(r) * MaxProfesAsig, MaxProfesAsig);
   if (conConexiones_) {
     auto guardada = rejillas_.begin();
     for (int k = 0; k < MaxConexiones; ++k) {
@@ -84,7 +158,7 @@ void InstantaneaOcupacion::Restaurar() {
         delete[] c.Rejilla;
         c.Rejilla = otra;
       }
-      Copiar(c.Rejilla, celdas_.datos.get() + r.inicio, r.cuantas);
+      Copiar(c.Rejilla, celdas_.datos + r.inicio, r.cuantas);
       c.Tipo = r.tipo;
       c.Filas = r.filas;
       c.Columnas = r.columnas;
@@ -93,7 +167,7 @@ void InstantaneaOcupacion::Restaurar() {
   if (!conLineasAux_) return;
   if (!LineasAux) LineasAux = new (std::nothrow) TLineaAux[MaxLineasAsig + RegistrosDeReserva]();
   if (!LineasAux) return;
-  Copiar(LineasAux, lineasAux_.datos.get(), lineasAux_.cuantos);
+  Copiar(LineasAux, lineasAux_.datos, lineasAux_.cuantos);
   // Lines counted since the copy was taken had no record then: theirs are
   // left as a table that holds no line has them.
   const int tomadas = static_cast<int>(lineasAux_.cuantos);

@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -22,18 +21,44 @@ class InstantaneaOcupacion {
   // False on lack of memory for the copy.
   bool Tomar();
   void Restaurar();
+  // The bytes of storage the snapshots have allocated in this process, in
+  // all: it grows only when a snapshot needs more than those given back
+  // before it hold.
+  static std::size_t MemoriaAsignada();
 
  private:
-  // Plain records copied aside, in storage that is not cleared first.
+  // Plain records copied aside, in storage that is not cleared first. The
+  // storage outlives the snapshot (MemoriaGuardada): a school at the
+  // format's limit copies 10 MB of occupancy, which the C library would
+  // give back to the system when freed and fault in again, page by page, at
+  // every snapshot (two per structure edit).
   template <typename T>
   struct Copia {
-    std::unique_ptr<T[]> datos;
+    T* datos = nullptr;
     std::size_t cuantos = 0;
+    std::size_t bytes = 0;  // the storage's size
+    Copia() = default;
+    Copia(const Copia&) = delete;
+    Copia& operator=(const Copia&) = delete;
+    ~Copia() { DevolverMemoria(datos, bytes); }
+    // Throws std::bad_alloc.
     void Reservar(std::size_t n) {
-      datos.reset(n > 0 ? new T[n] : nullptr);
+      if (n * sizeof(T) > bytes) {
+        DevolverMemoria(datos, bytes);
+        datos = nullptr;
+        bytes = 0;
+        std::size_t otros = n * sizeof(T);
+        datos = static_cast<T*>(TomarMemoria(otros));
+        bytes = otros;
+      }
       cuantos = n;
     }
   };
+  // Storage of at least `bytes` bytes from what snapshots gave back, else
+  // newly allocated; `bytes` becomes its size. Throws std::bad_alloc.
+  static void* TomarMemoria(std::size_t& bytes);
+  static void DevolverMemoria(void* datos, std::size_t bytes);
+
   void Guardar(TRecurso* tabla, int cuenta, int capacidad, int celdas);
   // The occupancy of each resource in use (where it was read, how many
   // cells), their cells one after another in ocupadas_ from inicio.

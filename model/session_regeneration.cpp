@@ -402,8 +402,12 @@ class Anillos {
 class IndiceChoques {
  public:
   // One flat table of (key, session) sorted by key, each key's sessions in
-  // ascending order as they are indexed: no allocation per key.
-  IndiceChoques() {
+  // ascending order as they are indexed: no allocation per key. The table
+  // is written in `tabla`, whose storage the caller keeps for the next
+  // index.
+  explicit IndiceChoques(std::vector<std::pair<long long, int>>& tabla) : entradas_(tabla) {
+    entradas_.clear();
+    entradas_.reserve(3 * static_cast<size_t>(std::max(UltimaSesion + 1, 0)));
     for (int s = 0; s <= UltimaSesion; ++s) {
       if (!Colocada(s)) continue;
       const TSesion& x = Sesiones[s];
@@ -454,7 +458,7 @@ class IndiceChoques {
     const long long tiempo = DosMarcos ? (static_cast<long long>(marco) << 32) + celda : celda;
     return (tiempo * 3 + tipo) * (Variable + 1) + entidad;
   }
-  std::vector<std::pair<long long, int>> entradas_;
+  std::vector<std::pair<long long, int>>& entradas_;
   std::vector<std::pair<int, int>> solapes_[NumMarcos][FranjasPorMarco];  // (frame, slot) overlapping each slot
 };
 
@@ -624,8 +628,12 @@ void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja, const st
   for (int s = 0; s <= UltimaSesion; ++s) Sesiones[s].MarcaTrabajo = 0;
   const SesionesPorLinea porLinea;
   const Anillos anillos;
+  // The indexes' table, kept from one rebuild to the next: on a school at
+  // the format's limit it is 900 KB, which freed would go back to the
+  // system and be faulted in again at every rebuild.
+  thread_local std::vector<std::pair<long long, int>> tablaIndice;
   {
-    const IndiceChoques indice;
+    const IndiceChoques indice(tablaIndice);
     Colocadas colocadas;
     ContextoChoques cx{anillos, indice, porLinea, colocadas, std::vector<int>(anillos.Cuantos(), -1), {}};
     Medidor medidor(UltimaSesion + 1);
@@ -645,7 +653,7 @@ void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja, const st
         !IndiceValido(Sesiones[s].ProfesorReasignado))
       QuitarSesion(s);
   {
-    const IndiceChoques indice;
+    const IndiceChoques indice(tablaIndice);
     std::vector<int> candidatas;
     for (int e = 0; e <= UltimaSesion; ++e) {
       if (!Colocada(e)) continue;
@@ -780,10 +788,15 @@ int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento) {
   // is no change of it. Only a solution not marked modified is compared:
   // a mark already set stays whatever the rebuild gives.
   const uint8_t solucionModificada = SolucionModificada;
-  std::vector<TSesion> viejas;
+  // The old records, kept from one rebuild to the next: on a school at the
+  // format's limit they are 2 MB, which freed would go back to the system
+  // and be faulted in again at every rebuild.
+  thread_local std::vector<TSesion> viejas;
+  viejas.clear();
   std::string solucionAntes;
   InstantaneaOcupacion instantanea;
   try {
+    viejas.reserve(static_cast<size_t>(std::max(ultimaLeida + 1, 0)) + 100);
     viejas.assign(Sesiones, Sesiones + std::max(ultimaLeida + 1, 0));
     if (!solucionModificada) solucionAntes = SolucionCanonica();
     viejas.resize(viejas.size() + 100);

@@ -5,7 +5,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -281,9 +280,14 @@ bool MismasSesionesEnOtroOrden(std::span<const TSesion> a, std::span<const TSesi
                                std::span<const uint64_t> huellasA, std::span<const uint64_t> huellasB) {
   const size_t n = a.size();
   if (n != b.size() || huellasA.size() != n || huellasB.size() != n) return false;
+  // The work tables are kept from one comparison to the next: on a school
+  // at the format's limit they are 360 KB, which freed would go back to the
+  // system and be faulted in again at every question whether to save.
+  thread_local std::vector<char> previo;
+  thread_local std::vector<int32_t> casillas, pareja;
   // Every link inside the table and no record the next of two: the links
   // close rings, which the form walks alike from any member.
-  std::vector<char> previo(n);
+  previo.resize(n);
   auto anillosCerrados = [n, &previo](std::span<const TSesion> t) {
     std::fill(previo.begin(), previo.end(), 0);
     for (const TSesion& x : t) {
@@ -301,14 +305,14 @@ bool MismasSesionesEnOtroOrden(std::span<const TSesion> a, std::span<const TSesi
   constexpr int32_t Libre = -1, Tomada = -2;
   const size_t capacidad = std::bit_ceil(std::max<size_t>(2 * n, 16));
   const size_t mascara = capacidad - 1;
-  std::vector<int32_t> casillas(capacidad, Libre);
+  casillas.assign(capacidad, Libre);
   for (size_t t = 0; t < n; ++t) {
     size_t i = huellasB[t] & mascara;
     while (casillas[i] != Libre) i = (i + 1) & mascara;
     casillas[i] = static_cast<int32_t>(t);
   }
   // Every entry is written before it is read.
-  const std::unique_ptr<int32_t[]> pareja = std::make_unique_for_overwrite<int32_t[]>(n);
+  pareja.resize(n);
   for (size_t s = 0; s < n; ++s) {
     const uint64_t h = huellasA[s];
     size_t i = h & mascara;

@@ -52,10 +52,20 @@ struct TCopiaDocumento {
   std::vector<TTextoLibre> textos;
   std::vector<TComentario> comentarios;
   // The sessions' canonical form and fingerprint (with each record's part
-  // of it), made when a comparison first needs them.
-  std::optional<std::string> canonica;
+  // of it), made when a comparison first needs them. The form's storage
+  // (2.5 MB at the format's limit) is kept when the sessions change, for
+  // the next form.
+  std::string canonica;
+  bool conCanonica = false;
   std::optional<uint64_t> huella;
   std::vector<uint64_t> huellas;
+
+  // The sessions of the copy changed: their form and fingerprint are made
+  // again when needed.
+  void SesionesCambiadas() {
+    conCanonica = false;
+    huella.reset();
+  }
 
   TTablasDocumento Tablas() const {
     TTablasDocumento t;
@@ -150,8 +160,7 @@ void Recordar() {
   g.ajustes = ImagenConfiguracionComparacion();
   const TTablasDocumento tablas = TablasModelo();
   for (TBloque b : TodosLosBloques) g.Tomar(b, tablas);
-  g.canonica.reset();
-  g.huella.reset();
+  g.SesionesCambiadas();
 }
 
 // Whether block b holds the same in the tables a and c, compared as the
@@ -162,7 +171,7 @@ bool MismoContenido(TBloque b, const TTablasDocumento& a, const TTablasDocumento
   if (b == TBloque::Sesiones) {
     if (MismasSesiones(a.sesiones, c.sesiones)) return true;
     if (HuellaSesiones(a.sesiones) != HuellaSesiones(c.sesiones)) return false;
-    std::string formaA, formaC;
+    thread_local std::string formaA, formaC;
     FormaCanonica(a.sesiones, formaA);
     FormaCanonica(c.sesiones, formaC);
     return formaA == formaC;
@@ -195,10 +204,13 @@ bool BloqueIgual(TBloque b, const TTablasDocumento& ahora) {
       if (HuellaSesiones(ahora.sesiones, huellas) != *g.huella) return false;
       igual = MismasSesionesEnOtroOrden(ahora.sesiones, g.sesiones, huellas, g.huellas);
       if (!igual) {
-        if (!g.canonica) FormaCanonica(g.sesiones, g.canonica.emplace());
+        if (!g.conCanonica) {
+          FormaCanonica(g.sesiones, g.canonica);
+          g.conCanonica = true;
+        }
         thread_local std::string forma;
         FormaCanonica(ahora.sesiones, forma);
-        igual = forma == *g.canonica;
+        igual = forma == g.canonica;
       }
       // The copy takes the memory's order below: each record's part of the
       // fingerprint with it (the sum stays).
@@ -273,15 +285,13 @@ void SolucionSinCambios() {
   const TTablasDocumento tablas = TablasModelo();
   for (TBloque b : TodosLosBloques)
     if (BloqueDeSolucion(b)) guardado->Tomar(b, tablas);
-  guardado->canonica.reset();
-  guardado->huella.reset();
+  guardado->SesionesCambiadas();
 }
 
 void SesionesLeidas(std::span<const TSesion> sesiones) {
   if (!guardado) return;
   Copiar(guardado->sesiones, sesiones);
-  guardado->canonica.reset();
-  guardado->huella.reset();
+  guardado->SesionesCambiadas();
 }
 
 void DocumentoNuevoSinGuardar() {

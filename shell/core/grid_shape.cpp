@@ -325,25 +325,29 @@ std::vector<std::string> QuitarSinSitio() {
   return salen;
 }
 
-// The placed members by line and cell, sorted.
-std::vector<std::pair<int, int>> MiembrosColocados() {
-  std::vector<std::pair<int, int>> v;
+// The placed members by line and cell, sorted, in v.
+void MiembrosColocados(std::vector<std::pair<int, int>>& v) {
+  v.clear();
   for (int s = 0; s <= UltimaSesion; ++s)
     if (LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Celda >= 0) v.emplace_back(Sesiones[s].Linea, Sesiones[s].Celda);
   std::sort(v.begin(), v.end());
-  return v;
 }
 
 }  // namespace
 
 bool RegenerarNombrandoQuitadas(std::vector<std::string>& salen) {
-  std::vector<TSesion> colocadas;
+  // Kept from one call to the next: on a school at the format's limit the
+  // placed sessions are 2 MB, which freed would go back to the system and
+  // be faulted in again at every structure edit.
+  thread_local std::vector<TSesion> colocadas;
+  thread_local std::vector<std::pair<int, int>> antes, quedan;
+  colocadas.clear();
   for (int s = 0; s <= UltimaSesion; ++s)
     if (LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Celda >= 0) colocadas.push_back(Sesiones[s]);
-  const std::vector<std::pair<int, int>> antes = MiembrosColocados();
+  MiembrosColocados(antes);
   if (RegenerarSesiones(false) != 1) return false;
   std::vector<std::pair<int, int>> faltan;
-  const std::vector<std::pair<int, int>> quedan = MiembrosColocados();
+  MiembrosColocados(quedan);
   std::set_difference(antes.begin(), antes.end(), quedan.begin(), quedan.end(), std::back_inserter(faltan));
   for (const TSesion& x : colocadas) {
     const auto i = std::lower_bound(faltan.begin(), faltan.end(), std::pair{x.Linea, x.Celda});
@@ -405,7 +409,10 @@ bool EditarEstructura(const std::function<TMovimiento()>& mover) {
   // nothing to rebuild. Asked before the copy for Cancelar is taken, since
   // the question first commits what is being typed, as a save would.
   const bool reconstruir = !SesionesActualizadas && !DatosLeidosOGuardados();
-  CopiaEstructura copia;
+  // Kept from one edit to the next (every take writes all of it): on a
+  // school at the format's limit the copy is 9 MB, which freed would go
+  // back to the system and be faulted in again at every edit.
+  static CopiaEstructura copia;
   if (!copia.Tomar()) {
     MemoriaInsuficiente("EN ESTRUCTURA");
     return false;

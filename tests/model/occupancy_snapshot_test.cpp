@@ -106,3 +106,45 @@ TEST(OccupancySnapshotTest, ARestorePutsBackWhatPreparingAndPlacingWroteSinceThe
   EXPECT_EQ(0, Conexiones[sinUso].Tipo);
   EXPECT_EQ(0, Conexiones[sinUso].Columnas);
 }
+
+// The snapshots keep their storage for the ones after them: a second copy
+// of the same school allocates nothing, and putting it back gives what it
+// took, not what the storage held from the copy before; a copy taken
+// again gives what it took the second time.
+TEST(OccupancySnapshotTest, ALaterCopyReusesTheStorageAndPutsBackItsOwnContent) {
+  platform::ScopedRecordingUi ui;
+  testsupport::BuildFeaturesSchool();
+  testsupport::FillDefaultPeriods();
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
+  RecontarUsosAsigProf();
+  {
+    CopiaSolucion primera;
+    ASSERT_TRUE(primera.Tomar());
+  }
+  const std::size_t asignada = InstantaneaOcupacion::MemoriaAsignada();
+  auto quitar = [](int cada) {
+    for (int s = 0; s <= UltimaSesion; ++s)
+      if (Sesiones[s].Celda >= 0 && s % cada == 0) QuitarSesion(s);
+  };
+  quitar(3);
+  const std::vector<int> tomadas = Celdas();
+  CopiaSolucion segunda;
+  ASSERT_TRUE(segunda.Tomar());
+  EXPECT_EQ(asignada, InstantaneaOcupacion::MemoriaAsignada());
+  quitar(1);
+  segunda.Restaurar();
+  EXPECT_EQ(tomadas, Celdas());
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+  EXPECT_TRUE(testsupport::CheckUseCounters());
+
+  quitar(2);
+  const std::vector<int> otraVez = Celdas();
+  ASSERT_NE(tomadas, otraVez);
+  ASSERT_TRUE(segunda.Tomar());
+  quitar(1);
+  segunda.Restaurar();
+  EXPECT_EQ(otraVez, Celdas());
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+  EXPECT_TRUE(testsupport::CheckUseCounters());
+}

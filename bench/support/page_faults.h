@@ -1,0 +1,38 @@
+#pragma once
+// The minor page faults of a step, counted per call beside its wall time: a
+// step that gives its memory back to the system and asks for it again pays
+// a fault per page it touches, which the instruction counts do not show.
+
+#include <benchmark/benchmark.h>
+
+namespace benchsupport {
+
+// The minor page faults of this process so far (getrusage).
+long FallosMenores();
+
+// The minor faults of the calls of a step in one run of a benchmark, from
+// the second call on (the first lays out what later calls find): each timed
+// call made through Medir, Informar sets the counter `nombre` to the faults
+// per call (the first call's when the run made only one).
+class FallosPorLlamada {
+ public:
+  // Calls f() as one counted call and gives what it gives.
+  template <class F>
+  decltype(auto) Medir(F&& f) {
+    const long inicio = FallosMenores();
+    struct Contar {
+      FallosPorLlamada& fallos;
+      long inicio;
+      ~Contar() { fallos.Anotar(FallosMenores() - inicio); }
+    } contar{*this, inicio};
+    return f();
+  }
+  void Informar(benchmark::State& state, const char* nombre = "fallos") const;
+
+ private:
+  void Anotar(long fallos);
+  long primera_ = 0, resto_ = 0;
+  long llamadas_ = 0;
+};
+
+}  // namespace benchsupport
