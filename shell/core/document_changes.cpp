@@ -251,8 +251,6 @@ bool SolucionSinGuardar() {
   return d.solucion;
 }
 
-bool DatosLeidosOGuardados() { return HorarioCargado && guardado && !Comparar(true, false, false).datos; }
-
 bool GeneracionDescartaCambios() {
   if (!SolucionSinGuardar()) return false;
   const TTablasDocumento ahora = TablasModelo();
