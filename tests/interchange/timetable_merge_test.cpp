@@ -174,6 +174,9 @@ TEST_F(MergeTest, AClashingConnectionTakesTheLowestNumberNobodyHasTaken) {
   AddLine({.asig = "REL", .grupo = "1B", .prof = "PR4", .nhoras = "1", .sesi = "1", .ncon = 3, .sesicon = "1"});
   AddLine({.asig = "ETI", .grupo = "1A", .prof = "PR3", .nhoras = "1", .sesi = "1", .ncon = 3, .sesicon = "1"});
   ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  // A timetable: sessions as the data build them, none placed, are saved as
+  // none, and a first file without sessions is refused.
+  ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 0);
   const std::string a = testsupport::DocumentImage();
 
   // The second uses 2, then 3 with a layout the user chose (A's double
@@ -739,6 +742,7 @@ TEST_F(MergeTest, RefusedFilesLeaveTheOpenDocumentAsItWas) {
   testsupport::BuildTinySchool();
   for (int i = 0; i < 600; ++i) testsupport::AddTeacher(("T" + std::to_string(i)).c_str());
   ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 0);  // a timetable, not data alone
   const std::string grande = testsupport::DocumentImage();
 
   struct Caso {
