@@ -76,6 +76,20 @@ class MergeTest : public ::testing::Test {
   interchange::TFusionHorarios fusion;
 };
 
+// A half-hour timetable: FIS 2A (PR9, A3), one hour placed on Monday from
+// the second half of hour 2.
+std::string HalfHourTimetable() {
+  testsupport::ResetModel();
+  MediasHoras = 1;
+  testsupport::AddSubjectName("FIS");
+  testsupport::AddTeacher("PR9");
+  testsupport::AddGroup("2A", "ESO", "2", "A");
+  testsupport::AddRoom("A3");
+  const int fis = AddLine({.asig = "FIS", .grupo = "2A", .prof = "PR9", .aulas = {"A3"}, .nhoras = "1", .sesi = "1"});
+  ColocarSesion(testsupport::AddLineSessions(fis)[0], CeldaDeDiaFranja(0, 3));
+  return testsupport::DocumentImage();
+}
+
 // The cells of the placed sessions of a line, in session order.
 std::vector<int> Cells(int linea) {
   std::vector<int> celdas;
@@ -546,15 +560,7 @@ TEST_F(MergeTest, AFreeTextOnAHalfHourLeavesTheTimetableInWholeHours) {
 // stay unplaced, listed).
 TEST_F(MergeTest, AMixOfHalfAndWholeHoursSaysWhichRingsStayUnplacedFirst) {
   const std::string a = testsupport::FirstTimetable();
-  testsupport::ResetModel();
-  MediasHoras = 1;
-  testsupport::AddSubjectName("FIS");
-  testsupport::AddTeacher("PR9");
-  testsupport::AddGroup("2A", "ESO", "2", "A");
-  testsupport::AddRoom("A3");
-  const int fis = AddLine({.asig = "FIS", .grupo = "2A", .prof = "PR9", .aulas = {"A3"}, .nhoras = "1", .sesi = "1"});
-  ColocarSesion(testsupport::AddLineSessions(fis)[0], CeldaDeDiaFranja(0, 3));
-  const std::string b = testsupport::DocumentImage();
+  const std::string b = HalfHourTimetable();
 
   testsupport::FirstTimetable();
   const std::string antes = testsupport::DocumentImage();
@@ -632,15 +638,7 @@ TEST_F(MergeTest, TheHalfHourQuestionNamesARingThatStartsAtAnEmptyCellByALessonO
   HaySolucion = 1;
   const std::string a = testsupport::DocumentImage();
 
-  testsupport::ResetModel();
-  MediasHoras = 1;
-  testsupport::AddSubjectName("FIS");
-  testsupport::AddTeacher("PR9");
-  testsupport::AddGroup("2A", "ESO", "2", "A");
-  testsupport::AddRoom("A3");
-  const int fis = AddLine({.asig = "FIS", .grupo = "2A", .prof = "PR9", .aulas = {"A3"}, .nhoras = "1", .sesi = "1"});
-  ColocarSesion(testsupport::AddLineSessions(fis)[0], CeldaDeDiaFranja(0, 3));
-  const std::string b = testsupport::DocumentImage();
+  const std::string b = HalfHourTimetable();
 
   ui->answers = {platform::Answer::No};
   EXPECT_EQ(0, Fundir(a, b));
