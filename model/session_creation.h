@@ -67,6 +67,9 @@ std::span<const TSesion> SesionesRecienCreadas();
 // Records the session table as it stands as the one just built
 // (CrearSesiones runs it).
 void AnotarSesionesRecienCreadas();
+// The session table of a document with no sessions, as VaciarSolucion
+// leaves it: one free record (UltimaSesion 0).
+std::span<const TSesion> SesionesVaciadas();
 
 // Frees every occupancy cell of the teachers, groups and rooms in use.
 void LimpiarOcupaciones();

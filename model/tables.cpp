@@ -729,6 +729,15 @@ void AnotarSesionesRecienCreadas() {
   if (Sesiones) RecienCreadas.assign(Sesiones, Sesiones + std::max(UltimaSesion + 1, 0));
 }
 
+std::span<const TSesion> SesionesVaciadas() {
+  static const TSesion vaciada = [] {
+    TSesion x;
+    PonerLibre(x);
+    return x;
+  }();
+  return {&vaciada, 1};
+}
+
 void VaciarUsosAsigProf(int filas) {
   if (!AsigProfs) return;
   for (int i = 0; i < filas; ++i) {

@@ -1066,11 +1066,15 @@ std::vector<std::string> TFusionHorarios::AnillosQueCambian(const TDocumentoLeid
     std::vector<char> visto(static_cast<size_t>(total), 0);
     for (int s = 0; s < total; ++s) {
       if (visto[s]) continue;
-      const std::vector<TMiembro> miembros =
-          MiembrosAnillo(d.sesiones.data(), total, s, visto, [&](int m) { return d.sesiones[m].Celda; });
+      // Named by a placed member of a line, as ColocarSesiones names a ring.
+      int nombrado = -1;
+      const std::vector<TMiembro> miembros = MiembrosAnillo(d.sesiones.data(), total, s, visto, [&](int m) {
+        if (nombrado < 0 && d.sesiones[m].Celda >= 0) nombrado = m;
+        return d.sesiones[m].Celda;
+      });
       if (CeldaDeAnillo(miembros, propia, celdasDia, celdasSemana) >= 0 &&
           CeldaDeAnillo(miembros, 1, celdasDia, celdasSemana) == AnilloImposible)
-        cambian.push_back(DescribirSesion(n, s));
+        cambian.push_back(DescribirSesion(n, nombrado));
     }
   }
   return cambian;
@@ -1091,14 +1095,18 @@ void TFusionHorarios::ColocarSesiones() {
     if (visto[s]) continue;
     const TOrigenSesion& origen = origenSesiones_[s];
     const std::vector<TSesion>& archivo = docs_[origen.n]->sesiones;
-    bool colocadaEnArchivo = false, fuera = false;
+    bool fuera = false;
+    // The ring is named by a member of a line placed in its file: s itself
+    // may be a record of no line (an empty cell of a flexible connection),
+    // which has no subject, group, teacher, day or hour to name.
+    int nombrado = -1;
     const std::vector<TMiembro> miembros = MiembrosAnillo(Sesiones, sesionesTomadas_, s, visto, [&](int m) {
       const bool colocada = archivo[origenSesiones_[m].indice].Celda >= 0;
-      colocadaEnArchivo = colocadaEnArchivo || colocada;
+      if (colocada && nombrado < 0) nombrado = m;
       fuera = fuera || (colocada && celdasSesiones_[m] < 0);
       return celdasSesiones_[m];
     });
-    if (miembros.empty() || !colocadaEnArchivo) continue;
+    if (miembros.empty() || nombrado < 0) continue;
     const int celda = CeldaDeAnillo(miembros, u, celdasDia, celdasSemana);
     std::string motivo;
     if (fuera) {
@@ -1122,7 +1130,8 @@ void TFusionHorarios::ColocarSesiones() {
         motivo = shell::TraducirTexto("SFusionCoincide", "coincide con otra sesión en un grupo, profesor o aula");
     }
     if (!motivo.empty())
-      Anotar(Mensaje("SFusionSinColocar", "%s: queda sin colocar (%s).", {DescribirSesion(origen.n, origen.indice), motivo}));
+      Anotar(Mensaje("SFusionSinColocar", "%s: queda sin colocar (%s).",
+                     {DescribirSesion(origen.n, origenSesiones_[nombrado].indice), motivo}));
   }
   // The rows of teachers chosen for indeterminate lines, counted afresh.
   for (int r = 0; r < MaxAsigProf; ++r) std::memset(AsigProfs[r].Usos, 0, sizeof AsigProfs[r].Usos);
@@ -1138,23 +1147,26 @@ using TPuesto = std::array<int, 6>;
 using TPuestosAnillo = std::pair<int, std::vector<TPuesto>>;
 
 // The places of the placed members of every ring that has one, each ring by
-// the first member met.
+// its first placed member of a line (a record of no line, an empty cell of a
+// flexible connection, names no lesson).
 std::vector<TPuestosAnillo> PuestosDeAnillos() {
   std::vector<TPuestosAnillo> anillos;
   std::vector<char> visto(static_cast<size_t>(std::max(UltimaSesion + 1, 0)), 0);
   for (int s = 0; s <= UltimaSesion; ++s) {
     if (visto[s]) continue;
     std::vector<TPuesto> puestos;
+    int colocado = -1;
     RecorrerAnillo(s, [&](int m) {
       if (m > UltimaSesion || visto[m]) return false;
       visto[m] = 1;
       const TSesion& x = Sesiones[m];
-      if (LineaDeSesionValida(x.Linea) && x.Celda >= 0)
-        for (int c = x.Celda; c < x.Celda + x.Longitud; ++c)
-          puestos.push_back({x.NombreAsig, x.Grupo, x.Profesor, x.Aula, x.Marco, c});
+      if (!LineaDeSesionValida(x.Linea) || x.Celda < 0) return true;
+      if (colocado < 0) colocado = m;
+      for (int c = x.Celda; c < x.Celda + x.Longitud; ++c)
+        puestos.push_back({x.NombreAsig, x.Grupo, x.Profesor, x.Aula, x.Marco, c});
       return true;
     });
-    if (!puestos.empty()) anillos.emplace_back(s, std::move(puestos));
+    if (!puestos.empty()) anillos.emplace_back(colocado, std::move(puestos));
   }
   return anillos;
 }

@@ -263,13 +263,13 @@ bool SolucionSinGuardar() {
   return d.solucion;
 }
 
-bool DatosLeidosOGuardados() { return HorarioCargado && guardado && !Comparar(true, false, false).datos; }
-
 bool GeneracionDescartaCambios() {
   if (!SolucionSinGuardar()) return false;
   const TTablasDocumento ahora = TablasModelo();
-  TTablasDocumento inicio;  // no free text
-  inicio.sesiones = SesionesRecienCreadas();
+  // The run starts from the sessions the data build, none placed, which a
+  // document holds as no sessions at all (SesionesDocumento), and no free text.
+  TTablasDocumento inicio;
+  inicio.sesiones = SesionesVaciadas();
   return !MismoContenido(TBloque::Sesiones, ahora, inicio) || !MismoContenido(TBloque::TextosLibres, ahora, inicio);
 }
 

@@ -31,11 +31,6 @@ namespace shell {
 bool CambiosSinGuardar();
 // The same for the solution alone (SolucionModificada).
 bool SolucionSinGuardar();
-// Whether a document is open whose data (the header but the solution's
-// counts, every table, the connections, the comments; not the settings)
-// stand as it was last read or saved: false for a document never read or
-// saved (DocumentoNuevoSinGuardar). Changes no flag.
-bool DatosLeidosOGuardados();
 // Whether a full generation, which throws the solution away and builds the
 // sessions afresh from the data, would lose something a save would keep:
 // the solution has changes not yet saved (SolucionSinGuardar) and differs,

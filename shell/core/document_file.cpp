@@ -51,7 +51,9 @@ std::string Cabecera(int ultimaSesion, int textosLibres) {
 
 }  // namespace
 
-std::string CabeceraDocumento() { return Cabecera(UltimaSesion, NumTextosLibres); }
+std::string CabeceraDocumento() {
+  return Cabecera(static_cast<int>(SesionesDocumento().size()) - 1, NumTextosLibres);
+}
 
 std::string CabeceraDatos() { return Cabecera(0, 0); }
 
@@ -65,7 +67,7 @@ std::string Imagen(TUsoImagen uso) {
   const TTablasDocumento tablas = TablasModelo();
   platform::BinaryWriter w;
   w.reserve(400 + TamanoBloques(tablas));
-  w.bytes(Cabecera(UltimaSesion, TextosLibresEnUso()));
+  w.bytes(Cabecera(static_cast<int>(tablas.sesiones.size()) - 1, TextosLibresEnUso()));
   for (TBloque b : TodosLosBloques) EscribirBloque(w, tablas, b, uso);
   return w.take();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/connection_layout.h"
+#include "model/session_creation.h"
 #include "model/solution_canonical.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -97,6 +98,26 @@ void EscribirConexiones(platform::BinaryWriter& w, std::span<const TConexion> co
 
 }  // namespace
 
+std::span<const TSesion> SesionesDocumento() {
+  const std::span<const TSesion> sesiones = Contados(Sesiones, UltimaSesion + 1);
+  const std::span<const TSesion> creadas = SesionesRecienCreadas();
+  // A placed session is the usual answer, found at once.
+  if (sesiones.size() != creadas.size() ||
+      std::any_of(sesiones.begin(), sesiones.end(), [](const TSesion& x) { return x.Celda >= 0; }))
+    return sesiones;
+  bool iguales = MismasSesiones(sesiones, creadas);
+  if (!iguales && HuellaSesiones(sesiones) == HuellaSesiones(creadas)) {
+    iguales = MismasSesionesEnOtroOrden(sesiones, creadas);
+    if (!iguales) {
+      std::string forma, formaCreadas;
+      FormaCanonica(sesiones, forma);
+      FormaCanonica(creadas, formaCreadas);
+      iguales = forma == formaCreadas;
+    }
+  }
+  return iguales ? SesionesVaciadas() : sesiones;
+}
+
 TTablasDocumento TablasModelo() {
   TTablasDocumento t;
   t.nombres = Contados(NombresAsig, NumNombresAsig);
@@ -108,7 +129,7 @@ TTablasDocumento TablasModelo() {
   t.asigDeparts = Contados(AsigDeparts, NumAsigDepart);
   t.conexiones = Contados(Conexiones, MaxConexiones);
   t.comentarioDatos = Texto(ComentarioDatos, LongComentarioGeneral);
-  t.sesiones = Contados(Sesiones, UltimaSesion + 1);
+  t.sesiones = SesionesDocumento();
   t.comentarioSolucion = Texto(ComentarioSolucion, LongComentarioGeneral);
   t.textos = Contados(TextosLibres, MaxTextosLibres);
   t.comentarios = Contados(Comentarios, NumGrupos + NumProfesores + NumAulas);

@@ -40,9 +40,21 @@ struct TTablasDocumento {
   std::span<const model::TComentario> comentarios;
 };
 
-// The model's tables: the counted records of each (sessions 0..UltimaSesion,
-// the comments of every group, teacher and room), the whole free-text table.
+// The model's tables: the counted records of each (the sessions as
+// SesionesDocumento gives them, the comments of every group, teacher and
+// room), the whole free-text table.
 TTablasDocumento TablasModelo();
+
+// The session records a document holds for the model's sessions
+// 0..UltimaSesion: those, or the one free record of a document with no
+// sessions (model::SesionesVaciadas) while they hold nothing but what the
+// data build: the sessions as model::CrearSesiones last built them, none
+// placed, no teacher or room chosen, none split, in any record order. Such
+// sessions are built again from the data whenever they are needed (a view
+// looked at, a run), so they are no part of what a save keeps: a document
+// with data and no timetable yet writes the same bytes, and so is not
+// changed, after a look at its solution view built them.
+std::span<const model::TSesion> SesionesDocumento();
 
 // The blocks after the header, in their order in the file.
 enum class TBloque {

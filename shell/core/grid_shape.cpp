@@ -22,7 +22,7 @@
 #include "platform/core/ui_services.h"
 #include "services/document_flags.h"
 #include "services/translation.h"
-#include "shell/core/document_changes.h"
+#include "shell/core/document_file.h"
 #include "shell/core/document_reader.h"
 #include "shell/core/general_parameters.h"
 #include "shell/core/settings_file.h"
@@ -401,14 +401,17 @@ struct TMovimiento {
 // user first; Cancelar puts everything back as it was. Ends with the
 // rebuild.
 bool EditarEstructura(const std::function<TMovimiento()>& mover) {
-  // Data changed since the sessions were last built (a teacher changed on a
-  // line): the sessions are rebuilt over the data as they are first, as a
-  // view would, so that what the change of the data takes off is told apart
-  // from what the new structure does. A document just read or saved holds
-  // the sessions its data build: with its data as they were then, there is
-  // nothing to rebuild. Asked before the copy for Cancelar is taken, since
-  // the question first commits what is being typed, as a save would.
-  const bool reconstruir = !SesionesActualizadas && !DatosLeidosOGuardados();
+  // What is being typed is committed first, as a save would commit it, and
+  // before the copy for Cancelar is taken: a line's teacher typed in a cell
+  // is a change of the data like any other.
+  if (ConfirmarEdicionEnCurso) ConfirmarEdicionEnCurso();
+  // Sessions not rebuilt since the data last changed (a teacher changed on a
+  // line) are rebuilt over the data as they are first, as a view would, so
+  // that what the change of the data takes off is told apart from what the
+  // new structure does. A document just read or saved is no exception: a
+  // save does not rebuild, so its file may hold sessions its data no longer
+  // build, and a document read from it holds them too.
+  const bool reconstruir = !SesionesActualizadas;
   // Kept from one edit to the next (every take writes all of it): on a
   // school at the format's limit the copy is 9 MB, which freed would go
   // back to the system and be faulted in again at every edit.

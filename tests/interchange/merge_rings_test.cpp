@@ -1,9 +1,12 @@
 // A merge of two timetables, ring by ring: every ring placed in either file
 // stands in the merged document at the hours its file gave it, moved by the
 // file's start, or the merge's list names it with the reason; no ring
-// stands anywhere else. Random pairs of the small schools in one and two
+// stands anywhere else; every ring the list leaves unplaced is named by a
+// placed member of it. Random pairs of the small schools in one and two
 // time frames, in whole and half hours, the second with other session
-// patterns on the lines both have and lines of its own, merged into an open
+// patterns on the lines both have and lines of its own, either of them at
+// random with a gap in its flexible connection (a record of no line in a
+// ring), merged into an open
 // document of either shape with the second timetable beginning at every
 // hour; the merged document is saved, read back by the program's reader and
 // counted here, opened again and rebuilt, each time with the same rings.
@@ -193,13 +196,24 @@ std::string Mostrar(const Anillo& a) {
         if (l.rfind(n + ": queda sin colocar (", 0) == 0) return true;
     return false;
   };
+  // Every line of the list that leaves a ring unplaced names it by one of
+  // its placed members: file, subject, group, teacher, day and hour.
+  std::string fallos;
+  for (const std::string& l : lista) {
+    const size_t fin = l.find(": queda sin colocar (");
+    if (fin == std::string::npos) continue;
+    const std::string quien = l.substr(0, fin);
+    const bool deUnAnillo = std::any_of(entrada.begin(), entrada.end(), [&](const Anillo& a) {
+      return std::find(a.nombres.begin(), a.nombres.end(), quien) != a.nombres.end();
+    });
+    if (!deUnAnillo) fallos += "\"" + l + "\" names no placed lesson of the files\n";
+  }
   for (const Anillo& a : entrada) {
     Cuenta& c = cuentas[{a.linea, a.celdas}];
     ++c.entrada;
     c.nombrados += nombrado(a);
   }
   for (const Anillo& a : resultado) ++cuentas[{a.linea, a.celdas}].resultado;
-  std::string fallos;
   for (const auto& [clave, c] : cuentas) {
     const std::string que = Mostrar({clave.first, clave.second, {}});
     if (c.resultado > c.entrada)
@@ -279,6 +293,15 @@ const char* OtroReparto(const char* nhoras, std::mt19937& azar) {
 std::string Horario(FeaturesVariant v, bool segundo, bool valido, std::mt19937& azar) {
   const testsupport::FeaturesSchool f = Escuela(v);
   if (valido) AsigProfs[f.filaAsigProf].NGR[1] = 0;
+  // At random the flexible connection's second level has one hour less than
+  // its first: the column it leaves empty holds a record of no line in the
+  // ring of the first level's lesson there.
+  if (azar() % 2) {
+    TLineaAsig& l = LineasAsig[f.lineasFlexible[1]];
+    std::strcpy(l.NHORAS, "1");
+    std::strcpy(l.SESI, "1");
+    std::strcpy(l.SESICON, "1");
+  }
   if (segundo) {
     for (int l : f.tiny.lineas)
       if (azar() % 2)

@@ -3,6 +3,7 @@
 // and the files that are refused with the model left as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -74,6 +75,20 @@ class MergeTest : public ::testing::Test {
   platform::ScopedRecordingUi ui;
   interchange::TFusionHorarios fusion;
 };
+
+// A half-hour timetable: FIS 2A (PR9, A3), one hour placed on Monday from
+// the second half of hour 2.
+std::string HalfHourTimetable() {
+  testsupport::ResetModel();
+  MediasHoras = 1;
+  testsupport::AddSubjectName("FIS");
+  testsupport::AddTeacher("PR9");
+  testsupport::AddGroup("2A", "ESO", "2", "A");
+  testsupport::AddRoom("A3");
+  const int fis = AddLine({.asig = "FIS", .grupo = "2A", .prof = "PR9", .aulas = {"A3"}, .nhoras = "1", .sesi = "1"});
+  ColocarSesion(testsupport::AddLineSessions(fis)[0], CeldaDeDiaFranja(0, 3));
+  return testsupport::DocumentImage();
+}
 
 // The cells of the placed sessions of a line, in session order.
 std::vector<int> Cells(int linea) {
@@ -174,6 +189,9 @@ TEST_F(MergeTest, AClashingConnectionTakesTheLowestNumberNobodyHasTaken) {
   AddLine({.asig = "REL", .grupo = "1B", .prof = "PR4", .nhoras = "1", .sesi = "1", .ncon = 3, .sesicon = "1"});
   AddLine({.asig = "ETI", .grupo = "1A", .prof = "PR3", .nhoras = "1", .sesi = "1", .ncon = 3, .sesicon = "1"});
   ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  // A timetable: sessions as the data build them, none placed, are saved as
+  // none, and a first file without sessions is refused.
+  ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 0);
   const std::string a = testsupport::DocumentImage();
 
   // The second uses 2, then 3 with a layout the user chose (A's double
@@ -542,15 +560,7 @@ TEST_F(MergeTest, AFreeTextOnAHalfHourLeavesTheTimetableInWholeHours) {
 // stay unplaced, listed).
 TEST_F(MergeTest, AMixOfHalfAndWholeHoursSaysWhichRingsStayUnplacedFirst) {
   const std::string a = testsupport::FirstTimetable();
-  testsupport::ResetModel();
-  MediasHoras = 1;
-  testsupport::AddSubjectName("FIS");
-  testsupport::AddTeacher("PR9");
-  testsupport::AddGroup("2A", "ESO", "2", "A");
-  testsupport::AddRoom("A3");
-  const int fis = AddLine({.asig = "FIS", .grupo = "2A", .prof = "PR9", .aulas = {"A3"}, .nhoras = "1", .sesi = "1"});
-  ColocarSesion(testsupport::AddLineSessions(fis)[0], CeldaDeDiaFranja(0, 3));
-  const std::string b = testsupport::DocumentImage();
+  const std::string b = HalfHourTimetable();
 
   testsupport::FirstTimetable();
   const std::string antes = testsupport::DocumentImage();
@@ -586,6 +596,62 @@ TEST_F(MergeTest, AMixOfHalfAndWholeHoursSaysWhichRingsStayUnplacedFirst) {
   EXPECT_EQ((std::vector<int>{CeldaDeDiaFranja(0, 15), CeldaDeDiaFranja(0, 16)}), Cells(LineIndex("FIS", "2A")));
   EXPECT_NE(std::string::npos, Boxes().find("queda sin colocar (no se puede colocar por medias horas)")) << Boxes();
   EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
+// A whole-hour timetable whose flexible connection lays its first level's
+// lesson (MUS 1A) in the second column of a two-hour block beside TEC 1B's
+// two-hour lesson: the block's ring starts at the empty cell before MUS.
+// Merged with a half-hour timetable, the question that lists the rings
+// half-hour steps cannot place names that ring by a lesson of it, with its
+// subject, group, teacher, day and hour; before, it named the empty cell,
+// which has none of them.
+TEST_F(MergeTest, TheHalfHourQuestionNamesARingThatStartsAtAnEmptyCellByALessonOfIt) {
+  for (const char* asig : {"MUS", "TEC"}) testsupport::AddSubjectName(asig);
+  for (const char* prof : {"PR1", "PR2"}) testsupport::AddTeacher(prof);
+  testsupport::AddGroup("1A", "ESO", "1", "A");
+  testsupport::AddGroup("1B", "ESO", "1", "B");
+  testsupport::AddRoom("A1");
+  testsupport::AddRoom("A2");
+  ConexFlexibles = 1;
+  const int mus = AddLine({.asig = "MUS", .grupo = "1A", .prof = "PR1", .aulas = {"A1"}, .nhoras = "1", .sesi = "1",
+                           .nconflex = 2, .nivelcon = 1, .sesicon = "1"});
+  const int tec = AddLine({.asig = "TEC", .grupo = "1B", .prof = "PR2", .aulas = {"A2"}, .nhoras = "2", .sesi = "2",
+                           .nconflex = 2, .nivelcon = 2, .sesicon = "2"});
+  // MUS moved by the user to the second column.
+  ASSERT_EQ(1, PrepararDatos());
+  TConexion& cx = Conexiones[2];
+  cx.Tipo = 2;
+  std::swap(cx.Rejilla[0], cx.Rejilla[1]);
+  ASSERT_EQ(1, PrepararDatos());
+  ASSERT_EQ(".M", testsupport::ConnectionRow(2, 0, 2, {{mus, 'M'}}));
+  ASSERT_EQ("TT", testsupport::ConnectionRow(2, 1, 2, {{tec, 'T'}}));
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  const int anillo = SessionsOfLine(mus)[0];
+  int primero = anillo;
+  RecorrerAnillo(anillo, [&](int m) {
+    primero = std::min(primero, m);
+    return true;
+  });
+  ASSERT_EQ(SinValor, Sesiones[primero].Linea);
+  ColocarSesion(BuscarPrimerMiembro(anillo), CeldaDeDiaFranja(1, 2));
+  ASSERT_NE(NoColocada, Sesiones[anillo].Celda);
+  HaySolucion = 1;
+  const std::string a = testsupport::DocumentImage();
+
+  const std::string b = HalfHourTimetable();
+
+  ui->answers = {platform::Answer::No};
+  EXPECT_EQ(0, Fundir(a, b));
+  ASSERT_EQ(1u, ui->boxes.size()) << Boxes();
+  const std::string& pregunta = ui->boxes[0].text;
+  // TEC stands at hours 2 and 3 of Tuesday, MUS beside its second hour.
+  const char* const lecciones[] = {"uno.dat: TEC 1B PR2, d\xED" "a 2, hora 2\n",
+                                   "uno.dat: TEC 1B PR2, d\xED" "a 2, hora 3\n",
+                                   "uno.dat: MUS 1A PR1, d\xED" "a 2, hora 3\n"};
+  EXPECT_TRUE(std::any_of(std::begin(lecciones), std::end(lecciones),
+                          [&](const char* l) { return pregunta.find(l) != std::string::npos; }))
+      << pregunta;
+  EXPECT_EQ(std::string::npos, pregunta.find("uno.dat: \n")) << pregunta;
 }
 
 // Comments of teachers, groups and rooms are kept: the first file's, or the
@@ -739,6 +805,7 @@ TEST_F(MergeTest, RefusedFilesLeaveTheOpenDocumentAsItWas) {
   testsupport::BuildTinySchool();
   for (int i = 0; i < 600; ++i) testsupport::AddTeacher(("T" + std::to_string(i)).c_str());
   ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 0);  // a timetable, not data alone
   const std::string grande = testsupport::DocumentImage();
 
   struct Caso {

@@ -408,66 +408,91 @@ TEST_F(HourInsertionTest, ANewHourAsksBeforeARoomLosesTheOtherFramesLargerCapaci
 // views rebuild them when next shown): LEN 1B now has MAT 1A's teacher at
 // the same hour. A structure edit rebuilds the sessions over the data as
 // they are, and its question says that the change of the data takes one of
-// the two off, not the new structure, which takes nothing. Cancelar gives
-// every byte back and leaves the sessions to be rebuilt, so the views show
-// the double booking's removal again; before, they were marked up to date
-// and the double booking stayed hidden. Aceptar keeps the rebuilt timetable.
+// the two off, not the new structure, which takes nothing: so too once the
+// document is saved, or saved and opened again, since a save does not
+// rebuild and the file holds both lessons at that hour (before, a document
+// as last read or saved was taken to hold the sessions its data build, and
+// the lesson was named under the new structure). Cancelar gives every byte
+// back and leaves the sessions to be rebuilt, so the views show the double
+// booking's removal again; before, they were marked up to date and the
+// double booking stayed hidden. Aceptar keeps the rebuilt timetable.
 TEST_F(HourInsertionTest, ADataChangeNotYetRebuiltIsNamedAsSuchAndCancelarLeavesItToRebuild) {
-  for (bool aceptar : {false, true}) {
-    SCOPED_TRACE(aceptar ? "Aceptar" : "Cancelar");
-    testsupport::ResetModel();
-    for (const char* asig : {"MAT", "LEN"}) testsupport::AddSubjectName(asig);
-    for (const char* prof : {"P1", "P2"}) testsupport::AddTeacher(prof);
-    testsupport::AddGroup("1A", "ESO", "1", "A");
-    testsupport::AddGroup("1B", "ESO", "1", "B");
-    testsupport::AddRoom("A1");
-    testsupport::AddRoom("A2");
-    const int mat = testsupport::AddLine(
-        {.asig = "MAT", .grupo = "1A", .prof = "P1", .aulas = {"A1"}, .nhoras = "1", .sesi = "1"});
-    const int len = testsupport::AddLine(
-        {.asig = "LEN", .grupo = "1B", .prof = "P2", .aulas = {"A2"}, .nhoras = "1", .sesi = "1"});
-    testsupport::FillDefaultPeriods();
-    Preparar(false);
-    Colocar(mat, CeldaDeDiaFranja(1, 2));
-    Colocar(len, CeldaDeDiaFranja(1, 2));
-    HaySolucion = 1;
-    shell::SesionesActualizadas = 1;
-    ASSERT_EQ(2u, Colocados().size());
-    // The data-entry frame's edit.
-    std::strcpy(LineasAsig[len].PROF, "P1");
-    shell::SesionesActualizadas = 0;
-    const std::string imagen = shell::ImagenModelo();
-    ui->boxes.clear();
-    ui->answers = {aceptar ? platform::Answer::Ok : platform::Answer::Cancel};
-    EXPECT_EQ(aceptar, shell::InsertarHora(NumHoras));
-    ASSERT_EQ(1u, ui->boxes.size());
-    const std::string& pregunta = ui->boxes[0].text;
-    EXPECT_EQ(platform::Buttons::OkCancel, ui->boxes[0].buttons);
-    EXPECT_NE(std::string::npos, pregunta.find("cambios efectuados en los datos")) << pregunta;
-    EXPECT_EQ(std::string::npos, pregunta.find("nueva estructura")) << pregunta;
-    if (!aceptar) {
-      EXPECT_EQ(0, shell::SesionesActualizadas);
-      EXPECT_EQ(imagen, shell::ImagenModelo());
-      EXPECT_EQ(6, NumHoras);
-      EXPECT_EQ(2u, Colocados().size());
-    } else {
-      EXPECT_EQ(1, shell::SesionesActualizadas);
-      EXPECT_EQ(7, NumHoras);
-      const Colocaciones quedan = Colocados();
-      ASSERT_EQ(1u, quedan.size());
-      EXPECT_NE(std::string::npos, pregunta.find(std::get<0>(quedan[0]) == mat ? "LEN 1B" : "MAT 1A")) << pregunta;
+  enum class Documento { SinGuardar, Guardado, Reabierto };
+  testsupport::TempStartFolder dir;
+  // A document open in the program, as the save and the reading leave it.
+  struct Cargado {
+    const int antes = shell::HorarioCargado;
+    ~Cargado() { shell::HorarioCargado = antes; }
+  } cargado;
+  for (const Documento documento : {Documento::SinGuardar, Documento::Guardado, Documento::Reabierto})
+    for (const bool aceptar : {false, true}) {
+      SCOPED_TRACE(std::string(documento == Documento::SinGuardar ? "unsaved"
+                               : documento == Documento::Guardado ? "saved"
+                                                                  : "saved and opened again") +
+                   (aceptar ? ", Aceptar" : ", Cancelar"));
+      testsupport::ResetModel();
+      shell::HorarioCargado = 1;
+      for (const char* asig : {"MAT", "LEN"}) testsupport::AddSubjectName(asig);
+      for (const char* prof : {"P1", "P2"}) testsupport::AddTeacher(prof);
+      for (int p = 0; p < NumProfesores; ++p) std::strcpy(Profesores[p].DEPART, "-");
+      testsupport::AddGroup("1A", "ESO", "1", "A");
+      testsupport::AddGroup("1B", "ESO", "1", "B");
+      testsupport::AddRoom("A1");
+      testsupport::AddRoom("A2");
+      const int mat = testsupport::AddLine(
+          {.asig = "MAT", .grupo = "1A", .prof = "P1", .aulas = {"A1"}, .nhoras = "1", .sesi = "1"});
+      const int len = testsupport::AddLine(
+          {.asig = "LEN", .grupo = "1B", .prof = "P2", .aulas = {"A2"}, .nhoras = "1", .sesi = "1"});
+      testsupport::FillDefaultPeriods();
+      Preparar(false);
+      Colocar(mat, CeldaDeDiaFranja(1, 2));
+      Colocar(len, CeldaDeDiaFranja(1, 2));
+      HaySolucion = 1;
+      shell::SesionesActualizadas = 1;
+      ASSERT_EQ(2u, Colocados().size());
+      // The data-entry frame's edit.
+      std::strcpy(LineasAsig[len].PROF, "P1");
+      shell::SesionesActualizadas = 0;
+      if (documento != Documento::SinGuardar) {
+        const std::string ruta = dir.file("datos.DAT");
+        shell::FijarArchivoActual(ruta);
+        ASSERT_EQ(1, shell::GuardarHorario(nullptr));
+        std::string motivo;
+        if (documento == Documento::Reabierto) ASSERT_EQ(1, shell::LeerHorario(ruta.c_str(), &motivo)) << motivo;
+        ASSERT_EQ(2u, Colocados().size());
+      }
+      const std::string imagen = shell::ImagenModelo();
+      ui->boxes.clear();
+      ui->answers = {aceptar ? platform::Answer::Ok : platform::Answer::Cancel};
+      EXPECT_EQ(aceptar, shell::InsertarHora(NumHoras));
+      ASSERT_EQ(1u, ui->boxes.size());
+      const std::string& pregunta = ui->boxes[0].text;
+      EXPECT_EQ(platform::Buttons::OkCancel, ui->boxes[0].buttons);
+      EXPECT_NE(std::string::npos, pregunta.find("cambios efectuados en los datos")) << pregunta;
+      EXPECT_EQ(std::string::npos, pregunta.find("nueva estructura")) << pregunta;
+      if (!aceptar) {
+        EXPECT_EQ(0, shell::SesionesActualizadas);
+        EXPECT_EQ(imagen, shell::ImagenModelo());
+        EXPECT_EQ(6, NumHoras);
+        EXPECT_EQ(2u, Colocados().size());
+      } else {
+        EXPECT_EQ(1, shell::SesionesActualizadas);
+        EXPECT_EQ(7, NumHoras);
+        const Colocaciones quedan = Colocados();
+        ASSERT_EQ(1u, quedan.size());
+        EXPECT_NE(std::string::npos, pregunta.find(std::get<0>(quedan[0]) == mat ? "LEN 1B" : "MAT 1A")) << pregunta;
+      }
+      EXPECT_TRUE(Sano());
     }
-    EXPECT_TRUE(Sano());
-  }
 }
 
-// A document just read holds the sessions its data build: the first
-// structure edit after opening rebuilds them once, after the move, as an
-// edit of sessions marked up to date does (the working texts of the
-// preparations it runs tell how many rebuilds ran). Before, it rebuilt
-// them over the unchanged data first as well. A teacher changed on a line
-// after opening is still rebuilt first.
-TEST_F(HourInsertionTest, TheFirstEditAfterOpeningRebuildsTheSessionsOnce) {
+// The sessions a file holds may be others than its data build (a save does
+// not rebuild): the first structure edit after opening rebuilds them over
+// the data first, as after a change of the data, and then once more after
+// the move; an edit of sessions marked up to date (a view shown first, or a
+// rebuild) rebuilds them once, after the move (the working texts of the
+// preparations it runs tell how many rebuilds ran).
+TEST_F(HourInsertionTest, TheFirstEditAfterOpeningRebuildsTheSessionsFirstUnlessAViewRebuiltThem) {
   testsupport::TempStartFolder dir;
   testsupport::ResetModel();
   const testsupport::TinySchool escuela = testsupport::BuildTinySchool();
@@ -498,7 +523,7 @@ TEST_F(HourInsertionTest, TheFirstEditAfterOpeningRebuildsTheSessionsOnce) {
   };
   const size_t unaVez = textos(true, false);
   EXPECT_GT(unaVez, 0u);
-  EXPECT_EQ(unaVez, textos(false, false));
+  EXPECT_GT(textos(false, false), unaVez);
   EXPECT_GT(textos(false, true), unaVez);
 }
 

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QAction>
+#include <QComboBox>
 #include <QTabBar>
 #include <QTest>
 #include <algorithm>
@@ -41,6 +42,8 @@
 #include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
+#include "shell/general_parameters_form.h"
+#include "shell/structure_form.h"
 #include "support/main_window_fixture.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
@@ -92,6 +95,23 @@ class LookingTest : public ::testing::Test {
     model::HaySolucion = 1;
     shell::VistaPrGrAs = 1;  // the cross table's tab shows too
     const std::string ruta = dir.file("colegio.DAT");
+    shell::FijarArchivoActual(ruta);
+    EXPECT_EQ(shell::GuardarHorario(nullptr), 1);
+    testsupport::ResetDocumentState();
+    return ruta;
+  }
+
+  // The tiny school's data saved as a document with no timetable yet: no
+  // session built, as a school whose data were entered and saved before any
+  // view was looked at.
+  std::string SavedSchoolWithoutTimetable() {
+    testsupport::BuildTinySchool();
+    testsupport::FillDefaultPeriods();
+    model::ProfIndeterminado = model::AulasAlternativas = model::AulaIndeterminada = model::ConexFlexibles = 0;
+    // As the reader repairs them: the file is what opening it gives.
+    for (int p = 0; p < model::NumProfesores; ++p)
+      if (!model::Profesores[p].DEPART[0]) std::strcpy(model::Profesores[p].DEPART, "-");
+    const std::string ruta = dir.file("datos.DAT");
     shell::FijarArchivoActual(ruta);
     EXPECT_EQ(shell::GuardarHorario(nullptr), 1);
     testsupport::ResetDocumentState();
@@ -182,6 +202,45 @@ class LookingTest : public ::testing::Test {
     for (auto [m, e] : estados) model::Sesiones[m].Estado = e;
     ASSERT_EQ(model::SolucionModificada, 1);
   }
+
+  static bool HayColocada() {
+    for (int s = 0; s <= model::UltimaSesion; ++s)
+      if (model::Sesiones[s].Celda >= 0 && model::LineaDeSesionValida(model::Sesiones[s].Linea)) return true;
+    return false;
+  }
+
+  // "Parámetros generales", "Cambiar la estructura del horario", a new hour
+  // after the last, and again, the last hour deleted: neither asks anything
+  // (nothing is taken off) and nothing is left to save.
+  void NuevaHoraYEliminada() {
+    const int horas = model::NumHoras;
+    for (const bool insertar : {true, false}) {
+      int editores = 0;
+      platform::ScopedModalDriver driver([&](QDialog& d) {
+        if (auto* e = qobject_cast<shell::TFormModifEstructHorario*>(&d)) {
+          ++editores;
+          // The last entry of the list stands for a new hour at the end.
+          e->CBHora->setCurrentIndex(insertar ? e->CBHora->count() - 1 : e->CBHora->count() - 2);
+          (insertar ? e->BInsertarHora : e->BEliminarHora)->click();
+          return d.result();
+        }
+        auto* f = qobject_cast<shell::TFormParaGen*>(&d);
+        if (!f) return static_cast<int>(QDialog::Rejected);
+        (editores == 0 ? f->BEstructHor : f->BCancelar)->click();
+        return d.result();
+      });
+      ui->boxes.clear();
+      ventana->MParametrosGeneralesClick();
+      QApplication::processEvents();
+      EXPECT_EQ(editores, 1);
+      EXPECT_EQ(model::NumHoras, insertar ? horas + 1 : horas);
+      for (const auto& b : ui->boxes) ADD_FAILURE() << (insertar ? "the new hour" : "the deletion") << " asked: " << b.text;
+    }
+    EXPECT_FALSE(shell::CambiosSinGuardar());
+  }
+
+  // The walk below from the document saved at ruta.
+  void Walk(const std::string& ruta);
 
   // One click from the data-entry frame into the solution view after a
   // generation and a save: on a placed session (enSesion) or on a tab.
@@ -333,6 +392,45 @@ TEST_F(LookingTest, VisitingEveryTabViewAndReportLeavesTheDocumentUnmodifiedAndT
   ExpectCopyKeptAndExitAsksNothing();
 }
 
+// A school with data and no timetable yet, saved and opened: a click on
+// the solution view's "Sin colocar" tab builds the sessions its data give,
+// none placed, which is no change: nothing is left to save, a save writes
+// the file's bytes again, the autosave leaves the copy of an earlier session
+// alone and leaving asks nothing; the same once saved and opened again.
+TEST_F(LookingTest, TheSessionsADocumentWithoutTimetableBuildsAsItIsLookedAtAreNoChange) {
+  const std::string ruta = SavedSchoolWithoutTimetable();
+  const std::string bytes = platform::readWholeFile(ruta).value_or("");
+  ASSERT_FALSE(bytes.empty());
+  ASSERT_NO_FATAL_FAILURE(DejarCopiaAnterior());
+  for (const bool guardado : {false, true}) {
+    SCOPED_TRACE(guardado ? "saved and opened again" : "opened");
+    Open(ruta);
+    ventana->RelojRespaldo->Iniciar();
+    ventana->show();
+    QApplication::setActiveWindow(ventana);
+    views::TMarcoSoluc* vista = views::VistaActual();
+    ASSERT_NE(vista, nullptr);
+    FromTheFrameIntoTheView();
+    vista->PageControl->setCurrentWidget(vista->TabSinColocar);
+    QApplication::processEvents();
+    ASSERT_GT(model::UltimaSesion, 0) << "the view built no sessions";
+    for (int s = 0; s <= model::UltimaSesion; ++s) ASSERT_LT(model::Sesiones[s].Celda, 0);
+    EXPECT_FALSE(shell::CambiosSinGuardar());
+    EXPECT_TRUE(shell::ImagenDocumento() == bytes) << "a save would write other bytes";
+    Interval();
+    Interval();
+    EXPECT_TRUE(CopiaAnteriorIntacta()) << "the autosave wrote over the earlier copy";
+    if (!guardado) {
+      ventana->MSalvarDatosClick();
+      EXPECT_TRUE(platform::readWholeFile(ruta) == bytes) << "the save wrote other bytes";
+    }
+  }
+  ui->boxes.clear();
+  ui->answers = {platform::Answer::Cancel};
+  EXPECT_TRUE(ventana->close());
+  EXPECT_TRUE(ui->boxes.empty()) << ui->boxes.front().text;
+}
+
 // A document just opened, or just saved, has nothing to save: "Generar"
 // does not offer to save its solution first, and leaving asks nothing until
 // something is changed.
@@ -419,15 +517,20 @@ TEST_F(LookingTest, BulkAdditionsLeftWithoutAddingLeaveTheDocumentUnmodified) {
 // and tool bars and the bulk additions, each left with its cancel or
 // accepted as it opened, "Generar" and "Salvar horario" followed by every
 // tab of the view entered from the frame, a session picked up and put down
-// where it was. After every step neither flag is set, the document is as
-// opened (or as saved after a generation), nothing is left to save and the
-// autosave leaves the copy of an earlier session alone; then one real
-// change of a placement, and one of the data, are marked and the autosave
-// keeps each.
-TEST_F(LookingTest, ARandomWalkOfDialogsTabsAndViewsChangesNothingUntilARealChange) {
+// where it was, "Salvar horario" alone and followed by opening the document
+// again, and a new hour after the last made and deleted again through
+// "Cambiar la estructura del horario". The walk starts with a save, and with
+// a save and an opening, each followed by that structure edit, which finds
+// nothing the data or the structure take off. After every step neither flag
+// is set, the document is as opened (or as saved after a generation),
+// nothing is left to save and the autosave leaves the copy of an earlier
+// session alone; then one real change of a placement, and one of the data,
+// are marked and the autosave keeps each. Walked from a school with its
+// timetable and from one with data and no timetable yet.
+void LookingTest::Walk(const std::string& ruta) {
   dataentry::AccionesMarcoDatos.AnadirDesdePlantilla = editors::AnadirDesdeMarco;
   ASSERT_NO_FATAL_FAILURE(DejarCopiaAnterior());
-  Open(SavedSchool(true));
+  Open(ruta);
   ventana->RelojRespaldo->Iniciar();
   ventana->show();
   QApplication::setActiveWindow(ventana);
@@ -520,12 +623,32 @@ TEST_F(LookingTest, ARandomWalkOfDialogsTabsAndViewsChangesNothingUntilARealChan
                      }
                    }});
   // The pick sets the flag that says the solution may have changed; the
-  // question finds nothing to save and clears it.
+  // question finds nothing to save and clears it. A document with no
+  // timetable yet has nothing to pick up.
   pasos.push_back({"a session picked up and put down", [] {
                      FromTheFrameIntoTheView();
+                     if (!HayColocada()) return;
                      PickUpAndPutDown();
                      EXPECT_FALSE(shell::CambiosSinGuardar());
                    }});
+  // The structure edit raises both flags (the shape and the cells changed
+  // and changed back): the question finds nothing to save and clears them.
+  const Paso salvar{"Salvar horario, a new hour after the last and deleted again", [this] {
+                      ventana->MSalvarDatosClick();
+                      NuevaHoraYEliminada();
+                    }};
+  const Paso reabrir{"Salvar horario, opened again, a new hour after the last and deleted again", [this, ruta] {
+                       ventana->MSalvarDatosClick();
+                       Open(ruta);
+                       NuevaHoraYEliminada();
+                     }};
+  pasos.push_back({"Salvar horario", [this] { ventana->MSalvarDatosClick(); }});
+  pasos.push_back({"Salvar horario and opened again", [this, ruta] {
+                     ventana->MSalvarDatosClick();
+                     Open(ruta);
+                   }});
+  pasos.push_back(salvar);
+  pasos.push_back(reabrir);
 
   // TESALUMA_SEMILLA_MIRADA and TESALUMA_PASOS_MIRADA, when set, walk
   // another way and further.
@@ -533,7 +656,9 @@ TEST_F(LookingTest, ARandomWalkOfDialogsTabsAndViewsChangesNothingUntilARealChan
   const char* total = std::getenv("TESALUMA_PASOS_MIRADA");
   std::mt19937 azar(semilla ? static_cast<uint32_t>(std::strtoul(semilla, nullptr, 10)) : 20261214u);
   for (int k = 0; k < (total ? std::atoi(total) : 40); ++k) {
-    const Paso& paso = pasos[std::uniform_int_distribution<size_t>(0, pasos.size() - 1)(azar)];
+    const Paso& paso = k == 0   ? salvar
+                       : k == 1 ? reabrir
+                                : pasos[std::uniform_int_distribution<size_t>(0, pasos.size() - 1)(azar)];
     SCOPED_TRACE("step " + std::to_string(k) + ": " + paso.nombre);
     ui->answers.assign(4, platform::Answer::No);
     paso.hacer();
@@ -545,9 +670,15 @@ TEST_F(LookingTest, ARandomWalkOfDialogsTabsAndViewsChangesNothingUntilARealChan
     if (HasFatalFailure()) return;
   }
 
-  // A placement moved is marked, and the autosave keeps it.
+  // A placement moved (or a lesson placed, with no timetable yet) is
+  // marked, and the autosave keeps it.
+  FromTheFrameIntoTheView();
   int s = 0;
   while (s <= model::UltimaSesion && model::Sesiones[s].Celda < 0) ++s;
+  if (s > model::UltimaSesion) {
+    s = 0;
+    while (s <= model::UltimaSesion && !model::LineaDeSesionValida(model::Sesiones[s].Linea)) ++s;
+  }
   ASSERT_LE(s, model::UltimaSesion);
   int otra = 0;
   while (otra < model::CeldasPorCapa && (otra == model::Sesiones[s].Celda || !model::AnilloCabe(s, otra))) ++otra;
@@ -566,6 +697,14 @@ TEST_F(LookingTest, ARandomWalkOfDialogsTabsAndViewsChangesNothingUntilARealChan
   EXPECT_TRUE(shell::CambiosSinGuardar());
   Interval();
   EXPECT_FALSE(CopiaAnteriorIntacta());
+}
+
+TEST_F(LookingTest, ARandomWalkOfDialogsTabsAndViewsChangesNothingUntilARealChange) {
+  Walk(SavedSchool(true));
+}
+
+TEST_F(LookingTest, ARandomWalkFromADocumentWithDataAndNoTimetableYetChangesNothingUntilARealChange) {
+  Walk(SavedSchoolWithoutTimetable());
 }
 
 }  // namespace

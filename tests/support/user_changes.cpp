@@ -16,6 +16,7 @@
 #include <string>
 
 #include "model/entity_comments.h"
+#include "model/ring_walk.h"
 #include "model/tables.h"
 #include "model/text_utils.h"
 #include "platform/core/ui_services.h"
@@ -233,7 +234,10 @@ const std::vector<UserChange>& UserChanges() {
          grabadora.answers.clear();
        },
        [] {
-         for (int s = 0; s <= UltimaSesion; ++s) EXPECT_EQ(NoColocada, Sesiones[s].Celda) << s;
+         // No lesson placed: saved, sessions the data build with none placed
+         // are a document with no sessions, whose one free record has no line.
+         for (int s = 0; s <= UltimaSesion; ++s)
+           if (LineaDeSesionValida(Sesiones[s].Linea)) EXPECT_EQ(NoColocada, Sesiones[s].Celda) << s;
        }},
   };
   return cambios;
