@@ -336,7 +336,8 @@ std::vector<std::pair<int, int>> MiembrosColocados() {
 
 }  // namespace
 
-bool RegenerarNombrandoQuitadas(std::vector<std::string>& salen) {
+bool RegenerarNombrandoQuitadas(std::vector<std::string>& salen,
+                                const std::function<std::string(const TSesion&)>& describir) {
   std::vector<TSesion> colocadas;
   for (int s = 0; s <= UltimaSesion; ++s)
     if (LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Celda >= 0) colocadas.push_back(Sesiones[s]);
@@ -349,7 +350,8 @@ bool RegenerarNombrandoQuitadas(std::vector<std::string>& salen) {
     const auto i = std::lower_bound(faltan.begin(), faltan.end(), std::pair{x.Linea, x.Celda});
     if (i == faltan.end() || *i != std::pair{x.Linea, x.Celda}) continue;
     faltan.erase(i);
-    if (const std::string d = DescribirColocada(x); std::find(salen.begin(), salen.end(), d) == salen.end())
+    if (const std::string d = describir ? describir(x) : DescribirColocada(x);
+        !d.empty() && std::find(salen.begin(), salen.end(), d) == salen.end())
       salen.push_back(d);
   }
   return true;
