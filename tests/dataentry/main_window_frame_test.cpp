@@ -660,10 +660,22 @@ void EsperarPanelLateralEntero(const shell::TMainForm& ventana, const QWidget* p
   EXPECT_GE(ventana.PanelDat->width(), ventana.width() / 2 - 20);
 }
 
-// A document opened with the settings' narrow information panel (a sliver,
-// as new settings have it): the teachers' tab shows the availability editor
-// in that panel, which opens wide enough to show it whole and leaves the
-// frame the rest of the window.
+// The tiny school opened as a document in the real program, started with
+// the data-entry frame (and with todo, every part plugged in) in a window
+// that wide, its information panel as new settings have it (a sliver).
+void AbrirEscuelaConPaneles(testsupport::RealProgram& programa, bool todo, platform::ScopedRecordingUi& ui,
+                            const testsupport::TempStartFolder& dir, int ancho, shell::TMainForm*& ventana) {
+  programa.PlugIn(todo);
+  ventana = programa.Start();
+  ASSERT_NE(ventana, nullptr);
+  testsupport::BuildTinySchool();
+  testsupport::FillDefaultPeriods();
+  ASSERT_EQ(testsupport::BuildSessionsFromLines(), 1);
+  model::HaySolucion = 1;
+  ventana->resize(ancho, 860);
+  ASSERT_NO_FATAL_FAILURE(testsupport::SaveAndOpen(*ventana, ui, dir.file("colegio.DAT")));
+}
+
 // Each tab's side panel, as the tab shows it in a document just opened:
 // the information panel wide enough for the panel and every button in it
 // whole, and the frame beside it keeping half of the window.
@@ -683,15 +695,8 @@ TEST(MainWindowDataFrame, EverySidePanelOpensWideEnoughToUse) {
     testsupport::TempStartFolder dir;
     platform::ScopedRecordingUi ui;
     testsupport::RealProgram programa;
-    programa.PlugIn(false);
-    shell::TMainForm* ventana = programa.Start();
-    ASSERT_NE(ventana, nullptr);
-    testsupport::BuildTinySchool();
-    testsupport::FillDefaultPeriods();
-    ASSERT_EQ(testsupport::BuildSessionsFromLines(), 1);
-    model::HaySolucion = 1;
-    ventana->resize(1400, 860);
-    ASSERT_NO_FATAL_FAILURE(testsupport::SaveAndOpen(*ventana, ui, dir.file("colegio.DAT")));
+    shell::TMainForm* ventana = nullptr;
+    ASSERT_NO_FATAL_FAILURE(AbrirEscuelaConPaneles(programa, false, ui, dir, 1400, ventana));
     auto* marco = qobject_cast<dataentry::TMarcoDatos*>(shell::MarcoDatos);
     ASSERT_NE(marco, nullptr);
     marco->PageControl->setCurrentWidget(marco->*c.tab);
@@ -707,15 +712,9 @@ TEST(MainWindowDataFrame, TheSolutionViewsSessionPanelOpensWideEnoughToUse) {
   testsupport::TempStartFolder dir;
   platform::ScopedRecordingUi ui;
   testsupport::RealProgram programa;
-  programa.PlugIn(true);
-  shell::TMainForm* ventana = programa.Start();
-  ASSERT_NE(ventana, nullptr);
-  testsupport::BuildTinySchool();
-  testsupport::FillDefaultPeriods();
-  ASSERT_EQ(testsupport::BuildSessionsFromLines(), 1);
-  model::HaySolucion = 1;
-  ventana->resize(1600, 860);  // the data-entry frame keeps 1070 of it
-  ASSERT_NO_FATAL_FAILURE(testsupport::SaveAndOpen(*ventana, ui, dir.file("colegio.DAT")));
+  shell::TMainForm* ventana = nullptr;
+  // The data-entry frame keeps 1070 of the window's width.
+  ASSERT_NO_FATAL_FAILURE(AbrirEscuelaConPaneles(programa, true, ui, dir, 1600, ventana));
   views::TMarcoSoluc* vista = views::VistaActual();
   ASSERT_NE(vista, nullptr);
   vista->PageControl->setCurrentWidget(vista->TabProfe);
