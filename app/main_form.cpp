@@ -63,6 +63,7 @@
 #include "shell/core/legacy_files.h"
 #include "shell/core/recent_files.h"
 #include "shell/core/settings_file.h"
+#include "shell/panel_docking.h"
 #include "shell/print_formats.h"
 #include "shell/states_form.h"
 
@@ -1196,7 +1197,9 @@ TMainForm* IniciarAplicacion(bool instalarUi) {
   if (fallo.empty() && Fabricas.MarcoDatos) {
     try {
       if (QWidget* marco = Fabricas.MarcoDatos(*ventana, 0)) {
+        // Hidden with the side panel its first tab showed while it filled.
         marco->hide();
+        OcultarPanelesLaterales();
         Acoplar(ventana->PanelDat, marco);
         MarcoDatos = marco;
       }

@@ -16,7 +16,7 @@
 #include "editors/colour_form.h"
 #include "editors/core/colour_values.h"
 #include "editors/core/connection_layout_panel.h"
-#include "editors/panel_docking.h"
+#include "shell/panel_docking.h"
 #include "model/tables.h"
 #include "platform/core/ui_services.h"
 #include "platform/db_grid.h"
@@ -259,7 +259,7 @@ TFormDistriConex* PanelDistriConex() {
     shell::TVentanaPrincipal::TraducirFormulario(shell::FormDistriConex);
   }
   auto* panel = qobject_cast<TFormDistriConex*>(shell::FormDistriConex);
-  AcoplarPanel(panel);
+  shell::AcoplarPanel(panel);
   return panel;
 }
 

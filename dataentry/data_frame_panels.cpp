@@ -25,6 +25,7 @@
 #include "model/time_grid.h"
 #include "platform/db_lookup.h"
 #include "shell/core/document_state.h"
+#include "shell/panel_docking.h"
 
 namespace dataentry {
 
@@ -32,10 +33,7 @@ using platform::DbfCursor;
 
 // The panels themselves and which of them a tab shows are the editors'
 // (dataentry/side_panels.h); the frame hides them all when a tab has none.
-void TMarcoDatos::OcultarPaneles() {
-  for (QWidget* p : {shell::FormDistriConex, shell::FormColorNomAsg, shell::FormInfoSesion, shell::FormPref})
-    if (p) p->hide();
-}
+void TMarcoDatos::OcultarPaneles() { shell::OcultarPanelesLaterales(); }
 
 void TMarcoDatos::MostrarPanelPref() { editors::MostrarPanelPref(*this); }
 void TMarcoDatos::MostrarPanelColor() { editors::MostrarPanelColor(*this); }

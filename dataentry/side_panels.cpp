@@ -15,7 +15,7 @@
 #include "dataentry/data_frame.h"
 #include "dataentry/preference_context.h"
 #include "dataentry/subject_colour_panel.h"
-#include "editors/panel_docking.h"
+#include "shell/panel_docking.h"
 #include "editors/preferences_form.h"
 #include "platform/qt_text.h"
 #include "services/translation.h"
@@ -42,7 +42,7 @@ void MostrarPanelPref(dataentry::TMarcoDatos& m) {
   }
   TFormPref* f = PanelPreferencias();
   shell::TVentanaPrincipal::TraducirFormulario(f);
-  MostrarPanelAcoplado(f);
+  shell::MostrarPanelAcoplado(f);
   if (t != m.TabAsig) RefrescarPreferencias(m);
 }
 
@@ -53,7 +53,7 @@ void MostrarPanelColor(dataentry::TMarcoDatos& m) {
     return;
   }
   TFormColorNomAsg* f = PanelColorAsig();
-  MostrarPanelAcoplado(f);
+  shell::MostrarPanelAcoplado(f);
   if (database::DataMod) f->PintarFila(database::DataMod->TablaNomAsg);
 }
 
@@ -65,7 +65,7 @@ void MostrarPanelConex(dataentry::TMarcoDatos& m) {
   Ocultar({shell::FormPref, shell::FormColorNomAsg, shell::FormInfoSesion});
   TFormDistriConex* f = PanelDistriConex();
   shell::TVentanaPrincipal::TraducirFormulario(f);
-  MostrarPanelAcoplado(f);
+  shell::MostrarPanelAcoplado(f);
   if (m.LFlex) m.LFlex->clear();
   platform::DbfCursor* t = database::DataMod ? &database::DataMod->TablaConex : nullptr;
   if (!t || !t->isOpen() || t->isEmpty() || t->text("ABREV").empty()) return;

@@ -3,7 +3,7 @@
 // layout) in the main window's information panel. Each panel is created on
 // first use by its own entry point (PanelPreferencias, PanelColorAsig,
 // PanelDistriConex), kept in its shell global and docked in the
-// information panel (editors/panel_docking.h). At most one side panel shows
+// information panel (shell/panel_docking.h). At most one side panel shows
 // at a time; the data-entry frame chooses here by its tab.
 
 namespace dataentry {

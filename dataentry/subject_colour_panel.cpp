@@ -6,7 +6,7 @@
 
 #include "dataentry/data_frame.h"
 #include "editors/colour_form.h"
-#include "editors/panel_docking.h"
+#include "shell/panel_docking.h"
 #include "platform/core/dbf_cursor.h"
 #include "shell/main_window.h"
 
@@ -48,7 +48,7 @@ void TFormColorNomAsg::BColorAsigClick() {
 TFormColorNomAsg* PanelColorAsig() {
   if (!shell::FormColorNomAsg) shell::FormColorNomAsg = new TFormColorNomAsg(shell::MainForm);
   auto* panel = qobject_cast<TFormColorNomAsg*>(shell::FormColorNomAsg);
-  AcoplarPanel(panel);
+  shell::AcoplarPanel(panel);
   return panel;
 }
 

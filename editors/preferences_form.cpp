@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "database/data_mod.h"
-#include "editors/panel_docking.h"
+#include "shell/panel_docking.h"
 #include "editors/preference_assistant.h"
 #include "model/time_grid.h"
 #include "platform/db_lookup_dialog.h"
@@ -491,7 +491,7 @@ TFormPref* PanelPreferencias(bool crear) {
     shell::FormPref = new TFormPref(shell::MainForm);
   }
   auto* panel = qobject_cast<TFormPref*>(shell::FormPref);
-  AcoplarPanel(panel);
+  shell::AcoplarPanel(panel);
   return panel;
 }
 

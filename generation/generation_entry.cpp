@@ -42,6 +42,12 @@ bool HayIncidencias() {
 
 }  // namespace
 
+void MostrarListaErrores() {
+  if (!database::HayErrores || !shell::MainForm) return;
+  shell::MainForm->AbrirMarcoDatos(0);
+  if (EnlacesGeneracion.MostrarErrores) EnlacesGeneracion.MostrarErrores();
+}
+
 void LanzarGeneracion(const std::string& modo) {
   // One run at a time: the dialog is modal.
   if (shell::FormGenerar) return;

@@ -26,6 +26,11 @@ namespace generation {
 
 void LanzarGeneracion(const std::string& modo);
 
+// Sends the user to what a data check found: the data-entry frame opened
+// on its error list (EnlacesGeneracion.MostrarErrores), when there are
+// errors. Nothing without a main window.
+void MostrarListaErrores();
+
 // What the generation entry needs of windows that other parts of the program
 // build. Each may stay empty; the entry then does without it as said.
 struct TEnlacesGeneracion {

@@ -49,8 +49,7 @@ double Ahora() {
 void TFormGenerar::MostrarHallazgos() {
   // The data check stopped the run: the user sees its findings and is told.
   if (!database::HayErrores) return;
-  if (shell::MainForm) shell::MainForm->AbrirMarcoDatos(0);
-  if (EnlacesGeneracion.MostrarErrores) EnlacesGeneracion.MostrarErrores();
+  MostrarListaErrores();
   platform::ui().setStatusText(
       0, model::AdvertenciasHalladas
              ? shell::TraducirTexto("SComprobAdvertencias",

@@ -50,7 +50,9 @@ void Guardar(char (&destino)[LongPalabra], const QLineEdit* origen) {
 
 TFormCambioIdioma::TFormCambioIdioma(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("FormCambioIdioma"));
-  setWindowTitle(QStringLiteral("Cambio de idioma"));
+  // Titled by the command that opens it: the language dialog is "Cambio de
+  // idioma".
+  setWindowTitle(QStringLiteral("Cambio de textos en impresión de horarios"));
   auto* grid = new QGridLayout(this);
   auto* palabras = new QGridLayout;
   EdHorario = Palabra(this, "EdHorario");

@@ -113,6 +113,7 @@ TFormRespaldo::TFormRespaldo(QWidget* owner) : QDialog(owner) {
   v->addLayout(f);
   auto* h = new QHBoxLayout;
   BOK = Boton(this, "BOK", "OK");
+  BOK->setDefault(true);  // Return in either field presses it
   BCancelar = Boton(this, "BCancelar", "Cancelar");
   h->addStretch();
   h->addWidget(BOK);

@@ -31,6 +31,7 @@
 #include "shell/core/document_state.h"
 #include "shell/core/translation.h"
 #include "shell/main_window.h"
+#include "shell/panel_docking.h"
 #include "views/clipboard_copy.h"
 #include "views/core/grid_geometry.h"
 #include "views/core/solution_comments.h"
@@ -662,10 +663,7 @@ void TMarcoSoluc::MostrarBotonesPrincipales() {
   m->ActualizarBotonesSoluc();
 }
 
-void TMarcoSoluc::PageControlOtrosChange() {
-  for (QWidget* w : {shell::FormDistriConex, shell::FormColorNomAsg, shell::FormInfoSesion, shell::FormPref})
-    if (w) w->hide();
-}
+void TMarcoSoluc::PageControlOtrosChange() { shell::OcultarPanelesLaterales(); }
 
 void TMarcoSoluc::PageControlOtrosEnter() {
   QWidget* t = PageControlOtros->currentWidget();
@@ -852,10 +850,7 @@ void TMarcoSoluc::MostrarInfoSesion(int sesion, int texto) {
   }
   if (!shell::FormInfoSesion && Servicios.CrearInfoSesion) shell::FormInfoSesion = Servicios.CrearInfoSesion();
   QWidget* w = shell::FormInfoSesion;
-  if (w && shell::MainForm && w->parentWidget() != shell::MainForm->PanelInfo) {
-    w->setParent(shell::MainForm->PanelInfo);
-    if (QLayout* capa = shell::MainForm->PanelInfo->layout()) capa->addWidget(w);
-  }
+  shell::AcoplarPanel(w);
   TPanelInfoSesion* panel = PanelInfoSesion();
   if (w) {
     shell::TVentanaPrincipal::TraducirFormulario(w);
@@ -869,6 +864,9 @@ void TMarcoSoluc::MostrarInfoSesion(int sesion, int texto) {
     panel->Actualizar();
   }
   ActualizarResumen();
+  // Filled, it is widened as the data-entry frame's side panels are: the
+  // panel shows whole whatever panel showed before it.
+  shell::MostrarPanelAcoplado(w);
 }
 
 void TMarcoSoluc::MostrarSesionInforme() {

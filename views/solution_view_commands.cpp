@@ -341,6 +341,8 @@ void TMarcoSoluc::MIntercambiarClick() {
       if (t->empty()) return error("SDatosImcompl", "Datos incompletos");
     if (l1.prof == l2.prof) return error("SMismoProf", "El profesor es el mismo.");
     respuesta = IntercambiarProfesores(l1, l2, MostrarCambiosVista);
+    // Refused because the data check found errors: the user is sent to them.
+    if (respuesta == -1) generation::MostrarListaErrores();
   }
   Terminar(*this, respuesta);
 }

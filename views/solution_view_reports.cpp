@@ -24,6 +24,7 @@
 #include "platform/report_formats.h"
 #include "services/translation.h"
 #include "shell/main_window.h"
+#include "shell/panel_docking.h"
 #include "views/core/solution_comments.h"
 #include "views/solution_view.h"
 
@@ -77,10 +78,6 @@ std::vector<platform::DbGridColumn> Columnas(TInforme informe) {
   return c;
 }
 
-void OcultarPaneles() {
-  for (QWidget* w : {shell::FormDistriConex, shell::FormColorNomAsg, shell::FormInfoSesion, shell::FormPref})
-    if (w) w->hide();
-}
 
 // A memo's new text (kept comments come without their final empty line).
 void PonerTextoMemo(QPlainTextEdit* memo, const std::string& texto) {
@@ -221,7 +218,7 @@ void TMarcoSoluc::AnadirFilaInforme(int sesion, int fila) {
 
 void TMarcoSoluc::RellenarTabInforme(TInforme informe) {
   const bool lista = EsListaSesiones(informe);
-  if (!lista || informe == InformeNoProhib) OcultarPaneles();
+  if (!lista || informe == InformeNoProhib) shell::OcultarPanelesLaterales();
   platform::ui().setBusyCursor(true);
   InformeActual = QString::fromLatin1(TextoInforme(informe));
   std::string error;
@@ -350,13 +347,13 @@ QColor TMarcoSoluc::DBGridSinColocarCalcTitleAttributes(platform::DbGrid* emisor
 // Comments
 
 void TMarcoSoluc::TabComentShow() {
-  OcultarPaneles();
+  shell::OcultarPanelesLaterales();
   const TComentariosVista c = CargarComentariosVista(TablaEntidad, EntidadActual);
   PonerTextoMemo(MemoComent, c.solucion);
   PonerTextoMemo(MemoComentIndiv, c.entidad);
   EdAplicar->setText(platform::fromCp1252(c.aplicar));
   comentariosCargados_ = true;
-  OcultarPaneles();
+  shell::OcultarPanelesLaterales();
 }
 
 void TMarcoSoluc::TabComentExit() {

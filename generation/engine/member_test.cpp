@@ -371,7 +371,12 @@ int AnillosEquivalentes(int a, int b) {
 
 std::string DescribirSesionBreve(int sesion) {
   const TSesion* s = AccederSesion(sesion);
-  if (!s || s->Linea == SinValor) return {};
+  return s ? DescribirSesionBreve(*s) : std::string();
+}
+
+std::string DescribirSesionBreve(const TSesion& x) {
+  const TSesion* s = &x;
+  if (s->Linea == SinValor) return {};
   char texto[57];
   std::memset(texto, ' ', 56);
   texto[56] = 0;

@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace model {
+struct TSesion;
+}
+
 namespace generation {
 
 // Result codes of ComprobarMiembroCelda besides 0..9 (rings in the list).
@@ -51,5 +55,8 @@ int PrepararCargaAulas(int sesion);
 // room abbreviations, length in units, type and connection number in
 // columns 0, 11, 22, 33, 44, 50 and 53. Empty for a placeholder.
 std::string DescribirSesionBreve(int sesion);
+// The same of a session record kept apart from the table (as it stood
+// before a rebuild).
+std::string DescribirSesionBreve(const model::TSesion& s);
 
 }  // namespace generation

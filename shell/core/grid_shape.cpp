@@ -335,7 +335,8 @@ void MiembrosColocados(std::vector<std::pair<int, int>>& v) {
 
 }  // namespace
 
-bool RegenerarNombrandoQuitadas(std::vector<std::string>& salen) {
+bool RegenerarNombrandoQuitadas(std::vector<std::string>& salen,
+                                const std::function<std::string(const TSesion&)>& describir) {
   // Kept from one call to the next: on a school at the format's limit the
   // placed sessions are 2 MB, which freed would go back to the system and
   // be faulted in again at every structure edit.
@@ -353,7 +354,8 @@ bool RegenerarNombrandoQuitadas(std::vector<std::string>& salen) {
     const auto i = std::lower_bound(faltan.begin(), faltan.end(), std::pair{x.Linea, x.Celda});
     if (i == faltan.end() || *i != std::pair{x.Linea, x.Celda}) continue;
     faltan.erase(i);
-    if (const std::string d = DescribirColocada(x); std::find(salen.begin(), salen.end(), d) == salen.end())
+    if (const std::string d = describir ? describir(x) : DescribirColocada(x);
+        !d.empty() && std::find(salen.begin(), salen.end(), d) == salen.end())
       salen.push_back(d);
   }
   return true;

@@ -9,18 +9,25 @@
 // they name. What lay in a deleted hour or day, or outside a smaller grid,
 // is removed.
 
+#include <functional>
 #include <string>
 #include <vector>
+
+namespace model {
+struct TSesion;
+}
 
 namespace shell {
 
 // The rebuild of the sessions over the data as they are
 // (model::RegenerarSesiones), without its own warning; every member placed
 // before it that it does not give back at the same line and cell is added
-// to salen, described as DescribirColocada does, once. What a structure
-// edit and an exchange of teachers name in their question. False when the
-// rebuild failed (the sessions then stand as they were).
-bool RegenerarNombrandoQuitadas(std::vector<std::string>& salen);
+// to salen, described as DescribirColocada does (or as describir does; an
+// empty description names nothing), once. What a structure edit names in
+// its question and an exchange of teachers in its change viewer. False when
+// the rebuild failed (the sessions then stand as they were).
+bool RegenerarNombrandoQuitadas(std::vector<std::string>& salen,
+                                const std::function<std::string(const model::TSesion&)>& describir = {});
 
 // Re-lays everything for dias days of horas hours; nothing happens unless
 // 1 <= dias <= 7 and 1 <= horas <= 20. The shape in force is the old one;

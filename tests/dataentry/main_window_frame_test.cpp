@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QHeaderView>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -26,6 +27,7 @@
 #include "platform/dbf_item_model.h"
 #include "platform/db_navigator.h"
 #include "views/solution_view.h"
+#include "views/timetable_grid.h"
 #include "views/view_services.h"
 #include "dataentry/data_frame.h"
 #include "model/data_check.h"
@@ -85,6 +87,9 @@ TEST(MainWindowDataFrame, TheWindowMakesDocksAndFreesTheFrame) {
   EXPECT_EQ(dataentry::MarcoDatos, inicial);
   EXPECT_EQ(inicial->parentWidget(), ventana->PanelDat);
   EXPECT_TRUE(inicial->isHidden());
+  // So are the side panels its tabs show: no document, nothing beside it.
+  for (const QWidget* panel : {shell::FormPref, shell::FormColorNomAsg, shell::FormDistriConex, shell::FormInfoSesion})
+    if (panel) EXPECT_TRUE(panel->isHidden()) << panel->objectName().toStdString();
 
   // A document replaces the data: the windows go and the frame comes back
   // filled from the new model.
@@ -641,10 +646,36 @@ TEST(MainWindowDataFrame, AnErrorNamesTheLineByItsShownNumberAndTheKeysAfterTheJ
   for (int i : malas) EXPECT_EQ(std::string(model::LineasAsig[i].ASIG), "LEN") << i;
 }
 
-// A document opened with the settings' narrow information panel (a sliver,
-// as new settings have it): the teachers' tab shows the availability editor
-// in that panel, which opens wide enough to show it whole and leaves the
-// frame the rest of the window.
+// A side panel shown in the information panel: that panel as wide as the
+// side panel asks, every button and tab bar in it whole, and the frame
+// beside it keeping half of the window.
+void EsperarPanelLateralEntero(const shell::TMainForm& ventana, const QWidget* panel) {
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->isVisible());
+  EXPECT_GE(ventana.PanelInfo->width(), panel->sizeHint().width());
+  for (const QPushButton* b : panel->findChildren<QPushButton*>())
+    if (b->isVisible()) EXPECT_GE(b->width(), b->minimumSizeHint().width()) << b->text().toStdString() << " is cut";
+  for (const QTabBar* t : panel->findChildren<QTabBar*>())
+    if (t->isVisible()) EXPECT_GE(t->width(), t->sizeHint().width()) << t->tabText(t->count() - 1).toStdString() << " is cut";
+  EXPECT_GE(ventana.PanelDat->width(), ventana.width() / 2 - 20);
+}
+
+// The tiny school opened as a document in the real program, started with
+// the data-entry frame (and with todo, every part plugged in) in a window
+// that wide, its information panel as new settings have it (a sliver).
+void AbrirEscuelaConPaneles(testsupport::RealProgram& programa, bool todo, platform::ScopedRecordingUi& ui,
+                            const testsupport::TempStartFolder& dir, int ancho, shell::TMainForm*& ventana) {
+  programa.PlugIn(todo);
+  ventana = programa.Start();
+  ASSERT_NE(ventana, nullptr);
+  testsupport::BuildTinySchool();
+  testsupport::FillDefaultPeriods();
+  ASSERT_EQ(testsupport::BuildSessionsFromLines(), 1);
+  model::HaySolucion = 1;
+  ventana->resize(ancho, 860);
+  ASSERT_NO_FATAL_FAILURE(testsupport::SaveAndOpen(*ventana, ui, dir.file("colegio.DAT")));
+}
+
 // Each tab's side panel, as the tab shows it in a document just opened:
 // the information panel wide enough for the panel and every button in it
 // whole, and the frame beside it keeping half of the window.
@@ -664,25 +695,42 @@ TEST(MainWindowDataFrame, EverySidePanelOpensWideEnoughToUse) {
     testsupport::TempStartFolder dir;
     platform::ScopedRecordingUi ui;
     testsupport::RealProgram programa;
-    programa.PlugIn(false);
-    shell::TMainForm* ventana = programa.Start();
-    ASSERT_NE(ventana, nullptr);
-    testsupport::BuildTinySchool();
-    testsupport::FillDefaultPeriods();
-    ASSERT_EQ(testsupport::BuildSessionsFromLines(), 1);
-    model::HaySolucion = 1;
-    ventana->resize(1400, 860);
-    ASSERT_NO_FATAL_FAILURE(testsupport::SaveAndOpen(*ventana, ui, dir.file("colegio.DAT")));
+    shell::TMainForm* ventana = nullptr;
+    ASSERT_NO_FATAL_FAILURE(AbrirEscuelaConPaneles(programa, false, ui, dir, 1400, ventana));
     auto* marco = qobject_cast<dataentry::TMarcoDatos*>(shell::MarcoDatos);
     ASSERT_NE(marco, nullptr);
     marco->PageControl->setCurrentWidget(marco->*c.tab);
     QApplication::processEvents();
-    QWidget* panel = *c.panel;
-    ASSERT_NE(panel, nullptr);
-    ASSERT_TRUE(panel->isVisible());
-    EXPECT_GE(ventana->PanelInfo->width(), panel->sizeHint().width());
-    for (const QPushButton* b : panel->findChildren<QPushButton*>())
-      if (b->isVisible()) EXPECT_GE(b->width(), b->minimumSizeHint().width()) << b->text().toStdString() << " is cut";
-    EXPECT_GE(ventana->PanelDat->width(), ventana->width() / 2 - 20);
+    EsperarPanelLateralEntero(*ventana, *c.panel);
+  }
+}
+
+// The solution view's session panel, shown by a click on a cell of a
+// document just opened, whatever the information panel's width was: whole
+// by itself, the same way.
+TEST(MainWindowDataFrame, TheSolutionViewsSessionPanelOpensWideEnoughToUse) {
+  testsupport::TempStartFolder dir;
+  platform::ScopedRecordingUi ui;
+  testsupport::RealProgram programa;
+  shell::TMainForm* ventana = nullptr;
+  // The data-entry frame keeps 1070 of the window's width.
+  ASSERT_NO_FATAL_FAILURE(AbrirEscuelaConPaneles(programa, true, ui, dir, 1600, ventana));
+  views::TMarcoSoluc* vista = views::VistaActual();
+  ASSERT_NE(vista, nullptr);
+  vista->PageControl->setCurrentWidget(vista->TabProfe);
+  QApplication::processEvents();
+  views::TRejillaHorario* rejilla = vista->RejillaActual;
+  ASSERT_NE(rejilla, nullptr);
+  QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {}, rejilla->RectCelda(1, rejilla->TopRow()).center());
+  QApplication::processEvents();
+  ASSERT_NE(shell::FormInfoSesion, nullptr);
+  auto* pestanas = shell::FormInfoSesion->findChild<QTabWidget*>(QStringLiteral("PageControl"));
+  ASSERT_NE(pestanas, nullptr);
+  // Each of its tabs, with the buttons it shows.
+  for (int i = 0; i < pestanas->count(); ++i) {
+    SCOPED_TRACE(pestanas->tabText(i).toStdString());
+    pestanas->setCurrentIndex(i);
+    QApplication::processEvents();
+    EsperarPanelLateralEntero(*ventana, shell::FormInfoSesion);
   }
 }

@@ -426,6 +426,22 @@ TEST_F(MainCommandsTest, EachEntryOpensItsDialogOrStartsItsRun) {
   }
 }
 
+// The language dialog and the printed-timetable texts dialog, alike in
+// their names, are each titled by the command that opens it.
+TEST_F(MainCommandsTest, TheLanguageAndPrintedTextsDialogsAreTitledByTheirCommands) {
+  for (const char* nombre : {"MCambioIdioma0", "MCambioTextosImpHorarios0"}) {
+    QString titulo;
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      titulo = d.windowTitle();
+      return static_cast<int>(QDialog::Rejected);
+    });
+    Ejecutar(nombre);
+    const QAction* entrada = ventana->findChild<QAction*>(QString::fromLatin1(nombre));
+    ASSERT_NE(entrada, nullptr) << nombre;
+    EXPECT_EQ(titulo.toStdString(), entrada->text().remove(QLatin1Char('&')).toStdString()) << nombre;
+  }
+}
+
 TEST_F(MainCommandsTest, PrintingFollowsTheWindowWhoseToolsAreShown) {
   Entrar(Datos);
   ventana->show();

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QToolButton>
 #include <cerrno>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include "app/main_form.h"
@@ -867,5 +869,27 @@ TEST_F(MainWindowTest, BackupDialogTakesTheNameAndIntervalOnlyOnOk) {
     EXPECT_EQ(shell::IntervaloRespaldo, ok ? 3 : 10);
     EXPECT_STREQ(shell::NombreRespaldo, ok ? "COPIA" : "RESPALDO");
     EXPECT_EQ(platform::fileNameOf(shell::RutaRespaldo()), ok ? "COPIA.DAT" : "RESPALDO.DAT");
+  }
+}
+
+// Return in either field presses OK, as in the program's other dialogs.
+TEST_F(MainWindowTest, BackupDialogTakesWhatIsTypedOnReturn) {
+  shell::IntervaloRespaldo = 10;
+  std::strcpy(shell::NombreRespaldo, "RESPALDO");
+  for (const char* campo : {"SpinIntervalo", "EdArchivo"}) {
+    SCOPED_TRACE(campo);
+    platform::ScopedModalDriver driver([campo](QDialog& d) {
+      auto& r = dynamic_cast<shell::TFormRespaldo&>(d);
+      r.SpinIntervalo->setFocus();
+      r.SpinIntervalo->selectAll();
+      QTest::keyClicks(r.SpinIntervalo, QStringLiteral("7"));
+      QWidget* w = d.findChild<QWidget*>(QString::fromLatin1(campo));
+      w->setFocus();
+      QTest::keyClick(w, Qt::Key_Return);
+      return d.result();
+    });
+    shell::IntervaloRespaldo = 10;
+    form->MCopiaSeguridadClick();
+    EXPECT_EQ(shell::IntervaloRespaldo, 7);
   }
 }

@@ -20,6 +20,7 @@
 #include "generation/change_viewer.h"
 #include "generation/engine/advanced_search.h"
 #include "generation/engine/combinations.h"
+#include "generation/engine/move_analysis.h"
 #include "model/manual_edit.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
@@ -498,10 +499,12 @@ TEST_F(ExchangeTest, ATeacherExchangeWhoseRingsWouldMeetAcrossFramesIsImpossible
 // connection, side by side in its rings. Given MAT 1A's teacher PR1, TEC 1B
 // shares TEC 1A's teacher: the two may no longer stand side by side, and the
 // data lay the connection out otherwise. The exchange leaves the timetable
-// as its data build it: it asks first, naming the lessons that then lose
-// their place, and takes them off at once, so that no later rebuild (a
-// save, an opening, a view's first look) takes anything off or drops a
-// fixed flag. Cancelar leaves everything as it was.
+// as its data build it: the change viewer gives one account of it, naming
+// after the rings the change moves the lessons that then lose their place,
+// each with its day and hour as the viewer's own lines write them, and
+// nothing asks again after it. Poner takes them off at once, so that no
+// later rebuild (a save, an opening, a view's first look) takes anything
+// off or drops a fixed flag; No poner leaves everything as it was.
 TEST_F(ExchangeTest, ATeacherExchangeOverAConnectionLeavesTheTimetableAsItsDataBuildIt) {
   const SinValidadores sinValidadores;
   // Each lesson by its line and connection column: where it stands and
@@ -534,17 +537,24 @@ TEST_F(ExchangeTest, ATeacherExchangeOverAConnectionLeavesTheTimetableAsItsDataB
     dataentry::LlenarTablaAsig();
     const auto antes = estado();
     ui->boxes.clear();
-    ui->answers = {aceptar ? platform::Answer::Ok : platform::Answer::Cancel};
-    const int r = views::IntercambiarProfesores({"TEC", "1B", "PR2"}, {"MAT", "1A", "PR1"}, Viewer(200));
-    ui->answers.clear();
-    int preguntas = 0;
-    for (const auto& caja : ui->boxes)
-      if (caja.buttons == platform::Buttons::OkCancel) {
-        ++preguntas;
-        EXPECT_NE(caja.text.find("se quitar"), std::string::npos) << caja.text;
-        EXPECT_NE(caja.text.find("TEC"), std::string::npos) << caja.text;
+    vistas = 0;
+    const int r = views::IntercambiarProfesores({"TEC", "1B", "PR2"}, {"MAT", "1A", "PR1"}, Viewer(aceptar ? 200 : 2));
+    EXPECT_EQ(vistas, 1);
+    EXPECT_TRUE(ui->boxes.empty()) << "a second account after the viewer: " << ui->boxes.at(0).text;
+    const auto cabecera = std::find_if(lineas.begin(), lineas.end(), [](const std::string& l) {
+      return l.rfind("Con los cambios efectuados en los datos estas sesiones no tienen sitio", 0) == 0;
+    });
+    ASSERT_NE(cabecera, lineas.end()) << "the viewer did not name the lessons that lose their place";
+    EXPECT_TRUE(std::any_of(cabecera + 1, lineas.end(), [](const std::string& l) { return l.find(" - TEC ") == 0; }));
+    for (auto l = cabecera + 1; l != lineas.end(); ++l) {
+      bool conDia = false;
+      for (int c = 0; c < model::NumDias * 2 * model::NumHoras && !conDia; ++c) {
+        const std::string dia = " " + generation::TextoDiaHora(c);
+        conDia = l->size() > dia.size() && l->compare(l->size() - dia.size(), dia.size(), dia) == 0;
       }
-    EXPECT_EQ(preguntas, 1) << "the exchange did not ask before the lessons lost their place";
+      EXPECT_TRUE(conDia) << "not named by its day and hour as the viewer names them: " << *l;
+    }
+    for (const std::string& l : lineas) EXPECT_EQ(l.find("d\xEDa "), std::string::npos) << l;
     EXPECT_TRUE(CheckOccupancy());
     if (!aceptar) {
       EXPECT_EQ(r, 2);
@@ -667,6 +677,42 @@ TEST_F(ExchangeCommandTest, TheDialogExchangesBandsAndChecksTheTeacherTab) {
     EXPECT_EQ(ui->boxes[0].text, c.mensaje);
   }
   EXPECT_EQ(TeachersOf(MAT1A), std::vector<int>(4, PR1));
+}
+
+// In a school whose data check finds errors, an exchange of teachers over a
+// connection, which must rebuild the sessions, is impossible: the box says
+// so, why, and where the errors are, and nothing changes.
+TEST_F(ExchangeCommandTest, AnExchangeOverAConnectionInASchoolWithErrorsSaysWhy) {
+  const FeaturesSchool escuela = BuildFeaturesSchool();
+  const int tec1b = escuela.lineasFlexible.at(1);
+  ASSERT_TRUE(BuildSessionsFromLines());
+  ASSERT_GT(PlaceRingsWhereTheyFit(), 10);
+  dataentry::LlenarTablaAsig();
+  GroupView("1A");
+  Click(0, 0);
+  ui->boxes.clear();
+  {
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      if (d.objectName() != QLatin1String("FormIntercambiar")) return 2;  // the change viewer: No poner
+      const char* nombres[] = {"wwDBLookupComboDlgNomAsg1", "wwDBLookupComboDlgGrupos1", "wwDBLookupComboDlgProfes1",
+                               "wwDBLookupComboDlgNomAsg2", "wwDBLookupComboDlgGrupos2", "wwDBLookupComboDlgProfes2"};
+      const char* textos[] = {"TEC", "1B", "PR2", "MAT", "1A", "PR1"};
+      d.findChild<QTabWidget*>(QStringLiteral("PageControl"))->setCurrentIndex(1);
+      for (int i = 0; i < 6; ++i)
+        d.findChild<QComboBox*>(QString::fromLatin1(nombres[i]))->setCurrentText(QString::fromLatin1(textos[i]));
+      d.findChild<QPushButton*>(QStringLiteral("BOKProfes"))->click();
+      return d.result();
+    });
+    Run("MIntercambiar");
+  }
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  const std::string& texto = ui->boxes[0].text;
+  EXPECT_EQ(texto.rfind("\xA1\xA1\xA1Imposible efectuar cambios!!!.\n", 0), 0u) << texto;
+  EXPECT_NE(texto.find("errores en los datos"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("V\xE9" "alos en la lista de errores"), std::string::npos) << texto;
+  EXPECT_STREQ(model::LineasAsig[tec1b].PROF, "PR2");
+  EXPECT_EQ(TeachersOf(tec1b), std::vector<int>(2, PR2));
+  EXPECT_TRUE(CheckOccupancy());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "views/core/session_exchange.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -368,40 +369,68 @@ void ErrorLinea(const char* clave, const char* defecto) {
                             platform::Buttons::Ok);
 }
 
-// Whether the user lets the rebuild take off the lessons salen names.
-bool AceptarQuitadas(const std::vector<std::string>& salen) {
-  const char* defecto = "Con los cambios efectuados en los datos estas sesiones no tienen sitio y se quitarán:%s";
-  const std::string texto =
-      shell::FormatearTexto(shell::TraducirTexto("SDatosQuita", defecto), defecto, {shell::ListaAcotada(salen)});
-  return platform::ui().messageBox(texto, shell::TituloAtencion, platform::MessageIcon::Question,
-                                   platform::Buttons::OkCancel) == platform::Answer::Ok;
+// A lesson a rebuild takes off, as the change viewer lists the rings a
+// change moves, with its day and hour as the viewer writes them; its ring
+// is named once, by its first member.
+std::string QuitadaEnVisor(const TSesion& x) {
+  if (x.Ordinal != 0) return {};
+  return " - " + generation::DescribirSesionBreve(x) + " " + generation::TextoDiaHora(x.Celda);
 }
 
-// The rebuild of the sessions over the data as they now are, the rings
-// SesionesDesplazadas lists followed to the rebuilt table; what it takes
-// off is named first. False with everything as it was (the solution, the
-// list) when the user refuses, or when the rebuild failed (the data check
-// found errors): the user is told that the change is impossible.
-bool ReconstruirPreguntando() {
+// The rebuild of the sessions over the lines as they now are, for the
+// change viewer: the lessons it takes off are added to cambios under their
+// heading (nothing when none), and the solution is put back as it was
+// before it, so that the viewer's rings are those of the table it
+// explained. False after telling the user why the change is impossible:
+// the data check found errors (they are in the frame's error list, which
+// the view's command opens) or memory ran short.
+bool ProbarReconstruccion(generation::TListaCambios& cambios) {
   model::CopiaSolucion copia;
   if (!copia.Tomar()) {
     shell::MostrarAtencion(shell::TraducirTexto("SMemInsufRegen", "Memoria insuficiente para regenerar."));
     return false;
   }
+  std::vector<std::string> salen;
+  const bool hecha = shell::RegenerarNombrandoQuitadas(salen, QuitadaEnVisor);
+  copia.Restaurar();
+  model::RecontarUsosAsigProf();
+  if (!hecha) {
+    shell::MostrarAtencion(
+        shell::TraducirTexto("SImposibleCambios", "¡¡¡Imposible efectuar cambios!!!.") + "\n" +
+        shell::TraducirTexto("SErroresRehacer",
+                             "Se han encontrado errores en los datos: las sesiones no se pueden rehacer con los "
+                             "profesores cambiados. Véalos en la lista de errores."));
+    return false;
+  }
+  if (salen.empty()) return true;
+  // The heading and its list as lines of the viewer, the list cut to the
+  // lines the viewer has left.
+  const char* defecto = "Con los cambios efectuados en los datos estas sesiones no tienen sitio y se quitarán:%s";
+  const size_t libres = generation::MaxLineasCambios - std::min<size_t>(cambios.Lineas.size(), generation::MaxLineasCambios);
+  const std::string texto = shell::FormatearTexto(shell::TraducirTexto("SDatosQuita", defecto), defecto,
+                                                  {shell::ListaAcotada(salen, "SListaMas", libres > 2 ? libres - 2 : 0)});
+  size_t inicio = 0;
+  for (size_t fin; (fin = texto.find('\n', inicio)) != std::string::npos; inicio = fin + 1)
+    generation::AnadirLineaCambios(cambios, texto.substr(inicio, fin - inicio));
+  generation::AnadirLineaCambios(cambios, texto.substr(inicio));
+  return true;
+}
+
+// The rebuild of the sessions kept, the rings SesionesDesplazadas lists (the
+// viewer's) followed to the rebuilt table. False when it failed, with the
+// solution and the list as they were.
+bool Reconstruir() {
   int desplazadas[generation::LongSesionesDesplazadas];
   std::memcpy(desplazadas, generation::SesionesDesplazadas, sizeof desplazadas);
   std::vector<std::string> salen;
-  bool hecha = false;
-  {
-    const generation::TDesplazadasGuardadas guardadas;
-    hecha = shell::RegenerarNombrandoQuitadas(salen);
-    if (hecha) guardadas.Seguir();
+  const generation::TDesplazadasGuardadas guardadas;
+  if (!shell::RegenerarNombrandoQuitadas(salen)) {
+    std::memcpy(generation::SesionesDesplazadas, desplazadas, sizeof desplazadas);
+    shell::MostrarAtencion(shell::TraducirTexto("SImposibleCambios", "¡¡¡Imposible efectuar cambios!!!."));
+    return false;
   }
-  if (hecha && (salen.empty() || AceptarQuitadas(salen))) return true;
-  if (!hecha) shell::MostrarAtencion(shell::TraducirTexto("SImposibleCambios", "¡¡¡Imposible efectuar cambios!!!."));
-  copia.Restaurar();
-  std::memcpy(generation::SesionesDesplazadas, desplazadas, sizeof desplazadas);
-  return false;
+  guardadas.Seguir();
+  return true;
 }
 
 }  // namespace
@@ -464,14 +493,15 @@ int IntercambiarProfesores(const TLineaTexto& t1, const TLineaTexto& t2, const T
     if (guardados[i].celda >= 0) seguir = cambio.Explicar(guardados[i].sesion, guardados[i].celda, desplazados[i]);
   for (size_t i = 0; i < guardados.size() && seguir; ++i)
     if (guardados[i].celda >= 0) seguir = cambio.Colocar(guardados[i].sesion, guardados[i].celda, desplazados[i]);
-  const int respuesta = cambio.Preguntar(mostrar);
+  const size_t lineasExplicadas = cambio.cambios.Lineas.size();
   auto deshacer = [&] {
     cambio.QuitarMovidos();
     ponerProfesores(false);
     cambio.Reponer();
     model::RecontarUsosAsigProf();
   };
-  if (cambio.imposible || respuesta == 2) {
+  if (cambio.imposible) {
+    cambio.Preguntar(mostrar);
     deshacer();
     return 2;
   }
@@ -493,16 +523,24 @@ int IntercambiarProfesores(const TLineaTexto& t1, const TLineaTexto& t2, const T
       std::snprintf(r.PROF, sizeof r.PROF, "%s", prof.c_str());
       r.IndProfesor = l[1 - k].prof;
     }
-  // The timetable stands as its data build it: over a connection the
-  // sessions are rebuilt at once, so that no later rebuild (a save, an
-  // opening, a view's first look) takes off what the exchange left, fixed
-  // lessons included. What the rebuild takes off is named first; Cancelar
-  // gives every lesson, teacher and line back.
-  if (enConexion && !ReconstruirPreguntando()) {
+  auto rechazar = [&](int resultado) {
     for (size_t i = 0; i < lineas.size(); ++i) model::LineasAsig[lineas[i]] = lineasAntes[i];
     deshacer();
-    return 2;
+    return resultado;
+  };
+  // The timetable stands as its data build it: over a connection the
+  // sessions are rebuilt, so that no later rebuild (a save, an opening, a
+  // view's first look) takes off what the exchange left, fixed lessons
+  // included. The viewer gives one account of the change: what the rebuild
+  // takes off is listed in it after the rings the change moves, and its
+  // answer keeps or refuses both; No poner gives every lesson, teacher and
+  // line back.
+  if (enConexion) {
+    if (!ProbarReconstruccion(cambio.cambios)) return rechazar(-1);
+    if (cambio.cambios.Lineas.size() > lineasExplicadas) cambio.desplazar = 1;
   }
+  const int respuesta = cambio.Preguntar(mostrar);
+  if (respuesta == 2 || (enConexion && !Reconstruir())) return rechazar(2);
   dataentry::EscribirProfesorFilasAsig(lineas);
   shell::ArchivoModificado = 1;
   model::SolucionModificada = 1;

@@ -64,12 +64,14 @@ struct TLineaTexto {
 // When a line of a connection takes another teacher, the data may lay the
 // connection out otherwise: the sessions are then rebuilt at once
 // (shell::RegenerarNombrandoQuitadas, the rings SesionesDesplazadas lists
-// followed), so that the timetable stands as its data build it; the
-// lessons the rebuild takes off are named in a question first (Aceptar,
-// Cancelar). Returns -1 after a message (a name that names nothing, a line
-// without sessions), 2 when impossible or refused, at the viewer or at that
-// question (every teacher, lesson and line back), else the viewer's answer
-// (0 when not needed).
+// followed), so that the timetable stands as its data build it. The
+// lessons the rebuild takes off are listed in the change viewer after the
+// rings the change moves, named as the viewer names them: one account,
+// one answer. Returns -1 after a message (a name that names nothing, a
+// line without sessions, or a data check that finds errors, so that the
+// sessions cannot be rebuilt: the message says so and points at the error
+// list), 2 when impossible or refused at the viewer (every teacher, lesson
+// and line back), else the viewer's answer (0 when not needed).
 int IntercambiarProfesores(const TLineaTexto& l1, const TLineaTexto& l2, const TMostrarCambios& mostrar);
 
 }  // namespace views

@@ -1,4 +1,4 @@
-#include "editors/panel_docking.h"
+#include "shell/panel_docking.h"
 
 #include <QLayout>
 #include <algorithm>
@@ -6,11 +6,11 @@
 
 #include "shell/main_window.h"
 
-namespace editors {
+namespace shell {
 
 void AcoplarPanel(QWidget* panel) {
-  if (!panel || !shell::MainForm || !shell::MainForm->PanelInfo) return;
-  QWidget* info = shell::MainForm->PanelInfo;
+  if (!panel || !MainForm || !MainForm->PanelInfo) return;
+  QWidget* info = MainForm->PanelInfo;
   if (panel->parentWidget() == info) return;
   panel->setParent(info);  // hidden until the frame shows it
   if (QLayout* capa = info->layout()) capa->addWidget(panel);
@@ -19,11 +19,11 @@ void AcoplarPanel(QWidget* panel) {
 void MostrarPanelAcoplado(QWidget* panel) {
   if (!panel) return;
   panel->show();
-  if (!shell::MainForm || panel->parentWidget() != shell::MainForm->PanelInfo) return;
+  if (!MainForm || panel->parentWidget() != MainForm->PanelInfo) return;
   // The panel's own width and what the information panel keeps around it
   // (its frame and its layout's margins): a panel given its width without
   // them shows its buttons cut.
-  const QWidget* info = shell::MainForm->PanelInfo;
+  const QWidget* info = MainForm->PanelInfo;
   int necesario = std::max(panel->sizeHint().width(), panel->minimumSizeHint().width());
   necesario += info->width() - info->contentsRect().width();
   if (const QLayout* capa = info->layout()) {
@@ -33,10 +33,15 @@ void MostrarPanelAcoplado(QWidget* panel) {
   // Half of what the information panel shares with the frame: a window not
   // laid out yet has a small division, and a panel widened across it would
   // leave the frame no width once the window shows.
-  const QWidget* division = shell::MainForm->PanelInfo->parentWidget();
-  const int maximo = (division ? division->width() : shell::MainForm->width()) / 2;
-  if (shell::MainForm->PanelInfo->width() < std::min(necesario, maximo))
-    shell::MainForm->FijarAnchoPanelInfo(std::min(necesario, maximo));
+  const QWidget* division = MainForm->PanelInfo->parentWidget();
+  const int maximo = (division ? division->width() : MainForm->width()) / 2;
+  if (MainForm->PanelInfo->width() < std::min(necesario, maximo))
+    MainForm->FijarAnchoPanelInfo(std::min(necesario, maximo));
 }
 
-}  // namespace editors
+void OcultarPanelesLaterales() {
+  for (QWidget* p : {FormDistriConex, FormColorNomAsg, FormInfoSesion, FormPref})
+    if (p) p->hide();
+}
+
+}  // namespace shell

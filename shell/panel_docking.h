@@ -1,10 +1,11 @@
 #pragma once
-// The docking of the editors' side panels (preferences, subject colours,
-// connection layout) in the main window's information panel.
+// The docking of the side panels (the editors' preferences, subject colours
+// and connection layout, the solution views' session panel) in the main
+// window's information panel.
 
 class QWidget;
 
-namespace editors {
+namespace shell {
 
 // Docks a side panel in the main window's information panel, filling it,
 // when there is a main window and the panel is not docked there yet.
@@ -16,4 +17,9 @@ void AcoplarPanel(QWidget* panel);
 // frame beside it.
 void MostrarPanelAcoplado(QWidget* panel);
 
-}  // namespace editors
+// Hides every side panel (FormPref, FormColorNomAsg, FormDistriConex,
+// FormInfoSesion): a window that shows none of them, or whose frame is
+// hidden, as with no document open.
+void OcultarPanelesLaterales();
+
+}  // namespace shell
