@@ -17,6 +17,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "database/core/working_tables.h"
 #include "model/data_preparation.h"
@@ -143,33 +145,57 @@ void BM_LeerHorario(benchmark::State& state) {
 // The page faults of this process so far.
 double FallosDePagina() { return static_cast<double>(benchsupport::FallosMenores()); }
 
-// Every run opens the document again as the program's Abrir does: the
-// question whether to save, the working tables made anew in the start
-// folder, the reading. primera_ms and primera_fallos are the first opening
-// in this process, fallos the page faults per opening of the ten after it
-// (one run of ten: the counters of the runs the library repeats would
-// show a process already warm); run one row per process
-// (--benchmark_filter) to see what the openings give back to the system
-// and ask for again.
+// The document opened as the program's Abrir opens it: the question
+// whether to save, the working tables made anew in the start folder, the
+// reading.
+int AbrirComoElPrograma() {
+  shell::CambiosSinGuardar();
+  database::CrearTablasTrabajo();
+  return shell::LeerHorario(nullptr);
+}
+
+// Every opening after the first: a function of its own, so that callgrind
+// counts their instructions alone (--toggle-collect='*Reabrir*').
+[[gnu::noinline]] int Reabrir() { return AbrirComoElPrograma(); }
+
+// Saves the document in a child process: the one that opens it has then
+// only opened documents, as the program has when it opens one after
+// another. (A save of its own leaves the C library's thresholds raised by
+// the image it freed, which hides what a reading gives back to the system.)
+bool GuardarEnOtroProceso() {
+  const pid_t hijo = fork();
+  if (hijo == 0) _exit(shell::GuardarHorario(nullptr) == 1 ? 0 : 1);
+  int estado = 0;
+  return hijo > 0 && waitpid(hijo, &estado, 0) == hijo && WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+}
+
+// Every run opens the document again as Abrir does. primera_ms and
+// primera_fallos are the first opening in this process; the time, fallos
+// (minor page faults, by getrusage) and fallos_max (those of the opening
+// that had most) are the ten openings after it, in one run (the counters
+// of the runs the library repeats would show a process already warm). Run
+// one row per process (--benchmark_filter) to see what the openings give
+// back to the system and ask for again.
 void BM_AbrirDeNuevo(benchmark::State& state) {
   ColegioDeArgumentos(state);
   std::filesystem::create_directories(Folder() + "/VTEMP");
   platform::setStartFolder(Folder());
-  if (shell::GuardarHorario(nullptr) != 1) state.SkipWithError("GuardarHorario failed");
-  auto abrir = [] {
-    shell::CambiosSinGuardar();
-    database::CrearTablasTrabajo();
-    return shell::LeerHorario(nullptr);
-  };
+  if (!GuardarEnOtroProceso()) state.SkipWithError("GuardarHorario failed");
   const double fallos0 = FallosDePagina();
   const auto inicio = std::chrono::steady_clock::now();
-  if (abrir() != 1) state.SkipWithError("LeerHorario failed");
+  if (AbrirComoElPrograma() != 1) state.SkipWithError("LeerHorario failed");
   const std::chrono::duration<double, std::milli> primera = std::chrono::steady_clock::now() - inicio;
   const double fallos1 = FallosDePagina();
-  for (auto _ : state) benchmark::DoNotOptimize(abrir());
+  double maximo = 0;
+  for (auto _ : state) {
+    const double antes = FallosDePagina();
+    benchmark::DoNotOptimize(Reabrir());
+    maximo = std::max(maximo, FallosDePagina() - antes);
+  }
   state.counters["primera_ms"] = primera.count();
   state.counters["primera_fallos"] = fallos1 - fallos0;
   state.counters["fallos"] = benchmark::Counter(FallosDePagina() - fallos1, benchmark::Counter::kAvgIterations);
+  state.counters["fallos_max"] = maximo;
 }
 
 // The question whether the document has changes to save, asked of the

@@ -38,8 +38,10 @@ FileRead checkFileBeforeReading(const std::string& path, uint64_t limit) {
   return result;
 }
 
-FileRead readFileChecked(const std::string& path, uint64_t limit) {
+FileRead readFileChecked(const std::string& path, uint64_t limit, std::string buffer) {
   FileRead result = checkFileBeforeReading(path, limit);
+  buffer.clear();
+  result.bytes = std::move(buffer);
   if (result.status != ReadStatus::Read) return result;
   auto failed = [&](ReadStatus status, int code) {
     result.status = status;

@@ -31,8 +31,10 @@ struct FileRead {
 // (a link is followed) must name a regular file, and one of at most limit
 // bytes. A FIFO is refused before it is opened, so the read never waits
 // for a writer; a device (/dev/zero through a link) is never read. A file
-// that grows past the limit while it is read is TooLarge as well.
-FileRead readFileChecked(const std::string& path, uint64_t limit = UINT64_MAX);
+// that grows past the limit while it is read is TooLarge as well. The
+// bytes are read into buffer's storage (its content is dropped): a caller
+// that reads large files again and again hands back the last one's.
+FileRead readFileChecked(const std::string& path, uint64_t limit = UINT64_MAX, std::string buffer = {});
 
 // The checks of readFileChecked alone, without reading: Read (with size)
 // when the path names a regular file of at most limit bytes, else why not.

@@ -493,6 +493,31 @@ TResultadoLectura AnalizarDocumento(std::string_view datos, TDocumentoLeido& d, 
   });
 }
 
+void TDocumentoLeido::Vaciar() {
+  cabecera.clear();
+  version = 0;
+  std::fill(std::begin(valores), std::end(valores), 0);
+  nombres.clear();
+  grupos.clear();
+  profesores.clear();
+  aulas.clear();
+  lineas.clear();
+  asigProfs.clear();
+  asigDeparts.clear();
+  conexiones.clear();
+  rejillas.clear();
+  comentarioDatos.clear();
+  comentarioSolucion.clear();
+  sesiones.clear();
+  textos.clear();
+  abrevsTextos.clear();
+  comentarios.clear();
+  comentariosAntiguos.clear();
+  anillos.clear();
+  quitadas.clear();
+  rejillaPorDefecto = false;
+}
+
 std::vector<TDocumentoLeido::TComentarioAntiguo> LeerComentariosAntiguos(std::string_view bytes) {
   constexpr size_t Cabeza = 14, Registro = 316;
   std::vector<TDocumentoLeido::TComentarioAntiguo> comentarios;
@@ -744,8 +769,8 @@ void MostrarRechazo(TResultadoLectura resultado, const std::string& motivo, cons
 }
 
 std::optional<std::string> LeerArchivoDocumento(const std::string& ruta, TResultadoLectura& resultado,
-                                                std::string& motivo, uint64_t limite) {
-  platform::FileRead leido = platform::readFileChecked(ruta, limite);
+                                                std::string& motivo, uint64_t limite, std::string buffer) {
+  platform::FileRead leido = platform::readFileChecked(ruta, limite, std::move(buffer));
   switch (leido.status) {
     case platform::ReadStatus::Read:
       resultado = TResultadoLectura::Correcto;
@@ -891,17 +916,46 @@ std::string MotivoUnidad(const std::string& ruta, bool mediasCabecera) {
          (database::HayErrores ? ": sus datos tienen errores" : "");
 }
 
+// What a reading stages: the file's bytes and the document checked from
+// them. The reader keeps them between readings, emptied but with their
+// storage: a large document opened again takes the memory its last
+// reading had. Freed, the C library would give those megabytes back to the
+// system, and the next reading would fault every page of them in again.
+struct TLectura {
+  std::string bytes;
+  TDocumentoLeido doc;
+};
+TLectura LecturaGuardada;
+// The file's bytes keep their storage up to this size: a school of 10,000
+// lines and 20,000 sessions with 250 connections and their grids takes
+// 9 MB. A larger file (grids of many rows for many connections) is rare,
+// and its storage is given back.
+constexpr size_t MaxBytesGuardados = size_t{64} << 20;
+
 // Reads and checks the file; on success commits it and returns true.
 bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuracion, std::string* motivo) {
   std::string porque;
   TResultadoLectura resultado = TResultadoLectura::NoAbre;
-  TDocumentoLeido doc;
+  // The kept storage goes back emptied on every return (the grids of a
+  // refused file with it). A reading started while this one shows a
+  // message finds none kept and allocates its own.
+  TLectura lectura = std::move(LecturaGuardada);
+  struct Devolver {
+    TLectura& lectura;
+    ~Devolver() {
+      lectura.doc.Vaciar();
+      if (lectura.bytes.capacity() > MaxBytesGuardados) lectura.bytes = std::string();
+      LecturaGuardada = std::move(lectura);
+    }
+  } devolver{lectura};
+  TDocumentoLeido& doc = lectura.doc;
   auto& ui = platform::ui();
   // Taken before the read: a file another program writes meanwhile then
   // counts as changed, and its next save asks first.
   const std::optional<platform::FileStamp> sello = platform::fileStamp(ruta);
   try {
-    std::optional<std::string> bytes = LeerArchivoDocumento(ruta, resultado, porque);
+    std::optional<std::string> bytes =
+        LeerArchivoDocumento(ruta, resultado, porque, TamMaximoDocumento, std::move(lectura.bytes));
     if (bytes) {
       std::string vom = platform::fileNameOf(ruta);
       if (const auto punto = vom.rfind('.'); punto != std::string::npos) vom.erase(punto);
@@ -921,6 +975,7 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
         ui.setBusyCursor(true);
         resultado = AnalizarDocumento(*bytes, doc, porque);
       }
+      lectura.bytes = std::move(*bytes);
     }
   } catch (const std::bad_alloc&) {
     // A file too large to hold is refused like any other: nothing changed yet.

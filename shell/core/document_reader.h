@@ -66,6 +66,7 @@ enum TPosCabecera : int {
 };
 
 // A document checked and held apart from the model until it is committed.
+// A member added here is emptied by Vaciar as well.
 struct TDocumentoLeido {
   std::string cabecera;  // the first token (at most 31 characters)
   char version = 0;      // its ninth character, in upper case
@@ -102,6 +103,10 @@ struct TDocumentoLeido {
   // before its sessions enter, so that the frames' overlaps they are
   // entered by are the document's, not those of what was open before.
   bool rejillaPorDefecto = false;
+
+  // Empties every member as a new document has it, keeping the storage of
+  // the vectors and strings for the next document read into it.
+  void Vaciar();
 };
 
 // The records of a legacy comments file: a 14-byte head, then records of
@@ -178,9 +183,11 @@ void MostrarRechazo(TResultadoLectura resultado, const std::string& motivo, cons
 // either document of a merge) with the checks that need none of its bytes:
 // a regular file of at most limite bytes. On refusal returns nothing, and
 // resultado and motivo say why (NoEsArchivo, DemasiadoGrande with the
-// sizes, NoAbre with the system's reason).
+// sizes, NoAbre with the system's reason). The bytes are read into
+// buffer's storage (platform::readFileChecked).
 std::optional<std::string> LeerArchivoDocumento(const std::string& ruta, TResultadoLectura& resultado,
-                                                std::string& motivo, uint64_t limite = TamMaximoDocumento);
+                                                std::string& motivo, uint64_t limite = TamMaximoDocumento,
+                                                std::string buffer = {});
 
 // Commits a staged document into the model (emptying it first), repairs
 // what older versions lack, rebuilds the occupancy and brings the flags to

@@ -244,7 +244,7 @@ TEST(Files, FilesWrittenTogetherAreAllWrittenOrNone) {
 
 // What is no regular file, or is larger than the reader's limit, is
 // refused before a byte of it is read; a FIFO without a writer does not
-// keep the read waiting.
+// keep the read waiting. A read into another's storage answers alike.
 TEST(Files, ACheckedReadRefusesWhatIsNoFileAndWhatIsTooLarge) {
   TempStartFolder dir;
   testsupport::FifoGuard fifo(dir.file("tuberia.DAT"));
@@ -278,6 +278,11 @@ TEST(Files, ACheckedReadRefusesWhatIsNoFileAndWhatIsTooLarge) {
       EXPECT_EQ(read.reason, std::strerror(ENOENT));
     }
     EXPECT_EQ(readWholeFile(dir.file(c.name)).has_value(), c.status == ReadStatus::Read || c.status == ReadStatus::TooLarge);
+    // Read into the storage of a larger earlier read: the same answer, and
+    // nothing of the earlier bytes.
+    const FileRead again = readFileChecked(dir.file(c.name), 1000, std::string(3000, 'x'));
+    EXPECT_EQ(again.status, c.status);
+    EXPECT_TRUE(again.bytes == read.bytes);
   }
   EXPECT_FALSE(fifo.released());
 }

@@ -959,6 +959,48 @@ std::string FixturePath(const std::string& name) { return std::string(TESALUMA_F
 
 bool WriteFixtures() { return std::getenv("TESALUMA_WRITE_DOCUMENT_FIXTURES") != nullptr; }
 
+// The reader keeps the storage of a reading for the next one: a document
+// read after a larger one holds nothing of it, neither records nor fields
+// its own layout lacks nor the comments of the other's legacy comments
+// file; a file refused in between leaves the larger one open.
+TEST(DocumentReader, ADocumentReadAfterALargerOneHoldsNothingOfIt) {
+  // The sample in the latest layout, with forty lines and eighty sessions
+  // (the ones added unplaced), and a comment for PR2 and 1A beside it.
+  SampleDocument grande;
+  for (int i = 2; i < 40; ++i) grande.lineas.push_back(grande.lineas[static_cast<size_t>(i % 2)]);
+  for (int s = 2; s < 80; ++s) grande.sesiones.push_back({s % 40, s % 2, 0, s % 2, s % 2, s, NoColocada, 2});
+  std::string vom(14, 'h');
+  for (auto [tipo, abrev, texto] : {std::tuple{'P', "PR2", "DEL GRANDE"}, std::tuple{'G', "1A", "DEL GRANDE"}}) {
+    std::string registro(316, '\0');
+    registro[0] = tipo;
+    registro.replace(1, std::strlen(abrev), abrev);
+    registro.replace(6, std::strlen(texto), texto);
+    vom += registro;
+  }
+  Reader r;
+  r.dir.write("grande.VOM", vom);
+  for (const char v : {'H', 'J', 'K', 'L', 'M', 'N', 'O', 'P', 'Q', 'R'}) {
+    SCOPED_TRACE(std::string("version ") + v);
+    SampleDocument pequeno;
+    pequeno.version = v;
+    const std::string bytes = AssembleDocument(pequeno);
+    // What the small one reads as, staged afresh and committed.
+    testsupport::ResetModel();
+    shell::TDocumentoLeido nuevo;
+    ASSERT_EQ(shell::AnalizarDocumento(bytes, nuevo, r.motivo), shell::TResultadoLectura::Correcto) << r.motivo;
+    shell::CargarDocumento(nuevo);
+    const std::string solo = shell::ImagenDocumento();
+
+    ASSERT_EQ(r.Read(AssembleDocument(grande), "grande.DAT"), 1) << r.motivo;
+    ASSERT_EQ(UltimaSesion, 79);
+    const std::string abierto = shell::ImagenDocumento();
+    EXPECT_EQ(r.Read(bytes.substr(0, bytes.size() - 1), "cortado.DAT"), 0);
+    EXPECT_TRUE(shell::ImagenDocumento() == abierto);
+    ASSERT_EQ(r.Read(bytes, "pequeno.DAT"), 1) << r.motivo;
+    EXPECT_TRUE(shell::ImagenDocumento() == solo);
+  }
+}
+
 TEST(DocumentFixtures, HandAssembledFilesMatchTheirLayoutsAndRead) {
   testsupport::ResetModel();
   for (char v : {'H', 'K', 'M', 'O', 'R'}) {
