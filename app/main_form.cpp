@@ -1049,9 +1049,15 @@ int TMainForm::GuardarHorarioComo() {
   // still that document's. The document takes the new name only once it is
   // written there: after a failed save it keeps its name and folder, so the
   // next "Salvar horario" goes where the document is, not where it failed.
+  // The file written is the one the name typed names, with its settings
+  // file beside it: a dot inside the name is kept and ".DAT" added
+  // ("curso.2024-25" never writes over curso.DAT), and an existing old.dat
+  // picked is written as old.dat, its old.cfg beside it
+  // (platform::chosenFile, the rule the dialog asks its replace question
+  // by).
   const std::string anterior = ArchivoActual;
   const std::string carpetaAnterior = UltimoDirectorio;
-  FijarArchivoActual(platform::withExtension(*elegido, ".DAT"));
+  FijarArchivoActual(platform::chosenFile(*elegido, ".DAT"));
   UltimoDirectorio = platform::folderOf(ArchivoActual);
   if (shell::GuardarHorario(nullptr) != 1) {
     FijarArchivoActual(anterior);

@@ -13,10 +13,14 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/language_form.h"
 #include "app/main_form.h"
@@ -60,6 +64,32 @@ struct EnDisco {
   bool operator==(const EnDisco&) const = default;
 };
 EnDisco Leer(const std::string& ruta) { return {platform::readWholeFile(ruta), platform::fileStamp(ruta)}; }
+
+// The documents and settings files of a folder (.DAT and .CFG in any case,
+// the program's own TESALUMA.CFG aside) as they stand.
+std::map<std::string, EnDisco> DocumentosEnCarpeta(const std::string& carpeta) {
+  std::map<std::string, EnDisco> archivos;
+  for (const auto& e : std::filesystem::directory_iterator(carpeta)) {
+    const std::string nombre = e.path().filename().string();
+    const std::string ext = nombre.size() > 4 ? nombre.substr(nombre.size() - 4) : "";
+    if ((platform::sameNameNoCase(ext, ".DAT") || platform::sameNameNoCase(ext, ".CFG")) &&
+        !platform::sameNameNoCase(nombre, "TESALUMA.CFG"))
+      archivos[e.path().string()] = Leer(e.path().string());
+  }
+  return archivos;
+}
+
+// The files that differ between two looks at a folder: changed, new or gone.
+std::vector<std::string> Cambiados(const std::map<std::string, EnDisco>& antes,
+                                   const std::map<std::string, EnDisco>& despues) {
+  std::vector<std::string> v;
+  for (const auto& [ruta, e] : despues)
+    if (!antes.count(ruta) || !(antes.at(ruta) == e)) v.push_back(ruta);
+  for (const auto& [ruta, e] : antes)
+    if (!despues.count(ruta)) v.push_back(ruta);
+  std::sort(v.begin(), v.end());
+  return v;
+}
 
 class DocumentCopiesTest : public ::testing::Test {
  public:
@@ -335,6 +365,63 @@ TEST_F(DocumentCopiesTest, ADocumentNeverSavedIsSavedThroughSaveAsAtEveryQuestio
   ui->boxes.clear();
   EXPECT_TRUE(ventana->close());
   EXPECT_TRUE(ui->boxes.empty());
+}
+
+// "Salvar horario como" writes the file the name typed names, with its
+// settings file beside it, and no other file of the folder: a dot inside
+// the name is kept (another school's curso.DAT and curso.CFG stay as they
+// were), and an existing old.dat, picked or named with its extension in
+// another case, is written as itself beside its own old.cfg (never an
+// old.DAT beside it that leaves old.dat with another document's settings).
+// Opening the file written gives the change.
+TEST_F(DocumentCopiesTest, SaveAsWritesTheFileTheNameNamesWithItsSettingsBesideIt) {
+  const struct {
+    const char* tecleado;
+    const char* escrito;
+    const char* ajustes;
+  } casos[] = {
+      {"nuevo", "nuevo.DAT", "nuevo.CFG"},
+      {"minus.dat", "minus.DAT", "minus.CFG"},
+      {"MAYUS.DAT", "MAYUS.DAT", "MAYUS.CFG"},
+      {"curso.2024-25", "curso.2024-25.DAT", "curso.2024-25.CFG"},
+      {"old.dat", "old.dat", "old.cfg"},
+      {"old.DAT", "old.dat", "old.cfg"},
+      {"a\xC3\xB1o", "a\xC3\xB1o.DAT", "a\xC3\xB1o.CFG"},
+  };
+  ASSERT_NO_FATAL_FAILURE(AbrirGuardado());
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tecleado);
+    // Another school's documents beside it.
+    dir.write("curso.DAT", "OTRO COLEGIO");
+    dir.write("curso.CFG", "SUS AJUSTES");
+    dir.write("old.dat", "OTRO DOCUMENTO");
+    dir.write("old.cfg", "SUS AJUSTES");
+    const auto antes = DocumentosEnCarpeta(dir.path());
+    FijarDuracionPrimeraHora("55");
+    ui->boxes.clear();
+    ui->files = {dir.file(c.tecleado)};
+    ventana->MSalvarDatosComoClick();
+    EXPECT_TRUE(ui->boxes.empty()) << (ui->boxes.empty() ? "" : ui->boxes[0].text);
+    const std::string escrito = dir.file(c.escrito), ajustes = dir.file(c.ajustes);
+    EXPECT_EQ(shell::ArchivoActual, escrito);
+    EXPECT_EQ(shell::RutaConfiguracionDocumento(escrito), ajustes);
+    EXPECT_EQ(Cambiados(antes, DocumentosEnCarpeta(dir.path())),
+              (std::vector<std::string>{std::min(escrito, ajustes), std::max(escrito, ajustes)}));
+    EXPECT_FALSE(shell::CambiosSinGuardar());
+    const std::string nombre = c.escrito;
+    EXPECT_EQ(ventana->windowTitle().toStdString(), "Tesaluma  " + dir.file(nombre.substr(0, nombre.size() - 4)));
+
+    FijarDuracionPrimeraHora("45");
+    ui->answers = {platform::Answer::No};
+    Abrir(escrito);
+    EXPECT_EQ(shell::ArchivoActual, escrito);
+    EXPECT_EQ(DuracionPrimeraHora(), "55");
+    EXPECT_FALSE(shell::CambiosSinGuardar());
+    Abrir(ruta);
+    ASSERT_EQ(DuracionPrimeraHora(), "60");
+    std::filesystem::remove(escrito);
+    std::filesystem::remove(ajustes);
+  }
 }
 
 }  // namespace
