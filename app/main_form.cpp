@@ -841,12 +841,15 @@ void TMainForm::MMarcoDatosClick() {
 }
 
 void TMainForm::ActualizarTitulo() {
-  // The document's path without its extension; Linux paths keep their case.
+  // The file a save writes: the document's path without its ".DAT", and
+  // whole when it is another file (after "Recuperar", the state x.V01).
+  // Linux paths keep their case.
   std::string texto;
   if (!ArchivoActual.empty()) {
     FijarArchivoActual(ArchivoActual);
     const std::string carpeta = platform::folderOf(ArchivoActual);
-    texto = carpeta.empty() ? NombreActual : platform::joinPath(carpeta, NombreActual);
+    const std::string nombre = platform::stemOf(platform::fileNameOf(ArchivoActual), ".DAT");
+    texto = carpeta.empty() ? nombre : platform::joinPath(carpeta, nombre);
   }
   setWindowTitle(QStringLiteral("Tesaluma  ") + QString::fromStdString(texto));
 }

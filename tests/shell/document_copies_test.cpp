@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -36,6 +37,7 @@
 #include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
+#include "shell/states_form.h"
 #include "support/main_window_fixture.h"
 #include "support/temp_folder.h"
 #include "support/user_changes.h"
@@ -422,6 +424,100 @@ TEST_F(DocumentCopiesTest, SaveAsWritesTheFileTheNameNamesWithItsSettingsBesideI
     std::filesystem::remove(escrito);
     std::filesystem::remove(ajustes);
   }
+}
+
+// The crash copy opened as the document (RESPALDO.DAT, the autosave's own
+// file) is a document like any other: the autosave and a generation run's
+// backup write their copy beside it (RESPALDO2.DAT), never over it, and only
+// a save saves it. "No" when leaving leaves it as it was opened; the copy
+// holds the change.
+TEST_F(DocumentCopiesTest, TheCrashCopyOpenedAsTheDocumentIsWrittenOnlyByASave) {
+  ASSERT_NO_FATAL_FAILURE(AbrirGuardado());
+  FijarDuracionPrimeraHora("50");
+  Intervalo();
+  const std::string respaldo = dir.file("RESPALDO.DAT");
+  ASSERT_EQ(shell::RutaRespaldo(), respaldo);
+  ui->answers = {platform::Answer::No};
+  Abrir(respaldo);
+  ASSERT_EQ(shell::ArchivoActual, respaldo);
+  ASSERT_EQ(DuracionPrimeraHora(), "50");
+  ruta = respaldo;
+  dat = Leer(respaldo);
+  cfg = Leer(shell::RutaConfiguracionDocumento(respaldo));
+
+  FijarDuracionPrimeraHora("55");
+  Intervalo();
+  ExpectLastSave("the autosave");
+  EXPECT_TRUE(shell::CambiosSinGuardar()) << "a copy is no save";
+  const std::string copia = dir.file("RESPALDO2.DAT");
+  EXPECT_EQ(shell::RutaRespaldo(), copia);
+  EXPECT_TRUE(platform::fileExists(copia));
+  EXPECT_TRUE(platform::fileExists(dir.file("RESPALDO2.CFG")));
+  generation::GuardarCopiaRespaldo();
+  ExpectLastSave("a generation run's backup");
+
+  ui->boxes.clear();
+  ui->answers = {platform::Answer::No};
+  EXPECT_TRUE(ventana->close());
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_NE(ui->boxes[0].text.find("ha sido modificado"), std::string::npos) << ui->boxes[0].text;
+  ExpectLastSave("\"No\" when leaving");
+  testsupport::RemakeWorkingTables(*ventana);
+  ASSERT_EQ(ventana->LeerHorario(copia.c_str()), 1);
+  EXPECT_EQ(DuracionPrimeraHora(), "55");
+}
+
+// After "Recuperar" the state read is the document: the title names that
+// file, and neither "Borrar" nor "Borrar todos" deletes it or its settings
+// file (the user is told why it stays); the other states go, and
+// "Salvar horario" then writes the state.
+TEST_F(DocumentCopiesTest, TheStateRecoveredIsTheDocumentAndIsNeverDeleted) {
+  ASSERT_NO_FATAL_FAILURE(AbrirGuardado());
+  for (const char* minutos : {"55", "50", "45"}) {
+    FijarDuracionPrimeraHora(minutos);
+    ventana->MSalvarestadoactualClick();
+  }
+  ui->answers = {platform::Answer::No};
+  ASSERT_TRUE(ventana->RecuperarEstado(2));
+  const std::string estado = dir.file("x.V02");
+  ASSERT_EQ(shell::ArchivoActual, estado);
+  ASSERT_EQ(DuracionPrimeraHora(), "50");
+  EXPECT_EQ(ventana->windowTitle().toStdString(), "Tesaluma  " + estado);
+  ruta = estado;
+  dat = Leer(estado);
+  cfg = Leer(dir.file("x.V02.CFG"));
+  ASSERT_TRUE(dat.bytes && cfg.bytes);
+  const EnDisco documento = Leer(dir.file("x.DAT"));
+  FijarDuracionPrimeraHora("40");
+
+  shell::TFormEstados estados(ventana);
+  ASSERT_EQ(estados.ListBoxEstados->count(), 3);
+  for (int i = 0; i < estados.ListBoxEstados->count(); ++i)
+    if (estados.ListBoxEstados->item(i)->text().startsWith(QStringLiteral("02")))
+      estados.ListBoxEstados->setCurrentRow(i);
+  ui->boxes.clear();
+  estados.BBorrarClick();
+  ExpectLastSave("Borrar");
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_NE(ui->boxes[0].text.find("x.V02"), std::string::npos) << ui->boxes[0].text;
+  EXPECT_EQ(estados.ListBoxEstados->count(), 3);
+
+  ui->boxes.clear();
+  estados.BBorrartodosClick();
+  ExpectLastSave("Borrar todos");
+  EXPECT_EQ(ui->boxes.size(), 1u);
+  for (const char* f : {"x.V01", "x.V01.CFG", "x.V03", "x.V03.CFG"})
+    EXPECT_FALSE(platform::fileExists(dir.file(f))) << f;
+  ASSERT_EQ(estados.ListBoxEstados->count(), 1);
+  EXPECT_TRUE(estados.ListBoxEstados->item(0)->text().startsWith(QStringLiteral("02")));
+  EXPECT_TRUE(Leer(dir.file("x.DAT")) == documento);
+  EXPECT_TRUE(shell::CambiosSinGuardar());
+
+  ventana->MSalvarDatosClick();
+  EXPECT_FALSE(shell::CambiosSinGuardar());
+  testsupport::RemakeWorkingTables(*ventana);
+  ASSERT_EQ(ventana->LeerHorario(estado.c_str()), 1);
+  EXPECT_EQ(DuracionPrimeraHora(), "40");
 }
 
 }  // namespace
