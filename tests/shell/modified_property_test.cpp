@@ -40,10 +40,11 @@
 // wrote. No step writes or deletes any other document, settings file or
 // state in the folder than the pair of the last save, the copies it makes,
 // and, for "Borrar", states of the document that is not open; the open
-// document's file is always there. At the end "No" when leaving, and the document opened again is the
-// last save; every copy made on the way (the autosave's, a generation run's
-// backup, a saved state), read back as "Recuperar" reads it, is the
-// document and its settings as they were when the copy was made.
+// document's file is always there. At the end "No" when leaving, and the
+// document opened again is the last save; every copy made on the way (the
+// autosave's, a generation run's backup, a saved state), read back as
+// "Recuperar" reads it, is the document and its settings as they were when
+// the copy was made.
 //
 // TESALUMA_SEMILLA_MODIFICADO sets the seed (added to the shape's number),
 // TESALUMA_PASOS_MODIFICADO the steps per shape.
@@ -392,12 +393,12 @@ class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
 std::string ModifiedPropertyTest::Copia(bool& mira) {
   mira = true;
   const int k = Numero(10);
-  if (k == 6) return BorrarEstados();
+  if (k == 5) return BorrarEstados();
   mira = false;
-  if (k == 7) return SalvarComo();
+  if (k == 6 || k == 7) return SalvarComo();
   if (k >= 8) return AbrirCopia();
   mira = true;
-  if (k < 4) {
+  if (k < 3) {
     const std::string ruta = shell::RutaRespaldo();
     const std::optional<platform::FileStamp> antes = platform::fileStamp(ruta);
     now += 61;
@@ -414,17 +415,33 @@ std::string ModifiedPropertyTest::Copia(bool& mira) {
 }
 
 // "Salvar horario como" under a name a user may type: with a dot inside,
-// another school's document's (curso.DAT, otro.dat) or the document's own
-// in another case; the file it names is the last save.
+// another school's document's in another case (otro.dat), or the
+// document's own in another case; the file the name names, and its
+// settings file, are the last save.
 std::string ModifiedPropertyTest::SalvarComo() {
-  const char* nombres[] = {"curso.2024-25", "horario.2024", "otro.DAT", "HORARIO", "Horario.dat", "a\xC3\xB1o.dat"};
-  const std::string nombre = nombres[Numero(6)];
-  ui->files = {dir.file(nombre)};
+  const struct {
+    const char* tecleado;
+    const char* escrito;
+    const char* ajustes;
+  } nombres[] = {{"curso.2024-25", "curso.2024-25.DAT", "curso.2024-25.CFG"},
+                 {"horario.2024", "horario.2024.DAT", "horario.2024.CFG"},
+                 {"otro.DAT", "otro.dat", "otro.cfg"},
+                 {"HORARIO", "HORARIO.DAT", "HORARIO.CFG"},
+                 {"Horario.dat", "Horario.DAT", "Horario.CFG"},
+                 {"a\xC3\xB1o.dat", "a\xC3\xB1o.DAT", "a\xC3\xB1o.CFG"}};
+  const auto& n = nombres[Numero(6)];
+  ui->files = {dir.file(n.tecleado)};
   ui->answers.assign(2, platform::Answer::Yes);
   ventana->MSalvarDatosComoClick();
   ui->answers.clear();
-  TomarGuardado();
-  return "Salvar horario como " + nombre + ": " + platform::fileNameOf(shell::ArchivoActual);
+  EXPECT_EQ(shell::ArchivoActual, dir.file(n.escrito)) << "Salvar horario como " << n.tecleado;
+  EXPECT_EQ(shell::RutaConfiguracionDocumento(shell::ArchivoActual), dir.file(n.ajustes));
+  rutaGuardada = dir.file(n.escrito);
+  guardadoDat = platform::readWholeFile(rutaGuardada).value_or("");
+  guardadoCfg = platform::readWholeFile(dir.file(n.ajustes)).value_or("");
+  escritos.insert(rutaGuardada);
+  escritos.insert(dir.file(n.ajustes));
+  return std::string("Salvar horario como ") + n.tecleado;
 }
 
 // The crash copy (the autosave's or a generation run's) opened, or a state
@@ -439,8 +456,12 @@ std::string ModifiedPropertyTest::AbrirCopia() {
     ruta = shell::RutaEstado(n);
     if (!ventana->RecuperarEstado(n)) ruta = "Recuperar " + std::to_string(n) + " failed";
   } else {
+    // The copy a generation run leaves, written now when there is none.
     ruta = shell::RutaRespaldo();
-    if (!platform::fileExists(ruta)) return "open the crash copy: none";
+    if (!platform::fileExists(ruta)) {
+      shell::GuardarCopiaGeneracion();
+      AnotarCopia(ruta, std::nullopt);
+    }
     ui->files = {ruta};
     ventana->FileOpen();
   }
@@ -630,7 +651,7 @@ std::string ModifiedPropertyTest::Fundir() {
 std::string ModifiedPropertyTest::Paso(bool& mira) {
   mira = false;
   views::TMarcoSoluc* vista = views::VistaActual();
-  const int k = Numero(124);
+  const int k = Numero(136);
   // Copies, the cell designer and the printed-timetable texts.
   if (k >= 112) return Copia(mira);
   if (k >= 100) {
