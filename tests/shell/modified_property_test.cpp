@@ -267,6 +267,9 @@ class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
     ventana = programa.Start();
     ASSERT_NE(ventana, nullptr);
     testsupport::AutosaveOnTestClock(*ventana, &now);
+    // The interval starts now: a copy is made only by the steps that let
+    // it run out, never by the window's idle timer on its own.
+    ventana->RelojRespaldo->Iniciar();
     std::filesystem::create_directories(dir.file("lado"));
   }
   void TearDown() override { programa.Stop(); }
