@@ -842,12 +842,15 @@ void TMainForm::MMarcoDatosClick() {
 }
 
 void TMainForm::ActualizarTitulo() {
-  // The document's path without its extension; Linux paths keep their case.
+  // The file a save writes: the document's path without its ".DAT", and
+  // whole when it is another file (after "Recuperar", the state x.V01).
+  // Linux paths keep their case.
   std::string texto;
   if (!ArchivoActual.empty()) {
     FijarArchivoActual(ArchivoActual);
     const std::string carpeta = platform::folderOf(ArchivoActual);
-    texto = carpeta.empty() ? NombreActual : platform::joinPath(carpeta, NombreActual);
+    const std::string nombre = platform::stemOf(platform::fileNameOf(ArchivoActual), ".DAT");
+    texto = carpeta.empty() ? nombre : platform::joinPath(carpeta, nombre);
   }
   setWindowTitle(QStringLiteral("Tesaluma  ") + QString::fromStdString(texto));
 }
@@ -1050,9 +1053,15 @@ int TMainForm::GuardarHorarioComo() {
   // still that document's. The document takes the new name only once it is
   // written there: after a failed save it keeps its name and folder, so the
   // next "Salvar horario" goes where the document is, not where it failed.
+  // The file written is the one the name typed names, with its settings
+  // file beside it: a dot inside the name is kept and ".DAT" added
+  // ("curso.2024-25" never writes over curso.DAT), and an existing old.dat
+  // picked is written as old.dat, its old.cfg beside it
+  // (platform::chosenFile, the rule the dialog asks its replace question
+  // by).
   const std::string anterior = ArchivoActual;
   const std::string carpetaAnterior = UltimoDirectorio;
-  FijarArchivoActual(platform::withExtension(*elegido, ".DAT"));
+  FijarArchivoActual(platform::chosenFile(*elegido, ".DAT"));
   UltimoDirectorio = platform::folderOf(ArchivoActual);
   if (shell::GuardarHorario(nullptr) != 1) {
     FijarArchivoActual(anterior);

@@ -148,7 +148,7 @@ std::optional<std::string> QtUiServices::fileDialog(const FileDialogRequest& req
   for (;;) {
     if (execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     std::string chosen = dialog.selectedFiles().first().toStdString();
-    if (!request.extension.empty()) chosen = withExtension(chosen, request.extension);
+    if (!request.extension.empty()) chosen = chosenFile(chosen, request.extension);
     const QFileInfo file(QString::fromStdString(chosen));
     if (request.save && file.exists()) {
       QMessageBox box(&dialog);

@@ -132,6 +132,7 @@ constexpr TFormatoMensaje Formatos[] = {
     {"SErrTipoIncorr", "Tipo incorrecto (' ' o 'G' o 'B') en línea nº %d"},
     {"SErrTotSes", "Total de sesiones diferente de nº de horas. Línea nº %d"},
     {"SErrTotSesDif", "Total de sesiones conectadas diferente de nº de horas (y profesor *). Línea nº %d"},
+    {"SEstadoAbierto", "El estado %s es el horario abierto y no se ha borrado."},
     {"SEstructuraQuita", "Con la nueva estructura estas sesiones no tienen sitio y se quitarán:%s"},
     {"SExportarCarpeta", "No se puede crear %s"},
     {"SExportarCopia", "No se puede copiar %s en %s"},

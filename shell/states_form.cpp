@@ -13,9 +13,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/codepage.h"
+#include "platform/core/files.h"
 #include "platform/modal.h"
 #include "platform/qt_text.h"
+#include "services/translation.h"
 #include "shell/core/autosave.h"
+#include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
 #include "shell/main_window.h"
 
@@ -81,16 +85,33 @@ void TFormEstados::BRecuperarClick() {
   if (MainForm && MainForm->RecuperarEstado(n)) accept();
 }
 
+namespace {
+
+// The state "Recuperar" made the open document is never deleted: the user
+// is told why it stays.
+void AvisarEstadoAbierto() {
+  const char* defecto = "El estado %s es el horario abierto y no se ha borrado.";
+  MostrarAtencion(FormatearTexto(TraducirTexto("SEstadoAbierto", defecto), defecto,
+                                 {platform::utf8ToCp1252(platform::fileNameOf(ArchivoActual))}));
+}
+
+}  // namespace
+
 void TFormEstados::BBorrarClick() {
   const int n = NumeroSeleccionado();
   if (n <= 0) return;
-  BorrarEstados(n);
+  if (BorrarEstados(n)) {
+    AvisarEstadoAbierto();
+    return;
+  }
   delete ListBoxEstados->takeItem(ListBoxEstados->currentRow());
 }
 
 void TFormEstados::BBorrartodosClick() {
-  BorrarEstados(-1);
-  ListBoxEstados->clear();
+  const bool abierto = BorrarEstados(-1);
+  // The list shows what is left: the open document's state, if any.
+  FormCreate();
+  if (abierto) AvisarEstadoAbierto();
 }
 
 TFormRespaldo::TFormRespaldo(QWidget* owner) : QDialog(owner) {

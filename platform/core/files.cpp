@@ -498,6 +498,33 @@ std::string findCompanionFile(const std::string& folder, const std::string& stem
   return exact;
 }
 
+std::string stemOf(const std::string& name, const std::string& extension) {
+  const auto punto = name.rfind('.');
+  if (punto != std::string::npos && punto > 0 && sameNameNoCase(std::string_view(name).substr(punto), extension))
+    return name.substr(0, punto);
+  return name;
+}
+
+std::string chosenFile(const std::string& path, const std::string& extension) {
+  const std::string name = fileNameOf(path);
+  const std::string stem = stemOf(name, extension);
+  std::error_code ec;
+  // The file picked, spelled as it is.
+  if (stem.size() < name.size() && fs::exists(path, ec)) return path;
+  const std::string folder = folderOf(path);
+  if (folder.empty()) return stem + extension;
+  return findCompanionFile(folder, stem, extension);
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  if (fs::exists(a, ec) && fs::exists(b, ec)) {
+    const bool same = fs::equivalent(a, b, ec);
+    if (!ec) return same;
+  }
+  return fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
+}
+
 std::string withExtension(const std::string& path, const std::string& extension) {
   const std::string nombre = fileNameOf(path);
   const auto punto = nombre.rfind('.');

@@ -165,6 +165,26 @@ std::string findCompanionFile(const std::string& folder, const std::string& stem
 // name has none.
 std::string withExtension(const std::string& path, const std::string& extension);
 
+// A file name without its extension when that is extension in any case
+// ("x.dat" and ".DAT" give "x"); any other name whole ("x.V01",
+// "curso.2024-25"): the stem a document's companion files are named after.
+std::string stemOf(const std::string& name, const std::string& extension);
+
+// The file a name chosen in a save dialog names, for files of extension
+// (".DAT"): the file picked when the name ends in that extension in any
+// case and exists ("old.dat"); else the name with that extension in place
+// of its own when it is one in another case, or added to the whole name
+// typed, every dot in it kept ("curso.2024-25" gives "curso.2024-25.DAT"),
+// found as a companion file is (findCompanionFile: the existing file of
+// that stem with the extension in any case, else the new file spelled with
+// extension). So the name names the file its settings file pairs with.
+// Choosing the result again gives it again.
+std::string chosenFile(const std::string& path, const std::string& extension);
+
+// Whether two paths name one file: the same file once links are followed
+// when both exist, else the same path.
+bool sameFile(const std::string& a, const std::string& b);
+
 // The file a path names once every symbolic link of its last component is
 // followed, a link to a link too (the file a write through the path
 // writes); a link that leads nowhere gives the path where the file would

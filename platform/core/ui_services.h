@@ -26,9 +26,11 @@ struct FileDialogRequest {
   std::string fileName;  // proposed name
   std::string filter;    // "Horarios (*.DAT)|*.DAT|Todos (*.*)|*.*" style pairs
   std::string defaultExtension;
-  // Save dialogs: the extension (".DAT") the chosen name takes in place of
-  // its own. The question before replacing an existing file is asked about
-  // the name with this extension, the file that will be written.
+  // Save dialogs: the extension (".DAT") of the files chosen; the answer is
+  // the file the name typed names (platform::chosenFile: the existing file
+  // picked, else the name typed with that extension). The question before
+  // replacing an existing file is asked about that file, the one that will
+  // be written.
   std::string extension;
   // A folder-browse dialog: the answer is an existing folder. It starts at
   // the desktop unless folder is given.

@@ -41,10 +41,23 @@ bool TRelojRespaldo::Comprobar() {
   return !GuardarRespaldo().empty();
 }
 
+namespace {
+
+// The copy's file in carpeta: NombreRespaldo.DAT, or NombreRespaldo2.DAT
+// while the first is the open document's (the crash copy opened to get
+// its work back), which no copy writes over.
+std::string RespaldoEn(const std::string& carpeta) {
+  const std::string ruta = platform::joinPath(carpeta, std::string(NombreRespaldo) + ".DAT");
+  if (!TocaArchivosDocumento(ruta)) return ruta;
+  return platform::joinPath(carpeta, std::string(NombreRespaldo) + "2.DAT");
+}
+
+}  // namespace
+
 std::string RutaRespaldo() {
   std::string carpeta = platform::currentFolder();
   if (carpeta.empty()) carpeta = ".";
-  return platform::joinPath(carpeta, std::string(NombreRespaldo) + ".DAT");
+  return RespaldoEn(carpeta);
 }
 
 namespace {
@@ -80,16 +93,16 @@ void AvisarRespaldoDesviado(const std::string& refusada, const std::string& escr
 std::string GuardarRespaldo() {
   const std::string ruta = RutaRespaldo();
   platform::WriteFailure fallo;
-  if (GuardarHorario(ruta.c_str(), &fallo) == 1) {
+  if (GuardarCopia(ruta, &fallo) == 1) {
     RespaldoAvisado.clear();
     return ruta;
   }
   // Not written for another reason than the file (a model the reader would
   // refuse, the name "anonimo" declined): said or asked already.
   if (fallo.path.empty()) return {};
-  const std::string otra = platform::joinPath(platform::startFolder(), std::string(NombreRespaldo) + ".DAT");
+  const std::string otra = RespaldoEn(platform::startFolder());
   platform::WriteFailure falloOtra;
-  const bool escrita = otra != ruta && GuardarHorario(otra.c_str(), &falloOtra) == 1;
+  const bool escrita = otra != ruta && GuardarCopia(otra, &falloOtra) == 1;
   AvisarRespaldoDesviado(ruta, escrita ? otra : std::string(), fallo);
   return escrita ? otra : std::string();
 }
@@ -160,15 +173,20 @@ int SalvarEstadoActual() {
         "SLimiteEstados", "Se ha alcanzado el limite de estados \\nDeben ser borrados algunos de los existentes"));
     return 0;
   }
-  return GuardarHorario(RutaEstado(n).c_str());
+  return GuardarCopia(RutaEstado(n));
 }
 
 namespace {
 
 // Deletes a state and then the settings file beside it (a state written
-// before states had settings of their own has none; the document's are
-// never touched). False when the state is still there.
-bool BorrarEstado(const std::string& ruta) {
+// before states had settings of their own has none). The open document's
+// files are never deleted: after "Recuperar" the state read is the
+// document, and it stays, kept is set. False when the state is still there.
+bool BorrarEstado(const std::string& ruta, bool& kept) {
+  if (TocaArchivosDocumento(ruta)) {
+    kept = true;
+    return false;
+  }
   const std::string ajustes = RutaConfiguracionDocumento(ruta);
   if (unlink(ruta.c_str()) != 0) return false;
   unlink(ajustes.c_str());
@@ -177,21 +195,23 @@ bool BorrarEstado(const std::string& ruta) {
 
 }  // namespace
 
-void BorrarEstados(int n) {
+bool BorrarEstados(int n) {
+  bool kept = false;
   if (n > 0) {
     // The state as it is spelled on disk.
     const std::string ruta = RutaEstado(n);
-    if (platform::fileExists(ruta)) BorrarEstado(ruta);
-    return;
+    if (platform::fileExists(ruta)) BorrarEstado(ruta, kept);
+    return kept;
   }
   for (;;) {
     std::vector<std::pair<int, std::string>> estados;
     ListarEstados(estados);
     int borrados = 0;
     for (const auto& e : estados)
-      if (BorrarEstado(platform::joinPath(CarpetaDocumento(), e.second))) ++borrados;
+      if (BorrarEstado(platform::joinPath(CarpetaDocumento(), e.second), kept)) ++borrados;
     if (borrados == 0) break;
   }
+  return kept;
 }
 
 }  // namespace shell

@@ -39,12 +39,16 @@ class TRelojRespaldo {
   int64_t ultimoRespaldo_ = 0;
 };
 
-// The autosave copy: the current folder, NombreRespaldo and ".DAT".
+// The autosave copy: the current folder, NombreRespaldo and ".DAT"; while
+// that file is the open document (the crash copy opened as the document),
+// NombreRespaldo, "2" and ".DAT" there instead: no copy writes over the
+// document's files.
 std::string RutaRespaldo();
 // Writes the autosave copy (its own name and modified flags stay as they
 // are): at RutaRespaldo, or, when that file cannot be written (a folder the
 // user may not write in, a read-only or full disk), under the same name in
-// the program's start folder. The user is told once where the copy went
+// the program's start folder (NombreRespaldo2 there too while its
+// NombreRespaldo.DAT is the open document). The user is told once where the copy went
 // instead, with the reason, or that no copy could be written; again only
 // when that changes, and after a copy was written where it belongs. Every
 // other message is GuardarHorario's. Returns the path written, or empty.
@@ -67,7 +71,9 @@ int PrimerEstadoLibre();
 // the write failed.
 int SalvarEstadoActual();
 // n > 0 deletes state n when it exists; n = -1 deletes every state. A
-// state's settings file goes with it.
-void BorrarEstados(int n);
+// state's settings file goes with it. The open document's files are never
+// deleted: a state that is the open document ("Recuperar" read it) stays,
+// and the result is true then.
+bool BorrarEstados(int n);
 
 }  // namespace shell

@@ -107,10 +107,35 @@ bool EscribirDocumentoConAjustes(const std::string& documento, const std::string
          config.commit(fallo) && datos.commit(fallo);
 }
 
+bool TocaArchivosDocumento(const std::string& ruta) {
+  if (ArchivoActual.empty()) return false;
+  return platform::sameFile(ruta, ArchivoActual) ||
+         platform::sameFile(RutaConfiguracionDocumento(ruta), RutaConfiguracionDocumento(ArchivoActual));
+}
+
+namespace {
+
+// Writes the document at destino with its settings file beside it: the
+// document's own pair when documento (a save), else a copy's.
+int Escribir(const std::string& destino, bool documento, platform::WriteFailure* falloSinAviso);
+
+}  // namespace
+
 int GuardarHorario(const char* ruta) { return GuardarHorario(ruta, nullptr); }
 
 int GuardarHorario(const char* ruta, platform::WriteFailure* falloSinAviso) {
-  const std::string destino = ruta && *ruta ? std::string(ruta) : ArchivoActual;
+  if (!(ruta && *ruta) || platform::sameFile(ruta, ArchivoActual)) return Escribir(ArchivoActual, true, falloSinAviso);
+  return GuardarCopia(ruta, falloSinAviso);
+}
+
+int GuardarCopia(const std::string& ruta, platform::WriteFailure* falloSinAviso) {
+  if (TocaArchivosDocumento(ruta)) return 0;
+  return Escribir(ruta, false, falloSinAviso);
+}
+
+namespace {
+
+int Escribir(const std::string& destino, bool documento, platform::WriteFailure* falloSinAviso) {
   if (EnMinusculas(platform::fileNameOf(destino)) == "anonimo.dat") {
     const std::string pregunta = FormatearTexto(
         TraducirTexto("SGuardaAnonimo", "Es recomendable guardar el archivo con un nombre distinto de ANONIMO. ¿Salvar?"),
@@ -120,7 +145,7 @@ int GuardarHorario(const char* ruta, platform::WriteFailure* falloSinAviso) {
   // Another program (a second copy of this one) wrote the document since
   // this one read or wrote it: writing over it would erase that save
   // unasked.
-  if (destino == ArchivoActual && DocumentoCambiadoEnDisco(destino)) {
+  if (documento && DocumentoCambiadoEnDisco(destino)) {
     const char* defecto =
         "El archivo %s ha cambiado en el disco desde que este programa lo abrió o lo guardó por última vez "
         "(quizá lo ha guardado otro programa). ¿Sobrescribirlo?\n"
@@ -140,9 +165,9 @@ int GuardarHorario(const char* ruta, platform::WriteFailure* falloSinAviso) {
   std::string motivo;
   const bool legible = DocumentoLegible(imagen, motivo);
   // The file and its settings file beside it are written together
-  // (EscribirDocumentoConAjustes): the document's own pair when the path is
-  // the document's, else a copy's pair (autosave, saved state, backup),
-  // which never touches the document's files.
+  // (EscribirDocumentoConAjustes): the document's own pair for a save, else
+  // a copy's pair (autosave, saved state, backup), which GuardarCopia keeps
+  // off the document's files.
   platform::WriteFailure fallo;
   const bool escrito = legible && EscribirDocumentoConAjustes(destino, imagen, RutaConfiguracionDocumento(destino),
                                                               ImagenConfiguracion(2), &fallo);
@@ -163,7 +188,7 @@ int GuardarHorario(const char* ruta, platform::WriteFailure* falloSinAviso) {
     // settings file of its own. A document whose folder takes no file is
     // told where it can be saved.
     std::string texto =
-        destino == ArchivoActual && fallo.path == destino ? TextoHorarioNoEscrito(fallo) : TextoFalloEscritura(fallo);
+        documento && fallo.path == destino ? TextoHorarioNoEscrito(fallo) : TextoFalloEscritura(fallo);
     if (!fallo.path.empty() && fallo.path != destino) {
       const char* defecto =
           "El horario %s tampoco se ha guardado, porque se guarda junto con ese archivo de configuración: "
@@ -174,9 +199,10 @@ int GuardarHorario(const char* ruta, platform::WriteFailure* falloSinAviso) {
     MostrarAtencion(texto);
     return 0;
   }
-  // Only the document itself counts as saved: an autosave, a saved state
-  // or a backup copy leaves the flags and the recent files as they were.
-  if (destino == ArchivoActual) {
+  // Only a save of the document counts as saved: an autosave, a saved
+  // state or a backup copy leaves the flags and the recent files as they
+  // were.
+  if (documento) {
     // What was written is the document last saved.
     DocumentoSinCambios();
     SellarDocumento(destino, platform::fileStamp(destino));
@@ -184,5 +210,7 @@ int GuardarHorario(const char* ruta, platform::WriteFailure* falloSinAviso) {
   }
   return 1;
 }
+
+}  // namespace
 
 }  // namespace shell

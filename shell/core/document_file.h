@@ -65,6 +65,11 @@ bool EscribirDocumentoConAjustes(const std::string& documento, const std::string
 // elsewhere, where that answer writes nothing.
 extern std::function<int()> GuardarConOtroNombre;
 
+// Whether writing or deleting ruta would reach the open document's files:
+// ruta is the document's file (another spelling of its path, a link to it),
+// or ruta's settings file is the document's (x.dat and x.DAT share x.CFG).
+bool TocaArchivosDocumento(const std::string& ruta);
+
 // Writes the document to ruta (ArchivoActual when null or empty) through a
 // temporary file renamed over the old one. Returns 1 when written, 0 when
 // not (after a message saying why; the modified flags then stay set and the
@@ -79,14 +84,21 @@ extern std::function<int()> GuardarConOtroNombre;
 // settings file that cannot be written fails the save. Writing ArchivoActual
 // saves the document: it records what was written as the document last
 // saved (DocumentoSinCambios) and the file among the recent ones. Any other
-// path is a copy (the autosave, a saved state, the backup of a generation
-// run): its pair holds the document and its settings as they stand, so
-// that reading it back gives both, and the document's own files, the
-// record of the last save and the recent files stay as they were.
+// path is a copy, written by GuardarCopia.
 int GuardarHorario(const char* ruta);
-// The same for a copy whose failure to be written its caller tells itself
-// (the autosave copy): when a file could not be written, fallo says why and
-// no message is shown. Every other message and question is GuardarHorario's.
+// The same for a write whose failure its caller tells itself (the autosave
+// copy): when a file could not be written, fallo says why and no message is
+// shown. Every other message and question is GuardarHorario's.
 int GuardarHorario(const char* ruta, platform::WriteFailure* fallo);
+
+// Writes a copy of the document at ruta (the autosave, a saved state, the
+// backup of a generation run): its pair holds the document and its
+// settings as they stand, so that reading it back gives both, and the
+// document's own files, the record of the last save and the recent files
+// stay as they were. A copy never writes over the document's files: when
+// ruta would reach them (TocaArchivosDocumento: the crash copy or a state
+// opened as the document) nothing is written and the result is 0, fallo
+// left empty. fallo as GuardarHorario's.
+int GuardarCopia(const std::string& ruta, platform::WriteFailure* fallo = nullptr);
 
 }  // namespace shell

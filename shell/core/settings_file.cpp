@@ -320,13 +320,10 @@ std::string RutaConfiguracionDocumento(const std::string& documento) {
   // through a link (which a save writes through) has them beside the file
   // the link leads to, under that file's name.
   const std::string real = platform::linkTarget(documento);
-  std::string nombre = platform::fileNameOf(real);
   // x.DAT has x.CFG. A file of another extension (a saved state, x.V01)
   // has its settings under its whole name (x.V01.CFG): never in the place
   // of the document's.
-  const auto punto = nombre.rfind('.');
-  if (punto != std::string::npos && punto > 0 && platform::sameNameNoCase(nombre.substr(punto), ".DAT"))
-    nombre.erase(punto);
+  const std::string nombre = platform::stemOf(platform::fileNameOf(real), ".DAT");
   std::string carpeta = platform::folderOf(real);
   if (carpeta.empty()) carpeta = ".";
   return platform::findCompanionFile(carpeta, nombre, ".CFG");

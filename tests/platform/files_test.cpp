@@ -47,6 +47,38 @@ TEST(Files, ACompanionFileHasTheDocumentsOwnStemAndAnyCaseOfExtension) {
   EXPECT_EQ(withExtension("/d/.hidden", ".DAT"), "/d/.hidden.DAT");
 }
 
+// The name typed in a save dialog names the file written: the existing one
+// picked as spelled, else the whole name with ".DAT", found as the
+// document's settings file is found beside it.
+TEST(Files, AChosenNameNamesTheFilePickedOrTheWholeNameWithItsExtension) {
+  TempStartFolder dir;
+  dir.write("old.dat", "x");
+  dir.write("curso.DAT", "y");
+  dir.write("doble.dat", "z");
+  dir.write("doble.DAT", "w");
+  const struct {
+    const char* typed;
+    const char* named;
+  } cases[] = {
+      {"nuevo", "nuevo.DAT"},
+      {"nuevo.dat", "nuevo.DAT"},
+      {"curso.2024-25", "curso.2024-25.DAT"},
+      {"horario.2024", "horario.2024.DAT"},
+      {"old.dat", "old.dat"},
+      {"old.DAT", "old.dat"},
+      {"old", "old.dat"},
+      {"Old.dat", "Old.DAT"},
+      {"doble.dat", "doble.dat"},
+      {"doble.DAT", "doble.DAT"},
+      {"a\xC3\xB1o", "a\xC3\xB1o.DAT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(chosenFile(dir.file(c.typed), ".DAT"), dir.file(c.named));
+    EXPECT_EQ(chosenFile(dir.file(c.named), ".DAT"), dir.file(c.named));
+  }
+}
+
 TEST(Files, AtomicWriteReplacesOnlyOnSuccess) {
   TempStartFolder dir;
   const std::string path = dir.file("doc.DAT");

@@ -71,7 +71,7 @@ std::vector<QString> Textos(const QList<QAbstractButton*>& botones) {
   return textos;
 }
 
-TEST(QtUiServices, SaveDialogAsksAboutTheFileWithItsExtensionAndOnlyWhenItIsThere) {
+TEST(QtUiServices, SaveDialogAsksAboutTheFileTheNameNamesAndOnlyWhenItIsThere) {
   TempStartFolder dir;
   dir.write("victima.DAT", "OTRO DOCUMENTO");
   dir.write("suelto.dat", "OTRO ARCHIVO");
@@ -105,10 +105,19 @@ TEST(QtUiServices, SaveDialogAsksAboutTheFileWithItsExtensionAndOnlyWhenItIsTher
     EXPECT_EQ(servicios.fileDialog(pedido), dir.file("victima.DAT"));
   }
   {
-    SCOPED_TRACE("suelto.dat is another file than suelto.DAT: nothing is replaced, nothing asked");
+    SCOPED_TRACE("suelto.dat picked is the file written: the question is about it");
+    QString pregunta;
     Usuario u;
-    u.pasos = {[](QDialog& d) { return Elegir(d, "suelto.dat"); }};
-    EXPECT_EQ(servicios.fileDialog(pedido), dir.file("suelto.DAT"));
+    u.pasos = {[](QDialog& d) { return Elegir(d, "suelto.dat"); },
+               [&](QDialog& d) { return Responder(d, QMessageBox::Yes, &pregunta); }};
+    EXPECT_EQ(servicios.fileDialog(pedido), dir.file("suelto.dat"));
+    EXPECT_TRUE(pregunta.contains(QStringLiteral("suelto.dat"))) << pregunta.toStdString();
+  }
+  {
+    SCOPED_TRACE("a dot inside the name is kept: victima.2024 is a new file, nothing asked");
+    Usuario u;
+    u.pasos = {[](QDialog& d) { return Elegir(d, "victima.2024"); }};
+    EXPECT_EQ(servicios.fileDialog(pedido), dir.file("victima.2024.DAT"));
     EXPECT_EQ(u.dados, 1u);
   }
 }

@@ -10,13 +10,18 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/language_form.h"
 #include "app/main_form.h"
@@ -32,6 +37,7 @@
 #include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
+#include "shell/states_form.h"
 #include "support/main_window_fixture.h"
 #include "support/temp_folder.h"
 #include "support/user_changes.h"
@@ -60,6 +66,32 @@ struct EnDisco {
   bool operator==(const EnDisco&) const = default;
 };
 EnDisco Leer(const std::string& ruta) { return {platform::readWholeFile(ruta), platform::fileStamp(ruta)}; }
+
+// The documents and settings files of a folder (.DAT and .CFG in any case,
+// the program's own TESALUMA.CFG aside) as they stand.
+std::map<std::string, EnDisco> DocumentosEnCarpeta(const std::string& carpeta) {
+  std::map<std::string, EnDisco> archivos;
+  for (const auto& e : std::filesystem::directory_iterator(carpeta)) {
+    const std::string nombre = e.path().filename().string();
+    const std::string ext = nombre.size() > 4 ? nombre.substr(nombre.size() - 4) : "";
+    if ((platform::sameNameNoCase(ext, ".DAT") || platform::sameNameNoCase(ext, ".CFG")) &&
+        !platform::sameNameNoCase(nombre, "TESALUMA.CFG"))
+      archivos[e.path().string()] = Leer(e.path().string());
+  }
+  return archivos;
+}
+
+// The files that differ between two looks at a folder: changed, new or gone.
+std::vector<std::string> Cambiados(const std::map<std::string, EnDisco>& antes,
+                                   const std::map<std::string, EnDisco>& despues) {
+  std::vector<std::string> v;
+  for (const auto& [ruta, e] : despues)
+    if (!antes.count(ruta) || !(antes.at(ruta) == e)) v.push_back(ruta);
+  for (const auto& [ruta, e] : antes)
+    if (!despues.count(ruta)) v.push_back(ruta);
+  std::sort(v.begin(), v.end());
+  return v;
+}
 
 class DocumentCopiesTest : public ::testing::Test {
  public:
@@ -335,6 +367,157 @@ TEST_F(DocumentCopiesTest, ADocumentNeverSavedIsSavedThroughSaveAsAtEveryQuestio
   ui->boxes.clear();
   EXPECT_TRUE(ventana->close());
   EXPECT_TRUE(ui->boxes.empty());
+}
+
+// "Salvar horario como" writes the file the name typed names, with its
+// settings file beside it, and no other file of the folder: a dot inside
+// the name is kept (another school's curso.DAT and curso.CFG stay as they
+// were), and an existing old.dat, picked or named with its extension in
+// another case, is written as itself beside its own old.cfg (never an
+// old.DAT beside it that leaves old.dat with another document's settings).
+// Opening the file written gives the change.
+TEST_F(DocumentCopiesTest, SaveAsWritesTheFileTheNameNamesWithItsSettingsBesideIt) {
+  const struct {
+    const char* tecleado;
+    const char* escrito;
+    const char* ajustes;
+  } casos[] = {
+      {"nuevo", "nuevo.DAT", "nuevo.CFG"},
+      {"minus.dat", "minus.DAT", "minus.CFG"},
+      {"MAYUS.DAT", "MAYUS.DAT", "MAYUS.CFG"},
+      {"curso.2024-25", "curso.2024-25.DAT", "curso.2024-25.CFG"},
+      {"old.dat", "old.dat", "old.cfg"},
+      {"old.DAT", "old.dat", "old.cfg"},
+      {"a\xC3\xB1o", "a\xC3\xB1o.DAT", "a\xC3\xB1o.CFG"},
+  };
+  ASSERT_NO_FATAL_FAILURE(AbrirGuardado());
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tecleado);
+    // Another school's documents beside it.
+    dir.write("curso.DAT", "OTRO COLEGIO");
+    dir.write("curso.CFG", "SUS AJUSTES");
+    dir.write("old.dat", "OTRO DOCUMENTO");
+    dir.write("old.cfg", "SUS AJUSTES");
+    const auto antes = DocumentosEnCarpeta(dir.path());
+    FijarDuracionPrimeraHora("55");
+    ui->boxes.clear();
+    ui->files = {dir.file(c.tecleado)};
+    ventana->MSalvarDatosComoClick();
+    EXPECT_TRUE(ui->boxes.empty()) << (ui->boxes.empty() ? "" : ui->boxes[0].text);
+    const std::string escrito = dir.file(c.escrito), ajustes = dir.file(c.ajustes);
+    EXPECT_EQ(shell::ArchivoActual, escrito);
+    EXPECT_EQ(shell::RutaConfiguracionDocumento(escrito), ajustes);
+    EXPECT_EQ(Cambiados(antes, DocumentosEnCarpeta(dir.path())),
+              (std::vector<std::string>{std::min(escrito, ajustes), std::max(escrito, ajustes)}));
+    EXPECT_FALSE(shell::CambiosSinGuardar());
+    const std::string nombre = c.escrito;
+    EXPECT_EQ(ventana->windowTitle().toStdString(), "Tesaluma  " + dir.file(nombre.substr(0, nombre.size() - 4)));
+
+    FijarDuracionPrimeraHora("45");
+    ui->answers = {platform::Answer::No};
+    Abrir(escrito);
+    EXPECT_EQ(shell::ArchivoActual, escrito);
+    EXPECT_EQ(DuracionPrimeraHora(), "55");
+    EXPECT_FALSE(shell::CambiosSinGuardar());
+    Abrir(ruta);
+    ASSERT_EQ(DuracionPrimeraHora(), "60");
+    std::filesystem::remove(escrito);
+    std::filesystem::remove(ajustes);
+  }
+}
+
+// The crash copy opened as the document (RESPALDO.DAT, the autosave's own
+// file) is a document like any other: the autosave and a generation run's
+// backup write their copy beside it (RESPALDO2.DAT), never over it, and only
+// a save saves it. "No" when leaving leaves it as it was opened; the copy
+// holds the change.
+TEST_F(DocumentCopiesTest, TheCrashCopyOpenedAsTheDocumentIsWrittenOnlyByASave) {
+  ASSERT_NO_FATAL_FAILURE(AbrirGuardado());
+  FijarDuracionPrimeraHora("50");
+  Intervalo();
+  const std::string respaldo = dir.file("RESPALDO.DAT");
+  ASSERT_EQ(shell::RutaRespaldo(), respaldo);
+  ui->answers = {platform::Answer::No};
+  Abrir(respaldo);
+  ASSERT_EQ(shell::ArchivoActual, respaldo);
+  ASSERT_EQ(DuracionPrimeraHora(), "50");
+  ruta = respaldo;
+  dat = Leer(respaldo);
+  cfg = Leer(shell::RutaConfiguracionDocumento(respaldo));
+
+  FijarDuracionPrimeraHora("55");
+  Intervalo();
+  ExpectLastSave("the autosave");
+  EXPECT_TRUE(shell::CambiosSinGuardar()) << "a copy is no save";
+  const std::string copia = dir.file("RESPALDO2.DAT");
+  EXPECT_EQ(shell::RutaRespaldo(), copia);
+  EXPECT_TRUE(platform::fileExists(copia));
+  EXPECT_TRUE(platform::fileExists(dir.file("RESPALDO2.CFG")));
+  generation::GuardarCopiaRespaldo();
+  ExpectLastSave("a generation run's backup");
+
+  ui->boxes.clear();
+  ui->answers = {platform::Answer::No};
+  EXPECT_TRUE(ventana->close());
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_NE(ui->boxes[0].text.find("ha sido modificado"), std::string::npos) << ui->boxes[0].text;
+  ExpectLastSave("\"No\" when leaving");
+  testsupport::RemakeWorkingTables(*ventana);
+  ASSERT_EQ(ventana->LeerHorario(copia.c_str()), 1);
+  EXPECT_EQ(DuracionPrimeraHora(), "55");
+}
+
+// After "Recuperar" the state read is the document: the title names that
+// file, and neither "Borrar" nor "Borrar todos" deletes it or its settings
+// file (the user is told why it stays); the other states go, and
+// "Salvar horario" then writes the state.
+TEST_F(DocumentCopiesTest, TheStateRecoveredIsTheDocumentAndIsNeverDeleted) {
+  ASSERT_NO_FATAL_FAILURE(AbrirGuardado());
+  for (const char* minutos : {"55", "50", "45"}) {
+    FijarDuracionPrimeraHora(minutos);
+    ventana->MSalvarestadoactualClick();
+  }
+  ui->answers = {platform::Answer::No};
+  ASSERT_TRUE(ventana->RecuperarEstado(2));
+  const std::string estado = dir.file("x.V02");
+  ASSERT_EQ(shell::ArchivoActual, estado);
+  ASSERT_EQ(DuracionPrimeraHora(), "50");
+  EXPECT_EQ(ventana->windowTitle().toStdString(), "Tesaluma  " + estado);
+  ruta = estado;
+  dat = Leer(estado);
+  cfg = Leer(dir.file("x.V02.CFG"));
+  ASSERT_TRUE(dat.bytes && cfg.bytes);
+  const EnDisco documento = Leer(dir.file("x.DAT"));
+  FijarDuracionPrimeraHora("40");
+
+  shell::TFormEstados estados(ventana);
+  ASSERT_EQ(estados.ListBoxEstados->count(), 3);
+  for (int i = 0; i < estados.ListBoxEstados->count(); ++i)
+    if (estados.ListBoxEstados->item(i)->text().startsWith(QStringLiteral("02")))
+      estados.ListBoxEstados->setCurrentRow(i);
+  ui->boxes.clear();
+  estados.BBorrarClick();
+  ExpectLastSave("Borrar");
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_NE(ui->boxes[0].text.find("x.V02"), std::string::npos) << ui->boxes[0].text;
+  EXPECT_EQ(estados.ListBoxEstados->count(), 3);
+
+  ui->boxes.clear();
+  estados.BBorrartodosClick();
+  ExpectLastSave("Borrar todos");
+  EXPECT_EQ(ui->boxes.size(), 1u);
+  for (const char* f : {"x.V01", "x.V01.CFG", "x.V03", "x.V03.CFG"})
+    EXPECT_FALSE(platform::fileExists(dir.file(f))) << f;
+  ASSERT_EQ(estados.ListBoxEstados->count(), 1);
+  EXPECT_TRUE(estados.ListBoxEstados->item(0)->text().startsWith(QStringLiteral("02")));
+  EXPECT_TRUE(Leer(dir.file("x.DAT")) == documento);
+  EXPECT_TRUE(shell::CambiosSinGuardar());
+
+  ventana->MSalvarDatosClick();
+  EXPECT_FALSE(shell::CambiosSinGuardar());
+  testsupport::RemakeWorkingTables(*ventana);
+  ASSERT_EQ(ventana->LeerHorario(estado.c_str()), 1);
+  EXPECT_EQ(DuracionPrimeraHora(), "40");
 }
 
 }  // namespace

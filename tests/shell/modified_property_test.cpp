@@ -14,7 +14,11 @@
 // unchanged data), and now and then "Salvar horario". "Conf. celda" and the
 // printed-timetable texts answered OK with a change are changes, cancelled
 // they only look; the autosave's copy and "Salvar estado actual" make
-// copies, which change nothing.
+// copies, which change nothing, and "Borrar" and "Borrar todos" of the
+// states delete copies. "Salvar horario como" saves under names with a dot
+// inside, in another case than an existing document, or of another
+// school's document beside it; the crash copy and a state ("Recuperar")
+// are opened as the document.
 //
 // After every step the test writes what saving now would write, the .DAT
 // and its .CFG, into a side folder and compares them with what the last
@@ -33,10 +37,14 @@
 //
 // Only a save writes the document's files: after every step that is not a
 // save, the .DAT and the .CFG on disk are byte for byte what the last save
-// wrote. At the end "No" when leaving, and the document opened again is the
-// last save; every copy made on the way (the autosave's, a generation run's
-// backup, a saved state), read back as "Recuperar" reads it, is the
-// document and its settings as they were when the copy was made.
+// wrote. No step writes or deletes any other document, settings file or
+// state in the folder than the pair of the last save, the copies it makes,
+// and, for "Borrar", states of the document that is not open; the open
+// document's file is always there. At the end "No" when leaving, and the
+// document opened again is the last save; every copy made on the way (the
+// autosave's, a generation run's backup, a saved state), read back as
+// "Recuperar" reads it, is the document and its settings as they were when
+// the copy was made.
 //
 // TESALUMA_SEMILLA_MODIFICADO sets the seed (added to the shape's number),
 // TESALUMA_PASOS_MODIFICADO the steps per shape.
@@ -48,6 +56,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -55,12 +64,14 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -91,6 +102,7 @@
 #include "shell/core/settings_file.h"
 #include "shell/general_parameters_form.h"
 #include "shell/print_texts_form.h"
+#include "shell/states_form.h"
 #include "shell/structure_form.h"
 #include "support/main_window_fixture.h"
 #include "support/session_building.h"
@@ -255,6 +267,9 @@ class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
     ventana = programa.Start();
     ASSERT_NE(ventana, nullptr);
     testsupport::AutosaveOnTestClock(*ventana, &now);
+    // The interval starts now: a copy is made only by the steps that let
+    // it run out, never by the window's idle timer on its own.
+    ventana->RelojRespaldo->Iniciar();
     std::filesystem::create_directories(dir.file("lado"));
   }
   void TearDown() override { programa.Stop(); }
@@ -286,9 +301,50 @@ class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
     ui->answers.assign(2, platform::Answer::Yes);
     ventana->MSalvarDatosClick();
     ui->answers.clear();
+    TomarGuardado();
+  }
+  // The document's files as they stand are the last save (just written, or
+  // opened).
+  void TomarGuardado() {
     rutaGuardada = shell::ArchivoActual;
     guardadoDat = platform::readWholeFile(shell::ArchivoActual).value_or("");
     guardadoCfg = platform::readWholeFile(shell::RutaConfiguracionDocumento(shell::ArchivoActual)).value_or("");
+    escritos.insert(rutaGuardada);
+    escritos.insert(shell::RutaConfiguracionDocumento(rutaGuardada));
+  }
+
+  // The documents, settings files and states in the folder, with their
+  // bytes (the program's own TESALUMA.CFG aside).
+  std::map<std::string, std::string> Carpeta() const {
+    std::map<std::string, std::string> v;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+      const std::string nombre = e.path().filename().string();
+      const auto punto = nombre.find('.');
+      if (!e.is_regular_file() || punto == std::string::npos || platform::sameNameNoCase(nombre, "TESALUMA.CFG"))
+        continue;
+      const std::string ext = nombre.substr(nombre.rfind('.'));
+      if (platform::sameNameNoCase(ext, ".DAT") || platform::sameNameNoCase(ext, ".CFG") ||
+          (ext.size() == 4 && (ext[1] == 'V' || ext[1] == 'v') && std::isdigit(static_cast<unsigned char>(ext[2]))))
+        v[e.path().string()] = platform::readWholeFile(e.path().string()).value_or("");
+    }
+    return v;
+  }
+  // The folder after the step before; what the step may write (the last
+  // save's pair, the copies it made) and delete.
+  std::map<std::string, std::string> carpeta;
+  std::set<std::string> escritos, borrables;
+  // Where the folder differs from the step before beyond that, or "".
+  std::string FueraDeLoPermitido() const {
+    const std::map<std::string, std::string> ahora = Carpeta();
+    for (const auto& [ruta, bytes] : ahora)
+      if ((!carpeta.count(ruta) || carpeta.at(ruta) != bytes) && !escritos.count(ruta))
+        return "wrote " + platform::fileNameOf(ruta);
+    for (const auto& [ruta, bytes] : carpeta)
+      if (!ahora.count(ruta) && !borrables.count(ruta)) return "deleted " + platform::fileNameOf(ruta);
+    // A merged document has no file until it is saved under a name.
+    if (!platform::sameNameNoCase(shell::NombreActual, "ANONIMO") && !platform::fileExists(shell::ArchivoActual))
+      return "the open document's file is gone";
+    return "";
   }
 
   // Where the document's files on disk differ from what the last save
@@ -303,6 +359,8 @@ class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
   // A copy at ruta was written when its file changed: it is to hold the
   // document and its settings as saving would write them now.
   void AnotarCopia(const std::string& ruta, const std::optional<platform::FileStamp>& antes) {
+    escritos.insert(ruta);
+    escritos.insert(shell::RutaConfiguracionDocumento(ruta));
     if (platform::fileStamp(ruta) == antes) return;
     copias[ruta] = {shell::ImagenDocumento(), shell::ImagenConfiguracion(2)};
   }
@@ -325,15 +383,25 @@ class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
   std::string Estructura();
   std::string Fundir();
   std::string Copia(bool& mira);
+  std::string SalvarComo();
+  std::string AbrirCopia();
+  std::string BorrarEstados();
   std::string DisenarCelda(bool aceptar);
   std::string TextosImpresion(bool aceptar);
 };
 
 // The autosave's interval run out, or "Salvar estado actual": a copy of the
-// document, no change of it.
+// document, no change of it; or a copy deleted, or the document saved
+// under another name, or a copy opened as the document.
 std::string ModifiedPropertyTest::Copia(bool& mira) {
   mira = true;
-  if (Numero(3) > 0) {
+  const int k = Numero(10);
+  if (k == 5) return BorrarEstados();
+  mira = false;
+  if (k == 6 || k == 7) return SalvarComo();
+  if (k >= 8) return AbrirCopia();
+  mira = true;
+  if (k < 3) {
     const std::string ruta = shell::RutaRespaldo();
     const std::optional<platform::FileStamp> antes = platform::fileStamp(ruta);
     now += 61;
@@ -347,6 +415,90 @@ std::string ModifiedPropertyTest::Copia(bool& mira) {
   ventana->MSalvarestadoactualClick();
   AnotarCopia(ruta, std::nullopt);
   return "Salvar estado actual " + std::to_string(n);
+}
+
+// "Salvar horario como" under a name a user may type: with a dot inside,
+// another school's document's in another case (otro.dat), or the
+// document's own in another case; the file the name names, and its
+// settings file, are the last save.
+std::string ModifiedPropertyTest::SalvarComo() {
+  const struct {
+    const char* tecleado;
+    const char* escrito;
+    const char* ajustes;
+  } nombres[] = {{"curso.2024-25", "curso.2024-25.DAT", "curso.2024-25.CFG"},
+                 {"horario.2024", "horario.2024.DAT", "horario.2024.CFG"},
+                 {"otro.DAT", "otro.dat", "otro.cfg"},
+                 {"HORARIO", "HORARIO.DAT", "HORARIO.CFG"},
+                 {"Horario.dat", "Horario.DAT", "Horario.CFG"},
+                 {"a\xC3\xB1o.dat", "a\xC3\xB1o.DAT", "a\xC3\xB1o.CFG"}};
+  const auto& n = nombres[Numero(6)];
+  ui->files = {dir.file(n.tecleado)};
+  ui->answers.assign(2, platform::Answer::Yes);
+  ventana->MSalvarDatosComoClick();
+  ui->answers.clear();
+  EXPECT_EQ(shell::ArchivoActual, dir.file(n.escrito)) << "Salvar horario como " << n.tecleado;
+  EXPECT_EQ(shell::RutaConfiguracionDocumento(shell::ArchivoActual), dir.file(n.ajustes));
+  rutaGuardada = dir.file(n.escrito);
+  guardadoDat = platform::readWholeFile(rutaGuardada).value_or("");
+  guardadoCfg = platform::readWholeFile(dir.file(n.ajustes)).value_or("");
+  escritos.insert(rutaGuardada);
+  escritos.insert(dir.file(n.ajustes));
+  return std::string("Salvar horario como ") + n.tecleado;
+}
+
+// The crash copy (the autosave's or a generation run's) opened, or a state
+// "Recuperar"ed: the changes before are not saved, the copy read is the
+// document and its file what was last saved.
+std::string ModifiedPropertyTest::AbrirCopia() {
+  std::string ruta;
+  const std::vector<int> estados = shell::EstadosExistentes();
+  ui->answers.assign(2, platform::Answer::No);
+  if (Numero(2) && !estados.empty()) {
+    const int n = estados[static_cast<size_t>(Numero(static_cast<int>(estados.size())))];
+    ruta = shell::RutaEstado(n);
+    if (!ventana->RecuperarEstado(n)) ruta = "Recuperar " + std::to_string(n) + " failed";
+  } else {
+    // The copy a generation run leaves, written now when there is none.
+    ruta = shell::RutaRespaldo();
+    if (!platform::fileExists(ruta)) {
+      shell::GuardarCopiaGeneracion();
+      AnotarCopia(ruta, std::nullopt);
+    }
+    ui->files = {ruta};
+    ventana->FileOpen();
+  }
+  ui->answers.clear();
+  if (shell::ArchivoActual != ruta) return "open " + ruta + ": not opened";
+  copias.erase(ruta);
+  datosCambiados = false;
+  TomarGuardado();
+  return "open the copy " + platform::fileNameOf(ruta) + " as the document";
+}
+
+// "Borrar" of a state, or "Borrar todos", in the states dialog: the states
+// of the document that is not open may go.
+std::string ModifiedPropertyTest::BorrarEstados() {
+  for (const auto& [ruta, bytes] : carpeta) {
+    const std::string nombre = platform::fileNameOf(ruta);
+    if (nombre.rfind(shell::NombreActual + ".V", 0) == 0 && !platform::sameFile(ruta, shell::ArchivoActual) &&
+        ruta != shell::RutaConfiguracionDocumento(shell::ArchivoActual))
+      borrables.insert(ruta);
+  }
+  shell::TFormEstados dialogo(ventana);
+  std::string que;
+  if (dialogo.ListBoxEstados->count() > 0 && Numero(3)) {
+    const int fila = Numero(dialogo.ListBoxEstados->count());
+    dialogo.ListBoxEstados->setCurrentRow(fila);
+    que = "Borrar " + dialogo.ListBoxEstados->item(fila)->text().left(2).toStdString();
+    dialogo.BBorrarClick();
+  } else {
+    que = "Borrar todos";
+    dialogo.BBorrartodosClick();
+  }
+  for (auto c = copias.begin(); c != copias.end();)
+    c = platform::fileExists(c->first) ? std::next(c) : copias.erase(c);
+  return que;
 }
 
 // "Conf. celda" on the view's current page: the lines of a cell changed,
@@ -502,8 +654,9 @@ std::string ModifiedPropertyTest::Fundir() {
 std::string ModifiedPropertyTest::Paso(bool& mira) {
   mira = false;
   views::TMarcoSoluc* vista = views::VistaActual();
-  const int k = Numero(112);
+  const int k = Numero(136);
   // Copies, the cell designer and the printed-timetable texts.
+  if (k >= 112) return Copia(mira);
   if (k >= 100) {
     if (k < 106) return Copia(mira);
     mira = k == 108 || k == 111;
@@ -698,9 +851,16 @@ void ModifiedPropertyTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int
       QuitarSesion(s);
   }
   HaySolucion = 1;
+  // Another school's documents beside it.
+  dir.write("curso.DAT", "OTRO COLEGIO");
+  dir.write("curso.CFG", "SUS AJUSTES");
+  dir.write("otro.dat", "OTRO DOCUMENTO");
+  dir.write("otro.cfg", "SUS AJUSTES");
   ASSERT_NO_FATAL_FAILURE(testsupport::SaveAndOpen(*ventana, ui, dir.file("horario.DAT")));
   Guardar();
   ASSERT_FALSE(shell::CambiosSinGuardar());
+  carpeta = Carpeta();
+  escritos.clear();
 
   std::vector<std::string> ultimos;
   int cambiados = 0, mirados = 0;
@@ -727,6 +887,11 @@ void ModifiedPropertyTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int
     // Only a save writes the document's files.
     const std::string escrito = ArchivosDelDocumento();
     ASSERT_TRUE(escrito.empty()) << "the step wrote " << escrito << " of the document without saving it\n" << donde();
+    const std::string fuera = FueraDeLoPermitido();
+    ASSERT_TRUE(fuera.empty()) << "the step " << fuera << "\n" << donde();
+    carpeta = Carpeta();
+    escritos.clear();
+    borrables.clear();
     const bool pregunta = shell::CambiosSinGuardar();
     // What saving now would write, through the side folder.
     const std::string dat = dir.file("lado/ahora.DAT"), cfg = dir.file("lado/ahora.CFG");
