@@ -63,6 +63,7 @@ void Dato(pugi::xml_node padre, const char* nombre, std::string_view valor) {
 
 // The values of one activity, in the order they are written.
 struct Actividad {
+  bool variasClaves = false;  // its subject and group have lines under different keys
   std::string dia, tramo, dependencia, unidad, oferta, materia, inicio, fin, horaInicio, horaFin, actividad;
 };
 
@@ -71,7 +72,7 @@ class ConversionAYedra {
   ConversionAYedra(const TablasIntercambio& t)
       : proft_(*t.Buscar(interchange::kPROFT)),
         soluc_(*t.Buscar(interchange::kSOLUC)),
-        asigt_(*t.Buscar(interchange::kASIGT)),
+        lineas_(*t.Buscar(interchange::kASIGT)),
         nomAsg_(*t.Buscar(interchange::kASIGNOMT)),
         nomAsg2_(*t.Buscar(interchange::kASIGNOMT2)),
         grupos_(*t.Buscar(interchange::kGRUPOST)),
@@ -94,7 +95,7 @@ class ConversionAYedra {
 
   const TablaIntercambio& proft_;
   const TablaIntercambio& soluc_;
-  const TablaIntercambio& asigt_;
+  const LineasPorMateriaYGrupo lineas_;
   const TablaIntercambio& nomAsg_;
   const TablaIntercambio& nomAsg2_;
   const TablaIntercambio& grupos_;
@@ -109,10 +110,12 @@ Actividad ConversionAYedra::ActividadDe(const FilaIntercambio& sesion, const Tra
   const std::string grupo = sesion.Texto("CODGRUPO");
   Actividad a;
   std::string tarea = sesion.Texto("TAREA");
-  if (const FilaIntercambio* linea = PrimeraFila(asigt_, {{"CASIG", asignatura}, {"CGRUP", grupo}})) {
-    a.materia = linea->Texto("CLAVE");
-    a.oferta = linea->Texto("CLAVECURSO");
+  const LineasPorMateriaYGrupo::Linea linea = lineas_.De(asignatura, grupo);
+  if (linea.primera) {
+    a.materia = linea.primera->Texto("CLAVE");
+    a.oferta = linea.primera->Texto("CLAVECURSO");
   }
+  a.variasClaves = linea.variasClaves;
   if (tarea.empty())
     if (const FilaIntercambio* nombre = PrimeraFila(nomAsg_, {{"COD", asignatura}})) tarea = nombre->Texto("CODTAREA");
   a.dia = tramo->Texto("DIA");
@@ -156,6 +159,8 @@ std::vector<SesionOmitida> ConversionAYedra::Escribir(pugi::xml_node bloque) {
       Actividad a = ActividadDe(*sesion, tramos);
       if (const auto falta = FaltaEnClaves(*sesion, a.unidad, a.materia, nomAsg_))
         omitidas.push_back(Omitida(*sesion, *falta));
+      else if (a.variasClaves)
+        omitidas.push_back(Omitida(*sesion, MotivoOmision::MateriaConVariasClaves));
       else
         actividades.push_back(std::move(a));
     }

@@ -413,12 +413,25 @@ Sistema SistemaDeLaEscuela(bool yedra, int periodos = 6) {
   return s;
 }
 
+// The subject key of a subject whose entries give it two: the way back
+// cannot tell which of them a session is of.
+const std::string kVariasClaves = "?";
+
 // The keys the system gives the school: those of the groups and subjects
-// its file lists (by the abbreviation each becomes), and the posts.
+// its file lists (by the abbreviation each becomes), and the posts. A
+// subject of the timetable is Yedra's by its name in capitals (the code of
+// its first entry), Sauce's by its code; the test schools have one course,
+// so all the entries of a subject give lines to the same groups.
 ClavesDelSistema ClavesDe(const Sistema& s) {
-  std::map<std::string, std::string> grupos, materias;
+  std::map<std::string, std::string> grupos, materias, codigoDeNombre;
   for (const auto& g : s.grupos) grupos[g.at(1)] = g.at(0);
-  for (const auto& m : s.materias) materias[m.at(s.yedra ? 3 : 2)] = m.at(s.yedra ? 1 : 0);
+  for (const auto& m : s.materias) {
+    const std::string nombre = QString::fromStdString(m.at(s.yedra ? 2 : 1)).toUpper().toStdString();
+    const std::string abrev = s.yedra ? codigoDeNombre.emplace(nombre, m.at(3)).first->second : m.at(2);
+    const std::string& clave = m.at(s.yedra ? 1 : 0);
+    const auto [materia, nueva] = materias.emplace(abrev, clave);
+    if (!nueva && materia->second != clave) materia->second = kVariasClaves;
+  }
   auto en = [](std::map<std::string, std::string> claves) {
     return [claves](const std::string& abrev) {
       const auto it = claves.find(abrev);
@@ -598,6 +611,8 @@ void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas) {
       motivo = converters::MotivoOmision::GrupoSinClave;
     else if (r.materia.empty())
       motivo = converters::MotivoOmision::MateriaSinClave;
+    else if (r.materia == kVariasClaves)
+      motivo = converters::MotivoOmision::MateriaConVariasClaves;
     if (motivo)
       sinClave.emplace(std::make_tuple(r.profesor, r.dia, r.marco, r.hora), *motivo);
     else
@@ -724,8 +739,9 @@ TEST(HorarioPorReloj, UnGrupoYUnaMateriaQueLaAdministracionNoTieneSeListan) {
 // message naming the file, the list and the entry (or the line and column),
 // and every exchange table stays as it was, byte for byte. A file that can
 // be laid out soundly is converted, what the user did not choose unchecked,
-// and every session comes back at its own keys; one the way back cannot
-// write into (Yedra's without its academic year) is refused there.
+// and every session comes back at its own keys, or is listed when it has
+// none the way back can tell; one the way back cannot write into (Yedra's
+// without its academic year) is refused there.
 TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
   const std::array<const char*, 2> kProfesores{"EMPLEADOS", "PROFESORES"}, kTramos{"TRAMOS_HORARIOS", "INTERVALOS"},
       kJornadas{"JORNADAS_ESCOLARES", "JORNADAS"}, kGrupos{"UNIDADES", "GRUPOS"}, kMaterias{"MATERIAS", "MATERIAS"},
@@ -897,6 +913,19 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
        [](Sistema& s) {
          std::vector<std::string> otra = s.materias[0];
          otra[s.yedra ? 0 : 3] = s.yedra ? "102" : "C2";
+         s.materias.push_back(otra);
+       },
+       kConvertido, 0, {}},
+      // A second subject of the course that the timetable cannot tell from
+      // the first (Yedra's of the same name, Sauce's of the same code),
+      // under another key: the way back wrote the sessions of both under
+      // the key of the first line of their subject and group. They are
+      // listed.
+      {"a subject of the timetable given lines under two keys",
+       [](Sistema& s) {
+         std::vector<std::string> otra = s.materias[0];
+         otra[s.yedra ? 1 : 0] = "M-OTRA";
+         otra[s.yedra ? 3 : 1] = "OTRA";
          s.materias.push_back(otra);
        },
        kConvertido, 0, {}},
