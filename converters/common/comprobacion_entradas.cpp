@@ -78,7 +78,7 @@ void ClavesUnicas::Anadir(const LugarEntrada& lugar, const std::string& clave, s
 void ClavesUnicas::AnadirConNombre(const LugarEntrada& lugar, const std::string& clave, const std::string& nombre) {
   if (clave.empty()) return;
   const auto [vista, nueva] = vistas_.emplace(clave, Vista{lugar.entrada, nombre});
-  if (!nueva && vista->second.nombre != nombre)
+  if (!nueva && platform::cp1252ToUpper(vista->second.nombre) != platform::cp1252ToUpper(nombre))
     RechazarEntrada(lugar, Cp(que_) + " " + Citado(clave) +
                                Cp(" es también la de la entrada " + std::to_string(vista->second.entrada) +
                                   ", de otro nombre: ") +

@@ -60,11 +60,12 @@ class ClavesUnicas {
   // (UTF-8: "toma de posesión") and the second value.
   void Anadir(const LugarEntrada& lugar, const std::string& clave, std::string_view queOtro, const std::string& otro);
   // A key that one thing may carry in several entries (a subject listed in
-  // several courses): a key seen before stops the conversion only when the
-  // entry that had it gave another name (nombre, as the entry gives it),
-  // since the way back would write both things under it. An empty key
-  // names nothing (the way back lists the sessions of such a thing) and is
-  // not kept.
+  // several courses, a room listed again): a key seen before stops the
+  // conversion only when the entry that had it gave another name (nombre,
+  // as the entry gives it; compared without regard to case, as Yedra's
+  // import finds a subject by its name), since the way back would write
+  // both things under it. An empty key names nothing (the way back lists
+  // the sessions of such a thing) and is not kept.
   void AnadirConNombre(const LugarEntrada& lugar, const std::string& clave, const std::string& nombre);
 
  private:

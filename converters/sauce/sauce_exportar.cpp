@@ -134,11 +134,16 @@ void ConversionSauce::TransformarProfesores() {
 void ConversionSauce::TransformarAulas() {
   TablaIntercambio& aulas = t_.Tabla(interchange::kAULAT);
   ListaCodigos abreviaturas(false);
+  // The way back writes a session's room by this key (X_DEPCENTRO): one room
+  // may be listed again under it, another may not.
+  ClavesUnicas claves("la clave del aula");
   const auto entradas = Entradas(doc_, "AULAS");
   for (size_t i = 0; i < entradas.size(); ++i) {
     const EntradaXML& e = entradas[i];
     if (e.valores.size() < 2) continue;
-    ClaveQueCabe(LugarDe("AULAS", i, e, 0), "la clave del aula", e, 0, *aulas.definicion, "DEPCENTRO", false);
+    const LugarEntrada lugar = LugarDe("AULAS", i, e, 0);
+    claves.AnadirConNombre(
+        lugar, ClaveQueCabe(lugar, "la clave del aula", e, 0, *aulas.definicion, "DEPCENTRO", false), e.valor(1));
     const std::string abrev =
         CodigoUnico(RecortarTexto(e.valor(2).substr(0, 10)), abreviaturas, FormaCodigo::Sauce);
     aulas.Anadir().Texto("ABREV", abrev).Texto("NOMBRE", e.valor(1)).Texto("DEPCENTRO", e.valor(0));
@@ -147,8 +152,13 @@ void ConversionSauce::TransformarAulas() {
 
 void ConversionSauce::TransformarCursosGrupos() {
   TablaIntercambio& cursos = t_.Tabla(interchange::kCURSOST);
-  for (const auto& e : Entradas(doc_, "CURSOS")) {
+  // A group takes the level and course of the first course of its key.
+  ClavesUnicas clavesCursos("la clave del curso");
+  const auto entradasCursos = Entradas(doc_, "CURSOS");
+  for (size_t i = 0; i < entradasCursos.size(); ++i) {
+    const EntradaXML& e = entradasCursos[i];
     if (e.valores.size() < 2) continue;
+    clavesCursos.AnadirConNombre(LugarDe("CURSOS", i, e, 0), e.valor(0), e.valor(1));
     cursos.Anadir()
         .Texto("CLAVE", e.valor(0))
         .Texto("NIVEL", e.valor(3).empty() ? std::string("NIV") : e.valor(3))

@@ -215,13 +215,17 @@ void ConversionYedra::TransformarDependencias() {
 
 void ConversionYedra::TransformarCursosUnidades() {
   TablaIntercambio& cursos = t_.Tabla(interchange::kCURSOST);
+  // A unit takes the level and studies of the first course of its key.
+  ClavesUnicas clavesCursos("la clave del curso");
   const auto entradasCursos = Entradas(doc_, "CURSOS_DEL_CENTRO");
   for (size_t i = 0; i < entradasCursos.size(); ++i) {
     const EntradaXML& e = entradasCursos[i];
     if (e.valores.size() < 2) continue;
     const std::string& clave = e.valor(0);
     const std::string& nombre = e.valor(1);
-    const long long numero = EnteroDeEntrada(LugarDe("CURSOS_DEL_CENTRO", i, e, 1), "la clave del curso", clave);
+    const LugarEntrada lugar = LugarDe("CURSOS_DEL_CENTRO", i, e, 1);
+    const long long numero = EnteroDeEntrada(lugar, "la clave del curso", clave);
+    clavesCursos.AnadirConNombre(lugar, clave, nombre);
     std::string nivel = "Niv";
     std::string descripcion = nombre;
     for (const auto& n : niveles_)

@@ -365,9 +365,10 @@ struct PeriodoSistema {
 // puestos holds the post (ClavesDelSistema::puesto) of each school
 // teacher. Yedra's academic year ("2024/2025") is the first list of the
 // file, its last, or none.
+// The rooms and the course are the fixture's, as values.
 struct Sistema {
   bool yedra = true;
-  std::vector<std::vector<std::string>> profesores, grupos, materias, jornadas;
+  std::vector<std::vector<std::string>> profesores, grupos, materias, jornadas, aulas, cursos;
   std::vector<PeriodoSistema> periodos;
   std::string cortarTras;
   std::map<std::string, std::string> puestos;
@@ -390,7 +391,10 @@ Sistema SistemaDeLaEscuela(bool yedra, int periodos = 6) {
                                  : std::vector<std::string>{Empleado(p), kTomaPosesion, "Nombre " + abrev, abrev});
     s.puestos[abrev] = Empleado(p) + " " + kTomaPosesion;
   }
+  s.aulas = {yedra ? std::vector<std::string>{"A01", "Aula 1"} : std::vector<std::string>{"D1", "Aula 1", "A1"}};
   // One course, the fixture's: Yedra's 101, Sauce's C1.
+  s.cursos = {yedra ? std::vector<std::string>{"101", "1º ESO"}
+                    : std::vector<std::string>{"C1", "1º ESO", "x", "ESO", "1"}};
   for (int g = 0; g < model::NumGrupos; ++g) {
     const std::string abrev = model::Grupos[g].ABREV;
     s.grupos.push_back({ClaveGrupo(abrev), abrev, yedra ? "101" : "C1"});
@@ -463,7 +467,9 @@ std::string Xml(const Sistema& s) {
     const size_t abre = xml.find('\n', desde) + 1;
     xml.replace(abre, xml.find("  </" + lista + ">", abre) - abre, entradas);
   };
-  std::string profesores, grupos, materias, jornadas, tramos;
+  std::string profesores, grupos, materias, jornadas, tramos, aulas, cursos;
+  for (const auto& a : s.aulas) aulas += entrada(a);
+  for (const auto& c : s.cursos) cursos += entrada(c);
   for (const auto& p : s.profesores) profesores += entrada(p);
   for (const auto& g : s.grupos) grupos += entrada(g);
   for (const auto& m : s.materias) materias += entrada(m);
@@ -479,6 +485,8 @@ std::string Xml(const Sistema& s) {
   reemplazar("MATERIAS", materias);
   reemplazar(s.yedra ? "JORNADAS_ESCOLARES" : "JORNADAS", jornadas);
   reemplazar(s.yedra ? "TRAMOS_HORARIOS" : "INTERVALOS", tramos);
+  reemplazar(s.yedra ? "DEPENDENCIAS" : "AULAS", aulas);
+  reemplazar(s.yedra ? "CURSOS_DEL_CENTRO" : "CURSOS", cursos);
   if (s.yedra && s.ano != Sistema::Ano::Primero) {
     const size_t desde = xml.find("  <grupo_datos seq=\"ANNO_ACADEMICO\">");
     const std::string cierre = "  </grupo_datos>\n";
@@ -841,6 +849,21 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
        },
        kMaterias, 2, igual("la clave de la materia \"M-UNA\" es también la de la entrada 1, de otro nombre: "
                            "\"Matemáticas\".")},
+      // The gym's sessions went out under the classroom's key.
+      {"a room key given to another room", [](Sistema& s) { s.aulas.push_back({"D1", "Gimnasio", "GIM"}); },
+       {"DEPENDENCIAS", "AULAS"}, 2, igual("la clave del aula \"D1\" es también la de la entrada 1, de otro nombre: "
+                                          "\"Aula 1\"."),
+       Solo::Sauce},
+      // The second course's groups took the first one's level and studies.
+      {"a course key given to another course",
+       [](Sistema& s) {
+         std::vector<std::string> otro = s.cursos[0];
+         otro[1] = "2º ESO";
+         s.cursos.push_back(otro);
+       },
+       {"CURSOS_DEL_CENTRO", "CURSOS"}, 2,
+       {"la clave del curso \"101\" es también la de la entrada 1, de otro nombre: \"1º ESO\".",
+        "la clave del curso \"C1\" es también la de la entrada 1, de otro nombre: \"1º ESO\"."}},
       {"weekly length that is no number", [](Sistema& s) { s.materias[0][4] = "3h"; }, kMaterias, 1,
        igual("la carga semanal en minutos \"3h\" no es un número entero.")},
       {"ORDEN that is no number", [](Sistema& s) { s.periodos[0].orden = "x"; }, kTramos, 1,
@@ -929,6 +952,18 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
          s.materias.push_back(otra);
        },
        kConvertido, 0, {}},
+      // One subject, its name in other capitals in another course: Yedra's
+      // import finds a subject by its name in capitals.
+      {"a subject listed again under its key in another course, its name in capitals",
+       [](Sistema& s) {
+         std::vector<std::string> otra = s.materias[0];
+         otra[s.yedra ? 0 : 3] = s.yedra ? "102" : "C2";
+         otra[s.yedra ? 2 : 1] = "ASIGNATURA " + otra[s.yedra ? 3 : 2];
+         s.materias.push_back(otra);
+       },
+       kConvertido, 0, {}},
+      {"a room listed again under its key with its name",
+       [](Sistema& s) { s.aulas.push_back({"D1", "Aula 1", "A1B"}); }, kConvertido, 0, {}, Solo::Sauce},
       // The academic year is found by its list's name.
       {"the academic year listed last", [](Sistema& s) { s.ano = Sistema::Ano::Ultimo; }, kConvertido, 0, {},
        Solo::Yedra},
