@@ -1,5 +1,7 @@
 #include "converters/yedra/yedra_importar.h"
 
+#include <algorithm>
+
 #include "converters/common/conversion.h"
 #include "platform/core/codepage.h"
 
@@ -21,12 +23,29 @@ std::vector<TablaNecesaria> TablasImportacionYedra() {
 }
 
 std::string AnoAcademico(const DocumentoXML& documento) {
-  const pugi::xml_node lista = documento.Arbol().child("SERVICIO").child("BLOQUE_DATOS").find_child_by_attribute(
-      "grupo_datos", "seq", "ANNO_ACADEMICO");
-  const std::string ano = platform::utf8ToCp1252(TextoNodo(lista)).substr(0, 4);
-  if (ano.empty())
+  // The texts the file gives as its year: in each list ANNO_ACADEMICO, the
+  // value named C_ANNO (the name the result gives it), or the list's whole
+  // text when it names no value so.
+  std::vector<std::string> textos;
+  for (pugi::xml_node lista : documento.Arbol().child("SERVICIO").child("BLOQUE_DATOS").children("grupo_datos")) {
+    if (std::string_view(lista.attribute("seq").value()) != "ANNO_ACADEMICO") continue;
+    const pugi::xpath_node_set nombrados = lista.select_nodes(".//dato[@nombre_dato=\"C_ANNO\"]");
+    if (nombrados.empty()) textos.push_back(platform::utf8ToCp1252(TextoNodo(lista)));
+    for (const pugi::xpath_node& n : nombrados) textos.push_back(platform::utf8ToCp1252(TextoNodo(n.node())));
+  }
+  std::erase(textos, std::string());
+  if (textos.empty())
     throw ErrorConversion(
         platform::utf8ToCp1252("no tiene el año académico: falta la lista ANNO_ACADEMICO o está vacía."));
+  const std::string ano = textos.front().substr(0, 4);
+  for (const std::string& texto : textos)
+    if (texto.substr(0, 4) != ano)
+      throw ErrorConversion(platform::utf8ToCp1252("da dos años académicos en ANNO_ACADEMICO: \"") + textos.front() +
+                            "\" y \"" + texto + "\".");
+  // The result's C_ANNO is a year: "Curso 2024/2025" would give "Curs".
+  if (ano.size() != 4 || !std::all_of(ano.begin(), ano.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    throw ErrorConversion(platform::utf8ToCp1252("su año académico (ANNO_ACADEMICO), \"") + textos.front() +
+                          platform::utf8ToCp1252("\", no empieza por los cuatro dígitos de un año."));
   return ano;
 }
 

@@ -364,7 +364,7 @@ struct PeriodoSistema {
 // cortarTras when it is given.
 // puestos holds the post (ClavesDelSistema::puesto) of each school
 // teacher. Yedra's academic year ("2024/2025") is the first list of the
-// file, its last, or none.
+// file, its last, or none; anoLista, when given, is what that list holds.
 // The rooms and the course are the fixture's, as values.
 struct Sistema {
   bool yedra = true;
@@ -373,6 +373,7 @@ struct Sistema {
   std::string cortarTras;
   std::map<std::string, std::string> puestos;
   enum class Ano { Primero, Ultimo, Ninguno } ano = Ano::Primero;
+  std::string anoLista;
 };
 
 std::string TextoHora(bool yedra, int minutos) {
@@ -487,6 +488,7 @@ std::string Xml(const Sistema& s) {
   reemplazar(s.yedra ? "TRAMOS_HORARIOS" : "INTERVALOS", tramos);
   reemplazar(s.yedra ? "DEPENDENCIAS" : "AULAS", aulas);
   reemplazar(s.yedra ? "CURSOS_DEL_CENTRO" : "CURSOS", cursos);
+  if (s.yedra && !s.anoLista.empty()) reemplazar("ANNO_ACADEMICO", "    " + s.anoLista + "\n");
   if (s.yedra && s.ano != Sistema::Ano::Primero) {
     const size_t desde = xml.find("  <grupo_datos seq=\"ANNO_ACADEMICO\">");
     const std::string cierre = "  </grupo_datos>\n";
@@ -969,6 +971,23 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
        Solo::Yedra},
       {"no academic year", [](Sistema& s) { s.ano = Sistema::Ano::Ninguno; }, kConvertido, 0, {}, Solo::Yedra,
        "no tiene el año académico: falta la lista ANNO_ACADEMICO o está vacía."},
+      // The list's text began "Curs", and that was the year.
+      {"the academic year after another value of its list",
+       [](Sistema& s) {
+         s.anoLista =
+             "<dato nombre_dato=\"D_ANNO\">Curso 2024/2025</dato><dato nombre_dato=\"C_ANNO\">2024/2025</dato>";
+       },
+       kConvertido, 0, {}, Solo::Yedra},
+      {"an academic year that is no year",
+       [](Sistema& s) { s.anoLista = "<dato nombre_dato=\"C_ANNO\">Curso 2024/2025</dato>"; }, kConvertido, 0, {},
+       Solo::Yedra,
+       "su año académico (ANNO_ACADEMICO), \"Curso 2024/2025\", no empieza por los cuatro dígitos de un año."},
+      // The first was taken.
+      {"two academic years",
+       [](Sistema& s) {
+         s.anoLista = "<dato nombre_dato=\"C_ANNO\">2024/2025</dato><dato nombre_dato=\"C_ANNO\">2025/2026</dato>";
+       },
+       kConvertido, 0, {}, Solo::Yedra, "da dos años académicos en ANNO_ACADEMICO: \"2024/2025\" y \"2025/2026\"."},
       // By the key and the date of taking up the post, an employee listed
       // twice is two teachers of the timetable, the second post's
       // abbreviation made unique ("PR1" again becomes "PR11"): each post's
