@@ -255,14 +255,25 @@ bool ConversionSauce::TransformarJornadasIntervalos(const ElegirMarcos& elegir) 
   const std::vector<EntradaXML> entradas = doc_.EntradasPorNombre(ruta.c_str(), "salida", "dato");
   for (size_t i = 0; i < entradas.size(); ++i) {
     const EntradaXML& e = entradas[i];
-    // Compared as written: the keys taken are the file's own.
-    const auto elegida = std::find(elegidas.begin(), elegidas.end(), e.escrito(e.Posicion("CLAVE_JORNADA")));
-    if (elegida == elegidas.end()) continue;
+    // Compared as written: the keys taken are the file's own. An interval
+    // that names a chosen shape in any of its values is taken, and then
+    // refused below when it gives that value twice.
+    bool deUnaElegida = false;
+    for (size_t k = 0; k < e.nombres.size(); ++k)
+      if (e.nombres[k] == "CLAVE_JORNADA" && std::count(elegidas.begin(), elegidas.end(), e.escrito(k)))
+        deUnaElegida = true;
+    if (!deUnaElegida) continue;
     Intervalo v;
     v.entrada = i;
-    v.jornada = static_cast<size_t>(elegida - elegidas.begin());
     v.lugar = LugarDe("INTERVALOS", i, e, e.Posicion("CODIGO_SAUCE"));
     const LugarEntrada& lugar = v.lugar;
+    // A value given twice: which of the two the file means cannot be told,
+    // and the first used to be taken without a word.
+    for (const char* nombre : {"CODIGO_SAUCE", "NOMBRE", "INICIO", "FIN", "ORDEN", "CLAVE_JORNADA"})
+      if (std::count(e.nombres.begin(), e.nombres.end(), nombre) > 1)
+        RechazarEntrada(lugar, "el valor " + std::string(nombre) + platform::utf8ToCp1252(" está más de una vez."));
+    const auto elegida = std::find(elegidas.begin(), elegidas.end(), e.escrito(e.Posicion("CLAVE_JORNADA")));
+    v.jornada = static_cast<size_t>(elegida - elegidas.begin());
     clavesTramos.Anadir(lugar, ClaveQueCabe(lugar, "la clave del intervalo", e, e.Posicion("CODIGO_SAUCE"),
                                             *tramos.definicion, "CODDIHO", true));
     v.desde = MinutosDeHora(lugar, "el inicio", e.valor(e.Posicion("INICIO")));

@@ -870,6 +870,10 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
        igual("la carga semanal en minutos \"3h\" no es un número entero.")},
       {"ORDEN that is no number", [](Sistema& s) { s.periodos[0].orden = "x"; }, kTramos, 1,
        igual("el ORDEN \"x\" no es un número entero."), Solo::Sauce},
+      // The interval's end written twice, the second "FIN" within the value.
+      {"an interval with two ends",
+       [](Sistema& s) { s.periodos[1].fin += "</salida><salida dato=\"FIN\">9:40"; }, kTramos, 2,
+       igual("el valor FIN está más de una vez."), Solo::Sauce},
       {"ORDEN twice in a day shape", [](Sistema& s) { s.periodos[1].orden = "1"; }, kTramos, 2,
        igual("el ORDEN 1 es también el de la entrada 1, de la misma jornada."), Solo::Sauce},
       {"start after its end", [](Sistema& s) { std::swap(s.periodos[2].inicio, s.periodos[2].fin); }, kTramos, 3,
