@@ -32,11 +32,11 @@ void RechazarEntrada(const LugarEntrada& lugar, const std::string& motivo) {
                         (lugar.clave.empty() ? std::string() : " (" + lugar.clave + ")") + ": " + motivo);
 }
 
-long long EnteroDeEntrada(const LugarEntrada& lugar, std::string_view que, const std::string& valor) {
+long long EnteroDeEntrada(const LugarEntrada& lugar, std::string_view que, const EntradaXML& e, size_t i) {
   try {
-    return EnteroDe(valor);
+    return EnteroDe(e.valor(i));
   } catch (const ErrorConversion&) {
-    RechazarEntrada(lugar, Cp(que) + " " + Citado(valor) + Cp(" no es un número entero."));
+    RechazarEntrada(lugar, Cp(que) + " " + Citado(e.escrito(i)) + Cp(" no es un número entero."));
   }
 }
 

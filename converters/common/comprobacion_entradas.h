@@ -32,9 +32,10 @@ LugarEntrada LugarDe(const char* lista, size_t i, const EntradaXML& e, size_t cl
 // reason given in code page 1252.
 [[noreturn]] void RechazarEntrada(const LugarEntrada& lugar, const std::string& motivo);
 
-// A whole number; otherwise the conversion stops naming what the value is
-// (que, UTF-8: "los minutos semanales") and the value as the file has it.
-long long EnteroDeEntrada(const LugarEntrada& lugar, std::string_view que, const std::string& valor);
+// Value i of entry e as a whole number; otherwise the conversion stops
+// naming what the value is (que, UTF-8: "los minutos semanales") and the
+// value as the file writes it (EntradaXML::escrito).
+long long EnteroDeEntrada(const LugarEntrada& lugar, std::string_view que, const EntradaXML& e, size_t i);
 
 // A key the exchange field campo of tabla keeps whole and as written: value
 // i of entry e, trimmed, which the conversion gives back as the table will

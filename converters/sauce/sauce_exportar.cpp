@@ -37,12 +37,13 @@ std::vector<EntradaXML> Entradas(const DocumentoXML& doc, const char* seq) {
 
 std::string ConCero(const std::string& hora) { return hora.size() < 5 ? "0" + hora : hora; }
 
-// Minutes from midnight of a time as Sauce writes it ("8:00", "08:00"). A
-// text that is not a time of day (24:00 at most) stops the conversion; que
-// names it.
-long long MinutosDeHora(const LugarEntrada& lugar, std::string_view que, const std::string& hora) {
-  if (const std::optional<long long> minutos = MinutosDelDia(hora)) return *minutos;
-  RechazarEntrada(lugar, platform::utf8ToCp1252(std::string(que)) + " \"" + hora +
+// Minutes from midnight of value i of an entry, a time as Sauce writes it
+// ("8:00", "08:00"). A text that is not a time of day (24:00 at most) stops
+// the conversion; que names it, and the message quotes it as the file
+// writes it ("８:00" is no "?:00").
+long long MinutosDeHora(const LugarEntrada& lugar, std::string_view que, const EntradaXML& e, size_t i) {
+  if (const std::optional<long long> minutos = MinutosDelDia(e.valor(i))) return *minutos;
+  RechazarEntrada(lugar, platform::utf8ToCp1252(std::string(que)) + " \"" + e.escrito(i) +
                              platform::utf8ToCp1252("\" no es una hora del día (HH:MM)."));
 }
 
@@ -217,7 +218,7 @@ void ConversionSauce::TransformarAsignaciones() {
     linea.asignatura = e.valor(2);
     linea.claveCurso = e.valor(3);
     // Empty minutes count as one hour.
-    linea.minutos = e.valor(4).empty() ? 60 : EnteroDeEntrada(lugar, "la carga semanal en minutos", e.valor(4));
+    linea.minutos = e.valor(4).empty() ? 60 : EnteroDeEntrada(lugar, "la carga semanal en minutos", e, 4);
     const FilaIntercambio* tarea = nomAsg.Buscar("CODTAREA", CodigoTareaMateria(linea.nombre));
     if (tarea) linea.tarea = tarea->Texto("COD");
     AnadirLineasActividad(t_, linea);
@@ -276,11 +277,11 @@ bool ConversionSauce::TransformarJornadasIntervalos(const ElegirMarcos& elegir) 
     v.jornada = static_cast<size_t>(elegida - elegidas.begin());
     clavesTramos.Anadir(lugar, ClaveQueCabe(lugar, "la clave del intervalo", e, e.Posicion("CODIGO_SAUCE"),
                                             *tramos.definicion, "CODDIHO", true));
-    v.desde = MinutosDeHora(lugar, "el inicio", e.valor(e.Posicion("INICIO")));
-    v.hasta = MinutosDeHora(lugar, "el fin", e.valor(e.Posicion("FIN")));
+    v.desde = MinutosDeHora(lugar, "el inicio", e, e.Posicion("INICIO"));
+    v.hasta = MinutosDeHora(lugar, "el fin", e, e.Posicion("FIN"));
     ComprobarTramoDelDia(lugar, v.desde, v.hasta);
     const std::string& orden = e.valor(e.Posicion("ORDEN"));
-    v.orden = EnteroDeEntrada(lugar, "el ORDEN", orden);
+    v.orden = EnteroDeEntrada(lugar, "el ORDEN", e, e.Posicion("ORDEN"));
     if (v.orden < 1) RechazarEntrada(lugar, "el ORDEN " + orden + platform::utf8ToCp1252(" no es mayor que 0."));
     const auto [otro, nuevo] = ordenes[v.jornada].emplace(v.orden, lugar.entrada);
     if (!nuevo)

@@ -224,7 +224,7 @@ void ConversionYedra::TransformarCursosUnidades() {
     const std::string& clave = e.valor(0);
     const std::string& nombre = e.valor(1);
     const LugarEntrada lugar = LugarDe("CURSOS_DEL_CENTRO", i, e, 1);
-    const long long numero = EnteroDeEntrada(lugar, "la clave del curso", clave);
+    const long long numero = EnteroDeEntrada(lugar, "la clave del curso", e, 0);
     clavesCursos.AnadirConNombre(lugar, clave, nombre);
     std::string nivel = "Niv";
     std::string descripcion = nombre;
@@ -305,8 +305,8 @@ void ConversionYedra::TransformarAsignaciones() {
     if (!materia) continue;
     linea.asignatura = materia->Texto("COD");
     // Empty minutes count as four hours.
-    linea.minutos = EnteroDeEntrada(LugarDe("MATERIAS", i, e, 1), "la carga semanal en minutos",
-                                    e.valor(4).empty() ? std::string("240") : e.valor(4));
+    linea.minutos =
+        e.valor(4).empty() ? 240 : EnteroDeEntrada(LugarDe("MATERIAS", i, e, 1), "la carga semanal en minutos", e, 4);
     linea.tarea = hayTarea513_ ? "513" : "";
     AnadirLineasActividad(t_, linea);
   }
@@ -355,8 +355,8 @@ bool ConversionYedra::TransformarJornadasTramos(const ElegirMarcos& elegir) {
     if (elegida == elegidas.end()) continue;
     const LugarEntrada lugar = LugarDe("TRAMOS_HORARIOS", i, e, 0);
     clavesTramos.Anadir(lugar, ClaveQueCabe(lugar, "la clave del tramo", e, 0, *tramos.definicion, "CODDIHO", true));
-    const long long desde = EnteroDeEntrada(lugar, "el inicio", e.valor(2));
-    const long long hasta = EnteroDeEntrada(lugar, "el fin", e.valor(3));
+    const long long desde = EnteroDeEntrada(lugar, "el inicio", e, 2);
+    const long long hasta = EnteroDeEntrada(lugar, "el fin", e, 3);
     ComprobarTramoDelDia(lugar, desde, hasta);
     const size_t k = static_cast<size_t>(elegida - elegidas.begin());
     porJornada[k].push_back(tomados.size());

@@ -838,6 +838,11 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
        {"el inicio \"7:00\" no es un número entero.", "el inicio \"7:o0\" no es una hora del día (HH:MM)."}},
       {"end that is no number", [](Sistema& s) { s.periodos[1].fin = s.yedra ? "8h" : "8"; }, kTramos, 2,
        {"el fin \"8h\" no es un número entero.", "el fin \"8\" no es una hora del día (HH:MM)."}},
+      // The message quoted it as "?:00" ("???").
+      {"a start in full-width digits",
+       [](Sistema& s) { s.periodos[0].inicio = s.yedra ? "\uFF14\uFF12\uFF10" : "\uFF17:00"; }, kTramos, 1,
+       {"el inicio \"&#xFF14;&#xFF12;&#xFF10;\" no es un número entero.",
+        "el inicio \"&#xFF17;:00\" no es una hora del día (HH:MM)."}},
       // Read as 07:00 once, and kept as "0730" for the main program.
       {"a start without its colon", [](Sistema& s) { s.periodos[0].inicio = "730"; }, kTramos, 1,
        igual("el inicio \"730\" no es una hora del día (HH:MM)."), Solo::Sauce},
