@@ -94,6 +94,8 @@ void ConversionSauce::TransformarMaterias(const char* seq, bool tareas) {
 
 void ConversionSauce::TransformarMateriasCurso() {
   TablaIntercambio& nomAsg2 = t_.Tabla(interchange::kASIGNOMT2);
+  // The way back writes a task's sessions under its key.
+  ClavesUnicas clavesTareas("la clave de la tarea");
   // Subjects keep their course key, tasks the value kept as ALECTIVA.
   for (const auto& [seq, campo] : {std::pair{"MATERIAS", "CLAVECURSO"}, std::pair{"TAREAS", "ALECTIVA"}}) {
     const auto entradas = Entradas(doc_, seq);
@@ -102,8 +104,11 @@ void ConversionSauce::TransformarMateriasCurso() {
       if (e.valores.size() < 2) continue;
       // A task's key goes back as the subject key of its sessions, from
       // this table's MATERIA.
-      if (campo == std::string_view("ALECTIVA"))
-        ClaveQueCabe(LugarDe(seq, i, e, 0), "la clave de la tarea", e, 0, *nomAsg2.definicion, "MATERIA", false);
+      if (campo == std::string_view("ALECTIVA")) {
+        const LugarEntrada lugar = LugarDe(seq, i, e, 0);
+        clavesTareas.AnadirConNombre(
+            lugar, ClaveQueCabe(lugar, "la clave de la tarea", e, 0, *nomAsg2.definicion, "MATERIA", false), e.valor(1));
+      }
       nomAsg2.Anadir()
           .Texto("COD", e.valor(2).substr(0, 4))
           .Texto("CODLARGO", e.valor(2))

@@ -155,14 +155,18 @@ void ConversionYedra::TransformarMaterias() {
 void ConversionYedra::TransformarActividades() {
   hayTarea513_ = false;
   TablaIntercambio& nomAsg = t_.Tabla(interchange::kASIGNOMT);
+  // The way back writes a task's sessions under its code (X_ACTIVIDAD).
+  ClavesUnicas claves("la clave de la actividad");
   const auto actividades = Entradas(doc_, "ACTIVIDADES");
   for (size_t i = 0; i < actividades.size(); ++i) {
     const EntradaXML& e = actividades[i];
     if (e.valores.size() < 2) continue;
     // Sessions of a task carry its code as their subject (COD).
-    const std::string codigo = ClaveQueCabe(LugarDe("ACTIVIDADES", i, e, 1), "el código de la actividad", e, 1,
-                                            *nomAsg.definicion, "COD", false);
+    const LugarEntrada lugar = LugarDe("ACTIVIDADES", i, e, 1);
+    const std::string codigo =
+        ClaveQueCabe(lugar, "el código de la actividad", e, 1, *nomAsg.definicion, "COD", false);
     const std::string& nombre = e.valor(2);
+    claves.AnadirConNombre(lugar, codigo, nombre);
     nomAsg.Anadir()
         .Texto("COD", codigo)
         .Texto("CODLARGO", nombre.substr(0, 10))

@@ -365,10 +365,10 @@ struct PeriodoSistema {
 // puestos holds the post (ClavesDelSistema::puesto) of each school
 // teacher. Yedra's academic year ("2024/2025") is the first list of the
 // file, its last, or none; anoLista, when given, is what that list holds.
-// The rooms and the course are the fixture's, as values.
+// The rooms, the course and the tasks are the fixture's, as values.
 struct Sistema {
   bool yedra = true;
-  std::vector<std::vector<std::string>> profesores, grupos, materias, jornadas, aulas, cursos;
+  std::vector<std::vector<std::string>> profesores, grupos, materias, jornadas, aulas, cursos, tareas;
   std::vector<PeriodoSistema> periodos;
   std::string cortarTras;
   std::map<std::string, std::string> puestos;
@@ -393,6 +393,8 @@ Sistema SistemaDeLaEscuela(bool yedra, int periodos = 6) {
     s.puestos[abrev] = Empleado(p) + " " + kTomaPosesion;
   }
   s.aulas = {yedra ? std::vector<std::string>{"A01", "Aula 1"} : std::vector<std::string>{"D1", "Aula 1", "A1"}};
+  s.tareas = {yedra ? std::vector<std::string>{"A1", "513", "Horas lectivas del profesorado"}
+                    : std::vector<std::string>{"281", "Guardia", "TGUARD", "N"}};
   // One course, the fixture's: Yedra's 101, Sauce's C1.
   s.cursos = {yedra ? std::vector<std::string>{"101", "1º ESO"}
                     : std::vector<std::string>{"C1", "1º ESO", "x", "ESO", "1"}};
@@ -468,8 +470,9 @@ std::string Xml(const Sistema& s) {
     const size_t abre = xml.find('\n', desde) + 1;
     xml.replace(abre, xml.find("  </" + lista + ">", abre) - abre, entradas);
   };
-  std::string profesores, grupos, materias, jornadas, tramos, aulas, cursos;
+  std::string profesores, grupos, materias, jornadas, tramos, aulas, cursos, tareas;
   for (const auto& a : s.aulas) aulas += entrada(a);
+  for (const auto& t : s.tareas) tareas += entrada(t);
   for (const auto& c : s.cursos) cursos += entrada(c);
   for (const auto& p : s.profesores) profesores += entrada(p);
   for (const auto& g : s.grupos) grupos += entrada(g);
@@ -488,6 +491,7 @@ std::string Xml(const Sistema& s) {
   reemplazar(s.yedra ? "TRAMOS_HORARIOS" : "INTERVALOS", tramos);
   reemplazar(s.yedra ? "DEPENDENCIAS" : "AULAS", aulas);
   reemplazar(s.yedra ? "CURSOS_DEL_CENTRO" : "CURSOS", cursos);
+  reemplazar(s.yedra ? "ACTIVIDADES" : "TAREAS", tareas);
   if (s.yedra && !s.anoLista.empty()) reemplazar("ANNO_ACADEMICO", "    " + s.anoLista + "\n");
   if (s.yedra && s.ano != Sistema::Ano::Primero) {
     const size_t desde = xml.find("  <grupo_datos seq=\"ANNO_ACADEMICO\">");
@@ -861,6 +865,16 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
        {"DEPENDENCIAS", "AULAS"}, 2, igual("la clave del aula \"D1\" es también la de la entrada 1, de otro nombre: "
                                           "\"Aula 1\"."),
        Solo::Sauce},
+      // The sessions of both tasks went out under the one key.
+      {"a task key given to another task",
+       [](Sistema& s) {
+         s.tareas.push_back(s.yedra ? std::vector<std::string>{"A2", "513", "Guardia"}
+                                    : std::vector<std::string>{"281", "Biblioteca", "TBIBLIO", "N"});
+       },
+       {"ACTIVIDADES", "TAREAS"}, 2,
+       {"la clave de la actividad \"513\" es también la de la entrada 1, de otro nombre: \"Horas lectivas del "
+        "profesorado\".",
+        "la clave de la tarea \"281\" es también la de la entrada 1, de otro nombre: \"Guardia\"."}},
       // The second course's groups took the first one's level and studies.
       {"a course key given to another course",
        [](Sistema& s) {
