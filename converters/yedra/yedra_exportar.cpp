@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "converters/common/codigo_unico.h"
 #include "converters/common/comprobacion_entradas.h"
@@ -208,11 +209,25 @@ void ConversionYedra::TransformarEmpleados() {
 void ConversionYedra::TransformarDependencias() {
   TablaIntercambio& aulas = t_.Tabla(interchange::kAULAT);
   ListaCodigos abreviaturas(false);
-  for (const auto& e : Entradas(doc_, "DEPENDENCIAS")) {
+  // The way back writes a session's room (X_DEPENDENCIA) as the room's
+  // abbreviation, so a room's code must become its abbreviation whole: a
+  // code cut to the field, or made unique against one taken before (the
+  // list compares without regard to case: "a01" after "A01" became
+  // "a011"), would send its sessions out under a code the file never gave.
+  std::map<std::string, size_t> entradaDe;  // abbreviation in capitals -> entry
+  const auto entradas = Entradas(doc_, "DEPENDENCIAS");
+  for (size_t i = 0; i < entradas.size(); ++i) {
+    const EntradaXML& e = entradas[i];
     if (e.valores.size() < 2) continue;
-    std::string abrev = e.valor(0);
+    const LugarEntrada lugar = LugarDe("DEPENDENCIAS", i, e, 0);
+    std::string abrev = ClaveQueCabe(lugar, "la clave de la dependencia", e, 0, *aulas.definicion, "ABREV", false);
+    if (const auto otra = entradaDe.find(Mayusculas(abrev)); !abrev.empty() && otra != entradaDe.end())
+      RechazarEntrada(lugar, platform::utf8ToCp1252("la clave de la dependencia \"") + abrev +
+                                 platform::utf8ToCp1252("\" es también la de la entrada " +
+                                                        std::to_string(otra->second) + "."));
     if (abrev.empty()) abrev = e.valor(1).substr(0, 10);
     abrev = CodigoUnico(abrev, abreviaturas, FormaCodigo::Yedra);
+    entradaDe.emplace(Mayusculas(abrev), lugar.entrada);
     aulas.Anadir().Texto("ABREV", abrev).Texto("NOMBRE", e.valor(1));
   }
 }

@@ -860,11 +860,23 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
        },
        kMaterias, 2, igual("la clave de la materia \"M-UNA\" es también la de la entrada 1, de otro nombre: "
                            "\"Matemáticas\".")},
-      // The gym's sessions went out under the classroom's key.
-      {"a room key given to another room", [](Sistema& s) { s.aulas.push_back({"D1", "Gimnasio", "GIM"}); },
-       {"DEPENDENCIAS", "AULAS"}, 2, igual("la clave del aula \"D1\" es también la de la entrada 1, de otro nombre: "
-                                          "\"Aula 1\"."),
-       Solo::Sauce},
+      // Yedra writes a session's room as its abbreviation, which the code
+      // taken before made "a011"; Sauce wrote the gym's sessions under the
+      // classroom's key.
+      {"a room key given to another room",
+       [](Sistema& s) {
+         s.aulas.push_back(s.yedra ? std::vector<std::string>{"a01", "Gimnasio"}
+                                   : std::vector<std::string>{"D1", "Gimnasio", "GIM"});
+       },
+       {"DEPENDENCIAS", "AULAS"}, 2,
+       {"la clave de la dependencia \"a01\" es también la de la entrada 1.",
+        "la clave del aula \"D1\" es también la de la entrada 1, de otro nombre: \"Aula 1\"."}},
+      // Cut to "DEPENDEN01" for the timetable and the way back.
+      {"a room code longer than its field", [](Sistema& s) { s.aulas[0][0] = "DEPENDENCIA01"; },
+       {"DEPENDENCIAS", "AULAS"}, 1,
+       igual("la clave de la dependencia \"DEPENDENCIA01\" tiene 13 caracteres y el campo ABREV de AULAT guarda 10" +
+             cortada),
+       Solo::Yedra},
       // The sessions of both tasks went out under the one key.
       {"a task key given to another task",
        [](Sistema& s) {

@@ -67,8 +67,8 @@ const std::vector<Sesion> kSesionesYedra = {
     {"MAT", "GLA", "2ºBACHA", "", "", 2, 2, "0"},
     {"MAT", "GA", "1ºESOB", "A&B<€>", "", 3, 3, "0"},
     {"600", "GA", "", "", "", 1, 3, "0"},  // a task
-    {"LCL", "GA", "1ºESOB", "A011", "", 4, 2, "0"},
-    {"EF", "GLA1", "2ºBACHA", "AULAMAGN12", "", 5, 1, "0"},
+    {"LCL", "GA", "1ºESOB", "A02", "", 4, 2, "0"},
+    {"EF", "GLA1", "2ºBACHA", "AULAMAGNA", "", 5, 1, "0"},
     {"MATEMATIC1", "ABCDEFGHI1", "1ºESOA", "Laboratori", "", 2, 3, "0"},
 };
 
