@@ -32,11 +32,11 @@ void RechazarEntrada(const LugarEntrada& lugar, const std::string& motivo) {
                         (lugar.clave.empty() ? std::string() : " (" + lugar.clave + ")") + ": " + motivo);
 }
 
-long long EnteroDeEntrada(const LugarEntrada& lugar, std::string_view que, const std::string& valor) {
+long long EnteroDeEntrada(const LugarEntrada& lugar, std::string_view que, const EntradaXML& e, size_t i) {
   try {
-    return EnteroDe(valor);
+    return EnteroDe(e.valor(i));
   } catch (const ErrorConversion&) {
-    RechazarEntrada(lugar, Cp(que) + " " + Citado(valor) + Cp(" no es un número entero."));
+    RechazarEntrada(lugar, Cp(que) + " " + Citado(e.escrito(i)) + Cp(" no es un número entero."));
   }
 }
 
@@ -78,7 +78,7 @@ void ClavesUnicas::Anadir(const LugarEntrada& lugar, const std::string& clave, s
 void ClavesUnicas::AnadirConNombre(const LugarEntrada& lugar, const std::string& clave, const std::string& nombre) {
   if (clave.empty()) return;
   const auto [vista, nueva] = vistas_.emplace(clave, Vista{lugar.entrada, nombre});
-  if (!nueva && vista->second.nombre != nombre)
+  if (!nueva && platform::cp1252ToUpper(vista->second.nombre) != platform::cp1252ToUpper(nombre))
     RechazarEntrada(lugar, Cp(que_) + " " + Citado(clave) +
                                Cp(" es también la de la entrada " + std::to_string(vista->second.entrada) +
                                   ", de otro nombre: ") +

@@ -32,9 +32,10 @@ LugarEntrada LugarDe(const char* lista, size_t i, const EntradaXML& e, size_t cl
 // reason given in code page 1252.
 [[noreturn]] void RechazarEntrada(const LugarEntrada& lugar, const std::string& motivo);
 
-// A whole number; otherwise the conversion stops naming what the value is
-// (que, UTF-8: "los minutos semanales") and the value as the file has it.
-long long EnteroDeEntrada(const LugarEntrada& lugar, std::string_view que, const std::string& valor);
+// Value i of entry e as a whole number; otherwise the conversion stops
+// naming what the value is (que, UTF-8: "los minutos semanales") and the
+// value as the file writes it (EntradaXML::escrito).
+long long EnteroDeEntrada(const LugarEntrada& lugar, std::string_view que, const EntradaXML& e, size_t i);
 
 // A key the exchange field campo of tabla keeps whole and as written: value
 // i of entry e, trimmed, which the conversion gives back as the table will
@@ -60,11 +61,12 @@ class ClavesUnicas {
   // (UTF-8: "toma de posesión") and the second value.
   void Anadir(const LugarEntrada& lugar, const std::string& clave, std::string_view queOtro, const std::string& otro);
   // A key that one thing may carry in several entries (a subject listed in
-  // several courses): a key seen before stops the conversion only when the
-  // entry that had it gave another name (nombre, as the entry gives it),
-  // since the way back would write both things under it. An empty key
-  // names nothing (the way back lists the sessions of such a thing) and is
-  // not kept.
+  // several courses, a room listed again): a key seen before stops the
+  // conversion only when the entry that had it gave another name (nombre,
+  // as the entry gives it; compared without regard to case, as Yedra's
+  // import finds a subject by its name), since the way back would write
+  // both things under it. An empty key names nothing (the way back lists
+  // the sessions of such a thing) and is not kept.
   void AnadirConNombre(const LugarEntrada& lugar, const std::string& clave, const std::string& nombre);
 
  private:

@@ -72,6 +72,22 @@ const FilaIntercambio* PrimeraFila(const TablaIntercambio& tabla, std::initializ
   return nullptr;
 }
 
+LineasPorMateriaYGrupo::LineasPorMateriaYGrupo(const TablaIntercambio& asigt) : asigt_(asigt) {
+  for (const auto& f : asigt.filas) {
+    const auto [linea, nueva] = lineas_.try_emplace({f.Texto("CASIG"), f.Texto("CGRUP")}, Linea{&f, false});
+    if (!nueva && (f.Texto("CLAVE") != linea->second.primera->Texto("CLAVE") ||
+                   f.Texto("CLAVECURSO") != linea->second.primera->Texto("CLAVECURSO")))
+      linea->second.variasClaves = true;
+  }
+}
+
+LineasPorMateriaYGrupo::Linea LineasPorMateriaYGrupo::De(std::string_view asignatura, std::string_view grupo) const {
+  const auto& definicion = *asigt_.definicion;
+  const auto linea = lineas_.find({interchange::TextoAlmacenado(asignatura, definicion.AnchoCampo("CASIG")),
+                                   interchange::TextoAlmacenado(grupo, definicion.AnchoCampo("CGRUP"))});
+  return linea == lineas_.end() ? Linea{} : linea->second;
+}
+
 std::vector<const FilaIntercambio*> SesionesColocadas(const TablaIntercambio& soluc, const std::string& profesor) {
   std::vector<const FilaIntercambio*> sesiones;
   const std::string buscado = interchange::TextoAlmacenado(profesor, 10);
@@ -167,6 +183,9 @@ std::string MensajeSesionesOmitidas(const std::vector<SesionOmitida>& omitidas) 
       case MotivoOmision::GrupoSinClave: motivo = ": su grupo no tiene clave (CLAVE de GRUPOST)"; break;
       case MotivoOmision::MateriaSinClave:
         motivo = ": su asignatura no tiene clave de materia (ni en ASIGT ni en ASIGNOMT2)";
+        break;
+      case MotivoOmision::MateriaConVariasClaves:
+        motivo = ": las líneas de su asignatura y su grupo en ASIGT tienen claves de materia distintas";
         break;
     }
     texto += "\r\n" +

@@ -5,6 +5,7 @@
 // file. The file is written only when the whole conversion has succeeded.
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@ enum class MotivoOmision {
   ProfesorSinClave,     // its teacher has no employee key (X_EMPLEADO): made in the timetable
   GrupoSinClave,        // its group has no key (CLAVE of GRUPOST): split or made in the timetable
   MateriaSinClave,      // its subject has no key: a subject made in the timetable
+  MateriaConVariasClaves,  // the lines of its subject and group carry different keys
 };
 
 // A placed session of SOLUC that cannot be written: it is left out of the
@@ -63,6 +65,28 @@ interchange::TablasIntercambio LeerTablasNecesarias(const std::string& carpeta,
 using Condicion = std::pair<const char*, std::string_view>;
 const interchange::FilaIntercambio* PrimeraFila(const interchange::TablaIntercambio& tabla,
                                                 std::initializer_list<Condicion> condiciones);
+
+// The activity lines of ASIGT by subject and group, as the way back finds
+// the subject key (CLAVE) of a session, and Yedra its offer (CLAVECURSO):
+// from the first line of the session's subject and group. The import may
+// give one subject and group several lines under different keys (two
+// subjects of one course that the timetable cannot tell apart: Sauce's codes
+// MATEMATICA and MATEMATICAS, both cut to the field's 10 characters; two
+// Yedra subjects of one name), and the sessions of all of them would go out
+// under the first line's key: such sessions are listed instead.
+class LineasPorMateriaYGrupo {
+ public:
+  explicit LineasPorMateriaYGrupo(const interchange::TablaIntercambio& asigt);
+  struct Linea {
+    const interchange::FilaIntercambio* primera = nullptr;  // nullptr: the subject and group have no line
+    bool variasClaves = false;  // another of their lines has another CLAVE or CLAVECURSO
+  };
+  Linea De(std::string_view asignatura, std::string_view grupo) const;
+
+ private:
+  const interchange::TablaIntercambio& asigt_;
+  std::map<std::pair<std::string, std::string>, Linea> lineas_;  // by CASIG and CGRUP as stored
+};
 
 // The placed sessions (DIA not 0) of a teacher, in table order.
 std::vector<const interchange::FilaIntercambio*> SesionesColocadas(const interchange::TablaIntercambio& soluc,

@@ -37,12 +37,13 @@ std::vector<EntradaXML> Entradas(const DocumentoXML& doc, const char* seq) {
 
 std::string ConCero(const std::string& hora) { return hora.size() < 5 ? "0" + hora : hora; }
 
-// Minutes from midnight of a time as Sauce writes it ("8:00", "08:00"). A
-// text that is not a time of day (24:00 at most) stops the conversion; que
-// names it.
-long long MinutosDeHora(const LugarEntrada& lugar, std::string_view que, const std::string& hora) {
-  if (const std::optional<long long> minutos = MinutosDelDia(hora)) return *minutos;
-  RechazarEntrada(lugar, platform::utf8ToCp1252(std::string(que)) + " \"" + hora +
+// Minutes from midnight of value i of an entry, a time as Sauce writes it
+// ("8:00", "08:00"). A text that is not a time of day (24:00 at most) stops
+// the conversion; que names it, and the message quotes it as the file
+// writes it ("８:00" is no "?:00").
+long long MinutosDeHora(const LugarEntrada& lugar, std::string_view que, const EntradaXML& e, size_t i) {
+  if (const std::optional<long long> minutos = MinutosDelDia(e.valor(i))) return *minutos;
+  RechazarEntrada(lugar, platform::utf8ToCp1252(std::string(que)) + " \"" + e.escrito(i) +
                              platform::utf8ToCp1252("\" no es una hora del día (HH:MM)."));
 }
 
@@ -93,6 +94,8 @@ void ConversionSauce::TransformarMaterias(const char* seq, bool tareas) {
 
 void ConversionSauce::TransformarMateriasCurso() {
   TablaIntercambio& nomAsg2 = t_.Tabla(interchange::kASIGNOMT2);
+  // The way back writes a task's sessions under its key.
+  ClavesUnicas clavesTareas("la clave de la tarea");
   // Subjects keep their course key, tasks the value kept as ALECTIVA.
   for (const auto& [seq, campo] : {std::pair{"MATERIAS", "CLAVECURSO"}, std::pair{"TAREAS", "ALECTIVA"}}) {
     const auto entradas = Entradas(doc_, seq);
@@ -101,8 +104,11 @@ void ConversionSauce::TransformarMateriasCurso() {
       if (e.valores.size() < 2) continue;
       // A task's key goes back as the subject key of its sessions, from
       // this table's MATERIA.
-      if (campo == std::string_view("ALECTIVA"))
-        ClaveQueCabe(LugarDe(seq, i, e, 0), "la clave de la tarea", e, 0, *nomAsg2.definicion, "MATERIA", false);
+      if (campo == std::string_view("ALECTIVA")) {
+        const LugarEntrada lugar = LugarDe(seq, i, e, 0);
+        clavesTareas.AnadirConNombre(
+            lugar, ClaveQueCabe(lugar, "la clave de la tarea", e, 0, *nomAsg2.definicion, "MATERIA", false), e.valor(1));
+      }
       nomAsg2.Anadir()
           .Texto("COD", e.valor(2).substr(0, 4))
           .Texto("CODLARGO", e.valor(2))
@@ -134,11 +140,16 @@ void ConversionSauce::TransformarProfesores() {
 void ConversionSauce::TransformarAulas() {
   TablaIntercambio& aulas = t_.Tabla(interchange::kAULAT);
   ListaCodigos abreviaturas(false);
+  // The way back writes a session's room by this key (X_DEPCENTRO): one room
+  // may be listed again under it, another may not.
+  ClavesUnicas claves("la clave del aula");
   const auto entradas = Entradas(doc_, "AULAS");
   for (size_t i = 0; i < entradas.size(); ++i) {
     const EntradaXML& e = entradas[i];
     if (e.valores.size() < 2) continue;
-    ClaveQueCabe(LugarDe("AULAS", i, e, 0), "la clave del aula", e, 0, *aulas.definicion, "DEPCENTRO", false);
+    const LugarEntrada lugar = LugarDe("AULAS", i, e, 0);
+    claves.AnadirConNombre(
+        lugar, ClaveQueCabe(lugar, "la clave del aula", e, 0, *aulas.definicion, "DEPCENTRO", false), e.valor(1));
     const std::string abrev =
         CodigoUnico(RecortarTexto(e.valor(2).substr(0, 10)), abreviaturas, FormaCodigo::Sauce);
     aulas.Anadir().Texto("ABREV", abrev).Texto("NOMBRE", e.valor(1)).Texto("DEPCENTRO", e.valor(0));
@@ -147,8 +158,13 @@ void ConversionSauce::TransformarAulas() {
 
 void ConversionSauce::TransformarCursosGrupos() {
   TablaIntercambio& cursos = t_.Tabla(interchange::kCURSOST);
-  for (const auto& e : Entradas(doc_, "CURSOS")) {
+  // A group takes the level and course of the first course of its key.
+  ClavesUnicas clavesCursos("la clave del curso");
+  const auto entradasCursos = Entradas(doc_, "CURSOS");
+  for (size_t i = 0; i < entradasCursos.size(); ++i) {
+    const EntradaXML& e = entradasCursos[i];
     if (e.valores.size() < 2) continue;
+    clavesCursos.AnadirConNombre(LugarDe("CURSOS", i, e, 0), e.valor(0), e.valor(1));
     cursos.Anadir()
         .Texto("CLAVE", e.valor(0))
         .Texto("NIVEL", e.valor(3).empty() ? std::string("NIV") : e.valor(3))
@@ -207,7 +223,7 @@ void ConversionSauce::TransformarAsignaciones() {
     linea.asignatura = e.valor(2);
     linea.claveCurso = e.valor(3);
     // Empty minutes count as one hour.
-    linea.minutos = e.valor(4).empty() ? 60 : EnteroDeEntrada(lugar, "la carga semanal en minutos", e.valor(4));
+    linea.minutos = e.valor(4).empty() ? 60 : EnteroDeEntrada(lugar, "la carga semanal en minutos", e, 4);
     const FilaIntercambio* tarea = nomAsg.Buscar("CODTAREA", CodigoTareaMateria(linea.nombre));
     if (tarea) linea.tarea = tarea->Texto("COD");
     AnadirLineasActividad(t_, linea);
@@ -245,21 +261,32 @@ bool ConversionSauce::TransformarJornadasIntervalos(const ElegirMarcos& elegir) 
   const std::vector<EntradaXML> entradas = doc_.EntradasPorNombre(ruta.c_str(), "salida", "dato");
   for (size_t i = 0; i < entradas.size(); ++i) {
     const EntradaXML& e = entradas[i];
-    // Compared as written: the keys taken are the file's own.
-    const auto elegida = std::find(elegidas.begin(), elegidas.end(), e.escrito(e.Posicion("CLAVE_JORNADA")));
-    if (elegida == elegidas.end()) continue;
+    // Compared as written: the keys taken are the file's own. An interval
+    // that names a chosen shape in any of its values is taken, and then
+    // refused below when it gives that value twice.
+    bool deUnaElegida = false;
+    for (size_t k = 0; k < e.nombres.size(); ++k)
+      if (e.nombres[k] == "CLAVE_JORNADA" && std::count(elegidas.begin(), elegidas.end(), e.escrito(k)))
+        deUnaElegida = true;
+    if (!deUnaElegida) continue;
     Intervalo v;
     v.entrada = i;
-    v.jornada = static_cast<size_t>(elegida - elegidas.begin());
     v.lugar = LugarDe("INTERVALOS", i, e, e.Posicion("CODIGO_SAUCE"));
     const LugarEntrada& lugar = v.lugar;
+    // A value given twice: which of the two the file means cannot be told,
+    // and the first used to be taken without a word.
+    for (const char* nombre : {"CODIGO_SAUCE", "NOMBRE", "INICIO", "FIN", "ORDEN", "CLAVE_JORNADA"})
+      if (std::count(e.nombres.begin(), e.nombres.end(), nombre) > 1)
+        RechazarEntrada(lugar, "el valor " + std::string(nombre) + platform::utf8ToCp1252(" está más de una vez."));
+    const auto elegida = std::find(elegidas.begin(), elegidas.end(), e.escrito(e.Posicion("CLAVE_JORNADA")));
+    v.jornada = static_cast<size_t>(elegida - elegidas.begin());
     clavesTramos.Anadir(lugar, ClaveQueCabe(lugar, "la clave del intervalo", e, e.Posicion("CODIGO_SAUCE"),
                                             *tramos.definicion, "CODDIHO", true));
-    v.desde = MinutosDeHora(lugar, "el inicio", e.valor(e.Posicion("INICIO")));
-    v.hasta = MinutosDeHora(lugar, "el fin", e.valor(e.Posicion("FIN")));
+    v.desde = MinutosDeHora(lugar, "el inicio", e, e.Posicion("INICIO"));
+    v.hasta = MinutosDeHora(lugar, "el fin", e, e.Posicion("FIN"));
     ComprobarTramoDelDia(lugar, v.desde, v.hasta);
     const std::string& orden = e.valor(e.Posicion("ORDEN"));
-    v.orden = EnteroDeEntrada(lugar, "el ORDEN", orden);
+    v.orden = EnteroDeEntrada(lugar, "el ORDEN", e, e.Posicion("ORDEN"));
     if (v.orden < 1) RechazarEntrada(lugar, "el ORDEN " + orden + platform::utf8ToCp1252(" no es mayor que 0."));
     const auto [otro, nuevo] = ordenes[v.jornada].emplace(v.orden, lugar.entrada);
     if (!nuevo)

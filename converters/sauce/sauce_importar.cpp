@@ -33,6 +33,7 @@ void Salida(pugi::xml_node padre, const char* dato, std::string_view valor) {
 
 // The values of one time-slot record, in the order they are written.
 struct Tramo {
+  bool variasClaves = false;  // its subject and group have lines under different keys
   std::string actividad, dia, tramo, depCentro, materia, unidad;
 };
 
@@ -41,7 +42,7 @@ class ConversionASauce {
   explicit ConversionASauce(const TablasIntercambio& t)
       : proft_(*t.Buscar(interchange::kPROFT)),
         soluc_(*t.Buscar(interchange::kSOLUC)),
-        asigt_(*t.Buscar(interchange::kASIGT)),
+        lineas_(*t.Buscar(interchange::kASIGT)),
         nomAsg_(*t.Buscar(interchange::kASIGNOMT)),
         nomAsg2_(*t.Buscar(interchange::kASIGNOMT2)),
         grupos_(*t.Buscar(interchange::kGRUPOST)),
@@ -55,7 +56,7 @@ class ConversionASauce {
 
   const TablaIntercambio& proft_;
   const TablaIntercambio& soluc_;
-  const TablaIntercambio& asigt_;
+  const LineasPorMateriaYGrupo lineas_;
   const TablaIntercambio& nomAsg_;
   const TablaIntercambio& nomAsg2_;
   const TablaIntercambio& grupos_;
@@ -67,8 +68,9 @@ Tramo ConversionASauce::TramoDe(const FilaIntercambio& sesion, const FilaInterca
   const std::string asignatura = sesion.Texto("ASIG");
   const std::string grupo = sesion.Texto("CODGRUPO");
   Tramo t;
-  if (const FilaIntercambio* linea = PrimeraFila(asigt_, {{"CASIG", asignatura}, {"CGRUP", grupo}}))
-    t.materia = linea->Texto("CLAVE");
+  const LineasPorMateriaYGrupo::Linea linea = lineas_.De(asignatura, grupo);
+  if (linea.primera) t.materia = linea.primera->Texto("CLAVE");
+  t.variasClaves = linea.variasClaves;
   // The task's own Sauce code when the session's task was read from Sauce.
   t.actividad = sesion.Texto("TAREA");
   if (!t.actividad.empty())
@@ -124,6 +126,10 @@ std::vector<SesionOmitida> ConversionASauce::Escribir(pugi::xml_node salidas) {
       const Tramo t = TramoDe(*sesion, *tramos.primero);
       if (const auto falta = FaltaEnClaves(*sesion, t.unidad, t.materia, nomAsg_)) {
         omitidas.push_back(Omitida(*sesion, *falta));
+        continue;
+      }
+      if (t.variasClaves) {
+        omitidas.push_back(Omitida(*sesion, MotivoOmision::MateriaConVariasClaves));
         continue;
       }
       pugi::xml_node registro = Lista(empleado, "TRAMO_" + std::to_string(++m));

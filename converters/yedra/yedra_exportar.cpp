@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "converters/common/codigo_unico.h"
 #include "converters/common/comprobacion_entradas.h"
@@ -155,14 +156,18 @@ void ConversionYedra::TransformarMaterias() {
 void ConversionYedra::TransformarActividades() {
   hayTarea513_ = false;
   TablaIntercambio& nomAsg = t_.Tabla(interchange::kASIGNOMT);
+  // The way back writes a task's sessions under its code (X_ACTIVIDAD).
+  ClavesUnicas claves("la clave de la actividad");
   const auto actividades = Entradas(doc_, "ACTIVIDADES");
   for (size_t i = 0; i < actividades.size(); ++i) {
     const EntradaXML& e = actividades[i];
     if (e.valores.size() < 2) continue;
     // Sessions of a task carry its code as their subject (COD).
-    const std::string codigo = ClaveQueCabe(LugarDe("ACTIVIDADES", i, e, 1), "el código de la actividad", e, 1,
-                                            *nomAsg.definicion, "COD", false);
+    const LugarEntrada lugar = LugarDe("ACTIVIDADES", i, e, 1);
+    const std::string codigo =
+        ClaveQueCabe(lugar, "el código de la actividad", e, 1, *nomAsg.definicion, "COD", false);
     const std::string& nombre = e.valor(2);
+    claves.AnadirConNombre(lugar, codigo, nombre);
     nomAsg.Anadir()
         .Texto("COD", codigo)
         .Texto("CODLARGO", nombre.substr(0, 10))
@@ -204,24 +209,42 @@ void ConversionYedra::TransformarEmpleados() {
 void ConversionYedra::TransformarDependencias() {
   TablaIntercambio& aulas = t_.Tabla(interchange::kAULAT);
   ListaCodigos abreviaturas(false);
-  for (const auto& e : Entradas(doc_, "DEPENDENCIAS")) {
+  // The way back writes a session's room (X_DEPENDENCIA) as the room's
+  // abbreviation, so a room's code must become its abbreviation whole: a
+  // code cut to the field, or made unique against one taken before (the
+  // list compares without regard to case: "a01" after "A01" became
+  // "a011"), would send its sessions out under a code the file never gave.
+  std::map<std::string, size_t> entradaDe;  // abbreviation in capitals -> entry
+  const auto entradas = Entradas(doc_, "DEPENDENCIAS");
+  for (size_t i = 0; i < entradas.size(); ++i) {
+    const EntradaXML& e = entradas[i];
     if (e.valores.size() < 2) continue;
-    std::string abrev = e.valor(0);
+    const LugarEntrada lugar = LugarDe("DEPENDENCIAS", i, e, 0);
+    std::string abrev = ClaveQueCabe(lugar, "la clave de la dependencia", e, 0, *aulas.definicion, "ABREV", false);
+    if (const auto otra = entradaDe.find(Mayusculas(abrev)); !abrev.empty() && otra != entradaDe.end())
+      RechazarEntrada(lugar, platform::utf8ToCp1252("la clave de la dependencia \"") + abrev +
+                                 platform::utf8ToCp1252("\" es también la de la entrada " +
+                                                        std::to_string(otra->second) + "."));
     if (abrev.empty()) abrev = e.valor(1).substr(0, 10);
     abrev = CodigoUnico(abrev, abreviaturas, FormaCodigo::Yedra);
+    entradaDe.emplace(Mayusculas(abrev), lugar.entrada);
     aulas.Anadir().Texto("ABREV", abrev).Texto("NOMBRE", e.valor(1));
   }
 }
 
 void ConversionYedra::TransformarCursosUnidades() {
   TablaIntercambio& cursos = t_.Tabla(interchange::kCURSOST);
+  // A unit takes the level and studies of the first course of its key.
+  ClavesUnicas clavesCursos("la clave del curso");
   const auto entradasCursos = Entradas(doc_, "CURSOS_DEL_CENTRO");
   for (size_t i = 0; i < entradasCursos.size(); ++i) {
     const EntradaXML& e = entradasCursos[i];
     if (e.valores.size() < 2) continue;
     const std::string& clave = e.valor(0);
     const std::string& nombre = e.valor(1);
-    const long long numero = EnteroDeEntrada(LugarDe("CURSOS_DEL_CENTRO", i, e, 1), "la clave del curso", clave);
+    const LugarEntrada lugar = LugarDe("CURSOS_DEL_CENTRO", i, e, 1);
+    const long long numero = EnteroDeEntrada(lugar, "la clave del curso", e, 0);
+    clavesCursos.AnadirConNombre(lugar, clave, nombre);
     std::string nivel = "Niv";
     std::string descripcion = nombre;
     for (const auto& n : niveles_)
@@ -301,8 +324,8 @@ void ConversionYedra::TransformarAsignaciones() {
     if (!materia) continue;
     linea.asignatura = materia->Texto("COD");
     // Empty minutes count as four hours.
-    linea.minutos = EnteroDeEntrada(LugarDe("MATERIAS", i, e, 1), "la carga semanal en minutos",
-                                    e.valor(4).empty() ? std::string("240") : e.valor(4));
+    linea.minutos =
+        e.valor(4).empty() ? 240 : EnteroDeEntrada(LugarDe("MATERIAS", i, e, 1), "la carga semanal en minutos", e, 4);
     linea.tarea = hayTarea513_ ? "513" : "";
     AnadirLineasActividad(t_, linea);
   }
@@ -351,8 +374,8 @@ bool ConversionYedra::TransformarJornadasTramos(const ElegirMarcos& elegir) {
     if (elegida == elegidas.end()) continue;
     const LugarEntrada lugar = LugarDe("TRAMOS_HORARIOS", i, e, 0);
     clavesTramos.Anadir(lugar, ClaveQueCabe(lugar, "la clave del tramo", e, 0, *tramos.definicion, "CODDIHO", true));
-    const long long desde = EnteroDeEntrada(lugar, "el inicio", e.valor(2));
-    const long long hasta = EnteroDeEntrada(lugar, "el fin", e.valor(3));
+    const long long desde = EnteroDeEntrada(lugar, "el inicio", e, 2);
+    const long long hasta = EnteroDeEntrada(lugar, "el fin", e, 3);
     ComprobarTramoDelDia(lugar, desde, hasta);
     const size_t k = static_cast<size_t>(elegida - elegidas.begin());
     porJornada[k].push_back(tomados.size());

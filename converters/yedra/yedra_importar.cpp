@@ -1,5 +1,7 @@
 #include "converters/yedra/yedra_importar.h"
 
+#include <algorithm>
+
 #include "converters/common/conversion.h"
 #include "platform/core/codepage.h"
 
@@ -21,12 +23,29 @@ std::vector<TablaNecesaria> TablasImportacionYedra() {
 }
 
 std::string AnoAcademico(const DocumentoXML& documento) {
-  const pugi::xml_node lista = documento.Arbol().child("SERVICIO").child("BLOQUE_DATOS").find_child_by_attribute(
-      "grupo_datos", "seq", "ANNO_ACADEMICO");
-  const std::string ano = platform::utf8ToCp1252(TextoNodo(lista)).substr(0, 4);
-  if (ano.empty())
+  // The texts the file gives as its year: in each list ANNO_ACADEMICO, the
+  // value named C_ANNO (the name the result gives it), or the list's whole
+  // text when it names no value so.
+  std::vector<std::string> textos;
+  for (pugi::xml_node lista : documento.Arbol().child("SERVICIO").child("BLOQUE_DATOS").children("grupo_datos")) {
+    if (std::string_view(lista.attribute("seq").value()) != "ANNO_ACADEMICO") continue;
+    const pugi::xpath_node_set nombrados = lista.select_nodes(".//dato[@nombre_dato=\"C_ANNO\"]");
+    if (nombrados.empty()) textos.push_back(platform::utf8ToCp1252(TextoNodo(lista)));
+    for (const pugi::xpath_node& n : nombrados) textos.push_back(platform::utf8ToCp1252(TextoNodo(n.node())));
+  }
+  std::erase(textos, std::string());
+  if (textos.empty())
     throw ErrorConversion(
         platform::utf8ToCp1252("no tiene el año académico: falta la lista ANNO_ACADEMICO o está vacía."));
+  const std::string ano = textos.front().substr(0, 4);
+  for (const std::string& texto : textos)
+    if (texto.substr(0, 4) != ano)
+      throw ErrorConversion(platform::utf8ToCp1252("da dos años académicos en ANNO_ACADEMICO: \"") + textos.front() +
+                            "\" y \"" + texto + "\".");
+  // The result's C_ANNO is a year: "Curso 2024/2025" would give "Curs".
+  if (ano.size() != 4 || !std::all_of(ano.begin(), ano.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    throw ErrorConversion(platform::utf8ToCp1252("su año académico (ANNO_ACADEMICO), \"") + textos.front() +
+                          platform::utf8ToCp1252("\", no empieza por los cuatro dígitos de un año."));
   return ano;
 }
 
@@ -63,6 +82,7 @@ void Dato(pugi::xml_node padre, const char* nombre, std::string_view valor) {
 
 // The values of one activity, in the order they are written.
 struct Actividad {
+  bool variasClaves = false;  // its subject and group have lines under different keys
   std::string dia, tramo, dependencia, unidad, oferta, materia, inicio, fin, horaInicio, horaFin, actividad;
 };
 
@@ -71,7 +91,7 @@ class ConversionAYedra {
   ConversionAYedra(const TablasIntercambio& t)
       : proft_(*t.Buscar(interchange::kPROFT)),
         soluc_(*t.Buscar(interchange::kSOLUC)),
-        asigt_(*t.Buscar(interchange::kASIGT)),
+        lineas_(*t.Buscar(interchange::kASIGT)),
         nomAsg_(*t.Buscar(interchange::kASIGNOMT)),
         nomAsg2_(*t.Buscar(interchange::kASIGNOMT2)),
         grupos_(*t.Buscar(interchange::kGRUPOST)),
@@ -94,7 +114,7 @@ class ConversionAYedra {
 
   const TablaIntercambio& proft_;
   const TablaIntercambio& soluc_;
-  const TablaIntercambio& asigt_;
+  const LineasPorMateriaYGrupo lineas_;
   const TablaIntercambio& nomAsg_;
   const TablaIntercambio& nomAsg2_;
   const TablaIntercambio& grupos_;
@@ -109,10 +129,12 @@ Actividad ConversionAYedra::ActividadDe(const FilaIntercambio& sesion, const Tra
   const std::string grupo = sesion.Texto("CODGRUPO");
   Actividad a;
   std::string tarea = sesion.Texto("TAREA");
-  if (const FilaIntercambio* linea = PrimeraFila(asigt_, {{"CASIG", asignatura}, {"CGRUP", grupo}})) {
-    a.materia = linea->Texto("CLAVE");
-    a.oferta = linea->Texto("CLAVECURSO");
+  const LineasPorMateriaYGrupo::Linea linea = lineas_.De(asignatura, grupo);
+  if (linea.primera) {
+    a.materia = linea.primera->Texto("CLAVE");
+    a.oferta = linea.primera->Texto("CLAVECURSO");
   }
+  a.variasClaves = linea.variasClaves;
   if (tarea.empty())
     if (const FilaIntercambio* nombre = PrimeraFila(nomAsg_, {{"COD", asignatura}})) tarea = nombre->Texto("CODTAREA");
   a.dia = tramo->Texto("DIA");
@@ -156,6 +178,8 @@ std::vector<SesionOmitida> ConversionAYedra::Escribir(pugi::xml_node bloque) {
       Actividad a = ActividadDe(*sesion, tramos);
       if (const auto falta = FaltaEnClaves(*sesion, a.unidad, a.materia, nomAsg_))
         omitidas.push_back(Omitida(*sesion, *falta));
+      else if (a.variasClaves)
+        omitidas.push_back(Omitida(*sesion, MotivoOmision::MateriaConVariasClaves));
       else
         actividades.push_back(std::move(a));
     }

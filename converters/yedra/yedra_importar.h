@@ -16,10 +16,12 @@ namespace converters::yedra {
 // Yedra, comes first with its own message.
 std::vector<TablaNecesaria> TablasImportacionYedra();
 
-// The academic year: the first 4 characters of the text of the list
-// ANNO_ACADEMICO of /SERVICIO/BLOQUE_DATOS (code page 1252). Throws
-// ErrorConversion when the file has no such list or it holds no text: the
-// result would carry another list's text, or none, as the year.
+// The academic year: the first 4 characters, the digits of a year, of the
+// text of the list ANNO_ACADEMICO of /SERVICIO/BLOQUE_DATOS (code page
+// 1252), or of its value named C_ANNO when it names one. Throws
+// ErrorConversion when the file has no such list or it holds no text, when
+// it gives two years, or when the text does not begin with one: the result
+// would carry another text, or none, as the year.
 std::string AnoAcademico(const DocumentoXML& documento);
 
 // Whether every teacher row carries Yedra's identity (X_EMPLEADO and

@@ -364,14 +364,16 @@ struct PeriodoSistema {
 // cortarTras when it is given.
 // puestos holds the post (ClavesDelSistema::puesto) of each school
 // teacher. Yedra's academic year ("2024/2025") is the first list of the
-// file, its last, or none.
+// file, its last, or none; anoLista, when given, is what that list holds.
+// The rooms, the course and the tasks are the fixture's, as values.
 struct Sistema {
   bool yedra = true;
-  std::vector<std::vector<std::string>> profesores, grupos, materias, jornadas;
+  std::vector<std::vector<std::string>> profesores, grupos, materias, jornadas, aulas, cursos, tareas;
   std::vector<PeriodoSistema> periodos;
   std::string cortarTras;
   std::map<std::string, std::string> puestos;
   enum class Ano { Primero, Ultimo, Ninguno } ano = Ano::Primero;
+  std::string anoLista;
 };
 
 std::string TextoHora(bool yedra, int minutos) {
@@ -390,7 +392,12 @@ Sistema SistemaDeLaEscuela(bool yedra, int periodos = 6) {
                                  : std::vector<std::string>{Empleado(p), kTomaPosesion, "Nombre " + abrev, abrev});
     s.puestos[abrev] = Empleado(p) + " " + kTomaPosesion;
   }
+  s.aulas = {yedra ? std::vector<std::string>{"A01", "Aula 1"} : std::vector<std::string>{"D1", "Aula 1", "A1"}};
+  s.tareas = {yedra ? std::vector<std::string>{"A1", "513", "Horas lectivas del profesorado"}
+                    : std::vector<std::string>{"281", "Guardia", "TGUARD", "N"}};
   // One course, the fixture's: Yedra's 101, Sauce's C1.
+  s.cursos = {yedra ? std::vector<std::string>{"101", "1º ESO"}
+                    : std::vector<std::string>{"C1", "1º ESO", "x", "ESO", "1"}};
   for (int g = 0; g < model::NumGrupos; ++g) {
     const std::string abrev = model::Grupos[g].ABREV;
     s.grupos.push_back({ClaveGrupo(abrev), abrev, yedra ? "101" : "C1"});
@@ -413,12 +420,25 @@ Sistema SistemaDeLaEscuela(bool yedra, int periodos = 6) {
   return s;
 }
 
+// The subject key of a subject whose entries give it two: the way back
+// cannot tell which of them a session is of.
+const std::string kVariasClaves = "?";
+
 // The keys the system gives the school: those of the groups and subjects
-// its file lists (by the abbreviation each becomes), and the posts.
+// its file lists (by the abbreviation each becomes), and the posts. A
+// subject of the timetable is Yedra's by its name in capitals (the code of
+// its first entry), Sauce's by its code; the test schools have one course,
+// so all the entries of a subject give lines to the same groups.
 ClavesDelSistema ClavesDe(const Sistema& s) {
-  std::map<std::string, std::string> grupos, materias;
+  std::map<std::string, std::string> grupos, materias, codigoDeNombre;
   for (const auto& g : s.grupos) grupos[g.at(1)] = g.at(0);
-  for (const auto& m : s.materias) materias[m.at(s.yedra ? 3 : 2)] = m.at(s.yedra ? 1 : 0);
+  for (const auto& m : s.materias) {
+    const std::string nombre = QString::fromStdString(m.at(s.yedra ? 2 : 1)).toUpper().toStdString();
+    const std::string abrev = s.yedra ? codigoDeNombre.emplace(nombre, m.at(3)).first->second : m.at(2);
+    const std::string& clave = m.at(s.yedra ? 1 : 0);
+    const auto [materia, nueva] = materias.emplace(abrev, clave);
+    if (!nueva && materia->second != clave) materia->second = kVariasClaves;
+  }
   auto en = [](std::map<std::string, std::string> claves) {
     return [claves](const std::string& abrev) {
       const auto it = claves.find(abrev);
@@ -450,7 +470,10 @@ std::string Xml(const Sistema& s) {
     const size_t abre = xml.find('\n', desde) + 1;
     xml.replace(abre, xml.find("  </" + lista + ">", abre) - abre, entradas);
   };
-  std::string profesores, grupos, materias, jornadas, tramos;
+  std::string profesores, grupos, materias, jornadas, tramos, aulas, cursos, tareas;
+  for (const auto& a : s.aulas) aulas += entrada(a);
+  for (const auto& t : s.tareas) tareas += entrada(t);
+  for (const auto& c : s.cursos) cursos += entrada(c);
   for (const auto& p : s.profesores) profesores += entrada(p);
   for (const auto& g : s.grupos) grupos += entrada(g);
   for (const auto& m : s.materias) materias += entrada(m);
@@ -466,6 +489,10 @@ std::string Xml(const Sistema& s) {
   reemplazar("MATERIAS", materias);
   reemplazar(s.yedra ? "JORNADAS_ESCOLARES" : "JORNADAS", jornadas);
   reemplazar(s.yedra ? "TRAMOS_HORARIOS" : "INTERVALOS", tramos);
+  reemplazar(s.yedra ? "DEPENDENCIAS" : "AULAS", aulas);
+  reemplazar(s.yedra ? "CURSOS_DEL_CENTRO" : "CURSOS", cursos);
+  reemplazar(s.yedra ? "ACTIVIDADES" : "TAREAS", tareas);
+  if (s.yedra && !s.anoLista.empty()) reemplazar("ANNO_ACADEMICO", "    " + s.anoLista + "\n");
   if (s.yedra && s.ano != Sistema::Ano::Primero) {
     const size_t desde = xml.find("  <grupo_datos seq=\"ANNO_ACADEMICO\">");
     const std::string cierre = "  </grupo_datos>\n";
@@ -598,6 +625,8 @@ void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas) {
       motivo = converters::MotivoOmision::GrupoSinClave;
     else if (r.materia.empty())
       motivo = converters::MotivoOmision::MateriaSinClave;
+    else if (r.materia == kVariasClaves)
+      motivo = converters::MotivoOmision::MateriaConVariasClaves;
     if (motivo)
       sinClave.emplace(std::make_tuple(r.profesor, r.dia, r.marco, r.hora), *motivo);
     else
@@ -724,8 +753,9 @@ TEST(HorarioPorReloj, UnGrupoYUnaMateriaQueLaAdministracionNoTieneSeListan) {
 // message naming the file, the list and the entry (or the line and column),
 // and every exchange table stays as it was, byte for byte. A file that can
 // be laid out soundly is converted, what the user did not choose unchecked,
-// and every session comes back at its own keys; one the way back cannot
-// write into (Yedra's without its academic year) is refused there.
+// and every session comes back at its own keys, or is listed when it has
+// none the way back can tell; one the way back cannot write into (Yedra's
+// without its academic year) is refused there.
 TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
   const std::array<const char*, 2> kProfesores{"EMPLEADOS", "PROFESORES"}, kTramos{"TRAMOS_HORARIOS", "INTERVALOS"},
       kJornadas{"JORNADAS_ESCOLARES", "JORNADAS"}, kGrupos{"UNIDADES", "GRUPOS"}, kMaterias{"MATERIAS", "MATERIAS"},
@@ -812,6 +842,11 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
        {"el inicio \"7:00\" no es un número entero.", "el inicio \"7:o0\" no es una hora del día (HH:MM)."}},
       {"end that is no number", [](Sistema& s) { s.periodos[1].fin = s.yedra ? "8h" : "8"; }, kTramos, 2,
        {"el fin \"8h\" no es un número entero.", "el fin \"8\" no es una hora del día (HH:MM)."}},
+      // The message quoted it as "?:00" ("???").
+      {"a start in full-width digits",
+       [](Sistema& s) { s.periodos[0].inicio = s.yedra ? "\uFF14\uFF12\uFF10" : "\uFF17:00"; }, kTramos, 1,
+       {"el inicio \"&#xFF14;&#xFF12;&#xFF10;\" no es un número entero.",
+        "el inicio \"&#xFF17;:00\" no es una hora del día (HH:MM)."}},
       // Read as 07:00 once, and kept as "0730" for the main program.
       {"a start without its colon", [](Sistema& s) { s.periodos[0].inicio = "730"; }, kTramos, 1,
        igual("el inicio \"730\" no es una hora del día (HH:MM)."), Solo::Sauce},
@@ -825,10 +860,51 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
        },
        kMaterias, 2, igual("la clave de la materia \"M-UNA\" es también la de la entrada 1, de otro nombre: "
                            "\"Matemáticas\".")},
+      // Yedra writes a session's room as its abbreviation, which the code
+      // taken before made "a011"; Sauce wrote the gym's sessions under the
+      // classroom's key.
+      {"a room key given to another room",
+       [](Sistema& s) {
+         s.aulas.push_back(s.yedra ? std::vector<std::string>{"a01", "Gimnasio"}
+                                   : std::vector<std::string>{"D1", "Gimnasio", "GIM"});
+       },
+       {"DEPENDENCIAS", "AULAS"}, 2,
+       {"la clave de la dependencia \"a01\" es también la de la entrada 1.",
+        "la clave del aula \"D1\" es también la de la entrada 1, de otro nombre: \"Aula 1\"."}},
+      // Cut to "DEPENDEN01" for the timetable and the way back.
+      {"a room code longer than its field", [](Sistema& s) { s.aulas[0][0] = "DEPENDENCIA01"; },
+       {"DEPENDENCIAS", "AULAS"}, 1,
+       igual("la clave de la dependencia \"DEPENDENCIA01\" tiene 13 caracteres y el campo ABREV de AULAT guarda 10" +
+             cortada),
+       Solo::Yedra},
+      // The sessions of both tasks went out under the one key.
+      {"a task key given to another task",
+       [](Sistema& s) {
+         s.tareas.push_back(s.yedra ? std::vector<std::string>{"A2", "513", "Guardia"}
+                                    : std::vector<std::string>{"281", "Biblioteca", "TBIBLIO", "N"});
+       },
+       {"ACTIVIDADES", "TAREAS"}, 2,
+       {"la clave de la actividad \"513\" es también la de la entrada 1, de otro nombre: \"Horas lectivas del "
+        "profesorado\".",
+        "la clave de la tarea \"281\" es también la de la entrada 1, de otro nombre: \"Guardia\"."}},
+      // The second course's groups took the first one's level and studies.
+      {"a course key given to another course",
+       [](Sistema& s) {
+         std::vector<std::string> otro = s.cursos[0];
+         otro[1] = "2º ESO";
+         s.cursos.push_back(otro);
+       },
+       {"CURSOS_DEL_CENTRO", "CURSOS"}, 2,
+       {"la clave del curso \"101\" es también la de la entrada 1, de otro nombre: \"1º ESO\".",
+        "la clave del curso \"C1\" es también la de la entrada 1, de otro nombre: \"1º ESO\"."}},
       {"weekly length that is no number", [](Sistema& s) { s.materias[0][4] = "3h"; }, kMaterias, 1,
        igual("la carga semanal en minutos \"3h\" no es un número entero.")},
       {"ORDEN that is no number", [](Sistema& s) { s.periodos[0].orden = "x"; }, kTramos, 1,
        igual("el ORDEN \"x\" no es un número entero."), Solo::Sauce},
+      // The interval's end written twice, the second "FIN" within the value.
+      {"an interval with two ends",
+       [](Sistema& s) { s.periodos[1].fin += "</salida><salida dato=\"FIN\">9:40"; }, kTramos, 2,
+       igual("el valor FIN está más de una vez."), Solo::Sauce},
       {"ORDEN twice in a day shape", [](Sistema& s) { s.periodos[1].orden = "1"; }, kTramos, 2,
        igual("el ORDEN 1 es también el de la entrada 1, de la misma jornada."), Solo::Sauce},
       {"start after its end", [](Sistema& s) { std::swap(s.periodos[2].inicio, s.periodos[2].fin); }, kTramos, 3,
@@ -900,11 +976,53 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
          s.materias.push_back(otra);
        },
        kConvertido, 0, {}},
+      // A second subject of the course that the timetable cannot tell from
+      // the first (Yedra's of the same name, Sauce's of the same code),
+      // under another key: the way back wrote the sessions of both under
+      // the key of the first line of their subject and group. They are
+      // listed.
+      {"a subject of the timetable given lines under two keys",
+       [](Sistema& s) {
+         std::vector<std::string> otra = s.materias[0];
+         otra[s.yedra ? 1 : 0] = "M-OTRA";
+         otra[s.yedra ? 3 : 1] = "OTRA";
+         s.materias.push_back(otra);
+       },
+       kConvertido, 0, {}},
+      // One subject, its name in other capitals in another course: Yedra's
+      // import finds a subject by its name in capitals.
+      {"a subject listed again under its key in another course, its name in capitals",
+       [](Sistema& s) {
+         std::vector<std::string> otra = s.materias[0];
+         otra[s.yedra ? 0 : 3] = s.yedra ? "102" : "C2";
+         otra[s.yedra ? 2 : 1] = "ASIGNATURA " + otra[s.yedra ? 3 : 2];
+         s.materias.push_back(otra);
+       },
+       kConvertido, 0, {}},
+      {"a room listed again under its key with its name",
+       [](Sistema& s) { s.aulas.push_back({"D1", "Aula 1", "A1B"}); }, kConvertido, 0, {}, Solo::Sauce},
       // The academic year is found by its list's name.
       {"the academic year listed last", [](Sistema& s) { s.ano = Sistema::Ano::Ultimo; }, kConvertido, 0, {},
        Solo::Yedra},
       {"no academic year", [](Sistema& s) { s.ano = Sistema::Ano::Ninguno; }, kConvertido, 0, {}, Solo::Yedra,
        "no tiene el año académico: falta la lista ANNO_ACADEMICO o está vacía."},
+      // The list's text began "Curs", and that was the year.
+      {"the academic year after another value of its list",
+       [](Sistema& s) {
+         s.anoLista =
+             "<dato nombre_dato=\"D_ANNO\">Curso 2024/2025</dato><dato nombre_dato=\"C_ANNO\">2024/2025</dato>";
+       },
+       kConvertido, 0, {}, Solo::Yedra},
+      {"an academic year that is no year",
+       [](Sistema& s) { s.anoLista = "<dato nombre_dato=\"C_ANNO\">Curso 2024/2025</dato>"; }, kConvertido, 0, {},
+       Solo::Yedra,
+       "su año académico (ANNO_ACADEMICO), \"Curso 2024/2025\", no empieza por los cuatro dígitos de un año."},
+      // The first was taken.
+      {"two academic years",
+       [](Sistema& s) {
+         s.anoLista = "<dato nombre_dato=\"C_ANNO\">2024/2025</dato><dato nombre_dato=\"C_ANNO\">2025/2026</dato>";
+       },
+       kConvertido, 0, {}, Solo::Yedra, "da dos años académicos en ANNO_ACADEMICO: \"2024/2025\" y \"2025/2026\"."},
       // By the key and the date of taking up the post, an employee listed
       // twice is two teachers of the timetable, the second post's
       // abbreviation made unique ("PR1" again becomes "PR11"): each post's

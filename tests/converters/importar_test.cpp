@@ -67,8 +67,8 @@ const std::vector<Sesion> kSesionesYedra = {
     {"MAT", "GLA", "2ºBACHA", "", "", 2, 2, "0"},
     {"MAT", "GA", "1ºESOB", "A&B<€>", "", 3, 3, "0"},
     {"600", "GA", "", "", "", 1, 3, "0"},  // a task
-    {"LCL", "GA", "1ºESOB", "A011", "", 4, 2, "0"},
-    {"EF", "GLA1", "2ºBACHA", "AULAMAGN12", "", 5, 1, "0"},
+    {"LCL", "GA", "1ºESOB", "A02", "", 4, 2, "0"},
+    {"EF", "GLA1", "2ºBACHA", "AULAMAGNA", "", 5, 1, "0"},
     {"MATEMATIC1", "ABCDEFGHI1", "1ºESOA", "Laboratori", "", 2, 3, "0"},
 };
 
@@ -108,11 +108,11 @@ std::function<TablasIntercambio(const std::vector<Sesion>&)> ConFilaSinClave(
 }
 
 const std::vector<Sesion> kSesionesSauce = {
-    {"MATEMATICA", "ABC", "1º ESO A", "A1", "", 1, 1, "0"},
+    {"LENGUA", "ABC", "1º ESO A", "A1", "", 1, 1, "0"},
     {"GUARDIA", "ABC", "2º BACH", "", "TGUARD", 2, 2, "1"},
     {"LENGUA", "ABC", "1º ESO A", "", "", 0, 0, "0"},  // not placed
     {"LENGUA", "ABC1", "1º ESO A1", "A11", "", 3, 1, "0"},
-    {"MATEMATICA", "ABC1", "1º ESO A1", "NUEVA", "", 4, 2, "0"},
+    {"LENGUA", "ABC1", "1º ESO A1", "NUEVA", "", 4, 2, "0"},
     {"LENG", "ABCDEFGHIJ", "", "", "", 5, 1, "1"},
 };
 
@@ -255,7 +255,10 @@ TEST(ImportarSauce, LasClavesDeSauceVuelvenSinCambios) {
     ASSERT_TRUE(converters::sauce::ExportarSauce(xml, nullptr));
   }
   SesionPorLinea();
-  ASSERT_EQ(converters::sauce::ImportarSauce(xml, nullptr), converters::FinConversion::Finalizada);
+  // The six lines of MATEMATICA in 1º ESO's two groups, of Matemáticas,
+  // Matemáticas aplicadas and Música, whose codes are one in the timetable,
+  // carry three keys: their sessions are listed.
+  ASSERT_EQ(converters::sauce::ImportarSauce(xml, nullptr), converters::FinConversion::Parcial);
 
   DocumentoXML entrada, salida;
   ASSERT_TRUE(entrada.Cargar(kSauce, nullptr));
@@ -280,7 +283,7 @@ TEST(ImportarSauce, LasClavesDeSauceVuelvenSinCambios) {
   for (const auto& i : entrada.EntradasPorNombre(rutaIntervalos.c_str(), "salida", "dato"))
     intervalos.insert(utf8(i.valor(i.Posicion("CODIGO_SAUCE"))));
   const auto tramos = Nodos(salida, "//listasal[starts-with(@seq,'TRAMO_')]");
-  EXPECT_EQ(tramos.size(), interchange::LeerTablaIntercambio(platform::vtempFolder(), "ASIGT")->filas.size());
+  EXPECT_EQ(tramos.size(), interchange::LeerTablaIntercambio(platform::vtempFolder(), "ASIGT")->filas.size() - 6);
   for (pugi::xml_node t : tramos) {
     auto dato = [&](const char* nombre) { return Valor(t, "salida", "dato", nombre); };
     SCOPED_TRACE(dato("X_UNIDAD") + " " + dato("X_MATERIAOMC"));
@@ -330,16 +333,16 @@ TEST(Importar, LasSesionesQueNoSePuedenEscribirSeListanYElResultadoEsParcial) {
        TablasSauce,
        converters::sauce::VarianteSauce(),
        kSauce,
-       {{"MATEMATICA", "ABC", "1º ESO A", "A1", "", 1, 1, "0"},
-        {"MATEMATICA", "ABC", "1º ESO A", "", "", 1, 9, "0"},
-        {"MATEMATICA", "ABC", "1º ESO A", "", "", 2, 3, "1"},
-        {"MATEMATICA", "ABC", "1º ESO A", "", "", 3, 2, "0"}},
+       {{"LENGUA", "ABC", "1º ESO A", "A1", "", 1, 1, "0"},
+        {"LENGUA", "ABC", "1º ESO A", "", "", 1, 9, "0"},
+        {"LENGUA", "ABC", "1º ESO A", "", "", 2, 3, "1"},
+        {"LENGUA", "ABC", "1º ESO A", "", "", 3, 2, "0"}},
        sauce,
        "salida",
        "dato",
        {"1", "3"},
-       {"Profesor ABC, asignatura MATEMATICA, grupo 1º ESO A, día 1, hora 9, marco 0",
-        "Profesor ABC, asignatura MATEMATICA, grupo 1º ESO A, día 2, hora 3, marco 1"}},
+       {"Profesor ABC, asignatura LENGUA, grupo 1º ESO A, día 1, hora 9, marco 0",
+        "Profesor ABC, asignatura LENGUA, grupo 1º ESO A, día 2, hora 3, marco 1"}},
       {"Yedra sin clave",
        ConFilaSinClave(TablasYedra, "1"),
        converters::yedra::VarianteYedra(),
@@ -355,12 +358,12 @@ TEST(Importar, LasSesionesQueNoSePuedenEscribirSeListanYElResultadoEsParcial) {
        ConFilaSinClave(TablasSauce, "9"),
        converters::sauce::VarianteSauce(),
        kSauce,
-       {{"MATEMATICA", "ABC", "1º ESO A", "A1", "", 1, 1, "0"}, {"MATEMATICA", "ABC", "1º ESO A", "", "", 2, 9, "1"}},
+       {{"LENGUA", "ABC", "1º ESO A", "A1", "", 1, 1, "0"}, {"LENGUA", "ABC", "1º ESO A", "", "", 2, 9, "1"}},
        sauce,
        "salida",
        "dato",
        {"1"},
-       {"Profesor ABC, asignatura MATEMATICA, grupo 1º ESO A, día 2, hora 9, marco 1: su tramo de DIASHORAST no "
+       {"Profesor ABC, asignatura LENGUA, grupo 1º ESO A, día 2, hora 9, marco 1: su tramo de DIASHORAST no "
         "tiene clave (CODDIHO)"}},
       {"Yedra sin hora",
        [](const std::vector<Sesion>& sesiones) {
@@ -398,7 +401,7 @@ TEST(Importar, LasSesionesQueNoSePuedenEscribirSeListanYElResultadoEsParcial) {
        TablasSauce,
        converters::sauce::VarianteSauce(),
        kSauce,
-       {{"MATEMATICA", "ABC", "1º ESO A", "A1", "", 1, 1, "0"},
+       {{"LENGUA", "ABC", "1º ESO A", "A1", "", 1, 1, "0"},
         {"MATEMATICA", "", "1º ESO A", "", "", 2, 1, "0"},
         {"LENGUA", "", "1º ESO A", "", "", 3, 2, "0"},
         {"LENGUA", "", "1º ESO A", "", "", 0, 0, "0"},  // not placed
@@ -411,11 +414,25 @@ TEST(Importar, LasSesionesQueNoSePuedenEscribirSeListanYElResultadoEsParcial) {
         "Sin profesor, asignatura LENGUA, grupo 1º ESO A, día 3, hora 2, marco 0: no tiene profesor",
         "Profesor NADIE, asignatura LENGUA, grupo 1º ESO A, día 4, hora 3, marco 0: su profesor no está en "
         "PROFT"}},
+      // Matemáticas, Matemáticas aplicadas and Música are one subject of the
+      // timetable, MATEMATICA, in 1º ESO's groups: their sessions went out
+      // under Matemáticas' key.
+      {"Sauce asignatura de varias materias",
+       TablasSauce,
+       converters::sauce::VarianteSauce(),
+       kSauce,
+       {{"LENGUA", "ABC", "1º ESO A", "A1", "", 1, 1, "0"}, {"MATEMATICA", "ABC", "1º ESO A", "", "", 2, 1, "0"}},
+       sauce,
+       "salida",
+       "dato",
+       {"1"},
+       {"Profesor ABC, asignatura MATEMATICA, grupo 1º ESO A, día 2, hora 1, marco 0: las líneas de su asignatura y "
+        "su grupo en ASIGT tienen claves de materia distintas"}},
       {"Sauce profesor sin clave",
        TablasSauce,
        converters::sauce::VarianteSauce(),
        kSauce,
-       {{"MATEMATICA", "ABC", "1º ESO A", "A1", "", 1, 1, "0"},
+       {{"LENGUA", "ABC", "1º ESO A", "A1", "", 1, 1, "0"},
         {"LENGUA", "NUEVO", "1º ESO A", "", "", 3, 1, "0"},
         {"LENGUA", "NUEVO", "1º ESO A", "", "", 0, 0, "0"}},  // not placed
        sauce,

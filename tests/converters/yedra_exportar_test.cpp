@@ -75,8 +75,8 @@ TEST(ExportarYedra, ProfesoresAulasCursosYGrupos) {
             (std::vector<std::string>{
                 "A01|Aula 1|||",
                 "Laboratori|Laboratorio de Química|||",
-                "A011|Aula 1 bis|||",
-                "AULAMAGN12|Aula magna|||",
+                "A02|Aula 1 bis|||",
+                "AULAMAGNA|Aula magna|||",
             }));
   EXPECT_EQ(Filas(*t.Buscar("CURSOST"), {"ABREV", "TURNO", "NIVEL", "CURSO", "CLAVE", "ESTUD"}),
             (std::vector<std::string>{
