@@ -16,9 +16,26 @@
 
 namespace model {
 
-void (*AvisoCeldaEscrita)(int s) = nullptr;
-
 namespace {
+
+// The rings written since the last reading, by the member each walk of
+// theirs starts from (AnotarCeldasEscritas).
+struct TCeldasEscritas {
+  bool anotando = false;
+  int cuantos = 0;
+  uint8_t anotado[MaxSesiones] = {};
+  int sesiones[MaxSesiones];
+};
+TCeldasEscritas CeldasEscritas;
+
+// A ring noted already is the usual case while notes are kept, so it is
+// asked first; none is noted while they are not.
+inline void AnotarCeldaEscrita(int s) {
+  TCeldasEscritas& e = CeldasEscritas;
+  if (static_cast<unsigned>(s) >= static_cast<unsigned>(MaxSesiones) || e.anotado[s] || !e.anotando) return;
+  e.anotado[s] = 1;
+  e.sesiones[e.cuantos++] = s;
+}
 
 // The record of a concrete entity of a table, or null for a sentinel or an
 // index outside the table; enUso also asks that the record be in use.
@@ -81,7 +98,6 @@ void EscribirCeldas(TSesion& x, int s, const AnilloConocido& anillo) {
 
 void EscribirMiembro(TSesion& x, int s, int celda, const AnilloConocido& anillo) {
   x.Celda = celda + (x.DesplBloque + x.Ordinal) * (2 - MediasHoras);
-  if (AvisoCeldaEscrita) AvisoCeldaEscrita(s);
   EscribirCeldas(x, s, anillo);
 }
 
@@ -211,12 +227,10 @@ void LiberarAula(int* ocupacion, int celdas, const AnilloConocido& anillo, Capas
   });
 }
 
-int QuitarMiembroDeAnillo(TSesion& x, int s, int celdaPrevia, const AnilloConocido& anillo,
-                          CapasBarridas& barridas) {
+int QuitarMiembroDeAnillo(TSesion& x, int celdaPrevia, const AnilloConocido& anillo, CapasBarridas& barridas) {
   if (celdaPrevia == -1) celdaPrevia = x.Celda;
   x.Celda = NoColocada;
   x.Estado = 0;
-  if (AvisoCeldaEscrita) AvisoCeldaEscrita(s);
   const int celdas = CeldasUsadas();
   if (TRecurso* g = GrupoOcupado(x, false)) {
     LiberarCapa(g->Ocupacion, 0, celdas, anillo, barridas);
@@ -231,6 +245,20 @@ int QuitarMiembroDeAnillo(TSesion& x, int s, int celdaPrevia, const AnilloConoci
 }
 
 }  // namespace
+
+void AnotarCeldasEscritas(bool anotar) {
+  LeerCeldasEscritas([](int) {});
+  CeldasEscritas.anotando = anotar;
+}
+
+void LeerCeldasEscritas(void (*f)(int s)) {
+  TCeldasEscritas& e = CeldasEscritas;
+  for (int k = 0; k < e.cuantos; ++k) {
+    e.anotado[e.sesiones[k]] = 0;
+    f(e.sesiones[k]);
+  }
+  e.cuantos = 0;
+}
 
 namespace {
 
@@ -266,6 +294,7 @@ namespace {
 // Writes every member with a valid line of the ring walked in anillo (from
 // its anchor) with its start on celda.
 void EscribirAnillo(const AnilloConocido& anillo, int celda) {
+  AnotarCeldaEscrita(anillo.origen);
   RecorrerAnillo(anillo.origen, [&](int m) {
     TSesion& x = Sesiones[m];
     if (LineaDeSesionValida(x.Linea)) EscribirMiembro(x, m, celda, anillo);
@@ -306,6 +335,7 @@ int ColocarMiembro(TSesion& sesion, int s, int celda, bool primero) {
     if (primero) QuitarSesion(s);
     return 0;
   }
+  AnotarCeldaEscrita(s);
   EscribirMiembro(sesion, s, celda, AnilloConocido(s));
   return 1;
 }
@@ -322,10 +352,11 @@ int QuitarSesion(int s) {
   const AnilloConocido anillo(s);
   CapasBarridas barridas;
   int celdaPrevia = -1;
+  AnotarCeldaEscrita(s);
   RecorrerAnillo(s, [&](int m) {
     TSesion& x = Sesiones[m];
     if (LineaDeSesionValida(x.Linea)) {
-      int c = QuitarMiembroDeAnillo(x, m, -1, anillo, barridas);
+      int c = QuitarMiembroDeAnillo(x, -1, anillo, barridas);
       if (celdaPrevia == -1) celdaPrevia = c;
     }
     return true;
@@ -335,7 +366,8 @@ int QuitarSesion(int s) {
 
 int QuitarMiembro(TSesion& sesion, int s, int celdaPrevia) {
   CapasBarridas barridas;
-  return QuitarMiembroDeAnillo(sesion, s, celdaPrevia, AnilloConocido(s), barridas);
+  AnotarCeldaEscrita(s);
+  return QuitarMiembroDeAnillo(sesion, celdaPrevia, AnilloConocido(s), barridas);
 }
 
 bool AnilloEnSuSitio(int s) {

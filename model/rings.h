@@ -20,11 +20,21 @@ namespace model {
 // starting from 9. Cells outside the grid impose nothing.
 int CapacidadAula(const char* cuadro, int celda, int longitud);
 
-// Told of every member whose cell the primitives below have just written
-// (placed, or taken out), when set: a generation run keeps its counts of
-// unplaced sessions by it instead of counting every session at every ring.
-// Null when nobody listens.
-extern void (*AvisoCeldaEscrita)(int s);
+// The rings whose cells the primitives below wrote (placed, or taken out)
+// since they were last read, each noted once by the member a walk over the
+// ring written starts from, kept only while a reader asks for them: a
+// generation run keeps its counts of unplaced sessions by them instead of
+// counting every session at every ring. The search writes the same few
+// rings over and over between two readings, so a note is a test where one
+// is kept already, and nothing more when nobody reads them.
+//
+// AnotarCeldasEscritas starts or stops keeping the notes; the notes kept are
+// forgotten either way.
+void AnotarCeldasEscritas(bool anotar);
+// Calls f(s) for every ring noted, s being the member the walk over it that
+// wrote it started from (model::RecorrerAnillo from s meets every member
+// written), in the order noted, and forgets them.
+void LeerCeldasEscritas(void (*f)(int s));
 
 // Places the ring of s with its start on celda (its anchor, BuscarPrimerMiembro,
 // at celda plus the anchor's offset) when the judge lets it in (AnilloCabe):

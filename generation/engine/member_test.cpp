@@ -80,6 +80,10 @@ inline int Ofrecer(int* lista, int v) {
 inline int Desalojar(int* lista, int v) {
   const TSesion* o = AccederSesion(v);
   if (!o) return 0;
+  // A list that must stay empty takes no ring, movable or not: a ring with a
+  // name ends the test whatever its locks (most of the member tests of a
+  // search ask so), and only one without is asked whether it may leave.
+  if (SoloSinDesplazar && lista == ListaMarcada && ClaveAnillo(v) >= 0) return AnilloInamovible;
   if (Inamovible(v)) return AnilloInamovible;
   return Ofrecer(lista, v);
 }

@@ -75,11 +75,14 @@ class TSumasRegistros {
 // The figures MostrarProgreso shows, kept by record: what each record counts
 // for (SesionesDelRegistro), and the same again while it is unplaced. While
 // a loop runs they are kept as sessions are placed and taken out: the
-// placing primitives name every member whose cell they write
-// (model::AvisoCeldaEscrita), and a step that writes records itself names
-// them (RecontarRegistros). So showing the figures at every ring costs a
-// few steps on any school instead of a walk over every record. Outside a
-// loop they are counted afresh at each call.
+// placing primitives note every ring whose cells they write
+// (model::LeerCeldasEscritas), and the members of the rings noted since the
+// last ring are counted again when the figures are shown; a step that
+// writes records itself names them (RecontarRegistros). So showing the
+// figures at every ring costs a few steps per record written since the last
+// one, on any school, instead of a walk over every record, and the search's
+// many writes of the same rings cost a test each. Outside a loop they are
+// counted afresh at each call.
 struct TCuentasProgreso {
   int registros = 0;  // the records counted: UltimaSesion + 1 when counted
   uint8_t sesiones[MaxSesiones];
@@ -99,7 +102,16 @@ void ContarRegistro(int i) {
   Cuentas.sinColocar[i] = static_cast<uint8_t>(libre);
 }
 
+// Counts again every member of the ring walked from s.
+void ContarAnillo(int s) {
+  RecorrerAnillo(s, [](int m) {
+    ContarRegistro(m);
+    return true;
+  });
+}
+
 void ContarRegistros() {
+  LeerCeldasEscritas([](int) {});  // every record is counted here
   const int n = UltimaSesion + 1 < 0 ? 0 : (UltimaSesion + 1 > MaxSesiones ? MaxSesiones : UltimaSesion + 1);
   Cuentas.registros = n;
   for (int i = 0; i < n; ++i) {
@@ -117,10 +129,10 @@ class TCuentasEnCurso {
   TCuentasEnCurso() {
     if (LoopsConCuentas++ > 0) return;
     ContarRegistros();
-    AvisoCeldaEscrita = ContarRegistro;
+    AnotarCeldasEscritas(true);
   }
   ~TCuentasEnCurso() {
-    if (--LoopsConCuentas == 0) AvisoCeldaEscrita = nullptr;
+    if (--LoopsConCuentas == 0) AnotarCeldasEscritas(false);
   }
   TCuentasEnCurso(const TCuentasEnCurso&) = delete;
   TCuentasEnCurso& operator=(const TCuentasEnCurso&) = delete;
@@ -356,7 +368,10 @@ void RecontarRegistros(int desde, int n) {
 
 void MostrarProgreso(int s) {
   TVistaGeneracion& v = Vista();
-  if (LoopsConCuentas == 0 || Cuentas.registros != UltimaSesion + 1) ContarRegistros();
+  if (LoopsConCuentas == 0 || Cuentas.registros != UltimaSesion + 1)
+    ContarRegistros();
+  else
+    LeerCeldasEscritas(ContarAnillo);
   // The total counts the sessions themselves (the table's last index is one
   // short of it, the gaps of flexible connections are none, and half-hour
   // members count as the sessions they were typed as), so that it agrees

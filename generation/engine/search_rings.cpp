@@ -13,14 +13,25 @@ namespace detalle {
 // Zero-initialised: mark 0 never belongs to a search.
 TAnilloRecordado Recordados[MaxSesiones];
 unsigned SelloBusqueda = 0;
+uint8_t Bloqueos[MaxSesiones];
+int Bloqueadas[MaxSesiones];
+int NumBloqueadas = 0;
 }  // namespace detalle
 
+using detalle::Bloqueos;
 using detalle::Recordados;
 using detalle::SelloBusqueda;
 
 namespace {
 
 unsigned UltimoSello = 0;
+
+void QuitarBloqueos() {
+  using detalle::Bloqueadas;
+  using detalle::NumBloqueadas;
+  for (int i = 0; i < NumBloqueadas; ++i) Bloqueos[Bloqueadas[i]] = 0;
+  NumBloqueadas = 0;
+}
 
 // The smallest member of the ring of s when its chain comes back to s, else -1.
 int ClaveCalculada(int s) {
@@ -39,6 +50,7 @@ int ClaveCalculada(int s) {
 }  // namespace
 
 void EmpezarBusquedaAnillos() {
+  QuitarBloqueos();
   // When the marks wrap round, the old ones are wiped so none is taken for new.
   if (++UltimoSello == 0) {
     std::memset(Recordados, 0, sizeof Recordados);
@@ -47,14 +59,12 @@ void EmpezarBusquedaAnillos() {
   SelloBusqueda = UltimoSello;
 }
 
-void TerminarBusquedaAnillos() { SelloBusqueda = 0; }
+void TerminarBusquedaAnillos() {
+  QuitarBloqueos();
+  SelloBusqueda = 0;
+}
 
 unsigned SelloBusquedaActual() { return SelloBusqueda; }
-
-void FijarBloqueo(int s, bool bloqueada) {
-  if (SelloBusqueda == 0 || static_cast<unsigned>(s) >= static_cast<unsigned>(MaxSesiones)) return;
-  Recordados[s].selloBloqueo = bloqueada ? SelloBusqueda : 0;
-}
 
 namespace detalle {
 

@@ -27,13 +27,19 @@ struct TAnilloRecordado {
   unsigned selloClave;
   int clave;
   unsigned selloFirma;
-  unsigned selloBloqueo;  // the search that locked the session
   uint64_t firma;
   unsigned selloAsignaturas;
   uint64_t asignaturas;
 };
 extern TAnilloRecordado Recordados[model::MaxSesiones];
 extern unsigned SelloBusqueda;
+// The locks of the search under way, by session (BloqueadaEnBusqueda): the
+// lock itself, and whether the session is listed among those cleared when
+// the search ends (Bloqueadas, each once).
+inline constexpr uint8_t Bloqueada = 1, Listada = 2;
+extern uint8_t Bloqueos[model::MaxSesiones];
+extern int Bloqueadas[model::MaxSesiones];
+extern int NumBloqueadas;
 int AnclaNueva(int s);
 int ClaveNueva(int s);
 uint64_t FirmaNueva(int s);
@@ -42,16 +48,27 @@ uint64_t AsignaturasNuevas(int s);
 
 // Whether the search under way locked session s: a ring it placed while it
 // looks further is treated like a fixed one. A lock belongs to the search
-// that set it, so every search starts with none without a sweep over the
-// sessions, and outside a search no session is locked. Set and cleared by
-// BloquearAnillo, DesbloquearAnillo and QuitarAnillo (ring_search.cpp).
-inline bool BloqueadaEnBusqueda(int s) {
+// that set it: the sessions a search locked are unlocked when it ends (or
+// when the next one starts), so every search starts with none without a
+// sweep over the sessions, and outside a search no session is locked. Set
+// and cleared by BloquearAnillo, DesbloquearAnillo and QuitarAnillo
+// (ring_search.cpp). s is a session of the table (0 <= s < MaxSesiones): a
+// byte per session, so that the member test, which asks at every occupant
+// it meets, reads one byte as it reads a flag.
+inline bool BloqueadaEnBusqueda(int s) { return (detalle::Bloqueos[s] & detalle::Bloqueada) != 0; }
+// Locks or unlocks session s for the search under way (nothing outside one,
+// where no session is locked).
+inline void FijarBloqueo(int s, bool bloqueada) {
   using namespace detalle;
-  return SelloBusqueda != 0 && static_cast<unsigned>(s) < static_cast<unsigned>(model::MaxSesiones) &&
-         Recordados[s].selloBloqueo == SelloBusqueda;
+  if (static_cast<unsigned>(s) >= static_cast<unsigned>(model::MaxSesiones)) return;
+  if (!bloqueada) {
+    Bloqueos[s] &= Listada;
+    return;
+  }
+  if (SelloBusqueda == 0) return;
+  if (!(Bloqueos[s] & Listada)) Bloqueadas[NumBloqueadas++] = s;
+  Bloqueos[s] = Bloqueada | Listada;
 }
-// Locks or unlocks session s for the search under way (nothing outside one).
-void FijarBloqueo(int s, bool bloqueada);
 
 // BuscarPrimerMiembro(s), remembered for the search.
 inline int AnclaEnBusqueda(int s) {

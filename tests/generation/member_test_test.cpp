@@ -100,6 +100,34 @@ TEST(MemberTest, BlockingRingsAreListedAndFixedOnesForbidTheCell) {
   EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
+TEST(MemberTest, ARingLockedBySearchStaysOnlyUntilThatSearchEnds) {
+  auto a = TinyWithSessions();
+  const int mat = a[MAT1A][0], len = a[LEN1A][0];
+  ColocarSesion(len, 0);
+  const std::vector<int> listado{len};
+  // Outside a search a lock is not taken.
+  BloquearAnillo(len);
+  EXPECT_EQ(listado, Probar(mat, 0).rings);
+
+  EmpezarBusquedaAnillos();
+  BloquearAnillo(len);
+  EXPECT_EQ(AnilloInamovible, Probar(mat, 0).result);
+  DesbloquearAnillo(len);
+  EXPECT_EQ(listado, Probar(mat, 0).rings);
+  BloquearAnillo(len);  // locked again after an unlock
+  EXPECT_EQ(AnilloInamovible, Probar(mat, 0).result);
+  TerminarBusquedaAnillos();
+  EXPECT_EQ(listado, Probar(mat, 0).rings) << "outside the search";
+  EmpezarBusquedaAnillos();
+  EXPECT_EQ(listado, Probar(mat, 0).rings) << "in the next search";
+  // A search that did not end leaves no lock to the next one either.
+  BloquearAnillo(len);
+  EmpezarBusquedaAnillos();
+  EXPECT_EQ(listado, Probar(mat, 0).rings);
+  TerminarBusquedaAnillos();
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
 TEST(MemberTest, ARingIsListedOnceWhicheverMemberNamesIt) {
   // A connection block of two rows: both members are at offset 0, so each
   // one found in the occupancy names itself as the anchor.

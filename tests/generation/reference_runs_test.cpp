@@ -31,6 +31,7 @@
 #include "shell/core/document_file.h"
 #include "shell/core/document_reader.h"
 #include "shell/core/document_state.h"
+#include "support/digests.h"
 #include "support/generation_run.h"
 #include "support/occupancy_check.h"
 #include "support/search_control.h"
@@ -72,35 +73,6 @@ void BuildSchool(int horas, int carga, unsigned semilla) {
   for (int p = 0; p < NumProfesores; ++p) Profesores[p].MAXHDIA = static_cast<int16_t>(forma.horas);
   AddTeacherPreferences();
   ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
-}
-
-// FNV-1a, one byte at a time.
-struct Fnv {
-  uint64_t h = 1469598103934665603ull;
-  void Byte(uint8_t b) {
-    h ^= b;
-    h *= 1099511628211ull;
-  }
-  void Int(int v) {
-    for (int b = 0; b < 4; ++b) Byte(static_cast<uint8_t>(static_cast<unsigned>(v) >> (8 * b)));
-  }
-};
-
-// Every session's cell, teachers and rooms.
-uint64_t Digest() {
-  Fnv f;
-  for (int i = 0; i <= UltimaSesion; ++i) {
-    const TSesion& x = Sesiones[i];
-    for (int v : {x.Celda, x.Profesor, x.ProfesorElegido, x.Aula, x.AulaElegida}) f.Int(v);
-  }
-  return f.h;
-}
-
-// The bytes a save would write now.
-uint64_t FileDigest() {
-  Fnv f;
-  for (char c : shell::ImagenDocumento()) f.Byte(static_cast<uint8_t>(c));
-  return f.h;
 }
 
 // Every n-th placed ring (by its anchor member) taken out; returns their
@@ -251,7 +223,7 @@ class ReferenceRunTest : public ::testing::Test {
         break;
     }
     EXPECT_TRUE(testsupport::CheckOccupancy());
-    return {Digest(), control.yields};
+    return {benchsupport::HuellaSesiones(), control.yields};
   }
 
   testsupport::TempStartFolder folder;
@@ -385,7 +357,7 @@ TEST_F(ReferenceRunTest, BenchmarkSchoolsAndExamplesGiveTheRecordedTimetablesAnd
     control.yields = 0;
     testsupport::RunWithResumes(BuclePonerTodas);
     EXPECT_TRUE(testsupport::CheckOccupancy());
-    const uint64_t digest = Digest(), archivo = FileDigest();
+    const uint64_t digest = benchsupport::HuellaSesiones(), archivo = benchsupport::HuellaArchivo();
     char fila[96];
     std::snprintf(fila, sizeof fila, "0x%016" PRIx64 "ull, %d, 0x%016" PRIx64 "ull", digest, control.yields, archivo);
     EXPECT_EQ(c.digest, digest) << "got " << fila;
