@@ -43,8 +43,9 @@ bool SesionesAlDiaConLosDatos() {
   const int u = 2 - MediasHoras;
 
   std::vector<TEsperado> esperado(static_cast<size_t>(lineas));
-  // The parts of each member's session outside the connections, all lines
-  // one after the other, and whether the session table holds that member.
+  // The parts of the session of each member outside the connections, the
+  // lines' members one after the other (visto below: whether the session
+  // table holds that member).
   std::vector<int> partes;
   {
     ResolutorLineas resolutor;
