@@ -199,7 +199,7 @@ void BM_AbrirDeNuevo(benchmark::State& state) {
 }
 
 // The question whether the document has changes to save, asked of the
-// school just opened (arguments 0 and 1 as above), in three states
+// school just opened (arguments 0 and 1 as above), in four states
 // (argument 2):
 // 0 nothing changed since; 1 the session records in another order each
 // time (as a rebuild leaves them: the same timetable, nothing to save);
@@ -210,7 +210,14 @@ void BM_AbrirDeNuevo(benchmark::State& state) {
 void BM_CambiosSinGuardar(benchmark::State& state) {
   const int64_t estado = state.range(2);
   ColegioDeArgumentos(state);
-  if (shell::GuardarHorario(nullptr) != 1 || shell::LeerHorario(nullptr) != 1) {
+  // The school places its rings with no regard to clashes, and opening
+  // takes off every ring that meets another in a group or teacher (at
+  // 10,000 lines in whole hours 5,132 of the 10,000 placed): the document
+  // just opened rightly differs from its file. Saved once more, the file
+  // holds what opening keeps, and the document opened from it is the one
+  // asked about.
+  if (shell::GuardarHorario(nullptr) != 1 || shell::LeerHorario(nullptr) != 1 ||
+      shell::GuardarHorario(nullptr) != 1 || shell::LeerHorario(nullptr) != 1) {
     state.SkipWithError("the school could not be saved and opened");
     return;
   }

@@ -172,7 +172,8 @@ void BM_MediasHorasAceptadas(benchmark::State& state) {
 }
 
 // The first new hour after the document was opened: the placed school saved
-// once, opened again before every run (not timed).
+// once, opened again before every run (not timed). Its sessions stand as
+// its data build them, so the edit rebuilds them once.
 void BM_InsertarHoraTrasAbrir(benchmark::State& state) {
   platform::RecordingUi ui;
   platform::installUi(&ui);
@@ -227,6 +228,7 @@ BENCHMARK(BM_InsertarHora)->Apply(Colegios)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EliminarHora)->Apply(Colegios)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertarHoraTrasAbrir)
     ->ArgsProduct({{10000}, {0, 1}})
+    ->Args({5000, 2})
     ->ArgNames({"lineas", "marcos"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MediasHorasAceptadas)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <unordered_map>
@@ -109,28 +110,6 @@ class BuscadorRecurso {
   IndiceAbreviaturas indice_;
 };
 
-// Step: the subject, group, teacher and room indices from the texts, and the
-// switches they set.
-void ResolverIndices() {
-  IndiceAbreviaturas nombres(NombresAsig, NumNombresAsig, MaxNombresAsig);
-  BuscadorRecurso grupos(Grupos, &NumGrupos), profesores(Profesores, &NumProfesores), aulas(Aulas, &NumAulas);
-  for (int i = 0; i < NumLineas(); ++i) {
-    TLineaAsig& l = LineasAsig[i];
-    l.IndNombreAsig = nombres.Buscar(Texto(l.ASIG), [](const char*) { return SinValor; });
-    l.IndGrupo = grupos.Buscar(Texto(l.GRUP));
-    l.IndProfesor = profesores.Buscar(Texto(l.PROF));
-    int conAula = 0;
-    for (const auto& aula : l.AULA)
-      if (aula[0] != 0) ++conAula;
-    l.IndAula = conAula >= 2 ? Variable : aulas.Buscar(Texto(l.AULA[0]));
-
-    if (conAula > 1) AulasAlternativas = 1;
-    if (l.IndAula == Variable) AulaIndeterminada = 1;
-    if (l.IndProfesor == Variable) ProfIndeterminado = 1;
-    if (IndiceValido(l.NCONFLEX)) ConexFlexibles = 1;
-  }
-}
-
 // Parses a session pattern into at most MaxEntradasPatron entries followed
 // by 0; returns the number of entries stored. With sinPuntos the '.'
 // separators are left out (in SESI they only part the sessions).
@@ -145,8 +124,6 @@ int AnalizarPatron(const char* patron, uint8_t (&salida)[LongPatronAux], bool si
   }
   return n;
 }
-
-inline bool EsLongitud(uint8_t e) { return e != 0 && e != '(' && e != ')' && e != '.'; }
 
 // The first teacher-subject row for each subject-name index, in row order,
 // searched for the level and course of a group.
@@ -173,9 +150,67 @@ class IndiceAsigProf {
   std::vector<std::pair<int, int>> filas_;
 };
 
-// Steps: reset and rebuild each line's auxiliary record.
-void ConstruirLineasAux() {
+}  // namespace
+
+struct ResolutorLineas::Indices {
+  IndiceAbreviaturas nombres{NombresAsig, NumNombresAsig, MaxNombresAsig};
+  BuscadorRecurso grupos{Grupos, &NumGrupos}, profesores{Profesores, &NumProfesores}, aulas{Aulas, &NumAulas};
   IndiceAsigProf asigProf;
+};
+
+ResolutorLineas::ResolutorLineas() : indices_(std::make_unique<Indices>()) {}
+ResolutorLineas::~ResolutorLineas() = default;
+
+TIndicesLinea ResolutorLineas::Resolver(const TLineaAsig& l) {
+  TIndicesLinea x;
+  x.NombreAsig = indices_->nombres.Buscar(Texto(l.ASIG), [](const char*) { return SinValor; });
+  x.Grupo = indices_->grupos.Buscar(Texto(l.GRUP));
+  x.Profesor = indices_->profesores.Buscar(Texto(l.PROF));
+  int conAula = 0;
+  for (const auto& aula : l.AULA)
+    if (aula[0] != 0) ++conAula;
+  x.Aula = conAula >= 2 ? Variable : indices_->aulas.Buscar(Texto(l.AULA[0]));
+  x.FilaAsigProf = FilaAsigProf(l, x.NombreAsig, x.Grupo);
+  return x;
+}
+
+int ResolutorLineas::FilaAsigProf(const TLineaAsig& l, int nombreAsig, int grupo) const {
+  if (l.PROF[0] != '*' || grupo < 0 || grupo >= MaxGrupos || !IndiceValido(nombreAsig)) return SinValor;
+  return indices_->asigProf.Buscar(nombreAsig, Grupos[grupo]);
+}
+
+int PatronesLinea(const TLineaAsig& l, uint8_t (&longSesi)[LongPatronAux], uint8_t (&patronCon)[LongPatronAux]) {
+  const int n = AnalizarPatron(l.SESI, longSesi, true);
+  AnalizarPatron(l.SESICON, patronCon, false);
+  return n;
+}
+
+namespace {
+
+// Step: the subject, group, teacher and room indices from the texts, and the
+// switches they set.
+void ResolverIndices(ResolutorLineas& resolutor) {
+  for (int i = 0; i < NumLineas(); ++i) {
+    TLineaAsig& l = LineasAsig[i];
+    const TIndicesLinea x = resolutor.Resolver(l);
+    l.IndNombreAsig = x.NombreAsig;
+    l.IndGrupo = x.Grupo;
+    l.IndProfesor = x.Profesor;
+    l.IndAula = x.Aula;
+    int conAula = 0;
+    for (const auto& aula : l.AULA)
+      if (aula[0] != 0) ++conAula;
+    if (conAula > 1) AulasAlternativas = 1;
+    if (l.IndAula == Variable) AulaIndeterminada = 1;
+    if (l.IndProfesor == Variable) ProfIndeterminado = 1;
+    if (IndiceValido(l.NCONFLEX)) ConexFlexibles = 1;
+  }
+}
+
+inline bool EsLongitud(uint8_t e) { return e != 0 && e != '(' && e != ')' && e != '.'; }
+
+// Steps: reset and rebuild each line's auxiliary record.
+void ConstruirLineasAux(ResolutorLineas& resolutor) {
   for (int i = 0; i < NumLineas(); ++i) {
     const TLineaAsig& l = LineasAsig[i];
     TLineaAux& x = LineasAux[i];
@@ -184,12 +219,8 @@ void ConstruirLineasAux() {
 
     x.Marco = static_cast<uint8_t>(MarcoDeLinea(l));
 
-    x.FilaAsigProf = SinValor;
-    if (l.PROF[0] == '*' && l.IndGrupo >= 0 && l.IndGrupo < MaxGrupos && IndiceValido(l.IndNombreAsig))
-      x.FilaAsigProf = asigProf.Buscar(l.IndNombreAsig, Grupos[l.IndGrupo]);
-
-    x.NumSesi = AnalizarPatron(l.SESI, x.LongSesi, true);
-    AnalizarPatron(l.SESICON, x.PatronCon, false);
+    x.FilaAsigProf = resolutor.FilaAsigProf(l, l.IndNombreAsig, l.IndGrupo);
+    x.NumSesi = PatronesLinea(l, x.LongSesi, x.PatronCon);
     bool dentro = false;
     for (int k = 0; k < MaxEntradasPatron && x.PatronCon[k] != 0; ++k) {
       uint8_t e = x.PatronCon[k];
@@ -434,8 +465,11 @@ int PrepararDatos() {
       return 0;
     }
   }
-  ResolverIndices();
-  ConstruirLineasAux();
+  {
+    ResolutorLineas resolutor;
+    ResolverIndices(resolutor);
+    ConstruirLineasAux(resolutor);
+  }
 
   auto faltaMemoria = [] {
     shell::MemoriaInsuficiente("EN ASIGNACLAV 2");

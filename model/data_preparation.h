@@ -8,6 +8,7 @@
 // the overlaps of their slots. It creates no sessions and places nothing.
 
 #include <cstdint>
+#include <memory>
 
 #include "model/records.h"
 
@@ -30,6 +31,37 @@ extern int ConexFlexibles;
 // memory, or a connection number used by 100 lines. Shows the working text
 // and the hourglass while it runs and clears both on every way out.
 int PrepararDatos();
+
+// The indices a line's texts name, as data preparation resolves them into
+// the line (IndNombreAsig, IndGrupo, IndProfesor, IndAula) and its
+// auxiliary record (FilaAsigProf): the teacher "*" is Variable, two rooms or
+// more Variable, an empty text SinValor.
+struct TIndicesLinea {
+  int NombreAsig, Grupo, Profesor, Aula, FilaAsigProf;
+};
+// Answers TIndicesLinea for any number of lines, the subject, group,
+// teacher, room and teacher-subject tables indexed once, as they stand when
+// it is made. Writes nothing.
+class ResolutorLineas {
+ public:
+  ResolutorLineas();
+  ~ResolutorLineas();
+  ResolutorLineas(const ResolutorLineas&) = delete;
+  ResolutorLineas& operator=(const ResolutorLineas&) = delete;
+  TIndicesLinea Resolver(const TLineaAsig& l);
+  // The teacher-subject row of line l with the subject and group given
+  // (SinValor unless its teacher is "*").
+  int FilaAsigProf(const TLineaAsig& l, int nombreAsig, int grupo) const;
+
+ private:
+  struct Indices;
+  std::unique_ptr<Indices> indices_;
+};
+
+// A line's session lengths (SESI without its '.' separators) and its
+// connected pattern (SESICON), each 0-terminated, as preparation parses them
+// into LineasAux; returns the number of session lengths.
+int PatronesLinea(const TLineaAsig& l, uint8_t (&longSesi)[LongPatronAux], uint8_t (&patronCon)[LongPatronAux]);
 
 // Frees LineasAux (data preparation allocates it again on its next run).
 void LiberarLineasAux();

@@ -87,16 +87,34 @@ int ReservarFigurasOrdenacion() {
 
 void LiberarFigurasOrdenacion() { LiberarTodo(); }
 
-namespace {
-
-bool EnUso(int linea) { return LineasAsig[linea].Id != SinValor; }
-
-// The connection whose blocks a line builds: NCONFLEX, else NCON, else -1.
 int ConexionDeLinea(const TLineaAsig& l) {
   if (l.NCONFLEX != SinValor && l.NCONFLEX >= 0 && l.NCONFLEX < MaxConexiones) return l.NCONFLEX;
   if (l.NCON != SinValor && l.NCON >= 0 && l.NCON < MaxConexiones) return l.NCON;
   return -1;
 }
+
+void EmparejarSesiones(uint8_t* longSesi, uint8_t* patronCon) {
+  constexpr int Entradas = 14;
+  for (int i = 0; i < Entradas; ++i) {
+    const uint8_t e = longSesi[i];
+    if (e == 0 || e == '*') continue;
+    for (int j = 0; j < Entradas; ++j)
+      if (patronCon[j] == e) {
+        longSesi[i] = patronCon[j] = '*';
+        break;
+      }
+  }
+}
+
+char EdificioDeLinea(const TLineaAsig& l, int aula) {
+  if (l.EDIFICIO != 0) return l.EDIFICIO;
+  if (aula >= 0 && aula < Variable && aula < MaxAulas) return Aulas[aula].EDIFICIO[0];
+  return 0;
+}
+
+namespace {
+
+bool EnUso(int linea) { return LineasAsig[linea].Id != SinValor; }
 
 bool LineaValidaCelda(const TCeldaConexion* c) {
   return c && c->Linea >= 0 && c->Linea < MaxLineasAsig;
@@ -126,28 +144,7 @@ std::vector<std::pair<int, int>> BloquesConexion(int k) {
   return bloques;
 }
 
-// Pairs the line's sessions with its connected sessions: '*' over both
-// entries of every pair.
-void EmparejarSesiones(uint8_t* longSesi, uint8_t* patronCon) {
-  constexpr int Entradas = 14;
-  for (int i = 0; i < Entradas; ++i) {
-    const uint8_t e = longSesi[i];
-    if (e == 0 || e == '*') continue;
-    for (int j = 0; j < Entradas; ++j)
-      if (patronCon[j] == e) {
-        longSesi[i] = patronCon[j] = '*';
-        break;
-      }
-  }
-}
-
 int CeldasPorUnidad() { return 2 - MediasHoras; }
-
-char EdificioDeLinea(const TLineaAsig& l) {
-  if (l.EDIFICIO != 0) return l.EDIFICIO;
-  if (l.IndAula >= 0 && l.IndAula < Variable && l.IndAula < MaxAulas) return Aulas[l.IndAula].EDIFICIO[0];
-  return 0;
-}
 
 // The entity fields of a member of line linea.
 void CopiarLinea(TSesion& s, int linea) {
@@ -164,7 +161,7 @@ void CopiarLinea(TSesion& s, int linea) {
   s.Celda = NoColocada;
   s.NAlum = l.NALUM;
   s.Tipo = l.TIPO[0];
-  s.Edificio = EdificioDeLinea(l);
+  s.Edificio = EdificioDeLinea(l, l.IndAula);
   s.Separada = 0;
   s.Marco = LineasAux[linea].Marco;
 }

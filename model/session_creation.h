@@ -52,6 +52,17 @@ float PesoSesionesLinea(int linea);
 // horasClase, plus 1; 1 when horasClase is 0.
 uint8_t PonderacionMediaGrupo(int grupo, int horasClase);
 
+// The connection whose blocks a line's connected sessions take: its
+// NCONFLEX, else its NCON, else -1.
+int ConexionDeLinea(const TLineaAsig& l);
+// Pairs a line's session lengths with its connected pattern (both as
+// PatronesLinea gives them): '*' over both entries of every pair, so that
+// the lengths left are the sessions outside the connection.
+void EmparejarSesiones(uint8_t* longSesi, uint8_t* patronCon);
+// The building of a line's sessions with aula as its room index: its own
+// EDIFICIO, else its room's.
+char EdificioDeLinea(const TLineaAsig& l, int aula);
+
 // Builds the session table from DificultadLineas. 1 with every session
 // unplaced, UltimaSesion the last index (-1 when none) and HaySolucion 1;
 // 0 with nothing built and UltimaSesion unchanged when the sessions would

@@ -15,6 +15,7 @@
 #include "model/records.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
+#include "model/session_agreement.h"
 #include "model/session_regeneration.h"
 #include "model/split_session.h"
 #include "model/tables.h"
@@ -407,13 +408,15 @@ bool EditarEstructura(const std::function<TMovimiento()>& mover) {
   // before the copy for Cancelar is taken: a line's teacher typed in a cell
   // is a change of the data like any other.
   if (ConfirmarEdicionEnCurso) ConfirmarEdicionEnCurso();
-  // Sessions not rebuilt since the data last changed (a teacher changed on a
-  // line) are rebuilt over the data as they are first, as a view would, so
-  // that what the change of the data takes off is told apart from what the
-  // new structure does. A document just read or saved is no exception: a
-  // save does not rebuild, so its file may hold sessions its data no longer
-  // build, and a document read from it holds them too.
-  const bool reconstruir = !SesionesActualizadas;
+  // Sessions that do not stand as the data now build them (a teacher
+  // changed on a line, and no rebuild since) are rebuilt over the data as
+  // they are first, as a view would, so that what the change of the data
+  // takes off is told apart from what the new structure does. Told from the
+  // sessions and the data themselves: a document just read or saved may
+  // hold sessions its data no longer build (a save does not rebuild), or
+  // hold them as its data build them, and then a rebuild first would only
+  // do the work twice.
+  const bool reconstruir = !model::SesionesAlDiaConLosDatos();
   // Kept from one edit to the next (every take writes all of it): on a
   // school at the format's limit the copy is 9 MB, which freed would go
   // back to the system and be faulted in again at every edit.

@@ -43,10 +43,11 @@ void Redimensionar(int dias, int horas);
 // ring, or find no room (a room whose cells of the two time frames hold a
 // different number of sessions, even where a deleted hour moves no period),
 // is named in a question first, and so is, apart, a ring that a change of
-// the data not yet rebuilt takes off (SesionesActualizadas 0: the sessions
-// are rebuilt over the data first, after what is being typed is committed;
-// so too in a document just read or saved, whose file may hold sessions its
-// data no longer build, since a save does not rebuild). Cancelar leaves
+// the data not yet rebuilt takes off (the sessions do not stand as the
+// data now build them, model::SesionesAlDiaConLosDatos: they are rebuilt
+// over the data first, after what is being typed is committed; so too in a
+// document just read or saved, whose file may hold sessions its data no
+// longer build, since a save does not rebuild). Cancelar leaves
 // everything as it was (sessions, grids, codes, cuts, period tables, shape
 // and SesionesActualizadas) and the operation returns false (so does a lack
 // of memory for that copy, after its message). Otherwise each returns true,

@@ -486,13 +486,14 @@ TEST_F(HourInsertionTest, ADataChangeNotYetRebuiltIsNamedAsSuchAndCancelarLeaves
     }
 }
 
-// The sessions a file holds may be others than its data build (a save does
-// not rebuild): the first structure edit after opening rebuilds them over
-// the data first, as after a change of the data, and then once more after
-// the move; an edit of sessions marked up to date (a view shown first, or a
-// rebuild) rebuilds them once, after the move (the working texts of the
-// preparations it runs tell how many rebuilds ran).
-TEST_F(HourInsertionTest, TheFirstEditAfterOpeningRebuildsTheSessionsFirstUnlessAViewRebuiltThem) {
+// A document whose sessions stand as its data build them: the first
+// structure edit after opening rebuilds them once, after the move, as an
+// edit of sessions a view rebuilt does (the working texts of the
+// preparations it runs tell how many rebuilds ran). Before, it rebuilt them
+// over the unchanged data first as well. A teacher changed on a line after
+// opening is still rebuilt first (and a file saved after such a change,
+// ADataChangeNotYetRebuiltIsNamedAsSuch...).
+TEST_F(HourInsertionTest, TheFirstEditAfterOpeningRebuildsTheSessionsOnce) {
   testsupport::TempStartFolder dir;
   testsupport::ResetModel();
   const testsupport::TinySchool escuela = testsupport::BuildTinySchool();
@@ -523,7 +524,7 @@ TEST_F(HourInsertionTest, TheFirstEditAfterOpeningRebuildsTheSessionsFirstUnless
   };
   const size_t unaVez = textos(true, false);
   EXPECT_GT(unaVez, 0u);
-  EXPECT_GT(textos(false, false), unaVez);
+  EXPECT_EQ(unaVez, textos(false, false));
   EXPECT_GT(textos(false, true), unaVez);
 }
 

@@ -1,0 +1,167 @@
+#include "model/session_agreement.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "model/clock_occupancy.h"
+#include "model/data_preparation.h"
+#include "model/ring_walk.h"
+#include "model/session_creation.h"
+#include "model/tables.h"
+#include "services/document_flags.h"
+
+namespace model {
+
+namespace {
+
+// What a line's data give its sessions, worked out once per line.
+struct TEsperado {
+  TIndicesLinea indices{};
+  int marco = 0;
+  char edificio = 0;
+  // Its members outside the connection: where they start in partes, and
+  // how many there are.
+  int primerMiembro = 0;
+  int miembros = 0;
+  // Its connected records: the grid's cells of the line, the time they
+  // take, and the time its connected pattern pairs.
+  int celdasRejilla = 0;
+  int tiempoRejilla = 0;
+  int tiempoConectado = 0;
+  // What the session table holds of it.
+  int conectadas = 0;
+};
+
+}  // namespace
+
+bool SesionesAlDiaConLosDatos() {
+  // A rebuild writes its own version into the header.
+  if (shell::VersionHorario < 'K') return false;
+  if (!Sesiones || !LineasAsig || UltimaSesion < 0 || UltimaSesion >= MaxSesiones) return false;
+  const int lineas = std::clamp(NumLineasAsig, 0, MaxLineasAsig);
+  const int u = 2 - MediasHoras;
+
+  std::vector<TEsperado> esperado(static_cast<size_t>(lineas));
+  // The parts of the session of each member outside the connections, the
+  // lines' members one after the other (visto below: whether the session
+  // table holds that member).
+  std::vector<int> partes;
+  {
+    ResolutorLineas resolutor;
+    for (int l = 0; l < lineas; ++l) {
+      const TLineaAsig& linea = LineasAsig[l];
+      TEsperado& e = esperado[static_cast<size_t>(l)];
+      e.primerMiembro = static_cast<int>(partes.size());
+      if (linea.Id == SinValor) continue;
+      e.indices = resolutor.Resolver(linea);
+      const int g = e.indices.Grupo;
+      e.marco = g >= 0 && g < MaxGrupos && IndiceValido(g) ? MarcoDeGrupo(Grupos[g], DosMarcos) : 0;
+      e.edificio = EdificioDeLinea(linea, e.indices.Aula);
+      uint8_t longSesi[LongPatronAux], patronCon[LongPatronAux];
+      PatronesLinea(linea, longSesi, patronCon);
+      // The lengths its connected pattern pairs go to the connection.
+      uint8_t sinPareja[LongPatronAux];
+      std::memcpy(sinPareja, longSesi, sizeof sinPareja);
+      EmparejarSesiones(sinPareja, patronCon);
+      for (int i = 0; i < LongPatronAux && longSesi[i] != 0; ++i)
+        if (sinPareja[i] == '*') e.tiempoConectado += longSesi[i];
+      std::memcpy(longSesi, sinPareja, sizeof longSesi);
+      // As the session table lays them out: one record per unit of each
+      // length left, each with its session's parts.
+      for (int i = 0; i < 14; ++i) {
+        const int largo = longSesi[i];
+        if (largo == 0 || largo == '*') continue;
+        for (int k = 0; k < (largo + u - 1) / u; ++k) partes.push_back(largo / u);
+      }
+      e.miembros = static_cast<int>(partes.size()) - e.primerMiembro;
+    }
+  }
+
+  // The connections' grids: each cell that names a line names one whose
+  // connection it is.
+  for (int k = 0; k < MaxConexiones; ++k) {
+    const TConexion& cx = Conexiones[k];
+    if (!cx.Rejilla || cx.Filas <= 0 || cx.Columnas <= 0) continue;
+    for (int c = 0; c < cx.Columnas; ++c)
+      for (int f = 0; f < cx.Filas; ++f) {
+        const TCeldaConexion* celda = AccederCeldaConexion(k, f, c);
+        if (!celda || celda->Linea < 0 || celda->Linea >= MaxLineasAsig) continue;
+        if (celda->Linea >= lineas || LineasAsig[celda->Linea].Id == SinValor ||
+            ConexionDeLinea(LineasAsig[celda->Linea]) != k)
+          return false;
+        TEsperado& e = esperado[static_cast<size_t>(celda->Linea)];
+        ++e.celdasRejilla;
+        e.tiempoRejilla += celda->Longitud;
+      }
+  }
+
+  std::vector<char> visto(partes.size(), 0);
+  std::vector<char> anilloVisto(static_cast<size_t>(UltimaSesion + 1), 0);
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& x = Sesiones[s];
+    if (x.Linea == SinValor) continue;  // a free record or a connection's empty cell
+    if (x.Linea < 0 || x.Linea >= lineas || LineasAsig[x.Linea].Id == SinValor) return false;
+    const TLineaAsig& linea = LineasAsig[x.Linea];
+    TEsperado& e = esperado[static_cast<size_t>(x.Linea)];
+    if (x.NombreAsig != e.indices.NombreAsig || x.Grupo != e.indices.Grupo || x.Profesor != e.indices.Profesor ||
+        x.Aula != e.indices.Aula || x.FilaAsigProf != e.indices.FilaAsigProf || x.NAlum != linea.NALUM ||
+        x.Tipo != linea.TIPO[0] || x.Edificio != e.edificio || x.Marco != e.marco)
+      return false;
+    if (x.NCon == SinValor && x.NConFlex == SinValor && x.NivelCon == SinValor) {
+      if (x.Longitud != u || x.ColumnaConexion >= e.miembros) return false;
+      const size_t m = static_cast<size_t>(e.primerMiembro + x.ColumnaConexion);
+      if (visto[m] || (!x.Separada && x.NumPartes != partes[m])) return false;
+      visto[m] = 1;
+    } else {
+      // The record's own connection's grid names at its cell the line whose
+      // connected session it is, with its length. A flexible record's line
+      // is looked up again by the rebuild from its subject, group and
+      // teacher, and may be another line alike in those.
+      const int k = IndiceValido(x.NConFlex) ? x.NConFlex : x.NCon;
+      const TCeldaConexion* celda =
+          k >= 0 && k < MaxConexiones && x.FilaConexion < Conexiones[k].Filas && x.ColumnaConexion < Conexiones[k].Columnas
+              ? AccederCeldaConexion(k, x.FilaConexion, x.ColumnaConexion)
+              : nullptr;
+      if (!celda || celda->Linea < 0 || celda->Linea >= lineas || celda->Longitud != x.Longitud) return false;
+      const TLineaAsig& propia = LineasAsig[celda->Linea];
+      TEsperado& ep = esperado[static_cast<size_t>(celda->Linea)];
+      if (propia.Id == SinValor || x.NCon != propia.NCON || x.NConFlex != propia.NCONFLEX ||
+          x.NivelCon != propia.NIVELCON || x.NombreAsig != ep.indices.NombreAsig || x.Grupo != ep.indices.Grupo ||
+          x.Profesor != ep.indices.Profesor || (celda->Linea != x.Linea && !IndiceValido(x.NConFlex)))
+        return false;
+      ++ep.conectadas;
+    }
+    // An indeterminate teacher stays placed only with a teacher chosen or
+    // reassigned.
+    if (x.Celda >= 0 && x.Profesor == Variable && x.ProfesorElegido == SinValor &&
+        !IndiceValido(x.ProfesorReasignado))
+      return false;
+    // Each placed ring once: in one piece where its anchor puts it, and let
+    // stand there by the judge.
+    if (x.Celda < 0 || anilloVisto[static_cast<size_t>(s)]) continue;
+    const int ancla = BuscarPrimerMiembro(s);
+    if (ancla < 0 || ancla > UltimaSesion || Sesiones[ancla].Celda < 0) return false;
+    const TSesion& a = Sesiones[ancla];
+    const int inicio = a.Celda - (a.DesplBloque + a.Ordinal) * u;
+    bool junto = true;
+    RecorrerAnillo(s, [&](int m) {
+      if (m > UltimaSesion) return junto = false;
+      anilloVisto[static_cast<size_t>(m)] = 1;
+      const TSesion& y = Sesiones[m];
+      if (LineaDeSesionValida(y.Linea) && y.Celda != inicio + (y.DesplBloque + y.Ordinal) * u) junto = false;
+      return junto;
+    });
+    if (!junto || !AnilloCabe(ancla, inicio)) return false;
+  }
+
+  for (int l = 0; l < lineas; ++l) {
+    const TEsperado& e = esperado[static_cast<size_t>(l)];
+    for (int m = e.primerMiembro; m < e.primerMiembro + e.miembros; ++m)
+      if (!visto[static_cast<size_t>(m)]) return false;
+    if (e.conectadas != e.celdasRejilla || e.tiempoRejilla != e.tiempoConectado) return false;
+  }
+  return true;
+}
+
+}  // namespace model

@@ -1,0 +1,153 @@
+// Whether the sessions stand as their data build them, told without a
+// rebuild: a document saved after a rebuild and opened again agrees with
+// its data, and every change of the data a rebuild reads, made after
+// opening, is seen.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/records.h"
+#include "model/rings.h"
+#include "model/session_agreement.h"
+#include "model/tables.h"
+#include "platform/core/ui_services.h"
+#include "services/document_flags.h"
+#include "shell/core/document_file.h"
+#include "shell/core/document_reader.h"
+#include "shell/core/general_parameters.h"
+#include "support/session_building.h"
+#include "support/small_schools.h"
+#include "support/temp_folder.h"
+
+using namespace model;
+
+namespace {
+
+// A placed session of line l (the first), -1 when none.
+int ColocadaDeLinea(int l) {
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Linea == l && Sesiones[s].Celda >= 0) return s;
+  return -1;
+}
+
+class SessionsAgreeWithDataTest : public ::testing::TestWithParam<testsupport::FeaturesVariant> {
+ protected:
+  platform::ScopedRecordingUi ui;
+};
+
+// The features school (connections normal and flexible, the teacher "*",
+// two rooms, buildings; the variants' frames and half hours) with the
+// sessions its data build placed where they fit, saved and opened again:
+// its sessions agree with its data. Each change below, made after opening,
+// is one a rebuild reads, and is seen.
+TEST_P(SessionsAgreeWithDataTest, EveryChangeOfWhatARebuildReadsIsSeen) {
+  const testsupport::FeaturesVariant variante = GetParam();
+  testsupport::TempStartFolder dir;
+  const testsupport::FeaturesSchool escuela = testsupport::BuildFeaturesSchool(variante);
+  // Its teacher-subject row gives music to two groups: 1B has it too.
+  testsupport::AddLine({.asig = "MUS", .grupo = "1B", .prof = "*", .aulas = {"A2"}, .nhoras = "2", .sesi = "11"});
+  testsupport::FillFeaturesPeriods(variante);
+  shell::PartirHoras(FranjasMarco, NumHoras, MediasHoras != 0);
+  shell::CubrirFormaDocumento();
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  // The indeterminate teacher and the several rooms chosen, as a run
+  // chooses them.
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    if (Sesiones[s].Profesor == Variable) Sesiones[s].ProfesorElegido = Profesores[0].Id;
+    if (Sesiones[s].Aula == Variable) Sesiones[s].AulaElegida = Aulas[0].Id;
+  }
+  ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
+  HaySolucion = 1;
+  shell::VersionHorario = 'K';
+  for (int p = 0; p < NumProfesores; ++p)
+    if (!Profesores[p].DEPART[0]) std::strcpy(Profesores[p].DEPART, "-");
+  const std::string ruta = dir.file("acuerdo.DAT");
+  shell::FijarArchivoActual(ruta);
+  ASSERT_EQ(1, shell::GuardarHorario(nullptr));
+
+  const int mat1A = escuela.tiny.lineas[0], cie1A = escuela.tiny.lineas[3], rel = escuela.lineasConexion[0],
+            tec1A = escuela.lineasFlexible[0];
+  ASSERT_GE(ColocadaDeLinea(mat1A), 0);
+  struct Caso {
+    const char* nombre;
+    std::function<void()> cambiar;
+  };
+  std::vector<Caso> casos = {
+      {"a line's teacher", [&] { std::strcpy(LineasAsig[mat1A].PROF, "PR4"); }},
+      {"a line's teacher made \"*\"", [&] { std::strcpy(LineasAsig[mat1A].PROF, "*"); }},
+      {"a line's room", [&] { std::strcpy(LineasAsig[mat1A].AULA[0], "LAB"); }},
+      {"a second room", [&] { std::strcpy(LineasAsig[mat1A].AULA[1], "LAB"); }},
+      {"a line's group", [&] { std::strcpy(LineasAsig[mat1A].GRUP, "1B"); }},
+      {"a line's subject", [&] { std::strcpy(LineasAsig[mat1A].ASIG, "ING"); }},
+      {"a session's length", [&] { std::strcpy(LineasAsig[mat1A].SESI, "211"); }},
+      {"one session fewer", [&] { std::strcpy(LineasAsig[mat1A].SESI, "111"); }},
+      {"one session more", [&] { std::strcpy(LineasAsig[mat1A].SESI, "11111"); }},
+      {"two sessions joined", [&] { std::strcpy(LineasAsig[cie1A].SESI, "3"); }},
+      {"a line's pupils", [&] { LineasAsig[mat1A].NALUM += 5; }},
+      {"a line's type", [&] { LineasAsig[mat1A].TIPO[0] = LineasAsig[mat1A].TIPO[0] == 'X' ? 'Y' : 'X'; }},
+      {"a line's building", [&] { LineasAsig[mat1A].EDIFICIO = LineasAsig[mat1A].EDIFICIO == 'Q' ? 'R' : 'Q'; }},
+      {"a room's building", [&] { Aulas[0].EDIFICIO[0] = Aulas[0].EDIFICIO[0] == 'Q' ? 'R' : 'Q'; }},
+      {"a line taken out of its connection", [&] { LineasAsig[rel].NCON = static_cast<int16_t>(SinValor); }},
+      {"a line put into a connection",
+       [&] {
+         LineasAsig[mat1A].NCON = static_cast<int16_t>(escuela.conexionNormal);
+         std::strcpy(LineasAsig[mat1A].SESICON, "11");
+       }},
+      {"a connected pattern", [&] { std::strcpy(LineasAsig[rel].SESICON, "1"); }},
+      {"a flexible connection's level", [&] { LineasAsig[tec1A].NIVELCON = 2; }},
+      {"the teacher-subject row of \"*\"",
+       [&] { std::strcpy(AsigProfs[escuela.filaAsigProf].CURSO, "2"); }},
+      {"a line deleted", [&] { LineasAsig[mat1A].Id = SinValor; }},
+      {"a new line",
+       [&] {
+         testsupport::AddLine(
+             {.asig = "MAT", .grupo = "1B", .prof = "PR2", .aulas = {"A2"}, .nhoras = "1", .sesi = "1"});
+       }},
+      {"a group moved to the other time frame",
+       [&] {
+         if (!DosMarcos) {
+           DosMarcos = 1;
+           Grupos[1].BANDAH = 1;
+         } else {
+           Grupos[1].BANDAH = static_cast<uint8_t>(1 - Grupos[1].BANDAH);
+         }
+       }},
+  };
+  // With one time frame a ring keeps its place in a room closed there.
+  if (DosMarcos)
+    casos.push_back({"a room closed where a lesson is placed", [&] {
+                       const TSesion& x = Sesiones[ColocadaDeLinea(mat1A)];
+                       char* cuadro = Aulas[ObtenerAulaSesion(x)].Cuadro;
+                       for (int c = x.Celda; c < x.Celda + x.Longitud; ++c) cuadro[c] = 'z';
+                     }});
+  auto abrir = [&] {
+    std::string motivo;
+    EXPECT_EQ(1, shell::LeerHorario(ruta.c_str(), &motivo)) << motivo;
+  };
+  abrir();
+  EXPECT_TRUE(SesionesAlDiaConLosDatos());
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    abrir();
+    caso.cambiar();
+    EXPECT_FALSE(SesionesAlDiaConLosDatos());
+  }
+  // A change put back by hand agrees again: what is asked is the content,
+  // not whether something was changed.
+  abrir();
+  std::strcpy(LineasAsig[mat1A].PROF, "PR4");
+  ASSERT_FALSE(SesionesAlDiaConLosDatos());
+  std::strcpy(LineasAsig[mat1A].PROF, "PR1");
+  EXPECT_TRUE(SesionesAlDiaConLosDatos());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SessionsAgreeWithDataTest,
+                         ::testing::Values(testsupport::FeaturesVariant::Plain,
+                                           testsupport::FeaturesVariant::TwoFrames,
+                                           testsupport::FeaturesVariant::TwoFramesHalfHours),
+                         [](const auto& info) { return std::string(testsupport::FeaturesVariantName(info.param)); });
+
+}  // namespace
