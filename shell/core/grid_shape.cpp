@@ -415,8 +415,10 @@ bool EditarEstructura(const std::function<TMovimiento()>& mover) {
   // sessions and the data themselves: a document just read or saved may
   // hold sessions its data no longer build (a save does not rebuild), or
   // hold them as its data build them, and then a rebuild first would only
-  // do the work twice.
-  const bool reconstruir = !model::SesionesAlDiaConLosDatos();
+  // do the work twice. Sessions a rebuild or a run has just made, with no
+  // change of the data since (which clears the mark), stand as the data
+  // build them without asking: the check costs some 8% of an edit.
+  const bool reconstruir = !SesionesActualizadas && !model::SesionesAlDiaConLosDatos();
   // Kept from one edit to the next (every take writes all of it): on a
   // school at the format's limit the copy is 9 MB, which freed would go
   // back to the system and be faulted in again at every edit.
