@@ -641,9 +641,7 @@ void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja, const st
   // An indeterminate teacher stays placed with a chosen teacher, or with the
   // one the panel's reassignment gave it.
   for (int s = 0; s <= UltimaSesion; ++s)
-    if (Colocada(s) && Sesiones[s].Profesor == Variable && Sesiones[s].ProfesorElegido == SinValor &&
-        !IndiceValido(Sesiones[s].ProfesorReasignado))
-      QuitarSesion(s);
+    if (Colocada(s) && FaltaProfesor(Sesiones[s])) QuitarSesion(s);
   {
     const IndiceChoques indice;
     std::vector<int> candidatas;
