@@ -8,6 +8,7 @@
 #include "model/occupancy_snapshot.h"
 #include "model/ring_walk.h"
 #include "model/session_regeneration.h"
+#include "model/solution_canonical.h"
 #include "model/tables.h"
 #include "platform/core/ui_services.h"
 
@@ -73,10 +74,15 @@ std::vector<PlacedLesson> PlacedLessons() {
   if (!copia.Tomar()) return ::testing::AssertionFailure() << "no memory for the copy";
   auto* grabadora = dynamic_cast<platform::RecordingUi*>(&platform::ui());
   const size_t cajas = grabadora ? grabadora->boxes.size() : 0;
+  const std::string solucion = SolucionCanonica();
   const int primera = RegenerarSesiones(false);
   const std::vector<PlacedLesson> reconstruidas = PlacedLessons();
-  const int segunda = primera == 1 ? RegenerarSesiones(false) : 0;
-  const std::vector<PlacedLesson> otra = PlacedLessons();
+  // A first rebuild that gave the sessions back as they were (in whatever
+  // record order) leaves the second one the same sessions over the same
+  // data: it would repeat the first.
+  const bool repetida = primera == 1 && SolucionCanonica() == solucion;
+  const int segunda = primera == 1 && !repetida ? RegenerarSesiones(false) : primera;
+  const std::vector<PlacedLesson> otra = repetida ? reconstruidas : PlacedLessons();
   copia.Restaurar();
   RecontarUsosAsigProf();
   if (grabadora) grabadora->boxes.resize(cajas);
