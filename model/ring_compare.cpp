@@ -90,13 +90,18 @@ using Comparador = int (*)(const TSesion&, const TSesion&);
 // line's members in ColumnaConexion) or the same cell of its connection's
 // grid. Rings alike in every other field (the sessions of one line, the
 // columns of a flexible connection, two lines of the same subject, group,
-// teacher and room) then each take their own old placement.
+// teacher and room) then each take their own old placement. tipo 2, a
+// match in some of the keys, asks for the same line: one shared key (the
+// subject of another group's line) carried a lesson to another group's
+// session, in the other time frame with its reassignments, and the next
+// rebuild gave it back.
 bool Acepta(Comparador comparar, const TSesion& nuevo, const TSesion& viejo, int tipo, int* comparacion = nullptr) {
   const int c = comparar(nuevo, viejo);
   if (comparacion) *comparacion = c;
   if (!Cumple(c, tipo)) return false;
-  return tipo != 3 || (nuevo.Linea == viejo.Linea && nuevo.FilaConexion == viejo.FilaConexion &&
-                       nuevo.ColumnaConexion == viejo.ColumnaConexion);
+  if (tipo == 1) return true;
+  return nuevo.Linea == viejo.Linea &&
+         (tipo != 3 || (nuevo.FilaConexion == viejo.FilaConexion && nuevo.ColumnaConexion == viejo.ColumnaConexion));
 }
 
 void Preparar(std::vector<int>& nuevos, std::vector<int>& posiciones, int entradas) {
@@ -172,7 +177,10 @@ int CompararMiembros(const TSesion& nuevo, const TSesion& viejo) {
 int CompararMiembrosSeparados(const TSesion& nuevo, const TSesion& viejo) {
   if (viejo.MarcaTrabajo == 1) return 0;
   if (Hueco(nuevo) && Hueco(viejo)) return 1;
-  if (nuevo.NCon != viejo.NCon || nuevo.NConFlex != viejo.NConFlex || nuevo.Celda != NoColocada) return 0;
+  // A member split off keeps its time frame as any other does.
+  if (nuevo.NCon != viejo.NCon || nuevo.NConFlex != viejo.NConFlex || nuevo.Marco != viejo.Marco ||
+      nuevo.Celda != NoColocada)
+    return 0;
   return BitsIguales(nuevo, viejo);
 }
 
@@ -234,6 +242,7 @@ IndiceCandidatas::IndiceCandidatas() : tabla_(Sesiones), ultima_(UltimaSesion) {
     grupo_[x.Grupo].push_back(i);
     profesor_[x.Profesor].push_back(i);
     aula_[x.Aula].push_back(i);
+    linea_[x.Linea].push_back(i);
     if (Hueco(x)) huecos_.push_back(i);
   }
 }
@@ -248,16 +257,17 @@ const IndiceCandidatas::Lista* IndiceCandidatas::ListaDe(const std::unordered_ma
 
 int IndiceCandidatas::Primera(int inicio, const TSesion& primero, int tipo, bool separada) const {
   const Comparador comparar = separada ? CompararMiembrosSeparados : CompararMiembros;
-  // A qualifying session shares at least one key with primero (all four for
-  // tipos 1 and 3), or both are placeholders: the lists below hold every one of
-  // them, so the smallest qualifying index over the lists is the scan's.
-  const Lista* listas[5] = {};
+  // A qualifying session has all four keys of primero (tipos 1 and 3) or
+  // its line (tipo 2), or both are placeholders: the lists below hold every
+  // one of them, so the smallest qualifying index over the lists is the
+  // scan's.
+  const Lista* listas[2] = {};
   int cuantas = 0;
-  const Lista* a = ListaDe(asig_, primero.NombreAsig);
-  const Lista* g = ListaDe(grupo_, primero.Grupo);
-  const Lista* p = ListaDe(profesor_, primero.Profesor);
-  const Lista* u = ListaDe(aula_, primero.Aula);
   if (tipo != 2) {
+    const Lista* a = ListaDe(asig_, primero.NombreAsig);
+    const Lista* g = ListaDe(grupo_, primero.Grupo);
+    const Lista* p = ListaDe(profesor_, primero.Profesor);
+    const Lista* u = ListaDe(aula_, primero.Aula);
     // All four keys must agree: the shortest of the four lists suffices.
     if (a && g && p && u) {
       const Lista* corta = a;
@@ -265,11 +275,10 @@ int IndiceCandidatas::Primera(int inicio, const TSesion& primero, int tipo, bool
         if (l->size() < corta->size()) corta = l;
       listas[cuantas++] = corta;
     }
-  } else {
-    for (const Lista* l : {a, g, p, u})
-      if (l) listas[cuantas++] = l;
+    if (Hueco(primero)) listas[cuantas++] = &huecos_;
+  } else if (const Lista* l = ListaDe(linea_, primero.Linea)) {
+    listas[cuantas++] = l;
   }
-  if (Hueco(primero)) listas[cuantas++] = &huecos_;
   int mejor = -1;
   for (int k = 0; k < cuantas; ++k) {
     const Lista& l = *listas[k];

@@ -33,8 +33,8 @@ int CompararGrupoProfCelda(int a, int b, int celdaA, int celdaB, const TRecurso*
 // NCon, NConFlex, Ordinal, Longitud or Marco differ or the new one is placed;
 // else 1 (same subject) + 2 (group) + 4 (teacher) + 8 (room).
 int CompararMiembros(const TSesion& nuevo, const TSesion& viejo);
-// For a ring split off its block: 1 for two placeholders; only NCon and
-// NConFlex must agree.
+// For a ring split off its block: 1 for two placeholders; only NCon,
+// NConFlex and Marco must agree.
 int CompararMiembrosSeparados(const TSesion& nuevo, const TSesion& viejo);
 // For documents whose multi-hour sessions were one record: 1 for two
 // placeholders; the new NumPartes x Longitud must equal the old record's
@@ -43,11 +43,10 @@ int CompararMiembrosSeparados(const TSesion& nuevo, const TSesion& viejo);
 int CompararMiembrosAntiguos(const TSesion& nuevo, const TSesion& viejo);
 
 // The new sessions (Sesiones[0..UltimaSesion] when built) listed in index
-// order per subject, group, teacher and room, and the placeholders apart, so
-// that the search for a ring to take over an old placement visits only the
-// sessions that can share something with the old ring's first record. Only
-// those keys (NombreAsig, Grupo, Profesor, Aula, and Linea for placeholders)
-// are indexed: the rest (MarcaTrabajo, Celda, Marco...) is read at search
+// order per subject, group, teacher, room and line, and the placeholders
+// apart, so that the search for a ring to take over an old placement visits
+// only the sessions that can match the old ring's first record. Only those
+// keys (NombreAsig, Grupo, Profesor, Aula and Linea) are indexed: the rest (MarcaTrabajo, Celda, Marco...) is read at search
 // time, so placing new sessions while matching keeps the index good. Build it
 // again after sessions are added, removed or change those keys; a table of
 // another address or size makes it stale and the search falls back to the
@@ -69,14 +68,15 @@ class IndiceCandidatas {
 
   const TSesion* tabla_;
   int ultima_;
-  std::unordered_map<int, Lista> asig_, grupo_, profesor_, aula_;
+  std::unordered_map<int, Lista> asig_, grupo_, profesor_, aula_, linea_;
   Lista huecos_;
 };
 
 // Finds a new unplaced ring (in Sesiones) to take over the placement of the
 // old ring of n consecutive records at viejo. tipo 1 asks for members equal
-// in subject, group, teacher and room, tipo 2 for members sharing one of
-// them, tipo 3 for members as tipo 1 that also hold the same place among
+// in subject, group, teacher and room, tipo 2 for members of the same line
+// sharing one of them (never a member of another line: a lesson carried by a
+// subject, teacher or room alone went to another group's session), tipo 3 for members as tipo 1 that also hold the same place among
 // their own (the same line, and FilaConexion and ColumnaConexion: the same
 // member of that line, or the same cell of their connection's grid), so that
 // rings alike in everything else (two lines of the same subject, group,

@@ -297,6 +297,8 @@ void EmparejarPasada(std::vector<TSesion>& viejas, int ultimaVieja, int pasada, 
                      std::vector<int>& destino, const std::vector<char>& partidas, const IndiceCandidatas& indice) {
   Medidor medidor(ultimaVieja + 1);
   std::vector<int> nuevos, posiciones;
+  std::vector<std::pair<int, TSesion>> frescos;
+  std::vector<std::pair<TCeldaConexion*, TCeldaConexion>> celdas;
   for (int i = 0; i <= ultimaVieja;) {
     medidor.Paso(i);
     // The old records stand ring by ring (OrdenarAnillosViejos). (A ring
@@ -322,6 +324,18 @@ void EmparejarPasada(std::vector<TSesion>& viejas, int ultimaVieja, int pasada, 
     int primero = -1;
     for (int s : nuevos)
       if (s >= 0 && (primero < 0 || s < primero)) primero = s;
+    // The new members as the data built them, and their connection grid
+    // cells, for a ring that cannot be carried whole.
+    frescos.clear();
+    celdas.clear();
+    for (int s : nuevos) {
+      if (!AccederSesion(s) || s > UltimaSesion) continue;
+      const TSesion& x = Sesiones[s];
+      frescos.emplace_back(s, x);
+      if (x.NCon != SinValor)
+        if (TCeldaConexion* c = AccederCeldaConexion(x.NCon, x.FilaConexion, x.ColumnaConexion))
+          celdas.emplace_back(c, *c);
+    }
     bool entero = true;
     for (size_t k = 0; k < nuevos.size() && k < posiciones.size() && entero; ++k) {
       const int s = nuevos[k];
@@ -335,9 +349,15 @@ void EmparejarPasada(std::vector<TSesion>& viejas, int ultimaVieja, int pasada, 
     // A ring is placed whole or not at all (the runs judge a ring by its
     // highest member): once one member could not be carried over, the
     // members carried so far are taken off and nothing more of the old ring
-    // is carried.
+    // is carried. The new members are left as the data built them: with the
+    // cut and links of the old records they had taken, a member of a
+    // two-hour session stood apart as a session of one hour, which another
+    // old ring of one hour then took, and which the next rebuild, finding no
+    // such session in the data, took off.
     for (int s : nuevos)
       if (AccederSesion(s) && s <= UltimaSesion && Sesiones[s].Celda != NoColocada) QuitarSesion(s);
+    for (const auto& [s, x] : frescos) Sesiones[s] = x;
+    for (const auto& [c, x] : celdas) *c = x;
     for (int j = inicio; j < inicio + n && j <= ultimaVieja; ++j) viejas[j].MarcaTrabajo = 1;
   }
 }
@@ -649,9 +669,7 @@ void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja, const st
   // An indeterminate teacher stays placed with a chosen teacher, or with the
   // one the panel's reassignment gave it.
   for (int s = 0; s <= UltimaSesion; ++s)
-    if (Colocada(s) && Sesiones[s].Profesor == Variable && Sesiones[s].ProfesorElegido == SinValor &&
-        !IndiceValido(Sesiones[s].ProfesorReasignado))
-      QuitarSesion(s);
+    if (Colocada(s) && FaltaProfesor(Sesiones[s])) QuitarSesion(s);
   {
     const IndiceChoques indice(tablaIndice);
     std::vector<int> candidatas;
@@ -834,19 +852,22 @@ int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento) {
   for (TSesion& o : viejas) o.MarcaTrabajo = 0;
   std::vector<int> destino(viejas.size(), -1);
   // Full matches first at their own place, so that rings alike in every
-  // field but that one each take their own placement; then full matches
-  // anywhere; then, unless only full matches may carry a placement, any
-  // match.
+  // field but that one each take their own placement; then, unless only
+  // full matches may carry a placement, matches in some keys on the same
+  // line; then full matches anywhere. A placed lesson so stays on its own
+  // line, in its group and time frame: one whose line changed teacher or
+  // room found, in the full matches anywhere, a free session of another
+  // line alike to what its line was, and left its own line's free.
   {
     // The new sessions' keys stay fixed while rings are matched (a match
     // only places them and marks the old records), so one index serves
     // every pass.
     const IndiceCandidatas indice;
     EmparejarPasada(viejas, ultimaVieja, 3, true, destino, partidas, indice);
-    EmparejarPasada(viejas, ultimaVieja, 1, true, destino, partidas, indice);
     Estado(" 2/4");
     if (emparejamiento == TEmparejamiento::Todos)
       EmparejarPasada(viejas, ultimaVieja, 2, true, destino, partidas, indice);
+    EmparejarPasada(viejas, ultimaVieja, 1, true, destino, partidas, indice);
     // A ring with nothing placed keeps how it was cut (split off, its parts
     // and multi-unit id) and its flags and choices where the same line still
     // has the same member: fresh, an unplaced split lesson came back joined

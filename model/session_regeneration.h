@@ -10,11 +10,11 @@
 namespace model {
 
 // Which matches carry an old ring's placement over to a new ring: the three
-// passes (full matches at their own place, full matches anywhere, then any
-// match that shares a subject, group, teacher or room), or the full matches
-// alone, for a rebuild over data that have not changed, where a ring whose
-// own lessons are no longer built has no other place to go: the last pass
-// would give its place to another lesson of its group that was not placed.
+// passes (full matches at their own place, matches on the same line that
+// share a subject, group, teacher or room, then full matches anywhere), or
+// the full matches alone, for a rebuild over data that have not changed,
+// where a ring whose own lessons are no longer built has no other place to
+// go. No pass carries a lesson to another group or time frame.
 enum class TEmparejamiento { Todos, SoloIguales };
 
 // 1 when the sessions were rebuilt. 0 on lack of memory for the copy of the

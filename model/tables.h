@@ -170,6 +170,12 @@ inline int ObtenerProfesorSesion(const TSesion& s) {
   if (s.Profesor == Variable && IndiceValido(s.ProfesorElegido)) return s.ProfesorElegido;
   return -1;
 }
+// A member of an indeterminate-teacher line with no teacher chosen and none
+// given by the panel's reassignment: no placement keeps it (the rebuild
+// takes its ring off, placing by hand refuses the ring).
+inline bool FaltaProfesor(const TSesion& s) {
+  return s.Profesor == Variable && !IndiceValido(s.ProfesorElegido) && !IndiceValido(s.ProfesorReasignado);
+}
 inline int ObtenerAulaSesion(const TSesion& s) {
   if (IndiceValido(s.AulaReasignada)) return s.AulaReasignada;
   if (IndiceValido(s.Aula)) return s.Aula;

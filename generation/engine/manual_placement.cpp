@@ -144,6 +144,19 @@ int ElegirAulaSesion(int sesion, int a, int size, int t, bool& fin) {
   return 0;
 }
 
+// Whether a member of the ring of s of s's line still has an indeterminate
+// teacher without one (no teacher was left for it). Every member counts, not
+// only s: the panel's reassignment may have given s a teacher and not the
+// other hours of its session, and the rebuild would take the ring off.
+bool FaltaProfesorLinea(int s) {
+  bool falta = false;
+  RecorrerAnillo(s, [&](int q) {
+    falta = Sesiones[q].Linea == Sesiones[s].Linea && FaltaProfesor(Sesiones[q]);
+    return !falta;
+  });
+  return falta;
+}
+
 }  // namespace
 
 int AnalizarColocacion(int sesion, int celda, int* lista) {
@@ -285,8 +298,7 @@ int AnalizarColocacion(int sesion, int celda, int* lista) {
         });
       }
     }
-    if (ultima && m.Profesor == Variable && !IndiceValido(m.ProfesorElegido) && !IndiceValido(m.ProfesorReasignado))
-      return (flags + ColSinProfesor) * 256;
+    if (ultima && FaltaProfesorLinea(sesion)) return (flags + ColSinProfesor) * 256;
     if (const TRecurso* r = Recurso(Aulas, MaxAulas, R)) {
       if (DosMarcos && CapacidadAula(r->Cuadro, a, size) == 0) {
         // A room closed at these cells takes nobody, whichever frame (as the

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/core/data_validation.h"
 #include "generation/engine/combinations.h"
 #include "generation/engine/manual_placement.h"
 #include "generation/engine/member_test.h"
@@ -15,7 +16,9 @@
 #include "generation/engine/run_loops.h"
 #include "model/manual_edit.h"
 #include "model/ring_compare.h"
+#include "model/ring_walk.h"
 #include "model/rings.h"
+#include "model/session_regeneration.h"
 #include "model/session_text.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -514,4 +517,57 @@ TEST(ManualPlacementRooms, AFixedRingNeverLeavesAFullRoom) {
   EXPECT_EQ(NoColocada, Sesiones[sb].Celda);
   EXPECT_TRUE(testsupport::CheckOccupancy());
   EnlacesColocacion = {};
+}
+
+// An indeterminate-teacher session of two hours whose first hour the
+// panel's reassignment gave P2 and whose second hour finds no teacher (the
+// one teacher of its teacher-subject row already teaches 1B): the paste
+// refuses it, since no placement keeps an hour without a teacher (the
+// rebuild takes such a ring off). Judged by its first hour alone, the ring
+// was placed, and the next rebuild took both hours off unasked. With both
+// hours given P2 it is placed and a rebuild keeps it.
+TEST(ManualPlacementTeachers, ARingWithAnHourLeftWithoutTeacherIsNotPlaced) {
+  platform::ScopedRecordingUi ui;
+  RecordarAula = -1;
+  editors::ValidacionActiva = 0;
+  SmallData();
+  testsupport::AddTeacherSubjectRow("A", "ESO", "1", {{"P1", 1}});
+  const int otra =
+      testsupport::AddLine({.asig = "A", .grupo = "1B", .prof = "*", .aulas = {"R2"}, .nhoras = "1", .sesi = "1"});
+  const int linea =
+      testsupport::AddLine({.asig = "A", .grupo = "1A", .prof = "*", .aulas = {"R1"}, .nhoras = "2", .sesi = "2"});
+  for (const bool ambas : {false, true}) {
+    SCOPED_TRACE(ambas ? "both hours given P2" : "the first hour given P2");
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    const int x = FirstMemberOfLine(otra), s = FirstMemberOfLine(linea);
+    Sesiones[x].ProfesorElegido = 0;
+    ColocarSesion(x, CeldaDeDiaFranja(1, 0));
+    ASSERT_EQ(CeldaDeDiaFranja(1, 0), Sesiones[x].Celda);
+    RecontarUsosAsigProf();
+    RecorrerAnillo(s, [&](int m) {
+      Sesiones[m].ProfesorReasignado = m == s || ambas ? 1 : SinValor;
+      return true;
+    });
+    HaySolucion = 1;
+    EnlacesColocacion = {};
+    EnlacesColocacion.MostrarCambiosMovimiento = [](const TListaCambios&) { return 200; };
+    SesionCopiada = s;
+    TextoCopiado.Celda = -1;
+    const int r = PegarSesion(0, 0);
+    if (!ambas) {
+      EXPECT_EQ(2, r);
+      EXPECT_EQ(NoColocada, CeldaDeAnillo(s));
+    } else {
+      EXPECT_NE(2, r);
+      EXPECT_EQ(0, CeldaDeAnillo(s));
+    }
+    EXPECT_TRUE(testsupport::CheckOccupancy());
+    // What the paste left, a rebuild keeps.
+    std::vector<int> celdas;
+    for (int m = 0; m <= UltimaSesion; ++m) celdas.push_back(Sesiones[m].Celda);
+    ASSERT_EQ(1, RegenerarSesiones());
+    for (int m = 0; m <= UltimaSesion; ++m) EXPECT_EQ(celdas[static_cast<size_t>(m)], Sesiones[m].Celda) << m;
+  }
+  EnlacesColocacion = {};
+  editors::ValidacionActiva = 1;
 }

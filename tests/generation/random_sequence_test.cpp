@@ -3,7 +3,10 @@
 // line that has sessions of its own beside the connection), a flexible
 // connection, two lines with the indeterminate teacher "*" and a line with
 // two rooms. After every step the occupancy and the teachers' use counters
-// must still agree with the sessions.
+// must still agree with the sessions, and a rebuild over the data as they
+// are, and a second over what it left, move nothing; a rebuild over changed
+// data keeps each lesson on its line, in its group and frame, or takes it
+// off.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +32,7 @@
 #include "shell/core/document_state.h"
 #include "support/generation_run.h"
 #include "support/occupancy_check.h"
+#include "support/rebuild_check.h"
 #include "support/search_control.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
@@ -266,6 +270,7 @@ TEST_P(RandomSequenceTest, OccupancyAndCountersHoldThroughEveryStep) {
   int colocadosMax = 0, regeneradas = 0, corridas = 0;
   std::vector<std::string> ultimos;
   for (int paso = 0; paso < pasosTotales; ++paso) {
+    const std::vector<testsupport::PlacedLesson> antes = testsupport::PlacedLessons();
     const std::string hecho = secuencia.Paso();
     ultimos.push_back(hecho);
     if (ultimos.size() > 5) ultimos.erase(ultimos.begin());
@@ -279,6 +284,13 @@ TEST_P(RandomSequenceTest, OccupancyAndCountersHoldThroughEveryStep) {
     };
     ASSERT_TRUE(testsupport::CheckOccupancy()) << pasos();
     ASSERT_TRUE(testsupport::CheckUseCounters()) << pasos();
+    // A rebuild over changed data keeps every lesson on its line, in its
+    // group and frame, or takes it off; after every step a rebuild over the
+    // data as they are, and a second one over what it left, move nothing.
+    if (hecho.rfind("regenerate", 0) == 0) {
+      ASSERT_TRUE(testsupport::CheckOnlyKeptOrTakenOff(antes, testsupport::PlacedLessons())) << pasos();
+    }
+    ASSERT_TRUE(testsupport::CheckRebuildsMoveNothing(true)) << pasos();
   }
   // The sequence did fill the timetable and rebuild it many times.
   EXPECT_GT(colocadosMax, static_cast<int>(Anillos(false).size() + Anillos(true).size()) * 3 / 4);

@@ -151,7 +151,8 @@ namespace {
 int ScanFirst(int inicio, const TSesion& primero, int tipo, bool separada) {
   for (int i = inicio; i <= UltimaSesion; ++i) {
     int c = separada ? CompararMiembrosSeparados(Sesiones[i], primero) : CompararMiembros(Sesiones[i], primero);
-    if (Sesiones[i].MarcaTrabajo != 1 && (tipo == 1 ? c == 15 : c > 0)) return i;
+    const bool cumple = tipo == 1 ? c == 15 : c > 0 && Sesiones[i].Linea == primero.Linea;
+    if (Sesiones[i].MarcaTrabajo != 1 && cumple) return i;
   }
   return -1;
 }

@@ -8,6 +8,7 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "database/core/error_table.h"
@@ -28,6 +29,7 @@
 #include "shell/core/grid_shape.h"
 #include "support/frame_rooms.h"
 #include "support/occupancy_check.h"
+#include "support/rebuild_check.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
 
@@ -197,6 +199,65 @@ TEST_F(RegenerationTest, ATeacherOrRoomChangeRemovesTheLaterClashingRing) {
     EXPECT_EQ(0u, ui->boxes[0].text.find("Se han quitado algunas sesiones"));
     EXPECT_EQ(platform::MessageIcon::Exclamation, ui->boxes[0].icon);
   }
+}
+
+// A line given another teacher keeps its placed lesson on its own sessions,
+// in its group and time frame, and a second rebuild moves nothing. Another
+// line of the same subject, for another group and with a free session
+// earlier in the table, took the lesson when only the subject was shared
+// (the match in some keys): in the other time frame too when the lesson had
+// been split (a split member's frame was not compared), and the next
+// rebuild gave it back.
+TEST_F(RegenerationTest, ALineGivenAnotherTeacherKeepsItsLessonInItsGroupAndFrame) {
+  for (const bool dosMarcos : {false, true})
+    for (const bool partida : {false, true}) {
+      SCOPED_TRACE(std::string(dosMarcos ? "1B in frame 1" : "one frame") + (partida ? ", the lesson split" : ""));
+      testsupport::ResetModel();
+      testsupport::AddSubjectName("ING");
+      testsupport::AddGroup("1A", "ESO", "1", "A");
+      testsupport::AddGroup("1B", "ESO", "1", "B", dosMarcos ? 1 : 0);
+      for (const char* p : {"P1", "P2", "P3"}) testsupport::AddTeacher(p);
+      testsupport::AddRoom("R1");
+      testsupport::AddRoom("R2");
+      if (dosMarcos) {
+        DosMarcos = 1;
+        testsupport::FillDefaultPeriods();
+      }
+      const int a =
+          testsupport::AddLine({.asig = "ING", .grupo = "1A", .prof = "P1", .aulas = {"R1"}, .nhoras = "2", .sesi = "2"});
+      const int b =
+          testsupport::AddLine({.asig = "ING", .grupo = "1B", .prof = "P2", .aulas = {"R2"}, .nhoras = "2", .sesi = "2"});
+      ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+      ASSERT_EQ(3, UltimaSesion);
+      ASSERT_EQ(a, Sesiones[0].Linea) << "the other line's free session comes first";
+      const int leccion = 2;
+      ASSERT_EQ(b, Sesiones[leccion].Linea);
+      if (partida) DisgregarSesion(leccion);
+      ColocarSesion(leccion, 4);
+      ASSERT_EQ(4, Sesiones[leccion].Celda);
+      HaySolucion = 1;
+      auto colocadas = [] {
+        std::vector<std::string> v;
+        for (int s = 0; s <= UltimaSesion; ++s)
+          if (Sesiones[s].Celda >= 0)
+            v.push_back("line " + std::to_string(Sesiones[s].Linea) + " group " +
+                        std::to_string(ObtenerGrupoSesion(Sesiones[s])) + " frame " +
+                        std::to_string(Sesiones[s].Marco) + " @" + std::to_string(Sesiones[s].Celda));
+        std::sort(v.begin(), v.end());
+        return v;
+      };
+      const auto antes = colocadas();
+      std::strcpy(LineasAsig[b].PROF, "P3");
+      LineasAsig[b].IndProfesor = 2;
+      ui->boxes.clear();
+      ASSERT_EQ(1, RegenerarSesiones());
+      EXPECT_EQ(antes, colocadas());
+      ASSERT_EQ(1, RegenerarSesiones());
+      EXPECT_EQ(antes, colocadas()) << "the second rebuild";
+      EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
+      EXPECT_TRUE(testsupport::CheckOccupancy());
+      DosMarcos = 0;
+    }
 }
 
 TEST_F(RegenerationTest, EveryRingClashingWithOneRingIsTakenOff) {
@@ -532,6 +593,60 @@ TEST_F(RegenerationTest, ARingThatCannotBeCarriedWholeIsCarriedNotAtAll) {
   EXPECT_EQ(NoColocada, Sesiones[3].Celda);
   EXPECT_TRUE(testsupport::CheckOccupancy());
   EXPECT_EQ(1u, ui->boxes.size());
+}
+
+// A line of sessions "211" whose first session was split, its halves placed
+// apart, and whose two one-hour sessions are placed too; its room becomes
+// R2, which B holds at the second half's cell. That half cannot be carried,
+// and its new member is left as the data built it: the one-hour lessons go
+// to the one-hour sessions. With the cut of the half it had failed to take
+// (one hour, split off), the member took a one-hour lesson and left a
+// one-hour session free; once that was placed too, the next rebuild found
+// no session of the data for the lesson and took it off.
+TEST_F(RegenerationTest, ARingNotCarriedLeavesItsNewMembersAsTheDataBuiltThem) {
+  testsupport::ResetModel();
+  for (const char* x : {"A", "B"}) {
+    testsupport::AddSubjectName(x);
+    testsupport::AddGroup((std::string("1") + x).c_str(), "ESO", "1", x);
+    testsupport::AddTeacher((std::string("P") + x).c_str());
+  }
+  testsupport::AddRoom("R1");
+  testsupport::AddRoom("R2");
+  const int a =
+      testsupport::AddLine({.asig = "A", .grupo = "1A", .prof = "PA", .aulas = {"R1"}, .nhoras = "4", .sesi = "211"});
+  const int b = testsupport::AddLine({.asig = "B", .grupo = "1B", .prof = "PB", .aulas = {"R2"}, .nhoras = "1", .sesi = "1"});
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  auto miembro = [](int linea, int columna) {
+    for (int s = 0; s <= UltimaSesion; ++s)
+      if (Sesiones[s].Linea == linea && Sesiones[s].ColumnaConexion == columna) return s;
+    return -1;
+  };
+  ASSERT_EQ(miembro(a, 0), Sesiones[miembro(a, 1)].Siguiente) << "the first session is the line's two-hour ring";
+  DisgregarSesion(miembro(a, 0));
+  for (auto [linea, columna, celda] : {std::tuple{a, 0, 0}, {a, 1, 8}, {a, 2, 16}, {a, 3, 24}, {b, 0, 8}}) {
+    ColocarSesion(miembro(linea, columna), celda);
+    ASSERT_EQ(celda, Sesiones[miembro(linea, columna)].Celda) << linea << "/" << columna;
+  }
+  HaySolucion = 1;
+  std::strcpy(LineasAsig[a].AULA[0], "R2");
+  LineasAsig[a].IndAula = 1;
+  auto colocadas = [] {
+    std::vector<std::pair<int, int>> v;
+    for (int s = 0; s <= UltimaSesion; ++s)
+      if (Sesiones[s].Celda >= 0) v.push_back({Sesiones[s].Linea, Sesiones[s].Celda});
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  ASSERT_EQ(1, RegenerarSesiones());
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{a, 0}, {a, 16}, {a, 24}, {b, 8}}), colocadas());
+  // The one ring of the line left unplaced, put at a free cell.
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Linea == a && CeldaDeAnillo(s) < 0) ColocarSesion(s, 32);
+  const auto antes = colocadas();
+  ASSERT_EQ((std::vector<std::pair<int, int>>{{a, 0}, {a, 16}, {a, 24}, {a, 32}, {b, 8}}), antes);
+  ASSERT_EQ(1, RegenerarSesiones());
+  EXPECT_EQ(antes, colocadas()) << "the second rebuild";
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
 TEST_F(RegenerationTest, CellsBeyondAShorterWeekAndUnchosenTeachersAreTakenOff) {
@@ -1055,18 +1170,18 @@ TEST_F(RegenerationTest, ARebuildOverUnchangedDataKeepsEverySessionInAnyRecordOr
 
 // A ring whose own lessons the data no longer build (EF's two one-hour
 // sessions, its line now one of two hours) beside an unplaced lesson of its
-// group (TUT, one hour): the last pass gives EF's place to TUT; a rebuild
-// that takes full matches only leaves both unplaced and every other ring
-// where it stood.
+// group (TUT, one hour): no pass gives EF's place to TUT (the match in some
+// keys, sharing the group, did: a lesson moved to another line), so a
+// rebuild, with every pass or full matches only, leaves both unplaced and
+// every other ring where it stood.
 TEST_F(RegenerationTest, FullMatchesOnlyGiveNoRingAnotherLessonsPlace) {
   for (const TEmparejamiento emparejamiento : {TEmparejamiento::Todos, TEmparejamiento::SoloIguales}) {
-    const bool todos = emparejamiento == TEmparejamiento::Todos;
-    SCOPED_TRACE(todos ? "every pass" : "full matches only");
+    SCOPED_TRACE(emparejamiento == TEmparejamiento::Todos ? "every pass" : "full matches only");
     testsupport::ResetModel();
     for (const char* asig : {"TUT", "EF", "MAT"}) testsupport::AddSubjectName(asig);
     for (const char* prof : {"P1", "P2", "P3"}) testsupport::AddTeacher(prof);
     testsupport::AddGroup("3A", "ESO", "3", "A");
-    const int tut = testsupport::AddLine({.asig = "TUT", .grupo = "3A", .prof = "P1", .nhoras = "1", .sesi = "1"});
+    testsupport::AddLine({.asig = "TUT", .grupo = "3A", .prof = "P1", .nhoras = "1", .sesi = "1"});
     const int ef = testsupport::AddLine({.asig = "EF", .grupo = "3A", .prof = "P2", .nhoras = "2", .sesi = "11"});
     const int mat = testsupport::AddLine({.asig = "MAT", .grupo = "3A", .prof = "P3", .nhoras = "1", .sesi = "1"});
     ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
@@ -1082,13 +1197,6 @@ TEST_F(RegenerationTest, FullMatchesOnlyGiveNoRingAnotherLessonsPlace) {
     for (int s = 0; s <= UltimaSesion; ++s)
       if (Sesiones[s].Celda >= 0) colocadas.push_back({Sesiones[s].Linea, Sesiones[s].Celda});
     std::sort(colocadas.begin(), colocadas.end());
-    // With every pass TUT takes one of EF's hours.
-    if (todos) {
-      ASSERT_EQ(2u, colocadas.size());
-      EXPECT_EQ(tut, colocadas[0].first);
-      EXPECT_TRUE(colocadas[0].second == 24 || colocadas[0].second == 36) << colocadas[0].second;
-      colocadas.erase(colocadas.begin());
-    }
     EXPECT_EQ((std::vector<std::pair<int, int>>{{mat, 10}}), colocadas);
     EXPECT_TRUE(testsupport::CheckOccupancy());
     EXPECT_EQ(1u, ui->boxes.size());
@@ -1118,16 +1226,18 @@ void DarATodasLasLineasElPrimerProfesor() {
 TEST_F(RegenerationTest, EveryLineGivenOneTeacherKeepsTheRingsTheClashStepKeptBefore) {
   // The features school placed, then every line's teacher made the first
   // one: the rebuild meets many clashes, in connections and out of them,
-  // and keeps the first ring of each clash in record order. The rings it
-  // keeps are those the clash step kept when it looked its candidates up
-  // in a table of lists.
+  // and keeps the first ring of each clash in record order, each on its
+  // own line at its own cell. The rings it keeps are those the clash step
+  // kept when it looked its candidates up in a table of lists.
   ColocarEscuelaDeRasgos();
   const size_t antes = Colocadas().size();
+  const auto lecciones = testsupport::PlacedLessons();
   DarATodasLasLineasElPrimerProfesor();
   ASSERT_EQ(1, RegenerarSesiones());
+  EXPECT_TRUE(testsupport::CheckOnlyKeptOrTakenOff(lecciones, testsupport::PlacedLessons()));
   const std::vector<std::pair<int, int>> esperadas = {
-      {14, 46}, {14, 44}, {7, 42}, {7, 40}, {7, 38}, {2, 28},  {2, 34},  {1, 32},  {1, 30},  {1, 18}, {1, 14}, {0, 16},
-      {0, 8},   {0, 6},   {0, 4},  {5, 36}, {6, 12}, {6, 10},  {10, 26}, {11, 26}, {10, 24}, {11, 24}, {4, 0}, {4, 2}};
+      {14, 38}, {14, 28}, {7, 42}, {7, 40}, {2, 46}, {2, 44},  {2, 36},  {1, 34},  {1, 32},  {1, 30}, {1, 18}, {0, 16},
+      {0, 8},   {0, 6},   {0, 4},  {6, 14}, {6, 12}, {6, 10},  {10, 26}, {11, 26}, {10, 24}, {11, 24}, {4, 0}, {4, 2}};
   EXPECT_GT(antes, esperadas.size());
   EXPECT_EQ(esperadas, Colocadas());
   EXPECT_TRUE(testsupport::CheckOccupancy());
@@ -1143,18 +1253,18 @@ TEST_F(RegenerationTest, EveryLineGivenOneTeacherWithTwoFramesKeepsTheRingsTheCl
     std::vector<std::pair<int, int>> esperadas;  // (line, cell) of every placed record, in record order
   } casos[] = {
       {FeaturesVariant::TwoFrames,
-       {{14, 48}, {14, 46}, {7, 42}, {7, 40}, {7, 38}, {2, 36}, {2, 18}, {1, 34}, {1, 32}, {1, 20}, {0, 10},
-        {0, 8}, {0, 6}, {0, 4}, {6, 14}, {6, 12}, {10, 28}, {11, 28}, {10, 22}, {11, 22}, {4, 0}, {4, 2}}},
+       {{14, 40}, {14, 18}, {7, 42}, {2, 48}, {2, 46}, {2, 36}, {1, 34}, {1, 32}, {1, 20}, {0, 10}, {0, 8},
+        {0, 6}, {0, 4}, {6, 14}, {6, 12}, {10, 28}, {11, 28}, {10, 22}, {11, 22}, {4, 0}, {4, 2}}},
       {FeaturesVariant::TwoFramesHalfHours,
-       {{14, 22}, {14, 23}, {14, 44}, {14, 45}, {2, 42},  {2, 43},  {2, 20},  {2, 21},  {2, 18},  {2, 19},
-        {7, 50},  {7, 51},  {7, 48},  {7, 49},  {7, 46},  {7, 47},  {0, 40},  {0, 41},  {0, 26},  {0, 27},
-        {0, 24},  {0, 25},  {1, 9},   {1, 10},  {1, 7},   {1, 8},   {1, 12},  {1, 13},  {5, 14},  {5, 15},
+       {{14, 44}, {14, 45}, {14, 42}, {14, 43}, {2, 22},  {2, 23},  {7, 50},  {7, 51},  {7, 48},  {7, 49},
+        {7, 46},  {7, 47},  {0, 40},  {0, 41},  {0, 26},  {0, 27},  {0, 24},  {0, 25},  {1, 20},  {1, 21},
+        {1, 18},  {1, 19},  {1, 9},   {1, 10},  {1, 7},   {1, 8},   {5, 14},  {5, 15},  {5, 12},  {5, 13},
         {10, 36}, {11, 36}, {10, 37}, {11, 37}, {10, 33}, {11, 33}, {10, 34}, {11, 34}, {4, 3},   {4, 4},
         {4, 5},   {4, 6},   {16, 0},  {16, 1},  {16, 2}}},
       {FeaturesVariant::FlexibleTwoFramesHalfHours,
-       {{14, 48}, {14, 49}, {14, 46}, {14, 47}, {7, 50},  {7, 51},  {7, 22}, {7, 23}, {7, 16}, {7, 17},
-        {2, 44},  {2, 45},  {1, 26},  {1, 27},  {1, 24},  {1, 25},  {1, 12}, {1, 13}, {0, 20}, {0, 21},
-        {0, 9},   {0, 10},  {0, 7},   {0, 8},   {6, 14},  {6, 15},  {10, 40}, {11, 40}, {10, 41}, {11, 41},
+       {{14, 51}, {14, 52}, {14, 22}, {14, 23}, {2, 48},  {2, 49},  {2, 46},  {2, 47}, {1, 44}, {1, 45},
+        {1, 26},  {1, 27},  {1, 24},  {1, 25},  {0, 20},  {0, 21},  {0, 18},  {0, 19}, {0, 9},  {0, 10},
+        {0, 7},   {0, 8},   {6, 14},  {6, 15},  {6, 12},  {6, 13},  {10, 40}, {11, 40}, {10, 41}, {11, 41},
         {4, 3},   {4, 4},   {4, 5},   {4, 6},   {16, 0},  {16, 1},  {16, 2}}},
   };
   for (const auto& c : casos) {
@@ -1165,9 +1275,11 @@ TEST_F(RegenerationTest, EveryLineGivenOneTeacherWithTwoFramesKeepsTheRingsTheCl
     ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
     HaySolucion = 1;
     const size_t antes = Colocadas().size();
+    const auto lecciones = testsupport::PlacedLessons();
     DarATodasLasLineasElPrimerProfesor();
     ASSERT_EQ(1, RegenerarSesiones());
-    EXPECT_GT(antes, c.esperadas.size());
+    EXPECT_TRUE(testsupport::CheckOnlyKeptOrTakenOff(lecciones, testsupport::PlacedLessons()));
+      EXPECT_GT(antes, c.esperadas.size());
     EXPECT_EQ(c.esperadas, Colocadas());
     EXPECT_TRUE(testsupport::CheckOccupancy());
   }

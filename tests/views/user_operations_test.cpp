@@ -33,8 +33,12 @@
 // it so. Every other step, the exchange of teachers and the panel's
 // reassignment over the lines of the connections included, leaves the
 // timetable as its data build it: a rebuild over the data as they are
-// then moves no session and drops no flag (the rebuild is made aside and
-// undone, so that the sequence goes on from what the step left). An
+// then moves no session, changes no lesson's group or time frame and drops
+// no flag, and a second rebuild over the data as the first left them moves
+// nothing (both are made aside and undone, so that the sequence goes on
+// from what the step left). Over data changed and not rebuilt yet, and in
+// the views' rebuild over changed data, a rebuild keeps every lesson on its
+// line at its cell, in its group and frame, or takes it off. An
 // exchange of teachers over a connection rebuilds the sessions itself and
 // asks before the lessons that then lose their place go, naming them; its
 // question is answered by turns. Every 150 steps (40 in the school
@@ -93,6 +97,7 @@
 #include "support/frame_rooms.h"
 #include "support/generation_run.h"
 #include "support/occupancy_check.h"
+#include "support/rebuild_check.h"
 #include "support/search_control.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
@@ -215,36 +220,6 @@ std::vector<std::pair<int, int>> MiembrosColocados() {
   return v;
 }
 
-// What a rebuild of the sessions over the data as they are would change:
-// each placement and fixed or marked flag, known by its line and
-// connection column, that it would not give back ("" when none). The
-// rebuild is made and undone: the sessions, their occupancy and the
-// connection grids are put back as they were, as a failed rebuild puts
-// them back.
-std::string LoQueCambiaUnaReconstruccion() {
-  auto colocaciones = [] {
-    return ColocacionesDe([](int s) {
-      const TSesion& x = Sesiones[s];
-      return x.Celda < 0 ? NoColocada : x.Celda * 4 + (x.Estado & (SesFija | SesMarcada));
-    });
-  };
-  const Colocaciones antes = colocaciones();
-  CopiaSolucion copia;
-  if (!copia.Tomar()) return "no memory for the copy";
-  auto* grabadora = dynamic_cast<platform::RecordingUi*>(&platform::ui());
-  const size_t cajas = grabadora ? grabadora->boxes.size() : 0;
-  const int r = RegenerarSesiones(false);
-  const Colocaciones despues = colocaciones();
-  copia.Restaurar();
-  if (grabadora) grabadora->boxes.resize(cajas);
-  if (r != 1) return "the rebuild failed";
-  if (despues == antes) return "";
-  Colocaciones faltan, sobran;
-  std::set_difference(antes.begin(), antes.end(), despues.begin(), despues.end(), std::back_inserter(faltan));
-  std::set_difference(despues.begin(), despues.end(), antes.begin(), antes.end(), std::back_inserter(sobran));
-  return "line/column@cell*4+flags now:" + Mostrar(faltan) + "\nafter the rebuild:" + Mostrar(sobran) + "\n";
-}
-
 // Every ring closes, and every line has its hours in its sessions.
 ::testing::AssertionResult LineasEnteras() {
   std::vector<int> horas(static_cast<size_t>(MaxLineasAsig), 0);
@@ -312,6 +287,7 @@ class Operaciones {
     propio = -1;
     visores = 0;
     reconstruida = false;
+    reconstruidaConCambios = false;
     preguntada = false;
     sinAviso = false;
     fallo.clear();
@@ -353,6 +329,8 @@ class Operaciones {
   // in the viewer.
   bool reconstruida = false;
   bool preguntada = false;
+  // The step was the views' rebuild over changed data.
+  bool reconstruidaConCambios = false;
   // A step that must show no message (a rebuild over unchanged data, a
   // structure change), and what a step found wrong.
   bool sinAviso = false;
@@ -638,6 +616,7 @@ class Operaciones {
       que = invertidos ? "records shuffled and reversed, " : "records shuffled, ";
     }
     const int r = RegenerarSesiones();
+    reconstruidaConCambios = !igual && r == 1;
     if (igual) {
       sinAviso = true;
       const std::vector<TEstado> despues = Foto();
@@ -845,6 +824,7 @@ void UserOperationsTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int p
     const std::vector<TEstado> antes = Foto();
     const std::vector<std::pair<int, int>> colocadasAntes = MiembrosColocados();
     std::vector<int> puestos = Anillos(true);
+    const std::vector<testsupport::PlacedLesson> leccionesAntes = testsupport::PlacedLessons();
     std::string hecho = op.Paso();
     ultimos.push_back(hecho);
     if (ultimos.size() > 6) ultimos.erase(ultimos.begin());
@@ -897,11 +877,13 @@ void UserOperationsTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int p
     ASSERT_TRUE(testsupport::CheckUseCounters()) << donde();
     ASSERT_TRUE(LineasEnteras()) << donde();
     // What the step left is what the data build: a rebuild over them (as a
-    // save, an opening or a view's first look makes it) moves nothing.
-    if (!op.datosCambiados && shell::SesionesActualizadas) {
-      const std::string cambia = LoQueCambiaUnaReconstruccion();
-      ASSERT_TRUE(cambia.empty()) << "a rebuild over the data as the step left them would change the timetable\n"
-                                  << cambia << donde();
+    // save, an opening or a view's first look makes it) moves nothing. Over
+    // data changed since, it keeps every lesson on its line, in its group
+    // and frame, or takes it off; a second rebuild moves nothing either way.
+    ASSERT_TRUE(testsupport::CheckRebuildsMoveNothing(!op.datosCambiados && shell::SesionesActualizadas))
+        << donde();
+    if (op.reconstruidaConCambios) {
+      ASSERT_TRUE(testsupport::CheckOnlyKeptOrTakenOff(leccionesAntes, testsupport::PlacedLessons())) << donde();
     }
 
     if ((paso + 1) % PasosEntreGuardados(forma) == 0) {
@@ -972,6 +954,14 @@ TEST_P(UserOperationsTest, TheTimetableStaysWholeThroughEveryStep) {
 // periods moved; the structure edit now names it in its question first.
 TEST_F(UserOperationsTest, ADeletedHourAsksBeforeTheRebuildTakesOffARingTheJudgeLetStand) {
   Recorrer(FeaturesVariant::TwoFramesRoomOfTwo, 51007, 410);
+}
+
+// Found by the sequence: a line of 1B in frame 1 given another teacher, the
+// rebuild carried its split lesson, with the teacher and room the panel had
+// given it, to a free session of the line of the same subject for 1A in
+// frame 0, and a rebuild over the data as it left them gave it back.
+TEST_F(UserOperationsTest, ARebuildKeepsALessonOfALineGivenAnotherTeacherInItsGroupAndFrame) {
+  Recorrer(FeaturesVariant::TwoFrames, 4630279, 565);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, UserOperationsTest,

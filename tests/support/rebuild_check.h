@@ -1,0 +1,36 @@
+#pragma once
+// What a rebuild of the sessions does to the timetable, for the random
+// sequences: a rebuild keeps every placed lesson on its own line, in its
+// group and time frame, or takes it off, and a rebuild over the data as a
+// rebuild left them moves nothing.
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+namespace testsupport {
+
+// The placed members: line, connection column (-1 outside the
+// connections), cell, time frame, effective group and fixed and marked
+// flags, sorted. A rebuild may lay the records out in another order.
+using PlacedLesson = std::tuple<int, int, int, int, int, int>;
+std::vector<PlacedLesson> PlacedLessons();
+
+// Every lesson placed in after stood in before on the same line at the same
+// cell, in the same time frame and group (connection columns and flags
+// aside, as a rebuild over changed data may lay a flexible connection out
+// anew): what a rebuild over changed data may do.
+::testing::AssertionResult CheckOnlyKeptOrTakenOff(const std::vector<PlacedLesson>& before,
+                                                   const std::vector<PlacedLesson>& after);
+
+// Rebuilds the sessions over the data as they are and then over the data as
+// that rebuild left them, as a save, an opening or a view's first look
+// would, and undoes both (sessions, occupancy, use counters and the boxes
+// shown: the sequence goes on from what it had). The first rebuild gives
+// every lesson back when dataAsBuilt (the timetable was built from the data
+// as they are), else it keeps or takes off (CheckOnlyKeptOrTakenOff); the
+// second moves nothing.
+::testing::AssertionResult CheckRebuildsMoveNothing(bool dataAsBuilt);
+
+}  // namespace testsupport
