@@ -205,6 +205,9 @@ constexpr TFormatoMensaje Formatos[] = {
     {"SNoPrefAula", "No se cumplen pref (%s) del aula %s"},
     {"SNoPrefGrup", "No se cumplen pref (%s) del grupo %s"},
     {"SNoPrefProf", "No se cumplen pref (%s) del profesor %s"},
+    {"SNubeAjustesDocumento",
+     "No se ha guardado en la nube: su copia escribiría sobre el archivo de configuración del horario abierto "
+     "(%s). Elija otro nombre."},
     {"SNumeroNoValido", "'%s' no es un número válido."},
     {"SOperacionNoCompletada", "La operación no se ha completado: %s"},
     {"SProfReasig", "El profesor reasignado tiene %s del grupo %s en esa misma sesión.\n ¿Efectuar el cambio?."},

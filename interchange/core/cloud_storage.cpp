@@ -13,6 +13,7 @@
 #include "services/failure_texts.h"
 #include "services/translation.h"
 #include "shell/core/document_file.h"
+#include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
 
 namespace interchange {
@@ -154,23 +155,44 @@ bool PrepararArchivoNube(const std::string& nombre) {
   const std::string zip = RutaNube(nombre, ".zip");
   std::string motivo;
   auto& ui = platform::ui();
-  ui.setBusyCursor(true);
-  // A copy of the open timetable: ArchivoActual, the modified flags and the
-  // recent files belong to the document's own file and stay as they are.
-  const std::string imagen = shell::ImagenDocumento();
-  const bool legible = shell::DocumentoLegible(imagen, motivo);
-  // The copy and its settings file are written together, as a save is.
-  platform::WriteFailure fallo;
-  const std::string configuracion = shell::ImagenConfiguracion(2);
-  const bool escrito = legible && shell::EscribirDocumentoConAjustes(dat, imagen, cfg, configuracion, &fallo);
-  ui.setBusyCursor(false);
-  if (!legible) {
-    shell::AvisarDocumentoIlegible(motivo);
+  if (platform::sameFile(dat, shell::ArchivoActual)) {
+    // The timetable opened from the cloud lives in the work folder: stored
+    // again under its own name, its file there is the one the user named,
+    // and writing it is a save of the document, with its flags cleared.
+    // Saved elsewhere instead (the file had changed on the disk and the
+    // user chose another name), it sends nothing.
+    if (shell::GuardarHorario(nullptr) != 1 || !platform::sameFile(dat, shell::ArchivoActual)) return false;
+  } else if (shell::TocaArchivosDocumento(dat) ||
+             platform::sameFile(cfg, shell::RutaConfiguracionDocumento(shell::ArchivoActual))) {
+    // Another file whose settings file is the open document's: only a save
+    // writes that.
+    const char* defecto =
+        "No se ha guardado en la nube: su copia escribiría sobre el archivo de configuración del horario abierto "
+        "(%s). Elija otro nombre.";
+    shell::MostrarAtencion(shell::FormatearTexto(
+        shell::TraducirTexto("SNubeAjustesDocumento", defecto), defecto,
+        {platform::utf8ToCp1252(shell::RutaConfiguracionDocumento(shell::ArchivoActual))}));
     return false;
-  }
-  if (!escrito) {
-    shell::AvisarFalloEscritura(fallo);
-    return false;
+  } else {
+    ui.setBusyCursor(true);
+    // A copy of the open timetable: ArchivoActual, the modified flags and
+    // the recent files belong to the document's own file and stay as they
+    // are.
+    const std::string imagen = shell::ImagenDocumento();
+    const bool legible = shell::DocumentoLegible(imagen, motivo);
+    // The copy and its settings file are written together, as a save is.
+    platform::WriteFailure fallo;
+    const std::string configuracion = shell::ImagenConfiguracion(2);
+    const bool escrito = legible && shell::EscribirDocumentoConAjustes(dat, imagen, cfg, configuracion, &fallo);
+    ui.setBusyCursor(false);
+    if (!legible) {
+      shell::AvisarDocumentoIlegible(motivo);
+      return false;
+    }
+    if (!escrito) {
+      shell::AvisarFalloEscritura(fallo);
+      return false;
+    }
   }
   std::filesystem::remove(zip, ec);
   if (!platform::writeZip(zip, {dat, cfg}, &motivo)) {

@@ -70,9 +70,13 @@ std::string CarpetaNube();
 std::string RutaNube(const std::string& nombre, const char* extension);
 
 // Writes the open timetable and its settings as name.dat and name.cfg in
-// the work folder (made when missing) and packs them into name.zip. The
-// open document keeps its own name, flags and recent files. False after a
-// message.
+// the work folder (made when missing) and packs them into name.zip. A copy:
+// the open document keeps its own name, flags and recent files, and its
+// files are never written. When name.dat is the open document's file (the
+// timetable opened from the cloud, stored under its own name), writing it
+// is a save of the document (GuardarHorario), which clears its flags. A
+// name whose files would reach the open document's settings file is
+// refused. False after a message.
 bool PrepararArchivoNube(const std::string& nombre);
 
 // Takes name.dat and name.cfg, and nothing else, out of name.zip in the

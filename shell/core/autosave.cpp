@@ -179,17 +179,21 @@ int SalvarEstadoActual() {
 namespace {
 
 // Deletes a state and then the settings file beside it (a state written
-// before states had settings of their own has none). The open document's
-// files are never deleted: after "Recuperar" the state read is the
-// document, and it stays, kept is set. False when the state is still there.
+// before states had settings of their own has none), and the one under its
+// older name when no document owns that (x.V01.CFG is the settings file of
+// a document x.V01.DAT). The open document's files are never deleted:
+// after "Recuperar" the state read is the document, and it stays, kept is
+// set. False when the state is still there.
 bool BorrarEstado(const std::string& ruta, bool& kept) {
   if (TocaArchivosDocumento(ruta)) {
     kept = true;
     return false;
   }
   const std::string ajustes = RutaConfiguracionDocumento(ruta);
+  const std::string antiguos = AjustesAntiguosEstado(ruta);
   if (unlink(ruta.c_str()) != 0) return false;
   unlink(ajustes.c_str());
+  if (!antiguos.empty()) unlink(antiguos.c_str());
   return true;
 }
 

@@ -2,7 +2,7 @@
 // The two safety nets around the document: the autosave copy written while
 // the program is idle, and the numbered saved states beside the document
 // (x.DAT has x.V01 .. x.V99). Each copy has its own settings file beside it
-// (RESPALDO.CFG, x.V01.CFG), so that reading it back gives the period
+// (RESPALDO.CFG, x.C01 for x.V01), so that reading it back gives the period
 // tables and every other setting as they stood when it was written; the
 // document's own files are never written by them.
 

@@ -1054,11 +1054,7 @@ int LeerHorarioActual(const char* ruta, std::string* motivo) {
 int LeerHorario(const char* ruta, std::string* motivo) {
   const std::string archivo = ruta && *ruta ? std::string(ruta) : ArchivoActual;
   // The settings beside the document are read first but taken only with it.
-  // A saved state written before each copy had settings of its own has
-  // none: it reads its document's, as it always did.
-  std::string ajustes = RutaConfiguracionDocumento(archivo);
-  if (!platform::fileExists(ajustes)) ajustes = RutaConfiguracionDocumento(platform::withExtension(archivo, ".DAT"));
-  const TConfiguracionLeida configuracion = LeerArchivoConfiguracion(ajustes);
+  const TConfiguracionLeida configuracion = LeerArchivoConfiguracion(RutaConfiguracionLectura(archivo));
   return LeerYCargar(archivo, &configuracion, motivo) ? 1 : 0;
 }
 

@@ -1,5 +1,6 @@
 #include "shell/core/settings_file.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -315,18 +316,63 @@ std::string RutaConfiguracionGlobal() {
   return platform::findFileNoCase(platform::startFolder(), "TESALUMA.CFG");
 }
 
+namespace {
+
+// The number of a saved state's name ("x.V01" gives 1, in any case), or 0.
+int NumeroDeEstado(const std::string& nombre) {
+  const auto punto = nombre.rfind('.');
+  if (punto == std::string::npos || punto == 0 || nombre.size() - punto != 4) return 0;
+  const char v = nombre[punto + 1], d1 = nombre[punto + 2], d2 = nombre[punto + 3];
+  if ((v != 'V' && v != 'v') || !std::isdigit(static_cast<unsigned char>(d1)) ||
+      !std::isdigit(static_cast<unsigned char>(d2)))
+    return 0;
+  return (d1 - '0') * 10 + (d2 - '0');
+}
+
+}  // namespace
+
 std::string RutaConfiguracionDocumento(const std::string& documento) {
   // The settings go with the document's real file: a document opened
   // through a link (which a save writes through) has them beside the file
   // the link leads to, under that file's name.
   const std::string real = platform::linkTarget(documento);
-  // x.DAT has x.CFG. A file of another extension (a saved state, x.V01)
-  // has its settings under its whole name (x.V01.CFG): never in the place
-  // of the document's.
-  const std::string nombre = platform::stemOf(platform::fileNameOf(real), ".DAT");
+  const std::string archivo = platform::fileNameOf(real);
   std::string carpeta = platform::folderOf(real);
   if (carpeta.empty()) carpeta = ".";
-  return platform::findCompanionFile(carpeta, nombre, ".CFG");
+  // A saved state x.V01 has x.C01: a name that ends in no ".CFG", so that
+  // it is never a document's settings file (the document x.V01.DAT has
+  // x.V01.CFG).
+  if (const int n = NumeroDeEstado(archivo)) {
+    char ext[8];
+    std::snprintf(ext, sizeof ext, ".C%02d", n);
+    return platform::findCompanionFile(carpeta, archivo.substr(0, archivo.rfind('.')), ext);
+  }
+  // x.DAT has x.CFG. A file of another extension has its settings under
+  // its whole name (x.bak.CFG): never in the place of the document's.
+  return platform::findCompanionFile(carpeta, platform::stemOf(archivo, ".DAT"), ".CFG");
+}
+
+std::string AjustesAntiguosEstado(const std::string& estado) {
+  const std::string real = platform::linkTarget(estado);
+  const std::string archivo = platform::fileNameOf(real);
+  if (!NumeroDeEstado(archivo)) return {};
+  std::string carpeta = platform::folderOf(real);
+  if (carpeta.empty()) carpeta = ".";
+  const std::string antiguo = platform::findCompanionFile(carpeta, archivo, ".CFG");
+  // With a document x.V01.DAT beside it, x.V01.CFG is that document's.
+  if (!platform::fileExists(antiguo) || platform::fileExists(platform::findCompanionFile(carpeta, archivo, ".DAT")))
+    return {};
+  return antiguo;
+}
+
+std::string RutaConfiguracionLectura(const std::string& documento) {
+  const std::string propia = RutaConfiguracionDocumento(documento);
+  if (platform::fileExists(propia)) return propia;
+  // A state saved when a state's settings were x.V01.CFG.
+  if (std::string antigua = AjustesAntiguosEstado(documento); !antigua.empty()) return antigua;
+  // A state saved before each copy had settings of its own has none: it
+  // reads its document's, as it always did.
+  return RutaConfiguracionDocumento(platform::withExtension(documento, ".DAT"));
 }
 
 namespace {
@@ -611,7 +657,7 @@ void AplicarConfiguracion(const TConfiguracionLeida& leida, int modo) {
 void LeerConfiguracion(int modo) {
   if (modo == 0 || modo == 1) FijarConfiguracionPorDefecto(true);
   if (modo == 1) AplicarConfiguracion(LeerArchivoConfiguracion(RutaConfiguracionGlobal()), 1);
-  if (modo == 2) AplicarConfiguracion(LeerArchivoConfiguracion(RutaConfiguracionDocumento(ArchivoActual)), 2);
+  if (modo == 2) AplicarConfiguracion(LeerArchivoConfiguracion(RutaConfiguracionLectura(ArchivoActual)), 2);
 }
 
 bool GuardarConfiguracion(int modo, platform::WriteFailure* fallo) {

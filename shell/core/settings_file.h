@@ -146,11 +146,22 @@ void FijarCodigosCeldaPorDefecto();
 void FijarConfiguracionPorDefecto(bool globales);
 
 // Paths of the two files. A document's is beside the file the document's
-// path leads to once its links are followed: x.DAT has x.CFG, and a file of
-// another extension its whole name and ".CFG" (the saved state x.V01 has
-// x.V01.CFG), so that a copy's settings never take the document's place.
+// path leads to once its links are followed: x.DAT has x.CFG, the saved
+// state x.V01 has x.C01, and a file of another extension its whole name and
+// ".CFG", so that a copy's settings never take the document's place and a
+// state's are never a document's (the document x.V01.DAT has x.V01.CFG).
+// Every write goes there.
 std::string RutaConfiguracionGlobal();
 std::string RutaConfiguracionDocumento(const std::string& documento);
+// The settings file a state's settings were written to before they had a
+// name of their own (x.V01.CFG for x.V01), when it is there and no document
+// x.V01.DAT beside it owns that file; else "".
+std::string AjustesAntiguosEstado(const std::string& estado);
+// The settings file a reading of documento takes: its own
+// (RutaConfiguracionDocumento) when it is there, else a state's older one
+// (AjustesAntiguosEstado), else, for a state saved before copies had
+// settings of their own, its document's x.CFG.
+std::string RutaConfiguracionLectura(const std::string& documento);
 
 // One view block (the 704-byte record and its 24 fonts).
 void GuardarConfigVista(platform::BinaryWriter& w, const TConfigVista& config);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "interchange/core/cloud_storage.h"
@@ -14,6 +15,7 @@
 #include "platform/core/files.h"
 #include "platform/modal.h"
 #include "servers_fixture.h"
+#include "shell/core/document_changes.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
 #include "shell/core/recent_files.h"
@@ -127,6 +129,62 @@ TEST_F(CloudFormTest, SaveStoresTheArchiveAndLeavesTheOpenDocumentAlone) {
   EXPECT_EQ(dir.read("x.CFG"), settingsBefore);
   EXPECT_EQ(form->windowTitle(), title);
   EXPECT_EQ(Boxes(), "");
+}
+
+// The timetable opened from the cloud is its file in the work folder.
+// Stored in the cloud under another name, it is copied and its own files
+// stay as they were; under its own name the file the user named is the
+// document's, and writing it is a save: nothing is left to save, and the
+// archive sent is what was saved. After every step no file of the start
+// folder or of the work folder has changed but those the step may write.
+TEST_F(CloudFormTest, TheTimetableOpenedFromTheCloudIsWrittenOnlyByASave) {
+  dir.write("ftp/IES01/curso.zip", TinyArchive("curso"));
+  auto nube = [&](const char* nombre, bool abrir) {
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      auto& f = dynamic_cast<TFormNube&>(d);
+      f.EdNombre->setText(QString::fromLatin1(nombre));
+      f.BOK->click();
+      return d.result();
+    });
+    ui->answers = {Answer::No};
+    Trigger(abrir ? "MAbrirhorariodesdelanube0" : "MSalvarhorarioenlanube");
+    ui->answers.clear();
+  };
+  auto archivos = [&] {
+    std::map<std::string, std::string> v;
+    for (const std::string& carpeta : {dir.path(), dir.file("nube")})
+      for (const auto& e : std::filesystem::directory_iterator(carpeta))
+        if (e.is_regular_file()) v[e.path().string()] = platform::readWholeFile(e.path().string()).value_or("");
+    return v;
+  };
+  nube("curso", true);
+  ASSERT_EQ(shell::ArchivoActual, dir.file("nube/curso.dat")) << Boxes();
+  const struct {
+    const char* nombre;
+    bool guardado;  // the step saves the document
+  } pasos[] = {{"otro", false}, {"curso", true}, {"otro", false}};
+  for (const auto& p : pasos) {
+    SCOPED_TRACE(p.nombre);
+    testsupport::ChangeData();
+    ui->boxes.clear();
+    const auto antes = archivos();
+    nube(p.nombre, false);
+    EXPECT_EQ(Boxes(), "");
+    const std::set<std::string> permitidos = {dir.file("nube/" + std::string(p.nombre) + ".dat"),
+                                              dir.file("nube/" + std::string(p.nombre) + ".cfg"),
+                                              dir.file("nube/" + std::string(p.nombre) + ".zip"),
+                                              dir.file("TESALUMA.CFG")};
+    const auto despues = archivos();
+    for (const auto& [ruta, bytes] : despues)
+      EXPECT_TRUE(permitidos.count(ruta) || (antes.count(ruta) && antes.at(ruta) == bytes)) << "wrote " << ruta;
+    for (const auto& [ruta, bytes] : antes) EXPECT_TRUE(despues.count(ruta)) << "deleted " << ruta;
+    EXPECT_EQ(shell::ArchivoActual, dir.file("nube/curso.dat"));
+    EXPECT_EQ(shell::CambiosSinGuardar(), !p.guardado) << "a save leaves nothing to save, a copy is no save";
+    EXPECT_EQ(dir.read("nube/curso.dat") == shell::ImagenDocumento(), p.guardado);
+    const std::string archivo = dir.read("ftp/IES01/" + std::string(p.nombre) + ".zip");
+    EXPECT_EQ(testsupport::ZipEntryNames(archivo),
+              (std::vector<std::string>{std::string(p.nombre) + ".dat", std::string(p.nombre) + ".cfg"}));
+  }
 }
 
 TEST_F(CloudFormTest, SaveIsRefusedPastTwentyListingLines) {

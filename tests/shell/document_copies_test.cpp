@@ -239,12 +239,66 @@ TEST_F(DocumentCopiesTest, AStateWithoutSettingsOfItsOwnReadsItsDocumentsAndDele
   Abrir(ruta);
   FijarDuracionPrimeraHora("55");
   ventana->MSalvarestadoactualClick();
-  ASSERT_TRUE(platform::fileExists(dir.file("x.V02.CFG")));
+  ASSERT_TRUE(platform::fileExists(dir.file("x.C02")));
   shell::BorrarEstados(-1);
   EXPECT_FALSE(platform::fileExists(dir.file("x.V01")));
   EXPECT_FALSE(platform::fileExists(dir.file("x.V02")));
-  EXPECT_FALSE(platform::fileExists(dir.file("x.V02.CFG")));
+  EXPECT_FALSE(platform::fileExists(dir.file("x.C02")));
   ExpectLastSave("deleting the states");
+}
+
+// A state and a document named like it never share a settings file: the
+// state x.V01 has x.C01, the document x.V01.DAT has x.V01.CFG. Saving and
+// deleting the state leaves that document's settings file alone, saving
+// the document as "x.V01" leaves the state's, and a state saved when its
+// settings were x.V01.CFG still comes back with them and takes them along
+// when deleted.
+TEST_F(DocumentCopiesTest, AStateAndADocumentNamedLikeItNeverShareASettingsFile) {
+  ASSERT_NO_FATAL_FAILURE(AbrirGuardado());
+  // Another document beside x.DAT, named like its first state.
+  dir.write("x.V01.DAT", "OTRO DOCUMENTO");
+  dir.write("x.V01.CFG", "SUS AJUSTES");
+  FijarDuracionPrimeraHora("55");
+  ventana->MSalvarestadoactualClick();
+  ASSERT_TRUE(platform::fileExists(dir.file("x.V01")));
+  EXPECT_TRUE(dir.read("x.V01.CFG") == "SUS AJUSTES") << "the state wrote the other document's settings";
+  ui->answers = {platform::Answer::No};
+  ASSERT_TRUE(ventana->RecuperarEstado(1));
+  EXPECT_EQ(DuracionPrimeraHora(), "55");
+  Abrir(ruta);
+  ASSERT_EQ(shell::ArchivoActual, ruta);
+  shell::BorrarEstados(1);
+  EXPECT_FALSE(platform::fileExists(dir.file("x.V01")));
+  EXPECT_TRUE(dir.read("x.V01.CFG") == "SUS AJUSTES") << "deleting the state deleted the other document's settings";
+
+  // The document saved as "x.V01" while its state 1 is there.
+  std::filesystem::remove(dir.file("x.V01.DAT"));
+  std::filesystem::remove(dir.file("x.V01.CFG"));
+  FijarDuracionPrimeraHora("50");
+  ventana->MSalvarestadoactualClick();
+  FijarDuracionPrimeraHora("40");
+  ui->files = {dir.file("x.V01")};
+  ventana->MSalvarDatosComoClick();
+  ASSERT_EQ(shell::ArchivoActual, dir.file("x.V01.DAT"));
+  EXPECT_EQ(shell::RutaConfiguracionDocumento(shell::ArchivoActual), dir.file("x.V01.CFG"));
+  Abrir(ruta);
+  ASSERT_TRUE(ventana->RecuperarEstado(1));
+  EXPECT_EQ(DuracionPrimeraHora(), "50") << "the save as x.V01 wrote the state's settings";
+
+  // A state whose settings were saved as x.V02.CFG.
+  Abrir(ruta);
+  FijarDuracionPrimeraHora("45");
+  ventana->MSalvarestadoactualClick();
+  std::filesystem::rename(dir.file("x.C02"), dir.file("x.V02.CFG"));
+  ui->answers = {platform::Answer::No};
+  ASSERT_TRUE(ventana->RecuperarEstado(2));
+  EXPECT_EQ(DuracionPrimeraHora(), "45");
+  Abrir(ruta);
+  shell::BorrarEstados(-1);
+  for (const char* f : {"x.V01", "x.C01", "x.V02", "x.V02.CFG"})
+    EXPECT_FALSE(platform::fileExists(dir.file(f))) << f;
+  EXPECT_TRUE(platform::fileExists(dir.file("x.V01.CFG"))) << "the document x.V01.DAT's settings file";
+  ExpectLastSave("the states saved and deleted");
 }
 
 // "Configurar celda" answered Cancelar writes nothing and changes nothing;
@@ -485,7 +539,7 @@ TEST_F(DocumentCopiesTest, TheStateRecoveredIsTheDocumentAndIsNeverDeleted) {
   EXPECT_EQ(ventana->windowTitle().toStdString(), "Tesaluma  " + estado);
   ruta = estado;
   dat = Leer(estado);
-  cfg = Leer(dir.file("x.V02.CFG"));
+  cfg = Leer(dir.file("x.C02"));
   ASSERT_TRUE(dat.bytes && cfg.bytes);
   const EnDisco documento = Leer(dir.file("x.DAT"));
   FijarDuracionPrimeraHora("40");
@@ -506,7 +560,7 @@ TEST_F(DocumentCopiesTest, TheStateRecoveredIsTheDocumentAndIsNeverDeleted) {
   estados.BBorrartodosClick();
   ExpectLastSave("Borrar todos");
   EXPECT_EQ(ui->boxes.size(), 1u);
-  for (const char* f : {"x.V01", "x.V01.CFG", "x.V03", "x.V03.CFG"})
+  for (const char* f : {"x.V01", "x.C01", "x.V03", "x.C03"})
     EXPECT_FALSE(platform::fileExists(dir.file(f))) << f;
   ASSERT_EQ(estados.ListBoxEstados->count(), 1);
   EXPECT_TRUE(estados.ListBoxEstados->item(0)->text().startsWith(QStringLiteral("02")));

@@ -71,7 +71,7 @@ TEST(SaveFaults, EveryCopyOfTheDocumentKeepsTheOldFileAndSaysWhy) {
       {"a saved state", "horario.V02", "", [] { return shell::SalvarEstadoActual(); }},
       {"the autosave copy's settings file", "RESPALDO.CFG", ".CFG",
        [] { return shell::GuardarHorario(shell::RutaRespaldo().c_str()); }},
-      {"a saved state's settings file", "horario.V02.CFG", ".CFG", [] { return shell::SalvarEstadoActual(); }},
+      {"a saved state's settings file", "horario.C02", ".C02", [] { return shell::SalvarEstadoActual(); }},
   };
   const struct {
     int error;

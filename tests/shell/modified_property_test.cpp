@@ -16,9 +16,10 @@
 // they only look; the autosave's copy and "Salvar estado actual" make
 // copies, which change nothing, and "Borrar" and "Borrar todos" of the
 // states delete copies. "Salvar horario como" saves under names with a dot
-// inside, in another case than an existing document, or of another
-// school's document beside it; the crash copy and a state ("Recuperar")
-// are opened as the document.
+// inside, in another case than an existing document, of another school's
+// document beside it, or of one of the document's states (horario.V01);
+// the crash copy and a state ("Recuperar") are opened as the document. No
+// copy's or save's settings file is another document's or state's.
 //
 // After every step the test writes what saving now would write, the .DAT
 // and its .CFG, into a side folder and compares them with what the last
@@ -44,7 +45,9 @@
 // document opened again is the last save; every copy made on the way (the
 // autosave's, a generation run's backup, a saved state), read back as
 // "Recuperar" reads it, is the document and its settings as they were when
-// the copy was made.
+// the copy was made. A merge leaves the document without a file: the crash
+// copy it was opened from is the autosave's file again, which the autosave
+// may write, and is then no longer read back as the last save.
 //
 // TESALUMA_SEMILLA_MODIFICADO sets the seed (added to the shape's number),
 // TESALUMA_PASOS_MODIFICADO the steps per shape.
@@ -286,6 +289,10 @@ class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
 
   // What the last save wrote, and where.
   std::string guardadoDat, guardadoCfg, rutaGuardada;
+  // A merge left the document without a file: the last save's file is no
+  // longer the document's (suelto), and when it is the crash copy the
+  // autosave may write it again (pisado).
+  bool suelto = false, pisado = false;
   // The copies made, by path: what saving would have written when each was
   // made (a later copy of the same path replaces the earlier one).
   std::map<std::string, std::pair<std::string, std::string>> copias;
@@ -306,6 +313,7 @@ class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
   // The document's files as they stand are the last save (just written, or
   // opened).
   void TomarGuardado() {
+    suelto = pisado = false;
     rutaGuardada = shell::ArchivoActual;
     guardadoDat = platform::readWholeFile(shell::ArchivoActual).value_or("");
     guardadoCfg = platform::readWholeFile(shell::RutaConfiguracionDocumento(shell::ArchivoActual)).value_or("");
@@ -313,8 +321,8 @@ class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
     escritos.insert(shell::RutaConfiguracionDocumento(rutaGuardada));
   }
 
-  // The documents, settings files and states in the folder, with their
-  // bytes (the program's own TESALUMA.CFG aside).
+  // The documents, settings files and states (x.V01, its settings x.C01)
+  // in the folder, with their bytes (the program's own TESALUMA.CFG aside).
   std::map<std::string, std::string> Carpeta() const {
     std::map<std::string, std::string> v;
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
@@ -324,7 +332,7 @@ class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
         continue;
       const std::string ext = nombre.substr(nombre.rfind('.'));
       if (platform::sameNameNoCase(ext, ".DAT") || platform::sameNameNoCase(ext, ".CFG") ||
-          (ext.size() == 4 && (ext[1] == 'V' || ext[1] == 'v') && std::isdigit(static_cast<unsigned char>(ext[2]))))
+          (ext.size() == 4 && std::strchr("VvCc", ext[1]) && std::isdigit(static_cast<unsigned char>(ext[2]))))
         v[e.path().string()] = platform::readWholeFile(e.path().string()).value_or("");
     }
     return v;
@@ -350,18 +358,34 @@ class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
   // Where the document's files on disk differ from what the last save
   // wrote, or "".
   std::string ArchivosDelDocumento() const {
+    if (pisado) return "";
     if (platform::readWholeFile(rutaGuardada).value_or("") != guardadoDat) return "its .DAT";
     if (platform::readWholeFile(shell::RutaConfiguracionDocumento(rutaGuardada)).value_or("") != guardadoCfg)
       return "its .CFG";
     return "";
   }
 
+  // A document (.DAT) or state of the folder other than ruta whose
+  // settings file is ajustes, or "": a write of ruta's pair, or a deletion,
+  // would take that file's settings.
+  std::string DuenoDeAjustes(const std::string& ajustes, const std::string& ruta) const {
+    for (const auto& [otro, bytes] : Carpeta()) {
+      const std::string ext = otro.substr(otro.rfind('.'));
+      const bool documento = platform::sameNameNoCase(ext, ".DAT") || ext.size() == 4 && (ext[1] == 'V' || ext[1] == 'v');
+      if (documento && otro != ruta && shell::RutaConfiguracionDocumento(otro) == ajustes) return otro;
+    }
+    return "";
+  }
+
   // A copy at ruta was written when its file changed: it is to hold the
   // document and its settings as saving would write them now.
   void AnotarCopia(const std::string& ruta, const std::optional<platform::FileStamp>& antes) {
+    EXPECT_EQ(DuenoDeAjustes(shell::RutaConfiguracionDocumento(ruta), ruta), "")
+        << "the copy " << ruta << " shares its settings file";
     escritos.insert(ruta);
     escritos.insert(shell::RutaConfiguracionDocumento(ruta));
     if (platform::fileStamp(ruta) == antes) return;
+    pisado = pisado || (suelto && platform::sameFile(ruta, rutaGuardada));
     copias[ruta] = {shell::ImagenDocumento(), shell::ImagenConfiguracion(2)};
   }
 
@@ -431,14 +455,19 @@ std::string ModifiedPropertyTest::SalvarComo() {
                  {"otro.DAT", "otro.dat", "otro.cfg"},
                  {"HORARIO", "HORARIO.DAT", "HORARIO.CFG"},
                  {"Horario.dat", "Horario.DAT", "Horario.CFG"},
-                 {"a\xC3\xB1o.dat", "a\xC3\xB1o.DAT", "a\xC3\xB1o.CFG"}};
-  const auto& n = nombres[Numero(6)];
+                 {"a\xC3\xB1o.dat", "a\xC3\xB1o.DAT", "a\xC3\xB1o.CFG"},
+                 {"horario.V01", "horario.V01.DAT", "horario.V01.CFG"},
+                 {"horario", "horario.DAT", "horario.CFG"}};
+  const auto& n = nombres[Numero(8)];
   ui->files = {dir.file(n.tecleado)};
   ui->answers.assign(2, platform::Answer::Yes);
   ventana->MSalvarDatosComoClick();
   ui->answers.clear();
   EXPECT_EQ(shell::ArchivoActual, dir.file(n.escrito)) << "Salvar horario como " << n.tecleado;
   EXPECT_EQ(shell::RutaConfiguracionDocumento(shell::ArchivoActual), dir.file(n.ajustes));
+  EXPECT_EQ(DuenoDeAjustes(dir.file(n.ajustes), dir.file(n.escrito)), "")
+      << "Salvar horario como " << n.tecleado << " shares its settings file";
+  suelto = pisado = false;
   rutaGuardada = dir.file(n.escrito);
   guardadoDat = platform::readWholeFile(rutaGuardada).value_or("");
   guardadoCfg = platform::readWholeFile(dir.file(n.ajustes)).value_or("");
@@ -481,7 +510,18 @@ std::string ModifiedPropertyTest::AbrirCopia() {
 std::string ModifiedPropertyTest::BorrarEstados() {
   for (const auto& [ruta, bytes] : carpeta) {
     const std::string nombre = platform::fileNameOf(ruta);
-    if (nombre.rfind(shell::NombreActual + ".V", 0) == 0 && !platform::sameFile(ruta, shell::ArchivoActual) &&
+    // A state (x.V01), its settings file (x.C01) or its settings file of
+    // old (x.V01.CFG).
+    const size_t largo = shell::NombreActual.size();
+    const bool estado = (nombre.rfind(shell::NombreActual + ".V", 0) == 0 && (nombre.size() == largo + 4 ||
+                                                                              nombre.size() == largo + 8)) ||
+                        (nombre.rfind(shell::NombreActual + ".C", 0) == 0 && nombre.size() == largo + 4);
+    // Never the settings file of a document of the folder.
+    bool ajeno = false;
+    for (const auto& [otro, _] : carpeta)
+      ajeno = ajeno || (platform::sameNameNoCase(otro.substr(otro.rfind('.')), ".DAT") &&
+                        shell::RutaConfiguracionDocumento(otro) == ruta);
+    if (estado && !ajeno && !platform::sameFile(ruta, shell::ArchivoActual) &&
         ruta != shell::RutaConfiguracionDocumento(shell::ArchivoActual))
       borrables.insert(ruta);
   }
@@ -648,6 +688,7 @@ std::string ModifiedPropertyTest::Fundir() {
   accion->trigger();
   ui->answers.clear();
   datosCambiados = true;
+  suelto = platform::sameNameNoCase(shell::NombreActual, "ANONIMO");
   return hecho ? "merge with itself" : "merge: not done";
 }
 
@@ -943,11 +984,13 @@ void ModifiedPropertyTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int
     testsupport::RemakeWorkingTables(*ventana);
     ASSERT_EQ(ventana->LeerHorario(ruta.c_str()), 1) << ruta;
   };
-  ASSERT_NO_FATAL_FAILURE(leer(rutaGuardada));
-  EXPECT_TRUE(shell::ImagenDocumento() == guardadoDat) << "the document read back is not the last save: "
-                                                       << DiferenciaDocumento(guardadoDat, shell::ImagenDocumento());
-  EXPECT_EQ(DiferenciaAjustes(guardadoCfg, shell::ImagenConfiguracion(2)), "");
-  EXPECT_FALSE(shell::CambiosSinGuardar());
+  if (!pisado) {
+    ASSERT_NO_FATAL_FAILURE(leer(rutaGuardada));
+    EXPECT_TRUE(shell::ImagenDocumento() == guardadoDat) << "the document read back is not the last save: "
+                                                         << DiferenciaDocumento(guardadoDat, shell::ImagenDocumento());
+    EXPECT_EQ(DiferenciaAjustes(guardadoCfg, shell::ImagenConfiguracion(2)), "");
+    EXPECT_FALSE(shell::CambiosSinGuardar());
+  }
 
   // Every copy read back is the document and its settings as they were when
   // it was made.
