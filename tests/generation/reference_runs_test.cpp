@@ -338,7 +338,7 @@ TEST_F(ReferenceRunTest, BenchmarkSchoolsAndExamplesGiveTheRecordedTimetablesAnd
       {"full-class, 200 h at 100%", Sintetica(Forma(SpecForLoad(200, 100), dobles)), 3, 25, 0, 0x6f25e044988500b9ull, 383291, 0xde13a165358a8808ull},
       {"per candidate, 600 lines at 80%", Sintetica(SpecForLines(600, 80)), 3, 26, 0, 0x5c19ed804a87048full, 40261, 0xc2e6c2c0df656396ull},
       {"per candidate, 300 lines at 70%, half hours in two frames", Sintetica(Forma(SpecForLines(300, 70), dosMarcos), false, true), 3, 27, 1, 0x803fc6723cf03c13ull, 749890, 0xdae21472f572e1caull},
-      {"showcase school", escaparate, 3, 28, 1, 0x4e08aab4d4d279ebull, 13349, 0x028fb3ba9bb0883cull},
+      {"showcase school", escaparate, 3, 28, 1, 0x4e08aab4d4d279ebull, 13349, 0x1f9c987e24c4ab04ull},
       {"written document", documento, 3, 29, 0, 0xa3d6b7697cba6528ull, 191, 0x4c7bffc58dc388eeull},
   };
   // clang-format on

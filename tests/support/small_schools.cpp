@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/clock_occupancy.h"
+#include "model/data_preparation.h"
 #include "model/lookups.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -66,6 +67,9 @@ void ResetModel() {
   VaciarSolucion(1);
   MediasHoras = 0;
   DosMarcos = 0;
+  // Data preparation only ever sets these switches, and a document written
+  // now carries them: what an earlier test's lines set stays off.
+  ProfIndeterminado = AulasAlternativas = AulaIndeterminada = ConexFlexibles = 0;
   std::memset(FranjasMarco, 0, sizeof FranjasMarco);
   std::memset(SolapeFranjas, 0, sizeof SolapeFranjas);
   PrepararSolapes();

@@ -18,7 +18,9 @@ namespace testsupport {
 
 // Allocates the tables on first use and brings the model back to an empty
 // document: no data, no solution, 5 days x 6 hours, whole-hour mode, one time
-// frame, no cuts, empty period tables, selection cleared.
+// frame, no cuts, empty period tables, selection cleared, the switches of an
+// indeterminate teacher or room, alternative rooms and flexible connections
+// off.
 void ResetModel();
 
 // Each adder appends one record at the next index, sets its id and raises
