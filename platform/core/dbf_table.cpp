@@ -144,20 +144,21 @@ std::string& fileScratch() {
   return scratch;
 }
 
-void writeTableFiles(const std::string& path, const DbfImage& image) {
+void writeTableFiles(const std::string& path, const DbfImage& image,
+                     Durability durability = Durability::Durable) {
   std::string dbt;
   std::string& bytes = fileScratch();
   serializeDbf(image, &dbt, bytes);
   WriteFailure failure;
   if (image.memoFieldCount() == 0) {
-    if (!writeFileAtomically(path, bytes, &failure))
+    if (!writeFileAtomically(path, bytes, &failure, durability))
       throw DbfWriteError("cannot write table " + shortName(path) + ": " + failure.reason, failure);
     return;
   }
   // The table and its memo file are written together: a failure leaves
   // both as they were, never a table whose memo blocks are another's.
   const std::string memoPath = joinPath(folderOf(path), siblingName(path, ".dbt"));
-  if (!writeFilesTogether({{path, bytes}, {memoPath, dbt}}, &failure))
+  if (!writeFilesTogether({{path, bytes}, {memoPath, dbt}}, &failure, durability))
     throw DbfWriteError("cannot write table " + shortName(path) + ": " + failure.reason, failure);
   // A memo file spelt otherwise (read when the table was opened) would be
   // found by readers in place of this one.
@@ -706,7 +707,8 @@ bool DbfDatabase::tableExists(const std::string& tableName) const {
 }
 
 void DbfDatabase::createTable(const std::string& tableName, std::vector<DbfField> fields,
-                              std::vector<DbfIndexDef> indexes, std::optional<DbfLevel> level) {
+                              std::vector<DbfIndexDef> indexes, std::optional<DbfLevel> level,
+                              Durability durability) {
   const std::string old = pathOf(tableName);
   if (DbfTableData::isOpenAnywhere(old))
     throw DbfError("table " + shortName(old) + " is in use");
@@ -722,7 +724,7 @@ void DbfDatabase::createTable(const std::string& tableName, std::vector<DbfField
   const std::string path = joinPath(folder_, name);
   // The new files replace the old ones only once they are whole: a failed
   // creation leaves the old table as it was.
-  writeTableFiles(path, image);
+  writeTableFiles(path, image, durability);
   if (old != path) removeIfPresent(old);
   // The old table's name differs from the new one at most in case, so
   // writing the new memo file removed the old one.

@@ -356,6 +356,14 @@ TEST(CrearTablasTrabajo, AFailureStopsAtItsTableAndKeepsThePreviousFiles) {
   EXPECT_EQ(Filas(inicio, "Prof.dbf"), 1);
   EXPECT_EQ(c.dir.read("Grup.dbf"), grup);        // later steps untouched
 
+  // A full disk fails a table's write as well, and keeps its old file.
+  {
+    testsupport::ScopedWriteFault lleno(ENOSPC, 1, "Prof.dbf");
+    EXPECT_THROW(CrearTablasTrabajo(), DbfError);
+    EXPECT_EQ(lleno.failed(), 1);
+  }
+  EXPECT_EQ(Filas(inicio, "Prof.dbf"), 1);
+
   // A table that cannot be written keeps the old file whole: here the
   // staging name is taken by a folder.
   fs::create_directories(c.dir.file("~Prof.dbf/x"));
