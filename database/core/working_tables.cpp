@@ -91,6 +91,9 @@ void RecrearTabla(const std::string& carpeta, const std::string& nombre,
   // or half-written.
   if (platform::DbfTableData::isOpenAnywhere(db.pathOf(nombre)))
     throw platform::DbfError("table " + nombre + " is in use");
+  // A table nothing was written to since its last re-creation already
+  // holds the bytes a new one would: it is left as it is.
+  if (db.keepEmptyTable(nombre, esquema.campos, esquema.indices)) return;
   const std::string provisional = "~" + nombre;
   db.createTable(provisional, esquema.campos, esquema.indices, std::nullopt, durabilidad);
   try {

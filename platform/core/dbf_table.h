@@ -222,6 +222,14 @@ class DbfDatabase {
                    std::vector<DbfIndexDef> indexes = {},
                    std::optional<DbfLevel> level = std::nullopt,
                    Durability durability = Durability::Durable);
+  // Whether the table's file already holds what createTable would write for
+  // these fields (no row, the header dated today), spelt as tableName is,
+  // with no memo or index file beside it and no cursor open on it: then the
+  // tags are remembered for it as createTable would, and true tells a
+  // caller that re-creates the table that its files need no rewrite.
+  // Nothing changes when false.
+  bool keepEmptyTable(const std::string& tableName, std::vector<DbfField> fields,
+                      std::vector<DbfIndexDef> indexes = {}, std::optional<DbfLevel> level = std::nullopt);
   // Creates an empty table with the fields and tags of another table.
   void createTableLike(const std::string& tableName, const DbfDatabase& source,
                        const std::string& sourceName);
