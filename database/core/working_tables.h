@@ -45,7 +45,9 @@ void CrearTablasTrabajo();
 void CrearTablaAsig();
 
 // Re-creates one table in folder under the given name with the schema,
-// written as durably as asked.
+// written as durably as asked; a table whose file already holds what the
+// re-creation would write (platform::DbfDatabase::keepEmptyTable) is left
+// unwritten.
 void RecrearTabla(const std::string& carpeta, const std::string& nombre, const TEsquemaTabla& esquema,
                   platform::Durability durabilidad = platform::Durability::Durable);
 
