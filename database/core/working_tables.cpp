@@ -25,8 +25,9 @@ void BorrarSiExiste(const std::string& carpeta, const std::string& nombre) {
   platform::DbfTableData::forgetIndexes(*ruta);
 }
 
-void Copiar(const std::string& destino, const std::string& origen) {
-  if (!CopiarArchivo(destino.c_str(), origen.c_str()))
+void Copiar(const std::string& destino, const std::string& origen,
+            platform::Durability durabilidad = platform::Durability::Durable) {
+  if (!CopiarArchivo(destino.c_str(), origen.c_str(), durabilidad))
     throw platform::DbfError("cannot copy " + origen + " to " + destino);
 }
 
@@ -83,15 +84,18 @@ const std::vector<TPasoCreacion>& PasosCreacion() {
 }
 
 void RecrearTabla(const std::string& carpeta, const std::string& nombre,
-                  const TEsquemaTabla& esquema) {
+                  const TEsquemaTabla& esquema, platform::Durability durabilidad) {
   platform::DbfDatabase db(carpeta);
   // The new table is written whole under a staging name and then takes the
   // place of the old one, so a failed write never leaves the table missing
   // or half-written.
   if (platform::DbfTableData::isOpenAnywhere(db.pathOf(nombre)))
     throw platform::DbfError("table " + nombre + " is in use");
+  // A table nothing was written to since its last re-creation already
+  // holds the bytes a new one would: it is left as it is.
+  if (db.keepEmptyTable(nombre, esquema.campos, esquema.indices)) return;
   const std::string provisional = "~" + nombre;
-  db.createTable(provisional, esquema.campos, esquema.indices);
+  db.createTable(provisional, esquema.campos, esquema.indices, std::nullopt, durabilidad);
   try {
     db.renameTable(provisional, nombre);
   } catch (const platform::DbfError&) {
@@ -106,7 +110,7 @@ void RecrearTabla(const std::string& carpeta, const std::string& nombre,
 
 void CrearTablaAsig() {
   const std::string& inicio = platform::startFolder();
-  RecrearTabla(inicio, "Asig", EsquemaAsig());
+  RecrearTabla(inicio, "Asig", EsquemaAsig(), platform::Durability::Scratch);
   BorrarSiExiste(inicio, "asig.mdx");
 }
 
@@ -119,8 +123,10 @@ void HacerCopiaTemp(const std::string& base, const std::string& nombreTabla,
     BorrarSiExiste(carpeta, temp + ".dbf");
     BorrarSiExiste(carpeta, temp + ".mdx");
   }
-  // The exchange folder must exist: nothing here creates it.
-  Copiar(platform::joinPath(vtemp, base + ".dbf"), platform::findFileNoCase(inicio, base + ".dbf"));
+  // The exchange folder must exist: nothing here creates it. The twins are
+  // working tables, remade with their sources.
+  const auto scratch = platform::Durability::Scratch;
+  Copiar(platform::joinPath(vtemp, base + ".dbf"), platform::findFileNoCase(inicio, base + ".dbf"), scratch);
   CopiarSiExiste(vtemp, inicio, base + ".mdx");
   {
     platform::DbfDatabase exchange(vtemp);
@@ -129,7 +135,7 @@ void HacerCopiaTemp(const std::string& base, const std::string& nombreTabla,
   const auto copia = platform::findExistingNoCase(vtemp, temp + ".dbf");
   if (!copia) throw platform::DbfError("table " + nombreTemp + " not found in " + vtemp);
   const std::string destino = platform::joinPath(inicio, temp + ".dbf");
-  Copiar(destino, *copia);
+  Copiar(destino, *copia, scratch);
   CopiarSiExiste(inicio, vtemp, temp + ".mdx");
   // Tags live in memory, remembered per file: a byte copy carries none, so
   // the twin takes those of its source.
@@ -175,14 +181,14 @@ void CrearTablasTrabajo() {
     } else if (std::string(paso.base) == "asig") {
       CrearTablaAsig();
     } else {
-      RecrearTabla(inicio, paso.nombre, paso.esquema());
+      RecrearTabla(inicio, paso.nombre, paso.esquema(), platform::Durability::Scratch);
       BorrarSiExiste(inicio, std::string(paso.base) + ".mdx");
     }
   }
   PrepararCarpetaImport();
 }
 
-int CopiarArchivo(const char* destino, const char* origen) {
+int CopiarArchivo(const char* destino, const char* origen, platform::Durability durabilidad) {
   if (!destino || !origen) return 0;
   // A table open in the program holds its latest rows in memory: they are
   // written first, so that the copy has them.
@@ -194,7 +200,7 @@ int CopiarArchivo(const char* destino, const char* origen) {
   // A file larger than any table is not copied: it is never read whole.
   const platform::FileRead leido = platform::readFileChecked(origen, platform::maxTableFileBytes);
   if (leido.status != platform::ReadStatus::Read) return 0;
-  return platform::writeFileAtomically(destino, leido.bytes) ? 1 : 0;
+  return platform::writeFileAtomically(destino, leido.bytes, nullptr, durabilidad) ? 1 : 0;
 }
 
 }  // namespace database

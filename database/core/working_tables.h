@@ -7,7 +7,10 @@
 //
 // A table is never left half-written: each new table is written under a
 // staging name and renamed over the old one, so a failed creation (disk
-// full, no permission) keeps the previous file. Failures are
+// full, no permission) keeps the previous file. Since the document holds
+// all they hold, the working tables and their Temp twins are written as
+// Scratch files (platform/core/files.h): not flushed to the disk, so that
+// re-creating them costs the work and not the disk's wait. Failures are
 // platform::DbfError exceptions naming the table; the tables of earlier
 // steps stay re-created and later ones keep their previous files.
 
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "database/core/working_schemas.h"
+#include "platform/core/files.h"
 
 namespace database {
 
@@ -40,9 +44,12 @@ void CrearTablasTrabajo();
 // closes the data module's tables on that file first and reopens them after.
 void CrearTablaAsig();
 
-// Re-creates one table in folder under the given name with the schema.
-void RecrearTabla(const std::string& carpeta, const std::string& nombre,
-                  const TEsquemaTabla& esquema);
+// Re-creates one table in folder under the given name with the schema,
+// written as durably as asked; a table whose file already holds what the
+// re-creation would write (platform::DbfDatabase::keepEmptyTable) is left
+// unwritten.
+void RecrearTabla(const std::string& carpeta, const std::string& nombre, const TEsquemaTabla& esquema,
+                  platform::Durability durabilidad = platform::Durability::Durable);
 
 // Makes the Temp twin of base (asig, prof, grup, aula) through the exchange
 // folder, which must exist: an empty table <base>temp.dbf with the fields and
@@ -61,6 +68,8 @@ void PrepararCarpetaImport();
 // a failed copy leaves destino as it was. Returns 1 on success, 0 when
 // origen cannot be read, is larger than any table
 // (platform::maxTableFileBytes: never read), or destino cannot be written.
-int CopiarArchivo(const char* destino, const char* origen);
+// The copy is flushed to the disk unless it is asked as a Scratch file.
+int CopiarArchivo(const char* destino, const char* origen,
+                  platform::Durability durabilidad = platform::Durability::Durable);
 
 }  // namespace database

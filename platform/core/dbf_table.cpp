@@ -144,24 +144,36 @@ std::string& fileScratch() {
   return scratch;
 }
 
-void writeTableFiles(const std::string& path, const DbfImage& image) {
+void writeTableFiles(const std::string& path, const DbfImage& image,
+                     Durability durability = Durability::Durable) {
   std::string dbt;
   std::string& bytes = fileScratch();
   serializeDbf(image, &dbt, bytes);
   WriteFailure failure;
   if (image.memoFieldCount() == 0) {
-    if (!writeFileAtomically(path, bytes, &failure))
+    if (!writeFileAtomically(path, bytes, &failure, durability))
       throw DbfWriteError("cannot write table " + shortName(path) + ": " + failure.reason, failure);
     return;
   }
   // The table and its memo file are written together: a failure leaves
   // both as they were, never a table whose memo blocks are another's.
   const std::string memoPath = joinPath(folderOf(path), siblingName(path, ".dbt"));
-  if (!writeFilesTogether({{path, bytes}, {memoPath, dbt}}, &failure))
+  if (!writeFilesTogether({{path, bytes}, {memoPath, dbt}}, &failure, durability))
     throw DbfWriteError("cannot write table " + shortName(path) + ": " + failure.reason, failure);
   // A memo file spelt otherwise (read when the table was opened) would be
   // found by readers in place of this one.
   removeSiblings(path, ".dbt", memoPath);
+}
+
+// A new table without rows: the fields laid out at the level asked for,
+// or at the one their names need.
+DbfImage emptyImage(std::vector<DbfField> fields, std::optional<DbfLevel> level) {
+  for (DbfField& f : fields) f.nextAuto = 0;  // a new table numbers from 1
+  DbfImage image;
+  image.level = level ? *level : levelFor(fields);
+  image.recordLength = layoutFields(fields, image.level);
+  image.fields = std::move(fields);
+  return image;
 }
 
 void checkIndexes(const std::vector<DbfField>& fields, const std::vector<DbfIndexDef>& indexes) {
@@ -706,15 +718,12 @@ bool DbfDatabase::tableExists(const std::string& tableName) const {
 }
 
 void DbfDatabase::createTable(const std::string& tableName, std::vector<DbfField> fields,
-                              std::vector<DbfIndexDef> indexes, std::optional<DbfLevel> level) {
+                              std::vector<DbfIndexDef> indexes, std::optional<DbfLevel> level,
+                              Durability durability) {
   const std::string old = pathOf(tableName);
   if (DbfTableData::isOpenAnywhere(old))
     throw DbfError("table " + shortName(old) + " is in use");
-  for (DbfField& f : fields) f.nextAuto = 0;  // a new table numbers from 1
-  DbfImage image;
-  image.level = level ? *level : levelFor(fields);
-  image.recordLength = layoutFields(fields, image.level);
-  image.fields = std::move(fields);
+  DbfImage image = emptyImage(std::move(fields), level);
   checkIndexes(image.fields, indexes);
 
   std::string name = tableName;
@@ -722,7 +731,7 @@ void DbfDatabase::createTable(const std::string& tableName, std::vector<DbfField
   const std::string path = joinPath(folder_, name);
   // The new files replace the old ones only once they are whole: a failed
   // creation leaves the old table as it was.
-  writeTableFiles(path, image);
+  writeTableFiles(path, image, durability);
   if (old != path) removeIfPresent(old);
   // The old table's name differs from the new one at most in case, so
   // writing the new memo file removed the old one.
@@ -731,6 +740,29 @@ void DbfDatabase::createTable(const std::string& tableName, std::vector<DbfField
   DbfTableData::forgetIndexes(old);
   // A table created without tags keeps the implicit one-per-field tags.
   if (!indexes.empty()) DbfTableData::rememberIndexes(path, std::move(indexes));
+}
+
+bool DbfDatabase::keepEmptyTable(const std::string& tableName, std::vector<DbfField> fields,
+                                 std::vector<DbfIndexDef> indexes, std::optional<DbfLevel> level) {
+  std::string name = tableName;
+  if (fileNameOf(name).find('.') == std::string::npos) name += ".dbf";
+  const std::string path = joinPath(folder_, name);
+  // The file must be spelt as given (a creation would rename it) and be no
+  // table that some cursor holds.
+  if (pathOf(tableName) != path || DbfTableData::isOpenAnywhere(path)) return false;
+  const DbfImage image = emptyImage(std::move(fields), level);
+  if (image.memoFieldCount() > 0) return false;
+  checkIndexes(image.fields, indexes);
+  std::string dbt, bytes;
+  serializeDbf(image, &dbt, bytes);
+  const FileRead check = checkFileBeforeReading(path, maxTableFileBytes);
+  if (check.status != ReadStatus::Read || check.size != bytes.size()) return false;
+  const std::optional<std::string> held = readFile(path);
+  if (!held || *held != bytes) return false;
+  // A creation removes the memo and index files beside the table.
+  if (fileExists(sibling(path, ".dbt")) || fileExists(sibling(path, ".mdx"))) return false;
+  if (!indexes.empty()) DbfTableData::rememberIndexes(path, std::move(indexes));
+  return true;
 }
 
 void DbfDatabase::createTableLike(const std::string& tableName, const DbfDatabase& source,

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/core/dbf_format.h"
+#include "platform/core/files.h"
 
 namespace platform {
 
@@ -214,10 +215,21 @@ class DbfDatabase {
 
   // Creates an empty table, replacing an existing one (its .dbf, .dbt and
   // .mdx are deleted first). The level is chosen from the field names unless
-  // given. Throws DbfError when the table is open or cannot be written.
+  // given. A Scratch table (one remade whenever it is needed) is written
+  // without flushing it to the disk (files.h). Throws DbfError when the
+  // table is open or cannot be written.
   void createTable(const std::string& tableName, std::vector<DbfField> fields,
                    std::vector<DbfIndexDef> indexes = {},
-                   std::optional<DbfLevel> level = std::nullopt);
+                   std::optional<DbfLevel> level = std::nullopt,
+                   Durability durability = Durability::Durable);
+  // Whether the table's file already holds what createTable would write for
+  // these fields (no row, the header dated today), spelt as tableName is,
+  // with no memo or index file beside it and no cursor open on it: then the
+  // tags are remembered for it as createTable would, and true tells a
+  // caller that re-creates the table that its files need no rewrite.
+  // Nothing changes when false.
+  bool keepEmptyTable(const std::string& tableName, std::vector<DbfField> fields,
+                      std::vector<DbfIndexDef> indexes = {}, std::optional<DbfLevel> level = std::nullopt);
   // Creates an empty table with the fields and tags of another table.
   void createTableLike(const std::string& tableName, const DbfDatabase& source,
                        const std::string& sourceName);

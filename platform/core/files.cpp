@@ -274,10 +274,12 @@ void StagedWrite::abandon() {
   fd_ = -1;
 }
 
-bool StagedWrite::write(const std::string& path, std::string_view bytes, WriteFailure* failure) {
+bool StagedWrite::write(const std::string& path, std::string_view bytes, WriteFailure* failure,
+                        Durability durability) {
   using Stage = WriteFailure::Stage;
   abandon();
   path_ = path;
+  durability_ = durability;
   const int injected = injectedError(path);
   if (injected && failsAtCreation(injected)) return writeFailed(failure, path, Stage::Create, injected);
   // Through a symbolic link the file it points to is written, and the
@@ -328,7 +330,7 @@ bool StagedWrite::write(const std::string& path, std::string_view bytes, WriteFa
     untilFault -= std::min(untilFault, static_cast<size_t>(n));
   }
   if (injected) return fail(injected);
-  if (::fsync(fd_) != 0) return fail(errno);
+  if (durability == Durability::Durable && ::fsync(fd_) != 0) return fail(errno);
   return true;
 }
 
@@ -343,21 +345,24 @@ bool StagedWrite::commit(WriteFailure* failure) {
   }
   ::close(fd_);
   fd_ = -1;
-  const std::string folder = folderOf(target_);
-  syncFolder(folder.empty() ? "." : folder);
+  if (durability_ == Durability::Durable) {
+    const std::string folder = folderOf(target_);
+    syncFolder(folder.empty() ? "." : folder);
+  }
   return true;
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes, WriteFailure* failure) {
+bool writeFileAtomically(const std::string& path, std::string_view bytes, WriteFailure* failure,
+                         Durability durability) {
   StagedWrite staged;
-  return staged.write(path, bytes, failure) && staged.commit(failure);
+  return staged.write(path, bytes, failure, durability) && staged.commit(failure);
 }
 
 bool writeFilesTogether(const std::vector<std::pair<std::string, std::string_view>>& files,
-                        WriteFailure* failure) {
+                        WriteFailure* failure, Durability durability) {
   std::vector<StagedWrite> staged(files.size());
   for (size_t i = 0; i < files.size(); ++i)
-    if (!staged[i].write(files[i].first, files[i].second, failure)) return false;
+    if (!staged[i].write(files[i].first, files[i].second, failure, durability)) return false;
   for (StagedWrite& s : staged)
     if (!s.commit(failure)) return false;
   return true;

@@ -60,10 +60,25 @@ struct WriteFailure {
   std::string reason;  // the system's words for it
 };
 
+// How far a write goes to make its file outlast a crash of the system.
+enum class Durability {
+  // The file's bytes are flushed to the disk before it takes the old one's
+  // place, and its folder after, so that the new name lasts: documents,
+  // settings, exports, whatever holds what the user made.
+  Durable,
+  // Left to the system to write back in its own time: for files remade from
+  // others whenever they are needed (the working tables, remade from the
+  // document), which a crash can cost nothing that lasts. The write is as
+  // atomic as a durable one: it replaces the old file only once it is
+  // whole, and a failure is reported and keeps the old file.
+  Scratch,
+};
+
 // Writes bytes to a temporary file in the same folder and renames it over
 // path only when every byte is written and flushed to the disk: a failed
 // write leaves the previous file as it was. Then the folder is flushed, so
-// that the new name lasts.
+// that the new name lasts (the two flushes are left out for a Scratch
+// write).
 // - Through a symbolic link the file the link points to is written (in its
 //   own folder), and the link stays.
 // - A file without write permission (one the user made read-only) is not
@@ -76,35 +91,39 @@ struct WriteFailure {
 // reason ("No space left on device"); callers put their own sentence first.
 bool writeFileAtomically(const std::string& path, std::string_view bytes,
                          std::string* error = nullptr);
-bool writeFileAtomically(const std::string& path, std::string_view bytes, WriteFailure* failure);
+bool writeFileAtomically(const std::string& path, std::string_view bytes, WriteFailure* failure,
+                         Durability durability = Durability::Durable);
 
 // Several files written as writeFileAtomically writes one, all of them to
 // their temporary files before any takes its place: a write that fails
 // (a full disk) leaves every old file as it was. Only a rename that fails
 // once others were done can leave some files new and others old.
 bool writeFilesTogether(const std::vector<std::pair<std::string, std::string_view>>& files,
-                        WriteFailure* failure);
+                        WriteFailure* failure, Durability durability = Durability::Durable);
 
 // One file written to its temporary file (write) and put in place
-// (commit); destroyed before its commit, it removes the temporary file.
+// (commit), as durably as write was asked; destroyed before its commit, it
+// removes the temporary file.
 class StagedWrite {
  public:
   StagedWrite() = default;
   ~StagedWrite();
   StagedWrite(StagedWrite&& other) noexcept
       : path_(std::move(other.path_)), target_(std::move(other.target_)), temp_(std::move(other.temp_)),
-        fd_(std::exchange(other.fd_, -1)) {}
+        fd_(std::exchange(other.fd_, -1)), durability_(other.durability_) {}
   StagedWrite& operator=(StagedWrite&&) = delete;
   StagedWrite(const StagedWrite&) = delete;
   StagedWrite& operator=(const StagedWrite&) = delete;
 
-  bool write(const std::string& path, std::string_view bytes, WriteFailure* failure);
+  bool write(const std::string& path, std::string_view bytes, WriteFailure* failure,
+             Durability durability = Durability::Durable);
   bool commit(WriteFailure* failure);
 
  private:
   void abandon();
   std::string path_, target_, temp_;
   int fd_ = -1;
+  Durability durability_ = Durability::Durable;
 };
 
 // A seam for tests of failure paths: the writes through writeFileAtomically

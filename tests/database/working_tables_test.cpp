@@ -6,12 +6,14 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "database/core/data_module_core.h"
 #include "database/core/working_tables.h"
 #include "platform/core/codepage.h"
 #include "platform/core/dbf_cursor.h"
 #include "platform/core/dbf_format.h"
+#include "platform/core/files.h"
 #include "platform/core/folders.h"
 #include "services/failure_texts.h"
 #include "services/translation.h"
@@ -265,6 +267,38 @@ struct CarpetaTrabajo {
   CarpetaTrabajo() { fs::create_directories(platform::vtempFolder()); }
 };
 
+// The file name a step's table gets.
+std::string ArchivoDePaso(const TPasoCreacion& paso) {
+  const std::string nombre = paso.copiaTemp ? std::string(paso.base) : std::string(paso.nombre);
+  return nombre.find('.') == std::string::npos ? nombre + ".dbf" : nombre;
+}
+
+// The bytes of every working table as an ordinary (durable) creation of its
+// layout in carpeta writes them, by file name; a Temp twin's are its
+// source's.
+std::map<std::string, std::string> TablasNuevas(const std::string& carpeta) {
+  fs::create_directories(carpeta);
+  DbfDatabase db(carpeta);
+  std::map<std::string, std::string> bytes;
+  const std::vector<TPasoCreacion>& pasos = PasosCreacion();
+  for (size_t i = 0; i < pasos.size(); ++i) {
+    const std::string archivo = ArchivoDePaso(pasos[i]);
+    if (pasos[i].copiaTemp) {
+      bytes[archivo] = bytes.at(ArchivoDePaso(pasos[i - 1]));
+      continue;
+    }
+    const TEsquemaTabla esquema = pasos[i].esquema();
+    db.createTable(archivo, esquema.campos, esquema.indices);
+    bytes[archivo] = *platform::readWholeFile(platform::joinPath(carpeta, archivo));
+  }
+  return bytes;
+}
+
+ino_t Inodo(const std::string& ruta) {
+  struct stat st {};
+  return ::stat(ruta.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
 }  // namespace
 
 TEST(CrearTablasTrabajo, CreatesEveryTableWithItsLayoutAndLeavesOtherFilesAlone) {
@@ -302,6 +336,49 @@ TEST(CrearTablasTrabajo, CreatesEveryTableWithItsLayoutAndLeavesOtherFilesAlone)
   EXPECT_EQ(Contenidos(c.dir, "Import"), importPrimera);
   for (const char* n : {"confgen.DBF", "NivCur.DBF"}) EXPECT_EQ(primera.at(n), antes.at(n)) << n;
   EXPECT_EQ(Filas(c.dir.file("plantillas/general"), "NomAsgpl.dbf"), 1);
+}
+
+// The working tables are written without being flushed to the disk, and a
+// table nothing changed since the last run (its file holds the bytes a new
+// one would) is not written again. Whatever a run writes or leaves, every
+// table reads back as an ordinary creation of its layout writes it, byte
+// for byte, with its tags, also in a process that remembers no tags (a new
+// start of the program); a table with a row, one spelt otherwise and one
+// with a memo file beside it are written anew.
+TEST(CrearTablasTrabajo, EveryTableHoldsTheBytesOfANewOneWhetherWrittenOrLeft) {
+  CarpetaTrabajo c;
+  const std::string inicio = c.dir.path();
+  const std::map<std::string, std::string> nuevas = TablasNuevas(c.dir.file("referencia"));
+  CrearTablasTrabajo();
+  for (const auto& [archivo, bytes] : nuevas) EXPECT_EQ(c.dir.read(archivo), bytes) << archivo;
+  std::map<std::string, ino_t> inodos;
+  for (const auto& [archivo, bytes] : nuevas) inodos[archivo] = Inodo(c.dir.file(archivo));
+
+  {
+    DbfDatabase db(inicio);
+    DbfCursor prof(db, "Prof.dbf");
+    prof.open();
+    prof.append();
+    prof.setText("ABREV", "ANA");
+    ASSERT_TRUE(prof.post());
+  }
+  fs::rename(c.dir.file("Grup.dbf"), c.dir.file("GRUP.DBF"));
+  c.dir.write("Soluc.DBT", "a memo file of another table");
+  for (const auto& [archivo, bytes] : nuevas) platform::DbfTableData::forgetIndexes(c.dir.file(archivo));
+
+  CrearTablasTrabajo();
+  const std::set<std::string> escritas = {"Prof.dbf", "Grup.dbf", "Soluc.dbf"};
+  for (const auto& [archivo, bytes] : nuevas) {
+    SCOPED_TRACE(archivo);
+    EXPECT_EQ(c.dir.read(archivo), bytes);
+    const bool gemela = archivo.find("temp") != std::string::npos;
+    if (escritas.count(archivo)) EXPECT_NE(Inodo(c.dir.file(archivo)), inodos.at(archivo)) << "written anew";
+    else if (!gemela) EXPECT_EQ(Inodo(c.dir.file(archivo)), inodos.at(archivo)) << "left as it was";
+  }
+  for (const Esperado& e : TablasEsperadas()) ComprobarTabla(inicio, e);
+  std::set<std::string> esperados;
+  for (const Esperado& e : TablasEsperadas()) esperados.insert(e.archivo);
+  EXPECT_EQ(Archivos(inicio), esperados) << "the old spelling and the memo file go";
 }
 
 TEST(CrearTablasTrabajo, ImportTableAsigIsKeptOnlyWithTipocon) {
@@ -355,6 +432,14 @@ TEST(CrearTablasTrabajo, AFailureStopsAtItsTableAndKeepsThePreviousFiles) {
   ComprobarTabla(inicio, TablasEsperadas()[0]);  // earlier steps re-created
   EXPECT_EQ(Filas(inicio, "Prof.dbf"), 1);
   EXPECT_EQ(c.dir.read("Grup.dbf"), grup);        // later steps untouched
+
+  // A full disk fails a table's write as well, and keeps its old file.
+  {
+    testsupport::ScopedWriteFault lleno(ENOSPC, 1, "Prof.dbf");
+    EXPECT_THROW(CrearTablasTrabajo(), DbfError);
+    EXPECT_EQ(lleno.failed(), 1);
+  }
+  EXPECT_EQ(Filas(inicio, "Prof.dbf"), 1);
 
   // A table that cannot be written keeps the old file whole: here the
   // staging name is taken by a folder.

@@ -112,7 +112,8 @@ std::vector<std::string> Entries(const std::string& folder) {
 
 // The seam that makes writes fail: each kind of fault fails the write it
 // aims at, at the step the system would, keeps the old file and leaves no
-// temporary file; the writes it does not aim at go through.
+// temporary file; the writes it does not aim at go through. A Scratch write
+// (not flushed to the disk) is as atomic as a durable one and fails alike.
 TEST(Files, AnArmedWriteFaultFailsTheWritesItAimsAt) {
   using Stage = WriteFailure::Stage;
   const struct {
@@ -129,25 +130,29 @@ TEST(Files, AnArmedWriteFaultFailsTheWritesItAimsAt) {
       {"settings files only", ENOSPC, 1, -1, ".cfg", {true, false, true, false}, Stage::Write},
       {"the second settings file", EROFS, 2, 1, ".CFG", {true, true, true, false}, Stage::Create},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempStartFolder dir;
-    const std::vector<std::string> names{"a.DAT", "a.CFG", "b.DAT", "b.CFG"};
-    for (const std::string& n : names) dir.write(n, "old " + n);
-    testsupport::ScopedWriteFault fault(c.error, c.first, c.ending, c.count);
-    for (size_t i = 0; i < names.size(); ++i) {
-      WriteFailure failure;
-      const bool written = writeFileAtomically(dir.file(names[i]), std::string(10000, 'n'), &failure);
-      EXPECT_EQ(written, c.written[i]) << names[i];
-      EXPECT_EQ(dir.read(names[i]), written ? std::string(10000, 'n') : "old " + names[i]);
-      if (!written) {
-        EXPECT_EQ(failure.stage, c.stage);
-        EXPECT_EQ(failure.code, c.error);
-        EXPECT_EQ(failure.reason, std::strerror(c.error));
+  for (const Durability durability : {Durability::Durable, Durability::Scratch}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      SCOPED_TRACE(durability == Durability::Scratch ? "scratch" : "durable");
+      TempStartFolder dir;
+      const std::vector<std::string> names{"a.DAT", "a.CFG", "b.DAT", "b.CFG"};
+      for (const std::string& n : names) dir.write(n, "old " + n);
+      testsupport::ScopedWriteFault fault(c.error, c.first, c.ending, c.count);
+      for (size_t i = 0; i < names.size(); ++i) {
+        WriteFailure failure;
+        const bool written =
+            writeFileAtomically(dir.file(names[i]), std::string(10000, 'n'), &failure, durability);
+        EXPECT_EQ(written, c.written[i]) << names[i];
+        EXPECT_EQ(dir.read(names[i]), written ? std::string(10000, 'n') : "old " + names[i]);
+        if (!written) {
+          EXPECT_EQ(failure.stage, c.stage);
+          EXPECT_EQ(failure.code, c.error);
+          EXPECT_EQ(failure.reason, std::strerror(c.error));
+        }
       }
+      EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"a.CFG", "a.DAT", "b.CFG", "b.DAT"}));
+      EXPECT_EQ(fault.failed(), static_cast<int>(std::count(c.written.begin(), c.written.end(), false)));
     }
-    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"a.CFG", "a.DAT", "b.CFG", "b.DAT"}));
-    EXPECT_EQ(fault.failed(), static_cast<int>(std::count(c.written.begin(), c.written.end(), false)));
   }
   // Once the fault is gone, writes go through again.
   TempStartFolder dir;
