@@ -115,9 +115,7 @@ bool SesionesAlDiaConLosDatos() {
       visto[m] = 1;
     } else {
       // The record's own connection's grid names at its cell the line whose
-      // connected session it is, with its length. A flexible record's line
-      // is looked up again by the rebuild from its subject, group and
-      // teacher, and may be another line alike in those.
+      // connected session it is, with its length.
       const int k = IndiceValido(x.NConFlex) ? x.NConFlex : x.NCon;
       const TCeldaConexion* celda =
           k >= 0 && k < MaxConexiones && x.FilaConexion < Conexiones[k].Filas && x.ColumnaConexion < Conexiones[k].Columnas
@@ -128,7 +126,7 @@ bool SesionesAlDiaConLosDatos() {
       TEsperado& ep = esperado[static_cast<size_t>(celda->Linea)];
       if (propia.Id == SinValor || x.NCon != propia.NCON || x.NConFlex != propia.NCONFLEX ||
           x.NivelCon != propia.NIVELCON || x.NombreAsig != ep.indices.NombreAsig || x.Grupo != ep.indices.Grupo ||
-          x.Profesor != ep.indices.Profesor || (celda->Linea != x.Linea && !IndiceValido(x.NConFlex)))
+          x.Profesor != ep.indices.Profesor || celda->Linea != x.Linea)
         return false;
       ++ep.conectadas;
     }

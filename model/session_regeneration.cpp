@@ -709,12 +709,19 @@ void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja, const st
     if (!Colocada(s) || ses.NConFlex == SinValor) continue;
     const int o = origen[static_cast<size_t>(s)];
     if (o < 0 || !mismaCelda(viejas[static_cast<size_t>(o)], ses)) continue;
-    // The link and the pass's work mark stay the new session's.
-    const int siguiente = ses.Siguiente, marca = ses.MarcaTrabajo;
+    // The link and the pass's work mark stay the new session's, and so does
+    // its line: the one its own connection's grid names at its cell, alike
+    // in subject, group and teacher to the old record's (mismaCelda). Looked
+    // up by those and NCon, which a flexible record leaves empty, the line
+    // was the first alike line of any flexible connection, with its room.
+    const int siguiente = ses.Siguiente, marca = ses.MarcaTrabajo, linea = ses.Linea;
     ses = viejas[static_cast<size_t>(o)];
     ses.Siguiente = siguiente;
     ses.MarcaTrabajo = marca;
-    if (ses.NombreAsig != SinValor && ses.NombreAsig >= 0 && ses.NombreAsig < MaxNombresAsig) {
+    if (LineaDeSesionValida(linea)) {
+      ses.Linea = linea;
+      ses.Aula = LineasAsig[linea].IndAula;
+    } else if (ses.NombreAsig != SinValor && ses.NombreAsig >= 0 && ses.NombreAsig < MaxNombresAsig) {
       const std::string grupo =
           ses.Grupo >= Variable || ses.Grupo < 0 || ses.Grupo >= MaxGrupos ? "" : std::string(Grupos[ses.Grupo].ABREV);
       std::string prof;

@@ -109,14 +109,7 @@ int ElegirAula(int mi, TSesion& m, int celda, int len, int pref);
 void EscribirIncidencia(const TSesion& m, int mi) {
   TControlBusqueda& control = Control();
   if (control.HayIncidencia(m.Linea)) return;
-  std::string texto;
-  if (m.NCon == SinValor) {
-    texto = "Compruebe si el profesor de la asignatura " + DescribirSesionBreve(mi) + " es correcto.";
-  } else {
-    texto = shell::TraducirTexto("SNoSufProfes", "No hay suficientes profesores para la conexión") + " " +
-            std::to_string(m.NCon) + ".";
-  }
-  control.AnadirIncidencia(m.Linea, texto);
+  control.AnadirIncidencia(m.Linea, TextoSinProfesor(mi));
 }
 
 
@@ -413,6 +406,15 @@ std::string DescribirSesionBreve(const TSesion& x) {
   const int con = s->NConFlex != SinValor ? s->NConFlex : s->NCon;
   if (con != SinValor) poner(53, std::to_string(con).c_str());
   return texto;
+}
+
+std::string TextoSinProfesor(int miembro) {
+  const TSesion* m = AccederSesion(miembro);
+  if (!m) return {};
+  if (m->NCon == SinValor)
+    return "Compruebe si el profesor de la asignatura " + DescribirSesionBreve(miembro) + " es correcto.";
+  return shell::TraducirTexto("SNoSufProfes", "No hay suficientes profesores para la conexión") + " " +
+         std::to_string(m->NCon) + ".";
 }
 
 int PrepararCargaAulas(int sesion) {

@@ -47,6 +47,12 @@ int AnillosEquivalentes(int a, int b);
 // more: impossible). May choose the member's room and write an incident.
 int ComprobarMiembroCelda(int miembro, int anclaje, int* lista, int pref);
 
+// What a member of an indeterminate-teacher line that finds no teacher
+// tells the user: for a member outside any connection (NCon empty), its
+// lesson (DescribirSesionBreve), whose teacher to check; else that its
+// connection has not enough teachers, with the connection's number.
+std::string TextoSinProfesor(int miembro);
+
 // Prepares the room loads for the choice of member sesion's room: 0 when its
 // Aula is not Variable, else 1.
 int PrepararCargaAulas(int sesion);

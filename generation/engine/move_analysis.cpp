@@ -44,6 +44,15 @@ void Anotar(int sesion, int destino, int origen) {
 
 std::string T(const char* clave, const char* defecto) { return shell::TraducirTexto(clave, defecto); }
 
+// A text with each run of blanks made one blank: a session's description
+// padded to its columns, closed up.
+std::string BlancosJuntos(const std::string& texto) {
+  std::string r;
+  for (char c : texto)
+    if (c != ' ' || (!r.empty() && r.back() != ' ')) r += c;
+  return r;
+}
+
 std::string AbrevP(int i) { return AbrevEntidad(Profesores, MaxProfesores, i); }
 std::string AbrevG(int i) { return AbrevEntidad(Grupos, MaxGrupos, i); }
 std::string AbrevA(int i) { return AbrevEntidad(Aulas, MaxAulas, i); }
@@ -197,8 +206,9 @@ void AnalizarMovimiento(TListaCambios& cambios, int slot, int& imposible, int& d
     }
     if (flags & ColSinProfesor) {
       imposible = 1;
-      AnadirLineaCambios(cambios, T("SNoSufProfes", "No hay suficientes profesores para la conexión") + " " +
-                                      std::to_string(L.NCon) + ".");
+      // The search's words for it, the lesson's columns closed up so that
+      // the line fits the viewer: outside a connection, NCon is no number.
+      AnadirLineaCambios(cambios, BlancosJuntos(TextoSinProfesor(l)));
     }
     cambios.Imposible = imposible;
     if (imposible) {

@@ -3,6 +3,7 @@
 // of a several-room session, and the paste that applies the user's answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -550,13 +551,23 @@ TEST(ManualPlacementTeachers, ARingWithAnHourLeftWithoutTeacherIsNotPlaced) {
     });
     HaySolucion = 1;
     EnlacesColocacion = {};
-    EnlacesColocacion.MostrarCambiosMovimiento = [](const TListaCambios&) { return 200; };
+    std::vector<std::string> lineas;
+    EnlacesColocacion.MostrarCambiosMovimiento = [&](const TListaCambios& c) {
+      lineas = c.Lineas;
+      return 200;
+    };
     SesionCopiada = s;
     TextoCopiado.Celda = -1;
     const int r = PegarSesion(0, 0);
     if (!ambas) {
       EXPECT_EQ(2, r);
       EXPECT_EQ(NoColocada, CeldaDeAnillo(s));
+      // The refusal names the lesson, which is in no connection, by its
+      // subject, group and teacher, as the search's incident does.
+      ASSERT_FALSE(lineas.empty());
+      EXPECT_NE(lineas.end(), std::find(lineas.begin(), lineas.end(),
+                                        "Compruebe si el profesor de la asignatura A 1A P2 R1 2.0 es correcto."))
+          << ::testing::PrintToString(lineas);
     } else {
       EXPECT_NE(2, r);
       EXPECT_EQ(0, CeldaDeAnillo(s));

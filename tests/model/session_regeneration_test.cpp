@@ -311,6 +311,41 @@ TEST_F(RegenerationTest, AFlexibleRingWhoseRoomClosedIsTakenOffWithTwoFrames) {
   EXPECT_TRUE(testsupport::CheckOccupancy());
 }
 
+TEST_F(RegenerationTest, AFlexibleRecordKeepsTheLineOfItsOwnConnection) {
+  // Two flexible connections each hold a line of TEC for 1A with PR1, one
+  // in A1, the other in LAB. A flexible record gets its old record back
+  // after the clashes are resolved, with its line: that of its own
+  // connection, and the room of that line.
+  testsupport::ResetModel();
+  testsupport::AddSubjectName("TEC");
+  testsupport::AddTeacher("PR1");
+  testsupport::AddGroup("1A", "ESO", "1", "A");
+  testsupport::AddRoom("A1");
+  testsupport::AddRoom("LAB");
+  for (auto [conexion, aula] : {std::pair{3, "A1"}, std::pair{4, "LAB"}})
+    testsupport::AddLine({.asig = "TEC", .grupo = "1A", .prof = "PR1", .aulas = {aula}, .nhoras = "1", .sesi = "1",
+                          .nconflex = conexion, .nivelcon = 1, .sesicon = "1"});
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  ASSERT_EQ(2, testsupport::PlaceRingsWhereTheyFit());
+  const auto antes = Celdas();
+  for (int vez = 1; vez <= 2; ++vez) {
+    SCOPED_TRACE(vez == 1 ? "first rebuild" : "second rebuild");
+    ASSERT_EQ(1, RegenerarSesiones());
+    int colocadas = 0;
+    for (int s = 0; s <= UltimaSesion; ++s) {
+      const TSesion& x = Sesiones[s];
+      if (x.Celda < 0) continue;
+      ++colocadas;
+      ASSERT_TRUE(LineaDeSesionValida(x.Linea)) << s;
+      EXPECT_EQ(x.NConFlex, LineasAsig[x.Linea].NCONFLEX) << s;
+      EXPECT_EQ(LineasAsig[x.Linea].IndAula, x.Aula) << s;
+    }
+    EXPECT_EQ(2, colocadas);
+    EXPECT_EQ(antes, Celdas());
+  }
+  EXPECT_TRUE(testsupport::CheckOccupancy());
+}
+
 namespace {
 
 // One room R1 that two time frames share: group 1A in frame 0 and the
