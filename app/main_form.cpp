@@ -647,8 +647,8 @@ void TMainForm::CrearTablaAsig() { database::CrearTablaAsig(); }
 void TMainForm::VaciarErrores() { database::VaciarErrores(); }
 int TMainForm::GuardarHorario(const char* ruta) { return shell::GuardarHorario(ruta); }
 
-int TMainForm::LeerHorario(const char* ruta) {
-  const int leido = shell::LeerHorario(ruta);
+int TMainForm::LeerHorario(const char* ruta, const TColocarDocumento& colocar) {
+  const int leido = shell::LeerHorario(ruta, nullptr, colocar);
   if (leido) {
     AjustarPaneles(width(), height());
     MostrarConfiguracion();
@@ -973,15 +973,16 @@ void TMainForm::AbrirDocumentoLeido() {
 }
 
 // Closes the document's windows, re-creates the working tables and reads
-// ruta. A refused file leaves the model as it was: its windows open again.
-bool TMainForm::LeerDocumentoElegido(const std::string& ruta) {
+// ruta (put in its place by colocar once accepted, when given). A refused
+// file leaves the model as it was: its windows open again.
+bool TMainForm::LeerDocumentoElegido(const std::string& ruta, const TColocarDocumento& colocar) {
   const bool habiaDocumento = HorarioCargado && MarcoDatos;
   const bool habiaSolucion = MarcosSolucEnUso[0] != 0;
   ValidacionActiva = 0;
   CerrarVentanas();
   ValidacionActiva = 1;
   CrearTablasTrabajo();
-  if (LeerHorario(ruta.c_str()) == 1) {
+  if (LeerHorario(ruta.c_str(), colocar) == 1) {
     HorarioCargado = 1;
     return true;
   }

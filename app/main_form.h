@@ -60,7 +60,7 @@ class TMainForm : public TVentanaPrincipal {
 
   // Document and settings files.
   int GuardarHorario(const char* ruta);
-  int LeerHorario(const char* ruta);
+  int LeerHorario(const char* ruta, const TColocarDocumento& colocar = {});
   int LeerHorarioActual(const char* ruta);
   void LeerConfiguracion(int modo);
   void GuardarConfiguracion(int modo);
@@ -124,7 +124,7 @@ class TMainForm : public TVentanaPrincipal {
   // Closes the document's windows, re-creates the working tables and reads
   // ruta; a refused file leaves the open document as it was. Then the
   // windows of the document read.
-  bool LeerDocumentoElegido(const std::string& ruta) override;
+  bool LeerDocumentoElegido(const std::string& ruta, const TColocarDocumento& colocar = {}) override;
   void AbrirDocumentoLeido() override;
   // Generation commands (app/generation_commands.cpp).
   void MPonerTodasClick();

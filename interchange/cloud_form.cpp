@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
-#include <filesystem>
 
 #include "interchange/core/cloud_storage.h"
+#include "platform/core/codepage.h"
 #include "platform/core/files.h"
 #include "platform/core/ui_services.h"
 #include "platform/modal.h"
@@ -185,19 +185,27 @@ void TFormNube::Abrir() {
   const std::string nombre = platform::fileNameOf(EdNombre->text().toStdString());
   const std::optional<TEntradaNube> archivo = BuscarArchivoNube(ListadoNube, nombre, true);
   if (!archivo) return;
-  // The archive is fetched under the name the server lists.
+  // The archive is fetched under the name the server lists, into a folder
+  // of its own: the work folder changes only once the reader accepts it.
   const std::string base = archivo->Nombre.substr(0, archivo->Nombre.size() - 4);
-  std::error_code ec;
-  std::filesystem::create_directories(CarpetaNube(), ec);
-  std::filesystem::remove(RutaNube(base, ".zip"), ec);
+  const TDescargaNube descarga;
+  if (descarga.Carpeta().empty()) {
+    conexion_->Desconectar();
+    MostrarParada(shell::TextoDeMensaje("SImposibleAbrir", "Imposible abrir archivo.") + "\n(" +
+                  platform::utf8ToCp1252(descarga.Motivo()) + ")");
+    return;
+  }
   platform::ui().setBusyCursor(true);
-  const bool bajado = conexion_->Bajar(archivo->Nombre, RutaNube(base, ".zip"));
+  const bool bajado = conexion_->Bajar(archivo->Nombre, descarga.Ruta(base, ".zip"));
   platform::ui().setBusyCursor(false);
   conexion_->Desconectar();
-  if (!bajado || !ExtraerArchivoNube(base)) return;
-  // The checked reader: a refused document leaves the open one as it was.
+  if (!bajado || !ExtraerArchivoNube(descarga, base)) return;
+  // The checked reader: a refused document leaves the open one as it was,
+  // and so does one whose files cannot be put in the work folder.
   shell::TVentanaPrincipal* principal = shell::MainForm;
-  if (principal && principal->LeerDocumentoElegido(RutaNube(base, ".dat"))) principal->AbrirDocumentoLeido();
+  if (principal && principal->LeerDocumentoElegido(descarga.Ruta(base, ".dat"),
+                                                   [&] { return ColocarArchivoNube(descarga, base); }))
+    principal->AbrirDocumentoLeido();
 }
 
 void TFormNube::BBorrarClick() {

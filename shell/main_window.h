@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "shell/core/document_reader.h"
+
 class QCheckBox;
 class QString;
 class QToolBar;
@@ -83,7 +85,7 @@ class TVentanaPrincipal : public QMainWindow {
   virtual void MSalvarestadoactualClick() = 0;
   virtual void FilePrint() = 0;
   virtual bool PreguntarGuardar(bool conCancelar) = 0;
-  virtual bool LeerDocumentoElegido(const std::string& ruta) = 0;
+  virtual bool LeerDocumentoElegido(const std::string& ruta, const TColocarDocumento& colocar = {}) = 0;
   virtual void AbrirDocumentoLeido() = 0;
   virtual bool RecuperarEstado(int n) = 0;
   virtual void AbrirAsistenteGenerar(const QString& emisor) = 0;

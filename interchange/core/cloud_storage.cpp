@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "model/text_utils.h"
@@ -202,17 +205,64 @@ bool PrepararArchivoNube(const std::string& nombre) {
   return true;
 }
 
-bool ExtraerArchivoNube(const std::string& nombre) {
+TDescargaNube::TDescargaNube() {
+  // Hidden, and named apart from the work folder, so that no listing of
+  // the start folder or of the work folder shows it.
+  std::string plantilla = platform::joinPath(platform::startFolder(), ".nube-XXXXXX");
+  if (::mkdtemp(plantilla.data()))
+    carpeta_ = plantilla;
+  else
+    motivo_ = std::strerror(errno);
+}
+
+TDescargaNube::~TDescargaNube() {
+  std::error_code ec;
+  if (!carpeta_.empty()) std::filesystem::remove_all(carpeta_, ec);
+}
+
+std::string TDescargaNube::Ruta(const std::string& nombre, const char* extension) const {
+  return platform::joinPath(carpeta_, nombre + extension);
+}
+
+bool ExtraerArchivoNube(const TDescargaNube& descarga, const std::string& nombre) {
   std::string motivo;
   const bool extraido = platform::extractZipEntries(
-      RutaNube(nombre, ".zip"),
-      {{nombre + ".dat", RutaNube(nombre, ".dat"), MaxDocumentoNube, true},
-       {nombre + ".cfg", RutaNube(nombre, ".cfg"), MaxConfiguracionNube, true}},
+      descarga.Ruta(nombre, ".zip"),
+      {{nombre + ".dat", descarga.Ruta(nombre, ".dat"), MaxDocumentoNube, true},
+       {nombre + ".cfg", descarga.Ruta(nombre, ".cfg"), MaxConfiguracionNube, true}},
       &motivo);
   if (!extraido)
     MostrarParada(shell::TextoDeMensaje("SArchivoNubeNoValido", "El archivo descargado de la nube no es válido.") +
                   "\n" + platform::utf8ToCp1252(motivo));
   return extraido;
+}
+
+std::optional<std::string> ColocarArchivoNube(const TDescargaNube& descarga, const std::string& nombre) {
+  std::vector<std::pair<std::string, std::string>> archivos;
+  const std::string dat = RutaNube(nombre, ".dat");
+  // The settings file beside it that a reading takes, in whatever case it
+  // is there; name.cfg when none.
+  const std::string cfg = platform::findCompanionFile(CarpetaNube(), nombre, ".cfg");
+  for (const auto& [extension, destino] : {std::pair<const char*, std::string>{".dat", dat},
+                                           {".cfg", cfg},
+                                           {".zip", RutaNube(nombre, ".zip")}}) {
+    const std::string origen = descarga.Ruta(nombre, extension);
+    std::optional<std::string> bytes = platform::readWholeFile(origen);
+    if (!bytes) {
+      NoSePuedeEscribir(origen, "no se puede leer");
+      return std::nullopt;
+    }
+    archivos.emplace_back(destino, std::move(*bytes));
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(CarpetaNube(), ec);
+  std::vector<std::pair<std::string, std::string_view>> escritos(archivos.begin(), archivos.end());
+  platform::WriteFailure fallo;
+  if (!platform::writeFilesTogether(escritos, &fallo)) {
+    shell::AvisarFalloEscritura(fallo);
+    return std::nullopt;
+  }
+  return dat;
 }
 
 bool ProbarConexionNube(const platform::HttpAccount& cuenta) {

@@ -79,9 +79,37 @@ std::string RutaNube(const std::string& nombre, const char* extension);
 // refused. False after a message.
 bool PrepararArchivoNube(const std::string& nombre);
 
+// A folder of the start folder where an archive fetched from the cloud is
+// unpacked and read before anything of the work folder changes: so an
+// archive the reader refuses leaves the work folder, and the timetable
+// opened from there, as they were. Removed, with what it holds, when the
+// object goes.
+class TDescargaNube {
+ public:
+  TDescargaNube();
+  ~TDescargaNube();
+  TDescargaNube(const TDescargaNube&) = delete;
+  TDescargaNube& operator=(const TDescargaNube&) = delete;
+  // "" when the folder could not be made (the reason in Motivo).
+  const std::string& Carpeta() const { return carpeta_; }
+  const std::string& Motivo() const { return motivo_; }
+  // name.dat, name.cfg and name.zip in the folder.
+  std::string Ruta(const std::string& nombre, const char* extension) const;
+
+ private:
+  std::string carpeta_, motivo_;
+};
+
 // Takes name.dat and name.cfg, and nothing else, out of name.zip in the
-// work folder. False after a message when the archive is refused.
-bool ExtraerArchivoNube(const std::string& nombre);
+// download's folder, into it. False after a message when the archive is
+// refused.
+bool ExtraerArchivoNube(const TDescargaNube& descarga, const std::string& nombre);
+
+// Puts the download's name.dat, name.cfg and name.zip in the work folder
+// (made when missing), written together through temporary files: a write
+// that fails leaves every file there as it was. Gives the document's path
+// there; nothing after saying why.
+std::optional<std::string> ColocarArchivoNube(const TDescargaNube& descarga, const std::string& nombre);
 
 // Whether the cloud host takes a connection on its HTTP port.
 bool ProbarConexionNube(const platform::HttpAccount& cuenta);

@@ -933,7 +933,8 @@ TLectura LecturaGuardada;
 constexpr size_t MaxBytesGuardados = size_t{64} << 20;
 
 // Reads and checks the file; on success commits it and returns true.
-bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuracion, std::string* motivo) {
+bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuracion, std::string* motivo,
+                 const TColocarDocumento& colocar = {}) {
   std::string porque;
   TResultadoLectura resultado = TResultadoLectura::NoAbre;
   // The kept storage goes back emptied on every return (the grids of a
@@ -997,7 +998,7 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
   // A document whose records must be rebuilt in its mode is refused after
   // its commit when they cannot be: the open one is kept to go back to.
   std::optional<DocumentoAbierto> abierto;
-  if (UnidadPorRehacer(doc)) abierto.emplace();
+  if (UnidadPorRehacer(doc) || colocar) abierto.emplace();
   if (configuracion) AplicarConfiguracion(*configuracion, 2);
   database::HayErrores = 0;
   doc.rejillaPorDefecto = configuracion && !configuracion->existe;
@@ -1024,8 +1025,22 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
     antes.ListarNoConservados(doc.quitadas, FormatearTexto(TraducirTexto("SLeerNoRehecha", defecto), defecto,
                                                            {std::string(Modo(MediasHoras != 0))}));
   }
-  FijarArchivoActual(ruta);
-  SellarDocumento(ruta, sello);
+  // A document read apart takes its place only now that it is accepted;
+  // when it cannot, nothing of the open one has changed.
+  std::string archivo = ruta;
+  std::optional<platform::FileStamp> selloArchivo = sello;
+  if (colocar) {
+    const std::optional<std::string> puesto = colocar();
+    if (!puesto) {
+      abierto->Reponer();
+      if (motivo) *motivo = "no se ha podido colocar el documento";
+      return false;
+    }
+    archivo = *puesto;
+    selloArchivo = platform::fileStamp(archivo);
+  }
+  FijarArchivoActual(archivo);
+  SellarDocumento(archivo, selloArchivo);
   ActualizarHistoria();
   // A document without a settings file shows its own time grid, not the
   // one of the document opened before; the views and period tables of the
@@ -1033,7 +1048,7 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
   if (configuracion && !configuracion->existe) RejillaHorariaPorDefecto();
   CubrirFormaDocumento();
   RellenarTablasDocumento();
-  const std::string carpeta = platform::folderOf(ruta);
+  const std::string carpeta = platform::folderOf(archivo);
   UltimoDirectorio = carpeta;
   AvisarSesionesQuitadas(doc.quitadas);
   DocumentoSinCambios();
@@ -1051,11 +1066,11 @@ int LeerHorarioActual(const char* ruta, std::string* motivo) {
   return LeerYCargar(archivo, nullptr, motivo) ? 1 : 0;
 }
 
-int LeerHorario(const char* ruta, std::string* motivo) {
+int LeerHorario(const char* ruta, std::string* motivo, const TColocarDocumento& colocar) {
   const std::string archivo = ruta && *ruta ? std::string(ruta) : ArchivoActual;
   // The settings beside the document are read first but taken only with it.
   const TConfiguracionLeida configuracion = LeerArchivoConfiguracion(RutaConfiguracionLectura(archivo));
-  return LeerYCargar(archivo, &configuracion, motivo) ? 1 : 0;
+  return LeerYCargar(archivo, &configuracion, motivo, colocar) ? 1 : 0;
 }
 
 }  // namespace shell

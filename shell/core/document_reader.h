@@ -203,13 +203,22 @@ std::vector<std::string> LineasTextosDocumento();
 // DEP) and TablaTextosCelda (key TEXTO); nothing without a data module.
 void RellenarTablasDocumento();
 
+// Puts a document read from a file that is not its own (an archive
+// unpacked apart) in its place once the reading is accepted, before it
+// becomes the open document: gives the path it is then known by, or
+// nothing after saying why it could not.
+using TColocarDocumento = std::function<std::optional<std::string>()>;
+
 // Reads the document at ruta (ArchivoActual when null or empty): its
 // settings file, then the document. Returns 1 when loaded; 0 after a
 // message (SImposibleAbrir, SArchivNoComp, SArchivNoCabe or SMemoriaInsuf
 // with the reason)
 // with the model, the settings and ArchivoActual unchanged. When motivo is
-// given it receives the reason of a refusal.
-int LeerHorario(const char* ruta, std::string* motivo = nullptr);
+// given it receives the reason of a refusal. With colocar, the accepted
+// document is named by the path colocar gives (ArchivoActual, the recent
+// files); when colocar fails the open document is put back as it was and
+// 0 is returned.
+int LeerHorario(const char* ruta, std::string* motivo = nullptr, const TColocarDocumento& colocar = {});
 // LeerHorario without the settings file.
 int LeerHorarioActual(const char* ruta, std::string* motivo = nullptr);
 

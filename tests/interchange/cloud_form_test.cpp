@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "interchange/core/cloud_storage.h"
@@ -21,6 +22,7 @@
 #include "shell/core/recent_files.h"
 #include "shell/core/settings_file.h"
 #include "support/main_window_fixture.h"
+#include "support/write_faults.h"
 #include "support/zip_bytes.h"
 
 namespace {
@@ -185,6 +187,82 @@ TEST_F(CloudFormTest, TheTimetableOpenedFromTheCloudIsWrittenOnlyByASave) {
     EXPECT_EQ(testsupport::ZipEntryNames(archivo),
               (std::vector<std::string>{std::string(p.nombre) + ".dat", std::string(p.nombre) + ".cfg"}));
   }
+}
+
+// An archive fetched from the cloud is read where it was unpacked, apart:
+// only once the reader accepts it do its files take their place in the
+// work folder. One the reader refuses, or whose files cannot be written
+// there, leaves the timetable opened from the cloud as it was, in memory
+// and on the disk, with what is left to save; one accepted lands there and
+// opens. Nothing of the unpacking is left.
+TEST_F(CloudFormTest, AnArchiveOpenedFromTheCloudTakesItsPlaceOnlyOnceRead) {
+  const std::string aceptado = TinyArchive("curso");
+  dir.write("ftp/IES01/curso.zip", aceptado);
+  auto abrir = [&] {
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      auto& f = dynamic_cast<TFormNube&>(d);
+      f.EdNombre->setText(QStringLiteral("curso"));
+      f.BOK->click();
+      return d.result();
+    });
+    ui->answers = {Answer::No};  // no cloud save of the open timetable first
+    Trigger("MAbrirhorariodesdelanube0");
+    ui->answers.clear();
+  };
+  auto apartados = [&] {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      n += e.path().filename().string().rfind(".nube", 0) == 0;
+    return n;
+  };
+  abrir();
+  ASSERT_EQ(shell::ArchivoActual, dir.file("nube/curso.dat")) << Boxes();
+  testsupport::ChangeData();
+  const std::string imagen = shell::ImagenDocumento();
+  const std::string dat = dir.read("nube/curso.dat"), cfg = dir.read("nube/curso.cfg"),
+                    zip = dir.read("nube/curso.zip");
+  struct Caso {
+    const char* nombre;
+    std::string archivo;
+    const char* falla;  // the file whose write fails
+  } const casos[] = {
+      {"refused by the reader", StoredZip({{"curso.dat", "no es un horario"}, {"curso.cfg", "c"}}), ""},
+      {"settings file cannot be written", aceptado, "nube/curso.cfg"},
+      {"document cannot be written", aceptado, "nube/curso.dat"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    dir.write("ftp/IES01/curso.zip", c.archivo);
+    ui->boxes.clear();
+    {
+      std::optional<testsupport::ScopedWriteFault> fallo;
+      if (*c.falla) fallo.emplace(ENOSPC, 1, c.falla);
+      abrir();
+    }
+    // The offer to save the changed timetable first, and why it stays.
+    EXPECT_EQ(ui->boxes.size(), 2u) << Boxes();
+    EXPECT_TRUE(dir.read("nube/curso.dat") == dat) << "nube/curso.dat was written";
+    EXPECT_TRUE(dir.read("nube/curso.cfg") == cfg) << "nube/curso.cfg was written";
+    EXPECT_TRUE(dir.read("nube/curso.zip") == zip) << "nube/curso.zip was written";
+    EXPECT_EQ(shell::ArchivoActual, dir.file("nube/curso.dat"));
+    EXPECT_TRUE(shell::ImagenDocumento() == imagen) << "the document in memory changed";
+    EXPECT_TRUE(shell::CambiosSinGuardar());
+    EXPECT_NE(shell::MarcoDatos, nullptr);
+    EXPECT_EQ(apartados(), 0);
+  }
+  dir.write("ftp/IES01/curso.zip", aceptado);
+  ui->boxes.clear();
+  abrir();
+  EXPECT_EQ(ui->boxes.size(), 1u) << Boxes();
+  EXPECT_TRUE(dir.read("nube/curso.dat") == dir.read("fuente/curso.dat"));
+  EXPECT_TRUE(dir.read("nube/curso.cfg") == dir.read("fuente/curso.cfg"));
+  EXPECT_TRUE(dir.read("nube/curso.zip") == aceptado);
+  EXPECT_EQ(shell::ArchivoActual, dir.file("nube/curso.dat"));
+  EXPECT_FALSE(shell::CambiosSinGuardar());
+  EXPECT_TRUE(shell::ImagenDocumento() != imagen);
+  EXPECT_EQ(model::NumProfesores, 4);
+  EXPECT_EQ(apartados(), 0);
+  for (const std::string& e : shell::EntradasHistoria()) EXPECT_EQ(e.find("nube"), std::string::npos) << e;
 }
 
 TEST_F(CloudFormTest, SaveIsRefusedPastTwentyListingLines) {
