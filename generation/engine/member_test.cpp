@@ -526,17 +526,15 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
   // judge names them: the member's own layer at c and the other frame's
   // layer at the units whose periods overlap c's.
   const bool porReloj = DosMarcos && m.Marco < NumMarcos;
+  // The group and the teacher are asked one after the other, not from a
+  // list of the two: a list built at every unit kept them in memory.
+  auto desalojarDe = [&](const TRecurso* r, int c) {
+    if (!r) return false;
+    if (!porReloj) return Desalojar(lista, r->Ocupacion[c]) || Desalojar(lista, r->Ocupacion[CeldasPorCapa + c]);
+    return DesalojarPorReloj(*r, m.Marco, c, lista);
+  };
   auto desalojarUnidad = [&](int c) {
-    for (const TRecurso* r : {grupo, profesor}) {
-      if (!r) continue;
-      if (!porReloj) {
-        if (Desalojar(lista, r->Ocupacion[c]) || Desalojar(lista, r->Ocupacion[CeldasPorCapa + c]))
-          return AnilloInamovible;
-        continue;
-      }
-      if (DesalojarPorReloj(*r, m.Marco, c, lista)) return AnilloInamovible;
-    }
-    return 0;
+    return desalojarDe(grupo, c) || desalojarDe(profesor, c) ? AnilloInamovible : 0;
   };
   // A list that must stay empty: when nothing but the list is written, the
   // order of the tests changes no answer, and a group or teacher busy at the
@@ -676,8 +674,9 @@ int ComprobarMiembroCelda(int mi, int anclaje, int* lista, int pref) {
           if (!o) {
             todasOcupadas = false;
           } else {
-            if (BloqueadaEnBusqueda(v)) estado[l] = 1;
+            // The lock is read only where the fixed flag does not settle it.
             if (o->Estado & SesFija) estado[l] = 2;
+            else if (BloqueadaEnBusqueda(v)) estado[l] = 1;
             RecorrerAnillo(v, [&](int) {
               peso[l] += 10;
               return peso[l] < 100;

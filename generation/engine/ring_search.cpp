@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -210,8 +212,12 @@ TCuadroLinea CuadrosLinea[64];
 void MezclarCuadroCandidatas(int linea, char* cuadro) {
   auto mezclar = [linea](char* destino) {
     for (int c = 0; c < CeldasPorCapa; ++c) destino[c] = '.';
-    MezclarPrefLinea(linea, destino, 0);
-    MezclarPrefLinea(linea, destino, 1);
+    // The connection's lines are looked up once for both merges.
+    const TLineaAsig* propia = AccederLineaAsig(linea);
+    std::vector<int> lineas;
+    if (propia && IndiceValido(propia->NCON)) lineas = std::move(LineasPorConexion(propia->NCON)[propia->NCON]);
+    MezclarPrefLinea(linea, lineas, destino, 0);
+    MezclarPrefLinea(linea, lineas, destino, 1);
   };
   const unsigned sello = SelloBusquedaActual();
   if (sello == 0) {
