@@ -239,8 +239,9 @@ namespace {
 // 1024 x 768 and one of 1600 x 1000, made on request under Xvfb
 // (TESALUMA_CAPTURA names the picture; each gets the screen's size and what
 // it shows as a suffix): the frame as opened with its subject colours, the
-// teachers' tab with the preferences editor, the connections' tab with
-// their layout, and the session panel after a click on a lesson.
+// teachers' tab with the preferences editor, the cross table of teachers,
+// groups and subjects, the connections' tab with their layout, and the
+// session panel after a click on a lesson.
 TEST(SmallScreenPictures, DISABLED_OpenedSchool) {
   for (const QSize pantalla : {QSize(1024, 768), QSize(1600, 1000)}) {
     testsupport::TempStartFolder dir;
@@ -259,6 +260,8 @@ TEST(SmallScreenPictures, DISABLED_OpenedSchool) {
     ASSERT_NE(marco, nullptr);
     marco->PageControl->setCurrentWidget(marco->TabProfes);
     foto("_profesores");
+    marco->PageControl->setCurrentWidget(marco->TabPGA);
+    foto("_cruce");
     marco->PageControl->setCurrentWidget(marco->TabConex);
     foto("_conexiones");
     views::TMarcoSoluc* vista = views::VistaActual();
