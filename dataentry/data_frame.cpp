@@ -366,7 +366,7 @@ void TMarcoDatos::CrearPestanaProfes() {
   p.anadir(Etiqueta(Draw3D1, "LMinHProf", "Mín. horas/día"), wwDBEditMinHProf);
   p.anadir(Etiqueta(Draw3D1, "LNomProf", "Nombre"), wwDBEditNomProf, 3);
   p.anadir(Etiqueta(Draw3D1, "LDepartProf", "Departamento"), wwDBLookupDepartProf, 3);
-  arriba->addWidget(Draw3D1, 3);
+  arriba->addWidget(Franja(Draw3D1), 3);
   LBAsigProf = Nombrado(new QListWidget(TabProfes), "LBAsigProf");
   LBAsigProf->setMaximumHeight(Draw3D1->sizeHint().height());
   arriba->addWidget(LBAsigProf, 2);
@@ -412,7 +412,7 @@ void TMarcoDatos::CrearPestanaGrupos() {
   p.anadir(LGrupMarco, wwDBComboBandah);
   p.saltar();
   p.anadir(Etiqueta(Draw3D2, "LDescGrup", "Descripción"), wwDBEditDescGrup, 5);
-  l->addWidget(Draw3D2);
+  l->addWidget(Franja(Draw3D2));
   DBGridAsigGrup = CrearGridLineas(TabGrupos, "DBGridAsigGrup");
   l->addWidget(DBGridAsigGrup, 1);
 }
@@ -442,7 +442,7 @@ void TMarcoDatos::CrearPestanaAulas() {
   p.anadir(Etiqueta(Draw3D3, "LMaxAAula", "Capacidad"), wwDBEditMaxAAula);
   p.anadir(Etiqueta(Draw3D3, "LEdif", "Edificio"), wwDBEditEdif);
   p.anadir(Etiqueta(Draw3D3, "LNomAula", "Nombre"), wwDBEditNomAula, 3);
-  l->addWidget(Draw3D3);
+  l->addWidget(Franja(Draw3D3));
   DBGridAsigAula = CrearGridLineas(TabAulas, "DBGridAsigAula");
   l->addWidget(DBGridAsigAula, 1);
 }
@@ -493,7 +493,7 @@ void TMarcoDatos::CrearPestanaDepart() {
   botones->addWidget(boton(BDesmarcarDepart, "BDesmarcarDepart", "Desactivar todas"), 1, 2);
   banda->addLayout(botones);
   banda->addStretch(1);
-  l->addWidget(Draw3D7);
+  l->addWidget(Franja(Draw3D7));
 
   auto* split = Nombrado(new QSplitter(Qt::Horizontal, TabDepart), "SplitDepart");
   DBGridProfesDepart = Nombrado(new DbGrid(split), "DBGridProfesDepart");
@@ -546,7 +546,7 @@ void TMarcoDatos::CrearPestanaAsig() {
   combo(CBAulaFiltro, "CBAulaFiltro", "Aula:", "LAulaFiltro");
   combo(CBConexFiltro, "CBConexFiltro", "Conex:", "LConexFiltro");
   barra->addStretch(1);
-  arriba->addWidget(Draw3D8, 1);
+  arriba->addWidget(Franja(Draw3D8), 1);
   l->addLayout(arriba);
   DBGridAsig = CrearGridLineas(TabAsig, "DBGridAsig");
   l->addWidget(DBGridAsig, 1);

@@ -209,7 +209,7 @@ void TMarcoDatos::CrearPestanaPGA() {
         false);
   h->addLayout(tipos);
   h->addStretch(1);
-  v->addWidget(panel);
+  v->addWidget(Franja(panel));
 
   OvcTablePGA = new QTableView(TabPGA);
   OvcTablePGA->setObjectName(QStringLiteral("OvcTablePGA"));

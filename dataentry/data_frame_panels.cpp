@@ -118,7 +118,7 @@ void TMarcoDatos::CrearPestanaResPref() {
   boton(BPrefProf, "BPrefProf", "Profesores", 3);
   boton(BPrefAula, "BPrefAula", "Aulas", 4);
   h->addStretch(1);
-  v->addWidget(cabecera);
+  v->addWidget(Franja(cabecera));
   SGResPref = new QTableWidget(TabResPref);
   SGResPref->setObjectName(QStringLiteral("SGResPref"));
   SGResPref->horizontalHeader()->hide();

@@ -12,6 +12,7 @@
 #include "platform/core/dbf_cursor.h"
 #include "platform/core/ui_services.h"
 #include "platform/qt_text.h"
+#include "platform/strip_area.h"
 #include "services/translation.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
@@ -20,6 +21,12 @@
 namespace dataentry {
 
 inline database::TDataMod& Modulo() { return *database::DataMod; }
+
+// A band of controls above a tab's grid, in an area of its own that scrolls
+// it sideways when the tab is narrower than the band (a small screen with a
+// side panel open): no control of the band is cut, and the frame can be
+// narrower than the band.
+inline QWidget* Franja(QWidget* banda) { return new platform::StripArea(banda, banda->parentWidget()); }
 
 // A translated text for a widget.
 inline QString T(const char* clave, const char* porDefecto) {

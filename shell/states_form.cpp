@@ -10,8 +10,11 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/core/codepage.h"
 #include "platform/core/files.h"
@@ -19,6 +22,7 @@
 #include "platform/qt_text.h"
 #include "services/translation.h"
 #include "shell/core/autosave.h"
+#include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
 #include "shell/main_window.h"
@@ -62,13 +66,38 @@ TFormEstados::TFormEstados(QWidget* owner) : QDialog(owner) {
   FormCreate();
 }
 
+namespace {
+
+// The states of the open document by number, as they were saved, whatever
+// order the folder lists them in.
+std::vector<int> EstadosPorNumero() {
+  std::vector<int> estados = EstadosExistentes();
+  std::sort(estados.begin(), estados.end());
+  return estados;
+}
+
+// The state that "Recuperar" made the open document.
+bool EstadoAbierto(int n) { return platform::sameFile(RutaEstado(n), ArchivoActual); }
+
+}  // namespace
+
 void TFormEstados::FormCreate() {
   ListBoxEstados->clear();
-  for (int n : EstadosExistentes()) {
-    const QDateTime hora = QFileInfo(QString::fromStdString(RutaEstado(n))).lastModified();
-    ListBoxEstados->addItem(QStringLiteral("%1   %2")
-                                .arg(n, 2, 10, QLatin1Char('0'))
-                                .arg(hora.toString(QStringLiteral("yyyy-MM-dd  HH:mm:ss"))));
+  for (int n : EstadosPorNumero()) {
+    const std::string ruta = RutaEstado(n);
+    const QDateTime hora = QFileInfo(QString::fromStdString(ruta)).lastModified();
+    QString linea = QStringLiteral("%1   %2")
+                        .arg(n, 2, 10, QLatin1Char('0'))
+                        .arg(hora.toString(QStringLiteral("yyyy-MM-dd  HH:mm:ss")));
+    auto* item = new QListWidgetItem(ListBoxEstados);
+    // The open state says so, in bold: it is the one "Borrar" keeps.
+    if (EstadoAbierto(n)) {
+      linea += QStringLiteral("   ") + platform::fromCp1252(TraducirTexto("SMarcaEstadoAbierto", "(abierto)"));
+      QFont negrita = ListBoxEstados->font();
+      negrita.setBold(true);
+      item->setFont(negrita);
+    }
+    item->setText(linea);
   }
 }
 
@@ -108,6 +137,19 @@ void TFormEstados::BBorrarClick() {
 }
 
 void TFormEstados::BBorrartodosClick() {
+  // The states that will go, named before anything is deleted: every one
+  // but the open document's.
+  std::vector<std::string> borrables;
+  for (int n : EstadosPorNumero()) {
+    const std::string ruta = RutaEstado(n);
+    if (!TocaArchivosDocumento(ruta)) borrables.push_back(platform::utf8ToCp1252(platform::fileNameOf(ruta)));
+  }
+  if (!borrables.empty()) {
+    const char* defecto = "Se borrarán estos estados del horario %s:%s\n¿Continuar?";
+    if (!PreguntarSiNo(FormatearTexto(TraducirTexto("SBorrarEstados", defecto), defecto,
+                                      {platform::utf8ToCp1252(NombreActual), ListaAcotada(borrables)})))
+      return;
+  }
   const bool abierto = BorrarEstados(-1);
   // The list shows what is left: the open document's state, if any.
   FormCreate();

@@ -713,7 +713,6 @@ TEST(MainWindowDataFrame, TheSolutionViewsSessionPanelOpensWideEnoughToUse) {
   platform::ScopedRecordingUi ui;
   testsupport::RealProgram programa;
   shell::TMainForm* ventana = nullptr;
-  // The data-entry frame keeps 1070 of the window's width.
   ASSERT_NO_FATAL_FAILURE(AbrirEscuelaConPaneles(programa, true, ui, dir, 1600, ventana));
   views::TMarcoSoluc* vista = views::VistaActual();
   ASSERT_NE(vista, nullptr);

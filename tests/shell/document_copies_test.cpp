@@ -557,9 +557,12 @@ TEST_F(DocumentCopiesTest, TheStateRecoveredIsTheDocumentAndIsNeverDeleted) {
   EXPECT_EQ(estados.ListBoxEstados->count(), 3);
 
   ui->boxes.clear();
+  ui->answers = {platform::Answer::Yes};
   estados.BBorrartodosClick();
   ExpectLastSave("Borrar todos");
-  EXPECT_EQ(ui->boxes.size(), 1u);
+  // The question that names the states that will go, then why one stays.
+  ASSERT_EQ(ui->boxes.size(), 2u);
+  EXPECT_NE(ui->boxes[1].text.find("x.V02"), std::string::npos) << ui->boxes[1].text;
   for (const char* f : {"x.V01", "x.C01", "x.V03", "x.C03"})
     EXPECT_FALSE(platform::fileExists(dir.file(f))) << f;
   ASSERT_EQ(estados.ListBoxEstados->count(), 1);

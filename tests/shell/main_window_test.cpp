@@ -494,6 +494,100 @@ TEST_F(MainWindowTest, SavedStatesTakeTheFirstFreeNumberAndAreRestoredAndDeleted
   EXPECT_TRUE(platform::fileExists(dir.file("x.DAT")));
 }
 
+namespace {
+
+// The lines of the states dialog, as it shows them.
+std::vector<std::string> LineasEstados(const shell::TFormEstados& estados) {
+  std::vector<std::string> lineas;
+  for (int i = 0; i < estados.ListBoxEstados->count(); ++i)
+    lineas.push_back(estados.ListBoxEstados->item(i)->text().toStdString());
+  return lineas;
+}
+
+// The state numbers the dialog lists, in its order, with "*" after the
+// one marked open (in bold and saying so).
+std::string NumerosEstados(const shell::TFormEstados& estados) {
+  std::string r;
+  for (int i = 0; i < estados.ListBoxEstados->count(); ++i) {
+    const QListWidgetItem* item = estados.ListBoxEstados->item(i);
+    r += item->text().left(2).toStdString();
+    if (item->text().endsWith(QStringLiteral("(abierto)")) && item->font().bold()) r += "*";
+    r += " ";
+  }
+  return r;
+}
+
+// x.DAT opened, with its states written in an order of their own.
+void EscribirEstados(platform::ScopedRecordingUi& ui, shell::TMainForm& form, const testsupport::TempStartFolder& dir,
+                     std::initializer_list<const char*> estados) {
+  WriteTinyDocument(dir.file("x.DAT"));
+  for (const char* e : estados) WriteTinyDocument(dir.file(std::string("x.V") + e));
+  OpenThroughDialog(ui, form, dir.file("x.DAT"));
+}
+
+}  // namespace
+
+// The states dialog lists the states by number whatever order the folder
+// gives them, each line readable whole; once a state is "Recuperar"ed,
+// its line says it is the open one.
+TEST_F(MainWindowTest, TheStatesAreListedByNumberWithTheOpenOneMarked) {
+  EscribirEstados(ui, *form, dir, {"07", "03", "11", "01", "09", "05", "12", "02", "10", "04", "08", "06"});
+  {
+    shell::TFormEstados estados(form.get());
+    EXPECT_EQ(NumerosEstados(estados), "01 02 03 04 05 06 07 08 09 10 11 12 ");
+  }
+  ui->answers = {Answer::No};
+  ASSERT_TRUE(form->RecuperarEstado(7));
+  shell::TFormEstados estados(form.get());
+  EXPECT_EQ(NumerosEstados(estados), "01 02 03 04 05 06 07* 08 09 10 11 12 ");
+  estados.show();
+  QCoreApplication::processEvents();
+  const QListWidget* lista = estados.ListBoxEstados;
+  QListWidgetItem* abierto = lista->item(6);
+  EXPECT_GE(lista->viewport()->width(),
+            QFontMetrics(abierto->font()).horizontalAdvance(abierto->text()) + 2 * lista->spacing() + 4)
+      << abierto->text().toStdString();
+}
+
+// "Borrar todos" names the states that will go and asks first: No deletes
+// nothing; Yes deletes them, and the open state stays, as the user is
+// told. With only the open state left there is nothing to ask.
+TEST_F(MainWindowTest, BorrarTodosAsksNamingTheStatesThatWillGo) {
+  EscribirEstados(ui, *form, dir, {"03", "01", "02"});
+  ui->answers = {Answer::No};
+  ASSERT_TRUE(form->RecuperarEstado(2));
+  shell::TFormEstados estados(form.get());
+  const std::vector<std::string> antes = LineasEstados(estados);
+  const char* todos[] = {"x.DAT", "x.V01", "x.C01", "x.V02", "x.C02", "x.V03", "x.C03"};
+
+  ui->boxes.clear();
+  ui->answers = {Answer::No};
+  QTest::mouseClick(estados.BBorrartodos, Qt::LeftButton);
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  const std::string pregunta = ui->boxes[0].text;
+  EXPECT_EQ(ui->boxes[0].buttons, platform::Buttons::YesNo);
+  EXPECT_NE(pregunta.find("x.V01"), std::string::npos) << pregunta;
+  EXPECT_NE(pregunta.find("x.V03"), std::string::npos) << pregunta;
+  EXPECT_EQ(pregunta.find("x.V02"), std::string::npos) << pregunta;
+  for (const char* f : todos) EXPECT_TRUE(platform::fileExists(dir.file(f))) << f;
+  EXPECT_EQ(LineasEstados(estados), antes);
+
+  ui->boxes.clear();
+  ui->answers = {Answer::Yes};
+  QTest::mouseClick(estados.BBorrartodos, Qt::LeftButton);
+  for (const char* f : {"x.V01", "x.C01", "x.V03", "x.C03"}) EXPECT_FALSE(platform::fileExists(dir.file(f))) << f;
+  for (const char* f : {"x.DAT", "x.V02", "x.C02"}) EXPECT_TRUE(platform::fileExists(dir.file(f))) << f;
+  EXPECT_EQ(NumerosEstados(estados), "02* ");
+  ASSERT_EQ(ui->boxes.size(), 2u);
+  EXPECT_NE(ui->boxes[1].text.find("x.V02"), std::string::npos) << ui->boxes[1].text;
+
+  ui->boxes.clear();
+  QTest::mouseClick(estados.BBorrartodos, Qt::LeftButton);
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_EQ(ui->boxes[0].buttons, platform::Buttons::Ok);
+  EXPECT_TRUE(platform::fileExists(dir.file("x.V02")));
+}
+
 TEST_F(MainWindowTest, ADocumentsStatesAndSettingsAreTheFilesOfItsOwnStemExactly) {
   // Plan.DAT is another document beside plan.DAT, with its own files.
   for (const char* f : {"plan.DAT", "Plan.V01", "plan.V02"}) WriteTinyDocument(dir.file(f));

@@ -534,7 +534,10 @@ std::string ModifiedPropertyTest::BorrarEstados() {
     dialogo.BBorrarClick();
   } else {
     que = "Borrar todos";
+    // Yes to the question that names the states that will go.
+    ui->answers = {platform::Answer::Yes};
     dialogo.BBorrartodosClick();
+    ui->answers.clear();
   }
   for (auto c = copias.begin(); c != copias.end();)
     c = platform::fileExists(c->first) ? std::next(c) : copias.erase(c);
