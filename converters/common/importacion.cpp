@@ -26,6 +26,14 @@ std::string NumeroTexto(double valor) {
   return texto;
 }
 
+// A day of DIASHORAST's DIA: a whole number of a day of the week (1 to 7)
+// between blanks; nothing for any other text.
+std::optional<int> DiaDeLaSemana(std::string_view texto) {
+  const std::string t = RecortarTexto(texto);
+  if (t.size() != 1 || t[0] < '1' || t[0] > '7') return std::nullopt;
+  return t[0] - '0';
+}
+
 // A file the way back does not read: "El archivo ... no se ha leído: ...".
 std::string MensajeNoLeido(const std::string& archivoXML, const std::string& motivo) {
   return "El archivo " + platform::utf8ToCp1252(archivoXML) + platform::utf8ToCp1252(" no se ha leído: ") + motivo +
@@ -118,14 +126,26 @@ std::vector<SesionOmitida> SesionesSinProfesorDeProft(const TablaIntercambio& so
   return omitidas;
 }
 
-TramosSesion TramosDeSesion(const TablaIntercambio& diasHoras, const FilaIntercambio& sesion, std::string_view marco) {
+TramosPorDiaYHora::TramosPorDiaYHora(const TablaIntercambio& diasHoras)
+    : anchoMarco_(diasHoras.definicion->AnchoCampo("MARCO")) {
+  for (const auto& f : diasHoras.filas) {
+    const std::optional<int> dia = DiaDeLaSemana(f.Texto("DIA"));
+    const std::optional<int> medias = interchange::MediasDeTextoHora(f.Texto("HORA"));
+    if (dia && medias) filas_.try_emplace({*dia, *medias, f.Texto("MARCO")}, &f);
+  }
+}
+
+const FilaIntercambio* TramosPorDiaYHora::De(long long dia, int medias, std::string_view marco) const {
+  const auto fila = filas_.find({dia, medias, interchange::TextoAlmacenado(marco, anchoMarco_)});
+  return fila == filas_.end() ? nullptr : fila->second;
+}
+
+TramosSesion TramosDeSesion(const TramosPorDiaYHora& tramos, const FilaIntercambio& sesion, std::string_view marco) {
   TramosSesion t;
   const std::optional<int> medias = interchange::MediasDeHora(sesion.Numero("HORA"));
   if (!medias) return t;
-  const std::string dia = std::to_string(std::llround(sesion.Numero("DIA")));
-  auto fila = [&](int m) {
-    return PrimeraFila(diasHoras, {{"DIHO", dia + interchange::TextoHoraIntercambio(m)}, {"MARCO", marco}});
-  };
+  const long long dia = std::llround(sesion.Numero("DIA"));
+  auto fila = [&](int m) { return tramos.De(dia, m, marco); };
   t.primero = t.ultimo = fila(*medias);
   const double sesiones = sesion.Numero("SESIONES");
   if (t.primero && sesiones >= 1.5 && sesiones < interchange::kMaxMediasDia + 1) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -98,19 +99,35 @@ std::vector<const interchange::FilaIntercambio*> SesionesColocadas(const interch
 std::vector<SesionOmitida> SesionesSinProfesorDeProft(const interchange::TablaIntercambio& soluc,
                                                       const interchange::TablaIntercambio& proft);
 
+// The rows of DIASHORAST by day, time of day and frame, each read as a
+// number the way the main program's export writes and finds them: DIA a
+// day of the week (1 to 7), HORA the exchange tables' time of day
+// (interchange::MediasDeTextoHora: "3", "3.5"), MARCO as stored; the first
+// row of each wins. DIHO, the day's text followed by the hour's, is no key:
+// day 11's hour 1 and day 1's hour 11 are both "111".
+class TramosPorDiaYHora {
+ public:
+  explicit TramosPorDiaYHora(const interchange::TablaIntercambio& diasHoras);
+  // nullptr when the table has no row of that day, time and frame.
+  const interchange::FilaIntercambio* De(long long dia, int medias, std::string_view marco) const;
+
+ private:
+  int anchoMarco_ = 0;
+  std::map<std::tuple<long long, int, std::string>, const interchange::FilaIntercambio*> filas_;
+};
+
 // The slots of a placed session in DIASHORAST, among the rows whose MARCO
-// equals marco: the row of its first time unit, whose DIHO is the session's
-// DIA followed by its HORA in the exchange tables' time of day
-// (interchange::TextoHoraIntercambio: "3", "3.5"), and the row of its last
-// unit, (SESIONES - 1) half hours later (a row of half-hour sessions that
-// takes the whole hour has SESIONES 2; every other row 1). ultimo is primero
-// when the table has no row for the last unit; both nullptr when it has none
-// for the first.
+// equals marco: the row of its first time unit, of the session's DIA and
+// HORA, and the row of its last unit, (SESIONES - 1) half hours later (a
+// row of half-hour sessions that takes the whole hour has SESIONES 2; every
+// other row 1). ultimo is primero when the table has no row for the last
+// unit; both nullptr when it has none for the first, which is so for a day
+// or an hour the table does not have.
 struct TramosSesion {
   const interchange::FilaIntercambio* primero = nullptr;
   const interchange::FilaIntercambio* ultimo = nullptr;
 };
-TramosSesion TramosDeSesion(const interchange::TablaIntercambio& diasHoras, const interchange::FilaIntercambio& sesion,
+TramosSesion TramosDeSesion(const TramosPorDiaYHora& tramos, const interchange::FilaIntercambio& sesion,
                             std::string_view marco);
 // Why a session with these slots cannot be written: no slot, or a slot
 // without the administration system's key (the main program's export adds

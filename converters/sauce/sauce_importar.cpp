@@ -61,7 +61,7 @@ class ConversionASauce {
   const TablaIntercambio& nomAsg2_;
   const TablaIntercambio& grupos_;
   const TablaIntercambio& aulas_;
-  const TablaIntercambio& tramos_;
+  const TramosPorDiaYHora tramos_;
 };
 
 Tramo ConversionASauce::TramoDe(const FilaIntercambio& sesion, const FilaIntercambio& tramo) const {

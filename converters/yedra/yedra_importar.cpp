@@ -118,7 +118,7 @@ class ConversionAYedra {
   const TablaIntercambio& nomAsg_;
   const TablaIntercambio& nomAsg2_;
   const TablaIntercambio& grupos_;
-  const TablaIntercambio& tramos_;
+  const TramosPorDiaYHora tramos_;
   std::string fechaInicio_, fechaFin_;
   bool hayTarea513_ = false;
 };

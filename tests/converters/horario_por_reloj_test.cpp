@@ -35,6 +35,7 @@
 #include "model/data_preparation.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "platform/core/dbf_cursor.h"
 #include "platform/core/dbf_table.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
@@ -598,8 +599,15 @@ void EsperarHorasDeLaEscuela(bool medias) {
 // administration system has no periods for, of a group or of a subject it
 // does not list, have no key. The main program's import of the tables then
 // gives the school's hours again. The school is in the model; jornadas of
-// the file's day shapes are chosen.
-void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas) {
+// the file's day shapes are chosen. When movida is given, one placed
+// session of SOLUC is put on that day and hour after the export, as a
+// table the main program did not write may hold it.
+struct SesionMovida {
+  int dia;
+  int hora;
+};
+void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas,
+                std::optional<SesionMovida> movida = std::nullopt) {
   const bool yedra = sistema.yedra;
   const std::string xml = e.carpeta.file("centro.xml");
   ASSERT_TRUE(platform::writeFileAtomically(xml, Xml(sistema)));
@@ -637,6 +645,32 @@ void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas) {
   EXPECT_EQ(std::any_of(sinClave.begin(), sinClave.end(),
                         [](const auto& s) { return s.second == converters::MotivoOmision::SinClave; }),
             jornadas < 2);
+  if (movida) {
+    // The first session of frame 0 that its teacher, day and hour name
+    // alone goes to the day and hour given: the way back has no slot there
+    // and lists it.
+    platform::DbfDatabase vtemp(platform::vtempFolder());
+    platform::DbfCursor c(vtemp, "SOLUC");
+    c.open();
+    bool hecho = false;
+    for (c.first(); !c.eof() && !hecho; c.next()) {
+      const std::string profesor = converters::RecortarTexto(c.text("PROF"));
+      const int dia = static_cast<int>(c.asFloat("DIA")), hora = static_cast<int>(c.asFloat("HORA"));
+      auto esta = [&](const Registro& r) {
+        return r.profesor == profesor && r.dia == dia && r.marco == 0 && r.hora == hora;
+      };
+      if (dia == 0 || std::count_if(conClave.begin(), conClave.end(), esta) != 1) continue;
+      c.edit();
+      c.setInt(c.fieldIndexChecked("DIA"), movida->dia);
+      c.setFloat(c.fieldIndexChecked("HORA"), movida->hora);
+      c.post();
+      std::erase_if(conClave, esta);
+      sinClave.emplace(std::make_tuple(profesor, movida->dia, 0, movida->hora), converters::MotivoOmision::SinTramo);
+      hecho = true;
+    }
+    c.close();
+    ASSERT_TRUE(hecho);
+  }
 
   // Which sessions the converter leaves out, from the tables it reads.
   const auto tablas = converters::LeerTablasNecesarias(
@@ -771,6 +805,8 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
     enum class Solo { No, Yedra, Sauce } solo = Solo::No;  // a case of one converter
     // Converted, the way back refuses the file saying this; empty: it writes it.
     std::string vuelta = {};
+    // Converted, a placed session is put on this day and hour before the way back.
+    std::optional<SesionMovida> movida = std::nullopt;
   };
   using Solo = Caso::Solo;
   auto igual = [](const std::string& m) { return std::array<std::string, 2>{m, m}; };
@@ -999,6 +1035,11 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
          s.materias.push_back(otra);
        },
        kConvertido, 0, {}},
+      // The way back found a session's slot by the day's text followed by
+      // the hour's: day 11's hour 1 was "111", day 1's hour 11, and the
+      // session went out there with the answer 1.
+      {"a session on a day outside the week", [](Sistema& s) { s = SistemaDeLaEscuela(s.yedra, 11); }, kConvertido,
+       0, {}, Solo::No, {}, SesionMovida{11, 1}},
       {"a room listed again under its key with its name",
        [](Sistema& s) { s.aulas.push_back({"D1", "Aula 1", "A1B"}); }, kConvertido, 0, {}, Solo::Sauce},
       // The academic year is found by its list's name.
@@ -1050,7 +1091,7 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
       const char* lista = c.lista[yedra ? 0 : 1];
       if (!lista) {
         if (c.vuelta.empty())
-          IdaYVuelta(e, danado, 2);
+          IdaYVuelta(e, danado, 2, c.movida);
         else
           VueltaRechazada(e, danado, c.vuelta);
         continue;
