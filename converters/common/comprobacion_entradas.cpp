@@ -75,14 +75,19 @@ void ClavesUnicas::Anadir(const LugarEntrada& lugar, const std::string& clave, s
                                Cp(") es también la de la entrada " + std::to_string(vista->second.entrada) + "."));
 }
 
-void ClavesUnicas::AnadirConNombre(const LugarEntrada& lugar, const std::string& clave, const std::string& nombre) {
-  if (clave.empty()) return;
-  const auto [vista, nueva] = vistas_.emplace(clave, Vista{lugar.entrada, nombre});
-  if (!nueva && platform::cp1252ToUpper(vista->second.nombre) != platform::cp1252ToUpper(nombre))
+bool ClavesUnicas::AnadirConNombre(const LugarEntrada& lugar, const std::string& clave, const EntradaXML& e,
+                                   size_t nombre) {
+  if (clave.empty()) return true;
+  const std::string mayusculas = platform::cp1252ToUpper(e.valor(nombre));
+  const auto [vista, nueva] = vistas_.emplace(clave, Vista{lugar.entrada, mayusculas, e.escrito(nombre)});
+  if (nueva) return true;
+  if (vista->second.nombre != mayusculas ||
+      platform::cp1252ToUpper(vista->second.escrito) != platform::cp1252ToUpper(e.escrito(nombre)))
     RechazarEntrada(lugar, Cp(que_) + " " + Citado(clave) +
                                Cp(" es también la de la entrada " + std::to_string(vista->second.entrada) +
                                   ", de otro nombre: ") +
-                               Citado(vista->second.nombre) + ".");
+                               Citado(vista->second.escrito) + ".");
+  return false;
 }
 
 void ComprobarEmpleado(ClavesUnicas& empleados, const LugarEntrada& lugar, const EntradaXML& e, size_t clave,

@@ -107,7 +107,7 @@ void ConversionSauce::TransformarMateriasCurso() {
       if (campo == std::string_view("ALECTIVA")) {
         const LugarEntrada lugar = LugarDe(seq, i, e, 0);
         clavesTareas.AnadirConNombre(
-            lugar, ClaveQueCabe(lugar, "la clave de la tarea", e, 0, *nomAsg2.definicion, "MATERIA", false), e.valor(1));
+            lugar, ClaveQueCabe(lugar, "la clave de la tarea", e, 0, *nomAsg2.definicion, "MATERIA", false), e, 1);
       }
       nomAsg2.Anadir()
           .Texto("COD", e.valor(2).substr(0, 4))
@@ -148,8 +148,8 @@ void ConversionSauce::TransformarAulas() {
     const EntradaXML& e = entradas[i];
     if (e.valores.size() < 2) continue;
     const LugarEntrada lugar = LugarDe("AULAS", i, e, 0);
-    claves.AnadirConNombre(
-        lugar, ClaveQueCabe(lugar, "la clave del aula", e, 0, *aulas.definicion, "DEPCENTRO", false), e.valor(1));
+    claves.AnadirConNombre(lugar, ClaveQueCabe(lugar, "la clave del aula", e, 0, *aulas.definicion, "DEPCENTRO", false),
+                           e, 1);
     const std::string abrev =
         CodigoUnico(RecortarTexto(e.valor(2).substr(0, 10)), abreviaturas, FormaCodigo::Sauce);
     aulas.Anadir().Texto("ABREV", abrev).Texto("NOMBRE", e.valor(1)).Texto("DEPCENTRO", e.valor(0));
@@ -164,7 +164,7 @@ void ConversionSauce::TransformarCursosGrupos() {
   for (size_t i = 0; i < entradasCursos.size(); ++i) {
     const EntradaXML& e = entradasCursos[i];
     if (e.valores.size() < 2) continue;
-    clavesCursos.AnadirConNombre(LugarDe("CURSOS", i, e, 0), e.valor(0), e.valor(1));
+    clavesCursos.AnadirConNombre(LugarDe("CURSOS", i, e, 0), e.valor(0), e, 1);
     cursos.Anadir()
         .Texto("CLAVE", e.valor(0))
         .Texto("NIVEL", e.valor(3).empty() ? std::string("NIV") : e.valor(3))
@@ -215,8 +215,7 @@ void ConversionSauce::TransformarAsignaciones() {
     if (e.valores.size() < 2) continue;
     // The way back writes the line's subject key (ASIGT's CLAVE).
     const LugarEntrada lugar = LugarDe("MATERIAS", i, e, 0);
-    claves.AnadirConNombre(lugar, ClaveQueCabe(lugar, "la clave de la materia", e, 0, lineas, "CLAVE", false),
-                           e.valor(1));
+    claves.AnadirConNombre(lugar, ClaveQueCabe(lugar, "la clave de la materia", e, 0, lineas, "CLAVE", false), e, 1);
     LineaActividad linea;
     linea.clave = e.valor(0);
     linea.nombre = e.valor(1);

@@ -94,8 +94,7 @@ void ConversionYedra::TransformarMaterias() {
     // The way back writes the line's keys, ASIGT's CLAVE and CLAVECURSO.
     const LugarEntrada lugar = LugarDe("MATERIAS", i, e, 1);
     ClaveQueCabe(lugar, "la oferta de la materia", e, 0, lineas, "CLAVECURSO", false);
-    claves.AnadirConNombre(lugar, ClaveQueCabe(lugar, "la clave de la materia", e, 1, lineas, "CLAVE", false),
-                           e.valor(2));
+    claves.AnadirConNombre(lugar, ClaveQueCabe(lugar, "la clave de la materia", e, 1, lineas, "CLAVE", false), e, 2);
     const std::string& oferta = e.valor(0);
     const std::string& clave = e.valor(1);
     const std::string& nombre = e.valor(2);
@@ -167,7 +166,7 @@ void ConversionYedra::TransformarActividades() {
     const std::string codigo =
         ClaveQueCabe(lugar, "el código de la actividad", e, 1, *nomAsg.definicion, "COD", false);
     const std::string& nombre = e.valor(2);
-    claves.AnadirConNombre(lugar, codigo, nombre);
+    claves.AnadirConNombre(lugar, codigo, e, 2);
     nomAsg.Anadir()
         .Texto("COD", codigo)
         .Texto("CODLARGO", nombre.substr(0, 10))
@@ -244,7 +243,7 @@ void ConversionYedra::TransformarCursosUnidades() {
     const std::string& nombre = e.valor(1);
     const LugarEntrada lugar = LugarDe("CURSOS_DEL_CENTRO", i, e, 1);
     const long long numero = EnteroDeEntrada(lugar, "la clave del curso", e, 0);
-    clavesCursos.AnadirConNombre(lugar, clave, nombre);
+    clavesCursos.AnadirConNombre(lugar, clave, e, 1);
     std::string nivel = "Niv";
     std::string descripcion = nombre;
     for (const auto& n : niveles_)

@@ -896,6 +896,25 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
        },
        kMaterias, 2, igual("la clave de la materia \"M-UNA\" es también la de la entrada 1, de otro nombre: "
                            "\"Matemáticas\".")},
+      // Both names were stored as "Matemáticas ?" and taken as one: the
+      // sessions of both subjects went out under the one key.
+      {"two subject names under one key that differ in characters the code page lacks",
+       [](Sistema& s) {
+         const size_t clave = s.yedra ? 1 : 0, nombre = s.yedra ? 2 : 1;
+         s.materias[0][clave] = s.materias[1][clave] = "M-UNA";
+         s.materias[0][nombre] = "Matemáticas \u0141";
+         s.materias[1][nombre] = "Matemáticas \u0118";
+       },
+       kMaterias, 2, igual("la clave de la materia \"M-UNA\" es también la de la entrada 1, de otro nombre: "
+                           "\"Matemáticas &#x141;\".")},
+      {"two room names under one key that differ in characters the code page lacks",
+       [](Sistema& s) {
+         s.aulas.push_back({"D7", "Gimnasio \u0141", "GIM1"});
+         s.aulas.push_back({"D7", "Gimnasio \u0118", "GIM2"});
+       },
+       {nullptr, "AULAS"}, 3,
+       {"", "la clave del aula \"D7\" es también la de la entrada 2, de otro nombre: \"Gimnasio &#x141;\"."},
+       Solo::Sauce},
       // Yedra writes a session's room as its abbreviation, which the code
       // taken before made "a011"; Sauce wrote the gym's sessions under the
       // classroom's key.
