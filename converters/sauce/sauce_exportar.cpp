@@ -141,15 +141,16 @@ void ConversionSauce::TransformarAulas() {
   TablaIntercambio& aulas = t_.Tabla(interchange::kAULAT);
   ListaCodigos abreviaturas(false);
   // The way back writes a session's room by this key (X_DEPCENTRO): one room
-  // may be listed again under it, another may not.
+  // may be listed again under it, and stays one room; another may not.
   ClavesUnicas claves("la clave del aula");
   const auto entradas = Entradas(doc_, "AULAS");
   for (size_t i = 0; i < entradas.size(); ++i) {
     const EntradaXML& e = entradas[i];
     if (e.valores.size() < 2) continue;
     const LugarEntrada lugar = LugarDe("AULAS", i, e, 0);
-    claves.AnadirConNombre(lugar, ClaveQueCabe(lugar, "la clave del aula", e, 0, *aulas.definicion, "DEPCENTRO", false),
-                           e, 1);
+    if (!claves.AnadirConNombre(
+            lugar, ClaveQueCabe(lugar, "la clave del aula", e, 0, *aulas.definicion, "DEPCENTRO", false), e, 1))
+      continue;
     const std::string abrev =
         CodigoUnico(RecortarTexto(e.valor(2).substr(0, 10)), abreviaturas, FormaCodigo::Sauce);
     aulas.Anadir().Texto("ABREV", abrev).Texto("NOMBRE", e.valor(1)).Texto("DEPCENTRO", e.valor(0));

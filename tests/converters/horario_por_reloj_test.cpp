@@ -612,6 +612,20 @@ void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas,
   const std::string xml = e.carpeta.file("centro.xml");
   ASSERT_TRUE(platform::writeFileAtomically(xml, Xml(sistema)));
   ASSERT_TRUE(Ida(yedra, xml, jornadas)) << testing::PrintToString(e.Mensajes());
+  {
+    // The main program takes one room per room of the file: Yedra's by
+    // its code, which the import refuses twice; Sauce's by its key, one
+    // room listed again under it being one room, named as first listed.
+    std::vector<std::string> salas, leidas;
+    std::set<std::string> claves;
+    for (const auto& a : sistema.aulas)
+      if (yedra || a.at(0).empty() || claves.insert(a.at(0)).second) salas.push_back(platform::utf8ToCp1252(a.at(1)));
+    platform::DbfDatabase vtemp(platform::vtempFolder());
+    for (const interchange::TTablaTrabajo& tabla : interchange::PlanNombresRecursos(vtemp))
+      if (tabla.nombre == "aula.DBF")
+        for (const interchange::TFilaTrabajo& fila : tabla.filas) leidas.push_back(fila.Valor("NOMBRE"));
+    EXPECT_EQ(leidas, salas);
+  }
   Exportar(e.carpeta.path());
 
   // The key of frame m's hour h: the period of the day shape the converter
@@ -1059,8 +1073,13 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
       // session went out there with the answer 1.
       {"a session on a day outside the week", [](Sistema& s) { s = SistemaDeLaEscuela(s.yedra, 11); }, kConvertido,
        0, {}, Solo::No, {}, SesionMovida{11, 1}},
+      // It became a second room, "GIM11".
       {"a room listed again under its key with its name",
-       [](Sistema& s) { s.aulas.push_back({"D1", "Aula 1", "A1B"}); }, kConvertido, 0, {}, Solo::Sauce},
+       [](Sistema& s) {
+         s.aulas.push_back({"D7", "Gimnasio 1", "GIM1"});
+         s.aulas.push_back({"D7", "GIMNASIO 1", "GIM1"});
+       },
+       kConvertido, 0, {}, Solo::Sauce},
       // The academic year is found by its list's name.
       {"the academic year listed last", [](Sistema& s) { s.ano = Sistema::Ano::Ultimo; }, kConvertido, 0, {},
        Solo::Yedra},
