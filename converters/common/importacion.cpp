@@ -27,11 +27,19 @@ std::string NumeroTexto(double valor) {
 }
 
 // A day of DIASHORAST's DIA: a whole number of a day of the week (1 to 7)
-// between blanks; nothing for any other text.
+// between blanks, as the main program reads it (" 1" and "01" are day 1);
+// nothing for any other text.
 std::optional<int> DiaDeLaSemana(std::string_view texto) {
   const std::string t = RecortarTexto(texto);
-  if (t.size() != 1 || t[0] < '1' || t[0] > '7') return std::nullopt;
-  return t[0] - '0';
+  if (t.empty()) return std::nullopt;
+  int dia = 0;
+  for (const char c : t) {
+    if (c < '0' || c > '9') return std::nullopt;
+    dia = dia * 10 + (c - '0');
+    if (dia > 7) return std::nullopt;
+  }
+  if (dia < 1) return std::nullopt;
+  return dia;
 }
 
 // A file the way back does not read: "El archivo ... no se ha leído: ...".
