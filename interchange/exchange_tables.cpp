@@ -152,6 +152,22 @@ std::vector<std::string> TablasDeImportacion(Variante variante) {
   return nombres;
 }
 
+std::optional<CapacidadTabla> CapacidadDeTabla(std::string_view tabla) {
+  static const struct {
+    const char* tabla;
+    CapacidadTabla capacidad;
+  } capacidades[] = {
+      {kASIGNOMT, {model::MaxNombresAsig, "nombres de asignaturas y actividades"}},
+      {kASIGT, {model::MaxLineasAsig, "líneas de actividad"}},
+      {kPROFT, {model::MaxProfesores, "profesores"}},
+      {kGRUPOST, {model::MaxGrupos, "grupos"}},
+      {kAULAT, {model::MaxAulas, "aulas"}},
+  };
+  for (const auto& c : capacidades)
+    if (MismoNombre(c.tabla, tabla)) return c.capacidad;
+  return std::nullopt;
+}
+
 std::optional<std::string> PatronSesiones(double horas) {
   if (!(horas > 0)) return std::string();
   if (horas > kMaxHorasPatron) return std::nullopt;

@@ -97,6 +97,14 @@ void ComprobarEmpleado(ClavesUnicas& empleados, const LugarEntrada& lugar, const
   empleados.Anadir(lugar, empleado, "toma de posesión", fecha);
 }
 
+void ComprobarCapacidad(const LugarEntrada& lugar, const interchange::TablaIntercambio& tabla, size_t nuevas) {
+  const std::optional<interchange::CapacidadTabla> capacidad = interchange::CapacidadDeTabla(tabla.definicion->nombre);
+  if (!capacidad || tabla.filas.size() + nuevas <= capacidad->filas) return;
+  RechazarEntrada(lugar, Cp("con esta entrada la tabla " + tabla.definicion->nombre + " (" + capacidad->que +
+                            ") tendría " + std::to_string(tabla.filas.size() + nuevas) +
+                            " filas, y Tesaluma admite " + std::to_string(capacidad->filas) + " como máximo."));
+}
+
 void ComprobarTramoDelDia(const LugarEntrada& lugar, long long desde, long long hasta) {
   if (desde < 0 || hasta > 1440 || desde >= hasta)
     RechazarEntrada(lugar, Cp("el tramo empieza a las ") + HoraDelDia(desde) + " y termina a las " +

@@ -90,6 +90,14 @@ class ClavesUnicas {
 void ComprobarEmpleado(ClavesUnicas& empleados, const LugarEntrada& lugar, const EntradaXML& e, size_t clave,
                        size_t toma, const interchange::DefinicionTabla& proft);
 
+// Stops the conversion when the entry at lugar would give tabla nuevas
+// rows more than the main program's import takes of it
+// (interchange::CapacidadDeTabla): that import refuses such a table, so the
+// file is refused here, the message naming the table and its limit. Called
+// before each entry's rows are added, so a file far beyond the limit stops
+// as soon as it passes it.
+void ComprobarCapacidad(const LugarEntrada& lugar, const interchange::TablaIntercambio& tabla, size_t nuevas = 1);
+
 // Minutes of a day: a period starts at or after midnight and ends after its
 // start and no later than the next midnight (1440); otherwise the
 // conversion stops, the times named.

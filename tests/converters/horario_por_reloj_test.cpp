@@ -966,6 +966,19 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
        {"CURSOS_DEL_CENTRO", "CURSOS"}, 2,
        {"la clave del curso \"101\" es también la de la entrada 1, de otro nombre: \"1º ESO\".",
         "la clave del curso \"C1\" es también la de la entrada 1, de otro nombre: \"1º ESO\"."}},
+      // Converted with the answer 1, after a time that grew with the square
+      // of the subjects; the main program then refused the tables.
+      {"more subjects than the main program takes",
+       [](Sistema& s) {
+         for (int i = static_cast<int>(s.materias.size()); i <= 4000; ++i) {
+           const std::string n = std::to_string(i);
+           s.materias.push_back(s.yedra ? std::vector<std::string>{"101", "M-X" + n, "Materia " + n, "X" + n, "60"}
+                                        : std::vector<std::string>{"M-X" + n, "Materia " + n, "X" + n, "C1", "60"});
+         }
+       },
+       kMaterias, 4001,
+       igual("con esta entrada la tabla ASIGNOMT (nombres de asignaturas y actividades) tendría 4001 filas, y "
+             "Tesaluma admite 4000 como máximo.")},
       {"weekly length that is no number", [](Sistema& s) { s.materias[0][4] = "3h"; }, kMaterias, 1,
        igual("la carga semanal en minutos \"3h\" no es un número entero.")},
       {"ORDEN that is no number", [](Sistema& s) { s.periodos[0].orden = "x"; }, kTramos, 1,
@@ -1157,6 +1170,115 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
       EXPECT_EQ(m.size() - m.find(final), final.size()) << m;
       EXPECT_EQ(ArchivosDeVtemp(), antes);
     }
+}
+
+// A file of teachers, rooms, a course of groups and its subjects, another
+// course of subjects without groups, and one day shape of periods from
+// 07:00, each of 40 minutes (Yedra's task, and Sauce's, are subject names
+// too).
+Sistema SistemaDeTamano(bool yedra, int profesores, int aulas, int grupos, int materias, int materiasSinGrupos,
+                        int periodos) {
+  Sistema s;
+  s.yedra = yedra;
+  for (int p = 0; p < profesores; ++p) {
+    const std::string n = std::to_string(p);
+    s.profesores.push_back(yedra ? std::vector<std::string>{"E" + n, kTomaPosesion, "Dep", "APE" + n, "APE", "NOM",
+                                                            "P" + n}
+                                 : std::vector<std::string>{"E" + n, kTomaPosesion, "Nombre " + n, "P" + n});
+  }
+  for (int a = 0; a < aulas; ++a) {
+    const std::string n = std::to_string(a);
+    s.aulas.push_back(yedra ? std::vector<std::string>{"A" + n, "Aula " + n}
+                            : std::vector<std::string>{"D" + n, "Aula " + n, "A" + n});
+  }
+  s.tareas = {yedra ? std::vector<std::string>{"A1", "513", "Horas lectivas del profesorado"}
+                    : std::vector<std::string>{"281", "Guardia", "TGUARD", "N"}};
+  const std::string curso[2] = {yedra ? "101" : "C1", yedra ? "102" : "C2"};
+  for (int c = 0; c < 2; ++c)
+    s.cursos.push_back(yedra ? std::vector<std::string>{curso[c], std::to_string(c + 1) + "º ESO"}
+                             : std::vector<std::string>{curso[c], std::to_string(c + 1) + "º ESO", "x", "ESO",
+                                                        std::to_string(c + 1)});
+  for (int g = 0; g < grupos; ++g) s.grupos.push_back({"U" + std::to_string(g), "G" + std::to_string(g), curso[0]});
+  for (int m = 0; m < materias + materiasSinGrupos; ++m) {
+    const std::string n = std::to_string(m), c = curso[m < materias ? 0 : 1];
+    s.materias.push_back(yedra ? std::vector<std::string>{c, "M" + n, "Materia " + n, "X" + n, "60"}
+                               : std::vector<std::string>{"M" + n, "Materia " + n, "X" + n, c, "60"});
+  }
+  s.jornadas = {{"J0", "Jornada", "10/09/2024", "20/06/2025"}};
+  for (int h = 0; h < periodos; ++h)
+    s.periodos.push_back({"T" + std::to_string(h + 1), std::to_string(h + 1), TextoHora(yedra, 7 * 60 + 40 * h),
+                          TextoHora(yedra, 7 * 60 + 40 * h + 40), std::to_string(h + 1), "J0"});
+  return s;
+}
+
+// The largest school the main program takes, through each converter's own
+// import: 4,000 subject names (its task among them), 10,000 lines, 1,000
+// teachers, rooms and groups, 20 periods a day. The converter answers 1
+// and the main program's import takes every table it leaves. One more of
+// any of them (beyond the subjects, which the table of damaged files
+// tries) is refused at the entry that passes the limit, naming the table
+// and its limit, and no exchange table changes: the converter used to
+// answer 1, and the main program then refused the tables.
+TEST(HorarioPorReloj, LaEscuelaMayorQueAdmiteElProgramaSeConvierteYUnaMasSeRechaza) {
+  for (const bool yedra : {true, false}) {
+    SCOPED_TRACE(yedra ? "Yedra" : "Sauce");
+    convtest::Entorno e;
+    const std::string xml = e.carpeta.file("centro.xml");
+    ASSERT_TRUE(platform::writeFileAtomically(xml, Xml(SistemaDeTamano(yedra, 1000, 1000, 1000, 10, 3989, 20))));
+    ASSERT_TRUE(Ida(yedra, xml, 1)) << testing::PrintToString(e.Mensajes());
+    platform::DbfDatabase vtemp(platform::vtempFolder());
+    std::map<std::string, size_t> filas;
+    ASSERT_NO_THROW({
+      for (const interchange::TTablaTrabajo& tabla : interchange::PlanNombresRecursos(vtemp))
+        filas[tabla.nombre] = tabla.filas.size();
+      filas["asig.dbf"] = interchange::PlanLineasIntercambio(vtemp)->filas.size();
+      filas["horas"] = static_cast<size_t>(interchange::LeerDiasHoras(vtemp)->numHoras);
+    });
+    EXPECT_EQ(filas, (std::map<std::string, size_t>{{"NomAsg.dbf", 4000},
+                                                    {"grup.DBF", 1000},
+                                                    {"prof.dbf", 1000},
+                                                    {"aula.DBF", 1000},
+                                                    {"asig.dbf", 10000},
+                                                    {"horas", 20}}));
+    e.ui->boxes.clear();
+
+    struct Caso {
+      const char* nombre;
+      Sistema sistema;
+      std::array<const char*, 2> lista;
+      int entrada;
+      std::string motivo;
+    };
+    const std::string admite = ", y Tesaluma admite ";
+    const Caso casos[] = {
+        {"teachers", SistemaDeTamano(yedra, 1001, 1, 1, 1, 0, 1), {"EMPLEADOS", "PROFESORES"}, 1001,
+         "la tabla PROFT (profesores) tendría 1001 filas" + admite + "1000 como máximo."},
+        {"rooms", SistemaDeTamano(yedra, 1, 1001, 1, 1, 0, 1), {"DEPENDENCIAS", "AULAS"}, 1001,
+         "la tabla AULAT (aulas) tendría 1001 filas" + admite + "1000 como máximo."},
+        {"groups", SistemaDeTamano(yedra, 1, 1, 1001, 1, 0, 1), {"UNIDADES", "GRUPOS"}, 1001,
+         "la tabla GRUPOST (grupos) tendría 1001 filas" + admite + "1000 como máximo."},
+        // 100 groups: the 101st subject would bring lines 10,001 to 10,100.
+        {"lines", SistemaDeTamano(yedra, 1, 1, 100, 101, 0, 1), {"MATERIAS", "MATERIAS"}, 101,
+         "la tabla ASIGT (líneas de actividad) tendría 10100 filas" + admite + "10000 como máximo."},
+        {"periods of a day", SistemaDeTamano(yedra, 1, 1, 1, 1, 0, 21), {"JORNADAS_ESCOLARES", "JORNADAS"}, 1,
+         std::string("la jornada elegida tiene 21 ") + (yedra ? "tramos" : "intervalos") + admite +
+             "20 horas al día como máximo."},
+    };
+    const std::map<std::string, std::string> antes = ArchivosDeVtemp();
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(c.nombre);
+      ASSERT_TRUE(platform::writeFileAtomically(xml, Xml(c.sistema)));
+      EXPECT_FALSE(Ida(yedra, xml, 1));
+      const std::vector<std::string> mensajes = e.Mensajes();
+      e.ui->boxes.clear();
+      ASSERT_EQ(mensajes.size(), 1u) << testing::PrintToString(mensajes);
+      const std::string lugar = std::string(c.lista[yedra ? 0 : 1]) + ", entrada " + std::to_string(c.entrada);
+      EXPECT_NE(mensajes[0].find(": " + lugar), std::string::npos) << mensajes[0];
+      EXPECT_NE(mensajes[0].find(c.motivo + "\r\nLas tablas de intercambio no se han modificado."), std::string::npos)
+          << mensajes[0];
+      EXPECT_EQ(ArchivosDeVtemp(), antes);
+    }
+  }
 }
 
 // An administration system with two periods a day more than the school
