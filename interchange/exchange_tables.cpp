@@ -14,8 +14,15 @@ CampoIntercambio L(const char* nombre) { return {nombre, TipoCampo::Logico, 0}; 
 CampoIntercambio I(const char* nombre) { return {nombre, TipoCampo::Entero, 0}; }
 CampoIntercambio F(const char* nombre) { return {nombre, TipoCampo::Flotante, 0}; }
 
+// Compared a byte at a time, without copying: every value a row reads or
+// sets by its field's name asks this of the fields before it.
 bool MismoNombre(std::string_view a, std::string_view b) {
-  return platform::cp1252ToUpper(a) == platform::cp1252ToUpper(b);
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (platform::cp1252ToUpper(static_cast<unsigned char>(a[i])) !=
+        platform::cp1252ToUpper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
 }
 
 std::vector<CampoIntercambio> CamposDiasHoras() {
