@@ -14,8 +14,15 @@ CampoIntercambio L(const char* nombre) { return {nombre, TipoCampo::Logico, 0}; 
 CampoIntercambio I(const char* nombre) { return {nombre, TipoCampo::Entero, 0}; }
 CampoIntercambio F(const char* nombre) { return {nombre, TipoCampo::Flotante, 0}; }
 
+// Compared a byte at a time, without copying: every value a row reads or
+// sets by its field's name asks this of the fields before it.
 bool MismoNombre(std::string_view a, std::string_view b) {
-  return platform::cp1252ToUpper(a) == platform::cp1252ToUpper(b);
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (platform::cp1252ToUpper(static_cast<unsigned char>(a[i])) !=
+        platform::cp1252ToUpper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
 }
 
 std::vector<CampoIntercambio> CamposDiasHoras() {
@@ -150,6 +157,22 @@ std::vector<std::string> TablasDeImportacion(Variante variante) {
   std::vector<std::string> nombres;
   for (const auto& d : Definiciones(variante)) nombres.push_back(d.nombre);
   return nombres;
+}
+
+std::optional<CapacidadTabla> CapacidadDeTabla(std::string_view tabla) {
+  static const struct {
+    const char* tabla;
+    CapacidadTabla capacidad;
+  } capacidades[] = {
+      {kASIGNOMT, {model::MaxNombresAsig, "nombres de asignaturas y actividades"}},
+      {kASIGT, {model::MaxLineasAsig, "líneas de actividad"}},
+      {kPROFT, {model::MaxProfesores, "profesores"}},
+      {kGRUPOST, {model::MaxGrupos, "grupos"}},
+      {kAULAT, {model::MaxAulas, "aulas"}},
+  };
+  for (const auto& c : capacidades)
+    if (MismoNombre(c.tabla, tabla)) return c.capacidad;
+  return std::nullopt;
 }
 
 std::optional<std::string> PatronSesiones(double horas) {

@@ -14,6 +14,8 @@
 #include <variant>
 #include <vector>
 
+#include "model/records.h"
+
 namespace interchange {
 
 // The administration system whose tables are meant: the two converters write
@@ -57,6 +59,21 @@ const DefinicionTabla* DefinicionIntercambio(Variante variante, std::string_view
 
 // The tables an import of the variant re-creates, in the order it writes them.
 std::vector<std::string> TablasDeImportacion(Variante variante);
+
+// The most rows of a table the main program's import takes, which are its
+// model's capacities: ASIGNOMT 4,000 subject names (tasks among them),
+// ASIGT 10,000 lines, PROFT, GRUPOST and AULAT 1,000 teachers, groups and
+// rooms. Its import refuses a table with more, so a converter refuses a
+// file that would give one. Nothing for a table it does not bound.
+struct CapacidadTabla {
+  size_t filas = 0;
+  const char* que = "";  // what its rows are, for a message: "líneas de actividad" (UTF-8)
+};
+std::optional<CapacidadTabla> CapacidadDeTabla(std::string_view tabla);
+
+// The most hours of a day the main program's frames hold (DIASHORAST's
+// rows of a day and frame).
+inline constexpr int kMaxHorasDia = model::FranjasPorMarco / 2;
 
 // Largest number of weekly hours a session pattern can hold: 14 sessions of
 // at most 9 hours (the main program reads 14 single-digit lengths).

@@ -19,15 +19,9 @@ std::string ListaCodigos::Clave(std::string_view codigo) const {
   return distingue_ ? std::string(codigo) : platform::cp1252ToUpper(codigo);
 }
 
-bool ListaCodigos::Contiene(std::string_view codigo) const {
-  return std::binary_search(codigos_.begin(), codigos_.end(), Clave(codigo));
-}
+bool ListaCodigos::Contiene(std::string_view codigo) const { return codigos_.count(Clave(codigo)) > 0; }
 
-void ListaCodigos::Anadir(std::string_view codigo) {
-  std::string clave = Clave(codigo);
-  auto it = std::lower_bound(codigos_.begin(), codigos_.end(), clave);
-  if (it == codigos_.end() || *it != clave) codigos_.insert(it, std::move(clave));
-}
+void ListaCodigos::Anadir(std::string_view codigo) { codigos_.insert(Clave(codigo)); }
 
 std::string CodigoUnico(std::string_view candidato, ListaCodigos& lista, FormaCodigo forma) {
   std::string codigo = Acortar(std::string(candidato));
@@ -39,8 +33,9 @@ std::string CodigoUnico(std::string_view candidato, ListaCodigos& lista, FormaCo
       raiz = codigo.size() == kAnchoCodigo ? codigo.substr(0, kAnchoCodigo - 1) : codigo;
     // The counter keeps all its digits, so that the loop always finds a
     // free code; below 100 this is the same as keeping the first 8 and last
-    // 2 characters.
-    for (long n = 1;; ++n) {
+    // 2 characters. The counters below the stem's last one were all taken.
+    long& n = lista.SiguienteContador(raiz);
+    for (++n;; ++n) {
       const std::string cifras = std::to_string(n);
       codigo = raiz.substr(0, std::min(raiz.size(), kAnchoCodigo - cifras.size())) + cifras;
       if (!lista.Contiene(codigo)) break;

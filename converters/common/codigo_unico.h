@@ -1,9 +1,10 @@
 #pragma once
 // Unique short codes (CodigoUnico) for subjects, teachers, rooms and groups
 // in the exchange tables, whose abbreviation fields hold 10 characters.
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace converters {
 
@@ -14,13 +15,23 @@ class ListaCodigos {
   explicit ListaCodigos(bool distingueMayusculas) : distingue_(distingueMayusculas) {}
   bool Contiene(std::string_view codigo) const;
   void Anadir(std::string_view codigo);  // no-op when already present
-  void Vaciar() { codigos_.clear(); }
+  void Vaciar() {
+    codigos_.clear();
+    contadores_.clear();
+  }
   size_t size() const { return codigos_.size(); }
+  // The counter from which CodigoUnico looks for a free code after the stem
+  // raiz, and moves on. Codes only ever join the list (Vaciar empties it
+  // whole), so a counter found taken stays taken, and the next search
+  // starts after the last code given: each clash costs one look-up, not
+  // one per code of its stem given before.
+  long& SiguienteContador(std::string_view raiz) { return contadores_[Clave(raiz)]; }
 
  private:
   std::string Clave(std::string_view codigo) const;
   bool distingue_;
-  std::vector<std::string> codigos_;  // keys, sorted
+  std::set<std::string> codigos_;             // keys
+  std::map<std::string, long> contadores_;    // by the stem's key: the last counter given, 0 for none
 };
 
 // How the stem of a clashing code is made: Yedra takes its first 9

@@ -75,14 +75,19 @@ void ClavesUnicas::Anadir(const LugarEntrada& lugar, const std::string& clave, s
                                Cp(") es también la de la entrada " + std::to_string(vista->second.entrada) + "."));
 }
 
-void ClavesUnicas::AnadirConNombre(const LugarEntrada& lugar, const std::string& clave, const std::string& nombre) {
-  if (clave.empty()) return;
-  const auto [vista, nueva] = vistas_.emplace(clave, Vista{lugar.entrada, nombre});
-  if (!nueva && platform::cp1252ToUpper(vista->second.nombre) != platform::cp1252ToUpper(nombre))
+bool ClavesUnicas::AnadirConNombre(const LugarEntrada& lugar, const std::string& clave, const EntradaXML& e,
+                                   size_t nombre) {
+  if (clave.empty()) return true;
+  const std::string mayusculas = platform::cp1252ToUpper(e.valor(nombre));
+  const auto [vista, nueva] = vistas_.emplace(clave, Vista{lugar.entrada, mayusculas, e.escrito(nombre)});
+  if (nueva) return true;
+  if (vista->second.nombre != mayusculas ||
+      platform::cp1252ToUpper(vista->second.escrito) != platform::cp1252ToUpper(e.escrito(nombre)))
     RechazarEntrada(lugar, Cp(que_) + " " + Citado(clave) +
                                Cp(" es también la de la entrada " + std::to_string(vista->second.entrada) +
                                   ", de otro nombre: ") +
-                               Citado(vista->second.nombre) + ".");
+                               Citado(vista->second.escrito) + ".");
+  return false;
 }
 
 void ComprobarEmpleado(ClavesUnicas& empleados, const LugarEntrada& lugar, const EntradaXML& e, size_t clave,
@@ -90,6 +95,14 @@ void ComprobarEmpleado(ClavesUnicas& empleados, const LugarEntrada& lugar, const
   const std::string empleado = ClaveQueCabe(lugar, "la clave del empleado", e, clave, proft, "X_EMPLEADO", true);
   const std::string fecha = ClaveQueCabe(lugar, "la fecha de toma de posesión", e, toma, proft, "F_TOMAPOS", false);
   empleados.Anadir(lugar, empleado, "toma de posesión", fecha);
+}
+
+void ComprobarCapacidad(const LugarEntrada& lugar, const interchange::TablaIntercambio& tabla, size_t nuevas) {
+  const std::optional<interchange::CapacidadTabla> capacidad = interchange::CapacidadDeTabla(tabla.definicion->nombre);
+  if (!capacidad || tabla.filas.size() + nuevas <= capacidad->filas) return;
+  RechazarEntrada(lugar, Cp("con esta entrada la tabla " + tabla.definicion->nombre + " (" + capacidad->que +
+                            ") tendría " + std::to_string(tabla.filas.size() + nuevas) +
+                            " filas, y Tesaluma admite " + std::to_string(capacidad->filas) + " como máximo."));
 }
 
 void ComprobarTramoDelDia(const LugarEntrada& lugar, long long desde, long long hasta) {

@@ -62,17 +62,22 @@ class ClavesUnicas {
   void Anadir(const LugarEntrada& lugar, const std::string& clave, std::string_view queOtro, const std::string& otro);
   // A key that one thing may carry in several entries (a subject listed in
   // several courses, a room listed again): a key seen before stops the
-  // conversion only when the entry that had it gave another name (nombre,
-  // as the entry gives it; compared without regard to case, as Yedra's
-  // import finds a subject by its name), since the way back would write
-  // both things under it. An empty key names nothing (the way back lists
-  // the sessions of such a thing) and is not kept.
-  void AnadirConNombre(const LugarEntrada& lugar, const std::string& clave, const std::string& nombre);
+  // conversion only when the entry that had it gave another name (value
+  // nombre of entry e), since the way back would write both things under
+  // it. Names are compared without regard to case, as Yedra's import finds
+  // a subject by its name, both as the tables store them and as the file
+  // writes them: "Matemáticas Ł" and "Matemáticas Ę" are both stored as
+  // "Matemáticas ?" and are two names. True when the key names a thing for
+  // the first time; false when the entry lists again the thing an earlier
+  // entry gave it. An empty key names nothing (the way back lists the
+  // sessions of such a thing), is not kept, and gives true.
+  bool AnadirConNombre(const LugarEntrada& lugar, const std::string& clave, const EntradaXML& e, size_t nombre);
 
  private:
   struct Vista {
-    size_t entrada;      // the first entry that has the key
-    std::string nombre;  // its name, for AnadirConNombre
+    size_t entrada;        // the first entry that has the key
+    std::string nombre;    // its name as stored, in capitals, for AnadirConNombre
+    std::string escrito;   // its name as the file writes it (EntradaXML::escrito)
   };
   std::string que_;
   std::map<std::string, Vista> vistas_;  // by key
@@ -84,6 +89,14 @@ class ClavesUnicas {
 // The key is value clave of entry e, the date value toma.
 void ComprobarEmpleado(ClavesUnicas& empleados, const LugarEntrada& lugar, const EntradaXML& e, size_t clave,
                        size_t toma, const interchange::DefinicionTabla& proft);
+
+// Stops the conversion when the entry at lugar would give tabla nuevas
+// rows more than the main program's import takes of it
+// (interchange::CapacidadDeTabla): that import refuses such a table, so the
+// file is refused here, the message naming the table and its limit. Called
+// before each entry's rows are added, so a file far beyond the limit stops
+// as soon as it passes it.
+void ComprobarCapacidad(const LugarEntrada& lugar, const interchange::TablaIntercambio& tabla, size_t nuevas = 1);
 
 // Minutes of a day: a period starts at or after midnight and ends after its
 // start and no later than the next midnight (1440); otherwise the

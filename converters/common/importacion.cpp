@@ -26,6 +26,28 @@ std::string NumeroTexto(double valor) {
   return texto;
 }
 
+// A day of DIASHORAST's DIA: a whole number of a day of the week (1 to 7)
+// between blanks, as the main program reads it (" 1" and "01" are day 1);
+// nothing for any other text.
+std::optional<int> DiaDeLaSemana(std::string_view texto) {
+  const std::string t = RecortarTexto(texto);
+  if (t.empty()) return std::nullopt;
+  int dia = 0;
+  for (const char c : t) {
+    if (c < '0' || c > '9') return std::nullopt;
+    dia = dia * 10 + (c - '0');
+    if (dia > 7) return std::nullopt;
+  }
+  if (dia < 1) return std::nullopt;
+  return dia;
+}
+
+// A teacher's abbreviation as a session's PROF and a teacher of PROFT are
+// matched: the whole text, blanks around it aside. Cut at the 10
+// characters of an abbreviation, a wider PROF another program wrote
+// ("ABCDEFGHI1XY") would be taken for the teacher ABCDEFGHI1.
+std::string AbreviaturaProfesor(std::string_view abreviatura) { return RecortarTexto(abreviatura); }
+
 // A file the way back does not read: "El archivo ... no se ha leído: ...".
 std::string MensajeNoLeido(const std::string& archivoXML, const std::string& motivo) {
   return "El archivo " + platform::utf8ToCp1252(archivoXML) + platform::utf8ToCp1252(" no se ha leído: ") + motivo +
@@ -56,20 +78,21 @@ TablasIntercambio LeerTablasNecesarias(const std::string& carpeta, const std::ve
   return leidas;
 }
 
-const FilaIntercambio* PrimeraFila(const TablaIntercambio& tabla, std::initializer_list<Condicion> condiciones) {
-  std::vector<std::pair<std::string, std::string>> buscadas;
-  for (const auto& [campo, valor] : condiciones)
-    buscadas.emplace_back(campo, interchange::TextoAlmacenado(valor, tabla.definicion->AnchoCampo(campo)));
+IndiceFilas::IndiceFilas(const TablaIntercambio& tabla, std::vector<std::string> campos) {
+  for (const std::string& campo : campos) anchos_.push_back(tabla.definicion->AnchoCampo(campo));
   for (const auto& f : tabla.filas) {
-    bool iguales = true;
-    for (const auto& [campo, valor] : buscadas)
-      if (f.Texto(campo) != valor) {
-        iguales = false;
-        break;
-      }
-    if (iguales) return &f;
+    std::vector<std::string> valores;
+    for (const std::string& campo : campos) valores.push_back(f.Texto(campo));
+    filas_.try_emplace(std::move(valores), &f);
   }
-  return nullptr;
+}
+
+const FilaIntercambio* IndiceFilas::Primera(std::initializer_list<std::string_view> valores) const {
+  std::vector<std::string> buscados;
+  for (const std::string_view valor : valores)
+    buscados.push_back(interchange::TextoAlmacenado(valor, anchos_.at(buscados.size())));
+  const auto fila = filas_.find(buscados);
+  return fila == filas_.end() ? nullptr : fila->second;
 }
 
 LineasPorMateriaYGrupo::LineasPorMateriaYGrupo(const TablaIntercambio& asigt) : asigt_(asigt) {
@@ -88,44 +111,46 @@ LineasPorMateriaYGrupo::Linea LineasPorMateriaYGrupo::De(std::string_view asigna
   return linea == lineas_.end() ? Linea{} : linea->second;
 }
 
-std::vector<const FilaIntercambio*> SesionesColocadas(const TablaIntercambio& soluc, const std::string& profesor) {
-  std::vector<const FilaIntercambio*> sesiones;
-  const std::string buscado = interchange::TextoAlmacenado(profesor, 10);
-  for (const auto& f : soluc.filas)
-    if (f.Texto("PROF") == buscado && std::llround(f.Numero("DIA")) != 0) sesiones.push_back(&f);
-  return sesiones;
-}
-
-std::vector<SesionOmitida> SesionesSinProfesorDeProft(const TablaIntercambio& soluc, const TablaIntercambio& proft) {
-  std::vector<SesionOmitida> omitidas;
+SesionesPorProfesor::SesionesPorProfesor(const TablaIntercambio& soluc, const TablaIntercambio& proft) {
+  for (const auto& p : proft.filas) sesiones_.try_emplace(AbreviaturaProfesor(p.Texto("ABREV")));
   for (const auto& f : soluc.filas) {
     if (std::llround(f.Numero("DIA")) == 0) continue;
     const std::string profesor = f.Texto("PROF");
-    if (RecortarTexto(profesor).empty()) {
-      omitidas.push_back(Omitida(f, MotivoOmision::SinProfesor));
-      continue;
-    }
-    // Compared as SesionesColocadas compares: the stored texts.
-    const std::string buscado = interchange::TextoAlmacenado(profesor, 10);
-    bool hay = false;
-    for (const auto& p : proft.filas)
-      if (interchange::TextoAlmacenado(p.Texto("ABREV"), 10) == buscado) {
-        hay = true;
-        break;
-      }
-    if (!hay) omitidas.push_back(Omitida(f, MotivoOmision::ProfesorDesconocido));
+    const auto suyas = sesiones_.find(AbreviaturaProfesor(profesor));
+    if (suyas != sesiones_.end() && !RecortarTexto(profesor).empty())
+      suyas->second.push_back(&f);
+    else
+      sinProfesor_.push_back(
+          Omitida(f, RecortarTexto(profesor).empty() ? MotivoOmision::SinProfesor : MotivoOmision::ProfesorDesconocido));
   }
-  return omitidas;
 }
 
-TramosSesion TramosDeSesion(const TablaIntercambio& diasHoras, const FilaIntercambio& sesion, std::string_view marco) {
+const std::vector<const FilaIntercambio*>& SesionesPorProfesor::De(std::string_view profesor) const {
+  static const std::vector<const FilaIntercambio*> ninguna;
+  const auto suyas = sesiones_.find(AbreviaturaProfesor(profesor));
+  return suyas == sesiones_.end() ? ninguna : suyas->second;
+}
+
+TramosPorDiaYHora::TramosPorDiaYHora(const TablaIntercambio& diasHoras)
+    : anchoMarco_(diasHoras.definicion->AnchoCampo("MARCO")) {
+  for (const auto& f : diasHoras.filas) {
+    const std::optional<int> dia = DiaDeLaSemana(f.Texto("DIA"));
+    const std::optional<int> medias = interchange::MediasDeTextoHora(f.Texto("HORA"));
+    if (dia && medias) filas_.try_emplace({*dia, *medias, f.Texto("MARCO")}, &f);
+  }
+}
+
+const FilaIntercambio* TramosPorDiaYHora::De(long long dia, int medias, std::string_view marco) const {
+  const auto fila = filas_.find({dia, medias, interchange::TextoAlmacenado(marco, anchoMarco_)});
+  return fila == filas_.end() ? nullptr : fila->second;
+}
+
+TramosSesion TramosDeSesion(const TramosPorDiaYHora& tramos, const FilaIntercambio& sesion, std::string_view marco) {
   TramosSesion t;
   const std::optional<int> medias = interchange::MediasDeHora(sesion.Numero("HORA"));
   if (!medias) return t;
-  const std::string dia = std::to_string(std::llround(sesion.Numero("DIA")));
-  auto fila = [&](int m) {
-    return PrimeraFila(diasHoras, {{"DIHO", dia + interchange::TextoHoraIntercambio(m)}, {"MARCO", marco}});
-  };
+  const long long dia = std::llround(sesion.Numero("DIA"));
+  auto fila = [&](int m) { return tramos.De(dia, m, marco); };
   t.primero = t.ultimo = fila(*medias);
   const double sesiones = sesion.Numero("SESIONES");
   if (t.primero && sesiones >= 1.5 && sesiones < interchange::kMaxMediasDia + 1) {
@@ -143,11 +168,11 @@ std::optional<MotivoOmision> FaltaEnTramos(const TramosSesion& tramos) {
 }
 
 std::optional<MotivoOmision> FaltaEnClaves(const FilaIntercambio& sesion, std::string_view claveGrupo,
-                                           std::string_view claveMateria, const TablaIntercambio& nombresAsignaturas) {
+                                           std::string_view claveMateria, const IndiceFilas& nombresAsignaturas) {
   if (RecortarTexto(claveGrupo).empty() && !RecortarTexto(sesion.Texto("CODGRUPO")).empty())
     return MotivoOmision::GrupoSinClave;
   if (RecortarTexto(claveMateria).empty()) {
-    const FilaIntercambio* nombre = PrimeraFila(nombresAsignaturas, {{"COD", sesion.Texto("ASIG")}});
+    const FilaIntercambio* nombre = nombresAsignaturas.Primera({sesion.Texto("ASIG")});
     if (!nombre || !nombre->Logico("ESTAREA")) return MotivoOmision::MateriaSinClave;
   }
   return std::nullopt;

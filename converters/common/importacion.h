@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -60,11 +61,21 @@ std::optional<std::string> TablaQueFalta(const std::string& carpeta, const std::
 interchange::TablasIntercambio LeerTablasNecesarias(const std::string& carpeta,
                                                     const std::vector<TablaNecesaria>& tablas);
 
-// The first row whose text fields equal the values, compared as the tables
-// store them; nullptr when none.
-using Condicion = std::pair<const char*, std::string_view>;
-const interchange::FilaIntercambio* PrimeraFila(const interchange::TablaIntercambio& tabla,
-                                                std::initializer_list<Condicion> condiciones);
+// The rows of a table by the values of some of its text fields, compared
+// as the table stores them (a value sought is trimmed and cut at its
+// field's width): the first row of each set of values, found without
+// walking the table. The way back looks up a row for every session.
+class IndiceFilas {
+ public:
+  IndiceFilas(const interchange::TablaIntercambio& tabla, std::vector<std::string> campos);
+  // The first row whose fields hold the values (one per field, in order);
+  // nullptr when none.
+  const interchange::FilaIntercambio* Primera(std::initializer_list<std::string_view> valores) const;
+
+ private:
+  std::vector<int> anchos_;  // of the fields, in order
+  std::map<std::vector<std::string>, const interchange::FilaIntercambio*> filas_;
+};
 
 // The activity lines of ASIGT by subject and group, as the way back finds
 // the subject key (CLAVE) of a session, and Yedra its offer (CLAVECURSO):
@@ -88,29 +99,53 @@ class LineasPorMateriaYGrupo {
   std::map<std::pair<std::string, std::string>, Linea> lineas_;  // by CASIG and CGRUP as stored
 };
 
-// The placed sessions (DIA not 0) of a teacher, in table order.
-std::vector<const interchange::FilaIntercambio*> SesionesColocadas(const interchange::TablaIntercambio& soluc,
-                                                                   const std::string& profesor);
+// The placed sessions of SOLUC (DIA not 0) by teacher, each in table order,
+// taken once from the table. A session's teacher is the teacher of PROFT
+// whose ABREV is its PROF, compared whole, blanks around them aside.
+class SesionesPorProfesor {
+ public:
+  SesionesPorProfesor(const interchange::TablaIntercambio& soluc, const interchange::TablaIntercambio& proft);
+  // The placed sessions of the teacher of that abbreviation.
+  const std::vector<const interchange::FilaIntercambio*>& De(std::string_view profesor) const;
+  // The placed sessions that no teacher of PROFT takes to the result (no
+  // teacher, or one that PROFT does not hold), in table order. The result
+  // is written per teacher of PROFT, so these would be lost without a word.
+  const std::vector<SesionOmitida>& SinProfesorDeProft() const { return sinProfesor_; }
 
-// The placed sessions that no teacher of PROFT takes to the result (no
-// teacher, or one that PROFT does not hold), in table order. The result is
-// written per teacher of PROFT, so these would be lost without a word.
-std::vector<SesionOmitida> SesionesSinProfesorDeProft(const interchange::TablaIntercambio& soluc,
-                                                      const interchange::TablaIntercambio& proft);
+ private:
+  std::map<std::string, std::vector<const interchange::FilaIntercambio*>> sesiones_;
+  std::vector<SesionOmitida> sinProfesor_;
+};
+
+// The rows of DIASHORAST by day, time of day and frame, each read as a
+// number the way the main program's export writes and finds them: DIA a
+// day of the week (1 to 7), HORA the exchange tables' time of day
+// (interchange::MediasDeTextoHora: "3", "3.5"), MARCO as stored; the first
+// row of each wins. DIHO, the day's text followed by the hour's, is no key:
+// day 11's hour 1 and day 1's hour 11 are both "111".
+class TramosPorDiaYHora {
+ public:
+  explicit TramosPorDiaYHora(const interchange::TablaIntercambio& diasHoras);
+  // nullptr when the table has no row of that day, time and frame.
+  const interchange::FilaIntercambio* De(long long dia, int medias, std::string_view marco) const;
+
+ private:
+  int anchoMarco_ = 0;
+  std::map<std::tuple<long long, int, std::string>, const interchange::FilaIntercambio*> filas_;
+};
 
 // The slots of a placed session in DIASHORAST, among the rows whose MARCO
-// equals marco: the row of its first time unit, whose DIHO is the session's
-// DIA followed by its HORA in the exchange tables' time of day
-// (interchange::TextoHoraIntercambio: "3", "3.5"), and the row of its last
-// unit, (SESIONES - 1) half hours later (a row of half-hour sessions that
-// takes the whole hour has SESIONES 2; every other row 1). ultimo is primero
-// when the table has no row for the last unit; both nullptr when it has none
-// for the first.
+// equals marco: the row of its first time unit, of the session's DIA and
+// HORA, and the row of its last unit, (SESIONES - 1) half hours later (a
+// row of half-hour sessions that takes the whole hour has SESIONES 2; every
+// other row 1). ultimo is primero when the table has no row for the last
+// unit; both nullptr when it has none for the first, which is so for a day
+// or an hour the table does not have.
 struct TramosSesion {
   const interchange::FilaIntercambio* primero = nullptr;
   const interchange::FilaIntercambio* ultimo = nullptr;
 };
-TramosSesion TramosDeSesion(const interchange::TablaIntercambio& diasHoras, const interchange::FilaIntercambio& sesion,
+TramosSesion TramosDeSesion(const TramosPorDiaYHora& tramos, const interchange::FilaIntercambio& sesion,
                             std::string_view marco);
 // Why a session with these slots cannot be written: no slot, or a slot
 // without the administration system's key (the main program's export adds
@@ -126,9 +161,9 @@ SesionOmitida Omitida(const interchange::FilaIntercambio& sesion,
 // no group, and a subject without a key as no subject. A session without
 // a group needs no group key, and one whose subject is a task of the
 // administration system (ESTAREA of its ASIGNOMT row) no subject key.
+// nombresAsignaturas indexes ASIGNOMT by COD.
 std::optional<MotivoOmision> FaltaEnClaves(const interchange::FilaIntercambio& sesion, std::string_view claveGrupo,
-                                           std::string_view claveMateria,
-                                           const interchange::TablaIntercambio& nombresAsignaturas);
+                                           std::string_view claveMateria, const IndiceFilas& nombresAsignaturas);
 
 // The message that lists the sessions left out (code page 1252).
 std::string MensajeSesionesOmitidas(const std::vector<SesionOmitida>& omitidas);

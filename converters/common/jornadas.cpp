@@ -53,11 +53,17 @@ std::optional<std::vector<std::string>> ElegirJornadas(const std::vector<Entrada
 
 void ExigirPeriodos(const std::vector<EntradaXML>& jornadas, const char* lista,
                     const std::vector<std::string>& elegidas, const std::vector<size_t>& periodos,
-                    const std::string& motivo) {
+                    const std::string& motivo, std::string_view nombrePeriodos) {
   for (size_t k = 0; k < elegidas.size(); ++k) {
-    if (periodos[k] > 0) continue;
+    if (periodos[k] > 0 && periodos[k] <= static_cast<size_t>(interchange::kMaxHorasDia)) continue;
+    const std::string porque =
+        periodos[k] > 0 ? platform::utf8ToCp1252("la jornada elegida tiene " + std::to_string(periodos[k]) + " " +
+                                                 std::string(nombrePeriodos) + ", y Tesaluma admite " +
+                                                 std::to_string(interchange::kMaxHorasDia) +
+                                                 " horas al día como máximo.")
+                        : motivo;
     for (size_t i = 0; i < jornadas.size(); ++i)
-      if (jornadas[i].valor(0) == elegidas[k]) RechazarEntrada({lista, i + 1, elegidas[k]}, motivo);
+      if (jornadas[i].valor(0) == elegidas[k]) RechazarEntrada({lista, i + 1, elegidas[k]}, porque);
     // A key the dialog did not list.
     throw ErrorConversion(std::string(lista) + platform::utf8ToCp1252(": no tiene la jornada elegida ") +
                           elegidas[k] + ".");

@@ -44,10 +44,13 @@ struct PeriodoJornada {
 void ComprobarPeriodosSeguidos(const std::vector<const PeriodoJornada*>& enOrden);
 
 // Stops the conversion when a chosen shape (elegidas[k]) has no period
-// (periodos[k] is 0), naming its entry in lista; motivo in code page 1252.
+// (periodos[k] is 0), naming its entry in lista (motivo, code page 1252),
+// or more periods than the main program's frames hold hours a day
+// (interchange::kMaxHorasDia; its import refuses such a table), naming the
+// periods (UTF-8: "tramos").
 void ExigirPeriodos(const std::vector<EntradaXML>& jornadas, const char* lista,
                     const std::vector<std::string>& elegidas, const std::vector<size_t>& periodos,
-                    const std::string& motivo);
+                    const std::string& motivo, std::string_view nombrePeriodos);
 
 // The frame ("0", "1") of each chosen shape, from the start of its first
 // period: the one that starts earlier is frame "0", ties going to the one

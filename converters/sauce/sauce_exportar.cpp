@@ -72,11 +72,14 @@ class ConversionSauce {
 // Steps 1 and 2: subjects, then tasks, with codes unique over both.
 void ConversionSauce::TransformarMaterias(const char* seq, bool tareas) {
   TablaIntercambio& nomAsg = t_.Tabla(interchange::kASIGNOMT);
-  for (const auto& e : Entradas(doc_, seq)) {
+  const auto entradas = Entradas(doc_, seq);
+  for (size_t i = 0; i < entradas.size(); ++i) {
+    const EntradaXML& e = entradas[i];
     if (e.valores.size() < 2) continue;
     const std::string& nombre = e.valor(1);
     const std::string& codigo = e.valor(2);
     if (codigosLargos_.Contiene(codigo)) continue;
+    ComprobarCapacidad(LugarDe(seq, i, e, 0), nomAsg);
     codigosLargos_.Anadir(codigo);
     const std::string corto = CodigoUnico(codigo.substr(0, 10), codigosUsados_, FormaCodigo::Sauce);
     FilaIntercambio& f = nomAsg.Anadir()
@@ -107,7 +110,7 @@ void ConversionSauce::TransformarMateriasCurso() {
       if (campo == std::string_view("ALECTIVA")) {
         const LugarEntrada lugar = LugarDe(seq, i, e, 0);
         clavesTareas.AnadirConNombre(
-            lugar, ClaveQueCabe(lugar, "la clave de la tarea", e, 0, *nomAsg2.definicion, "MATERIA", false), e.valor(1));
+            lugar, ClaveQueCabe(lugar, "la clave de la tarea", e, 0, *nomAsg2.definicion, "MATERIA", false), e, 1);
       }
       nomAsg2.Anadir()
           .Texto("COD", e.valor(2).substr(0, 4))
@@ -127,7 +130,9 @@ void ConversionSauce::TransformarProfesores() {
   for (size_t i = 0; i < entradas.size(); ++i) {
     const EntradaXML& e = entradas[i];
     if (e.valores.size() < 2) continue;
-    ComprobarEmpleado(empleados, LugarDe("PROFESORES", i, e, 0), e, 0, 1, *prof.definicion);
+    const LugarEntrada lugar = LugarDe("PROFESORES", i, e, 0);
+    ComprobarEmpleado(empleados, lugar, e, 0, 1, *prof.definicion);
+    ComprobarCapacidad(lugar, prof);
     const std::string abrev = CodigoUnico(e.valor(3).substr(0, 10), abreviaturas, FormaCodigo::Sauce);
     prof.Anadir()
         .Texto("ABREV", abrev)
@@ -141,15 +146,17 @@ void ConversionSauce::TransformarAulas() {
   TablaIntercambio& aulas = t_.Tabla(interchange::kAULAT);
   ListaCodigos abreviaturas(false);
   // The way back writes a session's room by this key (X_DEPCENTRO): one room
-  // may be listed again under it, another may not.
+  // may be listed again under it, and stays one room; another may not.
   ClavesUnicas claves("la clave del aula");
   const auto entradas = Entradas(doc_, "AULAS");
   for (size_t i = 0; i < entradas.size(); ++i) {
     const EntradaXML& e = entradas[i];
     if (e.valores.size() < 2) continue;
     const LugarEntrada lugar = LugarDe("AULAS", i, e, 0);
-    claves.AnadirConNombre(
-        lugar, ClaveQueCabe(lugar, "la clave del aula", e, 0, *aulas.definicion, "DEPCENTRO", false), e.valor(1));
+    if (!claves.AnadirConNombre(
+            lugar, ClaveQueCabe(lugar, "la clave del aula", e, 0, *aulas.definicion, "DEPCENTRO", false), e, 1))
+      continue;
+    ComprobarCapacidad(lugar, aulas);
     const std::string abrev =
         CodigoUnico(RecortarTexto(e.valor(2).substr(0, 10)), abreviaturas, FormaCodigo::Sauce);
     aulas.Anadir().Texto("ABREV", abrev).Texto("NOMBRE", e.valor(1)).Texto("DEPCENTRO", e.valor(0));
@@ -164,13 +171,16 @@ void ConversionSauce::TransformarCursosGrupos() {
   for (size_t i = 0; i < entradasCursos.size(); ++i) {
     const EntradaXML& e = entradasCursos[i];
     if (e.valores.size() < 2) continue;
-    clavesCursos.AnadirConNombre(LugarDe("CURSOS", i, e, 0), e.valor(0), e.valor(1));
+    clavesCursos.AnadirConNombre(LugarDe("CURSOS", i, e, 0), e.valor(0), e, 1);
     cursos.Anadir()
         .Texto("CLAVE", e.valor(0))
         .Texto("NIVEL", e.valor(3).empty() ? std::string("NIV") : e.valor(3))
         .Texto("CURSO", e.valor(4))
         .Texto("DESCRICUR", e.valor(1));
   }
+  std::map<std::string, const FilaIntercambio*> cursoDe;  // the first row of each CLAVE
+  for (const auto& c : cursos.filas) cursoDe.try_emplace(c.Texto("CLAVE"), &c);
+  const int anchoClaveCurso = cursos.definicion->AnchoCampo("CLAVE");
   TablaIntercambio& grupos = t_.Tabla(interchange::kGRUPOST);
   ListaCodigos abreviaturas(false);
   ClavesUnicas claves("la clave del grupo");
@@ -180,14 +190,15 @@ void ConversionSauce::TransformarCursosGrupos() {
     if (e.valores.size() < 2) continue;
     const LugarEntrada lugar = LugarDe("GRUPOS", i, e, 1);
     claves.Anadir(lugar, ClaveQueCabe(lugar, "la clave del grupo", e, 0, *grupos.definicion, "CLAVE", true));
+    ComprobarCapacidad(lugar, grupos);
     const std::string& clave = e.valor(0);
     const std::string& nombre = e.valor(1);
     const std::string& claveCurso = e.valor(2);
     std::string nivel, curso, descricur;
-    if (const FilaIntercambio* c = cursos.Buscar("CLAVE", claveCurso)) {
-      nivel = c->Texto("NIVEL");
-      curso = c->Texto("CURSO");
-      descricur = c->Texto("DESCRICUR");
+    if (const auto c = cursoDe.find(interchange::TextoAlmacenado(claveCurso, anchoClaveCurso)); c != cursoDe.end()) {
+      nivel = c->second->Texto("NIVEL");
+      curso = c->second->Texto("CURSO");
+      descricur = c->second->Texto("DESCRICUR");
     }
     const std::string letra = nombre.empty() ? std::string() : nombre.substr(nombre.size() - 1);
     const std::string abrev =
@@ -205,8 +216,12 @@ void ConversionSauce::TransformarCursosGrupos() {
 }
 
 void ConversionSauce::TransformarAsignaciones() {
-  const TablaIntercambio& nomAsg = t_.Tabla(interchange::kASIGNOMT);
-  const auto& lineas = *t_.Tabla(interchange::kASIGT).definicion;
+  // A line's task is the first row of ASIGNOMT of the task code its
+  // subject's name gives.
+  std::map<std::string, std::string> tareaDe;
+  for (const auto& f : t_.Tabla(interchange::kASIGNOMT).filas) tareaDe.try_emplace(f.Texto("CODTAREA"), f.Texto("COD"));
+  const auto& definicion = *t_.Tabla(interchange::kASIGT).definicion;
+  LineasActividad lineas(t_);
   // One subject may be listed in several courses under its key.
   ClavesUnicas claves("la clave de la materia");
   const auto entradas = Entradas(doc_, "MATERIAS");
@@ -215,8 +230,8 @@ void ConversionSauce::TransformarAsignaciones() {
     if (e.valores.size() < 2) continue;
     // The way back writes the line's subject key (ASIGT's CLAVE).
     const LugarEntrada lugar = LugarDe("MATERIAS", i, e, 0);
-    claves.AnadirConNombre(lugar, ClaveQueCabe(lugar, "la clave de la materia", e, 0, lineas, "CLAVE", false),
-                           e.valor(1));
+    claves.AnadirConNombre(lugar, ClaveQueCabe(lugar, "la clave de la materia", e, 0, definicion, "CLAVE", false), e,
+                           1);
     LineaActividad linea;
     linea.clave = e.valor(0);
     linea.nombre = e.valor(1);
@@ -224,9 +239,9 @@ void ConversionSauce::TransformarAsignaciones() {
     linea.claveCurso = e.valor(3);
     // Empty minutes count as one hour.
     linea.minutos = e.valor(4).empty() ? 60 : EnteroDeEntrada(lugar, "la carga semanal en minutos", e, 4);
-    const FilaIntercambio* tarea = nomAsg.Buscar("CODTAREA", CodigoTareaMateria(linea.nombre));
-    if (tarea) linea.tarea = tarea->Texto("COD");
-    AnadirLineasActividad(t_, linea);
+    if (const auto tarea = tareaDe.find(CodigoTareaMateria(linea.nombre)); tarea != tareaDe.end())
+      linea.tarea = tarea->second;
+    lineas.Anadir(lugar, linea);
   }
 }
 
@@ -299,7 +314,7 @@ bool ConversionSauce::TransformarJornadasIntervalos(const ElegirMarcos& elegir) 
   std::vector<size_t> cuantos;
   for (const auto& indices : porJornada) cuantos.push_back(indices.size());
   ExigirPeriodos(jornadas, "JORNADAS", elegidas, cuantos,
-                 platform::utf8ToCp1252("la jornada elegida no tiene ningún intervalo en INTERVALOS."));
+                 platform::utf8ToCp1252("la jornada elegida no tiene ningún intervalo en INTERVALOS."), "intervalos");
 
   // The chosen frames' intervals numbered 1, 2, 3 ... in ORDEN order, which
   // must run with the clock.

@@ -41,12 +41,12 @@ class ConversionASauce {
  public:
   explicit ConversionASauce(const TablasIntercambio& t)
       : proft_(*t.Buscar(interchange::kPROFT)),
-        soluc_(*t.Buscar(interchange::kSOLUC)),
+        sesiones_(*t.Buscar(interchange::kSOLUC), proft_),
         lineas_(*t.Buscar(interchange::kASIGT)),
-        nomAsg_(*t.Buscar(interchange::kASIGNOMT)),
-        nomAsg2_(*t.Buscar(interchange::kASIGNOMT2)),
-        grupos_(*t.Buscar(interchange::kGRUPOST)),
-        aulas_(*t.Buscar(interchange::kAULAT)),
+        nomAsg_(*t.Buscar(interchange::kASIGNOMT), {"COD"}),
+        nomAsg2_(*t.Buscar(interchange::kASIGNOMT2), {"COD", "CLAVECURSO"}),
+        grupos_(*t.Buscar(interchange::kGRUPOST), {"ABREV"}),
+        aulas_(*t.Buscar(interchange::kAULAT), {"ABREV"}),
         tramos_(*t.Buscar(interchange::kDIASHORAST)) {}
 
   std::vector<SesionOmitida> Escribir(pugi::xml_node salidas);
@@ -55,13 +55,13 @@ class ConversionASauce {
   Tramo TramoDe(const FilaIntercambio& sesion, const FilaIntercambio& tramo) const;
 
   const TablaIntercambio& proft_;
-  const TablaIntercambio& soluc_;
+  const SesionesPorProfesor sesiones_;
   const LineasPorMateriaYGrupo lineas_;
-  const TablaIntercambio& nomAsg_;
-  const TablaIntercambio& nomAsg2_;
-  const TablaIntercambio& grupos_;
-  const TablaIntercambio& aulas_;
-  const TablaIntercambio& tramos_;
+  const IndiceFilas nomAsg_;   // ASIGNOMT by COD
+  const IndiceFilas nomAsg2_;  // ASIGNOMT2 by COD and CLAVECURSO
+  const IndiceFilas grupos_;   // GRUPOST by ABREV
+  const IndiceFilas aulas_;    // AULAT by ABREV
+  const TramosPorDiaYHora tramos_;
 };
 
 Tramo ConversionASauce::TramoDe(const FilaIntercambio& sesion, const FilaIntercambio& tramo) const {
@@ -74,22 +74,22 @@ Tramo ConversionASauce::TramoDe(const FilaIntercambio& sesion, const FilaInterca
   // The task's own Sauce code when the session's task was read from Sauce.
   t.actividad = sesion.Texto("TAREA");
   if (!t.actividad.empty())
-    if (const FilaIntercambio* tarea = PrimeraFila(nomAsg_, {{"COD", t.actividad}}))
+    if (const FilaIntercambio* tarea = nomAsg_.Primera({t.actividad}))
       t.actividad = tarea->Texto("CODTAREA");
   std::string claveCurso;
-  if (const FilaIntercambio* g = PrimeraFila(grupos_, {{"ABREV", grupo}})) {
+  if (const FilaIntercambio* g = grupos_.Primera({grupo})) {
     t.unidad = g->Texto("CLAVE");
     claveCurso = g->Texto("CLAVECURSO");
   }
   if (t.materia.empty()) {
     // No line of the subject and group: the key of the ASIGNOMT2 row of the
     // same code and course, when that row is a task (ALECTIVA set).
-    const FilaIntercambio* m = PrimeraFila(nomAsg2_, {{"COD", asignatura}, {"CLAVECURSO", claveCurso}});
+    const FilaIntercambio* m = nomAsg2_.Primera({asignatura, claveCurso});
     if (m && !m->Texto("ALECTIVA").empty()) t.materia = m->Texto("MATERIA");
   }
   t.dia = tramo.Texto("DIA");
   t.tramo = tramo.Texto("CODDIHO");
-  if (const FilaIntercambio* aula = PrimeraFila(aulas_, {{"ABREV", sesion.Texto("AULA")}}))
+  if (const FilaIntercambio* aula = aulas_.Primera({sesion.Texto("AULA")}))
     t.depCentro = aula->Texto("DEPCENTRO");
   return t;
 }
@@ -107,7 +107,7 @@ std::vector<SesionOmitida> ConversionASauce::Escribir(pugi::xml_node salidas) {
          std::to_string(std::count_if(proft_.filas.begin(), proft_.filas.end(), conClave)));
   int n = 0;
   for (const auto& profesor : proft_.filas) {
-    const std::vector<const FilaIntercambio*> sesiones = SesionesColocadas(soluc_, profesor.Texto("ABREV"));
+    const std::vector<const FilaIntercambio*>& sesiones = sesiones_.De(profesor.Texto("ABREV"));
     if (!conClave(profesor)) {
       for (const FilaIntercambio* sesion : sesiones) omitidas.push_back(Omitida(*sesion, MotivoOmision::ProfesorSinClave));
       continue;
@@ -141,7 +141,7 @@ std::vector<SesionOmitida> ConversionASauce::Escribir(pugi::xml_node salidas) {
       Salida(registro, "X_UNIDAD", t.unidad);
     }
   }
-  for (SesionOmitida& o : SesionesSinProfesorDeProft(soluc_, proft_)) omitidas.push_back(std::move(o));
+  for (const SesionOmitida& o : sesiones_.SinProfesorDeProft()) omitidas.push_back(o);
   return omitidas;
 }
 

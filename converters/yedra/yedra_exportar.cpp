@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
+#include <utility>
 
 #include "converters/common/codigo_unico.h"
 #include "converters/common/comprobacion_entradas.h"
@@ -81,12 +83,19 @@ class ConversionYedra {
   bool hayTarea513_ = false;
 };
 
+// A pair of texts as a table stores them, to look rows up by two fields.
+using DosTextos = std::pair<std::string, std::string>;
+
 void ConversionYedra::TransformarMaterias() {
   TablaIntercambio& nomAsg = t_.Tabla(interchange::kASIGNOMT);
   TablaIntercambio& nomAsg2 = t_.Tabla(interchange::kASIGNOMT2);
   const auto& lineas = *t_.Tabla(interchange::kASIGT).definicion;
   // One subject may be listed in several offers under its key.
   ClavesUnicas claves("la clave de la materia");
+  // The rows written so far, by what a repeated subject looks for:
+  // ASIGNOMT2's by key and offer, ASIGNOMT's code by long code and name.
+  std::set<DosTextos> clavesYOfertas;
+  std::map<DosTextos, std::string> codigoDe;
   const auto materias = Entradas(doc_, "MATERIAS");
   for (size_t i = 0; i < materias.size(); ++i) {
     const EntradaXML& e = materias[i];
@@ -94,8 +103,7 @@ void ConversionYedra::TransformarMaterias() {
     // The way back writes the line's keys, ASIGT's CLAVE and CLAVECURSO.
     const LugarEntrada lugar = LugarDe("MATERIAS", i, e, 1);
     ClaveQueCabe(lugar, "la oferta de la materia", e, 0, lineas, "CLAVECURSO", false);
-    claves.AnadirConNombre(lugar, ClaveQueCabe(lugar, "la clave de la materia", e, 1, lineas, "CLAVE", false),
-                           e.valor(2));
+    claves.AnadirConNombre(lugar, ClaveQueCabe(lugar, "la clave de la materia", e, 1, lineas, "CLAVE", false), e, 2);
     const std::string& oferta = e.valor(0);
     const std::string& clave = e.valor(1);
     const std::string& nombre = e.valor(2);
@@ -103,53 +111,40 @@ void ConversionYedra::TransformarMaterias() {
     if (codigo.empty()) codigo = nombre.substr(0, 10);
     const std::string largo = codigo;
     const std::string corto = codigo.substr(0, 10);
+    // The subject's key row in this offer, under its code.
+    auto anadirClave = [&](const std::string& cod) {
+      const FilaIntercambio& f = nomAsg2.Anadir()
+                                     .Texto("COD", cod)
+                                     .Texto("CODLARGO", largo)
+                                     .Texto("NOMBRE", nombre)
+                                     .Texto("MATERIA", clave)
+                                     .Texto("OFERTAMATRI", oferta)
+                                     .Logico("ESTAREA", false);
+      clavesYOfertas.insert({f.Texto("MATERIA"), f.Texto("OFERTAMATRI")});
+    };
 
     if (nombresMaterias_.Contiene(Mayusculas(nombre)) && codigosLargos_.Contiene(largo) &&
         codigosYNombres_.Contiene(largo + nombre)) {
       // The same subject in another offer: one more key row under its code.
-      bool yaEsta = false;
-      for (const auto& f : nomAsg2.filas)
-        if (f.Texto("MATERIA") == interchange::TextoAlmacenado(clave, 20) &&
-            f.Texto("OFERTAMATRI") == interchange::TextoAlmacenado(oferta, 20)) {
-          yaEsta = true;
-          break;
-        }
-      if (yaEsta) continue;
-      const FilaIntercambio* previa = nullptr;
-      for (const auto& f : nomAsg.filas)
-        if (f.Texto("CODLARGO") == interchange::TextoAlmacenado(largo, 10) &&
-            f.Texto("NOMBRE") == interchange::TextoAlmacenado(nombre.substr(0, 80), 80)) {
-          previa = &f;
-          break;
-        }
-      if (previa) {
-        const std::string cod = previa->Texto("COD");
-        nomAsg2.Anadir()
-            .Texto("COD", cod)
-            .Texto("CODLARGO", largo)
-            .Texto("NOMBRE", nombre)
-            .Texto("MATERIA", clave)
-            .Texto("OFERTAMATRI", oferta)
-            .Logico("ESTAREA", false);
-      }
+      if (clavesYOfertas.count({interchange::TextoAlmacenado(clave, 20), interchange::TextoAlmacenado(oferta, 20)}))
+        continue;
+      const auto previa = codigoDe.find(
+          {interchange::TextoAlmacenado(largo, 10), interchange::TextoAlmacenado(nombre.substr(0, 80), 80)});
+      if (previa != codigoDe.end()) anadirClave(previa->second);
       continue;
     }
+    ComprobarCapacidad(lugar, nomAsg);
     nombresMaterias_.Anadir(Mayusculas(nombre));
     codigosLargos_.Anadir(largo);
     codigosYNombres_.Anadir(largo + nombre);
     const std::string unico = CodigoUnico(corto, codigosUsados_, FormaCodigo::Yedra);
-    nomAsg.Anadir()
-        .Texto("COD", unico)
-        .Texto("CODLARGO", largo)
-        .Texto("NOMBRE", nombre)
-        .Logico("ESTAREA", false);
-    nomAsg2.Anadir()
-        .Texto("COD", unico)
-        .Texto("CODLARGO", largo)
-        .Texto("NOMBRE", nombre)
-        .Texto("MATERIA", clave)
-        .Texto("OFERTAMATRI", oferta)
-        .Logico("ESTAREA", false);
+    const FilaIntercambio& f = nomAsg.Anadir()
+                                   .Texto("COD", unico)
+                                   .Texto("CODLARGO", largo)
+                                   .Texto("NOMBRE", nombre)
+                                   .Logico("ESTAREA", false);
+    codigoDe.try_emplace({f.Texto("CODLARGO"), f.Texto("NOMBRE")}, f.Texto("COD"));
+    anadirClave(unico);
   }
 }
 
@@ -167,7 +162,8 @@ void ConversionYedra::TransformarActividades() {
     const std::string codigo =
         ClaveQueCabe(lugar, "el código de la actividad", e, 1, *nomAsg.definicion, "COD", false);
     const std::string& nombre = e.valor(2);
-    claves.AnadirConNombre(lugar, codigo, nombre);
+    claves.AnadirConNombre(lugar, codigo, e, 2);
+    ComprobarCapacidad(lugar, nomAsg);
     nomAsg.Anadir()
         .Texto("COD", codigo)
         .Texto("CODLARGO", nombre.substr(0, 10))
@@ -190,7 +186,9 @@ void ConversionYedra::TransformarEmpleados() {
   for (size_t i = 0; i < entradas.size(); ++i) {
     const EntradaXML& e = entradas[i];
     if (e.valores.size() < 2) continue;
-    ComprobarEmpleado(empleados, LugarDe("EMPLEADOS", i, e, 0), e, 0, 1, *prof.definicion);
+    const LugarEntrada lugar = LugarDe("EMPLEADOS", i, e, 0);
+    ComprobarEmpleado(empleados, lugar, e, 0, 1, *prof.definicion);
+    ComprobarCapacidad(lugar, prof);
     const std::string nombre = e.valor(3) + " " + e.valor(4) + ", " + e.valor(5);
     std::string abrev;
     for (size_t i = 3; i <= 5; ++i) abrev += e.crudo(i).substr(0, 1);
@@ -225,6 +223,7 @@ void ConversionYedra::TransformarDependencias() {
       RechazarEntrada(lugar, platform::utf8ToCp1252("la clave de la dependencia \"") + abrev +
                                  platform::utf8ToCp1252("\" es también la de la entrada " +
                                                         std::to_string(otra->second) + "."));
+    ComprobarCapacidad(lugar, aulas);
     if (abrev.empty()) abrev = e.valor(1).substr(0, 10);
     abrev = CodigoUnico(abrev, abreviaturas, FormaCodigo::Yedra);
     entradaDe.emplace(Mayusculas(abrev), lugar.entrada);
@@ -236,6 +235,8 @@ void ConversionYedra::TransformarCursosUnidades() {
   TablaIntercambio& cursos = t_.Tabla(interchange::kCURSOST);
   // A unit takes the level and studies of the first course of its key.
   ClavesUnicas clavesCursos("la clave del curso");
+  std::map<long long, const NivelCan*> nivelDe;  // the first row of each key
+  for (const auto& n : niveles_) nivelDe.try_emplace(n.clave, &n);
   const auto entradasCursos = Entradas(doc_, "CURSOS_DEL_CENTRO");
   for (size_t i = 0; i < entradasCursos.size(); ++i) {
     const EntradaXML& e = entradasCursos[i];
@@ -244,15 +245,13 @@ void ConversionYedra::TransformarCursosUnidades() {
     const std::string& nombre = e.valor(1);
     const LugarEntrada lugar = LugarDe("CURSOS_DEL_CENTRO", i, e, 1);
     const long long numero = EnteroDeEntrada(lugar, "la clave del curso", e, 0);
-    clavesCursos.AnadirConNombre(lugar, clave, nombre);
+    clavesCursos.AnadirConNombre(lugar, clave, e, 1);
     std::string nivel = "Niv";
     std::string descripcion = nombre;
-    for (const auto& n : niveles_)
-      if (n.clave == numero) {
-        if (!n.abrev.empty()) nivel = n.abrev;
-        descripcion = nombre + " (" + n.nombre + ")";
-        break;
-      }
+    if (const auto n = nivelDe.find(numero); n != nivelDe.end()) {
+      if (!n->second->abrev.empty()) nivel = n->second->abrev;
+      descripcion = nombre + " (" + n->second->nombre + ")";
+    }
     const std::string curso = nombre.substr(0, 1);
     cursos.Anadir()
         .Texto("CLAVE", clave)
@@ -262,6 +261,8 @@ void ConversionYedra::TransformarCursosUnidades() {
         .Texto("ABREV", nivel.substr(0, 1) + curso);
   }
 
+  std::map<std::string, const FilaIntercambio*> cursoDe;  // the first row of each CLAVE
+  for (const auto& c : cursos.filas) cursoDe.try_emplace(c.Texto("CLAVE"), &c);
   TablaIntercambio& grupos = t_.Tabla(interchange::kGRUPOST);
   ListaCodigos abreviaturas(false);
   ClavesUnicas unidades("la clave de la unidad");
@@ -274,17 +275,16 @@ void ConversionYedra::TransformarCursosUnidades() {
     const LugarEntrada lugar = LugarDe("UNIDADES", i, e, 1);
     unidades.Anadir(lugar, ClaveQueCabe(lugar, "la clave de la unidad", e, 0, *grupos.definicion, "CLAVE", true));
     ClaveQueCabe(lugar, "el curso de la unidad", e, 2, *grupos.definicion, "CLAVECURSO", false);
+    ComprobarCapacidad(lugar, grupos);
     const std::string& clave = e.valor(0);
     const std::string& nombre = e.valor(1);
     const std::string& claveCurso = e.valor(2);
     std::string nivel, curso, estud;
-    for (const auto& c : cursos.filas)
-      if (c.Texto("CLAVE") == interchange::TextoAlmacenado(claveCurso, 10)) {
-        nivel = c.Texto("NIVEL");
-        curso = c.Texto("CURSO");
-        estud = c.Texto("ESTUD");
-        break;
-      }
+    if (const auto c = cursoDe.find(interchange::TextoAlmacenado(claveCurso, 10)); c != cursoDe.end()) {
+      nivel = c->second->Texto("NIVEL");
+      curso = c->second->Texto("CURSO");
+      estud = c->second->Texto("ESTUD");
+    }
     const std::string letra = nombre.empty() ? std::string() : nombre.substr(nombre.size() - 1);
     std::string abrev;
     for (char c : nombre)
@@ -304,7 +304,11 @@ void ConversionYedra::TransformarCursosUnidades() {
 }
 
 void ConversionYedra::TransformarAsignaciones() {
-  const TablaIntercambio& nomAsg = t_.Tabla(interchange::kASIGNOMT);
+  // A line's subject is the first row of its name, in capitals.
+  std::map<std::string, std::string> codigoDe;
+  for (const auto& f : t_.Tabla(interchange::kASIGNOMT).filas)
+    codigoDe.try_emplace(Mayusculas(RecortarTexto(f.Texto("NOMBRE"))), f.Texto("COD"));
+  LineasActividad lineas(t_);
   const auto materias = Entradas(doc_, "MATERIAS");
   for (size_t i = 0; i < materias.size(); ++i) {
     const EntradaXML& e = materias[i];
@@ -313,21 +317,14 @@ void ConversionYedra::TransformarAsignaciones() {
     linea.claveCurso = e.valor(0);
     linea.clave = e.valor(1);
     linea.nombre = e.valor(2);
-    // The subject is the first row of the same name, in capitals.
-    const std::string buscado = Mayusculas(RecortarTexto(linea.nombre.substr(0, 80)));
-    const FilaIntercambio* materia = nullptr;
-    for (const auto& f : nomAsg.filas)
-      if (Mayusculas(RecortarTexto(f.Texto("NOMBRE"))) == buscado) {
-        materia = &f;
-        break;
-      }
-    if (!materia) continue;
-    linea.asignatura = materia->Texto("COD");
+    const auto materia = codigoDe.find(Mayusculas(RecortarTexto(linea.nombre.substr(0, 80))));
+    if (materia == codigoDe.end()) continue;
+    linea.asignatura = materia->second;
+    const LugarEntrada lugar = LugarDe("MATERIAS", i, e, 1);
     // Empty minutes count as four hours.
-    linea.minutos =
-        e.valor(4).empty() ? 240 : EnteroDeEntrada(LugarDe("MATERIAS", i, e, 1), "la carga semanal en minutos", e, 4);
+    linea.minutos = e.valor(4).empty() ? 240 : EnteroDeEntrada(lugar, "la carga semanal en minutos", e, 4);
     linea.tarea = hayTarea513_ ? "513" : "";
-    AnadirLineasActividad(t_, linea);
+    lineas.Anadir(lugar, linea);
   }
 }
 
@@ -384,7 +381,7 @@ bool ConversionYedra::TransformarJornadasTramos(const ElegirMarcos& elegir) {
   std::vector<size_t> cuantos;
   for (const auto& indices : porJornada) cuantos.push_back(indices.size());
   ExigirPeriodos(jornadas, "JORNADAS_ESCOLARES", elegidas, cuantos,
-                 platform::utf8ToCp1252("la jornada escolar elegida no tiene ningún tramo en TRAMOS_HORARIOS."));
+                 platform::utf8ToCp1252("la jornada escolar elegida no tiene ningún tramo en TRAMOS_HORARIOS."), "tramos");
 
   // Frames in the order of their first starts; each template's periods in
   // the order of theirs (periods that start together in file order, which

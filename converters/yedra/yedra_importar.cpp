@@ -90,11 +90,11 @@ class ConversionAYedra {
  public:
   ConversionAYedra(const TablasIntercambio& t)
       : proft_(*t.Buscar(interchange::kPROFT)),
-        soluc_(*t.Buscar(interchange::kSOLUC)),
+        sesiones_(*t.Buscar(interchange::kSOLUC), proft_),
         lineas_(*t.Buscar(interchange::kASIGT)),
-        nomAsg_(*t.Buscar(interchange::kASIGNOMT)),
-        nomAsg2_(*t.Buscar(interchange::kASIGNOMT2)),
-        grupos_(*t.Buscar(interchange::kGRUPOST)),
+        nomAsg_(*t.Buscar(interchange::kASIGNOMT), {"COD"}),
+        nomAsg2_(*t.Buscar(interchange::kASIGNOMT2), {"COD", "OFERTAMATRI"}),
+        grupos_(*t.Buscar(interchange::kGRUPOST), {"ABREV"}),
         tramos_(*t.Buscar(interchange::kDIASHORAST)) {
     if (const TablaIntercambio* periodos = t.Buscar(interchange::kPERIODOS);
         periodos && !periodos->filas.empty()) {
@@ -103,7 +103,7 @@ class ConversionAYedra {
     }
     // Hours of subjects without a task are reported under the task "513"
     // when the tasks read from Yedra include it.
-    hayTarea513_ = PrimeraFila(nomAsg_, {{"COD", "513"}}) != nullptr;
+    hayTarea513_ = nomAsg_.Primera({"513"}) != nullptr;
   }
 
   std::vector<SesionOmitida> Escribir(pugi::xml_node bloque);
@@ -113,12 +113,12 @@ class ConversionAYedra {
   Actividad ActividadDe(const FilaIntercambio& sesion, const TramosSesion& tramos) const;
 
   const TablaIntercambio& proft_;
-  const TablaIntercambio& soluc_;
+  const SesionesPorProfesor sesiones_;
   const LineasPorMateriaYGrupo lineas_;
-  const TablaIntercambio& nomAsg_;
-  const TablaIntercambio& nomAsg2_;
-  const TablaIntercambio& grupos_;
-  const TablaIntercambio& tramos_;
+  const IndiceFilas nomAsg_;   // ASIGNOMT by COD
+  const IndiceFilas nomAsg2_;  // ASIGNOMT2 by COD and OFERTAMATRI
+  const IndiceFilas grupos_;   // GRUPOST by ABREV
+  const TramosPorDiaYHora tramos_;
   std::string fechaInicio_, fechaFin_;
   bool hayTarea513_ = false;
 };
@@ -136,17 +136,17 @@ Actividad ConversionAYedra::ActividadDe(const FilaIntercambio& sesion, const Tra
   }
   a.variasClaves = linea.variasClaves;
   if (tarea.empty())
-    if (const FilaIntercambio* nombre = PrimeraFila(nomAsg_, {{"COD", asignatura}})) tarea = nombre->Texto("CODTAREA");
+    if (const FilaIntercambio* nombre = nomAsg_.Primera({asignatura})) tarea = nombre->Texto("CODTAREA");
   a.dia = tramo->Texto("DIA");
   a.tramo = tramo->Texto("CODDIHO");
   a.dependencia = sesion.Texto("AULA");
-  if (const FilaIntercambio* g = PrimeraFila(grupos_, {{"ABREV", grupo}})) {
+  if (const FilaIntercambio* g = grupos_.Primera({grupo})) {
     a.unidad = g->Texto("CLAVE");
     // A line made in the timetable: the offer is the group's course.
     if (a.oferta.empty()) a.oferta = g->Texto("CLAVECURSO");
   }
   if (a.materia.empty())
-    if (const FilaIntercambio* m = PrimeraFila(nomAsg2_, {{"COD", asignatura}, {"OFERTAMATRI", a.oferta}}))
+    if (const FilaIntercambio* m = nomAsg2_.Primera({asignatura, a.oferta}))
       a.materia = m->Texto("MATERIA");
   a.inicio = fechaInicio_;
   a.fin = fechaFin_;
@@ -164,7 +164,7 @@ std::vector<SesionOmitida> ConversionAYedra::Escribir(pugi::xml_node bloque) {
   int n = 0;
   for (const auto& profesor : proft_.filas) {
     std::vector<Actividad> actividades;
-    for (const FilaIntercambio* sesion : SesionesColocadas(soluc_, profesor.Texto("ABREV"))) {
+    for (const FilaIntercambio* sesion : sesiones_.De(profesor.Texto("ABREV"))) {
       const TramosSesion tramos = TramosDeSesion(tramos_, *sesion, sesion->Texto("MARCO"));
       std::optional<MotivoOmision> motivo = FaltaEnTramos(tramos);
       // Yedra takes the session's clock time from its slots.
@@ -203,7 +203,7 @@ std::vector<SesionOmitida> ConversionAYedra::Escribir(pugi::xml_node bloque) {
       Dato(g, "X_ACTIVIDAD", a.actividad);
     }
   }
-  for (SesionOmitida& o : SesionesSinProfesorDeProft(soluc_, proft_)) omitidas.push_back(std::move(o));
+  for (const SesionOmitida& o : sesiones_.SinProfesorDeProft()) omitidas.push_back(o);
   return omitidas;
 }
 

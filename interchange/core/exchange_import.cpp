@@ -85,7 +85,7 @@ std::vector<TTablaTrabajo> PlanNombresRecursos(platform::DbfDatabase& origen) {
         if (c.hasField("DECURSO")) f.Copiar("DECURSO", c, "ASIGNOMT", i + 1, "DECURSO");
         nombres.filas.push_back(std::move(f));
       })) {
-    ComprobarCapacidad(nombres.filas.size(), model::MaxNombresAsig, "ASIGNOMT");
+    ComprobarCapacidad(nombres.filas.size(), CapacidadDeTabla(kASIGNOMT)->filas, kASIGNOMT);
     plan.push_back(std::move(nombres));
   }
 
@@ -106,7 +106,7 @@ std::vector<TTablaTrabajo> PlanNombresRecursos(platform::DbfDatabase& origen) {
         if (c.hasField("TUTOR")) f.Copiar("TUTOR", c, "GRUPOST", i + 1, "TUTOR");
         grupos.filas.push_back(std::move(f));
       })) {
-    ComprobarCapacidad(grupos.filas.size(), model::MaxGrupos, "GRUPOST");
+    ComprobarCapacidad(grupos.filas.size(), CapacidadDeTabla(kGRUPOST)->filas, kGRUPOST);
     plan.push_back(std::move(grupos));
   }
 
@@ -119,7 +119,7 @@ std::vector<TTablaTrabajo> PlanNombresRecursos(platform::DbfDatabase& origen) {
         f.Poner("CUAD1", CuadroVacio()).Poner("CUAD2", CuadroVacio());
         profes.filas.push_back(std::move(f));
       })) {
-    ComprobarCapacidad(profes.filas.size(), model::MaxProfesores, "PROFT");
+    ComprobarCapacidad(profes.filas.size(), CapacidadDeTabla(kPROFT)->filas, kPROFT);
     plan.push_back(std::move(profes));
   }
 
@@ -133,7 +133,7 @@ std::vector<TTablaTrabajo> PlanNombresRecursos(platform::DbfDatabase& origen) {
         f.Poner("CUAD1", CuadroVacio()).Poner("CUAD2", CuadroVacio());
         aulas.filas.push_back(std::move(f));
       })) {
-    ComprobarCapacidad(aulas.filas.size(), model::MaxAulas, "AULAT");
+    ComprobarCapacidad(aulas.filas.size(), CapacidadDeTabla(kAULAT)->filas, kAULAT);
     plan.push_back(std::move(aulas));
   }
   return plan;
@@ -162,7 +162,7 @@ std::optional<TTablaTrabajo> PlanLineasIntercambio(platform::DbfDatabase& origen
         lineas.filas.push_back(std::move(f));
       }))
     return std::nullopt;
-  ComprobarCapacidad(lineas.filas.size(), model::MaxLineasAsig, "ASIGT");
+  ComprobarCapacidad(lineas.filas.size(), CapacidadDeTabla(kASIGT)->filas, kASIGT);
   return lineas;
 }
 
@@ -227,12 +227,12 @@ std::optional<TDiasHorasImportados> LeerDiasHoras(platform::DbfDatabase& origen)
       std::any_of(filas.begin(), filas.end(), [&](const Fila& f) { return horaDelDia1(f) && conNombre(f); });
   for (const Fila& f : filas)
     if (horaDelDia1(f) && (!exportada || conNombre(f))) ++r.numHoras;
-  if (r.numHoras < 1 || r.numHoras > model::FranjasPorMarco / 2) {
+  if (r.numHoras < 1 || r.numHoras > kMaxHorasDia) {
     const char* defecto = "La tabla DIASHORAST define %d horas por día (filas del día 1 en el marco 0); deben ser "
                           "de 1 a %d.";
     throw TImportacionRechazada(shell::FormatearTexto(
         shell::TraducirTexto("SImportarHoras", defecto), defecto,
-        {static_cast<long long>(r.numHoras), static_cast<long long>(model::FranjasPorMarco / 2)}));
+        {static_cast<long long>(r.numHoras), static_cast<long long>(kMaxHorasDia)}));
   }
   // Each unit's times come from its row of the earliest day. Every day
   // holds the same times, but an export writes only the days of the

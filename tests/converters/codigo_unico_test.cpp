@@ -61,6 +61,17 @@ TEST(CodigoUnico, UnaListaQueDistingueMayusculasNoConfundeCodigos) {
   EXPECT_EQ(CodigoUnico("MAT", lista, FormaCodigo::Yedra), "MAT");
 }
 
+// The counter of a stem goes on from the last code given; an emptied list
+// counts from 1 again.
+TEST(CodigoUnico, UnaListaVaciadaVuelveAContarDesdeUno) {
+  ListaCodigos lista(true);
+  EXPECT_EQ(CodigoUnico("GLA", lista, FormaCodigo::Yedra), "GLA");
+  EXPECT_EQ(CodigoUnico("GLA", lista, FormaCodigo::Yedra), "GLA1");
+  lista.Vaciar();
+  EXPECT_EQ(CodigoUnico("GLA", lista, FormaCodigo::Yedra), "GLA");
+  EXPECT_EQ(CodigoUnico("GLA", lista, FormaCodigo::Yedra), "GLA1");
+}
+
 TEST(CodigoUnico, MasDeCienChoquesSiguenDandoCodigosDistintos) {
   ListaCodigos lista(false);
   std::set<std::string> vistos;

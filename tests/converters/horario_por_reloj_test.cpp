@@ -35,6 +35,7 @@
 #include "model/data_preparation.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "platform/core/dbf_cursor.h"
 #include "platform/core/dbf_table.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
@@ -598,12 +599,33 @@ void EsperarHorasDeLaEscuela(bool medias) {
 // administration system has no periods for, of a group or of a subject it
 // does not list, have no key. The main program's import of the tables then
 // gives the school's hours again. The school is in the model; jornadas of
-// the file's day shapes are chosen.
-void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas) {
+// the file's day shapes are chosen. When movida is given, one placed
+// session of SOLUC is put on that day and hour after the export, as a
+// table the main program did not write may hold it.
+struct SesionMovida {
+  int dia;
+  int hora;
+};
+void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas,
+                std::optional<SesionMovida> movida = std::nullopt) {
   const bool yedra = sistema.yedra;
   const std::string xml = e.carpeta.file("centro.xml");
   ASSERT_TRUE(platform::writeFileAtomically(xml, Xml(sistema)));
   ASSERT_TRUE(Ida(yedra, xml, jornadas)) << testing::PrintToString(e.Mensajes());
+  {
+    // The main program takes one room per room of the file: Yedra's by
+    // its code, which the import refuses twice; Sauce's by its key, one
+    // room listed again under it being one room, named as first listed.
+    std::vector<std::string> salas, leidas;
+    std::set<std::string> claves;
+    for (const auto& a : sistema.aulas)
+      if (yedra || a.at(0).empty() || claves.insert(a.at(0)).second) salas.push_back(platform::utf8ToCp1252(a.at(1)));
+    platform::DbfDatabase vtemp(platform::vtempFolder());
+    for (const interchange::TTablaTrabajo& tabla : interchange::PlanNombresRecursos(vtemp))
+      if (tabla.nombre == "aula.DBF")
+        for (const interchange::TFilaTrabajo& fila : tabla.filas) leidas.push_back(fila.Valor("NOMBRE"));
+    EXPECT_EQ(leidas, salas);
+  }
   Exportar(e.carpeta.path());
 
   // The key of frame m's hour h: the period of the day shape the converter
@@ -637,6 +659,32 @@ void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas) {
   EXPECT_EQ(std::any_of(sinClave.begin(), sinClave.end(),
                         [](const auto& s) { return s.second == converters::MotivoOmision::SinClave; }),
             jornadas < 2);
+  if (movida) {
+    // The first session of frame 0 that its teacher, day and hour name
+    // alone goes to the day and hour given: the way back has no slot there
+    // and lists it.
+    platform::DbfDatabase vtemp(platform::vtempFolder());
+    platform::DbfCursor c(vtemp, "SOLUC");
+    c.open();
+    bool hecho = false;
+    for (c.first(); !c.eof() && !hecho; c.next()) {
+      const std::string profesor = converters::RecortarTexto(c.text("PROF"));
+      const int dia = static_cast<int>(c.asFloat("DIA")), hora = static_cast<int>(c.asFloat("HORA"));
+      auto esta = [&](const Registro& r) {
+        return r.profesor == profesor && r.dia == dia && r.marco == 0 && r.hora == hora;
+      };
+      if (dia == 0 || std::count_if(conClave.begin(), conClave.end(), esta) != 1) continue;
+      c.edit();
+      c.setInt(c.fieldIndexChecked("DIA"), movida->dia);
+      c.setFloat(c.fieldIndexChecked("HORA"), movida->hora);
+      c.post();
+      std::erase_if(conClave, esta);
+      sinClave.emplace(std::make_tuple(profesor, movida->dia, 0, movida->hora), converters::MotivoOmision::SinTramo);
+      hecho = true;
+    }
+    c.close();
+    ASSERT_TRUE(hecho);
+  }
 
   // Which sessions the converter leaves out, from the tables it reads.
   const auto tablas = converters::LeerTablasNecesarias(
@@ -771,6 +819,8 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
     enum class Solo { No, Yedra, Sauce } solo = Solo::No;  // a case of one converter
     // Converted, the way back refuses the file saying this; empty: it writes it.
     std::string vuelta = {};
+    // Converted, a placed session is put on this day and hour before the way back.
+    std::optional<SesionMovida> movida = std::nullopt;
   };
   using Solo = Caso::Solo;
   auto igual = [](const std::string& m) { return std::array<std::string, 2>{m, m}; };
@@ -860,6 +910,25 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
        },
        kMaterias, 2, igual("la clave de la materia \"M-UNA\" es también la de la entrada 1, de otro nombre: "
                            "\"Matemáticas\".")},
+      // Both names were stored as "Matemáticas ?" and taken as one: the
+      // sessions of both subjects went out under the one key.
+      {"two subject names under one key that differ in characters the code page lacks",
+       [](Sistema& s) {
+         const size_t clave = s.yedra ? 1 : 0, nombre = s.yedra ? 2 : 1;
+         s.materias[0][clave] = s.materias[1][clave] = "M-UNA";
+         s.materias[0][nombre] = "Matemáticas \u0141";
+         s.materias[1][nombre] = "Matemáticas \u0118";
+       },
+       kMaterias, 2, igual("la clave de la materia \"M-UNA\" es también la de la entrada 1, de otro nombre: "
+                           "\"Matemáticas &#x141;\".")},
+      {"two room names under one key that differ in characters the code page lacks",
+       [](Sistema& s) {
+         s.aulas.push_back({"D7", "Gimnasio \u0141", "GIM1"});
+         s.aulas.push_back({"D7", "Gimnasio \u0118", "GIM2"});
+       },
+       {nullptr, "AULAS"}, 3,
+       {"", "la clave del aula \"D7\" es también la de la entrada 2, de otro nombre: \"Gimnasio &#x141;\"."},
+       Solo::Sauce},
       // Yedra writes a session's room as its abbreviation, which the code
       // taken before made "a011"; Sauce wrote the gym's sessions under the
       // classroom's key.
@@ -897,6 +966,19 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
        {"CURSOS_DEL_CENTRO", "CURSOS"}, 2,
        {"la clave del curso \"101\" es también la de la entrada 1, de otro nombre: \"1º ESO\".",
         "la clave del curso \"C1\" es también la de la entrada 1, de otro nombre: \"1º ESO\"."}},
+      // Converted with the answer 1, after a time that grew with the square
+      // of the subjects; the main program then refused the tables.
+      {"more subjects than the main program takes",
+       [](Sistema& s) {
+         for (int i = static_cast<int>(s.materias.size()); i <= 4000; ++i) {
+           const std::string n = std::to_string(i);
+           s.materias.push_back(s.yedra ? std::vector<std::string>{"101", "M-X" + n, "Materia " + n, "X" + n, "60"}
+                                        : std::vector<std::string>{"M-X" + n, "Materia " + n, "X" + n, "C1", "60"});
+         }
+       },
+       kMaterias, 4001,
+       igual("con esta entrada la tabla ASIGNOMT (nombres de asignaturas y actividades) tendría 4001 filas, y "
+             "Tesaluma admite 4000 como máximo.")},
       {"weekly length that is no number", [](Sistema& s) { s.materias[0][4] = "3h"; }, kMaterias, 1,
        igual("la carga semanal en minutos \"3h\" no es un número entero.")},
       {"ORDEN that is no number", [](Sistema& s) { s.periodos[0].orden = "x"; }, kTramos, 1,
@@ -999,8 +1081,18 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
          s.materias.push_back(otra);
        },
        kConvertido, 0, {}},
+      // The way back found a session's slot by the day's text followed by
+      // the hour's: day 11's hour 1 was "111", day 1's hour 11, and the
+      // session went out there with the answer 1.
+      {"a session on a day outside the week", [](Sistema& s) { s = SistemaDeLaEscuela(s.yedra, 11); }, kConvertido,
+       0, {}, Solo::No, {}, SesionMovida{11, 1}},
+      // It became a second room, "GIM11".
       {"a room listed again under its key with its name",
-       [](Sistema& s) { s.aulas.push_back({"D1", "Aula 1", "A1B"}); }, kConvertido, 0, {}, Solo::Sauce},
+       [](Sistema& s) {
+         s.aulas.push_back({"D7", "Gimnasio 1", "GIM1"});
+         s.aulas.push_back({"D7", "GIMNASIO 1", "GIM1"});
+       },
+       kConvertido, 0, {}, Solo::Sauce},
       // The academic year is found by its list's name.
       {"the academic year listed last", [](Sistema& s) { s.ano = Sistema::Ano::Ultimo; }, kConvertido, 0, {},
        Solo::Yedra},
@@ -1050,7 +1142,7 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
       const char* lista = c.lista[yedra ? 0 : 1];
       if (!lista) {
         if (c.vuelta.empty())
-          IdaYVuelta(e, danado, 2);
+          IdaYVuelta(e, danado, 2, c.movida);
         else
           VueltaRechazada(e, danado, c.vuelta);
         continue;
@@ -1078,6 +1170,115 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
       EXPECT_EQ(m.size() - m.find(final), final.size()) << m;
       EXPECT_EQ(ArchivosDeVtemp(), antes);
     }
+}
+
+// A file of teachers, rooms, a course of groups and its subjects, another
+// course of subjects without groups, and one day shape of periods from
+// 07:00, each of 40 minutes (Yedra's task, and Sauce's, are subject names
+// too).
+Sistema SistemaDeTamano(bool yedra, int profesores, int aulas, int grupos, int materias, int materiasSinGrupos,
+                        int periodos) {
+  Sistema s;
+  s.yedra = yedra;
+  for (int p = 0; p < profesores; ++p) {
+    const std::string n = std::to_string(p);
+    s.profesores.push_back(yedra ? std::vector<std::string>{"E" + n, kTomaPosesion, "Dep", "APE" + n, "APE", "NOM",
+                                                            "P" + n}
+                                 : std::vector<std::string>{"E" + n, kTomaPosesion, "Nombre " + n, "P" + n});
+  }
+  for (int a = 0; a < aulas; ++a) {
+    const std::string n = std::to_string(a);
+    s.aulas.push_back(yedra ? std::vector<std::string>{"A" + n, "Aula " + n}
+                            : std::vector<std::string>{"D" + n, "Aula " + n, "A" + n});
+  }
+  s.tareas = {yedra ? std::vector<std::string>{"A1", "513", "Horas lectivas del profesorado"}
+                    : std::vector<std::string>{"281", "Guardia", "TGUARD", "N"}};
+  const std::string curso[2] = {yedra ? "101" : "C1", yedra ? "102" : "C2"};
+  for (int c = 0; c < 2; ++c)
+    s.cursos.push_back(yedra ? std::vector<std::string>{curso[c], std::to_string(c + 1) + "º ESO"}
+                             : std::vector<std::string>{curso[c], std::to_string(c + 1) + "º ESO", "x", "ESO",
+                                                        std::to_string(c + 1)});
+  for (int g = 0; g < grupos; ++g) s.grupos.push_back({"U" + std::to_string(g), "G" + std::to_string(g), curso[0]});
+  for (int m = 0; m < materias + materiasSinGrupos; ++m) {
+    const std::string n = std::to_string(m), c = curso[m < materias ? 0 : 1];
+    s.materias.push_back(yedra ? std::vector<std::string>{c, "M" + n, "Materia " + n, "X" + n, "60"}
+                               : std::vector<std::string>{"M" + n, "Materia " + n, "X" + n, c, "60"});
+  }
+  s.jornadas = {{"J0", "Jornada", "10/09/2024", "20/06/2025"}};
+  for (int h = 0; h < periodos; ++h)
+    s.periodos.push_back({"T" + std::to_string(h + 1), std::to_string(h + 1), TextoHora(yedra, 7 * 60 + 40 * h),
+                          TextoHora(yedra, 7 * 60 + 40 * h + 40), std::to_string(h + 1), "J0"});
+  return s;
+}
+
+// The largest school the main program takes, through each converter's own
+// import: 4,000 subject names (its task among them), 10,000 lines, 1,000
+// teachers, rooms and groups, 20 periods a day. The converter answers 1
+// and the main program's import takes every table it leaves. One more of
+// any of them (beyond the subjects, which the table of damaged files
+// tries) is refused at the entry that passes the limit, naming the table
+// and its limit, and no exchange table changes: the converter used to
+// answer 1, and the main program then refused the tables.
+TEST(HorarioPorReloj, LaEscuelaMayorQueAdmiteElProgramaSeConvierteYUnaMasSeRechaza) {
+  for (const bool yedra : {true, false}) {
+    SCOPED_TRACE(yedra ? "Yedra" : "Sauce");
+    convtest::Entorno e;
+    const std::string xml = e.carpeta.file("centro.xml");
+    ASSERT_TRUE(platform::writeFileAtomically(xml, Xml(SistemaDeTamano(yedra, 1000, 1000, 1000, 10, 3989, 20))));
+    ASSERT_TRUE(Ida(yedra, xml, 1)) << testing::PrintToString(e.Mensajes());
+    platform::DbfDatabase vtemp(platform::vtempFolder());
+    std::map<std::string, size_t> filas;
+    ASSERT_NO_THROW({
+      for (const interchange::TTablaTrabajo& tabla : interchange::PlanNombresRecursos(vtemp))
+        filas[tabla.nombre] = tabla.filas.size();
+      filas["asig.dbf"] = interchange::PlanLineasIntercambio(vtemp)->filas.size();
+      filas["horas"] = static_cast<size_t>(interchange::LeerDiasHoras(vtemp)->numHoras);
+    });
+    EXPECT_EQ(filas, (std::map<std::string, size_t>{{"NomAsg.dbf", 4000},
+                                                    {"grup.DBF", 1000},
+                                                    {"prof.dbf", 1000},
+                                                    {"aula.DBF", 1000},
+                                                    {"asig.dbf", 10000},
+                                                    {"horas", 20}}));
+    e.ui->boxes.clear();
+
+    struct Caso {
+      const char* nombre;
+      Sistema sistema;
+      std::array<const char*, 2> lista;
+      int entrada;
+      std::string motivo;
+    };
+    const std::string admite = ", y Tesaluma admite ";
+    const Caso casos[] = {
+        {"teachers", SistemaDeTamano(yedra, 1001, 1, 1, 1, 0, 1), {"EMPLEADOS", "PROFESORES"}, 1001,
+         "la tabla PROFT (profesores) tendría 1001 filas" + admite + "1000 como máximo."},
+        {"rooms", SistemaDeTamano(yedra, 1, 1001, 1, 1, 0, 1), {"DEPENDENCIAS", "AULAS"}, 1001,
+         "la tabla AULAT (aulas) tendría 1001 filas" + admite + "1000 como máximo."},
+        {"groups", SistemaDeTamano(yedra, 1, 1, 1001, 1, 0, 1), {"UNIDADES", "GRUPOS"}, 1001,
+         "la tabla GRUPOST (grupos) tendría 1001 filas" + admite + "1000 como máximo."},
+        // 100 groups: the 101st subject would bring lines 10,001 to 10,100.
+        {"lines", SistemaDeTamano(yedra, 1, 1, 100, 101, 0, 1), {"MATERIAS", "MATERIAS"}, 101,
+         "la tabla ASIGT (líneas de actividad) tendría 10100 filas" + admite + "10000 como máximo."},
+        {"periods of a day", SistemaDeTamano(yedra, 1, 1, 1, 1, 0, 21), {"JORNADAS_ESCOLARES", "JORNADAS"}, 1,
+         std::string("la jornada elegida tiene 21 ") + (yedra ? "tramos" : "intervalos") + admite +
+             "20 horas al día como máximo."},
+    };
+    const std::map<std::string, std::string> antes = ArchivosDeVtemp();
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(c.nombre);
+      ASSERT_TRUE(platform::writeFileAtomically(xml, Xml(c.sistema)));
+      EXPECT_FALSE(Ida(yedra, xml, 1));
+      const std::vector<std::string> mensajes = e.Mensajes();
+      e.ui->boxes.clear();
+      ASSERT_EQ(mensajes.size(), 1u) << testing::PrintToString(mensajes);
+      const std::string lugar = std::string(c.lista[yedra ? 0 : 1]) + ", entrada " + std::to_string(c.entrada);
+      EXPECT_NE(mensajes[0].find(": " + lugar), std::string::npos) << mensajes[0];
+      EXPECT_NE(mensajes[0].find(c.motivo + "\r\nLas tablas de intercambio no se han modificado."), std::string::npos)
+          << mensajes[0];
+      EXPECT_EQ(ArchivosDeVtemp(), antes);
+    }
+  }
 }
 
 // An administration system with two periods a day more than the school

@@ -414,6 +414,36 @@ TEST(Importar, LasSesionesQueNoSePuedenEscribirSeListanYElResultadoEsParcial) {
         "Sin profesor, asignatura LENGUA, grupo 1º ESO A, día 3, hora 2, marco 0: no tiene profesor",
         "Profesor NADIE, asignatura LENGUA, grupo 1º ESO A, día 4, hora 3, marco 0: su profesor no está en "
         "PROFT"}},
+      // A SOLUC another program wrote with a wider PROF: the session of
+      // "ABCDEFGHI1XY" is not the teacher ABCDEFGHI1's, and was neither
+      // written nor listed.
+      {"Yedra profesor más largo que una abreviatura",
+       [](const std::vector<Sesion>& sesiones) {
+         TablasIntercambio t = TablasYedra(sesiones);
+         interchange::TablaIntercambio& soluc = t.Tabla(interchange::kSOLUC);
+         auto ancha = std::make_shared<interchange::DefinicionTabla>(*soluc.definicion);
+         for (auto& c : ancha->campos)
+           if (c.nombre == "PROF") c.ancho = 12;
+         interchange::TablaIntercambio otra;
+         otra.propia = ancha;
+         otra.definicion = ancha.get();
+         for (const auto& f : soluc.filas) {
+           interchange::FilaIntercambio& g = otra.Anadir();
+           for (size_t i = 0; i < f.valores().size(); ++i) g.PonerValor(static_cast<int>(i), f.valores()[i]);
+         }
+         otra.filas[1].Texto("PROF", "ABCDEFGHI1XY");
+         soluc = std::move(otra);
+         return t;
+       },
+       converters::yedra::VarianteYedra(),
+       kYedra,
+       {{"MAT", "GLA", "1ºESOA", "A01", "", 1, 1, "0"}, {"MATEMATIC1", "ABCDEFGHI1", "1ºESOA", "", "", 2, 3, "0"}},
+       yedra,
+       "dato",
+       "nombre_dato",
+       {"1"},
+       {"Profesor ABCDEFGHI1XY, asignatura MATEMATIC1, grupo 1ºESOA, día 2, hora 3, marco 0: su profesor no está en "
+        "PROFT"}},
       // Matemáticas, Matemáticas aplicadas and Música are one subject of the
       // timetable, MATEMATICA, in 1º ESO's groups: their sessions went out
       // under Matemáticas' key.
