@@ -706,9 +706,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  const int r = PreguntarSiNoCancelar(FormatearTexto(
-      TraducirTexto("SArchivActModif", "Archivo actual (%s) ha sido modificado. ¿Salvar?"),
-      "Archivo actual (%s) ha sido modificado. ¿Salvar?", {NombreActual}));
+  const int r = PreguntarSiNoCancelar(PreguntaArchivoModificado());
   // A failed save keeps the window open, as Cancel does.
   if (r < 0 || (r == 1 && SalvarDocumento() != 1))
     event->ignore();
@@ -876,9 +874,7 @@ void TMainForm::MReorganizarAutomatClick() { ReorganizacionAutomatica = MReorgan
 // Document commands.
 
 bool TMainForm::PreguntarGuardar(bool conCancelar) {
-  const std::string pregunta =
-      FormatearTexto(TraducirTexto("SArchivActModif", "Archivo actual (%s) ha sido modificado. ¿Salvar?"),
-                     "Archivo actual (%s) ha sido modificado. ¿Salvar?", {NombreActual});
+  const std::string pregunta = PreguntaArchivoModificado();
   const int r = conCancelar ? PreguntarSiNoCancelar(pregunta) : (PreguntarSiNo(pregunta) ? 1 : 0);
   if (r < 0) return false;
   // A save that fails ends the command as Cancel does: going on would lose
@@ -1044,7 +1040,8 @@ int TMainForm::GuardarHorarioComo() {
   pedido.save = true;
   pedido.folder = UltimoDirectorio;
   pedido.filter = FormatearTexto(TraducirTexto("SArchiDatos", "Archivos de datos de Vantel ") + " (%s.dat)|*.dat",
-                                 "Archivos de datos de Vantel  (%s.dat)|*.dat", {NombreActual});
+                                 "Archivos de datos de Vantel  (%s.dat)|*.dat",
+                                 {platform::utf8ToCp1252(NombreActual)});
   pedido.fileName = ArchivoActual;
   pedido.defaultExtension = "dat";
   pedido.extension = ".DAT";
@@ -1106,7 +1103,8 @@ void TMainForm::MAbrirSolClick() {
   pedido.folder = UltimoDirectorio;
   pedido.filter = FormatearTexto(
       TraducirTexto("SArchiSoluc", "Archivos de soluciones de Vantel") + " (%s.R?\?)|%s.R?\?",
-      "Archivos de soluciones de Vantel (%s.R?\?)|%s.R?\?", {NombreActual, NombreActual});
+      "Archivos de soluciones de Vantel (%s.R?\?)|%s.R?\?",
+      {platform::utf8ToCp1252(NombreActual), platform::utf8ToCp1252(NombreActual)});
   const std::optional<std::string> elegido = platform::ui().fileDialog(pedido);
   if (!elegido || elegido->empty()) return;
   const std::string nombre = platform::fileNameOf(*elegido);

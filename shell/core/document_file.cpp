@@ -139,7 +139,8 @@ int Escribir(const std::string& destino, bool documento, platform::WriteFailure*
   if (EnMinusculas(platform::fileNameOf(destino)) == "anonimo.dat") {
     const std::string pregunta = FormatearTexto(
         TraducirTexto("SGuardaAnonimo", "Es recomendable guardar el archivo con un nombre distinto de ANONIMO. ¿Salvar?"),
-        "Es recomendable guardar el archivo con un nombre distinto de ANONIMO. ¿Salvar?", {NombreActual});
+        "Es recomendable guardar el archivo con un nombre distinto de ANONIMO. ¿Salvar?",
+        {platform::utf8ToCp1252(NombreActual)});
     if (!PreguntarSiNo(pregunta)) return 0;
   }
   // Another program (a second copy of this one) wrote the document since

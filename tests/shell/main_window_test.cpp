@@ -223,6 +223,44 @@ TEST_F(MainWindowTest, ASaveAsThatWritesNothingKeepsTheDocumentsNameAndFolder) {
   EXPECT_EQ(shell::ArchivoModificado, 0);
 }
 
+// Every message that names the document names it as the title does: the
+// questions before leaving a document with changes (closing, "Nuevo
+// horario", the cloud) and the save dialog's filter hold "año-ñ", not its
+// UTF-8 bytes read as code page 1252. A save into a folder that is not
+// there says so, naming the folder.
+TEST_F(MainWindowTest, MessagesNameTheDocumentAsItIsSpelledAndSayWhyASaveFailed) {
+  const std::string nombre = "a\xC3\xB1o-\xC3\xB1";  // año-ñ in UTF-8
+  WriteTinyDocument(dir.file(nombre + ".DAT"));
+  OpenThroughDialog(ui, *form, dir.file(nombre + ".DAT"));
+  ASSERT_EQ(shell::NombreActual, nombre);
+  testsupport::ChangeData();
+  const std::string pregunta = "Archivo actual (a\xF1o-\xF1) ha sido modificado. \xBFSalvar?";
+  ui->boxes.clear();
+  ui->answers = {Answer::Cancel};
+  EXPECT_FALSE(form->close());
+  ui->answers = {Answer::Cancel};
+  form->FileNew();
+  ui->answers = {Answer::Cancel};
+  form->MAbrirhorariodesdelanubeClick();
+  ASSERT_EQ(ui->boxes.size(), 3u) << Boxes();
+  for (const auto& caja : ui->boxes) EXPECT_EQ(caja.text, pregunta);
+
+  ui->files.push_back(std::nullopt);
+  form->MSalvarDatosComoClick();
+  ASSERT_FALSE(ui->fileDialogs.empty());
+  EXPECT_NE(ui->fileDialogs.back().filter.find("(a\xF1o-\xF1.dat)"), std::string::npos)
+      << ui->fileDialogs.back().filter;
+
+  ui->boxes.clear();
+  ui->files.push_back(dir.file("ya-no-existe/y.dat"));
+  form->MSalvarDatosComoClick();
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_EQ(platform::cp1252ToUtf8(ui->boxes[0].text), "No se ha podido guardar el archivo " +
+                                                           dir.file("ya-no-existe/y.DAT") + " porque la carpeta " +
+                                                           dir.file("ya-no-existe") + " no existe.");
+  EXPECT_EQ(shell::ArchivoActual, dir.file(nombre + ".DAT"));
+}
+
 // "Salvar horario como" into a folder that takes no file (no permission, a
 // read-only disk): the message names that folder, says that the timetable
 // was not saved and where it can be (the personal folder); the document
