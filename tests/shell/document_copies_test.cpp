@@ -301,6 +301,67 @@ TEST_F(DocumentCopiesTest, AStateAndADocumentNamedLikeItNeverShareASettingsFile)
   ExpectLastSave("the states saved and deleted");
 }
 
+// Two documents whose names differ only in the case of the extension, x.DAT
+// and x.dat, are two documents with a settings file each: x.CFG and x.cfg.
+// Opening one gives its own settings, saving it writes its own and leaves
+// the other's. What earlier versions left keeps working: x.dat alone beside
+// the x.CFG they wrote for it reads and writes that file; x.DAT and x.dat
+// that shared x.CFG both still read it, and the one without it saves its
+// own from then on.
+TEST_F(DocumentCopiesTest, EachOfTwoDocumentsNamedAlikeButForCaseHasItsOwnSettings) {
+  ASSERT_NO_FATAL_FAILURE(AbrirGuardado());  // x.DAT, hour 1 of 60 minutes, with x.CFG
+  const std::string mayus = dir.file("x.DAT"), minus = dir.file("x.dat");
+  const struct {
+    const char* nombre;
+    std::vector<std::string> ajustes;  // the settings files there, of x.DAT first: 60, 55
+    const char* leeMinus;              // what x.dat reads
+    const char* escribeMinus;          // the settings file a save of x.dat writes
+    bool hayMayus;                     // x.DAT is there
+  } casos[] = {
+      {"each with its own", {"x.CFG", "x.cfg"}, "55", "x.cfg", true},
+      {"x.dat alone with the x.CFG an earlier version wrote", {"", "x.CFG"}, "55", "x.CFG", false},
+      {"both sharing x.CFG, as earlier versions left them", {"x.CFG"}, "60", "x.cfg", true},
+  };
+  // The files of each document, written by the program (hours of 60 and
+  // 55 minutes).
+  FijarDuracionPrimeraHora("55");
+  ventana->MSalvarDatosClick();
+  const std::string dat55 = dir.read("x.DAT"), cfg55 = dir.read("x.CFG");
+  FijarDuracionPrimeraHora("60");
+  ventana->MSalvarDatosClick();
+  const std::string dat60 = dir.read("x.DAT"), cfg60 = dir.read("x.CFG");
+  // Another document open while the files of x are laid out.
+  ui->files = {dir.file("otro")};
+  ventana->MSalvarDatosComoClick();
+  ASSERT_EQ(shell::ArchivoActual, dir.file("otro.DAT"));
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    for (const char* f : {"x.DAT", "x.dat", "x.CFG", "x.cfg"}) std::filesystem::remove(dir.file(f));
+    if (c.hayMayus) dir.write("x.DAT", dat60);
+    dir.write("x.dat", dat55);
+    const std::string bytes[] = {cfg60, cfg55};
+    for (size_t i = 0; i < c.ajustes.size(); ++i)
+      if (!c.ajustes[i].empty()) dir.write(c.ajustes[i], bytes[i]);
+    const auto antes = DocumentosEnCarpeta(dir.path());
+
+    ui->answers = {platform::Answer::No};
+    Abrir(minus);
+    ASSERT_EQ(shell::ArchivoActual, minus);
+    EXPECT_EQ(DuracionPrimeraHora(), c.leeMinus);
+    FijarDuracionPrimeraHora("50");
+    ventana->MSalvarDatosClick();
+    EXPECT_EQ(Cambiados(antes, DocumentosEnCarpeta(dir.path())),
+              (std::vector<std::string>{dir.file(c.escribeMinus), minus}));
+    if (c.hayMayus) {
+      Abrir(mayus);
+      ASSERT_EQ(shell::ArchivoActual, mayus);
+      EXPECT_EQ(DuracionPrimeraHora(), "60") << "x.DAT read x.dat's settings";
+    }
+    Abrir(minus);
+    EXPECT_EQ(DuracionPrimeraHora(), "50");
+  }
+}
+
 // "Configurar celda" answered Cancelar writes nothing and changes nothing;
 // its OK is a change of the document's settings like any other: not
 // written at once, asked about when leaving, kept by the autosave's copy
