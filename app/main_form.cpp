@@ -1044,22 +1044,29 @@ int TMainForm::GuardarHorarioComo() {
                                  {platform::utf8ToCp1252(NombreActual)});
   pedido.fileName = ArchivoActual;
   pedido.defaultExtension = "dat";
-  pedido.extension = ".DAT";
-  const std::optional<std::string> elegido = platform::ui().fileDialog(pedido);
-  if (!elegido || elegido->empty()) return 0;
-  // The previous document's legacy comments file stays where it is: it is
-  // still that document's. The document takes the new name only once it is
-  // written there: after a failed save it keeps its name and folder, so the
-  // next "Salvar horario" goes where the document is, not where it failed.
+  // The save writes the document and its settings file: the question
+  // before replacing is asked here, about either.
+  pedido.askBeforeReplacing = false;
   // The file written is the one the name typed names, with its settings
   // file beside it: a dot inside the name is kept and ".DAT" added
   // ("curso.2024-25" never writes over curso.DAT), and an existing old.dat
   // picked is written as old.dat, its old.cfg beside it
-  // (platform::chosenFile, the rule the dialog asks its replace question
-  // by).
+  // (ArchivoAGuardarComo). No: the dialog again.
+  std::string destino;
+  for (;;) {
+    const std::optional<std::string> elegido = platform::ui().fileDialog(pedido);
+    if (!elegido || elegido->empty()) return 0;
+    destino = ArchivoAGuardarComo(*elegido);
+    if (PreguntarReemplazo(destino)) break;
+    pedido.fileName = *elegido;
+  }
+  // The previous document's legacy comments file stays where it is: it is
+  // still that document's. The document takes the new name only once it is
+  // written there: after a failed save it keeps its name and folder, so the
+  // next "Salvar horario" goes where the document is, not where it failed.
   const std::string anterior = ArchivoActual;
   const std::string carpetaAnterior = UltimoDirectorio;
-  FijarArchivoActual(platform::chosenFile(*elegido, ".DAT"));
+  FijarArchivoActual(destino);
   UltimoDirectorio = platform::folderOf(ArchivoActual);
   if (shell::GuardarHorario(nullptr) != 1) {
     FijarArchivoActual(anterior);

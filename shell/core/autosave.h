@@ -65,7 +65,10 @@ std::string RutaEstado(int n);
 // The states of the current document found in its folder, in directory
 // order; empty when the folder cannot be listed.
 std::vector<int> EstadosExistentes();
-// The smallest free state number, or 0 when 1..99 are taken.
+// The smallest free state number, or 0 when 1..99 are taken. A number is
+// free when none of its files is there: the state (x.V01), its settings
+// file (x.C01), or a state's settings file of old (x.V01.CFG), whatever
+// wrote them.
 int PrimerEstadoLibre();
 // Writes the next state; 0 when none is free (after the limit message) or
 // the write failed.

@@ -489,8 +489,9 @@ TEST_F(DocumentCopiesTest, ADocumentNeverSavedIsSavedThroughSaveAsAtEveryQuestio
 // the name is kept (another school's curso.DAT and curso.CFG stay as they
 // were), and an existing old.dat, picked or named with its extension in
 // another case, is written as itself beside its own old.cfg (never an
-// old.DAT beside it that leaves old.dat with another document's settings).
-// Opening the file written gives the change.
+// old.DAT beside it that leaves old.dat with another document's settings),
+// once the user agrees to replace it. Opening the file written gives the
+// change.
 TEST_F(DocumentCopiesTest, SaveAsWritesTheFileTheNameNamesWithItsSettingsBesideIt) {
   const struct {
     const char* tecleado;
@@ -515,11 +516,16 @@ TEST_F(DocumentCopiesTest, SaveAsWritesTheFileTheNameNamesWithItsSettingsBesideI
     dir.write("old.cfg", "SUS AJUSTES");
     const auto antes = DocumentosEnCarpeta(dir.path());
     FijarDuracionPrimeraHora("55");
+    const std::string escrito = dir.file(c.escrito), ajustes = dir.file(c.ajustes);
+    // Only a file that is there is asked about, by its name: Yes.
+    const bool habia = platform::fileExists(escrito);
     ui->boxes.clear();
     ui->files = {dir.file(c.tecleado)};
+    ui->answers = {platform::Answer::Yes};
     ventana->MSalvarDatosComoClick();
-    EXPECT_TRUE(ui->boxes.empty()) << (ui->boxes.empty() ? "" : ui->boxes[0].text);
-    const std::string escrito = dir.file(c.escrito), ajustes = dir.file(c.ajustes);
+    ASSERT_EQ(ui->boxes.size(), habia ? 1u : 0u);
+    if (habia) EXPECT_EQ(ui->boxes[0].text, "old.dat ya existe.\n\xBF" "Desea reemplazarlo?");
+    ui->answers.clear();
     EXPECT_EQ(shell::ArchivoActual, escrito);
     EXPECT_EQ(shell::RutaConfiguracionDocumento(escrito), ajustes);
     EXPECT_EQ(Cambiados(antes, DocumentosEnCarpeta(dir.path())),
