@@ -22,6 +22,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cstdio>
 #include <cstring>
 
 #include "database/core/error_table.h"
@@ -841,16 +842,24 @@ void TMainForm::MMarcoDatosClick() {
 
 void TMainForm::ActualizarTitulo() {
   // The file a save writes: the document's path without its ".DAT", and
-  // whole when it is another file (after "Recuperar", the state x.V01).
+  // whole when it is another file; a state ("Recuperar" opened x.V01) says
+  // that it is one, so that it is never taken for a document x.V01.DAT.
   // Linux paths keep their case.
   std::string texto;
+  QString estado;
   if (!ArchivoActual.empty()) {
     FijarArchivoActual(ArchivoActual);
     const std::string carpeta = platform::folderOf(ArchivoActual);
     const std::string nombre = platform::stemOf(platform::fileNameOf(ArchivoActual), ".DAT");
     texto = carpeta.empty() ? nombre : platform::joinPath(carpeta, nombre);
+    if (const int n = NumeroDeEstado(platform::fileNameOf(ArchivoActual))) {
+      char numero[8];
+      std::snprintf(numero, sizeof numero, "%02d", n);
+      const char* defecto = " (estado %s)";
+      estado = platform::fromCp1252(FormatearTexto(TraducirTexto("STituloEstado", defecto), defecto, {numero}));
+    }
   }
-  setWindowTitle(QStringLiteral("Tesaluma  ") + QString::fromStdString(texto));
+  setWindowTitle(QStringLiteral("Tesaluma  ") + QString::fromStdString(texto) + estado);
 }
 
 void TMainForm::ActualizarHistoria() {

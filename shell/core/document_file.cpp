@@ -122,7 +122,13 @@ std::vector<std::string> ArchivosDeGuardado(const std::string& ruta) {
   return {ruta, RutaConfiguracionDocumento(ruta)};
 }
 
-std::string ArchivoAGuardarComo(const std::string& elegido) { return platform::chosenFile(elegido, ".DAT"); }
+std::string ArchivoAGuardarComo(const std::string& elegido) {
+  // The open document's own file picked (the state x.V02 that "Recuperar"
+  // opened, which the dialog offers) is saved as itself.
+  if (!ArchivoActual.empty() && platform::fileExists(elegido) && platform::sameFile(elegido, ArchivoActual))
+    return ArchivoActual;
+  return platform::chosenFile(elegido, ".DAT");
+}
 
 bool PreguntarReemplazo(const std::string& ruta) {
   const std::vector<std::string> archivos = ArchivosDeGuardado(ruta);

@@ -65,8 +65,10 @@ bool EscribirDocumentoConAjustes(const std::string& documento, const std::string
 // file (RutaConfiguracionDocumento).
 std::vector<std::string> ArchivosDeGuardado(const std::string& ruta);
 // The file "Salvar horario como" writes for the name the user chose: the
-// file the name names (platform::chosenFile: the existing file picked,
-// else the whole name typed with ".DAT").
+// open document's own file when that is the file picked (the state x.V02
+// that "Recuperar" opened, which the dialog offers), else the file the name
+// names (platform::chosenFile: the existing file picked, else the whole
+// name typed with ".DAT").
 std::string ArchivoAGuardarComo(const std::string& elegido);
 // Before "Salvar horario como" writes ruta: when a file the save would
 // write is there (ArchivosDeGuardado), asks whether to replace it, naming

@@ -317,9 +317,6 @@ std::string RutaConfiguracionGlobal() {
   return platform::findFileNoCase(platform::startFolder(), "TESALUMA.CFG");
 }
 
-namespace {
-
-// The number of a saved state's name ("x.V01" gives 1, in any case), or 0.
 int NumeroDeEstado(const std::string& nombre) {
   const auto punto = nombre.rfind('.');
   if (punto == std::string::npos || punto == 0 || nombre.size() - punto != 4) return 0;
@@ -329,6 +326,8 @@ int NumeroDeEstado(const std::string& nombre) {
     return 0;
   return (d1 - '0') * 10 + (d2 - '0');
 }
+
+namespace {
 
 // ext spelled in the case of modelo, letter by letter: ".CFG" after ".dat"
 // is ".cfg", after ".Dat" ".Cfg".

@@ -156,6 +156,9 @@ void FijarConfiguracionPorDefecto(bool globales);
 // with the document (x.CFG beside x.dat) stay its own while no second
 // document of the name (x.DAT) is there. Every write goes there.
 std::string RutaConfiguracionGlobal();
+// The number of a saved state's file name ("x.V01" gives 1, "x.v07" 7), or 0
+// for any other name.
+int NumeroDeEstado(const std::string& nombre);
 std::string RutaConfiguracionDocumento(const std::string& documento);
 // The settings file a state's settings were written to before they had a
 // name of their own (x.V01.CFG for x.V01), when it is there and no document

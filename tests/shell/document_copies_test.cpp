@@ -603,7 +603,7 @@ TEST_F(DocumentCopiesTest, TheStateRecoveredIsTheDocumentAndIsNeverDeleted) {
   const std::string estado = dir.file("x.V02");
   ASSERT_EQ(shell::ArchivoActual, estado);
   ASSERT_EQ(DuracionPrimeraHora(), "50");
-  EXPECT_EQ(ventana->windowTitle().toStdString(), "Tesaluma  " + estado);
+  EXPECT_EQ(ventana->windowTitle().toStdString(), "Tesaluma  " + estado + " (estado 02)");
   ruta = estado;
   dat = Leer(estado);
   cfg = Leer(dir.file("x.C02"));
@@ -639,6 +639,45 @@ TEST_F(DocumentCopiesTest, TheStateRecoveredIsTheDocumentAndIsNeverDeleted) {
   testsupport::RemakeWorkingTables(*ventana);
   ASSERT_EQ(ventana->LeerHorario(estado.c_str()), 1);
   EXPECT_EQ(DuracionPrimeraHora(), "40");
+}
+
+// After "Recuperar", "Salvar horario como" offers the state's own name, and
+// Return saves the state itself (after the replace question), never a new
+// x.V02.DAT beside it. The title says that the document is a state: the
+// document x.V02.DAT and the state x.V02 never read alike.
+TEST_F(DocumentCopiesTest, TheStateRecoveredIsSavedAsItselfAndTheTitleTellsItFromADocument) {
+  ASSERT_NO_FATAL_FAILURE(AbrirGuardado());
+  FijarDuracionPrimeraHora("55");
+  ventana->MSalvarestadoactualClick();
+  ventana->MSalvarestadoactualClick();
+  ui->answers = {platform::Answer::No};
+  ASSERT_TRUE(ventana->RecuperarEstado(2));
+  const std::string estado = dir.file("x.V02");
+  ASSERT_EQ(shell::ArchivoActual, estado);
+  const std::string titulo = ventana->windowTitle().toStdString();
+  FijarDuracionPrimeraHora("40");
+
+  ui->boxes.clear();
+  ui->fileDialogs.clear();
+  ui->answers = {platform::Answer::Yes};
+  ui->files = {estado};  // the name offered, taken with Return
+  ventana->MSalvarDatosComoClick();
+  ASSERT_EQ(ui->fileDialogs.size(), 1u);
+  EXPECT_EQ(ui->fileDialogs[0].fileName, estado);
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_EQ(ui->boxes[0].text, "x.V02 ya existe.\n\xBF" "Desea reemplazarlo?");
+  EXPECT_EQ(shell::ArchivoActual, estado);
+  EXPECT_FALSE(platform::fileExists(dir.file("x.V02.DAT")));
+  EXPECT_FALSE(shell::CambiosSinGuardar());
+  testsupport::RemakeWorkingTables(*ventana);
+  ASSERT_EQ(ventana->LeerHorario(estado.c_str()), 1);
+  EXPECT_EQ(DuracionPrimeraHora(), "40");
+
+  // A document named like the state.
+  ui->files = {dir.file("x.V02.DAT")};
+  ventana->MSalvarDatosComoClick();
+  ASSERT_EQ(shell::ArchivoActual, dir.file("x.V02.DAT"));
+  EXPECT_NE(ventana->windowTitle().toStdString(), titulo);
 }
 
 }  // namespace
