@@ -56,6 +56,7 @@
 #include "app/model_services.h"
 #include "shell/core/app_state.h"
 #include "shell/core/autosave.h"
+#include "shell/core/autosave_runs.h"
 #include "shell/core/document_changes.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_reader.h"
@@ -213,6 +214,9 @@ void TMainForm::FormCreate() {
 TMainForm::~TMainForm() {
   inactivo_->stop();
   RelojRespaldo.reset();
+  // The program ends as the user closed it: later runs may write over this
+  // run's autosave copies.
+  TerminarEjecucion(true);
   CerrarVentanas();
   // The program's settings file that cannot be written is said: the
   // settings changed in this session are lost with it. A start that ended
@@ -989,6 +993,14 @@ bool TMainForm::LeerDocumentoElegido(const std::string& ruta, const TColocarDocu
   CrearTablasTrabajo();
   if (LeerHorario(ruta.c_str(), colocar) == 1) {
     HorarioCargado = 1;
+    // An autosave copy opened to get its work back is this run's from now
+    // on, and a document never saved under a name of the user's: it has
+    // changes to save until it is, and is saved through "Salvar horario
+    // como".
+    if (EsCopiaDelPrograma(ruta)) {
+      CopiaAbierta(ruta);
+      DocumentoNuevoSinGuardar();
+    }
     return true;
   }
   if (habiaDocumento) {
@@ -1038,7 +1050,10 @@ void TMainForm::MHistClick(const QString& caption) {
 void TMainForm::MSalvarDatosClick() { SalvarDocumento(); }
 
 int TMainForm::SalvarDocumento() {
-  if (platform::sameNameNoCase(NombreActual, "ANONIMO")) return GuardarHorarioComo();
+  // A document without a name of the user's (a new one, a merge, an
+  // autosave copy opened) gets one first.
+  if (platform::sameNameNoCase(NombreActual, "ANONIMO") || EsCopiaDelPrograma(ArchivoActual))
+    return GuardarHorarioComo();
   return shell::GuardarHorario(nullptr);
 }
 
@@ -1238,6 +1253,9 @@ TMainForm* IniciarAplicacion(bool instalarUi) {
     delete ventana;
     return nullptr;
   }
+  // The work a run that did not end normally left where the help does not
+  // say: told once.
+  AvisarCopiasConservadas();
   return ventana;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
+#include "shell/core/autosave_runs.h"
 #include "shell/core/document_changes.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
@@ -36,30 +37,16 @@ bool TRelojRespaldo::Comprobar() {
   ultimoRespaldo_ = t;
   if (GeneracionAbierta && GeneracionAbierta()) return false;
   // A copy only of changes not yet saved (what the user is still typing
-  // among them): the copy that holds a crashed session's unsaved work is
-  // then not overwritten by a document opened afterwards, or by a second
-  // program in the same folder, that have nothing new.
+  // among them): a document opened afterwards, or a second program in the
+  // same folder, that have nothing new write no copy.
   if (!CambiosSinGuardar()) return false;
   return !GuardarRespaldo().empty();
 }
 
-namespace {
-
-// The copy's file in carpeta: NombreRespaldo.DAT, or NombreRespaldo2.DAT
-// while the first is the open document's (the crash copy opened to get
-// its work back), which no copy writes over.
-std::string RespaldoEn(const std::string& carpeta) {
-  const std::string ruta = platform::joinPath(carpeta, std::string(NombreRespaldo) + ".DAT");
-  if (!TocaArchivosDocumento(ruta)) return ruta;
-  return platform::joinPath(carpeta, std::string(NombreRespaldo) + "2.DAT");
-}
-
-}  // namespace
-
 std::string RutaRespaldo() {
   std::string carpeta = platform::currentFolder();
   if (carpeta.empty()) carpeta = ".";
-  return RespaldoEn(carpeta);
+  return RespaldoLibreEn(carpeta);
 }
 
 namespace {
@@ -93,19 +80,29 @@ void AvisarRespaldoDesviado(const std::string& refusada, const std::string& escr
 }  // namespace
 
 std::string GuardarRespaldo() {
-  const std::string ruta = RutaRespaldo();
+  std::string carpeta = platform::currentFolder();
+  if (carpeta.empty()) carpeta = ".";
+  const std::string ruta = RespaldoLibreEn(carpeta);
   platform::WriteFailure fallo;
-  if (GuardarCopia(ruta, &fallo) == 1) {
-    RespaldoAvisado.clear();
-    return ruta;
+  if (!ruta.empty()) {
+    if (GuardarCopia(ruta, &fallo) == 1) {
+      AnotarCopiaEscrita(ruta);
+      RespaldoAvisado.clear();
+      return ruta;
+    }
+    // Not written for another reason than the file (a model the reader
+    // would refuse, the name "anonimo" declined): said or asked already.
+    if (fallo.path.empty()) return {};
   }
-  // Not written for another reason than the file (a model the reader would
-  // refuse, the name "anonimo" declined): said or asked already.
-  if (fallo.path.empty()) return {};
-  const std::string otra = RespaldoEn(platform::startFolder());
+  // The file refused, or every name of the copy taken by copies kept or
+  // files that are not the program's: the start folder.
+  const std::string refusada =
+      ruta.empty() ? platform::joinPath(carpeta, std::string(NombreRespaldo) + ".DAT") : ruta;
+  const std::string otra = RespaldoLibreEn(platform::startFolder());
   platform::WriteFailure falloOtra;
-  const bool escrita = otra != ruta && GuardarCopia(otra, &falloOtra) == 1;
-  AvisarRespaldoDesviado(ruta, escrita ? otra : std::string(), fallo);
+  const bool escrita = !otra.empty() && otra != ruta && GuardarCopia(otra, &falloOtra) == 1;
+  if (escrita) AnotarCopiaEscrita(otra);
+  AvisarRespaldoDesviado(refusada, escrita ? otra : std::string(), fallo);
   return escrita ? otra : std::string();
 }
 

@@ -769,9 +769,10 @@ TEST_F(MainWindowTest, AutosaveWritesTheCopyOnlyWhileTheDocumentHasChangesNotYet
   shell::IntervaloRespaldo = 1;
   std::strcpy(shell::NombreRespaldo, "RESPALDO");
   const std::string copia = shell::RutaRespaldo();
-  // The copy a crashed session left with its unsaved work.
+  // The copy an earlier session left with its unsaved work (one that ended
+  // normally: a crashed one's is kept whatever happens).
   const std::string perdido = "trabajo de la sesion anterior";
-  ASSERT_TRUE(platform::writeFileAtomically(copia, perdido));
+  ASSERT_NO_FATAL_FAILURE(testsupport::LeaveCopyOfAnEarlierRun(copia, perdido, true));
   WriteTinyDocument(dir.file("x.DAT"));
   OpenThroughDialog(ui, *form, dir.file("x.DAT"));
   form->RelojRespaldo->Iniciar();
@@ -787,7 +788,7 @@ TEST_F(MainWindowTest, AutosaveWritesTheCopyOnlyWhileTheDocumentHasChangesNotYet
   // Changes of the data or of the solution alone are copied.
   for (const bool datos : {true, false}) {
     SCOPED_TRACE(datos ? "data" : "solution");
-    ASSERT_TRUE(platform::writeFileAtomically(copia, perdido));
+    ASSERT_NO_FATAL_FAILURE(testsupport::LeaveCopyOfAnEarlierRun(copia, perdido, true));
     shell::ArchivoModificado = model::SolucionModificada = 0;
     datos ? testsupport::ChangeData() : testsupport::ChangeSolution();
     intervalo();
@@ -798,7 +799,7 @@ TEST_F(MainWindowTest, AutosaveWritesTheCopyOnlyWhileTheDocumentHasChangesNotYet
   form->MSalvarDatosClick();
   ASSERT_EQ(shell::ArchivoModificado, 0);
   ASSERT_EQ(model::SolucionModificada, 0);
-  ASSERT_TRUE(platform::writeFileAtomically(copia, perdido));
+  ASSERT_NO_FATAL_FAILURE(testsupport::LeaveCopyOfAnEarlierRun(copia, perdido, true));
   intervalo();
   EXPECT_EQ(platform::readWholeFile(copia), perdido);
   ::unlink(copia.c_str());
