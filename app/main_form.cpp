@@ -22,6 +22,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cstdio>
 #include <cstring>
 
 #include "database/core/error_table.h"
@@ -55,6 +56,7 @@
 #include "app/model_services.h"
 #include "shell/core/app_state.h"
 #include "shell/core/autosave.h"
+#include "shell/core/autosave_runs.h"
 #include "shell/core/document_changes.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_reader.h"
@@ -212,6 +214,9 @@ void TMainForm::FormCreate() {
 TMainForm::~TMainForm() {
   inactivo_->stop();
   RelojRespaldo.reset();
+  // The program ends as the user closed it: later runs may write over this
+  // run's autosave copies.
+  TerminarEjecucion(true);
   CerrarVentanas();
   // The program's settings file that cannot be written is said: the
   // settings changed in this session are lost with it. A start that ended
@@ -706,9 +711,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  const int r = PreguntarSiNoCancelar(FormatearTexto(
-      TraducirTexto("SArchivActModif", "Archivo actual (%s) ha sido modificado. ¿Salvar?"),
-      "Archivo actual (%s) ha sido modificado. ¿Salvar?", {NombreActual}));
+  const int r = PreguntarSiNoCancelar(PreguntaArchivoModificado());
   // A failed save keeps the window open, as Cancel does.
   if (r < 0 || (r == 1 && SalvarDocumento() != 1))
     event->ignore();
@@ -843,16 +846,24 @@ void TMainForm::MMarcoDatosClick() {
 
 void TMainForm::ActualizarTitulo() {
   // The file a save writes: the document's path without its ".DAT", and
-  // whole when it is another file (after "Recuperar", the state x.V01).
+  // whole when it is another file; a state ("Recuperar" opened x.V01) says
+  // that it is one, so that it is never taken for a document x.V01.DAT.
   // Linux paths keep their case.
   std::string texto;
+  QString estado;
   if (!ArchivoActual.empty()) {
     FijarArchivoActual(ArchivoActual);
     const std::string carpeta = platform::folderOf(ArchivoActual);
     const std::string nombre = platform::stemOf(platform::fileNameOf(ArchivoActual), ".DAT");
     texto = carpeta.empty() ? nombre : platform::joinPath(carpeta, nombre);
+    if (const int n = NumeroDeEstado(platform::fileNameOf(ArchivoActual))) {
+      char numero[8];
+      std::snprintf(numero, sizeof numero, "%02d", n);
+      const char* defecto = " (estado %s)";
+      estado = platform::fromCp1252(FormatearTexto(TraducirTexto("STituloEstado", defecto), defecto, {numero}));
+    }
   }
-  setWindowTitle(QStringLiteral("Tesaluma  ") + QString::fromStdString(texto));
+  setWindowTitle(QStringLiteral("Tesaluma  ") + QString::fromStdString(texto) + estado);
 }
 
 void TMainForm::ActualizarHistoria() {
@@ -876,9 +887,7 @@ void TMainForm::MReorganizarAutomatClick() { ReorganizacionAutomatica = MReorgan
 // Document commands.
 
 bool TMainForm::PreguntarGuardar(bool conCancelar) {
-  const std::string pregunta =
-      FormatearTexto(TraducirTexto("SArchivActModif", "Archivo actual (%s) ha sido modificado. ¿Salvar?"),
-                     "Archivo actual (%s) ha sido modificado. ¿Salvar?", {NombreActual});
+  const std::string pregunta = PreguntaArchivoModificado();
   const int r = conCancelar ? PreguntarSiNoCancelar(pregunta) : (PreguntarSiNo(pregunta) ? 1 : 0);
   if (r < 0) return false;
   // A save that fails ends the command as Cancel does: going on would lose
@@ -984,6 +993,14 @@ bool TMainForm::LeerDocumentoElegido(const std::string& ruta, const TColocarDocu
   CrearTablasTrabajo();
   if (LeerHorario(ruta.c_str(), colocar) == 1) {
     HorarioCargado = 1;
+    // An autosave copy opened to get its work back is this run's from now
+    // on, and a document never saved under a name of the user's: it has
+    // changes to save until it is, and is saved through "Salvar horario
+    // como".
+    if (EsCopiaDelPrograma(ruta)) {
+      CopiaAbierta(ruta);
+      DocumentoNuevoSinGuardar();
+    }
     return true;
   }
   if (habiaDocumento) {
@@ -1033,7 +1050,10 @@ void TMainForm::MHistClick(const QString& caption) {
 void TMainForm::MSalvarDatosClick() { SalvarDocumento(); }
 
 int TMainForm::SalvarDocumento() {
-  if (platform::sameNameNoCase(NombreActual, "ANONIMO")) return GuardarHorarioComo();
+  // A document without a name of the user's (a new one, a merge, an
+  // autosave copy opened) gets one first.
+  if (platform::sameNameNoCase(NombreActual, "ANONIMO") || EsCopiaDelPrograma(ArchivoActual))
+    return GuardarHorarioComo();
   return shell::GuardarHorario(nullptr);
 }
 
@@ -1044,25 +1064,33 @@ int TMainForm::GuardarHorarioComo() {
   pedido.save = true;
   pedido.folder = UltimoDirectorio;
   pedido.filter = FormatearTexto(TraducirTexto("SArchiDatos", "Archivos de datos de Vantel ") + " (%s.dat)|*.dat",
-                                 "Archivos de datos de Vantel  (%s.dat)|*.dat", {NombreActual});
+                                 "Archivos de datos de Vantel  (%s.dat)|*.dat",
+                                 {platform::utf8ToCp1252(NombreActual)});
   pedido.fileName = ArchivoActual;
   pedido.defaultExtension = "dat";
-  pedido.extension = ".DAT";
-  const std::optional<std::string> elegido = platform::ui().fileDialog(pedido);
-  if (!elegido || elegido->empty()) return 0;
-  // The previous document's legacy comments file stays where it is: it is
-  // still that document's. The document takes the new name only once it is
-  // written there: after a failed save it keeps its name and folder, so the
-  // next "Salvar horario" goes where the document is, not where it failed.
+  // The save writes the document and its settings file: the question
+  // before replacing is asked here, about either.
+  pedido.askBeforeReplacing = false;
   // The file written is the one the name typed names, with its settings
   // file beside it: a dot inside the name is kept and ".DAT" added
   // ("curso.2024-25" never writes over curso.DAT), and an existing old.dat
   // picked is written as old.dat, its old.cfg beside it
-  // (platform::chosenFile, the rule the dialog asks its replace question
-  // by).
+  // (ArchivoAGuardarComo). No: the dialog again.
+  std::string destino;
+  for (;;) {
+    const std::optional<std::string> elegido = platform::ui().fileDialog(pedido);
+    if (!elegido || elegido->empty()) return 0;
+    destino = ArchivoAGuardarComo(*elegido);
+    if (PreguntarReemplazo(destino)) break;
+    pedido.fileName = *elegido;
+  }
+  // The previous document's legacy comments file stays where it is: it is
+  // still that document's. The document takes the new name only once it is
+  // written there: after a failed save it keeps its name and folder, so the
+  // next "Salvar horario" goes where the document is, not where it failed.
   const std::string anterior = ArchivoActual;
   const std::string carpetaAnterior = UltimoDirectorio;
-  FijarArchivoActual(platform::chosenFile(*elegido, ".DAT"));
+  FijarArchivoActual(destino);
   UltimoDirectorio = platform::folderOf(ArchivoActual);
   if (shell::GuardarHorario(nullptr) != 1) {
     FijarArchivoActual(anterior);
@@ -1106,7 +1134,8 @@ void TMainForm::MAbrirSolClick() {
   pedido.folder = UltimoDirectorio;
   pedido.filter = FormatearTexto(
       TraducirTexto("SArchiSoluc", "Archivos de soluciones de Vantel") + " (%s.R?\?)|%s.R?\?",
-      "Archivos de soluciones de Vantel (%s.R?\?)|%s.R?\?", {NombreActual, NombreActual});
+      "Archivos de soluciones de Vantel (%s.R?\?)|%s.R?\?",
+      {platform::utf8ToCp1252(NombreActual), platform::utf8ToCp1252(NombreActual)});
   const std::optional<std::string> elegido = platform::ui().fileDialog(pedido);
   if (!elegido || elegido->empty()) return;
   const std::string nombre = platform::fileNameOf(*elegido);
@@ -1224,6 +1253,9 @@ TMainForm* IniciarAplicacion(bool instalarUi) {
     delete ventana;
     return nullptr;
   }
+  // The work a run that did not end normally left where the help does not
+  // say: told once.
+  AvisarCopiasConservadas();
   return ventana;
 }
 

@@ -245,9 +245,7 @@ void SalvarHorarioEnNube(QWidget* owner) { MostrarNube(owner, 1); }
 
 void AbrirHorarioDesdeNube(QWidget* owner) {
   if (shell::CambiosSinGuardar()) {
-    const int r = shell::PreguntarSiNoCancelar(shell::FormatearTexto(
-        shell::TraducirTexto("SArchivActModif", "Archivo actual (%s) ha sido modificado. ¿Salvar?"),
-        "Archivo actual (%s) ha sido modificado. ¿Salvar?", {shell::NombreActual}));
+    const int r = shell::PreguntarSiNoCancelar(shell::PreguntaArchivoModificado());
     if (r < 0) return;
     if (r == 1) MostrarNube(owner, 1);
   }

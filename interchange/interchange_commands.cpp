@@ -17,6 +17,7 @@
 #include "model/session_creation.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "platform/core/codepage.h"
 #include "platform/core/dbf_format.h"
 #include "platform/core/dbf_table.h"
 #include "platform/core/files.h"
@@ -158,7 +159,7 @@ bool ExportarHorario(shell::TVentanaPrincipal& ventana) {
     ExportarCopias(platform::startFolder());
     if (!platform::folderExists(platform::vtempFolder()))
       throw ErrorExportacion(shell::FormatearTexto(shell::TraducirTexto("SExportarFalta", "No existe %s"),
-                                                   "No existe %s", {platform::vtempFolder()}));
+                                                   "No existe %s", {platform::utf8ToCp1252(platform::vtempFolder())}));
     platform::DbfDatabase trabajo(platform::startFolder());
     platform::DbfDatabase vtemp(platform::vtempFolder());
     ExportarIntercambio(trabajo, vtemp);

@@ -142,15 +142,14 @@ std::optional<std::string> QtUiServices::fileDialog(const FileDialogRequest& req
   prepareFileDialog(dialog);
   if (!request.defaultExtension.empty())
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
-  // The replace question is ours: it is asked about the file that will be
-  // written, once the name has taken its extension.
+  // The replace question is ours (or the caller's): it is asked once the
+  // name has taken its default extension.
   if (request.save) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   for (;;) {
     if (execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    std::string chosen = dialog.selectedFiles().first().toStdString();
-    if (!request.extension.empty()) chosen = chosenFile(chosen, request.extension);
+    const std::string chosen = dialog.selectedFiles().first().toStdString();
     const QFileInfo file(QString::fromStdString(chosen));
-    if (request.save && file.exists()) {
+    if (request.save && request.askBeforeReplacing && file.exists()) {
       QMessageBox box(&dialog);
       prepareBox(box, dialog.windowTitle(),
                  QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(file.fileName()));

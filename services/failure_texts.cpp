@@ -47,6 +47,15 @@ std::string TextoFalloEscritura(const platform::WriteFailure& fallo) {
   std::string texto;
   switch (fallo.stage) {
     case platform::WriteFailure::Stage::Create:
+      // A folder that is not there is said as such: the file was never
+      // opened, and the reason alone would say little more.
+      if (fallo.code == ENOENT) {
+        const char* defecto = "No se ha podido guardar el archivo %s porque la carpeta %s no existe.";
+        std::string carpeta = platform::folderOf(fallo.path);
+        if (carpeta.empty()) carpeta = ".";
+        return FormatearTexto(TraducirTexto("SCarpetaNoExiste", defecto), defecto,
+                              {ruta, platform::utf8ToCp1252(carpeta)});
+      }
       texto = TextoDeMensaje("SImposibleAbrir", "Imposible abrir archivo.") + "\n" + ruta;
       break;
     case platform::WriteFailure::Stage::ReadOnly: {

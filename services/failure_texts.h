@@ -22,7 +22,9 @@ std::string MotivoFalloEscritura(const platform::WriteFailure& fallo);
 // The message of a file that could not be written: a sentence in the
 // program's language that names the file and what became of it, then the
 // system's reason in brackets. A file that could not be created is
-// SImposibleAbrir with the path, a read-only file SArchivoSoloLectura, a
+// SImposibleAbrir with the path (SCarpetaNoExiste, which names the file and
+// says that its folder does not exist, when that is why, without a reason
+// after it), a read-only file SArchivoSoloLectura, a
 // failure while writing (a full disk) SImposibleGuardar, which says that a
 // file that was there stays as it was. The reason is
 // MotivoFalloEscritura's.

@@ -39,6 +39,7 @@ constexpr TFormatoMensaje Formatos[] = {
      "que tiene espacio libre y que puede escribir en ella, o indique otra en la variable de entorno "
      "TESALUMA_INICIO, y vuelva a abrir el programa."},
     {"SCarpetaInicioEnlace", "es un enlace simbólico a %s, que no existe"},
+    {"SCarpetaNoExiste", "No se ha podido guardar el archivo %s porque la carpeta %s no existe."},
     {"SCarpetaSinEscritura",
      "No se puede escribir en la carpeta %s, así que el horario no se ha guardado como %s. Guárdelo con "
      "\"Salvar horario como\" en una carpeta en la que pueda escribir, por ejemplo %s."},
@@ -213,6 +214,9 @@ constexpr TFormatoMensaje Formatos[] = {
     {"SOperacionNoCompletada", "La operación no se ha completado: %s"},
     {"SProfReasig", "El profesor reasignado tiene %s del grupo %s en esa misma sesión.\n ¿Efectuar el cambio?."},
     {"SPuedeIntentar", "Puede intentar poner %s en una de las siguientes:\n"},
+    {"SReemplazarAjustes",
+     "Guardar el horario como %s escribiría sobre el archivo %s, que ya existe.\n¿Desea reemplazarlo?"},
+    {"SReemplazarArchivo", "%s ya existe.\n¿Desea reemplazarlo?"},
     {"SRespaldoEnOtraCarpeta", "La copia de seguridad no se puede guardar en %s, así que se guarda en %s."},
     {"SRespaldoNoGuardado",
      "La copia de seguridad no se puede guardar en %s ni en la carpeta de inicio del programa: el trabajo no "
@@ -226,6 +230,7 @@ constexpr TFormatoMensaje Formatos[] = {
      "escrito nada."},
     {"SSinTransformador", "No hay ningún programa configurado para %s."},
     {"STablaLlena", "No queda ningún registro libre en esta tabla (%d como máximo): la fila no se ha añadido."},
+    {"STituloEstado", " (estado %s)"},
 };
 
 }  // namespace

@@ -240,9 +240,9 @@ bool ExtraerArchivoNube(const TDescargaNube& descarga, const std::string& nombre
 std::optional<std::string> ColocarArchivoNube(const TDescargaNube& descarga, const std::string& nombre) {
   std::vector<std::pair<std::string, std::string>> archivos;
   const std::string dat = RutaNube(nombre, ".dat");
-  // The settings file beside it that a reading takes, in whatever case it
-  // is there; name.cfg when none.
-  const std::string cfg = platform::findCompanionFile(CarpetaNube(), nombre, ".cfg");
+  // The settings file of the document beside it, the one a reading takes:
+  // name.cfg.
+  const std::string cfg = shell::RutaConfiguracionDocumento(dat);
   for (const auto& [extension, destino] : {std::pair<const char*, std::string>{".dat", dat},
                                            {".cfg", cfg},
                                            {".zip", RutaNube(nombre, ".zip")}}) {

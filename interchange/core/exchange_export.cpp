@@ -12,6 +12,7 @@
 #include "model/records.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "platform/core/codepage.h"
 #include "platform/core/dbf_cursor.h"
 #include "platform/core/dbf_table.h"
 #include "platform/core/files.h"
@@ -217,12 +218,14 @@ void CopiarTabla(const std::string& carpetaOrigen, const std::string& nombre, co
   if (!origen) {
     if (obligatoria)
       throw ErrorExportacion(shell::FormatearTexto(shell::TraducirTexto("SExportarFalta", "No existe %s"),
-                                                   "No existe %s", {platform::joinPath(carpetaOrigen, nombre)}));
+                                                   "No existe %s",
+                                                   {platform::utf8ToCp1252(platform::joinPath(carpetaOrigen, nombre))}));
     return;
   }
   if (database::CopiarArchivo(destino.c_str(), origen->c_str()) != 1)
     throw ErrorExportacion(shell::FormatearTexto(shell::TraducirTexto("SExportarCopia", "No se puede copiar %s en %s"),
-                                                 "No se puede copiar %s en %s", {*origen, destino}));
+                                                 "No se puede copiar %s en %s",
+                                                 {platform::utf8ToCp1252(*origen), platform::utf8ToCp1252(destino)}));
 }
 
 }  // namespace
@@ -234,7 +237,7 @@ void ExportarCopias(const std::string& inicio) {
   std::filesystem::create_directories(carpeta, error);
   if (!platform::folderExists(carpeta))
     throw ErrorExportacion(shell::FormatearTexto(shell::TraducirTexto("SExportarCarpeta", "No se puede crear %s"),
-                                                 "No se puede crear %s", {carpeta}));
+                                                 "No se puede crear %s", {platform::utf8ToCp1252(carpeta)}));
   for (const char* extension : {".dbf", ".mdx"})
     for (const char* base : {"nomasg", "prof", "grup", "aula", "asig", "soluc"}) {
       const auto origen = platform::findExistingNoCase(inicio, std::string(base) + extension);

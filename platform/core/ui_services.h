@@ -26,12 +26,11 @@ struct FileDialogRequest {
   std::string fileName;  // proposed name
   std::string filter;    // "Horarios (*.DAT)|*.DAT|Todos (*.*)|*.*" style pairs
   std::string defaultExtension;
-  // Save dialogs: the extension (".DAT") of the files chosen; the answer is
-  // the file the name typed names (platform::chosenFile: the existing file
-  // picked, else the name typed with that extension). The question before
-  // replacing an existing file is asked about that file, the one that will
-  // be written.
-  std::string extension;
+  // Save dialogs: the question before replacing the existing file chosen.
+  // A caller whose save writes more than the file chosen (a document and
+  // its settings file) turns it off and asks about every file it writes
+  // itself; the answer is then the name as the user chose it.
+  bool askBeforeReplacing = true;
   // A folder-browse dialog: the answer is an existing folder. It starts at
   // the desktop unless folder is given.
   bool chooseFolder = false;

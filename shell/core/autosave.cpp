@@ -1,6 +1,8 @@
 #include "shell/core/autosave.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
+#include "shell/core/autosave_runs.h"
 #include "shell/core/document_changes.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
@@ -34,30 +37,16 @@ bool TRelojRespaldo::Comprobar() {
   ultimoRespaldo_ = t;
   if (GeneracionAbierta && GeneracionAbierta()) return false;
   // A copy only of changes not yet saved (what the user is still typing
-  // among them): the copy that holds a crashed session's unsaved work is
-  // then not overwritten by a document opened afterwards, or by a second
-  // program in the same folder, that have nothing new.
+  // among them): a document opened afterwards, or a second program in the
+  // same folder, that have nothing new write no copy.
   if (!CambiosSinGuardar()) return false;
   return !GuardarRespaldo().empty();
 }
 
-namespace {
-
-// The copy's file in carpeta: NombreRespaldo.DAT, or NombreRespaldo2.DAT
-// while the first is the open document's (the crash copy opened to get
-// its work back), which no copy writes over.
-std::string RespaldoEn(const std::string& carpeta) {
-  const std::string ruta = platform::joinPath(carpeta, std::string(NombreRespaldo) + ".DAT");
-  if (!TocaArchivosDocumento(ruta)) return ruta;
-  return platform::joinPath(carpeta, std::string(NombreRespaldo) + "2.DAT");
-}
-
-}  // namespace
-
 std::string RutaRespaldo() {
   std::string carpeta = platform::currentFolder();
   if (carpeta.empty()) carpeta = ".";
-  return RespaldoEn(carpeta);
+  return RespaldoLibreEn(carpeta);
 }
 
 namespace {
@@ -91,19 +80,29 @@ void AvisarRespaldoDesviado(const std::string& refusada, const std::string& escr
 }  // namespace
 
 std::string GuardarRespaldo() {
-  const std::string ruta = RutaRespaldo();
+  std::string carpeta = platform::currentFolder();
+  if (carpeta.empty()) carpeta = ".";
+  const std::string ruta = RespaldoLibreEn(carpeta);
   platform::WriteFailure fallo;
-  if (GuardarCopia(ruta, &fallo) == 1) {
-    RespaldoAvisado.clear();
-    return ruta;
+  if (!ruta.empty()) {
+    if (GuardarCopia(ruta, &fallo) == 1) {
+      AnotarCopiaEscrita(ruta);
+      RespaldoAvisado.clear();
+      return ruta;
+    }
+    // Not written for another reason than the file (a model the reader
+    // would refuse, the name "anonimo" declined): said or asked already.
+    if (fallo.path.empty()) return {};
   }
-  // Not written for another reason than the file (a model the reader would
-  // refuse, the name "anonimo" declined): said or asked already.
-  if (fallo.path.empty()) return {};
-  const std::string otra = RespaldoEn(platform::startFolder());
+  // The file refused, or every name of the copy taken by copies kept or
+  // files that are not the program's: the start folder.
+  const std::string refusada =
+      ruta.empty() ? platform::joinPath(carpeta, std::string(NombreRespaldo) + ".DAT") : ruta;
+  const std::string otra = RespaldoLibreEn(platform::startFolder());
   platform::WriteFailure falloOtra;
-  const bool escrita = otra != ruta && GuardarCopia(otra, &falloOtra) == 1;
-  AvisarRespaldoDesviado(ruta, escrita ? otra : std::string(), fallo);
+  const bool escrita = !otra.empty() && otra != ruta && GuardarCopia(otra, &falloOtra) == 1;
+  if (escrita) AnotarCopiaEscrita(otra);
+  AvisarRespaldoDesviado(refusada, escrita ? otra : std::string(), fallo);
   return escrita ? otra : std::string();
 }
 
@@ -116,30 +115,49 @@ std::string CarpetaDocumento() {
   return carpeta.empty() ? "." : carpeta;
 }
 
-// The state number of a file name of the current document, or 0.
-int NumeroEstado(const std::string& nombre) {
-  const auto punto = nombre.rfind('.');
-  if (punto == std::string::npos) return 0;
-  const std::string ext = nombre.substr(punto);
-  if (ext.size() != 4 || (ext[1] != 'V' && ext[1] != 'v') || !isdigit(static_cast<unsigned char>(ext[2])) ||
-      !isdigit(static_cast<unsigned char>(ext[3])))
-    return 0;
+// The number of a file name of the current document's that ends in
+// letra and two digits (".V01" for letra 'V', in either case), followed by
+// resto in any case (".CFG"), or 0.
+int NumeroConLetra(const std::string& nombre, char letra, const char* resto = "") {
   // The stem is the document's own, exactly: "Plan.V01" is not a state of
   // "plan.DAT".
-  if (nombre.compare(0, punto, NombreActual) != 0 || punto != NombreActual.size()) return 0;
-  const int n = (ext[2] - '0') * 10 + (ext[3] - '0');
+  const size_t largo = NombreActual.size(), cola = std::strlen(resto);
+  if (nombre.size() != largo + 4 + cola || nombre.compare(0, largo, NombreActual) != 0 || nombre[largo] != '.')
+    return 0;
+  const char l = nombre[largo + 1], d1 = nombre[largo + 2], d2 = nombre[largo + 3];
+  if ((l != letra && l != std::tolower(static_cast<unsigned char>(letra))) ||
+      !isdigit(static_cast<unsigned char>(d1)) || !isdigit(static_cast<unsigned char>(d2)) ||
+      !platform::sameNameNoCase(nombre.substr(largo + 4), resto))
+    return 0;
+  const int n = (d1 - '0') * 10 + (d2 - '0');
   return n >= 1 && n <= LimiteEstados ? n : 0;
 }
 
-// The names of the states in the document's folder, in directory order.
-bool ListarEstados(std::vector<std::pair<int, std::string>>& estados) {
+// The state number of a file name of the current document, or 0.
+int NumeroEstado(const std::string& nombre) { return NumeroConLetra(nombre, 'V'); }
+
+// The number of a file of the current document's name that may take a
+// number from the states: a state (x.V01), or a file where a state's
+// settings go (x.C01) or went (x.V01.CFG).
+int NumeroArchivoEstado(const std::string& nombre) {
+  if (const int n = NumeroEstado(nombre)) return n;
+  if (const int n = NumeroConLetra(nombre, 'C')) return n;
+  return NumeroConLetra(nombre, 'V', ".CFG");
+}
+
+// The entries of the document's folder whose names give a number by
+// numero, with it, in directory order.
+bool ListarNumerados(std::vector<std::pair<int, std::string>>& lista, int (*numero)(const std::string&)) {
   DIR* dir = opendir(CarpetaDocumento().c_str());
   if (!dir) return false;
   while (dirent* e = readdir(dir))
-    if (const int n = NumeroEstado(e->d_name)) estados.emplace_back(n, e->d_name);
+    if (const int n = numero(e->d_name)) lista.emplace_back(n, e->d_name);
   closedir(dir);
   return true;
 }
+
+// The names of the states in the document's folder, in directory order.
+bool ListarEstados(std::vector<std::pair<int, std::string>>& estados) { return ListarNumerados(estados, NumeroEstado); }
 
 }  // namespace
 
@@ -158,9 +176,20 @@ std::vector<int> EstadosExistentes() {
 }
 
 int PrimerEstadoLibre() {
-  const std::vector<int> usados = EstadosExistentes();
+  // A state is written only under a number none of whose files is there,
+  // whatever wrote them, so that it never writes over a file, and deleting
+  // it never takes one, that the program did not write for it. x.V01.CFG
+  // beside a document x.V01.DAT is that document's, no state's.
+  std::vector<std::pair<int, std::string>> archivos;
+  ListarNumerados(archivos, NumeroArchivoEstado);
+  std::vector<bool> ocupado(LimiteEstados + 1, false);
+  for (const auto& [n, nombre] : archivos)
+    if (NumeroEstado(nombre) || NumeroConLetra(nombre, 'C') ||
+        !AjustesAntiguosEstado(platform::joinPath(CarpetaDocumento(), nombre.substr(0, NombreActual.size() + 4)))
+             .empty())
+      ocupado[static_cast<size_t>(n)] = true;
   for (int n = 1; n <= LimiteEstados; ++n)
-    if (std::find(usados.begin(), usados.end(), n) == usados.end()) return n;
+    if (!ocupado[static_cast<size_t>(n)]) return n;
   return 0;
 }
 

@@ -39,16 +39,18 @@ class TRelojRespaldo {
   int64_t ultimoRespaldo_ = 0;
 };
 
-// The autosave copy: the current folder, NombreRespaldo and ".DAT"; while
-// that file is the open document (the crash copy opened as the document),
-// NombreRespaldo, "2" and ".DAT" there instead: no copy writes over the
-// document's files.
+// Where the autosave copy goes now: the current folder, NombreRespaldo and
+// ".DAT", or, while that name is taken by a file the autosave may not write
+// (the open document, a file the user saved, another running program's
+// copy, a copy kept from a run that did not end normally: autosave_runs.h),
+// the first free of NombreRespaldo2.DAT, NombreRespaldo3.DAT ...; empty when
+// none is free.
 std::string RutaRespaldo();
 // Writes the autosave copy (its own name and modified flags stay as they
-// are): at RutaRespaldo, or, when that file cannot be written (a folder the
-// user may not write in, a read-only or full disk), under the same name in
-// the program's start folder (NombreRespaldo2 there too while its
-// NombreRespaldo.DAT is the open document). The user is told once where the copy went
+// are) at RutaRespaldo, and records it as this run's; or, when that file
+// cannot be written (a folder the user may not write in, a read-only or
+// full disk) or no name is free there, at the first free name in the
+// program's start folder. The user is told once where the copy went
 // instead, with the reason, or that no copy could be written; again only
 // when that changes, and after a copy was written where it belongs. Every
 // other message is GuardarHorario's. Returns the path written, or empty.
@@ -65,7 +67,10 @@ std::string RutaEstado(int n);
 // The states of the current document found in its folder, in directory
 // order; empty when the folder cannot be listed.
 std::vector<int> EstadosExistentes();
-// The smallest free state number, or 0 when 1..99 are taken.
+// The smallest free state number, or 0 when 1..99 are taken. A number is
+// free when none of its files is there: the state (x.V01), its settings
+// file (x.C01), or a state's settings file of old (x.V01.CFG), whatever
+// wrote them.
 int PrimerEstadoLibre();
 // Writes the next state; 0 when none is free (after the limit message) or
 // the write failed.

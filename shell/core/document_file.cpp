@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cstdio>
+#include <optional>
+#include <unistd.h>
 
 #include "model/data_preparation.h"
 #include "model/free_texts.h"
@@ -103,8 +105,46 @@ bool EscribirDocumentoConAjustes(const std::string& documento, const std::string
   // settings file takes its place first and the document last: the
   // document's rename completes the save.
   platform::StagedWrite datos, config;
-  return datos.write(documento, imagen, fallo) && config.write(ajustes, configuracion, fallo) &&
-         config.commit(fallo) && datos.commit(fallo);
+  if (!datos.write(documento, imagen, fallo) || !config.write(ajustes, configuracion, fallo)) return false;
+  // The settings file as it was, put back when the document cannot take
+  // its place after it: a save that fails writes nothing.
+  const std::optional<std::string> anteriores = platform::readWholeFile(ajustes);
+  if (!config.commit(fallo)) return false;
+  if (datos.commit(fallo)) return true;
+  if (anteriores)
+    platform::writeFileAtomically(ajustes, *anteriores, static_cast<std::string*>(nullptr));
+  else
+    ::unlink(platform::linkTarget(ajustes).c_str());
+  return false;
+}
+
+std::vector<std::string> ArchivosDeGuardado(const std::string& ruta) {
+  return {ruta, RutaConfiguracionDocumento(ruta)};
+}
+
+std::string ArchivoAGuardarComo(const std::string& elegido) {
+  // The open document's own file picked (the state x.V02 that "Recuperar"
+  // opened, which the dialog offers) is saved as itself.
+  if (!ArchivoActual.empty() && platform::fileExists(elegido) && platform::sameFile(elegido, ArchivoActual))
+    return ArchivoActual;
+  return platform::chosenFile(elegido, ".DAT");
+}
+
+bool PreguntarReemplazo(const std::string& ruta) {
+  const std::vector<std::string> archivos = ArchivosDeGuardado(ruta);
+  for (const std::string& archivo : archivos) {
+    if (!platform::fileExists(archivo)) continue;
+    const std::string nombre = platform::utf8ToCp1252(platform::fileNameOf(archivo));
+    if (archivo == ruta) {
+      const char* defecto = "%s ya existe.\n¿Desea reemplazarlo?";
+      return PreguntarSiNo(FormatearTexto(TraducirTexto("SReemplazarArchivo", defecto), defecto, {nombre}));
+    }
+    const char* defecto =
+        "Guardar el horario como %s escribiría sobre el archivo %s, que ya existe.\n¿Desea reemplazarlo?";
+    return PreguntarSiNo(FormatearTexto(TraducirTexto("SReemplazarAjustes", defecto), defecto,
+                                        {platform::utf8ToCp1252(platform::fileNameOf(ruta)), nombre}));
+  }
+  return true;
 }
 
 bool TocaArchivosDocumento(const std::string& ruta) {
@@ -139,7 +179,8 @@ int Escribir(const std::string& destino, bool documento, platform::WriteFailure*
   if (EnMinusculas(platform::fileNameOf(destino)) == "anonimo.dat") {
     const std::string pregunta = FormatearTexto(
         TraducirTexto("SGuardaAnonimo", "Es recomendable guardar el archivo con un nombre distinto de ANONIMO. ¿Salvar?"),
-        "Es recomendable guardar el archivo con un nombre distinto de ANONIMO. ¿Salvar?", {NombreActual});
+        "Es recomendable guardar el archivo con un nombre distinto de ANONIMO. ¿Salvar?",
+        {platform::utf8ToCp1252(NombreActual)});
     if (!PreguntarSiNo(pregunta)) return 0;
   }
   // Another program (a second copy of this one) wrote the document since

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/files.h"
 
@@ -51,13 +52,31 @@ void AvisarDocumentoIlegible(const std::string& motivo);
 
 // Writes a document image and its settings file as one save: both to their
 // temporary files, then the settings file into place and the document
-// last. A save stopped between the two renames (the program killed, a
-// rename refused) leaves the document as it was beside the new settings;
-// never a new document beside the settings of an older save. False with
-// fallo filled when a file could not be written; a failure before the
-// renames leaves both old files.
+// last. A save stopped between the two renames (the program killed) leaves
+// the document as it was beside the new settings; never a new document
+// beside the settings of an older save. False with fallo filled when a file
+// could not be written; a failed save leaves both files as they were: a
+// document that cannot take its place (a folder of its name) puts the old
+// settings file back, or removes the new one.
 bool EscribirDocumentoConAjustes(const std::string& documento, const std::string& imagen, const std::string& ajustes,
                                  const std::string& configuracion, platform::WriteFailure* fallo);
+
+// The files a save of the document at ruta writes: ruta and its settings
+// file (RutaConfiguracionDocumento).
+std::vector<std::string> ArchivosDeGuardado(const std::string& ruta);
+// The file "Salvar horario como" writes for the name the user chose: the
+// open document's own file when that is the file picked (the state x.V02
+// that "Recuperar" opened, which the dialog offers), else the file the name
+// names (platform::chosenFile: the existing file picked, else the whole
+// name typed with ".DAT").
+std::string ArchivoAGuardarComo(const std::string& elegido);
+// Before "Salvar horario como" writes ruta: when a file the save would
+// write is there (ArchivosDeGuardado), asks whether to replace it, naming
+// the first that is there: SReemplazarArchivo for the document's file,
+// SReemplazarAjustes for a settings file beside a new document (x.V05.CFG,
+// a state's settings of old, beside no x.V05.DAT). True when nothing is
+// there or the user answers Yes.
+bool PreguntarReemplazo(const std::string& ruta);
 
 // The save under another name that GuardarHorario runs when the document's
 // file changed on disk and the user chooses not to write over it: the main

@@ -1,6 +1,8 @@
 #include "shell/core/document_state.h"
 
+#include "platform/core/codepage.h"
 #include "platform/core/files.h"
+#include "services/translation.h"
 #include "shell/core/recent_files.h"
 
 namespace shell {
@@ -18,6 +20,13 @@ void FijarArchivoActual(const std::string& ruta) {
   NombreActual = platform::fileNameOf(ruta);
   const auto punto = NombreActual.rfind('.');
   if (punto != std::string::npos && punto > 0) NombreActual.erase(punto);
+}
+
+std::string PreguntaArchivoModificado() {
+  // The name is UTF-8, as the file system spells it; a message is code
+  // page 1252.
+  const char* defecto = "Archivo actual (%s) ha sido modificado. ¿Salvar?";
+  return FormatearTexto(TraducirTexto("SArchivActModif", defecto), defecto, {platform::utf8ToCp1252(NombreActual)});
 }
 
 namespace {

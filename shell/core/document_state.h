@@ -32,6 +32,11 @@ extern char CabeceraActual[LongCabeceraActual];
 // Sets ArchivoActual and NombreActual from a path.
 void FijarArchivoActual(const std::string& ruta);
 
+// The question asked before a command leaves a document with changes
+// (SArchivActModif, "Archivo actual (x) ha sido modificado. ¿Salvar?"),
+// the document's name in it as a message holds it (code page 1252).
+std::string PreguntaArchivoModificado();
+
 // The document's file as this program last read or wrote it, to tell
 // whether another program (a second copy of this one) has written it
 // since. SellarDocumento records the stamp a read or write of ruta found

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "model/data_preparation.h"
@@ -316,9 +317,6 @@ std::string RutaConfiguracionGlobal() {
   return platform::findFileNoCase(platform::startFolder(), "TESALUMA.CFG");
 }
 
-namespace {
-
-// The number of a saved state's name ("x.V01" gives 1, in any case), or 0.
 int NumeroDeEstado(const std::string& nombre) {
   const auto punto = nombre.rfind('.');
   if (punto == std::string::npos || punto == 0 || nombre.size() - punto != 4) return 0;
@@ -329,27 +327,93 @@ int NumeroDeEstado(const std::string& nombre) {
   return (d1 - '0') * 10 + (d2 - '0');
 }
 
-}  // namespace
+namespace {
 
-std::string RutaConfiguracionDocumento(const std::string& documento) {
+// ext spelled in the case of modelo, letter by letter: ".CFG" after ".dat"
+// is ".cfg", after ".Dat" ".Cfg".
+std::string EnCasoDe(std::string ext, const std::string& modelo) {
+  for (size_t i = 0; i < ext.size() && i < modelo.size(); ++i) {
+    const auto m = static_cast<unsigned char>(modelo[i]);
+    if (std::isalpha(m))
+      ext[i] = static_cast<char>(std::islower(m) ? std::tolower(static_cast<unsigned char>(ext[i]))
+                                                 : std::toupper(static_cast<unsigned char>(ext[i])));
+  }
+  return ext;
+}
+
+// A document's name as its settings file is named after it.
+struct TNombreAjustes {
+  std::string carpeta;    // the folder of the document's real file
+  std::string raiz;       // the name its settings file shares
+  std::string extension;  // the document's extension as spelled (".dat", ".V01"); "" for any other file
+  std::string ajustes;    // the extension of its own settings file
+};
+
+TNombreAjustes NombreAjustes(const std::string& documento) {
   // The settings go with the document's real file: a document opened
   // through a link (which a save writes through) has them beside the file
   // the link leads to, under that file's name.
   const std::string real = platform::linkTarget(documento);
   const std::string archivo = platform::fileNameOf(real);
-  std::string carpeta = platform::folderOf(real);
-  if (carpeta.empty()) carpeta = ".";
-  // A saved state x.V01 has x.C01: a name that ends in no ".CFG", so that
-  // it is never a document's settings file (the document x.V01.DAT has
-  // x.V01.CFG).
-  if (const int n = NumeroDeEstado(archivo)) {
+  TNombreAjustes n;
+  n.carpeta = platform::folderOf(real);
+  if (n.carpeta.empty()) n.carpeta = ".";
+  if (const int e = NumeroDeEstado(archivo)) {
+    // A saved state x.V01 has x.C01: a name that ends in no ".CFG", so
+    // that it is never a document's settings file (the document x.V01.DAT
+    // has x.V01.CFG).
     char ext[8];
-    std::snprintf(ext, sizeof ext, ".C%02d", n);
-    return platform::findCompanionFile(carpeta, archivo.substr(0, archivo.rfind('.')), ext);
+    std::snprintf(ext, sizeof ext, ".C%02d", e);
+    n.raiz = archivo.substr(0, archivo.rfind('.'));
+    n.extension = archivo.substr(n.raiz.size());
+    n.ajustes = EnCasoDe(ext, n.extension);
+    return n;
   }
-  // x.DAT has x.CFG. A file of another extension has its settings under
-  // its whole name (x.bak.CFG): never in the place of the document's.
-  return platform::findCompanionFile(carpeta, platform::stemOf(archivo, ".DAT"), ".CFG");
+  // x.DAT has x.CFG, x.dat x.cfg. A file of another extension has its
+  // settings under its whole name (x.bak.CFG): never in the place of the
+  // document's.
+  n.raiz = platform::stemOf(archivo, ".DAT");
+  n.extension = archivo.substr(n.raiz.size());
+  n.ajustes = n.extension.empty() ? ".CFG" : EnCasoDe(".CFG", n.extension);
+  return n;
+}
+
+// Whether the folder holds a second document of the name, its extension
+// in another case (x.dat beside x.DAT): two documents, each with its own
+// settings file.
+bool HayOtroDocumentoDelNombre(const TNombreAjustes& n) {
+  if (n.extension.empty()) return false;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(n.carpeta, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entrada = it->path().filename().string();
+    if (entrada.size() != n.raiz.size() + n.extension.size() || entrada.compare(0, n.raiz.size(), n.raiz) != 0)
+      continue;
+    const std::string ext = entrada.substr(n.raiz.size());
+    if (ext != n.extension && platform::sameNameNoCase(ext, n.extension)) return true;
+  }
+  return false;
+}
+
+// The settings file of the name in another case than its own (x.CFG for
+// x.dat, as earlier versions paired them), or its own path when none is
+// there.
+std::string AjustesEnOtroCaso(const TNombreAjustes& n) {
+  return platform::findCompanionFile(n.carpeta, n.raiz, n.ajustes);
+}
+
+}  // namespace
+
+std::string RutaConfiguracionDocumento(const std::string& documento) {
+  const TNombreAjustes n = NombreAjustes(documento);
+  const std::string propia = platform::joinPath(n.carpeta, n.raiz + n.ajustes);
+  std::error_code ec;
+  if (std::filesystem::exists(propia, ec)) return propia;
+  // Settings saved by an earlier version in another case (x.CFG beside
+  // x.dat) stay the document's, unless a second document of the name
+  // (x.DAT) is there: then each has its own.
+  const std::string otra = AjustesEnOtroCaso(n);
+  if (otra != propia && !HayOtroDocumentoDelNombre(n)) return otra;
+  return propia;
 }
 
 std::string AjustesAntiguosEstado(const std::string& estado) {
@@ -370,6 +434,10 @@ std::string RutaConfiguracionLectura(const std::string& documento) {
   if (platform::fileExists(propia)) return propia;
   // A state saved when a state's settings were x.V01.CFG.
   if (std::string antigua = AjustesAntiguosEstado(documento); !antigua.empty()) return antigua;
+  // Two documents of one name in two cases (x.DAT, x.dat) shared one
+  // settings file in earlier versions: until its own is written, a
+  // document reads that one.
+  if (const std::string otra = AjustesEnOtroCaso(NombreAjustes(documento)); platform::fileExists(otra)) return otra;
   // A state saved before each copy had settings of its own has none: it
   // reads its document's, as it always did.
   return RutaConfiguracionDocumento(platform::withExtension(documento, ".DAT"));

@@ -150,8 +150,15 @@ void FijarConfiguracionPorDefecto(bool globales);
 // state x.V01 has x.C01, and a file of another extension its whole name and
 // ".CFG", so that a copy's settings never take the document's place and a
 // state's are never a document's (the document x.V01.DAT has x.V01.CFG).
-// Every write goes there.
+// Its extension is spelled in the case of the document's (x.dat has x.cfg,
+// x.v01 x.c01), so that two documents whose names differ only in case each
+// have their own; settings in another case that an earlier version paired
+// with the document (x.CFG beside x.dat) stay its own while no second
+// document of the name (x.DAT) is there. Every write goes there.
 std::string RutaConfiguracionGlobal();
+// The number of a saved state's file name ("x.V01" gives 1, "x.v07" 7), or 0
+// for any other name.
+int NumeroDeEstado(const std::string& nombre);
 std::string RutaConfiguracionDocumento(const std::string& documento);
 // The settings file a state's settings were written to before they had a
 // name of their own (x.V01.CFG for x.V01), when it is there and no document
@@ -159,8 +166,10 @@ std::string RutaConfiguracionDocumento(const std::string& documento);
 std::string AjustesAntiguosEstado(const std::string& estado);
 // The settings file a reading of documento takes: its own
 // (RutaConfiguracionDocumento) when it is there, else a state's older one
-// (AjustesAntiguosEstado), else, for a state saved before copies had
-// settings of their own, its document's x.CFG.
+// (AjustesAntiguosEstado), else the one of its name in another case that
+// it shared with a second document of the name in earlier versions, else,
+// for a state saved before copies had settings of their own, its
+// document's x.CFG.
 std::string RutaConfiguracionLectura(const std::string& documento);
 
 // One view block (the 704-byte record and its 24 fonts).

@@ -71,22 +71,23 @@ std::vector<QString> Textos(const QList<QAbstractButton*>& botones) {
   return textos;
 }
 
-TEST(QtUiServices, SaveDialogAsksAboutTheFileTheNameNamesAndOnlyWhenItIsThere) {
+// A save dialog asks before replacing the file chosen, and only when it is
+// there; a caller that asks itself about every file its save writes (a
+// document and its settings file) gets the name as chosen, unasked.
+TEST(QtUiServices, SaveDialogAsksBeforeReplacingTheFileChosenUnlessItsCallerAsks) {
   TempStartFolder dir;
-  dir.write("victima.DAT", "OTRO DOCUMENTO");
-  dir.write("suelto.dat", "OTRO ARCHIVO");
+  dir.write("victima.dat", "OTRO DOCUMENTO");
   QtUiServices servicios;
   FileDialogRequest pedido;
   pedido.save = true;
   pedido.folder = dir.path();
   pedido.filter = "Archivos de datos (x.dat)|*.dat";
   pedido.defaultExtension = "dat";
-  pedido.extension = ".DAT";
   {
-    SCOPED_TRACE("victima.dat names victima.DAT: the question is about it; No shows the dialog again");
+    SCOPED_TRACE("victima takes its extension and is there: asked about; No shows the dialog again");
     QString pregunta;
     Usuario u;
-    u.pasos = {[](QDialog& d) { return Elegir(d, "victima.dat"); },
+    u.pasos = {[](QDialog& d) { return Elegir(d, "victima"); },
                [&](QDialog& d) { return Responder(d, QMessageBox::No, &pregunta); },
                [](QDialog& d) {
                  d.reject();
@@ -94,30 +95,29 @@ TEST(QtUiServices, SaveDialogAsksAboutTheFileTheNameNamesAndOnlyWhenItIsThere) {
                }};
     EXPECT_EQ(servicios.fileDialog(pedido), std::nullopt);
     EXPECT_EQ(u.dados, 3u);
-    EXPECT_TRUE(pregunta.contains(QStringLiteral("victima.DAT"))) << pregunta.toStdString();
-    EXPECT_EQ(dir.read("victima.DAT"), "OTRO DOCUMENTO");
+    EXPECT_TRUE(pregunta.contains(QStringLiteral("victima.dat"))) << pregunta.toStdString();
+    EXPECT_EQ(dir.read("victima.dat"), "OTRO DOCUMENTO");
   }
   {
-    SCOPED_TRACE("Yes gives the file that will be written");
+    SCOPED_TRACE("Yes gives the file chosen");
     Usuario u;
-    u.pasos = {[](QDialog& d) { return Elegir(d, "victima"); },
+    u.pasos = {[](QDialog& d) { return Elegir(d, "victima.dat"); },
                [](QDialog& d) { return Responder(d, QMessageBox::Yes); }};
-    EXPECT_EQ(servicios.fileDialog(pedido), dir.file("victima.DAT"));
+    EXPECT_EQ(servicios.fileDialog(pedido), dir.file("victima.dat"));
   }
   {
-    SCOPED_TRACE("suelto.dat picked is the file written: the question is about it");
-    QString pregunta;
+    SCOPED_TRACE("a new name: nothing asked");
     Usuario u;
-    u.pasos = {[](QDialog& d) { return Elegir(d, "suelto.dat"); },
-               [&](QDialog& d) { return Responder(d, QMessageBox::Yes, &pregunta); }};
-    EXPECT_EQ(servicios.fileDialog(pedido), dir.file("suelto.dat"));
-    EXPECT_TRUE(pregunta.contains(QStringLiteral("suelto.dat"))) << pregunta.toStdString();
+    u.pasos = {[](QDialog& d) { return Elegir(d, "nuevo.dat"); }};
+    EXPECT_EQ(servicios.fileDialog(pedido), dir.file("nuevo.dat"));
+    EXPECT_EQ(u.dados, 1u);
   }
   {
-    SCOPED_TRACE("a dot inside the name is kept: victima.2024 is a new file, nothing asked");
+    SCOPED_TRACE("the caller asks: nothing asked, the name as chosen");
+    pedido.askBeforeReplacing = false;
     Usuario u;
-    u.pasos = {[](QDialog& d) { return Elegir(d, "victima.2024"); }};
-    EXPECT_EQ(servicios.fileDialog(pedido), dir.file("victima.2024.DAT"));
+    u.pasos = {[](QDialog& d) { return Elegir(d, "victima.dat"); }};
+    EXPECT_EQ(servicios.fileDialog(pedido), dir.file("victima.dat"));
     EXPECT_EQ(u.dados, 1u);
   }
 }

@@ -5,16 +5,25 @@
 // saved state, the backup a generation run leaves, a copy under another
 // name) writes its own pair and comes back with its settings; the cell
 // designer and a language change write no file of the document; a
-// document never saved is saved through "Salvar horario como".
+// document never saved is saved through "Salvar horario como". The copies
+// a run that did not end normally left keep their work until the user
+// opens them.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <thread>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -27,12 +36,15 @@
 #include "app/main_form.h"
 #include "generation/engine/run_loops.h"
 #include "model/tables.h"
+#include "platform/core/codepage.h"
 #include "platform/core/files.h"
+#include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
 #include "platform/modal.h"
 #include "printing/cell_designer_form.h"
 #include "services/translation.h"
 #include "shell/core/autosave.h"
+#include "shell/core/autosave_runs.h"
 #include "shell/core/document_changes.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
@@ -212,7 +224,9 @@ TEST_F(DocumentCopiesTest, EveryCopyWritesItsOwnSettingsAndComesBackWithThem) {
     EXPECT_TRUE(shell::ImagenConfiguracionComparacion() == ajustes) << "the copy came back with other settings";
     ExpectLastSave("reading the copy back");
 
-    // The document itself still reads as it was saved.
+    // The document itself still reads as it was saved (the autosave's
+    // copy opened is a document not yet saved under a name of the user's).
+    ui->answers = {platform::Answer::No};
     Abrir(ruta);
     ASSERT_EQ(shell::ArchivoActual, ruta);
     EXPECT_EQ(DuracionPrimeraHora(), "60");
@@ -299,6 +313,67 @@ TEST_F(DocumentCopiesTest, AStateAndADocumentNamedLikeItNeverShareASettingsFile)
     EXPECT_FALSE(platform::fileExists(dir.file(f))) << f;
   EXPECT_TRUE(platform::fileExists(dir.file("x.V01.CFG"))) << "the document x.V01.DAT's settings file";
   ExpectLastSave("the states saved and deleted");
+}
+
+// Two documents whose names differ only in the case of the extension, x.DAT
+// and x.dat, are two documents with a settings file each: x.CFG and x.cfg.
+// Opening one gives its own settings, saving it writes its own and leaves
+// the other's. What earlier versions left keeps working: x.dat alone beside
+// the x.CFG they wrote for it reads and writes that file; x.DAT and x.dat
+// that shared x.CFG both still read it, and the one without it saves its
+// own from then on.
+TEST_F(DocumentCopiesTest, EachOfTwoDocumentsNamedAlikeButForCaseHasItsOwnSettings) {
+  ASSERT_NO_FATAL_FAILURE(AbrirGuardado());  // x.DAT, hour 1 of 60 minutes, with x.CFG
+  const std::string mayus = dir.file("x.DAT"), minus = dir.file("x.dat");
+  const struct {
+    const char* nombre;
+    std::vector<std::string> ajustes;  // the settings files there, of x.DAT first: 60, 55
+    const char* leeMinus;              // what x.dat reads
+    const char* escribeMinus;          // the settings file a save of x.dat writes
+    bool hayMayus;                     // x.DAT is there
+  } casos[] = {
+      {"each with its own", {"x.CFG", "x.cfg"}, "55", "x.cfg", true},
+      {"x.dat alone with the x.CFG an earlier version wrote", {"", "x.CFG"}, "55", "x.CFG", false},
+      {"both sharing x.CFG, as earlier versions left them", {"x.CFG"}, "60", "x.cfg", true},
+  };
+  // The files of each document, written by the program (hours of 60 and
+  // 55 minutes).
+  FijarDuracionPrimeraHora("55");
+  ventana->MSalvarDatosClick();
+  const std::string dat55 = dir.read("x.DAT"), cfg55 = dir.read("x.CFG");
+  FijarDuracionPrimeraHora("60");
+  ventana->MSalvarDatosClick();
+  const std::string dat60 = dir.read("x.DAT"), cfg60 = dir.read("x.CFG");
+  // Another document open while the files of x are laid out.
+  ui->files = {dir.file("otro")};
+  ventana->MSalvarDatosComoClick();
+  ASSERT_EQ(shell::ArchivoActual, dir.file("otro.DAT"));
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    for (const char* f : {"x.DAT", "x.dat", "x.CFG", "x.cfg"}) std::filesystem::remove(dir.file(f));
+    if (c.hayMayus) dir.write("x.DAT", dat60);
+    dir.write("x.dat", dat55);
+    const std::string bytes[] = {cfg60, cfg55};
+    for (size_t i = 0; i < c.ajustes.size(); ++i)
+      if (!c.ajustes[i].empty()) dir.write(c.ajustes[i], bytes[i]);
+    const auto antes = DocumentosEnCarpeta(dir.path());
+
+    ui->answers = {platform::Answer::No};
+    Abrir(minus);
+    ASSERT_EQ(shell::ArchivoActual, minus);
+    EXPECT_EQ(DuracionPrimeraHora(), c.leeMinus);
+    FijarDuracionPrimeraHora("50");
+    ventana->MSalvarDatosClick();
+    EXPECT_EQ(Cambiados(antes, DocumentosEnCarpeta(dir.path())),
+              (std::vector<std::string>{dir.file(c.escribeMinus), minus}));
+    if (c.hayMayus) {
+      Abrir(mayus);
+      ASSERT_EQ(shell::ArchivoActual, mayus);
+      EXPECT_EQ(DuracionPrimeraHora(), "60") << "x.DAT read x.dat's settings";
+    }
+    Abrir(minus);
+    EXPECT_EQ(DuracionPrimeraHora(), "50");
+  }
 }
 
 // "Configurar celda" answered Cancelar writes nothing and changes nothing;
@@ -428,8 +503,9 @@ TEST_F(DocumentCopiesTest, ADocumentNeverSavedIsSavedThroughSaveAsAtEveryQuestio
 // the name is kept (another school's curso.DAT and curso.CFG stay as they
 // were), and an existing old.dat, picked or named with its extension in
 // another case, is written as itself beside its own old.cfg (never an
-// old.DAT beside it that leaves old.dat with another document's settings).
-// Opening the file written gives the change.
+// old.DAT beside it that leaves old.dat with another document's settings),
+// once the user agrees to replace it. Opening the file written gives the
+// change.
 TEST_F(DocumentCopiesTest, SaveAsWritesTheFileTheNameNamesWithItsSettingsBesideIt) {
   const struct {
     const char* tecleado;
@@ -454,11 +530,16 @@ TEST_F(DocumentCopiesTest, SaveAsWritesTheFileTheNameNamesWithItsSettingsBesideI
     dir.write("old.cfg", "SUS AJUSTES");
     const auto antes = DocumentosEnCarpeta(dir.path());
     FijarDuracionPrimeraHora("55");
+    const std::string escrito = dir.file(c.escrito), ajustes = dir.file(c.ajustes);
+    // Only a file that is there is asked about, by its name: Yes.
+    const bool habia = platform::fileExists(escrito);
     ui->boxes.clear();
     ui->files = {dir.file(c.tecleado)};
+    ui->answers = {platform::Answer::Yes};
     ventana->MSalvarDatosComoClick();
-    EXPECT_TRUE(ui->boxes.empty()) << (ui->boxes.empty() ? "" : ui->boxes[0].text);
-    const std::string escrito = dir.file(c.escrito), ajustes = dir.file(c.ajustes);
+    ASSERT_EQ(ui->boxes.size(), habia ? 1u : 0u);
+    if (habia) EXPECT_EQ(ui->boxes[0].text, "old.dat ya existe.\n\xBF" "Desea reemplazarlo?");
+    ui->answers.clear();
     EXPECT_EQ(shell::ArchivoActual, escrito);
     EXPECT_EQ(shell::RutaConfiguracionDocumento(escrito), ajustes);
     EXPECT_EQ(Cambiados(antes, DocumentosEnCarpeta(dir.path())),
@@ -536,7 +617,7 @@ TEST_F(DocumentCopiesTest, TheStateRecoveredIsTheDocumentAndIsNeverDeleted) {
   const std::string estado = dir.file("x.V02");
   ASSERT_EQ(shell::ArchivoActual, estado);
   ASSERT_EQ(DuracionPrimeraHora(), "50");
-  EXPECT_EQ(ventana->windowTitle().toStdString(), "Tesaluma  " + estado);
+  EXPECT_EQ(ventana->windowTitle().toStdString(), "Tesaluma  " + estado + " (estado 02)");
   ruta = estado;
   dat = Leer(estado);
   cfg = Leer(dir.file("x.C02"));
@@ -575,6 +656,392 @@ TEST_F(DocumentCopiesTest, TheStateRecoveredIsTheDocumentAndIsNeverDeleted) {
   testsupport::RemakeWorkingTables(*ventana);
   ASSERT_EQ(ventana->LeerHorario(estado.c_str()), 1);
   EXPECT_EQ(DuracionPrimeraHora(), "40");
+}
+
+// After "Recuperar", "Salvar horario como" offers the state's own name, and
+// Return saves the state itself (after the replace question), never a new
+// x.V02.DAT beside it. The title says that the document is a state: the
+// document x.V02.DAT and the state x.V02 never read alike.
+TEST_F(DocumentCopiesTest, TheStateRecoveredIsSavedAsItselfAndTheTitleTellsItFromADocument) {
+  ASSERT_NO_FATAL_FAILURE(AbrirGuardado());
+  FijarDuracionPrimeraHora("55");
+  ventana->MSalvarestadoactualClick();
+  ventana->MSalvarestadoactualClick();
+  ui->answers = {platform::Answer::No};
+  ASSERT_TRUE(ventana->RecuperarEstado(2));
+  const std::string estado = dir.file("x.V02");
+  ASSERT_EQ(shell::ArchivoActual, estado);
+  const std::string titulo = ventana->windowTitle().toStdString();
+  FijarDuracionPrimeraHora("40");
+
+  ui->boxes.clear();
+  ui->fileDialogs.clear();
+  ui->answers = {platform::Answer::Yes};
+  ui->files = {estado};  // the name offered, taken with Return
+  ventana->MSalvarDatosComoClick();
+  ASSERT_EQ(ui->fileDialogs.size(), 1u);
+  EXPECT_EQ(ui->fileDialogs[0].fileName, estado);
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_EQ(ui->boxes[0].text, "x.V02 ya existe.\n\xBF" "Desea reemplazarlo?");
+  EXPECT_EQ(shell::ArchivoActual, estado);
+  EXPECT_FALSE(platform::fileExists(dir.file("x.V02.DAT")));
+  EXPECT_FALSE(shell::CambiosSinGuardar());
+  testsupport::RemakeWorkingTables(*ventana);
+  ASSERT_EQ(ventana->LeerHorario(estado.c_str()), 1);
+  EXPECT_EQ(DuracionPrimeraHora(), "40");
+
+  // A document named like the state.
+  ui->files = {dir.file("x.V02.DAT")};
+  ventana->MSalvarDatosComoClick();
+  ASSERT_EQ(shell::ArchivoActual, dir.file("x.V02.DAT"));
+  EXPECT_NE(ventana->windowTitle().toStdString(), titulo);
+}
+
+// The autosave copies of runs of the program that did not end normally: a
+// run ends as a crash ends it (nothing of the program's end runs) and the
+// program is started again in the same process. Every copy such a run left
+// keeps its bytes until the user opens it; the autosave writes under the
+// next free name instead, and the program says once where the work is when
+// it is not where the help says. A file the user saved is never the
+// autosave's to write. (CrashProcesses below kills real processes on the
+// same roads.)
+class CrashCopiesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    programa.PlugIn(false);
+    Arrancar();
+    testsupport::WriteTinyDocument(dir.file("x.DAT"));
+  }
+  void TearDown() override { programa.Stop(); }
+
+  // The program started: its autosave every minute on the test's clock.
+  void Arrancar() {
+    ventana = programa.Start();
+    ASSERT_NE(ventana, nullptr);
+    testsupport::AutosaveOnTestClock(*ventana, &now);
+    ventana->RelojRespaldo->Iniciar();
+  }
+  // The program ended as a crash ends it, then started again.
+  void FalloYArranque() {
+    shell::TerminarEjecucion(false);
+    programa.Stop();
+    ui->boxes.clear();
+    ASSERT_NO_FATAL_FAILURE(Arrancar());
+  }
+  // "Abrir horario" of ruta; changes not saved are given up.
+  void Abrir(const std::string& ruta) {
+    ui->answers = {platform::Answer::No};
+    ui->files = {ruta};
+    ventana->FileOpen();
+    ui->answers.clear();
+    ASSERT_EQ(shell::ArchivoActual, ruta);
+  }
+  // A change, and the autosave's interval run out.
+  void CambiarYEsperar() {
+    testsupport::ChangeData();
+    now += 61;
+    ventana->AplicacionInactiva();
+  }
+  std::string Leer(const std::string& nombre) const { return platform::readWholeFile(dir.file(nombre)).value_or(""); }
+  std::string Avisos() {
+    std::string t;
+    for (const auto& b : ui->boxes) t += platform::cp1252ToUtf8(b.text) + "\n";
+    return t;
+  }
+
+  testsupport::TempStartFolder dir;
+  platform::ScopedRecordingUi ui;
+  testsupport::RealProgram programa;
+  shell::TMainForm* ventana = nullptr;
+  int64_t now = 1'000'000;
+};
+
+// x.DAT changed, its copy RESPALDO.DAT, a crash; RESPALDO.DAT opened, as the
+// help says, changed, its copy RESPALDO2.DAT, a second crash: the newest
+// work is in RESPALDO2.DAT, and the program says so at the next start.
+// RESPALDO2.DAT opened then, its copy goes to RESPALDO3.DAT, and RESPALDO.DAT
+// stays; after a third crash RESPALDO.DAT opened writes its copy beside all
+// three. Every piece of work is on the disk at the end.
+TEST_F(CrashCopiesTest, ASecondCrashKeepsTheNewestWorkAndSaysWhereItIs) {
+  Abrir(dir.file("x.DAT"));
+  CambiarYEsperar();
+  const std::string k1 = Leer("RESPALDO.DAT");
+  ASSERT_FALSE(k1.empty());
+
+  ASSERT_NO_FATAL_FAILURE(FalloYArranque());
+  EXPECT_EQ(Avisos(), "") << "RESPALDO.DAT is where the help says";
+  Abrir(dir.file("RESPALDO.DAT"));
+  EXPECT_TRUE(shell::CambiosSinGuardar()) << "the copy opened has no name of the user's yet";
+  CambiarYEsperar();
+  EXPECT_TRUE(Leer("RESPALDO.DAT") == k1) << "the autosave wrote over the document";
+  const std::string k2 = Leer("RESPALDO2.DAT");
+  ASSERT_FALSE(k2.empty());
+
+  ASSERT_NO_FATAL_FAILURE(FalloYArranque());
+  ASSERT_EQ(ui->boxes.size(), 1u) << Avisos();
+  EXPECT_NE(Avisos().find(dir.file("RESPALDO2.DAT")), std::string::npos) << Avisos();
+  EXPECT_EQ(Avisos().find(dir.file("RESPALDO.DAT")), std::string::npos) << Avisos();
+  ui->boxes.clear();
+  shell::AvisarCopiasConservadas();
+  EXPECT_EQ(Avisos(), "") << "told twice";
+
+  // The newest work opened: neither earlier copy is written.
+  Abrir(dir.file("RESPALDO2.DAT"));
+  CambiarYEsperar();
+  EXPECT_TRUE(Leer("RESPALDO.DAT") == k1);
+  EXPECT_TRUE(Leer("RESPALDO2.DAT") == k2);
+  const std::string k3 = Leer("RESPALDO3.DAT");
+  ASSERT_FALSE(k3.empty());
+
+  // A third crash; RESPALDO.DAT opened, as the help says.
+  ASSERT_NO_FATAL_FAILURE(FalloYArranque());
+  EXPECT_NE(Avisos().find(dir.file("RESPALDO3.DAT")), std::string::npos) << Avisos();
+  Abrir(dir.file("RESPALDO.DAT"));
+  CambiarYEsperar();
+  shell::GuardarCopiaGeneracion();
+  EXPECT_TRUE(Leer("RESPALDO.DAT") == k1);
+  EXPECT_TRUE(Leer("RESPALDO2.DAT") == k2);
+  EXPECT_TRUE(Leer("RESPALDO3.DAT") == k3);
+  EXPECT_FALSE(Leer("RESPALDO4.DAT").empty());
+  for (const char* cfg : {"RESPALDO.CFG", "RESPALDO2.CFG", "RESPALDO3.CFG", "RESPALDO4.CFG"})
+    EXPECT_TRUE(platform::fileExists(dir.file(cfg))) << cfg;
+}
+
+// x.DAT changed, its copy RESPALDO.DAT, a crash; x.DAT opened again (not the
+// copy) and changed: the autosave and a generation run's backup write
+// RESPALDO2.DAT, and RESPALDO.DAT keeps the crash's work.
+TEST_F(CrashCopiesTest, WorkingOnTheDocumentAfterACrashKeepsTheCrashsWork) {
+  Abrir(dir.file("x.DAT"));
+  CambiarYEsperar();
+  const std::string k1 = Leer("RESPALDO.DAT"), c1 = Leer("RESPALDO.CFG");
+  ASSERT_FALSE(k1.empty());
+
+  ASSERT_NO_FATAL_FAILURE(FalloYArranque());
+  Abrir(dir.file("x.DAT"));
+  CambiarYEsperar();
+  shell::GuardarCopiaGeneracion();
+  EXPECT_TRUE(Leer("RESPALDO.DAT") == k1);
+  EXPECT_TRUE(Leer("RESPALDO.CFG") == c1);
+  EXPECT_FALSE(Leer("RESPALDO2.DAT").empty());
+
+  // Ended normally this time: the next run may write over its copy, never
+  // over the crash's.
+  programa.Stop();
+  ASSERT_NO_FATAL_FAILURE(Arrancar());
+  const std::string k2 = Leer("RESPALDO2.DAT");
+  Abrir(dir.file("x.DAT"));
+  CambiarYEsperar();
+  EXPECT_TRUE(Leer("RESPALDO.DAT") == k1);
+  EXPECT_FALSE(Leer("RESPALDO2.DAT") == k2);
+  EXPECT_FALSE(platform::fileExists(dir.file("RESPALDO3.DAT")));
+}
+
+// The autosave's names are the program's: the crash copy opened is saved
+// under a name the user gives ("Salvar horario" asks for it), and a
+// RESPALDO.DAT the user saved, by that road or by "Salvar horario como"
+// over the program's own copy, is never written by the autosave again; nor
+// is one that no run of the program wrote.
+TEST_F(CrashCopiesTest, TheAutosaveNeverWritesAFileTheUserSaved) {
+  Abrir(dir.file("x.DAT"));
+  CambiarYEsperar();
+  ASSERT_NO_FATAL_FAILURE(FalloYArranque());
+  Abrir(dir.file("RESPALDO.DAT"));
+
+  // "Salvar horario" asks for a name, offering the copy's; the user takes
+  // it, and replaces the copy.
+  ui->fileDialogs.clear();
+  ui->files = {dir.file("RESPALDO.DAT")};
+  ui->answers = {platform::Answer::Yes};
+  ventana->MSalvarDatosClick();
+  ASSERT_EQ(ui->fileDialogs.size(), 1u);
+  EXPECT_TRUE(ui->fileDialogs[0].save);
+  EXPECT_EQ(ui->fileDialogs[0].fileName, dir.file("RESPALDO.DAT"));
+  EXPECT_FALSE(shell::CambiosSinGuardar());
+  const std::string suyo = Leer("RESPALDO.DAT"), suyosAjustes = Leer("RESPALDO.CFG");
+
+  // Another document changed: its copy goes beside the user's file.
+  testsupport::WriteTinyDocument(dir.file("y.DAT"));
+  Abrir(dir.file("y.DAT"));
+  CambiarYEsperar();
+  EXPECT_TRUE(Leer("RESPALDO.DAT") == suyo) << "the autosave wrote over the user's RESPALDO.DAT";
+  EXPECT_TRUE(Leer("RESPALDO.CFG") == suyosAjustes);
+  EXPECT_FALSE(Leer("RESPALDO2.DAT").empty());
+
+  // "Salvar horario como" RESPALDO2 over this run's own copy: the ordinary
+  // question, and the file is the user's from then on.
+  ui->boxes.clear();
+  ui->files = {dir.file("RESPALDO2")};
+  ui->answers = {platform::Answer::Yes};
+  ventana->MSalvarDatosComoClick();
+  ASSERT_EQ(shell::ArchivoActual, dir.file("RESPALDO2.DAT"));
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  const std::string otroSuyo = Leer("RESPALDO2.DAT");
+  Abrir(dir.file("y.DAT"));
+  CambiarYEsperar();
+  EXPECT_TRUE(Leer("RESPALDO2.DAT") == otroSuyo);
+  EXPECT_TRUE(Leer("RESPALDO.DAT") == suyo);
+  EXPECT_FALSE(Leer("RESPALDO3.DAT").empty());
+
+  // A RESPALDO.DAT that no run wrote (an earlier version's copy, a user's
+  // document), in another folder the file dialogs moved to.
+  dir.write("otra/RESPALDO.DAT", "NO ES DEL PROGRAMA");
+  platform::setCurrentFolder(dir.file("otra"));
+  testsupport::ChangeData();
+  now += 61;
+  ventana->AplicacionInactiva();
+  platform::setCurrentFolder(dir.path());
+  EXPECT_EQ(Leer("otra/RESPALDO.DAT"), "NO ES DEL PROGRAMA");
+  EXPECT_FALSE(Leer("otra/RESPALDO2.DAT").empty());
+}
+
+// The two roads of a crash in processes killed as a crash kills them
+// (SIGKILL): each run is this test program started again, running the real
+// main window as the program starts it, with steps given in its
+// environment; once they are done it says so and waits to be killed.
+// Every copy a killed run left keeps its bytes until the user opens it,
+// and the program says at its start where the work is when it is not
+// where the help says.
+
+// The child's side: TESALUMA_HIJO_INICIO is the start folder, the steps in
+// TESALUMA_HIJO_PASOS are separated by ';' ("escribir:<path>" writes the
+// tiny school there, "abrir:<path>" opens it giving up changes, "cambiar"
+// changes the open document, "respaldo" lets the autosave's interval run
+// out); the boxes shown go into TESALUMA_HIJO_INFORME.
+TEST(CrashProcessesChild, RunsTheStepsItIsGivenAndWaitsToBeKilled) {
+  const char* pasos = std::getenv("TESALUMA_HIJO_PASOS");
+  if (!pasos) GTEST_SKIP() << "run by CrashProcesses in processes of their own";
+  const std::string inicio = std::getenv("TESALUMA_HIJO_INICIO");
+  platform::setStartFolder(inicio);
+  platform::setCurrentFolder(inicio);
+  platform::ScopedRecordingUi ui;
+  testsupport::RealProgram programa;
+  programa.PlugIn(false);
+  shell::TMainForm* ventana = programa.Start();
+  ASSERT_NE(ventana, nullptr);
+  int64_t ahora = 1'000'000;
+  testsupport::AutosaveOnTestClock(*ventana, &ahora);
+  ventana->RelojRespaldo->Iniciar();
+  std::string paso;
+  for (const char* c = pasos;; ++c) {
+    if (*c && *c != ';') {
+      paso += *c;
+      continue;
+    }
+    if (paso.rfind("escribir:", 0) == 0) {
+      testsupport::WriteTinyDocument(paso.substr(9));
+    } else if (paso.rfind("abrir:", 0) == 0) {
+      ui->answers = {platform::Answer::No};
+      ui->files = {paso.substr(6)};
+      ventana->FileOpen();
+    } else if (paso == "cambiar") {
+      testsupport::ChangeData();
+    } else if (paso == "respaldo") {
+      ahora += 61;
+      ventana->AplicacionInactiva();
+    }
+    paso.clear();
+    if (!*c) break;
+  }
+  std::string avisos;
+  for (const auto& b : ui->boxes) avisos += platform::cp1252ToUtf8(b.text) + "\n";
+  ASSERT_TRUE(platform::writeFileAtomically(std::getenv("TESALUMA_HIJO_INFORME"), avisos));
+  std::printf("\nLISTO\n");
+  std::fflush(stdout);
+  for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+class CrashProcesses : public ::testing::Test {
+ protected:
+  // A run of the program in a process of its own, in the start folder
+  // inicio, with its steps done: still running.
+  std::unique_ptr<QProcess> Lanzar(const std::string& inicio, const std::string& pasos) {
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("TESALUMA_HIJO_INICIO"), QString::fromStdString(inicio));
+    entorno.insert(QStringLiteral("TESALUMA_HIJO_PASOS"), QString::fromStdString(pasos));
+    entorno.insert(QStringLiteral("TESALUMA_HIJO_INFORME"), QString::fromStdString(informe));
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p->setProcessEnvironment(entorno);
+    p->start(QCoreApplication::applicationFilePath(),
+             {QStringLiteral("--gtest_filter=CrashProcessesChild.RunsTheStepsItIsGivenAndWaitsToBeKilled")});
+    QByteArray salida;
+    for (int s = 0; s < 240 && !salida.contains("\nLISTO\n"); ++s) {
+      if (p->state() == QProcess::NotRunning) break;
+      p->waitForReadyRead(500);
+      salida += p->readAllStandardOutput();
+    }
+    EXPECT_TRUE(salida.contains("\nLISTO\n")) << pasos << ":\n" << salida.toStdString()
+                                                << p->readAllStandardError().toStdString();
+    return p;
+  }
+  // Killed as a crash kills it: SIGKILL, nothing of its end runs.
+  static void Matar(QProcess& p) {
+    p.kill();
+    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+  }
+  std::string Avisos() const { return platform::readWholeFile(informe).value_or(""); }
+  static std::string Leer(const std::string& ruta) { return platform::readWholeFile(ruta).value_or(""); }
+
+  testsupport::TempStartFolder dir;
+  const std::string informe = dir.file("avisos.txt");
+};
+
+// The second crash: x.DAT changed, killed; RESPALDO.DAT opened as the help
+// says, changed, killed; opened again as the help says, changed, killed.
+TEST_F(CrashProcesses, ASecondCrashKeepsTheNewestWorkAndSaysWhereItIs) {
+  const std::string uno = dir.file("uno");
+  std::filesystem::create_directories(uno);
+  const std::string r1 = uno + "/RESPALDO.DAT", r2 = uno + "/RESPALDO2.DAT", r3 = uno + "/RESPALDO3.DAT";
+  Matar(*Lanzar(uno, "escribir:" + uno + "/x.DAT;abrir:" + uno + "/x.DAT;cambiar;respaldo"));
+  const std::string k1 = Leer(r1);
+  ASSERT_FALSE(k1.empty());
+  Matar(*Lanzar(uno, "abrir:" + r1 + ";cambiar;respaldo"));
+  EXPECT_EQ(Avisos(), "");
+  EXPECT_TRUE(Leer(r1) == k1);
+  const std::string k2 = Leer(r2);
+  ASSERT_FALSE(k2.empty());
+  Matar(*Lanzar(uno, "abrir:" + r1 + ";cambiar;respaldo"));
+  EXPECT_NE(Avisos().find(r2), std::string::npos) << Avisos();
+  EXPECT_TRUE(Leer(r1) == k1);
+  EXPECT_TRUE(Leer(r2) == k2);
+  const std::string k3 = Leer(r3);
+  ASSERT_FALSE(k3.empty());
+  // Started once more: told of the third copy, not again of the second.
+  Matar(*Lanzar(uno, ""));
+  EXPECT_NE(Avisos().find(r3), std::string::npos) << Avisos();
+  EXPECT_EQ(Avisos().find(r2), std::string::npos) << Avisos();
+  EXPECT_TRUE(Leer(r1) == k1);
+  EXPECT_TRUE(Leer(r2) == k2);
+  EXPECT_TRUE(Leer(r3) == k3);
+}
+
+// Working on the document after a crash: x.DAT changed, killed; x.DAT
+// opened again and changed, while a second program in the same folder
+// changes another document: each writes a copy of its own, and the crash's
+// stays.
+TEST_F(CrashProcesses, WorkingOnTheDocumentAfterACrashKeepsTheCrashsWork) {
+  const std::string dos = dir.file("dos");
+  std::filesystem::create_directories(dos);
+  const std::string x = dos + "/x.DAT", r1 = dos + "/RESPALDO.DAT";
+  Matar(*Lanzar(dos, "escribir:" + x + ";abrir:" + x + ";cambiar;respaldo"));
+  const std::string k1 = Leer(r1), c1 = Leer(dos + "/RESPALDO.CFG");
+  ASSERT_FALSE(k1.empty());
+  std::unique_ptr<QProcess> primero = Lanzar(dos, "abrir:" + x + ";cambiar;respaldo");
+  std::unique_ptr<QProcess> segundo = Lanzar(dos, "escribir:" + dos + "/y.DAT;abrir:" + dos + "/y.DAT;cambiar;respaldo");
+  Matar(*primero);
+  Matar(*segundo);
+  EXPECT_TRUE(Leer(r1) == k1);
+  EXPECT_TRUE(Leer(dos + "/RESPALDO.CFG") == c1);
+  const std::string k2 = Leer(dos + "/RESPALDO2.DAT"), k3 = Leer(dos + "/RESPALDO3.DAT");
+  EXPECT_FALSE(k2.empty());
+  EXPECT_FALSE(k3.empty());
+  Matar(*Lanzar(dos, ""));
+  EXPECT_NE(Avisos().find(dos + "/RESPALDO2.DAT"), std::string::npos) << Avisos();
+  EXPECT_NE(Avisos().find(dos + "/RESPALDO3.DAT"), std::string::npos) << Avisos();
+  EXPECT_TRUE(Leer(r1) == k1);
+  EXPECT_TRUE(Leer(dos + "/RESPALDO2.DAT") == k2);
+  EXPECT_TRUE(Leer(dos + "/RESPALDO3.DAT") == k3);
 }
 
 }  // namespace

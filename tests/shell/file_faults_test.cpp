@@ -67,9 +67,11 @@ TEST(SaveFaults, EveryCopyOfTheDocumentKeepsTheOldFileAndSaysWhy) {
   } copies[] = {
       {"the document", "horario.DAT", "", [] { return shell::GuardarHorario(nullptr); }},
       {"its settings file", "horario.CFG", ".CFG", [] { return shell::GuardarHorario(nullptr); }},
-      {"the autosave copy", "RESPALDO.DAT", "", [] { return shell::GuardarHorario(shell::RutaRespaldo().c_str()); }},
+      // RESPALDO.DAT there is no copy the program wrote: the copy goes
+      // beside it.
+      {"the autosave copy", "RESPALDO2.DAT", "", [] { return shell::GuardarHorario(shell::RutaRespaldo().c_str()); }},
       {"a saved state", "horario.V02", "", [] { return shell::SalvarEstadoActual(); }},
-      {"the autosave copy's settings file", "RESPALDO.CFG", ".CFG",
+      {"the autosave copy's settings file", "RESPALDO2.CFG", ".CFG",
        [] { return shell::GuardarHorario(shell::RutaRespaldo().c_str()); }},
       {"a saved state's settings file", "horario.C02", ".C02", [] { return shell::SalvarEstadoActual(); }},
   };

@@ -131,13 +131,13 @@ class LookingTest : public ::testing::Test {
     ventana->AplicacionInactiva();
   }
 
-  // The autosave copy a crashed earlier session left, which only a real
-  // change may replace.
+  // The autosave copy an earlier session left (one that ended normally: a
+  // crashed one's is kept), which only a real change may replace.
   const std::string perdido = "trabajo de la sesion anterior";
   std::string copia;
   void DejarCopiaAnterior() {
     copia = shell::RutaRespaldo();
-    ASSERT_TRUE(platform::writeFileAtomically(copia, perdido));
+    ASSERT_NO_FATAL_FAILURE(testsupport::LeaveCopyOfAnEarlierRun(copia, perdido, true));
   }
   bool CopiaAnteriorIntacta() { return platform::readWholeFile(copia) == perdido; }
 

@@ -223,6 +223,44 @@ TEST_F(MainWindowTest, ASaveAsThatWritesNothingKeepsTheDocumentsNameAndFolder) {
   EXPECT_EQ(shell::ArchivoModificado, 0);
 }
 
+// Every message that names the document names it as the title does: the
+// questions before leaving a document with changes (closing, "Nuevo
+// horario", the cloud) and the save dialog's filter hold "año-ñ", not its
+// UTF-8 bytes read as code page 1252. A save into a folder that is not
+// there says so, naming the folder.
+TEST_F(MainWindowTest, MessagesNameTheDocumentAsItIsSpelledAndSayWhyASaveFailed) {
+  const std::string nombre = "a\xC3\xB1o-\xC3\xB1";  // año-ñ in UTF-8
+  WriteTinyDocument(dir.file(nombre + ".DAT"));
+  OpenThroughDialog(ui, *form, dir.file(nombre + ".DAT"));
+  ASSERT_EQ(shell::NombreActual, nombre);
+  testsupport::ChangeData();
+  const std::string pregunta = "Archivo actual (a\xF1o-\xF1) ha sido modificado. \xBFSalvar?";
+  ui->boxes.clear();
+  ui->answers = {Answer::Cancel};
+  EXPECT_FALSE(form->close());
+  ui->answers = {Answer::Cancel};
+  form->FileNew();
+  ui->answers = {Answer::Cancel};
+  form->MAbrirhorariodesdelanubeClick();
+  ASSERT_EQ(ui->boxes.size(), 3u) << Boxes();
+  for (const auto& caja : ui->boxes) EXPECT_EQ(caja.text, pregunta);
+
+  ui->files.push_back(std::nullopt);
+  form->MSalvarDatosComoClick();
+  ASSERT_FALSE(ui->fileDialogs.empty());
+  EXPECT_NE(ui->fileDialogs.back().filter.find("(a\xF1o-\xF1.dat)"), std::string::npos)
+      << ui->fileDialogs.back().filter;
+
+  ui->boxes.clear();
+  ui->files.push_back(dir.file("ya-no-existe/y.dat"));
+  form->MSalvarDatosComoClick();
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_EQ(platform::cp1252ToUtf8(ui->boxes[0].text), "No se ha podido guardar el archivo " +
+                                                           dir.file("ya-no-existe/y.DAT") + " porque la carpeta " +
+                                                           dir.file("ya-no-existe") + " no existe.");
+  EXPECT_EQ(shell::ArchivoActual, dir.file(nombre + ".DAT"));
+}
+
 // "Salvar horario como" into a folder that takes no file (no permission, a
 // read-only disk): the message names that folder, says that the timetable
 // was not saved and where it can be (the personal folder); the document
@@ -641,6 +679,90 @@ TEST_F(MainWindowTest, SaveAsAsksAboutTheFileItWillWrite) {
   EXPECT_EQ(shell::ArchivoActual, dir.file("x.DAT"));
 }
 
+// "Salvar horario como" asks before it replaces any file it writes, the
+// settings file too: "x.V05" beside an old state x.V05 whose settings are
+// x.V05.CFG writes the new x.V05.DAT with that x.V05.CFG, and asks about it;
+// No shows the dialog again and writes nothing.
+TEST_F(MainWindowTest, SaveAsAsksBeforeReplacingAnyFileItWrites) {
+  WriteTinyDocument(dir.file("x.DAT"));
+  WriteTinyDocument(dir.file("x.V05"));
+  dir.write("x.V05.CFG", "AJUSTES DEL ESTADO");
+  OpenThroughDialog(ui, *form, dir.file("x.DAT"));
+  testsupport::ChangeData();
+  ui->boxes.clear();
+  ui->files = {dir.file("x.V05")};
+  ui->answers = {Answer::No};
+  form->MSalvarDatosComoClick();
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_EQ(ui->boxes[0].text, "Guardar el horario como x.V05.DAT escribir\xED" "a sobre el archivo x.V05.CFG, que "
+                               "ya existe.\n\xBF" "Desea reemplazarlo?");
+  EXPECT_EQ(ui->fileDialogs.size(), 3u) << "No shows the dialog again";
+  EXPECT_EQ(dir.read("x.V05.CFG"), "AJUSTES DEL ESTADO");
+  EXPECT_FALSE(platform::fileExists(dir.file("x.V05.DAT")));
+  EXPECT_EQ(shell::ArchivoActual, dir.file("x.DAT"));
+
+  ui->boxes.clear();
+  ui->files = {dir.file("x.V05")};
+  ui->answers = {Answer::Yes};
+  form->MSalvarDatosComoClick();
+  EXPECT_EQ(ui->boxes.size(), 1u);
+  EXPECT_EQ(shell::ArchivoActual, dir.file("x.V05.DAT"));
+  EXPECT_NE(dir.read("x.V05.CFG"), "AJUSTES DEL ESTADO");
+
+  // The document's own file is asked about by its name.
+  ui->boxes.clear();
+  ui->files = {dir.file("x.dat")};
+  ui->answers = {Answer::No};
+  form->MSalvarDatosComoClick();
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_EQ(ui->boxes[0].text, "x.DAT ya existe.\n\xBF" "Desea reemplazarlo?");
+}
+
+// A save that fails writes nothing: "Salvar horario como" onto a folder
+// named carpeta.DAT leaves no carpeta.CFG, or the one there as it was.
+TEST_F(MainWindowTest, ASaveAsThatFailsWritesNoFile) {
+  WriteTinyDocument(dir.file("x.DAT"));
+  OpenThroughDialog(ui, *form, dir.file("x.DAT"));
+  std::filesystem::create_directory(dir.file("carpeta.DAT"));
+  for (const bool conAjustes : {false, true}) {
+    SCOPED_TRACE(conAjustes ? "beside a carpeta.CFG" : "alone");
+    if (conAjustes) dir.write("carpeta.CFG", "SUS AJUSTES");
+    testsupport::ChangeData();
+    ui->boxes.clear();
+    ui->files = {dir.file("carpeta")};
+    ui->answers = {Answer::Yes};
+    form->MSalvarDatosComoClick();
+    ASSERT_FALSE(ui->boxes.empty());
+    EXPECT_TRUE(Contains(platform::cp1252ToUtf8(ui->boxes.back().text), "(hay una carpeta con ese nombre)")) << Boxes();
+    EXPECT_EQ(platform::fileExists(dir.file("carpeta.CFG")), conAjustes);
+    if (conAjustes) EXPECT_TRUE(dir.read("carpeta.CFG") == "SUS AJUSTES") << "the settings file there was replaced";
+    EXPECT_EQ(shell::ArchivoActual, dir.file("x.DAT"));
+    EXPECT_EQ(shell::ArchivoModificado, 1);
+  }
+}
+
+// "Salvar estado actual" takes the first number none of whose files is
+// there: a colegio.C01 the program did not write keeps state 1 from being
+// written over it, and deleting the states never takes it.
+TEST_F(MainWindowTest, AStateIsWrittenOnlyUnderANumberNoneOfWhoseFilesIsThere) {
+  WriteTinyDocument(dir.file("colegio.DAT"));
+  dir.write("colegio.C01", "NOTAS");
+  dir.write("colegio.V03.CFG", "OTRAS NOTAS");
+  WriteTinyDocument(dir.file("colegio.V02"));
+  OpenThroughDialog(ui, *form, dir.file("colegio.DAT"));
+  EXPECT_EQ(shell::PrimerEstadoLibre(), 4);
+  form->MSalvarestadoactualClick();
+  EXPECT_TRUE(platform::fileExists(dir.file("colegio.V04")));
+  EXPECT_TRUE(platform::fileExists(dir.file("colegio.C04")));
+  EXPECT_FALSE(platform::fileExists(dir.file("colegio.V01")));
+  EXPECT_EQ(shell::EstadosExistentes().size(), 2u);
+  shell::BorrarEstados(4);
+  shell::BorrarEstados(-1);
+  EXPECT_TRUE(shell::EstadosExistentes().empty());
+  EXPECT_EQ(dir.read("colegio.C01"), "NOTAS");
+  EXPECT_EQ(dir.read("colegio.V03.CFG"), "OTRAS NOTAS");
+}
+
 // The program's settings file that cannot be written when the program
 // ends (a folder holds its name) is said, not lost without a word.
 TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenAtExitIsSaid) {
@@ -741,9 +863,10 @@ TEST_F(MainWindowTest, AutosaveWritesTheCopyOnlyWhileTheDocumentHasChangesNotYet
   shell::IntervaloRespaldo = 1;
   std::strcpy(shell::NombreRespaldo, "RESPALDO");
   const std::string copia = shell::RutaRespaldo();
-  // The copy a crashed session left with its unsaved work.
+  // The copy an earlier session left with its unsaved work (one that ended
+  // normally: a crashed one's is kept whatever happens).
   const std::string perdido = "trabajo de la sesion anterior";
-  ASSERT_TRUE(platform::writeFileAtomically(copia, perdido));
+  ASSERT_NO_FATAL_FAILURE(testsupport::LeaveCopyOfAnEarlierRun(copia, perdido, true));
   WriteTinyDocument(dir.file("x.DAT"));
   OpenThroughDialog(ui, *form, dir.file("x.DAT"));
   form->RelojRespaldo->Iniciar();
@@ -759,7 +882,7 @@ TEST_F(MainWindowTest, AutosaveWritesTheCopyOnlyWhileTheDocumentHasChangesNotYet
   // Changes of the data or of the solution alone are copied.
   for (const bool datos : {true, false}) {
     SCOPED_TRACE(datos ? "data" : "solution");
-    ASSERT_TRUE(platform::writeFileAtomically(copia, perdido));
+    ASSERT_NO_FATAL_FAILURE(testsupport::LeaveCopyOfAnEarlierRun(copia, perdido, true));
     shell::ArchivoModificado = model::SolucionModificada = 0;
     datos ? testsupport::ChangeData() : testsupport::ChangeSolution();
     intervalo();
@@ -770,7 +893,7 @@ TEST_F(MainWindowTest, AutosaveWritesTheCopyOnlyWhileTheDocumentHasChangesNotYet
   form->MSalvarDatosClick();
   ASSERT_EQ(shell::ArchivoModificado, 0);
   ASSERT_EQ(model::SolucionModificada, 0);
-  ASSERT_TRUE(platform::writeFileAtomically(copia, perdido));
+  ASSERT_NO_FATAL_FAILURE(testsupport::LeaveCopyOfAnEarlierRun(copia, perdido, true));
   intervalo();
   EXPECT_EQ(platform::readWholeFile(copia), perdido);
   ::unlink(copia.c_str());

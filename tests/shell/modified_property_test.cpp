@@ -17,9 +17,13 @@
 // copies, which change nothing, and "Borrar" and "Borrar todos" of the
 // states delete copies. "Salvar horario como" saves under names with a dot
 // inside, in another case than an existing document, of another school's
-// document beside it, or of one of the document's states (horario.V01);
-// the crash copy and a state ("Recuperar") are opened as the document. No
-// copy's or save's settings file is another document's or state's.
+// document beside it (of two whose names differ only in case, curso.DAT and
+// curso.dat), of one of the document's states (horario.V01), or the
+// autosave's (RESPALDO); the autosave's copy, a copy kept from a run that
+// ended as a crash ends it, and a state ("Recuperar") are opened as the
+// document, and now and then the run ends as a crash ends it, its copies
+// kept from then on. No copy's or save's settings file is another
+// document's or state's.
 //
 // After every step the test writes what saving now would write, the .DAT
 // and its .CFG, into a side folder and compares them with what the last
@@ -39,9 +43,13 @@
 // Only a save writes the document's files: after every step that is not a
 // save, the .DAT and the .CFG on disk are byte for byte what the last save
 // wrote. No step writes or deletes any other document, settings file or
-// state in the folder than the pair of the last save, the copies it makes,
-// and, for "Borrar", states of the document that is not open; the open
-// document's file is always there. At the end "No" when leaving, and the
+// state in the folder than the pair of the last save, the copies this run
+// owns (shell::CopiasDeEstaEjecucion) and the states it makes, and, for
+// "Borrar", states of the document that is not open; the open document's
+// file is always there. Every copy kept from a run that ended as a crash
+// ends it has its bytes until it is opened (or replaced by "Salvar horario
+// como", which asks). An autosave copy opened has no name of the user's:
+// it has changes to save until it is saved under one. At the end "No" when leaving, and the
 // document opened again is the last save; every copy made on the way (the
 // autosave's, a generation run's backup, a saved state), read back as
 // "Recuperar" reads it, is the document and its settings as they were when
@@ -96,6 +104,7 @@
 #include "printing/cell_designer_form.h"
 #include "printing/timetable_print.h"
 #include "shell/core/autosave.h"
+#include "shell/core/autosave_runs.h"
 #include "shell/core/document_changes.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_reader.h"
@@ -293,6 +302,14 @@ class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
   // longer the document's (suelto), and when it is the crash copy the
   // autosave may write it again (pisado).
   bool suelto = false, pisado = false;
+  // An autosave copy is open: a document with changes to save until it is
+  // saved under a name of the user's.
+  bool sinNombre = false;
+  // The autosave copies this run wrote or opened (by the test's own
+  // account), and those kept from runs that ended as a crash ends them,
+  // with their bytes and their settings file's.
+  std::set<std::string> deEstaEjecucion;
+  std::map<std::string, std::pair<std::string, std::string>> conservadas;
   // The copies made, by path: what saving would have written when each was
   // made (a later copy of the same path replaces the earlier one).
   std::map<std::string, std::pair<std::string, std::string>> copias;
@@ -313,8 +330,10 @@ class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
   // The document's files as they stand are the last save (just written, or
   // opened).
   void TomarGuardado() {
-    suelto = pisado = false;
+    suelto = pisado = sinNombre = false;
     rutaGuardada = shell::ArchivoActual;
+    // A copy the save wrote over is the document now.
+    copias.erase(rutaGuardada);
     guardadoDat = platform::readWholeFile(shell::ArchivoActual).value_or("");
     guardadoCfg = platform::readWholeFile(shell::RutaConfiguracionDocumento(shell::ArchivoActual)).value_or("");
     escritos.insert(rutaGuardada);
@@ -343,9 +362,15 @@ class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
   std::set<std::string> escritos, borrables;
   // Where the folder differs from the step before beyond that, or "".
   std::string FueraDeLoPermitido() const {
+    for (const auto& [ruta, bytes] : conservadas)
+      if (platform::readWholeFile(ruta) != bytes.first ||
+          platform::readWholeFile(shell::RutaConfiguracionDocumento(ruta)).value_or("") != bytes.second)
+        return "wrote or deleted the kept copy " + platform::fileNameOf(ruta);
     const std::map<std::string, std::string> ahora = Carpeta();
+    const std::vector<std::string> propias = shell::CopiasDeEstaEjecucion();
     for (const auto& [ruta, bytes] : ahora)
-      if ((!carpeta.count(ruta) || carpeta.at(ruta) != bytes) && !escritos.count(ruta))
+      if ((!carpeta.count(ruta) || carpeta.at(ruta) != bytes) && !escritos.count(ruta) &&
+          std::find(propias.begin(), propias.end(), ruta) == propias.end())
         return "wrote " + platform::fileNameOf(ruta);
     for (const auto& [ruta, bytes] : carpeta)
       if (!ahora.count(ruta) && !borrables.count(ruta)) return "deleted " + platform::fileNameOf(ruta);
@@ -409,6 +434,7 @@ class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
   std::string Copia(bool& mira);
   std::string SalvarComo();
   std::string AbrirCopia();
+  std::string Fallo();
   std::string BorrarEstados();
   std::string DisenarCelda(bool aceptar);
   std::string TextosImpresion(bool aceptar);
@@ -419,7 +445,8 @@ class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
 // under another name, or a copy opened as the document.
 std::string ModifiedPropertyTest::Copia(bool& mira) {
   mira = true;
-  const int k = Numero(10);
+  const int k = Numero(11);
+  if (k == 10) return Fallo();
   if (k == 5) return BorrarEstados();
   mira = false;
   if (k == 6 || k == 7) return SalvarComo();
@@ -431,7 +458,9 @@ std::string ModifiedPropertyTest::Copia(bool& mira) {
     now += 61;
     ventana->AplicacionInactiva();
     AnotarCopia(ruta, antes);
-    return platform::fileStamp(ruta) == antes ? "autosave: nothing to copy" : "autosave";
+    if (platform::fileStamp(ruta) == antes) return "autosave: nothing to copy";
+    deEstaEjecucion.insert(ruta);
+    return "autosave " + platform::fileNameOf(ruta);
   }
   const int n = shell::PrimerEstadoLibre();
   if (n == 0) return "state: none free";
@@ -442,9 +471,11 @@ std::string ModifiedPropertyTest::Copia(bool& mira) {
 }
 
 // "Salvar horario como" under a name a user may type: with a dot inside,
-// another school's document's in another case (otro.dat), or the
-// document's own in another case; the file the name names, and its
-// settings file, are the last save.
+// another school's document's in another case (otro.dat), one of two
+// documents whose names differ only in case (curso.dat beside curso.DAT),
+// the document's own in another case, or the autosave's (RESPALDO, a copy
+// kept or this run's: the file is the user's from then on); the file the
+// name names, and its settings file, are the last save.
 std::string ModifiedPropertyTest::SalvarComo() {
   const struct {
     const char* tecleado;
@@ -457,8 +488,10 @@ std::string ModifiedPropertyTest::SalvarComo() {
                  {"Horario.dat", "Horario.DAT", "Horario.CFG"},
                  {"a\xC3\xB1o.dat", "a\xC3\xB1o.DAT", "a\xC3\xB1o.CFG"},
                  {"horario.V01", "horario.V01.DAT", "horario.V01.CFG"},
-                 {"horario", "horario.DAT", "horario.CFG"}};
-  const auto& n = nombres[Numero(8)];
+                 {"horario", "horario.DAT", "horario.CFG"},
+                 {"curso.dat", "curso.dat", "curso.cfg"},
+                 {"RESPALDO", "RESPALDO.DAT", "RESPALDO.CFG"}};
+  const auto& n = nombres[Numero(static_cast<int>(std::size(nombres)))];
   ui->files = {dir.file(n.tecleado)};
   ui->answers.assign(2, platform::Answer::Yes);
   ventana->MSalvarDatosComoClick();
@@ -467,8 +500,12 @@ std::string ModifiedPropertyTest::SalvarComo() {
   EXPECT_EQ(shell::RutaConfiguracionDocumento(shell::ArchivoActual), dir.file(n.ajustes));
   EXPECT_EQ(DuenoDeAjustes(dir.file(n.ajustes), dir.file(n.escrito)), "")
       << "Salvar horario como " << n.tecleado << " shares its settings file";
-  suelto = pisado = false;
+  suelto = pisado = sinNombre = false;
   rutaGuardada = dir.file(n.escrito);
+  // A copy replaced by the user's answer is no copy any more.
+  copias.erase(rutaGuardada);
+  conservadas.erase(rutaGuardada);
+  deEstaEjecucion.erase(rutaGuardada);
   guardadoDat = platform::readWholeFile(rutaGuardada).value_or("");
   guardadoCfg = platform::readWholeFile(dir.file(n.ajustes)).value_or("");
   escritos.insert(rutaGuardada);
@@ -476,24 +513,39 @@ std::string ModifiedPropertyTest::SalvarComo() {
   return std::string("Salvar horario como ") + n.tecleado;
 }
 
-// The crash copy (the autosave's or a generation run's) opened, or a state
-// "Recuperar"ed: the changes before are not saved, the copy read is the
-// document and its file what was last saved.
+// An autosave copy opened (this run's, or one kept from a run that ended
+// as a crash ends it, or else the copy a generation run leaves, written now
+// when there is none), or a state "Recuperar"ed: the changes before are
+// not saved, the copy read is the document and its file what was last
+// saved; a copy has changes to save until it is saved under a name of the
+// user's.
 std::string ModifiedPropertyTest::AbrirCopia() {
   std::string ruta;
   const std::vector<int> estados = shell::EstadosExistentes();
   ui->answers.assign(2, platform::Answer::No);
-  if (Numero(2) && !estados.empty()) {
+  const int k = Numero(3);
+  bool copia = true;
+  if (k == 0 && !estados.empty()) {
+    copia = false;
     const int n = estados[static_cast<size_t>(Numero(static_cast<int>(estados.size())))];
     ruta = shell::RutaEstado(n);
     if (!ventana->RecuperarEstado(n)) ruta = "Recuperar " + std::to_string(n) + " failed";
   } else {
-    // The copy a generation run leaves, written now when there is none.
-    ruta = shell::RutaRespaldo();
-    if (!platform::fileExists(ruta)) {
+    if (k == 1 && !conservadas.empty()) {
+      auto c = conservadas.begin();
+      std::advance(c, Numero(static_cast<int>(conservadas.size())));
+      ruta = c->first;
+    } else if (!deEstaEjecucion.empty() && Numero(2)) {
+      auto c = deEstaEjecucion.begin();
+      std::advance(c, Numero(static_cast<int>(deEstaEjecucion.size())));
+      ruta = *c;
+    } else {
+      ruta = shell::RutaRespaldo();
       shell::GuardarCopiaGeneracion();
       AnotarCopia(ruta, std::nullopt);
+      deEstaEjecucion.insert(ruta);
     }
+    if (!shell::EsCopiaDelPrograma(ruta)) return "open " + platform::fileNameOf(ruta) + ": no copy any more";
     ui->files = {ruta};
     ventana->FileOpen();
   }
@@ -502,7 +554,25 @@ std::string ModifiedPropertyTest::AbrirCopia() {
   copias.erase(ruta);
   datosCambiados = false;
   TomarGuardado();
+  if (copia) {
+    sinNombre = true;
+    conservadas.erase(ruta);
+    deEstaEjecucion.insert(ruta);
+  }
   return "open the copy " + platform::fileNameOf(ruta) + " as the document";
+}
+
+// The run ends as a crash ends it, and the program goes on as the next
+// run: the copies this run wrote or opened are kept from now on, as they
+// are.
+std::string ModifiedPropertyTest::Fallo() {
+  for (const std::string& ruta : deEstaEjecucion)
+    if (shell::EsCopiaDelPrograma(ruta))
+      conservadas[ruta] = {platform::readWholeFile(ruta).value_or(""),
+                           platform::readWholeFile(shell::RutaConfiguracionDocumento(ruta)).value_or("")};
+  deEstaEjecucion.clear();
+  shell::TerminarEjecucion(false);
+  return "the run ends as a crash ends it (" + std::to_string(conservadas.size()) + " copies kept)";
 }
 
 // "Borrar" of a state, or "Borrar todos", in the states dialog: the states
@@ -785,6 +855,7 @@ std::string ModifiedPropertyTest::Paso(bool& mira) {
     ui->answers.clear();
     datosCambiados = false;
     AnotarCopia(respaldo, antes);
+    if (platform::fileStamp(respaldo) != antes) deEstaEjecucion.insert(respaldo);
     return "Generar";
   }
   if (k < 50 && !fundido) {
@@ -900,6 +971,8 @@ void ModifiedPropertyTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int
   dir.write("curso.CFG", "SUS AJUSTES");
   dir.write("otro.dat", "OTRO DOCUMENTO");
   dir.write("otro.cfg", "SUS AJUSTES");
+  dir.write("curso.dat", "OTRO CURSO");
+  dir.write("curso.cfg", "SUS OTROS AJUSTES");
   ASSERT_NO_FATAL_FAILURE(testsupport::SaveAndOpen(*ventana, ui, dir.file("horario.DAT")));
   Guardar();
   ASSERT_FALSE(shell::CambiosSinGuardar());
@@ -943,7 +1016,9 @@ void ModifiedPropertyTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int
     ASSERT_TRUE(platform::writeFileAtomically(cfg, shell::ImagenConfiguracion(2)));
     const std::string enDocumento = DiferenciaDocumento(guardadoDat, platform::readWholeFile(dat).value_or(""));
     const std::string enAjustes = DiferenciaAjustes(guardadoCfg, platform::readWholeFile(cfg).value_or(""));
-    const bool distinto = !enDocumento.empty() || !enAjustes.empty();
+    // An autosave copy open has changes to save until it has a name of the
+    // user's.
+    const bool distinto = !enDocumento.empty() || !enAjustes.empty() || sinNombre;
     ASSERT_EQ(distinto, pregunta) << "the document differs in: " << (enDocumento.empty() ? "-" : enDocumento)
                                   << "; its settings in: " << (enAjustes.empty() ? "-" : enAjustes) << "\n"
                                   << donde();

@@ -46,15 +46,15 @@ class UnflaggedChangeTest : public ::testing::TestWithParam<testsupport::UserCha
 
   // The school of the changes saved as colegio.DAT and opened in the
   // program, the autosave's clock started, and in the autosave's place the
-  // copy an earlier session left, which only a change may replace; no flag
-  // raised before the change.
+  // copy an earlier session left (one that ended normally), which only a
+  // change may replace; no flag raised before the change.
   void AbrirGuardado() {
     testsupport::UserChangesSchool();
     ruta = dir.file("colegio.DAT");
     ASSERT_NO_FATAL_FAILURE(testsupport::SaveAndOpen(*ventana, ui, ruta));
     ventana->RelojRespaldo->Iniciar();
     copia = shell::RutaRespaldo();
-    ASSERT_TRUE(platform::writeFileAtomically(copia, "trabajo anterior"));
+    ASSERT_NO_FATAL_FAILURE(testsupport::LeaveCopyOfAnEarlierRun(copia, "trabajo anterior", true));
     shell::ArchivoModificado = 0;
     model::SolucionModificada = 0;
   }

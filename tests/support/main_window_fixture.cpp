@@ -12,11 +12,13 @@
 #include "generation/generation_form.h"
 #include "model/error_list.h"
 #include "model/tables.h"
+#include "platform/core/files.h"
 #include "platform/core/folders.h"
 #include "platform/modal.h"
 #include "printing/timetable_print.h"
 #include "shell/core/app_state.h"
 #include "shell/core/autosave.h"
+#include "shell/core/autosave_runs.h"
 #include "shell/core/document_changes.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
@@ -54,6 +56,13 @@ void AutosaveOnTestClock(shell::TMainForm& window, const int64_t* ahora) {
   window.RelojRespaldo->GeneracionAbierta = [] { return shell::FormGenerar != nullptr; };
   shell::IntervaloRespaldo = 1;
   std::strcpy(shell::NombreRespaldo, "RESPALDO");
+}
+
+void LeaveCopyOfAnEarlierRun(const std::string& path, const std::string& bytes, bool endedNormally) {
+  shell::TerminarEjecucion(true);
+  ASSERT_TRUE(platform::writeFileAtomically(path, bytes));
+  shell::AnotarCopiaEscrita(path);
+  shell::TerminarEjecucion(endedNormally);
 }
 
 void SaveAndOpen(shell::TMainForm& window, platform::ScopedRecordingUi& ui, const std::string& path) {

@@ -89,6 +89,13 @@ void SaveAndOpen(shell::TMainForm& window, platform::ScopedRecordingUi& ui, cons
 // every minute, into RESPALDO.DAT.
 void AutosaveOnTestClock(shell::TMainForm& window, const int64_t* ahora);
 
+// An autosave copy holding bytes at path, left by an earlier run of the
+// program: the run under way ends first, as a new start of the program
+// would find it; the earlier run ended normally (any later run may write
+// over its copy) or as a crash ends it (its copy is kept until opened).
+// The next copy is a new run's.
+void LeaveCopyOfAnEarlierRun(const std::string& path, const std::string& bytes, bool endedNormally);
+
 // The window's own objects of that name (entries, tool buttons, controls),
 // not those of the data-entry frame or a solution view in it, which have
 // popup items of the same names.
