@@ -283,7 +283,7 @@ std::optional<TDiasHorasImportados> LeerDiasHoras(platform::DbfDatabase& origen)
     for (int h = 0; h < r.numHoras; ++h) {
       TDiasHorasImportados::Franja& franja = r.franjas[m][h];
       const std::optional<long> desde = franja.inicio ? MinutoDeInicio(*franja.inicio) : std::nullopt;
-      if (!finMitad[h] || !desde || *finMitad[h] <= *desde || *finMitad[h] - *desde > 999) continue;
+      if (!finMitad[h] || !desde || *finMitad[h] <= *desde || *finMitad[h] - *desde > kMaxMinutosPeriodo) continue;
       franja.duracion = std::to_string(*finMitad[h] - *desde);
     }
   }

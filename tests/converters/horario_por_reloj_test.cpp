@@ -1082,6 +1082,19 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
        igual("el ORDEN 1 es también el de la entrada 1, de la misma jornada."), Solo::Sauce},
       {"start after its end", [](Sistema& s) { std::swap(s.periodos[2].inicio, s.periodos[2].fin); }, kTramos, 3,
        igual("el tramo empieza a las 09:30 y termina a las 08:40" + anterior)},
+      // Converted with the answer 1; the main program then refused the
+      // tables, since it keeps a period's length in three digits. The day
+      // shape's other periods follow it.
+      {"a period longer than the main program takes",
+       [](Sistema& s) {
+         for (int h = 0; h < 6; ++h) {
+           s.periodos[h].inicio = TextoHora(s.yedra, h ? 1000 + 50 * (h - 1) : 0);
+           s.periodos[h].fin = TextoHora(s.yedra, 1000 + 50 * h);
+         }
+       },
+       kTramos, 1,
+       igual("el tramo empieza a las 00:00 y termina a las 16:40: dura 1000 minutos, y Tesaluma admite 999 como "
+             "máximo.")},
       {"period across midnight",
        [](Sistema& s) {
          s.periodos[5].inicio = s.yedra ? "1410" : "23:30";
