@@ -75,6 +75,16 @@ std::optional<CapacidadTabla> CapacidadDeTabla(std::string_view tabla);
 // rows of a day and frame).
 inline constexpr int kMaxHorasDia = model::FranjasPorMarco / 2;
 
+// The longest period, in minutes, that the main program's period tables
+// hold: they keep a length in as many digits as a frame slot's duration
+// text has (three: 999 minutes), and its import refuses DIASHORAST's
+// MINUTOS longer than that.
+inline constexpr int kMaxMinutosPeriodo = [] {
+  int n = 1;
+  for (size_t i = 0; i < sizeof(decltype(model::TFranjaMarco::Duracion)::Texto); ++i) n *= 10;
+  return n - 1;
+}();
+
 // Largest number of weekly hours a session pattern can hold: 14 sessions of
 // at most 9 hours (the main program reads 14 single-digit lengths).
 inline constexpr int kMaxHorasPatron = 14 * 9;

@@ -177,6 +177,9 @@ constexpr TFormatoMensaje Formatos[] = {
     {"SImportarFueraRango", "Tabla %s, fila %d: el campo %s vale %s; debe estar entre %d y %d."},
     {"SImportarHoras",
      "La tabla DIASHORAST define %d horas por día (filas del día 1 en el marco 0); deben ser de 1 a %d."},
+    {"SImportarHorasMarco1",
+     "La tabla DIASHORAST define %d horas por día en el marco 1 (filas del día 1 en el marco 1); deben ser %d como "
+     "máximo."},
     {"SImportarNoCabe", "Tabla %s, fila %d: el campo %s vale %s, que no cabe en %d caracteres."},
     {"SImportarNoEntero", "Tabla %s, fila %d: el campo %s vale %s; debe ser un número entero."},
     {"SImportarNoNumero", "Tabla %s, fila %d: el campo %s no es un número (%s)."},

@@ -106,10 +106,12 @@ void ComprobarCapacidad(const LugarEntrada& lugar, const interchange::TablaInter
 }
 
 void ComprobarTramoDelDia(const LugarEntrada& lugar, long long desde, long long hasta) {
+  const std::string tramo = Cp("el tramo empieza a las ") + HoraDelDia(desde) + " y termina a las " + HoraDelDia(hasta);
   if (desde < 0 || hasta > 1440 || desde >= hasta)
-    RechazarEntrada(lugar, Cp("el tramo empieza a las ") + HoraDelDia(desde) + " y termina a las " +
-                               HoraDelDia(hasta) +
-                               Cp(": el inicio debe ser anterior al fin, dentro del mismo día."));
+    RechazarEntrada(lugar, tramo + Cp(": el inicio debe ser anterior al fin, dentro del mismo día."));
+  if (hasta - desde > interchange::kMaxMinutosPeriodo)
+    RechazarEntrada(lugar, tramo + Cp(": dura " + std::to_string(hasta - desde) + " minutos, y Tesaluma admite " +
+                                      std::to_string(interchange::kMaxMinutosPeriodo) + " como máximo."));
 }
 
 std::string HoraMinutos(long long minutos) {

@@ -99,8 +99,10 @@ void ComprobarEmpleado(ClavesUnicas& empleados, const LugarEntrada& lugar, const
 void ComprobarCapacidad(const LugarEntrada& lugar, const interchange::TablaIntercambio& tabla, size_t nuevas = 1);
 
 // Minutes of a day: a period starts at or after midnight and ends after its
-// start and no later than the next midnight (1440); otherwise the
-// conversion stops, the times named.
+// start and no later than the next midnight (1440), and lasts no longer
+// than the main program's periods hold (interchange::kMaxMinutosPeriodo;
+// its import refuses a longer one); otherwise the conversion stops, the
+// times named.
 void ComprobarTramoDelDia(const LugarEntrada& lugar, long long desde, long long hasta);
 
 // "HH:MM" of minutes from midnight, each part with at least two digits.

@@ -311,14 +311,14 @@ void ActualizarDiasHoras(platform::DbfDatabase& vtemp) {
         c.next();
     }
   // Only the rows of the timetable's units carry a day name: the import
-  // takes the named rows of day 1 as the timetable's hours. A row of a
-  // frame in use that this export does not write (an administration
-  // system's period past the timetable's hours, an hour an earlier export
-  // wrote that the timetable no longer has) loses the name it had; its key
-  // and times stay.
+  // takes the named rows of day 1 of each frame as the timetable's hours. A
+  // row that this export does not write (an administration system's period
+  // past the timetable's hours, an hour an earlier export wrote that the
+  // timetable no longer has, a row of the second frame while one frame is
+  // in use) loses the name it had; its key and times stay.
   for (c.first(); !c.eof(); c.next()) {
     const int marco = MarcoDeFila(c);
-    if (marco < 0 || marco >= marcos || c.text("TEXTODIA").find_first_not_of(' ') == std::string::npos) continue;
+    if (marco < 0 || c.text("TEXTODIA").find_first_not_of(' ') == std::string::npos) continue;
     bool delHorario = false;
     RecorrerUnidades(marcos, paso,
                      [&](int d, int m, int p) { delHorario = delHorario || EsFila(c, std::to_string(d), m, p); });

@@ -213,27 +213,41 @@ std::optional<TDiasHorasImportados> LeerDiasHoras(platform::DbfDatabase& origen)
     if (f.marco == "1") r.dosMarcos = 1;
   for (const Fila& f : filas)
     if (f.dia && !f.textoDia.empty()) r.nombresDias[*f.dia - 1] = f.textoDia;
-  // The hours of a day: the rows of day 1 in the first frame, halves aside.
-  // A converter leaves TEXTODIA empty and the main program's export writes
-  // the day's name into every row of the timetable's hours: where some rows
-  // carry it, the table is an export, and only those are the timetable's
-  // hours. The others are the administration system's periods past them,
-  // with the system's times, which would add hours overlapping the
-  // timetable's own. The slot tables hold 20 hours a frame, and a day
-  // without hours is no timetable (the document could not be read again).
-  auto horaDelDia1 = [](const Fila& f) { return f.dia == 1 && f.marco == "0" && !f.Mitad(); };
+  // The hours of a frame: its rows of day 1, halves aside. A converter
+  // leaves TEXTODIA empty and the main program's export writes the day's
+  // name into every row of the timetable's hours: where some rows of the
+  // first frame carry it, the table is an export, and only the named rows
+  // are the timetable's hours. The others are the administration system's
+  // periods past them, with the system's times, which would add hours
+  // overlapping the timetable's own. The slot tables hold 20 hours a frame,
+  // and a day without hours is no timetable (the document could not be
+  // read again).
+  auto horaDelDia1 = [](const Fila& f, const char* marco) { return f.dia == 1 && f.marco == marco && !f.Mitad(); };
   auto conNombre = [](const Fila& f) { return f.textoDia.find_first_not_of(' ') != std::string::npos; };
   const bool exportada =
-      std::any_of(filas.begin(), filas.end(), [&](const Fila& f) { return horaDelDia1(f) && conNombre(f); });
-  for (const Fila& f : filas)
-    if (horaDelDia1(f) && (!exportada || conNombre(f))) ++r.numHoras;
-  if (r.numHoras < 1 || r.numHoras > kMaxHorasDia) {
+      std::any_of(filas.begin(), filas.end(), [&](const Fila& f) { return horaDelDia1(f, "0") && conNombre(f); });
+  int horasMarco[2] = {0, 0};
+  for (int m = 0; m < 2; ++m)
+    for (const Fila& f : filas)
+      if (horaDelDia1(f, m == 0 ? "0" : "1") && (!exportada || conNombre(f))) ++horasMarco[m];
+  if (horasMarco[0] < 1 || horasMarco[0] > kMaxHorasDia) {
     const char* defecto = "La tabla DIASHORAST define %d horas por día (filas del día 1 en el marco 0); deben ser "
                           "de 1 a %d.";
     throw TImportacionRechazada(shell::FormatearTexto(
         shell::TraducirTexto("SImportarHoras", defecto), defecto,
-        {static_cast<long long>(r.numHoras), static_cast<long long>(kMaxHorasDia)}));
+        {static_cast<long long>(horasMarco[0]), static_cast<long long>(kMaxHorasDia)}));
   }
+  if (horasMarco[1] > kMaxHorasDia) {
+    const char* defecto = "La tabla DIASHORAST define %d horas por día en el marco 1 (filas del día 1 en el marco "
+                          "1); deben ser %d como máximo.";
+    throw TImportacionRechazada(shell::FormatearTexto(
+        shell::TraducirTexto("SImportarHorasMarco1", defecto), defecto,
+        {static_cast<long long>(horasMarco[1]), static_cast<long long>(kMaxHorasDia)}));
+  }
+  // Both frames share the day's hours: the day has those of the frame with
+  // more, so that every period of each frame is an hour of its own. A
+  // frame's hours past its periods keep the times its period table had.
+  r.numHoras = std::max(horasMarco[0], horasMarco[1]);
   // Each unit's times come from its row of the earliest day. Every day
   // holds the same times, but an export writes only the days of the
   // timetable: the converters leave rows for seven days, and the rows of the
@@ -269,7 +283,7 @@ std::optional<TDiasHorasImportados> LeerDiasHoras(platform::DbfDatabase& origen)
     for (int h = 0; h < r.numHoras; ++h) {
       TDiasHorasImportados::Franja& franja = r.franjas[m][h];
       const std::optional<long> desde = franja.inicio ? MinutoDeInicio(*franja.inicio) : std::nullopt;
-      if (!finMitad[h] || !desde || *finMitad[h] <= *desde || *finMitad[h] - *desde > 999) continue;
+      if (!finMitad[h] || !desde || *finMitad[h] <= *desde || *finMitad[h] - *desde > kMaxMinutosPeriodo) continue;
       franja.duracion = std::to_string(*finMitad[h] - *desde);
     }
   }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <cstring>
 #include <functional>
@@ -33,6 +34,7 @@
 #include "interchange/core/exchange_import.h"
 #include "interchange/core/exchange_export.h"
 #include "model/data_preparation.h"
+#include "model/rings.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/dbf_cursor.h"
@@ -40,7 +42,10 @@
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
 #include "platform/modal.h"
+#include "shell/core/document_state.h"
 #include "shell/core/general_parameters.h"
+#include "shell/core/settings_file.h"
+#include "support/occupancy_check.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
 #include "tests/converters/entorno_convertidor.h"
@@ -286,27 +291,49 @@ void CompararConReferencia(bool yedra, const std::vector<Registro>& referencia, 
   }
 }
 
-// The school with two frames (group 1B in frame 1), its sessions placed
-// where they first fit. Its line of the indeterminate teacher gets PR3: the
-// file is written per teacher.
-void Escuela(bool medias) {
+// The school with two frames (group 1B in frame 1) of horas hours a day,
+// its sessions placed where they first fit. Its line of the indeterminate
+// teacher gets PR3: the file is written per teacher. A school of more than
+// six hours has a session of each frame at the last hour of the first day
+// (where no ring goes first).
+void Escuela(bool medias, int horas = 6) {
   const testsupport::FeaturesSchool escuela = testsupport::BuildFeaturesSchool(
       medias ? testsupport::FeaturesVariant::TwoFramesHalfHours : testsupport::FeaturesVariant::TwoFrames);
   std::strcpy(model::LineasAsig[escuela.lineaIndeterminada].PROF, "PR3");
+  model::NumHoras = horas;
+  model::CalcularTramos();
   Periodos(medias);
   ASSERT_EQ(1, model::PrepararDatos());
   ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  if (horas > 6)
+    for (int marco = 0; marco < 2; ++marco) {
+      bool puesta = false;
+      for (int s = 0; s <= model::UltimaSesion && !puesta; ++s) {
+        const model::TSesion& x = model::Sesiones[s];
+        if (x.Linea < 0 || x.Linea >= model::MaxLineasAsig || x.Marco != marco || x.Siguiente != s) continue;
+        model::ColocarSesion(s, model::CeldaDeDiaFranja(0, 2 * (horas - 1)));
+        puesta = x.Celda != model::NoColocada && testsupport::CheckOccupancy();
+        if (!puesta) model::QuitarSesion(s);
+      }
+      ASSERT_TRUE(puesta) << "frame " << marco;
+    }
   testsupport::PlaceRingsWhereTheyFit();
+}
+
+// Empty working tables of the imports and exports in the start folder inicio.
+void TablasDeTrabajo(const std::string& inicio) {
+  database::RecrearTabla(inicio, "NomAsg.dbf", database::EsquemaNomAsg());
+  database::RecrearTabla(inicio, "grup.DBF", database::EsquemaGrup());
+  database::RecrearTabla(inicio, "prof.dbf", database::EsquemaProf());
+  database::RecrearTabla(inicio, "aula.DBF", database::EsquemaAula());
+  database::RecrearTabla(inicio, "asig.dbf", database::EsquemaAsig());
+  database::RecrearTabla(inicio, "Soluc.dbf", database::EsquemaSoluc());
 }
 
 // The main program's export of the model into the exchange tables of
 // VTEMP, from empty working tables in the start folder inicio.
 void Exportar(const std::string& inicio) {
-  database::RecrearTabla(inicio, "NomAsg.dbf", database::EsquemaNomAsg());
-  database::RecrearTabla(inicio, "grup.DBF", database::EsquemaGrup());
-  database::RecrearTabla(inicio, "prof.dbf", database::EsquemaProf());
-  database::RecrearTabla(inicio, "aula.DBF", database::EsquemaAula());
-  database::RecrearTabla(inicio, "Soluc.dbf", database::EsquemaSoluc());
+  TablasDeTrabajo(inicio);
   platform::DbfDatabase trabajo(inicio), vtemp(platform::vtempFolder());
   interchange::ExportarIntercambio(trabajo, vtemp);
 }
@@ -629,11 +656,15 @@ void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas,
   Exportar(e.carpeta.path());
 
   // The key of frame m's hour h: the period of the day shape the converter
-  // took for that frame.
+  // took for that frame, when the shape has that many.
+  std::map<std::string, int> periodos;
+  for (const PeriodoSistema& p : sistema.periodos) ++periodos[p.jornada];
   ClavesDelSistema claves = ClavesDe(sistema);
   claves.tramo = [&](int m, int h) {
-    return m < jornadas ? std::string(m ? "B-" : "A-") + std::to_string(h) : std::string();
+    return m < jornadas && h <= periodos["J" + std::to_string(m)] ? std::string(m ? "B-" : "A-") + std::to_string(h)
+                                                                   : std::string();
   };
+  const bool horasSinPeriodo = model::NumHoras > std::min(periodos["J0"], periodos["J1"]);
   const std::vector<Registro> referencia = Referencia(claves);
   // The sessions that cannot be written, by teacher, day, frame and hour,
   // with why: the slot is looked at first.
@@ -655,10 +686,11 @@ void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas,
       conClave.push_back(r);
   }
   EXPECT_FALSE(conClave.empty());
-  // With one day shape, frame 1's sessions have no period.
+  // With one day shape, frame 1's sessions have no period, nor have those
+  // of an hour past a shape's periods.
   EXPECT_EQ(std::any_of(sinClave.begin(), sinClave.end(),
                         [](const auto& s) { return s.second == converters::MotivoOmision::SinClave; }),
-            jornadas < 2);
+            jornadas < 2 || horasSinPeriodo);
   if (movida) {
     // The first session of frame 0 that its teacher, day and hour name
     // alone goes to the day and hour given: the way back has no slot there
@@ -760,6 +792,65 @@ TEST(HorarioPorReloj, IdaYVueltaConLasTablasQueDejanLosConvertidores) {
         }
         IdaYVuelta(e, SistemaDeLaEscuela(yedra), jornadas);
       }
+}
+
+// Two day shapes of different lengths chosen together: the first frame's of
+// six periods and the second's of seven, and the other way round. The main
+// program's import of the tables the converter leaves gives the day the
+// longer shape's hours, and each frame its own periods at their hours: the
+// second frame's seventh period was dropped without a word, the day having
+// the first frame's six hours. The school's timetable of seven hours, with
+// a session of each frame at the seventh, then goes back: the one of the
+// longer shape's frame at that shape's seventh period, the other listed.
+TEST(HorarioPorReloj, DosJornadasDeDistintosTramosSeImportanEnteras) {
+  struct Restaurar {
+    int horasFranjas = shell::HorasFranjas, cargado = shell::HorarioCargado;
+    ~Restaurar() {
+      shell::HorasFranjas = horasFranjas;
+      shell::HorarioCargado = cargado;
+    }
+  } restaurar;
+  auto hora = [](int minutos) {
+    char texto[8];
+    std::snprintf(texto, sizeof texto, "%02d:%02d", minutos / 60, minutos % 60);
+    return std::string(texto);
+  };
+  for (const int larga : {1, 0})
+    for (const bool yedra : {true, false}) {
+      SCOPED_TRACE(std::string(yedra ? "Yedra" : "Sauce") + ", seven periods in frame " + std::to_string(larga));
+      convtest::Entorno e;
+      Escuela(false, 7);
+      Sistema sistema = SistemaDeLaEscuela(yedra);
+      const int desde = 7 * 60 + 20 * larga + 50 * 6;
+      sistema.periodos.push_back({std::string(larga ? "B-" : "A-") + "7", "7", TextoHora(yedra, desde),
+                                  TextoHora(yedra, desde + 50), "7", "J" + std::to_string(larga)});
+      const std::string xml = e.carpeta.file("centro.xml");
+      ASSERT_TRUE(platform::writeFileAtomically(xml, Xml(sistema)));
+      ASSERT_TRUE(Ida(yedra, xml, 2)) << testing::PrintToString(e.Mensajes());
+
+      TablasDeTrabajo(e.carpeta.path());
+      e.ui->boxes.clear();
+      {
+        platform::DbfDatabase trabajo(e.carpeta.path()), vtemp(platform::vtempFolder());
+        ASSERT_NO_THROW(interchange::ImportarTablasIntercambio(vtemp, trabajo));
+      }
+      EXPECT_EQ(model::NumHoras, 7);
+      EXPECT_EQ(model::DosMarcos, 1);
+      const std::vector<std::string> mensajes = e.Mensajes();
+      ASSERT_EQ(mensajes.size(), 1u) << testing::PrintToString(mensajes);
+      EXPECT_NE(mensajes[0].find("2 marcos horarios"), std::string::npos) << mensajes[0];
+      for (int m = 0; m < 2; ++m)
+        for (int h = 0; h < (m == larga ? 7 : 6); ++h) {
+          const model::TFranjaMarco& franja = model::FranjasMarco[m][2 * h];
+          EXPECT_EQ(TextoCorto(franja.Inicio.Texto, franja.Inicio.Longitud) + " " +
+                        TextoCorto(franja.Duracion.Texto, franja.Duracion.Longitud),
+                    hora(7 * 60 + 20 * m + 50 * h) + " 50")
+              << "frame " << m << ", hour " << h + 1;
+        }
+
+      Escuela(false, 7);
+      IdaYVuelta(e, sistema, 2);
+    }
 }
 
 // A group and a subject that the timetable has and the administration
@@ -991,6 +1082,19 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
        igual("el ORDEN 1 es también el de la entrada 1, de la misma jornada."), Solo::Sauce},
       {"start after its end", [](Sistema& s) { std::swap(s.periodos[2].inicio, s.periodos[2].fin); }, kTramos, 3,
        igual("el tramo empieza a las 09:30 y termina a las 08:40" + anterior)},
+      // Converted with the answer 1; the main program then refused the
+      // tables, since it keeps a period's length in three digits. The day
+      // shape's other periods follow it.
+      {"a period longer than the main program takes",
+       [](Sistema& s) {
+         for (int h = 0; h < 6; ++h) {
+           s.periodos[h].inicio = TextoHora(s.yedra, h ? 1000 + 50 * (h - 1) : 0);
+           s.periodos[h].fin = TextoHora(s.yedra, 1000 + 50 * h);
+         }
+       },
+       kTramos, 1,
+       igual("el tramo empieza a las 00:00 y termina a las 16:40: dura 1000 minutos, y Tesaluma admite 999 como "
+             "máximo.")},
       {"period across midnight",
        [](Sistema& s) {
          s.periodos[5].inicio = s.yedra ? "1410" : "23:30";
@@ -1285,7 +1389,8 @@ TEST(HorarioPorReloj, LaEscuelaMayorQueAdmiteElProgramaSeConvierteYUnaMasSeRecha
 // has: the school's export and its import give the school's hours back, not
 // the system's last two periods as hours of their own (which overlap the
 // school's: the system's day starts an hour earlier). An hour that a later
-// export no longer writes is no hour of the table either.
+// export no longer writes is no hour of the table either, nor is one of a
+// second frame that a later export of one frame leaves.
 TEST(HorarioPorReloj, ElSistemaConMasPeriodosQueLaEscuelaDevuelveLasHorasDeLaEscuela) {
   for (const bool medias : {false, true})
     for (const bool yedra : {true, false}) {
@@ -1312,7 +1417,17 @@ TEST(HorarioPorReloj, ElSistemaConMasPeriodosQueLaEscuelaDevuelveLasHorasDeLaEsc
         interchange::ActualizarDiasHoras(vtemp);
       }
       EsperarHorasDeLaEscuela(medias);
-      ++model::NumHoras;
+
+      // Then with one frame and another hour less.
+      model::DosMarcos = 0;
+      --model::NumHoras;
+      {
+        platform::DbfDatabase vtemp(platform::vtempFolder());
+        interchange::ActualizarDiasHoras(vtemp);
+      }
+      EsperarHorasDeLaEscuela(medias);
+      model::NumHoras += 2;
+      model::DosMarcos = 1;
     }
 }
 

@@ -19,6 +19,7 @@
 #include "services/translation.h"
 #include "shell/core/document_state.h"
 #include "support/fifo_guard.h"
+#include "support/small_schools.h"
 
 using namespace interchange;
 using testsupport::C;
@@ -187,14 +188,17 @@ TEST_F(ExchangeImportTest, SecondFrameSaysSoOnceAndFillsFrameOne) {
   }
   DiasHoras(filas);
   model::FranjasMarco[1][12].Inicio.Longitud = 0;
+  testsupport::SetPeriodTimes(model::FranjasMarco[0][12], 15 * 60, 45);
   ImportarTablasIntercambio(*vtemp, *trabajo);
   EXPECT_EQ(model::DosMarcos, 1);
-  EXPECT_EQ(model::NumHoras, 6);
+  // The day has the hours of the frame with more.
+  EXPECT_EQ(model::NumHoras, 7);
   ASSERT_EQ(ui.recorder.boxes.size(), 1u);
   EXPECT_NE(ui.recorder.boxes[0].text.find("2 marcos horarios"), std::string::npos);
   EXPECT_EQ(ui.recorder.boxes[0].icon, platform::MessageIcon::Error);
   EXPECT_EQ(Inicio(1, 10), "09:30");  // hour 6 of frame 1
-  EXPECT_EQ(Inicio(1, 12), "");  // hour 7 is past NumHoras: not read
+  EXPECT_EQ(Inicio(1, 12), "09:30");  // hour 7 of frame 1: it was lost
+  EXPECT_EQ(Inicio(0, 12), "15:00");  // frame 0 has no period there: its hour 7 is kept
 }
 
 TEST_F(ExchangeImportTest, ADayWrittenWithLeadingBlanksCountsItsHours) {
@@ -281,6 +285,13 @@ TEST_F(ExchangeImportTest, RefusedSourcesWriteNothing) {
        },
        "GRUPOST"},
       {"more than 20 hours", [](ExchangeImportTest& t) { t.DiasHoras(DayRows(1, 21, "0")); }, "21"},
+      {"more than 20 hours in the second frame",
+       [](ExchangeImportTest& t) {
+         Rows filas = DayRows(1, 6, "0");
+         for (const auto& f : DayRows(1, 21, "1")) filas.push_back(f);
+         t.DiasHoras(filas);
+       },
+       "La tabla DIASHORAST define 21 horas por día en el marco 1"},
       {"a frame that is not a number",
        [](ExchangeImportTest& t) {
          Table(*t.vtemp, "GRUPOST.DBF", {C("ABREV", 10), C("TURNO", 1), C("NIVEL", 5), C("CURSO", 3),
