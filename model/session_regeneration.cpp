@@ -818,12 +818,20 @@ int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento) {
   // and be faulted in again at every rebuild.
   thread_local std::vector<TSesion> viejas;
   viejas.clear();
-  std::string solucionAntes;
+  // The solution as it was, for the comparison at the end: the records as
+  // read (the passes rework the old ones) and their fingerprint with each
+  // record's part, kept as the old records are.
+  thread_local std::vector<TSesion> antes;
+  thread_local std::vector<uint64_t> huellasAntes, huellasDespues;
+  uint64_t huellaAntes = 0;
   InstantaneaOcupacion instantanea;
   try {
     viejas.reserve(static_cast<size_t>(std::max(ultimaLeida + 1, 0)) + 100);
     viejas.assign(Sesiones, Sesiones + std::max(ultimaLeida + 1, 0));
-    if (!solucionModificada) solucionAntes = SolucionCanonica();
+    if (!solucionModificada) {
+      antes.assign(viejas.begin(), viejas.end());
+      huellaAntes = HuellaSesiones(antes, huellasAntes);
+    }
     viejas.resize(viejas.size() + 100);
   } catch (const std::bad_alloc&) {
     viejas.clear();
@@ -912,7 +920,11 @@ int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento) {
   }
   // The same rings, placements and flags in another record order are the
   // same solution.
-  if (!solucionModificada && SolucionCanonica() == solucionAntes) SolucionModificada = 0;
+  if (!solucionModificada) {
+    const std::span<const TSesion> despues(Sesiones, static_cast<size_t>(std::max(UltimaSesion + 1, 0)));
+    const uint64_t huellaDespues = HuellaSesiones(despues, huellasDespues);
+    if (MismaSolucion(despues, antes, huellaDespues, huellaAntes, huellasDespues, huellasAntes)) SolucionModificada = 0;
+  }
   shell::SesionesActualizadas = 1;
   if (shell::VersionHorario < 'K') shell::VersionHorario = 'K';
   SesionCopiada = -1;
