@@ -1,6 +1,7 @@
 #include "shell/core/grid_shape.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -441,8 +442,12 @@ bool EditarEstructura(const std::function<TMovimiento()>& mover) {
   if (!movimiento.juzgado) salen = QuitarSinSitio();
   // The rebuild may take off more than the judge does here (a ring its
   // matching cannot carry over): what it takes off is named too, before
-  // anything is kept.
-  RegenerarNombrandoQuitadas(salen);
+  // anything is kept. But sessions that stand as the data build them where
+  // the edit left them lose nothing in a rebuild (SesionesAlDiaConLosDatos):
+  // when the user is to be asked anyway, the rebuild waits for Aceptar, and
+  // Cancelar puts back an edit that rebuilt nothing more.
+  const bool aplazada = (!salen.empty() || !porDatos.empty()) && model::SesionesAlDiaConLosDatos();
+  if (!aplazada) RegenerarNombrandoQuitadas(salen);
   if (salen.empty() && porDatos.empty()) {
     if (!nota.empty()) MostrarInformacion(nota);
     return true;
@@ -453,16 +458,28 @@ bool EditarEstructura(const std::function<TMovimiento()>& mover) {
     if (!texto.empty()) texto += "\n\n";
     texto += FormatearTexto(TraducirTexto(clave, defecto), defecto, {ListaAcotada(lista)});
   };
+  auto preguntar = [&] {
+    if (platform::ui().messageBox(texto, TituloAtencion, platform::MessageIcon::Question,
+                                  platform::Buttons::OkCancel) == platform::Answer::Ok)
+      return true;
+    copia.Restaurar();
+    return false;
+  };
   parte("SDatosQuita", "Con los cambios efectuados en los datos estas sesiones no tienen sitio y se quitarán:%s",
         porDatos);
   parte("SEstructuraQuita", "Con la nueva estructura estas sesiones no tienen sitio y se quitarán:%s", salen);
   if (!nota.empty()) texto += "\n\n" + nota;
-  if (platform::ui().messageBox(texto, TituloAtencion, platform::MessageIcon::Question, platform::Buttons::OkCancel) !=
-      platform::Answer::Ok) {
-    copia.Restaurar();
-    return false;
-  }
-  return true;
+  if (!preguntar()) return false;
+  if (!aplazada) return true;
+  std::vector<std::string> mas;
+  RegenerarNombrandoQuitadas(mas);
+  // Nothing leaves unasked: should the rebuild take off a session all the
+  // same, the user is asked again (debug builds stop there).
+  assert(mas.empty() && "a rebuild over sessions that stand as their data build them took one off");
+  if (mas.empty()) return true;
+  texto.clear();
+  parte("SEstructuraQuita", "Con la nueva estructura estas sesiones no tienen sitio y se quitarán:%s", mas);
+  return preguntar();
 }
 
 }  // namespace
