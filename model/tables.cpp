@@ -97,6 +97,7 @@ const int* OcupacionLibre() {
     if (p == MAP_FAILED) return static_cast<const int*>(nullptr);
     std::fill_n(static_cast<int*>(p), CeldasOcupacionAula, CeldaLibre);
     mprotect(p, bytes, PROT_READ);
+    detalle::OcupacionLibre = static_cast<const int*>(p);
     return static_cast<const int*>(p);
   }();
   return libre;
@@ -713,13 +714,18 @@ void PrepararOcupaciones() {
   Preparar(OcupacionAulas, NumAulas);
 }
 
-int* PrepararOcupacion(TRecurso* r) {
+namespace detalle {
+
+const int* OcupacionLibre = nullptr;
+
+int* PrepararOcupacionNueva(TRecurso* r) {
   TOcupaciones* o = OcupacionesDe(r);
   if (!o) return r ? r->Ocupacion : nullptr;
-  // Every writer of an occupancy asks first: a record prepared already is the usual answer.
   if (const int i = static_cast<int>(r - o->registros.tabla); i >= o->preparados) Preparar(*o, i + 1);
   return r->Ocupacion;
 }
+
+}  // namespace detalle
 
 void VaciarSolucion(int conTextos) { VaciarSolucionConTextos(conTextos, NumTextosLibres); }
 

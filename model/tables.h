@@ -113,7 +113,17 @@ void PrepararOcupaciones();
 // Prepares resource record r of Grupos, Profesores or Aulas (with every
 // record below it); its Ocupacion, now its own. Other pointers are given
 // back as they are.
-int* PrepararOcupacion(TRecurso* r);
+namespace detalle {
+// The shared free cells of the records not prepared (null until made).
+extern const int* OcupacionLibre;
+int* PrepararOcupacionNueva(TRecurso* r);
+}  // namespace detalle
+inline int* PrepararOcupacion(TRecurso* r) {
+  // Every writer of an occupancy asks first, and a record that points at
+  // cells of its own (only a prepared one does) is the usual answer.
+  if (r && r->Ocupacion && r->Ocupacion != detalle::OcupacionLibre) return r->Ocupacion;
+  return detalle::PrepararOcupacionNueva(r);
+}
 // Pages of the record tables that emptying has dropped (given back their
 // free records) since the process started. Emptying drops only the pages
 // after the counted records that were written since they were last emptied,
