@@ -100,6 +100,11 @@ void VaciarSolucion(int conTextos);
 // VaciarDatos and VaciarSolucion(conTextos) together, as a document is
 // replaced: the occupancy is cleared once.
 void VaciarDocumento(int conTextos);
+// A document has taken the place of the one open (opened, or new): the
+// occupancy slices of resources it does not count go back to the system,
+// and the storage steps keep between calls is sized to it
+// (platform::fitKeptMemory, by the bytes of its records in use).
+void AjustarMemoriaAlDocumento();
 // The occupancy of a teacher, group or room is allocated with its table but
 // written only once the resource is prepared: until then its Ocupacion points
 // at shared read-only free cells, so reading it gives free cells and the

@@ -21,6 +21,7 @@
 #include "model/split_session.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "platform/core/kept_memory.h"
 #include "platform/core/ui_services.h"
 #include "services/document_flags.h"
 #include "services/translation.h"
@@ -339,11 +340,15 @@ void MiembrosColocados(std::vector<std::pair<int, int>>& v) {
 
 bool RegenerarNombrandoQuitadas(std::vector<std::string>& salen,
                                 const std::function<std::string(const TSesion&)>& describir) {
-  // Kept from one call to the next: on a school at the format's limit the
-  // placed sessions are 2 MB, which freed would go back to the system and
-  // be faulted in again at every structure edit.
-  thread_local std::vector<TSesion> colocadas;
-  thread_local std::vector<std::pair<int, int>> antes, quedan;
+  // Kept from one call to the next (while the document keeps its size,
+  // platform::Kept): on a school at the format's limit the placed sessions
+  // are 2 MB, which freed would go back to the system and be faulted in
+  // again at every structure edit.
+  thread_local platform::Kept<std::vector<TSesion>> colocadasGuardadas;
+  thread_local platform::Kept<std::vector<std::pair<int, int>>> antesGuardados, quedanGuardados;
+  std::vector<TSesion>& colocadas = *colocadasGuardadas;
+  std::vector<std::pair<int, int>>& antes = *antesGuardados;
+  std::vector<std::pair<int, int>>& quedan = *quedanGuardados;
   colocadas.clear();
   for (int s = 0; s <= UltimaSesion; ++s)
     if (LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Celda >= 0) colocadas.push_back(Sesiones[s]);
@@ -420,10 +425,12 @@ bool EditarEstructura(const std::function<TMovimiento()>& mover) {
   // change of the data since (which clears the mark), stand as the data
   // build them without asking: the check costs some 8% of an edit.
   const bool reconstruir = !SesionesActualizadas && !model::SesionesAlDiaConLosDatos();
-  // Kept from one edit to the next (every take writes all of it): on a
-  // school at the format's limit the copy is 9 MB, which freed would go
-  // back to the system and be faulted in again at every edit.
-  static CopiaEstructura copia;
+  // Kept from one edit to the next (every take writes all of it) while the
+  // document keeps its size (platform::Kept): on a school at the format's
+  // limit the copy is 9 MB, which freed would go back to the system and be
+  // faulted in again at every edit.
+  static platform::Kept<CopiaEstructura> copiaGuardada;
+  CopiaEstructura& copia = *copiaGuardada;
   if (!copia.Tomar()) {
     MemoriaInsuficiente("EN ESTRUCTURA");
     return false;
