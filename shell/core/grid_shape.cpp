@@ -51,12 +51,26 @@ int MoverCelda(int celda, const Mapa& mapa) {
 }
 
 // Where each cell of the old grid goes (MoverCelda), worked out once for
-// all the grids a structure edit re-lays.
-using Destinos = std::vector<int>;
+// all the grids a structure edit re-lays: as runs of consecutive old cells
+// that go to consecutive new cells (a day's cells before and after a new or
+// deleted hour), so that a grid is re-laid a run at a time.
+struct Tramo {
+  int desde, hasta, cuantas;
+};
+using Destinos = std::vector<Tramo>;
 Destinos DestinosDe(const Mapa& mapa) {
-  Destinos destinos(static_cast<size_t>(std::min(2 * NumDias * NumHoras, CeldasPorCapa)));
-  for (size_t c = 0; c < destinos.size(); ++c) destinos[c] = MoverCelda(static_cast<int>(c), mapa);
-  return destinos;
+  Destinos tramos;
+  const int celdas = std::min(2 * NumDias * NumHoras, CeldasPorCapa);
+  for (int c = 0; c < celdas; ++c) {
+    const int destino = MoverCelda(c, mapa);
+    if (destino < 0) continue;
+    if (!tramos.empty() && tramos.back().desde + tramos.back().cuantas == c &&
+        tramos.back().hasta + tramos.back().cuantas == destino)
+      ++tramos.back().cuantas;
+    else
+      tramos.push_back({c, destino, 1});
+  }
+  return tramos;
 }
 
 // A grid is re-laid through a copy: cells that no old cell reaches are free.
@@ -64,8 +78,7 @@ void MoverCuadro(char* cuadro, const Destinos& destinos) {
   char viejo[CeldasPorCapa];
   std::memcpy(viejo, cuadro, sizeof viejo);
   std::memset(cuadro, CarLibre, CeldasPorCapa);
-  for (size_t c = 0; c < destinos.size(); ++c)
-    if (destinos[c] >= 0) cuadro[destinos[c]] = viejo[c];
+  for (const Tramo& t : destinos) std::memcpy(cuadro + t.hasta, viejo + t.desde, static_cast<size_t>(t.cuantas));
 }
 
 // The same for every layer of an occupancy; new cells are free.
@@ -73,11 +86,11 @@ void MoverOcupacion(int* ocupacion, int capas, const Destinos& destinos) {
   if (!ocupacion) return;
   thread_local std::vector<int> vieja;
   vieja.assign(ocupacion, ocupacion + capas * CeldasPorCapa);
-  for (int i = 0; i < capas * CeldasPorCapa; ++i) ocupacion[i] = CeldaLibre;
+  std::fill_n(ocupacion, capas * CeldasPorCapa, CeldaLibre);
   for (int capa = 0; capa < capas; ++capa)
-    for (size_t c = 0; c < destinos.size(); ++c)
-      if (destinos[c] >= 0)
-        ocupacion[capa * CeldasPorCapa + destinos[c]] = vieja[static_cast<size_t>(capa * CeldasPorCapa) + c];
+    for (const Tramo& t : destinos)
+      std::memcpy(ocupacion + capa * CeldasPorCapa + t.hasta, vieja.data() + capa * CeldasPorCapa + t.desde,
+                  sizeof(int) * static_cast<size_t>(t.cuantas));
 }
 
 // Every grid and occupancy of groups, teachers and rooms, and every subject
@@ -450,10 +463,11 @@ bool EditarEstructura(const std::function<TMovimiento()>& mover) {
   // The rebuild may take off more than the judge does here (a ring its
   // matching cannot carry over): what it takes off is named too, before
   // anything is kept. But sessions that stand as the data build them where
-  // the edit left them lose nothing in a rebuild (SesionesAlDiaConLosDatos):
-  // when the user is to be asked anyway, the rebuild waits for Aceptar, and
-  // Cancelar puts back an edit that rebuilt nothing more.
-  const bool aplazada = (!salen.empty() || !porDatos.empty()) && model::SesionesAlDiaConLosDatos();
+  // the edit left them lose nothing in a rebuild (SesionesAlDiaConLosDatos;
+  // the judge was asked about every placed ring just now, or none can have
+  // lost its place): when the user is to be asked anyway, the rebuild waits
+  // for Aceptar, and Cancelar puts back an edit that rebuilt nothing more.
+  const bool aplazada = (!salen.empty() || !porDatos.empty()) && model::SesionesAlDiaConLosDatos(true);
   if (!aplazada) RegenerarNombrandoQuitadas(salen);
   if (salen.empty() && porDatos.empty()) {
     if (!nota.empty()) MostrarInformacion(nota);
