@@ -907,6 +907,9 @@ void TMainForm::FileNew() {
   FijarArchivoActual(platform::joinPath(UltimoDirectorio, "anonimo.dat"));
   database::HayErrores = 0;
   model::VaciarDocumento(1);
+  // The new document holds nothing: what the steps kept for the one before
+  // goes back.
+  model::AjustarMemoriaAlDocumento();
   model::NumDias = 5;
   model::NumHoras = 6;
   for (int& c : model::Cortes) c = 0;

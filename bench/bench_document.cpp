@@ -121,9 +121,13 @@ void ColegioDeArgumentos(const benchmark::State& state) {
   shell::FijarArchivoActual(NombreColegio(state));
 }
 
+// fallos: the minor page faults per save; fallos_2a those of the second
+// save of the process (run one row per process to read it).
 void BM_GuardarHorario(benchmark::State& state) {
   ColegioDeArgumentos(state);
-  for (auto _ : state) benchmark::DoNotOptimize(shell::GuardarHorario(nullptr));
+  benchsupport::FallosPorLlamada fallos("GuardarHorario");
+  for (auto _ : state) benchmark::DoNotOptimize(fallos.Medir([] { return shell::GuardarHorario(nullptr); }));
+  fallos.Informar(state);
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(shell::ArchivoActual));
 }
 

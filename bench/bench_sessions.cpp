@@ -83,7 +83,8 @@ void BM_OrganizarYCrearSesiones(benchmark::State& state) {
 }
 
 // Regeneration with unchanged data: every ring matches its own new ring;
-// fallos the minor page faults per call.
+// fallos the minor page faults per call, fallos_2a those of the second
+// rebuild of the process (run one row per process to read it).
 void BM_RegenerarSesiones(benchmark::State& state) {
   benchsupport::BuildSyntheticSchool(Spec(static_cast<int>(state.range(0))));
   model::PrepararDatosActivo = 1;
@@ -96,9 +97,16 @@ void BM_RegenerarSesiones(benchmark::State& state) {
   platform::RecordingUi ui;
   platform::installUi(&ui);
   shell::VersionHorario = 'K';
-  // A first run settles what the placement above left clashing.
-  model::RegenerarSesiones();
-  benchsupport::FallosPorLlamada fallos;
+  // The timetable as a save or an opening leaves it, not marked changed: a
+  // view's rebuild after a data edit then tells by comparing whether it
+  // changed the timetable (the same rings in another record order do not).
+  // A first run settles what the placement above left clashing (and marks
+  // the timetable changed): the first call counted, so that fallos_2a is
+  // the second rebuild of the process.
+  model::SolucionModificada = 0;
+  benchsupport::FallosPorLlamada fallos("RegenerarSesiones");
+  fallos.Medir([] { return model::RegenerarSesiones(); });
+  model::SolucionModificada = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(fallos.Medir([] { return model::RegenerarSesiones(); }));
   }

@@ -4,23 +4,33 @@
 // sessions), the first new hour after the document was opened, and half
 // hours switched on, where the half-hour sessions just fit in a document
 // (accepted) and where they would pass the most it holds (refused; the
-// general parameters' OK), and the rebuild over unchanged data on the
-// two-frame schools. Each reports its minor page faults per call (fallos)
+// general parameters' OK), the rebuild over unchanged data on the
+// two-frame schools, and a new hour cancelled while a change of the data
+// waits to be rebuilt. Each reports its minor page faults per call (fallos)
 // beside its time.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "app/model_services.h"
 #include "editors/core/data_validation.h"
 #include "model/data_check.h"
 #include "model/data_preparation.h"
+#include "model/ring_walk.h"
 #include "model/session_creation.h"
 #include "model/session_regeneration.h"
 #include "model/tables.h"
 #include "platform/core/ui_services.h"
 #include "services/document_flags.h"
+#include "shell/core/document_changes.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_reader.h"
 #include "shell/core/document_state.h"
@@ -199,6 +209,67 @@ void BM_InsertarHoraTrasAbrir(benchmark::State& state) {
   std::filesystem::remove_all(carpeta);
 }
 
+// A line's teacher changed, as the data-entry frame changes it, to the
+// teacher of another loose line placed at the same cell, and no rebuild
+// since: the sessions no longer stand as the data build them, and a
+// rebuild takes one of the two rings off. False when no two such lines
+// are found.
+bool CambiarProfesorSinRegenerar() {
+  std::vector<int> porCelda(static_cast<size_t>(model::NumMarcos) * model::CeldasPorCapa, -1);
+  for (int s = 0; s <= model::UltimaSesion; ++s) {
+    const model::TSesion& x = model::Sesiones[s];
+    if (!model::LineaDeSesionValida(x.Linea) || x.Celda < 0 || x.NCon != model::SinValor ||
+        x.NConFlex != model::SinValor || x.Profesor < 0)
+      continue;
+    int& otra = porCelda[static_cast<size_t>(x.Marco) * model::CeldasPorCapa + static_cast<size_t>(x.Celda)];
+    if (otra < 0) {
+      otra = s;
+      continue;
+    }
+    const model::TSesion& y = model::Sesiones[otra];
+    if (y.Profesor == x.Profesor) continue;
+    std::memcpy(model::LineasAsig[x.Linea].PROF, model::LineasAsig[y.Linea].PROF, sizeof model::LineasAsig[x.Linea].PROF);
+    shell::SesionesActualizadas = 0;
+    return true;
+  }
+  return false;
+}
+
+// A new third hour with a change of the data pending (a line's teacher
+// changed and not rebuilt), cancelled at the question that names what the
+// change of the data takes off: the edit rebuilds over the data first and
+// again after the move, and Cancelar puts everything back, so every run
+// starts from the same document.
+void BM_CancelarConDatosPendientes(benchmark::State& state) {
+  platform::RecordingUi ui;
+  platform::installUi(&ui);
+  EscuelaColocada(ui, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  if (!CambiarProfesorSinRegenerar()) {
+    state.SkipWithError("no two loose lines placed at one cell");
+    platform::installUi(nullptr);
+    return;
+  }
+  // The timetable as a save or an opening leaves it: not marked changed, so
+  // the rebuild over the data tells by comparing whether it changed it.
+  model::SolucionModificada = 0;
+  const int horas = model::NumHoras;
+  benchsupport::FallosPorLlamada fallos("CancelarConDatosPendientes");
+  bool preguntado = true;
+  for (auto _ : state) {
+    ui.boxes.clear();
+    ui.answers = {platform::Answer::Cancel};
+    if (fallos.Medir([] { return shell::InsertarHora(2); })) preguntado = false;
+    preguntado = preguntado && ui.boxes.size() == 1 &&
+                 ui.boxes[0].text.find("cambios efectuados en los datos") != std::string::npos;
+  }
+  fallos.Informar(state);
+  state.counters["sesiones"] = model::UltimaSesion + 1;
+  state.counters["colocadas"] = Colocadas();
+  if (!preguntado || model::NumHoras != horas || shell::SesionesActualizadas != 0)
+    state.SkipWithError("the edit did not ask about the change of the data, or was not cancelled");
+  platform::installUi(nullptr);
+}
+
 // The rebuild over unchanged data, as a view runs it after a data edit:
 // every ring matches its own new ring.
 void BM_RegenerarSinCambios(benchmark::State& state) {
@@ -213,6 +284,125 @@ void BM_RegenerarSinCambios(benchmark::State& state) {
   state.counters["sesiones"] = model::UltimaSesion + 1;
   state.counters["colocadas"] = Colocadas();
   platform::installUi(nullptr);
+}
+
+// --- The memory a process keeps after a large school -----------------------
+
+// The folder of the placed schools of 10,000 and 200 lines, which the
+// parent saves once and the children are given.
+std::string carpetaMemoria;
+const std::string& CarpetaMemoria() {
+  if (carpetaMemoria.empty()) {
+    std::string plantilla = (std::filesystem::temp_directory_path() / "tesaluma-bench-XXXXXX").string();
+    if (!mkdtemp(plantilla.data())) std::abort();
+    carpetaMemoria = plantilla;
+  }
+  return carpetaMemoria;
+}
+std::string DocumentoMemoria(int lineas) { return CarpetaMemoria() + "/colegio" + std::to_string(lineas) + ".DAT"; }
+
+long ResidenteKb() {
+  std::ifstream f("/proc/self/status");
+  std::string linea;
+  while (std::getline(f, linea))
+    if (linea.rfind("VmRSS:", 0) == 0) return std::stol(linea.substr(6));
+  return 0;
+}
+
+// The document opened and worked on as a user works: the question whether
+// to save, a new hour taken and deleted again, a line's teacher changed
+// and a new hour cancelled at the question, the sessions rebuilt as a view
+// rebuilds them, a save and the question again. False on any failure.
+bool TrabajarCon(platform::RecordingUi& ui, int lineas) {
+  const std::string ruta = DocumentoMemoria(lineas);
+  if (shell::LeerHorario(ruta.c_str()) != 1) return false;
+  shell::CambiosSinGuardar();
+  ui.answers = {platform::Answer::Ok};
+  if (!shell::InsertarHora(2)) return false;
+  ui.answers = {platform::Answer::Ok};
+  if (!shell::EliminarHora(2)) return false;
+  if (!CambiarProfesorSinRegenerar()) return false;
+  ui.answers = {platform::Answer::Cancel};
+  if (shell::InsertarHora(2)) return false;
+  if (model::RegenerarSesiones() != 1) return false;
+  if (shell::GuardarHorario(nullptr) != 1) return false;
+  shell::CambiosSinGuardar();
+  ui.boxes.clear();
+  ui.statusTexts.clear();
+  return true;
+}
+
+// The child process (arguments: --memoria, the folder, the lines of each
+// school): works with each school in turn, then prints its resident memory
+// (kB).
+int HijoMemoria(int argc, char** argv) {
+  platform::RecordingUi ui;
+  platform::installUi(&ui);
+  // As at the program's start-up: the data check runs the validators.
+  shell::InstalarServiciosModelo();
+  for (int i = 3; i < argc; ++i)
+    if (!TrabajarCon(ui, std::atoi(argv[i]))) return 1;
+  std::printf("%ld\n", ResidenteKb());
+  platform::installUi(nullptr);
+  return 0;
+}
+
+// Runs this program as a child that works with the schools of those lines
+// in turn; its resident memory in kB, -1 on any failure.
+long ResidenteDeHijo(const std::vector<int>& escuelas) {
+  int tubo[2];
+  if (pipe(tubo) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    dup2(tubo[1], STDOUT_FILENO);
+    close(tubo[0]);
+    close(tubo[1]);
+    std::vector<std::string> args = {"bench_structure", "--memoria", CarpetaMemoria()};
+    for (int e : escuelas) args.push_back(std::to_string(e));
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv("/proc/self/exe", argv.data());
+    _exit(127);
+  }
+  close(tubo[1]);
+  std::string salida;
+  char bloque[256];
+  ssize_t n;
+  while ((n = read(tubo[0], bloque, sizeof bloque)) > 0) salida.append(bloque, static_cast<size_t>(n));
+  close(tubo[0]);
+  int estado = 0;
+  waitpid(pid, &estado, 0);
+  return WIFEXITED(estado) && WEXITSTATUS(estado) == 0 ? std::atol(salida.c_str()) : -1;
+}
+
+// The resident memory of a process that has worked with the small school
+// (200 lines) alone (argument 0), and with the 10,000-line school before it
+// (argument 1): what a process keeps must be sized to the document it
+// holds. Each in a process of its own; the schools are saved once.
+void BM_MemoriaTrasColegioGrande(benchmark::State& state) {
+  const bool grande = state.range(0) != 0;
+  static bool guardados = false;
+  if (!guardados) {
+    platform::RecordingUi ui;
+    platform::installUi(&ui);
+    for (int lineas : {10000, 200}) {
+      EscuelaColocada(ui, lineas, 0);
+      shell::FijarArchivoActual(DocumentoMemoria(lineas));
+      if (shell::GuardarHorario(nullptr) != 1) {
+        state.SkipWithError("GuardarHorario failed");
+        platform::installUi(nullptr);
+        return;
+      }
+    }
+    platform::installUi(nullptr);
+    guardados = true;
+  }
+  long kb = -1;
+  for (auto _ : state) kb = ResidenteDeHijo(grande ? std::vector<int>{10000, 200} : std::vector<int>{200});
+  if (kb < 0) state.SkipWithError("the child process failed");
+  state.counters["residente_mib"] = static_cast<double>(kb) / 1024.0;
 }
 
 }  // namespace
@@ -231,6 +421,10 @@ BENCHMARK(BM_InsertarHoraTrasAbrir)
     ->Args({5000, 2})
     ->ArgNames({"lineas", "marcos"})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CancelarConDatosPendientes)
+    ->ArgsProduct({{10000}, {0, 1}})
+    ->ArgNames({"lineas", "marcos"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MediasHorasAceptadas)
     ->ArgsProduct({{600, 2500, 5000}, {0, 1}})
     ->ArgNames({"lineas", "marcos"})
@@ -242,4 +436,16 @@ BENCHMARK(BM_RegenerarSinCambios)
     ->ArgNames({"lineas", "marcos"})
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+BENCHMARK(BM_MemoriaTrasColegioGrande)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  if (argc >= 3 && std::string(argv[1]) == "--memoria") {
+    carpetaMemoria = argv[2];
+    return HijoMemoria(argc, argv);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (!carpetaMemoria.empty()) std::filesystem::remove_all(carpetaMemoria);
+  return 0;
+}

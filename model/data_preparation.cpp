@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -57,9 +58,16 @@ inline int IndiceConexion(int numero) { return numero >= 0 && numero < MaxConexi
 inline int NumLineas() { return std::clamp(NumLineasAsig, 0, MaxLineasAsig); }
 
 template <size_t N>
-std::string Texto(const char (&campo)[N]) {
-  return std::string(campo, strnlen(campo, N));
+std::string_view Texto(const char (&campo)[N]) {
+  return std::string_view(campo, strnlen(campo, N));
 }
+
+// Looks texts up without making a string of each: the tables are keyed by
+// strings, asked with views of the records' fixed fields.
+struct HashTexto {
+  using is_transparent = void;
+  size_t operator()(std::string_view t) const { return std::hash<std::string_view>{}(t); }
+};
 
 // The lookups of BuscarPorAbrev and BuscarNombreAsig with the tables indexed
 // once per run: the first record of each abbreviation answers at once, and
@@ -72,30 +80,31 @@ class IndiceAbreviaturas {
     const int n = std::clamp(cuenta, 0, capacidad);
     primeros_.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-      std::string abrev = Texto(tabla[i].ABREV);
-      if (!abrev.empty()) primeros_.try_emplace(std::move(abrev), tabla[i].Id);
+      const std::string_view abrev = Texto(tabla[i].ABREV);
+      if (!abrev.empty() && primeros_.find(abrev) == primeros_.end()) primeros_.emplace(abrev, tabla[i].Id);
     }
   }
   // The index for abrev; otra answers for a text that no record holds.
   template <typename Otra>
-  int Buscar(const std::string& abrev, Otra&& otra) {
+  int Buscar(std::string_view abrev, Otra&& otra) {
     if (abrev.empty()) return SinValor;
     if (auto it = primeros_.find(abrev); it != primeros_.end()) return it->second;
-    auto [it, nuevo] = otros_.try_emplace(abrev, SinValor);
-    if (nuevo) it->second = otra(abrev.c_str());
+    if (auto it = otros_.find(abrev); it != otros_.end()) return it->second;
+    const auto it = otros_.emplace(abrev, SinValor).first;
+    it->second = otra(it->first.c_str());
     return it->second;
   }
 
  private:
-  std::unordered_map<std::string, int> primeros_;
-  std::unordered_map<std::string, int> otros_;
+  std::unordered_map<std::string, int, HashTexto, std::equal_to<>> primeros_;
+  std::unordered_map<std::string, int, HashTexto, std::equal_to<>> otros_;
 };
 
 class BuscadorRecurso {
  public:
   BuscadorRecurso(const TRecurso* tabla, int* cuenta)
       : tabla_(tabla), cuenta_(cuenta), indice_(tabla, *cuenta, MaxProfesores) {}
-  int Buscar(const std::string& abrev) {
+  int Buscar(std::string_view abrev) {
     return indice_.Buscar(abrev, [this](const char* texto) {
       NumTablaBusqueda = cuenta_;
       int resultado = BuscarPorAbrev(tabla_, texto, -1);

@@ -8,6 +8,7 @@
 
 #include "model/connection_layout.h"
 #include "model/tables.h"
+#include "platform/core/kept_memory.h"
 #include "services/document_flags.h"
 
 namespace model {
@@ -25,8 +26,9 @@ void Copiar(T* destino, const T* origen, std::size_t n) {
 // The storage snapshots gave back, for the snapshots after them: as many
 // blocks as were in use at once (a structure edit's copy and its rebuild's),
 // of the sizes the school needs. Never destroyed, so that a snapshot that
-// ends at the program's exit still finds it.
-struct MemoriaGuardada {
+// ends at the program's exit still finds it. A document much smaller than
+// the one the blocks were kept for has them freed (platform::fitKeptMemory).
+struct MemoriaGuardada : platform::KeptStorage {
   struct Bloque {
     void* datos;
     std::size_t bytes;
@@ -35,7 +37,12 @@ struct MemoriaGuardada {
   std::mutex cerrojo;
   std::vector<Bloque> bloques;
   std::size_t asignada = 0;
-  MemoriaGuardada() { bloques.reserve(MaxBloques); }
+  MemoriaGuardada() : KeptStorage(Order::Store) { bloques.reserve(MaxBloques); }
+  void release() override {
+    std::lock_guard bloqueo(cerrojo);
+    for (const Bloque& b : bloques) ::operator delete(b.datos);
+    bloques.clear();
+  }
 };
 
 MemoriaGuardada& Guardada() {

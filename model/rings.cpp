@@ -318,9 +318,10 @@ void ColocarSesion(int s, int celda) {
   EscribirAnillo(anillo, celda);
 }
 
-void ReponerAnillo(int s, int celda) {
+void ReponerAnillo(int s, int celda) { ReponerAnilloDeAncla(BuscarPrimerMiembro(s), celda); }
+
+void ReponerAnilloDeAncla(int ancla, int celda) {
   SolucionModificada = 1;
-  const int ancla = BuscarPrimerMiembro(s);
   if (!AccederSesion(ancla)) return;
   const AnilloConocido anillo(ancla);
   // The caller's promise: the occupancy is part of one in which the judge
@@ -399,8 +400,9 @@ bool AnilloEnSuSitio(int s) {
   return enSitio;
 }
 
-int CeldaDeAnillo(int s) {
-  const int ancla = BuscarPrimerMiembro(s);
+int CeldaDeAnillo(int s) { return CeldaDeAncla(BuscarPrimerMiembro(s)); }
+
+int CeldaDeAncla(int ancla) {
   const TSesion* a = AccederSesion(ancla);
   if (!a || !LineaDeSesionValida(a->Linea) || a->Celda < 0) return -1;
   return a->Celda - (a->DesplBloque + a->Ordinal) * (2 - MediasHoras);

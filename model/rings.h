@@ -52,6 +52,8 @@ void ColocarSesion(int s, int celda);
 // the judge again (debug builds ask, and stop should it refuse). Marks the
 // solution as changed.
 void ReponerAnillo(int s, int celda);
+// The same with the ring's anchor (BuscarPrimerMiembro) already known.
+void ReponerAnilloDeAncla(int ancla, int celda);
 
 // Places member s (record sesion) of a ring whose start goes to celda, when
 // the judge lets its ring in there: 1. 0 when s is outside 0..UltimaSesion
@@ -82,6 +84,8 @@ int QuitarMiembro(TSesion& sesion, int s, int celdaPrevia);
 // stands (its anchor's cell less the anchor's block offset); -1 when the
 // anchor is not placed.
 int CeldaDeAnillo(int s);
+// The same with the ring's anchor (BuscarPrimerMiembro) already known.
+int CeldaDeAncla(int ancla);
 
 // Whether the ring of s stands whole: its anchor is placed, every valid
 // member sits where the anchor puts it, and every cell of every member (on

@@ -35,7 +35,7 @@ struct TEsperado {
 
 }  // namespace
 
-bool SesionesAlDiaConLosDatos() {
+bool SesionesAlDiaConLosDatos(bool anillosJuzgados) {
   // A rebuild writes its own version into the header.
   if (shell::VersionHorario < 'K') return false;
   if (!Sesiones || !LineasAsig || UltimaSesion < 0 || UltimaSesion >= MaxSesiones) return false;
@@ -150,7 +150,7 @@ bool SesionesAlDiaConLosDatos() {
       if (LineaDeSesionValida(y.Linea) && y.Celda != inicio + (y.DesplBloque + y.Ordinal) * u) junto = false;
       return junto;
     });
-    if (!junto || !AnilloCabe(ancla, inicio)) return false;
+    if (!junto || (!anillosJuzgados && !AnilloCabe(ancla, inicio))) return false;
   }
 
   for (int l = 0; l < lineas; ++l) {

@@ -27,6 +27,10 @@ namespace model {
 // A rebuild over data the sessions agree with takes nothing off and moves
 // nothing: a caller that needs the sessions as the data build them may
 // skip it.
-bool SesionesAlDiaConLosDatos();
+//
+// anillosJuzgados: the caller has just asked the judge about every placed
+// ring where it stands, or knows that none can have lost its place (a
+// structure edit after its move), and the judge is not asked again.
+bool SesionesAlDiaConLosDatos(bool anillosJuzgados = false);
 
 }  // namespace model

@@ -20,6 +20,7 @@
 #include "model/split_session.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "platform/core/kept_memory.h"
 #include "platform/core/ui_services.h"
 #include "services/document_flags.h"
 #include "services/translation.h"
@@ -648,10 +649,12 @@ void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja, const st
   for (int s = 0; s <= UltimaSesion; ++s) Sesiones[s].MarcaTrabajo = 0;
   const SesionesPorLinea porLinea;
   const Anillos anillos;
-  // The indexes' table, kept from one rebuild to the next: on a school at
-  // the format's limit it is 900 KB, which freed would go back to the
-  // system and be faulted in again at every rebuild.
-  thread_local std::vector<std::pair<long long, int>> tablaIndice;
+  // The indexes' table, kept from one rebuild to the next (while the
+  // document keeps its size, platform::Kept): on a school at the format's
+  // limit it is 900 KB, which freed would go back to the system and be
+  // faulted in again at every rebuild.
+  thread_local platform::Kept<std::vector<std::pair<long long, int>>> tablaGuardada;
+  std::vector<std::pair<long long, int>>& tablaIndice = *tablaGuardada;
   {
     const IndiceChoques indice(tablaIndice);
     Colocadas colocadas;
@@ -813,17 +816,30 @@ int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento) {
   // is no change of it. Only a solution not marked modified is compared:
   // a mark already set stays whatever the rebuild gives.
   const uint8_t solucionModificada = SolucionModificada;
-  // The old records, kept from one rebuild to the next: on a school at the
-  // format's limit they are 2 MB, which freed would go back to the system
-  // and be faulted in again at every rebuild.
-  thread_local std::vector<TSesion> viejas;
+  // The old records, kept from one rebuild to the next (while the document
+  // keeps its size, platform::Kept): on a school at the format's limit they
+  // are 2 MB, which freed would go back to the system and be faulted in
+  // again at every rebuild.
+  thread_local platform::Kept<std::vector<TSesion>> viejasGuardadas;
+  std::vector<TSesion>& viejas = *viejasGuardadas;
   viejas.clear();
-  std::string solucionAntes;
+  // The solution as it was, for the comparison at the end: the records as
+  // read (the passes rework the old ones) and their fingerprint with each
+  // record's part, kept as the old records are.
+  thread_local platform::Kept<std::vector<TSesion>> antesGuardadas;
+  thread_local platform::Kept<std::vector<uint64_t>> huellasAntesGuardadas, huellasDespuesGuardadas;
+  std::vector<TSesion>& antes = *antesGuardadas;
+  std::vector<uint64_t>& huellasAntes = *huellasAntesGuardadas;
+  std::vector<uint64_t>& huellasDespues = *huellasDespuesGuardadas;
+  uint64_t huellaAntes = 0;
   InstantaneaOcupacion instantanea;
   try {
     viejas.reserve(static_cast<size_t>(std::max(ultimaLeida + 1, 0)) + 100);
     viejas.assign(Sesiones, Sesiones + std::max(ultimaLeida + 1, 0));
-    if (!solucionModificada) solucionAntes = SolucionCanonica();
+    if (!solucionModificada) {
+      antes.assign(viejas.begin(), viejas.end());
+      huellaAntes = HuellaSesiones(antes, huellasAntes);
+    }
     viejas.resize(viejas.size() + 100);
   } catch (const std::bad_alloc&) {
     viejas.clear();
@@ -912,7 +928,11 @@ int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento) {
   }
   // The same rings, placements and flags in another record order are the
   // same solution.
-  if (!solucionModificada && SolucionCanonica() == solucionAntes) SolucionModificada = 0;
+  if (!solucionModificada) {
+    const std::span<const TSesion> despues(Sesiones, static_cast<size_t>(std::max(UltimaSesion + 1, 0)));
+    const uint64_t huellaDespues = HuellaSesiones(despues, huellasDespues);
+    if (MismaSolucion(despues, antes, huellaDespues, huellaAntes, huellasDespues, huellasAntes)) SolucionModificada = 0;
+  }
   shell::SesionesActualizadas = 1;
   if (shell::VersionHorario < 'K') shell::VersionHorario = 'K';
   SesionCopiada = -1;

@@ -339,6 +339,16 @@ bool MismasSesionesEnOtroOrden(std::span<const TSesion> a, std::span<const TSesi
   return true;
 }
 
+bool MismaSolucion(std::span<const TSesion> a, std::span<const TSesion> b, uint64_t huellaA, uint64_t huellaB,
+                   std::span<const uint64_t> huellasA, std::span<const uint64_t> huellasB) {
+  if (huellaA != huellaB) return false;
+  if (MismasSesionesEnOtroOrden(a, b, huellasA, huellasB)) return true;
+  std::string formaA, formaB;
+  FormaCanonica(a, formaA);
+  FormaCanonica(b, formaB);
+  return formaA == formaB;
+}
+
 bool MismasSesiones(std::span<const TSesion> a, std::span<const TSesion> b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)

@@ -53,6 +53,15 @@ bool MismasSesionesEnOtroOrden(std::span<const TSesion> a, std::span<const TSesi
 bool MismasSesionesEnOtroOrden(std::span<const TSesion> a, std::span<const TSesion> b,
                                std::span<const uint64_t> huellasA, std::span<const uint64_t> huellasB);
 
+// Whether tables a and b hold the same solution: equal forms (FormaCanonica
+// above), told without building them where their numbers differ
+// (HuellaSesiones: huellaA and huellaB, with each table's per-record parts
+// in huellasA and huellasB) or where a match of the records finds the same
+// records in another order (MismasSesionesEnOtroOrden); the forms are built
+// only when neither tells, so the answer is always the forms'.
+bool MismaSolucion(std::span<const TSesion> a, std::span<const TSesion> b, uint64_t huellaA, uint64_t huellaB,
+                   std::span<const uint64_t> huellasA, std::span<const uint64_t> huellasB);
+
 // Whether two session tables hold the same records in the same order: every
 // field the form above compares, the link to the next member and the
 // split-hour id's number. Equal tables have equal forms; tables whose

@@ -18,6 +18,7 @@
 
 #include "model/session_creation.h"
 #include "model/time_grid.h"
+#include "platform/core/kept_memory.h"
 
 namespace model {
 
@@ -97,6 +98,7 @@ const int* OcupacionLibre() {
     if (p == MAP_FAILED) return static_cast<const int*>(nullptr);
     std::fill_n(static_cast<int*>(p), CeldasOcupacionAula, CeldaLibre);
     mprotect(p, bytes, PROT_READ);
+    detalle::OcupacionLibre = static_cast<const int*>(p);
     return static_cast<const int*>(p);
   }();
   return libre;
@@ -555,6 +557,26 @@ void LiberarConexiones(TConexion* tabla) {
   for (int n = 0; n < MaxConexiones + 2; ++n) LiberarConexion(tabla[n]);
 }
 
+// The prepared records from `usados` on give their slices back: the
+// records read the shared free cells again, and the slices' whole pages go
+// back to the system (preparing a record writes its slice afresh), so that
+// a large school's occupancy does not stay resident after it.
+void DevolverPreparadas(TOcupaciones& o, int usados) {
+  const int quedan = std::min(o.preparados, std::max(usados, 0));
+  if (quedan == o.preparados) return;
+  for (int i = quedan; i < o.preparados; ++i)
+    if (o.registros.tabla) o.registros.tabla[i].Ocupacion = const_cast<int*>(OcupacionLibre());
+  if (o.bloque) {
+    const uintptr_t pagina = TamPagina();
+    const uintptr_t desde = (reinterpret_cast<uintptr_t>(o.bloque + static_cast<size_t>(quedan) * o.celdas) + pagina - 1) /
+                            pagina * pagina;
+    const uintptr_t hasta = reinterpret_cast<uintptr_t>(o.bloque + static_cast<size_t>(o.preparados) * o.celdas) /
+                            pagina * pagina;
+    if (hasta > desde) madvise(reinterpret_cast<void*>(desde), hasta - desde, MADV_DONTNEED);
+  }
+  o.preparados = quedan;
+}
+
 // Every record free. The prepared records among the `usados` counted keep
 // their own occupancy slice; those after them give theirs back (they read
 // the shared free cells again, and preparing one writes its slice afresh),
@@ -562,7 +584,7 @@ void LiberarConexiones(TConexion* tabla) {
 // resources used since, not of the largest school opened before.
 void VaciarRecursos(TOcupaciones& o, int usados) {
   Vaciar(o.registros, o.registros.registros, usados);
-  o.preparados = std::min(o.preparados, std::max(usados, 0));
+  DevolverPreparadas(o, usados);
   for (int i = 0; i < o.preparados; ++i) o.registros.tabla[i].Ocupacion = o.bloque + static_cast<size_t>(i) * o.celdas;
 }
 
@@ -695,6 +717,19 @@ void VaciarDatos() {
   VaciarTodaOcupacion();
 }
 
+void AjustarMemoriaAlDocumento() {
+  // The occupancy of the resources the document counts, no more.
+  DevolverPreparadas(OcupacionGrupos, NumGrupos);
+  DevolverPreparadas(OcupacionProfesores, NumProfesores);
+  DevolverPreparadas(OcupacionAulas, NumAulas);
+  auto cuenta = [](int n, int maximo) { return static_cast<size_t>(std::clamp(n, 0, maximo)); };
+  const size_t bytes = sizeof(TSesion) * cuenta(UltimaSesion + 1, MaxSesiones) +
+                       sizeof(TLineaAsig) * cuenta(NumLineasAsig, MaxLineasAsig) +
+                       sizeof(TRecurso) * (cuenta(NumGrupos, MaxGrupos) + cuenta(NumProfesores, MaxProfesores) +
+                                           cuenta(NumAulas, MaxAulas));
+  platform::fitKeptMemory(bytes);
+}
+
 void VaciarDocumento(int conTextos) {
   if (!NombresAsig) return;  // before CrearTablas or after LiberarTablas
   // VaciarSolucion clears the occupancy: clearing it here too would write
@@ -713,20 +748,27 @@ void PrepararOcupaciones() {
   Preparar(OcupacionAulas, NumAulas);
 }
 
-int* PrepararOcupacion(TRecurso* r) {
+namespace detalle {
+
+const int* OcupacionLibre = nullptr;
+
+int* PrepararOcupacionNueva(TRecurso* r) {
   TOcupaciones* o = OcupacionesDe(r);
   if (!o) return r ? r->Ocupacion : nullptr;
-  // Every writer of an occupancy asks first: a record prepared already is the usual answer.
   if (const int i = static_cast<int>(r - o->registros.tabla); i >= o->preparados) Preparar(*o, i + 1);
   return r->Ocupacion;
 }
+
+}  // namespace detalle
 
 void VaciarSolucion(int conTextos) { VaciarSolucionConTextos(conTextos, NumTextosLibres); }
 
 std::span<const TSesion> SesionesRecienCreadas() { return RecienCreadas; }
 
 void AnotarSesionesRecienCreadas() {
-  if (Sesiones) RecienCreadas.assign(Sesiones, Sesiones + std::max(UltimaSesion + 1, 0));
+  if (!Sesiones) return;
+  RecienCreadas.assign(Sesiones, Sesiones + std::max(UltimaSesion + 1, 0));
+  platform::fitCapacity(RecienCreadas);
 }
 
 std::span<const TSesion> SesionesVaciadas() {

@@ -100,6 +100,11 @@ void VaciarSolucion(int conTextos);
 // VaciarDatos and VaciarSolucion(conTextos) together, as a document is
 // replaced: the occupancy is cleared once.
 void VaciarDocumento(int conTextos);
+// A document has taken the place of the one open (opened, or new): the
+// occupancy slices of resources it does not count go back to the system,
+// and the storage steps keep between calls is sized to it
+// (platform::fitKeptMemory, by the bytes of its records in use).
+void AjustarMemoriaAlDocumento();
 // The occupancy of a teacher, group or room is allocated with its table but
 // written only once the resource is prepared: until then its Ocupacion points
 // at shared read-only free cells, so reading it gives free cells and the
@@ -113,7 +118,17 @@ void PrepararOcupaciones();
 // Prepares resource record r of Grupos, Profesores or Aulas (with every
 // record below it); its Ocupacion, now its own. Other pointers are given
 // back as they are.
-int* PrepararOcupacion(TRecurso* r);
+namespace detalle {
+// The shared free cells of the records not prepared (null until made).
+extern const int* OcupacionLibre;
+int* PrepararOcupacionNueva(TRecurso* r);
+}  // namespace detalle
+inline int* PrepararOcupacion(TRecurso* r) {
+  // Every writer of an occupancy asks first, and a record that points at
+  // cells of its own (only a prepared one does) is the usual answer.
+  if (r && r->Ocupacion && r->Ocupacion != detalle::OcupacionLibre) return r->Ocupacion;
+  return detalle::PrepararOcupacionNueva(r);
+}
 // Pages of the record tables that emptying has dropped (given back their
 // free records) since the process started. Emptying drops only the pages
 // after the counted records that were written since they were last emptied,

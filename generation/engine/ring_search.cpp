@@ -61,8 +61,9 @@ int QuitarAnillo(int s) {
     });
   // The anchor cell, where ColocarSesion puts the ring back: the cell of the
   // first member met is another wherever that member lies later in its
-  // block (a flexible connection's ring that starts with gaps).
-  const int ancla = CeldaDeAnillo(s);
+  // block (a flexible connection's ring that starts with gaps). The anchor
+  // is the one the search remembers.
+  const int ancla = CeldaDeAncla(AnclaEnBusqueda(s));
   QuitarSesion(s);
   if (cabe)
     RecorrerAnillo(s, [&](int m) {
@@ -469,8 +470,9 @@ void ReponerDesplazados(TNodoDesplazamiento* nodo) {
       });
       // QuitarColocados has taken off everything the node's subtree placed,
       // and the rings it displaced come back where they stood: the rings
-      // placed now stood beside them then.
-      ReponerAnillo(e.sesion, e.celdaAnterior);
+      // placed now stood beside them then. The anchor is the one the search
+      // remembers.
+      ReponerAnilloDeAncla(AnclaEnBusqueda(e.sesion), e.celdaAnterior);
       DesbloquearAnillo(e.sesion);
       Repintar();
     }

@@ -60,19 +60,13 @@ int LimitesTramos(int* limites) {
   return n;
 }
 
-// What the preference test needs to know of a record, whose grid and codes
-// no search changes: whether its codes hold any code, and whether any cell
-// of its grid is 'o' or above (required, undesired or prohibited). A record
-// with neither passes every cell at every level and is not scanned. For a
-// line, also whether it has an alternation code. Remembered per search and
-// per record; outside a search every record is taken as marked, so its grid
-// is scanned as before.
-enum : uint8_t { ConCodigos = 1, ConMarcas = 2, ConAlternancia = 4 };
-struct TRegistroRecordado {
-  unsigned sello;
-  uint8_t clase;
-};
-TRegistroRecordado LineasRecordadas[MaxLineasAsig];
+// The records' classes (detalle::TRegistroRecordado, the lines' in the
+// header).
+using detalle::ConAlternancia;
+using detalle::ConCodigos;
+using detalle::ConMarcas;
+using detalle::LineasRecordadas;
+using detalle::TRegistroRecordado;
 TRegistroRecordado GruposRecordados[MaxGrupos];
 TRegistroRecordado ProfesoresRecordados[MaxProfesores];
 TRegistroRecordado AulasRecordadas[MaxAulas];
@@ -100,10 +94,16 @@ inline uint8_t ClaseRegistro(TRegistroRecordado* memoria, int i, const char* cua
 
 }  // namespace
 
-bool LineaConAlternancia(int l) {
+namespace detalle {
+
+TRegistroRecordado LineasRecordadas[MaxLineasAsig];
+
+bool LineaConAlternanciaNueva(int l) {
   const TLineaAsig* linea = AccederLineaAsig(l);
   return linea && (ClaseRegistro(LineasRecordadas, l, linea->Cuadro, linea->CodigosPref) & ConAlternancia);
 }
+
+}  // namespace detalle
 
 int HorasClaseProfesor(int t) {
   if (static_cast<unsigned>(t) >= static_cast<unsigned>(MaxProfesores)) return 0;

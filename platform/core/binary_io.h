@@ -8,6 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <string_view>
 
 namespace platform {
@@ -53,6 +54,10 @@ class BinaryReader {
 
 class BinaryWriter {
  public:
+  BinaryWriter() = default;
+  // Writes in storage's room, its content dropped: a caller that keeps the
+  // storage of an image from one call to the next allocates once.
+  explicit BinaryWriter(std::string storage) : data_(std::move(storage)) { data_.clear(); }
   const std::string& data() const { return data_; }
   std::string take() { return std::move(data_); }
   size_t position() const { return data_.size(); }

@@ -8,6 +8,7 @@
 #include "model/session_creation.h"
 #include "model/solution_canonical.h"
 #include "model/tables.h"
+#include "platform/core/kept_memory.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_image.h"
 #include "shell/core/document_state.h"
@@ -19,9 +20,12 @@ using namespace model;
 
 namespace {
 
+// The copy holds what the document holds, and no more storage than twice
+// that (a smaller document after a large one).
 template <class T>
 void Copiar(std::vector<T>& copia, std::span<const T> tabla) {
   copia.assign(tabla.begin(), tabla.end());
+  platform::fitCapacity(copia);
 }
 
 template <class T>
@@ -171,12 +175,13 @@ bool MismoContenido(TBloque b, const TTablasDocumento& a, const TTablasDocumento
   if (b == TBloque::Sesiones) {
     if (MismasSesiones(a.sesiones, c.sesiones)) return true;
     if (HuellaSesiones(a.sesiones) != HuellaSesiones(c.sesiones)) return false;
-    thread_local std::string formaA, formaC;
-    FormaCanonica(a.sesiones, formaA);
-    FormaCanonica(c.sesiones, formaC);
-    return formaA == formaC;
+    thread_local platform::Kept<std::string> formaA, formaC;
+    FormaCanonica(a.sesiones, *formaA);
+    FormaCanonica(c.sesiones, *formaC);
+    return *formaA == *formaC;
   }
-  thread_local platform::BinaryWriter escritoA, escritoC;
+  thread_local platform::Kept<platform::BinaryWriter> escritoGuardadoA, escritoGuardadoC;
+  platform::BinaryWriter &escritoA = *escritoGuardadoA, &escritoC = *escritoGuardadoC;
   escritoA.clear();
   escritoC.clear();
   EscribirBloque(escritoA, a, b, TUsoImagen::Comparacion);
@@ -200,17 +205,19 @@ bool BloqueIgual(TBloque b, const TTablasDocumento& ahora) {
     // a rebuild leaves them), and the canonical forms tell the rest.
     if (!igual) {
       if (!g.huella) g.huella = HuellaSesiones(g.sesiones, g.huellas);
-      thread_local std::vector<uint64_t> huellas;
+      thread_local platform::Kept<std::vector<uint64_t>> huellasGuardadas;
+      std::vector<uint64_t>& huellas = *huellasGuardadas;
       if (HuellaSesiones(ahora.sesiones, huellas) != *g.huella) return false;
       igual = MismasSesionesEnOtroOrden(ahora.sesiones, g.sesiones, huellas, g.huellas);
       if (!igual) {
         if (!g.conCanonica) {
           FormaCanonica(g.sesiones, g.canonica);
+          platform::fitCapacity(g.canonica);
           g.conCanonica = true;
         }
-        thread_local std::string forma;
-        FormaCanonica(ahora.sesiones, forma);
-        igual = forma == g.canonica;
+        thread_local platform::Kept<std::string> forma;
+        FormaCanonica(ahora.sesiones, *forma);
+        igual = *forma == g.canonica;
       }
       // The copy takes the memory's order below: each record's part of the
       // fingerprint with it (the sum stays).

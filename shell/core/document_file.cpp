@@ -12,6 +12,7 @@
 #include "platform/core/binary_io.h"
 #include "platform/core/codepage.h"
 #include "platform/core/files.h"
+#include "platform/core/kept_memory.h"
 #include "platform/core/ui_services.h"
 #include "services/failure_texts.h"
 #include "shell/core/document_changes.h"
@@ -64,10 +65,11 @@ std::function<int()> GuardarConOtroNombre;
 
 namespace {
 
-// The header and then every block, for the file or for the comparison.
-std::string Imagen(TUsoImagen uso) {
+// The header and then every block, for the file or for the comparison, in
+// almacen's room.
+std::string Imagen(TUsoImagen uso, std::string almacen = {}) {
   const TTablasDocumento tablas = TablasModelo();
-  platform::BinaryWriter w;
+  platform::BinaryWriter w(std::move(almacen));
   w.reserve(400 + TamanoBloques(tablas));
   w.bytes(Cabecera(static_cast<int>(tablas.sesiones.size()) - 1, TextosLibresEnUso()));
   for (TBloque b : TodosLosBloques) EscribirBloque(w, tablas, b, uso);
@@ -76,20 +78,28 @@ std::string Imagen(TUsoImagen uso) {
 
 }  // namespace
 
-std::string ImagenDocumento() {
+std::string ImagenDocumento(std::string almacen) {
   if (ConfirmarEdicionEnCurso) ConfirmarEdicionEnCurso();
   // The free texts in use, in table order.
   NumTextosLibres = TextosLibresEnUso();
   for (int s = 0; s <= UltimaSesion; ++s) Sesiones[s].Estado &= (SesFija | SesMarcada);
-  return Imagen(TUsoImagen::Archivo);
+  return Imagen(TUsoImagen::Archivo, std::move(almacen));
 }
 
 std::string ImagenModelo() { return Imagen(TUsoImagen::Comparacion); }
 
 bool DocumentoLegible(const std::string& imagen, std::string& motivo) {
-  TDocumentoLeido doc;
+  // The document read back, kept emptied from one save to the next while
+  // the document keeps its size (platform::Kept): on a school at the
+  // format's limit its tables take 8 MB, which freed would go back to the
+  // system and be faulted in again at the next save.
+  thread_local platform::Kept<TDocumentoLeido> leido;
+  TDocumentoLeido& doc = *leido;
+  doc.Vaciar();
   motivo.clear();
-  return AnalizarDocumento(imagen, doc, motivo) == TResultadoLectura::Correcto;
+  const bool legible = AnalizarDocumento(imagen, doc, motivo) == TResultadoLectura::Correcto;
+  doc.Vaciar();
+  return legible;
 }
 
 void AvisarDocumentoIlegible(const std::string& motivo) {
@@ -202,7 +212,16 @@ int Escribir(const std::string& destino, bool documento, platform::WriteFailure*
   ui.setStatusText(0, TraducirTexto("STrabajando", " - Trabajando . . .") + ": " +
                           platform::utf8ToCp1252(destino));
   ui.setBusyCursor(true);
-  std::string imagen = ImagenDocumento();
+  // The image's storage, kept from one save to the next while the document
+  // keeps its size (platform::Kept): 9 MB on a school at the format's limit,
+  // which freed would go back to the system and be faulted in again at the
+  // next save.
+  thread_local platform::Kept<std::string> imagenGuardada;
+  std::string imagen = ImagenDocumento(std::move(*imagenGuardada));
+  struct Devolver {
+    std::string& imagen;
+    ~Devolver() { *imagenGuardada = std::move(imagen); }
+  } devolver{imagen};
   std::string motivo;
   const bool legible = DocumentoLegible(imagen, motivo);
   // The file and its settings file beside it are written together

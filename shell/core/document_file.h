@@ -22,8 +22,10 @@ extern std::function<void()> ConfirmarEdicionEnCurso;
 // fifteen blocks. Brings the model to what is stored, as saving does: the
 // free texts in use are recounted into NumTextosLibres and every session
 // keeps only its fixed and marked flags. Connection grids are stored trimmed
-// to their last used column; the grids in memory are not changed.
-std::string ImagenDocumento();
+// to their last used column; the grids in memory are not changed. The image
+// is written in almacen's room (its content dropped), for a caller that
+// keeps the storage from one image to the next.
+std::string ImagenDocumento(std::string almacen = {});
 
 // What the document holds, for telling whether an operation changed it:
 // the image of the model as it stands, changing nothing in it and

@@ -9,6 +9,7 @@
 #include "model/solution_canonical.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "platform/core/kept_memory.h"
 #include "shell/core/document_records.h"
 
 namespace shell {
@@ -189,9 +190,9 @@ void EscribirBloque(platform::BinaryWriter& w, const TTablasDocumento& t, TBloqu
       break;
     case TBloque::Sesiones:
       if (comparar) {
-        thread_local std::string forma;
-        FormaCanonica(t.sesiones, forma);
-        w.bytes(forma);
+        thread_local platform::Kept<std::string> forma;
+        FormaCanonica(t.sesiones, *forma);
+        w.bytes(*forma);
         break;
       }
       for (TSesion guardada : t.sesiones) {

@@ -25,6 +25,7 @@
 #include "platform/core/dbf_table.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
+#include "platform/core/kept_memory.h"
 #include "platform/core/ui_services.h"
 #include "services/failure_texts.h"
 #include "shell/core/document_changes.h"
@@ -920,12 +921,14 @@ std::string MotivoUnidad(const std::string& ruta, bool mediasCabecera) {
 // them. The reader keeps them between readings, emptied but with their
 // storage: a large document opened again takes the memory its last
 // reading had. Freed, the C library would give those megabytes back to the
-// system, and the next reading would fault every page of them in again.
+// system, and the next reading would fault every page of them in again. A
+// document much smaller than the one they were kept for has them freed
+// (platform::Kept).
 struct TLectura {
   std::string bytes;
   TDocumentoLeido doc;
 };
-TLectura LecturaGuardada;
+platform::Kept<TLectura> LecturaGuardada;
 // The file's bytes keep their storage up to this size: a school of 10,000
 // lines and 20,000 sessions with 250 connections and their grids takes
 // 9 MB. A larger file (grids of many rows for many connections) is rare,
@@ -940,13 +943,13 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
   // The kept storage goes back emptied on every return (the grids of a
   // refused file with it). A reading started while this one shows a
   // message finds none kept and allocates its own.
-  TLectura lectura = std::move(LecturaGuardada);
+  TLectura lectura = std::move(*LecturaGuardada);
   struct Devolver {
     TLectura& lectura;
     ~Devolver() {
       lectura.doc.Vaciar();
       if (lectura.bytes.capacity() > MaxBytesGuardados) lectura.bytes = std::string();
-      LecturaGuardada = std::move(lectura);
+      *LecturaGuardada = std::move(lectura);
     }
   } devolver{lectura};
   TDocumentoLeido& doc = lectura.doc;
@@ -1059,18 +1062,27 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
   return true;
 }
 
+// 1 for a document read and committed, 0 otherwise. The storage the steps
+// keep between calls is then sized to the document now open (the reader's
+// own is back in its place).
+int Leido(bool leido) {
+  if (!leido) return 0;
+  AjustarMemoriaAlDocumento();
+  return 1;
+}
+
 }  // namespace
 
 int LeerHorarioActual(const char* ruta, std::string* motivo) {
   const std::string archivo = ruta && *ruta ? std::string(ruta) : ArchivoActual;
-  return LeerYCargar(archivo, nullptr, motivo) ? 1 : 0;
+  return Leido(LeerYCargar(archivo, nullptr, motivo));
 }
 
 int LeerHorario(const char* ruta, std::string* motivo, const TColocarDocumento& colocar) {
   const std::string archivo = ruta && *ruta ? std::string(ruta) : ArchivoActual;
   // The settings beside the document are read first but taken only with it.
   const TConfiguracionLeida configuracion = LeerArchivoConfiguracion(RutaConfiguracionLectura(archivo));
-  return LeerYCargar(archivo, &configuracion, motivo, colocar) ? 1 : 0;
+  return Leido(LeerYCargar(archivo, &configuracion, motivo, colocar));
 }
 
 }  // namespace shell

@@ -1,6 +1,7 @@
 #include "shell/core/grid_shape.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -20,6 +21,7 @@
 #include "model/split_session.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "platform/core/kept_memory.h"
 #include "platform/core/ui_services.h"
 #include "services/document_flags.h"
 #include "services/translation.h"
@@ -49,12 +51,26 @@ int MoverCelda(int celda, const Mapa& mapa) {
 }
 
 // Where each cell of the old grid goes (MoverCelda), worked out once for
-// all the grids a structure edit re-lays.
-using Destinos = std::vector<int>;
+// all the grids a structure edit re-lays: as runs of consecutive old cells
+// that go to consecutive new cells (a day's cells before and after a new or
+// deleted hour), so that a grid is re-laid a run at a time.
+struct Tramo {
+  int desde, hasta, cuantas;
+};
+using Destinos = std::vector<Tramo>;
 Destinos DestinosDe(const Mapa& mapa) {
-  Destinos destinos(static_cast<size_t>(std::min(2 * NumDias * NumHoras, CeldasPorCapa)));
-  for (size_t c = 0; c < destinos.size(); ++c) destinos[c] = MoverCelda(static_cast<int>(c), mapa);
-  return destinos;
+  Destinos tramos;
+  const int celdas = std::min(2 * NumDias * NumHoras, CeldasPorCapa);
+  for (int c = 0; c < celdas; ++c) {
+    const int destino = MoverCelda(c, mapa);
+    if (destino < 0) continue;
+    if (!tramos.empty() && tramos.back().desde + tramos.back().cuantas == c &&
+        tramos.back().hasta + tramos.back().cuantas == destino)
+      ++tramos.back().cuantas;
+    else
+      tramos.push_back({c, destino, 1});
+  }
+  return tramos;
 }
 
 // A grid is re-laid through a copy: cells that no old cell reaches are free.
@@ -62,8 +78,7 @@ void MoverCuadro(char* cuadro, const Destinos& destinos) {
   char viejo[CeldasPorCapa];
   std::memcpy(viejo, cuadro, sizeof viejo);
   std::memset(cuadro, CarLibre, CeldasPorCapa);
-  for (size_t c = 0; c < destinos.size(); ++c)
-    if (destinos[c] >= 0) cuadro[destinos[c]] = viejo[c];
+  for (const Tramo& t : destinos) std::memcpy(cuadro + t.hasta, viejo + t.desde, static_cast<size_t>(t.cuantas));
 }
 
 // The same for every layer of an occupancy; new cells are free.
@@ -71,11 +86,11 @@ void MoverOcupacion(int* ocupacion, int capas, const Destinos& destinos) {
   if (!ocupacion) return;
   thread_local std::vector<int> vieja;
   vieja.assign(ocupacion, ocupacion + capas * CeldasPorCapa);
-  for (int i = 0; i < capas * CeldasPorCapa; ++i) ocupacion[i] = CeldaLibre;
+  std::fill_n(ocupacion, capas * CeldasPorCapa, CeldaLibre);
   for (int capa = 0; capa < capas; ++capa)
-    for (size_t c = 0; c < destinos.size(); ++c)
-      if (destinos[c] >= 0)
-        ocupacion[capa * CeldasPorCapa + destinos[c]] = vieja[static_cast<size_t>(capa * CeldasPorCapa) + c];
+    for (const Tramo& t : destinos)
+      std::memcpy(ocupacion + capa * CeldasPorCapa + t.hasta, vieja.data() + capa * CeldasPorCapa + t.desde,
+                  sizeof(int) * static_cast<size_t>(t.cuantas));
 }
 
 // Every grid and occupancy of groups, teachers and rooms, and every subject
@@ -338,11 +353,15 @@ void MiembrosColocados(std::vector<std::pair<int, int>>& v) {
 
 bool RegenerarNombrandoQuitadas(std::vector<std::string>& salen,
                                 const std::function<std::string(const TSesion&)>& describir) {
-  // Kept from one call to the next: on a school at the format's limit the
-  // placed sessions are 2 MB, which freed would go back to the system and
-  // be faulted in again at every structure edit.
-  thread_local std::vector<TSesion> colocadas;
-  thread_local std::vector<std::pair<int, int>> antes, quedan;
+  // Kept from one call to the next (while the document keeps its size,
+  // platform::Kept): on a school at the format's limit the placed sessions
+  // are 2 MB, which freed would go back to the system and be faulted in
+  // again at every structure edit.
+  thread_local platform::Kept<std::vector<TSesion>> colocadasGuardadas;
+  thread_local platform::Kept<std::vector<std::pair<int, int>>> antesGuardados, quedanGuardados;
+  std::vector<TSesion>& colocadas = *colocadasGuardadas;
+  std::vector<std::pair<int, int>>& antes = *antesGuardados;
+  std::vector<std::pair<int, int>>& quedan = *quedanGuardados;
   colocadas.clear();
   for (int s = 0; s <= UltimaSesion; ++s)
     if (LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Celda >= 0) colocadas.push_back(Sesiones[s]);
@@ -419,10 +438,12 @@ bool EditarEstructura(const std::function<TMovimiento()>& mover) {
   // change of the data since (which clears the mark), stand as the data
   // build them without asking: the check costs some 8% of an edit.
   const bool reconstruir = !SesionesActualizadas && !model::SesionesAlDiaConLosDatos();
-  // Kept from one edit to the next (every take writes all of it): on a
-  // school at the format's limit the copy is 9 MB, which freed would go
-  // back to the system and be faulted in again at every edit.
-  static CopiaEstructura copia;
+  // Kept from one edit to the next (every take writes all of it) while the
+  // document keeps its size (platform::Kept): on a school at the format's
+  // limit the copy is 9 MB, which freed would go back to the system and be
+  // faulted in again at every edit.
+  static platform::Kept<CopiaEstructura> copiaGuardada;
+  CopiaEstructura& copia = *copiaGuardada;
   if (!copia.Tomar()) {
     MemoriaInsuficiente("EN ESTRUCTURA");
     return false;
@@ -441,8 +462,13 @@ bool EditarEstructura(const std::function<TMovimiento()>& mover) {
   if (!movimiento.juzgado) salen = QuitarSinSitio();
   // The rebuild may take off more than the judge does here (a ring its
   // matching cannot carry over): what it takes off is named too, before
-  // anything is kept.
-  RegenerarNombrandoQuitadas(salen);
+  // anything is kept. But sessions that stand as the data build them where
+  // the edit left them lose nothing in a rebuild (SesionesAlDiaConLosDatos;
+  // the judge was asked about every placed ring just now, or none can have
+  // lost its place): when the user is to be asked anyway, the rebuild waits
+  // for Aceptar, and Cancelar puts back an edit that rebuilt nothing more.
+  const bool aplazada = (!salen.empty() || !porDatos.empty()) && model::SesionesAlDiaConLosDatos(true);
+  if (!aplazada) RegenerarNombrandoQuitadas(salen);
   if (salen.empty() && porDatos.empty()) {
     if (!nota.empty()) MostrarInformacion(nota);
     return true;
@@ -453,16 +479,28 @@ bool EditarEstructura(const std::function<TMovimiento()>& mover) {
     if (!texto.empty()) texto += "\n\n";
     texto += FormatearTexto(TraducirTexto(clave, defecto), defecto, {ListaAcotada(lista)});
   };
+  auto preguntar = [&] {
+    if (platform::ui().messageBox(texto, TituloAtencion, platform::MessageIcon::Question,
+                                  platform::Buttons::OkCancel) == platform::Answer::Ok)
+      return true;
+    copia.Restaurar();
+    return false;
+  };
   parte("SDatosQuita", "Con los cambios efectuados en los datos estas sesiones no tienen sitio y se quitarán:%s",
         porDatos);
   parte("SEstructuraQuita", "Con la nueva estructura estas sesiones no tienen sitio y se quitarán:%s", salen);
   if (!nota.empty()) texto += "\n\n" + nota;
-  if (platform::ui().messageBox(texto, TituloAtencion, platform::MessageIcon::Question, platform::Buttons::OkCancel) !=
-      platform::Answer::Ok) {
-    copia.Restaurar();
-    return false;
-  }
-  return true;
+  if (!preguntar()) return false;
+  if (!aplazada) return true;
+  std::vector<std::string> mas;
+  RegenerarNombrandoQuitadas(mas);
+  // Nothing leaves unasked: should the rebuild take off a session all the
+  // same, the user is asked again (debug builds stop there).
+  assert(mas.empty() && "a rebuild over sessions that stand as their data build them took one off");
+  if (mas.empty()) return true;
+  texto.clear();
+  parte("SEstructuraQuita", "Con la nueva estructura estas sesiones no tienen sitio y se quitarán:%s", mas);
+  return preguntar();
 }
 
 }  // namespace

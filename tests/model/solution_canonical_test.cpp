@@ -142,3 +142,27 @@ TEST(SolutionCanonical, AChangedTableDoesNotMatch) {
   EXPECT_FALSE(MismasSesionesEnOtroOrden(r, t));
   EXPECT_FALSE(MismasSesionesEnOtroOrden(t, r));
 }
+
+// Whether two tables hold the same solution is what their forms say, told
+// by the fingerprints, the match or, where neither tells (records alike
+// matched otherwise than they stand), the forms themselves.
+TEST(SolutionCanonical, TheSameSolutionIsWhatTheFormsSay) {
+  std::mt19937 azar(20261216u);
+  int porLasFormas = 0, distintas = 0;
+  for (int caso = 0; caso < 400; ++caso) {
+    SCOPED_TRACE(caso);
+    const std::vector<TSesion> t = Tabla(azar);
+    std::vector<TSesion> r = Reordenada(t, azar);
+    const size_t s = azar() % r.size();
+    if (caso % 3 == 1) r[s].Celda += 100;
+    if (caso % 3 == 2) r[s].IdMultihora = static_cast<int16_t>(r[s].IdMultihora == SinValor ? 999 : SinValor);
+    std::vector<uint64_t> huellasR, huellasT;
+    const uint64_t huellaR = HuellaSesiones(r, huellasR), huellaT = HuellaSesiones(t, huellasT);
+    const bool igual = Forma(t) == Forma(r);
+    EXPECT_EQ(igual, MismaSolucion(r, t, huellaR, huellaT, huellasR, huellasT));
+    porLasFormas += igual && !MismasSesionesEnOtroOrden(r, t);
+    distintas += !igual && huellaR == huellaT;
+  }
+  EXPECT_GT(porLasFormas, 0);
+  EXPECT_GT(distintas, 0);
+}

@@ -494,3 +494,25 @@ TEST_F(TablesTest, BrokenRingEndsTheWalk) {
   EXPECT_EQ(32, BuscarPrimerMiembro(31));
   EXPECT_EQ(32, BuscarUltimoMiembro(31));
 }
+
+// A document in the place of one that counted more teachers: the
+// occupancy slices of those it does not count go back, and such a teacher
+// reads the shared free cells again until it is prepared anew, with every
+// cell free. Before, a large school's occupancy stayed prepared (and
+// resident, and cleared at every emptying) until the document after.
+TEST_F(TablesTest, ADocumentGivesBackTheOccupancyOfResourcesItDoesNotCount) {
+  NumProfesores = 30;
+  PrepararOcupaciones();
+  int* grande = PrepararOcupacion(&Profesores[25]);
+  grande[7] = 3;
+  // A smaller document takes its place.
+  VaciarDocumento(1);
+  NumProfesores = 5;
+  EXPECT_EQ(grande, Profesores[25].Ocupacion);
+  AjustarMemoriaAlDocumento();
+  EXPECT_EQ(detalle::OcupacionLibre, Profesores[25].Ocupacion);
+  EXPECT_NE(detalle::OcupacionLibre, Profesores[4].Ocupacion);
+  int* otra = PrepararOcupacion(&Profesores[25]);
+  EXPECT_NE(detalle::OcupacionLibre, otra);
+  EXPECT_TRUE(std::all_of(otra, otra + NumMarcos * CeldasPorCapa, [](int c) { return c == CeldaLibre; }));
+}

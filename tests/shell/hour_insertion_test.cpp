@@ -415,7 +415,9 @@ TEST_F(HourInsertionTest, ANewHourAsksBeforeARoomLosesTheOtherFramesLargerCapaci
 // the lesson was named under the new structure). Cancelar gives every byte
 // back and leaves the sessions to be rebuilt, so the views show the double
 // booking's removal again; before, they were marked up to date and the
-// double booking stayed hidden. Aceptar keeps the rebuilt timetable.
+// double booking stayed hidden. Aceptar keeps the rebuilt timetable. The
+// sessions the first rebuild left stand where the new hour moves them, so
+// the rebuild after the move waits for Aceptar: Cancelar rebuilt twice.
 TEST_F(HourInsertionTest, ADataChangeNotYetRebuiltIsNamedAsSuchAndCancelarLeavesItToRebuild) {
   enum class Documento { SinGuardar, Guardado, Reabierto };
   testsupport::TempStartFolder dir;
@@ -463,8 +465,15 @@ TEST_F(HourInsertionTest, ADataChangeNotYetRebuiltIsNamedAsSuchAndCancelarLeaves
       }
       const std::string imagen = shell::ImagenModelo();
       ui->boxes.clear();
+      ui->statusTexts.clear();
       ui->answers = {aceptar ? platform::Answer::Ok : platform::Answer::Cancel};
       EXPECT_EQ(aceptar, shell::InsertarHora(NumHoras));
+      // The rebuilds the edit ran (each shows its first step): over the data
+      // before the move, and after it only when Aceptar keeps the edit.
+      const auto reconstrucciones = std::count_if(ui->statusTexts.begin(), ui->statusTexts.end(), [](const auto& t) {
+        return t.second.size() >= 4 && t.second.compare(t.second.size() - 4, 4, " 1/4") == 0;
+      });
+      EXPECT_EQ(aceptar ? 2 : 1, reconstrucciones);
       ASSERT_EQ(1u, ui->boxes.size());
       const std::string& pregunta = ui->boxes[0].text;
       EXPECT_EQ(platform::Buttons::OkCancel, ui->boxes[0].buttons);
