@@ -11,6 +11,7 @@
 #include "model/lookups.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "services/document_flags.h"
 #include "shell/core/settings_file.h"
 
 namespace testsupport {
@@ -70,6 +71,9 @@ void ResetModel() {
   // Data preparation only ever sets these switches, and a document written
   // now carries them: what an earlier test's lines set stays off.
   ProfIndeterminado = AulasAlternativas = AulaIndeterminada = ConexFlexibles = 0;
+  // A new document hides the cross table's tab; a test that showed it must
+  // not leave it shown for the next one.
+  shell::VistaPrGrAs = 0;
   std::memset(FranjasMarco, 0, sizeof FranjasMarco);
   std::memset(SolapeFranjas, 0, sizeof SolapeFranjas);
   PrepararSolapes();
