@@ -11,8 +11,8 @@
 #include "model/measures.h"
 #include "model/ring_walk.h"
 #include "model/session_text.h"
-#include "model/session_text.h"
 #include "model/tables.h"
+#include "model/text_utils.h"
 #include "model/time_grid.h"
 #include "services/translation.h"
 
@@ -21,14 +21,6 @@ namespace generation {
 using namespace model;
 
 int CombinacionActual = 0;
-
-std::string TextoDiaHora(int celda) {
-  const int dosH = 2 * NumHoras;
-  if (dosH <= 0 || celda < 0) return {};
-  const int dia = celda / dosH;
-  const std::string nombre = dia < 7 ? std::string(shell::NombresDias[dia]) : std::string();
-  return nombre + "(" + TextoMediasHoras(celda % dosH + 2) + ")";
-}
 
 namespace {
 
@@ -43,15 +35,6 @@ void Anotar(int sesion, int destino, int origen) {
 }
 
 std::string T(const char* clave, const char* defecto) { return shell::TraducirTexto(clave, defecto); }
-
-// A text with each run of blanks made one blank: a session's description
-// padded to its columns, closed up.
-std::string BlancosJuntos(const std::string& texto) {
-  std::string r;
-  for (char c : texto)
-    if (c != ' ' || (!r.empty() && r.back() != ' ')) r += c;
-  return r;
-}
 
 std::string AbrevP(int i) { return AbrevEntidad(Profesores, MaxProfesores, i); }
 std::string AbrevG(int i) { return AbrevEntidad(Grupos, MaxGrupos, i); }

@@ -369,13 +369,9 @@ void ErrorLinea(const char* clave, const char* defecto) {
                             platform::Buttons::Ok);
 }
 
-// A lesson a rebuild takes off, as the change viewer lists the rings a
-// change moves, with its day and hour as the viewer writes them; its ring
-// is named once, by its first member.
-std::string QuitadaEnVisor(const TSesion& x) {
-  if (x.Ordinal != 0) return {};
-  return " - " + generation::DescribirSesionBreve(x) + " " + generation::TextoDiaHora(x.Celda);
-}
+// A lesson a rebuild takes off, as the lists of lessons that leave name it
+// (model::LeccionEnLista): its ring is named once, by its first member.
+std::string QuitadaEnVisor(const TSesion& x) { return model::LeccionEnLista(x, 2 - model::MediasHoras); }
 
 // The rebuild of the sessions over the lines as they now are, for the
 // change viewer: the lessons it takes off are added to cambios under their
