@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <numeric>
 #include <random>
 #include <string>
@@ -37,6 +38,8 @@
 #include "generation/engine/combinations.h"
 #include "generation/engine/generation_state.h"
 #include "generation/engine/manual_placement.h"
+#include "generation/engine/member_test.h"
+#include "generation/engine/move_analysis.h"
 #include "generation/engine/run_loops.h"
 #include "interchange/core/timetable_merge.h"
 #include "model/data_check.h"
@@ -59,6 +62,7 @@
 #include "support/frame_rooms.h"
 #include "support/generation_run.h"
 #include "support/occupancy_check.h"
+#include "support/rebuild_check.h"
 #include "support/search_control.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
@@ -565,6 +569,193 @@ TEST_F(HalfHourSwitchTest, ASwitchThatCannotBeAppliedChangesNothing) {
     EXPECT_TRUE(antes == Foto());
     ASSERT_FALSE(ui->boxes.empty());
     EXPECT_NE(std::string::npos, ui->boxes.back().text.find("No se han podido rehacer las sesiones"));
+    EXPECT_TRUE(Entero());
+  }
+}
+
+namespace {
+
+// The features school's flexible connection taught by one teacher: TEC 1B
+// given TEC 1A's teacher PR1 (its text and, as the data-entry frame stores
+// a row, its index), so that its layout lays the two lines apart, each in
+// columns of its own.
+void UnProfesorEnLaFlexible(const testsupport::FeaturesSchool& f) {
+  TLineaAsig& tec1b = LineasAsig[f.lineasFlexible[1]];
+  std::strcpy(tec1b.PROF, "PR1");
+  tec1b.IndProfesor = LineasAsig[f.lineasFlexible[0]].IndProfesor;
+}
+
+// The lessons of the lines given, placed, by the clock.
+std::vector<testsupport::ClockLesson> LeccionesDe(const std::vector<int>& lineas) {
+  std::vector<testsupport::ClockLesson> v = testsupport::ClockLessons();
+  std::erase_if(v, [&](const testsupport::ClockLesson& l) {
+    return std::find(lineas.begin(), lineas.end(), std::get<0>(l)) == lineas.end();
+  });
+  return v;
+}
+
+// The texts of the boxes shown since the last look, joined.
+std::string Cajas(const platform::RecordingUi& ui) {
+  std::string t;
+  for (const auto& b : ui.boxes) t += b.text + "\n";
+  return t;
+}
+
+}  // namespace
+
+// A flexible connection whose two lines share a teacher is laid out with
+// each line in columns of its own; given TEC 1B another teacher, the
+// rebuild keeps that layout and every placed lesson. Half hours switched on
+// then keep every lesson at its time, saying nothing, and switched off give
+// back every placement as it was. The layout goes over to the other unit
+// with its columns (each whole-hour column becomes its two halves, and two
+// halves of one hour become its column again): laid out afresh in the new
+// unit, the two lines stood in the same columns, no old ring had a new ring
+// of its shape, and all eight placed cells were taken off, for good.
+TEST_F(HalfHourSwitchTest, AFlexibleConnectionLaidApartKeepsItsLessonsThroughTheSwitchAndBack) {
+  const testsupport::FeaturesSchool f = Escuela(FeaturesVariant::Plain);
+  UnProfesorEnLaFlexible(f);
+  Generar();
+  std::strcpy(LineasAsig[f.lineasFlexible[1]].PROF, "PR2");
+  ui->boxes.clear();
+  ASSERT_EQ(1, RegenerarSesiones());
+  EXPECT_TRUE(ui->boxes.empty()) << Cajas(ui.recorder);
+  const auto tec = LeccionesDe(f.lineasFlexible);
+  ASSERT_EQ(4u, tec.size()) << "the flexible connection is not all placed";
+  const auto lecciones = testsupport::ClockLessons();
+  const auto registros = testsupport::PlacedLessons();
+  ASSERT_EQ(shell::ResultadoOK, Cambiar(true));
+  EXPECT_EQ(1, MediasHoras);
+  EXPECT_TRUE(ui->boxes.empty()) << Cajas(ui.recorder);
+  EXPECT_EQ(lecciones, testsupport::ClockLessons()) << testsupport::MissingClockLessons(lecciones, testsupport::ClockLessons());
+  EXPECT_TRUE(testsupport::CheckRebuildsMoveNothing(true));
+  EXPECT_TRUE(Entero());
+  ASSERT_EQ(shell::ResultadoOK, Cambiar(false));
+  EXPECT_TRUE(ui->boxes.empty()) << Cajas(ui.recorder);
+  EXPECT_EQ(lecciones, testsupport::ClockLessons());
+  EXPECT_EQ(registros, testsupport::PlacedLessons());
+  EXPECT_TRUE(testsupport::CheckRebuildsMoveNothing(true));
+  EXPECT_TRUE(Entero());
+}
+
+// A rebuild in half hours keeps a flexible connection's lessons when one of
+// its lines is given another teacher, as a rebuild in whole hours does: the
+// layout in force and the one the new data give differ only in the order
+// of their columns and in the numbers of their sessions of several units,
+// which name a session and are compared as such. Compared by their values,
+// the layout in force was dropped in half hours, where every lesson of an
+// hour is a session of two units, and its eight placed cells with it.
+TEST_F(HalfHourSwitchTest, ATeacherChangeInAFlexibleConnectionKeepsItsLessonsInEitherUnit) {
+  for (const bool medias : {false, true}) {
+    SCOPED_TRACE(medias ? "half hours" : "whole hours");
+    const testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool(FeaturesVariant::TwoFrames);
+    UnProfesorEnLaFlexible(f);
+    testsupport::FillFeaturesPeriods(FeaturesVariant::TwoFrames);
+    MediasHoras = medias;
+    shell::PartirHoras(FranjasMarco, NumHoras, medias);
+    shell::CubrirFormaDocumento();
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    HaySolucion = 1;
+    views::InstalarEdicionManual();
+    generation::InstalarVisorCambios();
+    Generar();
+    const auto tec = LeccionesDe(f.lineasFlexible);
+    ASSERT_EQ(4u, tec.size()) << "the flexible connection is not all placed";
+    const auto lecciones = testsupport::ClockLessons();
+    // A new teacher, free at every hour.
+    const int pr5 = testsupport::AddTeacher("PR5");
+    std::strcpy(LineasAsig[f.lineasFlexible[1]].PROF, "PR5");
+    ui->boxes.clear();
+    ASSERT_EQ(1, RegenerarSesiones());
+    EXPECT_TRUE(ui->boxes.empty()) << Cajas(ui.recorder);
+    // The same lessons, TEC 1B's with its new teacher.
+    auto esperadas = lecciones;
+    for (auto& l : esperadas)
+      if (std::get<0>(l) == f.lineasFlexible[1]) std::get<6>(l) = pr5;
+    std::sort(esperadas.begin(), esperadas.end());
+    EXPECT_EQ(esperadas, testsupport::ClockLessons())
+        << testsupport::MissingClockLessons(esperadas, testsupport::ClockLessons());
+    EXPECT_TRUE(testsupport::CheckRebuildsMoveNothing(true));
+  }
+}
+
+namespace {
+
+// A shape of a connection for the switch: the school it is in and what is
+// done to the features school before its timetable is made (antes) and
+// after (despues, then rebuilt).
+struct FormaConexion {
+  const char* nombre;
+  FeaturesVariant escuela;
+  std::function<void(const testsupport::FeaturesSchool&)> antes, despues;
+};
+
+std::vector<FormaConexion> FormasConexion() {
+  auto bloques = [](int linea) {
+    TLineaAsig& l = LineasAsig[linea];
+    std::strcpy(l.SESI, "2");
+    std::strcpy(l.SESICON, "2");
+  };
+  std::vector<FormaConexion> formas;
+  for (FeaturesVariant v : {FeaturesVariant::Plain, FeaturesVariant::TwoFrames}) {
+    formas.push_back({"a fixed connection", v, {}, {}});
+    formas.push_back({"a fixed connection of two-hour blocks", v,
+                      [=](const testsupport::FeaturesSchool& f) {
+                        for (int l : f.lineasConexion) bloques(l);
+                      },
+                      {}});
+    formas.push_back({"a flexible connection laid together", v, {}, {}});
+    formas.push_back({"a flexible connection laid apart", v, UnProfesorEnLaFlexible, {}});
+    formas.push_back({"a flexible connection laid apart, kept after a teacher change", v, UnProfesorEnLaFlexible,
+                      [](const testsupport::FeaturesSchool& f) {
+                        std::strcpy(LineasAsig[f.lineasFlexible[1]].PROF, "PR2");
+                      }});
+    formas.push_back({"a flexible connection of two-hour blocks laid apart", v,
+                      [=](const testsupport::FeaturesSchool& f) {
+                        UnProfesorEnLaFlexible(f);
+                        for (int l : f.lineasFlexible) bloques(l);
+                      },
+                      {}});
+  }
+  return formas;
+}
+
+}  // namespace
+
+// Half hours switched on and off over every shape of a connection (fixed or
+// flexible, its lines laid apart or together, sessions of one hour or
+// blocks of two, one time frame or two): every lesson keeps its time, the
+// switch asks nothing, a rebuild over the data as they are then moves
+// nothing, and on and then off gives back every placement.
+TEST_F(HalfHourSwitchTest, TheSwitchKeepsEveryShapeOfAConnection) {
+  for (const FormaConexion& forma : FormasConexion()) {
+    SCOPED_TRACE(std::string(forma.nombre) + (forma.escuela == FeaturesVariant::TwoFrames ? ", two frames" : ""));
+    const testsupport::FeaturesSchool f = Escuela(forma.escuela);
+    if (forma.antes) {
+      forma.antes(f);
+      Generar();
+    }
+    if (forma.despues) {
+      forma.despues(f);
+      ASSERT_EQ(1, RegenerarSesiones());
+    }
+    std::vector<int> conectadas = f.lineasConexion;
+    conectadas.insert(conectadas.end(), f.lineasFlexible.begin(), f.lineasFlexible.end());
+    ASSERT_GE(LeccionesDe(conectadas).size(), 4u) << "the connections are not placed";
+    const auto lecciones = testsupport::ClockLessons();
+    const auto registros = testsupport::PlacedLessons();
+    ui->boxes.clear();
+    ASSERT_EQ(shell::ResultadoOK, Cambiar(true));
+    EXPECT_TRUE(ui->boxes.empty()) << Cajas(ui.recorder);
+    EXPECT_EQ(lecciones, testsupport::ClockLessons())
+        << testsupport::MissingClockLessons(lecciones, testsupport::ClockLessons());
+    EXPECT_TRUE(testsupport::CheckRebuildsMoveNothing(true));
+    EXPECT_TRUE(Entero());
+    ASSERT_EQ(shell::ResultadoOK, Cambiar(false));
+    EXPECT_TRUE(ui->boxes.empty()) << Cajas(ui.recorder);
+    EXPECT_EQ(registros, testsupport::PlacedLessons());
+    EXPECT_EQ(lecciones, testsupport::ClockLessons());
+    EXPECT_TRUE(testsupport::CheckRebuildsMoveNothing(true));
     EXPECT_TRUE(Entero());
   }
 }
