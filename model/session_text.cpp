@@ -6,6 +6,7 @@
 #include "model/manual_edit.h"
 #include "model/ring_walk.h"
 #include "model/tables.h"
+#include "model/text_utils.h"
 #include "model/time_grid.h"
 #include "platform/core/ui_services.h"
 #include "services/translation.h"
@@ -187,6 +188,11 @@ std::string TextoDiaHora(int celda) {
 std::string LeccionEnLista(const TSesion& x, int unidad) {
   if (x.Ordinal != 0 || !LineaDeSesionValida(x.Linea)) return {};
   return " - " + DescribirSesionBreve(x, unidad) + " " + TextoDiaHora(x.Celda);
+}
+
+std::string LeccionEnMensaje(const TSesion& x, int unidad) {
+  const std::string nombre = LeccionEnLista(x, unidad);
+  return nombre.empty() ? nombre : " - " + BlancosJuntos(nombre.substr(3));
 }
 
 }  // namespace model

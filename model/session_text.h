@@ -57,6 +57,10 @@ std::string TextoDiaHora(int celda);
 // (TextoDiaHora). A session is named once, by its first member: empty for
 // a later member and for a placeholder.
 std::string LeccionEnLista(const TSesion& x, int unidad);
+// The same for a message box, whose font shows no columns: the
+// description's runs of blanks closed up, so that a lesson's line does not
+// wrap.
+std::string LeccionEnMensaje(const TSesion& x, int unidad);
 
 // Describes session s (s < 0 or a placeholder clears the description).
 void DescribirSesion(int s);

@@ -23,7 +23,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <numeric>
 #include <random>
 #include <string>
@@ -58,6 +60,7 @@
 #include "shell/core/document_state.h"
 #include "shell/core/general_parameters.h"
 #include "shell/core/grid_shape.h"
+#include "shell/core/settings_file.h"
 #include "support/connection_grids.h"
 #include "support/frame_rooms.h"
 #include "support/generation_run.h"
@@ -328,6 +331,83 @@ int AnilloColocado(int l) {
   return -1;
 }
 
+// A text with each run of blanks made one blank, as a message box lists a
+// lesson (the change viewer's columns closed up).
+std::string Junto(const std::string& t) {
+  std::string r;
+  for (char c : t)
+    if (c != ' ' || r.empty() || r.back() != ' ') r += c;
+  return r;
+}
+
+// How the question before a switch names a lesson: by the first member of
+// its session, its description and its day and hour as the change viewer
+// writes them, closed up, with the subject, group, teacher and room its
+// line gives it now (a line given another teacher and not rebuilt since
+// names the new one).
+std::string NombreEnPregunta(const TSesion& x) {
+  TSesion y = x;
+  if (const TLineaAsig* l = AccederLineaAsig(x.Linea); l && l->Id != SinValor) {
+    y.NombreAsig = l->IndNombreAsig;
+    y.Grupo = l->IndGrupo;
+    y.Profesor = l->IndProfesor;
+    y.Aula = l->IndAula;
+  }
+  return Junto(" - " + generation::DescribirSesionBreve(y) + " " + generation::TextoDiaHora(y.Celda));
+}
+
+// A placed lesson: the records of one session, and the name the question
+// before a switch gives it.
+struct Leccion {
+  std::vector<TSesion> registros;
+  std::string nombre;
+};
+std::vector<Leccion> LeccionesNombradas() {
+  const int u = 2 - MediasHoras;
+  std::map<std::pair<int, int>, Leccion> sesiones;  // by line and first cell
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& x = Sesiones[s];
+    if (x.Celda < 0 || !LineaDeSesionValida(x.Linea)) continue;
+    Leccion& l = sesiones[{x.Linea, x.Celda - x.Ordinal * u}];
+    l.registros.push_back(x);
+    if (x.Ordinal == 0) l.nombre = NombreEnPregunta(x);
+  }
+  std::vector<Leccion> v;
+  for (auto& [clave, l] : sesiones) v.push_back(std::move(l));
+  return v;
+}
+
+// Whether each lesson is still placed over the cells it covered, on its
+// line with its group, teacher and room at each of them (a whole hour or
+// its two halves), or was named in texto (the question before the change),
+// and not both. A line given another teacher since its sessions were built
+// gives its lessons that teacher.
+::testing::AssertionResult SiguenONombradas(const std::vector<Leccion>& antes, const std::string& texto) {
+  auto sigue = [](const TSesion& x) {
+    for (int c = x.Celda; c < x.Celda + x.Longitud; ++c) {
+      bool cubierta = false;
+      for (int s = 0; s <= UltimaSesion && !cubierta; ++s) {
+        const TSesion& y = Sesiones[s];
+        const int profesor = ObtenerProfesorSesion(y);
+        cubierta = y.Linea == x.Linea && y.Celda >= 0 && y.Celda <= c && c < y.Celda + y.Longitud &&
+                   ObtenerGrupoSesion(y) == ObtenerGrupoSesion(x) &&
+                   (profesor == ObtenerProfesorSesion(x) || profesor == LineasAsig[y.Linea].IndProfesor) &&
+                   ObtenerAulaSesion(y) == ObtenerAulaSesion(x);
+      }
+      if (!cubierta) return false;
+    }
+    return true;
+  };
+  std::string fallos;
+  for (const Leccion& l : antes) {
+    const bool queda = std::all_of(l.registros.begin(), l.registros.end(), sigue);
+    const bool nombrada = !l.nombre.empty() && (texto + "\n").find(l.nombre + "\n") != std::string::npos;
+    if (queda == nombrada) fallos += "\n" + l.nombre + (queda ? " stayed and was named" : " went unnamed");
+  }
+  if (fallos.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << fallos << "\nthe question:\n" << texto;
+}
+
 }  // namespace
 
 // Half hours switched off after the timetable was made in half hours (by a
@@ -347,15 +427,23 @@ TEST_F(HalfHourSwitchTest, SwitchedOffTheSavedDocumentHoldsWholeHours) {
     ASSERT_NO_FATAL_FAILURE(GuardarYAbrir("in half hours"));
     const Reloj medias = PorReloj();
     if (!generar) EXPECT_EQ(enteras, medias);
+    // A run in half hours may give the two halves of an hour of a two-room
+    // lesson two rooms, which a whole-hour record cannot hold: such a
+    // lesson is named in the question, answered Aceptar, and goes. Every
+    // other lesson keeps its time, people and room.
+    const std::vector<Leccion> lecciones = LeccionesNombradas();
     ui->boxes.clear();
+    ui->answers = {platform::Answer::Ok};
     ASSERT_EQ(shell::ResultadoOK, Cambiar(false)) << (ui->boxes.empty() ? "" : ui->boxes[0].text);
+    ui->answers.clear();
+    if (!generar) EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
+    EXPECT_TRUE(SiguenONombradas(lecciones, ui->boxes.empty() ? "" : ui->boxes[0].text));
     EXPECT_EQ(0, MediasHoras);
     EXPECT_TRUE(Entero()) << "after switching off";
-    EXPECT_EQ(medias, PorReloj());
+    if (!generar) EXPECT_EQ(medias, PorReloj());
     ASSERT_NO_FATAL_FAILURE(GuardarYAbrir("switched off"));
     EXPECT_EQ(0, MediasHoras);
     EXPECT_EQ(horas, Horas());
-    EXPECT_EQ(medias, PorReloj());
   }
 }
 
@@ -401,7 +489,10 @@ TEST_F(HalfHourSwitchTest, SwitchedOffARunPlacesWholeHours) {
     Escuela(v);
     ASSERT_EQ(shell::ResultadoOK, Cambiar(true));
     Generar();
+    // Lessons whose halves of an hour the run put in two rooms go.
+    ui->answers = {platform::Answer::Ok};
     ASSERT_EQ(shell::ResultadoOK, Cambiar(false));
+    ui->answers.clear();
     // A third of the rings taken off, for the run to place again.
     int quitados = 0;
     for (int s = 0; s <= UltimaSesion; ++s)
@@ -757,6 +848,164 @@ TEST_F(HalfHourSwitchTest, TheSwitchKeepsEveryShapeOfAConnection) {
     EXPECT_EQ(lecciones, testsupport::ClockLessons());
     EXPECT_TRUE(testsupport::CheckRebuildsMoveNothing(true));
     EXPECT_TRUE(Entero());
+  }
+}
+
+// Documents the previous version saved with a flexible connection laid
+// apart (tests/fixtures/documents: in whole hours after TEC 1B was given
+// another teacher; in half hours over two frames, its two lines sharing a
+// teacher) open and switch as a document saved now does: every lesson keeps
+// its time, people and room or is named before it goes, in half hours a
+// teacher change keeps them too, and back and forth again gives back every
+// placement.
+TEST_F(HalfHourSwitchTest, DocumentsSavedBeforeOpenAndSwitchTheSameWay) {
+  for (const bool medias : {false, true}) {
+    const std::string nombre =
+        medias ? "flexible_apart_half_hours_two_frames.DAT" : "flexible_apart_whole_hours.DAT";
+    SCOPED_TRACE(nombre);
+    const std::string ruta = dir.file(nombre);
+    std::filesystem::copy_file(std::string(TESALUMA_FIXTURES) + "/documents/" + nombre, ruta,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::string motivo;
+    ASSERT_EQ(1, shell::LeerHorario(ruta.c_str(), &motivo)) << motivo;
+    HaySolucion = 1;
+    ASSERT_EQ(medias ? 1 : 0, MediasHoras);
+    const int tec1b = 13;
+    ASSERT_STREQ("TEC", NombresAsig[LineasAsig[tec1b].IndNombreAsig].ABREV);
+    ASSERT_STREQ(medias ? "PR1" : "PR2", LineasAsig[tec1b].PROF);
+    ASSERT_EQ(4u, LeccionesDe({tec1b - 1, tec1b}).size());
+    if (medias) {
+      // TEC 1B given a new teacher, free at every hour.
+      const auto lecciones = testsupport::ClockLessons();
+      testsupport::AddTeacher("PR5");
+      std::strcpy(LineasAsig[tec1b].PROF, "PR5");
+      ui->boxes.clear();
+      ASSERT_EQ(1, RegenerarSesiones());
+      EXPECT_TRUE(ui->boxes.empty()) << Cajas(ui.recorder);
+      EXPECT_EQ(4u, LeccionesDe({tec1b - 1, tec1b}).size());
+      EXPECT_EQ(lecciones.size(), testsupport::ClockLessons().size());
+    }
+    // The run that made the half-hour document gave the halves of an hour
+    // of DIB 1B, a two-room lesson, two rooms: switched off, that lesson
+    // is named first and goes. Every other lesson keeps its time, people
+    // and room, and switched on again, comes back as it was.
+    const std::vector<Leccion> nombradas = LeccionesNombradas();
+    ui->boxes.clear();
+    ui->answers = {platform::Answer::Ok};
+    ASSERT_EQ(shell::ResultadoOK, Cambiar(!medias));
+    ui->answers.clear();
+    const std::string pregunta = ui->boxes.empty() ? "" : ui->boxes[0].text;
+    EXPECT_EQ(medias, !pregunta.empty()) << pregunta;
+    EXPECT_TRUE(SiguenONombradas(nombradas, pregunta));
+    ASSERT_NO_FATAL_FAILURE(GuardarYAbrir("switched"));
+    const auto lecciones = testsupport::ClockLessons();
+    const auto registros = testsupport::PlacedLessons();
+    for (const bool vuelta : {medias, !medias}) {
+      ui->boxes.clear();
+      ASSERT_EQ(shell::ResultadoOK, Cambiar(vuelta));
+      EXPECT_TRUE(ui->boxes.empty()) << Cajas(ui.recorder);
+      EXPECT_EQ(lecciones, testsupport::ClockLessons());
+      EXPECT_TRUE(Entero());
+    }
+    EXPECT_EQ(registros, testsupport::PlacedLessons());
+  }
+}
+
+namespace {
+
+// The document as a switch refused at its question must leave it: what
+// saving would write, the settings, the mode and whether the sessions stand
+// as their data build them.
+std::string Todo() {
+  return shell::ImagenModelo() + shell::ImagenConfiguracionComparacion() + std::to_string(MediasHoras) +
+         std::to_string(shell::SesionesActualizadas);
+}
+
+// The placed records of a line.
+std::vector<TSesion> ColocadasDe(int linea) {
+  std::vector<TSesion> v;
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Linea == linea && Sesiones[s].Celda >= 0) v.push_back(Sesiones[s]);
+  return v;
+}
+
+}  // namespace
+
+// A switch whose rebuild must take lessons off names each of them before
+// anything is kept, as the change viewer names a lesson (subject, group,
+// teacher, room, length, connection, day and hour; its columns closed up
+// in the box), with the teacher its line now gives it, under its cause: a
+// change of the data not yet rebuilt, or the new parameters. Cancelar leaves the document as it was and the dialog closes;
+// Aceptar keeps the switch, and the lessons named are the ones taken off.
+// Before, the switch took them off first and then said only that some
+// sessions had been taken off.
+TEST_F(HalfHourSwitchTest, ASwitchThatTakesLessonsOffNamesThemFirstAndCanBeCancelled) {
+  struct Caso {
+    const char* nombre;
+    const char* cabecera;
+    std::function<int(const testsupport::FeaturesSchool&)> preparar;  // the line that loses lessons
+  };
+  const Caso casos[] = {
+      // A gap inside a block lasts one unit of the mode: an hour in whole
+      // hours, half an hour in half hours. The connection's block of a
+      // lesson and a gap is another block in half hours.
+      {"a block with a gap", "Con los nuevos par\xE1metros estas sesiones no tienen sitio",
+       [this](const testsupport::FeaturesSchool& f) {
+         for (int l : f.lineasConexion) std::strcpy(LineasAsig[l].SESICON, "(1.1)");
+         Generar();
+         return f.lineasConexion[0];
+       }},
+      // TEC 1B given TEC 1A's teacher while they stand side by side, and no
+      // rebuild since.
+      {"a teacher change not rebuilt", "Con los cambios efectuados en los datos estas sesiones no tienen sitio",
+       [](const testsupport::FeaturesSchool& f) {
+         UnProfesorEnLaFlexible(f);
+         shell::SesionesActualizadas = 0;
+         return f.lineasFlexible[1];
+       }},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    const testsupport::FeaturesSchool f = Escuela(FeaturesVariant::Plain);
+    shell::SesionesActualizadas = 1;
+    const int linea = caso.preparar(f);
+    const std::vector<TSesion> suyas = ColocadasDe(linea);
+    ASSERT_FALSE(suyas.empty());
+    std::vector<std::string> nombres;
+    for (const TSesion& x : suyas) nombres.push_back(NombreEnPregunta(x));
+    const std::string antes = Todo();
+    const Documento foto = Foto();
+    for (const platform::Answer respuesta : {platform::Answer::Cancel, platform::Answer::Ok}) {
+      ui->boxes.clear();
+      ui->answers = {respuesta};
+      const int r = Cambiar(true);
+      ui->answers.clear();
+      ASSERT_EQ(1u, ui->boxes.size()) << Cajas(ui.recorder);
+      const std::string texto = ui->boxes[0].text;
+      EXPECT_EQ(platform::Buttons::OkCancel, ui->boxes[0].buttons);
+      EXPECT_EQ(0u, texto.rfind(caso.cabecera, 0)) << texto;
+      if (respuesta == platform::Answer::Cancel) {
+        EXPECT_EQ(shell::ResultadoCancelar, r);
+        EXPECT_EQ(antes, Todo());
+        EXPECT_TRUE(foto == Foto());
+        EXPECT_TRUE(Entero());
+        continue;
+      }
+      EXPECT_EQ(shell::ResultadoOK, r);
+      EXPECT_EQ(1, MediasHoras);
+      EXPECT_TRUE(Entero());
+      // Each lesson of the line that went is named, and none that stayed.
+      int idas = 0;
+      for (size_t i = 0; i < suyas.size(); ++i) {
+        if (suyas[i].Ordinal != 0) continue;
+        bool sigue = false;
+        for (const TSesion& y : ColocadasDe(linea)) sigue = sigue || y.Celda == suyas[i].Celda;
+        idas += !sigue;
+        EXPECT_EQ(!sigue, (texto + "\n").find(nombres[i] + "\n") != std::string::npos)
+            << nombres[i] << (sigue ? " stayed" : " went") << "\n" << texto;
+      }
+      EXPECT_GT(idas, 0);
+    }
   }
 }
 
