@@ -58,12 +58,18 @@ std::string Formato(const char* clave, const char* defecto, const std::vector<sh
   return shell::FormatearTexto(T(clave, defecto), defecto, args);
 }
 
+}  // namespace
+
+std::string CabeceraDesplazados() { return T("SNecDespl", "Es necesario desplazar:") + " "; }
+
+namespace {
+
 // The lines "Es necesario desplazar:" and one per block of each listed ring,
 // recording each ring's move out. todas: every block start, whatever its line.
 void ListarDesplazados(TListaCambios& cambios, const int* lista, int& desplazar, bool todas) {
   bool alguna = false;
   for (int i = 0; i < LongListaDesplazados; ++i) alguna = alguna || lista[i] != -1;
-  if (alguna) AnadirLineaCambios(cambios, T("SNecDespl", "Es necesario desplazar:") + " ");
+  if (alguna) AnadirLineaCambios(cambios, CabeceraDesplazados());
   for (int i = 0; i < LongListaDesplazados; ++i) {
     if (lista[i] == -1) continue;
     int menor = -1, origen = 1000;

@@ -29,4 +29,8 @@ void AnotarSesionesDesplazadas();
 // The day and hour of a cell as the texts write it (model/session_text.h).
 using model::TextoDiaHora;
 
+// The viewer's line that heads the rings a move must take out ("Es
+// necesario desplazar: "), each listed after it.
+std::string CabeceraDesplazados();
+
 }  // namespace generation
