@@ -8,11 +8,17 @@
 // The saved file is judged by the program's own parser and by a count of
 // its records written here: every ring a closed cycle, every placed member
 // where its ring's first cell and its offset put it, every record of a line
-// one time unit of the mode its header states. A random sequence of what a
-// user does around the switch (runs, hand moves, splits, new and deleted
+// one time unit of the mode its header states. The switch keeps every
+// lesson at its time with its people and room, a connection's layout going
+// over to the new unit whatever its shape, or names before anything is kept
+// the lessons it cannot keep, and Cancelar leaves the document as it was.
+// A random sequence of what a user does around the switch over the six
+// shapes of the features school (runs, hand moves, splits, new and deleted
 // hours, merges with an earlier state of the timetable in either mode,
-// rebuilds, one over unchanged data with the records in another order)
-// saves and reopens now and then.
+// rebuilds, one over unchanged data with the records in another order, a
+// connection line's teacher changed or exchanged, '½' taken out of the
+// lines) checks that after every switch, and that a switch made back at
+// once gives every lesson back, and saves and reopens now and then.
 //
 // TESALUMA_SEMILLA_MEDIAS sets the random sequence's seed (added to the
 // shape's number), TESALUMA_PASOS_MEDIAS its steps per shape.
@@ -48,6 +54,7 @@
 #include "model/manual_edit.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
+#include "model/session_agreement.h"
 #include "model/session_creation.h"
 #include "model/session_regeneration.h"
 #include "model/solution_canonical.h"
@@ -69,6 +76,7 @@
 #include "support/search_control.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
+#include "views/core/session_exchange.h"
 #include "views/core/view_state.h"
 #include "views/room_choice.h"
 #include "views/view_fixture.h"
@@ -1026,8 +1034,11 @@ int Pasos() {
 // What a user does around the switch, at random.
 class Usuario {
  public:
-  Usuario(uint32_t semilla, platform::RecordingUi& ui) : azar_(semilla), ui_(ui) {
+  Usuario(const testsupport::FeaturesSchool& f, uint32_t semilla, platform::RecordingUi& ui)
+      : azar_(semilla), ui_(ui) {
     imagenes_[MediasHoras ? 1 : 0] = shell::ImagenDocumento();
+    for (const std::vector<int>* v : {&f.lineasConexion, &f.lineasFlexible, &f.lineasFlexibleMedias})
+      conectadas_.insert(conectadas_.end(), v->begin(), v->end());
   }
   int Numero(int n) { return n <= 0 ? 0 : static_cast<int>(azar_() % static_cast<uint32_t>(n)); }
 
@@ -1049,17 +1060,20 @@ class Usuario {
     fallo.clear();
     const int k = Numero(100);
     if (k < 20) return Medias();
-    if (k < 32) return Generar();
-    if (k < 48) return Cortar();
-    if (k < 66) return Pegar();
-    if (k < 76) return Disgregar();
-    if (k < 84) return Reconstruir();
-    if (k < 92) return Estructura();
+    if (k < 30) return Profesor();
+    if (k < 35) return Intercambio();
+    if (k < 40 && ComprobarMediasHoras() == 1) return Enteras();
+    if (k < 50) return Generar();
+    if (k < 60) return Cortar();
+    if (k < 74) return Pegar();
+    if (k < 82) return Disgregar();
+    if (k < 88) return Reconstruir();
+    if (k < 94) return Estructura();
     return Fundir();
   }
 
   std::string fallo;
-  int cambios = 0, rechazos = 0;  // switches made and refused
+  int cambios = 0, rechazos = 0;  // switches made, and refused or cancelled
 
  private:
   std::vector<int> Anillos(bool colocados) {
@@ -1072,30 +1086,126 @@ class Usuario {
   }
   int Uno(const std::vector<int>& v) { return v.empty() ? -1 : v[static_cast<size_t>(Numero(static_cast<int>(v.size())))]; }
 
-  // Half hours switched on or off as the dialog's OK does; refused, it
-  // leaves the document as it was. Refused for a session on a half hour,
-  // the user mostly takes off the session the message names and tries
-  // again.
+  // Half hours switched on or off as the dialog's OK does, its question
+  // before lessons leave answered at random. Switched, every lesson is still
+  // over its cells with its people and room, or was named in the question,
+  // and the sessions stand as the data build them; cancelled at the
+  // question, or refused, the document is as it was. Refused for a session
+  // on a half hour, the user mostly takes off the session the message names
+  // and tries again. Now and then the switch is made back at once: when
+  // neither way asked, every lesson is back at its time with its people and
+  // room.
   std::string Medias() {
     const bool medias = !MediasHoras;
     std::string que = std::string("half hours ") + (medias ? "on" : "off");
     for (int intento = 0;; ++intento) {
       const Documento antes = Foto();
-      const int r = Cambiar(medias);
-      que += " -> " + std::to_string(r);
-      ++(r == shell::ResultadoOK ? cambios : rechazos);
+      const std::string todo = Todo();
+      const std::vector<Leccion> lecciones = LeccionesNombradas();
+      const auto reloj = testsupport::ClockLessons();
+      const bool aceptar = Numero(4) > 0;
+      // Switched and back at once, the timetable is the one it was when it
+      // stood as its data build it.
+      const bool alDia = shell::SesionesActualizadas || SesionesAlDiaConLosDatos();
+      const int r = CambiarRespondiendo(medias, aceptar);
+      que += " -> " + std::to_string(r) + (pregunta_.empty() ? "" : aceptar ? ", asked, Aceptar" : ", asked, Cancelar");
       if (r == shell::ResultadoOK) {
+        ++cambios;
         if (MediasHoras != medias) fallo = "the OK did not switch half hours";
+        else if (auto k = SiguenONombradas(lecciones, pregunta_); !k) fallo = "the switch moved lessons:" + std::string(k.message());
+        else if (auto k = testsupport::CheckRebuildsMoveNothing(true); !k) fallo = "after the switch: " + std::string(k.message());
+        imagenes_[MediasHoras ? 1 : 0] = shell::ImagenDocumento();
+        if (!fallo.empty() || !pregunta_.empty() || !alDia || Numero(3) != 0) return que;
+        const int vuelta = CambiarRespondiendo(!medias, false);
+        que += ", and back -> " + std::to_string(vuelta);
+        if (vuelta != shell::ResultadoOK || !pregunta_.empty() || testsupport::ClockLessons() != reloj)
+          fallo = "switched and back, not every lesson came back:" +
+                  testsupport::MissingClockLessons(reloj, testsupport::ClockLessons()) + "\n" + pregunta_;
         imagenes_[MediasHoras ? 1 : 0] = shell::ImagenDocumento();
         return que;
       }
+      ++rechazos;
       if (!(antes == Foto())) fallo = "a refused switch changed the document";
+      if (!pregunta_.empty()) {
+        if (todo != Todo()) fallo = "a switch cancelled at its question changed the document";
+        return que;
+      }
       int s = -1;
       if (medias || intento >= 30 || Numero(5) == 0 || ComprobarMediasHoras(&s) != 2) return que;
       QuitarSesion(s);
       RecontarUsosAsigProf();
       que += ", " + std::to_string(s) + " taken off";
     }
+  }
+
+  // The switch as the dialog's OK makes it, its question before lessons
+  // leave (kept in pregunta_, empty when none) answered Aceptar or
+  // Cancelar.
+  int CambiarRespondiendo(bool medias, bool aceptar) {
+    ui_.boxes.clear();
+    ui_.answers = {aceptar ? platform::Answer::Ok : platform::Answer::Cancel};
+    const int r = Cambiar(medias);
+    ui_.answers.clear();
+    pregunta_.clear();
+    for (const auto& caja : ui_.boxes)
+      if (caja.buttons == platform::Buttons::OkCancel) pregunta_ = caja.text;
+    return r;
+  }
+
+  // A line of a connection given another teacher, its text and index as
+  // the data-entry frame stores a row: rebuilt at once, as the views do
+  // when they are shown again (every lesson kept or taken off), or left for
+  // a later step (a switch, a run, a rebuild).
+  std::string Profesor() {
+    const int l = Uno(conectadas_);
+    if (l < 0) return "teacher: no connection";
+    const int p = Numero(std::min(NumProfesores, 4));
+    TLineaAsig& linea = LineasAsig[l];
+    std::snprintf(linea.PROF, sizeof linea.PROF, "%s", Profesores[p].ABREV);
+    linea.IndProfesor = p;
+    shell::SesionesActualizadas = 0;
+    const std::string que = "teacher of line " + std::to_string(l) + ": " + Profesores[p].ABREV;
+    if (Numero(2)) return que + ", not rebuilt";
+    const auto antes = testsupport::PlacedLessons();
+    if (RegenerarSesiones() != 1) return que + ", rebuild failed";
+    if (auto k = testsupport::CheckOnlyKeptOrTakenOff(antes, testsupport::PlacedLessons()); !k)
+      fallo = "the rebuild after a teacher change: " + std::string(k.message());
+    return que + ", rebuilt";
+  }
+
+  // The exchange of the teachers of a line of a connection and another
+  // line, its change viewer answered at random.
+  std::string Intercambio() {
+    std::vector<int> lineas;
+    for (int l = 0; l < NumLineasAsig; ++l)
+      if (LineasAsig[l].Id != SinValor && IndiceValido(LineasAsig[l].IndProfesor)) lineas.push_back(l);
+    const int a = Uno(conectadas_), c = Uno(lineas);
+    if (a < 0 || c < 0 || LineasAsig[a].IndProfesor == LineasAsig[c].IndProfesor) return "teachers: the same";
+    auto texto = [](int l) {
+      const TLineaAsig& x = LineasAsig[l];
+      return views::TLineaTexto{std::string(NombresAsig[x.IndNombreAsig].ABREV), x.GRUP, x.PROF};
+    };
+    generation::ValorarEstadoActual();
+    generation::VaciarCombinaciones(1);
+    const int r = views::IntercambiarProfesores(texto(a), texto(c), generation::EnlacesColocacion.MostrarCambiosMovimiento);
+    return "teachers of lines " + std::to_string(a) + " and " + std::to_string(c) + " -> " + std::to_string(r);
+  }
+
+  // The lines whose hours hold '½' given whole hours ("1½" becomes "1"), as
+  // the data-entry frame stores them, and the sessions rebuilt, as the
+  // views do when they are shown again: half hours can then be switched
+  // off.
+  std::string Enteras() {
+    for (int l = 0; l < NumLineasAsig; ++l) {
+      TLineaAsig& linea = LineasAsig[l];
+      if (!LineaUsaMediasHoras(linea)) continue;
+      for (char* texto : {linea.NHORAS, linea.SESI, linea.SESICON}) {
+        char* const fin = texto + std::strlen(texto);
+        std::fill(std::remove(texto, fin, '\xBD'), fin, 0);
+      }
+    }
+    shell::SesionesActualizadas = 0;
+    return "whole hours in every line, rebuilt -> " + std::to_string(RegenerarSesiones());
   }
 
   // A run, after the rebuild the dialog's Generar makes, or going on
@@ -1189,47 +1299,76 @@ class Usuario {
   std::mt19937 azar_;
   platform::RecordingUi& ui_;
   std::string imagenes_[2];  // the last document image in whole hours, in half hours
+  std::vector<int> conectadas_;  // the lines of the connections
+  std::string pregunta_;  // the question of the last switch, empty when none
 };
 
-class HalfHourSequenceTest : public HalfHourSwitchTest, public ::testing::WithParamInterface<FeaturesVariant> {};
+class HalfHourSequenceTest : public HalfHourSwitchTest, public ::testing::WithParamInterface<FeaturesVariant> {
+ protected:
+  // Returns the switches made and those refused or cancelled.
+  std::pair<int, int> Recorrer(FeaturesVariant forma, uint32_t semilla, int pasos);
+};
 
 }  // namespace
 
-// Random steps around the switch; after each one the records agree with the
+// Random steps around the switch over a school of shape forma: pasos steps
+// of the sequence of semilla; after each one the records agree with the
 // mode and the timetable holds no clash; every few steps the document is
 // saved, its file checked, and opened again as it was.
-TEST_P(HalfHourSequenceTest, TheRecordsAgreeWithTheModeThroughEveryStep) {
-  Escuela(GetParam());
-  const uint32_t semilla = Semilla(GetParam());
-  Usuario u(semilla, ui.recorder);
+std::pair<int, int> HalfHourSequenceTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int pasos) {
+  const testsupport::FeaturesSchool f = Escuela(forma);
+  Usuario u(f, semilla, ui.recorder);
   platform::ScopedModalDriver driver([&](QDialog& d) { return u.Dialogo(d); });
   std::vector<std::string> ultimos;
-  const int pasos = Pasos();
   for (int paso = 0; paso < pasos; ++paso) {
     ui->boxes.clear();
     ultimos.push_back(u.Paso());
     if (ultimos.size() > 6) ultimos.erase(ultimos.begin());
-    std::string donde = std::string(testsupport::FeaturesVariantName(GetParam())) + ", seed " + std::to_string(semilla) + ", step " +
+    std::string donde = std::string(testsupport::FeaturesVariantName(forma)) + ", seed " + std::to_string(semilla) + ", step " +
                         std::to_string(paso) + "; the last steps:";
     for (const std::string& x : ultimos) donde += "\n  " + x;
-    ASSERT_TRUE(u.fallo.empty()) << u.fallo << "\n" << donde;
-    ASSERT_TRUE(Entero()) << donde;
-    ASSERT_TRUE(testsupport::CheckUseCounters()) << donde;
-    ASSERT_TRUE(testsupport::CheckPeriodTablesInOrder()) << donde;
+    EXPECT_TRUE(u.fallo.empty()) << u.fallo << "\n" << donde;
+    EXPECT_TRUE(Entero()) << donde;
+    EXPECT_TRUE(testsupport::CheckUseCounters()) << donde;
+    EXPECT_TRUE(testsupport::CheckPeriodTablesInOrder()) << donde;
+    if (HasFailure()) break;
     if ((paso + 1) % PasosEntreGuardados == 0) {
-      ASSERT_NO_FATAL_FAILURE(GuardarYAbrir(donde));
-      if (HasFailure()) return;
+      GuardarYAbrir(donde);
+      if (HasFailure()) break;
     }
   }
-  // The sequence did switch both ways (a school whose lines use half hours
-  // only refuses) and refuse: the default one, and any long one.
-  if (pasos >= 300 || (pasos >= PasosPorForma && !std::getenv("TESALUMA_SEMILLA_MEDIAS"))) {
-    EXPECT_GT(u.rechazos, 0);
-    if (GetParam() != FeaturesVariant::TwoFramesHalfHours) EXPECT_GT(u.cambios, 2);
+  return {u.cambios, u.rechazos};
+}
+
+TEST_P(HalfHourSequenceTest, TheRecordsAgreeWithTheModeThroughEveryStep) {
+  const int pasos = Pasos();
+  const auto [cambios, rechazos] = Recorrer(GetParam(), Semilla(GetParam()), pasos);
+  // The sequence did switch both ways and refuse: the default one, and any
+  // long one. A school whose lines use half hours refuses until a step gives
+  // them whole hours, and a merge with an earlier state may bring them back:
+  // a long sequence switches there too.
+  const bool conMedias = GetParam() == FeaturesVariant::HalfHours || GetParam() == FeaturesVariant::TwoFramesHalfHours ||
+                         GetParam() == FeaturesVariant::FlexibleTwoFramesHalfHours;
+  if (!HasFailure() && (pasos >= 300 || (pasos >= PasosPorForma && !std::getenv("TESALUMA_SEMILLA_MEDIAS")))) {
+    EXPECT_GT(rechazos, 0);
+    if (!conMedias) EXPECT_GT(cambios, 2);
+    if (conMedias && pasos >= 300) EXPECT_GT(cambios, 0);
   }
+}
+
+// Found by the sequence: TEC 1B given TEC 1A's teacher earlier (its layout
+// then lays the two lines apart), then TEC 1A's teacher exchanged with a
+// line outside the connection; half hours switched on laid the flexible
+// connection out afresh in the new unit instead of keeping its layout, and
+// its four placed lessons went, unnamed.
+TEST_F(HalfHourSequenceTest, TheSwitchKeepsAFlexibleConnectionAfterAnExchangeOfTeachers) {
+  Recorrer(FeaturesVariant::TwoFramesHalfHours, 14, 87);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, HalfHourSequenceTest,
                          ::testing::Values(FeaturesVariant::Plain, FeaturesVariant::TwoFrames,
-                                           FeaturesVariant::TwoFramesHalfHours),
+                                           FeaturesVariant::HalfHours, FeaturesVariant::TwoFramesHalfHours,
+                                           FeaturesVariant::FlexibleTwoFramesHalfHours,
+                                           FeaturesVariant::TwoFramesRoomOfTwo),
                          [](const ::testing::TestParamInfo<FeaturesVariant>& i) { return testsupport::FeaturesVariantName(i.param); });
+
