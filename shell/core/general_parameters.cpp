@@ -242,13 +242,16 @@ int CambiarUnidad(TEntradasParametros& e) {
   {
     MarcosGuardados marcos;
     std::vector<std::string> porDatos, salen;
-    if (!SesionesActualizadas && !SesionesAlDiaConLosDatos()) {
+    const bool reconstruir = !SesionesActualizadas && !SesionesAlDiaConLosDatos();
+    if (reconstruir) {
       const int unidad = 2 - MediasHoras;
       RegenerarNombrandoQuitadas(porDatos,
                                  [unidad](const TSesion& x) { return LeccionEnMensaje(ConSusDatos(x), unidad); });
     }
     if (!RehacerSesionesEnUnidad(e.Franjas, e.MediasHoras, e.UsarBandas, false, &salen)) {
-      copia.Restaurar();
+      // A switch that fails puts back what it changed; the rebuild over the
+      // data before it is undone here.
+      if (reconstruir) copia.Restaurar();
       MostrarAtencion(TextoDeMensaje("SMediasHorasSinSesiones",
                                      "No se han podido rehacer las sesiones con el cambio de medias horas.\n No se "
                                      "puede cambiar esta opción."));
