@@ -529,7 +529,8 @@ void RestaurarDistribucion(int k, TConexion& cx) {
       }
       if (encontrada >= 0) {
         tomada[encontrada] = 1;
-        if (LineaDeRejilla(nuevas[c].Linea)) ids.Anotar(anterior.Celda(r, encontrada).IdMultihora, nuevas[c].IdMultihora);
+        if (LineaDeRejilla(nuevas[c].Linea))
+          ids.Anotar(anterior.Celda(r, encontrada).IdMultihora, nuevas[c].IdMultihora);
       } else if (columnas == cx.Columnas || LineaDeRejilla(nuevas[c].Linea) || EsHueco(nuevas[c])) {
         // A new cell the earlier layout lacks: restoring would lose it.
         return;

@@ -287,7 +287,8 @@ int AjustarRegistrosMedias(std::vector<TSesion>& viejas, int ultimaVieja, std::v
   if (MediasHoras) return RehacerAnillosViejos(viejas, ultimaVieja, partidas, PartirAnillo);
   return RehacerAnillosViejos(viejas, ultimaVieja, partidas,
                               [&](const TSesion* anillo, int n, std::vector<TSesion>& hechos) {
-                                return std::any_of(anillo, anillo + n, vieja) && JuntarMediasHoras(anillo, n, hechos, true);
+                                return std::any_of(anillo, anillo + n, vieja) &&
+                                       JuntarMediasHoras(anillo, n, hechos, true);
                               });
 }
 

@@ -726,7 +726,8 @@ TEST_F(HalfHourSwitchTest, AFlexibleConnectionLaidApartKeepsItsLessonsThroughThe
   ASSERT_EQ(shell::ResultadoOK, Cambiar(true));
   EXPECT_EQ(1, MediasHoras);
   EXPECT_TRUE(ui->boxes.empty()) << Cajas(ui.recorder);
-  EXPECT_EQ(lecciones, testsupport::ClockLessons()) << testsupport::MissingClockLessons(lecciones, testsupport::ClockLessons());
+  EXPECT_EQ(lecciones, testsupport::ClockLessons())
+      << testsupport::MissingClockLessons(lecciones, testsupport::ClockLessons());
   EXPECT_TRUE(testsupport::CheckRebuildsMoveNothing(true));
   EXPECT_TRUE(Entero());
   ASSERT_EQ(shell::ResultadoOK, Cambiar(false));
@@ -943,10 +944,11 @@ std::vector<TSesion> ColocadasDe(int linea) {
 // anything is kept, as the change viewer names a lesson (subject, group,
 // teacher, room, length, connection, day and hour; its columns closed up
 // in the box), with the teacher its line now gives it, under its cause: a
-// change of the data not yet rebuilt, or the new parameters. Cancelar leaves the document as it was and the dialog closes;
-// Aceptar keeps the switch, and the lessons named are the ones taken off.
-// Before, the switch took them off first and then said only that some
-// sessions had been taken off.
+// change of the data not yet rebuilt, or the new parameters. Cancelar
+// leaves the document as it was and the dialog closes; Aceptar keeps the
+// switch, and the lessons named are the ones taken off. Before, the switch
+// took them off first and then said only that some sessions had been
+// taken off.
 TEST_F(HalfHourSwitchTest, ASwitchThatTakesLessonsOffNamesThemFirstAndCanBeCancelled) {
   struct Caso {
     const char* nombre;
@@ -1112,8 +1114,10 @@ class Usuario {
       if (r == shell::ResultadoOK) {
         ++cambios;
         if (MediasHoras != medias) fallo = "the OK did not switch half hours";
-        else if (auto k = SiguenONombradas(lecciones, pregunta_); !k) fallo = "the switch moved lessons:" + std::string(k.message());
-        else if (auto k = testsupport::CheckRebuildsMoveNothing(true); !k) fallo = "after the switch: " + std::string(k.message());
+        else if (auto k = SiguenONombradas(lecciones, pregunta_); !k)
+          fallo = "the switch moved lessons:" + std::string(k.message());
+        else if (auto k = testsupport::CheckRebuildsMoveNothing(true); !k)
+          fallo = "after the switch: " + std::string(k.message());
         imagenes_[MediasHoras ? 1 : 0] = shell::ImagenDocumento();
         if (!fallo.empty() || !pregunta_.empty() || !alDia || Numero(3) != 0) return que;
         const int vuelta = CambiarRespondiendo(!medias, false);
@@ -1187,7 +1191,8 @@ class Usuario {
     };
     generation::ValorarEstadoActual();
     generation::VaciarCombinaciones(1);
-    const int r = views::IntercambiarProfesores(texto(a), texto(c), generation::EnlacesColocacion.MostrarCambiosMovimiento);
+    const int r =
+        views::IntercambiarProfesores(texto(a), texto(c), generation::EnlacesColocacion.MostrarCambiosMovimiento);
     return "teachers of lines " + std::to_string(a) + " and " + std::to_string(c) + " -> " + std::to_string(r);
   }
 
