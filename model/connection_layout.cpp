@@ -1,6 +1,7 @@
 #include "model/connection_layout.h"
 
 #include <algorithm>
+#include <map>
 #include <new>
 #include <vector>
 
@@ -42,12 +43,13 @@ inline bool Continua(const TCeldaConexion& c) { return LineaDeRejilla(c.Linea) &
 inline bool EsHueco(const TCeldaConexion& c) { return c.Linea == SinValor && c.Longitud == 1; }
 
 // Two cells hold the same thing: the same line with the same length,
-// ordinal, count and multi-hour id, or no line and the same length (so a gap
-// marker never stands for an empty cell).
+// ordinal and count, or no line and the same length (so a gap marker never
+// stands for an empty cell). Their multi-unit ids are compared apart
+// (ParejasMultihora): an id only names a session of several units.
 bool MismaCelda(const TCeldaConexion& a, const TCeldaConexion& b) {
   if (a.Linea != b.Linea || a.Longitud != b.Longitud) return false;
   if (!LineaDeRejilla(a.Linea)) return true;
-  return a.Ordinal == b.Ordinal && a.NumPartes == b.NumPartes && a.IdMultihora == b.IdMultihora;
+  return a.Ordinal == b.Ordinal && a.NumPartes == b.NumPartes;
 }
 
 // A fresh grid of filas rows (the summary row included) for connection k;
@@ -338,15 +340,125 @@ int DistribuirFlexible(int k, TConexion& cx, int columnas, int u) {
 
 // --- Keeping an earlier layout ----------------------------------------------
 
-// Whether a copied grid puts, in one column, lines of two rows that share a
+// An earlier layout as it is compared with the new one: its rows of cells
+// (the summary row left out), in the unit of the grid being laid out.
+struct DistribucionAnterior {
+  std::vector<TCeldaConexion> celdas;
+  int filas = 0, columnas = 0;
+  const TCeldaConexion& Celda(int f, int c) const { return celdas[static_cast<size_t>(f * columnas + c)]; }
+  TCeldaConexion& Celda(int f, int c) { return celdas[static_cast<size_t>(f * columnas + c)]; }
+};
+
+// The cells per time unit of the layout in a grid's rows: every cell of a
+// line holds one unit (2 in whole hours, 1 in half hours). 0 when no cell
+// holds a line; -1 when their lengths differ or are no unit.
+int UnidadDeRejilla(const TConexion& cx) {
+  int unidad = 0;
+  for (int i = 0; i < cx.Filas * cx.Columnas; ++i) {
+    const TCeldaConexion& x = cx.Rejilla[i];
+    if (!LineaDeRejilla(x.Linea)) continue;
+    if ((x.Longitud != 1 && x.Longitud != 2) || (unidad != 0 && x.Longitud != unidad)) return -1;
+    unidad = x.Longitud;
+  }
+  return unidad;
+}
+
+// A whole-hour layout in half hours: each column becomes its two halves, a
+// cell of a line two cells of one unit (the halves of its session's units:
+// ordinals and count doubled; a session of one hour becomes one of two
+// units and takes an id of its own, past the ids in use), a gap two gaps,
+// an empty cell two empty cells. The half-hour records a rebuild makes of
+// the old whole-hour sessions stand in those columns.
+void PartirColumnas(const TConexion& copia, DistribucionAnterior& d) {
+  d.filas = copia.Filas;
+  d.columnas = 2 * copia.Columnas;
+  d.celdas.resize(static_cast<size_t>(d.filas * d.columnas));
+  int id = -1;
+  for (int i = 0; i < copia.Filas * copia.Columnas; ++i)
+    if (LineaDeRejilla(copia.Rejilla[i].Linea) && copia.Rejilla[i].IdMultihora != SinValor)
+      id = std::max<int>(id, copia.Rejilla[i].IdMultihora);
+  for (int f = 0; f < copia.Filas; ++f)
+    for (int c = 0; c < copia.Columnas; ++c) {
+      const TCeldaConexion& x = copia.Rejilla[f * copia.Columnas + c];
+      const bool linea = LineaDeRejilla(x.Linea);
+      const bool nuevaId = linea && x.NumPartes < 2;
+      if (nuevaId) ++id;
+      for (int mitad = 0; mitad < 2; ++mitad) {
+        TCeldaConexion& y = d.Celda(f, 2 * c + mitad);
+        y = x;
+        y.ValorTrabajo = y.Sesion = -1;
+        if (!linea) continue;
+        y.Longitud = 1;
+        y.Ordinal = static_cast<int16_t>(2 * x.Ordinal + mitad);
+        y.NumPartes = static_cast<int16_t>(2 * x.NumPartes);
+        y.DesplBloque = static_cast<int16_t>(2 * x.DesplBloque);
+        if (nuevaId) y.IdMultihora = static_cast<int16_t>(id);
+      }
+    }
+}
+
+// A half-hour layout in whole hours: columns 2c and 2c + 1 become column c
+// when, row by row, they hold the two halves of one unit of a session of
+// whole hours (ordinals 2k and 2k + 1 of an even count, one id), two gaps or
+// two empty cells; a session of one hour takes no id. False when a pair
+// does not: such a layout has no whole-hour form.
+bool JuntarColumnas(const TConexion& copia, DistribucionAnterior& d) {
+  if (copia.Columnas % 2 != 0) return false;
+  d.filas = copia.Filas;
+  d.columnas = copia.Columnas / 2;
+  d.celdas.resize(static_cast<size_t>(d.filas * d.columnas));
+  for (int f = 0; f < copia.Filas; ++f)
+    for (int c = 0; c < d.columnas; ++c) {
+      const TCeldaConexion& a = copia.Rejilla[f * copia.Columnas + 2 * c];
+      const TCeldaConexion& b = copia.Rejilla[f * copia.Columnas + 2 * c + 1];
+      TCeldaConexion& y = d.Celda(f, c);
+      y = a;
+      y.ValorTrabajo = y.Sesion = -1;
+      if (!LineaDeRejilla(a.Linea)) {
+        if (b.Linea != a.Linea || b.Longitud != a.Longitud) return false;
+        continue;
+      }
+      if (b.Linea != a.Linea || a.Ordinal % 2 != 0 || b.Ordinal != a.Ordinal + 1 || a.NumPartes % 2 != 0 ||
+          b.NumPartes != a.NumPartes || b.IdMultihora != a.IdMultihora)
+        return false;
+      y.Longitud = 2;
+      y.Ordinal = static_cast<int16_t>(a.Ordinal / 2);
+      y.NumPartes = static_cast<int16_t>(a.NumPartes / 2);
+      y.DesplBloque = static_cast<int16_t>(a.DesplBloque / 2);
+      if (y.NumPartes < 2) y.IdMultihora = static_cast<int16_t>(SinValor);
+    }
+  return true;
+}
+
+// The earlier layout of a connection in unit u (cells per time unit), for
+// comparing with the new one. A layout of the other unit (half-hour mode
+// switched since it was laid out) goes over to this one column by column,
+// as the rebuild turns the old sessions into those of the new unit. False
+// when it cannot: its cells are of no one unit, or its half hours do not
+// make whole hours.
+bool AnteriorEnUnidad(const TConexion& copia, int u, DistribucionAnterior& d) {
+  const int unidad = UnidadDeRejilla(copia);
+  if (unidad == 2 && u == 1) {
+    PartirColumnas(copia, d);
+    return true;
+  }
+  if (unidad == 1 && u == 2) return JuntarColumnas(copia, d);
+  if (unidad < 0) return false;
+  d.filas = copia.Filas;
+  d.columnas = copia.Columnas;
+  d.celdas.assign(copia.Rejilla, copia.Rejilla + copia.Filas * copia.Columnas);
+  return true;
+}
+
+// Whether a layout puts, in one column, lines of two rows that share a
 // teacher or a room outside a nested connection of both.
-bool CopiaConChoque(const TConexion& copia) {
-  for (int c = 0; c < copia.Columnas; ++c) {
-    for (int r1 = 0; r1 < copia.Filas; ++r1) {
-      const TLineaAsig* a = AccederLineaAsig(copia.Rejilla[r1 * copia.Columnas + c].Linea);
+bool ConChoque(const DistribucionAnterior& d) {
+  for (int c = 0; c < d.columnas; ++c) {
+    for (int r1 = 0; r1 < d.filas; ++r1) {
+      const TLineaAsig* a = AccederLineaAsig(d.Celda(r1, c).Linea);
       if (!a) continue;
-      for (int r2 = r1 + 1; r2 < copia.Filas; ++r2) {
-        const TLineaAsig* b = AccederLineaAsig(copia.Rejilla[r2 * copia.Columnas + c].Linea);
+      for (int r2 = r1 + 1; r2 < d.filas; ++r2) {
+        const TLineaAsig* b = AccederLineaAsig(d.Celda(r2, c).Linea);
         if (!b) continue;
         if (a->NCON != SinValor && a->NCON == b->NCON) continue;
         if ((a->IndProfesor != SinValor && a->IndProfesor == b->IndProfesor) ||
@@ -358,35 +470,67 @@ bool CopiaConChoque(const TConexion& copia) {
   return false;
 }
 
+// The multi-unit ids of two layouts paired one to one as their cells are
+// matched: an id names a session of several units, and the same sessions
+// laid out in another order, or by another walk, carry other numbers. A
+// cell without an id (a session of one unit) pairs only with one without.
+class ParejasMultihora {
+ public:
+  bool Admite(int vieja, int nueva) const {
+    if (vieja == SinValor || nueva == SinValor) return vieja == nueva;
+    const auto v = nuevaDe_.find(vieja);
+    const auto n = viejaDe_.find(nueva);
+    if (v == nuevaDe_.end() && n == viejaDe_.end()) return true;
+    return v != nuevaDe_.end() && n != viejaDe_.end() && v->second == nueva;
+  }
+  void Anotar(int vieja, int nueva) {
+    if (vieja == SinValor) return;
+    nuevaDe_[vieja] = nueva;
+    viejaDe_[nueva] = vieja;
+  }
+
+ private:
+  std::map<int, int> nuevaDe_, viejaDe_;
+};
+
 // Puts the earlier layout of connection k back when the new one holds the
-// same cells, row by row, only in another column order.
+// same cells, row by row, only in another column order and with other
+// numbers for its sessions of several units.
 void RestaurarDistribucion(int k, TConexion& cx) {
   const TConexion& copia = ConexionesCopia[k];
   if (k == ConexionARedistribuir || !copia.Rejilla || !cx.Rejilla) return;
   if (copia.Filas != cx.Filas) return;
+  DistribucionAnterior anterior;
+  if (!AnteriorEnUnidad(copia, 2 - MediasHoras, anterior)) return;
   // An earlier layout wider than the grid (fewer days or hours now) is cut
   // to the grid's width when nothing of it lies beyond (the structure
   // editor's deletions keep the layout the user or a run chose); one that
   // holds a cell there is dropped.
-  const int columnas = std::min(copia.Columnas, cx.Columnas);
-  for (int r = 0; r < copia.Filas; ++r)
-    for (int c = columnas; c < copia.Columnas; ++c) {
-      const TCeldaConexion& x = copia.Rejilla[r * copia.Columnas + c];
+  const int columnas = std::min(anterior.columnas, cx.Columnas);
+  for (int r = 0; r < anterior.filas; ++r)
+    for (int c = columnas; c < anterior.columnas; ++c) {
+      const TCeldaConexion& x = anterior.Celda(r, c);
       if (LineaDeRejilla(x.Linea) || EsHueco(x)) return;
     }
-  if (CopiaConChoque(copia)) return;
+  if (ConChoque(anterior)) return;
 
+  ParejasMultihora ids;
   std::vector<char> tomada(columnas);
   for (int r = 0; r < cx.Filas; ++r) {
     std::fill(tomada.begin(), tomada.end(), 0);
-    const TCeldaConexion* viejas = copia.Rejilla + r * copia.Columnas;
     const TCeldaConexion* nuevas = cx.Rejilla + r * cx.Columnas;
     for (int c = 0; c < cx.Columnas; ++c) {
       int encontrada = -1;
-      for (int v = 0; v < columnas && encontrada < 0; ++v)
-        if (!tomada[v] && MismaCelda(viejas[v], nuevas[c])) encontrada = v;
+      for (int v = 0; v < columnas && encontrada < 0; ++v) {
+        const TCeldaConexion& vieja = anterior.Celda(r, v);
+        if (!tomada[v] && MismaCelda(vieja, nuevas[c]) &&
+            (!LineaDeRejilla(vieja.Linea) || ids.Admite(vieja.IdMultihora, nuevas[c].IdMultihora)))
+          encontrada = v;
+      }
       if (encontrada >= 0) {
         tomada[encontrada] = 1;
+        if (LineaDeRejilla(nuevas[c].Linea))
+          ids.Anotar(anterior.Celda(r, encontrada).IdMultihora, nuevas[c].IdMultihora);
       } else if (columnas == cx.Columnas || LineaDeRejilla(nuevas[c].Linea) || EsHueco(nuevas[c])) {
         // A new cell the earlier layout lacks: restoring would lose it.
         return;
@@ -398,9 +542,8 @@ void RestaurarDistribucion(int k, TConexion& cx) {
 
   const int celdas = (cx.Filas + 1) * cx.Columnas + 1;
   for (int i = 0; i < celdas; ++i) IniciarCeldaConexion(cx.Rejilla[i]);
-  for (int r = 0; r < copia.Filas; ++r)
-    std::copy(copia.Rejilla + r * copia.Columnas, copia.Rejilla + r * copia.Columnas + columnas,
-              cx.Rejilla + r * cx.Columnas);
+  for (int r = 0; r < anterior.filas; ++r)
+    for (int c = 0; c < columnas; ++c) cx.Rejilla[r * cx.Columnas + c] = anterior.Celda(r, c);
 }
 
 }  // namespace

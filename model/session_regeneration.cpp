@@ -273,10 +273,12 @@ bool PartirAnillo(const TSesion* anillo, int n, std::vector<TSesion>& hechos) {
 
 // Half-hour mode switched on or off since the sessions were built: the old
 // rings become those the same data build now. Switched off, each old ring
-// of half-hour records that fills whole hours (JuntarMediasHoras) is joined
-// into whole-hour records, so that the matching carries its placement to the
-// whole hours it held; switched on, each whole-hour ring is split into its
-// halves (PartirAnillo).
+// of half-hour records that fills whole hours (JuntarMediasHoras) with one
+// teacher and one room for each hour is joined into whole-hour records, so
+// that the matching carries its placement to the whole hours it held (a
+// ring whose halves of an hour were given other rooms or teachers cannot
+// keep them in whole hours: it is taken off, and the caller names it);
+// switched on, each whole-hour ring is split into its halves (PartirAnillo).
 int AjustarRegistrosMedias(std::vector<TSesion>& viejas, int ultimaVieja, std::vector<char>& partidas) {
   partidas.assign(static_cast<size_t>(std::max(ultimaVieja + 1, 0)), 0);
   if (shell::VersionHorario < 'E') return ultimaVieja;
@@ -286,7 +288,8 @@ int AjustarRegistrosMedias(std::vector<TSesion>& viejas, int ultimaVieja, std::v
   if (MediasHoras) return RehacerAnillosViejos(viejas, ultimaVieja, partidas, PartirAnillo);
   return RehacerAnillosViejos(viejas, ultimaVieja, partidas,
                               [&](const TSesion* anillo, int n, std::vector<TSesion>& hechos) {
-                                return std::any_of(anillo, anillo + n, vieja) && JuntarMediasHoras(anillo, n, hechos);
+                                return std::any_of(anillo, anillo + n, vieja) &&
+                                       JuntarMediasHoras(anillo, n, hechos, true);
                               });
 }
 

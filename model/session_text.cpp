@@ -1,10 +1,12 @@
 #include "model/session_text.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "model/manual_edit.h"
 #include "model/ring_walk.h"
 #include "model/tables.h"
+#include "model/text_utils.h"
 #include "model/time_grid.h"
 #include "platform/core/ui_services.h"
 #include "services/translation.h"
@@ -130,6 +132,67 @@ void DescribirTextoLibre(int t) {
                        linea + "  (" + posicion + ")";
   std::string panel = grupo + " " + prof + " " + aula + " " + linea + " \n" + posicion;
   Mostrar(estado, panel);
+}
+
+std::string DescribirSesionBreve(const TSesion& x, int unidad) {
+  if (x.Linea == SinValor) return {};
+  char texto[57];
+  std::memset(texto, ' ', 56);
+  texto[56] = 0;
+  auto poner = [&](int columna, const char* valor) {
+    const size_t n = strnlen(valor, static_cast<size_t>(56 - columna));
+    std::memcpy(texto + columna, valor, n);
+  };
+  auto abrev = [](const TRecurso* tabla, int capacidad, int i) -> const char* {
+    return tabla && IndiceValido(i) && i < capacidad ? tabla[i].ABREV : "";
+  };
+  if (static_cast<unsigned>(x.NombreAsig) < static_cast<unsigned>(MaxNombresAsig))
+    poner(0, NombresAsig[x.NombreAsig].ABREV);
+  poner(11, abrev(Grupos, MaxGrupos, IndiceValido(x.GrupoReasignado) ? x.GrupoReasignado : x.Grupo));
+  const int p = IndiceValido(x.ProfesorReasignado) ? x.ProfesorReasignado
+                : IndiceValido(x.Profesor)         ? x.Profesor
+                                                   : x.ProfesorElegido;
+  poner(22, abrev(Profesores, MaxProfesores, p));
+  const int a = IndiceValido(x.AulaReasignada) ? x.AulaReasignada
+                : IndiceValido(x.Aula)         ? x.Aula
+                                               : x.AulaElegida;
+  poner(33, abrev(Aulas, MaxAulas, a));
+  const int u = unidad > 0 ? unidad : 1;
+  const int longitud = x.Longitud > u ? x.Longitud : (x.NumPartes - x.Ordinal) * u;
+  if (longitud != 0) {
+    char numero[16];
+    std::snprintf(numero, sizeof numero, "%1.1f", static_cast<double>(longitud) / u);
+    poner(44, numero);
+  }
+  if (x.Tipo) texto[50] = x.Tipo;
+  const int con = x.NConFlex != SinValor ? x.NConFlex : x.NCon;
+  if (con != SinValor) poner(53, std::to_string(con).c_str());
+  return texto;
+}
+
+std::string DescribirSesionBreve(const TSesion& s) { return DescribirSesionBreve(s, 2 - MediasHoras); }
+
+std::string DescribirSesionBreve(int sesion) {
+  const TSesion* s = AccederSesion(sesion);
+  return s ? DescribirSesionBreve(*s) : std::string();
+}
+
+std::string TextoDiaHora(int celda) {
+  const int dosH = 2 * NumHoras;
+  if (dosH <= 0 || celda < 0) return {};
+  const int dia = celda / dosH;
+  const std::string nombre = dia < 7 ? std::string(shell::NombresDias[dia]) : std::string();
+  return nombre + "(" + TextoMediasHoras(celda % dosH + 2) + ")";
+}
+
+std::string LeccionEnLista(const TSesion& x, int unidad) {
+  if (x.Ordinal != 0 || !LineaDeSesionValida(x.Linea)) return {};
+  return " - " + DescribirSesionBreve(x, unidad) + " " + TextoDiaHora(x.Celda);
+}
+
+std::string LeccionEnMensaje(const TSesion& x, int unidad) {
+  const std::string nombre = LeccionEnLista(x, unidad);
+  return nombre.empty() ? nombre : " - " + BlancosJuntos(nombre.substr(3));
 }
 
 }  // namespace model

@@ -37,6 +37,31 @@ std::string TextoMediasHoras(int medias);
 // "3,5" for its second half (franja counts half hours from 0).
 std::string TextoHora(int franja);
 
+// The 56-character description of a session as the change viewer lists it:
+// subject, group, teacher and room abbreviations, length in time units,
+// type and connection number in columns 0, 11, 22, 33, 44, 50 and 53. The
+// length is counted in units of unidad cells (2 whole hours, 1 half hours;
+// by default the mode's). Empty for a placeholder. Of a session of the
+// table, or of a record kept apart from it (as it stood before a rebuild).
+std::string DescribirSesionBreve(const TSesion& s, int unidad);
+std::string DescribirSesionBreve(const TSesion& s);
+std::string DescribirSesionBreve(int sesion);
+
+// The day and hour of a cell as the change viewer writes them: "Lunes(2.5)".
+std::string TextoDiaHora(int celda);
+
+// A placed lesson as the lists of lessons that lose their place name it, in
+// the change viewer and in the questions before a change: " - ", its
+// description (DescribirSesionBreve, its length in units of unidad cells,
+// those of the mode the record was built in) and its day and hour
+// (TextoDiaHora). A session is named once, by its first member: empty for
+// a later member and for a placeholder.
+std::string LeccionEnLista(const TSesion& x, int unidad);
+// The same for a message box, whose font shows no columns: the
+// description's runs of blanks closed up, so that a lesson's line does not
+// wrap.
+std::string LeccionEnMensaje(const TSesion& x, int unidad);
+
 // Describes session s (s < 0 or a placeholder clears the description).
 void DescribirSesion(int s);
 // Describes free text t and copies it for pasting.

@@ -103,6 +103,13 @@ std::string QuitarAcentos(const char* texto) {
   return resultado;
 }
 
+std::string BlancosJuntos(const std::string& texto) {
+  std::string r;
+  for (char c : texto)
+    if (c != ' ' || (!r.empty() && r.back() != ' ')) r += c;
+  return r;
+}
+
 std::string TextoDeMemo(const char* buffer, size_t capacidad) {
   if (!buffer) return {};
   std::string s;

@@ -46,6 +46,11 @@ int SiguienteCombinacion(signed char* comb, int n, int k);
 // names without regard to accents.
 std::string QuitarAcentos(const char* texto);
 
+// A text with each run of blanks made one blank (and none left at its
+// start): a session's description padded to its columns, closed up for a
+// text whose font shows no columns.
+std::string BlancosJuntos(const std::string& texto);
+
 // A comment kept in a fixed buffer ("\r\n" line ends, ended by a NUL or by
 // the buffer's end) as a memo shows it: "\n" line ends, without the empty
 // line after a final line end.

@@ -148,7 +148,7 @@ int ComprobarMediasHoras(int* sesion) {
     const int n = Sesiones[b].Siguiente - b + 1;
     bool enlazado = n > i - b && b + n - 1 <= UltimaSesion;
     for (int m = b + 1; enlazado && m < b + n; ++m) enlazado = Sesiones[m].Siguiente == m - 1;
-    if (!enlazado || !JuntarMediasHoras(Sesiones + b, n, juntos)) {
+    if (!enlazado || !JuntarMediasHoras(Sesiones + b, n, juntos, false)) {
       // The ring's members after i are looked at too: one of them may lie on
       // a half hour.
       if (FranjaDeCelda(x.Celda) % 2 != 0) {
@@ -173,7 +173,7 @@ int ComprobarMediasHoras(int* sesion) {
   return 0;
 }
 
-bool JuntarMediasHoras(const TSesion* anillo, int n, std::vector<TSesion>& juntos) {
+bool JuntarMediasHoras(const TSesion* anillo, int n, std::vector<TSesion>& juntos, bool mismasPersonas) {
   if (!anillo || n < 2) return false;
   // The columns: runs of records of one grid column.
   std::vector<std::pair<int, int>> columnas;  // first record, rows
@@ -201,6 +201,11 @@ bool JuntarMediasHoras(const TSesion* anillo, int n, std::vector<TSesion>& junto
           return false;
         const bool colocadaA = a.Celda != NoColocada, colocadaB = b.Celda != NoColocada;
         if (colocadaA != colocadaB) return false;
+        if (mismasPersonas && colocadaA &&
+            (a.ProfesorElegido != b.ProfesorElegido || a.AulaElegida != b.AulaElegida ||
+             a.GrupoReasignado != b.GrupoReasignado || a.ProfesorReasignado != b.ProfesorReasignado ||
+             a.AulaReasignada != b.AulaReasignada))
+          return false;
         if (colocadaA && (a.Celda < 0 || FranjaDeCelda(a.Celda) % 2 != 0 || b.Celda != a.Celda + 1)) return false;
         x.Longitud = 2;
         x.Ordinal = static_cast<int16_t>(a.Ordinal / 2);

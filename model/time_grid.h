@@ -121,9 +121,12 @@ int ComprobarMediasHoras(int* sesion = nullptr);
 // block offset. A ring fills whole hours when that pairs every record: an
 // even number of columns of equal height, and in each row of a pair either
 // two empty places or one line on the two halves of one hour (the first on
-// a whole hour), both placed or both not. False, and juntos left as it was,
+// a whole hour), both placed or both not; with mismasPersonas, placed
+// halves also hold the same chosen and reassigned teacher, group and room
+// (a whole-hour record holds one of each for its hour: joined, halves of
+// other rooms would lose one of them). False, and juntos left as it was,
 // when it does not. The links of juntos are left to the caller.
-bool JuntarMediasHoras(const TSesion* anillo, int n, std::vector<TSesion>& juntos);
+bool JuntarMediasHoras(const TSesion* anillo, int n, std::vector<TSesion>& juntos, bool mismasPersonas);
 
 // A cell for the user: "Dia: 1, Hora: 1.5", or "Sin colocar" (translated)
 // for cell -1.

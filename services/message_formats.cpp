@@ -215,6 +215,7 @@ constexpr TFormatoMensaje Formatos[] = {
      "(%s). Elija otro nombre."},
     {"SNumeroNoValido", "'%s' no es un número válido."},
     {"SOperacionNoCompletada", "La operación no se ha completado: %s"},
+    {"SParametrosQuita", "Con los nuevos parámetros estas sesiones no tienen sitio y se quitarán:%s"},
     {"SProfReasig", "El profesor reasignado tiene %s del grupo %s en esa misma sesión.\n ¿Efectuar el cambio?."},
     {"SPuedeIntentar", "Puede intentar poner %s en una de las siguientes:\n"},
     {"SReemplazarAjustes",

@@ -366,48 +366,6 @@ int AnillosEquivalentes(int a, int b) {
   return todos ? 1 : 0;
 }
 
-std::string DescribirSesionBreve(int sesion) {
-  const TSesion* s = AccederSesion(sesion);
-  return s ? DescribirSesionBreve(*s) : std::string();
-}
-
-std::string DescribirSesionBreve(const TSesion& x) {
-  const TSesion* s = &x;
-  if (s->Linea == SinValor) return {};
-  char texto[57];
-  std::memset(texto, ' ', 56);
-  texto[56] = 0;
-  auto poner = [&](int columna, const char* valor) {
-    const size_t n = strnlen(valor, static_cast<size_t>(56 - columna));
-    std::memcpy(texto + columna, valor, n);
-  };
-  auto abrev = [](const TRecurso* tabla, int capacidad, int i) -> const char* {
-    return tabla && IndiceValido(i) && i < capacidad ? tabla[i].ABREV : "";
-  };
-  if (static_cast<unsigned>(s->NombreAsig) < static_cast<unsigned>(MaxNombresAsig))
-    poner(0, NombresAsig[s->NombreAsig].ABREV);
-  poner(11, abrev(Grupos, MaxGrupos, IndiceValido(s->GrupoReasignado) ? s->GrupoReasignado : s->Grupo));
-  const int p = IndiceValido(s->ProfesorReasignado) ? s->ProfesorReasignado
-                : IndiceValido(s->Profesor)         ? s->Profesor
-                                                    : s->ProfesorElegido;
-  poner(22, abrev(Profesores, MaxProfesores, p));
-  const int a = IndiceValido(s->AulaReasignada) ? s->AulaReasignada
-                : IndiceValido(s->Aula)         ? s->Aula
-                                                : s->AulaElegida;
-  poner(33, abrev(Aulas, MaxAulas, a));
-  const int u = Unidad();
-  const int longitud = s->Longitud > u ? s->Longitud : (s->NumPartes - s->Ordinal) * u;
-  if (longitud != 0) {
-    char numero[16];
-    std::snprintf(numero, sizeof numero, "%1.1f", static_cast<double>(longitud) / u);
-    poner(44, numero);
-  }
-  if (s->Tipo) texto[50] = s->Tipo;
-  const int con = s->NConFlex != SinValor ? s->NConFlex : s->NCon;
-  if (con != SinValor) poner(53, std::to_string(con).c_str());
-  return texto;
-}
-
 std::string TextoSinProfesor(int miembro) {
   const TSesion* m = AccederSesion(miembro);
   if (!m) return {};

@@ -5,9 +5,7 @@
 
 #include <string>
 
-namespace model {
-struct TSesion;
-}
+#include "model/session_text.h"
 
 namespace generation {
 
@@ -57,12 +55,7 @@ std::string TextoSinProfesor(int miembro);
 // Aula is not Variable, else 1.
 int PrepararCargaAulas(int sesion);
 
-// The 56-character description of a session: subject, group, teacher and
-// room abbreviations, length in units, type and connection number in
-// columns 0, 11, 22, 33, 44, 50 and 53. Empty for a placeholder.
-std::string DescribirSesionBreve(int sesion);
-// The same of a session record kept apart from the table (as it stood
-// before a rebuild).
-std::string DescribirSesionBreve(const model::TSesion& s);
+// The 56-character description of a session (model/session_text.h).
+using model::DescribirSesionBreve;
 
 }  // namespace generation

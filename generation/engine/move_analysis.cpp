@@ -11,8 +11,8 @@
 #include "model/measures.h"
 #include "model/ring_walk.h"
 #include "model/session_text.h"
-#include "model/session_text.h"
 #include "model/tables.h"
+#include "model/text_utils.h"
 #include "model/time_grid.h"
 #include "services/translation.h"
 
@@ -21,14 +21,6 @@ namespace generation {
 using namespace model;
 
 int CombinacionActual = 0;
-
-std::string TextoDiaHora(int celda) {
-  const int dosH = 2 * NumHoras;
-  if (dosH <= 0 || celda < 0) return {};
-  const int dia = celda / dosH;
-  const std::string nombre = dia < 7 ? std::string(shell::NombresDias[dia]) : std::string();
-  return nombre + "(" + TextoMediasHoras(celda % dosH + 2) + ")";
-}
 
 namespace {
 
@@ -43,15 +35,6 @@ void Anotar(int sesion, int destino, int origen) {
 }
 
 std::string T(const char* clave, const char* defecto) { return shell::TraducirTexto(clave, defecto); }
-
-// A text with each run of blanks made one blank: a session's description
-// padded to its columns, closed up.
-std::string BlancosJuntos(const std::string& texto) {
-  std::string r;
-  for (char c : texto)
-    if (c != ' ' || (!r.empty() && r.back() != ' ')) r += c;
-  return r;
-}
 
 std::string AbrevP(int i) { return AbrevEntidad(Profesores, MaxProfesores, i); }
 std::string AbrevG(int i) { return AbrevEntidad(Grupos, MaxGrupos, i); }
@@ -75,12 +58,18 @@ std::string Formato(const char* clave, const char* defecto, const std::vector<sh
   return shell::FormatearTexto(T(clave, defecto), defecto, args);
 }
 
+}  // namespace
+
+std::string CabeceraDesplazados() { return T("SNecDespl", "Es necesario desplazar:") + " "; }
+
+namespace {
+
 // The lines "Es necesario desplazar:" and one per block of each listed ring,
 // recording each ring's move out. todas: every block start, whatever its line.
 void ListarDesplazados(TListaCambios& cambios, const int* lista, int& desplazar, bool todas) {
   bool alguna = false;
   for (int i = 0; i < LongListaDesplazados; ++i) alguna = alguna || lista[i] != -1;
-  if (alguna) AnadirLineaCambios(cambios, T("SNecDespl", "Es necesario desplazar:") + " ");
+  if (alguna) AnadirLineaCambios(cambios, CabeceraDesplazados());
   for (int i = 0; i < LongListaDesplazados; ++i) {
     if (lista[i] == -1) continue;
     int menor = -1, origen = 1000;

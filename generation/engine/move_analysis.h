@@ -7,6 +7,7 @@
 #include <string>
 
 #include "generation/engine/manual_placement.h"
+#include "model/session_text.h"
 
 namespace generation {
 
@@ -25,7 +26,11 @@ void AnalizarMovimiento(TListaCambios& cambios, int celda, int& imposible, int& 
 // does not put back, and shows the current move (CombinacionActual := 200).
 void AnotarSesionesDesplazadas();
 
-// The day and hour of a cell as the texts write it: "Lunes(2.5)".
-std::string TextoDiaHora(int celda);
+// The day and hour of a cell as the texts write it (model/session_text.h).
+using model::TextoDiaHora;
+
+// The viewer's line that heads the rings a move must take out ("Es
+// necesario desplazar: "), each listed after it.
+std::string CabeceraDesplazados();
 
 }  // namespace generation

@@ -14,8 +14,10 @@
 #include "model/lookups.h"
 #include "model/occupancy_snapshot.h"
 #include "model/rings.h"
+#include "model/session_agreement.h"
 #include "model/session_creation.h"
 #include "model/session_regeneration.h"
+#include "model/session_text.h"
 #include "model/free_texts.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -145,17 +147,23 @@ std::string ProblemasMarcos(const TEntradasParametros& e) {
 // franjas and the frames dosMarcos sets. The rebuild turns each old ring
 // into the records the same data make now (each whole-hour record into its
 // two halves, each ring that fills whole hours joined back,
-// AjustarRegistrosMedias) and carries its placement over. Left to the next rebuild of the views, the mode and the
+// AjustarRegistrosMedias), lays each connection out as it was, its columns
+// gone over to the new unit (RestaurarDistribucion), and carries its
+// placement over. Left to the next rebuild of the views, the mode and the
 // records disagreed until then, and whatever ran meanwhile read the records
 // in the wrong unit: a save wrote half-hour records under a whole-hour
 // header, a run or a paste laid a ring's members out at offsets of the
 // other unit. False when the rebuild failed: the mode, tables, frames and
-// sessions are then as they were. Without avisar, the rebuild's warning that
-// sessions were taken off is left to the caller.
+// sessions are then as they were. With salen, what the rebuild takes off
+// is added to it, named as a message lists lessons (LeccionEnMensaje, their
+// length in the unit they were built in), and the rebuild warns of
+// nothing; else, without avisar, its warning that sessions were taken off
+// is left to the caller.
 bool RehacerSesionesEnUnidad(const TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], bool medias, bool dosMarcos,
-                             bool avisar = true) {
+                             bool avisar = true, std::vector<std::string>* salen = nullptr) {
   if (!HaySolucion || UltimaSesion < 0) return true;
   const uint8_t preparar = PrepararDatosActivo;
+  const int unidadVieja = 2 - MediasHoras;
   bool hecho = false;
   {
     MarcosGuardados guardado;
@@ -175,7 +183,11 @@ bool RehacerSesionesEnUnidad(const TFranjaMarco (&franjas)[NumMarcos][FranjasPor
     if (tomada && PrepararDatos() && !CabenSesionesACrear()) {
       preparadas.Restaurar();
     } else {
-      hecho = RegenerarSesiones(avisar) == 1;
+      if (salen)
+        hecho = RegenerarNombrandoQuitadas(
+            *salen, [unidadVieja](const TSesion& x) { return LeccionEnMensaje(x, unidadVieja); });
+      else
+        hecho = RegenerarSesiones(avisar) == 1;
       // A rebuild that fails puts back what it found, which this
       // preparation wrote: what was there before it comes back too.
       if (hecho)
@@ -191,6 +203,73 @@ bool RehacerSesionesEnUnidad(const TFranjaMarco (&franjas)[NumMarcos][FranjasPor
     CalcularSolapeFranjas();
   }
   return hecho;
+}
+
+// A lesson a change of the data takes off, named as it would stand with its
+// line's data now: the subject, group, teacher and room the change gives it
+// (a reassignment and a chosen teacher or room stay its own).
+TSesion ConSusDatos(const TSesion& x) {
+  TSesion y = x;
+  if (const TLineaAsig* l = AccederLineaAsig(x.Linea); l && l->Id != SinValor) {
+    y.NombreAsig = l->IndNombreAsig;
+    y.Grupo = l->IndGrupo;
+    y.Profesor = l->IndProfesor;
+    y.Aula = l->IndAula;
+  }
+  return y;
+}
+
+// Half-hour mode switched at the OK with a timetable in memory, as one step
+// with the period tables and frames of e: the sessions are rebuilt in the
+// new unit, and when that takes lessons off, each is named before anything
+// is kept, as the change viewer names a lesson, and the user answers
+// Aceptar or Cancelar. Sessions that do not stand as the data now build
+// them (a teacher changed on a line and no rebuild since) are rebuilt over
+// the data first, in the unit in force, as a view would, and what that
+// takes off is named apart (SDatosQuita), with the teacher the change gives
+// it: the switch is not blamed for a lesson only the change of the data
+// displaces. ResultadoOK with the switch kept; ResultadoCancelar with the
+// sessions, the occupancy, the mode, the tables and the frames as they
+// were: cancelled, or the rebuild failed (said).
+int CambiarUnidad(TEntradasParametros& e) {
+  if (!HaySolucion || UltimaSesion < 0) return ResultadoOK;
+  CopiaSolucion copia;
+  if (!copia.Tomar()) {
+    MemoriaInsuficiente("EN MEDIAS HORAS");
+    return ResultadoCancelar;
+  }
+  bool mantener = false;
+  {
+    MarcosGuardados marcos;
+    std::vector<std::string> porDatos, salen;
+    const bool reconstruir = !SesionesActualizadas && !SesionesAlDiaConLosDatos();
+    if (reconstruir) {
+      const int unidad = 2 - MediasHoras;
+      RegenerarNombrandoQuitadas(porDatos,
+                                 [unidad](const TSesion& x) { return LeccionEnMensaje(ConSusDatos(x), unidad); });
+    }
+    if (!RehacerSesionesEnUnidad(e.Franjas, e.MediasHoras, e.UsarBandas, false, &salen)) {
+      // A switch that fails puts back what it changed; the rebuild over the
+      // data before it is undone here.
+      if (reconstruir) copia.Restaurar();
+      MostrarAtencion(TextoDeMensaje("SMediasHorasSinSesiones",
+                                     "No se han podido rehacer las sesiones con el cambio de medias horas.\n No se "
+                                     "puede cambiar esta opción."));
+    } else if (porDatos.empty() && salen.empty()) {
+      mantener = true;
+    } else {
+      mantener = AceptarQuitadas(porDatos, "SParametrosQuita",
+                                 "Con los nuevos parámetros estas sesiones no tienen sitio y se quitarán:%s", salen);
+      if (!mantener) copia.Restaurar();
+    }
+    if (mantener) marcos.Conservar();
+  }
+  if (mantener) return ResultadoOK;
+  // The frames' minutes and overlaps of the tables in force again.
+  CalcularMinutosFranjas();
+  CalcularSolapeFranjas();
+  e.MediasHoras = MediasHoras != 0;
+  return ResultadoCancelar;
 }
 
 }  // namespace
@@ -265,14 +344,10 @@ int AceptarParametros(TEntradasParametros& e) {
   }
 
   // The sessions of a timetable take the half-hour mode being set as one
-  // step with it; when they cannot, nothing changes.
-  if (e.MediasHoras != (MediasHoras != 0) && !RehacerSesionesEnUnidad(e.Franjas, e.MediasHoras, e.UsarBandas)) {
-    MostrarAtencion(TextoDeMensaje("SMediasHorasSinSesiones",
-                                   "No se han podido rehacer las sesiones con el cambio de medias horas.\n No se "
-                                   "puede cambiar esta opción."));
-    e.MediasHoras = MediasHoras != 0;
-    return ResultadoCancelar;
-  }
+  // step with it; when they cannot, or the user will not have the lessons
+  // that must leave go, nothing changes.
+  if (e.MediasHoras != (MediasHoras != 0))
+    if (const int r = CambiarUnidad(e); r != ResultadoOK) return r;
 
   // 6. Every check passed: the values are stored.
   for (int i = 0; i < NumCortes; ++i) Cortes[i] = e.Cortes[i];

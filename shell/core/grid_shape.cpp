@@ -4,7 +4,6 @@
 #include <cassert>
 #include <cstring>
 #include <functional>
-#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -341,11 +340,15 @@ std::vector<std::string> QuitarSinSitio() {
   return salen;
 }
 
-// The placed members by line and cell, sorted, in v.
-void MiembrosColocados(std::vector<std::pair<int, int>>& v) {
+// The cells the placed members of each line cover, by line and cell,
+// sorted, in v: a whole hour and its two halves cover the same cells.
+void CeldasColocadas(std::vector<std::pair<int, int>>& v) {
   v.clear();
-  for (int s = 0; s <= UltimaSesion; ++s)
-    if (LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Celda >= 0) v.emplace_back(Sesiones[s].Linea, Sesiones[s].Celda);
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& x = Sesiones[s];
+    if (LineaDeSesionValida(x.Linea) && x.Celda >= 0)
+      for (int c = x.Celda; c < x.Celda + x.Longitud; ++c) v.emplace_back(x.Linea, c);
+  }
   std::sort(v.begin(), v.end());
 }
 
@@ -358,27 +361,42 @@ bool RegenerarNombrandoQuitadas(std::vector<std::string>& salen,
   // are 2 MB, which freed would go back to the system and be faulted in
   // again at every structure edit.
   thread_local platform::Kept<std::vector<TSesion>> colocadasGuardadas;
-  thread_local platform::Kept<std::vector<std::pair<int, int>>> antesGuardados, quedanGuardados;
+  thread_local platform::Kept<std::vector<std::pair<int, int>>> quedanGuardados;
   std::vector<TSesion>& colocadas = *colocadasGuardadas;
-  std::vector<std::pair<int, int>>& antes = *antesGuardados;
   std::vector<std::pair<int, int>>& quedan = *quedanGuardados;
   colocadas.clear();
   for (int s = 0; s <= UltimaSesion; ++s)
     if (LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Celda >= 0) colocadas.push_back(Sesiones[s]);
-  MiembrosColocados(antes);
   if (RegenerarSesiones(false) != 1) return false;
-  std::vector<std::pair<int, int>> faltan;
-  MiembrosColocados(quedan);
-  std::set_difference(antes.begin(), antes.end(), quedan.begin(), quedan.end(), std::back_inserter(faltan));
+  // By the cells each line's members cover: a rebuild in the other unit
+  // gives a whole hour back as its two halves, or two halves as the hour.
+  CeldasColocadas(quedan);
   for (const TSesion& x : colocadas) {
-    const auto i = std::lower_bound(faltan.begin(), faltan.end(), std::pair{x.Linea, x.Celda});
-    if (i == faltan.end() || *i != std::pair{x.Linea, x.Celda}) continue;
-    faltan.erase(i);
+    bool quitada = false;
+    for (int c = x.Celda; c < x.Celda + x.Longitud && !quitada; ++c)
+      quitada = !std::binary_search(quedan.begin(), quedan.end(), std::pair{x.Linea, c});
+    if (!quitada) continue;
     if (const std::string d = describir ? describir(x) : DescribirColocada(x);
         !d.empty() && std::find(salen.begin(), salen.end(), d) == salen.end())
       salen.push_back(d);
   }
   return true;
+}
+
+bool AceptarQuitadas(const std::vector<std::string>& porDatos, const char* clave, const char* defecto,
+                     const std::vector<std::string>& salen, const std::string& nota) {
+  std::string texto;
+  auto parte = [&](const char* c, const char* d, const std::vector<std::string>& lista) {
+    if (lista.empty()) return;
+    if (!texto.empty()) texto += "\n\n";
+    texto += FormatearTexto(TraducirTexto(c, d), d, {ListaAcotada(lista)});
+  };
+  parte("SDatosQuita", "Con los cambios efectuados en los datos estas sesiones no tienen sitio y se quitarán:%s",
+        porDatos);
+  parte(clave, defecto, salen);
+  if (!nota.empty()) texto += "\n\n" + nota;
+  return platform::ui().messageBox(texto, TituloAtencion, platform::MessageIcon::Question,
+                                   platform::Buttons::OkCancel) == platform::Answer::Ok;
 }
 
 namespace {
@@ -473,34 +491,20 @@ bool EditarEstructura(const std::function<TMovimiento()>& mover) {
     if (!nota.empty()) MostrarInformacion(nota);
     return true;
   }
-  std::string texto;
-  auto parte = [&](const char* clave, const char* defecto, const std::vector<std::string>& lista) {
-    if (lista.empty()) return;
-    if (!texto.empty()) texto += "\n\n";
-    texto += FormatearTexto(TraducirTexto(clave, defecto), defecto, {ListaAcotada(lista)});
-  };
-  auto preguntar = [&] {
-    if (platform::ui().messageBox(texto, TituloAtencion, platform::MessageIcon::Question,
-                                  platform::Buttons::OkCancel) == platform::Answer::Ok)
-      return true;
+  const char* defecto = "Con la nueva estructura estas sesiones no tienen sitio y se quitarán:%s";
+  if (!AceptarQuitadas(porDatos, "SEstructuraQuita", defecto, salen, nota)) {
     copia.Restaurar();
     return false;
-  };
-  parte("SDatosQuita", "Con los cambios efectuados en los datos estas sesiones no tienen sitio y se quitarán:%s",
-        porDatos);
-  parte("SEstructuraQuita", "Con la nueva estructura estas sesiones no tienen sitio y se quitarán:%s", salen);
-  if (!nota.empty()) texto += "\n\n" + nota;
-  if (!preguntar()) return false;
+  }
   if (!aplazada) return true;
   std::vector<std::string> mas;
   RegenerarNombrandoQuitadas(mas);
   // Nothing leaves unasked: should the rebuild take off a session all the
   // same, the user is asked again (debug builds stop there).
   assert(mas.empty() && "a rebuild over sessions that stand as their data build them took one off");
-  if (mas.empty()) return true;
-  texto.clear();
-  parte("SEstructuraQuita", "Con la nueva estructura estas sesiones no tienen sitio y se quitarán:%s", mas);
-  return preguntar();
+  if (mas.empty() || AceptarQuitadas({}, "SEstructuraQuita", defecto, mas, std::string())) return true;
+  copia.Restaurar();
+  return false;
 }
 
 }  // namespace

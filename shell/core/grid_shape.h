@@ -21,13 +21,23 @@ namespace shell {
 
 // The rebuild of the sessions over the data as they are
 // (model::RegenerarSesiones), without its own warning; every member placed
-// before it that it does not give back at the same line and cell is added
-// to salen, described as DescribirColocada does (or as describir does; an
+// before it whose cells it does not give back on the same line (a rebuild
+// in the other unit gives a whole hour back as its two halves) is added to
+// salen, described as DescribirColocada does (or as describir does; an
 // empty description names nothing), once. What a structure edit names in
 // its question and an exchange of teachers in its change viewer. False when
 // the rebuild failed (the sessions then stand as they were).
 bool RegenerarNombrandoQuitadas(std::vector<std::string>& salen,
                                 const std::function<std::string(const model::TSesion&)>& describir = {});
+
+// The question before lessons leave, in one box, Aceptar or Cancelar: the
+// lessons a change of the data not yet rebuilt takes off (porDatos, under
+// "Con los cambios efectuados en los datos estas sesiones no tienen sitio y
+// se quitarán:", SDatosQuita), then those the change itself takes off
+// (salen, under the message clave, whose Spanish default has one %s for the
+// list), each part only when it names any, then nota. True for Aceptar.
+bool AceptarQuitadas(const std::vector<std::string>& porDatos, const char* clave, const char* defecto,
+                     const std::vector<std::string>& salen, const std::string& nota = {});
 
 // Re-lays everything for dias days of horas hours; nothing happens unless
 // 1 <= dias <= 7 and 1 <= horas <= 20. The shape in force is the old one;

@@ -4,12 +4,14 @@
 #include <iterator>
 #include <string>
 
+#include "model/data_preparation.h"
 #include "model/manual_edit.h"
 #include "model/occupancy_snapshot.h"
 #include "model/ring_walk.h"
 #include "model/session_regeneration.h"
 #include "model/solution_canonical.h"
 #include "model/tables.h"
+#include "model/time_grid.h"
 #include "platform/core/ui_services.h"
 
 namespace testsupport {
@@ -54,6 +56,49 @@ std::vector<PlacedLesson> PlacedLessons() {
   }
   std::sort(v.begin(), v.end());
   return v;
+}
+
+std::vector<ClockLesson> ClockLessons() {
+  std::vector<ClockLesson> v;
+  const int u = 2 - MediasHoras, dia = 2 * NumHoras;
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& x = Sesiones[s];
+    if (!LineaDeSesionValida(x.Linea) || x.Celda < 0 || dia <= 0) continue;
+    const int marco = x.Marco < NumMarcos ? x.Marco : 0;
+    for (int c = x.Celda; c < x.Celda + x.Longitud; c += u) {
+      // The minutes as the row's texts give them (a table just read may not
+      // have them worked out yet).
+      TFranjaMarco f = FranjasMarco[marco][c % dia];
+      NormalizarFranja(f);
+      v.emplace_back(x.Linea, c / dia, marco, f.MinutoInicio, f.MinutoInicio + f.MinutosDuracion,
+                     ObtenerGrupoSesion(x), ObtenerProfesorSesion(x), ObtenerAulaSesion(x));
+    }
+  }
+  std::sort(v.begin(), v.end());
+  std::vector<ClockLesson> juntas;
+  for (const ClockLesson& p : v) {
+    if (!juntas.empty()) {
+      auto& [linea, dia, marco, desde, hasta, grupo, profesor, aula] = juntas.back();
+      const auto& [l, d, m, de, ha, g, pr, a] = p;
+      if (l == linea && d == dia && m == marco && de == hasta && g == grupo && pr == profesor && a == aula) {
+        hasta = ha;
+        continue;
+      }
+    }
+    juntas.push_back(p);
+  }
+  return juntas;
+}
+
+std::string MissingClockLessons(const std::vector<ClockLesson>& before, const std::vector<ClockLesson>& after) {
+  std::vector<ClockLesson> faltan;
+  std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(faltan));
+  std::string t;
+  for (const auto& [linea, dia, marco, desde, hasta, grupo, profesor, aula] : faltan)
+    t += " line " + std::to_string(linea) + " day " + std::to_string(dia) + " frame " + std::to_string(marco) + " " +
+         std::to_string(desde) + "-" + std::to_string(hasta) + " group " + std::to_string(grupo) + " teacher " +
+         std::to_string(profesor) + " room " + std::to_string(aula) + ";";
+  return t;
 }
 
 ::testing::AssertionResult CheckOnlyKeptOrTakenOff(const std::vector<PlacedLesson>& before,

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -23,6 +24,16 @@ std::vector<PlacedLesson> PlacedLessons();
 // anew): what a rebuild over changed data may do.
 ::testing::AssertionResult CheckOnlyKeptOrTakenOff(const std::vector<PlacedLesson>& before,
                                                    const std::vector<PlacedLesson>& after);
+
+// The placed lessons by the clock: line, day, time frame, first and last
+// minute of the day as the period tables' texts give them (a unit's row, as
+// the occupancy judge reads it), effective group, teacher and room; the members
+// of one line that follow each other with the same people and room joined,
+// so that a whole hour and its two halves compare equal. Sorted.
+using ClockLesson = std::tuple<int, int, int, int, int, int, int, int>;
+std::vector<ClockLesson> ClockLessons();
+// The lessons of before that after lacks, for a failure's message.
+std::string MissingClockLessons(const std::vector<ClockLesson>& before, const std::vector<ClockLesson>& after);
 
 // Rebuilds the sessions over the data as they are and then over the data as
 // that rebuild left them, as a save, an opening or a view's first look

@@ -8,11 +8,17 @@
 // The saved file is judged by the program's own parser and by a count of
 // its records written here: every ring a closed cycle, every placed member
 // where its ring's first cell and its offset put it, every record of a line
-// one time unit of the mode its header states. A random sequence of what a
-// user does around the switch (runs, hand moves, splits, new and deleted
+// one time unit of the mode its header states. The switch keeps every
+// lesson at its time with its people and room, a connection's layout going
+// over to the new unit whatever its shape, or names before anything is kept
+// the lessons it cannot keep, and Cancelar leaves the document as it was.
+// A random sequence of what a user does around the switch over the six
+// shapes of the features school (runs, hand moves, splits, new and deleted
 // hours, merges with an earlier state of the timetable in either mode,
-// rebuilds, one over unchanged data with the records in another order)
-// saves and reopens now and then.
+// rebuilds, one over unchanged data with the records in another order, a
+// connection line's teacher changed or exchanged, '½' taken out of the
+// lines) checks that after every switch, and that a switch made back at
+// once gives every lesson back, and saves and reopens now and then.
 //
 // TESALUMA_SEMILLA_MEDIAS sets the random sequence's seed (added to the
 // shape's number), TESALUMA_PASOS_MEDIAS its steps per shape.
@@ -23,6 +29,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <numeric>
 #include <random>
 #include <string>
@@ -37,12 +46,15 @@
 #include "generation/engine/combinations.h"
 #include "generation/engine/generation_state.h"
 #include "generation/engine/manual_placement.h"
+#include "generation/engine/member_test.h"
+#include "generation/engine/move_analysis.h"
 #include "generation/engine/run_loops.h"
 #include "interchange/core/timetable_merge.h"
 #include "model/data_check.h"
 #include "model/manual_edit.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
+#include "model/session_agreement.h"
 #include "model/session_creation.h"
 #include "model/session_regeneration.h"
 #include "model/solution_canonical.h"
@@ -55,13 +67,16 @@
 #include "shell/core/document_state.h"
 #include "shell/core/general_parameters.h"
 #include "shell/core/grid_shape.h"
+#include "shell/core/settings_file.h"
 #include "support/connection_grids.h"
 #include "support/frame_rooms.h"
 #include "support/generation_run.h"
 #include "support/occupancy_check.h"
+#include "support/rebuild_check.h"
 #include "support/search_control.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
+#include "views/core/session_exchange.h"
 #include "views/core/view_state.h"
 #include "views/room_choice.h"
 #include "views/view_fixture.h"
@@ -324,6 +339,83 @@ int AnilloColocado(int l) {
   return -1;
 }
 
+// A text with each run of blanks made one blank, as a message box lists a
+// lesson (the change viewer's columns closed up).
+std::string Junto(const std::string& t) {
+  std::string r;
+  for (char c : t)
+    if (c != ' ' || r.empty() || r.back() != ' ') r += c;
+  return r;
+}
+
+// How the question before a switch names a lesson: by the first member of
+// its session, its description and its day and hour as the change viewer
+// writes them, closed up, with the subject, group, teacher and room its
+// line gives it now (a line given another teacher and not rebuilt since
+// names the new one).
+std::string NombreEnPregunta(const TSesion& x) {
+  TSesion y = x;
+  if (const TLineaAsig* l = AccederLineaAsig(x.Linea); l && l->Id != SinValor) {
+    y.NombreAsig = l->IndNombreAsig;
+    y.Grupo = l->IndGrupo;
+    y.Profesor = l->IndProfesor;
+    y.Aula = l->IndAula;
+  }
+  return Junto(" - " + generation::DescribirSesionBreve(y) + " " + generation::TextoDiaHora(y.Celda));
+}
+
+// A placed lesson: the records of one session, and the name the question
+// before a switch gives it.
+struct Leccion {
+  std::vector<TSesion> registros;
+  std::string nombre;
+};
+std::vector<Leccion> LeccionesNombradas() {
+  const int u = 2 - MediasHoras;
+  std::map<std::pair<int, int>, Leccion> sesiones;  // by line and first cell
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& x = Sesiones[s];
+    if (x.Celda < 0 || !LineaDeSesionValida(x.Linea)) continue;
+    Leccion& l = sesiones[{x.Linea, x.Celda - x.Ordinal * u}];
+    l.registros.push_back(x);
+    if (x.Ordinal == 0) l.nombre = NombreEnPregunta(x);
+  }
+  std::vector<Leccion> v;
+  for (auto& [clave, l] : sesiones) v.push_back(std::move(l));
+  return v;
+}
+
+// Whether each lesson is still placed over the cells it covered, on its
+// line with its group, teacher and room at each of them (a whole hour or
+// its two halves), or was named in texto (the question before the change),
+// and not both. A line given another teacher since its sessions were built
+// gives its lessons that teacher.
+::testing::AssertionResult SiguenONombradas(const std::vector<Leccion>& antes, const std::string& texto) {
+  auto sigue = [](const TSesion& x) {
+    for (int c = x.Celda; c < x.Celda + x.Longitud; ++c) {
+      bool cubierta = false;
+      for (int s = 0; s <= UltimaSesion && !cubierta; ++s) {
+        const TSesion& y = Sesiones[s];
+        const int profesor = ObtenerProfesorSesion(y);
+        cubierta = y.Linea == x.Linea && y.Celda >= 0 && y.Celda <= c && c < y.Celda + y.Longitud &&
+                   ObtenerGrupoSesion(y) == ObtenerGrupoSesion(x) &&
+                   (profesor == ObtenerProfesorSesion(x) || profesor == LineasAsig[y.Linea].IndProfesor) &&
+                   ObtenerAulaSesion(y) == ObtenerAulaSesion(x);
+      }
+      if (!cubierta) return false;
+    }
+    return true;
+  };
+  std::string fallos;
+  for (const Leccion& l : antes) {
+    const bool queda = std::all_of(l.registros.begin(), l.registros.end(), sigue);
+    const bool nombrada = !l.nombre.empty() && (texto + "\n").find(l.nombre + "\n") != std::string::npos;
+    if (queda == nombrada) fallos += "\n" + l.nombre + (queda ? " stayed and was named" : " went unnamed");
+  }
+  if (fallos.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << fallos << "\nthe question:\n" << texto;
+}
+
 }  // namespace
 
 // Half hours switched off after the timetable was made in half hours (by a
@@ -343,15 +435,23 @@ TEST_F(HalfHourSwitchTest, SwitchedOffTheSavedDocumentHoldsWholeHours) {
     ASSERT_NO_FATAL_FAILURE(GuardarYAbrir("in half hours"));
     const Reloj medias = PorReloj();
     if (!generar) EXPECT_EQ(enteras, medias);
+    // A run in half hours may give the two halves of an hour of a two-room
+    // lesson two rooms, which a whole-hour record cannot hold: such a
+    // lesson is named in the question, answered Aceptar, and goes. Every
+    // other lesson keeps its time, people and room.
+    const std::vector<Leccion> lecciones = LeccionesNombradas();
     ui->boxes.clear();
+    ui->answers = {platform::Answer::Ok};
     ASSERT_EQ(shell::ResultadoOK, Cambiar(false)) << (ui->boxes.empty() ? "" : ui->boxes[0].text);
+    ui->answers.clear();
+    if (!generar) EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
+    EXPECT_TRUE(SiguenONombradas(lecciones, ui->boxes.empty() ? "" : ui->boxes[0].text));
     EXPECT_EQ(0, MediasHoras);
     EXPECT_TRUE(Entero()) << "after switching off";
-    EXPECT_EQ(medias, PorReloj());
+    if (!generar) EXPECT_EQ(medias, PorReloj());
     ASSERT_NO_FATAL_FAILURE(GuardarYAbrir("switched off"));
     EXPECT_EQ(0, MediasHoras);
     EXPECT_EQ(horas, Horas());
-    EXPECT_EQ(medias, PorReloj());
   }
 }
 
@@ -397,7 +497,10 @@ TEST_F(HalfHourSwitchTest, SwitchedOffARunPlacesWholeHours) {
     Escuela(v);
     ASSERT_EQ(shell::ResultadoOK, Cambiar(true));
     Generar();
+    // Lessons whose halves of an hour the run put in two rooms go.
+    ui->answers = {platform::Answer::Ok};
     ASSERT_EQ(shell::ResultadoOK, Cambiar(false));
+    ui->answers.clear();
     // A third of the rings taken off, for the run to place again.
     int quitados = 0;
     for (int s = 0; s <= UltimaSesion; ++s)
@@ -571,6 +674,353 @@ TEST_F(HalfHourSwitchTest, ASwitchThatCannotBeAppliedChangesNothing) {
 
 namespace {
 
+// The features school's flexible connection taught by one teacher: TEC 1B
+// given TEC 1A's teacher PR1 (its text and, as the data-entry frame stores
+// a row, its index), so that its layout lays the two lines apart, each in
+// columns of its own.
+void UnProfesorEnLaFlexible(const testsupport::FeaturesSchool& f) {
+  TLineaAsig& tec1b = LineasAsig[f.lineasFlexible[1]];
+  std::strcpy(tec1b.PROF, "PR1");
+  tec1b.IndProfesor = LineasAsig[f.lineasFlexible[0]].IndProfesor;
+}
+
+// The lessons of the lines given, placed, by the clock.
+std::vector<testsupport::ClockLesson> LeccionesDe(const std::vector<int>& lineas) {
+  std::vector<testsupport::ClockLesson> v = testsupport::ClockLessons();
+  std::erase_if(v, [&](const testsupport::ClockLesson& l) {
+    return std::find(lineas.begin(), lineas.end(), std::get<0>(l)) == lineas.end();
+  });
+  return v;
+}
+
+// The texts of the boxes shown since the last look, joined.
+std::string Cajas(const platform::RecordingUi& ui) {
+  std::string t;
+  for (const auto& b : ui.boxes) t += b.text + "\n";
+  return t;
+}
+
+}  // namespace
+
+// A flexible connection whose two lines share a teacher is laid out with
+// each line in columns of its own; given TEC 1B another teacher, the
+// rebuild keeps that layout and every placed lesson. Half hours switched on
+// then keep every lesson at its time, saying nothing, and switched off give
+// back every placement as it was. The layout goes over to the other unit
+// with its columns (each whole-hour column becomes its two halves, and two
+// halves of one hour become its column again): laid out afresh in the new
+// unit, the two lines stood in the same columns, no old ring had a new ring
+// of its shape, and all eight placed cells were taken off, for good.
+TEST_F(HalfHourSwitchTest, AFlexibleConnectionLaidApartKeepsItsLessonsThroughTheSwitchAndBack) {
+  const testsupport::FeaturesSchool f = Escuela(FeaturesVariant::Plain);
+  UnProfesorEnLaFlexible(f);
+  Generar();
+  std::strcpy(LineasAsig[f.lineasFlexible[1]].PROF, "PR2");
+  ui->boxes.clear();
+  ASSERT_EQ(1, RegenerarSesiones());
+  EXPECT_TRUE(ui->boxes.empty()) << Cajas(ui.recorder);
+  const auto tec = LeccionesDe(f.lineasFlexible);
+  ASSERT_EQ(4u, tec.size()) << "the flexible connection is not all placed";
+  const auto lecciones = testsupport::ClockLessons();
+  const auto registros = testsupport::PlacedLessons();
+  ASSERT_EQ(shell::ResultadoOK, Cambiar(true));
+  EXPECT_EQ(1, MediasHoras);
+  EXPECT_TRUE(ui->boxes.empty()) << Cajas(ui.recorder);
+  EXPECT_EQ(lecciones, testsupport::ClockLessons())
+      << testsupport::MissingClockLessons(lecciones, testsupport::ClockLessons());
+  EXPECT_TRUE(testsupport::CheckRebuildsMoveNothing(true));
+  EXPECT_TRUE(Entero());
+  ASSERT_EQ(shell::ResultadoOK, Cambiar(false));
+  EXPECT_TRUE(ui->boxes.empty()) << Cajas(ui.recorder);
+  EXPECT_EQ(lecciones, testsupport::ClockLessons());
+  EXPECT_EQ(registros, testsupport::PlacedLessons());
+  EXPECT_TRUE(testsupport::CheckRebuildsMoveNothing(true));
+  EXPECT_TRUE(Entero());
+}
+
+// A rebuild in half hours keeps a flexible connection's lessons when one of
+// its lines is given another teacher, as a rebuild in whole hours does: the
+// layout in force and the one the new data give differ only in the order
+// of their columns and in the numbers of their sessions of several units,
+// which name a session and are compared as such. Compared by their values,
+// the layout in force was dropped in half hours, where every lesson of an
+// hour is a session of two units, and its eight placed cells with it.
+TEST_F(HalfHourSwitchTest, ATeacherChangeInAFlexibleConnectionKeepsItsLessonsInEitherUnit) {
+  for (const bool medias : {false, true}) {
+    SCOPED_TRACE(medias ? "half hours" : "whole hours");
+    const testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool(FeaturesVariant::TwoFrames);
+    UnProfesorEnLaFlexible(f);
+    testsupport::FillFeaturesPeriods(FeaturesVariant::TwoFrames);
+    MediasHoras = medias;
+    shell::PartirHoras(FranjasMarco, NumHoras, medias);
+    shell::CubrirFormaDocumento();
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    HaySolucion = 1;
+    views::InstalarEdicionManual();
+    generation::InstalarVisorCambios();
+    Generar();
+    const auto tec = LeccionesDe(f.lineasFlexible);
+    ASSERT_EQ(4u, tec.size()) << "the flexible connection is not all placed";
+    const auto lecciones = testsupport::ClockLessons();
+    // A new teacher, free at every hour.
+    const int pr5 = testsupport::AddTeacher("PR5");
+    std::strcpy(LineasAsig[f.lineasFlexible[1]].PROF, "PR5");
+    ui->boxes.clear();
+    ASSERT_EQ(1, RegenerarSesiones());
+    EXPECT_TRUE(ui->boxes.empty()) << Cajas(ui.recorder);
+    // The same lessons, TEC 1B's with its new teacher.
+    auto esperadas = lecciones;
+    for (auto& l : esperadas)
+      if (std::get<0>(l) == f.lineasFlexible[1]) std::get<6>(l) = pr5;
+    std::sort(esperadas.begin(), esperadas.end());
+    EXPECT_EQ(esperadas, testsupport::ClockLessons())
+        << testsupport::MissingClockLessons(esperadas, testsupport::ClockLessons());
+    EXPECT_TRUE(testsupport::CheckRebuildsMoveNothing(true));
+  }
+}
+
+namespace {
+
+// A shape of a connection for the switch: the school it is in and what is
+// done to the features school before its timetable is made (antes) and
+// after (despues, then rebuilt).
+struct FormaConexion {
+  const char* nombre;
+  FeaturesVariant escuela;
+  std::function<void(const testsupport::FeaturesSchool&)> antes, despues;
+};
+
+std::vector<FormaConexion> FormasConexion() {
+  auto bloques = [](int linea) {
+    TLineaAsig& l = LineasAsig[linea];
+    std::strcpy(l.SESI, "2");
+    std::strcpy(l.SESICON, "2");
+  };
+  std::vector<FormaConexion> formas;
+  for (FeaturesVariant v : {FeaturesVariant::Plain, FeaturesVariant::TwoFrames}) {
+    formas.push_back({"a fixed connection", v, {}, {}});
+    formas.push_back({"a fixed connection of two-hour blocks", v,
+                      [=](const testsupport::FeaturesSchool& f) {
+                        for (int l : f.lineasConexion) bloques(l);
+                      },
+                      {}});
+    formas.push_back({"a flexible connection laid together", v, {}, {}});
+    formas.push_back({"a flexible connection laid apart", v, UnProfesorEnLaFlexible, {}});
+    formas.push_back({"a flexible connection laid apart, kept after a teacher change", v, UnProfesorEnLaFlexible,
+                      [](const testsupport::FeaturesSchool& f) {
+                        std::strcpy(LineasAsig[f.lineasFlexible[1]].PROF, "PR2");
+                      }});
+    formas.push_back({"a flexible connection of two-hour blocks laid apart", v,
+                      [=](const testsupport::FeaturesSchool& f) {
+                        UnProfesorEnLaFlexible(f);
+                        for (int l : f.lineasFlexible) bloques(l);
+                      },
+                      {}});
+  }
+  return formas;
+}
+
+}  // namespace
+
+// Half hours switched on and off over every shape of a connection (fixed or
+// flexible, its lines laid apart or together, sessions of one hour or
+// blocks of two, one time frame or two): every lesson keeps its time, the
+// switch asks nothing, a rebuild over the data as they are then moves
+// nothing, and on and then off gives back every placement.
+TEST_F(HalfHourSwitchTest, TheSwitchKeepsEveryShapeOfAConnection) {
+  for (const FormaConexion& forma : FormasConexion()) {
+    SCOPED_TRACE(std::string(forma.nombre) + (forma.escuela == FeaturesVariant::TwoFrames ? ", two frames" : ""));
+    const testsupport::FeaturesSchool f = Escuela(forma.escuela);
+    if (forma.antes) {
+      forma.antes(f);
+      Generar();
+    }
+    if (forma.despues) {
+      forma.despues(f);
+      ASSERT_EQ(1, RegenerarSesiones());
+    }
+    std::vector<int> conectadas = f.lineasConexion;
+    conectadas.insert(conectadas.end(), f.lineasFlexible.begin(), f.lineasFlexible.end());
+    ASSERT_GE(LeccionesDe(conectadas).size(), 4u) << "the connections are not placed";
+    const auto lecciones = testsupport::ClockLessons();
+    const auto registros = testsupport::PlacedLessons();
+    ui->boxes.clear();
+    ASSERT_EQ(shell::ResultadoOK, Cambiar(true));
+    EXPECT_TRUE(ui->boxes.empty()) << Cajas(ui.recorder);
+    EXPECT_EQ(lecciones, testsupport::ClockLessons())
+        << testsupport::MissingClockLessons(lecciones, testsupport::ClockLessons());
+    EXPECT_TRUE(testsupport::CheckRebuildsMoveNothing(true));
+    EXPECT_TRUE(Entero());
+    ASSERT_EQ(shell::ResultadoOK, Cambiar(false));
+    EXPECT_TRUE(ui->boxes.empty()) << Cajas(ui.recorder);
+    EXPECT_EQ(registros, testsupport::PlacedLessons());
+    EXPECT_EQ(lecciones, testsupport::ClockLessons());
+    EXPECT_TRUE(testsupport::CheckRebuildsMoveNothing(true));
+    EXPECT_TRUE(Entero());
+  }
+}
+
+// Documents the previous version saved with a flexible connection laid
+// apart (tests/fixtures/documents: in whole hours after TEC 1B was given
+// another teacher; in half hours over two frames, its two lines sharing a
+// teacher) open and switch as a document saved now does: every lesson keeps
+// its time, people and room or is named before it goes, in half hours a
+// teacher change keeps them too, and back and forth again gives back every
+// placement.
+TEST_F(HalfHourSwitchTest, DocumentsSavedBeforeOpenAndSwitchTheSameWay) {
+  for (const bool medias : {false, true}) {
+    const std::string nombre =
+        medias ? "flexible_apart_half_hours_two_frames.DAT" : "flexible_apart_whole_hours.DAT";
+    SCOPED_TRACE(nombre);
+    const std::string ruta = dir.file(nombre);
+    std::filesystem::copy_file(std::string(TESALUMA_FIXTURES) + "/documents/" + nombre, ruta,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::string motivo;
+    ASSERT_EQ(1, shell::LeerHorario(ruta.c_str(), &motivo)) << motivo;
+    HaySolucion = 1;
+    ASSERT_EQ(medias ? 1 : 0, MediasHoras);
+    const int tec1b = 13;
+    ASSERT_STREQ("TEC", NombresAsig[LineasAsig[tec1b].IndNombreAsig].ABREV);
+    ASSERT_STREQ(medias ? "PR1" : "PR2", LineasAsig[tec1b].PROF);
+    ASSERT_EQ(4u, LeccionesDe({tec1b - 1, tec1b}).size());
+    if (medias) {
+      // TEC 1B given a new teacher, free at every hour.
+      const auto lecciones = testsupport::ClockLessons();
+      testsupport::AddTeacher("PR5");
+      std::strcpy(LineasAsig[tec1b].PROF, "PR5");
+      ui->boxes.clear();
+      ASSERT_EQ(1, RegenerarSesiones());
+      EXPECT_TRUE(ui->boxes.empty()) << Cajas(ui.recorder);
+      EXPECT_EQ(4u, LeccionesDe({tec1b - 1, tec1b}).size());
+      EXPECT_EQ(lecciones.size(), testsupport::ClockLessons().size());
+    }
+    // The run that made the half-hour document gave the halves of an hour
+    // of DIB 1B, a two-room lesson, two rooms: switched off, that lesson
+    // is named first and goes. Every other lesson keeps its time, people
+    // and room, and switched on again, comes back as it was.
+    const std::vector<Leccion> nombradas = LeccionesNombradas();
+    ui->boxes.clear();
+    ui->answers = {platform::Answer::Ok};
+    ASSERT_EQ(shell::ResultadoOK, Cambiar(!medias));
+    ui->answers.clear();
+    const std::string pregunta = ui->boxes.empty() ? "" : ui->boxes[0].text;
+    EXPECT_EQ(medias, !pregunta.empty()) << pregunta;
+    EXPECT_TRUE(SiguenONombradas(nombradas, pregunta));
+    ASSERT_NO_FATAL_FAILURE(GuardarYAbrir("switched"));
+    const auto lecciones = testsupport::ClockLessons();
+    const auto registros = testsupport::PlacedLessons();
+    for (const bool vuelta : {medias, !medias}) {
+      ui->boxes.clear();
+      ASSERT_EQ(shell::ResultadoOK, Cambiar(vuelta));
+      EXPECT_TRUE(ui->boxes.empty()) << Cajas(ui.recorder);
+      EXPECT_EQ(lecciones, testsupport::ClockLessons());
+      EXPECT_TRUE(Entero());
+    }
+    EXPECT_EQ(registros, testsupport::PlacedLessons());
+  }
+}
+
+namespace {
+
+// The document as a switch refused at its question must leave it: what
+// saving would write, the settings, the mode and whether the sessions stand
+// as their data build them.
+std::string Todo() {
+  return shell::ImagenModelo() + shell::ImagenConfiguracionComparacion() + std::to_string(MediasHoras) +
+         std::to_string(shell::SesionesActualizadas);
+}
+
+// The placed records of a line.
+std::vector<TSesion> ColocadasDe(int linea) {
+  std::vector<TSesion> v;
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Linea == linea && Sesiones[s].Celda >= 0) v.push_back(Sesiones[s]);
+  return v;
+}
+
+}  // namespace
+
+// A switch whose rebuild must take lessons off names each of them before
+// anything is kept, as the change viewer names a lesson (subject, group,
+// teacher, room, length, connection, day and hour; its columns closed up
+// in the box), with the teacher its line now gives it, under its cause: a
+// change of the data not yet rebuilt, or the new parameters. Cancelar
+// leaves the document as it was and the dialog closes; Aceptar keeps the
+// switch, and the lessons named are the ones taken off. Before, the switch
+// took them off first and then said only that some sessions had been
+// taken off.
+TEST_F(HalfHourSwitchTest, ASwitchThatTakesLessonsOffNamesThemFirstAndCanBeCancelled) {
+  struct Caso {
+    const char* nombre;
+    const char* cabecera;
+    std::function<int(const testsupport::FeaturesSchool&)> preparar;  // the line that loses lessons
+  };
+  const Caso casos[] = {
+      // A gap inside a block lasts one unit of the mode: an hour in whole
+      // hours, half an hour in half hours. The connection's block of a
+      // lesson and a gap is another block in half hours.
+      {"a block with a gap", "Con los nuevos par\xE1metros estas sesiones no tienen sitio",
+       [this](const testsupport::FeaturesSchool& f) {
+         for (int l : f.lineasConexion) std::strcpy(LineasAsig[l].SESICON, "(1.1)");
+         Generar();
+         return f.lineasConexion[0];
+       }},
+      // TEC 1B given TEC 1A's teacher while they stand side by side, and no
+      // rebuild since.
+      {"a teacher change not rebuilt", "Con los cambios efectuados en los datos estas sesiones no tienen sitio",
+       [](const testsupport::FeaturesSchool& f) {
+         UnProfesorEnLaFlexible(f);
+         shell::SesionesActualizadas = 0;
+         return f.lineasFlexible[1];
+       }},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    const testsupport::FeaturesSchool f = Escuela(FeaturesVariant::Plain);
+    shell::SesionesActualizadas = 1;
+    const int linea = caso.preparar(f);
+    const std::vector<TSesion> suyas = ColocadasDe(linea);
+    ASSERT_FALSE(suyas.empty());
+    std::vector<std::string> nombres;
+    for (const TSesion& x : suyas) nombres.push_back(NombreEnPregunta(x));
+    const std::string antes = Todo();
+    const Documento foto = Foto();
+    for (const platform::Answer respuesta : {platform::Answer::Cancel, platform::Answer::Ok}) {
+      ui->boxes.clear();
+      ui->answers = {respuesta};
+      const int r = Cambiar(true);
+      ui->answers.clear();
+      ASSERT_EQ(1u, ui->boxes.size()) << Cajas(ui.recorder);
+      const std::string texto = ui->boxes[0].text;
+      EXPECT_EQ(platform::Buttons::OkCancel, ui->boxes[0].buttons);
+      EXPECT_EQ(0u, texto.rfind(caso.cabecera, 0)) << texto;
+      if (respuesta == platform::Answer::Cancel) {
+        EXPECT_EQ(shell::ResultadoCancelar, r);
+        EXPECT_EQ(antes, Todo());
+        EXPECT_TRUE(foto == Foto());
+        EXPECT_TRUE(Entero());
+        continue;
+      }
+      EXPECT_EQ(shell::ResultadoOK, r);
+      EXPECT_EQ(1, MediasHoras);
+      EXPECT_TRUE(Entero());
+      // Each lesson of the line that went is named, and none that stayed.
+      int idas = 0;
+      for (size_t i = 0; i < suyas.size(); ++i) {
+        if (suyas[i].Ordinal != 0) continue;
+        bool sigue = false;
+        for (const TSesion& y : ColocadasDe(linea)) sigue = sigue || y.Celda == suyas[i].Celda;
+        idas += !sigue;
+        EXPECT_EQ(!sigue, (texto + "\n").find(nombres[i] + "\n") != std::string::npos)
+            << nombres[i] << (sigue ? " stayed" : " went") << "\n" << texto;
+      }
+      EXPECT_GT(idas, 0);
+    }
+  }
+}
+
+namespace {
+
 constexpr int PasosPorForma = 60;
 constexpr int PasosEntreGuardados = 15;
 
@@ -586,8 +1036,11 @@ int Pasos() {
 // What a user does around the switch, at random.
 class Usuario {
  public:
-  Usuario(uint32_t semilla, platform::RecordingUi& ui) : azar_(semilla), ui_(ui) {
+  Usuario(const testsupport::FeaturesSchool& f, uint32_t semilla, platform::RecordingUi& ui)
+      : azar_(semilla), ui_(ui) {
     imagenes_[MediasHoras ? 1 : 0] = shell::ImagenDocumento();
+    for (const std::vector<int>* v : {&f.lineasConexion, &f.lineasFlexible, &f.lineasFlexibleMedias})
+      conectadas_.insert(conectadas_.end(), v->begin(), v->end());
   }
   int Numero(int n) { return n <= 0 ? 0 : static_cast<int>(azar_() % static_cast<uint32_t>(n)); }
 
@@ -609,17 +1062,20 @@ class Usuario {
     fallo.clear();
     const int k = Numero(100);
     if (k < 20) return Medias();
-    if (k < 32) return Generar();
-    if (k < 48) return Cortar();
-    if (k < 66) return Pegar();
-    if (k < 76) return Disgregar();
-    if (k < 84) return Reconstruir();
-    if (k < 92) return Estructura();
+    if (k < 30) return Profesor();
+    if (k < 35) return Intercambio();
+    if (k < 40 && ComprobarMediasHoras() == 1) return Enteras();
+    if (k < 50) return Generar();
+    if (k < 60) return Cortar();
+    if (k < 74) return Pegar();
+    if (k < 82) return Disgregar();
+    if (k < 88) return Reconstruir();
+    if (k < 94) return Estructura();
     return Fundir();
   }
 
   std::string fallo;
-  int cambios = 0, rechazos = 0;  // switches made and refused
+  int cambios = 0, rechazos = 0;  // switches made, and refused or cancelled
 
  private:
   std::vector<int> Anillos(bool colocados) {
@@ -632,30 +1088,129 @@ class Usuario {
   }
   int Uno(const std::vector<int>& v) { return v.empty() ? -1 : v[static_cast<size_t>(Numero(static_cast<int>(v.size())))]; }
 
-  // Half hours switched on or off as the dialog's OK does; refused, it
-  // leaves the document as it was. Refused for a session on a half hour,
-  // the user mostly takes off the session the message names and tries
-  // again.
+  // Half hours switched on or off as the dialog's OK does, its question
+  // before lessons leave answered at random. Switched, every lesson is still
+  // over its cells with its people and room, or was named in the question,
+  // and the sessions stand as the data build them; cancelled at the
+  // question, or refused, the document is as it was. Refused for a session
+  // on a half hour, the user mostly takes off the session the message names
+  // and tries again. Now and then the switch is made back at once: when
+  // neither way asked, every lesson is back at its time with its people and
+  // room.
   std::string Medias() {
     const bool medias = !MediasHoras;
     std::string que = std::string("half hours ") + (medias ? "on" : "off");
     for (int intento = 0;; ++intento) {
       const Documento antes = Foto();
-      const int r = Cambiar(medias);
-      que += " -> " + std::to_string(r);
-      ++(r == shell::ResultadoOK ? cambios : rechazos);
+      const std::string todo = Todo();
+      const std::vector<Leccion> lecciones = LeccionesNombradas();
+      const auto reloj = testsupport::ClockLessons();
+      const bool aceptar = Numero(4) > 0;
+      // Switched and back at once, the timetable is the one it was when it
+      // stood as its data build it.
+      const bool alDia = shell::SesionesActualizadas || SesionesAlDiaConLosDatos();
+      const int r = CambiarRespondiendo(medias, aceptar);
+      que += " -> " + std::to_string(r) + (pregunta_.empty() ? "" : aceptar ? ", asked, Aceptar" : ", asked, Cancelar");
       if (r == shell::ResultadoOK) {
+        ++cambios;
         if (MediasHoras != medias) fallo = "the OK did not switch half hours";
+        else if (auto k = SiguenONombradas(lecciones, pregunta_); !k)
+          fallo = "the switch moved lessons:" + std::string(k.message());
+        else if (auto k = testsupport::CheckRebuildsMoveNothing(true); !k)
+          fallo = "after the switch: " + std::string(k.message());
+        imagenes_[MediasHoras ? 1 : 0] = shell::ImagenDocumento();
+        if (!fallo.empty() || !pregunta_.empty() || !alDia || Numero(3) != 0) return que;
+        const int vuelta = CambiarRespondiendo(!medias, false);
+        que += ", and back -> " + std::to_string(vuelta);
+        if (vuelta != shell::ResultadoOK || !pregunta_.empty() || testsupport::ClockLessons() != reloj)
+          fallo = "switched and back, not every lesson came back:" +
+                  testsupport::MissingClockLessons(reloj, testsupport::ClockLessons()) + "\n" + pregunta_;
         imagenes_[MediasHoras ? 1 : 0] = shell::ImagenDocumento();
         return que;
       }
+      ++rechazos;
       if (!(antes == Foto())) fallo = "a refused switch changed the document";
+      if (!pregunta_.empty()) {
+        if (todo != Todo()) fallo = "a switch cancelled at its question changed the document";
+        return que;
+      }
       int s = -1;
       if (medias || intento >= 30 || Numero(5) == 0 || ComprobarMediasHoras(&s) != 2) return que;
       QuitarSesion(s);
       RecontarUsosAsigProf();
       que += ", " + std::to_string(s) + " taken off";
     }
+  }
+
+  // The switch as the dialog's OK makes it, its question before lessons
+  // leave (kept in pregunta_, empty when none) answered Aceptar or
+  // Cancelar.
+  int CambiarRespondiendo(bool medias, bool aceptar) {
+    ui_.boxes.clear();
+    ui_.answers = {aceptar ? platform::Answer::Ok : platform::Answer::Cancel};
+    const int r = Cambiar(medias);
+    ui_.answers.clear();
+    pregunta_.clear();
+    for (const auto& caja : ui_.boxes)
+      if (caja.buttons == platform::Buttons::OkCancel) pregunta_ = caja.text;
+    return r;
+  }
+
+  // A line of a connection given another teacher, its text and index as
+  // the data-entry frame stores a row: rebuilt at once, as the views do
+  // when they are shown again (every lesson kept or taken off), or left for
+  // a later step (a switch, a run, a rebuild).
+  std::string Profesor() {
+    const int l = Uno(conectadas_);
+    if (l < 0) return "teacher: no connection";
+    const int p = Numero(std::min(NumProfesores, 4));
+    TLineaAsig& linea = LineasAsig[l];
+    std::snprintf(linea.PROF, sizeof linea.PROF, "%s", Profesores[p].ABREV);
+    linea.IndProfesor = p;
+    shell::SesionesActualizadas = 0;
+    const std::string que = "teacher of line " + std::to_string(l) + ": " + Profesores[p].ABREV;
+    if (Numero(2)) return que + ", not rebuilt";
+    const auto antes = testsupport::PlacedLessons();
+    if (RegenerarSesiones() != 1) return que + ", rebuild failed";
+    if (auto k = testsupport::CheckOnlyKeptOrTakenOff(antes, testsupport::PlacedLessons()); !k)
+      fallo = "the rebuild after a teacher change: " + std::string(k.message());
+    return que + ", rebuilt";
+  }
+
+  // The exchange of the teachers of a line of a connection and another
+  // line, its change viewer answered at random.
+  std::string Intercambio() {
+    std::vector<int> lineas;
+    for (int l = 0; l < NumLineasAsig; ++l)
+      if (LineasAsig[l].Id != SinValor && IndiceValido(LineasAsig[l].IndProfesor)) lineas.push_back(l);
+    const int a = Uno(conectadas_), c = Uno(lineas);
+    if (a < 0 || c < 0 || LineasAsig[a].IndProfesor == LineasAsig[c].IndProfesor) return "teachers: the same";
+    auto texto = [](int l) {
+      const TLineaAsig& x = LineasAsig[l];
+      return views::TLineaTexto{std::string(NombresAsig[x.IndNombreAsig].ABREV), x.GRUP, x.PROF};
+    };
+    generation::ValorarEstadoActual();
+    generation::VaciarCombinaciones(1);
+    const int r =
+        views::IntercambiarProfesores(texto(a), texto(c), generation::EnlacesColocacion.MostrarCambiosMovimiento);
+    return "teachers of lines " + std::to_string(a) + " and " + std::to_string(c) + " -> " + std::to_string(r);
+  }
+
+  // The lines whose hours hold '½' given whole hours ("1½" becomes "1"), as
+  // the data-entry frame stores them, and the sessions rebuilt, as the
+  // views do when they are shown again: half hours can then be switched
+  // off.
+  std::string Enteras() {
+    for (int l = 0; l < NumLineasAsig; ++l) {
+      TLineaAsig& linea = LineasAsig[l];
+      if (!LineaUsaMediasHoras(linea)) continue;
+      for (char* texto : {linea.NHORAS, linea.SESI, linea.SESICON}) {
+        char* const fin = texto + std::strlen(texto);
+        std::fill(std::remove(texto, fin, '\xBD'), fin, 0);
+      }
+    }
+    shell::SesionesActualizadas = 0;
+    return "whole hours in every line, rebuilt -> " + std::to_string(RegenerarSesiones());
   }
 
   // A run, after the rebuild the dialog's Generar makes, or going on
@@ -749,47 +1304,76 @@ class Usuario {
   std::mt19937 azar_;
   platform::RecordingUi& ui_;
   std::string imagenes_[2];  // the last document image in whole hours, in half hours
+  std::vector<int> conectadas_;  // the lines of the connections
+  std::string pregunta_;  // the question of the last switch, empty when none
 };
 
-class HalfHourSequenceTest : public HalfHourSwitchTest, public ::testing::WithParamInterface<FeaturesVariant> {};
+class HalfHourSequenceTest : public HalfHourSwitchTest, public ::testing::WithParamInterface<FeaturesVariant> {
+ protected:
+  // Returns the switches made and those refused or cancelled.
+  std::pair<int, int> Recorrer(FeaturesVariant forma, uint32_t semilla, int pasos);
+};
 
 }  // namespace
 
-// Random steps around the switch; after each one the records agree with the
+// Random steps around the switch over a school of shape forma: pasos steps
+// of the sequence of semilla; after each one the records agree with the
 // mode and the timetable holds no clash; every few steps the document is
 // saved, its file checked, and opened again as it was.
-TEST_P(HalfHourSequenceTest, TheRecordsAgreeWithTheModeThroughEveryStep) {
-  Escuela(GetParam());
-  const uint32_t semilla = Semilla(GetParam());
-  Usuario u(semilla, ui.recorder);
+std::pair<int, int> HalfHourSequenceTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int pasos) {
+  const testsupport::FeaturesSchool f = Escuela(forma);
+  Usuario u(f, semilla, ui.recorder);
   platform::ScopedModalDriver driver([&](QDialog& d) { return u.Dialogo(d); });
   std::vector<std::string> ultimos;
-  const int pasos = Pasos();
   for (int paso = 0; paso < pasos; ++paso) {
     ui->boxes.clear();
     ultimos.push_back(u.Paso());
     if (ultimos.size() > 6) ultimos.erase(ultimos.begin());
-    std::string donde = std::string(testsupport::FeaturesVariantName(GetParam())) + ", seed " + std::to_string(semilla) + ", step " +
+    std::string donde = std::string(testsupport::FeaturesVariantName(forma)) + ", seed " + std::to_string(semilla) + ", step " +
                         std::to_string(paso) + "; the last steps:";
     for (const std::string& x : ultimos) donde += "\n  " + x;
-    ASSERT_TRUE(u.fallo.empty()) << u.fallo << "\n" << donde;
-    ASSERT_TRUE(Entero()) << donde;
-    ASSERT_TRUE(testsupport::CheckUseCounters()) << donde;
-    ASSERT_TRUE(testsupport::CheckPeriodTablesInOrder()) << donde;
+    EXPECT_TRUE(u.fallo.empty()) << u.fallo << "\n" << donde;
+    EXPECT_TRUE(Entero()) << donde;
+    EXPECT_TRUE(testsupport::CheckUseCounters()) << donde;
+    EXPECT_TRUE(testsupport::CheckPeriodTablesInOrder()) << donde;
+    if (HasFailure()) break;
     if ((paso + 1) % PasosEntreGuardados == 0) {
-      ASSERT_NO_FATAL_FAILURE(GuardarYAbrir(donde));
-      if (HasFailure()) return;
+      GuardarYAbrir(donde);
+      if (HasFailure()) break;
     }
   }
-  // The sequence did switch both ways (a school whose lines use half hours
-  // only refuses) and refuse: the default one, and any long one.
-  if (pasos >= 300 || (pasos >= PasosPorForma && !std::getenv("TESALUMA_SEMILLA_MEDIAS"))) {
-    EXPECT_GT(u.rechazos, 0);
-    if (GetParam() != FeaturesVariant::TwoFramesHalfHours) EXPECT_GT(u.cambios, 2);
+  return {u.cambios, u.rechazos};
+}
+
+TEST_P(HalfHourSequenceTest, TheRecordsAgreeWithTheModeThroughEveryStep) {
+  const int pasos = Pasos();
+  const auto [cambios, rechazos] = Recorrer(GetParam(), Semilla(GetParam()), pasos);
+  // The sequence did switch both ways and refuse: the default one, and any
+  // long one. A school whose lines use half hours refuses until a step gives
+  // them whole hours, and a merge with an earlier state may bring them back:
+  // a long sequence switches there too.
+  const bool conMedias = GetParam() == FeaturesVariant::HalfHours || GetParam() == FeaturesVariant::TwoFramesHalfHours ||
+                         GetParam() == FeaturesVariant::FlexibleTwoFramesHalfHours;
+  if (!HasFailure() && (pasos >= 300 || (pasos >= PasosPorForma && !std::getenv("TESALUMA_SEMILLA_MEDIAS")))) {
+    EXPECT_GT(rechazos, 0);
+    if (!conMedias) EXPECT_GT(cambios, 2);
+    if (conMedias && pasos >= 300) EXPECT_GT(cambios, 0);
   }
+}
+
+// Found by the sequence: TEC 1B given TEC 1A's teacher earlier (its layout
+// then lays the two lines apart), then TEC 1A's teacher exchanged with a
+// line outside the connection; half hours switched on laid the flexible
+// connection out afresh in the new unit instead of keeping its layout, and
+// its four placed lessons went, unnamed.
+TEST_F(HalfHourSequenceTest, TheSwitchKeepsAFlexibleConnectionAfterAnExchangeOfTeachers) {
+  Recorrer(FeaturesVariant::TwoFramesHalfHours, 14, 87);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, HalfHourSequenceTest,
                          ::testing::Values(FeaturesVariant::Plain, FeaturesVariant::TwoFrames,
-                                           FeaturesVariant::TwoFramesHalfHours),
+                                           FeaturesVariant::HalfHours, FeaturesVariant::TwoFramesHalfHours,
+                                           FeaturesVariant::FlexibleTwoFramesHalfHours,
+                                           FeaturesVariant::TwoFramesRoomOfTwo),
                          [](const ::testing::TestParamInfo<FeaturesVariant>& i) { return testsupport::FeaturesVariantName(i.param); });
+

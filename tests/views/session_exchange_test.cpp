@@ -501,8 +501,11 @@ TEST_F(ExchangeTest, ATeacherExchangeWhoseRingsWouldMeetAcrossFramesIsImpossible
 // data lay the connection out otherwise. The exchange leaves the timetable
 // as its data build it: the change viewer gives one account of it, naming
 // after the rings the change moves the lessons that then lose their place,
-// each with its day and hour as the viewer's own lines write them, and
-// nothing asks again after it. Poner takes them off at once, so that no
+// each with its day and hour as the viewer's own lines write them and the
+// teacher the exchange gives it, and nothing asks again after it. A lesson
+// that loses its place is told once: before, the viewer also told it as
+// put at its place ("Para poner TEC 1B PR1 ... -> MARTES(5)") and then
+// listed it among those that go. Poner takes them off at once, so that no
 // later rebuild (a save, an opening, a view's first look) takes anything
 // off or drops a fixed flag; No poner leaves everything as it was.
 TEST_F(ExchangeTest, ATeacherExchangeOverAConnectionLeavesTheTimetableAsItsDataBuildIt) {
@@ -536,6 +539,9 @@ TEST_F(ExchangeTest, ATeacherExchangeOverAConnectionLeavesTheTimetableAsItsDataB
     shell::SesionesActualizadas = 1;
     dataentry::LlenarTablaAsig();
     const auto antes = estado();
+    int sinColocar = 0;
+    for (int s = 0; s <= model::UltimaSesion; ++s)
+      if (model::LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Ordinal == 0 && Sesiones[s].Celda < 0) ++sinColocar;
     ui->boxes.clear();
     vistas = 0;
     const int r = views::IntercambiarProfesores({"TEC", "1B", "PR2"}, {"MAT", "1A", "PR1"}, Viewer(aceptar ? 200 : 2));
@@ -555,6 +561,18 @@ TEST_F(ExchangeTest, ATeacherExchangeOverAConnectionLeavesTheTimetableAsItsDataB
       EXPECT_TRUE(conDia) << "not named by its day and hour as the viewer names them: " << *l;
     }
     for (const std::string& l : lineas) EXPECT_EQ(l.find("d\xEDa "), std::string::npos) << l;
+    // One story per lesson: a lesson that loses its place is not also told
+    // as put at that place, and it is named with the teacher the exchange
+    // gives it (TEC 1B's is PR1's now; the description's teacher column).
+    int nombradas = 0;
+    for (auto l = cabecera + 1; l != lineas.end(); ++l) {
+      if (l->rfind(" - ", 0) != 0) continue;
+      ++nombradas;
+      const size_t dia = l->rfind(' ');
+      const std::string puesta = "Para poner " + l->substr(3, dia - 3) + " -> " + l->substr(dia + 1);
+      EXPECT_EQ(std::find(lineas.begin(), cabecera, puesta), cabecera) << "told twice: " << *l;
+      if (l->rfind(" - TEC        1B", 0) == 0) EXPECT_EQ(l->substr(3 + 22, 3), "PR1") << *l;
+    }
     EXPECT_TRUE(CheckOccupancy());
     if (!aceptar) {
       EXPECT_EQ(r, 2);
@@ -566,6 +584,12 @@ TEST_F(ExchangeTest, ATeacherExchangeOverAConnectionLeavesTheTimetableAsItsDataB
     EXPECT_NE(r, 2);
     EXPECT_STREQ(model::LineasAsig[tec1b].PROF, "PR1");
     const auto tras = estado();
+    // Poner takes off the lessons named, each session once by its first
+    // member, and no other.
+    int quitadas = 0;
+    for (int s = 0; s <= model::UltimaSesion; ++s)
+      if (model::LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Ordinal == 0 && Sesiones[s].Celda < 0) ++quitadas;
+    EXPECT_EQ(nombradas, quitadas - sinColocar);
     ui->boxes.clear();
     ASSERT_EQ(1, model::RegenerarSesiones()) << (ui->boxes.empty() ? std::string() : ui->boxes[0].text);
     EXPECT_EQ(tras, estado()) << "a rebuild over the data as they are took off what the exchange left placed";

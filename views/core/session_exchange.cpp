@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "database/core/line_tables.h"
@@ -369,42 +371,63 @@ void ErrorLinea(const char* clave, const char* defecto) {
                             platform::Buttons::Ok);
 }
 
-// A lesson a rebuild takes off, as the change viewer lists the rings a
-// change moves, with its day and hour as the viewer writes them; its ring
-// is named once, by its first member.
-std::string QuitadaEnVisor(const TSesion& x) {
-  if (x.Ordinal != 0) return {};
-  return " - " + generation::DescribirSesionBreve(x) + " " + generation::TextoDiaHora(x.Celda);
-}
-
-// The rebuild of the sessions over the lines as they now are, for the
-// change viewer: the lessons it takes off are added to cambios under their
-// heading (nothing when none), and the solution is put back as it was
-// before it, so that the viewer's rings are those of the table it
-// explained. False after telling the user why the change is impossible:
-// the data check found errors (they are in the frame's error list, which
-// the view's command opens) or memory ran short.
-bool ProbarReconstruccion(generation::TListaCambios& cambios) {
+// The rebuild of the sessions over the lines as they now are, tried for the
+// change viewer: the lessons it takes off are added to salen, named as the
+// lists of lessons name them (model::LeccionEnLista), each with the teacher
+// the change gives it, and the line and cell of every member it takes off
+// to quitadas (sorted); the solution is then put back as it was before it,
+// so that the viewer's rings are those of the table it explained. False
+// after telling the user why the change is impossible: the data check found
+// errors (they are in the frame's error list, which the view's command
+// opens) or memory ran short.
+bool ProbarReconstruccion(std::vector<std::string>& salen, std::vector<std::pair<int, int>>& quitadas) {
   model::CopiaSolucion copia;
   if (!copia.Tomar()) {
     shell::MostrarAtencion(shell::TraducirTexto("SMemInsufRegen", "Memoria insuficiente para regenerar."));
     return false;
   }
-  std::vector<std::string> salen;
-  const bool hecha = shell::RegenerarNombrandoQuitadas(salen, QuitadaEnVisor);
+  const int unidad = 2 - model::MediasHoras;
+  const bool hecha = shell::RegenerarNombrandoQuitadas(salen, [&](const TSesion& x) {
+    quitadas.emplace_back(x.Linea, x.Celda);
+    return model::LeccionEnLista(x, unidad);
+  });
+  std::sort(quitadas.begin(), quitadas.end());
   copia.Restaurar();
   model::RecontarUsosAsigProf();
-  if (!hecha) {
+  if (!hecha)
     shell::MostrarAtencion(
         shell::TraducirTexto("SImposibleCambios", "¡¡¡Imposible efectuar cambios!!!.") + "\n" +
         shell::TraducirTexto("SErroresRehacer",
                              "Se han encontrado errores en los datos: las sesiones no se pueden rehacer con los "
                              "profesores cambiados. Véalos en la lista de errores."));
-    return false;
+  return hecha;
+}
+
+// The viewer's account of what the rebuild takes off, one story per lesson:
+// a moved ring the rebuild takes off is not put, so the lines that explain
+// putting it (explicadas[i]: the lines ring i's explanation wrote) go, but
+// for the rings its place took out, which stay out; then the lessons that
+// lose their place, under their heading, cut to the lines the viewer has
+// left.
+void ContarQuitadas(generation::TListaCambios& cambios, const std::vector<model::TAnilloGuardado>& movidos,
+                    const std::vector<std::pair<size_t, size_t>>& explicadas,
+                    const std::vector<std::string>& salen, const std::vector<std::pair<int, int>>& quitadas) {
+  const std::string cabecera = generation::CabeceraDesplazados();
+  for (size_t i = movidos.size(); i-- > 0;) {
+    if (movidos[i].celda < 0) continue;
+    bool quitado = false;
+    model::RecorrerAnillo(movidos[i].sesion, [&](int m) {
+      const TSesion& x = Sesiones[m];
+      quitado = model::LineaDeSesionValida(x.Linea) && x.Celda >= 0 &&
+                std::binary_search(quitadas.begin(), quitadas.end(), std::pair{x.Linea, x.Celda});
+      return !quitado;
+    });
+    if (!quitado) continue;
+    auto& lineas = cambios.Lineas;
+    const auto desde = lineas.begin() + static_cast<std::ptrdiff_t>(std::min(explicadas[i].first, lineas.size()));
+    const auto hasta = lineas.begin() + static_cast<std::ptrdiff_t>(std::min(explicadas[i].second, lineas.size()));
+    lineas.erase(desde, std::find(desde, hasta, cabecera));
   }
-  if (salen.empty()) return true;
-  // The heading and its list as lines of the viewer, the list cut to the
-  // lines the viewer has left.
   const char* defecto = "Con los cambios efectuados en los datos estas sesiones no tienen sitio y se quitarán:%s";
   const size_t libres = generation::MaxLineasCambios - std::min<size_t>(cambios.Lineas.size(), generation::MaxLineasCambios);
   const std::string texto = shell::FormatearTexto(shell::TraducirTexto("SDatosQuita", defecto), defecto,
@@ -413,7 +436,6 @@ bool ProbarReconstruccion(generation::TListaCambios& cambios) {
   for (size_t fin; (fin = texto.find('\n', inicio)) != std::string::npos; inicio = fin + 1)
     generation::AnadirLineaCambios(cambios, texto.substr(inicio, fin - inicio));
   generation::AnadirLineaCambios(cambios, texto.substr(inicio));
-  return true;
 }
 
 // The rebuild of the sessions kept, the rings SesionesDesplazadas lists (the
@@ -488,12 +510,17 @@ int IntercambiarProfesores(const TLineaTexto& t1, const TLineaTexto& t2, const T
   TCambioVarios cambio(guardados, false);
   ponerProfesores(true);
   std::vector<TListaDesplazados> desplazados(guardados.size());
+  // The viewer's lines each ring's explanation wrote.
+  std::vector<std::pair<size_t, size_t>> explicadas(guardados.size());
   bool seguir = true;
-  for (size_t i = 0; i < guardados.size() && seguir; ++i)
-    if (guardados[i].celda >= 0) seguir = cambio.Explicar(guardados[i].sesion, guardados[i].celda, desplazados[i]);
+  for (size_t i = 0; i < guardados.size() && seguir; ++i) {
+    if (guardados[i].celda < 0) continue;
+    explicadas[i].first = cambio.cambios.Lineas.size();
+    seguir = cambio.Explicar(guardados[i].sesion, guardados[i].celda, desplazados[i]);
+    explicadas[i].second = cambio.cambios.Lineas.size();
+  }
   for (size_t i = 0; i < guardados.size() && seguir; ++i)
     if (guardados[i].celda >= 0) seguir = cambio.Colocar(guardados[i].sesion, guardados[i].celda, desplazados[i]);
-  const size_t lineasExplicadas = cambio.cambios.Lineas.size();
   auto deshacer = [&] {
     cambio.QuitarMovidos();
     ponerProfesores(false);
@@ -531,13 +558,19 @@ int IntercambiarProfesores(const TLineaTexto& t1, const TLineaTexto& t2, const T
   // The timetable stands as its data build it: over a connection the
   // sessions are rebuilt, so that no later rebuild (a save, an opening, a
   // view's first look) takes off what the exchange left, fixed lessons
-  // included. The viewer gives one account of the change: what the rebuild
-  // takes off is listed in it after the rings the change moves, and its
+  // included. The viewer gives one account of the change, one story per
+  // lesson: what the rebuild takes off is listed in it after the rings the
+  // change moves and keeps, with the teachers the change gives it, and its
   // answer keeps or refuses both; No poner gives every lesson, teacher and
   // line back.
   if (enConexion) {
-    if (!ProbarReconstruccion(cambio.cambios)) return rechazar(-1);
-    if (cambio.cambios.Lineas.size() > lineasExplicadas) cambio.desplazar = 1;
+    std::vector<std::string> salen;
+    std::vector<std::pair<int, int>> quitadas;
+    if (!ProbarReconstruccion(salen, quitadas)) return rechazar(-1);
+    if (!salen.empty()) {
+      ContarQuitadas(cambio.cambios, guardados, explicadas, salen, quitadas);
+      cambio.desplazar = 1;
+    }
   }
   const int respuesta = cambio.Preguntar(mostrar);
   if (respuesta == 2 || (enConexion && !Reconstruir())) return rechazar(2);
