@@ -554,7 +554,7 @@ TEST_F(ExchangeTest, ATeacherExchangeOverAConnectionLeavesTheTimetableAsItsDataB
       }
       EXPECT_TRUE(conDia) << "not named by its day and hour as the viewer names them: " << *l;
     }
-    for (const std::string& l : lineas) EXPECT_EQ(l.find("d\xEDa "), std::string::npos) << l;
+    for (const std::string& l : lineas) EXPECT_EQ(l.find("d\xED" "a "), std::string::npos) << l;
     EXPECT_TRUE(CheckOccupancy());
     if (!aceptar) {
       EXPECT_EQ(r, 2);
