@@ -111,7 +111,7 @@ void TMarcoDatos::CrearComandos() {
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
   PopupMenu2 = new QMenu(this);
   PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-  auto accion = [this](QMenu* menu, const char* nombre, const char* texto, const char* atajo) {
+  auto accion = [](QMenu* menu, const char* nombre, const char* texto, const char* atajo) {
     QAction* a = menu->addAction(QString::fromUtf8(texto));
     a->setObjectName(QString::fromLatin1(nombre));
     // The keys act through the main window's items; here they are shown.

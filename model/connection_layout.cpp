@@ -166,8 +166,8 @@ int DistribuirNormal(int k, TConexion& cx, int columnas, int u) {
 
 class DistribucionFlexible {
  public:
-  DistribucionFlexible(int k, TConexion& cx, int columnas, int u, const ConflictosConexion& conflictos)
-      : k_(k), cx_(cx), columnas_(columnas), u_(u), conflictos_(conflictos) {}
+  DistribucionFlexible(TConexion& cx, int columnas, int u, const ConflictosConexion& conflictos)
+      : cx_(cx), columnas_(columnas), u_(u), conflictos_(conflictos) {}
 
   // Lays the lines of one level out in row fila in the given order; the
   // number of lines that found no place (0 or 1: the attempt stops there).
@@ -267,7 +267,6 @@ class DistribucionFlexible {
     return false;
   }
 
-  int k_;
   TConexion& cx_;
   int columnas_;
   int u_;
@@ -305,7 +304,7 @@ int DistribuirFlexible(int k, TConexion& cx, int columnas, int u) {
   for (int medias : mediasNivel) ancho = std::max(ancho, medias / u);
 
   ConflictosConexion conflictos(k);
-  DistribucionFlexible distribucion(k, cx, columnas, u, conflictos);
+  DistribucionFlexible distribucion(cx, columnas, u, conflictos);
   int fila = 0;
   for (const std::vector<int>& lineas : niveles) {
     const int n = static_cast<int>(lineas.size());

@@ -915,14 +915,17 @@ int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento) {
 
   // The warning is about sessions the rebuild took off the timetable: an
   // old placed session whose placement did not reach a new session that is
-  // still placed (sessions of new lines, never placed, do not count).
+  // still placed (sessions of new lines, never placed, do not count). It is
+  // not shown when the data now build no session at all. UltimaSesion is
+  // the last index, not a count: a timetable of one session, before or
+  // after, warns as a larger one does.
   bool quitada = false;
   for (int i = 0; i <= ultimaVieja && !quitada; ++i) {
     if (!Real(viejas[i]) || viejas[i].Celda < 0) continue;
     const int s = destino[static_cast<size_t>(i)];
     quitada = s < 0 || s > UltimaSesion || Sesiones[s].Celda < 0;
   }
-  if (avisar && ultimaLeida > 0 && UltimaSesion > 0 && quitada) {
+  if (avisar && UltimaSesion >= 0 && quitada) {
     std::string texto = shell::TraducirTexto(
         "SQuitadoSes", "Se han quitado algunas sesiones debido a los cambios efectuados en los datos.\n\n");
     if (shell::ReorganizacionAutomatica)

@@ -286,9 +286,11 @@ bool MismasSesionesEnOtroOrden(std::span<const TSesion> a, std::span<const TSesi
   thread_local std::vector<char> previo;
   thread_local std::vector<int32_t> casillas, pareja;
   // Every link inside the table and no record the next of two: the links
-  // close rings, which the form walks alike from any member.
+  // close rings, which the form walks alike from any member. The lambda
+  // names the thread's table without capturing it (a variable that is not
+  // automatic cannot be captured).
   previo.resize(n);
-  auto anillosCerrados = [n, &previo](std::span<const TSesion> t) {
+  auto anillosCerrados = [n](std::span<const TSesion> t) {
     std::fill(previo.begin(), previo.end(), 0);
     for (const TSesion& x : t) {
       if (x.Siguiente < 0 || static_cast<size_t>(x.Siguiente) >= n || previo[static_cast<size_t>(x.Siguiente)])

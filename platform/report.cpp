@@ -434,7 +434,7 @@ std::vector<ReportRunner::Prepared> ReportRunner::prepare(const ReportBand& band
   std::vector<Prepared> out;
   for (const ReportElement* e : band.elements()) {
     if (!e->prints()) continue;
-    Prepared p{e, QRectF(e->left(), e->top(), e->width(), e->height()), {}};
+    Prepared p{e, QRectF(e->left(), e->top(), e->width(), e->height()), {}, {}};
     if (auto* t = dynamic_cast<const ReportTextElement*>(e)) {
       const bool wrap = t->wordWrap() && !(t->autoSize() && !t->autoStretch());
       const QString given = t->currentText();

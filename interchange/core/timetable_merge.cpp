@@ -40,7 +40,7 @@ namespace {
 
 // Positions of the header values the merge uses.
 enum : int {
-  HDias = 0, HHoras = 1, HUltimaSesion = 8, HCorte1 = 10, HMaxHoras = 16, HMinHoras, HMediasHoras, HMitadHora,
+  HDias = 0, HHoras = 1, HCorte1 = 10, HMaxHoras = 16, HMinHoras, HMediasHoras, HMitadHora,
   HVistaPrGrAs, HProfIndet, HAulaIndet, HConexFlex, HMacros, HNoNuevos, HAulasAlt = 27, HDosMarcos
 };
 
@@ -316,12 +316,13 @@ bool TFusionHorarios::LeerArchivo(const std::optional<std::string>& datos, const
   }
   if (!Analizar(*datos, doc, ruta)) return false;
   // Only versions whose data the merge can carry whole; a first timetable
-  // must hold sessions.
+  // must hold sessions (a timetable of one lesson holds one record, as one
+  // without sessions does).
   if (doc.version < 'M') {
     Incompatible(platform::fileNameOf(ruta) + ": versión " + std::string(1, doc.version));
     return false;
   }
-  if (n == 0 && doc.valores[HUltimaSesion] == 0) {
+  if (n == 0 && !shell::ConSesiones(doc)) {
     Incompatible(platform::fileNameOf(ruta) + ": sin sesiones");
     return false;
   }

@@ -320,6 +320,10 @@ std::vector<int> AnillosSesiones(const std::vector<TSesion>& sesiones) {
   return anillos;
 }
 
+bool ConSesiones(const TDocumentoLeido& doc) {
+  return std::any_of(doc.sesiones.begin(), doc.sesiones.end(), [](const TSesion& x) { return x.Linea != SinValor; });
+}
+
 std::vector<std::string> EntrarSesiones(const std::vector<int>& anillos, bool rejillaPorDefecto) {
   std::vector<std::string> quitadas;
   // A record of a line one half hour long switches half hours on before any

@@ -125,6 +125,12 @@ inline constexpr uint64_t TamMaximoComentariosAntiguos = 14 + uint64_t{model::Ma
 // fails while staging refuses the file (SinMemoria).
 TResultadoLectura AnalizarDocumento(std::string_view bytes, TDocumentoLeido& doc, std::string& motivo);
 
+// Whether a staged document holds a session of a lesson: a record with a
+// line. The header's UltimaSesion is the index of the last record, not a
+// count: a document with no sessions holds one free record (UltimaSesion
+// 0), and so does a timetable of one lesson.
+bool ConSesiones(const TDocumentoLeido& doc);
+
 // What the readers of the document and of the legacy files share while
 // they stage a file: a refusal with its result and reason...
 struct TRechazoLectura {

@@ -171,8 +171,7 @@ TEST_F(MergeWizardTest, AFileRefusedOnPageTwoClosesTheWizard) {
   k.version = 'K';
   dir.write("viejo.dat", testsupport::AssembleDocument(k));
   testsupport::SampleDocument vacio;
-  vacio.sesiones.resize(1);
-  vacio.sesiones[0].siguiente = 0;
+  vacio.sesiones = {testsupport::FreeSessionRecord};
   dir.write("vacio.dat", testsupport::AssembleDocument(vacio));
   const struct {
     const char *uno, *dos, *razon;

@@ -723,8 +723,7 @@ TEST_F(MergeTest, TheProbeAndTheMergeGiveOneVerdictWithItsReason) {
     return testsupport::AssembleDocument(d);
   };
   testsupport::SampleDocument vacio;
-  vacio.sesiones.resize(1);
-  vacio.sesiones[0].siguiente = 0;
+  vacio.sesiones = {testsupport::FreeSessionRecord};
   const struct {
     const char* name;
     std::string bytes;
@@ -754,6 +753,55 @@ TEST_F(MergeTest, TheProbeAndTheMergeGiveOneVerdictWithItsReason) {
                           : fusion.FundirImagenes(a, c.bytes, "uno.dat", "x.dat"));
     ASSERT_EQ(1u, ui->boxes.size()) << Boxes();
     EXPECT_EQ(expected, ui->boxes[0].text);
+  }
+}
+
+// A timetable of one lesson holds one session record, and its header's last
+// session index is 0, as that of a document with no sessions (one free
+// record): it merges as the first timetable, its lesson placed or not, while
+// one with no sessions is still refused (the probe's test above).
+TEST_F(MergeTest, ATimetableOfOneLessonMergesFirst) {
+  testsupport::BuildSecondTimetable();
+  const std::string b = testsupport::DocumentImage();
+  // Placed, as our writer saves it: QUI 3A on Wednesday's third hour.
+  testsupport::ResetModel();
+  testsupport::AddSubjectName("QUI");
+  testsupport::AddTeacher("PR5");
+  testsupport::AddGroup("3A", "ESO", "3", "A");
+  testsupport::AddRoom("A5");
+  AddLine({.asig = "QUI", .grupo = "3A", .prof = "PR5", .aulas = {"A5"}, .nhoras = "1", .sesi = "1"});
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  ASSERT_EQ(0, UltimaSesion);
+  ColocarSesion(0, CeldaDeDiaFranja(2, 4));
+  ASSERT_EQ(CeldaDeDiaFranja(2, 4), Sesiones[0].Celda);
+  const std::string colocada = testsupport::DocumentImage();
+  // Unplaced: a file whose one record is a lesson of MAT 1A not on the
+  // timetable.
+  testsupport::SampleDocument d;
+  d.lineas = {{"MAT", "PR1", {"A1"}, 29999, 0, 0, "1", ""}};
+  d.conexionFilas = 0;
+  d.sesiones = {{0, 0, 0, 0, 0, 0, -1, 2}};
+  const std::string sinColocar = testsupport::AssembleDocument(d);
+
+  const struct {
+    const char* name;
+    const std::string& bytes;
+    const char *asig, *grupo;
+    int dia, franja;  // -1: unplaced
+  } cases[] = {{"placed", colocada, "QUI", "3A", 2, 4}, {"unplaced", sinColocar, "MAT", "1A", -1, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui->boxes.clear();
+    int horas = 0;
+    EXPECT_EQ(1, interchange::TFusionHorarios::LeerCabeceraHorario(c.bytes, "uno.dat", 0, horas)) << Boxes();
+    ASSERT_EQ(1, Fundir(c.bytes, b)) << Boxes();
+    EXPECT_EQ(12, NumHoras);
+    EXPECT_EQ(std::vector<int>{c.dia < 0 ? NoColocada : CeldaDeDiaFranja(c.dia, c.franja)},
+              Cells(LineIndex(c.asig, c.grupo)));
+    // The second timetable's sessions after the first's six hours.
+    EXPECT_EQ((std::vector<int>{CeldaDeDiaFranja(1, 12), CeldaDeDiaFranja(0, 14)}), Cells(LineIndex("MAT", "2A")));
+    EXPECT_EQ(std::vector<int>{CeldaDeDiaFranja(0, 20)}, Cells(LineIndex("FIS", "2A")));
+    EXPECT_TRUE(testsupport::CheckOccupancy());
   }
 }
 
@@ -797,8 +845,7 @@ TEST_F(MergeTest, RefusedFilesLeaveTheOpenDocumentAsItWas) {
   testsupport::SampleDocument j;
   j.version = 'J';
   testsupport::SampleDocument sinSesiones;
-  sinSesiones.sesiones.resize(1);
-  sinSesiones.sesiones[0].siguiente = 0;
+  sinSesiones.sesiones = {testsupport::FreeSessionRecord};
   testsupport::SampleDocument ancha;  // more columns than the 30 of its week
   ancha.conexionColumnas = 31;
   // 600 teachers in each: together more than the table holds.

@@ -719,20 +719,51 @@ TEST_F(RegenerationTest, CellsBeyondAShorterWeekAndUnchosenTeachersAreTakenOff) 
   EXPECT_NE(std::string::npos, ui->boxes[0].text.find("Tenga en cuenta"));  // automatic reorganisation is on
 }
 
-TEST_F(RegenerationTest, OneSessionNeverWarns) {
-  testsupport::ResetModel();
-  testsupport::AddSubjectName("A");
-  testsupport::AddGroup("1A", "ESO", "1", "A");
-  testsupport::AddTeacher("P1");
-  testsupport::AddLine({.asig = "A", .grupo = "1A", .prof = "P1", .nhoras = "1", .sesi = "1"});
-  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
-  ASSERT_EQ(0, UltimaSesion);
-  ColocarSesion(0, 58);
-  NumDias = 4;
-  ASSERT_EQ(1, RegenerarSesiones());
-  EXPECT_EQ(NoColocada, Sesiones[0].Celda);
-  EXPECT_TRUE(ui->boxes.empty());
-  EXPECT_TRUE(testsupport::CheckOccupancy());
+// The last session index is no count: a timetable of one session warns
+// when the rebuild takes that session off, and so does one left with one
+// session, as larger ones do; a rebuild that leaves no session at all does
+// not warn.
+TEST_F(RegenerationTest, ASessionTakenOffWarnsWhateverTheTableHolds) {
+  struct Caso {
+    const char* que;
+    bool conB;         // a second line B, one hour placed on Monday
+    bool semanaCorta;  // the week loses Friday, where A's hour stands
+    const char* sinHoras;  // the line whose hours are emptied, if any
+    int ultima;        // UltimaSesion after the rebuild
+    int colocadas;     // sessions placed after it
+    bool aviso;
+  } const casos[] = {
+      {"one session, taken off", false, true, nullptr, 0, 0, true},
+      {"two sessions, one left", true, false, "B", 0, 1, true},
+      {"one session, its line left without hours", false, false, "A", -1, 0, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    testsupport::ResetModel();
+    testsupport::AddSubjectName("A");
+    testsupport::AddSubjectName("B");
+    testsupport::AddGroup("1A", "ESO", "1", "A");
+    testsupport::AddTeacher("P1");
+    const int a = testsupport::AddLine({.asig = "A", .grupo = "1A", .prof = "P1", .nhoras = "1", .sesi = "1"});
+    const int b =
+        c.conB ? testsupport::AddLine({.asig = "B", .grupo = "1A", .prof = "P1", .nhoras = "1", .sesi = "1"}) : -1;
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    for (int s = 0; s <= UltimaSesion; ++s) ColocarSesion(s, Sesiones[s].Linea == a ? 4 * 12 : 0);
+    if (c.semanaCorta) NumDias = 4;
+    if (c.sinHoras) {
+      TLineaAsig& l = LineasAsig[*c.sinHoras == 'A' ? a : b];
+      l.NHORAS[0] = l.SESI[0] = 0;
+    }
+    ui->boxes.clear();
+    ASSERT_EQ(1, RegenerarSesiones());
+    EXPECT_EQ(c.ultima, UltimaSesion);
+    int colocadas = 0;
+    for (int s = 0; s <= UltimaSesion; ++s) colocadas += Sesiones[s].Celda >= 0 ? 1 : 0;
+    EXPECT_EQ(c.colocadas, colocadas);
+    EXPECT_EQ(c.aviso ? 1u : 0u, ui->boxes.size());
+    if (c.aviso && !ui->boxes.empty()) EXPECT_EQ(0u, ui->boxes[0].text.find("Se han quitado algunas sesiones"));
+    EXPECT_TRUE(testsupport::CheckOccupancy());
+  }
 }
 
 // The warning says that sessions were taken off: it is shown when a

@@ -601,7 +601,7 @@ void LookingTest::Walk(const std::string& ruta) {
        {std::pair<Pestana, Boton>{&dataentry::TMarcoDatos::TabProfes, &dataentry::TMarcoDatos::BAnadirProfes},
         {&dataentry::TMarcoDatos::TabGrupos, &dataentry::TMarcoDatos::BAnadirGrupo},
         {&dataentry::TMarcoDatos::TabAulas, &dataentry::TMarcoDatos::BAnadirAulas}})
-    pasos.push_back({(marco.*boton)->objectName().toStdString(), [&, pestana, boton] {
+    pasos.push_back({(marco.*boton)->objectName().toStdString(), [&, pestana = pestana, boton = boton] {
                        dataentry::TMarcoDatos& m = *dataentry::MarcoDatos;
                        m.PageControl->setCurrentWidget(m.*pestana);
                        QApplication::processEvents();

@@ -40,6 +40,10 @@ struct SampleSession {
   int despl = 0;            // DesplBloque
 };
 
+// The one record of a document with no sessions (UltimaSesion 0): a free
+// record, as the writer writes it.
+inline const SampleSession FreeSessionRecord = {29999, 29999, 29999, 29999, 29999, 0, 0, 0};
+
 // A subject line of group 1A: subject, teacher, rooms, connection (29999
 // none), the indexes of its subject name and teacher, its session pattern
 // (SESI; NHORAS is "2") and its sessions in the connection (SESICON).

@@ -560,7 +560,7 @@ TEST_F(ExchangeTest, ATeacherExchangeOverAConnectionLeavesTheTimetableAsItsDataB
       }
       EXPECT_TRUE(conDia) << "not named by its day and hour as the viewer names them: " << *l;
     }
-    for (const std::string& l : lineas) EXPECT_EQ(l.find("d\xEDa "), std::string::npos) << l;
+    for (const std::string& l : lineas) EXPECT_EQ(l.find("d\xED" "a "), std::string::npos) << l;
     // One story per lesson: a lesson that loses its place is not also told
     // as put at that place, and it is named with the teacher the exchange
     // gives it (TEC 1B's is PR1's now; the description's teacher column).
