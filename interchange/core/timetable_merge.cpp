@@ -38,11 +38,8 @@ using shell::TDocumentoLeido;
 
 namespace {
 
-// Positions of the header values the merge uses.
-enum : int {
-  HDias = 0, HHoras = 1, HCorte1 = 10, HMaxHoras = 16, HMinHoras, HMediasHoras, HMitadHora,
-  HVistaPrGrAs, HProfIndet, HAulaIndet, HConexFlex, HMacros, HNoNuevos, HAulasAlt = 27, HDosMarcos
-};
+// The header values are found where the reader puts them.
+using enum shell::TPosCabecera;
 
 // The connection grids taken from a file: fewer rows and columns than these.
 constexpr int MaxFilasRejilla = 100;
