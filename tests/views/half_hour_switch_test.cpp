@@ -198,7 +198,7 @@ Reloj PorReloj(const Registros& r, const TFranjaMarco (&franjas)[NumMarcos][Fran
 }
 Reloj PorReloj() { return PorReloj(RegistrosEnMemoria(), FranjasMarco); }
 
-std::string Mostrar(const Reloj& v) {
+std::string MostrarMedias(const Reloj& v) {
   std::string t;
   for (const auto& [l, m, d, desde, hasta] : v)
     t += " " + std::to_string(l) + "/" + std::to_string(m) + "@" + std::to_string(d) + ":" + std::to_string(desde) +
@@ -298,7 +298,7 @@ class HalfHourSwitchTest : public testsupport::RunViewTest {
     EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
     EXPECT_EQ(ajustes, Ajustes());
     EXPECT_EQ(horas, Horas());
-    EXPECT_EQ(reloj, PorReloj()) << "saved:" << Mostrar(reloj) << "\nopened:" << Mostrar(PorReloj());
+    EXPECT_EQ(reloj, PorReloj()) << "saved:" << MostrarMedias(reloj) << "\nopened:" << MostrarMedias(PorReloj());
     EXPECT_TRUE(Concuerdan(RegistrosEnMemoria())) << "after opening";
     EXPECT_TRUE(testsupport::CheckOccupancy());
     EXPECT_TRUE(testsupport::CheckNoClashesByClockTime());
@@ -497,7 +497,7 @@ struct Documento {
   std::vector<std::vector<testsupport::ConnectionCell>> rejillas;
   bool operator==(const Documento&) const = default;
 };
-Documento Foto() {
+Documento FotoMedias() {
   Documento d{MediasHoras, Horas(), {}, {}};
   for (int s = 0; s <= UltimaSesion; ++s) {
     const TSesion& x = Sesiones[s];
@@ -539,10 +539,10 @@ TEST_F(HalfHourSwitchTest, ASwitchThatCannotBeAppliedChangesNothing) {
     }
     ASSERT_TRUE(puesta);
     RecontarUsosAsigProf();
-    const Documento antes = Foto();
+    const Documento antes = FotoMedias();
     ui->boxes.clear();
     EXPECT_EQ(shell::ResultadoCancelar, Cambiar(false));
-    EXPECT_TRUE(antes == Foto());
+    EXPECT_TRUE(antes == FotoMedias());
     ASSERT_EQ(1u, ui->boxes.size());
     EXPECT_NE(std::string::npos, ui->boxes[0].text.find("sesiones puestas en medias horas"));
     // Either half is named.
@@ -558,11 +558,11 @@ TEST_F(HalfHourSwitchTest, ASwitchThatCannotBeAppliedChangesNothing) {
     testsupport::AddLine({.asig = "XX", .grupo = "1A", .prof = "PR1", .nhoras = "1", .sesi = "1"});
     editors::ValidacionActiva = 1;
     HacerComprobaciones = 1;
-    const Documento antes = Foto();
+    const Documento antes = FotoMedias();
     ui->boxes.clear();
     EXPECT_EQ(shell::ResultadoCancelar, Cambiar(true));
     editors::ValidacionActiva = 0;
-    EXPECT_TRUE(antes == Foto());
+    EXPECT_TRUE(antes == FotoMedias());
     ASSERT_FALSE(ui->boxes.empty());
     EXPECT_NE(std::string::npos, ui->boxes.back().text.find("No se han podido rehacer las sesiones"));
     EXPECT_TRUE(Entero());
@@ -571,16 +571,16 @@ TEST_F(HalfHourSwitchTest, ASwitchThatCannotBeAppliedChangesNothing) {
 
 namespace {
 
-constexpr int PasosPorForma = 60;
-constexpr int PasosEntreGuardados = 15;
+constexpr int PasosPorFormaMedias = 60;
+constexpr int PasosEntreGuardadosMedias = 15;
 
-uint32_t Semilla(FeaturesVariant v) {
+uint32_t SemillaMedias(FeaturesVariant v) {
   const char* s = std::getenv("TESALUMA_SEMILLA_MEDIAS");
   return (s ? static_cast<uint32_t>(std::strtoul(s, nullptr, 10)) : 7301u) + static_cast<uint32_t>(v);
 }
-int Pasos() {
+int PasosMedias() {
   const char* s = std::getenv("TESALUMA_PASOS_MEDIAS");
-  return s ? std::atoi(s) : PasosPorForma;
+  return s ? std::atoi(s) : PasosPorFormaMedias;
 }
 
 // What a user does around the switch, at random.
@@ -640,7 +640,7 @@ class Usuario {
     const bool medias = !MediasHoras;
     std::string que = std::string("half hours ") + (medias ? "on" : "off");
     for (int intento = 0;; ++intento) {
-      const Documento antes = Foto();
+      const Documento antes = FotoMedias();
       const int r = Cambiar(medias);
       que += " -> " + std::to_string(r);
       ++(r == shell::ResultadoOK ? cambios : rechazos);
@@ -649,7 +649,7 @@ class Usuario {
         imagenes_[MediasHoras ? 1 : 0] = shell::ImagenDocumento();
         return que;
       }
-      if (!(antes == Foto())) fallo = "a refused switch changed the document";
+      if (!(antes == FotoMedias())) fallo = "a refused switch changed the document";
       int s = -1;
       if (medias || intento >= 30 || Numero(5) == 0 || ComprobarMediasHoras(&s) != 2) return que;
       QuitarSesion(s);
@@ -760,11 +760,11 @@ class HalfHourSequenceTest : public HalfHourSwitchTest, public ::testing::WithPa
 // saved, its file checked, and opened again as it was.
 TEST_P(HalfHourSequenceTest, TheRecordsAgreeWithTheModeThroughEveryStep) {
   Escuela(GetParam());
-  const uint32_t semilla = Semilla(GetParam());
+  const uint32_t semilla = SemillaMedias(GetParam());
   Usuario u(semilla, ui.recorder);
   platform::ScopedModalDriver driver([&](QDialog& d) { return u.Dialogo(d); });
   std::vector<std::string> ultimos;
-  const int pasos = Pasos();
+  const int pasos = PasosMedias();
   for (int paso = 0; paso < pasos; ++paso) {
     ui->boxes.clear();
     ultimos.push_back(u.Paso());
@@ -776,14 +776,14 @@ TEST_P(HalfHourSequenceTest, TheRecordsAgreeWithTheModeThroughEveryStep) {
     ASSERT_TRUE(Entero()) << donde;
     ASSERT_TRUE(testsupport::CheckUseCounters()) << donde;
     ASSERT_TRUE(testsupport::CheckPeriodTablesInOrder()) << donde;
-    if ((paso + 1) % PasosEntreGuardados == 0) {
+    if ((paso + 1) % PasosEntreGuardadosMedias == 0) {
       ASSERT_NO_FATAL_FAILURE(GuardarYAbrir(donde));
       if (HasFailure()) return;
     }
   }
   // The sequence did switch both ways (a school whose lines use half hours
   // only refuses) and refuse: the default one, and any long one.
-  if (pasos >= 300 || (pasos >= PasosPorForma && !std::getenv("TESALUMA_SEMILLA_MEDIAS"))) {
+  if (pasos >= 300 || (pasos >= PasosPorFormaMedias && !std::getenv("TESALUMA_SEMILLA_MEDIAS"))) {
     EXPECT_GT(u.rechazos, 0);
     if (GetParam() != FeaturesVariant::TwoFramesHalfHours) EXPECT_GT(u.cambios, 2);
   }
