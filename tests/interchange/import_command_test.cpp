@@ -313,6 +313,12 @@ TEST_F(MessagesNameFilesTest, InAFolderWithAccentsEveryRoadNamesItAsSpelled) {
          testsupport::ScopedWriteFault fallo(EACCES, 1, "VTEMP/Soluc.dbf", -1);
          Menu("MExportar");
        }},
+      {"the departments' export, a table written",
+       [this] {
+         testsupport::ScopedWriteFault fallo(EACCES, 1, "Departamentos/depart.dbf", -1);
+         ASSERT_NE(shell::MarcoDatos, nullptr);
+         shell::MarcoDatos->findChild<QPushButton*>(QStringLiteral("BExportarDepart"))->click();
+       }},
       {"the import, a working table written",
        [this] {
          testsupport::ScopedWriteFault fallo(EACCES, 1, "Prof.dbf", -1);
