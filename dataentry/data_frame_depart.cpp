@@ -23,6 +23,7 @@
 #include "platform/db_grid.h"
 #include "platform/db_search_dialog.h"
 #include "platform/qt_text.h"
+#include "services/failure_texts.h"
 #include "services/translation.h"
 #include "shell/core/document_state.h"
 
@@ -237,7 +238,7 @@ void TMarcoDatos::BExportarDepartClick() {
   try {
     interchange::EscribirTablasDepart(DepartamentoActual());
   } catch (const platform::DbfError& e) {
-    AvisoIntercambio(e.what());
+    AvisoIntercambio(shell::TextoExcepcion(std::current_exception()));
     return;
   }
   const std::optional<std::string> destino = ElegirCarpeta("SSelecDestino", "Seleccione un destino");
@@ -279,10 +280,10 @@ void TMarcoDatos::BImportarDepartClick() {
   try {
     contador = interchange::LeerTablasDepart(DepartamentoActual());
   } catch (const platform::DbfError& e) {
-    AvisoIntercambio(e.what());
+    AvisoIntercambio(shell::TextoExcepcion(std::current_exception()));
     return;
   } catch (const interchange::TImportacionRechazada& e) {
-    AvisoIntercambio(e.what());
+    AvisoIntercambio(shell::TextoExcepcion(std::current_exception()));
     return;
   }
   if (contador == 0) {

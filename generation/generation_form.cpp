@@ -36,6 +36,7 @@
 #include "platform/help.h"
 #include "platform/modal.h"
 #include "platform/qt_text.h"
+#include "services/failure_texts.h"
 #include "shell/core/translation.h"
 #include "shell/main_window.h"
 
@@ -331,7 +332,7 @@ void TFormGenerar::AbrirConfGen() {
       IrAFilaConPesos(tabla, PesosActuales());
     }
   } catch (const platform::DbfError& e) {
-    shell::MostrarAtencion(platform::utf8ToCp1252(e.what()));
+    shell::MostrarAtencion(shell::TextoExcepcion(std::current_exception()));
   }
   wwDBNavigatorConfGen->setTable(&tabla);
   wwDBEditConfGen->setField(&tabla, QStringLiteral("DESCRIP"));
@@ -347,7 +348,7 @@ void TFormGenerar::FormClose() {
     try {
       database::ModuloDatos->TablaConfGen.close();
     } catch (const platform::DbfError& e) {
-      shell::MostrarAtencion(platform::utf8ToCp1252(e.what()));
+      shell::MostrarAtencion(shell::TextoExcepcion(std::current_exception()));
     }
   }
   if (EnlacesGeneracion.ActualizarResumen) EnlacesGeneracion.ActualizarResumen();

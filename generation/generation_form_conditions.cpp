@@ -23,6 +23,7 @@
 #include "platform/db_controls.h"
 #include "platform/db_navigator.h"
 #include "platform/qt_text.h"
+#include "services/failure_texts.h"
 #include "shell/core/translation.h"
 
 namespace generation {
@@ -236,7 +237,7 @@ void TFormGenerar::AplicarAsistente() {
       try {
         BuscarOAnadirConjunto(database::ModuloDatos->TablaConfGen, p.Pesos, p.Descripcion);
       } catch (const platform::DbfError& e) {
-        shell::MostrarAtencion(platform::utf8ToCp1252(e.what()));
+        shell::MostrarAtencion(shell::TextoExcepcion(std::current_exception()));
       }
     }
     break;

@@ -10,6 +10,7 @@
 #include "platform/core/codepage.h"
 #include "platform/db_controls.h"
 #include "platform/db_navigator.h"
+#include "services/failure_texts.h"
 #include "shell/core/translation.h"
 
 namespace generation {
@@ -87,7 +88,7 @@ TFormConfGenAv2::TFormConfGenAv2(QWidget* owner) : QDialog(owner) {
       if (!tabla.isOpen()) tabla.open();
       IrAFilaConPesos(tabla, PesosActuales());
     } catch (const platform::DbfError& e) {
-      shell::MostrarAtencion(platform::utf8ToCp1252(e.what()));
+      shell::MostrarAtencion(shell::TextoExcepcion(std::current_exception()));
     }
     wwDBNavigator1->setTable(&tabla);
     wwDBEdit1->setField(&tabla, QStringLiteral("DESCRIP"));
@@ -109,7 +110,7 @@ void TFormConfGenAv2::BOKClick() {
           (tabla.state() == platform::DbfState::Edit || tabla.state() == platform::DbfState::Insert))
         tabla.post();
     } catch (const platform::DbfError& e) {
-      shell::MostrarAtencion(platform::utf8ToCp1252(e.what()));
+      shell::MostrarAtencion(shell::TextoExcepcion(std::current_exception()));
       return;
     }
   }

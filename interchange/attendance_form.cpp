@@ -18,6 +18,7 @@
 #include "platform/modal.h"
 #include "platform/qt_text.h"
 #include "platform/report_formats.h"
+#include "services/failure_texts.h"
 #include "services/translation.h"
 #include "shell/main_window.h"
 
@@ -163,7 +164,7 @@ void TFormExportarZelmoControl::FormCreate() {
     asigs_ = LeerAsigsAsistencia(base);
   } catch (const std::exception& e) {
     shell::MostrarAtencion(shell::TextoDeMensaje("SImposibleAbrir", "Imposible abrir archivo.") + "\n" +
-                           platform::utf8ToCp1252(e.what()));
+                           shell::MotivoExcepcion(std::current_exception()));
   }
   FijarMarcasProfesores(1, profesores_.empty() ? 0 : static_cast<size_t>(profesores_.back().Registro));
 }

@@ -25,6 +25,7 @@
 #include "platform/core/ui_services.h"
 #include "platform/modal.h"
 #include "services/document_flags.h"
+#include "services/failure_texts.h"
 #include "services/translation.h"
 #include "shell/core/app_state.h"
 #include "shell/core/document_changes.h"
@@ -84,7 +85,7 @@ bool Importar(shell::TVentanaPrincipal& ventana, FuenteImportacion fuente) {
     }
   } catch (const std::exception& e) {
     TerminarImportacion();
-    shell::MostrarAtencion(e.what());
+    shell::MostrarAtencion(shell::TextoExcepcion(std::current_exception()));
     return false;
   }
   model::HaySolucion = 0;
@@ -164,7 +165,7 @@ bool ExportarHorario(shell::TVentanaPrincipal& ventana) {
     platform::DbfDatabase vtemp(platform::vtempFolder());
     ExportarIntercambio(trabajo, vtemp);
   } catch (const std::exception& e) {
-    shell::MostrarAtencion(e.what());
+    shell::MostrarAtencion(shell::TextoExcepcion(std::current_exception()));
     return false;
   }
   TFormAsistenteExportar asistente(&ventana);

@@ -8,6 +8,7 @@
 #include "platform/core/ui_services.h"
 #include "platform/db_search_dialog.h"
 #include "platform/db_texts.h"
+#include "platform/guarded_application.h"
 #include "platform/pending_edit.h"
 #include "platform/qt_text.h"
 
@@ -111,8 +112,10 @@ bool DbNavigator::press(Button button) {
       case Refresh: table_->refresh(); break;
       case Search: done = search_ && search_->execute(); break;
     }
-  } catch (const DbfError& e) {
-    ui().messageBox(e.what(), toCp1252(QApplication::applicationName()), MessageIcon::Exclamation, Buttons::Ok);
+  } catch (const DbfError&) {
+    // Said as the program says a command's failure (a write refused names
+    // the file, the system's reason in the program's language).
+    reportException(std::current_exception());
     done = false;
   }
   if (done) emit clicked(button);

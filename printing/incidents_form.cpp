@@ -12,6 +12,7 @@
 #include "platform/dbf_item_model.h"
 #include "platform/modal.h"
 #include "printing/timetable_print.h"
+#include "services/failure_texts.h"
 #include "services/translation.h"
 #include "shell/main_window.h"
 
@@ -82,7 +83,7 @@ void MostrarIncidencias() {
     tabla.setIndexName("NASIG");
     tabla.open();
   } catch (const std::exception& e) {
-    shell::MostrarAtencion(e.what());
+    shell::MostrarAtencion(shell::TextoExcepcion(std::current_exception()));
     return;
   }
   {

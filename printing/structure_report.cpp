@@ -11,6 +11,7 @@
 #include "platform/qt_text.h"
 #include "platform/report_dbf_source.h"
 #include "printing/page_setup_form.h"
+#include "services/failure_texts.h"
 #include "services/translation.h"
 #include "shell/about_form.h"
 
@@ -176,7 +177,7 @@ void TFormEstructPr::FormCreate(QWidget* owner) {
     for (nombres.first(); !nombres.eof(); nombres.next())
       nombresAsig_[nombres.text("ABREV")] = platform::fromCp1252(nombres.text("NOMBRE"));
   } catch (const std::exception& e) {
-    shell::MostrarAtencion(e.what());
+    shell::MostrarAtencion(shell::TextoExcepcion(std::current_exception()));
     Tag = 0;
     return;
   }
@@ -338,7 +339,7 @@ bool TFormConexPrint::AbrirTablas() {
     Table2->setIndexName("NCON");
     Table2->open();
   } catch (const std::exception& e) {
-    shell::MostrarAtencion(e.what());
+    shell::MostrarAtencion(shell::TextoExcepcion(std::current_exception()));
     CerrarTablas();
     return false;
   }

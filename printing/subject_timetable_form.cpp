@@ -18,6 +18,7 @@
 #include "platform/qt_text.h"
 #include "platform/report_dbf_source.h"
 #include "printing/core/subject_timetable.h"
+#include "services/failure_texts.h"
 #include "services/translation.h"
 #include "shell/about_form.h"
 #include "shell/main_window.h"
@@ -88,7 +89,7 @@ void TFormSelecAsig::BOKClick() {
   try {
     EscribirTablaHorarioAsignatura(db, h);
   } catch (const std::exception& e) {
-    shell::MostrarAtencion(e.what());
+    shell::MostrarAtencion(shell::TextoExcepcion(std::current_exception()));
     return;
   }
   TFormHorarioPorAsig informe(*this, db);

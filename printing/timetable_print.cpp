@@ -22,6 +22,7 @@
 #include "printing/print_selection_form.h"
 #include "printing/session_list_report.h"
 #include "printing/timetable_report.h"
+#include "services/failure_texts.h"
 #include "services/translation.h"
 #include "shell/main_window.h"
 #include "views/core/view_state.h"
@@ -171,7 +172,7 @@ void ImprimirHorario(views::TMarcoSoluc& vista) {
     tabla.setIndexName(orden.indexName());
     tabla.open();
   } catch (const std::exception& e) {
-    shell::MostrarAtencion(e.what());
+    shell::MostrarAtencion(shell::TextoExcepcion(std::current_exception()));
     config->Color = color;
     return;
   }

@@ -199,8 +199,19 @@ std::string TextoConfiguracionNoLeida(const std::string& ruta, const platform::F
                         {platform::utf8ToCp1252(ruta), MotivoArchivoNoLeido(leido, limite)});
 }
 
+std::string MotivoExcepcion(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ErrorConMensaje& e) {
+    return e.what();
+  } catch (const std::exception& e) {
+    return platform::utf8ToCp1252(e.what());
+  } catch (...) {
+  }
+  return {};
+}
+
 std::string TextoExcepcion(std::exception_ptr error) {
-  std::string motivo;
   try {
     std::rethrow_exception(error);
   } catch (const platform::DbfWriteError& e) {
@@ -209,13 +220,12 @@ std::string TextoExcepcion(std::exception_ptr error) {
     return TextoArchivoNoLeido(e.path(), e.read(), e.limit());
   } catch (const std::bad_alloc&) {
     return TraducirTexto("SMemoriaInsuf", "MEMORIA INSUFICIENTE ");
-  } catch (const std::exception& e) {
-    motivo = e.what();
+  } catch (const ErrorConMensaje& e) {
+    return e.what();
   } catch (...) {
   }
   const char* defecto = "La operación no se ha completado: %s";
-  return FormatearTexto(TraducirTexto("SOperacionNoCompletada", defecto), defecto,
-                        {platform::utf8ToCp1252(motivo)});
+  return FormatearTexto(TraducirTexto("SOperacionNoCompletada", defecto), defecto, {MotivoExcepcion(error)});
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "platform/core/files.h"
@@ -64,10 +65,26 @@ std::string MotivoArchivoNoLeido(const platform::FileRead& leido, uint64_t limit
 // that names the file, says why and that the defaults serve instead.
 std::string TextoConfiguracionNoLeida(const std::string& ruta, const platform::FileRead& leido, uint64_t limite);
 
+// An error whose text is the program's whole message for the user, in
+// code page 1252 (a refused import, export, report or conversion): said as
+// it stands. The text of any other exception (the system's, the table
+// layer's) is UTF-8, with the paths it names as the file system spells
+// them.
+class ErrorConMensaje : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // The message of a command that error ended before it was done: a table
 // that could not be written or was refused for what it is by the texts
-// above, any other failure by SOperacionNoCompletada with its reason.
+// above, an ErrorConMensaje by its own text, any other failure by
+// SOperacionNoCompletada with its reason. Every message that shows an
+// exception takes it from here (or its reason from MotivoExcepcion).
 std::string TextoExcepcion(std::exception_ptr error);
+// An exception's text for a message of the caller's own that it follows,
+// in code page 1252: an ErrorConMensaje's as it stands, any other's
+// converted from UTF-8.
+std::string MotivoExcepcion(std::exception_ptr error);
 
 // A failure that a step of a command catches and goes on from (a working
 // table that cannot be written), said by TextoExcepcion. While a

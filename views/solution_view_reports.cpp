@@ -22,6 +22,7 @@
 #include "platform/dbf_item_model.h"
 #include "platform/qt_text.h"
 #include "platform/report_formats.h"
+#include "services/failure_texts.h"
 #include "services/translation.h"
 #include "shell/main_window.h"
 #include "shell/panel_docking.h"
@@ -227,7 +228,7 @@ void TMarcoSoluc::RellenarTabInforme(TInforme informe) {
     try {
       RellenarInforme(*dm, informe, SeparadorDecimal());
     } catch (const std::runtime_error& e) {
-      error = e.what();
+      error = shell::TextoExcepcion(std::current_exception());
     }
   }
   TraducirCamposInformes();

@@ -7,13 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "services/failure_texts.h"
+
 namespace converters {
 
 // Stops a conversion; the text (code page 1252) is shown to the user and no
 // table is touched.
-class ErrorConversion : public std::runtime_error {
+class ErrorConversion : public shell::ErrorConMensaje {
  public:
-  explicit ErrorConversion(const std::string& texto) : std::runtime_error(texto) {}
+  explicit ErrorConversion(const std::string& texto) : shell::ErrorConMensaje(texto) {}
 };
 
 // How a conversion ended, as the window acts on it.

@@ -4,6 +4,7 @@
 #include "interchange/exchange_tables_dbf.h"
 #include "platform/core/codepage.h"
 #include "platform/core/dbf_format.h"
+#include "services/failure_texts.h"
 
 namespace converters {
 
@@ -26,11 +27,11 @@ bool EjecutarExportacion(const std::string& archivoXML, const std::string& carpe
     CursorEspera reloj;
     try {
       tablas = convertir(documento);
-    } catch (const ErrorConversion& e) {
+    } catch (const ErrorConversion&) {
       // What the file holds that cannot be converted.
-      error = MensajeNoConvertido(archivoXML, e.what());
-    } catch (const platform::DbfError& e) {
-      error = e.what();
+      error = MensajeNoConvertido(archivoXML, shell::MotivoExcepcion(std::current_exception()));
+    } catch (const platform::DbfError&) {
+      error = shell::TextoExcepcion(std::current_exception());
     }
     if (tablas && !interchange::EscribirTablasIntercambio(*tablas, carpetaTablas, &error)) tablas.reset();
   }

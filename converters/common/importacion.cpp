@@ -6,6 +6,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/dbf_format.h"
 #include "platform/core/files.h"
+#include "services/failure_texts.h"
 
 namespace converters {
 
@@ -242,8 +243,8 @@ FinConversion EjecutarImportacion(const std::string& archivoXML, const std::stri
   if (importacion.comprobarArchivo) {
     try {
       importacion.comprobarArchivo(documento);
-    } catch (const ErrorConversion& e) {
-      MostrarMensaje(MensajeNoLeido(archivoXML, e.what()));
+    } catch (const ErrorConversion&) {
+      MostrarMensaje(MensajeNoLeido(archivoXML, shell::MotivoExcepcion(std::current_exception())));
       return FinConversion::Detenida;
     }
   }
@@ -261,10 +262,10 @@ FinConversion EjecutarImportacion(const std::string& archivoXML, const std::stri
       const TablasIntercambio tablas = LeerTablasNecesarias(carpetaTablas, importacion.tablas);
       omitidas = importacion.convertir(tablas, documento);
       escrito = documento.Guardar(RutaResultado(archivoXML), &error);
-    } catch (const ErrorConversion& e) {
-      error = e.what();
-    } catch (const platform::DbfError& e) {
-      error = e.what();
+    } catch (const ErrorConversion&) {
+      error = shell::TextoExcepcion(std::current_exception());
+    } catch (const platform::DbfError&) {
+      error = shell::TextoExcepcion(std::current_exception());
     }
   }
   if (!escrito) {

@@ -23,6 +23,7 @@
 #include "converters/common/documento_xml.h"
 #include "platform/dbf_item_model.h"
 #include "platform/help.h"
+#include "services/failure_texts.h"
 
 namespace converters::yedra {
 
@@ -315,9 +316,9 @@ void TControlProfesores::CerrarTabla() {
   modelo_.reset();
   try {
     wwTableProft.close();
-  } catch (const platform::DbfError& e) {
+  } catch (const platform::DbfError&) {
     ProfesoresCompletos = false;
-    MostrarMensaje(e.what());
+    MostrarMensaje(shell::TextoExcepcion(std::current_exception()));
   }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/modal.h"
 #include "platform/qt_text.h"
 #include "platform/report_formats.h"
+#include "services/failure_texts.h"
 
 #include <QDateTime>
 
@@ -30,8 +31,8 @@ bool ExportarYedra(const std::string& archivoXML, QWidget* owner) {
   std::vector<NivelCan> niveles;
   try {
     niveles = LeerNiveles(platform::startFolder());
-  } catch (const platform::DbfError& e) {
-    MostrarMensaje(e.what());
+  } catch (const platform::DbfError&) {
+    MostrarMensaje(shell::TextoExcepcion(std::current_exception()));
     return false;
   }
   return EjecutarExportacion(archivoXML, platform::vtempFolder(), [&](const DocumentoXML& documento) {
@@ -73,8 +74,8 @@ std::optional<FinConversion> RevisarProfesores(QWidget* owner) {
       platform::execModal(dialogo);
       revisados = true;
     }
-  } catch (const platform::DbfError& e) {
-    MostrarMensaje(e.what());
+  } catch (const platform::DbfError&) {
+    MostrarMensaje(shell::TextoExcepcion(std::current_exception()));
     return FinConversion::Detenida;
   }
 }

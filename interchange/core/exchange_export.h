@@ -12,15 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "services/failure_texts.h"
+
 namespace platform {
 class DbfDatabase;
 }
 
 namespace interchange {
 
-class ErrorExportacion : public std::runtime_error {
+// A refused export; what() is the message for the user (code page 1252).
+class ErrorExportacion : public shell::ErrorConMensaje {
  public:
-  using std::runtime_error::runtime_error;
+  using shell::ErrorConMensaje::ErrorConMensaje;
 };
 
 // One row of a solution table (the layout of soluc.DBF).

@@ -237,14 +237,18 @@ std::string TextoNumero(double numero) {
   return texto;
 }
 
-void RechazarErrorTabla(const char* nombreTabla, const std::exception& error) {
+void RechazarErrorTabla(const char* nombreTabla, std::exception_ptr error) {
   // A table that is no file, or too large to be one the program takes, is
   // refused for what it is, with the file named.
-  if (const auto* leido = dynamic_cast<const platform::DbfReadError*>(&error))
-    throw TImportacionRechazada(shell::TextoArchivoNoLeido(leido->path(), leido->read(), leido->limit()));
+  try {
+    std::rethrow_exception(error);
+  } catch (const platform::DbfReadError& leido) {
+    throw TImportacionRechazada(shell::TextoArchivoNoLeido(leido.path(), leido.read(), leido.limit()));
+  } catch (...) {
+  }
   throw TImportacionRechazada(shell::FormatearTexto(
       shell::TraducirTexto("SImportarErrorTabla", "No se puede leer la tabla %s: %s"),
-      "No se puede leer la tabla %s: %s", {std::string(nombreTabla), std::string(error.what())}));
+      "No se puede leer la tabla %s: %s", {std::string(nombreTabla), shell::MotivoExcepcion(error)}));
 }
 
 }  // namespace interchange

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "services/failure_texts.h"
+
 namespace platform {
 class DbfCursor;
 class DbfDatabase;
@@ -19,9 +21,9 @@ class DbfDatabase;
 namespace interchange {
 
 // A refused import; what() is the message for the user (code page 1252).
-class TImportacionRechazada : public std::runtime_error {
+class TImportacionRechazada : public shell::ErrorConMensaje {
  public:
-  using std::runtime_error::runtime_error;
+  using shell::ErrorConMensaje::ErrorConMensaje;
 };
 
 // Where a planned value was read: the source table, its row (1-based) and
@@ -138,7 +140,7 @@ template <typename F>
 auto LeerTabla(const char* nombreTabla, F&& leer) -> decltype(leer());
 
 // Implementation detail of LeerTabla.
-[[noreturn]] void RechazarErrorTabla(const char* nombreTabla, const std::exception& error);
+[[noreturn]] void RechazarErrorTabla(const char* nombreTabla, std::exception_ptr error);
 
 template <typename F>
 auto LeerTabla(const char* nombreTabla, F&& leer) -> decltype(leer()) {
@@ -146,8 +148,8 @@ auto LeerTabla(const char* nombreTabla, F&& leer) -> decltype(leer()) {
     return leer();
   } catch (const TImportacionRechazada&) {
     throw;
-  } catch (const std::exception& e) {
-    RechazarErrorTabla(nombreTabla, e);
+  } catch (const std::exception&) {
+    RechazarErrorTabla(nombreTabla, std::current_exception());
   }
 }
 

@@ -169,7 +169,7 @@ struct DbfCursor::Compiled {
           t.number = v.number();
         } else if (v.kind() == DbfValue::Kind::Text && !trimRight(v.text()).empty()) {
           if (!parseDbfFieldText(d, v.text(), t.number))
-            throw DbfError("\"" + v.text() + "\" is not a number for field " + d.name);
+            throw DbfError("\"" + cp1252ToUtf8(v.text()) + "\" is not a number for field " + d.name);
         } else {
           t.literalNull = true;
         }
@@ -1046,7 +1046,7 @@ void DbfCursor::setText(int field, const std::string& value) {
       }
       double v;
       if (!parseDbfFieldText(d, value, v))
-        throw DbfError("\"" + value + "\" is not a valid " +
+        throw DbfError("\"" + cp1252ToUtf8(value) + "\" is not a valid " +
                        (d.type == '@' ? "date and time" : "number") + " for field " + d.name);
       setFloat(field, v);
       return;

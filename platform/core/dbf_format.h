@@ -19,7 +19,9 @@
 namespace platform {
 
 // Every failure of the table layer: a bad file, a missing table, a value
-// that does not fit, an operation in the wrong state.
+// that does not fit, an operation in the wrong state. what() is UTF-8: the
+// paths as the file system spells them, a stored value converted from code
+// page 1252.
 class DbfError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

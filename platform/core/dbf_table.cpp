@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "platform/core/codepage.h"
 #include "platform/core/dbf_cursor.h"
 #include "platform/core/files.h"
 
@@ -594,7 +595,7 @@ DbfTableData::Probe DbfTableData::makeProbe(int tag, const std::vector<DbfValue>
       if (v.kind() == DbfValue::Kind::Number || v.kind() == DbfValue::Kind::Boolean) n = v.number();
       else if (v.kind() == DbfValue::Kind::Text && !parseDbfFieldText(d, v.text(), n)) {
         if (!trimRight(v.text()).empty())
-          throw DbfError("\"" + v.text() + "\" is not a number for field " + d.name);
+          throw DbfError("\"" + cp1252ToUtf8(v.text()) + "\" is not a number for field " + d.name);
         n = -HUGE_VAL;
       }
       p.numbers[i] = n;

@@ -133,14 +133,12 @@ int NumeroConLetra(const std::string& nombre, char letra, const char* resto = ""
   return n >= 1 && n <= LimiteEstados ? n : 0;
 }
 
-// The state number of a file name of the current document, or 0.
-int NumeroEstado(const std::string& nombre) { return NumeroConLetra(nombre, 'V'); }
-
 // The number of a file of the current document's name that may take a
-// number from the states: a state (x.V01), or a file where a state's
-// settings go (x.C01) or went (x.V01.CFG).
+// number from the states: a state (x.V01, in either case: another
+// document's of the name too), or a file where a state's settings go
+// (x.C01) or went (x.V01.CFG).
 int NumeroArchivoEstado(const std::string& nombre) {
-  if (const int n = NumeroEstado(nombre)) return n;
+  if (const int n = NumeroConLetra(nombre, 'V')) return n;
   if (const int n = NumeroConLetra(nombre, 'C')) return n;
   return NumeroConLetra(nombre, 'V', ".CFG");
 }
@@ -156,16 +154,14 @@ bool ListarNumerados(std::vector<std::pair<int, std::string>>& lista, int (*nume
   return true;
 }
 
-// The names of the states in the document's folder, in directory order.
-bool ListarEstados(std::vector<std::pair<int, std::string>>& estados) { return ListarNumerados(estados, NumeroEstado); }
+// The names of the document's states in its folder, in directory order.
+bool ListarEstados(std::vector<std::pair<int, std::string>>& estados) {
+  return EstadosDeDocumento(ArchivoActual, estados);
+}
 
 }  // namespace
 
-std::string RutaEstado(int n) {
-  char ext[8];
-  std::snprintf(ext, sizeof ext, ".V%02d", n);
-  return platform::findCompanionFile(CarpetaDocumento(), NombreActual, ext);
-}
+std::string RutaEstado(int n) { return RutaEstadoDocumento(ArchivoActual, n); }
 
 std::vector<int> EstadosExistentes() {
   std::vector<std::pair<int, std::string>> estados;
@@ -184,7 +180,7 @@ int PrimerEstadoLibre() {
   ListarNumerados(archivos, NumeroArchivoEstado);
   std::vector<bool> ocupado(LimiteEstados + 1, false);
   for (const auto& [n, nombre] : archivos)
-    if (NumeroEstado(nombre) || NumeroConLetra(nombre, 'C') ||
+    if (NumeroConLetra(nombre, 'V') || NumeroConLetra(nombre, 'C') ||
         !AjustesAntiguosEstado(platform::joinPath(CarpetaDocumento(), nombre.substr(0, NombreActual.size() + 4)))
              .empty())
       ocupado[static_cast<size_t>(n)] = true;

@@ -429,6 +429,98 @@ std::string AjustesAntiguosEstado(const std::string& estado) {
   return antiguo;
 }
 
+namespace {
+
+// The case a document's states are spelled in: the letter of their
+// extension, 'V' or 'v'.
+char LetraEstados(const std::string& extension) { return EnCasoDe(".V", extension)[1]; }
+
+// A document's saved states as they belong to it: its folder and name, the
+// letter its own states are spelled with, and the letters that no other
+// document of the name spells its states with.
+struct TEstadosNombre {
+  std::string carpeta, raiz;
+  char letra = 'V';
+  bool ajena[2] = {false, false};  // 'V', 'v' spelled by another document
+  bool Suya(char l) const { return l == letra || !ajena[l == 'v']; }
+};
+
+TEstadosNombre EstadosNombre(const std::string& documento) {
+  const std::string archivo = platform::fileNameOf(documento);
+  TEstadosNombre e;
+  e.carpeta = platform::folderOf(documento);
+  if (e.carpeta.empty()) e.carpeta = ".";
+  const auto punto = archivo.rfind('.');
+  e.raiz = punto == std::string::npos || punto == 0 ? archivo : archivo.substr(0, punto);
+  const std::string extension = archivo.substr(e.raiz.size());
+  e.letra = LetraEstados(extension);
+  // The documents of the name (x.DAT, x.dat) each spell their states in the
+  // case of their extension.
+  bool documentos[2] = {false, false};
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(e.carpeta, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entrada = it->path().filename().string();
+    if (entrada.size() == e.raiz.size() + 4 && entrada.compare(0, e.raiz.size(), e.raiz) == 0 &&
+        platform::sameNameNoCase(entrada.substr(e.raiz.size()), ".DAT"))
+      documentos[LetraEstados(entrada.substr(e.raiz.size())) == 'v'] = true;
+  }
+  if (NumeroDeEstado(archivo)) {
+    // A state opened as the document ("Recuperar") has the states of the
+    // document it belongs to: the one of its case, or the only document
+    // of the name, whose states it is when none spells them like it.
+    const int propia = e.letra == 'v', otra = 1 - propia;
+    if (!documentos[propia] && documentos[otra]) e.letra = otra ? 'v' : 'V';
+  } else {
+    documentos[e.letra == 'v'] = true;
+  }
+  for (int i = 0; i < 2; ++i) e.ajena[i] = documentos[i] && (i == 1) != (e.letra == 'v');
+  return e;
+}
+
+// The state number of a file name of the name's, in either case, with the
+// letter it is spelled with; 0 for any other name.
+int NumeroEstadoNombre(const TEstadosNombre& e, const std::string& nombre, char& letra) {
+  if (nombre.size() != e.raiz.size() + 4 || nombre.compare(0, e.raiz.size(), e.raiz) != 0) return 0;
+  const int n = NumeroDeEstado(nombre);
+  if (n < 1 || n > 99) return 0;
+  letra = nombre[e.raiz.size() + 1];
+  return n;
+}
+
+}  // namespace
+
+bool EstadosDeDocumento(const std::string& documento, std::vector<std::pair<int, std::string>>& estados) {
+  const TEstadosNombre e = EstadosNombre(documento);
+  std::error_code ec;
+  std::filesystem::directory_iterator it(e.carpeta, ec);
+  if (ec) return false;
+  // One file a number: its own spelling before an earlier version's.
+  std::vector<std::pair<int, std::string>> halladas;
+  for (const std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) {
+    const std::string entrada = it->path().filename().string();
+    char letra = 0;
+    if (const int n = NumeroEstadoNombre(e, entrada, letra); n && e.Suya(letra)) halladas.emplace_back(n, entrada);
+  }
+  for (const auto& h : halladas) {
+    const bool propia = h.second[e.raiz.size() + 1] == e.letra;
+    bool otra = false;
+    for (const auto& g : halladas) otra = otra || (g.first == h.first && g.second != h.second);
+    if (propia || !otra) estados.push_back(h);
+  }
+  return true;
+}
+
+std::string RutaEstadoDocumento(const std::string& documento, int n) {
+  std::vector<std::pair<int, std::string>> estados;
+  EstadosDeDocumento(documento, estados);
+  const TEstadosNombre e = EstadosNombre(documento);
+  for (const auto& [numero, nombre] : estados)
+    if (numero == n) return platform::joinPath(e.carpeta, nombre);
+  char ext[8];
+  std::snprintf(ext, sizeof ext, ".%c%02d", e.letra, n);
+  return platform::joinPath(e.carpeta, e.raiz + ext);
+}
+
 std::string RutaConfiguracionLectura(const std::string& documento) {
   const std::string propia = RutaConfiguracionDocumento(documento);
   if (platform::fileExists(propia)) return propia;

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/records.h"
 #include "services/generation_weights.h"
@@ -164,6 +166,21 @@ std::string RutaConfiguracionDocumento(const std::string& documento);
 // name of their own (x.V01.CFG for x.V01), when it is there and no document
 // x.V01.DAT beside it owns that file; else "".
 std::string AjustesAntiguosEstado(const std::string& estado);
+// The saved states of documento (x.V01 .. x.V99 beside x.DAT), by number
+// and file name, in directory order; false when the folder cannot be
+// listed. A document's states are named after it without its extension
+// (its name exactly: Plan.V01 is no state of plan.DAT), the V in the case
+// of the document's extension, as its settings file is (x.DAT has x.V01,
+// x.dat x.v01), so that two documents whose names differ only in case each
+// have their own. States in the other case, which earlier versions wrote
+// for a document alone of its name (x.V01 beside x.dat), stay its own
+// while no document of the name spells its states that way (x.DAT); one
+// file a number, its own spelling first. A state opened as the document
+// has the states of the document of its name it belongs to.
+bool EstadosDeDocumento(const std::string& documento, std::vector<std::pair<int, std::string>>& estados);
+// The path of state n of documento: the state of that number it has
+// (EstadosDeDocumento), else the new file, spelled in its case.
+std::string RutaEstadoDocumento(const std::string& documento, int n);
 // The settings file a reading of documento takes: its own
 // (RutaConfiguracionDocumento) when it is there, else a state's older one
 // (AjustesAntiguosEstado), else the one of its name in another case that

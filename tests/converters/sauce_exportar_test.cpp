@@ -14,7 +14,7 @@ using interchange::TablasIntercambio;
 
 // The fixture lists three frames; the user takes the afternoon and the
 // morning frame, in list order.
-TablasIntercambio ConvertirFixture(int* preguntas = nullptr) {
+TablasIntercambio ConvertirFixtureSauce(int* preguntas = nullptr) {
   DocumentoXML doc;
   std::string error;
   EXPECT_TRUE(doc.Cargar(TESALUMA_FIXTURES "/sauce/centro.xml", &error)) << error;
@@ -28,7 +28,7 @@ TablasIntercambio ConvertirFixture(int* preguntas = nullptr) {
 
 TEST(ExportarSauce, MateriasYTareasConCodigosUnicosEntreAmbas) {
   platform::ScopedRecordingUi ui;
-  const auto t = ConvertirFixture();
+  const auto t = ConvertirFixtureSauce();
   EXPECT_EQ(Filas(t.tablas[0], {"COD", "CODLARGO", "NOMBRE", "MATERIA", "CODTAREA", "ESTAREA"}),
             (std::vector<std::string>{
                 "MATEMATICA|MATEMATICA|Matemáticas|||F",
@@ -58,7 +58,7 @@ TEST(ExportarSauce, MateriasYTareasConCodigosUnicosEntreAmbas) {
 
 TEST(ExportarSauce, ProfesoresAulasCursosYGrupos) {
   platform::ScopedRecordingUi ui;
-  const auto t = ConvertirFixture();
+  const auto t = ConvertirFixtureSauce();
   EXPECT_EQ(Filas(*t.Buscar("PROFT"), {"ABREV", "NOMBRE", "DEPART", "DNI", "X_EMPLEADO", "F_TOMAPOS"}),
             (std::vector<std::string>{
                 "ABC|Ana García|||P1|01/09/2019",
@@ -81,7 +81,7 @@ TEST(ExportarSauce, ProfesoresAulasCursosYGrupos) {
 
 TEST(ExportarSauce, LineasDeActividadConTareaYPatron) {
   platform::ScopedRecordingUi ui;
-  const auto t = ConvertirFixture();
+  const auto t = ConvertirFixtureSauce();
   EXPECT_EQ(Filas(*t.Buscar("ASIGT"), {"CASIG", "CPROF", "CGRUP", "CAULA", "TURNO", "NIVEL", "CURSO",
                                        "GRUPO", "HORAS", "SESIONES", "NCONEX", "CLAVE", "CLAVECURSO",
                                        "CTAREA"}),
@@ -116,7 +116,7 @@ TEST(ExportarSauce, CodigoDeTareaPorNombre) {
 TEST(ExportarSauce, DosMarcosRenumeradosYElDeMananaEsElCero) {
   platform::ScopedRecordingUi ui;
   int preguntas = 0;
-  const auto t = ConvertirFixture(&preguntas);
+  const auto t = ConvertirFixtureSauce(&preguntas);
   EXPECT_EQ(preguntas, 1);
   const auto tramos = Filas(*t.Buscar("DIASHORAST"),
                             {"DIHO", "CODDIHO", "DIA", "TEXTODIA", "HORA", "TEXTOHOR", "HORADESDE",
@@ -129,7 +129,7 @@ TEST(ExportarSauce, DosMarcosRenumeradosYElDeMananaEsElCero) {
   EXPECT_EQ(tramos[27], "72|I8|7||2|8ª|16:55|17:50|55|1|JT");
 }
 
-std::string Documento(const std::string& datos) {
+std::string DocumentoSauce(const std::string& datos) {
   return "<SERVICIO><SALIDAS>" + datos + "</SALIDAS></SERVICIO>";
 }
 
@@ -137,7 +137,7 @@ TEST(ExportarSauce, UnaSolaJornadaNoPreguntaYEsElMarcoCero) {
   platform::ScopedRecordingUi ui;
   DocumentoXML doc;
   ASSERT_TRUE(doc.CargarTexto(
-      Documento("<listasal seq=\"JORNADAS\"><listasal><salida>JM</salida></listasal></listasal>"
+      DocumentoSauce("<listasal seq=\"JORNADAS\"><listasal><salida>JM</salida></listasal></listasal>"
                 "<listasal seq=\"INTERVALOS\"><listasal><salida dato=\"CODIGO_SAUCE\">I3</salida>"
                 "<salida dato=\"ORDEN\">3</salida>"
                 "<salida dato=\"INICIO\">9:00</salida><salida dato=\"FIN\">10:00</salida>"
@@ -154,12 +154,12 @@ TEST(ExportarSauce, ErroresQueDetienenLaConversion) {
   platform::ScopedRecordingUi ui;
   const std::string jornada = "<listasal seq=\"JORNADAS\"><listasal><salida>J</salida></listasal></listasal>";
   const std::string casos[] = {
-      Documento(""),
-      Documento(jornada + "<listasal seq=\"INTERVALOS\"><listasal><salida dato=\"ORDEN\">1</salida>"
+      DocumentoSauce(""),
+      DocumentoSauce(jornada + "<listasal seq=\"INTERVALOS\"><listasal><salida dato=\"ORDEN\">1</salida>"
                           "</listasal></listasal>"),
-      Documento(jornada + "<listasal seq=\"INTERVALOS\"><listasal><salida dato=\"INICIO\">ab:00</salida>"
+      DocumentoSauce(jornada + "<listasal seq=\"INTERVALOS\"><listasal><salida dato=\"INICIO\">ab:00</salida>"
                           "<salida dato=\"FIN\">09:00</salida></listasal></listasal>"),
-      Documento(jornada +
+      DocumentoSauce(jornada +
                 "<listasal seq=\"MATERIAS\"><listasal><salida>S</salida><salida>M</salida>"
                 "<salida>M</salida><salida>C</salida><salida>x</salida></listasal></listasal>"),
   };

@@ -18,6 +18,8 @@
 #include "platform/dbf_item_model.h"
 #include "platform/modal.h"
 #include "shell/core/document_state.h"
+#include "support/entity_tables.h"
+#include "support/small_schools.h"
 
 using namespace model;
 using platform::Answer;
@@ -26,23 +28,14 @@ using testsupport::DataFrameTest;
 
 namespace {
 
-std::vector<int> Ids(DbfCursor& t) {
-  std::vector<int> v;
-  const int f = t.fieldIndex("ID");
-  for (uint32_t r : t.visibleRows()) v.push_back(std::atoi(t.textAt(r, f).c_str()));
-  return v;
-}
+using testsupport::Ids;
 
 bool SinRepetidos(std::vector<int> v) {
   std::sort(v.begin(), v.end());
   return std::adjacent_find(v.begin(), v.end()) == v.end();
 }
 
-int LineasEnUso() {
-  int n = 0;
-  for (int l = 0; l < MaxLineasAsig; ++l) n += LineasAsig[l].Id != SinValor;
-  return n;
-}
+using testsupport::LineasEnUso;
 
 }  // namespace
 

@@ -27,6 +27,7 @@
 #include "platform/dbf_item_model.h"
 #include "shell/core/app_state.h"
 #include "shell/core/document_state.h"
+#include "support/entity_tables.h"
 #include "support/grid_typing.h"
 
 using namespace model;
@@ -36,12 +37,7 @@ using testsupport::DataFrameTest;
 
 namespace {
 
-std::vector<int> Ids(DbfCursor& t) {
-  std::vector<int> v;
-  const int f = t.fieldIndex("ID");
-  for (uint32_t r : t.visibleRows()) v.push_back(std::atoi(t.textAt(r, f).c_str()));
-  return v;
-}
+using testsupport::Ids;
 
 int LineasCon(const char* asig) {
   int n = 0;

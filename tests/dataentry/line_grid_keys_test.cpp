@@ -21,6 +21,7 @@
 #include "platform/db_navigator.h"
 #include "platform/dbf_item_model.h"
 #include "support/grid_typing.h"
+#include "support/small_schools.h"
 
 using namespace model;
 using platform::DbfCursor;
@@ -28,11 +29,7 @@ using testsupport::DataFrameTest;
 
 namespace {
 
-int LineasEnUso() {
-  int n = 0;
-  for (int l = 0; l < MaxLineasAsig; ++l) n += LineasAsig[l].Id != SinValor;
-  return n;
-}
+using testsupport::LineasEnUso;
 
 bool Contiene(const std::vector<std::string>& textos, const char* parte) {
   return std::any_of(textos.begin(), textos.end(),

@@ -26,6 +26,7 @@
 #include "platform/db_grid.h"
 #include "platform/dbf_item_model.h"
 #include "platform/db_navigator.h"
+#include "support/error_rows.h"
 #include "views/solution_view.h"
 #include "views/timetable_grid.h"
 #include "views/view_services.h"
@@ -531,15 +532,7 @@ TEST(MainWindowDataFrame, AGroupKeepsTheAbbreviationTypedWhileItsLevelCourseAndL
 
 namespace {
 
-// The texts of the error list.
-std::vector<std::string> Errores() {
-  std::vector<std::string> v;
-  platform::DbfCursor& e = database::DataMod->TablaErrores;
-  if (!e.isOpen()) return v;
-  const int f = e.fieldIndex("TEXTO");
-  for (uint32_t r : e.visibleRows()) v.push_back(platform::fromCp1252(e.textAt(r, f)).toStdString());
-  return v;
-}
+using testsupport::Errores;
 
 // The texts of a grid's column, in the rows it shows.
 std::vector<std::string> Columna(platform::DbGrid* g, const char* campo) {

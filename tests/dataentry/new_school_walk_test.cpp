@@ -49,6 +49,7 @@
 #include "platform/report_recording.h"
 #include "printing/page_setup_form.h"
 #include "shell/general_parameters_form.h"
+#include "support/error_rows.h"
 #include "support/grid_typing.h"
 #include "support/main_window_fixture.h"
 #include "support/screen_captures.h"
@@ -132,13 +133,7 @@ std::map<std::string, std::string> Numeros(platform::DbGrid* g) {
   return r;
 }
 
-std::vector<std::string> Errores() {
-  std::vector<std::string> v;
-  platform::DbfCursor& e = database::DataMod->TablaErrores;
-  if (!e.isOpen()) return v;
-  for (uint32_t r : e.visibleRows()) v.push_back(platform::fromCp1252(e.textAt(r, e.fieldIndex("TEXTO"))).toStdString());
-  return v;
-}
+using testsupport::Errores;
 
 QStringList Textos(const platform::ReportDocument& doc, const char* elemento) {
   QStringList t;

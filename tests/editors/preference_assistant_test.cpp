@@ -28,7 +28,7 @@ struct Codigo {
 };
 
 // The codes of a text as the model parses them.
-std::vector<Codigo> Codigos(const std::string& texto) {
+std::vector<Codigo> CodigosDeTexto(const std::string& texto) {
   char t[101] = {};
   texto.copy(t, 100);
   char c[model::LongCodigosPref];
@@ -71,7 +71,7 @@ TEST_F(AssistantTest, ComposesItemsThatReadBackAsTheControlsSay) {
     }
     a.BAnadir->click();
     EXPECT_EQ(a.Muestra(), c.texto);
-    EXPECT_EQ(Codigos(a.Muestra()), c.codigos) << c.texto;
+    EXPECT_EQ(CodigosDeTexto(a.Muestra()), c.codigos) << c.texto;
   }
 }
 

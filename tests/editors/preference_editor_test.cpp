@@ -48,7 +48,7 @@ int Profesor(const char* a) { return Indice(Profesores, NumProfesores, a); }
 int Grupo(const char* a) { return Indice(Grupos, NumGrupos, a); }
 int Aula(const char* a) { return Indice(Aulas, NumAulas, a); }
 
-std::string Texto(const char* codigos) {
+std::string TextoDeCodigos(const char* codigos) {
   char t[LongMacroPref + 1];
   DecodificarPref(codigos, t);
   return t;
@@ -216,9 +216,9 @@ TEST_F(PrefEditorTest, TextsAreStoredInNormalFormWithTheirPanelsRules) {
     Escribir(c.panel, c.escrito);
     EXPECT_EQ(form->TextoCampo(c.panel), c.mostrado) << c.escrito.toStdString();
   }
-  EXPECT_EQ(Texto(Profesores[Profesor("PR4")].CodigosPref), "Lx(1,3)");
-  EXPECT_EQ(Texto(Aulas[Aula("A1")].CodigosPref), "Mx(0,1)");
-  EXPECT_EQ(Texto(LineasAsig[linea].CodigosPref), "Alt,Vx(2,3\xBD)");
+  EXPECT_EQ(TextoDeCodigos(Profesores[Profesor("PR4")].CodigosPref), "Lx(1,3)");
+  EXPECT_EQ(TextoDeCodigos(Aulas[Aula("A1")].CodigosPref), "Mx(0,1)");
+  EXPECT_EQ(TextoDeCodigos(LineasAsig[linea].CodigosPref), "Alt,Vx(2,3\xBD)");
   EXPECT_EQ(shell::ArchivoModificado, 1);
 }
 
@@ -262,7 +262,7 @@ TEST_F(PrefEditorTest, CutEmptiesThePanelAndPasteBringsItBack) {
   EXPECT_EQ(Mostrado(PrefGrup, 5, 0), '.');
   form->gridPrefEnter(PrefGrup);
   form->BPegar->click();
-  EXPECT_EQ(Texto(Grupos[g].CodigosPref), "Jx(0,2)");
+  EXPECT_EQ(TextoDeCodigos(Grupos[g].CodigosPref), "Jx(0,2)");
   EXPECT_EQ(Grupos[g].Cuadro[CeldaPref(5, 0)], 'p');
 }
 
@@ -286,7 +286,7 @@ TEST_F(PrefEditorTest, TheAssistantComposesTheActivePanelsText) {
   form->BAsistente->click();
   EXPECT_EQ(recibido, "Vz(0,1)");
   EXPECT_EQ(form->TextoCampo(PrefProf), "Vz(0,1),Lp(2,4)");
-  EXPECT_EQ(Texto(Profesores[p].CodigosPref), "Vz(0,1),Lp(2,4)");
+  EXPECT_EQ(TextoDeCodigos(Profesores[p].CodigosPref), "Vz(0,1),Lp(2,4)");
   EXPECT_EQ(Mostrado(PrefProf, 2, 0), 'p');
 }
 

@@ -29,7 +29,7 @@ using testsupport::TemplateTest;
 
 namespace {
 
-void Guardar(QWidget* w, const char* sufijo) {
+void GuardarPlantilla(QWidget* w, const char* sufijo) {
   const char* ruta = std::getenv("TESALUMA_CAPTURA");
   ASSERT_NE(ruta, nullptr) << "TESALUMA_CAPTURA names the picture to write";
   QString nombre = QString::fromLocal8Bit(ruta);
@@ -66,27 +66,27 @@ TEST_F(TemplateScreenshots, DISABLED_SmallSchool) {
   {
     editors::TMarcoPlanti editor;
     editor.resize(1000, 560);
-    Guardar(&editor, "_nombres");
+    GuardarPlantilla(&editor, "_nombres");
     editor.PageControl->setCurrentWidget(editor.TabCursos);
-    Guardar(&editor, "_cursos");
+    GuardarPlantilla(&editor, "_cursos");
   }
   {
     editors::TFormAnadirProfes profes;
     profes.EdNumProf->setValue(3);
     profes.BAnadirBloque->click();
-    Guardar(&profes, "_profes");
+    GuardarPlantilla(&profes, "_profes");
   }
   {
     editors::TFormAnadirAulas aulas;
     aulas.EdEdificio->setText(QStringLiteral("Norte"));
     aulas.BAnadirBloque->click();
-    Guardar(&aulas, "_aulas");
+    GuardarPlantilla(&aulas, "_aulas");
   }
   {
     editors::TFormAnadirGrupo grupo;
     grupo.EdTurno->setText(QStringLiteral("M"));
     grupo.EdGrupo->setText(QStringLiteral("C"));
-    Guardar(&grupo, "_grupo");
+    GuardarPlantilla(&grupo, "_grupo");
   }
 }
 

@@ -63,7 +63,7 @@ class ConditionTreeTest : public ::testing::Test {
   }
 };
 
-struct Caso {
+struct CasoArbol {
   C condicion;
   int opcion;
   const char* modo;
@@ -72,7 +72,7 @@ struct Caso {
 
 // Each option sets its globals, and those globals show that option checked.
 TEST_F(ConditionTreeTest, EveryOptionSetsItsGlobalsAndIsShownForThem) {
-  const Caso casos[] = {
+  const CasoArbol casos[] = {
       {C::Ponderacion, 0, "PonerTodas", "0/0"},     {C::Ponderacion, 1, "PonerTodas", "1/0"},
       {C::Ponderacion, 2, "PonerTodas", "1/1"},     {C::Alternancia, 0, "PonerTodas", "0/0"},
       {C::Alternancia, 1, "PonerTodas", "2/0"},     {C::Alternancia, 2, "PonerTodas", "2/2"},
@@ -89,7 +89,7 @@ TEST_F(ConditionTreeTest, EveryOptionSetsItsGlobalsAndIsShownForThem) {
       {C::EdificioCortes, 1, "PonerTodas", "1"},    {C::MinSesiones, 0, "PonerTodas", "0"},
       {C::MinSesiones, 1, "PonerTodas", "1"},
   };
-  for (const Caso& k : casos) {
+  for (const CasoArbol& k : casos) {
     SCOPED_TRACE(std::to_string(static_cast<int>(k.condicion)) + " option " + std::to_string(k.opcion) + " " +
                  k.modo);
     ModoGeneracion = k.modo;

@@ -23,25 +23,30 @@
 #include "generation/generation_form.h"
 #include "import_fixture.h"
 #include "interchange/core/converter_systems.h"
+#include "interchange/core/exchange_export.h"
 #include "interchange/export_wizard.h"
 #include "interchange/import_wizard.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "platform/core/codepage.h"
 #include "platform/core/dbf_cursor.h"
 #include "platform/core/dbf_format.h"
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/ui_services.h"
+#include "platform/guarded_application.h"
 #include "platform/modal.h"
 #include "platform/radio_group.h"
 #include "services/document_flags.h"
+#include "services/translation.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
 #include "support/main_window_fixture.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
 #include "support/temp_folder.h"
+#include "support/write_faults.h"
 
 using namespace interchange;
 using testsupport::C;
@@ -269,6 +274,72 @@ TEST_F(ImportCommandTest, FailedExportStepSaysSoAndOpensNoWizard) {
   EXPECT_EQ(asistentesExportar, 0);
   ASSERT_EQ(ui.recorder.boxes.size(), 1u);
   EXPECT_NE(ui.recorder.boxes[0].text.find("VTEMP"), std::string::npos) << ui.recorder.boxes[0].text;
+}
+
+// Every message that names a file or shows an exception's text names the
+// file as it is spelled: in a start folder named "añá-ñ" the texts the
+// boxes record read back with its ñ and á, never their UTF-8 bytes read as
+// code page 1252 ("aÃ±"), nor a program's message in code page 1252 turned
+// into '?' by a second conversion.
+class MessagesNameFilesTest : public ImportCommandTest {
+ protected:
+  void SetUp() override {
+    inicio = dir.file("a\xC3\xB1\xC3\xA1-\xC3\xB1");  // añá-ñ
+    std::filesystem::create_directories(inicio);
+    platform::setStartFolder(inicio);
+    platform::setCurrentFolder(inicio);
+    std::filesystem::copy_file(TESALUMA_SOURCE_DIR "/data/NIVELCAN.DBF", inicio + "/NIVELCAN.DBF");
+    ImportCommandTest::SetUp();
+    ASSERT_TRUE(converters::yedra::ExportarYedra(TESALUMA_FIXTURES "/yedra/escuela.xml", nullptr));
+    entrada = 0;
+    Menu("MImportarDatos0");
+    ASSERT_EQ(ventana->MarcosSolucEnUso[0], 1) << Boxes();
+  }
+  std::string inicio;
+};
+
+TEST_F(MessagesNameFilesTest, InAFolderWithAccentsEveryRoadNamesItAsSpelled) {
+  const struct {
+    const char* camino;
+    std::function<void()> hacer;
+  } caminos[] = {
+      {"the export, a table copied into Export",
+       [this] {
+         testsupport::ScopedWriteFault fallo(EACCES, 1, "Export/prof.dbf");
+         Menu("MExportar");
+       }},
+      {"the export, an exchange table written",
+       [this] {
+         testsupport::ScopedWriteFault fallo(EACCES, 1, "VTEMP/Soluc.dbf", -1);
+         Menu("MExportar");
+       }},
+      {"the departments' export, a table written",
+       [this] {
+         testsupport::ScopedWriteFault fallo(EACCES, 1, "Departamentos/depart.dbf", -1);
+         ASSERT_NE(shell::MarcoDatos, nullptr);
+         shell::MarcoDatos->findChild<QPushButton*>(QStringLiteral("BExportarDepart"))->click();
+       }},
+      {"the import, a working table written",
+       [this] {
+         testsupport::ScopedWriteFault fallo(EACCES, 1, "Prof.dbf", -1);
+         ui.recorder.answers = {platform::Answer::No};  // the imported document is not saved
+         Menu("MImportarDatos0");
+       }},
+      {"a command that an export's refusal ended",
+       [] {
+         platform::reportException(std::make_exception_ptr(interchange::ErrorExportacion(shell::FormatearTexto(
+             "No existe %s", "No existe %s", {platform::utf8ToCp1252(platform::vtempFolder())}))));
+       }},
+  };
+  for (const auto& c : caminos) {
+    SCOPED_TRACE(c.camino);
+    ui.recorder.boxes.clear();
+    c.hacer();
+    ASSERT_FALSE(ui.recorder.boxes.empty());
+    const std::string texto = platform::cp1252ToUtf8(ui.recorder.boxes.back().text);
+    EXPECT_NE(texto.find(inicio), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("\xC3\x83"), std::string::npos) << texto;  // Ã
+  }
 }
 
 // A document opened fresh and exported at once: the files written into the

@@ -270,7 +270,7 @@ const char* Nombre(FeaturesVariant v) {
 testsupport::FeaturesSchool Escuela(FeaturesVariant v) {
   testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool(v);
   testsupport::FillFeaturesPeriods(v);
-  shell::PartirHoras(FranjasMarco, NumHoras, MediasHoras != 0);
+  shell::PartirHoras(FranjasMarco, NumHoras, model::MediasHoras != 0);
   shell::CubrirFormaDocumento();
   return f;
 }
@@ -326,7 +326,7 @@ std::string Horario(FeaturesVariant v, bool segundo, bool valido, std::mt19937& 
     if (Sesiones[s].Profesor == Variable)
       Sesiones[s].ProfesorElegido = testsupport::TeacherIndex(BuscarPrimerMiembro(s) % 2 ? "PR1" : "PR2");
   // Each ring tried at a few cells in turn, at random.
-  const int u = 2 - MediasHoras, unidades = NumDias * NumHoras * 2 / u;
+  const int u = 2 - model::MediasHoras, unidades = NumDias * NumHoras * 2 / u;
   std::vector<int> anclas;
   for (int s = 0; s <= UltimaSesion; ++s)
     if (LineaDeSesionValida(Sesiones[s].Linea) && BuscarPrimerMiembro(s) == s) anclas.push_back(s);
@@ -461,7 +461,7 @@ TEST_F(MergeRingsTest, EveryRingOfBothTimetablesStandsAtItsOwnTimeOrIsNamed) {
 TEST_F(MergeRingsTest, ALessonLeftUnplacedNeverTakesThePlaceOfAnotherOfItsGroup) {
   auto escuela = [](bool medias, std::initializer_list<testsupport::LineSpec> lineas) {
     testsupport::ResetModel();
-    MediasHoras = medias;
+    model::MediasHoras = medias;
     for (const char* asig : {"TUT", "EF", "MAT"}) testsupport::AddSubjectName(asig);
     for (const char* prof : {"P002", "P010", "P003"}) testsupport::AddTeacher(prof);
     testsupport::AddGroup("3ESOA", "ESO", "3", "A");
@@ -543,7 +543,7 @@ TEST_F(MergeRingsTest, AHalfHourMergeLaysEveryHourOfTheDayInHalves) {
   fusion.ComienzoHorario2 = 7;
   ui->answers = {platform::Answer::Yes};
   ASSERT_EQ(1, fusion.FundirImagenes(uno, dos, "uno.dat", "dos.dat")) << Boxes();
-  ASSERT_EQ(1, MediasHoras);
+  ASSERT_EQ(1, model::MediasHoras);
   ASSERT_EQ(12, NumHoras);
   EXPECT_TRUE(testsupport::CheckPeriodTablesInOrder()) << "as the merge placed the sessions";
   shell::CubrirFormaDocumento();
@@ -596,7 +596,7 @@ TEST_F(MergeRingsTest, TheMergeJudgesByThePeriodsTheMergedDocumentKeeps) {
     SCOPED_TRACE(mediasSegundo ? "the second file in half hours" : "both files in whole hours");
     auto escuela = [](bool medias, int horas, const char* grupo, int marco) {
       testsupport::ResetModel();
-      MediasHoras = medias;
+      model::MediasHoras = medias;
       DosMarcos = 1;
       NumHoras = horas;
       testsupport::AddSubjectName("MAT");
@@ -628,7 +628,7 @@ TEST_F(MergeRingsTest, TheMergeJudgesByThePeriodsTheMergedDocumentKeeps) {
     testsupport::FillDefaultPeriods();
     for (auto& marco : FranjasMarco)
       for (int k = 12; k < FranjasPorMarco; ++k) marco[k] = marco[8 + k % 2];
-    MediasHoras = 0;
+    model::MediasHoras = 0;
     NumHoras = 6;
     shell::HorasFranjas = shell::HorasConfiguracion = 6;
 
@@ -638,7 +638,7 @@ TEST_F(MergeRingsTest, TheMergeJudgesByThePeriodsTheMergedDocumentKeeps) {
     ui->answers = {platform::Answer::Yes};
     ASSERT_EQ(1, fusion.FundirImagenes(uno, dos, "uno.dat", "dos.dat")) << Boxes();
     ASSERT_EQ(8, NumHoras);
-    ASSERT_EQ(mediasSegundo ? 1 : 0, MediasHoras);
+    ASSERT_EQ(mediasSegundo ? 1 : 0, model::MediasHoras);
     EXPECT_TRUE(CadaAnilloEnSuHoraONombrado(entrada, AnillosDelModelo(), fusion.NoConservado));
     EXPECT_EQ(1u, AnillosDelModelo().size());
 

@@ -493,13 +493,13 @@ TEST_P(OutsideTable, IsRefusedWithNothingChangedOrReadWithTheValuesItHolds) {
   }
 }
 
-std::string Nombre(const ::testing::TestParamInfo<TTablaDeFuera>& info) {
+std::string NombreTablaDeFuera(const ::testing::TestParamInfo<TTablaDeFuera>& info) {
   std::string n = std::string(info.param.carpeta) + "_" + info.param.archivo;
   for (char& c : n)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return n;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryOne, OutsideTable, ::testing::ValuesIn(TablasDeFuera), Nombre);
+INSTANTIATE_TEST_SUITE_P(EveryOne, OutsideTable, ::testing::ValuesIn(TablasDeFuera), NombreTablaDeFuera);
 
 }  // namespace

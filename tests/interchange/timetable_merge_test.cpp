@@ -80,7 +80,7 @@ class MergeTest : public ::testing::Test {
 // the second half of hour 2.
 std::string HalfHourTimetable() {
   testsupport::ResetModel();
-  MediasHoras = 1;
+  model::MediasHoras = 1;
   testsupport::AddSubjectName("FIS");
   testsupport::AddTeacher("PR9");
   testsupport::AddGroup("2A", "ESO", "2", "A");
@@ -474,7 +474,7 @@ TEST_F(MergeTest, OneFrameAndTwoFrameTimetablesKeepEveryRingInItsGroupsFrameOrLi
       ui->answers = {platform::Answer::Yes};
       ASSERT_EQ(1, Fundir(caso.dosPrimero ? dos : uno, caso.dosPrimero ? uno : dos, caso.comienzo2)) << Boxes();
       EXPECT_EQ(1, DosMarcos);
-      EXPECT_EQ(medias ? 1 : 0, MediasHoras);
+      EXPECT_EQ(medias ? 1 : 0, model::MediasHoras);
       EXPECT_EQ(0, fusion.SesionesDescartadas);
       EXPECT_EQ("", OutsideTheirGroupsFrame());
       EXPECT_EQ("", OnClosedRoomCells());
@@ -534,7 +534,7 @@ TEST_F(MergeTest, AFreeTextOnAHalfHourLeavesTheTimetableInWholeHours) {
   const std::string b = testsupport::DocumentImage();
 
   ASSERT_EQ(1, Fundir(a, b));
-  EXPECT_EQ(0, MediasHoras);
+  EXPECT_EQ(0, model::MediasHoras);
   // Thursday hours 2 and 3 of the second are 8 and 9 now.
   EXPECT_EQ((std::vector<int>{CeldaDeDiaFranja(3, 14), CeldaDeDiaFranja(3, 16)}), Cells(LineIndex("TEC", "2A")));
   // Every member of every placed ring an hour a unit from its first cell.
@@ -578,7 +578,7 @@ TEST_F(MergeTest, AMixOfHalfAndWholeHoursSaysWhichRingsStayUnplacedFirst) {
   shell::RejillaHorariaPorDefecto();  // the open document's tables, in whole hours
   ASSERT_EQ(1, Fundir(a, b));
   shell::CubrirFormaDocumento();  // as the merge's command does after it
-  EXPECT_EQ(1, MediasHoras);
+  EXPECT_EQ(1, model::MediasHoras);
   // Every record is one half hour, the first file's hours split into their
   // halves, and the open document's period tables are split with them. The
   // two-hour rings (CIE's first, EF's: four halves) stay unplaced; the

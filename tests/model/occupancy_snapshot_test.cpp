@@ -44,7 +44,7 @@ std::tuple<int, int, std::vector<CamposCelda>> Rejilla(int k) {
   return {c.Filas, c.Columnas, celdas};
 }
 
-std::vector<int> Celdas() {
+std::vector<int> CeldasOcupadas() {
   std::vector<int> v;
   for (int s = 0; s <= UltimaSesion; ++s) v.push_back(Sesiones[s].Celda);
   return v;
@@ -71,7 +71,7 @@ TEST(OccupancySnapshotTest, ARestorePutsBackWhatPreparingAndPlacingWroteSinceThe
   for (int i = 0; i < lineas; ++i) aux.push_back(Campos(LineasAux[i]));
   const auto rejilla = Rejilla(f.conexionFlexible);
   ASSERT_FALSE(std::get<2>(rejilla).empty());
-  const std::vector<int> celdas = Celdas();
+  const std::vector<int> celdas = CeldasOcupadas();
   CopiaSolucion copia;
   ASSERT_TRUE(copia.Tomar());
 
@@ -96,7 +96,7 @@ TEST(OccupancySnapshotTest, ARestorePutsBackWhatPreparingAndPlacingWroteSinceThe
   Conexiones[sinUso].Columnas = 1;
 
   copia.Restaurar();
-  EXPECT_EQ(celdas, Celdas());
+  EXPECT_EQ(celdas, CeldasOcupadas());
   EXPECT_TRUE(testsupport::CheckOccupancy());
   EXPECT_TRUE(testsupport::CheckUseCounters());
   for (int i = 0; i < lineas; ++i) EXPECT_EQ(aux[i], Campos(LineasAux[i])) << "line " << i;
@@ -128,23 +128,23 @@ TEST(OccupancySnapshotTest, ALaterCopyReusesTheStorageAndPutsBackItsOwnContent) 
       if (Sesiones[s].Celda >= 0 && s % cada == 0) QuitarSesion(s);
   };
   quitar(3);
-  const std::vector<int> tomadas = Celdas();
+  const std::vector<int> tomadas = CeldasOcupadas();
   CopiaSolucion segunda;
   ASSERT_TRUE(segunda.Tomar());
   EXPECT_EQ(asignada, InstantaneaOcupacion::MemoriaAsignada());
   quitar(1);
   segunda.Restaurar();
-  EXPECT_EQ(tomadas, Celdas());
+  EXPECT_EQ(tomadas, CeldasOcupadas());
   EXPECT_TRUE(testsupport::CheckOccupancy());
   EXPECT_TRUE(testsupport::CheckUseCounters());
 
   quitar(2);
-  const std::vector<int> otraVez = Celdas();
+  const std::vector<int> otraVez = CeldasOcupadas();
   ASSERT_NE(tomadas, otraVez);
   ASSERT_TRUE(segunda.Tomar());
   quitar(1);
   segunda.Restaurar();
-  EXPECT_EQ(otraVez, Celdas());
+  EXPECT_EQ(otraVez, CeldasOcupadas());
   EXPECT_TRUE(testsupport::CheckOccupancy());
   EXPECT_TRUE(testsupport::CheckUseCounters());
 }

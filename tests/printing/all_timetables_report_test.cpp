@@ -25,6 +25,7 @@
 #include "printing/timetable_print.h"
 #include "shell/core/settings_file.h"
 #include "support/clock_schools.h"
+#include "support/print_checks.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
 #include "views/solution_view.h"
@@ -73,11 +74,7 @@ class AllTimetablesReportTest : public testsupport::PrintTest {
   std::unique_ptr<printing::TFormHorarios> todos;
 };
 
-const RecordedItem* Item(const platform::RecordedPage& p, const QString& nombre) {
-  for (const RecordedItem& i : p.items)
-    if (i.element == nombre) return &i;
-  return nullptr;
-}
+using testsupport::Item;
 
 // Lines of the tiny school: MAT, LEN, ING, CIE, EF of 1A, then of 1B.
 using testsupport::CIE1A;

@@ -80,7 +80,7 @@ bool Numeros(const QString& nombre, const QString& prefijo, std::vector<int>& n)
   return true;
 }
 
-std::string Lista(const std::set<std::string>& s) {
+std::string ListaOrdenada(const std::set<std::string>& s) {
   std::string r;
   for (const std::string& x : s) r += (r.empty() ? "" : ",") + x;
   return "{" + r + "}";
@@ -169,13 +169,13 @@ class ClockOutputsTest : public testsupport::PrintTest {
         if (c.marco != marcoVacias || !Libre(ms, c.dia, c.desde, c.hasta))
           dif.Anadir(Donde(tipo, e) + ": an empty cell of frame " + std::to_string(c.marco) + " on day " +
                      std::to_string(c.dia) + " " + std::to_string(c.desde) + "-" + std::to_string(c.hasta) +
-                     " where it holds " + Lista(esperadas));
+                     " where it holds " + ListaOrdenada(esperadas));
         continue;
       }
       if (c.asignaturas != esperadas)
         dif.Anadir(Donde(tipo, e) + ": cell " + std::to_string(c.marco) + " day " + std::to_string(c.dia) + " " +
-                   std::to_string(c.desde) + "-" + std::to_string(c.hasta) + " prints " + Lista(c.asignaturas) +
-                   ", holds " + Lista(esperadas));
+                   std::to_string(c.desde) + "-" + std::to_string(c.hasta) + " prints " + ListaOrdenada(c.asignaturas) +
+                   ", holds " + ListaOrdenada(esperadas));
       for (const ClockMember& m : ms)
         if (m.marco == c.marco && m.dia == c.dia && c.asignaturas.count(m.asig))
           impresos[m.sesion].emplace_back(c.desde, c.hasta);
@@ -546,7 +546,8 @@ class ClockOutputsTest : public testsupport::PrintTest {
             const std::set<std::string> copiadas = celda(fila, static_cast<size_t>(d));
             if (copiadas != esperadas)
               dif.Anadir(Donde(tipo, e) + ": the copy's day " + std::to_string(d) + " " + std::to_string(a) + "-" +
-                         std::to_string(b) + " holds " + Lista(copiadas) + ", by the clock " + Lista(esperadas));
+                         std::to_string(b) + " holds " + ListaOrdenada(copiadas) + ", by the clock " +
+                         ListaOrdenada(esperadas));
           }
         }
       }
@@ -572,8 +573,8 @@ class ClockOutputsTest : public testsupport::PrintTest {
               const std::set<std::string> copiadas = celda(fila, static_cast<size_t>(1 + d * model::NumHoras + h));
               if (copiadas != esperadas)
                 dif.Anadir(Donde(tipo, e) + ": the table's day " + std::to_string(d) + " " + std::to_string(a) +
-                           "-" + std::to_string(b) + " holds " + Lista(copiadas) + ", by the clock " +
-                           Lista(esperadas));
+                           "-" + std::to_string(b) + " holds " + ListaOrdenada(copiadas) + ", by the clock " +
+                           ListaOrdenada(esperadas));
             }
         }
       }

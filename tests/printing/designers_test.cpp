@@ -33,6 +33,7 @@
 #include "shell/about_form.h"
 #include "shell/core/settings_file.h"
 #include "support/entity_tables.h"
+#include "support/print_checks.h"
 #include "support/small_schools.h"
 #include "views/solution_view.h"
 #include "views/view_services.h"
@@ -43,7 +44,7 @@ using printing::TDisenadorElementos;
 using printing::TFormConfCelda;
 using printing::TFormSelecImprimir;
 
-std::string Codigo(const char (&c)[shell::LongCodigoElemento]) { return std::string(c, strnlen(c, sizeof c)); }
+using testsupport::Codigo;
 
 void Raton(QWidget* w, QEvent::Type tipo, QPoint global) {
   const Qt::MouseButtons botones = tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;

@@ -30,6 +30,7 @@
 #include "shell/core/settings_file.h"
 #include "support/clock_schools.h"
 #include "support/entity_tables.h"
+#include "support/print_checks.h"
 #include "support/showcase_school.h"
 #include "views/solution_view.h"
 #include "support/screen_captures.h"
@@ -61,11 +62,7 @@ class TimetableReportTest : public testsupport::PrintTest {
   }
 };
 
-const RecordedItem* Item(const RecordedPage& p, const QString& nombre) {
-  for (const RecordedItem& i : p.items)
-    if (i.element == nombre) return &i;
-  return nullptr;
-}
+using testsupport::Item;
 
 // An empty period of the first frame is framed by the clock: only where
 // nothing of either frame holds the teacher or room at any minute of it. A

@@ -15,6 +15,7 @@
 #include "platform/report.h"
 #include "shell/core/settings_file.h"
 #include "shell/view_fonts.h"
+#include "support/print_checks.h"
 #include "support/small_schools.h"
 #include "views/core/view_vocabulary.h"
 
@@ -22,7 +23,7 @@ namespace {
 
 using shell::TConfigVista;
 
-std::string Codigo(const char (&c)[shell::LongCodigoElemento]) { return std::string(c, strnlen(c, sizeof c)); }
+using testsupport::Codigo;
 
 TEST(ViewConfigurationTest, EachOfTheSixRecordsTakesItsDefaults) {
   testsupport::ResetModel();

@@ -93,7 +93,7 @@ bool EscuelaAleatoria(const Forma& f, std::mt19937& azar) {
   return testsupport::BuildSessionsFromLines() == 1;
 }
 
-std::vector<int> Anillos() {
+std::vector<int> AnillosColocados() {
   std::vector<int> anillos;
   for (int s = 0; s <= UltimaSesion; ++s)
     if (LineaDeSesionValida(Sesiones[s].Linea) && BuscarPrimerMiembro(s) == s) anillos.push_back(s);
@@ -150,7 +150,7 @@ TPerdidas PerdidasPorSuAula(const std::vector<std::pair<int, int>>& antes, int v
     }
   }
   const int u = 2 - MediasHoras, celdas = NumDias * NumHoras * 2;
-  for (int s : Anillos()) {
+  for (int s : AnillosColocados()) {
     if (CeldaDeAnillo(s) >= 0) continue;
     // Its units at an anchor cell, each one lost.
     auto suyas = [&](int ancla) {
@@ -274,7 +274,7 @@ TEST(ClockOccupancyProperty, WhatPlacingAcceptsTheJudgeAndTheCountAgreeOnAndEver
     std::mt19937 azar(static_cast<unsigned>(semilla));
     ASSERT_TRUE(EscuelaAleatoria(f, azar));
     const int u = 2 - MediasHoras, celdas = NumDias * NumHoras * 2;
-    std::vector<int> anillos = Anillos();
+    std::vector<int> anillos = AnillosColocados();
     std::shuffle(anillos.begin(), anillos.end(), azar);
     // Every ring in a random order, at the first of some random cells the
     // judge lets it in; the count by the clock answers each question alike.
@@ -311,7 +311,7 @@ TEST(ClockOccupancyProperty, WhatPlacingAcceptsTheJudgeAndTheCountAgreeOnAndEver
     ASSERT_EQ(1, shell::LeerHorario(documento.c_str(), &motivo)) << motivo;
     ASSERT_TRUE(Sano());
     EXPECT_EQ(puestas, Colocadas()) << (ui->boxes.empty() ? std::string() : ui->boxes[0].text);
-    std::vector<int> orden = Anillos();
+    std::vector<int> orden = AnillosColocados();
     std::shuffle(orden.begin(), orden.end(), azar);
     testsupport::ReorderRings(orden);
     const std::string barajado = dir.file("shuffled.DAT");

@@ -376,6 +376,65 @@ TEST_F(DocumentCopiesTest, EachOfTwoDocumentsNamedAlikeButForCaseHasItsOwnSettin
   }
 }
 
+// x.DAT and x.dat have their own states too, the V in the case of the
+// extension (x.V01, x.v02): neither lists, recovers nor deletes the
+// other's, and a number is taken by neither while the other's state of it
+// is there. x.dat alone keeps the states an earlier version wrote for it
+// (x.V01), and recovers and deletes them.
+TEST_F(DocumentCopiesTest, EachOfTwoDocumentsNamedAlikeButForCaseHasItsOwnStates) {
+  ASSERT_NO_FATAL_FAILURE(AbrirGuardado());  // x.DAT
+  const std::string mayus = dir.file("x.DAT"), minus = dir.file("x.dat");
+  FijarDuracionPrimeraHora("55");
+  ventana->MSalvarestadoactualClick();
+  ASSERT_EQ(shell::EstadosExistentes(), std::vector<int>{1});
+  ASSERT_TRUE(platform::fileExists(dir.file("x.V01")));
+  const std::string estadoMayus = dir.read("x.V01"), ajustesMayus = dir.read("x.C01");
+  dir.write("x.dat", dir.read("x.DAT"));
+  dir.write("x.cfg", dir.read("x.CFG"));
+  ui->answers = {platform::Answer::No};
+  Abrir(minus);
+  ASSERT_EQ(shell::ArchivoActual, minus);
+
+  EXPECT_TRUE(shell::EstadosExistentes().empty()) << "x.dat lists x.DAT's states";
+  FijarDuracionPrimeraHora("45");
+  ventana->MSalvarestadoactualClick();
+  EXPECT_EQ(shell::EstadosExistentes(), std::vector<int>{2});
+  EXPECT_TRUE(platform::fileExists(dir.file("x.v02")) && platform::fileExists(dir.file("x.c02")));
+  ui->answers = {platform::Answer::No};
+  EXPECT_FALSE(ventana->RecuperarEstado(1)) << "x.dat recovered x.DAT's state";
+  ui->answers = {platform::Answer::Yes};
+  shell::TFormEstados(ventana).BBorrartodosClick();
+  EXPECT_FALSE(platform::fileExists(dir.file("x.v02")));
+  EXPECT_TRUE(dir.read("x.V01") == estadoMayus && dir.read("x.C01") == ajustesMayus)
+      << "x.dat's Borrar todos took x.DAT's state";
+  ui->answers = {platform::Answer::No};
+  Abrir(mayus);
+  ASSERT_EQ(shell::ArchivoActual, mayus);
+  EXPECT_EQ(shell::EstadosExistentes(), std::vector<int>{1});
+  ASSERT_TRUE(ventana->RecuperarEstado(1));
+  EXPECT_EQ(DuracionPrimeraHora(), "55");
+
+  // x.dat alone beside the state an earlier version wrote for it.
+  Abrir(minus);
+  ASSERT_EQ(shell::ArchivoActual, minus);
+  std::filesystem::remove(mayus);
+  std::filesystem::remove(dir.file("x.CFG"));
+  EXPECT_EQ(shell::EstadosExistentes(), std::vector<int>{1});
+  ASSERT_TRUE(ventana->RecuperarEstado(1));
+  EXPECT_EQ(shell::ArchivoActual, dir.file("x.V01"));
+  EXPECT_EQ(DuracionPrimeraHora(), "55");
+  ventana->MSalvarestadoactualClick();
+  EXPECT_TRUE(platform::fileExists(dir.file("x.v02"))) << "a state of x.dat's is spelled as x.dat's are";
+  Abrir(minus);
+  std::vector<int> estados = shell::EstadosExistentes();
+  std::sort(estados.begin(), estados.end());
+  EXPECT_EQ(estados, (std::vector<int>{1, 2}));
+  ui->answers = {platform::Answer::Yes};
+  shell::TFormEstados(ventana).BBorrartodosClick();
+  for (const char* f : {"x.V01", "x.C01", "x.v02", "x.c02"})
+    EXPECT_FALSE(platform::fileExists(dir.file(f))) << f;
+}
+
 // "Configurar celda" answered Cancelar writes nothing and changes nothing;
 // its OK is a change of the document's settings like any other: not
 // written at once, asked about when leaving, kept by the autosave's copy

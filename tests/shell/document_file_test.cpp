@@ -25,6 +25,7 @@
 #include "shell/core/document_file.h"
 #include "shell/core/document_reader.h"
 #include "shell/core/document_state.h"
+#include "support/document_bytes.h"
 #include "support/ring_sessions.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
@@ -35,11 +36,7 @@ using testsupport::TempStartFolder;
 
 namespace {
 
-int32_t I32(const std::string& s, size_t at) {
-  uint32_t v = 0;
-  for (int k = 3; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(s[at + k]);
-  return static_cast<int32_t>(v);
-}
+using testsupport::I32;
 
 // Offset of block 9 (connection headers) in an image of the model.
 size_t ConnectionHeaders(const std::string& image) {

@@ -51,7 +51,7 @@ std::vector<std::string> Rangos() {
 
 std::vector<std::string> Todos(const std::string& rango) { return std::vector<std::string>(6, rango); }
 
-std::string Inicio(int marco, int hora) {
+std::string InicioFranja(int marco, int hora) {
   const auto& t = model::FranjasMarco[marco][2 * hora].Inicio;
   return std::string(t.Texto, t.Longitud);
 }
@@ -185,11 +185,11 @@ TEST_F(DocumentShapeTest, OpeningFitsTheViewsAndPeriodTablesToTheDocumentsHours)
     if (!c.doc.conConfiguracion) {
       // Without settings of its own the document shows the period table of
       // a fresh start, whatever was open before.
-      for (int h = 0; h < c.doc.horas; ++h) EXPECT_EQ(Inicio(0, h), (h < 10 ? "0" : "") + std::to_string(h) + ":00") << h;
+      for (int h = 0; h < c.doc.horas; ++h) EXPECT_EQ(InicioFranja(0, h), (h < 10 ? "0" : "") + std::to_string(h) + ":00") << h;
     } else {
       // Hours its table did not hold continue its day.
       for (int h = c.doc.horasConfiguracion; h > 0 && h < c.doc.horas; ++h)
-        EXPECT_EQ(Inicio(0, h), (8 + h < 10 ? "0" : "") + std::to_string(8 + h) + ":00") << h;
+        EXPECT_EQ(InicioFranja(0, h), (8 + h < 10 ? "0" : "") + std::to_string(8 + h) + ":00") << h;
     }
     EXPECT_TRUE(Boxes().empty()) << Boxes();
   }
@@ -242,7 +242,7 @@ TEST_F(DocumentShapeTest, ADocumentWithoutSettingsShowsAndSavesItsOwnTimeGrid) {
         const model::TFranjaMarco &entera = model::FranjasMarco[0][2 * h], &media = model::FranjasMarco[0][2 * h + 1];
         EXPECT_STREQ(std::to_string(h + 1).c_str(), entera.Etiqueta) << h;
         EXPECT_STREQ("", entera.Texto) << h;
-        EXPECT_EQ(Inicio(0, h), (h < 10 ? "0" : "") + std::to_string(h) + ":00") << h;
+        EXPECT_EQ(InicioFranja(0, h), (h < 10 ? "0" : "") + std::to_string(h) + ":00") << h;
         EXPECT_EQ(std::string(c.mediasDoc ? "30" : "60"), std::string(entera.Duracion.Texto, entera.Duracion.Longitud))
             << h;
         EXPECT_EQ((h < 10 ? "0" : "") + std::to_string(h) + ":30", std::string(media.Inicio.Texto, media.Inicio.Longitud));
@@ -313,8 +313,8 @@ TEST_F(DocumentShapeTest, AnOverlapInTheHoursTheSettingsHoldIsStillReported) {
   Escribir("doc.dat", {.horas = 7, .horasConfiguracion = 6, .inicios = {480, 540, 570, 660, 720, 780}});
   Reabrir();
   Abrir("doc.dat");
-  EXPECT_EQ(Inicio(0, 2), "09:30");
-  EXPECT_EQ(Inicio(0, 6), "14:00");
+  EXPECT_EQ(InicioFranja(0, 2), "09:30");
+  EXPECT_EQ(InicioFranja(0, 6), "14:00");
   EXPECT_EQ(ProblemasMarcos(), 1);
   const std::string textos = TextosErrores();
   EXPECT_NE(textos.find("hora 2 con hora 3"), std::string::npos) << textos;

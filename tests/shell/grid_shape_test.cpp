@@ -36,7 +36,7 @@ std::string Codigos(const char* c) { return std::string(c, strnlen(c, LongCodigo
 
 // Frame 0's periods up to the last hour: start and length of each hour's
 // first half, and its text when it has one.
-std::vector<std::string> Periodos() {
+std::vector<std::string> PeriodosMarco0() {
   std::vector<std::string> v;
   for (int h = 0; h < NumHoras; ++h) {
     const TFranjaMarco& f = FranjasMarco[0][2 * h];
@@ -111,7 +111,7 @@ TEST_F(GridShapeTest, InsertingAnHourKeepsEverythingOnItsDayAndHour) {
   // later, the break between them kept.
   EXPECT_EQ((std::vector<std::string>{"08:00+60", "09:00+60", "10:00+60", "11:00+60", "12:30+60 Tras recreo",
                                       "13:30+60", "14:30+60"}),
-            Periodos());
+            PeriodosMarco0());
 }
 
 // A session of several hours is split only where the new hour falls inside
@@ -296,7 +296,7 @@ TEST_F(GridShapeTest, DeletingAnHourRemovesWhatLayInItAndMovesTheRest) {
   // The later hours keep their texts and lengths and move up into the
   // deleted hour's place, the break after it going with it.
   EXPECT_EQ((std::vector<std::string>{"08:00+60", "09:00+60", "10:00+60 Tras recreo", "11:00+60", "12:00+60"}),
-            Periodos());
+            PeriodosMarco0());
 }
 
 TEST_F(GridShapeTest, InsertingAndDeletingADayMoveTheDaysAndTheirCodes) {

@@ -85,7 +85,7 @@ Colocaciones TrasNuevaHora(Colocaciones v, int a) {
   return v;
 }
 
-::testing::AssertionResult Sano() {
+::testing::AssertionResult OcupacionSana() {
   if (auto r = testsupport::CheckOccupancy(); !r) return r;
   if (auto r = testsupport::CheckJudgeKeepsEveryRing(); !r) return r;
   if (auto r = testsupport::CheckNoClashesByClockTime(); !r) return r;
@@ -158,7 +158,7 @@ TEST_F(HourInsertionTest, ANewHourMovesNoPlacedSessionIntoAClash) {
   ASSERT_EQ(7, NumHoras);
   EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
   EXPECT_EQ(esperadas, Colocados());
-  EXPECT_TRUE(Sano());
+  EXPECT_TRUE(OcupacionSana());
   // Each new hour has the times of the hour it goes before; the lesson of
   // 08:15 lands at 10:00, past the 09:00 hour, and frame 0's later hours
   // come as much later.
@@ -203,12 +203,12 @@ TEST_F(HourInsertionTest, DeletingANewHourGivesEveryPeriodAndPlacementBack) {
     shell::InsertarHora(c.hora);
     ASSERT_EQ(7, NumHoras);
     EXPECT_EQ(TrasNuevaHora(colocadas, c.hora), Colocados());
-    EXPECT_TRUE(Sano());
+    EXPECT_TRUE(OcupacionSana());
     shell::EliminarHora(c.hora);
     ASSERT_EQ(6, NumHoras);
     EXPECT_EQ(periodos, Periodos());
     EXPECT_EQ(colocadas, Colocados());
-    EXPECT_TRUE(Sano());
+    EXPECT_TRUE(OcupacionSana());
     EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
     ui->boxes.clear();
   }
@@ -278,7 +278,7 @@ TEST_F(HourInsertionTest, RandomTwoFrameSchoolsGetEverythingBackAfterInsertingAn
     HaySolucion = 1;
     SCOPED_TRACE("school " + std::to_string(e) + ": " + std::to_string(NumHoras) + " hours" +
                  (medias ? " in halves" : ""));
-    ASSERT_TRUE(Sano());
+    ASSERT_TRUE(OcupacionSana());
     const Colocaciones colocadas = Colocados();
     ASSERT_GT(colocadas.size(), 12u);
     const std::vector<std::string> periodos = Periodos();
@@ -287,11 +287,11 @@ TEST_F(HourInsertionTest, RandomTwoFrameSchoolsGetEverythingBackAfterInsertingAn
       SCOPED_TRACE("hour " + std::to_string(k));
       shell::InsertarHora(k);
       EXPECT_EQ(TrasNuevaHora(colocadas, k), Colocados());
-      EXPECT_TRUE(Sano());
+      EXPECT_TRUE(OcupacionSana());
       shell::EliminarHora(k);
       EXPECT_EQ(periodos, Periodos());
       EXPECT_EQ(colocadas, Colocados());
-      EXPECT_TRUE(Sano());
+      EXPECT_TRUE(OcupacionSana());
       EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
       if (HasFailure()) return;
     }
@@ -328,7 +328,7 @@ TEST_F(HourInsertionTest, DeletingAnHourMovesTheLaterPeriodsUpOnlyAsFarAsMeetsNo
   Colocaciones esperadas{{len, 0, 0}, {mat, 0, 2}};
   std::sort(esperadas.begin(), esperadas.end());
   EXPECT_EQ(esperadas, Colocados());
-  EXPECT_TRUE(Sano());
+  EXPECT_TRUE(OcupacionSana());
   // The 10:00 lesson now starts at 09:30, when the 08:30 one ends.
   EXPECT_EQ((std::vector<int>{480, 570, 630, 690, 750}), Inicios(0));
   EXPECT_EQ((std::vector<int>{510, 600, 660, 720, 780}), Inicios(1));
@@ -370,7 +370,7 @@ TEST_F(HourInsertionTest, ANewHourAsksBeforeARoomLosesTheOtherFramesLargerCapaci
   HaySolucion = 1;
   const Colocaciones colocadas = Colocados();
   ASSERT_EQ(3u, colocadas.size());
-  ASSERT_TRUE(Sano());
+  ASSERT_TRUE(OcupacionSana());
   const std::string imagen = shell::ImagenModelo();
   const std::vector<std::string> periodos = Periodos();
 
@@ -383,7 +383,7 @@ TEST_F(HourInsertionTest, ANewHourAsksBeforeARoomLosesTheOtherFramesLargerCapaci
   EXPECT_EQ(imagen, shell::ImagenModelo());
   EXPECT_EQ(periodos, Periodos());
   EXPECT_EQ(colocadas, Colocados());
-  EXPECT_TRUE(Sano());
+  EXPECT_TRUE(OcupacionSana());
 
   ui->boxes.clear();
   ui->answers.push_back(platform::Answer::Ok);
@@ -401,7 +401,7 @@ TEST_F(HourInsertionTest, ANewHourAsksBeforeARoomLosesTheOtherFramesLargerCapaci
   const std::string sale = queda == ef2A ? "EF 2B" : "EF 2A";
   EXPECT_NE(std::string::npos, ui->boxes[0].text.find(sale)) << ui->boxes[0].text;
   EXPECT_EQ(std::string::npos, ui->boxes[0].text.find(queda == ef2A ? "EF 2A" : "EF 2B")) << ui->boxes[0].text;
-  EXPECT_TRUE(Sano());
+  EXPECT_TRUE(OcupacionSana());
 }
 
 // A teacher changed on a line while the sessions were not rebuilt yet (the
@@ -491,7 +491,7 @@ TEST_F(HourInsertionTest, ADataChangeNotYetRebuiltIsNamedAsSuchAndCancelarLeaves
         ASSERT_EQ(1u, quedan.size());
         EXPECT_NE(std::string::npos, pregunta.find(std::get<0>(quedan[0]) == mat ? "LEN 1B" : "MAT 1A")) << pregunta;
       }
-      EXPECT_TRUE(Sano());
+      EXPECT_TRUE(OcupacionSana());
     }
 }
 
@@ -528,7 +528,7 @@ TEST_F(HourInsertionTest, TheFirstEditAfterOpeningRebuildsTheSessionsOnce) {
     ui->answers = {platform::Answer::Ok};
     EXPECT_TRUE(shell::InsertarHora(2));
     EXPECT_EQ(7, NumHoras);
-    EXPECT_TRUE(Sano());
+    EXPECT_TRUE(OcupacionSana());
     return ui->statusTexts.size();
   };
   const size_t unaVez = textos(true, false);
@@ -660,7 +660,7 @@ TEST_F(HourInsertionTest, RandomStructureEditsTakeOffNothingOutsideWithoutAsking
     };
     colocarAlgo();
     HaySolucion = 1;
-    ASSERT_TRUE(Sano()) << "school " << e << ", seed " << semilla;
+    ASSERT_TRUE(OcupacionSana()) << "school " << e << ", seed " << semilla;
     for (int paso = 0; paso < pasos; ++paso) {
       // New hours come twice as often as the other edits: they are what can
       // ask.
@@ -769,7 +769,7 @@ TEST_F(HourInsertionTest, RandomStructureEditsTakeOffNothingOutsideWithoutAsking
           }
         }
       }
-      EXPECT_TRUE(Sano());
+      EXPECT_TRUE(OcupacionSana());
       if (HasFailure()) return;
     }
   }

@@ -21,15 +21,11 @@
 #include "platform/qt_text.h"
 #include "services/translation.h"
 #include "support/main_window_fixture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
-std::string Read(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using testsupport::ReadFile;
 
 int RowOf(QTableWidget* t, const char* clave) {
   for (int i = 0; i < t->rowCount(); ++i)
@@ -92,8 +88,8 @@ TEST_F(LanguageDialogTest, SwitchingEditingAndRestoringTexts) {
     f.BRecuperar->click();
     EXPECT_EQ(f.ValueListEditor1->item(otra, 1)->text(), QStringLiteral("General &settings"));
     f.ComboBoxSecciones->setCurrentText(QStringLiteral("Otros"));
-    EXPECT_NE(Read(dir.file("Ingles.IDI")).find("MCambioIdioma=&Idioma y textos"), std::string::npos);
-    EXPECT_NE(Read(dir.file("Ingles.IDI")).find("MParametrosGenerales=General &settings"), std::string::npos);
+    EXPECT_NE(ReadFile(dir.file("Ingles.IDI")).find("MCambioIdioma=&Idioma y textos"), std::string::npos);
+    EXPECT_NE(ReadFile(dir.file("Ingles.IDI")).find("MParametrosGenerales=General &settings"), std::string::npos);
     EXPECT_EQ(Action("MCambioIdioma"), QStringLiteral("&Idioma y textos"));
     EXPECT_EQ(RowOf(f.ValueListEditor1, "SLunes"), 1);
     f.BSalir->click();
@@ -124,7 +120,7 @@ TEST_F(LanguageDialogTest, ASectionsEditsGoIntoTheFileTogetherOrNotAtAll) {
     f.ValueListEditor1->item(idioma, 1)->setText(QStringLiteral("&Idioma"));
     f.ValueListEditor1->item(fuente, 1)->setText(QStringLiteral("&Letra\n[Otros]"));
     f.ComboBoxSecciones->setCurrentText(QStringLiteral("Otros"));
-    EXPECT_EQ(Read(dir.file("Castellano.IDI")), original);
+    EXPECT_EQ(ReadFile(dir.file("Castellano.IDI")), original);
     EXPECT_NE(Boxes().find(platform::toCp1252(QStringLiteral("Un texto contiene un salto de línea"))), std::string::npos)
         << Boxes();
     // Both edits together land, the rest of the file as it was.
@@ -135,7 +131,7 @@ TEST_F(LanguageDialogTest, ASectionsEditsGoIntoTheFileTogetherOrNotAtAll) {
     return d.result();
   });
   form->MCambioIdiomaClick();
-  EXPECT_EQ(Read(dir.file("Castellano.IDI")),
+  EXPECT_EQ(ReadFile(dir.file("Castellano.IDI")),
             "; own comment\r\n[Menu]\r\nMCambioIdioma=&Idioma\r\nMFuente=&Letra\r\n[Otros]\r\nSLunes=Lunes\r\n");
 }
 
@@ -164,7 +160,7 @@ TEST_F(LanguageDialogTest, AMessageWithOtherPlaceholdersIsNotStored) {
     return d.result();
   });
   form->MCambioIdiomaClick();
-  const std::string ahora = Read(dir.file("Castellano.IDI"));
+  const std::string ahora = ReadFile(dir.file("Castellano.IDI"));
   EXPECT_NE(ahora.find("SArchivActModif=Archivo actual (%s) ha sido modificado."), std::string::npos) << ahora;
   EXPECT_NE(ahora.find("SErr1Marco=Superposici\xF3n de hora %d"), std::string::npos) << ahora;
   EXPECT_NE(ahora.find("SLunes=Monday"), std::string::npos) << ahora;

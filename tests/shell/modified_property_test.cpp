@@ -18,8 +18,8 @@
 // states delete copies. "Salvar horario como" saves under names with a dot
 // inside, in another case than an existing document, of another school's
 // document beside it (of two whose names differ only in case, curso.DAT and
-// curso.dat), of one of the document's states (horario.V01), or the
-// autosave's (RESPALDO); the autosave's copy, a copy kept from a run that
+// curso.dat, each with states of its own), of one of the document's
+// states (horario.V01), or the autosave's (RESPALDO); the autosave's copy, a copy kept from a run that
 // ended as a crash ends it, and a state ("Recuperar") are opened as the
 // document, and now and then the run ends as a crash ends it, its copies
 // kept from then on. No copy's or save's settings file is another
@@ -426,6 +426,25 @@ class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
     return s;
   }
 
+  // Whether a file of a state of the open document's name whose extension
+  // begins with letra (x.V01, x.c01) is the open document's: its states
+  // are spelled in the case of its extension (x.dat has x.v01), a state's
+  // in that of the document of the name it belongs to; and in either case
+  // while no document of the name spells them otherwise.
+  bool EstadoPropio(char letra) const {
+    const std::string nombre = platform::fileNameOf(shell::ArchivoActual);
+    const auto punto = nombre.rfind('.');
+    const bool minusculas = punto != std::string::npos && punto + 1 < nombre.size() &&
+                            std::islower(static_cast<unsigned char>(nombre[punto + 1]));
+    bool documentos[2] = {false, false};  // of the name, in capitals, in small letters
+    for (const char* ext : {".DAT", ".DAt", ".DaT", ".Dat", ".dAT", ".dAt", ".daT", ".dat"})
+      if (platform::fileExists(dir.file(shell::NombreActual + ext))) documentos[ext[1] == 'd'] = true;
+    bool propia = minusculas;
+    if (shell::NumeroDeEstado(nombre) && !documentos[propia] && documentos[!propia]) propia = !propia;
+    const bool suya = (std::islower(static_cast<unsigned char>(letra)) != 0) == propia;
+    return suya || !documentos[!propia];
+  }
+
   // The steps: each returns what it did; mira says whether it only looks.
   std::string Paso(bool& mira);
   std::string Parametros(bool aceptar);
@@ -529,6 +548,8 @@ std::string ModifiedPropertyTest::AbrirCopia() {
     copia = false;
     const int n = estados[static_cast<size_t>(Numero(static_cast<int>(estados.size())))];
     ruta = shell::RutaEstado(n);
+    EXPECT_TRUE(EstadoPropio(ruta[dir.file(shell::NombreActual).size() + 1]))
+        << ruta << " is no state of " << shell::ArchivoActual;
     if (!ventana->RecuperarEstado(n)) ruta = "Recuperar " + std::to_string(n) + " failed";
   } else {
     if (k == 1 && !conservadas.empty()) {
@@ -581,11 +602,14 @@ std::string ModifiedPropertyTest::BorrarEstados() {
   for (const auto& [ruta, bytes] : carpeta) {
     const std::string nombre = platform::fileNameOf(ruta);
     // A state (x.V01), its settings file (x.C01) or its settings file of
-    // old (x.V01.CFG).
+    // old (x.V01.CFG), of the open document's.
     const size_t largo = shell::NombreActual.size();
-    const bool estado = (nombre.rfind(shell::NombreActual + ".V", 0) == 0 && (nombre.size() == largo + 4 ||
-                                                                              nombre.size() == largo + 8)) ||
-                        (nombre.rfind(shell::NombreActual + ".C", 0) == 0 && nombre.size() == largo + 4);
+    const bool estado = nombre.rfind(shell::NombreActual + ".", 0) == 0 && nombre.size() > largo + 1 &&
+                        EstadoPropio(nombre[largo + 1]) &&
+                        ((std::toupper(static_cast<unsigned char>(nombre[largo + 1])) == 'V' &&
+                          (nombre.size() == largo + 4 || nombre.size() == largo + 8)) ||
+                         (std::toupper(static_cast<unsigned char>(nombre[largo + 1])) == 'C' &&
+                          nombre.size() == largo + 4));
     // Never the settings file of a document of the folder.
     bool ajeno = false;
     for (const auto& [otro, _] : carpeta)
@@ -973,6 +997,8 @@ void ModifiedPropertyTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int
   dir.write("otro.cfg", "SUS AJUSTES");
   dir.write("curso.dat", "OTRO CURSO");
   dir.write("curso.cfg", "SUS OTROS AJUSTES");
+  dir.write("curso.V01", "UN ESTADO DEL OTRO COLEGIO");
+  dir.write("curso.C01", "SUS AJUSTES");
   ASSERT_NO_FATAL_FAILURE(testsupport::SaveAndOpen(*ventana, ui, dir.file("horario.DAT")));
   Guardar();
   ASSERT_FALSE(shell::CambiosSinGuardar());

@@ -25,15 +25,11 @@
 #include "shell/print_texts_form.h"
 #include "support/main_window_fixture.h"
 #include "support/small_schools.h"
+#include "support/temp_folder.h"
 
 namespace {
 
-std::string Read(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using testsupport::ReadFile;
 
 class PrintTextsTest : public testsupport::MainWindowTest {
  protected:
@@ -78,7 +74,7 @@ TEST_F(PrintTextsTest, OkStoresTheWordsAndDayNamesInTheLanguageFile) {
   EXPECT_STREQ("Dilluns", shell::NombresDias[0]);
   EXPECT_STREQ("Entrada", model::FranjasMarco[1][0].Texto);
   EXPECT_STREQ("Guardia de pati", shell::CodigosCelda[0][4][2]);  // 15 characters
-  const std::string idioma = Read(dir.file("Castellano.IDI"));
+  const std::string idioma = ReadFile(dir.file("Castellano.IDI"));
   for (const char* linea : {"SHorario=hhhhhhhhhhhhhhhhhhhh", "SGrupo=Unidad", "SProfe=Docente", "SLunes=Dilluns",
                             "SDomingo=Domingo"})
     EXPECT_NE(idioma.find(linea), std::string::npos) << linea << "\n" << idioma;
@@ -93,7 +89,7 @@ TEST_F(PrintTextsTest, ADayNameWithALineBreakLeavesTheFileAsItWasAndSaysWhy) {
     return d.result();
   });
   form->MCambioTextosImpHorariosClick();
-  EXPECT_EQ(Read(dir.file("Castellano.IDI")), "[Otros]\r\nSProfe=Docente\r\n");
+  EXPECT_EQ(ReadFile(dir.file("Castellano.IDI")), "[Otros]\r\nSProfe=Docente\r\n");
   ASSERT_EQ(ui->boxes.size(), 1u);
   EXPECT_EQ(ui->boxes[0].text,
             platform::toCp1252(QStringLiteral("Un texto contiene un salto de línea: no se ha guardado ningún cambio.")));
@@ -109,7 +105,7 @@ TEST_F(PrintTextsTest, ClosingWithoutOkKeepsTableEditsAndDropsTheWords) {
   form->MCambioTextosImpHorariosClick();
   EXPECT_EQ(std::string("09:15"), std::string(model::FranjasMarco[0][2].Inicio.Texto, 5));
   EXPECT_STREQ("Aula", shell::TextoAula);
-  EXPECT_EQ(Read(dir.file("Castellano.IDI")), "[Otros]\r\nSProfe=Docente\r\n");
+  EXPECT_EQ(ReadFile(dir.file("Castellano.IDI")), "[Otros]\r\nSProfe=Docente\r\n");
 }
 
 // The words and weekday names chosen are the program's, not a document's:

@@ -14,6 +14,7 @@
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
 #include "services/translation.h"
+#include "support/document_bytes.h"
 #include "support/small_schools.h"
 #include "support/temp_folder.h"
 #include "support/write_faults.h"
@@ -26,11 +27,7 @@ namespace {
 int16_t I16(const std::string& s, size_t at) {
   return static_cast<int16_t>(static_cast<unsigned char>(s[at]) | static_cast<unsigned char>(s[at + 1]) << 8);
 }
-int32_t I32(const std::string& s, size_t at) {
-  uint32_t v = 0;
-  for (int k = 3; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(s[at + k]);
-  return static_cast<int32_t>(v);
-}
+using testsupport::I32;
 double F64(const std::string& s, size_t at) { return platform::BinaryReader(s.substr(at, 8)).f64(); }
 void PutF64(std::string& s, size_t at, double v) {
   platform::BinaryWriter w;

@@ -45,7 +45,7 @@ using testsupport::FeaturesVariant;
 namespace {
 
 // The placed members: line, day and half hour, sorted.
-std::vector<std::tuple<int, int, int>> Colocados() {
+std::vector<std::tuple<int, int, int>> ColocadosPorSesion() {
   std::vector<std::tuple<int, int, int>> v;
   for (int s = 0; s <= UltimaSesion; ++s)
     if (LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Celda >= 0)
@@ -141,7 +141,7 @@ TEST_F(UndoneEditsTest, AnHourInsertedAndDeletedAgainLeavesNothingToSave) {
     HaySolucion = 1;
     ASSERT_NO_FATAL_FAILURE(Abrir());
     ASSERT_FALSE(shell::CambiosSinGuardar());
-    const auto colocados = Colocados();
+    const auto colocados = ColocadosPorSesion();
     const std::vector<std::string> dias = Dias();
     const int horas = NumHoras, a = c.alFinal ? NumHoras : 0;
 
@@ -151,7 +151,7 @@ TEST_F(UndoneEditsTest, AnHourInsertedAndDeletedAgainLeavesNothingToSave) {
     ASSERT_NO_FATAL_FAILURE(Estructura(false, a));
     ASSERT_EQ(horas, NumHoras);
 
-    EXPECT_EQ(colocados, Colocados());
+    EXPECT_EQ(colocados, ColocadosPorSesion());
     EXPECT_EQ(dias, Dias()) << "the weekday headers changed";
     EXPECT_FALSE(shell::CambiosSinGuardar()) << "data " << int(shell::ArchivoModificado) << ", solution "
                                              << int(SolucionModificada);
@@ -163,12 +163,12 @@ TEST_F(UndoneEditsTest, ANewHourThatSplitsAPlacedBlockStaysAChangeWhenDeletedAga
   const int a = SegundaHoraDeUnBloque();
   ASSERT_GT(a, 0) << "no placed block of two hours";
   ASSERT_NO_FATAL_FAILURE(Abrir());
-  const auto colocados = Colocados();
+  const auto colocados = ColocadosPorSesion();
 
   ASSERT_NO_FATAL_FAILURE(Estructura(true, a));
   ASSERT_NO_FATAL_FAILURE(Estructura(false, a));
   // Every lesson back at its hour, the block now two lessons of an hour.
-  EXPECT_EQ(colocados, Colocados());
+  EXPECT_EQ(colocados, ColocadosPorSesion());
   EXPECT_TRUE(shell::CambiosSinGuardar());
   EXPECT_EQ(SolucionModificada, 1);
 }

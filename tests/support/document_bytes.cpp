@@ -225,4 +225,10 @@ std::string AssembleDocument(const SampleDocument& d) {
   return out;
 }
 
+int32_t I32(const std::string& s, size_t at) {
+  uint32_t v = 0;
+  for (int k = 3; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(s[at + k]);
+  return static_cast<int32_t>(v);
+}
+
 }  // namespace testsupport

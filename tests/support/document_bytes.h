@@ -9,11 +9,16 @@
 // (from "L" on), connection 1 with a 1-row grid (cells from "K" on), two
 // placed sessions, one free text and one teacher comment.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace testsupport {
+
+// The little-endian 32-bit number at byte at of s.
+int32_t I32(const std::string& s, size_t at);
 
 // A fixed-size record filled at its offsets.
 class ByteRecord {

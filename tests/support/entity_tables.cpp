@@ -1,5 +1,6 @@
 #include "support/entity_tables.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -63,6 +64,13 @@ bool IrAFila(platform::DbfCursor& t, const char* campo, const std::string& valor
   for (t.first(); !t.eof(); t.next())
     if (t.text(campo) == valor) return true;
   return false;
+}
+
+std::vector<int> Ids(platform::DbfCursor& t) {
+  std::vector<int> v;
+  const int f = t.fieldIndex("ID");
+  for (uint32_t r : t.visibleRows()) v.push_back(std::atoi(t.textAt(r, f).c_str()));
+  return v;
 }
 
 }  // namespace testsupport

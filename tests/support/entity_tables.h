@@ -6,6 +6,7 @@
 // the forms that read those tables; needs the data module.
 
 #include <string>
+#include <vector>
 
 namespace platform {
 class DbfCursor;
@@ -18,5 +19,8 @@ void FillEntityTables(bool filasAsterisco = false);
 // Moves the cursor to the first row whose field campo reads valor; false
 // when no row does.
 bool IrAFila(platform::DbfCursor& t, const char* campo, const std::string& valor);
+
+// The ID field of every visible row, in the cursor's order.
+std::vector<int> Ids(platform::DbfCursor& t);
 
 }  // namespace testsupport

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "database/core/error_table.h"
+#include "database/data_mod.h"
 #include "database/core/working_tables.h"
 #include "platform/core/codepage.h"
 #include "platform/core/dbf_cursor.h"
@@ -46,5 +47,14 @@ std::vector<ErrorRow> ScopedErrorTable::ProblemRows(const std::string& tabla) {
 }
 
 std::string Cp1252(const char* utf8) { return platform::utf8ToCp1252(utf8); }
+
+std::vector<std::string> Errores() {
+  std::vector<std::string> v;
+  platform::DbfCursor& e = database::DataMod->TablaErrores;
+  if (!e.isOpen()) return v;
+  const int f = e.fieldIndex("TEXTO");
+  for (uint32_t r : e.visibleRows()) v.push_back(platform::cp1252ToUtf8(e.textAt(r, f)));
+  return v;
+}
 
 }  // namespace testsupport

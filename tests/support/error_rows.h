@@ -21,6 +21,10 @@ struct ErrorRow {
 };
 std::ostream& operator<<(std::ostream& o, const ErrorRow& f);
 
+// The texts of the rows the program's error table shows now (the data
+// module's), in UTF-8; none while it is closed.
+std::vector<std::string> Errores();
+
 class ScopedErrorTable {
  public:
   // Creates the working tables and the data module and empties the error table.

@@ -402,4 +402,10 @@ const char* FeaturesVariantName(FeaturesVariant v) {
   }
 }
 
+int LineasEnUso() {
+  int n = 0;
+  for (int l = 0; l < model::MaxLineasAsig; ++l) n += model::LineasAsig[l].Id != model::SinValor;
+  return n;
+}
+
 }  // namespace testsupport

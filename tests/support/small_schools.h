@@ -23,6 +23,9 @@ namespace testsupport {
 // off.
 void ResetModel();
 
+// The subject lines in use (an id of their own).
+int LineasEnUso();
+
 // Each adder appends one record at the next index, sets its id and raises
 // the table's count; it returns the index.
 int AddSubjectName(const char* abrev, const char* nombre = "");

@@ -46,4 +46,9 @@ unsigned TempStartFolder::mode(const std::string& name) const {
   return st.st_mode & 07777;
 }
 
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 }  // namespace testsupport

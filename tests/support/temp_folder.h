@@ -6,6 +6,9 @@
 
 namespace testsupport {
 
+// The bytes of a file ("" when it cannot be read).
+std::string ReadFile(const std::string& path);
+
 class TempStartFolder {
  public:
   TempStartFolder();

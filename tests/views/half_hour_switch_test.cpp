@@ -213,7 +213,7 @@ Reloj PorReloj(const Registros& r, const TFranjaMarco (&franjas)[NumMarcos][Fran
 }
 Reloj PorReloj() { return PorReloj(RegistrosEnMemoria(), FranjasMarco); }
 
-std::string Mostrar(const Reloj& v) {
+std::string MostrarMedias(const Reloj& v) {
   std::string t;
   for (const auto& [l, m, d, desde, hasta] : v)
     t += " " + std::to_string(l) + "/" + std::to_string(m) + "@" + std::to_string(d) + ":" + std::to_string(desde) +
@@ -313,7 +313,7 @@ class HalfHourSwitchTest : public testsupport::RunViewTest {
     EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
     EXPECT_EQ(ajustes, Ajustes());
     EXPECT_EQ(horas, Horas());
-    EXPECT_EQ(reloj, PorReloj()) << "saved:" << Mostrar(reloj) << "\nopened:" << Mostrar(PorReloj());
+    EXPECT_EQ(reloj, PorReloj()) << "saved:" << MostrarMedias(reloj) << "\nopened:" << MostrarMedias(PorReloj());
     EXPECT_TRUE(Concuerdan(RegistrosEnMemoria())) << "after opening";
     EXPECT_TRUE(testsupport::CheckOccupancy());
     EXPECT_TRUE(testsupport::CheckNoClashesByClockTime());
@@ -600,7 +600,7 @@ struct Documento {
   std::vector<std::vector<testsupport::ConnectionCell>> rejillas;
   bool operator==(const Documento&) const = default;
 };
-Documento Foto() {
+Documento FotoMedias() {
   Documento d{MediasHoras, Horas(), {}, {}};
   for (int s = 0; s <= UltimaSesion; ++s) {
     const TSesion& x = Sesiones[s];
@@ -642,10 +642,10 @@ TEST_F(HalfHourSwitchTest, ASwitchThatCannotBeAppliedChangesNothing) {
     }
     ASSERT_TRUE(puesta);
     RecontarUsosAsigProf();
-    const Documento antes = Foto();
+    const Documento antes = FotoMedias();
     ui->boxes.clear();
     EXPECT_EQ(shell::ResultadoCancelar, Cambiar(false));
-    EXPECT_TRUE(antes == Foto());
+    EXPECT_TRUE(antes == FotoMedias());
     ASSERT_EQ(1u, ui->boxes.size());
     EXPECT_NE(std::string::npos, ui->boxes[0].text.find("sesiones puestas en medias horas"));
     // Either half is named.
@@ -661,11 +661,11 @@ TEST_F(HalfHourSwitchTest, ASwitchThatCannotBeAppliedChangesNothing) {
     testsupport::AddLine({.asig = "XX", .grupo = "1A", .prof = "PR1", .nhoras = "1", .sesi = "1"});
     editors::ValidacionActiva = 1;
     HacerComprobaciones = 1;
-    const Documento antes = Foto();
+    const Documento antes = FotoMedias();
     ui->boxes.clear();
     EXPECT_EQ(shell::ResultadoCancelar, Cambiar(true));
     editors::ValidacionActiva = 0;
-    EXPECT_TRUE(antes == Foto());
+    EXPECT_TRUE(antes == FotoMedias());
     ASSERT_FALSE(ui->boxes.empty());
     EXPECT_NE(std::string::npos, ui->boxes.back().text.find("No se han podido rehacer las sesiones"));
     EXPECT_TRUE(Entero());
@@ -984,7 +984,7 @@ TEST_F(HalfHourSwitchTest, ASwitchThatTakesLessonsOffNamesThemFirstAndCanBeCance
     std::vector<std::string> nombres;
     for (const TSesion& x : suyas) nombres.push_back(NombreEnPregunta(x));
     const std::string antes = Todo();
-    const Documento foto = Foto();
+    const Documento foto = FotoMedias();
     for (const platform::Answer respuesta : {platform::Answer::Cancel, platform::Answer::Ok}) {
       ui->boxes.clear();
       ui->answers = {respuesta};
@@ -997,7 +997,7 @@ TEST_F(HalfHourSwitchTest, ASwitchThatTakesLessonsOffNamesThemFirstAndCanBeCance
       if (respuesta == platform::Answer::Cancel) {
         EXPECT_EQ(shell::ResultadoCancelar, r);
         EXPECT_EQ(antes, Todo());
-        EXPECT_TRUE(foto == Foto());
+        EXPECT_TRUE(foto == FotoMedias());
         EXPECT_TRUE(Entero());
         continue;
       }
@@ -1021,16 +1021,16 @@ TEST_F(HalfHourSwitchTest, ASwitchThatTakesLessonsOffNamesThemFirstAndCanBeCance
 
 namespace {
 
-constexpr int PasosPorForma = 60;
-constexpr int PasosEntreGuardados = 15;
+constexpr int PasosPorFormaMedias = 60;
+constexpr int PasosEntreGuardadosMedias = 15;
 
-uint32_t Semilla(FeaturesVariant v) {
+uint32_t SemillaMedias(FeaturesVariant v) {
   const char* s = std::getenv("TESALUMA_SEMILLA_MEDIAS");
   return (s ? static_cast<uint32_t>(std::strtoul(s, nullptr, 10)) : 7301u) + static_cast<uint32_t>(v);
 }
-int Pasos() {
+int PasosMedias() {
   const char* s = std::getenv("TESALUMA_PASOS_MEDIAS");
-  return s ? std::atoi(s) : PasosPorForma;
+  return s ? std::atoi(s) : PasosPorFormaMedias;
 }
 
 // What a user does around the switch, at random.
@@ -1101,7 +1101,7 @@ class Usuario {
     const bool medias = !MediasHoras;
     std::string que = std::string("half hours ") + (medias ? "on" : "off");
     for (int intento = 0;; ++intento) {
-      const Documento antes = Foto();
+      const Documento antes = FotoMedias();
       const std::string todo = Todo();
       const std::vector<Leccion> lecciones = LeccionesNombradas();
       const auto reloj = testsupport::ClockLessons();
@@ -1129,7 +1129,7 @@ class Usuario {
         return que;
       }
       ++rechazos;
-      if (!(antes == Foto())) fallo = "a refused switch changed the document";
+      if (!(antes == FotoMedias())) fallo = "a refused switch changed the document";
       if (!pregunta_.empty()) {
         if (todo != Todo()) fallo = "a switch cancelled at its question changed the document";
         return que;
@@ -1337,7 +1337,7 @@ std::pair<int, int> HalfHourSequenceTest::Recorrer(FeaturesVariant forma, uint32
     EXPECT_TRUE(testsupport::CheckUseCounters()) << donde;
     EXPECT_TRUE(testsupport::CheckPeriodTablesInOrder()) << donde;
     if (HasFailure()) break;
-    if ((paso + 1) % PasosEntreGuardados == 0) {
+    if ((paso + 1) % PasosEntreGuardadosMedias == 0) {
       GuardarYAbrir(donde);
       if (HasFailure()) break;
     }
@@ -1346,15 +1346,15 @@ std::pair<int, int> HalfHourSequenceTest::Recorrer(FeaturesVariant forma, uint32
 }
 
 TEST_P(HalfHourSequenceTest, TheRecordsAgreeWithTheModeThroughEveryStep) {
-  const int pasos = Pasos();
-  const auto [cambios, rechazos] = Recorrer(GetParam(), Semilla(GetParam()), pasos);
+  const int pasos = PasosMedias();
+  const auto [cambios, rechazos] = Recorrer(GetParam(), SemillaMedias(GetParam()), pasos);
   // The sequence did switch both ways and refuse: the default one, and any
   // long one. A school whose lines use half hours refuses until a step gives
   // them whole hours, and a merge with an earlier state may bring them back:
   // a long sequence switches there too.
   const bool conMedias = GetParam() == FeaturesVariant::HalfHours || GetParam() == FeaturesVariant::TwoFramesHalfHours ||
                          GetParam() == FeaturesVariant::FlexibleTwoFramesHalfHours;
-  if (!HasFailure() && (pasos >= 300 || (pasos >= PasosPorForma && !std::getenv("TESALUMA_SEMILLA_MEDIAS")))) {
+  if (!HasFailure() && (pasos >= 300 || (pasos >= PasosPorFormaMedias && !std::getenv("TESALUMA_SEMILLA_MEDIAS")))) {
     EXPECT_GT(rechazos, 0);
     if (!conMedias) EXPECT_GT(cambios, 2);
     if (conMedias && pasos >= 300) EXPECT_GT(cambios, 0);

@@ -19,6 +19,7 @@
 
 #include "model/records.h"
 #include "platform/core/dbf_cursor.h"
+#include "services/failure_texts.h"
 
 namespace database {
 class TModuloDatos;
@@ -127,10 +128,11 @@ bool HoraLibre(const model::TRecurso& entidad, int capas, int dia, int hora);
 // than the report's day-hour columns. Empty when the refill may run.
 std::string ComprobarCapacidadInforme(TInforme informe);
 
-// A refill refused by ComprobarCapacidadInforme; what() is the message.
-class TInformeRechazado : public std::runtime_error {
+// A refill refused by ComprobarCapacidadInforme; what() is the message
+// (code page 1252).
+class TInformeRechazado : public shell::ErrorConMensaje {
  public:
-  using std::runtime_error::runtime_error;
+  using shell::ErrorConMensaje::ErrorConMensaje;
 };
 
 // Empties the report's table and refills it from memory, with the table's
