@@ -6,7 +6,10 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <vector>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "database/core/data_module_core.h"
 #include "database/core/working_tables.h"
@@ -299,6 +302,22 @@ ino_t Inodo(const std::string& ruta) {
   return ::stat(ruta.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
+// Holds files open, so that their inode numbers stay theirs: a file written
+// anew while its old inode is freed may be given the same number again,
+// and then looks as if it had been left as it was.
+class InodosRetenidos {
+ public:
+  void Retener(const std::string& ruta) {
+    if (const int fd = ::open(ruta.c_str(), O_RDONLY); fd >= 0) fds_.push_back(fd);
+  }
+  ~InodosRetenidos() {
+    for (int fd : fds_) ::close(fd);
+  }
+
+ private:
+  std::vector<int> fds_;
+};
+
 }  // namespace
 
 TEST(CrearTablasTrabajo, CreatesEveryTableWithItsLayoutAndLeavesOtherFilesAlone) {
@@ -352,7 +371,11 @@ TEST(CrearTablasTrabajo, EveryTableHoldsTheBytesOfANewOneWhetherWrittenOrLeft) {
   CrearTablasTrabajo();
   for (const auto& [archivo, bytes] : nuevas) EXPECT_EQ(c.dir.read(archivo), bytes) << archivo;
   std::map<std::string, ino_t> inodos;
-  for (const auto& [archivo, bytes] : nuevas) inodos[archivo] = Inodo(c.dir.file(archivo));
+  InodosRetenidos retenidos;
+  for (const auto& [archivo, bytes] : nuevas) {
+    inodos[archivo] = Inodo(c.dir.file(archivo));
+    retenidos.Retener(c.dir.file(archivo));
+  }
 
   {
     DbfDatabase db(inicio);
