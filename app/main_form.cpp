@@ -977,8 +977,10 @@ void TMainForm::AbrirDocumentoLeido() {
   if (VersionHorario > 'G') AbrirMarcoSoluc();
   if (VersionHorario < 'H') MAbrirSolClick();
   if (!model::HaySolucion) NuevaSolucClick();
-  // The panel sizes the document's settings gave.
+  // The panel sizes the document's settings gave, the side panel shown
+  // whole all the same.
   FijarAnchoPanelInfo(AnchoPanelInfo);
+  AjustarPanelAcopladoVisible();
   if (!database::HayErrores) FijarAltoPanelSol(AltoPanelSol);
   ActualizarTitulo();
   if (MarcoDatos) MarcoDatos->setFocus();

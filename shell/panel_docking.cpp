@@ -16,9 +16,11 @@ void AcoplarPanel(QWidget* panel) {
   if (QLayout* capa = info->layout()) capa->addWidget(panel);
 }
 
-void MostrarPanelAcoplado(QWidget* panel) {
-  if (!panel) return;
-  panel->show();
+namespace {
+
+// Widens the information panel to what the docked panel needs to show
+// itself whole, when it is narrower.
+void EnsancharParaPanel(const QWidget* panel) {
   if (!MainForm || panel->parentWidget() != MainForm->PanelInfo) return;
   // The panel's own width and what the information panel keeps around it
   // (its frame and its layout's margins): a panel given its width without
@@ -37,6 +39,19 @@ void MostrarPanelAcoplado(QWidget* panel) {
   const int maximo = (division ? division->width() : MainForm->width()) / 2;
   if (MainForm->PanelInfo->width() < std::min(necesario, maximo))
     MainForm->FijarAnchoPanelInfo(std::min(necesario, maximo));
+}
+
+}  // namespace
+
+void MostrarPanelAcoplado(QWidget* panel) {
+  if (!panel) return;
+  panel->show();
+  EnsancharParaPanel(panel);
+}
+
+void AjustarPanelAcopladoVisible() {
+  for (const QWidget* p : {FormDistriConex, FormColorNomAsg, FormInfoSesion, FormPref})
+    if (p && p->isVisible()) EnsancharParaPanel(p);
 }
 
 void OcultarPanelesLaterales() {

@@ -17,6 +17,11 @@ void AcoplarPanel(QWidget* panel);
 // frame beside it.
 void MostrarPanelAcoplado(QWidget* panel);
 
+// The same for the side panel shown, after the information panel was given
+// another width (the one a document's settings keep, which may be the
+// default sliver): it is never left narrower than the panel it shows.
+void AjustarPanelAcopladoVisible();
+
 // Hides every side panel (FormPref, FormColorNomAsg, FormDistriConex,
 // FormInfoSesion): a window that shows none of them, or whose frame is
 // hidden, as with no document open.

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,19 @@ TEST_P(SmallScreen, TheDataFrameOnEveryTabAndItsSidePanelAreWhole) {
     marco->PageControl->setCurrentIndex(i);
     EsperarPanelesEnteros(*ventana, marco->PageControl->tabText(i).toUtf8().constData());
   }
+}
+
+// A document with no settings file of its own (one made elsewhere, or whose
+// settings were lost) opens with the settings' default width of the
+// information panel, a sliver: the side panel it shows is widened all the
+// same, whole. It was left at 50 pixels, its "Color" cut to "Colo".
+TEST_P(SmallScreen, ADocumentWithoutItsSettingsFileShowsTheSidePanelWhole) {
+  ASSERT_TRUE(std::filesystem::remove(dir.file("instituto.CFG")));
+  ui->files.push_back(dir.file("instituto.DAT"));
+  ventana->FileOpen();
+  ASSERT_EQ(shell::ArchivoActual, dir.file("instituto.DAT"));
+  ASSERT_NE(PanelLateralVisible(), nullptr);
+  EsperarPanelesEnteros(*ventana, "opened without its settings");
 }
 
 // The session panel a click on a timetable cell shows, on each of its
