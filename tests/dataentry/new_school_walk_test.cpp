@@ -307,7 +307,9 @@ TEST(FrameScreenshots, DISABLED_NewSchoolWalk) {
     const std::string k = std::to_string(std::atoi(texto.c_str() + texto.find("nea nº ") + 8));
     const std::string linea = texto.substr(texto.rfind('(') + 1, texto.rfind(')') - texto.rfind('(') - 1);
     ASSERT_TRUE(numeros.count(linea) || linea.rfind("EF 1B", 0) == 0) << linea;
-    if (numeros.count(linea)) EXPECT_EQ(k, numeros.at(linea));
+    if (numeros.count(linea)) {
+      EXPECT_EQ(k, numeros.at(linea));
+    }
     QApplication::processEvents();
     const QPoint punto = F->gridErrores->visualRect(F->gridErrores->currentIndex()).center();
     QTest::mouseClick(F->gridErrores->viewport(), Qt::LeftButton, {}, punto);
