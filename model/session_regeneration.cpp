@@ -1,6 +1,7 @@
 #include "model/session_regeneration.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <span>
@@ -416,6 +417,22 @@ class Anillos {
   std::vector<std::vector<int>> miembros_;
 };
 
+// The storage of the clash step's index (IndiceChoques), which the caller
+// keeps from one index to the next.
+struct TablaChoques {
+  // A key of the index and where its sessions stand in `sesiones`.
+  struct Casilla {
+    long long clave;  // Vacia: no key
+    int inicio;
+    int cuantas;
+  };
+  static constexpr long long Vacia = -1;
+  std::vector<Casilla> casillas;  // open addressing by the key's hash
+  std::vector<int> sesiones;      // each key's sessions together, ascending
+  // While building: each entry's key, then its slot, and its session.
+  std::vector<std::pair<long long, int>> entradas;
+};
+
 // The placed sessions that may clash with a given one: those that take the
 // same time (SolapanSesiones) and share its group, its teacher or its room.
 // A session is indexed by its frame and cell; with two frames a look-up
@@ -425,20 +442,46 @@ class Anillos {
 // every session of its day.
 class IndiceChoques {
  public:
-  // One flat table of (key, session) sorted by key, each key's sessions in
-  // ascending order as they are indexed: no allocation per key. The table
-  // is written in `tabla`, whose storage the caller keeps for the next
-  // index.
-  explicit IndiceChoques(std::vector<std::pair<long long, int>>& tabla) : entradas_(tabla) {
-    entradas_.clear();
-    entradas_.reserve(3 * static_cast<size_t>(std::max(UltimaSesion + 1, 0)));
+  // A table of keys found by their hash, each with its sessions in
+  // ascending order as they are indexed, all in one flat list: no
+  // allocation per key, and a look-up costs a probe or two. The index is
+  // written in `tabla`, whose storage the caller keeps for the next index.
+  explicit IndiceChoques(TablaChoques& tabla) : tabla_(tabla) {
+    std::vector<TablaChoques::Casilla>& casillas = tabla_.casillas;
+    std::vector<std::pair<long long, int>>& entradas = tabla_.entradas;
+    entradas.clear();
     for (int s = 0; s <= UltimaSesion; ++s) {
       if (!Colocada(s)) continue;
       const TSesion& x = Sesiones[s];
       for (int tipo = 0; tipo < 3; ++tipo)
-        if (int e = Entidad(x, tipo); e >= 0) entradas_.emplace_back(Clave(x.Marco, x.Celda, tipo, e), s);
+        if (int e = Entidad(x, tipo); e >= 0) entradas.emplace_back(Clave(x.Marco, x.Celda, tipo, e), s);
     }
-    std::sort(entradas_.begin(), entradas_.end());
+    // Every key is counted in its slot (at most half the slots are taken),
+    // and each entry keeps its slot in place of its key.
+    const size_t capacidad = std::bit_ceil(std::max<size_t>(2 * entradas.size(), 16));
+    mascara_ = capacidad - 1;
+    desplazamiento_ = 64 - std::countr_zero(capacidad);
+    casillas.assign(capacidad, {TablaChoques::Vacia, 0, 0});
+    for (auto& [clave, s] : entradas) {
+      size_t i = Casilla(clave);
+      while (casillas[i].clave != TablaChoques::Vacia && casillas[i].clave != clave) i = (i + 1) & mascara_;
+      casillas[i].clave = clave;
+      ++casillas[i].cuantas;
+      clave = static_cast<long long>(i);
+    }
+    // Each key's place in the list; the entries then go there in the order
+    // they were indexed, ascending.
+    int inicio = 0;
+    for (TablaChoques::Casilla& c : casillas) {
+      c.inicio = inicio;
+      inicio += c.cuantas;
+      c.cuantas = 0;
+    }
+    tabla_.sesiones.resize(entradas.size());
+    for (const auto& [casilla, s] : entradas) {
+      TablaChoques::Casilla& c = casillas[static_cast<size_t>(casilla)];
+      tabla_.sesiones[static_cast<size_t>(c.inicio + c.cuantas++)] = s;
+    }
     if (!DosMarcos) return;
     const int franjas = std::min(FranjasPorMarco, CeldasDia());
     for (int a = 0; a < NumMarcos; ++a)
@@ -467,22 +510,33 @@ class IndiceChoques {
   }
 
  private:
+  size_t Casilla(long long clave) const {
+    return static_cast<size_t>((static_cast<uint64_t>(clave) * 0x9e3779b97f4a7c15ull) >> desplazamiento_) & mascara_;
+  }
   template <class F>
   void Visitar(long long clave, F& f) const {
-    auto it = std::lower_bound(entradas_.begin(), entradas_.end(), clave,
-                               [](const std::pair<long long, int>& a, long long c) { return a.first < c; });
-    for (; it != entradas_.end() && it->first == clave; ++it) f(it->second);
+    const std::vector<TablaChoques::Casilla>& casillas = tabla_.casillas;
+    size_t i = Casilla(clave);
+    while (casillas[i].clave != clave) {
+      if (casillas[i].clave == TablaChoques::Vacia) return;
+      i = (i + 1) & mascara_;
+    }
+    const TablaChoques::Casilla& c = casillas[i];
+    for (int k = c.inicio; k < c.inicio + c.cuantas; ++k) f(tabla_.sesiones[static_cast<size_t>(k)]);
   }
   static int Entidad(const TSesion& x, int tipo) {
     return tipo == 0 ? ObtenerGrupoSesion(x) : (tipo == 1 ? ObtenerProfesorSesion(x) : ObtenerAulaSesion(x));
   }
   // With one frame the cell alone tells the time, whatever frame a record
-  // names; with two the frame is part of the key.
+  // names; with two the frame is part of the key. Never negative: the
+  // entity and the cell of a placed session are not.
   static long long Clave(int marco, int celda, int tipo, int entidad) {
     const long long tiempo = DosMarcos ? (static_cast<long long>(marco) << 32) + celda : celda;
     return (tiempo * 3 + tipo) * (Variable + 1) + entidad;
   }
-  std::vector<std::pair<long long, int>>& entradas_;
+  TablaChoques& tabla_;
+  size_t mascara_ = 0;
+  int desplazamiento_ = 64;
   std::vector<std::pair<int, int>> solapes_[NumMarcos][FranjasPorMarco];  // (frame, slot) overlapping each slot
 };
 
@@ -652,12 +706,12 @@ void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja, const st
   for (int s = 0; s <= UltimaSesion; ++s) Sesiones[s].MarcaTrabajo = 0;
   const SesionesPorLinea porLinea;
   const Anillos anillos;
-  // The indexes' table, kept from one rebuild to the next (while the
+  // The indexes' tables, kept from one rebuild to the next (while the
   // document keeps its size, platform::Kept): on a school at the format's
-  // limit it is 900 KB, which freed would go back to the system and be
+  // limit they are 3 MB, which freed would go back to the system and be
   // faulted in again at every rebuild.
-  thread_local platform::Kept<std::vector<std::pair<long long, int>>> tablaGuardada;
-  std::vector<std::pair<long long, int>>& tablaIndice = *tablaGuardada;
+  thread_local platform::Kept<TablaChoques> tablaGuardada;
+  TablaChoques& tablaIndice = *tablaGuardada;
   {
     const IndiceChoques indice(tablaIndice);
     Colocadas colocadas;
