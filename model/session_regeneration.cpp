@@ -389,32 +389,40 @@ void RepararAnillos() {
 }
 
 // The rings of the new table, walked once: clash removal takes rings out
-// but never relinks them.
+// but never relinks them. Each ring's members, in the order of its walk,
+// stand together in one flat list: no allocation per ring.
 class Anillos {
  public:
   Anillos() : anillo_(UltimaSesion + 1, -1) {
+    miembros_.reserve(anillo_.size());
+    inicio_.reserve(anillo_.size() + 1);
     for (int s = 0; s <= UltimaSesion; ++s) {
       if (anillo_[s] >= 0) continue;
-      const int id = static_cast<int>(miembros_.size());
-      miembros_.emplace_back();
+      const int id = static_cast<int>(inicio_.size());
+      inicio_.push_back(static_cast<int>(miembros_.size()));
       RecorrerAnillo(s, [&](int m) {
         if (m > UltimaSesion || anillo_[m] >= 0) return false;
         anillo_[m] = id;
-        miembros_.back().push_back(m);
+        miembros_.push_back(m);
         return true;
       });
       if (anillo_[s] < 0) anillo_[s] = id;
     }
+    inicio_.push_back(static_cast<int>(miembros_.size()));
   }
   int De(int s) const { return anillo_[s]; }
-  const std::vector<int>& Miembros(int s) const { return miembros_[anillo_[s]]; }
-  const std::vector<int>& DelAnillo(int id) const { return miembros_[id]; }
+  std::span<const int> Miembros(int s) const { return DelAnillo(anillo_[s]); }
+  std::span<const int> DelAnillo(int id) const {
+    return std::span<const int>(miembros_).subspan(static_cast<size_t>(inicio_[id]),
+                                                   static_cast<size_t>(inicio_[id + 1] - inicio_[id]));
+  }
   bool Mismo(int a, int b) const { return anillo_[a] == anillo_[b]; }
-  int Cuantos() const { return static_cast<int>(miembros_.size()); }
+  int Cuantos() const { return static_cast<int>(inicio_.size()) - 1; }
 
  private:
   std::vector<int> anillo_;
-  std::vector<std::vector<int>> miembros_;
+  std::vector<int> inicio_;    // ring id's members are miembros_[inicio_[id], inicio_[id + 1])
+  std::vector<int> miembros_;
 };
 
 // The storage of the clash step's index (IndiceChoques), which the caller
@@ -616,7 +624,7 @@ struct ContextoChoques {
 // whether e's walk compared any ring at all is told by the counts. Returns
 // the next e.
 int ResolverChoques(int e, ContextoChoques& cx) {
-  const std::vector<int>& anilloE = cx.anillos.Miembros(e);
+  const std::span<const int> anilloE = cx.anillos.Miembros(e);
   const int linea = Sesiones[e].Linea;
   std::vector<int>& candidatas = cx.candidatas;
   candidatas.clear();
@@ -665,7 +673,7 @@ int ResolverChoques(int e, ContextoChoques& cx) {
       continue;
     }
     if (cx.anillos.Mismo(r, e)) continue;
-    const std::vector<int>& anilloR = cx.anillos.Miembros(r);
+    const std::span<const int> anilloR = cx.anillos.Miembros(r);
     for (int m : anilloE) {
       const TSesion& sm = Sesiones[m];
       if (sm.Celda < 0) continue;
