@@ -1,6 +1,7 @@
 #include "model/session_regeneration.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <span>
@@ -388,32 +389,56 @@ void RepararAnillos() {
 }
 
 // The rings of the new table, walked once: clash removal takes rings out
-// but never relinks them.
+// but never relinks them. Each ring's members, in the order of its walk,
+// stand together in one flat list: no allocation per ring.
 class Anillos {
  public:
   Anillos() : anillo_(UltimaSesion + 1, -1) {
+    miembros_.reserve(anillo_.size());
+    inicio_.reserve(anillo_.size() + 1);
     for (int s = 0; s <= UltimaSesion; ++s) {
       if (anillo_[s] >= 0) continue;
-      const int id = static_cast<int>(miembros_.size());
-      miembros_.emplace_back();
+      const int id = static_cast<int>(inicio_.size());
+      inicio_.push_back(static_cast<int>(miembros_.size()));
       RecorrerAnillo(s, [&](int m) {
         if (m > UltimaSesion || anillo_[m] >= 0) return false;
         anillo_[m] = id;
-        miembros_.back().push_back(m);
+        miembros_.push_back(m);
         return true;
       });
       if (anillo_[s] < 0) anillo_[s] = id;
     }
+    inicio_.push_back(static_cast<int>(miembros_.size()));
   }
   int De(int s) const { return anillo_[s]; }
-  const std::vector<int>& Miembros(int s) const { return miembros_[anillo_[s]]; }
-  const std::vector<int>& DelAnillo(int id) const { return miembros_[id]; }
+  std::span<const int> Miembros(int s) const { return DelAnillo(anillo_[s]); }
+  std::span<const int> DelAnillo(int id) const {
+    return std::span<const int>(miembros_).subspan(static_cast<size_t>(inicio_[id]),
+                                                   static_cast<size_t>(inicio_[id + 1] - inicio_[id]));
+  }
   bool Mismo(int a, int b) const { return anillo_[a] == anillo_[b]; }
-  int Cuantos() const { return static_cast<int>(miembros_.size()); }
+  int Cuantos() const { return static_cast<int>(inicio_.size()) - 1; }
 
  private:
   std::vector<int> anillo_;
-  std::vector<std::vector<int>> miembros_;
+  std::vector<int> inicio_;    // ring id's members are miembros_[inicio_[id], inicio_[id + 1])
+  std::vector<int> miembros_;
+};
+
+// The storage of the clash step's index (IndiceChoques), which the caller
+// keeps from one index to the next.
+struct TablaChoques {
+  // A key of the index and where its sessions stand in `sesiones`.
+  struct Casilla {
+    long long clave;  // Vacia: no key
+    int inicio;
+    int cuantas;
+  };
+  static constexpr long long Vacia = -1;
+  std::vector<Casilla> casillas;  // open addressing by the key's hash
+  std::vector<int> sesiones;      // each key's sessions together, ascending
+  // While building: each entry's key, then its slot, and its session.
+  std::vector<std::pair<long long, int>> entradas;
 };
 
 // The placed sessions that may clash with a given one: those that take the
@@ -425,20 +450,46 @@ class Anillos {
 // every session of its day.
 class IndiceChoques {
  public:
-  // One flat table of (key, session) sorted by key, each key's sessions in
-  // ascending order as they are indexed: no allocation per key. The table
-  // is written in `tabla`, whose storage the caller keeps for the next
-  // index.
-  explicit IndiceChoques(std::vector<std::pair<long long, int>>& tabla) : entradas_(tabla) {
-    entradas_.clear();
-    entradas_.reserve(3 * static_cast<size_t>(std::max(UltimaSesion + 1, 0)));
+  // A table of keys found by their hash, each with its sessions in
+  // ascending order as they are indexed, all in one flat list: no
+  // allocation per key, and a look-up costs a probe or two. The index is
+  // written in `tabla`, whose storage the caller keeps for the next index.
+  explicit IndiceChoques(TablaChoques& tabla) : tabla_(tabla) {
+    std::vector<TablaChoques::Casilla>& casillas = tabla_.casillas;
+    std::vector<std::pair<long long, int>>& entradas = tabla_.entradas;
+    entradas.clear();
     for (int s = 0; s <= UltimaSesion; ++s) {
       if (!Colocada(s)) continue;
       const TSesion& x = Sesiones[s];
       for (int tipo = 0; tipo < 3; ++tipo)
-        if (int e = Entidad(x, tipo); e >= 0) entradas_.emplace_back(Clave(x.Marco, x.Celda, tipo, e), s);
+        if (int e = Entidad(x, tipo); e >= 0) entradas.emplace_back(Clave(x.Marco, x.Celda, tipo, e), s);
     }
-    std::sort(entradas_.begin(), entradas_.end());
+    // Every key is counted in its slot (at most half the slots are taken),
+    // and each entry keeps its slot in place of its key.
+    const size_t capacidad = std::bit_ceil(std::max<size_t>(2 * entradas.size(), 16));
+    mascara_ = capacidad - 1;
+    desplazamiento_ = 64 - std::countr_zero(capacidad);
+    casillas.assign(capacidad, {TablaChoques::Vacia, 0, 0});
+    for (auto& [clave, s] : entradas) {
+      size_t i = Casilla(clave);
+      while (casillas[i].clave != TablaChoques::Vacia && casillas[i].clave != clave) i = (i + 1) & mascara_;
+      casillas[i].clave = clave;
+      ++casillas[i].cuantas;
+      clave = static_cast<long long>(i);
+    }
+    // Each key's place in the list; the entries then go there in the order
+    // they were indexed, ascending.
+    int inicio = 0;
+    for (TablaChoques::Casilla& c : casillas) {
+      c.inicio = inicio;
+      inicio += c.cuantas;
+      c.cuantas = 0;
+    }
+    tabla_.sesiones.resize(entradas.size());
+    for (const auto& [casilla, s] : entradas) {
+      TablaChoques::Casilla& c = casillas[static_cast<size_t>(casilla)];
+      tabla_.sesiones[static_cast<size_t>(c.inicio + c.cuantas++)] = s;
+    }
     if (!DosMarcos) return;
     const int franjas = std::min(FranjasPorMarco, CeldasDia());
     for (int a = 0; a < NumMarcos; ++a)
@@ -467,22 +518,33 @@ class IndiceChoques {
   }
 
  private:
+  size_t Casilla(long long clave) const {
+    return static_cast<size_t>((static_cast<uint64_t>(clave) * 0x9e3779b97f4a7c15ull) >> desplazamiento_) & mascara_;
+  }
   template <class F>
   void Visitar(long long clave, F& f) const {
-    auto it = std::lower_bound(entradas_.begin(), entradas_.end(), clave,
-                               [](const std::pair<long long, int>& a, long long c) { return a.first < c; });
-    for (; it != entradas_.end() && it->first == clave; ++it) f(it->second);
+    const std::vector<TablaChoques::Casilla>& casillas = tabla_.casillas;
+    size_t i = Casilla(clave);
+    while (casillas[i].clave != clave) {
+      if (casillas[i].clave == TablaChoques::Vacia) return;
+      i = (i + 1) & mascara_;
+    }
+    const TablaChoques::Casilla& c = casillas[i];
+    for (int k = c.inicio; k < c.inicio + c.cuantas; ++k) f(tabla_.sesiones[static_cast<size_t>(k)]);
   }
   static int Entidad(const TSesion& x, int tipo) {
     return tipo == 0 ? ObtenerGrupoSesion(x) : (tipo == 1 ? ObtenerProfesorSesion(x) : ObtenerAulaSesion(x));
   }
   // With one frame the cell alone tells the time, whatever frame a record
-  // names; with two the frame is part of the key.
+  // names; with two the frame is part of the key. Never negative: the
+  // entity and the cell of a placed session are not.
   static long long Clave(int marco, int celda, int tipo, int entidad) {
     const long long tiempo = DosMarcos ? (static_cast<long long>(marco) << 32) + celda : celda;
     return (tiempo * 3 + tipo) * (Variable + 1) + entidad;
   }
-  std::vector<std::pair<long long, int>>& entradas_;
+  TablaChoques& tabla_;
+  size_t mascara_ = 0;
+  int desplazamiento_ = 64;
   std::vector<std::pair<int, int>> solapes_[NumMarcos][FranjasPorMarco];  // (frame, slot) overlapping each slot
 };
 
@@ -562,7 +624,7 @@ struct ContextoChoques {
 // whether e's walk compared any ring at all is told by the counts. Returns
 // the next e.
 int ResolverChoques(int e, ContextoChoques& cx) {
-  const std::vector<int>& anilloE = cx.anillos.Miembros(e);
+  const std::span<const int> anilloE = cx.anillos.Miembros(e);
   const int linea = Sesiones[e].Linea;
   std::vector<int>& candidatas = cx.candidatas;
   candidatas.clear();
@@ -611,7 +673,7 @@ int ResolverChoques(int e, ContextoChoques& cx) {
       continue;
     }
     if (cx.anillos.Mismo(r, e)) continue;
-    const std::vector<int>& anilloR = cx.anillos.Miembros(r);
+    const std::span<const int> anilloR = cx.anillos.Miembros(r);
     for (int m : anilloE) {
       const TSesion& sm = Sesiones[m];
       if (sm.Celda < 0) continue;
@@ -652,12 +714,12 @@ void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja, const st
   for (int s = 0; s <= UltimaSesion; ++s) Sesiones[s].MarcaTrabajo = 0;
   const SesionesPorLinea porLinea;
   const Anillos anillos;
-  // The indexes' table, kept from one rebuild to the next (while the
+  // The indexes' tables, kept from one rebuild to the next (while the
   // document keeps its size, platform::Kept): on a school at the format's
-  // limit it is 900 KB, which freed would go back to the system and be
+  // limit they are 3 MB, which freed would go back to the system and be
   // faulted in again at every rebuild.
-  thread_local platform::Kept<std::vector<std::pair<long long, int>>> tablaGuardada;
-  std::vector<std::pair<long long, int>>& tablaIndice = *tablaGuardada;
+  thread_local platform::Kept<TablaChoques> tablaGuardada;
+  TablaChoques& tablaIndice = *tablaGuardada;
   {
     const IndiceChoques indice(tablaIndice);
     Colocadas colocadas;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/tables.h"
+#include "platform/core/kept_memory.h"
 
 namespace model {
 
@@ -93,8 +94,9 @@ uint64_t Huella(const int32_t* v) {
   return h ^ (h >> 29);
 }
 
-// The buffers of one form, kept between calls: a large solution is formed
-// again and again (every question about saving) without allocating.
+// The buffers of one form, kept between calls while the document keeps its
+// size (platform::Kept): a large solution is formed again and again (every
+// question about saving) without allocating.
 struct TTrabajo {
   std::vector<int32_t> grupo, local;  // per record: the rank of its id group and its ring-local id (-1 none)
   std::vector<int> anillo;            // record indices, ring after ring
@@ -109,7 +111,8 @@ struct TTrabajo {
 }  // namespace
 
 void FormaCanonica(std::span<const TSesion> sesiones, std::string& forma) {
-  thread_local TTrabajo t;
+  thread_local platform::Kept<TTrabajo> trabajo;
+  TTrabajo& t = *trabajo;
   const int total = static_cast<int>(sesiones.size());
   // Record s as a member, with what its id pairs it with.
   auto miembro = [&](int s) {
@@ -280,17 +283,19 @@ bool MismasSesionesEnOtroOrden(std::span<const TSesion> a, std::span<const TSesi
                                std::span<const uint64_t> huellasA, std::span<const uint64_t> huellasB) {
   const size_t n = a.size();
   if (n != b.size() || huellasA.size() != n || huellasB.size() != n) return false;
-  // The work tables are kept from one comparison to the next: on a school
-  // at the format's limit they are 360 KB, which freed would go back to the
-  // system and be faulted in again at every question whether to save.
-  thread_local std::vector<char> previo;
-  thread_local std::vector<int32_t> casillas, pareja;
+  // The work tables are kept from one comparison to the next while the
+  // document keeps its size (platform::Kept): on a school at the format's
+  // limit they are 360 KB, which freed would go back to the system and be
+  // faulted in again at every question whether to save.
+  thread_local platform::Kept<std::vector<char>> previoGuardado;
+  thread_local platform::Kept<std::vector<int32_t>> casillasGuardadas, parejaGuardada;
+  std::vector<char>& previo = *previoGuardado;
+  std::vector<int32_t>& casillas = *casillasGuardadas;
+  std::vector<int32_t>& pareja = *parejaGuardada;
   // Every link inside the table and no record the next of two: the links
-  // close rings, which the form walks alike from any member. The lambda
-  // names the thread's table without capturing it (a variable that is not
-  // automatic cannot be captured).
+  // close rings, which the form walks alike from any member.
   previo.resize(n);
-  auto anillosCerrados = [n](std::span<const TSesion> t) {
+  auto anillosCerrados = [n, &previo](std::span<const TSesion> t) {
     std::fill(previo.begin(), previo.end(), 0);
     for (const TSesion& x : t) {
       if (x.Siguiente < 0 || static_cast<size_t>(x.Siguiente) >= n || previo[static_cast<size_t>(x.Siguiente)])

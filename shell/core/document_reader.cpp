@@ -131,10 +131,9 @@ void ComprobarIndices(const TDocumentoLeido& d) {
   for (size_t i = 0; i < d.asigDeparts.size(); ++i)
     if (d.asigDeparts[i].Id != SinValor && d.asigDeparts[i].DEPART[0])
       filaAsig(d.asigDeparts[i], "fila de asignaturas por departamento", i);
-  const int ancho = d.valores[HDias] * d.valores[HHoras] * (d.valores[HMediasHoras] ? 2 : 1);
   for (size_t k = 0; k < d.rejillas.size(); ++k) {
     if (!d.rejillas[k]) continue;
-    const size_t celdas = static_cast<size_t>(d.conexiones[k].Filas + 1) * ancho + 1;
+    const size_t celdas = d.CeldasRejilla(k);
     for (size_t i = 0; i < celdas; ++i) {
       const TCeldaConexion& c = d.rejillas[k][i];
       if (c.Linea != SinValor && c.Linea != Variable && !EnTabla(c.Linea, nLineas))
@@ -455,7 +454,7 @@ TResultadoLectura AnalizarDocumento(std::string_view datos, TDocumentoLeido& d, 
     d.rejillas.clear();
     d.rejillas.resize(MaxConexiones);
     if (ver >= 'K') {
-      const int ancho = v[HDias] * v[HHoras] * (v[HMediasHoras] ? 2 : 1);
+      const int ancho = d.AnchoRejillas();
       for (int k = 0; k < MaxConexiones; ++k) {
         const TConexion& c = d.conexiones[k];
         // A header of rows or columns 0 has no grid in the file; a negative
@@ -468,9 +467,13 @@ TResultadoLectura AnalizarDocumento(std::string_view datos, TDocumentoLeido& d, 
         if (c.Filas > MaxFilasConexion) Incompatible(Campo("filas de la conexión", k));
         const size_t bytes = static_cast<size_t>(c.Filas + 1) * static_cast<size_t>(c.Columnas + 1) * TamCeldaConexion;
         if (bytes > r.remaining()) Incompatible("archivo incompleto");
-        const size_t celdas = static_cast<size_t>(c.Filas + 1) * ancho + 1;
+        const size_t celdas = d.CeldasRejilla(k);
         auto& rejilla = d.rejillas[k];
-        rejilla = std::make_unique<TCeldaConexion[]>(celdas);
+        // The storage of the last document's grid of this connection when
+        // it has the size, else storage of its own.
+        if (static_cast<size_t>(k) < d.rejillasGuardadas.size() && d.rejillasGuardadas[k].celdas == celdas)
+          rejilla = std::move(d.rejillasGuardadas[k].rejilla);
+        if (!rejilla) rejilla = std::make_unique<TCeldaConexion[]>(celdas);
         for (size_t i = 0; i < celdas; ++i) IniciarCeldaConexion(rejilla[i]);
         for (int f = 0; f <= c.Filas; ++f)
           for (int col = 0; col <= c.Columnas; ++col) LeerCeldaConexion(r, rejilla[static_cast<size_t>(f) * ancho + col]);
@@ -498,7 +501,27 @@ TResultadoLectura AnalizarDocumento(std::string_view datos, TDocumentoLeido& d, 
   });
 }
 
+int TDocumentoLeido::AnchoRejillas() const {
+  return valores[HDias] * valores[HHoras] * (valores[HMediasHoras] ? 2 : 1);
+}
+
+size_t TDocumentoLeido::CeldasRejilla(size_t k) const {
+  return static_cast<size_t>(conexiones[k].Filas + 1) * static_cast<size_t>(AnchoRejillas()) + 1;
+}
+
 void TDocumentoLeido::Vaciar() {
+  // The grids the commit did not take are kept, with their cells, and the
+  // storage kept from an earlier document is given back: what is kept is
+  // what this document had. (A document emptied already has no grids, and
+  // leaves the storage kept as it is.)
+  if (!rejillas.empty()) {
+    rejillasGuardadas.resize(rejillas.size());
+    for (size_t k = 0; k < rejillas.size(); ++k) {
+      TRejillaGuardada& g = rejillasGuardadas[k];
+      g.celdas = rejillas[k] ? CeldasRejilla(k) : 0;
+      g.rejilla = std::move(rejillas[k]);
+    }
+  }
   cabecera.clear();
   version = 0;
   std::fill(std::begin(valores), std::end(valores), 0);

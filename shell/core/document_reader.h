@@ -66,7 +66,8 @@ enum TPosCabecera : int {
 };
 
 // A document checked and held apart from the model until it is committed.
-// A member added here is emptied by Vaciar as well.
+// A member added here is emptied by Vaciar as well (the grids' storage is
+// kept for the next document read into it).
 struct TDocumentoLeido {
   std::string cabecera;  // the first token (at most 31 characters)
   char version = 0;      // its ninth character, in upper case
@@ -81,6 +82,17 @@ struct TDocumentoLeido {
   // in memory: (rows + 1) x W + 1 cells, rows W cells apart; the commit
   // hands them to the model as they are.
   std::vector<std::unique_ptr<model::TCeldaConexion[]>> rejillas;
+  // The storage of the grids of the last document read into this one that
+  // no commit took, by connection, each with its cells: the next reading
+  // lays a grid of the same connection and size out in it again. A save
+  // reads its image back to check it, and on a school at the format's limit
+  // the grids of the image take megabytes, which freed would go back to the
+  // system and be faulted in again at the next save.
+  struct TRejillaGuardada {
+    size_t celdas = 0;
+    std::unique_ptr<model::TCeldaConexion[]> rejilla;
+  };
+  std::vector<TRejillaGuardada> rejillasGuardadas;
   std::string comentarioDatos, comentarioSolucion;
   std::vector<model::TSesion> sesiones;
   std::vector<model::TTextoLibre> textos;
@@ -105,8 +117,15 @@ struct TDocumentoLeido {
   bool rejillaPorDefecto = false;
 
   // Empties every member as a new document has it, keeping the storage of
-  // the vectors and strings for the next document read into it.
+  // the vectors and strings, and of the grids the commit did not take
+  // (rejillasGuardadas, which then holds those alone), for the next
+  // document read into it.
   void Vaciar();
+  // Whole-hour or half-hour cells in a grid's row, as the header gives the
+  // day's shape, and the cells of connection k's grid (rows + 1 rows of
+  // them, and one more).
+  int AnchoRejillas() const;
+  size_t CeldasRejilla(size_t k) const;
 };
 
 // The records of a legacy comments file: a 14-byte head, then records of

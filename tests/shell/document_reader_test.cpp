@@ -1001,6 +1001,40 @@ TEST(DocumentReader, ADocumentReadAfterALargerOneHoldsNothingOfIt) {
   }
 }
 
+// A document staged and emptied keeps its grids' storage for the next one
+// read into it: a grid of the same connection and size is laid out in that
+// storage afresh, and holds what it holds staged in storage of its own.
+TEST(DocumentReader, AGridStagedInTheStorageOfTheLastOneHoldsNothingOfIt) {
+  Reader r;
+  ASSERT_EQ(r.Read(AssembleDocument(SampleDocument{})), 1) << r.motivo;
+  ASSERT_NE(Conexiones[1].Rejilla, nullptr);
+  ASSERT_GT(Conexiones[1].Columnas, 5);
+  const std::string segunda = shell::ImagenDocumento();
+  // The first document: the lesson of the grid's first cell five columns
+  // on, a grid stored wider than the second's.
+  TCeldaConexion* rejilla = Conexiones[1].Rejilla;
+  rejilla[5] = rejilla[0];
+  IniciarCeldaConexion(rejilla[0]);
+  const std::string primera = shell::ImagenDocumento();
+
+  shell::TDocumentoLeido doc, aparte;
+  ASSERT_EQ(shell::AnalizarDocumento(primera, doc, r.motivo), shell::TResultadoLectura::Correcto) << r.motivo;
+  const TCeldaConexion* almacen = doc.rejillas[1].get();
+  doc.Vaciar();
+  ASSERT_EQ(shell::AnalizarDocumento(segunda, doc, r.motivo), shell::TResultadoLectura::Correcto) << r.motivo;
+  ASSERT_EQ(shell::AnalizarDocumento(segunda, aparte, r.motivo), shell::TResultadoLectura::Correcto) << r.motivo;
+  EXPECT_EQ(doc.rejillas[1].get(), almacen);
+  ASSERT_EQ(doc.CeldasRejilla(1), aparte.CeldasRejilla(1));
+  auto campos = [](const TCeldaConexion& c) {
+    return std::tuple(c.Linea, c.Longitud, c.Ordinal, c.NumPartes, c.DesplBloque, c.Conexion, c.IdMultihora,
+                      c.ValorTrabajo, c.Sesion);
+  };
+  for (size_t i = 0; i < doc.CeldasRejilla(1); ++i)
+    EXPECT_EQ(campos(doc.rejillas[1][i]), campos(aparte.rejillas[1][i])) << "cell " << i;
+  EXPECT_EQ(doc.rejillas[1][0].Linea, 0);
+  EXPECT_EQ(doc.rejillas[1][5].Linea, SinValor);
+}
+
 TEST(DocumentFixtures, HandAssembledFilesMatchTheirLayoutsAndRead) {
   testsupport::ResetModel();
   for (char v : {'H', 'K', 'M', 'O', 'R'}) {
