@@ -219,23 +219,71 @@ TSesion ConSusDatos(const TSesion& x) {
   return y;
 }
 
-// Half-hour mode switched at the OK with a timetable in memory, as one step
-// with the period tables and frames of e: the sessions are rebuilt in the
-// new unit, and when that takes lessons off, each is named before anything
-// is kept, as the change viewer names a lesson, and the user answers
-// Aceptar or Cancelar. Sessions that do not stand as the data now build
-// them (a teacher changed on a line and no rebuild since) are rebuilt over
-// the data first, in the unit in force, as a view would, and what that
-// takes off is named apart (SDatosQuita), with the teacher the change gives
-// it: the switch is not blamed for a lesson only the change of the data
-// displaces. ResultadoOK with the switch kept; ResultadoCancelar with the
-// sessions, the occupancy, the mode, the tables and the frames as they
-// were: cancelled, or the rebuild failed (said).
-int CambiarUnidad(TEntradasParametros& e) {
+// Whether the periods the sessions are placed by stand in the tables
+// franjas as they do in force: the clock minutes of every row of the day's
+// hours of both frames (each hour's in whole-hour mode, each half's in
+// half-hour mode). A row's text, label and the rows past the day are not
+// read by the placing.
+bool MismosPeriodos(const TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], bool medias) {
+  const int franjasDia = std::min(2 * NumHoras, static_cast<int>(FranjasPorMarco));
+  for (int f = 0; f < NumMarcos; ++f)
+    for (int k = 0; k < franjasDia; k += medias ? 1 : 2) {
+      TFranjaMarco nueva = franjas[f][k], vigente = FranjasMarco[f][k];
+      NormalizarFranja(nueva);
+      NormalizarFranja(vigente);
+      if (nueva.MinutoInicio != vigente.MinutoInicio || nueva.MinutosDuracion != vigente.MinutosDuracion)
+        return false;
+    }
+  return true;
+}
+
+// Whether the OK changes what the placed sessions stand by: the half-hour
+// mode, the two frames, or, with two frames, the clock time of a period
+// (frames that now overlap where they did not put a group, teacher or room
+// in two places). With one frame a cell is the clock, and the period
+// tables place nothing; the other values of the dialog move no session.
+bool CambiaColocacion(const TEntradasParametros& e) {
+  if (e.MediasHoras != (MediasHoras != 0) || e.UsarBandas != (DosMarcos != 0)) return true;
+  return DosMarcos && !MismosPeriodos(e.Franjas, e.MediasHoras);
+}
+
+// What keeps half-hour mode on (ComprobarMediasHoras' motivo 1 to 3), told
+// to the user; a session on a half hour is named.
+std::string TextoMediasHorasEnUso(int motivo, int sesion) {
+  if (motivo == 1)
+    return TextoDeMensaje("SAsigMediasHoras",
+                          "Se ha encontrado alguna asignatura que utiliza medias horas.\n No se puede cambiar esta "
+                          "opción.");
+  if (motivo == 2)
+    return TextoDeMensaje("SSesEnMedio",
+                          "Se han encontrado sesiones puestas en medias horas.\n No se puede cambiar esta opción.") +
+           "\n\n" + DescribirColocada(Sesiones[sesion]);
+  return TextoDeMensaje("STextEnMedio",
+                        "Se ha encontrado textos libres puestos en medias horas.\n No se puede cambiar esta opción.");
+}
+
+// The half-hour mode, period tables and frames of e applied at the OK to a
+// timetable in memory, as one step with them (CambiaColocacion): the
+// sessions are rebuilt by them, and when that takes lessons off, each is
+// named before anything is kept, as the change viewer names a lesson, and
+// the user answers Aceptar or Cancelar. Sessions that do not stand as the
+// data now build them (a teacher changed on a line and no rebuild since)
+// are rebuilt over the data first, with the parameters in force, as a view
+// would, and what that takes off is named apart (SDatosQuita), with the
+// teacher the change gives it: the new parameters are not blamed for a
+// lesson only the change of the data displaces. Half hours switched off
+// are judged on those sessions (ComprobarMediasHoras): a change of the
+// data may have taken off what lay on a half hour. ResultadoOK with the
+// parameters' sessions kept; ResultadoCancelar with the sessions, the
+// occupancy, the mode, the tables and the frames as they were, and e's
+// mode and frames as they are in force: cancelled, refused (said) or the
+// rebuild failed (said).
+int AplicarASesiones(TEntradasParametros& e) {
   if (!HaySolucion || UltimaSesion < 0) return ResultadoOK;
+  const bool cambiaUnidad = e.MediasHoras != (MediasHoras != 0);
   CopiaSolucion copia;
   if (!copia.Tomar()) {
-    MemoriaInsuficiente("EN MEDIAS HORAS");
+    MemoriaInsuficiente(cambiaUnidad ? "EN MEDIAS HORAS" : "EN MARCOS HORARIOS");
     return ResultadoCancelar;
   }
   bool mantener = false;
@@ -248,13 +296,25 @@ int CambiarUnidad(TEntradasParametros& e) {
       RegenerarNombrandoQuitadas(porDatos,
                                  [unidad](const TSesion& x) { return LeccionEnMensaje(ConSusDatos(x), unidad); });
     }
-    if (!RehacerSesionesEnUnidad(e.Franjas, e.MediasHoras, e.UsarBandas, false, &salen)) {
-      // A switch that fails puts back what it changed; the rebuild over the
+    int sesion = -1;
+    const int motivo = !e.MediasHoras && MediasHoras ? ComprobarMediasHoras(&sesion) : 0;
+    if (motivo) {
+      // Named as the data build it, before the copy comes back.
+      const std::string texto = TextoMediasHorasEnUso(motivo, sesion);
+      copia.Restaurar();
+      MostrarAtencion(texto);
+    } else if (!RehacerSesionesEnUnidad(e.Franjas, e.MediasHoras, e.UsarBandas, false, &salen)) {
+      // A rebuild that fails puts back what it changed; the rebuild over the
       // data before it is undone here.
       if (reconstruir) copia.Restaurar();
-      MostrarAtencion(TextoDeMensaje("SMediasHorasSinSesiones",
-                                     "No se han podido rehacer las sesiones con el cambio de medias horas.\n No se "
-                                     "puede cambiar esta opción."));
+      if (cambiaUnidad)
+        MostrarAtencion(TextoDeMensaje("SMediasHorasSinSesiones",
+                                       "No se han podido rehacer las sesiones con el cambio de medias horas.\n No se "
+                                       "puede cambiar esta opción."));
+      else
+        MostrarAtencion(TextoDeMensaje("SMarcosSinSesiones",
+                                       "No se han podido rehacer las sesiones con los nuevos marcos horarios.\n No "
+                                       "se pueden cambiar."));
     } else if (porDatos.empty() && salen.empty()) {
       mantener = true;
     } else {
@@ -269,6 +329,7 @@ int CambiarUnidad(TEntradasParametros& e) {
   CalcularMinutosFranjas();
   CalcularSolapeFranjas();
   e.MediasHoras = MediasHoras != 0;
+  e.UsarBandas = DosMarcos != 0;
   return ResultadoCancelar;
 }
 
@@ -290,21 +351,14 @@ int AceptarParametros(TEntradasParametros& e) {
     // The free texts that have lost their place go first, as the switch
     // would take them off.
     DepurarTextosLibres();
-    const int motivo = ComprobarMediasHoras(&sesion);
+    int motivo = ComprobarMediasHoras(&sesion);
+    // Sessions that a change of the data not yet rebuilt may move are
+    // judged once the switch has rebuilt them over the data
+    // (AplicarASesiones): a '½' taken out of a line leaves its old sessions
+    // on half hours until then.
+    if (motivo == 2 && MediasHoras && !SesionesActualizadas && !SesionesAlDiaConLosDatos()) motivo = 0;
     if (motivo) {
-      if (motivo == 1)
-        MostrarAtencion(TextoDeMensaje("SAsigMediasHoras",
-                                      "Se ha encontrado alguna asignatura que utiliza medias horas.\n No se puede "
-                                      "cambiar esta opción."));
-      else if (motivo == 2)
-        // The message names a session that lies on a half hour.
-        MostrarAtencion(TextoDeMensaje("SSesEnMedio", "Se han encontrado sesiones puestas en medias horas.\n No se "
-                                                      "puede cambiar esta opción.") +
-                        "\n\n" + DescribirColocada(Sesiones[sesion]));
-      else
-        MostrarAtencion(TextoDeMensaje("STextEnMedio",
-                                      "Se ha encontrado textos libres puestos en medias horas.\n No se puede "
-                                      "cambiar esta opción."));
+      MostrarAtencion(TextoMediasHorasEnUso(motivo, sesion));
       e.MediasHoras = true;
       return ResultadoCancelar;
     }
@@ -343,11 +397,12 @@ int AceptarParametros(TEntradasParametros& e) {
     }
   }
 
-  // The sessions of a timetable take the half-hour mode being set as one
-  // step with it; when they cannot, or the user will not have the lessons
-  // that must leave go, nothing changes.
-  if (e.MediasHoras != (MediasHoras != 0))
-    if (const int r = CambiarUnidad(e); r != ResultadoOK) return r;
+  // The sessions of a timetable take the half-hour mode, period tables and
+  // frames being set as one step with them; when they cannot, or the user
+  // will not have the lessons that must leave go, nothing changes.
+  if (CambiaColocacion(e))
+    if (const int r = AplicarASesiones(e); r != ResultadoOK) return r;
+
 
   // 6. Every check passed: the values are stored.
   for (int i = 0; i < NumCortes; ++i) Cortes[i] = e.Cortes[i];

@@ -116,11 +116,15 @@ TEST_F(GeneralParametersTest, EachOkStepCheckRefusesItsBadInput) {
        [](shell::TFormParaGen& f) { f.CBMediasHoras->setChecked(false); },
        "Se ha encontrado alguna asignatura que utiliza medias horas.\n No se puede cambiar esta opción.",
        shell::ResultadoCancelar, 1, [] { EXPECT_EQ(1, MediasHoras); }},
+      // The sessions stand as their data build them: the switch judges them
+      // as they are.
       {"half hours off with a session on a second half hour",
        [] {
          MediasHoras = HaySolucion = 1;
-         UltimaSesion = 0;
-         Sesiones[0].Celda = CeldaDeDiaFranja(1, 3);
+         ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+         ColocarSesion(0, CeldaDeDiaFranja(1, 3));
+         ASSERT_EQ(CeldaDeDiaFranja(1, 3), Sesiones[0].Celda);
+         shell::SesionesActualizadas = 1;
        },
        [](shell::TFormParaGen& f) { f.CBMediasHoras->setChecked(false); },
        "Se han encontrado sesiones puestas en medias horas.\n No se puede cambiar esta opción.",

@@ -1377,3 +1377,137 @@ INSTANTIATE_TEST_SUITE_P(Shapes, HalfHourSequenceTest,
                                            FeaturesVariant::TwoFramesRoomOfTwo),
                          [](const ::testing::TestParamInfo<FeaturesVariant>& i) { return testsupport::FeaturesVariantName(i.param); });
 
+
+namespace {
+
+// The general parameters' OK with frame 1's periods moved by minutos (each
+// row's start, its length kept).
+int MoverMarco1(int minutos) {
+  shell::TEntradasParametros e = shell::LeerParametros();
+  for (TFranjaMarco& f : e.Franjas[1]) {
+    const int inicio = Periodo(f).first;
+    if (inicio < 0) continue;
+    char texto[16];
+    std::snprintf(texto, sizeof texto, "%02d:%02d", (inicio + minutos) / 60, (inicio + minutos) % 60);
+    std::memcpy(f.Inicio.Texto, texto, 5);
+  }
+  return shell::AceptarParametros(e);
+}
+
+}  // namespace
+
+// The period tables alone changed at the OK with a timetable in memory:
+// with two frames, frame 1 an hour later makes lessons of the two frames
+// that did not meet meet (a teacher of both groups in two places). Each
+// lesson that must go is named before anything is kept, as the half-hour
+// switch names them; Cancelar leaves the document, the tables and the
+// dialog's boxes as they were; Aceptar takes off exactly the lessons named,
+// and the timetable then stands by the new tables, so that the views' next
+// rebuild takes nothing off. Before, the OK kept the tables and the
+// clashing lessons without a word, and the next rebuild took them off
+// saying only "algunas sesiones". With one frame a cell is the clock: the
+// tables move no lesson, and nothing is asked.
+TEST_F(HalfHourSwitchTest, NewPeriodTimesNameTheLessonsTheyTakeOffFirstAndCanBeCancelled) {
+  for (const FeaturesVariant v : {FeaturesVariant::TwoFrames, FeaturesVariant::TwoFramesHalfHours,
+                                  FeaturesVariant::Plain}) {
+    SCOPED_TRACE(testsupport::FeaturesVariantName(v));
+    Escuela(v);
+    shell::SesionesActualizadas = 1;
+    const std::string antes = Todo();
+    const Documento foto = Foto();
+    const std::vector<Leccion> lecciones = LeccionesNombradas();
+    for (const platform::Answer respuesta : {platform::Answer::Cancel, platform::Answer::Ok}) {
+      ui->boxes.clear();
+      ui->answers = {respuesta};
+      const int r = MoverMarco1(60);
+      ui->answers.clear();
+      if (v == FeaturesVariant::Plain) {
+        EXPECT_EQ(shell::ResultadoOK, r);
+        EXPECT_TRUE(ui->boxes.empty()) << Cajas(ui.recorder);
+        EXPECT_TRUE(SiguenONombradas(lecciones, ""));
+        break;
+      }
+      ASSERT_EQ(1u, ui->boxes.size()) << Cajas(ui.recorder);
+      const std::string texto = ui->boxes[0].text;
+      EXPECT_EQ(platform::Buttons::OkCancel, ui->boxes[0].buttons);
+      EXPECT_EQ(0u, texto.rfind("Con los nuevos par\xE1metros estas sesiones no tienen sitio", 0)) << texto;
+      if (respuesta == platform::Answer::Cancel) {
+        EXPECT_EQ(shell::ResultadoCancelar, r);
+        EXPECT_TRUE(antes == Todo()) << "cancelled at its question, the OK changed the document";
+        EXPECT_TRUE(foto == Foto());
+        EXPECT_TRUE(Entero());
+        continue;
+      }
+      EXPECT_EQ(shell::ResultadoOK, r);
+      EXPECT_TRUE(SiguenONombradas(lecciones, texto));
+      EXPECT_TRUE(Entero());
+      EXPECT_TRUE(testsupport::CheckRebuildsMoveNothing(true));
+    }
+  }
+}
+
+// Half hours switched off after the '½' was taken out of the lines, the
+// sessions not rebuilt since: the old sessions of those lines still lie on
+// half hours, but the switch rebuilds over the data first, and is judged on
+// what that leaves. What the change of the data takes off is named apart;
+// Cancelar leaves everything as it was, Aceptar switches. Before, the
+// switch was refused for sessions the data no longer build. A session the
+// data still build on a half hour refuses it after that rebuild, changing
+// nothing.
+TEST_F(HalfHourSwitchTest, SwitchedOffAfterTheDataLostTheirHalfHoursIsJudgedOnWhatTheDataBuild) {
+  for (const bool apartada : {false, true}) {
+    SCOPED_TRACE(apartada ? "a half of an hour moved apart" : "only the lines' half hours");
+    const testsupport::FeaturesSchool f = Escuela(FeaturesVariant::HalfHours);
+    if (apartada) {
+      // MAT 1A's first lesson split, its second half moved to the second
+      // half of another hour.
+      const int s = AnilloColocado(f.tiny.lineas[0]);
+      ASSERT_GE(s, 0);
+      const int segunda = Sesiones[s].Siguiente;
+      DisgregarSesion(s);
+      QuitarSesion(segunda);
+      bool puesta = false;
+      for (int c = 1; c < 2 * NumDias * NumHoras && !puesta; c += 2) {
+        ColocarSesion(segunda, c);
+        puesta = AnilloEntero(segunda);
+        if (!puesta) QuitarSesion(segunda);
+      }
+      ASSERT_TRUE(puesta);
+      RecontarUsosAsigProf();
+    }
+    for (const int l : f.lineasMedias)
+      for (char* texto : {LineasAsig[l].NHORAS, LineasAsig[l].SESI, LineasAsig[l].SESICON}) {
+        char* const fin = texto + std::strlen(texto);
+        std::fill(std::remove(texto, fin, '\xBD'), fin, 0);
+      }
+    shell::SesionesActualizadas = 0;
+    ASSERT_EQ(2, ComprobarMediasHoras());
+    const std::string antes = Todo();
+    const std::vector<Leccion> lecciones = LeccionesNombradas();
+    for (const platform::Answer respuesta : {platform::Answer::Cancel, platform::Answer::Ok}) {
+      ui->boxes.clear();
+      ui->answers = {respuesta};
+      const int r = Cambiar(false);
+      ui->answers.clear();
+      ASSERT_EQ(1u, ui->boxes.size()) << Cajas(ui.recorder);
+      const std::string texto = ui->boxes[0].text;
+      EXPECT_TRUE(Entero());
+      if (apartada) {
+        EXPECT_EQ(shell::ResultadoCancelar, r);
+        EXPECT_TRUE(antes == Todo()) << "a refused switch changed the document";
+        EXPECT_NE(std::string::npos, texto.find("sesiones puestas en medias horas")) << texto;
+        break;
+      }
+      EXPECT_EQ(0u, texto.rfind("Con los cambios efectuados en los datos", 0)) << texto;
+      if (respuesta == platform::Answer::Cancel) {
+        EXPECT_EQ(shell::ResultadoCancelar, r);
+        EXPECT_TRUE(antes == Todo()) << "a switch cancelled at its question changed the document";
+        continue;
+      }
+      EXPECT_EQ(shell::ResultadoOK, r);
+      EXPECT_EQ(0, MediasHoras);
+      EXPECT_TRUE(SiguenONombradas(lecciones, texto));
+      EXPECT_TRUE(Entero());
+    }
+  }
+}
