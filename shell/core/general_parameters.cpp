@@ -142,25 +142,39 @@ std::string ProblemasMarcos(const TEntradasParametros& e) {
   return textos.empty() ? TraducirTexto("SErrMarcos", "EN MARCOS HORARIOS") : textos;
 }
 
+// A lesson a change of the data takes off, named as it would stand with its
+// line's data now: the subject, group, teacher and room the change gives it
+// (a reassignment and a chosen teacher or room stay its own).
+TSesion ConSusDatos(const TSesion& x) {
+  TSesion y = x;
+  if (const TLineaAsig* l = AccederLineaAsig(x.Linea); l && l->Id != SinValor) {
+    y.NombreAsig = l->IndNombreAsig;
+    y.Grupo = l->IndGrupo;
+    y.Profesor = l->IndProfesor;
+    y.Aula = l->IndAula;
+  }
+  return y;
+}
+
 // Half-hour mode switched with a timetable in memory: its sessions are
 // rebuilt at once in the new unit, by the mode medias, the period tables
-// franjas and the frames dosMarcos sets. The rebuild turns each old ring
-// into the records the same data make now (each whole-hour record into its
-// two halves, each ring that fills whole hours joined back,
-// AjustarRegistrosMedias), lays each connection out as it was, its columns
-// gone over to the new unit (RestaurarDistribucion), and carries its
-// placement over. Left to the next rebuild of the views, the mode and the
-// records disagreed until then, and whatever ran meanwhile read the records
-// in the wrong unit: a save wrote half-hour records under a whole-hour
-// header, a run or a paste laid a ring's members out at offsets of the
-// other unit. False when the rebuild failed: the mode, tables, frames and
-// sessions are then as they were. With salen, what the rebuild takes off
-// is added to it, named as a message lists lessons (LeccionEnMensaje, their
-// length in the unit they were built in), and the rebuild warns of
-// nothing; else, without avisar, its warning that sessions were taken off
-// is left to the caller.
+// franjas and the frames dosMarcos sets (or, the unit kept, by new tables
+// or frames). The rebuild turns each old ring into the records the same
+// data make now (each whole-hour record into its two halves, each ring
+// that fills whole hours joined back, AjustarRegistrosMedias), lays each
+// connection out as it was, its columns gone over to the new unit
+// (RestaurarDistribucion), and carries its placement over. Left to the next
+// rebuild of the views, the mode and the records disagreed until then, and
+// whatever ran meanwhile read the records in the wrong unit: a save wrote
+// half-hour records under a whole-hour header, a run or a paste laid a
+// ring's members out at offsets of the other unit. False when the rebuild
+// failed: the mode, tables, frames and sessions are then as they were. The
+// rebuild warns of nothing; with salen, what it takes off is added to it,
+// named as a message lists lessons (LeccionEnMensaje, their length in the
+// unit they were built in, with the subject, group, teacher and room their
+// line gives them now), and with lineas, the line of each.
 bool RehacerSesionesEnUnidad(const TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], bool medias, bool dosMarcos,
-                             bool avisar = true, std::vector<std::string>* salen = nullptr) {
+                             std::vector<std::string>* salen = nullptr, std::vector<int>* lineas = nullptr) {
   if (!HaySolucion || UltimaSesion < 0) return true;
   const uint8_t preparar = PrepararDatosActivo;
   const int unidadVieja = 2 - MediasHoras;
@@ -184,10 +198,12 @@ bool RehacerSesionesEnUnidad(const TFranjaMarco (&franjas)[NumMarcos][FranjasPor
       preparadas.Restaurar();
     } else {
       if (salen)
-        hecho = RegenerarNombrandoQuitadas(
-            *salen, [unidadVieja](const TSesion& x) { return LeccionEnMensaje(x, unidadVieja); });
+        hecho = RegenerarNombrandoQuitadas(*salen, [unidadVieja, lineas](const TSesion& x) {
+          if (lineas) lineas->push_back(x.Linea);
+          return LeccionEnMensaje(ConSusDatos(x), unidadVieja);
+        });
       else
-        hecho = RegenerarSesiones(avisar) == 1;
+        hecho = RegenerarSesiones(false) == 1;
       // A rebuild that fails puts back what it found, which this
       // preparation wrote: what was there before it comes back too.
       if (hecho)
@@ -203,20 +219,6 @@ bool RehacerSesionesEnUnidad(const TFranjaMarco (&franjas)[NumMarcos][FranjasPor
     CalcularSolapeFranjas();
   }
   return hecho;
-}
-
-// A lesson a change of the data takes off, named as it would stand with its
-// line's data now: the subject, group, teacher and room the change gives it
-// (a reassignment and a chosen teacher or room stay its own).
-TSesion ConSusDatos(const TSesion& x) {
-  TSesion y = x;
-  if (const TLineaAsig* l = AccederLineaAsig(x.Linea); l && l->Id != SinValor) {
-    y.NombreAsig = l->IndNombreAsig;
-    y.Grupo = l->IndGrupo;
-    y.Profesor = l->IndProfesor;
-    y.Aula = l->IndAula;
-  }
-  return y;
 }
 
 // Whether the periods the sessions are placed by stand in the tables
@@ -303,7 +305,7 @@ int AplicarASesiones(TEntradasParametros& e) {
       const std::string texto = TextoMediasHorasEnUso(motivo, sesion);
       copia.Restaurar();
       MostrarAtencion(texto);
-    } else if (!RehacerSesionesEnUnidad(e.Franjas, e.MediasHoras, e.UsarBandas, false, &salen)) {
+    } else if (!RehacerSesionesEnUnidad(e.Franjas, e.MediasHoras, e.UsarBandas, &salen)) {
       // A rebuild that fails puts back what it changed; the rebuild over the
       // data before it is undone here.
       if (reconstruir) copia.Restaurar();
@@ -402,7 +404,6 @@ int AceptarParametros(TEntradasParametros& e) {
   // will not have the lessons that must leave go, nothing changes.
   if (CambiaColocacion(e))
     if (const int r = AplicarASesiones(e); r != ResultadoOK) return r;
-
 
   // 6. Every check passed: the values are stored.
   for (int i = 0; i < NumCortes; ++i) Cortes[i] = e.Cortes[i];
@@ -571,18 +572,53 @@ void PartirHoras(TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], int horas,
     }
 }
 
-bool FijarMediasHoras(bool medias, bool avisar) {
+bool FijarMediasHoras(bool medias, bool preguntar) {
   const bool cambia = medias != (MediasHoras != 0);
   if (!cambia && SesionesEnUnidad()) return true;
   TFranjaMarco franjas[NumMarcos][FranjasPorMarco];
   std::memcpy(franjas, FranjasMarco, sizeof franjas);
   if (cambia) PartirHoras(franjas, NumHoras, medias);
-  if (!RehacerSesionesEnUnidad(franjas, medias, DosMarcos != 0, avisar)) return false;
-  std::memcpy(FranjasMarco, franjas, sizeof franjas);
-  MediasHoras = medias;
+  // The solution as it stands, for Cancelar at the question.
+  const bool conPregunta = preguntar && HaySolucion && UltimaSesion >= 0;
+  CopiaSolucion copia;
+  if (conPregunta && !copia.Tomar()) {
+    MemoriaInsuficiente("EN MEDIAS HORAS");
+    return false;
+  }
+  bool mantener = false, avisar = false;
+  {
+    MarcosGuardados marcos;
+    std::vector<std::string> salen;
+    std::vector<int> lineas;
+    mantener = RehacerSesionesEnUnidad(franjas, medias, DosMarcos != 0, conPregunta ? &salen : nullptr, &lineas);
+    // The lessons of the lines that hold '½' go as any lesson goes whose
+    // line the user changed: the user is told afterwards, as a view's
+    // rebuild tells it. A lesson of another line (a connection's block with
+    // a gap, which lasts another time in half hours) is one the user did
+    // not touch: every lesson the switch takes off is named first, as a
+    // change of the data takes it off, and Cancelar leaves everything as it
+    // was.
+    const bool otras = std::any_of(lineas.begin(), lineas.end(), [](int l) {
+      const TLineaAsig* linea = AccederLineaAsig(l);
+      return !linea || !LineaUsaMediasHoras(*linea);
+    });
+    if (mantener && otras) {
+      mantener = AceptarQuitadas(salen, "SParametrosQuita",
+                                 "Con los nuevos parámetros estas sesiones no tienen sitio y se quitarán:%s", {});
+      if (!mantener) copia.Restaurar();
+    } else {
+      avisar = !salen.empty();
+    }
+    if (mantener) marcos.Conservar();
+  }
+  if (mantener) {
+    std::memcpy(FranjasMarco, franjas, sizeof franjas);
+    MediasHoras = medias;
+  }
   CalcularMinutosFranjas();
   CalcularSolapeFranjas();
-  return true;
+  if (mantener && avisar) AvisarQuitadasPorDatos();
+  return mantener;
 }
 
 namespace {

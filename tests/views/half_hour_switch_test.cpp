@@ -276,6 +276,23 @@ class HalfHourSwitchTest : public testsupport::RunViewTest {
     Generar();
     return f;
   }
+  // The school of that shape with its timetable, antes done to it before
+  // its timetable is made (which is then made again), despues after (then
+  // rebuilt).
+  testsupport::FeaturesSchool Escuela(FeaturesVariant v,
+                                      const std::function<void(const testsupport::FeaturesSchool&)>& antes,
+                                      const std::function<void(const testsupport::FeaturesSchool&)>& despues) {
+    const testsupport::FeaturesSchool f = Escuela(v);
+    if (antes) {
+      antes(f);
+      Generar();
+    }
+    if (despues) {
+      despues(f);
+      EXPECT_EQ(1, RegenerarSesiones());
+    }
+    return f;
+  }
   // "Poner todas" from a fresh table of sessions, as the generation dialog
   // starts it.
   void Generar() {
@@ -830,15 +847,7 @@ std::vector<FormaConexion> FormasConexion() {
 TEST_F(HalfHourSwitchTest, TheSwitchKeepsEveryShapeOfAConnection) {
   for (const FormaConexion& forma : FormasConexion()) {
     SCOPED_TRACE(std::string(forma.nombre) + (forma.escuela == FeaturesVariant::TwoFrames ? ", two frames" : ""));
-    const testsupport::FeaturesSchool f = Escuela(forma.escuela);
-    if (forma.antes) {
-      forma.antes(f);
-      Generar();
-    }
-    if (forma.despues) {
-      forma.despues(f);
-      ASSERT_EQ(1, RegenerarSesiones());
-    }
+    const testsupport::FeaturesSchool f = Escuela(forma.escuela, forma.antes, forma.despues);
     std::vector<int> conectadas = f.lineasConexion;
     conectadas.insert(conectadas.end(), f.lineasFlexible.begin(), f.lineasFlexible.end());
     ASSERT_GE(LeccionesDe(conectadas).size(), 4u) << "the connections are not placed";
@@ -1509,5 +1518,81 @@ TEST_F(HalfHourSwitchTest, SwitchedOffAfterTheDataLostTheirHalfHoursIsJudgedOnWh
       EXPECT_TRUE(SiguenONombradas(lecciones, texto));
       EXPECT_TRUE(Entero());
     }
+  }
+}
+
+// A '½' typed into a line of a whole-hour timetable switches half hours on
+// at the lines' validation. Over every shape of a connection the switch
+// keeps every lesson of the other lines (the changed line's own lessons go
+// as a change of the data takes them off, told afterwards). A connection's
+// block with a gap is another block in half hours, where the gap lasts
+// half an hour: its lessons must go, and are named first; Cancelar leaves
+// the document as it was, in whole hours, also through the rebuild a view
+// then makes. Before, the switch took them off and then said only that
+// some sessions had been taken off.
+TEST_F(HalfHourSwitchTest, AHalfHourTypedIntoALineNamesTheOtherLessonsTheSwitchTakesOffFirst) {
+  std::vector<FormaConexion> formas = FormasConexion();
+  formas.push_back({"a fixed connection's block with a gap", FeaturesVariant::Plain,
+                    [](const testsupport::FeaturesSchool& f) {
+                      for (int l : f.lineasConexion) std::strcpy(LineasAsig[l].SESICON, "(1.1)");
+                    },
+                    {}});
+  const int cie = 3;  // CIE 1A, "21": taught as two sessions of an hour and a half
+  for (const FormaConexion& forma : formas) {
+    // With two frames the features school's data have warnings, which the
+    // data check of the switch's rebuild asks about: the one-frame shapes
+    // show the road (TheSwitchKeepsEveryShapeOfAConnection runs the same
+    // switch over both).
+    if (forma.escuela != FeaturesVariant::Plain) continue;
+    const bool hueco = &forma == &formas.back();
+    SCOPED_TRACE(forma.nombre);
+    const testsupport::FeaturesSchool f = Escuela(forma.escuela, forma.antes, forma.despues);
+    // The indeterminate teacher's row offers one group, as its one line
+    // needs, so that the data validate clean.
+    AsigProfs[f.filaAsigProf].NGR[1] = 0;
+    ASSERT_STREQ("21", LineasAsig[cie].SESI);
+    auto otras = [&] {
+      Reloj v = PorReloj();
+      std::erase_if(v, [&](const auto& p) { return std::get<0>(p) == cie; });
+      return v;
+    };
+    const Reloj antes = otras();
+    std::strcpy(LineasAsig[cie].SESI, "1\xBD" "1\xBD");
+    editors::ValidacionActiva = 1;
+    for (const platform::Answer respuesta : {platform::Answer::Cancel, platform::Answer::Ok}) {
+      const std::string todo = Todo();
+      const std::vector<Leccion> lecciones = LeccionesNombradas();
+      ui->boxes.clear();
+      ui->answers = {respuesta};
+      editors::ValidarLineasAsig();
+      ui->answers.clear();
+      std::string pregunta;
+      for (const auto& caja : ui->boxes)
+        if (caja.buttons == platform::Buttons::OkCancel) pregunta += caja.text;
+      if (!hueco) {
+        EXPECT_EQ("", pregunta);
+        EXPECT_EQ(1, MediasHoras);
+        EXPECT_EQ(antes, otras()) << "missing:" << Mostrar(antes);
+        EXPECT_TRUE(Entero());
+        break;
+      }
+      EXPECT_EQ(0u, pregunta.rfind("Con los cambios efectuados en los datos", 0)) << pregunta;
+      if (respuesta == platform::Answer::Cancel) {
+        EXPECT_EQ(0, MediasHoras);
+        EXPECT_TRUE(todo == Todo()) << "cancelled at its question, the switch changed the document";
+        // The rebuild a view makes validates the lines, and switches
+        // nothing: the lessons of the other lines stay.
+        ui->boxes.clear();
+        ASSERT_EQ(1, RegenerarSesiones());
+        EXPECT_EQ(0, MediasHoras);
+        EXPECT_EQ(antes, otras());
+        EXPECT_TRUE(Entero());
+        continue;
+      }
+      EXPECT_EQ(1, MediasHoras);
+      EXPECT_TRUE(SiguenONombradas(lecciones, pregunta));
+      EXPECT_TRUE(Entero());
+    }
+    editors::ValidacionActiva = 0;
   }
 }
