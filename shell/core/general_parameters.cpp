@@ -264,9 +264,36 @@ std::string TextoMediasHorasEnUso(int motivo, int sesion) {
                         "Se ha encontrado textos libres puestos en medias horas.\n No se puede cambiar esta opción.");
 }
 
+// Whether the sessions stand as the data build them by the period tables
+// and frames of e, the unit kept (SesionesAlDiaConLosDatos: each placed
+// ring where the judge lets it stand by them): a rebuild by them would take
+// nothing off and move nothing, so none is made, and the tables and frames
+// of e are put in force (on the 10,000-line school with two frames, an OK
+// that only made frame 1's periods shorter rebuilt the sessions: 500
+// million instructions, where this test costs 60). False with the tables
+// and frames in force as they were.
+bool AlDiaConMarcos(const TEntradasParametros& e) {
+  {
+    MarcosGuardados marcos;
+    std::memcpy(FranjasMarco, e.Franjas, sizeof FranjasMarco);
+    DosMarcos = e.UsarBandas;
+    CalcularMinutosFranjas();
+    CalcularSolapeFranjas();
+    if (SesionesAlDiaConLosDatos()) {
+      marcos.Conservar();
+      return true;
+    }
+  }
+  // The frames' minutes and overlaps of the tables in force again.
+  CalcularMinutosFranjas();
+  CalcularSolapeFranjas();
+  return false;
+}
+
 // The half-hour mode, period tables and frames of e applied at the OK to a
 // timetable in memory, as one step with them (CambiaColocacion): the
-// sessions are rebuilt by them, and when that takes lessons off, each is
+// sessions are rebuilt by them (not when the unit is kept and they stand
+// by them already, AlDiaConMarcos), and when that takes lessons off, each is
 // named before anything is kept, as the change viewer names a lesson, and
 // the user answers Aceptar or Cancelar. Sessions that do not stand as the
 // data now build them (a teacher changed on a line and no rebuild since)
@@ -283,6 +310,7 @@ std::string TextoMediasHorasEnUso(int motivo, int sesion) {
 int AplicarASesiones(TEntradasParametros& e) {
   if (!HaySolucion || UltimaSesion < 0) return ResultadoOK;
   const bool cambiaUnidad = e.MediasHoras != (MediasHoras != 0);
+  if (!cambiaUnidad && AlDiaConMarcos(e)) return ResultadoOK;
   CopiaSolucion copia;
   if (!copia.Tomar()) {
     MemoriaInsuficiente(cambiaUnidad ? "EN MEDIAS HORAS" : "EN MARCOS HORARIOS");

@@ -1389,16 +1389,20 @@ INSTANTIATE_TEST_SUITE_P(Shapes, HalfHourSequenceTest,
 
 namespace {
 
-// The general parameters' OK with frame 1's periods moved by minutos (each
-// row's start, its length kept).
-int MoverMarco1(int minutos) {
+// The general parameters' OK with frame 1's periods moved by minutos and
+// made menos minutes shorter.
+int MoverMarco1(int minutos, int menos = 0) {
   shell::TEntradasParametros e = shell::LeerParametros();
   for (TFranjaMarco& f : e.Franjas[1]) {
-    const int inicio = Periodo(f).first;
+    const auto [inicio, duracion] = Periodo(f);
     if (inicio < 0) continue;
     char texto[16];
     std::snprintf(texto, sizeof texto, "%02d:%02d", (inicio + minutos) / 60, (inicio + minutos) % 60);
     std::memcpy(f.Inicio.Texto, texto, 5);
+    const int n = std::snprintf(texto, sizeof texto, "%d", duracion - menos);
+    std::memset(f.Duracion.Texto, 0, sizeof f.Duracion.Texto);
+    std::memcpy(f.Duracion.Texto, texto, static_cast<size_t>(n));
+    f.Duracion.Longitud = static_cast<uint8_t>(n);
   }
   return shell::AceptarParametros(e);
 }
@@ -1415,11 +1419,18 @@ int MoverMarco1(int minutos) {
 // rebuild takes nothing off. Before, the OK kept the tables and the
 // clashing lessons without a word, and the next rebuild took them off
 // saying only "algunas sesiones". With one frame a cell is the clock: the
-// tables move no lesson, and nothing is asked.
+// tables move no lesson, and nothing is asked; nor with two when frame 1's
+// periods are only made shorter, and the same periods meet.
 TEST_F(HalfHourSwitchTest, NewPeriodTimesNameTheLessonsTheyTakeOffFirstAndCanBeCancelled) {
-  for (const FeaturesVariant v : {FeaturesVariant::TwoFrames, FeaturesVariant::TwoFramesHalfHours,
-                                  FeaturesVariant::Plain}) {
-    SCOPED_TRACE(testsupport::FeaturesVariantName(v));
+  struct Caso {
+    FeaturesVariant v;
+    int minutos, menos;
+  };
+  for (const Caso caso : {Caso{FeaturesVariant::TwoFrames, 60, 0}, Caso{FeaturesVariant::TwoFramesHalfHours, 60, 0},
+                          Caso{FeaturesVariant::Plain, 60, 0}, Caso{FeaturesVariant::TwoFrames, 0, 10}}) {
+    const FeaturesVariant v = caso.v;
+    const bool pregunta = v != FeaturesVariant::Plain && caso.menos == 0;
+    SCOPED_TRACE(std::string(testsupport::FeaturesVariantName(v)) + (caso.menos ? ", shorter" : ", later"));
     Escuela(v);
     shell::SesionesActualizadas = 1;
     const std::string antes = Todo();
@@ -1428,12 +1439,14 @@ TEST_F(HalfHourSwitchTest, NewPeriodTimesNameTheLessonsTheyTakeOffFirstAndCanBeC
     for (const platform::Answer respuesta : {platform::Answer::Cancel, platform::Answer::Ok}) {
       ui->boxes.clear();
       ui->answers = {respuesta};
-      const int r = MoverMarco1(60);
+      const int r = MoverMarco1(caso.minutos, caso.menos);
       ui->answers.clear();
-      if (v == FeaturesVariant::Plain) {
+      if (!pregunta) {
         EXPECT_EQ(shell::ResultadoOK, r);
         EXPECT_TRUE(ui->boxes.empty()) << Cajas(ui.recorder);
         EXPECT_TRUE(SiguenONombradas(lecciones, ""));
+        EXPECT_TRUE(Entero());
+        EXPECT_TRUE(testsupport::CheckRebuildsMoveNothing(true));
         break;
       }
       ASSERT_EQ(1u, ui->boxes.size()) << Cajas(ui.recorder);
