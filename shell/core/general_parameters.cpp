@@ -11,7 +11,6 @@
 #include "database/core/data_module_core.h"
 #include "database/core/error_table.h"
 #include "model/data_preparation.h"
-#include "model/lookups.h"
 #include "model/occupancy_snapshot.h"
 #include "model/rings.h"
 #include "model/session_agreement.h"
@@ -95,12 +94,6 @@ bool GrupoEnMarco1() {
 }
 
 namespace {
-
-// The room index a line's room names give.
-int IndiceAula(const TLineaAsig& l) {
-  NumTablaBusqueda = &NumAulas;
-  return AulasConNombre(l) > 1 ? Variable : BuscarPorAbrev(Aulas, l.AULA[0], SinValor);
-}
 
 // The period tables, hours, half-hour mode and frames in force, put back
 // when it goes unless kept.
@@ -399,10 +392,19 @@ int AceptarParametros(TEntradasParametros& e) {
   // dialog's box does while it is shown.
   if (e.MediasHoras != (MediasHoras != 0)) PartirHoras(e.Franjas, e.Horas, e.MediasHoras);
 
-  // 3. The boxes that the data force on are ticked.
+  // 3. The boxes that the data force on are ticked. The lines' rooms are
+  // resolved as their preparation resolves them, the rooms indexed once
+  // (a scan of the rooms for each line, twice, cost some 240 million
+  // instructions at every OK on the 10,000-line school); the rooms' table
+  // does not change at this OK.
+  std::vector<int> aulas(static_cast<size_t>(std::max(NumLineasAsig, 0)));
+  {
+    ResolutorLineas resolutor;
+    for (int i = 0; i < NumLineasAsig; ++i) aulas[static_cast<size_t>(i)] = resolutor.Aula(LineasAsig[i]);
+  }
   for (int i = 0; i < NumLineasAsig; ++i) {
     const TLineaAsig& l = LineasAsig[i];
-    if (IndiceAula(l) == Variable) e.AulaIndet = true;
+    if (aulas[static_cast<size_t>(i)] == Variable) e.AulaIndet = true;
     if (l.IndProfesor == Variable) e.ProfIndet = true;
     if (l.NCONFLEX < Variable) e.ConexFlex = true;
   }
@@ -439,7 +441,7 @@ int AceptarParametros(TEntradasParametros& e) {
   MinHorasDia = e.MinHoras;
   MediasHoras = e.MediasHoras;
   VistaPrGrAs = e.PrGrAs;
-  for (int i = 0; i < NumLineasAsig; ++i) LineasAsig[i].IndAula = IndiceAula(LineasAsig[i]);
+  for (int i = 0; i < NumLineasAsig; ++i) LineasAsig[i].IndAula = aulas[static_cast<size_t>(i)];
   ProfIndeterminado = e.ProfIndet;
   AulaIndeterminada = e.AulaIndet;
   AulasAlternativas = e.AulasAlter;
