@@ -180,30 +180,37 @@ void BM_MediasHorasRechazadas(benchmark::State& state) {
   platform::installUi(nullptr);
 }
 
-// Half hours switched on where the half-hour sessions fit in a document
-// (the 5,000-line school: about 19,000 half-hour sessions of the 20,000 a
-// document holds), and off again between runs.
-void BM_MediasHorasAceptadas(benchmark::State& state) {
+// Half hours switched on (medias) or off at the general parameters' OK,
+// switched the other way between runs (not timed) when the timetable
+// stands in the unit timed.
+void MediasHorasCambiadas(benchmark::State& state, bool medias) {
   platform::RecordingUi ui;
   platform::installUi(&ui);
   EscuelaColocada(ui, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   int aceptados = 0;
-  auto cambiar = [&](bool medias) {
+  auto cambiar = [&](bool m) {
     shell::TEntradasParametros e = shell::LeerParametros();
-    e.MediasHoras = medias;
+    e.MediasHoras = m;
     ui.answers = {platform::Answer::Ok, platform::Answer::Ok};
     const int resultado = shell::AceptarParametros(e);
     ui.boxes.clear();
-    return resultado != shell::ResultadoCancelar && (model::MediasHoras != 0) == medias;
+    return resultado != shell::ResultadoCancelar && (model::MediasHoras != 0) == m;
   };
   benchsupport::FallosPorLlamada fallos;
   const MemoriaDeLasCorridas memoria;
   for (auto _ : state) {
-    aceptados += fallos.Medir([&] { return cambiar(true); });
-    state.PauseTiming();
-    cambiar(false);
-    state.ResumeTiming();
+    if ((model::MediasHoras != 0) == medias) {
+      state.PauseTiming();
+      cambiar(!medias);
+      state.ResumeTiming();
+    }
+    aceptados += fallos.Medir([&] { return cambiar(medias); });
   }
+  // Every run ends in whole hours, so that the next run builds its school
+  // over the same memory (after half hours the C library's thresholds
+  // stand elsewhere, and the switch on faulted 570 pages per call, not
+  // 240).
+  if (medias) cambiar(false);
   fallos.Informar(state);
   memoria.Informar(state);
   state.counters["sesiones"] = model::UltimaSesion + 1;
@@ -212,37 +219,15 @@ void BM_MediasHorasAceptadas(benchmark::State& state) {
   platform::installUi(nullptr);
 }
 
+// Half hours switched on where the half-hour sessions fit in a document
+// (the 5,000-line school: about 19,000 half-hour sessions of the 20,000 a
+// document holds).
+void BM_MediasHorasAceptadas(benchmark::State& state) { MediasHorasCambiadas(state, true); }
+
 // Half hours switched off, the timetable made in half hours by switching
-// them on (between runs, not timed; the two-frame school at the limit is in
-// half hours already): the OK joins the half-hour records into whole hours.
-void BM_MediasHorasQuitadas(benchmark::State& state) {
-  platform::RecordingUi ui;
-  platform::installUi(&ui);
-  EscuelaColocada(ui, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  int aceptados = 0;
-  auto cambiar = [&](bool medias) {
-    shell::TEntradasParametros e = shell::LeerParametros();
-    e.MediasHoras = medias;
-    ui.answers = {platform::Answer::Ok, platform::Answer::Ok};
-    const int resultado = shell::AceptarParametros(e);
-    ui.boxes.clear();
-    return resultado != shell::ResultadoCancelar && (model::MediasHoras != 0) == medias;
-  };
-  benchsupport::FallosPorLlamada fallos;
-  const MemoriaDeLasCorridas memoria;
-  for (auto _ : state) {
-    state.PauseTiming();
-    if (!model::MediasHoras) cambiar(true);
-    state.ResumeTiming();
-    aceptados += fallos.Medir([&] { return cambiar(false); });
-  }
-  fallos.Informar(state);
-  memoria.Informar(state);
-  state.counters["sesiones"] = model::UltimaSesion + 1;
-  state.counters["colocadas"] = Colocadas();
-  if (aceptados != static_cast<int>(state.iterations())) state.SkipWithError("the switch was not taken");
-  platform::installUi(nullptr);
-}
+// them on (the two-frame school at the limit is in half hours already):
+// the OK joins the half-hour records into whole hours.
+void BM_MediasHorasQuitadas(benchmark::State& state) { MediasHorasCambiadas(state, false); }
 
 // The general parameters' OK with new period times on the two-frame school:
 // frame 1's periods an hour later (acortar 0), so that lessons of the two
