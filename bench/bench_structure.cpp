@@ -4,12 +4,15 @@
 // sessions), the first new hour after the document was opened, and half
 // hours switched on, where the half-hour sessions just fit in a document
 // (accepted) and where they would pass the most it holds (refused; the
-// general parameters' OK), the rebuild over unchanged data on the
-// two-frame schools, and a new hour cancelled while a change of the data
-// waits to be rebuilt. Each reports its minor page faults per call (fallos)
-// beside its time.
+// general parameters' OK), and off again, the rebuild over unchanged data
+// on the two-frame schools, a new hour cancelled while a change of the
+// data waits to be rebuilt, and new period times in the general
+// parameters. Each reports its minor page faults per call (fallos)
+// beside its time; the half-hour switch and the new period times also the
+// resident memory after their runs and its peak during them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +44,30 @@
 #include "support/synthetic_school.h"
 
 namespace {
+
+// A field of this process's status in kB (VmRSS the resident memory, VmHWM
+// its peak), 0 when it cannot be read.
+long EstadoKb(const char* campo = "VmRSS:") {
+  std::ifstream f("/proc/self/status");
+  std::string linea;
+  while (std::getline(f, linea))
+    if (linea.rfind(campo, 0) == 0) return std::stol(linea.substr(std::strlen(campo)));
+  return 0;
+}
+long ResidenteKb() { return EstadoKb(); }
+
+// The resident memory of a step's runs: built before the first run, the
+// peak counted afresh from there (the kernel's peak is reset), Informar
+// sets residente_mib, the resident memory after the runs, and pico_mib,
+// its peak during them (the untimed work between runs included).
+class MemoriaDeLasCorridas {
+ public:
+  MemoriaDeLasCorridas() { std::ofstream("/proc/self/clear_refs") << "5"; }
+  void Informar(benchmark::State& state) const {
+    state.counters["residente_mib"] = static_cast<double>(EstadoKb()) / 1024;
+    state.counters["pico_mib"] = static_cast<double>(EstadoKb("VmHWM:")) / 1024;
+  }
+};
 
 // `lineas` lines, one connection per 40 (a fifth flexible), groups loaded to
 // 32 and teachers to 25 weekly hours, as the sessions benchmarks; with
@@ -139,6 +166,7 @@ void BM_MediasHorasRechazadas(benchmark::State& state) {
   EscuelaColocada(ui, 10000, 0);
   int rechazos = 0;
   benchsupport::FallosPorLlamada fallos;
+  const MemoriaDeLasCorridas memoria;
   for (auto _ : state) {
     shell::TEntradasParametros e = shell::LeerParametros();
     e.MediasHoras = true;
@@ -146,38 +174,114 @@ void BM_MediasHorasRechazadas(benchmark::State& state) {
     ui.boxes.clear();
   }
   fallos.Informar(state);
+  memoria.Informar(state);
   state.counters["sesiones"] = model::UltimaSesion + 1;
   if (rechazos != static_cast<int>(state.iterations())) state.SkipWithError("the switch was not refused");
   platform::installUi(nullptr);
 }
 
-// Half hours switched on where the half-hour sessions fit in a document
-// (the 5,000-line school: about 19,000 half-hour sessions of the 20,000 a
-// document holds), and off again between runs.
-void BM_MediasHorasAceptadas(benchmark::State& state) {
+// Half hours switched on (medias) or off at the general parameters' OK,
+// switched the other way between runs (not timed) when the timetable
+// stands in the unit timed.
+void MediasHorasCambiadas(benchmark::State& state, bool medias) {
   platform::RecordingUi ui;
   platform::installUi(&ui);
   EscuelaColocada(ui, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   int aceptados = 0;
-  auto cambiar = [&](bool medias) {
+  auto cambiar = [&](bool m) {
     shell::TEntradasParametros e = shell::LeerParametros();
-    e.MediasHoras = medias;
+    e.MediasHoras = m;
     ui.answers = {platform::Answer::Ok, platform::Answer::Ok};
     const int resultado = shell::AceptarParametros(e);
     ui.boxes.clear();
-    return resultado != shell::ResultadoCancelar && (model::MediasHoras != 0) == medias;
+    return resultado != shell::ResultadoCancelar && (model::MediasHoras != 0) == m;
   };
   benchsupport::FallosPorLlamada fallos;
+  const MemoriaDeLasCorridas memoria;
   for (auto _ : state) {
-    aceptados += fallos.Medir([&] { return cambiar(true); });
-    state.PauseTiming();
-    cambiar(false);
-    state.ResumeTiming();
+    if ((model::MediasHoras != 0) == medias) {
+      state.PauseTiming();
+      cambiar(!medias);
+      state.ResumeTiming();
+    }
+    aceptados += fallos.Medir([&] { return cambiar(medias); });
   }
+  // Every run ends in whole hours, so that the next run builds its school
+  // over the same memory (after half hours the C library's thresholds
+  // stand elsewhere, and the switch on faulted 570 pages per call, not
+  // 240).
+  if (medias) cambiar(false);
   fallos.Informar(state);
+  memoria.Informar(state);
   state.counters["sesiones"] = model::UltimaSesion + 1;
   state.counters["colocadas"] = Colocadas();
   if (aceptados != static_cast<int>(state.iterations())) state.SkipWithError("the switch was not taken");
+  platform::installUi(nullptr);
+}
+
+// Half hours switched on where the half-hour sessions fit in a document
+// (the 5,000-line school: about 19,000 half-hour sessions of the 20,000 a
+// document holds).
+void BM_MediasHorasAceptadas(benchmark::State& state) { MediasHorasCambiadas(state, true); }
+
+// Half hours switched off, the timetable made in half hours by switching
+// them on (the two-frame school at the limit is in half hours already):
+// the OK joins the half-hour records into whole hours.
+void BM_MediasHorasQuitadas(benchmark::State& state) { MediasHorasCambiadas(state, false); }
+
+// The general parameters' OK with new period times on the two-frame school:
+// frame 1's periods an hour later (acortar 0), so that lessons of the two
+// frames that did not meet meet (half an hour later, each period would
+// meet fewer of frame 0's, and nothing would go), and the OK rebuilds the
+// sessions by the new tables to name each lesson that must go, answered
+// Cancelar; or
+// ten minutes shorter (acortar 1), the same periods meeting, so that the
+// sessions stand by the new tables and nothing is rebuilt or asked. Every
+// run starts from the same document and tables.
+void BM_FranjasCambiadas(benchmark::State& state) {
+  platform::RecordingUi ui;
+  platform::installUi(&ui);
+  EscuelaColocada(ui, static_cast<int>(state.range(0)), 1);
+  const bool acortar = state.range(1) != 0;
+  model::TFranjaMarco franjas[model::NumMarcos][model::FranjasPorMarco];
+  std::memcpy(franjas, model::FranjasMarco, sizeof franjas);
+  int esperados = 0;
+  benchsupport::FallosPorLlamada fallos;
+  const MemoriaDeLasCorridas memoria;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::memcpy(model::FranjasMarco, franjas, sizeof franjas);
+    model::CalcularMinutosFranjas();
+    model::CalcularSolapeFranjas();
+    shell::TEntradasParametros e = shell::LeerParametros();
+    for (model::TFranjaMarco& f : e.Franjas[1]) {
+      if (f.Inicio.Longitud != 5) continue;
+      const int inicio = ((f.Inicio.Texto[0] - '0') * 10 + f.Inicio.Texto[1] - '0') * 60 +
+                         (f.Inicio.Texto[3] - '0') * 10 + f.Inicio.Texto[4] - '0' + (acortar ? 0 : 60);
+      char texto[16];
+      std::snprintf(texto, sizeof texto, "%02d:%02d", inicio / 60 % 100, inicio % 60);
+      std::memcpy(f.Inicio.Texto, texto, 5);
+      if (acortar) {
+        const std::string duracion(f.Duracion.Texto, std::min<size_t>(f.Duracion.Longitud, sizeof f.Duracion.Texto));
+        const int n = std::snprintf(texto, sizeof texto, "%d", std::atoi(duracion.c_str()) - 10);
+        std::memset(f.Duracion.Texto, 0, sizeof f.Duracion.Texto);
+        std::memcpy(f.Duracion.Texto, texto, static_cast<size_t>(n));
+        f.Duracion.Longitud = static_cast<uint8_t>(n);
+      }
+    }
+    ui.boxes.clear();
+    ui.answers = {platform::Answer::Cancel};
+    state.ResumeTiming();
+    const int r = fallos.Medir([&] { return shell::AceptarParametros(e); });
+    esperados += acortar ? r == shell::ResultadoOK && ui.boxes.empty()
+                         : r == shell::ResultadoCancelar && ui.boxes.size() == 1;
+  }
+  fallos.Informar(state);
+  memoria.Informar(state);
+  state.counters["sesiones"] = model::UltimaSesion + 1;
+  state.counters["colocadas"] = Colocadas();
+  if (esperados != static_cast<int>(state.iterations()))
+    state.SkipWithError(acortar ? "the OK asked or was refused" : "the OK did not ask, or was not cancelled");
   platform::installUi(nullptr);
 }
 
@@ -301,14 +405,6 @@ const std::string& CarpetaMemoria() {
 }
 std::string DocumentoMemoria(int lineas) { return CarpetaMemoria() + "/colegio" + std::to_string(lineas) + ".DAT"; }
 
-long ResidenteKb() {
-  std::ifstream f("/proc/self/status");
-  std::string linea;
-  while (std::getline(f, linea))
-    if (linea.rfind("VmRSS:", 0) == 0) return std::stol(linea.substr(6));
-  return 0;
-}
-
 // The document opened and worked on as a user works: the question whether
 // to save, a new hour taken and deleted again, a line's teacher changed
 // and a new hour cancelled at the question, the sessions rebuilt as a view
@@ -429,7 +525,16 @@ BENCHMARK(BM_MediasHorasAceptadas)
     ->ArgsProduct({{600, 2500, 5000}, {0, 1}})
     ->ArgNames({"lineas", "marcos"})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MediasHorasQuitadas)
+    ->ArgsProduct({{600, 2500, 5000}, {0, 1}})
+    ->Args({5000, 2})
+    ->ArgNames({"lineas", "marcos"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MediasHorasRechazadas)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FranjasCambiadas)
+    ->ArgsProduct({{10000}, {0, 1}})
+    ->ArgNames({"lineas", "acortar"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegenerarSinCambios)
     ->Args({10000, 1})
     ->Args({5000, 2})

@@ -175,12 +175,16 @@ TIndicesLinea ResolutorLineas::Resolver(const TLineaAsig& l) {
   x.NombreAsig = indices_->nombres.Buscar(Texto(l.ASIG), [](const char*) { return SinValor; });
   x.Grupo = indices_->grupos.Buscar(Texto(l.GRUP));
   x.Profesor = indices_->profesores.Buscar(Texto(l.PROF));
+  x.Aula = Aula(l);
+  x.FilaAsigProf = FilaAsigProf(l, x.NombreAsig, x.Grupo);
+  return x;
+}
+
+int ResolutorLineas::Aula(const TLineaAsig& l) {
   int conAula = 0;
   for (const auto& aula : l.AULA)
     if (aula[0] != 0) ++conAula;
-  x.Aula = conAula >= 2 ? Variable : indices_->aulas.Buscar(Texto(l.AULA[0]));
-  x.FilaAsigProf = FilaAsigProf(l, x.NombreAsig, x.Grupo);
-  return x;
+  return conAula >= 2 ? Variable : indices_->aulas.Buscar(Texto(l.AULA[0]));
 }
 
 int ResolutorLineas::FilaAsigProf(const TLineaAsig& l, int nombreAsig, int grupo) const {

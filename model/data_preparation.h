@@ -49,6 +49,8 @@ class ResolutorLineas {
   ResolutorLineas(const ResolutorLineas&) = delete;
   ResolutorLineas& operator=(const ResolutorLineas&) = delete;
   TIndicesLinea Resolver(const TLineaAsig& l);
+  // Resolver(l).Aula alone.
+  int Aula(const TLineaAsig& l);
   // The teacher-subject row of line l with the subject and group given
   // (SinValor unless its teacher is "*").
   int FilaAsigProf(const TLineaAsig& l, int nombreAsig, int grupo) const;

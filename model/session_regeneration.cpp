@@ -874,7 +874,25 @@ void RehacerOcupacion() {
 
 }  // namespace
 
+namespace {
+int Regenerando = 0;  // rebuilds running, one inside another
+}  // namespace
+
+bool RegenerandoSesiones() { return Regenerando > 0; }
+
+void AvisarQuitadasPorDatos() {
+  std::string texto = shell::TraducirTexto(
+      "SQuitadoSes", "Se han quitado algunas sesiones debido a los cambios efectuados en los datos.\n\n");
+  if (shell::ReorganizacionAutomatica)
+    texto += shell::TraducirTexto("STengaEnCuenta", "Tenga en cuenta que está activada la reorganización automática.");
+  platform::ui().messageBox(texto, shell::TituloAtencion, platform::MessageIcon::Exclamation, platform::Buttons::Ok);
+}
+
 int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento) {
+  struct Contar {
+    Contar() { ++Regenerando; }
+    ~Contar() { --Regenerando; }
+  } regenerando;
   const int ultimaLeida = UltimaSesion;
   // The placing below marks the solution modified; a rebuild over unchanged
   // lines that gives every ring back as it was, in whatever record order,
@@ -987,13 +1005,7 @@ int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento) {
     const int s = destino[static_cast<size_t>(i)];
     quitada = s < 0 || s > UltimaSesion || Sesiones[s].Celda < 0;
   }
-  if (avisar && UltimaSesion >= 0 && quitada) {
-    std::string texto = shell::TraducirTexto(
-        "SQuitadoSes", "Se han quitado algunas sesiones debido a los cambios efectuados en los datos.\n\n");
-    if (shell::ReorganizacionAutomatica)
-      texto += shell::TraducirTexto("STengaEnCuenta", "Tenga en cuenta que está activada la reorganización automática.");
-    platform::ui().messageBox(texto, shell::TituloAtencion, platform::MessageIcon::Exclamation, platform::Buttons::Ok);
-  }
+  if (avisar && UltimaSesion >= 0 && quitada) AvisarQuitadasPorDatos();
   // The same rings, placements and flags in another record order are the
   // same solution.
   if (!solucionModificada) {

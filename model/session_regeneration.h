@@ -25,4 +25,13 @@ enum class TEmparejamiento { Todos, SoloIguales };
 // own question).
 int RegenerarSesiones(bool avisar = true, TEmparejamiento emparejamiento = TEmparejamiento::Todos);
 
+// Whether a rebuild (RegenerarSesiones) is running: its data check
+// validates the lines, and what a validation changes then is built into the
+// sessions being made, not asked about.
+bool RegenerandoSesiones();
+
+// Tells the user, after the fact, that sessions were taken off because the
+// data changed: what a rebuild with avisar says.
+void AvisarQuitadasPorDatos();
+
 }  // namespace model

@@ -16,6 +16,7 @@
 #include "editors/core/data_validation.h"
 #include "model/connection_layout.h"
 #include "model/lookups.h"
+#include "model/session_regeneration.h"
 #include "model/tables.h"
 #include "model/text_utils.h"
 #include "model/time_grid.h"
@@ -427,10 +428,16 @@ namespace {
 
 // A '½' in a line's hours or sessions puts the document in half hours
 // before the lines are checked in that unit: the mode, the period tables and
-// a timetable's records switch together. When the records cannot be rebuilt
-// the mode stays, agreeing with them.
+// a timetable's records switch together, the lessons the switch takes off
+// named first. When the records cannot be rebuilt, or the user will not
+// have those lessons go, the mode stays, agreeing with them, and the next
+// validation asks again. Not while the sessions are being rebuilt (the data
+// check of a rebuild validates the lines): the rebuild has emptied them, so
+// the switch could name nothing, and the old sessions it carries over would
+// go to the other unit unasked; the rebuild builds them in the mode in
+// force.
 void MediasHorasDeLineas() {
-  if (!MediasHoras && ComprobarMediasHoras() == 1) shell::FijarMediasHoras(true);
+  if (!MediasHoras && !RegenerandoSesiones() && ComprobarMediasHoras() == 1) shell::FijarMediasHoras(true);
 }
 
 int FilaDeLinea(int indice) {

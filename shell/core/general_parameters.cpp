@@ -11,7 +11,6 @@
 #include "database/core/data_module_core.h"
 #include "database/core/error_table.h"
 #include "model/data_preparation.h"
-#include "model/lookups.h"
 #include "model/occupancy_snapshot.h"
 #include "model/rings.h"
 #include "model/session_agreement.h"
@@ -96,12 +95,6 @@ bool GrupoEnMarco1() {
 
 namespace {
 
-// The room index a line's room names give.
-int IndiceAula(const TLineaAsig& l) {
-  NumTablaBusqueda = &NumAulas;
-  return AulasConNombre(l) > 1 ? Variable : BuscarPorAbrev(Aulas, l.AULA[0], SinValor);
-}
-
 // The period tables, hours, half-hour mode and frames in force, put back
 // when it goes unless kept.
 class MarcosGuardados {
@@ -142,25 +135,39 @@ std::string ProblemasMarcos(const TEntradasParametros& e) {
   return textos.empty() ? TraducirTexto("SErrMarcos", "EN MARCOS HORARIOS") : textos;
 }
 
+// A lesson a change of the data takes off, named as it would stand with its
+// line's data now: the subject, group, teacher and room the change gives it
+// (a reassignment and a chosen teacher or room stay its own).
+TSesion ConSusDatos(const TSesion& x) {
+  TSesion y = x;
+  if (const TLineaAsig* l = AccederLineaAsig(x.Linea); l && l->Id != SinValor) {
+    y.NombreAsig = l->IndNombreAsig;
+    y.Grupo = l->IndGrupo;
+    y.Profesor = l->IndProfesor;
+    y.Aula = l->IndAula;
+  }
+  return y;
+}
+
 // Half-hour mode switched with a timetable in memory: its sessions are
 // rebuilt at once in the new unit, by the mode medias, the period tables
-// franjas and the frames dosMarcos sets. The rebuild turns each old ring
-// into the records the same data make now (each whole-hour record into its
-// two halves, each ring that fills whole hours joined back,
-// AjustarRegistrosMedias), lays each connection out as it was, its columns
-// gone over to the new unit (RestaurarDistribucion), and carries its
-// placement over. Left to the next rebuild of the views, the mode and the
-// records disagreed until then, and whatever ran meanwhile read the records
-// in the wrong unit: a save wrote half-hour records under a whole-hour
-// header, a run or a paste laid a ring's members out at offsets of the
-// other unit. False when the rebuild failed: the mode, tables, frames and
-// sessions are then as they were. With salen, what the rebuild takes off
-// is added to it, named as a message lists lessons (LeccionEnMensaje, their
-// length in the unit they were built in), and the rebuild warns of
-// nothing; else, without avisar, its warning that sessions were taken off
-// is left to the caller.
+// franjas and the frames dosMarcos sets (or, the unit kept, by new tables
+// or frames). The rebuild turns each old ring into the records the same
+// data make now (each whole-hour record into its two halves, each ring
+// that fills whole hours joined back, AjustarRegistrosMedias), lays each
+// connection out as it was, its columns gone over to the new unit
+// (RestaurarDistribucion), and carries its placement over. Left to the next
+// rebuild of the views, the mode and the records disagreed until then, and
+// whatever ran meanwhile read the records in the wrong unit: a save wrote
+// half-hour records under a whole-hour header, a run or a paste laid a
+// ring's members out at offsets of the other unit. False when the rebuild
+// failed: the mode, tables, frames and sessions are then as they were. The
+// rebuild warns of nothing; with salen, what it takes off is added to it,
+// named as a message lists lessons (LeccionEnMensaje, their length in the
+// unit they were built in, with the subject, group, teacher and room their
+// line gives them now), and with lineas, the line of each.
 bool RehacerSesionesEnUnidad(const TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], bool medias, bool dosMarcos,
-                             bool avisar = true, std::vector<std::string>* salen = nullptr) {
+                             std::vector<std::string>* salen = nullptr, std::vector<int>* lineas = nullptr) {
   if (!HaySolucion || UltimaSesion < 0) return true;
   const uint8_t preparar = PrepararDatosActivo;
   const int unidadVieja = 2 - MediasHoras;
@@ -184,10 +191,12 @@ bool RehacerSesionesEnUnidad(const TFranjaMarco (&franjas)[NumMarcos][FranjasPor
       preparadas.Restaurar();
     } else {
       if (salen)
-        hecho = RegenerarNombrandoQuitadas(
-            *salen, [unidadVieja](const TSesion& x) { return LeccionEnMensaje(x, unidadVieja); });
+        hecho = RegenerarNombrandoQuitadas(*salen, [unidadVieja, lineas](const TSesion& x) {
+          if (lineas) lineas->push_back(x.Linea);
+          return LeccionEnMensaje(ConSusDatos(x), unidadVieja);
+        });
       else
-        hecho = RegenerarSesiones(avisar) == 1;
+        hecho = RegenerarSesiones(false) == 1;
       // A rebuild that fails puts back what it found, which this
       // preparation wrote: what was there before it comes back too.
       if (hecho)
@@ -205,37 +214,99 @@ bool RehacerSesionesEnUnidad(const TFranjaMarco (&franjas)[NumMarcos][FranjasPor
   return hecho;
 }
 
-// A lesson a change of the data takes off, named as it would stand with its
-// line's data now: the subject, group, teacher and room the change gives it
-// (a reassignment and a chosen teacher or room stay its own).
-TSesion ConSusDatos(const TSesion& x) {
-  TSesion y = x;
-  if (const TLineaAsig* l = AccederLineaAsig(x.Linea); l && l->Id != SinValor) {
-    y.NombreAsig = l->IndNombreAsig;
-    y.Grupo = l->IndGrupo;
-    y.Profesor = l->IndProfesor;
-    y.Aula = l->IndAula;
-  }
-  return y;
+// Whether the periods the sessions are placed by stand in the tables
+// franjas as they do in force: the clock minutes of every row of the day's
+// hours of both frames (each hour's in whole-hour mode, each half's in
+// half-hour mode). A row's text, label and the rows past the day are not
+// read by the placing.
+bool MismosPeriodos(const TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], bool medias) {
+  const int franjasDia = std::min(2 * NumHoras, static_cast<int>(FranjasPorMarco));
+  for (int f = 0; f < NumMarcos; ++f)
+    for (int k = 0; k < franjasDia; k += medias ? 1 : 2) {
+      TFranjaMarco nueva = franjas[f][k], vigente = FranjasMarco[f][k];
+      NormalizarFranja(nueva);
+      NormalizarFranja(vigente);
+      if (nueva.MinutoInicio != vigente.MinutoInicio || nueva.MinutosDuracion != vigente.MinutosDuracion)
+        return false;
+    }
+  return true;
 }
 
-// Half-hour mode switched at the OK with a timetable in memory, as one step
-// with the period tables and frames of e: the sessions are rebuilt in the
-// new unit, and when that takes lessons off, each is named before anything
-// is kept, as the change viewer names a lesson, and the user answers
-// Aceptar or Cancelar. Sessions that do not stand as the data now build
-// them (a teacher changed on a line and no rebuild since) are rebuilt over
-// the data first, in the unit in force, as a view would, and what that
-// takes off is named apart (SDatosQuita), with the teacher the change gives
-// it: the switch is not blamed for a lesson only the change of the data
-// displaces. ResultadoOK with the switch kept; ResultadoCancelar with the
-// sessions, the occupancy, the mode, the tables and the frames as they
-// were: cancelled, or the rebuild failed (said).
-int CambiarUnidad(TEntradasParametros& e) {
+// Whether the OK changes what the placed sessions stand by: the half-hour
+// mode, the two frames, or, with two frames, the clock time of a period
+// (frames that now overlap where they did not put a group, teacher or room
+// in two places). With one frame a cell is the clock, and the period
+// tables place nothing; the other values of the dialog move no session.
+bool CambiaColocacion(const TEntradasParametros& e) {
+  if (e.MediasHoras != (MediasHoras != 0) || e.UsarBandas != (DosMarcos != 0)) return true;
+  return DosMarcos && !MismosPeriodos(e.Franjas, e.MediasHoras);
+}
+
+// What keeps half-hour mode on (ComprobarMediasHoras' motivo 1 to 3), told
+// to the user; a session on a half hour is named.
+std::string TextoMediasHorasEnUso(int motivo, int sesion) {
+  if (motivo == 1)
+    return TextoDeMensaje("SAsigMediasHoras",
+                          "Se ha encontrado alguna asignatura que utiliza medias horas.\n No se puede cambiar esta "
+                          "opción.");
+  if (motivo == 2)
+    return TextoDeMensaje("SSesEnMedio",
+                          "Se han encontrado sesiones puestas en medias horas.\n No se puede cambiar esta opción.") +
+           "\n\n" + DescribirColocada(Sesiones[sesion]);
+  return TextoDeMensaje("STextEnMedio",
+                        "Se ha encontrado textos libres puestos en medias horas.\n No se puede cambiar esta opción.");
+}
+
+// Whether the sessions stand as the data build them by the period tables
+// and frames of e, the unit kept (SesionesAlDiaConLosDatos: each placed
+// ring where the judge lets it stand by them): a rebuild by them would take
+// nothing off and move nothing, so none is made, and the tables and frames
+// of e are put in force (on the 10,000-line school with two frames, an OK
+// that only made frame 1's periods shorter rebuilt the sessions: 500
+// million instructions, where this test costs 60). False with the tables
+// and frames in force as they were.
+bool AlDiaConMarcos(const TEntradasParametros& e) {
+  {
+    MarcosGuardados marcos;
+    std::memcpy(FranjasMarco, e.Franjas, sizeof FranjasMarco);
+    DosMarcos = e.UsarBandas;
+    CalcularMinutosFranjas();
+    CalcularSolapeFranjas();
+    if (SesionesAlDiaConLosDatos()) {
+      marcos.Conservar();
+      return true;
+    }
+  }
+  // The frames' minutes and overlaps of the tables in force again.
+  CalcularMinutosFranjas();
+  CalcularSolapeFranjas();
+  return false;
+}
+
+// The half-hour mode, period tables and frames of e applied at the OK to a
+// timetable in memory, as one step with them (CambiaColocacion): the
+// sessions are rebuilt by them (not when the unit is kept and they stand
+// by them already, AlDiaConMarcos), and when that takes lessons off, each is
+// named before anything is kept, as the change viewer names a lesson, and
+// the user answers Aceptar or Cancelar. Sessions that do not stand as the
+// data now build them (a teacher changed on a line and no rebuild since)
+// are rebuilt over the data first, with the parameters in force, as a view
+// would, and what that takes off is named apart (SDatosQuita), with the
+// teacher the change gives it: the new parameters are not blamed for a
+// lesson only the change of the data displaces. Half hours switched off
+// are judged on those sessions (ComprobarMediasHoras): a change of the
+// data may have taken off what lay on a half hour. ResultadoOK with the
+// parameters' sessions kept; ResultadoCancelar with the sessions, the
+// occupancy, the mode, the tables and the frames as they were, and e's
+// mode and frames as they are in force: cancelled, refused (said) or the
+// rebuild failed (said).
+int AplicarASesiones(TEntradasParametros& e) {
   if (!HaySolucion || UltimaSesion < 0) return ResultadoOK;
+  const bool cambiaUnidad = e.MediasHoras != (MediasHoras != 0);
+  if (!cambiaUnidad && AlDiaConMarcos(e)) return ResultadoOK;
   CopiaSolucion copia;
   if (!copia.Tomar()) {
-    MemoriaInsuficiente("EN MEDIAS HORAS");
+    MemoriaInsuficiente(cambiaUnidad ? "EN MEDIAS HORAS" : "EN MARCOS HORARIOS");
     return ResultadoCancelar;
   }
   bool mantener = false;
@@ -248,13 +319,25 @@ int CambiarUnidad(TEntradasParametros& e) {
       RegenerarNombrandoQuitadas(porDatos,
                                  [unidad](const TSesion& x) { return LeccionEnMensaje(ConSusDatos(x), unidad); });
     }
-    if (!RehacerSesionesEnUnidad(e.Franjas, e.MediasHoras, e.UsarBandas, false, &salen)) {
-      // A switch that fails puts back what it changed; the rebuild over the
+    int sesion = -1;
+    const int motivo = !e.MediasHoras && MediasHoras ? ComprobarMediasHoras(&sesion) : 0;
+    if (motivo) {
+      // Named as the data build it, before the copy comes back.
+      const std::string texto = TextoMediasHorasEnUso(motivo, sesion);
+      copia.Restaurar();
+      MostrarAtencion(texto);
+    } else if (!RehacerSesionesEnUnidad(e.Franjas, e.MediasHoras, e.UsarBandas, &salen)) {
+      // A rebuild that fails puts back what it changed; the rebuild over the
       // data before it is undone here.
       if (reconstruir) copia.Restaurar();
-      MostrarAtencion(TextoDeMensaje("SMediasHorasSinSesiones",
-                                     "No se han podido rehacer las sesiones con el cambio de medias horas.\n No se "
-                                     "puede cambiar esta opción."));
+      if (cambiaUnidad)
+        MostrarAtencion(TextoDeMensaje("SMediasHorasSinSesiones",
+                                       "No se han podido rehacer las sesiones con el cambio de medias horas.\n No se "
+                                       "puede cambiar esta opción."));
+      else
+        MostrarAtencion(TextoDeMensaje("SMarcosSinSesiones",
+                                       "No se han podido rehacer las sesiones con los nuevos marcos horarios.\n No "
+                                       "se pueden cambiar."));
     } else if (porDatos.empty() && salen.empty()) {
       mantener = true;
     } else {
@@ -269,6 +352,7 @@ int CambiarUnidad(TEntradasParametros& e) {
   CalcularMinutosFranjas();
   CalcularSolapeFranjas();
   e.MediasHoras = MediasHoras != 0;
+  e.UsarBandas = DosMarcos != 0;
   return ResultadoCancelar;
 }
 
@@ -290,21 +374,14 @@ int AceptarParametros(TEntradasParametros& e) {
     // The free texts that have lost their place go first, as the switch
     // would take them off.
     DepurarTextosLibres();
-    const int motivo = ComprobarMediasHoras(&sesion);
+    int motivo = ComprobarMediasHoras(&sesion);
+    // Sessions that a change of the data not yet rebuilt may move are
+    // judged once the switch has rebuilt them over the data
+    // (AplicarASesiones): a '½' taken out of a line leaves its old sessions
+    // on half hours until then.
+    if (motivo == 2 && MediasHoras && !SesionesActualizadas && !SesionesAlDiaConLosDatos()) motivo = 0;
     if (motivo) {
-      if (motivo == 1)
-        MostrarAtencion(TextoDeMensaje("SAsigMediasHoras",
-                                      "Se ha encontrado alguna asignatura que utiliza medias horas.\n No se puede "
-                                      "cambiar esta opción."));
-      else if (motivo == 2)
-        // The message names a session that lies on a half hour.
-        MostrarAtencion(TextoDeMensaje("SSesEnMedio", "Se han encontrado sesiones puestas en medias horas.\n No se "
-                                                      "puede cambiar esta opción.") +
-                        "\n\n" + DescribirColocada(Sesiones[sesion]));
-      else
-        MostrarAtencion(TextoDeMensaje("STextEnMedio",
-                                      "Se ha encontrado textos libres puestos en medias horas.\n No se puede "
-                                      "cambiar esta opción."));
+      MostrarAtencion(TextoMediasHorasEnUso(motivo, sesion));
       e.MediasHoras = true;
       return ResultadoCancelar;
     }
@@ -315,10 +392,19 @@ int AceptarParametros(TEntradasParametros& e) {
   // dialog's box does while it is shown.
   if (e.MediasHoras != (MediasHoras != 0)) PartirHoras(e.Franjas, e.Horas, e.MediasHoras);
 
-  // 3. The boxes that the data force on are ticked.
+  // 3. The boxes that the data force on are ticked. The lines' rooms are
+  // resolved as their preparation resolves them, the rooms indexed once
+  // (a scan of the rooms for each line, twice, cost some 240 million
+  // instructions at every OK on the 10,000-line school); the rooms' table
+  // does not change at this OK.
+  std::vector<int> aulas(static_cast<size_t>(std::max(NumLineasAsig, 0)));
+  {
+    ResolutorLineas resolutor;
+    for (int i = 0; i < NumLineasAsig; ++i) aulas[static_cast<size_t>(i)] = resolutor.Aula(LineasAsig[i]);
+  }
   for (int i = 0; i < NumLineasAsig; ++i) {
     const TLineaAsig& l = LineasAsig[i];
-    if (IndiceAula(l) == Variable) e.AulaIndet = true;
+    if (aulas[static_cast<size_t>(i)] == Variable) e.AulaIndet = true;
     if (l.IndProfesor == Variable) e.ProfIndet = true;
     if (l.NCONFLEX < Variable) e.ConexFlex = true;
   }
@@ -343,11 +429,11 @@ int AceptarParametros(TEntradasParametros& e) {
     }
   }
 
-  // The sessions of a timetable take the half-hour mode being set as one
-  // step with it; when they cannot, or the user will not have the lessons
-  // that must leave go, nothing changes.
-  if (e.MediasHoras != (MediasHoras != 0))
-    if (const int r = CambiarUnidad(e); r != ResultadoOK) return r;
+  // The sessions of a timetable take the half-hour mode, period tables and
+  // frames being set as one step with them; when they cannot, or the user
+  // will not have the lessons that must leave go, nothing changes.
+  if (CambiaColocacion(e))
+    if (const int r = AplicarASesiones(e); r != ResultadoOK) return r;
 
   // 6. Every check passed: the values are stored.
   for (int i = 0; i < NumCortes; ++i) Cortes[i] = e.Cortes[i];
@@ -355,7 +441,7 @@ int AceptarParametros(TEntradasParametros& e) {
   MinHorasDia = e.MinHoras;
   MediasHoras = e.MediasHoras;
   VistaPrGrAs = e.PrGrAs;
-  for (int i = 0; i < NumLineasAsig; ++i) LineasAsig[i].IndAula = IndiceAula(LineasAsig[i]);
+  for (int i = 0; i < NumLineasAsig; ++i) LineasAsig[i].IndAula = aulas[static_cast<size_t>(i)];
   ProfIndeterminado = e.ProfIndet;
   AulaIndeterminada = e.AulaIndet;
   AulasAlternativas = e.AulasAlter;
@@ -516,18 +602,53 @@ void PartirHoras(TFranjaMarco (&franjas)[NumMarcos][FranjasPorMarco], int horas,
     }
 }
 
-bool FijarMediasHoras(bool medias, bool avisar) {
+bool FijarMediasHoras(bool medias, bool preguntar) {
   const bool cambia = medias != (MediasHoras != 0);
   if (!cambia && SesionesEnUnidad()) return true;
   TFranjaMarco franjas[NumMarcos][FranjasPorMarco];
   std::memcpy(franjas, FranjasMarco, sizeof franjas);
   if (cambia) PartirHoras(franjas, NumHoras, medias);
-  if (!RehacerSesionesEnUnidad(franjas, medias, DosMarcos != 0, avisar)) return false;
-  std::memcpy(FranjasMarco, franjas, sizeof franjas);
-  MediasHoras = medias;
+  // The solution as it stands, for Cancelar at the question.
+  const bool conPregunta = preguntar && HaySolucion && UltimaSesion >= 0;
+  CopiaSolucion copia;
+  if (conPregunta && !copia.Tomar()) {
+    MemoriaInsuficiente("EN MEDIAS HORAS");
+    return false;
+  }
+  bool mantener = false, avisar = false;
+  {
+    MarcosGuardados marcos;
+    std::vector<std::string> salen;
+    std::vector<int> lineas;
+    mantener = RehacerSesionesEnUnidad(franjas, medias, DosMarcos != 0, conPregunta ? &salen : nullptr, &lineas);
+    // The lessons of the lines that hold '½' go as any lesson goes whose
+    // line the user changed: the user is told afterwards, as a view's
+    // rebuild tells it. A lesson of another line (a connection's block with
+    // a gap, which lasts another time in half hours) is one the user did
+    // not touch: every lesson the switch takes off is named first, as a
+    // change of the data takes it off, and Cancelar leaves everything as it
+    // was.
+    const bool otras = std::any_of(lineas.begin(), lineas.end(), [](int l) {
+      const TLineaAsig* linea = AccederLineaAsig(l);
+      return !linea || !LineaUsaMediasHoras(*linea);
+    });
+    if (mantener && otras) {
+      mantener = AceptarQuitadas(salen, "SParametrosQuita",
+                                 "Con los nuevos parámetros estas sesiones no tienen sitio y se quitarán:%s", {});
+      if (!mantener) copia.Restaurar();
+    } else {
+      avisar = !salen.empty();
+    }
+    if (mantener) marcos.Conservar();
+  }
+  if (mantener) {
+    std::memcpy(FranjasMarco, franjas, sizeof franjas);
+    MediasHoras = medias;
+  }
   CalcularMinutosFranjas();
   CalcularSolapeFranjas();
-  return true;
+  if (mantener && avisar) AvisarQuitadasPorDatos();
+  return mantener;
 }
 
 namespace {

@@ -77,10 +77,16 @@ void PartirHoras(model::TFranjaMarco (&franjas)[model::NumMarcos][model::Franjas
 // save wrote whole-hour records under a half-hour header. Records that are
 // not in the unit of medias (SesionesEnUnidad) are rebuilt also when the
 // mode is medias already: the document reader brings a file whose header
-// and records disagree to its mode so. False, with nothing changed, when
-// the records cannot be rebuilt. Without avisar, the rebuild's warning that
-// sessions were taken off is left to the caller.
-bool FijarMediasHoras(bool medias, bool avisar = true);
+// and records disagree to its mode so. With preguntar (a '½' typed into a
+// line brings the switch), when the rebuild takes off a lesson of a line
+// that holds no '½', every lesson it takes off is named before anything is
+// kept, under "Con los cambios efectuados en los datos ..." (SDatosQuita),
+// and the user answers Aceptar or Cancelar; when it takes off only lessons
+// of the lines that hold '½', the user is told afterwards, as a rebuild
+// after a change of the data tells it. Without preguntar, what was taken
+// off is left to the caller to tell. False, with nothing changed, when the
+// records cannot be rebuilt or the user cancels.
+bool FijarMediasHoras(bool medias, bool preguntar = true);
 
 // The period tables follow the structure editor: a new empty hour before
 // hour index a, or hour index a deleted, in both frames. The rows of the

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string motivo;
   if (shell::AnalizarDocumento(bytes, doc, motivo) != shell::TResultadoLectura::Correcto) return 0;
   shell::CargarDocumento(doc);
-  shell::FijarMediasHoras(model::MediasHoras != 0);
+  shell::FijarMediasHoras(model::MediasHoras != 0, false);
   model::PrepararDatos();
   const std::string imagen = shell::ImagenDocumento();
   return imagen.empty() ? 0 : 0;

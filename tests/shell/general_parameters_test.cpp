@@ -116,11 +116,15 @@ TEST_F(GeneralParametersTest, EachOkStepCheckRefusesItsBadInput) {
        [](shell::TFormParaGen& f) { f.CBMediasHoras->setChecked(false); },
        "Se ha encontrado alguna asignatura que utiliza medias horas.\n No se puede cambiar esta opción.",
        shell::ResultadoCancelar, 1, [] { EXPECT_EQ(1, MediasHoras); }},
+      // The sessions stand as their data build them: the switch judges them
+      // as they are.
       {"half hours off with a session on a second half hour",
        [] {
          MediasHoras = HaySolucion = 1;
-         UltimaSesion = 0;
-         Sesiones[0].Celda = CeldaDeDiaFranja(1, 3);
+         ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+         ColocarSesion(0, CeldaDeDiaFranja(1, 3));
+         ASSERT_EQ(CeldaDeDiaFranja(1, 3), Sesiones[0].Celda);
+         shell::SesionesActualizadas = 1;
        },
        [](shell::TFormParaGen& f) { f.CBMediasHoras->setChecked(false); },
        "Se han encontrado sesiones puestas en medias horas.\n No se puede cambiar esta opción.",
@@ -284,11 +288,17 @@ TEST_F(GeneralParametersTest, HalfHoursSplitEachHourIntoTwoHalvesOfItsOwnTime) {
   EXPECT_TRUE(Boxes().empty()) << Boxes();
 }
 
+// The lines' rooms are resolved again at the OK: two rooms are the
+// indeterminate room (its box ticked), one a room's index, whatever the
+// index held before.
 TEST_F(GeneralParametersTest, ValidEntriesAreStoredAndForcedOptionsTicked) {
   testsupport::SetCuts({});
   LineasAsig[1].IndProfesor = Variable;
   std::memcpy(Profesores[0].CodigosPref, "Ax02", 4);
-  bool profIndet = false;
+  std::strcpy(LineasAsig[testsupport::LEN1A].AULA[1], "LAB");
+  std::strcpy(LineasAsig[testsupport::MAT1B].AULA[0], "LAB");
+  LineasAsig[testsupport::MAT1B].IndAula = SinValor;
+  bool profIndet = false, aulaIndet = false;
   const int r = Run({[&](shell::TFormParaGen& f) {
     f.EdCorte[0]->setValue(3);
     f.EdCorte[1]->setValue(5);
@@ -296,8 +306,15 @@ TEST_F(GeneralParametersTest, ValidEntriesAreStoredAndForcedOptionsTicked) {
     f.CBPrGrAs->setChecked(true);
     PressOK(f);
     profIndet = f.CBProfIndet->isChecked();
+    aulaIndet = f.CBAulaIndet->isChecked();
   }});
   EXPECT_EQ(shell::ResultadoOK, r);
+  EXPECT_TRUE(aulaIndet);
+  EXPECT_EQ(1, AulaIndeterminada);
+  EXPECT_EQ(1, AulasAlternativas);
+  EXPECT_EQ(Variable, LineasAsig[testsupport::LEN1A].IndAula);
+  EXPECT_EQ(2, LineasAsig[testsupport::MAT1B].IndAula);
+  EXPECT_EQ(0, LineasAsig[testsupport::MAT1A].IndAula);
   EXPECT_EQ(3, NumTramos);
   EXPECT_EQ(4, MaxHorasDia);
   EXPECT_EQ(1, shell::VistaPrGrAs);

@@ -276,6 +276,23 @@ class HalfHourSwitchTest : public testsupport::RunViewTest {
     Generar();
     return f;
   }
+  // The school of that shape with its timetable, antes done to it before
+  // its timetable is made (which is then made again), despues after (then
+  // rebuilt).
+  testsupport::FeaturesSchool Escuela(FeaturesVariant v,
+                                      const std::function<void(const testsupport::FeaturesSchool&)>& antes,
+                                      const std::function<void(const testsupport::FeaturesSchool&)>& despues) {
+    const testsupport::FeaturesSchool f = Escuela(v);
+    if (antes) {
+      antes(f);
+      Generar();
+    }
+    if (despues) {
+      despues(f);
+      EXPECT_EQ(1, RegenerarSesiones());
+    }
+    return f;
+  }
   // "Poner todas" from a fresh table of sessions, as the generation dialog
   // starts it.
   void Generar() {
@@ -830,15 +847,7 @@ std::vector<FormaConexion> FormasConexion() {
 TEST_F(HalfHourSwitchTest, TheSwitchKeepsEveryShapeOfAConnection) {
   for (const FormaConexion& forma : FormasConexion()) {
     SCOPED_TRACE(std::string(forma.nombre) + (forma.escuela == FeaturesVariant::TwoFrames ? ", two frames" : ""));
-    const testsupport::FeaturesSchool f = Escuela(forma.escuela);
-    if (forma.antes) {
-      forma.antes(f);
-      Generar();
-    }
-    if (forma.despues) {
-      forma.despues(f);
-      ASSERT_EQ(1, RegenerarSesiones());
-    }
+    const testsupport::FeaturesSchool f = Escuela(forma.escuela, forma.antes, forma.despues);
     std::vector<int> conectadas = f.lineasConexion;
     conectadas.insert(conectadas.end(), f.lineasFlexible.begin(), f.lineasFlexible.end());
     ASSERT_GE(LeccionesDe(conectadas).size(), 4u) << "the connections are not placed";
@@ -1377,3 +1386,226 @@ INSTANTIATE_TEST_SUITE_P(Shapes, HalfHourSequenceTest,
                                            FeaturesVariant::TwoFramesRoomOfTwo),
                          [](const ::testing::TestParamInfo<FeaturesVariant>& i) { return testsupport::FeaturesVariantName(i.param); });
 
+
+namespace {
+
+// The general parameters' OK with frame 1's periods moved by minutos and
+// made menos minutes shorter.
+int MoverMarco1(int minutos, int menos = 0) {
+  shell::TEntradasParametros e = shell::LeerParametros();
+  for (TFranjaMarco& f : e.Franjas[1]) {
+    const auto [inicio, duracion] = Periodo(f);
+    if (inicio < 0) continue;
+    char texto[16];
+    std::snprintf(texto, sizeof texto, "%02d:%02d", (inicio + minutos) / 60, (inicio + minutos) % 60);
+    std::memcpy(f.Inicio.Texto, texto, 5);
+    const int n = std::snprintf(texto, sizeof texto, "%d", duracion - menos);
+    std::memset(f.Duracion.Texto, 0, sizeof f.Duracion.Texto);
+    std::memcpy(f.Duracion.Texto, texto, static_cast<size_t>(n));
+    f.Duracion.Longitud = static_cast<uint8_t>(n);
+  }
+  return shell::AceptarParametros(e);
+}
+
+}  // namespace
+
+// The period tables alone changed at the OK with a timetable in memory:
+// with two frames, frame 1 an hour later makes lessons of the two frames
+// that did not meet meet (a teacher of both groups in two places). Each
+// lesson that must go is named before anything is kept, as the half-hour
+// switch names them; Cancelar leaves the document, the tables and the
+// dialog's boxes as they were; Aceptar takes off exactly the lessons named,
+// and the timetable then stands by the new tables, so that the views' next
+// rebuild takes nothing off. Before, the OK kept the tables and the
+// clashing lessons without a word, and the next rebuild took them off
+// saying only "algunas sesiones". With one frame a cell is the clock: the
+// tables move no lesson, and nothing is asked; nor with two when frame 1's
+// periods are only made shorter, and the same periods meet.
+TEST_F(HalfHourSwitchTest, NewPeriodTimesNameTheLessonsTheyTakeOffFirstAndCanBeCancelled) {
+  struct Caso {
+    FeaturesVariant v;
+    int minutos, menos;
+  };
+  for (const Caso caso : {Caso{FeaturesVariant::TwoFrames, 60, 0}, Caso{FeaturesVariant::TwoFramesHalfHours, 60, 0},
+                          Caso{FeaturesVariant::Plain, 60, 0}, Caso{FeaturesVariant::TwoFrames, 0, 10}}) {
+    const FeaturesVariant v = caso.v;
+    const bool pregunta = v != FeaturesVariant::Plain && caso.menos == 0;
+    SCOPED_TRACE(std::string(testsupport::FeaturesVariantName(v)) + (caso.menos ? ", shorter" : ", later"));
+    Escuela(v);
+    shell::SesionesActualizadas = 1;
+    const std::string antes = Todo();
+    const Documento foto = Foto();
+    const std::vector<Leccion> lecciones = LeccionesNombradas();
+    for (const platform::Answer respuesta : {platform::Answer::Cancel, platform::Answer::Ok}) {
+      ui->boxes.clear();
+      ui->answers = {respuesta};
+      const int r = MoverMarco1(caso.minutos, caso.menos);
+      ui->answers.clear();
+      if (!pregunta) {
+        EXPECT_EQ(shell::ResultadoOK, r);
+        EXPECT_TRUE(ui->boxes.empty()) << Cajas(ui.recorder);
+        EXPECT_TRUE(SiguenONombradas(lecciones, ""));
+        EXPECT_TRUE(Entero());
+        EXPECT_TRUE(testsupport::CheckRebuildsMoveNothing(true));
+        break;
+      }
+      ASSERT_EQ(1u, ui->boxes.size()) << Cajas(ui.recorder);
+      const std::string texto = ui->boxes[0].text;
+      EXPECT_EQ(platform::Buttons::OkCancel, ui->boxes[0].buttons);
+      EXPECT_EQ(0u, texto.rfind("Con los nuevos par\xE1metros estas sesiones no tienen sitio", 0)) << texto;
+      if (respuesta == platform::Answer::Cancel) {
+        EXPECT_EQ(shell::ResultadoCancelar, r);
+        EXPECT_TRUE(antes == Todo()) << "cancelled at its question, the OK changed the document";
+        EXPECT_TRUE(foto == Foto());
+        EXPECT_TRUE(Entero());
+        continue;
+      }
+      EXPECT_EQ(shell::ResultadoOK, r);
+      EXPECT_TRUE(SiguenONombradas(lecciones, texto));
+      EXPECT_TRUE(Entero());
+      EXPECT_TRUE(testsupport::CheckRebuildsMoveNothing(true));
+    }
+  }
+}
+
+// Half hours switched off after the '½' was taken out of the lines, the
+// sessions not rebuilt since: the old sessions of those lines still lie on
+// half hours, but the switch rebuilds over the data first, and is judged on
+// what that leaves. What the change of the data takes off is named apart;
+// Cancelar leaves everything as it was, Aceptar switches. Before, the
+// switch was refused for sessions the data no longer build. A session the
+// data still build on a half hour refuses it after that rebuild, changing
+// nothing.
+TEST_F(HalfHourSwitchTest, SwitchedOffAfterTheDataLostTheirHalfHoursIsJudgedOnWhatTheDataBuild) {
+  for (const bool apartada : {false, true}) {
+    SCOPED_TRACE(apartada ? "a half of an hour moved apart" : "only the lines' half hours");
+    const testsupport::FeaturesSchool f = Escuela(FeaturesVariant::HalfHours);
+    if (apartada) {
+      // MAT 1A's first lesson split, its second half moved to the second
+      // half of another hour.
+      const int s = AnilloColocado(f.tiny.lineas[0]);
+      ASSERT_GE(s, 0);
+      const int segunda = Sesiones[s].Siguiente;
+      DisgregarSesion(s);
+      QuitarSesion(segunda);
+      bool puesta = false;
+      for (int c = 1; c < 2 * NumDias * NumHoras && !puesta; c += 2) {
+        ColocarSesion(segunda, c);
+        puesta = AnilloEntero(segunda);
+        if (!puesta) QuitarSesion(segunda);
+      }
+      ASSERT_TRUE(puesta);
+      RecontarUsosAsigProf();
+    }
+    for (const int l : f.lineasMedias)
+      for (char* texto : {LineasAsig[l].NHORAS, LineasAsig[l].SESI, LineasAsig[l].SESICON}) {
+        char* const fin = texto + std::strlen(texto);
+        std::fill(std::remove(texto, fin, '\xBD'), fin, 0);
+      }
+    shell::SesionesActualizadas = 0;
+    ASSERT_EQ(2, ComprobarMediasHoras());
+    const std::string antes = Todo();
+    const std::vector<Leccion> lecciones = LeccionesNombradas();
+    for (const platform::Answer respuesta : {platform::Answer::Cancel, platform::Answer::Ok}) {
+      ui->boxes.clear();
+      ui->answers = {respuesta};
+      const int r = Cambiar(false);
+      ui->answers.clear();
+      ASSERT_EQ(1u, ui->boxes.size()) << Cajas(ui.recorder);
+      const std::string texto = ui->boxes[0].text;
+      EXPECT_TRUE(Entero());
+      if (apartada) {
+        EXPECT_EQ(shell::ResultadoCancelar, r);
+        EXPECT_TRUE(antes == Todo()) << "a refused switch changed the document";
+        EXPECT_NE(std::string::npos, texto.find("sesiones puestas en medias horas")) << texto;
+        break;
+      }
+      EXPECT_EQ(0u, texto.rfind("Con los cambios efectuados en los datos", 0)) << texto;
+      if (respuesta == platform::Answer::Cancel) {
+        EXPECT_EQ(shell::ResultadoCancelar, r);
+        EXPECT_TRUE(antes == Todo()) << "a switch cancelled at its question changed the document";
+        continue;
+      }
+      EXPECT_EQ(shell::ResultadoOK, r);
+      EXPECT_EQ(0, MediasHoras);
+      EXPECT_TRUE(SiguenONombradas(lecciones, texto));
+      EXPECT_TRUE(Entero());
+    }
+  }
+}
+
+// A '½' typed into a line of a whole-hour timetable switches half hours on
+// at the lines' validation. Over every shape of a connection the switch
+// keeps every lesson of the other lines (the changed line's own lessons go
+// as a change of the data takes them off, told afterwards). A connection's
+// block with a gap is another block in half hours, where the gap lasts
+// half an hour: its lessons must go, and are named first; Cancelar leaves
+// the document as it was, in whole hours, also through the rebuild a view
+// then makes. Before, the switch took them off and then said only that
+// some sessions had been taken off.
+TEST_F(HalfHourSwitchTest, AHalfHourTypedIntoALineNamesTheOtherLessonsTheSwitchTakesOffFirst) {
+  std::vector<FormaConexion> formas = FormasConexion();
+  formas.push_back({"a fixed connection's block with a gap", FeaturesVariant::Plain,
+                    [](const testsupport::FeaturesSchool& f) {
+                      for (int l : f.lineasConexion) std::strcpy(LineasAsig[l].SESICON, "(1.1)");
+                    },
+                    {}});
+  const int cie = 3;  // CIE 1A, "21": taught as two sessions of an hour and a half
+  for (const FormaConexion& forma : formas) {
+    // With two frames the features school's data have warnings, which the
+    // data check of the switch's rebuild asks about: the one-frame shapes
+    // show the road (TheSwitchKeepsEveryShapeOfAConnection runs the same
+    // switch over both).
+    if (forma.escuela != FeaturesVariant::Plain) continue;
+    const bool hueco = &forma == &formas.back();
+    SCOPED_TRACE(forma.nombre);
+    const testsupport::FeaturesSchool f = Escuela(forma.escuela, forma.antes, forma.despues);
+    // The indeterminate teacher's row offers one group, as its one line
+    // needs, so that the data validate clean.
+    AsigProfs[f.filaAsigProf].NGR[1] = 0;
+    ASSERT_STREQ("21", LineasAsig[cie].SESI);
+    auto otras = [&] {
+      Reloj v = PorReloj();
+      std::erase_if(v, [&](const auto& p) { return std::get<0>(p) == cie; });
+      return v;
+    };
+    const Reloj antes = otras();
+    std::strcpy(LineasAsig[cie].SESI, "1\xBD" "1\xBD");
+    editors::ValidacionActiva = 1;
+    for (const platform::Answer respuesta : {platform::Answer::Cancel, platform::Answer::Ok}) {
+      const std::string todo = Todo();
+      const std::vector<Leccion> lecciones = LeccionesNombradas();
+      ui->boxes.clear();
+      ui->answers = {respuesta};
+      editors::ValidarLineasAsig();
+      ui->answers.clear();
+      std::string pregunta;
+      for (const auto& caja : ui->boxes)
+        if (caja.buttons == platform::Buttons::OkCancel) pregunta += caja.text;
+      if (!hueco) {
+        EXPECT_EQ("", pregunta);
+        EXPECT_EQ(1, MediasHoras);
+        EXPECT_EQ(antes, otras()) << "missing:" << Mostrar(antes);
+        EXPECT_TRUE(Entero());
+        break;
+      }
+      EXPECT_EQ(0u, pregunta.rfind("Con los cambios efectuados en los datos", 0)) << pregunta;
+      if (respuesta == platform::Answer::Cancel) {
+        EXPECT_EQ(0, MediasHoras);
+        EXPECT_TRUE(todo == Todo()) << "cancelled at its question, the switch changed the document";
+        // The rebuild a view makes validates the lines, and switches
+        // nothing: the lessons of the other lines stay.
+        ui->boxes.clear();
+        ASSERT_EQ(1, RegenerarSesiones());
+        EXPECT_EQ(0, MediasHoras);
+        EXPECT_EQ(antes, otras());
+        EXPECT_TRUE(Entero());
+        continue;
+      }
+      EXPECT_EQ(1, MediasHoras);
+      EXPECT_TRUE(SiguenONombradas(lecciones, pregunta));
+      EXPECT_TRUE(Entero());
+    }
+    editors::ValidacionActiva = 0;
+  }
+}
