@@ -260,6 +260,8 @@ int Combinar(const std::string& primero, const std::string& segundo, platform::R
 
 class HalfHourSwitchTest : public testsupport::RunViewTest {
  protected:
+  void IdaYVueltaSinPerder(const std::vector<testsupport::ClockLesson>& lecciones,
+                           const std::vector<testsupport::PlacedLesson>& registros);
 
   // A features school with its period tables and its sessions generated
   // ("Poner todas"), the document named.
@@ -719,6 +721,28 @@ std::string Cajas(const platform::RecordingUi& ui) {
 
 }  // namespace
 
+// Half hours switched on, then off: each switch says nothing and keeps
+// every lesson at its time (lecciones), and off again gives back every
+// placement as it was (registros).
+void HalfHourSwitchTest::IdaYVueltaSinPerder(const std::vector<testsupport::ClockLesson>& lecciones,
+                                             const std::vector<testsupport::PlacedLesson>& registros) {
+  platform::RecordingUi& ui = this->ui.recorder;
+  ui.boxes.clear();
+  ASSERT_EQ(shell::ResultadoOK, Cambiar(true));
+  EXPECT_EQ(1, MediasHoras);
+  EXPECT_TRUE(ui.boxes.empty()) << Cajas(ui);
+  EXPECT_EQ(lecciones, testsupport::ClockLessons())
+      << testsupport::MissingClockLessons(lecciones, testsupport::ClockLessons());
+  EXPECT_TRUE(testsupport::CheckRebuildsMoveNothing(true));
+  EXPECT_TRUE(Entero());
+  ASSERT_EQ(shell::ResultadoOK, Cambiar(false));
+  EXPECT_TRUE(ui.boxes.empty()) << Cajas(ui);
+  EXPECT_EQ(lecciones, testsupport::ClockLessons());
+  EXPECT_EQ(registros, testsupport::PlacedLessons());
+  EXPECT_TRUE(testsupport::CheckRebuildsMoveNothing(true));
+  EXPECT_TRUE(Entero());
+}
+
 // A flexible connection whose two lines share a teacher is laid out with
 // each line in columns of its own; given TEC 1B another teacher, the
 // rebuild keeps that layout and every placed lesson. Half hours switched on
@@ -738,21 +762,7 @@ TEST_F(HalfHourSwitchTest, AFlexibleConnectionLaidApartKeepsItsLessonsThroughThe
   EXPECT_TRUE(ui->boxes.empty()) << Cajas(ui.recorder);
   const auto tec = LeccionesDe(f.lineasFlexible);
   ASSERT_EQ(4u, tec.size()) << "the flexible connection is not all placed";
-  const auto lecciones = testsupport::ClockLessons();
-  const auto registros = testsupport::PlacedLessons();
-  ASSERT_EQ(shell::ResultadoOK, Cambiar(true));
-  EXPECT_EQ(1, MediasHoras);
-  EXPECT_TRUE(ui->boxes.empty()) << Cajas(ui.recorder);
-  EXPECT_EQ(lecciones, testsupport::ClockLessons())
-      << testsupport::MissingClockLessons(lecciones, testsupport::ClockLessons());
-  EXPECT_TRUE(testsupport::CheckRebuildsMoveNothing(true));
-  EXPECT_TRUE(Entero());
-  ASSERT_EQ(shell::ResultadoOK, Cambiar(false));
-  EXPECT_TRUE(ui->boxes.empty()) << Cajas(ui.recorder);
-  EXPECT_EQ(lecciones, testsupport::ClockLessons());
-  EXPECT_EQ(registros, testsupport::PlacedLessons());
-  EXPECT_TRUE(testsupport::CheckRebuildsMoveNothing(true));
-  EXPECT_TRUE(Entero());
+  IdaYVueltaSinPerder(testsupport::ClockLessons(), testsupport::PlacedLessons());
 }
 
 // A rebuild in half hours keeps a flexible connection's lessons when one of
@@ -853,19 +863,7 @@ TEST_F(HalfHourSwitchTest, TheSwitchKeepsEveryShapeOfAConnection) {
     ASSERT_GE(LeccionesDe(conectadas).size(), 4u) << "the connections are not placed";
     const auto lecciones = testsupport::ClockLessons();
     const auto registros = testsupport::PlacedLessons();
-    ui->boxes.clear();
-    ASSERT_EQ(shell::ResultadoOK, Cambiar(true));
-    EXPECT_TRUE(ui->boxes.empty()) << Cajas(ui.recorder);
-    EXPECT_EQ(lecciones, testsupport::ClockLessons())
-        << testsupport::MissingClockLessons(lecciones, testsupport::ClockLessons());
-    EXPECT_TRUE(testsupport::CheckRebuildsMoveNothing(true));
-    EXPECT_TRUE(Entero());
-    ASSERT_EQ(shell::ResultadoOK, Cambiar(false));
-    EXPECT_TRUE(ui->boxes.empty()) << Cajas(ui.recorder);
-    EXPECT_EQ(registros, testsupport::PlacedLessons());
-    EXPECT_EQ(lecciones, testsupport::ClockLessons());
-    EXPECT_TRUE(testsupport::CheckRebuildsMoveNothing(true));
-    EXPECT_TRUE(Entero());
+    IdaYVueltaSinPerder(lecciones, registros);
   }
 }
 
@@ -1434,7 +1432,7 @@ TEST_F(HalfHourSwitchTest, NewPeriodTimesNameTheLessonsTheyTakeOffFirstAndCanBeC
     Escuela(v);
     shell::SesionesActualizadas = 1;
     const std::string antes = Todo();
-    const Documento foto = Foto();
+    const Documento foto = FotoMedias();
     const std::vector<Leccion> lecciones = LeccionesNombradas();
     for (const platform::Answer respuesta : {platform::Answer::Cancel, platform::Answer::Ok}) {
       ui->boxes.clear();
@@ -1456,7 +1454,7 @@ TEST_F(HalfHourSwitchTest, NewPeriodTimesNameTheLessonsTheyTakeOffFirstAndCanBeC
       if (respuesta == platform::Answer::Cancel) {
         EXPECT_EQ(shell::ResultadoCancelar, r);
         EXPECT_TRUE(antes == Todo()) << "cancelled at its question, the OK changed the document";
-        EXPECT_TRUE(foto == Foto());
+        EXPECT_TRUE(foto == FotoMedias());
         EXPECT_TRUE(Entero());
         continue;
       }
@@ -1585,7 +1583,7 @@ TEST_F(HalfHourSwitchTest, AHalfHourTypedIntoALineNamesTheOtherLessonsTheSwitchT
       if (!hueco) {
         EXPECT_EQ("", pregunta);
         EXPECT_EQ(1, MediasHoras);
-        EXPECT_EQ(antes, otras()) << "missing:" << Mostrar(antes);
+        EXPECT_EQ(antes, otras()) << "missing:" << MostrarMedias(antes);
         EXPECT_TRUE(Entero());
         break;
       }
