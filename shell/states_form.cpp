@@ -182,7 +182,19 @@ TFormRespaldo::TFormRespaldo(QWidget* owner) : QDialog(owner) {
   h->addWidget(BOK);
   h->addWidget(BCancelar);
   v->addLayout(h);
-  connect(BOK, &QPushButton::clicked, this, &QDialog::accept);
+  // OK takes only a name of a file of the current folder, the rule a
+  // settings file's name is read by; otherwise it says so and the dialog
+  // stays open.
+  connect(BOK, &QPushButton::clicked, this, [this] {
+    if (NombreRespaldoValido(platform::toCp1252(EdArchivo->text()))) {
+      accept();
+      return;
+    }
+    MostrarAtencion(TextoDeMensaje("SNombreRespaldo",
+                                   "El nombre de la copia de seguridad ha de ser el de un archivo de la carpeta: "
+                                   "no puede estar vacío ni llevar \"/\", \"\\\", \":\" ni \"..\"."));
+    EdArchivo->setFocus();
+  });
   connect(BCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -97,7 +97,7 @@ std::string GuardarRespaldo() {
   // The file refused, or every name of the copy taken by copies kept or
   // files that are not the program's: the start folder.
   const std::string refusada =
-      ruta.empty() ? platform::joinPath(carpeta, std::string(NombreRespaldo) + ".DAT") : ruta;
+      ruta.empty() ? platform::joinPath(carpeta, NombreCopiaRespaldo(1)) : ruta;
   const std::string otra = RespaldoLibreEn(platform::startFolder());
   platform::WriteFailure falloOtra;
   const bool escrita = !otra.empty() && otra != ruta && GuardarCopia(otra, &falloOtra) == 1;

@@ -307,11 +307,14 @@ bool Libre(const std::string& ruta, const std::vector<TEjecucion>& otras) {
 
 bool CopiaLibre(const std::string& ruta) { return Libre(ruta, OtrasEjecuciones()); }
 
+std::string NombreCopiaRespaldo(int n) {
+  return platform::cp1252ToUtf8(NombreRespaldo) + (n == 1 ? "" : std::to_string(n)) + ".DAT";
+}
+
 std::string RespaldoLibreEn(const std::string& carpeta) {
   const std::vector<TEjecucion> otras = OtrasEjecuciones();
   for (int n = 1; n <= 99; ++n) {
-    const std::string nombre = std::string(NombreRespaldo) + (n == 1 ? "" : std::to_string(n)) + ".DAT";
-    const std::string ruta = platform::findFileNoCase(carpeta, nombre);
+    const std::string ruta = platform::findFileNoCase(carpeta, NombreCopiaRespaldo(n));
     if (Libre(ruta, otras)) return ruta;
   }
   return {};
@@ -369,7 +372,7 @@ void CopiaAbierta(const std::string& ruta) {
 
 std::vector<std::string> CopiasPorAvisar() {
   std::vector<std::string> rutas;
-  const std::string nombreAyuda = std::string(NombreRespaldo) + ".DAT";
+  const std::string nombreAyuda = NombreCopiaRespaldo(1);
   for (const TEjecucion& e : OtrasEjecuciones()) {
     if (e.estado == TEstado::EnMarcha) continue;
     CambiarOtra(e.id, [&](TEjecucion& r) {

@@ -26,6 +26,10 @@ namespace shell {
 // another running program's copy, or a copy kept from a run that did not
 // end normally.
 bool CopiaLibre(const std::string& ruta);
+// The file name of copy n: NombreRespaldo.DAT for 1, NombreRespaldo2.DAT
+// for 2 ... The settings keep the name in code page 1252; the file is named
+// in UTF-8, as the file dialogs read names.
+std::string NombreCopiaRespaldo(int n);
 // The first free place for this run's copy in carpeta (CopiaLibre):
 // NombreRespaldo.DAT, else NombreRespaldo2.DAT, NombreRespaldo3.DAT ... up to
 // 99, each spelled as a file of that name is there in any case; empty when

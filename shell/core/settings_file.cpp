@@ -122,13 +122,6 @@ int TipoDeVista(const TConfigVista& config) {
 
 void FijarCodigo(char (&codigo)[LongCodigoElemento], const char* texto) { Copiar(codigo, texto); }
 
-// The autosave name is taken from a file only when it is a bare file name.
-bool NombreSimple(const char* nombre) {
-  if (!*nombre) return false;
-  if (std::strchr(nombre, '/') || std::strchr(nombre, '\\') || std::strchr(nombre, ':')) return false;
-  return std::strstr(nombre, "..") == nullptr;
-}
-
 std::string CarpetaActualConBarra() {
   std::string carpeta = platform::currentFolder();
   if (carpeta.empty() || carpeta.back() != '/') carpeta += '/';
@@ -402,6 +395,12 @@ std::string AjustesEnOtroCaso(const TNombreAjustes& n) {
 }
 
 }  // namespace
+
+bool NombreRespaldoValido(std::string_view nombre) {
+  if (nombre.empty()) return false;
+  if (nombre.find_first_of("/\\:") != std::string_view::npos) return false;
+  return nombre.find("..") == std::string_view::npos;
+}
 
 std::string RutaConfiguracionDocumento(const std::string& documento) {
   const TNombreAjustes n = NombreAjustes(documento);
@@ -744,7 +743,7 @@ void AplicarConfiguracion(const TConfiguracionLeida& leida, int modo) {
     }
     char respaldo[LongNombreRespaldo];
     Texto(r, respaldo, LongNombreRespaldo);
-    Copiar(NombreRespaldo, NombreSimple(respaldo) ? respaldo : "RESPALDO");
+    Copiar(NombreRespaldo, NombreRespaldoValido(respaldo) ? respaldo : "RESPALDO");
     const double intervalo = r.f64();
     IntervaloRespaldo = !(intervalo >= 1) ? 1.0 : intervalo > 100000 ? 100000.0 : intervalo;
     int rejilla[10];

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -110,7 +111,12 @@ inline constexpr int TamConfiguracionGlobal = TamConfiguracionDocumento + NumHis
 static_assert(TamConfiguracionDocumento == 30466 && TamConfiguracionGlobal == 32026);
 inline constexpr uint64_t TamMaximoConfiguracion = TamConfiguracionGlobal;
 
-extern char NombreRespaldo[LongNombreRespaldo];  // base name of the autosave copy
+extern char NombreRespaldo[LongNombreRespaldo];  // base name of the autosave copy (code page 1252)
+// Whether a base name of the autosave copy names a file of the current
+// folder: not empty, without a folder separator, a drive's colon or "..".
+// A name read from a settings file that is not becomes "RESPALDO"; the
+// backup dialog refuses it.
+bool NombreRespaldoValido(std::string_view nombre);
 extern double IntervaloRespaldo;                 // minutes
 extern std::string UltimoDirectorio;             // last data folder (UTF-8)
 extern char PlantillaActual[LongPlantilla];

@@ -953,6 +953,24 @@ TEST_F(CrashCopiesTest, TheAutosaveNeverWritesAFileTheUserSaved) {
   EXPECT_FALSE(Leer("otra/RESPALDO2.DAT").empty());
 }
 
+// A copy under a name the user gave with a letter of the code page (ñ) is
+// written under that name as the file system spells it, and after a crash
+// it opens: it was written under the code page's byte, a name the program's
+// file dialogs could not open.
+TEST_F(CrashCopiesTest, ACopyNamedWithAnEnyeIsWrittenAsSpelledAndOpensAfterACrash) {
+  Abrir(dir.file("x.DAT"));
+  std::strcpy(shell::NombreRespaldo, "Copia a\xF1o");  // as the settings keep it
+  CambiarYEsperar();
+  std::strcpy(shell::NombreRespaldo, "RESPALDO");
+  const std::string copia = Leer("Copia año.DAT");
+  ASSERT_FALSE(copia.empty());
+  EXPECT_FALSE(Leer("Copia año.CFG").empty());
+  ASSERT_NO_FATAL_FAILURE(FalloYArranque());
+  EXPECT_NE(Avisos().find(dir.file("Copia año.DAT")), std::string::npos) << Avisos();
+  ASSERT_NO_FATAL_FAILURE(Abrir(dir.file("Copia año.DAT")));
+  EXPECT_TRUE(Leer("Copia año.DAT") == copia);
+}
+
 // The two roads of a crash in processes killed as a crash kills them
 // (SIGKILL): each run is this test program started again, running the real
 // main window as the program starts it, with steps given in its

@@ -1089,6 +1089,53 @@ TEST_F(MainWindowTest, BackupDialogTakesTheNameAndIntervalOnlyOnOk) {
   }
 }
 
+// The copy's name is that of a file of the current folder, spelled as
+// typed: the settings keep it in code page 1252, and the copy is named in
+// the file system's UTF-8 ("Copia año" wrote "Copia a\xF1o.DAT", a name the
+// file dialogs can neither show nor open). A name that is no file of the
+// folder (empty, with a folder or a drive in it, or "..") is refused with a
+// message and the dialog stays open, the name as it was: an empty one wrote
+// ".DAT", and "../fuera" a copy outside the folder.
+TEST_F(MainWindowTest, BackupDialogTakesOnlyTheNameOfAFileOfTheFolder) {
+  const struct {
+    const char* escrito;   // typed, UTF-8
+    const char* guardado;  // as the settings keep it; none when refused
+    const char* archivo;   // the copy's file
+  } casos[] = {{"Copia año", "Copia a\xF1o", "Copia año.DAT"},
+               {"", nullptr, nullptr},
+               {"sub/x", nullptr, nullptr},
+               {"../fuera", nullptr, nullptr},
+               {"a\\b", nullptr, nullptr},
+               {"c:x", nullptr, nullptr}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.escrito);
+    std::strcpy(shell::NombreRespaldo, "RESPALDO");
+    ui->boxes.clear();
+    bool sigueAbierto = false;
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      auto& r = dynamic_cast<shell::TFormRespaldo&>(d);
+      r.EdArchivo->setText(QString::fromUtf8(c.escrito));
+      r.BOK->click();
+      sigueAbierto = d.isVisible();
+      if (sigueAbierto) r.BCancelar->click();
+      return d.result();
+    });
+    form->MCopiaSeguridadClick();
+    if (c.guardado) {
+      EXPECT_FALSE(sigueAbierto);
+      EXPECT_TRUE(ui->boxes.empty()) << Boxes();
+      EXPECT_STREQ(shell::NombreRespaldo, c.guardado);
+      EXPECT_EQ(platform::fileNameOf(shell::RutaRespaldo()), c.archivo);
+    } else {
+      EXPECT_TRUE(sigueAbierto);
+      ASSERT_EQ(ui->boxes.size(), 1u) << Boxes();
+      EXPECT_TRUE(Contains(ui->boxes[0].text, "copia de seguridad")) << Boxes();
+      EXPECT_STREQ(shell::NombreRespaldo, "RESPALDO");
+    }
+  }
+  std::strcpy(shell::NombreRespaldo, "RESPALDO");
+}
+
 // Return in either field presses OK, as in the program's other dialogs.
 TEST_F(MainWindowTest, BackupDialogTakesWhatIsTypedOnReturn) {
   shell::IntervaloRespaldo = 10;

@@ -74,6 +74,10 @@ void ResetModel() {
   // A new document hides the cross table's tab; a test that showed it must
   // not leave it shown for the next one.
   shell::VistaPrGrAs = 0;
+  // A fresh model is a document of this version: the version of a file an
+  // earlier test read (a legacy one's "G") would have the sessions judged
+  // as that file's, never standing as their data build them.
+  shell::VersionHorario = 'R';
   std::memset(FranjasMarco, 0, sizeof FranjasMarco);
   std::memset(SolapeFranjas, 0, sizeof SolapeFranjas);
   PrepararSolapes();
