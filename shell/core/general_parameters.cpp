@@ -12,6 +12,7 @@
 #include "database/core/error_table.h"
 #include "model/data_preparation.h"
 #include "model/occupancy_snapshot.h"
+#include "model/ring_walk.h"
 #include "model/rings.h"
 #include "model/session_agreement.h"
 #include "model/session_creation.h"
@@ -416,15 +417,29 @@ int AceptarParametros(TEntradasParametros& e) {
     return ResultadoReintentar;
   }
 
-  // 5. A smaller grid: the sessions it cannot hold go, when the user agrees.
+  // 5. A smaller grid: the sessions it cannot hold go, with the rest of
+  // their rings, when the user agrees; the question names each lesson that
+  // goes.
   const bool nuevaForma = dias != NumDias || horas != NumHoras;
   bool quitar = false;
   if (nuevaForma && (dias < NumDias || horas < NumHoras)) {
-    for (int s = 0; s <= UltimaSesion && !quitar; ++s) quitar = FueraDeRejilla(Sesiones[s], dias, horas);
+    std::vector<std::string> salen;
+    std::vector<bool> nombrada(static_cast<size_t>(std::max(UltimaSesion + 1, 0)));
+    for (int s = 0; s <= UltimaSesion; ++s) {
+      if (!FueraDeRejilla(Sesiones[s], dias, horas) || nombrada[static_cast<size_t>(s)]) continue;
+      quitar = true;
+      RecorrerAnillo(s, [&](int m) {
+        if (m > UltimaSesion) return true;
+        if (!nombrada[static_cast<size_t>(m)] && Sesiones[m].Celda != NoColocada)
+          salen.push_back(DescribirColocada(Sesiones[m]));
+        nombrada[static_cast<size_t>(m)] = true;
+        return true;
+      });
+    }
     if (quitar) {
-      const platform::Answer r =
-          platform::ui().messageBox(TextoDeMensaje("SQuitarSesiones", "Se quitarán algunas sesiones."),
-                                    TituloAtencion, platform::MessageIcon::Question, platform::Buttons::OkCancel);
+      const platform::Answer r = platform::ui().messageBox(
+          TextoDeMensaje("SQuitarSesiones", "Se quitarán algunas sesiones.") + ListaAcotada(salen), TituloAtencion,
+          platform::MessageIcon::Question, platform::Buttons::OkCancel);
       if (r != platform::Answer::Ok) return ResultadoCancelar;
     }
   }

@@ -352,6 +352,18 @@ TEST_F(GeneralParametersTest, AShapeChangeReLaysEveryGridAndAsksBeforeRemovingSe
   EXPECT_EQ(shell::ResultadoCancelar, shape(4, 8));
   EXPECT_EQ(5, NumDias);
   EXPECT_NE(Boxes().find(platform::toCp1252(QStringLiteral("Se quitarán algunas sesiones."))), std::string::npos);
+  // The question names the lesson that goes, as the lists of lessons that
+  // leave name one: its subject, group and teacher, day 5 and its hour.
+  {
+    const std::string asignatura(NombresAsig[Sesiones[0].NombreAsig].ABREV,
+                                 strnlen(NombresAsig[Sesiones[0].NombreAsig].ABREV, LongAbrev));
+    const std::string profesor(Profesores[Sesiones[0].Profesor].ABREV,
+                               strnlen(Profesores[Sesiones[0].Profesor].ABREV, LongAbrev));
+    const std::string cajas = Boxes();
+    EXPECT_NE(cajas.find(asignatura), std::string::npos) << cajas;
+    EXPECT_NE(cajas.find(profesor), std::string::npos) << cajas;
+    EXPECT_NE(cajas.find(platform::toCp1252(QStringLiteral("día 5"))), std::string::npos) << cajas;
+  }
   ui->answers = {Answer::Ok};
   EXPECT_EQ(shell::ResultadoOK, shape(4, 8));
   EXPECT_EQ(4, NumDias);
