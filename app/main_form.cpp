@@ -899,6 +899,9 @@ bool TMainForm::PreguntarGuardar(bool conCancelar) {
 void TMainForm::FileNew() {
   if (CambiosSinGuardar() && !PreguntarGuardar(true)) return;
   std::strncpy(CabeceraActual, MarcaFormato, LongCabeceraActual - 1);
+  // A document of this version, whatever file was open: its sessions are
+  // judged by this format, as its header says.
+  VersionHorario = MarcaFormato[8];
   ValidacionActiva = 0;
   CerrarVentanas();
   ValidacionActiva = 1;

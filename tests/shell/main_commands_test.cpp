@@ -53,6 +53,7 @@
 #include "views/solution_view.h"
 #include "views/timetable_grid.h"
 #include "views/view_services.h"
+#include "support/legacy_bytes.h"
 #include "support/main_window_fixture.h"
 #include "support/showcase_school.h"
 #include "support/small_schools.h"
@@ -673,6 +674,28 @@ TEST_F(MainCommandsTest, AutomaticReorganisationShowsAndStoresItsSettingInItsChe
     EXPECT_EQ(entrada->isChecked(), marcada);
     EXPECT_EQ(shell::ReorganizacionAutomatica, marcada ? 1 : 0);
   }
+}
+
+// A new document after an old version's file is a document of this
+// version. It kept the old file's version, by which its sessions never
+// stood as their data build them (every edit rebuilt them), and after a
+// file older than "E" its multi-hour cells were read as that format's.
+TEST_F(MainCommandsTest, ANewDocumentAfterAnOldVersionsFileIsOfThisVersion) {
+  const testsupport::LegacySample muestra;  // version "G"
+  dir.write("ESC.DAT", testsupport::AssembleLegacyData(muestra));
+  ui->files.push_back(dir.file("ESC.DAT"));
+  ventana->FileOpen();
+  ASSERT_EQ(shell::ArchivoActual, dir.file("ESC.DAT"));
+  ASSERT_EQ(shell::VersionHorario, 'G');
+  // Not saved in this version when asked.
+  ui->answers = {platform::Answer::No};
+  ventana->FileNew();
+  ui->answers.clear();
+  ASSERT_NE(shell::ArchivoActual, dir.file("ESC.DAT"));
+  // The version its sessions are judged by is that of the header it will
+  // be written with, this program's.
+  EXPECT_EQ(shell::VersionHorario, shell::MarcaFormato[8]);
+  EXPECT_EQ(shell::VersionHorario, shell::CabeceraActual[8]);
 }
 
 TEST_F(MainCommandsTest, TheClipboardButtonHandsTheCurrentViewToTheCopy) {
