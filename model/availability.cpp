@@ -1,5 +1,6 @@
 #include "model/availability.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
@@ -398,6 +399,17 @@ void ExpandirCodigosPref(char* cuadro, const char* codigos, int conPositivos) {
 void MezclarCuadro(char* cuadro, const char* origen, int modo) {
   if (!cuadro || !origen || modo < 0 || modo > 2) return;
   const int celdas = CeldasSemana();
+  if (modo == 0) {
+    // Only the four levels of a free or closed cell merge, each raising a
+    // cell below it. Without branches, as the data check merges four grids
+    // and five sets of codes per line: the compiler takes many cells at once.
+    for (int i = 0; i < celdas; ++i) {
+      const char o = origen[i], d = cuadro[i];
+      const bool nivel = (o == '.') | (o == 'p') | (o == 'x') | (o == 'z');
+      cuadro[i] = nivel & (o > d) ? o : d;
+    }
+    return;
+  }
   for (int i = 0; i < celdas; ++i) {
     char o = origen[i];
     char& d = cuadro[i];
@@ -428,13 +440,13 @@ void MezclarCodigosPref(char* cuadro, const char* codigos, int modo) {
   // Codes that are all zeros expand to a free grid, whose merge only raises
   // the cells below CarLibre (and none in mode 1): that is done directly,
   // without expanding anything.
-  bool sinCodigos = true;
-  for (int i = 0; i < NumCodigosPref * LongCodigoPref; ++i) sinCodigos &= codigos[i] == 0;
-  if (sinCodigos) {
+  static constexpr char ceros[NumCodigosPref * LongCodigoPref] = {};
+  if (std::memcmp(codigos, ceros, sizeof ceros) == 0) {
     if (modo != 0 && modo != 2) return;
+    // The higher of each cell and CarLibre, written without branches: the
+    // compiler takes many cells at once.
     const int celdas = CeldasSemana();
-    for (int i = 0; i < celdas; ++i)
-      if (cuadro[i] < CarLibre) cuadro[i] = CarLibre;
+    for (int i = 0; i < celdas; ++i) cuadro[i] = std::max(cuadro[i], CarLibre);
     return;
   }
   char expandido[CeldasPorCapa];

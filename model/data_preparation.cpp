@@ -1,6 +1,7 @@
 #include "model/data_preparation.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -15,6 +16,7 @@
 #include "model/lookups.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "platform/core/kept_memory.h"
 #include "platform/core/ui_services.h"
 #include "services/translation.h"
 
@@ -380,6 +382,123 @@ bool LeerNumero(const char* texto, int largo, int& valor) {
   return true;
 }
 
+// --- A run over what an earlier run left ---------------------------------------
+//
+// A rebuild prepares the data three times (line ordering, and the data check
+// before and after its validators), and the data frame prepares them after
+// its edits: most runs find the data as an earlier run left them. The lines'
+// and connections' part of a run (every step but the time frames') is a
+// function of the state it reads and writes, walked by RecorrerEstado; a run
+// that found that state and left it as it was (a fixed point) shows what any
+// later run over the same state gives: that state again. So the state such a
+// run left is kept, and a run that finds it byte for byte does not repeat
+// the part. Told from the content alone: whatever changed a text, a table,
+// a count, a connection grid or a field the run writes since makes the next
+// run a full one.
+
+// The fields of a grid cell one after the other, at p; returns their end.
+constexpr size_t LongCampos = sizeof(int) * 3 + sizeof(uint8_t) + sizeof(int16_t) * 5;
+unsigned char* CamposCelda(const TCeldaConexion& x, unsigned char* p) {
+  auto campo = [&p](const auto& v) {
+    std::memcpy(p, &v, sizeof v);
+    p += sizeof v;
+  };
+  campo(x.Linea);
+  campo(x.Longitud);
+  campo(x.Ordinal);
+  campo(x.NumPartes);
+  campo(x.DesplBloque);
+  campo(x.Conexion);
+  campo(x.IdMultihora);
+  campo(x.ValorTrabajo);
+  campo(x.Sesion);
+  return p;
+}
+
+// Calls parte(bytes, size) for every piece of the state the lines' and
+// connections' part reads or writes, in a fixed order, while parte returns
+// true: each line's auxiliary record but its row in the table (a
+// numbering's), first, as a rebuild empties them before its first run; the
+// counts, the shape and the switches; each line record but its conditions
+// (its codes and grid, its last fields, which preparation does not read);
+// the subject names; the groups, teachers and rooms; the fields of the
+// teacher-subject rows it searches; and every connection's header, member
+// list and grid. ContadorMultihora, which the layout writes whatever it
+// held, is not part of it (a skipped run sets it as the run left it); nor
+// are the time frames, worked out at every run. False when parte stopped it.
+template <class Parte>
+bool RecorrerEstado(Parte&& parte) {
+  const int lineas = NumLineas();
+  for (int i = 0; i < lineas; ++i)
+    if (!parte(&LineasAux[i].FilaAsigProf, sizeof(TLineaAux) - offsetof(TLineaAux, FilaAsigProf))) return false;
+  const int escalares[] = {NumLineasAsig,  NumNombresAsig,    NumGrupos,         NumProfesores, NumAulas,
+                           NumAsigProf,    NumDias,           NumHoras,          MediasHoras,   DosMarcos,
+                           ConexionARedistribuir, ProfIndeterminado, AulasAlternativas, AulaIndeterminada,
+                           ConexFlexibles};
+  if (!parte(escalares, sizeof escalares)) return false;
+  for (int i = 0; i < lineas; ++i)
+    if (!parte(&LineasAsig[i], offsetof(TLineaAsig, CodigosPref))) return false;
+  if (!parte(NombresAsig, sizeof(TNombreAsig) * static_cast<size_t>(std::clamp(NumNombresAsig, 0, MaxNombresAsig))))
+    return false;
+  for (const auto& [tabla, cuenta] : {std::pair{Grupos, NumGrupos}, std::pair{Profesores, NumProfesores},
+                                      std::pair{Aulas, NumAulas}})
+    if (!parte(tabla, sizeof(TRecurso) * static_cast<size_t>(std::clamp(cuenta, 0, MaxProfesores)))) return false;
+  for (int f = 0; f < std::min(NumAsigProf, MaxAsigProf); ++f)
+    if (!parte(&AsigProfs[f], offsetof(TAsigProf, IndPR))) return false;
+  if (!parte(NumLineasConexion, sizeof NumLineasConexion)) return false;
+  for (int n = 0; n < MaxConexiones; ++n) {
+    const TConexion& c = Conexiones[n];
+    const int cabecera[] = {c.COLORFONDO, c.ESTILOFOND, c.COLORFUENT, c.Tipo, c.Filas, c.Columnas,
+                            c.Miembros != nullptr, c.Rejilla != nullptr};
+    if (!parte(cabecera, sizeof cabecera)) return false;
+    if (c.Miembros) {
+      // Up to its -1, as every reader of the list walks it.
+      int m = 0;
+      while (m < LimiteLineasConexion && c.Miembros[m] >= 0) ++m;
+      if (!parte(c.Miembros, sizeof(int) * static_cast<size_t>(m + 1))) return false;
+    }
+    // The cells a run copies as the earlier layout, summary row included,
+    // field by field (a cell's padding holds whatever its allocation left).
+    if (c.Rejilla && c.Filas > 0 && c.Columnas > 0) {
+      constexpr int Tanda = 256;
+      unsigned char campos[Tanda * LongCampos];
+      const int celdas = (c.Filas + 1) * c.Columnas;
+      for (int desde = 0; desde < celdas; desde += Tanda) {
+        unsigned char* p = campos;
+        for (int i = desde; i < std::min(celdas, desde + Tanda); ++i) p = CamposCelda(c.Rejilla[i], p);
+        if (!parte(campos, static_cast<size_t>(p - campos))) return false;
+      }
+    }
+  }
+  return true;
+}
+
+// The state as a fixed point left it, and ContadorMultihora as it left it.
+struct TPuntoFijo {
+  std::vector<unsigned char> estado;
+  int contadorMultihora = -1;
+  bool hay = false;
+};
+
+void TomarEstado(std::vector<unsigned char>& estado) {
+  estado.clear();
+  RecorrerEstado([&](const void* datos, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(datos);
+    estado.insert(estado.end(), b, b + n);
+    return true;
+  });
+}
+
+bool MismoEstado(const std::vector<unsigned char>& estado) {
+  size_t pos = 0;
+  const bool igual = RecorrerEstado([&](const void* datos, size_t n) {
+    if (n > estado.size() - pos || std::memcmp(estado.data() + pos, datos, n) != 0) return false;
+    pos += n;
+    return true;
+  });
+  return igual && pos == estado.size();
+}
+
 }  // namespace
 
 void LiberarLineasAux() {
@@ -478,6 +597,25 @@ int PrepararDatos() {
       return 0;
     }
   }
+  // Kept from one run to the next while the document keeps its size
+  // (platform::Kept): the state of the last fixed point, and the state a
+  // run found, to tell whether it left it so.
+  thread_local platform::Kept<TPuntoFijo> puntoFijoGuardado;
+  thread_local platform::Kept<std::vector<unsigned char>> encontradoGuardado;
+  TPuntoFijo& puntoFijo = *puntoFijoGuardado;
+  if (puntoFijo.hay && MismoEstado(puntoFijo.estado)) {
+    ContadorMultihora = puntoFijo.contadorMultihora;
+    CalcularMinutosFranjas();
+    CalcularSolapeFranjas();
+    return 1;
+  }
+  std::vector<unsigned char>& encontrado = *encontradoGuardado;
+  try {
+    TomarEstado(encontrado);
+  } catch (const std::bad_alloc&) {
+    encontrado.clear();  // the run is not compared
+  }
+
   {
     ResolutorLineas resolutor;
     ResolverIndices(resolutor);
@@ -514,6 +652,11 @@ int PrepararDatos() {
   }
   for (int k = 0; k < MaxConexiones; ++k) NumerarBloquesConexion(k);
   LiberarCopias();
+  if (!encontrado.empty() && MismoEstado(encontrado)) {
+    std::swap(puntoFijo.estado, encontrado);
+    puntoFijo.contadorMultihora = ContadorMultihora;
+    puntoFijo.hay = true;
+  }
 
   CalcularMinutosFranjas();
   CalcularSolapeFranjas();

@@ -1,11 +1,14 @@
 #pragma once
 // Data preparation: everything derived from the subject lines as the user
-// typed them, rebuilt completely on every run. It resolves the texts of the
-// lines to indices, rebuilds the auxiliary line records (parsed session
-// patterns, teacher-subject row of an indeterminate teacher, sessions of a
-// subject per group, time frame), the member lists and grids of every
-// connection, the minute tables of the time frames, the frames in use and
-// the overlaps of their slots. It creates no sessions and places nothing.
+// typed them, rebuilt completely on every run (a run that finds what it
+// reads and writes as an earlier run left it, when that run changed
+// nothing, repeats only the time frames' steps: the rest would come out the
+// same). It resolves the texts of the lines to indices, rebuilds the
+// auxiliary line records (parsed session patterns, teacher-subject row of
+// an indeterminate teacher, sessions of a subject per group, time frame),
+// the member lists and grids of every connection, the minute tables of the
+// time frames, the frames in use and the overlaps of their slots. It
+// creates no sessions and places nothing.
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "model/connection_layout.h"
@@ -325,4 +328,77 @@ TEST_F(DataPreparationTest, FeaturesSchoolVariantsSetFramesAndHalfHours) {
   // REL "11" takes two one-hour sessions of two half-hour cells each.
   EXPECT_EQ("RRRR.", testsupport::ConnectionRow(medias.conexionNormal, 0, 5, {{medias.lineasConexion[0], 'R'}}));
   EXPECT_EQ(0, LineasAux[medias.lineasConexion[0]].Marco);
+}
+
+namespace {
+
+// What a run of data preparation leaves, field by field: each line's indices
+// and derived record (but its row in the table, a numbering's), the
+// switches, the multi-unit counter the session creation goes on from, and
+// each connection's line count, kind, size, members and cells.
+std::vector<int> LoPreparado() {
+  std::vector<int> v;
+  for (int i = 0; i < NumLineasAsig; ++i) {
+    const TLineaAsig& l = LineasAsig[i];
+    const TLineaAux& x = LineasAux[i];
+    v.insert(v.end(), {l.IndNombreAsig, l.IndGrupo, l.IndProfesor, l.IndAula, x.FilaAsigProf, x.NumSesi,
+                       x.NumSesiCon, x.SesionesAsigGrupo, x.UnidadesCon, x.EnDistribucion, x.Marco});
+    v.insert(v.end(), std::begin(x.LongSesi), std::end(x.LongSesi));
+    v.insert(v.end(), std::begin(x.PatronCon), std::end(x.PatronCon));
+  }
+  v.insert(v.end(), {ProfIndeterminado, AulasAlternativas, AulaIndeterminada, ConexFlexibles, ContadorMultihora});
+  for (int k = 0; k < MaxConexiones; ++k) {
+    const TConexion& c = Conexiones[k];
+    v.insert(v.end(), {NumLineasConexion[k], c.Tipo, c.Filas, c.Columnas});
+    for (const int* m = c.Miembros; m && *m >= 0; ++m) v.push_back(*m);
+    for (const auto& celda : testsupport::ConnectionCells(k, (c.Filas + 1) * c.Columnas))
+      std::apply([&v](auto... campos) { (v.push_back(campos), ...); }, celda);
+  }
+  return v;
+}
+
+}  // namespace
+
+// A run that finds the data as an earlier run left them does not repeat
+// the lines' and connections' work; whatever changed since, in what a run
+// reads or in what it writes, is worked out again: after each change below
+// a run leaves what a full run leaves (one with the derived line records
+// freed first, so that nothing is taken from an earlier run).
+TEST_F(DataPreparationTest, ARunAfterAnyChangeLeavesWhatAFullRunLeaves) {
+  using testsupport::FeaturesSchool;
+  const std::vector<std::pair<const char*, std::function<void(const FeaturesSchool&)>>> cambios = {
+      {"nothing", [](const FeaturesSchool&) {}},
+      {"a line's teacher", [](const FeaturesSchool& e) { std::strcpy(LineasAsig[e.lineasConexion[0]].PROF, "PR2"); }},
+      {"a teacher's abbreviation", [](const FeaturesSchool&) { std::strcpy(Profesores[1].ABREV, "PRX"); }},
+      {"a group's frame", [](const FeaturesSchool&) { Grupos[1].BANDAH = 1 - Grupos[1].BANDAH; }},
+      {"a teacher-subject row's level", [](const FeaturesSchool& e) { AsigProfs[e.filaAsigProf].NIVEL[0] = 'X'; }},
+      {"a line's sessions", [](const FeaturesSchool& e) { std::strcpy(LineasAsig[e.lineasFlexible[1]].SESI, "2"); }},
+      {"a line's connected sessions",
+       [](const FeaturesSchool& e) { std::strcpy(LineasAsig[e.lineasConexion[0]].SESICON, "2"); }},
+      {"the hours of a day", [](const FeaturesSchool&) { ++NumHoras; }},
+      {"a line's indices", [](const FeaturesSchool& e) { LineasAsig[e.lineaIndeterminada].IndProfesor = 0; }},
+      {"a derived line record", [](const FeaturesSchool& e) { LineasAux[e.lineasConexion[1]].NumSesiCon = 7; }},
+      {"a switch", [](const FeaturesSchool&) { ProfIndeterminado = 0; }},
+      {"the multi-unit counter", [](const FeaturesSchool&) { ContadorMultihora = 1234; }},
+      {"a connection's cell", [](const FeaturesSchool& e) { Conexiones[e.conexionNormal].Rejilla[0].Linea = SinValor; }},
+      {"a connection's kind", [](const FeaturesSchool& e) { Conexiones[e.conexionFlexible].Tipo = 0; }},
+      {"a connection's line count", [](const FeaturesSchool& e) { NumLineasConexion[e.conexionNormal] = 1; }},
+      {"a connection's members",
+       [](const FeaturesSchool& e) { std::swap(Conexiones[e.conexionNormal].Miembros[0], Conexiones[e.conexionNormal].Miembros[1]); }},
+      {"a connection to lay out afresh", [](const FeaturesSchool& e) { ConexionARedistribuir = e.conexionNormal; }},
+  };
+  for (const auto& [nombre, cambiar] : cambios) {
+    SCOPED_TRACE(nombre);
+    const FeaturesSchool escuela = testsupport::BuildFeaturesSchool(testsupport::FeaturesVariant::TwoFrames);
+    ConexionARedistribuir = SinValor;
+    ASSERT_EQ(1, PrepararDatos());
+    ASSERT_EQ(1, PrepararDatos());  // finds what the first left
+    cambiar(escuela);
+    ASSERT_EQ(1, PrepararDatos());
+    const std::vector<int> tras = LoPreparado();
+    LiberarLineasAux();
+    ASSERT_EQ(1, PrepararDatos());
+    EXPECT_EQ(LoPreparado(), tras);
+  }
+  ConexionARedistribuir = SinValor;
 }
