@@ -406,7 +406,7 @@ void MezclarCuadro(char* cuadro, const char* origen, int modo) {
     for (int i = 0; i < celdas; ++i) {
       const char o = origen[i], d = cuadro[i];
       const bool nivel = (o == '.') | (o == 'p') | (o == 'x') | (o == 'z');
-      cuadro[i] = nivel & (o > d) ? o : d;
+      cuadro[i] = (nivel & (o > d)) ? o : d;
     }
     return;
   }
