@@ -7,8 +7,6 @@
 // of a process, only show in a process that has not touched them yet. The
 // document is built and saved once by the parent, in a folder of its own.
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +30,7 @@
 #include "shell/core/document_file.h"
 #include "shell/core/document_reader.h"
 #include "shell/core/document_state.h"
+#include "support/child_output.h"
 #include "support/search_runs.h"
 #include "support/synthetic_school.h"
 
@@ -146,26 +145,7 @@ int HijoGenerar() {
 // Runs this program with the mode and gives the line it printed, empty on
 // any failure.
 std::string EjecutarHijo(const char* modo) {
-  int tubo[2];
-  if (pipe(tubo) != 0) return {};
-  const pid_t pid = fork();
-  if (pid < 0) return {};
-  if (pid == 0) {
-    dup2(tubo[1], STDOUT_FILENO);
-    close(tubo[0]);
-    close(tubo[1]);
-    execl("/proc/self/exe", "bench_startup", modo, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(tubo[1]);
-  std::string salida;
-  char bloque[256];
-  ssize_t n;
-  while ((n = read(tubo[0], bloque, sizeof bloque)) > 0) salida.append(bloque, static_cast<size_t>(n));
-  close(tubo[0]);
-  int estado = 0;
-  waitpid(pid, &estado, 0);
-  return WIFEXITED(estado) && WEXITSTATUS(estado) == 0 ? salida : std::string();
+  return benchsupport::SalidaDeHijo({"bench_startup", modo}).value_or(std::string());
 }
 
 int sesionesGuardadas = -1;

@@ -20,8 +20,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "app/model_services.h"
 #include "editors/core/data_validation.h"
@@ -40,6 +38,7 @@
 #include "shell/core/general_parameters.h"
 #include "shell/core/grid_shape.h"
 #include "shell/core/settings_file.h"
+#include "support/child_output.h"
 #include "support/page_faults.h"
 #include "support/synthetic_school.h"
 
@@ -446,31 +445,10 @@ int HijoMemoria(int argc, char** argv) {
 // Runs this program as a child that works with the schools of those lines
 // in turn; its resident memory in kB, -1 on any failure.
 long ResidenteDeHijo(const std::vector<int>& escuelas) {
-  int tubo[2];
-  if (pipe(tubo) != 0) return -1;
-  const pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    dup2(tubo[1], STDOUT_FILENO);
-    close(tubo[0]);
-    close(tubo[1]);
-    std::vector<std::string> args = {"bench_structure", "--memoria", CarpetaMemoria()};
-    for (int e : escuelas) args.push_back(std::to_string(e));
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv("/proc/self/exe", argv.data());
-    _exit(127);
-  }
-  close(tubo[1]);
-  std::string salida;
-  char bloque[256];
-  ssize_t n;
-  while ((n = read(tubo[0], bloque, sizeof bloque)) > 0) salida.append(bloque, static_cast<size_t>(n));
-  close(tubo[0]);
-  int estado = 0;
-  waitpid(pid, &estado, 0);
-  return WIFEXITED(estado) && WEXITSTATUS(estado) == 0 ? std::atol(salida.c_str()) : -1;
+  std::vector<std::string> args = {"bench_structure", "--memoria", CarpetaMemoria()};
+  for (int e : escuelas) args.push_back(std::to_string(e));
+  const std::optional<std::string> salida = benchsupport::SalidaDeHijo(std::move(args));
+  return salida ? std::atol(salida->c_str()) : -1;
 }
 
 // The resident memory of a process that has worked with the small school
