@@ -65,8 +65,12 @@ class ConversionSauce {
  private:
   const DocumentoXML& doc_;
   TablasIntercambio t_;
-  ListaCodigos codigosUsados_{false};
-  ListaCodigos codigosLargos_{false};
+  // Subject codes as the file writes them, capitals included: "mat" and
+  // "MAT" under two keys are two subjects, as the main program tells them
+  // apart. Compared without regard to case, the second was taken for the
+  // first and left without its row, its lines naming no subject.
+  ListaCodigos codigosUsados_{true};
+  ListaCodigos codigosLargos_{true};
 };
 
 // Steps 1 and 2: subjects, then tasks, with codes unique over both.

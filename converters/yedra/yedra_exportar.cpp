@@ -93,8 +93,10 @@ void ConversionYedra::TransformarMaterias() {
   // One subject may be listed in several offers under its key.
   ClavesUnicas claves("la clave de la materia");
   // The rows written so far, by what a repeated subject looks for:
-  // ASIGNOMT2's by key and offer, ASIGNOMT's code by long code and name.
+  // ASIGNOMT2's by key and offer, the code of each key, ASIGNOMT's code by
+  // long code and name.
   std::set<DosTextos> clavesYOfertas;
+  std::map<std::string, std::string> codigoDeClave;
   std::map<DosTextos, std::string> codigoDe;
   const auto materias = Entradas(doc_, "MATERIAS");
   for (size_t i = 0; i < materias.size(); ++i) {
@@ -121,13 +123,20 @@ void ConversionYedra::TransformarMaterias() {
                                      .Texto("OFERTAMATRI", oferta)
                                      .Logico("ESTAREA", false);
       clavesYOfertas.insert({f.Texto("MATERIA"), f.Texto("OFERTAMATRI")});
+      codigoDeClave.try_emplace(f.Texto("MATERIA"), cod);
     };
-
+    if (clavesYOfertas.count({interchange::TextoAlmacenado(clave, 20), interchange::TextoAlmacenado(oferta, 20)}))
+      continue;
+    // A key given before is that subject, listed again (the check above
+    // takes it only under its name, in any capitals): it keeps its code.
+    if (const auto previa = codigoDeClave.find(interchange::TextoAlmacenado(clave, 20));
+        previa != codigoDeClave.end()) {
+      anadirClave(previa->second);
+      continue;
+    }
     if (nombresMaterias_.Contiene(Mayusculas(nombre)) && codigosLargos_.Contiene(largo) &&
         codigosYNombres_.Contiene(largo + nombre)) {
       // The same subject in another offer: one more key row under its code.
-      if (clavesYOfertas.count({interchange::TextoAlmacenado(clave, 20), interchange::TextoAlmacenado(oferta, 20)}))
-        continue;
       const auto previa = codigoDe.find(
           {interchange::TextoAlmacenado(largo, 10), interchange::TextoAlmacenado(nombre.substr(0, 80), 80)});
       if (previa != codigoDe.end()) anadirClave(previa->second);
@@ -304,10 +313,13 @@ void ConversionYedra::TransformarCursosUnidades() {
 }
 
 void ConversionYedra::TransformarAsignaciones() {
-  // A line's subject is the first row of its name, in capitals.
-  std::map<std::string, std::string> codigoDe;
-  for (const auto& f : t_.Tabla(interchange::kASIGNOMT).filas)
-    codigoDe.try_emplace(Mayusculas(RecortarTexto(f.Texto("NOMBRE"))), f.Texto("COD"));
+  // A line's subject is the code its key was given in its offer
+  // (ASIGNOMT2): two subjects whose names differ only in capitals
+  // ("Música", "MÚSICA") under two keys are two subjects, each with its
+  // own code. The first of their names used to give both the first code.
+  std::map<DosTextos, std::string> codigoDe;
+  for (const auto& f : t_.Tabla(interchange::kASIGNOMT2).filas)
+    codigoDe.try_emplace({f.Texto("MATERIA"), f.Texto("OFERTAMATRI")}, f.Texto("COD"));
   LineasActividad lineas(t_);
   const auto materias = Entradas(doc_, "MATERIAS");
   for (size_t i = 0; i < materias.size(); ++i) {
@@ -317,7 +329,8 @@ void ConversionYedra::TransformarAsignaciones() {
     linea.claveCurso = e.valor(0);
     linea.clave = e.valor(1);
     linea.nombre = e.valor(2);
-    const auto materia = codigoDe.find(Mayusculas(RecortarTexto(linea.nombre.substr(0, 80))));
+    const auto materia = codigoDe.find(
+        {interchange::TextoAlmacenado(linea.clave, 20), interchange::TextoAlmacenado(linea.claveCurso, 20)});
     if (materia == codigoDe.end()) continue;
     linea.asignatura = materia->second;
     const LugarEntrada lugar = LugarDe("MATERIAS", i, e, 1);

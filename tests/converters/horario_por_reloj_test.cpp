@@ -454,15 +454,14 @@ const std::string kVariasClaves = "?";
 
 // The keys the system gives the school: those of the groups and subjects
 // its file lists (by the abbreviation each becomes), and the posts. A
-// subject of the timetable is Yedra's by its name in capitals (the code of
-// its first entry), Sauce's by its code; the test schools have one course,
-// so all the entries of a subject give lines to the same groups.
+// subject of the timetable is Yedra's by its key (the code of the first
+// entry of the key), Sauce's by its code; the test schools have one
+// course, so all the entries of a subject give lines to the same groups.
 ClavesDelSistema ClavesDe(const Sistema& s) {
-  std::map<std::string, std::string> grupos, materias, codigoDeNombre;
+  std::map<std::string, std::string> grupos, materias, codigoDeClave;
   for (const auto& g : s.grupos) grupos[g.at(1)] = g.at(0);
   for (const auto& m : s.materias) {
-    const std::string nombre = QString::fromStdString(m.at(s.yedra ? 2 : 1)).toUpper().toStdString();
-    const std::string abrev = s.yedra ? codigoDeNombre.emplace(nombre, m.at(3)).first->second : m.at(2);
+    const std::string abrev = s.yedra ? codigoDeClave.emplace(m.at(1), m.at(3)).first->second : m.at(2);
     const std::string& clave = m.at(s.yedra ? 1 : 0);
     const auto [materia, nueva] = materias.emplace(abrev, clave);
     if (!nueva && materia->second != clave) materia->second = kVariasClaves;
@@ -652,6 +651,25 @@ void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas,
       if (tabla.nombre == "aula.DBF")
         for (const interchange::TFilaTrabajo& fila : tabla.filas) leidas.push_back(fila.Valor("NOMBRE"));
     EXPECT_EQ(leidas, salas);
+    // Every line the main program takes is of a subject it takes, the one
+    // of the line's key: two subjects of names that differ only in
+    // capitals, or of codes that do, are two subjects.
+    const ClavesDelSistema delSistema = ClavesDe(sistema);
+    std::set<std::string> materias;
+    for (const interchange::TTablaTrabajo& tabla : interchange::PlanNombresRecursos(vtemp))
+      if (tabla.nombre == "NomAsg.dbf")
+        for (const interchange::TFilaTrabajo& fila : tabla.filas) materias.insert(fila.Valor("ABREV"));
+    const std::optional<interchange::TTablaTrabajo> lineas = interchange::PlanLineasIntercambio(vtemp);
+    const std::optional<interchange::TablaIntercambio> asigt =
+        interchange::LeerTablaIntercambio(platform::vtempFolder(), interchange::kASIGT);
+    ASSERT_TRUE(lineas && asigt);
+    ASSERT_EQ(lineas->filas.size(), asigt->filas.size());
+    for (size_t i = 0; i < lineas->filas.size(); ++i) {
+      const std::string asig = lineas->filas[i].Valor("ASIG");
+      EXPECT_TRUE(materias.count(asig)) << "line " << i + 1 << " of no subject: " << asig;
+      const std::string clave = delSistema.materia(platform::cp1252ToUtf8(asig));
+      if (clave != kVariasClaves) EXPECT_EQ(clave, asigt->filas[i].Texto("CLAVE")) << "line " << i + 1 << ": " << asig;
+    }
   }
   Exportar(e.carpeta.path());
 
@@ -1163,20 +1181,42 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
        },
        kConvertido, 0, {}},
       // A second subject of the course that the timetable cannot tell from
-      // the first (Yedra's of the same name, Sauce's of the same code),
-      // under another key: the way back wrote the sessions of both under
-      // the key of the first line of their subject and group. They are
-      // listed.
+      // the first (Yedra's of the same name and code, Sauce's of the same
+      // code), under another key: the way back wrote the sessions of both
+      // under the key of the first line of their subject and group. They
+      // are listed.
       {"a subject of the timetable given lines under two keys",
        [](Sistema& s) {
          std::vector<std::string> otra = s.materias[0];
          otra[s.yedra ? 1 : 0] = "M-OTRA";
-         otra[s.yedra ? 3 : 1] = "OTRA";
+         if (!s.yedra) otra[1] = "OTRA";
          s.materias.push_back(otra);
        },
        kConvertido, 0, {}},
-      // One subject, its name in other capitals in another course: Yedra's
-      // import finds a subject by its name in capitals.
+      // Yedra gave every line the code of the first subject of its name in
+      // capitals: Música's and MÚSICA's lines were all Música's, under both
+      // keys, the main program showed the second subject's lines as the
+      // first's, and the way back listed Música's sessions. Each key keeps
+      // its own code, in both converters.
+      {"two subjects whose names differ only in capitals, under two keys",
+       [](Sistema& s) {
+         s.materias[0][s.yedra ? 2 : 1] = "Música";
+         s.materias[1][s.yedra ? 2 : 1] = "MÚSICA";
+       },
+       kConvertido, 0, {}},
+      // The converse: two codes that differ only in capitals, under two
+      // keys, are two subjects of the timetable (which tells its
+      // abbreviations apart by their bytes).
+      {"two subjects whose codes differ only in capitals, under two keys",
+       [](Sistema& s) {
+         const std::string codigo = QString::fromStdString(s.materias[0][s.yedra ? 3 : 2]).toLower().toStdString();
+         ASSERT_NE(codigo, s.materias[0][s.yedra ? 3 : 2]);
+         s.materias[1][s.yedra ? 3 : 2] = codigo;
+         std::strcpy(model::NombresAsig[1].ABREV, codigo.c_str());
+       },
+       kConvertido, 0, {}},
+      // One subject, its name in other capitals in another course: one key
+      // is one subject, with the code of its first entry.
       {"a subject listed again under its key in another course, its name in capitals",
        [](Sistema& s) {
          std::vector<std::string> otra = s.materias[0];

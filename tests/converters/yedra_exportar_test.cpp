@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "converters/yedra/yedra_exportar.h"
 #include "converters/common/conversion.h"
+#include "interchange/core/exchange_import.h"
+#include "interchange/exchange_tables_dbf.h"
+#include "platform/core/dbf_table.h"
+#include "platform/core/files.h"
+#include "support/temp_folder.h"
 #include "platform/core/codepage.h"
 #include "platform/core/ui_services.h"
 #include "tests/converters/filas_texto.h"
@@ -57,6 +63,58 @@ TEST(ExportarYedra, MateriasYActividades) {
                 "LCL|LCL|Lengua Castellana|M4|101||F",
                 "EF|EF|Educación Física|M5|102||F",
             }));
+}
+
+// Two subjects whose names differ only in capitals, each under its own key
+// and code: "Música" (M10, MUS) and "MÚSICA" (M13, INF) in offer 101, and
+// "MÚSICA" (M99, MUS2) in offer 102 alone. Each key's lines carry its own
+// code, and the main program's import takes each line as that subject.
+// Every line got the code of the first subject of its name in capitals:
+// two MUS lines a group and no INF line, and MUS for the line of M99.
+TEST(ExportarYedra, CadaClaveDeMateriaConservaSuCodigo) {
+  platform::ScopedRecordingUi ui;
+  std::string xml = platform::readWholeFile(TESALUMA_FIXTURES "/yedra/centro.xml").value();
+  const std::string lista = "<grupo_datos seq=\"MATERIAS\">\n";
+  ASSERT_NE(xml.find(lista), std::string::npos);
+  // The file is in ISO-8859-1: ú is 0xFA, Ú 0xDA.
+  xml.insert(xml.find(lista) + lista.size(),
+             "<grupo_datos><dato>101</dato><dato>M10</dato><dato>M\xFAsica</dato><dato>MUS</dato><dato>60</dato>"
+             "</grupo_datos>\n"
+             "<grupo_datos><dato>101</dato><dato>M13</dato><dato>M\xDASICA</dato><dato>INF</dato><dato>60</dato>"
+             "</grupo_datos>\n"
+             "<grupo_datos><dato>102</dato><dato>M99</dato><dato>M\xDASICA</dato><dato>MUS2</dato><dato>60</dato>"
+             "</grupo_datos>\n");
+  DocumentoXML doc;
+  std::string error;
+  ASSERT_TRUE(doc.CargarTexto(xml, &error)) << error;
+  auto t = converters::yedra::ConvertirYedra(doc, kNiveles, [] { return std::optional<MarcosElegidos>(); });
+  ASSERT_TRUE(t);
+  const std::set<std::string> claves = {"M10", "M13", "M99"};
+  std::vector<std::string> lineas;
+  for (const auto& f : t->Tabla(interchange::kASIGT).filas)
+    if (claves.count(f.Texto("CLAVE")))
+      lineas.push_back(platform::cp1252ToUtf8(f.Texto("CASIG") + "|" + f.Texto("CGRUP") + "|" + f.Texto("CLAVE")));
+  EXPECT_EQ(lineas, (std::vector<std::string>{"MUS|1ºESOA|M10", "MUS|1ºESOB|M10", "INF|1ºESOA|M13", "INF|1ºESOB|M13",
+                                              "MUS2|2ºBACHA|M99"}));
+
+  // The main program's import: each line's subject, by name.
+  testsupport::TempStartFolder carpeta;
+  ASSERT_TRUE(interchange::EscribirTablasIntercambio(*t, carpeta.path(), &error)) << error;
+  platform::DbfDatabase vtemp(carpeta.path());
+  std::map<std::string, std::string> nombreDe;
+  for (const interchange::TTablaTrabajo& tabla : interchange::PlanNombresRecursos(vtemp))
+    if (tabla.nombre == "NomAsg.dbf")
+      for (const interchange::TFilaTrabajo& fila : tabla.filas) nombreDe[fila.Valor("ABREV")] = fila.Valor("NOMBRE");
+  const std::optional<interchange::TTablaTrabajo> importadas = interchange::PlanLineasIntercambio(vtemp);
+  ASSERT_TRUE(importadas);
+  const auto& asigt = t->Tabla(interchange::kASIGT).filas;
+  ASSERT_EQ(importadas->filas.size(), asigt.size());
+  std::vector<std::string> materias;
+  for (size_t i = 0; i < asigt.size(); ++i)
+    if (claves.count(asigt[i].Texto("CLAVE")))
+      materias.push_back(asigt[i].Texto("CLAVE") + " " +
+                         platform::cp1252ToUtf8(nombreDe[importadas->filas[i].Valor("ASIG")]));
+  EXPECT_EQ(materias, (std::vector<std::string>{"M10 Música", "M10 Música", "M13 MÚSICA", "M13 MÚSICA", "M99 MÚSICA"}));
 }
 
 TEST(ExportarYedra, ProfesoresAulasCursosYGrupos) {
