@@ -74,7 +74,7 @@ std::vector<TTablaTrabajo> PlanNombresRecursos(platform::DbfDatabase& origen) {
   std::vector<TTablaTrabajo> plan;
 
   TTablaTrabajo nombres{"NomAsg.dbf", {}};
-  if (RecorrerTabla(origen, "AsigNomt", [&](platform::DbfCursor& c, int i) {
+  if (RecorrerTabla(origen, kASIGNOMT, [&](platform::DbfCursor& c, int i) {
         TFilaTrabajo f;
         f.Poner("N", i + 1).Poner("ID", i);
         f.Copiar("NOMBRE", c, "ASIGNOMT", i + 1, "NOMBRE").Copiar("ABREV", c, "ASIGNOMT", i + 1, "COD");
@@ -111,7 +111,7 @@ std::vector<TTablaTrabajo> PlanNombresRecursos(platform::DbfDatabase& origen) {
   }
 
   TTablaTrabajo profes{"prof.dbf", {}};
-  if (RecorrerTabla(origen, "proft", [&](platform::DbfCursor& c, int i) {
+  if (RecorrerTabla(origen, kPROFT, [&](platform::DbfCursor& c, int i) {
         TFilaTrabajo f;
         f.Poner("N", 10LL * (i + 1)).Poner("ID", i);
         for (const char* campo : {"ABREV", "NOMBRE", "DEPART"}) f.Copiar(campo, c, "PROFT", i + 1, campo);
@@ -124,7 +124,7 @@ std::vector<TTablaTrabajo> PlanNombresRecursos(platform::DbfDatabase& origen) {
   }
 
   TTablaTrabajo aulas{"aula.DBF", {}};
-  if (RecorrerTabla(origen, "aulat", [&](platform::DbfCursor& c, int i) {
+  if (RecorrerTabla(origen, kAULAT, [&](platform::DbfCursor& c, int i) {
         TFilaTrabajo f;
         f.Poner("N", 10LL * (i + 1)).Poner("ID", i);
         for (const char* campo : {"ABREV", "NOMBRE", "EDIFICIO"}) f.Copiar(campo, c, "AULAT", i + 1, campo);

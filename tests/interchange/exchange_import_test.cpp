@@ -366,6 +366,14 @@ TEST_F(ExchangeImportTest, RefusedSourcesWriteNothing) {
          ContarFilas(t.vtemp->pathOf("ASIGT.DBF"), 63);
        },
        "La tabla ASIGT cuenta 63 filas en su cabecera, pero el archivo guarda 64"},
+      // Named as its file is, not "AsigNomt".
+      {"subject names past the header's count",
+       [](ExchangeImportTest& t) {
+         Table(*t.vtemp, "AsigNomt.DBF", {C("COD", 10), C("CODLARGO", 10), C("NOMBRE", 80)},
+               {{"MAT", "", "Mates"}, {"LEN", "", "Lengua"}});
+         ContarFilas(t.vtemp->pathOf("AsigNomt.DBF"), 1);
+       },
+       "La tabla ASIGNOMT cuenta 1 filas en su cabecera, pero el archivo guarda 2"},
       {"MAXALUM beyond any integer",
        [](ExchangeImportTest& t) {
          Table(*t.vtemp, "AULAT.DBF", {C("ABREV", 10), C("NOMBRE", 80), C("EDIFICIO", 1), C("MAXALUM", 8)},
