@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/core/codepage.h"
+#include "platform/core/numbers.h"
 
 namespace interchange {
 
@@ -196,11 +197,23 @@ std::string TextoHoraIntercambio(int medias) {
 }
 
 std::optional<int> MediasDeHora(double hora) {
-  if (!std::isfinite(hora)) return std::nullopt;
-  const double medias = std::nearbyint(2 * (hora - 1));
-  if (medias < 0 || medias > kMaxMediasDia) return std::nullopt;
-  return static_cast<int>(medias);
+  const std::optional<long long> medias = NumeroEntero(2 * (hora - 1), 0, kMaxMediasDia);
+  if (!medias) return std::nullopt;
+  return static_cast<int>(*medias);
 }
+
+std::optional<long long> NumeroEntero(double valor, long long minimo, long long maximo) {
+  const std::optional<long long> entero = platform::wholeNumberInRange(valor, minimo, maximo);
+  if (!entero || static_cast<double>(*entero) != valor) return std::nullopt;
+  return entero;
+}
+
+bool ExportacionDeDiasHoras(std::optional<long long> dia, std::optional<int> medias, std::string_view marco,
+                            std::string_view textoDia) {
+  return dia == 1 && !(medias && *medias % 2) && Recortar(marco) == "0" && !Recortar(textoDia).empty();
+}
+
+bool FilaDelHorario(bool exportada, std::string_view textoDia) { return !exportada || !Recortar(textoDia).empty(); }
 
 std::optional<int> MediasDeTextoHora(std::string_view texto) {
   const std::string t = Recortar(texto);

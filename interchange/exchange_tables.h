@@ -104,14 +104,37 @@ std::optional<std::string> PatronSesiones(double horas);
 // from the start of the day: 0 is hour 1, 1 is hour 1.5.
 inline constexpr int kMaxMediasDia = 2 * 99 + 1;  // 99.5, the last the texts allow
 std::string TextoHoraIntercambio(int medias);
-// The half hours of a number of SOLUC's HORA, taken to the nearest half
-// hour; nothing when it is no time of a day (below 1, past 99.5, not a
-// number).
+// The half hours of a number of SOLUC's HORA; nothing when it is no time of
+// a day (below 1, past 99.5, not a number) or not a whole or half hour:
+// 0.75 is no hour, and is not taken as hour 1.
 std::optional<int> MediasDeHora(double hora);
 // The same for a text of DIASHORAST's HORA: digits, perhaps a point and
 // more digits, between blanks ("3", " 12", "2.5", "2.50"); nothing for any
 // other text and for a number that is not a whole or half hour.
 std::optional<int> MediasDeTextoHora(std::string_view texto);
+
+// A number read from a table as the whole number it is: nothing when it
+// has a fraction, or lies outside [minimo, maximo] (platform::wholeNumberInRange).
+// The tables hold whole numbers where the main program writes them (days,
+// counts, hours): its import refuses 12.5 hours with this, and the
+// converters' way back a session on day 0.6, never taken as day 1.
+std::optional<long long> NumeroEntero(double valor, long long minimo, long long maximo);
+
+// Which rows of DIASHORAST are slots of the school's timetable. A converter
+// leaves rows for the seven days and every period of the day shapes chosen,
+// none with a day name (TEXTODIA); the main program's export writes the
+// name of the day into the rows of the timetable's days, hours and frames,
+// and leaves every other row without one: the days past the timetable's
+// (6 and 7 of a five-day week) and the administration system's periods
+// past its hours keep their keys and times, but are none of the school's.
+// So a table in which a row of a whole hour of day 1, frame "0" has a day
+// name is an export (ExportacionDeDiasHoras, asked of each row), and only
+// its named rows are the school's; in any other table every row is
+// (FilaDelHorario). The main program's import and the converters' way back
+// both ask this.
+bool ExportacionDeDiasHoras(std::optional<long long> dia, std::optional<int> medias, std::string_view marco,
+                            std::string_view textoDia);
+bool FilaDelHorario(bool exportada, std::string_view textoDia);
 
 // What storing a text in a character field of width ancho leaves: surrounding
 // blanks trimmed, then cut at the width.

@@ -55,6 +55,32 @@ std::string MensajeNoLeido(const std::string& archivoXML, const std::string& mot
          platform::utf8ToCp1252("\r\nNo se ha escrito ningún archivo.");
 }
 
+// The table layer's reason for a table it could not read, in the
+// program's language where the damage is a file cut short (the common
+// one: a copy that broke off) or a file that is no table to be read; any
+// other in the table layer's own words after the program's.
+std::string MotivoTablaIlegible(const std::string& carpeta, const std::string& nombre,
+                                const platform::DbfError& error) {
+  if (const auto* leido = dynamic_cast<const platform::DbfReadError*>(&error))
+    return shell::MotivoArchivoNoLeido(leido->read(), leido->limit()) + ".";
+  const std::string ruta = platform::findFileNoCase(carpeta, nombre + ".DBF");
+  const platform::FileRead archivo = platform::readFileChecked(ruta, platform::maxTableFileBytes);
+  if (archivo.status == platform::ReadStatus::Read) {
+    const std::string& bytes = archivo.bytes;
+    try {
+      const platform::DbfHeader h = platform::parseDbfHeader(bytes, true);
+      const uint64_t caben = (bytes.size() - h.headerLength) / h.recordLength;
+      if (caben < h.recordCount)
+        return platform::utf8ToCp1252("su cabecera anuncia " + std::to_string(h.recordCount) +
+                                      " registros, pero el archivo está cortado y solo tiene " +
+                                      std::to_string(caben) + ".");
+    } catch (const platform::DbfError& cabecera) {
+      return platform::utf8ToCp1252("no es una tabla dBase que se pueda leer (" + std::string(cabecera.what()) + ").");
+    }
+  }
+  return platform::utf8ToCp1252("está dañada (" + std::string(error.what()) + ").");
+}
+
 std::string MensajeFalta(const TablaNecesaria& tabla, const std::string& carpeta) {
   return platform::utf8ToCp1252(!tabla.mensajeSiFalta.empty() ? tabla.mensajeSiFalta
                                                                : "No se encuentra la tabla de intercambio " +
@@ -69,10 +95,30 @@ std::optional<std::string> TablaQueFalta(const std::string& carpeta, const std::
   return std::nullopt;
 }
 
+std::string MensajeTablaNoLeida(const std::string& carpeta, const TablaDanada& danada) {
+  const std::string ruta = platform::findFileNoCase(carpeta, danada.tabla() + ".DBF");
+  return platform::utf8ToCp1252("La tabla de intercambio " + ruta + " no se ha leído: ") + danada.what() +
+         platform::utf8ToCp1252("\r\nNo se ha escrito ningún archivo.");
+}
+
+std::optional<TablaIntercambio> LeerTablaDeVuelta(const std::string& carpeta, const std::string& nombre) {
+  try {
+    return interchange::LeerTablaIntercambio(carpeta, nombre);
+  } catch (const platform::DbfError& error) {
+    throw TablaDanada(nombre, MotivoTablaIlegible(carpeta, nombre, error));
+  }
+}
+
+void ExigirCampos(const TablaIntercambio& tabla, const std::string& nombre, std::initializer_list<const char*> campos) {
+  for (const char* campo : campos)
+    if (tabla.definicion->PosicionCampo(campo) < 0)
+      throw TablaDanada(nombre, "no tiene el campo " + std::string(campo) + ".");
+}
+
 TablasIntercambio LeerTablasNecesarias(const std::string& carpeta, const std::vector<TablaNecesaria>& tablas) {
   TablasIntercambio leidas;
   for (const auto& t : tablas) {
-    auto tabla = interchange::LeerTablaIntercambio(carpeta, t.nombre);
+    auto tabla = LeerTablaDeVuelta(carpeta, t.nombre);
     if (!tabla) throw ErrorConversion(MensajeFalta(t, carpeta));
     leidas.tablas.push_back(std::move(*tabla));
   }
@@ -112,10 +158,42 @@ LineasPorMateriaYGrupo::Linea LineasPorMateriaYGrupo::De(std::string_view asigna
   return linea == lineas_.end() ? Linea{} : linea->second;
 }
 
+namespace {
+
+// Refuses a SOLUC that lacks a field the way back reads, or that holds a
+// number the main program never writes there: a day or a count of
+// sessions that is not whole, an hour that is not whole or half. Such a
+// value was rounded to another day or hour and written there.
+void ComprobarSoluc(const TablaIntercambio& soluc) {
+  ExigirCampos(soluc, interchange::kSOLUC,
+               {"ASIG", "PROF", "CODGRUPO", "AULA", "TAREA", "DIA", "HORA", "SESIONES", "MARCO"});
+  auto rechazar = [](size_t fila, const char* campo, double valor, const char* debe) {
+    throw TablaDanada(interchange::kSOLUC, platform::utf8ToCp1252("fila " + std::to_string(fila + 1) + ": el campo " +
+                                                                  campo + " vale " + NumeroTexto(valor) + "; " +
+                                                                  debe));
+  };
+  constexpr long long kMaximo = 1LL << 53;  // every whole number a double holds exactly
+  for (size_t i = 0; i < soluc.filas.size(); ++i) {
+    const FilaIntercambio& f = soluc.filas[i];
+    const double dia = f.Numero("DIA");
+    if (!interchange::NumeroEntero(dia, -kMaximo, kMaximo)) rechazar(i, "DIA", dia, "debe ser un número entero.");
+    if (dia == 0) continue;  // not placed: its hour is none
+    const double hora = f.Numero("HORA");
+    if (!interchange::NumeroEntero(2 * hora, -kMaximo, kMaximo))
+      rechazar(i, "HORA", hora, "debe ser una hora entera o media (3 o 3.5).");
+    const double sesiones = f.Numero("SESIONES");
+    if (!interchange::NumeroEntero(sesiones, -kMaximo, kMaximo))
+      rechazar(i, "SESIONES", sesiones, "debe ser un número entero.");
+  }
+}
+
+}  // namespace
+
 SesionesPorProfesor::SesionesPorProfesor(const TablaIntercambio& soluc, const TablaIntercambio& proft) {
+  ComprobarSoluc(soluc);
   for (const auto& p : proft.filas) sesiones_.try_emplace(AbreviaturaProfesor(p.Texto("ABREV")));
   for (const auto& f : soluc.filas) {
-    if (std::llround(f.Numero("DIA")) == 0) continue;
+    if (f.Numero("DIA") == 0) continue;
     const std::string profesor = f.Texto("PROF");
     const auto suyas = sesiones_.find(AbreviaturaProfesor(profesor));
     if (suyas != sesiones_.end() && !RecortarTexto(profesor).empty())
@@ -134,28 +212,73 @@ const std::vector<const FilaIntercambio*>& SesionesPorProfesor::De(std::string_v
 
 TramosPorDiaYHora::TramosPorDiaYHora(const TablaIntercambio& diasHoras)
     : anchoMarco_(diasHoras.definicion->AnchoCampo("MARCO")) {
+  ExigirCampos(diasHoras, interchange::kDIASHORAST, {"DIA", "HORA", "MARCO", "CODDIHO"});
+  struct Leida {
+    std::optional<int> dia, medias;
+  };
+  std::vector<Leida> leidas;
+  bool exportada = false;
   for (const auto& f : diasHoras.filas) {
-    const std::optional<int> dia = DiaDeLaSemana(f.Texto("DIA"));
-    const std::optional<int> medias = interchange::MediasDeTextoHora(f.Texto("HORA"));
-    if (dia && medias) filas_.try_emplace({*dia, *medias, f.Texto("MARCO")}, &f);
+    leidas.push_back({DiaDeLaSemana(f.Texto("DIA")), interchange::MediasDeTextoHora(f.Texto("HORA"))});
+    exportada = exportada || interchange::ExportacionDeDiasHoras(leidas.back().dia, leidas.back().medias,
+                                                                 f.Texto("MARCO"), f.Texto("TEXTODIA"));
+  }
+  // The first row of each period key in a day and frame.
+  std::map<std::tuple<int, std::string, std::string>, size_t> conClave;
+  for (size_t i = 0; i < diasHoras.filas.size(); ++i) {
+    const FilaIntercambio& f = diasHoras.filas[i];
+    const auto [dia, medias] = leidas[i];
+    if (!dia || !medias) continue;
+    const Clave clave{*dia, *medias, f.Texto("MARCO")};
+    if (interchange::FilaDelHorario(exportada, f.Texto("TEXTODIA")))
+      filas_.try_emplace(clave, &f);
+    else
+      fuera_.insert(clave);
+    const std::string codigo = f.Texto("CODDIHO");
+    if (codigo.empty()) continue;
+    const auto [otra, primera] = conClave.try_emplace({*dia, f.Texto("MARCO"), codigo}, i);
+    // An hour and its second half share their period; two hours may not.
+    const int horaOtra = *leidas[otra->second].medias;
+    if (!primera && horaOtra / 2 != *medias / 2)
+      throw TablaDanada(interchange::kDIASHORAST,
+                        platform::utf8ToCp1252("las filas " + std::to_string(otra->second + 1) + " y " +
+                                               std::to_string(i + 1) + " dan la misma clave de tramo, ") +
+                            codigo +
+                            platform::utf8ToCp1252(", a dos horas del día " + std::to_string(*dia) +
+                                                   " en el marco ") +
+                            f.Texto("MARCO") +
+                            platform::utf8ToCp1252(" (" + interchange::TextoHoraIntercambio(horaOtra) + " y " +
+                                                   interchange::TextoHoraIntercambio(*medias) +
+                                                   "): las sesiones de las dos horas irían al mismo tramo."));
   }
 }
 
+TramosPorDiaYHora::Clave TramosPorDiaYHora::ClaveDe(long long dia, int medias, std::string_view marco) const {
+  return {dia, medias, interchange::TextoAlmacenado(marco, anchoMarco_)};
+}
+
 const FilaIntercambio* TramosPorDiaYHora::De(long long dia, int medias, std::string_view marco) const {
-  const auto fila = filas_.find({dia, medias, interchange::TextoAlmacenado(marco, anchoMarco_)});
+  const auto fila = filas_.find(ClaveDe(dia, medias, marco));
   return fila == filas_.end() ? nullptr : fila->second;
+}
+
+bool TramosPorDiaYHora::FueraDelHorario(long long dia, int medias, std::string_view marco) const {
+  return fuera_.count(ClaveDe(dia, medias, marco)) > 0;
 }
 
 TramosSesion TramosDeSesion(const TramosPorDiaYHora& tramos, const FilaIntercambio& sesion, std::string_view marco) {
   TramosSesion t;
   const std::optional<int> medias = interchange::MediasDeHora(sesion.Numero("HORA"));
-  if (!medias) return t;
-  const long long dia = std::llround(sesion.Numero("DIA"));
-  auto fila = [&](int m) { return tramos.De(dia, m, marco); };
+  // A day of the week, whole (SesionesPorProfesor has refused fractions).
+  const std::optional<long long> dia = interchange::NumeroEntero(sesion.Numero("DIA"), 1, 7);
+  if (!medias || !dia) return t;
+  auto fila = [&](int m) { return tramos.De(*dia, m, marco); };
   t.primero = t.ultimo = fila(*medias);
-  const double sesiones = sesion.Numero("SESIONES");
-  if (t.primero && sesiones >= 1.5 && sesiones < interchange::kMaxMediasDia + 1) {
-    const long long ultima = *medias + std::llround(sesiones) - 1;
+  t.fueraDelHorario = !t.primero && tramos.FueraDelHorario(*dia, *medias, marco);
+  const std::optional<long long> sesiones =
+      interchange::NumeroEntero(sesion.Numero("SESIONES"), 2, interchange::kMaxMediasDia);
+  if (t.primero && sesiones) {
+    const long long ultima = *medias + *sesiones - 1;
     if (ultima <= interchange::kMaxMediasDia)
       if (const FilaIntercambio* f = fila(static_cast<int>(ultima))) t.ultimo = f;
   }
@@ -163,7 +286,7 @@ TramosSesion TramosDeSesion(const TramosPorDiaYHora& tramos, const FilaIntercamb
 }
 
 std::optional<MotivoOmision> FaltaEnTramos(const TramosSesion& tramos) {
-  if (!tramos.primero) return MotivoOmision::SinTramo;
+  if (!tramos.primero) return tramos.fueraDelHorario ? MotivoOmision::FueraDelHorario : MotivoOmision::SinTramo;
   if (tramos.primero->Texto("CODDIHO").empty()) return MotivoOmision::SinClave;
   return std::nullopt;
 }
@@ -185,7 +308,7 @@ SesionOmitida Omitida(const FilaIntercambio& sesion, MotivoOmision motivo) {
           sesion.Texto("ASIG"),
           sesion.Texto("CODGRUPO"),
           sesion.Texto("MARCO"),
-          static_cast<int>(std::llround(sesion.Numero("DIA"))),
+          sesion.Numero("DIA"),
           sesion.Numero("HORA")};
 }
 
@@ -199,6 +322,9 @@ std::string MensajeSesionesOmitidas(const std::vector<SesionOmitida>& omitidas) 
     const char* motivo = "";
     switch (o.motivo) {
       case MotivoOmision::SinTramo: motivo = ": su día y hora no están en DIASHORAST"; break;
+      case MotivoOmision::FueraDelHorario:
+        motivo = ": el horario exportado no tiene ese día o esa hora (su fila de DIASHORAST no tiene nombre de día)";
+        break;
       case MotivoOmision::SinClave: motivo = ": su tramo de DIASHORAST no tiene clave (CODDIHO)"; break;
       case MotivoOmision::SinHora: motivo = ": su tramo de DIASHORAST no tiene hora de inicio o de fin"; break;
       case MotivoOmision::SinProfesor: motivo = ": no tiene profesor"; break;
@@ -217,7 +343,7 @@ std::string MensajeSesionesOmitidas(const std::vector<SesionOmitida>& omitidas) 
     texto += "\r\n" +
              (o.profesor.empty() ? platform::utf8ToCp1252("Sin profesor") : "Profesor " + o.profesor) +
              ", asignatura " + o.asignatura + ", grupo " + o.grupo + platform::utf8ToCp1252(", día ") +
-             std::to_string(o.dia) + ", hora " + NumeroTexto(o.hora) + ", marco " + o.marco +
+             NumeroTexto(o.dia) + ", hora " + NumeroTexto(o.hora) + ", marco " + o.marco +
              platform::utf8ToCp1252(motivo);
   }
   if (omitidas.size() > kOmitidasListadas)
@@ -262,6 +388,8 @@ FinConversion EjecutarImportacion(const std::string& archivoXML, const std::stri
       const TablasIntercambio tablas = LeerTablasNecesarias(carpetaTablas, importacion.tablas);
       omitidas = importacion.convertir(tablas, documento);
       escrito = documento.Guardar(RutaResultado(archivoXML), &error);
+    } catch (const TablaDanada& danada) {
+      error = MensajeTablaNoLeida(carpetaTablas, danada);
     } catch (const ErrorConversion&) {
       error = shell::TextoExcepcion(std::current_exception());
     } catch (const platform::DbfError&) {

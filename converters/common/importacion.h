@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -22,6 +23,7 @@ namespace converters {
 // Why a placed session of SOLUC is left out of the result.
 enum class MotivoOmision {
   SinTramo,     // its day and hour are not among the slots of DIASHORAST
+  FueraDelHorario,  // its day or hour is one the exported timetable does not have
   SinClave,     // its slot has no key of the administration system (CODDIHO)
   SinHora,      // its slot has no readable start or end (Yedra writes both)
   SinProfesor,  // it has no teacher (a line without one)
@@ -40,9 +42,39 @@ struct SesionOmitida {
   std::string asignatura;
   std::string grupo;
   std::string marco;
-  int dia = 0;
+  double dia = 0;   // SOLUC's DIA
   double hora = 0;  // SOLUC's HORA
 };
+
+// An exchange table that the way back does not take: its file cannot be
+// read (a copy cut short), it lacks a field the conversion reads, or it
+// holds what no table the main program writes holds (a day of 0.6, two
+// periods of one day under one key). what() says why (code page 1252);
+// MensajeTablaNoLeida names the table's file around it.
+class TablaDanada : public ErrorConversion {
+ public:
+  TablaDanada(std::string tabla, const std::string& motivo) : ErrorConversion(motivo), tabla_(std::move(tabla)) {}
+  const std::string& tabla() const { return tabla_; }
+
+ private:
+  std::string tabla_;
+};
+
+// The message of a damaged table of carpeta (code page 1252): "La tabla de
+// intercambio <its file> no se ha leído: <why>", and that nothing was
+// written.
+std::string MensajeTablaNoLeida(const std::string& carpeta, const TablaDanada& danada);
+
+// Reads a table of carpeta (interchange::LeerTablaIntercambio); nothing
+// when its file is missing. Throws TablaDanada, the reason in Spanish,
+// when the file cannot be read.
+std::optional<interchange::TablaIntercambio> LeerTablaDeVuelta(const std::string& carpeta, const std::string& nombre);
+
+// Refuses a table that lacks a field the conversion reads (TablaDanada):
+// read as empty, SOLUC without HORA put every session at hour 0, listed
+// as "su día y hora no están en DIASHORAST".
+void ExigirCampos(const interchange::TablaIntercambio& tabla, const std::string& nombre,
+                  std::initializer_list<const char*> campos);
 
 // An exchange table the conversion reads, and what to say when its file is
 // missing (UTF-8; empty for the general message).
@@ -56,8 +88,8 @@ struct TablaNecesaria {
 std::optional<std::string> TablaQueFalta(const std::string& carpeta, const std::vector<TablaNecesaria>& tablas);
 
 // The tables, read from carpeta into memory in the order given. Throws
-// ErrorConversion for a missing table and platform::DbfError for one that
-// cannot be read.
+// ErrorConversion for a missing table and TablaDanada for one that cannot
+// be read.
 interchange::TablasIntercambio LeerTablasNecesarias(const std::string& carpeta,
                                                     const std::vector<TablaNecesaria>& tablas);
 
@@ -99,9 +131,14 @@ class LineasPorMateriaYGrupo {
   std::map<std::pair<std::string, std::string>, Linea> lineas_;  // by CASIG and CGRUP as stored
 };
 
-// The placed sessions of SOLUC (DIA not 0) by teacher, each in table order,
-// taken once from the table. A session's teacher is the teacher of PROFT
-// whose ABREV is its PROF, compared whole, blanks around them aside.
+// The placed sessions of SOLUC (DIA not 0: 0 marks a session the timetable
+// has not placed) by teacher, each in table order, taken once from the
+// table. A session's teacher is the teacher of PROFT whose ABREV is its
+// PROF, compared whole, blanks around them aside. SOLUC is checked first
+// (TablaDanada): it must have every field the way back reads, and hold
+// what the main program writes: DIA and SESIONES whole numbers, HORA a
+// whole or half hour. A day of 0.6 used to go to day 1, one of 0.4 to be
+// taken for an unplaced session, an hour of 0.75 to go to hour 1.
 class SesionesPorProfesor {
  public:
   SesionesPorProfesor(const interchange::TablaIntercambio& soluc, const interchange::TablaIntercambio& proft);
@@ -117,21 +154,34 @@ class SesionesPorProfesor {
   std::vector<SesionOmitida> sinProfesor_;
 };
 
-// The rows of DIASHORAST by day, time of day and frame, each read as a
-// number the way the main program's export writes and finds them: DIA a
-// day of the week (1 to 7), HORA the exchange tables' time of day
-// (interchange::MediasDeTextoHora: "3", "3.5"), MARCO as stored; the first
-// row of each wins. DIHO, the day's text followed by the hour's, is no key:
-// day 11's hour 1 and day 1's hour 11 are both "111".
+// The slots of the school in DIASHORAST by day, time of day and frame,
+// each read as a number the way the main program's export writes and finds
+// them: DIA a day of the week (1 to 7), HORA the exchange tables' time of
+// day (interchange::MediasDeTextoHora: "3", "3.5"), MARCO as stored; the
+// first row of each wins. DIHO, the day's text followed by the hour's, is
+// no key: day 11's hour 1 and day 1's hour 11 are both "111". A table that
+// the main program's export wrote has rows the school does not have (the
+// days past its week, the administration system's periods past its hours,
+// interchange::FilaDelHorario): they are no slots.
+// The table is checked first (TablaDanada): it must have the fields read,
+// and two rows of one day and frame may share a period key (CODDIHO) only
+// as an hour and its own second half: the sessions of two hours would go
+// out in one period.
 class TramosPorDiaYHora {
  public:
   explicit TramosPorDiaYHora(const interchange::TablaIntercambio& diasHoras);
-  // nullptr when the table has no row of that day, time and frame.
+  // nullptr when the school has no slot of that day, time and frame.
   const interchange::FilaIntercambio* De(long long dia, int medias, std::string_view marco) const;
+  // Whether the table has a row of that day, time and frame that is not
+  // the school's.
+  bool FueraDelHorario(long long dia, int medias, std::string_view marco) const;
 
  private:
+  using Clave = std::tuple<long long, int, std::string>;
+  Clave ClaveDe(long long dia, int medias, std::string_view marco) const;
   int anchoMarco_ = 0;
-  std::map<std::tuple<long long, int, std::string>, const interchange::FilaIntercambio*> filas_;
+  std::map<Clave, const interchange::FilaIntercambio*> filas_;
+  std::set<Clave> fuera_;
 };
 
 // The slots of a placed session in DIASHORAST, among the rows whose MARCO
@@ -144,6 +194,7 @@ class TramosPorDiaYHora {
 struct TramosSesion {
   const interchange::FilaIntercambio* primero = nullptr;
   const interchange::FilaIntercambio* ultimo = nullptr;
+  bool fueraDelHorario = false;  // no slot: the table's row of it is not the school's
 };
 TramosSesion TramosDeSesion(const TramosPorDiaYHora& tramos, const interchange::FilaIntercambio& sesion,
                             std::string_view marco);

@@ -60,7 +60,7 @@ std::optional<FinConversion> RevisarProfesores(QWidget* owner) {
   bool revisados = false;
   try {
     for (;;) {
-      const auto proft = interchange::LeerTablaIntercambio(carpeta, interchange::kPROFT);
+      const auto proft = LeerTablaDeVuelta(carpeta, interchange::kPROFT);
       if (!proft || ProfesoresCompletos(*proft)) return std::nullopt;
       // The dialog is shown once: after it the teachers are complete or
       // the process stops.
@@ -74,6 +74,9 @@ std::optional<FinConversion> RevisarProfesores(QWidget* owner) {
       platform::execModal(dialogo);
       revisados = true;
     }
+  } catch (const TablaDanada& danada) {
+    MostrarMensaje(MensajeTablaNoLeida(carpeta, danada));
+    return FinConversion::Detenida;
   } catch (const platform::DbfError&) {
     MostrarMensaje(shell::TextoExcepcion(std::current_exception()));
     return FinConversion::Detenida;

@@ -223,13 +223,13 @@ std::optional<TDiasHorasImportados> LeerDiasHoras(platform::DbfDatabase& origen)
   // and a day without hours is no timetable (the document could not be
   // read again).
   auto horaDelDia1 = [](const Fila& f, const char* marco) { return f.dia == 1 && f.marco == marco && !f.Mitad(); };
-  auto conNombre = [](const Fila& f) { return f.textoDia.find_first_not_of(' ') != std::string::npos; };
-  const bool exportada =
-      std::any_of(filas.begin(), filas.end(), [&](const Fila& f) { return horaDelDia1(f, "0") && conNombre(f); });
+  const bool exportada = std::any_of(filas.begin(), filas.end(), [](const Fila& f) {
+    return ExportacionDeDiasHoras(f.dia, f.medias, f.marco, f.textoDia);
+  });
   int horasMarco[2] = {0, 0};
   for (int m = 0; m < 2; ++m)
     for (const Fila& f : filas)
-      if (horaDelDia1(f, m == 0 ? "0" : "1") && (!exportada || conNombre(f))) ++horasMarco[m];
+      if (horaDelDia1(f, m == 0 ? "0" : "1") && FilaDelHorario(exportada, f.textoDia)) ++horasMarco[m];
   if (horasMarco[0] < 1 || horasMarco[0] > kMaxHorasDia) {
     const char* defecto = "La tabla DIASHORAST define %d horas por día (filas del día 1 en el marco 0); deben ser "
                           "de 1 a %d.";

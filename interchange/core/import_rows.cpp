@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "interchange/exchange_tables.h"
 #include "model/records.h"
 #include "model/time_grid.h"
 #include "platform/core/dbf_cursor.h"
@@ -186,13 +187,13 @@ double NumeroEnRango(const platform::DbfCursor& tabla, const char* nombreTabla, 
 long long EnteroDeCampo(const platform::DbfCursor& tabla, const char* nombreTabla, int fila, const char* campo,
                         long long minimo, long long maximo, TBlanco blanco) {
   const double valor = NumeroEnRango(tabla, nombreTabla, fila, campo, minimo, maximo, blanco);
-  const long long entero = *platform::wholeNumberInRange(valor, minimo, maximo);
+  const std::optional<long long> entero = NumeroEntero(valor, minimo, maximo);
   // The working field holds a whole number: 12.5 is not taken as 12.
-  if (static_cast<double>(entero) != valor)
+  if (!entero)
     RechazarValor("SImportarNoEntero", "Tabla %s, fila %d: el campo %s vale %s; debe ser un número entero.",
                   {std::string(nombreTabla), static_cast<long long>(fila), std::string(campo),
                    tabla.storedText(tabla.fieldIndexChecked(campo))});
-  return entero;
+  return *entero;
 }
 
 std::string PatronDeCampo(const platform::DbfCursor& tabla, const char* nombreTabla, int fila, const char* campo,

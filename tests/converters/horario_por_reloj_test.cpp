@@ -627,13 +627,22 @@ void EsperarHorasDeLaEscuela(bool medias) {
 // gives the school's hours again. The school is in the model; jornadas of
 // the file's day shapes are chosen. When movida is given, one placed
 // session of SOLUC is put on that day and hour after the export, as a
-// table the main program did not write may hold it.
+// table the main program did not write may hold it, and is listed for
+// that reason. When fila is given, the rows of DIASHORAST of that day and
+// hour of frame 0 get that value in that field, and the sessions there
+// are listed as having no slot.
 struct SesionMovida {
   int dia;
-  int hora;
+  double hora;
+  converters::MotivoOmision motivo = converters::MotivoOmision::SinTramo;
+};
+struct FilaDanada {
+  int dia, hora;
+  const char* campo;
+  const char* valor;
 };
 void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas,
-                std::optional<SesionMovida> movida = std::nullopt) {
+                std::optional<SesionMovida> movida = std::nullopt, std::optional<FilaDanada> fila = std::nullopt) {
   const bool yedra = sistema.yedra;
   const std::string xml = e.carpeta.file("centro.xml");
   ASSERT_TRUE(platform::writeFileAtomically(xml, Xml(sistema)));
@@ -729,11 +738,33 @@ void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas,
       c.setFloat(c.fieldIndexChecked("HORA"), movida->hora);
       c.post();
       std::erase_if(conClave, esta);
-      sinClave.emplace(std::make_tuple(profesor, movida->dia, 0, movida->hora), converters::MotivoOmision::SinTramo);
+      sinClave.emplace(std::make_tuple(profesor, movida->dia, 0, static_cast<int>(movida->hora)), movida->motivo);
       hecho = true;
     }
     c.close();
     ASSERT_TRUE(hecho);
+  }
+  if (fila) {
+    platform::DbfDatabase vtemp(platform::vtempFolder());
+    platform::DbfCursor c(vtemp, "DIASHORAST");
+    c.open();
+    int danadas = 0;
+    for (c.first(); !c.eof(); c.next())
+      if (converters::RecortarTexto(c.text("DIA")) == std::to_string(fila->dia) &&
+          converters::RecortarTexto(c.text("HORA")) == std::to_string(fila->hora) &&
+          converters::RecortarTexto(c.text("MARCO")) == "0") {
+        c.edit();
+        c.setText(c.fieldIndexChecked(fila->campo), fila->valor);
+        c.post();
+        ++danadas;
+      }
+    c.close();
+    ASSERT_EQ(danadas, 1);
+    auto alli = [&](const Registro& r) { return r.dia == fila->dia && r.marco == 0 && r.hora == fila->hora; };
+    for (const Registro& r : conClave)
+      if (alli(r))
+        sinClave.emplace(std::make_tuple(r.profesor, r.dia, r.marco, r.hora), converters::MotivoOmision::SinTramo);
+    std::erase_if(conClave, alli);
   }
 
   // Which sessions the converter leaves out, from the tables it reads.
@@ -746,7 +777,8 @@ void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas,
   const std::vector<converters::SesionOmitida> listadas = yedra ? converters::yedra::ConvertirAYedra(tablas, copia, "")
                                                                 : converters::sauce::ConvertirASauce(tablas, copia);
   for (const converters::SesionOmitida& o : listadas)
-    omitidas.emplace(std::make_tuple(o.profesor, o.dia, std::stoi(o.marco), static_cast<int>(o.hora)), o.motivo);
+    omitidas.emplace(std::make_tuple(o.profesor, static_cast<int>(o.dia), std::stoi(o.marco), static_cast<int>(o.hora)),
+                     o.motivo);
   EXPECT_EQ(omitidas, sinClave);
 
   e.ui->boxes.clear();
@@ -792,6 +824,190 @@ void VueltaRechazada(convtest::Entorno& e, const Sistema& sistema, const std::st
                                                    "\r\nNo se ha escrito ningún archivo."});
   EXPECT_FALSE(platform::findExistingNoCase(e.carpeta.path(), "ResultadoVantelcentro.xml"));
   EXPECT_EQ(ArchivosDeVtemp(), antes);
+}
+
+// A table of VTEMP as its bytes, damaged as a copy may be: a value written
+// over, a field renamed away, the file cut short.
+class TablaEnBytes {
+ public:
+  explicit TablaEnBytes(const std::string& tabla)
+      : ruta_(platform::findFileNoCase(platform::vtempFolder(), tabla + ".DBF")),
+        bytes_(platform::readWholeFile(ruta_).value()),
+        h_(platform::parseDbfHeader(bytes_)) {
+    EXPECT_EQ(h_.level, platform::DbfLevel::Dbase3) << ruta_;
+  }
+  int Filas() const { return static_cast<int>(h_.recordCount); }
+  // The text of a field of a row (from 0), blanks around it aside.
+  std::string Valor(int fila, const std::string& campo) const {
+    const platform::DbfField& f = Campo(campo);
+    return converters::RecortarTexto(std::string_view(bytes_).substr(Inicio(fila) + f.offset, f.width));
+  }
+  // Writes valor into the field as the table keeps it: a number to the
+  // right, a text to the left.
+  void Poner(int fila, const std::string& campo, const std::string& valor) {
+    const platform::DbfField& f = Campo(campo);
+    std::string texto(static_cast<size_t>(f.width), ' ');
+    ASSERT_LE(valor.size(), texto.size());
+    texto.replace(f.type == 'C' ? 0 : texto.size() - valor.size(), valor.size(), valor);
+    bytes_.replace(Inicio(fila) + f.offset, texto.size(), texto);
+  }
+  void Renombrar(const std::string& campo, const std::string& nombre) {
+    const size_t k = static_cast<size_t>(&Campo(campo) - h_.fields.data());
+    std::string descriptor(11, '\0');
+    descriptor.replace(0, nombre.size(), nombre);
+    bytes_.replace(32 + 32 * k, 11, descriptor);
+  }
+  // Cuts the file in its last row: the header counts one row more than it holds.
+  void Cortar() { bytes_.resize(Inicio(Filas() - 1) + 5); }
+  void Guardar() const { ASSERT_TRUE(platform::writeFileAtomically(ruta_, bytes_)); }
+
+ private:
+  size_t Inicio(int fila) const {
+    return static_cast<size_t>(h_.headerLength) + static_cast<size_t>(fila) * static_cast<size_t>(h_.recordLength);
+  }
+  const platform::DbfField& Campo(const std::string& campo) const {
+    for (const platform::DbfField& f : h_.fields)
+      if (f.name == campo) return f;
+    ADD_FAILURE() << campo;
+    return h_.fields.front();
+  }
+  std::string ruta_, bytes_;
+  platform::DbfHeader h_;
+};
+
+// The exchange tables the programs leave, damaged after the main program's
+// export as a copy may be: each value a damaged SOLUC or DIASHORAST can
+// hold is refused, or its sessions are listed with the answer 2, and never
+// written in another slot with the answer 1. A session on a day or at an
+// hour the school does not have (a sixth day of a five-day week, a seventh
+// hour of a six-hour day where the administration system has eight
+// periods) found the system's rows of that day and hour, which the
+// converters leave and the main program's export does not name, and was
+// written there with the answer 1, with one day shape chosen and with two;
+// it is listed. A day or an hour that is not whole (0.6 went to day 1,
+// 0.75 to hour 1, and 0.4 was taken for an unplaced session), a table
+// without a field the way back reads (SOLUC without HORA listed every
+// session at hour 0), one cut short, and a period key that two hours of a
+// day share (the sessions of both went out in one period, answer 1) are
+// refused, naming the table's file and why, in Spanish, and saying that
+// nothing was written: the result file is not written and every exchange
+// table stays as it was.
+TEST(HorarioPorReloj, UnaTablaDeIntercambioDanadaSeRechazaOSusSesionesSeListan) {
+  using converters::MotivoOmision;
+  struct Caso {
+    const char* nombre;
+    int periodos = 6;  // of each day shape of the administration system's file
+    std::optional<SesionMovida> movida = std::nullopt;
+    std::optional<FilaDanada> fila = std::nullopt;
+    // A refusal: the table damaged, and its damage, which gives what the
+    // message says is wrong.
+    const char* tabla = nullptr;
+    std::function<std::string(TablaEnBytes&)> danar = {};
+  };
+  // The first placed session of frame 0 in SOLUC.
+  auto colocada = [](const TablaEnBytes& t) {
+    for (int f = 0; f < t.Filas(); ++f)
+      if (t.Valor(f, "DIA") != "0" && t.Valor(f, "MARCO") == "0") return f;
+    ADD_FAILURE() << "no placed session";
+    return 0;
+  };
+  auto valor = [colocada](const char* campo, const char* texto, const std::string& debe) {
+    return [=](TablaEnBytes& t) {
+      const int f = colocada(t);
+      t.Poner(f, campo, texto);
+      return "fila " + std::to_string(f + 1) + ": el campo " + campo + " vale " + texto + "; " + debe;
+    };
+  };
+  auto sinCampo = [](const char* campo) {
+    return [=](TablaEnBytes& t) {
+      t.Renombrar(campo, "OTRO");
+      return "no tiene el campo " + std::string(campo) + ".";
+    };
+  };
+  auto cortada = [](TablaEnBytes& t) {
+    const int filas = t.Filas();
+    t.Cortar();
+    return "su cabecera anuncia " + std::to_string(filas) + " registros, pero el archivo está cortado y solo tiene " +
+           std::to_string(filas - 1) + ".";
+  };
+  const std::string entero = "debe ser un número entero.";
+  const Caso casos[] = {
+      {"a sixth day of a five-day week", 6, SesionMovida{6, 1, MotivoOmision::FueraDelHorario}},
+      {"a seventh hour of a six-hour day, the system with eight periods", 8,
+       SesionMovida{7, 7, MotivoOmision::FueraDelHorario}},
+      {"a day outside the week", 6, SesionMovida{8, 1}},
+      {"a negative day", 6, SesionMovida{-1, 1}},
+      {"a negative hour", 6, SesionMovida{2, -1}},
+      {"the half hour before the first", 6, SesionMovida{2, 0.5}},
+      {"a slot's day that is not whole", 6, std::nullopt, FilaDanada{2, 3, "DIA", "2.5"}},
+      {"a slot's hour that is not whole", 6, std::nullopt, FilaDanada{2, 3, "HORA", "3.25"}},
+      {"a day that is not whole", 6, {}, {}, "SOLUC", valor("DIA", "0.6", entero)},
+      {"a day that is not whole below one half", 6, {}, {}, "SOLUC", valor("DIA", "0.4", entero)},
+      {"an hour that is not whole or half", 6, {}, {}, "SOLUC",
+       valor("HORA", "0.75", "debe ser una hora entera o media (3 o 3.5).")},
+      {"a count of sessions that is not whole", 6, {}, {}, "SOLUC", valor("SESIONES", "1.5", entero)},
+      {"SOLUC without its HORA field", 6, {}, {}, "SOLUC", sinCampo("HORA")},
+      {"SOLUC without its DIA field", 6, {}, {}, "SOLUC", sinCampo("DIA")},
+      {"SOLUC cut short", 6, {}, {}, "SOLUC", cortada},
+      {"DIASHORAST without its CODDIHO field", 6, {}, {}, "DIASHORAST", sinCampo("CODDIHO")},
+      {"DIASHORAST without its HORA field", 6, {}, {}, "DIASHORAST", sinCampo("HORA")},
+      {"DIASHORAST cut short", 6, {}, {}, "DIASHORAST", cortada},
+      {"PROFT cut short", 6, {}, {}, "PROFT", cortada},
+      // Frame 0's second hour given the first hour's key on every day.
+      {"a period key two hours of a day share", 6, {}, {}, "DIASHORAST",
+       [](TablaEnBytes& t) {
+         std::map<std::string, std::pair<int, std::string>> primera;  // day -> row, key of hour 1
+         for (int f = 0; f < t.Filas(); ++f)
+           if (t.Valor(f, "MARCO") == "0" && t.Valor(f, "HORA") == "1")
+             primera[t.Valor(f, "DIA")] = {f, t.Valor(f, "CODDIHO")};
+         std::optional<std::string> motivo;
+         for (int f = 0; f < t.Filas(); ++f)
+           if (t.Valor(f, "MARCO") == "0" && t.Valor(f, "HORA") == "2") {
+             const auto& [fila, clave] = primera.at(t.Valor(f, "DIA"));
+             EXPECT_LT(fila, f);
+             if (!motivo)
+               motivo = "las filas " + std::to_string(fila + 1) + " y " + std::to_string(f + 1) +
+                        " dan la misma clave de tramo, " + clave + ", a dos horas del día " + t.Valor(f, "DIA") +
+                        " en el marco 0 (1 y 2): las sesiones de las dos horas irían al mismo tramo.";
+             t.Poner(f, "CODDIHO", clave);
+           }
+         return motivo.value_or("");
+       }},
+  };
+  for (const Caso& c : casos)
+    for (const bool yedra : {true, false})
+      for (const int jornadas : {1, 2}) {
+        // Only the days and hours the school lacks depend on the frames.
+        if (jornadas == 1 && !(c.movida && c.movida->motivo == MotivoOmision::FueraDelHorario)) continue;
+        SCOPED_TRACE(std::string(c.nombre) + (yedra ? ", Yedra, " : ", Sauce, ") + std::to_string(jornadas) +
+                     " day shape(s)");
+        convtest::Entorno e;
+        Escuela(false);
+        ASSERT_EQ(model::NumDias, 5);
+        ASSERT_EQ(model::NumHoras, 6);
+        const Sistema sistema = SistemaDeLaEscuela(yedra, c.periodos);
+        if (!c.tabla) {
+          IdaYVuelta(e, sistema, jornadas, c.movida, c.fila);
+          continue;
+        }
+        const std::string xml = e.carpeta.file("centro.xml");
+        ASSERT_TRUE(platform::writeFileAtomically(xml, Xml(sistema)));
+        ASSERT_TRUE(Ida(yedra, xml, jornadas)) << testing::PrintToString(e.Mensajes());
+        Exportar(e.carpeta.path());
+        TablaEnBytes tabla(c.tabla);
+        const std::string motivo = c.danar(tabla);
+        tabla.Guardar();
+        const std::map<std::string, std::string> antes = ArchivosDeVtemp();
+        e.ui->boxes.clear();
+        const converters::FinConversion fin =
+            yedra ? converters::yedra::ImportarYedra(xml, nullptr) : converters::sauce::ImportarSauce(xml, nullptr);
+        EXPECT_EQ(fin, converters::FinConversion::Detenida);
+        EXPECT_EQ(e.Mensajes(), std::vector<std::string>{"La tabla de intercambio " + platform::vtempFolder() + "/" +
+                                                         c.tabla + ".DBF no se ha leído: " + motivo +
+                                                         "\r\nNo se ha escrito ningún archivo."});
+        EXPECT_FALSE(platform::findExistingNoCase(e.carpeta.path(), "ResultadoVantelcentro.xml"));
+        EXPECT_EQ(ArchivosDeVtemp(), antes);
+      }
 }
 
 // The school with two frames, in whole and in half hours, through each
