@@ -12,7 +12,6 @@
 #include "database/core/error_table.h"
 #include "model/data_preparation.h"
 #include "model/occupancy_snapshot.h"
-#include "model/ring_walk.h"
 #include "model/rings.h"
 #include "model/session_agreement.h"
 #include "model/session_creation.h"
@@ -423,19 +422,9 @@ int AceptarParametros(TEntradasParametros& e) {
   const bool nuevaForma = dias != NumDias || horas != NumHoras;
   bool quitar = false;
   if (nuevaForma && (dias < NumDias || horas < NumHoras)) {
-    std::vector<std::string> salen;
-    std::vector<bool> nombrada(static_cast<size_t>(std::max(UltimaSesion + 1, 0)));
-    for (int s = 0; s <= UltimaSesion; ++s) {
-      if (!FueraDeRejilla(Sesiones[s], dias, horas) || nombrada[static_cast<size_t>(s)]) continue;
-      quitar = true;
-      RecorrerAnillo(s, [&](int m) {
-        if (m > UltimaSesion) return true;
-        if (!nombrada[static_cast<size_t>(m)] && Sesiones[m].Celda != NoColocada)
-          salen.push_back(DescribirColocada(Sesiones[m]));
-        nombrada[static_cast<size_t>(m)] = true;
-        return true;
-      });
-    }
+    const auto fuera = [dias, horas](const TSesion& x) { return FueraDeRejilla(x, dias, horas); };
+    const std::vector<std::string> salen = LeccionesQueSalen(fuera);
+    quitar = std::any_of(Sesiones, Sesiones + UltimaSesion + 1, fuera);
     if (quitar) {
       const platform::Answer r = platform::ui().messageBox(
           TextoDeMensaje("SQuitarSesiones", "Se quitarán algunas sesiones.") + ListaAcotada(salen), TituloAtencion,

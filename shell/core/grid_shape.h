@@ -39,6 +39,13 @@ bool RegenerarNombrandoQuitadas(std::vector<std::string>& salen,
 bool AceptarQuitadas(const std::vector<std::string>& porDatos, const char* clave, const char* defecto,
                      const std::vector<std::string>& salen, const std::string& nota = {});
 
+// The placed lessons of every ring with a member for which sale holds, the
+// rest of its ring with them, each described as DescribirColocada does, in
+// session order, each member once: what a smaller grid (the general
+// parameters) or a deleted hour or day (the structure editor) takes off,
+// named in the question before anything is kept.
+std::vector<std::string> LeccionesQueSalen(const std::function<bool(const model::TSesion&)>& sale);
+
 // Re-lays everything for dias days of horas hours; nothing happens unless
 // 1 <= dias <= 7 and 1 <= horas <= 20. The shape in force is the old one;
 // NumDias and NumHoras are left to the caller, which sets them afterwards.
@@ -48,11 +55,12 @@ void Redimensionar(int dias, int horas);
 // The period tables' rows of the later hours move with their hours in both
 // operations on hours (InsertarHoraFranjas, EliminarHoraFranjas).
 //
-// The four operations below take nothing off the timetable outside the hour
-// or day they delete without asking: a ring that would then meet another
-// ring, or find no room (a room whose cells of the two time frames hold a
-// different number of sessions, even where a deleted hour moves no period),
-// is named in a question first, and so is, apart, a ring that a change of
+// The four operations below take nothing off the timetable without asking:
+// the lessons of every ring with a member in a deleted hour or day
+// (LeccionesQueSalen) are named in a question first, and so is a ring
+// outside it that would then meet another ring, or find no room (a room
+// whose cells of the two time frames hold a different number of sessions,
+// even where a deleted hour moves no period), and, apart, a ring that a change of
 // the data not yet rebuilt takes off (the sessions do not stand as the
 // data now build them, model::SesionesAlDiaConLosDatos: they are rebuilt
 // over the data first, after what is being typed is committed; so too in a

@@ -22,7 +22,9 @@
 #include "database/core/error_table.h"
 #include "database/core/working_tables.h"
 #include "database/data_mod.h"
+#include "model/clock_occupancy.h"
 #include "model/data_preparation.h"
+#include "model/ring_walk.h"
 #include "model/rings.h"
 #include "model/session_regeneration.h"
 #include "model/tables.h"
@@ -30,6 +32,8 @@
 #include "platform/modal.h"
 #include "platform/qt_text.h"
 #include "services/document_flags.h"
+#include "shell/core/document_file.h"
+#include "shell/core/document_reader.h"
 #include "shell/core/document_state.h"
 #include "shell/core/general_parameters.h"
 #include "shell/core/settings_file.h"
@@ -671,6 +675,117 @@ TEST_F(GeneralParametersTest, AnInsertedHourKeepsTheTimesTheSessionsWerePlacedBy
     std::sort(despues.begin(), despues.end());
     EXPECT_EQ(antes, despues);
     EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
+    EXPECT_TRUE(testsupport::CheckOccupancy());
+  }
+}
+
+// Once there is a timetable the day and hour boxes are disabled, so the
+// structure editor is the road to fewer days or hours. Its Eliminar of a day
+// or an hour asks first, as the boxes do, naming every placed lesson of a
+// ring with a member there, the rest of the ring with it. Aceptar takes
+// those off and keeps every other lesson; Cancelar closes the editor alone,
+// the general parameters still open, and leaves the document as it was:
+// saved again, its files are byte for byte those saved before.
+TEST_F(GeneralParametersTest, TheStructureEditorsEliminarNamesEveryLessonThatGoesBeforeAnythingIsKept) {
+  struct Caso {
+    const char* que;
+    bool dia;
+    bool aceptar;
+  } const casos[] = {{"day 1, Aceptar", true, true},
+                     {"day 1, Cancelar", true, false},
+                     {"hour 1, Aceptar", false, true},
+                     {"hour 1, Cancelar", false, false}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    const testsupport::TinySchool escuela = testsupport::BuildTinySchool();
+    testsupport::FillDefaultPeriods();
+    MediasHoras = 0;
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
+    HaySolucion = 1;
+    // CIE 1A's two-hour lesson from the first hour of a day into the second:
+    // deleting the first hour takes its second hour off with it.
+    int bloque = -1;
+    for (int s : testsupport::RingsOfLine(escuela.lineas[3])) {
+      int miembros = 0;
+      RecorrerAnillo(s, [&](int) { return ++miembros > 0; });
+      if (miembros == 2) bloque = s;
+    }
+    ASSERT_GE(bloque, 0);
+    QuitarSesion(bloque);
+    for (int d = 0; d < NumDias && Sesiones[bloque].Celda < 0; ++d)
+      if (AnilloCabe(bloque, CeldaDeDiaFranja(d, 0))) ColocarSesion(bloque, CeldaDeDiaFranja(d, 0));
+    ASSERT_EQ(0, FranjaDeCelda(Sesiones[bloque].Celda));
+    shell::SesionesActualizadas = 1;
+    // What lay in the first day or hour, each placed member of those rings
+    // (by line and cell), and the lessons that stay.
+    auto enBorrado = [&](int celda) { return c.dia ? DiaDeCelda(celda) == 0 : FranjaDeCelda(celda) < 2; };
+    std::vector<char> anilloSale(static_cast<size_t>(UltimaSesion + 1), 0);
+    for (int s = 0; s <= UltimaSesion; ++s)
+      if (LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Celda >= 0 && enBorrado(Sesiones[s].Celda))
+        RecorrerAnillo(s, [&](int m) { return anilloSale[static_cast<size_t>(m)] = 1; });
+    std::vector<std::string> nombradas;
+    int quedan = 0, fuera = 0;
+    for (int s = 0; s <= UltimaSesion; ++s) {
+      const TSesion& x = Sesiones[s];
+      if (!LineaDeSesionValida(x.Linea) || x.Celda < 0) continue;
+      if (!anilloSale[static_cast<size_t>(s)]) {
+        ++quedan;
+        continue;
+      }
+      nombradas.push_back(shell::DescribirColocada(x));
+      fuera += !enBorrado(x.Celda);
+    }
+    ASSERT_GE(nombradas.size(), 4u);
+    if (!c.dia) ASSERT_GT(fuera, 0) << "no ring reaches out of the deleted hour";
+    const std::string ruta = dir.file("estructura.DAT"), ajustes = dir.file("estructura.CFG");
+    shell::FijarArchivoActual(ruta);
+    ASSERT_EQ(1, shell::GuardarHorario(nullptr));
+    const std::string dat = testsupport::ReadFile(ruta), cfg = testsupport::ReadFile(ajustes);
+
+    ui->boxes.clear();
+    ui->answers = {c.aceptar ? Answer::Ok : Answer::Cancel};
+    int estructura = 0;
+    bool sigueAbierto = false;
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      d.setResult(0);
+      if (auto* e = dynamic_cast<shell::TFormModifEstructHorario*>(&d)) {
+        ++estructura;
+        (c.dia ? e->CBDia : e->CBHora)->setCurrentIndex(0);
+        (c.dia ? e->BEliminarDia : e->BEliminarHora)->click();
+        return d.result();
+      }
+      auto& f = dynamic_cast<shell::TFormParaGen&>(d);
+      EXPECT_FALSE(f.EdDias->isEnabled());
+      f.BEstructHor->click();
+      sigueAbierto = d.result() == 0;
+      if (sigueAbierto) f.BCancelar->click();
+      return d.result();
+    });
+    const int r = shell::MostrarParametrosGenerales(*form);
+    EXPECT_EQ(1, estructura);
+    ASSERT_EQ(1u, ui->boxes.size()) << Boxes();
+    const std::string& pregunta = ui->boxes[0].text;
+    EXPECT_EQ(platform::Buttons::OkCancel, ui->boxes[0].buttons);
+    for (const std::string& n : nombradas) EXPECT_NE(std::string::npos, pregunta.find(n)) << n << "\n" << pregunta;
+    int colocadas = 0;
+    for (int s = 0; s <= UltimaSesion; ++s) colocadas += LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Celda >= 0;
+    if (c.aceptar) {
+      EXPECT_EQ(shell::ResultadoOK, r);
+      EXPECT_FALSE(sigueAbierto);
+      EXPECT_EQ(c.dia ? 4 : 5, NumDias);
+      EXPECT_EQ(c.dia ? 6 : 5, NumHoras);
+      EXPECT_EQ(quedan, colocadas);
+    } else {
+      EXPECT_EQ(shell::ResultadoCancelar, r);
+      EXPECT_TRUE(sigueAbierto) << "Cancelar closed the general parameters too";
+      EXPECT_EQ(5, NumDias);
+      EXPECT_EQ(6, NumHoras);
+      EXPECT_EQ(quedan + static_cast<int>(nombradas.size()), colocadas);
+      ASSERT_EQ(1, shell::GuardarHorario(nullptr));
+      EXPECT_EQ(dat, testsupport::ReadFile(ruta));
+      EXPECT_EQ(cfg, testsupport::ReadFile(ajustes));
+    }
     EXPECT_TRUE(testsupport::CheckOccupancy());
   }
 }
