@@ -299,7 +299,8 @@ bool AlDiaConMarcos(const TEntradasParametros& e) {
 // parameters' sessions kept; ResultadoCancelar with the sessions, the
 // occupancy, the mode, the tables and the frames as they were, and e's
 // mode and frames as they are in force: cancelled, refused (said) or the
-// rebuild failed (said).
+// rebuild failed (said); ResultadoErroresDatos so, when the rebuild failed
+// because its data check found errors in the data (said so, with where).
 int AplicarASesiones(TEntradasParametros& e) {
   if (!HaySolucion || UltimaSesion < 0) return ResultadoOK;
   const bool cambiaUnidad = e.MediasHoras != (MediasHoras != 0);
@@ -309,7 +310,7 @@ int AplicarASesiones(TEntradasParametros& e) {
     MemoriaInsuficiente(cambiaUnidad ? "EN MEDIAS HORAS" : "EN MARCOS HORARIOS");
     return ResultadoCancelar;
   }
-  bool mantener = false;
+  bool mantener = false, porErrores = false;
   {
     MarcosGuardados marcos;
     std::vector<std::string> porDatos, salen;
@@ -330,14 +331,21 @@ int AplicarASesiones(TEntradasParametros& e) {
       // A rebuild that fails puts back what it changed; the rebuild over the
       // data before it is undone here.
       if (reconstruir) copia.Restaurar();
-      if (cambiaUnidad)
-        MostrarAtencion(TextoDeMensaje("SMediasHorasSinSesiones",
-                                       "No se han podido rehacer las sesiones con el cambio de medias horas.\n No se "
-                                       "puede cambiar esta opción."));
-      else
-        MostrarAtencion(TextoDeMensaje("SMarcosSinSesiones",
-                                       "No se han podido rehacer las sesiones con los nuevos marcos horarios.\n No "
-                                       "se pueden cambiar."));
+      std::string texto =
+          cambiaUnidad ? TextoDeMensaje("SMediasHorasSinSesiones",
+                                        "No se han podido rehacer las sesiones con el cambio de medias horas.\n No "
+                                        "se puede cambiar esta opción.")
+                       : TextoDeMensaje("SMarcosSinSesiones",
+                                        "No se han podido rehacer las sesiones con los nuevos marcos horarios.\n No "
+                                        "se pueden cambiar.");
+      // The data check of the rebuild found errors in the data: the user is
+      // told so, and where they are.
+      porErrores = database::HayErrores != 0;
+      if (porErrores)
+        texto += "\n" + TextoDeMensaje("SErroresDatosSesiones",
+                                        "Se han encontrado errores en los datos: las sesiones no se pueden rehacer. "
+                                        "Véalos en la lista de errores.");
+      MostrarAtencion(texto);
     } else if (porDatos.empty() && salen.empty()) {
       mantener = true;
     } else {
@@ -353,7 +361,7 @@ int AplicarASesiones(TEntradasParametros& e) {
   CalcularSolapeFranjas();
   e.MediasHoras = MediasHoras != 0;
   e.UsarBandas = DosMarcos != 0;
-  return ResultadoCancelar;
+  return porErrores ? ResultadoErroresDatos : ResultadoCancelar;
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTime>
+#include <QSplitter>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -18,10 +20,12 @@
 #include <tuple>
 #include <gtest/gtest.h>
 
+#include "app/generation_services.h"
 #include "app/main_form.h"
 #include "database/core/error_table.h"
 #include "database/core/working_tables.h"
 #include "database/data_mod.h"
+#include "dataentry/data_frame.h"
 #include "model/clock_occupancy.h"
 #include "model/data_preparation.h"
 #include "model/ring_walk.h"
@@ -29,6 +33,8 @@
 #include "model/session_regeneration.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "platform/db_grid.h"
+#include "platform/dbf_item_model.h"
 #include "platform/modal.h"
 #include "platform/qt_text.h"
 #include "services/document_flags.h"
@@ -786,6 +792,108 @@ TEST_F(GeneralParametersTest, TheStructureEditorsEliminarNamesEveryLessonThatGoe
       EXPECT_EQ(dat, testsupport::ReadFile(ruta));
       EXPECT_EQ(cfg, testsupport::ReadFile(ajustes));
     }
+    EXPECT_TRUE(testsupport::CheckOccupancy());
+  }
+}
+
+// A timetable over data that do not pass the data check (a line of five
+// hours in sessions of 1111): half hours switched on, and with two frames
+// frame 1's periods an hour later, must rebuild the sessions, and the
+// rebuild's data check refuses. The OK says that the data have errors and
+// where they are, the data-entry frame shows its error list, as a run the
+// data check stops does, and nothing changes: the dialog closes as
+// cancelled, its box showing the mode in force, the document as it was.
+class ParametersOverDataWithErrorsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    programa.PlugIn(false);
+    generation::InstalarGeneracion();
+    ventana = programa.Start();
+    ASSERT_NE(ventana, nullptr);
+    ventana->resize(1200, 800);
+    ventana->show();
+  }
+  void TearDown() override { programa.Stop(); }
+
+  testsupport::TempStartFolder dir;
+  platform::ScopedRecordingUi ui;
+  testsupport::RealProgram programa;
+  shell::TMainForm* ventana = nullptr;
+};
+
+TEST_F(ParametersOverDataWithErrorsTest, ARefusalOnTheDataSaysSoAndShowsTheErrorList) {
+  const struct {
+    const char* que;
+    bool dosMarcos;
+    std::function<void(shell::TFormParaGen&)> rellenar;
+    const char* mensaje;
+  } casos[] = {
+      {"half hours switched on", false, [](shell::TFormParaGen& f) { f.CBMediasHoras->setChecked(true); },
+       "No se han podido rehacer las sesiones con el cambio de medias horas."},
+      {"frame 1 an hour later", true,
+       [](shell::TFormParaGen& f) {
+         for (int h = 0; h < NumHoras; ++h) {
+           const QTime t = QTime::fromString(f.OvcTableHoras[1]->item(2 * h, 1)->text(), QStringLiteral("hh:mm"));
+           ASSERT_TRUE(t.isValid()) << f.OvcTableHoras[1]->item(2 * h, 1)->text().toStdString();
+           f.OvcTableHoras[1]->item(2 * h, 1)->setText(t.addSecs(3600).toString(QStringLiteral("hh:mm")));
+         }
+       },
+       "No se han podido rehacer las sesiones con los nuevos marcos horarios."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.que);
+    testsupport::RemakeWorkingTables(*ventana);
+    const testsupport::TinySchool escuela = testsupport::BuildTinySchool();
+    testsupport::FillDefaultPeriods();
+    ProfIndeterminado = AulasAlternativas = AulaIndeterminada = ConexFlexibles = MediasHoras = 0;
+    DosMarcos = c.dosMarcos;
+    Grupos[1].BANDAH = c.dosMarcos;
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
+    ASSERT_EQ(1, RegenerarSesiones());
+    shell::SesionesActualizadas = 1;
+    testsupport::RemakeWorkingTables(*ventana);
+    testsupport::ShowAsDocument(*ventana, dir.file("errores.DAT"), false);
+    auto* marco = dataentry::MarcoDatos;
+    ASSERT_NE(marco, nullptr);
+    QApplication::processEvents();
+    ASSERT_EQ(0, marco->SplitErrores->sizes().value(1)) << "the error list shows before the OK";
+    // The data's error, in the lines the rebuild checks.
+    std::strcpy(LineasAsig[escuela.lineas[0]].NHORAS, "5");
+    const std::string imagen = shell::ImagenModelo();
+    const int medias = MediasHoras, dos = DosMarcos;
+    ui->boxes.clear();
+    bool marcada = true;
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      auto& f = dynamic_cast<shell::TFormParaGen&>(d);
+      d.setResult(0);
+      c.rellenar(f);
+      f.BOK->click();
+      marcada = f.CBMediasHoras->isChecked();
+      if (d.result() == 0) f.BCancelar->click();
+      return d.result();
+    });
+    EXPECT_EQ(shell::ResultadoCancelar, shell::MostrarParametrosGenerales(*ventana));
+    ASSERT_EQ(1u, ui->boxes.size()) << testsupport::BoxTexts(ui);
+    const std::string& texto = ui->boxes[0].text;
+    EXPECT_NE(std::string::npos, texto.find(platform::toCp1252(QString::fromUtf8(c.mensaje)))) << texto;
+    EXPECT_NE(std::string::npos, texto.find("errores en los datos")) << texto;
+    EXPECT_NE(std::string::npos, texto.find("V\xE9" "alos en la lista de errores")) << texto;
+    // The error list is in view, holding the line's error.
+    QApplication::processEvents();
+    EXPECT_EQ(marco, dataentry::MarcoDatos);
+    EXPECT_TRUE(marco->isVisible());
+    EXPECT_GT(marco->SplitErrores->sizes().value(1), 0);
+    std::string filas;
+    platform::DbfItemModel* m = marco->gridErrores->dataModel();
+    for (int r = 0; r < m->rowCount(); ++r)
+      filas += m->index(r, m->columnOfField("TEXTO")).data().toString().toStdString() + "\n";
+    EXPECT_NE(std::string::npos, filas.find("Total de sesiones diferente")) << filas;
+    // Nothing changed.
+    EXPECT_FALSE(marcada);
+    EXPECT_EQ(medias, MediasHoras);
+    EXPECT_EQ(dos, DosMarcos);
+    EXPECT_EQ(imagen, shell::ImagenModelo());
     EXPECT_TRUE(testsupport::CheckOccupancy());
   }
 }
