@@ -135,20 +135,6 @@ std::string ProblemasMarcos(const TEntradasParametros& e) {
   return textos.empty() ? TraducirTexto("SErrMarcos", "EN MARCOS HORARIOS") : textos;
 }
 
-// A lesson a change of the data takes off, named as it would stand with its
-// line's data now: the subject, group, teacher and room the change gives it
-// (a reassignment and a chosen teacher or room stay its own).
-TSesion ConSusDatos(const TSesion& x) {
-  TSesion y = x;
-  if (const TLineaAsig* l = AccederLineaAsig(x.Linea); l && l->Id != SinValor) {
-    y.NombreAsig = l->IndNombreAsig;
-    y.Grupo = l->IndGrupo;
-    y.Profesor = l->IndProfesor;
-    y.Aula = l->IndAula;
-  }
-  return y;
-}
-
 // Half-hour mode switched with a timetable in memory: its sessions are
 // rebuilt at once in the new unit, by the mode medias, the period tables
 // franjas and the frames dosMarcos sets (or, the unit kept, by new tables

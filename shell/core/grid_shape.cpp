@@ -359,6 +359,17 @@ void CeldasColocadas(std::vector<std::pair<int, int>>& v) {
 
 }  // namespace
 
+TSesion ConSusDatos(const TSesion& x) {
+  TSesion y = x;
+  if (const TLineaAsig* l = AccederLineaAsig(x.Linea); l && l->Id != SinValor) {
+    y.NombreAsig = l->IndNombreAsig;
+    y.Grupo = l->IndGrupo;
+    y.Profesor = l->IndProfesor;
+    y.Aula = l->IndAula;
+  }
+  return y;
+}
+
 std::vector<std::string> LeccionesQueSalen(const std::function<bool(const TSesion&)>& sale) {
   std::vector<std::string> salen;
   std::vector<char> nombrada(static_cast<size_t>(std::max(UltimaSesion + 1, 0)), 0);

@@ -30,6 +30,15 @@ namespace shell {
 bool RegenerarNombrandoQuitadas(std::vector<std::string>& salen,
                                 const std::function<std::string(const model::TSesion&)>& describir = {});
 
+// A lesson a rebuild takes off (a record of the sessions as they stood
+// before it), named as it would stand with its line's data now: the
+// subject, group, teacher and room a change of the data gives it (a
+// reassignment and a chosen teacher or room stay its own). What the lists of
+// lessons a rebuild takes off name (the general parameters' question, an
+// exchange of teachers' change viewer), so that a lesson of a line whose
+// teacher was typed and not yet rebuilt is not named by its old teacher.
+model::TSesion ConSusDatos(const model::TSesion& x);
+
 // The question before lessons leave, in one box, Aceptar or Cancelar: the
 // lessons a change of the data not yet rebuilt takes off (porDatos, under
 // "Con los cambios efectuados en los datos estas sesiones no tienen sitio y
