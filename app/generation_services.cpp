@@ -31,7 +31,7 @@ void InstalarGeneracion() {
     dataentry::MarcoDatos->LlenarTablaAsig();
     dataentry::MarcoDatos->ActivarPestana(dataentry::MarcoDatos->TabNomAsg);
   };
-  EnlacesGeneracion.MostrarErrores = [] {
+  shell::Fabricas.MostrarErrores = [] {
     dataentry::TMarcoDatos* marco = dataentry::MarcoDatos;
     if (!marco || !database::ModuloDatos) return;
     marco->FormResize();

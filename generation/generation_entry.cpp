@@ -42,12 +42,6 @@ bool HayIncidencias() {
 
 }  // namespace
 
-void MostrarListaErrores() {
-  if (!database::HayErrores || !shell::MainForm) return;
-  shell::MainForm->AbrirMarcoDatos(0);
-  if (EnlacesGeneracion.MostrarErrores) EnlacesGeneracion.MostrarErrores();
-}
-
 void LanzarGeneracion(const std::string& modo) {
   // One run at a time: the dialog is modal.
   if (shell::FormGenerar) return;

@@ -26,10 +26,6 @@ namespace generation {
 
 void LanzarGeneracion(const std::string& modo);
 
-// Sends the user to what a data check found: the data-entry frame opened
-// on its error list (EnlacesGeneracion.MostrarErrores), when there are
-// errors. Nothing without a main window.
-void MostrarListaErrores();
 
 // What the generation entry needs of windows that other parts of the program
 // build. Each may stay empty; the entry then does without it as said.
@@ -60,9 +56,6 @@ struct TEnlacesGeneracion {
   // becomes the edited session and the mode starts on it.
   std::function<void()> PonerGenerarActual;
   std::function<void()> MoverGenerarActual;
-  // Data-entry frame: its error list opened, on the warnings when there are
-  // some, after the data check stopped a run. Empty: nothing.
-  std::function<void()> MostrarErrores;
 };
 extern TEnlacesGeneracion EnlacesGeneracion;
 

@@ -49,7 +49,7 @@ double Ahora() {
 void TFormGenerar::MostrarHallazgos() {
   // The data check stopped the run: the user sees its findings and is told.
   if (!database::HayErrores) return;
-  MostrarListaErrores();
+  shell::MostrarListaErrores();
   platform::ui().setStatusText(
       0, model::AdvertenciasHalladas
              ? shell::TraducirTexto("SComprobAdvertencias",

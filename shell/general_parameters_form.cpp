@@ -262,7 +262,13 @@ void TFormParaGen::BOKClick() {
   e.MacrosPref = CBMacrosPref->isChecked();
   e.NoNuevosNombres = CBNoNuevosNomasgProfGrupAula->isChecked();
   e.UsarBandas = CBUsarBandas->isChecked();
-  const int r = AceptarParametros(e);
+  int r = AceptarParametros(e);
+  if (r == ResultadoErroresDatos) {
+    // Refused on the data's errors: the user is sent to them, as a run the
+    // data check stops is.
+    MostrarListaErrores();
+    r = ResultadoCancelar;
+  }
   CBMediasHoras->setChecked(e.MediasHoras);
   CBProfIndet->setChecked(e.ProfIndet);
   CBAulaIndet->setChecked(e.AulaIndet);

@@ -1,5 +1,7 @@
 #include "shell/main_window.h"
 
+#include "model/error_list.h"
+
 namespace shell {
 
 TVentanaPrincipal* MainForm = nullptr;
@@ -13,5 +15,11 @@ QWidget* FormDistriConex = nullptr;
 QWidget* FormInfoSesion = nullptr;
 QWidget* FormGenerar = nullptr;
 TFabricasVentanas Fabricas;
+
+void MostrarListaErrores() {
+  if (!database::HayErrores || !MainForm) return;
+  MainForm->AbrirMarcoDatos(0);
+  if (Fabricas.MostrarErrores) Fabricas.MostrarErrores();
+}
 
 }  // namespace shell

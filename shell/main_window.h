@@ -58,8 +58,18 @@ struct TFabricasVentanas {
   // Copies the timetables of a solution view to the clipboard (the copy
   // button). Without it the button does nothing.
   std::function<void(QWidget* vista)> CopiarPortapapeles;
+  // Brings the data-entry frame's error list into view, on the warnings
+  // when there are some. Without it the frame opens as it stands.
+  std::function<void()> MostrarErrores;
 };
 extern TFabricasVentanas Fabricas;
+
+// Sends the user to what a data check found: the data-entry frame opened on
+// its error list (Fabricas.MostrarErrores), when there are errors. What a
+// run stopped by the data check, an exchange of teachers and the general
+// parameters refused on the data's errors all call. Nothing without a main
+// window.
+void MostrarListaErrores();
 
 class TVentanaPrincipal : public QMainWindow {
   Q_OBJECT

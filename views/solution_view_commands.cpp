@@ -342,7 +342,7 @@ void TMarcoSoluc::MIntercambiarClick() {
     if (l1.prof == l2.prof) return error("SMismoProf", "El profesor es el mismo.");
     respuesta = IntercambiarProfesores(l1, l2, MostrarCambiosVista);
     // Refused because the data check found errors: the user is sent to them.
-    if (respuesta == -1) generation::MostrarListaErrores();
+    if (respuesta == -1) shell::MostrarListaErrores();
   }
   Terminar(*this, respuesta);
 }

@@ -12,7 +12,6 @@
 #include "database/core/error_table.h"
 #include "model/data_preparation.h"
 #include "model/occupancy_snapshot.h"
-#include "model/ring_walk.h"
 #include "model/rings.h"
 #include "model/session_agreement.h"
 #include "model/session_creation.h"
@@ -134,20 +133,6 @@ std::string ProblemasMarcos(const TEntradasParametros& e) {
   const std::string textos = TextosErrores();
   // Without an error table the problem is still said.
   return textos.empty() ? TraducirTexto("SErrMarcos", "EN MARCOS HORARIOS") : textos;
-}
-
-// A lesson a change of the data takes off, named as it would stand with its
-// line's data now: the subject, group, teacher and room the change gives it
-// (a reassignment and a chosen teacher or room stay its own).
-TSesion ConSusDatos(const TSesion& x) {
-  TSesion y = x;
-  if (const TLineaAsig* l = AccederLineaAsig(x.Linea); l && l->Id != SinValor) {
-    y.NombreAsig = l->IndNombreAsig;
-    y.Grupo = l->IndGrupo;
-    y.Profesor = l->IndProfesor;
-    y.Aula = l->IndAula;
-  }
-  return y;
 }
 
 // Half-hour mode switched with a timetable in memory: its sessions are
@@ -300,7 +285,8 @@ bool AlDiaConMarcos(const TEntradasParametros& e) {
 // parameters' sessions kept; ResultadoCancelar with the sessions, the
 // occupancy, the mode, the tables and the frames as they were, and e's
 // mode and frames as they are in force: cancelled, refused (said) or the
-// rebuild failed (said).
+// rebuild failed (said); ResultadoErroresDatos so, when the rebuild failed
+// because its data check found errors in the data (said so, with where).
 int AplicarASesiones(TEntradasParametros& e) {
   if (!HaySolucion || UltimaSesion < 0) return ResultadoOK;
   const bool cambiaUnidad = e.MediasHoras != (MediasHoras != 0);
@@ -310,7 +296,7 @@ int AplicarASesiones(TEntradasParametros& e) {
     MemoriaInsuficiente(cambiaUnidad ? "EN MEDIAS HORAS" : "EN MARCOS HORARIOS");
     return ResultadoCancelar;
   }
-  bool mantener = false;
+  bool mantener = false, porErrores = false;
   {
     MarcosGuardados marcos;
     std::vector<std::string> porDatos, salen;
@@ -331,14 +317,21 @@ int AplicarASesiones(TEntradasParametros& e) {
       // A rebuild that fails puts back what it changed; the rebuild over the
       // data before it is undone here.
       if (reconstruir) copia.Restaurar();
-      if (cambiaUnidad)
-        MostrarAtencion(TextoDeMensaje("SMediasHorasSinSesiones",
-                                       "No se han podido rehacer las sesiones con el cambio de medias horas.\n No se "
-                                       "puede cambiar esta opción."));
-      else
-        MostrarAtencion(TextoDeMensaje("SMarcosSinSesiones",
-                                       "No se han podido rehacer las sesiones con los nuevos marcos horarios.\n No "
-                                       "se pueden cambiar."));
+      std::string texto =
+          cambiaUnidad ? TextoDeMensaje("SMediasHorasSinSesiones",
+                                        "No se han podido rehacer las sesiones con el cambio de medias horas.\n No "
+                                        "se puede cambiar esta opción.")
+                       : TextoDeMensaje("SMarcosSinSesiones",
+                                        "No se han podido rehacer las sesiones con los nuevos marcos horarios.\n No "
+                                        "se pueden cambiar.");
+      // The data check of the rebuild found errors in the data: the user is
+      // told so, and where they are.
+      porErrores = database::HayErrores != 0;
+      if (porErrores)
+        texto += "\n" + TextoDeMensaje("SErroresDatosSesiones",
+                                        "Se han encontrado errores en los datos: las sesiones no se pueden rehacer. "
+                                        "Véalos en la lista de errores.");
+      MostrarAtencion(texto);
     } else if (porDatos.empty() && salen.empty()) {
       mantener = true;
     } else {
@@ -354,7 +347,7 @@ int AplicarASesiones(TEntradasParametros& e) {
   CalcularSolapeFranjas();
   e.MediasHoras = MediasHoras != 0;
   e.UsarBandas = DosMarcos != 0;
-  return ResultadoCancelar;
+  return porErrores ? ResultadoErroresDatos : ResultadoCancelar;
 }
 
 }  // namespace
@@ -423,19 +416,9 @@ int AceptarParametros(TEntradasParametros& e) {
   const bool nuevaForma = dias != NumDias || horas != NumHoras;
   bool quitar = false;
   if (nuevaForma && (dias < NumDias || horas < NumHoras)) {
-    std::vector<std::string> salen;
-    std::vector<bool> nombrada(static_cast<size_t>(std::max(UltimaSesion + 1, 0)));
-    for (int s = 0; s <= UltimaSesion; ++s) {
-      if (!FueraDeRejilla(Sesiones[s], dias, horas) || nombrada[static_cast<size_t>(s)]) continue;
-      quitar = true;
-      RecorrerAnillo(s, [&](int m) {
-        if (m > UltimaSesion) return true;
-        if (!nombrada[static_cast<size_t>(m)] && Sesiones[m].Celda != NoColocada)
-          salen.push_back(DescribirColocada(Sesiones[m]));
-        nombrada[static_cast<size_t>(m)] = true;
-        return true;
-      });
-    }
+    const auto fuera = [dias, horas](const TSesion& x) { return FueraDeRejilla(x, dias, horas); };
+    const std::vector<std::string> salen = LeccionesQueSalen(fuera);
+    quitar = std::any_of(Sesiones, Sesiones + UltimaSesion + 1, fuera);
     if (quitar) {
       const platform::Answer r = platform::ui().messageBox(
           TextoDeMensaje("SQuitarSesiones", "Se quitarán algunas sesiones.") + ListaAcotada(salen), TituloAtencion,

@@ -13,6 +13,10 @@ namespace shell {
 
 // Results of the dialog; the opener shows it again on retry.
 inline constexpr int ResultadoOK = 1, ResultadoCancelar = 2, ResultadoReintentar = 3;
+// The OK step's refusal because the sessions could not be rebuilt over data
+// in which the data check found errors (the message says so): the dialog
+// sends the user to the error list and closes as cancelled.
+inline constexpr int ResultadoErroresDatos = 4;
 
 // What the dialog holds when OK is pressed. The OK step ticks the option
 // boxes that the data force on (ProfIndet, AulaIndet, ConexFlex); the
@@ -39,7 +43,8 @@ TEntradasParametros LeerParametros();
 // placed sessions outside, the user's leave to take them off (cancel on
 // no). The boxes the data force on are ticked. Half-hour mode switched with
 // a timetable in memory rebuilds its sessions in the new unit (cancel, with
-// a message and nothing changed, when the rebuild fails). Only then is
+// a message and nothing changed, when the rebuild fails;
+// ResultadoErroresDatos when its data check found errors in the data). Only then is
 // everything stored: options, tables, the new shape with its grids re-laid.
 // Returns ResultadoOK, ResultadoCancelar or ResultadoReintentar.
 int AceptarParametros(TEntradasParametros& e);

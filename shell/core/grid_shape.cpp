@@ -114,11 +114,15 @@ void MoverCuadros(const Mapa& mapa) {
 // Placed sessions, the recorded cells of the connection grids and the free
 // texts. A ring with a member whose cell is dropped is taken off whole
 // before any cell moves, while the occupancy still has the old shape.
-void MoverPosiciones(const Mapa& mapa) {
-  for (int s = 0; s <= UltimaSesion; ++s) {
-    const TSesion& ses = Sesiones[s];
-    if (ses.Linea != SinValor && ses.Celda != NoColocada && MoverCelda(ses.Celda, mapa) < 0) QuitarSesion(s);
-  }
+// Returns its placed lessons, named as the question before a smaller grid
+// names them (LeccionesQueSalen), for the question before anything is kept.
+std::vector<std::string> MoverPosiciones(const Mapa& mapa) {
+  const auto sale = [&mapa](const TSesion& ses) {
+    return ses.Linea != SinValor && ses.Celda != NoColocada && MoverCelda(ses.Celda, mapa) < 0;
+  };
+  std::vector<std::string> salen = LeccionesQueSalen(sale);
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (sale(Sesiones[s])) QuitarSesion(s);
   for (int s = 0; s <= UltimaSesion; ++s) {
     TSesion& ses = Sesiones[s];
     if (ses.Linea != SinValor && ses.Celda != NoColocada) ses.Celda = MoverCelda(ses.Celda, mapa);
@@ -135,6 +139,7 @@ void MoverPosiciones(const Mapa& mapa) {
     TTextoLibre& texto = TextosLibres[t];
     if (texto.Celda != -1) texto.Celda = static_cast<int16_t>(MoverCelda(texto.Celda, mapa));
   }
+  return salen;
 }
 
 // Rewrites the ten codes of a record: cambiar moves one code in place and
@@ -354,6 +359,34 @@ void CeldasColocadas(std::vector<std::pair<int, int>>& v) {
 
 }  // namespace
 
+TSesion ConSusDatos(const TSesion& x) {
+  TSesion y = x;
+  if (const TLineaAsig* l = AccederLineaAsig(x.Linea); l && l->Id != SinValor) {
+    y.NombreAsig = l->IndNombreAsig;
+    y.Grupo = l->IndGrupo;
+    y.Profesor = l->IndProfesor;
+    y.Aula = l->IndAula;
+  }
+  return y;
+}
+
+std::vector<std::string> LeccionesQueSalen(const std::function<bool(const TSesion&)>& sale) {
+  std::vector<std::string> salen;
+  std::vector<char> nombrada(static_cast<size_t>(std::max(UltimaSesion + 1, 0)), 0);
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    if (nombrada[static_cast<size_t>(s)] || !sale(Sesiones[s])) continue;
+    RecorrerAnillo(s, [&](int m) {
+      if (m < 0 || m > UltimaSesion) return true;
+      const TSesion& x = Sesiones[m];
+      if (!nombrada[static_cast<size_t>(m)] && LineaDeSesionValida(x.Linea) && x.Celda != NoColocada)
+        salen.push_back(DescribirColocada(x));
+      nombrada[static_cast<size_t>(m)] = 1;
+      return true;
+    });
+  }
+  return salen;
+}
+
 bool RegenerarNombrandoQuitadas(std::vector<std::string>& salen,
                                 const std::function<std::string(const TSesion&)>& describir) {
   // Kept from one call to the next (while the document keeps its size,
@@ -433,13 +466,16 @@ bool CapacidadesUniformes() {
 struct TMovimiento {
   std::string nota;
   bool juzgado = false;
+  // The placed lessons of the rings a deleted hour or day took off
+  // (MoverPosiciones), named before anything is kept.
+  std::vector<std::string> salen;
 };
 
 // Runs a structure edit: mover re-lays everything for the new shape and
-// leaves the tables and the shape in force (TMovimiento). The rings outside what the
-// edit removed that then meet another ring or find no room are named to the
-// user first; Cancelar puts everything back as it was. Ends with the
-// rebuild.
+// leaves the tables and the shape in force (TMovimiento). The lessons of the
+// rings a deleted hour or day took off, and the rings outside it that then
+// meet another ring or find no room, are named to the user first;
+// Cancelar puts everything back as it was. Ends with the rebuild.
 bool EditarEstructura(const std::function<TMovimiento()>& mover) {
   // What is being typed is committed first, as a save would commit it, and
   // before the copy for Cancelar is taken: a line's teacher typed in a cell
@@ -476,8 +512,13 @@ bool EditarEstructura(const std::function<TMovimiento()>& mover) {
   // differs from the one saved is for the comparison of its content to
   // tell.
   SolucionModificada = 1;
-  std::vector<std::string> salen;
-  if (!movimiento.juzgado) salen = QuitarSinSitio();
+  // What lay in a deleted hour or day first, then the rings the judge no
+  // longer lets stand where the edit left them.
+  std::vector<std::string> salen = movimiento.salen;
+  if (!movimiento.juzgado) {
+    const std::vector<std::string> sinSitio = QuitarSinSitio();
+    salen.insert(salen.end(), sinSitio.begin(), sinSitio.end());
+  }
   // The rebuild may take off more than the judge does here (a ring its
   // matching cannot carry over): what it takes off is named too, before
   // anything is kept. But sessions that stand as the data build them where
@@ -547,7 +588,7 @@ bool InsertarHora(int a) {
         DisgregarSesion(s, true);
     }
     const Mapa mapa = [=](int d, int k) { return d * 2 * nuevas + (k < C ? k : k + 2); };
-    MoverPosiciones(mapa);
+    std::vector<std::string> salen = MoverPosiciones(mapa);
     MoverCuadros(mapa);
     // A range that starts at the new hour or later moves after it; a range
     // that spans it grows by it.
@@ -565,7 +606,7 @@ bool InsertarHora(int a) {
     // (AjustarHorasVistas) must not lay them out again.
     if (a <= HorasFranjas) HorasFranjas = std::min(HorasFranjas + 1, FranjasPorMarco / 2);
     NumHoras = nuevas;
-    return {.juzgado = !DosMarcos || CapacidadesUniformes()};
+    return {.juzgado = !DosMarcos || CapacidadesUniformes(), .salen = std::move(salen)};
   });
 }
 
@@ -579,7 +620,7 @@ bool EliminarHora(int a) {
       if (k >= C && k < C + 2) return -1;
       return d * 2 * nuevas + (k < C ? k : k - 2);
     };
-    MoverPosiciones(mapa);
+    std::vector<std::string> salen = MoverPosiciones(mapa);
     MoverCuadros(mapa);
     // A slot boundary inside the deleted hour falls on its start.
     MoverFranjasCodigos([C](int p) { return p <= C ? p : (p <= C + 2 ? C : p - 2); });
@@ -607,7 +648,8 @@ bool EliminarHora(int a) {
     }
     // Moved up less than the whole way, the later hours leave a gap where
     // the deleted one was: the user is told when they start now.
-    if (adelantos.empty() || movido >= adelantos.front() || a >= nuevas) return {.juzgado = caben};
+    if (adelantos.empty() || movido >= adelantos.front() || a >= nuevas)
+      return {.juzgado = caben, .salen = std::move(salen)};
     std::string horas;
     for (int m = 0; m < (DosMarcos ? NumMarcos : 1); ++m) {
       horas += "\nMarco " + std::to_string(m) + ":";
@@ -619,7 +661,7 @@ bool EliminarHora(int a) {
     const char* defecto =
         "Para que ninguna sesión coincida con otra, las horas que siguen a la eliminada se adelantan menos de lo "
         "que duraba y queda un hueco en su lugar. Ahora empiezan:%s";
-    return {FormatearTexto(TraducirTexto("SHorasAdelantadas", defecto), defecto, {horas}), caben};
+    return {FormatearTexto(TraducirTexto("SHorasAdelantadas", defecto), defecto, {horas}), caben, std::move(salen)};
   });
 }
 
@@ -629,11 +671,11 @@ bool InsertarDia(int a) {
   const int horas = NumHoras;
   return EditarEstructura([=]() -> TMovimiento {
     const Mapa mapa = [=](int d, int k) { return (d < a ? d : d + 1) * 2 * horas + k; };
-    MoverPosiciones(mapa);
+    std::vector<std::string> salen = MoverPosiciones(mapa);
     MoverCuadros(mapa);
     MoverDiasCodigos([a](int d) { return d < a ? d : d + 1; });
     NumDias = viejos + 1;
-    return {.juzgado = true};
+    return {.juzgado = true, .salen = std::move(salen)};
   });
 }
 
@@ -646,11 +688,11 @@ bool EliminarDia(int a) {
       if (d == a) return -1;
       return (d < a ? d : d - 1) * 2 * horas + k;
     };
-    MoverPosiciones(mapa);
+    std::vector<std::string> salen = MoverPosiciones(mapa);
     MoverCuadros(mapa);
     MoverDiasCodigos([a](int d) { return d == a ? -1 : (d < a ? d : d - 1); });
     NumDias = viejos - 1;
-    return {.juzgado = true};
+    return {.juzgado = true, .salen = std::move(salen)};
   });
 }
 

@@ -30,6 +30,15 @@ namespace shell {
 bool RegenerarNombrandoQuitadas(std::vector<std::string>& salen,
                                 const std::function<std::string(const model::TSesion&)>& describir = {});
 
+// A lesson a rebuild takes off (a record of the sessions as they stood
+// before it), named as it would stand with its line's data now: the
+// subject, group, teacher and room a change of the data gives it (a
+// reassignment and a chosen teacher or room stay its own). What the lists of
+// lessons a rebuild takes off name (the general parameters' question, an
+// exchange of teachers' change viewer), so that a lesson of a line whose
+// teacher was typed and not yet rebuilt is not named by its old teacher.
+model::TSesion ConSusDatos(const model::TSesion& x);
+
 // The question before lessons leave, in one box, Aceptar or Cancelar: the
 // lessons a change of the data not yet rebuilt takes off (porDatos, under
 // "Con los cambios efectuados en los datos estas sesiones no tienen sitio y
@@ -38,6 +47,13 @@ bool RegenerarNombrandoQuitadas(std::vector<std::string>& salen,
 // list), each part only when it names any, then nota. True for Aceptar.
 bool AceptarQuitadas(const std::vector<std::string>& porDatos, const char* clave, const char* defecto,
                      const std::vector<std::string>& salen, const std::string& nota = {});
+
+// The placed lessons of every ring with a member for which sale holds, the
+// rest of its ring with them, each described as DescribirColocada does, in
+// session order, each member once: what a smaller grid (the general
+// parameters) or a deleted hour or day (the structure editor) takes off,
+// named in the question before anything is kept.
+std::vector<std::string> LeccionesQueSalen(const std::function<bool(const model::TSesion&)>& sale);
 
 // Re-lays everything for dias days of horas hours; nothing happens unless
 // 1 <= dias <= 7 and 1 <= horas <= 20. The shape in force is the old one;
@@ -48,11 +64,12 @@ void Redimensionar(int dias, int horas);
 // The period tables' rows of the later hours move with their hours in both
 // operations on hours (InsertarHoraFranjas, EliminarHoraFranjas).
 //
-// The four operations below take nothing off the timetable outside the hour
-// or day they delete without asking: a ring that would then meet another
-// ring, or find no room (a room whose cells of the two time frames hold a
-// different number of sessions, even where a deleted hour moves no period),
-// is named in a question first, and so is, apart, a ring that a change of
+// The four operations below take nothing off the timetable without asking:
+// the lessons of every ring with a member in a deleted hour or day
+// (LeccionesQueSalen) are named in a question first, and so is a ring
+// outside it that would then meet another ring, or find no room (a room
+// whose cells of the two time frames hold a different number of sessions,
+// even where a deleted hour moves no period), and, apart, a ring that a change of
 // the data not yet rebuilt takes off (the sessions do not stand as the
 // data now build them, model::SesionesAlDiaConLosDatos: they are rebuilt
 // over the data first, after what is being typed is committed; so too in a

@@ -11,6 +11,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTime>
+#include <QSplitter>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -18,18 +20,26 @@
 #include <tuple>
 #include <gtest/gtest.h>
 
+#include "app/generation_services.h"
 #include "app/main_form.h"
 #include "database/core/error_table.h"
 #include "database/core/working_tables.h"
 #include "database/data_mod.h"
+#include "dataentry/data_frame.h"
+#include "model/clock_occupancy.h"
 #include "model/data_preparation.h"
+#include "model/ring_walk.h"
 #include "model/rings.h"
 #include "model/session_regeneration.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "platform/db_grid.h"
+#include "platform/dbf_item_model.h"
 #include "platform/modal.h"
 #include "platform/qt_text.h"
 #include "services/document_flags.h"
+#include "shell/core/document_file.h"
+#include "shell/core/document_reader.h"
 #include "shell/core/document_state.h"
 #include "shell/core/general_parameters.h"
 #include "shell/core/settings_file.h"
@@ -671,6 +681,219 @@ TEST_F(GeneralParametersTest, AnInsertedHourKeepsTheTimesTheSessionsWerePlacedBy
     std::sort(despues.begin(), despues.end());
     EXPECT_EQ(antes, despues);
     EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
+    EXPECT_TRUE(testsupport::CheckOccupancy());
+  }
+}
+
+// Once there is a timetable the day and hour boxes are disabled, so the
+// structure editor is the road to fewer days or hours. Its Eliminar of a day
+// or an hour asks first, as the boxes do, naming every placed lesson of a
+// ring with a member there, the rest of the ring with it. Aceptar takes
+// those off and keeps every other lesson; Cancelar closes the editor alone,
+// the general parameters still open, and leaves the document as it was:
+// saved again, its files are byte for byte those saved before.
+TEST_F(GeneralParametersTest, TheStructureEditorsEliminarNamesEveryLessonThatGoesBeforeAnythingIsKept) {
+  struct Caso {
+    const char* que;
+    bool dia;
+    bool aceptar;
+  } const casos[] = {{"day 1, Aceptar", true, true},
+                     {"day 1, Cancelar", true, false},
+                     {"hour 1, Aceptar", false, true},
+                     {"hour 1, Cancelar", false, false}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    const testsupport::TinySchool escuela = testsupport::BuildTinySchool();
+    testsupport::FillDefaultPeriods();
+    MediasHoras = 0;
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
+    HaySolucion = 1;
+    // CIE 1A's two-hour lesson from the first hour of a day into the second:
+    // deleting the first hour takes its second hour off with it.
+    int bloque = -1;
+    for (int s : testsupport::RingsOfLine(escuela.lineas[3])) {
+      int miembros = 0;
+      RecorrerAnillo(s, [&](int) { return ++miembros > 0; });
+      if (miembros == 2) bloque = s;
+    }
+    ASSERT_GE(bloque, 0);
+    QuitarSesion(bloque);
+    for (int d = 0; d < NumDias && Sesiones[bloque].Celda < 0; ++d)
+      if (AnilloCabe(bloque, CeldaDeDiaFranja(d, 0))) ColocarSesion(bloque, CeldaDeDiaFranja(d, 0));
+    ASSERT_EQ(0, FranjaDeCelda(Sesiones[bloque].Celda));
+    shell::SesionesActualizadas = 1;
+    // What lay in the first day or hour, each placed member of those rings
+    // (by line and cell), and the lessons that stay.
+    auto enBorrado = [&](int celda) { return c.dia ? DiaDeCelda(celda) == 0 : FranjaDeCelda(celda) < 2; };
+    std::vector<char> anilloSale(static_cast<size_t>(UltimaSesion + 1), 0);
+    for (int s = 0; s <= UltimaSesion; ++s)
+      if (LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Celda >= 0 && enBorrado(Sesiones[s].Celda))
+        RecorrerAnillo(s, [&](int m) { return anilloSale[static_cast<size_t>(m)] = 1; });
+    std::vector<std::string> nombradas;
+    int quedan = 0, fuera = 0;
+    for (int s = 0; s <= UltimaSesion; ++s) {
+      const TSesion& x = Sesiones[s];
+      if (!LineaDeSesionValida(x.Linea) || x.Celda < 0) continue;
+      if (!anilloSale[static_cast<size_t>(s)]) {
+        ++quedan;
+        continue;
+      }
+      nombradas.push_back(shell::DescribirColocada(x));
+      fuera += !enBorrado(x.Celda);
+    }
+    ASSERT_GE(nombradas.size(), 4u);
+    if (!c.dia) ASSERT_GT(fuera, 0) << "no ring reaches out of the deleted hour";
+    const std::string ruta = dir.file("estructura.DAT"), ajustes = dir.file("estructura.CFG");
+    shell::FijarArchivoActual(ruta);
+    ASSERT_EQ(1, shell::GuardarHorario(nullptr));
+    const std::string dat = testsupport::ReadFile(ruta), cfg = testsupport::ReadFile(ajustes);
+
+    ui->boxes.clear();
+    ui->answers = {c.aceptar ? Answer::Ok : Answer::Cancel};
+    int estructura = 0;
+    bool sigueAbierto = false;
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      d.setResult(0);
+      if (auto* e = dynamic_cast<shell::TFormModifEstructHorario*>(&d)) {
+        ++estructura;
+        (c.dia ? e->CBDia : e->CBHora)->setCurrentIndex(0);
+        (c.dia ? e->BEliminarDia : e->BEliminarHora)->click();
+        return d.result();
+      }
+      auto& f = dynamic_cast<shell::TFormParaGen&>(d);
+      EXPECT_FALSE(f.EdDias->isEnabled());
+      f.BEstructHor->click();
+      sigueAbierto = d.result() == 0;
+      if (sigueAbierto) f.BCancelar->click();
+      return d.result();
+    });
+    const int r = shell::MostrarParametrosGenerales(*form);
+    EXPECT_EQ(1, estructura);
+    ASSERT_EQ(1u, ui->boxes.size()) << Boxes();
+    const std::string& pregunta = ui->boxes[0].text;
+    EXPECT_EQ(platform::Buttons::OkCancel, ui->boxes[0].buttons);
+    for (const std::string& n : nombradas) EXPECT_NE(std::string::npos, pregunta.find(n)) << n << "\n" << pregunta;
+    int colocadas = 0;
+    for (int s = 0; s <= UltimaSesion; ++s) colocadas += LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Celda >= 0;
+    if (c.aceptar) {
+      EXPECT_EQ(shell::ResultadoOK, r);
+      EXPECT_FALSE(sigueAbierto);
+      EXPECT_EQ(c.dia ? 4 : 5, NumDias);
+      EXPECT_EQ(c.dia ? 6 : 5, NumHoras);
+      EXPECT_EQ(quedan, colocadas);
+    } else {
+      EXPECT_EQ(shell::ResultadoCancelar, r);
+      EXPECT_TRUE(sigueAbierto) << "Cancelar closed the general parameters too";
+      EXPECT_EQ(5, NumDias);
+      EXPECT_EQ(6, NumHoras);
+      EXPECT_EQ(quedan + static_cast<int>(nombradas.size()), colocadas);
+      ASSERT_EQ(1, shell::GuardarHorario(nullptr));
+      EXPECT_EQ(dat, testsupport::ReadFile(ruta));
+      EXPECT_EQ(cfg, testsupport::ReadFile(ajustes));
+    }
+    EXPECT_TRUE(testsupport::CheckOccupancy());
+  }
+}
+
+// A timetable over data that do not pass the data check (a line of five
+// hours in sessions of 1111): half hours switched on, and with two frames
+// frame 1's periods an hour later, must rebuild the sessions, and the
+// rebuild's data check refuses. The OK says that the data have errors and
+// where they are, the data-entry frame shows its error list, as a run the
+// data check stops does, and nothing changes: the dialog closes as
+// cancelled, its box showing the mode in force, the document as it was.
+class ParametersOverDataWithErrorsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    programa.PlugIn(false);
+    generation::InstalarGeneracion();
+    ventana = programa.Start();
+    ASSERT_NE(ventana, nullptr);
+    ventana->resize(1200, 800);
+    ventana->show();
+  }
+  void TearDown() override { programa.Stop(); }
+
+  testsupport::TempStartFolder dir;
+  platform::ScopedRecordingUi ui;
+  testsupport::RealProgram programa;
+  shell::TMainForm* ventana = nullptr;
+};
+
+TEST_F(ParametersOverDataWithErrorsTest, ARefusalOnTheDataSaysSoAndShowsTheErrorList) {
+  const struct {
+    const char* que;
+    bool dosMarcos;
+    std::function<void(shell::TFormParaGen&)> rellenar;
+    const char* mensaje;
+  } casos[] = {
+      {"half hours switched on", false, [](shell::TFormParaGen& f) { f.CBMediasHoras->setChecked(true); },
+       "No se han podido rehacer las sesiones con el cambio de medias horas."},
+      {"frame 1 an hour later", true,
+       [](shell::TFormParaGen& f) {
+         for (int h = 0; h < NumHoras; ++h) {
+           const QTime t = QTime::fromString(f.OvcTableHoras[1]->item(2 * h, 1)->text(), QStringLiteral("hh:mm"));
+           ASSERT_TRUE(t.isValid()) << f.OvcTableHoras[1]->item(2 * h, 1)->text().toStdString();
+           f.OvcTableHoras[1]->item(2 * h, 1)->setText(t.addSecs(3600).toString(QStringLiteral("hh:mm")));
+         }
+       },
+       "No se han podido rehacer las sesiones con los nuevos marcos horarios."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.que);
+    testsupport::RemakeWorkingTables(*ventana);
+    const testsupport::TinySchool escuela = testsupport::BuildTinySchool();
+    testsupport::FillDefaultPeriods();
+    ProfIndeterminado = AulasAlternativas = AulaIndeterminada = ConexFlexibles = MediasHoras = 0;
+    DosMarcos = c.dosMarcos;
+    Grupos[1].BANDAH = c.dosMarcos;
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
+    ASSERT_EQ(1, RegenerarSesiones());
+    shell::SesionesActualizadas = 1;
+    testsupport::RemakeWorkingTables(*ventana);
+    testsupport::ShowAsDocument(*ventana, dir.file("errores.DAT"), false);
+    auto* marco = dataentry::MarcoDatos;
+    ASSERT_NE(marco, nullptr);
+    QApplication::processEvents();
+    ASSERT_EQ(0, marco->SplitErrores->sizes().value(1)) << "the error list shows before the OK";
+    // The data's error, in the lines the rebuild checks.
+    std::strcpy(LineasAsig[escuela.lineas[0]].NHORAS, "5");
+    const std::string imagen = shell::ImagenModelo();
+    const int medias = MediasHoras, dos = DosMarcos;
+    ui->boxes.clear();
+    bool marcada = true;
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      auto& f = dynamic_cast<shell::TFormParaGen&>(d);
+      d.setResult(0);
+      c.rellenar(f);
+      f.BOK->click();
+      marcada = f.CBMediasHoras->isChecked();
+      if (d.result() == 0) f.BCancelar->click();
+      return d.result();
+    });
+    EXPECT_EQ(shell::ResultadoCancelar, shell::MostrarParametrosGenerales(*ventana));
+    ASSERT_EQ(1u, ui->boxes.size()) << testsupport::BoxTexts(ui);
+    const std::string& texto = ui->boxes[0].text;
+    EXPECT_NE(std::string::npos, texto.find(platform::toCp1252(QString::fromUtf8(c.mensaje)))) << texto;
+    EXPECT_NE(std::string::npos, texto.find("errores en los datos")) << texto;
+    EXPECT_NE(std::string::npos, texto.find("V\xE9" "alos en la lista de errores")) << texto;
+    // The error list is in view, holding the line's error.
+    QApplication::processEvents();
+    EXPECT_EQ(marco, dataentry::MarcoDatos);
+    EXPECT_TRUE(marco->isVisible());
+    EXPECT_GT(marco->SplitErrores->sizes().value(1), 0);
+    std::string filas;
+    platform::DbfItemModel* m = marco->gridErrores->dataModel();
+    for (int r = 0; r < m->rowCount(); ++r)
+      filas += m->index(r, m->columnOfField("TEXTO")).data().toString().toStdString() + "\n";
+    EXPECT_NE(std::string::npos, filas.find("Total de sesiones diferente")) << filas;
+    // Nothing changed.
+    EXPECT_FALSE(marcada);
+    EXPECT_EQ(medias, MediasHoras);
+    EXPECT_EQ(dos, DosMarcos);
+    EXPECT_EQ(imagen, shell::ImagenModelo());
     EXPECT_TRUE(testsupport::CheckOccupancy());
   }
 }

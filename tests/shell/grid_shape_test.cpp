@@ -269,8 +269,11 @@ TEST_F(GridShapeTest, DeletingAnHourRemovesWhatLayInItAndMovesTheRest) {
   testsupport::SetPeriods(0, {480, 540, 600, 690, 750, 810}, {60, 60, 60, 60, 60, 60});
   std::strcpy(FranjasMarco[0][6].Texto, "Tras recreo");
   auto antes = Placements();
+  ui->answers = {platform::Answer::Ok};  // the question naming what lay there
   shell::EliminarHora(2);  // the third hour
   ASSERT_EQ(5, NumHoras);
+  ASSERT_EQ(1u, ui->boxes.size());
+  EXPECT_NE(std::string::npos, ui->boxes[0].text.find(", hora 3")) << ui->boxes[0].text;
   std::vector<std::pair<int, std::pair<int, int>>> esperado;
   for (auto p : antes) {
     if (p.second.second == 4 || p.second.second == 5) continue;
@@ -313,8 +316,12 @@ TEST_F(GridShapeTest, InsertingAndDeletingADayMoveTheDaysAndTheirCodes) {
   EXPECT_EQ("@B2@AI24Fi68", Codigos(Grupos[0].CodigosPref));
   EXPECT_TRUE(testsupport::CheckOccupancy());
 
+  ui->boxes.clear();
+  ui->answers = {platform::Answer::Ok};  // the question naming what lay there
   shell::EliminarDia(0);  // Monday goes
   ASSERT_EQ(5, NumDias);
+  ASSERT_EQ(1u, ui->boxes.size());
+  EXPECT_NE(std::string::npos, ui->boxes[0].text.find(", d\xED" "a 1,")) << ui->boxes[0].text;
   esperado.clear();
   for (auto p : antes) {
     if (p.second.first != 0) esperado.push_back(p);  // the other days are back at their places

@@ -550,7 +550,11 @@ int PasosEstructura() {
 // The placed members a structure edit keeps, at the day and slot it moves
 // them to: mover gives the new (day, slot) of an old one, day -1 for one
 // deleted, and a ring with a member there goes whole.
-Colocaciones QueQuedan(const std::function<std::pair<int, int>(int dia, int franja)>& mover) {
+// The placed members an edit keeps, at the cells mover gives them; with
+// salen, the members of the rings it takes off (a member where mover gives
+// no day) at the cells they had.
+Colocaciones QueQuedan(const std::function<std::pair<int, int>(int dia, int franja)>& mover,
+                       Colocaciones* salen = nullptr) {
   Colocaciones v;
   for (int s = 0; s <= UltimaSesion; ++s) {
     if (Sesiones[s].Linea == SinValor || Sesiones[s].Celda < 0 || BuscarPrimerMiembro(s) != s) continue;
@@ -562,9 +566,12 @@ Colocaciones QueQuedan(const std::function<std::pair<int, int>(int dia, int fran
       const auto [dia, franja] = mover(DiaDeCelda(x.Celda), FranjaDeCelda(x.Celda));
       entero = entero && dia >= 0;
       anillo.emplace_back(x.Linea, dia, franja);
+      if (salen) salen->emplace_back(x.Linea, DiaDeCelda(x.Celda), FranjaDeCelda(x.Celda));
       return true;
     });
-    if (entero) v.insert(v.end(), anillo.begin(), anillo.end());
+    if (!entero) continue;
+    v.insert(v.end(), anillo.begin(), anillo.end());
+    if (salen) salen->resize(salen->size() - anillo.size());
   }
   std::sort(v.begin(), v.end());
   return v;
@@ -577,7 +584,9 @@ std::string Abrev(const char* texto) { return std::string(texto, strnlen(texto, 
 // random sequence of placings, removals and structure edits (a new hour, a
 // deleted hour, a new day, a deleted day), each question answered at
 // random. After every edit: what lay outside the deleted hour or day is
-// where the edit moved it, unless the question named it and was accepted;
+// where the edit moved it, unless the question named it and was accepted,
+// and what lay in it (with the rest of its ring) went only when the
+// question named it and was accepted;
 // Cancelar leaves the document's bytes, the period tables and the shape as
 // they were; no other message is shown; and the occupancy, the judge and
 // the clock reference hold.
@@ -682,7 +691,9 @@ TEST_F(HourInsertionTest, RandomStructureEditsTakeOffNothingOutsideWithoutAsking
       SCOPED_TRACE("seed " + std::to_string(semilla) + ", school " + std::to_string(e) + ", step " +
                    std::to_string(paso) + ": " + nombres[op] + std::to_string(k) + " of " + std::to_string(dias) +
                    "x" + std::to_string(horas) + (medias ? " in halves" : ""));
-      // The members kept, worked out from the cells alone.
+      // The members kept, worked out from the cells alone, and those of the
+      // rings with a member in a deleted hour or day.
+      Colocaciones borradas;
       const Colocaciones quedan = QueQuedan([&](int d, int f) -> std::pair<int, int> {
         switch (op) {
           case 2: return {d, f >= 2 * k ? f + 2 : f};
@@ -690,7 +701,7 @@ TEST_F(HourInsertionTest, RandomStructureEditsTakeOffNothingOutsideWithoutAsking
           case 4: return {d >= k ? d + 1 : d, f};
           default: return {d == k ? -1 : (d > k ? d - 1 : d), f};
         }
-      });
+      }, &borradas);
       const std::string imagen = shell::ImagenModelo();
       const std::vector<std::string> periodos = Periodos();
       const std::vector<int> iniciosAntes[] = {Inicios(0), Inicios(1)};
@@ -748,9 +759,11 @@ TEST_F(HourInsertionTest, RandomStructureEditsTakeOffNothingOutsideWithoutAsking
         EXPECT_TRUE(sobran.empty()) << "placed where the edit did not move them: " << sobran.size();
         if (pregunta.empty()) {
           EXPECT_TRUE(fuera.empty()) << fuera.size() << " members taken off without a question";
+          EXPECT_TRUE(borradas.empty()) << borradas.size()
+                                        << " members of the deleted hour or day taken off without a question";
         } else {
           ++aceptadas;
-          EXPECT_FALSE(fuera.empty()) << "asked, but nothing was taken off: " << pregunta;
+          EXPECT_FALSE(fuera.empty() && borradas.empty()) << "asked, but nothing was taken off: " << pregunta;
           // Each line and day that lost a member is named on a line of its
           // own: "MAT 1A P1, día 2, hora 3".
           std::vector<std::string> lineas;
@@ -758,14 +771,28 @@ TEST_F(HourInsertionTest, RandomStructureEditsTakeOffNothingOutsideWithoutAsking
             q = std::min(pregunta.find('\n', p), pregunta.size());
             lineas.push_back(pregunta.substr(p, q - p));
           }
-          for (const auto& [linea, dia, franja] : fuera) {
-            const TLineaAsig& l = LineasAsig[linea];
+          // Those of the deleted hour or day by the day they had.
+          fuera.insert(fuera.end(), borradas.begin(), borradas.end());
+          auto nombra = [](const std::string& x, const std::tuple<int, int, int>& m) {
+            const TLineaAsig& l = LineasAsig[std::get<0>(m)];
             const std::string quien =
                 Abrev(NombresAsig[l.IndNombreAsig].ABREV) + " " + Abrev(Grupos[l.IndGrupo].ABREV) + " ";
-            const std::string cuando = " " + std::to_string(dia + 1) + ", hora ";
-            EXPECT_TRUE(std::any_of(lineas.begin(), lineas.end(), [&](const std::string& x) {
-              return x.rfind(quien, 0) == 0 && x.find(cuando) != std::string::npos;
-            })) << quien << "on day " << dia + 1 << " not named in: " << pregunta;
+            const std::string cuando = " " + std::to_string(std::get<1>(m) + 1) + ", hora ";
+            return x.rfind(quien, 0) == 0 && x.find(cuando) != std::string::npos;
+          };
+          // A list cut short ("... y 4 más.", a whole day of lessons) names
+          // only lessons that go; a whole one names each of them.
+          const bool acotada =
+              std::any_of(lineas.begin(), lineas.end(), [](const std::string& x) { return x.rfind("... y ", 0) == 0; });
+          if (acotada) {
+            for (const std::string& x : lineas)
+              if (x.find(", d\xED" "a ") != std::string::npos)
+                EXPECT_TRUE(std::any_of(fuera.begin(), fuera.end(), [&](const auto& m) { return nombra(x, m); }))
+                    << "named, but it does not go: " << x;
+          } else {
+            for (const auto& m : fuera)
+              EXPECT_TRUE(std::any_of(lineas.begin(), lineas.end(), [&](const std::string& x) { return nombra(x, m); }))
+                  << "line " << std::get<0>(m) << " on day " << std::get<1>(m) + 1 << " not named in: " << pregunta;
           }
         }
       }

@@ -682,7 +682,8 @@ TEST_F(HalfHourSwitchTest, ASwitchThatCannotBeAppliedChangesNothing) {
     HacerComprobaciones = 1;
     const Documento antes = FotoMedias();
     ui->boxes.clear();
-    EXPECT_EQ(shell::ResultadoCancelar, Cambiar(true));
+    // Refused on the data's errors: the dialog sends the user to them.
+    EXPECT_EQ(shell::ResultadoErroresDatos, Cambiar(true));
     editors::ValidacionActiva = 0;
     EXPECT_TRUE(antes == FotoMedias());
     ASSERT_FALSE(ui->boxes.empty());

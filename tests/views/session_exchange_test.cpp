@@ -21,6 +21,7 @@
 #include "generation/engine/advanced_search.h"
 #include "generation/engine/combinations.h"
 #include "generation/engine/move_analysis.h"
+#include "model/clock_occupancy.h"
 #include "model/manual_edit.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
@@ -595,6 +596,55 @@ TEST_F(ExchangeTest, ATeacherExchangeOverAConnectionLeavesTheTimetableAsItsDataB
     EXPECT_EQ(tras, estado()) << "a rebuild over the data as they are took off what the exchange left placed";
     EXPECT_TRUE(CheckOccupancy());
   }
+}
+
+// A teacher typed into EF 1B and not yet rebuilt (automatic reorganisation
+// off), the teacher of a lesson of 1A at EF 1B's time, then an exchange of
+// teachers over a connection: the rebuild the exchange tries takes EF 1B off
+// for the change of the data, and the viewer names it under that change
+// with the teacher its line has now, as the general parameters' question
+// names such a lesson, not with the teacher of its record, which the rebuild
+// no longer builds.
+TEST_F(ExchangeTest, ALessonAChangeOfTheDataTakesOffIsNamedByItsLinesData) {
+  const SinValidadores sinValidadores;
+  const FeaturesSchool escuela = BuildFeaturesSchool();
+  const int ef1b = escuela.tiny.lineas.at(9);
+  ASSERT_STREQ(model::LineasAsig[ef1b].ASIG, "EF");
+  ASSERT_STREQ(model::LineasAsig[ef1b].GRUP, "1B");
+  ASSERT_TRUE(BuildSessionsFromLines());
+  ASSERT_GT(PlaceRingsWhereTheyFit(), 10);
+  shell::SesionesActualizadas = 1;
+  dataentry::LlenarTablaAsig();
+  const int celda = CellOf(ef1b);
+  ASSERT_GE(celda, 0);
+  // LEN 1A (PR2) beside EF 1B's first hour, in place of what 1A had there.
+  const int len1a = Ring(escuela.tiny.lineas.at(1));
+  model::QuitarSesion(len1a);
+  for (int s = 0; s <= model::UltimaSesion; ++s)
+    if (model::LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Grupo == 0 && Sesiones[s].Celda == celda)
+      model::QuitarSesion(s);
+  ASSERT_TRUE(model::AnilloCabe(len1a, celda));
+  model::ColocarSesion(len1a, celda);
+  ASSERT_EQ(celda, CellOf(escuela.tiny.lineas.at(1)));
+  const int nuevo = PR2;
+  const std::string abrev = model::Profesores[nuevo].ABREV;
+  std::strcpy(model::LineasAsig[ef1b].PROF, abrev.c_str());
+  shell::SesionesActualizadas = 0;
+  vistas = 0;
+  views::IntercambiarProfesores({"TEC", "1B", "PR2"}, {"MAT", "1A", "PR1"}, Viewer(2));
+  ASSERT_EQ(vistas, 1);
+  const auto cabecera = std::find_if(lineas.begin(), lineas.end(), [](const std::string& l) {
+    return l.rfind("Con los cambios efectuados en los datos estas sesiones no tienen sitio", 0) == 0;
+  });
+  ASSERT_NE(cabecera, lineas.end());
+  int nombradas = 0;
+  for (auto l = cabecera + 1; l != lineas.end(); ++l)
+    if (l->rfind(" - EF         1B", 0) == 0) {
+      ++nombradas;
+      EXPECT_EQ(l->substr(3 + 22, abrev.size()), abrev) << *l;
+    }
+  EXPECT_GT(nombradas, 0) << "EF 1B was not named";
+  EXPECT_TRUE(CheckOccupancy());
 }
 
 // --- The commands behind the view's menu -------------------------------------------

@@ -373,8 +373,9 @@ void ErrorLinea(const char* clave, const char* defecto) {
 
 // The rebuild of the sessions over the lines as they now are, tried for the
 // change viewer: the lessons it takes off are added to salen, named as the
-// lists of lessons name them (model::LeccionEnLista), each with the teacher
-// the change gives it, and the line and cell of every member it takes off
+// lists of lessons name them (model::LeccionEnLista), each by its line's
+// data as they now are (shell::ConSusDatos: the teacher the exchange gives
+// it, or one typed into its line and not yet rebuilt), and the line and cell of every member it takes off
 // to quitadas (sorted); the solution is then put back as it was before it,
 // so that the viewer's rings are those of the table it explained. False
 // after telling the user why the change is impossible: the data check found
@@ -389,7 +390,7 @@ bool ProbarReconstruccion(std::vector<std::string>& salen, std::vector<std::pair
   const int unidad = 2 - model::MediasHoras;
   const bool hecha = shell::RegenerarNombrandoQuitadas(salen, [&](const TSesion& x) {
     quitadas.emplace_back(x.Linea, x.Celda);
-    return model::LeccionEnLista(x, unidad);
+    return model::LeccionEnLista(shell::ConSusDatos(x), unidad);
   });
   std::sort(quitadas.begin(), quitadas.end());
   copia.Restaurar();
