@@ -1,7 +1,6 @@
 #include "shell/core/autosave_runs.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -126,8 +125,8 @@ std::vector<std::string> Campos(const std::string& linea) {
 std::string TextoEjecucion(const std::vector<TCopia>& copias, bool fin) {
   std::string t = std::string(Cabecera) + "\n";
   for (const TCopia& c : copias)
-    t += std::string("copia\t") + (c.guardada ? "2" : c.avisada ? "1" : "0") + "\t" + TextoSello(c.documento.sello) + "\t" +
-         Escapar(c.documento.ruta) + "\t" + TextoSello(c.ajustes.sello) + "\t" + Escapar(c.ajustes.ruta) + "\n";
+    t += std::string("copia\t") + (c.guardada ? "2" : c.avisada ? "1" : "0") + "\t" +
+         TextoSello(c.documento.sello) + "\t" + Escapar(c.documento.ruta) + "\t" + TextoSello(c.ajustes.sello) + "\t" + Escapar(c.ajustes.ruta) + "\n";
   if (fin) t += "fin\n";
   return t;
 }
@@ -206,7 +205,8 @@ void Soltar() {
 // permissions the user gave it: one made read-only stays so.
 void CrearRegistro(const std::string& carpeta) {
   std::error_code ec;
-  if (fs::create_directories(carpeta, ec)) fs::permissions(carpeta, fs::perms::owner_all, fs::perm_options::replace, ec);
+  if (fs::create_directories(carpeta, ec))
+    fs::permissions(carpeta, fs::perms::owner_all, fs::perm_options::replace, ec);
 }
 
 // This run, begun (its lock file made and held) when crear and not yet
@@ -345,7 +345,7 @@ TRespaldoTomado TomarRespaldoEn(const std::string& carpeta) {
       const int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd < 0 && errno == EEXIST) continue;
       if (fd < 0) return {ruta, std::nullopt};
-      TRespaldoTomado tomado{ruta, platform::fileStamp(ruta)};
+      TRespaldoTomado tomado{ruta, platform::stampOf(fd)};
       ::close(fd);
       return tomado;
     }
