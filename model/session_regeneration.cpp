@@ -200,11 +200,22 @@ void OrdenarAnillosViejos(std::vector<TSesion>& viejas, int ultimaVieja) {
 // hechos, column by column) takes its new records, linked as a ring in
 // place; the others are kept, relinked at their new place. partidas marks
 // the rewritten records: their multi-unit id is the new session's own.
+// The new table is made in storage kept from one switch to the next
+// (platform::Kept), reserved for every record doubled before it is filled,
+// and copied over the old records in their own storage: grown record by
+// record and moved into their place, a table at the format's limit (2 to
+// 4 MB) was allocated afresh, and faulted in page by page, at every switch.
 template <class Rehacer>
 int RehacerAnillosViejos(std::vector<TSesion>& viejas, int ultimaVieja, std::vector<char>& partidas,
                          Rehacer rehacer) {
-  std::vector<TSesion> nuevas, hechos;
-  std::vector<char> marcas;
+  thread_local platform::Kept<std::vector<TSesion>> nuevasGuardadas, hechosGuardados;
+  std::vector<TSesion>& nuevas = *nuevasGuardadas;
+  std::vector<TSesion>& hechos = *hechosGuardados;
+  const size_t leidas = static_cast<size_t>(std::max(ultimaVieja + 1, 0));
+  nuevas.clear();
+  nuevas.reserve(2 * leidas + 100);
+  partidas.clear();
+  partidas.reserve(2 * leidas);
   for (int i = 0; i <= ultimaVieja;) {
     int n = viejas[i].Siguiente - i + 1;
     const bool enlazado = n >= 1 && i + n - 1 <= ultimaVieja;
@@ -216,21 +227,20 @@ int RehacerAnillosViejos(std::vector<TSesion>& viejas, int ultimaVieja, std::vec
       for (int k = 0; k < m; ++k) {
         hechos[k].Siguiente = k == 0 ? primero + m - 1 : primero + k - 1;
         nuevas.push_back(hechos[k]);
-        marcas.push_back(1);
+        partidas.push_back(1);
       }
     } else {
       for (int j = i; j < i + n; ++j) {
         nuevas.push_back(viejas[j]);
         nuevas.back().Siguiente = enlazado ? viejas[j].Siguiente - i + primero : primero;
-        marcas.push_back(0);
+        partidas.push_back(0);
       }
     }
     i += n;
   }
   const int ultima = static_cast<int>(nuevas.size()) - 1;
   nuevas.resize(nuevas.size() + 100);
-  viejas = std::move(nuevas);
-  partidas = std::move(marcas);
+  viejas.assign(nuevas.begin(), nuevas.end());
   return ultima;
 }
 
