@@ -44,9 +44,9 @@ bool SesionesAlDiaConLosDatos(bool anillosJuzgados) {
   const int u = 2 - MediasHoras;
 
   // Kept from one call to the next while the document keeps its size
-  // (platform::Kept): on the 10,000-line school the lines' part is 520 kB,
-  // which freed would go back to the system and be faulted in again at
-  // every call (twice per structure edit).
+  // (platform::Kept): on the 10,000-line school the lines' table is about
+  // half a megabyte, which freed would go back to the system and be
+  // faulted in again at every call (twice per structure edit).
   thread_local platform::Kept<std::vector<TEsperado>> esperadoGuardado;
   thread_local platform::Kept<std::vector<int>> partesGuardadas;
   thread_local platform::Kept<std::vector<char>> vistoGuardado, anilloVistoGuardado;
