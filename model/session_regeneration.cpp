@@ -194,6 +194,17 @@ void OrdenarAnillosViejos(std::vector<TSesion>& viejas, int ultimaVieja) {
   std::copy(nuevas.begin(), nuevas.end(), viejas.begin());
 }
 
+// The storage RehacerAnillosViejos makes its tables in, one for both ways
+// of the switch (platform::Kept): the new table of old records, and a
+// ring's rewritten records.
+struct TablasRehechas {
+  std::vector<TSesion> nuevas, hechos;
+};
+TablasRehechas& TablasDeRehacer() {
+  thread_local platform::Kept<TablasRehechas> tablas;
+  return *tablas;
+}
+
 // The old records as the rebuild makes them now, when half-hour mode was
 // switched since the sessions were built: each old ring (from its first
 // record to the one that links back to it) that rehacer rewrites (into
@@ -201,16 +212,15 @@ void OrdenarAnillosViejos(std::vector<TSesion>& viejas, int ultimaVieja) {
 // place; the others are kept, relinked at their new place. partidas marks
 // the rewritten records: their multi-unit id is the new session's own.
 // The new table is made in storage kept from one switch to the next
-// (platform::Kept), reserved for every record doubled before it is filled,
+// (TablasDeRehacer), reserved for every record doubled before it is filled,
 // and copied over the old records in their own storage: grown record by
 // record and moved into their place, a table at the format's limit (2 to
 // 4 MB) was allocated afresh, and faulted in page by page, at every switch.
 template <class Rehacer>
 int RehacerAnillosViejos(std::vector<TSesion>& viejas, int ultimaVieja, std::vector<char>& partidas,
                          Rehacer rehacer) {
-  thread_local platform::Kept<std::vector<TSesion>> nuevasGuardadas, hechosGuardados;
-  std::vector<TSesion>& nuevas = *nuevasGuardadas;
-  std::vector<TSesion>& hechos = *hechosGuardados;
+  std::vector<TSesion>& nuevas = TablasDeRehacer().nuevas;
+  std::vector<TSesion>& hechos = TablasDeRehacer().hechos;
   const size_t leidas = static_cast<size_t>(std::max(ultimaVieja + 1, 0));
   nuevas.clear();
   nuevas.reserve(2 * leidas + 100);
