@@ -40,9 +40,14 @@
 #include "shell/core/settings_file.h"
 #include "support/child_output.h"
 #include "support/page_faults.h"
+#include "support/placed_school.h"
 #include "support/synthetic_school.h"
 
 namespace {
+
+using benchsupport::CambiarProfesorSinRegenerar;
+using benchsupport::Colocadas;
+using benchsupport::EscuelaColocada;
 
 // A field of this process's status in kB (VmRSS the resident memory, VmHWM
 // its peak), 0 when it cannot be read.
@@ -67,53 +72,6 @@ class MemoriaDeLasCorridas {
     state.counters["pico_mib"] = static_cast<double>(EstadoKb("VmHWM:")) / 1024;
   }
 };
-
-// `lineas` lines, one connection per 40 (a fifth flexible), groups loaded to
-// 32 and teachers to 25 weekly hours, as the sessions benchmarks; with
-// marcos 1 or 2 every other group in a second frame half an hour later, and
-// with 2 in half hours (switched on in the general parameters: 5,000 lines
-// give about 19,000 half-hour sessions of the 20,000 a document holds).
-// Every ring placed at the first cell its anchor takes, a rebuild settling
-// what that left clashing, and the sessions up to date, as after a view was
-// shown.
-void EscuelaColocada(platform::RecordingUi& ui, int lineas, int marcos) {
-  benchsupport::SyntheticSchoolSpec forma;
-  forma.lineas = lineas;
-  forma.conexiones = forma.lineas / 40;
-  forma.flexibles = forma.conexiones / 5;
-  forma.horasGrupo = 32;
-  forma.horasProfesor = 25;
-  forma.dosMarcos = marcos != 0;
-  benchsupport::BuildSyntheticSchool(forma);
-  // One frame takes the period times of a new document; two keep the
-  // school's, frame 1 half an hour after frame 0.
-  if (!forma.dosMarcos) shell::RejillaHorariaPorDefecto();
-  model::PrepararDatosActivo = 1;
-  editors::ValidacionActiva = 1;
-  model::HacerComprobaciones = 0;
-  model::VaciarSolucion(0);
-  if (!model::OrganizarLineas() || !model::CrearSesiones()) return;
-  benchsupport::PlaceRingsInTurn();
-  model::HaySolucion = 1;
-  shell::VersionHorario = 'K';
-  model::RegenerarSesiones();
-  model::HacerComprobaciones = 1;
-  shell::SesionesActualizadas = 1;
-  shell::HorasFranjas = model::NumHoras;
-  if (marcos == 2) {
-    shell::TEntradasParametros e = shell::LeerParametros();
-    e.MediasHoras = true;
-    ui.answers = {platform::Answer::Ok, platform::Answer::Ok};
-    shell::AceptarParametros(e);
-    ui.boxes.clear();
-  }
-}
-
-int Colocadas() {
-  int n = 0;
-  for (int s = 0; s <= model::UltimaSesion; ++s) n += model::Sesiones[s].Celda >= 0;
-  return n;
-}
 
 // A new third hour (every later session moves on), deleted again between
 // runs.
@@ -310,32 +268,6 @@ void BM_InsertarHoraTrasAbrir(benchmark::State& state) {
   state.counters["colocadas"] = Colocadas();
   platform::installUi(nullptr);
   std::filesystem::remove_all(carpeta);
-}
-
-// A line's teacher changed, as the data-entry frame changes it, to the
-// teacher of another loose line placed at the same cell, and no rebuild
-// since: the sessions no longer stand as the data build them, and a
-// rebuild takes one of the two rings off. False when no two such lines
-// are found.
-bool CambiarProfesorSinRegenerar() {
-  std::vector<int> porCelda(static_cast<size_t>(model::NumMarcos) * model::CeldasPorCapa, -1);
-  for (int s = 0; s <= model::UltimaSesion; ++s) {
-    const model::TSesion& x = model::Sesiones[s];
-    if (!model::LineaDeSesionValida(x.Linea) || x.Celda < 0 || x.NCon != model::SinValor ||
-        x.NConFlex != model::SinValor || x.Profesor < 0)
-      continue;
-    int& otra = porCelda[static_cast<size_t>(x.Marco) * model::CeldasPorCapa + static_cast<size_t>(x.Celda)];
-    if (otra < 0) {
-      otra = s;
-      continue;
-    }
-    const model::TSesion& y = model::Sesiones[otra];
-    if (y.Profesor == x.Profesor) continue;
-    std::memcpy(model::LineasAsig[x.Linea].PROF, model::LineasAsig[y.Linea].PROF, sizeof model::LineasAsig[x.Linea].PROF);
-    shell::SesionesActualizadas = 0;
-    return true;
-  }
-  return false;
 }
 
 // A new third hour with a change of the data pending (a line's teacher

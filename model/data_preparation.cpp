@@ -612,6 +612,15 @@ int PrepararDatos() {
   std::vector<unsigned char>& encontrado = *encontradoGuardado;
   try {
     TomarEstado(encontrado);
+    // The fixed point's storage made as large as the found state's (which
+    // leaves room for a state a little larger, as new period texts make
+    // it) and written once, keeping what it holds: the run that first
+    // finds a fixed point then copies it into pages written before, not
+    // into pages it faults in.
+    if (const size_t n = puntoFijo.estado.size(); puntoFijo.estado.capacity() < encontrado.size()) {
+      puntoFijo.estado.resize(encontrado.capacity());
+      puntoFijo.estado.resize(n);
+    }
   } catch (const std::bad_alloc&) {
     encontrado.clear();  // the run is not compared
   }
@@ -653,7 +662,11 @@ int PrepararDatos() {
   for (int k = 0; k < MaxConexiones; ++k) NumerarBloquesConexion(k);
   LiberarCopias();
   if (!encontrado.empty() && MismoEstado(encontrado)) {
-    std::swap(puntoFijo.estado, encontrado);
+    // Copied, not swapped: each of the two keeps the storage it was written
+    // in. Swapped, the next run took the state into the storage the fixed
+    // point had held, which the first full run of a process never wrote,
+    // and faulted it in page by page (4.6 MB on the 10,000-line school).
+    puntoFijo.estado.assign(encontrado.begin(), encontrado.end());
     puntoFijo.contadorMultihora = ContadorMultihora;
     puntoFijo.hay = true;
   }

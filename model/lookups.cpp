@@ -1,6 +1,7 @@
 #include "model/lookups.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "model/tables.h"
@@ -11,6 +12,10 @@ namespace model {
 int* NumTablaBusqueda = nullptr;
 
 namespace {
+
+// The records the lookups by abbreviation have compared or indexed.
+std::atomic<size_t> Comparados{0};
+inline void Contar(size_t n) { Comparados.fetch_add(n, std::memory_order_relaxed); }
 
 template <size_t N>
 inline bool IgualAbrev(const char (&campo)[N], const char* texto) {
@@ -45,11 +50,20 @@ int BuscarPorAbrev(const TRecurso* tabla, const char* abrev, int excepto) {
   static_assert(MaxGrupos == MaxProfesores && MaxAulas == MaxProfesores);
   const int n = Limite(*NumTablaBusqueda, MaxProfesores);
   for (int i = 0; i < n; ++i)
-    if (i != excepto && IgualAbrev(tabla[i].ABREV, abrev)) return tabla[i].Id;
+    if (i != excepto && IgualAbrev(tabla[i].ABREV, abrev)) {
+      Contar(static_cast<size_t>(i) + 1);
+      return tabla[i].Id;
+    }
   for (int i = 0; i < n; ++i)
-    if (CompararComodin(abrev, tabla[i].ABREV, 0)) return Variable;
+    if (CompararComodin(abrev, tabla[i].ABREV, 0)) {
+      Contar(static_cast<size_t>(n + i) + 1);
+      return Variable;
+    }
+  Contar(2 * static_cast<size_t>(n));
   return SinValor;
 }
+
+size_t RegistrosComparadosPorAbrev() { return Comparados.load(std::memory_order_relaxed); }
 
 namespace {
 
@@ -60,6 +74,7 @@ std::string_view ClaveDe(const char (&campo)[LongAbrev]) { return std::string_vi
 
 TIndiceAbrev::TIndiceAbrev(const TRecurso* tabla, int cuenta)
     : tabla_(tabla), cuenta_(tabla ? Limite(cuenta, MaxProfesores) : 0) {
+  Contar(static_cast<size_t>(cuenta_));
   for (int i = 0; i < cuenta_; ++i)
     if (std::vector<int>* lista = Lista(ClaveDe(tabla_[i].ABREV))) lista->push_back(i);
 }
@@ -82,17 +97,21 @@ int TIndiceAbrev::Buscar(const char* abrev, int excepto) const {
   const std::string texto(abrev);
   const auto it = texto.size() < static_cast<size_t>(LongAbrev) ? porAbrev_.find(texto) : porAbrev_.end();
   if (it != porAbrev_.end())
-    for (int i : it->second)
+    for (int i : it->second) {
+      Contar(1);
       if (i != excepto) return tabla_[i].Id;
+    }
   // A text without '*' matches as a pattern only a record that holds it
   // (excepto included), or one whose field has no end; a pattern is
   // compared with every record.
   if (texto.find('*') == std::string::npos) {
     if (it != porAbrev_.end() && !it->second.empty()) return Variable;
+    Contar(sinFin_.size());
     for (int i : sinFin_)
       if (CompararComodin(abrev, tabla_[i].ABREV, 0)) return Variable;
     return SinValor;
   }
+  Contar(static_cast<size_t>(cuenta_));
   for (int i = 0; i < cuenta_; ++i)
     if (CompararComodin(abrev, tabla_[i].ABREV, 0)) return Variable;
   return SinValor;

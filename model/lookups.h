@@ -2,6 +2,7 @@
 // Lookups that turn the abbreviations typed by the user into indices.
 // Text comparisons are exact and case-sensitive.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,6 +21,12 @@ extern int* NumTablaBusqueda;
 // abrev; else Variable when abrev as a wildcard pattern matches any record
 // (excepto included); else SinValor. An empty abrev gives SinValor.
 int BuscarPorAbrev(const TRecurso* tabla, const char* abrev, int excepto);
+
+// The records the lookups by abbreviation (BuscarPorAbrev and TIndiceAbrev,
+// its building included) have compared or indexed in this process: a step
+// that looks many texts up in an index compares of the order of the records
+// and the texts, a scan per text their product.
+size_t RegistrosComparadosPorAbrev();
 
 // BuscarPorAbrev over one table, indexed once for many lookups: a hash of
 // the abbreviations of its first `cuenta` records gives every answer that

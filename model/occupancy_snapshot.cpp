@@ -50,6 +50,25 @@ MemoriaGuardada& Guardada() {
   return *guardada;
 }
 
+// The session tables the solution's copies gave back, for the copies after
+// them (a few at most are in use at once). Never destroyed, as the
+// snapshots' store.
+struct SesionesGuardadas : platform::KeptStorage {
+  static constexpr std::size_t MaxTablas = 4;
+  std::mutex cerrojo;
+  std::vector<std::vector<TSesion>> tablas;
+  SesionesGuardadas() : KeptStorage(Order::Store) { tablas.reserve(MaxTablas); }
+  void release() override {
+    std::lock_guard bloqueo(cerrojo);
+    tablas.clear();
+  }
+};
+
+SesionesGuardadas& TablasGuardadas() {
+  static SesionesGuardadas* const guardadas = new SesionesGuardadas;
+  return *guardadas;
+}
+
 }  // namespace
 
 void* InstantaneaOcupacion::TomarMemoria(std::size_t& bytes) {
@@ -193,6 +212,26 @@ void InstantaneaOcupacion::Guardar(TRecurso* tabla, int cuenta, int capacidad, i
       ocupaciones_.push_back({PrepararOcupacion(&tabla[i]), inicio, static_cast<std::size_t>(celdas)});
       inicio += static_cast<std::size_t>(celdas);
     }
+}
+
+CopiaSolucion::CopiaSolucion() {
+  SesionesGuardadas& g = TablasGuardadas();
+  std::lock_guard cerrojo(g.cerrojo);
+  // The largest kept: the copies are of the one document.
+  auto mayor = std::max_element(g.tablas.begin(), g.tablas.end(),
+                                [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
+  if (mayor == g.tablas.end()) return;
+  sesiones_.swap(*mayor);
+  g.tablas.erase(mayor);
+}
+
+CopiaSolucion::~CopiaSolucion() {
+  if (sesiones_.capacity() == 0) return;
+  SesionesGuardadas& g = TablasGuardadas();
+  std::lock_guard cerrojo(g.cerrojo);
+  if (g.tablas.size() == SesionesGuardadas::MaxTablas) return;  // full: this one is freed
+  sesiones_.clear();
+  g.tablas.push_back(std::move(sesiones_));
 }
 
 bool CopiaSolucion::Tomar() {

@@ -93,6 +93,15 @@ class InstantaneaOcupacion {
 // VersionHorario), for putting it back after a rebuild the user refuses.
 class CopiaSolucion {
  public:
+  // The storage of the session records comes from the copies before it and
+  // goes back to the copies after it, as the snapshot's does: a copy of
+  // the half-hour switch or of new period times is 2 MB at the format's
+  // limit, which freed would go back to the system and be faulted in again
+  // at the next one.
+  CopiaSolucion();
+  ~CopiaSolucion();
+  CopiaSolucion(const CopiaSolucion&) = delete;
+  CopiaSolucion& operator=(const CopiaSolucion&) = delete;
   // False on lack of memory for the copy.
   bool Tomar();
   void Restaurar();

@@ -9,6 +9,7 @@
 #include "model/ring_walk.h"
 #include "model/session_creation.h"
 #include "model/tables.h"
+#include "platform/core/kept_memory.h"
 #include "services/document_flags.h"
 
 namespace model {
@@ -42,11 +43,20 @@ bool SesionesAlDiaConLosDatos(bool anillosJuzgados) {
   const int lineas = std::clamp(NumLineasAsig, 0, MaxLineasAsig);
   const int u = 2 - MediasHoras;
 
-  std::vector<TEsperado> esperado(static_cast<size_t>(lineas));
+  // Kept from one call to the next while the document keeps its size
+  // (platform::Kept): on the 10,000-line school the lines' table is about
+  // half a megabyte, which freed would go back to the system and be
+  // faulted in again at every call (twice per structure edit).
+  thread_local platform::Kept<std::vector<TEsperado>> esperadoGuardado;
+  thread_local platform::Kept<std::vector<int>> partesGuardadas;
+  thread_local platform::Kept<std::vector<char>> vistoGuardado, anilloVistoGuardado;
+  std::vector<TEsperado>& esperado = *esperadoGuardado;
+  esperado.assign(static_cast<size_t>(lineas), TEsperado{});
   // The parts of the session of each member outside the connections, the
   // lines' members one after the other (visto below: whether the session
   // table holds that member).
-  std::vector<int> partes;
+  std::vector<int>& partes = *partesGuardadas;
+  partes.clear();
   {
     ResolutorLineas resolutor;
     for (int l = 0; l < lineas; ++l) {
@@ -96,8 +106,10 @@ bool SesionesAlDiaConLosDatos(bool anillosJuzgados) {
       }
   }
 
-  std::vector<char> visto(partes.size(), 0);
-  std::vector<char> anilloVisto(static_cast<size_t>(UltimaSesion + 1), 0);
+  std::vector<char>& visto = *vistoGuardado;
+  visto.assign(partes.size(), 0);
+  std::vector<char>& anilloVisto = *anilloVistoGuardado;
+  anilloVisto.assign(static_cast<size_t>(UltimaSesion + 1), 0);
   for (int s = 0; s <= UltimaSesion; ++s) {
     const TSesion& x = Sesiones[s];
     if (x.Linea == SinValor) continue;  // a free record or a connection's empty cell

@@ -194,17 +194,38 @@ void OrdenarAnillosViejos(std::vector<TSesion>& viejas, int ultimaVieja) {
   std::copy(nuevas.begin(), nuevas.end(), viejas.begin());
 }
 
+// The storage RehacerAnillosViejos makes its tables in, one for both ways
+// of the switch (platform::Kept): the new table of old records, and a
+// ring's rewritten records.
+struct TablasRehechas {
+  std::vector<TSesion> nuevas, hechos;
+};
+TablasRehechas& TablasDeRehacer() {
+  thread_local platform::Kept<TablasRehechas> tablas;
+  return *tablas;
+}
+
 // The old records as the rebuild makes them now, when half-hour mode was
 // switched since the sessions were built: each old ring (from its first
 // record to the one that links back to it) that rehacer rewrites (into
 // hechos, column by column) takes its new records, linked as a ring in
 // place; the others are kept, relinked at their new place. partidas marks
 // the rewritten records: their multi-unit id is the new session's own.
+// The new table is made in storage kept from one switch to the next
+// (TablasDeRehacer), reserved for every record doubled before it is filled,
+// and copied over the old records in their own storage: grown record by
+// record and moved into their place, a table at the format's limit (2 to
+// 4 MB) was allocated afresh, and faulted in page by page, at every switch.
 template <class Rehacer>
 int RehacerAnillosViejos(std::vector<TSesion>& viejas, int ultimaVieja, std::vector<char>& partidas,
                          Rehacer rehacer) {
-  std::vector<TSesion> nuevas, hechos;
-  std::vector<char> marcas;
+  std::vector<TSesion>& nuevas = TablasDeRehacer().nuevas;
+  std::vector<TSesion>& hechos = TablasDeRehacer().hechos;
+  const size_t leidas = static_cast<size_t>(std::max(ultimaVieja + 1, 0));
+  nuevas.clear();
+  nuevas.reserve(2 * leidas + 100);
+  partidas.clear();
+  partidas.reserve(2 * leidas);
   for (int i = 0; i <= ultimaVieja;) {
     int n = viejas[i].Siguiente - i + 1;
     const bool enlazado = n >= 1 && i + n - 1 <= ultimaVieja;
@@ -216,21 +237,20 @@ int RehacerAnillosViejos(std::vector<TSesion>& viejas, int ultimaVieja, std::vec
       for (int k = 0; k < m; ++k) {
         hechos[k].Siguiente = k == 0 ? primero + m - 1 : primero + k - 1;
         nuevas.push_back(hechos[k]);
-        marcas.push_back(1);
+        partidas.push_back(1);
       }
     } else {
       for (int j = i; j < i + n; ++j) {
         nuevas.push_back(viejas[j]);
         nuevas.back().Siguiente = enlazado ? viejas[j].Siguiente - i + primero : primero;
-        marcas.push_back(0);
+        partidas.push_back(0);
       }
     }
     i += n;
   }
   const int ultima = static_cast<int>(nuevas.size()) - 1;
   nuevas.resize(nuevas.size() + 100);
-  viejas = std::move(nuevas);
-  partidas = std::move(marcas);
+  viejas.assign(nuevas.begin(), nuevas.end());
   return ultima;
 }
 

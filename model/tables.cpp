@@ -25,7 +25,12 @@ namespace model {
 namespace {
 
 // The session table as CrearSesiones last built it (SesionesRecienCreadas).
-std::vector<TSesion> RecienCreadas;
+// Its storage is kept while the document keeps its size (platform::Kept):
+// every rebuild empties the solution, which notes one record here, and
+// then creates the sessions again, which note them all; given back in
+// between, a table at the format's limit (2 MB) was faulted in again, page
+// by page, at every rebuild.
+platform::Kept<std::vector<TSesion>> RecienCreadas;
 
 }  // namespace
 
@@ -644,7 +649,7 @@ void LiberarTablas() {
   Liberar(Conexiones);
   Liberar(ConexionesCopia);
   LiberarArreglo(LineasAux);  // the derived line records that data preparation made
-  std::vector<TSesion>().swap(RecienCreadas);
+  RecienCreadas.release();
 }
 
 namespace {
@@ -763,12 +768,11 @@ int* PrepararOcupacionNueva(TRecurso* r) {
 
 void VaciarSolucion(int conTextos) { VaciarSolucionConTextos(conTextos, NumTextosLibres); }
 
-std::span<const TSesion> SesionesRecienCreadas() { return RecienCreadas; }
+std::span<const TSesion> SesionesRecienCreadas() { return *RecienCreadas; }
 
 void AnotarSesionesRecienCreadas() {
   if (!Sesiones) return;
-  RecienCreadas.assign(Sesiones, Sesiones + std::max(UltimaSesion + 1, 0));
-  platform::fitCapacity(RecienCreadas);
+  RecienCreadas->assign(Sesiones, Sesiones + std::max(UltimaSesion + 1, 0));
 }
 
 std::span<const TSesion> SesionesVaciadas() {

@@ -22,6 +22,9 @@ long FallosMenores();
 // what a step that freed its memory at the end of the first call pays to
 // ask for it again. (The library runs a benchmark more than once, and only
 // the last run reports: a run's own second call is not the process's.)
+// Either comes after whatever the benchmark ran before the step (building
+// its school, a settling rebuild): the second call in a process that has
+// only opened the document is bench_steps_after_opening's.
 class FallosPorLlamada {
  public:
   explicit FallosPorLlamada(const char* paso = nullptr) : paso_(paso) {}

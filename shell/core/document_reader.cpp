@@ -618,13 +618,17 @@ void CargarDocumento(TDocumentoLeido& d) {
   }
 
   std::copy(d.lineas.begin(), d.lineas.end(), LineasAsig);
+  // Each line's room found by its abbreviation through an index of the rooms
+  // built once (the answers of BuscarPorAbrev): a scan of every room for each
+  // line was most of opening a large school.
+  const TIndiceAbrev aulasPorAbrev(Aulas, NumAulas);
   NumTablaBusqueda = &NumAulas;
   for (int i = 0; i < NumLineasAsig; ++i) {
     TLineaAsig& l = LineasAsig[i];
     if (!l.ASIG[0]) VaciarLinea(l);
     int aulas = 0;
     for (const auto& aula : l.AULA) aulas += aula[0] ? 1 : 0;
-    l.IndAula = aulas < 2 ? BuscarPorAbrev(Aulas, l.AULA[0], -1) : Variable;
+    l.IndAula = aulas < 2 ? aulasPorAbrev.Buscar(l.AULA[0], -1) : Variable;
     if (aulas >= 2) AulasAlternativas = 1;
     if (l.IndAula == Variable) AulaIndeterminada = 1;
     if (l.IndProfesor == Variable) ProfIndeterminado = 1;

@@ -1,12 +1,15 @@
 // Readers under an allocation that fails. This program replaces the global
 // operator new so that allocations from a given size on fail while a test
-// asks for it; it is a program of its own so that the other tests keep the
-// sanitizer's own allocator checks.
+// asks for it, and large ones are counted while a test counts them
+// (counted_allocation.h); it is a program of its own so that the other
+// tests keep the sanitizer's own allocator checks.
 #include <atomic>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <new>
 #include <string>
+
+#include "memory/counted_allocation.h"
 
 #include "model/tables.h"
 #include "platform/core/ui_services.h"
@@ -19,20 +22,24 @@
 
 namespace {
 
-// 0: every allocation is served; n: allocations of n bytes or more fail.
-std::atomic<size_t> limite{0};
-
 bool Falla(size_t n) {
-  const size_t l = limite.load(std::memory_order_relaxed);
+  const size_t l = memoria_contada::limite.load(std::memory_order_relaxed);
   return l != 0 && n >= l;
 }
 
-void* Reservar(size_t n) { return Falla(n) ? nullptr : std::malloc(n ? n : 1); }
+void* Reservar(size_t n) {
+  if (Falla(n)) return nullptr;
+  if (const size_t u = memoria_contada::umbral.load(std::memory_order_relaxed); u != 0 && n >= u) {
+    ++memoria_contada::bloques;
+    memoria_contada::bytes += n;
+  }
+  return std::malloc(n ? n : 1);
+}
 
 // Allocations of at least bytes fail for the lifetime of a scope.
 struct LimiteDeReserva {
-  explicit LimiteDeReserva(size_t bytes) { limite = bytes; }
-  ~LimiteDeReserva() { limite = 0; }
+  explicit LimiteDeReserva(size_t bytes) { memoria_contada::limite = bytes; }
+  ~LimiteDeReserva() { memoria_contada::limite = 0; }
 };
 
 }  // namespace

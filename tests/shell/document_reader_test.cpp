@@ -16,6 +16,7 @@
 #include "model/connection_layout.h"
 #include "model/data_preparation.h"
 #include "model/entity_comments.h"
+#include "model/lookups.h"
 #include "model/records.h"
 #include "model/rings.h"
 #include "model/room_candidates.h"
@@ -1161,6 +1162,58 @@ TEST(DocumentReader, LegacyCommentsFileFillsWhatTheDocumentDoesNotHold) {
   EXPECT_EQ(comentario(Grupos, 0), "X");
   EXPECT_EQ(comentario(Aulas, 1), "AULA \xE9");
   EXPECT_EQ(comentario(Aulas, 0), "(ninguno)");
+}
+
+// Each line's room is looked up by its abbreviation as the lookup answers
+// (the first of repeated abbreviations, case and trailing blanks counting,
+// a pattern matching any room giving an undetermined room), through an
+// index of the rooms built once per opening: a scan of every room for each
+// line was most of opening a large school. The records the lookups compare
+// stay of the order of the rooms and lines, not their product.
+TEST(DocumentReader, EachLinesRoomIsLookedUpInAnIndexOfTheRoomsBuiltOnce) {
+  testsupport::ResetModel();
+  testsupport::AddSubjectName("MAT");
+  testsupport::AddGroup("1A", "1", "A", "A");
+  testsupport::AddTeacher("PR1");
+  for (const char* aula : {"A1", "a1", "A1 ", "A1", "LAB"}) testsupport::AddRoom(aula);
+  constexpr int Relleno = 300;
+  for (int i = 0; i < Relleno; ++i) testsupport::AddRoom(("R" + std::to_string(i)).c_str());
+  // The last line's room a pattern, which is compared with every room.
+  const std::vector<std::string> textos = {"A1", "a1", "A1 ", "LAB", "R299", "R0", "X", "", "R1"};
+  constexpr int Lineas = 201;
+  for (int i = 0; i < Lineas; ++i) {
+    const std::string aula = i + 1 == Lineas ? "A*" : textos[static_cast<size_t>(i) % textos.size()];
+    testsupport::LineSpec l;
+    l.asig = "MAT";
+    l.grupo = "1A";
+    l.prof = "PR1";
+    if (!aula.empty()) l.aulas = {aula.c_str()};
+    l.nhoras = "1";
+    testsupport::AddLine(l);
+  }
+  TempStartFolder dir;
+  platform::ScopedRecordingUi ui;
+  const std::string ruta = dir.file("aulas.DAT");
+  shell::FijarArchivoActual(ruta);
+  ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
+  for (int i = 0; i < NumLineasAsig; ++i) LineasAsig[i].IndAula = SinValor - 1;
+
+  const size_t antes = RegistrosComparadosPorAbrev();
+  ASSERT_EQ(shell::LeerHorario(ruta.c_str()), 1);
+  const size_t comparados = RegistrosComparadosPorAbrev() - antes;
+  EXPECT_LE(comparados, static_cast<size_t>(3 * NumAulas + 2 * NumLineasAsig));
+
+  ASSERT_EQ(NumLineasAsig, Lineas);
+  NumTablaBusqueda = &NumAulas;
+  for (int i = 0; i < NumLineasAsig; ++i) {
+    SCOPED_TRACE(LineasAsig[i].AULA[0]);
+    EXPECT_EQ(LineasAsig[i].IndAula, BuscarPorAbrev(Aulas, LineasAsig[i].AULA[0], -1));
+  }
+  EXPECT_EQ(LineasAsig[0].IndAula, 0);  // "A1": the first of the two
+  EXPECT_EQ(LineasAsig[1].IndAula, 1);  // "a1"
+  EXPECT_EQ(LineasAsig[2].IndAula, 2);  // "A1 "
+  EXPECT_EQ(LineasAsig[6].IndAula, SinValor);  // "X"
+  EXPECT_EQ(LineasAsig[Lineas - 1].IndAula, Variable);  // "A*"
 }
 
 }  // namespace

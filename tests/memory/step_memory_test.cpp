@@ -1,0 +1,123 @@
+// The second call of an interactive step allocates no large block: what the
+// first call allocated it keeps for the next. A step that frees a large
+// buffer and allocates it again lets the C library give it back to the
+// system in between, and the next call then faults in every page of it
+// again; whether it does depends on the C library's state, so the tests
+// count the allocations themselves (this program's operator new).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "memory/counted_allocation.h"
+#include "model/session_regeneration.h"
+#include "model/tables.h"
+#include "platform/core/ui_services.h"
+#include "services/document_flags.h"
+#include "shell/core/document_file.h"
+#include "shell/core/document_reader.h"
+#include "shell/core/document_state.h"
+#include "shell/core/general_parameters.h"
+#include "shell/core/grid_shape.h"
+#include "support/placed_school.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+// A block as large as this is one the C library may map afresh and give
+// back when freed (its mapping threshold starts at 128 kB): a school of 800
+// lines has some 1,500 sessions, 150 kB of records.
+constexpr size_t BloqueGrande = 64 * 1024;
+
+// The general parameters' OK with the entries in force, changed by cambiar,
+// every question answered `respuesta`; its result.
+int Aceptar(platform::RecordingUi& ui, const std::function<void(shell::TEntradasParametros&)>& cambiar,
+            platform::Answer respuesta = platform::Answer::Ok) {
+  shell::TEntradasParametros e = shell::LeerParametros();
+  cambiar(e);
+  ui.answers = {respuesta, respuesta};
+  const int r = shell::AceptarParametros(e);
+  ui.boxes.clear();
+  return r;
+}
+
+// Every period of frame 0 made `minutos` shorter.
+void AcortarFranjas(shell::TEntradasParametros& e, int minutos) {
+  for (model::TFranjaMarco& f : e.Franjas[0]) {
+    if (f.Duracion.Longitud == 0) continue;
+    const std::string texto(f.Duracion.Texto, std::min<size_t>(f.Duracion.Longitud, sizeof f.Duracion.Texto));
+    const std::string nuevo = std::to_string(std::stoi(texto) - minutos);
+    std::memset(f.Duracion.Texto, 0, sizeof f.Duracion.Texto);
+    std::memcpy(f.Duracion.Texto, nuevo.data(), nuevo.size());
+    f.Duracion.Longitud = static_cast<uint8_t>(nuevo.size());
+  }
+}
+
+struct Paso {
+  const char* nombre;
+  int marcos;  // the placed school's: 0 one frame, 2 two frames in half hours
+  bool datosPendientes;  // a line's teacher changed and not rebuilt before the first call
+  // The step, true when it did what it should; and what undoes it between
+  // two calls, when it must be undone.
+  std::function<bool(platform::RecordingUi&)> llamada, deshacer;
+};
+
+bool CambiarMedias(platform::RecordingUi& ui, bool medias) {
+  const int r = Aceptar(ui, [medias](shell::TEntradasParametros& e) { e.MediasHoras = medias; });
+  return r != shell::ResultadoCancelar && (model::MediasHoras != 0) == medias;
+}
+
+bool CancelarNuevaHora(platform::RecordingUi& ui) {
+  ui.boxes.clear();
+  ui.answers = {platform::Answer::Cancel};
+  return !shell::InsertarHora(2) && ui.boxes.size() == 1;
+}
+
+TEST(StepMemory, TheSecondCallOfAStepAfterOpeningAllocatesNoLargeBlock) {
+  int vez = 0;  // FranjasNuevas: shorter, then back
+  const std::vector<Paso> pasos = {
+      {"a rebuild", 0, false, [](platform::RecordingUi&) { return model::RegenerarSesiones() == 1; }, nullptr},
+      {"half hours switched on", 0, false, [](platform::RecordingUi& ui) { return CambiarMedias(ui, true); },
+       [](platform::RecordingUi& ui) { return CambiarMedias(ui, false); }},
+      {"half hours switched off", 2, false, [](platform::RecordingUi& ui) { return CambiarMedias(ui, false); },
+       [](platform::RecordingUi& ui) { return CambiarMedias(ui, true); }},
+      {"a new hour cancelled with a change of the data pending", 0, true, CancelarNuevaHora, nullptr},
+      {"the same in half hours with two frames", 2, true, CancelarNuevaHora, nullptr},
+      {"the general parameters' OK with new period times", 2, false,
+       [&vez](platform::RecordingUi& ui) {
+         return Aceptar(ui, [&vez](shell::TEntradasParametros& e) { AcortarFranjas(e, vez++ % 2 ? -10 : 10); }) ==
+                shell::ResultadoOK;
+       },
+       nullptr},
+  };
+  testsupport::TempStartFolder carpeta;
+  platform::ScopedRecordingUi ui;
+  for (const Paso& paso : pasos) {
+    SCOPED_TRACE(paso.nombre);
+    benchsupport::EscuelaColocada(ui.recorder, 800, paso.marcos);
+    const std::string ruta = carpeta.file("colegio.DAT");
+    shell::FijarArchivoActual(ruta);
+    ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
+    ASSERT_EQ(shell::LeerHorario(ruta.c_str()), 1);
+    ui->boxes.clear();
+    if (paso.datosPendientes) {
+      ASSERT_TRUE(benchsupport::CambiarProfesorSinRegenerar());
+      model::SolucionModificada = 0;
+    }
+    ASSERT_TRUE(paso.llamada(ui.recorder));
+    if (paso.deshacer) ASSERT_TRUE(paso.deshacer(ui.recorder));
+    size_t bloques = 0, bytes = 0;
+    {
+      const memoria_contada::ContarBloques contar(BloqueGrande);
+      ASSERT_TRUE(paso.llamada(ui.recorder));
+      bloques = contar.Bloques();
+      bytes = contar.Bytes();
+    }
+    EXPECT_EQ(bloques, 0u) << bytes << " bytes in blocks of " << BloqueGrande << " bytes or more, "
+                           << model::UltimaSesion + 1 << " sessions";
+  }
+}
+
+}  // namespace
