@@ -32,6 +32,7 @@ constexpr TFormatoMensaje Formatos[] = {
      "El aula reasignada tiene %s del profesor %s grupo %s en esa misma sesión.\n ¿Efectuar el cambio?."},
     {"SAulaXOcup", "El aula %s está ocupada."},
     {"SBloqueIncompleto", "Solo se han añadido %d filas: no hay más abreviaturas libres con ese comienzo."},
+    {"SBorrarEstado", "Se borrará este estado del horario %s:%s\n¿Continuar?"},
     {"SBorrarEstados", "Se borrarán estos estados del horario %s:%s\n¿Continuar?"},
     {"SCarpetaInicio",
      "No se puede trabajar en la carpeta de inicio del programa, %s (%s).\n"

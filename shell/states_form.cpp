@@ -124,11 +124,29 @@ void AvisarEstadoAbierto() {
                                  {platform::utf8ToCp1252(platform::fileNameOf(ArchivoActual))}));
 }
 
+// Asks before states are deleted, naming each file that will go (as the
+// folder spells it): one question for "Borrar" and "Borrar todos" alike.
+bool ConfirmarBorrado(const std::vector<std::string>& rutas) {
+  std::vector<std::string> nombres;
+  for (const std::string& ruta : rutas) nombres.push_back(platform::utf8ToCp1252(platform::fileNameOf(ruta)));
+  const std::string horario = platform::utf8ToCp1252(NombreActual), lista = ListaAcotada(nombres);
+  if (nombres.size() == 1) {
+    const char* defecto = "Se borrará este estado del horario %s:%s\n¿Continuar?";
+    return PreguntarSiNo(FormatearTexto(TraducirTexto("SBorrarEstado", defecto), defecto, {horario, lista}));
+  }
+  const char* defecto = "Se borrarán estos estados del horario %s:%s\n¿Continuar?";
+  return PreguntarSiNo(FormatearTexto(TraducirTexto("SBorrarEstados", defecto), defecto, {horario, lista}));
+}
+
 }  // namespace
 
 void TFormEstados::BBorrarClick() {
   const int n = NumeroSeleccionado();
   if (n <= 0) return;
+  // The open state stays without a question; any other is named and asked
+  // about first, and No deletes nothing.
+  const std::string ruta = RutaEstado(n);
+  if (!TocaArchivosDocumento(ruta) && !ConfirmarBorrado({ruta})) return;
   if (BorrarEstados(n)) {
     AvisarEstadoAbierto();
     return;
@@ -142,14 +160,9 @@ void TFormEstados::BBorrartodosClick() {
   std::vector<std::string> borrables;
   for (int n : EstadosPorNumero()) {
     const std::string ruta = RutaEstado(n);
-    if (!TocaArchivosDocumento(ruta)) borrables.push_back(platform::utf8ToCp1252(platform::fileNameOf(ruta)));
+    if (!TocaArchivosDocumento(ruta)) borrables.push_back(ruta);
   }
-  if (!borrables.empty()) {
-    const char* defecto = "Se borrarán estos estados del horario %s:%s\n¿Continuar?";
-    if (!PreguntarSiNo(FormatearTexto(TraducirTexto("SBorrarEstados", defecto), defecto,
-                                      {platform::utf8ToCp1252(NombreActual), ListaAcotada(borrables)})))
-      return;
-  }
+  if (!borrables.empty() && !ConfirmarBorrado(borrables)) return;
   const bool abierto = BorrarEstados(-1);
   // The list shows what is left: the open document's state, if any.
   FormCreate();

@@ -169,12 +169,11 @@ int NumeroConLetra(const std::string& nombre, char letra, const char* resto = ""
 }
 
 // The number of a file of the current document's name that may take a
-// number from the states: a state (x.V01, in either case: another
-// document's of the name too), or a file where a state's settings go
-// (x.C01) or went (x.V01.CFG).
+// number from the states: a state in any spelling (x.V01, x.v01, x.Dat01:
+// another document's of the name too), or a file where a state's settings
+// go (x.C01, x.Cfg01) or went (x.V01.CFG).
 int NumeroArchivoEstado(const std::string& nombre) {
-  if (const int n = NumeroConLetra(nombre, 'V')) return n;
-  if (const int n = NumeroConLetra(nombre, 'C')) return n;
+  if (const int n = NumeroArchivoDeEstados(NombreActual, nombre)) return n;
   return NumeroConLetra(nombre, 'V', ".CFG");
 }
 
@@ -215,7 +214,7 @@ int PrimerEstadoLibre() {
   ListarNumerados(archivos, NumeroArchivoEstado);
   std::vector<bool> ocupado(LimiteEstados + 1, false);
   for (const auto& [n, nombre] : archivos)
-    if (NumeroConLetra(nombre, 'V') || NumeroConLetra(nombre, 'C') ||
+    if (NumeroArchivoDeEstados(NombreActual, nombre) ||
         !AjustesAntiguosEstado(platform::joinPath(CarpetaDocumento(), nombre.substr(0, NombreActual.size() + 4)))
              .empty())
       ocupado[static_cast<size_t>(n)] = true;

@@ -68,17 +68,19 @@ void GuardarCopiaGeneracion();
 inline constexpr int LimiteEstados = 99;
 
 // The path of state n of the current document (folder of ArchivoActual,
-// NombreActual, ".Vnn", the V in the case of its extension: x.dat has
-// x.v01; an existing state keeps its spelling): RutaEstadoDocumento.
+// NombreActual, and the state's extension for the document's,
+// ExtensionEstado: x.DAT has x.V01, x.dat x.v01, x.Dat x.Dat01; an existing
+// state keeps its spelling): RutaEstadoDocumento.
 std::string RutaEstado(int n);
 // The states of the current document found in its folder
 // (EstadosDeDocumento), in directory order; empty when the folder cannot
 // be listed.
 std::vector<int> EstadosExistentes();
 // The smallest free state number, or 0 when 1..99 are taken. A number is
-// free when none of its files is there: the state (x.V01, or x.v01 of a
-// document x.dat beside x.DAT), its settings file (x.C01), or a state's
-// settings file of old (x.V01.CFG), whatever wrote them.
+// free when none of its files is there: the state in any spelling (x.V01,
+// x.v01, x.Dat01: a state of another document of the name too), its
+// settings file (x.C01, x.Cfg01), or a state's settings file of old
+// (x.V01.CFG), whatever wrote them.
 int PrimerEstadoLibre();
 // Writes the next state; 0 when none is free (after the limit message) or
 // the write failed.

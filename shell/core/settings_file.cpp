@@ -1,5 +1,6 @@
 #include "shell/core/settings_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -310,16 +311,6 @@ std::string RutaConfiguracionGlobal() {
   return platform::findFileNoCase(platform::startFolder(), "TESALUMA.CFG");
 }
 
-int NumeroDeEstado(const std::string& nombre) {
-  const auto punto = nombre.rfind('.');
-  if (punto == std::string::npos || punto == 0 || nombre.size() - punto != 4) return 0;
-  const char v = nombre[punto + 1], d1 = nombre[punto + 2], d2 = nombre[punto + 3];
-  if ((v != 'V' && v != 'v') || !std::isdigit(static_cast<unsigned char>(d1)) ||
-      !std::isdigit(static_cast<unsigned char>(d2)))
-    return 0;
-  return (d1 - '0') * 10 + (d2 - '0');
-}
-
 namespace {
 
 // ext spelled in the case of modelo, letter by letter: ".CFG" after ".dat"
@@ -333,6 +324,71 @@ std::string EnCasoDe(std::string ext, const std::string& modelo) {
   }
   return ext;
 }
+
+// The extension of a file name, from its last '.' ("" for none, or for a
+// name that begins with its only '.').
+std::string ExtensionDe(const std::string& nombre) {
+  const auto punto = nombre.rfind('.');
+  return punto == std::string::npos || punto == 0 ? std::string() : nombre.substr(punto);
+}
+
+// Whether ext is the documents' extension spelled in capitals and small
+// letters both (".Dat", ".dAT"): one V in the case of its first letter
+// cannot tell its states from those of the other such spellings (x.Dat and
+// x.DaT would both have x.V01), so they are named after the whole
+// extension (x.Dat01).
+bool ExtensionMixta(const std::string& ext) {
+  if (!platform::sameNameNoCase(ext, ".DAT")) return false;
+  bool mayusculas = false, minusculas = false;
+  for (char c : ext) {
+    mayusculas = mayusculas || std::isupper(static_cast<unsigned char>(c));
+    minusculas = minusculas || std::islower(static_cast<unsigned char>(c));
+  }
+  return mayusculas && minusculas;
+}
+
+// The number in the last two characters of ext, a '.', letras letters and
+// two digits, or 0.
+int NumeroTrasLetras(const std::string& ext, size_t letras) {
+  if (ext.size() != letras + 3 || ext[0] != '.') return 0;
+  const char d1 = ext[letras + 1], d2 = ext[letras + 2];
+  if (!std::isdigit(static_cast<unsigned char>(d1)) || !std::isdigit(static_cast<unsigned char>(d2))) return 0;
+  return (d1 - '0') * 10 + (d2 - '0');
+}
+
+// x.V01 has x.C01, x.v01 x.c01, x.Dat01 x.Cfg01: the settings file's
+// extension spelled in the case of the state's letters.
+std::string AjustesDeEstado(const std::string& ext) {
+  const size_t letras = ext.size() - 3;
+  return EnCasoDe(letras == 1 ? ".C" : ".CFG", ext.substr(0, letras + 1)) + ext.substr(letras + 1);
+}
+
+}  // namespace
+
+int NumeroDeEstado(const std::string& nombre) {
+  const std::string ext = ExtensionDe(nombre);
+  if (ext.size() == 4 && (ext[1] == 'V' || ext[1] == 'v')) return NumeroTrasLetras(ext, 1);
+  if (ext.size() == 6 && ExtensionMixta(ext.substr(0, 4))) return NumeroTrasLetras(ext, 3);
+  return 0;
+}
+
+std::string ExtensionEstado(const std::string& extension, int n) {
+  char numero[4];
+  std::snprintf(numero, sizeof numero, "%02d", n % 100);
+  if (ExtensionMixta(extension)) return extension + numero;
+  return EnCasoDe(".V", extension) + numero;
+}
+
+int NumeroArchivoDeEstados(const std::string& raiz, const std::string& nombre) {
+  if (nombre.size() <= raiz.size() || nombre.compare(0, raiz.size(), raiz) != 0) return 0;
+  const std::string ext = nombre.substr(raiz.size());
+  for (const std::string letras : {".V", ".C", ".DAT", ".CFG"})
+    if (ext.size() == letras.size() + 2 && platform::sameNameNoCase(ext.substr(0, letras.size()), letras))
+      return NumeroTrasLetras(ext, letras.size() - 1);
+  return 0;
+}
+
+namespace {
 
 // A document's name as its settings file is named after it.
 struct TNombreAjustes {
@@ -351,15 +407,13 @@ TNombreAjustes NombreAjustes(const std::string& documento) {
   TNombreAjustes n;
   n.carpeta = platform::folderOf(real);
   if (n.carpeta.empty()) n.carpeta = ".";
-  if (const int e = NumeroDeEstado(archivo)) {
-    // A saved state x.V01 has x.C01: a name that ends in no ".CFG", so
-    // that it is never a document's settings file (the document x.V01.DAT
-    // has x.V01.CFG).
-    char ext[8];
-    std::snprintf(ext, sizeof ext, ".C%02d", e);
-    n.raiz = archivo.substr(0, archivo.rfind('.'));
-    n.extension = archivo.substr(n.raiz.size());
-    n.ajustes = EnCasoDe(ext, n.extension);
+  if (NumeroDeEstado(archivo)) {
+    // A saved state x.V01 has x.C01, x.Dat01 x.Cfg01: names that end in
+    // no ".CFG", so that they are never a document's settings file (the
+    // document x.V01.DAT has x.V01.CFG).
+    n.extension = ExtensionDe(archivo);
+    n.raiz = archivo.substr(0, archivo.size() - n.extension.size());
+    n.ajustes = AjustesDeEstado(n.extension);
     return n;
   }
   // x.DAT has x.CFG, x.dat x.cfg. A file of another extension has its
@@ -418,7 +472,8 @@ std::string RutaConfiguracionDocumento(const std::string& documento) {
 std::string AjustesAntiguosEstado(const std::string& estado) {
   const std::string real = platform::linkTarget(estado);
   const std::string archivo = platform::fileNameOf(real);
-  if (!NumeroDeEstado(archivo)) return {};
+  // Only a state spelled x.V01 ever had them: x.Dat01 is newer.
+  if (!NumeroDeEstado(archivo) || ExtensionDe(archivo).size() != 4) return {};
   std::string carpeta = platform::folderOf(real);
   if (carpeta.empty()) carpeta = ".";
   const std::string antiguo = platform::findCompanionFile(carpeta, archivo, ".CFG");
@@ -430,60 +485,72 @@ std::string AjustesAntiguosEstado(const std::string& estado) {
 
 namespace {
 
-// The case a document's states are spelled in: the letter of their
-// extension, 'V' or 'v'.
-char LetraEstados(const std::string& extension) { return EnCasoDe(".V", extension)[1]; }
-
-// A document's saved states as they belong to it: its folder and name, the
-// letter its own states are spelled with, and the letters that no other
-// document of the name spells its states with.
+// The documents of a name and the one whose states are looked for: its
+// folder and name, its extension as spelled (".DAT", ".Dat"), and the
+// extensions of the documents of the name there (x.DAT, x.Dat ...), its
+// own among them when it is a document.
 struct TEstadosNombre {
-  std::string carpeta, raiz;
-  char letra = 'V';
-  bool ajena[2] = {false, false};  // 'V', 'v' spelled by another document
-  bool Suya(char l) const { return l == letra || !ajena[l == 'v']; }
+  std::string carpeta, raiz, extension;
+  std::vector<std::string> documentos;
 };
+
+// The one rule of whose a state is: the number of the state nombre is of
+// the document of extension e.extension among e.documentos, or 0 when it
+// is none of its. Its own spelling (ExtensionEstado) is its own. A state
+// spelled x.V01 or x.v01 for another document is that document's while it
+// is there (x.DAT's, x.dat's); else, as earlier versions wrote it for
+// every document whose extension began with a V's letter in that case (or,
+// before that, for a document of the name in any case), it is the one
+// such document's of the name, and nobody's while two could have written
+// it. x.Dat01 is x.Dat's alone.
+int NumeroEstadoDe(const TEstadosNombre& e, const std::string& nombre) {
+  if (nombre.size() <= e.raiz.size() || nombre.compare(0, e.raiz.size(), e.raiz) != 0) return 0;
+  const std::string ext = nombre.substr(e.raiz.size());
+  const int n = ExtensionDe(nombre) == ext ? NumeroDeEstado(nombre) : 0;
+  if (n < 1 || n > 99) return 0;
+  if (ext == ExtensionEstado(e.extension, n)) return n;
+  if (ext.size() != 4) return 0;
+  std::vector<std::string> escritores;
+  for (const std::string& d : e.documentos) {
+    if (ExtensionEstado(d, n) == ext) return 0;
+    if (EnCasoDe(".V", d)[1] == ext[1]) escritores.push_back(d);
+  }
+  if (escritores.empty()) escritores = e.documentos;
+  return escritores.size() == 1 && escritores[0] == e.extension ? n : 0;
+}
 
 TEstadosNombre EstadosNombre(const std::string& documento) {
   const std::string archivo = platform::fileNameOf(documento);
   TEstadosNombre e;
   e.carpeta = platform::folderOf(documento);
   if (e.carpeta.empty()) e.carpeta = ".";
-  const auto punto = archivo.rfind('.');
-  e.raiz = punto == std::string::npos || punto == 0 ? archivo : archivo.substr(0, punto);
-  const std::string extension = archivo.substr(e.raiz.size());
-  e.letra = LetraEstados(extension);
-  // The documents of the name (x.DAT, x.dat) each spell their states in the
-  // case of their extension.
-  bool documentos[2] = {false, false};
+  e.extension = ExtensionDe(archivo);
+  e.raiz = archivo.substr(0, archivo.size() - e.extension.size());
   std::error_code ec;
   for (std::filesystem::directory_iterator it(e.carpeta, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string entrada = it->path().filename().string();
     if (entrada.size() == e.raiz.size() + 4 && entrada.compare(0, e.raiz.size(), e.raiz) == 0 &&
         platform::sameNameNoCase(entrada.substr(e.raiz.size()), ".DAT"))
-      documentos[LetraEstados(entrada.substr(e.raiz.size())) == 'v'] = true;
+      e.documentos.push_back(entrada.substr(e.raiz.size()));
   }
   if (NumeroDeEstado(archivo)) {
     // A state opened as the document ("Recuperar") has the states of the
-    // document it belongs to: the one of its case, or the only document
-    // of the name, whose states it is when none spells them like it.
-    const int propia = e.letra == 'v', otra = 1 - propia;
-    if (!documentos[propia] && documentos[otra]) e.letra = otra ? 'v' : 'V';
-  } else {
-    documentos[e.letra == 'v'] = true;
+    // document of the name it is a state of; with none there, of the one
+    // it is spelled for (x.V01 of x.DAT, x.v01 of x.dat, x.Dat01 of x.Dat).
+    const std::string ext = e.extension;
+    e.extension = ext.size() == 4 ? (ext[1] == 'V' ? ".DAT" : ".dat") : ext.substr(0, 4);
+    for (const std::string& d : e.documentos) {
+      TEstadosNombre de = e;
+      de.extension = d;
+      if (NumeroEstadoDe(de, archivo)) {
+        e.extension = d;
+        break;
+      }
+    }
+  } else if (std::find(e.documentos.begin(), e.documentos.end(), e.extension) == e.documentos.end()) {
+    e.documentos.push_back(e.extension);
   }
-  for (int i = 0; i < 2; ++i) e.ajena[i] = documentos[i] && (i == 1) != (e.letra == 'v');
   return e;
-}
-
-// The state number of a file name of the name's, in either case, with the
-// letter it is spelled with; 0 for any other name.
-int NumeroEstadoNombre(const TEstadosNombre& e, const std::string& nombre, char& letra) {
-  if (nombre.size() != e.raiz.size() + 4 || nombre.compare(0, e.raiz.size(), e.raiz) != 0) return 0;
-  const int n = NumeroDeEstado(nombre);
-  if (n < 1 || n > 99) return 0;
-  letra = nombre[e.raiz.size() + 1];
-  return n;
 }
 
 }  // namespace
@@ -497,11 +564,10 @@ bool EstadosDeDocumento(const std::string& documento, std::vector<std::pair<int,
   std::vector<std::pair<int, std::string>> halladas;
   for (const std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) {
     const std::string entrada = it->path().filename().string();
-    char letra = 0;
-    if (const int n = NumeroEstadoNombre(e, entrada, letra); n && e.Suya(letra)) halladas.emplace_back(n, entrada);
+    if (const int n = NumeroEstadoDe(e, entrada)) halladas.emplace_back(n, entrada);
   }
   for (const auto& h : halladas) {
-    const bool propia = h.second[e.raiz.size() + 1] == e.letra;
+    const bool propia = h.second == e.raiz + ExtensionEstado(e.extension, h.first);
     bool otra = false;
     for (const auto& g : halladas) otra = otra || (g.first == h.first && g.second != h.second);
     if (propia || !otra) estados.push_back(h);
@@ -515,9 +581,7 @@ std::string RutaEstadoDocumento(const std::string& documento, int n) {
   const TEstadosNombre e = EstadosNombre(documento);
   for (const auto& [numero, nombre] : estados)
     if (numero == n) return platform::joinPath(e.carpeta, nombre);
-  char ext[8];
-  std::snprintf(ext, sizeof ext, ".%c%02d", e.letra, n);
-  return platform::joinPath(e.carpeta, e.raiz + ext);
+  return platform::joinPath(e.carpeta, e.raiz + ExtensionEstado(e.extension, n));
 }
 
 std::string RutaConfiguracionLectura(const std::string& documento) {

@@ -159,14 +159,27 @@ void FijarConfiguracionPorDefecto(bool globales);
 // ".CFG", so that a copy's settings never take the document's place and a
 // state's are never a document's (the document x.V01.DAT has x.V01.CFG).
 // Its extension is spelled in the case of the document's (x.dat has x.cfg,
-// x.v01 x.c01), so that two documents whose names differ only in case each
-// have their own; settings in another case that an earlier version paired
-// with the document (x.CFG beside x.dat) stay its own while no second
-// document of the name (x.DAT) is there. Every write goes there.
+// x.v01 x.c01, x.Dat01 x.Cfg01), so that two documents whose names differ
+// only in case each have their own; settings in another case that an
+// earlier version paired with the document (x.CFG beside x.dat) stay its
+// own while no second document of the name (x.DAT) is there. Every write
+// goes there.
 std::string RutaConfiguracionGlobal();
-// The number of a saved state's file name ("x.V01" gives 1, "x.v07" 7), or 0
-// for any other name.
+// The number of a saved state's file name ("x.V01" gives 1, "x.v07" 7,
+// "x.Dat03" 3), or 0 for any other name.
 int NumeroDeEstado(const std::string& nombre);
+// The extension of state n of a document whose extension is extension,
+// spelled so that each spelling of the documents' extension has its own:
+// ".V" and the number for x.DAT, ".v" for x.dat (for a file of another
+// extension, the V in the case of its first letter), and the extension
+// itself and the number when it mixes capitals and small letters (x.Dat
+// has x.Dat01, x.dAT x.dAT01). Every state a program writes is named by it.
+std::string ExtensionEstado(const std::string& extension, int n);
+// The number a file of the name raiz takes from the states of every
+// document of that name, whatever wrote it: a state in any spelling
+// (x.V01, x.v01, x.Dat01) or a state's settings file (x.C01, x.Cfg01); 0
+// for any other file.
+int NumeroArchivoDeEstados(const std::string& raiz, const std::string& nombre);
 std::string RutaConfiguracionDocumento(const std::string& documento);
 // The settings file a state's settings were written to before they had a
 // name of their own (x.V01.CFG for x.V01), when it is there and no document
@@ -175,17 +188,19 @@ std::string AjustesAntiguosEstado(const std::string& estado);
 // The saved states of documento (x.V01 .. x.V99 beside x.DAT), by number
 // and file name, in directory order; false when the folder cannot be
 // listed. A document's states are named after it without its extension
-// (its name exactly: Plan.V01 is no state of plan.DAT), the V in the case
-// of the document's extension, as its settings file is (x.DAT has x.V01,
-// x.dat x.v01), so that two documents whose names differ only in case each
-// have their own. States in the other case, which earlier versions wrote
-// for a document alone of its name (x.V01 beside x.dat), stay its own
-// while no document of the name spells its states that way (x.DAT); one
-// file a number, its own spelling first. A state opened as the document
-// has the states of the document of its name it belongs to.
+// (its name exactly: Plan.V01 is no state of plan.DAT) and spelled as
+// ExtensionEstado spells them for its extension (x.DAT has x.V01, x.dat
+// x.v01, x.Dat x.Dat01), so that documents whose names differ only in the
+// case of any letter of the extension each have their own. A state
+// spelled x.V01 or x.v01 for another document stays that document's while
+// it is there; else it is the document's of the name that an earlier
+// version wrote it for (x.V01 beside x.Dat, or beside x.dat alone of its
+// name), and nobody's while two documents of the name could have written
+// it. One file a number, its own spelling first. A state opened as the
+// document has the states of the document of its name it belongs to.
 bool EstadosDeDocumento(const std::string& documento, std::vector<std::pair<int, std::string>>& estados);
 // The path of state n of documento: the state of that number it has
-// (EstadosDeDocumento), else the new file, spelled in its case.
+// (EstadosDeDocumento), else the new file (ExtensionEstado).
 std::string RutaEstadoDocumento(const std::string& documento, int n);
 // The settings file a reading of documento takes: its own
 // (RutaConfiguracionDocumento) when it is there, else a state's older one

@@ -437,6 +437,72 @@ TEST_F(DocumentCopiesTest, EachOfTwoDocumentsNamedAlikeButForCaseHasItsOwnStates
     EXPECT_FALSE(platform::fileExists(dir.file(f))) << f;
 }
 
+// Two documents whose extensions differ in the case of any letter (x.DAT
+// and x.Dat, x.dat and x.dAT, x.DaT and x.DAt) have their own states too:
+// the second lists none of the first's state, cannot recover it, saves
+// its own, and its "Borrar todos" deletes that one only; every file of the
+// first's is as it was, and the first still recovers its state.
+TEST_F(DocumentCopiesTest, DocumentsWhoseExtensionsDifferInTheCaseOfAnyLetterHaveTheirOwnStates) {
+  ASSERT_NO_FATAL_FAILURE(AbrirGuardado());
+  const std::string documento = dir.read("x.DAT"), ajustes = dir.read("x.CFG");
+  const struct {
+    const char *raiz, *primero, *segundo;
+  } casos[] = {{"a", ".DAT", ".Dat"}, {"b", ".dat", ".dAT"}, {"c", ".DaT", ".DAt"}};
+  for (const auto& c : casos) {
+    const std::string primero = dir.file(std::string(c.raiz) + c.primero);
+    const std::string segundo = dir.file(std::string(c.raiz) + c.segundo);
+    SCOPED_TRACE(platform::fileNameOf(segundo) + " beside " + platform::fileNameOf(primero));
+    // The files of the name, with their bytes.
+    auto delNombre = [&] {
+      std::map<std::string, std::string> archivos;
+      for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        if (e.path().filename().string().rfind(std::string(c.raiz) + ".", 0) == 0)
+          archivos[e.path().string()] = platform::readWholeFile(e.path().string()).value_or("");
+      return archivos;
+    };
+    auto escribir = [&](const std::string& d) {
+      dir.write(platform::fileNameOf(d), documento);
+      dir.write(platform::fileNameOf(shell::RutaConfiguracionDocumento(d)), ajustes);
+    };
+    escribir(primero);
+    ui->answers = {platform::Answer::No};
+    Abrir(primero);
+    ASSERT_EQ(shell::ArchivoActual, primero);
+    FijarDuracionPrimeraHora("55");
+    ventana->MSalvarestadoactualClick();
+    ASSERT_EQ(shell::EstadosExistentes(), std::vector<int>{1});
+    const std::map<std::string, std::string> suyos = delNombre();
+    escribir(segundo);
+
+    ui->answers = {platform::Answer::No};
+    Abrir(segundo);
+    ASSERT_EQ(shell::ArchivoActual, segundo);
+    EXPECT_TRUE(shell::EstadosExistentes().empty()) << "lists the other's state";
+    ui->answers = {platform::Answer::No};
+    EXPECT_FALSE(ventana->RecuperarEstado(1)) << "recovered the other's state";
+    FijarDuracionPrimeraHora("45");
+    ventana->MSalvarestadoactualClick();
+    EXPECT_EQ(shell::EstadosExistentes(), std::vector<int>{2});
+    ui->answers = {platform::Answer::Yes};
+    shell::TFormEstados(ventana).BBorrartodosClick();
+    EXPECT_TRUE(shell::EstadosExistentes().empty());
+    // Nothing of the first's changed, and nothing of the second's is left
+    // but its document and settings.
+    std::map<std::string, std::string> despues = delNombre();
+    despues.erase(segundo);
+    despues.erase(shell::RutaConfiguracionDocumento(segundo));
+    EXPECT_TRUE(despues == suyos) << "Borrar todos of " << segundo << " changed the files of " << primero;
+
+    ui->answers = {platform::Answer::No};
+    Abrir(primero);
+    ASSERT_EQ(shell::ArchivoActual, primero);
+    EXPECT_EQ(shell::EstadosExistentes(), std::vector<int>{1});
+    ui->answers = {platform::Answer::No};
+    ASSERT_TRUE(ventana->RecuperarEstado(1));
+    EXPECT_EQ(DuracionPrimeraHora(), "55");
+  }
+}
+
 // "Configurar celda" answered Cancelar writes nothing and changes nothing;
 // its OK is a change of the document's settings like any other: not
 // written at once, asked about when leaving, kept by the autosave's copy

@@ -509,6 +509,7 @@ TEST_F(MainWindowTest, SavedStatesTakeTheFirstFreeNumberAndAreRestoredAndDeleted
       for (int i = 0; i < estados.ListBoxEstados->count(); ++i)
         if (estados.ListBoxEstados->item(i)->text().startsWith(QStringLiteral("05")))
           estados.ListBoxEstados->setCurrentRow(i);
+      ui->answers = {Answer::Yes};
       estados.BBorrarClick();
       for (int i = 0; i < estados.ListBoxEstados->count(); ++i)
         if (estados.ListBoxEstados->item(i)->text().startsWith(QStringLiteral("02")))
@@ -585,6 +586,51 @@ TEST_F(MainWindowTest, TheStatesAreListedByNumberWithTheOpenOneMarked) {
   EXPECT_GE(lista->viewport()->width(),
             QFontMetrics(abierto->font()).horizontalAdvance(abierto->text()) + 2 * lista->spacing() + 4)
       << abierto->text().toStdString();
+}
+
+// "Borrar" in the dialog the menu opens names the one state it deletes and
+// asks first, as "Borrar todos" does: No deletes nothing; Yes deletes that
+// state and its settings file only. The row after it is then selected, and
+// a second click asks again, naming that state.
+TEST_F(MainWindowTest, BorrarAsksNamingTheStateItDeletes) {
+  EscribirEstados(ui, *form, dir, {"01", "02", "03"});
+  for (const char* f : {"x.C01", "x.C02", "x.C03"}) dir.write(f, "AJUSTES");
+  std::vector<std::string> preguntas;
+  auto existen = [&] {
+    std::string r;
+    for (const char* f : {"x.V01", "x.C01", "x.V02", "x.C02", "x.V03", "x.C03"})
+      if (platform::fileExists(dir.file(f))) r += std::string(f) + " ";
+    return r;
+  };
+  std::vector<std::string> tras;
+  {
+    platform::ScopedModalDriver driver([&](QDialog& d) {
+      auto* lista = d.findChild<QListWidget*>(QStringLiteral("ListBoxEstados"));
+      auto* borrar = d.findChild<QPushButton*>(QStringLiteral("BBorrar"));
+      if (!lista || !borrar) return static_cast<int>(QDialog::Rejected);
+      lista->setCurrentRow(1);  // 02
+      for (Answer respuesta : {Answer::No, Answer::Yes, Answer::No}) {
+        ui->boxes.clear();
+        ui->answers = {respuesta};
+        QTest::mouseClick(borrar, Qt::LeftButton);
+        preguntas.push_back(ui->boxes.size() == 1 && ui->boxes[0].buttons == platform::Buttons::YesNo
+                                ? ui->boxes[0].text
+                                : "no question");
+        tras.push_back(existen() + "| " + std::to_string(lista->count()));
+      }
+      return static_cast<int>(QDialog::Rejected);
+    });
+    form->MRecuperarEstadosAnterioresClick();
+  }
+  ASSERT_EQ(preguntas.size(), 3u);
+  const char* nombrado[] = {"x.V02", "x.V02", "x.V03"};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NE(preguntas[i].find(nombrado[i]), std::string::npos) << preguntas[i];
+    for (const char* otro : {"x.V01", "x.V02", "x.V03"})
+      if (std::strcmp(otro, nombrado[i]) != 0) EXPECT_EQ(preguntas[i].find(otro), std::string::npos) << preguntas[i];
+  }
+  EXPECT_EQ(tras, (std::vector<std::string>{"x.V01 x.C01 x.V02 x.C02 x.V03 x.C03 | 3",
+                                           "x.V01 x.C01 x.V03 x.C03 | 2", "x.V01 x.C01 x.V03 x.C03 | 2"}));
 }
 
 // "Borrar todos" names the states that will go and asks first: No deletes

@@ -15,10 +15,11 @@
 // printed-timetable texts answered OK with a change are changes, cancelled
 // they only look; the autosave's copy and "Salvar estado actual" make
 // copies, which change nothing, and "Borrar" and "Borrar todos" of the
-// states delete copies. "Salvar horario como" saves under names with a dot
-// inside, in another case than an existing document, of another school's
-// document beside it (of two whose names differ only in case, curso.DAT and
-// curso.dat, each with states of its own), of one of the document's
+// states delete copies (Borrar answered Sí or No). "Salvar horario como"
+// saves under names with a dot inside, in another case than an existing
+// document, of another school's document beside it (of documents whose
+// extensions differ in the case of any letter, curso.DAT, curso.dat,
+// curso.Dat and curso.dAT, each with states of its own), of one of the document's
 // states (horario.V01), or the autosave's (RESPALDO); the autosave's copy, a copy kept from a run that
 // ended as a crash ends it, and a state ("Recuperar") are opened as the
 // document, and now and then the run ends as a crash ends it, its copies
@@ -45,8 +46,11 @@
 // wrote. No step writes or deletes any other document, settings file or
 // state in the folder than the pair of the last save, the copies this run
 // owns (shell::CopiasDeEstaEjecucion) and the states it makes, and, for
-// "Borrar", states of the document that is not open; the open document's
-// file is always there. Every copy kept from a run that ended as a crash
+// "Borrar", states of the open document's that are not open; the open
+// document's file is always there. Each state is named after the document
+// it was made for, in the spelling of its extension (x.V01 for x.DAT,
+// x.v01 for x.dat, x.Dat01 for x.Dat), and the open document lists the
+// states made for it that are there, and no other. Every copy kept from a run that ended as a crash
 // ends it has its bytes until it is opened (or replaced by "Salvar horario
 // como", which asks). An autosave copy opened has no name of the user's:
 // it has changes to save until it is saved under one. At the end "No" when leaving, and the
@@ -76,6 +80,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -270,6 +275,43 @@ std::string DiferenciaAjustes(std::string a, std::string b) {
   return m.first == a.end() ? "" : "byte " + std::to_string(m.first - a.begin());
 }
 
+// --- States and their names ----------------------------------------------------
+
+bool EsDigito(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// The extension of state n of a document of extension ext, as the notes
+// name them: x.DAT has x.V01, x.dat x.v01, and an extension of capitals and
+// small letters both the extension itself and the number (x.Dat01).
+std::string ExtensionDeEstado(const std::string& ext, int n) {
+  char numero[4];
+  std::snprintf(numero, sizeof numero, "%02d", n);
+  const bool mayusculas = std::any_of(ext.begin(), ext.end(), [](char c) { return std::isupper(static_cast<unsigned char>(c)); });
+  const bool minusculas = std::any_of(ext.begin(), ext.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)); });
+  if (mayusculas && minusculas) return ext + numero;
+  return std::string(minusculas ? ".v" : ".V") + numero;
+}
+
+// Whether ext is a state's (".V01", ".v01", ".Dat01") or a state's
+// settings file's (".C01", ".Cfg01").
+bool ExtensionDeEstadoOAjustes(const std::string& ext) {
+  if (ext.size() == 4) return std::strchr("VvCc", ext[1]) && EsDigito(ext[2]) && EsDigito(ext[3]);
+  return ext.size() == 6 && EsDigito(ext[4]) && EsDigito(ext[5]) &&
+         (platform::sameNameNoCase(ext.substr(0, 4), ".DAT") || platform::sameNameNoCase(ext.substr(0, 4), ".CFG"));
+}
+
+// The settings file of a state: x.V01 has x.C01, x.Dat01 x.Cfg01, each
+// letter in the case of the state's.
+std::string AjustesDeEstado(const std::string& estado) {
+  std::string r = estado;
+  const size_t punto = r.rfind('.');
+  const char* por = r.size() - punto == 4 ? "C" : "CFG";
+  for (size_t i = 0; por[i]; ++i) {
+    char& c = r[punto + 1 + i];
+    c = std::islower(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(por[i])) : por[i];
+  }
+  return r;
+}
+
 // --- The sequence --------------------------------------------------------------
 
 class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
@@ -340,8 +382,8 @@ class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
     escritos.insert(shell::RutaConfiguracionDocumento(rutaGuardada));
   }
 
-  // The documents, settings files and states (x.V01, its settings x.C01)
-  // in the folder, with their bytes (the program's own TESALUMA.CFG aside).
+  // The documents, settings files and states (x.V01, x.Dat01, their
+  // settings x.C01, x.Cfg01) in the folder, with their bytes (the program's own TESALUMA.CFG aside).
   std::map<std::string, std::string> Carpeta() const {
     std::map<std::string, std::string> v;
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
@@ -350,8 +392,7 @@ class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
       if (!e.is_regular_file() || punto == std::string::npos || platform::sameNameNoCase(nombre, "TESALUMA.CFG"))
         continue;
       const std::string ext = nombre.substr(nombre.rfind('.'));
-      if (platform::sameNameNoCase(ext, ".DAT") || platform::sameNameNoCase(ext, ".CFG") ||
-          (ext.size() == 4 && std::strchr("VvCc", ext[1]) && std::isdigit(static_cast<unsigned char>(ext[2]))))
+      if (platform::sameNameNoCase(ext, ".DAT") || platform::sameNameNoCase(ext, ".CFG") || ExtensionDeEstadoOAjustes(ext))
         v[e.path().string()] = platform::readWholeFile(e.path().string()).value_or("");
     }
     return v;
@@ -396,7 +437,8 @@ class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
   std::string DuenoDeAjustes(const std::string& ajustes, const std::string& ruta) const {
     for (const auto& [otro, bytes] : Carpeta()) {
       const std::string ext = otro.substr(otro.rfind('.'));
-      const bool documento = platform::sameNameNoCase(ext, ".DAT") || ext.size() == 4 && (ext[1] == 'V' || ext[1] == 'v');
+      const bool documento = platform::sameNameNoCase(ext, ".DAT") ||
+                             (ExtensionDeEstadoOAjustes(ext) && std::strchr("VvDd", ext[1]));
       if (documento && otro != ruta && shell::RutaConfiguracionDocumento(otro) == ajustes) return otro;
     }
     return "";
@@ -426,23 +468,26 @@ class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
     return s;
   }
 
-  // Whether a file of a state of the open document's name whose extension
-  // begins with letra (x.V01, x.c01) is the open document's: its states
-  // are spelled in the case of its extension (x.dat has x.v01), a state's
-  // in that of the document of the name it belongs to; and in either case
-  // while no document of the name spells them otherwise.
-  bool EstadoPropio(char letra) const {
-    const std::string nombre = platform::fileNameOf(shell::ArchivoActual);
-    const auto punto = nombre.rfind('.');
-    const bool minusculas = punto != std::string::npos && punto + 1 < nombre.size() &&
-                            std::islower(static_cast<unsigned char>(nombre[punto + 1]));
-    bool documentos[2] = {false, false};  // of the name, in capitals, in small letters
-    for (const char* ext : {".DAT", ".DAt", ".DaT", ".Dat", ".dAT", ".dAt", ".daT", ".dat"})
-      if (platform::fileExists(dir.file(shell::NombreActual + ext))) documentos[ext[1] == 'd'] = true;
-    bool propia = minusculas;
-    if (shell::NumeroDeEstado(nombre) && !documentos[propia] && documentos[!propia]) propia = !propia;
-    const bool suya = (std::islower(static_cast<unsigned char>(letra)) != 0) == propia;
-    return suya || !documentos[!propia];
+  // The states made, by path, with the document each was made for: the
+  // open document's file, or, when that is a state ("Recuperar"), the
+  // document the state is of.
+  std::map<std::string, std::string> duenoEstado;
+  std::string DuenoAbierto() const {
+    const auto d = duenoEstado.find(shell::ArchivoActual);
+    return d == duenoEstado.end() ? shell::ArchivoActual : d->second;
+  }
+  // The states of the open document in the folder, by the test's account,
+  // and as the program lists them.
+  std::set<std::string> EstadosPropios() const {
+    std::set<std::string> v;
+    for (const auto& [ruta, dueno] : duenoEstado)
+      if (dueno == DuenoAbierto() && platform::fileExists(ruta)) v.insert(ruta);
+    return v;
+  }
+  static std::set<std::string> EstadosListados() {
+    std::set<std::string> v;
+    for (int n : shell::EstadosExistentes()) v.insert(shell::RutaEstado(n));
+    return v;
   }
 
   // The steps: each returns what it did; mira says whether it only looks.
@@ -484,9 +529,14 @@ std::string ModifiedPropertyTest::Copia(bool& mira) {
   const int n = shell::PrimerEstadoLibre();
   if (n == 0) return "state: none free";
   const std::string ruta = shell::RutaEstado(n);
+  // Named after the document it is a state of, in the spelling of its
+  // extension.
+  const std::string dueno = DuenoAbierto(), ext = dueno.substr(dueno.rfind('.'));
+  EXPECT_EQ(ruta, dueno.substr(0, dueno.size() - ext.size()) + ExtensionDeEstado(ext, n)) << "a state of " << dueno;
   ventana->MSalvarestadoactualClick();
   AnotarCopia(ruta, std::nullopt);
-  return "Salvar estado actual " + std::to_string(n);
+  if (platform::fileExists(ruta)) duenoEstado[ruta] = dueno;
+  return "Salvar estado actual " + platform::fileNameOf(ruta);
 }
 
 // "Salvar horario como" under a name a user may type: with a dot inside,
@@ -509,8 +559,14 @@ std::string ModifiedPropertyTest::SalvarComo() {
                  {"horario.V01", "horario.V01.DAT", "horario.V01.CFG"},
                  {"horario", "horario.DAT", "horario.CFG"},
                  {"curso.dat", "curso.dat", "curso.cfg"},
+                 {"curso.Dat", "curso.Dat", "curso.Cfg"},
+                 {"curso.dAT", "curso.dAT", "curso.cFG"},
                  {"RESPALDO", "RESPALDO.DAT", "RESPALDO.CFG"}};
-  const auto& n = nombres[Numero(static_cast<int>(std::size(nombres)))];
+  // Half the time one of the documents of the name curso whose extensions
+  // differ in case (the last three before RESPALDO), so that each works
+  // often beside the others' states.
+  constexpr int curso = static_cast<int>(std::size(nombres)) - 4;
+  const auto& n = nombres[Numero(2) ? curso + Numero(3) : Numero(static_cast<int>(std::size(nombres)))];
   ui->files = {dir.file(n.tecleado)};
   ui->answers.assign(2, platform::Answer::Yes);
   ventana->MSalvarDatosComoClick();
@@ -548,8 +604,7 @@ std::string ModifiedPropertyTest::AbrirCopia() {
     copia = false;
     const int n = estados[static_cast<size_t>(Numero(static_cast<int>(estados.size())))];
     ruta = shell::RutaEstado(n);
-    EXPECT_TRUE(EstadoPropio(ruta[dir.file(shell::NombreActual).size() + 1]))
-        << ruta << " is no state of " << shell::ArchivoActual;
+    EXPECT_TRUE(EstadosPropios().count(ruta)) << ruta << " is no state of " << DuenoAbierto();
     if (!ventana->RecuperarEstado(n)) ruta = "Recuperar " + std::to_string(n) + " failed";
   } else {
     if (k == 1 && !conservadas.empty()) {
@@ -599,33 +654,29 @@ std::string ModifiedPropertyTest::Fallo() {
 // "Borrar" of a state, or "Borrar todos", in the states dialog: the states
 // of the document that is not open may go.
 std::string ModifiedPropertyTest::BorrarEstados() {
-  for (const auto& [ruta, bytes] : carpeta) {
-    const std::string nombre = platform::fileNameOf(ruta);
-    // A state (x.V01), its settings file (x.C01) or its settings file of
-    // old (x.V01.CFG), of the open document's.
-    const size_t largo = shell::NombreActual.size();
-    const bool estado = nombre.rfind(shell::NombreActual + ".", 0) == 0 && nombre.size() > largo + 1 &&
-                        EstadoPropio(nombre[largo + 1]) &&
-                        ((std::toupper(static_cast<unsigned char>(nombre[largo + 1])) == 'V' &&
-                          (nombre.size() == largo + 4 || nombre.size() == largo + 8)) ||
-                         (std::toupper(static_cast<unsigned char>(nombre[largo + 1])) == 'C' &&
-                          nombre.size() == largo + 4));
-    // Never the settings file of a document of the folder.
-    bool ajeno = false;
-    for (const auto& [otro, _] : carpeta)
-      ajeno = ajeno || (platform::sameNameNoCase(otro.substr(otro.rfind('.')), ".DAT") &&
-                        shell::RutaConfiguracionDocumento(otro) == ruta);
-    if (estado && !ajeno && !platform::sameFile(ruta, shell::ArchivoActual) &&
-        ruta != shell::RutaConfiguracionDocumento(shell::ArchivoActual))
-      borrables.insert(ruta);
-  }
+  // A state of the open document's and its settings file, but never the
+  // settings file of a document of the folder.
+  for (const std::string& estado : EstadosPropios())
+    for (const std::string& ruta : {estado, AjustesDeEstado(estado)}) {
+      bool ajeno = false;
+      for (const auto& [otro, _] : carpeta)
+        ajeno = ajeno || (platform::sameNameNoCase(otro.substr(otro.rfind('.')), ".DAT") &&
+                          shell::RutaConfiguracionDocumento(otro) == ruta);
+      if (!ajeno && !platform::sameFile(ruta, shell::ArchivoActual) &&
+          ruta != shell::RutaConfiguracionDocumento(shell::ArchivoActual))
+        borrables.insert(ruta);
+    }
   shell::TFormEstados dialogo(ventana);
   std::string que;
   if (dialogo.ListBoxEstados->count() > 0 && Numero(3)) {
     const int fila = Numero(dialogo.ListBoxEstados->count());
     dialogo.ListBoxEstados->setCurrentRow(fila);
-    que = "Borrar " + dialogo.ListBoxEstados->item(fila)->text().left(2).toStdString();
+    // It names the state and asks: Sí or No.
+    const bool si = Numero(4) != 0;
+    que = "Borrar " + dialogo.ListBoxEstados->item(fila)->text().left(2).toStdString() + (si ? ", Sí" : ", No");
+    ui->answers = {si ? platform::Answer::Yes : platform::Answer::No};
     dialogo.BBorrarClick();
+    ui->answers.clear();
   } else {
     que = "Borrar todos";
     // Yes to the question that names the states that will go.
@@ -1002,6 +1053,16 @@ void ModifiedPropertyTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int
   ASSERT_NO_FATAL_FAILURE(testsupport::SaveAndOpen(*ventana, ui, dir.file("horario.DAT")));
   Guardar();
   ASSERT_FALSE(shell::CambiosSinGuardar());
+  // Two more documents of the name, their extensions in capitals and small
+  // letters (curso.Dat, curso.dAT), the first with a state of its own; the
+  // state of curso.DAT.
+  dir.write("curso.Dat", "OTRO CURSO MAS");
+  dir.write("curso.Cfg", "SUS AJUSTES");
+  dir.write("curso.dAT", "Y OTRO");
+  dir.write("curso.cFG", "SUS AJUSTES");
+  dir.write("curso.Dat03", guardadoDat);
+  dir.write("curso.Cfg03", guardadoCfg);
+  duenoEstado = {{dir.file("curso.V01"), dir.file("curso.DAT")}, {dir.file("curso.Dat03"), dir.file("curso.Dat")}};
   carpeta = Carpeta();
   escritos.clear();
 
@@ -1032,6 +1093,9 @@ void ModifiedPropertyTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int
     ASSERT_TRUE(escrito.empty()) << "the step wrote " << escrito << " of the document without saving it\n" << donde();
     const std::string fuera = FueraDeLoPermitido();
     ASSERT_TRUE(fuera.empty()) << "the step " << fuera << "\n" << donde();
+    // The open document lists its own states, and only those.
+    if (!platform::sameNameNoCase(shell::NombreActual, "ANONIMO"))
+      ASSERT_EQ(EstadosListados(), EstadosPropios()) << "the states of " << DuenoAbierto() << "\n" << donde();
     carpeta = Carpeta();
     escritos.clear();
     borrables.clear();

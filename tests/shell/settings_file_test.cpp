@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -111,6 +113,61 @@ TEST(SettingsFile, SizesAndOffsets) {
   EXPECT_EQ(I32(doc, aulas + 704 + 23 * 64), 0x0000FF);
   EXPECT_EQ(doc.substr(aulas + 704 + 23 * 64 + 4, 8), std::string("Courier\0", 8));
   EXPECT_EQ(doc[aulas + 704 + 23 * 64 + 60], 3);
+}
+
+// Each spelling of a document's extension names its states apart: x.DAT
+// has x.V01, x.dat x.v01, and a spelling of capitals and small letters its
+// whole extension (x.Dat01), each state with its own settings file (x.C01,
+// x.c01, x.Cfg01). A state spelled x.V01 or x.v01 is the document's it is
+// spelled for while that is there; else, as earlier versions wrote it for
+// any document whose extension began with that letter's case, it is the one
+// such document's, and nobody's while two could have written it.
+TEST(SettingsFile, EachSpellingOfTheExtensionHasItsOwnStates) {
+  const struct {
+    const char* extension;
+    const char* estado;
+    const char* ajustes;
+  } nombres[] = {{".DAT", "x.V01", "x.C01"},     {".dat", "x.v01", "x.c01"},     {".Dat", "x.Dat01", "x.Cfg01"},
+                 {".dAT", "x.dAT01", "x.cFG01"}, {".DaT", "x.DaT01", "x.CfG01"}, {".daT", "x.daT01", "x.cfG01"}};
+  for (const auto& n : nombres) {
+    TempStartFolder dir;
+    SCOPED_TRACE(n.extension);
+    dir.write(std::string("x") + n.extension, "DOCUMENTO");
+    EXPECT_EQ(RutaEstadoDocumento(dir.file(std::string("x") + n.extension), 1), dir.file(n.estado));
+    EXPECT_EQ(NumeroDeEstado(n.estado), 1);
+    EXPECT_EQ(RutaConfiguracionDocumento(dir.file(n.estado)), dir.file(n.ajustes));
+  }
+  EXPECT_EQ(NumeroDeEstado("x.DAT01"), 0);
+  EXPECT_EQ(NumeroDeEstado("x.Cfg01"), 0);
+
+  // The documents of the folder, the state x.V01 there, and the documents
+  // that list it as theirs.
+  const struct {
+    std::vector<std::string> documentos;
+    std::vector<std::string> duenos;
+  } casos[] = {{{".DAT", ".Dat"}, {".DAT"}},
+               {{".Dat"}, {".Dat"}},
+               {{".dat"}, {".dat"}},
+               {{".Dat", ".dAT"}, {".Dat"}},
+               {{".Dat", ".DaT"}, {}},
+               {{".dat", ".daT"}, {}},
+               {{".dat", ".DAT", ".Dat"}, {".DAT"}}};
+  for (const auto& c : casos) {
+    TempStartFolder dir;
+    dir.write("x.V01", "ESTADO");
+    for (const std::string& d : c.documentos) dir.write("x" + d, "DOCUMENTO");
+    std::string todos;
+    for (const std::string& d : c.documentos) todos += " x" + d;
+    for (const std::string& d : c.documentos) {
+      SCOPED_TRACE("x" + d + " of" + todos);
+      std::vector<std::pair<int, std::string>> estados;
+      ASSERT_TRUE(EstadosDeDocumento(dir.file("x" + d), estados));
+      using Estados = std::vector<std::pair<int, std::string>>;
+      const bool suyo = std::find(c.duenos.begin(), c.duenos.end(), d) != c.duenos.end();
+      const Estados esperados = suyo ? Estados{{1, "x.V01"}} : Estados{};
+      EXPECT_EQ(estados, esperados);
+    }
+  }
 }
 
 TEST(SettingsFile, AnUnnamedDocumentWritesNoSettingsFile) {
