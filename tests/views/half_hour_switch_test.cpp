@@ -811,6 +811,28 @@ namespace {
 // A shape of a connection for the switch: the school it is in and what is
 // done to the features school before its timetable is made (antes) and
 // after (despues, then rebuilt).
+// A placed session of several hours of line l split: outside the flexible
+// connections as the session panel's "Disgregar" splits it (the panel
+// offers it there only), or (enLaFlexible) its block in a flexible
+// connection member by member, as the structure editor splits a block that
+// a new hour cuts.
+void DisgregarBloque(int l, bool enLaFlexible) {
+  int s = -1;
+  for (int m = 0; m <= UltimaSesion && s < 0; ++m)
+    if (Sesiones[m].Linea == l && Sesiones[m].Celda >= 0 && BuscarPrimerMiembro(m) == m &&
+        Sesiones[m].Siguiente != m && (Sesiones[m].NConFlex != SinValor) == enLaFlexible)
+      s = m;
+  ASSERT_GE(s, 0) << "line " << l << " has no placed block";
+  auto miembros = [&] {
+    int n = 0;
+    RecorrerAnillo(s, [&](int) { return ++n > 0; });
+    return n;
+  };
+  const int antes = miembros();
+  DisgregarSesion(s, enLaFlexible);
+  ASSERT_LT(miembros(), antes) << "line " << l << "'s block was not split";
+}
+
 struct FormaConexion {
   const char* nombre;
   FeaturesVariant escuela;
@@ -821,6 +843,13 @@ std::vector<FormaConexion> FormasConexion() {
   auto bloques = [](int linea) {
     TLineaAsig& l = LineasAsig[linea];
     std::strcpy(l.SESI, "2");
+    std::strcpy(l.SESICON, "2");
+  };
+  // A line of two two-hour blocks, one in the connection and one outside.
+  auto bloquesFuera = [](int linea) {
+    TLineaAsig& l = LineasAsig[linea];
+    std::strcpy(l.NHORAS, "4");
+    std::strcpy(l.SESI, "22");
     std::strcpy(l.SESICON, "2");
   };
   std::vector<FormaConexion> formas;
@@ -843,6 +872,29 @@ std::vector<FormaConexion> FormasConexion() {
                         for (int l : f.lineasFlexible) bloques(l);
                       },
                       {}});
+    // Blocks split by hand: each of their hours a ring of its own, which
+    // the switch carries to its two halves. A line of a flexible connection
+    // with a two-hour block in it and one outside, either split; a fixed
+    // connection's block is split column by column.
+    for (const bool aparte : {false, true})
+      for (const bool enLaFlexible : {false, true})
+        formas.push_back({aparte ? (enLaFlexible ? "a flexible connection laid apart, its block split member by member"
+                                                 : "a flexible connection laid apart, a line's block outside it split")
+                                 : (enLaFlexible ? "a flexible connection laid together, its block split member by member"
+                                                 : "a flexible connection laid together, a line's block outside it split"),
+                          v,
+                          [=](const testsupport::FeaturesSchool& f) {
+                            if (aparte) UnProfesorEnLaFlexible(f);
+                            for (int l : f.lineasFlexible) bloquesFuera(l);
+                          },
+                          [=](const testsupport::FeaturesSchool& f) {
+                            DisgregarBloque(f.lineasFlexible[aparte ? 1 : 0], enLaFlexible);
+                          }});
+    formas.push_back({"a fixed connection of two-hour blocks, one block split", v,
+                      [=](const testsupport::FeaturesSchool& f) {
+                        for (int l : f.lineasConexion) bloques(l);
+                      },
+                      [](const testsupport::FeaturesSchool& f) { DisgregarBloque(f.lineasConexion[0], false); }});
   }
   return formas;
 }
@@ -851,9 +903,12 @@ std::vector<FormaConexion> FormasConexion() {
 
 // Half hours switched on and off over every shape of a connection (fixed or
 // flexible, its lines laid apart or together, sessions of one hour or
-// blocks of two, one time frame or two): every lesson keeps its time, the
-// switch asks nothing, a rebuild over the data as they are then moves
-// nothing, and on and then off gives back every placement.
+// blocks of two, a block split by hand, one time frame or two): every
+// lesson keeps its time, the switch asks nothing, a rebuild over the data
+// as they are then moves nothing, and on and then off gives back every
+// placement. A flexible connection's block split member by member went at
+// the switch: the two halves of each piece lie in two columns of the new
+// grid, and the rebuild looked for them side by side.
 TEST_F(HalfHourSwitchTest, TheSwitchKeepsEveryShapeOfAConnection) {
   for (const FormaConexion& forma : FormasConexion()) {
     SCOPED_TRACE(std::string(forma.nombre) + (forma.escuela == FeaturesVariant::TwoFrames ? ", two frames" : ""));
