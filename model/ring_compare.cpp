@@ -316,6 +316,28 @@ int EmparejarAnillo(const TSesion* viejo, std::vector<int>& nuevos, std::vector<
 int EmparejarAnilloSeparado(const TSesion* viejo, std::vector<int>& nuevos, std::vector<int>& posiciones,
                             int tipo, int& n, const IndiceCandidatas* indice) {
   if (!viejo || n <= 0) return 0;
+  if (tipo == 3 && viejo[0].NCon == SinValor) {
+    // Each old record takes the one new member of its line at its place
+    // (the same row and column of its flexible connection's grid, or the
+    // same member of its line), wherever it stands: a ring split off a
+    // flexible connection's block need not take consecutive new members.
+    // After the half-hour switch the two halves of such a member lie in two
+    // columns, with the other rows' members between them; taken as the
+    // records that follow the first, they met another row's member, and the
+    // pieces were lost. The rebuild then lays the ring out together
+    // (ReunirAnillos). A normal connection's sessions keep the order of its
+    // grid, column by column, which its split reads: its pieces take
+    // consecutive members, as below.
+    Preparar(nuevos, posiciones, n + 1);
+    int menor = 15;
+    for (int k = 0; k < n; ++k) {
+      const int s = Candidata(indice, 0, viejo[k], true, tipo);
+      if (s < 0 || std::find(nuevos.begin(), nuevos.begin() + k, s) != nuevos.begin() + k) return 0;
+      nuevos[static_cast<size_t>(k)] = s;
+      menor = std::min(menor, CompararMiembrosSeparados(Sesiones[s], viejo[k]));
+    }
+    return menor;
+  }
   for (int inicio = 0;;) {
     int hallada = Candidata(indice, inicio, viejo[0], true, tipo);
     if (hallada < 0) return 0;

@@ -69,14 +69,15 @@ void EntrarGrupoProfesor(int s, int c) {
   if (int* p = CeldaOcupacion(Profesores, MaxProfesores, ObtenerProfesorSesion(ses), ses.Marco, c)) *p = s;
 }
 
-// What new member s (the k-th of the matched ring, whose first new member
-// is primero, of n members) takes from old record o besides its place: the
-// chosen and reassigned teacher, group and room, the flags, and how the ring
-// is cut (split off its block, parts, multi-unit id, block offset) with its
-// link. A record split in halves (partida) leaves s its own multi-unit id.
-void TrasladarCampos(const TSesion& o, int s, int k, int primero, int n, bool partida) {
+// What new member s takes from old record o besides its place: the chosen
+// and reassigned teacher, group and room, the flags, and how the ring is cut
+// (split off its block, parts, multi-unit id, block offset) with its link:
+// split off, s links to anterior, the new member of the old ring's record
+// before o (the first to the last). A record split in halves (partida)
+// leaves s its own multi-unit id.
+void TrasladarCampos(const TSesion& o, int s, int anterior, bool partida) {
   TSesion& ses = Sesiones[s];
-  auto reenlazar = [&] { ses.Siguiente = k == 0 ? primero + n - 1 : s - 1; };
+  auto reenlazar = [&] { ses.Siguiente = anterior; };
   // (A placeholder's flags are stored with it, though no view shows them.)
   ses.Estado = o.Estado;
   if (!Real(ses)) {
@@ -111,10 +112,10 @@ void TrasladarCampos(const TSesion& o, int s, int k, int primero, int n, bool pa
 // placement. False when s could not take it: its cells fall outside the
 // week, or its room had no layer left and the ring was taken off again. An
 // old record that was not placed gives s what it held but a place.
-bool TrasladarColocacion(TSesion& o, int s, int k, int primero, int n, bool partida) {
+bool TrasladarColocacion(TSesion& o, int s, int anterior, bool partida) {
   TSesion& ses = Sesiones[s];
   const int u = 2 - MediasHoras;
-  TrasladarCampos(o, s, k, primero, n, partida);
+  TrasladarCampos(o, s, anterior, partida);
   if (!Real(ses) || o.Celda < 0) {
     o.MarcaTrabajo = 1;
     return true;
@@ -346,9 +347,21 @@ void EmparejarPasada(std::vector<TSesion>& viejas, int ultimaVieja, int pasada, 
     const int r = EmparejarAnillo(&viejas[inicio], nuevos, posiciones, pasada, miembros, shell::VersionHorario < 'E',
                                   &indice);
     if (r == 0 || (pasada != 2 && r != 15)) continue;
-    int primero = -1;
-    for (int s : nuevos)
-      if (s >= 0 && (primero < 0 || s < primero)) primero = s;
+    // The new members in the order of the old records they take: a ring
+    // split off its block is linked in that order, each member to the one
+    // before it and the first to the last. They need not stand together: the
+    // two halves of a member split off a connection's block lie, after the
+    // half-hour switch, in two columns with the other rows' members between.
+    auto nuevo = [&](size_t k) {
+      const int s = nuevos[k];
+      return AccederSesion(s) && s <= UltimaSesion ? s : -1;
+    };
+    const size_t entradas = std::min(nuevos.size(), posiciones.size());
+    auto anterior = [&](size_t k) {
+      for (size_t j = k == 0 ? entradas - 1 : k - 1; j != k; j = j == 0 ? entradas - 1 : j - 1)
+        if (nuevo(j) >= 0) return nuevo(j);
+      return nuevo(k);
+    };
     // The new members as the data built them, and their connection grid
     // cells, for a ring that cannot be carried whole.
     frescos.clear();
@@ -362,13 +375,12 @@ void EmparejarPasada(std::vector<TSesion>& viejas, int ultimaVieja, int pasada, 
           celdas.emplace_back(c, *c);
     }
     bool entero = true;
-    for (size_t k = 0; k < nuevos.size() && k < posiciones.size() && entero; ++k) {
-      const int s = nuevos[k];
+    for (size_t k = 0; k < entradas && entero; ++k) {
+      const int s = nuevo(k);
       const int p = posiciones[k];
-      if (!AccederSesion(s) || s > UltimaSesion || p < 0 || inicio + p > ultimaVieja) continue;
+      if (s < 0 || p < 0 || inicio + p > ultimaVieja) continue;
       destino[static_cast<size_t>(inicio + p)] = s;
-      entero = TrasladarColocacion(viejas[inicio + p], s, static_cast<int>(k), primero, miembros,
-                                   partidas[static_cast<size_t>(inicio + p)] != 0);
+      entero = TrasladarColocacion(viejas[inicio + p], s, anterior(k), partidas[static_cast<size_t>(inicio + p)] != 0);
     }
     if (entero) continue;
     // A ring is placed whole or not at all (the runs judge a ring by its
@@ -406,6 +418,54 @@ void RepararAnillos() {
     SepararMiembro(Sesiones[s]);
     Sesiones[s].Siguiente = s;
   }
+}
+
+// Step 5 too: every ring laid out as the session table lays out a ring, its
+// members together in the order of their index, the first linked to the
+// last and every later one to the one before; the rings in the order of
+// their first member. The run loops, the half-hour test of the general
+// parameters and the matching of the next rebuild read a ring so. A ring
+// split off a connection's block takes its members where their old records
+// find them, which after the half-hour switch are the two halves of a
+// member in two columns, the other rows' members between them: such a ring
+// comes together here. destino (old record -> new session) follows the
+// members. The occupancy is entered afresh after this step.
+void ReunirAnillos(std::vector<int>& destino) {
+  const int total = UltimaSesion + 1;
+  bool juntos = true;
+  for (int i = 0; i < total && juntos;) {
+    const int n = Sesiones[i].Siguiente - i + 1;
+    juntos = n >= 1 && i + n <= total;
+    for (int m = i + 1; juntos && m < i + n; ++m) juntos = Sesiones[m].Siguiente == m - 1;
+    i += std::max(n, 1);
+  }
+  if (juntos) return;
+  // The members of each ring in turn (orden), where each ring starts in it
+  // (inicios), and each member's new index.
+  std::vector<int> orden, inicios, nuevoIndice(static_cast<size_t>(total), -1);
+  orden.reserve(static_cast<size_t>(total));
+  for (int s = 0; s < total; ++s) {
+    if (nuevoIndice[static_cast<size_t>(s)] >= 0) continue;
+    const int primero = static_cast<int>(orden.size());
+    inicios.push_back(primero);
+    RecorrerAnillo(s, [&](int m) {
+      if (m >= total || nuevoIndice[static_cast<size_t>(m)] >= 0) return false;
+      nuevoIndice[static_cast<size_t>(m)] = primero;
+      orden.push_back(m);
+      return true;
+    });
+    std::sort(orden.begin() + primero, orden.end());
+    for (int k = primero; k < static_cast<int>(orden.size()); ++k) nuevoIndice[static_cast<size_t>(orden[k])] = k;
+  }
+  inicios.push_back(total);
+  const std::vector<TSesion> tabla(Sesiones, Sesiones + total);
+  for (int k = 0; k < total; ++k) Sesiones[k] = tabla[static_cast<size_t>(orden[static_cast<size_t>(k)])];
+  for (size_t r = 0; r + 1 < inicios.size(); ++r) {
+    const int desde = inicios[r], hasta = inicios[r + 1];
+    for (int k = desde; k < hasta; ++k) Sesiones[k].Siguiente = k == desde ? hasta - 1 : k - 1;
+  }
+  for (int& d : destino)
+    if (d >= 0 && d < total) d = nuevoIndice[static_cast<size_t>(d)];
 }
 
 // The rings of the new table, walked once: clash removal takes rings out
@@ -1004,6 +1064,7 @@ int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento) {
   }
   RepararAnillos();
   QuitarChoques(viejas, ultimaVieja, destino);
+  ReunirAnillos(destino);
   RehacerOcupacion();
 
   platform::ui().setProgress(0, 0);

@@ -395,6 +395,21 @@ FeaturesSchool BuildFeaturesSchool(FeaturesVariant variante) {
   return school;
 }
 
+FeaturesSchool BuildValidFeaturesSchool(FeaturesVariant variante) {
+  FeaturesSchool school = BuildFeaturesSchool(variante);
+  AddLine({.asig = "MUS", .grupo = "1B", .prof = "*", .aulas = {"A2"}, .nhoras = "2", .sesi = "11"});
+  if (DosMarcos) {
+    Grupos[1].BANDAH = 0;
+    AddGroup("1C", "ESO", "1", "C", 1);
+    AddRoom("A3");
+    AddLine({.asig = "MAT", .grupo = "1C", .prof = "PR1", .aulas = {"A3"}, .nhoras = "4", .sesi = "1111"});
+    AddLine({.asig = "LEN", .grupo = "1C", .prof = "PR2", .aulas = {"A3"}, .nhoras = "3", .sesi = "111"});
+    AddLine({.asig = "CIE", .grupo = "1C", .prof = "PR4", .aulas = {"LAB"}, .nhoras = "3", .sesi = "21"});
+    AddLine({.asig = "EF", .grupo = "1C", .prof = "PR3", .aulas = {"LAB"}, .nhoras = "2", .sesi = "2"});
+  }
+  return school;
+}
+
 const char* FeaturesVariantName(FeaturesVariant v) {
   switch (v) {
     case FeaturesVariant::Plain: return "Plain";

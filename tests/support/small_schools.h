@@ -139,6 +139,15 @@ struct FeaturesSchool {
 };
 FeaturesSchool BuildFeaturesSchool(FeaturesVariant variante = FeaturesVariant::Plain);
 
+// The features school of that shape as the program takes it: its data pass
+// validation. The teacher-subject row of MUS gives one group to each of its
+// two teachers, so MUS 1B (PR "*", A2) takes the indeterminate teacher too.
+// With two frames a connection's lines lie in one frame: 1B joins 1A in
+// frame 0, and group 1C (room A3) lies in frame 1 with MAT (PR1), LEN
+// (PR2), CIE (PR4, LAB, "21") and EF (PR3, LAB, "2"), taught by the same
+// teachers and, in LAB, beside the other frame's blocks.
+FeaturesSchool BuildValidFeaturesSchool(FeaturesVariant variante = FeaturesVariant::Plain);
+
 // Two days of three hours and flexible connection 3 alone: level 1 TEC 1B
 // (PR3, A3) over three columns, level 2 MUS (PR1, A1), DIB (PR2, A2) and ING
 // (PR4, A4) 1A one after the other, so that the second row can be rotated;
