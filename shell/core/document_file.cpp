@@ -109,8 +109,7 @@ void AvisarDocumentoIlegible(const std::string& motivo) {
 }
 
 bool EscribirDocumentoConAjustes(const std::string& documento, const std::string& imagen, const std::string& ajustes,
-                                 const std::string& configuracion, platform::WriteFailure* fallo,
-                                 TSellosEscritos* sellos) {
+                                 const std::string& configuracion, platform::WriteFailure* fallo) {
   // Both reach their temporary files before either takes its place, so a
   // disk that fills up leaves both old files as they were. Then the
   // settings file takes its place first and the document last: the
@@ -121,10 +120,7 @@ bool EscribirDocumentoConAjustes(const std::string& documento, const std::string
   // its place after it: a save that fails writes nothing.
   const std::optional<std::string> anteriores = platform::readWholeFile(ajustes);
   if (!config.commit(fallo)) return false;
-  if (datos.commit(fallo)) {
-    if (sellos) *sellos = {datos.written(), config.written()};
-    return true;
-  }
+  if (datos.commit(fallo)) return true;
   if (anteriores)
     platform::writeFileAtomically(ajustes, *anteriores, static_cast<std::string*>(nullptr));
   else
@@ -171,8 +167,7 @@ namespace {
 
 // Writes the document at destino with its settings file beside it: the
 // document's own pair when documento (a save), else a copy's.
-int Escribir(const std::string& destino, bool documento, platform::WriteFailure* falloSinAviso,
-             TSellosEscritos* sellos = nullptr);
+int Escribir(const std::string& destino, bool documento, platform::WriteFailure* falloSinAviso);
 
 }  // namespace
 
@@ -183,15 +178,14 @@ int GuardarHorario(const char* ruta, platform::WriteFailure* falloSinAviso) {
   return GuardarCopia(ruta, falloSinAviso);
 }
 
-int GuardarCopia(const std::string& ruta, platform::WriteFailure* falloSinAviso, TSellosEscritos* sellos) {
+int GuardarCopia(const std::string& ruta, platform::WriteFailure* falloSinAviso) {
   if (TocaArchivosDocumento(ruta)) return 0;
-  return Escribir(ruta, false, falloSinAviso, sellos);
+  return Escribir(ruta, false, falloSinAviso);
 }
 
 namespace {
 
-int Escribir(const std::string& destino, bool documento, platform::WriteFailure* falloSinAviso,
-             TSellosEscritos* sellos) {
+int Escribir(const std::string& destino, bool documento, platform::WriteFailure* falloSinAviso) {
   if (EnMinusculas(platform::fileNameOf(destino)) == "anonimo.dat") {
     const std::string pregunta = FormatearTexto(
         TraducirTexto("SGuardaAnonimo", "Es recomendable guardar el archivo con un nombre distinto de ANONIMO. ¿Salvar?"),
@@ -236,7 +230,7 @@ int Escribir(const std::string& destino, bool documento, platform::WriteFailure*
   // off the document's files.
   platform::WriteFailure fallo;
   const bool escrito = legible && EscribirDocumentoConAjustes(destino, imagen, RutaConfiguracionDocumento(destino),
-                                                              ImagenConfiguracion(2), &fallo, sellos);
+                                                              ImagenConfiguracion(2), &fallo);
   ui.setStatusText(0, "");
   ui.setBusyCursor(false);
   if (!legible) {

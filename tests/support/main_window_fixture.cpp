@@ -61,8 +61,7 @@ void AutosaveOnTestClock(shell::TMainForm& window, const int64_t* ahora) {
 void LeaveCopyOfAnEarlierRun(const std::string& path, const std::string& bytes, bool endedNormally) {
   shell::TerminarEjecucion(true);
   ASSERT_TRUE(platform::writeFileAtomically(path, bytes));
-  shell::AnotarCopiaEscrita(path, platform::fileStamp(path),
-                            platform::fileStamp(shell::RutaConfiguracionDocumento(path)));
+  shell::AnotarCopiaEscrita(path);
   shell::TerminarEjecucion(endedNormally);
 }
 
