@@ -16,6 +16,7 @@
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
 #include "services/translation.h"
+#include "shell/core/app_state.h"
 #include "shell/core/document_file.h"
 #include "shell/core/settings_file.h"
 
@@ -448,9 +449,10 @@ TCopiasPorAvisar CopiasPorAvisar() {
   const std::vector<TEjecucion> otras = OtrasEjecuciones();
   // What the records know: every copy named in them, the folders copies
   // went to, and when the newest copy of a run that did not end normally
-  // was written.
+  // was written. The folder of the last document opened or saved is where
+  // the autosave wrote after it, recorded or not.
   std::vector<FileStamp> anotadas;
-  std::vector<std::string> carpetas = {platform::startFolder()};
+  std::vector<std::string> carpetas = {platform::startFolder(), LeerCarpetaDatos()};
   std::optional<int64_t> ultimaInterrumpida;
   for (const TEjecucion& e : otras)
     for (const TCopia& c : e.copias) {

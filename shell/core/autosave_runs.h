@@ -80,11 +80,12 @@ struct TCopiasPorAvisar {
   // that the user has not been told about and that are not where the help
   // says the copy is (NombreRespaldo.DAT): each is marked as told.
   std::vector<std::string> anotadas;
-  // The copies of the autosave's names (in the start folder and the
-  // folders of the copies recorded) that no record names, when the
-  // records cannot tell whether they hold the newest work: the registry
-  // cannot keep records (its folder is gone or read-only), or they are
-  // newer than the newest copy of a run that did not end normally.
+  // The copies of the autosave's names (in the start folder, the folder
+  // of the last document opened or saved and the folders of the copies
+  // recorded) that no record names, when the records cannot tell whether
+  // they hold the newest work: the registry cannot keep records (its
+  // folder is gone or read-only), or they are newer than the newest copy
+  // of a run that did not end normally.
   std::vector<std::string> sinAnotar;
 };
 TCopiasPorAvisar CopiasPorAvisar();

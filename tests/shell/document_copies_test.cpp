@@ -1124,6 +1124,33 @@ TEST_F(CrashCopiesTest, ACopyWhoseRecordCannotBeWrittenIsNamedWhenWrittenAndAfte
   EXPECT_NE(Avisos().find(dir.file("RESPALDO4.DAT")), std::string::npos) << Avisos();
 }
 
+// The copies go to the folder of the document opened (the file dialog makes
+// it the current folder), not to the start folder. Two crashes there leave
+// RESPALDO.DAT and, newer, RESPALDO2.DAT; the registry deleted before the
+// next start, that start cannot know which holds the newest work: it names
+// the copies in the last document's folder, never leaving the user with
+// only the older one the help points to.
+TEST_F(CrashCopiesTest, WithTheRegistryGoneTheStartNamesTheCopiesBesideTheLastDocument) {
+  const std::string carpeta = dir.file("horarios");
+  std::filesystem::create_directory(carpeta);
+  const std::string documento = platform::joinPath(carpeta, "x.DAT");
+  testsupport::WriteTinyDocument(documento);
+  for (const char* copia : {"RESPALDO.DAT", "RESPALDO2.DAT"}) {
+    Abrir(documento);
+    platform::setCurrentFolder(carpeta);
+    CambiarYEsperar();
+    ASSERT_TRUE(platform::fileExists(platform::joinPath(carpeta, copia))) << copia;
+    shell::TerminarEjecucion(false);
+    programa.Stop();
+    // A new process begins in the start folder.
+    platform::setCurrentFolder(dir.path());
+    if (std::string(copia) == "RESPALDO2.DAT") std::filesystem::remove_all(dir.file("respaldos"));
+    ui->boxes.clear();
+    ASSERT_NO_FATAL_FAILURE(Arrancar());
+  }
+  EXPECT_NE(Avisos().find(platform::joinPath(carpeta, "RESPALDO2.DAT")), std::string::npos) << Avisos();
+}
+
 // A crash copy opened is said to be one in the window's title until the
 // user saves it under a name of their own; from then on it holds no work
 // of its own: it is not announced after a later crash, and the autosave
