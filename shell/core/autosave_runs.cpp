@@ -452,7 +452,8 @@ TCopiasPorAvisar CopiasPorAvisar() {
   // was written. The folder of the last document opened or saved is where
   // the autosave wrote after it, recorded or not.
   std::vector<FileStamp> anotadas;
-  std::vector<std::string> carpetas = {platform::startFolder(), LeerCarpetaDatos()};
+  std::vector<std::string> carpetas = {platform::startFolder()};
+  if (std::string ultima = LeerCarpetaDatos(); !ultima.empty()) carpetas.push_back(std::move(ultima));
   std::optional<int64_t> ultimaInterrumpida;
   for (const TEjecucion& e : otras)
     for (const TCopia& c : e.copias) {
