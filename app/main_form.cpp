@@ -847,8 +847,9 @@ void TMainForm::MMarcoDatosClick() {
 void TMainForm::ActualizarTitulo() {
   // The file a save writes: the document's path without its ".DAT", and
   // whole when it is another file; a state ("Recuperar" opened x.V01) says
-  // that it is one, so that it is never taken for a document x.V01.DAT.
-  // Linux paths keep their case.
+  // that it is one, so that it is never taken for a document x.V01.DAT;
+  // an autosave copy opened says that it is a copy not yet saved under a
+  // name of the user's. Linux paths keep their case.
   std::string texto;
   QString estado;
   if (!ArchivoActual.empty()) {
@@ -861,6 +862,9 @@ void TMainForm::ActualizarTitulo() {
       std::snprintf(numero, sizeof numero, "%02d", n);
       const char* defecto = " (estado %s)";
       estado = platform::fromCp1252(FormatearTexto(TraducirTexto("STituloEstado", defecto), defecto, {numero}));
+    } else if (EsCopiaDelPrograma(ArchivoActual)) {
+      estado = platform::fromCp1252(TraducirTexto(
+          "STituloCopia", " (copia de seguridad: aún no se ha guardado con un nombre suyo)"));
     }
   }
   setWindowTitle(QStringLiteral("Tesaluma  ") + QString::fromStdString(texto) + estado);
@@ -1098,6 +1102,7 @@ int TMainForm::GuardarHorarioComo() {
   // next "Salvar horario" goes where the document is, not where it failed.
   const std::string anterior = ArchivoActual;
   const std::string carpetaAnterior = UltimoDirectorio;
+  const bool eraCopia = EsCopiaDelPrograma(anterior);
   FijarArchivoActual(destino);
   UltimoDirectorio = platform::folderOf(ArchivoActual);
   if (shell::GuardarHorario(nullptr) != 1) {
@@ -1105,6 +1110,9 @@ int TMainForm::GuardarHorarioComo() {
     UltimoDirectorio = carpetaAnterior;
     return 0;
   }
+  // An autosave copy opened and now saved under the user's name: its work
+  // is in the user's file, and the copy is kept no longer.
+  if (eraCopia && !platform::sameFile(anterior, destino)) CopiaGuardada(anterior);
   GuardarCarpetaDatos(UltimoDirectorio);
   ActualizarTitulo();
   return 1;

@@ -51,6 +51,11 @@ constexpr TFormatoMensaje Formatos[] = {
     {"SConexFiltroIncorr", "Nº de conexión incorrecto en el filtro: %s"},
     {"SConfiguracionNoLeida",
      "No se ha podido leer el archivo de configuración %s (%s): se usan los valores por defecto."},
+    {"SCopiasSinAnotar",
+     "El programa no ha podido anotar en %s todas las copias de seguridad que ha hecho, así que no sabe cuáles "
+     "tienen trabajo que no se había guardado. Estas copias pueden tenerlo, y ser más recientes que las que el "
+     "programa tiene anotadas: ábralas con \"Abrir horario\" y guarde con \"Salvar horario como\" las que "
+     "quiera conservar."},
     {"SDatosQuita", "Con los cambios efectuados en los datos estas sesiones no tienen sitio y se quitarán:%s"},
     {"SDemaSelecDepart", "Demasiadas líneas seleccionadas (más de %d): no se ha enviado ninguna"},
     {"SDemasAsigConect", "Demasiadas asignaturas conectadas (mas de 100) en conexión %d"},
@@ -226,6 +231,10 @@ constexpr TFormatoMensaje Formatos[] = {
     {"SRespaldoNoGuardado",
      "La copia de seguridad no se puede guardar en %s ni en la carpeta de inicio del programa: el trabajo no "
      "tiene copia de seguridad. Guarde el horario con \"Salvar horario\" o \"Salvar horario como\"."},
+    {"SRespaldoSinAnotar",
+     "La copia de seguridad se ha guardado en %s, pero el programa no ha podido anotarla en %s: si el programa no "
+     "termina bien, al empezar de nuevo no sabrá que esa copia tiene el trabajo más reciente. Si eso ocurre, ábrala "
+     "con \"Abrir horario\"."},
     {"SSinSitioGrupo",
      "No se puede crear el grupo %s: no queda ningún grupo libre (%d como máximo). No se ha escrito nada."},
     {"SSinSitioLineas",

@@ -136,6 +136,12 @@ int injectedError(const std::string& path) {
   return f.error;
 }
 
+int injectedLockError() {
+  ArmedFault& armed = armedFault();
+  std::lock_guard lock(armed.mutex);
+  return armed.fault ? armed.fault->lockError : 0;
+}
+
 bool failsAtCreation(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
 bool writeFailed(WriteFailure* failure, const std::string& path, WriteFailure::Stage stage, int code) {
@@ -216,26 +222,39 @@ void removeStaleTemporaries(const std::string& folder, const std::string& name) 
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lockFile(fd) == 0) ::unlink(path.c_str());
     ::close(fd);
   }
 }
 
+// Whether the file open as fd is still the one named path (a write that
+// removes stale temporary files may have removed it in between).
+bool stillNamed(int fd, const std::string& path) {
+  struct stat mine {}, named {};
+  return ::fstat(fd, &mine) == 0 && ::stat(path.c_str(), &named) == 0 && mine.st_ino == named.st_ino &&
+         mine.st_dev == named.st_dev;
+}
+
 // A new temporary file for target in folder, locked for as long as it is
-// open. The lock is taken after the file exists: a file removed in between
-// as stale is made again.
+// open where the file system takes locks. The lock is taken after the file
+// exists: a file removed in between as stale is made again. A file this
+// gives up is removed; the error is the one that made it give up.
 int makeTemporary(const std::string& folder, const std::string& name, std::string& temp) {
   for (int attempt = 0;; ++attempt) {
     temp = joinPath(folder, "." + name + ".XXXXXX");
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return -1;
-    struct stat mine {}, named {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &mine) == 0 && ::stat(temp.c_str(), &named) == 0 &&
-        mine.st_ino == named.st_ino && mine.st_dev == named.st_dev)
-      return fd;
+    // A file system that takes no lock still takes the write, unlocked:
+    // no write there removes a temporary file it cannot lock.
+    const int refused = lockFile(fd);
+    if ((refused == 0 || lockUnsupported(refused)) && stillNamed(fd, temp)) return fd;
+    // Held by a write that is removing it as stale (EWOULDBLOCK), or gone:
+    // made again. Any other refusal fails the write. Either way the file
+    // given up goes.
+    if (stillNamed(fd, temp)) ::unlink(temp.c_str());
     ::close(fd);
-    if (attempt == 5) {
-      errno = EAGAIN;
+    if ((refused != 0 && refused != EWOULDBLOCK) || attempt == 5) {
+      errno = refused != 0 ? refused : EAGAIN;
       return -1;
     }
   }
@@ -251,6 +270,15 @@ void syncFolder(const std::string& folder) {
 }
 
 }  // namespace
+
+int lockFile(int fd) {
+  if (const int injected = injectedLockError()) return injected;
+  return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+}
+
+bool lockUnsupported(int error) {
+  return error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP || error == EINVAL;
+}
 
 void setWriteFault(std::optional<WriteFault> fault) {
   ArmedFault& armed = armedFault();
@@ -343,6 +371,7 @@ bool StagedWrite::commit(WriteFailure* failure) {
     abandon();
     return writeFailed(failure, path_, WriteFailure::Stage::Replace, code);
   }
+  written_ = stampOf(fd_);
   ::close(fd_);
   fd_ = -1;
   if (durability_ == Durability::Durable) {
@@ -548,15 +577,29 @@ bool folderExists(const std::string& path) {
   return fs::is_directory(path, ec);
 }
 
-std::optional<FileStamp> fileStamp(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+namespace {
+
+FileStamp stampOfStat(const struct stat& st) {
   FileStamp stamp;
   stamp.device = st.st_dev;
   stamp.inode = st.st_ino;
   stamp.size = st.st_size;
   stamp.modified = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
   return stamp;
+}
+
+}  // namespace
+
+std::optional<FileStamp> fileStamp(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return stampOfStat(st);
+}
+
+std::optional<FileStamp> stampOf(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return std::nullopt;
+  return stampOfStat(st);
 }
 
 }  // namespace platform

@@ -85,7 +85,10 @@ enum class Durability {
 //   replaced: the write fails at the ReadOnly step, even for root.
 // - The temporary file ("." + the name + "." + six characters) is locked
 //   while it is written; temporary files of the same name that no write
-//   holds, left by a write that was killed, are removed first.
+//   holds, left by a write that was killed, are removed first. Where the
+//   file system takes no lock (lockUnsupported) the file is written
+//   unlocked, and no temporary file there is taken for a stale one. A
+//   write that fails removes its temporary file.
 // - A new file gets 0666 less the umask; a replaced one keeps its mode.
 // On failure returns false and, when error is given, gives the system's
 // reason ("No space left on device"); callers put their own sentence first.
@@ -101,6 +104,17 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, WriteF
 bool writeFilesTogether(const std::vector<std::pair<std::string, std::string_view>>& files,
                         WriteFailure* failure, Durability durability = Durability::Durable);
 
+// What tells one version of a file from another without reading it: the
+// file it is (device and inode: an atomic write makes a new one), its size
+// and its modification time in nanoseconds. A link is followed.
+struct FileStamp {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t size = 0;
+  int64_t modified = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
 // One file written to its temporary file (write) and put in place
 // (commit), as durably as write was asked; destroyed before its commit, it
 // removes the temporary file.
@@ -110,7 +124,7 @@ class StagedWrite {
   ~StagedWrite();
   StagedWrite(StagedWrite&& other) noexcept
       : path_(std::move(other.path_)), target_(std::move(other.target_)), temp_(std::move(other.temp_)),
-        fd_(std::exchange(other.fd_, -1)), durability_(other.durability_) {}
+        fd_(std::exchange(other.fd_, -1)), durability_(other.durability_), written_(other.written_) {}
   StagedWrite& operator=(StagedWrite&&) = delete;
   StagedWrite(const StagedWrite&) = delete;
   StagedWrite& operator=(const StagedWrite&) = delete;
@@ -118,16 +132,22 @@ class StagedWrite {
   bool write(const std::string& path, std::string_view bytes, WriteFailure* failure,
              Durability durability = Durability::Durable);
   bool commit(WriteFailure* failure);
+  // After a commit, the stamp of the file this write put in place (taken
+  // from the file it wrote, not from the name, which another program may
+  // have written since).
+  const std::optional<FileStamp>& written() const { return written_; }
 
  private:
   void abandon();
   std::string path_, target_, temp_;
   int fd_ = -1;
   Durability durability_ = Durability::Durable;
+  std::optional<FileStamp> written_;
 };
 
 // A seam for tests of failure paths: the writes through writeFileAtomically
-// fail as a full disk or a refused permission would make them fail. Writes
+// fail as a full disk or a refused permission would make them fail, and
+// the locks through lockFile as a file system that takes none. Writes
 // are counted from the moment the fault is set: the `first`-th (1: the next
 // one) and the `count` - 1 after it fail (count -1: every later write).
 // Only writes whose path ends with nameEnding (without regard to case;
@@ -135,12 +155,16 @@ class StagedWrite {
 // folder and a name ("solo/RESPALDO.DAT": that file in that folder only). An error of permission (EACCES, EPERM,
 // EROFS) fails the creation of the temporary file; any other (ENOSPC,
 // EDQUOT, EIO) fails it after half its bytes were written, as a disk that
-// fills up. Tests set it through testsupport::ScopedWriteFault.
+// fills up. lockError, when set, refuses every lock with that error
+// (ENOLCK: a network folder that takes no lock); count 0 then leaves the
+// writes alone. Tests set it through testsupport::ScopedWriteFault and
+// testsupport::ScopedLocksRefused.
 struct WriteFault {
   int error = ENOSPC;
   int first = 1;
   int count = -1;
   std::string nameEnding;
+  int lockError = 0;
 };
 void setWriteFault(std::optional<WriteFault> fault);
 // The writes the fault counted since it was set, and how many it failed.
@@ -149,6 +173,17 @@ struct WriteFaultCount {
   int failed = 0;
 };
 WriteFaultCount writeFaultCount();
+
+// Locks the open file fd for this process alone, without waiting
+// (flock): 0, or the error that refused it: EWOULDBLOCK while another
+// holds it, or one of lockUnsupported where the file system takes no lock
+// at all. Every lock the program takes goes through here (and the seam's
+// lockError above).
+int lockFile(int fd);
+// Whether a lock refused with error was refused because the file system
+// takes no lock (ENOLCK, EOPNOTSUPP, ENOTSUP, EINVAL), rather than because
+// another holds it.
+bool lockUnsupported(int error);
 
 // Makes path a file that only its owner may read or write (mode 0600): a
 // missing file is created empty with that mode, an existing one loses every
@@ -218,18 +253,10 @@ std::optional<std::string> danglingLinkTarget(const std::string& path);
 bool fileExists(const std::string& path);
 bool folderExists(const std::string& path);
 
-// What tells one version of a file from another without reading it: the
-// file it is (device and inode: an atomic write makes a new one), its size
-// and its modification time in nanoseconds. A link is followed.
-struct FileStamp {
-  uint64_t device = 0;
-  uint64_t inode = 0;
-  int64_t size = 0;
-  int64_t modified = 0;
-  bool operator==(const FileStamp&) const = default;
-};
 // The stamp of the file at path, or nothing when there is none.
 std::optional<FileStamp> fileStamp(const std::string& path);
+// The stamp of the open file fd.
+std::optional<FileStamp> stampOf(int fd);
 
 // Case-insensitive comparison of two UTF-8 file names: letters that code
 // page 1252 knows compare without regard to case.

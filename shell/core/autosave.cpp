@@ -77,17 +77,53 @@ void AvisarRespaldoDesviado(const std::string& refusada, const std::string& escr
   MostrarAtencion(texto);
 }
 
+// The copy written at ruta, with its settings file, without a record of
+// it: a later start could not name it as the work to get back after a
+// crash. Said once for each copy.
+void AvisarRespaldoSinAnotar(const std::string& ruta, const platform::WriteFailure& fallo) {
+  const std::string situacion = "\n\n" + ruta;
+  if (situacion == RespaldoAvisado) return;
+  RespaldoAvisado = situacion;
+  const char* defecto =
+      "La copia de seguridad se ha guardado en %s, pero el programa no ha podido anotarla en %s: si el programa no "
+      "termina bien, al empezar de nuevo no sabrá que esa copia tiene el trabajo más reciente. Si eso ocurre, ábrala "
+      "con \"Abrir horario\".";
+  std::string texto = FormatearTexto(
+      TraducirTexto("SRespaldoSinAnotar", defecto), defecto,
+      {platform::utf8ToCp1252(ruta), platform::utf8ToCp1252(platform::folderOf(fallo.path))});
+  if (const std::string motivo = MotivoFalloEscritura(fallo); !motivo.empty()) texto += "\n(" + motivo + ")";
+  MostrarAtencion(texto);
+}
+
+// Writes the copy at the name taken for it and records it by what was
+// written: 1 written and recorded, 2 written without its record (said), 0
+// not written (fallo says why when the file refused it).
+int EscribirRespaldo(const TRespaldoTomado& tomado, platform::WriteFailure& fallo) {
+  if (RespaldoTomado) RespaldoTomado(tomado.ruta);
+  TSellosEscritos sellos;
+  if (GuardarCopia(tomado.ruta, &fallo, &sellos) != 1) {
+    SoltarRespaldo(tomado);
+    return 0;
+  }
+  platform::WriteFailure falloRegistro;
+  if (AnotarCopiaEscrita(tomado.ruta, sellos.documento, sellos.ajustes, &falloRegistro)) return 1;
+  AvisarRespaldoSinAnotar(tomado.ruta, falloRegistro);
+  return 2;
+}
+
 }  // namespace
+
+std::function<void(const std::string&)> RespaldoTomado;
 
 std::string GuardarRespaldo() {
   std::string carpeta = platform::currentFolder();
   if (carpeta.empty()) carpeta = ".";
-  const std::string ruta = RespaldoLibreEn(carpeta);
+  const TRespaldoTomado tomado = TomarRespaldoEn(carpeta);
+  const std::string& ruta = tomado.ruta;
   platform::WriteFailure fallo;
   if (!ruta.empty()) {
-    if (GuardarCopia(ruta, &fallo) == 1) {
-      AnotarCopiaEscrita(ruta);
-      RespaldoAvisado.clear();
+    if (const int escrito = EscribirRespaldo(tomado, fallo)) {
+      if (escrito == 1) RespaldoAvisado.clear();
       return ruta;
     }
     // Not written for another reason than the file (a model the reader
@@ -98,12 +134,11 @@ std::string GuardarRespaldo() {
   // files that are not the program's: the start folder.
   const std::string refusada =
       ruta.empty() ? platform::joinPath(carpeta, NombreCopiaRespaldo(1)) : ruta;
-  const std::string otra = RespaldoLibreEn(platform::startFolder());
+  const TRespaldoTomado otra = TomarRespaldoEn(platform::startFolder());
   platform::WriteFailure falloOtra;
-  const bool escrita = !otra.empty() && otra != ruta && GuardarCopia(otra, &falloOtra) == 1;
-  if (escrita) AnotarCopiaEscrita(otra);
-  AvisarRespaldoDesviado(refusada, escrita ? otra : std::string(), fallo);
-  return escrita ? otra : std::string();
+  const int escrita = otra.ruta.empty() || otra.ruta == ruta ? 0 : EscribirRespaldo(otra, falloOtra);
+  if (escrita != 2) AvisarRespaldoDesviado(refusada, escrita ? otra.ruta : std::string(), fallo);
+  return escrita ? otra.ruta : std::string();
 }
 
 void GuardarCopiaGeneracion() { GuardarRespaldo(); }

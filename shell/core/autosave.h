@@ -52,9 +52,16 @@ std::string RutaRespaldo();
 // full disk) or no name is free there, at the first free name in the
 // program's start folder. The user is told once where the copy went
 // instead, with the reason, or that no copy could be written; again only
-// when that changes, and after a copy was written where it belongs. Every
-// other message is GuardarHorario's. Returns the path written, or empty.
+// when that changes, and after a copy was written where it belongs. The
+// name is taken (TomarRespaldoEn) before the copy is written, so that no
+// other run writes its copy there, and the copy is recorded by the files
+// written; a copy whose record could not be written is said, naming it.
+// Every other message is GuardarHorario's. Returns the path written, or
+// empty.
 std::string GuardarRespaldo();
+// A seam for tests of two runs at once: called with the copy's path once
+// GuardarRespaldo has taken its name, before the copy is written.
+extern std::function<void(const std::string&)> RespaldoTomado;
 // The backup copy at the end of a generation run: GuardarRespaldo.
 void GuardarCopiaGeneracion();
 

@@ -1,7 +1,6 @@
 #include "shell/core/autosave_runs.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
 #include "services/translation.h"
+#include "shell/core/app_state.h"
 #include "shell/core/document_file.h"
 #include "shell/core/settings_file.h"
 
@@ -37,10 +37,12 @@ struct TArchivoCopia {
 };
 
 // A copy: the document's file and its settings file; avisada once the user
-// was told where it is.
+// was told where it is; guardada once the user opened it and saved its work
+// under a name of their own: it holds no work of its own any more.
 struct TCopia {
   TArchivoCopia documento, ajustes;
   bool avisada = false;
+  bool guardada = false;
   bool Es(const FileStamp& s) const { return documento.Es(s) || ajustes.Es(s); }
 };
 
@@ -124,8 +126,8 @@ std::vector<std::string> Campos(const std::string& linea) {
 std::string TextoEjecucion(const std::vector<TCopia>& copias, bool fin) {
   std::string t = std::string(Cabecera) + "\n";
   for (const TCopia& c : copias)
-    t += std::string("copia\t") + (c.avisada ? "1" : "0") + "\t" + TextoSello(c.documento.sello) + "\t" +
-         Escapar(c.documento.ruta) + "\t" + TextoSello(c.ajustes.sello) + "\t" + Escapar(c.ajustes.ruta) + "\n";
+    t += std::string("copia\t") + (c.guardada ? "2" : c.avisada ? "1" : "0") + "\t" +
+         TextoSello(c.documento.sello) + "\t" + Escapar(c.documento.ruta) + "\t" + TextoSello(c.ajustes.sello) + "\t" + Escapar(c.ajustes.ruta) + "\n";
   if (fin) t += "fin\n";
   return t;
 }
@@ -147,7 +149,8 @@ std::optional<TEjecucion> LeerEjecucion(const std::string& carpeta, const std::s
     const std::vector<std::string> c = Campos(linea);
     if (c.size() != 6 || c[0] != "copia") continue;
     TCopia copia;
-    copia.avisada = c[1] == "1";
+    copia.avisada = c[1] == "1" || c[1] == "2";
+    copia.guardada = c[1] == "2";
     copia.documento = {Desescapar(c[3]), LeerSello(c[2])};
     copia.ajustes = {Desescapar(c[5]), LeerSello(c[4])};
     e.copias.push_back(std::move(copia));
@@ -163,8 +166,8 @@ class Cerrojo {
   // made); held() is false when its run holds it, still running.
   Cerrojo(const std::string& carpeta, const std::string& id, bool crear) {
     fd_ = ::open(RutaCerrojo(carpeta, id).c_str(), O_RDWR | O_CLOEXEC | (crear ? O_CREAT : 0), 0600);
-    if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-      ocupado_ = errno == EWOULDBLOCK;
+    if (const int negado = fd_ >= 0 ? platform::lockFile(fd_) : 0) {
+      ocupado_ = negado == EWOULDBLOCK;
       ::close(fd_);
       fd_ = -1;
     }
@@ -198,15 +201,22 @@ void Soltar() {
   Esta.reset();
 }
 
+// Makes the registry when it is not there (the first copy, or a folder the
+// user deleted), for its owner alone. A folder that is there keeps the
+// permissions the user gave it: one made read-only stays so.
+void CrearRegistro(const std::string& carpeta) {
+  std::error_code ec;
+  if (fs::create_directories(carpeta, ec))
+    fs::permissions(carpeta, fs::perms::owner_all, fs::perm_options::replace, ec);
+}
+
 // This run, begun (its lock file made and held) when crear and not yet
 // begun. A change of start folder (tests) begins another.
 TEstaEjecucion* EstaEjecucion(bool crear) {
   const std::string carpeta = CarpetaRegistro();
   if (Esta && Esta->carpeta != carpeta) Soltar();
   if (!Esta && crear) {
-    std::error_code ec;
-    fs::create_directories(carpeta, ec);
-    fs::permissions(carpeta, fs::perms::owner_all, fs::perm_options::replace, ec);
+    CrearRegistro(carpeta);
     static int serie = 0;
     const auto ahora = std::chrono::system_clock::now().time_since_epoch();
     TEstaEjecucion e;
@@ -216,7 +226,7 @@ TEstaEjecucion* EstaEjecucion(bool crear) {
     // Without its lock (a start folder that takes no file) the run counts
     // as one that did not end normally: its copies are kept, never lost.
     e.cerrojo = ::open(RutaCerrojo(carpeta, e.id).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (e.cerrojo >= 0 && ::flock(e.cerrojo, LOCK_EX | LOCK_NB) != 0) {
+    if (e.cerrojo >= 0 && platform::lockFile(e.cerrojo) != 0) {
       ::close(e.cerrojo);
       e.cerrojo = -1;
     }
@@ -225,10 +235,12 @@ TEstaEjecucion* EstaEjecucion(bool crear) {
   return Esta ? &*Esta : nullptr;
 }
 
-void EscribirEsta(bool fin) {
-  if (!Esta) return;
-  platform::writeFileAtomically(RutaDatos(Esta->carpeta, Esta->id), TextoEjecucion(Esta->copias, fin),
-                                static_cast<std::string*>(nullptr));
+// Writes this run's record; false, with why, when it could not be written.
+// A registry deleted since the run began is made again.
+bool EscribirEsta(bool fin, platform::WriteFailure* fallo = nullptr) {
+  if (!Esta) return true;
+  CrearRegistro(Esta->carpeta);
+  return platform::writeFileAtomically(RutaDatos(Esta->carpeta, Esta->id), TextoEjecucion(Esta->copias, fin), fallo);
 }
 
 bool DeEsta(const FileStamp& s) {
@@ -297,7 +309,8 @@ bool Libre(const std::string& ruta, const std::vector<TEjecucion>& otras) {
           // A run that did not end normally keeps its copy while the copy's
           // document is as it wrote it; its settings file alone holds no
           // work.
-          libre = e.estado == TEstado::Terminada || (e.estado == TEstado::Interrumpida && !c.documento.Vigente());
+          libre = e.estado == TEstado::Terminada ||
+                  (e.estado == TEstado::Interrumpida && (c.guardada || !c.documento.Vigente()));
     if (!libre) return false;
   }
   return true;
@@ -320,10 +333,59 @@ std::string RespaldoLibreEn(const std::string& carpeta) {
   return {};
 }
 
-void AnotarCopiaEscrita(const std::string& ruta) {
+TRespaldoTomado TomarRespaldoEn(const std::string& carpeta) {
+  const std::vector<TEjecucion> otras = OtrasEjecuciones();
+  for (int n = 1; n <= 99; ++n) {
+    const std::string ruta = platform::findFileNoCase(carpeta, NombreCopiaRespaldo(n));
+    if (!Libre(ruta, otras)) continue;
+    const std::optional<FileStamp> sello = platform::fileStamp(ruta);
+    if (!sello) {
+      // A name without a file: made, empty, by this run alone. Another
+      // run's autosave takes no file that no record names. A folder that
+      // takes no file is the write's to say.
+      const int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd < 0 && errno == EEXIST) continue;
+      if (fd < 0) return {ruta, std::nullopt};
+      TRespaldoTomado tomado{ruta, platform::stampOf(fd)};
+      ::close(fd);
+      return tomado;
+    }
+    // This run's own copy: no other run writes it while this one runs.
+    if (DeEsta(*sello)) return {ruta, std::nullopt};
+    // A copy another run left that may be written over: moved to this run's
+    // record under that run's lock, read again there, so that of two runs
+    // that both found it free only one takes it.
+    for (const TEjecucion& e : otras) {
+      if (e.estado == TEstado::EnMarcha ||
+          std::none_of(e.copias.begin(), e.copias.end(), [&](const TCopia& c) { return c.documento.Es(*sello); }))
+        continue;
+      bool tomada = false;
+      CambiarOtra(e.id, [&](TEjecucion& r) {
+        for (auto c = r.copias.begin(); c != r.copias.end(); ++c)
+          if (c->documento.Es(*sello) && platform::fileStamp(ruta) == sello) {
+            TEstaEjecucion* esta = EstaEjecucion(true);
+            esta->copias.push_back(*c);
+            esta->copias.back().avisada = true;
+            EscribirEsta(false);
+            r.copias.erase(c);
+            tomada = true;
+            break;
+          }
+      });
+      if (tomada) return {ruta, std::nullopt};
+    }
+  }
+  return {};
+}
+
+void SoltarRespaldo(const TRespaldoTomado& tomado) {
+  if (tomado.vacio && platform::fileStamp(tomado.ruta) == tomado.vacio) ::unlink(tomado.ruta.c_str());
+}
+
+bool AnotarCopiaEscrita(const std::string& ruta, const std::optional<FileStamp>& documento,
+                        const std::optional<FileStamp>& ajustes, platform::WriteFailure* fallo) {
   TEstaEjecucion* esta = EstaEjecucion(true);
-  const std::string ajustes = RutaConfiguracionDocumento(ruta);
-  TCopia copia{{ruta, platform::fileStamp(ruta)}, {ajustes, platform::fileStamp(ajustes)}, false};
+  TCopia copia{{ruta, documento}, {RutaConfiguracionDocumento(ruta), ajustes}};
   // The copy written again takes the place of what the run wrote there;
   // copies of this run that are gone leave its record.
   auto& copias = esta->copias;
@@ -333,7 +395,7 @@ void AnotarCopiaEscrita(const std::string& ruta) {
                               }),
                copias.end());
   copias.push_back(std::move(copia));
-  EscribirEsta(false);
+  return EscribirEsta(false, fallo);
 }
 
 bool EsCopiaDelPrograma(const std::string& ruta) {
@@ -370,10 +432,37 @@ void CopiaAbierta(const std::string& ruta) {
   }
 }
 
-std::vector<std::string> CopiasPorAvisar() {
-  std::vector<std::string> rutas;
+namespace {
+
+// Whether the registry can keep records: its folder is there and takes
+// files.
+bool RegistroUtil() {
+  const std::string carpeta = CarpetaRegistro();
+  return platform::folderExists(carpeta) && ::access(carpeta.c_str(), W_OK) == 0;
+}
+
+}  // namespace
+
+TCopiasPorAvisar CopiasPorAvisar() {
+  TCopiasPorAvisar avisar;
   const std::string nombreAyuda = NombreCopiaRespaldo(1);
-  for (const TEjecucion& e : OtrasEjecuciones()) {
+  const std::vector<TEjecucion> otras = OtrasEjecuciones();
+  // What the records know: every copy named in them, the folders copies
+  // went to, and when the newest copy of a run that did not end normally
+  // was written. The folder of the last document opened or saved is where
+  // the autosave wrote after it, recorded or not.
+  std::vector<FileStamp> anotadas;
+  std::vector<std::string> carpetas = {platform::startFolder()};
+  if (std::string ultima = LeerCarpetaDatos(); !ultima.empty()) carpetas.push_back(std::move(ultima));
+  std::optional<int64_t> ultimaInterrumpida;
+  for (const TEjecucion& e : otras)
+    for (const TCopia& c : e.copias) {
+      if (c.documento.sello) anotadas.push_back(*c.documento.sello);
+      carpetas.push_back(platform::folderOf(c.documento.ruta));
+      if (e.estado == TEstado::Interrumpida && c.documento.sello && !c.guardada)
+        ultimaInterrumpida = std::max(ultimaInterrumpida.value_or(0), c.documento.sello->modified);
+    }
+  for (const TEjecucion& e : otras) {
     if (e.estado == TEstado::EnMarcha) continue;
     CambiarOtra(e.id, [&](TEjecucion& r) {
       // Copies whose files are gone or changed leave the record: they hold
@@ -385,25 +474,72 @@ std::vector<std::string> CopiasPorAvisar() {
       for (TCopia& c : r.copias) {
         if (c.avisada || !c.documento.Vigente()) continue;
         if (!platform::sameNameNoCase(platform::fileNameOf(c.documento.ruta), nombreAyuda))
-          rutas.push_back(c.documento.ruta);
+          avisar.anotadas.push_back(c.documento.ruta);
         c.avisada = true;
       }
     });
   }
-  std::sort(rutas.begin(), rutas.end());
-  return rutas;
+  // The copies no record names, where the program puts them: a run whose
+  // record could not be written left them. They are said when the records
+  // cannot tell the newest work (the registry cannot keep records), or when
+  // they are newer than a copy of a run that did not end normally: that
+  // run may have written them after its last record.
+  const bool registroUtil = RegistroUtil();
+  std::sort(carpetas.begin(), carpetas.end());
+  carpetas.erase(std::unique(carpetas.begin(), carpetas.end()), carpetas.end());
+  for (const std::string& carpeta : carpetas)
+    for (int n = 1; n <= 99; ++n) {
+      const std::optional<std::string> ruta = platform::findExistingNoCase(carpeta, NombreCopiaRespaldo(n));
+      if (!ruta) continue;
+      const std::optional<FileStamp> sello = platform::fileStamp(*ruta);
+      if (!sello || sello->size == 0 || DeEsta(*sello) ||
+          std::find(anotadas.begin(), anotadas.end(), *sello) != anotadas.end())
+        continue;
+      if (!registroUtil || (ultimaInterrumpida && sello->modified > *ultimaInterrumpida))
+        avisar.sinAnotar.push_back(*ruta);
+    }
+  std::sort(avisar.anotadas.begin(), avisar.anotadas.end());
+  return avisar;
 }
 
 void AvisarCopiasConservadas() {
-  const std::vector<std::string> rutas = CopiasPorAvisar();
-  if (rutas.empty()) return;
-  std::vector<std::string> lineas;
-  for (const std::string& r : rutas) lineas.push_back(platform::utf8ToCp1252(r));
-  MostrarAtencion(TextoDeMensaje("SCopiasConservadas",
-                                 "El programa no terminó bien la última vez que se usó. El trabajo que no se había "
-                                 "guardado está en estas copias de seguridad: ábralas con \"Abrir horario\" y "
-                                 "guárdelas con \"Salvar horario como\".") +
-                  ListaAcotada(lineas));
+  const TCopiasPorAvisar avisar = CopiasPorAvisar();
+  const auto lista = [](const std::vector<std::string>& rutas) {
+    std::vector<std::string> lineas;
+    for (const std::string& r : rutas) lineas.push_back(platform::utf8ToCp1252(r));
+    return ListaAcotada(lineas);
+  };
+  std::string texto;
+  if (!avisar.anotadas.empty())
+    texto = TextoDeMensaje("SCopiasConservadas",
+                           "El programa no terminó bien la última vez que se usó. El trabajo que no se había "
+                           "guardado está en estas copias de seguridad: ábralas con \"Abrir horario\" y "
+                           "guárdelas con \"Salvar horario como\".") +
+            lista(avisar.anotadas);
+  if (!avisar.sinAnotar.empty()) {
+    const char* defecto =
+        "El programa no ha podido anotar en %s todas las copias de seguridad que ha hecho, así que no sabe cuáles "
+        "tienen trabajo que no se había guardado. Estas copias pueden tenerlo, y ser más recientes que las que el "
+        "programa tiene anotadas: ábralas con \"Abrir horario\" y guarde con \"Salvar horario como\" las que "
+        "quiera conservar.";
+    if (!texto.empty()) texto += "\n\n";
+    texto += FormatearTexto(TraducirTexto("SCopiasSinAnotar", defecto), defecto,
+                            {platform::utf8ToCp1252(CarpetaRegistro())}) +
+             lista(avisar.sinAnotar);
+  }
+  if (!texto.empty()) MostrarAtencion(texto);
+}
+
+void CopiaGuardada(const std::string& ruta) {
+  TEstaEjecucion* esta = EstaEjecucion(false);
+  const std::optional<FileStamp> sello = platform::fileStamp(ruta);
+  if (!esta || !sello) return;
+  for (TCopia& c : esta->copias)
+    if (c.documento.Es(*sello) && !c.guardada) {
+      c.guardada = c.avisada = true;
+      EscribirEsta(false);
+      return;
+    }
 }
 
 std::vector<std::string> CopiasDeEstaEjecucion() {

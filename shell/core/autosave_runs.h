@@ -14,8 +14,11 @@
 //  - any other file (one the user saved, a copy changed since): never the
 //    autosave's to write.
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/core/files.h"
 
 namespace shell {
 
@@ -36,9 +39,32 @@ std::string NombreCopiaRespaldo(int n);
 // none is free.
 std::string RespaldoLibreEn(const std::string& carpeta);
 
-// Records that this run wrote the copy at ruta, with its settings file, as
-// they are on disk now.
-void AnotarCopiaEscrita(const std::string& ruta);
+// A name taken for this run's copy.
+struct TRespaldoTomado {
+  std::string ruta;  // empty when no name is free
+  // The empty file the take made, when it made one: gone again when the
+  // copy is not written (SoltarRespaldo).
+  std::optional<platform::FileStamp> vacio;
+};
+// Takes the first free place for this run's copy in carpeta, as
+// RespaldoLibreEn chooses it, in one step that no other run can enter
+// between the choice and the write: a name without a file is made, empty,
+// exclusively (O_CREAT | O_EXCL, which file systems that take no lock take
+// too); a copy that another run left and that may be written over moves to
+// this run's record under that run's lock, where it is read again. Another
+// run's autosave takes neither: it takes no file that no record names, and
+// none of a running run's. A name whose folder takes no file is given all
+// the same: the write says why.
+TRespaldoTomado TomarRespaldoEn(const std::string& carpeta);
+// The copy was not written: the empty file the take made goes.
+void SoltarRespaldo(const TRespaldoTomado& tomado);
+
+// Records that this run wrote the copy at ruta, with its settings file, by
+// the stamps of the files it wrote. False, with why, when the record could
+// not be written (the registry's folder is read-only, the disk is full):
+// the copy is then known to no later run.
+bool AnotarCopiaEscrita(const std::string& ruta, const std::optional<platform::FileStamp>& documento,
+                        const std::optional<platform::FileStamp>& ajustes, platform::WriteFailure* fallo = nullptr);
 
 // Whether ruta is a copy of the document some run of the program wrote, as
 // it wrote it (whatever became of that run): not a user's document.
@@ -48,13 +74,30 @@ bool EsCopiaDelPrograma(const std::string& ruta);
 // kept again if this run does not end normally.
 void CopiaAbierta(const std::string& ruta);
 
-// The copies kept from runs that did not end normally, not yet opened,
-// that the user has not been told about and that are not where the help
-// says the copy is (NombreRespaldo.DAT): each is marked as told.
-std::vector<std::string> CopiasPorAvisar();
-// Tells the user once where the copies CopiasPorAvisar gives are
-// (SCopiasConservadas), when there are any. Run at start-up.
+// What the start tells the user of the copies kept.
+struct TCopiasPorAvisar {
+  // The copies kept from runs that did not end normally, not yet opened,
+  // that the user has not been told about and that are not where the help
+  // says the copy is (NombreRespaldo.DAT): each is marked as told.
+  std::vector<std::string> anotadas;
+  // The copies of the autosave's names (in the start folder, the folder
+  // of the last document opened or saved and the folders of the copies
+  // recorded) that no record names, when the records cannot tell whether
+  // they hold the newest work: the registry cannot keep records (its
+  // folder is gone or read-only), or they are newer than the newest copy
+  // of a run that did not end normally.
+  std::vector<std::string> sinAnotar;
+};
+TCopiasPorAvisar CopiasPorAvisar();
+// Tells the user where the copies CopiasPorAvisar gives are
+// (SCopiasConservadas, SCopiasSinAnotar), when there are any. Run at
+// start-up.
 void AvisarCopiasConservadas();
+
+// The user saved the document opened from ruta, a copy this run took
+// over, under a name of their own: the copy holds no work of its own any
+// more. It is never announced again, and any run may write over it.
+void CopiaGuardada(const std::string& ruta);
 
 // The files of the copies this run wrote or took over (each copy and its
 // settings file) that are still as this run wrote or found them.

@@ -109,7 +109,8 @@ void AvisarDocumentoIlegible(const std::string& motivo) {
 }
 
 bool EscribirDocumentoConAjustes(const std::string& documento, const std::string& imagen, const std::string& ajustes,
-                                 const std::string& configuracion, platform::WriteFailure* fallo) {
+                                 const std::string& configuracion, platform::WriteFailure* fallo,
+                                 TSellosEscritos* sellos) {
   // Both reach their temporary files before either takes its place, so a
   // disk that fills up leaves both old files as they were. Then the
   // settings file takes its place first and the document last: the
@@ -120,7 +121,10 @@ bool EscribirDocumentoConAjustes(const std::string& documento, const std::string
   // its place after it: a save that fails writes nothing.
   const std::optional<std::string> anteriores = platform::readWholeFile(ajustes);
   if (!config.commit(fallo)) return false;
-  if (datos.commit(fallo)) return true;
+  if (datos.commit(fallo)) {
+    if (sellos) *sellos = {datos.written(), config.written()};
+    return true;
+  }
   if (anteriores)
     platform::writeFileAtomically(ajustes, *anteriores, static_cast<std::string*>(nullptr));
   else
@@ -167,7 +171,8 @@ namespace {
 
 // Writes the document at destino with its settings file beside it: the
 // document's own pair when documento (a save), else a copy's.
-int Escribir(const std::string& destino, bool documento, platform::WriteFailure* falloSinAviso);
+int Escribir(const std::string& destino, bool documento, platform::WriteFailure* falloSinAviso,
+             TSellosEscritos* sellos = nullptr);
 
 }  // namespace
 
@@ -178,14 +183,15 @@ int GuardarHorario(const char* ruta, platform::WriteFailure* falloSinAviso) {
   return GuardarCopia(ruta, falloSinAviso);
 }
 
-int GuardarCopia(const std::string& ruta, platform::WriteFailure* falloSinAviso) {
+int GuardarCopia(const std::string& ruta, platform::WriteFailure* falloSinAviso, TSellosEscritos* sellos) {
   if (TocaArchivosDocumento(ruta)) return 0;
-  return Escribir(ruta, false, falloSinAviso);
+  return Escribir(ruta, false, falloSinAviso, sellos);
 }
 
 namespace {
 
-int Escribir(const std::string& destino, bool documento, platform::WriteFailure* falloSinAviso) {
+int Escribir(const std::string& destino, bool documento, platform::WriteFailure* falloSinAviso,
+             TSellosEscritos* sellos) {
   if (EnMinusculas(platform::fileNameOf(destino)) == "anonimo.dat") {
     const std::string pregunta = FormatearTexto(
         TraducirTexto("SGuardaAnonimo", "Es recomendable guardar el archivo con un nombre distinto de ANONIMO. ¿Salvar?"),
@@ -230,7 +236,7 @@ int Escribir(const std::string& destino, bool documento, platform::WriteFailure*
   // off the document's files.
   platform::WriteFailure fallo;
   const bool escrito = legible && EscribirDocumentoConAjustes(destino, imagen, RutaConfiguracionDocumento(destino),
-                                                              ImagenConfiguracion(2), &fallo);
+                                                              ImagenConfiguracion(2), &fallo, sellos);
   ui.setStatusText(0, "");
   ui.setBusyCursor(false);
   if (!legible) {

@@ -3,6 +3,7 @@
 // header of the format token and thirty numbers.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,13 @@ void AvisarDocumentoIlegible(const std::string& motivo);
 // could not be written; a failed save leaves both files as they were: a
 // document that cannot take its place (a folder of its name) puts the old
 // settings file back, or removes the new one.
+// The stamps of the two files a save put in place, as it wrote them.
+struct TSellosEscritos {
+  std::optional<platform::FileStamp> documento, ajustes;
+};
 bool EscribirDocumentoConAjustes(const std::string& documento, const std::string& imagen, const std::string& ajustes,
-                                 const std::string& configuracion, platform::WriteFailure* fallo);
+                                 const std::string& configuracion, platform::WriteFailure* fallo,
+                                 TSellosEscritos* sellos = nullptr);
 
 // The files a save of the document at ruta writes: ruta and its settings
 // file (RutaConfiguracionDocumento).
@@ -119,7 +125,9 @@ int GuardarHorario(const char* ruta, platform::WriteFailure* fallo);
 // stay as they were. A copy never writes over the document's files: when
 // ruta would reach them (TocaArchivosDocumento: the crash copy or a state
 // opened as the document) nothing is written and the result is 0, fallo
-// left empty. fallo as GuardarHorario's.
-int GuardarCopia(const std::string& ruta, platform::WriteFailure* fallo = nullptr);
+// left empty. fallo as GuardarHorario's; sellos, when given, gets the
+// stamps of the files written.
+int GuardarCopia(const std::string& ruta, platform::WriteFailure* fallo = nullptr,
+                 TSellosEscritos* sellos = nullptr);
 
 }  // namespace shell

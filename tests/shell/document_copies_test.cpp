@@ -19,6 +19,7 @@
 #include <QSpinBox>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +54,7 @@
 #include "support/main_window_fixture.h"
 #include "support/temp_folder.h"
 #include "support/user_changes.h"
+#include "support/write_faults.h"
 #include "views/solution_view.h"
 #include "views/view_services.h"
 
@@ -1037,6 +1039,151 @@ TEST_F(CrashCopiesTest, ACopyNamedWithAnEnyeIsWrittenAsSpelledAndOpensAfterACras
   EXPECT_TRUE(Leer("Copia año.DAT") == copia);
 }
 
+// Where the file system takes no lock (a network folder: flock refused as
+// not supported), "Salvar horario" saves and the autosave writes its copy,
+// both without a word; where a lock is refused because another holds it
+// the save fails and says so. No write, saved or failed, leaves a
+// temporary file in the folder.
+TEST_F(CrashCopiesTest, WhereTheFileSystemTakesNoLockSavesAndCopiesAreWritten) {
+  const auto temporales = [&] {
+    std::vector<std::string> v;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      if (e.path().filename().string().rfind('.', 0) == 0) v.push_back(e.path().filename().string());
+    return v;
+  };
+  Abrir(dir.file("x.DAT"));
+  for (const int negado : {ENOLCK, EOPNOTSUPP, EINVAL}) {
+    SCOPED_TRACE(std::strerror(negado));
+    testsupport::ScopedLocksRefused sinCerrojos(negado);
+    testsupport::ChangeData();
+    const std::string antes = Leer("x.DAT"), copia = Leer("RESPALDO.DAT");
+    ventana->MSalvarDatosClick();
+    EXPECT_EQ(Avisos(), "");
+    EXPECT_FALSE(shell::CambiosSinGuardar());
+    EXPECT_TRUE(Leer("x.DAT") != antes) << "not saved";
+    CambiarYEsperar();
+    EXPECT_EQ(Avisos(), "");
+    EXPECT_TRUE(Leer("RESPALDO.DAT") != copia) << "no copy written";
+    EXPECT_EQ(temporales(), std::vector<std::string>{});
+  }
+  {
+    testsupport::ScopedLocksRefused otroLoTiene(EWOULDBLOCK);
+    testsupport::ChangeData();
+    const std::string antes = Leer("x.DAT");
+    ventana->MSalvarDatosClick();
+    EXPECT_NE(Avisos().find(std::strerror(EWOULDBLOCK)), std::string::npos) << Avisos();
+    EXPECT_TRUE(shell::CambiosSinGuardar());
+    EXPECT_TRUE(Leer("x.DAT") == antes);
+    EXPECT_EQ(temporales(), std::vector<std::string>{});
+  }
+}
+
+// The record of a copy cannot be written (the registry refuses the write,
+// or the user deleted its folder): the copy is written all the same, the
+// user is told where it is, and after a crash the next start names it,
+// never only an older copy. A registry folder made read-only stays so.
+TEST_F(CrashCopiesTest, ACopyWhoseRecordCannotBeWrittenIsNamedWhenWrittenAndAfterACrash) {
+  // Two crashes leave RESPALDO.DAT and RESPALDO2.DAT, each recorded.
+  for (const char* copia : {"RESPALDO.DAT", "RESPALDO2.DAT"}) {
+    Abrir(dir.file("x.DAT"));
+    CambiarYEsperar();
+    ASSERT_TRUE(platform::fileExists(dir.file(copia)));
+    ASSERT_NO_FATAL_FAILURE(FalloYArranque());
+  }
+  // The registry made read-only: the next, newer copy has no record.
+  const std::string registro = dir.file("respaldos");
+  const auto soloLectura = std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec;
+  std::filesystem::permissions(registro, soloLectura);
+  {
+    testsupport::ScopedWriteFault sinRegistro(EACCES, 1, ".run");
+    Abrir(dir.file("x.DAT"));
+    ui->boxes.clear();
+    CambiarYEsperar();
+    ASSERT_GE(sinRegistro.failed(), 1);
+    EXPECT_NE(Leer("RESPALDO3.DAT").find(model::ComentarioDatos), std::string::npos) << "the work is in no copy";
+    EXPECT_EQ(ui->boxes.size(), 1u) << Avisos();
+    EXPECT_NE(Avisos().find(dir.file("RESPALDO3.DAT")), std::string::npos) << Avisos();
+    CambiarYEsperar();
+    EXPECT_EQ(ui->boxes.size(), 1u) << "told at every copy:\n" << Avisos();
+  }
+  EXPECT_EQ(std::filesystem::status(registro).permissions() & std::filesystem::perms::all, soloLectura)
+      << "the folder the user made read-only was made writable";
+  ASSERT_NO_FATAL_FAILURE(FalloYArranque());
+  EXPECT_NE(Avisos().find(dir.file("RESPALDO3.DAT")), std::string::npos) << Avisos();
+  std::filesystem::permissions(registro, std::filesystem::perms::owner_all);
+
+  // The registry deleted while a run goes on: its next copy is recorded
+  // all the same, and named after a crash.
+  Abrir(dir.file("x.DAT"));
+  CambiarYEsperar();
+  ASSERT_TRUE(platform::fileExists(dir.file("RESPALDO4.DAT")));
+  std::filesystem::remove_all(registro);
+  ui->boxes.clear();
+  CambiarYEsperar();
+  ASSERT_NO_FATAL_FAILURE(FalloYArranque());
+  EXPECT_NE(Avisos().find(dir.file("RESPALDO4.DAT")), std::string::npos) << Avisos();
+}
+
+// The copies go to the folder of the document opened (the file dialog makes
+// it the current folder), not to the start folder. Two crashes there leave
+// RESPALDO.DAT and, newer, RESPALDO2.DAT; the registry deleted before the
+// next start, that start cannot know which holds the newest work: it names
+// the copies in the last document's folder, never leaving the user with
+// only the older one the help points to.
+TEST_F(CrashCopiesTest, WithTheRegistryGoneTheStartNamesTheCopiesBesideTheLastDocument) {
+  const std::string carpeta = dir.file("horarios");
+  std::filesystem::create_directory(carpeta);
+  const std::string documento = platform::joinPath(carpeta, "x.DAT");
+  testsupport::WriteTinyDocument(documento);
+  for (const char* copia : {"RESPALDO.DAT", "RESPALDO2.DAT"}) {
+    Abrir(documento);
+    platform::setCurrentFolder(carpeta);
+    CambiarYEsperar();
+    ASSERT_TRUE(platform::fileExists(platform::joinPath(carpeta, copia))) << copia;
+    shell::TerminarEjecucion(false);
+    programa.Stop();
+    // A new process begins in the start folder.
+    platform::setCurrentFolder(dir.path());
+    if (std::string(copia) == "RESPALDO2.DAT") std::filesystem::remove_all(dir.file("respaldos"));
+    ui->boxes.clear();
+    ASSERT_NO_FATAL_FAILURE(Arrancar());
+  }
+  EXPECT_NE(Avisos().find(platform::joinPath(carpeta, "RESPALDO2.DAT")), std::string::npos) << Avisos();
+}
+
+// A crash copy opened is said to be one in the window's title until the
+// user saves it under a name of their own; from then on it holds no work
+// of its own: it is not announced after a later crash, and the autosave
+// may write over it, while an older crash copy never opened stays.
+TEST_F(CrashCopiesTest, ACrashCopySavedUnderTheUsersNameIsKeptNoLonger) {
+  Abrir(dir.file("x.DAT"));
+  CambiarYEsperar();
+  ASSERT_NO_FATAL_FAILURE(FalloYArranque());
+  Abrir(dir.file("x.DAT"));
+  CambiarYEsperar();
+  const std::string k1 = Leer("RESPALDO.DAT");
+  ASSERT_NO_FATAL_FAILURE(FalloYArranque());
+  ASSERT_NE(Avisos().find(dir.file("RESPALDO2.DAT")), std::string::npos) << Avisos();
+
+  Abrir(dir.file("RESPALDO2.DAT"));
+  const std::string aviso = "copia de seguridad: a\xC3\xBAn no se ha guardado con un nombre suyo";
+  EXPECT_NE(ventana->windowTitle().toStdString().find(aviso), std::string::npos)
+      << ventana->windowTitle().toStdString();
+  ui->files = {dir.file("mio.DAT")};
+  ventana->MSalvarDatosClick();
+  ASSERT_EQ(shell::ArchivoActual, dir.file("mio.DAT"));
+  EXPECT_EQ(ventana->windowTitle().toStdString().find(aviso), std::string::npos)
+      << ventana->windowTitle().toStdString();
+
+  ASSERT_NO_FATAL_FAILURE(FalloYArranque());
+  EXPECT_EQ(Avisos(), "");
+  Abrir(dir.file("x.DAT"));
+  CambiarYEsperar();
+  EXPECT_TRUE(Leer("RESPALDO.DAT") == k1);
+  EXPECT_NE(Leer("RESPALDO2.DAT").find(model::ComentarioDatos), std::string::npos);
+  EXPECT_FALSE(platform::fileExists(dir.file("RESPALDO3.DAT")));
+}
+
 // The two roads of a crash in processes killed as a crash kills them
 // (SIGKILL): each run is this test program started again, running the real
 // main window as the program starts it, with steps given in its
@@ -1048,8 +1195,12 @@ TEST_F(CrashCopiesTest, ACopyNamedWithAnEnyeIsWrittenAsSpelledAndOpensAfterACras
 // The child's side: TESALUMA_HIJO_INICIO is the start folder, the steps in
 // TESALUMA_HIJO_PASOS are separated by ';' ("escribir:<path>" writes the
 // tiny school there, "abrir:<path>" opens it giving up changes, "cambiar"
-// changes the open document, "respaldo" lets the autosave's interval run
-// out); the boxes shown go into TESALUMA_HIJO_INFORME.
+// changes the open document, "comentario:<text>" changes it to that
+// comment, "pausa:<folder>" makes the next autosave stop once its copy has
+// a name, writing <folder>/tomado, until <folder>/seguir is there,
+// "respaldo" lets the autosave's interval run out, "salir" ends the run as
+// closing the program ends it); the boxes shown go into
+// TESALUMA_HIJO_INFORME.
 TEST(CrashProcessesChild, RunsTheStepsItIsGivenAndWaitsToBeKilled) {
   const char* pasos = std::getenv("TESALUMA_HIJO_PASOS");
   if (!pasos) GTEST_SKIP() << "run by CrashProcesses in processes of their own";
@@ -1078,6 +1229,18 @@ TEST(CrashProcessesChild, RunsTheStepsItIsGivenAndWaitsToBeKilled) {
       ventana->FileOpen();
     } else if (paso == "cambiar") {
       testsupport::ChangeData();
+    } else if (paso.rfind("comentario:", 0) == 0) {
+      std::snprintf(model::ComentarioDatos, model::LongComentarioGeneral, "%s", paso.substr(11).c_str());
+      shell::ArchivoModificado = 1;
+    } else if (paso.rfind("pausa:", 0) == 0) {
+      const std::string senal = paso.substr(6);
+      shell::RespaldoTomado = [senal](const std::string& ruta) {
+        ASSERT_TRUE(platform::writeFileAtomically(senal + "/tomado", ruta));
+        for (int i = 0; i < 6000 && !platform::fileExists(senal + "/seguir"); ++i)
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      };
+    } else if (paso == "salir") {
+      shell::TerminarEjecucion(true);
     } else if (paso == "respaldo") {
       ahora += 61;
       ventana->AplicacionInactiva();
@@ -1098,6 +1261,12 @@ class CrashProcesses : public ::testing::Test {
   // A run of the program in a process of its own, in the start folder
   // inicio, with its steps done: still running.
   std::unique_ptr<QProcess> Lanzar(const std::string& inicio, const std::string& pasos) {
+    std::unique_ptr<QProcess> p = Empezar(inicio, pasos);
+    EsperarListo(*p, pasos);
+    return p;
+  }
+  // The same, started and left to do its steps.
+  std::unique_ptr<QProcess> Empezar(const std::string& inicio, const std::string& pasos) {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QStringLiteral("TESALUMA_HIJO_INICIO"), QString::fromStdString(inicio));
@@ -1107,15 +1276,18 @@ class CrashProcesses : public ::testing::Test {
     p->setProcessEnvironment(entorno);
     p->start(QCoreApplication::applicationFilePath(),
              {QStringLiteral("--gtest_filter=CrashProcessesChild.RunsTheStepsItIsGivenAndWaitsToBeKilled")});
+    return p;
+  }
+  // Waits until the run has done its steps.
+  static void EsperarListo(QProcess& p, const std::string& pasos) {
     QByteArray salida;
     for (int s = 0; s < 240 && !salida.contains("\nLISTO\n"); ++s) {
-      if (p->state() == QProcess::NotRunning) break;
-      p->waitForReadyRead(500);
-      salida += p->readAllStandardOutput();
+      if (p.state() == QProcess::NotRunning) break;
+      p.waitForReadyRead(500);
+      salida += p.readAllStandardOutput();
     }
     EXPECT_TRUE(salida.contains("\nLISTO\n")) << pasos << ":\n" << salida.toStdString()
-                                                << p->readAllStandardError().toStdString();
-    return p;
+                                                << p.readAllStandardError().toStdString();
   }
   // Killed as a crash kills it: SIGKILL, nothing of its end runs.
   static void Matar(QProcess& p) {
@@ -1185,6 +1357,83 @@ TEST_F(CrashProcesses, WorkingOnTheDocumentAfterACrashKeepsTheCrashsWork) {
   EXPECT_TRUE(Leer(r1) == k1);
   EXPECT_TRUE(Leer(dos + "/RESPALDO2.DAT") == k2);
   EXPECT_TRUE(Leer(dos + "/RESPALDO3.DAT") == k3);
+}
+
+// The records of the runs in start folder inicio: for each run file, the
+// copies it lists, each as its path and whether the file there is still
+// the one recorded.
+std::vector<std::vector<std::pair<std::string, bool>>> Registros(const std::string& inicio) {
+  std::vector<std::vector<std::pair<std::string, bool>>> registros;
+  for (const auto& e : std::filesystem::directory_iterator(inicio + "/respaldos")) {
+    if (e.path().extension() != ".run") continue;
+    std::vector<std::pair<std::string, bool>> copias;
+    const std::string texto = platform::readWholeFile(e.path().string()).value_or("");
+    for (size_t i = 0, fin; i < texto.size(); i = fin + 1) {
+      fin = texto.find('\n', i);
+      if (fin == std::string::npos) fin = texto.size();
+      std::vector<std::string> campos(1);
+      for (char c : texto.substr(i, fin - i))
+        if (c == '\t')
+          campos.emplace_back();
+        else
+          campos.back().push_back(c);
+      if (campos.size() != 6 || campos[0] != "copia") continue;
+      const std::optional<platform::FileStamp> s = platform::fileStamp(campos[3]);
+      char sello[96] = "-";
+      if (s)
+        std::snprintf(sello, sizeof sello, "%llu:%llu:%lld:%lld", static_cast<unsigned long long>(s->device),
+                      static_cast<unsigned long long>(s->inode), static_cast<long long>(s->size),
+                      static_cast<long long>(s->modified));
+      copias.emplace_back(campos[3], campos[2] == sello);
+    }
+    if (!copias.empty()) registros.push_back(copias);
+  }
+  return registros;
+}
+
+// Two runs in one start folder whose autosaves meet: A's autosave stops
+// once its copy has a name, B's autosave runs whole meanwhile, then A's
+// goes on; both are killed. Each run's work is in a copy of its own, and
+// each run's record lists its own copy alone, as that run wrote it: in a
+// folder without a copy, and where a run that ended normally left
+// RESPALDO.DAT, which either may write over.
+TEST_F(CrashProcesses, TwoRunsWhoseAutosavesMeetEachKeepTheirOwnCopy) {
+  for (const bool conCopiaTerminada : {false, true}) {
+    SCOPED_TRACE(conCopiaTerminada ? "a copy of a run that ended normally" : "no copy");
+    const std::string inicio = dir.file(conCopiaTerminada ? "terminada" : "vacia"), senal = inicio + "/senal";
+    std::filesystem::create_directories(senal);
+    const std::string x = inicio + "/x.DAT", y = inicio + "/y.DAT";
+    if (conCopiaTerminada) {
+      Matar(*Lanzar(inicio, "escribir:" + x + ";abrir:" + x + ";cambiar;respaldo;salir"));
+      ASSERT_TRUE(platform::fileExists(inicio + "/RESPALDO.DAT"));
+    }
+    std::unique_ptr<QProcess> a =
+        Empezar(inicio, "escribir:" + x + ";abrir:" + x + ";comentario:trabajo de A;pausa:" + senal + ";respaldo");
+    for (int i = 0; i < 6000 && !platform::fileExists(senal + "/tomado"); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(platform::fileExists(senal + "/tomado"));
+    std::unique_ptr<QProcess> b = Lanzar(inicio, "escribir:" + y + ";abrir:" + y + ";comentario:trabajo de B;respaldo");
+    ASSERT_TRUE(platform::writeFileAtomically(senal + "/seguir", ""));
+    EsperarListo(*a, "A");
+    Matar(*b);
+    Matar(*a);
+
+    std::vector<std::string> copias;
+    for (const auto& registro : Registros(inicio)) {
+      EXPECT_EQ(registro.size(), 1u) << "a record lists copies that are not its run's";
+      for (const auto& [ruta, vigente] : registro) {
+        EXPECT_TRUE(vigente) << ruta << " is not what its record says";
+        copias.push_back(ruta);
+      }
+    }
+    std::sort(copias.begin(), copias.end());
+    ASSERT_EQ(copias.size(), 2u);
+    EXPECT_NE(copias[0], copias[1]) << "both runs record one copy";
+    for (const char* trabajo : {"trabajo de A", "trabajo de B"})
+      EXPECT_TRUE(std::any_of(copias.begin(), copias.end(),
+                              [&](const std::string& c) { return Leer(c).find(trabajo) != std::string::npos; }))
+          << trabajo << " is in no copy";
+  }
 }
 
 }  // namespace

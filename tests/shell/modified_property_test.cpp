@@ -52,7 +52,9 @@
 // x.v01 for x.dat, x.Dat01 for x.Dat), and the open document lists the
 // states made for it that are there, and no other. Every copy kept from a run that ended as a crash
 // ends it has its bytes until it is opened (or replaced by "Salvar horario
-// como", which asks). An autosave copy opened has no name of the user's:
+// como", which asks); a copy of this run's that the user opened and saved
+// under a name of their own holds no work of its own and is not kept
+// after a crash, until the autosave writes it again. An autosave copy opened has no name of the user's:
 // it has changes to save until it is saved under one. At the end "No" when leaving, and the
 // document opened again is the last save; every copy made on the way (the
 // autosave's, a generation run's backup, a saved state), read back as
@@ -62,7 +64,8 @@
 // may write, and is then no longer read back as the last save.
 //
 // TESALUMA_SEMILLA_MODIFICADO sets the seed (added to the shape's number),
-// TESALUMA_PASOS_MODIFICADO the steps per shape.
+// TESALUMA_PASOS_MODIFICADO the steps per shape; a failure names the last
+// eight steps, or every step when TESALUMA_HISTORIA_MODIFICADO is set.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -352,6 +355,16 @@ class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
   // with their bytes and their settings file's.
   std::set<std::string> deEstaEjecucion;
   std::map<std::string, std::pair<std::string, std::string>> conservadas;
+  // This run's copies that the user opened and then saved under a name of
+  // their own: their work is in the user's file, so they are kept no longer
+  // (until the autosave writes them again).
+  std::set<std::string> guardadas;
+  // A save of the open document under the name the user gave: when the
+  // document was a copy of this run's, opened, the copy is kept no longer.
+  void GuardadaComo(const std::string& anterior, bool eraCopiaAbierta) {
+    if (eraCopiaAbierta && deEstaEjecucion.count(anterior) && !platform::sameFile(anterior, shell::ArchivoActual))
+      guardadas.insert(anterior);
+  }
   // The copies made, by path: what saving would have written when each was
   // made (a later copy of the same path replaces the earlier one).
   std::map<std::string, std::pair<std::string, std::string>> copias;
@@ -363,10 +376,13 @@ class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
 
   void Guardar() {
     // A merged document is saved under a name of its own first.
+    const std::string anterior = shell::ArchivoActual;
+    const bool eraCopia = sinNombre;
     ui->files = {dir.file("combinado.DAT")};
     ui->answers.assign(2, platform::Answer::Yes);
     ventana->MSalvarDatosClick();
     ui->answers.clear();
+    GuardadaComo(anterior, eraCopia);
     TomarGuardado();
   }
   // The document's files as they stand are the last save (just written, or
@@ -453,6 +469,7 @@ class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
     escritos.insert(shell::RutaConfiguracionDocumento(ruta));
     if (platform::fileStamp(ruta) == antes) return;
     pisado = pisado || (suelto && platform::sameFile(ruta, rutaGuardada));
+    guardadas.erase(ruta);
     copias[ruta] = {shell::ImagenDocumento(), shell::ImagenConfiguracion(2)};
   }
 
@@ -567,10 +584,12 @@ std::string ModifiedPropertyTest::SalvarComo() {
   // often beside the others' states.
   constexpr int curso = static_cast<int>(std::size(nombres)) - 4;
   const auto& n = nombres[Numero(2) ? curso + Numero(3) : Numero(static_cast<int>(std::size(nombres)))];
+  const std::string anterior = shell::ArchivoActual;
   ui->files = {dir.file(n.tecleado)};
   ui->answers.assign(2, platform::Answer::Yes);
   ventana->MSalvarDatosComoClick();
   ui->answers.clear();
+  GuardadaComo(anterior, sinNombre);
   EXPECT_EQ(shell::ArchivoActual, dir.file(n.escrito)) << "Salvar horario como " << n.tecleado;
   EXPECT_EQ(shell::RutaConfiguracionDocumento(shell::ArchivoActual), dir.file(n.ajustes));
   EXPECT_EQ(DuenoDeAjustes(dir.file(n.ajustes), dir.file(n.escrito)), "")
@@ -579,6 +598,7 @@ std::string ModifiedPropertyTest::SalvarComo() {
   rutaGuardada = dir.file(n.escrito);
   // A copy replaced by the user's answer is no copy any more.
   copias.erase(rutaGuardada);
+  guardadas.erase(rutaGuardada);
   conservadas.erase(rutaGuardada);
   deEstaEjecucion.erase(rutaGuardada);
   guardadoDat = platform::readWholeFile(rutaGuardada).value_or("");
@@ -643,7 +663,7 @@ std::string ModifiedPropertyTest::AbrirCopia() {
 // are.
 std::string ModifiedPropertyTest::Fallo() {
   for (const std::string& ruta : deEstaEjecucion)
-    if (shell::EsCopiaDelPrograma(ruta))
+    if (shell::EsCopiaDelPrograma(ruta) && !guardadas.count(ruta))
       conservadas[ruta] = {platform::readWholeFile(ruta).value_or(""),
                            platform::readWholeFile(shell::RutaConfiguracionDocumento(ruta)).value_or("")};
   deEstaEjecucion.clear();
@@ -1067,6 +1087,7 @@ void ModifiedPropertyTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int
   escritos.clear();
 
   std::vector<std::string> ultimos;
+  const size_t historia = std::getenv("TESALUMA_HISTORIA_MODIFICADO") ? SIZE_MAX : 8;
   int cambiados = 0, mirados = 0;
   bool antes = false;
   // What saving would have written after the step before.
@@ -1077,7 +1098,7 @@ void ModifiedPropertyTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int
     const std::string hecho = Paso(mira);
     QApplication::processEvents();
     ultimos.push_back(hecho);
-    if (ultimos.size() > 8) ultimos.erase(ultimos.begin());
+    if (ultimos.size() > historia) ultimos.erase(ultimos.begin());
     auto donde = [&] {
       std::string t = std::string(testsupport::FeaturesVariantName(forma)) + ", seed " + std::to_string(semilla) + ", step " +
                       std::to_string(paso) + "; the last steps:";

@@ -61,7 +61,8 @@ void AutosaveOnTestClock(shell::TMainForm& window, const int64_t* ahora) {
 void LeaveCopyOfAnEarlierRun(const std::string& path, const std::string& bytes, bool endedNormally) {
   shell::TerminarEjecucion(true);
   ASSERT_TRUE(platform::writeFileAtomically(path, bytes));
-  shell::AnotarCopiaEscrita(path);
+  shell::AnotarCopiaEscrita(path, platform::fileStamp(path),
+                            platform::fileStamp(shell::RutaConfiguracionDocumento(path)));
   shell::TerminarEjecucion(endedNormally);
 }
 

@@ -10,6 +10,7 @@
 //   testsupport::ScopedWriteFault cfg(ENOSPC, 1, ".CFG");    // settings files only
 //   testsupport::ScopedWriteFault third(ENOSPC, 3, "", 1);   // the third write alone
 //   testsupport::ScopedWriteFault ro(EROFS, 1, "/solo/RESPALDO.DAT");  // that file in folder solo
+//   testsupport::ScopedLocksRefused sinCerrojos;             // no lock taken (ENOLCK), writes work
 
 #include <cerrno>
 #include <string>
@@ -30,6 +31,19 @@ class ScopedWriteFault {
   // Writes counted so far, and how many of them failed.
   int writes() const { return platform::writeFaultCount().writes; }
   int failed() const { return platform::writeFaultCount().failed; }
+};
+
+// The file system takes no lock while it lives: every lock the program
+// takes (platform::lockFile) is refused with error, the writes themselves
+// go through.
+class ScopedLocksRefused {
+ public:
+  explicit ScopedLocksRefused(int error = ENOLCK) {
+    platform::setWriteFault(platform::WriteFault{ENOSPC, 1, 0, {}, error});
+  }
+  ~ScopedLocksRefused() { platform::setWriteFault(std::nullopt); }
+  ScopedLocksRefused(const ScopedLocksRefused&) = delete;
+  ScopedLocksRefused& operator=(const ScopedLocksRefused&) = delete;
 };
 
 }  // namespace testsupport
