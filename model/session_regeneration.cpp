@@ -923,9 +923,12 @@ void RehacerOcupacion() {
   LimpiarOcupaciones();
   const int u = 2 - MediasHoras;
   std::vector<char> hecho(static_cast<size_t>(std::max(UltimaSesion + 1, 0)), 0);
+  // Each ring's members and flags, the storage kept from one ring to the next.
+  std::vector<int> miembros;
+  std::vector<uint8_t> estados;
   for (int s = 0; s <= UltimaSesion; ++s) {
     if (hecho[s] || !Real(Sesiones[s]) || Sesiones[s].Celda < 0) continue;
-    std::vector<int> miembros;
+    miembros.clear();
     RecorrerAnillo(s, [&](int m) {
       if (m <= UltimaSesion) {
         hecho[m] = 1;
@@ -941,7 +944,7 @@ void RehacerOcupacion() {
       const TSesion& x = Sesiones[m];
       if (Real(x) && x.Celda != celda + (x.DesplBloque + x.Ordinal) * u) junto = false;
     }
-    std::vector<uint8_t> estados;
+    estados.clear();
     for (int m : miembros) estados.push_back(Sesiones[m].Estado);
     if (junto) ColocarSesion(ancla, celda);
     if (!junto || !AnilloEntero(ancla)) {
