@@ -800,8 +800,12 @@ void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja, const st
   // faulted in again at every rebuild.
   thread_local platform::Kept<TablaChoques> tablaGuardada;
   TablaChoques& tablaIndice = *tablaGuardada;
+  // One index serves both walks: between them sessions are only taken off,
+  // never placed or moved, so every session placed in the second walk
+  // stands where the index has it, and the sessions taken off since are
+  // passed over as the walks pass over every session not placed.
+  const IndiceChoques indice(tablaIndice);
   {
-    const IndiceChoques indice(tablaIndice);
     Colocadas colocadas;
     ContextoChoques cx{anillos, indice, porLinea, colocadas, std::vector<int>(anillos.Cuantos(), -1), {}};
     Medidor medidor(UltimaSesion + 1);
@@ -819,7 +823,6 @@ void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja, const st
   for (int s = 0; s <= UltimaSesion; ++s)
     if (Colocada(s) && FaltaProfesor(Sesiones[s])) QuitarSesion(s);
   {
-    const IndiceChoques indice(tablaIndice);
     std::vector<int> candidatas;
     for (int e = 0; e <= UltimaSesion; ++e) {
       if (!Colocada(e)) continue;
