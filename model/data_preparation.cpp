@@ -489,14 +489,35 @@ void TomarEstado(std::vector<unsigned char>& estado) {
   });
 }
 
-bool MismoEstado(const std::vector<unsigned char>& estado) {
+// The bytes of one line's auxiliary record in the state, and of them all:
+// they stand first in it (RecorrerEstado).
+constexpr size_t LongAux = sizeof(TLineaAux) - offsetof(TLineaAux, FilaAsigProf);
+inline size_t BytesAux() { return LongAux * static_cast<size_t>(NumLineas()); }
+
+// Whether the state is `estado`. With sinAux the lines' auxiliary records
+// are not compared: a run writes every field of them that the state holds
+// (ConstruirLineasAux) before any step reads one, so what they held before
+// the run does not change what it leaves.
+bool MismoEstado(const std::vector<unsigned char>& estado, bool sinAux = false) {
   size_t pos = 0;
+  const size_t saltar = sinAux ? BytesAux() : 0;
   const bool igual = RecorrerEstado([&](const void* datos, size_t n) {
-    if (n > estado.size() - pos || std::memcmp(estado.data() + pos, datos, n) != 0) return false;
+    if (n > estado.size() - pos) return false;
+    if (pos + n > saltar) {
+      const size_t d = pos >= saltar ? 0 : saltar - pos;
+      if (std::memcmp(estado.data() + pos + d, static_cast<const unsigned char*>(datos) + d, n - d) != 0)
+        return false;
+    }
     pos += n;
     return true;
   });
   return igual && pos == estado.size();
+}
+
+// Writes the lines' auxiliary records as `estado` holds them.
+void PonerAux(const std::vector<unsigned char>& estado) {
+  const unsigned char* p = estado.data();
+  for (int i = 0; i < NumLineas(); ++i, p += LongAux) std::memcpy(&LineasAux[i].FilaAsigProf, p, LongAux);
 }
 
 }  // namespace
@@ -603,7 +624,11 @@ int PrepararDatos() {
   thread_local platform::Kept<TPuntoFijo> puntoFijoGuardado;
   thread_local platform::Kept<std::vector<unsigned char>> encontradoGuardado;
   TPuntoFijo& puntoFijo = *puntoFijoGuardado;
-  if (puntoFijo.hay && MismoEstado(puntoFijo.estado)) {
+  // The auxiliary records are no input of a run (MismoEstado): a rebuild,
+  // which empties them, finds the fixed point all the same, and they are
+  // written as the run would write them.
+  if (puntoFijo.hay && MismoEstado(puntoFijo.estado, true)) {
+    PonerAux(puntoFijo.estado);
     ContadorMultihora = puntoFijo.contadorMultihora;
     CalcularMinutosFranjas();
     CalcularSolapeFranjas();
@@ -661,12 +686,21 @@ int PrepararDatos() {
   }
   for (int k = 0; k < MaxConexiones; ++k) NumerarBloquesConexion(k);
   LiberarCopias();
-  if (!encontrado.empty() && MismoEstado(encontrado)) {
+  // A run that left the state as it found it but for the auxiliary records
+  // (which no run reads before writing them) left a fixed point: a run over
+  // what it left finds the same input and leaves the same. So the first run
+  // of a rebuild, over records emptied, already tells it, and the next run
+  // need not repeat the work to see it.
+  if (!encontrado.empty() && MismoEstado(encontrado, true)) {
     // Copied, not swapped: each of the two keeps the storage it was written
     // in. Swapped, the next run took the state into the storage the fixed
     // point had held, which the first full run of a process never wrote,
     // and faulted it in page by page (4.6 MB on the 10,000-line school).
     puntoFijo.estado.assign(encontrado.begin(), encontrado.end());
+    const size_t bytesAux = BytesAux();
+    unsigned char* p = puntoFijo.estado.data();
+    for (int i = 0; i < NumLineas() && bytesAux <= puntoFijo.estado.size(); ++i, p += LongAux)
+      std::memcpy(p, &LineasAux[i].FilaAsigProf, LongAux);
     puntoFijo.contadorMultihora = ContadorMultihora;
     puntoFijo.hay = true;
   }

@@ -1,5 +1,6 @@
 #include "model/measures.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "model/ring_walk.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "platform/core/kept_memory.h"
 
 namespace model {
 
@@ -303,8 +305,18 @@ THorasRecursos CalcularHorasRecursos() {
                                       NumAulas < MaxAulas ? NumAulas : MaxAulas};
   for (int k = 0; k < 3; ++k) tablas[k]->assign(static_cast<size_t>(cuentas[k] > 0 ? cuentas[k] : 0), 0);
   // Each line adds to its group, its teacher and its room; a connection to
-  // each entity once, when the entity's first line of it comes.
-  std::unordered_set<long long> vistas;  // (kind, entity, connection)
+  // each entity of its lines once. The (connection, kind, entity) of every
+  // connected line are gathered in one list, kept from one call to the
+  // next, and sorted: each connection's grid is then walked once for all
+  // its entities, each column adding the longest cell of each entity's
+  // lines (what HorasConexion adds for one entity), where a walk per entity
+  // read the whole grid for every one.
+  thread_local platform::Kept<std::vector<long long>> clavesGuardadas;
+  thread_local platform::Kept<std::vector<int>> mayoresGuardados;
+  std::vector<long long>& claves = *clavesGuardadas;
+  std::vector<int>& mayores = *mayoresGuardados;
+  claves.clear();
+  auto clave = [](int c, int k, int e) { return (static_cast<long long>(c) * 3 + k) * MaxProfesores + e; };
   const int numLineas = NumLineasAsig < MaxLineasAsig ? NumLineasAsig : MaxLineasAsig;
   for (int i = 0; i < numLineas; ++i) {
     const TLineaAsig& l = LineasAsig[i];
@@ -315,12 +327,42 @@ THorasRecursos CalcularHorasRecursos() {
     for (int k = 0; k < 3; ++k) {
       const int e = EntidadDeLinea(l, k);
       if (e < 0 || e >= cuentas[k]) continue;
-      int& total = (*tablas[k])[static_cast<size_t>(e)];
-      total += propias;
-      if (!conConexion || !vistas.insert((static_cast<long long>(k) * MaxProfesores + e) * MaxConexiones + c).second)
-        continue;
-      total += HorasConexion(c, [k, e](const TLineaAsig& x) { return EntidadDeLinea(x, k) == e; });
+      (*tablas[k])[static_cast<size_t>(e)] += propias;
+      if (conConexion) claves.push_back(clave(c, k, e));
     }
+  }
+  std::sort(claves.begin(), claves.end());
+  claves.erase(std::unique(claves.begin(), claves.end()), claves.end());
+  for (size_t desde = 0; desde < claves.size();) {
+    const int c = static_cast<int>(claves[desde] / MaxProfesores / 3);
+    size_t hasta = desde;
+    while (hasta < claves.size() && claves[hasta] / MaxProfesores / 3 == c) ++hasta;
+    const auto primera = claves.begin() + static_cast<std::ptrdiff_t>(desde);
+    const auto ultima = claves.begin() + static_cast<std::ptrdiff_t>(hasta);
+    mayores.assign(hasta - desde, 0);
+    const TConexion& conexion = Conexiones[c];
+    for (int col = 0; col < conexion.Columnas; ++col) {
+      for (int fila = 0; fila < conexion.Filas; ++fila) {
+        const TCeldaConexion* celda = AccederCeldaConexion(c, fila, col);
+        const TLineaAsig* linea = celda ? AccederLineaAsig(celda->Linea) : nullptr;
+        if (!linea || celda->Longitud == 255) continue;
+        for (int k = 0; k < 3; ++k) {
+          const int e = EntidadDeLinea(*linea, k);
+          if (e < 0 || e >= cuentas[k]) continue;  // no entity of the table: none of the keys
+          const auto it = std::lower_bound(primera, ultima, clave(c, k, e));
+          if (it == ultima || *it != clave(c, k, e)) continue;
+          int& mayor = mayores[static_cast<size_t>(it - primera)];
+          if (celda->Longitud > mayor) mayor = celda->Longitud;
+        }
+      }
+      for (size_t j = desde; j < hasta; ++j) {
+        int& mayor = mayores[j - desde];
+        const int k = static_cast<int>(claves[j] / MaxProfesores % 3), e = static_cast<int>(claves[j] % MaxProfesores);
+        (*tablas[k])[static_cast<size_t>(e)] += mayor;
+        mayor = 0;
+      }
+    }
+    desde = hasta;
   }
   // The teacher-subject columns, each added to every teacher it names.
   std::unordered_map<std::string_view, std::vector<int>> profesores;

@@ -800,8 +800,12 @@ void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja, const st
   // faulted in again at every rebuild.
   thread_local platform::Kept<TablaChoques> tablaGuardada;
   TablaChoques& tablaIndice = *tablaGuardada;
+  // One index serves both walks: between them sessions are only taken off,
+  // never placed or moved, so every session placed in the second walk
+  // stands where the index has it, and the sessions taken off since are
+  // passed over as the walks pass over every session not placed.
+  const IndiceChoques indice(tablaIndice);
   {
-    const IndiceChoques indice(tablaIndice);
     Colocadas colocadas;
     ContextoChoques cx{anillos, indice, porLinea, colocadas, std::vector<int>(anillos.Cuantos(), -1), {}};
     Medidor medidor(UltimaSesion + 1);
@@ -819,7 +823,6 @@ void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja, const st
   for (int s = 0; s <= UltimaSesion; ++s)
     if (Colocada(s) && FaltaProfesor(Sesiones[s])) QuitarSesion(s);
   {
-    const IndiceChoques indice(tablaIndice);
     std::vector<int> candidatas;
     for (int e = 0; e <= UltimaSesion; ++e) {
       if (!Colocada(e)) continue;
@@ -923,9 +926,12 @@ void RehacerOcupacion() {
   LimpiarOcupaciones();
   const int u = 2 - MediasHoras;
   std::vector<char> hecho(static_cast<size_t>(std::max(UltimaSesion + 1, 0)), 0);
+  // Each ring's members and flags, the storage kept from one ring to the next.
+  std::vector<int> miembros;
+  std::vector<uint8_t> estados;
   for (int s = 0; s <= UltimaSesion; ++s) {
     if (hecho[s] || !Real(Sesiones[s]) || Sesiones[s].Celda < 0) continue;
-    std::vector<int> miembros;
+    miembros.clear();
     RecorrerAnillo(s, [&](int m) {
       if (m <= UltimaSesion) {
         hecho[m] = 1;
@@ -941,7 +947,7 @@ void RehacerOcupacion() {
       const TSesion& x = Sesiones[m];
       if (Real(x) && x.Celda != celda + (x.DesplBloque + x.Ordinal) * u) junto = false;
     }
-    std::vector<uint8_t> estados;
+    estados.clear();
     for (int m : miembros) estados.push_back(Sesiones[m].Estado);
     if (junto) ColocarSesion(ancla, celda);
     if (!junto || !AnilloEntero(ancla)) {

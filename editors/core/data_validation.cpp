@@ -376,6 +376,7 @@ int ValidarRecursos(const char* tipo, int indice) {
   if (indice >= 0) desde = indice, hasta = std::min(indice + 1, n);
   database::HayErrores = 0;
   const int celdas = std::min(2 * NumDias * NumHoras, CeldasPorCapa);
+  const bool aulas = t == "aula";  // a room's cell may hold its capacity, a digit
   for (int i = desde; i < hasta; ++i) {
     TRecurso& r = tabla[i];
     if (r.Id == SinValor) continue;
@@ -398,7 +399,7 @@ int ValidarRecursos(const char* tipo, int indice) {
     for (int c = 0; c < celdas; ++c) {
       const char ch = r.Cuadro[c];
       bool bien = ch == '.' || ch == 'p' || ch == 'x' || ch == 'z' || ch == 'o' || ch == 'a' || ch == 'd';
-      if (t == "aula" && ch >= '0' && ch <= '9') bien = true;
+      if (aulas && ch >= '0' && ch <= '9') bien = true;
       if (!bien) {
         r.Cuadro[c] = '.';
         error("SErrCaracIncorr", "Caracter incorrecto en el cuadro horario Nº %d");

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -45,28 +46,35 @@ std::string Recortado(const char* texto, size_t n) {
   return std::string(texto, l);
 }
 
-// The elements of a session pattern: a length in half hours (a digit, with
-// a following '½' one more), or '(', ')', '.' as negative codes.
-std::vector<int> Elementos(const char* patron) {
-  std::vector<int> v;
+// Calls f(e) for each element of a session pattern: a length in half hours
+// (a digit, with a following '½' one more), or '(', ')', '.' as negative
+// codes. Walked in place: every line is checked at every rebuild.
+template <class F>
+void RecorrerElementos(const char* patron, F&& f) {
   for (int i = 0; i < LongSesi && patron[i]; ++i) {
     const char c = patron[i];
     if (c >= '0' && c <= '9') {
       int valor = 2 * (c - '0');
       if (i + 1 < LongSesi && patron[i + 1] == CarMedia) ++valor, ++i;
-      v.push_back(valor);
+      f(valor);
     } else if (c == '(' || c == ')' || c == '.') {
-      v.push_back(-c);
+      f(-c);
     }
   }
-  return v;
+}
+
+int CuantosElementos(const char* patron) {
+  int n = 0;
+  RecorrerElementos(patron, [&n](int) { ++n; });
+  return n;
 }
 
 // Summed length in half hours of the elements other than '(', ')' and '.'.
 int LongitudConectada(const char* sesicon) {
   int total = 0;
-  for (int e : Elementos(sesicon))
+  RecorrerElementos(sesicon, [&total](int e) {
     if (e > 0) total += e;
+  });
   return total;
 }
 
@@ -88,8 +96,8 @@ int TotalPatron(const char* patron, bool conParentesis) {
 
 // Whether the connected sessions C can be taken from the sessions S.
 bool SesionesConexionCoinciden(const char* sesi, const char* sesicon) {
-  const std::string s(sesi, strnlen(sesi, LongSesi)), c(sesicon, strnlen(sesicon, LongSesi));
-  std::vector<char> usadaS(s.size(), 0), usadaC(c.size(), 0);
+  const std::string_view s(sesi, strnlen(sesi, LongSesi)), c(sesicon, strnlen(sesicon, LongSesi));
+  char usadaS[LongSesi] = {}, usadaC[LongSesi] = {};
   for (size_t i = 1; i < c.size(); ++i) {
     if (c[i] != CarMedia || usadaC[i] || usadaC[i - 1]) continue;
     for (size_t j = 1; j < s.size(); ++j) {
@@ -111,7 +119,7 @@ bool SesionesConexionCoinciden(const char* sesi, const char* sesicon) {
   }
   for (size_t i = 0; i < c.size(); ++i)
     if (c[i] == '.' || c[i] == '(' || c[i] == ')') usadaC[i] = 1;
-  return std::all_of(usadaC.begin(), usadaC.end(), [](char u) { return u != 0; });
+  return std::all_of(usadaC, usadaC + c.size(), [](char u) { return u != 0; });
 }
 
 // Indexes of one validation run over the lines in use below NumLineasAsig.
@@ -298,7 +306,7 @@ void ValidarLinea(ContextoLineas& cx, int indice, int linea) {
   }
   if (TotalPatron(l.SESI, false) != h)
     error("SErrTotSes", "Total de sesiones diferente de nº de horas. Línea nº %d", "SESI");
-  if (Elementos(l.SESI).size() > 14) error("SErrDemaSes", "Demasiadas sesiones (más de 14) en línea nº %d", "SESI");
+  if (CuantosElementos(l.SESI) > 14) error("SErrDemaSes", "Demasiadas sesiones (más de 14) en línea nº %d", "SESI");
   if (l.TIPO[0] != 0 && l.TIPO[0] != ' ' && l.TIPO[0] != 'G' && l.TIPO[0] != 'B')
     error("SErrTipoIncorr", "Tipo incorrecto (' ' o 'G' o 'B') en línea nº %d", "TIPO");
 

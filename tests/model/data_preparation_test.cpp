@@ -3,6 +3,7 @@
 // indicator on every way out.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -378,6 +379,15 @@ TEST_F(DataPreparationTest, ARunAfterAnyChangeLeavesWhatAFullRunLeaves) {
       {"the hours of a day", [](const FeaturesSchool&) { ++NumHoras; }},
       {"a line's indices", [](const FeaturesSchool& e) { LineasAsig[e.lineaIndeterminada].IndProfesor = 0; }},
       {"a derived line record", [](const FeaturesSchool& e) { LineasAux[e.lineasConexion[1]].NumSesiCon = 7; }},
+      // No run reads a derived record before writing it: a run over records
+      // emptied (as a rebuild empties them) or spoilt still finds the earlier
+      // run's state, and must write the records as a full run writes them.
+      {"the derived line records emptied", [](const FeaturesSchool&) { VaciarLineasAux(); }},
+      {"every field of the derived line records",
+       [](const FeaturesSchool&) {
+         for (int i = 0; i < NumLineasAsig; ++i)
+           std::memset(&LineasAux[i].FilaAsigProf, 0x5A, sizeof(TLineaAux) - offsetof(TLineaAux, FilaAsigProf));
+       }},
       {"a switch", [](const FeaturesSchool&) { ProfIndeterminado = 0; }},
       {"the multi-unit counter", [](const FeaturesSchool&) { ContadorMultihora = 1234; }},
       {"a connection's cell", [](const FeaturesSchool& e) { Conexiones[e.conexionNormal].Rejilla[0].Linea = SinValor; }},
