@@ -219,8 +219,11 @@ int Candidata(const IndiceCandidatas* indice, int inicio, const TSesion& primero
 }
 
 // Pairs each of the n old records with the first free new member base + l
-// (l below n) that satisfies tipo (and regla, as Acepta); the lowest
-// comparison met, or -1 when an old record finds none.
+// (l below n) that satisfies tipo (and regla, as Acepta): nuevos[l] takes
+// old record posiciones[l]. The lowest comparison met, or -1 when an old
+// record finds none. Lines alike in a flexible block laid out afresh in
+// another order pair crosswise; read as if each slot took the old record
+// of its own index, one line's member took the other's time and flags.
 int AsignarMiembros(const TSesion* viejo, int n, int base, Comparador comparar, int tipo, std::vector<int>& nuevos,
                     std::vector<int>& posiciones, const IndiceCandidatas* regla) {
   Preparar(nuevos, posiciones, n + 1);
@@ -232,6 +235,7 @@ int AsignarMiembros(const TSesion* viejo, int n, int base, Comparador comparar, 
       int c = 0;
       if (Acepta(comparar, Sesiones[base + l], viejo[k], tipo, &c, regla)) {
         nuevos[static_cast<size_t>(l)] = base + l;
+        posiciones[static_cast<size_t>(l)] = k;
         menor = std::min(menor, c);
         tomado = true;
       }

@@ -1359,9 +1359,12 @@ TEST_F(RegenerationTest, EveryLineGivenOneTeacherWithTwoFramesKeepsTheRingsTheCl
 // gives one of two alike another teacher (line 1's went to line 2, which had
 // its own), or comes with a new line typed alike to one (line 1's went to
 // the new line 2 while line 1 still had those keys): the full match anywhere
-// gave an old block to the ring of another line alike. Now every lesson is
-// kept on its own line at its own time or taken off, and the rebuild says
-// so; the next rebuild moves nothing.
+// gave an old block to the ring of another line alike. Or it lays lines 2
+// and 3, alike, out in one block in the other order: the match in some keys
+// paired each old record with its own line's member, but the placements
+// went slot by slot, so line 3 took line 2's time and line 2 line 3's. Now
+// every lesson is kept on its own line at its own time or taken off, and
+// the rebuild says so when one is; the next rebuild moves nothing.
 TEST_F(RegenerationTest, ATeacherChangeGivesNoLineTheLessonsOfAnotherLineAlike) {
   struct Linea {
     const char *grupo, *prof, *aula, *sesi;
@@ -1373,6 +1376,7 @@ TEST_F(RegenerationTest, ATeacherChangeGivesNoLineTheLessonsOfAnotherLineAlike) 
     int cambiada;
     const char* profesor;
     int copiada;  // a line typed again as a new line before the rebuild, or -1
+    std::vector<int> quedan = {};  // lines whose every lesson stays
   } casos[] = {
       {"a third line made alike to lines 2 and 3",
        {{"1A", "P1", "R1", "11", 1},
@@ -1389,6 +1393,16 @@ TEST_F(RegenerationTest, ATeacherChangeGivesNoLineTheLessonsOfAnotherLineAlike) 
        "P1",
        -1},
       {"a new line typed alike to line 1", {{"1B", "P3", "R2", "1", 1}, {"1A", "P3", "R3", "1", 2}}, 0, "P2", 1},
+      {"lines 2 and 3, alike, laid out in one block in the other order",
+       {{"1B", "P2", "R2", "2", 1},
+        {"1A", "P3", "R2", "1", 2},
+        {"1A", "P1", "R3", "1", 2},
+        {"1A", "P1", "R3", "1", 2},
+        {"1A", "P2", "R3", "11", 1}},
+       4,
+       "P3",
+       -1,
+       {2, 3}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.que);
@@ -1416,8 +1430,13 @@ TEST_F(RegenerationTest, ATeacherChangeGivesNoLineTheLessonsOfAnotherLineAlike) 
     ASSERT_EQ(1, RegenerarSesiones());
     const auto despues = testsupport::PlacedLessons();
     EXPECT_TRUE(testsupport::CheckOnlyKeptOrTakenOff(antes, despues));
-    EXPECT_LT(despues.size(), antes.size());
-    EXPECT_EQ(1u, ui->boxes.size());
+    EXPECT_EQ(despues.size() < antes.size() ? 1u : 0u, ui->boxes.size());
+    for (int l : c.quedan) {
+      auto deLinea = [l](const std::vector<testsupport::PlacedLesson>& v) {
+        return std::count_if(v.begin(), v.end(), [l](const auto& x) { return std::get<0>(x) == l; });
+      };
+      EXPECT_EQ(deLinea(antes), deLinea(despues)) << "line " << l;
+    }
     EXPECT_TRUE(testsupport::CheckOccupancy());
     EXPECT_TRUE(testsupport::CheckRebuildsMoveNothing(true));
   }
