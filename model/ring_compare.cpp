@@ -95,11 +95,14 @@ using Comparador = int (*)(const TSesion&, const TSesion&);
 // subject of another group's line) carried a lesson to another group's
 // session, in the other time frame with its reassignments, and the next
 // rebuild gave it back.
-bool Acepta(Comparador comparar, const TSesion& nuevo, const TSesion& viejo, int tipo, int* comparacion = nullptr) {
+// tipo 1 takes a member of another line only as regla (the rebuild's index)
+// permits.
+bool Acepta(Comparador comparar, const TSesion& nuevo, const TSesion& viejo, int tipo, int* comparacion = nullptr,
+            const IndiceCandidatas* regla = nullptr) {
   const int c = comparar(nuevo, viejo);
   if (comparacion) *comparacion = c;
   if (!Cumple(c, tipo)) return false;
-  if (tipo == 1) return true;
+  if (tipo == 1) return !regla || regla->PermiteOtraLinea(nuevo, viejo);
   return nuevo.Linea == viejo.Linea &&
          (tipo != 3 || (nuevo.FilaConexion == viejo.FilaConexion && nuevo.ColumnaConexion == viejo.ColumnaConexion));
 }
@@ -195,6 +198,12 @@ int CompararMiembrosAntiguos(const TSesion& nuevo, const TSesion& viejo) {
 
 namespace {
 
+// The index when it is good: its lists and its rule for members of another
+// line answer for the sessions as they are.
+const IndiceCandidatas* IndiceBueno(const IndiceCandidatas* indice) {
+  return indice && indice->Vigente() ? indice : nullptr;
+}
+
 // The first new session from inicio on, not carried over, whose comparison
 // with the old ring's first record satisfies tipo; -1 when none.
 int BuscarCandidata(int inicio, const TSesion& primero, Comparador comparar, int tipo) {
@@ -205,15 +214,18 @@ int BuscarCandidata(int inicio, const TSesion& primero, Comparador comparar, int
 
 // The candidate search through the index when it is good, else the scan.
 int Candidata(const IndiceCandidatas* indice, int inicio, const TSesion& primero, bool separada, int tipo) {
-  if (indice && indice->Vigente()) return indice->Primera(inicio, primero, tipo, separada);
+  if (IndiceBueno(indice)) return indice->Primera(inicio, primero, tipo, separada);
   return BuscarCandidata(inicio, primero, separada ? CompararMiembrosSeparados : CompararMiembros, tipo);
 }
 
 // Pairs each of the n old records with the first free new member base + l
-// (l below n) that satisfies tipo; the lowest comparison met, or -1 when an
-// old record finds none.
+// (l below n) that satisfies tipo (and regla, as Acepta): nuevos[l] takes
+// old record posiciones[l]. The lowest comparison met, or -1 when an old
+// record finds none. Lines alike in a flexible block laid out afresh in
+// another order pair crosswise; read as if each slot took the old record
+// of its own index, one line's member took the other's time and flags.
 int AsignarMiembros(const TSesion* viejo, int n, int base, Comparador comparar, int tipo, std::vector<int>& nuevos,
-                    std::vector<int>& posiciones) {
+                    std::vector<int>& posiciones, const IndiceCandidatas* regla) {
   Preparar(nuevos, posiciones, n + 1);
   int menor = 15;
   for (int k = 0; k < n; ++k) {
@@ -221,8 +233,9 @@ int AsignarMiembros(const TSesion* viejo, int n, int base, Comparador comparar, 
     for (int l = 0; l < n && base + l <= UltimaSesion && !tomado; ++l) {
       if (nuevos[static_cast<size_t>(l)] != -1) continue;
       int c = 0;
-      if (Acepta(comparar, Sesiones[base + l], viejo[k], tipo, &c)) {
+      if (Acepta(comparar, Sesiones[base + l], viejo[k], tipo, &c, regla)) {
         nuevos[static_cast<size_t>(l)] = base + l;
+        posiciones[static_cast<size_t>(l)] = k;
         menor = std::min(menor, c);
         tomado = true;
       }
@@ -247,7 +260,27 @@ IndiceCandidatas::IndiceCandidatas() : tabla_(Sesiones), ultima_(UltimaSesion) {
   }
 }
 
+IndiceCandidatas::IndiceCandidatas(const TSesion* viejas, int ultimaVieja) : IndiceCandidatas() {
+  conViejas_ = true;
+  for (int i = 0; viejas && i <= ultimaVieja; ++i) {
+    const int l = viejas[i].Linea;
+    if (!LineaDeSesionValida(l)) continue;
+    if (static_cast<size_t>(l) >= lineasViejas_.size()) lineasViejas_.resize(static_cast<size_t>(l) + 1, 0);
+    lineasViejas_[static_cast<size_t>(l)] = 1;
+  }
+}
+
 bool IndiceCandidatas::Vigente() const { return tabla_ == Sesiones && ultima_ == UltimaSesion; }
+
+bool IndiceCandidatas::PermiteOtraLinea(const TSesion& nuevo, const TSesion& viejo) const {
+  if (!conViejas_ || nuevo.Linea == viejo.Linea || !LineaDeSesionValida(viejo.Linea)) return true;
+  const size_t l = static_cast<size_t>(nuevo.Linea);
+  if (LineaDeSesionValida(nuevo.Linea) && l < lineasViejas_.size() && lineasViejas_[l]) return false;
+  if (const Lista* propias = ListaDe(linea_, viejo.Linea))
+    for (int i : *propias)
+      if (BitsIguales(tabla_[i], viejo) == 15) return false;
+  return true;
+}
 
 const IndiceCandidatas::Lista* IndiceCandidatas::ListaDe(const std::unordered_map<int, Lista>& mapa,
                                                          int clave) const {
@@ -285,7 +318,7 @@ int IndiceCandidatas::Primera(int inicio, const TSesion& primero, int tipo, bool
     for (auto it = std::lower_bound(l.begin(), l.end(), inicio); it != l.end(); ++it) {
       const int i = *it;
       if (mejor >= 0 && i >= mejor) break;
-      if (Sesiones[i].MarcaTrabajo != 1 && Acepta(comparar, Sesiones[i], primero, tipo)) {
+      if (Sesiones[i].MarcaTrabajo != 1 && Acepta(comparar, Sesiones[i], primero, tipo, nullptr, this)) {
         mejor = i;
         break;
       }
@@ -308,7 +341,7 @@ int EmparejarAnillo(const TSesion* viejo, std::vector<int>& nuevos, std::vector<
     int miembros, a;
     MedirAnillo(hallada, miembros, a);
     if (miembros != n) continue;
-    int menor = AsignarMiembros(viejo, n, a, CompararMiembros, tipo, nuevos, posiciones);
+    int menor = AsignarMiembros(viejo, n, a, CompararMiembros, tipo, nuevos, posiciones, IndiceBueno(indice));
     if (menor >= 0) return menor;
   }
 }
@@ -342,7 +375,8 @@ int EmparejarAnilloSeparado(const TSesion* viejo, std::vector<int>& nuevos, std:
     int hallada = Candidata(indice, inicio, viejo[0], true, tipo);
     if (hallada < 0) return 0;
     inicio = hallada + 1;
-    int menor = AsignarMiembros(viejo, n, hallada, CompararMiembrosSeparados, tipo, nuevos, posiciones);
+    int menor =
+        AsignarMiembros(viejo, n, hallada, CompararMiembrosSeparados, tipo, nuevos, posiciones, IndiceBueno(indice));
     if (menor >= 0) return menor;
   }
 }

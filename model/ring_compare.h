@@ -54,12 +54,26 @@ int CompararMiembrosAntiguos(const TSesion& nuevo, const TSesion& viejo);
 class IndiceCandidatas {
  public:
   IndiceCandidatas();
+  // The rebuild's index: it also knows the lines the old records
+  // viejas[0..ultimaVieja] belong to, and so answers PermiteOtraLinea.
+  IndiceCandidatas(const TSesion* viejas, int ultimaVieja);
   bool Vigente() const;
+  // Whether a full match anywhere (tipo 1) may carry old record viejo to
+  // new session nuevo of another line: only when viejo's own line builds no
+  // new session with its subject, group, teacher and room any more, and
+  // nuevo's line held no record in the old timetable (a line made again
+  // under another number). A line that still has those keys keeps its
+  // lessons or loses them; a line that was there before holds only its
+  // own. Two lines alike in a flexible connection whose layout a teacher
+  // change moved gave the one's lessons to the other, at times that line
+  // never held. Always true for an index built without the old records,
+  // and for the same line.
+  bool PermiteOtraLinea(const TSesion& nuevo, const TSesion& viejo) const;
   // The smallest i at or after inicio with Sesiones[i].MarcaTrabajo != 1
   // whose comparison (CompararMiembros, or CompararMiembrosSeparados when
-  // separada) with primero satisfies tipo (as EmparejarAnillo's); -1 when
-  // none. Equal to scanning
-  // every session from inicio on.
+  // separada) with primero satisfies tipo (as EmparejarAnillo's, and for
+  // tipo 1 PermiteOtraLinea); -1 when none. Equal to scanning every session
+  // from inicio on under the same rule.
   int Primera(int inicio, const TSesion& primero, int tipo, bool separada) const;
 
  private:
@@ -70,6 +84,8 @@ class IndiceCandidatas {
   int ultima_;
   std::unordered_map<int, Lista> asig_, grupo_, profesor_, aula_, linea_;
   Lista huecos_;
+  bool conViejas_ = false;
+  std::vector<char> lineasViejas_;  // by line: 1 when an old record belongs to it
 };
 
 // Finds a new unplaced ring (in Sesiones) to take over the placement of the
@@ -90,7 +106,9 @@ class IndiceCandidatas {
 // entries hold -1. versionAntigua selects the matching of documents whose
 // multi-hour sessions were one record (n then becomes the new ring's size).
 // indice, when given and still good, finds the candidates instead of a scan
-// of every new session per attempt; the result is the same.
+// of every new session per attempt; the result is the same. The rebuild's
+// index (built with the old records) also holds tipo 1 to its rule for
+// members of another line (IndiceCandidatas::PermiteOtraLinea).
 int EmparejarAnillo(const TSesion* viejo, std::vector<int>& nuevos, std::vector<int>& posiciones, int tipo,
                     int& n, bool versionAntigua = false, const IndiceCandidatas* indice = nullptr);
 // The matching for an old ring split off its block (called by

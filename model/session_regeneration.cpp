@@ -1053,8 +1053,10 @@ int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento) {
   {
     // The new sessions' keys stay fixed while rings are matched (a match
     // only places them and marks the old records), so one index serves
-    // every pass.
-    const IndiceCandidatas indice;
+    // every pass. It knows the old records' lines too: a full match
+    // anywhere gives no line another line's lessons while that line still
+    // has their keys, nor a line that was there before lessons not its own.
+    const IndiceCandidatas indice(viejas.data(), ultimaVieja);
     EmparejarPasada(viejas, ultimaVieja, 3, true, destino, partidas, indice);
     Estado(" 2/4");
     if (emparejamiento == TEmparejamiento::Todos)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <numeric>
 #include <random>
@@ -1348,5 +1349,95 @@ TEST_F(RegenerationTest, EveryLineGivenOneTeacherWithTwoFramesKeepsTheRingsTheCl
       EXPECT_GT(antes, c.esperadas.size());
     EXPECT_EQ(c.esperadas, Colocadas());
     EXPECT_TRUE(testsupport::CheckOccupancy());
+  }
+}
+
+// Lines alike in subject, group, teacher and room in one flexible
+// connection, data that pass validation, every ring placed; then a teacher
+// change lays the connection out afresh. It makes a third line alike to two
+// (the lessons of lines 2 and 3 went to line 4, at times it never held), or
+// gives one of two alike another teacher (line 1's went to line 2, which had
+// its own), or comes with a new line typed alike to one (line 1's went to
+// the new line 2 while line 1 still had those keys): the full match anywhere
+// gave an old block to the ring of another line alike. Or it lays lines 2
+// and 3, alike, out in one block in the other order: the match in some keys
+// paired each old record with its own line's member, but the placements
+// went slot by slot, so line 3 took line 2's time and line 2 line 3's. Now
+// every lesson is kept on its own line at its own time or taken off, and
+// the rebuild says so when one is; the next rebuild moves nothing.
+TEST_F(RegenerationTest, ATeacherChangeGivesNoLineTheLessonsOfAnotherLineAlike) {
+  struct Linea {
+    const char *grupo, *prof, *aula, *sesi;
+    int nivel;
+  };
+  const struct {
+    const char* que;
+    std::vector<Linea> lineas;  // of TEC, in flexible connection 2
+    int cambiada;
+    const char* profesor;
+    int copiada;  // a line typed again as a new line before the rebuild, or -1
+    std::vector<int> quedan = {};  // lines whose every lesson stays
+  } casos[] = {
+      {"a third line made alike to lines 2 and 3",
+       {{"1A", "P1", "R1", "11", 1},
+        {"1A", "P2", "R3", "2", 1},
+        {"1B", "P2", "R2", "11", 2},
+        {"1B", "P2", "R2", "11", 2},
+        {"1B", "P3", "R2", "11", 2}},
+       4,
+       "P2",
+       -1},
+      {"one of lines 1 and 2, alike, given another teacher",
+       {{"1B", "P1", "R1", "2", 1}, {"1A", "P2", "R3", "11", 2}, {"1A", "P2", "R3", "11", 2}},
+       1,
+       "P1",
+       -1},
+      {"a new line typed alike to line 1", {{"1B", "P3", "R2", "1", 1}, {"1A", "P3", "R3", "1", 2}}, 0, "P2", 1},
+      {"lines 2 and 3, alike, laid out in one block in the other order",
+       {{"1B", "P2", "R2", "2", 1},
+        {"1A", "P3", "R2", "1", 2},
+        {"1A", "P1", "R3", "1", 2},
+        {"1A", "P1", "R3", "1", 2},
+        {"1A", "P2", "R3", "11", 1}},
+       4,
+       "P3",
+       -1,
+       {2, 3}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.que);
+    testsupport::ResetModel();
+    testsupport::AddSubjectName("TEC");
+    testsupport::AddGroup("1A", "ESO", "1", "A");
+    testsupport::AddGroup("1B", "ESO", "1", "B");
+    for (const char* p : {"P1", "P2", "P3"}) testsupport::AddTeacher(p);
+    for (const char* a : {"R1", "R2", "R3"}) testsupport::AddRoom(a);
+    auto anadir = [](const Linea& l) {
+      testsupport::AddLine({.asig = "TEC", .grupo = l.grupo, .prof = l.prof, .aulas = {l.aula},
+                            .nhoras = l.sesi[1] ? "2" : l.sesi, .sesi = l.sesi, .nconflex = 2, .nivelcon = l.nivel,
+                            .sesicon = l.sesi});
+    };
+    for (const Linea& l : c.lineas) anadir(l);
+    editors::ValidacionActiva = 1;
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines(1));
+    ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 0);
+    HaySolucion = 1;
+    const auto antes = testsupport::PlacedLessons();
+    if (c.copiada >= 0) anadir(c.lineas[static_cast<size_t>(c.copiada)]);
+    std::strcpy(LineasAsig[c.cambiada].PROF, c.profesor);
+    LineasAsig[c.cambiada].IndProfesor = std::atoi(c.profesor + 1) - 1;  // P1, P2, P3 in order
+    ui->boxes.clear();
+    ASSERT_EQ(1, RegenerarSesiones());
+    const auto despues = testsupport::PlacedLessons();
+    EXPECT_TRUE(testsupport::CheckOnlyKeptOrTakenOff(antes, despues));
+    EXPECT_EQ(despues.size() < antes.size() ? 1u : 0u, ui->boxes.size());
+    for (int l : c.quedan) {
+      auto deLinea = [l](const std::vector<testsupport::PlacedLesson>& v) {
+        return std::count_if(v.begin(), v.end(), [l](const auto& x) { return std::get<0>(x) == l; });
+      };
+      EXPECT_EQ(deLinea(antes), deLinea(despues)) << "line " << l;
+    }
+    EXPECT_TRUE(testsupport::CheckOccupancy());
+    EXPECT_TRUE(testsupport::CheckRebuildsMoveNothing(true));
   }
 }
