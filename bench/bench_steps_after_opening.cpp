@@ -80,18 +80,6 @@ long EstadoKb(const char* campo) {
 std::string carpeta;
 std::string Documento(int marcos) { return carpeta + "/colegio" + std::to_string(marcos) + ".DAT"; }
 
-// The general parameters' OK with the entries in force, changed by cambiar;
-// the questions answered with respuesta. The OK's result.
-int Aceptar(platform::RecordingUi& ui, const std::function<void(shell::TEntradasParametros&)>& cambiar,
-            platform::Answer respuesta) {
-  shell::TEntradasParametros e = shell::LeerParametros();
-  cambiar(e);
-  ui.answers = {respuesta, respuesta};
-  const int r = shell::AceptarParametros(e);
-  ui.boxes.clear();
-  return r;
-}
-
 // Every period of the frame `marco` moved by `minutos` and made `acortar`
 // minutes shorter.
 void CambiarFranjas(shell::TEntradasParametros& e, int marco, int minutos, int acortar) {
@@ -170,14 +158,14 @@ int Hijo(char** argv) {
       const bool medias = paso == MediasHorasSi;
       auto cambiar = [&ui](bool m) {
         return [&ui, m] {
-          const int r = Aceptar(ui, [m](shell::TEntradasParametros& e) { e.MediasHoras = m; }, platform::Answer::Ok);
+          const int r = benchsupport::Aceptar(ui, [m](shell::TEntradasParametros& e) { e.MediasHoras = m; });
           return r != shell::ResultadoCancelar && (model::MediasHoras != 0) == m;
         };
       };
       // Refused where the half-hour sessions would not fit in a document.
       if (medias && marcos == 0)
         llamada = [&ui] {
-          return Aceptar(ui, [](shell::TEntradasParametros& e) { e.MediasHoras = true; }, platform::Answer::Ok) ==
+          return benchsupport::Aceptar(ui, [](shell::TEntradasParametros& e) { e.MediasHoras = true; }) ==
                  shell::ResultadoCancelar;
         };
       else
@@ -190,7 +178,7 @@ int Hijo(char** argv) {
     }
     case FranjasNuevas:
       llamada = [&] {
-        const int r = Aceptar(
+        const int r = benchsupport::Aceptar(
             ui, [&](shell::TEntradasParametros& e) { CambiarFranjas(e, 0, 0, alternar ? -10 : 10); },
             platform::Answer::Ok);
         alternar = !alternar;

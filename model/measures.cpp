@@ -79,23 +79,37 @@ int HorasPropias(const TLineaAsig& l) {
   return fuera > 0 ? fuera : 0;
 }
 
+// Walks connection c's grid column by column: celda(line, length) for each
+// cell that holds a session of a line, then finColumna() at the end of each
+// column.
+template <typename Celda, typename FinColumna>
+void RecorrerConexion(int c, const Celda& celda, const FinColumna& finColumna) {
+  const TConexion& conexion = Conexiones[c];
+  for (int col = 0; col < conexion.Columnas; ++col) {
+    for (int fila = 0; fila < conexion.Filas; ++fila) {
+      const TCeldaConexion* x = AccederCeldaConexion(c, fila, col);
+      const TLineaAsig* linea = x ? AccederLineaAsig(x->Linea) : nullptr;
+      if (linea && x->Longitud != 255) celda(*linea, x->Longitud);
+    }
+    finColumna();
+  }
+}
+
 // What connection c adds once to an entity's class time: the longest cell
 // of each column of its grid among the cells whose line belongs to the
 // entity (pertenece(line)).
 template <typename Pertenece>
 int HorasConexion(int c, const Pertenece& pertenece) {
-  int total = 0;
-  const TConexion& conexion = Conexiones[c];
-  for (int col = 0; col < conexion.Columnas; ++col) {
-    int mayor = 0;
-    for (int fila = 0; fila < conexion.Filas; ++fila) {
-      const TCeldaConexion* celda = AccederCeldaConexion(c, fila, col);
-      const TLineaAsig* linea = celda ? AccederLineaAsig(celda->Linea) : nullptr;
-      if (!linea || celda->Longitud == 255 || !pertenece(*linea)) continue;
-      if (celda->Longitud > mayor) mayor = celda->Longitud;
-    }
-    total += mayor;
-  }
+  int total = 0, mayor = 0;
+  RecorrerConexion(
+      c,
+      [&](const TLineaAsig& linea, int longitud) {
+        if (pertenece(linea) && longitud > mayor) mayor = longitud;
+      },
+      [&] {
+        total += mayor;
+        mayor = 0;
+      });
   return total;
 }
 
@@ -340,28 +354,27 @@ THorasRecursos CalcularHorasRecursos() {
     const auto primera = claves.begin() + static_cast<std::ptrdiff_t>(desde);
     const auto ultima = claves.begin() + static_cast<std::ptrdiff_t>(hasta);
     mayores.assign(hasta - desde, 0);
-    const TConexion& conexion = Conexiones[c];
-    for (int col = 0; col < conexion.Columnas; ++col) {
-      for (int fila = 0; fila < conexion.Filas; ++fila) {
-        const TCeldaConexion* celda = AccederCeldaConexion(c, fila, col);
-        const TLineaAsig* linea = celda ? AccederLineaAsig(celda->Linea) : nullptr;
-        if (!linea || celda->Longitud == 255) continue;
-        for (int k = 0; k < 3; ++k) {
-          const int e = EntidadDeLinea(*linea, k);
-          if (e < 0 || e >= cuentas[k]) continue;  // no entity of the table: none of the keys
-          const auto it = std::lower_bound(primera, ultima, clave(c, k, e));
-          if (it == ultima || *it != clave(c, k, e)) continue;
-          int& mayor = mayores[static_cast<size_t>(it - primera)];
-          if (celda->Longitud > mayor) mayor = celda->Longitud;
-        }
-      }
-      for (size_t j = desde; j < hasta; ++j) {
-        int& mayor = mayores[j - desde];
-        const int k = static_cast<int>(claves[j] / MaxProfesores % 3), e = static_cast<int>(claves[j] % MaxProfesores);
-        (*tablas[k])[static_cast<size_t>(e)] += mayor;
-        mayor = 0;
-      }
-    }
+    RecorrerConexion(
+        c,
+        [&](const TLineaAsig& linea, int longitud) {
+          for (int k = 0; k < 3; ++k) {
+            const int e = EntidadDeLinea(linea, k);
+            if (e < 0 || e >= cuentas[k]) continue;  // no entity of the table: none of the keys
+            const auto it = std::lower_bound(primera, ultima, clave(c, k, e));
+            if (it == ultima || *it != clave(c, k, e)) continue;
+            int& mayor = mayores[static_cast<size_t>(it - primera)];
+            if (longitud > mayor) mayor = longitud;
+          }
+        },
+        [&] {
+          for (size_t j = desde; j < hasta; ++j) {
+            int& mayor = mayores[j - desde];
+            const int k = static_cast<int>(claves[j] / MaxProfesores % 3);
+            const int e = static_cast<int>(claves[j] % MaxProfesores);
+            (*tablas[k])[static_cast<size_t>(e)] += mayor;
+            mayor = 0;
+          }
+        });
     desde = hasta;
   }
   // The teacher-subject columns, each added to every teacher it names.

@@ -52,6 +52,16 @@ void EscuelaColocada(platform::RecordingUi& ui, int lineas, int marcos) {
   }
 }
 
+int Aceptar(platform::RecordingUi& ui, const std::function<void(shell::TEntradasParametros&)>& cambiar,
+            platform::Answer respuesta) {
+  shell::TEntradasParametros e = shell::LeerParametros();
+  cambiar(e);
+  ui.answers = {respuesta, respuesta};
+  const int r = shell::AceptarParametros(e);
+  ui.boxes.clear();
+  return r;
+}
+
 int Colocadas() {
   int n = 0;
   for (int s = 0; s <= model::UltimaSesion; ++s) n += model::Sesiones[s].Celda >= 0;

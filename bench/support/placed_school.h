@@ -3,7 +3,10 @@
 // benchmarks' school with every ring placed, as after a view was shown, and
 // the change of the data that a rebuild has still to carry.
 
+#include <functional>
+
 #include "platform/core/ui_services.h"
+#include "shell/core/general_parameters.h"
 
 namespace benchsupport {
 
@@ -26,5 +29,10 @@ int Colocadas();
 // rebuild takes one of the two rings off. False when no two such lines
 // are found.
 bool CambiarProfesorSinRegenerar();
+
+// The general parameters' OK with the entries in force, changed by cambiar,
+// every question answered `respuesta`; its result.
+int Aceptar(platform::RecordingUi& ui, const std::function<void(shell::TEntradasParametros&)>& cambiar,
+            platform::Answer respuesta = platform::Answer::Ok);
 
 }  // namespace benchsupport

@@ -31,18 +31,6 @@ namespace {
 // lines has some 1,500 sessions, 150 kB of records.
 constexpr size_t BloqueGrande = 64 * 1024;
 
-// The general parameters' OK with the entries in force, changed by cambiar,
-// every question answered `respuesta`; its result.
-int Aceptar(platform::RecordingUi& ui, const std::function<void(shell::TEntradasParametros&)>& cambiar,
-            platform::Answer respuesta = platform::Answer::Ok) {
-  shell::TEntradasParametros e = shell::LeerParametros();
-  cambiar(e);
-  ui.answers = {respuesta, respuesta};
-  const int r = shell::AceptarParametros(e);
-  ui.boxes.clear();
-  return r;
-}
-
 // Every period of frame 0 made `minutos` shorter.
 void AcortarFranjas(shell::TEntradasParametros& e, int minutos) {
   for (model::TFranjaMarco& f : e.Franjas[0]) {
@@ -65,7 +53,7 @@ struct Paso {
 };
 
 bool CambiarMedias(platform::RecordingUi& ui, bool medias) {
-  const int r = Aceptar(ui, [medias](shell::TEntradasParametros& e) { e.MediasHoras = medias; });
+  const int r = benchsupport::Aceptar(ui, [medias](shell::TEntradasParametros& e) { e.MediasHoras = medias; });
   return r != shell::ResultadoCancelar && (model::MediasHoras != 0) == medias;
 }
 
@@ -87,8 +75,8 @@ TEST(StepMemory, TheSecondCallOfAStepAfterOpeningAllocatesNoLargeBlock) {
       {"the same in half hours with two frames", 2, true, CancelarNuevaHora, nullptr},
       {"the general parameters' OK with new period times", 2, false,
        [&vez](platform::RecordingUi& ui) {
-         return Aceptar(ui, [&vez](shell::TEntradasParametros& e) { AcortarFranjas(e, vez++ % 2 ? -10 : 10); }) ==
-                shell::ResultadoOK;
+         const auto acortar = [&vez](shell::TEntradasParametros& e) { AcortarFranjas(e, vez++ % 2 ? -10 : 10); };
+         return benchsupport::Aceptar(ui, acortar) == shell::ResultadoOK;
        },
        nullptr},
   };

@@ -269,6 +269,9 @@ class HalfHourSwitchTest : public testsupport::RunViewTest {
 
   void IdaYVueltaSinPerder(const std::vector<testsupport::ClockLesson>& lecciones,
                            const std::vector<testsupport::PlacedLesson>& registros);
+  // A school of shape v whose flexible connection's two lines share a
+  // teacher, laid out and placed ("Poner todas") in half hours or not.
+  testsupport::FeaturesSchool EscuelaFlexibleDeUnProfesor(FeaturesVariant v, bool medias);
 
   // A features school with its period tables and its sessions generated
   // ("Poner todas"), the document named.
@@ -704,6 +707,21 @@ void UnProfesorEnLaFlexible(const testsupport::FeaturesSchool& f) {
   tec1b.IndProfesor = LineasAsig[f.lineasFlexible[0]].IndProfesor;
 }
 
+testsupport::FeaturesSchool HalfHourSwitchTest::EscuelaFlexibleDeUnProfesor(FeaturesVariant v, bool medias) {
+  const testsupport::FeaturesSchool f = testsupport::BuildValidFeaturesSchool(v);
+  UnProfesorEnLaFlexible(f);
+  testsupport::FillFeaturesPeriods(v);
+  MediasHoras = medias;
+  shell::PartirHoras(FranjasMarco, NumHoras, medias);
+  shell::CubrirFormaDocumento();
+  EXPECT_EQ(1, testsupport::BuildSessionsFromLines());
+  HaySolucion = 1;
+  views::InstalarEdicionManual();
+  generation::InstalarVisorCambios();
+  Generar();
+  return f;
+}
+
 // The lessons of the lines given, placed, by the clock.
 std::vector<testsupport::ClockLesson> LeccionesDe(const std::vector<int>& lineas) {
   std::vector<testsupport::ClockLesson> v = testsupport::ClockLessons();
@@ -776,17 +794,7 @@ TEST_F(HalfHourSwitchTest, AFlexibleConnectionLaidApartKeepsItsLessonsThroughThe
 TEST_F(HalfHourSwitchTest, ATeacherChangeInAFlexibleConnectionKeepsItsLessonsInEitherUnit) {
   for (const bool medias : {false, true}) {
     SCOPED_TRACE(medias ? "half hours" : "whole hours");
-    const testsupport::FeaturesSchool f = testsupport::BuildValidFeaturesSchool(FeaturesVariant::TwoFrames);
-    UnProfesorEnLaFlexible(f);
-    testsupport::FillFeaturesPeriods(FeaturesVariant::TwoFrames);
-    MediasHoras = medias;
-    shell::PartirHoras(FranjasMarco, NumHoras, medias);
-    shell::CubrirFormaDocumento();
-    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
-    HaySolucion = 1;
-    views::InstalarEdicionManual();
-    generation::InstalarVisorCambios();
-    Generar();
+    const testsupport::FeaturesSchool f = EscuelaFlexibleDeUnProfesor(FeaturesVariant::TwoFrames, medias);
     const auto tec = LeccionesDe(f.lineasFlexible);
     ASSERT_EQ(4u, tec.size()) << "the flexible connection is not all placed";
     const auto lecciones = testsupport::ClockLessons();
@@ -809,9 +817,6 @@ TEST_F(HalfHourSwitchTest, ATeacherChangeInAFlexibleConnectionKeepsItsLessonsInE
 
 namespace {
 
-// A shape of a connection for the switch: the school it is in and what is
-// done to the features school before its timetable is made (antes) and
-// after (despues, then rebuilt).
 // A placed session of several hours of line l split: outside the flexible
 // connections as the session panel's "Disgregar" splits it (the panel
 // offers it there only), or (enLaFlexible) its block in a flexible
@@ -834,6 +839,9 @@ void DisgregarBloque(int l, bool enLaFlexible) {
   ASSERT_LT(miembros(), antes) << "line " << l << "'s block was not split";
 }
 
+// A shape of a connection for the switch: the school it is in and what is
+// done to the features school before its timetable is made (antes) and
+// after (despues, then rebuilt).
 struct FormaConexion {
   const char* nombre;
   FeaturesVariant escuela;
@@ -936,17 +944,7 @@ TEST_F(HalfHourSwitchTest, FlexibleApartDocumentsAreWrittenByTheProgram) {
         medias ? "flexible_apart_half_hours_two_frames.DAT" : "flexible_apart_whole_hours.DAT";
     SCOPED_TRACE(nombre);
     const FeaturesVariant v = medias ? FeaturesVariant::TwoFrames : FeaturesVariant::Plain;
-    const testsupport::FeaturesSchool f = testsupport::BuildValidFeaturesSchool(v);
-    UnProfesorEnLaFlexible(f);
-    testsupport::FillFeaturesPeriods(v);
-    MediasHoras = medias;
-    shell::PartirHoras(FranjasMarco, NumHoras, medias);
-    shell::CubrirFormaDocumento();
-    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
-    HaySolucion = 1;
-    views::InstalarEdicionManual();
-    generation::InstalarVisorCambios();
-    Generar();
+    const testsupport::FeaturesSchool f = EscuelaFlexibleDeUnProfesor(v, medias);
     if (!medias) {
       std::strcpy(LineasAsig[f.lineasFlexible[1]].PROF, "PR2");
       ASSERT_EQ(1, RegenerarSesiones());
