@@ -345,17 +345,42 @@ std::vector<std::string> QuitarSinSitio() {
   return salen;
 }
 
-// The cells the placed members of each line cover, by line and cell,
-// sorted, in v: a whole hour and its two halves cover the same cells.
-void CeldasColocadas(std::vector<std::pair<int, int>>& v) {
-  v.clear();
-  for (int s = 0; s <= UltimaSesion; ++s) {
-    const TSesion& x = Sesiones[s];
-    if (LineaDeSesionValida(x.Linea) && x.Celda >= 0)
-      for (int c = x.Celda; c < x.Celda + x.Longitud; ++c) v.emplace_back(x.Linea, c);
+// The cells the placed members of each line cover, grouped by line: a whole
+// hour and its two halves cover the same cells. Built by counting the
+// placed members of each line (no sort, no search over the whole table): a
+// line's cells are few, and a question about one line reads only its own.
+// The storage is kept by the caller from one build to the next.
+class CeldasPorLinea {
+ public:
+  void Construir() {
+    int mayor = -1;
+    for (int s = 0; s <= UltimaSesion; ++s)
+      if (Cuenta(Sesiones[s])) mayor = std::max(mayor, Sesiones[s].Linea);
+    const size_t lineas = static_cast<size_t>(mayor + 1);
+    inicio_.assign(lineas + 1, 0);
+    for (int s = 0; s <= UltimaSesion; ++s)
+      if (const TSesion& x = Sesiones[s]; Cuenta(x)) inicio_[static_cast<size_t>(x.Linea) + 1] += x.Longitud;
+    for (size_t l = 0; l < lineas; ++l) inicio_[l + 1] += inicio_[l];
+    celdas_.resize(static_cast<size_t>(inicio_[lineas]));
+    fin_.assign(inicio_.begin(), inicio_.end() - 1);
+    for (int s = 0; s <= UltimaSesion; ++s)
+      if (const TSesion& x = Sesiones[s]; Cuenta(x))
+        for (int c = x.Celda; c < x.Celda + x.Longitud; ++c) celdas_[static_cast<size_t>(fin_[x.Linea]++)] = c;
   }
-  std::sort(v.begin(), v.end());
-}
+  // Whether a placed member of line `linea` covers cell c.
+  bool Cubre(int linea, int c) const {
+    if (linea < 0 || static_cast<size_t>(linea) >= fin_.size()) return false;
+    const auto desde = celdas_.begin() + inicio_[static_cast<size_t>(linea)];
+    const auto hasta = celdas_.begin() + fin_[static_cast<size_t>(linea)];
+    return std::find(desde, hasta, c) != hasta;
+  }
+
+ private:
+  bool Cuenta(const TSesion& x) const {
+    return LineaDeSesionValida(x.Linea) && x.Celda >= 0 && x.Longitud > 0;
+  }
+  std::vector<int> inicio_, fin_, celdas_;
+};
 
 }  // namespace
 
@@ -394,20 +419,19 @@ bool RegenerarNombrandoQuitadas(std::vector<std::string>& salen,
   // are 2 MB, which freed would go back to the system and be faulted in
   // again at every structure edit.
   thread_local platform::Kept<std::vector<TSesion>> colocadasGuardadas;
-  thread_local platform::Kept<std::vector<std::pair<int, int>>> quedanGuardados;
+  thread_local platform::Kept<CeldasPorLinea> quedanGuardadas;
   std::vector<TSesion>& colocadas = *colocadasGuardadas;
-  std::vector<std::pair<int, int>>& quedan = *quedanGuardados;
+  CeldasPorLinea& quedan = *quedanGuardadas;
   colocadas.clear();
   for (int s = 0; s <= UltimaSesion; ++s)
     if (LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Celda >= 0) colocadas.push_back(Sesiones[s]);
   if (RegenerarSesiones(false) != 1) return false;
   // By the cells each line's members cover: a rebuild in the other unit
   // gives a whole hour back as its two halves, or two halves as the hour.
-  CeldasColocadas(quedan);
+  quedan.Construir();
   for (const TSesion& x : colocadas) {
     bool quitada = false;
-    for (int c = x.Celda; c < x.Celda + x.Longitud && !quitada; ++c)
-      quitada = !std::binary_search(quedan.begin(), quedan.end(), std::pair{x.Linea, c});
+    for (int c = x.Celda; c < x.Celda + x.Longitud && !quitada; ++c) quitada = !quedan.Cubre(x.Linea, c);
     if (!quitada) continue;
     if (const std::string d = describir ? describir(x) : DescribirColocada(x);
         !d.empty() && std::find(salen.begin(), salen.end(), d) == salen.end())
