@@ -1,6 +1,7 @@
 #include "model/data_preparation.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -344,11 +345,25 @@ void ContarSesionesAsigGrupo() {
     return (static_cast<uint64_t>(static_cast<uint32_t>(l.IndNombreAsig)) << 32) |
            static_cast<uint32_t>(l.IndGrupo);
   };
-  std::unordered_map<uint64_t, int> total;
+  // The sums by subject and group in an open-addressed table of twice the
+  // lines, kept from one run to the next: each slot holds the first line of
+  // its key and the key's sum, and every line of a key finds that slot.
+  thread_local platform::Kept<std::vector<std::pair<int, int>>> tablaGuardada;
+  std::vector<std::pair<int, int>>& tabla = *tablaGuardada;  // (first line, sum); line -1 when free
+  size_t capacidad = 16;
+  while (capacidad < 2 * static_cast<size_t>(std::max(NumLineas(), 0))) capacidad *= 2;
+  tabla.assign(capacidad, {-1, 0});
+  auto ranura = [&](int linea) -> std::pair<int, int>& {
+    const uint64_t k = clave(LineasAsig[linea]);
+    size_t h = static_cast<size_t>((k * 0x9E3779B97F4A7C15ULL) >> 32) & (capacidad - 1);
+    while (tabla[h].first >= 0 && clave(LineasAsig[tabla[h].first]) != k) h = (h + 1) & (capacidad - 1);
+    if (tabla[h].first < 0) tabla[h].first = linea;
+    return tabla[h];
+  };
   for (int i = 0; i < NumLineas(); ++i)
-    if (LineasAsig[i].IndGrupo != SinValor) total[clave(LineasAsig[i])] += LineasAux[i].NumSesi;
+    if (LineasAsig[i].IndGrupo != SinValor) ranura(i).second += LineasAux[i].NumSesi;
   for (int i = 0; i < NumLineas(); ++i)
-    if (LineasAsig[i].IndGrupo != SinValor) LineasAux[i].SesionesAsigGrupo = total[clave(LineasAsig[i])];
+    if (LineasAsig[i].IndGrupo != SinValor) LineasAux[i].SesionesAsigGrupo = ranura(i).second;
 
   for (int i = 0; i < NumLineas(); ++i) {
     const TLineaAsig& l = LineasAsig[i];
@@ -422,12 +437,14 @@ unsigned char* CamposCelda(const TCeldaConexion& x, unsigned char* p) {
 // counts, the shape and the switches; each line record but its conditions
 // (its codes and grid, its last fields, which preparation does not read);
 // the subject names; the groups, teachers and rooms; the fields of the
-// teacher-subject rows it searches; and every connection's header, member
-// list and grid. ContadorMultihora, which the layout writes whatever it
-// held, is not part of it (a skipped run sets it as the run left it); nor
-// are the time frames, worked out at every run. False when parte stopped it.
+// teacher-subject rows it searches; the counts of lines per connection
+// (RecorrerDatos, up to here); and every connection's header, member list
+// and grid (RecorrerConexiones). ContadorMultihora, which the layout writes
+// whatever it held, is not part of it (a skipped run sets it as the run left
+// it); nor are the time frames, worked out at every run. False when parte
+// stopped it.
 template <class Parte>
-bool RecorrerEstado(Parte&& parte) {
+bool RecorrerDatos(Parte&& parte) {
   const int lineas = NumLineas();
   for (int i = 0; i < lineas; ++i)
     if (!parte(&LineasAux[i].FilaAsigProf, sizeof(TLineaAux) - offsetof(TLineaAux, FilaAsigProf))) return false;
@@ -445,7 +462,11 @@ bool RecorrerEstado(Parte&& parte) {
     if (!parte(tabla, sizeof(TRecurso) * static_cast<size_t>(std::clamp(cuenta, 0, MaxProfesores)))) return false;
   for (int f = 0; f < std::min(NumAsigProf, MaxAsigProf); ++f)
     if (!parte(&AsigProfs[f], offsetof(TAsigProf, IndPR))) return false;
-  if (!parte(NumLineasConexion, sizeof NumLineasConexion)) return false;
+  return parte(NumLineasConexion, sizeof NumLineasConexion);
+}
+
+template <class Parte>
+bool RecorrerConexiones(Parte&& parte) {
   for (int n = 0; n < MaxConexiones; ++n) {
     const TConexion& c = Conexiones[n];
     const int cabecera[] = {c.COLORFONDO, c.ESTILOFOND, c.COLORFUENT, c.Tipo, c.Filas, c.Columnas,
@@ -473,11 +494,19 @@ bool RecorrerEstado(Parte&& parte) {
   return true;
 }
 
+template <class Parte>
+bool RecorrerEstado(Parte&& parte) {
+  return RecorrerDatos(parte) && RecorrerConexiones(parte);
+}
+
 // The state as a fixed point left it, and ContadorMultihora as it left it.
 struct TPuntoFijo {
   std::vector<unsigned char> estado;
   int contadorMultihora = -1;
   bool hay = false;
+  // Told by the layout's rule, not yet met again (checked in builds with
+  // assertions).
+  bool porLaDistribucion = false;
 };
 
 void TomarEstado(std::vector<unsigned char>& estado) {
@@ -494,11 +523,13 @@ void TomarEstado(std::vector<unsigned char>& estado) {
 constexpr size_t LongAux = sizeof(TLineaAux) - offsetof(TLineaAux, FilaAsigProf);
 inline size_t BytesAux() { return LongAux * static_cast<size_t>(NumLineas()); }
 
-// Whether the state is `estado`. With sinAux the lines' auxiliary records
-// are not compared: a run writes every field of them that the state holds
-// (ConstruirLineasAux) before any step reads one, so what they held before
-// the run does not change what it leaves.
-bool MismoEstado(const std::vector<unsigned char>& estado, bool sinAux = false) {
+// Where the state first differs from `estado`: the offset in it of the
+// piece that differs, or NoDifiere when the state is `estado`. With sinAux
+// the lines' auxiliary records are not compared: a run writes every field
+// of them that the state holds (ConstruirLineasAux) before any step reads
+// one, so what they held before the run does not change what it leaves.
+constexpr size_t NoDifiere = static_cast<size_t>(-1);
+size_t PrimeraDiferencia(const std::vector<unsigned char>& estado, bool sinAux = false) {
   size_t pos = 0;
   const size_t saltar = sinAux ? BytesAux() : 0;
   const bool igual = RecorrerEstado([&](const void* datos, size_t n) {
@@ -511,7 +542,21 @@ bool MismoEstado(const std::vector<unsigned char>& estado, bool sinAux = false) 
     pos += n;
     return true;
   });
-  return igual && pos == estado.size();
+  return igual && pos == estado.size() ? NoDifiere : pos;
+}
+
+bool MismoEstado(const std::vector<unsigned char>& estado, bool sinAux = false) {
+  return PrimeraDiferencia(estado, sinAux) == NoDifiere;
+}
+
+// The bytes of the state before the connections' part (RecorrerDatos).
+size_t BytesDatos() {
+  size_t n = 0;
+  RecorrerDatos([&n](const void*, size_t b) {
+    n += b;
+    return true;
+  });
+  return n;
 }
 
 // Writes the lines' auxiliary records as `estado` holds them.
@@ -627,7 +672,16 @@ int PrepararDatos() {
   // The auxiliary records are no input of a run (MismoEstado): a rebuild,
   // which empties them, finds the fixed point all the same, and they are
   // written as the run would write them.
-  if (puntoFijo.hay && MismoEstado(puntoFijo.estado, true)) {
+  //
+  // A fixed point told by the layout's rule below (the run changed only the
+  // connections' part) is, in builds with assertions, run in full once when
+  // met again, and must leave that state as it found it.
+  const bool enPuntoFijo = puntoFijo.hay && MismoEstado(puntoFijo.estado, true);
+  bool comprobar = false;
+#ifndef NDEBUG
+  if (enPuntoFijo) comprobar = std::exchange(puntoFijo.porLaDistribucion, false);
+#endif
+  if (enPuntoFijo && !comprobar) {
     PonerAux(puntoFijo.estado);
     ContadorMultihora = puntoFijo.contadorMultihora;
     CalcularMinutosFranjas();
@@ -691,7 +745,18 @@ int PrepararDatos() {
   // what it left finds the same input and leaves the same. So the first run
   // of a rebuild, over records emptied, already tells it, and the next run
   // need not repeat the work to see it.
-  if (!encontrado.empty() && MismoEstado(encontrado, true)) {
+  //
+  // So does a run that changed only the connections' part (a structure
+  // edit's new grid width, or a layout laid out afresh): every step before
+  // the layout reads only what comes before that part, which the run left
+  // as it found it, and so does the same again; and the layout of each
+  // connection over its own earlier layout keeps it (RestaurarDistribucion
+  // finds that layout made of the same cells as the fresh one, in its own
+  // order, with the same multi-unit ids) or lays it out afresh as before.
+  // The run that would only prove it costs as much as this one.
+  const size_t diferencia = encontrado.empty() ? 0 : PrimeraDiferencia(encontrado, true);
+  assert(!comprobar || encontrado.empty() || diferencia == NoDifiere);
+  if (diferencia == NoDifiere) {
     // Copied, not swapped: each of the two keeps the storage it was written
     // in. Swapped, the next run took the state into the storage the fixed
     // point had held, which the first full run of a process never wrote,
@@ -703,6 +768,16 @@ int PrepararDatos() {
       std::memcpy(p, &LineasAux[i].FilaAsigProf, LongAux);
     puntoFijo.contadorMultihora = ContadorMultihora;
     puntoFijo.hay = true;
+    puntoFijo.porLaDistribucion = false;
+  } else if (!encontrado.empty() && diferencia >= BytesDatos()) {
+    try {
+      TomarEstado(puntoFijo.estado);
+      puntoFijo.contadorMultihora = ContadorMultihora;
+      puntoFijo.hay = true;
+      puntoFijo.porLaDistribucion = true;
+    } catch (const std::bad_alloc&) {
+      puntoFijo.hay = false;  // the next run is a full one
+    }
   }
 
   CalcularMinutosFranjas();
