@@ -7,7 +7,6 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "model/connection_layout.h"
 #include "model/lookups.h"
 #include "model/tables.h"
+#include "model/text_keys.h"
 #include "model/time_grid.h"
 #include "platform/core/kept_memory.h"
 #include "platform/core/ui_services.h"
@@ -60,54 +60,43 @@ inline int IndiceConexion(int numero) { return numero >= 0 && numero < MaxConexi
 // The lines to walk: the count, never past the table.
 inline int NumLineas() { return std::clamp(NumLineasAsig, 0, MaxLineasAsig); }
 
-template <size_t N>
-std::string_view Texto(const char (&campo)[N]) {
-  return std::string_view(campo, strnlen(campo, N));
-}
-
-// Looks texts up without making a string of each: the tables are keyed by
-// strings, asked with views of the records' fixed fields.
-struct HashTexto {
-  using is_transparent = void;
-  size_t operator()(std::string_view t) const { return std::hash<std::string_view>{}(t); }
-};
-
 // The lookups of BuscarPorAbrev and BuscarNombreAsig with the tables indexed
 // once per run: the first record of each abbreviation answers at once, and
 // only a text that names no record (a wildcard pattern, a typing error)
-// goes to the lookup itself, once per text.
+// goes to the lookup itself, once per text (its answer is kept under the
+// text, which no record holds).
 class IndiceAbreviaturas {
  public:
   template <typename T>
   IndiceAbreviaturas(const T* tabla, int cuenta, int capacidad) {
     const int n = std::clamp(cuenta, 0, capacidad);
-    primeros_.reserve(static_cast<size_t>(n));
+    indice_.Vaciar(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-      const std::string_view abrev = Texto(tabla[i].ABREV);
-      if (!abrev.empty() && primeros_.find(abrev) == primeros_.end()) primeros_.emplace(abrev, tabla[i].Id);
+      const ClaveTexto abrev = ClaveCampo(tabla[i].ABREV);
+      if (abrev != ClaveTexto{}) indice_.Insertar(abrev, tabla[i].Id);
     }
   }
-  // The index for abrev; otra answers for a text that no record holds.
+  // The index for the text of key abrev; otra answers for a text that no
+  // record holds.
   template <typename Otra>
-  int Buscar(std::string_view abrev, Otra&& otra) {
-    if (abrev.empty()) return SinValor;
-    if (auto it = primeros_.find(abrev); it != primeros_.end()) return it->second;
-    if (auto it = otros_.find(abrev); it != otros_.end()) return it->second;
-    const auto it = otros_.emplace(abrev, SinValor).first;
-    it->second = otra(it->first.c_str());
-    return it->second;
+  int Buscar(const ClaveTexto& abrev, Otra&& otra) {
+    if (abrev == ClaveTexto{}) return SinValor;
+    if (const int* v = indice_.Buscar(abrev)) return *v;
+    char texto[ClaveTexto::Capacidad + 1] = {};
+    std::memcpy(texto, &abrev.a, sizeof abrev.a);
+    std::memcpy(texto + sizeof abrev.a, &abrev.b, sizeof abrev.b);
+    return indice_.Insertar(abrev, otra(static_cast<const char*>(texto)));
   }
 
  private:
-  std::unordered_map<std::string, int, HashTexto, std::equal_to<>> primeros_;
-  std::unordered_map<std::string, int, HashTexto, std::equal_to<>> otros_;
+  TablaClaves<int> indice_;
 };
 
 class BuscadorRecurso {
  public:
   BuscadorRecurso(const TRecurso* tabla, int* cuenta)
       : tabla_(tabla), cuenta_(cuenta), indice_(tabla, *cuenta, MaxProfesores) {}
-  int Buscar(std::string_view abrev) {
+  int Buscar(const ClaveTexto& abrev) {
     return indice_.Buscar(abrev, [this](const char* texto) {
       NumTablaBusqueda = cuenta_;
       int resultado = BuscarPorAbrev(tabla_, texto, -1);
@@ -175,9 +164,9 @@ ResolutorLineas::~ResolutorLineas() = default;
 
 TIndicesLinea ResolutorLineas::Resolver(const TLineaAsig& l) {
   TIndicesLinea x;
-  x.NombreAsig = indices_->nombres.Buscar(Texto(l.ASIG), [](const char*) { return SinValor; });
-  x.Grupo = indices_->grupos.Buscar(Texto(l.GRUP));
-  x.Profesor = indices_->profesores.Buscar(Texto(l.PROF));
+  x.NombreAsig = indices_->nombres.Buscar(ClaveCampo(l.ASIG), [](const char*) { return SinValor; });
+  x.Grupo = indices_->grupos.Buscar(ClaveCampo(l.GRUP));
+  x.Profesor = indices_->profesores.Buscar(ClaveCampo(l.PROF));
   x.Aula = Aula(l);
   x.FilaAsigProf = FilaAsigProf(l, x.NombreAsig, x.Grupo);
   return x;
@@ -187,7 +176,7 @@ int ResolutorLineas::Aula(const TLineaAsig& l) {
   int conAula = 0;
   for (const auto& aula : l.AULA)
     if (aula[0] != 0) ++conAula;
-  return conAula >= 2 ? Variable : indices_->aulas.Buscar(Texto(l.AULA[0]));
+  return conAula >= 2 ? Variable : indices_->aulas.Buscar(ClaveCampo(l.AULA[0]));
 }
 
 int ResolutorLineas::FilaAsigProf(const TLineaAsig& l, int nombreAsig, int grupo) const {

@@ -14,6 +14,7 @@
 #include "model/availability.h"
 #include "model/ring_walk.h"
 #include "model/tables.h"
+#include "model/text_keys.h"
 #include "model/time_grid.h"
 #include "platform/core/kept_memory.h"
 
@@ -377,24 +378,36 @@ THorasRecursos CalcularHorasRecursos() {
         });
     desde = hasta;
   }
-  // The teacher-subject columns, each added to every teacher it names.
-  std::unordered_map<std::string_view, std::vector<int>> profesores;
-  for (int p = 0; p < cuentas[1]; ++p)
-    if (Profesores[p].ABREV[0]) profesores[Texto(Profesores[p].ABREV)].push_back(p);
+  // The teacher-subject columns, each added to every teacher it names: the
+  // table gives the first teacher of each abbreviation (and the last, to
+  // chain the next one to), siguiente the next of the same abbreviation.
+  thread_local platform::Kept<std::vector<int>> siguientesGuardados;
+  std::vector<int>& siguiente = *siguientesGuardados;
+  siguiente.assign(static_cast<size_t>(cuentas[1] > 0 ? cuentas[1] : 0), -1);
+  TablaClaves<std::pair<int, int>> profesores;
+  profesores.Vaciar(siguiente.size());
+  bool conProfesores = false;
+  for (int p = 0; p < cuentas[1]; ++p) {
+    if (!Profesores[p].ABREV[0]) continue;
+    conProfesores = true;
+    int& ultimo = profesores.Insertar(ClaveCampo(Profesores[p].ABREV), {p, p}).second;
+    if (ultimo != p) siguiente[static_cast<size_t>(ultimo)] = p, ultimo = p;
+  }
   const int filas = NumAsigProf < MaxAsigProf ? NumAsigProf : MaxAsigProf;
   std::optional<IndiceHorasAsigCurso> indice;
-  for (int i = 0; !profesores.empty() && i < filas; ++i) {
+  for (int i = 0; conProfesores && i < filas; ++i) {
     const TAsigProf& a = AsigProfs[i];
     if (a.Id == SinValor) continue;
     std::optional<int> horasFila;
     for (int k = 0; k < MaxProfesAsig; ++k) {
-      const auto nombrados = profesores.find(Texto(a.PR[k]));
-      if (nombrados == profesores.end()) continue;
+      const std::pair<int, int>* nombrados = profesores.Buscar(ClaveCampo(a.PR[k]));
+      if (!nombrados) continue;
       if (!horasFila) {
         if (!indice) indice.emplace();
         horasFila = indice->Horas(a.ASIG, a.NIVEL, a.CURSO);
       }
-      for (int p : nombrados->second) horas.profesores[static_cast<size_t>(p)] += *horasFila * a.NGR[k];
+      for (int p = nombrados->first; p >= 0; p = siguiente[static_cast<size_t>(p)])
+        horas.profesores[static_cast<size_t>(p)] += *horasFila * a.NGR[k];
     }
   }
   return horas;

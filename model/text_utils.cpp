@@ -5,10 +5,15 @@
 
 namespace model {
 
-char* RecortarDerecha(char* texto) {
+size_t RecortarDerechaLargo(char* texto) {
   size_t largo = std::strlen(texto);
   while (largo > 0 && texto[largo - 1] == ' ') --largo;
   texto[largo] = 0;
+  return largo;
+}
+
+char* RecortarDerecha(char* texto) {
+  RecortarDerechaLargo(texto);
   return texto;
 }
 

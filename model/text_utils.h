@@ -11,6 +11,8 @@ namespace model {
 
 // Removes trailing blanks in place; returns texto.
 char* RecortarDerecha(char* texto);
+// RecortarDerecha, returning the length of the text left.
+size_t RecortarDerechaLargo(char* texto);
 // Removes leading blanks in place (the rest moves to the start); returns texto.
 char* RecortarIzquierda(char* texto);
 // Copies the characters of origen into destino from index posicion on,

@@ -52,10 +52,13 @@ void CalcularTramos() {
 }
 
 int ConvertirHora(const char* texto) {
-  char t[4] = {};
-  std::strncpy(t, texto ? texto : "", 3);
+  // Only the first three characters are read, in place (every line's hours
+  // are read at every check and count).
+  const char* t = texto ? texto : "";
+  int fin = 0;
+  while (fin < 3 && t[fin] != 0) ++fin;
   // Trim blanks at both ends.
-  int inicio = 0, fin = static_cast<int>(std::strlen(t));
+  int inicio = 0;
   while (inicio < fin && t[inicio] == ' ') ++inicio;
   while (fin > inicio && t[fin - 1] == ' ') --fin;
   // Cut at the first character that is neither a digit nor '½'; then the

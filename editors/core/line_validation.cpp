@@ -8,7 +8,6 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "database/core/data_module_core.h"
@@ -19,6 +18,7 @@
 #include "model/lookups.h"
 #include "model/session_regeneration.h"
 #include "model/tables.h"
+#include "model/text_keys.h"
 #include "model/text_utils.h"
 #include "model/time_grid.h"
 #include "shell/core/general_parameters.h"
@@ -40,10 +40,34 @@ int Columna(const char* campo) {
   return it->second;
 }
 
-std::string Recortado(const char* texto, size_t n) {
+// The text of a field of n bytes without its trailing blanks.
+std::string_view Recortada(const char* texto, size_t n) {
   size_t l = strnlen(texto, n);
   while (l > 0 && texto[l - 1] == ' ') --l;
-  return std::string(texto, l);
+  return std::string_view(texto, l);
+}
+std::string Recortado(const char* texto, size_t n) { return std::string(Recortada(texto, n)); }
+
+// The text of a line's field once all its fields are trimmed, from the
+// length its own trim left: that text when it ends inside the field (the
+// trims of the fields after it write after it), else, for a field with no
+// end, the text as it reads on now.
+template <size_t N>
+std::string_view TextoRecortado(const char (&campo)[N], size_t largo) {
+  return largo < N ? std::string_view(campo, largo) : std::string_view(campo);
+}
+
+// The value of text t in the table, or nullptr (a text too long for a key
+// is in none).
+template <class V>
+V* BuscarTexto(TablaClaves<V>& tabla, std::string_view t) {
+  ClaveTexto k;
+  return HacerClave(t, k) ? tabla.Buscar(k) : nullptr;
+}
+template <class V>
+void AnadirTexto(TablaClaves<V>& tabla, std::string_view t, const V& v) {
+  ClaveTexto k;
+  if (HacerClave(t, k)) tabla.Insertar(k, v);
 }
 
 // Calls f(e) for each element of a session pattern: a length in half hours
@@ -124,9 +148,9 @@ bool SesionesConexionCoinciden(const char* sesi, const char* sesicon) {
 
 // Indexes of one validation run over the lines in use below NumLineasAsig.
 struct ContextoLineas {
-  std::unordered_set<std::string> nombres;          // subject abbreviations
-  std::unordered_map<std::string, int> actividades;  // abbreviation -> activity flag of the first name
-  std::unordered_set<std::string> grupos, profesores, aulas;  // exact abbreviations
+  // Subject abbreviations, each with the activity flag of its first name.
+  TablaClaves<int> nombres;
+  TablaClaves<bool> grupos, profesores, aulas;  // exact abbreviations
   std::unordered_map<std::string, std::vector<int>> gruposPorAbrev;
   std::set<std::tuple<std::string, std::string, std::string>> asigProfs;  // subject, level, course
   // Rules 20, 21: lines per (connection, frame).
@@ -168,16 +192,17 @@ std::string ConLinea(std::string texto, const TLineaAsig& l) {
 
 void ConstruirContexto(ContextoLineas& c) {
   const int nn = std::min(NumNombresAsig, MaxNombresAsig);
+  c.nombres.Vaciar(static_cast<size_t>(std::max(nn, 0)));
   for (int i = 0; i < nn; ++i) {
     const TNombreAsig& n = NombresAsig[i];
     if (n.Id == SinValor && !n.ABREV[0]) continue;
-    const std::string a = Recortado(n.ABREV, LongAbrev);
+    const std::string_view a = Recortada(n.ABREV, LongAbrev);
     if (a.empty()) continue;
-    c.nombres.insert(a);
-    c.actividades.emplace(a, n.ACTIV);
+    AnadirTexto(c.nombres, a, n.ACTIV);
   }
-  auto recursos = [](const TRecurso* t, int n, std::unordered_set<std::string>& s) {
-    for (int i = 0; i < n; ++i) s.insert(Recortado(t[i].ABREV, LongAbrev));
+  auto recursos = [](const TRecurso* t, int n, TablaClaves<bool>& s) {
+    s.Vaciar(static_cast<size_t>(std::max(n, 0)));
+    for (int i = 0; i < n; ++i) AnadirTexto(s, Recortada(t[i].ABREV, LongAbrev), true);
   };
   recursos(Grupos, std::min(NumGrupos, MaxGrupos), c.grupos);
   recursos(Profesores, std::min(NumProfesores, MaxProfesores), c.profesores);
@@ -235,12 +260,14 @@ int OtroMarco(const std::map<std::pair<int, int>, int>& m, int n, int marco) {
 void ValidarLinea(ContextoLineas& cx, int indice, int linea) {
   TLineaAsig& l = LineasAsig[indice];
   if (l.Id == SinValor) return;
-  RecortarDerecha(l.ASIG);
-  RecortarDerecha(l.GRUP);
-  RecortarDerecha(l.PROF);
-  for (auto& a : l.AULA) RecortarDerecha(a);
+  const size_t largoAsig = RecortarDerechaLargo(l.ASIG), largoGrup = RecortarDerechaLargo(l.GRUP),
+               largoProf = RecortarDerechaLargo(l.PROF);
+  size_t largoAula[MaxAulasLinea];
+  for (int k = 0; k < MaxAulasLinea; ++k) largoAula[k] = RecortarDerechaLargo(l.AULA[k]);
   RecortarDerecha(l.SESI);
   RecortarDerecha(l.SESICON);
+  const std::string_view asig = TextoRecortado(l.ASIG, largoAsig), grup = TextoRecortado(l.GRUP, largoGrup),
+                         prof = TextoRecortado(l.PROF, largoProf);
   const TLineaAux* aux = AccederLineaAux(indice);
   // The message names the line by its number in the grid, which may differ
   // from its position in the walk (an entity tab numbers its own lines).
@@ -260,29 +287,29 @@ void ValidarLinea(ContextoLineas& cx, int indice, int linea) {
   };
   const int h = ConvertirHora(l.NHORAS);
   const bool nc = Fijado(l.NCON), nf = Fijado(l.NCONFLEX), nv = Fijado(l.NIVELCON);
-  const std::string grup = l.GRUP, prof = l.PROF;
 
   // 1-8: subject, activity, group, teacher, rooms.
-  if (!cx.nombres.count(l.ASIG)) error("SErrAsigDesc", "Asignatura desconocida en línea nº %d", "ASIG");
-  const std::string activ = Recortado(l.ACTIV, LongAbrev);
+  if (!BuscarTexto(cx.nombres, asig)) error("SErrAsigDesc", "Asignatura desconocida en línea nº %d", "ASIG");
+  const std::string_view activ = Recortada(l.ACTIV, LongAbrev);
   if (!activ.empty()) {
-    auto it = cx.actividades.find(activ);
-    if (it == cx.actividades.end() || !it->second) error("SErrActivDesc", "Actividad desconocida en línea nº %d", "ACTIV");
+    const int* activa = BuscarTexto(cx.nombres, activ);
+    if (!activa || !*activa) error("SErrActivDesc", "Actividad desconocida en línea nº %d", "ACTIV");
   }
-  auto encontrado = [](const std::unordered_set<std::string>& exactos, const TRecurso* tabla, int* cuenta,
-                       const char* abrev) {
-    if (exactos.count(abrev)) return true;
+  // abrev is the text of the field at texto.
+  auto encontrado = [](TablaClaves<bool>& exactos, const TRecurso* tabla, int* cuenta, std::string_view abrev,
+                       const char* texto) {
+    if (BuscarTexto(exactos, abrev)) return true;
     NumTablaBusqueda = cuenta;
-    return BuscarPorAbrev(tabla, abrev, -1) != SinValor;
+    return BuscarPorAbrev(tabla, texto, -1) != SinValor;
   };
-  if (!grup.empty() && !encontrado(cx.grupos, Grupos, &NumGrupos, l.GRUP))
+  if (!grup.empty() && !encontrado(cx.grupos, Grupos, &NumGrupos, grup, l.GRUP))
     error("SErrGrupDesc", "Grupo desconocido en línea nº %d", "GRUP");
-  if (!prof.empty() && !encontrado(cx.profesores, Profesores, &NumProfesores, l.PROF))
+  if (!prof.empty() && !encontrado(cx.profesores, Profesores, &NumProfesores, prof, l.PROF))
     error("SErrProfDesc", "Profesor desconocido en línea nº %d", "PROF");
-  if (prof.find('*') != std::string::npos && prof.size() > 1)
+  if (prof.find('*') != std::string_view::npos && prof.size() > 1)
     error("SErrProfIndet", "Profesor indeterminado (prohibido 'P*' p.ej.) en línea nº %d", "PROF");
   if (prof == "*" && grup.empty()) error("SErrProfIndet2", "Profesor indeterminado y sin grupo en línea nº %d", "PROF");
-  if (grup.find('*') != std::string::npos)
+  if (grup.find('*') != std::string_view::npos)
     error("SErrGrupIndet", "Grupo indeterminado (prohibido 'G*' p.ej.) en línea nº %d", "GRUP");
   int aulasLlenas = 0;
   bool aulaComodin = false;
@@ -292,7 +319,8 @@ void ValidarLinea(ContextoLineas& cx, int indice, int linea) {
     if (!a[0]) continue;
     ++aulasLlenas;
     if (std::strchr(a, '*')) aulaComodin = true;
-    if (!encontrado(cx.aulas, Aulas, &NumAulas, a)) error("SErrAulaDesc", "Aula desconocida en línea nº %d", camposAula[k]);
+    if (!encontrado(cx.aulas, Aulas, &NumAulas, TextoRecortado(l.AULA[k], largoAula[k]), a))
+      error("SErrAulaDesc", "Aula desconocida en línea nº %d", camposAula[k]);
   }
 
   // 9-13: hours and sessions.
@@ -392,7 +420,7 @@ void ValidarLinea(ContextoLineas& cx, int indice, int linea) {
 
   // 37: an indeterminate teacher needs a teacher-subject row per group.
   if (!prof.empty() && prof[0] == '*') {
-    auto it = cx.gruposPorAbrev.find(grup);
+    auto it = cx.gruposPorAbrev.find(std::string(grup));
     if (it != cx.gruposPorAbrev.end()) {
       for (int g : it->second) {
         const TRecurso& gr = Grupos[g];
@@ -403,11 +431,11 @@ void ValidarLinea(ContextoLineas& cx, int indice, int linea) {
   }
 
   // 38-39: parentheses.
-  const std::string sc(l.SESICON, strnlen(l.SESICON, LongSesi));
+  const std::string_view sc(l.SESICON, strnlen(l.SESICON, LongSesi));
   const size_t abre = sc.rfind('('), cierra = sc.rfind(')');
-  if (abre != std::string::npos && cierra == std::string::npos)
+  if (abre != std::string_view::npos && cierra == std::string_view::npos)
     error("SErrFaltParent", "Falta cierre de paréntesis en línea nº %d", "SESICON");
-  if (abre != std::string::npos && cierra == abre + 1)
+  if (abre != std::string_view::npos && cierra == abre + 1)
     error("SErrParentVac", "Paréntesis vacío en línea nº %d", "SESICON");
 }
 

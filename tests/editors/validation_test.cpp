@@ -221,6 +221,60 @@ TEST(ValidarLineasAsig, ACleanLineWritesOnlyTheHeadingAndDotsCountNothing) {
   EXPECT_EQ(1, MediasHoras);  // a '½' in a line switches half hours on
 }
 
+// A line's texts and the tables' abbreviations are compared without their
+// trailing blanks (the line's are cut in place) and in their case; an
+// activity must name a subject marked as one.
+TEST(ValidarLineasAsig, TextsMatchWithoutTrailingBlanksAndInTheirCase) {
+  BuildSchool();
+  testsupport::ScopedErrorTable errores;
+  platform::ScopedRecordingUi ui;
+  testsupport::AddSubjectName("FIS  ");
+  testsupport::AddSubjectName("ABCDEFGHIJ");
+  testsupport::AddGroup("2C ", "ESO", "2", "C");
+  testsupport::AddTeacher("P3 ");
+  testsupport::AddRoom("A3 ");
+  struct Caso {
+    std::function<void(LineSpec&)> cambio;
+    const char* activ;
+    const char* error;  // nullptr: none
+    const char* campo;
+  };
+  const char* asigDesc = "Asignatura desconocida en línea nº %d";
+  const char* activDesc = "Actividad desconocida en línea nº %d";
+  const Caso casos[] = {
+      {[](LineSpec& l) { l.asig = "MAT  "; }, "", nullptr, nullptr},
+      {[](LineSpec& l) { l.asig = "FIS"; }, "", nullptr, nullptr},
+      {[](LineSpec& l) { l.asig = "ABCDEFGHIJ"; }, "", nullptr, nullptr},
+      {[](LineSpec& l) { l.asig = "mat"; }, "", asigDesc, "ASIG"},
+      {[](LineSpec& l) { l.asig = "MA"; }, "", asigDesc, "ASIG"},
+      {[](LineSpec& l) { l.grupo = "2C"; }, "", nullptr, nullptr},
+      {[](LineSpec& l) { l.grupo = "1A  "; }, "", nullptr, nullptr},
+      {[](LineSpec& l) { l.grupo = "1a"; }, "", "Grupo desconocido en línea nº %d", "GRUP"},
+      {[](LineSpec& l) { l.prof = "P3"; }, "", nullptr, nullptr},
+      {[](LineSpec& l) { l.prof = "p1"; }, "", "Profesor desconocido en línea nº %d", "PROF"},
+      {[](LineSpec& l) { l.aulas = {"A3"}; }, "", nullptr, nullptr},
+      {[](LineSpec& l) { l.aulas = {"a1"}; }, "", "Aula desconocida en línea nº %d", "AULA0"},
+      {[](LineSpec&) {}, "REC  ", nullptr, nullptr},
+      {[](LineSpec&) {}, "rec", activDesc, "ACTIV"},
+      {[](LineSpec&) {}, "MAT", activDesc, "ACTIV"},
+  };
+  std::vector<ErrorRow> esperadas;
+  for (const Caso& c : casos) {
+    const int i = AddLine(Con(c.cambio));
+    std::strcpy(LineasAsig[i].ACTIV, c.activ);
+    if (!c.error) continue;
+    const TLineaAsig& l = LineasAsig[i];
+    const std::string quien = std::string(l.ASIG) + " " + l.GRUP;
+    esperadas.push_back(
+        {Texto(c.error, {i + 1}) + " (" + quien + ")", "ASIG", i, database::CodigoCampo("ASIG", c.campo)});
+  }
+  ASSERT_EQ(1, PrepararDatos());
+  editors::ValidarLineasAsig();
+  EXPECT_EQ(esperadas, errores.ProblemRows("ASIG"));
+  EXPECT_STREQ("MAT", LineasAsig[0].ASIG);
+  EXPECT_STREQ("1A", LineasAsig[6].GRUP);
+}
+
 TEST(ValidarLineasAsig, NothingWhileValidationIsOff) {
   BuildSchool();
   testsupport::ScopedErrorTable errores;

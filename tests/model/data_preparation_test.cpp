@@ -13,6 +13,7 @@
 
 #include "model/connection_layout.h"
 #include "model/data_preparation.h"
+#include "model/lookups.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/ui_services.h"
@@ -147,6 +148,81 @@ TEST_F(DataPreparationTest, RoomsTeachersAndTheirSwitches) {
   EXPECT_EQ(Variable, LineasAsig[l2].IndProfesor);
   EXPECT_EQ(0, LineasAsig[l2].IndAula);
   EXPECT_EQ(1, ProfIndeterminado);
+}
+
+// The resolver answers for every text what the lookups by abbreviation
+// answer, over tables large enough to collide in its index: the first
+// record of a text, the text as far as its field's end or first NUL (what
+// follows a NUL is not read), in its case and with its blanks; a wildcard
+// pattern of a group, teacher or room as a pattern; anything else none. A
+// text no record holds answers the same when asked again.
+TEST_F(DataPreparationTest, ResolverAnswersWhatTheLookupsAnswer) {
+  testsupport::ResetModel();
+  auto conBasura = [](char (&campo)[LongAbrev], const char* texto) {
+    std::memset(campo, 'Q', LongAbrev);
+    std::memcpy(campo, texto, std::strlen(texto) + 1);
+  };
+  for (int i = 0; i < 300; ++i) {
+    const std::string t = "T" + std::to_string(i);
+    testsupport::AddSubjectName(t.c_str());
+    testsupport::AddGroup(t.c_str(), "ESO", "1", "A");
+    testsupport::AddTeacher(t.c_str());
+    testsupport::AddRoom(t.c_str());
+  }
+  for (const char* t : {"DOBLE", "DOBLE", "BLANCO ", "ABCDEFGHIJ", "Mixto"}) {
+    testsupport::AddSubjectName(t);
+    testsupport::AddGroup(t, "ESO", "1", "A");
+    testsupport::AddTeacher(t);
+    testsupport::AddRoom(t);
+  }
+  conBasura(NombresAsig[testsupport::AddSubjectName("")].ABREV, "NUL");
+  conBasura(Grupos[testsupport::AddGroup("", "ESO", "1", "A")].ABREV, "NUL");
+  conBasura(Profesores[testsupport::AddTeacher("")].ABREV, "NUL");
+  conBasura(Aulas[testsupport::AddRoom("")].ABREV, "NUL");
+
+  std::vector<std::string> textos = {"T0",    "T299",  "T300",  "DOBLE", "BLANCO ", "BLANCO", "ABCDEFGHIJ",
+                                     "mixto", "Mixto", "T1*",   "*",     "*5",      "NUL",    "",
+                                     " T7",   "T7 "};
+  for (int i = 0; i < 200; ++i) textos.push_back("X" + std::to_string(i));
+  std::vector<int> lineas;
+  for (const std::string& t : textos) {
+    const int i = testsupport::AddLine({});
+    TLineaAsig& l = LineasAsig[i];
+    for (char(*campo)[LongAbrev] : {&l.ASIG, &l.GRUP, &l.PROF, &l.AULA[0]}) conBasura(*campo, t.c_str());
+    lineas.push_back(i);
+  }
+  {
+    // A line's field with no NUL is read to the field's end.
+    const int i = testsupport::AddLine({});
+    std::memcpy(LineasAsig[i].GRUP, "ABCDEFGHIJ", LongAbrev - 1);
+    LineasAsig[i].GRUP[LongAbrev - 1] = 'K';
+    lineas.push_back(i);
+  }
+
+  ResolutorLineas resolutor;
+  for (int vuelta = 0; vuelta < 2; ++vuelta) {
+    for (int i : lineas) {
+      const TLineaAsig& l = LineasAsig[i];
+      const TIndicesLinea x = resolutor.Resolver(l);
+      auto recurso = [](const TRecurso* tabla, int* cuenta, const char (&campo)[LongAbrev]) {
+        const std::string texto(campo, strnlen(campo, LongAbrev));
+        NumTablaBusqueda = cuenta;
+        const int r = BuscarPorAbrev(tabla, texto.c_str(), -1);
+        NumTablaBusqueda = nullptr;
+        return r;
+      };
+      const std::string asig(l.ASIG, strnlen(l.ASIG, LongAbrev));
+      EXPECT_EQ(BuscarNombreAsig(asig.c_str(), -1), x.NombreAsig) << i;
+      EXPECT_EQ(recurso(Grupos, &NumGrupos, l.GRUP), x.Grupo) << i;
+      EXPECT_EQ(recurso(Profesores, &NumProfesores, l.PROF), x.Profesor) << i;
+      EXPECT_EQ(recurso(Aulas, &NumAulas, l.AULA[0]), x.Aula) << i;
+    }
+  }
+  // The table's own answers, in case the lookups change with them.
+  const TIndicesLinea doble = resolutor.Resolver(LineasAsig[lineas[3]]);
+  EXPECT_EQ(300, doble.Grupo);  // the first of the two
+  EXPECT_EQ(SinValor, resolutor.Resolver(LineasAsig[lineas[5]]).Grupo);  // "BLANCO" is not "BLANCO "
+  EXPECT_EQ(Variable, resolutor.Resolver(LineasAsig[lineas[9]]).Profesor);
 }
 
 TEST_F(DataPreparationTest, PatternsAreParsedWithinTheirArrays) {
