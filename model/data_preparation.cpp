@@ -736,13 +736,17 @@ int PrepararDatos() {
   // need not repeat the work to see it.
   //
   // So does a run that changed only the connections' part (a structure
-  // edit's new grid width, or a layout laid out afresh): every step before
-  // the layout reads only what comes before that part, which the run left
-  // as it found it, and so does the same again; and the layout of each
-  // connection over its own earlier layout keeps it (RestaurarDistribucion
-  // finds that layout made of the same cells as the fresh one, in its own
-  // order, with the same multi-unit ids) or lays it out afresh as before.
-  // The run that would only prove it costs as much as this one.
+  // edit's new grid width, or a layout laid out afresh). The steps before
+  // the layout read only what comes before that part, which the run left as
+  // it found it, and a flexible connection's type, which they write as a
+  // function of itself that gives the same when applied again (2 stays 2,
+  // anything else becomes 1); so a run over what this one left does the
+  // same again up to the layout. The layout of each connection lays it out
+  // afresh from those same inputs, and then keeps the earlier layout, here
+  // the one this run left: made of the same cells as the fresh one in its
+  // own order with the same multi-unit ids, it is kept as it stands
+  // (RestaurarDistribucion), and one this run laid out afresh is the fresh
+  // one. The run that would only prove it costs as much as this one.
   const size_t diferencia = encontrado.empty() ? 0 : PrimeraDiferencia(encontrado, true);
   assert(!comprobar || encontrado.empty() || diferencia == NoDifiere);
   if (diferencia == NoDifiere) {
