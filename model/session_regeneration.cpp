@@ -1056,7 +1056,11 @@ int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento) {
     // every pass. It knows the old records' lines too: a full match
     // anywhere gives no line another line's lessons while that line still
     // has their keys, nor a line that was there before lessons not its own.
-    const IndiceCandidatas indice(viejas.data(), ultimaVieja);
+    // Its lists are kept from one rebuild to the next as the old records
+    // are: built afresh at every rebuild, they cost the allocator more than
+    // building them, and their pages faulted in again.
+    thread_local platform::Kept<IndiceCandidatas::Almacen> indiceGuardado;
+    const IndiceCandidatas indice(viejas.data(), ultimaVieja, &*indiceGuardado);
     EmparejarPasada(viejas, ultimaVieja, 3, true, destino, partidas, indice);
     Estado(" 2/4");
     if (emparejamiento == TEmparejamiento::Todos)
