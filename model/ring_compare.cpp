@@ -365,23 +365,24 @@ bool IndiceCandidatas::PermiteOtraLinea(const TSesion& nuevo, const TSesion& vie
 
 int IndiceCandidatas::Primera(int inicio, const TSesion& primero, int tipo, bool separada) const {
   const Comparador comparar = separada ? CompararMiembrosSeparados : CompararMiembros;
-  // A qualifying session has all four keys of primero (tipos 1 and 3) or
-  // its line (tipo 2), or both are placeholders: the lists below hold every
-  // one of them, so the smallest qualifying index over the lists is the
-  // scan's.
+  // A qualifying session has all four keys of primero (tipos 1 and 3), or
+  // both are placeholders; tipos 2 and 3 ask for primero's line (two
+  // placeholders: the line SinValor). The lists below hold every one of
+  // them, so the smallest qualifying index over the lists is the scan's.
+  // A line's list is short; otherwise the shortest of the four keys' lists
+  // suffices. A key no session has gives an empty list.
   std::span<const int> listas[2];
   int cuantas = 0;
-  if (tipo != 2) {
-    // All four keys must agree: the shortest of the four lists suffices (a
-    // key no session has gives an empty one).
+  if (tipo == 2 || tipo == 3) {
+    listas[cuantas++] = Lista(PorLinea, primero.Linea);
+  } else {
     std::span<const int> corta = Lista(PorAsig, primero.NombreAsig);
     for (const std::span<const int> l :
          {Lista(PorGrupo, primero.Grupo), Lista(PorProfesor, primero.Profesor), Lista(PorAula, primero.Aula)})
       if (l.size() < corta.size()) corta = l;
     listas[cuantas++] = corta;
+    // A full match of two placeholders needs none of the keys.
     if (Hueco(primero)) listas[cuantas++] = Lista(PorLinea, SinValor);
-  } else {
-    listas[cuantas++] = Lista(PorLinea, primero.Linea);
   }
   int mejor = -1;
   for (int k = 0; k < cuantas; ++k) {
