@@ -321,19 +321,14 @@ void IndiceCandidatas::Construir() {
   Almacen& a = *almacen_;
   a.lineasViejas.clear();
   const int n = tabla_ ? std::max(ultima_ + 1, 0) : 0;
-  // The five keys of every session, gathered in one walk of the table.
-  a.claves.resize(5 * static_cast<size_t>(n));
-  int* const clave[5] = {a.claves.data(), a.claves.data() + n, a.claves.data() + 2 * static_cast<size_t>(n),
-                         a.claves.data() + 3 * static_cast<size_t>(n), a.claves.data() + 4 * static_cast<size_t>(n)};
-  for (int i = 0; i < n; ++i) {
-    const TSesion& x = tabla_[i];
-    clave[PorAsig][i] = x.NombreAsig;
-    clave[PorGrupo][i] = x.Grupo;
-    clave[PorProfesor][i] = x.Profesor;
-    clave[PorAula][i] = x.Aula;
-    clave[PorLinea][i] = x.Linea;
+  // Each key's values gathered apart, then ordered.
+  static constexpr int TSesion::*campos[5] = {&TSesion::NombreAsig, &TSesion::Grupo, &TSesion::Profesor,
+                                              &TSesion::Aula, &TSesion::Linea};
+  a.claves.resize(static_cast<size_t>(n));
+  for (int k = 0; k < 5; ++k) {
+    for (int i = 0; i < n; ++i) a.claves[static_cast<size_t>(i)] = tabla_[i].*campos[k];
+    Clasificar(a.claves.data(), n, a.clases[k]);
   }
-  for (int k = 0; k < 5; ++k) Clasificar(clave[k], n, a.clases[k]);
 }
 
 bool IndiceCandidatas::Vigente() const { return tabla_ == Sesiones && ultima_ == UltimaSesion; }

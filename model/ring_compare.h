@@ -45,11 +45,12 @@ int CompararMiembrosSeparados(const TSesion& nuevo, const TSesion& viejo);
 int CompararMiembrosAntiguos(const TSesion& nuevo, const TSesion& viejo);
 
 // The new sessions (Sesiones[0..UltimaSesion] when built) listed in index
-// order per subject, group, teacher, room and line, and the placeholders
-// apart, so that the search for a ring to take over an old placement visits
-// only the sessions that can match the old ring's first record. Only those
-// keys (NombreAsig, Grupo, Profesor, Aula and Linea) are indexed: the rest (MarcaTrabajo, Celda, Marco...) is read at search
-// time, so placing new sessions while matching keeps the index good. Build it
+// order per subject, group, teacher, room and line (the placeholders are
+// the line SinValor's), so that the search for a ring to take over an old
+// placement visits only the sessions that can match the old ring's first
+// record. Only those keys (NombreAsig, Grupo, Profesor, Aula and Linea) are
+// indexed: the rest (MarcaTrabajo, Celda, Marco...) is read at search time,
+// so placing new sessions while matching keeps the index good. Build it
 // again after sessions are added, removed or change those keys; a table of
 // another address or size makes it stale and the search falls back to the
 // plain scan.
@@ -57,10 +58,10 @@ class IndiceCandidatas {
  public:
   // The sessions of one key ordered by key, each key's in index order:
   // sesiones[inicio[k]..inicio[k+1]) hold the k-th key. Keys over a range
-  // of at most a few times the sessions (every key the format holds) are
-  // counted into a table by value (densa, k = key - minima); a wider
-  // range, which only damaged data gives, is sorted and its distinct keys
-  // kept in claves.
+  // of at most 65,536 values, or four per session, are counted into a
+  // table by value (densa, k = key - minima): every key the format holds,
+  // SinValor and Variable included. A wider range, which only damaged data
+  // gives, is sorted and its distinct keys kept in claves.
   struct Clasificacion {
     bool densa = true;
     int minima = 0;
@@ -73,7 +74,7 @@ class IndiceCandidatas {
   // (platform::Kept), so that a second build faults no new pages; an index
   // built on it leaves any earlier index on it unusable.
   struct Almacen {
-    std::vector<int> claves;  // a key's values while they are sorted
+    std::vector<int> claves;  // one key's values, by session, while they are ordered
     Clasificacion clases[5];  // subject, group, teacher, room, line
     std::vector<char> lineasViejas;  // by line: 1 when an old record belongs to it
   };
