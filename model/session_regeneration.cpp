@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <span>
@@ -40,11 +41,20 @@ void Estado(const char* paso) {
 }
 
 // The progress meter over a walk of total steps, updated on even percentages.
+// A step within the steps of the percentage last worked out changes
+// nothing, and is let through without a division.
 class Medidor {
  public:
   explicit Medidor(int total) : total_(std::max(total, 1)) {}
   void Paso(int hecho) {
+    if (hecho >= desde_ && hecho < hasta_) return;
     const int p = static_cast<int>(100LL * hecho / total_);
+    if (hecho >= 0) {
+      // The steps whose percentage is p: from ceil(p * total / 100) to
+      // before ceil((p + 1) * total / 100).
+      desde_ = (static_cast<int64_t>(p) * total_ + 99) / 100;
+      hasta_ = ((static_cast<int64_t>(p) + 1) * total_ + 99) / 100;
+    }
     if (p != ultimo_ && p % 2 == 0) {
       ultimo_ = p;
       platform::ui().setProgress(p, 100);
@@ -54,6 +64,7 @@ class Medidor {
  private:
   int total_;
   int ultimo_ = -1;
+  int64_t desde_ = 0, hasta_ = 0;
 };
 
 int* CeldaOcupacion(TRecurso* tabla, int capacidad, int entidad, int capa, int celda) {
