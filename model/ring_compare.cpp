@@ -110,9 +110,15 @@ bool Acepta(Comparador comparar, const TSesion& nuevo, const TSesion& viejo, int
 }
 
 void Preparar(std::vector<int>& nuevos, std::vector<int>& posiciones, int entradas) {
-  nuevos.assign(static_cast<size_t>(entradas), -1);
-  posiciones.resize(static_cast<size_t>(entradas));
-  for (int k = 0; k < entradas; ++k) posiciones[static_cast<size_t>(k)] = k;
+  const size_t e = static_cast<size_t>(std::max(entradas, 0));
+  nuevos.resize(e);
+  posiciones.resize(e);
+  int* const n = nuevos.data();
+  int* const p = posiciones.data();
+  for (size_t k = 0; k < e; ++k) {
+    n[k] = -1;
+    p[k] = static_cast<int>(k);
+  }
 }
 
 }  // namespace

@@ -58,9 +58,9 @@ class IndiceCandidatas {
  public:
   // The sessions of one key ordered by key, each key's in index order:
   // sesiones[inicio[k]..inicio[k+1]) hold the k-th key. Keys over a range
-  // of at most 65,536 values, or four per session, are counted into a
-  // table by value (densa, k = key - minima): every key the format holds,
-  // SinValor and Variable included. A wider range, which only damaged data
+  // of at most 65,536 values and four more per session are counted into
+  // a table by value (densa, k = key - minima): every key the format
+  // holds, SinValor and Variable included. A wider range, which only damaged data
   // gives, is sorted and its distinct keys kept in claves.
   struct Clasificacion {
     bool densa = true;
