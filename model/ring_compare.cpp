@@ -1,6 +1,8 @@
 #include "model/ring_compare.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <numeric>
 
 #include "model/ring_walk.h"
 #include "model/tables.h"
@@ -108,9 +110,15 @@ bool Acepta(Comparador comparar, const TSesion& nuevo, const TSesion& viejo, int
 }
 
 void Preparar(std::vector<int>& nuevos, std::vector<int>& posiciones, int entradas) {
-  nuevos.assign(static_cast<size_t>(entradas), -1);
-  posiciones.resize(static_cast<size_t>(entradas));
-  for (int k = 0; k < entradas; ++k) posiciones[static_cast<size_t>(k)] = k;
+  const size_t e = static_cast<size_t>(std::max(entradas, 0));
+  nuevos.resize(e);
+  posiciones.resize(e);
+  int* const n = nuevos.data();
+  int* const p = posiciones.data();
+  for (size_t k = 0; k < e; ++k) {
+    n[k] = -1;
+    p[k] = static_cast<int>(k);
+  }
 }
 
 }  // namespace
@@ -247,74 +255,139 @@ int AsignarMiembros(const TSesion* viejo, int n, int base, Comparador comparar, 
 
 }  // namespace
 
-IndiceCandidatas::IndiceCandidatas() : tabla_(Sesiones), ultima_(UltimaSesion) {
-  if (!Sesiones) return;
-  for (int i = 0; i <= UltimaSesion; ++i) {
-    const TSesion& x = Sesiones[i];
-    asig_[x.NombreAsig].push_back(i);
-    grupo_[x.Grupo].push_back(i);
-    profesor_[x.Profesor].push_back(i);
-    aula_[x.Aula].push_back(i);
-    linea_[x.Linea].push_back(i);
-    if (Hueco(x)) huecos_.push_back(i);
+namespace {
+
+// Orders the sessions 0..n-1 by their key valores[i] into c, each key's in
+// index order.
+void Clasificar(const int* valores, int n, IndiceCandidatas::Clasificacion& c) {
+  c.sesiones.resize(static_cast<size_t>(n));
+  c.claves.clear();
+  if (n == 0) {
+    c.densa = true;
+    c.minima = 0;
+    c.inicio.assign(1, 0);
+    return;
   }
+  const auto [menor, mayor] = std::minmax_element(valores, valores + n);
+  const int64_t rango = static_cast<int64_t>(*mayor) - *menor + 1;
+  if (rango <= 4 * static_cast<int64_t>(n) + 65536) {
+    // Counted by value: inicio[k] counts the sessions of key minima + k,
+    // then, summed, where they end; filled from the last session back,
+    // each key's run is in index order and inicio[k] ends at its start.
+    c.densa = true;
+    c.minima = *menor;
+    c.inicio.assign(static_cast<size_t>(rango) + 1, 0);
+    for (int i = 0; i < n; ++i) ++c.inicio[static_cast<size_t>(valores[i] - c.minima)];
+    std::partial_sum(c.inicio.begin(), c.inicio.end() - 1, c.inicio.begin());
+    c.inicio.back() = n;
+    for (int i = n - 1; i >= 0; --i)
+      c.sesiones[static_cast<size_t>(--c.inicio[static_cast<size_t>(valores[i] - c.minima)])] = i;
+    return;
+  }
+  c.densa = false;
+  c.pares.resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) c.pares[static_cast<size_t>(i)] = {valores[i], i};
+  std::sort(c.pares.begin(), c.pares.end());
+  c.inicio.clear();
+  for (int j = 0; j < n; ++j) {
+    const auto [clave, sesion] = c.pares[static_cast<size_t>(j)];
+    if (j == 0 || clave != c.claves.back()) {
+      c.claves.push_back(clave);
+      c.inicio.push_back(j);
+    }
+    c.sesiones[static_cast<size_t>(j)] = sesion;
+  }
+  c.inicio.push_back(n);
 }
 
-IndiceCandidatas::IndiceCandidatas(const TSesion* viejas, int ultimaVieja) : IndiceCandidatas() {
-  conViejas_ = true;
+}  // namespace
+
+IndiceCandidatas::IndiceCandidatas()
+    : tabla_(Sesiones), ultima_(UltimaSesion), propio_(std::make_unique<Almacen>()), almacen_(propio_.get()) {
+  Construir();
+}
+
+IndiceCandidatas::IndiceCandidatas(const TSesion* viejas, int ultimaVieja, Almacen* almacen)
+    : tabla_(Sesiones),
+      ultima_(UltimaSesion),
+      propio_(almacen ? nullptr : std::make_unique<Almacen>()),
+      almacen_(almacen ? almacen : propio_.get()),
+      conViejas_(true) {
+  Construir();
+  std::vector<char>& lineas = almacen_->lineasViejas;
   for (int i = 0; viejas && i <= ultimaVieja; ++i) {
     const int l = viejas[i].Linea;
     if (!LineaDeSesionValida(l)) continue;
-    if (static_cast<size_t>(l) >= lineasViejas_.size()) lineasViejas_.resize(static_cast<size_t>(l) + 1, 0);
-    lineasViejas_[static_cast<size_t>(l)] = 1;
+    if (static_cast<size_t>(l) >= lineas.size()) lineas.resize(static_cast<size_t>(l) + 1, 0);
+    lineas[static_cast<size_t>(l)] = 1;
+  }
+}
+
+void IndiceCandidatas::Construir() {
+  Almacen& a = *almacen_;
+  a.lineasViejas.clear();
+  const int n = tabla_ ? std::max(ultima_ + 1, 0) : 0;
+  // Each key's values gathered apart, then ordered.
+  static constexpr int TSesion::*campos[5] = {&TSesion::NombreAsig, &TSesion::Grupo, &TSesion::Profesor,
+                                              &TSesion::Aula, &TSesion::Linea};
+  a.claves.resize(static_cast<size_t>(n));
+  for (int k = 0; k < 5; ++k) {
+    for (int i = 0; i < n; ++i) a.claves[static_cast<size_t>(i)] = tabla_[i].*campos[k];
+    Clasificar(a.claves.data(), n, a.clases[k]);
   }
 }
 
 bool IndiceCandidatas::Vigente() const { return tabla_ == Sesiones && ultima_ == UltimaSesion; }
 
-bool IndiceCandidatas::PermiteOtraLinea(const TSesion& nuevo, const TSesion& viejo) const {
-  if (!conViejas_ || nuevo.Linea == viejo.Linea || !LineaDeSesionValida(viejo.Linea)) return true;
-  const size_t l = static_cast<size_t>(nuevo.Linea);
-  if (LineaDeSesionValida(nuevo.Linea) && l < lineasViejas_.size() && lineasViejas_[l]) return false;
-  if (const Lista* propias = ListaDe(linea_, viejo.Linea))
-    for (int i : *propias)
-      if (BitsIguales(tabla_[i], viejo) == 15) return false;
-  return true;
+std::span<const int> IndiceCandidatas::Lista(Clave clave, int valor) const {
+  const Clasificacion& c = almacen_->clases[clave];
+  size_t k;
+  if (c.densa) {
+    const int64_t d = static_cast<int64_t>(valor) - c.minima;
+    if (d < 0 || d + 1 >= static_cast<int64_t>(c.inicio.size())) return {};
+    k = static_cast<size_t>(d);
+  } else {
+    const auto it = std::lower_bound(c.claves.begin(), c.claves.end(), valor);
+    if (it == c.claves.end() || *it != valor) return {};
+    k = static_cast<size_t>(it - c.claves.begin());
+  }
+  return {c.sesiones.data() + c.inicio[k], c.sesiones.data() + c.inicio[k + 1]};
 }
 
-const IndiceCandidatas::Lista* IndiceCandidatas::ListaDe(const std::unordered_map<int, Lista>& mapa,
-                                                         int clave) const {
-  auto it = mapa.find(clave);
-  return it == mapa.end() ? nullptr : &it->second;
+bool IndiceCandidatas::PermiteOtraLinea(const TSesion& nuevo, const TSesion& viejo) const {
+  if (!conViejas_ || nuevo.Linea == viejo.Linea || !LineaDeSesionValida(viejo.Linea)) return true;
+  const std::vector<char>& lineas = almacen_->lineasViejas;
+  const size_t l = static_cast<size_t>(nuevo.Linea);
+  if (LineaDeSesionValida(nuevo.Linea) && l < lineas.size() && lineas[l]) return false;
+  for (int i : Lista(PorLinea, viejo.Linea))
+    if (BitsIguales(tabla_[i], viejo) == 15) return false;
+  return true;
 }
 
 int IndiceCandidatas::Primera(int inicio, const TSesion& primero, int tipo, bool separada) const {
   const Comparador comparar = separada ? CompararMiembrosSeparados : CompararMiembros;
-  // A qualifying session has all four keys of primero (tipos 1 and 3) or
-  // its line (tipo 2), or both are placeholders: the lists below hold every
-  // one of them, so the smallest qualifying index over the lists is the
-  // scan's.
-  const Lista* listas[2] = {};
+  // A qualifying session has all four keys of primero (tipos 1 and 3), or
+  // both are placeholders; tipos 2 and 3 ask for primero's line (two
+  // placeholders: the line SinValor). The lists below hold every one of
+  // them, so the smallest qualifying index over the lists is the scan's.
+  // A line's list is short; otherwise the shortest of the four keys' lists
+  // suffices. A key no session has gives an empty list.
+  std::span<const int> listas[2];
   int cuantas = 0;
-  if (tipo != 2) {
-    const Lista* a = ListaDe(asig_, primero.NombreAsig);
-    const Lista* g = ListaDe(grupo_, primero.Grupo);
-    const Lista* p = ListaDe(profesor_, primero.Profesor);
-    const Lista* u = ListaDe(aula_, primero.Aula);
-    // All four keys must agree: the shortest of the four lists suffices.
-    if (a && g && p && u) {
-      const Lista* corta = a;
-      for (const Lista* l : {g, p, u})
-        if (l->size() < corta->size()) corta = l;
-      listas[cuantas++] = corta;
-    }
-    if (Hueco(primero)) listas[cuantas++] = &huecos_;
-  } else if (const Lista* l = ListaDe(linea_, primero.Linea)) {
-    listas[cuantas++] = l;
+  if (tipo == 2 || tipo == 3) {
+    listas[cuantas++] = Lista(PorLinea, primero.Linea);
+  } else {
+    std::span<const int> corta = Lista(PorAsig, primero.NombreAsig);
+    for (const std::span<const int> l :
+         {Lista(PorGrupo, primero.Grupo), Lista(PorProfesor, primero.Profesor), Lista(PorAula, primero.Aula)})
+      if (l.size() < corta.size()) corta = l;
+    listas[cuantas++] = corta;
+    // A full match of two placeholders needs none of the keys.
+    if (Hueco(primero)) listas[cuantas++] = Lista(PorLinea, SinValor);
   }
   int mejor = -1;
   for (int k = 0; k < cuantas; ++k) {
-    const Lista& l = *listas[k];
+    const std::span<const int> l = listas[k];
     for (auto it = std::lower_bound(l.begin(), l.end(), inicio); it != l.end(); ++it) {
       const int i = *it;
       if (mejor >= 0 && i >= mejor) break;

@@ -4,7 +4,9 @@
 // people), and, when sessions are rebuilt after data changes, which new
 // unplaced ring takes over the placement of an old ring.
 
-#include <unordered_map>
+#include <memory>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "model/records.h"
@@ -43,20 +45,46 @@ int CompararMiembrosSeparados(const TSesion& nuevo, const TSesion& viejo);
 int CompararMiembrosAntiguos(const TSesion& nuevo, const TSesion& viejo);
 
 // The new sessions (Sesiones[0..UltimaSesion] when built) listed in index
-// order per subject, group, teacher, room and line, and the placeholders
-// apart, so that the search for a ring to take over an old placement visits
-// only the sessions that can match the old ring's first record. Only those
-// keys (NombreAsig, Grupo, Profesor, Aula and Linea) are indexed: the rest (MarcaTrabajo, Celda, Marco...) is read at search
-// time, so placing new sessions while matching keeps the index good. Build it
+// order per subject, group, teacher, room and line (the placeholders are
+// the line SinValor's), so that the search for a ring to take over an old
+// placement visits only the sessions that can match the old ring's first
+// record. Only those keys (NombreAsig, Grupo, Profesor, Aula and Linea) are
+// indexed: the rest (MarcaTrabajo, Celda, Marco...) is read at search time,
+// so placing new sessions while matching keeps the index good. Build it
 // again after sessions are added, removed or change those keys; a table of
 // another address or size makes it stale and the search falls back to the
 // plain scan.
 class IndiceCandidatas {
  public:
+  // The sessions of one key ordered by key, each key's in index order:
+  // sesiones[inicio[k]..inicio[k+1]) hold the k-th key. Keys over a range
+  // of at most 65,536 values and four more per session are counted into
+  // a table by value (densa, k = key - minima): every key the format
+  // holds, SinValor and Variable included. A wider range, which only damaged data
+  // gives, is sorted and its distinct keys kept in claves.
+  struct Clasificacion {
+    bool densa = true;
+    int minima = 0;
+    std::vector<int> claves;
+    std::vector<int> inicio;
+    std::vector<int> sesiones;
+    std::vector<std::pair<int, int>> pares;  // (key, session) while sorting
+  };
+  // What an index holds. A caller that builds one at every call keeps it
+  // (platform::Kept), so that a second build faults no new pages; an index
+  // built on it leaves any earlier index on it unusable.
+  struct Almacen {
+    std::vector<int> claves;  // one key's values, by session, while they are ordered
+    Clasificacion clases[5];  // subject, group, teacher, room, line
+    std::vector<char> lineasViejas;  // by line: 1 when an old record belongs to it
+  };
+
   IndiceCandidatas();
   // The rebuild's index: it also knows the lines the old records
   // viejas[0..ultimaVieja] belong to, and so answers PermiteOtraLinea.
-  IndiceCandidatas(const TSesion* viejas, int ultimaVieja);
+  // almacen, when given, holds the lists instead of storage of the index's
+  // own.
+  IndiceCandidatas(const TSesion* viejas, int ultimaVieja, Almacen* almacen = nullptr);
   bool Vigente() const;
   // Whether a full match anywhere (tipo 1) may carry old record viejo to
   // new session nuevo of another line: only when viejo's own line builds no
@@ -77,15 +105,15 @@ class IndiceCandidatas {
   int Primera(int inicio, const TSesion& primero, int tipo, bool separada) const;
 
  private:
-  using Lista = std::vector<int>;
-  const Lista* ListaDe(const std::unordered_map<int, Lista>& mapa, int clave) const;
+  enum Clave { PorAsig, PorGrupo, PorProfesor, PorAula, PorLinea };
+  void Construir();
+  std::span<const int> Lista(Clave clave, int valor) const;
 
   const TSesion* tabla_;
   int ultima_;
-  std::unordered_map<int, Lista> asig_, grupo_, profesor_, aula_, linea_;
-  Lista huecos_;
+  std::unique_ptr<Almacen> propio_;
+  Almacen* almacen_;
   bool conViejas_ = false;
-  std::vector<char> lineasViejas_;  // by line: 1 when an old record belongs to it
 };
 
 // Finds a new unplaced ring (in Sesiones) to take over the placement of the

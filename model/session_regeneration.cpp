@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <span>
@@ -40,11 +41,20 @@ void Estado(const char* paso) {
 }
 
 // The progress meter over a walk of total steps, updated on even percentages.
+// A step within the steps of the percentage last worked out changes
+// nothing, and is let through without a division.
 class Medidor {
  public:
   explicit Medidor(int total) : total_(std::max(total, 1)) {}
   void Paso(int hecho) {
+    if (hecho >= desde_ && hecho < hasta_) return;
     const int p = static_cast<int>(100LL * hecho / total_);
+    if (hecho >= 0) {
+      // The steps whose percentage is p: from ceil(p * total / 100) to
+      // before ceil((p + 1) * total / 100).
+      desde_ = (static_cast<int64_t>(p) * total_ + 99) / 100;
+      hasta_ = ((static_cast<int64_t>(p) + 1) * total_ + 99) / 100;
+    }
     if (p != ultimo_ && p % 2 == 0) {
       ultimo_ = p;
       platform::ui().setProgress(p, 100);
@@ -54,6 +64,7 @@ class Medidor {
  private:
   int total_;
   int ultimo_ = -1;
+  int64_t desde_ = 0, hasta_ = 0;
 };
 
 int* CeldaOcupacion(TRecurso* tabla, int capacidad, int entidad, int capa, int celda) {
@@ -1056,7 +1067,11 @@ int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento) {
     // every pass. It knows the old records' lines too: a full match
     // anywhere gives no line another line's lessons while that line still
     // has their keys, nor a line that was there before lessons not its own.
-    const IndiceCandidatas indice(viejas.data(), ultimaVieja);
+    // Its lists are kept from one rebuild to the next as the old records
+    // are: built afresh at every rebuild, they cost the allocator more than
+    // building them, and their pages faulted in again.
+    thread_local platform::Kept<IndiceCandidatas::Almacen> indiceGuardado;
+    const IndiceCandidatas indice(viejas.data(), ultimaVieja, &*indiceGuardado);
     EmparejarPasada(viejas, ultimaVieja, 3, true, destino, partidas, indice);
     Estado(" 2/4");
     if (emparejamiento == TEmparejamiento::Todos)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/ring_compare.h"
+#include "model/ring_walk.h"
 #include "model/rings.h"
 #include "model/tables.h"
 #include "support/occupancy_check.h"
@@ -237,4 +238,120 @@ TEST(RingCompareTest, IndexedCandidateSearchEqualsThePlainScan) {
   // Another size of table: the index is stale and the search scans.
   UltimaSesion = total - 2;
   EXPECT_FALSE(indice.Vigente());
+}
+
+namespace {
+// The rebuild's rule for a full match on another line, computed straight
+// from the tables: viejo's line must have no new session with its four keys
+// any more, and nuevo's line no old record.
+bool PermiteOtraLineaScan(const TSesion& nuevo, const TSesion& viejo, const std::vector<TSesion>& viejas) {
+  if (nuevo.Linea == viejo.Linea || !LineaDeSesionValida(viejo.Linea)) return true;
+  for (const TSesion& o : viejas)
+    if (LineaDeSesionValida(nuevo.Linea) && o.Linea == nuevo.Linea) return false;
+  for (int i = 0; i <= UltimaSesion; ++i) {
+    const TSesion& x = Sesiones[i];
+    if (x.Linea == viejo.Linea && x.NombreAsig == viejo.NombreAsig && x.Grupo == viejo.Grupo &&
+        x.Profesor == viejo.Profesor && x.Aula == viejo.Aula)
+      return false;
+  }
+  return true;
+}
+
+// The first session from inicio on that the rebuild's index must find for
+// tipo 1 (with the rule above), 2 (same line) or 3 (same line and place).
+int ScanFirstRebuild(int inicio, const TSesion& primero, int tipo, bool separada, const std::vector<TSesion>& viejas) {
+  for (int i = inicio; i <= UltimaSesion; ++i) {
+    const TSesion& x = Sesiones[i];
+    const int c = separada ? CompararMiembrosSeparados(x, primero) : CompararMiembros(x, primero);
+    bool cumple = tipo == 2 ? c > 0 : c == 15;
+    if (tipo == 1)
+      cumple = cumple && PermiteOtraLineaScan(x, primero, viejas);
+    else
+      cumple = cumple && x.Linea == primero.Linea &&
+               (tipo == 2 || (x.FilaConexion == primero.FilaConexion && x.ColumnaConexion == primero.ColumnaConexion));
+    if (x.MarcaTrabajo != 1 && cumple) return i;
+  }
+  return -1;
+}
+}  // namespace
+
+// The rebuild's index, built on storage kept from an earlier index over
+// another table, answers as the plain scan over every session for all three
+// tipos and for the rule on another line. Its tables are of two kinds: keys
+// from the format's range, and keys far apart or negative, as only damaged
+// data hold, which the index sorts instead of counting by value.
+TEST(RingCompareTest, RebuildIndexOnKeptStorageEqualsThePlainScan) {
+  testsupport::BuildTinySchool();
+  std::mt19937 rng(20261216);
+  auto pick = [&](std::initializer_list<int> v) {
+    return *(v.begin() + std::uniform_int_distribution<int>(0, static_cast<int>(v.size()) - 1)(rng));
+  };
+  auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(rng) < percent; };
+  auto randomize = [&](TSesion& x, bool lejanas) {
+    x.Linea = chance(10) ? SinValor : lejanas ? pick({0, 1, 2, -1}) : pick({0, 1, 2, 3});
+    x.NombreAsig = lejanas ? pick({-3, 0, 2}) : pick({0, 1, 2, 3});
+    x.Grupo = lejanas ? pick({0, 1, 1000000000}) : pick({0, 1, 2, SinValor});
+    x.Profesor = lejanas ? pick({-2000000000, 1, Variable}) : pick({0, 1, 2, Variable});
+    x.Aula = pick({0, 1, Variable, SinValor});
+    x.NCon = static_cast<int16_t>(pick({SinValor, 1}));
+    x.NConFlex = static_cast<int16_t>(pick({SinValor, SinValor, 2}));
+    x.Ordinal = static_cast<int16_t>(pick({0, 0, 1}));
+    x.FilaConexion = static_cast<uint8_t>(pick({0, 0, 1}));
+    x.ColumnaConexion = static_cast<uint8_t>(pick({0, 1}));
+    x.Longitud = 2;
+    x.Marco = static_cast<uint8_t>(pick({0, 0, 0, 1}));
+    x.Celda = chance(20) ? 4 : NoColocada;
+    x.MarcaTrabajo = chance(20) ? 1 : 0;
+    x.Separada = chance(10) ? 1 : 0;
+  };
+  auto fill = [&](int total, bool lejanas) {
+    for (int i = 0; i < total;) {  // rings of 1 to 3 consecutive members
+      const int n = std::min(pick({1, 1, 2, 3}), total - i);
+      for (int k = 0; k < n; ++k) {
+        Sesiones[i + k] = TSesion{};
+        randomize(Sesiones[i + k], lejanas);
+        Sesiones[i + k].Siguiente = k == 0 ? i + n - 1 : i + k - 1;
+      }
+      i += n;
+    }
+    UltimaSesion = total - 1;
+  };
+
+  IndiceCandidatas::Almacen almacen;
+  struct Case {
+    int total;
+    bool lejanas;
+    int lineaVieja;  // the old records hold this line and the next
+  };
+  for (const Case k : {Case{700, true, 0}, Case{500, false, 2}, Case{300, true, 1}}) {
+    SCOPED_TRACE(testing::Message() << k.total << " sessions, keys far apart " << k.lejanas);
+    fill(k.total, k.lejanas);
+    // The old records: the new sessions changed here and there, of two of
+    // the lines only (the others new, or made again under another number).
+    std::vector<TSesion> viejas(Sesiones, Sesiones + k.total);
+    for (TSesion& o : viejas) {
+      if (chance(30)) randomize(o, k.lejanas);
+      if (o.Linea != SinValor) o.Linea = pick({k.lineaVieja, k.lineaVieja + 1});
+    }
+    const IndiceCandidatas indice(viejas.data(), static_cast<int>(viejas.size()) - 1, &almacen);
+    ASSERT_TRUE(indice.Vigente());
+    for (int ronda = 0; ronda < 1500; ++ronda) {
+      const TSesion& primero = viejas[static_cast<size_t>(std::uniform_int_distribution<int>(0, k.total - 1)(rng))];
+      const TSesion& nuevo = Sesiones[std::uniform_int_distribution<int>(0, k.total - 1)(rng)];
+      ASSERT_EQ(PermiteOtraLineaScan(nuevo, primero, viejas), indice.PermiteOtraLinea(nuevo, primero))
+          << "round " << ronda;
+      const int inicio = std::uniform_int_distribution<int>(0, k.total)(rng);
+      for (int tipo : {1, 2, 3})
+        for (bool separada : {false, true})
+          ASSERT_EQ(ScanFirstRebuild(inicio, primero, tipo, separada, viejas),
+                    indice.Primera(inicio, primero, tipo, separada))
+              << "round " << ronda << " inicio " << inicio << " tipo " << tipo << " separada " << separada;
+      // As the rebuild does: sessions are placed and marked as it goes.
+      if (chance(10)) {
+        TSesion& x = Sesiones[std::uniform_int_distribution<int>(0, k.total - 1)(rng)];
+        x.MarcaTrabajo = 1;
+        x.Celda = 8;
+      }
+    }
+  }
 }
