@@ -1081,6 +1081,11 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
   // settings then cover the document's hours.
   if (configuracion && !configuracion->existe) RejillaHorariaPorDefecto();
   CubrirFormaDocumento();
+  // The frames' minutes and overlaps of the period tables now in force: the
+  // default tables are written as texts, and the judge of a structure edit
+  // reads the minutes before any data preparation works them out again.
+  CalcularMinutosFranjas();
+  CalcularSolapeFranjas();
   RellenarTablasDocumento();
   const std::string carpeta = platform::folderOf(archivo);
   UltimoDirectorio = carpeta;

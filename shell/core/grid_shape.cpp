@@ -531,6 +531,7 @@ bool EditarEstructura(const std::function<TMovimiento()>& mover) {
   const TMovimiento movimiento = mover();
   const std::string& nota = movimiento.nota;
   CalcularTramos();
+  CalcularMinutosFranjas();
   CalcularSolapeFranjas();
   // The sessions' cells moved with the new shape: whether the document now
   // differs from the one saved is for the comparison of its content to
@@ -666,6 +667,7 @@ bool EliminarHora(int a) {
     for (int adelanto : adelantos) {
       std::memcpy(FranjasMarco, franjas, sizeof franjas);
       EliminarHoraFranjas(FranjasMarco, a, DosMarcos != 0, adelanto);
+      CalcularMinutosFranjas();
       CalcularSolapeFranjas();
       movido = adelanto;
       if (caben || (caben = CabenTodos())) break;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "model/clock_occupancy.h"
+#include "model/data_preparation.h"
 #include "model/rings.h"
 #include "model/session_regeneration.h"
 #include "model/tables.h"
@@ -253,7 +255,30 @@ std::string Describir(int s, int celda) {
   return t;
 }
 
+// The frames' minutes are those their period texts give, and their
+// overlaps those of the minutes: the judge reads them as they stand, and a
+// data preparation works them out from the texts.
+::testing::AssertionResult MinutosDeLosTextos() {
+  for (int f = 0; f < NumMarcos; ++f)
+    for (int k = 0; k < FranjasPorMarco; ++k) {
+      TFranjaMarco c = FranjasMarco[f][k];
+      NormalizarFranja(c);
+      if (c.MinutoInicio != FranjasMarco[f][k].MinutoInicio || c.MinutosDuracion != FranjasMarco[f][k].MinutosDuracion)
+        return ::testing::AssertionFailure()
+               << "frame " << f << " slot " << k << " holds " << FranjasMarco[f][k].MinutoInicio << "+"
+               << FranjasMarco[f][k].MinutosDuracion << " minutes where its texts say " << c.MinutoInicio << "+"
+               << c.MinutosDuracion;
+    }
+  uint8_t solapes[NumMarcos][NumMarcos][FranjasPorMarco][FranjasPorMarco];
+  std::memcpy(solapes, SolapeFranjas, sizeof solapes);
+  CalcularSolapeFranjas();
+  if (std::memcmp(solapes, SolapeFranjas, sizeof solapes) != 0)
+    return ::testing::AssertionFailure() << "the frames' overlaps are not those of their minutes";
+  return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult Sano() {
+  if (auto r = MinutosDeLosTextos(); !r) return r;
   if (auto r = testsupport::CheckOccupancy(); !r) return r;
   if (auto r = testsupport::CheckJudgeKeepsEveryRing(); !r) return r;
   return testsupport::CheckNoClashesByClockTime();
