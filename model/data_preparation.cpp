@@ -331,28 +331,17 @@ bool ConstruirMiembros() {
 // and group share count once.
 void ContarSesionesAsigGrupo() {
   auto clave = [](const TLineaAsig& l) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(l.IndNombreAsig)) << 32) |
-           static_cast<uint32_t>(l.IndGrupo);
+    return ClaveTexto{static_cast<uint32_t>(l.IndNombreAsig), static_cast<uint32_t>(l.IndGrupo)};
   };
-  // The sums by subject and group in an open-addressed table of twice the
-  // lines, kept from one run to the next: each slot holds the first line of
-  // its key and the key's sum, and every line of a key finds that slot.
-  thread_local platform::Kept<std::vector<std::pair<int, int>>> tablaGuardada;
-  std::vector<std::pair<int, int>>& tabla = *tablaGuardada;  // (first line, sum); line -1 when free
-  size_t capacidad = 16;
-  while (capacidad < 2 * static_cast<size_t>(std::max(NumLineas(), 0))) capacidad *= 2;
-  tabla.assign(capacidad, {-1, 0});
-  auto ranura = [&](int linea) -> std::pair<int, int>& {
-    const uint64_t k = clave(LineasAsig[linea]);
-    size_t h = static_cast<size_t>((k * 0x9E3779B97F4A7C15ULL) >> 32) & (capacidad - 1);
-    while (tabla[h].first >= 0 && clave(LineasAsig[tabla[h].first]) != k) h = (h + 1) & (capacidad - 1);
-    if (tabla[h].first < 0) tabla[h].first = linea;
-    return tabla[h];
-  };
+  // The sums by subject and group, in a table of fixed keys (the two
+  // indexes as the key's two words) kept from one run to the next.
+  thread_local platform::Kept<TablaClaves<int>> sumasGuardadas;
+  TablaClaves<int>& sumas = *sumasGuardadas;
+  sumas.Vaciar(static_cast<size_t>(std::max(NumLineas(), 0)));
   for (int i = 0; i < NumLineas(); ++i)
-    if (LineasAsig[i].IndGrupo != SinValor) ranura(i).second += LineasAux[i].NumSesi;
+    if (LineasAsig[i].IndGrupo != SinValor) sumas.Insertar(clave(LineasAsig[i]), 0) += LineasAux[i].NumSesi;
   for (int i = 0; i < NumLineas(); ++i)
-    if (LineasAsig[i].IndGrupo != SinValor) LineasAux[i].SesionesAsigGrupo = ranura(i).second;
+    if (LineasAsig[i].IndGrupo != SinValor) LineasAux[i].SesionesAsigGrupo = *sumas.Buscar(clave(LineasAsig[i]));
 
   for (int i = 0; i < NumLineas(); ++i) {
     const TLineaAsig& l = LineasAsig[i];
