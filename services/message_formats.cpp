@@ -51,6 +51,10 @@ constexpr TFormatoMensaje Formatos[] = {
     {"SConexFiltroIncorr", "Nº de conexión incorrecto en el filtro: %s"},
     {"SConfiguracionNoLeida",
      "No se ha podido leer el archivo de configuración %s (%s): se usan los valores por defecto."},
+    {"SCopiaSinGuardar",
+     "Archivo actual (%s) es una copia de seguridad que aún no se ha guardado con un nombre suyo. "
+     "¿Salvarlo con un nombre suyo?\nSi contesta No, la copia se queda como estaba al abrirla, sin los "
+     "cambios que haya hecho desde entonces."},
     {"SCopiasSinAnotar",
      "El programa no ha podido anotar en %s todas las copias de seguridad que ha hecho, así que no sabe cuáles "
      "tienen trabajo que no se había guardado. Estas copias pueden tenerlo, y ser más recientes que las que el "

@@ -266,14 +266,12 @@ bool BorrarEstados(int n) {
     if (platform::fileExists(ruta)) BorrarEstado(ruta, kept);
     return kept;
   }
-  for (;;) {
-    std::vector<std::pair<int, std::string>> estados;
-    ListarEstados(estados);
-    int borrados = 0;
-    for (const auto& e : estados)
-      if (BorrarEstado(platform::joinPath(CarpetaDocumento(), e.second), kept)) ++borrados;
-    if (borrados == 0) break;
-  }
+  // The states listed once, as "Borrar todos" named them: deleting one can
+  // make a file of another spelling the document's by the rule of owners
+  // (an older x.V01 beside x.v01), and that one was not named.
+  std::vector<std::pair<int, std::string>> estados;
+  ListarEstados(estados);
+  for (const auto& e : estados) BorrarEstado(platform::joinPath(CarpetaDocumento(), e.second), kept);
   return kept;
 }
 

@@ -85,7 +85,8 @@ int PrimerEstadoLibre();
 // Writes the next state; 0 when none is free (after the limit message) or
 // the write failed.
 int SalvarEstadoActual();
-// n > 0 deletes state n when it exists; n = -1 deletes every state. A
+// n > 0 deletes state n when it exists; n = -1 deletes every state listed
+// now (EstadosExistentes), and no file that deleting them makes one. A
 // state's settings file goes with it. The open document's files are never
 // deleted: a state that is the open document ("Recuperar" read it) stays,
 // and the result is true then.

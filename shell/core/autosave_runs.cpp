@@ -8,7 +8,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <sstream>
 
@@ -38,11 +42,15 @@ struct TArchivoCopia {
 
 // A copy: the document's file and its settings file; avisada once the user
 // was told where it is; guardada once the user opened it and saved its work
-// under a name of their own: it holds no work of its own any more.
+// under a name of their own: it holds no work of its own any more;
+// conservada once a run took it over from a run that did not end normally
+// (the user opened it): it keeps that run's work, however the run that took
+// it over ends, until it is saved under a name of the user's or deleted.
 struct TCopia {
   TArchivoCopia documento, ajustes;
   bool avisada = false;
   bool guardada = false;
+  bool conservada = false;
   bool Es(const FileStamp& s) const { return documento.Es(s) || ajustes.Es(s); }
 };
 
@@ -56,6 +64,15 @@ struct TEjecucion {
   std::vector<TCopia> copias;
 };
 
+// Whether copy c of a run that is not running may hold work that is in no
+// other file: its run did not end normally or the copy is kept from one
+// that did not, its work was not saved under a name of the user's, and its
+// document is as the run wrote it. An empty document is a name taken by a
+// run that ended before it wrote the copy: it holds nothing.
+bool GuardaTrabajo(bool interrumpida, const TCopia& c) {
+  return (interrumpida || c.conservada) && !c.guardada && c.documento.Vigente() && c.documento.sello->size > 0;
+}
+
 constexpr const char* Cabecera = "TESALUMA-RESPALDOS 1";
 
 std::string CarpetaRegistro() { return platform::joinPath(platform::startFolder(), "respaldos"); }
@@ -67,6 +84,9 @@ std::string RutaCerrojo(const std::string& carpeta, const std::string& id) {
 }
 
 // --- The run files: a header, a line per copy, "fin" when it ended well. ----
+// A copy's line gives its state (0 not told, 1 told, 2 saved under a name
+// of the user's, 3 kept from a run that did not end normally), then the
+// stamp and path of its document and of its settings file.
 
 // A path on one line: tab, line break and backslash escaped.
 std::string Escapar(const std::string& s) {
@@ -126,7 +146,7 @@ std::vector<std::string> Campos(const std::string& linea) {
 std::string TextoEjecucion(const std::vector<TCopia>& copias, bool fin) {
   std::string t = std::string(Cabecera) + "\n";
   for (const TCopia& c : copias)
-    t += std::string("copia\t") + (c.guardada ? "2" : c.avisada ? "1" : "0") + "\t" +
+    t += std::string("copia\t") + (c.guardada ? "2" : c.conservada ? "3" : c.avisada ? "1" : "0") + "\t" +
          TextoSello(c.documento.sello) + "\t" + Escapar(c.documento.ruta) + "\t" + TextoSello(c.ajustes.sello) + "\t" + Escapar(c.ajustes.ruta) + "\n";
   if (fin) t += "fin\n";
   return t;
@@ -149,8 +169,9 @@ std::optional<TEjecucion> LeerEjecucion(const std::string& carpeta, const std::s
     const std::vector<std::string> c = Campos(linea);
     if (c.size() != 6 || c[0] != "copia") continue;
     TCopia copia;
-    copia.avisada = c[1] == "1" || c[1] == "2";
+    copia.avisada = c[1] == "1" || c[1] == "2" || c[1] == "3";
     copia.guardada = c[1] == "2";
+    copia.conservada = c[1] == "3";
     copia.documento = {Desescapar(c[3]), LeerSello(c[2])};
     copia.ajustes = {Desescapar(c[5]), LeerSello(c[4])};
     e.copias.push_back(std::move(copia));
@@ -158,18 +179,60 @@ std::optional<TEjecucion> LeerEjecucion(const std::string& carpeta, const std::s
   return e;
 }
 
+// Whether run id, by the process its name gives ("<nanoseconds>-<pid>-<n>"),
+// may still be running: for a file system that takes no lock, where the
+// lock cannot tell. A run of this process other than the current one has
+// ended; a process that is gone, or that began after the run did (its
+// number was given again), ran no such run. When the system cannot tell,
+// the run is taken as running: its copies are kept, never written over.
+bool ProcesoVivo(const std::string& id) {
+  long long nanos = 0, pid = 0;
+  if (std::sscanf(id.c_str(), "%lld-%lld-", &nanos, &pid) != 2 || pid <= 0) return true;
+  if (pid == ::getpid()) return false;
+  if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return false;
+  // The process's start, in clock ticks since the boot (field 22 of its
+  // stat, after the name in brackets), and the boot's time.
+  // The system's files give no size: read as streams.
+  const auto leer = [](const std::string& ruta) -> std::optional<std::string> {
+    std::ifstream f(ruta);
+    if (!f) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  const std::optional<std::string> stat = leer("/proc/" + std::to_string(pid) + "/stat");
+  const std::optional<std::string> sistema = leer("/proc/stat");
+  if (!stat || !sistema) return true;
+  const size_t nombre = stat->rfind(')');
+  const size_t arranque = sistema->find("\nbtime ");
+  if (nombre == std::string::npos || arranque == std::string::npos) return true;
+  std::istringstream campos(stat->substr(nombre + 2));
+  std::string campo;
+  for (int i = 3; i <= 22 && campos >> campo; ++i) {
+  }
+  const long long ticks = std::atoll(campo.c_str()), btime = std::atoll(sistema->c_str() + arranque + 7);
+  const long hz = ::sysconf(_SC_CLK_TCK);
+  if (ticks <= 0 || btime <= 0 || hz <= 0) return true;
+  // A second's margin for the rounding of the boot's time.
+  return btime + ticks / hz <= nanos / 1'000'000'000 + 1;
+}
+
 // The lock of a run's file taken by another run that reads or changes it:
 // held while that run is alive, and free once it ended, whatever ended it.
+// Where the file system takes no lock, whether the run is alive is told by
+// its process (ProcesoVivo), and the record is read and changed unlocked,
+// as the saves there are written.
 class Cerrojo {
  public:
   // Takes the lock of run id when nobody holds it (a missing lock file is
   // made); held() is false when its run holds it, still running.
   Cerrojo(const std::string& carpeta, const std::string& id, bool crear) {
     fd_ = ::open(RutaCerrojo(carpeta, id).c_str(), O_RDWR | O_CLOEXEC | (crear ? O_CREAT : 0), 0600);
-    if (const int negado = fd_ >= 0 ? platform::lockFile(fd_) : 0) {
-      ocupado_ = negado == EWOULDBLOCK;
-      ::close(fd_);
-      fd_ = -1;
+    const int negado = fd_ >= 0 ? platform::lockFile(fd_) : 0;
+    if (negado != 0) {
+      ocupado_ = platform::lockUnsupported(negado) ? ProcesoVivo(id) : negado == EWOULDBLOCK;
+      if (ocupado_ || !platform::lockUnsupported(negado)) {
+        ::close(fd_);
+        fd_ = -1;
+      }
     }
   }
   ~Cerrojo() {
@@ -225,8 +288,11 @@ TEstaEjecucion* EstaEjecucion(bool crear) {
            std::to_string(::getpid()) + "-" + std::to_string(++serie);
     // Without its lock (a start folder that takes no file) the run counts
     // as one that did not end normally: its copies are kept, never lost.
+    // Where the file system takes no lock, the run's process tells that it
+    // is alive (ProcesoVivo).
     e.cerrojo = ::open(RutaCerrojo(carpeta, e.id).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (e.cerrojo >= 0 && platform::lockFile(e.cerrojo) != 0) {
+    if (const int negado = e.cerrojo >= 0 ? platform::lockFile(e.cerrojo) : 0;
+        negado != 0 && !platform::lockUnsupported(negado)) {
       ::close(e.cerrojo);
       e.cerrojo = -1;
     }
@@ -243,10 +309,14 @@ bool EscribirEsta(bool fin, platform::WriteFailure* fallo = nullptr) {
   return platform::writeFileAtomically(RutaDatos(Esta->carpeta, Esta->id), TextoEjecucion(Esta->copias, fin), fallo);
 }
 
-bool DeEsta(const FileStamp& s) {
-  return Esta && Esta->carpeta == CarpetaRegistro() &&
-         std::any_of(Esta->copias.begin(), Esta->copias.end(), [&](const TCopia& c) { return c.Es(s); });
+// This run's copy one of whose files has stamp s, if any.
+const TCopia* CopiaDeEsta(const FileStamp& s) {
+  if (!Esta || Esta->carpeta != CarpetaRegistro()) return nullptr;
+  for (const TCopia& c : Esta->copias)
+    if (c.Es(s)) return &c;
+  return nullptr;
 }
+bool DeEsta(const FileStamp& s) { return CopiaDeEsta(s) != nullptr; }
 
 // --- The other runs -----------------------------------------------------------
 
@@ -301,16 +371,19 @@ bool Libre(const std::string& ruta, const std::vector<TEjecucion>& otras) {
     if (fs::symlink_status(archivo, ec).type() == fs::file_type::not_found) continue;
     const std::optional<FileStamp> sello = platform::fileStamp(archivo);
     if (!sello) return false;
-    if (DeEsta(*sello)) continue;
+    // This run's own copies are its to write, but for one it took over
+    // that keeps another run's work.
+    if (const TCopia* propia = CopiaDeEsta(*sello)) {
+      if (GuardaTrabajo(false, *propia)) return false;
+      continue;
+    }
     bool libre = false;
     for (const TEjecucion& e : otras)
       for (const TCopia& c : e.copias)
         if (c.Es(*sello))
-          // A run that did not end normally keeps its copy while the copy's
-          // document is as it wrote it; its settings file alone holds no
-          // work.
-          libre = e.estado == TEstado::Terminada ||
-                  (e.estado == TEstado::Interrumpida && (c.guardada || !c.documento.Vigente()));
+          // A copy that may hold work in no other file is kept while its
+          // document is as written; its settings file alone holds no work.
+          libre = e.estado != TEstado::EnMarcha && !GuardaTrabajo(e.estado == TEstado::Interrumpida, c);
     if (!libre) return false;
   }
   return true;
@@ -348,6 +421,13 @@ TRespaldoTomado TomarRespaldoEn(const std::string& carpeta) {
       if (fd < 0) return {ruta, std::nullopt};
       TRespaldoTomado tomado{ruta, platform::stampOf(fd)};
       ::close(fd);
+      // Recorded at once, empty: should this run end before it writes the
+      // copy, the empty file is known for a name taken, which the next
+      // start removes and any later copy may take.
+      if (tomado.vacio) {
+        EstaEjecucion(true)->copias.push_back({{ruta, tomado.vacio}, {RutaConfiguracionDocumento(ruta), std::nullopt}});
+        EscribirEsta(false);
+      }
       return tomado;
     }
     // This run's own copy: no other run writes it while this one runs.
@@ -379,7 +459,15 @@ TRespaldoTomado TomarRespaldoEn(const std::string& carpeta) {
 }
 
 void SoltarRespaldo(const TRespaldoTomado& tomado) {
-  if (tomado.vacio && platform::fileStamp(tomado.ruta) == tomado.vacio) ::unlink(tomado.ruta.c_str());
+  if (!tomado.vacio) return;
+  if (platform::fileStamp(tomado.ruta) == tomado.vacio) ::unlink(tomado.ruta.c_str());
+  if (TEstaEjecucion* esta = EstaEjecucion(false)) {
+    auto& copias = esta->copias;
+    const auto antes = copias.size();
+    copias.erase(std::remove_if(copias.begin(), copias.end(), [&](const TCopia& c) { return c.documento.Es(*tomado.vacio); }),
+                 copias.end());
+    if (copias.size() != antes) EscribirEsta(false);
+  }
 }
 
 bool AnotarCopiaEscrita(const std::string& ruta, const std::optional<FileStamp>& documento,
@@ -423,8 +511,11 @@ void CopiaAbierta(const std::string& ruta) {
         }
     });
     if (!tomada) continue;
-    // This run's now: kept again if this run does not end normally.
+    // This run's now. A copy that may hold the work of a run that did not
+    // end normally keeps it however this run ends: looking at it and
+    // leaving never gives it up.
     TEstaEjecucion* esta = EstaEjecucion(true);
+    tomada->conservada = GuardaTrabajo(e.estado == TEstado::Interrumpida, *tomada);
     tomada->avisada = true;
     esta->copias.push_back(std::move(*tomada));
     EscribirEsta(false);
@@ -445,39 +536,63 @@ bool RegistroUtil() {
 
 TCopiasPorAvisar CopiasPorAvisar() {
   TCopiasPorAvisar avisar;
-  const std::string nombreAyuda = NombreCopiaRespaldo(1);
   const std::vector<TEjecucion> otras = OtrasEjecuciones();
   // What the records know: every copy named in them, the folders copies
-  // went to, and when the newest copy of a run that did not end normally
+  // went to, and when the newest copy that may hold work in no other file
   // was written. The folder of the last document opened or saved is where
   // the autosave wrote after it, recorded or not.
   std::vector<FileStamp> anotadas;
   std::vector<std::string> carpetas = {platform::startFolder()};
-  if (std::string ultima = LeerCarpetaDatos(); !ultima.empty()) carpetas.push_back(std::move(ultima));
+  const std::string ultima = LeerCarpetaDatos();
+  if (!ultima.empty()) carpetas.push_back(ultima);
   std::optional<int64_t> ultimaInterrumpida;
   for (const TEjecucion& e : otras)
     for (const TCopia& c : e.copias) {
       if (c.documento.sello) anotadas.push_back(*c.documento.sello);
       carpetas.push_back(platform::folderOf(c.documento.ruta));
-      if (e.estado == TEstado::Interrumpida && c.documento.sello && !c.guardada)
+      if (e.estado != TEstado::EnMarcha && GuardaTrabajo(e.estado == TEstado::Interrumpida, c))
         ultimaInterrumpida = std::max(ultimaInterrumpida.value_or(0), c.documento.sello->modified);
     }
+  // Each record of a run that is not running loses the copies that hold
+  // nothing of the run's any more: files gone or changed, and names a run
+  // took and never wrote (their empty files go too). The copies that may
+  // hold work in no other file and that the user was not told of are
+  // gathered.
+  std::vector<std::pair<std::string, FileStamp>> sinAvisar;  // run, document
   for (const TEjecucion& e : otras) {
     if (e.estado == TEstado::EnMarcha) continue;
     CambiarOtra(e.id, [&](TEjecucion& r) {
-      // Copies whose files are gone or changed leave the record: they hold
-      // nothing of the run's any more.
       r.copias.erase(std::remove_if(r.copias.begin(), r.copias.end(),
-                                    [](const TCopia& c) { return !c.documento.Vigente() && !c.ajustes.Vigente(); }),
+                                    [](const TCopia& c) {
+                                      if (c.documento.Vigente() && c.documento.sello->size == 0) {
+                                        ::unlink(c.documento.ruta.c_str());
+                                        return true;
+                                      }
+                                      return !c.documento.Vigente() && !c.ajustes.Vigente();
+                                    }),
                      r.copias.end());
-      if (r.fin) return;
-      for (TCopia& c : r.copias) {
-        if (c.avisada || !c.documento.Vigente()) continue;
-        if (!platform::sameNameNoCase(platform::fileNameOf(c.documento.ruta), nombreAyuda))
+      for (const TCopia& c : r.copias)
+        if (!c.avisada && GuardaTrabajo(!r.fin, c)) {
+          sinAvisar.emplace_back(r.id, *c.documento.sello);
           avisar.anotadas.push_back(c.documento.ruta);
-        c.avisada = true;
-      }
+        }
     });
+  }
+  // The help says where one copy is: NombreRespaldo.DAT in the start folder
+  // or the folder of the last document. That one alone is not named; with
+  // any other, every copy is, and only the copies named are marked as told.
+  const bool enSuSitio = avisar.anotadas.size() == 1 &&
+                         platform::sameNameNoCase(platform::fileNameOf(avisar.anotadas[0]), NombreCopiaRespaldo(1)) &&
+                         (platform::sameFile(platform::folderOf(avisar.anotadas[0]), platform::startFolder()) ||
+                          (!ultima.empty() && platform::sameFile(platform::folderOf(avisar.anotadas[0]), ultima)));
+  if (enSuSitio) {
+    avisar.anotadas.clear();
+  } else {
+    for (const auto& [id, sello] : sinAvisar)
+      CambiarOtra(id, [&](TEjecucion& r) {
+        for (TCopia& c : r.copias)
+          if (c.documento.Es(sello)) c.avisada = true;
+      });
   }
   // The copies no record names, where the program puts them: a run whose
   // record could not be written left them. They are said when the records

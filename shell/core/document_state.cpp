@@ -3,6 +3,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/files.h"
 #include "services/translation.h"
+#include "shell/core/autosave_runs.h"
 #include "shell/core/recent_files.h"
 
 namespace shell {
@@ -25,8 +26,19 @@ void FijarArchivoActual(const std::string& ruta) {
 std::string PreguntaArchivoModificado() {
   // The name is UTF-8, as the file system spells it; a message is code
   // page 1252.
+  const std::vector<ArgumentoTexto> nombre = {platform::utf8ToCp1252(NombreActual)};
+  // An autosave copy opened has changes to save until it is saved under a
+  // name of the user's, changed or not: the question says so, and what No
+  // does to the copy.
+  if (EsCopiaDelPrograma(ArchivoActual)) {
+    const char* defecto =
+        "Archivo actual (%s) es una copia de seguridad que aún no se ha guardado con un nombre suyo. "
+        "¿Salvarlo con un nombre suyo?\nSi contesta No, la copia se queda como estaba al abrirla, sin los "
+        "cambios que haya hecho desde entonces.";
+    return FormatearTexto(TraducirTexto("SCopiaSinGuardar", defecto), defecto, nombre);
+  }
   const char* defecto = "Archivo actual (%s) ha sido modificado. ¿Salvar?";
-  return FormatearTexto(TraducirTexto("SArchivActModif", defecto), defecto, {platform::utf8ToCp1252(NombreActual)});
+  return FormatearTexto(TraducirTexto("SArchivActModif", defecto), defecto, nombre);
 }
 
 namespace {

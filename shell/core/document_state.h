@@ -33,8 +33,11 @@ extern char CabeceraActual[LongCabeceraActual];
 void FijarArchivoActual(const std::string& ruta);
 
 // The question asked before a command leaves a document with changes
-// (SArchivActModif, "Archivo actual (x) ha sido modificado. ¿Salvar?"),
-// the document's name in it as a message holds it (code page 1252).
+// (SArchivActModif, "Archivo actual (x) ha sido modificado. ¿Salvar?"; of
+// an autosave copy opened, SCopiaSinGuardar, which says that it is a copy
+// not yet saved under a name of the user's and that No leaves it as it was
+// opened), the document's name in it as a message holds it (code page
+// 1252).
 std::string PreguntaArchivoModificado();
 
 // The document's file as this program last read or wrote it, to tell

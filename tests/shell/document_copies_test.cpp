@@ -722,7 +722,7 @@ TEST_F(DocumentCopiesTest, TheCrashCopyOpenedAsTheDocumentIsWrittenOnlyByASave) 
   ui->answers = {platform::Answer::No};
   EXPECT_TRUE(ventana->close());
   ASSERT_EQ(ui->boxes.size(), 1u);
-  EXPECT_NE(ui->boxes[0].text.find("ha sido modificado"), std::string::npos) << ui->boxes[0].text;
+  EXPECT_NE(ui->boxes[0].text.find("es una copia de seguridad"), std::string::npos) << ui->boxes[0].text;
   ExpectLastSave("\"No\" when leaving");
   testsupport::RemakeWorkingTables(*ventana);
   ASSERT_EQ(ventana->LeerHorario(copia.c_str()), 1);
@@ -1184,6 +1184,89 @@ TEST_F(CrashCopiesTest, ACrashCopySavedUnderTheUsersNameIsKeptNoLonger) {
   EXPECT_FALSE(platform::fileExists(dir.file("RESPALDO3.DAT")));
 }
 
+// A crash copy opened and left unchanged with "No": the question says it is
+// a copy not yet saved under a name of the user's and what No does; the run
+// ends normally all the same, and the copy keeps the crash's work: later
+// runs' autosaves write beside it, after a normal end or a crash, even after
+// the run that opened it went on to another document.
+TEST_F(CrashCopiesTest, ACrashCopyOpenedAndLeftWithNoKeepsTheCrashsWork) {
+  Abrir(dir.file("x.DAT"));
+  CambiarYEsperar();
+  const std::string k1 = Leer("RESPALDO.DAT");
+  ASSERT_FALSE(k1.empty());
+  ASSERT_NO_FATAL_FAILURE(FalloYArranque());
+
+  Abrir(dir.file("RESPALDO.DAT"));
+  ui->boxes.clear();
+  ui->answers = {platform::Answer::No};
+  EXPECT_TRUE(ventana->close());
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  const std::string pregunta = platform::cp1252ToUtf8(ui->boxes[0].text);
+  EXPECT_NE(pregunta.find("copia de seguridad que a\xC3\xBAn no se ha guardado con un nombre suyo"), std::string::npos)
+      << pregunta;
+  EXPECT_NE(pregunta.find("Si contesta No, la copia se queda como estaba al abrirla"), std::string::npos) << pregunta;
+  EXPECT_EQ(pregunta.find("ha sido modificado"), std::string::npos) << pregunta;
+  programa.Stop();
+
+  // The next run ends normally after working on x.DAT, the one after it
+  // opens the copy, goes on to x.DAT and crashes: RESPALDO.DAT is never
+  // written.
+  ASSERT_NO_FATAL_FAILURE(Arrancar());
+  Abrir(dir.file("x.DAT"));
+  CambiarYEsperar();
+  EXPECT_TRUE(Leer("RESPALDO.DAT") == k1) << "the autosave wrote over the crash's work";
+  EXPECT_FALSE(Leer("RESPALDO2.DAT").empty());
+  programa.Stop();
+  ASSERT_NO_FATAL_FAILURE(Arrancar());
+  Abrir(dir.file("RESPALDO.DAT"));
+  Abrir(dir.file("x.DAT"));
+  CambiarYEsperar();
+  shell::GuardarCopiaGeneracion();
+  EXPECT_TRUE(Leer("RESPALDO.DAT") == k1) << "the run that opened the copy wrote over it";
+  ASSERT_NO_FATAL_FAILURE(FalloYArranque());
+  Abrir(dir.file("x.DAT"));
+  CambiarYEsperar();
+  EXPECT_TRUE(Leer("RESPALDO.DAT") == k1);
+
+  // Saved under a name of the user's, it is kept no longer.
+  Abrir(dir.file("RESPALDO.DAT"));
+  ui->files = {dir.file("recuperado.DAT")};
+  ventana->MSalvarDatosClick();
+  ASSERT_EQ(shell::ArchivoActual, dir.file("recuperado.DAT"));
+  programa.Stop();
+  ASSERT_NO_FATAL_FAILURE(Arrancar());
+  Abrir(dir.file("x.DAT"));
+  CambiarYEsperar();
+  EXPECT_FALSE(Leer("RESPALDO.DAT") == k1) << "a copy saved under the user's name is still kept";
+}
+
+// Where the file system takes no lock (flock refused as not supported),
+// the record of the copies works as the saves do: after two crashes the
+// next start names both copies, and a run that ended normally gives its
+// copy's name back, so normal runs do not pile copies up.
+TEST_F(CrashCopiesTest, WhereTheFileSystemTakesNoLockTheCopiesAreNamedAndTheirNamesGivenBack) {
+  testsupport::ScopedLocksRefused sinCerrojos(ENOLCK);
+  for (const char* copia : {"RESPALDO.DAT", "RESPALDO2.DAT"}) {
+    Abrir(dir.file("x.DAT"));
+    CambiarYEsperar();
+    ASSERT_TRUE(platform::fileExists(dir.file(copia))) << copia;
+    ASSERT_NO_FATAL_FAILURE(FalloYArranque());
+  }
+  EXPECT_NE(Avisos().find(dir.file("RESPALDO.DAT")), std::string::npos) << Avisos();
+  EXPECT_NE(Avisos().find(dir.file("RESPALDO2.DAT")), std::string::npos) << Avisos();
+  const std::string k1 = Leer("RESPALDO.DAT"), k2 = Leer("RESPALDO2.DAT");
+  for (int vez = 0; vez < 4; ++vez) {
+    Abrir(dir.file("x.DAT"));
+    CambiarYEsperar();
+    programa.Stop();
+    ASSERT_NO_FATAL_FAILURE(Arrancar());
+  }
+  EXPECT_TRUE(Leer("RESPALDO.DAT") == k1);
+  EXPECT_TRUE(Leer("RESPALDO2.DAT") == k2);
+  EXPECT_TRUE(platform::fileExists(dir.file("RESPALDO3.DAT")));
+  EXPECT_FALSE(platform::fileExists(dir.file("RESPALDO4.DAT"))) << "a normal run's copy is never taken again";
+}
+
 // The two roads of a crash in processes killed as a crash kills them
 // (SIGKILL): each run is this test program started again, running the real
 // main window as the program starts it, with steps given in its
@@ -1196,7 +1279,8 @@ TEST_F(CrashCopiesTest, ACrashCopySavedUnderTheUsersNameIsKeptNoLonger) {
 // TESALUMA_HIJO_PASOS are separated by ';' ("escribir:<path>" writes the
 // tiny school there, "abrir:<path>" opens it giving up changes, "cambiar"
 // changes the open document, "comentario:<text>" changes it to that
-// comment, "pausa:<folder>" makes the next autosave stop once its copy has
+// comment, "carpeta:<folder>" makes that the folder the autosave writes in
+// (as a file dialog there does), "pausa:<folder>" makes the next autosave stop once its copy has
 // a name, writing <folder>/tomado, until <folder>/seguir is there,
 // "respaldo" lets the autosave's interval run out, "salir" ends the run as
 // closing the program ends it); the boxes shown go into
@@ -1229,6 +1313,8 @@ TEST(CrashProcessesChild, RunsTheStepsItIsGivenAndWaitsToBeKilled) {
       ventana->FileOpen();
     } else if (paso == "cambiar") {
       testsupport::ChangeData();
+    } else if (paso.rfind("carpeta:", 0) == 0) {
+      platform::setCurrentFolder(paso.substr(8));
     } else if (paso.rfind("comentario:", 0) == 0) {
       std::snprintf(model::ComentarioDatos, model::LongComentarioGeneral, "%s", paso.substr(11).c_str());
       shell::ArchivoModificado = 1;
@@ -1434,6 +1520,69 @@ TEST_F(CrashProcesses, TwoRunsWhoseAutosavesMeetEachKeepTheirOwnCopy) {
                               [&](const std::string& c) { return Leer(c).find(trabajo) != std::string::npos; }))
           << trabajo << " is in no copy";
   }
+}
+
+// Two runs killed at once, each with its newest work in its own copy: the
+// next start names both copies, wherever they are (both in the start
+// folder, or one beside a document in another folder), and a later start
+// names neither again. A single RESPALDO.DAT where the help says is not
+// named, nor marked as told: a second crash after it names both.
+TEST_F(CrashProcesses, AfterTwoRunsCrashTheNextStartNamesEveryCopyOnce) {
+  for (const bool fuera : {false, true}) {
+    SCOPED_TRACE(fuera ? "one document outside the start folder" : "both documents in the start folder");
+    const std::string inicio = dir.file(fuera ? "fuera" : "dentro");
+    const std::string otra = fuera ? inicio + "/horarios" : inicio;
+    std::filesystem::create_directories(otra);
+    const std::string x = inicio + "/x.DAT", y = otra + "/y.DAT";
+    std::unique_ptr<QProcess> a = Lanzar(inicio, "escribir:" + x + ";abrir:" + x + ";comentario:trabajo de A;respaldo");
+    std::unique_ptr<QProcess> b =
+        Lanzar(inicio, "escribir:" + y + ";abrir:" + y + ";carpeta:" + otra + ";comentario:trabajo de B;respaldo");
+    Matar(*a);
+    Matar(*b);
+    std::vector<std::string> copias;
+    for (const std::string& carpeta : {inicio, otra})
+      for (const char* nombre : {"RESPALDO.DAT", "RESPALDO2.DAT"})
+        if (const std::string c = carpeta + "/" + nombre;
+            platform::fileExists(c) && std::find(copias.begin(), copias.end(), c) == copias.end())
+          copias.push_back(c);
+    ASSERT_EQ(copias.size(), 2u);
+    Matar(*Lanzar(inicio, ""));
+    for (const std::string& c : copias) EXPECT_NE(Avisos().find(c), std::string::npos) << c << "\n" << Avisos();
+    Matar(*Lanzar(inicio, ""));
+    EXPECT_EQ(Avisos(), "") << "told again";
+  }
+  const std::string inicio = dir.file("una"), x = inicio + "/x.DAT";
+  std::filesystem::create_directories(inicio);
+  Matar(*Lanzar(inicio, "escribir:" + x + ";abrir:" + x + ";cambiar;respaldo"));
+  Matar(*Lanzar(inicio, "escribir:" + inicio + "/y.DAT"));
+  EXPECT_EQ(Avisos(), "") << "RESPALDO.DAT is where the help says";
+  Matar(*Lanzar(inicio, "abrir:" + x + ";cambiar;respaldo"));
+  Matar(*Lanzar(inicio, ""));
+  for (const char* c : {"/RESPALDO.DAT", "/RESPALDO2.DAT"})
+    EXPECT_NE(Avisos().find(inicio + c), std::string::npos) << c << "\n" << Avisos();
+}
+
+// A run killed between taking its copy's name and writing the copy leaves
+// no empty RESPALDO.DAT behind for good: the next run takes the name again,
+// its copy holds its work and opens, and no start names an empty copy.
+TEST_F(CrashProcesses, ANameTakenAndNeverWrittenIsTakenAgain) {
+  const std::string inicio = dir.file("vacia"), senal = inicio + "/senal", x = inicio + "/x.DAT";
+  const std::string r1 = inicio + "/RESPALDO.DAT";
+  std::filesystem::create_directories(senal);
+  std::unique_ptr<QProcess> a = Empezar(inicio, "escribir:" + x + ";abrir:" + x + ";cambiar;pausa:" + senal + ";respaldo");
+  for (int i = 0; i < 6000 && !platform::fileExists(senal + "/tomado"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(platform::fileExists(senal + "/tomado"));
+  Matar(*a);
+  ASSERT_TRUE(platform::fileExists(r1));
+  ASSERT_EQ(std::filesystem::file_size(r1), 0u);
+
+  Matar(*Lanzar(inicio, "abrir:" + x + ";comentario:trabajo de B;respaldo"));
+  EXPECT_EQ(Avisos(), "");
+  EXPECT_NE(Leer(r1).find("trabajo de B"), std::string::npos) << "the empty name was not taken again";
+  EXPECT_FALSE(platform::fileExists(inicio + "/RESPALDO2.DAT"));
+  Matar(*Lanzar(inicio, "abrir:" + r1));
+  EXPECT_EQ(Avisos(), "") << "the copy does not open";
 }
 
 }  // namespace

@@ -672,6 +672,27 @@ TEST_F(MainWindowTest, BorrarTodosAsksNamingTheStatesThatWillGo) {
   EXPECT_TRUE(platform::fileExists(dir.file("x.V02")));
 }
 
+// "Borrar todos" deletes exactly the states it named: x.dat's x.v01 goes
+// with its settings, and an older version's x.V01 and x.C01, which become
+// x.dat's only once x.v01 is gone, stay.
+TEST_F(MainWindowTest, BorrarTodosDeletesOnlyTheStatesItNamed) {
+  for (const char* f : {"x.dat", "x.v01", "x.V01"}) WriteTinyDocument(dir.file(f));
+  dir.write("x.c01", "AJUSTES");
+  dir.write("x.C01", "AJUSTES ANTIGUOS");
+  OpenThroughDialog(ui, *form, dir.file("x.dat"));
+  shell::TFormEstados estados(form.get());
+  ui->boxes.clear();
+  ui->answers = {Answer::Yes};
+  QTest::mouseClick(estados.BBorrartodos, Qt::LeftButton);
+  ASSERT_GE(ui->boxes.size(), 1u);
+  EXPECT_NE(ui->boxes[0].text.find("x.v01"), std::string::npos) << ui->boxes[0].text;
+  EXPECT_EQ(ui->boxes[0].text.find("x.V01"), std::string::npos) << ui->boxes[0].text;
+  EXPECT_FALSE(platform::fileExists(dir.file("x.v01")));
+  EXPECT_FALSE(platform::fileExists(dir.file("x.c01")));
+  EXPECT_TRUE(platform::fileExists(dir.file("x.V01"))) << "a state it did not name was deleted";
+  EXPECT_EQ(dir.read("x.C01"), "AJUSTES ANTIGUOS");
+}
+
 TEST_F(MainWindowTest, ADocumentsStatesAndSettingsAreTheFilesOfItsOwnStemExactly) {
   // Plan.DAT is another document beside plan.DAT, with its own files.
   for (const char* f : {"plan.DAT", "Plan.V01", "plan.V02"}) WriteTinyDocument(dir.file(f));

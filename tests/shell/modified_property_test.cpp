@@ -23,8 +23,9 @@
 // states (horario.V01), or the autosave's (RESPALDO); the autosave's copy, a copy kept from a run that
 // ended as a crash ends it, and a state ("Recuperar") are opened as the
 // document, and now and then the run ends as a crash ends it, its copies
-// kept from then on. No copy's or save's settings file is another
-// document's or state's.
+// kept from then on, or the user leaves the program (answering No or Sí to
+// its question) and starts it again on the last save. No copy's or save's
+// settings file is another document's or state's.
 //
 // After every step the test writes what saving now would write, the .DAT
 // and its .CFG, into a side folder and compares them with what the last
@@ -50,9 +51,11 @@
 // document's file is always there. Each state is named after the document
 // it was made for, in the spelling of its extension (x.V01 for x.DAT,
 // x.v01 for x.dat, x.Dat01 for x.Dat), and the open document lists the
-// states made for it that are there, and no other. Every copy kept from a run that ended as a crash
-// ends it has its bytes until it is opened (or replaced by "Salvar horario
-// como", which asks); a copy of this run's that the user opened and saved
+// states made for it that are there, and no other. The work of every run
+// that ended as a crash ends it is in some file: each copy kept from such a
+// run has its bytes, opened or not, however the runs after it end, until
+// the user saves it under a name of their own (or replaces it by "Salvar
+// horario como", which asks); a copy of this run's that the user opened and saved
 // under a name of their own holds no work of its own and is not kept
 // after a crash, until the autosave writes it again. An autosave copy opened has no name of the user's:
 // it has changes to save until it is saved under one. At the end "No" when leaving, and the
@@ -362,8 +365,11 @@ class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
   // A save of the open document under the name the user gave: when the
   // document was a copy of this run's, opened, the copy is kept no longer.
   void GuardadaComo(const std::string& anterior, bool eraCopiaAbierta) {
-    if (eraCopiaAbierta && deEstaEjecucion.count(anterior) && !platform::sameFile(anterior, shell::ArchivoActual))
+    if (eraCopiaAbierta && deEstaEjecucion.count(anterior) && !platform::sameFile(anterior, shell::ArchivoActual)) {
       guardadas.insert(anterior);
+      // A crash's work kept in the copy is in the user's file now.
+      conservadas.erase(anterior);
+    }
   }
   // The copies made, by path: what saving would have written when each was
   // made (a later copy of the same path replaces the earlier one).
@@ -516,6 +522,7 @@ class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
   std::string SalvarComo();
   std::string AbrirCopia();
   std::string Fallo();
+  std::string Salir();
   std::string BorrarEstados();
   std::string DisenarCelda(bool aceptar);
   std::string TextosImpresion(bool aceptar);
@@ -526,8 +533,12 @@ class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
 // under another name, or a copy opened as the document.
 std::string ModifiedPropertyTest::Copia(bool& mira) {
   mira = true;
-  const int k = Numero(11);
+  const int k = Numero(12);
   if (k == 10) return Fallo();
+  if (k == 11) {
+    mira = false;
+    return Salir();
+  }
   if (k == 5) return BorrarEstados();
   mira = false;
   if (k == 6 || k == 7) return SalvarComo();
@@ -650,9 +661,10 @@ std::string ModifiedPropertyTest::AbrirCopia() {
   copias.erase(ruta);
   datosCambiados = false;
   TomarGuardado();
+  // A copy opened keeps a crash's work it holds (it stays in conservadas)
+  // until it is saved under a name of the user's.
   if (copia) {
     sinNombre = true;
-    conservadas.erase(ruta);
     deEstaEjecucion.insert(ruta);
   }
   return "open the copy " + platform::fileNameOf(ruta) + " as the document";
@@ -669,6 +681,59 @@ std::string ModifiedPropertyTest::Fallo() {
   deEstaEjecucion.clear();
   shell::TerminarEjecucion(false);
   return "the run ends as a crash ends it (" + std::to_string(conservadas.size()) + " copies kept)";
+}
+
+// The user leaves the program, answering its question No or Sí (an
+// autosave copy open is saved under a name of the user's then), and starts
+// it again, opening the last save or the first document: the run ended normally, so its own
+// copies are any later run's to write, but for the copies that keep a
+// crash's work, which stay as they are. The question about a copy open
+// says that it is a copy not yet saved under a name of the user's.
+std::string ModifiedPropertyTest::Salir() {
+  // A merged document has no file to start again on.
+  if (suelto) return "leave: a merged document open";
+  const bool si = Numero(2) != 0;
+  const bool pregunta = shell::CambiosSinGuardar();
+  const std::string anterior = shell::ArchivoActual;
+  const bool eraCopia = sinNombre;
+  ui->boxes.clear();
+  ui->files = {dir.file("combinado.DAT")};
+  ui->answers.assign(3, si ? platform::Answer::Yes : platform::Answer::No);
+  const bool cerrada = ventana->close();
+  ui->answers.clear();
+  if (!cerrada) return "leave: the window stayed open";
+  if (pregunta) {
+    const std::string texto = ui->boxes.empty() ? std::string() : platform::cp1252ToUtf8(ui->boxes[0].text);
+    EXPECT_NE(texto.find(eraCopia ? "es una copia de seguridad que a\xC3\xBAn no se ha guardado con un nombre suyo"
+                                  : "ha sido modificado"),
+              std::string::npos)
+        << texto;
+    if (si) {
+      GuardadaComo(anterior, eraCopia);
+      TomarGuardado();
+    }
+  }
+  shell::TerminarEjecucion(true);
+  deEstaEjecucion.clear();
+  // The next run opens the last save, or, half the time, the document the
+  // sequence began with (a copy left open is then no longer the document,
+  // and its name is one the autosave looks at).
+  const std::string ruta = Numero(2) ? rutaGuardada : dir.file("horario.DAT");
+  const bool copia = shell::EsCopiaDelPrograma(ruta);
+  ui->answers.assign(2, platform::Answer::No);
+  ui->files = {ruta};
+  ventana->FileOpen();
+  ui->answers.clear();
+  ventana->show();
+  if (shell::ArchivoActual != ruta) return "leave and start again: " + ruta + " not opened";
+  datosCambiados = false;
+  TomarGuardado();
+  if (copia) {
+    sinNombre = true;
+    deEstaEjecucion.insert(ruta);
+  }
+  return std::string("leave (") + (pregunta ? (si ? "S\xC3\xAD" : "No") : "no question") +
+         ") and start again on " + platform::fileNameOf(ruta);
 }
 
 // "Borrar" of a state, or "Borrar todos", in the states dialog: the states
