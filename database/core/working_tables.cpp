@@ -27,26 +27,28 @@ void BorrarSiExiste(const std::string& carpeta, const std::string& nombre) {
 
 // The bytes of the table file origen for a copy. When it is a table open
 // in the program, its rows held in memory are written to it first, so that
-// the copy has them.
+// the copy has them (a failed write is its DbfWriteError). A file that
+// cannot be read, or one larger than any table (never read whole), is a
+// DbfReadError.
 std::string LeerParaCopia(const std::string& origen, const std::string& destino) {
-  const std::string error = "cannot copy " + origen + " to " + destino;
-  try {
-    platform::DbfTableData::flushFile(origen);
-  } catch (const platform::DbfError&) {
-    throw platform::DbfError(error);
-  }
-  // A file larger than any table is not copied: it is never read whole.
+  platform::DbfTableData::flushFile(origen);
   platform::FileRead leido = platform::readFileChecked(origen, platform::maxTableFileBytes);
-  if (leido.status != platform::ReadStatus::Read) throw platform::DbfError(error);
+  if (leido.status != platform::ReadStatus::Read) {
+    const std::string motivo = "cannot copy " + origen + " to " + destino + ": " +
+                               (leido.reason.empty() ? std::string("not a table file") : leido.reason);
+    throw platform::DbfReadError(motivo, origen, std::move(leido), platform::maxTableFileBytes);
+  }
   return std::move(leido.bytes);
 }
 
 // Writes the copy destino of origen, whole to a temporary file of its own
-// and renamed over destino (a failed copy leaves destino as it was).
+// and renamed over destino: a failed copy leaves destino as it was and is a
+// DbfWriteError.
 void EscribirCopia(const std::string& destino, const std::string& bytes, const std::string& origen,
                    platform::Durability durabilidad) {
-  if (!platform::writeFileAtomically(destino, bytes, nullptr, durabilidad))
-    throw platform::DbfError("cannot copy " + origen + " to " + destino);
+  platform::WriteFailure fallo;
+  if (!platform::writeFileAtomically(destino, bytes, &fallo, durabilidad))
+    throw platform::DbfWriteError("cannot copy " + origen + " to " + destino + ": " + fallo.reason, fallo);
 }
 
 void Copiar(const std::string& destino, const std::string& origen,

@@ -14,8 +14,11 @@
 // all they hold, the working tables and their Temp twins are written as
 // Scratch files (platform/core/files.h): not flushed to the disk, so that
 // re-creating them costs the work and not the disk's wait. Failures are
-// platform::DbfError exceptions naming the table; the tables of earlier
-// steps stay re-created and later ones keep their previous files.
+// platform::DbfError exceptions naming the table: a file that could not be
+// written (a table or a copy of one) a DbfWriteError, a source that could
+// not be read for a copy a DbfReadError, so that the message can say why
+// in the program's language. The tables of earlier steps stay re-created
+// and later ones keep their previous files.
 
 #include <functional>
 #include <string>
