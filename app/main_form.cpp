@@ -199,14 +199,11 @@ void TMainForm::FormCreate() {
   FijarAnchoPanelInfo(5);
   MostrarFuenteGeneral();
   // A start folder that cannot take the tables is said once by the start,
-  // which names the folder: of a table that could not be written it takes
-  // the system's reason alone.
+  // which names the folder and says why (TextoCarpetaInicio).
   try {
     database::CrearTablasTrabajo();
-  } catch (const platform::DbfWriteError& e) {
-    fallo_ = e.failure().reason;
-  } catch (const std::exception& e) {
-    fallo_ = e.what();
+  } catch (...) {
+    fallo_ = std::current_exception();
   }
   InstalarAyuda();
 }
@@ -223,7 +220,7 @@ TMainForm::~TMainForm() {
   // (its folder could not take the working tables) has said why already and
   // changed no setting: its settings are written as they were, without a
   // second box.
-  if (modeloCreado_ && fallo_.empty())
+  if (modeloCreado_ && !fallo_)
     shell::GuardarConfiguracionAvisando(1);
   else
     shell::GuardarConfiguracion(1);
@@ -1248,8 +1245,8 @@ TMainForm* IniciarAplicacion(bool instalarUi) {
   }
   // The data-entry frame exists from the start, hidden, and fills the
   // working tables from the still empty model.
-  std::string fallo = ventana->FalloArranque();
-  if (fallo.empty() && Fabricas.MarcoDatos) {
+  std::exception_ptr fallo = ventana->FalloArranque();
+  if (!fallo && Fabricas.MarcoDatos) {
     try {
       if (QWidget* marco = Fabricas.MarcoDatos(*ventana, 0)) {
         // Hidden with the side panel its first tab showed while it filled.
@@ -1258,13 +1255,13 @@ TMainForm* IniciarAplicacion(bool instalarUi) {
         Acoplar(ventana->PanelDat, marco);
         MarcoDatos = marco;
       }
-    } catch (const std::exception& e) {
-      fallo = e.what();
+    } catch (...) {
+      fallo = std::current_exception();
     }
   }
   // Without its working tables the program cannot work: one message that
-  // names the start folder and what to do, then the start ends.
-  if (!fallo.empty()) {
+  // names the start folder, why and what to do, then the start ends.
+  if (fallo) {
     MostrarAtencion(TextoCarpetaInicio(platform::startFolder(), fallo));
     delete ventana;
     return nullptr;

@@ -5,6 +5,7 @@
 // saved states.
 
 #include <QHash>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,9 +50,9 @@ class TMainForm : public TVentanaPrincipal {
 
   // 1 when the model tables were allocated at start-up.
   bool ModeloCreado() const { return modeloCreado_; }
-  // Why the working tables could not be made at start-up (the system's
-  // words), empty when they were; the start says it (IniciarAplicacion).
-  const std::string& FalloArranque() const { return fallo_; }
+  // What stopped the working tables' creation at start-up, null when they
+  // were made; the start says it (IniciarAplicacion).
+  std::exception_ptr FalloArranque() const { return fallo_; }
 
   // Working tables (database/core/working_tables.h, database/core/error_table.h).
   void CrearTablasTrabajo() override;
@@ -236,7 +237,7 @@ class TMainForm : public TVentanaPrincipal {
   QTimer* inactivo_ = nullptr;
   bool activado_ = false;
   bool modeloCreado_ = false;
-  std::string fallo_;
+  std::exception_ptr fallo_;
   bool fijandoAltoSol_ = false;
 };
 

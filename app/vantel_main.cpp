@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
 
   // Qt's own buttons in Spanish until the main window knows the language.
   platform::installQtTranslation("es");
-  std::string error;
+  platform::WriteFailure error;
   const std::string shipped = (QCoreApplication::applicationDirPath() + "/data").toStdString();
   const std::string carpeta = platform::resolveStartFolder();
   if (!platform::prepareStartFolder(carpeta, shipped, &error)) {

@@ -197,9 +197,9 @@ int main(int argc, char** argv) {
   // the weight sets and the backup copy of each run go there.
   const auto carpeta = std::filesystem::temp_directory_path() / "tesaluma_bench_dialogo";
   std::filesystem::remove_all(carpeta);
-  std::string error;
+  platform::WriteFailure error;
   if (!platform::prepareStartFolder(carpeta.string(), TESALUMA_SOURCE_DIR "/data", &error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    std::fprintf(stderr, "%s: %s\n", error.path.c_str(), error.reason.c_str());
     return 1;
   }
   database::CrearTablasTrabajo();

@@ -15,21 +15,32 @@
 
 namespace shell {
 
-std::string MotivoFalloEscritura(const platform::WriteFailure& fallo) {
+namespace {
+
+// The program's words for the usual errno values of a file that could not
+// be written or read: one table for every message that gives a system's
+// reason. A read says some of them otherwise (no permission to read it, a
+// file that is not there). Empty for any other value.
+std::string MotivoSistema(int codigo, bool lectura) {
   struct Motivo {
     int codigo;
     const char* clave;
     const char* texto;
+    const char* claveLectura = nullptr;  // null: as for a write
+    const char* textoLectura = nullptr;
   };
   static const Motivo motivos[] = {
-      {EACCES, "SMotivoSinPermiso", "no tiene permiso para escribir ahí"},
-      {EPERM, "SMotivoSinPermiso", "no tiene permiso para escribir ahí"},
+      {EACCES, "SMotivoSinPermiso", "no tiene permiso para escribir ahí", "SMotivoSinPermisoLectura",
+       "no tiene permiso para leerlo"},
+      {EPERM, "SMotivoSinPermiso", "no tiene permiso para escribir ahí", "SMotivoSinPermisoLectura",
+       "no tiene permiso para leerlo"},
       {EROFS, "SMotivoSoloLectura", "el disco o la carpeta son de solo lectura"},
       {ENOSPC, "SMotivoDiscoLleno", "no queda espacio en el disco"},
       {EDQUOT, "SMotivoCuota", "se ha agotado el espacio que tiene asignado en el disco"},
-      {ENOENT, "SMotivoNoExiste", "la carpeta no existe"},
+      {ENOENT, "SMotivoNoExiste", "la carpeta no existe", "SMotivoArchivoNoExiste", "el archivo no existe"},
       {ENOTDIR, "SMotivoNoEsCarpeta", "una parte de la ruta no es una carpeta"},
       {EISDIR, "SMotivoEsCarpeta", "hay una carpeta con ese nombre"},
+      {EEXIST, "SMotivoYaExiste", "ya hay un archivo con ese nombre"},
       {ENAMETOOLONG, "SMotivoNombreLargo", "el nombre es demasiado largo"},
       {ELOOP, "SMotivoEnlaces", "los enlaces simbólicos de la ruta forman un ciclo"},
       {EIO, "SMotivoErrorDisco", "error de lectura o escritura en el disco"},
@@ -37,8 +48,18 @@ std::string MotivoFalloEscritura(const platform::WriteFailure& fallo) {
       {ENFILE, "SMotivoDemasiadosAbiertos", "hay demasiados archivos abiertos"},
       {EFBIG, "SMotivoDemasiadoGrande", "el archivo sería demasiado grande"},
   };
-  for (const Motivo& m : motivos)
-    if (m.codigo == fallo.code) return TraducirTexto(m.clave, m.texto);
+  for (const Motivo& m : motivos) {
+    if (m.codigo != codigo) continue;
+    if (lectura && m.claveLectura) return TraducirTexto(m.claveLectura, m.textoLectura);
+    return TraducirTexto(m.clave, m.texto);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string MotivoFalloEscritura(const platform::WriteFailure& fallo) {
+  if (std::string motivo = MotivoSistema(fallo.code, false); !motivo.empty()) return motivo;
   return platform::utf8ToCp1252(fallo.reason);
 }
 
@@ -173,6 +194,11 @@ std::string TextoTamano(uint64_t bytes, bool haciaArriba) {
 
 std::string TextoArchivoNoLeido(const std::string& ruta, const platform::FileRead& leido, uint64_t limite) {
   const std::string nombre = platform::utf8ToCp1252(ruta);
+  if (leido.status == platform::ReadStatus::CannotOpen || leido.status == platform::ReadStatus::Failed) {
+    const char* defecto = "No se ha podido leer el archivo %s (%s).";
+    return FormatearTexto(TraducirTexto("SArchivoNoLeido", defecto), defecto,
+                          {nombre, MotivoArchivoNoLeido(leido, limite)});
+  }
   if (leido.status == platform::ReadStatus::TooLarge) {
     const char* defecto = "El archivo %s es demasiado grande (%s; como máximo %s): no se ha leído.";
     return FormatearTexto(TraducirTexto("SArchivoDemasiadoGrande", defecto), defecto,
@@ -188,6 +214,8 @@ std::string MotivoArchivoNoLeido(const platform::FileRead& leido, uint64_t limit
     motivo = "ocupa " + TextoTamano(leido.size, true) + "; como máximo " + TextoTamano(limite, false);
   else if (leido.status == platform::ReadStatus::NotAFile)
     motivo = "no es un archivo, sino una carpeta, un dispositivo o una tubería";
+  else if (std::string propio = MotivoSistema(leido.code, true); !propio.empty())
+    return propio;
   else
     motivo = leido.reason;
   return platform::utf8ToCp1252(motivo);
@@ -253,8 +281,11 @@ UnAvisoPorOrden::~UnAvisoPorOrden() {
   if (!texto.empty() && std::uncaught_exceptions() == excepciones_) MostrarAtencion(texto);
 }
 
-std::string TextoCarpetaInicio(const std::string& carpeta, const std::string& motivo) {
-  std::string razon = platform::utf8ToCp1252(motivo);
+namespace {
+
+// The message of start folder carpeta for a reason in the program's
+// language (code page 1252).
+std::string TextoCarpetaInicioPor(const std::string& carpeta, std::string razon) {
   // A link to a folder that is gone makes the system say "File exists":
   // the link and where it points say what is wrong.
   if (const std::optional<std::string> destino = platform::danglingLinkTarget(carpeta)) {
@@ -267,6 +298,53 @@ std::string TextoCarpetaInicio(const std::string& carpeta, const std::string& mo
       "que tiene espacio libre y que puede escribir en ella, o indique otra en la variable de entorno "
       "TESALUMA_INICIO, y vuelva a abrir el programa.";
   return FormatearTexto(TraducirTexto("SCarpetaInicio", defecto), defecto, {platform::utf8ToCp1252(carpeta), razon});
+}
+
+// The system's error codigo in the program's words: the table's, or one
+// that gives the number of an error it does not name.
+std::string MotivoSistemaOCodigo(int codigo, bool lectura) {
+  if (std::string motivo = MotivoSistema(codigo, lectura); !motivo.empty()) return motivo;
+  const char* defecto = "el sistema ha dado el error %d";
+  return FormatearTexto(TraducirTexto("SMotivoErrorSistema", defecto), defecto, {static_cast<long long>(codigo)});
+}
+
+// A reason about the file ruta that names it: relative to the start
+// folder carpeta when it lies there; nothing more when it is that folder.
+std::string MotivoDeArchivo(const std::string& carpeta, const std::string& ruta, const std::string& motivo) {
+  if (ruta.empty() || ruta == carpeta) return motivo;
+  std::string nombre = ruta;
+  if (ruta.size() > carpeta.size() + 1 && ruta.compare(0, carpeta.size(), carpeta) == 0 && ruta[carpeta.size()] == '/')
+    nombre = ruta.substr(carpeta.size() + 1);
+  return platform::utf8ToCp1252(nombre) + ": " + motivo;
+}
+
+}  // namespace
+
+std::string TextoCarpetaInicio(const std::string& carpeta, const platform::WriteFailure& fallo) {
+  return TextoCarpetaInicioPor(carpeta, MotivoDeArchivo(carpeta, fallo.path, MotivoSistemaOCodigo(fallo.code, false)));
+}
+
+std::string TextoCarpetaInicio(const std::string& carpeta, std::exception_ptr error) {
+  std::string razon;
+  try {
+    std::rethrow_exception(error);
+  } catch (const platform::DbfWriteError& e) {
+    razon = MotivoDeArchivo(carpeta, e.failure().path, MotivoSistemaOCodigo(e.failure().code, false));
+  } catch (const platform::DbfReadError& e) {
+    const platform::FileRead& leido = e.read();
+    const bool delSistema = leido.status == platform::ReadStatus::CannotOpen || leido.status == platform::ReadStatus::Failed;
+    razon = MotivoDeArchivo(carpeta, e.path(),
+                            delSistema ? MotivoSistemaOCodigo(leido.code, true) : MotivoArchivoNoLeido(leido, e.limit()));
+  } catch (const std::bad_alloc&) {
+    razon = TraducirTexto("SMemoriaInsuf", "MEMORIA INSUFICIENTE ");
+  } catch (const ErrorConMensaje& e) {
+    razon = e.what();
+  } catch (...) {
+    // The table layer's other failures (a table in use, a header it cannot
+    // read) and any other speak English: the program says what it was doing.
+    razon = TraducirTexto("SMotivoTablasTrabajo", "no se han podido preparar las tablas de trabajo");
+  }
+  return TextoCarpetaInicioPor(carpeta, razon);
 }
 
 }  // namespace shell

@@ -51,13 +51,15 @@ std::string TextoHorarioNoEscrito(const platform::WriteFailure& fallo);
 
 // The message of a file that was not read for what it is rather than for
 // what it holds (platform::readFileChecked): no regular file but a folder,
-// a device or a FIFO (SNoEsArchivo), or larger than limite bytes
-// (SArchivoDemasiadoGrande, with both sizes).
+// a device or a FIFO (SNoEsArchivo), larger than limite bytes
+// (SArchivoDemasiadoGrande, with both sizes), or one that the system did
+// not let be read (SArchivoNoLeido, with MotivoArchivoNoLeido's reason).
 std::string TextoArchivoNoLeido(const std::string& ruta, const platform::FileRead& leido, uint64_t limite);
 
 // Why a file was not read, for a message that names it itself: "ocupa
 // 40 MB; como máximo 64 KB", "no es un archivo, ...", or the system's
-// reason for a read that failed (code page 1252).
+// reason for a read that failed, by the table of MotivoFalloEscritura as a
+// read says it (code page 1252).
 std::string MotivoArchivoNoLeido(const platform::FileRead& leido, uint64_t limite);
 
 // The message of a settings file that was there but not read (no regular
@@ -107,8 +109,20 @@ class UnAvisoPorOrden {
 };
 
 // The message of a start folder (carpeta, a UTF-8 path) in which the
-// program cannot keep its files, for motivo (the system's reason, UTF-8):
-// names the folder and says what to do.
-std::string TextoCarpetaInicio(const std::string& carpeta, const std::string& motivo);
+// program cannot keep its files (SCarpetaInicio): names the folder, says
+// why in brackets and what to do. Every reason is in the program's
+// language: the system's error by the table of MotivoFalloEscritura (an
+// error it does not name by its number, SMotivoErrorSistema), after the
+// file it struck when that is not the folder itself ("VTEMP: ...",
+// "Prof.dbf: ..."); a folder that is a link leading nowhere by where it
+// points (SCarpetaInicioEnlace). For what prepareStartFolder could not
+// make:
+std::string TextoCarpetaInicio(const std::string& carpeta, const platform::WriteFailure& fallo);
+// For the failure that ended the working tables' creation: a table that
+// could not be written or read by the system's error, one refused for what
+// it is by MotivoArchivoNoLeido, a want of memory by SMemoriaInsuf, an
+// ErrorConMensaje by its text, any other (the table layer's own, in
+// English) by SMotivoTablasTrabajo.
+std::string TextoCarpetaInicio(const std::string& carpeta, std::exception_ptr error);
 
 }  // namespace shell

@@ -24,6 +24,7 @@ constexpr TFormatoMensaje Formatos[] = {
      "Sí: sobrescribirlo y perder esos cambios.\nNo: guardar este horario con otro nombre.\n"
      "Cancelar: no guardar."},
     {"SArchivoDemasiadoGrande", "El archivo %s es demasiado grande (%s; como máximo %s): no se ha leído."},
+    {"SArchivoNoLeido", "No se ha podido leer el archivo %s (%s)."},
     {"SArchivoSoloLectura", "El archivo %s es de solo lectura: no se ha cambiado."},
     {"SAsigMismaAulaDistProf",
      "Revise la conexión nº %d. Asigs.en conexión tienen igual aula y distinto profesor. Línea nº %d."},
@@ -207,6 +208,7 @@ constexpr TFormatoMensaje Formatos[] = {
     {"SMarcadoresTraduccion",
      "El texto de %s no se ha guardado: debe llevar los marcadores del original (%s), en el mismo orden y sin "
      "anchos ni precisiones mayores."},
+    {"SMotivoErrorSistema", "el sistema ha dado el error %d"},
     {"SNAsigPermit", "Nº de asig. permitidas ['.' o 'p'] en grupo %s, dia %s a hora: %2.1f es %d"},
     {"SNoAbrePlantilla", "No se puede abrir la plantilla %s: faltan sus tablas o están dañadas."},
     {"SNoArrancaTransformador", "No se puede ejecutar %s: %s"},

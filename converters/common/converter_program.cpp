@@ -65,7 +65,7 @@ int EjecutarConvertidor(int argc, char* argv[], VarianteConvertidor variante) {
   QApplication::setApplicationName(QString::fromStdString(variante.titulo));
   // The converters speak Spanish, and so do Qt's own buttons in them.
   platform::installQtTranslation("es");
-  std::string error;
+  platform::WriteFailure error;
   const std::string shipped = (QCoreApplication::applicationDirPath() + "/data").toStdString();
   const std::string carpeta = platform::resolveStartFolder();
   if (!platform::prepareStartFolder(carpeta, shipped, &error)) {

@@ -25,19 +25,67 @@ void BorrarSiExiste(const std::string& carpeta, const std::string& nombre) {
   platform::DbfTableData::forgetIndexes(*ruta);
 }
 
-void Copiar(const std::string& destino, const std::string& origen,
-            platform::Durability durabilidad = platform::Durability::Durable) {
-  if (!CopiarArchivo(destino.c_str(), origen.c_str(), durabilidad))
-    throw platform::DbfError("cannot copy " + origen + " to " + destino);
+// The bytes of the table file origen for a copy. When it is a table open
+// in the program, its rows held in memory are written to it first, so that
+// the copy has them (a failed write is its DbfWriteError). A file that
+// cannot be read, or one larger than any table (never read whole), is a
+// DbfReadError.
+std::string LeerParaCopia(const std::string& origen, const std::string& destino) {
+  platform::DbfTableData::flushFile(origen);
+  platform::FileRead leido = platform::readFileChecked(origen, platform::maxTableFileBytes);
+  if (leido.status != platform::ReadStatus::Read) {
+    const std::string motivo = "cannot copy " + origen + " to " + destino + ": " +
+                               (leido.reason.empty() ? std::string("not a table file") : leido.reason);
+    throw platform::DbfReadError(motivo, origen, std::move(leido), platform::maxTableFileBytes);
+  }
+  return std::move(leido.bytes);
 }
 
-// Copies folder/name to destination folder when it exists (we write no
-// production index files, so an .mdx is copied only when another program
-// left one).
-void CopiarSiExiste(const std::string& carpetaDestino, const std::string& carpetaOrigen,
-                    const std::string& nombre) {
-  const auto origen = platform::findExistingNoCase(carpetaOrigen, nombre);
-  if (origen) Copiar(platform::joinPath(carpetaDestino, nombre), *origen);
+// Writes the copy destino of origen, whole to a temporary file of its own
+// and renamed over destino: a failed copy leaves destino as it was and is a
+// DbfWriteError.
+void EscribirCopia(const std::string& destino, const std::string& bytes, const std::string& origen,
+                   platform::Durability durabilidad) {
+  platform::WriteFailure fallo;
+  if (!platform::writeFileAtomically(destino, bytes, &fallo, durabilidad))
+    throw platform::DbfWriteError("cannot copy " + origen + " to " + destino + ": " + fallo.reason, fallo);
+}
+
+void Copiar(const std::string& destino, const std::string& origen,
+            platform::Durability durabilidad = platform::Durability::Durable) {
+  EscribirCopia(destino, LeerParaCopia(origen, destino), origen, durabilidad);
+}
+
+// Fails when the program holds the file of folder named like name (without
+// regard to case) open as a table, as the database layer does for the
+// tables it replaces itself.
+void ExigirCerrada(const std::string& carpeta, const std::string& nombre) {
+  const auto ruta = platform::findExistingNoCase(carpeta, nombre);
+  if (ruta && platform::DbfTableData::isOpenAnywhere(*ruta))
+    throw platform::DbfError("table " + nombre + " is in use");
+}
+
+// Puts the Temp twin archivo (a copy of origen, whose bytes are given)
+// into carpeta, spelt as given: written whole in place of the file of that
+// name, then any other spelling of it and its index file go. No tags are
+// remembered for it. Returns its path.
+std::string ColocarGemela(const std::string& carpeta, const std::string& archivo, const std::string& indice,
+                          const std::string& bytes, const std::string& origen) {
+  const std::string ruta = platform::joinPath(carpeta, archivo);
+  EscribirCopia(ruta, bytes, origen, platform::Durability::Scratch);
+  std::error_code ec;
+  std::vector<std::string> otras;
+  for (std::filesystem::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
+    const std::string entrada = it->path().filename().string();
+    if (entrada != archivo && platform::sameNameNoCase(entrada, archivo)) otras.push_back(it->path().string());
+  }
+  for (const std::string& otra : otras) {
+    std::filesystem::remove(otra, ec);
+    platform::DbfTableData::forgetIndexes(otra);
+  }
+  BorrarSiExiste(carpeta, indice);
+  platform::DbfTableData::forgetIndexes(ruta);
+  return ruta;
 }
 
 bool TerminaEn(const std::string& nombre, const char* extension) {
@@ -47,6 +95,8 @@ bool TerminaEn(const std::string& nombre, const char* extension) {
 }
 
 }  // namespace
+
+std::function<void(const std::string& nombre)> TablaEnCreacion;
 
 const std::vector<TPasoCreacion>& PasosCreacion() {
   static const std::vector<TPasoCreacion> pasos = {
@@ -86,26 +136,16 @@ const std::vector<TPasoCreacion>& PasosCreacion() {
 void RecrearTabla(const std::string& carpeta, const std::string& nombre,
                   const TEsquemaTabla& esquema, platform::Durability durabilidad) {
   platform::DbfDatabase db(carpeta);
-  // The new table is written whole under a staging name and then takes the
-  // place of the old one, so a failed write never leaves the table missing
-  // or half-written.
-  if (platform::DbfTableData::isOpenAnywhere(db.pathOf(nombre)))
-    throw platform::DbfError("table " + nombre + " is in use");
-  // A table nothing was written to since its last re-creation already
-  // holds the bytes a new one would: it is left as it is.
-  if (db.keepEmptyTable(nombre, esquema.campos, esquema.indices)) return;
-  const std::string provisional = "~" + nombre;
-  db.createTable(provisional, esquema.campos, esquema.indices, std::nullopt, durabilidad);
-  try {
-    db.renameTable(provisional, nombre);
-  } catch (const platform::DbfError&) {
-    try {
-      db.deleteTable(provisional);
-    } catch (const platform::DbfError&) {
-      // The staging file is replaced by the next run.
-    }
-    throw;
-  }
+  // The new table is written whole to a temporary file of its own and then
+  // takes the place of the old one (DbfDatabase::createTable): a failed
+  // write never leaves the table missing or half-written, and two runs that
+  // re-create it at once each put a whole table in place, never one
+  // another's half. A table nothing was written to since its last
+  // re-creation already holds the bytes a new one would: it is left as it
+  // is.
+  if (!db.keepEmptyTable(nombre, esquema.campos, esquema.indices))
+    db.createTable(nombre, esquema.campos, esquema.indices, std::nullopt, durabilidad);
+  if (TablaEnCreacion) TablaEnCreacion(nombre);
 }
 
 void CrearTablaAsig() {
@@ -120,23 +160,19 @@ void HacerCopiaTemp(const std::string& base, const std::string& nombreTabla,
   const std::string vtemp = platform::vtempFolder();
   const std::string temp = base + "temp";
   for (const std::string& carpeta : {inicio, vtemp}) {
-    BorrarSiExiste(carpeta, temp + ".dbf");
-    BorrarSiExiste(carpeta, temp + ".mdx");
+    ExigirCerrada(carpeta, temp + ".dbf");
+    ExigirCerrada(carpeta, temp + ".mdx");
   }
-  // The exchange folder must exist: nothing here creates it. The twins are
+  // The twin is the bytes of its source, read once and written whole into
+  // each folder under its own name: nothing passes through a name that a
+  // run making the twins at the same time would also write or rename. The
+  // exchange folder must exist: nothing here creates it. The twins are
   // working tables, remade with their sources.
-  const auto scratch = platform::Durability::Scratch;
-  Copiar(platform::joinPath(vtemp, base + ".dbf"), platform::findFileNoCase(inicio, base + ".dbf"), scratch);
-  CopiarSiExiste(vtemp, inicio, base + ".mdx");
-  {
-    platform::DbfDatabase exchange(vtemp);
-    exchange.renameTable(nombreTabla, nombreTemp);
-  }
-  const auto copia = platform::findExistingNoCase(vtemp, temp + ".dbf");
-  if (!copia) throw platform::DbfError("table " + nombreTemp + " not found in " + vtemp);
-  const std::string destino = platform::joinPath(inicio, temp + ".dbf");
-  Copiar(destino, *copia, scratch);
-  CopiarSiExiste(inicio, vtemp, temp + ".mdx");
+  const std::string origen = platform::findFileNoCase(inicio, base + ".dbf");
+  const std::string bytes = LeerParaCopia(origen, platform::joinPath(vtemp, nombreTemp + ".dbf"));
+  ColocarGemela(vtemp, nombreTemp + ".dbf", temp + ".mdx", bytes, origen);
+  if (TablaEnCreacion) TablaEnCreacion(nombreTemp);
+  const std::string destino = ColocarGemela(inicio, temp + ".dbf", temp + ".mdx", bytes, origen);
   // Tags live in memory, remembered per file: a byte copy carries none, so
   // the twin takes those of its source.
   platform::DbfDatabase db(inicio);
@@ -190,17 +226,12 @@ void CrearTablasTrabajo() {
 
 int CopiarArchivo(const char* destino, const char* origen, platform::Durability durabilidad) {
   if (!destino || !origen) return 0;
-  // A table open in the program holds its latest rows in memory: they are
-  // written first, so that the copy has them.
   try {
-    platform::DbfTableData::flushFile(origen);
+    Copiar(destino, origen, durabilidad);
   } catch (const platform::DbfError&) {
     return 0;
   }
-  // A file larger than any table is not copied: it is never read whole.
-  const platform::FileRead leido = platform::readFileChecked(origen, platform::maxTableFileBytes);
-  if (leido.status != platform::ReadStatus::Read) return 0;
-  return platform::writeFileAtomically(destino, leido.bytes, nullptr, durabilidad) ? 1 : 0;
+  return 1;
 }
 
 }  // namespace database

@@ -5,15 +5,22 @@
 // empty, with the layout of working_schemas.h, and the data-entry frame
 // refills them from memory.
 //
-// A table is never left half-written: each new table is written under a
-// staging name and renamed over the old one, so a failed creation (disk
-// full, no permission) keeps the previous file. Since the document holds
+// A table is never left half-written: each new table is written whole to
+// a temporary file of its own and renamed over the old one, so a failed
+// creation (disk full, no permission) keeps the previous file, and two
+// runs of the program that re-create the tables of one start folder at
+// once (two starts, or a start and an opening) never meet in a file that
+// both write: each puts whole tables in place. Since the document holds
 // all they hold, the working tables and their Temp twins are written as
 // Scratch files (platform/core/files.h): not flushed to the disk, so that
 // re-creating them costs the work and not the disk's wait. Failures are
-// platform::DbfError exceptions naming the table; the tables of earlier
-// steps stay re-created and later ones keep their previous files.
+// platform::DbfError exceptions naming the table: a file that could not be
+// written (a table or a copy of one) a DbfWriteError, a source that could
+// not be read for a copy a DbfReadError, so that the message can say why
+// in the program's language. The tables of earlier steps stay re-created
+// and later ones keep their previous files.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +40,12 @@ struct TPasoCreacion {
 // The 29 table steps of CrearTablasTrabajo, in the order of creation.
 const std::vector<TPasoCreacion>& PasosCreacion();
 
+// A seam for tests of two runs at once: called inside the re-creation of a
+// working table with its name as the step gives it ("Asig", "AsigTemp"),
+// once its new file is written (or kept) and before the step ends. Empty
+// in the program.
+extern std::function<void(const std::string& nombre)> TablaEnCreacion;
+
 // Closes every table of the data module (when there is one), re-creates
 // every working table empty, makes the Temp twins through the exchange
 // folder and prepares the Import folder. Tables it does not name
@@ -51,9 +64,9 @@ void CrearTablaAsig();
 void RecrearTabla(const std::string& carpeta, const std::string& nombre, const TEsquemaTabla& esquema,
                   platform::Durability durabilidad = platform::Durability::Durable);
 
-// Makes the Temp twin of base (asig, prof, grup, aula) through the exchange
-// folder, which must exist: an empty table <base>temp.dbf with the fields and
-// tags of <base>.dbf.
+// Makes the Temp twin of base (asig, prof, grup, aula): a copy of
+// <base>.dbf with its tags, as <base>temp.dbf in the start folder and as
+// nombreTemp in the exchange folder, which must exist.
 void HacerCopiaTemp(const std::string& base, const std::string& nombreTabla,
                     const std::string& nombreTemp);
 

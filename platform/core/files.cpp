@@ -28,7 +28,8 @@ FileRead checkFileBeforeReading(const std::string& path, uint64_t limit) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
     result.status = ReadStatus::CannotOpen;
-    result.reason = std::strerror(errno);
+    result.code = errno;
+    result.reason = std::strerror(result.code);
     return result;
   }
   result.size = static_cast<uint64_t>(st.st_size);
@@ -45,6 +46,7 @@ FileRead readFileChecked(const std::string& path, uint64_t limit, std::string bu
   if (result.status != ReadStatus::Read) return result;
   auto failed = [&](ReadStatus status, int code) {
     result.status = status;
+    result.code = code;
     result.reason = std::strerror(code);
     result.bytes.clear();
     return result;

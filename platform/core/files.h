@@ -24,7 +24,8 @@ struct FileRead {
   ReadStatus status = ReadStatus::CannotOpen;
   std::string bytes;
   uint64_t size = 0;   // the file's size (TooLarge: what was found)
-  std::string reason;  // the system's words (CannotOpen, Failed)
+  int code = 0;         // the errno value (CannotOpen, Failed)
+  std::string reason;  // the system's words for it
 };
 
 // Reads a whole file after two checks that need no byte of it: the path

@@ -1,5 +1,6 @@
 #include "platform/core/folders.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -22,7 +23,9 @@ std::string& currentFolderValue() {
   return value;
 }
 
-void seed(const fs::path& from, const fs::path& to, std::error_code& ec) {
+// Copies every file below from that to lacks; on a failure, ec and the
+// file (or folder) that failed in *failed.
+void seed(const fs::path& from, const fs::path& to, std::error_code& ec, std::string* failed) {
   for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.empty() || name[0] == '.') continue;
@@ -31,11 +34,23 @@ void seed(const fs::path& from, const fs::path& to, std::error_code& ec) {
       const fs::path target = findFileNoCase(to.string(), name);
       std::error_code ignore;
       fs::create_directories(target, ignore);
-      seed(it->path(), target, ec);
+      seed(it->path(), target, ec, failed);
+      if (ec) return;
     } else if (!findExistingNoCase(to.string(), name)) {
-      fs::copy_file(it->path(), to / name, fs::copy_options::skip_existing, ec);
+      // Written whole to a temporary file and renamed into place: a program
+      // started at the same moment on the same new folder never reads a
+      // file half copied, and two that both find it missing write the same
+      // bytes, neither failing on the other's.
+      const FileRead shipped = readFileChecked(it->path().string());
+      WriteFailure failure;
+      if (shipped.status != ReadStatus::Read)
+        ec = std::error_code(shipped.code ? shipped.code : EIO, std::generic_category());
+      else if (!writeFileAtomically((to / name).string(), shipped.bytes, &failure))
+        ec = std::error_code(failure.code ? failure.code : EIO, std::generic_category());
+      if (ec) *failed = (to / name).string();
     }
   }
+  if (ec && failed->empty()) *failed = from.string();
 }
 
 // Replaces the files below to (any case) whose shipped copies in from differ.
@@ -72,28 +87,25 @@ std::string resolveStartFolder() {
   return joinPath(joinPath(home && *home ? home : ".", ".local/share"), "Tesaluma");
 }
 
-bool prepareStartFolder(const std::string& folder, const std::string& shippedData, std::string* error) {
+bool prepareStartFolder(const std::string& folder, const std::string& shippedData, WriteFailure* failure) {
+  auto failed = [failure](const std::string& path, const std::error_code& ec) {
+    if (failure) *failure = WriteFailure{path, WriteFailure::Stage::Create, ec.value(), ec.message()};
+    return false;
+  };
   std::error_code ec;
   const bool existed = fs::is_directory(folder, ec);
   if (!existed) {
     fs::create_directories(folder, ec);
-    if (ec) {
-      if (error) *error = ec.message();
-      return false;
-    }
+    if (ec) return failed(folder, ec);
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
   }
-  fs::create_directories(joinPath(folder, "VTEMP"), ec);
-  if (ec) {
-    if (error) *error = "VTEMP: " + ec.message();
-    return false;
-  }
+  const std::string vtemp = joinPath(folder, "VTEMP");
+  fs::create_directories(vtemp, ec);
+  if (ec) return failed(vtemp, ec);
   if (!shippedData.empty() && fs::is_directory(shippedData, ec)) {
-    seed(shippedData, folder, ec);
-    if (ec) {
-      if (error) *error = ec.message();
-      return false;
-    }
+    std::string file;
+    seed(shippedData, folder, ec, &file);
+    if (ec) return failed(file, ec);
   }
   setStartFolder(folder);
   setCurrentFolder(folder);

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/files.h"
+
 namespace platform {
 
 // Where the start folder is, from the environment.
@@ -21,10 +23,11 @@ std::string resolveStartFolder();
 // Creates folder (mode 0700) and its VTEMP folder, and copies into it every
 // file below shippedData that is missing there (folders are walked; names
 // beginning with '.' are skipped). Makes folder the start folder and the
-// current folder. Returns false when the folder cannot be made, with the
-// system's reason (after "VTEMP: " when that folder was the one).
+// current folder. Returns false when the folder cannot be made, with what
+// failed in *failure: the folder, VTEMP or the file being seeded as path,
+// stage Create, the errno value and the system's words for it.
 bool prepareStartFolder(const std::string& folder, const std::string& shippedData,
-                        std::string* error = nullptr);
+                        WriteFailure* failure = nullptr);
 
 // The shipped files that are the program's own and never the user's (its
 // help pages): each name (a file, or a folder whose files all count) at the

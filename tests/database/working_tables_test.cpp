@@ -332,6 +332,8 @@ TEST(CrearTablasTrabajo, CreatesEveryTableWithItsLayoutAndLeavesOtherFilesAlone)
                "MAT");
   TablaConFila(inicio, "nomasg.dbf", {platform::charField("ABREV", 10)}, "viejo");
   c.dir.write("asig.mdx", "not an index");
+  c.dir.write("VTEMP/PROFTEMP.DBF", "an old twin spelt otherwise");
+  c.dir.write("VTEMP/ProfTemp.mdx", "not an index");
   const auto antes = Contenidos(c.dir);
 
   CrearTablasTrabajo();
@@ -344,6 +346,12 @@ TEST(CrearTablasTrabajo, CreatesEveryTableWithItsLayoutAndLeavesOtherFilesAlone)
   EXPECT_EQ(Archivos(inicio), esperados) << "old spellings, index files and staging files go";
   EXPECT_EQ(Archivos(c.dir.file("Import")),
             (std::set<std::string>{"NomAsg.dbf", "Prof.dbf", "Grup.dbf", "Aula.dbf", "Asig.dbf"}));
+  const std::set<std::string> gemelas = {"AsigTemp.dbf", "profTemp.dbf", "grupTemp.dbf", "aulaTemp.dbf"};
+  EXPECT_EQ(Archivos(platform::vtempFolder()), gemelas) << "the twins in the exchange folder, as spelt";
+  for (const std::string& g : gemelas)
+    EXPECT_EQ(c.dir.read("VTEMP/" + g),
+              platform::readWholeFile(platform::findFileNoCase(inicio, g.substr(0, g.size() - 8) + ".dbf")))
+        << g;
 
   const auto primera = Contenidos(c.dir);
   const auto importPrimera = Contenidos(c.dir, "Import");
@@ -456,20 +464,14 @@ TEST(CrearTablasTrabajo, AFailureStopsAtItsTableAndKeepsThePreviousFiles) {
   EXPECT_EQ(Filas(inicio, "Prof.dbf"), 1);
   EXPECT_EQ(c.dir.read("Grup.dbf"), grup);        // later steps untouched
 
-  // A full disk fails a table's write as well, and keeps its old file.
-  {
-    testsupport::ScopedWriteFault lleno(ENOSPC, 1, "Prof.dbf");
+  // A full disk or a read-only folder fails a table's write as well, and
+  // keeps its old file whole.
+  for (const int error : {ENOSPC, EROFS}) {
+    testsupport::ScopedWriteFault fallo(error, 1, "Prof.dbf");
     EXPECT_THROW(CrearTablasTrabajo(), DbfError);
-    EXPECT_EQ(lleno.failed(), 1);
+    EXPECT_EQ(fallo.failed(), 1);
+    EXPECT_EQ(Filas(inicio, "Prof.dbf"), 1);
   }
-  EXPECT_EQ(Filas(inicio, "Prof.dbf"), 1);
-
-  // A table that cannot be written keeps the old file whole: here the
-  // staging name is taken by a folder.
-  fs::create_directories(c.dir.file("~Prof.dbf/x"));
-  EXPECT_THROW(CrearTablasTrabajo(), DbfError);
-  EXPECT_EQ(Filas(inicio, "Prof.dbf"), 1);
-  fs::remove_all(c.dir.file("~Prof.dbf"));
 
   // Without the exchange folder the Temp copies fail and say so.
   fs::remove_all(platform::vtempFolder());

@@ -147,8 +147,8 @@ QStringList Textos(const platform::ReportDocument& doc, const char* elemento) {
 
 TEST(FrameScreenshots, DISABLED_NewSchoolWalk) {
   testsupport::TempStartFolder dir;
-  std::string error;
-  ASSERT_TRUE(platform::prepareStartFolder(dir.path(), TESALUMA_SOURCE_DIR "/data", &error)) << error;
+  platform::WriteFailure error;
+  ASSERT_TRUE(platform::prepareStartFolder(dir.path(), TESALUMA_SOURCE_DIR "/data", &error)) << error.reason;
   platform::ScopedRecordingUi ui;
   // The dialogs are answered by the step that opens them.
   std::function<int(QDialog&)> dialogo;

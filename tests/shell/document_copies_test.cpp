@@ -35,6 +35,7 @@
 
 #include "app/language_form.h"
 #include "app/main_form.h"
+#include "database/core/working_tables.h"
 #include "generation/engine/run_loops.h"
 #include "model/tables.h"
 #include "platform/core/codepage.h"
@@ -1283,8 +1284,24 @@ TEST_F(CrashCopiesTest, WhereTheFileSystemTakesNoLockTheCopiesAreNamedAndTheirNa
 // (as a file dialog there does), "pausa:<folder>" makes the next autosave stop once its copy has
 // a name, writing <folder>/tomado, until <folder>/seguir is there,
 // "respaldo" lets the autosave's interval run out, "salir" ends the run as
-// closing the program ends it); the boxes shown go into
-// TESALUMA_HIJO_INFORME.
+// closing the program ends it, "tabla:<name>:<folder>" holds the next
+// re-creation of that working table as TESALUMA_HIJO_TABLA does below); the
+// boxes shown go into TESALUMA_HIJO_INFORME. TESALUMA_HIJO_TABLA
+// ("<name>:<folder>") holds the start inside the re-creation of working
+// table <name>, writing <folder>/tomado, until <folder>/seguir is there.
+void PausarEnTablaDeTrabajo(const std::string& definicion) {
+  const size_t dos = definicion.find(':');
+  const std::string tabla = definicion.substr(0, dos), senal = definicion.substr(dos + 1);
+  auto hecho = std::make_shared<bool>(false);
+  database::TablaEnCreacion = [tabla, senal, hecho](const std::string& nombre) {
+    if (*hecho || !platform::sameNameNoCase(nombre, tabla)) return;
+    *hecho = true;
+    ASSERT_TRUE(platform::writeFileAtomically(senal + "/tomado", nombre));
+    for (int i = 0; i < 6000 && !platform::fileExists(senal + "/seguir"); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  };
+}
+
 TEST(CrashProcessesChild, RunsTheStepsItIsGivenAndWaitsToBeKilled) {
   const char* pasos = std::getenv("TESALUMA_HIJO_PASOS");
   if (!pasos) GTEST_SKIP() << "run by CrashProcesses in processes of their own";
@@ -1292,9 +1309,16 @@ TEST(CrashProcessesChild, RunsTheStepsItIsGivenAndWaitsToBeKilled) {
   platform::setStartFolder(inicio);
   platform::setCurrentFolder(inicio);
   platform::ScopedRecordingUi ui;
+  auto informar = [&ui] {
+    std::string avisos;
+    for (const auto& b : ui->boxes) avisos += platform::cp1252ToUtf8(b.text) + "\n";
+    ASSERT_TRUE(platform::writeFileAtomically(std::getenv("TESALUMA_HIJO_INFORME"), avisos));
+  };
+  if (const char* tabla = std::getenv("TESALUMA_HIJO_TABLA")) PausarEnTablaDeTrabajo(tabla);
   testsupport::RealProgram programa;
   programa.PlugIn(false);
   shell::TMainForm* ventana = programa.Start();
+  if (!ventana) informar();
   ASSERT_NE(ventana, nullptr);
   int64_t ahora = 1'000'000;
   testsupport::AutosaveOnTestClock(*ventana, &ahora);
@@ -1325,6 +1349,8 @@ TEST(CrashProcessesChild, RunsTheStepsItIsGivenAndWaitsToBeKilled) {
         for (int i = 0; i < 6000 && !platform::fileExists(senal + "/seguir"); ++i)
           std::this_thread::sleep_for(std::chrono::milliseconds(20));
       };
+    } else if (paso.rfind("tabla:", 0) == 0) {
+      PausarEnTablaDeTrabajo(paso.substr(6));
     } else if (paso == "salir") {
       shell::TerminarEjecucion(true);
     } else if (paso == "respaldo") {
@@ -1334,9 +1360,7 @@ TEST(CrashProcessesChild, RunsTheStepsItIsGivenAndWaitsToBeKilled) {
     paso.clear();
     if (!*c) break;
   }
-  std::string avisos;
-  for (const auto& b : ui->boxes) avisos += platform::cp1252ToUtf8(b.text) + "\n";
-  ASSERT_TRUE(platform::writeFileAtomically(std::getenv("TESALUMA_HIJO_INFORME"), avisos));
+  informar();
   std::printf("\nLISTO\n");
   std::fflush(stdout);
   for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -1346,18 +1370,23 @@ class CrashProcesses : public ::testing::Test {
  protected:
   // A run of the program in a process of its own, in the start folder
   // inicio, with its steps done: still running.
-  std::unique_ptr<QProcess> Lanzar(const std::string& inicio, const std::string& pasos) {
-    std::unique_ptr<QProcess> p = Empezar(inicio, pasos);
+  std::unique_ptr<QProcess> Lanzar(const std::string& inicio, const std::string& pasos,
+                                   const std::string& suInforme = {}) {
+    std::unique_ptr<QProcess> p = Empezar(inicio, pasos, suInforme);
     EsperarListo(*p, pasos);
     return p;
   }
-  // The same, started and left to do its steps.
-  std::unique_ptr<QProcess> Empezar(const std::string& inicio, const std::string& pasos) {
+  // The same, started and left to do its steps; its boxes go into suInforme
+  // (the fixture's informe when empty), pausa is its TESALUMA_HIJO_TABLA.
+  std::unique_ptr<QProcess> Empezar(const std::string& inicio, const std::string& pasos,
+                                    const std::string& suInforme = {}, const std::string& pausa = {}) {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QStringLiteral("TESALUMA_HIJO_INICIO"), QString::fromStdString(inicio));
     entorno.insert(QStringLiteral("TESALUMA_HIJO_PASOS"), QString::fromStdString(pasos));
-    entorno.insert(QStringLiteral("TESALUMA_HIJO_INFORME"), QString::fromStdString(informe));
+    entorno.insert(QStringLiteral("TESALUMA_HIJO_INFORME"),
+                   QString::fromStdString(suInforme.empty() ? informe : suInforme));
+    if (!pausa.empty()) entorno.insert(QStringLiteral("TESALUMA_HIJO_TABLA"), QString::fromStdString(pausa));
     entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p->setProcessEnvironment(entorno);
     p->start(QCoreApplication::applicationFilePath(),
@@ -1583,6 +1612,50 @@ TEST_F(CrashProcesses, ANameTakenAndNeverWrittenIsTakenAgain) {
   EXPECT_FALSE(platform::fileExists(inicio + "/RESPALDO2.DAT"));
   Matar(*Lanzar(inicio, "abrir:" + r1));
   EXPECT_EQ(Avisos(), "") << "the copy does not open";
+}
+
+// Two programs on one start folder whose re-creations of the working
+// tables meet: run A is held inside the re-creation of a table (a table of
+// its own start, a Temp twin of its start, or a Temp twin of the opening
+// of a document after its start) while run B starts whole and opens and
+// changes a document; then A goes on. Both work and say nothing, and
+// neither leaves a staging file behind.
+TEST_F(CrashProcesses, TwoRunsWhoseWorkingTablesMeetBothStartAndWork) {
+  const struct {
+    const char* name;
+    const char* tabla;
+    bool alAbrir;  // held in the opening of a document after its start
+  } cases[] = {
+      {"both starting, in a table", "Asig", false},
+      {"both starting, in a Temp twin", "AsigTemp", false},
+      {"one opening a document while the other starts", "AsigTemp", true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string inicio = dir.file("tablas" + std::to_string(++n)), senal = inicio + "/senal";
+    std::filesystem::create_directories(senal);
+    std::filesystem::create_directories(inicio + "/VTEMP");
+    const std::string x = inicio + "/x.DAT", y = inicio + "/y.DAT";
+    const std::string informeA = inicio + "/avisosA.txt", informeB = inicio + "/avisosB.txt";
+    const std::string pausa = std::string(c.tabla) + ":" + senal;
+    std::unique_ptr<QProcess> a =
+        c.alAbrir ? Empezar(inicio, "escribir:" + x + ";tabla:" + pausa + ";abrir:" + x + ";cambiar", informeA)
+                  : Empezar(inicio, "escribir:" + x + ";abrir:" + x + ";cambiar", informeA, pausa);
+    for (int i = 0; i < 6000 && !platform::fileExists(senal + "/tomado") && a->state() != QProcess::NotRunning; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(platform::fileExists(senal + "/tomado")) << a->readAllStandardOutput().toStdString();
+    std::unique_ptr<QProcess> b = Lanzar(inicio, "escribir:" + y + ";abrir:" + y + ";cambiar", informeB);
+    ASSERT_TRUE(platform::writeFileAtomically(senal + "/seguir", ""));
+    EsperarListo(*a, "A");
+    Matar(*b);
+    Matar(*a);
+    EXPECT_EQ(Leer(informeA), "");
+    EXPECT_EQ(Leer(informeB), "");
+    for (const std::string& carpeta : {inicio, inicio + "/VTEMP"})
+      for (const auto& e : std::filesystem::directory_iterator(carpeta))
+        EXPECT_NE(e.path().filename().string()[0], '~') << e.path() << " is left behind";
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <optional>
 #include <unistd.h>
 
 #include "app/main_form.h"
@@ -206,35 +207,96 @@ TEST(StartUp, AStartFolderThatCannotTakeTheWorkingTablesIsSaidOnceAndTheStartEnd
   }
 }
 
+// Every reason the start gives for a start folder that cannot take the
+// working tables is in Spanish, after the file it struck when that is not
+// the folder itself: a write the system refuses (a full disk, a read-only
+// folder, an error the program has no words for), a twin's copy that the
+// exchange folder refuses or that has no exchange folder to go to, a
+// folder in a table's place, an exchange table too large to be read or
+// that the table layer cannot read.
+TEST(StartUp, EveryReasonAStartFolderGivesIsInSpanish) {
+  const struct {
+    const char* name;
+    int error;           // the write fault, 0 for none
+    const char* ending;  // ...for the files whose names end so
+    std::function<void(const testsupport::TempStartFolder&)> preparar;
+    std::string reason;
+  } cases[] = {
+      {"a full disk", ENOSPC, "", {}, "NomAsg.dbf: no queda espacio en el disco"},
+      {"a read-only folder", EROFS, "", {}, "NomAsg.dbf: el disco o la carpeta son de solo lectura"},
+      {"an error without words of its own", ENOTSUP, "", {},
+       "NomAsg.dbf: el sistema ha dado el error " + std::to_string(ENOTSUP)},
+      {"a twin the exchange folder refuses", EROFS, "AsigTemp.dbf", {},
+       "VTEMP/AsigTemp.dbf: el disco o la carpeta son de solo lectura"},
+      {"no exchange folder", 0, "", [](const auto& d) { std::filesystem::remove_all(d.file("VTEMP")); },
+       "VTEMP/AsigTemp.dbf: la carpeta no existe"},
+      {"a folder in a table's place", 0, "",
+       [](const auto& d) { std::filesystem::create_directories(d.file("Prof.dbf/x")); },
+       "Prof.dbf: hay una carpeta con ese nombre"},
+      {"an exchange table larger than any table", 0, "",
+       [](const auto& d) {
+         d.write("Import/Asig.dbf", "");
+         std::filesystem::resize_file(d.file("Import/Asig.dbf"), 300'000'000);
+       },
+       "Import/Asig.dbf: ocupa 300 MB; como máximo 268 MB"},
+      {"an exchange table the table layer cannot read", 0, "",
+       [](const auto& d) { d.write("Import/Asig.dbf", "no es una tabla"); },
+       "no se han podido preparar las tablas de trabajo"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempStartFolder dir;
+    platform::ScopedRecordingUi ui;
+    testsupport::RealProgram programa;
+    programa.PlugIn(false);
+    if (c.preparar) c.preparar(dir);
+    shell::TMainForm* ventana = nullptr;
+    {
+      std::optional<testsupport::ScopedWriteFault> fallo;
+      if (c.error) fallo.emplace(c.error, 1, c.ending);
+      ventana = programa.Start();
+    }
+    EXPECT_EQ(ventana, nullptr);
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    const std::string texto = platform::cp1252ToUtf8(ui->boxes[0].text);
+    EXPECT_EQ(texto.rfind("No se puede trabajar en la carpeta de inicio del programa, " + dir.path() + " (" +
+                              c.reason + ").\n",
+                          0),
+              0u)
+        << texto;
+  }
+}
+
 // A start folder that cannot be made gives the reason, which the programs
-// put after the sentence that names the folder: the system's, or for a
-// link that leads nowhere (where the system says "File exists") the link's
-// own target.
+// put after the sentence that names the folder, in Spanish: the system's
+// error by the program's words for it, after VTEMP when that folder was the
+// one, or for a link that leads nowhere (where the system says "File
+// exists") the link's own target.
 TEST(StartUp, AStartFolderThatCannotBeMadeSaysWhy) {
   const struct {
     const char* name;
     const char* folder;
-    const char* reason;  // null: the system's words for ENOTDIR
+    int error;
+    const char* reason;
   } cases[] = {
-      {"a file on its way", "archivo/Tesaluma", nullptr},
-      {"a link to a folder that is gone", "enlace", "es un enlace simbólico a perdida/Tesaluma, que no existe"},
+      {"a file on its way", "archivo/Tesaluma", ENOTDIR, "una parte de la ruta no es una carpeta"},
+      {"a link to a folder that is gone", "enlace", EEXIST, "es un enlace simbólico a perdida/Tesaluma, que no existe"},
+      {"a file in the place of VTEMP", "conarchivo", ENOTDIR, "VTEMP: una parte de la ruta no es una carpeta"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     testsupport::TempStartFolder dir;
     const std::string inicio = platform::startFolder();
     dir.write("archivo", "no es una carpeta");
+    dir.write("conarchivo/VTEMP", "no es una carpeta");
     ASSERT_EQ(symlink("perdida/Tesaluma", dir.file("enlace").c_str()), 0);
-    std::string motivo;
-    EXPECT_FALSE(platform::prepareStartFolder(dir.file(c.folder), "", &motivo));
-    if (!c.reason) {
-      EXPECT_EQ(motivo, std::strerror(ENOTDIR));
-    }
+    platform::WriteFailure fallo;
+    EXPECT_FALSE(platform::prepareStartFolder(dir.file(c.folder), "", &fallo));
+    EXPECT_EQ(fallo.code, c.error) << fallo.reason;
     EXPECT_EQ(platform::startFolder(), inicio);
-    const std::string texto = platform::cp1252ToUtf8(shell::TextoCarpetaInicio(dir.file(c.folder), motivo));
-    const std::string razon = c.reason ? c.reason : motivo;
+    const std::string texto = platform::cp1252ToUtf8(shell::TextoCarpetaInicio(dir.file(c.folder), fallo));
     EXPECT_EQ(texto.rfind("No se puede trabajar en la carpeta de inicio del programa, " + dir.file(c.folder) +
-                              " (" + razon + ").",
+                              " (" + c.reason + ").",
                           0),
               0u)
         << texto;
