@@ -1,5 +1,6 @@
 #include "converters/common/importacion.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "interchange/exchange_tables_dbf.h"
@@ -160,19 +161,26 @@ LineasPorMateriaYGrupo::Linea LineasPorMateriaYGrupo::De(std::string_view asigna
 
 namespace {
 
-// Refuses a SOLUC that lacks a field the way back reads, or that holds a
-// number the main program never writes there: a day or a count of
-// sessions that is not whole, an hour that is not whole or half. Such a
-// value was rounded to another day or hour and written there.
+// The fields of SOLUC the way back reads.
+constexpr std::initializer_list<const char*> kCamposSoluc = {"ASIG", "PROF",     "CODGRUPO", "AULA", "TAREA",
+                                                             "DIA",  "HORA",     "SESIONES", "MARCO"};
+
+// Refuses a SOLUC that lacks a field the way back reads, or that holds
+// what the main program never writes there: a day that is not whole, an
+// hour that is not whole or half, a count of sessions that is not a whole
+// number from 1 (the export leaves out rows of none), and a placed row
+// given twice. Such a value was rounded to another day or hour and written
+// there; SESIONES 0 or -1 was written as one period, and a row repeated
+// (a copy that wrote one row over another) as two records of one session.
 void ComprobarSoluc(const TablaIntercambio& soluc) {
-  ExigirCampos(soluc, interchange::kSOLUC,
-               {"ASIG", "PROF", "CODGRUPO", "AULA", "TAREA", "DIA", "HORA", "SESIONES", "MARCO"});
+  ExigirCampos(soluc, interchange::kSOLUC, kCamposSoluc);
   auto rechazar = [](size_t fila, const char* campo, double valor, const char* debe) {
     throw TablaDanada(interchange::kSOLUC, platform::utf8ToCp1252("fila " + std::to_string(fila + 1) + ": el campo " +
                                                                   campo + " vale " + NumeroTexto(valor) + "; " +
                                                                   debe));
   };
   constexpr long long kMaximo = 1LL << 53;  // every whole number a double holds exactly
+  std::map<std::vector<std::string>, size_t> colocadas;  // by the values read, the first row of each
   for (size_t i = 0; i < soluc.filas.size(); ++i) {
     const FilaIntercambio& f = soluc.filas[i];
     const double dia = f.Numero("DIA");
@@ -182,8 +190,16 @@ void ComprobarSoluc(const TablaIntercambio& soluc) {
     if (!interchange::NumeroEntero(2 * hora, -kMaximo, kMaximo))
       rechazar(i, "HORA", hora, "debe ser una hora entera o media (3 o 3.5).");
     const double sesiones = f.Numero("SESIONES");
-    if (!interchange::NumeroEntero(sesiones, -kMaximo, kMaximo))
-      rechazar(i, "SESIONES", sesiones, "debe ser un número entero.");
+    if (!interchange::NumeroEntero(sesiones, 1, kMaximo))
+      rechazar(i, "SESIONES", sesiones, "debe ser un número entero mayor que 0.");
+    std::vector<std::string> valores;
+    for (const char* campo : kCamposSoluc) valores.push_back(RecortarTexto(f.Texto(campo)) + NumeroTexto(f.Numero(campo)));
+    const auto [otra, primera] = colocadas.try_emplace(std::move(valores), i);
+    if (!primera)
+      throw TablaDanada(interchange::kSOLUC,
+                        platform::utf8ToCp1252("las filas " + std::to_string(otra->second + 1) + " y " +
+                                               std::to_string(i + 1) +
+                                               " dan la misma sesión: el archivo la recogería dos veces."));
   }
 }
 
@@ -230,9 +246,11 @@ TramosPorDiaYHora::TramosPorDiaYHora(const TablaIntercambio& diasHoras)
     const auto [dia, medias] = leidas[i];
     if (!dia || !medias) continue;
     const Clave clave{*dia, *medias, f.Texto("MARCO")};
-    if (interchange::FilaDelHorario(exportada, f.Texto("TEXTODIA")))
+    if (interchange::FilaDelHorario(exportada, f.Texto("TEXTODIA"))) {
       filas_.try_emplace(clave, &f);
-    else
+      int& ultima = ultimaDelDia_.try_emplace({*dia, f.Texto("MARCO")}, *medias).first->second;
+      ultima = std::max(ultima, *medias);
+    } else
       fuera_.insert(clave);
     const std::string codigo = f.Texto("CODDIHO");
     if (codigo.empty()) continue;
@@ -262,6 +280,11 @@ const FilaIntercambio* TramosPorDiaYHora::De(long long dia, int medias, std::str
   return fila == filas_.end() ? nullptr : fila->second;
 }
 
+int TramosPorDiaYHora::UltimaDelDia(long long dia, std::string_view marco) const {
+  const auto ultima = ultimaDelDia_.find({dia, interchange::TextoAlmacenado(marco, anchoMarco_)});
+  return ultima == ultimaDelDia_.end() ? -1 : ultima->second;
+}
+
 bool TramosPorDiaYHora::FueraDelHorario(long long dia, int medias, std::string_view marco) const {
   return fuera_.count(ClaveDe(dia, medias, marco)) > 0;
 }
@@ -275,18 +298,21 @@ TramosSesion TramosDeSesion(const TramosPorDiaYHora& tramos, const FilaIntercamb
   auto fila = [&](int m) { return tramos.De(*dia, m, marco); };
   t.primero = t.ultimo = fila(*medias);
   t.fueraDelHorario = !t.primero && tramos.FueraDelHorario(*dia, *medias, marco);
-  const std::optional<long long> sesiones =
-      interchange::NumeroEntero(sesion.Numero("SESIONES"), 2, interchange::kMaxMediasDia);
-  if (t.primero && sesiones) {
-    const long long ultima = *medias + *sesiones - 1;
-    if (ultima <= interchange::kMaxMediasDia)
-      if (const FilaIntercambio* f = fila(static_cast<int>(ultima))) t.ultimo = f;
-  }
+  if (!t.primero) return t;
+  // A whole number from 1, at most 2^53 (SesionesPorProfesor has refused
+  // any other).
+  const auto sesiones = static_cast<long long>(sesion.Numero("SESIONES"));
+  const long long ultima = *medias + sesiones - 1;
+  if (ultima > tramos.UltimaDelDia(*dia, marco))
+    t.pasaDelDia = true;
+  else if (ultima > *medias)
+    if (const FilaIntercambio* f = fila(static_cast<int>(ultima))) t.ultimo = f;
   return t;
 }
 
 std::optional<MotivoOmision> FaltaEnTramos(const TramosSesion& tramos) {
   if (!tramos.primero) return tramos.fueraDelHorario ? MotivoOmision::FueraDelHorario : MotivoOmision::SinTramo;
+  if (tramos.pasaDelDia) return MotivoOmision::PasaDelDia;
   if (tramos.primero->Texto("CODDIHO").empty()) return MotivoOmision::SinClave;
   return std::nullopt;
 }
@@ -327,6 +353,12 @@ std::string MensajeSesionesOmitidas(const std::vector<SesionOmitida>& omitidas) 
         break;
       case MotivoOmision::SinClave: motivo = ": su tramo de DIASHORAST no tiene clave (CODDIHO)"; break;
       case MotivoOmision::SinHora: motivo = ": su tramo de DIASHORAST no tiene hora de inicio o de fin"; break;
+      case MotivoOmision::PasaDelDia:
+        motivo = ": su duración (SESIONES) pasa de la última hora de su día en DIASHORAST";
+        break;
+      case MotivoOmision::FinAntesDelInicio:
+        motivo = ": su tramo de DIASHORAST no acaba después de empezar (HORAHASTA no es posterior a HORADESDE)";
+        break;
       case MotivoOmision::SinProfesor: motivo = ": no tiene profesor"; break;
       case MotivoOmision::ProfesorDesconocido: motivo = ": su profesor no está en PROFT"; break;
       case MotivoOmision::ProfesorSinClave:

@@ -26,6 +26,8 @@ enum class MotivoOmision {
   FueraDelHorario,  // its day or hour is one the exported timetable does not have
   SinClave,     // its slot has no key of the administration system (CODDIHO)
   SinHora,      // its slot has no readable start or end (Yedra writes both)
+  PasaDelDia,   // its length (SESIONES) runs past the last slot of its day
+  FinAntesDelInicio,  // its last slot ends no later than its first starts (Yedra writes both times)
   SinProfesor,  // it has no teacher (a line without one)
   ProfesorDesconocido,  // its teacher is not in PROFT
   ProfesorSinClave,     // its teacher has no employee key (X_EMPLEADO): made in the timetable
@@ -175,6 +177,9 @@ class TramosPorDiaYHora {
   // Whether the table has a row of that day, time and frame that is not
   // the school's.
   bool FueraDelHorario(long long dia, int medias, std::string_view marco) const;
+  // The time (in half hours) of the school's last slot of that day and
+  // frame; -1 when it has none.
+  int UltimaDelDia(long long dia, std::string_view marco) const;
 
  private:
   using Clave = std::tuple<long long, int, std::string>;
@@ -182,6 +187,7 @@ class TramosPorDiaYHora {
   int anchoMarco_ = 0;
   std::map<Clave, const interchange::FilaIntercambio*> filas_;
   std::set<Clave> fuera_;
+  std::map<std::pair<long long, std::string>, int> ultimaDelDia_;
 };
 
 // The slots of a placed session in DIASHORAST, among the rows whose MARCO
@@ -190,11 +196,16 @@ class TramosPorDiaYHora {
 // row of half-hour sessions that takes the whole hour has SESIONES 2; every
 // other row 1). ultimo is primero when the table has no row for the last
 // unit; both nullptr when it has none for the first, which is so for a day
-// or an hour the table does not have.
+// or an hour the table does not have. A last unit past the school's last
+// slot of the day (SESIONES 4 at the sixth hour of six) is no length the
+// main program writes: the session is listed (pasaDelDia), not written
+// with the end of its first slot, nor of the administration system's
+// period after the school's day.
 struct TramosSesion {
   const interchange::FilaIntercambio* primero = nullptr;
   const interchange::FilaIntercambio* ultimo = nullptr;
   bool fueraDelHorario = false;  // no slot: the table's row of it is not the school's
+  bool pasaDelDia = false;       // its last unit lies past its day's last slot
 };
 TramosSesion TramosDeSesion(const TramosPorDiaYHora& tramos, const interchange::FilaIntercambio& sesion,
                             std::string_view marco);

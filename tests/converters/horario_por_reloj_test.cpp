@@ -628,18 +628,22 @@ void EsperarHorasDeLaEscuela(bool medias) {
 // the file's day shapes are chosen. When movida is given, one placed
 // session of SOLUC is put on that day and hour after the export, as a
 // table the main program did not write may hold it, and is listed for
-// that reason. When fila is given, the rows of DIASHORAST of that day and
-// hour of frame 0 get that value in that field, and the sessions there
-// are listed as having no slot.
+// that reason (its SESIONES set to sesiones when that is given). When fila
+// is given, the rows of DIASHORAST of that day and hour of frame 0 get that
+// value in that field, and the sessions there are listed for its motivo
+// (only by Yedra, when the field is one Sauce does not read).
 struct SesionMovida {
   int dia;
   double hora;
   converters::MotivoOmision motivo = converters::MotivoOmision::SinTramo;
+  std::optional<double> sesiones = std::nullopt;
 };
 struct FilaDanada {
   int dia, hora;
   const char* campo;
   const char* valor;
+  converters::MotivoOmision motivo = converters::MotivoOmision::SinTramo;
+  bool soloYedra = false;
 };
 void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas,
                 std::optional<SesionMovida> movida = std::nullopt, std::optional<FilaDanada> fila = std::nullopt) {
@@ -736,6 +740,7 @@ void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas,
       c.edit();
       c.setInt(c.fieldIndexChecked("DIA"), movida->dia);
       c.setFloat(c.fieldIndexChecked("HORA"), movida->hora);
+      if (movida->sesiones) c.setFloat(c.fieldIndexChecked("SESIONES"), *movida->sesiones);
       c.post();
       std::erase_if(conClave, esta);
       sinClave.emplace(std::make_tuple(profesor, movida->dia, 0, static_cast<int>(movida->hora)), movida->motivo);
@@ -760,10 +765,11 @@ void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas,
       }
     c.close();
     ASSERT_EQ(danadas, 1);
-    auto alli = [&](const Registro& r) { return r.dia == fila->dia && r.marco == 0 && r.hora == fila->hora; };
+    auto alli = [&](const Registro& r) {
+      return (yedra || !fila->soloYedra) && r.dia == fila->dia && r.marco == 0 && r.hora == fila->hora;
+    };
     for (const Registro& r : conClave)
-      if (alli(r))
-        sinClave.emplace(std::make_tuple(r.profesor, r.dia, r.marco, r.hora), converters::MotivoOmision::SinTramo);
+      if (alli(r)) sinClave.emplace(std::make_tuple(r.profesor, r.dia, r.marco, r.hora), fila->motivo);
     std::erase_if(conClave, alli);
   }
 
@@ -851,6 +857,11 @@ class TablaEnBytes {
     texto.replace(f.type == 'C' ? 0 : texto.size() - valor.size(), valor.size(), valor);
     bytes_.replace(Inicio(fila) + f.offset, texto.size(), texto);
   }
+  // Row hasta becomes a copy of row desde, as a copy that wrote one row
+  // over another leaves it.
+  void CopiarFila(int desde, int hasta) {
+    bytes_.replace(Inicio(hasta), h_.recordLength, bytes_.substr(Inicio(desde), h_.recordLength));
+  }
   void Renombrar(const std::string& campo, const std::string& nombre) {
     const size_t k = static_cast<size_t>(&Campo(campo) - h_.fields.data());
     std::string descriptor(11, '\0');
@@ -878,7 +889,9 @@ class TablaEnBytes {
 // The exchange tables the programs leave, damaged after the main program's
 // export as a copy may be: each value a damaged SOLUC or DIASHORAST can
 // hold is refused, or its sessions are listed with the answer 2, and never
-// written in another slot with the answer 1. A session on a day or at an
+// written in another slot with the answer 1. A session longer than the
+// rest of its day, and in Yedra one whose slot ends before it starts, are
+// listed. A session on a day or at an
 // hour the school does not have (a sixth day of a five-day week, a seventh
 // hour of a six-hour day where the administration system has eight
 // periods) found the system's rows of that day and hour, which the
@@ -887,9 +900,9 @@ class TablaEnBytes {
 // it is listed. A day or an hour that is not whole (0.6 went to day 1,
 // 0.75 to hour 1, and 0.4 was taken for an unplaced session), a table
 // without a field the way back reads (SOLUC without HORA listed every
-// session at hour 0), one cut short, and a period key that two hours of a
-// day share (the sessions of both went out in one period, answer 1) are
-// refused, naming the table's file and why, in Spanish, and saying that
+// session at hour 0), one cut short, a count of sessions below 1, a placed
+// row given twice, and a period key that two hours of a day share (the
+// sessions of both went out in one period, answer 1) are refused, naming the table's file and why, in Spanish, and saying that
 // nothing was written: the result file is not written and every exchange
 // table stays as it was.
 TEST(HorarioPorReloj, UnaTablaDeIntercambioDanadaSeRechazaOSusSesionesSeListan) {
@@ -931,6 +944,7 @@ TEST(HorarioPorReloj, UnaTablaDeIntercambioDanadaSeRechazaOSusSesionesSeListan) 
            std::to_string(filas - 1) + ".";
   };
   const std::string entero = "debe ser un número entero.";
+  const std::string mayorQueCero = "debe ser un número entero mayor que 0.";
   const Caso casos[] = {
       {"a sixth day of a five-day week", 6, SesionMovida{6, 1, MotivoOmision::FueraDelHorario}},
       {"a seventh hour of a six-hour day, the system with eight periods", 8,
@@ -945,7 +959,29 @@ TEST(HorarioPorReloj, UnaTablaDeIntercambioDanadaSeRechazaOSusSesionesSeListan) 
       {"a day that is not whole below one half", 6, {}, {}, "SOLUC", valor("DIA", "0.4", entero)},
       {"an hour that is not whole or half", 6, {}, {}, "SOLUC",
        valor("HORA", "0.75", "debe ser una hora entera o media (3 o 3.5).")},
-      {"a count of sessions that is not whole", 6, {}, {}, "SOLUC", valor("SESIONES", "1.5", entero)},
+      {"a count of sessions that is not whole", 6, {}, {}, "SOLUC", valor("SESIONES", "1.5", mayorQueCero)},
+      // Each was written as one period, with the answer 1.
+      {"a count of no sessions", 6, {}, {}, "SOLUC", valor("SESIONES", "0", mayorQueCero)},
+      {"a negative count of sessions", 6, {}, {}, "SOLUC", valor("SESIONES", "-1", mayorQueCero)},
+      // Written twice: two records of one session, the other session lost.
+      {"a placed row written over the next", 6, {}, {}, "SOLUC",
+       [colocada](TablaEnBytes& t) {
+         const int f = colocada(t);
+         int g = f + 1;
+         while (g < t.Filas() && t.Valor(g, "DIA") == "0") ++g;
+         EXPECT_LT(g, t.Filas());
+         t.CopiarFila(f, g);
+         return "las filas " + std::to_string(f + 1) + " y " + std::to_string(g + 1) +
+                " dan la misma sesión: el archivo la recogería dos veces.";
+       }},
+      // Four hours from the fifth of six: written at the fifth hour (Yedra
+      // to its end), answer 1, though the administration has periods past
+      // the school's day.
+      {"a session longer than the rest of its day", 8, SesionMovida{2, 5, MotivoOmision::PasaDelDia, 4}},
+      // Yedra wrote the activity from 10:xx to 07:00 with the answer 1;
+      // Sauce reads no times.
+      {"a slot that ends before it starts", 6, std::nullopt,
+       FilaDanada{2, 3, "HORAHASTA", "07:00", MotivoOmision::FinAntesDelInicio, true}},
       {"SOLUC without its HORA field", 6, {}, {}, "SOLUC", sinCampo("HORA")},
       {"SOLUC without its DIA field", 6, {}, {}, "SOLUC", sinCampo("DIA")},
       {"SOLUC cut short", 6, {}, {}, "SOLUC", cortada},
