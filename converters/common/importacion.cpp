@@ -228,17 +228,13 @@ const std::vector<const FilaIntercambio*>& SesionesPorProfesor::De(std::string_v
 
 TramosPorDiaYHora::TramosPorDiaYHora(const TablaIntercambio& diasHoras)
     : anchoMarco_(diasHoras.definicion->AnchoCampo("MARCO")) {
-  ExigirCampos(diasHoras, interchange::kDIASHORAST, {"DIA", "HORA", "MARCO", "CODDIHO"});
+  ExigirCampos(diasHoras, interchange::kDIASHORAST, {"DIA", "HORA", "MARCO", "CODDIHO", "DIHO"});
   struct Leida {
     std::optional<int> dia, medias;
   };
   std::vector<Leida> leidas;
-  bool exportada = false;
-  for (const auto& f : diasHoras.filas) {
+  for (const auto& f : diasHoras.filas)
     leidas.push_back({DiaDeLaSemana(f.Texto("DIA")), interchange::MediasDeTextoHora(f.Texto("HORA"))});
-    exportada = exportada || interchange::ExportacionDeDiasHoras(leidas.back().dia, leidas.back().medias,
-                                                                 f.Texto("MARCO"), f.Texto("TEXTODIA"));
-  }
   // The first row of each period key in a day and frame.
   std::map<std::tuple<int, std::string, std::string>, size_t> conClave;
   for (size_t i = 0; i < diasHoras.filas.size(); ++i) {
@@ -246,7 +242,7 @@ TramosPorDiaYHora::TramosPorDiaYHora(const TablaIntercambio& diasHoras)
     const auto [dia, medias] = leidas[i];
     if (!dia || !medias) continue;
     const Clave clave{*dia, *medias, f.Texto("MARCO")};
-    if (interchange::FilaDelHorario(exportada, f.Texto("TEXTODIA"))) {
+    if (interchange::FilaDelHorario(f.Texto("DIHO"))) {
       filas_.try_emplace(clave, &f);
       int& ultima = ultimaDelDia_.try_emplace({*dia, f.Texto("MARCO")}, *medias).first->second;
       ultima = std::max(ultima, *medias);
@@ -349,7 +345,7 @@ std::string MensajeSesionesOmitidas(const std::vector<SesionOmitida>& omitidas) 
     switch (o.motivo) {
       case MotivoOmision::SinTramo: motivo = ": su día y hora no están en DIASHORAST"; break;
       case MotivoOmision::FueraDelHorario:
-        motivo = ": el horario exportado no tiene ese día o esa hora (su fila de DIASHORAST no tiene nombre de día)";
+        motivo = ": el horario exportado no tiene ese día o esa hora (su fila de DIASHORAST no tiene DIHO)";
         break;
       case MotivoOmision::SinClave: motivo = ": su tramo de DIASHORAST no tiene clave (CODDIHO)"; break;
       case MotivoOmision::SinHora: motivo = ": su tramo de DIASHORAST no tiene hora de inicio o de fin"; break;

@@ -42,6 +42,7 @@
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
 #include "platform/modal.h"
+#include "services/translation.h"
 #include "shell/core/document_state.h"
 #include "shell/core/general_parameters.h"
 #include "shell/core/settings_file.h"
@@ -897,7 +898,8 @@ class TablaEnBytes {
 // periods) found the system's rows of that day and hour, which the
 // converters leave and the main program's export does not name, and was
 // written there with the answer 1, with one day shape chosen and with two;
-// it is listed. A day or an hour that is not whole (0.6 went to day 1,
+// it is listed, also when the school's texts leave the day names empty;
+// and a school day without a name is the school's. A day or an hour that is not whole (0.6 went to day 1,
 // 0.75 to hour 1, and 0.4 was taken for an unplaced session), a table
 // without a field the way back reads (SOLUC without HORA listed every
 // session at hour 0), one cut short, a count of sessions below 1, a placed
@@ -916,6 +918,8 @@ TEST(HorarioPorReloj, UnaTablaDeIntercambioDanadaSeRechazaOSusSesionesSeListan) 
     // message says is wrong.
     const char* tabla = nullptr;
     std::function<std::string(TablaEnBytes&)> danar = {};
+    // Days (from 1) the school's texts leave without a name.
+    std::vector<int> sinNombre = {};
   };
   // The first placed session of frame 0 in SOLUC.
   auto colocada = [](const TablaEnBytes& t) {
@@ -947,6 +951,21 @@ TEST(HorarioPorReloj, UnaTablaDeIntercambioDanadaSeRechazaOSusSesionesSeListan) 
   const std::string mayorQueCero = "debe ser un número entero mayor que 0.";
   const Caso casos[] = {
       {"a sixth day of a five-day week", 6, SesionMovida{6, 1, MotivoOmision::FueraDelHorario}},
+      // A day's name told the school's rows: a school day without one was
+      // taken for none of the school's and its sessions listed; with day 1
+      // or every day unnamed every row was the school's again, and a
+      // session on a sixth day was written there with the answer 1 (and
+      // the main program read the administration's eight periods back as
+      // hours).
+      {.nombre = "a school day without a name", .sinNombre = {3}},
+      {.nombre = "the first day without a name, a session on a sixth day",
+       .periodos = 8,
+       .movida = SesionMovida{6, 1, MotivoOmision::FueraDelHorario},
+       .sinNombre = {1}},
+      {.nombre = "no day with a name, a session on a sixth day",
+       .periodos = 8,
+       .movida = SesionMovida{6, 1, MotivoOmision::FueraDelHorario},
+       .sinNombre = {1, 2, 3, 4, 5, 6, 7}},
       {"a seventh hour of a six-hour day, the system with eight periods", 8,
        SesionMovida{7, 7, MotivoOmision::FueraDelHorario}},
       {"a day outside the week", 6, SesionMovida{8, 1}},
@@ -1023,6 +1042,12 @@ TEST(HorarioPorReloj, UnaTablaDeIntercambioDanadaSeRechazaOSusSesionesSeListan) 
         ASSERT_EQ(model::NumHoras, 6);
         const Sistema sistema = SistemaDeLaEscuela(yedra, c.periodos);
         if (!c.tabla) {
+          struct Nombres {
+            char guardados[7][shell::LongPalabra];
+            Nombres() { std::memcpy(guardados, shell::NombresDias, sizeof guardados); }
+            ~Nombres() { std::memcpy(shell::NombresDias, guardados, sizeof guardados); }
+          } nombres;
+          for (const int d : c.sinNombre) shell::NombresDias[d - 1][0] = '\0';
           IdaYVuelta(e, sistema, jornadas, c.movida, c.fila);
           continue;
         }
