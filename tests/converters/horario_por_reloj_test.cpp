@@ -106,7 +106,9 @@ const char* const kTomaPosesion = "01/09/2020";
 struct ClavesDelSistema {
   std::function<std::string(int, int)> tramo = Clave;
   std::function<std::string(const std::string&)> grupo = ClaveGrupo;
-  std::function<std::string(const std::string&)> materia = ClaveMateria;
+  // A subject's key by its abbreviation and the group's.
+  std::function<std::string(const std::string&, const std::string&)> materia =
+      [](const std::string& abrev, const std::string&) { return ClaveMateria(abrev); };
   std::function<std::string(const std::string&)> puesto = [](const std::string& abrev) {
     for (int p = 0; p < model::NumProfesores; ++p)
       if (abrev == model::Profesores[p].ABREV) return Empleado(p) + " " + kTomaPosesion;
@@ -195,7 +197,8 @@ std::vector<Registro> Referencia(const ClavesDelSistema& claves = {}) {
       const int g = x.GrupoReasignado >= 0 && x.GrupoReasignado < model::NumGrupos ? x.GrupoReasignado : x.Grupo;
       r.push_back({claves.puesto(model::Profesores[profesor].ABREV), x.Celda / celdasDia + 1,
                    claves.tramo(x.Marco, franja / 2 + 1), claves.grupo(model::Grupos[g].ABREV),
-                   claves.materia(model::NombresAsig[x.NombreAsig].ABREV), Reloj(x.Marco, franja),
+                   claves.materia(model::NombresAsig[x.NombreAsig].ABREV, model::Grupos[g].ABREV),
+                   Reloj(x.Marco, franja),
                    model::Profesores[profesor].ABREV, x.Marco, franja / 2 + 1});
     }
   }
@@ -403,6 +406,9 @@ struct Sistema {
   std::map<std::string, std::string> puestos;
   enum class Ano { Primero, Ultimo, Ninguno } ano = Ano::Primero;
   std::string anoLista;
+  // The timetable's abbreviation of a subject key whose first entry's code
+  // is not it: a code made apart from another's.
+  std::map<std::string, std::string> abreviaturas;
 };
 
 std::string TextoHora(bool yedra, int minutos) {
@@ -455,16 +461,22 @@ const std::string kVariasClaves = "?";
 
 // The keys the system gives the school: those of the groups and subjects
 // its file lists (by the abbreviation each becomes), and the posts. A
-// subject of the timetable is Yedra's by its key (the code of the first
-// entry of the key), Sauce's by its code; the test schools have one
-// course, so all the entries of a subject give lines to the same groups.
+// subject key is one subject of the timetable, whose abbreviation is the
+// code of the key's first entry (or the one the case gives it); a subject's
+// key for a group is that of the entries of the group's course.
 ClavesDelSistema ClavesDe(const Sistema& s) {
-  std::map<std::string, std::string> grupos, materias, codigoDeClave;
-  for (const auto& g : s.grupos) grupos[g.at(1)] = g.at(0);
+  std::map<std::string, std::string> grupos, cursoDe, abreviaturaDe;
+  std::map<std::pair<std::string, std::string>, std::string> materias;  // by abbreviation and course
+  for (const auto& g : s.grupos) {
+    grupos[g.at(1)] = g.at(0);
+    cursoDe[g.at(1)] = g.at(2);
+  }
   for (const auto& m : s.materias) {
-    const std::string abrev = s.yedra ? codigoDeClave.emplace(m.at(1), m.at(3)).first->second : m.at(2);
     const std::string& clave = m.at(s.yedra ? 1 : 0);
-    const auto [materia, nueva] = materias.emplace(abrev, clave);
+    const auto dada = s.abreviaturas.find(clave);
+    const std::string abrev =
+        dada != s.abreviaturas.end() ? dada->second : abreviaturaDe.emplace(clave, m.at(s.yedra ? 3 : 2)).first->second;
+    const auto [materia, nueva] = materias.emplace(std::pair{abrev, m.at(s.yedra ? 0 : 3)}, clave);
     if (!nueva && materia->second != clave) materia->second = kVariasClaves;
   }
   auto en = [](std::map<std::string, std::string> claves) {
@@ -475,9 +487,31 @@ ClavesDelSistema ClavesDe(const Sistema& s) {
   };
   ClavesDelSistema c;
   c.grupo = en(grupos);
-  c.materia = en(materias);
+  c.materia = [materias, cursoDe](const std::string& abrev, const std::string& grupo) {
+    const auto curso = cursoDe.find(grupo);
+    if (curso == cursoDe.end()) return std::string();
+    const auto it = materias.find({abrev, curso->second});
+    return it == materias.end() ? std::string() : it->second;
+  };
   c.puesto = en(s.puestos);
   return c;
+}
+
+// The school's last group in a second course (Yedra's offer 102, Sauce's
+// C2), every subject listed again for it: entry i of the first course
+// copied, then changed by cambiar.
+void SegundoCurso(Sistema& s, const std::function<void(size_t, std::vector<std::string>&)>& cambiar) {
+  const std::string curso = s.yedra ? "102" : "C2";
+  s.cursos.push_back(s.yedra ? std::vector<std::string>{curso, "2º ESO"}
+                             : std::vector<std::string>{curso, "2º ESO", "x", "ESO", "2"});
+  s.grupos.back()[2] = curso;
+  const size_t n = s.materias.size();
+  for (size_t i = 0; i < n; ++i) {
+    std::vector<std::string> otra = s.materias[i];
+    otra[s.yedra ? 0 : 3] = curso;
+    cambiar(i, otra);
+    s.materias.push_back(otra);
+  }
 }
 
 std::string Xml(const Sistema& s) {
@@ -667,7 +701,8 @@ void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas,
     EXPECT_EQ(leidas, salas);
     // Every line the main program takes is of a subject it takes, the one
     // of the line's key: two subjects of names that differ only in
-    // capitals, or of codes that do, are two subjects.
+    // capitals, or of codes that do, are two subjects, and so are two of
+    // codes longer than the field that share its width.
     const ClavesDelSistema delSistema = ClavesDe(sistema);
     std::set<std::string> materias;
     for (const interchange::TTablaTrabajo& tabla : interchange::PlanNombresRecursos(vtemp))
@@ -681,7 +716,8 @@ void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas,
     for (size_t i = 0; i < lineas->filas.size(); ++i) {
       const std::string asig = lineas->filas[i].Valor("ASIG");
       EXPECT_TRUE(materias.count(asig)) << "line " << i + 1 << " of no subject: " << asig;
-      const std::string clave = delSistema.materia(platform::cp1252ToUtf8(asig));
+      const std::string clave =
+          delSistema.materia(platform::cp1252ToUtf8(asig), platform::cp1252ToUtf8(asigt->filas[i].Texto("CGRUP")));
       if (clave != kVariasClaves) EXPECT_EQ(clave, asigt->filas[i].Texto("CLAVE")) << "line " << i + 1 << ": " << asig;
     }
   }
@@ -1458,16 +1494,24 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
        },
        kConvertido, 0, {}},
       // A second subject of the course that the timetable cannot tell from
-      // the first (Yedra's of the same name and code, Sauce's of the same
-      // code), under another key: the way back wrote the sessions of both
-      // under the key of the first line of their subject and group. They
-      // are listed.
+      // the first (of the same name and code) under another key: the way
+      // back wrote the sessions of both under the key of the first line of
+      // their subject and group. They are listed.
       {"a subject of the timetable given lines under two keys",
        [](Sistema& s) {
          std::vector<std::string> otra = s.materias[0];
          otra[s.yedra ? 1 : 0] = "M-OTRA";
-         if (!s.yedra) otra[1] = "OTRA";
          s.materias.push_back(otra);
+       },
+       kConvertido, 0, {}},
+      // Yedra compared the name byte for byte: the second offer's
+      // "ASIGNATURA ..." became a subject of a code the file never gave.
+      {"a subject under another key in another course, its name in capitals",
+       [](Sistema& s) {
+         SegundoCurso(s, [&](size_t i, std::vector<std::string>& m) {
+           m[s.yedra ? 1 : 0] += "-2";
+           if (i == 0) m[s.yedra ? 2 : 1] = QString::fromStdString(m[s.yedra ? 2 : 1]).toUpper().toStdString();
+         });
        },
        kConvertido, 0, {}},
       // Yedra gave every line the code of the first subject of its name in
