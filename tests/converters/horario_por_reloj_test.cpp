@@ -1504,6 +1504,43 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
          s.materias.push_back(otra);
        },
        kConvertido, 0, {}},
+      // Another subject under another key with a code taken: Sauce gave it
+      // no row, its lines the first subject's code, and the main program
+      // showed them as that subject (the way back then listed both
+      // subjects' sessions). It is a subject of its own, its code made
+      // apart.
+      {"a subject of another name under a code taken",
+       [](Sistema& s) {
+         std::vector<std::string> otra = s.materias[0];
+         otra[s.yedra ? 1 : 0] = "M-OTRA";
+         otra[s.yedra ? 2 : 1] = "Otra asignatura";
+         s.abreviaturas["M-OTRA"] = otra[s.yedra ? 3 : 2] + "1";
+         s.materias.push_back(otra);
+       },
+       kConvertido, 0, {}},
+      // MATEMATICAS1 and MATEMATICAS2: Sauce gave the second its own row,
+      // MATEMATIC1, and its lines the code the field kept, MATEMATICA: the
+      // main program showed them as the first subject, with the answer 1.
+      {"two codes longer than the field that share its width",
+       [](Sistema& s) {
+         for (int a = 0; a < 2; ++a) {
+           std::vector<std::string>& m = s.materias[static_cast<size_t>(a)];
+           m[s.yedra ? 3 : 2] = "MATEMATICAS" + std::to_string(a + 1);
+           const std::string abrev = a == 0 ? "MATEMATICA" : "MATEMATIC1";
+           s.abreviaturas[m[s.yedra ? 1 : 0]] = abrev;
+           std::strcpy(model::NombresAsig[a].ABREV, abrev.c_str());
+         }
+       },
+       kConvertido, 0, {}},
+      // Sauce gave the key a second subject, of the second code, and the
+      // second course's lines went under it (Yedra kept the key's code).
+      {"a subject listed again under its key in another course with another code",
+       [](Sistema& s) {
+         SegundoCurso(s, [&](size_t i, std::vector<std::string>& m) {
+           if (i == 0) m[s.yedra ? 3 : 2] += "B";
+         });
+       },
+       kConvertido, 0, {}},
       // Yedra compared the name byte for byte: the second offer's
       // "ASIGNATURA ..." became a subject of a code the file never gave.
       {"a subject under another key in another course, its name in capitals",

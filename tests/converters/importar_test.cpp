@@ -255,10 +255,11 @@ TEST(ImportarSauce, LasClavesDeSauceVuelvenSinCambios) {
     ASSERT_TRUE(converters::sauce::ExportarSauce(xml, nullptr));
   }
   SesionPorLinea();
-  // The six lines of MATEMATICA in 1º ESO's two groups, of Matemáticas,
-  // Matemáticas aplicadas and Música, whose codes are one in the timetable,
-  // carry three keys: their sessions are listed.
-  ASSERT_EQ(converters::sauce::ImportarSauce(xml, nullptr), converters::FinConversion::Parcial);
+  // Matemáticas (MATEMATICA), Matemáticas aplicadas (MATEMATICAS) and
+  // Música (MATEMATICA) are three subjects of the timetable, each line of
+  // its own subject's code: every session goes out under its own key. The
+  // six lines were all MATEMATICA's, and their sessions were listed.
+  ASSERT_EQ(converters::sauce::ImportarSauce(xml, nullptr), converters::FinConversion::Finalizada);
 
   DocumentoXML entrada, salida;
   ASSERT_TRUE(entrada.Cargar(kSauce, nullptr));
@@ -283,7 +284,7 @@ TEST(ImportarSauce, LasClavesDeSauceVuelvenSinCambios) {
   for (const auto& i : entrada.EntradasPorNombre(rutaIntervalos.c_str(), "salida", "dato"))
     intervalos.insert(utf8(i.valor(i.Posicion("CODIGO_SAUCE"))));
   const auto tramos = Nodos(salida, "//listasal[starts-with(@seq,'TRAMO_')]");
-  EXPECT_EQ(tramos.size(), interchange::LeerTablaIntercambio(platform::vtempFolder(), "ASIGT")->filas.size() - 6);
+  EXPECT_EQ(tramos.size(), interchange::LeerTablaIntercambio(platform::vtempFolder(), "ASIGT")->filas.size());
   for (pugi::xml_node t : tramos) {
     auto dato = [&](const char* nombre) { return Valor(t, "salida", "dato", nombre); };
     SCOPED_TRACE(dato("X_UNIDAD") + " " + dato("X_MATERIAOMC"));
@@ -444,11 +445,19 @@ TEST(Importar, LasSesionesQueNoSePuedenEscribirSeListanYElResultadoEsParcial) {
        {"1"},
        {"Profesor ABCDEFGHI1XY, asignatura MATEMATIC1, grupo 1ºESOA, día 2, hora 3, marco 0: su profesor no está en "
         "PROFT"}},
-      // Matemáticas, Matemáticas aplicadas and Música are one subject of the
-      // timetable, MATEMATICA, in 1º ESO's groups: their sessions went out
-      // under Matemáticas' key.
+      // Matemáticas listed again in 1º ESO under another key, as one subject
+      // of the timetable, MATEMATICA, is by its code and name: the way back
+      // cannot tell the two keys' sessions apart, which went out under the
+      // first's.
       {"Sauce asignatura de varias materias",
-       TablasSauce,
+       [](const std::vector<Sesion>& sesiones) {
+         TablasIntercambio t = TablasSauce(sesiones);
+         auto& lineas = t.Tabla(interchange::kASIGT).filas;
+         interchange::FilaIntercambio otra = lineas.front();
+         EXPECT_EQ(otra.Texto("CASIG") + "|" + otra.Texto("CLAVE"), "MATEMATICA|S1");
+         lineas.push_back(otra.Texto("CLAVE", "S9"));
+         return t;
+       },
        converters::sauce::VarianteSauce(),
        kSauce,
        {{"LENGUA", "ABC", "1º ESO A", "A1", "", 1, 1, "0"}, {"MATEMATICA", "ABC", "1º ESO A", "", "", 2, 1, "0"}},
