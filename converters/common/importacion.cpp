@@ -56,36 +56,11 @@ std::string MensajeNoLeido(const std::string& archivoXML, const std::string& mot
          platform::utf8ToCp1252("\r\nNo se ha escrito ningún archivo.");
 }
 
-// The table layer's reason for a table it could not read, in the
-// program's language where the damage is a file cut short (the common
-// one: a copy that broke off) or a file that is no table to be read; any
-// other in the table layer's own words after the program's.
-std::string MotivoTablaIlegible(const std::string& carpeta, const std::string& nombre,
-                                const platform::DbfError& error) {
-  if (const auto* leido = dynamic_cast<const platform::DbfReadError*>(&error))
-    return shell::MotivoArchivoNoLeido(leido->read(), leido->limit()) + ".";
-  const std::string ruta = platform::findFileNoCase(carpeta, nombre + ".DBF");
-  const platform::FileRead archivo = platform::readFileChecked(ruta, platform::maxTableFileBytes);
-  if (archivo.status == platform::ReadStatus::Read) {
-    const std::string& bytes = archivo.bytes;
-    try {
-      const platform::DbfHeader h = platform::parseDbfHeader(bytes, true);
-      const uint64_t caben = (bytes.size() - h.headerLength) / h.recordLength;
-      if (caben < h.recordCount)
-        return platform::utf8ToCp1252("su cabecera anuncia " + std::to_string(h.recordCount) +
-                                      " registros, pero el archivo está cortado y solo tiene " +
-                                      std::to_string(caben) + ".");
-    } catch (const platform::DbfError& cabecera) {
-      return platform::utf8ToCp1252("no es una tabla dBase que se pueda leer (" + std::string(cabecera.what()) + ").");
-    }
-  }
-  return platform::utf8ToCp1252("está dañada (" + std::string(error.what()) + ").");
-}
-
 std::string MensajeFalta(const TablaNecesaria& tabla, const std::string& carpeta) {
-  return platform::utf8ToCp1252(!tabla.mensajeSiFalta.empty() ? tabla.mensajeSiFalta
-                                                               : "No se encuentra la tabla de intercambio " +
-                                                                     tabla.nombre + ".DBF en " + carpeta + ".");
+  return platform::utf8ToCp1252((!tabla.mensajeSiFalta.empty() ? tabla.mensajeSiFalta
+                                                                : "No se encuentra la tabla de intercambio " +
+                                                                      tabla.nombre + ".DBF en " + carpeta + ".") +
+                                "\r\nNo se ha escrito ningún archivo.");
 }
 
 }  // namespace
@@ -106,7 +81,7 @@ std::optional<TablaIntercambio> LeerTablaDeVuelta(const std::string& carpeta, co
   try {
     return interchange::LeerTablaIntercambio(carpeta, nombre);
   } catch (const platform::DbfError& error) {
-    throw TablaDanada(nombre, MotivoTablaIlegible(carpeta, nombre, error));
+    throw TablaDanada(nombre, shell::MotivoTablaNoLeida(platform::findFileNoCase(carpeta, nombre + ".DBF"), error));
   }
 }
 
@@ -314,9 +289,10 @@ std::optional<MotivoOmision> FaltaEnTramos(const TramosSesion& tramos) {
 }
 
 std::optional<MotivoOmision> FaltaEnClaves(const FilaIntercambio& sesion, std::string_view claveGrupo,
-                                           std::string_view claveMateria, const IndiceFilas& nombresAsignaturas) {
+                                           std::string_view claveMateria, const IndiceFilas& nombresAsignaturas,
+                                           const IndiceFilas& grupos) {
   if (RecortarTexto(claveGrupo).empty() && !RecortarTexto(sesion.Texto("CODGRUPO")).empty())
-    return MotivoOmision::GrupoSinClave;
+    return grupos.Primera({sesion.Texto("CODGRUPO")}) ? MotivoOmision::GrupoSinClave : MotivoOmision::GrupoDesconocido;
   if (RecortarTexto(claveMateria).empty()) {
     const FilaIntercambio* nombre = nombresAsignaturas.Primera({sesion.Texto("ASIG")});
     if (!nombre || !nombre->Logico("ESTAREA")) return MotivoOmision::MateriaSinClave;
@@ -361,6 +337,7 @@ std::string MensajeSesionesOmitidas(const std::vector<SesionOmitida>& omitidas) 
         motivo = ": su profesor no tiene clave de empleado (X_EMPLEADO de PROFT)";
         break;
       case MotivoOmision::GrupoSinClave: motivo = ": su grupo no tiene clave (CLAVE de GRUPOST)"; break;
+      case MotivoOmision::GrupoDesconocido: motivo = ": su grupo no está en GRUPOST"; break;
       case MotivoOmision::MateriaSinClave:
         motivo = ": su asignatura no tiene clave de materia (ni en ASIGT ni en ASIGNOMT2)";
         break;

@@ -32,6 +32,7 @@ enum class MotivoOmision {
   ProfesorDesconocido,  // its teacher is not in PROFT
   ProfesorSinClave,     // its teacher has no employee key (X_EMPLEADO): made in the timetable
   GrupoSinClave,        // its group has no key (CLAVE of GRUPOST): split or made in the timetable
+  GrupoDesconocido,     // its group is not in GRUPOST
   MateriaSinClave,      // its subject has no key: a subject made in the timetable
   MateriaConVariasClaves,  // the lines of its subject and group carry different keys
 };
@@ -219,13 +220,15 @@ SesionOmitida Omitida(const interchange::FilaIntercambio& sesion,
 
 // Why a session cannot be written at its own group and subject, given the
 // keys the conversion found for them: a group (CODGRUPO) without a key in
-// GRUPOST, such as a group split or added in the timetable, would go out as
-// no group, and a subject without a key as no subject. A session without
-// a group needs no group key, and one whose subject is a task of the
-// administration system (ESTAREA of its ASIGNOMT row) no subject key.
-// nombresAsignaturas indexes ASIGNOMT by COD.
+// GRUPOST, such as a group split or added in the timetable, or one GRUPOST
+// does not hold at all, would go out as no group, and a subject without a
+// key as no subject. A session without a group needs no group key, and one
+// whose subject is a task of the administration system (ESTAREA of its
+// ASIGNOMT row) no subject key. nombresAsignaturas indexes ASIGNOMT by COD,
+// grupos GRUPOST by ABREV.
 std::optional<MotivoOmision> FaltaEnClaves(const interchange::FilaIntercambio& sesion, std::string_view claveGrupo,
-                                           std::string_view claveMateria, const IndiceFilas& nombresAsignaturas);
+                                           std::string_view claveMateria, const IndiceFilas& nombresAsignaturas,
+                                           const IndiceFilas& grupos);
 
 // The message that lists the sessions left out (code page 1252).
 std::string MensajeSesionesOmitidas(const std::vector<SesionOmitida>& omitidas);

@@ -181,7 +181,7 @@ std::vector<SesionOmitida> ConversionAYedra::Escribir(pugi::xml_node bloque) {
         continue;
       }
       Actividad a = ActividadDe(*sesion, tramos);
-      if (const auto falta = FaltaEnClaves(*sesion, a.unidad, a.materia, nomAsg_))
+      if (const auto falta = FaltaEnClaves(*sesion, a.unidad, a.materia, nomAsg_, grupos_))
         omitidas.push_back(Omitida(*sesion, *falta));
       else if (a.variasClaves)
         omitidas.push_back(Omitida(*sesion, MotivoOmision::MateriaConVariasClaves));

@@ -56,7 +56,7 @@ std::string HoraConDosCifras(const std::string& hora) {
 template <typename F>
 bool RecorrerTabla(platform::DbfDatabase& origen, const char* tabla, F&& fila) {
   if (!TablaPresente(origen, tabla)) return false;
-  LeerTabla(tabla, [&] {
+  LeerTabla(origen, tabla, [&] {
     ComprobarFilasTabla(origen, tabla);
     platform::DbfCursor c(origen, tabla);
     c.open();

@@ -663,7 +663,8 @@ void EsperarHorasDeLaEscuela(bool medias) {
 // the file's day shapes are chosen. When movida is given, one placed
 // session of SOLUC is put on that day and hour after the export, as a
 // table the main program did not write may hold it, and is listed for
-// that reason (its SESIONES set to sesiones when that is given). When fila
+// that reason (its SESIONES set to sesiones, its CODGRUPO to grupo, when
+// they are given). When fila
 // is given, the rows of DIASHORAST of that day and hour of frame 0 get that
 // value in that field, and the sessions there are listed for its motivo
 // (only by Yedra, when the field is one Sauce does not read).
@@ -672,6 +673,7 @@ struct SesionMovida {
   double hora;
   converters::MotivoOmision motivo = converters::MotivoOmision::SinTramo;
   std::optional<double> sesiones = std::nullopt;
+  const char* grupo = nullptr;
 };
 struct FilaDanada {
   int dia, hora;
@@ -743,7 +745,9 @@ void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas,
     if (r.clave.empty())
       motivo = converters::MotivoOmision::SinClave;
     else if (r.unidad.empty())
-      motivo = converters::MotivoOmision::GrupoSinClave;
+      // The export here appends no group (its working tables are empty):
+      // GRUPOST does not hold a group the file does not list.
+      motivo = converters::MotivoOmision::GrupoDesconocido;
     else if (r.materia.empty())
       motivo = converters::MotivoOmision::MateriaSinClave;
     else if (r.materia == kVariasClaves)
@@ -778,6 +782,7 @@ void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas,
       c.setInt(c.fieldIndexChecked("DIA"), movida->dia);
       c.setFloat(c.fieldIndexChecked("HORA"), movida->hora);
       if (movida->sesiones) c.setFloat(c.fieldIndexChecked("SESIONES"), *movida->sesiones);
+      if (movida->grupo) c.setText(c.fieldIndexChecked("CODGRUPO"), movida->grupo);
       c.post();
       std::erase_if(conClave, esta);
       sinClave.emplace(std::make_tuple(profesor, movida->dia, 0, static_cast<int>(movida->hora)), movida->motivo);
@@ -907,6 +912,8 @@ class TablaEnBytes {
   }
   // Cuts the file in its last row: the header counts one row more than it holds.
   void Cortar() { bytes_.resize(Inicio(Filas() - 1) + 5); }
+  // Makes the header's length run past the end of the file.
+  void RomperCabecera() { bytes_[8] = bytes_[9] = '\xFF'; }
   void Guardar() const { ASSERT_TRUE(platform::writeFileAtomically(ruta_, bytes_)); }
 
  private:
@@ -1033,6 +1040,9 @@ TEST(HorarioPorReloj, UnaTablaDeIntercambioDanadaSeRechazaOSusSesionesSeListan) 
       // to its end), answer 1, though the administration has periods past
       // the school's day.
       {"a session longer than the rest of its day", 8, SesionMovida{2, 5, MotivoOmision::PasaDelDia, 4}},
+      // Listed as of a group without a key ("su grupo no tiene clave").
+      {"a session of a group GRUPOST does not hold", 6,
+       SesionMovida{2, 1, MotivoOmision::GrupoDesconocido, std::nullopt, "ZZ"}},
       // Yedra wrote the activity from 10:xx to 07:00 with the answer 1;
       // Sauce reads no times.
       {"a slot that ends before it starts", 6, std::nullopt,
@@ -1043,6 +1053,14 @@ TEST(HorarioPorReloj, UnaTablaDeIntercambioDanadaSeRechazaOSusSesionesSeListan) 
       {"DIASHORAST without its CODDIHO field", 6, {}, {}, "DIASHORAST", sinCampo("CODDIHO")},
       {"DIASHORAST without its HORA field", 6, {}, {}, "DIASHORAST", sinCampo("HORA")},
       {"DIASHORAST cut short", 6, {}, {}, "DIASHORAST", cortada},
+      // The table layer's English came in brackets: "(header length beyond
+      // the end of the file)".
+      {"DIASHORAST whose header runs past the file", 6, {}, {}, "DIASHORAST",
+       [](TablaEnBytes& t) {
+         t.RomperCabecera();
+         return std::string(
+             "no es una tabla dBase que se pueda leer: su cabecera está dañada o el archivo es de otro tipo.");
+       }},
       {"PROFT cut short", 6, {}, {}, "PROFT", cortada},
       // Frame 0's second hour given the first hour's key on every day.
       {"a period key two hours of a day share", 6, {}, {}, "DIASHORAST",

@@ -521,7 +521,7 @@ TEST(Importar, LoQueDetieneLaConversionSinEscribirNada) {
     converters::VarianteConvertidor variante;
     std::function<void(Entorno&)> preparar;
     std::string xml;
-    std::string mensaje;  // its beginning
+    std::string mensaje;  // whole; "{xml}" stands for the file, "{vtemp}" for the tables' folder
   };
   auto quitar = [](const char* tabla) {
     return [tabla](Entorno&) {
@@ -531,21 +531,22 @@ TEST(Importar, LoQueDetieneLaConversionSinEscribirNada) {
   };
   const Caso casos[] = {
       {"sin PERIODOS", converters::yedra::VarianteYedra(), quitar("PERIODOS"), kYedra,
-       "ATENCIÓN - PERIODOS.DBF No encontrado - Importe de nuevo XML de YEDRA."},
+       "ATENCIÓN - PERIODOS.DBF No encontrado - Importe de nuevo XML de YEDRA.\r\nNo se ha escrito ningún archivo."},
       {"Yedra sin SOLUC", converters::yedra::VarianteYedra(), quitar("SOLUC"), kYedra,
-       "No se encuentra la tabla de intercambio SOLUC.DBF"},
+       "No se encuentra la tabla de intercambio SOLUC.DBF en {vtemp}.\r\nNo se ha escrito ningún archivo."},
       {"Sauce sin SALIDAS", converters::sauce::VarianteSauce(),
        [](Entorno& e) {
          Escribir(TablasSauce(kSesionesSauce));
          e.carpeta.write("otro.xml", "<?xml version=\"1.0\"?><SERVICIO><ENTRADAS/></SERVICIO>");
        },
-       "", "El archivo XML no tiene el elemento SALIDAS"},
+       "", "El archivo {xml} no se ha leído: no tiene el elemento SALIDAS: no es un archivo de Sauce y no se puede "
+           "escribir el horario en él.\r\nNo se ha escrito ningún archivo."},
       {"Sauce sin DIASHORAST", converters::sauce::VarianteSauce(),
        [](Entorno&) {
          Escribir(TablasSauce(kSesionesSauce));
          std::filesystem::remove(platform::vtempFolder() + "/DIASHORAST.DBF");
        },
-       kSauce, "No se encuentra la tabla de intercambio DIASHORAST.DBF"},
+       kSauce, "No se encuentra la tabla de intercambio DIASHORAST.DBF en {vtemp}.\r\nNo se ha escrito ningún archivo."},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -557,7 +558,10 @@ TEST(Importar, LoQueDetieneLaConversionSinEscribirNada) {
     EXPECT_TRUE(form->BImportar->isEnabled());
     const auto mensajes = e.Mensajes();
     ASSERT_EQ(mensajes.size(), 1u);
-    EXPECT_EQ(mensajes[0].substr(0, c.mensaje.size()), c.mensaje);
+    std::string mensaje = c.mensaje;
+    for (const auto& [marca, texto] : {std::pair<std::string, std::string>{"{xml}", xml}, {"{vtemp}", platform::vtempFolder()}})
+      if (const size_t i = mensaje.find(marca); i != std::string::npos) mensaje.replace(i, marca.size(), texto);
+    EXPECT_EQ(mensajes[0], mensaje);
     form->close();
     EXPECT_EQ(e.Resultado(), -1);
     EXPECT_FALSE(platform::findExistingNoCase(e.carpeta.path(), "ResultadoVantel" + platform::fileNameOf(xml)));
