@@ -208,12 +208,7 @@ std::optional<long long> NumeroEntero(double valor, long long minimo, long long 
   return entero;
 }
 
-bool ExportacionDeDiasHoras(std::optional<long long> dia, std::optional<int> medias, std::string_view marco,
-                            std::string_view textoDia) {
-  return dia == 1 && !(medias && *medias % 2) && Recortar(marco) == "0" && !Recortar(textoDia).empty();
-}
-
-bool FilaDelHorario(bool exportada, std::string_view textoDia) { return !exportada || !Recortar(textoDia).empty(); }
+bool FilaDelHorario(std::string_view diho) { return !Recortar(diho).empty(); }
 
 std::optional<int> MediasDeTextoHora(std::string_view texto) {
   const std::string t = Recortar(texto);

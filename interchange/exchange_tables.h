@@ -121,20 +121,18 @@ std::optional<int> MediasDeTextoHora(std::string_view texto);
 std::optional<long long> NumeroEntero(double valor, long long minimo, long long maximo);
 
 // Which rows of DIASHORAST are slots of the school's timetable. A converter
-// leaves rows for the seven days and every period of the day shapes chosen,
-// none with a day name (TEXTODIA); the main program's export writes the
-// name of the day into the rows of the timetable's days, hours and frames,
-// and leaves every other row without one: the days past the timetable's
-// (6 and 7 of a five-day week) and the administration system's periods
-// past its hours keep their keys and times, but are none of the school's.
-// So a table in which a row of a whole hour of day 1, frame "0" has a day
-// name is an export (ExportacionDeDiasHoras, asked of each row), and only
-// its named rows are the school's; in any other table every row is
-// (FilaDelHorario). The main program's import and the converters' way back
-// both ask this.
-bool ExportacionDeDiasHoras(std::optional<long long> dia, std::optional<int> medias, std::string_view marco,
-                            std::string_view textoDia);
-bool FilaDelHorario(bool exportada, std::string_view textoDia);
+// leaves rows for the seven days and every period of the day shapes
+// chosen, each with its DIHO (the day's text followed by the hour's). The
+// main program's export writes DIHO into the rows of the timetable's days,
+// hours and frames, and empties it in every other row of frame "0" or "1":
+// the days past the timetable's (6 and 7 of a five-day week) and the
+// administration system's periods past its hours keep their keys and
+// times, but are none of the school's. So a row is the school's unless its
+// DIHO is empty, in a table the export wrote or not. The day's name
+// (TEXTODIA), which the export also writes, is no sign: the user may leave
+// a day without one. The main program's import and the converters' way
+// back both ask this.
+bool FilaDelHorario(std::string_view diho);
 
 // What storing a text in a character field of width ancho leaves: surrounding
 // blanks trimmed, then cut at the width.

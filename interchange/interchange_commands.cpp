@@ -83,6 +83,13 @@ bool Importar(shell::TVentanaPrincipal& ventana, FuenteImportacion fuente) {
       case FuenteImportacion::Ninguna:
         return false;
     }
+  } catch (const TImportacionRechazada&) {
+    // Refused while the tables were read and checked: the document stays
+    // empty, and the user is told so.
+    TerminarImportacion();
+    shell::MostrarAtencion(shell::TextoExcepcion(std::current_exception()) + "\r\n" +
+                           shell::TraducirTexto("SImportarNada", "No se ha importado nada."));
+    return false;
   } catch (const std::exception& e) {
     TerminarImportacion();
     shell::MostrarAtencion(shell::TextoExcepcion(std::current_exception()));

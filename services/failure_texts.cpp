@@ -221,6 +221,34 @@ std::string MotivoArchivoNoLeido(const platform::FileRead& leido, uint64_t limit
   return platform::utf8ToCp1252(motivo);
 }
 
+std::string MotivoTablaNoLeida(const std::string& ruta, const platform::DbfError& error) {
+  using platform::utf8ToCp1252;
+  if (const auto* leido = dynamic_cast<const platform::DbfReadError*>(&error))
+    return MotivoArchivoNoLeido(leido->read(), leido->limit()) + ".";
+  if (const auto* campo = dynamic_cast<const platform::DbfMissingField*>(&error))
+    return utf8ToCp1252("no tiene el campo " + campo->field() + ".");
+  if (const auto* valor = dynamic_cast<const platform::DbfBadValue*>(&error))
+    return utf8ToCp1252("fila " + std::to_string(valor->row()) + ", campo " + valor->field() + ": \"" +
+                        valor->value() + "\" no es un valor de su tipo (" + std::string(1, valor->kind()) + ").");
+  // The common damage, a copy that broke off, and a header that is none,
+  // told from the file's bytes.
+  const platform::FileRead archivo = platform::readFileChecked(ruta, platform::maxTableFileBytes);
+  if (archivo.status == platform::ReadStatus::Read) {
+    const std::string& bytes = archivo.bytes;
+    try {
+      const platform::DbfHeader h = platform::parseDbfHeader(bytes, true);
+      const uint64_t caben = (bytes.size() - h.headerLength) / h.recordLength;
+      if (caben < h.recordCount)
+        return utf8ToCp1252("su cabecera anuncia " + std::to_string(h.recordCount) +
+                            " registros, pero el archivo está cortado y solo tiene " + std::to_string(caben) + ".");
+    } catch (const platform::DbfError&) {
+      return utf8ToCp1252("no es una tabla dBase que se pueda leer: su cabecera está dañada o el archivo es de otro "
+                          "tipo.");
+    }
+  }
+  return utf8ToCp1252("está dañada: sus registros no son los que describe su cabecera.");
+}
+
 std::string TextoConfiguracionNoLeida(const std::string& ruta, const platform::FileRead& leido, uint64_t limite) {
   const char* defecto = "No se ha podido leer el archivo de configuración %s (%s): se usan los valores por defecto.";
   return FormatearTexto(TraducirTexto("SConfiguracionNoLeida", defecto), defecto,

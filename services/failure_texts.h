@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/dbf_format.h"
 #include "platform/core/files.h"
 
 namespace shell {
@@ -61,6 +62,15 @@ std::string TextoArchivoNoLeido(const std::string& ruta, const platform::FileRea
 // reason for a read that failed, by the table of MotivoFalloEscritura as a
 // read says it (code page 1252).
 std::string MotivoArchivoNoLeido(const platform::FileRead& leido, uint64_t limite);
+
+// Why the table layer could not read the table file at ruta (error), in
+// the program's language (code page 1252), for a message that names the
+// file itself: a file refused for what it is (MotivoArchivoNoLeido), one
+// cut short ("su cabecera anuncia 158 registros, pero el archivo está
+// cortado y solo tiene 140."), a header that is no table's, a field the
+// reader asks for and the table lacks, a stored value of another kind, or
+// any other damage. The table layer's own words are English.
+std::string MotivoTablaNoLeida(const std::string& ruta, const platform::DbfError& error);
 
 // The message of a settings file that was there but not read (no regular
 // file, larger than limite bytes, or a read that failed): one sentence

@@ -78,16 +78,19 @@ void ClavesUnicas::Anadir(const LugarEntrada& lugar, const std::string& clave, s
 bool ClavesUnicas::AnadirConNombre(const LugarEntrada& lugar, const std::string& clave, const EntradaXML& e,
                                    size_t nombre) {
   if (clave.empty()) return true;
-  const std::string mayusculas = platform::cp1252ToUpper(e.valor(nombre));
-  const auto [vista, nueva] = vistas_.emplace(clave, Vista{lugar.entrada, mayusculas, e.escrito(nombre)});
+  const std::string comparable = NombreComparable(e, nombre);
+  const auto [vista, nueva] = vistas_.emplace(clave, Vista{lugar.entrada, comparable, e.escrito(nombre)});
   if (nueva) return true;
-  if (vista->second.nombre != mayusculas ||
-      platform::cp1252ToUpper(vista->second.escrito) != platform::cp1252ToUpper(e.escrito(nombre)))
+  if (vista->second.nombre != comparable)
     RechazarEntrada(lugar, Cp(que_) + " " + Citado(clave) +
                                Cp(" es también la de la entrada " + std::to_string(vista->second.entrada) +
                                   ", de otro nombre: ") +
                                Citado(vista->second.escrito) + ".");
   return false;
+}
+
+std::string NombreComparable(const EntradaXML& e, size_t nombre) {
+  return platform::cp1252ToUpper(e.valor(nombre)) + '\0' + platform::cp1252ToUpper(e.escrito(nombre));
 }
 
 void ComprobarEmpleado(ClavesUnicas& empleados, const LugarEntrada& lugar, const EntradaXML& e, size_t clave,

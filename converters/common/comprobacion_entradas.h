@@ -76,12 +76,18 @@ class ClavesUnicas {
  private:
   struct Vista {
     size_t entrada;        // the first entry that has the key
-    std::string nombre;    // its name as stored, in capitals, for AnadirConNombre
+    std::string nombre;    // its name as compared (NombreComparable), for AnadirConNombre
     std::string escrito;   // its name as the file writes it (EntradaXML::escrito)
   };
   std::string que_;
   std::map<std::string, Vista> vistas_;  // by key
 };
+
+// Value nombre of entry e as two names of one thing are compared: without
+// regard to case, both as the tables store it and as the file writes it
+// ("Matemáticas Ł" and "Matemáticas Ę" are both stored as "Matemáticas ?",
+// and are two names). Equal texts are one name.
+std::string NombreComparable(const EntradaXML& e, size_t nombre);
 
 // A teacher as the way back names its timetable: the employee key, given
 // and kept whole by X_EMPLEADO of PROFT, and the date of taking up the

@@ -1,5 +1,6 @@
 #include "converters/common/importacion.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "interchange/exchange_tables_dbf.h"
@@ -55,36 +56,11 @@ std::string MensajeNoLeido(const std::string& archivoXML, const std::string& mot
          platform::utf8ToCp1252("\r\nNo se ha escrito ningún archivo.");
 }
 
-// The table layer's reason for a table it could not read, in the
-// program's language where the damage is a file cut short (the common
-// one: a copy that broke off) or a file that is no table to be read; any
-// other in the table layer's own words after the program's.
-std::string MotivoTablaIlegible(const std::string& carpeta, const std::string& nombre,
-                                const platform::DbfError& error) {
-  if (const auto* leido = dynamic_cast<const platform::DbfReadError*>(&error))
-    return shell::MotivoArchivoNoLeido(leido->read(), leido->limit()) + ".";
-  const std::string ruta = platform::findFileNoCase(carpeta, nombre + ".DBF");
-  const platform::FileRead archivo = platform::readFileChecked(ruta, platform::maxTableFileBytes);
-  if (archivo.status == platform::ReadStatus::Read) {
-    const std::string& bytes = archivo.bytes;
-    try {
-      const platform::DbfHeader h = platform::parseDbfHeader(bytes, true);
-      const uint64_t caben = (bytes.size() - h.headerLength) / h.recordLength;
-      if (caben < h.recordCount)
-        return platform::utf8ToCp1252("su cabecera anuncia " + std::to_string(h.recordCount) +
-                                      " registros, pero el archivo está cortado y solo tiene " +
-                                      std::to_string(caben) + ".");
-    } catch (const platform::DbfError& cabecera) {
-      return platform::utf8ToCp1252("no es una tabla dBase que se pueda leer (" + std::string(cabecera.what()) + ").");
-    }
-  }
-  return platform::utf8ToCp1252("está dañada (" + std::string(error.what()) + ").");
-}
-
 std::string MensajeFalta(const TablaNecesaria& tabla, const std::string& carpeta) {
-  return platform::utf8ToCp1252(!tabla.mensajeSiFalta.empty() ? tabla.mensajeSiFalta
-                                                               : "No se encuentra la tabla de intercambio " +
-                                                                     tabla.nombre + ".DBF en " + carpeta + ".");
+  return platform::utf8ToCp1252((!tabla.mensajeSiFalta.empty() ? tabla.mensajeSiFalta
+                                                                : "No se encuentra la tabla de intercambio " +
+                                                                      tabla.nombre + ".DBF en " + carpeta + ".") +
+                                "\r\nNo se ha escrito ningún archivo.");
 }
 
 }  // namespace
@@ -105,7 +81,7 @@ std::optional<TablaIntercambio> LeerTablaDeVuelta(const std::string& carpeta, co
   try {
     return interchange::LeerTablaIntercambio(carpeta, nombre);
   } catch (const platform::DbfError& error) {
-    throw TablaDanada(nombre, MotivoTablaIlegible(carpeta, nombre, error));
+    throw TablaDanada(nombre, shell::MotivoTablaNoLeida(platform::findFileNoCase(carpeta, nombre + ".DBF"), error));
   }
 }
 
@@ -160,19 +136,26 @@ LineasPorMateriaYGrupo::Linea LineasPorMateriaYGrupo::De(std::string_view asigna
 
 namespace {
 
-// Refuses a SOLUC that lacks a field the way back reads, or that holds a
-// number the main program never writes there: a day or a count of
-// sessions that is not whole, an hour that is not whole or half. Such a
-// value was rounded to another day or hour and written there.
+// The fields of SOLUC the way back reads.
+constexpr std::initializer_list<const char*> kCamposSoluc = {"ASIG", "PROF",     "CODGRUPO", "AULA", "TAREA",
+                                                             "DIA",  "HORA",     "SESIONES", "MARCO"};
+
+// Refuses a SOLUC that lacks a field the way back reads, or that holds
+// what the main program never writes there: a day that is not whole, an
+// hour that is not whole or half, a count of sessions that is not a whole
+// number from 1 (the export leaves out rows of none), and a placed row
+// given twice. Such a value was rounded to another day or hour and written
+// there; SESIONES 0 or -1 was written as one period, and a row repeated
+// (a copy that wrote one row over another) as two records of one session.
 void ComprobarSoluc(const TablaIntercambio& soluc) {
-  ExigirCampos(soluc, interchange::kSOLUC,
-               {"ASIG", "PROF", "CODGRUPO", "AULA", "TAREA", "DIA", "HORA", "SESIONES", "MARCO"});
+  ExigirCampos(soluc, interchange::kSOLUC, kCamposSoluc);
   auto rechazar = [](size_t fila, const char* campo, double valor, const char* debe) {
     throw TablaDanada(interchange::kSOLUC, platform::utf8ToCp1252("fila " + std::to_string(fila + 1) + ": el campo " +
                                                                   campo + " vale " + NumeroTexto(valor) + "; " +
                                                                   debe));
   };
   constexpr long long kMaximo = 1LL << 53;  // every whole number a double holds exactly
+  std::map<std::vector<std::string>, size_t> colocadas;  // by the values read, the first row of each
   for (size_t i = 0; i < soluc.filas.size(); ++i) {
     const FilaIntercambio& f = soluc.filas[i];
     const double dia = f.Numero("DIA");
@@ -182,8 +165,16 @@ void ComprobarSoluc(const TablaIntercambio& soluc) {
     if (!interchange::NumeroEntero(2 * hora, -kMaximo, kMaximo))
       rechazar(i, "HORA", hora, "debe ser una hora entera o media (3 o 3.5).");
     const double sesiones = f.Numero("SESIONES");
-    if (!interchange::NumeroEntero(sesiones, -kMaximo, kMaximo))
-      rechazar(i, "SESIONES", sesiones, "debe ser un número entero.");
+    if (!interchange::NumeroEntero(sesiones, 1, kMaximo))
+      rechazar(i, "SESIONES", sesiones, "debe ser un número entero mayor que 0.");
+    std::vector<std::string> valores;
+    for (const char* campo : kCamposSoluc) valores.push_back(RecortarTexto(f.Texto(campo)) + NumeroTexto(f.Numero(campo)));
+    const auto [otra, primera] = colocadas.try_emplace(std::move(valores), i);
+    if (!primera)
+      throw TablaDanada(interchange::kSOLUC,
+                        platform::utf8ToCp1252("las filas " + std::to_string(otra->second + 1) + " y " +
+                                               std::to_string(i + 1) +
+                                               " dan la misma sesión: el archivo la recogería dos veces."));
   }
 }
 
@@ -212,17 +203,13 @@ const std::vector<const FilaIntercambio*>& SesionesPorProfesor::De(std::string_v
 
 TramosPorDiaYHora::TramosPorDiaYHora(const TablaIntercambio& diasHoras)
     : anchoMarco_(diasHoras.definicion->AnchoCampo("MARCO")) {
-  ExigirCampos(diasHoras, interchange::kDIASHORAST, {"DIA", "HORA", "MARCO", "CODDIHO"});
+  ExigirCampos(diasHoras, interchange::kDIASHORAST, {"DIA", "HORA", "MARCO", "CODDIHO", "DIHO"});
   struct Leida {
     std::optional<int> dia, medias;
   };
   std::vector<Leida> leidas;
-  bool exportada = false;
-  for (const auto& f : diasHoras.filas) {
+  for (const auto& f : diasHoras.filas)
     leidas.push_back({DiaDeLaSemana(f.Texto("DIA")), interchange::MediasDeTextoHora(f.Texto("HORA"))});
-    exportada = exportada || interchange::ExportacionDeDiasHoras(leidas.back().dia, leidas.back().medias,
-                                                                 f.Texto("MARCO"), f.Texto("TEXTODIA"));
-  }
   // The first row of each period key in a day and frame.
   std::map<std::tuple<int, std::string, std::string>, size_t> conClave;
   for (size_t i = 0; i < diasHoras.filas.size(); ++i) {
@@ -230,9 +217,11 @@ TramosPorDiaYHora::TramosPorDiaYHora(const TablaIntercambio& diasHoras)
     const auto [dia, medias] = leidas[i];
     if (!dia || !medias) continue;
     const Clave clave{*dia, *medias, f.Texto("MARCO")};
-    if (interchange::FilaDelHorario(exportada, f.Texto("TEXTODIA")))
+    if (interchange::FilaDelHorario(f.Texto("DIHO"))) {
       filas_.try_emplace(clave, &f);
-    else
+      int& ultima = ultimaDelDia_.try_emplace({*dia, f.Texto("MARCO")}, *medias).first->second;
+      ultima = std::max(ultima, *medias);
+    } else
       fuera_.insert(clave);
     const std::string codigo = f.Texto("CODDIHO");
     if (codigo.empty()) continue;
@@ -262,6 +251,11 @@ const FilaIntercambio* TramosPorDiaYHora::De(long long dia, int medias, std::str
   return fila == filas_.end() ? nullptr : fila->second;
 }
 
+int TramosPorDiaYHora::UltimaDelDia(long long dia, std::string_view marco) const {
+  const auto ultima = ultimaDelDia_.find({dia, interchange::TextoAlmacenado(marco, anchoMarco_)});
+  return ultima == ultimaDelDia_.end() ? -1 : ultima->second;
+}
+
 bool TramosPorDiaYHora::FueraDelHorario(long long dia, int medias, std::string_view marco) const {
   return fuera_.count(ClaveDe(dia, medias, marco)) > 0;
 }
@@ -275,26 +269,30 @@ TramosSesion TramosDeSesion(const TramosPorDiaYHora& tramos, const FilaIntercamb
   auto fila = [&](int m) { return tramos.De(*dia, m, marco); };
   t.primero = t.ultimo = fila(*medias);
   t.fueraDelHorario = !t.primero && tramos.FueraDelHorario(*dia, *medias, marco);
-  const std::optional<long long> sesiones =
-      interchange::NumeroEntero(sesion.Numero("SESIONES"), 2, interchange::kMaxMediasDia);
-  if (t.primero && sesiones) {
-    const long long ultima = *medias + *sesiones - 1;
-    if (ultima <= interchange::kMaxMediasDia)
-      if (const FilaIntercambio* f = fila(static_cast<int>(ultima))) t.ultimo = f;
-  }
+  if (!t.primero) return t;
+  // A whole number from 1, at most 2^53 (SesionesPorProfesor has refused
+  // any other).
+  const auto sesiones = static_cast<long long>(sesion.Numero("SESIONES"));
+  const long long ultima = *medias + sesiones - 1;
+  if (ultima > tramos.UltimaDelDia(*dia, marco))
+    t.pasaDelDia = true;
+  else if (ultima > *medias)
+    if (const FilaIntercambio* f = fila(static_cast<int>(ultima))) t.ultimo = f;
   return t;
 }
 
 std::optional<MotivoOmision> FaltaEnTramos(const TramosSesion& tramos) {
   if (!tramos.primero) return tramos.fueraDelHorario ? MotivoOmision::FueraDelHorario : MotivoOmision::SinTramo;
+  if (tramos.pasaDelDia) return MotivoOmision::PasaDelDia;
   if (tramos.primero->Texto("CODDIHO").empty()) return MotivoOmision::SinClave;
   return std::nullopt;
 }
 
 std::optional<MotivoOmision> FaltaEnClaves(const FilaIntercambio& sesion, std::string_view claveGrupo,
-                                           std::string_view claveMateria, const IndiceFilas& nombresAsignaturas) {
+                                           std::string_view claveMateria, const IndiceFilas& nombresAsignaturas,
+                                           const IndiceFilas& grupos) {
   if (RecortarTexto(claveGrupo).empty() && !RecortarTexto(sesion.Texto("CODGRUPO")).empty())
-    return MotivoOmision::GrupoSinClave;
+    return grupos.Primera({sesion.Texto("CODGRUPO")}) ? MotivoOmision::GrupoSinClave : MotivoOmision::GrupoDesconocido;
   if (RecortarTexto(claveMateria).empty()) {
     const FilaIntercambio* nombre = nombresAsignaturas.Primera({sesion.Texto("ASIG")});
     if (!nombre || !nombre->Logico("ESTAREA")) return MotivoOmision::MateriaSinClave;
@@ -323,16 +321,23 @@ std::string MensajeSesionesOmitidas(const std::vector<SesionOmitida>& omitidas) 
     switch (o.motivo) {
       case MotivoOmision::SinTramo: motivo = ": su día y hora no están en DIASHORAST"; break;
       case MotivoOmision::FueraDelHorario:
-        motivo = ": el horario exportado no tiene ese día o esa hora (su fila de DIASHORAST no tiene nombre de día)";
+        motivo = ": el horario exportado no tiene ese día o esa hora (su fila de DIASHORAST no tiene DIHO)";
         break;
       case MotivoOmision::SinClave: motivo = ": su tramo de DIASHORAST no tiene clave (CODDIHO)"; break;
       case MotivoOmision::SinHora: motivo = ": su tramo de DIASHORAST no tiene hora de inicio o de fin"; break;
+      case MotivoOmision::PasaDelDia:
+        motivo = ": su duración (SESIONES) pasa de la última hora de su día en DIASHORAST";
+        break;
+      case MotivoOmision::FinAntesDelInicio:
+        motivo = ": su tramo de DIASHORAST no acaba después de empezar (HORAHASTA no es posterior a HORADESDE)";
+        break;
       case MotivoOmision::SinProfesor: motivo = ": no tiene profesor"; break;
       case MotivoOmision::ProfesorDesconocido: motivo = ": su profesor no está en PROFT"; break;
       case MotivoOmision::ProfesorSinClave:
         motivo = ": su profesor no tiene clave de empleado (X_EMPLEADO de PROFT)";
         break;
       case MotivoOmision::GrupoSinClave: motivo = ": su grupo no tiene clave (CLAVE de GRUPOST)"; break;
+      case MotivoOmision::GrupoDesconocido: motivo = ": su grupo no está en GRUPOST"; break;
       case MotivoOmision::MateriaSinClave:
         motivo = ": su asignatura no tiene clave de materia (ni en ASIGT ni en ASIGNOMT2)";
         break;

@@ -26,10 +26,13 @@ enum class MotivoOmision {
   FueraDelHorario,  // its day or hour is one the exported timetable does not have
   SinClave,     // its slot has no key of the administration system (CODDIHO)
   SinHora,      // its slot has no readable start or end (Yedra writes both)
+  PasaDelDia,   // its length (SESIONES) runs past the last slot of its day
+  FinAntesDelInicio,  // its last slot ends no later than its first starts (Yedra writes both times)
   SinProfesor,  // it has no teacher (a line without one)
   ProfesorDesconocido,  // its teacher is not in PROFT
   ProfesorSinClave,     // its teacher has no employee key (X_EMPLEADO): made in the timetable
   GrupoSinClave,        // its group has no key (CLAVE of GRUPOST): split or made in the timetable
+  GrupoDesconocido,     // its group is not in GRUPOST
   MateriaSinClave,      // its subject has no key: a subject made in the timetable
   MateriaConVariasClaves,  // the lines of its subject and group carry different keys
 };
@@ -175,6 +178,9 @@ class TramosPorDiaYHora {
   // Whether the table has a row of that day, time and frame that is not
   // the school's.
   bool FueraDelHorario(long long dia, int medias, std::string_view marco) const;
+  // The time (in half hours) of the school's last slot of that day and
+  // frame; -1 when it has none.
+  int UltimaDelDia(long long dia, std::string_view marco) const;
 
  private:
   using Clave = std::tuple<long long, int, std::string>;
@@ -182,6 +188,7 @@ class TramosPorDiaYHora {
   int anchoMarco_ = 0;
   std::map<Clave, const interchange::FilaIntercambio*> filas_;
   std::set<Clave> fuera_;
+  std::map<std::pair<long long, std::string>, int> ultimaDelDia_;
 };
 
 // The slots of a placed session in DIASHORAST, among the rows whose MARCO
@@ -190,11 +197,16 @@ class TramosPorDiaYHora {
 // row of half-hour sessions that takes the whole hour has SESIONES 2; every
 // other row 1). ultimo is primero when the table has no row for the last
 // unit; both nullptr when it has none for the first, which is so for a day
-// or an hour the table does not have.
+// or an hour the table does not have. A last unit past the school's last
+// slot of the day (SESIONES 4 at the sixth hour of six) is no length the
+// main program writes: the session is listed (pasaDelDia), not written
+// with the end of its first slot, nor of the administration system's
+// period after the school's day.
 struct TramosSesion {
   const interchange::FilaIntercambio* primero = nullptr;
   const interchange::FilaIntercambio* ultimo = nullptr;
   bool fueraDelHorario = false;  // no slot: the table's row of it is not the school's
+  bool pasaDelDia = false;       // its last unit lies past its day's last slot
 };
 TramosSesion TramosDeSesion(const TramosPorDiaYHora& tramos, const interchange::FilaIntercambio& sesion,
                             std::string_view marco);
@@ -208,13 +220,15 @@ SesionOmitida Omitida(const interchange::FilaIntercambio& sesion,
 
 // Why a session cannot be written at its own group and subject, given the
 // keys the conversion found for them: a group (CODGRUPO) without a key in
-// GRUPOST, such as a group split or added in the timetable, would go out as
-// no group, and a subject without a key as no subject. A session without
-// a group needs no group key, and one whose subject is a task of the
-// administration system (ESTAREA of its ASIGNOMT row) no subject key.
-// nombresAsignaturas indexes ASIGNOMT by COD.
+// GRUPOST, such as a group split or added in the timetable, or one GRUPOST
+// does not hold at all, would go out as no group, and a subject without a
+// key as no subject. A session without a group needs no group key, and one
+// whose subject is a task of the administration system (ESTAREA of its
+// ASIGNOMT row) no subject key. nombresAsignaturas indexes ASIGNOMT by COD,
+// grupos GRUPOST by ABREV.
 std::optional<MotivoOmision> FaltaEnClaves(const interchange::FilaIntercambio& sesion, std::string_view claveGrupo,
-                                           std::string_view claveMateria, const IndiceFilas& nombresAsignaturas);
+                                           std::string_view claveMateria, const IndiceFilas& nombresAsignaturas,
+                                           const IndiceFilas& grupos);
 
 // The message that lists the sessions left out (code page 1252).
 std::string MensajeSesionesOmitidas(const std::vector<SesionOmitida>& omitidas);

@@ -70,10 +70,25 @@ class ConversionSauce {
   // apart. Compared without regard to case, the second was taken for the
   // first and left without its row, its lines naming no subject.
   ListaCodigos codigosUsados_{true};
-  ListaCodigos codigosLargos_{true};
+  ListaCodigos codigosLargos_{true};  // as the file writes them
+  // The code (ASIGNOMT's COD) of each subject: by its key, the code of the
+  // key's first entry; and by its code as the file writes it with its name
+  // as compared (NombreComparable), for an entry of another key or none.
+  std::map<std::string, std::string> codigoDeClave_;
+  std::map<std::pair<std::string, std::string>, std::string> codigoDeMateria_;
 };
 
-// Steps 1 and 2: subjects, then tasks, with codes unique over both.
+// A Sauce subject: the code of value 2 of entry e, and its name, value 1.
+std::pair<std::string, std::string> MateriaDe(const EntradaXML& e) { return {e.valor(2), NombreComparable(e, 1)}; }
+
+// Steps 1 and 2: subjects, then tasks, with codes unique over both. Each
+// subject gets a row of its own, its code made unique where the field
+// cannot hold it apart (MATEMATICAS1 and MATEMATICAS2 are MATEMATICA and
+// MATEMATIC1), and its lines carry that code (TransformarAsignaciones); the
+// way back writes their sessions under the lines' keys. A key listed again
+// (in another course, with another code or none) is the subject of its
+// first entry, and so is an entry of another key that gives a subject's
+// code and name again. A task whose code a subject or task took has no row.
 void ConversionSauce::TransformarMaterias(const char* seq, bool tareas) {
   TablaIntercambio& nomAsg = t_.Tabla(interchange::kASIGNOMT);
   const auto entradas = Entradas(doc_, seq);
@@ -82,10 +97,23 @@ void ConversionSauce::TransformarMaterias(const char* seq, bool tareas) {
     if (e.valores.size() < 2) continue;
     const std::string& nombre = e.valor(1);
     const std::string& codigo = e.valor(2);
-    if (codigosLargos_.Contiene(codigo)) continue;
+    if (tareas) {
+      if (codigosLargos_.Contiene(codigo)) continue;
+    } else {
+      const std::string& clave = e.valor(0);
+      if (!clave.empty() && codigoDeClave_.count(clave)) continue;
+      if (const auto materia = codigoDeMateria_.find(MateriaDe(e)); materia != codigoDeMateria_.end()) {
+        if (!clave.empty()) codigoDeClave_.emplace(clave, materia->second);
+        continue;
+      }
+    }
     ComprobarCapacidad(LugarDe(seq, i, e, 0), nomAsg);
     codigosLargos_.Anadir(codigo);
     const std::string corto = CodigoUnico(codigo.substr(0, 10), codigosUsados_, FormaCodigo::Sauce);
+    if (!tareas) {
+      codigoDeMateria_.emplace(MateriaDe(e), corto);
+      if (!e.valor(0).empty()) codigoDeClave_.emplace(e.valor(0), corto);
+    }
     FilaIntercambio& f = nomAsg.Anadir()
                              .Texto("COD", corto)
                              .Texto("CODLARGO", codigo)
@@ -239,7 +267,8 @@ void ConversionSauce::TransformarAsignaciones() {
     LineaActividad linea;
     linea.clave = e.valor(0);
     linea.nombre = e.valor(1);
-    linea.asignatura = e.valor(2);
+    // The code of its subject's row (TransformarMaterias).
+    linea.asignatura = linea.clave.empty() ? codigoDeMateria_.at(MateriaDe(e)) : codigoDeClave_.at(linea.clave);
     linea.claveCurso = e.valor(3);
     // Empty minutes count as one hour.
     linea.minutos = e.valor(4).empty() ? 60 : EnteroDeEntrada(lugar, "la carga semanal en minutos", e, 4);

@@ -124,7 +124,7 @@ std::vector<SesionOmitida> ConversionASauce::Escribir(pugi::xml_node salidas) {
         continue;
       }
       const Tramo t = TramoDe(*sesion, *tramos.primero);
-      if (const auto falta = FaltaEnClaves(*sesion, t.unidad, t.materia, nomAsg_)) {
+      if (const auto falta = FaltaEnClaves(*sesion, t.unidad, t.materia, nomAsg_, grupos_)) {
         omitidas.push_back(Omitida(*sesion, *falta));
         continue;
       }
@@ -147,13 +147,16 @@ std::vector<SesionOmitida> ConversionASauce::Escribir(pugi::xml_node salidas) {
 
 }  // namespace
 
+void ComprobarArchivoSauce(const DocumentoXML& documento) {
+  if (!documento.Arbol().document_element().child("SALIDAS"))
+    throw ErrorConversion(platform::utf8ToCp1252(
+        "no tiene el elemento SALIDAS: no es un archivo de Sauce y no se puede escribir el horario en él."));
+}
+
 std::vector<SesionOmitida> ConvertirASauce(const TablasIntercambio& tablas, DocumentoXML& documento) {
+  ComprobarArchivoSauce(documento);
   pugi::xml_node raiz = documento.Arbol().document_element();
   pugi::xml_node vieja = raiz.child("SALIDAS");
-  if (!vieja)
-    throw ErrorConversion(platform::utf8ToCp1252(
-        "El archivo XML no tiene el elemento SALIDAS: no es un archivo de Sauce y no se puede escribir el "
-        "horario en él."));
   ConversionASauce conversion(tablas);
   raiz.remove_child(vieja);
   return conversion.Escribir(AnadirElemento(raiz, "SALIDAS"));

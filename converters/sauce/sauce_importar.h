@@ -14,6 +14,10 @@ namespace converters::sauce {
 // The tables the way back reads.
 std::vector<TablaNecesaria> TablasImportacionSauce();
 
+// Refuses (ErrorConversion) a document whose root has no SALIDAS element,
+// where the timetable goes: another system's file, or none of Sauce's.
+void ComprobarArchivoSauce(const DocumentoXML& documento);
+
 // Replaces the SALIDAS element of the document's root by the timetable of
 // the tables; everything else stays. Sessions whose slot is not in
 // DIASHORAST are left out and returned. Throws ErrorConversion when the

@@ -22,6 +22,9 @@ bool ExportarSauce(const std::string& archivoXML, QWidget* owner) {
 FinConversion ImportarSauce(const std::string& archivoXML, QWidget*) {
   Importacion importacion;
   importacion.tablas = TablasImportacionSauce();
+  // Before the tables are read: another system's file is refused for what
+  // it is, named, with nothing written.
+  importacion.comprobarArchivo = ComprobarArchivoSauce;
   importacion.convertir = ConvertirASauce;
   return EjecutarImportacion(archivoXML, platform::vtempFolder(), importacion);
 }

@@ -77,9 +77,6 @@ class ConversionYedra {
   const std::vector<NivelCan>& niveles_;
   TablasIntercambio t_;
   ListaCodigos codigosUsados_{true};
-  ListaCodigos codigosLargos_{true};
-  ListaCodigos nombresMaterias_{true};
-  ListaCodigos codigosYNombres_{true};
   bool hayTarea513_ = false;
 };
 
@@ -94,7 +91,8 @@ void ConversionYedra::TransformarMaterias() {
   ClavesUnicas claves("la clave de la materia");
   // The rows written so far, by what a repeated subject looks for:
   // ASIGNOMT2's by key and offer, the code of each key, ASIGNOMT's code by
-  // long code and name.
+  // the long code as the file writes it and the name as compared
+  // (NombreComparable: "MATEMÁTICAS" is "Matemáticas").
   std::set<DosTextos> clavesYOfertas;
   std::map<std::string, std::string> codigoDeClave;
   std::map<DosTextos, std::string> codigoDe;
@@ -134,25 +132,19 @@ void ConversionYedra::TransformarMaterias() {
       anadirClave(previa->second);
       continue;
     }
-    if (nombresMaterias_.Contiene(Mayusculas(nombre)) && codigosLargos_.Contiene(largo) &&
-        codigosYNombres_.Contiene(largo + nombre)) {
-      // The same subject in another offer: one more key row under its code.
-      const auto previa = codigoDe.find(
-          {interchange::TextoAlmacenado(largo, 10), interchange::TextoAlmacenado(nombre.substr(0, 80), 80)});
-      if (previa != codigoDe.end()) anadirClave(previa->second);
+    // The same subject in another offer (its code, its name in any
+    // capitals) under another key: one more key row under its code. Its
+    // name compared byte for byte, "MATEMÁTICAS" under the code of
+    // "Matemáticas" became a second subject of a code the file never gave.
+    const DosTextos materia{largo, NombreComparable(e, 2)};
+    if (const auto previa = codigoDe.find(materia); previa != codigoDe.end()) {
+      anadirClave(previa->second);
       continue;
     }
     ComprobarCapacidad(lugar, nomAsg);
-    nombresMaterias_.Anadir(Mayusculas(nombre));
-    codigosLargos_.Anadir(largo);
-    codigosYNombres_.Anadir(largo + nombre);
     const std::string unico = CodigoUnico(corto, codigosUsados_, FormaCodigo::Yedra);
-    const FilaIntercambio& f = nomAsg.Anadir()
-                                   .Texto("COD", unico)
-                                   .Texto("CODLARGO", largo)
-                                   .Texto("NOMBRE", nombre)
-                                   .Logico("ESTAREA", false);
-    codigoDe.try_emplace({f.Texto("CODLARGO"), f.Texto("NOMBRE")}, f.Texto("COD"));
+    nomAsg.Anadir().Texto("COD", unico).Texto("CODLARGO", largo).Texto("NOMBRE", nombre).Logico("ESTAREA", false);
+    codigoDe.emplace(materia, unico);
     anadirClave(unico);
   }
 }
@@ -182,9 +174,6 @@ void ConversionYedra::TransformarActividades() {
     if (codigo == "513") hayTarea513_ = true;
   }
   codigosUsados_.Vaciar();
-  codigosLargos_.Vaciar();
-  nombresMaterias_.Vaciar();
-  codigosYNombres_.Vaciar();
 }
 
 void ConversionYedra::TransformarEmpleados() {

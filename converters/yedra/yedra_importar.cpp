@@ -171,12 +171,17 @@ std::vector<SesionOmitida> ConversionAYedra::Escribir(pugi::xml_node bloque) {
       if (!motivo && (!HoraLegible(tramos.primero->Texto("HORADESDE")) ||
                       !HoraLegible(tramos.ultimo->Texto("HORAHASTA"))))
         motivo = MotivoOmision::SinHora;
+      // An end before the start (a row edited in a copy) is no activity of
+      // the administration's, which refuses such a period on the way there.
+      if (!motivo && MinutosDeHora(tramos.ultimo->Texto("HORAHASTA")) <=
+                         MinutosDeHora(tramos.primero->Texto("HORADESDE")))
+        motivo = MotivoOmision::FinAntesDelInicio;
       if (motivo) {
         omitidas.push_back(Omitida(*sesion, *motivo));
         continue;
       }
       Actividad a = ActividadDe(*sesion, tramos);
-      if (const auto falta = FaltaEnClaves(*sesion, a.unidad, a.materia, nomAsg_))
+      if (const auto falta = FaltaEnClaves(*sesion, a.unidad, a.materia, nomAsg_, grupos_))
         omitidas.push_back(Omitida(*sesion, *falta));
       else if (a.variasClaves)
         omitidas.push_back(Omitida(*sesion, MotivoOmision::MateriaConVariasClaves));

@@ -297,6 +297,7 @@ void ActualizarDiasHoras(platform::DbfDatabase& vtemp) {
   c.open();
   const bool conTextoHora = c.hasField("TEXTOHOR");
   const bool conClave = c.hasField("CODDIHO");
+  const bool conDiho = c.hasField("DIHO");
   const int paso = model::MediasHoras ? 1 : 2;
   const int marcos = model::DosMarcos ? model::NumMarcos : 1;
   // The rows of half hours that an export in half-hour mode wrote are no
@@ -310,21 +311,27 @@ void ActualizarDiasHoras(platform::DbfDatabase& vtemp) {
       else
         c.next();
     }
-  // Only the rows of the timetable's units carry a day name: the import
-  // takes the named rows of day 1 of each frame as the timetable's hours. A
-  // row that this export does not write (an administration system's period
-  // past the timetable's hours, an hour an earlier export wrote that the
-  // timetable no longer has, a row of the second frame while one frame is
-  // in use) loses the name it had; its key and times stay.
+  // Only the rows of the timetable's units keep their DIHO: the import and
+  // the converters' way back take the rows with one as the timetable's
+  // (FilaDelHorario). A row that this export does not write (an
+  // administration system's period past the timetable's hours, a day past
+  // its week, an hour an earlier export wrote that the timetable no longer
+  // has, a row of the second frame while one frame is in use) loses its
+  // DIHO and its day's name; its key and times stay. A day's name is no
+  // sign of the timetable's rows: a day the user left unnamed is one of
+  // them.
   for (c.first(); !c.eof(); c.next()) {
     const int marco = MarcoDeFila(c);
-    if (marco < 0 || c.text("TEXTODIA").find_first_not_of(' ') == std::string::npos) continue;
+    const bool conNombre = c.text("TEXTODIA").find_first_not_of(' ') != std::string::npos;
+    const bool conDihoEscrito = conDiho && c.text("DIHO").find_first_not_of(' ') != std::string::npos;
+    if (marco < 0 || (!conNombre && !conDihoEscrito)) continue;
     bool delHorario = false;
     RecorrerUnidades(marcos, paso,
                      [&](int d, int m, int p) { delHorario = delHorario || EsFila(c, std::to_string(d), m, p); });
     if (delHorario) continue;
     c.edit();
     c.setText(c.fieldIndexChecked("TEXTODIA"), "");
+    if (conDiho) c.setText(c.fieldIndexChecked("DIHO"), "");
     c.post();
   }
   RecorrerUnidades(marcos, paso, [&](int d, int marco, int p) {
@@ -342,6 +349,7 @@ void ActualizarDiasHoras(platform::DbfDatabase& vtemp) {
       hay = true;
       c.edit();
       c.setText(c.fieldIndexChecked("TEXTODIA"), dia);
+      if (conDiho) c.setText(c.fieldIndexChecked("DIHO"), D + H);
       if (conTextoHora) c.setText(c.fieldIndexChecked("TEXTOHOR"), TextoCorto(franja.Texto, sizeof franja.Texto));
       c.setText(c.fieldIndexChecked("HORADESDE"), CeroDelante(inicio));
       // A start that is no time has no end: the row's old end would

@@ -56,7 +56,7 @@ std::string HoraConDosCifras(const std::string& hora) {
 template <typename F>
 bool RecorrerTabla(platform::DbfDatabase& origen, const char* tabla, F&& fila) {
   if (!TablaPresente(origen, tabla)) return false;
-  LeerTabla(tabla, [&] {
+  LeerTabla(origen, tabla, [&] {
     ComprobarFilasTabla(origen, tabla);
     platform::DbfCursor c(origen, tabla);
     c.open();
@@ -188,13 +188,23 @@ std::optional<TDiasHorasImportados> LeerDiasHoras(platform::DbfDatabase& origen)
     std::optional<int> medias;
     std::string marco, textoDia, textoHora, desde, minutos;
     bool tieneTextoHora;
+    bool delHorario;  // FilaDelHorario
     bool Mitad() const { return medias && *medias % 2; }
   };
   std::vector<Fila> filas;
   if (!RecorrerTabla(origen, "DIASHORAST", [&](platform::DbfCursor& c, int i) {
         const bool th = c.hasField("TEXTOHOR");
-        Fila f{EnteroDeTexto(c.text("DIA")), MediasDeTextoHora(c.text("HORA")), c.text("MARCO"), c.text("TEXTODIA"),
-               th ? c.text("TEXTOHOR") : std::string(), c.text("HORADESDE"), c.text("MINUTOS"), th};
+        // A table without DIHO (another program's) has no row the export
+        // took out of the timetable.
+        Fila f{EnteroDeTexto(c.text("DIA")),
+               MediasDeTextoHora(c.text("HORA")),
+               c.text("MARCO"),
+               c.text("TEXTODIA"),
+               th ? c.text("TEXTOHOR") : std::string(),
+               c.text("HORADESDE"),
+               c.text("MINUTOS"),
+               th,
+               !c.hasField("DIHO") || FilaDelHorario(c.text("DIHO"))};
         // A day the week cannot hold is an error of the table, not a row
         // to pass over.
         if (f.dia && (*f.dia < 1 || *f.dia > 7))
@@ -213,23 +223,18 @@ std::optional<TDiasHorasImportados> LeerDiasHoras(platform::DbfDatabase& origen)
     if (f.marco == "1") r.dosMarcos = 1;
   for (const Fila& f : filas)
     if (f.dia && !f.textoDia.empty()) r.nombresDias[*f.dia - 1] = f.textoDia;
-  // The hours of a frame: its rows of day 1, halves aside. A converter
-  // leaves TEXTODIA empty and the main program's export writes the day's
-  // name into every row of the timetable's hours: where some rows of the
-  // first frame carry it, the table is an export, and only the named rows
-  // are the timetable's hours. The others are the administration system's
-  // periods past them, with the system's times, which would add hours
-  // overlapping the timetable's own. The slot tables hold 20 hours a frame,
-  // and a day without hours is no timetable (the document could not be
-  // read again).
+  // The hours of a frame: its rows of day 1, halves aside, that are the
+  // timetable's (FilaDelHorario). The main program's export takes the DIHO
+  // out of the rows past the timetable's hours: the administration
+  // system's periods past them, with the system's times, which would add
+  // hours overlapping the timetable's own. The slot tables hold 20 hours a
+  // frame, and a day without hours is no timetable (the document could not
+  // be read again).
   auto horaDelDia1 = [](const Fila& f, const char* marco) { return f.dia == 1 && f.marco == marco && !f.Mitad(); };
-  const bool exportada = std::any_of(filas.begin(), filas.end(), [](const Fila& f) {
-    return ExportacionDeDiasHoras(f.dia, f.medias, f.marco, f.textoDia);
-  });
   int horasMarco[2] = {0, 0};
   for (int m = 0; m < 2; ++m)
     for (const Fila& f : filas)
-      if (horaDelDia1(f, m == 0 ? "0" : "1") && FilaDelHorario(exportada, f.textoDia)) ++horasMarco[m];
+      if (horaDelDia1(f, m == 0 ? "0" : "1") && f.delHorario) ++horasMarco[m];
   if (horasMarco[0] < 1 || horasMarco[0] > kMaxHorasDia) {
     const char* defecto = "La tabla DIASHORAST define %d horas por día (filas del día 1 en el marco 0); deben ser "
                           "de 1 a %d.";

@@ -7,6 +7,7 @@
 #include "interchange/exchange_tables.h"
 #include "model/records.h"
 #include "model/time_grid.h"
+#include "platform/core/codepage.h"
 #include "platform/core/dbf_cursor.h"
 #include "platform/core/dbf_format.h"
 #include "platform/core/dbf_table.h"
@@ -238,18 +239,22 @@ std::string TextoNumero(double numero) {
   return texto;
 }
 
-void RechazarErrorTabla(const char* nombreTabla, std::exception_ptr error) {
+void RechazarErrorTabla(const platform::DbfDatabase& origen, const char* nombreTabla, std::exception_ptr error) {
   // A table that is no file, or too large to be one the program takes, is
   // refused for what it is, with the file named.
+  std::string motivo;
   try {
     std::rethrow_exception(error);
   } catch (const platform::DbfReadError& leido) {
     throw TImportacionRechazada(shell::TextoArchivoNoLeido(leido.path(), leido.read(), leido.limit()));
+  } catch (const platform::DbfError& danada) {
+    motivo = shell::MotivoTablaNoLeida(origen.pathOf(nombreTabla), danada);
   } catch (...) {
+    motivo = shell::MotivoExcepcion(error);
   }
   throw TImportacionRechazada(shell::FormatearTexto(
       shell::TraducirTexto("SImportarErrorTabla", "No se puede leer la tabla %s: %s"),
-      "No se puede leer la tabla %s: %s", {std::string(nombreTabla), shell::MotivoExcepcion(error)}));
+      "No se puede leer la tabla %s: %s", {platform::utf8ToCp1252(origen.pathOf(nombreTabla)), motivo}));
 }
 
 }  // namespace interchange

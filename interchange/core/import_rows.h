@@ -14,6 +14,10 @@
 #include "services/failure_texts.h"
 
 namespace platform {
+class DbfDatabase;
+}
+
+namespace platform {
 class DbfCursor;
 class DbfDatabase;
 }  // namespace platform
@@ -134,22 +138,24 @@ std::string ConexionDeCampo(const platform::DbfCursor& tabla, const char* nombre
 // A number as the shortest text that gives it back ("3.5", "5").
 std::string TextoNumero(double numero);
 
-// Runs leer, turning an error of the table layer into a refusal that names
-// the table.
+// Runs leer on the table nombreTabla of origen, turning an error of the
+// table layer into a refusal that names the table's file and says why in
+// the program's language (shell::MotivoTablaNoLeida).
 template <typename F>
-auto LeerTabla(const char* nombreTabla, F&& leer) -> decltype(leer());
+auto LeerTabla(const platform::DbfDatabase& origen, const char* nombreTabla, F&& leer) -> decltype(leer());
 
 // Implementation detail of LeerTabla.
-[[noreturn]] void RechazarErrorTabla(const char* nombreTabla, std::exception_ptr error);
+[[noreturn]] void RechazarErrorTabla(const platform::DbfDatabase& origen, const char* nombreTabla,
+                                     std::exception_ptr error);
 
 template <typename F>
-auto LeerTabla(const char* nombreTabla, F&& leer) -> decltype(leer()) {
+auto LeerTabla(const platform::DbfDatabase& origen, const char* nombreTabla, F&& leer) -> decltype(leer()) {
   try {
     return leer();
   } catch (const TImportacionRechazada&) {
     throw;
   } catch (const std::exception&) {
-    RechazarErrorTabla(nombreTabla, std::current_exception());
+    RechazarErrorTabla(origen, nombreTabla, std::current_exception());
   }
 }
 

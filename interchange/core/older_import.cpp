@@ -21,7 +21,7 @@ void Planear(platform::DbfDatabase& origen, const char* fuente, const char* dest
              std::vector<TTablaTrabajo>& plan, F&& fila) {
   if (!TablaPresente(origen, fuente)) return;
   TTablaTrabajo t{destino, {}};
-  LeerTabla(fuente, [&] {
+  LeerTabla(origen, fuente, [&] {
     ComprobarFilasTabla(origen, fuente);
     platform::DbfCursor c(origen, fuente);
     c.open();

@@ -61,7 +61,7 @@ void ExigirTabla(platform::DbfDatabase& db, const char* tabla) {
 template <typename F>
 void Recorrer(platform::DbfDatabase& db, const char* tabla, F&& fila) {
   ExigirTabla(db, tabla);
-  LeerTabla(tabla, [&] {
+  LeerTabla(db, tabla, [&] {
     ComprobarFilasTabla(db, tabla);
     platform::DbfCursor c(db, tabla);
     c.open();
@@ -111,7 +111,7 @@ void ImportarOrganizadorGrupos(platform::DbfDatabase& vtemp, platform::DbfDataba
     ExigirTabla(vtemp, "ASIGCURT");
     platform::DbfCursor asigCurt(vtemp, "ASIGCURT");
     std::vector<uint32_t> filasAsigCurt;
-    LeerTabla("ASIGCURT", [&] {
+    LeerTabla(vtemp, "ASIGCURT", [&] {
       ComprobarFilasTabla(vtemp, "ASIGCURT");
       asigCurt.open();
       asigCurt.fieldIndexChecked("HORAS");

@@ -924,7 +924,7 @@ int DbfCursor::fieldIndex(const std::string& name) const {
 
 int DbfCursor::fieldIndexChecked(const std::string& name) const {
   const int f = fieldIndex(name);
-  if (f < 0) throw DbfError("table " + tableName_ + " has no field " + name);
+  if (f < 0) throw DbfMissingField(tableName_, name);
   return f;
 }
 

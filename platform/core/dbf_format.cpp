@@ -180,9 +180,7 @@ void checkRecords(const DbfImage& img) {
     for (const DbfField& f : img.fields) {
       const std::string_view raw = record.substr(f.offset, f.width);
       if (!fitsKind(f, raw))
-        throw DbfError("row " + std::to_string(r + 1) + ", field " + f.name + ": \"" +
-                       cp1252ToUtf8(shownValue(f, raw)) +
-                       "\" is not a value of kind " + std::string(1, f.type));
+        throw DbfBadValue(r + 1, f.name, cp1252ToUtf8(shownValue(f, raw)), f.type);
     }
   }
 }

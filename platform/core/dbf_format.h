@@ -52,6 +52,42 @@ class DbfReadError : public DbfError {
   uint64_t limit_;
 };
 
+// A field asked for by its name that the table lacks: the table and the
+// field, for a message in the program's language.
+class DbfMissingField : public DbfError {
+ public:
+  DbfMissingField(std::string table, std::string field)
+      : DbfError("table " + table + " has no field " + field), table_(std::move(table)), field_(std::move(field)) {}
+  const std::string& table() const { return table_; }
+  const std::string& field() const { return field_; }
+
+ private:
+  std::string table_, field_;
+};
+
+// A stored value that is none of its field's kind: its row (from 1), the
+// field, the value as stored (UTF-8) and the kind. what() begins with
+// prefix ("table T.DBF: ").
+class DbfBadValue : public DbfError {
+ public:
+  DbfBadValue(uint32_t row, std::string field, std::string value, char kind, const std::string& prefix = {})
+      : DbfError(prefix + "row " + std::to_string(row) + ", field " + field + ": \"" + value + "\" is not a value of kind " +
+                 std::string(1, kind)),
+        row_(row),
+        field_(std::move(field)),
+        value_(std::move(value)),
+        kind_(kind) {}
+  uint32_t row() const { return row_; }
+  const std::string& field() const { return field_; }
+  const std::string& value() const { return value_; }
+  char kind() const { return kind_; }
+
+ private:
+  uint32_t row_;
+  std::string field_, value_;
+  char kind_;
+};
+
 // A table or memo file that could not be written (a full disk, a read-only
 // folder): the file, the step and the system's reason, for a message in the
 // program's language. The file on disk is as it was before the write.

@@ -280,6 +280,8 @@ std::shared_ptr<DbfTableData> DbfTableData::open(const std::string& path) {
     data = std::make_shared<DbfTableData>(path, parseDbf(*bytes, dbt ? &*dbt : nullptr));
   } catch (const DbfReadError&) {
     throw;
+  } catch (const DbfBadValue& e) {
+    throw DbfBadValue(e.row(), e.field(), e.value(), e.kind(), "table " + shortName(path) + ": ");
   } catch (const DbfError& e) {
     throw DbfError("table " + shortName(path) + ": " + e.what());
   }

@@ -42,6 +42,7 @@
 #include "platform/core/files.h"
 #include "platform/core/folders.h"
 #include "platform/modal.h"
+#include "services/translation.h"
 #include "shell/core/document_state.h"
 #include "shell/core/general_parameters.h"
 #include "shell/core/settings_file.h"
@@ -105,7 +106,9 @@ const char* const kTomaPosesion = "01/09/2020";
 struct ClavesDelSistema {
   std::function<std::string(int, int)> tramo = Clave;
   std::function<std::string(const std::string&)> grupo = ClaveGrupo;
-  std::function<std::string(const std::string&)> materia = ClaveMateria;
+  // A subject's key by its abbreviation and the group's.
+  std::function<std::string(const std::string&, const std::string&)> materia =
+      [](const std::string& abrev, const std::string&) { return ClaveMateria(abrev); };
   std::function<std::string(const std::string&)> puesto = [](const std::string& abrev) {
     for (int p = 0; p < model::NumProfesores; ++p)
       if (abrev == model::Profesores[p].ABREV) return Empleado(p) + " " + kTomaPosesion;
@@ -194,7 +197,8 @@ std::vector<Registro> Referencia(const ClavesDelSistema& claves = {}) {
       const int g = x.GrupoReasignado >= 0 && x.GrupoReasignado < model::NumGrupos ? x.GrupoReasignado : x.Grupo;
       r.push_back({claves.puesto(model::Profesores[profesor].ABREV), x.Celda / celdasDia + 1,
                    claves.tramo(x.Marco, franja / 2 + 1), claves.grupo(model::Grupos[g].ABREV),
-                   claves.materia(model::NombresAsig[x.NombreAsig].ABREV), Reloj(x.Marco, franja),
+                   claves.materia(model::NombresAsig[x.NombreAsig].ABREV, model::Grupos[g].ABREV),
+                   Reloj(x.Marco, franja),
                    model::Profesores[profesor].ABREV, x.Marco, franja / 2 + 1});
     }
   }
@@ -402,6 +406,9 @@ struct Sistema {
   std::map<std::string, std::string> puestos;
   enum class Ano { Primero, Ultimo, Ninguno } ano = Ano::Primero;
   std::string anoLista;
+  // The timetable's abbreviation of a subject key whose first entry's code
+  // is not it: a code made apart from another's.
+  std::map<std::string, std::string> abreviaturas;
 };
 
 std::string TextoHora(bool yedra, int minutos) {
@@ -454,16 +461,22 @@ const std::string kVariasClaves = "?";
 
 // The keys the system gives the school: those of the groups and subjects
 // its file lists (by the abbreviation each becomes), and the posts. A
-// subject of the timetable is Yedra's by its key (the code of the first
-// entry of the key), Sauce's by its code; the test schools have one
-// course, so all the entries of a subject give lines to the same groups.
+// subject key is one subject of the timetable, whose abbreviation is the
+// code of the key's first entry (or the one the case gives it); a subject's
+// key for a group is that of the entries of the group's course.
 ClavesDelSistema ClavesDe(const Sistema& s) {
-  std::map<std::string, std::string> grupos, materias, codigoDeClave;
-  for (const auto& g : s.grupos) grupos[g.at(1)] = g.at(0);
+  std::map<std::string, std::string> grupos, cursoDe, abreviaturaDe;
+  std::map<std::pair<std::string, std::string>, std::string> materias;  // by abbreviation and course
+  for (const auto& g : s.grupos) {
+    grupos[g.at(1)] = g.at(0);
+    cursoDe[g.at(1)] = g.at(2);
+  }
   for (const auto& m : s.materias) {
-    const std::string abrev = s.yedra ? codigoDeClave.emplace(m.at(1), m.at(3)).first->second : m.at(2);
     const std::string& clave = m.at(s.yedra ? 1 : 0);
-    const auto [materia, nueva] = materias.emplace(abrev, clave);
+    const auto dada = s.abreviaturas.find(clave);
+    const std::string abrev =
+        dada != s.abreviaturas.end() ? dada->second : abreviaturaDe.emplace(clave, m.at(s.yedra ? 3 : 2)).first->second;
+    const auto [materia, nueva] = materias.emplace(std::pair{abrev, m.at(s.yedra ? 0 : 3)}, clave);
     if (!nueva && materia->second != clave) materia->second = kVariasClaves;
   }
   auto en = [](std::map<std::string, std::string> claves) {
@@ -474,9 +487,31 @@ ClavesDelSistema ClavesDe(const Sistema& s) {
   };
   ClavesDelSistema c;
   c.grupo = en(grupos);
-  c.materia = en(materias);
+  c.materia = [materias, cursoDe](const std::string& abrev, const std::string& grupo) {
+    const auto curso = cursoDe.find(grupo);
+    if (curso == cursoDe.end()) return std::string();
+    const auto it = materias.find({abrev, curso->second});
+    return it == materias.end() ? std::string() : it->second;
+  };
   c.puesto = en(s.puestos);
   return c;
+}
+
+// The school's last group in a second course (Yedra's offer 102, Sauce's
+// C2), every subject listed again for it: entry i of the first course
+// copied, then changed by cambiar.
+void SegundoCurso(Sistema& s, const std::function<void(size_t, std::vector<std::string>&)>& cambiar) {
+  const std::string curso = s.yedra ? "102" : "C2";
+  s.cursos.push_back(s.yedra ? std::vector<std::string>{curso, "2º ESO"}
+                             : std::vector<std::string>{curso, "2º ESO", "x", "ESO", "2"});
+  s.grupos.back()[2] = curso;
+  const size_t n = s.materias.size();
+  for (size_t i = 0; i < n; ++i) {
+    std::vector<std::string> otra = s.materias[i];
+    otra[s.yedra ? 0 : 3] = curso;
+    cambiar(i, otra);
+    s.materias.push_back(otra);
+  }
 }
 
 std::string Xml(const Sistema& s) {
@@ -628,18 +663,24 @@ void EsperarHorasDeLaEscuela(bool medias) {
 // the file's day shapes are chosen. When movida is given, one placed
 // session of SOLUC is put on that day and hour after the export, as a
 // table the main program did not write may hold it, and is listed for
-// that reason. When fila is given, the rows of DIASHORAST of that day and
-// hour of frame 0 get that value in that field, and the sessions there
-// are listed as having no slot.
+// that reason (its SESIONES set to sesiones, its CODGRUPO to grupo, when
+// they are given). When fila
+// is given, the rows of DIASHORAST of that day and hour of frame 0 get that
+// value in that field, and the sessions there are listed for its motivo
+// (only by Yedra, when the field is one Sauce does not read).
 struct SesionMovida {
   int dia;
   double hora;
   converters::MotivoOmision motivo = converters::MotivoOmision::SinTramo;
+  std::optional<double> sesiones = std::nullopt;
+  const char* grupo = nullptr;
 };
 struct FilaDanada {
   int dia, hora;
   const char* campo;
   const char* valor;
+  converters::MotivoOmision motivo = converters::MotivoOmision::SinTramo;
+  bool soloYedra = false;
 };
 void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas,
                 std::optional<SesionMovida> movida = std::nullopt, std::optional<FilaDanada> fila = std::nullopt) {
@@ -662,7 +703,8 @@ void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas,
     EXPECT_EQ(leidas, salas);
     // Every line the main program takes is of a subject it takes, the one
     // of the line's key: two subjects of names that differ only in
-    // capitals, or of codes that do, are two subjects.
+    // capitals, or of codes that do, are two subjects, and so are two of
+    // codes longer than the field that share its width.
     const ClavesDelSistema delSistema = ClavesDe(sistema);
     std::set<std::string> materias;
     for (const interchange::TTablaTrabajo& tabla : interchange::PlanNombresRecursos(vtemp))
@@ -676,7 +718,8 @@ void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas,
     for (size_t i = 0; i < lineas->filas.size(); ++i) {
       const std::string asig = lineas->filas[i].Valor("ASIG");
       EXPECT_TRUE(materias.count(asig)) << "line " << i + 1 << " of no subject: " << asig;
-      const std::string clave = delSistema.materia(platform::cp1252ToUtf8(asig));
+      const std::string clave =
+          delSistema.materia(platform::cp1252ToUtf8(asig), platform::cp1252ToUtf8(asigt->filas[i].Texto("CGRUP")));
       if (clave != kVariasClaves) EXPECT_EQ(clave, asigt->filas[i].Texto("CLAVE")) << "line " << i + 1 << ": " << asig;
     }
   }
@@ -702,7 +745,9 @@ void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas,
     if (r.clave.empty())
       motivo = converters::MotivoOmision::SinClave;
     else if (r.unidad.empty())
-      motivo = converters::MotivoOmision::GrupoSinClave;
+      // The export here appends no group (its working tables are empty):
+      // GRUPOST does not hold a group the file does not list.
+      motivo = converters::MotivoOmision::GrupoDesconocido;
     else if (r.materia.empty())
       motivo = converters::MotivoOmision::MateriaSinClave;
     else if (r.materia == kVariasClaves)
@@ -736,6 +781,8 @@ void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas,
       c.edit();
       c.setInt(c.fieldIndexChecked("DIA"), movida->dia);
       c.setFloat(c.fieldIndexChecked("HORA"), movida->hora);
+      if (movida->sesiones) c.setFloat(c.fieldIndexChecked("SESIONES"), *movida->sesiones);
+      if (movida->grupo) c.setText(c.fieldIndexChecked("CODGRUPO"), movida->grupo);
       c.post();
       std::erase_if(conClave, esta);
       sinClave.emplace(std::make_tuple(profesor, movida->dia, 0, static_cast<int>(movida->hora)), movida->motivo);
@@ -760,10 +807,11 @@ void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas,
       }
     c.close();
     ASSERT_EQ(danadas, 1);
-    auto alli = [&](const Registro& r) { return r.dia == fila->dia && r.marco == 0 && r.hora == fila->hora; };
+    auto alli = [&](const Registro& r) {
+      return (yedra || !fila->soloYedra) && r.dia == fila->dia && r.marco == 0 && r.hora == fila->hora;
+    };
     for (const Registro& r : conClave)
-      if (alli(r))
-        sinClave.emplace(std::make_tuple(r.profesor, r.dia, r.marco, r.hora), converters::MotivoOmision::SinTramo);
+      if (alli(r)) sinClave.emplace(std::make_tuple(r.profesor, r.dia, r.marco, r.hora), fila->motivo);
     std::erase_if(conClave, alli);
   }
 
@@ -851,6 +899,11 @@ class TablaEnBytes {
     texto.replace(f.type == 'C' ? 0 : texto.size() - valor.size(), valor.size(), valor);
     bytes_.replace(Inicio(fila) + f.offset, texto.size(), texto);
   }
+  // Row hasta becomes a copy of row desde, as a copy that wrote one row
+  // over another leaves it.
+  void CopiarFila(int desde, int hasta) {
+    bytes_.replace(Inicio(hasta), h_.recordLength, bytes_.substr(Inicio(desde), h_.recordLength));
+  }
   void Renombrar(const std::string& campo, const std::string& nombre) {
     const size_t k = static_cast<size_t>(&Campo(campo) - h_.fields.data());
     std::string descriptor(11, '\0');
@@ -859,6 +912,8 @@ class TablaEnBytes {
   }
   // Cuts the file in its last row: the header counts one row more than it holds.
   void Cortar() { bytes_.resize(Inicio(Filas() - 1) + 5); }
+  // Makes the header's length run past the end of the file.
+  void RomperCabecera() { bytes_[8] = bytes_[9] = '\xFF'; }
   void Guardar() const { ASSERT_TRUE(platform::writeFileAtomically(ruta_, bytes_)); }
 
  private:
@@ -878,18 +933,21 @@ class TablaEnBytes {
 // The exchange tables the programs leave, damaged after the main program's
 // export as a copy may be: each value a damaged SOLUC or DIASHORAST can
 // hold is refused, or its sessions are listed with the answer 2, and never
-// written in another slot with the answer 1. A session on a day or at an
+// written in another slot with the answer 1. A session longer than the
+// rest of its day, and in Yedra one whose slot ends before it starts, are
+// listed. A session on a day or at an
 // hour the school does not have (a sixth day of a five-day week, a seventh
 // hour of a six-hour day where the administration system has eight
 // periods) found the system's rows of that day and hour, which the
 // converters leave and the main program's export does not name, and was
 // written there with the answer 1, with one day shape chosen and with two;
-// it is listed. A day or an hour that is not whole (0.6 went to day 1,
+// it is listed, also when the school's texts leave the day names empty;
+// and a school day without a name is the school's. A day or an hour that is not whole (0.6 went to day 1,
 // 0.75 to hour 1, and 0.4 was taken for an unplaced session), a table
 // without a field the way back reads (SOLUC without HORA listed every
-// session at hour 0), one cut short, and a period key that two hours of a
-// day share (the sessions of both went out in one period, answer 1) are
-// refused, naming the table's file and why, in Spanish, and saying that
+// session at hour 0), one cut short, a count of sessions below 1, a placed
+// row given twice, and a period key that two hours of a day share (the
+// sessions of both went out in one period, answer 1) are refused, naming the table's file and why, in Spanish, and saying that
 // nothing was written: the result file is not written and every exchange
 // table stays as it was.
 TEST(HorarioPorReloj, UnaTablaDeIntercambioDanadaSeRechazaOSusSesionesSeListan) {
@@ -903,6 +961,8 @@ TEST(HorarioPorReloj, UnaTablaDeIntercambioDanadaSeRechazaOSusSesionesSeListan) 
     // message says is wrong.
     const char* tabla = nullptr;
     std::function<std::string(TablaEnBytes&)> danar = {};
+    // Days (from 1) the school's texts leave without a name.
+    std::vector<int> sinNombre = {};
   };
   // The first placed session of frame 0 in SOLUC.
   auto colocada = [](const TablaEnBytes& t) {
@@ -931,8 +991,24 @@ TEST(HorarioPorReloj, UnaTablaDeIntercambioDanadaSeRechazaOSusSesionesSeListan) 
            std::to_string(filas - 1) + ".";
   };
   const std::string entero = "debe ser un número entero.";
+  const std::string mayorQueCero = "debe ser un número entero mayor que 0.";
   const Caso casos[] = {
       {"a sixth day of a five-day week", 6, SesionMovida{6, 1, MotivoOmision::FueraDelHorario}},
+      // A day's name told the school's rows: a school day without one was
+      // taken for none of the school's and its sessions listed; with day 1
+      // or every day unnamed every row was the school's again, and a
+      // session on a sixth day was written there with the answer 1 (and
+      // the main program read the administration's eight periods back as
+      // hours).
+      {.nombre = "a school day without a name", .sinNombre = {3}},
+      {.nombre = "the first day without a name, a session on a sixth day",
+       .periodos = 8,
+       .movida = SesionMovida{6, 1, MotivoOmision::FueraDelHorario},
+       .sinNombre = {1}},
+      {.nombre = "no day with a name, a session on a sixth day",
+       .periodos = 8,
+       .movida = SesionMovida{6, 1, MotivoOmision::FueraDelHorario},
+       .sinNombre = {1, 2, 3, 4, 5, 6, 7}},
       {"a seventh hour of a six-hour day, the system with eight periods", 8,
        SesionMovida{7, 7, MotivoOmision::FueraDelHorario}},
       {"a day outside the week", 6, SesionMovida{8, 1}},
@@ -945,13 +1021,46 @@ TEST(HorarioPorReloj, UnaTablaDeIntercambioDanadaSeRechazaOSusSesionesSeListan) 
       {"a day that is not whole below one half", 6, {}, {}, "SOLUC", valor("DIA", "0.4", entero)},
       {"an hour that is not whole or half", 6, {}, {}, "SOLUC",
        valor("HORA", "0.75", "debe ser una hora entera o media (3 o 3.5).")},
-      {"a count of sessions that is not whole", 6, {}, {}, "SOLUC", valor("SESIONES", "1.5", entero)},
+      {"a count of sessions that is not whole", 6, {}, {}, "SOLUC", valor("SESIONES", "1.5", mayorQueCero)},
+      // Each was written as one period, with the answer 1.
+      {"a count of no sessions", 6, {}, {}, "SOLUC", valor("SESIONES", "0", mayorQueCero)},
+      {"a negative count of sessions", 6, {}, {}, "SOLUC", valor("SESIONES", "-1", mayorQueCero)},
+      // Written twice: two records of one session, the other session lost.
+      {"a placed row written over the next", 6, {}, {}, "SOLUC",
+       [colocada](TablaEnBytes& t) {
+         const int f = colocada(t);
+         int g = f + 1;
+         while (g < t.Filas() && t.Valor(g, "DIA") == "0") ++g;
+         EXPECT_LT(g, t.Filas());
+         t.CopiarFila(f, g);
+         return "las filas " + std::to_string(f + 1) + " y " + std::to_string(g + 1) +
+                " dan la misma sesión: el archivo la recogería dos veces.";
+       }},
+      // Four hours from the fifth of six: written at the fifth hour (Yedra
+      // to its end), answer 1, though the administration has periods past
+      // the school's day.
+      {"a session longer than the rest of its day", 8, SesionMovida{2, 5, MotivoOmision::PasaDelDia, 4}},
+      // Listed as of a group without a key ("su grupo no tiene clave").
+      {"a session of a group GRUPOST does not hold", 6,
+       SesionMovida{2, 1, MotivoOmision::GrupoDesconocido, std::nullopt, "ZZ"}},
+      // Yedra wrote the activity from 10:xx to 07:00 with the answer 1;
+      // Sauce reads no times.
+      {"a slot that ends before it starts", 6, std::nullopt,
+       FilaDanada{2, 3, "HORAHASTA", "07:00", MotivoOmision::FinAntesDelInicio, true}},
       {"SOLUC without its HORA field", 6, {}, {}, "SOLUC", sinCampo("HORA")},
       {"SOLUC without its DIA field", 6, {}, {}, "SOLUC", sinCampo("DIA")},
       {"SOLUC cut short", 6, {}, {}, "SOLUC", cortada},
       {"DIASHORAST without its CODDIHO field", 6, {}, {}, "DIASHORAST", sinCampo("CODDIHO")},
       {"DIASHORAST without its HORA field", 6, {}, {}, "DIASHORAST", sinCampo("HORA")},
       {"DIASHORAST cut short", 6, {}, {}, "DIASHORAST", cortada},
+      // The table layer's English came in brackets: "(header length beyond
+      // the end of the file)".
+      {"DIASHORAST whose header runs past the file", 6, {}, {}, "DIASHORAST",
+       [](TablaEnBytes& t) {
+         t.RomperCabecera();
+         return std::string(
+             "no es una tabla dBase que se pueda leer: su cabecera está dañada o el archivo es de otro tipo.");
+       }},
       {"PROFT cut short", 6, {}, {}, "PROFT", cortada},
       // Frame 0's second hour given the first hour's key on every day.
       {"a period key two hours of a day share", 6, {}, {}, "DIASHORAST",
@@ -987,6 +1096,12 @@ TEST(HorarioPorReloj, UnaTablaDeIntercambioDanadaSeRechazaOSusSesionesSeListan) 
         ASSERT_EQ(model::NumHoras, 6);
         const Sistema sistema = SistemaDeLaEscuela(yedra, c.periodos);
         if (!c.tabla) {
+          struct Nombres {
+            char guardados[7][shell::LongPalabra];
+            Nombres() { std::memcpy(guardados, shell::NombresDias, sizeof guardados); }
+            ~Nombres() { std::memcpy(shell::NombresDias, guardados, sizeof guardados); }
+          } nombres;
+          for (const int d : c.sinNombre) shell::NombresDias[d - 1][0] = '\0';
           IdaYVuelta(e, sistema, jornadas, c.movida, c.fila);
           continue;
         }
@@ -1397,16 +1512,61 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
        },
        kConvertido, 0, {}},
       // A second subject of the course that the timetable cannot tell from
-      // the first (Yedra's of the same name and code, Sauce's of the same
-      // code), under another key: the way back wrote the sessions of both
-      // under the key of the first line of their subject and group. They
-      // are listed.
+      // the first (of the same name and code) under another key: the way
+      // back wrote the sessions of both under the key of the first line of
+      // their subject and group. They are listed.
       {"a subject of the timetable given lines under two keys",
        [](Sistema& s) {
          std::vector<std::string> otra = s.materias[0];
          otra[s.yedra ? 1 : 0] = "M-OTRA";
-         if (!s.yedra) otra[1] = "OTRA";
          s.materias.push_back(otra);
+       },
+       kConvertido, 0, {}},
+      // Another subject under another key with a code taken: Sauce gave it
+      // no row, its lines the first subject's code, and the main program
+      // showed them as that subject (the way back then listed both
+      // subjects' sessions). It is a subject of its own, its code made
+      // apart.
+      {"a subject of another name under a code taken",
+       [](Sistema& s) {
+         std::vector<std::string> otra = s.materias[0];
+         otra[s.yedra ? 1 : 0] = "M-OTRA";
+         otra[s.yedra ? 2 : 1] = "Otra asignatura";
+         s.abreviaturas["M-OTRA"] = otra[s.yedra ? 3 : 2] + "1";
+         s.materias.push_back(otra);
+       },
+       kConvertido, 0, {}},
+      // MATEMATICAS1 and MATEMATICAS2: Sauce gave the second its own row,
+      // MATEMATIC1, and its lines the code the field kept, MATEMATICA: the
+      // main program showed them as the first subject, with the answer 1.
+      {"two codes longer than the field that share its width",
+       [](Sistema& s) {
+         for (int a = 0; a < 2; ++a) {
+           std::vector<std::string>& m = s.materias[static_cast<size_t>(a)];
+           m[s.yedra ? 3 : 2] = "MATEMATICAS" + std::to_string(a + 1);
+           const std::string abrev = a == 0 ? "MATEMATICA" : "MATEMATIC1";
+           s.abreviaturas[m[s.yedra ? 1 : 0]] = abrev;
+           std::strcpy(model::NombresAsig[a].ABREV, abrev.c_str());
+         }
+       },
+       kConvertido, 0, {}},
+      // Sauce gave the key a second subject, of the second code, and the
+      // second course's lines went under it (Yedra kept the key's code).
+      {"a subject listed again under its key in another course with another code",
+       [](Sistema& s) {
+         SegundoCurso(s, [&](size_t i, std::vector<std::string>& m) {
+           if (i == 0) m[s.yedra ? 3 : 2] += "B";
+         });
+       },
+       kConvertido, 0, {}},
+      // Yedra compared the name byte for byte: the second offer's
+      // "ASIGNATURA ..." became a subject of a code the file never gave.
+      {"a subject under another key in another course, its name in capitals",
+       [](Sistema& s) {
+         SegundoCurso(s, [&](size_t i, std::vector<std::string>& m) {
+           m[s.yedra ? 1 : 0] += "-2";
+           if (i == 0) m[s.yedra ? 2 : 1] = QString::fromStdString(m[s.yedra ? 2 : 1]).toUpper().toStdString();
+         });
        },
        kConvertido, 0, {}},
       // Yedra gave every line the code of the first subject of its name in

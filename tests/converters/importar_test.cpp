@@ -255,10 +255,11 @@ TEST(ImportarSauce, LasClavesDeSauceVuelvenSinCambios) {
     ASSERT_TRUE(converters::sauce::ExportarSauce(xml, nullptr));
   }
   SesionPorLinea();
-  // The six lines of MATEMATICA in 1º ESO's two groups, of Matemáticas,
-  // Matemáticas aplicadas and Música, whose codes are one in the timetable,
-  // carry three keys: their sessions are listed.
-  ASSERT_EQ(converters::sauce::ImportarSauce(xml, nullptr), converters::FinConversion::Parcial);
+  // Matemáticas (MATEMATICA), Matemáticas aplicadas (MATEMATICAS) and
+  // Música (MATEMATICA) are three subjects of the timetable, each line of
+  // its own subject's code: every session goes out under its own key. The
+  // six lines were all MATEMATICA's, and their sessions were listed.
+  ASSERT_EQ(converters::sauce::ImportarSauce(xml, nullptr), converters::FinConversion::Finalizada);
 
   DocumentoXML entrada, salida;
   ASSERT_TRUE(entrada.Cargar(kSauce, nullptr));
@@ -283,7 +284,7 @@ TEST(ImportarSauce, LasClavesDeSauceVuelvenSinCambios) {
   for (const auto& i : entrada.EntradasPorNombre(rutaIntervalos.c_str(), "salida", "dato"))
     intervalos.insert(utf8(i.valor(i.Posicion("CODIGO_SAUCE"))));
   const auto tramos = Nodos(salida, "//listasal[starts-with(@seq,'TRAMO_')]");
-  EXPECT_EQ(tramos.size(), interchange::LeerTablaIntercambio(platform::vtempFolder(), "ASIGT")->filas.size() - 6);
+  EXPECT_EQ(tramos.size(), interchange::LeerTablaIntercambio(platform::vtempFolder(), "ASIGT")->filas.size());
   for (pugi::xml_node t : tramos) {
     auto dato = [&](const char* nombre) { return Valor(t, "salida", "dato", nombre); };
     SCOPED_TRACE(dato("X_UNIDAD") + " " + dato("X_MATERIAOMC"));
@@ -444,11 +445,19 @@ TEST(Importar, LasSesionesQueNoSePuedenEscribirSeListanYElResultadoEsParcial) {
        {"1"},
        {"Profesor ABCDEFGHI1XY, asignatura MATEMATIC1, grupo 1ºESOA, día 2, hora 3, marco 0: su profesor no está en "
         "PROFT"}},
-      // Matemáticas, Matemáticas aplicadas and Música are one subject of the
-      // timetable, MATEMATICA, in 1º ESO's groups: their sessions went out
-      // under Matemáticas' key.
+      // Matemáticas listed again in 1º ESO under another key, as one subject
+      // of the timetable, MATEMATICA, is by its code and name: the way back
+      // cannot tell the two keys' sessions apart, which went out under the
+      // first's.
       {"Sauce asignatura de varias materias",
-       TablasSauce,
+       [](const std::vector<Sesion>& sesiones) {
+         TablasIntercambio t = TablasSauce(sesiones);
+         auto& lineas = t.Tabla(interchange::kASIGT).filas;
+         interchange::FilaIntercambio otra = lineas.front();
+         EXPECT_EQ(otra.Texto("CASIG") + "|" + otra.Texto("CLAVE"), "MATEMATICA|S1");
+         lineas.push_back(otra.Texto("CLAVE", "S9"));
+         return t;
+       },
        converters::sauce::VarianteSauce(),
        kSauce,
        {{"LENGUA", "ABC", "1º ESO A", "A1", "", 1, 1, "0"}, {"MATEMATICA", "ABC", "1º ESO A", "", "", 2, 1, "0"}},
@@ -512,7 +521,7 @@ TEST(Importar, LoQueDetieneLaConversionSinEscribirNada) {
     converters::VarianteConvertidor variante;
     std::function<void(Entorno&)> preparar;
     std::string xml;
-    std::string mensaje;  // its beginning
+    std::string mensaje;  // whole; "{xml}" stands for the file, "{vtemp}" for the tables' folder
   };
   auto quitar = [](const char* tabla) {
     return [tabla](Entorno&) {
@@ -522,21 +531,22 @@ TEST(Importar, LoQueDetieneLaConversionSinEscribirNada) {
   };
   const Caso casos[] = {
       {"sin PERIODOS", converters::yedra::VarianteYedra(), quitar("PERIODOS"), kYedra,
-       "ATENCIÓN - PERIODOS.DBF No encontrado - Importe de nuevo XML de YEDRA."},
+       "ATENCIÓN - PERIODOS.DBF No encontrado - Importe de nuevo XML de YEDRA.\r\nNo se ha escrito ningún archivo."},
       {"Yedra sin SOLUC", converters::yedra::VarianteYedra(), quitar("SOLUC"), kYedra,
-       "No se encuentra la tabla de intercambio SOLUC.DBF"},
+       "No se encuentra la tabla de intercambio SOLUC.DBF en {vtemp}.\r\nNo se ha escrito ningún archivo."},
       {"Sauce sin SALIDAS", converters::sauce::VarianteSauce(),
        [](Entorno& e) {
          Escribir(TablasSauce(kSesionesSauce));
          e.carpeta.write("otro.xml", "<?xml version=\"1.0\"?><SERVICIO><ENTRADAS/></SERVICIO>");
        },
-       "", "El archivo XML no tiene el elemento SALIDAS"},
+       "", "El archivo {xml} no se ha leído: no tiene el elemento SALIDAS: no es un archivo de Sauce y no se puede "
+           "escribir el horario en él.\r\nNo se ha escrito ningún archivo."},
       {"Sauce sin DIASHORAST", converters::sauce::VarianteSauce(),
        [](Entorno&) {
          Escribir(TablasSauce(kSesionesSauce));
          std::filesystem::remove(platform::vtempFolder() + "/DIASHORAST.DBF");
        },
-       kSauce, "No se encuentra la tabla de intercambio DIASHORAST.DBF"},
+       kSauce, "No se encuentra la tabla de intercambio DIASHORAST.DBF en {vtemp}.\r\nNo se ha escrito ningún archivo."},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -548,7 +558,10 @@ TEST(Importar, LoQueDetieneLaConversionSinEscribirNada) {
     EXPECT_TRUE(form->BImportar->isEnabled());
     const auto mensajes = e.Mensajes();
     ASSERT_EQ(mensajes.size(), 1u);
-    EXPECT_EQ(mensajes[0].substr(0, c.mensaje.size()), c.mensaje);
+    std::string mensaje = c.mensaje;
+    for (const auto& [marca, texto] : {std::pair<std::string, std::string>{"{xml}", xml}, {"{vtemp}", platform::vtempFolder()}})
+      if (const size_t i = mensaje.find(marca); i != std::string::npos) mensaje.replace(i, marca.size(), texto);
+    EXPECT_EQ(mensajes[0], mensaje);
     form->close();
     EXPECT_EQ(e.Resultado(), -1);
     EXPECT_FALSE(platform::findExistingNoCase(e.carpeta.path(), "ResultadoVantel" + platform::fileNameOf(xml)));

@@ -26,6 +26,9 @@ TablasIntercambio ConvertirFixtureSauce(int* preguntas = nullptr) {
   return t ? std::move(*t) : TablasIntercambio{};
 }
 
+// Each subject has its row, its code made apart where the field cannot
+// hold it apart (MATEMATICAS) or where another subject took it (Música
+// under MATEMATICA), and its lines carry that code.
 TEST(ExportarSauce, MateriasYTareasConCodigosUnicosEntreAmbas) {
   platform::ScopedRecordingUi ui;
   const auto t = ConvertirFixtureSauce();
@@ -36,6 +39,7 @@ TEST(ExportarSauce, MateriasYTareasConCodigosUnicosEntreAmbas) {
                 "GUARDIA|GUARDIA|Guardia de recreo|||F",
                 "GBIB|GBIB|Guardia en biblioteca|||F",
                 "LENGUA|LENGUA|Lengua|||F",
+                "MATEMATIC2|MATEMATICA|Música|||F",
                 "PROY|PROY|Proyecto|||F",
                 "TGUARD|TGUARD|Guardia||281|T",
                 "TBIBLIO|TBIBLIO|Biblioteca||286|T",
@@ -88,14 +92,14 @@ TEST(ExportarSauce, LineasDeActividadConTareaYPatron) {
             (std::vector<std::string>{
                 "MATEMATICA||1º ESO A|||ESO|1|A|4|1111||S1|C1|",
                 "MATEMATICA||1º ESO A1|||ESO|1|A|4|1111||S1|C1|",
-                "MATEMATICA||1º ESO A|||ESO|1|A|1|1||S2|C1|",
-                "MATEMATICA||1º ESO A1|||ESO|1|A|1|1||S2|C1|",
+                "MATEMATIC1||1º ESO A|||ESO|1|A|1|1||S2|C1|",
+                "MATEMATIC1||1º ESO A1|||ESO|1|A|1|1||S2|C1|",
                 "GUARDIA||2º BACH|||NIV|2|H|2|11||S3|C2|TGUARD",
                 "GBIB||2º BACH|||NIV|2|H|1|1||S4|C2|TBIBLIO",
                 "LENGUA||1º ESO A|||ESO|1|A|45|99981111111111||S5|C1|",
                 "LENGUA||1º ESO A1|||ESO|1|A|45|99981111111111||S5|C1|",
-                "MATEMATICA||1º ESO A|||ESO|1|A|1|1||S6|C1|",
-                "MATEMATICA||1º ESO A1|||ESO|1|A|1|1||S6|C1|",
+                "MATEMATIC2||1º ESO A|||ESO|1|A|1|1||S6|C1|",
+                "MATEMATIC2||1º ESO A1|||ESO|1|A|1|1||S6|C1|",
             }));
   // 7600 minutes do not fit in 14 sessions: a message and no line.
   ASSERT_EQ(ui->boxes.size(), 1u);

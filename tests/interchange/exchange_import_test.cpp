@@ -348,7 +348,7 @@ TEST_F(ExchangeImportTest, RefusedSourcesWriteNothing) {
          t.Lineas({"2", "2x"});
          CambiarTipo(t.vtemp->pathOf("ASIGT.DBF"), "HORAS", 'N');
        },
-       "No se puede leer la tabla ASIGT: table ASIGT.DBF: row 2, field HORAS: \"2x\" is not a value of kind N"},
+       "ASIGT.DBF: fila 2, campo HORAS: \"2x\" no es un valor de su tipo (N)."},
       {"connection beyond three digits",
        [](ExchangeImportTest& t) { t.Lineas({"2", "3"}, {"", "1000"}); },
        "Tabla ASIGT, fila 2: el campo NCONEX vale 1000"},

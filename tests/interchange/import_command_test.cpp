@@ -263,6 +263,58 @@ TEST_F(ImportCommandTest, RefusedSourceSaysWhyAndOpensNothing) {
   EXPECT_EQ(parametros, 0);
 }
 
+// A table of the exchange tables a converter left, damaged as a copy may
+// be: cut short in its last row, its header's length made past the end of
+// the file, a field the import reads renamed away. The import refuses it
+// naming the table's file, saying why in Spanish and that nothing was
+// imported; it used to name the table alone, in the table layer's English
+// ("the header announces 108 records but the file is too short for them"),
+// and say nothing of the import.
+TEST_F(ImportCommandTest, ADamagedExchangeTableIsRefusedNamingItsFileInSpanish) {
+  struct Caso {
+    const char* tabla;
+    std::function<std::string(std::string&)> danar;  // gives why the table is refused
+  };
+  const Caso casos[] = {
+      {"ASIGT",
+       [](std::string& bytes) {
+         const platform::DbfHeader h = platform::parseDbfHeader(bytes);
+         bytes.resize(h.headerLength + (h.recordCount - 1) * h.recordLength + 5);
+         return "su cabecera anuncia " + std::to_string(h.recordCount) +
+                " registros, pero el archivo está cortado y solo tiene " + std::to_string(h.recordCount - 1) + ".";
+       }},
+      {"DIASHORAST",
+       [](std::string& bytes) {
+         bytes[8] = bytes[9] = '\xFF';
+         return std::string("no es una tabla dBase que se pueda leer: su cabecera está dañada o el archivo es de "
+                            "otro tipo.");
+       }},
+      {"PROFT",
+       [](std::string& bytes) {
+         for (size_t d = 32; d + 32 <= bytes.size() && bytes[d] != '\x0D'; d += 32)
+           if (bytes.compare(d, 6, std::string("ABREV\0", 6)) == 0) bytes.replace(d, 5, "OTROS");
+         return std::string("no tiene el campo ABREV.");
+       }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.tabla);
+    ASSERT_TRUE(converters::sauce::ExportarSauce(TESALUMA_FIXTURES "/sauce/escuela.xml", nullptr));
+    const std::string ruta = platform::findFileNoCase(platform::vtempFolder(), std::string(c.tabla) + ".DBF");
+    std::string bytes = platform::readWholeFile(ruta).value();
+    const std::string motivo = c.danar(bytes);
+    ASSERT_TRUE(platform::writeFileAtomically(ruta, bytes));
+    ui.recorder.boxes.clear();
+    asistentes = parametros = 0;
+    entrada = 0;
+    Menu("MImportarDatos0");
+    ASSERT_EQ(ui.recorder.boxes.size(), 1u) << Boxes();
+    EXPECT_EQ(platform::cp1252ToUtf8(ui.recorder.boxes[0].text),
+              "No se puede leer la tabla " + ruta + ": " + motivo + "\r\nNo se ha importado nada.");
+    EXPECT_EQ(shell::MarcoDatos, nullptr);
+    EXPECT_EQ(parametros, 0);
+  }
+}
+
 TEST_F(ImportCommandTest, FailedExportStepSaysSoAndOpensNoWizard) {
   ASSERT_TRUE(converters::yedra::ExportarYedra(TESALUMA_FIXTURES "/yedra/escuela.xml", nullptr));
   entrada = 0;
