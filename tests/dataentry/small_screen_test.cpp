@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -395,6 +396,14 @@ TEST(FirstWindowLayout, TheWindowsOwnLayoutFitsEachWindowAndTheUsersWidthIsKept)
   ASSERT_NO_FATAL_FAILURE(testsupport::SaveAndOpen(*ventana, ui, dir.file("nuevo.DAT")));
   Asentar();
   EXPECT_EQ(ventana->PanelInfo->width(), puesto);
+
+  // "Datos" (the frame alone) brings the window's own layout back.
+  auto* datos = qobject_cast<QAction*>(testsupport::OwnObjects(*ventana, "MMarcoDatos").value(0));
+  ASSERT_NE(datos, nullptr);
+  datos->trigger();
+  Asentar();
+  EXPECT_EQ(DesplazamientoFormProfes(*ventana), 0);
+  EXPECT_EQ(ventana->PanelInfo->width(), antes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FirstWindow,
