@@ -27,7 +27,9 @@
 #include <vector>
 
 #include "app/main_form.h"
+#include "database/data_mod.h"
 #include "dataentry/data_frame.h"
+#include "platform/core/dbf_format.h"
 #include "platform/db_controls.h"
 #include "platform/qt_text.h"
 #include "shell/core/app_state.h"
@@ -404,6 +406,59 @@ TEST(FirstWindowLayout, TheWindowsOwnLayoutFitsEachWindowAndTheUsersWidthIsKept)
   Asentar();
   EXPECT_EQ(DesplazamientoFormProfes(*ventana), 0);
   EXPECT_EQ(ventana->PanelInfo->width(), antes);
+}
+
+// In a new document the teachers', groups' and rooms' forms are empty: the
+// first value typed into one of their fields makes the record and stays in
+// that field, and the next field typed after it keeps its value too. The
+// record was made with its proposed number and abbreviation, and the value
+// typed was dropped: "ANA" typed as the abbreviation showed "10".
+TEST(FirstWindowTyping, TheFirstValueTypedIntoAnEmptyFormStaysInItsField) {
+  testsupport::TempStartFolder dir;
+  platform::ScopedRecordingUi ui;
+  testsupport::RealProgram programa;
+  shell::TMainForm* ventana = NuevoHorarioEnCarpetaNueva(programa, QSize(1600, 1000));
+  ASSERT_NE(ventana, nullptr);
+  auto* marco = qobject_cast<dataentry::TMarcoDatos*>(shell::MarcoDatos);
+  ASSERT_NE(marco, nullptr);
+  database::TDataMod& m = *database::DataMod;
+  struct Caso {
+    QWidget* pestana;
+    platform::DbEdit* primero;
+    const char* campoPrimero;
+    const char* valorPrimero;
+    platform::DbEdit* segundo;
+    const char* campoSegundo;
+    platform::DbfCursor* tabla;
+  } const casos[] = {
+      {marco->TabProfes, marco->wwDBEditAbrevProf, "ABREV", "ANA", marco->wwDBEditNomProf, "NOMBRE", &m.TablaProf},
+      {marco->TabGrupos, marco->wwDBEditAbrevGrup, "ABREV", "1ESO-A", marco->wwDBEditDescGrup, "DESCRIP",
+       &m.TablaGrup},
+      {marco->TabAulas, marco->wwDBEditNomAula, "NOMBRE", "Laboratorio", marco->wwDBEditAbrevAula, "ABREV",
+       &m.TablaAula},
+  };
+  // A click where the field shows, the text typed; the next click leaves it.
+  auto teclear = [&](platform::DbEdit* campo, const char* texto) {
+    QTest::mouseClick(campo, Qt::LeftButton, {}, campo->rect().center());
+    QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(campo, QString::fromLatin1(texto));
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.campoPrimero);
+    marco->PageControl->setCurrentWidget(c.pestana);
+    Asentar();
+    const int antes = c.tabla->recordCount();
+    teclear(c.primero, c.valorPrimero);
+    teclear(c.segundo, "X9");
+    Asentar();
+    EXPECT_EQ(c.primero->text().toStdString(), c.valorPrimero);
+    EXPECT_EQ(c.segundo->text().toStdString(), "X9");
+    QTest::mouseClick(c.primero, Qt::LeftButton, {}, c.primero->rect().center());
+    Asentar();
+    EXPECT_EQ(c.tabla->recordCount(), antes + 1);
+    EXPECT_EQ(platform::trimRight(c.tabla->text(c.campoPrimero)), c.valorPrimero);
+    EXPECT_EQ(platform::trimRight(c.tabla->text(c.campoSegundo)), "X9");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FirstWindow,
