@@ -633,6 +633,25 @@ void TMainForm::FijarAnchoPanelInfo(int ancho) {
   SplitVert->setSizes({total - ancho, ancho});
 }
 
+int TMainForm::AnchoPanelInfoPorDefecto() const {
+  const QList<int> t = SplitVert->sizes();
+  int total = t.value(0) + t.value(1);
+  if (total <= 0) total = width();
+  // The frame asks for the width that shows its forms whole (the teachers'
+  // record beside its list is the widest), with the data panel's border
+  // around it. A window without the frame keeps it 500 pixels, as before.
+  const int borde = PanelDat->width() - PanelDat->contentsRect().width();
+  const int datos = MarcoDatos ? MarcoDatos->sizeHint().width() + borde : 500;
+  return std::max(total - datos, PanelInfo->minimumWidth());
+}
+
+void TMainForm::AplicarAnchoPanelInfo() {
+  // A width of the window's own layout is worked out anew for the window as
+  // it is: one kept from a wider screen would leave the frame too narrow.
+  FijarAnchoPanelInfo(AnchoPanelInfo > 0 ? AnchoPanelInfo : AnchoPanelInfoPorDefecto());
+  AjustarPanelAcopladoVisible();
+}
+
 // ---------------------------------------------------------------------------
 // Wrappers of the shell's headless parts.
 
@@ -835,8 +854,8 @@ void TMainForm::SincronizarMarcos() {
 }
 
 void TMainForm::MMarcoDatosClick() {
-  AnchoPanelInfo = width() - 500;
-  FijarAnchoPanelInfo(AnchoPanelInfo);
+  AnchoPanelInfo = 0;
+  AplicarAnchoPanelInfo();
   AltoPanelSol = AltoPanelSolGuardado = 0;
   FijarAltoPanelSol(0);
 }
@@ -962,8 +981,9 @@ void TMainForm::FileNew() {
   AbrirMarcoDatos(0);
   AbrirMarcoSoluc();
   ActualizarTitulo();
-  AnchoPanelInfo = width() - 500;
-  FijarAnchoPanelInfo(AnchoPanelInfo);
+  // The window's own layout: the frame gets the width it asks for.
+  AnchoPanelInfo = 0;
+  AplicarAnchoPanelInfo();
   AltoPanelSol = AltoPanelSolGuardado = (height() - PanelSBAbrir->height()) / 2;
   FijarAltoPanelSol(AltoPanelSol);
 }
@@ -983,8 +1003,7 @@ void TMainForm::AbrirDocumentoLeido() {
   if (!model::HaySolucion) NuevaSolucClick();
   // The panel sizes the document's settings gave, the side panel shown
   // whole all the same.
-  FijarAnchoPanelInfo(AnchoPanelInfo);
-  AjustarPanelAcopladoVisible();
+  AplicarAnchoPanelInfo();
   if (!database::HayErrores) FijarAltoPanelSol(AltoPanelSol);
   ActualizarTitulo();
   if (MarcoDatos) MarcoDatos->setFocus();

@@ -192,6 +192,13 @@ class TMainForm : public TVentanaPrincipal {
   int AnchoPanelInfoActual() const;
   void FijarAltoPanelSol(int alto) override;
   void FijarAnchoPanelInfo(int ancho) override;
+  // The width of the side panel in the window's own layout (a new document,
+  // "Datos", a document whose settings keep no width that fits): what the
+  // window leaves once the data-entry frame has the width it asks for.
+  int AnchoPanelInfoPorDefecto() const;
+  // The width the user set or the window's own layout, the side panel
+  // then widened to the panel it shows.
+  void AplicarAnchoPanelInfo() override;
 
   QProgressBar* OvcMeter1 = nullptr;
   QSplitter* SplitHor = nullptr;

@@ -148,8 +148,9 @@ void ImportarHorarios(shell::TVentanaPrincipal& ventana) {
   // The imported document has never been saved.
   shell::DocumentoNuevoSinGuardar();
   ventana.ActualizarTitulo();
-  shell::AnchoPanelInfo = ventana.width() - 500;
-  ventana.FijarAnchoPanelInfo(shell::AnchoPanelInfo);
+  // The window's own layout: the frame gets the width it asks for.
+  shell::AnchoPanelInfo = 0;
+  ventana.AplicarAnchoPanelInfo();
   shell::AltoPanelSol = shell::AltoPanelSolGuardado =
       static_cast<int>((ventana.height() - ventana.PanelSBAbrir->height()) * 0.5);
   ventana.FijarAltoPanelSol(shell::AltoPanelSol);

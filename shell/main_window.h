@@ -116,6 +116,10 @@ class TVentanaPrincipal : public QMainWindow {
   virtual bool PanelBarraVisible(QWidget* panel) const = 0;
   virtual void FijarAltoPanelSol(int alto) = 0;
   virtual void FijarAnchoPanelInfo(int ancho) = 0;
+  // Gives the side panel the width the user set (AnchoPanelInfo), or the
+  // window's own layout where none is set (0): the data-entry frame gets
+  // the width it asks for.
+  virtual void AplicarAnchoPanelInfo() = 0;
 
   QWidget* PanelDat = nullptr;
   QWidget* PanelSol = nullptr;

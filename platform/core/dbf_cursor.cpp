@@ -1141,7 +1141,12 @@ void DbfCursor::enableControls() {
 bool setFieldText(DbfCursor& cursor, int field, const std::string& text) {
   const bool inserting = cursor.state() == DbfState::Insert;
   try {
+    const int filas = cursor.recordCount();
     cursor.edit();
+    // A new-record handler that stores the new row itself (with its
+    // proposed values) leaves the cursor on it, browsing: the text typed
+    // goes into that row, not lost to the proposal.
+    if (cursor.state() == DbfState::Browse && cursor.recordCount() > filas) cursor.edit();
     cursor.setText(field, text);
     return true;
   } catch (const DbfError&) {

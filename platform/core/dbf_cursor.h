@@ -312,7 +312,8 @@ class DbfCursor {
 
 // Sets a text into a field of the cursor's current row, as a control does
 // when the user leaves it, editing the row first (an empty table gets a new
-// row). A text the field cannot hold (letters or a sign alone in a number)
+// row, and the text goes into it also when its new-record handler stored
+// it at once). A text the field cannot hold (letters or a sign alone in a number)
 // changes nothing: a row being inserted stays, with what was typed into it
 // before, and an edit begun here ends. True when the text was set; the
 // caller posts.

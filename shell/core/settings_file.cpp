@@ -899,7 +899,7 @@ bool GuardarConfiguracionAvisando(int modo) {
 }
 
 void AjustarPaneles(int anchoVentana, int altoVentana) {
-  if (AnchoPanelInfo < 1 || AnchoPanelInfo >= anchoVentana) AnchoPanelInfo = anchoVentana - 500;
+  if (AnchoPanelInfo < 1 || AnchoPanelInfo >= anchoVentana) AnchoPanelInfo = 0;
   if (AltoPanelSol < 1 || AltoPanelSol >= altoVentana) AltoPanelSol = AltoPanelSolGuardado = altoVentana / 2;
 }
 

@@ -123,6 +123,8 @@ extern char PlantillaActual[LongPlantilla];
 extern char CodigosCelda[model::NumMarcos][7][model::FranjasPorMarco][LongCodigoCelda];
 extern TFuente FuenteGeneral;
 // ReorganizacionAutomatica: services/document_flags.h.
+// AnchoPanelInfo: the side panel's width as the user set it; 0 where the
+// window lays the panel out itself (a new document, "Datos").
 extern int AnchoPanelInfo, AltoPanelSol, AltoPanelSolGuardado, ReservaPaneles;
 extern int PosSplitNomAsgPl, PosSplitCursosPl;
 extern int SincronizarVistas;
@@ -266,8 +268,9 @@ bool GuardarConfiguracion(int modo, platform::WriteFailure* fallo = nullptr);
 bool GuardarConfiguracionAvisando(int modo);
 
 // The last step of reading the settings, which needs the window's size: an
-// info panel width outside 1..width-1 becomes width - 500, a solution panel
-// height outside 1..height-1 becomes half the height.
+// info panel width outside 1..width-1 becomes 0, none set (the window then
+// lays the panel out itself, for its size and the frame beside it), a
+// solution panel height outside 1..height-1 becomes half the height.
 void AjustarPaneles(int anchoVentana, int altoVentana);
 
 }  // namespace shell

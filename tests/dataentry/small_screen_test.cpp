@@ -2,15 +2,21 @@
 // it fits the screen, and every panel in it (the data-entry frame on each of
 // its tabs, the docked solution view, the side panel of each, the status
 // bar) lies inside it at no less than its own minimum, with no caption or
-// button text cut.
+// button text cut. A newcomer's first window, after "Nuevo horario" on a new
+// start folder, gives the data-entry frame the width its forms ask for.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -21,7 +27,10 @@
 #include <vector>
 
 #include "app/main_form.h"
+#include "database/data_mod.h"
 #include "dataentry/data_frame.h"
+#include "platform/core/dbf_format.h"
+#include "platform/db_controls.h"
 #include "platform/qt_text.h"
 #include "shell/core/app_state.h"
 #include "shell/main_window.h"
@@ -287,5 +296,175 @@ TEST(SmallScreenPictures, DISABLED_OpenedSchool) {
     foto("_sesion");
   }
 }
+
+}  // namespace
+
+namespace {
+
+// The program started on a new start folder (no settings file), its
+// window of that size, and "Nuevo horario" pressed as a newcomer does.
+shell::TMainForm* NuevoHorarioEnCarpetaNueva(testsupport::RealProgram& programa, QSize tamano) {
+  programa.PlugIn(true);
+  shell::TMainForm* ventana = programa.Start();
+  if (!ventana) return nullptr;
+  ventana->resize(tamano);
+  ventana->show();
+  Asentar();
+  if (auto* nuevo = qobject_cast<QToolButton*>(testsupport::OwnObjects(*ventana, "SpeedButton4").value(0)))
+    QTest::mouseClick(nuevo, Qt::LeftButton);
+  Asentar();
+  return shell::MarcoDatos ? ventana : nullptr;
+}
+
+// The frame's teachers' form, its tab chosen: how far it scrolls sideways
+// (0: shown whole).
+int DesplazamientoFormProfes(const shell::TMainForm& ventana) {
+  auto* marco = qobject_cast<dataentry::TMarcoDatos*>(shell::MarcoDatos);
+  if (!marco) return -1;
+  marco->PageControl->setCurrentWidget(marco->TabProfes);
+  Asentar();
+  auto* franja = marco->findChild<QScrollArea*>(QStringLiteral("Draw3D1Scroll"));
+  if (!franja) return -1;
+  const int desplazamiento = franja->horizontalScrollBar()->isVisible() ? franja->horizontalScrollBar()->maximum() : 0;
+  EXPECT_EQ(desplazamiento, 0) << "the teachers' form scrolls in a frame " << ventana.PanelDat->width()
+                               << " wide beside a side panel " << ventana.PanelInfo->width() << " wide";
+  return desplazamiento;
+}
+
+// A newcomer's first window, at the size of the screen it fills: after
+// "Nuevo horario" the data-entry frame has the width its teachers' form
+// needs: the form shows every field without scrolling sideways, and a click
+// where a field shows lands in that field, so what is typed goes where the
+// user sees it. The side panel beside it keeps what its preferences editor
+// needs and no more than the frame. The frame was given 500 pixels and the
+// side panel the rest: the form scrolled sideways by half its width, its
+// last fields out of sight.
+class FirstWindow : public ::testing::TestWithParam<QSize> {};
+
+TEST_P(FirstWindow, NewTimetableGivesTheDataFrameTheRoomOfItsTeachersForm) {
+  testsupport::TempStartFolder dir;
+  platform::ScopedRecordingUi ui;
+  testsupport::RealProgram programa;
+  shell::TMainForm* ventana = NuevoHorarioEnCarpetaNueva(programa, GetParam());
+  ASSERT_NE(ventana, nullptr);
+  auto* marco = qobject_cast<dataentry::TMarcoDatos*>(shell::MarcoDatos);
+  ASSERT_NE(marco, nullptr);
+  EXPECT_EQ(DesplazamientoFormProfes(*ventana), 0);
+  EXPECT_LE(ventana->PanelInfo->width(), ventana->PanelDat->width());
+  EsperarPanelesEnteros(*ventana, "Nuevo horario");
+
+  // A click where each field of the form shows lands in it; the name typed
+  // after a click on its field is the teacher's name.
+  for (QLineEdit* campo : {marco->wwDBEditNumProf, marco->wwDBEditAbrevProf, marco->wwDBEditNomProf,
+                           marco->wwDBEditMaxHProf, marco->wwDBEditMinHProf}) {
+    const QPoint centro = campo->mapTo(ventana, campo->rect().center());
+    EXPECT_EQ(ventana->childAt(centro), campo) << campo->objectName().toStdString();
+  }
+  const QPoint nombre = marco->wwDBEditNomProf->mapTo(ventana, marco->wwDBEditNomProf->rect().center());
+  if (QWidget* bajo = ventana->childAt(nombre)) {
+    QTest::mouseClick(bajo, Qt::LeftButton, {}, bajo->mapFrom(ventana, nombre));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Ana"));
+  }
+  EXPECT_EQ(marco->wwDBEditNomProf->text(), QStringLiteral("Ana"));
+}
+
+// A document saved in the window's own layout opens in a narrower window
+// laid out for that window: the width worked out for the wider one would
+// leave the frame too narrow. A width the user set by moving the division
+// is the user's: saved with the document and given back as it was.
+TEST(FirstWindowLayout, TheWindowsOwnLayoutFitsEachWindowAndTheUsersWidthIsKept) {
+  testsupport::TempStartFolder dir;
+  platform::ScopedRecordingUi ui;
+  testsupport::RealProgram programa;
+  shell::TMainForm* ventana = NuevoHorarioEnCarpetaNueva(programa, QSize(1920, 1080));
+  ASSERT_NE(ventana, nullptr);
+  EXPECT_EQ(DesplazamientoFormProfes(*ventana), 0);
+
+  ventana->resize(1280, 800);
+  ASSERT_NO_FATAL_FAILURE(testsupport::SaveAndOpen(*ventana, ui, dir.file("nuevo.DAT")));
+  EXPECT_EQ(DesplazamientoFormProfes(*ventana), 0);
+
+  // The user moves the division 200 pixels to the left: the side panel
+  // grows by that.
+  const int antes = ventana->PanelInfo->width();
+  QWidget* division = ventana->SplitVert->handle(1);
+  const QPoint centro = division->rect().center();
+  QTest::mousePress(division, Qt::LeftButton, {}, centro);
+  QTest::mouseMove(division, centro - QPoint(200, 0));
+  QTest::mouseRelease(division, Qt::LeftButton, {}, centro - QPoint(200, 0));
+  Asentar();
+  const int puesto = ventana->PanelInfo->width();
+  ASSERT_EQ(puesto, antes + 200);
+  ASSERT_NO_FATAL_FAILURE(testsupport::SaveAndOpen(*ventana, ui, dir.file("nuevo.DAT")));
+  Asentar();
+  EXPECT_EQ(ventana->PanelInfo->width(), puesto);
+
+  // "Datos" (the frame alone) brings the window's own layout back.
+  auto* datos = qobject_cast<QAction*>(testsupport::OwnObjects(*ventana, "MMarcoDatos").value(0));
+  ASSERT_NE(datos, nullptr);
+  datos->trigger();
+  Asentar();
+  EXPECT_EQ(DesplazamientoFormProfes(*ventana), 0);
+  EXPECT_EQ(ventana->PanelInfo->width(), antes);
+}
+
+// In a new document the teachers', groups' and rooms' forms are empty: the
+// first value typed into one of their fields makes the record and stays in
+// that field, and the next field typed after it keeps its value too. The
+// record was made with its proposed number and abbreviation, and the value
+// typed was dropped: "ANA" typed as the abbreviation showed "10".
+TEST(FirstWindowTyping, TheFirstValueTypedIntoAnEmptyFormStaysInItsField) {
+  testsupport::TempStartFolder dir;
+  platform::ScopedRecordingUi ui;
+  testsupport::RealProgram programa;
+  shell::TMainForm* ventana = NuevoHorarioEnCarpetaNueva(programa, QSize(1600, 1000));
+  ASSERT_NE(ventana, nullptr);
+  auto* marco = qobject_cast<dataentry::TMarcoDatos*>(shell::MarcoDatos);
+  ASSERT_NE(marco, nullptr);
+  database::TDataMod& m = *database::DataMod;
+  struct Caso {
+    QWidget* pestana;
+    platform::DbEdit* primero;
+    const char* campoPrimero;
+    const char* valorPrimero;
+    platform::DbEdit* segundo;
+    const char* campoSegundo;
+    platform::DbfCursor* tabla;
+  } const casos[] = {
+      {marco->TabProfes, marco->wwDBEditAbrevProf, "ABREV", "ANA", marco->wwDBEditNomProf, "NOMBRE", &m.TablaProf},
+      {marco->TabGrupos, marco->wwDBEditAbrevGrup, "ABREV", "1ESO-A", marco->wwDBEditDescGrup, "DESCRIP",
+       &m.TablaGrup},
+      {marco->TabAulas, marco->wwDBEditNomAula, "NOMBRE", "Laboratorio", marco->wwDBEditAbrevAula, "ABREV",
+       &m.TablaAula},
+  };
+  // A click where the field shows, the text typed; the next click leaves it.
+  auto teclear = [&](platform::DbEdit* campo, const char* texto) {
+    QTest::mouseClick(campo, Qt::LeftButton, {}, campo->rect().center());
+    QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(campo, QString::fromLatin1(texto));
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.campoPrimero);
+    marco->PageControl->setCurrentWidget(c.pestana);
+    Asentar();
+    const int antes = c.tabla->recordCount();
+    teclear(c.primero, c.valorPrimero);
+    teclear(c.segundo, "X9");
+    Asentar();
+    EXPECT_EQ(c.primero->text().toStdString(), c.valorPrimero);
+    EXPECT_EQ(c.segundo->text().toStdString(), "X9");
+    QTest::mouseClick(c.primero, Qt::LeftButton, {}, c.primero->rect().center());
+    Asentar();
+    EXPECT_EQ(c.tabla->recordCount(), antes + 1);
+    EXPECT_EQ(platform::trimRight(c.tabla->text(c.campoPrimero)), c.valorPrimero);
+    EXPECT_EQ(platform::trimRight(c.tabla->text(c.campoSegundo)), "X9");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FirstWindow,
+                         ::testing::Values(QSize(1280, 800), QSize(1600, 1000), QSize(1920, 1080)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                           return "W" + std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -211,6 +212,22 @@ TEST_F(ImportCommandTest, YedraFileThroughTheExchangeTablesAndBack) {
 TEST_F(ImportCommandTest, SauceFileThroughTheExchangeTablesAndBack) {
   ASSERT_TRUE(converters::sauce::ExportarSauce(TESALUMA_FIXTURES "/sauce/escuela.xml", nullptr));
   ImportGenerateExport();
+}
+
+// An imported document opens in the window's own layout, as a new one
+// does: at 1600 x 1000 the data-entry frame gets the width it asks for and
+// the side panel what is left. The frame was given 500 pixels and the side
+// panel the other 1,100, the teachers' form scrolled sideways.
+TEST_F(ImportCommandTest, TheImportedDocumentsFrameGetsTheWidthItAsksFor) {
+  ASSERT_TRUE(converters::yedra::ExportarYedra(TESALUMA_FIXTURES "/yedra/escuela.xml", nullptr));
+  ventana->resize(1600, 1000);
+  ventana->show();
+  QApplication::processEvents();
+  Menu("MImportarDatos0");
+  ASSERT_NE(shell::MarcoDatos, nullptr) << Boxes();
+  QApplication::processEvents();
+  EXPECT_GE(ventana->PanelDat->width(), shell::MarcoDatos->sizeHint().width());
+  EXPECT_LT(ventana->PanelInfo->width(), ventana->PanelDat->width());
 }
 
 TEST_F(ImportCommandTest, WizardRunsTheRealYedraConverterAsAProcess) {

@@ -504,6 +504,32 @@ TEST(DbControls, RecordEditsFollowTheCursorAndPostWhatIsTyped) {
   EXPECT_EQ(nom.text("ABREV"), "CIE");
 }
 
+// A record edit on an empty table makes the row, and what was typed goes
+// into it, also where the new-record handler stores the new row itself
+// with values of its own: those never take the place of what was typed. It
+// was dropped, the edit showing the handler's value.
+TEST(DbControls, WhatIsTypedIntoAnEmptyTableGoesIntoTheRowItMakes) {
+  Tables t;
+  t.db.createTable("vacia", {charField("ABREV", 10), charField("NOMBRE", 40)}, {indexOn("ABREV")});
+  DbfCursor vacia(t.db, "vacia");
+  vacia.open();
+  vacia.onNewRecord = [](DbfCursor& c) {
+    c.setText("ABREV", "10");
+    c.post();
+  };
+  QWidget panel;
+  auto* abrev = new DbEdit(&panel);
+  abrev->setField(&vacia, "ABREV");
+  panel.show();
+  abrev->setFocus();
+  QTest::keyClicks(abrev, "ANA");
+  QTest::keyClick(abrev, Qt::Key_Return);
+  EXPECT_EQ(vacia.recordCount(), 1);
+  EXPECT_EQ(vacia.text("ABREV"), "ANA");
+  EXPECT_EQ(vacia.state(), DbfState::Browse);
+  EXPECT_EQ(abrev->text(), "ANA");
+}
+
 TEST(DbControls, SpinBoxesPostEachValueAndMemosWhatWasTyped) {
   Tables t;
   DbfCursor lin(t.db, "lin");

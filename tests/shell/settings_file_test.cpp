@@ -5,6 +5,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/tables.h"
@@ -352,14 +353,20 @@ TEST(SettingsFile, GlobalFileCarriesProgramWideValues) {
   FijarConfiguracionPorDefecto(true);
 }
 
+// A side panel width that does not fit the window is none set: the window
+// lays the panel out itself, for its own size (a width worked out for
+// another screen would be kept and saved). One that fits is the user's.
 TEST(SettingsFile, PanelSizesFollowTheWindow) {
   Settings s;
-  AnchoPanelInfo = 0;
-  AltoPanelSol = 900;
-  AjustarPaneles(1024, 700);
-  EXPECT_EQ(AnchoPanelInfo, 524);
-  EXPECT_EQ(AltoPanelSol, 350);
-  EXPECT_EQ(AltoPanelSolGuardado, 350);
+  const std::pair<int, int> casos[] = {{0, 0}, {-3, 0}, {1024, 0}, {1500, 0}, {1, 1}, {330, 330}, {1023, 1023}};
+  for (auto [guardado, leido] : casos) {
+    AnchoPanelInfo = guardado;
+    AltoPanelSol = 900;
+    AjustarPaneles(1024, 700);
+    EXPECT_EQ(AnchoPanelInfo, leido) << guardado;
+    EXPECT_EQ(AltoPanelSol, 350);
+    EXPECT_EQ(AltoPanelSolGuardado, 350);
+  }
 }
 
 }  // namespace
