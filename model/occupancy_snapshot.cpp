@@ -24,14 +24,16 @@ void Copiar(T* destino, const T* origen, std::size_t n) {
 }
 
 // The storage snapshots gave back, for the snapshots after them: as many
-// blocks as were in use at once (a structure edit's copy and its rebuild's),
-// of the sizes the school needs. Never destroyed, so that a snapshot that
-// ends at the program's exit still finds it. A document much smaller than
-// the one the blocks were kept for has them freed (platform::fitKeptMemory).
+// blocks of each kind of copy as were in use at once (a structure edit's
+// copy and its rebuild's), of the sizes the school needs. Never destroyed,
+// so that a snapshot that ends at the program's exit still finds it. A
+// document much smaller than the one the blocks were kept for has them
+// freed (platform::fitKeptMemory).
 struct MemoriaGuardada : platform::KeptStorage {
   struct Bloque {
     void* datos;
     std::size_t bytes;
+    uint8_t clase;
   };
   static constexpr std::size_t MaxBloques = 16;
   std::mutex cerrojo;
@@ -71,14 +73,15 @@ SesionesGuardadas& TablasGuardadas() {
 
 }  // namespace
 
-void* InstantaneaOcupacion::TomarMemoria(std::size_t& bytes) {
+void* InstantaneaOcupacion::TomarMemoria(Clase clase, std::size_t& bytes) {
   MemoriaGuardada& m = Guardada();
   std::lock_guard cerrojo(m.cerrojo);
-  // The smallest block that holds them; with none, the largest makes room
-  // for a larger one (the school grew), so that blocks too small for every
-  // snapshot are not kept.
+  // The smallest block of the kind that holds them; with none, the largest
+  // of the kind makes room for a larger one (the school grew), so that
+  // blocks too small for every snapshot are not kept.
   auto mejor = m.bloques.end(), mayor = m.bloques.end();
   for (auto b = m.bloques.begin(); b != m.bloques.end(); ++b) {
+    if (b->clase != static_cast<uint8_t>(clase)) continue;
     if (b->bytes >= bytes && (mejor == m.bloques.end() || b->bytes < mejor->bytes)) mejor = b;
     if (mayor == m.bloques.end() || b->bytes > mayor->bytes) mayor = b;
   }
@@ -97,7 +100,7 @@ void* InstantaneaOcupacion::TomarMemoria(std::size_t& bytes) {
   return datos;
 }
 
-void InstantaneaOcupacion::DevolverMemoria(void* datos, std::size_t bytes) {
+void InstantaneaOcupacion::DevolverMemoria(Clase clase, void* datos, std::size_t bytes) {
   if (!datos) return;
   MemoriaGuardada& m = Guardada();
   std::lock_guard cerrojo(m.cerrojo);
@@ -112,7 +115,7 @@ void InstantaneaOcupacion::DevolverMemoria(void* datos, std::size_t bytes) {
     ::operator delete(menor->datos);
     m.bloques.erase(menor);
   }
-  m.bloques.push_back({datos, bytes});
+  m.bloques.push_back({datos, bytes, static_cast<uint8_t>(clase)});
 }
 
 std::size_t InstantaneaOcupacion::MemoriaAsignada() {

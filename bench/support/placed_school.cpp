@@ -19,10 +19,10 @@
 
 namespace benchsupport {
 
-void EscuelaColocada(platform::RecordingUi& ui, int lineas, int marcos) {
+void EscuelaColocada(platform::RecordingUi& ui, int lineas, int marcos, int lineasPorConexion) {
   SyntheticSchoolSpec forma;
   forma.lineas = lineas;
-  forma.conexiones = forma.lineas / 40;
+  forma.conexiones = forma.lineas / lineasPorConexion;
   forma.flexibles = forma.conexiones / 5;
   forma.horasGrupo = 32;
   forma.horasProfesor = 25;
