@@ -21,6 +21,12 @@ namespace benchsupport {
 // shown. The questions the switch asks are answered from ui.
 void EscuelaColocada(platform::RecordingUi& ui, int lineas, int marcos, int lineasPorConexion = 40);
 
+// The same in one frame at the format's limits: 10,000 lines, 1,000 rooms,
+// about 950 groups and 990 teachers, and 20,000 sessions (loose lines of
+// one hour given two, SyntheticSchoolSpec::horasTotales, until the lines
+// make that many); one connection per 100 lines.
+void EscuelaColocadaAlLimite(platform::RecordingUi& ui);
+
 // The placed sessions.
 int Colocadas();
 
