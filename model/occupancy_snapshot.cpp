@@ -23,6 +23,18 @@ void Copiar(T* destino, const T* origen, std::size_t n) {
   if (n > 0) std::memcpy(static_cast<void*>(destino), origen, n * sizeof(T));
 }
 
+// How many of the n occupancy cells come up to the last taken one.
+std::size_t HastaLaUltimaTomada(const int* celdas, std::size_t n) {
+  constexpr std::size_t Bloque = 256;
+  while (n > 0) {
+    const std::size_t bloque = std::min(Bloque, n);
+    if (!CeldasLibres(celdas + n - bloque, bloque)) break;
+    n -= bloque;
+  }
+  while (n > 0 && celdas[n - 1] == CeldaLibre) --n;
+  return n;
+}
+
 // The storage snapshots gave back, for the snapshots after them: as many
 // blocks of each kind of copy as were in use at once (a structure edit's
 // copy and its rebuild's), of the sizes the school needs. Never destroyed,
@@ -126,12 +138,15 @@ std::size_t InstantaneaOcupacion::MemoriaAsignada() {
 
 bool InstantaneaOcupacion::Tomar() {
   ocupaciones_.clear();
+  celdasOcupacion_ = 0;
   rejillas_.clear();
   try {
     Guardar(Grupos, NumGrupos, MaxGrupos, NumMarcos * CeldasPorCapa);
     Guardar(Profesores, NumProfesores, MaxProfesores, NumMarcos * CeldasPorCapa);
     Guardar(Aulas, NumAulas, MaxAulas, NumCapasAula * CeldasPorCapa);
-    ocupadas_.Reservar(ocupaciones_.empty() ? 0 : ocupaciones_.back().inicio + ocupaciones_.back().cuantas);
+    // Storage for every cell, so that the block kept for the next snapshot
+    // holds what any placement takes.
+    ocupadas_.Reservar(celdasOcupacion_);
     for (const Ocupacion& o : ocupaciones_) Copiar(ocupadas_.datos + o.inicio, o.donde, o.cuantas);
     usos_.Reservar(static_cast<std::size_t>(MaxAsigProf) * MaxProfesAsig);
     for (int r = 0; r < MaxAsigProf; ++r)
@@ -161,7 +176,12 @@ bool InstantaneaOcupacion::Tomar() {
 }
 
 void InstantaneaOcupacion::Restaurar() {
-  for (const Ocupacion& o : ocupaciones_) Copiar(o.donde, ocupadas_.datos + o.inicio, o.cuantas);
+  for (const Ocupacion& o : ocupaciones_) {
+    Copiar(o.donde, ocupadas_.datos + o.inicio, o.cuantas);
+    // The cells free when taken are free again: written only where one was
+    // taken since.
+    LiberarCeldas(o.donde + o.cuantas, o.celdas - o.cuantas);
+  }
   for (int r = 0; usos_.datos && r < MaxAsigProf; ++r)
     Copiar(AsigProfs[r].Usos, usos_.datos + static_cast<std::size_t>(r) * MaxProfesAsig, MaxProfesAsig);
   if (conConexiones_) {
@@ -212,8 +232,11 @@ void InstantaneaOcupacion::Guardar(TRecurso* tabla, int cuenta, int capacidad, i
   for (int i = 0; i < n; ++i)
     if (tabla[i].Id != SinValor && tabla[i].Ocupacion) {
       // Its own occupancy, so that putting it back writes where it was read.
-      ocupaciones_.push_back({PrepararOcupacion(&tabla[i]), inicio, static_cast<std::size_t>(celdas)});
-      inicio += static_cast<std::size_t>(celdas);
+      int* const donde = PrepararOcupacion(&tabla[i]);
+      const std::size_t cuantas = HastaLaUltimaTomada(donde, static_cast<std::size_t>(celdas));
+      ocupaciones_.push_back({donde, inicio, cuantas, static_cast<std::size_t>(celdas)});
+      inicio += cuantas;
+      celdasOcupacion_ += static_cast<std::size_t>(celdas);
     }
 }
 

@@ -69,12 +69,17 @@ class InstantaneaOcupacion {
 
   void Guardar(TRecurso* tabla, int cuenta, int capacidad, int celdas);
   // The occupancy of each resource in use (where it was read, how many
-  // cells), their cells one after another in ocupadas_ from inicio.
+  // cells it has), their cells one after another in ocupadas_ from inicio:
+  // those up to the last taken one (cuantas), the free cells after it are
+  // not copied. A room has ten layers of a week, of which a school mostly
+  // uses the first: at the format's limits the copy of every cell was
+  // 15.5 MB written at each snapshot and written back at each Cancelar.
   struct Ocupacion {
     int* donde;
-    std::size_t inicio, cuantas;
+    std::size_t inicio, cuantas, celdas;
   };
   std::vector<Ocupacion> ocupaciones_;
+  std::size_t celdasOcupacion_ = 0;  // of every resource in use
   Copia<int, Clase::Ocupacion> ocupadas_;
   Copia<uint8_t, Clase::Usos> usos_;  // MaxProfesAsig counters per teacher-subject row
   // The derived records of the lines counted when taken (NumLineasAsig):
