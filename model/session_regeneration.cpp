@@ -981,6 +981,8 @@ int Regenerando = 0;  // rebuilds running, one inside another
 
 bool RegenerandoSesiones() { return Regenerando > 0; }
 
+std::size_t MemoriaCambioMedias() { return TablasDeRehacer().nuevas.capacity() * sizeof(TSesion); }
+
 void AvisarQuitadasPorDatos() {
   std::string texto = shell::TraducirTexto(
       "SQuitadoSes", "Se han quitado algunas sesiones debido a los cambios efectuados en los datos.\n\n");

@@ -122,4 +122,30 @@ TEST(StepMemory, TheSecondCallOfAStepAfterOpeningAllocatesNoLargeBlock) {
   }
 }
 
+// Both ways of the half-hour switch make their table of old records in one
+// kept storage: switched off (half as many records made from twice as many)
+// it needs no more than switched on did. Reserved for every record doubled
+// both ways, the switch off took a block twice as large, and the next switch
+// on wrote half of it for the first time (577 page faults where 250 are the
+// session records it adds, on a 5,000-line school): an allocation between
+// the calls, which counting the second call's does not see.
+TEST(StepMemory, BothWaysOfTheHalfHourSwitchKeepOneStorageForTheirTable) {
+  testsupport::TempStartFolder carpeta;
+  platform::ScopedRecordingUi ui;
+  benchsupport::EscuelaColocada(ui.recorder, 800, 1);
+  const std::string ruta = carpeta.file("colegio.DAT");
+  shell::FijarArchivoActual(ruta);
+  ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
+  ASSERT_EQ(shell::LeerHorario(ruta.c_str()), 1);
+  platform::releaseKeptMemory();
+  ASSERT_EQ(model::MemoriaCambioMedias(), 0u);
+  ASSERT_TRUE(CambiarMedias(ui.recorder, true));
+  const size_t encendidas = model::MemoriaCambioMedias();
+  EXPECT_GT(encendidas, 0u);
+  for (bool medias : {false, true, false}) {
+    ASSERT_TRUE(CambiarMedias(ui.recorder, medias));
+    EXPECT_EQ(model::MemoriaCambioMedias(), encendidas) << (medias ? "switched on" : "switched off");
+  }
+}
+
 }  // namespace
