@@ -7,12 +7,16 @@
 // a page fault for every page it touches again.
 //
 // The schools are the structure benchmarks' placed schools (support/
-// placed_school.h), saved once by the parent: the 10,000-line school in one
-// frame (marcos 0) and the two-frame school in half hours near the format's
-// limit (5,000 lines, 18,892 records; marcos 2). Each row runs this program
-// again as a child (--paso) that opens the school, runs the step
-// LlamadasPorProceso times and prints each call's figures, the resident
-// memory and digests of the timetable and of the file a save would write.
+// placed_school.h), saved once by the parent: the school at the format's
+// limits in one frame (10,000 lines, 1,000 rooms and 20,000 sessions, as
+// many as a document holds; marcos 0), the two-frame school of 5,000 lines
+// in whole hours (9,446 records; marcos 1: the half-hour switch on from
+// a document opened in whole hours) and the same in half hours near the
+// format's limit (18,892 records; marcos 2).
+// Each row runs this program again as a child (--paso) that opens the
+// school, runs the step LlamadasPorProceso times and prints each call's
+// figures, the resident memory and digests of the timetable and of the
+// file a save would write.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -236,8 +240,12 @@ void GuardarColegios(const char* en = nullptr) {
   carpeta = en ? en : plantilla;
   platform::RecordingUi ui;
   platform::installUi(&ui);
-  for (const auto& [marcos, lineas] : {std::pair{0, 10000}, std::pair{2, 5000}}) {
-    benchsupport::EscuelaColocada(ui, lineas, marcos);
+  for (const auto& [marcos, lineas] : {std::pair{0, 10000}, std::pair{1, 5000}, std::pair{2, 5000}}) {
+    if (marcos == 0)
+      benchsupport::EscuelaColocadaAlLimite(ui);
+    else
+      benchsupport::EscuelaColocada(ui, lineas, marcos);
+    if (marcos == 0 && model::UltimaSesion + 1 != model::MaxSesiones) std::abort();
     shell::FijarArchivoActual(Documento(marcos));
     if (shell::GuardarHorario(nullptr) != 1) std::abort();
   }
@@ -245,7 +253,7 @@ void GuardarColegios(const char* en = nullptr) {
   guardados = true;
 }
 
-// Arguments: the step, the school (marcos 0 or 2). Counters: ms_<n> and
+// Arguments: the step, the school (marcos 0, 1 or 2). Counters: ms_<n> and
 // fallos_<n>, the wall time and the minor page faults of the step's n-th
 // call in the process (1 to LlamadasPorProceso); fallos_max the most of the
 // calls after the first; residente_mib and pico_mib the resident memory
@@ -280,7 +288,7 @@ void BM_PasoTrasAbrir(benchmark::State& state) {
 }
 
 void Pasos(benchmark::internal::Benchmark* b) {
-  for (int marcos : {0, 2})
+  for (int marcos : {0, 1, 2})
     for (int paso = 0; paso < NumPasos; ++paso)
       if (marcos != 0 || (paso != FranjasCanceladas && paso != MediasHorasNo)) b->Args({paso, marcos});
   b->ArgNames({"paso", "marcos"});

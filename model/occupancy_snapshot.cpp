@@ -23,15 +23,29 @@ void Copiar(T* destino, const T* origen, std::size_t n) {
   if (n > 0) std::memcpy(static_cast<void*>(destino), origen, n * sizeof(T));
 }
 
+// How many of the n occupancy cells come up to the last taken one.
+std::size_t HastaLaUltimaTomada(const int* celdas, std::size_t n) {
+  constexpr std::size_t Bloque = 256;
+  while (n > 0) {
+    const std::size_t bloque = std::min(Bloque, n);
+    if (!CeldasLibres(celdas + n - bloque, bloque)) break;
+    n -= bloque;
+  }
+  while (n > 0 && celdas[n - 1] == CeldaLibre) --n;
+  return n;
+}
+
 // The storage snapshots gave back, for the snapshots after them: as many
-// blocks as were in use at once (a structure edit's copy and its rebuild's),
-// of the sizes the school needs. Never destroyed, so that a snapshot that
-// ends at the program's exit still finds it. A document much smaller than
-// the one the blocks were kept for has them freed (platform::fitKeptMemory).
+// blocks of each kind of copy as were in use at once (a structure edit's
+// copy and its rebuild's), of the sizes the school needs. Never destroyed,
+// so that a snapshot that ends at the program's exit still finds it. A
+// document much smaller than the one the blocks were kept for has them
+// freed (platform::fitKeptMemory).
 struct MemoriaGuardada : platform::KeptStorage {
   struct Bloque {
     void* datos;
     std::size_t bytes;
+    uint8_t clase;
   };
   static constexpr std::size_t MaxBloques = 16;
   std::mutex cerrojo;
@@ -71,14 +85,15 @@ SesionesGuardadas& TablasGuardadas() {
 
 }  // namespace
 
-void* InstantaneaOcupacion::TomarMemoria(std::size_t& bytes) {
+void* InstantaneaOcupacion::TomarMemoria(Clase clase, std::size_t& bytes) {
   MemoriaGuardada& m = Guardada();
   std::lock_guard cerrojo(m.cerrojo);
-  // The smallest block that holds them; with none, the largest makes room
-  // for a larger one (the school grew), so that blocks too small for every
-  // snapshot are not kept.
+  // The smallest block of the kind that holds them; with none, the largest
+  // of the kind makes room for a larger one (the school grew), so that
+  // blocks too small for every snapshot are not kept.
   auto mejor = m.bloques.end(), mayor = m.bloques.end();
   for (auto b = m.bloques.begin(); b != m.bloques.end(); ++b) {
+    if (b->clase != static_cast<uint8_t>(clase)) continue;
     if (b->bytes >= bytes && (mejor == m.bloques.end() || b->bytes < mejor->bytes)) mejor = b;
     if (mayor == m.bloques.end() || b->bytes > mayor->bytes) mayor = b;
   }
@@ -97,7 +112,7 @@ void* InstantaneaOcupacion::TomarMemoria(std::size_t& bytes) {
   return datos;
 }
 
-void InstantaneaOcupacion::DevolverMemoria(void* datos, std::size_t bytes) {
+void InstantaneaOcupacion::DevolverMemoria(Clase clase, void* datos, std::size_t bytes) {
   if (!datos) return;
   MemoriaGuardada& m = Guardada();
   std::lock_guard cerrojo(m.cerrojo);
@@ -112,7 +127,7 @@ void InstantaneaOcupacion::DevolverMemoria(void* datos, std::size_t bytes) {
     ::operator delete(menor->datos);
     m.bloques.erase(menor);
   }
-  m.bloques.push_back({datos, bytes});
+  m.bloques.push_back({datos, bytes, static_cast<uint8_t>(clase)});
 }
 
 std::size_t InstantaneaOcupacion::MemoriaAsignada() {
@@ -123,12 +138,15 @@ std::size_t InstantaneaOcupacion::MemoriaAsignada() {
 
 bool InstantaneaOcupacion::Tomar() {
   ocupaciones_.clear();
+  celdasOcupacion_ = 0;
   rejillas_.clear();
   try {
     Guardar(Grupos, NumGrupos, MaxGrupos, NumMarcos * CeldasPorCapa);
     Guardar(Profesores, NumProfesores, MaxProfesores, NumMarcos * CeldasPorCapa);
     Guardar(Aulas, NumAulas, MaxAulas, NumCapasAula * CeldasPorCapa);
-    ocupadas_.Reservar(ocupaciones_.empty() ? 0 : ocupaciones_.back().inicio + ocupaciones_.back().cuantas);
+    // Storage for every cell, so that the block kept for the next snapshot
+    // holds what any placement takes.
+    ocupadas_.Reservar(celdasOcupacion_);
     for (const Ocupacion& o : ocupaciones_) Copiar(ocupadas_.datos + o.inicio, o.donde, o.cuantas);
     usos_.Reservar(static_cast<std::size_t>(MaxAsigProf) * MaxProfesAsig);
     for (int r = 0; r < MaxAsigProf; ++r)
@@ -158,7 +176,12 @@ bool InstantaneaOcupacion::Tomar() {
 }
 
 void InstantaneaOcupacion::Restaurar() {
-  for (const Ocupacion& o : ocupaciones_) Copiar(o.donde, ocupadas_.datos + o.inicio, o.cuantas);
+  for (const Ocupacion& o : ocupaciones_) {
+    Copiar(o.donde, ocupadas_.datos + o.inicio, o.cuantas);
+    // The cells free when taken are free again: written only where one was
+    // taken since.
+    LiberarCeldas(o.donde + o.cuantas, o.celdas - o.cuantas);
+  }
   for (int r = 0; usos_.datos && r < MaxAsigProf; ++r)
     Copiar(AsigProfs[r].Usos, usos_.datos + static_cast<std::size_t>(r) * MaxProfesAsig, MaxProfesAsig);
   if (conConexiones_) {
@@ -209,8 +232,11 @@ void InstantaneaOcupacion::Guardar(TRecurso* tabla, int cuenta, int capacidad, i
   for (int i = 0; i < n; ++i)
     if (tabla[i].Id != SinValor && tabla[i].Ocupacion) {
       // Its own occupancy, so that putting it back writes where it was read.
-      ocupaciones_.push_back({PrepararOcupacion(&tabla[i]), inicio, static_cast<std::size_t>(celdas)});
-      inicio += static_cast<std::size_t>(celdas);
+      int* const donde = PrepararOcupacion(&tabla[i]);
+      const std::size_t cuantas = HastaLaUltimaTomada(donde, static_cast<std::size_t>(celdas));
+      ocupaciones_.push_back({donde, inicio, cuantas, static_cast<std::size_t>(celdas)});
+      inicio += cuantas;
+      celdasOcupacion_ += static_cast<std::size_t>(celdas);
     }
 }
 

@@ -476,7 +476,7 @@ void LimpiarOcupaciones() {
   auto limpiar = [](TRecurso* tabla, int capacidad, int celdas) {
     if (!tabla) return;
     for (int i = 0; i < capacidad; ++i)
-      if (tabla[i].Id != SinValor && tabla[i].Ocupacion) std::fill_n(PrepararOcupacion(&tabla[i]), celdas, CeldaLibre);
+      if (tabla[i].Id != SinValor && tabla[i].Ocupacion) LiberarCeldas(PrepararOcupacion(&tabla[i]), celdas);
   };
   limpiar(Profesores, MaxProfesores, NumMarcos * CeldasPorCapa);
   limpiar(Grupos, MaxGrupos, NumMarcos * CeldasPorCapa);

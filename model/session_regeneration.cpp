@@ -224,20 +224,24 @@ TablasRehechas& TablasDeRehacer() {
 // place; the others are kept, relinked at their new place. partidas marks
 // the rewritten records: their multi-unit id is the new session's own.
 // The new table is made in storage kept from one switch to the next
-// (TablasDeRehacer), reserved for every record doubled before it is filled,
-// and copied over the old records in their own storage: grown record by
-// record and moved into their place, a table at the format's limit (2 to
-// 4 MB) was allocated afresh, and faulted in page by page, at every switch.
+// (TablasDeRehacer), reserved before it is filled for the most records the
+// old ones can become (`porVieja` each: two halves switched on, one record
+// switched off), and copied over the old records in their own storage:
+// grown record by record and moved into their place, a table at the
+// format's limit (2 to 4 MB) was allocated afresh, and faulted in page by
+// page, at every switch. Reserved for every record doubled both ways, the
+// switch off (twice the half-hour records) took a new block of which it
+// wrote half, and the next switch on faulted in the other half.
 template <class Rehacer>
 int RehacerAnillosViejos(std::vector<TSesion>& viejas, int ultimaVieja, std::vector<char>& partidas,
-                         Rehacer rehacer) {
+                         size_t porVieja, Rehacer rehacer) {
   std::vector<TSesion>& nuevas = TablasDeRehacer().nuevas;
   std::vector<TSesion>& hechos = TablasDeRehacer().hechos;
   const size_t leidas = static_cast<size_t>(std::max(ultimaVieja + 1, 0));
   nuevas.clear();
-  nuevas.reserve(2 * leidas + 100);
+  nuevas.reserve(porVieja * leidas + 100);
   partidas.clear();
-  partidas.reserve(2 * leidas);
+  partidas.reserve(porVieja * leidas);
   for (int i = 0; i <= ultimaVieja;) {
     int n = viejas[i].Siguiente - i + 1;
     const bool enlazado = n >= 1 && i + n - 1 <= ultimaVieja;
@@ -318,8 +322,8 @@ int AjustarRegistrosMedias(std::vector<TSesion>& viejas, int ultimaVieja, std::v
   const int longitudVieja = MediasHoras ? 2 : 1;
   auto vieja = [&](const TSesion& o) { return Real(o) && o.Longitud == longitudVieja; };
   if (std::none_of(viejas.begin(), viejas.begin() + std::max(ultimaVieja + 1, 0), vieja)) return ultimaVieja;
-  if (MediasHoras) return RehacerAnillosViejos(viejas, ultimaVieja, partidas, PartirAnillo);
-  return RehacerAnillosViejos(viejas, ultimaVieja, partidas,
+  if (MediasHoras) return RehacerAnillosViejos(viejas, ultimaVieja, partidas, 2, PartirAnillo);
+  return RehacerAnillosViejos(viejas, ultimaVieja, partidas, 1,
                               [&](const TSesion* anillo, int n, std::vector<TSesion>& hechos) {
                                 return std::any_of(anillo, anillo + n, vieja) &&
                                        JuntarMediasHoras(anillo, n, hechos, true);
@@ -976,6 +980,8 @@ int Regenerando = 0;  // rebuilds running, one inside another
 }  // namespace
 
 bool RegenerandoSesiones() { return Regenerando > 0; }
+
+std::size_t MemoriaCambioMedias() { return TablasDeRehacer().nuevas.capacity() * sizeof(TSesion); }
 
 void AvisarQuitadasPorDatos() {
   std::string texto = shell::TraducirTexto(

@@ -7,6 +7,8 @@
 // off again, and the user is warned when more sessions are unplaced than
 // before.
 
+#include <cstddef>
+
 namespace model {
 
 // Which matches carry an old ring's placement over to a new ring: the three
@@ -29,6 +31,10 @@ int RegenerarSesiones(bool avisar = true, TEmparejamiento emparejamiento = TEmpa
 // validates the lines, and what a validation changes then is built into the
 // sessions being made, not asked about.
 bool RegenerandoSesiones();
+
+// The bytes the rebuild keeps, from one half-hour switch to the next, for
+// the table of old records the switch makes (one storage for both ways).
+std::size_t MemoriaCambioMedias();
 
 // Tells the user, after the fact, that sessions were taken off because the
 // data changed: what a rebuild with avisar says.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -597,7 +598,7 @@ void VaciarRecursos(TOcupaciones& o, int usados) {
 // layers): only the prepared slices hold anything else than free cells.
 void VaciarTodaOcupacion() {
   for (TOcupaciones* o : {&OcupacionGrupos, &OcupacionProfesores, &OcupacionAulas})
-    if (o->bloque) std::fill_n(o->bloque, static_cast<size_t>(o->preparados) * o->celdas, CeldaLibre);
+    if (o->bloque) LiberarCeldas(o->bloque, static_cast<size_t>(o->preparados) * o->celdas);
 }
 
 }  // namespace
@@ -746,6 +747,35 @@ void VaciarDocumento(int conTextos) {
 }
 
 size_t PaginasDevueltas() { return Devueltas; }
+
+namespace {
+
+// Cells are compared with free ones a block at a time: memcmp reads a block
+// in a few wide loads, where a loop reads one cell after another.
+constexpr size_t BloqueCeldas = 256;
+const int* BloqueLibre() {
+  static const std::array<int, BloqueCeldas> libre = [] {
+    std::array<int, BloqueCeldas> a;
+    a.fill(CeldaLibre);
+    return a;
+  }();
+  return libre.data();
+}
+
+}  // namespace
+
+bool CeldasLibres(const int* celdas, size_t n) {
+  for (size_t i = 0; i < n; i += BloqueCeldas)
+    if (std::memcmp(celdas + i, BloqueLibre(), std::min(BloqueCeldas, n - i) * sizeof(int)) != 0) return false;
+  return true;
+}
+
+void LiberarCeldas(int* celdas, size_t n) {
+  for (size_t i = 0; i < n; i += BloqueCeldas) {
+    const size_t bloque = std::min(BloqueCeldas, n - i);
+    if (!CeldasLibres(celdas + i, bloque)) std::fill_n(celdas + i, bloque, CeldaLibre);
+  }
+}
 
 void PrepararOcupaciones() {
   Preparar(OcupacionGrupos, NumGrupos);

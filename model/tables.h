@@ -129,6 +129,13 @@ inline int* PrepararOcupacion(TRecurso* r) {
   if (r && r->Ocupacion && r->Ocupacion != detalle::OcupacionLibre) return r->Ocupacion;
   return detalle::PrepararOcupacionNueva(r);
 }
+// Whether the n occupancy cells from `celdas` are all free (CeldaLibre).
+bool CeldasLibres(const int* celdas, std::size_t n);
+// Makes the n occupancy cells from `celdas` free, writing only the blocks
+// of them that hold a taken cell: a school at the format's limits has
+// 15.5 MB of occupancy, mostly free (a room's ten layers of a week, of
+// which a school mostly uses the first), that every rebuild frees twice.
+void LiberarCeldas(int* celdas, std::size_t n);
 // Pages of the record tables that emptying has dropped (given back their
 // free records) since the process started. Emptying drops only the pages
 // after the counted records that were written since they were last emptied,

@@ -19,15 +19,12 @@
 
 namespace benchsupport {
 
-void EscuelaColocada(platform::RecordingUi& ui, int lineas, int marcos) {
-  SyntheticSchoolSpec forma;
-  forma.lineas = lineas;
-  forma.conexiones = forma.lineas / 40;
-  forma.flexibles = forma.conexiones / 5;
-  forma.horasGrupo = 32;
-  forma.horasProfesor = 25;
-  forma.dosMarcos = marcos != 0;
-  BuildSyntheticSchool(forma);
+namespace {
+
+// The school of forma placed (EscuelaColocada), made of `sesiones`
+// sessions when the lines make fewer.
+void Colocar(platform::RecordingUi& ui, SyntheticSchoolSpec forma, int marcos, int sesiones) {
+  const SyntheticSchool escuela = BuildSyntheticSchool(forma);
   // One frame takes the period times of a new document; two keep the
   // school's, frame 1 half an hour after frame 0.
   if (!forma.dosMarcos) shell::RejillaHorariaPorDefecto();
@@ -36,6 +33,14 @@ void EscuelaColocada(platform::RecordingUi& ui, int lineas, int marcos) {
   model::HacerComprobaciones = 0;
   model::VaciarSolucion(0);
   if (!model::OrganizarLineas() || !model::CrearSesiones()) return;
+  if (sesiones > model::UltimaSesion + 1) {
+    // Each hour more is a session more: the school built again with them.
+    forma.horasTotales = escuela.horas + sesiones - (model::UltimaSesion + 1);
+    BuildSyntheticSchool(forma);
+    if (!forma.dosMarcos) shell::RejillaHorariaPorDefecto();
+    model::VaciarSolucion(0);
+    if (!model::OrganizarLineas() || !model::CrearSesiones()) return;
+  }
   PlaceRingsInTurn();
   model::HaySolucion = 1;
   shell::VersionHorario = 'K';
@@ -50,6 +55,36 @@ void EscuelaColocada(platform::RecordingUi& ui, int lineas, int marcos) {
     shell::AceptarParametros(e);
     ui.boxes.clear();
   }
+}
+
+}  // namespace
+
+void EscuelaColocada(platform::RecordingUi& ui, int lineas, int marcos, int lineasPorConexion) {
+  SyntheticSchoolSpec forma;
+  forma.lineas = lineas;
+  forma.conexiones = forma.lineas / lineasPorConexion;
+  forma.flexibles = forma.conexiones / 5;
+  forma.horasGrupo = 32;
+  forma.horasProfesor = 25;
+  forma.dosMarcos = marcos != 0;
+  Colocar(ui, forma, marcos, 0);
+}
+
+void EscuelaColocadaAlLimite(platform::RecordingUi& ui) {
+  SyntheticSchoolSpec forma;
+  forma.lineas = model::MaxLineasAsig;
+  // One connection per 100 lines: the connections' grids (400 kB) take
+  // less storage than the lines' derived records (560 kB), as in schools
+  // with few options.
+  forma.conexiones = forma.lineas / 100;
+  forma.flexibles = forma.conexiones / 5;
+  // Groups of 20 hours and teachers of 22 before the hours added: about 950
+  // groups and 990 teachers (at 19 or 20 hours the generator's loads need
+  // more than the 1,000 the format holds).
+  forma.horasGrupo = 20;
+  forma.horasProfesor = 22;
+  forma.aulasTotales = model::MaxAulas;
+  Colocar(ui, forma, 0, model::MaxSesiones);
 }
 
 int Aceptar(platform::RecordingUi& ui, const std::function<void(shell::TEntradasParametros&)>& cambiar,

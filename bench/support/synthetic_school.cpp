@@ -66,6 +66,7 @@ class Constructor {
         ConexionFlexible(c);
     }
     while (NumLineasAsig < spec_.lineas && NumLineasAsig < MaxLineasAsig) LineaSuelta();
+    Completar();
     RepartirAulasEspeciales();
     for (int i = 0; i < spec_.aulasDobles && i < static_cast<int>(especiales_.size()); ++i)
       std::memset(Aulas[especiales_[i]].Cuadro, '2', CeldasPorCapa);
@@ -75,6 +76,7 @@ class Constructor {
     escuela_.profesores = NumProfesores;
     escuela_.aulas = NumAulas;
     escuela_.asignaturas = NumNombresAsig;
+    escuela_.horas = horasTotales_;
     return escuela_;
   }
 
@@ -168,6 +170,9 @@ class Constructor {
 
   int Linea(int asig, int grupo, int profesor, int aula, int horas, const char* sesi) {
     int i = NumLineasAsig++;
+    grupoLinea_.push_back(grupo);
+    profesorLinea_.push_back(profesor);
+    horasTotales_ += horas;
     TLineaAsig& l = LineasAsig[i];
     l.Id = i;
     CopyText(l.ASIG, NombresAsig[asig].ABREV);
@@ -197,6 +202,28 @@ class Constructor {
     // Two-hour sessions: "2" for two weekly hours, "21" for three.
     const bool alterno = std::uniform_int_distribution<int>(0, 1)(azar_) == 1 || spec_.sesionesDobles;
     Linea(asig, g, p, aula, horas, Patron(horas, alterno));
+  }
+
+  // Loose lines of one hour given a second until the lines hold
+  // spec_.horasTotales hours: in each pass over the lines a group and a
+  // teacher take one hour more than their loads of the pass before.
+  void Completar() {
+    for (int extra = 1; horasTotales_ < spec_.horasTotales && extra <= Semana(); ++extra) {
+      for (int i = 0; i < NumLineasAsig && horasTotales_ < spec_.horasTotales; ++i) {
+        TLineaAsig& l = LineasAsig[i];
+        const int g = grupoLinea_[static_cast<size_t>(i)], p = profesorLinea_[static_cast<size_t>(i)];
+        if (l.NCON != SinValor || l.NCONFLEX != SinValor || std::strcmp(l.SESI, "1") != 0 ||
+            horasGrupo_[g] >= std::min(spec_.horasGrupo + extra, Semana()) ||
+            horasProfesor_[p] >= spec_.horasProfesor + extra)
+          continue;
+        CopyText(l.NHORAS, "2");
+        CopyText(l.SESI, "11");
+        ++horasGrupo_[g];
+        ++horasProfesor_[p];
+        if (const int a = AulaDeLinea(l); a >= 0) ++horasAula_[a];
+        ++horasTotales_;
+      }
+    }
   }
 
   // Options taken at the same time by several groups (two weekly hours):
@@ -269,6 +296,8 @@ class Constructor {
   std::mt19937 azar_;
   SyntheticSchool escuela_;
   std::vector<int> horasGrupo_, horasProfesor_, horasAula_, aulaGrupo_, especiales_;
+  std::vector<int> grupoLinea_, profesorLinea_;  // of each line
+  int horasTotales_ = 0;
   int cursorGrupo_ = 0;
 };
 

@@ -32,6 +32,11 @@ struct SyntheticSchoolSpec {
   int aulasEspeciales = 12;    // special rooms (laboratories, gyms) shared by every group
   int aulasDobles = 0;         // how many special rooms take two rings at once (capacity 2)
   int aulasTotales = 0;        // at least this many rooms: more special rooms, their lessons spread over them
+  // The lines' weekly hours in all, when above what the loads above give:
+  // loose lines of one hour are given a second ("11"), in line order, a
+  // group and a teacher one more hour in each pass over the lines (a group
+  // at most its whole week), until the lines hold this many hours.
+  int horasTotales = 0;
   unsigned semilla = 1;
 };
 
@@ -40,6 +45,7 @@ struct SyntheticSchool {
   int profesores = 0;
   int aulas = 0;
   int asignaturas = 0;
+  int horas = 0;  // the lines' weekly hours in all
   std::vector<int> lineasConectadas;  // the lines of every connection, in order
 };
 

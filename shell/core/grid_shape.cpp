@@ -80,16 +80,21 @@ void MoverCuadro(char* cuadro, const Destinos& destinos) {
   for (const Tramo& t : destinos) std::memcpy(cuadro + t.hasta, viejo + t.desde, static_cast<size_t>(t.cuantas));
 }
 
-// The same for every layer of an occupancy; new cells are free.
+// The same for every layer of an occupancy; new cells are free. A layer
+// with every cell free stays so, and is left unwritten: a room's layers
+// past its capacity never hold a lesson (at the format's limits, 11 MB of
+// the 15.5 MB of occupancy).
 void MoverOcupacion(int* ocupacion, int capas, const Destinos& destinos) {
   if (!ocupacion) return;
   thread_local std::vector<int> vieja;
-  vieja.assign(ocupacion, ocupacion + capas * CeldasPorCapa);
-  std::fill_n(ocupacion, capas * CeldasPorCapa, CeldaLibre);
-  for (int capa = 0; capa < capas; ++capa)
+  for (int capa = 0; capa < capas; ++capa) {
+    int* const celdas = ocupacion + capa * CeldasPorCapa;
+    if (CeldasLibres(celdas, CeldasPorCapa)) continue;
+    vieja.assign(celdas, celdas + CeldasPorCapa);
+    std::fill_n(celdas, CeldasPorCapa, CeldaLibre);
     for (const Tramo& t : destinos)
-      std::memcpy(ocupacion + capa * CeldasPorCapa + t.hasta, vieja.data() + capa * CeldasPorCapa + t.desde,
-                  sizeof(int) * static_cast<size_t>(t.cuantas));
+      std::memcpy(celdas + t.hasta, vieja.data() + t.desde, sizeof(int) * static_cast<size_t>(t.cuantas));
+  }
 }
 
 // Every grid and occupancy of groups, teachers and rooms, and every subject

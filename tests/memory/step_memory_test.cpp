@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "memory/counted_allocation.h"
+#include "model/data_preparation.h"
 #include "model/session_regeneration.h"
 #include "model/tables.h"
+#include "platform/core/kept_memory.h"
 #include "platform/core/ui_services.h"
 #include "services/document_flags.h"
 #include "shell/core/document_file.h"
@@ -50,6 +52,7 @@ struct Paso {
   // The step, true when it did what it should; and what undoes it between
   // two calls, when it must be undone.
   std::function<bool(platform::RecordingUi&)> llamada, deshacer;
+  int lineasPorConexion = 40;  // the placed school's connections
 };
 
 bool CambiarMedias(platform::RecordingUi& ui, bool medias) {
@@ -73,6 +76,12 @@ TEST(StepMemory, TheSecondCallOfAStepAfterOpeningAllocatesNoLargeBlock) {
        [](platform::RecordingUi& ui) { return CambiarMedias(ui, true); }},
       {"a new hour cancelled with a change of the data pending", 0, true, CancelarNuevaHora, nullptr},
       {"the same in half hours with two frames", 2, true, CancelarNuevaHora, nullptr},
+      // Few connections: their grids take less storage than the lines'
+      // derived records, which the edit's copy for Cancelar, taken right
+      // after opening, first copies at the second call: it took the block
+      // of the occupancy's copy for them, and the rebuild's copy of the
+      // occupancy was allocated anew.
+      {"the same on a school of few connections", 0, true, CancelarNuevaHora, nullptr, 100},
       {"the general parameters' OK with new period times", 2, false,
        [&vez](platform::RecordingUi& ui) {
          const auto acortar = [&vez](shell::TEntradasParametros& e) { AcortarFranjas(e, vez++ % 2 ? -10 : 10); };
@@ -84,11 +93,16 @@ TEST(StepMemory, TheSecondCallOfAStepAfterOpeningAllocatesNoLargeBlock) {
   platform::ScopedRecordingUi ui;
   for (const Paso& paso : pasos) {
     SCOPED_TRACE(paso.nombre);
-    benchsupport::EscuelaColocada(ui.recorder, 800, paso.marcos);
+    benchsupport::EscuelaColocada(ui.recorder, 800, paso.marcos, paso.lineasPorConexion);
     const std::string ruta = carpeta.file("colegio.DAT");
     shell::FijarArchivoActual(ruta);
     ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
     ASSERT_EQ(shell::LeerHorario(ruta.c_str()), 1);
+    // As in a process that has only opened the document: no storage kept by
+    // steps before, and the lines' derived records not made yet (the first
+    // preparation of the data, within the first call, makes them).
+    platform::releaseKeptMemory();
+    model::LiberarLineasAux();
     ui->boxes.clear();
     if (paso.datosPendientes) {
       ASSERT_TRUE(benchsupport::CambiarProfesorSinRegenerar());
@@ -105,6 +119,32 @@ TEST(StepMemory, TheSecondCallOfAStepAfterOpeningAllocatesNoLargeBlock) {
     }
     EXPECT_EQ(bloques, 0u) << bytes << " bytes in blocks of " << BloqueGrande << " bytes or more, "
                            << model::UltimaSesion + 1 << " sessions";
+  }
+}
+
+// Both ways of the half-hour switch make their table of old records in one
+// kept storage: switched off (half as many records made from twice as many)
+// it needs no more than switched on did. Reserved for every record doubled
+// both ways, the switch off took a block twice as large, and the next switch
+// on wrote half of it for the first time (577 page faults where 250 are the
+// session records it adds, on a 5,000-line school): an allocation between
+// the calls, which counting the second call's does not see.
+TEST(StepMemory, BothWaysOfTheHalfHourSwitchKeepOneStorageForTheirTable) {
+  testsupport::TempStartFolder carpeta;
+  platform::ScopedRecordingUi ui;
+  benchsupport::EscuelaColocada(ui.recorder, 800, 1);
+  const std::string ruta = carpeta.file("colegio.DAT");
+  shell::FijarArchivoActual(ruta);
+  ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
+  ASSERT_EQ(shell::LeerHorario(ruta.c_str()), 1);
+  platform::releaseKeptMemory();
+  ASSERT_EQ(model::MemoriaCambioMedias(), 0u);
+  ASSERT_TRUE(CambiarMedias(ui.recorder, true));
+  const size_t encendidas = model::MemoriaCambioMedias();
+  EXPECT_GT(encendidas, 0u);
+  for (bool medias : {false, true, false}) {
+    ASSERT_TRUE(CambiarMedias(ui.recorder, medias));
+    EXPECT_EQ(model::MemoriaCambioMedias(), encendidas) << (medias ? "switched on" : "switched off");
   }
 }
 

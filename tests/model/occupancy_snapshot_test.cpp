@@ -44,6 +44,22 @@ std::tuple<int, int, std::vector<CamposCelda>> Rejilla(int k) {
   return {c.Filas, c.Columnas, celdas};
 }
 
+// Every cell of every resource's occupancy, groups, teachers and rooms.
+std::vector<int> Ocupacion() {
+  std::vector<int> v;
+  const auto anadir = [&v](TRecurso* tabla, int cuenta, int celdas) {
+    for (int i = 0; i < cuenta; ++i)
+      if (tabla[i].Id != SinValor && tabla[i].Ocupacion) {
+        const int* o = PrepararOcupacion(&tabla[i]);
+        v.insert(v.end(), o, o + celdas);
+      }
+  };
+  anadir(Grupos, NumGrupos, NumMarcos * CeldasPorCapa);
+  anadir(Profesores, NumProfesores, NumMarcos * CeldasPorCapa);
+  anadir(Aulas, NumAulas, NumCapasAula * CeldasPorCapa);
+  return v;
+}
+
 std::vector<int> CeldasOcupadas() {
   std::vector<int> v;
   for (int s = 0; s <= UltimaSesion; ++s) v.push_back(Sesiones[s].Celda);
@@ -147,4 +163,24 @@ TEST(OccupancySnapshotTest, ALaterCopyReusesTheStorageAndPutsBackItsOwnContent) 
   EXPECT_EQ(otraVez, CeldasOcupadas());
   EXPECT_TRUE(testsupport::CheckOccupancy());
   EXPECT_TRUE(testsupport::CheckUseCounters());
+}
+
+// The copy holds each occupancy up to its last taken cell: cells free when
+// it was taken and taken since, past every cell taken then (rings placed
+// over a timetable with none), are free again when it is put back.
+TEST(OccupancySnapshotTest, CellsTakenSinceTheCopyPastTheLastTakenThenAreFreeAgain) {
+  platform::ScopedRecordingUi ui;
+  testsupport::BuildFeaturesSchool();
+  testsupport::FillDefaultPeriods();
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  RecontarUsosAsigProf();
+  const std::vector<int> libre = Ocupacion();
+  ASSERT_FALSE(libre.empty());
+  CopiaSolucion copia;
+  ASSERT_TRUE(copia.Tomar());
+  ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
+  ASSERT_NE(libre, Ocupacion());
+  copia.Restaurar();
+  EXPECT_EQ(libre, Ocupacion());
+  EXPECT_TRUE(testsupport::CheckOccupancy());
 }

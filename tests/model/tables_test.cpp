@@ -516,3 +516,29 @@ TEST_F(TablesTest, ADocumentGivesBackTheOccupancyOfResourcesItDoesNotCount) {
   EXPECT_NE(detalle::OcupacionLibre, otra);
   EXPECT_TRUE(std::all_of(otra, otra + NumMarcos * CeldasPorCapa, [](int c) { return c == CeldaLibre; }));
 }
+
+// Freeing cells writes only the blocks that hold a taken cell, and leaves
+// every cell free whatever the length and wherever the taken cells stand
+// (the first or last cell of a block, a block cut short at the end).
+TEST(OccupancyCellsTest, FreeingLeavesEveryCellFreeWhereverTheTakenOnesStand) {
+  struct Caso {
+    size_t n;
+    std::vector<size_t> tomadas;
+  };
+  const std::vector<Caso> casos = {
+      {0, {}},        {1, {}},         {1, {0}},          {255, {254}},        {256, {255}},
+      {257, {256}},   {600, {0, 599}}, {2800, {511, 512}}, {2800, {2799}},      {2800, {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.n << " cells, " << c.tomadas.size() << " taken");
+    std::vector<int> celdas(c.n + 2, CeldaLibre);
+    celdas.front() = celdas.back() = 7;  // outside the n cells: never written
+    for (size_t t : c.tomadas) celdas[1 + t] = 3;
+    EXPECT_EQ(CeldasLibres(celdas.data() + 1, c.n), c.tomadas.empty());
+    LiberarCeldas(celdas.data() + 1, c.n);
+    EXPECT_TRUE(CeldasLibres(celdas.data() + 1, c.n));
+    EXPECT_TRUE(std::all_of(celdas.begin() + 1, celdas.end() - 1, [](int x) { return x == CeldaLibre; }));
+    EXPECT_EQ(celdas.front(), 7);
+    EXPECT_EQ(celdas.back(), 7);
+  }
+}
