@@ -7,6 +7,9 @@
 // off again, and the user is warned when more sessions are unplaced than
 // before.
 
+#include <string>
+#include <vector>
+
 namespace model {
 
 // Which matches carry an old ring's placement over to a new ring: the three
@@ -31,7 +34,8 @@ int RegenerarSesiones(bool avisar = true, TEmparejamiento emparejamiento = TEmpa
 bool RegenerandoSesiones();
 
 // Tells the user, after the fact, that sessions were taken off because the
-// data changed: what a rebuild with avisar says.
-void AvisarQuitadasPorDatos();
+// data changed, naming each in quitadas (LeccionEnMensaje): what a rebuild
+// with avisar says.
+void AvisarQuitadasPorDatos(const std::vector<std::string>& quitadas = {});
 
 }  // namespace model

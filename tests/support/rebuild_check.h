@@ -13,15 +13,19 @@
 namespace testsupport {
 
 // The placed members: line, connection column (-1 outside the
-// connections), cell, time frame, effective group and fixed and marked
-// flags, sorted. A rebuild may lay the records out in another order.
-using PlacedLesson = std::tuple<int, int, int, int, int, int>;
+// connections), cell, time frame, effective group, fixed and marked flags
+// and the record's subject, group, teacher and room (one number), sorted. A
+// rebuild may lay the records out in another order.
+using PlacedLesson = std::tuple<int, int, int, int, int, int, long long>;
 std::vector<PlacedLesson> PlacedLessons();
 
-// Every lesson placed in after stood in before on the same line at the same
-// cell, in the same time frame and group (connection columns and flags
-// aside, as a rebuild over changed data may lay a flexible connection out
-// anew): what a rebuild over changed data may do.
+// Every lesson placed in after stood in before at the same cell, in the
+// same time frame and group, on the same line or with the same subject,
+// group, teacher and room (a line that took those keys from another takes
+// its lessons), each lesson of before standing for one of after
+// (connection columns and flags aside, as a rebuild over changed data may
+// lay a flexible connection out anew): what a rebuild over changed data
+// may do.
 ::testing::AssertionResult CheckOnlyKeptOrTakenOff(const std::vector<PlacedLesson>& before,
                                                    const std::vector<PlacedLesson>& after);
 
