@@ -759,11 +759,21 @@ TEST_F(HalfHourSwitchTest, ASwitchThatCannotBeAppliedChangesNothing) {
     Escuela(FeaturesVariant::TwoFrames);
     testsupport::AddLine({.asig = "XX", .grupo = "1A", .prof = "PR1", .nhoras = "1", .sesi = "1"});
     HacerComprobaciones = 1;
+    // The cell each grid has after its rows holds what a document read
+    // from a file leaves there (the grid's last cell in the file, which
+    // the writer writes back from there): the random sequence's seed
+    // 9449602 came to a block number in it, and the refused switch, which
+    // gave the grids back in new storage, left that cell empty.
+    for (int k = 0; k < MaxConexiones; ++k)
+      if (TConexion& c = Conexiones[k]; c.Rejilla && c.Filas > 0 && c.Columnas > 0)
+        c.Rejilla[(c.Filas + 1) * c.Columnas].Longitud = 31;
     const Documento antes = FotoMedias();
+    const std::string imagen = shell::ImagenDocumento();
     ui->boxes.clear();
     // Refused on the data's errors: the dialog sends the user to them.
     EXPECT_EQ(shell::ResultadoErroresDatos, Cambiar(true));
-    EXPECT_TRUE(antes == FotoMedias());
+    EXPECT_TRUE(antes == FotoMedias()) << Diferencias(antes, FotoMedias());
+    EXPECT_EQ(imagen, shell::ImagenDocumento()) << "the document's bytes";
     ASSERT_FALSE(ui->boxes.empty());
     EXPECT_NE(std::string::npos, ui->boxes.back().text.find("No se han podido rehacer las sesiones"));
     EXPECT_TRUE(Entero());
@@ -1331,7 +1341,8 @@ class Usuario {
         return que;
       }
       ++rechazos;
-      if (!(antes == FotoMedias())) fallo = "a refused switch changed the document";
+      if (const Documento despues = FotoMedias(); !(antes == despues))
+        fallo = "a refused switch changed the document:" + Diferencias(antes, despues);
       if (!pregunta_.empty()) {
         if (todo != Todo()) fallo = "a switch cancelled at its question changed the document";
         return que;
