@@ -168,4 +168,33 @@ std::string MissingClockLessons(const std::vector<ClockLesson>& before, const st
   return ::testing::AssertionSuccess();
 }
 
+bool DataPassTheRebuildsCheck() {
+  CopiaSolucion copia;
+  if (!copia.Tomar()) return false;
+  auto* grabadora = dynamic_cast<platform::RecordingUi*>(&platform::ui());
+  const size_t cajas = grabadora ? grabadora->boxes.size() : 0;
+  const int r = RegenerarSesiones(false);
+  copia.Restaurar();
+  RecontarUsosAsigProf();
+  if (grabadora) grabadora->boxes.resize(cajas);
+  return r == 1;
+}
+
+LineChangeUndo::LineChangeUndo(int line) : line_(line), rows_(NumAsigProf), record_(LineasAsig[line]) {
+  // The rows in use and a few after them, where a new row goes.
+  teacherRows_.assign(AsigProfs, AsigProfs + std::min(NumAsigProf + 8, MaxAsigProf));
+}
+
+void LineChangeUndo::Room(int room) {
+  room_ = room;
+  capacities_.assign(std::begin(Aulas[room].Cuadro), std::end(Aulas[room].Cuadro));
+}
+
+void LineChangeUndo::Undo() {
+  LineasAsig[line_] = record_;
+  if (room_ >= 0) std::copy(capacities_.begin(), capacities_.end(), Aulas[room_].Cuadro);
+  std::copy(teacherRows_.begin(), teacherRows_.end(), AsigProfs);
+  NumAsigProf = rows_;
+}
+
 }  // namespace testsupport

@@ -10,6 +10,8 @@
 #include <tuple>
 #include <vector>
 
+#include "model/records.h"
+
 namespace testsupport {
 
 // The placed members: line, connection column (-1 outside the
@@ -47,5 +49,29 @@ std::string MissingClockLessons(const std::vector<ClockLesson>& before, const st
 // as they are), else it keeps or takes off (CheckOnlyKeptOrTakenOff); the
 // second moves nothing.
 ::testing::AssertionResult CheckRebuildsMoveNothing(bool dataAsBuilt);
+
+// Whether the data as they are pass the rebuild's data check (with
+// validation on, as the program runs): a rebuild made aside and undone
+// (sessions, occupancy, use counters and the boxes shown). A random
+// sequence undoes a change of the data this refuses, as the user does
+// whom the rebuild shows the errors.
+bool DataPassTheRebuildsCheck();
+
+// What a random sequence's change of a line's data may touch, taken when
+// made, for undoing the change: the line, the capacities of the room
+// given to Room, and the teacher-subject rows (validating a line whose
+// teacher is "*" adds or widens its subject's row).
+class LineChangeUndo {
+ public:
+  explicit LineChangeUndo(int line);
+  void Room(int room);
+  void Undo();
+
+ private:
+  int line_, room_ = -1, rows_;
+  model::TLineaAsig record_;
+  std::vector<char> capacities_;
+  std::vector<model::TAsigProf> teacherRows_;
+};
 
 }  // namespace testsupport
