@@ -161,8 +161,11 @@ bool InstantaneaOcupacion::Tomar() {
     for (int k = 0; Conexiones && k < MaxConexiones; ++k) {
       const TConexion& c = Conexiones[k];
       if (!c.Rejilla && c.Tipo == 0 && c.Filas == 0 && c.Columnas == 0) continue;
+      // Its rows and the cell after them, which every grid is made with: a
+      // document's reader fills it from the grid's last cell in the file,
+      // which its writer writes back from there.
       const std::size_t cuantas =
-          c.Rejilla && c.Filas >= 0 && c.Columnas > 0 ? static_cast<std::size_t>(c.Filas + 1) * c.Columnas : 0;
+          c.Rejilla && c.Filas >= 0 && c.Columnas > 0 ? static_cast<std::size_t>(c.Filas + 1) * c.Columnas + 1 : 0;
       rejillas_.push_back({k, c.Tipo, c.Filas, c.Columnas, celdas, cuantas});
       celdas += cuantas;
     }
@@ -199,11 +202,10 @@ void InstantaneaOcupacion::Restaurar() {
       }
       const Rejilla& r = *guardada++;
       if (!c.Rejilla || r.cuantas == 0 || c.Filas != r.filas || c.Columnas != r.columnas) {
-        // A grid of another size: one of the old size in its place, with the
-        // spare cell every grid is made with.
-        TCeldaConexion* otra = r.cuantas == 0 ? nullptr : new (std::nothrow) TCeldaConexion[r.cuantas + 1];
+        // A grid of another size: one of the old size in its place (its
+        // cell after the rows among those copied).
+        TCeldaConexion* otra = r.cuantas == 0 ? nullptr : new (std::nothrow) TCeldaConexion[r.cuantas];
         if (!otra && r.cuantas != 0) continue;
-        if (otra) IniciarCeldaConexion(otra[r.cuantas]);
         delete[] c.Rejilla;
         c.Rejilla = otra;
       }

@@ -98,13 +98,17 @@ using Comparador = int (*)(const TSesion&, const TSesion&);
 // session, in the other time frame with its reassignments, and the next
 // rebuild gave it back.
 // tipo 1 takes a member of another line only as regla (the rebuild's index)
-// permits.
+// permits; tipo 2 leaves an old record whose keys went to another line to
+// that line (regla's ClavesPasaron): two lines of one group typed again in
+// the other order gave each line the other's lessons, a lesson of one
+// subject at the time of another's.
 bool Acepta(Comparador comparar, const TSesion& nuevo, const TSesion& viejo, int tipo, int* comparacion = nullptr,
             const IndiceCandidatas* regla = nullptr) {
   const int c = comparar(nuevo, viejo);
   if (comparacion) *comparacion = c;
   if (!Cumple(c, tipo)) return false;
   if (tipo == 1) return !regla || regla->PermiteOtraLinea(nuevo, viejo);
+  if (tipo == 2 && regla && regla->ClavesPasaron(viejo)) return false;
   return nuevo.Linea == viejo.Linea &&
          (tipo != 3 || (nuevo.FilaConexion == viejo.FilaConexion && nuevo.ColumnaConexion == viejo.ColumnaConexion));
 }
@@ -312,20 +316,20 @@ IndiceCandidatas::IndiceCandidatas(const TSesion* viejas, int ultimaVieja, Almac
       ultima_(UltimaSesion),
       propio_(almacen ? nullptr : std::make_unique<Almacen>()),
       almacen_(almacen ? almacen : propio_.get()),
-      conViejas_(true) {
+      conViejas_(true),
+      viejas_(viejas) {
   Construir();
-  std::vector<char>& lineas = almacen_->lineasViejas;
-  for (int i = 0; viejas && i <= ultimaVieja; ++i) {
-    const int l = viejas[i].Linea;
-    if (!LineaDeSesionValida(l)) continue;
-    if (static_cast<size_t>(l) >= lineas.size()) lineas.resize(static_cast<size_t>(l) + 1, 0);
-    lineas[static_cast<size_t>(l)] = 1;
-  }
+  // The old records by line, as the new sessions are.
+  const int n = viejas ? std::max(ultimaVieja + 1, 0) : 0;
+  std::vector<int>& lineas = almacen_->claves;
+  lineas.resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) lineas[static_cast<size_t>(i)] = viejas[i].Linea;
+  Clasificar(lineas.data(), n, almacen_->viejasPorLinea);
 }
 
 void IndiceCandidatas::Construir() {
   Almacen& a = *almacen_;
-  a.lineasViejas.clear();
+  Clasificar(nullptr, 0, a.viejasPorLinea);
   const int n = tabla_ ? std::max(ultima_ + 1, 0) : 0;
   // Each key's values gathered apart, then ordered.
   static constexpr int TSesion::*campos[5] = {&TSesion::NombreAsig, &TSesion::Grupo, &TSesion::Profesor,
@@ -339,8 +343,9 @@ void IndiceCandidatas::Construir() {
 
 bool IndiceCandidatas::Vigente() const { return tabla_ == Sesiones && ultima_ == UltimaSesion; }
 
-std::span<const int> IndiceCandidatas::Lista(Clave clave, int valor) const {
-  const Clasificacion& c = almacen_->clases[clave];
+namespace {
+// The sessions of key valor in c (empty when none).
+std::span<const int> ListaDe(const IndiceCandidatas::Clasificacion& c, int valor) {
   size_t k;
   if (c.densa) {
     const int64_t d = static_cast<int64_t>(valor) - c.minima;
@@ -353,15 +358,51 @@ std::span<const int> IndiceCandidatas::Lista(Clave clave, int valor) const {
   }
   return {c.sesiones.data() + c.inicio[k], c.sesiones.data() + c.inicio[k + 1]};
 }
+}  // namespace
+
+std::span<const int> IndiceCandidatas::Lista(Clave clave, int valor) const {
+  return ListaDe(almacen_->clases[clave], valor);
+}
+
+int IndiceCandidatas::NuevasIguales(int linea, const TSesion& x) const {
+  int n = 0;
+  for (int i : Lista(PorLinea, linea)) n += BitsIguales(tabla_[i], x) == 15;
+  return n;
+}
+
+int IndiceCandidatas::ViejasIguales(int linea, const TSesion& x) const {
+  int n = 0;
+  for (int i : ListaDe(almacen_->viejasPorLinea, linea)) n += BitsIguales(viejas_[i], x) == 15;
+  return n;
+}
+
+bool IndiceCandidatas::DejanLinea(const TSesion& viejo) const {
+  return conViejas_ && LineaDeSesionValida(viejo.Linea) &&
+         NuevasIguales(viejo.Linea, viejo) < ViejasIguales(viejo.Linea, viejo);
+}
+
+bool IndiceCandidatas::LleganALinea(int linea, const TSesion& viejo) const {
+  return !LineaDeSesionValida(linea) || NuevasIguales(linea, viejo) > ViejasIguales(linea, viejo);
+}
 
 bool IndiceCandidatas::PermiteOtraLinea(const TSesion& nuevo, const TSesion& viejo) const {
   if (!conViejas_ || nuevo.Linea == viejo.Linea || !LineaDeSesionValida(viejo.Linea)) return true;
-  const std::vector<char>& lineas = almacen_->lineasViejas;
-  const size_t l = static_cast<size_t>(nuevo.Linea);
-  if (LineaDeSesionValida(nuevo.Linea) && l < lineas.size() && lineas[l]) return false;
-  for (int i : Lista(PorLinea, viejo.Linea))
-    if (BitsIguales(tabla_[i], viejo) == 15) return false;
-  return true;
+  return DejanLinea(viejo) && LleganALinea(nuevo.Linea, viejo);
+}
+
+bool IndiceCandidatas::ClavesPasaron(const TSesion& viejo) const {
+  if (!DejanLinea(viejo)) return false;
+  std::span<const int> corta = Lista(PorAsig, viejo.NombreAsig);
+  for (const std::span<const int> l :
+       {Lista(PorGrupo, viejo.Grupo), Lista(PorProfesor, viejo.Profesor), Lista(PorAula, viejo.Aula)})
+    if (l.size() < corta.size()) corta = l;
+  for (int i : corta) {
+    const TSesion& x = tabla_[i];
+    if (x.Linea != viejo.Linea && LineaDeSesionValida(x.Linea) && BitsIguales(x, viejo) == 15 &&
+        LleganALinea(x.Linea, viejo))
+      return true;
+  }
+  return false;
 }
 
 int IndiceCandidatas::Primera(int inicio, const TSesion& primero, int tipo, bool separada) const {

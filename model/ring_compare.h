@@ -76,7 +76,7 @@ class IndiceCandidatas {
   struct Almacen {
     std::vector<int> claves;  // one key's values, by session, while they are ordered
     Clasificacion clases[5];  // subject, group, teacher, room, line
-    std::vector<char> lineasViejas;  // by line: 1 when an old record belongs to it
+    Clasificacion viejasPorLinea;  // the old records by line
   };
 
   IndiceCandidatas();
@@ -87,16 +87,24 @@ class IndiceCandidatas {
   IndiceCandidatas(const TSesion* viejas, int ultimaVieja, Almacen* almacen = nullptr);
   bool Vigente() const;
   // Whether a full match anywhere (tipo 1) may carry old record viejo to
-  // new session nuevo of another line: only when viejo's own line builds no
-  // new session with its subject, group, teacher and room any more, and
-  // nuevo's line held no record in the old timetable (a line made again
-  // under another number). A line that still has those keys keeps its
-  // lessons or loses them; a line that was there before holds only its
-  // own. Two lines alike in a flexible connection whose layout a teacher
-  // change moved gave the one's lessons to the other, at times that line
-  // never held. Always true for an index built without the old records,
-  // and for the same line.
+  // new session nuevo of another line: only when those keys (subject,
+  // group, teacher and room) went from the one line to the other, that is
+  // when viejo's own line builds fewer new sessions with them than it had
+  // old records, and nuevo's line more than it had. A line whose keys
+  // another line took (two lines typed again in the other order, one
+  // line's hours split into two lines alike) so gives its lessons to that
+  // line, where they keep their times; a line that keeps as many sessions
+  // of those keys keeps its lessons or loses them, and a line that gains
+  // none holds only its own: two lines alike in a flexible connection
+  // whose layout a teacher change moved gave the one's lessons to the
+  // other, at times that line never held. Always true for an index built
+  // without the old records, and for the same line.
   bool PermiteOtraLinea(const TSesion& nuevo, const TSesion& viejo) const;
+  // Whether old record viejo's keys went from its line to another line,
+  // as PermiteOtraLinea asks: then the match in some keys on its own line
+  // (tipo 2) leaves it to the full match anywhere. False for an index built
+  // without the old records.
+  bool ClavesPasaron(const TSesion& viejo) const;
   // The smallest i at or after inicio with Sesiones[i].MarcaTrabajo != 1
   // whose comparison (CompararMiembros, or CompararMiembrosSeparados when
   // separada) with primero satisfies tipo (as EmparejarAnillo's, and for
@@ -108,12 +116,21 @@ class IndiceCandidatas {
   enum Clave { PorAsig, PorGrupo, PorProfesor, PorAula, PorLinea };
   void Construir();
   std::span<const int> Lista(Clave clave, int valor) const;
+  // How many new sessions, and how many old records, of line linea have
+  // the four keys of x.
+  int NuevasIguales(int linea, const TSesion& x) const;
+  int ViejasIguales(int linea, const TSesion& x) const;
+  // Whether viejo's line builds fewer new sessions with its keys than it
+  // had old records, and whether line linea builds more.
+  bool DejanLinea(const TSesion& viejo) const;
+  bool LleganALinea(int linea, const TSesion& viejo) const;
 
   const TSesion* tabla_;
   int ultima_;
   std::unique_ptr<Almacen> propio_;
   Almacen* almacen_;
   bool conViejas_ = false;
+  const TSesion* viejas_ = nullptr;
 };
 
 // Finds a new unplaced ring (in Sesiones) to take over the placement of the

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/connection_layout.h"
 #include "model/data_check.h"
 #include "model/lookups.h"
 #include "model/manual_edit.h"
@@ -18,6 +19,7 @@
 #include "model/ring_walk.h"
 #include "model/rings.h"
 #include "model/session_creation.h"
+#include "model/session_text.h"
 #include "model/solution_canonical.h"
 #include "model/split_session.h"
 #include "model/tables.h"
@@ -111,11 +113,7 @@ void TrasladarCampos(const TSesion& o, int s, int anterior, bool partida) {
     ses.NumPartes = o.NumPartes;
     ses.Separada = o.Separada;
     ses.DesplBloque = o.DesplBloque;
-    if (ses.NCon != SinValor)
-      if (TCeldaConexion* celda = AccederCeldaConexion(ses.NCon, ses.FilaConexion, ses.ColumnaConexion)) {
-        celda->Ordinal = ses.Ordinal;
-        celda->NumPartes = ses.NumPartes;
-      }
+    AnotarCorteEnRejilla(ses);
   }
 }
 
@@ -983,9 +981,10 @@ bool RegenerandoSesiones() { return Regenerando > 0; }
 
 std::size_t MemoriaCambioMedias() { return TablasDeRehacer().nuevas.capacity() * sizeof(TSesion); }
 
-void AvisarQuitadasPorDatos() {
+void AvisarQuitadasPorDatos(const std::vector<std::string>& quitadas) {
   std::string texto = shell::TraducirTexto(
       "SQuitadoSes", "Se han quitado algunas sesiones debido a los cambios efectuados en los datos.\n\n");
+  if (!quitadas.empty()) texto += shell::ListaAcotada(quitadas).substr(1) + "\n\n";
   if (shell::ReorganizacionAutomatica)
     texto += shell::TraducirTexto("STengaEnCuenta", "Tenga en cuenta que está activada la reorganización automática.");
   platform::ui().messageBox(texto, shell::TituloAtencion, platform::MessageIcon::Exclamation, platform::Buttons::Ok);
@@ -1071,8 +1070,9 @@ int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento) {
     // The new sessions' keys stay fixed while rings are matched (a match
     // only places them and marks the old records), so one index serves
     // every pass. It knows the old records' lines too: a full match
-    // anywhere gives no line another line's lessons while that line still
-    // has their keys, nor a line that was there before lessons not its own.
+    // anywhere gives a line another line's lessons only where their keys
+    // went from the one line to the other (PermiteOtraLinea), and the
+    // match in some keys leaves such a lesson to it (ClavesPasaron).
     // Its lists are kept from one rebuild to the next as the old records
     // are: built afresh at every rebuild, they cost the allocator more than
     // building them, and their pages faulted in again.
@@ -1109,13 +1109,23 @@ int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento) {
   // not shown when the data now build no session at all. UltimaSesion is
   // the last index, not a count: a timetable of one session, before or
   // after, warns as a larger one does.
+  // Each lesson taken off is named, as it stood (LeccionEnMensaje, by its
+  // first member): the warning said only "algunas sesiones", and the user
+  // could not tell which to place again.
   bool quitada = false;
-  for (int i = 0; i <= ultimaVieja && !quitada; ++i) {
+  std::vector<std::string> quitadas;
+  const int unidad = 2 - MediasHoras;
+  for (int i = 0; i <= ultimaVieja && (!quitada || avisar); ++i) {
     if (!Real(viejas[i]) || viejas[i].Celda < 0) continue;
     const int s = destino[static_cast<size_t>(i)];
-    quitada = s < 0 || s > UltimaSesion || Sesiones[s].Celda < 0;
+    if (s >= 0 && s <= UltimaSesion && Sesiones[s].Celda >= 0) continue;
+    quitada = true;
+    if (!avisar) continue;
+    if (std::string d = LeccionEnMensaje(viejas[i], unidad);
+        !d.empty() && std::find(quitadas.begin(), quitadas.end(), d) == quitadas.end())
+      quitadas.push_back(std::move(d));
   }
-  if (avisar && UltimaSesion >= 0 && quitada) AvisarQuitadasPorDatos();
+  if (avisar && UltimaSesion >= 0 && quitada) AvisarQuitadasPorDatos(quitadas);
   // The same rings, placements and flags in another record order are the
   // same solution.
   if (!solucionModificada) {

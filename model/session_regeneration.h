@@ -8,6 +8,8 @@
 // before.
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace model {
 
@@ -37,7 +39,8 @@ bool RegenerandoSesiones();
 std::size_t MemoriaCambioMedias();
 
 // Tells the user, after the fact, that sessions were taken off because the
-// data changed: what a rebuild with avisar says.
-void AvisarQuitadasPorDatos();
+// data changed, naming each in quitadas (LeccionEnMensaje): what a rebuild
+// with avisar says.
+void AvisarQuitadasPorDatos(const std::vector<std::string>& quitadas = {});
 
 }  // namespace model

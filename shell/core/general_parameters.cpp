@@ -614,9 +614,9 @@ bool FijarMediasHoras(bool medias, bool preguntar) {
     return false;
   }
   bool mantener = false, avisar = false;
+  std::vector<std::string> salen;
   {
     MarcosGuardados marcos;
-    std::vector<std::string> salen;
     std::vector<int> lineas;
     mantener = RehacerSesionesEnUnidad(franjas, medias, DosMarcos != 0, conPregunta ? &salen : nullptr, &lineas);
     // The lessons of the lines that hold '½' go as any lesson goes whose
@@ -645,7 +645,7 @@ bool FijarMediasHoras(bool medias, bool preguntar) {
   }
   CalcularMinutosFranjas();
   CalcularSolapeFranjas();
-  if (mantener && avisar) AvisarQuitadasPorDatos();
+  if (mantener && avisar) AvisarQuitadasPorDatos(salen);
   return mantener;
 }
 

@@ -61,7 +61,7 @@ struct Escuela {
 
 Escuela Construir(FeaturesVariant variante) {
   Escuela e;
-  e.f = testsupport::BuildFeaturesSchool(variante);
+  e.f = testsupport::BuildValidFeaturesSchool(variante);
   e.rel = e.f.lineasConexion[0];
   TLineaAsig& rel = LineasAsig[e.rel];
   std::strcpy(rel.NHORAS, "4");
@@ -154,6 +154,7 @@ class Secuencia {
     std::string que;
     const int l = Uno(e_.sueltas);
     TLineaAsig& linea = LineasAsig[l];
+    testsupport::LineChangeUndo deshacer(l);
     switch (Numero(5)) {
       case 0: {  // another teacher (the indeterminate one included)
         const char* profes[] = {"PR1", "PR2", "PR3", "PR4", "*"};
@@ -185,6 +186,7 @@ class Secuencia {
         const int a = Numero(NumAulas);
         const int desde = Numero(NumDias * NumHoras * 2 - 4);
         const char c = capacidades[Numero(5)];
+        deshacer.Room(a);
         for (int k = desde; k < desde + 4; ++k) Aulas[a].Cuadro[k] = c;
         que = std::string("room capacity ") + c;
         break;
@@ -193,6 +195,13 @@ class Secuencia {
         que = "unchanged";
     }
     const int r = RegenerarSesiones();
+    if (r != 1) {
+      // Refused on the data's errors, which the program shows: the user
+      // undoes the change (the data check runs with validation on, as in
+      // the program, and the school's data passed it).
+      deshacer.Undo();
+      return "regenerate (" + que + ") " + std::to_string(r) + ", undone";
+    }
     return "regenerate (" + que + ") " + std::to_string(r);
   }
 
@@ -249,7 +258,9 @@ class RandomSequenceTest : public ::testing::TestWithParam<FeaturesVariant> {
  protected:
   void SetUp() override {
     shell::FijarArchivoActual(folder.file("horario.DAT"));
-    editors::ValidacionActiva = 0;
+    // As the program runs: with validation on, over schools whose data pass
+    // it.
+    editors::ValidacionActiva = 1;
     shell::VersionHorario = 'R';
   }
   void TearDown() override { editors::ValidacionActiva = 1; }
@@ -266,7 +277,9 @@ TEST_P(RandomSequenceTest, OccupancyAndCountersHoldThroughEveryStep) {
   ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
   testsupport::ResetRun();
   Secuencia secuencia(e, SemillaDe(GetParam()));
-  const int pasosTotales = PasosPorEscuela;
+  // TESALUMA_PASOS_SECUENCIA, when set, for longer runs.
+  const char* pasosPedidos = std::getenv("TESALUMA_PASOS_SECUENCIA");
+  const int pasosTotales = pasosPedidos ? std::atoi(pasosPedidos) : PasosPorEscuela;
   int colocadosMax = 0, regeneradas = 0, corridas = 0;
   std::vector<std::string> ultimos;
   for (int paso = 0; paso < pasosTotales; ++paso) {

@@ -242,19 +242,41 @@ TEST(RingCompareTest, IndexedCandidateSearchEqualsThePlainScan) {
 
 namespace {
 // The rebuild's rule for a full match on another line, computed straight
-// from the tables: viejo's line must have no new session with its four keys
-// any more, and nuevo's line no old record.
+// from the tables: viejo's line must build fewer new sessions with its four
+// keys than it had old records, and nuevo's line more.
+int ConClaves(const TSesion* tabla, int cuantos, int linea, const TSesion& viejo) {
+  int n = 0;
+  for (int i = 0; i < cuantos; ++i) {
+    const TSesion& x = tabla[i];
+    n += x.Linea == linea && x.NombreAsig == viejo.NombreAsig && x.Grupo == viejo.Grupo &&
+         x.Profesor == viejo.Profesor && x.Aula == viejo.Aula;
+  }
+  return n;
+}
+bool DejanLineaScan(const TSesion& viejo, const std::vector<TSesion>& viejas) {
+  return LineaDeSesionValida(viejo.Linea) && ConClaves(Sesiones, UltimaSesion + 1, viejo.Linea, viejo) <
+                                                 ConClaves(viejas.data(), static_cast<int>(viejas.size()), viejo.Linea, viejo);
+}
+bool LleganScan(int linea, const TSesion& viejo, const std::vector<TSesion>& viejas) {
+  return !LineaDeSesionValida(linea) || ConClaves(Sesiones, UltimaSesion + 1, linea, viejo) >
+                                            ConClaves(viejas.data(), static_cast<int>(viejas.size()), linea, viejo);
+}
 bool PermiteOtraLineaScan(const TSesion& nuevo, const TSesion& viejo, const std::vector<TSesion>& viejas) {
   if (nuevo.Linea == viejo.Linea || !LineaDeSesionValida(viejo.Linea)) return true;
-  for (const TSesion& o : viejas)
-    if (LineaDeSesionValida(nuevo.Linea) && o.Linea == nuevo.Linea) return false;
+  return DejanLineaScan(viejo, viejas) && LleganScan(nuevo.Linea, viejo, viejas);
+}
+// Whether viejo's keys went from its line to another line: the match in
+// some keys then leaves it alone.
+bool ClavesPasaronScan(const TSesion& viejo, const std::vector<TSesion>& viejas) {
+  if (!DejanLineaScan(viejo, viejas)) return false;
   for (int i = 0; i <= UltimaSesion; ++i) {
     const TSesion& x = Sesiones[i];
-    if (x.Linea == viejo.Linea && x.NombreAsig == viejo.NombreAsig && x.Grupo == viejo.Grupo &&
-        x.Profesor == viejo.Profesor && x.Aula == viejo.Aula)
-      return false;
+    if (x.Linea != viejo.Linea && LineaDeSesionValida(x.Linea) && x.NombreAsig == viejo.NombreAsig &&
+        x.Grupo == viejo.Grupo && x.Profesor == viejo.Profesor && x.Aula == viejo.Aula &&
+        LleganScan(x.Linea, viejo, viejas))
+      return true;
   }
-  return true;
+  return false;
 }
 
 // The first session from inicio on that the rebuild's index must find for
@@ -266,6 +288,8 @@ int ScanFirstRebuild(int inicio, const TSesion& primero, int tipo, bool separada
     bool cumple = tipo == 2 ? c > 0 : c == 15;
     if (tipo == 1)
       cumple = cumple && PermiteOtraLineaScan(x, primero, viejas);
+    else if (tipo == 2 && cumple && ClavesPasaronScan(primero, viejas))
+      cumple = false;
     else
       cumple = cumple && x.Linea == primero.Linea &&
                (tipo == 2 || (x.FilaConexion == primero.FilaConexion && x.ColumnaConexion == primero.ColumnaConexion));

@@ -1441,3 +1441,114 @@ TEST_F(RegenerationTest, ATeacherChangeGivesNoLineTheLessonsOfAnotherLineAlike) 
     EXPECT_TRUE(testsupport::CheckRebuildsMoveNothing(true));
   }
 }
+
+namespace {
+
+// The placed lessons by their record's subject, group, teacher and room, at
+// their cells: what the user sees of a timetable, whatever line holds them.
+std::vector<std::tuple<int, int, int, int, int>> LeccionesPorClaves() {
+  std::vector<std::tuple<int, int, int, int, int>> v;
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& x = Sesiones[s];
+    if (LineaDeSesionValida(x.Linea) && x.Celda >= 0) v.emplace_back(x.NombreAsig, x.Grupo, x.Profesor, x.Aula, x.Celda);
+  }
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+}  // namespace
+
+// Lines whose subject, group, teacher and room went to other lines, on a
+// school that passes validation with every ring placed: two lines deleted
+// and typed again in the other order (each stands where the other's record
+// was), or one line's three hours split into two lines alike (2 + 1). Each
+// lesson keeps its time on the line that now has its keys; the rebuild
+// gave a line that held records before none of another line's, and all
+// four lessons, or one of three, went, with a box that named none. Where a
+// line holds fewer hours, the lesson that goes is named.
+TEST_F(RegenerationTest, ALessonKeepsItsTimeOnTheLineThatTookItsKeysAndWhatGoesIsNamed) {
+  struct Linea {
+    const char *asig, *grupo, *prof, *aula, *sesi;
+  };
+  const struct {
+    const char* que;
+    std::vector<Linea> lineas;
+    // The lines after the change: line k as lineas[k] (or as given), and
+    // new lines after them.
+    std::vector<Linea> despues;
+    size_t quitadas;  // lessons that go, each named
+  } casos[] = {
+      {"two lines typed again in the other order",
+       {{"MAT", "1A", "P1", "R1", "11"}, {"ING", "1B", "P2", "R2", "11"}},
+       {{"ING", "1B", "P2", "R2", "11"}, {"MAT", "1A", "P1", "R1", "11"}},
+       0},
+      {"two lines of one group typed again in the other order",
+       {{"MAT", "1A", "P1", "R1", "11"}, {"ING", "1A", "P2", "R2", "11"}},
+       {{"ING", "1A", "P2", "R2", "11"}, {"MAT", "1A", "P1", "R1", "11"}},
+       0},
+      {"one line's three hours split into two lines alike",
+       {{"MAT", "1A", "P1", "R1", "111"}},
+       {{"MAT", "1A", "P1", "R1", "11"}, {"MAT", "1A", "P1", "R1", "1"}},
+       0},
+      {"one line's three hours cut to two",
+       {{"MAT", "1A", "P1", "R1", "111"}, {"ING", "1B", "P2", "R2", "1"}},
+       {{"MAT", "1A", "P1", "R1", "11"}, {"ING", "1B", "P2", "R2", "1"}},
+       1},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.que);
+    testsupport::ResetModel();
+    for (const char* a : {"MAT", "ING"}) testsupport::AddSubjectName(a);
+    testsupport::AddGroup("1A", "ESO", "1", "A");
+    testsupport::AddGroup("1B", "ESO", "1", "B");
+    for (const char* p : {"P1", "P2"}) testsupport::AddTeacher(p);
+    for (const char* a : {"R1", "R2"}) testsupport::AddRoom(a);
+    auto spec = [](const Linea& l) {
+      static const char* const horas[] = {"0", "1", "2", "3"};
+      return testsupport::LineSpec{.asig = l.asig, .grupo = l.grupo, .prof = l.prof, .aulas = {l.aula},
+                                   .nhoras = horas[std::strlen(l.sesi)], .sesi = l.sesi};
+    };
+    for (const Linea& l : c.lineas) testsupport::AddLine(spec(l));
+    editors::ValidacionActiva = 1;
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines(1));
+    testsupport::PlaceRingsWhereTheyFit();
+    for (int s = 0; s <= UltimaSesion; ++s) ASSERT_GE(Sesiones[s].Celda, 0) << "every ring placed";
+    HaySolucion = 1;
+    const auto antes = LeccionesPorClaves();
+    const auto lecciones = testsupport::PlacedLessons();
+    // The lines as the data-entry frame leaves them: the records in use
+    // rewritten, new ones added.
+    const int tenia = NumLineasAsig;
+    for (size_t k = 0; k < c.despues.size(); ++k) {
+      if (static_cast<int>(k) >= tenia) {
+        testsupport::AddLine(spec(c.despues[k]));
+        continue;
+      }
+      const int id = LineasAsig[k].Id;
+      NumLineasAsig = static_cast<int>(k);
+      testsupport::AddLine(spec(c.despues[k]));
+      LineasAsig[k].Id = id;
+      NumLineasAsig = std::max(tenia, static_cast<int>(k) + 1);
+    }
+    shell::SesionesActualizadas = 0;
+    ui->boxes.clear();
+    ASSERT_EQ(1, RegenerarSesiones());
+    const auto despues = LeccionesPorClaves();
+    EXPECT_TRUE(std::includes(antes.begin(), antes.end(), despues.begin(), despues.end()))
+        << "a lesson stands at a time it never held";
+    EXPECT_EQ(antes.size() - c.quitadas, despues.size());
+    EXPECT_TRUE(testsupport::CheckOnlyKeptOrTakenOff(lecciones, testsupport::PlacedLessons()));
+    if (c.quitadas == 0) {
+      EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
+    } else {
+      ASSERT_EQ(1u, ui->boxes.size());
+      const std::string& texto = ui->boxes[0].text;
+      size_t nombradas = 0;
+      for (size_t p = texto.find("\n - "); p != std::string::npos; p = texto.find("\n - ", p + 1)) ++nombradas;
+      EXPECT_EQ(c.quitadas, nombradas) << texto;
+      EXPECT_NE(std::string::npos, texto.find(" - MAT 1A P1 R1")) << texto;
+    }
+    EXPECT_TRUE(testsupport::CheckOccupancy());
+    EXPECT_TRUE(testsupport::CheckRebuildsMoveNothing(true));
+  }
+}

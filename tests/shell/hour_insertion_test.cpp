@@ -591,6 +591,8 @@ std::string Abrev(const char* texto) { return std::string(texto, strnlen(texto, 
 // they were; no other message is shown; and the occupancy, the judge and
 // the clock reference hold.
 TEST_F(HourInsertionTest, RandomStructureEditsTakeOffNothingOutsideWithoutAsking) {
+  // With validation on, as the program runs.
+  editors::ValidacionActiva = 1;
   constexpr int Escuelas = 8;
   const int pasos = PasosEstructura();
   const uint32_t semilla = SemillaEstructura();

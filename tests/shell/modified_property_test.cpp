@@ -100,6 +100,7 @@
 
 #include "app/main_form.h"
 #include "dataentry/data_frame.h"
+#include "editors/core/data_validation.h"
 #include "interchange/merge_wizard.h"
 #include "model/manual_edit.h"
 #include "model/ring_walk.h"
@@ -1112,8 +1113,10 @@ void ModifiedPropertyTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int
   azar.seed(semilla);
   // The school of that shape, its sessions placed where they fit, saved
   // and opened in the program, then saved again: what that save wrote is
-  // the first reference.
-  testsupport::BuildFeaturesSchool(forma);
+  // the first reference. Its data pass validation, which is on, as the
+  // program runs.
+  editors::ValidacionActiva = 1;
+  testsupport::BuildValidFeaturesSchool(forma);
   testsupport::FillFeaturesPeriods(forma);
   shell::PartirHoras(FranjasMarco, NumHoras, MediasHoras != 0);
   shell::CubrirFormaDocumento();

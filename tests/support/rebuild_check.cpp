@@ -1,6 +1,7 @@
 #include "support/rebuild_check.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <string>
 
@@ -22,7 +23,7 @@ namespace {
 
 std::string Mostrar(const std::vector<PlacedLesson>& v) {
   std::string t;
-  for (const auto& [linea, columna, celda, marco, grupo, banderas] : v)
+  for (const auto& [linea, columna, celda, marco, grupo, banderas, claves] : v)
     t += " " + std::to_string(linea) + "/" + std::to_string(columna) + "@" + std::to_string(celda) + " frame " +
          std::to_string(marco) + " group " + std::to_string(grupo) + " flags " + std::to_string(banderas) + ";";
   return t;
@@ -38,7 +39,7 @@ std::string Diferencia(const std::vector<PlacedLesson>& a, const std::vector<Pla
 
 // A lesson without its connection column and flags.
 std::vector<PlacedLesson> SinColumnaNiBanderas(std::vector<PlacedLesson> v) {
-  for (auto& [linea, columna, celda, marco, grupo, banderas] : v) columna = banderas = 0;
+  for (auto& [linea, columna, celda, marco, grupo, banderas, claves] : v) columna = banderas = 0;
   std::sort(v.begin(), v.end());
   return v;
 }
@@ -51,8 +52,12 @@ std::vector<PlacedLesson> PlacedLessons() {
     const TSesion& x = Sesiones[s];
     if (!LineaDeSesionValida(x.Linea) || x.Celda < 0) continue;
     const bool conectada = x.NCon != SinValor || x.NConFlex != SinValor;
+    // Each index below 2^16 (the format's tables are smaller).
+    auto clave = [](int i) { return static_cast<long long>(static_cast<uint16_t>(i)); };
     v.emplace_back(x.Linea, conectada ? x.ColumnaConexion : -1, x.Celda, x.Marco, ObtenerGrupoSesion(x),
-                   x.Estado & (SesFija | SesMarcada));
+                   x.Estado & (SesFija | SesMarcada),
+                   ((clave(x.NombreAsig) * 65536 + clave(x.Grupo)) * 65536 + clave(x.Profesor)) * 65536 +
+                       clave(x.Aula));
   }
   std::sort(v.begin(), v.end());
   return v;
@@ -103,13 +108,32 @@ std::string MissingClockLessons(const std::vector<ClockLesson>& before, const st
 
 ::testing::AssertionResult CheckOnlyKeptOrTakenOff(const std::vector<PlacedLesson>& before,
                                                    const std::vector<PlacedLesson>& after) {
-  const std::vector<PlacedLesson> antes = SinColumnaNiBanderas(before), despues = SinColumnaNiBanderas(after);
-  if (std::includes(antes.begin(), antes.end(), despues.begin(), despues.end()))
-    return ::testing::AssertionSuccess();
+  std::vector<PlacedLesson> antes = SinColumnaNiBanderas(before);
+  const std::vector<PlacedLesson> despues = SinColumnaNiBanderas(after);
+  // Each lesson of after takes one of before: its own line's at its cell
+  // first, then one with its keys.
+  std::vector<char> tomada(antes.size(), 0);
+  std::vector<const PlacedLesson*> porClaves;
   std::vector<PlacedLesson> nuevas;
-  std::set_difference(despues.begin(), despues.end(), antes.begin(), antes.end(), std::back_inserter(nuevas));
-  return ::testing::AssertionFailure() << "the rebuild put lessons where their line did not stand, or in another "
-                                          "group or time frame:"
+  auto tomar = [&](const PlacedLesson& x, bool mismaLinea) {
+    for (size_t i = 0; i < antes.size(); ++i) {
+      const PlacedLesson& a = antes[i];
+      if (tomada[i] || std::get<2>(a) != std::get<2>(x) || std::get<3>(a) != std::get<3>(x) ||
+          std::get<4>(a) != std::get<4>(x))
+        continue;
+      if (mismaLinea ? std::get<0>(a) != std::get<0>(x) : std::get<6>(a) != std::get<6>(x)) continue;
+      tomada[i] = 1;
+      return true;
+    }
+    return false;
+  };
+  for (const PlacedLesson& x : despues)
+    if (!tomar(x, true)) porClaves.push_back(&x);
+  for (const PlacedLesson* x : porClaves)
+    if (!tomar(*x, false)) nuevas.push_back(*x);
+  if (nuevas.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the rebuild put lessons where neither their line nor a lesson alike "
+                                          "stood, or in another group or time frame:"
                                        << Mostrar(nuevas);
 }
 
@@ -142,6 +166,35 @@ std::string MissingClockLessons(const std::vector<ClockLesson>& before, const st
     return ::testing::AssertionFailure() << "a second rebuild over the data as the first left them would move lessons"
                                          << Diferencia(reconstruidas, otra);
   return ::testing::AssertionSuccess();
+}
+
+bool DataPassTheRebuildsCheck() {
+  CopiaSolucion copia;
+  if (!copia.Tomar()) return false;
+  auto* grabadora = dynamic_cast<platform::RecordingUi*>(&platform::ui());
+  const size_t cajas = grabadora ? grabadora->boxes.size() : 0;
+  const int r = RegenerarSesiones(false);
+  copia.Restaurar();
+  RecontarUsosAsigProf();
+  if (grabadora) grabadora->boxes.resize(cajas);
+  return r == 1;
+}
+
+LineChangeUndo::LineChangeUndo(int line) : line_(line), rows_(NumAsigProf), record_(LineasAsig[line]) {
+  // The rows in use and a few after them, where a new row goes.
+  teacherRows_.assign(AsigProfs, AsigProfs + std::min(NumAsigProf + 8, MaxAsigProf));
+}
+
+void LineChangeUndo::Room(int room) {
+  room_ = room;
+  capacities_.assign(std::begin(Aulas[room].Cuadro), std::end(Aulas[room].Cuadro));
+}
+
+void LineChangeUndo::Undo() {
+  LineasAsig[line_] = record_;
+  if (room_ >= 0) std::copy(capacities_.begin(), capacities_.end(), Aulas[room_].Cuadro);
+  std::copy(teacherRows_.begin(), teacherRows_.end(), AsigProfs);
+  NumAsigProf = rows_;
 }
 
 }  // namespace testsupport

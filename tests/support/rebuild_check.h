@@ -10,18 +10,24 @@
 #include <tuple>
 #include <vector>
 
+#include "model/records.h"
+
 namespace testsupport {
 
 // The placed members: line, connection column (-1 outside the
-// connections), cell, time frame, effective group and fixed and marked
-// flags, sorted. A rebuild may lay the records out in another order.
-using PlacedLesson = std::tuple<int, int, int, int, int, int>;
+// connections), cell, time frame, effective group, fixed and marked flags
+// and the record's subject, group, teacher and room (one number), sorted. A
+// rebuild may lay the records out in another order.
+using PlacedLesson = std::tuple<int, int, int, int, int, int, long long>;
 std::vector<PlacedLesson> PlacedLessons();
 
-// Every lesson placed in after stood in before on the same line at the same
-// cell, in the same time frame and group (connection columns and flags
-// aside, as a rebuild over changed data may lay a flexible connection out
-// anew): what a rebuild over changed data may do.
+// Every lesson placed in after stood in before at the same cell, in the
+// same time frame and group, on the same line or with the same subject,
+// group, teacher and room (a line that took those keys from another takes
+// its lessons), each lesson of before standing for one of after
+// (connection columns and flags aside, as a rebuild over changed data may
+// lay a flexible connection out anew): what a rebuild over changed data
+// may do.
 ::testing::AssertionResult CheckOnlyKeptOrTakenOff(const std::vector<PlacedLesson>& before,
                                                    const std::vector<PlacedLesson>& after);
 
@@ -43,5 +49,29 @@ std::string MissingClockLessons(const std::vector<ClockLesson>& before, const st
 // as they are), else it keeps or takes off (CheckOnlyKeptOrTakenOff); the
 // second moves nothing.
 ::testing::AssertionResult CheckRebuildsMoveNothing(bool dataAsBuilt);
+
+// Whether the data as they are pass the rebuild's data check (with
+// validation on, as the program runs): a rebuild made aside and undone
+// (sessions, occupancy, use counters and the boxes shown). A random
+// sequence undoes a change of the data this refuses, as the user does
+// whom the rebuild shows the errors.
+bool DataPassTheRebuildsCheck();
+
+// What a random sequence's change of a line's data may touch, taken when
+// made, for undoing the change: the line, the capacities of the room
+// given to Room, and the teacher-subject rows (validating a line whose
+// teacher is "*" adds or widens its subject's row).
+class LineChangeUndo {
+ public:
+  explicit LineChangeUndo(int line);
+  void Room(int room);
+  void Undo();
+
+ private:
+  int line_, room_ = -1, rows_;
+  model::TLineaAsig record_;
+  std::vector<char> capacities_;
+  std::vector<model::TAsigProf> teacherRows_;
+};
 
 }  // namespace testsupport

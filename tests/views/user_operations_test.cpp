@@ -554,6 +554,7 @@ class Operaciones {
     TLineaAsig& linea = LineasAsig[l];
     std::string que = "unchanged";
     bool nombrados = false;  // a named teacher changed for another
+    testsupport::LineChangeUndo deshacer(l);
     switch (Numero(4)) {
       case 0: {
         const char* profes[] = {"PR1", "PR2", "PR3", "PR4", "*"};
@@ -575,12 +576,20 @@ class Operaciones {
         const int a = Numero(NumAulas);
         const int desde = Numero(NumDias * NumHoras * 2 - 4);
         const char c = ".12z"[Numero(4)];
+        deshacer.Room(a);
         for (int k = desde; k < desde + 4; ++k) Aulas[a].Cuadro[k] = c;
         que = std::string("room capacity ") + c;
         break;
       }
       default:
         break;
+    }
+    // A change the data check refuses (it runs with validation on, as in
+    // the program, and the school's data passed it) is undone, as the user
+    // does whom the rebuild shows the errors.
+    if (que != "unchanged" && !testsupport::DataPassTheRebuildsCheck()) {
+      deshacer.Undo();
+      return "line " + std::to_string(l) + " " + que + ": the data check refuses it, undone";
     }
     // A named teacher changed for another is sometimes left for a later
     // step to rebuild, as when the views are not shown again at once: a
@@ -783,7 +792,10 @@ class UserOperationsTest : public testsupport::RunViewTest, public ::testing::Wi
 // The random user operations on a school of shape forma: pasos steps of
 // the sequence of semilla, the invariants checked after every one.
 void UserOperationsTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int pasos) {
-  const testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool(forma);
+  // As the program runs: with validation on, over a school whose data pass
+  // it.
+  editors::ValidacionActiva = 1;
+  const testsupport::FeaturesSchool f = testsupport::BuildValidFeaturesSchool(forma);
   // A line alike to MAT 1A in subject, group, teacher and room: each keeps
   // its own sessions through every rebuild.
   const int gemela =
