@@ -816,10 +816,15 @@ std::span<const TSesion> SesionesVaciadas() {
 
 void VaciarUsosAsigProf(int filas) {
   if (!AsigProfs) return;
+  // A row is written only when it holds a use, so that the pages of rows
+  // never used stay untouched; whether it does is told by one test of its
+  // bytes together, not one test a byte (the table is walked at every
+  // emptying and every recount).
   for (int i = 0; i < filas; ++i) {
     uint8_t(&usos)[MaxProfesAsig] = AsigProfs[i].Usos;
-    if (std::any_of(std::begin(usos), std::end(usos), [](uint8_t u) { return u != 0; }))
-      std::memset(usos, 0, sizeof usos);
+    uint8_t alguno = 0;
+    for (const uint8_t u : usos) alguno |= u;
+    if (alguno != 0) std::memset(usos, 0, sizeof usos);
   }
 }
 

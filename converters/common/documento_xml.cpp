@@ -233,8 +233,10 @@ struct Unidades {
     }
   }
   size_t size() const { return bytes.size() / ancho; }
-  // Unit i; 0 past the end.
+  // Unit i; 0 past the end. A document of one byte a unit (the usual one)
+  // is read byte by byte, without assembling a unit from its bytes.
   char32_t operator[](size_t i) const {
+    if (ancho == 1) return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0;
     if (i >= size()) return 0;
     char32_t u = 0;
     for (size_t k = 0; k < ancho; ++k) {
@@ -242,6 +244,15 @@ struct Unidades {
       u = (u << 8) | static_cast<unsigned char>(bytes[i * ancho + b]);
     }
     return u;
+  }
+  // The position of the next unit c (below 0x80) from i; size() when none.
+  // Found at once in a document of one byte a unit, whose texts between
+  // the markup make most of its bytes.
+  size_t Siguiente(char c, size_t i) const {
+    if (ancho == 1) return std::min(bytes.find(c, i), bytes.size());
+    const size_t n = size();
+    while (i < n && (*this)[i] != static_cast<char32_t>(c)) ++i;
+    return std::min(i, n);
   }
 };
 
@@ -271,7 +282,7 @@ MedidaXML MedirDocumento(std::string_view bytes, pugi::xml_encoding codificacion
   };
   // The position after the next occurrence of fin from i; n when none.
   const auto tras = [&](size_t i, std::string_view fin) {
-    for (; i < n; ++i)
+    for (i = u.Siguiente(fin[0], i); i < n; i = u.Siguiente(fin[0], i + 1))
       if (empieza(i, fin)) return i + fin.size();
     return n;
   };
@@ -283,7 +294,7 @@ MedidaXML MedirDocumento(std::string_view bytes, pugi::xml_encoding codificacion
     if (u[i] != '<') {
       if (!enTexto) ++medida.nodos;
       enTexto = true;
-      ++i;
+      i = u.Siguiente('<', i + 1);
       continue;
     }
     enTexto = false;

@@ -29,15 +29,17 @@ bool sameAscii(std::string_view a, std::string_view b) {
 }
 
 // The registries below may be reached from a worker thread (a search that
-// writes its own table) while the forms use others.
+// writes its own table) while the forms use others. The open tables'
+// registry and its lock are never destroyed: a table that a static object
+// holds at exit leaves the registry when it goes, maybe after them.
 std::mutex& registryMutex() {
-  static std::mutex m;
-  return m;
+  static std::mutex* m = new std::mutex;
+  return *m;
 }
 
 std::map<std::string, std::weak_ptr<DbfTableData>>& openTables() {
-  static std::map<std::string, std::weak_ptr<DbfTableData>> tables;
-  return tables;
+  static auto* tables = new std::map<std::string, std::weak_ptr<DbfTableData>>;
+  return *tables;
 }
 
 std::map<std::string, std::vector<DbfIndexDef>>& indexRegistry() {
@@ -255,6 +257,12 @@ DbfTableData::~DbfTableData() {
     image_.records.clear();
     spare.swap(image_.records);
   }
+  // The registry's entry goes with the table: left behind, it held the
+  // table's storage (one allocation with its count) and its own until some
+  // later open swept it away.
+  std::lock_guard lock(registryMutex());
+  auto& tables = openTables();
+  if (auto it = tables.find(path_); it != tables.end() && it->second.expired()) tables.erase(it);
 }
 
 std::shared_ptr<DbfTableData> DbfTableData::open(const std::string& path) {
@@ -293,11 +301,16 @@ std::shared_ptr<DbfTableData> DbfTableData::open(const std::string& path) {
 }
 
 bool DbfTableData::isOpenAnywhere(const std::string& path) {
-  std::lock_guard lock(registryMutex());
-  auto& tables = openTables();
-  auto it = tables.find(path);
-  if (it == tables.end()) return false;
-  auto data = it->second.lock();
+  std::shared_ptr<DbfTableData> data;
+  {
+    // Released after the lock: the last holder's release takes the lock
+    // again to drop the table's entry.
+    std::lock_guard lock(registryMutex());
+    auto& tables = openTables();
+    auto it = tables.find(path);
+    if (it == tables.end()) return false;
+    data = it->second.lock();
+  }
   return data && data->openCount > 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 namespace shell {
 
@@ -26,6 +27,22 @@ void Texto(BinaryReader& r, char (&campo)[N], size_t guardado = N) {
   r.bytes(campo, tomado);
   if (guardado > tomado) r.skip(guardado - tomado);
   campo[tomado - 1] = 0;
+}
+
+// The fields of a record held whole in an array, at their offsets, which
+// are checked against the record's size when compiled: a record of the
+// connections' block is read and written in one piece, not field by field
+// (a document holds a thousand connection headers and their grids' cells).
+template <size_t En, typename T, size_t N>
+T CampoEn(const char (&registro)[N]) {
+  static_assert(En + sizeof(T) <= N);
+  return static_cast<T>(platform::loadLittle<std::make_unsigned_t<T>>(registro + En));
+}
+
+template <size_t En, typename T, size_t N>
+void PonerEn(char (&registro)[N], T valor) {
+  static_assert(En + sizeof(T) <= N);
+  platform::storeLittle(registro + En, static_cast<std::make_unsigned_t<T>>(valor));
 }
 
 // The stored bytes of one record, read through a reader of its own so that
@@ -164,27 +181,28 @@ void EscribirAsigDepart(BinaryWriter& w, const TAsigDepart& r) {
 }
 
 void EscribirConexion(BinaryWriter& w, const TConexion& r) {
-  w.i32(0);  // member list: no meaning in the file
-  w.i32(r.COLORFONDO);
-  w.i32(r.ESTILOFOND);
-  w.i32(r.COLORFUENT);
-  w.i32(r.Tipo);
-  w.i32(0);  // cell grid: no meaning in the file
-  w.i32(r.Filas);
-  w.i32(r.Columnas);
+  char b[TamConexion] = {};  // the member list at 0 and the cell grid at 20: no meaning in the file
+  PonerEn<4>(b, r.COLORFONDO);
+  PonerEn<8>(b, r.ESTILOFOND);
+  PonerEn<12>(b, r.COLORFUENT);
+  PonerEn<16>(b, r.Tipo);
+  PonerEn<24>(b, r.Filas);
+  PonerEn<28>(b, r.Columnas);
+  w.bytes(b, sizeof b);
 }
 
 void EscribirCeldaConexion(BinaryWriter& w, const TCeldaConexion& r) {
-  w.i32(r.Linea);
-  w.u8(r.Longitud);
-  w.zeros(1);
-  w.i16(r.Ordinal);
-  w.i16(r.NumPartes);
-  w.i16(r.DesplBloque);
-  w.i16(r.Conexion);
-  w.i16(r.IdMultihora);
-  w.i32(r.ValorTrabajo);
-  w.i32(r.Sesion);
+  char b[TamCeldaConexion] = {};
+  PonerEn<0>(b, r.Linea);
+  PonerEn<4>(b, r.Longitud);
+  PonerEn<6>(b, r.Ordinal);
+  PonerEn<8>(b, r.NumPartes);
+  PonerEn<10>(b, r.DesplBloque);
+  PonerEn<12>(b, r.Conexion);
+  PonerEn<14>(b, r.IdMultihora);
+  PonerEn<16>(b, r.ValorTrabajo);
+  PonerEn<20>(b, r.Sesion);
+  w.bytes(b, sizeof b);
 }
 
 void EscribirSesion(BinaryWriter& w, const TSesion& r) {
@@ -425,31 +443,30 @@ void LeerAsigDepart(BinaryReader& r, char v, TAsigDepart& d) {
 }
 
 void LeerConexion(BinaryReader& r, TConexion& d) {
-  BinaryReader g = Registro(r, TamConexion);
-  g.skip(4);
-  d.Miembros = nullptr;
-  d.COLORFONDO = g.i32();
-  d.ESTILOFOND = g.i32();
-  d.COLORFUENT = g.i32();
-  d.Tipo = g.i32();
-  g.skip(4);
+  char b[TamConexion];
+  r.bytes(b, sizeof b);
+  d.Miembros = nullptr;  // the member list at 0 and the cell grid at 20: no meaning in the file
+  d.COLORFONDO = CampoEn<4, int32_t>(b);
+  d.ESTILOFOND = CampoEn<8, int32_t>(b);
+  d.COLORFUENT = CampoEn<12, int32_t>(b);
+  d.Tipo = CampoEn<16, int32_t>(b);
   d.Rejilla = nullptr;
-  d.Filas = g.i32();
-  d.Columnas = g.i32();
+  d.Filas = CampoEn<24, int32_t>(b);
+  d.Columnas = CampoEn<28, int32_t>(b);
 }
 
 void LeerCeldaConexion(BinaryReader& r, TCeldaConexion& d) {
-  BinaryReader g = Registro(r, TamCeldaConexion);
-  d.Linea = g.i32();
-  d.Longitud = g.u8();
-  g.skip(1);
-  d.Ordinal = g.i16();
-  d.NumPartes = g.i16();
-  d.DesplBloque = g.i16();
-  d.Conexion = g.i16();
-  d.IdMultihora = g.i16();
-  d.ValorTrabajo = g.i32();
-  d.Sesion = g.i32();
+  char b[TamCeldaConexion];
+  r.bytes(b, sizeof b);
+  d.Linea = CampoEn<0, int32_t>(b);
+  d.Longitud = CampoEn<4, uint8_t>(b);
+  d.Ordinal = CampoEn<6, int16_t>(b);
+  d.NumPartes = CampoEn<8, int16_t>(b);
+  d.DesplBloque = CampoEn<10, int16_t>(b);
+  d.Conexion = CampoEn<12, int16_t>(b);
+  d.IdMultihora = CampoEn<14, int16_t>(b);
+  d.ValorTrabajo = CampoEn<16, int32_t>(b);
+  d.Sesion = CampoEn<20, int32_t>(b);
 }
 
 void LeerSesion(BinaryReader& r, char v, TSesion& d) {

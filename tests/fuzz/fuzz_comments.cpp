@@ -18,7 +18,9 @@
 namespace {
 
 // The small document, read once; it is staged afresh for every input, as a
-// staged document hands its grids over when committed.
+// staged document hands its grids over when committed. As in the program,
+// the staged document and the image written keep their storage from one
+// input to the next.
 const std::optional<std::string>& documento() {
   static const std::optional<std::string> bytes = []() -> std::optional<std::string> {
     if (model::CrearTablas() != 1) return std::nullopt;
@@ -30,8 +32,14 @@ const std::optional<std::string>& documento() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  shell::TDocumentoLeido doc;
-  std::string motivo;
+  static shell::TDocumentoLeido doc;
+  static std::string motivo, imagen;
+  // Emptied when the input is done, as the program empties what it read:
+  // what an input read is freed within its run.
+  struct Vaciado {
+    shell::TDocumentoLeido& doc;
+    ~Vaciado() { doc.Vaciar(); }
+  } vaciado{doc};
   if (!documento() ||
       shell::AnalizarDocumento(*documento(), doc, motivo) != shell::TResultadoLectura::Correcto)
     __builtin_trap();  // the fixture must load
@@ -48,6 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < t.cuantos; ++i) model::CargarComentario(t.tabla, i);
   if (model::NumProfesores > 0 && model::CargarComentario(model::Profesores, 0))
     model::GuardarComentario(model::Profesores, 0);
-  (void)shell::ImagenDocumento();
+  imagen = shell::ImagenDocumento(std::move(imagen));
   return 0;
 }

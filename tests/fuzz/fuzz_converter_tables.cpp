@@ -3,10 +3,15 @@
 // converted into tables, with a session per line, stand in a folder each;
 // the input replaces one of the tables the way back reads (byte 0 picks
 // the converter and the table, the rest is the file), the converter reads
-// the tables as it does, checks the teachers (Yedra) and writes the
-// timetable into the school's XML file. A table it cannot read must be
-// refused with the table layer's error or the conversion's, never read
-// outside its bytes.
+// that table as it reads every table, checks the teachers (Yedra) and
+// writes the timetable into the school's XML file with it and the others.
+// A table it cannot read must be refused with the table layer's error or
+// the conversion's, never read outside its bytes.
+//
+// The tables the input leaves as the export wrote them are read once, at
+// the start: read again for every input they gave the same rows each time
+// and took most of a unit's time. Only the input's table is written and
+// read per input, through the same reader.
 
 #include <unistd.h>
 
@@ -38,7 +43,7 @@ struct Escuela {
   std::string xml;                        // the school's file
   std::string carpeta;                    // its tables
   std::vector<converters::TablaNecesaria> tablas;  // what the way back reads
-  std::vector<std::string> bytes;         // each of them as written
+  interchange::TablasIntercambio leidas;  // each of them as read back, in that order
 };
 
 bool Preparar(Escuela& e, const char* fixture, bool yedra) {
@@ -56,12 +61,26 @@ bool Preparar(Escuela& e, const char* fixture, bool yedra) {
   e.carpeta = fuzzsupport::NuevaCarpeta("converter-tables");
   if (!interchange::EscribirTablasIntercambio(*tablas, e.carpeta)) return false;
   e.tablas = yedra ? converters::yedra::TablasImportacionYedra() : converters::sauce::TablasImportacionSauce();
-  for (const auto& t : e.tablas) {
-    const auto b = platform::readWholeFile(platform::findFileNoCase(e.carpeta, t.nombre + ".DBF"));
-    e.bytes.push_back(b ? *b : std::string());
-  }
-  return true;
+  e.leidas = converters::LeerTablasNecesarias(e.carpeta, e.tablas);
+  return e.leidas.tablas.size() == e.tablas.size();
 }
+
+// Puts a table in the place of one of the school's while it is alive, and
+// the school's back when it goes, whatever the conversion throws.
+class TablaPrestada {
+ public:
+  TablaPrestada(interchange::TablaIntercambio& sitio, interchange::TablaIntercambio&& tabla) : sitio_(sitio) {
+    std::swap(sitio_, tabla);
+    guardada_ = std::move(tabla);
+  }
+  ~TablaPrestada() { std::swap(sitio_, guardada_); }
+  TablaPrestada(const TablaPrestada&) = delete;
+  TablaPrestada& operator=(const TablaPrestada&) = delete;
+
+ private:
+  interchange::TablaIntercambio& sitio_;
+  interchange::TablaIntercambio guardada_;
+};
 
 }  // namespace
 
@@ -73,11 +92,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool yedra = data[0] % 2 == 0;
   Escuela& e = escuelas[yedra ? 0 : 1];
   const size_t cual = (data[0] / 2) % e.tablas.size();
-  for (size_t i = 0; i < e.tablas.size(); ++i)
-    Poner(platform::findFileNoCase(e.carpeta, e.tablas[i].nombre + ".DBF"),
-          i == cual ? std::string(reinterpret_cast<const char*>(data) + 1, size - 1) : e.bytes[i]);
+  Poner(platform::findFileNoCase(e.carpeta, e.tablas[cual].nombre + ".DBF"),
+        std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
   try {
-    interchange::TablasIntercambio tablas = converters::LeerTablasNecesarias(e.carpeta, e.tablas);
+    interchange::TablasIntercambio leida = converters::LeerTablasNecesarias(e.carpeta, {e.tablas[cual]});
+    const TablaPrestada prestada(e.leidas.tablas[cual], std::move(leida.tablas.at(0)));
+    const interchange::TablasIntercambio& tablas = e.leidas;
     converters::DocumentoXML documento;
     if (!documento.CargarTexto(e.xml, nullptr)) return 0;
     if (yedra) {
