@@ -588,10 +588,10 @@ TCopiasPorAvisar CopiasPorAvisar() {
   if (enSuSitio) {
     avisar.anotadas.clear();
   } else {
-    for (const auto& [id, sello] : sinAvisar)
-      CambiarOtra(id, [&](TEjecucion& r) {
+    for (const auto& copia : sinAvisar)
+      CambiarOtra(copia.first, [&](TEjecucion& r) {
         for (TCopia& c : r.copias)
-          if (c.documento.Es(sello)) c.avisada = true;
+          if (c.documento.Es(copia.second)) c.avisada = true;
       });
   }
   // The copies no record names, where the program puts them: a run whose
