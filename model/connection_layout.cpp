@@ -7,7 +7,6 @@
 
 #include "model/connection_conflicts.h"
 #include "model/data_preparation.h"
-#include "model/ring_walk.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "services/translation.h"
@@ -44,15 +43,12 @@ inline bool Continua(const TCeldaConexion& c) { return LineaDeRejilla(c.Linea) &
 inline bool EsHueco(const TCeldaConexion& c) { return c.Linea == SinValor && c.Longitud == 1; }
 
 // Two cells hold the same thing: the same line with the same length,
-// ordinal and count (conCorte), or no line and the same length (so a gap
-// marker never stands for an empty cell). Their multi-unit ids are compared
-// apart (ParejasMultihora): an id only names a session of several units.
-// A normal connection's cells are compared without their ordinal and
-// count: those of a split block tell how its sessions are cut
-// (AnotarCortesEnRejillas), which no pattern lays out.
-bool MismaCelda(const TCeldaConexion& a, const TCeldaConexion& b, bool conCorte = true) {
+// ordinal and count, or no line and the same length (so a gap marker never
+// stands for an empty cell). Their multi-unit ids are compared apart
+// (ParejasMultihora): an id only names a session of several units.
+bool MismaCelda(const TCeldaConexion& a, const TCeldaConexion& b) {
   if (a.Linea != b.Linea || a.Longitud != b.Longitud) return false;
-  if (!LineaDeRejilla(a.Linea) || !conCorte) return true;
+  if (!LineaDeRejilla(a.Linea)) return true;
   return a.Ordinal == b.Ordinal && a.NumPartes == b.NumPartes;
 }
 
@@ -526,7 +522,7 @@ void RestaurarDistribucion(int k, TConexion& cx) {
       int encontrada = -1;
       for (int v = 0; v < columnas && encontrada < 0; ++v) {
         const TCeldaConexion& vieja = anterior.Celda(r, v);
-        if (!tomada[v] && MismaCelda(vieja, nuevas[c], cx.Tipo != 0) &&
+        if (!tomada[v] && MismaCelda(vieja, nuevas[c]) &&
             (!LineaDeRejilla(vieja.Linea) || ids.Admite(vieja.IdMultihora, nuevas[c].IdMultihora)))
           encontrada = v;
       }
@@ -550,22 +546,6 @@ void RestaurarDistribucion(int k, TConexion& cx) {
 }
 
 }  // namespace
-
-void AnotarCorteEnRejilla(const TSesion& x) {
-  if (x.NCon == SinValor || !LineaDeSesionValida(x.Linea) || x.NumPartes < 1) return;
-  TCeldaConexion* celda = AccederCeldaConexion(x.NCon, x.FilaConexion, x.ColumnaConexion);
-  // A record of the other unit (the half-hour switch prepares the data
-  // for the new unit before it rebuilds the sessions) has no cell of its
-  // own in this grid.
-  if (!celda || celda->Linea != x.Linea || celda->Longitud != x.Longitud) return;
-  celda->Ordinal = x.Ordinal;
-  celda->NumPartes = x.NumPartes;
-}
-
-void AnotarCortesEnRejillas() {
-  if (!Sesiones || !Conexiones) return;
-  for (int s = 0; s <= UltimaSesion; ++s) AnotarCorteEnRejilla(Sesiones[s]);
-}
 
 void IniciarCeldaConexion(TCeldaConexion& celda) {
   celda.Linea = SinValor;

@@ -65,16 +65,6 @@ int DistribuirConexion(int k);
 // gets no number.
 void NumerarBloquesConexion(int k);
 
-// The cut a member x of a normal connection holds (its ordinal and count
-// of parts, as a split or a rebuild leaves it) written into its cell of
-// the connection's grid, where that cell holds x's line and is of x's
-// length (one unit of the mode in force): a split normal
-// block's cells tell its pieces. AnotarCortesEnRejillas does so for every
-// session of the table, after a layout, which lays the cells out as the
-// lines' patterns make them.
-void AnotarCorteEnRejilla(const TSesion& x);
-void AnotarCortesEnRejillas();
-
 // 1 when line linea may not take column c of connection k because a line of
 // another row in that column (or a member of its nested normal connection)
 // shares a teacher or a room with it (or with a member of linea's nested

@@ -717,12 +717,6 @@ int PrepararDatos() {
     return 0;
   }
   for (int k = 0; k < MaxConexiones; ++k) NumerarBloquesConexion(k);
-  // The cells of a split normal block tell its pieces as the sessions hold
-  // them, as the rebuild writes them when it carries them over: laid out
-  // from the patterns alone, the general parameters' OK after the
-  // half-hour switch left a two-hour block split in two with the cells of
-  // one four-unit session, and the next rebuild wrote them back.
-  AnotarCortesEnRejillas();
   LiberarCopias();
   // A run that left the state as it found it but for the auxiliary records
   // (which no run reads before writing them) left a fixed point: a run over

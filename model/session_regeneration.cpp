@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "model/connection_layout.h"
 #include "model/data_check.h"
 #include "model/lookups.h"
 #include "model/manual_edit.h"
@@ -113,7 +112,11 @@ void TrasladarCampos(const TSesion& o, int s, int anterior, bool partida) {
     ses.NumPartes = o.NumPartes;
     ses.Separada = o.Separada;
     ses.DesplBloque = o.DesplBloque;
-    AnotarCorteEnRejilla(ses);
+    if (ses.NCon != SinValor)
+      if (TCeldaConexion* celda = AccederCeldaConexion(ses.NCon, ses.FilaConexion, ses.ColumnaConexion)) {
+        celda->Ordinal = ses.Ordinal;
+        celda->NumPartes = ses.NumPartes;
+      }
   }
 }
 

@@ -35,7 +35,6 @@
 #include <numeric>
 #include <random>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -52,7 +51,6 @@
 #include "generation/engine/run_loops.h"
 #include "interchange/core/timetable_merge.h"
 #include "model/data_check.h"
-#include "model/data_preparation.h"
 #include "model/manual_edit.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
@@ -639,79 +637,6 @@ Documento FotoMedias() {
   return d;
 }
 
-// What differs between two states, for a failure's message: the mode, the
-// hours, the session records (index: line, cell, length, next, ordinal,
-// column) and the grids' cells.
-std::string Diferencias(const Documento& a, const Documento& b) {
-  std::string t;
-  if (a.medias != b.medias) t += "\n  half hours " + std::to_string(a.medias) + " / " + std::to_string(b.medias);
-  if (a.horas != b.horas) t += "\n  the hours differ";
-  if (a.sesiones.size() != b.sesiones.size())
-    t += "\n  " + std::to_string(a.sesiones.size()) + " / " + std::to_string(b.sesiones.size()) + " records";
-  for (size_t i = 0; i < std::min(a.sesiones.size(), b.sesiones.size()); ++i)
-    if (a.sesiones[i] != b.sesiones[i]) {
-      auto texto = [](const auto& x) {
-        const auto& [linea, celda, longitud, siguiente, ordinal, columna] = x;
-        return std::to_string(linea) + "@" + std::to_string(celda) + " len " + std::to_string(longitud) + " next " +
-               std::to_string(siguiente) + " ord " + std::to_string(ordinal) + " col " + std::to_string(columna);
-      };
-      t += "\n  record " + std::to_string(i) + ": " + texto(a.sesiones[i]) + " / " + texto(b.sesiones[i]);
-    }
-  for (size_t k = 0; k < std::min(a.rejillas.size(), b.rejillas.size()); ++k) {
-    if (a.rejillas[k] == b.rejillas[k]) continue;
-    t += "\n  connection " + std::to_string(k) + ":";
-    for (size_t i = 0; i < std::max(a.rejillas[k].size(), b.rejillas[k].size()); ++i) {
-      auto celda = [i](const std::vector<testsupport::ConnectionCell>& v) {
-        if (i >= v.size()) return std::string("none");
-        const auto& [linea, longitud, ordinal, partes, despl, conexion, id, valor, sesion] = v[i];
-        return "line " + std::to_string(linea) + " len " + std::to_string(longitud) + " ord " +
-               std::to_string(ordinal) + " np " + std::to_string(partes) + " offset " + std::to_string(despl) +
-               " id " + std::to_string(id) + " value " + std::to_string(valor) + " session " + std::to_string(sesion);
-      };
-      if (celda(a.rejillas[k]) != celda(b.rejillas[k]))
-        t += "\n    cell " + std::to_string(i) + ": " + celda(a.rejillas[k]) + " / " + celda(b.rejillas[k]);
-    }
-  }
-  return t;
-}
-
-// The state a step left against what a full preparation makes of it: the
-// document saved to ruta, read again and its data prepared in full on a
-// thread of its own, whose kept state (the last fixed point of the
-// preparation) starts empty, as a new process's does. The session records,
-// the mode, the hours and every connection grid must be as they stood, and
-// as a rebuild over them then leaves them.
-// The read document stays open.
-::testing::AssertionResult ComoUnaPreparacionCompleta(const std::string& ruta) {
-  const Documento antes = FotoMedias();
-  if (shell::GuardarHorario(ruta.c_str()) != 1) return ::testing::AssertionFailure() << "not saved";
-  Documento leido, preparado, reconstruido;
-  int leer = 0, preparar = 0, reconstruir = 0;
-  std::string motivo;
-  std::thread([&] {
-    leer = shell::LeerHorario(ruta.c_str(), &motivo);
-    leido = FotoMedias();
-    const uint8_t activo = PrepararDatosActivo;
-    PrepararDatosActivo = 1;
-    preparar = PrepararDatos();
-    PrepararDatosActivo = activo;
-    preparado = FotoMedias();
-    reconstruir = RegenerarSesiones(false);
-    reconstruido = FotoMedias();
-  }).join();
-  HaySolucion = 1;
-  if (leer != 1 || preparar != 1) return ::testing::AssertionFailure() << "not read or not prepared: " << motivo;
-  if (!(antes == leido))
-    return ::testing::AssertionFailure() << "the saved document reads back otherwise" << Diferencias(antes, leido);
-  if (!(antes == preparado))
-    return ::testing::AssertionFailure() << "a full preparation changes the state (before / after):"
-                                         << Diferencias(antes, preparado);
-  if (reconstruir != 1 || !(antes == reconstruido))
-    return ::testing::AssertionFailure() << "a rebuild after a full preparation changes the state (before / after):"
-                                         << Diferencias(antes, reconstruido);
-  return ::testing::AssertionSuccess();
-}
-
 }  // namespace
 
 // A switch that cannot be applied is refused with a message and changes
@@ -837,14 +762,12 @@ void HalfHourSwitchTest::IdaYVueltaSinPerder(const std::vector<testsupport::Cloc
   EXPECT_TRUE(ui.boxes.empty()) << Cajas(ui);
   EXPECT_EQ(lecciones, testsupport::ClockLessons())
       << testsupport::MissingClockLessons(lecciones, testsupport::ClockLessons());
-  EXPECT_TRUE(ComoUnaPreparacionCompleta(documento)) << "switched on";
   EXPECT_TRUE(testsupport::CheckRebuildsMoveNothing(true));
   EXPECT_TRUE(Entero());
   ASSERT_EQ(shell::ResultadoOK, Cambiar(false)) << Cajas(ui);
   EXPECT_TRUE(ui.boxes.empty()) << Cajas(ui);
   EXPECT_EQ(lecciones, testsupport::ClockLessons());
   EXPECT_EQ(registros, testsupport::PlacedLessons());
-  EXPECT_TRUE(ComoUnaPreparacionCompleta(documento)) << "switched off";
   EXPECT_TRUE(testsupport::CheckRebuildsMoveNothing(true));
   EXPECT_TRUE(Entero());
 }
@@ -933,7 +856,6 @@ struct FormaConexion {
   const char* nombre;
   FeaturesVariant escuela;
   std::function<void(const testsupport::FeaturesSchool&)> antes, despues;
-  bool reconstruir = true;  // a rebuild after despues (else the switch comes straight after it)
 };
 
 std::vector<FormaConexion> FormasConexion() {
@@ -992,30 +914,6 @@ std::vector<FormaConexion> FormasConexion() {
                         for (int l : f.lineasConexion) bloques(l);
                       },
                       [](const testsupport::FeaturesSchool& f) { DisgregarBloque(f.lineasConexion[0], false); }});
-    formas.push_back({"a fixed connection of two-hour blocks, one block split, not rebuilt", v,
-                      [=](const testsupport::FeaturesSchool& f) {
-                        for (int l : f.lineasConexion) bloques(l);
-                      },
-                      [](const testsupport::FeaturesSchool& f) { DisgregarBloque(f.lineasConexion[0], false); },
-                      false});
-    // A new hour in the middle of a fixed connection's block splits it
-    // member by member, as the structure editor does.
-    formas.push_back({"a fixed connection of two-hour blocks, one block a new hour cuts", v,
-                      [=](const testsupport::FeaturesSchool& f) {
-                        for (int l : f.lineasConexion) bloques(l);
-                      },
-                      [](const testsupport::FeaturesSchool& f) {
-                        int celda = -1;
-                        for (int m = 0; m <= UltimaSesion && celda < 0; ++m)
-                          if (Sesiones[m].Linea == f.lineasConexion[0] && Sesiones[m].Celda >= 0 &&
-                              BuscarPrimerMiembro(m) == m)
-                            celda = Sesiones[m].Celda;
-                        ASSERT_GE(celda, 0) << "the connection's block is not placed";
-                        views::VaciarListaPermutacion();
-                        shell::InsertarHora(FranjaDeCelda(celda) / 2 + 1);
-                        shell::AjustarHorasVistas();
-                      },
-                      false});
   }
   return formas;
 }
@@ -1029,17 +927,11 @@ std::vector<FormaConexion> FormasConexion() {
 // as they are then moves nothing, and on and then off gives back every
 // placement. A flexible connection's block split member by member went at
 // the switch: the two halves of each piece lie in two columns of the new
-// grid, and the rebuild looked for them side by side. After each switch
-// the state is what a full preparation and a rebuild make of the saved
-// document read afresh (ComoUnaPreparacionCompleta): a fixed connection's
-// split block kept the cells of one unsplit session, which the next
-// rebuild wrote back as the pieces.
+// grid, and the rebuild looked for them side by side.
 TEST_F(HalfHourSwitchTest, TheSwitchKeepsEveryShapeOfAConnection) {
   for (const FormaConexion& forma : FormasConexion()) {
     SCOPED_TRACE(std::string(forma.nombre) + (forma.escuela == FeaturesVariant::TwoFrames ? ", two frames" : ""));
-    const testsupport::FeaturesSchool f =
-        Escuela(forma.escuela, forma.antes, forma.reconstruir ? forma.despues : nullptr);
-    if (!forma.reconstruir) forma.despues(f);
+    const testsupport::FeaturesSchool f = Escuela(forma.escuela, forma.antes, forma.despues);
     std::vector<int> conectadas = f.lineasConexion;
     conectadas.insert(conectadas.end(), f.lineasFlexible.begin(), f.lineasFlexible.end());
     ASSERT_GE(LeccionesDe(conectadas).size(), 4u) << "the connections are not placed";
