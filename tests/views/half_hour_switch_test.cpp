@@ -637,6 +637,43 @@ Documento FotoMedias() {
   return d;
 }
 
+// What differs between two states, for a failure's message: the mode, the
+// hours, the session records (index: line, cell, length, next, ordinal,
+// column) and the grids' cells.
+std::string Diferencias(const Documento& a, const Documento& b) {
+  std::string t;
+  if (a.medias != b.medias) t += "\n  half hours " + std::to_string(a.medias) + " / " + std::to_string(b.medias);
+  if (a.horas != b.horas) t += "\n  the hours differ";
+  if (a.sesiones.size() != b.sesiones.size())
+    t += "\n  " + std::to_string(a.sesiones.size()) + " / " + std::to_string(b.sesiones.size()) + " records";
+  for (size_t i = 0; i < std::min(a.sesiones.size(), b.sesiones.size()); ++i)
+    if (a.sesiones[i] != b.sesiones[i]) {
+      auto texto = [](const auto& x) {
+        const auto& [linea, celda, longitud, siguiente, ordinal, columna] = x;
+        return std::to_string(linea) + "@" + std::to_string(celda) + " len " + std::to_string(longitud) + " next " +
+               std::to_string(siguiente) + " ord " + std::to_string(ordinal) + " col " + std::to_string(columna);
+      };
+      t += "\n  record " + std::to_string(i) + ": " + texto(a.sesiones[i]) + " / " + texto(b.sesiones[i]);
+    }
+  for (size_t k = 0; k < std::min(a.rejillas.size(), b.rejillas.size()); ++k) {
+    if (a.rejillas[k] == b.rejillas[k]) continue;
+    t += "\n  connection " + std::to_string(k) + ":";
+    for (size_t i = 0; i < std::max(a.rejillas[k].size(), b.rejillas[k].size()); ++i) {
+      auto celda = [i](const std::vector<testsupport::ConnectionCell>& v) {
+        if (i >= v.size()) return std::string("none");
+        const auto& [linea, longitud, ordinal, partes, despl, conexion, id, valor, sesion] = v[i];
+        return "line " + std::to_string(linea) + " len " + std::to_string(longitud) + " ord " +
+               std::to_string(ordinal) + " np " + std::to_string(partes) + " offset " + std::to_string(despl) +
+               " id " + std::to_string(id) + " value " + std::to_string(valor) + " session " + std::to_string(sesion);
+      };
+      if (celda(a.rejillas[k]) != celda(b.rejillas[k]))
+        t += "\n    cell " + std::to_string(i) + ": " + celda(a.rejillas[k]) + " / " + celda(b.rejillas[k]);
+    }
+  }
+  return t;
+}
+
+
 }  // namespace
 
 // A switch that cannot be applied is refused with a message and changes
