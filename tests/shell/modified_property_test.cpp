@@ -1175,8 +1175,18 @@ void ModifiedPropertyTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int
   for (int paso = 0; paso < pasos; ++paso) {
     ui->boxes.clear();
     bool mira = false;
-    const std::string hecho = Paso(mira);
+    const bool atrasadas = SesionesAtrasadas();
+    std::string hecho = Paso(mira);
     QApplication::processEvents();
+    // Sessions behind their lines, in a document just opened, are rebuilt
+    // by the automatic reorganisation as a view is entered: a look that
+    // left them as the lines build them rebuilt over changed data, which
+    // is a change.
+    if (atrasadas && !SesionesAtrasadas()) {
+      datosCambiados = false;
+      if (mira) hecho += " (the sessions rebuilt as the view is entered)";
+      mira = false;
+    }
     ultimos.push_back(hecho);
     if (ultimos.size() > historia) ultimos.erase(ultimos.begin());
     auto donde = [&] {
