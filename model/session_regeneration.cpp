@@ -881,10 +881,17 @@ void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja, const st
     // in subject, group and teacher to the old record's (mismaCelda). Looked
     // up by those and NCon, which a flexible record leaves empty, the line
     // was the first alike line of any flexible connection, with its room.
+    // The pupils and the type are the line's as it is now, as the new
+    // session took them: the old record's were the line's before its data
+    // changed, and a rebuild over the data unchanged then gave the new ones.
     const int siguiente = ses.Siguiente, marca = ses.MarcaTrabajo, linea = ses.Linea;
+    const auto alumnos = ses.NAlum;
+    const auto tipo = ses.Tipo;
     ses = viejas[static_cast<size_t>(o)];
     ses.Siguiente = siguiente;
     ses.MarcaTrabajo = marca;
+    ses.NAlum = alumnos;
+    ses.Tipo = tipo;
     if (LineaDeSesionValida(linea)) {
       ses.Linea = linea;
       ses.Aula = LineasAsig[linea].IndAula;

@@ -30,6 +30,7 @@
 #include "model/clock_occupancy.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
+#include "model/session_regeneration.h"
 #include "model/tables.h"
 #include "platform/core/files.h"
 #include "platform/core/ui_services.h"
@@ -452,6 +453,45 @@ TEST_F(LookingTest, GenerateAndExitAskNothingOfADocumentJustOpenedOrSaved) {
   ui->boxes.clear();
   EXPECT_TRUE(ventana->close());
   EXPECT_TRUE(ui->boxes.empty()) << ui->boxes.front().text;
+}
+
+// A line's pupils changed and the document saved before any rebuild: the
+// file holds the changed line beside the sessions built before it. Opened
+// again, it has nothing to save; a rebuild then, asked for or made by the
+// automatic reorganisation as the solution view is entered, gives the
+// sessions the line's pupils, which is a change of the document, not a
+// look: the sessions a save would write are other than the file's.
+TEST_F(LookingTest, ARebuildOfADocumentSavedWithALineChangedBehindItsSessionsIsAChange) {
+  const std::string ruta = SavedSchool();
+  Open(ruta);
+  int linea = -1;
+  for (int s = 0; s <= model::UltimaSesion && linea < 0; ++s)
+    if (model::Sesiones[s].Celda >= 0) linea = model::Sesiones[s].Linea;
+  ASSERT_GE(linea, 0);
+  const int16_t alumnos = static_cast<int16_t>(model::LineasAsig[linea].NALUM + 1);
+  model::LineasAsig[linea].NALUM = alumnos;
+  ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
+  const std::string bytes = platform::readWholeFile(ruta).value_or("");
+  for (const bool vista : {false, true}) {
+    SCOPED_TRACE(vista ? "the view entered" : "rebuilt");
+    testsupport::ResetDocumentState();
+    ASSERT_TRUE(platform::writeFileAtomically(ruta, bytes));
+    Open(ruta);
+    ASSERT_EQ(model::LineasAsig[linea].NALUM, alumnos) << "the save or the reader lost the line's pupils";
+    ExpectUnmodified("opened");
+    ui->answers.assign(2, platform::Answer::Ok);
+    if (vista) {
+      ASSERT_NE(views::VistaActual(), nullptr);
+      views::VistaActual()->FormActivate();
+    } else {
+      ASSERT_EQ(model::RegenerarSesiones(), 1);
+    }
+    ui->answers.clear();
+    for (int s = 0; s <= model::UltimaSesion; ++s)
+      if (model::Sesiones[s].Linea == linea) EXPECT_EQ(model::Sesiones[s].NAlum, alumnos) << "session " << s;
+    EXPECT_TRUE(shell::CambiosSinGuardar());
+    EXPECT_FALSE(shell::ImagenDocumento() == bytes) << "a save would write the file's bytes again";
+  }
 }
 
 // A timetable just generated from the menu and saved, then one click from

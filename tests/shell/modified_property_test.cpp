@@ -379,6 +379,18 @@ class ModifiedPropertyTest : public ::testing::TestWithParam<FeaturesVariant> {
   // The data changed since the sessions were last rebuilt: a rebuild is a
   // change then, not a look.
   bool datosCambiados = false;
+  // A document saved after such a change and before a rebuild holds the
+  // changed lines beside the sessions built before it, and so does every
+  // copy of it: opened, its sessions are not its lines' until a rebuild
+  // makes them so. The one line field the steps change behind the
+  // sessions is the pupils, which each session copies from its line.
+  static bool SesionesAtrasadas() {
+    for (int s = 0; s <= UltimaSesion; ++s) {
+      const TSesion& x = Sesiones[s];
+      if (x.Linea >= 0 && x.Linea < NumLineasAsig && x.NAlum != LineasAsig[x.Linea].NALUM) return true;
+    }
+    return false;
+  }
   bool fundido = false;
 
   void Guardar() {
@@ -660,7 +672,7 @@ std::string ModifiedPropertyTest::AbrirCopia() {
   ui->answers.clear();
   if (shell::ArchivoActual != ruta) return "open " + ruta + ": not opened";
   copias.erase(ruta);
-  datosCambiados = false;
+  datosCambiados = SesionesAtrasadas();
   TomarGuardado();
   // A copy opened keeps a crash's work it holds (it stays in conservadas)
   // until it is saved under a name of the user's.
@@ -727,7 +739,7 @@ std::string ModifiedPropertyTest::Salir() {
   ui->answers.clear();
   ventana->show();
   if (shell::ArchivoActual != ruta) return "leave and start again: " + ruta + " not opened";
-  datosCambiados = false;
+  datosCambiados = SesionesAtrasadas();
   TomarGuardado();
   if (copia) {
     sinNombre = true;
@@ -1163,8 +1175,18 @@ void ModifiedPropertyTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int
   for (int paso = 0; paso < pasos; ++paso) {
     ui->boxes.clear();
     bool mira = false;
-    const std::string hecho = Paso(mira);
+    const bool atrasadas = SesionesAtrasadas();
+    std::string hecho = Paso(mira);
     QApplication::processEvents();
+    // Sessions behind their lines, in a document just opened, are rebuilt
+    // by the automatic reorganisation as a view is entered: a look that
+    // left them as the lines build them rebuilt over changed data, which
+    // is a change.
+    if (atrasadas && !SesionesAtrasadas()) {
+      datosCambiados = false;
+      if (mira) hecho += " (the sessions rebuilt as the view is entered)";
+      mira = false;
+    }
     ultimos.push_back(hecho);
     if (ultimos.size() > historia) ultimos.erase(ultimos.begin());
     auto donde = [&] {

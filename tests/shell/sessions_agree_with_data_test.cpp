@@ -12,6 +12,7 @@
 #include "model/records.h"
 #include "model/rings.h"
 #include "model/session_agreement.h"
+#include "model/session_regeneration.h"
 #include "model/tables.h"
 #include "platform/core/ui_services.h"
 #include "services/document_flags.h"
@@ -151,3 +152,35 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SessionsAgreeWithDataTest,
                          [](const auto& info) { return std::string(testsupport::FeaturesVariantName(info.param)); });
 
 }  // namespace
+
+// A flexible connection's line changes its pupils and the sessions are
+// rebuilt: its placed sessions carry the old records' places, but the
+// pupils are the line's as it is now, so the sessions agree with the data
+// and a second rebuild changes nothing.
+TEST(SessionsAgreeWithDataRebuild, AFlexibleLinesPlacedSessionsTakeItsPupilsInARebuild) {
+  platform::ScopedRecordingUi ui;
+  const testsupport::FeaturesSchool escuela = testsupport::BuildValidFeaturesSchool(testsupport::FeaturesVariant::Plain);
+  testsupport::FillFeaturesPeriods(testsupport::FeaturesVariant::Plain);
+  shell::PartirHoras(FranjasMarco, NumHoras, MediasHoras != 0);
+  shell::CubrirFormaDocumento();
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    if (Sesiones[s].Profesor == Variable) Sesiones[s].ProfesorElegido = Profesores[0].Id;
+    if (Sesiones[s].Aula == Variable) Sesiones[s].AulaElegida = Aulas[0].Id;
+  }
+  ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
+  HaySolucion = 1;
+  int linea = -1;
+  for (int l : escuela.lineasFlexible)
+    if (linea < 0 && ColocadaDeLinea(l) >= 0) linea = l;
+  ASSERT_GE(linea, 0) << "no flexible line placed";
+  const int16_t alumnos = static_cast<int16_t>(LineasAsig[linea].NALUM + 3);
+  LineasAsig[linea].NALUM = alumnos;
+  ui->answers.assign(2, platform::Answer::Ok);
+  ASSERT_EQ(1, RegenerarSesiones());
+  ui->answers.clear();
+  ASSERT_GE(ColocadaDeLinea(linea), 0);
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Linea == linea) EXPECT_EQ(Sesiones[s].NAlum, alumnos) << "session " << s << " at " << Sesiones[s].Celda;
+  EXPECT_TRUE(SesionesAlDiaConLosDatos());
+}
