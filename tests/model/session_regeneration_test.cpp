@@ -1503,12 +1503,12 @@ TEST_F(RegenerationTest, ALessonKeepsItsTimeOnTheLineThatTookItsKeysAndWhatGoesI
     testsupport::AddGroup("1B", "ESO", "1", "B");
     for (const char* p : {"P1", "P2"}) testsupport::AddTeacher(p);
     for (const char* a : {"R1", "R2"}) testsupport::AddRoom(a);
-    auto spec = [](const Linea& l) {
+    auto aLinea = [](const Linea& l) {
       static const char* const horas[] = {"0", "1", "2", "3"};
       return testsupport::LineSpec{.asig = l.asig, .grupo = l.grupo, .prof = l.prof, .aulas = {l.aula},
                                    .nhoras = horas[std::strlen(l.sesi)], .sesi = l.sesi};
     };
-    for (const Linea& l : c.lineas) testsupport::AddLine(spec(l));
+    for (const Linea& l : c.lineas) testsupport::AddLine(aLinea(l));
     editors::ValidacionActiva = 1;
     ASSERT_EQ(1, testsupport::BuildSessionsFromLines(1));
     testsupport::PlaceRingsWhereTheyFit();
@@ -1521,12 +1521,12 @@ TEST_F(RegenerationTest, ALessonKeepsItsTimeOnTheLineThatTookItsKeysAndWhatGoesI
     const int tenia = NumLineasAsig;
     for (size_t k = 0; k < c.despues.size(); ++k) {
       if (static_cast<int>(k) >= tenia) {
-        testsupport::AddLine(spec(c.despues[k]));
+        testsupport::AddLine(aLinea(c.despues[k]));
         continue;
       }
       const int id = LineasAsig[k].Id;
       NumLineasAsig = static_cast<int>(k);
-      testsupport::AddLine(spec(c.despues[k]));
+      testsupport::AddLine(aLinea(c.despues[k]));
       LineasAsig[k].Id = id;
       NumLineasAsig = std::max(tenia, static_cast<int>(k) + 1);
     }
