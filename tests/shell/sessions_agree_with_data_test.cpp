@@ -39,6 +39,23 @@ class SessionsAgreeWithDataTest : public ::testing::TestWithParam<testsupport::F
   platform::ScopedRecordingUi ui;
 };
 
+// The school's sessions built from its lines in the shape of its periods,
+// the indeterminate teacher and the several rooms chosen as a run chooses
+// them, and the rings placed where they fit: a solution.
+void SesionesColocadasComoUnaEjecucion() {
+  shell::PartirHoras(FranjasMarco, NumHoras, MediasHoras != 0);
+  shell::CubrirFormaDocumento();
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  // The indeterminate teacher and the several rooms chosen, as a run
+  // chooses them.
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    if (Sesiones[s].Profesor == Variable) Sesiones[s].ProfesorElegido = Profesores[0].Id;
+    if (Sesiones[s].Aula == Variable) Sesiones[s].AulaElegida = Aulas[0].Id;
+  }
+  ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
+  HaySolucion = 1;
+}
+
 // The features school (connections normal and flexible, the teacher "*",
 // two rooms, buildings; the variants' frames and half hours) with the
 // sessions its data build placed where they fit, saved and opened again:
@@ -51,17 +68,7 @@ TEST_P(SessionsAgreeWithDataTest, EveryChangeOfWhatARebuildReadsIsSeen) {
   // Its teacher-subject row gives music to two groups: 1B has it too.
   testsupport::AddLine({.asig = "MUS", .grupo = "1B", .prof = "*", .aulas = {"A2"}, .nhoras = "2", .sesi = "11"});
   testsupport::FillFeaturesPeriods(variante);
-  shell::PartirHoras(FranjasMarco, NumHoras, MediasHoras != 0);
-  shell::CubrirFormaDocumento();
-  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
-  // The indeterminate teacher and the several rooms chosen, as a run
-  // chooses them.
-  for (int s = 0; s <= UltimaSesion; ++s) {
-    if (Sesiones[s].Profesor == Variable) Sesiones[s].ProfesorElegido = Profesores[0].Id;
-    if (Sesiones[s].Aula == Variable) Sesiones[s].AulaElegida = Aulas[0].Id;
-  }
-  ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
-  HaySolucion = 1;
+  ASSERT_NO_FATAL_FAILURE(SesionesColocadasComoUnaEjecucion());
   shell::VersionHorario = 'K';
   for (int p = 0; p < NumProfesores; ++p)
     if (!Profesores[p].DEPART[0]) std::strcpy(Profesores[p].DEPART, "-");
@@ -161,15 +168,7 @@ TEST(SessionsAgreeWithDataRebuild, AFlexibleLinesPlacedSessionsTakeItsPupilsInAR
   platform::ScopedRecordingUi ui;
   const testsupport::FeaturesSchool escuela = testsupport::BuildValidFeaturesSchool(testsupport::FeaturesVariant::Plain);
   testsupport::FillFeaturesPeriods(testsupport::FeaturesVariant::Plain);
-  shell::PartirHoras(FranjasMarco, NumHoras, MediasHoras != 0);
-  shell::CubrirFormaDocumento();
-  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
-  for (int s = 0; s <= UltimaSesion; ++s) {
-    if (Sesiones[s].Profesor == Variable) Sesiones[s].ProfesorElegido = Profesores[0].Id;
-    if (Sesiones[s].Aula == Variable) Sesiones[s].AulaElegida = Aulas[0].Id;
-  }
-  ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
-  HaySolucion = 1;
+  ASSERT_NO_FATAL_FAILURE(SesionesColocadasComoUnaEjecucion());
   int linea = -1;
   for (int l : escuela.lineasFlexible)
     if (linea < 0 && ColocadaDeLinea(l) >= 0) linea = l;
