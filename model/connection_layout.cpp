@@ -1,14 +1,17 @@
 #include "model/connection_layout.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <new>
 #include <vector>
 
 #include "model/connection_conflicts.h"
 #include "model/data_preparation.h"
+#include "model/ring_walk.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
+#include "platform/core/kept_memory.h"
 #include "services/translation.h"
 
 namespace model {
@@ -45,11 +48,29 @@ inline bool EsHueco(const TCeldaConexion& c) { return c.Linea == SinValor && c.L
 // Two cells hold the same thing: the same line with the same length,
 // ordinal and count, or no line and the same length (so a gap marker never
 // stands for an empty cell). Their multi-unit ids are compared apart
-// (ParejasMultihora): an id only names a session of several units.
-bool MismaCelda(const TCeldaConexion& a, const TCeldaConexion& b) {
+// (ParejasMultihora): an id only names a session of several units. A cell
+// that holds a member split off its block by hand holds that member's cut,
+// which no pattern lays out: conCorte false compares it without.
+bool MismaCelda(const TCeldaConexion& a, const TCeldaConexion& b, bool conCorte = true) {
   if (a.Linea != b.Linea || a.Longitud != b.Longitud) return false;
-  if (!LineaDeRejilla(a.Linea)) return true;
+  if (!LineaDeRejilla(a.Linea) || !conCorte) return true;
   return a.Ordinal == b.Ordinal && a.NumPartes == b.NumPartes;
+}
+
+// The cells that hold a member split off its block by hand
+// (DistribuirConexiones lists them), each as one key of its grid, row and
+// column, sorted. Kept from one preparation to the next.
+std::vector<uint32_t>& CeldasCortadas() {
+  thread_local platform::Kept<std::vector<uint32_t>> celdas;
+  return *celdas;
+}
+uint32_t ClaveCelda(int k, int fila, int columna) {
+  return (static_cast<uint32_t>(k) << 16) | (static_cast<uint32_t>(fila & 0xFF) << 8) |
+         static_cast<uint32_t>(columna & 0xFF);
+}
+bool CeldaCortada(int k, int fila, int columna) {
+  const std::vector<uint32_t>& v = CeldasCortadas();
+  return !v.empty() && std::binary_search(v.begin(), v.end(), ClaveCelda(k, fila, columna));
 }
 
 // A fresh grid of filas rows (the summary row included) for connection k;
@@ -513,6 +534,10 @@ void RestaurarDistribucion(int k, TConexion& cx) {
     }
   if (ConChoque(anterior)) return;
 
+  // The records stand in the earlier layout's columns when it is in the
+  // unit in force; those of members split off their block by hand hold
+  // their own cut.
+  const bool enSuUnidad = anterior.columnas == copia.Columnas;
   ParejasMultihora ids;
   std::vector<char> tomada(columnas);
   for (int r = 0; r < cx.Filas; ++r) {
@@ -522,7 +547,7 @@ void RestaurarDistribucion(int k, TConexion& cx) {
       int encontrada = -1;
       for (int v = 0; v < columnas && encontrada < 0; ++v) {
         const TCeldaConexion& vieja = anterior.Celda(r, v);
-        if (!tomada[v] && MismaCelda(vieja, nuevas[c]) &&
+        if (!tomada[v] && MismaCelda(vieja, nuevas[c], !(enSuUnidad && CeldaCortada(k, r, v))) &&
             (!LineaDeRejilla(vieja.Linea) || ids.Admite(vieja.IdMultihora, nuevas[c].IdMultihora)))
           encontrada = v;
       }
@@ -546,6 +571,40 @@ void RestaurarDistribucion(int k, TConexion& cx) {
 }
 
 }  // namespace
+
+int RejillaDeSesion(const TSesion& x) { return x.NConFlex != SinValor ? x.NConFlex : x.NCon; }
+
+int AnotarCorteEnRejilla(const TSesion& x) {
+  if (x.NCon == SinValor || !LineaDeSesionValida(x.Linea)) return SinValor;
+  const int k = RejillaDeSesion(x);
+  TCeldaConexion* celda = AccederCeldaConexion(k, x.FilaConexion, x.ColumnaConexion);
+  // A record of the other unit (the half-hour switch lays the grids out in
+  // the new unit before the rebuild makes the records of it) has no cell of
+  // its own in this grid.
+  if (!celda || celda->Linea != x.Linea || celda->Longitud != x.Longitud) return SinValor;
+  celda->Ordinal = x.Ordinal;
+  celda->NumPartes = x.NumPartes;
+  return k;
+}
+
+void DistribuirConexiones() {
+  std::vector<uint32_t>& cortadas = CeldasCortadas();
+  cortadas.clear();
+  // The grids as they stood are the copies the layout keeps them from.
+  for (int s = 0; Sesiones && ConexionesCopia && s <= UltimaSesion; ++s) {
+    const TSesion& x = Sesiones[s];
+    if (!x.Separada || x.NCon == SinValor || !LineaDeSesionValida(x.Linea)) continue;
+    const int k = RejillaDeSesion(x);
+    if (static_cast<unsigned>(k) >= static_cast<unsigned>(MaxConexiones)) continue;
+    const TConexion& copia = ConexionesCopia[k];
+    if (!copia.Rejilla || x.FilaConexion >= copia.Filas || x.ColumnaConexion >= copia.Columnas) continue;
+    const TCeldaConexion& celda = copia.Rejilla[x.FilaConexion * copia.Columnas + x.ColumnaConexion];
+    if (celda.Linea == x.Linea && celda.Longitud == x.Longitud)
+      cortadas.push_back(ClaveCelda(k, x.FilaConexion, x.ColumnaConexion));
+  }
+  std::sort(cortadas.begin(), cortadas.end());
+  for (int k = 0; k < MaxConexiones && LineasAux; ++k) DistribuirConexion(k);
+}
 
 void IniciarCeldaConexion(TCeldaConexion& celda) {
   celda.Linea = SinValor;
@@ -588,6 +647,9 @@ void NumerarBloquesConexion(int k) {
     return false;
   };
 
+  // Each column's number written again: a split by hand or a rebuild that
+  // writes a cut makes other blocks of the same grid.
+  for (int c = 0; c < cx.Columnas; ++c) celda(cx.Filas, c).Longitud = 255;
   int bloque = 1;
   int desde = 0;
   for (;;) {

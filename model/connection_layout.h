@@ -58,11 +58,38 @@ int ColumnasConexion();
 // is ConexionARedistribuir). 0 when the connection has no lines, when a
 // flexible connection has no usable level (every level from 1 to 20 is
 // required; the connection then gets no grid), or on lack of memory; else 1.
+// The earlier layout's cells that hold a member split off its block by hand
+// are those DistribuirConexiones listed last.
 int DistribuirConexion(int k);
 
+// Every connection laid out (DistribuirConexion), as data preparation lays
+// them out, after listing the cells of the grids as they stand that hold a
+// member of a normal connection split off its block by hand (a record
+// marked Separada whose line and length its cell holds): those cells hold
+// the member's own cut (AnotarCorteEnRejilla), where the lines' patterns
+// lay out the whole session, and an earlier layout is the same as the
+// fresh one whatever cut they hold. Laid out afresh, a block split by hand
+// lost its pieces at every preparation, and the next rebuild wrote them
+// back. Stops where a connection could not be laid out for lack of memory
+// (LineasAux released).
+void DistribuirConexiones();
+
+// The grid whose row and column a session's record holds: its flexible
+// connection's when it has one, else its normal connection's (SinValor for
+// neither), as session building lays the records out.
+int RejillaDeSesion(const TSesion& x);
+
+// The cut of member x of a normal connection (its ordinal and count of
+// parts) written into its grid cell, where that cell holds x's line at x's
+// length: how a split by hand, and a rebuild that carries such a member
+// over, leave the cell. The block numbers of that grid are not written
+// again here (NumerarBloquesConexion). The grid written, or SinValor.
+int AnotarCorteEnRejilla(const TSesion& x);
+
 // Numbers the blocks of connection k: block offsets of every cell and the
-// block numbers in the summary row. A block that reaches the last column
-// gets no number.
+// block numbers in the summary row (each column's number written again, 255
+// where no block has it). A block that reaches the last column gets no
+// number.
 void NumerarBloquesConexion(int k);
 
 // 1 when line linea may not take column c of connection k because a line of

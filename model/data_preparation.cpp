@@ -710,7 +710,7 @@ int PrepararDatos() {
   if (!ConstruirMiembros()) return faltaMemoria();
   ContarSesionesAsigGrupo();
 
-  for (int k = 0; k < MaxConexiones && LineasAux; ++k) DistribuirConexion(k);
+  DistribuirConexiones();
   if (!LineasAux) {
     // A grid could not be had: the user has been told and LineasAux is gone.
     LiberarCopias();

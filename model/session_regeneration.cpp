@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/connection_layout.h"
 #include "model/data_check.h"
 #include "model/lookups.h"
 #include "model/manual_edit.h"
@@ -112,11 +113,7 @@ void TrasladarCampos(const TSesion& o, int s, int anterior, bool partida) {
     ses.NumPartes = o.NumPartes;
     ses.Separada = o.Separada;
     ses.DesplBloque = o.DesplBloque;
-    if (ses.NCon != SinValor)
-      if (TCeldaConexion* celda = AccederCeldaConexion(ses.NCon, ses.FilaConexion, ses.ColumnaConexion)) {
-        celda->Ordinal = ses.Ordinal;
-        celda->NumPartes = ses.NumPartes;
-      }
+    AnotarCorteEnRejilla(ses);
   }
 }
 
@@ -1101,6 +1098,10 @@ int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento) {
     // nothing of that to keep.
     if (shell::VersionHorario >= 'E') EmparejarPasada(viejas, ultimaVieja, 3, false, destino, partidas, indice);
   }
+  // The cuts the matching wrote into the grids (the pieces of blocks split
+  // by hand) make other blocks there: numbered as data preparation numbers
+  // them.
+  for (int k = 0; k < MaxConexiones; ++k) NumerarBloquesConexion(k);
   RepararAnillos();
   QuitarChoques(viejas, ultimaVieja, destino);
   ReunirAnillos(destino);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/clock_occupancy.h"
+#include "model/connection_layout.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
 #include "model/tables.h"
@@ -51,13 +52,15 @@ bool ColumnasSeCruzan(int c) {
 
 // The grid cell a connected member's values are recorded in: its normal
 // connection's, or its flexible connection's when it has one (or no line).
-void AnotarEnRejilla(const TSesion& x, int conexion) {
+// The grid written, or SinValor.
+int AnotarEnRejilla(const TSesion& x, int conexion) {
   const int rejilla = x.NConFlex == SinValor && LineaDeSesionValida(x.Linea) ? conexion : x.NConFlex;
-  if (TCeldaConexion* celda = AccederCeldaConexion(rejilla, x.FilaConexion, x.ColumnaConexion)) {
-    celda->Ordinal = x.Ordinal;
-    celda->NumPartes = x.NumPartes;
-    celda->DesplBloque = x.DesplBloque;
-  }
+  TCeldaConexion* celda = AccederCeldaConexion(rejilla, x.FilaConexion, x.ColumnaConexion);
+  if (!celda) return SinValor;
+  celda->Ordinal = x.Ordinal;
+  celda->NumPartes = x.NumPartes;
+  celda->DesplBloque = x.DesplBloque;
+  return rejilla;
 }
 
 }  // namespace
@@ -98,6 +101,7 @@ void DisgregarSesion(int s, bool flexibles) {
                              : nullptr;
     const int filas = c ? c->Filas : 1;
     std::vector<int> cabezas;  // the first row of each column
+    std::vector<int> rejillas;  // the grids written
     for (int i = 0; i <= UltimaSesion; ++i) {
       TSesion& x = Sesiones[i];
       if (x.NCon != conexion) continue;
@@ -106,8 +110,12 @@ void DisgregarSesion(int s, bool flexibles) {
       // The sessions of one grid column are consecutive, row 0 first.
       int siguiente = x.FilaConexion != 0 ? i - 1 : i + filas - 1;
       x.Siguiente = siguiente >= 0 && siguiente <= UltimaSesion ? siguiente : i;
-      AnotarEnRejilla(x, conexion);
+      if (const int k = AnotarEnRejilla(x, conexion); k != SinValor) rejillas.push_back(k);
     }
+    // The pieces make other blocks: their grids are numbered again, as data
+    // preparation numbers them (it keeps the cut of each piece).
+    std::sort(rejillas.begin(), rejillas.end());
+    rejillas.erase(std::unique(rejillas.begin(), rejillas.end()), rejillas.end());
     // A column whose members do not sit together (split off before, some
     // placed and some not, or at different cells, as a regeneration can
     // leave them) would become a ring placed in part: its members stay rings
@@ -139,6 +147,7 @@ void DisgregarSesion(int s, bool flexibles) {
       for (const auto& [c, x] : celdas) *c = x;
       return imposible();
     }
+    for (int k : rejillas) NumerarBloquesConexion(k);
   }
   // A session only in a flexible connection keeps its ring, unless flexibles.
   SolucionModificada = 1;

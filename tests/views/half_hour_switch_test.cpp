@@ -70,6 +70,7 @@
 #include "shell/core/settings_file.h"
 #include "support/connection_grids.h"
 #include "support/frame_rooms.h"
+#include "support/fresh_process.h"
 #include "support/generation_run.h"
 #include "support/occupancy_check.h"
 #include "support/rebuild_check.h"
@@ -799,12 +800,14 @@ void HalfHourSwitchTest::IdaYVueltaSinPerder(const std::vector<testsupport::Cloc
   EXPECT_TRUE(ui.boxes.empty()) << Cajas(ui);
   EXPECT_EQ(lecciones, testsupport::ClockLessons())
       << testsupport::MissingClockLessons(lecciones, testsupport::ClockLessons());
+  EXPECT_TRUE(testsupport::CheckAFreshProcessPreparesItTheSame()) << "switched on";
   EXPECT_TRUE(testsupport::CheckRebuildsMoveNothing(true));
   EXPECT_TRUE(Entero());
   ASSERT_EQ(shell::ResultadoOK, Cambiar(false)) << Cajas(ui);
   EXPECT_TRUE(ui.boxes.empty()) << Cajas(ui);
   EXPECT_EQ(lecciones, testsupport::ClockLessons());
   EXPECT_EQ(registros, testsupport::PlacedLessons());
+  EXPECT_TRUE(testsupport::CheckAFreshProcessPreparesItTheSame()) << "switched off";
   EXPECT_TRUE(testsupport::CheckRebuildsMoveNothing(true));
   EXPECT_TRUE(Entero());
 }
@@ -893,6 +896,7 @@ struct FormaConexion {
   const char* nombre;
   FeaturesVariant escuela;
   std::function<void(const testsupport::FeaturesSchool&)> antes, despues;
+  bool reconstruir = true;  // a rebuild after despues (else the switch comes straight after it)
 };
 
 std::vector<FormaConexion> FormasConexion() {
@@ -951,6 +955,30 @@ std::vector<FormaConexion> FormasConexion() {
                         for (int l : f.lineasConexion) bloques(l);
                       },
                       [](const testsupport::FeaturesSchool& f) { DisgregarBloque(f.lineasConexion[0], false); }});
+    formas.push_back({"a fixed connection of two-hour blocks, one block split, not rebuilt", v,
+                      [=](const testsupport::FeaturesSchool& f) {
+                        for (int l : f.lineasConexion) bloques(l);
+                      },
+                      [](const testsupport::FeaturesSchool& f) { DisgregarBloque(f.lineasConexion[0], false); },
+                      false});
+    // A new hour in the middle of a fixed connection's block splits it
+    // member by member, as the structure editor does.
+    formas.push_back({"a fixed connection of two-hour blocks, one block a new hour cuts", v,
+                      [=](const testsupport::FeaturesSchool& f) {
+                        for (int l : f.lineasConexion) bloques(l);
+                      },
+                      [](const testsupport::FeaturesSchool& f) {
+                        int celda = -1;
+                        for (int m = 0; m <= UltimaSesion && celda < 0; ++m)
+                          if (Sesiones[m].Linea == f.lineasConexion[0] && Sesiones[m].Celda >= 0 &&
+                              BuscarPrimerMiembro(m) == m)
+                            celda = Sesiones[m].Celda;
+                        ASSERT_GE(celda, 0) << "the connection's block is not placed";
+                        views::VaciarListaPermutacion();
+                        shell::InsertarHora(FranjaDeCelda(celda) / 2 + 1);
+                        shell::AjustarHorasVistas();
+                      },
+                      false});
   }
   return formas;
 }
@@ -964,11 +992,17 @@ std::vector<FormaConexion> FormasConexion() {
 // as they are then moves nothing, and on and then off gives back every
 // placement. A flexible connection's block split member by member went at
 // the switch: the two halves of each piece lie in two columns of the new
-// grid, and the rebuild looked for them side by side.
+// grid, and the rebuild looked for them side by side. After each switch a
+// new process that reads the saved document, prepares its data in full and
+// rebuilds finds it as it was: a fixed connection's split block kept the
+// cells of one unsplit session, which that rebuild wrote back as the
+// pieces.
 TEST_F(HalfHourSwitchTest, TheSwitchKeepsEveryShapeOfAConnection) {
   for (const FormaConexion& forma : FormasConexion()) {
     SCOPED_TRACE(std::string(forma.nombre) + (forma.escuela == FeaturesVariant::TwoFrames ? ", two frames" : ""));
-    const testsupport::FeaturesSchool f = Escuela(forma.escuela, forma.antes, forma.despues);
+    const testsupport::FeaturesSchool f =
+        Escuela(forma.escuela, forma.antes, forma.reconstruir ? forma.despues : nullptr);
+    if (!forma.reconstruir) forma.despues(f);
     std::vector<int> conectadas = f.lineasConexion;
     conectadas.insert(conectadas.end(), f.lineasFlexible.begin(), f.lineasFlexible.end());
     ASSERT_GE(LeccionesDe(conectadas).size(), 4u) << "the connections are not placed";
@@ -1478,6 +1512,7 @@ std::pair<int, int> HalfHourSequenceTest::Recorrer(FeaturesVariant forma, uint32
     EXPECT_TRUE(Entero()) << donde;
     EXPECT_TRUE(testsupport::CheckUseCounters()) << donde;
     EXPECT_TRUE(testsupport::CheckPeriodTablesInOrder()) << donde;
+    EXPECT_TRUE(testsupport::CheckAFreshProcessPreparesItTheSame()) << donde;
     if (HasFailure()) break;
     if ((paso + 1) % PasosEntreGuardadosMedias == 0) {
       GuardarYAbrir(donde);
