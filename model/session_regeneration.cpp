@@ -878,9 +878,10 @@ void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja, const st
     // in subject, group and teacher to the old record's (mismaCelda). Looked
     // up by those and NCon, which a flexible record leaves empty, the line
     // was the first alike line of any flexible connection, with its room.
-    // The pupils and the type are the line's as it is now, as the new
-    // session took them: the old record's were the line's before its data
-    // changed, and a rebuild over the data unchanged then gave the new ones.
+    // The pupils, the type and the building are the line's as it is now,
+    // as the new session took them: the old record's were the line's before
+    // its data changed, and a rebuild over the data unchanged then gave the
+    // new ones.
     const int siguiente = ses.Siguiente, marca = ses.MarcaTrabajo, linea = ses.Linea;
     const auto alumnos = ses.NAlum;
     const auto tipo = ses.Tipo;
@@ -903,6 +904,7 @@ void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja, const st
       ses.Linea = BuscarLineaConexion(NombresAsig[ses.NombreAsig].ABREV, grupo.c_str(), prof.c_str(), ses.NCon);
       if (ses.Linea != SinValor) ses.Aula = LineasAsig[ses.Linea].IndAula;
     }
+    if (LineaDeSesionValida(ses.Linea)) ses.Edificio = EdificioDeLinea(LineasAsig[ses.Linea], ses.Aula);
     if (ses.Celda >= 0)
       for (int j = 0; j < ses.Longitud; ++j) {
         const int c = ses.Celda + j;

@@ -160,26 +160,41 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SessionsAgreeWithDataTest,
 
 }  // namespace
 
-// A flexible connection's line changes its pupils and the sessions are
-// rebuilt: its placed sessions carry the old records' places, but the
-// pupils are the line's as it is now, so the sessions agree with the data
-// and a second rebuild changes nothing.
+// A flexible connection's line changes its pupils or its building and the
+// sessions are rebuilt: its placed sessions carry the old records' places,
+// but the pupils and the building are the line's as it is now, so the
+// sessions agree with the data and a second rebuild changes nothing.
 TEST(SessionsAgreeWithDataRebuild, AFlexibleLinesPlacedSessionsTakeItsPupilsInARebuild) {
-  platform::ScopedRecordingUi ui;
-  const testsupport::FeaturesSchool escuela = testsupport::BuildValidFeaturesSchool(testsupport::FeaturesVariant::Plain);
-  testsupport::FillFeaturesPeriods(testsupport::FeaturesVariant::Plain);
-  ASSERT_NO_FATAL_FAILURE(SesionesColocadasComoUnaEjecucion());
-  int linea = -1;
-  for (int l : escuela.lineasFlexible)
-    if (linea < 0 && ColocadaDeLinea(l) >= 0) linea = l;
-  ASSERT_GE(linea, 0) << "no flexible line placed";
-  const int16_t alumnos = static_cast<int16_t>(LineasAsig[linea].NALUM + 3);
-  LineasAsig[linea].NALUM = alumnos;
-  ui->answers.assign(2, platform::Answer::Ok);
-  ASSERT_EQ(1, RegenerarSesiones());
-  ui->answers.clear();
-  ASSERT_GE(ColocadaDeLinea(linea), 0);
-  for (int s = 0; s <= UltimaSesion; ++s)
-    if (Sesiones[s].Linea == linea) EXPECT_EQ(Sesiones[s].NAlum, alumnos) << "session " << s << " at " << Sesiones[s].Celda;
-  EXPECT_TRUE(SesionesAlDiaConLosDatos());
+  struct Caso {
+    const char* nombre;
+    std::function<void(TLineaAsig&)> cambiar;
+    std::function<bool(const TSesion&, const TLineaAsig&)> alDia;
+  };
+  const std::vector<Caso> casos = {
+      {"pupils", [](TLineaAsig& l) { l.NALUM = static_cast<int16_t>(l.NALUM + 3); },
+       [](const TSesion& x, const TLineaAsig& l) { return x.NAlum == l.NALUM; }},
+      {"building", [](TLineaAsig& l) { l.EDIFICIO = l.EDIFICIO == 'Q' ? 'R' : 'Q'; },
+       [](const TSesion& x, const TLineaAsig& l) { return x.Edificio == l.EDIFICIO; }},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    platform::ScopedRecordingUi ui;
+    const testsupport::FeaturesSchool escuela =
+        testsupport::BuildValidFeaturesSchool(testsupport::FeaturesVariant::Plain);
+    testsupport::FillFeaturesPeriods(testsupport::FeaturesVariant::Plain);
+    ASSERT_NO_FATAL_FAILURE(SesionesColocadasComoUnaEjecucion());
+    int linea = -1;
+    for (int l : escuela.lineasFlexible)
+      if (linea < 0 && ColocadaDeLinea(l) >= 0) linea = l;
+    ASSERT_GE(linea, 0) << "no flexible line placed";
+    caso.cambiar(LineasAsig[linea]);
+    ui->answers.assign(2, platform::Answer::Ok);
+    ASSERT_EQ(1, RegenerarSesiones());
+    ui->answers.clear();
+    ASSERT_GE(ColocadaDeLinea(linea), 0);
+    for (int s = 0; s <= UltimaSesion; ++s)
+      if (Sesiones[s].Linea == linea)
+        EXPECT_TRUE(caso.alDia(Sesiones[s], LineasAsig[linea])) << "session " << s << " at " << Sesiones[s].Celda;
+    EXPECT_TRUE(SesionesAlDiaConLosDatos());
+  }
 }
