@@ -338,6 +338,16 @@ void EmparejarPasada(std::vector<TSesion>& viejas, int ultimaVieja, int pasada, 
   std::vector<int> nuevos, posiciones;
   std::vector<std::pair<int, TSesion>> frescos;
   std::vector<std::pair<TCeldaConexion*, TCeldaConexion>> celdas;
+  // The new sessions an old ring with nothing placed took, with their work
+  // marks: a placed ring's members stand placed, which no later match takes;
+  // an unplaced one's stay unplaced, and are marked taken until the pass
+  // ends (the marks are then put back: they are stored with the document).
+  // Left free, every old unplaced ring alike (the records of a line whose
+  // hours went down, or the second file's in a merge) took the same new
+  // session in turn, each writing its flags and links over the one before:
+  // a member of a normal block kept the link of a piece split off and the
+  // flag of a ring that was not, and the next rebuild split it.
+  std::vector<std::pair<int, int>> tomadas;
   for (int i = 0; i <= ultimaVieja;) {
     medidor.Paso(i);
     // The old records stand ring by ring (OrdenarAnillosViejos). (A ring
@@ -395,7 +405,15 @@ void EmparejarPasada(std::vector<TSesion>& viejas, int ultimaVieja, int pasada, 
       destino[static_cast<size_t>(inicio + p)] = s;
       entero = TrasladarColocacion(viejas[inicio + p], s, anterior(k), partidas[static_cast<size_t>(inicio + p)] != 0);
     }
-    if (entero) continue;
+    if (entero) {
+      if (!colocados)
+        for (size_t k = 0; k < entradas; ++k)
+          if (const int s = nuevo(k); s >= 0 && posiciones[k] >= 0) {
+            tomadas.emplace_back(s, Sesiones[s].MarcaTrabajo);
+            Sesiones[s].MarcaTrabajo = 1;
+          }
+      continue;
+    }
     // A ring is placed whole or not at all (the runs judge a ring by its
     // highest member): once one member could not be carried over, the
     // members carried so far are taken off and nothing more of the old ring
@@ -410,6 +428,7 @@ void EmparejarPasada(std::vector<TSesion>& viejas, int ultimaVieja, int pasada, 
     for (const auto& [c, x] : celdas) *c = x;
     for (int j = inicio; j < inicio + n && j <= ultimaVieja; ++j) viejas[j].MarcaTrabajo = 1;
   }
+  for (auto it = tomadas.rbegin(); it != tomadas.rend(); ++it) Sesiones[it->first].MarcaTrabajo = it->second;
 }
 
 // Step 5: a member whose chain does not come back within 201 steps becomes

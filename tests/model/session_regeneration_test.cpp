@@ -1235,6 +1235,51 @@ TEST_F(RegenerationTest, ARebuildOverUnchangedDataKeepsEverySessionInAnyRecordOr
     }
 }
 
+// A normal connection of two one-hour lines, nothing placed, its column's
+// ring followed by records of the same member that no session of the data
+// is left for, as a merge leaves the second file's: a piece split off the
+// block by hand and a record alone in its ring. Each new session takes
+// what one old ring held, and a rebuild over the data as the first one
+// left them changes nothing. Every old unplaced ring alike took the same
+// new session in turn, each writing its flags and link over the one
+// before: the new member kept the piece's link (a ring of its own) and the
+// lone record's flag (not split off), and the next rebuild split it.
+TEST_F(RegenerationTest, EachNewSessionTakesWhatOneUnplacedOldRingHeld) {
+  testsupport::ResetModel();
+  testsupport::AddSubjectName("MAT");
+  testsupport::AddSubjectName("ING");
+  testsupport::AddGroup("1A", "ESO", "1", "A");
+  testsupport::AddGroup("1B", "ESO", "1", "B");
+  testsupport::AddTeacher("P1");
+  testsupport::AddTeacher("P2");
+  const int mat = testsupport::AddLine(
+      {.asig = "MAT", .grupo = "1A", .prof = "P1", .nhoras = "1", .sesi = "1", .ncon = 3, .sesicon = "1"});
+  testsupport::AddLine({.asig = "ING", .grupo = "1B", .prof = "P2", .nhoras = "1", .sesi = "1", .ncon = 3, .sesicon = "1"});
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  ASSERT_EQ(1, UltimaSesion);
+  int miembro = -1;
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Linea == mat) miembro = s;
+  ASSERT_GE(miembro, 0);
+  TSesion pieza = Sesiones[miembro];
+  SepararMiembro(pieza);
+  TSesion sola = Sesiones[miembro];
+  for (TSesion x : {pieza, sola}) {
+    x.Siguiente = ++UltimaSesion;
+    Sesiones[UltimaSesion] = x;
+  }
+  HaySolucion = 1;
+  ASSERT_EQ(1, RegenerarSesiones());
+  ASSERT_EQ(1, UltimaSesion);
+  const auto despues = SesionesSinOrden();
+  const std::string canonica = SolucionCanonica();
+  ui->boxes.clear();
+  ASSERT_EQ(1, RegenerarSesiones());
+  EXPECT_EQ(despues, SesionesSinOrden());
+  EXPECT_TRUE(canonica == SolucionCanonica());
+  EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
+}
+
 // A ring whose own lessons the data no longer build (EF's two one-hour
 // sessions, its line now one of two hours) beside an unplaced lesson of its
 // group (TUT, one hour): no pass gives EF's place to TUT (the match in some
