@@ -1,10 +1,9 @@
 // What a new process makes of a saved document: it reads the document, as
 // the program does when it opens it, prepares its data in full and rebuilds
-// its sessions, as the program does when a view is shown. Neither of the
-// two may change what the document holds (shell::ImagenModelo) as it was
-// read; the rebuild is made only where the sessions stand as the data build
-// them (SesionesAlDiaConLosDatos), since a change of the data not yet
-// rebuilt is what it is for.
+// its sessions, as the program does when a view is shown. Where the
+// sessions stand as the data build them (SesionesAlDiaConLosDatos), neither
+// of the two may change what the document holds (shell::ImagenModelo) as
+// it was read.
 //
 //   fresh_preparation DOCUMENT
 //
@@ -79,6 +78,10 @@ int main(int argc, char** argv) {
     std::printf("the document was not read: %s\n", motivo.c_str());
     return 2;
   }
+  // A change of the data not yet rebuilt (a teacher typed into a line) is
+  // what a preparation and a rebuild are for: they may change the document
+  // then.
+  if (!SesionesAlDiaConLosDatos()) return 0;
   int estado = 0;
   std::vector<std::string> leidos = Campos();
   const std::string leida = shell::ImagenModelo();
@@ -94,9 +97,6 @@ int main(int argc, char** argv) {
     Diferencias(leidos, Campos());
     estado = 1;
   }
-  // A change of the data not yet rebuilt (a teacher typed into a line) is
-  // what a rebuild is for: it may change the sessions then.
-  if (!SesionesAlDiaConLosDatos()) return estado;
   ui.boxes.clear();
   if (RegenerarSesiones() != 1) {
     std::printf("the rebuild failed\n");

@@ -47,6 +47,10 @@
 // back as it was (without the settings file the default period times hold;
 // a ring those times make clash may be taken off).
 //
+// Before each save, and after every step with TESALUMA_PROCESO_NUEVO=1, a
+// new process reads the document, prepares its data in full and rebuilds,
+// and finds what it holds unchanged.
+//
 // TESALUMA_SEMILLA_OPERACIONES sets the seed (added to the shape's number),
 // TESALUMA_PASOS_OPERACIONES the steps per shape.
 #include <gtest/gtest.h>
@@ -94,6 +98,7 @@
 #include "shell/core/grid_shape.h"
 #include "shell/core/settings_file.h"
 #include "shell/structure_form.h"
+#include "support/fresh_process.h"
 #include "support/frame_rooms.h"
 #include "support/generation_run.h"
 #include "support/occupancy_check.h"
@@ -830,6 +835,7 @@ void UserOperationsTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int p
 
   std::vector<std::string> ultimos;
   int vistos = 0, rechazados = 0, guardados = 0;
+  const bool procesoNuevo = std::getenv("TESALUMA_PROCESO_NUEVO") != nullptr;
   for (int paso = 0; paso < pasos; ++paso) {
     ui->boxes.clear();
     ui->answers.clear();
@@ -897,8 +903,12 @@ void UserOperationsTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int p
     if (op.reconstruidaConCambios) {
       ASSERT_TRUE(testsupport::CheckOnlyKeptOrTakenOff(leccionesAntes, testsupport::PlacedLessons())) << donde();
     }
+    const bool guardar = (paso + 1) % PasosEntreGuardados(forma) == 0;
+    if (guardar || procesoNuevo) {
+      ASSERT_TRUE(testsupport::CheckAFreshProcessPreparesItTheSame()) << donde();
+    }
 
-    if ((paso + 1) % PasosEntreGuardados(forma) == 0) {
+    if (guardar) {
       // Every other time the document is opened without its settings file:
       // the default period times hold then. The placements come back as
       // they were saved unless those times make two of them clash; then a
