@@ -20,11 +20,14 @@
 #include <utility>
 #include <vector>
 
+#include "database/core/error_table.h"
 #include "editors/core/data_validation.h"
 #include "model/clock_occupancy.h"
+#include "model/data_check.h"
 #include "model/records.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
+#include "model/session_regeneration.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/ui_services.h"
@@ -659,6 +662,11 @@ TEST_F(HourInsertionTest, RandomStructureEditsTakeOffNothingOutsideWithoutAsking
       testsupport::SetPeriods(m, inicios, std::vector<int>(inicios.size(), largo));
     }
     Preparar(medias);
+    // The school passes the data check, as the program runs it when a
+    // rebuild follows a change of the data.
+    model::HacerComprobaciones = 1;
+    ASSERT_EQ(1, model::RegenerarSesiones()) << "school " << e << ", seed " << semilla;
+    ASSERT_EQ(0, database::HayErrores) << "school " << e << ", seed " << semilla;
     const int unidad = medias ? 1 : 2;
     // Every ring not placed gets a few tries at random cells, so that the
     // gym is often full.
