@@ -449,6 +449,9 @@ void RepararAnillos() {
     if (vuelve) continue;
     SepararMiembro(Sesiones[s]);
     Sesiones[s].Siguiente = s;
+    // Its cell holds its cut, as a split by hand leaves it: else the next
+    // rebuild, carrying the piece over, wrote it there.
+    AnotarCorteEnRejilla(Sesiones[s]);
   }
 }
 
@@ -1119,11 +1122,11 @@ int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento) {
     // nothing of that to keep.
     if (shell::VersionHorario >= 'E') EmparejarPasada(viejas, ultimaVieja, 3, false, destino, partidas, indice);
   }
-  // The cuts the matching wrote into the grids (the pieces of blocks split
-  // by hand) make other blocks there: numbered as data preparation numbers
-  // them.
-  for (int k = 0; k < MaxConexiones; ++k) NumerarBloquesConexion(k);
   RepararAnillos();
+  // The cuts the matching and the repair wrote into the grids (the pieces of
+  // blocks split by hand) make other blocks there: numbered as data
+  // preparation numbers them.
+  for (int k = 0; k < MaxConexiones; ++k) NumerarBloquesConexion(k);
   QuitarChoques(viejas, ultimaVieja, destino);
   ReunirAnillos(destino);
   RehacerOcupacion();

@@ -28,6 +28,7 @@
 #include "shell/core/document_state.h"
 #include "shell/core/general_parameters.h"
 #include "shell/core/grid_shape.h"
+#include "support/connection_grids.h"
 #include "support/frame_rooms.h"
 #include "support/occupancy_check.h"
 #include "support/rebuild_check.h"
@@ -1235,6 +1236,41 @@ TEST_F(RegenerationTest, ARebuildOverUnchangedDataKeepsEverySessionInAnyRecordOr
     }
 }
 
+namespace {
+
+// A normal connection (number 3) of MAT 1A P1 and ING 1B P2, each with the
+// hours and connected pattern given, its sessions built; returns MAT's line.
+int ConexionDeDosLineas(const char* horas, const char* sesiones) {
+  testsupport::ResetModel();
+  testsupport::AddSubjectName("MAT");
+  testsupport::AddSubjectName("ING");
+  testsupport::AddGroup("1A", "ESO", "1", "A");
+  testsupport::AddGroup("1B", "ESO", "1", "B");
+  testsupport::AddTeacher("P1");
+  testsupport::AddTeacher("P2");
+  const int mat = testsupport::AddLine(
+      {.asig = "MAT", .grupo = "1A", .prof = "P1", .nhoras = horas, .sesi = sesiones, .ncon = 3, .sesicon = sesiones});
+  testsupport::AddLine(
+      {.asig = "ING", .grupo = "1B", .prof = "P2", .nhoras = horas, .sesi = sesiones, .ncon = 3, .sesicon = sesiones});
+  EXPECT_EQ(1, testsupport::BuildSessionsFromLines());
+  return mat;
+}
+
+// Record x appended to the session table as a ring of its own, as a merge
+// appends the second file's records.
+void AnadirAnillo(TSesion x) {
+  x.Siguiente = ++UltimaSesion;
+  Sesiones[UltimaSesion] = x;
+}
+
+// The cells of connection 3's grid.
+std::vector<testsupport::ConnectionCell> CeldasConexion() {
+  const TConexion& c = Conexiones[3];
+  return testsupport::ConnectionCells(3, (c.Filas + 1) * c.Columnas);
+}
+
+}  // namespace
+
 // A normal connection of two one-hour lines, nothing placed, its column's
 // ring followed by records of the same member that no session of the data
 // is left for, as a merge leaves the second file's: a piece split off the
@@ -1245,17 +1281,7 @@ TEST_F(RegenerationTest, ARebuildOverUnchangedDataKeepsEverySessionInAnyRecordOr
 // before: the new member kept the piece's link (a ring of its own) and the
 // lone record's flag (not split off), and the next rebuild split it.
 TEST_F(RegenerationTest, EachNewSessionTakesWhatOneUnplacedOldRingHeld) {
-  testsupport::ResetModel();
-  testsupport::AddSubjectName("MAT");
-  testsupport::AddSubjectName("ING");
-  testsupport::AddGroup("1A", "ESO", "1", "A");
-  testsupport::AddGroup("1B", "ESO", "1", "B");
-  testsupport::AddTeacher("P1");
-  testsupport::AddTeacher("P2");
-  const int mat = testsupport::AddLine(
-      {.asig = "MAT", .grupo = "1A", .prof = "P1", .nhoras = "1", .sesi = "1", .ncon = 3, .sesicon = "1"});
-  testsupport::AddLine({.asig = "ING", .grupo = "1B", .prof = "P2", .nhoras = "1", .sesi = "1", .ncon = 3, .sesicon = "1"});
-  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  const int mat = ConexionDeDosLineas("1", "1");
   ASSERT_EQ(1, UltimaSesion);
   int miembro = -1;
   for (int s = 0; s <= UltimaSesion; ++s)
@@ -1263,11 +1289,8 @@ TEST_F(RegenerationTest, EachNewSessionTakesWhatOneUnplacedOldRingHeld) {
   ASSERT_GE(miembro, 0);
   TSesion pieza = Sesiones[miembro];
   SepararMiembro(pieza);
-  TSesion sola = Sesiones[miembro];
-  for (TSesion x : {pieza, sola}) {
-    x.Siguiente = ++UltimaSesion;
-    Sesiones[UltimaSesion] = x;
-  }
+  AnadirAnillo(pieza);
+  AnadirAnillo(Sesiones[miembro]);
   HaySolucion = 1;
   ASSERT_EQ(1, RegenerarSesiones());
   ASSERT_EQ(1, UltimaSesion);
@@ -1278,6 +1301,42 @@ TEST_F(RegenerationTest, EachNewSessionTakesWhatOneUnplacedOldRingHeld) {
   EXPECT_EQ(despues, SesionesSinOrden());
   EXPECT_TRUE(canonica == SolucionCanonica());
   EXPECT_TRUE(ui->boxes.empty()) << ui->boxes[0].text;
+}
+
+// A normal connection's two-hour block, nothing placed, followed by a piece
+// of one of its members split off by hand and placed, as a merge leaves
+// the second file's: the piece takes its member, and the rebuild splits the
+// rest of the block into pieces of their own. Each piece's cell holds its
+// cut, as a split by hand leaves it, so a rebuild over the data as the
+// first one left them changes no cell. The members the rebuild split kept
+// the cut of the whole session in their cells, and the next rebuild,
+// carrying them over as pieces, wrote theirs.
+TEST_F(RegenerationTest, MembersARebuildSplitsOffHoldTheirCutInTheGrid) {
+  const int mat = ConexionDeDosLineas("2", "2");
+  ASSERT_EQ(3, UltimaSesion);
+  int miembro = -1;
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Linea != mat && Sesiones[s].Ordinal == 0) miembro = s;
+  ASSERT_GE(miembro, 0);
+  TSesion pieza = Sesiones[miembro];
+  SepararMiembro(pieza);
+  pieza.Celda = 6;
+  AnadirAnillo(pieza);
+  HaySolucion = 1;
+  ASSERT_EQ(1, RegenerarSesiones());
+  ASSERT_EQ(3, UltimaSesion);
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& x = Sesiones[s];
+    EXPECT_EQ(1, x.Separada) << s;
+    const TCeldaConexion* celda = AccederCeldaConexion(3, x.FilaConexion, x.ColumnaConexion);
+    ASSERT_NE(nullptr, celda);
+    EXPECT_EQ(std::make_pair(x.Ordinal, x.NumPartes), std::make_pair(celda->Ordinal, celda->NumPartes)) << s;
+  }
+  const auto celdas = CeldasConexion();
+  const auto despues = SesionesSinOrden();
+  ASSERT_EQ(1, RegenerarSesiones());
+  EXPECT_EQ(despues, SesionesSinOrden());
+  EXPECT_EQ(celdas, CeldasConexion());
 }
 
 // A ring whose own lessons the data no longer build (EF's two one-hour
