@@ -19,6 +19,7 @@
 #include "model/rings.h"
 #include "model/session_regeneration.h"
 #include "model/session_text.h"
+#include "model/solution_canonical.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/core/codepage.h"
@@ -1216,7 +1217,18 @@ bool TFusionHorarios::RehacerSesiones() {
   const std::vector<TPuestosAnillo> antes = PuestosDeAnillos();
   const uint8_t validacion = editors::ValidacionActiva;
   editors::ValidacionActiva = 0;
-  const int rehecho = RegenerarSesiones(false, TEmparejamiento::SoloIguales);
+  int rehecho = RegenerarSesiones(false, TEmparejamiento::SoloIguales);
+  // What the rebuild made of the appended records may not be what a rebuild
+  // over it keeps: the pieces of a flexible block split member by member in
+  // the second file, which the first file lays out in one row, became one
+  // ring of two lines' pieces at the same cells, and the views' next
+  // rebuild took it off. Rebuilt again until a rebuild changes nothing (the
+  // second settles it), so that the merge leaves what the views keep.
+  for (int vuelta = 0; rehecho == 1 && vuelta < 2; ++vuelta) {
+    const std::string hecha = SolucionCanonica();
+    rehecho = RegenerarSesiones(false, TEmparejamiento::SoloIguales);
+    if (SolucionCanonica() == hecha) break;
+  }
   editors::ValidacionActiva = validacion;
   if (!rehecho) return false;
   const std::vector<TPuestosAnillo> despues = PuestosDeAnillos();

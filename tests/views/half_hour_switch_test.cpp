@@ -614,6 +614,26 @@ TEST_F(HalfHourSwitchTest, AMergeOfWholeAndHalfHoursHoldsHalfHourRecordsAndTable
   }
 }
 
+// Two states of the features school, each saved by the program, merged as
+// the merge's command does it (the random sequence of the switch met them):
+// the second holds the pieces of a flexible block split member by member
+// that the first lays out in one row. What the merge leaves is what a
+// rebuild keeps, in this process and in a new one that opens the saved
+// file. The merge's rebuild made one ring of the pieces of two lines placed
+// at the same cells, which the next rebuild took off.
+TEST_F(HalfHourSwitchTest, AMergeLeavesWhatARebuildKeeps) {
+  Escuela(FeaturesVariant::Plain);
+  auto leer = [](const char* nombre) {
+    return testsupport::ReadFile(std::string(TESALUMA_FIXTURES) + "/documents/" + nombre);
+  };
+  const std::string primero = leer("merge_flexible_pieces_first.DAT");
+  const std::string segundo = leer("merge_flexible_pieces_second.DAT");
+  ASSERT_FALSE(primero.empty() || segundo.empty());
+  ASSERT_EQ(1, Combinar(primero, segundo, ui.recorder));
+  EXPECT_TRUE(testsupport::CheckAFreshProcessPreparesItTheSame());
+  EXPECT_TRUE(testsupport::CheckRebuildsMoveNothing(true));
+}
+
 namespace {
 
 // What a refused switch must leave as it was: the mode, the hours, every
