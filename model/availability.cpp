@@ -27,19 +27,28 @@ inline int CeldasSemana() {
 // cells at a time, each block copied out of both grids first: with a fixed
 // count and no overlap of the two to rule out, the compiler takes a block's
 // cells at once even where it vectorises only such loops (-O2), and the data
-// check merges several grids per line. origen may be cuadro itself.
+// check merges several grids per line. The cells after the last whole block
+// go as the block that ends at the last cell, which takes some cells a
+// second time: f must give a cell merged once when it merges it again
+// (f(o, f(o, d)) == f(o, d)), as raising a cell to a level does. origen may
+// be cuadro itself.
 template <class F>
 inline void MezclarCeldas(char* cuadro, const char* origen, int celdas, F f) {
   constexpr int Bloque = 32;
-  int i = 0;
-  for (; i + Bloque <= celdas; i += Bloque) {
+  if (celdas < Bloque) {
+    for (int i = 0; i < celdas; ++i) cuadro[i] = f(origen[i], cuadro[i]);
+    return;
+  }
+  auto bloque = [&](int i) {
     char o[Bloque], d[Bloque];
     std::memcpy(o, origen + i, Bloque);
     std::memcpy(d, cuadro + i, Bloque);
     for (int k = 0; k < Bloque; ++k) d[k] = f(o[k], d[k]);
     std::memcpy(cuadro + i, d, Bloque);
-  }
-  for (; i < celdas; ++i) cuadro[i] = f(origen[i], cuadro[i]);
+  };
+  int i = 0;
+  for (; i + Bloque <= celdas; i += Bloque) bloque(i);
+  if (i < celdas) bloque(celdas - Bloque);
 }
 
 // The grid globals describe a week that fits one occupancy layer (7 days of
