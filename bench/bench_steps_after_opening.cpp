@@ -21,6 +21,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -35,8 +36,12 @@
 #include <vector>
 
 #include "app/model_services.h"
+#include "generation/core/run_start.h"
+#include "generation/engine/generation_state.h"
+#include "generation/engine/run_loops.h"
 #include "model/session_regeneration.h"
 #include "model/tables.h"
+#include "platform/core/folders.h"
 #include "platform/core/ui_services.h"
 #include "services/document_flags.h"
 #include "shell/core/document_file.h"
@@ -227,6 +232,98 @@ int Hijo(char** argv) {
   return 0;
 }
 
+// Counts the ends of a generation run (FinGeneracion shows the dialog's
+// final look).
+class VistaFin : public generation::TVistaGeneracion {
+ public:
+  void AspectoFinal() override { ++fin; }
+  int fin = 0;
+};
+
+double SegundosCpuProceso() {
+  rusage uso{};
+  getrusage(RUSAGE_SELF, &uso);
+  return static_cast<double>(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) +
+         static_cast<double>(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
+}
+
+// The FNV-1a digest of a file's bytes.
+uint64_t HuellaDeArchivo(const std::string& ruta) {
+  std::ifstream f(ruta, std::ios::binary);
+  benchsupport::Fnv h;
+  for (char c; f.get(c);) h.Byte(static_cast<uint8_t>(c));
+  return h.h;
+}
+
+// The user's whole session with the saved school, kept out of line so that
+// callgrind counts it alone (--toggle-collect='*AbrirGenerarGuardar*'): the
+// document opened, Generar pressed in the generation dialog opened on
+// "Poner no colocadas" (the entry of a placed document: the sessions
+// rebuilt from the data as the dialog's first press does, then the unplaced
+// ones placed, each stop resumed, and the backup copy at the run's end) and
+// the document saved under another name. False when a step failed.
+[[gnu::noinline]] bool AbrirGenerarGuardar(const std::string& ruta, const std::string& guardado, VistaFin& vista) {
+  if (shell::LeerHorario(ruta.c_str()) != 1) return false;
+  // The search's random choices seeded alike in every run (the program
+  // takes the seed from the clock).
+  generation::SemillaEntrada = [] { return 1u; };
+  generation::PrepararEntrada("PonerNoColocadas");
+  // What the dialog sets as it opens and reads as Generar is pressed.
+  generation::Potencia = static_cast<uint8_t>(std::clamp<int>(generation::Potencia, 1, 6));
+  generation::EstadoGeneracion = generation::GenEnMarcha;
+  generation::PasadaRepaso = 0;
+  generation::SesionEnCurso = generation::SesionReanudacion = model::UltimaSesion;
+  if (generation::PrepararRegeneracion() != 1) return false;
+  generation::SesionEnCurso = model::UltimaSesion;
+  generation::BuclePonerNoColocadas();
+  for (int reanudaciones = 0; vista.fin == 0 && !generation::MemoriaAgotada && reanudaciones < 100000;
+       ++reanudaciones) {
+    generation::EstadoGeneracion = generation::GenEnMarcha;
+    generation::BuclePonerNoColocadas();
+  }
+  if (vista.fin == 0) return false;
+  shell::FijarArchivoActual(guardado);
+  return shell::GuardarHorario(nullptr) == 1;
+}
+
+// The child of BM_AbrirGenerarGuardar (arguments: --generar, the folder,
+// the frames of the school): prints the CPU ms (user and system) and wall
+// ms of the session, the process's CPU ms from its start, the minor page
+// faults of the session, the resident memory and its peak (kB), the
+// sessions left unplaced, and the digests of the sessions and of the saved
+// file's bytes.
+int HijoGenerar(char** argv) {
+  carpeta = argv[2];
+  const int marcos = std::atoi(argv[3]);
+  platform::RecordingUi ui;
+  platform::installUi(&ui);
+  shell::InstalarServiciosModelo();
+  // The backup copy at the run's end goes to the folder of the last file
+  // dialog: a folder of this run's.
+  const std::string copias = carpeta + "/copias" + std::to_string(marcos);
+  std::filesystem::create_directories(copias);
+  platform::setCurrentFolder(copias);
+  VistaFin vista;
+  generation::InstalarVista(&vista);
+  const std::string guardado = carpeta + "/generado" + std::to_string(marcos) + ".DAT";
+  const long fallos0 = benchsupport::FallosMenores();
+  const double cpu0 = SegundosCpuProceso();
+  const auto inicio = std::chrono::steady_clock::now();
+  const bool bien = AbrirGenerarGuardar(Documento(marcos), guardado, vista);
+  const std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - inicio;
+  const double cpu = SegundosCpuProceso();
+  const long fallos = benchsupport::FallosMenores() - fallos0;
+  generation::InstalarVista(nullptr);
+  platform::installUi(nullptr);
+  if (!bien) return 1;
+  int sinColocar = 0;
+  for (int s = 0; s <= model::UltimaSesion; ++s) sinColocar += model::Sesiones[s].Celda < 0;
+  std::printf("%.3f %.3f %.3f %ld %ld %ld %d %016" PRIx64 " %016" PRIx64 "\n", 1000 * (cpu - cpu0), ms.count(),
+              1000 * cpu, fallos, EstadoKb("VmRSS:"), EstadoKb("VmHWM:"), sinColocar, benchsupport::HuellaSesiones(),
+              HuellaDeArchivo(guardado));
+  return 0;
+}
+
 // The schools saved once, in a folder of this run (or in `en`, which is
 // kept).
 void GuardarColegios(const char* en = nullptr) {
@@ -287,6 +384,40 @@ void BM_PasoTrasAbrir(benchmark::State& state) {
   state.SetLabel(std::string(NombresPasos[paso]) + " sesiones " + sesiones + " archivo " + archivo);
 }
 
+// Argument: the school (marcos 0, 1 or 2). One child process opens the
+// saved school, runs a generation as the generation dialog's Generar does
+// for a placed document and saves it (AbrirGenerarGuardar). Counters:
+// cpu_ms and ms, the CPU time (user and system) and wall time of the three;
+// cpu_proceso_ms the child's CPU time from its start; fallos the minor page
+// faults of the three; residente_mib and pico_mib the resident memory at
+// the end and its peak; sin_colocar the sessions left unplaced; the digests
+// of the sessions and of the saved file's bytes in the label.
+void BM_AbrirGenerarGuardar(benchmark::State& state) {
+  GuardarColegios();
+  const int marcos = static_cast<int>(state.range(0));
+  std::optional<std::string> salida;
+  for (auto _ : state)
+    salida = benchsupport::SalidaDeHijo({"bench_steps_after_opening", "--generar", carpeta, std::to_string(marcos)});
+  if (!salida) {
+    state.SkipWithError("the child process failed, or a step did not do what it should");
+    return;
+  }
+  std::istringstream campos(*salida);
+  double cpu = 0, ms = 0, cpuProceso = 0;
+  long fallos = 0, residente = 0, pico = 0;
+  int sinColocar = 0;
+  std::string sesiones, archivo;
+  campos >> cpu >> ms >> cpuProceso >> fallos >> residente >> pico >> sinColocar >> sesiones >> archivo;
+  state.counters["cpu_ms"] = cpu;
+  state.counters["ms"] = ms;
+  state.counters["cpu_proceso_ms"] = cpuProceso;
+  state.counters["fallos"] = static_cast<double>(fallos);
+  state.counters["residente_mib"] = static_cast<double>(residente) / 1024;
+  state.counters["pico_mib"] = static_cast<double>(pico) / 1024;
+  state.counters["sin_colocar"] = sinColocar;
+  state.SetLabel("sesiones " + sesiones + " archivo " + archivo);
+}
+
 void Pasos(benchmark::internal::Benchmark* b) {
   for (int marcos : {0, 1, 2})
     for (int paso = 0; paso < NumPasos; ++paso)
@@ -297,13 +428,17 @@ void Pasos(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_PasoTrasAbrir)->Apply(Pasos)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbrirGenerarGuardar)->ArgName("marcos")->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // bench_steps_after_opening --colegios FOLDER saves the schools there and
 // ends; bench_steps_after_opening --paso FOLDER MARCOS PASO is the child, to
 // be run by hand too (under callgrind, --toggle-collect='*SegundaLlamada*'
-// counts the second call's instructions).
+// counts the second call's instructions); bench_steps_after_opening
+// --generar FOLDER MARCOS is the child of BM_AbrirGenerarGuardar
+// (--toggle-collect='*AbrirGenerarGuardar*').
 int main(int argc, char** argv) {
   if (argc >= 5 && std::string(argv[1]) == "--paso") return Hijo(argv);
+  if (argc >= 4 && std::string(argv[1]) == "--generar") return HijoGenerar(argv);
   if (argc == 3 && std::string(argv[1]) == "--colegios") {
     GuardarColegios(argv[2]);
     return 0;

@@ -23,6 +23,34 @@ inline int CeldasSemana() {
   return n < 0 ? 0 : (n > CeldasPorCapa ? CeldasPorCapa : n);
 }
 
+// Sets every cell i < celdas of cuadro to f(origen[i], cuadro[i]), 32
+// cells at a time, each block copied out of both grids first: with a fixed
+// count and no overlap of the two to rule out, the compiler takes a block's
+// cells at once even where it vectorises only such loops (-O2), and the data
+// check merges several grids per line. The cells after the last whole block
+// go as the block that ends at the last cell, which takes some cells a
+// second time: f must give a cell merged once when it merges it again
+// (f(o, f(o, d)) == f(o, d)), as raising a cell to a level does. origen may
+// be cuadro itself.
+template <class F>
+inline void MezclarCeldas(char* cuadro, const char* origen, int celdas, F f) {
+  constexpr int Bloque = 32;
+  if (celdas < Bloque) {
+    for (int i = 0; i < celdas; ++i) cuadro[i] = f(origen[i], cuadro[i]);
+    return;
+  }
+  auto bloque = [&](int i) {
+    char o[Bloque], d[Bloque];
+    std::memcpy(o, origen + i, Bloque);
+    std::memcpy(d, cuadro + i, Bloque);
+    for (int k = 0; k < Bloque; ++k) d[k] = f(o[k], d[k]);
+    std::memcpy(cuadro + i, d, Bloque);
+  };
+  int i = 0;
+  for (; i + Bloque <= celdas; i += Bloque) bloque(i);
+  if (i < celdas) bloque(celdas - Bloque);
+}
+
 // The grid globals describe a week that fits one occupancy layer (7 days of
 // 20 hours at most); the day-indexed loops below rely on it.
 inline bool RejillaValida() {
@@ -403,11 +431,10 @@ void MezclarCuadro(char* cuadro, const char* origen, int modo) {
     // Only the four levels of a free or closed cell merge, each raising a
     // cell below it. Without branches, as the data check merges four grids
     // and five sets of codes per line: the compiler takes many cells at once.
-    for (int i = 0; i < celdas; ++i) {
-      const char o = origen[i], d = cuadro[i];
+    MezclarCeldas(cuadro, origen, celdas, [](char o, char d) {
       const bool nivel = (o == '.') | (o == 'p') | (o == 'x') | (o == 'z');
-      cuadro[i] = (nivel & (o > d)) ? o : d;
-    }
+      return (nivel & (o > d)) ? o : d;
+    });
     return;
   }
   for (int i = 0; i < celdas; ++i) {
@@ -445,8 +472,7 @@ void MezclarCodigosPref(char* cuadro, const char* codigos, int modo) {
     if (modo != 0 && modo != 2) return;
     // The higher of each cell and CarLibre, written without branches: the
     // compiler takes many cells at once.
-    const int celdas = CeldasSemana();
-    for (int i = 0; i < celdas; ++i) cuadro[i] = std::max(cuadro[i], CarLibre);
+    MezclarCeldas(cuadro, cuadro, CeldasSemana(), [](char, char d) { return std::max(d, CarLibre); });
     return;
   }
   char expandido[CeldasPorCapa];

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -487,11 +488,18 @@ struct TPuntoFijo {
   bool porLaDistribucion = false;
 };
 
-void TomarEstado(std::vector<unsigned char>& estado) {
+// The state into `estado` (a byte vector or string), each piece copied at
+// once.
+void Anadir(std::vector<unsigned char>& estado, const void* datos, size_t n) {
+  const auto* b = static_cast<const unsigned char*>(datos);
+  estado.insert(estado.end(), b, b + n);
+}
+void Anadir(std::string& estado, const void* datos, size_t n) { estado.append(static_cast<const char*>(datos), n); }
+template <class Bytes>
+void TomarEstado(Bytes& estado) {
   estado.clear();
   RecorrerEstado([&](const void* datos, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(datos);
-    estado.insert(estado.end(), b, b + n);
+    Anadir(estado, datos, n);
     return true;
   });
 }
@@ -507,7 +515,7 @@ inline size_t BytesAux() { return LongAux * static_cast<size_t>(NumLineas()); }
 // of them that the state holds (ConstruirLineasAux) before any step reads
 // one, so what they held before the run does not change what it leaves.
 constexpr size_t NoDifiere = static_cast<size_t>(-1);
-size_t PrimeraDiferencia(const std::vector<unsigned char>& estado, bool sinAux = false) {
+size_t PrimeraDiferencia(std::span<const unsigned char> estado, bool sinAux = false) {
   size_t pos = 0;
   const size_t saltar = sinAux ? BytesAux() : 0;
   const bool igual = RecorrerEstado([&](const void* datos, size_t n) {
@@ -521,6 +529,10 @@ size_t PrimeraDiferencia(const std::vector<unsigned char>& estado, bool sinAux =
     return true;
   });
   return igual && pos == estado.size() ? NoDifiere : pos;
+}
+
+std::span<const unsigned char> Bytes(const std::string& estado) {
+  return {reinterpret_cast<const unsigned char*>(estado.data()), estado.size()};
 }
 
 bool MismoEstado(const std::vector<unsigned char>& estado, bool sinAux = false) {
@@ -642,10 +654,8 @@ int PrepararDatos() {
     }
   }
   // Kept from one run to the next while the document keeps its size
-  // (platform::Kept): the state of the last fixed point, and the state a
-  // run found, to tell whether it left it so.
+  // (platform::Kept): the state of the last fixed point.
   thread_local platform::Kept<TPuntoFijo> puntoFijoGuardado;
-  thread_local platform::Kept<std::vector<unsigned char>> encontradoGuardado;
   TPuntoFijo& puntoFijo = *puntoFijoGuardado;
   // The auxiliary records are no input of a run (MismoEstado): a rebuild,
   // which empties them, finds the fixed point all the same, and they are
@@ -666,16 +676,23 @@ int PrepararDatos() {
     CalcularSolapeFranjas();
     return 1;
   }
-  std::vector<unsigned char>& encontrado = *encontradoGuardado;
+  // The state the run found, to tell whether it left it so: needed only
+  // while the run lasts, in the byte buffer the process keeps for such
+  // steps (a save's image takes it too), given back at every return.
+  struct TEncontrado {
+    std::string bytes = platform::takeSharedBytes();
+    ~TEncontrado() { platform::giveBackSharedBytes(std::move(bytes)); }
+  } encontradoCompartido;
+  std::string& encontrado = encontradoCompartido.bytes;
   try {
     TomarEstado(encontrado);
-    // The fixed point's storage made as large as the found state's (which
-    // leaves room for a state a little larger, as new period texts make
-    // it) and written once, keeping what it holds: the run that first
-    // finds a fixed point then copies it into pages written before, not
-    // into pages it faults in.
+    // The fixed point's storage made an eighth larger than the found state
+    // (room for a state a little larger, as new period texts make it) and
+    // written once, keeping what it holds: the run that first finds a fixed
+    // point then copies it into pages written before, not into pages it
+    // faults in.
     if (const size_t n = puntoFijo.estado.size(); puntoFijo.estado.capacity() < encontrado.size()) {
-      puntoFijo.estado.resize(encontrado.capacity());
+      puntoFijo.estado.resize(encontrado.size() + encontrado.size() / 8);
       puntoFijo.estado.resize(n);
     }
   } catch (const std::bad_alloc&) {
@@ -736,7 +753,7 @@ int PrepararDatos() {
   // own order with the same multi-unit ids, it is kept as it stands
   // (RestaurarDistribucion), and one this run laid out afresh is the fresh
   // one. The run that would only prove it costs as much as this one.
-  const size_t diferencia = encontrado.empty() ? 0 : PrimeraDiferencia(encontrado, true);
+  const size_t diferencia = encontrado.empty() ? 0 : PrimeraDiferencia(Bytes(encontrado), true);
   assert(!comprobar || encontrado.empty() || diferencia == NoDifiere);
   if (diferencia == NoDifiere) {
     // Copied, not swapped: each of the two keeps the storage it was written

@@ -56,6 +56,28 @@ void releaseKeptMemory() {
 #endif
 }
 
+namespace {
+
+Kept<std::string>& bytesCompartidos() {
+  thread_local Kept<std::string> bytes;
+  return bytes;
+}
+
+}  // namespace
+
+std::string takeSharedBytes() {
+  std::string bytes = std::move(*bytesCompartidos());
+  bytes.clear();
+  return bytes;
+}
+
+void giveBackSharedBytes(std::string&& bytes) {
+  std::string& guardados = *bytesCompartidos();
+  if (bytes.capacity() > guardados.capacity()) guardados = std::move(bytes);
+  guardados.clear();
+  bytes = std::string();
+}
+
 void fitKeptMemory(std::size_t documentBytes) {
   bool devolver = false;
   {

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <new>
+#include <string>
 #include <utility>
 
 namespace platform {
@@ -73,5 +74,16 @@ void fitKeptMemory(std::size_t documentBytes);
 // Gives every kept storage back (the buffers first, then the stores), and
 // the memory the C library holds free back to the system.
 void releaseKeptMemory();
+
+// One byte buffer kept for the steps that need a large one only while they
+// run and never run inside one another (data preparation's copy of the
+// state it found, a save's image of the document): each takes it, uses it
+// and gives it back, so the process keeps the pages of one such buffer,
+// written, where each step kept its own. takeSharedBytes gives the buffer
+// emptied, with its storage (none when another step holds it: the taker
+// then allocates its own); giveBackSharedBytes keeps the larger of what it
+// holds and what it is given, and frees the other.
+std::string takeSharedBytes();
+void giveBackSharedBytes(std::string&& bytes);
 
 }  // namespace platform

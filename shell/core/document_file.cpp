@@ -219,14 +219,14 @@ int Escribir(const std::string& destino, bool documento, platform::WriteFailure*
                           platform::utf8ToCp1252(destino));
   ui.setBusyCursor(true);
   // The image's storage, kept from one save to the next while the document
-  // keeps its size (platform::Kept): 9 MB on a school at the format's limit,
-  // which freed would go back to the system and be faulted in again at the
-  // next save.
-  thread_local platform::Kept<std::string> imagenGuardada;
-  std::string imagen = ImagenDocumento(std::move(*imagenGuardada));
+  // keeps its size: 9 MB on a school at the format's limit, which freed
+  // would go back to the system and be faulted in again at the next save.
+  // It is the byte buffer the process keeps for such steps, which data
+  // preparation takes for the state it found: one buffer for both.
+  std::string imagen = ImagenDocumento(platform::takeSharedBytes());
   struct Devolver {
     std::string& imagen;
-    ~Devolver() { *imagenGuardada = std::move(imagen); }
+    ~Devolver() { platform::giveBackSharedBytes(std::move(imagen)); }
   } devolver{imagen};
   std::string motivo;
   const bool legible = DocumentoLegible(imagen, motivo);

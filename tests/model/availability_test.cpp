@@ -153,6 +153,46 @@ TEST_F(AvailabilityTest, MezclarCuadroModes) {
   }
 }
 
+// The merges go many cells at a time, the last ones as a block that ends
+// at the week's last cell: each cell of a week of any length merges as it
+// merges alone (read off grids of that one pair of cells), and the cells
+// after the week stay.
+TEST_F(AvailabilityTest, MezclarCuadroMergesEachCellOfAWeekOfAnyLengthAsItMergesAlone) {
+  const int numDias = NumDias, numHoras = NumHoras;
+  const char letras[] = ".pxzoad3";
+  const int semanas[][2] = {{1, 1}, {3, 5}, {2, 8}, {5, 7}, {7, 20}};  // 2, 30, 32, 70 and 280 cells
+  for (const auto& [dias, horas] : semanas) {
+    NumDias = dias;
+    NumHoras = horas;
+    const int celdas = 2 * dias * horas;
+    char cuadro[CeldasPorCapa], origen[CeldasPorCapa];
+    for (int i = 0; i < CeldasPorCapa; ++i) {
+      cuadro[i] = letras[(i * 5 + i / 8) % 8];
+      origen[i] = letras[(i * 3 + i / 8 + 1) % 8];
+    }
+    char libres[CeldasPorCapa];
+    std::memcpy(libres, cuadro, sizeof libres);
+    const char antes[CeldasPorCapa] = {};
+    char mezclado[CeldasPorCapa];
+    std::memcpy(mezclado, cuadro, sizeof mezclado);
+    MezclarCuadro(mezclado, origen, 0);
+    // A merge with no codes raises each cell to at least free, in place.
+    MezclarCodigosPref(libres, antes, 0);
+    for (int i = 0; i < CeldasPorCapa; ++i) {
+      char solo[CeldasPorCapa], otro[CeldasPorCapa], libre[CeldasPorCapa];
+      std::memset(solo, cuadro[i], sizeof solo);
+      std::memset(otro, origen[i], sizeof otro);
+      std::memset(libre, cuadro[i], sizeof libre);
+      MezclarCuadro(solo, otro, 0);
+      MezclarCodigosPref(libre, antes, 0);
+      EXPECT_EQ(mezclado[i], i < celdas ? solo[0] : cuadro[i]) << celdas << " cells, cell " << i;
+      EXPECT_EQ(libres[i], i < celdas ? libre[0] : cuadro[i]) << celdas << " cells, cell " << i;
+    }
+  }
+  NumDias = numDias;
+  NumHoras = numHoras;
+}
+
 TEST_F(AvailabilityTest, ExpandirYMezclarCodigos) {
   char codigos[LongCodigosPref];
   // Monday hours 1-3 prohibited, first half-hour of every day avoided, a count
