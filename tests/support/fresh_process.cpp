@@ -1,6 +1,7 @@
 #include "support/fresh_process.h"
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 #include <unistd.h>
@@ -35,14 +36,26 @@ namespace testsupport {
     std::filesystem::remove_all(ruta);
     return ::testing::AssertionFailure() << "the document was not written";
   }
+  // The new process works in its own folder, its start folder too: what
+  // other programs do meanwhile in the test's folder or the user's start
+  // folder (their records of runs, their settings) is nothing to it.
   QProcess p;
+  QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+  entorno.insert("TESALUMA_INICIO", QString::fromStdString(ruta));
+  p.setProcessEnvironment(entorno);
+  p.setWorkingDirectory(QString::fromStdString(ruta));
   p.setProcessChannelMode(QProcess::MergedChannels);
   p.start(FRESH_PREPARATION, QStringList{QString::fromStdString(documento)});
   const bool terminado = p.waitForFinished(120000);
+  if (!terminado) {
+    p.kill();
+    p.waitForFinished();
+  }
   const std::string salida = p.readAll().toStdString();
   std::filesystem::remove_all(ruta);
-  if (!terminado || p.exitStatus() != QProcess::NormalExit)
-    return ::testing::AssertionFailure() << "the new process did not end:\n" << salida;
+  if (!terminado) return ::testing::AssertionFailure() << "the new process did not end in 120 s:\n" << salida;
+  if (p.exitStatus() != QProcess::NormalExit)
+    return ::testing::AssertionFailure() << "the new process crashed:\n" << salida;
   if (p.exitCode() != 0) return ::testing::AssertionFailure() << "in a new process:\n" << salida;
   return ::testing::AssertionSuccess();
 }
