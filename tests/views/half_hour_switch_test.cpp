@@ -626,8 +626,8 @@ TEST_F(HalfHourSwitchTest, AMergeLeavesWhatARebuildKeeps) {
   auto leer = [](const char* nombre) {
     return testsupport::ReadFile(std::string(TESALUMA_FIXTURES) + "/documents/" + nombre);
   };
-  const std::string primero = leer("merge_flexible_pieces_first.DAT");
-  const std::string segundo = leer("merge_flexible_pieces_second.DAT");
+  const std::string primero = leer("merge_flexible_split_first.DAT");
+  const std::string segundo = leer("merge_flexible_split_second.DAT");
   ASSERT_FALSE(primero.empty() || segundo.empty());
   ASSERT_EQ(1, Combinar(primero, segundo, ui.recorder));
   EXPECT_TRUE(testsupport::CheckAFreshProcessPreparesItTheSame());
