@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -267,21 +268,20 @@ void DescontarUsoAsigProf(int s) {
   if (*contador > 0) --*contador;
 }
 
-void AsignarFilaAsigProf(int s) {
-  if (!SesionEnUso(s)) return;
+namespace {
+
+// Whether y keeps the teacher-subject row of a later session of its line
+// with the same chosen teacher: the first such placed session counts the
+// teacher (one whose teacher is reassigned counts nothing).
+inline bool LlevaFilaDeLinea(const TSesion& y) { return y.Celda != NoColocada && !IndiceValido(y.ProfesorReasignado); }
+
+// AsignarFilaAsigProf for s, where anterior is the first session before s
+// that LlevaFilaDeLinea for s's line and chosen teacher (-1 when none).
+void AsignarFila(int s, int anterior) {
   TSesion& x = Sesiones[s];
-  if (x.Celda == NoColocada || !LineaDeSesionValida(x.Linea) || IndiceValido(x.ProfesorReasignado) ||
-      IndiceValido(x.Profesor))
+  if (anterior >= 0) {
+    x.FilaAsigProf = Sesiones[anterior].FilaAsigProf;
     return;
-  // An earlier placed session of the line that uses the same teacher has
-  // counted it (one whose teacher is reassigned counts nothing).
-  for (int i = 0; i < s; ++i) {
-    const TSesion& y = Sesiones[i];
-    if (y.Celda != NoColocada && y.Linea == x.Linea && y.ProfesorElegido == x.ProfesorElegido &&
-        !IndiceValido(y.ProfesorReasignado)) {
-      x.FilaAsigProf = y.FilaAsigProf;
-      return;
-    }
   }
   const TLineaAsig& l = LineasAsig[x.Linea];
   if (std::strcmp(l.PROF, "*") != 0 || !IndiceValido(l.IndGrupo) || l.IndGrupo >= MaxGrupos) return;
@@ -301,9 +301,43 @@ void AsignarFilaAsigProf(int s) {
   }
 }
 
+// Whether AsignarFilaAsigProf gives s a row.
+inline bool TomaFila(int s) {
+  const TSesion& x = Sesiones[s];
+  return SesionEnUso(s) && x.Celda != NoColocada && LineaDeSesionValida(x.Linea) &&
+         !IndiceValido(x.ProfesorReasignado) && !IndiceValido(x.Profesor);
+}
+
+}  // namespace
+
+void AsignarFilaAsigProf(int s) {
+  if (!TomaFila(s)) return;
+  const TSesion& x = Sesiones[s];
+  int anterior = -1;
+  for (int i = 0; i < s && anterior < 0; ++i)
+    if (Sesiones[i].Linea == x.Linea && Sesiones[i].ProfesorElegido == x.ProfesorElegido && LlevaFilaDeLinea(Sesiones[i]))
+      anterior = i;
+  AsignarFila(s, anterior);
+}
+
 void RecontarUsosAsigProf() {
   VaciarUsosAsigProf(MaxAsigProf);
-  for (int s = 0; s <= UltimaSesion; ++s) AsignarFilaAsigProf(s);
+  // The first session of each line and chosen teacher that keeps a row, met
+  // in record order: one pass over the sessions, where asking
+  // AsignarFilaAsigProf for each would walk the sessions before it.
+  thread_local std::unordered_map<uint64_t, int> primeras;
+  primeras.clear();
+  const auto clave = [](const TSesion& x) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(x.Linea)) << 32) | static_cast<uint32_t>(x.ProfesorElegido);
+  };
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& x = Sesiones[s];
+    if (TomaFila(s)) {
+      const auto it = primeras.find(clave(x));
+      AsignarFila(s, it == primeras.end() ? -1 : it->second);
+    }
+    if (LlevaFilaDeLinea(x)) primeras.emplace(clave(x), s);
+  }
 }
 
 TAnilloGuardado GuardarAnillo(int s) {

@@ -12,6 +12,7 @@
 #include "model/data_check.h"
 #include "model/data_preparation.h"
 #include "model/lookups.h"
+#include "model/manual_edit.h"
 #include "model/tables.h"
 #include "model/text_utils.h"
 #include "model/time_grid.h"
@@ -331,7 +332,11 @@ void LlenarTablaAsigProf() {
   t.enableControls();
 }
 
-void GuardarAsigProf(DbfCursor& t, int r) {
+namespace {
+
+// The row r of the teacher-subject table into the model, its use counters
+// left empty.
+void CopiarAsigProf(DbfCursor& t, int r) {
   if (!AsigProfs || !t.isOpen() || r < 0 || r >= MaxAsigProf) return;
   // A new row nothing was typed into ("." from its handler) has no record
   // yet; any other subject, "-" and empty included, is stored as typed (the
@@ -360,6 +365,16 @@ void GuardarAsigProf(DbfCursor& t, int r) {
   if (NumAsigProf <= r) NumAsigProf = r + 1;
 }
 
+}  // namespace
+
+// The use counters are the placed lines' chosen teachers, which the table
+// does not hold: counted again from the sessions after every copy (a row's
+// teachers may have changed).
+void GuardarAsigProf(DbfCursor& t, int r) {
+  CopiarAsigProf(t, r);
+  model::RecontarUsosAsigProf();
+}
+
 void GuardarAsigProfs() {
   if (!Modulo() || !AsigProfs) return;
   DbfCursor& t = Modulo()->TablaAsigProf;
@@ -369,9 +384,10 @@ void GuardarAsigProfs() {
   for (int i = 0; i < MaxAsigProf; ++i) VaciarAsigProf(AsigProfs[i]);
   t.disableControls();
   NumAsigProf = 0;
-  RecorrerFilas(t, [&] { GuardarAsigProf(t, Numero(t, "ID")); });
+  RecorrerFilas(t, [&] { CopiarAsigProf(t, Numero(t, "ID")); });
   if (!marca.isNull()) t.gotoBookmark(marca);
   t.enableControls();
+  model::RecontarUsosAsigProf();
   if (model::ValidacionDatos.ValidarAsigProf) model::ValidacionDatos.ValidarAsigProf();
 }
 

@@ -5,6 +5,7 @@
 #include "model/connection_conflicts.h"
 #include "model/connection_layout.h"
 #include "model/data_preparation.h"
+#include "model/manual_edit.h"
 #include "model/rings.h"
 #include "model/session_regeneration.h"
 #include "model/tables.h"
@@ -448,6 +449,7 @@ void QuitarSesionesColocadasConex() {
         x->ValorTrabajo = -1;
       }
     }
+  model::RecontarUsosAsigProf();
 }
 
 void RedistribuirConexion() {

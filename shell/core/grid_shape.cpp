@@ -11,6 +11,7 @@
 #include "model/availability.h"
 #include "model/clock_occupancy.h"
 #include "model/data_preparation.h"
+#include "model/manual_edit.h"
 #include "model/occupancy_snapshot.h"
 #include "model/records.h"
 #include "model/ring_walk.h"
@@ -126,8 +127,16 @@ std::vector<std::string> MoverPosiciones(const Mapa& mapa) {
     return ses.Linea != SinValor && ses.Celda != NoColocada && MoverCelda(ses.Celda, mapa) < 0;
   };
   std::vector<std::string> salen = LeccionesQueSalen(sale);
+  bool quitada = false;
   for (int s = 0; s <= UltimaSesion; ++s)
-    if (sale(Sesiones[s])) QuitarSesion(s);
+    if (sale(Sesiones[s])) {
+      QuitarSesion(s);
+      quitada = true;
+    }
+  // The lines that lost their last placed lesson with a chosen teacher no
+  // longer use it (a rebuild that fails leaves the counters as they are
+  // now, and Cancelar puts back the copy that holds them).
+  if (quitada) model::RecontarUsosAsigProf();
   for (int s = 0; s <= UltimaSesion; ++s) {
     TSesion& ses = Sesiones[s];
     if (ses.Linea != SinValor && ses.Celda != NoColocada) ses.Celda = MoverCelda(ses.Celda, mapa);
@@ -346,6 +355,7 @@ std::vector<std::string> QuitarSinSitio() {
       salen.push_back(DescribirColocada(Sesiones[*s]));
       QuitarSesion(*s);
     }
+  if (!salen.empty()) model::RecontarUsosAsigProf();
   std::reverse(salen.begin(), salen.end());
   return salen;
 }

@@ -14,6 +14,7 @@
 #include "database/core/line_tables.h"
 #include "editors/core/data_validation.h"
 #include "model/data_preparation.h"
+#include "model/manual_edit.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
 #include "platform/db_controls.h"
@@ -23,6 +24,8 @@
 #include "platform/qt_text.h"
 #include "shell/core/document_file.h"
 #include "shell/core/document_state.h"
+#include "support/occupancy_check.h"
+#include "support/session_building.h"
 
 using namespace model;
 using testsupport::DataFrameTest;
@@ -342,4 +345,31 @@ TEST_F(DataFrameTest, LevelAndCourseListFromTheGroups) {
   EXPECT_EQ(filas(), (std::vector<std::string>{"/", "ESO/", "ESO/1", "ESO/2"}));
   F().ConstruirNivCur(2);
   EXPECT_EQ(filas(), (std::vector<std::string>{"/", "ESO/1", "ESO/2"}));
+}
+
+// The use counters of the teacher-subject rows are the placed lines' chosen
+// teachers, which the working table does not hold: storing the rows back,
+// all of them on leaving the frame or one typed into, leaves each counter
+// what the placed sessions give.
+TEST_F(DataFrameTest, StoringTheTeacherSubjectRowsKeepsTheirUseCounters) {
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Profesor == Variable) Sesiones[s].ProfesorElegido = 0;
+  ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
+  HaySolucion = 1;
+  RecontarUsosAsigProf();
+  const int usos = AsigProfs[school.filaAsigProf].Usos[0];
+  ASSERT_GT(usos, 0);
+  Open();
+  F().GuardarTablasEnMemoria();
+  EXPECT_TRUE(testsupport::CheckUseCounters()) << "all rows stored";
+  EXPECT_EQ(usos, AsigProfs[school.filaAsigProf].Usos[0]);
+
+  Tab(F().TabAsigProf);
+  const int fila = RowOf(F().DBGridAsigDeProf, "ASIG", "MUS");
+  ASSERT_GE(fila, 0);
+  TypeInto(F().DBGridAsigDeProf, fila, "NGR2", "2");
+  ASSERT_EQ(2, AsigProfs[school.filaAsigProf].NGR[1]);
+  EXPECT_TRUE(testsupport::CheckUseCounters()) << "one row typed into";
+  EXPECT_EQ(usos, AsigProfs[school.filaAsigProf].Usos[0]);
 }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,14 +19,18 @@
 #include "dataentry/connection_panel.h"
 #include "dataentry/data_frame.h"
 #include "dataentry/data_frame_fixture.h"
+#include "editors/core/data_validation.h"
 #include "editors/core/connection_layout_panel.h"
 #include "model/connection_layout.h"
+#include "model/data_check.h"
+#include "model/manual_edit.h"
 #include "model/rings.h"
 #include "model/session_regeneration.h"
 #include "model/tables.h"
 #include "platform/core/ui_services.h"
 #include "services/translation.h"
 #include "support/connection_grids.h"
+#include "support/occupancy_check.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
 #include "views/connection_grid.h"
@@ -327,6 +332,42 @@ TEST_F(ConnectionRedoTest, UpdateAsksFirstWhenSessionsArePlaced) {
   // Without placed sessions it does not ask.
   p->BActDistribSes->click();
   EXPECT_EQ(ui->boxes.size(), 2u);
+}
+
+// Actualizar takes the connection's placed sessions off, and with them the
+// chosen teachers their lines no longer use, whether the rebuild after it
+// carries the sessions over or is refused by an error in the data.
+TEST_F(ConnectionRedoTest, UpdateTakesTheLinesChosenTeachersOffTheCounters) {
+  const int linea = school.lineasConexion[0];  // REL 1A, of the normal connection
+  std::strcpy(LineasAsig[linea].PROF, "*");
+  const int fila = testsupport::AddTeacherSubjectRow("REL", "ESO", "1", {{"PR1", 1}});
+  ASSERT_EQ(testsupport::BuildSessionsFromLines(), 1);
+  int s = -1;
+  for (int i = 0; i <= UltimaSesion; ++i)
+    if (Sesiones[i].Linea == linea) {
+      ASSERT_EQ(Variable, Sesiones[i].Profesor);
+      Sesiones[i].ProfesorElegido = 0;
+      if (s < 0) s = i;
+    }
+  ASSERT_GE(s, 0);
+  ColocarSesion(s, 0);
+  ASSERT_GE(Sesiones[s].Celda, 0);
+  RecontarUsosAsigProf();
+  ASSERT_EQ(1, AsigProfs[fila].Usos[0]);
+  // An unknown subject: the data check refuses the rebuild.
+  testsupport::AddLine({.asig = "XX", .grupo = "1A", .prof = "PR1", .nhoras = "1", .sesi = "1"});
+  editors::ValidacionActiva = 1;
+  HacerComprobaciones = 1;
+  Open();
+  Tab(F().TabConex);
+  auto* p = qobject_cast<TFormDistriConex*>(shell::FormDistriConex);
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(DistriConex.ConexionPanel, school.conexionNormal);
+  ui->answers = {platform::Answer::Yes};
+  p->BActDistribSes->click();
+  EXPECT_LT(Sesiones[s].Celda, 0);
+  EXPECT_TRUE(testsupport::CheckUseCounters());
+  EXPECT_EQ(0, AsigProfs[fila].Usos[0]);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "editors/core/data_validation.h"
+#include "model/data_check.h"
+#include "model/manual_edit.h"
 #include "model/records.h"
 #include "model/rings.h"
 #include "model/session_regeneration.h"
@@ -367,3 +369,43 @@ TEST_F(GridShapeTest, ImpossibleChangesDoNothing) {
 }
 
 }  // namespace
+
+// A deleted day takes off the lessons in it, and with them the chosen
+// teachers their lines no longer use: the use counters hold the placed
+// lines after each deletion, whether the rebuild that follows carries the
+// sessions over or is refused by an error in the data (and leaves the
+// counters as the deletion left them).
+TEST(GridShapeUses, ADeletedDayTakesItsLinesChosenTeachersOffTheCounters) {
+  for (const bool errorEnDatos : {false, true}) {
+    SCOPED_TRACE(errorEnDatos ? "the data check refuses the rebuild" : "the rebuild carries the sessions over");
+    platform::ScopedRecordingUi ui;
+    editors::ValidacionActiva = 0;
+    shell::VersionHorario = 'K';
+    const testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool();
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+    for (int s = 0; s <= UltimaSesion; ++s)
+      if (Sesiones[s].Profesor == Variable) Sesiones[s].ProfesorElegido = 0;
+    ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
+    HaySolucion = 1;
+    RecontarUsosAsigProf();
+    ASSERT_GT(AsigProfs[f.filaAsigProf].Usos[0], 0);
+    if (errorEnDatos) {
+      testsupport::AddLine({.asig = "XX", .grupo = "1A", .prof = "PR1", .nhoras = "1", .sesi = "1"});
+      editors::ValidacionActiva = 1;
+      HacerComprobaciones = 1;
+    }
+    auto diaDeLaLinea = [&] {
+      for (int s = 0; s <= UltimaSesion; ++s)
+        if (Sesiones[s].Linea == f.lineaIndeterminada && Sesiones[s].Celda >= 0) return DiaDeCelda(Sesiones[s].Celda);
+      return -1;
+    };
+    for (int dia = diaDeLaLinea(); dia >= 0 && NumDias > 1; dia = diaDeLaLinea()) {
+      ui->answers = {platform::Answer::Ok};  // the question naming what lay there
+      shell::EliminarDia(dia);
+      ASSERT_TRUE(testsupport::CheckUseCounters()) << "day " << dia + 1 << " deleted";
+    }
+    EXPECT_EQ(-1, diaDeLaLinea());
+    EXPECT_EQ(0, AsigProfs[f.filaAsigProf].Usos[0]);
+    editors::ValidacionActiva = 1;
+  }
+}

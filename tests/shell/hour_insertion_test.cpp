@@ -92,6 +92,7 @@ Colocaciones TrasNuevaHora(Colocaciones v, int a) {
   if (auto r = testsupport::CheckOccupancy(); !r) return r;
   if (auto r = testsupport::CheckJudgeKeepsEveryRing(); !r) return r;
   if (auto r = testsupport::CheckNoClashesByClockTime(); !r) return r;
+  if (auto r = testsupport::CheckUseCounters(); !r) return r;
   return testsupport::CheckPeriodTablesInOrder();
 }
 

@@ -129,6 +129,7 @@
 #include "shell/states_form.h"
 #include "shell/structure_form.h"
 #include "support/main_window_fixture.h"
+#include "support/occupancy_check.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
 #include "support/temp_folder.h"
@@ -1199,6 +1200,9 @@ void ModifiedPropertyTest::Recorrer(FeaturesVariant forma, uint32_t semilla, int
       ADD_FAILURE() << donde();
       return;
     }
+    // Every chosen teacher a placed line uses is counted once in its
+    // teacher-subject row, whatever road the step took.
+    ASSERT_TRUE(testsupport::CheckUseCounters()) << donde();
     // Only a save writes the document's files.
     const std::string escrito = ArchivosDelDocumento();
     ASSERT_TRUE(escrito.empty()) << "the step wrote " << escrito << " of the document without saving it\n" << donde();

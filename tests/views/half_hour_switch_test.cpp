@@ -356,6 +356,7 @@ class HalfHourSwitchTest : public testsupport::RunViewTest {
     if (auto r = Concuerdan(RegistrosEnMemoria()); !r) return r;
     if (auto r = testsupport::CheckOccupancy(); !r) return r;
     if (auto r = testsupport::CheckMembersOnTheirRingsDay(); !r) return r;
+    if (auto r = testsupport::CheckUseCounters(); !r) return r;
     return testsupport::CheckNoClashesByClockTime();
   }
 
