@@ -314,9 +314,10 @@ void AsignarFilaAsigProf(int s) {
   if (!TomaFila(s)) return;
   const TSesion& x = Sesiones[s];
   int anterior = -1;
-  for (int i = 0; i < s && anterior < 0; ++i)
-    if (Sesiones[i].Linea == x.Linea && Sesiones[i].ProfesorElegido == x.ProfesorElegido && LlevaFilaDeLinea(Sesiones[i]))
-      anterior = i;
+  for (int i = 0; i < s && anterior < 0; ++i) {
+    const TSesion& y = Sesiones[i];
+    if (y.Linea == x.Linea && y.ProfesorElegido == x.ProfesorElegido && LlevaFilaDeLinea(y)) anterior = i;
+  }
   AsignarFila(s, anterior);
 }
 
