@@ -520,7 +520,11 @@ bool EditarEstructura(const std::function<TMovimiento()>& mover) {
   // do the work twice. Sessions a rebuild or a run has just made, with no
   // change of the data since (which clears the mark), stand as the data
   // build them without asking: the check costs some 8% of an edit.
-  const bool reconstruir = !SesionesActualizadas && !model::SesionesAlDiaConLosDatos();
+  // The test's table of what each line's data give its sessions serves both
+  // tests of the edit: neither its rebuild nor its move changes a line, a
+  // resource's name, frame or building, or the unit.
+  model::LineasEsperadas lineas;
+  const bool reconstruir = !SesionesActualizadas && !model::SesionesAlDiaConLosDatos(false, &lineas);
   // Kept from one edit to the next (every take writes all of it) while the
   // document keeps its size (platform::Kept): on a school at the format's
   // limit the copy is 9 MB, which freed would go back to the system and be
@@ -556,7 +560,7 @@ bool EditarEstructura(const std::function<TMovimiento()>& mover) {
   // the judge was asked about every placed ring just now, or none can have
   // lost its place): when the user is to be asked anyway, the rebuild waits
   // for Aceptar, and Cancelar puts back an edit that rebuilt nothing more.
-  const bool aplazada = (!salen.empty() || !porDatos.empty()) && model::SesionesAlDiaConLosDatos(true);
+  const bool aplazada = (!salen.empty() || !porDatos.empty()) && model::SesionesAlDiaConLosDatos(true, &lineas);
   if (!aplazada) RegenerarNombrandoQuitadas(salen);
   if (salen.empty() && porDatos.empty()) {
     if (!nota.empty()) MostrarInformacion(nota);
