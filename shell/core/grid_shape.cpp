@@ -151,6 +151,10 @@ std::vector<std::string> MoverPosiciones(const Mapa& mapa) {
 // returns false to drop it. The two halves of an interval pair go together;
 // the codes left are packed at the front, NUL bytes after them.
 void MoverCodigos(char* codigos, const std::function<bool(TCodigoPref&)>& cambiar) {
+  // Codes all zeros (most records of a school have none) are left as the
+  // rewrite below would leave them: every code empty, none kept.
+  static constexpr char ceros[LongCodigosPref] = {};
+  if (std::memcmp(codigos, ceros, LongCodigosPref) == 0) return;
   TCodigoPref c[NumCodigosPref];
   bool quedar[NumCodigosPref];
   for (int i = 0; i < NumCodigosPref; ++i) {
