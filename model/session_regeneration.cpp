@@ -1069,7 +1069,8 @@ int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento) {
   const uint8_t haySolucion = HaySolucion;
   HacerComprobaciones = 0;
   VaciarSolucion(0);
-  if (!OrganizarLineas() || !CrearSesiones()) {
+  // Emptied just now, and nothing placed since: the occupancy is free.
+  if (!OrganizarLineas() || !CrearSesiones(TOcupacionAlCrear::YaLibre)) {
     // Put the old timetable back as it was.
     VaciarSolucion(0);
     std::copy(viejas.begin(), viejas.begin() + std::max(ultimaLeida + 1, 0), Sesiones);
