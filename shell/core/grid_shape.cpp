@@ -253,6 +253,10 @@ class CopiaEstructura {
     return ocupacion_.Tomar();
   }
 
+  // The snapshot of the occupancy, the use counters, the derived lines and
+  // the connection grids that Tomar took.
+  InstantaneaOcupacion& Ocupacion() { return ocupacion_; }
+
   void Restaurar() {
     std::copy(sesiones_.begin(), sesiones_.end(), Sesiones);
     UltimaSesion = ultimaSesion_;
@@ -422,7 +426,8 @@ std::vector<std::string> LeccionesQueSalen(const std::function<bool(const TSesio
 }
 
 bool RegenerarNombrandoQuitadas(std::vector<std::string>& salen,
-                                const std::function<std::string(const TSesion&)>& describir) {
+                                const std::function<std::string(const TSesion&)>& describir,
+                                InstantaneaOcupacion* tomada) {
   // Kept from one call to the next (while the document keeps its size,
   // platform::Kept): on a school at the format's limit the placed sessions
   // are 2 MB, which freed would go back to the system and be faulted in
@@ -434,7 +439,7 @@ bool RegenerarNombrandoQuitadas(std::vector<std::string>& salen,
   colocadas.clear();
   for (int s = 0; s <= UltimaSesion; ++s)
     if (LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Celda >= 0) colocadas.push_back(Sesiones[s]);
-  if (RegenerarSesiones(false) != 1) return false;
+  if (RegenerarSesiones(false, TEmparejamiento::Todos, tomada) != 1) return false;
   // By the cells each line's members cover: a rebuild in the other unit
   // gives a whole hour back as its two halves, or two halves as the hour.
   quedan.Construir();
@@ -540,7 +545,9 @@ bool EditarEstructura(const std::function<TMovimiento()>& mover) {
     return false;
   }
   std::vector<std::string> porDatos;
-  if (reconstruir) RegenerarNombrandoQuitadas(porDatos);
+  // The copy was taken just now: its snapshot serves the rebuild, should it
+  // fail, as one of the rebuild's own would.
+  if (reconstruir) RegenerarNombrandoQuitadas(porDatos, {}, &copia.Ocupacion());
   const TMovimiento movimiento = mover();
   const std::string& nota = movimiento.nota;
   CalcularTramos();
