@@ -535,7 +535,12 @@ void MezclarPrefLinea(int linea, const std::vector<int>& lineas, char* cuadro, i
     MezclarRecurso(cuadro, Profesores, MaxProfesores, l.IndProfesor, modo, true);
     MezclarRecurso(cuadro, Grupos, MaxGrupos, l.IndGrupo, modo, true);
     MezclarRecurso(cuadro, Aulas, MaxAulas, l.IndAula, modo, true);
-    MezclarCodigosPref(cuadro, l.CodigosPref, modo);
+    // The line's codes again, over what the resources set. Mode 0 only
+    // raises each cell to the highest level any source gives it, in any
+    // order and as often as it is given: the codes merged first already
+    // left every cell at least at their level (the data check merges every
+    // line's grid this way).
+    if (modo != 0) MezclarCodigosPref(cuadro, l.CodigosPref, modo);
   };
   if (!IndiceValido(propia->NCON)) {
     mezclar(*propia);

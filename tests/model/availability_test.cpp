@@ -275,6 +275,13 @@ TEST_F(AvailabilityTest, MezclarPrefLineaTakesTheLineItsEntitiesAndItsConnection
   std::memset(cuadro, '.', sizeof cuadro);
   MezclarPrefLinea(s.lineaIndeterminada, cuadro, 0);
   EXPECT_EQ("..z.........", std::string(cuadro, 12));
+
+  // The line's own codes and its group's grid on one cell: the higher level
+  // stands, whichever is merged last.
+  SetCodes(LineasAsig[s.tiny.lineas[0]].CodigosPref, "Ap03");
+  std::memset(cuadro, '.', sizeof cuadro);
+  MezclarPrefLinea(s.tiny.lineas[0], cuadro, 0);
+  EXPECT_EQ("ppz....x....", std::string(cuadro, 12));
 }
 
 TEST_F(AvailabilityTest, ComprobarPrefRecursoCountCode) {
