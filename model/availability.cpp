@@ -51,6 +51,41 @@ inline void MezclarCeldas(char* cuadro, const char* origen, int celdas, F f) {
   if (i < celdas) bloque(celdas - Bloque);
 }
 
+// The sum of ValorCeldaDisponible over cells [0, celdas <= CeldasPorCapa)
+// of cuadro, 16 cells at a time in a vector of bytes (the compiler's vector
+// types): the data check counts every line's merged grid, and a loop over
+// the cells, even written without branches, is left cell by cell at -O2
+// (the five letters become a bit test). Each lane sums at most 10 per
+// block, 18 blocks a week. The cells after the last whole block go as the
+// block that ends at the last cell, its lanes before them left out.
+inline int SumarCeldasDisponibles(const char* cuadro, int celdas) {
+  using Bytes = unsigned char __attribute__((vector_size(16)));
+  constexpr int Bloque = 16;
+  if (celdas < Bloque) {
+    int total = 0;
+    for (int i = 0; i < celdas; ++i) total += ValorCeldaDisponible(cuadro[i]);
+    return total;
+  }
+  auto valor = [cuadro](int i) {
+    Bytes x;
+    std::memcpy(&x, cuadro + i, sizeof x);
+    const Bytes digito = x - '0';
+    const Bytes uno = (x == '.') | (x == 'p') | (x == 'o') | (x == 'a') | (x == 'd');
+    return (digito & (digito <= 9)) | (uno & 1);
+  };
+  Bytes suma = {};
+  int i = 0;
+  for (; i + Bloque <= celdas; i += Bloque) suma += valor(i);
+  if (i < celdas) {
+    const Bytes carril = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    const unsigned char desde = static_cast<unsigned char>(i - (celdas - Bloque));
+    suma += valor(celdas - Bloque) & (carril >= desde);
+  }
+  int total = 0;
+  for (int k = 0; k < Bloque; ++k) total += suma[k];
+  return total;
+}
+
 // The grid globals describe a week that fits one occupancy layer (7 days of
 // 20 hours at most); the day-indexed loops below rely on it.
 inline bool RejillaValida() {
@@ -500,7 +535,12 @@ void MezclarPrefLinea(int linea, const std::vector<int>& lineas, char* cuadro, i
     MezclarRecurso(cuadro, Profesores, MaxProfesores, l.IndProfesor, modo, true);
     MezclarRecurso(cuadro, Grupos, MaxGrupos, l.IndGrupo, modo, true);
     MezclarRecurso(cuadro, Aulas, MaxAulas, l.IndAula, modo, true);
-    MezclarCodigosPref(cuadro, l.CodigosPref, modo);
+    // The line's codes again, over what the resources set. Mode 0 only
+    // raises each cell to the highest level any source gives it, in any
+    // order and as often as it is given: the codes merged first already
+    // left every cell at least at their level (the data check merges every
+    // line's grid this way).
+    if (modo != 0) MezclarCodigosPref(cuadro, l.CodigosPref, modo);
   };
   if (!IndiceValido(propia->NCON)) {
     mezclar(*propia);
@@ -578,9 +618,7 @@ int ContarCeldasDisponibles(const char* cuadro, const char* codigos) {
   char mezclado[CeldasPorCapa];
   std::memcpy(mezclado, cuadro, CeldasPorCapa);
   if (codigos) MezclarCodigosPref(mezclado, codigos, 0);
-  const int celdas = CeldasSemana();
-  int total = 0;
-  for (int i = 0; i < celdas; ++i) total += ValorCeldaDisponible(mezclado[i]);
+  int total = SumarCeldasDisponibles(mezclado, CeldasSemana());
   if (!codigos) return total;
   // A count code keeps n days of its interval free: those cells are not
   // usable, except the ones already prohibited (they were never counted).

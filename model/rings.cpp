@@ -414,9 +414,16 @@ bool AnilloEntero(int s) {
   const int u = 2 - MediasHoras;
   const int dia = DiaDeCelda(celda);
   const AnilloConocido anillo(s);
-  auto tiene = [&](const TRecurso* tabla, int capacidad, int e, int capa, int c) {
-    if (e < 0 || e >= capacidad || tabla[e].Id == SinValor || !tabla[e].Ocupacion) return true;
-    const int v = tabla[e].Ocupacion[capa * CeldasPorCapa + c];
+  // The occupancy of entity e of a table, nullptr when it has none that
+  // counts (out of range, free or without a buffer): its cells then hold
+  // the ring as far as this check goes. Looked up once per member.
+  auto ocupacion = [](const TRecurso* tabla, int capacidad, int e) -> const int* {
+    if (e < 0 || e >= capacidad || tabla[e].Id == SinValor || !tabla[e].Ocupacion) return nullptr;
+    return tabla[e].Ocupacion;
+  };
+  auto tiene = [&](const int* o, int capa, int c) {
+    if (!o) return true;
+    const int v = o[capa * CeldasPorCapa + c];
     return v != CeldaLibre && anillo.Contiene(v);
   };
   bool entero = true;
@@ -430,12 +437,14 @@ bool AnilloEntero(int s) {
     const int aula = ObtenerAulaSesion(x);
     const bool conAula = aula >= 0 && aula < MaxAulas && Aulas[aula].Id != SinValor && Aulas[aula].Ocupacion &&
                          (DosMarcos || CapacidadAula(Aulas[aula].Cuadro, x.Celda, x.Longitud) > 0);
+    const int* grupo = ocupacion(Grupos, MaxGrupos, ObtenerGrupoSesion(x));
+    const int* profesor = ocupacion(Profesores, MaxProfesores, ObtenerProfesorSesion(x));
+    const int* enAulas = conAula ? Aulas[aula].Ocupacion : nullptr;
     for (int c = x.Celda; c < x.Celda + x.Longitud && entero; ++c) {
       if (c >= CeldasPorCapa || DiaDeCelda(c) > dia) continue;
-      entero = tiene(Grupos, MaxGrupos, ObtenerGrupoSesion(x), x.Marco, c) &&
-               tiene(Profesores, MaxProfesores, ObtenerProfesorSesion(x), x.Marco, c);
+      entero = tiene(grupo, x.Marco, c) && tiene(profesor, x.Marco, c);
       bool enAula = !conAula;
-      for (int k = 0; k < NumCapasAula && !enAula; ++k) enAula = tiene(Aulas, MaxAulas, aula, k, c);
+      for (int k = 0; k < NumCapasAula && !enAula; ++k) enAula = tiene(enAulas, k, c);
       entero = entero && enAula;
     }
     return entero;

@@ -36,7 +36,7 @@ struct TEsperado {
 
 }  // namespace
 
-bool SesionesAlDiaConLosDatos(bool anillosJuzgados) {
+bool SesionesAlDiaConLosDatos(bool anillosJuzgados, LineasEsperadas* calculadas) {
   // A rebuild writes its own version into the header.
   if (shell::VersionHorario < 'K') return false;
   if (!Sesiones || !LineasAsig || UltimaSesion < 0 || UltimaSesion >= MaxSesiones) return false;
@@ -50,14 +50,24 @@ bool SesionesAlDiaConLosDatos(bool anillosJuzgados) {
   thread_local platform::Kept<std::vector<TEsperado>> esperadoGuardado;
   thread_local platform::Kept<std::vector<int>> partesGuardadas;
   thread_local platform::Kept<std::vector<char>> vistoGuardado, anilloVistoGuardado;
+  // The calls that worked the lines' table out, the last one's number.
+  thread_local unsigned long long calculos = 0;
   std::vector<TEsperado>& esperado = *esperadoGuardado;
-  esperado.assign(static_cast<size_t>(lineas), TEsperado{});
   // The parts of the session of each member outside the connections, the
   // lines' members one after the other (visto below: whether the session
   // table holds that member).
   std::vector<int>& partes = *partesGuardadas;
-  partes.clear();
-  {
+  const bool reusar = calculadas && calculadas->calculo_ != 0 && calculadas->calculo_ == calculos &&
+                      calculadas->lineas_ == lineas && calculadas->unidad_ == u &&
+                      esperado.size() == static_cast<size_t>(lineas);
+  if (reusar) {
+    // What the sessions hold of each line is counted afresh below.
+    for (TEsperado& e : esperado) e.celdasRejilla = e.tiempoRejilla = e.conectadas = 0;
+  } else {
+    ++calculos;
+    if (calculadas) *calculadas = LineasEsperadas{};
+    esperado.assign(static_cast<size_t>(lineas), TEsperado{});
+    partes.clear();
     ResolutorLineas resolutor;
     for (int l = 0; l < lineas; ++l) {
       const TLineaAsig& linea = LineasAsig[l];
@@ -85,6 +95,11 @@ bool SesionesAlDiaConLosDatos(bool anillosJuzgados) {
         for (int k = 0; k < (largo + u - 1) / u; ++k) partes.push_back(largo / u);
       }
       e.miembros = static_cast<int>(partes.size()) - e.primerMiembro;
+    }
+    if (calculadas) {
+      calculadas->calculo_ = calculos;
+      calculadas->lineas_ = lineas;
+      calculadas->unidad_ = u;
     }
   }
 

@@ -31,6 +31,27 @@ namespace model {
 // anillosJuzgados: the caller has just asked the judge about every placed
 // ring where it stands, or knows that none can have lost its place (a
 // structure edit after its move), and the judge is not asked again.
-bool SesionesAlDiaConLosDatos(bool anillosJuzgados = false);
+//
+// lineas: a caller that tests twice over lines, resources and a unit that
+// do not change in between (a structure edit: its rebuild and its move
+// change no line's texts, no resource's name, frame or building, nor the
+// unit) passes one LineasEsperadas to both calls, and the second takes what
+// each line's data give its sessions (about a third of the test on a school
+// at the format's limits) from the first, when no other call has worked it
+// out since and the count of lines and the unit are as they were.
+class LineasEsperadas {
+ public:
+  LineasEsperadas() = default;
+
+ private:
+  friend bool SesionesAlDiaConLosDatos(bool, LineasEsperadas*);
+  // The call whose table of the lines this is (0: none yet), the lines
+  // and the unit it worked them out for.
+  unsigned long long calculo_ = 0;
+  int lineas_ = -1;
+  int unidad_ = 0;
+};
+
+bool SesionesAlDiaConLosDatos(bool anillosJuzgados = false, LineasEsperadas* lineas = nullptr);
 
 }  // namespace model

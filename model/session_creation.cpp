@@ -1,6 +1,7 @@
 #include "model/session_creation.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -441,7 +442,26 @@ bool CabenSesionesACrear() {
   return false;
 }
 
-int CrearSesiones() {
+namespace {
+
+// Whether every occupancy cell of the resources in use is free, as
+// LimpiarOcupaciones leaves it.
+[[maybe_unused]] bool OcupacionesLibres() {
+  auto libres = [](const TRecurso* tabla, int capacidad, int celdas) {
+    if (!tabla) return true;
+    for (int i = 0; i < capacidad; ++i)
+      if (tabla[i].Id != SinValor && tabla[i].Ocupacion &&
+          !CeldasLibres(tabla[i].Ocupacion, static_cast<size_t>(celdas)))
+        return false;
+    return true;
+  };
+  return libres(Profesores, MaxProfesores, NumMarcos * CeldasPorCapa) &&
+         libres(Grupos, MaxGrupos, NumMarcos * CeldasPorCapa) && libres(Aulas, MaxAulas, NumCapasAula * CeldasPorCapa);
+}
+
+}  // namespace
+
+int CrearSesiones(TOcupacionAlCrear ocupacion) {
   Organizando(" 3");
   if (!DificultadLineas || !LineasAux || !Sesiones) {
     FinTrabajo();
@@ -466,7 +486,10 @@ int CrearSesiones() {
   AnotarSesionesRecienCreadas();
   Liberar(DificultadLineas);
   EntradasDificultad = 0;
-  LimpiarOcupaciones();
+  if (ocupacion == TOcupacionAlCrear::Liberar)
+    LimpiarOcupaciones();
+  else
+    assert(OcupacionesLibres() && "the occupancy was to be free already");
   HaySolucion = 1;
   FinTrabajo();
   return 1;

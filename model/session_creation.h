@@ -68,7 +68,14 @@ char EdificioDeLinea(const TLineaAsig& l, int aula);
 // 0 with nothing built and UltimaSesion unchanged when the sessions would
 // not fit in the table, after a message that gives the records needed, the
 // limit (MaxSesiones, what a document holds) and the excess.
-int CrearSesiones();
+// The occupancy of the resources in use is left all free
+// (LimpiarOcupaciones), as the sessions are unplaced; a caller that has
+// emptied the solution (VaciarSolucion) and placed nothing since passes
+// YaLibre and is spared the second pass over cells that are free already (a
+// school at the format's limits has 15.5 MB of occupancy, read whole to
+// find it free; debug builds check that it is).
+enum class TOcupacionAlCrear { Liberar, YaLibre };
+int CrearSesiones(TOcupacionAlCrear ocupacion = TOcupacionAlCrear::Liberar);
 
 // The session table as CrearSesiones last built it from the data, before
 // any session was placed: what a full generation over the same data starts

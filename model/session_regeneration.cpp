@@ -1021,7 +1021,7 @@ void AvisarQuitadasPorDatos(const std::vector<std::string>& quitadas) {
   platform::ui().messageBox(texto, shell::TituloAtencion, platform::MessageIcon::Exclamation, platform::Buttons::Ok);
 }
 
-int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento) {
+int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento, InstantaneaOcupacion* tomada) {
   struct Contar {
     Contar() { ++Regenerando; }
     ~Contar() { --Regenerando; }
@@ -1048,7 +1048,8 @@ int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento) {
   std::vector<uint64_t>& huellasAntes = *huellasAntesGuardadas;
   std::vector<uint64_t>& huellasDespues = *huellasDespuesGuardadas;
   uint64_t huellaAntes = 0;
-  InstantaneaOcupacion instantanea;
+  InstantaneaOcupacion propia;
+  InstantaneaOcupacion& instantanea = tomada ? *tomada : propia;
   try {
     viejas.reserve(static_cast<size_t>(std::max(ultimaLeida + 1, 0)) + 100);
     viejas.assign(Sesiones, Sesiones + std::max(ultimaLeida + 1, 0));
@@ -1060,7 +1061,7 @@ int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento) {
   } catch (const std::bad_alloc&) {
     viejas.clear();
   }
-  if ((viejas.empty() && ultimaLeida >= 0) || !instantanea.Tomar()) {
+  if ((viejas.empty() && ultimaLeida >= 0) || (!tomada && !instantanea.Tomar())) {
     platform::ui().messageBox(shell::TraducirTexto("SMemInsufRegen", "Memoria insuficiente para regenerar."),
                               shell::TituloAtencion, platform::MessageIcon::Error, platform::Buttons::Ok);
     return 0;
@@ -1069,7 +1070,8 @@ int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento) {
   const uint8_t haySolucion = HaySolucion;
   HacerComprobaciones = 0;
   VaciarSolucion(0);
-  if (!OrganizarLineas() || !CrearSesiones()) {
+  // Emptied just now, and nothing placed since: the occupancy is free.
+  if (!OrganizarLineas() || !CrearSesiones(TOcupacionAlCrear::YaLibre)) {
     // Put the old timetable back as it was.
     VaciarSolucion(0);
     std::copy(viejas.begin(), viejas.begin() + std::max(ultimaLeida + 1, 0), Sesiones);

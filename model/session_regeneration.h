@@ -13,6 +13,8 @@
 
 namespace model {
 
+class InstantaneaOcupacion;
+
 // Which matches carry an old ring's placement over to a new ring: the three
 // passes (full matches at their own place, matches on the same line that
 // share a subject, group, teacher or room, then full matches anywhere), or
@@ -27,7 +29,15 @@ enum class TEmparejamiento { Todos, SoloIguales };
 // then put back as they were. Without avisar, the warning that sessions
 // were taken off is left to the caller (a structure edit names them in its
 // own question).
-int RegenerarSesiones(bool avisar = true, TEmparejamiento emparejamiento = TEmparejamiento::Todos);
+//
+// tomada: a snapshot the caller took (InstantaneaOcupacion::Tomar) of the
+// tables as they stand at the call, nothing changed since, which puts them
+// back on failure in place of a snapshot of the rebuild's own: a structure
+// edit rebuilds over a data change right after taking its copy for
+// Cancelar, and a second snapshot of the same tables read all the
+// occupancy again (15.5 MB on a school at the format's limits).
+int RegenerarSesiones(bool avisar = true, TEmparejamiento emparejamiento = TEmparejamiento::Todos,
+                      InstantaneaOcupacion* tomada = nullptr);
 
 // Whether a rebuild (RegenerarSesiones) is running: its data check
 // validates the lines, and what a validation changes then is built into the

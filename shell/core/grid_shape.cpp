@@ -160,6 +160,10 @@ std::vector<std::string> MoverPosiciones(const Mapa& mapa) {
 // returns false to drop it. The two halves of an interval pair go together;
 // the codes left are packed at the front, NUL bytes after them.
 void MoverCodigos(char* codigos, const std::function<bool(TCodigoPref&)>& cambiar) {
+  // Codes all zeros (most records of a school have none) are left as the
+  // rewrite below would leave them: every code empty, none kept.
+  static constexpr char ceros[LongCodigosPref] = {};
+  if (std::memcmp(codigos, ceros, LongCodigosPref) == 0) return;
   TCodigoPref c[NumCodigosPref];
   bool quedar[NumCodigosPref];
   for (int i = 0; i < NumCodigosPref; ++i) {
@@ -257,6 +261,10 @@ class CopiaEstructura {
     sesionCopiada_ = SesionCopiada;
     return ocupacion_.Tomar();
   }
+
+  // The snapshot of the occupancy, the use counters, the derived lines and
+  // the connection grids that Tomar took.
+  InstantaneaOcupacion& Ocupacion() { return ocupacion_; }
 
   void Restaurar() {
     std::copy(sesiones_.begin(), sesiones_.end(), Sesiones);
@@ -428,7 +436,8 @@ std::vector<std::string> LeccionesQueSalen(const std::function<bool(const TSesio
 }
 
 bool RegenerarNombrandoQuitadas(std::vector<std::string>& salen,
-                                const std::function<std::string(const TSesion&)>& describir) {
+                                const std::function<std::string(const TSesion&)>& describir,
+                                InstantaneaOcupacion* tomada) {
   // Kept from one call to the next (while the document keeps its size,
   // platform::Kept): on a school at the format's limit the placed sessions
   // are 2 MB, which freed would go back to the system and be faulted in
@@ -440,7 +449,7 @@ bool RegenerarNombrandoQuitadas(std::vector<std::string>& salen,
   colocadas.clear();
   for (int s = 0; s <= UltimaSesion; ++s)
     if (LineaDeSesionValida(Sesiones[s].Linea) && Sesiones[s].Celda >= 0) colocadas.push_back(Sesiones[s]);
-  if (RegenerarSesiones(false) != 1) return false;
+  if (RegenerarSesiones(false, TEmparejamiento::Todos, tomada) != 1) return false;
   // By the cells each line's members cover: a rebuild in the other unit
   // gives a whole hour back as its two halves, or two halves as the hour.
   quedan.Construir();
@@ -530,7 +539,11 @@ bool EditarEstructura(const std::function<TMovimiento()>& mover) {
   // do the work twice. Sessions a rebuild or a run has just made, with no
   // change of the data since (which clears the mark), stand as the data
   // build them without asking: the check costs some 8% of an edit.
-  const bool reconstruir = !SesionesActualizadas && !model::SesionesAlDiaConLosDatos();
+  // The test's table of what each line's data give its sessions serves both
+  // tests of the edit: neither its rebuild nor its move changes a line, a
+  // resource's name, frame or building, or the unit.
+  model::LineasEsperadas lineas;
+  const bool reconstruir = !SesionesActualizadas && !model::SesionesAlDiaConLosDatos(false, &lineas);
   // Kept from one edit to the next (every take writes all of it) while the
   // document keeps its size (platform::Kept): on a school at the format's
   // limit the copy is 9 MB, which freed would go back to the system and be
@@ -542,7 +555,9 @@ bool EditarEstructura(const std::function<TMovimiento()>& mover) {
     return false;
   }
   std::vector<std::string> porDatos;
-  if (reconstruir) RegenerarNombrandoQuitadas(porDatos);
+  // The copy was taken just now: its snapshot serves the rebuild, should it
+  // fail, as one of the rebuild's own would.
+  if (reconstruir) RegenerarNombrandoQuitadas(porDatos, {}, &copia.Ocupacion());
   const TMovimiento movimiento = mover();
   const std::string& nota = movimiento.nota;
   CalcularTramos();
@@ -566,7 +581,7 @@ bool EditarEstructura(const std::function<TMovimiento()>& mover) {
   // the judge was asked about every placed ring just now, or none can have
   // lost its place): when the user is to be asked anyway, the rebuild waits
   // for Aceptar, and Cancelar puts back an edit that rebuilt nothing more.
-  const bool aplazada = (!salen.empty() || !porDatos.empty()) && model::SesionesAlDiaConLosDatos(true);
+  const bool aplazada = (!salen.empty() || !porDatos.empty()) && model::SesionesAlDiaConLosDatos(true, &lineas);
   if (!aplazada) RegenerarNombrandoQuitadas(salen);
   if (salen.empty() && porDatos.empty()) {
     if (!nota.empty()) MostrarInformacion(nota);

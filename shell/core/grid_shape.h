@@ -15,6 +15,7 @@
 
 namespace model {
 struct TSesion;
+class InstantaneaOcupacion;
 }
 
 namespace shell {
@@ -26,9 +27,12 @@ namespace shell {
 // salen, described as DescribirColocada does (or as describir does; an
 // empty description names nothing), once. What a structure edit names in
 // its question and an exchange of teachers in its change viewer. False when
-// the rebuild failed (the sessions then stand as they were).
+// the rebuild failed (the sessions then stand as they were). tomada: a
+// snapshot of the tables as they stand, for the rebuild to put them back
+// from on failure (model::RegenerarSesiones).
 bool RegenerarNombrandoQuitadas(std::vector<std::string>& salen,
-                                const std::function<std::string(const model::TSesion&)>& describir = {});
+                                const std::function<std::string(const model::TSesion&)>& describir = {},
+                                model::InstantaneaOcupacion* tomada = nullptr);
 
 // A lesson a rebuild takes off (a record of the sessions as they stood
 // before it), named as it would stand with its line's data now: the

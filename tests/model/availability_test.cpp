@@ -275,6 +275,13 @@ TEST_F(AvailabilityTest, MezclarPrefLineaTakesTheLineItsEntitiesAndItsConnection
   std::memset(cuadro, '.', sizeof cuadro);
   MezclarPrefLinea(s.lineaIndeterminada, cuadro, 0);
   EXPECT_EQ("..z.........", std::string(cuadro, 12));
+
+  // The line's own codes and its group's grid on one cell: the higher level
+  // stands, whichever is merged last.
+  SetCodes(LineasAsig[s.tiny.lineas[0]].CodigosPref, "Ap03");
+  std::memset(cuadro, '.', sizeof cuadro);
+  MezclarPrefLinea(s.tiny.lineas[0], cuadro, 0);
+  EXPECT_EQ("ppz....x....", std::string(cuadro, 12));
 }
 
 TEST_F(AvailabilityTest, ComprobarPrefRecursoCountCode) {
@@ -445,6 +452,37 @@ TEST_F(AvailabilityTest, ContarCeldasDisponibles) {
     EXPECT_EQ(c.esperado, ContarCeldasDisponibles(cuadro, c.codigos ? codigos : nullptr))
         << (c.codigos ? c.codigos : "(none)");
   }
+}
+
+// The count takes every cell of the week once, whatever its length, each by
+// its value alone (a digit its value, a usable letter one), and no cell past
+// the week.
+TEST_F(AvailabilityTest, ContarCeldasDisponiblesCountsEachCellOfAWeekOfAnyLengthOnce) {
+  const int numDias = NumDias, numHoras = NumHoras;
+  const char letras[] = ".pxzoad39\x80\xff" "0";
+  const int semanas[][2] = {{1, 1}, {3, 5}, {2, 8}, {3, 6}, {5, 7}, {7, 20}};  // 2, 30, 32, 36, 70 and 280 cells
+  for (const auto& [dias, horas] : semanas) {
+    NumDias = dias;
+    NumHoras = horas;
+    const int celdas = 2 * dias * horas;
+    char cuadro[CeldasPorCapa];
+    int esperado = 0;
+    for (int i = 0; i < CeldasPorCapa; ++i) {
+      cuadro[i] = letras[(i * 5 + i / 8) % (sizeof letras - 1)];
+      if (i < celdas) esperado += ValorCeldaDisponible(cuadro[i]);
+    }
+    EXPECT_EQ(esperado, ContarCeldasDisponibles(cuadro, nullptr)) << celdas << " cells";
+    // One cell changed at each place moves the count by its value alone.
+    for (int i = 0; i < CeldasPorCapa; ++i) {
+      const char antes = cuadro[i];
+      cuadro[i] = '7';
+      const int cambio = i < celdas ? 7 - ValorCeldaDisponible(antes) : 0;
+      EXPECT_EQ(esperado + cambio, ContarCeldasDisponibles(cuadro, nullptr)) << celdas << " cells, cell " << i;
+      cuadro[i] = antes;
+    }
+  }
+  NumDias = numDias;
+  NumHoras = numHoras;
 }
 
 TEST_F(AvailabilityTest, ResumirPreferenciasEntities) {

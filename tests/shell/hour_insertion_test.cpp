@@ -119,6 +119,25 @@ class HourInsertionTest : public ::testing::Test {
     ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
     shell::HorasFranjas = NumHoras;
   }
+  // One-hour lessons MAT 1A (teacher P1, room A1) and LEN 1B (P2, A2) in
+  // the default periods, their sessions built and not placed: the two lines.
+  std::pair<int, int> DosLineasDeDosProfesores() {
+    testsupport::ResetModel();
+    for (const char* asig : {"MAT", "LEN"}) testsupport::AddSubjectName(asig);
+    for (const char* prof : {"P1", "P2"}) testsupport::AddTeacher(prof);
+    for (int p = 0; p < NumProfesores; ++p) std::strcpy(Profesores[p].DEPART, "-");
+    testsupport::AddGroup("1A", "ESO", "1", "A");
+    testsupport::AddGroup("1B", "ESO", "1", "B");
+    testsupport::AddRoom("A1");
+    testsupport::AddRoom("A2");
+    const int mat = testsupport::AddLine(
+        {.asig = "MAT", .grupo = "1A", .prof = "P1", .aulas = {"A1"}, .nhoras = "1", .sesi = "1"});
+    const int len = testsupport::AddLine(
+        {.asig = "LEN", .grupo = "1B", .prof = "P2", .aulas = {"A2"}, .nhoras = "1", .sesi = "1"});
+    testsupport::FillDefaultPeriods();
+    Preparar(false);
+    return {mat, len};
+  }
   platform::ScopedRecordingUi ui;
 };
 
@@ -436,21 +455,8 @@ TEST_F(HourInsertionTest, ADataChangeNotYetRebuiltIsNamedAsSuchAndCancelarLeaves
                                : documento == Documento::Guardado ? "saved"
                                                                   : "saved and opened again") +
                    (aceptar ? ", Aceptar" : ", Cancelar"));
-      testsupport::ResetModel();
+      const auto [mat, len] = DosLineasDeDosProfesores();
       shell::HorarioCargado = 1;
-      for (const char* asig : {"MAT", "LEN"}) testsupport::AddSubjectName(asig);
-      for (const char* prof : {"P1", "P2"}) testsupport::AddTeacher(prof);
-      for (int p = 0; p < NumProfesores; ++p) std::strcpy(Profesores[p].DEPART, "-");
-      testsupport::AddGroup("1A", "ESO", "1", "A");
-      testsupport::AddGroup("1B", "ESO", "1", "B");
-      testsupport::AddRoom("A1");
-      testsupport::AddRoom("A2");
-      const int mat = testsupport::AddLine(
-          {.asig = "MAT", .grupo = "1A", .prof = "P1", .aulas = {"A1"}, .nhoras = "1", .sesi = "1"});
-      const int len = testsupport::AddLine(
-          {.asig = "LEN", .grupo = "1B", .prof = "P2", .aulas = {"A2"}, .nhoras = "1", .sesi = "1"});
-      testsupport::FillDefaultPeriods();
-      Preparar(false);
       Colocar(mat, CeldaDeDiaFranja(1, 2));
       Colocar(len, CeldaDeDiaFranja(1, 2));
       HaySolucion = 1;
@@ -497,6 +503,34 @@ TEST_F(HourInsertionTest, ADataChangeNotYetRebuiltIsNamedAsSuchAndCancelarLeaves
       }
       EXPECT_TRUE(OcupacionSana());
     }
+}
+
+// A data change not yet rebuilt that the data check refuses (a line's
+// teacher changed and its hours no longer those of its sessions): the
+// rebuild before the move fails and puts the sessions, their occupancy and
+// the derived tables back as the edit's copy took them, and the edit moves
+// them as they stood; its rebuild after the move is refused too.
+TEST_F(HourInsertionTest, ADataChangeTheDataCheckRefusesLeavesTheSessionsAsTheyStoodBeforeTheMove) {
+  const auto [mat, len] = DosLineasDeDosProfesores();
+  Colocar(mat, CeldaDeDiaFranja(1, 2));
+  Colocar(len, CeldaDeDiaFranja(2, 4));
+  HaySolucion = 1;
+  shell::SesionesActualizadas = 1;
+  const Colocaciones antes = Colocados();
+  ASSERT_EQ(2u, antes.size());
+  std::strcpy(LineasAsig[len].PROF, "P1");
+  std::strcpy(LineasAsig[len].NHORAS, "2");
+  shell::SesionesActualizadas = 0;
+  ui->boxes.clear();
+  ui->answers = {platform::Answer::Ok, platform::Answer::Ok, platform::Answer::Ok};
+  // The data check runs the validators, as in the program.
+  editors::ValidacionActiva = 1;
+  EXPECT_TRUE(shell::InsertarHora(1));
+  EXPECT_EQ(7, NumHoras);
+  // No rebuild went through.
+  EXPECT_EQ(0, shell::SesionesActualizadas);
+  EXPECT_EQ(TrasNuevaHora(antes, 1), Colocados());
+  EXPECT_TRUE(OcupacionSana());
 }
 
 // A document whose sessions stand as its data build them: the first

@@ -150,6 +150,23 @@ TEST_P(SessionsAgreeWithDataTest, EveryChangeOfWhatARebuildReadsIsSeen) {
   ASSERT_FALSE(SesionesAlDiaConLosDatos());
   std::strcpy(LineasAsig[mat1A].PROF, "PR1");
   EXPECT_TRUE(SesionesAlDiaConLosDatos());
+
+  // One table of the lines serves the tests of a structure edit: the
+  // sessions are looked at afresh at each, and a table another test has
+  // worked out since is not taken for it.
+  abrir();
+  LineasEsperadas lineas;
+  EXPECT_TRUE(SesionesAlDiaConLosDatos(false, &lineas));
+  EXPECT_TRUE(SesionesAlDiaConLosDatos(true, &lineas));
+  const int colocada = ColocadaDeLinea(mat1A);
+  Sesiones[colocada].NAlum += 1;
+  EXPECT_FALSE(SesionesAlDiaConLosDatos(true, &lineas));
+  Sesiones[colocada].NAlum -= 1;
+  EXPECT_TRUE(SesionesAlDiaConLosDatos(true, &lineas));
+  std::strcpy(LineasAsig[mat1A].PROF, "PR4");
+  EXPECT_FALSE(SesionesAlDiaConLosDatos());
+  std::strcpy(LineasAsig[mat1A].PROF, "PR1");
+  EXPECT_TRUE(SesionesAlDiaConLosDatos(true, &lineas));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SessionsAgreeWithDataTest,
