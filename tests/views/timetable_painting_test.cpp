@@ -8,6 +8,7 @@
 
 #include "model/rings.h"
 #include "model/tables.h"
+#include "shell/core/general_parameters.h"
 #include "shell/core/settings_file.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
@@ -83,6 +84,39 @@ TEST_F(PaintingTest, TheCursorBoxHasARedBorderAndFixedAndMarkedInnerFrames) {
     img = Grab();
     for (int d = 2; d < 5; ++d) EXPECT_EQ(At(img, caja.left + d, caja.top + 40), color) << int(bandera) << " " << d;
     EXPECT_NE(At(img, caja.left + 5, caja.top + 40), color);
+  }
+}
+
+// The boxes framed dark red beside the cursor are the other lessons of the
+// lesson under the cursor. The cursor kept the record it was last put on;
+// the half-hour switch builds the records anew, and the kept number named
+// another lesson, at another time: every box of the other groups was then
+// framed as related to it.
+TEST_F(PaintingTest, TheBoxesFramedAsRelatedAreThoseOfTheLessonUnderTheCursor) {
+  School();
+  Place(MAT1A, 0, 0);
+  Place(MAT1A, 0, 4, 1);
+  Place(LEN1B, 0, 0);
+  Place(ING1B, 2, 4);
+  OpenView();
+  ShowTab(view->TabGrupos);
+  // Rows in the groups' order: 1A, 1B.
+  const QPoint p = PointIn(0, 0, 0, 1);
+  Press(p);
+  Release(p);
+  for (const bool medias : {false, true}) {
+    SCOPED_TRACE(medias ? "in half hours" : "in whole hours");
+    if (medias) {
+      shell::TEntradasParametros e = shell::LeerParametros();
+      e.MediasHoras = true;
+      ASSERT_EQ(shell::ResultadoOK, shell::AceptarParametros(e));
+      ASSERT_EQ(1, model::MediasHoras);
+      Repaint();
+    }
+    const QImage img = Grab();
+    const TRect otra = Box(0, 4, 5, 0, 1), len = Box(0, 0, 1, 0, 2);
+    EXPECT_EQ(At(img, otra.left + 1, otra.top + 30), kGranate);
+    EXPECT_NE(At(img, len.left + 1, len.top + 30), kGranate);
   }
 }
 

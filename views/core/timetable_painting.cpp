@@ -191,9 +191,12 @@ class TPintorLinea {
     Enmarcar(caja, marco == 1 ? ColorGranate : ColorTextoGris, 1);
     const TRect interior{caja.left + 2, caja.top + 2, caja.right - 2, caja.bottom - 2};
     if (w >= 0) {
-      const int cursor = SesionValida(c_.SesionCursor);
-      const int celdaCursor = model::CeldaDeDiaFranja(c_.DiaCursor, c_.FranjaCursor);
+      // The lesson under the cursor, read from the timetable: the record
+      // number the cursor was last put on names another lesson once the
+      // records are built anew (the half-hour switch, a document read).
       const int entidadCursor = vertical_ ? v_.EntidadActual : c_.FilaCursor;
+      const int cursor = OcupanteCelda(tabla_, entidadCursor, c_.MarcoVista, c_.DiaCursor, c_.FranjaCursor);
+      const int celdaCursor = model::CeldaDeDiaFranja(c_.DiaCursor, c_.FranjaCursor);
       if (cursor >= 0 && Sesiones[cursor].Celda != model::NoColocada &&
           model::CompararGrupoProfCelda(w, cursor, celda, celdaCursor, tabla_, entidadCursor))
         Enmarcar(caja, ColorGranate, 3);
