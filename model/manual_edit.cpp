@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -324,20 +323,29 @@ void AsignarFilaAsigProf(int s) {
 void RecontarUsosAsigProf() {
   VaciarUsosAsigProf(MaxAsigProf);
   // The first session of each line and chosen teacher that keeps a row, met
-  // in record order: one pass over the sessions, where asking
-  // AsignarFilaAsigProf for each would walk the sessions before it.
-  thread_local std::unordered_map<uint64_t, int> primeras;
-  primeras.clear();
-  const auto clave = [](const TSesion& x) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(x.Linea)) << 32) | static_cast<uint32_t>(x.ProfesorElegido);
-  };
+  // in record order, listed by line (a line's list holds one entry for each
+  // of its teachers): one pass over the sessions, where asking
+  // AsignarFilaAsigProf for each would walk the sessions before it. The
+  // lists' storage is kept from one recount to the next.
+  thread_local std::vector<int> cabeza;                    // each line's first entry, -1
+  thread_local std::vector<std::pair<int, int>> entradas;  // a session, and its line's next entry
+  cabeza.assign(static_cast<size_t>(MaxLineasAsig), -1);
+  entradas.clear();
   for (int s = 0; s <= UltimaSesion; ++s) {
     const TSesion& x = Sesiones[s];
-    if (TomaFila(s)) {
-      const auto it = primeras.find(clave(x));
-      AsignarFila(s, it == primeras.end() ? -1 : it->second);
+    if (!LineaDeSesionValida(x.Linea)) continue;
+    int& primera = cabeza[static_cast<size_t>(x.Linea)];
+    int anterior = -1;
+    for (int e = primera; e >= 0 && anterior < 0;) {
+      const auto [sesion, siguiente] = entradas[static_cast<size_t>(e)];
+      if (Sesiones[sesion].ProfesorElegido == x.ProfesorElegido) anterior = sesion;
+      e = siguiente;
     }
-    if (LlevaFilaDeLinea(x)) primeras.emplace(clave(x), s);
+    if (TomaFila(s)) AsignarFila(s, anterior);
+    if (anterior < 0 && LlevaFilaDeLinea(x)) {
+      entradas.emplace_back(s, primera);
+      primera = static_cast<int>(entradas.size()) - 1;
+    }
   }
 }
 
