@@ -587,22 +587,27 @@ int AnotarCorteEnRejilla(const TSesion& x) {
   return k;
 }
 
-void DistribuirConexiones() {
+const std::vector<uint32_t>& ListarCeldasCortadas() {
   std::vector<uint32_t>& cortadas = CeldasCortadas();
   cortadas.clear();
-  // The grids as they stood are the copies the layout keeps them from.
-  for (int s = 0; Sesiones && ConexionesCopia && s <= UltimaSesion; ++s) {
+  for (int s = 0; Sesiones && Conexiones && s <= UltimaSesion; ++s) {
     const TSesion& x = Sesiones[s];
     if (!x.Separada || x.NCon == SinValor || !LineaDeSesionValida(x.Linea)) continue;
     const int k = RejillaDeSesion(x);
     if (static_cast<unsigned>(k) >= static_cast<unsigned>(MaxConexiones)) continue;
-    const TConexion& copia = ConexionesCopia[k];
-    if (!copia.Rejilla || x.FilaConexion >= copia.Filas || x.ColumnaConexion >= copia.Columnas) continue;
-    const TCeldaConexion& celda = copia.Rejilla[x.FilaConexion * copia.Columnas + x.ColumnaConexion];
+    const TConexion& cx = Conexiones[k];
+    if (!cx.Rejilla || x.FilaConexion < 0 || x.ColumnaConexion < 0 || x.FilaConexion >= cx.Filas ||
+        x.ColumnaConexion >= cx.Columnas)
+      continue;
+    const TCeldaConexion& celda = cx.Rejilla[x.FilaConexion * cx.Columnas + x.ColumnaConexion];
     if (celda.Linea == x.Linea && celda.Longitud == x.Longitud)
       cortadas.push_back(ClaveCelda(k, x.FilaConexion, x.ColumnaConexion));
   }
   std::sort(cortadas.begin(), cortadas.end());
+  return cortadas;
+}
+
+void DistribuirConexiones() {
   for (int k = 0; k < MaxConexiones && LineasAux; ++k) DistribuirConexion(k);
 }
 

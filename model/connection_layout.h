@@ -18,6 +18,7 @@
 // block number.
 
 #include <cstdint>
+#include <vector>
 
 #include "model/records.h"
 
@@ -59,19 +60,26 @@ int ColumnasConexion();
 // flexible connection has no usable level (every level from 1 to 20 is
 // required; the connection then gets no grid), or on lack of memory; else 1.
 // The earlier layout's cells that hold a member split off its block by hand
-// are those DistribuirConexiones listed last.
+// are those ListarCeldasCortadas listed last.
 int DistribuirConexion(int k);
 
+// Lists the cells of the grids as they stand that hold a member of a normal
+// connection split off its block by hand (a record marked Separada whose
+// line and length its cell holds), each as one key of its grid, row and
+// column, sorted; returns the list, kept until the next call. Those cells
+// hold the member's own cut (AnotarCorteEnRejilla), where the lines'
+// patterns lay out the whole session, and an earlier layout is the same as
+// the fresh one whatever cut they hold. The list is read from the sessions,
+// which data preparation does not otherwise read: it lists them before
+// anything else, and a run over the same data and another list is another
+// run.
+const std::vector<uint32_t>& ListarCeldasCortadas();
+
 // Every connection laid out (DistribuirConexion), as data preparation lays
-// them out, after listing the cells of the grids as they stand that hold a
-// member of a normal connection split off its block by hand (a record
-// marked Separada whose line and length its cell holds): those cells hold
-// the member's own cut (AnotarCorteEnRejilla), where the lines' patterns
-// lay out the whole session, and an earlier layout is the same as the
-// fresh one whatever cut they hold. Laid out afresh, a block split by hand
-// lost its pieces at every preparation, and the next rebuild wrote them
-// back. Stops where a connection could not be laid out for lack of memory
-// (LineasAux released).
+// them out, with the cells ListarCeldasCortadas listed last: laid out
+// afresh, a block split by hand lost its pieces at every preparation, and
+// the next rebuild wrote them back. Stops where a connection could not be
+// laid out for lack of memory (LineasAux released).
 void DistribuirConexiones();
 
 // The grid whose row and column a session's record holds: its flexible

@@ -481,6 +481,9 @@ bool RecorrerEstado(Parte&& parte) {
 // The state as a fixed point left it, and ContadorMultihora as it left it.
 struct TPuntoFijo {
   std::vector<unsigned char> estado;
+  // The cells of members split off by hand the run was given
+  // (ListarCeldasCortadas): read from the sessions, not from the state.
+  std::vector<uint32_t> cortadas;
   int contadorMultihora = -1;
   bool hay = false;
   // Told by the layout's rule, not yet met again (checked in builds with
@@ -664,7 +667,8 @@ int PrepararDatos() {
   // A fixed point told by the layout's rule below (the run changed only the
   // connections' part) is, in builds with assertions, run in full once when
   // met again, and must leave that state as it found it.
-  const bool enPuntoFijo = puntoFijo.hay && MismoEstado(puntoFijo.estado, true);
+  const std::vector<uint32_t>& cortadas = ListarCeldasCortadas();
+  const bool enPuntoFijo = puntoFijo.hay && puntoFijo.cortadas == cortadas && MismoEstado(puntoFijo.estado, true);
   bool comprobar = false;
 #ifndef NDEBUG
   if (enPuntoFijo) comprobar = std::exchange(puntoFijo.porLaDistribucion, false);
@@ -737,7 +741,9 @@ int PrepararDatos() {
   LiberarCopias();
   // A run that left the state as it found it but for the auxiliary records
   // (which no run reads before writing them) left a fixed point: a run over
-  // what it left finds the same input and leaves the same. So the first run
+  // what it left, given the same cells of members split off by hand (the
+  // one input read from the sessions), finds the same input and leaves the
+  // same. So the first run
   // of a rebuild, over records emptied, already tells it, and the next run
   // need not repeat the work to see it.
   //
@@ -766,12 +772,14 @@ int PrepararDatos() {
     for (int i = 0; i < NumLineas() && bytesAux <= puntoFijo.estado.size(); ++i, p += LongAux)
       std::memcpy(p, &LineasAux[i].FilaAsigProf, LongAux);
     puntoFijo.contadorMultihora = ContadorMultihora;
+    puntoFijo.cortadas.assign(cortadas.begin(), cortadas.end());
     puntoFijo.hay = true;
     puntoFijo.porLaDistribucion = false;
   } else if (!encontrado.empty() && diferencia >= BytesDatos()) {
     try {
       TomarEstado(puntoFijo.estado);
       puntoFijo.contadorMultihora = ContadorMultihora;
+      puntoFijo.cortadas.assign(cortadas.begin(), cortadas.end());
       puntoFijo.hay = true;
       puntoFijo.porLaDistribucion = true;
     } catch (const std::bad_alloc&) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "model/time_grid.h"
 #include "platform/core/ui_services.h"
 #include "support/connection_grids.h"
+#include "support/session_building.h"
 #include "support/small_schools.h"
 
 using namespace model;
@@ -487,4 +489,33 @@ TEST_F(DataPreparationTest, ARunAfterAnyChangeLeavesWhatAFullRunLeaves) {
     EXPECT_EQ(LoPreparado(), tras);
   }
   ConexionARedistribuir = SinValor;
+}
+
+// The cells of members split off by hand (ListarCeldasCortadas) are read
+// from the sessions, which the state a run compares does not hold: a run
+// given other such cells than the run whose state it finds (the sessions
+// emptied, as a rebuild empties them) lays the connections out as a first
+// run does, not as the earlier list kept them.
+TEST_F(DataPreparationTest, ARunGivenOtherCellsSplitByHandLeavesWhatAFirstRunLeaves) {
+  const testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool();
+  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
+  int s = 0;
+  while (s <= UltimaSesion && Sesiones[s].NCon != f.conexionNormal) ++s;
+  ASSERT_LE(s, UltimaSesion);
+  // A member split off its block by hand: its record marked, a cut of its
+  // own in its cell, which the lines' patterns do not give.
+  TSesion& x = Sesiones[s];
+  x.Separada = 1;
+  x.Ordinal = 1;
+  x.NumPartes = 2;
+  ASSERT_EQ(f.conexionNormal, AnotarCorteEnRejilla(x));
+  ASSERT_EQ(1, PrepararDatos());
+  ASSERT_EQ(1, PrepararDatos());  // finds what the first left
+  ASSERT_EQ(1u, ListarCeldasCortadas().size());
+  VaciarSolucion(0);
+  ASSERT_EQ(1, PrepararDatos());
+  const std::vector<int> tras = LoPreparado();
+  // A thread's first run has no earlier run of its own to find.
+  std::thread([] { PrepararDatos(); }).join();
+  EXPECT_EQ(LoPreparado(), tras);
 }
