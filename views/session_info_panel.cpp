@@ -394,6 +394,9 @@ void TFormInfoSesion::BDisgregarClick() {
   DisgregarSesion(SesionActual);
   MostrarSesion();
   DGConex->Mostrar(SesionActual);
+  // The timetable shows the pieces at once, as after Quitar: it drew the
+  // block whole until the next click.
+  if (TMarcoSoluc* vista = VistaActual()) vista->ActualizarResumen();
 }
 
 void TFormInfoSesion::BBuscaSesionClick() {
