@@ -352,12 +352,7 @@ TEST_F(DataFrameTest, LevelAndCourseListFromTheGroups) {
 // all of them on leaving the frame or one typed into, leaves each counter
 // what the placed sessions give.
 TEST_F(DataFrameTest, StoringTheTeacherSubjectRowsKeepsTheirUseCounters) {
-  ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
-  for (int s = 0; s <= UltimaSesion; ++s)
-    if (Sesiones[s].Profesor == Variable) Sesiones[s].ProfesorElegido = 0;
-  ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
-  HaySolucion = 1;
-  RecontarUsosAsigProf();
+  ASSERT_GT(testsupport::PlaceWithChosenTeachers(), 10);
   const int usos = AsigProfs[school.filaAsigProf].Usos[0];
   ASSERT_GT(usos, 0);
   Open();

@@ -382,12 +382,7 @@ TEST(GridShapeUses, ADeletedDayTakesItsLinesChosenTeachersOffTheCounters) {
     editors::ValidacionActiva = 0;
     shell::VersionHorario = 'K';
     const testsupport::FeaturesSchool f = testsupport::BuildFeaturesSchool();
-    ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
-    for (int s = 0; s <= UltimaSesion; ++s)
-      if (Sesiones[s].Profesor == Variable) Sesiones[s].ProfesorElegido = 0;
-    ASSERT_GT(testsupport::PlaceRingsWhereTheyFit(), 10);
-    HaySolucion = 1;
-    RecontarUsosAsigProf();
+    ASSERT_GT(testsupport::PlaceWithChosenTeachers(), 10);
     ASSERT_GT(AsigProfs[f.filaAsigProf].Usos[0], 0);
     if (errorEnDatos) {
       testsupport::AddLine({.asig = "XX", .grupo = "1A", .prof = "PR1", .nhoras = "1", .sesi = "1"});

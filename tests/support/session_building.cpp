@@ -5,6 +5,7 @@
 #include "editors/core/data_validation.h"
 #include "model/data_check.h"
 #include "model/data_preparation.h"
+#include "model/manual_edit.h"
 #include "model/session_creation.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
@@ -51,6 +52,17 @@ int PlaceRingsWhereTheyFit() {
       QuitarSesion(s);
     }
   }
+  return colocados;
+}
+
+int PlaceWithChosenTeachers() {
+  using namespace model;
+  if (BuildSessionsFromLines() != 1) return 0;
+  for (int s = 0; s <= UltimaSesion; ++s)
+    if (Sesiones[s].Profesor == Variable) Sesiones[s].ProfesorElegido = 0;
+  const int colocados = PlaceRingsWhereTheyFit();
+  HaySolucion = 1;
+  RecontarUsosAsigProf();
   return colocados;
 }
 

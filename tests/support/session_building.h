@@ -20,6 +20,12 @@ int BuildSessionsFromLines(int validar = 0);
 // Returns the rings placed.
 int PlaceRingsWhereTheyFit();
 
+// The sessions built from the lines, every session of an indeterminate
+// teacher given teacher 0 as its chosen one, the rings placed where they
+// fit (PlaceRingsWhereTheyFit) and the use counters counted; a solution
+// then. Returns the rings placed (0 when the sessions could not be built).
+int PlaceWithChosenTeachers();
+
 // The anchors of the rings of a line, in session order.
 std::vector<int> RingsOfLine(int linea);
 
