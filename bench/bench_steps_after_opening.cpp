@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -108,6 +109,14 @@ void CambiarFranjas(shell::TEntradasParametros& e, int marco, int minutos, int a
   }
 }
 
+// The process's CPU time (user and system) in milliseconds, to the
+// nanosecond the clock gives: a step's call takes some tens of them.
+double MsCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // The second call of the step, a function of its own (and on the stack,
 // not a jump to the step) so that callgrind counts its instructions alone
 // (--toggle-collect='*SegundaLlamada*') and a profile of the page faults
@@ -120,8 +129,9 @@ void CambiarFranjas(shell::TEntradasParametros& e, int marco, int minutos, int a
 
 // The child (arguments: --paso, the folder, the frames of the school, the
 // step): opens the school, runs the step, and prints one line per call
-// (wall ms, minor page faults), then the resident memory and its peak (kB)
-// and the digests. Status 1 when a call did not do what it should.
+// (wall ms, minor page faults, CPU ms), then the resident memory and its
+// peak (kB) and the digests. Status 1 when a call did not do what it
+// should.
 int Hijo(char** argv) {
   carpeta = argv[2];
   const int marcos = std::atoi(argv[3]);
@@ -218,12 +228,14 @@ int Hijo(char** argv) {
   if (!llamada) return 1;
   for (int i = 0; i < LlamadasPorProceso; ++i) {
     const long fallos0 = benchsupport::FallosMenores();
+    const double cpu0 = MsCpu();
     const auto inicio = std::chrono::steady_clock::now();
     const bool bien = i == 1 ? SegundaLlamada(llamada) : llamada();
     const std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - inicio;
+    const double cpuMs = MsCpu() - cpu0;
     const long fallos = benchsupport::FallosMenores() - fallos0;
     if (!bien) return 1;
-    std::printf("%.3f %ld\n", ms.count(), fallos);
+    std::printf("%.3f %ld %.3f\n", ms.count(), fallos, cpuMs);
     if (entre && i + 1 < LlamadasPorProceso && !entre()) return 1;
   }
   std::printf("%ld %ld %016" PRIx64 " %016" PRIx64 "\n", EstadoKb("VmRSS:"), EstadoKb("VmHWM:"),
@@ -350,11 +362,12 @@ void GuardarColegios(const char* en = nullptr) {
   guardados = true;
 }
 
-// Arguments: the step, the school (marcos 0, 1 or 2). Counters: ms_<n> and
-// fallos_<n>, the wall time and the minor page faults of the step's n-th
-// call in the process (1 to LlamadasPorProceso); fallos_max the most of the
-// calls after the first; residente_mib and pico_mib the resident memory
-// at the end and its peak; the digests in the label.
+// Arguments: the step, the school (marcos 0, 1 or 2). Counters: ms_<n>,
+// cpu_ms_<n> and fallos_<n>, the wall time, the CPU time (user and system)
+// and the minor page faults of the step's n-th call in the process (1 to
+// LlamadasPorProceso); fallos_max the most of the calls after the first;
+// residente_mib and pico_mib the resident memory at the end and its peak;
+// the digests in the label.
 void BM_PasoTrasAbrir(benchmark::State& state) {
   GuardarColegios();
   const int paso = static_cast<int>(state.range(0)), marcos = static_cast<int>(state.range(1));
@@ -369,9 +382,10 @@ void BM_PasoTrasAbrir(benchmark::State& state) {
   std::istringstream lineas(*salida);
   double maximo = 0;
   for (int i = 1; i <= LlamadasPorProceso; ++i) {
-    double ms = 0, fallos = 0;
-    lineas >> ms >> fallos;
+    double ms = 0, fallos = 0, cpuMs = 0;
+    lineas >> ms >> fallos >> cpuMs;
     state.counters["ms_" + std::to_string(i)] = ms;
+    state.counters["cpu_ms_" + std::to_string(i)] = cpuMs;
     state.counters["fallos_" + std::to_string(i)] = fallos;
     if (i > 1) maximo = std::max(maximo, fallos);
   }
