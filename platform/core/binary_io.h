@@ -105,7 +105,7 @@ class BinaryWriter {
   }
   size_t position() const { return size_; }
   // Room for count bytes in all, so that a large image grows only once.
-  void reserve(size_t count) { data_.reserve(count); }
+  void reserve(size_t count);
   // Empties the image and keeps its room: a writer used again and again
   // for images of one size allocates once.
   void clear() {

@@ -77,7 +77,8 @@ void releaseKeptMemory();
 
 // One byte buffer kept for the steps that need a large one only while they
 // run and never run inside one another (data preparation's copy of the
-// state it found, a save's image of the document): each takes it, uses it
+// state it found, a save's image of the document, the bytes of a document
+// file being read): each takes it, uses it
 // and gives it back, so the process keeps the pages of one such buffer,
 // written, where each step kept its own. takeSharedBytes gives the buffer
 // emptied, with its storage (none when another step holds it: the taker

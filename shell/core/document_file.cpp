@@ -69,9 +69,10 @@ namespace {
 // almacen's room.
 std::string Imagen(TUsoImagen uso, std::string almacen = {}) {
   const TTablasDocumento tablas = TablasModelo();
+  const std::string cabecera = Cabecera(static_cast<int>(tablas.sesiones.size()) - 1, TextosLibresEnUso());
   platform::BinaryWriter w(std::move(almacen));
-  w.reserve(400 + TamanoBloques(tablas));
-  w.bytes(Cabecera(static_cast<int>(tablas.sesiones.size()) - 1, TextosLibresEnUso()));
+  w.reserve(cabecera.size() + TamanoBloques(tablas));
+  w.bytes(cabecera);
   for (TBloque b : TodosLosBloques) EscribirBloque(w, tablas, b, uso);
   return w.take();
 }
@@ -88,19 +89,7 @@ std::string ImagenDocumento(std::string almacen) {
 
 std::string ImagenModelo() { return Imagen(TUsoImagen::Comparacion); }
 
-bool DocumentoLegible(const std::string& imagen, std::string& motivo) {
-  // The document read back, kept emptied from one save to the next while
-  // the document keeps its size (platform::Kept): on a school at the
-  // format's limit its tables take 8 MB, which freed would go back to the
-  // system and be faulted in again at the next save.
-  thread_local platform::Kept<TDocumentoLeido> leido;
-  TDocumentoLeido& doc = *leido;
-  doc.Vaciar();
-  motivo.clear();
-  const bool legible = AnalizarDocumento(imagen, doc, motivo) == TResultadoLectura::Correcto;
-  doc.Vaciar();
-  return legible;
-}
+bool DocumentoLegible(const std::string& imagen, std::string& motivo) { return LecturaCorrecta(imagen, motivo); }
 
 void AvisarDocumentoIlegible(const std::string& motivo) {
   const char* defecto = "El horario no se ha guardado: el programa no podría volver a abrirlo (%s).";
@@ -222,7 +211,8 @@ int Escribir(const std::string& destino, bool documento, platform::WriteFailure*
   // keeps its size: 9 MB on a school at the format's limit, which freed
   // would go back to the system and be faulted in again at the next save.
   // It is the byte buffer the process keeps for such steps, which data
-  // preparation takes for the state it found: one buffer for both.
+  // preparation takes for the state it found and the reader for a file's
+  // bytes: one buffer for all three.
   std::string imagen = ImagenDocumento(platform::takeSharedBytes());
   struct Devolver {
     std::string& imagen;

@@ -35,6 +35,10 @@ int ColumnasRecortadas(const TConexion& c) {
   return ultima + 1 > 0 ? ultima + 1 : 1;
 }
 
+// The columns of c's grid that the file stores, of a grid ancho cells wide:
+// up to the last one that names a line.
+int ColumnasEscritas(const TConexion& c, int ancho) { return std::min(ColumnasRecortadas(c), std::min(c.Columnas, ancho)); }
+
 template <class T>
 std::span<const T> Contados(const T* tabla, int n) {
   return tabla && n > 0 ? std::span<const T>(tabla, static_cast<size_t>(n)) : std::span<const T>();
@@ -61,7 +65,7 @@ void EscribirConexiones(platform::BinaryWriter& w, std::span<const TConexion> co
   for (size_t k = 0; k < conexiones.size(); ++k) {
     TConexion c = conexiones[k];
     if (TieneRejilla(c)) {
-      recortadas[k] = std::min(ColumnasRecortadas(c), std::min(c.Columnas, ancho));
+      recortadas[k] = ColumnasEscritas(c, ancho);
       c.Columnas = recortadas[k];
     }
     EscribirConexion(w, c);
@@ -138,14 +142,22 @@ TTablasDocumento TablasModelo() {
 }
 
 size_t TamanoBloques(const TTablasDocumento& t) {
+  // The grids as they are written, each row up to its last column that
+  // names a line: the image takes no more than it writes, and a save's
+  // image fits in the buffer the reader read the same document into
+  // (platform::takeSharedBytes), where reserving more allocates another.
+  // The same holds of the free texts, of which those in use are written.
+  const int ancho = AnchoRejilla();
   size_t celdas = 0;
   for (const TConexion& c : t.conexiones)
-    if (TieneRejilla(c)) celdas += static_cast<size_t>(c.Filas + 1) * (AnchoRejilla() + 1);
+    if (TieneRejilla(c)) celdas += static_cast<size_t>(c.Filas + 1) * static_cast<size_t>(ColumnasEscritas(c, ancho) + 1);
+  const auto textos =
+      static_cast<size_t>(std::count_if(t.textos.begin(), t.textos.end(), [](const TTextoLibre& r) { return r.Celda != -1; }));
   return t.nombres.size() * TamNombreAsig +
          (t.grupos.size() + t.profesores.size() + t.aulas.size()) * TamRecurso +
          t.comentarios.size() * TamComentario + t.lineas.size() * TamLineaAsig + t.asigProfs.size() * TamAsigProf +
          t.asigDeparts.size() * TamAsigDepart + t.conexiones.size() * TamConexion + celdas * TamCeldaConexion +
-         2 * LongComentarioGeneral + t.sesiones.size() * TamSesion + t.textos.size() * TamTextoLibre;
+         2 * LongComentarioGeneral + t.sesiones.size() * TamSesion + textos * TamTextoLibre;
 }
 
 void EscribirBloque(platform::BinaryWriter& w, const TTablasDocumento& t, TBloque b, TUsoImagen uso) {

@@ -90,7 +90,8 @@ inline bool BloqueDeSolucion(TBloque b) {
 // session keeps only its fixed and marked flags.
 void EscribirBloque(platform::BinaryWriter& w, const TTablasDocumento& t, TBloque b, TUsoImagen uso);
 
-// The bytes every block takes at most, for reserving an image's room.
+// The bytes the blocks of a file's image take (grids as they are written,
+// up to their last column that names a line), for reserving its room.
 size_t TamanoBloques(const TTablasDocumento& t);
 
 }  // namespace shell

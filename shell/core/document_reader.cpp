@@ -948,22 +948,43 @@ std::string MotivoUnidad(const std::string& ruta, bool mediasCabecera) {
          (database::HayErrores ? ": sus datos tienen errores" : "");
 }
 
-// What a reading stages: the file's bytes and the document checked from
-// them. The reader keeps them between readings, emptied but with their
-// storage: a large document opened again takes the memory its last
-// reading had. Freed, the C library would give those megabytes back to the
-// system, and the next reading would fault every page of them in again. A
-// document much smaller than the one they were kept for has them freed
-// (platform::Kept).
-struct TLectura {
-  std::string bytes;
-  TDocumentoLeido doc;
+// The document a reading stages, checked from the file's bytes before it
+// is committed. The reader keeps its tables between readings, emptied but
+// with their storage: a large document opened again takes the memory its
+// last reading had. Freed, the C library would give those megabytes back to
+// the system, and the next reading would fault every page of them in again.
+// A save's check of its image reads into the same tables (LecturaCorrecta):
+// the two never run inside one another, and the process keeps one set of
+// pages for both where each kept its own (8 MB on a school at the format's
+// limits). A document much smaller than the one they were kept for has them
+// freed (platform::Kept).
+thread_local platform::Kept<TDocumentoLeido> LecturaGuardada;
+
+// The kept tables, taken for one reading or check and put back emptied on
+// every return (the grids of a refused file with them). A reading started
+// while another shows a message finds none kept and allocates its own.
+class TablasLectura {
+ public:
+  TablasLectura() : doc_(std::move(*LecturaGuardada)) {}
+  ~TablasLectura() {
+    doc_.Vaciar();
+    *LecturaGuardada = std::move(doc_);
+  }
+  TablasLectura(const TablasLectura&) = delete;
+  TablasLectura& operator=(const TablasLectura&) = delete;
+  TDocumentoLeido& doc() { return doc_; }
+
+ private:
+  TDocumentoLeido doc_;
 };
-platform::Kept<TLectura> LecturaGuardada;
-// The file's bytes keep their storage up to this size: a school of 10,000
-// lines and 20,000 sessions with 250 connections and their grids takes
-// 9 MB. A larger file (grids of many rows for many connections) is rare,
-// and its storage is given back.
+
+// The file's bytes are read into the byte buffer the process keeps for the
+// steps that need a large one only while they run (a save's image and data
+// preparation take it too, platform::takeSharedBytes), and given back once
+// the document is checked: the commit's data preparation takes it next. A
+// buffer past this size (a file of grids of many rows for many connections,
+// rare) is freed instead: a school of 10,000 lines and 20,000 sessions with
+// 250 connections and their grids takes 9 MB.
 constexpr size_t MaxBytesGuardados = size_t{64} << 20;
 
 // Reads and checks the file; on success commits it and returns true.
@@ -971,26 +992,15 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
                  const TColocarDocumento& colocar = {}) {
   std::string porque;
   TResultadoLectura resultado = TResultadoLectura::NoAbre;
-  // The kept storage goes back emptied on every return (the grids of a
-  // refused file with it). A reading started while this one shows a
-  // message finds none kept and allocates its own.
-  TLectura lectura = std::move(*LecturaGuardada);
-  struct Devolver {
-    TLectura& lectura;
-    ~Devolver() {
-      lectura.doc.Vaciar();
-      if (lectura.bytes.capacity() > MaxBytesGuardados) lectura.bytes = std::string();
-      *LecturaGuardada = std::move(lectura);
-    }
-  } devolver{lectura};
-  TDocumentoLeido& doc = lectura.doc;
+  TablasLectura tablas;
+  TDocumentoLeido& doc = tablas.doc();
   auto& ui = platform::ui();
   // Taken before the read: a file another program writes meanwhile then
   // counts as changed, and its next save asks first.
   const std::optional<platform::FileStamp> sello = platform::fileStamp(ruta);
   try {
     std::optional<std::string> bytes =
-        LeerArchivoDocumento(ruta, resultado, porque, TamMaximoDocumento, std::move(lectura.bytes));
+        LeerArchivoDocumento(ruta, resultado, porque, TamMaximoDocumento, platform::takeSharedBytes());
     if (bytes) {
       std::string vom = platform::fileNameOf(ruta);
       if (const auto punto = vom.rfind('.'); punto != std::string::npos) vom.erase(punto);
@@ -1010,7 +1020,7 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
         ui.setBusyCursor(true);
         resultado = AnalizarDocumento(*bytes, doc, porque);
       }
-      lectura.bytes = std::move(*bytes);
+      if (bytes->capacity() <= MaxBytesGuardados) platform::giveBackSharedBytes(std::move(*bytes));
     }
   } catch (const std::bad_alloc&) {
     // A file too large to hold is refused like any other: nothing changed yet.
@@ -1108,6 +1118,12 @@ int Leido(bool leido) {
 }
 
 }  // namespace
+
+bool LecturaCorrecta(std::string_view bytes, std::string& motivo) {
+  TablasLectura tablas;
+  motivo.clear();
+  return AnalizarDocumento(bytes, tablas.doc(), motivo) == TResultadoLectura::Correcto;
+}
 
 int LeerHorarioActual(const char* ruta, std::string* motivo) {
   const std::string archivo = ruta && *ruta ? std::string(ruta) : ArchivoActual;

@@ -143,6 +143,10 @@ inline constexpr uint64_t TamMaximoComentariosAntiguos = 14 + uint64_t{model::Ma
 // CargarDocumentoAntiguo). On refusal, motivo says why. An allocation that
 // fails while staging refuses the file (SinMemoria).
 TResultadoLectura AnalizarDocumento(std::string_view bytes, TDocumentoLeido& doc, std::string& motivo);
+// Whether the reader would take bytes as a document (motivo: why not, as
+// AnalizarDocumento gives it), read into the tables the reader keeps
+// between readings and emptied again: a save's check of its image.
+bool LecturaCorrecta(std::string_view bytes, std::string& motivo);
 
 // Whether a staged document holds a session of a lesson: a record with a
 // line. The header's UltimaSesion is the index of the last record, not a

@@ -148,4 +148,35 @@ TEST(StepMemory, BothWaysOfTheHalfHourSwitchKeepOneStorageForTheirTable) {
   }
 }
 
+// A save writes the document's image into the buffer the reader read the
+// file into, and reads it back into the tables the reader staged it in:
+// the process keeps one of each, so that a document opened, saved and
+// opened again (autosave, the generation's backup copy) holds the memory of
+// one reading, and its peak no more. The reader kept its own, and a save's
+// image reserved room for every free text and for each connection grid at
+// full width, more than the file it had just read.
+TEST(StepMemory, TheFirstSaveAfterOpeningTakesTheReadersStorage) {
+  // The image and the staged lines of an 800-line school take about a
+  // megabyte each; the connection grids a reading back stages apart are
+  // below this.
+  constexpr size_t BloqueDocumento = 256 * 1024;
+  testsupport::TempStartFolder carpeta;
+  platform::ScopedRecordingUi ui;
+  benchsupport::EscuelaColocada(ui.recorder, 800, 0);
+  const std::string ruta = carpeta.file("colegio.DAT");
+  shell::FijarArchivoActual(ruta);
+  ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
+  // As a process that has only opened the document.
+  platform::releaseKeptMemory();
+  ASSERT_EQ(shell::LeerHorario(ruta.c_str()), 1);
+  size_t bloques = 0, bytes = 0;
+  {
+    const memoria_contada::ContarBloques contar(BloqueDocumento);
+    ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
+    bloques = contar.Bloques();
+    bytes = contar.Bytes();
+  }
+  EXPECT_EQ(bloques, 0u) << bytes << " bytes in blocks of " << BloqueDocumento << " bytes or more";
+}
+
 }  // namespace
