@@ -19,7 +19,6 @@
 // file a save would write.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -252,12 +251,6 @@ class VistaFin : public generation::TVistaGeneracion {
   int fin = 0;
 };
 
-double SegundosCpuProceso() {
-  rusage uso{};
-  getrusage(RUSAGE_SELF, &uso);
-  return static_cast<double>(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) +
-         static_cast<double>(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
-}
 
 // The FNV-1a digest of a file's bytes.
 uint64_t HuellaDeArchivo(const std::string& ruta) {
@@ -319,19 +312,19 @@ int HijoGenerar(char** argv) {
   generation::InstalarVista(&vista);
   const std::string guardado = carpeta + "/generado" + std::to_string(marcos) + ".DAT";
   const long fallos0 = benchsupport::FallosMenores();
-  const double cpu0 = SegundosCpuProceso();
+  const double cpu0 = MsCpu();
   const auto inicio = std::chrono::steady_clock::now();
   const bool bien = AbrirGenerarGuardar(Documento(marcos), guardado, vista);
   const std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - inicio;
-  const double cpu = SegundosCpuProceso();
+  const double cpu = MsCpu();
   const long fallos = benchsupport::FallosMenores() - fallos0;
   generation::InstalarVista(nullptr);
   platform::installUi(nullptr);
   if (!bien) return 1;
   int sinColocar = 0;
   for (int s = 0; s <= model::UltimaSesion; ++s) sinColocar += model::Sesiones[s].Celda < 0;
-  std::printf("%.3f %.3f %.3f %ld %ld %ld %d %016" PRIx64 " %016" PRIx64 "\n", 1000 * (cpu - cpu0), ms.count(),
-              1000 * cpu, fallos, EstadoKb("VmRSS:"), EstadoKb("VmHWM:"), sinColocar, benchsupport::HuellaSesiones(),
+  std::printf("%.3f %.3f %.3f %ld %ld %ld %d %016" PRIx64 " %016" PRIx64 "\n", cpu - cpu0, ms.count(), cpu, fallos,
+              EstadoKb("VmRSS:"), EstadoKb("VmHWM:"), sinColocar, benchsupport::HuellaSesiones(),
               HuellaDeArchivo(guardado));
   return 0;
 }

@@ -64,7 +64,8 @@ void DescontarUsoAsigProf(int s);
 // and teacher.
 void AsignarFilaAsigProf(int s);
 // The placed sessions counted again from zero: every counter of every
-// teacher-subject row cleared, then AsignarFilaAsigProf for every session.
+// teacher-subject row cleared, then each session given its row as
+// AsignarFilaAsigProf gives it, in one pass over the sessions.
 void RecontarUsosAsigProf();
 
 // What taking a ring out loses and putting it back needs: the cell it

@@ -444,19 +444,25 @@ bool CabenSesionesACrear() {
 
 namespace {
 
+// Calls f(resource, cells of its occupancy) for every teacher, group and
+// room in use that has an occupancy, while f returns true; false when f
+// stopped it.
+template <class F>
+bool RecorrerOcupaciones(F&& f) {
+  auto tabla = [&f](TRecurso* t, int capacidad, int celdas) {
+    if (!t) return true;
+    for (int i = 0; i < capacidad; ++i)
+      if (t[i].Id != SinValor && t[i].Ocupacion && !f(t[i], static_cast<size_t>(celdas))) return false;
+    return true;
+  };
+  return tabla(Profesores, MaxProfesores, NumMarcos * CeldasPorCapa) &&
+         tabla(Grupos, MaxGrupos, NumMarcos * CeldasPorCapa) && tabla(Aulas, MaxAulas, NumCapasAula * CeldasPorCapa);
+}
+
 // Whether every occupancy cell of the resources in use is free, as
 // LimpiarOcupaciones leaves it.
 [[maybe_unused]] bool OcupacionesLibres() {
-  auto libres = [](const TRecurso* tabla, int capacidad, int celdas) {
-    if (!tabla) return true;
-    for (int i = 0; i < capacidad; ++i)
-      if (tabla[i].Id != SinValor && tabla[i].Ocupacion &&
-          !CeldasLibres(tabla[i].Ocupacion, static_cast<size_t>(celdas)))
-        return false;
-    return true;
-  };
-  return libres(Profesores, MaxProfesores, NumMarcos * CeldasPorCapa) &&
-         libres(Grupos, MaxGrupos, NumMarcos * CeldasPorCapa) && libres(Aulas, MaxAulas, NumCapasAula * CeldasPorCapa);
+  return RecorrerOcupaciones([](const TRecurso& r, size_t celdas) { return CeldasLibres(r.Ocupacion, celdas); });
 }
 
 }  // namespace
@@ -496,14 +502,10 @@ int CrearSesiones(TOcupacionAlCrear ocupacion) {
 }
 
 void LimpiarOcupaciones() {
-  auto limpiar = [](TRecurso* tabla, int capacidad, int celdas) {
-    if (!tabla) return;
-    for (int i = 0; i < capacidad; ++i)
-      if (tabla[i].Id != SinValor && tabla[i].Ocupacion) LiberarCeldas(PrepararOcupacion(&tabla[i]), celdas);
-  };
-  limpiar(Profesores, MaxProfesores, NumMarcos * CeldasPorCapa);
-  limpiar(Grupos, MaxGrupos, NumMarcos * CeldasPorCapa);
-  limpiar(Aulas, MaxAulas, NumCapasAula * CeldasPorCapa);
+  RecorrerOcupaciones([](TRecurso& r, size_t celdas) {
+    LiberarCeldas(PrepararOcupacion(&r), celdas);
+    return true;
+  });
 }
 
 }  // namespace model

@@ -60,6 +60,16 @@ bool CambiarMedias(platform::RecordingUi& ui, bool medias) {
   return r != shell::ResultadoCancelar && (model::MediasHoras != 0) == medias;
 }
 
+// The placed school of 800 lines (EscuelaColocada) saved as colegio.DAT in
+// carpeta, the document's file: its path in ruta.
+void GuardarColocada(platform::RecordingUi& ui, const testsupport::TempStartFolder& carpeta, int marcos,
+                     int lineasPorConexion, std::string& ruta) {
+  benchsupport::EscuelaColocada(ui, 800, marcos, lineasPorConexion);
+  ruta = carpeta.file("colegio.DAT");
+  shell::FijarArchivoActual(ruta);
+  ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
+}
+
 bool CancelarNuevaHora(platform::RecordingUi& ui) {
   ui.boxes.clear();
   ui.answers = {platform::Answer::Cancel};
@@ -93,10 +103,8 @@ TEST(StepMemory, TheSecondCallOfAStepAfterOpeningAllocatesNoLargeBlock) {
   platform::ScopedRecordingUi ui;
   for (const Paso& paso : pasos) {
     SCOPED_TRACE(paso.nombre);
-    benchsupport::EscuelaColocada(ui.recorder, 800, paso.marcos, paso.lineasPorConexion);
-    const std::string ruta = carpeta.file("colegio.DAT");
-    shell::FijarArchivoActual(ruta);
-    ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
+    std::string ruta;
+    ASSERT_NO_FATAL_FAILURE(GuardarColocada(ui.recorder, carpeta, paso.marcos, paso.lineasPorConexion, ruta));
     ASSERT_EQ(shell::LeerHorario(ruta.c_str()), 1);
     // As in a process that has only opened the document: no storage kept by
     // steps before, and the lines' derived records not made yet (the first
@@ -132,10 +140,8 @@ TEST(StepMemory, TheSecondCallOfAStepAfterOpeningAllocatesNoLargeBlock) {
 TEST(StepMemory, BothWaysOfTheHalfHourSwitchKeepOneStorageForTheirTable) {
   testsupport::TempStartFolder carpeta;
   platform::ScopedRecordingUi ui;
-  benchsupport::EscuelaColocada(ui.recorder, 800, 1);
-  const std::string ruta = carpeta.file("colegio.DAT");
-  shell::FijarArchivoActual(ruta);
-  ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
+  std::string ruta;
+  ASSERT_NO_FATAL_FAILURE(GuardarColocada(ui.recorder, carpeta, 1, 40, ruta));
   ASSERT_EQ(shell::LeerHorario(ruta.c_str()), 1);
   platform::releaseKeptMemory();
   ASSERT_EQ(model::MemoriaCambioMedias(), 0u);
@@ -162,10 +168,8 @@ TEST(StepMemory, TheFirstSaveAfterOpeningTakesTheReadersStorage) {
   constexpr size_t BloqueDocumento = 256 * 1024;
   testsupport::TempStartFolder carpeta;
   platform::ScopedRecordingUi ui;
-  benchsupport::EscuelaColocada(ui.recorder, 800, 0);
-  const std::string ruta = carpeta.file("colegio.DAT");
-  shell::FijarArchivoActual(ruta);
-  ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
+  std::string ruta;
+  ASSERT_NO_FATAL_FAILURE(GuardarColocada(ui.recorder, carpeta, 0, 40, ruta));
   // As a process that has only opened the document.
   platform::releaseKeptMemory();
   ASSERT_EQ(shell::LeerHorario(ruta.c_str()), 1);
