@@ -478,9 +478,15 @@ bool RecorrerEstado(Parte&& parte) {
   return RecorrerDatos(parte) && RecorrerConexiones(parte);
 }
 
-// The state as a fixed point left it, and ContadorMultihora as it left it.
+// Where the state a fixed point left is, and ContadorMultihora as it left
+// it.
 struct TPuntoFijo {
-  std::vector<unsigned char> estado;
+  // The state is left in the byte buffer the process shares among steps
+  // that need a large one only while they run (platform::leaveInSharedBytes)
+  // and needs no storage of its own (4.5 MB on a school at the format's
+  // limits). A reading or a save that takes the buffer takes it away, and
+  // the next run is a full one.
+  std::uint64_t vale = 0;
   // The cells of members split off by hand the run was given
   // (ListarCeldasCortadas): read from the sessions, not from the state.
   std::vector<uint32_t> cortadas;
@@ -491,18 +497,10 @@ struct TPuntoFijo {
   bool porLaDistribucion = false;
 };
 
-// The state into `estado` (a byte vector or string), each piece copied at
-// once.
-void Anadir(std::vector<unsigned char>& estado, const void* datos, size_t n) {
-  const auto* b = static_cast<const unsigned char*>(datos);
-  estado.insert(estado.end(), b, b + n);
-}
-void Anadir(std::string& estado, const void* datos, size_t n) { estado.append(static_cast<const char*>(datos), n); }
-template <class Bytes>
-void TomarEstado(Bytes& estado) {
-  estado.clear();
+// The state after what `estado` holds, each piece copied at once.
+void AnadirEstado(std::string& estado) {
   RecorrerEstado([&](const void* datos, size_t n) {
-    Anadir(estado, datos, n);
+    estado.append(static_cast<const char*>(datos), n);
     return true;
   });
 }
@@ -538,7 +536,7 @@ std::span<const unsigned char> Bytes(const std::string& estado) {
   return {reinterpret_cast<const unsigned char*>(estado.data()), estado.size()};
 }
 
-bool MismoEstado(const std::vector<unsigned char>& estado, bool sinAux = false) {
+bool MismoEstado(std::span<const unsigned char> estado, bool sinAux = false) {
   return PrimeraDiferencia(estado, sinAux) == NoDifiere;
 }
 
@@ -553,7 +551,7 @@ size_t BytesDatos() {
 }
 
 // Writes the lines' auxiliary records as `estado` holds them.
-void PonerAux(const std::vector<unsigned char>& estado) {
+void PonerAux(std::span<const unsigned char> estado) {
   const unsigned char* p = estado.data();
   for (int i = 0; i < NumLineas(); ++i, p += LongAux) std::memcpy(&LineasAux[i].FilaAsigProf, p, LongAux);
 }
@@ -656,10 +654,8 @@ int PrepararDatos() {
       return 0;
     }
   }
-  // Kept from one run to the next while the document keeps its size
-  // (platform::Kept): the state of the last fixed point.
-  thread_local platform::Kept<TPuntoFijo> puntoFijoGuardado;
-  TPuntoFijo& puntoFijo = *puntoFijoGuardado;
+  // The last fixed point.
+  thread_local TPuntoFijo puntoFijo;
   // The auxiliary records are no input of a run (MismoEstado): a rebuild,
   // which empties them, finds the fixed point all the same, and they are
   // written as the run would write them.
@@ -668,40 +664,63 @@ int PrepararDatos() {
   // connections' part) is, in builds with assertions, run in full once when
   // met again, and must leave that state as it found it.
   const std::vector<uint32_t>& cortadas = ListarCeldasCortadas();
-  const bool enPuntoFijo = puntoFijo.hay && puntoFijo.cortadas == cortadas && MismoEstado(puntoFijo.estado, true);
+  const std::string* const estadoFijo = puntoFijo.hay ? platform::sharedBytesLeft(puntoFijo.vale) : nullptr;
+  const bool enPuntoFijo = estadoFijo && puntoFijo.cortadas == cortadas && MismoEstado(Bytes(*estadoFijo), true);
   bool comprobar = false;
 #ifndef NDEBUG
   if (enPuntoFijo) comprobar = std::exchange(puntoFijo.porLaDistribucion, false);
 #endif
   if (enPuntoFijo && !comprobar) {
-    PonerAux(puntoFijo.estado);
+    PonerAux(Bytes(*estadoFijo));
     ContadorMultihora = puntoFijo.contadorMultihora;
     CalcularMinutosFranjas();
     CalcularSolapeFranjas();
     return 1;
   }
   // The state the run found, to tell whether it left it so: needed only
-  // while the run lasts, in the byte buffer the process keeps for such
-  // steps (a save's image takes it too), given back at every return.
-  struct TEncontrado {
-    std::string bytes = platform::takeSharedBytes();
-    ~TEncontrado() { platform::giveBackSharedBytes(std::move(bytes)); }
-  } encontradoCompartido;
-  std::string& encontrado = encontradoCompartido.bytes;
+  // while the run lasts, in the shared buffer after the last fixed point
+  // (the file read, or a save's image, made it large enough for both). That
+  // fixed point stays: a run whose state is no fixed point (a change tried
+  // and then cancelled) leaves it for the run after it, which may find that
+  // state again. Whatever way the run returns, the buffer goes back with the
+  // last fixed point in it.
+  struct TBufferEstado {
+    std::string bytes;
+    size_t fijo = 0;  // the last fixed point's bytes, first in it
+    explicit TBufferEstado(const std::string* estadoFijo)
+        : bytes(platform::takeSharedBytesKeeping(estadoFijo ? puntoFijo.vale : 0)),
+          fijo(estadoFijo ? bytes.size() : 0) {
+      puntoFijo.hay = fijo > 0;
+    }
+    std::span<const unsigned char> Encontrado() const {
+      return {reinterpret_cast<const unsigned char*>(bytes.data()) + fijo, bytes.size() - fijo};
+    }
+    ~TBufferEstado() {
+      if (puntoFijo.hay) {
+        bytes.resize(fijo);
+        puntoFijo.vale = platform::leaveInSharedBytes(std::move(bytes));
+        puntoFijo.hay = puntoFijo.vale != 0;
+      } else {
+        platform::giveBackSharedBytes(std::move(bytes));
+      }
+    }
+  } buffer(estadoFijo);
   try {
-    TomarEstado(encontrado);
-    // The fixed point's storage made an eighth larger than the found state
-    // (room for a state a little larger, as new period texts make it) and
-    // written once, keeping what it holds: the run that first finds a fixed
-    // point then copies it into pages written before, not into pages it
-    // faults in.
-    if (const size_t n = puntoFijo.estado.size(); puntoFijo.estado.capacity() < encontrado.size()) {
-      puntoFijo.estado.resize(encontrado.size() + encontrado.size() / 8);
-      puntoFijo.estado.resize(n);
+    AnadirEstado(buffer.bytes);
+    // Room for a fixed point and a state found an eighth larger after it,
+    // made and written once when the buffer has no fixed point yet: the run
+    // after the one that leaves the first fixed point would otherwise move
+    // both into a larger buffer, or write the state found into pages never
+    // written, and fault them in.
+    const size_t encontrado = buffer.bytes.size() - buffer.fijo;
+    if (const size_t ambos = 2 * encontrado + encontrado / 8; buffer.fijo == 0 && buffer.bytes.capacity() < ambos) {
+      buffer.bytes.resize(ambos);
+      buffer.bytes.resize(encontrado);
     }
   } catch (const std::bad_alloc&) {
-    encontrado.clear();  // the run is not compared
+    buffer.bytes.resize(buffer.fijo);  // the run is not compared
   }
+  const bool hayEncontrado = buffer.bytes.size() > buffer.fijo;
 
   {
     ResolutorLineas resolutor;
@@ -759,32 +778,33 @@ int PrepararDatos() {
   // own order with the same multi-unit ids, it is kept as it stands
   // (RestaurarDistribucion), and one this run laid out afresh is the fresh
   // one. The run that would only prove it costs as much as this one.
-  const size_t diferencia = encontrado.empty() ? 0 : PrimeraDiferencia(Bytes(encontrado), true);
-  assert(!comprobar || encontrado.empty() || diferencia == NoDifiere);
-  if (diferencia == NoDifiere) {
-    // Copied, not swapped: each of the two keeps the storage it was written
-    // in. Swapped, the next run took the state into the storage the fixed
-    // point had held, which the first full run of a process never wrote,
-    // and faulted it in page by page (4.6 MB on the 10,000-line school).
-    puntoFijo.estado.assign(encontrado.begin(), encontrado.end());
-    const size_t bytesAux = BytesAux();
-    unsigned char* p = puntoFijo.estado.data();
-    for (int i = 0; i < NumLineas() && bytesAux <= puntoFijo.estado.size(); ++i, p += LongAux)
-      std::memcpy(p, &LineasAux[i].FilaAsigProf, LongAux);
+  const size_t diferencia = hayEncontrado ? PrimeraDiferencia(buffer.Encontrado(), true) : 0;
+  assert(!comprobar || !hayEncontrado || diferencia == NoDifiere);
+  // The state this run left becomes the last fixed point, first in the
+  // buffer.
+  if (diferencia == NoDifiere || (hayEncontrado && diferencia >= BytesDatos())) {
+    std::string& estado = buffer.bytes;
+    if (diferencia == NoDifiere) {
+      // The state found is the state left but for the auxiliary records,
+      // written in it as the run left them.
+      estado.erase(0, buffer.fijo);
+      const size_t bytesAux = BytesAux();
+      char* p = estado.data();
+      for (int i = 0; i < NumLineas() && bytesAux <= estado.size(); ++i, p += LongAux)
+        std::memcpy(p, &LineasAux[i].FilaAsigProf, LongAux);
+    } else {
+      estado.clear();
+      try {
+        AnadirEstado(estado);
+      } catch (const std::bad_alloc&) {
+        estado.clear();  // no fixed point: the next run is a full one
+      }
+    }
+    buffer.fijo = estado.size();
+    puntoFijo.hay = buffer.fijo > 0;
     puntoFijo.contadorMultihora = ContadorMultihora;
     puntoFijo.cortadas.assign(cortadas.begin(), cortadas.end());
-    puntoFijo.hay = true;
-    puntoFijo.porLaDistribucion = false;
-  } else if (!encontrado.empty() && diferencia >= BytesDatos()) {
-    try {
-      TomarEstado(puntoFijo.estado);
-      puntoFijo.contadorMultihora = ContadorMultihora;
-      puntoFijo.cortadas.assign(cortadas.begin(), cortadas.end());
-      puntoFijo.hay = true;
-      puntoFijo.porLaDistribucion = true;
-    } catch (const std::bad_alloc&) {
-      puntoFijo.hay = false;  // the next run is a full one
-    }
+    puntoFijo.porLaDistribucion = diferencia != NoDifiere;
   }
 
   CalcularMinutosFranjas();

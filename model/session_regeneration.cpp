@@ -33,6 +33,9 @@ namespace model {
 
 namespace {
 
+// The old records of a rebuild, in kept blocks (RegenerarSesiones).
+using TablaViejas = platform::BlockVector<TSesion>;
+
 bool Colocada(int s) { return Sesiones[s].Celda >= 0; }
 bool Real(const TSesion& s) { return LineaDeSesionValida(s.Linea); }
 
@@ -165,7 +168,7 @@ bool TrasladarColocacion(TSesion& o, int s, int anterior, bool partida) {
 // reader takes every closed ring): read as they stood, the members of one
 // ring in reverse order were taken for pieces of others, placed members
 // were lost and others carried into the other time frame.
-void OrdenarAnillosViejos(std::vector<TSesion>& viejas, int ultimaVieja) {
+void OrdenarAnillosViejos(TablaViejas& viejas, int ultimaVieja) {
   const int total = std::max(ultimaVieja + 1, 0);
   auto antes = [](const TSesion& a, const TSesion& b) {
     return a.ColumnaConexion != b.ColumnaConexion ? a.ColumnaConexion < b.ColumnaConexion
@@ -231,7 +234,7 @@ TablasRehechas& TablasDeRehacer() {
 // switch off (twice the half-hour records) took a new block of which it
 // wrote half, and the next switch on faulted in the other half.
 template <class Rehacer>
-int RehacerAnillosViejos(std::vector<TSesion>& viejas, int ultimaVieja, std::vector<char>& partidas,
+int RehacerAnillosViejos(TablaViejas& viejas, int ultimaVieja, std::vector<char>& partidas,
                          size_t porVieja, Rehacer rehacer) {
   std::vector<TSesion>& nuevas = TablasDeRehacer().nuevas;
   std::vector<TSesion>& hechos = TablasDeRehacer().hechos;
@@ -314,7 +317,7 @@ bool PartirAnillo(const TSesion* anillo, int n, std::vector<TSesion>& hechos) {
 // ring whose halves of an hour were given other rooms or teachers cannot
 // keep them in whole hours: it is taken off, and the caller names it);
 // switched on, each whole-hour ring is split into its halves (PartirAnillo).
-int AjustarRegistrosMedias(std::vector<TSesion>& viejas, int ultimaVieja, std::vector<char>& partidas) {
+int AjustarRegistrosMedias(TablaViejas& viejas, int ultimaVieja, std::vector<char>& partidas) {
   partidas.assign(static_cast<size_t>(std::max(ultimaVieja + 1, 0)), 0);
   if (shell::VersionHorario < 'E') return ultimaVieja;
   const int longitudVieja = MediasHoras ? 2 : 1;
@@ -332,7 +335,7 @@ int AjustarRegistrosMedias(std::vector<TSesion>& viejas, int ultimaVieja, std::v
 // tipo), over the placed ones (colocados) or those with no member placed.
 // destino[i] receives the new session that took old record i. indice holds
 // the new sessions' keys.
-void EmparejarPasada(std::vector<TSesion>& viejas, int ultimaVieja, int pasada, bool colocados,
+void EmparejarPasada(TablaViejas& viejas, int ultimaVieja, int pasada, bool colocados,
                      std::vector<int>& destino, const std::vector<char>& partidas, const IndiceCandidatas& indice) {
   Medidor medidor(ultimaVieja + 1);
   std::vector<int> nuevos, posiciones;
@@ -552,8 +555,6 @@ struct TablaChoques {
   static constexpr long long Vacia = -1;
   std::vector<Casilla> casillas;  // open addressing by the key's hash
   std::vector<int> sesiones;      // each key's sessions together, ascending
-  // While building: each entry's key, then its slot, and its session.
-  std::vector<std::pair<long long, int>> entradas;
 };
 
 // The placed sessions that may clash with a given one: those that take the
@@ -570,41 +571,35 @@ class IndiceChoques {
   // allocation per key, and a look-up costs a probe or two. The index is
   // written in `tabla`, whose storage the caller keeps for the next index.
   explicit IndiceChoques(TablaChoques& tabla) : tabla_(tabla) {
-    std::vector<TablaChoques::Casilla>& casillas = tabla_.casillas;
-    std::vector<std::pair<long long, int>>& entradas = tabla_.entradas;
-    entradas.clear();
-    for (int s = 0; s <= UltimaSesion; ++s) {
-      if (!Colocada(s)) continue;
-      const TSesion& x = Sesiones[s];
-      for (int tipo = 0; tipo < 3; ++tipo)
-        if (int e = Entidad(x, tipo); e >= 0) entradas.emplace_back(Clave(x.Marco, x.Celda, tipo, e), s);
-    }
-    // Every key is counted in its slot (at most half the slots are taken),
-    // and each entry keeps its slot in place of its key.
-    const size_t capacidad = std::bit_ceil(std::max<size_t>(2 * entradas.size(), 16));
+    auto& casillas = tabla_.casillas;
+    // The entries (a placed session's key for each of its entities) are
+    // walked three times rather than listed: a list of them was a megabyte
+    // on a school at the format's limits, held from one rebuild to the next.
+    size_t entradas = 0;
+    RecorrerEntradas([&](long long, int) { ++entradas; });
+    // Every key is counted in its slot (at most half the slots are taken).
+    const size_t capacidad = std::bit_ceil(std::max<size_t>(2 * entradas, 16));
     mascara_ = capacidad - 1;
     desplazamiento_ = 64 - std::countr_zero(capacidad);
     casillas.assign(capacidad, {TablaChoques::Vacia, 0, 0});
-    for (auto& [clave, s] : entradas) {
-      size_t i = Casilla(clave);
-      while (casillas[i].clave != TablaChoques::Vacia && casillas[i].clave != clave) i = (i + 1) & mascara_;
-      casillas[i].clave = clave;
-      ++casillas[i].cuantas;
-      clave = static_cast<long long>(i);
-    }
+    RecorrerEntradas([&](long long clave, int) {
+      TablaChoques::Casilla& c = casillas[Lugar(clave)];
+      c.clave = clave;
+      ++c.cuantas;
+    });
     // Each key's place in the list; the entries then go there in the order
-    // they were indexed, ascending.
+    // they are walked, ascending.
     int inicio = 0;
     for (TablaChoques::Casilla& c : casillas) {
       c.inicio = inicio;
       inicio += c.cuantas;
       c.cuantas = 0;
     }
-    tabla_.sesiones.resize(entradas.size());
-    for (const auto& [casilla, s] : entradas) {
-      TablaChoques::Casilla& c = casillas[static_cast<size_t>(casilla)];
+    tabla_.sesiones.resize(entradas);
+    RecorrerEntradas([&](long long clave, int s) {
+      TablaChoques::Casilla& c = casillas[Lugar(clave)];
       tabla_.sesiones[static_cast<size_t>(c.inicio + c.cuantas++)] = s;
-    }
+    });
     if (!DosMarcos) return;
     const int franjas = std::min(FranjasPorMarco, CeldasDia());
     for (int a = 0; a < NumMarcos; ++a)
@@ -636,9 +631,26 @@ class IndiceChoques {
   size_t Casilla(long long clave) const {
     return static_cast<size_t>((static_cast<uint64_t>(clave) * 0x9e3779b97f4a7c15ull) >> desplazamiento_) & mascara_;
   }
+  // Calls f(key, session) for every entry, sessions ascending.
+  template <class F>
+  static void RecorrerEntradas(F&& f) {
+    for (int s = 0; s <= UltimaSesion; ++s) {
+      if (!Colocada(s)) continue;
+      const TSesion& x = Sesiones[s];
+      for (int tipo = 0; tipo < 3; ++tipo)
+        if (int e = Entidad(x, tipo); e >= 0) f(Clave(x.Marco, x.Celda, tipo, e), s);
+    }
+  }
+  // The slot of a key, or the free slot it takes.
+  size_t Lugar(long long clave) const {
+    const auto& casillas = tabla_.casillas;
+    size_t i = Casilla(clave);
+    while (casillas[i].clave != TablaChoques::Vacia && casillas[i].clave != clave) i = (i + 1) & mascara_;
+    return i;
+  }
   template <class F>
   void Visitar(long long clave, F& f) const {
-    const std::vector<TablaChoques::Casilla>& casillas = tabla_.casillas;
+    const auto& casillas = tabla_.casillas;
     size_t i = Casilla(clave);
     while (casillas[i].clave != clave) {
       if (casillas[i].clave == TablaChoques::Vacia) return;
@@ -824,15 +836,17 @@ int ProfesorFijado(const TSesion& s) {
 }
 
 // Steps 6 to 8.
-void QuitarChoques(const std::vector<TSesion>& viejas, int ultimaVieja, const std::vector<int>& destino) {
+void QuitarChoques(const TablaViejas& viejas, int ultimaVieja, const std::vector<int>& destino) {
   Estado(" 3/4");
   for (int s = 0; s <= UltimaSesion; ++s) Sesiones[s].MarcaTrabajo = 0;
   const SesionesPorLinea porLinea;
   const Anillos anillos;
   // The indexes' tables, kept from one rebuild to the next (while the
   // document keeps its size, platform::Kept): on a school at the format's
-  // limit they are 3 MB, which freed would go back to the system and be
-  // faulted in again at every rebuild.
+  // limit they are 2 MB, which freed would go back to the system and be
+  // faulted in again at every rebuild. Kept apart from the kept blocks: the
+  // half-hour switch and its way back ask for them at two sizes, and a
+  // block of the one size another table took meanwhile was allocated again.
   thread_local platform::Kept<TablaChoques> tablaGuardada;
   TablaChoques& tablaIndice = *tablaGuardada;
   // One index serves both walks: between them sessions are only taken off,
@@ -1032,21 +1046,16 @@ int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento, InstantaneaOc
   // is no change of it. Only a solution not marked modified is compared:
   // a mark already set stays whatever the rebuild gives.
   const uint8_t solucionModificada = SolucionModificada;
-  // The old records, kept from one rebuild to the next (while the document
-  // keeps its size, platform::Kept): on a school at the format's limit they
-  // are 2 MB, which freed would go back to the system and be faulted in
-  // again at every rebuild.
-  thread_local platform::Kept<std::vector<TSesion>> viejasGuardadas;
-  std::vector<TSesion>& viejas = *viejasGuardadas;
-  viejas.clear();
+  // The old records. On a school at the format's limit they are 2 MB, which
+  // freed would go back to the system and be faulted in again at every
+  // rebuild: they are kept blocks (platform::BlockVector), which a reading
+  // and a save's check take for their staged tables while no rebuild runs.
+  TablaViejas viejas;
   // The solution as it was, for the comparison at the end: the records as
   // read (the passes rework the old ones) and their fingerprint with each
-  // record's part, kept as the old records are.
-  thread_local platform::Kept<std::vector<TSesion>> antesGuardadas;
-  thread_local platform::Kept<std::vector<uint64_t>> huellasAntesGuardadas, huellasDespuesGuardadas;
-  std::vector<TSesion>& antes = *antesGuardadas;
-  std::vector<uint64_t>& huellasAntes = *huellasAntesGuardadas;
-  std::vector<uint64_t>& huellasDespues = *huellasDespuesGuardadas;
+  // record's part, in kept blocks as the old records.
+  TablaViejas antes;
+  platform::BlockVector<uint64_t> huellasAntes, huellasDespues;
   uint64_t huellaAntes = 0;
   InstantaneaOcupacion propia;
   InstantaneaOcupacion& instantanea = tomada ? *tomada : propia;

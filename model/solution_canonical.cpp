@@ -264,11 +264,10 @@ uint64_t HuellaSesiones(std::span<const TSesion> sesiones) {
   return suma;
 }
 
-uint64_t HuellaSesiones(std::span<const TSesion> sesiones, std::vector<uint64_t>& huellas) {
-  huellas.clear();
-  huellas.reserve(sesiones.size());
+uint64_t HuellaSesiones(std::span<const TSesion> sesiones, std::span<uint64_t> huellas) {
   uint64_t suma = sesiones.size();
-  for (const TSesion& x : sesiones) suma += huellas.emplace_back(Huella(Prefijo(x).data()));
+  for (size_t i = 0; i < sesiones.size() && i < huellas.size(); ++i)
+    suma += huellas[i] = Huella(Prefijo(sesiones[i]).data());
   return suma;
 }
 

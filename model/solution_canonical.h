@@ -37,7 +37,12 @@ std::string SolucionCanonica();
 uint64_t HuellaSesiones(std::span<const TSesion> sesiones);
 // The same number, with the part each record adds in huellas (resized to
 // the records), for the match below.
-uint64_t HuellaSesiones(std::span<const TSesion> sesiones, std::vector<uint64_t>& huellas);
+uint64_t HuellaSesiones(std::span<const TSesion> sesiones, std::span<uint64_t> huellas);
+template <class A>
+uint64_t HuellaSesiones(std::span<const TSesion> sesiones, std::vector<uint64_t, A>& huellas) {
+  huellas.resize(sesiones.size());
+  return HuellaSesiones(sesiones, std::span<uint64_t>(huellas));
+}
 
 // Whether table a holds table b's records in another order: a one-to-one
 // match of their records that keeps every field the form compares, takes

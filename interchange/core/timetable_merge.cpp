@@ -599,7 +599,7 @@ void TFusionHorarios::FundirNombres(const TDocumentoLeido& d, int n) {
 void TFusionHorarios::FundirRecursos(const TDocumentoLeido& d, int n, TTablaFusion t) {
   TRecurso* tabla = t == FusionGrupos ? Grupos : t == FusionProfesores ? Profesores : Aulas;
   int& num = t == FusionGrupos ? NumGrupos : t == FusionProfesores ? NumProfesores : NumAulas;
-  const std::vector<TRecurso>& origen = t == FusionGrupos ? d.grupos : t == FusionProfesores ? d.profesores : d.aulas;
+  const auto& origen = t == FusionGrupos ? d.grupos : t == FusionProfesores ? d.profesores : d.aulas;
   std::unordered_map<std::string, int> anteriores;
   for (int i = 0; i < num; ++i)
     if (tabla[i].Id != SinValor) anteriores.emplace(Texto(tabla[i].ABREV), i);
@@ -1093,7 +1093,7 @@ void TFusionHorarios::ColocarSesiones() {
   for (int s = sesionesTomadas_ - 1; s >= 0; --s) {
     if (visto[s]) continue;
     const TOrigenSesion& origen = origenSesiones_[s];
-    const std::vector<TSesion>& archivo = docs_[origen.n]->sesiones;
+    const auto& archivo = docs_[origen.n]->sesiones;
     bool fuera = false;
     // The ring is named by a member of a line placed in its file: s itself
     // may be a record of no line (an empty cell of a flexible connection),

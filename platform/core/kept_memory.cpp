@@ -1,6 +1,8 @@
 #include "platform/core/kept_memory.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -58,24 +60,141 @@ void releaseKeptMemory() {
 
 namespace {
 
-Kept<std::string>& bytesCompartidos() {
-  thread_local Kept<std::string> bytes;
-  return bytes;
+// The shared byte buffer, and the ticket of what a step left in it (0:
+// nothing is left there).
+struct BytesCompartidos : KeptStorage {
+  std::string bytes;
+  std::uint64_t vale = 0, ultimoVale = 0;
+  void release() override {
+    bytes = std::string();
+    vale = 0;
+  }
+};
+
+BytesCompartidos& bytesCompartidos() {
+  thread_local BytesCompartidos compartidos;
+  return compartidos;
 }
 
 }  // namespace
 
-std::string takeSharedBytes() {
-  std::string bytes = std::move(*bytesCompartidos());
-  bytes.clear();
+std::string takeSharedBytesKeeping(std::uint64_t ticket) {
+  BytesCompartidos& c = bytesCompartidos();
+  std::string bytes = std::exchange(c.bytes, std::string());
+  if (ticket == 0 || c.vale != ticket) bytes.clear();
+  c.vale = 0;
   return bytes;
 }
 
+std::string takeSharedBytes() { return takeSharedBytesKeeping(0); }
+
 void giveBackSharedBytes(std::string&& bytes) {
-  std::string& guardados = *bytesCompartidos();
-  if (bytes.capacity() > guardados.capacity()) guardados = std::move(bytes);
-  guardados.clear();
+  BytesCompartidos& c = bytesCompartidos();
+  if (bytes.capacity() > c.bytes.capacity()) {
+    c.bytes = std::move(bytes);
+    c.vale = 0;
+  }
+  if (c.vale == 0) c.bytes.clear();
   bytes = std::string();
+}
+
+std::uint64_t leaveInSharedBytes(std::string&& bytes) {
+  BytesCompartidos& c = bytesCompartidos();
+  // Another step gave a larger buffer back meanwhile: it stays, and
+  // nothing is left.
+  if (bytes.capacity() < c.bytes.capacity()) {
+    giveBackSharedBytes(std::move(bytes));
+    return 0;
+  }
+  c.bytes = std::move(bytes);
+  c.vale = ++c.ultimoVale;
+  bytes = std::string();
+  return c.vale;
+}
+
+const std::string* sharedBytesLeft(std::uint64_t ticket) {
+  const BytesCompartidos& c = bytesCompartidos();
+  return ticket != 0 && c.vale == ticket ? &c.bytes : nullptr;
+}
+
+namespace {
+
+// The blocks kept (free) and lent (in use), each with its size. Never
+// destroyed, as the registry.
+struct Bloques : KeptStorage {
+  struct Bloque {
+    void* datos;
+    std::size_t bytes;
+  };
+  static constexpr std::size_t MaxLibres = 16;
+  std::mutex cerrojo;
+  std::vector<Bloque> libres, prestados;
+  std::size_t asignados = 0;
+  Bloques() : KeptStorage(Order::Store) {
+    libres.reserve(MaxLibres + 1);
+    prestados.reserve(MaxLibres);
+  }
+  void release() override {
+    std::lock_guard bloqueo(cerrojo);
+    for (const Bloque& b : libres) ::operator delete(b.datos);
+    libres.clear();
+  }
+};
+
+Bloques& bloques() {
+  static Bloques* const b = new Bloques;
+  return *b;
+}
+
+}  // namespace
+
+void* takeKeptBlock(std::size_t& bytes) {
+  Bloques& b = bloques();
+  std::lock_guard bloqueo(b.cerrojo);
+  auto mejor = b.libres.end();
+  for (auto l = b.libres.begin(); l != b.libres.end(); ++l)
+    if (l->bytes >= bytes && l->bytes / 4 <= bytes && (mejor == b.libres.end() || l->bytes < mejor->bytes)) mejor = l;
+  Bloques::Bloque tomado{};
+  if (mejor != b.libres.end()) {
+    tomado = *mejor;
+    b.libres.erase(mejor);
+  } else {
+    tomado = {::operator new(bytes), bytes};
+    b.asignados += bytes;
+  }
+  try {
+    b.prestados.push_back(tomado);
+  } catch (...) {
+    ::operator delete(tomado.datos);
+    throw;
+  }
+  bytes = tomado.bytes;
+  return tomado.datos;
+}
+
+void giveBackKeptBlock(void* block) noexcept {
+  if (!block) return;
+  Bloques& b = bloques();
+  std::lock_guard bloqueo(b.cerrojo);
+  const auto p = std::find_if(b.prestados.begin(), b.prestados.end(), [&](const auto& x) { return x.datos == block; });
+  assert(p != b.prestados.end());  // every block given back was taken
+  if (p == b.prestados.end()) return;
+  const Bloques::Bloque dado = *p;
+  b.prestados.erase(p);
+  // Room for it was reserved; past the bound the smallest block goes.
+  b.libres.push_back(dado);
+  if (b.libres.size() > Bloques::MaxLibres) {
+    const auto menor = std::min_element(b.libres.begin(), b.libres.end(),
+                                        [](const auto& x, const auto& y) { return x.bytes < y.bytes; });
+    ::operator delete(menor->datos);
+    b.libres.erase(menor);
+  }
+}
+
+std::size_t keptBlocksAllocated() {
+  Bloques& b = bloques();
+  std::lock_guard bloqueo(b.cerrojo);
+  return b.asignados;
 }
 
 void fitKeptMemory(std::size_t documentBytes) {

@@ -14,9 +14,12 @@
 // allocate what the new document needs at their next call.
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -78,13 +81,79 @@ void releaseKeptMemory();
 // One byte buffer kept for the steps that need a large one only while they
 // run and never run inside one another (data preparation's copy of the
 // state it found, a save's image of the document, the bytes of a document
-// file being read): each takes it, uses it
-// and gives it back, so the process keeps the pages of one such buffer,
-// written, where each step kept its own. takeSharedBytes gives the buffer
-// emptied, with its storage (none when another step holds it: the taker
-// then allocates its own); giveBackSharedBytes keeps the larger of what it
-// holds and what it is given, and frees the other.
+// file being read): each takes it, uses it and gives it back, so the
+// process keeps the pages of one such buffer, written, where each step kept
+// its own. takeSharedBytes gives the buffer emptied, with its storage (none
+// when another step holds it: the taker then allocates its own);
+// giveBackSharedBytes keeps the larger of what it holds and what it is
+// given, and frees the other.
 std::string takeSharedBytes();
 void giveBackSharedBytes(std::string&& bytes);
+// A step may leave what it wrote in the buffer for its next call (data
+// preparation's last fixed point): leaveInSharedBytes gives the buffer back
+// with what it holds, and returns a ticket (0 when nothing could be left:
+// a larger buffer was given back meanwhile). sharedBytesLeft gives those
+// bytes while no step has taken the buffer since (and the kept storage was
+// not released), else null: whoever takes the buffer takes it empty.
+std::uint64_t leaveInSharedBytes(std::string&& bytes);
+const std::string* sharedBytesLeft(std::uint64_t ticket);
+// The buffer with what was left in it under `ticket` (while that is there),
+// for a step that keeps it and writes more after it; empty otherwise. It is
+// then left again or given back as from takeSharedBytes.
+std::string takeSharedBytesKeeping(std::uint64_t ticket);
+
+// Large blocks of storage kept for tables that steps of different kinds
+// hold only while they run: a reading's staged tables, a rebuild's copies of
+// the old records. Each takes blocks while it runs and gives them back when
+// it ends, and the next step of any kind takes them again, their pages
+// written, where each kept its own tables between its calls and the process
+// held them all at once. takeKeptBlock gives the smallest kept block of at
+// least `bytes` and at most four times that (sets `bytes` to its size), else
+// a new one; throws std::bad_alloc. giveBackKeptBlock keeps it for the next
+// taker (the most blocks kept at once is bounded: past it the smallest goes).
+// The blocks kept are freed with the rest of the kept storage
+// (releaseKeptMemory).
+void* takeKeptBlock(std::size_t& bytes);
+void giveBackKeptBlock(void* block) noexcept;
+// Bytes of the blocks the store has allocated since the process started
+// (for checking that a step's second call takes none).
+std::size_t keptBlocksAllocated();
+
+// An allocator whose large allocations (a table of 64 kB or more) are kept
+// blocks; smaller ones are the C++ heap's.
+template <class T>
+struct BlockAllocator {
+  using value_type = T;
+  static constexpr std::size_t MinBlockBytes = 64 * 1024;
+  BlockAllocator() = default;
+  template <class U>
+  BlockAllocator(const BlockAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_alloc();
+    std::size_t bytes = n * sizeof(T);
+    if (bytes < MinBlockBytes) return std::allocator<T>().allocate(n);
+    return static_cast<T*>(takeKeptBlock(bytes));
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if (n * sizeof(T) < MinBlockBytes)
+      std::allocator<T>().deallocate(p, n);
+    else
+      giveBackKeptBlock(p);
+  }
+  template <class U>
+  bool operator==(const BlockAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
+// A table whose storage is a kept block while it is large.
+template <class T>
+using BlockVector = std::vector<T, BlockAllocator<T>>;
+
+// Gives a table's storage back (to the kept blocks when it is one).
+template <class V>
+void giveBackStorage(V& v) {
+  V().swap(v);
+}
 
 }  // namespace platform

@@ -186,8 +186,8 @@ void ComprobarIndices(const TDocumentoLeido& d) {
   }
 }
 
-template <typename T, typename F>
-void LeerBloque(std::vector<T>& destino, int cuantos, F leer) {
+template <typename T, typename A, typename F>
+void LeerBloque(std::vector<T, A>& destino, int cuantos, F leer) {
   destino.resize(static_cast<size_t>(cuantos));
   for (T& registro : destino) leer(registro);
 }
@@ -299,7 +299,7 @@ bool EntrarSesion(int s, std::vector<std::string>& quitadas) {
 
 }  // namespace
 
-std::vector<int> AnillosSesiones(const std::vector<TSesion>& sesiones) {
+std::vector<int> AnillosSesiones(std::span<const TSesion> sesiones) {
   // With every next member inside the table, each session must be the next
   // member of exactly one session, so that following the chain from any
   // member comes back to it.
@@ -546,6 +546,18 @@ void TDocumentoLeido::Vaciar() {
   rejillaPorDefecto = false;
 }
 
+void TDocumentoLeido::DevolverBloques() {
+  platform::giveBackStorage(nombres);
+  platform::giveBackStorage(grupos);
+  platform::giveBackStorage(profesores);
+  platform::giveBackStorage(aulas);
+  platform::giveBackStorage(lineas);
+  platform::giveBackStorage(asigProfs);
+  platform::giveBackStorage(sesiones);
+  platform::giveBackStorage(textos);
+  platform::giveBackStorage(comentarios);
+}
+
 std::vector<TDocumentoLeido::TComentarioAntiguo> LeerComentariosAntiguos(std::string_view bytes) {
   constexpr size_t Cabeza = 14, Registro = 316;
   std::vector<TDocumentoLeido::TComentarioAntiguo> comentarios;
@@ -596,7 +608,7 @@ void CargarDocumento(TDocumentoLeido& d) {
 
   std::copy(d.nombres.begin(), d.nombres.end(), NombresAsig);
   // The occupancy buffers stay the model's own.
-  auto copiarRecursos = [](const std::vector<TRecurso>& origen, TRecurso* destino) {
+  auto copiarRecursos = [](std::span<const TRecurso> origen, TRecurso* destino) {
     for (size_t i = 0; i < origen.size(); ++i) {
       int* ocupacion = destino[i].Ocupacion;
       destino[i] = origen[i];
@@ -956,8 +968,10 @@ std::string MotivoUnidad(const std::string& ruta, bool mediasCabecera) {
 // A save's check of its image reads into the same tables (LecturaCorrecta):
 // the two never run inside one another, and the process keeps one set of
 // pages for both where each kept its own (8 MB on a school at the format's
-// limits). A document much smaller than the one they were kept for has them
-// freed (platform::Kept).
+// limits). Its two largest tables go back to the kept blocks instead
+// (TDocumentoLeido::DevolverBloques), where a rebuild takes them meanwhile.
+// A document much smaller than the one they were kept for has them freed
+// (platform::Kept).
 thread_local platform::Kept<TDocumentoLeido> LecturaGuardada;
 
 // The kept tables, taken for one reading or check and put back emptied on
@@ -968,6 +982,7 @@ class TablasLectura {
   TablasLectura() : doc_(std::move(*LecturaGuardada)) {}
   ~TablasLectura() {
     doc_.Vaciar();
+    doc_.DevolverBloques();
     *LecturaGuardada = std::move(doc_);
   }
   TablasLectura(const TablasLectura&) = delete;

@@ -14,11 +14,13 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/records.h"
+#include "platform/core/kept_memory.h"
 #include "shell/core/document_records.h"
 
 namespace shell {
@@ -72,10 +74,15 @@ struct TDocumentoLeido {
   std::string cabecera;  // the first token (at most 31 characters)
   char version = 0;      // its ninth character, in upper case
   int valores[NumValoresCabecera] = {};  // the header numbers
-  std::vector<model::TNombreAsig> nombres;
-  std::vector<model::TRecurso> grupos, profesores, aulas;
-  std::vector<model::TLineaAsig> lineas;
-  std::vector<model::TAsigProf> asigProfs;
+  // The tables of records are kept blocks when large (platform::BlockVector:
+  // the lines and sessions take 5 and 2 MB on a school at the format's
+  // limits), given back when the reading or the save's check ends
+  // (DevolverBloques): a rebuild takes them meanwhile for its own tables,
+  // and gives them back for the next reading.
+  platform::BlockVector<model::TNombreAsig> nombres;
+  platform::BlockVector<model::TRecurso> grupos, profesores, aulas;
+  platform::BlockVector<model::TLineaAsig> lineas;
+  platform::BlockVector<model::TAsigProf> asigProfs;
   std::vector<model::TAsigDepart> asigDeparts;
   std::vector<model::TConexion> conexiones;  // 1000 headers, without pointers
   // The grids of the connection headers that have one, already laid out as
@@ -94,10 +101,10 @@ struct TDocumentoLeido {
   };
   std::vector<TRejillaGuardada> rejillasGuardadas;
   std::string comentarioDatos, comentarioSolucion;
-  std::vector<model::TSesion> sesiones;
-  std::vector<model::TTextoLibre> textos;
+  platform::BlockVector<model::TSesion> sesiones;
+  platform::BlockVector<model::TTextoLibre> textos;
   std::vector<std::string> abrevsTextos;  // version "H": teacher, group, room abbreviations per text
-  std::vector<model::TComentario> comentarios;
+  platform::BlockVector<model::TComentario> comentarios;
   // Comments of the legacy comments file (.VOM) beside the document, with
   // the entity's abbreviation in place of its id until the commit.
   struct TComentarioAntiguo {
@@ -121,6 +128,8 @@ struct TDocumentoLeido {
   // (rejillasGuardadas, which then holds those alone), for the next
   // document read into it.
   void Vaciar();
+  // Gives the storage of the tables held in kept blocks back to them.
+  void DevolverBloques();
   // Whole-hour or half-hour cells in a grid's row, as the header gives the
   // day's shape, and the cells of connection k's grid (rows + 1 rows of
   // them, and one more).
@@ -179,7 +188,7 @@ void ComprobarCabecera(const TDocumentoLeido& doc);
 // ...and the rings of the staged sessions: every next member inside the
 // table and every ring a closed cycle, else TRechazoLectura naming the
 // session. Returns each session's ring, numbered by its smallest member.
-std::vector<int> AnillosSesiones(const std::vector<model::TSesion>& sesiones);
+std::vector<int> AnillosSesiones(std::span<const model::TSesion> sesiones);
 
 // The step of a commit that enters sessions 0..UltimaSesion into the
 // occupancy: a record of a line of length 1 switches half hours on, the

@@ -368,7 +368,7 @@ void LeerDocumentoAntiguo(std::string_view datos, TDocumentoLeido& d) {
   d.nombres.resize(static_cast<size_t>(v[HNombres]));
   for (size_t i = 0; i < d.nombres.size(); ++i)
     LeerNombreAntiguo(r, ver, nombreCorto, static_cast<int>(i), d.nombres[i]);
-  const std::pair<std::vector<TRecurso>*, TTipoRecurso> recursos[] = {
+  const std::pair<platform::BlockVector<TRecurso>*, TTipoRecurso> recursos[] = {
       {&d.grupos, EsGrupo}, {&d.profesores, EsProfesor}, {&d.aulas, EsAula}};
   for (auto [tabla, tipo] : recursos) {
     tabla->resize(static_cast<size_t>(v[tipo == EsGrupo ? HGrupos : tipo == EsProfesor ? HProfesores : HAulas]));

@@ -21,6 +21,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,7 @@ struct Anillo {
 // line; clave gives a line's key (empty for none), celda a member's cell in
 // the combined day (-1 past it).
 template <class Clave, class Celda>
-std::vector<Anillo> Anillos(const std::vector<TSesion>& sesiones, Clave clave, Celda celda) {
+std::vector<Anillo> Anillos(std::span<const TSesion> sesiones, Clave clave, Celda celda) {
   const int n = static_cast<int>(sesiones.size());
   std::vector<char> visto(static_cast<size_t>(n), 0);
   std::vector<Anillo> anillos;

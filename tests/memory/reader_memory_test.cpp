@@ -29,7 +29,8 @@ bool Falla(size_t n) {
 
 void* Reservar(size_t n) {
   if (Falla(n)) return nullptr;
-  if (const size_t u = memoria_contada::umbral.load(std::memory_order_relaxed); u != 0 && n >= u) {
+  if (const size_t u = memoria_contada::umbral.load(std::memory_order_relaxed);
+      u != 0 && n >= u && n <= memoria_contada::techo.load(std::memory_order_relaxed)) {
     ++memoria_contada::bloques;
     memoria_contada::bytes += n;
   }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "memory/counted_allocation.h"
@@ -154,6 +155,28 @@ TEST(StepMemory, BothWaysOfTheHalfHourSwitchKeepOneStorageForTheirTable) {
   }
 }
 
+// The blocks that `paso` allocates in a process that has only opened the
+// placed school of 800 lines in one frame, of the sizes `tamanos` gives
+// (from, to) for the sessions read.
+struct Contados {
+  size_t bloques = 0, bytes = 0;
+};
+void ContarTrasAbrir(const std::function<std::pair<size_t, size_t>(size_t sesiones)>& tamanos,
+                     const std::function<bool()>& paso, Contados& contados) {
+  testsupport::TempStartFolder carpeta;
+  platform::ScopedRecordingUi ui;
+  std::string ruta;
+  ASSERT_NO_FATAL_FAILURE(GuardarColocada(ui.recorder, carpeta, 0, 40, ruta));
+  platform::releaseKeptMemory();
+  ASSERT_EQ(shell::LeerHorario(ruta.c_str()), 1);
+  const size_t sesiones = static_cast<size_t>(model::UltimaSesion + 1);
+  ASSERT_GE(sesiones * sizeof(model::TSesion), platform::BlockAllocator<char>::MinBlockBytes);
+  const auto [desde, hasta] = tamanos(sesiones);
+  const memoria_contada::ContarBloques contar(desde, hasta);
+  ASSERT_TRUE(paso());
+  contados = {contar.Bloques(), contar.Bytes()};
+}
+
 // A save writes the document's image into the buffer the reader read the
 // file into, and reads it back into the tables the reader staged it in:
 // the process keeps one of each, so that a document opened, saved and
@@ -165,22 +188,60 @@ TEST(StepMemory, TheFirstSaveAfterOpeningTakesTheReadersStorage) {
   // The image and the staged lines of an 800-line school take about a
   // megabyte each; the connection grids a reading back stages apart are
   // below this.
-  constexpr size_t BloqueDocumento = 256 * 1024;
+  static constexpr size_t BloqueDocumento = 256 * 1024;
+  Contados c;
+  ASSERT_NO_FATAL_FAILURE(ContarTrasAbrir([](size_t) { return std::pair<size_t, size_t>{BloqueDocumento, static_cast<size_t>(-1)}; },
+                                          [] { return shell::GuardarHorario(nullptr) == 1; }, c));
+  EXPECT_EQ(c.bloques, 0u) << c.bytes << " bytes in blocks of " << BloqueDocumento << " bytes or more";
+}
+
+// A rebuild copies the old session records twice (to match them against
+// the new ones, and the solution as it was); a reading stages the file's
+// session and line records. The two never run inside one another, so the
+// rebuild takes the blocks the reading gave back: a process that opened a
+// document and rebuilt it holds one set of such tables, not both.
+TEST(StepMemory, TheFirstRebuildAfterOpeningTakesTheReadersStorage) {
+  // Blocks the size of the session table, and of the old records' copy
+  // with the room it keeps for records added.
+  auto tamanos = [](size_t sesiones) {
+    return std::pair{sesiones * sizeof(model::TSesion), (sesiones + 100) * sizeof(model::TSesion)};
+  };
+  Contados c;
+  ASSERT_NO_FATAL_FAILURE(ContarTrasAbrir(tamanos, [] { return model::RegenerarSesiones() == 1; }, c));
+  // Only the record of the sessions just created, which the model keeps
+  // (the reading created none: it read them).
+  EXPECT_EQ(c.bloques, 1u) << c.bytes << " bytes in blocks of the session table's size";
+  EXPECT_EQ(c.bytes, static_cast<size_t>(model::UltimaSesion + 1) * sizeof(model::TSesion));
+}
+
+// Data preparation skips a run over the state its last run left as it found
+// it (a fixed point), kept in the byte buffer the process shares. A run over
+// another state that it changes (a change tried, then undone) leaves that
+// fixed point where it is, and the run after the undoing skips again. A
+// skipped run allocates no table of the school's size.
+TEST(StepMemory, AChangeTriedAndUndoneFindsTheLastFixedPointAgain) {
   testsupport::TempStartFolder carpeta;
   platform::ScopedRecordingUi ui;
   std::string ruta;
   ASSERT_NO_FATAL_FAILURE(GuardarColocada(ui.recorder, carpeta, 0, 40, ruta));
-  // As a process that has only opened the document.
-  platform::releaseKeptMemory();
   ASSERT_EQ(shell::LeerHorario(ruta.c_str()), 1);
-  size_t bloques = 0, bytes = 0;
-  {
-    const memoria_contada::ContarBloques contar(BloqueDocumento);
-    ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
-    bloques = contar.Bloques();
-    bytes = contar.Bytes();
-  }
-  EXPECT_EQ(bloques, 0u) << bytes << " bytes in blocks of " << BloqueDocumento << " bytes or more";
+  auto asignaciones = [] {
+    const memoria_contada::ContarBloques contar(4096);
+    EXPECT_EQ(model::PrepararDatos(), 1);
+    return contar.Bloques();
+  };
+  // The first run after opening may change what the reading left; the
+  // second then leaves it as it finds it.
+  asignaciones();
+  asignaciones();
+  EXPECT_EQ(asignaciones(), 0u) << "the state the run before left";
+  // A line naming another group than its abbreviation: the run puts it back.
+  const int grupo = model::LineasAsig[0].IndGrupo;
+  ASSERT_GE(grupo, 0);
+  model::LineasAsig[0].IndGrupo = grupo == 0 ? 1 : 0;
+  EXPECT_GT(asignaciones(), 0u) << "a state the run changes";
+  EXPECT_EQ(model::LineasAsig[0].IndGrupo, grupo);
+  EXPECT_EQ(asignaciones(), 0u) << "the fixed point from before the change";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // buffer that holds what the document holds keeps no more than twice that.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +54,62 @@ TEST(KeptMemory, TheStoresAreReleasedAfterTheBuffersThatGiveThemStorage) {
   platform::releaseKeptMemory();
   EXPECT_TRUE(tomador.datos.empty());
   EXPECT_TRUE(almacen.guardado.empty());
+}
+
+// A table in kept blocks gives its storage to the next large table of any
+// type that fits it (no more than four times what that table needs), and the
+// blocks go with the rest of the kept storage.
+TEST(KeptMemory, ABlockGivenBackIsTakenByTheNextTableItFits) {
+  platform::releaseKeptMemory();
+  const size_t antes = platform::keptBlocksAllocated();
+  { platform::BlockVector<int> v(300000); }  // 1.2 MB
+  EXPECT_EQ(platform::keptBlocksAllocated(), antes + 1200000);
+  {
+    platform::BlockVector<char> w(1000000);  // fits it
+    EXPECT_EQ(platform::keptBlocksAllocated(), antes + 1200000);
+    platform::BlockVector<char> x(1000000);  // it is lent: a new block
+    EXPECT_EQ(platform::keptBlocksAllocated(), antes + 2200000);
+  }
+  { platform::BlockVector<char> c(200000); }  // under a quarter of either
+  EXPECT_EQ(platform::keptBlocksAllocated(), antes + 2400000);
+  { platform::BlockVector<char> p(1000); }  // small: the heap's
+  EXPECT_EQ(platform::keptBlocksAllocated(), antes + 2400000);
+  platform::releaseKeptMemory();
+  { platform::BlockVector<char> w(1000000); }
+  EXPECT_EQ(platform::keptBlocksAllocated(), antes + 3400000);
+}
+
+// What a step leaves in the shared byte buffer is there for its next call
+// until another step takes the buffer, which gets it empty, or the kept
+// storage goes back.
+TEST(KeptMemory, BytesLeftInTheSharedBufferLastUntilAnotherStepTakesIt) {
+  std::string dejados = platform::takeSharedBytes();
+  dejados.assign(100000, 'f');
+  const std::uint64_t vale = platform::leaveInSharedBytes(std::move(dejados));
+  ASSERT_NE(vale, 0u);
+  ASSERT_NE(platform::sharedBytesLeft(vale), nullptr);
+  EXPECT_EQ(*platform::sharedBytesLeft(vale), std::string(100000, 'f'));
+  EXPECT_EQ(platform::sharedBytesLeft(vale + 1), nullptr);
+
+  std::string otro = platform::takeSharedBytes();
+  EXPECT_TRUE(otro.empty());
+  EXPECT_GE(otro.capacity(), 100000u);  // the storage, without what it held
+  EXPECT_EQ(platform::sharedBytesLeft(vale), nullptr);
+  platform::giveBackSharedBytes(std::move(otro));
+  EXPECT_EQ(platform::sharedBytesLeft(vale), nullptr);
+
+  // A buffer allocated while the kept one was lent is smaller: the kept one
+  // stays, and what it holds with it.
+  std::string grande = platform::takeSharedBytes();
+  grande.assign(50000, 'g');
+  const std::uint64_t otroVale = platform::leaveInSharedBytes(std::move(grande));
+  std::string pequeno(10, 'p');
+  EXPECT_EQ(platform::leaveInSharedBytes(std::move(pequeno)), 0u);
+  ASSERT_NE(platform::sharedBytesLeft(otroVale), nullptr);
+  EXPECT_EQ(platform::sharedBytesLeft(otroVale)->size(), 50000u);
+
+  platform::releaseKeptMemory();
+  EXPECT_EQ(platform::sharedBytesLeft(otroVale), nullptr);
 }
 
 TEST(KeptMemory, ACopyKeepsNoMoreThanTwiceWhatItHolds) {

@@ -425,7 +425,7 @@ std::multiset<std::pair<int, int>> CellsOfLines(const SampleDocument& d) {
   std::string motivo;
   if (shell::AnalizarDocumento(imagen, doc, motivo) != shell::TResultadoLectura::Correcto)
     return ::testing::AssertionFailure() << "the reader refuses the image: " << motivo;
-  const std::vector<TSesion>& ses = doc.sesiones;
+  const auto& ses = doc.sesiones;
   const int n = static_cast<int>(ses.size()), lineas = doc.valores[shell::HLineas];
   const int u = doc.valores[shell::HMediasHoras] ? 1 : 2, dia = 2 * doc.valores[shell::HHoras];
   auto deLinea = [&](const TSesion& x) { return x.Linea >= 0 && x.Linea < lineas; };

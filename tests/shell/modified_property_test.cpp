@@ -158,8 +158,8 @@ int Pasos() {
 
 // --- What the reader reads back, canonically ---------------------------------
 
-template <class T, class Escribir>
-std::string Registros(const std::vector<T>& v, Escribir escribir) {
+template <class T, class A, class Escribir>
+std::string Registros(const std::vector<T, A>& v, Escribir escribir) {
   platform::BinaryWriter w;
   for (const T& r : v) escribir(w, r);
   return w.take();

@@ -335,7 +335,7 @@ class HalfHourSwitchTest : public testsupport::RunViewTest {
     ASSERT_TRUE(bytes) << motivo;
     shell::TDocumentoLeido d;
     ASSERT_EQ(shell::TResultadoLectura::Correcto, shell::AnalizarDocumento(*bytes, d, motivo)) << motivo;
-    Registros archivo{d.sesiones, d.valores[shell::HMediasHoras], d.valores[shell::HDias], d.valores[shell::HHoras],
+    Registros archivo{{d.sesiones.begin(), d.sesiones.end()}, d.valores[shell::HMediasHoras], d.valores[shell::HDias], d.valores[shell::HHoras],
                       d.valores[shell::HLineas]};
     ASSERT_TRUE(Concuerdan(archivo)) << "in the saved file";
     ui->boxes.clear();
