@@ -45,7 +45,7 @@ int TextosLibresEnUso() {
   int n = 0;
   if (TextosLibres)
     for (int t = 0; t < MaxTextosLibres; ++t)
-      if (TextosLibres[t].Celda != -1) ++n;
+      if (TextoEnUso(TextosLibres[t])) ++n;
   return n;
 }
 

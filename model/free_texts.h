@@ -11,7 +11,10 @@ namespace model {
 // in the text's frame, as the judge of the occupancy sees it. A cleared text
 // marks the solution as changed.
 void DepurarTextosLibres();
-// The free texts in use (their cell set), counted over the whole table.
+// Whether a record of the free texts' table holds a text (its cell set):
+// only those are written to a document.
+inline bool TextoEnUso(const TTextoLibre& t) { return t.Celda != -1; }
+// The free texts in use, counted over the whole table.
 int TextosLibresEnUso();
 // Whether DepurarTextosLibres would clear free text t (in use): its cell
 // outside the grid, or one of its owners held at its time.

@@ -16,6 +16,7 @@
 #include "services/failure_texts.h"
 #include "services/translation.h"
 #include "shell/core/document_file.h"
+#include "shell/core/document_reader.h"
 #include "shell/core/document_state.h"
 #include "shell/core/settings_file.h"
 
@@ -182,7 +183,7 @@ bool PrepararArchivoNube(const std::string& nombre) {
     // the recent files belong to the document's own file and stay as they
     // are.
     const std::string imagen = shell::ImagenDocumento();
-    const bool legible = shell::DocumentoLegible(imagen, motivo);
+    const bool legible = shell::LecturaCorrecta(imagen, motivo);
     // The copy and its settings file are written together, as a save is.
     platform::WriteFailure fallo;
     const std::string configuracion = shell::ImagenConfiguracion(2);

@@ -89,8 +89,6 @@ std::string ImagenDocumento(std::string almacen) {
 
 std::string ImagenModelo() { return Imagen(TUsoImagen::Comparacion); }
 
-bool DocumentoLegible(const std::string& imagen, std::string& motivo) { return LecturaCorrecta(imagen, motivo); }
-
 void AvisarDocumentoIlegible(const std::string& motivo) {
   const char* defecto = "El horario no se ha guardado: el programa no podría volver a abrirlo (%s).";
   MostrarAtencion(
@@ -219,7 +217,7 @@ int Escribir(const std::string& destino, bool documento, platform::WriteFailure*
     ~Devolver() { platform::giveBackSharedBytes(std::move(imagen)); }
   } devolver{imagen};
   std::string motivo;
-  const bool legible = DocumentoLegible(imagen, motivo);
+  const bool legible = LecturaCorrecta(imagen, motivo);
   // The file and its settings file beside it are written together
   // (EscribirDocumentoConAjustes): the document's own pair for a save, else
   // a copy's pair (autosave, saved state, backup), which GuardarCopia keeps

@@ -44,13 +44,8 @@ std::string CabeceraDocumento();
 // texts) as 0: what the data part of the document holds of it.
 std::string CabeceraDatos();
 
-// Whether the document reader would read imagen back; when not, motivo
-// says why. Every writer of a document asks before it writes, so that the
-// user's work never goes into a file the program refuses to open.
-bool DocumentoLegible(const std::string& imagen, std::string& motivo);
-
 // The message of a document that was not written because it could not be
-// read back (motivo as DocumentoLegible gives it).
+// read back (motivo as LecturaCorrecta gives it, document_reader.h).
 void AvisarDocumentoIlegible(const std::string& motivo);
 
 // Writes a document image and its settings file as one save: both to their
@@ -101,7 +96,7 @@ bool TocaArchivosDocumento(const std::string& ruta);
 // temporary file renamed over the old one. Returns 1 when written, 0 when
 // not (after a message saying why; the modified flags then stay set and the
 // old file is intact): a file that cannot be written, or a model the
-// document reader would refuse (DocumentoLegible). A file named anonimo.dat
+// document reader would refuse (LecturaCorrecta). A file named anonimo.dat
 // is written only after the user agrees. Before it writes over ArchivoActual
 // when another program wrote that file since this one read or wrote it
 // (DocumentoCambiadoEnDisco), it asks: overwrite (Yes), save under another

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/connection_layout.h"
+#include "model/free_texts.h"
 #include "model/session_creation.h"
 #include "model/solution_canonical.h"
 #include "model/tables.h"
@@ -151,8 +152,7 @@ size_t TamanoBloques(const TTablasDocumento& t) {
   size_t celdas = 0;
   for (const TConexion& c : t.conexiones)
     if (TieneRejilla(c)) celdas += static_cast<size_t>(c.Filas + 1) * static_cast<size_t>(ColumnasEscritas(c, ancho) + 1);
-  const auto textos =
-      static_cast<size_t>(std::count_if(t.textos.begin(), t.textos.end(), [](const TTextoLibre& r) { return r.Celda != -1; }));
+  const auto textos = static_cast<size_t>(std::count_if(t.textos.begin(), t.textos.end(), TextoEnUso));
   return t.nombres.size() * TamNombreAsig +
          (t.grupos.size() + t.profesores.size() + t.aulas.size()) * TamRecurso +
          t.comentarios.size() * TamComentario + t.lineas.size() * TamLineaAsig + t.asigProfs.size() * TamAsigProf +
@@ -218,7 +218,7 @@ void EscribirBloque(platform::BinaryWriter& w, const TTablasDocumento& t, TBloqu
       break;
     case TBloque::TextosLibres:
       for (const TTextoLibre& r : t.textos)
-        if (r.Celda != -1) EscribirTextoLibre(w, r);
+        if (TextoEnUso(r)) EscribirTextoLibre(w, r);
       break;
     case TBloque::Comentarios:
       for (const TComentario& r : t.comentarios) EscribirComentario(w, r);

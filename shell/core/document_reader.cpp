@@ -968,7 +968,7 @@ std::string MotivoUnidad(const std::string& ruta, bool mediasCabecera) {
 // A save's check of its image reads into the same tables (LecturaCorrecta):
 // the two never run inside one another, and the process keeps one set of
 // pages for both where each kept its own (8 MB on a school at the format's
-// limits). Its two largest tables go back to the kept blocks instead
+// limits). Its tables of records go back to the kept blocks instead
 // (TDocumentoLeido::DevolverBloques), where a rebuild takes them meanwhile.
 // A document much smaller than the one they were kept for has them freed
 // (platform::Kept).

@@ -154,7 +154,9 @@ inline constexpr uint64_t TamMaximoComentariosAntiguos = 14 + uint64_t{model::Ma
 TResultadoLectura AnalizarDocumento(std::string_view bytes, TDocumentoLeido& doc, std::string& motivo);
 // Whether the reader would take bytes as a document (motivo: why not, as
 // AnalizarDocumento gives it), read into the tables the reader keeps
-// between readings and emptied again: a save's check of its image.
+// between readings and emptied again. Every writer of a document asks
+// before it writes, so that the user's work never goes into a file the
+// program refuses to open.
 bool LecturaCorrecta(std::string_view bytes, std::string& motivo);
 
 // Whether a staged document holds a session of a lesson: a record with a

@@ -71,6 +71,16 @@ void GuardarColocada(platform::RecordingUi& ui, const testsupport::TempStartFold
   ASSERT_EQ(shell::GuardarHorario(nullptr), 1);
 }
 
+// The placed school of 800 lines in one frame saved and opened again; as a
+// process that has only opened it when procesoNuevo (the storage kept
+// before given back first).
+void AbrirColocada(platform::RecordingUi& ui, const testsupport::TempStartFolder& carpeta, bool procesoNuevo) {
+  std::string ruta;
+  ASSERT_NO_FATAL_FAILURE(GuardarColocada(ui, carpeta, 0, 40, ruta));
+  if (procesoNuevo) platform::releaseKeptMemory();
+  ASSERT_EQ(shell::LeerHorario(ruta.c_str()), 1);
+}
+
 bool CancelarNuevaHora(platform::RecordingUi& ui) {
   ui.boxes.clear();
   ui.answers = {platform::Answer::Cancel};
@@ -165,10 +175,7 @@ void ContarTrasAbrir(const std::function<std::pair<size_t, size_t>(size_t sesion
                      const std::function<bool()>& paso, Contados& contados) {
   testsupport::TempStartFolder carpeta;
   platform::ScopedRecordingUi ui;
-  std::string ruta;
-  ASSERT_NO_FATAL_FAILURE(GuardarColocada(ui.recorder, carpeta, 0, 40, ruta));
-  platform::releaseKeptMemory();
-  ASSERT_EQ(shell::LeerHorario(ruta.c_str()), 1);
+  ASSERT_NO_FATAL_FAILURE(AbrirColocada(ui.recorder, carpeta, true));
   const size_t sesiones = static_cast<size_t>(model::UltimaSesion + 1);
   ASSERT_GE(sesiones * sizeof(model::TSesion), platform::BlockAllocator<char>::MinBlockBytes);
   const auto [desde, hasta] = tamanos(sesiones);
@@ -222,9 +229,7 @@ TEST(StepMemory, TheFirstRebuildAfterOpeningTakesTheReadersStorage) {
 TEST(StepMemory, AChangeTriedAndUndoneFindsTheLastFixedPointAgain) {
   testsupport::TempStartFolder carpeta;
   platform::ScopedRecordingUi ui;
-  std::string ruta;
-  ASSERT_NO_FATAL_FAILURE(GuardarColocada(ui.recorder, carpeta, 0, 40, ruta));
-  ASSERT_EQ(shell::LeerHorario(ruta.c_str()), 1);
+  ASSERT_NO_FATAL_FAILURE(AbrirColocada(ui.recorder, carpeta, false));
   auto asignaciones = [] {
     const memoria_contada::ContarBloques contar(4096);
     EXPECT_EQ(model::PrepararDatos(), 1);

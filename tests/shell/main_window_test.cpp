@@ -45,6 +45,7 @@
 #include "shell/core/autosave.h"
 #include "shell/core/document_changes.h"
 #include "shell/core/document_file.h"
+#include "shell/core/document_reader.h"
 #include "shell/core/document_state.h"
 #include "shell/core/recent_files.h"
 #include "shell/core/settings_file.h"
@@ -997,7 +998,7 @@ TEST_F(MainWindowTest, AnAutosaveCopyThatItsFolderRefusesGoesToTheStartFolderAnd
   auto copiaDelDocumento = [](const std::string& ruta) {
     const std::optional<std::string> copia = platform::readWholeFile(ruta);
     std::string motivo;
-    return copia && shell::DocumentoLegible(*copia, motivo) && *copia == shell::ImagenDocumento();
+    return copia && shell::LecturaCorrecta(*copia, motivo) && *copia == shell::ImagenDocumento();
   };
   {
     testsupport::ScopedWriteFault soloLectura(EROFS, 1, "/solo/RESPALDO.DAT");
