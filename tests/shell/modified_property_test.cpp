@@ -610,26 +610,34 @@ std::string ModifiedPropertyTest::SalvarComo() {
   constexpr int curso = static_cast<int>(std::size(nombres)) - 4;
   const auto& n = nombres[Numero(2) ? curso + Numero(3) : Numero(static_cast<int>(std::size(nombres)))];
   const std::string anterior = shell::ArchivoActual;
+  // The name of the open document's own file (the state horario.V01 that
+  // "Recuperar" opened) saves it as itself, its settings file its own.
+  const bool propio = !anterior.empty() && platform::fileExists(dir.file(n.tecleado)) &&
+                      platform::sameFile(dir.file(n.tecleado), anterior);
+  const std::string escrito = propio ? anterior : dir.file(n.escrito);
+  const std::string ajustes =
+      propio && ExtensionDeEstadoOAjustes(anterior.substr(anterior.rfind('.'))) ? AjustesDeEstado(anterior)
+                                                                                 : dir.file(n.ajustes);
   ui->files = {dir.file(n.tecleado)};
   ui->answers.assign(2, platform::Answer::Yes);
   ventana->MSalvarDatosComoClick();
   ui->answers.clear();
   GuardadaComo(anterior, sinNombre);
-  EXPECT_EQ(shell::ArchivoActual, dir.file(n.escrito)) << "Salvar horario como " << n.tecleado;
-  EXPECT_EQ(shell::RutaConfiguracionDocumento(shell::ArchivoActual), dir.file(n.ajustes));
-  EXPECT_EQ(DuenoDeAjustes(dir.file(n.ajustes), dir.file(n.escrito)), "")
+  EXPECT_EQ(shell::ArchivoActual, escrito) << "Salvar horario como " << n.tecleado;
+  EXPECT_EQ(shell::RutaConfiguracionDocumento(shell::ArchivoActual), ajustes);
+  EXPECT_EQ(DuenoDeAjustes(ajustes, escrito), "")
       << "Salvar horario como " << n.tecleado << " shares its settings file";
   suelto = pisado = sinNombre = false;
-  rutaGuardada = dir.file(n.escrito);
+  rutaGuardada = escrito;
   // A copy replaced by the user's answer is no copy any more.
   copias.erase(rutaGuardada);
   guardadas.erase(rutaGuardada);
   conservadas.erase(rutaGuardada);
   deEstaEjecucion.erase(rutaGuardada);
   guardadoDat = platform::readWholeFile(rutaGuardada).value_or("");
-  guardadoCfg = platform::readWholeFile(dir.file(n.ajustes)).value_or("");
+  guardadoCfg = platform::readWholeFile(ajustes).value_or("");
   escritos.insert(rutaGuardada);
-  escritos.insert(dir.file(n.ajustes));
+  escritos.insert(ajustes);
   return std::string("Salvar horario como ") + n.tecleado;
 }
 
