@@ -364,6 +364,15 @@ std::span<const int> IndiceCandidatas::Lista(Clave clave, int valor) const {
   return ListaDe(almacen_->clases[clave], valor);
 }
 
+std::span<const int> IndiceCandidatas::DeLinea(int linea) const { return Lista(PorLinea, linea); }
+
+std::span<const int> IndiceCandidatas::DeClaves(const TSesion& x) const {
+  std::span<const int> corta = Lista(PorAsig, x.NombreAsig);
+  for (const std::span<const int> l : {Lista(PorGrupo, x.Grupo), Lista(PorProfesor, x.Profesor), Lista(PorAula, x.Aula)})
+    if (l.size() < corta.size()) corta = l;
+  return corta;
+}
+
 int IndiceCandidatas::NuevasIguales(int linea, const TSesion& x) const {
   int n = 0;
   for (int i : Lista(PorLinea, linea)) n += BitsIguales(tabla_[i], x) == 15;
@@ -392,11 +401,7 @@ bool IndiceCandidatas::PermiteOtraLinea(const TSesion& nuevo, const TSesion& vie
 
 bool IndiceCandidatas::ClavesPasaron(const TSesion& viejo) const {
   if (!DejanLinea(viejo)) return false;
-  std::span<const int> corta = Lista(PorAsig, viejo.NombreAsig);
-  for (const std::span<const int> l :
-       {Lista(PorGrupo, viejo.Grupo), Lista(PorProfesor, viejo.Profesor), Lista(PorAula, viejo.Aula)})
-    if (l.size() < corta.size()) corta = l;
-  for (int i : corta) {
+  for (int i : DeClaves(viejo)) {
     const TSesion& x = tabla_[i];
     if (x.Linea != viejo.Linea && LineaDeSesionValida(x.Linea) && BitsIguales(x, viejo) == 15 &&
         LleganALinea(x.Linea, viejo))
@@ -418,11 +423,7 @@ int IndiceCandidatas::Primera(int inicio, const TSesion& primero, int tipo, bool
   if (tipo == 2 || tipo == 3) {
     listas[cuantas++] = Lista(PorLinea, primero.Linea);
   } else {
-    std::span<const int> corta = Lista(PorAsig, primero.NombreAsig);
-    for (const std::span<const int> l :
-         {Lista(PorGrupo, primero.Grupo), Lista(PorProfesor, primero.Profesor), Lista(PorAula, primero.Aula)})
-      if (l.size() < corta.size()) corta = l;
-    listas[cuantas++] = corta;
+    listas[cuantas++] = DeClaves(primero);
     // A full match of two placeholders needs none of the keys.
     if (Hueco(primero)) listas[cuantas++] = Lista(PorLinea, SinValor);
   }

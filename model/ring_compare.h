@@ -111,6 +111,11 @@ class IndiceCandidatas {
   // tipo 1 PermiteOtraLinea); -1 when none. Equal to scanning every session
   // from inicio on under the same rule.
   int Primera(int inicio, const TSesion& primero, int tipo, bool separada) const;
+  // The new sessions of a line (the placeholders: SinValor), ascending.
+  std::span<const int> DeLinea(int linea) const;
+  // Every new session with all four keys of x (subject, group, teacher and
+  // room) and some others besides: the shortest of the four keys' lists.
+  std::span<const int> DeClaves(const TSesion& x) const;
 
  private:
   enum Clave { PorAsig, PorGrupo, PorProfesor, PorAula, PorLinea };

@@ -15,6 +15,7 @@
 #include "model/lookups.h"
 #include "model/manual_edit.h"
 #include "model/occupancy_snapshot.h"
+#include "model/rebuild_matching.h"
 #include "model/ring_compare.h"
 #include "model/ring_walk.h"
 #include "model/rings.h"
@@ -331,16 +332,122 @@ int AjustarRegistrosMedias(TablaViejas& viejas, int ultimaVieja, std::vector<cha
                               });
 }
 
-// Step 4: a matching pass over the old rings (pasada is EmparejarAnillo's
-// tipo), over the placed ones (colocados) or those with no member placed.
-// destino[i] receives the new session that took old record i. indice holds
-// the new sessions' keys.
-void EmparejarPasada(TablaViejas& viejas, int ultimaVieja, int pasada, bool colocados,
-                     std::vector<int>& destino, const std::vector<char>& partidas, const IndiceCandidatas& indice) {
-  Medidor medidor(ultimaVieja + 1);
-  std::vector<int> nuevos, posiciones;
+// The records of the old ring that starts at record i: from its first
+// member to its last, as OrdenarAnillosViejos lays a ring out (one record
+// where its link leaves the table).
+int RegistrosDeAnillo(const TablaViejas& viejas, int i, int ultimaVieja) {
+  const int n = viejas[i].Siguiente - i + 1;
+  return n < 1 || n > UltimaSesion + 1 || i + n - 1 > ultimaVieja ? 1 : n;
+}
+
+// What the old ring at [inicio, inicio + n) is: it has a member of a line,
+// a member placed, a record carried over already.
+struct EstadoAnillo {
+  bool conLinea = false, colocado = false, hecho = false;
+};
+EstadoAnillo EstadoDeAnillo(const TablaViejas& viejas, int inicio, int n) {
+  EstadoAnillo e;
+  for (int j = inicio; j < inicio + n; ++j) {
+    e.conLinea = e.conLinea || Real(viejas[j]);
+    e.colocado = e.colocado || (Real(viejas[j]) && viejas[j].Celda >= 0);
+    e.hecho = e.hecho || viejas[j].MarcaTrabajo == 1;
+  }
+  return e;
+}
+
+// The storage a carrying keeps from one ring to the next: the new members as
+// the data built them, and their connection grid cells, for a ring that
+// cannot be carried whole.
+struct Traslado {
   std::vector<std::pair<int, TSesion>> frescos;
   std::vector<std::pair<TCeldaConexion*, TCeldaConexion>> celdas;
+  void Guardar(const std::vector<int>& nuevos) {
+    frescos.clear();
+    celdas.clear();
+    for (int s : nuevos) {
+      if (!AccederSesion(s) || s > UltimaSesion) continue;
+      const TSesion& x = Sesiones[s];
+      frescos.emplace_back(s, x);
+      if (x.NCon != SinValor)
+        if (TCeldaConexion* c = AccederCeldaConexion(x.NCon, x.FilaConexion, x.ColumnaConexion))
+          celdas.emplace_back(c, *c);
+    }
+  }
+  void Reponer() const {
+    for (const auto& [s, x] : frescos) Sesiones[s] = x;
+    for (const auto& [c, x] : celdas) *c = x;
+  }
+};
+
+// Carries old ring [inicio, inicio + n) over to the new members nuevos,
+// nuevos[k] taking old record inicio + posiciones[k] (EmparejarAnillo's and
+// AsignacionAnillos::Emparejar's answer). destino[i] receives the new
+// session that took old record i. False when the ring could not be carried
+// whole: then nothing of it is.
+bool LlevarAnillo(TablaViejas& viejas, int ultimaVieja, int inicio, int n, const std::vector<int>& nuevos,
+                  const std::vector<int>& posiciones, std::vector<int>& destino, const std::vector<char>& partidas,
+                  Traslado& traslado) {
+  // The new members in the order of the old records they take: a ring
+  // split off its block is linked in that order, each member to the one
+  // before it and the first to the last. They need not stand together: the
+  // two halves of a member split off a connection's block lie, after the
+  // half-hour switch, in two columns with the other rows' members between.
+  auto nuevo = [&](size_t k) {
+    const int s = nuevos[k];
+    return AccederSesion(s) && s <= UltimaSesion ? s : -1;
+  };
+  const size_t entradas = std::min(nuevos.size(), posiciones.size());
+  auto anterior = [&](size_t k) {
+    for (size_t j = k == 0 ? entradas - 1 : k - 1; j != k; j = j == 0 ? entradas - 1 : j - 1)
+      if (nuevo(j) >= 0) return nuevo(j);
+    return nuevo(k);
+  };
+  traslado.Guardar(nuevos);
+  bool entero = true;
+  for (size_t k = 0; k < entradas && entero; ++k) {
+    const int s = nuevo(k);
+    const int p = posiciones[k];
+    if (s < 0 || p < 0 || inicio + p > ultimaVieja) continue;
+    destino[static_cast<size_t>(inicio + p)] = s;
+    entero = TrasladarColocacion(viejas[inicio + p], s, anterior(k), partidas[static_cast<size_t>(inicio + p)] != 0);
+  }
+  if (entero) return true;
+  // A ring is placed whole or not at all (the runs judge a ring by its
+  // highest member): once one member could not be carried over, the
+  // members carried so far are taken off and nothing more of the old ring
+  // is carried. The new members are left as the data built them: with the
+  // cut and links of the old records they had taken, a member of a
+  // two-hour session stood apart as a session of one hour, which another
+  // old ring of one hour then took, and which the next rebuild, finding no
+  // such session in the data, took off. No new session holds the old
+  // records: the warning counts them as taken off (a ring the room's judge
+  // refused was counted as carried, and went unnamed).
+  for (int s : nuevos)
+    if (AccederSesion(s) && s <= UltimaSesion && Sesiones[s].Celda != NoColocada) QuitarSesion(s);
+  traslado.Reponer();
+  for (int j = inicio; j < inicio + n && j <= ultimaVieja; ++j) {
+    viejas[j].MarcaTrabajo = 1;
+    destino[static_cast<size_t>(j)] = -1;
+  }
+  return false;
+}
+
+// Which old rings a matching pass takes: every one, or only those split off
+// their block by hand (a split ring takes members of a new ring, not a
+// whole one, and so stays outside the assignment of whole rings).
+enum class AnillosDePasada { Todos, Separados };
+
+// A matching pass over the old rings (pasada is EmparejarAnillo's tipo),
+// over the placed ones (colocados) or those with no member placed: the
+// rings split off their block, the rings with nothing placed, and every
+// ring of a document whose multi-hour sessions were one record.
+// destino[i] receives the new session that took old record i. indice holds
+// the new sessions' keys.
+void EmparejarPasada(TablaViejas& viejas, int ultimaVieja, int pasada, bool colocados, AnillosDePasada cuales,
+                     std::vector<int>& destino, const std::vector<char>& partidas, const IndiceCandidatas& indice,
+                     Traslado& traslado) {
+  Medidor medidor(ultimaVieja + 1);
+  std::vector<int> nuevos, posiciones;
   // The new sessions an old ring with nothing placed took, with their work
   // marks: a placed ring's members stand placed, which no later match takes;
   // an unplaced one's stay unplaced, and are marked taken until the pass
@@ -355,83 +462,62 @@ void EmparejarPasada(TablaViejas& viejas, int ultimaVieja, int pasada, bool colo
     medidor.Paso(i);
     // The old records stand ring by ring (OrdenarAnillosViejos). (A ring
     // may hold every new session: a table of one two-member ring.)
-    int n = viejas[i].Siguiente - i + 1;
-    if (n < 1 || n > UltimaSesion + 1 || i + n - 1 > ultimaVieja) n = 1;
+    const int n = RegistrosDeAnillo(viejas, i, ultimaVieja);
     const int inicio = i;
     i += n;
     // A ring of placeholders only (an empty cell of a connection split off
     // its block) carries nothing: paired with a placeholder of another ring,
     // it would link that one out of its own ring.
-    bool conLinea = false, colocado = false, hecho = false;
-    for (int j = inicio; j < i; ++j) {
-      conLinea = conLinea || Real(viejas[j]);
-      colocado = colocado || (Real(viejas[j]) && viejas[j].Celda >= 0);
-      hecho = hecho || viejas[j].MarcaTrabajo == 1;
-    }
-    if (!conLinea || hecho || colocado != colocados) continue;
+    const EstadoAnillo e = EstadoDeAnillo(viejas, inicio, n);
+    if (!e.conLinea || e.hecho || e.colocado != colocados) continue;
+    if (cuales == AnillosDePasada::Separados && !viejas[inicio].Separada) continue;
     int miembros = n;
     const int r = EmparejarAnillo(&viejas[inicio], nuevos, posiciones, pasada, miembros, shell::VersionHorario < 'E',
                                   &indice);
     if (r == 0 || (pasada != 2 && r != 15)) continue;
-    // The new members in the order of the old records they take: a ring
-    // split off its block is linked in that order, each member to the one
-    // before it and the first to the last. They need not stand together: the
-    // two halves of a member split off a connection's block lie, after the
-    // half-hour switch, in two columns with the other rows' members between.
-    auto nuevo = [&](size_t k) {
-      const int s = nuevos[k];
-      return AccederSesion(s) && s <= UltimaSesion ? s : -1;
-    };
-    const size_t entradas = std::min(nuevos.size(), posiciones.size());
-    auto anterior = [&](size_t k) {
-      for (size_t j = k == 0 ? entradas - 1 : k - 1; j != k; j = j == 0 ? entradas - 1 : j - 1)
-        if (nuevo(j) >= 0) return nuevo(j);
-      return nuevo(k);
-    };
-    // The new members as the data built them, and their connection grid
-    // cells, for a ring that cannot be carried whole.
-    frescos.clear();
-    celdas.clear();
-    for (int s : nuevos) {
-      if (!AccederSesion(s) || s > UltimaSesion) continue;
-      const TSesion& x = Sesiones[s];
-      frescos.emplace_back(s, x);
-      if (x.NCon != SinValor)
-        if (TCeldaConexion* c = AccederCeldaConexion(x.NCon, x.FilaConexion, x.ColumnaConexion))
-          celdas.emplace_back(c, *c);
-    }
-    bool entero = true;
-    for (size_t k = 0; k < entradas && entero; ++k) {
-      const int s = nuevo(k);
-      const int p = posiciones[k];
-      if (s < 0 || p < 0 || inicio + p > ultimaVieja) continue;
-      destino[static_cast<size_t>(inicio + p)] = s;
-      entero = TrasladarColocacion(viejas[inicio + p], s, anterior(k), partidas[static_cast<size_t>(inicio + p)] != 0);
-    }
-    if (entero) {
-      if (!colocados)
-        for (size_t k = 0; k < entradas; ++k)
-          if (const int s = nuevo(k); s >= 0 && posiciones[k] >= 0) {
-            tomadas.emplace_back(s, Sesiones[s].MarcaTrabajo);
-            Sesiones[s].MarcaTrabajo = 1;
-          }
-      continue;
-    }
-    // A ring is placed whole or not at all (the runs judge a ring by its
-    // highest member): once one member could not be carried over, the
-    // members carried so far are taken off and nothing more of the old ring
-    // is carried. The new members are left as the data built them: with the
-    // cut and links of the old records they had taken, a member of a
-    // two-hour session stood apart as a session of one hour, which another
-    // old ring of one hour then took, and which the next rebuild, finding no
-    // such session in the data, took off.
-    for (int s : nuevos)
-      if (AccederSesion(s) && s <= UltimaSesion && Sesiones[s].Celda != NoColocada) QuitarSesion(s);
-    for (const auto& [s, x] : frescos) Sesiones[s] = x;
-    for (const auto& [c, x] : celdas) *c = x;
-    for (int j = inicio; j < inicio + n && j <= ultimaVieja; ++j) viejas[j].MarcaTrabajo = 1;
+    if (!LlevarAnillo(viejas, ultimaVieja, inicio, n, nuevos, posiciones, destino, partidas, traslado)) continue;
+    if (!colocados)
+      for (size_t k = 0; k < std::min(nuevos.size(), posiciones.size()); ++k)
+        if (const int s = nuevos[k]; AccederSesion(s) && s <= UltimaSesion && posiciones[k] >= 0) {
+          tomadas.emplace_back(s, Sesiones[s].MarcaTrabajo);
+          Sesiones[s].MarcaTrabajo = 1;
+        }
   }
   for (auto it = tomadas.rbegin(); it != tomadas.rend(); ++it) Sesiones[it->first].MarcaTrabajo = it->second;
+}
+
+// The storage of the assignment and of the old rings it is given, kept
+// from one rebuild to the next.
+struct AlmacenAsignacion {
+  AsignacionAnillos asignacion;
+  std::vector<std::pair<int, int>> anillos;  // (first record, records) of each old ring
+  std::vector<ParejaAnillos> parejas;
+  std::vector<int> nuevos, posiciones;
+  Traslado traslado;
+};
+AlmacenAsignacion& AlmacenDeAsignacion() {
+  thread_local platform::Kept<AlmacenAsignacion> almacen;
+  return *almacen;
+}
+
+// Every placed old ring not split off its block goes where the assignment
+// of the whole change puts it (AsignacionAnillos, by the table of
+// preferences in docs/sessions.md), the best rows carried first.
+void AsignarAnillosColocados(TablaViejas& viejas, int ultimaVieja, bool soloIguales, std::vector<int>& destino,
+                             const std::vector<char>& partidas, const IndiceCandidatas& indice,
+                             Traslado& traslado) {
+  AlmacenAsignacion& a = AlmacenDeAsignacion();
+  a.anillos.clear();
+  for (int i = 0; i <= ultimaVieja;) {
+    const int n = RegistrosDeAnillo(viejas, i, ultimaVieja);
+    const EstadoAnillo e = EstadoDeAnillo(viejas, i, n);
+    if (e.conLinea && e.colocado && !e.hecho && !viejas[i].Separada) a.anillos.emplace_back(i, n);
+    i += n;
+  }
+  a.asignacion.Asignar(viejas.data(), ultimaVieja, a.anillos, soloIguales, indice, a.parejas);
+  for (const ParejaAnillos& p : a.parejas)
+    if (AsignacionAnillos::Emparejar(viejas.data() + p.inicio, p.n, p.base, p.preferencia, a.nuevos, a.posiciones))
+      LlevarAnillo(viejas, ultimaVieja, p.inicio, p.n, a.nuevos, a.posiciones, destino, partidas, traslado);
 }
 
 // Step 5: a member whose chain does not come back within 201 steps becomes
@@ -1016,6 +1102,86 @@ void RehacerOcupacion() {
   }
 }
 
+
+// Step 9: an old placed ring that no new ring holds now (the room's judge
+// refused it, the clash step or the occupancy took it off) takes the first
+// of the new rings it may go to, by the table of preferences, that stands
+// wholly unplaced and that the judge lets in at the ring's old time: no
+// lesson is taken off while a session of its keys, or of its own line,
+// stays free with its cells free. The rings are placed by the placement
+// rules, as RehacerOcupacion placed the others.
+void ReponerQuitadas(TablaViejas& viejas, int ultimaVieja, bool soloIguales, std::vector<int>& destino,
+                     const std::vector<char>& partidas, IndiceCandidatas::Almacen& almacenIndice,
+                     Traslado& traslado) {
+  AlmacenAsignacion& a = AlmacenDeAsignacion();
+  auto guardado = [&](int j) {
+    const int s = destino[static_cast<size_t>(j)];
+    return s >= 0 && s <= UltimaSesion && Sesiones[s].Celda >= 0;
+  };
+  a.anillos.clear();
+  for (int i = 0; i <= ultimaVieja;) {
+    const int n = RegistrosDeAnillo(viejas, i, ultimaVieja);
+    const EstadoAnillo e = EstadoDeAnillo(viejas, i, n);
+    bool quitado = false;
+    for (int j = i; j < i + n && !quitado; ++j) quitado = Real(viejas[j]) && viejas[j].Celda >= 0 && !guardado(j);
+    if (e.conLinea && e.colocado && quitado && !viejas[i].Separada) a.anillos.emplace_back(i, n);
+    i += n;
+  }
+  if (a.anillos.empty()) return;
+  // The rings stand together again (ReunirAnillos): read anew, with an
+  // index of the keys where they stand now.
+  const IndiceCandidatas indice(nullptr, -1, &almacenIndice);
+  a.asignacion.TrazarNuevos();
+  const int u = 2 - MediasHoras;
+  std::vector<uint8_t> estados;
+  for (const auto& [inicio, n] : a.anillos) {
+    a.asignacion.Candidatas(viejas.data(), inicio, n, soloIguales, indice, a.parejas);
+    for (const ParejaAnillos& p : a.parejas) {
+      if (!AsignacionAnillos::Emparejar(viejas.data() + p.inicio, p.n, p.base, p.preferencia, a.nuevos,
+                                        a.posiciones))
+        continue;
+      traslado.Guardar(a.nuevos);
+      // The new members take the old records' choices, cuts and flags; the
+      // ring's start is where the old records put it.
+      int celda = -1;
+      bool falta = false;
+      for (size_t k = 0; k < a.nuevos.size(); ++k) {
+        const int s = a.nuevos[k];
+        if (s < 0 || s > UltimaSesion) continue;
+        const TSesion& o = viejas[p.inicio + a.posiciones[k]];
+        TrasladarCampos(o, s, Sesiones[s].Siguiente, partidas[static_cast<size_t>(p.inicio + a.posiciones[k])] != 0);
+        if (!Real(Sesiones[s])) continue;
+        falta = falta || FaltaProfesor(Sesiones[s]);
+        if (celda < 0 && o.Celda >= 0) celda = o.Celda - (Sesiones[s].DesplBloque + Sesiones[s].Ordinal) * u;
+      }
+      bool puesto = false;
+      if (!falta && celda >= 0) {
+        estados.clear();
+        for (int m = p.base; m < p.base + p.n; ++m) estados.push_back(Sesiones[m].Estado);
+        ColocarSesion(p.base, celda);
+        puesto = AnilloEntero(p.base);
+        for (size_t k = 0; k < a.nuevos.size() && puesto; ++k) {
+          const int s = a.nuevos[k];
+          if (s >= 0 && s <= UltimaSesion && Real(Sesiones[s]))
+            puesto = Sesiones[s].Celda == viejas[p.inicio + a.posiciones[k]].Celda;
+        }
+        if (puesto)
+          for (int m = p.base; m < p.base + p.n; ++m) Sesiones[m].Estado = estados[static_cast<size_t>(m - p.base)];
+      }
+      if (!puesto) {
+        for (int m = p.base; m < p.base + p.n; ++m)
+          if (Sesiones[m].Celda >= 0) QuitarSesion(m);
+        traslado.Reponer();
+        continue;
+      }
+      for (size_t k = 0; k < a.nuevos.size(); ++k)
+        if (const int s = a.nuevos[k]; s >= 0 && s <= UltimaSesion)
+          destino[static_cast<size_t>(p.inicio + a.posiciones[k])] = s;
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -1101,37 +1267,47 @@ int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento, InstantaneaOc
   for (int s = 0; s <= UltimaSesion; ++s) Sesiones[s].MarcaTrabajo = 0;
   for (TSesion& o : viejas) o.MarcaTrabajo = 0;
   std::vector<int> destino(viejas.size(), -1);
-  // Full matches first at their own place, so that rings alike in every
-  // field but that one each take their own placement; then, unless only
-  // full matches may carry a placement, matches in some keys on the same
-  // line; then full matches anywhere. A placed lesson so stays on its own
-  // line, in its group and time frame: one whose line changed teacher or
-  // room found, in the full matches anywhere, a free session of another
-  // line alike to what its line was, and left its own line's free.
+  // Each placed old ring goes where one assignment over the whole change
+  // puts it, by the table of preferences in docs/sessions.md: passes that
+  // each took the first ring they met lost lessons, took some off unnamed
+  // and carried some to another group, whatever order they ran in.
+  const bool soloIguales = emparejamiento == TEmparejamiento::SoloIguales;
+  thread_local platform::Kept<IndiceCandidatas::Almacen> indiceGuardado;
+  Traslado& traslado = AlmacenDeAsignacion().traslado;
   {
     // The new sessions' keys stay fixed while rings are matched (a match
     // only places them and marks the old records), so one index serves
-    // every pass. It knows the old records' lines too: a full match
-    // anywhere gives a line another line's lessons only where their keys
-    // went from the one line to the other (PermiteOtraLinea), and the
-    // match in some keys leaves such a lesson to it (ClavesPasaron).
-    // Its lists are kept from one rebuild to the next as the old records
-    // are: built afresh at every rebuild, they cost the allocator more than
-    // building them, and their pages faulted in again.
-    thread_local platform::Kept<IndiceCandidatas::Almacen> indiceGuardado;
+    // every pass. Its lists are kept from one rebuild to the next as the
+    // old records are: built afresh at every rebuild, they cost the
+    // allocator more than building them, and their pages faulted in again.
     const IndiceCandidatas indice(viejas.data(), ultimaVieja, &*indiceGuardado);
-    EmparejarPasada(viejas, ultimaVieja, 3, true, destino, partidas, indice);
-    Estado(" 2/4");
-    if (emparejamiento == TEmparejamiento::Todos)
-      EmparejarPasada(viejas, ultimaVieja, 2, true, destino, partidas, indice);
-    EmparejarPasada(viejas, ultimaVieja, 1, true, destino, partidas, indice);
-    // A ring with nothing placed keeps how it was cut (split off, its parts
-    // and multi-unit id) and its flags and choices where the same line still
-    // has the same member: fresh, an unplaced split lesson came back joined
-    // with another id, and a rebuild over unchanged data changed the
-    // document. Documents whose multi-hour sessions were one record have
-    // nothing of that to keep.
-    if (shell::VersionHorario >= 'E') EmparejarPasada(viejas, ultimaVieja, 3, false, destino, partidas, indice);
+    if (shell::VersionHorario < 'E') {
+      // Documents whose multi-hour sessions were one record: an old record
+      // stands for several new members, which only the passes pair.
+      EmparejarPasada(viejas, ultimaVieja, 3, true, AnillosDePasada::Todos, destino, partidas, indice, traslado);
+      Estado(" 2/4");
+      if (!soloIguales)
+        EmparejarPasada(viejas, ultimaVieja, 2, true, AnillosDePasada::Todos, destino, partidas, indice, traslado);
+      EmparejarPasada(viejas, ultimaVieja, 1, true, AnillosDePasada::Todos, destino, partidas, indice, traslado);
+    } else {
+      // A ring split off its block takes members of a new ring at its own
+      // place first, then the whole rings are assigned, then a split ring
+      // that found nothing at its place is matched elsewhere.
+      EmparejarPasada(viejas, ultimaVieja, 3, true, AnillosDePasada::Separados, destino, partidas, indice, traslado);
+      AsignarAnillosColocados(viejas, ultimaVieja, soloIguales, destino, partidas, indice, traslado);
+      Estado(" 2/4");
+      if (!soloIguales)
+        EmparejarPasada(viejas, ultimaVieja, 2, true, AnillosDePasada::Separados, destino, partidas, indice,
+                        traslado);
+      EmparejarPasada(viejas, ultimaVieja, 1, true, AnillosDePasada::Separados, destino, partidas, indice, traslado);
+      // A ring with nothing placed keeps how it was cut (split off, its
+      // parts and multi-unit id) and its flags and choices where the same
+      // line still has the same member: fresh, an unplaced split lesson
+      // came back joined with another id, and a rebuild over unchanged data
+      // changed the document. Documents whose multi-hour sessions were one
+      // record have nothing of that to keep.
+      EmparejarPasada(viejas, ultimaVieja, 3, false, AnillosDePasada::Todos, destino, partidas, indice, traslado);
+    }
   }
   RepararAnillos();
   // The cuts the matching and the repair wrote into the grids (the pieces of
@@ -1141,6 +1317,8 @@ int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento, InstantaneaOc
   QuitarChoques(viejas, ultimaVieja, destino);
   ReunirAnillos(destino);
   RehacerOcupacion();
+  if (shell::VersionHorario >= 'E')
+    ReponerQuitadas(viejas, ultimaVieja, soloIguales, destino, partidas, *indiceGuardado, traslado);
 
   platform::ui().setProgress(0, 0);
   platform::ui().setStatusText(0, "");
