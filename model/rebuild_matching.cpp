@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <span>
 
 #include "model/ring_compare.h"
 #include "model/ring_walk.h"
@@ -97,22 +98,38 @@ bool AsignacionAnillos::Libre(int base) const {
   return true;
 }
 
-int AsignacionAnillos::Sonda(const TSesion* anillo, int n) const {
+int AsignacionAnillos::Sonda(const TSesion* anillo, int n) {
   for (int k = 0; k < n; ++k)
     if (LineaDeSesionValida(anillo[k].Linea)) return k;
   return -1;
 }
 
-AsignacionAnillos::Firma AsignacionAnillos::FirmaDe(const TSesion* anillo, int n) const {
+AsignacionAnillos::Firma AsignacionAnillos::FirmaDe(const TSesion* anillo, int n) {
   const int k = Sonda(anillo, n);
   if (k < 0) return {SinValor, n, 0, 0, 0, 0, 0, 0, 0, 0};
   const TSesion& x = anillo[k];
   return {x.Linea, n, x.NombreAsig, x.Grupo, x.Profesor, x.Aula, x.Longitud, x.NCon, x.NConFlex, x.Marco};
 }
 
-int AsignacionAnillos::Cuantas(const std::vector<Firma>& v, const Firma& f) const {
-  const auto [desde, hasta] = std::equal_range(v.begin(), v.end(), f);
-  return static_cast<int>(hasta - desde);
+int AsignacionAnillos::Cuantas(bool nuevas, const Firma& f) const {
+  // A ring counts once, at its first real record, which stands on its line.
+  int cuantas = 0;
+  if (nuevas) {
+    for (int s : indice_->DeLinea(f.linea)) {
+      const int b = baseDe_[static_cast<size_t>(s)];
+      if (b < 0) continue;
+      const int n = tamano_[static_cast<size_t>(b)];
+      cuantas += s == b + Sonda(Sesiones + b, n) && FirmaDe(Sesiones + b, n) == f;
+    }
+  } else {
+    for (int j : indice_->ViejasDeLinea(f.linea)) {
+      const int i = inicioViejo_[static_cast<size_t>(j)];
+      if (i < 0) continue;
+      const int n = tamanoViejo_[static_cast<size_t>(i)];
+      cuantas += j == i + Sonda(viejas_ + i, n) && FirmaDe(viejas_ + i, n) == f;
+    }
+  }
+  return cuantas;
 }
 
 int AsignacionAnillos::MejorFila(const TSesion* viejo, int n, int base, bool soloIguales, bool llevadas) {
@@ -124,47 +141,75 @@ int AsignacionAnillos::MejorFila(const TSesion* viejo, int n, int base, bool sol
   return NumPreferencias + 1;
 }
 
-void AsignacionAnillos::Buscar(const TSesion* viejas, int inicio, int n, bool soloIguales,
-                               const IndiceCandidatas& indice) {
+void AsignacionAnillos::Buscar(int inicio, int n, bool soloIguales) {
   encontradas_.clear();
-  const TSesion* anillo = viejas + inicio;
+  const TSesion* anillo = viejas_ + inicio;
   const int k = Sonda(anillo, n);
   if (k < 0) return;
   const TSesion& o = anillo[k];
   Firma firma = FirmaDe(anillo, n);
-  // Another line comes in only where the ring's own line builds fewer rings
-  // of its kind than it had: else every old ring of that kind on the line
-  // has a new ring of its own there.
-  const bool deja = Cuantas(firmasViejas_, firma) > Cuantas(firmasNuevas_, firma);
-  auto probar = [&](int s) {
-    if (s < 0 || s > UltimaSesion) return;
+  // The rings of one line stand together, mostly: the counts of the last
+  // kind asked serve the next ring of that kind.
+  if (!(contada_ == firma)) {
+    contada_ = firma;
+    antes_ = Cuantas(false, firma);
+    despues_ = Cuantas(true, firma);
+  }
+  const int antes = antes_, despues = despues_;
+  auto probar = [&](int s, bool soloPropio) {
+    if (s < 0 || s > UltimaSesion) return false;
     const int b = baseDe_[static_cast<size_t>(s)];
-    if (b < 0 || tamano_[static_cast<size_t>(b)] != n) return;
+    if (b < 0 || tamano_[static_cast<size_t>(b)] != n) return false;
     for (const auto& [visto, fila] : encontradas_)
-      if (visto == b) return;
-    if (!Libre(b)) return;
+      if (visto == b) return false;
+    if (!Libre(b)) return false;
+    if (soloPropio) {
+      if (!Emparejar(anillo, n, b, Preferencia::MismoLugar, nuevos_, posiciones_)) return false;
+      encontradas_.emplace_back(b, Preferencia::MismoLugar);
+      return true;
+    }
     bool llevadas = false;
     const int kb = Sonda(Sesiones + b, n);
     if (kb >= 0 && Sesiones[b + kb].Linea != o.Linea) {
       // The keys went to that line: it builds more rings of this kind than
       // it had.
       firma.linea = Sesiones[b + kb].Linea;
-      llevadas = Cuantas(firmasNuevas_, firma) > Cuantas(firmasViejas_, firma);
+      llevadas = Cuantas(true, firma) > Cuantas(false, firma);
       firma.linea = o.Linea;
     }
     const int fila = MejorFila(anillo, n, b, soloIguales, llevadas);
     if (fila <= NumPreferencias) encontradas_.emplace_back(b, static_cast<Preferencia>(fila));
+    return fila <= NumPreferencias;
   };
-  for (int s : indice.DeLinea(o.Linea)) probar(s);
-  if (deja)
-    for (int s : indice.DeClaves(o))
-      if (Sesiones[s].Linea != o.Linea) probar(s);
+  // A line that builds as many rings of this kind as it had gives each its
+  // own: the ring at its own place is the one edge that matters (another
+  // line's ring can take it only by leaving one of this line's without).
+  if (antes == despues) {
+    // Over data that did not change, the new ring at the old ring's own
+    // index is that ring.
+    if (inicio <= UltimaSesion && baseDe_[static_cast<size_t>(inicio)] == inicio && probar(inicio, true)) return;
+    for (int s : indice_->DeLinea(o.Linea))
+      if (Sesiones[s].FilaConexion == o.FilaConexion && Sesiones[s].ColumnaConexion == o.ColumnaConexion &&
+          probar(s, true))
+        return;
+    encontradas_.clear();
+  }
+  for (int s : indice_->DeLinea(o.Linea)) probar(s, false);
+  // Another line comes in only where the ring's own line builds fewer rings
+  // of its kind than it had: else every old ring of that kind on the line
+  // has a new ring of its own there.
+  if (antes > despues)
+    for (int s : indice_->DeClaves(o))
+      if (Sesiones[s].Linea != o.Linea) probar(s, false);
 }
 
 void AsignacionAnillos::Candidatas(const TSesion* viejas, int inicio, int n, bool soloIguales,
                                    const IndiceCandidatas& indice, std::vector<ParejaAnillos>& candidatas) {
   candidatas.clear();
-  Buscar(viejas, inicio, n, soloIguales, indice);
+  viejas_ = viejas;
+  indice_ = &indice;
+  contada_ = {};
+  Buscar(inicio, n, soloIguales);
   for (const auto& [base, fila] : encontradas_) candidatas.push_back({inicio, n, base, fila});
   std::stable_sort(candidatas.begin(), candidatas.end(),
                    [](const ParejaAnillos& a, const ParejaAnillos& b) { return a.preferencia < b.preferencia; });
@@ -183,22 +228,20 @@ void AsignacionAnillos::Asignar(const TSesion* viejas, int ultimaVieja, std::spa
                                 std::vector<ParejaAnillos>& parejas) {
   parejas.clear();
   viejas_ = viejas;
+  indice_ = &indice;
+  contada_ = {};
   TrazarNuevos();
-  // Every line's rings of every kind, before (every old ring, placed or
-  // not) and after.
-  firmasViejas_.clear();
-  for (int i = 0; i <= ultimaVieja;) {
+  // The old rings, read record by record as the new ones are.
+  const int registros = std::max(ultimaVieja + 1, 0);
+  inicioViejo_.assign(static_cast<size_t>(registros), -1);
+  tamanoViejo_.assign(static_cast<size_t>(registros), 0);
+  for (int i = 0; i < registros;) {
     int n = viejas[i].Siguiente - i + 1;
-    if (n < 1 || i + n - 1 > ultimaVieja) n = 1;
-    if (Sonda(viejas + i, n) >= 0) firmasViejas_.push_back(FirmaDe(viejas + i, n));
+    if (n < 1 || i + n > registros) n = 1;
+    for (int j = i; j < i + n; ++j) inicioViejo_[static_cast<size_t>(j)] = i;
+    tamanoViejo_[static_cast<size_t>(i)] = n;
     i += n;
   }
-  firmasNuevas_.clear();
-  for (int s = 0; s <= UltimaSesion; ++s)
-    if (baseDe_[static_cast<size_t>(s)] == s && Sonda(Sesiones + s, tamano_[static_cast<size_t>(s)]) >= 0)
-      firmasNuevas_.push_back(FirmaDe(Sesiones + s, tamano_[static_cast<size_t>(s)]));
-  std::sort(firmasViejas_.begin(), firmasViejas_.end());
-  std::sort(firmasNuevas_.begin(), firmasNuevas_.end());
 
   // The edges: each old ring to each new ring it may take, with its best row.
   const int viejos = static_cast<int>(anillos.size());
@@ -206,7 +249,7 @@ void AsignacionAnillos::Asignar(const TSesion* viejas, int ultimaVieja, std::spa
   baseNuevo_.clear();
   aristas_.clear();
   for (int v = 0; v < viejos; ++v) {
-    Buscar(viejas, anillos[static_cast<size_t>(v)].first, anillos[static_cast<size_t>(v)].second, soloIguales, indice);
+    Buscar(anillos[static_cast<size_t>(v)].first, anillos[static_cast<size_t>(v)].second, soloIguales);
     for (const auto& [base, fila] : encontradas_) {
       int& id = idNuevo_[static_cast<size_t>(base)];
       if (id < 0) {
@@ -217,7 +260,9 @@ void AsignacionAnillos::Asignar(const TSesion* viejas, int ultimaVieja, std::spa
     }
   }
 
-  // The components the edges join, each solved on its own.
+  // The components the edges join, each solved on its own. A component's
+  // root is its lowest old ring (the old rings are numbered before the new
+  // ones), so its edges are bucketed by it, each old ring's in order.
   const int nuevos = static_cast<int>(baseNuevo_.size());
   padre_.resize(static_cast<size_t>(viejos + nuevos));
   for (int x = 0; x < viejos + nuevos; ++x) padre_[static_cast<size_t>(x)] = x;
@@ -225,15 +270,15 @@ void AsignacionAnillos::Asignar(const TSesion* viejas, int ultimaVieja, std::spa
     const int r1 = Raiz(a.viejo), r2 = Raiz(viejos + a.nuevo);
     if (r1 != r2) padre_[static_cast<size_t>(std::max(r1, r2))] = std::min(r1, r2);
   }
-  ordenadas_.assign(aristas_.begin(), aristas_.end());
-  std::stable_sort(ordenadas_.begin(), ordenadas_.end(), [&](const Arista& a, const Arista& b) {
-    const int ra = Raiz(a.viejo), rb = Raiz(b.viejo);
-    return ra != rb ? ra < rb : a.viejo < b.viejo;
-  });
+  inicioComp_.assign(static_cast<size_t>(viejos) + 1, 0);
+  for (const Arista& a : aristas_) ++inicioComp_[static_cast<size_t>(Raiz(a.viejo)) + 1];
+  for (int v = 0; v < viejos; ++v) inicioComp_[static_cast<size_t>(v) + 1] += inicioComp_[static_cast<size_t>(v)];
+  ordenadas_.resize(aristas_.size());
+  for (const Arista& a : aristas_) ordenadas_[static_cast<size_t>(inicioComp_[static_cast<size_t>(Raiz(a.viejo))]++)] = a;
   asignado_.assign(static_cast<size_t>(viejos), -1);
+  filaAsignada_.assign(static_cast<size_t>(viejos), Preferencia::OtraLinea);
   marcaNuevo_.assign(static_cast<size_t>(nuevos), -1);
   nodoNuevo_.assign(static_cast<size_t>(nuevos), -1);
-  filaAsignada_.assign(static_cast<size_t>(viejos), Preferencia::OtraLinea);
   for (size_t i = 0; i < ordenadas_.size();) {
     size_t j = i + 1;
     const int r = Raiz(ordenadas_[i].viejo);
@@ -241,13 +286,13 @@ void AsignacionAnillos::Asignar(const TSesion* viejas, int ultimaVieja, std::spa
     Resolver(std::span<const Arista>(ordenadas_).subspan(i, j - i));
     i = j;
   }
-  for (int v = 0; v < viejos; ++v)
-    if (const int a = asignado_[static_cast<size_t>(v)]; a >= 0)
-      parejas.push_back({anillos[static_cast<size_t>(v)].first, anillos[static_cast<size_t>(v)].second,
-                         baseNuevo_[static_cast<size_t>(a)], filaAsignada_[static_cast<size_t>(v)]});
-  std::stable_sort(parejas.begin(), parejas.end(), [](const ParejaAnillos& a, const ParejaAnillos& b) {
-    return a.preferencia != b.preferencia ? a.preferencia < b.preferencia : a.inicio < b.inicio;
-  });
+  // The pairs by their rows, the best first, each row's in the order of
+  // their old records.
+  for (const Preferencia p : Filas)
+    for (int v = 0; v < viejos; ++v)
+      if (const int a = asignado_[static_cast<size_t>(v)]; a >= 0 && filaAsignada_[static_cast<size_t>(v)] == p)
+        parejas.push_back({anillos[static_cast<size_t>(v)].first, anillos[static_cast<size_t>(v)].second,
+                           baseNuevo_[static_cast<size_t>(a)], p});
 }
 
 void AsignacionAnillos::Resolver(std::span<const Arista> aristas) {

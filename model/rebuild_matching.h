@@ -81,36 +81,42 @@ class AsignacionAnillos {
     int nuevo;  // the new ring's compact number
     Preferencia preferencia;
   };
-  // A ring's line and what its first real record is, for counting the rings
-  // each line has of each kind before and after.
+  // What a ring is, for counting the rings a line has of one kind before
+  // and after: its first real record's line, keys, length, connection and
+  // frame, and its members.
   struct Firma {
     int linea, n, asig, grupo, prof, aula, longitud, ncon, nconflex, marco;
-    auto operator<=>(const Firma&) const = default;
+    bool operator==(const Firma&) const = default;
   };
   bool Libre(int base) const;
-  int Sonda(const TSesion* anillo, int n) const;
-  Firma FirmaDe(const TSesion* anillo, int n) const;
-  int Cuantas(const std::vector<Firma>& v, const Firma& f) const;
-  // The rows a ring at old records viejo may take new ring base under,
-  // the best first: NumPreferencias + 1 when none.
+  static int Sonda(const TSesion* anillo, int n);
+  static Firma FirmaDe(const TSesion* anillo, int n);
+  // How many rings of line f.linea are of kind f, among the old records
+  // (nuevas false) or the new sessions.
+  int Cuantas(bool nuevas, const Firma& f) const;
+  // The best row under which old ring viejo may take new ring base;
+  // NumPreferencias + 1 when none.
   int MejorFila(const TSesion* viejo, int n, int base, bool soloIguales, bool llevadas);
   // The new rings old ring (inicio, n) may go to and the best row of each,
   // in the order met (encontradas_).
-  void Buscar(const TSesion* viejas, int inicio, int n, bool soloIguales, const IndiceCandidatas& indice);
+  void Buscar(int inicio, int n, bool soloIguales);
   int Raiz(int x);
   // The best assignment of one component's edges (ordered by old ring).
   void Resolver(std::span<const Arista> aristas);
 
+  const TSesion* viejas_ = nullptr;
+  const IndiceCandidatas* indice_ = nullptr;
   // The new rings: the first member of each session's ring and its size.
   std::vector<int> baseDe_, tamano_;
-  // Each line's rings of each kind, old and new, sorted.
-  std::vector<Firma> firmasViejas_, firmasNuevas_;
+  // The old rings: the first record of each record's ring and its records.
+  std::vector<int> inicioViejo_, tamanoViejo_;
   std::vector<Arista> aristas_, ordenadas_;
   std::vector<std::pair<int, Preferencia>> encontradas_;  // (new ring base, row) for one old ring
-  std::vector<int> idNuevo_;       // new ring base -> compact number
-  std::vector<int> baseNuevo_;     // compact number -> base
-  std::vector<int> padre_;         // union-find over old rings then new rings
-  std::vector<int> asignado_;      // old ring -> compact new ring, -1
+  std::vector<int> idNuevo_;    // new ring base -> compact number
+  std::vector<int> baseNuevo_;  // compact number -> base
+  std::vector<int> padre_;      // union-find over old rings then new rings
+  std::vector<int> inicioComp_;  // edges of each component (by its root) in ordenadas_
+  std::vector<int> asignado_;   // old ring -> compact new ring, -1
   std::vector<Preferencia> filaAsignada_;
   // The flow of one component.
   struct ArcoFlujo {
@@ -123,7 +129,8 @@ class AsignacionAnillos {
   std::vector<int> cola_;
   std::vector<std::pair<int, int>> viejosNodos_, nuevosNodos_;  // (ring, its node) of one flow
   std::vector<int> nuevos_, posiciones_;
-  const TSesion* viejas_ = nullptr;
+  Firma contada_{};  // the kind last counted, and its rings before and after
+  int antes_ = 0, despues_ = 0;
 };
 
 }  // namespace model

@@ -84,6 +84,11 @@ void MedirAnillo(int s, int& miembros, int& menor) {
 
 inline bool Cumple(int comparacion, int tipo) { return tipo == 2 ? comparacion > 0 : comparacion == 15; }
 
+// Two placeholders, or two members of one group.
+inline bool MismoGrupo(const TSesion& nuevo, const TSesion& viejo) {
+  return nuevo.Linea == SinValor ? viejo.Linea == SinValor : nuevo.Grupo == viejo.Grupo;
+}
+
 using Comparador = int (*)(const TSesion&, const TSesion&);
 
 // Whether nuevo may take old record viejo's placement under tipo. tipo 3
@@ -109,6 +114,9 @@ bool Acepta(Comparador comparar, const TSesion& nuevo, const TSesion& viejo, int
   if (!Cumple(c, tipo)) return false;
   if (tipo == 1) return !regla || regla->PermiteOtraLinea(nuevo, viejo);
   if (tipo == 2 && regla && regla->ClavesPasaron(viejo)) return false;
+  // A match in some keys never takes a session of another group: a line
+  // given another group kept its lessons at their times in the new group.
+  if (tipo == 2 && !MismoGrupo(nuevo, viejo)) return false;
   return nuevo.Linea == viejo.Linea &&
          (tipo != 3 || (nuevo.FilaConexion == viejo.FilaConexion && nuevo.ColumnaConexion == viejo.ColumnaConexion));
 }
@@ -366,6 +374,10 @@ std::span<const int> IndiceCandidatas::Lista(Clave clave, int valor) const {
 
 std::span<const int> IndiceCandidatas::DeLinea(int linea) const { return Lista(PorLinea, linea); }
 
+std::span<const int> IndiceCandidatas::ViejasDeLinea(int linea) const {
+  return ListaDe(almacen_->viejasPorLinea, linea);
+}
+
 std::span<const int> IndiceCandidatas::DeClaves(const TSesion& x) const {
   std::span<const int> corta = Lista(PorAsig, x.NombreAsig);
   for (const std::span<const int> l : {Lista(PorGrupo, x.Grupo), Lista(PorProfesor, x.Profesor), Lista(PorAula, x.Aula)})
@@ -381,7 +393,7 @@ int IndiceCandidatas::NuevasIguales(int linea, const TSesion& x) const {
 
 int IndiceCandidatas::ViejasIguales(int linea, const TSesion& x) const {
   int n = 0;
-  for (int i : ListaDe(almacen_->viejasPorLinea, linea)) n += BitsIguales(viejas_[i], x) == 15;
+  for (int i : ViejasDeLinea(linea)) n += BitsIguales(viejas_[i], x) == 15;
   return n;
 }
 
@@ -496,6 +508,14 @@ int EmparejarAnilloSeparado(const TSesion* viejo, std::vector<int>& nuevos, std:
   }
 }
 
+namespace {
+// Whether a new member of a document whose multi-hour sessions were one
+// record may take old record viejo under tipo: never one of another group.
+bool CumpleAntiguo(const TSesion& nuevo, const TSesion& viejo, int tipo) {
+  return Cumple(CompararMiembrosAntiguos(nuevo, viejo), tipo) && MismoGrupo(nuevo, viejo);
+}
+}  // namespace
+
 int EmparejarAnilloAntiguo(const TSesion* viejo, std::vector<int>& nuevos, std::vector<int>& posiciones,
                            int tipo, int& n) {
   if (!viejo || n <= 0) return 0;
@@ -504,7 +524,7 @@ int EmparejarAnilloAntiguo(const TSesion* viejo, std::vector<int>& nuevos, std::
     int hallada = -1;
     for (int i = inicio; i <= UltimaSesion; ++i) {
       if (Sesiones[i].MarcaTrabajo == -1) continue;
-      if (Cumple(CompararMiembrosAntiguos(Sesiones[i], viejo[0]), tipo)) {
+      if (CumpleAntiguo(Sesiones[i], viejo[0], tipo)) {
         hallada = i;
         break;
       }
@@ -524,7 +544,7 @@ int EmparejarAnilloAntiguo(const TSesion* viejo, std::vector<int>& nuevos, std::
       for (int l = 0; l < n && valido; ++l) {
         valido = false;
         for (int m = 0; m < k; ++m) {
-          if (tomado[static_cast<size_t>(m)] || !Cumple(CompararMiembrosAntiguos(Sesiones[b + m], viejo[l]), tipo))
+          if (tomado[static_cast<size_t>(m)] || !CumpleAntiguo(Sesiones[b + m], viejo[l], tipo))
             continue;
           tomado[static_cast<size_t>(m)] = true;
           for (int p = 0; p < Sesiones[b + m].NumPartes && i < k; ++p, ++i) {
@@ -549,7 +569,7 @@ int EmparejarAnilloAntiguo(const TSesion* viejo, std::vector<int>& nuevos, std::
         if (Hueco(x)) continue;
         // A real member that matches no old record rejects the ring.
         bool alguno = false;
-        for (int j = 0; j < n && !alguno; ++j) alguno = Cumple(CompararMiembrosAntiguos(x, viejo[j]), tipo);
+        for (int j = 0; j < n && !alguno; ++j) alguno = CumpleAntiguo(x, viejo[j], tipo);
         if (!alguno) valido = false;
       }
     }

@@ -113,6 +113,9 @@ class IndiceCandidatas {
   int Primera(int inicio, const TSesion& primero, int tipo, bool separada) const;
   // The new sessions of a line (the placeholders: SinValor), ascending.
   std::span<const int> DeLinea(int linea) const;
+  // The old records of a line, ascending (none for an index built without
+  // the old records).
+  std::span<const int> ViejasDeLinea(int linea) const;
   // Every new session with all four keys of x (subject, group, teacher and
   // room) and some others besides: the shortest of the four keys' lists.
   std::span<const int> DeClaves(const TSesion& x) const;

@@ -1130,7 +1130,7 @@ void ReponerQuitadas(TablaViejas& viejas, int ultimaVieja, bool soloIguales, std
   if (a.anillos.empty()) return;
   // The rings stand together again (ReunirAnillos): read anew, with an
   // index of the keys where they stand now.
-  const IndiceCandidatas indice(nullptr, -1, &almacenIndice);
+  const IndiceCandidatas indice(viejas.data(), ultimaVieja, &almacenIndice);
   a.asignacion.TrazarNuevos();
   const int u = 2 - MediasHoras;
   std::vector<uint8_t> estados;
@@ -1293,13 +1293,19 @@ int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento, InstantaneaOc
       // A ring split off its block takes members of a new ring at its own
       // place first, then the whole rings are assigned, then a split ring
       // that found nothing at its place is matched elsewhere.
-      EmparejarPasada(viejas, ultimaVieja, 3, true, AnillosDePasada::Separados, destino, partidas, indice, traslado);
+      const bool separadas = std::any_of(viejas.begin(), viejas.begin() + std::max(ultimaVieja + 1, 0),
+                                         [](const TSesion& o) { return o.Separada && Real(o) && o.Celda >= 0; });
+      if (separadas)
+        EmparejarPasada(viejas, ultimaVieja, 3, true, AnillosDePasada::Separados, destino, partidas, indice,
+                        traslado);
       AsignarAnillosColocados(viejas, ultimaVieja, soloIguales, destino, partidas, indice, traslado);
       Estado(" 2/4");
-      if (!soloIguales)
+      if (separadas && !soloIguales)
         EmparejarPasada(viejas, ultimaVieja, 2, true, AnillosDePasada::Separados, destino, partidas, indice,
                         traslado);
-      EmparejarPasada(viejas, ultimaVieja, 1, true, AnillosDePasada::Separados, destino, partidas, indice, traslado);
+      if (separadas)
+        EmparejarPasada(viejas, ultimaVieja, 1, true, AnillosDePasada::Separados, destino, partidas, indice,
+                        traslado);
       // A ring with nothing placed keeps how it was cut (split off, its
       // parts and multi-unit id) and its flags and choices where the same
       // line still has the same member: fresh, an unplaced split lesson

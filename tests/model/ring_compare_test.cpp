@@ -105,10 +105,13 @@ TEST(RingCompareTest, EmparejarAnilloMatchesRingsOfMoreThanAHundredAndTenMembers
   EXPECT_EQ(15, EmparejarAnillo(viejo.data(), nuevos, posiciones, 1, n));
   ASSERT_GE(nuevos.size(), static_cast<size_t>(n));
   for (int k = 0; k < n; ++k) EXPECT_EQ(anillo[0] + k, nuevos[static_cast<size_t>(k)]);
-  // Sharing only the subject still matches with tipo 2, with the lowest value met.
-  for (TSesion& x : viejo) x.Profesor = x.Aula = x.Grupo = SinValor;
-  EXPECT_EQ(1, EmparejarAnillo(viejo.data(), nuevos, posiciones, 2, n));
+  // Sharing only the subject and group still matches with tipo 2, with the
+  // lowest value met; another group, never.
+  for (TSesion& x : viejo) x.Profesor = x.Aula = SinValor;
+  EXPECT_EQ(3, EmparejarAnillo(viejo.data(), nuevos, posiciones, 2, n));
   EXPECT_EQ(0, EmparejarAnillo(viejo.data(), nuevos, posiciones, 1, n));
+  for (TSesion& x : viejo) x.Grupo = SinValor;
+  EXPECT_EQ(0, EmparejarAnillo(viejo.data(), nuevos, posiciones, 2, n));
 }
 
 TEST(RingCompareTest, SplitOldRingsMatchConsecutiveNewSessions) {
@@ -149,10 +152,17 @@ TEST(RingCompareTest, OldDocumentsMatchAMultiHourRecordToTheWholeNewRing) {
 
 namespace {
 // The reference: every session from inicio on, in order.
+// A match in some keys takes only a session of the old record's group (two
+// placeholders have none).
+bool MismoGrupoScan(const TSesion& x, const TSesion& primero) {
+  return x.Linea == SinValor ? primero.Linea == SinValor : x.Grupo == primero.Grupo;
+}
+
 int ScanFirst(int inicio, const TSesion& primero, int tipo, bool separada) {
   for (int i = inicio; i <= UltimaSesion; ++i) {
     int c = separada ? CompararMiembrosSeparados(Sesiones[i], primero) : CompararMiembros(Sesiones[i], primero);
-    const bool cumple = tipo == 1 ? c == 15 : c > 0 && Sesiones[i].Linea == primero.Linea;
+    const bool cumple =
+        tipo == 1 ? c == 15 : c > 0 && Sesiones[i].Linea == primero.Linea && MismoGrupoScan(Sesiones[i], primero);
     if (Sesiones[i].MarcaTrabajo != 1 && cumple) return i;
   }
   return -1;
@@ -288,7 +298,7 @@ int ScanFirstRebuild(int inicio, const TSesion& primero, int tipo, bool separada
     bool cumple = tipo == 2 ? c > 0 : c == 15;
     if (tipo == 1)
       cumple = cumple && PermiteOtraLineaScan(x, primero, viejas);
-    else if (tipo == 2 && cumple && ClavesPasaronScan(primero, viejas))
+    else if (tipo == 2 && cumple && (ClavesPasaronScan(primero, viejas) || !MismoGrupoScan(x, primero)))
       cumple = false;
     else
       cumple = cumple && x.Linea == primero.Linea &&
