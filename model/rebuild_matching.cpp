@@ -92,6 +92,20 @@ void AsignacionAnillos::TrazarNuevos() {
   }
 }
 
+int AsignacionAnillos::AnilloLibre(int s) const {
+  if (s < 0 || s > UltimaSesion || static_cast<size_t>(s) >= baseDe_.size()) return -1;
+  const int b = baseDe_[static_cast<size_t>(s)];
+  return b >= 0 && Libre(b) ? b : -1;
+}
+
+int AsignacionAnillos::FilaDeMiembro(const TSesion& nuevo, const TSesion& viejo, bool soloIguales) {
+  for (const Preferencia p : Filas) {
+    if (p == Preferencia::ClavesLlevadas || (soloIguales && !DeIguales(p))) continue;
+    if (AdmiteMiembro(p, nuevo, viejo)) return static_cast<int>(p);
+  }
+  return 0;
+}
+
 bool AsignacionAnillos::Libre(int base) const {
   for (int m = base; m < base + tamano_[static_cast<size_t>(base)]; ++m)
     if (Sesiones[m].Celda != NoColocada || Sesiones[m].MarcaTrabajo == 1) return false;

@@ -74,6 +74,14 @@ class AsignacionAnillos {
 
   // Reads the new rings again (after they were laid out anew).
   void TrazarNuevos();
+  // The first session of the new ring of s when that ring stands wholly
+  // unplaced, else -1; and how many members a new ring has. As the last
+  // TrazarNuevos found the rings.
+  int AnilloLibre(int s) const;
+  int Miembros(int base) const { return tamano_[static_cast<size_t>(base)]; }
+  // The best row under which new member nuevo may take old record viejo
+  // by itself (all four keys on another line counting as OtraLinea), or 0.
+  static int FilaDeMiembro(const TSesion& nuevo, const TSesion& viejo, bool soloIguales);
 
  private:
   struct Arista {

@@ -1110,6 +1110,9 @@ void RehacerOcupacion() {
 // lesson is taken off while a session of its keys, or of its own line,
 // stays free with its cells free. The rings are placed by the placement
 // rules, as RehacerOcupacion placed the others.
+void ReponerRegistros(const TablaViejas& viejas, int ultimaVieja, bool soloIguales, std::vector<int>& destino,
+                      AsignacionAnillos& asignacion, const IndiceCandidatas& indice, Traslado& traslado);
+
 void ReponerQuitadas(TablaViejas& viejas, int ultimaVieja, bool soloIguales, std::vector<int>& destino,
                      const std::vector<char>& partidas, IndiceCandidatas::Almacen& almacenIndice,
                      Traslado& traslado) {
@@ -1178,6 +1181,107 @@ void ReponerQuitadas(TablaViejas& viejas, int ultimaVieja, bool soloIguales, std
         if (const int s = a.nuevos[k]; s >= 0 && s <= UltimaSesion)
           destino[static_cast<size_t>(p.inicio + a.posiciones[k])] = s;
       break;
+    }
+  }
+  ReponerRegistros(viejas, ultimaVieja, soloIguales, destino, a.asignacion, indice, traslado);
+}
+
+
+// Step 10: what an old ring that no new ring takes whole still keeps. A
+// flexible connection laid out afresh parts the lines of a column among
+// other columns: each old record taken off gives its lesson to a new ring,
+// wholly unplaced, whose every real member one of the records taken off at
+// its cell admits by the table of preferences, when the placement judge
+// lets that ring in there. The new members keep their own cut; they take
+// the records' flags and choices.
+void ReponerRegistros(const TablaViejas& viejas, int ultimaVieja, bool soloIguales, std::vector<int>& destino,
+                      AsignacionAnillos& asignacion, const IndiceCandidatas& indice, Traslado& traslado) {
+  std::vector<int> sueltos;  // the old records taken off
+  for (int j = 0; j <= ultimaVieja; ++j) {
+    const TSesion& o = viejas[j];
+    // A lesson of several units goes whole or not at all, as its ring.
+    if (!Real(o) || o.Celda < 0 || o.Separada || o.NumPartes != 1) continue;
+    const int s = destino[static_cast<size_t>(j)];
+    if (s < 0 || s > UltimaSesion || Sesiones[s].Celda < 0) sueltos.push_back(j);
+  }
+  if (sueltos.empty()) return;
+  const int u = 2 - MediasHoras;
+  std::vector<char> usado(sueltos.size(), 0);
+  std::vector<std::pair<int, size_t>> pares;  // (new member, index into sueltos)
+  std::vector<int> miembros;
+  std::vector<uint8_t> estados;
+  for (size_t i = 0; i < sueltos.size(); ++i) {
+    if (usado[i]) continue;
+    const TSesion& o = viejas[sueltos[i]];
+    bool hecho = false;
+    for (const std::span<const int> lista : {indice.DeLinea(o.Linea), indice.DeClaves(o)}) {
+      for (int s : lista) {
+        if (hecho) break;
+        const int b = asignacion.AnilloLibre(s);
+        if (b < 0 || Sesiones[s].NumPartes != 1 || !AsignacionAnillos::FilaDeMiembro(Sesiones[s], o, soloIguales))
+          continue;
+        const int celda = o.Celda - (Sesiones[s].DesplBloque + Sesiones[s].Ordinal) * u;
+        if (celda < 0) continue;
+        // Every other real member of the ring takes a record taken off at
+        // the cell it would stand at.
+        pares.assign(1, {s, i});
+        bool todos = true;
+        for (int m = b; m < b + asignacion.Miembros(b) && todos; ++m) {
+          if (m == s || !Real(Sesiones[m])) continue;
+          if (Sesiones[m].NumPartes != 1) break;
+          const int celdaM = celda + (Sesiones[m].DesplBloque + Sesiones[m].Ordinal) * u;
+          todos = false;
+          for (size_t k = 0; k < sueltos.size() && !todos; ++k) {
+            const TSesion& x = viejas[sueltos[k]];
+            if (usado[k] || x.Celda != celdaM ||
+                std::any_of(pares.begin(), pares.end(), [k](const auto& p) { return p.second == k; }) ||
+                !AsignacionAnillos::FilaDeMiembro(Sesiones[m], x, soloIguales))
+              continue;
+            pares.emplace_back(m, k);
+            todos = true;
+          }
+        }
+        if (!todos) continue;
+        miembros.clear();
+        for (int m = b; m < b + asignacion.Miembros(b); ++m) miembros.push_back(m);
+        traslado.Guardar(miembros);
+        bool falta = false;
+        for (const auto& [m, k] : pares) {
+          const TSesion& x = viejas[sueltos[k]];
+          TSesion& ses = Sesiones[m];
+          ses.Estado = x.Estado;
+          ses.ProfesorElegido = x.ProfesorElegido;
+          ses.ProfesorGuardado = x.ProfesorGuardado;
+          ses.AulaElegida = x.AulaElegida;
+          ses.AulaGuardada = x.AulaGuardada;
+          ses.GrupoReasignado = x.GrupoReasignado;
+          ses.ProfesorReasignado = x.ProfesorReasignado;
+          ses.AulaReasignada = x.AulaReasignada;
+          falta = falta || FaltaProfesor(ses);
+        }
+        bool puesto = false;
+        if (!falta) {
+          estados.clear();
+          for (int m : miembros) estados.push_back(Sesiones[m].Estado);
+          ColocarSesion(b, celda);
+          puesto = AnilloEntero(b);
+          for (const auto& [m, k] : pares) puesto = puesto && Sesiones[m].Celda == viejas[sueltos[k]].Celda;
+          if (puesto)
+            for (size_t k = 0; k < miembros.size(); ++k) Sesiones[miembros[k]].Estado = estados[k];
+        }
+        if (!puesto) {
+          for (int m : miembros)
+            if (Sesiones[m].Celda >= 0) QuitarSesion(m);
+          traslado.Reponer();
+          continue;
+        }
+        for (const auto& [m, k] : pares) {
+          destino[static_cast<size_t>(sueltos[k])] = m;
+          usado[k] = 1;
+        }
+        hecho = true;
+      }
+      if (hecho) break;
     }
   }
 }

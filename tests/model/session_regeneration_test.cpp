@@ -1399,7 +1399,9 @@ TEST_F(RegenerationTest, EveryLineGivenOneTeacherKeepsTheRingsTheClashStepKeptBe
   // one: the rebuild meets many clashes, in connections and out of them,
   // and keeps the first ring of each clash in record order, each on its
   // own line at its own cell. The rings it keeps are those the clash step
-  // kept when it looked its candidates up in a table of lists.
+  // kept when it looked its candidates up in a table of lists, and line
+  // 12's two lessons, whose connection was laid out afresh: their new rings
+  // stay free where they stood.
   ColocarEscuelaDeRasgos();
   const size_t antes = Colocadas().size();
   const auto lecciones = testsupport::PlacedLessons();
@@ -1408,7 +1410,8 @@ TEST_F(RegenerationTest, EveryLineGivenOneTeacherKeepsTheRingsTheClashStepKeptBe
   EXPECT_TRUE(testsupport::CheckOnlyKeptOrTakenOff(lecciones, testsupport::PlacedLessons()));
   const std::vector<std::pair<int, int>> esperadas = {
       {14, 38}, {14, 28}, {7, 42}, {7, 40}, {2, 46}, {2, 44},  {2, 36},  {1, 34},  {1, 32},  {1, 30}, {1, 18}, {0, 16},
-      {0, 8},   {0, 6},   {0, 4},  {6, 14}, {6, 12}, {6, 10},  {10, 26}, {11, 26}, {10, 24}, {11, 24}, {4, 0}, {4, 2}};
+      {0, 8},   {0, 6},   {0, 4},  {6, 14}, {6, 12}, {6, 10},  {10, 26}, {11, 26}, {10, 24}, {11, 24}, {12, 22},
+      {12, 20}, {4, 0},   {4, 2}};
   EXPECT_GT(antes, esperadas.size());
   EXPECT_EQ(esperadas, Colocadas());
   EXPECT_TRUE(testsupport::CheckOccupancy());
@@ -1425,7 +1428,8 @@ TEST_F(RegenerationTest, EveryLineGivenOneTeacherWithTwoFramesKeepsTheRingsTheCl
   } casos[] = {
       {FeaturesVariant::TwoFrames,
        {{14, 40}, {14, 18}, {7, 42}, {2, 48}, {2, 46}, {2, 36}, {1, 34}, {1, 32}, {1, 20}, {0, 10}, {0, 8},
-        {0, 6}, {0, 4}, {6, 14}, {6, 12}, {10, 28}, {11, 28}, {10, 22}, {11, 22}, {4, 0}, {4, 2}}},
+        {0, 6}, {0, 4}, {6, 14}, {6, 12}, {10, 28}, {11, 28}, {10, 22}, {11, 22}, {12, 26}, {12, 24}, {4, 0},
+        {4, 2}}},
       {FeaturesVariant::TwoFramesHalfHours,
        {{14, 44}, {14, 45}, {14, 42}, {14, 43}, {2, 22},  {2, 23},  {7, 50},  {7, 51},  {7, 48},  {7, 49},
         {7, 46},  {7, 47},  {0, 40},  {0, 41},  {0, 26},  {0, 27},  {0, 24},  {0, 25},  {1, 20},  {1, 21},
