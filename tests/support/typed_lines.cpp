@@ -52,7 +52,9 @@ void TypedLines::Store(int l, const std::map<std::string, std::string>& campos) 
     t.setText(campo, texto);
     dataentry::GuardarLineaAsig(t, l);
   }
-  if (t.state() != platform::DbfState::Browse) EXPECT_TRUE(t.post());
+  if (t.state() != platform::DbfState::Browse) {
+    EXPECT_TRUE(t.post());
+  }
 }
 
 std::map<std::string, std::string> TypedLines::Fields(int l) {
@@ -66,7 +68,9 @@ std::map<std::string, std::string> TypedLines::Fields(int l) {
 }
 
 void TypedLines::Delete(int l) {
-  if (Row(l)) EXPECT_TRUE(data_->TablaAsig.remove());
+  if (Row(l)) {
+    EXPECT_TRUE(data_->TablaAsig.remove());
+  }
 }
 
 }  // namespace testsupport
