@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <numeric>
 #include <random>
 #include <string>
@@ -20,6 +21,7 @@
 #include "model/rings.h"
 #include "model/room_candidates.h"
 #include "model/session_regeneration.h"
+#include "model/session_text.h"
 #include "model/solution_canonical.h"
 #include "model/split_session.h"
 #include "model/tables.h"
@@ -34,6 +36,7 @@
 #include "support/rebuild_check.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
+#include "support/typed_lines.h"
 
 using namespace model;
 
@@ -1658,5 +1661,135 @@ TEST_F(RegenerationTest, ALessonKeepsItsTimeOnTheLineThatTookItsKeysAndWhatGoesI
     }
     EXPECT_TRUE(testsupport::CheckOccupancy());
     EXPECT_TRUE(testsupport::CheckRebuildsMoveNothing(true));
+  }
+}
+
+namespace {
+
+// The hours of Monday each line's placed records cover, as (line, hour).
+std::vector<std::pair<int, int>> HorasDeLineas() {
+  std::vector<std::pair<int, int>> v;
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& x = Sesiones[s];
+    if (!LineaDeSesionValida(x.Linea) || x.Celda < 0) continue;
+    for (int c = x.Celda; c < x.Celda + x.Longitud; c += 2) v.emplace_back(x.Linea, c / 2);
+  }
+  std::sort(v.begin(), v.end());
+  v.erase(std::unique(v.begin(), v.end()), v.end());
+  return v;
+}
+
+}  // namespace
+
+// A school that passes validation with validation on, every ring placed at
+// the hours of Monday given, then lines changed as the data-entry frame
+// stores them and the rebuild. A line whose teacher and room another line
+// took, or whose subject was typed again, keeps its lessons at its own
+// times; two lines alike whose patterns were swapped each take the lessons
+// of the pattern they now have; where a change makes two lessons clash, one
+// goes; a line given another group keeps none of its lessons there. The
+// warning names exactly the lessons that went, as they stood.
+TEST_F(RegenerationTest, EachLessonKeepsItsPlaceByTheRuleAndWhatGoesIsNamed) {
+  struct Linea {
+    const char *asig, *grupo, *prof, *aula, *sesi;
+    std::vector<int> horas;  // the Monday hour (from 0) of each ring, in session order
+  };
+  using Horas = std::vector<std::pair<int, int>>;  // (line, Monday hour)
+  struct Resultado {
+    Horas quedan;     // the hours each line covers after
+    Horas quitadas;   // the lessons of before that go, by line and first hour
+  };
+  const struct {
+    const char* que;
+    std::vector<Linea> lineas;
+    std::vector<std::pair<int, std::map<std::string, std::string>>> cambios;  // fields typed into line k
+    std::vector<Resultado> resultados;  // any one of them
+  } casos[] = {
+      {"line 0 takes line 1's teacher and room, line 1 gets a third",
+       {{"MAT", "1A", "P1", "R1", "1", {0}}, {"MAT", "1A", "P2", "R2", "1", {1}}},
+       {{0, {{"PROF", "P2"}, {"AULA0", "R2"}}}, {1, {{"PROF", "P3"}, {"AULA0", "R3"}}}},
+       {{{{0, 0}, {1, 1}}, {}}}},
+      {"the same with two hours each and the subject of line 1",
+       {{"MAT", "1A", "P1", "R1", "11", {0, 1}}, {"LEN", "1A", "P2", "R2", "11", {2, 3}}},
+       {{0, {{"ASIG", "LEN"}, {"PROF", "P2"}, {"AULA0", "R2"}}}, {1, {{"PROF", "P3"}, {"AULA0", "R3"}}}},
+       {{{{0, 0}, {0, 1}, {1, 2}, {1, 3}}, {}}}},
+      {"two lines alike, a double and two singles, swap their patterns",
+       {{"MAT", "1A", "P1", "R1", "2", {0}}, {"MAT", "1A", "P1", "R1", "11", {2, 3}}},
+       {{0, {{"SESI", "11"}}}, {1, {{"SESI", "2"}}}},
+       {{{{0, 2}, {0, 3}, {1, 0}, {1, 1}}, {}}}},
+      {"line 0 given the room line 1 holds at its first hour",
+       {{"ING", "1B", "P1", "R3", "11", {0, 1}}, {"LEN", "1A", "P2", "R4", "1", {0}}},
+       {{0, {{"AULA0", "R4"}}}},
+       {{{{0, 1}, {1, 0}}, {{0, 0}}}, {{{0, 0}, {0, 1}}, {{1, 0}}}}},
+      {"line 0 given the room line 1 holds at its second hour",
+       {{"ING", "1B", "P1", "R3", "11", {0, 1}}, {"LEN", "1A", "P2", "R4", "1", {1}}},
+       {{0, {{"AULA0", "R4"}}}},
+       {{{{0, 0}, {1, 1}}, {{0, 1}}}, {{{0, 0}, {0, 1}}, {{1, 1}}}}},
+      {"line 0 given the teacher line 1 has at its first hour",
+       {{"ING", "1B", "P1", "R3", "11", {0, 1}}, {"LEN", "1A", "P2", "R4", "1", {0}}},
+       {{0, {{"PROF", "P2"}}}},
+       {{{{0, 1}, {1, 0}}, {{0, 0}}}, {{{0, 0}, {0, 1}}, {{1, 0}}}}},
+      {"a line given another group",
+       {{"MAT", "1A", "P1", "R1", "11", {0, 1}}, {"ING", "1B", "P2", "R2", "1", {0}}},
+       {{0, {{"GRUP", "1B"}}}},
+       {{{{1, 0}}, {{0, 0}, {0, 1}}}}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.que);
+    testsupport::ResetModel();
+    for (const char* a : {"MAT", "LEN", "ING"}) testsupport::AddSubjectName(a);
+    testsupport::AddGroup("1A", "ESO", "1", "A");
+    testsupport::AddGroup("1B", "ESO", "1", "B");
+    for (const char* p : {"P1", "P2", "P3"}) testsupport::AddTeacher(p);
+    for (const char* a : {"R1", "R2", "R3", "R4"}) testsupport::AddRoom(a);
+    for (const Linea& l : c.lineas) {
+      static const char* const horas[] = {"0", "1", "2", "3"};
+      int total = 0;
+      for (const char* h = l.sesi; *h; ++h) total += *h - '0';
+      testsupport::AddLine({.asig = l.asig, .grupo = l.grupo, .prof = l.prof, .aulas = {l.aula},
+                            .nhoras = horas[total], .sesi = l.sesi});
+    }
+    editors::ValidacionActiva = 1;
+    ASSERT_EQ(1, testsupport::BuildSessionsFromLines(1));
+    for (size_t l = 0; l < c.lineas.size(); ++l) {
+      const std::vector<int> anillos = testsupport::RingsOfLine(static_cast<int>(l));
+      ASSERT_EQ(c.lineas[l].horas.size(), anillos.size());
+      for (size_t k = 0; k < anillos.size(); ++k) ColocarSesion(anillos[k], 2 * c.lineas[l].horas[k]);
+    }
+    for (int s = 0; s <= UltimaSesion; ++s) ASSERT_GE(Sesiones[s].Celda, 0) << "every ring placed";
+    HaySolucion = 1;
+    RecontarUsosAsigProf();
+    const std::vector<TSesion> viejas(Sesiones, Sesiones + UltimaSesion + 1);
+    const testsupport::BeforeRebuild antes = testsupport::TakeBeforeRebuild();
+    {
+      testsupport::TypedLines frame;
+      for (const auto& [l, campos] : c.cambios) frame.Type(l, campos);
+    }
+    shell::SesionesActualizadas = 0;
+    ui->boxes.clear();
+    ASSERT_EQ(1, RegenerarSesiones());
+    const auto quedan = HorasDeLineas();
+    const std::vector<std::string> nombradas =
+        ui->boxes.empty() ? std::vector<std::string>{} : testsupport::LessonsNamed(ui->boxes[0].text);
+    auto nombres = [&](const Horas& lecciones) {
+      std::vector<std::string> v;
+      for (const auto& [l, h] : lecciones)
+        for (const TSesion& x : viejas)
+          if (x.Linea == l && x.Celda == 2 * h && x.Ordinal == 0) v.push_back(LeccionEnMensaje(x, 2));
+      std::sort(v.begin(), v.end());
+      return v;
+    };
+    EXPECT_TRUE(testsupport::CheckOccupancy());
+    EXPECT_TRUE(testsupport::CheckRebuildFollowsTheRule(antes, 0));
+    const auto esperado = std::find_if(c.resultados.begin(), c.resultados.end(),
+                                       [&](const Resultado& r) { return r.quedan == quedan; });
+    if (esperado == c.resultados.end()) {
+      ADD_FAILURE() << "the lines' hours after: " << ::testing::PrintToString(quedan)
+                    << "\nthe box: " << (ui->boxes.empty() ? "none" : ui->boxes[0].text);
+      continue;
+    }
+    EXPECT_EQ(nombres(esperado->quitadas), nombradas)
+        << (ui->boxes.empty() ? "no box" : ui->boxes[0].text);
+    EXPECT_EQ(esperado->quitadas.empty() ? 0u : 1u, ui->boxes.size());
   }
 }

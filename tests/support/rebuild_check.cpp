@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <map>
 #include <string>
 
+#include "model/clock_occupancy.h"
 #include "model/data_preparation.h"
 #include "model/manual_edit.h"
 #include "model/occupancy_snapshot.h"
 #include "model/ring_walk.h"
 #include "model/session_regeneration.h"
+#include "model/session_text.h"
 #include "model/solution_canonical.h"
 #include "model/tables.h"
 #include "model/time_grid.h"
@@ -165,6 +168,173 @@ std::string MissingClockLessons(const std::vector<ClockLesson>& before, const st
   if (otra != reconstruidas)
     return ::testing::AssertionFailure() << "a second rebuild over the data as the first left them would move lessons"
                                          << Diferencia(reconstruidas, otra);
+  return ::testing::AssertionSuccess();
+}
+
+std::vector<std::string> LessonsNamed(const std::string& text, bool* cut) {
+  std::vector<std::string> v;
+  if (cut) *cut = false;
+  for (size_t p = 0; p < text.size();) {
+    const size_t fin = std::min(text.find('\n', p), text.size());
+    if (text.compare(p, 3, " - ") == 0) v.push_back(text.substr(p, fin - p));
+    if (cut && text.compare(p, 6, "... y ") == 0) *cut = true;
+    p = fin + 1;
+  }
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+BeforeRebuild TakeBeforeRebuild() {
+  BeforeRebuild b;
+  if (UltimaSesion >= 0) b.sessions.assign(Sesiones, Sesiones + UltimaSesion + 1);
+  for (int l = 0; l < std::min(NumLineasAsig, MaxLineasAsig); ++l)
+    b.lineSubjects.push_back(LineasAsig[l].Id != SinValor ? LineasAsig[l].IndNombreAsig : SinValor);
+  b.unit = 2 - MediasHoras;
+  return b;
+}
+
+namespace {
+
+bool Colocado(const TSesion& x) { return LineaDeSesionValida(x.Linea) && x.Celda >= 0; }
+
+// A placed record's place as the counts of what was taken off see it.
+using Sitio = std::tuple<int, int, int>;  // effective group, time frame, cell
+Sitio SitioDe(const TSesion& x) { return {ObtenerGrupoSesion(x), x.Marco, x.Celda}; }
+
+std::string Describir(const TSesion& x) {
+  return "line " + std::to_string(x.Linea) + " subject " + std::to_string(x.NombreAsig) + " group " +
+         std::to_string(ObtenerGrupoSesion(x)) + " teacher " + std::to_string(x.Profesor) + " room " +
+         std::to_string(x.Aula) + " frame " + std::to_string(x.Marco) + " cell " + std::to_string(x.Celda) +
+         " length " + std::to_string(x.Longitud) + " member " + std::to_string(x.Ordinal) + "/" +
+         std::to_string(x.NumPartes);
+}
+
+// The lesson an old record belongs to as the warning names it: its
+// session's first member, described as it stood.
+std::string NombreDe(const BeforeRebuild& b, const TSesion& o) {
+  const TSesion* primero = &o;
+  if (o.Ordinal != 0) {
+    primero = nullptr;
+    for (const TSesion& x : b.sessions)
+      if (x.Linea == o.Linea && x.IdMultihora == o.IdMultihora && x.Ordinal == 0 &&
+          x.Celda == o.Celda - o.Ordinal * o.Longitud)
+        primero = &x;
+  }
+  return primero ? LeccionEnMensaje(*primero, b.unit) : std::string();
+}
+
+// Whether the unplaced ring of new session s fits with s where old record o
+// stood, with o's chosen teacher and room for the ring's indeterminate
+// ones, as the placing judge sees it; nothing is changed.
+bool CabeDondeEstaba(int s, const TSesion& o, int unidad) {
+  const int celda = o.Celda - (Sesiones[s].DesplBloque + Sesiones[s].Ordinal) * unidad;
+  if (celda < 0) return false;
+  std::vector<std::tuple<int, int, int>> elegidos;
+  RecorrerAnillo(s, [&](int m) {
+    TSesion& x = Sesiones[m];
+    elegidos.emplace_back(m, x.ProfesorElegido, x.AulaElegida);
+    if (x.Profesor == Variable && o.Profesor == Variable) x.ProfesorElegido = o.ProfesorElegido;
+    if (x.Aula == Variable && o.Aula == Variable) x.AulaElegida = o.AulaElegida;
+    return true;
+  });
+  const bool cabe = AnilloCabe(s, celda);
+  for (const auto& [m, profesor, aula] : elegidos) {
+    Sesiones[m].ProfesorElegido = profesor;
+    Sesiones[m].AulaElegida = aula;
+  }
+  return cabe;
+}
+
+}  // namespace
+
+::testing::AssertionResult CheckRebuildFollowsTheRule(const BeforeRebuild& before, size_t firstBox) {
+  // (i) where the placed records stand.
+  std::map<std::tuple<int, int, int>, std::vector<int>> asignaturasAntes;  // group, frame, cell: subjects
+  std::map<Sitio, int> cuenta;  // records of before less records of after
+  for (const TSesion& o : before.sessions) {
+    if (!Colocado(o)) continue;
+    ++cuenta[SitioDe(o)];
+    for (int c = o.Celda; c < o.Celda + o.Longitud; ++c)
+      asignaturasAntes[{ObtenerGrupoSesion(o), o.Marco, c}].push_back(o.NombreAsig);
+  }
+  for (int s = 0; s <= UltimaSesion; ++s) {
+    const TSesion& x = Sesiones[s];
+    if (!Colocado(x)) continue;
+    --cuenta[SitioDe(x)];
+    const bool asignaturaCambiada =
+        static_cast<size_t>(x.Linea) >= before.lineSubjects.size() ||
+        before.lineSubjects[static_cast<size_t>(x.Linea)] != LineasAsig[x.Linea].IndNombreAsig;
+    for (int c = x.Celda; c < x.Celda + x.Longitud; ++c) {
+      const auto a = asignaturasAntes.find({ObtenerGrupoSesion(x), x.Marco, c});
+      if (a == asignaturasAntes.end())
+        return ::testing::AssertionFailure() << "(i) a lesson stands where its group and time frame held none: "
+                                             << Describir(x);
+      if (!asignaturaCambiada && std::find(a->second.begin(), a->second.end(), x.NombreAsig) == a->second.end())
+        return ::testing::AssertionFailure()
+               << "(i) a lesson stands where its group held only other subjects: " << Describir(x);
+    }
+  }
+
+  // (ii) a record taken off whose lesson a new session still free could
+  // have kept.
+  std::vector<std::string> permitidos, exigidos;
+  for (const TSesion& o : before.sessions) {
+    if (!Colocado(o) || cuenta[SitioDe(o)] <= 0) continue;
+    for (int s = 0; s <= UltimaSesion; ++s) {
+      const TSesion& x = Sesiones[s];
+      if (!LineaDeSesionValida(x.Linea) || x.Celda >= 0 || x.Longitud != o.Longitud || x.Ordinal != o.Ordinal ||
+          x.NumPartes != o.NumPartes || x.NombreAsig != o.NombreAsig || x.Grupo != o.Grupo)
+        continue;
+      if (x.Linea != o.Linea && (x.Profesor != o.Profesor || x.Aula != o.Aula)) continue;
+      if (CabeDondeEstaba(s, o, before.unit))
+        return ::testing::AssertionFailure() << "(ii) a lesson was taken off while a session with its keys stays "
+                                                "unplaced and fits where it stood: "
+                                             << Describir(o) << "; free: " << Describir(x) << " (session " << s
+                                             << ")";
+    }
+  }
+
+  // (iii) what the warning names: the lessons of the records taken off,
+  // those of a place that lost every record it had without fail.
+  std::map<Sitio, int> antesEn;
+  for (const TSesion& o : before.sessions)
+    if (Colocado(o)) ++antesEn[SitioDe(o)];
+  for (const TSesion& o : before.sessions) {
+    if (!Colocado(o) || cuenta[SitioDe(o)] <= 0) continue;
+    std::string n = NombreDe(before, o);
+    if (n.empty()) continue;
+    permitidos.push_back(n);
+    if (cuenta[SitioDe(o)] >= antesEn[SitioDe(o)]) exigidos.push_back(n);
+  }
+  const bool quitadas = std::any_of(cuenta.begin(), cuenta.end(), [](const auto& c) { return c.second > 0; });
+  std::vector<std::string> nombradas;
+  bool acotada = false;
+  size_t avisos = 0;
+  if (auto* grabadora = dynamic_cast<platform::RecordingUi*>(&platform::ui()))
+    for (size_t k = firstBox; k < grabadora->boxes.size(); ++k) {
+      const std::string& texto = grabadora->boxes[k].text;
+      if (texto.find("debido a los cambios efectuados en los datos") == std::string::npos) continue;
+      ++avisos;
+      bool cortada = false;
+      for (std::string& n : LessonsNamed(texto, &cortada)) nombradas.push_back(std::move(n));
+      acotada = acotada || cortada;
+    }
+  if (quitadas != (avisos > 0))
+    return ::testing::AssertionFailure() << "(iii) " << (quitadas ? "lessons were taken off with no warning"
+                                                                  : "a warning with no lesson taken off")
+                                         << ":" << ::testing::PrintToString(permitidos);
+  for (const std::string& n : nombradas)
+    if (std::find(permitidos.begin(), permitidos.end(), n) == permitidos.end())
+      return ::testing::AssertionFailure() << "(iii) the warning names a lesson not taken off:" << n
+                                           << "\n  taken off:" << ::testing::PrintToString(permitidos);
+  if (!acotada)
+    for (const std::string& n : exigidos)
+      if (std::find(nombradas.begin(), nombradas.end(), n) == nombradas.end())
+        return ::testing::AssertionFailure() << "(iii) the warning does not name a lesson taken off:" << n
+                                             << "\n  named:" << ::testing::PrintToString(nombradas);
+
+  // (iv)
+  if (auto r = CheckRebuildsMoveNothing(true); !r) return ::testing::AssertionFailure() << "(iv) " << r.message();
   return ::testing::AssertionSuccess();
 }
 

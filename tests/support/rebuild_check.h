@@ -50,6 +50,39 @@ std::string MissingClockLessons(const std::vector<ClockLesson>& before, const st
 // second moves nothing.
 ::testing::AssertionResult CheckRebuildsMoveNothing(bool dataAsBuilt);
 
+// What stood before a change of the data, for judging the rebuild after it
+// (CheckRebuildFollowsTheRule): the sessions as they were and the subject
+// of each line in use (SinValor for a free record).
+struct BeforeRebuild {
+  std::vector<model::TSesion> sessions;
+  std::vector<int> lineSubjects;
+  int unit = 2;  // cells of a time unit
+};
+BeforeRebuild TakeBeforeRebuild();
+
+// The lessons a box lists, one a line after " - " (LeccionEnMensaje's
+// form), sorted; cut says whether the list was cut ("... y %d más.").
+std::vector<std::string> LessonsNamed(const std::string& text, bool* cut = nullptr);
+
+// What a rebuild over changed data must hold, judged against what stood
+// before the change, the boxes it showed being those of the recording UI
+// from index firstBox on. Counting placed records by group, time frame and
+// cell, those of before that after lacks are the ones taken off.
+//  (i) every placed record covers only cells that placed records of before
+//      covered in its group and time frame, and has the subject of one of
+//      them unless its own line's subject changed;
+//  (ii) no record taken off leaves unplaced a new session with its subject,
+//      group, teacher and room, or of its own line with its subject and
+//      group, of its length and place in its session, whose ring the
+//      placing judge (AnilloCabe) lets in where the old record stood, with
+//      the old record's chosen teacher and room;
+//  (iii) the warning names (LeccionEnMensaje) exactly the lessons of the
+//      records taken off, as they stood, and is shown only then;
+//  (iv) a rebuild over what the rebuild left moves nothing
+//      (CheckRebuildsMoveNothing).
+// The message of a failure starts with the property's number.
+::testing::AssertionResult CheckRebuildFollowsTheRule(const BeforeRebuild& before, size_t firstBox);
+
 // Whether the data as they are pass the rebuild's data check (with
 // validation on, as the program runs): a rebuild made aside and undone
 // (sessions, occupancy, use counters and the boxes shown). A random
