@@ -1113,6 +1113,15 @@ void RehacerOcupacion() {
 void ReponerRegistros(const TablaViejas& viejas, int ultimaVieja, bool soloIguales, std::vector<int>& destino,
                       AsignacionAnillos& asignacion, const IndiceCandidatas& indice, Traslado& traslado);
 
+// New session s now holds old record j's lesson: no other old record is
+// held by it (the clash step took off the ring that had carried one, and s
+// went to another), so that the warning names that one.
+void Destinar(std::vector<int>& destino, int j, int s) {
+  for (int& d : destino)
+    if (d == s) d = -1;
+  destino[static_cast<size_t>(j)] = s;
+}
+
 void ReponerQuitadas(TablaViejas& viejas, int ultimaVieja, bool soloIguales, std::vector<int>& destino,
                      const std::vector<char>& partidas, IndiceCandidatas::Almacen& almacenIndice,
                      Traslado& traslado) {
@@ -1179,7 +1188,7 @@ void ReponerQuitadas(TablaViejas& viejas, int ultimaVieja, bool soloIguales, std
       }
       for (size_t k = 0; k < a.nuevos.size(); ++k)
         if (const int s = a.nuevos[k]; s >= 0 && s <= UltimaSesion)
-          destino[static_cast<size_t>(p.inicio + a.posiciones[k])] = s;
+          Destinar(destino, p.inicio + a.posiciones[k], s);
       break;
     }
   }
@@ -1192,15 +1201,15 @@ void ReponerQuitadas(TablaViejas& viejas, int ultimaVieja, bool soloIguales, std
 // other columns: each old record taken off gives its lesson to a new ring,
 // wholly unplaced, whose every real member one of the records taken off at
 // its cell admits by the table of preferences, when the placement judge
-// lets that ring in there. The new members keep their own cut; they take
-// the records' flags and choices.
+// lets that ring in there; a lesson of several units goes whole or not at
+// all. The new members keep their own cut; they take the records' flags
+// and choices.
 void ReponerRegistros(const TablaViejas& viejas, int ultimaVieja, bool soloIguales, std::vector<int>& destino,
                       AsignacionAnillos& asignacion, const IndiceCandidatas& indice, Traslado& traslado) {
   std::vector<int> sueltos;  // the old records taken off
   for (int j = 0; j <= ultimaVieja; ++j) {
     const TSesion& o = viejas[j];
-    // A lesson of several units goes whole or not at all, as its ring.
-    if (!Real(o) || o.Celda < 0 || o.Separada || o.NumPartes != 1) continue;
+    if (!Real(o) || o.Celda < 0 || o.Separada) continue;
     const int s = destino[static_cast<size_t>(j)];
     if (s < 0 || s > UltimaSesion || Sesiones[s].Celda < 0) sueltos.push_back(j);
   }
@@ -1218,7 +1227,8 @@ void ReponerRegistros(const TablaViejas& viejas, int ultimaVieja, bool soloIgual
       for (int s : lista) {
         if (hecho) break;
         const int b = asignacion.AnilloLibre(s);
-        if (b < 0 || Sesiones[s].NumPartes != 1 || !AsignacionAnillos::FilaDeMiembro(Sesiones[s], o, soloIguales))
+        if (b < 0 || Sesiones[s].NumPartes != o.NumPartes ||
+            !AsignacionAnillos::FilaDeMiembro(Sesiones[s], o, soloIguales))
           continue;
         const int celda = o.Celda - (Sesiones[s].DesplBloque + Sesiones[s].Ordinal) * u;
         if (celda < 0) continue;
@@ -1228,18 +1238,27 @@ void ReponerRegistros(const TablaViejas& viejas, int ultimaVieja, bool soloIgual
         bool todos = true;
         for (int m = b; m < b + asignacion.Miembros(b) && todos; ++m) {
           if (m == s || !Real(Sesiones[m])) continue;
-          if (Sesiones[m].NumPartes != 1) break;
           const int celdaM = celda + (Sesiones[m].DesplBloque + Sesiones[m].Ordinal) * u;
           todos = false;
           for (size_t k = 0; k < sueltos.size() && !todos; ++k) {
             const TSesion& x = viejas[sueltos[k]];
-            if (usado[k] || x.Celda != celdaM ||
+            if (usado[k] || x.Celda != celdaM || x.NumPartes != Sesiones[m].NumPartes ||
                 std::any_of(pares.begin(), pares.end(), [k](const auto& p) { return p.second == k; }) ||
                 !AsignacionAnillos::FilaDeMiembro(Sesiones[m], x, soloIguales))
               continue;
             pares.emplace_back(m, k);
             todos = true;
           }
+        }
+        // A lesson of several units goes whole or not at all: every record
+        // of each lesson the ring takes is among those it takes.
+        for (size_t p = 0; p < pares.size() && todos; ++p) {
+          const TSesion& x = viejas[sueltos[pares[p].second]];
+          const auto deLaLeccion = std::count_if(pares.begin(), pares.end(), [&](const auto& q) {
+            const TSesion& y = viejas[sueltos[q.second]];
+            return y.Linea == x.Linea && y.IdMultihora == x.IdMultihora;
+          });
+          todos = x.NumPartes <= 1 || deLaLeccion == x.NumPartes;
         }
         if (!todos) continue;
         miembros.clear();
@@ -1276,7 +1295,7 @@ void ReponerRegistros(const TablaViejas& viejas, int ultimaVieja, bool soloIgual
           continue;
         }
         for (const auto& [m, k] : pares) {
-          destino[static_cast<size_t>(sueltos[k])] = m;
+          Destinar(destino, sueltos[k], m);
           usado[k] = 1;
         }
         hecho = true;
@@ -1452,7 +1471,9 @@ int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento, InstantaneaOc
   for (int i = 0; i <= ultimaVieja && (!quitada || avisar); ++i) {
     if (!Real(viejas[i]) || viejas[i].Celda < 0) continue;
     const int s = destino[static_cast<size_t>(i)];
-    if (s >= 0 && s <= UltimaSesion && Sesiones[s].Celda >= 0) continue;
+    if (s >= 0 && s <= UltimaSesion && Sesiones[s].Celda >= 0 &&
+        (shell::VersionHorario < 'E' || Sesiones[s].Celda == viejas[i].Celda))
+      continue;
     quitada = true;
     if (!avisar) continue;
     if (std::string d = LeccionEnMensaje(viejas[i], unidad);

@@ -10,6 +10,7 @@
 #include "model/data_preparation.h"
 #include "model/manual_edit.h"
 #include "model/occupancy_snapshot.h"
+#include "model/rebuild_matching.h"
 #include "model/ring_walk.h"
 #include "model/session_regeneration.h"
 #include "model/session_text.h"
@@ -245,6 +246,29 @@ bool CabeDondeEstaba(int s, const TSesion& o, int unidad) {
   return cabe;
 }
 
+// Whether every other real member of the ring of new session s, placed
+// where s would stand at old record o's cell, would keep a lesson the
+// rebuild took off: an old record taken off at that member's cell admits it
+// by the rebuild's table of preferences. A ring with a member no such record
+// admits would put a lesson where its group held none, or of a subject it
+// did not have there: the rebuild may leave it unplaced.
+bool OtrosMiembrosJustificados(int s, const TSesion& o, const BeforeRebuild& b, const std::map<Sitio, int>& cuenta) {
+  const int celda = o.Celda - (Sesiones[s].DesplBloque + Sesiones[s].Ordinal) * b.unit;
+  bool todos = true;
+  RecorrerAnillo(s, [&](int m) {
+    const TSesion& x = Sesiones[m];
+    if (m == s || !LineaDeSesionValida(x.Linea)) return true;
+    const int celdaM = celda + (x.DesplBloque + x.Ordinal) * b.unit;
+    todos = std::any_of(b.sessions.begin(), b.sessions.end(), [&](const TSesion& v) {
+      const auto c = cuenta.find(SitioDe(v));
+      return Colocado(v) && v.Celda == celdaM && c != cuenta.end() && c->second > 0 &&
+             AsignacionAnillos::FilaDeMiembro(x, v, false) != 0;
+    });
+    return todos;
+  });
+  return todos;
+}
+
 }  // namespace
 
 ::testing::AssertionResult CheckRebuildFollowsTheRule(const BeforeRebuild& before, size_t firstBox) {
@@ -286,7 +310,7 @@ bool CabeDondeEstaba(int s, const TSesion& o, int unidad) {
           x.NumPartes != o.NumPartes || x.NombreAsig != o.NombreAsig || x.Grupo != o.Grupo)
         continue;
       if (x.Linea != o.Linea && (x.Profesor != o.Profesor || x.Aula != o.Aula)) continue;
-      if (CabeDondeEstaba(s, o, before.unit))
+      if (OtrosMiembrosJustificados(s, o, before, cuenta) && CabeDondeEstaba(s, o, before.unit))
         return ::testing::AssertionFailure() << "(ii) a lesson was taken off while a session with its keys stays "
                                                 "unplaced and fits where it stood: "
                                              << Describir(o) << "; free: " << Describir(x) << " (session " << s
