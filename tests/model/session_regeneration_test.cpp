@@ -1423,7 +1423,9 @@ TEST_F(RegenerationTest, EveryLineGivenOneTeacherKeepsTheRingsTheClashStepKeptBe
 TEST_F(RegenerationTest, EveryLineGivenOneTeacherWithTwoFramesKeepsTheRingsTheClashStepKeptBefore) {
   // As above with two frames, whose sessions of one teacher clash when their
   // slots overlap on a day: the rings kept are those the clash step kept
-  // when it compared every session of a teacher's or group's day.
+  // when it compared every session of a teacher's or group's day, and the
+  // lessons of connections laid out afresh whose new rings stay free where
+  // they stood.
   using testsupport::FeaturesVariant;
   const struct {
     FeaturesVariant variante;
@@ -1437,13 +1439,14 @@ TEST_F(RegenerationTest, EveryLineGivenOneTeacherWithTwoFramesKeepsTheRingsTheCl
        {{14, 44}, {14, 45}, {14, 42}, {14, 43}, {2, 22},  {2, 23},  {7, 50},  {7, 51},  {7, 48},  {7, 49},
         {7, 46},  {7, 47},  {0, 40},  {0, 41},  {0, 26},  {0, 27},  {0, 24},  {0, 25},  {1, 20},  {1, 21},
         {1, 18},  {1, 19},  {1, 9},   {1, 10},  {1, 7},   {1, 8},   {5, 14},  {5, 15},  {5, 12},  {5, 13},
-        {10, 36}, {11, 36}, {10, 37}, {11, 37}, {10, 33}, {11, 33}, {10, 34}, {11, 34}, {4, 3},   {4, 4},
-        {4, 5},   {4, 6},   {16, 0},  {16, 1},  {16, 2}}},
+        {10, 36}, {11, 36}, {10, 37}, {11, 37}, {10, 33}, {11, 33}, {10, 34}, {11, 34}, {12, 29}, {12, 30},
+        {4, 3},   {4, 4},   {4, 5},   {4, 6},   {16, 0},  {16, 1},  {16, 2}}},
       {FeaturesVariant::FlexibleTwoFramesHalfHours,
        {{14, 51}, {14, 52}, {14, 22}, {14, 23}, {2, 48},  {2, 49},  {2, 46},  {2, 47}, {1, 44}, {1, 45},
         {1, 26},  {1, 27},  {1, 24},  {1, 25},  {0, 20},  {0, 21},  {0, 18},  {0, 19}, {0, 9},  {0, 10},
         {0, 7},   {0, 8},   {6, 14},  {6, 15},  {6, 12},  {6, 13},  {10, 40}, {11, 40}, {10, 41}, {11, 41},
-        {4, 3},   {4, 4},   {4, 5},   {4, 6},   {16, 0},  {16, 1},  {16, 2}}},
+        {12, 36}, {12, 37}, {12, 34}, {12, 35}, {18, 29}, {18, 30}, {18, 31}, {19, 32}, {19, 33}, {4, 3},
+        {4, 4},   {4, 5},   {4, 6},   {16, 0},  {16, 1},  {16, 2}}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(testsupport::FeaturesVariantName(c.variante));
