@@ -597,7 +597,14 @@ void ReunirAnillos(std::vector<int>& destino) {
 // stand together in one flat list: no allocation per ring.
 class Anillos {
  public:
-  Anillos() : anillo_(UltimaSesion + 1, -1) {
+  // The tables' storage: the caller's, kept from one rebuild to the next.
+  struct Almacen {
+    std::vector<int> anillo, inicio, miembros;
+  };
+  explicit Anillos(Almacen& a) : anillo_(a.anillo), inicio_(a.inicio), miembros_(a.miembros) {
+    anillo_.assign(static_cast<size_t>(UltimaSesion + 1), -1);
+    inicio_.clear();
+    miembros_.clear();
     miembros_.reserve(anillo_.size());
     inicio_.reserve(anillo_.size() + 1);
     for (int s = 0; s <= UltimaSesion; ++s) {
@@ -624,9 +631,9 @@ class Anillos {
   int Cuantos() const { return static_cast<int>(inicio_.size()) - 1; }
 
  private:
-  std::vector<int> anillo_;
-  std::vector<int> inicio_;    // ring id's members are miembros_[inicio_[id], inicio_[id + 1])
-  std::vector<int> miembros_;
+  std::vector<int>& anillo_;
+  std::vector<int>& inicio_;    // ring id's members are miembros_[inicio_[id], inicio_[id + 1])
+  std::vector<int>& miembros_;
 };
 
 // The storage of the clash step's index (IndiceChoques), which the caller
@@ -764,7 +771,14 @@ class IndiceChoques {
 // How many sessions after an index are placed, kept as rings are taken out.
 class Colocadas {
  public:
-  Colocadas() : arbol_(UltimaSesion + 2, 0), estado_(UltimaSesion + 1, 0) {
+  // The tables' storage: the caller's, kept from one rebuild to the next.
+  struct Almacen {
+    std::vector<int> arbol;
+    std::vector<char> estado;
+  };
+  explicit Colocadas(Almacen& a) : arbol_(a.arbol), estado_(a.estado) {
+    arbol_.assign(static_cast<size_t>(UltimaSesion + 2), 0);
+    estado_.assign(static_cast<size_t>(UltimaSesion + 1), 0);
     for (int s = 0; s <= UltimaSesion; ++s)
       if (Colocada(s)) Poner(s, 1);
   }
@@ -787,8 +801,8 @@ class Colocadas {
     for (int i = s + 1; i > 0; i -= i & -i) t += arbol_[i];
     return t;
   }
-  std::vector<int> arbol_;
-  std::vector<char> estado_;
+  std::vector<int>& arbol_;
+  std::vector<char>& estado_;
 };
 
 bool Comparten(int a, int b) { return a >= 0 && a == b; }
@@ -798,7 +812,11 @@ bool Comparten(int a, int b) { return a >= 0 && a == b; }
 // lines a document may hold.
 class SesionesPorLinea {
  public:
-  SesionesPorLinea() {
+  // The tables' storage: the caller's, kept from one rebuild to the next.
+  struct Almacen {
+    std::vector<int> inicio, sesiones, siguiente;
+  };
+  explicit SesionesPorLinea(Almacen& a) : inicio_(a.inicio), sesiones_(a.sesiones) {
     int mayor = -1;
     for (int s = 0; s <= UltimaSesion; ++s)
       if (LineaDeSesionValida(Sesiones[s].Linea)) mayor = std::max(mayor, Sesiones[s].Linea);
@@ -807,7 +825,8 @@ class SesionesPorLinea {
       if (LineaDeSesionValida(Sesiones[s].Linea)) ++inicio_[static_cast<size_t>(Sesiones[s].Linea) + 1];
     for (size_t l = 1; l < inicio_.size(); ++l) inicio_[l] += inicio_[l - 1];
     sesiones_.resize(static_cast<size_t>(inicio_.back()));
-    std::vector<int> siguiente(inicio_.begin(), inicio_.end() - 1);
+    std::vector<int>& siguiente = a.siguiente;
+    siguiente.assign(inicio_.begin(), inicio_.end() - 1);
     for (int s = 0; s <= UltimaSesion; ++s)
       if (LineaDeSesionValida(Sesiones[s].Linea)) sesiones_[static_cast<size_t>(siguiente[Sesiones[s].Linea]++)] = s;
   }
@@ -819,8 +838,8 @@ class SesionesPorLinea {
   }
 
  private:
-  std::vector<int> inicio_;  // line l's sessions are sesiones_[inicio_[l], inicio_[l + 1])
-  std::vector<int> sesiones_;
+  std::vector<int>& inicio_;  // line l's sessions are sesiones_[inicio_[l], inicio_[l + 1])
+  std::vector<int>& sesiones_;
 };
 
 struct ContextoChoques {
@@ -828,8 +847,8 @@ struct ContextoChoques {
   const IndiceChoques& indice;
   const SesionesPorLinea& porLinea;
   Colocadas& colocadas;
-  std::vector<int> marca;  // ring id -> last e that collected it
-  std::vector<int> candidatas;  // ResolverChoques's list, its storage kept from one session to the next
+  std::vector<int>& marca;  // ring id -> last e that collected it
+  std::vector<int>& candidatas;  // ResolverChoques's list, its storage kept from one session to the next
 };
 
 // Step 6.1 for one placed session e: e against every later placed session,
@@ -921,28 +940,45 @@ int ProfesorFijado(const TSesion& s) {
   return -1;
 }
 
+// The clash step's tables (QuitarChoques and RehacerOcupacion), kept from one
+// rebuild to the next while the document keeps its size (platform::Kept):
+// on a school at the format's limit the index alone is 2 MB, and the
+// others (the rings, the sessions by line, the counts of placed sessions,
+// the marks) some 400 kB more, which freed went back to the system between
+// two rebuilds and were faulted in again at the next. Kept apart from the
+// kept blocks: the half-hour switch and its way back ask for them at two
+// sizes, and a block of the one size another table took meanwhile was
+// allocated again.
+struct AlmacenChoques {
+  TablaChoques indice;
+  SesionesPorLinea::Almacen porLinea;
+  Anillos::Almacen anillos;
+  Colocadas::Almacen colocadas;
+  std::vector<int> marca, candidatas, origen;
+  std::vector<char> hecho;
+};
+
+AlmacenChoques& TablasDeChoques() {
+  thread_local platform::Kept<AlmacenChoques> tablas;
+  return *tablas;
+}
+
 // Steps 6 to 8.
 void QuitarChoques(const TablaViejas& viejas, int ultimaVieja, const std::vector<int>& destino) {
   Estado(" 3/4");
   for (int s = 0; s <= UltimaSesion; ++s) Sesiones[s].MarcaTrabajo = 0;
-  const SesionesPorLinea porLinea;
-  const Anillos anillos;
-  // The indexes' tables, kept from one rebuild to the next (while the
-  // document keeps its size, platform::Kept): on a school at the format's
-  // limit they are 2 MB, which freed would go back to the system and be
-  // faulted in again at every rebuild. Kept apart from the kept blocks: the
-  // half-hour switch and its way back ask for them at two sizes, and a
-  // block of the one size another table took meanwhile was allocated again.
-  thread_local platform::Kept<TablaChoques> tablaGuardada;
-  TablaChoques& tablaIndice = *tablaGuardada;
+  AlmacenChoques& tablas = TablasDeChoques();
+  const SesionesPorLinea porLinea(tablas.porLinea);
+  const Anillos anillos(tablas.anillos);
   // One index serves both walks: between them sessions are only taken off,
   // never placed or moved, so every session placed in the second walk
   // stands where the index has it, and the sessions taken off since are
   // passed over as the walks pass over every session not placed.
-  const IndiceChoques indice(tablaIndice);
+  const IndiceChoques indice(tablas.indice);
   {
-    Colocadas colocadas;
-    ContextoChoques cx{anillos, indice, porLinea, colocadas, std::vector<int>(anillos.Cuantos(), -1), {}};
+    Colocadas colocadas(tablas.colocadas);
+    tablas.marca.assign(static_cast<size_t>(anillos.Cuantos()), -1);
+    ContextoChoques cx{anillos, indice, porLinea, colocadas, tablas.marca, tablas.candidatas};
     Medidor medidor(UltimaSesion + 1);
     for (int e = 0; e <= UltimaSesion;) {
       medidor.Paso(e);
@@ -958,7 +994,7 @@ void QuitarChoques(const TablaViejas& viejas, int ultimaVieja, const std::vector
   for (int s = 0; s <= UltimaSesion; ++s)
     if (Colocada(s) && FaltaProfesor(Sesiones[s])) QuitarSesion(s);
   {
-    std::vector<int> candidatas;
+    std::vector<int>& candidatas = tablas.candidatas;
     for (int e = 0; e <= UltimaSesion; ++e) {
       if (!Colocada(e)) continue;
       candidatas.clear();
@@ -983,7 +1019,8 @@ void QuitarChoques(const TablaViejas& viejas, int ultimaVieja, const std::vector
   // of its grid cell may belong to a ring the user took off, and would take
   // the session off with it.
   Estado(" 4/4");
-  std::vector<int> origen(static_cast<size_t>(UltimaSesion + 1), -1);
+  std::vector<int>& origen = tablas.origen;
+  origen.assign(static_cast<size_t>(UltimaSesion + 1), -1);
   for (int i = 0; i <= ultimaVieja; ++i)
     if (const int s = destino[static_cast<size_t>(i)]; s >= 0 && s <= UltimaSesion) origen[static_cast<size_t>(s)] = i;
   auto mismaCelda = [](const TSesion& o, const TSesion& x) {
@@ -1069,7 +1106,8 @@ void QuitarChoques(const TablaViejas& viejas, int ultimaVieja, const std::vector
 void RehacerOcupacion() {
   LimpiarOcupaciones();
   const int u = 2 - MediasHoras;
-  std::vector<char> hecho(static_cast<size_t>(std::max(UltimaSesion + 1, 0)), 0);
+  std::vector<char>& hecho = TablasDeChoques().hecho;
+  hecho.assign(static_cast<size_t>(std::max(UltimaSesion + 1, 0)), 0);
   // Each ring's members and flags, the storage kept from one ring to the next.
   std::vector<int> miembros;
   std::vector<uint8_t> estados;

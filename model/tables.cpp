@@ -33,6 +33,14 @@ namespace {
 // by page, at every rebuild.
 platform::Kept<std::vector<TSesion>> RecienCreadas;
 
+// The most session records the open document has held (0 when a document
+// took its place). Emptying the solution writes free records over as many
+// and drops no page of them: the half-hour switch doubles the records and
+// its way back halves them, and each emptying between dropped the pages of
+// the records past the count, which the next switch on faulted in again
+// (240 pages a call on the two-frame school of 5,000 lines).
+int MasSesionesDelDocumento = 0;
+
 }  // namespace
 
 TNombreAsig* NombresAsig = nullptr;
@@ -651,6 +659,7 @@ void LiberarTablas() {
   Liberar(ConexionesCopia);
   LiberarArreglo(LineasAux);  // the derived line records that data preparation made
   RecienCreadas.release();
+  MasSesionesDelDocumento = 0;
 }
 
 namespace {
@@ -695,14 +704,19 @@ void VaciarDatosSinOcupacion() {
   MarcoEnUso[0] = MarcoEnUso[1] = 0;
 }
 
-// VaciarSolucion; `textos` free texts are known to be in use.
-void VaciarSolucionConTextos(int conTextos, int textos) {
+// VaciarSolucion; `textos` free texts are known to be in use. A document
+// that takes the place of the open one (otroDocumento) drops the written
+// pages after the records counted now; the open one's solution emptied
+// keeps those of the most records it has held.
+void VaciarSolucionConTextos(int conTextos, int textos, bool otroDocumento = false) {
   if (!Sesiones) return;  // before CrearTablas or after LiberarTablas
   VaciarTodaOcupacion();
   PrepararOcupaciones();
 
   // The spare records after the capacity keep what they hold.
-  Vaciar(TablaSesiones, MaxSesiones, UltimaSesion + 1);
+  MasSesionesDelDocumento = std::max(MasSesionesDelDocumento, UltimaSesion + 1);
+  Vaciar(TablaSesiones, MaxSesiones, otroDocumento ? UltimaSesion + 1 : MasSesionesDelDocumento);
+  if (otroDocumento) MasSesionesDelDocumento = 0;
   UltimaSesion = 0;
 
   VaciarUsosAsigProf(MaxAsigProf + RegistrosDeReserva);
@@ -743,7 +757,7 @@ void VaciarDocumento(int conTextos) {
   // before emptying the data resets it.
   const int textos = NumTextosLibres;
   VaciarDatosSinOcupacion();
-  VaciarSolucionConTextos(conTextos, textos);
+  VaciarSolucionConTextos(conTextos, textos, true);
 }
 
 size_t PaginasDevueltas() { return Devueltas; }

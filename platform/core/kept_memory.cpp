@@ -60,13 +60,18 @@ void releaseKeptMemory() {
 
 namespace {
 
+// Frees a string's storage. Assigning an empty string keeps it: with
+// libstdc++ an empty source is a short string, whose bytes are copied into
+// the storage the target already holds.
+void liberar(std::string& s) { std::string().swap(s); }
+
 // The shared byte buffer, and the ticket of what a step left in it (0:
 // nothing is left there).
 struct BytesCompartidos : KeptStorage {
   std::string bytes;
   std::uint64_t vale = 0, ultimoVale = 0;
   void release() override {
-    bytes = std::string();
+    liberar(bytes);
     vale = 0;
   }
 };
@@ -95,7 +100,7 @@ void giveBackSharedBytes(std::string&& bytes) {
     c.vale = 0;
   }
   if (c.vale == 0) c.bytes.clear();
-  bytes = std::string();
+  liberar(bytes);
 }
 
 std::uint64_t leaveInSharedBytes(std::string&& bytes) {
@@ -108,7 +113,7 @@ std::uint64_t leaveInSharedBytes(std::string&& bytes) {
   }
   c.bytes = std::move(bytes);
   c.vale = ++c.ultimoVale;
-  bytes = std::string();
+  liberar(bytes);
   return c.vale;
 }
 

@@ -1,6 +1,7 @@
 #include "shell/core/document_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <functional>
@@ -186,22 +187,43 @@ void ComprobarIndices(const TDocumentoLeido& d) {
   }
 }
 
+// Each record is made as it is read, which writes it whole: the table
+// made first, all zeros, then read into wrote its 7 MB twice at the
+// format's limits (the lines and the sessions), a tenth of an opening's
+// instructions. A block the file does not hold whole leaves the records
+// not read as the table made first left them.
 template <typename T, typename A, typename F>
 void LeerBloque(std::vector<T, A>& destino, int cuantos, F leer) {
-  destino.resize(static_cast<size_t>(cuantos));
-  for (T& registro : destino) leer(registro);
+  destino.clear();
+  destino.reserve(static_cast<size_t>(cuantos));
+  try {
+    for (int i = 0; i < cuantos; ++i) leer(destino.emplace_back());
+  } catch (...) {
+    destino.resize(static_cast<size_t>(cuantos));
+    throw;
+  }
 }
 
 
-// Grid characters a stored availability grid may hold.
+// Grid characters a stored availability grid may hold: those of every
+// grid, and a room's digits. Each cell is looked up in a table by its
+// character (a reading checks every cell of every resource, some 820,000 at
+// the format's limits, which a search of the characters' string each made
+// 8% of an opening's instructions).
 void LimpiarCuadros(TRecurso* tabla, int num, bool aulas) {
+  static constexpr uint8_t DeTodos = 1, DeAulas = 2;
+  static const std::array<uint8_t, 256> admitidos = [] {
+    std::array<uint8_t, 256> a{};
+    for (const char* c = ".pxzoad"; *c != 0; ++c) a[static_cast<uint8_t>(*c)] = DeTodos;
+    for (char c = '0'; c <= '9'; ++c) a[static_cast<uint8_t>(c)] = DeAulas;
+    return a;
+  }();
+  const uint8_t aqui = aulas ? DeTodos | DeAulas : DeTodos;
   const int celdas = 2 * NumDias * NumHoras;
   for (int i = 0; i < num; ++i)
     for (int c = 0; c < celdas; ++c) {
       char& x = tabla[i].Cuadro[c];
-      if (std::strchr(".pxzoad", x) && x != 0) continue;
-      if (aulas && x >= '0' && x <= '9') continue;
-      x = '.';
+      if ((admitidos[static_cast<uint8_t>(x)] & aqui) == 0) x = '.';
     }
 }
 

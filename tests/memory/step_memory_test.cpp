@@ -141,6 +141,24 @@ TEST(StepMemory, TheSecondCallOfAStepAfterOpeningAllocatesNoLargeBlock) {
   }
 }
 
+// A rebuild's clash step keeps its tables for the next rebuild (the rings'
+// members, the count of placed sessions after each, the sessions by line,
+// the marks): freed at its end, they went back to the system between two
+// rebuilds and were faulted in again at every one (some 40 pages a rebuild
+// on the school at the format's limits). Found by their size: one int more
+// than the sessions (where each ring's members start, the tree of the
+// placed sessions).
+TEST(StepMemory, ARebuildsClashStepKeepsItsTablesForTheNext) {
+  testsupport::TempStartFolder carpeta;
+  platform::ScopedRecordingUi ui;
+  ASSERT_NO_FATAL_FAILURE(AbrirColocada(ui.recorder, carpeta, true));
+  ASSERT_EQ(model::RegenerarSesiones(), 1);
+  const size_t sesiones = static_cast<size_t>(model::UltimaSesion + 1);
+  const memoria_contada::ContarBloques contar((sesiones + 1) * sizeof(int), (sesiones + 2) * sizeof(int));
+  ASSERT_EQ(model::RegenerarSesiones(), 1);
+  EXPECT_EQ(contar.Bloques(), 0u) << contar.Bytes() << " bytes, " << sesiones << " sessions";
+}
+
 // Both ways of the half-hour switch make their table of old records in one
 // kept storage: switched off (half as many records made from twice as many)
 // it needs no more than switched on did. Reserved for every record doubled

@@ -357,6 +357,30 @@ TEST_F(TablesTest, EmptyingCostsWhatTheDocumentUsed) {
   EXPECT_EQ(CeldaLibre, PrepararOcupacion(&Aulas[999])[5]);
 }
 
+// Emptying the open document's solution drops no page of the most session
+// records it has held, which a rebuild making as many again writes into
+// (the half-hour switch doubles the records and its way back halves them:
+// each switch on faulted in again the pages the emptying before it had
+// dropped); a document taking its place drops them.
+TEST_F(TablesTest, EmptyingTheSolutionKeepsThePagesOfTheMostSessionsTheDocumentHeld) {
+  if (access("/proc/self/pagemap", R_OK) != 0) GTEST_SKIP() << "without a page map every page is dropped";
+  auto llenar = [](int n) {
+    for (int s = 0; s < n; ++s) Sesiones[s].Linea = 0;
+    UltimaSesion = n - 1;
+  };
+  VaciarDocumento(1);  // what earlier tests wrote is dropped here
+  const size_t antes = PaginasDevueltas();
+  for (int n : {2000, 1000, 2000, 1000}) {
+    llenar(n);
+    VaciarSolucion(0);
+  }
+  EXPECT_EQ(0u, PaginasDevueltas() - antes) << "pages of records the document held were dropped";
+  for (int s = 0; s < 2000; ++s) ASSERT_EQ(SinValor, Sesiones[s].Linea) << s;
+  VaciarDocumento(1);
+  EXPECT_GE(PaginasDevueltas() - antes, 1999 * sizeof(TSesion) / static_cast<size_t>(sysconf(_SC_PAGESIZE)) - 1);
+  for (int s = 0; s < 2000; ++s) ASSERT_EQ(SinValor, Sesiones[s].Linea) << s;
+}
+
 TEST_F(TablesTest, VaciarSolucionClearsDerivedLineData) {
   delete[] LineasAux;  // an earlier test may have prepared data
   LineasAux = nullptr;

@@ -81,7 +81,7 @@ TEST(KeptMemory, ABlockGivenBackIsTakenByTheNextTableItFits) {
 
 // What a step leaves in the shared byte buffer is there for its next call
 // until another step takes the buffer, which gets it empty, or the kept
-// storage goes back.
+// storage goes back, and the buffer's storage with it.
 TEST(KeptMemory, BytesLeftInTheSharedBufferLastUntilAnotherStepTakesIt) {
   std::string dejados = platform::takeSharedBytes();
   dejados.assign(100000, 'f');
@@ -110,6 +110,9 @@ TEST(KeptMemory, BytesLeftInTheSharedBufferLastUntilAnotherStepTakesIt) {
 
   platform::releaseKeptMemory();
   EXPECT_EQ(platform::sharedBytesLeft(otroVale), nullptr);
+  std::string despues = platform::takeSharedBytes();
+  EXPECT_LT(despues.capacity(), 1000u);
+  platform::giveBackSharedBytes(std::move(despues));
 }
 
 TEST(KeptMemory, ACopyKeepsNoMoreThanTwiceWhatItHolds) {
