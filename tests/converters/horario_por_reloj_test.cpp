@@ -62,13 +62,15 @@ using Tramo = std::pair<int, int>;
 // The period tables: frame 0 hours of 60 minutes from 08:00 with a break
 // of half an hour after the third; frame 1 hours of 55 minutes from 08:30.
 // In half-hour mode each hour is split as the general parameters split it:
-// frame 1's halves are of 27 and 28 minutes.
-void Periodos(bool medias) {
+// frame 1's halves are of 27 and 28 minutes. With medianoche both frames'
+// days end at midnight: frame 0's hours from 18:00 without a break, frame
+// 1's from 24:00 less its hours.
+void Periodos(bool medias, bool medianoche = false) {
   std::vector<int> inicios[2], duraciones[2];
   for (int h = 0; h < model::NumHoras; ++h) {
-    inicios[0].push_back(8 * 60 + 60 * h + (h >= 3 ? 30 : 0));
+    inicios[0].push_back(medianoche ? 24 * 60 - 60 * (model::NumHoras - h) : 8 * 60 + 60 * h + (h >= 3 ? 30 : 0));
     duraciones[0].push_back(60);
-    inicios[1].push_back(8 * 60 + 30 + 55 * h);
+    inicios[1].push_back(medianoche ? 24 * 60 - 55 * (model::NumHoras - h) : 8 * 60 + 30 + 55 * h);
     duraciones[1].push_back(55);
   }
   for (int m = 0; m < 2; ++m) testsupport::SetPeriods(m, inicios[m], duraciones[m]);
@@ -299,14 +301,15 @@ void CompararConReferencia(bool yedra, const std::vector<Registro>& referencia, 
 // its sessions placed where they first fit. Its line of the indeterminate
 // teacher gets PR3: the file is written per teacher. A school of more than
 // six hours has a session of each frame at the last hour of the first day
-// (where no ring goes first).
-void Escuela(bool medias, int horas = 6) {
+// (where no ring goes first). With medianoche the days end at midnight
+// (Periodos).
+void Escuela(bool medias, int horas = 6, bool medianoche = false) {
   const testsupport::FeaturesSchool escuela = testsupport::BuildFeaturesSchool(
       medias ? testsupport::FeaturesVariant::TwoFramesHalfHours : testsupport::FeaturesVariant::TwoFrames);
   std::strcpy(model::LineasAsig[escuela.lineaIndeterminada].PROF, "PR3");
   model::NumHoras = horas;
   model::CalcularTramos();
-  Periodos(medias);
+  Periodos(medias, medianoche);
   ASSERT_EQ(1, model::PrepararDatos());
   ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
   if (horas > 6)
@@ -1127,20 +1130,37 @@ TEST(HorarioPorReloj, UnaTablaDeIntercambioDanadaSeRechazaOSusSesionesSeListan) 
 
 // The school with two frames, in whole and in half hours, through each
 // converter with one day shape chosen and with two: each chosen shape is a
-// frame of its own in both converters.
+// frame of its own in both converters. Also with days that end at
+// midnight, in the school and in the administration system's first day
+// shape (from 19:00 to 24:00): the main program's export wrote the last
+// slot's end as 0:00, and Yedra's way back listed every session in it as
+// ending before it starts, with the answer 2. It ends at 24:00, 1440 in
+// Yedra's minutes.
 TEST(HorarioPorReloj, IdaYVueltaConLasTablasQueDejanLosConvertidores) {
-  for (const bool medias : {false, true})
-    for (const bool yedra : {true, false})
-      for (const int jornadas : {1, 2}) {
-        SCOPED_TRACE(std::string(yedra ? "Yedra" : "Sauce") + ", " + std::to_string(jornadas) + " day shape(s), " +
-                     (medias ? "half hours" : "whole hours"));
-        convtest::Entorno e;
-        Escuela(medias);
-        if (medias) {
-          EXPECT_EQ(UnirBloquesDeDosMedias(), (std::set<int>{0, 1}));
+  for (const bool medianoche : {false, true})
+    for (const bool medias : {false, true})
+      for (const bool yedra : {true, false})
+        for (const int jornadas : {1, 2}) {
+          SCOPED_TRACE(std::string(yedra ? "Yedra" : "Sauce") + ", " + std::to_string(jornadas) + " day shape(s), " +
+                       (medias ? "half hours" : "whole hours") + (medianoche ? ", to midnight" : ""));
+          convtest::Entorno e;
+          Escuela(medias, 6, medianoche);
+          if (medias) {
+            EXPECT_EQ(UnirBloquesDeDosMedias(), (std::set<int>{0, 1}));
+          }
+          Sistema sistema = SistemaDeLaEscuela(yedra);
+          // The second shape from 19:10, in periods of 45 minutes: the
+          // first still starts earlier, and is frame 0.
+          if (medianoche)
+            for (PeriodoSistema& p : sistema.periodos) {
+              const bool primera = p.jornada == "J0";
+              const int duracion = primera ? 50 : 45;
+              const int desde = 19 * 60 + (primera ? 0 : 10) + duracion * (std::stoi(p.orden) - 1);
+              p.inicio = TextoHora(yedra, desde);
+              p.fin = TextoHora(yedra, desde + duracion);
+            }
+          IdaYVuelta(e, sistema, jornadas);
         }
-        IdaYVuelta(e, SistemaDeLaEscuela(yedra), jornadas);
-      }
 }
 
 // Two day shapes of different lengths chosen together: the first frame's of
