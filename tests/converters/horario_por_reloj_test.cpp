@@ -1534,12 +1534,34 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
       // A second subject of the course that the timetable cannot tell from
       // the first (of the same name and code) under another key: the way
       // back wrote the sessions of both under the key of the first line of
-      // their subject and group. They are listed.
+      // their subject and group. Sauce's are listed; in Yedra another key
+      // of one offer is another subject, its code made apart.
       {"a subject of the timetable given lines under two keys",
        [](Sistema& s) {
          std::vector<std::string> otra = s.materias[0];
          otra[s.yedra ? 1 : 0] = "M-OTRA";
+         if (s.yedra) s.abreviaturas["M-OTRA"] = otra[3] + "1";
          s.materias.push_back(otra);
+       },
+       kConvertido, 0, {}},
+      // Offer 101 lists "Música" M10 and "MÚSICA" M30, both of code MUS:
+      // Yedra took them for one subject in two offers, its lines under two
+      // keys, and the way back listed its sessions. Two keys of one offer
+      // are two subjects, each with its own lines, the second's code made
+      // apart. Sauce takes a code with its name for one subject whatever
+      // the key: its sessions are listed, and the second subject of the
+      // school has no line.
+      {"two keys of one offer with one code, their names differing only in capitals",
+       [](Sistema& s) {
+         const size_t nombre = s.yedra ? 2 : 1, codigo = s.yedra ? 3 : 2;
+         s.materias[0][nombre] = "Música";
+         s.materias[1][nombre] = "MÚSICA";
+         s.materias[1][codigo] = s.materias[0][codigo];
+         if (s.yedra) {
+           const std::string aparte = s.materias[0][codigo] + "1";
+           s.abreviaturas[s.materias[1][1]] = aparte;
+           std::strcpy(model::NombresAsig[1].ABREV, aparte.c_str());
+         }
        },
        kConvertido, 0, {}},
       // Another subject under another key with a code taken: Sauce gave it
