@@ -1290,6 +1290,15 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
   const std::string solapadas = ", que va antes en la jornada: las dos horas se solaparían.";
   const std::string cortada = ": cortada podría ser la de otra entrada.";
   const std::string anterior = ": el inicio debe ser anterior al fin, dentro del mismo día.";
+  // The first two subjects under one key M-UNA, named a and b.
+  auto unaClave = [](const char* a, const char* b) {
+    return [=](Sistema& s) {
+      const size_t clave = s.yedra ? 1 : 0, nombre = s.yedra ? 2 : 1;
+      s.materias[0][clave] = s.materias[1][clave] = "M-UNA";
+      s.materias[0][nombre] = a;
+      s.materias[1][nombre] = b;
+    };
+  };
   const Caso casos[] = {
       {"employee key missing", [](Sistema& s) { s.profesores[1][0] = ""; }, kProfesores, 2,
        igual("la clave del empleado está vacía.")},
@@ -1361,33 +1370,30 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
       {"a start without its colon", [](Sistema& s) { s.periodos[0].inicio = "730"; }, kTramos, 1,
        igual("el inicio \"730\" no es una hora del día (HH:MM)."), Solo::Sauce},
       // The way back wrote both subjects' sessions under the one key.
-      {"a subject key given to another subject",
-       [](Sistema& s) {
-         const size_t clave = s.yedra ? 1 : 0, nombre = s.yedra ? 2 : 1;
-         s.materias[0][clave] = s.materias[1][clave] = "M-UNA";
-         s.materias[0][nombre] = "Matemáticas";
-         s.materias[1][nombre] = "Música";
-       },
+      {"a subject key given to another subject", unaClave("Matemáticas", "Música"), kMaterias, 2, igual("la clave de la materia \"M-UNA\" es también la de la entrada 1, de otro nombre: "
+                           "\"Matemáticas\" allí y \"Música\" aquí.")},
+      // Names that differ in an accent or a doubled blank inside: the
+      // message quoted the first entry's name alone, and the difference
+      // could not be seen.
+      {"two subject names under one key that differ in an accent", unaClave("Matemáticas", "Matematicas"),
        kMaterias, 2, igual("la clave de la materia \"M-UNA\" es también la de la entrada 1, de otro nombre: "
-                           "\"Matemáticas\".")},
+                           "\"Matemáticas\" allí y \"Matematicas\" aquí.")},
+      {"two subject names under one key that differ in a doubled blank",
+       unaClave("Educación física", "Educación  física"), kMaterias, 2, igual("la clave de la materia \"M-UNA\" es también la de la entrada 1, de otro nombre: "
+                           "\"Educación física\" allí y \"Educación  física\" aquí.")},
       // Both names were stored as "Matemáticas ?" and taken as one: the
       // sessions of both subjects went out under the one key.
       {"two subject names under one key that differ in characters the code page lacks",
-       [](Sistema& s) {
-         const size_t clave = s.yedra ? 1 : 0, nombre = s.yedra ? 2 : 1;
-         s.materias[0][clave] = s.materias[1][clave] = "M-UNA";
-         s.materias[0][nombre] = "Matemáticas \u0141";
-         s.materias[1][nombre] = "Matemáticas \u0118";
-       },
-       kMaterias, 2, igual("la clave de la materia \"M-UNA\" es también la de la entrada 1, de otro nombre: "
-                           "\"Matemáticas &#x141;\".")},
+       unaClave("Matemáticas \u0141", "Matemáticas \u0118"), kMaterias, 2, igual("la clave de la materia \"M-UNA\" es también la de la entrada 1, de otro nombre: "
+                           "\"Matemáticas &#x141;\" allí y \"Matemáticas &#x118;\" aquí.")},
       {"two room names under one key that differ in characters the code page lacks",
        [](Sistema& s) {
          s.aulas.push_back({"D7", "Gimnasio \u0141", "GIM1"});
          s.aulas.push_back({"D7", "Gimnasio \u0118", "GIM2"});
        },
        {nullptr, "AULAS"}, 3,
-       {"", "la clave del aula \"D7\" es también la de la entrada 2, de otro nombre: \"Gimnasio &#x141;\"."},
+       {"", "la clave del aula \"D7\" es también la de la entrada 2, de otro nombre: \"Gimnasio &#x141;\" allí y \"Gimnasio &#x118;\" "
+        "aquí."},
        Solo::Sauce},
       // Yedra writes a session's room as its abbreviation, which the code
       // taken before made "a011"; Sauce wrote the gym's sessions under the
@@ -1399,7 +1405,8 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
        },
        {"DEPENDENCIAS", "AULAS"}, 2,
        {"la clave de la dependencia \"a01\" es también la de la entrada 1.",
-        "la clave del aula \"D1\" es también la de la entrada 1, de otro nombre: \"Aula 1\"."}},
+        "la clave del aula \"D1\" es también la de la entrada 1, de otro nombre: \"Aula 1\" allí y \"Gimnasio\" "
+        "aquí."}},
       // Cut to "DEPENDEN01" for the timetable and the way back.
       {"a room code longer than its field", [](Sistema& s) { s.aulas[0][0] = "DEPENDENCIA01"; },
        {"DEPENDENCIAS", "AULAS"}, 1,
@@ -1414,8 +1421,8 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
        },
        {"ACTIVIDADES", "TAREAS"}, 2,
        {"la clave de la actividad \"513\" es también la de la entrada 1, de otro nombre: \"Horas lectivas del "
-        "profesorado\".",
-        "la clave de la tarea \"281\" es también la de la entrada 1, de otro nombre: \"Guardia\"."}},
+        "profesorado\" allí y \"Guardia\" aquí.",
+        "la clave de la tarea \"281\" es también la de la entrada 1, de otro nombre: \"Guardia\" allí y \"Biblioteca\" aquí."}},
       // The second course's groups took the first one's level and studies.
       {"a course key given to another course",
        [](Sistema& s) {
@@ -1424,8 +1431,9 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
          s.cursos.push_back(otro);
        },
        {"CURSOS_DEL_CENTRO", "CURSOS"}, 2,
-       {"la clave del curso \"101\" es también la de la entrada 1, de otro nombre: \"1º ESO\".",
-        "la clave del curso \"C1\" es también la de la entrada 1, de otro nombre: \"1º ESO\"."}},
+       {"la clave del curso \"101\" es también la de la entrada 1, de otro nombre: \"1º ESO\" allí y \"2º ESO\" aquí.",
+        "la clave del curso \"C1\" es también la de la entrada 1, de otro nombre: \"1º ESO\" allí y \"2º ESO\" "
+        "aquí."}},
       // Converted with the answer 1, after a time that grew with the square
       // of the subjects; the main program then refused the tables.
       {"more subjects than the main program takes",
