@@ -49,6 +49,7 @@
 #include "support/occupancy_check.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
+#include "support/table_bytes.h"
 #include "tests/converters/entorno_convertidor.h"
 
 namespace {
@@ -670,7 +671,9 @@ void EsperarHorasDeLaEscuela(bool medias) {
 // they are given). When fila
 // is given, the rows of DIASHORAST of that day and hour of frame 0 get that
 // value in that field, and the sessions there are listed for its motivo
-// (only by Yedra, when the field is one Sauce does not read).
+// (only by Yedra, when the field is one Sauce does not read). With
+// dihoEnTodas every row of DIASHORAST keeps its DIHO, as the main program's
+// earlier exports left the rows that are not the school's.
 struct SesionMovida {
   int dia;
   double hora;
@@ -686,7 +689,8 @@ struct FilaDanada {
   bool soloYedra = false;
 };
 void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas,
-                std::optional<SesionMovida> movida = std::nullopt, std::optional<FilaDanada> fila = std::nullopt) {
+                std::optional<SesionMovida> movida = std::nullopt, std::optional<FilaDanada> fila = std::nullopt,
+                bool dihoEnTodas = false) {
   const bool yedra = sistema.yedra;
   const std::string xml = e.carpeta.file("centro.xml");
   ASSERT_TRUE(platform::writeFileAtomically(xml, Xml(sistema)));
@@ -766,6 +770,22 @@ void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas,
   EXPECT_EQ(std::any_of(sinClave.begin(), sinClave.end(),
                         [](const auto& s) { return s.second == converters::MotivoOmision::SinClave; }),
             jornadas < 2 || horasSinPeriodo);
+  if (dihoEnTodas) {
+    platform::DbfDatabase vtemp(platform::vtempFolder());
+    platform::DbfCursor c(vtemp, "DIASHORAST");
+    c.open();
+    int devueltas = 0;
+    for (c.first(); !c.eof(); c.next())
+      if (converters::RecortarTexto(c.text("DIHO")).empty()) {
+        c.edit();
+        c.setText(c.fieldIndexChecked("DIHO"),
+                  converters::RecortarTexto(c.text("DIA")) + converters::RecortarTexto(c.text("HORA")));
+        c.post();
+        ++devueltas;
+      }
+    c.close();
+    ASSERT_GT(devueltas, 0);
+  }
   if (movida) {
     // The first session of frame 0 that its teacher, day and hour name
     // alone goes to the day and hour given: the way back has no slot there
@@ -877,61 +897,7 @@ void VueltaRechazada(convtest::Entorno& e, const Sistema& sistema, const std::st
   EXPECT_EQ(ArchivosDeVtemp(), antes);
 }
 
-// A table of VTEMP as its bytes, damaged as a copy may be: a value written
-// over, a field renamed away, the file cut short.
-class TablaEnBytes {
- public:
-  explicit TablaEnBytes(const std::string& tabla)
-      : ruta_(platform::findFileNoCase(platform::vtempFolder(), tabla + ".DBF")),
-        bytes_(platform::readWholeFile(ruta_).value()),
-        h_(platform::parseDbfHeader(bytes_)) {
-    EXPECT_EQ(h_.level, platform::DbfLevel::Dbase3) << ruta_;
-  }
-  int Filas() const { return static_cast<int>(h_.recordCount); }
-  // The text of a field of a row (from 0), blanks around it aside.
-  std::string Valor(int fila, const std::string& campo) const {
-    const platform::DbfField& f = Campo(campo);
-    return converters::RecortarTexto(std::string_view(bytes_).substr(Inicio(fila) + f.offset, f.width));
-  }
-  // Writes valor into the field as the table keeps it: a number to the
-  // right, a text to the left.
-  void Poner(int fila, const std::string& campo, const std::string& valor) {
-    const platform::DbfField& f = Campo(campo);
-    std::string texto(static_cast<size_t>(f.width), ' ');
-    ASSERT_LE(valor.size(), texto.size());
-    texto.replace(f.type == 'C' ? 0 : texto.size() - valor.size(), valor.size(), valor);
-    bytes_.replace(Inicio(fila) + f.offset, texto.size(), texto);
-  }
-  // Row hasta becomes a copy of row desde, as a copy that wrote one row
-  // over another leaves it.
-  void CopiarFila(int desde, int hasta) {
-    bytes_.replace(Inicio(hasta), h_.recordLength, bytes_.substr(Inicio(desde), h_.recordLength));
-  }
-  void Renombrar(const std::string& campo, const std::string& nombre) {
-    const size_t k = static_cast<size_t>(&Campo(campo) - h_.fields.data());
-    std::string descriptor(11, '\0');
-    descriptor.replace(0, nombre.size(), nombre);
-    bytes_.replace(32 + 32 * k, 11, descriptor);
-  }
-  // Cuts the file in its last row: the header counts one row more than it holds.
-  void Cortar() { bytes_.resize(Inicio(Filas() - 1) + 5); }
-  // Makes the header's length run past the end of the file.
-  void RomperCabecera() { bytes_[8] = bytes_[9] = '\xFF'; }
-  void Guardar() const { ASSERT_TRUE(platform::writeFileAtomically(ruta_, bytes_)); }
-
- private:
-  size_t Inicio(int fila) const {
-    return static_cast<size_t>(h_.headerLength) + static_cast<size_t>(fila) * static_cast<size_t>(h_.recordLength);
-  }
-  const platform::DbfField& Campo(const std::string& campo) const {
-    for (const platform::DbfField& f : h_.fields)
-      if (f.name == campo) return f;
-    ADD_FAILURE() << campo;
-    return h_.fields.front();
-  }
-  std::string ruta_, bytes_;
-  platform::DbfHeader h_;
-};
+using testsupport::TablaEnBytes;
 
 // The exchange tables the programs leave, damaged after the main program's
 // export as a copy may be: each value a damaged SOLUC or DIASHORAST can
@@ -966,6 +932,7 @@ TEST(HorarioPorReloj, UnaTablaDeIntercambioDanadaSeRechazaOSusSesionesSeListan) 
     std::function<std::string(TablaEnBytes&)> danar = {};
     // Days (from 1) the school's texts leave without a name.
     std::vector<int> sinNombre = {};
+    bool dihoEnTodas = false;  // IdaYVuelta's
   };
   // The first placed session of frame 0 in SOLUC.
   auto colocada = [](const TablaEnBytes& t) {
@@ -973,6 +940,37 @@ TEST(HorarioPorReloj, UnaTablaDeIntercambioDanadaSeRechazaOSusSesionesSeListan) 
       if (t.Valor(f, "DIA") != "0" && t.Valor(f, "MARCO") == "0") return f;
     ADD_FAILURE() << "no placed session";
     return 0;
+  };
+  // A session of SOLUC as the message names it.
+  auto citada = [](const TablaEnBytes& t, int f) {
+    auto numero = [](const std::string& texto) {
+      const double d = std::stod(texto);
+      char n[32];
+      std::snprintf(n, sizeof n, "%g", d);
+      return std::string(n);
+    };
+    std::string texto;
+    const std::pair<const char*, const char*> campos[] = {
+        {"profesor", "PROF"}, {"asignatura", "ASIG"}, {"grupo", "CODGRUPO"}};
+    for (const auto& [nombre, campo] : campos)
+      if (!t.Valor(f, campo).empty()) texto += (texto.empty() ? "" : ", ") + std::string(nombre) + " " + t.Valor(f, campo);
+    texto += ", día " + numero(t.Valor(f, "DIA")) + ", hora " + numero(t.Valor(f, "HORA")) + ", marco " +
+             t.Valor(f, "MARCO");
+    return "(" + texto + ")";
+  };
+  // The next placed row of SOLUC, after row f, written over by row f with
+  // one value changed (none when campo is null).
+  auto copiada = [colocada, citada](const char* campo, const char* texto) {
+    return [=](TablaEnBytes& t) {
+      const int f = colocada(t);
+      int g = f + 1;
+      while (g < t.Filas() && t.Valor(g, "DIA") == "0") ++g;
+      EXPECT_LT(g, t.Filas());
+      t.CopiarFila(f, g);
+      if (campo) t.Poner(g, campo, texto);
+      return "las filas " + std::to_string(f + 1) + " y " + std::to_string(g + 1) + " dan la misma sesión, " +
+             citada(t, f) + ": el archivo la recogería dos veces.";
+    };
   };
   auto valor = [colocada](const char* campo, const char* texto, const std::string& debe) {
     return [=](TablaEnBytes& t) {
@@ -1029,16 +1027,37 @@ TEST(HorarioPorReloj, UnaTablaDeIntercambioDanadaSeRechazaOSusSesionesSeListan) 
       {"a count of no sessions", 6, {}, {}, "SOLUC", valor("SESIONES", "0", mayorQueCero)},
       {"a negative count of sessions", 6, {}, {}, "SOLUC", valor("SESIONES", "-1", mayorQueCero)},
       // Written twice: two records of one session, the other session lost.
-      {"a placed row written over the next", 6, {}, {}, "SOLUC",
-       [colocada](TablaEnBytes& t) {
-         const int f = colocada(t);
-         int g = f + 1;
-         while (g < t.Filas() && t.Valor(g, "DIA") == "0") ++g;
-         EXPECT_LT(g, t.Filas());
-         t.CopiarFila(f, g);
-         return "las filas " + std::to_string(f + 1) + " y " + std::to_string(g + 1) +
-                " dan la misma sesión: el archivo la recogería dos veces.";
+      {"a placed row written over the next", 6, {}, {}, "SOLUC", copiada(nullptr, nullptr)},
+      // The copy in another room, or of another length, at the same start:
+      // the repeat was asked of all nine values, and the session was
+      // written twice with the answer 1.
+      {"a placed row written over the next, in another room", 6, {}, {}, "SOLUC", copiada("AULA", "OTRA")},
+      {"a placed row written over the next, of another length", 6, {}, {}, "SOLUC", copiada("SESIONES", "2")},
+      // A copy of day 1's second hour placed first, with other times and
+      // another period key: its sessions went out at the copy's time and
+      // key with the answer 1.
+      {"a slot given twice", 6, {}, {}, "DIASHORAST",
+       [](TablaEnBytes& t) {
+         const int f = testsupport::CopiarTramoDelante(t);
+         t.Poner(0, "CODDIHO", "A-9");
+         return "las filas 1 y " + std::to_string(f + 1) +
+                " dan el mismo tramo, la hora 2 del día 1 en el marco 0: no se sabe cuál de ellas da su hora y su "
+                "clave de tramo.";
        }},
+      // Every session of the teacher went out under both posts.
+      {"a teacher's abbreviation given to another row of PROFT", 6, {}, {}, "PROFT",
+       [](TablaEnBytes& t) {
+         const std::string abreviatura = t.Valor(0, "ABREV");
+         t.Poner(1, "ABREV", abreviatura);
+         return "las filas 1 y 2 dan la misma abreviatura de profesor, " + abreviatura +
+                ": las sesiones de ese profesor se escribirían en los dos puestos.";
+       }},
+      // The main program's earlier exports left DIHO in the rows that are
+      // not the school's: a session edited to a sixth day was written there
+      // with the answer 1.
+      {.nombre = "a sixth day of a five-day week, in the tables of an earlier export",
+       .movida = SesionMovida{6, 1, MotivoOmision::FueraDelHorario},
+       .dihoEnTodas = true},
       // Four hours from the fifth of six: written at the fifth hour (Yedra
       // to its end), answer 1, though the administration has periods past
       // the school's day.
@@ -1105,7 +1124,7 @@ TEST(HorarioPorReloj, UnaTablaDeIntercambioDanadaSeRechazaOSusSesionesSeListan) 
             ~Nombres() { std::memcpy(shell::NombresDias, guardados, sizeof guardados); }
           } nombres;
           for (const int d : c.sinNombre) shell::NombresDias[d - 1][0] = '\0';
-          IdaYVuelta(e, sistema, jornadas, c.movida, c.fila);
+          IdaYVuelta(e, sistema, jornadas, c.movida, c.fila, c.dihoEnTodas);
           continue;
         }
         const std::string xml = e.carpeta.file("centro.xml");
