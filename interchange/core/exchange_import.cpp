@@ -385,8 +385,13 @@ namespace {
 // (GRUPOST, PROFT) lack: the data-entry frame finds them by abbreviation,
 // and such a line was taken without a word, of no group or teacher. A
 // line without either, or a plan without that table, is not asked.
-void ComprobarRecursosLineas(const platform::DbfDatabase& origen, const std::vector<TTablaTrabajo>& plan,
-                             const TTablaTrabajo& lineas) {
+void ComprobarRecursosLineas(const platform::DbfDatabase& origen, const std::vector<TTablaTrabajo>& plan) {
+  auto tablaDelPlan = [&](const char* nombre) {
+    const auto t = std::find_if(plan.begin(), plan.end(), [&](const TTablaTrabajo& x) { return x.nombre == nombre; });
+    return t == plan.end() ? nullptr : &*t;
+  };
+  const TTablaTrabajo* lineas = tablaDelPlan("asig.dbf");
+  if (!lineas) return;
   struct Recurso {
     const char* campo;       // of the line
     const char* campoAsigt;  // of ASIGT, for the message
@@ -394,12 +399,12 @@ void ComprobarRecursosLineas(const platform::DbfDatabase& origen, const std::vec
     const char* tablaOrigen;
   };
   for (const Recurso r : {Recurso{"GRUP", "CGRUP", "grup.DBF", kGRUPOST}, Recurso{"PROF", "CPROF", "prof.dbf", kPROFT}}) {
-    const auto tabla = std::find_if(plan.begin(), plan.end(), [&](const TTablaTrabajo& t) { return t.nombre == r.tabla; });
-    if (tabla == plan.end()) continue;
+    const TTablaTrabajo* tabla = tablaDelPlan(r.tabla);
+    if (!tabla) continue;
     std::set<std::string> abreviaturas;
     for (const TFilaTrabajo& f : tabla->filas) abreviaturas.insert(Recortado(f.Valor("ABREV")));
-    for (size_t n = 0; n < lineas.filas.size(); ++n) {
-      const std::string valor = Recortado(lineas.filas[n].Valor(r.campo));
+    for (size_t n = 0; n < lineas->filas.size(); ++n) {
+      const std::string valor = Recortado(lineas->filas[n].Valor(r.campo));
       if (!valor.empty() && !abreviaturas.count(valor))
         RechazarNoEsta(origen, kASIGT, static_cast<int>(n) + 1, r.campoAsigt, valor, r.tablaOrigen);
     }
@@ -410,14 +415,12 @@ void ComprobarRecursosLineas(const platform::DbfDatabase& origen, const std::vec
 
 void ImportarTablasIntercambio(platform::DbfDatabase& origen, platform::DbfDatabase& destino) {
   std::vector<TTablaTrabajo> plan = PlanNombresRecursos(origen);
-  if (auto lineas = PlanLineasIntercambio(origen)) {
-    ComprobarRecursosLineas(origen, plan, *lineas);
-    plan.push_back(std::move(*lineas));
-  }
+  if (auto lineas = PlanLineasIntercambio(origen)) plan.push_back(std::move(*lineas));
   const std::optional<TDiasHorasImportados> dias = LeerDiasHoras(origen);
   // A text that a working field would cut refuses the import while the
   // model and the working tables are as they were.
   ComprobarTextosPlan(destino, plan);
+  ComprobarRecursosLineas(origen, plan);
 
   ReiniciarModeloImportacion();
   platform::ui().setStatusText(0, shell::TraducirTexto("SImportando", "Importando"));
