@@ -672,8 +672,9 @@ void EsperarHorasDeLaEscuela(bool medias) {
 // is given, the rows of DIASHORAST of that day and hour of frame 0 get that
 // value in that field, and the sessions there are listed for its motivo
 // (only by Yedra, when the field is one Sauce does not read). With
-// dihoEnTodas every row of DIASHORAST keeps its DIHO, as the main program's
-// earlier exports left the rows that are not the school's.
+// exportacionAnterior DIASHORAST is as the main program's earlier exports
+// left it: every row keeps its DIHO, also those that are not the school's,
+// and a slot that ends at midnight ends at 00:00.
 struct SesionMovida {
   int dia;
   double hora;
@@ -690,7 +691,7 @@ struct FilaDanada {
 };
 void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas,
                 std::optional<SesionMovida> movida = std::nullopt, std::optional<FilaDanada> fila = std::nullopt,
-                bool dihoEnTodas = false) {
+                bool exportacionAnterior = false) {
   const bool yedra = sistema.yedra;
   const std::string xml = e.carpeta.file("centro.xml");
   ASSERT_TRUE(platform::writeFileAtomically(xml, Xml(sistema)));
@@ -770,19 +771,21 @@ void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas,
   EXPECT_EQ(std::any_of(sinClave.begin(), sinClave.end(),
                         [](const auto& s) { return s.second == converters::MotivoOmision::SinClave; }),
             jornadas < 2 || horasSinPeriodo);
-  if (dihoEnTodas) {
+  if (exportacionAnterior) {
     platform::DbfDatabase vtemp(platform::vtempFolder());
     platform::DbfCursor c(vtemp, "DIASHORAST");
     c.open();
     int devueltas = 0;
-    for (c.first(); !c.eof(); c.next())
+    for (c.first(); !c.eof(); c.next()) {
+      c.edit();
       if (converters::RecortarTexto(c.text("DIHO")).empty()) {
-        c.edit();
         c.setText(c.fieldIndexChecked("DIHO"),
                   converters::RecortarTexto(c.text("DIA")) + converters::RecortarTexto(c.text("HORA")));
-        c.post();
         ++devueltas;
       }
+      if (converters::RecortarTexto(c.text("HORAHASTA")) == "24:00") c.setText(c.fieldIndexChecked("HORAHASTA"), "00:00");
+      c.post();
+    }
     c.close();
     ASSERT_GT(devueltas, 0);
   }
@@ -932,7 +935,7 @@ TEST(HorarioPorReloj, UnaTablaDeIntercambioDanadaSeRechazaOSusSesionesSeListan) 
     std::function<std::string(TablaEnBytes&)> danar = {};
     // Days (from 1) the school's texts leave without a name.
     std::vector<int> sinNombre = {};
-    bool dihoEnTodas = false;  // IdaYVuelta's
+    bool exportacionAnterior = false;  // IdaYVuelta's
   };
   // The first placed session of frame 0 in SOLUC.
   auto colocada = [](const TablaEnBytes& t) {
@@ -1057,7 +1060,7 @@ TEST(HorarioPorReloj, UnaTablaDeIntercambioDanadaSeRechazaOSusSesionesSeListan) 
       // with the answer 1.
       {.nombre = "a sixth day of a five-day week, in the tables of an earlier export",
        .movida = SesionMovida{6, 1, MotivoOmision::FueraDelHorario},
-       .dihoEnTodas = true},
+       .exportacionAnterior = true},
       // Four hours from the fifth of six: written at the fifth hour (Yedra
       // to its end), answer 1, though the administration has periods past
       // the school's day.
@@ -1124,7 +1127,7 @@ TEST(HorarioPorReloj, UnaTablaDeIntercambioDanadaSeRechazaOSusSesionesSeListan) 
             ~Nombres() { std::memcpy(shell::NombresDias, guardados, sizeof guardados); }
           } nombres;
           for (const int d : c.sinNombre) shell::NombresDias[d - 1][0] = '\0';
-          IdaYVuelta(e, sistema, jornadas, c.movida, c.fila, c.dihoEnTodas);
+          IdaYVuelta(e, sistema, jornadas, c.movida, c.fila, c.exportacionAnterior);
           continue;
         }
         const std::string xml = e.carpeta.file("centro.xml");
@@ -1154,16 +1157,18 @@ TEST(HorarioPorReloj, UnaTablaDeIntercambioDanadaSeRechazaOSusSesionesSeListan) 
 // shape (from 19:00 to 24:00): the main program's export wrote the last
 // slot's end as 0:00, and Yedra's way back listed every session in it as
 // ending before it starts, with the answer 2. It ends at 24:00, 1440 in
-// Yedra's minutes.
+// Yedra's minutes, also in the tables of an earlier export, which end it at
+// 00:00.
 TEST(HorarioPorReloj, IdaYVueltaConLasTablasQueDejanLosConvertidores) {
-  for (const bool medianoche : {false, true})
+  for (const int medianoche : {0, 1, 2})  // 2: to midnight, in the tables of an earlier export
     for (const bool medias : {false, true})
       for (const bool yedra : {true, false})
         for (const int jornadas : {1, 2}) {
           SCOPED_TRACE(std::string(yedra ? "Yedra" : "Sauce") + ", " + std::to_string(jornadas) + " day shape(s), " +
-                       (medias ? "half hours" : "whole hours") + (medianoche ? ", to midnight" : ""));
+                       (medias ? "half hours" : "whole hours") + (medianoche ? ", to midnight" : "") +
+                       (medianoche == 2 ? ", an earlier export" : ""));
           convtest::Entorno e;
-          Escuela(medias, 6, medianoche);
+          Escuela(medias, 6, medianoche > 0);
           if (medias) {
             EXPECT_EQ(UnirBloquesDeDosMedias(), (std::set<int>{0, 1}));
           }
@@ -1178,7 +1183,7 @@ TEST(HorarioPorReloj, IdaYVueltaConLasTablasQueDejanLosConvertidores) {
               p.inicio = TextoHora(yedra, desde);
               p.fin = TextoHora(yedra, desde + duracion);
             }
-          IdaYVuelta(e, sistema, jornadas);
+          IdaYVuelta(e, sistema, jornadas, std::nullopt, std::nullopt, medianoche == 2);
         }
 }
 
