@@ -81,11 +81,14 @@ bool ClavesUnicas::AnadirConNombre(const LugarEntrada& lugar, const std::string&
   const std::string comparable = NombreComparable(e, nombre);
   const auto [vista, nueva] = vistas_.emplace(clave, Vista{lugar.entrada, comparable, e.escrito(nombre)});
   if (nueva) return true;
+  // Both names, as the file writes them: names that differ in an accent
+  // or a doubled blank are told apart only side by side.
   if (vista->second.nombre != comparable)
     RechazarEntrada(lugar, Cp(que_) + " " + Citado(clave) +
                                Cp(" es también la de la entrada " + std::to_string(vista->second.entrada) +
                                   ", de otro nombre: ") +
-                               Citado(vista->second.escrito) + ".");
+                               Citado(vista->second.escrito) + Cp(" allí y ") + Citado(e.escrito(nombre)) +
+                               Cp(" aquí."));
   return false;
 }
 

@@ -140,6 +140,27 @@ namespace {
 constexpr std::initializer_list<const char*> kCamposSoluc = {"ASIG", "PROF",     "CODGRUPO", "AULA", "TAREA",
                                                              "DIA",  "HORA",     "SESIONES", "MARCO"};
 
+// The fields of SOLUC that do not tell a teacher's class at a start from
+// another: two rows that differ only in them give one session twice.
+const std::set<std::string_view> kCamposSinClase = {"AULA", "TAREA", "SESIONES"};
+
+// A session as a message names it: its teacher, subject, group, day, hour
+// and frame (code page 1252).
+std::string SesionCitada(const FilaIntercambio& f) {
+  std::string texto;
+  auto campo = [&](const char* nombre, const std::string& valor) {
+    if (RecortarTexto(valor).empty()) return;
+    texto += (texto.empty() ? "" : ", ") + std::string(nombre) + " " + RecortarTexto(valor);
+  };
+  campo("profesor", f.Texto("PROF"));
+  campo("asignatura", f.Texto("ASIG"));
+  campo("grupo", f.Texto("CODGRUPO"));
+  texto += platform::utf8ToCp1252((texto.empty() ? "" : ", ") + std::string("día ") + NumeroTexto(f.Numero("DIA")) +
+                                  ", hora " + NumeroTexto(f.Numero("HORA")));
+  campo("marco", f.Texto("MARCO"));
+  return "(" + texto + ")";
+}
+
 // Refuses a SOLUC that lacks a field the way back reads, or that holds
 // what the main program never writes there: a day that is not whole, an
 // hour that is not whole or half, a count of sessions that is not a whole
@@ -167,14 +188,22 @@ void ComprobarSoluc(const TablaIntercambio& soluc) {
     const double sesiones = f.Numero("SESIONES");
     if (!interchange::NumeroEntero(sesiones, 1, kMaximo))
       rechazar(i, "SESIONES", sesiones, "debe ser un número entero mayor que 0.");
+    // A row given again: every value the same, or a teacher's class (the
+    // same subject and group) at the same start, in another room, task or
+    // length, where no teacher can give two. A teacher may give one
+    // subject to two groups at once.
     std::vector<std::string> valores;
-    for (const char* campo : kCamposSoluc) valores.push_back(RecortarTexto(f.Texto(campo)) + NumeroTexto(f.Numero(campo)));
+    const bool conProfesor = !RecortarTexto(f.Texto("PROF")).empty();
+    for (const char* campo : kCamposSoluc)
+      if (!conProfesor || !kCamposSinClase.count(campo))
+        valores.push_back(RecortarTexto(f.Texto(campo)) + NumeroTexto(f.Numero(campo)));
     const auto [otra, primera] = colocadas.try_emplace(std::move(valores), i);
     if (!primera)
       throw TablaDanada(interchange::kSOLUC,
                         platform::utf8ToCp1252("las filas " + std::to_string(otra->second + 1) + " y " +
-                                               std::to_string(i + 1) +
-                                               " dan la misma sesión: el archivo la recogería dos veces."));
+                                               std::to_string(i + 1) + " dan la misma sesión, ") +
+                            SesionCitada(f) +
+                            platform::utf8ToCp1252(": el archivo la recogería dos veces."));
   }
 }
 
@@ -182,7 +211,20 @@ void ComprobarSoluc(const TablaIntercambio& soluc) {
 
 SesionesPorProfesor::SesionesPorProfesor(const TablaIntercambio& soluc, const TablaIntercambio& proft) {
   ComprobarSoluc(soluc);
-  for (const auto& p : proft.filas) sesiones_.try_emplace(AbreviaturaProfesor(p.Texto("ABREV")));
+  // A teacher's sessions are found by the abbreviation: two rows of one
+  // would each write them, under both posts (an empty one takes none).
+  std::map<std::string, size_t> filaDe;
+  for (size_t i = 0; i < proft.filas.size(); ++i) {
+    const std::string abreviatura = AbreviaturaProfesor(proft.filas[i].Texto("ABREV"));
+    sesiones_.try_emplace(abreviatura);
+    if (abreviatura.empty()) continue;
+    if (const auto [otra, primera] = filaDe.try_emplace(abreviatura, i); !primera)
+      throw TablaDanada(interchange::kPROFT,
+                        platform::utf8ToCp1252("las filas " + std::to_string(otra->second + 1) + " y " +
+                                               std::to_string(i + 1) + " dan la misma abreviatura de profesor, ") +
+                            abreviatura +
+                            platform::utf8ToCp1252(": las sesiones de ese profesor se escribirían en los dos puestos."));
+  }
   for (const auto& f : soluc.filas) {
     if (f.Numero("DIA") == 0) continue;
     const std::string profesor = f.Texto("PROF");
@@ -210,15 +252,45 @@ TramosPorDiaYHora::TramosPorDiaYHora(const TablaIntercambio& diasHoras)
   std::vector<Leida> leidas;
   for (const auto& f : diasHoras.filas)
     leidas.push_back({DiaDeLaSemana(f.Texto("DIA")), interchange::MediasDeTextoHora(f.Texto("HORA"))});
-  // The first row of each period key in a day and frame.
+  // The main program's export takes DIHO out of the rows that are not the
+  // school's; its earlier versions left it there and emptied only the
+  // day's name those rows had (the converters write none, the export the
+  // school's), so that a session edited to a day the school lacks was
+  // written there. In a table whose every row keeps its DIHO, some rows
+  // with a day's name and some without, the school's rows are those with
+  // one (a school day left unnamed has its sessions listed).
+  bool todasConDiho = true, conNombre = false, sinNombre = false;
+  for (size_t i = 0; i < diasHoras.filas.size(); ++i) {
+    if (!leidas[i].dia || !leidas[i].medias) continue;
+    const FilaIntercambio& f = diasHoras.filas[i];
+    todasConDiho = todasConDiho && interchange::FilaDelHorario(f.Texto("DIHO"));
+    (RecortarTexto(f.Texto("TEXTODIA")).empty() ? sinNombre : conNombre) = true;
+  }
+  const bool porNombre = todasConDiho && conNombre && sinNombre;
+  auto delHorario = [&](const FilaIntercambio& f) {
+    return interchange::FilaDelHorario(f.Texto("DIHO")) && (!porNombre || !RecortarTexto(f.Texto("TEXTODIA")).empty());
+  };
+  // The first row of each period key in a day and frame, and of each slot.
   std::map<std::tuple<int, std::string, std::string>, size_t> conClave;
+  std::map<Clave, size_t> deTramo;
   for (size_t i = 0; i < diasHoras.filas.size(); ++i) {
     const FilaIntercambio& f = diasHoras.filas[i];
     const auto [dia, medias] = leidas[i];
     if (!dia || !medias) continue;
     const Clave clave{*dia, *medias, f.Texto("MARCO")};
-    if (interchange::FilaDelHorario(f.Texto("DIHO"))) {
-      filas_.try_emplace(clave, &f);
+    // No export writes a slot twice: which row holds its times and its
+    // period is not to be told (the first was taken, a copy placed before
+    // the row sent its sessions out at the copy's time and period).
+    if (const auto [otra, primera] = deTramo.try_emplace(clave, i); !primera)
+      throw TablaDanada(interchange::kDIASHORAST,
+                        platform::utf8ToCp1252("las filas " + std::to_string(otra->second + 1) + " y " +
+                                               std::to_string(i + 1) + " dan el mismo tramo, la hora " +
+                                               interchange::TextoHoraIntercambio(*medias) + " del día " +
+                                               std::to_string(*dia) + " en el marco ") +
+                            f.Texto("MARCO") +
+                            platform::utf8ToCp1252(": no se sabe cuál de ellas da su hora y su clave de tramo."));
+    if (delHorario(f)) {
+      filas_.emplace(clave, &f);
       int& ultima = ultimaDelDia_.try_emplace({*dia, f.Texto("MARCO")}, *medias).first->second;
       ultima = std::max(ultima, *medias);
     } else

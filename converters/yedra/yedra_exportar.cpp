@@ -95,7 +95,10 @@ void ConversionYedra::TransformarMaterias() {
   // (NombreComparable: "MATEMÁTICAS" is "Matemáticas").
   std::set<DosTextos> clavesYOfertas;
   std::map<std::string, std::string> codigoDeClave;
-  std::map<DosTextos, std::string> codigoDe;
+  // The codes of the subjects of each long code and name, in the order
+  // made, and the offers (as stored) that list each subject.
+  std::map<DosTextos, std::vector<std::string>> materiasDe;
+  std::map<std::string, std::set<std::string>> ofertasDe;
   const auto materias = Entradas(doc_, "MATERIAS");
   for (size_t i = 0; i < materias.size(); ++i) {
     const EntradaXML& e = materias[i];
@@ -122,6 +125,7 @@ void ConversionYedra::TransformarMaterias() {
                                      .Logico("ESTAREA", false);
       clavesYOfertas.insert({f.Texto("MATERIA"), f.Texto("OFERTAMATRI")});
       codigoDeClave.try_emplace(f.Texto("MATERIA"), cod);
+      ofertasDe[cod].insert(f.Texto("OFERTAMATRI"));
     };
     if (clavesYOfertas.count({interchange::TextoAlmacenado(clave, 20), interchange::TextoAlmacenado(oferta, 20)}))
       continue;
@@ -136,15 +140,22 @@ void ConversionYedra::TransformarMaterias() {
     // capitals) under another key: one more key row under its code. Its
     // name compared byte for byte, "MATEMÁTICAS" under the code of
     // "Matemáticas" became a second subject of a code the file never gave.
-    const DosTextos materia{largo, NombreComparable(e, 2)};
-    if (const auto previa = codigoDe.find(materia); previa != codigoDe.end()) {
-      anadirClave(previa->second);
+    // Another key of an offer that lists the subject already is another
+    // subject of that offer ("Música" M10 and "MÚSICA" M30, both MUS, in
+    // offer 101): taken as one, its lines came under two keys and the way
+    // back listed their sessions.
+    std::vector<std::string>& mismas = materiasDe[{largo, NombreComparable(e, 2)}];
+    const std::string ofertaGuardada = interchange::TextoAlmacenado(oferta, 20);
+    if (const auto previa = std::find_if(mismas.begin(), mismas.end(),
+                                         [&](const std::string& m) { return !ofertasDe[m].count(ofertaGuardada); });
+        previa != mismas.end()) {
+      anadirClave(*previa);
       continue;
     }
     ComprobarCapacidad(lugar, nomAsg);
     const std::string unico = CodigoUnico(corto, codigosUsados_, FormaCodigo::Yedra);
     nomAsg.Anadir().Texto("COD", unico).Texto("CODLARGO", largo).Texto("NOMBRE", nombre).Logico("ESTAREA", false);
-    codigoDe.emplace(materia, unico);
+    mismas.push_back(unico);
     anadirClave(unico);
   }
 }

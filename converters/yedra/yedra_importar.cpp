@@ -68,6 +68,14 @@ namespace {
 // empty one as midnight, which is none).
 bool HoraLegible(std::string_view hora) { return MinutosDelDia(RecortarTexto(hora)).has_value(); }
 
+// The end of a slot in minutes of the day. No slot ends at the start of its
+// day: an end of 00:00, as the main program's earlier exports wrote a slot
+// that ends at midnight, is the day's end, 1440, as Yedra writes it.
+long long FinDelTramo(const FilaIntercambio& tramo) {
+  const long long fin = MinutosDeHora(tramo.Texto("HORAHASTA"));
+  return fin == 0 ? 24 * 60 : fin;
+}
+
 pugi::xml_node Grupo(pugi::xml_node padre, const std::string& seq) {
   pugi::xml_node g = AnadirElemento(padre, "grupo_datos");
   PonerAtributo(g, "seq", seq);
@@ -151,7 +159,7 @@ Actividad ConversionAYedra::ActividadDe(const FilaIntercambio& sesion, const Tra
   a.inicio = fechaInicio_;
   a.fin = fechaFin_;
   a.horaInicio = std::to_string(MinutosDeHora(tramo->Texto("HORADESDE")));
-  a.horaFin = std::to_string(MinutosDeHora(tramos.ultimo->Texto("HORAHASTA")));
+  a.horaFin = std::to_string(FinDelTramo(*tramos.ultimo));
   if (tarea.empty() && hayTarea513_) tarea = "513";
   a.actividad = tarea;
   return a;
@@ -173,8 +181,7 @@ std::vector<SesionOmitida> ConversionAYedra::Escribir(pugi::xml_node bloque) {
         motivo = MotivoOmision::SinHora;
       // An end before the start (a row edited in a copy) is no activity of
       // the administration's, which refuses such a period on the way there.
-      if (!motivo && MinutosDeHora(tramos.ultimo->Texto("HORAHASTA")) <=
-                         MinutosDeHora(tramos.primero->Texto("HORADESDE")))
+      if (!motivo && FinDelTramo(*tramos.ultimo) <= MinutosDeHora(tramos.primero->Texto("HORADESDE")))
         motivo = MotivoOmision::FinAntesDelInicio;
       if (motivo) {
         omitidas.push_back(Omitida(*sesion, *motivo));

@@ -176,8 +176,14 @@ std::optional<std::string> HoraHasta(const std::string& inicio, const std::strin
     throw ErrorExportacion(shell::FormatearTexto(
         shell::TraducirTexto("SExportarMinutos", "La duración '%s' de la franja que empieza a las %s no es un número."),
         "La duración '%s' de la franja que empieza a las %s no es un número.", {minutos, inicio}));
-  int total = (*minuto + static_cast<int>(std::lround(d))) % 1440;
-  if (total < 0) total += 1440;
+  // A slot that ends at midnight ends at 24:00, as the administration
+  // systems write it: "0:00" is the start of the day, and the way back read
+  // such a slot as ending before it starts.
+  int total = *minuto + static_cast<int>(std::lround(d));
+  if (total != 24 * 60) {
+    total %= 1440;
+    if (total < 0) total += 1440;
+  }
   char texto[8];
   std::snprintf(texto, sizeof texto, "%d:%02d", total / 60, total % 60);
   return std::string(texto);

@@ -51,7 +51,8 @@ void EscribirFilasSolucion(platform::DbfDatabase& db, const std::string& nombre,
                            const std::vector<TFilaSoluc>& filas, bool sinCeros);
 
 // The end of a slot: the start read as a time of day plus the duration in
-// minutes, as "H:MM"; nothing when the start is no time ("00:00" is one).
+// minutes, as "H:MM", a slot that ends at midnight "24:00"; nothing when
+// the start is no time ("00:00" is one).
 // Throws ErrorExportacion when the start is readable and the duration is not
 // a number.
 std::optional<std::string> HoraHasta(const std::string& inicio, const std::string& minutos);

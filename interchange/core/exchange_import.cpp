@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <set>
+#include <tuple>
 
 #include "database/core/error_table.h"
 #include "interchange/exchange_tables.h"
@@ -41,6 +44,12 @@ std::optional<long> EnteroDeTexto(const std::string& texto) {
     valor = valor * 10 + (texto[k] - '0');
   }
   return texto[i] == '-' ? -valor : valor;
+}
+
+// A text without the blanks around it.
+std::string Recortado(const std::string& texto) {
+  const size_t inicio = texto.find_first_not_of(' ');
+  return inicio == std::string::npos ? std::string() : texto.substr(inicio, texto.find_last_not_of(' ') - inicio + 1);
 }
 
 // A start time with the hour in two digits: the slot tables read "HH:MM" by
@@ -111,7 +120,14 @@ std::vector<TTablaTrabajo> PlanNombresRecursos(platform::DbfDatabase& origen) {
   }
 
   TTablaTrabajo profes{"prof.dbf", {}};
+  // A teacher is found by the abbreviation: two rows of one would be two
+  // teachers of one name, each line and session taken by the first.
+  std::map<std::string, int> filaProfesor;
   if (RecorrerTabla(origen, kPROFT, [&](platform::DbfCursor& c, int i) {
+        const std::string abreviatura = Recortado(c.text("ABREV"));
+        if (!abreviatura.empty())
+          if (const auto [otra, primera] = filaProfesor.try_emplace(abreviatura, i + 1); !primera)
+            RechazarRepetida(origen, kPROFT, otra->second, i + 1, "ABREV", abreviatura);
         TFilaTrabajo f;
         f.Poner("N", 10LL * (i + 1)).Poner("ID", i);
         for (const char* campo : {"ABREV", "NOMBRE", "DEPART"}) f.Copiar(campo, c, "PROFT", i + 1, campo);
@@ -189,6 +205,7 @@ std::optional<TDiasHorasImportados> LeerDiasHoras(platform::DbfDatabase& origen)
     std::string marco, textoDia, textoHora, desde, minutos;
     bool tieneTextoHora;
     bool delHorario;  // FilaDelHorario
+    int numero = 0;   // the row's, from 1
     bool Mitad() const { return medias && *medias % 2; }
   };
   std::vector<Fila> filas;
@@ -214,9 +231,18 @@ std::optional<TDiasHorasImportados> LeerDiasHoras(platform::DbfDatabase& origen)
                       "MINUTOS");
         const size_t inicio = f.marco.find_first_not_of(' ');
         f.marco = inicio == std::string::npos ? std::string() : f.marco.substr(inicio);
+        f.numero = i + 1;
         filas.push_back(std::move(f));
       }))
     return std::nullopt;
+  // One row a unit of a day and frame: a second would count as one more
+  // hour of the day, and the first's times would be taken for both.
+  std::map<std::tuple<long, int, std::string>, int> filaDe;
+  for (const Fila& f : filas)
+    if (f.dia && f.medias)
+      if (const auto [otra, primera] = filaDe.try_emplace({*f.dia, *f.medias, f.marco}, f.numero); !primera)
+        RechazarHoraRepetida(origen, "DIASHORAST", otra->second, f.numero, TextoHoraIntercambio(*f.medias), *f.dia,
+                             f.marco);
 
   TDiasHorasImportados r;
   for (const Fila& f : filas)
@@ -353,6 +379,40 @@ void ReiniciarModeloImportacion() {
   model::PrepararDatosActivo = 1;
 }
 
+namespace {
+
+// Refuses a line of ASIGT whose group or teacher the tables of the plan
+// (GRUPOST, PROFT) lack: the data-entry frame finds them by abbreviation,
+// and such a line was taken without a word, of no group or teacher. A
+// line without either, or a plan without that table, is not asked.
+void ComprobarRecursosLineas(const platform::DbfDatabase& origen, const std::vector<TTablaTrabajo>& plan) {
+  auto tablaDelPlan = [&](const char* nombre) {
+    const auto t = std::find_if(plan.begin(), plan.end(), [&](const TTablaTrabajo& x) { return x.nombre == nombre; });
+    return t == plan.end() ? nullptr : &*t;
+  };
+  const TTablaTrabajo* lineas = tablaDelPlan("asig.dbf");
+  if (!lineas) return;
+  struct Recurso {
+    const char* campo;       // of the line
+    const char* campoAsigt;  // of ASIGT, for the message
+    const char* tabla;       // of the plan
+    const char* tablaOrigen;
+  };
+  for (const Recurso r : {Recurso{"GRUP", "CGRUP", "grup.DBF", kGRUPOST}, Recurso{"PROF", "CPROF", "prof.dbf", kPROFT}}) {
+    const TTablaTrabajo* tabla = tablaDelPlan(r.tabla);
+    if (!tabla) continue;
+    std::set<std::string> abreviaturas;
+    for (const TFilaTrabajo& f : tabla->filas) abreviaturas.insert(Recortado(f.Valor("ABREV")));
+    for (size_t n = 0; n < lineas->filas.size(); ++n) {
+      const std::string valor = Recortado(lineas->filas[n].Valor(r.campo));
+      if (!valor.empty() && !abreviaturas.count(valor))
+        RechazarNoEsta(origen, kASIGT, static_cast<int>(n) + 1, r.campoAsigt, valor, r.tablaOrigen);
+    }
+  }
+}
+
+}  // namespace
+
 void ImportarTablasIntercambio(platform::DbfDatabase& origen, platform::DbfDatabase& destino) {
   std::vector<TTablaTrabajo> plan = PlanNombresRecursos(origen);
   if (auto lineas = PlanLineasIntercambio(origen)) plan.push_back(std::move(*lineas));
@@ -360,6 +420,7 @@ void ImportarTablasIntercambio(platform::DbfDatabase& origen, platform::DbfDatab
   // A text that a working field would cut refuses the import while the
   // model and the working tables are as they were.
   ComprobarTextosPlan(destino, plan);
+  ComprobarRecursosLineas(origen, plan);
 
   ReiniciarModeloImportacion();
   platform::ui().setStatusText(0, shell::TraducirTexto("SImportando", "Importando"));

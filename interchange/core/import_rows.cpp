@@ -173,6 +173,35 @@ void RechazarNoCabe(const char* nombreTabla, int fila, const char* campo, const 
                  static_cast<long long>(ancho)});
 }
 
+namespace {
+
+std::string RutaTabla(const platform::DbfDatabase& origen, const char* nombreTabla) {
+  return platform::utf8ToCp1252(origen.pathOf(nombreTabla));
+}
+
+}  // namespace
+
+void RechazarRepetida(const platform::DbfDatabase& origen, const char* nombreTabla, int fila, int otra,
+                      const char* campo, const std::string& valor) {
+  RechazarValor("SImportarRepetida", "Tabla %s, filas %d y %d: el campo %s vale %s en las dos.",
+                {RutaTabla(origen, nombreTabla), static_cast<long long>(fila), static_cast<long long>(otra),
+                 std::string(campo), valor});
+}
+
+void RechazarHoraRepetida(const platform::DbfDatabase& origen, const char* nombreTabla, int fila, int otra,
+                          const std::string& hora, long dia, const std::string& marco) {
+  RechazarValor("SImportarHoraRepetida", "Tabla %s, filas %d y %d: las dos dan la hora %s del día %d en el marco %s.",
+                {RutaTabla(origen, nombreTabla), static_cast<long long>(fila), static_cast<long long>(otra), hora,
+                 static_cast<long long>(dia), marco});
+}
+
+void RechazarNoEsta(const platform::DbfDatabase& origen, const char* nombreTabla, int fila, const char* campo,
+                    const std::string& valor, const char* otraTabla) {
+  RechazarValor("SImportarNoEsta", "Tabla %s, fila %d: el campo %s vale %s, que no está en la tabla %s.",
+                {RutaTabla(origen, nombreTabla), static_cast<long long>(fila), std::string(campo), valor,
+                 std::string(otraTabla)});
+}
+
 double NumeroEnRango(const platform::DbfCursor& tabla, const char* nombreTabla, int fila, const char* campo,
                      long long minimo, long long maximo, TBlanco blanco) {
   const int i = tabla.fieldIndexChecked(campo);

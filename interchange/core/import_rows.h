@@ -124,6 +124,16 @@ long long EnteroDeCampo(const platform::DbfCursor& tabla, const char* nombreTabl
 [[noreturn]] void RechazarNoCabe(const char* nombreTabla, int fila, const char* campo, const std::string& valor,
                                  int ancho);
 
+// The refusals of a table of origen that gives one thing twice, or names
+// what another table lacks; the message names the table's file. Rows are
+// 1-based.
+[[noreturn]] void RechazarRepetida(const platform::DbfDatabase& origen, const char* nombreTabla, int fila, int otra,
+                                   const char* campo, const std::string& valor);
+[[noreturn]] void RechazarHoraRepetida(const platform::DbfDatabase& origen, const char* nombreTabla, int fila,
+                                       int otra, const std::string& hora, long dia, const std::string& marco);
+[[noreturn]] void RechazarNoEsta(const platform::DbfDatabase& origen, const char* nombreTabla, int fila,
+                                 const char* campo, const std::string& valor, const char* otraTabla);
+
 // A session pattern of a source row as the line keeps it: one that the
 // working field cannot hold, or with more entries than a line's session
 // table takes (14; with puntos the '.' gaps count, as in a connection's

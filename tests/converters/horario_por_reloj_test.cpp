@@ -49,6 +49,7 @@
 #include "support/occupancy_check.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
+#include "support/table_bytes.h"
 #include "tests/converters/entorno_convertidor.h"
 
 namespace {
@@ -62,13 +63,15 @@ using Tramo = std::pair<int, int>;
 // The period tables: frame 0 hours of 60 minutes from 08:00 with a break
 // of half an hour after the third; frame 1 hours of 55 minutes from 08:30.
 // In half-hour mode each hour is split as the general parameters split it:
-// frame 1's halves are of 27 and 28 minutes.
-void Periodos(bool medias) {
+// frame 1's halves are of 27 and 28 minutes. With medianoche both frames'
+// days end at midnight: frame 0's hours from 18:00 without a break, frame
+// 1's from 24:00 less its hours.
+void Periodos(bool medias, bool medianoche = false) {
   std::vector<int> inicios[2], duraciones[2];
   for (int h = 0; h < model::NumHoras; ++h) {
-    inicios[0].push_back(8 * 60 + 60 * h + (h >= 3 ? 30 : 0));
+    inicios[0].push_back(medianoche ? 24 * 60 - 60 * (model::NumHoras - h) : 8 * 60 + 60 * h + (h >= 3 ? 30 : 0));
     duraciones[0].push_back(60);
-    inicios[1].push_back(8 * 60 + 30 + 55 * h);
+    inicios[1].push_back(medianoche ? 24 * 60 - 55 * (model::NumHoras - h) : 8 * 60 + 30 + 55 * h);
     duraciones[1].push_back(55);
   }
   for (int m = 0; m < 2; ++m) testsupport::SetPeriods(m, inicios[m], duraciones[m]);
@@ -299,14 +302,15 @@ void CompararConReferencia(bool yedra, const std::vector<Registro>& referencia, 
 // its sessions placed where they first fit. Its line of the indeterminate
 // teacher gets PR3: the file is written per teacher. A school of more than
 // six hours has a session of each frame at the last hour of the first day
-// (where no ring goes first).
-void Escuela(bool medias, int horas = 6) {
+// (where no ring goes first). With medianoche the days end at midnight
+// (Periodos).
+void Escuela(bool medias, int horas = 6, bool medianoche = false) {
   const testsupport::FeaturesSchool escuela = testsupport::BuildFeaturesSchool(
       medias ? testsupport::FeaturesVariant::TwoFramesHalfHours : testsupport::FeaturesVariant::TwoFrames);
   std::strcpy(model::LineasAsig[escuela.lineaIndeterminada].PROF, "PR3");
   model::NumHoras = horas;
   model::CalcularTramos();
-  Periodos(medias);
+  Periodos(medias, medianoche);
   ASSERT_EQ(1, model::PrepararDatos());
   ASSERT_EQ(1, testsupport::BuildSessionsFromLines());
   if (horas > 6)
@@ -667,7 +671,10 @@ void EsperarHorasDeLaEscuela(bool medias) {
 // they are given). When fila
 // is given, the rows of DIASHORAST of that day and hour of frame 0 get that
 // value in that field, and the sessions there are listed for its motivo
-// (only by Yedra, when the field is one Sauce does not read).
+// (only by Yedra, when the field is one Sauce does not read). With
+// exportacionAnterior DIASHORAST is as the main program's earlier exports
+// left it: every row keeps its DIHO, also those that are not the school's,
+// and a slot that ends at midnight ends at 00:00.
 struct SesionMovida {
   int dia;
   double hora;
@@ -683,7 +690,8 @@ struct FilaDanada {
   bool soloYedra = false;
 };
 void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas,
-                std::optional<SesionMovida> movida = std::nullopt, std::optional<FilaDanada> fila = std::nullopt) {
+                std::optional<SesionMovida> movida = std::nullopt, std::optional<FilaDanada> fila = std::nullopt,
+                bool exportacionAnterior = false) {
   const bool yedra = sistema.yedra;
   const std::string xml = e.carpeta.file("centro.xml");
   ASSERT_TRUE(platform::writeFileAtomically(xml, Xml(sistema)));
@@ -763,6 +771,24 @@ void IdaYVuelta(convtest::Entorno& e, const Sistema& sistema, int jornadas,
   EXPECT_EQ(std::any_of(sinClave.begin(), sinClave.end(),
                         [](const auto& s) { return s.second == converters::MotivoOmision::SinClave; }),
             jornadas < 2 || horasSinPeriodo);
+  if (exportacionAnterior) {
+    platform::DbfDatabase vtemp(platform::vtempFolder());
+    platform::DbfCursor c(vtemp, "DIASHORAST");
+    c.open();
+    int devueltas = 0;
+    for (c.first(); !c.eof(); c.next()) {
+      c.edit();
+      if (converters::RecortarTexto(c.text("DIHO")).empty()) {
+        c.setText(c.fieldIndexChecked("DIHO"),
+                  converters::RecortarTexto(c.text("DIA")) + converters::RecortarTexto(c.text("HORA")));
+        ++devueltas;
+      }
+      if (converters::RecortarTexto(c.text("HORAHASTA")) == "24:00") c.setText(c.fieldIndexChecked("HORAHASTA"), "00:00");
+      c.post();
+    }
+    c.close();
+    ASSERT_GT(devueltas, 0);
+  }
   if (movida) {
     // The first session of frame 0 that its teacher, day and hour name
     // alone goes to the day and hour given: the way back has no slot there
@@ -874,61 +900,7 @@ void VueltaRechazada(convtest::Entorno& e, const Sistema& sistema, const std::st
   EXPECT_EQ(ArchivosDeVtemp(), antes);
 }
 
-// A table of VTEMP as its bytes, damaged as a copy may be: a value written
-// over, a field renamed away, the file cut short.
-class TablaEnBytes {
- public:
-  explicit TablaEnBytes(const std::string& tabla)
-      : ruta_(platform::findFileNoCase(platform::vtempFolder(), tabla + ".DBF")),
-        bytes_(platform::readWholeFile(ruta_).value()),
-        h_(platform::parseDbfHeader(bytes_)) {
-    EXPECT_EQ(h_.level, platform::DbfLevel::Dbase3) << ruta_;
-  }
-  int Filas() const { return static_cast<int>(h_.recordCount); }
-  // The text of a field of a row (from 0), blanks around it aside.
-  std::string Valor(int fila, const std::string& campo) const {
-    const platform::DbfField& f = Campo(campo);
-    return converters::RecortarTexto(std::string_view(bytes_).substr(Inicio(fila) + f.offset, f.width));
-  }
-  // Writes valor into the field as the table keeps it: a number to the
-  // right, a text to the left.
-  void Poner(int fila, const std::string& campo, const std::string& valor) {
-    const platform::DbfField& f = Campo(campo);
-    std::string texto(static_cast<size_t>(f.width), ' ');
-    ASSERT_LE(valor.size(), texto.size());
-    texto.replace(f.type == 'C' ? 0 : texto.size() - valor.size(), valor.size(), valor);
-    bytes_.replace(Inicio(fila) + f.offset, texto.size(), texto);
-  }
-  // Row hasta becomes a copy of row desde, as a copy that wrote one row
-  // over another leaves it.
-  void CopiarFila(int desde, int hasta) {
-    bytes_.replace(Inicio(hasta), h_.recordLength, bytes_.substr(Inicio(desde), h_.recordLength));
-  }
-  void Renombrar(const std::string& campo, const std::string& nombre) {
-    const size_t k = static_cast<size_t>(&Campo(campo) - h_.fields.data());
-    std::string descriptor(11, '\0');
-    descriptor.replace(0, nombre.size(), nombre);
-    bytes_.replace(32 + 32 * k, 11, descriptor);
-  }
-  // Cuts the file in its last row: the header counts one row more than it holds.
-  void Cortar() { bytes_.resize(Inicio(Filas() - 1) + 5); }
-  // Makes the header's length run past the end of the file.
-  void RomperCabecera() { bytes_[8] = bytes_[9] = '\xFF'; }
-  void Guardar() const { ASSERT_TRUE(platform::writeFileAtomically(ruta_, bytes_)); }
-
- private:
-  size_t Inicio(int fila) const {
-    return static_cast<size_t>(h_.headerLength) + static_cast<size_t>(fila) * static_cast<size_t>(h_.recordLength);
-  }
-  const platform::DbfField& Campo(const std::string& campo) const {
-    for (const platform::DbfField& f : h_.fields)
-      if (f.name == campo) return f;
-    ADD_FAILURE() << campo;
-    return h_.fields.front();
-  }
-  std::string ruta_, bytes_;
-  platform::DbfHeader h_;
-};
+using testsupport::TablaEnBytes;
 
 // The exchange tables the programs leave, damaged after the main program's
 // export as a copy may be: each value a damaged SOLUC or DIASHORAST can
@@ -963,6 +935,7 @@ TEST(HorarioPorReloj, UnaTablaDeIntercambioDanadaSeRechazaOSusSesionesSeListan) 
     std::function<std::string(TablaEnBytes&)> danar = {};
     // Days (from 1) the school's texts leave without a name.
     std::vector<int> sinNombre = {};
+    bool exportacionAnterior = false;  // IdaYVuelta's
   };
   // The first placed session of frame 0 in SOLUC.
   auto colocada = [](const TablaEnBytes& t) {
@@ -970,6 +943,37 @@ TEST(HorarioPorReloj, UnaTablaDeIntercambioDanadaSeRechazaOSusSesionesSeListan) 
       if (t.Valor(f, "DIA") != "0" && t.Valor(f, "MARCO") == "0") return f;
     ADD_FAILURE() << "no placed session";
     return 0;
+  };
+  // A session of SOLUC as the message names it.
+  auto citada = [](const TablaEnBytes& t, int f) {
+    auto numero = [](const std::string& texto) {
+      const double d = std::stod(texto);
+      char n[32];
+      std::snprintf(n, sizeof n, "%g", d);
+      return std::string(n);
+    };
+    std::string texto;
+    const std::pair<const char*, const char*> campos[] = {
+        {"profesor", "PROF"}, {"asignatura", "ASIG"}, {"grupo", "CODGRUPO"}};
+    for (const auto& [nombre, campo] : campos)
+      if (!t.Valor(f, campo).empty()) texto += (texto.empty() ? "" : ", ") + std::string(nombre) + " " + t.Valor(f, campo);
+    texto += ", día " + numero(t.Valor(f, "DIA")) + ", hora " + numero(t.Valor(f, "HORA")) + ", marco " +
+             t.Valor(f, "MARCO");
+    return "(" + texto + ")";
+  };
+  // The next placed row of SOLUC, after row f, written over by row f with
+  // one value changed (none when campo is null).
+  auto copiada = [colocada, citada](const char* campo, const char* texto) {
+    return [=](TablaEnBytes& t) {
+      const int f = colocada(t);
+      int g = f + 1;
+      while (g < t.Filas() && t.Valor(g, "DIA") == "0") ++g;
+      EXPECT_LT(g, t.Filas());
+      t.CopiarFila(f, g);
+      if (campo) t.Poner(g, campo, texto);
+      return "las filas " + std::to_string(f + 1) + " y " + std::to_string(g + 1) + " dan la misma sesión, " +
+             citada(t, f) + ": el archivo la recogería dos veces.";
+    };
   };
   auto valor = [colocada](const char* campo, const char* texto, const std::string& debe) {
     return [=](TablaEnBytes& t) {
@@ -1026,16 +1030,37 @@ TEST(HorarioPorReloj, UnaTablaDeIntercambioDanadaSeRechazaOSusSesionesSeListan) 
       {"a count of no sessions", 6, {}, {}, "SOLUC", valor("SESIONES", "0", mayorQueCero)},
       {"a negative count of sessions", 6, {}, {}, "SOLUC", valor("SESIONES", "-1", mayorQueCero)},
       // Written twice: two records of one session, the other session lost.
-      {"a placed row written over the next", 6, {}, {}, "SOLUC",
-       [colocada](TablaEnBytes& t) {
-         const int f = colocada(t);
-         int g = f + 1;
-         while (g < t.Filas() && t.Valor(g, "DIA") == "0") ++g;
-         EXPECT_LT(g, t.Filas());
-         t.CopiarFila(f, g);
-         return "las filas " + std::to_string(f + 1) + " y " + std::to_string(g + 1) +
-                " dan la misma sesión: el archivo la recogería dos veces.";
+      {"a placed row written over the next", 6, {}, {}, "SOLUC", copiada(nullptr, nullptr)},
+      // The copy in another room, or of another length, at the same start:
+      // the repeat was asked of all nine values, and the session was
+      // written twice with the answer 1.
+      {"a placed row written over the next, in another room", 6, {}, {}, "SOLUC", copiada("AULA", "OTRA")},
+      {"a placed row written over the next, of another length", 6, {}, {}, "SOLUC", copiada("SESIONES", "2")},
+      // A copy of day 1's second hour placed first, with other times and
+      // another period key: its sessions went out at the copy's time and
+      // key with the answer 1.
+      {"a slot given twice", 6, {}, {}, "DIASHORAST",
+       [](TablaEnBytes& t) {
+         const int f = testsupport::CopiarTramoDelante(t);
+         t.Poner(0, "CODDIHO", "A-9");
+         return "las filas 1 y " + std::to_string(f + 1) +
+                " dan el mismo tramo, la hora 2 del día 1 en el marco 0: no se sabe cuál de ellas da su hora y su "
+                "clave de tramo.";
        }},
+      // Every session of the teacher went out under both posts.
+      {"a teacher's abbreviation given to another row of PROFT", 6, {}, {}, "PROFT",
+       [](TablaEnBytes& t) {
+         const std::string abreviatura = t.Valor(0, "ABREV");
+         t.Poner(1, "ABREV", abreviatura);
+         return "las filas 1 y 2 dan la misma abreviatura de profesor, " + abreviatura +
+                ": las sesiones de ese profesor se escribirían en los dos puestos.";
+       }},
+      // The main program's earlier exports left DIHO in the rows that are
+      // not the school's: a session edited to a sixth day was written there
+      // with the answer 1.
+      {.nombre = "a sixth day of a five-day week, in the tables of an earlier export",
+       .movida = SesionMovida{6, 1, MotivoOmision::FueraDelHorario},
+       .exportacionAnterior = true},
       // Four hours from the fifth of six: written at the fifth hour (Yedra
       // to its end), answer 1, though the administration has periods past
       // the school's day.
@@ -1102,7 +1127,7 @@ TEST(HorarioPorReloj, UnaTablaDeIntercambioDanadaSeRechazaOSusSesionesSeListan) 
             ~Nombres() { std::memcpy(shell::NombresDias, guardados, sizeof guardados); }
           } nombres;
           for (const int d : c.sinNombre) shell::NombresDias[d - 1][0] = '\0';
-          IdaYVuelta(e, sistema, jornadas, c.movida, c.fila);
+          IdaYVuelta(e, sistema, jornadas, c.movida, c.fila, c.exportacionAnterior);
           continue;
         }
         const std::string xml = e.carpeta.file("centro.xml");
@@ -1127,20 +1152,39 @@ TEST(HorarioPorReloj, UnaTablaDeIntercambioDanadaSeRechazaOSusSesionesSeListan) 
 
 // The school with two frames, in whole and in half hours, through each
 // converter with one day shape chosen and with two: each chosen shape is a
-// frame of its own in both converters.
+// frame of its own in both converters. Also with days that end at
+// midnight, in the school and in the administration system's first day
+// shape (from 19:00 to 24:00): the main program's export wrote the last
+// slot's end as 0:00, and Yedra's way back listed every session in it as
+// ending before it starts, with the answer 2. It ends at 24:00, 1440 in
+// Yedra's minutes, also in the tables of an earlier export, which end it at
+// 00:00.
 TEST(HorarioPorReloj, IdaYVueltaConLasTablasQueDejanLosConvertidores) {
-  for (const bool medias : {false, true})
-    for (const bool yedra : {true, false})
-      for (const int jornadas : {1, 2}) {
-        SCOPED_TRACE(std::string(yedra ? "Yedra" : "Sauce") + ", " + std::to_string(jornadas) + " day shape(s), " +
-                     (medias ? "half hours" : "whole hours"));
-        convtest::Entorno e;
-        Escuela(medias);
-        if (medias) {
-          EXPECT_EQ(UnirBloquesDeDosMedias(), (std::set<int>{0, 1}));
+  for (const int medianoche : {0, 1, 2})  // 2: to midnight, in the tables of an earlier export
+    for (const bool medias : {false, true})
+      for (const bool yedra : {true, false})
+        for (const int jornadas : {1, 2}) {
+          SCOPED_TRACE(std::string(yedra ? "Yedra" : "Sauce") + ", " + std::to_string(jornadas) + " day shape(s), " +
+                       (medias ? "half hours" : "whole hours") + (medianoche ? ", to midnight" : "") +
+                       (medianoche == 2 ? ", an earlier export" : ""));
+          convtest::Entorno e;
+          Escuela(medias, 6, medianoche > 0);
+          if (medias) {
+            EXPECT_EQ(UnirBloquesDeDosMedias(), (std::set<int>{0, 1}));
+          }
+          Sistema sistema = SistemaDeLaEscuela(yedra);
+          // The second shape from 19:10, in periods of 45 minutes: the
+          // first still starts earlier, and is frame 0.
+          if (medianoche)
+            for (PeriodoSistema& p : sistema.periodos) {
+              const bool primera = p.jornada == "J0";
+              const int duracion = primera ? 50 : 45;
+              const int desde = 19 * 60 + (primera ? 0 : 10) + duracion * (std::stoi(p.orden) - 1);
+              p.inicio = TextoHora(yedra, desde);
+              p.fin = TextoHora(yedra, desde + duracion);
+            }
+          IdaYVuelta(e, sistema, jornadas, std::nullopt, std::nullopt, medianoche == 2);
         }
-        IdaYVuelta(e, SistemaDeLaEscuela(yedra), jornadas);
-      }
 }
 
 // Two day shapes of different lengths chosen together: the first frame's of
@@ -1270,6 +1314,15 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
   const std::string solapadas = ", que va antes en la jornada: las dos horas se solaparían.";
   const std::string cortada = ": cortada podría ser la de otra entrada.";
   const std::string anterior = ": el inicio debe ser anterior al fin, dentro del mismo día.";
+  // The first two subjects under one key M-UNA, named a and b.
+  auto unaClave = [](const char* a, const char* b) {
+    return [=](Sistema& s) {
+      const size_t clave = s.yedra ? 1 : 0, nombre = s.yedra ? 2 : 1;
+      s.materias[0][clave] = s.materias[1][clave] = "M-UNA";
+      s.materias[0][nombre] = a;
+      s.materias[1][nombre] = b;
+    };
+  };
   const Caso casos[] = {
       {"employee key missing", [](Sistema& s) { s.profesores[1][0] = ""; }, kProfesores, 2,
        igual("la clave del empleado está vacía.")},
@@ -1341,33 +1394,30 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
       {"a start without its colon", [](Sistema& s) { s.periodos[0].inicio = "730"; }, kTramos, 1,
        igual("el inicio \"730\" no es una hora del día (HH:MM)."), Solo::Sauce},
       // The way back wrote both subjects' sessions under the one key.
-      {"a subject key given to another subject",
-       [](Sistema& s) {
-         const size_t clave = s.yedra ? 1 : 0, nombre = s.yedra ? 2 : 1;
-         s.materias[0][clave] = s.materias[1][clave] = "M-UNA";
-         s.materias[0][nombre] = "Matemáticas";
-         s.materias[1][nombre] = "Música";
-       },
+      {"a subject key given to another subject", unaClave("Matemáticas", "Música"), kMaterias, 2, igual("la clave de la materia \"M-UNA\" es también la de la entrada 1, de otro nombre: "
+                           "\"Matemáticas\" allí y \"Música\" aquí.")},
+      // Names that differ in an accent or a doubled blank inside: the
+      // message quoted the first entry's name alone, and the difference
+      // could not be seen.
+      {"two subject names under one key that differ in an accent", unaClave("Matemáticas", "Matematicas"),
        kMaterias, 2, igual("la clave de la materia \"M-UNA\" es también la de la entrada 1, de otro nombre: "
-                           "\"Matemáticas\".")},
+                           "\"Matemáticas\" allí y \"Matematicas\" aquí.")},
+      {"two subject names under one key that differ in a doubled blank",
+       unaClave("Educación física", "Educación  física"), kMaterias, 2, igual("la clave de la materia \"M-UNA\" es también la de la entrada 1, de otro nombre: "
+                           "\"Educación física\" allí y \"Educación  física\" aquí.")},
       // Both names were stored as "Matemáticas ?" and taken as one: the
       // sessions of both subjects went out under the one key.
       {"two subject names under one key that differ in characters the code page lacks",
-       [](Sistema& s) {
-         const size_t clave = s.yedra ? 1 : 0, nombre = s.yedra ? 2 : 1;
-         s.materias[0][clave] = s.materias[1][clave] = "M-UNA";
-         s.materias[0][nombre] = "Matemáticas \u0141";
-         s.materias[1][nombre] = "Matemáticas \u0118";
-       },
-       kMaterias, 2, igual("la clave de la materia \"M-UNA\" es también la de la entrada 1, de otro nombre: "
-                           "\"Matemáticas &#x141;\".")},
+       unaClave("Matemáticas \u0141", "Matemáticas \u0118"), kMaterias, 2, igual("la clave de la materia \"M-UNA\" es también la de la entrada 1, de otro nombre: "
+                           "\"Matemáticas &#x141;\" allí y \"Matemáticas &#x118;\" aquí.")},
       {"two room names under one key that differ in characters the code page lacks",
        [](Sistema& s) {
          s.aulas.push_back({"D7", "Gimnasio \u0141", "GIM1"});
          s.aulas.push_back({"D7", "Gimnasio \u0118", "GIM2"});
        },
        {nullptr, "AULAS"}, 3,
-       {"", "la clave del aula \"D7\" es también la de la entrada 2, de otro nombre: \"Gimnasio &#x141;\"."},
+       {"", "la clave del aula \"D7\" es también la de la entrada 2, de otro nombre: \"Gimnasio &#x141;\" allí y \"Gimnasio &#x118;\" "
+        "aquí."},
        Solo::Sauce},
       // Yedra writes a session's room as its abbreviation, which the code
       // taken before made "a011"; Sauce wrote the gym's sessions under the
@@ -1379,7 +1429,8 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
        },
        {"DEPENDENCIAS", "AULAS"}, 2,
        {"la clave de la dependencia \"a01\" es también la de la entrada 1.",
-        "la clave del aula \"D1\" es también la de la entrada 1, de otro nombre: \"Aula 1\"."}},
+        "la clave del aula \"D1\" es también la de la entrada 1, de otro nombre: \"Aula 1\" allí y \"Gimnasio\" "
+        "aquí."}},
       // Cut to "DEPENDEN01" for the timetable and the way back.
       {"a room code longer than its field", [](Sistema& s) { s.aulas[0][0] = "DEPENDENCIA01"; },
        {"DEPENDENCIAS", "AULAS"}, 1,
@@ -1394,8 +1445,8 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
        },
        {"ACTIVIDADES", "TAREAS"}, 2,
        {"la clave de la actividad \"513\" es también la de la entrada 1, de otro nombre: \"Horas lectivas del "
-        "profesorado\".",
-        "la clave de la tarea \"281\" es también la de la entrada 1, de otro nombre: \"Guardia\"."}},
+        "profesorado\" allí y \"Guardia\" aquí.",
+        "la clave de la tarea \"281\" es también la de la entrada 1, de otro nombre: \"Guardia\" allí y \"Biblioteca\" aquí."}},
       // The second course's groups took the first one's level and studies.
       {"a course key given to another course",
        [](Sistema& s) {
@@ -1404,8 +1455,9 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
          s.cursos.push_back(otro);
        },
        {"CURSOS_DEL_CENTRO", "CURSOS"}, 2,
-       {"la clave del curso \"101\" es también la de la entrada 1, de otro nombre: \"1º ESO\".",
-        "la clave del curso \"C1\" es también la de la entrada 1, de otro nombre: \"1º ESO\"."}},
+       {"la clave del curso \"101\" es también la de la entrada 1, de otro nombre: \"1º ESO\" allí y \"2º ESO\" aquí.",
+        "la clave del curso \"C1\" es también la de la entrada 1, de otro nombre: \"1º ESO\" allí y \"2º ESO\" "
+        "aquí."}},
       // Converted with the answer 1, after a time that grew with the square
       // of the subjects; the main program then refused the tables.
       {"more subjects than the main program takes",
@@ -1514,12 +1566,34 @@ TEST(HorarioPorReloj, UnArchivoDanadoSeRechazaOCadaSesionVuelveASuClave) {
       // A second subject of the course that the timetable cannot tell from
       // the first (of the same name and code) under another key: the way
       // back wrote the sessions of both under the key of the first line of
-      // their subject and group. They are listed.
+      // their subject and group. Sauce's are listed; in Yedra another key
+      // of one offer is another subject, its code made apart.
       {"a subject of the timetable given lines under two keys",
        [](Sistema& s) {
          std::vector<std::string> otra = s.materias[0];
          otra[s.yedra ? 1 : 0] = "M-OTRA";
+         if (s.yedra) s.abreviaturas["M-OTRA"] = otra[3] + "1";
          s.materias.push_back(otra);
+       },
+       kConvertido, 0, {}},
+      // Offer 101 lists "Música" M10 and "MÚSICA" M30, both of code MUS:
+      // Yedra took them for one subject in two offers, its lines under two
+      // keys, and the way back listed its sessions. Two keys of one offer
+      // are two subjects, each with its own lines, the second's code made
+      // apart. Sauce takes a code with its name for one subject whatever
+      // the key: its sessions are listed, and the second subject of the
+      // school has no line.
+      {"two keys of one offer with one code, their names differing only in capitals",
+       [](Sistema& s) {
+         const size_t nombre = s.yedra ? 2 : 1, codigo = s.yedra ? 3 : 2;
+         s.materias[0][nombre] = "Música";
+         s.materias[1][nombre] = "MÚSICA";
+         s.materias[1][codigo] = s.materias[0][codigo];
+         if (s.yedra) {
+           const std::string aparte = s.materias[0][codigo] + "1";
+           s.abreviaturas[s.materias[1][1]] = aparte;
+           std::strcpy(model::NombresAsig[1].ABREV, aparte.c_str());
+         }
        },
        kConvertido, 0, {}},
       // Another subject under another key with a code taken: Sauce gave it

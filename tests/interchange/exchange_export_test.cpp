@@ -138,6 +138,10 @@ TEST_F(ExchangeExportTest, EndTimes) {
   EXPECT_EQ(HoraHasta("8:00", "55"), "8:55");
   EXPECT_EQ(HoraHasta("12:30", "35"), "13:05");
   EXPECT_EQ(HoraHasta("00:00", "55"), "0:55");
+  // The day's end, not its start: the way back took "0:00" for an end
+  // before the slot's start.
+  EXPECT_EQ(HoraHasta("23:00", "60"), "24:00");
+  EXPECT_EQ(HoraHasta("23:30", "60"), "0:30");
   EXPECT_EQ(HoraHasta("", "x"), std::nullopt);
   EXPECT_THROW(HoraHasta("9:00", "cinco"), ErrorExportacion);
 }

@@ -46,6 +46,7 @@
 #include "support/main_window_fixture.h"
 #include "support/session_building.h"
 #include "support/small_schools.h"
+#include "support/table_bytes.h"
 #include "support/temp_folder.h"
 #include "support/write_faults.h"
 
@@ -286,47 +287,79 @@ TEST_F(ImportCommandTest, RefusedSourceSaysWhyAndOpensNothing) {
 // naming the table's file, saying why in Spanish and that nothing was
 // imported; it used to name the table alone, in the table layer's English
 // ("the header announces 108 records but the file is too short for them"),
-// and say nothing of the import.
+// and say nothing of the import. So is a table that gives one thing twice
+// or names what the others lack, which it used to take without a word: a
+// copy of a slot placed first in DIASHORAST (day 1 had seven hours, its
+// second at the copy's time and its seventh at none), a teacher's
+// abbreviation given to a second row of PROFT (two teachers of one name),
+// a line of ASIGT of a group GRUPOST lacks or of a teacher PROFT lacks.
 TEST_F(ImportCommandTest, ADamagedExchangeTableIsRefusedNamingItsFileInSpanish) {
+  using testsupport::TablaEnBytes;
   struct Caso {
     const char* tabla;
-    std::function<std::string(std::string&)> danar;  // gives why the table is refused
+    // Gives the refusal's first line.
+    std::function<std::string(TablaEnBytes&)> danar;
+  };
+  auto noLeida = [](const std::string& motivo) {
+    return [motivo](TablaEnBytes& t) {
+      return "No se puede leer la tabla " + t.Ruta() + ": " + motivo;
+    };
   };
   const Caso casos[] = {
       {"ASIGT",
-       [](std::string& bytes) {
-         const platform::DbfHeader h = platform::parseDbfHeader(bytes);
-         bytes.resize(h.headerLength + (h.recordCount - 1) * h.recordLength + 5);
-         return "su cabecera anuncia " + std::to_string(h.recordCount) +
-                " registros, pero el archivo está cortado y solo tiene " + std::to_string(h.recordCount - 1) + ".";
+       [](TablaEnBytes& t) {
+         const int filas = t.Filas();
+         t.Cortar();
+         return "No se puede leer la tabla " + t.Ruta() + ": su cabecera anuncia " + std::to_string(filas) +
+                " registros, pero el archivo está cortado y solo tiene " + std::to_string(filas - 1) + ".";
        }},
       {"DIASHORAST",
-       [](std::string& bytes) {
-         bytes[8] = bytes[9] = '\xFF';
-         return std::string("no es una tabla dBase que se pueda leer: su cabecera está dañada o el archivo es de "
-                            "otro tipo.");
+       [](TablaEnBytes& t) {
+         t.RomperCabecera();
+         return "No se puede leer la tabla " + t.Ruta() +
+                ": no es una tabla dBase que se pueda leer: su cabecera está dañada o el archivo es de otro tipo.";
        }},
       {"PROFT",
-       [](std::string& bytes) {
-         for (size_t d = 32; d + 32 <= bytes.size() && bytes[d] != '\x0D'; d += 32)
-           if (bytes.compare(d, 6, std::string("ABREV\0", 6)) == 0) bytes.replace(d, 5, "OTROS");
-         return std::string("no tiene el campo ABREV.");
+       [noLeida](TablaEnBytes& t) {
+         t.Renombrar("ABREV", "OTROS");
+         return noLeida("no tiene el campo ABREV.")(t);
+       }},
+      {"DIASHORAST",
+       [](TablaEnBytes& t) {
+         const int f = testsupport::CopiarTramoDelante(t);
+         return "Tabla " + t.Ruta() + ", filas 1 y " + std::to_string(f + 1) +
+                ": las dos dan la hora 2 del día 1 en el marco 0.";
+       }},
+      {"PROFT",
+       [](TablaEnBytes& t) {
+         const std::string abreviatura = t.Valor(0, "ABREV");
+         t.Poner(1, "ABREV", abreviatura);
+         return "Tabla " + t.Ruta() + ", filas 1 y 2: el campo ABREV vale " + abreviatura + " en las dos.";
+       }},
+      {"ASIGT",
+       [](TablaEnBytes& t) {
+         t.Poner(1, "CGRUP", "ZZ");
+         return "Tabla " + t.Ruta() + ", fila 2: el campo CGRUP vale ZZ, que no está en la tabla GRUPOST.";
+       }},
+      {"ASIGT",
+       [](TablaEnBytes& t) {
+         t.Poner(0, "CPROF", "NADIE");
+         return "Tabla " + t.Ruta() + ", fila 1: el campo CPROF vale NADIE, que no está en la tabla PROFT.";
        }},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.tabla);
     ASSERT_TRUE(converters::sauce::ExportarSauce(TESALUMA_FIXTURES "/sauce/escuela.xml", nullptr));
-    const std::string ruta = platform::findFileNoCase(platform::vtempFolder(), std::string(c.tabla) + ".DBF");
-    std::string bytes = platform::readWholeFile(ruta).value();
-    const std::string motivo = c.danar(bytes);
-    ASSERT_TRUE(platform::writeFileAtomically(ruta, bytes));
+    TablaEnBytes tabla(c.tabla);
+    const std::string mensaje = c.danar(tabla);
+    tabla.Guardar();
     ui.recorder.boxes.clear();
     asistentes = parametros = 0;
     entrada = 0;
     Menu("MImportarDatos0");
-    ASSERT_EQ(ui.recorder.boxes.size(), 1u) << Boxes();
-    EXPECT_EQ(platform::cp1252ToUtf8(ui.recorder.boxes[0].text),
-              "No se puede leer la tabla " + ruta + ": " + motivo + "\r\nNo se ha importado nada.");
+    EXPECT_EQ(ui.recorder.boxes.size(), 1u) << Boxes();
+    if (ui.recorder.boxes.empty()) continue;
+    EXPECT_EQ(platform::cp1252ToUtf8(ui.recorder.boxes[0].text), mensaje + "\r\nNo se ha importado nada.");
     EXPECT_EQ(shell::MarcoDatos, nullptr);
     EXPECT_EQ(parametros, 0);
   }
