@@ -238,7 +238,13 @@ bool CabeDondeEstaba(int s, const TSesion& o, int unidad) {
     if (x.Aula == Variable && o.Aula == Variable) x.AulaElegida = o.AulaElegida;
     return true;
   });
-  const bool cabe = AnilloCabe(s, celda);
+  // A session of an indeterminate teacher with none chosen is never placed.
+  bool falta = false;
+  RecorrerAnillo(s, [&](int m) {
+    falta = falta || (LineaDeSesionValida(Sesiones[m].Linea) && FaltaProfesor(Sesiones[m]));
+    return true;
+  });
+  const bool cabe = !falta && AnilloCabe(s, celda);
   for (const auto& [m, profesor, aula] : elegidos) {
     Sesiones[m].ProfesorElegido = profesor;
     Sesiones[m].AulaElegida = aula;
