@@ -271,7 +271,15 @@ bool BorrarEstados(int n) {
   // (an older x.V01 beside x.v01), and that one was not named.
   std::vector<std::pair<int, std::string>> estados;
   ListarEstados(estados);
-  for (const auto& e : estados) BorrarEstado(platform::joinPath(CarpetaDocumento(), e.second), kept);
+  std::vector<std::string> rutas;
+  for (const auto& e : estados) rutas.push_back(platform::joinPath(CarpetaDocumento(), e.second));
+  return BorrarEstados(rutas);
+}
+
+bool BorrarEstados(const std::vector<std::string>& rutas) {
+  bool kept = false;
+  for (const std::string& ruta : rutas)
+    if (platform::fileExists(ruta)) BorrarEstado(ruta, kept);
   return kept;
 }
 

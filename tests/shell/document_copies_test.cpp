@@ -31,6 +31,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/language_form.h"
@@ -1283,7 +1284,8 @@ TEST_F(CrashCopiesTest, WhereTheFileSystemTakesNoLockTheCopiesAreNamedAndTheirNa
 // comment, "carpeta:<folder>" makes that the folder the autosave writes in
 // (as a file dialog there does), "pausa:<folder>" makes the next autosave stop once its copy has
 // a name, writing <folder>/tomado, until <folder>/seguir is there,
-// "respaldo" lets the autosave's interval run out, "salir" ends the run as
+// "respaldo" lets the autosave's interval run out, "estado" saves the next
+// state of the open document, "salir" ends the run as
 // closing the program ends it, "tabla:<name>:<folder>" holds the next
 // re-creation of that working table as TESALUMA_HIJO_TABLA does below); the
 // boxes shown go into TESALUMA_HIJO_INFORME. TESALUMA_HIJO_TABLA
@@ -1351,6 +1353,8 @@ TEST(CrashProcessesChild, RunsTheStepsItIsGivenAndWaitsToBeKilled) {
       };
     } else if (paso.rfind("tabla:", 0) == 0) {
       PausarEnTablaDeTrabajo(paso.substr(6));
+    } else if (paso == "estado") {
+      ventana->MSalvarestadoactualClick();
     } else if (paso == "salir") {
       shell::TerminarEjecucion(true);
     } else if (paso == "respaldo") {
@@ -1656,6 +1660,49 @@ TEST_F(CrashProcesses, TwoRunsWhoseWorkingTablesMeetBothStartAndWork) {
       for (const auto& e : std::filesystem::directory_iterator(carpeta))
         EXPECT_NE(e.path().filename().string()[0], '~') << e.path() << " is left behind";
   }
+}
+
+// "Borrar todos" deletes the states its question named and no other:
+// while the question for x.dat's x.v01 is open, a second program saves
+// x.v02 (with x.c02); "Sí" deletes x.v01 and x.c01 alone.
+TEST_F(CrashProcesses, DeleteAllDeletesOnlyTheStatesItsQuestionNamed) {
+  testsupport::RealProgram programa;
+  programa.PlugIn(false);
+  shell::TMainForm* ventana = programa.Start();
+  ASSERT_NE(ventana, nullptr);
+  const std::string x = dir.file("x.dat"), otro = dir.file("otro");
+  std::filesystem::create_directories(otro);
+  testsupport::WriteTinyDocument(x);
+  // The question answered after the second program's save.
+  struct Pregunta : platform::RecordingUi {
+    std::function<void()> mientras;
+    platform::Answer messageBox(const std::string& text, const std::string& caption, platform::MessageIcon icon,
+                                platform::Buttons buttons) override {
+      if (mientras) std::exchange(mientras, {})();
+      return RecordingUi::messageBox(text, caption, icon, buttons);
+    }
+  } ui;
+  platform::installUi(&ui);
+  ui.answers = {platform::Answer::No};
+  ui.files = {x};
+  ventana->FileOpen();
+  ASSERT_EQ(shell::ArchivoActual, x);
+  ventana->MSalvarestadoactualClick();
+  ASSERT_TRUE(platform::fileExists(dir.file("x.v01")) && platform::fileExists(dir.file("x.c01")));
+  std::unique_ptr<QProcess> segundo;
+  ui.mientras = [&] { segundo = Lanzar(otro, "abrir:" + x + ";estado"); };
+  ui.answers = {platform::Answer::Yes};
+  shell::TFormEstados(ventana).BBorrartodosClick();
+  platform::installUi(nullptr);
+  ASSERT_TRUE(segundo);
+  Matar(*segundo);
+  ASSERT_FALSE(ui.boxes.empty());
+  EXPECT_NE(platform::cp1252ToUtf8(ui.boxes[0].text).find("x.v01"), std::string::npos) << ui.boxes[0].text;
+  EXPECT_EQ(platform::cp1252ToUtf8(ui.boxes[0].text).find("x.v02"), std::string::npos) << ui.boxes[0].text;
+  EXPECT_FALSE(platform::fileExists(dir.file("x.v01")));
+  EXPECT_FALSE(platform::fileExists(dir.file("x.c01")));
+  EXPECT_TRUE(platform::fileExists(dir.file("x.v02"))) << "a state saved while the question was open was deleted";
+  EXPECT_TRUE(platform::fileExists(dir.file("x.c02")));
 }
 
 }  // namespace
