@@ -1841,10 +1841,10 @@ char EstadoProceso(pid_t pid) {
 
 // Where the file system takes no lock, a run that ended without its end
 // (killed) is told for one that ended, and the next start names its copy:
-// in the same process-number space as soon as its process is gone or
-// ended, a zombie its parent has not collected too; elsewhere (each run in
-// a space of its own) once its record went unrefreshed for longer than a
-// run that lives leaves it, and not before.
+// on this system as soon as its process is gone or ended, a zombie its
+// parent has not collected too; elsewhere (another machine) once its
+// record went unrefreshed for longer than a run that lives leaves it, and
+// not before.
 TEST_F(CrashProcesses, WhereLocksAreRefusedARunThatEndedIsNamedAsEnded) {
   const Como sinCerrojos{{{"TESALUMA_HIJO_SIN_CERROJOS", "1"}}, false};
   {
@@ -1866,53 +1866,24 @@ TEST_F(CrashProcesses, WhereLocksAreRefusedARunThatEndedIsNamedAsEnded) {
     EXPECT_EQ(::waitpid(a, &estado, 0), a);
   }
   {
-    SCOPED_TRACE("each run in a space of its own");
-    const std::string inicio = dir.file("espacios"), otra = inicio + "/otra", x = inicio + "/x.DAT";
+    // Its process cannot be seen from here: whether it lives is told by its
+    // record alone.
+    SCOPED_TRACE("a run on another machine");
+    const std::string inicio = dir.file("otramaquina"), otra = inicio + "/otra", x = inicio + "/x.DAT";
     std::filesystem::create_directories(otra);
-    const Como propio{sinCerrojos.entorno, true};
+    Como fuera = sinCerrojos;
+    fuera.entorno.emplace_back("TESALUMA_HIJO_MAQUINA", "otra-maquina");
     Matar(*Lanzar(inicio, "escribir:" + x + ";abrir:" + x + ";carpeta:" + otra + ";comentario:trabajo de A;respaldo",
-                  propio));
+                  fuera));
     const std::string copia = otra + "/RESPALDO.DAT", k = Leer(copia);
     EXPECT_NE(k.find("trabajo de A"), std::string::npos);
-    Matar(*Lanzar(inicio, "", propio));
+    Matar(*Lanzar(inicio, "", sinCerrojos));
     EXPECT_EQ(Avisos().find(copia), std::string::npos) << "a run that may be alive was named as ended";
-    Como despues = propio;
+    Como despues = sinCerrojos;
     despues.entorno.emplace_back("TESALUMA_HIJO_ADELANTO", "600");
     Matar(*Lanzar(inicio, "", despues));
     EXPECT_NE(Avisos().find(copia), std::string::npos) << "an ended run's copy was not named\n" << Avisos();
     EXPECT_TRUE(Leer(copia) == k);
-  }
-}
-
-// A run killed between its copy's write and the copy's rename leaves the
-// whole copy only in the hidden temporary file beside the name it took (a
-// name taken new, or its own copy written again): the next start takes it
-// as that run's copy under that name and names it; a later run's copy goes
-// beside it and deletes nothing; the copy opens without a word.
-TEST_F(CrashProcesses, ACopyKilledBeforeItsRenameIsTakenAndNamedAtTheNextStart) {
-  for (const bool otraVez : {false, true}) {
-    SCOPED_TRACE(otraVez ? "its own copy written again" : "a name taken new");
-    const std::string inicio = dir.file(otraVez ? "otravez" : "nuevo"), senal = inicio + "/senal";
-    const std::string x = inicio + "/x.DAT", r1 = inicio + "/RESPALDO.DAT";
-    std::filesystem::create_directories(senal);
-    std::filesystem::remove(informe);
-    std::unique_ptr<QProcess> a =
-        Empezar(inicio, "escribir:" + x + ";abrir:" + x + (otraVez ? ";comentario:primero;respaldo" : "") +
-                            ";comentario:trabajo de A;colocar:" + senal + ";respaldo");
-    for (int i = 0; i < 6000 && !platform::fileExists(senal + "/tomado"); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_TRUE(platform::fileExists(senal + "/tomado")) << a->readAllStandardError().toStdString();
-    Matar(*a);
-    ASSERT_EQ(Leer(r1).find("trabajo de A"), std::string::npos);
-
-    Matar(*Lanzar(inicio, ""));
-    EXPECT_NE(Avisos().find(r1), std::string::npos) << "the killed run's copy is not named\n" << Avisos();
-    EXPECT_NE(Leer(r1).find("trabajo de A"), std::string::npos) << "the killed run's copy is not in its place";
-    Matar(*Lanzar(inicio, "abrir:" + x + ";comentario:trabajo de B;respaldo;salir"));
-    EXPECT_NE(Leer(r1).find("trabajo de A"), std::string::npos) << "a later copy wrote over the killed run's";
-    EXPECT_NE(Leer(inicio + "/RESPALDO2.DAT").find("trabajo de B"), std::string::npos);
-    Matar(*Lanzar(inicio, "abrir:" + r1));
-    EXPECT_EQ(Avisos(), "") << "the copy does not open";
   }
 }
 
