@@ -56,6 +56,11 @@ constexpr TFormatoMensaje Formatos[] = {
      "Archivo actual (%s) es una copia de seguridad que aún no se ha guardado con un nombre suyo. "
      "¿Salvarlo con un nombre suyo?\nSi contesta No, la copia se queda como estaba al abrirla, sin los "
      "cambios que haya hecho desde entonces."},
+    {"SCopiasGuardadas",
+     "En %s hay %d copias de seguridad guardadas para usted de veces que el programa no terminó bien. Cada "
+     "carpeta admite %d copias: cuando no quede ningún nombre libre, el programa no podrá hacer más copias de "
+     "seguridad en ella. Abra con \"Abrir horario\" las que quiera conservar y guárdelas con \"Salvar horario "
+     "como\"; después borre las copias que ya no necesite (cada una con su archivo .CFG)."},
     {"SCopiasSinAnotar",
      "El programa no ha podido anotar en %s todas las copias de seguridad que ha hecho, así que no sabe cuáles "
      "tienen trabajo que no se había guardado. Estas copias pueden tenerlo, y ser más recientes que las que el "
@@ -237,6 +242,7 @@ constexpr TFormatoMensaje Formatos[] = {
      "Guardar el horario como %s escribiría sobre el archivo %s, que ya existe.\n¿Desea reemplazarlo?"},
     {"SReemplazarArchivo", "%s ya existe.\n¿Desea reemplazarlo?"},
     {"SRespaldoEnOtraCarpeta", "La copia de seguridad no se puede guardar en %s, así que se guarda en %s."},
+    {"SRespaldoMientras", "Mientras tanto, la copia se guarda en %s."},
     {"SRespaldoNoGuardado",
      "La copia de seguridad no se puede guardar en %s ni en la carpeta de inicio del programa: el trabajo no "
      "tiene copia de seguridad. Guarde el horario con \"Salvar horario\" o \"Salvar horario como\"."},
@@ -244,6 +250,11 @@ constexpr TFormatoMensaje Formatos[] = {
      "La copia de seguridad se ha guardado en %s, pero el programa no ha podido anotarla en %s: si el programa no "
      "termina bien, al empezar de nuevo no sabrá que esa copia tiene el trabajo más reciente. Si eso ocurre, ábrala "
      "con \"Abrir horario\"."},
+    {"SRespaldoSinNombres",
+     "La copia de seguridad no se puede guardar en %s: los %d nombres de la copia (%s a %s) están ocupados por "
+     "copias de seguridad guardadas para usted o por otros archivos. Abra con \"Abrir horario\" las copias que "
+     "quiera conservar y guárdelas con \"Salvar horario como\"; después borre las que ya no necesite (cada una "
+     "con su archivo .CFG)."},
     {"SSinSitioGrupo",
      "No se puede crear el grupo %s: no queda ningún grupo libre (%d como máximo). No se ha escrito nada."},
     {"SSinSitioLineas",

@@ -156,14 +156,19 @@ void TFormEstados::BBorrarClick() {
 
 void TFormEstados::BBorrartodosClick() {
   // The states that will go, named before anything is deleted: every one
-  // but the open document's.
+  // but the open document's. Exactly those go after the answer: a state
+  // another program saved while the question was open was never named.
   std::vector<std::string> borrables;
+  bool abierto = false;
   for (int n : EstadosPorNumero()) {
     const std::string ruta = RutaEstado(n);
-    if (!TocaArchivosDocumento(ruta)) borrables.push_back(ruta);
+    if (TocaArchivosDocumento(ruta))
+      abierto = true;
+    else
+      borrables.push_back(ruta);
   }
   if (!borrables.empty() && !ConfirmarBorrado(borrables)) return;
-  const bool abierto = BorrarEstados(-1);
+  BorrarEstados(borrables);
   // The list shows what is left: the open document's state, if any.
   FormCreate();
   if (abierto) AvisarEstadoAbierto();

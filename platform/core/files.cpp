@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -209,24 +210,36 @@ bool isTemporaryOf(std::string_view entry, std::string_view name) {
          std::all_of(entry.end() - 6, entry.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
 
-// Removes the temporary files of name in folder that no write holds: a
-// write keeps its temporary file locked until it is in place, so a file
-// that can be locked was left by a write that was killed.
-void removeStaleTemporaries(const std::string& folder, const std::string& name) {
+// Calls found with each temporary file of name in folder that no write
+// holds, held locked meanwhile: a write keeps its temporary file locked
+// until it is in place, so a file that can be locked was left by a write
+// that was killed. Where the file system takes no lock, every one is
+// found when unlocked is set, none otherwise.
+void eachLeftTemporary(const std::string& folder, const std::string& name, bool unlocked,
+                       const std::function<void(const std::string&)>& found) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
-  std::vector<std::string> stale;
+  std::vector<std::string> entries;
   while (const dirent* e = ::readdir(dir))
-    if (isTemporaryOf(e->d_name, name)) stale.emplace_back(e->d_name);
+    if (isTemporaryOf(e->d_name, name)) entries.emplace_back(e->d_name);
   ::closedir(dir);
-  for (const std::string& entry : stale) {
+  std::sort(entries.begin(), entries.end());
+  for (const std::string& entry : entries) {
     const std::string path = joinPath(folder, entry);
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lockFile(fd) == 0) ::unlink(path.c_str());
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+      const int refused = lockFile(fd);
+      if (refused == 0 || (unlocked && lockUnsupported(refused))) found(path);
+    }
     ::close(fd);
   }
+}
+
+// Removes the temporary files of name in folder that no write holds.
+void removeStaleTemporaries(const std::string& folder, const std::string& name) {
+  eachLeftTemporary(folder, name, false, [](const std::string& path) { ::unlink(path.c_str()); });
 }
 
 // Whether the file open as fd is still the one named path (a write that
@@ -272,6 +285,12 @@ void syncFolder(const std::string& folder) {
 }
 
 }  // namespace
+
+std::vector<std::string> leftTemporaries(const std::string& folder, const std::string& name) {
+  std::vector<std::string> left;
+  eachLeftTemporary(folder, name, true, [&](const std::string& path) { left.push_back(path); });
+  return left;
+}
 
 int lockFile(int fd) {
   if (const int injected = injectedLockError()) return injected;

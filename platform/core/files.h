@@ -175,6 +175,13 @@ struct WriteFaultCount {
 };
 WriteFaultCount writeFaultCount();
 
+// The temporary files ("." + name + "." + six characters) that writes of
+// name in folder left and no write holds now: a write killed before its
+// rename left them. Where the file system takes no lock every one is
+// given: the caller knows whether a write of that name may be running.
+// The next write of name removes the ones it can lock.
+std::vector<std::string> leftTemporaries(const std::string& folder, const std::string& name);
+
 // Locks the open file fd for this process alone, without waiting
 // (flock): 0, or the error that refused it: EWOULDBLOCK while another
 // holds it, or one of lockUnsupported where the file system takes no lock

@@ -31,6 +31,8 @@ bool TRelojRespaldo::Comprobar() {
   const int64_t t = reloj_();
   if (t == ultimaComprobacion_) return false;
   ultimaComprobacion_ = t;
+  // This run's record says it lives, for runs that cannot see its lock.
+  RefrescarEjecucion();
   if (!HorarioCargado) return false;
   if (static_cast<double>(t - ultimoRespaldo_) <= IntervaloRespaldo * 60.0) return false;
   // The interval restarts now, whether or not a copy is written.
@@ -56,13 +58,33 @@ namespace {
 // copy goes where it belongs.
 std::string RespaldoAvisado;
 
+// sinNombres: refusada is a folder where every name of the copy is taken
+// (by copies kept for the user, or files that are not the program's).
 void AvisarRespaldoDesviado(const std::string& refusada, const std::string& escrita,
-                            const platform::WriteFailure& fallo) {
+                            const platform::WriteFailure& fallo, bool sinNombres = false) {
   const std::string situacion = refusada + "\n" + escrita;
   if (situacion == RespaldoAvisado) return;
   RespaldoAvisado = situacion;
   std::string texto;
-  if (!escrita.empty()) {
+  if (sinNombres) {
+    const char* defecto =
+        "La copia de seguridad no se puede guardar en %s: los %d nombres de la copia (%s a %s) están ocupados por "
+        "copias de seguridad guardadas para usted o por otros archivos. Abra con \"Abrir horario\" las copias que "
+        "quiera conservar y guárdelas con \"Salvar horario como\"; después borre las que ya no necesite (cada una "
+        "con su archivo .CFG).";
+    texto = FormatearTexto(TraducirTexto("SRespaldoSinNombres", defecto), defecto,
+                           {platform::utf8ToCp1252(refusada), static_cast<long long>(NombresRespaldo),
+                            platform::utf8ToCp1252(NombreCopiaRespaldo(1)),
+                            platform::utf8ToCp1252(NombreCopiaRespaldo(NombresRespaldo))});
+    if (!escrita.empty()) {
+      const char* otra = "Mientras tanto, la copia se guarda en %s.";
+      texto += " " + FormatearTexto(TraducirTexto("SRespaldoMientras", otra), otra, {platform::utf8ToCp1252(escrita)});
+    } else {
+      texto += " " + TextoDeMensaje("SRespaldoSinCopia",
+                                    "Hasta entonces el trabajo no tiene copia de seguridad: guarde el horario con "
+                                    "\"Salvar horario\" o \"Salvar horario como\".");
+    }
+  } else if (!escrita.empty()) {
     const char* defecto = "La copia de seguridad no se puede guardar en %s, así que se guarda en %s.";
     texto = FormatearTexto(TraducirTexto("SRespaldoEnOtraCarpeta", defecto), defecto,
                            {platform::utf8ToCp1252(refusada), platform::utf8ToCp1252(escrita)});
@@ -131,13 +153,13 @@ std::string GuardarRespaldo() {
     if (fallo.path.empty()) return {};
   }
   // The file refused, or every name of the copy taken by copies kept or
-  // files that are not the program's: the start folder.
-  const std::string refusada =
-      ruta.empty() ? platform::joinPath(carpeta, NombreCopiaRespaldo(1)) : ruta;
+  // files that are not the program's (said, naming the folder): the start
+  // folder.
+  const std::string refusada = ruta.empty() ? carpeta : ruta;
   const TRespaldoTomado otra = TomarRespaldoEn(platform::startFolder());
   platform::WriteFailure falloOtra;
   const int escrita = otra.ruta.empty() || otra.ruta == ruta ? 0 : EscribirRespaldo(otra, falloOtra);
-  if (escrita != 2) AvisarRespaldoDesviado(refusada, escrita ? otra.ruta : std::string(), fallo);
+  if (escrita != 2) AvisarRespaldoDesviado(refusada, escrita ? otra.ruta : std::string(), fallo, ruta.empty());
   return escrita ? otra.ruta : std::string();
 }
 
@@ -271,7 +293,15 @@ bool BorrarEstados(int n) {
   // (an older x.V01 beside x.v01), and that one was not named.
   std::vector<std::pair<int, std::string>> estados;
   ListarEstados(estados);
-  for (const auto& e : estados) BorrarEstado(platform::joinPath(CarpetaDocumento(), e.second), kept);
+  std::vector<std::string> rutas;
+  for (const auto& e : estados) rutas.push_back(platform::joinPath(CarpetaDocumento(), e.second));
+  return BorrarEstados(rutas);
+}
+
+bool BorrarEstados(const std::vector<std::string>& rutas) {
+  bool kept = false;
+  for (const std::string& ruta : rutas)
+    if (platform::fileExists(ruta)) BorrarEstado(ruta, kept);
   return kept;
 }
 

@@ -91,5 +91,8 @@ int SalvarEstadoActual();
 // deleted: a state that is the open document ("Recuperar" read it) stays,
 // and the result is true then.
 bool BorrarEstados(int n);
+// Deletes exactly the states at rutas (as BorrarEstados deletes one, with
+// its settings file): the ones a question named, never one saved since.
+bool BorrarEstados(const std::vector<std::string>& rutas);
 
 }  // namespace shell

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <csignal>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -22,6 +24,7 @@
 #include "services/translation.h"
 #include "shell/core/app_state.h"
 #include "shell/core/document_file.h"
+#include "shell/core/document_reader.h"
 #include "shell/core/settings_file.h"
 
 namespace shell {
@@ -56,12 +59,26 @@ struct TCopia {
 
 enum class TEstado { EnMarcha, Terminada, Interrumpida };
 
+// Where a run runs: the machine, its boot, the process-number space its
+// process is in (a container has one of its own), and the process there
+// with the clock tick it began at (a number given again begins later).
+struct TLugar {
+  std::string maquina, arranque, espacio;
+  long long pid = 0, inicio = 0;
+  // Whether a process of this place can be seen from here.
+  bool MismoSistema(const TLugar& o) const {
+    return maquina == o.maquina && arranque == o.arranque && espacio == o.espacio;
+  }
+};
+
 // Another run, as its file in the registry says.
 struct TEjecucion {
   std::string id;
   TEstado estado = TEstado::Interrumpida;
   bool fin = false;  // marked as ended normally
   std::vector<TCopia> copias;
+  std::optional<TLugar> lugar;   // where it runs (records of old have none)
+  std::optional<int64_t> vivo;   // when it last said it lived (RelojEjecucion)
 };
 
 // Whether copy c of a run that is not running may hold work that is in no
@@ -143,8 +160,15 @@ std::vector<std::string> Campos(const std::string& linea) {
   return campos;
 }
 
-std::string TextoEjecucion(const std::vector<TCopia>& copias, bool fin) {
+// The record's lines of where the run runs and when it last lived ("lugar"
+// and "vivo"): programs that do not know them skip them.
+std::string TextoEjecucion(const std::vector<TCopia>& copias, bool fin, const std::optional<TLugar>& lugar,
+                           std::optional<int64_t> vivo) {
   std::string t = std::string(Cabecera) + "\n";
+  if (lugar)
+    t += "lugar\t" + Escapar(lugar->maquina) + "\t" + Escapar(lugar->arranque) + "\t" + Escapar(lugar->espacio) +
+         "\t" + std::to_string(lugar->pid) + "\t" + std::to_string(lugar->inicio) + "\n";
+  if (vivo) t += "vivo\t" + std::to_string(*vivo) + "\n";
   for (const TCopia& c : copias)
     t += std::string("copia\t") + (c.guardada ? "2" : c.conservada ? "3" : c.avisada ? "1" : "0") + "\t" +
          TextoSello(c.documento.sello) + "\t" + Escapar(c.documento.ruta) + "\t" + TextoSello(c.ajustes.sello) + "\t" + Escapar(c.ajustes.ruta) + "\n";
@@ -167,6 +191,15 @@ std::optional<TEjecucion> LeerEjecucion(const std::string& carpeta, const std::s
       continue;
     }
     const std::vector<std::string> c = Campos(linea);
+    if (c.size() == 6 && c[0] == "lugar") {
+      e.lugar = TLugar{Desescapar(c[1]), Desescapar(c[2]), Desescapar(c[3]), std::atoll(c[4].c_str()),
+                       std::atoll(c[5].c_str())};
+      continue;
+    }
+    if (c.size() == 2 && c[0] == "vivo") {
+      e.vivo = std::atoll(c[1].c_str());
+      continue;
+    }
     if (c.size() != 6 || c[0] != "copia") continue;
     TCopia copia;
     copia.avisada = c[1] == "1" || c[1] == "2" || c[1] == "3";
@@ -179,46 +212,105 @@ std::optional<TEjecucion> LeerEjecucion(const std::string& carpeta, const std::s
   return e;
 }
 
-// Whether run id, by the process its name gives ("<nanoseconds>-<pid>-<n>"),
-// may still be running: for a file system that takes no lock, where the
-// lock cannot tell. A run of this process other than the current one has
-// ended; a process that is gone, or that began after the run did (its
-// number was given again), ran no such run. When the system cannot tell,
-// the run is taken as running: its copies are kept, never written over.
-bool ProcesoVivo(const std::string& id) {
-  long long nanos = 0, pid = 0;
-  if (std::sscanf(id.c_str(), "%lld-%lld-", &nanos, &pid) != 2 || pid <= 0) return true;
-  if (pid == ::getpid()) return false;
-  if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return false;
-  // The process's start, in clock ticks since the boot (field 22 of its
-  // stat, after the name in brackets), and the boot's time.
-  // The system's files give no size: read as streams.
-  const auto leer = [](const std::string& ruta) -> std::optional<std::string> {
-    std::ifstream f(ruta);
-    if (!f) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(f), {});
-  };
-  const std::optional<std::string> stat = leer("/proc/" + std::to_string(pid) + "/stat");
-  const std::optional<std::string> sistema = leer("/proc/stat");
-  if (!stat || !sistema) return true;
+// The system's files give no size: read as streams.
+std::optional<std::string> LeerSistema(const std::string& ruta) {
+  std::ifstream f(ruta);
+  if (!f) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// The state letter (field 3 of its stat: 'Z' for a process that ended and
+// was not yet collected) and the clock tick since the boot it began at
+// (field 22) of process pid, as this process sees it; nothing when the
+// system does not say.
+struct TProceso {
+  char estado = '?';
+  long long inicio = 0;
+};
+std::optional<TProceso> LeerProceso(long long pid) {
+  const std::optional<std::string> stat = LeerSistema("/proc/" + std::to_string(pid) + "/stat");
+  if (!stat) return std::nullopt;
   const size_t nombre = stat->rfind(')');
-  const size_t arranque = sistema->find("\nbtime ");
-  if (nombre == std::string::npos || arranque == std::string::npos) return true;
-  std::istringstream campos(stat->substr(nombre + 2));
+  if (nombre == std::string::npos) return std::nullopt;
+  std::istringstream campos(stat->substr(nombre + 1));
+  TProceso p;
   std::string campo;
   for (int i = 3; i <= 22 && campos >> campo; ++i) {
+    if (i == 3) p.estado = campo.empty() ? '?' : campo[0];
+    if (i == 22) p.inicio = std::atoll(campo.c_str());
   }
-  const long long ticks = std::atoll(campo.c_str()), btime = std::atoll(sistema->c_str() + arranque + 7);
-  const long hz = ::sysconf(_SC_CLK_TCK);
-  if (ticks <= 0 || btime <= 0 || hz <= 0) return true;
-  // A second's margin for the rounding of the boot's time.
-  return btime + ticks / hz <= nanos / 1'000'000'000 + 1;
+  if (p.inicio <= 0) return std::nullopt;
+  return p;
+}
+
+std::string SinSaltos(std::string s) {
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+  return s;
+}
+
+// Where this run runs, the machine as MaquinaEjecucion says.
+TLugar LugarPropio() {
+  static const TLugar sistema = [] {
+    TLugar l;
+    l.arranque = SinSaltos(LeerSistema("/proc/sys/kernel/random/boot_id").value_or(""));
+    char espacio[128] = {};
+    if (const ssize_t n = ::readlink("/proc/self/ns/pid", espacio, sizeof espacio - 1); n > 0)
+      l.espacio.assign(espacio, static_cast<size_t>(n));
+    l.pid = ::getpid();
+    l.inicio = LeerProceso(l.pid).value_or(TProceso{}).inicio;
+    return l;
+  }();
+  TLugar l = sistema;
+  l.maquina = MaquinaEjecucion ? MaquinaEjecucion() : std::string();
+  return l;
+}
+
+// The time a run's record is stamped and judged by (RelojEjecucion).
+int64_t AhoraEjecucion() { return RelojEjecucion ? RelojEjecucion() : static_cast<int64_t>(std::time(nullptr)); }
+
+// How often a run says it lives, and how long a run that says nothing more
+// is taken as running still: long enough for a program busy for minutes,
+// and for the clocks of two machines that differ.
+constexpr int64_t RefrescoVida = 15;
+constexpr int64_t LimiteVida = 180;
+
+// Whether run e, recorded in carpeta, may still be running, for a file
+// system that takes no lock, where the lock cannot tell. A run of this
+// system (machine, boot and process-number space) is told by its process:
+// gone, ended (a zombie), or begun at another tick (its number was given
+// again) ran no such run, and a run of this process other than the current
+// one has ended. A run elsewhere (another machine, a container, a boot of
+// before) lives while it keeps saying so: it refreshes its record every
+// RefrescoVida seconds, and is taken as running until LimiteVida seconds
+// passed without it (a record of old, which says nothing, by when it was
+// last written). When the system cannot tell, the run is taken as running:
+// its copies are kept, never written over.
+bool EjecucionViva(const std::string& carpeta, const TEjecucion& e) {
+  const TLugar propio = LugarPropio();
+  if (e.lugar && e.lugar->MismoSistema(propio) && !propio.arranque.empty() && !propio.espacio.empty()) {
+    if (e.lugar->pid == propio.pid && e.lugar->inicio == propio.inicio) return false;
+    if (e.lugar->pid <= 0) return true;
+    if (::kill(static_cast<pid_t>(e.lugar->pid), 0) != 0 && errno == ESRCH) return false;
+    const std::optional<TProceso> p = LeerProceso(e.lugar->pid);
+    if (!p) return true;
+    return p->estado != 'Z' && p->inicio == e.lugar->inicio;
+  }
+  std::optional<int64_t> vivo = e.vivo;
+  if (!vivo) {
+    std::error_code ec;
+    const auto escrito = fs::last_write_time(RutaDatos(carpeta, e.id), ec);
+    if (ec) return true;
+    vivo = std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::file_clock::to_sys(escrito).time_since_epoch())
+               .count();
+  }
+  return AhoraEjecucion() - *vivo < LimiteVida;
 }
 
 // The lock of a run's file taken by another run that reads or changes it:
 // held while that run is alive, and free once it ended, whatever ended it.
 // Where the file system takes no lock, whether the run is alive is told by
-// its process (ProcesoVivo), and the record is read and changed unlocked,
+// its record (EjecucionViva), and the record is read and changed unlocked,
 // as the saves there are written.
 class Cerrojo {
  public:
@@ -228,7 +320,7 @@ class Cerrojo {
     fd_ = ::open(RutaCerrojo(carpeta, id).c_str(), O_RDWR | O_CLOEXEC | (crear ? O_CREAT : 0), 0600);
     const int negado = fd_ >= 0 ? platform::lockFile(fd_) : 0;
     if (negado != 0) {
-      ocupado_ = platform::lockUnsupported(negado) ? ProcesoVivo(id) : negado == EWOULDBLOCK;
+      ocupado_ = platform::lockUnsupported(negado) ? Viva(carpeta, id) : negado == EWOULDBLOCK;
       if (ocupado_ || !platform::lockUnsupported(negado)) {
         ::close(fd_);
         fd_ = -1;
@@ -245,6 +337,12 @@ class Cerrojo {
   bool ocupado() const { return ocupado_; }
 
  private:
+  // A run without a record yet is taken as running.
+  static bool Viva(const std::string& carpeta, const std::string& id) {
+    const std::optional<TEjecucion> e = LeerEjecucion(carpeta, id);
+    return !e || EjecucionViva(carpeta, *e);
+  }
+
   int fd_ = -1;
   bool ocupado_ = false;
 };
@@ -256,6 +354,7 @@ struct TEstaEjecucion {
   std::string id;
   int cerrojo = -1;  // its lock, held while it runs
   std::vector<TCopia> copias;
+  std::optional<int64_t> vivo;  // when its record last said it lived
 };
 std::optional<TEstaEjecucion> Esta;
 
@@ -288,8 +387,8 @@ TEstaEjecucion* EstaEjecucion(bool crear) {
            std::to_string(::getpid()) + "-" + std::to_string(++serie);
     // Without its lock (a start folder that takes no file) the run counts
     // as one that did not end normally: its copies are kept, never lost.
-    // Where the file system takes no lock, the run's process tells that it
-    // is alive (ProcesoVivo).
+    // Where the file system takes no lock, its record tells that it is
+    // alive (EjecucionViva): where it runs, and when it last said so.
     e.cerrojo = ::open(RutaCerrojo(carpeta, e.id).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (const int negado = e.cerrojo >= 0 ? platform::lockFile(e.cerrojo) : 0;
         negado != 0 && !platform::lockUnsupported(negado)) {
@@ -303,10 +402,15 @@ TEstaEjecucion* EstaEjecucion(bool crear) {
 
 // Writes this run's record; false, with why, when it could not be written.
 // A registry deleted since the run began is made again.
-bool EscribirEsta(bool fin, platform::WriteFailure* fallo = nullptr) {
+bool EscribirEsta(bool fin, platform::WriteFailure* fallo = nullptr,
+                  platform::Durability durabilidad = platform::Durability::Durable) {
   if (!Esta) return true;
   CrearRegistro(Esta->carpeta);
-  return platform::writeFileAtomically(RutaDatos(Esta->carpeta, Esta->id), TextoEjecucion(Esta->copias, fin), fallo);
+  const int64_t ahora = AhoraEjecucion();
+  const bool escrito = platform::writeFileAtomically(
+      RutaDatos(Esta->carpeta, Esta->id), TextoEjecucion(Esta->copias, fin, LugarPropio(), ahora), fallo, durabilidad);
+  if (escrito) Esta->vivo = ahora;
+  return escrito;
 }
 
 // This run's copy one of whose files has stamp s, if any.
@@ -351,16 +455,16 @@ bool CambiarOtra(const std::string& id, const std::function<void(TEjecucion&)>& 
   if (!cerrojo.held()) return false;
   std::optional<TEjecucion> e = LeerEjecucion(carpeta, id);
   if (!e) return false;
-  const std::string antes = TextoEjecucion(e->copias, e->fin);
+  const auto texto = [&] { return TextoEjecucion(e->copias, e->fin, e->lugar, e->vivo); };
+  const std::string antes = texto();
   cambiar(*e);
-  if (!e->copias.empty() && TextoEjecucion(e->copias, e->fin) == antes) return true;
+  if (!e->copias.empty() && texto() == antes) return true;
   if (e->copias.empty()) {
     ::unlink(RutaDatos(carpeta, id).c_str());
     ::unlink(RutaCerrojo(carpeta, id).c_str());
     return true;
   }
-  return platform::writeFileAtomically(RutaDatos(carpeta, id), TextoEjecucion(e->copias, e->fin),
-                                       static_cast<std::string*>(nullptr));
+  return platform::writeFileAtomically(RutaDatos(carpeta, id), texto(), static_cast<std::string*>(nullptr));
 }
 
 // Whether this run may write ruta's pair, the other runs as otras says.
@@ -372,9 +476,13 @@ bool Libre(const std::string& ruta, const std::vector<TEjecucion>& otras) {
     const std::optional<FileStamp> sello = platform::fileStamp(archivo);
     if (!sello) return false;
     // This run's own copies are its to write, but for one it took over
-    // that keeps another run's work.
+    // that keeps another run's work, and one another run's record names
+    // now (taken while this run was taken for ended).
     if (const TCopia* propia = CopiaDeEsta(*sello)) {
-      if (GuardaTrabajo(false, *propia)) return false;
+      const bool otraLaTiene = std::any_of(otras.begin(), otras.end(), [&](const TEjecucion& e) {
+        return std::any_of(e.copias.begin(), e.copias.end(), [&](const TCopia& c) { return c.Es(*sello); });
+      });
+      if (GuardaTrabajo(false, *propia) || otraLaTiene) return false;
       continue;
     }
     bool libre = false;
@@ -389,7 +497,73 @@ bool Libre(const std::string& ruta, const std::vector<TEjecucion>& otras) {
   return true;
 }
 
+// The copies that writes killed between their write and their rename left
+// in their temporary files: for each copy of a run that did not end
+// normally whose name is as the run left it (the empty file of a name
+// taken, or its copy), the newest temporary file of that name that no
+// write holds and that reads as a whole document takes the name, with
+// the settings file the same save wrote after it, and the record names
+// it as that run's copy, not yet told. Done under the run's lock, so that
+// of two starts one takes it. The paths taken.
+std::vector<std::string> RescatarTemporales(const std::vector<TEjecucion>& otras) {
+  std::vector<std::string> rescatadas;
+  for (const TEjecucion& e : otras) {
+    if (e.estado != TEstado::Interrumpida) continue;
+    CambiarOtra(e.id, [&](TEjecucion& r) {
+      if (r.fin) return;
+      for (TCopia& c : r.copias) {
+        if (!c.documento.Vigente()) continue;
+        const std::string carpeta = platform::folderOf(c.documento.ruta);
+        const auto masNueva = [&](const std::string& nombre, const std::function<bool(const std::string&)>& sirve) {
+          std::optional<std::pair<int64_t, std::string>> mejor;
+          for (const std::string& t : platform::leftTemporaries(carpeta, nombre)) {
+            const std::optional<FileStamp> s = platform::fileStamp(t);
+            if (s && (!mejor || s->modified > mejor->first) && sirve(t)) mejor.emplace(s->modified, t);
+          }
+          return mejor;
+        };
+        // Never one older than the copy the run put in place.
+        const auto documento = masNueva(platform::fileNameOf(c.documento.ruta), [&](const std::string& t) {
+          const std::optional<FileStamp> s = platform::fileStamp(t);
+          if (!s || s->modified < c.documento.sello->modified) return false;
+          const std::optional<std::string> bytes = platform::readWholeFile(t);
+          std::string motivo;
+          return bytes && !bytes->empty() && LecturaCorrecta(*bytes, motivo);
+        });
+        if (!documento) continue;
+        const auto ajustes = masNueva(platform::fileNameOf(c.ajustes.ruta), [&](const std::string& t) {
+          const std::optional<FileStamp> s = platform::fileStamp(t);
+          return s && s->size > 0 && s->modified >= documento->first;
+        });
+        // The settings file first and the document last, as the save does.
+        if (ajustes && ::rename(ajustes->second.c_str(), c.ajustes.ruta.c_str()) == 0)
+          c.ajustes.sello = platform::fileStamp(c.ajustes.ruta);
+        if (::rename(documento->second.c_str(), c.documento.ruta.c_str()) != 0) continue;
+        c.documento.sello = platform::fileStamp(c.documento.ruta);
+        c.avisada = c.guardada = false;
+        rescatadas.push_back(c.documento.ruta);
+      }
+    });
+  }
+  return rescatadas;
+}
+
 }  // namespace
+
+std::function<std::string()> MaquinaEjecucion = [] {
+  char nombre[256] = {};
+  return ::gethostname(nombre, sizeof nombre - 1) == 0 ? std::string(nombre) : std::string();
+};
+std::function<int64_t()> RelojEjecucion;
+
+void RefrescarEjecucion() {
+  if (!Esta || Esta->carpeta != CarpetaRegistro()) return;
+  const int64_t ahora = AhoraEjecucion();
+  if (Esta->vivo && ahora >= *Esta->vivo && ahora - *Esta->vivo < RefrescoVida) return;
+  // A record the user deleted is not made again by this alone.
+  if (!platform::fileExists(RutaDatos(Esta->carpeta, Esta->id))) return;
+  EscribirEsta(false, nullptr, platform::Durability::Scratch);
+}
 
 bool CopiaLibre(const std::string& ruta) { return Libre(ruta, OtrasEjecuciones()); }
 
@@ -399,7 +573,7 @@ std::string NombreCopiaRespaldo(int n) {
 
 std::string RespaldoLibreEn(const std::string& carpeta) {
   const std::vector<TEjecucion> otras = OtrasEjecuciones();
-  for (int n = 1; n <= 99; ++n) {
+  for (int n = 1; n <= NombresRespaldo; ++n) {
     const std::string ruta = platform::findFileNoCase(carpeta, NombreCopiaRespaldo(n));
     if (Libre(ruta, otras)) return ruta;
   }
@@ -407,8 +581,11 @@ std::string RespaldoLibreEn(const std::string& carpeta) {
 }
 
 TRespaldoTomado TomarRespaldoEn(const std::string& carpeta) {
-  const std::vector<TEjecucion> otras = OtrasEjecuciones();
-  for (int n = 1; n <= 99; ++n) {
+  // A copy a killed write left in its temporary file is named before any
+  // write of its name could remove it.
+  std::vector<TEjecucion> otras = OtrasEjecuciones();
+  if (!RescatarTemporales(otras).empty()) otras = OtrasEjecuciones();
+  for (int n = 1; n <= NombresRespaldo; ++n) {
     const std::string ruta = platform::findFileNoCase(carpeta, NombreCopiaRespaldo(n));
     if (!Libre(ruta, otras)) continue;
     const std::optional<FileStamp> sello = platform::fileStamp(ruta);
@@ -430,7 +607,8 @@ TRespaldoTomado TomarRespaldoEn(const std::string& carpeta) {
       }
       return tomado;
     }
-    // This run's own copy: no other run writes it while this one runs.
+    // This run's own copy (Libre: no other run's record names it): no
+    // other run writes it while this one runs.
     if (DeEsta(*sello)) return {ruta, std::nullopt};
     // A copy another run left that may be written over: moved to this run's
     // record under that run's lock, read again there, so that of two runs
@@ -536,7 +714,11 @@ bool RegistroUtil() {
 
 TCopiasPorAvisar CopiasPorAvisar() {
   TCopiasPorAvisar avisar;
-  const std::vector<TEjecucion> otras = OtrasEjecuciones();
+  std::vector<TEjecucion> otras = OtrasEjecuciones();
+  // The copies killed writes left hidden in their temporary files: named
+  // wherever they are.
+  const std::vector<std::string> rescatadas = RescatarTemporales(otras);
+  if (!rescatadas.empty()) otras = OtrasEjecuciones();
   // What the records know: every copy named in them, the folders copies
   // went to, and when the newest copy that may hold work in no other file
   // was written. The folder of the last document opened or saved is where
@@ -581,7 +763,7 @@ TCopiasPorAvisar CopiasPorAvisar() {
   // The help says where one copy is: NombreRespaldo.DAT in the start folder
   // or the folder of the last document. That one alone is not named; with
   // any other, every copy is, and only the copies named are marked as told.
-  const bool enSuSitio = avisar.anotadas.size() == 1 &&
+  const bool enSuSitio = avisar.anotadas.size() == 1 && rescatadas.empty() &&
                          platform::sameNameNoCase(platform::fileNameOf(avisar.anotadas[0]), NombreCopiaRespaldo(1)) &&
                          (platform::sameFile(platform::folderOf(avisar.anotadas[0]), platform::startFolder()) ||
                           (!ultima.empty() && platform::sameFile(platform::folderOf(avisar.anotadas[0]), ultima)));
@@ -603,7 +785,7 @@ TCopiasPorAvisar CopiasPorAvisar() {
   std::sort(carpetas.begin(), carpetas.end());
   carpetas.erase(std::unique(carpetas.begin(), carpetas.end()), carpetas.end());
   for (const std::string& carpeta : carpetas)
-    for (int n = 1; n <= 99; ++n) {
+    for (int n = 1; n <= NombresRespaldo; ++n) {
       const std::optional<std::string> ruta = platform::findExistingNoCase(carpeta, NombreCopiaRespaldo(n));
       if (!ruta) continue;
       const std::optional<FileStamp> sello = platform::fileStamp(*ruta);
@@ -614,6 +796,14 @@ TCopiasPorAvisar CopiasPorAvisar() {
         avisar.sinAnotar.push_back(*ruta);
     }
   std::sort(avisar.anotadas.begin(), avisar.anotadas.end());
+  // The copies kept for the user, by folder, as the records stand now.
+  std::map<std::string, int> guardadas;
+  for (const TEjecucion& e : OtrasEjecuciones())
+    for (const TCopia& c : e.copias)
+      if (e.estado != TEstado::EnMarcha && GuardaTrabajo(e.estado == TEstado::Interrumpida, c))
+        ++guardadas[platform::folderOf(c.documento.ruta)];
+  for (const auto& [carpeta, n] : guardadas)
+    if (n >= AvisoCopiasGuardadas) avisar.guardadas.emplace_back(carpeta, n);
   return avisar;
 }
 
@@ -641,6 +831,17 @@ void AvisarCopiasConservadas() {
     texto += FormatearTexto(TraducirTexto("SCopiasSinAnotar", defecto), defecto,
                             {platform::utf8ToCp1252(CarpetaRegistro())}) +
              lista(avisar.sinAnotar);
+  }
+  for (const auto& [carpeta, n] : avisar.guardadas) {
+    const char* defecto =
+        "En %s hay %d copias de seguridad guardadas para usted de veces que el programa no terminó bien. Cada "
+        "carpeta admite %d copias: cuando no quede ningún nombre libre, el programa no podrá hacer más copias de "
+        "seguridad en ella. Abra con \"Abrir horario\" las que quiera conservar y guárdelas con \"Salvar horario "
+        "como\"; después borre las copias que ya no necesite (cada una con su archivo .CFG).";
+    if (!texto.empty()) texto += "\n\n";
+    texto += FormatearTexto(TraducirTexto("SCopiasGuardadas", defecto), defecto,
+                            {platform::utf8ToCp1252(carpeta), static_cast<long long>(n),
+                             static_cast<long long>(NombresRespaldo)});
   }
   if (!texto.empty()) MostrarAtencion(texto);
 }

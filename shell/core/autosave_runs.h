@@ -3,7 +3,9 @@
 // run that writes a copy records it in the folder "respaldos" of the start
 // folder: the copy's file and its settings file, with the stamps they had
 // when it wrote them (platform::fileStamp), in a file of its own that it
-// holds locked while it runs and marks when it ends normally. So a file is
+// holds locked while it runs (where the file system takes no lock, it
+// says where it runs and refreshes when it last lived: RefrescarEjecucion)
+// and marks when it ends normally. So a file is
 // known for what it is from what the disk holds:
 //  - a copy of this run's (written, or opened and so taken over);
 //  - a copy of another program running now;
@@ -14,8 +16,11 @@
 //  - any other file (one the user saved, a copy changed since): never the
 //    autosave's to write.
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/files.h"
@@ -87,11 +92,22 @@ struct TCopiasPorAvisar {
   // folder is gone or read-only), or they are newer than the newest copy
   // of a run that did not end normally.
   std::vector<std::string> sinAnotar;
+  // The folders where the copies kept for the user (of runs that did not
+  // end normally, whether told of or opened and left, not saved under a
+  // name of the user's) take AvisoCopiasGuardadas or more of the
+  // autosave's names, each with how many: said at every start until the
+  // user removes them, before the names run out.
+  std::vector<std::pair<std::string, int>> guardadas;
 };
+inline constexpr int AvisoCopiasGuardadas = 10;
+// The names a folder gives the autosave's copies: NombreRespaldo.DAT,
+// NombreRespaldo2.DAT ... NombreRespaldo99.DAT.
+inline constexpr int NombresRespaldo = 99;
 TCopiasPorAvisar CopiasPorAvisar();
 // Tells the user where the copies CopiasPorAvisar gives are
-// (SCopiasConservadas, SCopiasSinAnotar), when there are any. Run at
-// start-up.
+// (SCopiasConservadas, SCopiasSinAnotar) and where copies kept for them
+// pile up (SCopiasGuardadas: how to remove them), when there are any. Run
+// at start-up.
 void AvisarCopiasConservadas();
 
 // The user saved the document opened from ruta, a copy this run took
@@ -102,6 +118,22 @@ void CopiaGuardada(const std::string& ruta);
 // The files of the copies this run wrote or took over (each copy and its
 // settings file) that are still as this run wrote or found them.
 std::vector<std::string> CopiasDeEstaEjecucion();
+
+// Where a file system takes no lock, a run tells that it is alive by its
+// record: where it runs (machine, boot, process-number space, process)
+// and when it last lived. Another run of the same system judges it by its
+// process; any other (another machine on a network folder, a container)
+// takes it as running while it keeps refreshing its record (for three
+// minutes after the last refresh). The autosave's clock refreshes it
+// (TRelojRespaldo::Comprobar, each second it looks at the time): written
+// again when 15 seconds passed.
+void RefrescarEjecucion();
+// Seams for tests of runs on other machines and of time passing: the name
+// of this machine (the system's host name), and the clock a run's record
+// is stamped and judged by (seconds since the epoch; the system's clock
+// when empty).
+extern std::function<std::string()> MaquinaEjecucion;
+extern std::function<int64_t()> RelojEjecucion;
 
 // Ends this run. normal: it ended as the user closed the program, and any
 // later run may write over its copies. Otherwise as a crash ends it (for

@@ -95,6 +95,8 @@ void AvisarDocumentoIlegible(const std::string& motivo) {
       FormatearTexto(TraducirTexto("SGuardarIlegible", defecto), defecto, {platform::utf8ToCp1252(motivo)}));
 }
 
+std::function<void(const std::string&)> AntesDeColocar;
+
 bool EscribirDocumentoConAjustes(const std::string& documento, const std::string& imagen, const std::string& ajustes,
                                  const std::string& configuracion, platform::WriteFailure* fallo,
                                  TSellosEscritos* sellos) {
@@ -104,6 +106,7 @@ bool EscribirDocumentoConAjustes(const std::string& documento, const std::string
   // document's rename completes the save.
   platform::StagedWrite datos, config;
   if (!datos.write(documento, imagen, fallo) || !config.write(ajustes, configuracion, fallo)) return false;
+  if (AntesDeColocar) AntesDeColocar(documento);
   // The settings file as it was, put back when the document cannot take
   // its place after it: a save that fails writes nothing.
   const std::optional<std::string> anteriores = platform::readWholeFile(ajustes);

@@ -60,6 +60,10 @@ void AvisarDocumentoIlegible(const std::string& motivo);
 struct TSellosEscritos {
   std::optional<platform::FileStamp> documento, ajustes;
 };
+// A seam for tests of a save stopped between its write and its renames:
+// called with the document's path once both files are whole in their
+// temporary files, before either takes its place.
+extern std::function<void(const std::string&)> AntesDeColocar;
 bool EscribirDocumentoConAjustes(const std::string& documento, const std::string& imagen, const std::string& ajustes,
                                  const std::string& configuracion, platform::WriteFailure* fallo,
                                  TSellosEscritos* sellos = nullptr);

@@ -18,8 +18,14 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,10 +33,13 @@
 #include <thread>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/language_form.h"
@@ -1241,6 +1250,39 @@ TEST_F(CrashCopiesTest, ACrashCopyOpenedAndLeftWithNoKeepsTheCrashsWork) {
   EXPECT_FALSE(Leer("RESPALDO.DAT") == k1) << "a copy saved under the user's name is still kept";
 }
 
+// The copies kept for the user pile up, one name each, after every crash
+// (told of once, or opened and left with No): from ten in a folder on,
+// every start says how many there are and how to remove them, before the
+// names run out; when no name is left, the autosave says so once, naming
+// the folder, and writes nothing over them.
+TEST_F(CrashCopiesTest, CopiesKeptForTheUserAreToldOfBeforeTheirNamesRunOut) {
+  Abrir(dir.file("x.DAT"));
+  CambiarYEsperar();
+  const std::string k = Leer("RESPALDO.DAT");
+  ASSERT_FALSE(k.empty());
+  for (int n = 1; n < shell::NombresRespaldo; ++n)
+    ASSERT_NO_FATAL_FAILURE(testsupport::LeaveCopyOfAnEarlierRun(dir.file(shell::NombreCopiaRespaldo(n)), k, false));
+  ASSERT_NO_FATAL_FAILURE(FalloYArranque());
+  ASSERT_NE(Avisos().find(dir.file("RESPALDO.DAT")), std::string::npos) << Avisos();
+  // Told of once: every later start still says where they pile up.
+  ASSERT_NO_FATAL_FAILURE(FalloYArranque());
+  EXPECT_NE(Avisos().find(dir.path() + " hay 98 copias"), std::string::npos) << Avisos();
+  EXPECT_NE(Avisos().find("borre"), std::string::npos) << Avisos();
+  Abrir(dir.file("x.DAT"));
+  CambiarYEsperar();
+  ASSERT_TRUE(platform::fileExists(dir.file("RESPALDO99.DAT")));
+  ASSERT_NO_FATAL_FAILURE(FalloYArranque());
+  ui->boxes.clear();
+  Abrir(dir.file("x.DAT"));
+  CambiarYEsperar();
+  ASSERT_EQ(ui->boxes.size(), 1u) << "no name is free, and nothing says so";
+  EXPECT_NE(Avisos().find("no se puede guardar en " + dir.path() + ": los 99 nombres"), std::string::npos) << Avisos();
+  CambiarYEsperar();
+  EXPECT_EQ(ui->boxes.size(), 1u) << "said again";
+  for (int n = 1; n <= shell::NombresRespaldo; ++n)
+    EXPECT_FALSE(Leer(shell::NombreCopiaRespaldo(n)).empty()) << n;
+}
+
 // Where the file system takes no lock (flock refused as not supported),
 // the record of the copies works as the saves do: after two crashes the
 // next start names both copies, and a run that ended normally gives its
@@ -1283,12 +1325,19 @@ TEST_F(CrashCopiesTest, WhereTheFileSystemTakesNoLockTheCopiesAreNamedAndTheirNa
 // comment, "carpeta:<folder>" makes that the folder the autosave writes in
 // (as a file dialog there does), "pausa:<folder>" makes the next autosave stop once its copy has
 // a name, writing <folder>/tomado, until <folder>/seguir is there,
-// "respaldo" lets the autosave's interval run out, "salir" ends the run as
+// "colocar:<folder>" makes the next save stop so once its files are whole
+// in their temporary files, before their renames,
+// "respaldo" lets the autosave's interval run out, "estado" saves the next
+// state of the open document, "salir" ends the run as
 // closing the program ends it, "tabla:<name>:<folder>" holds the next
 // re-creation of that working table as TESALUMA_HIJO_TABLA does below); the
 // boxes shown go into TESALUMA_HIJO_INFORME. TESALUMA_HIJO_TABLA
 // ("<name>:<folder>") holds the start inside the re-creation of working
 // table <name>, writing <folder>/tomado, until <folder>/seguir is there.
+// From its start, TESALUMA_HIJO_SIN_CERROJOS=1 refuses every lock as a
+// file system that takes none does, TESALUMA_HIJO_MAQUINA names the
+// machine it runs on, and TESALUMA_HIJO_ADELANTO (seconds) puts the clock
+// its runs are judged by ahead.
 void PausarEnTablaDeTrabajo(const std::string& definicion) {
   const size_t dos = definicion.find(':');
   const std::string tabla = definicion.substr(0, dos), senal = definicion.substr(dos + 1);
@@ -1315,6 +1364,12 @@ TEST(CrashProcessesChild, RunsTheStepsItIsGivenAndWaitsToBeKilled) {
     ASSERT_TRUE(platform::writeFileAtomically(std::getenv("TESALUMA_HIJO_INFORME"), avisos));
   };
   if (const char* tabla = std::getenv("TESALUMA_HIJO_TABLA")) PausarEnTablaDeTrabajo(tabla);
+  std::optional<testsupport::ScopedLocksRefused> sinCerrojos;
+  if (std::getenv("TESALUMA_HIJO_SIN_CERROJOS")) sinCerrojos.emplace(ENOLCK);
+  if (const char* maquina = std::getenv("TESALUMA_HIJO_MAQUINA"))
+    shell::MaquinaEjecucion = [m = std::string(maquina)] { return m; };
+  if (const char* adelanto = std::getenv("TESALUMA_HIJO_ADELANTO"))
+    shell::RelojEjecucion = [s = std::atoll(adelanto)] { return static_cast<int64_t>(std::time(nullptr)) + s; };
   testsupport::RealProgram programa;
   programa.PlugIn(false);
   shell::TMainForm* ventana = programa.Start();
@@ -1349,8 +1404,17 @@ TEST(CrashProcessesChild, RunsTheStepsItIsGivenAndWaitsToBeKilled) {
         for (int i = 0; i < 6000 && !platform::fileExists(senal + "/seguir"); ++i)
           std::this_thread::sleep_for(std::chrono::milliseconds(20));
       };
+    } else if (paso.rfind("colocar:", 0) == 0) {
+      const std::string senal = paso.substr(8);
+      shell::AntesDeColocar = [senal](const std::string& ruta) {
+        ASSERT_TRUE(platform::writeFileAtomically(senal + "/tomado", ruta));
+        for (int i = 0; i < 6000 && !platform::fileExists(senal + "/seguir"); ++i)
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      };
     } else if (paso.rfind("tabla:", 0) == 0) {
       PausarEnTablaDeTrabajo(paso.substr(6));
+    } else if (paso == "estado") {
+      ventana->MSalvarestadoactualClick();
     } else if (paso == "salir") {
       shell::TerminarEjecucion(true);
     } else if (paso == "respaldo") {
@@ -1366,6 +1430,14 @@ TEST(CrashProcessesChild, RunsTheStepsItIsGivenAndWaitsToBeKilled) {
   for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
 }
 
+// How a run is started: its environment's additions (TESALUMA_HIJO_...)
+// and whether it runs in a process-number space of its own, as in a
+// container (process 1 there, its own /proc).
+struct Como {
+  std::vector<std::pair<std::string, std::string>> entorno;
+  bool espacioPropio = false;
+};
+
 class CrashProcesses : public ::testing::Test {
  protected:
   // A run of the program in a process of its own, in the start folder
@@ -1376,10 +1448,16 @@ class CrashProcesses : public ::testing::Test {
     EsperarListo(*p, pasos);
     return p;
   }
+  std::unique_ptr<QProcess> Lanzar(const std::string& inicio, const std::string& pasos, const Como& como) {
+    std::unique_ptr<QProcess> p = Empezar(inicio, pasos, {}, {}, como);
+    EsperarListo(*p, pasos);
+    return p;
+  }
   // The same, started and left to do its steps; its boxes go into suInforme
   // (the fixture's informe when empty), pausa is its TESALUMA_HIJO_TABLA.
   std::unique_ptr<QProcess> Empezar(const std::string& inicio, const std::string& pasos,
-                                    const std::string& suInforme = {}, const std::string& pausa = {}) {
+                                    const std::string& suInforme = {}, const std::string& pausa = {},
+                                    const Como& como = {}) {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QStringLiteral("TESALUMA_HIJO_INICIO"), QString::fromStdString(inicio));
@@ -1388,9 +1466,19 @@ class CrashProcesses : public ::testing::Test {
                    QString::fromStdString(suInforme.empty() ? informe : suInforme));
     if (!pausa.empty()) entorno.insert(QStringLiteral("TESALUMA_HIJO_TABLA"), QString::fromStdString(pausa));
     entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const auto& [clave, valor] : como.entorno)
+      entorno.insert(QString::fromStdString(clave), QString::fromStdString(valor));
     p->setProcessEnvironment(entorno);
-    p->start(QCoreApplication::applicationFilePath(),
-             {QStringLiteral("--gtest_filter=CrashProcessesChild.RunsTheStepsItIsGivenAndWaitsToBeKilled")});
+    const QStringList argumentos = {
+        QStringLiteral("--gtest_filter=CrashProcessesChild.RunsTheStepsItIsGivenAndWaitsToBeKilled")};
+    if (como.espacioPropio)
+      // Killed with unshare, the run goes too (--kill-child).
+      p->start(QStringLiteral("unshare"), QStringList{QStringLiteral("--pid"), QStringLiteral("--fork"),
+                                                      QStringLiteral("--mount-proc"), QStringLiteral("--kill-child"),
+                                                      QCoreApplication::applicationFilePath()} +
+                                              argumentos);
+    else
+      p->start(QCoreApplication::applicationFilePath(), argumentos);
     return p;
   }
   // Waits until the run has done its steps.
@@ -1656,6 +1744,190 @@ TEST_F(CrashProcesses, TwoRunsWhoseWorkingTablesMeetBothStartAndWork) {
       for (const auto& e : std::filesystem::directory_iterator(carpeta))
         EXPECT_NE(e.path().filename().string()[0], '~') << e.path() << " is left behind";
   }
+}
+
+// Where the file system takes no lock, a run that may be alive keeps what
+// it holds: run A stops once its copy has a name (the empty file it made),
+// run B starts, opens another document and writes its copy, then A goes
+// on. A and B each in a process-number space of its own (process 1 both,
+// as in containers), or B as on another machine: neither sees the other's
+// process. B neither removes A's name nor says it is a crash's; each run's
+// record lists its own copy alone, holding that run's work.
+TEST_F(CrashProcesses, WhereLocksAreRefusedARunThatMayBeAliveKeepsItsCopy) {
+  const struct {
+    const char* name;
+    bool espacios;
+    const char* maquinaB;
+  } cases[] = {
+      {"each run in a process-number space of its own", true, nullptr},
+      {"the second run on another machine", false, "otra-maquina"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string inicio = dir.file("vivo" + std::to_string(++n)), senal = inicio + "/senal";
+    std::filesystem::create_directories(senal);
+    std::filesystem::remove(informe);
+    const std::string x = inicio + "/x.DAT", y = inicio + "/y.DAT";
+    const Como comoA{{{"TESALUMA_HIJO_SIN_CERROJOS", "1"}}, c.espacios};
+    Como comoB = comoA;
+    if (c.maquinaB) comoB.entorno.emplace_back("TESALUMA_HIJO_MAQUINA", c.maquinaB);
+    std::unique_ptr<QProcess> a = Empezar(
+        inicio, "escribir:" + x + ";abrir:" + x + ";comentario:trabajo de A;pausa:" + senal + ";respaldo", {}, {}, comoA);
+    for (int i = 0; i < 6000 && !platform::fileExists(senal + "/tomado"); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(platform::fileExists(senal + "/tomado")) << a->readAllStandardError().toStdString();
+    std::unique_ptr<QProcess> b =
+        Lanzar(inicio, "escribir:" + y + ";abrir:" + y + ";comentario:trabajo de B;respaldo", comoB);
+    EXPECT_EQ(Avisos(), "") << "B took A for a run that ended";
+    ASSERT_TRUE(platform::writeFileAtomically(senal + "/seguir", ""));
+    EsperarListo(*a, "A");
+    Matar(*b);
+    Matar(*a);
+    std::vector<std::string> copias;
+    for (const auto& registro : Registros(inicio)) {
+      EXPECT_EQ(registro.size(), 1u) << "a record lists copies that are not its run's";
+      for (const auto& [ruta, vigente] : registro) {
+        EXPECT_TRUE(vigente) << ruta << " is not what its record says";
+        copias.push_back(ruta);
+      }
+    }
+    ASSERT_EQ(copias.size(), 2u);
+    EXPECT_NE(copias[0], copias[1]) << "both runs wrote one copy";
+    for (const char* trabajo : {"trabajo de A", "trabajo de B"})
+      EXPECT_TRUE(std::any_of(copias.begin(), copias.end(),
+                              [&](const std::string& r) { return Leer(r).find(trabajo) != std::string::npos; }))
+          << trabajo << " is in no copy";
+  }
+}
+
+// A run of this test program started without QProcess, so that once
+// killed it stays a zombie until the test collects it (waitpid): its
+// boxes go into suInforme, written when its steps are done.
+pid_t LanzarSinRecoger(const std::string& inicio, const std::string& pasos, const std::string& suInforme) {
+  std::vector<std::string> variables;
+  for (char** e = environ; *e; ++e) variables.emplace_back(*e);
+  for (const std::string& v :
+       {"TESALUMA_HIJO_INICIO=" + inicio, "TESALUMA_HIJO_PASOS=" + pasos, "TESALUMA_HIJO_INFORME=" + suInforme,
+        std::string("TESALUMA_HIJO_SIN_CERROJOS=1"), std::string("QT_QPA_PLATFORM=offscreen")})
+    variables.push_back(v);
+  std::vector<char*> entorno;
+  for (std::string& v : variables) entorno.push_back(v.data());
+  entorno.push_back(nullptr);
+  std::string programa = QCoreApplication::applicationFilePath().toStdString();
+  std::string filtro = "--gtest_filter=CrashProcessesChild.RunsTheStepsItIsGivenAndWaitsToBeKilled";
+  char* argumentos[] = {programa.data(), filtro.data(), nullptr};
+  const int nulo = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(nulo, 1);
+    ::execve(programa.c_str(), argumentos, entorno.data());
+    ::_exit(127);
+  }
+  ::close(nulo);
+  for (int i = 0; i < 12000 && !platform::fileExists(suInforme); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(platform::fileExists(suInforme)) << pasos;
+  return pid;
+}
+
+// The state letter of process pid (field 3 of its stat).
+char EstadoProceso(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const size_t fin = stat.rfind(')');
+  return fin == std::string::npos || fin + 2 >= stat.size() ? '?' : stat[fin + 2];
+}
+
+// Where the file system takes no lock, a run that ended without its end
+// (killed) is told for one that ended, and the next start names its copy:
+// on this system as soon as its process is gone or ended, a zombie its
+// parent has not collected too; elsewhere (another machine) once its
+// record went unrefreshed for longer than a run that lives leaves it, and
+// not before.
+TEST_F(CrashProcesses, WhereLocksAreRefusedARunThatEndedIsNamedAsEnded) {
+  const Como sinCerrojos{{{"TESALUMA_HIJO_SIN_CERROJOS", "1"}}, false};
+  {
+    SCOPED_TRACE("a zombie in the same space");
+    const std::string inicio = dir.file("zombi"), otra = inicio + "/otra", x = inicio + "/x.DAT";
+    std::filesystem::create_directories(otra);
+    const pid_t a = LanzarSinRecoger(
+        inicio, "escribir:" + x + ";abrir:" + x + ";carpeta:" + otra + ";comentario:trabajo de A;respaldo",
+        inicio + "/avisosA.txt");
+    const std::string copia = otra + "/RESPALDO.DAT", k = Leer(copia);
+    EXPECT_NE(k.find("trabajo de A"), std::string::npos);
+    ASSERT_EQ(::kill(a, SIGKILL), 0);
+    for (int i = 0; i < 3000 && EstadoProceso(a) != 'Z'; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(EstadoProceso(a), 'Z');
+    Matar(*Lanzar(inicio, "", sinCerrojos));
+    EXPECT_NE(Avisos().find(copia), std::string::npos) << "a zombie was taken for a run alive\n" << Avisos();
+    EXPECT_TRUE(Leer(copia) == k);
+    int estado = 0;
+    EXPECT_EQ(::waitpid(a, &estado, 0), a);
+  }
+  {
+    // Its process cannot be seen from here: whether it lives is told by its
+    // record alone.
+    SCOPED_TRACE("a run on another machine");
+    const std::string inicio = dir.file("otramaquina"), otra = inicio + "/otra", x = inicio + "/x.DAT";
+    std::filesystem::create_directories(otra);
+    Como fuera = sinCerrojos;
+    fuera.entorno.emplace_back("TESALUMA_HIJO_MAQUINA", "otra-maquina");
+    Matar(*Lanzar(inicio, "escribir:" + x + ";abrir:" + x + ";carpeta:" + otra + ";comentario:trabajo de A;respaldo",
+                  fuera));
+    const std::string copia = otra + "/RESPALDO.DAT", k = Leer(copia);
+    EXPECT_NE(k.find("trabajo de A"), std::string::npos);
+    Matar(*Lanzar(inicio, "", sinCerrojos));
+    EXPECT_EQ(Avisos().find(copia), std::string::npos) << "a run that may be alive was named as ended";
+    Como despues = sinCerrojos;
+    despues.entorno.emplace_back("TESALUMA_HIJO_ADELANTO", "600");
+    Matar(*Lanzar(inicio, "", despues));
+    EXPECT_NE(Avisos().find(copia), std::string::npos) << "an ended run's copy was not named\n" << Avisos();
+    EXPECT_TRUE(Leer(copia) == k);
+  }
+}
+
+// "Borrar todos" deletes the states its question named and no other:
+// while the question for x.dat's x.v01 is open, a second program saves
+// x.v02 (with x.c02); "Sí" deletes x.v01 and x.c01 alone.
+TEST_F(CrashProcesses, DeleteAllDeletesOnlyTheStatesItsQuestionNamed) {
+  testsupport::RealProgram programa;
+  programa.PlugIn(false);
+  shell::TMainForm* ventana = programa.Start();
+  ASSERT_NE(ventana, nullptr);
+  const std::string x = dir.file("x.dat"), otro = dir.file("otro");
+  std::filesystem::create_directories(otro);
+  testsupport::WriteTinyDocument(x);
+  // The question answered after the second program's save.
+  struct Pregunta : platform::RecordingUi {
+    std::function<void()> mientras;
+    platform::Answer messageBox(const std::string& text, const std::string& caption, platform::MessageIcon icon,
+                                platform::Buttons buttons) override {
+      if (mientras) std::exchange(mientras, {})();
+      return RecordingUi::messageBox(text, caption, icon, buttons);
+    }
+  } ui;
+  platform::installUi(&ui);
+  ui.answers = {platform::Answer::No};
+  ui.files = {x};
+  ventana->FileOpen();
+  ASSERT_EQ(shell::ArchivoActual, x);
+  ventana->MSalvarestadoactualClick();
+  ASSERT_TRUE(platform::fileExists(dir.file("x.v01")) && platform::fileExists(dir.file("x.c01")));
+  std::unique_ptr<QProcess> segundo;
+  ui.mientras = [&] { segundo = Lanzar(otro, "abrir:" + x + ";estado"); };
+  ui.answers = {platform::Answer::Yes};
+  shell::TFormEstados(ventana).BBorrartodosClick();
+  platform::installUi(nullptr);
+  ASSERT_TRUE(segundo);
+  Matar(*segundo);
+  ASSERT_FALSE(ui.boxes.empty());
+  EXPECT_NE(platform::cp1252ToUtf8(ui.boxes[0].text).find("x.v01"), std::string::npos) << ui.boxes[0].text;
+  EXPECT_EQ(platform::cp1252ToUtf8(ui.boxes[0].text).find("x.v02"), std::string::npos) << ui.boxes[0].text;
+  EXPECT_FALSE(platform::fileExists(dir.file("x.v01")));
+  EXPECT_FALSE(platform::fileExists(dir.file("x.c01")));
+  EXPECT_TRUE(platform::fileExists(dir.file("x.v02"))) << "a state saved while the question was open was deleted";
+  EXPECT_TRUE(platform::fileExists(dir.file("x.c02")));
 }
 
 }  // namespace
