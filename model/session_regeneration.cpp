@@ -1247,7 +1247,9 @@ void ReponerRegistros(const TablaViejas& viejas, int ultimaVieja, bool soloIgual
   std::vector<int> sueltos;  // the old records taken off
   for (int j = 0; j <= ultimaVieja; ++j) {
     const TSesion& o = viejas[j];
-    if (!Real(o) || o.Celda < 0 || o.Separada) continue;
+    // Only a flexible connection lays its columns out afresh from its lines;
+    // a fixed block keeps its layout, and goes whole or not at all.
+    if (!Real(o) || o.Celda < 0 || o.Separada || o.NConFlex == SinValor) continue;
     const int s = destino[static_cast<size_t>(j)];
     if (s < 0 || s > UltimaSesion || Sesiones[s].Celda < 0) sueltos.push_back(j);
   }
@@ -1484,7 +1486,9 @@ int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento, InstantaneaOc
   QuitarChoques(viejas, ultimaVieja, destino);
   ReunirAnillos(destino);
   RehacerOcupacion();
-  if (shell::VersionHorario >= 'E')
+  // A caller whose data did not change (the merge) keeps only what the full
+  // matches carried, and lists the rest itself.
+  if (shell::VersionHorario >= 'E' && !soloIguales)
     ReponerQuitadas(viejas, ultimaVieja, soloIguales, destino, partidas, *indiceGuardado, traslado);
 
   platform::ui().setProgress(0, 0);
