@@ -28,10 +28,12 @@ constexpr bool DeIguales(Preferencia p) {
 
 bool AdmiteMiembro(Preferencia p, const TSesion& nuevo, const TSesion& viejo) {
   if (Hueco(nuevo) || Hueco(viejo)) return Hueco(nuevo) && Hueco(viejo);
-  // Never another group, time frame, length, place in its session or
-  // connection, whatever the row.
+  // Never another group, time frame, length or place in its session,
+  // whatever the row. The connection may differ: a ring takes a ring of as
+  // many members, and a lesson given back by itself (ReponerRegistros)
+  // takes a ring whose other members all keep lessons of their own.
   if (nuevo.Grupo != viejo.Grupo || nuevo.Marco != viejo.Marco || nuevo.Longitud != viejo.Longitud ||
-      nuevo.Ordinal != viejo.Ordinal || nuevo.NCon != viejo.NCon || nuevo.NConFlex != viejo.NConFlex)
+      nuevo.Ordinal != viejo.Ordinal)
     return false;
   const bool asignatura = nuevo.NombreAsig == viejo.NombreAsig;
   const bool claves = asignatura && nuevo.Profesor == viejo.Profesor && nuevo.Aula == viejo.Aula;

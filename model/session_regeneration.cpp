@@ -1234,22 +1234,32 @@ void ReponerQuitadas(TablaViejas& viejas, int ultimaVieja, bool soloIguales, std
 }
 
 
+// Whether new member nuevo may take old record viejo's lesson by itself:
+// the table of preferences admits it, of as many members of its session.
+// A fixed block keeps its layout: on its own line it goes whole or not at
+// all (a block whose layout the data or the unit changed is another block,
+// and its lessons go), but a lesson of it whose keys went to another line
+// follows them there.
+bool TomaRegistro(const TSesion& nuevo, const TSesion& viejo, bool soloIguales) {
+  return nuevo.NumPartes == viejo.NumPartes && (viejo.NCon == SinValor || nuevo.Linea != viejo.Linea) &&
+         AsignacionAnillos::FilaDeMiembro(nuevo, viejo, soloIguales);
+}
+
 // Step 10: what an old ring that no new ring takes whole still keeps. A
 // flexible connection laid out afresh parts the lines of a column among
-// other columns: each old record taken off gives its lesson to a new ring,
-// wholly unplaced, whose every real member one of the records taken off at
-// its cell admits by the table of preferences, when the placement judge
-// lets that ring in there; a lesson of several units goes whole or not at
-// all. The new members keep their own cut; they take the records' flags
-// and choices.
+// other columns, and a lesson's keys may go to a line whose rings have
+// another shape (in a connection or out of one): each old record taken off
+// gives its lesson to a new ring, wholly unplaced, whose every real member
+// one of the records taken off at its cell may give its lesson to
+// (TomaRegistro), when the placement judge lets that ring in there; a
+// lesson of several units goes whole or not at all. The new members keep
+// their own cut; they take the records' flags and choices.
 void ReponerRegistros(const TablaViejas& viejas, int ultimaVieja, bool soloIguales, std::vector<int>& destino,
                       AsignacionAnillos& asignacion, const IndiceCandidatas& indice, Traslado& traslado) {
   std::vector<int> sueltos;  // the old records taken off
   for (int j = 0; j <= ultimaVieja; ++j) {
     const TSesion& o = viejas[j];
-    // Only a flexible connection lays its columns out afresh from its lines;
-    // a fixed block keeps its layout, and goes whole or not at all.
-    if (!Real(o) || o.Celda < 0 || o.Separada || o.NConFlex == SinValor) continue;
+    if (!Real(o) || o.Celda < 0 || o.Separada) continue;
     const int s = destino[static_cast<size_t>(j)];
     if (s < 0 || s > UltimaSesion || Sesiones[s].Celda < 0) sueltos.push_back(j);
   }
@@ -1267,9 +1277,7 @@ void ReponerRegistros(const TablaViejas& viejas, int ultimaVieja, bool soloIgual
       for (int s : lista) {
         if (hecho) break;
         const int b = asignacion.AnilloLibre(s);
-        if (b < 0 || Sesiones[s].NumPartes != o.NumPartes ||
-            !AsignacionAnillos::FilaDeMiembro(Sesiones[s], o, soloIguales))
-          continue;
+        if (b < 0 || !TomaRegistro(Sesiones[s], o, soloIguales)) continue;
         const int celda = o.Celda - (Sesiones[s].DesplBloque + Sesiones[s].Ordinal) * u;
         if (celda < 0) continue;
         // Every other real member of the ring takes a record taken off at
@@ -1282,9 +1290,9 @@ void ReponerRegistros(const TablaViejas& viejas, int ultimaVieja, bool soloIgual
           todos = false;
           for (size_t k = 0; k < sueltos.size() && !todos; ++k) {
             const TSesion& x = viejas[sueltos[k]];
-            if (usado[k] || x.Celda != celdaM || x.NumPartes != Sesiones[m].NumPartes ||
+            if (usado[k] || x.Celda != celdaM ||
                 std::any_of(pares.begin(), pares.end(), [k](const auto& p) { return p.second == k; }) ||
-                !AsignacionAnillos::FilaDeMiembro(Sesiones[m], x, soloIguales))
+                !TomaRegistro(Sesiones[m], x, soloIguales))
               continue;
             pares.emplace_back(m, k);
             todos = true;

@@ -1690,12 +1690,16 @@ std::vector<std::pair<int, int>> HorasDeLineas() {
 // took, or whose subject was typed again, keeps its lessons at its own
 // times; two lines alike whose patterns were swapped each take the lessons
 // of the pattern they now have; where a change makes two lessons clash, one
-// goes; a line given another group keeps none of its lessons there. The
-// warning names exactly the lessons that went, as they stood.
+// goes; a line given another group keeps none of its lessons there. A
+// lesson whose keys went to a line of another shape of ring (into a
+// connection or out of one) follows them where its own line's new ring
+// cannot stay. The warning names exactly the lessons that went, as they
+// stood.
 TEST_F(RegenerationTest, EachLessonKeepsItsPlaceByTheRuleAndWhatGoesIsNamed) {
   struct Linea {
     const char *asig, *grupo, *prof, *aula, *sesi;
     std::vector<int> horas;  // the Monday hour (from 0) of each ring, in session order
+    int ncon = SinValor, nconflex = SinValor;  // a fixed or flexible connection, its pattern the line's
   };
   using Horas = std::vector<std::pair<int, int>>;  // (line, Monday hour)
   struct Resultado {
@@ -1736,6 +1740,33 @@ TEST_F(RegenerationTest, EachLessonKeepsItsPlaceByTheRuleAndWhatGoesIsNamed) {
        {{"MAT", "1A", "P1", "R1", "11", {0, 1}}, {"ING", "1B", "P2", "R2", "1", {0}}},
        {{0, {{"GRUP", "1B"}}}},
        {{{{1, 0}}, {{0, 0}, {0, 1}}}}},
+      // Lines 0 and 1 pass teachers and rooms along; each one's new ring
+      // finds its room taken at its own time (by lines 2 and 3, whose data
+      // did not change).
+      {"a loose line's teacher and room go to a line of a flexible connection",
+       {{"MAT", "1A", "P1", "R1", "1", {0}},
+        {"MAT", "1A", "P2", "R2", "1", {2}, SinValor, 1},
+        {"LEN", "1C", "P3", "R3", "1", {0}},
+        {"ING", "1C", "P4", "R1", "1", {2}}},
+       {{0, {{"PROF", "P3"}, {"AULA0", "R3"}}}, {1, {{"PROF", "P1"}, {"AULA0", "R1"}}}},
+       {{{{1, 0}, {2, 0}, {3, 2}}, {{1, 2}}}}},
+      {"a flexible connection's teacher and room go to a loose line",
+       {{"MAT", "1A", "P1", "R1", "1", {0}, SinValor, 1},
+        {"MAT", "1A", "P2", "R2", "1", {2}},
+        {"LEN", "1C", "P3", "R3", "1", {0}},
+        {"ING", "1C", "P4", "R1", "1", {2}}},
+       {{0, {{"PROF", "P3"}, {"AULA0", "R3"}}}, {1, {{"PROF", "P1"}, {"AULA0", "R1"}}}},
+       {{{{1, 0}, {2, 0}, {3, 2}}, {{1, 2}}}}},
+      // Line 0 stands in a fixed block with line 4: the block goes whole,
+      // and line 0's lesson follows its keys.
+      {"a fixed block's teacher and room go to a loose line",
+       {{"MAT", "1A", "P1", "R1", "1", {0}, 1},
+        {"MAT", "1A", "P2", "R2", "1", {2}},
+        {"LEN", "1C", "P3", "R3", "1", {0}},
+        {"ING", "1C", "P4", "R1", "1", {2}},
+        {"LEN", "1B", "P4", "R4", "1", {0}, 1}},
+       {{0, {{"PROF", "P3"}, {"AULA0", "R3"}}}, {1, {{"PROF", "P1"}, {"AULA0", "R1"}}}},
+       {{{{1, 0}, {2, 0}, {3, 2}}, {{1, 2}, {4, 0}}}}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.que);
@@ -1743,14 +1774,17 @@ TEST_F(RegenerationTest, EachLessonKeepsItsPlaceByTheRuleAndWhatGoesIsNamed) {
     for (const char* a : {"MAT", "LEN", "ING"}) testsupport::AddSubjectName(a);
     testsupport::AddGroup("1A", "ESO", "1", "A");
     testsupport::AddGroup("1B", "ESO", "1", "B");
-    for (const char* p : {"P1", "P2", "P3"}) testsupport::AddTeacher(p);
+    testsupport::AddGroup("1C", "ESO", "1", "C");
+    for (const char* p : {"P1", "P2", "P3", "P4"}) testsupport::AddTeacher(p);
     for (const char* a : {"R1", "R2", "R3", "R4"}) testsupport::AddRoom(a);
     for (const Linea& l : c.lineas) {
       static const char* const horas[] = {"0", "1", "2", "3"};
       int total = 0;
       for (const char* h = l.sesi; *h; ++h) total += *h - '0';
+      const bool conectada = l.ncon != SinValor || l.nconflex != SinValor;
       testsupport::AddLine({.asig = l.asig, .grupo = l.grupo, .prof = l.prof, .aulas = {l.aula},
-                            .nhoras = horas[total], .sesi = l.sesi});
+                            .nhoras = horas[total], .sesi = l.sesi, .ncon = l.ncon, .nconflex = l.nconflex,
+                            .nivelcon = l.nconflex != SinValor ? 1 : SinValor, .sesicon = conectada ? l.sesi : ""});
     }
     editors::ValidacionActiva = 1;
     ASSERT_EQ(1, testsupport::BuildSessionsFromLines(1));

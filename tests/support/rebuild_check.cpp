@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -252,27 +253,75 @@ bool CabeDondeEstaba(int s, const TSesion& o, int unidad) {
   return cabe;
 }
 
+// Whether new member m may keep old record j's lesson (b.sessions[j]) by
+// the rebuild's table of preferences. A fixed block keeps its layout: on
+// its own line a record of it goes only to a ring of as many members as
+// its own (a block laid out otherwise is another block, whose lessons go);
+// on another line, where its keys went, to any.
+bool PuedeTomar(int m, size_t j, const BeforeRebuild& b) {
+  const TSesion& x = Sesiones[m];
+  const TSesion& y = b.sessions[j];
+  if (y.NCon == SinValor || x.Linea != y.Linea) return true;
+  int nuevos = 0, viejos = 0;
+  RecorrerAnillo(m, [&](int) { return ++nuevos < 1000; });
+  for (size_t k = j;;) {
+    ++viejos;
+    const int sig = b.sessions[k].Siguiente;
+    if (sig < 0 || static_cast<size_t>(sig) >= b.sessions.size() || static_cast<size_t>(sig) == j || viejos >= 1000)
+      break;
+    k = static_cast<size_t>(sig);
+  }
+  return nuevos == viejos;
+}
+
 // Whether every other real member of the ring of new session s, placed
 // where s would stand at old record o's cell, would keep a lesson the
-// rebuild took off: an old record taken off at that member's cell admits it
-// by the rebuild's table of preferences. A ring with a member no such record
-// admits would put a lesson where its group held none, or of a subject it
-// did not have there: the rebuild may leave it unplaced.
-bool OtrosMiembrosJustificados(int s, const TSesion& o, const BeforeRebuild& b, const std::map<Sitio, int>& cuenta) {
+// rebuild took off: each member takes an old record of its own, other than
+// o, at its cell, that the rebuild's table of preferences lets it keep, and
+// no place gets back more records than it lost. A ring with a member no
+// such record admits would put a lesson where its group held none, or of a
+// subject it did not have there, or one more lesson than its group had
+// there: the rebuild may leave it unplaced.
+bool OtrosMiembrosJustificados(int s, size_t indiceO, const BeforeRebuild& b, std::map<Sitio, int> cuenta) {
+  const TSesion& o = b.sessions[indiceO];
   const int celda = o.Celda - (Sesiones[s].DesplBloque + Sesiones[s].Ordinal) * b.unit;
+  --cuenta[SitioDe(o)];
+  // For each other member, the old records that may stand for it.
+  std::vector<std::vector<size_t>> candidatos;
   bool todos = true;
   RecorrerAnillo(s, [&](int m) {
     const TSesion& x = Sesiones[m];
     if (m == s || !LineaDeSesionValida(x.Linea)) return true;
     const int celdaM = celda + (x.DesplBloque + x.Ordinal) * b.unit;
-    todos = std::any_of(b.sessions.begin(), b.sessions.end(), [&](const TSesion& v) {
-      const auto c = cuenta.find(SitioDe(v));
-      return Colocado(v) && v.Celda == celdaM && c != cuenta.end() && c->second > 0 &&
-             AsignacionAnillos::FilaDeMiembro(x, v, false) != 0;
-    });
+    std::vector<size_t> v;
+    for (size_t j = 0; j < b.sessions.size(); ++j) {
+      const TSesion& y = b.sessions[j];
+      if (j != indiceO && Colocado(y) && y.Celda == celdaM && AsignacionAnillos::FilaDeMiembro(x, y, false) != 0 &&
+          PuedeTomar(m, j, b))
+        v.push_back(j);
+    }
+    todos = !v.empty();
+    candidatos.push_back(std::move(v));
     return todos;
   });
-  return todos;
+  if (!todos) return false;
+  // A ring has few members: try every way of giving each its own record.
+  std::vector<bool> usado(b.sessions.size(), false);
+  std::function<bool(size_t)> asignar = [&](size_t k) {
+    if (k == candidatos.size()) return true;
+    for (size_t j : candidatos[k]) {
+      int& c = cuenta[SitioDe(b.sessions[j])];
+      if (usado[j] || c <= 0) continue;
+      usado[j] = true;
+      --c;
+      const bool bien = asignar(k + 1);
+      ++c;
+      usado[j] = false;
+      if (bien) return true;
+    }
+    return false;
+  };
+  return asignar(0);
 }
 
 }  // namespace
@@ -308,7 +357,8 @@ bool OtrosMiembrosJustificados(int s, const TSesion& o, const BeforeRebuild& b, 
   // (ii) a record taken off whose lesson a new session still free could
   // have kept.
   std::vector<std::string> permitidos, exigidos;
-  for (const TSesion& o : before.sessions) {
+  for (size_t io = 0; io < before.sessions.size(); ++io) {
+    const TSesion& o = before.sessions[io];
     if (!Colocado(o) || cuenta[SitioDe(o)] <= 0) continue;
     for (int s = 0; s <= UltimaSesion; ++s) {
       const TSesion& x = Sesiones[s];
@@ -316,7 +366,8 @@ bool OtrosMiembrosJustificados(int s, const TSesion& o, const BeforeRebuild& b, 
           x.NumPartes != o.NumPartes || x.NombreAsig != o.NombreAsig || x.Grupo != o.Grupo)
         continue;
       if (x.Linea != o.Linea && (x.Profesor != o.Profesor || x.Aula != o.Aula)) continue;
-      if (OtrosMiembrosJustificados(s, o, before, cuenta) && CabeDondeEstaba(s, o, before.unit))
+      if (!PuedeTomar(s, io, before)) continue;
+      if (OtrosMiembrosJustificados(s, io, before, cuenta) && CabeDondeEstaba(s, o, before.unit))
         return ::testing::AssertionFailure() << "(ii) a lesson was taken off while a session with its keys stays "
                                                 "unplaced and fits where it stood: "
                                              << Describir(o) << "; free: " << Describir(x) << " (session " << s

@@ -75,7 +75,11 @@ std::vector<std::string> LessonsNamed(const std::string& text, bool* cut = nullp
 //      group, teacher and room, or of its own line with its subject and
 //      group, of its length and place in its session, whose ring the
 //      placing judge (AnilloCabe) lets in where the old record stood, with
-//      the old record's chosen teacher and room;
+//      the old record's chosen teacher and room, and whose other members
+//      would each keep an old record of their own at their cells; a fixed
+//      block's record is asked of its own line's ring only where that ring
+//      has as many members as the record's own (a block laid out otherwise
+//      is another block);
 //  (iii) the warning names (LeccionEnMensaje) exactly the lessons of the
 //      records taken off, as they stood, and is shown only then;
 //  (iv) a rebuild over what the rebuild left moves nothing
