@@ -1234,14 +1234,27 @@ void ReponerQuitadas(TablaViejas& viejas, int ultimaVieja, bool soloIguales, std
 }
 
 
-// Whether new member nuevo may take old record viejo's lesson by itself:
-// the table of preferences admits it, of as many members of its session.
-// A fixed block keeps its layout: on its own line it goes whole or not at
-// all (a block whose layout the data or the unit changed is another block,
-// and its lessons go), but a lesson of it whose keys went to another line
-// follows them there.
-bool TomaRegistro(const TSesion& nuevo, const TSesion& viejo, bool soloIguales) {
-  return nuevo.NumPartes == viejo.NumPartes && (viejo.NCon == SinValor || nuevo.Linea != viejo.Linea) &&
+// The members of the old ring record j stands in.
+int MiembrosDeAnilloViejo(const TablaViejas& viejas, int j, int ultimaVieja) {
+  int n = 1;
+  for (int k = viejas[j].Siguiente; k != j && k >= 0 && k <= ultimaVieja && n <= ultimaVieja; k = viejas[k].Siguiente)
+    ++n;
+  return n;
+}
+
+// Whether new member nuevo, of a ring of miembros members, may take old
+// record j's lesson by itself: the table of preferences admits it, of as
+// many members of its session. A fixed block keeps its layout: on its own
+// line a record of it goes only to a ring of as many members as its own (a
+// member may have gone empty), a block the data or the unit laid out
+// otherwise being another block, whose lessons go; a lesson of it whose
+// keys went to another line follows them there.
+bool TomaRegistro(const TSesion& nuevo, int miembros, const TablaViejas& viejas, int j, int ultimaVieja,
+                  bool soloIguales) {
+  const TSesion& viejo = viejas[j];
+  return nuevo.NumPartes == viejo.NumPartes &&
+         (viejo.NCon == SinValor || nuevo.Linea != viejo.Linea ||
+          miembros == MiembrosDeAnilloViejo(viejas, j, ultimaVieja)) &&
          AsignacionAnillos::FilaDeMiembro(nuevo, viejo, soloIguales);
 }
 
@@ -1277,7 +1290,8 @@ void ReponerRegistros(const TablaViejas& viejas, int ultimaVieja, bool soloIgual
       for (int s : lista) {
         if (hecho) break;
         const int b = asignacion.AnilloLibre(s);
-        if (b < 0 || !TomaRegistro(Sesiones[s], o, soloIguales)) continue;
+        if (b < 0 || !TomaRegistro(Sesiones[s], asignacion.Miembros(b), viejas, sueltos[i], ultimaVieja, soloIguales))
+          continue;
         const int celda = o.Celda - (Sesiones[s].DesplBloque + Sesiones[s].Ordinal) * u;
         if (celda < 0) continue;
         // Every other real member of the ring takes a record taken off at
@@ -1292,7 +1306,7 @@ void ReponerRegistros(const TablaViejas& viejas, int ultimaVieja, bool soloIgual
             const TSesion& x = viejas[sueltos[k]];
             if (usado[k] || x.Celda != celdaM ||
                 std::any_of(pares.begin(), pares.end(), [k](const auto& p) { return p.second == k; }) ||
-                !TomaRegistro(Sesiones[m], x, soloIguales))
+                !TomaRegistro(Sesiones[m], asignacion.Miembros(b), viejas, sueltos[k], ultimaVieja, soloIguales))
               continue;
             pares.emplace_back(m, k);
             todos = true;

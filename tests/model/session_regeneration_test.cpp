@@ -1767,6 +1767,12 @@ TEST_F(RegenerationTest, EachLessonKeepsItsPlaceByTheRuleAndWhatGoesIsNamed) {
         {"LEN", "1B", "P4", "R4", "1", {0}, 1}},
        {{0, {{"PROF", "P3"}, {"AULA0", "R3"}}}, {1, {{"PROF", "P1"}, {"AULA0", "R1"}}}},
        {{{{1, 0}, {2, 0}, {3, 2}}, {{1, 2}, {4, 0}}}}},
+      // A fixed block of two lines, one of which drops an hour: the other
+      // keeps both, its second block now with an empty member.
+      {"a line of a fixed block drops an hour",
+       {{"MAT", "1A", "P1", "R1", "11", {0, 2}, 1}, {"LEN", "1B", "P2", "R2", "11", {0, 2}, 1}},
+       {{1, {{"NHORAS", "1"}, {"SESI", "1"}, {"SESICON", "1"}}}},
+       {{{{0, 0}, {0, 2}, {1, 0}}, {{1, 2}}}}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.que);

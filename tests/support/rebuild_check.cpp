@@ -253,14 +253,16 @@ bool CabeDondeEstaba(int s, const TSesion& o, int unidad) {
   return cabe;
 }
 
-// Whether new member m may keep old record j's lesson (b.sessions[j]) by
-// the rebuild's table of preferences. A fixed block keeps its layout: on
-// its own line a record of it goes only to a ring of as many members as
-// its own (a block laid out otherwise is another block, whose lessons go);
-// on another line, where its keys went, to any.
+// Whether new member m, of a lesson of as many members, may keep old
+// record j's lesson (b.sessions[j]): a lesson of several units is kept
+// whole or not at all. A fixed block keeps its layout: on its own line a
+// record of it goes only to a ring of as many members as its own (a block
+// laid out otherwise is another block, whose lessons go); on another line,
+// where its keys went, to any.
 bool PuedeTomar(int m, size_t j, const BeforeRebuild& b) {
   const TSesion& x = Sesiones[m];
   const TSesion& y = b.sessions[j];
+  if (x.NumPartes != y.NumPartes) return false;
   if (y.NCon == SinValor || x.Linea != y.Linea) return true;
   int nuevos = 0, viejos = 0;
   RecorrerAnillo(m, [&](int) { return ++nuevos < 1000; });

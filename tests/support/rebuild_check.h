@@ -76,7 +76,8 @@ std::vector<std::string> LessonsNamed(const std::string& text, bool* cut = nullp
 //      group, of its length and place in its session, whose ring the
 //      placing judge (AnilloCabe) lets in where the old record stood, with
 //      the old record's chosen teacher and room, and whose other members
-//      would each keep an old record of their own at their cells; a fixed
+//      would each keep an old record of their own at their cells, of a
+//      lesson of as many members; a fixed
 //      block's record is asked of its own line's ring only where that ring
 //      has as many members as the record's own (a block laid out otherwise
 //      is another block);
