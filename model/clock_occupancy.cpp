@@ -365,32 +365,50 @@ AdmisionAula Admitir(const TRecurso& aula, int marco, int celda, const AnilloCon
 // the clock: a group or teacher is held when either of its layers holds a
 // member of another ring at a cell of the unit, and the room counts the
 // other rings cell by cell.
+inline bool Ajeno(int v, const AnilloConocido& anillo) { return v != CeldaLibre && Ocupante(v) && !anillo.Contiene(v); }
+
+// With one time frame, whether each cell of the unit at c holds fewer rings
+// other than anillo's in the room than capacidad (one member each: placing
+// writes a ring once at a cell). The stretches TramosAula lists there are
+// those cells' rings, so the room is then not full for the unit.
+inline bool AulaNoLlenaUnMarco(const TRecurso& aula, int c, int capacidad, const AnilloConocido& anillo) {
+  const int k = CeldasUnidad(c);
+  for (int j = c; j < c + k; ++j) {
+    int n = 0;
+    for (int l = 0; l < NumCapasAula; ++l)
+      if (Ajeno(aula.Ocupacion[l * CeldasPorCapa + j], anillo) && ++n >= capacidad) return false;
+  }
+  return true;
+}
+
 inline bool UnidadCabeUnMarco(const TRecurso* const (&personas)[2], const TRecurso* aula, int c,
                               const AnilloConocido& anillo) {
-  auto ajeno = [&](int v) { return v != CeldaLibre && Ocupante(v) && !anillo.Contiene(v); };
   const int k = CeldasUnidad(c);
   for (const TRecurso* r : personas)
     if (r)
       for (int j = c; j < c + k; ++j)
         for (int capa = 0; capa < NumMarcos; ++capa)
-          if (ajeno(r->Ocupacion[capa * CeldasPorCapa + j])) return false;
+          if (Ajeno(r->Ocupacion[capa * CeldasPorCapa + j], anillo)) return false;
   if (!aula) return true;
   const int capacidad = CapacidadAula(aula->Cuadro, c, Unidad());
   // Closed there: the ring keeps its place without the room (SinAula).
   if (capacidad <= 0) return true;
-  // The other rings in the room at each cell (one member each: placing
-  // writes a ring once at a cell), counted up to the capacity.
-  for (int j = c; j < c + k; ++j) {
-    int n = 0;
-    for (int l = 0; l < NumCapasAula; ++l)
-      if (ajeno(aula->Ocupacion[l * CeldasPorCapa + j]) && ++n >= capacidad) return false;
-  }
-  return HayCapas(*aula, 0, c, anillo);
+  return AulaNoLlenaUnMarco(*aula, c, capacidad, anillo) && HayCapas(*aula, 0, c, anillo);
 }
 
 }  // namespace
 
 AdmisionAula AdmiteAula(const TRecurso& aula, int marco, int celda, const AnilloConocido& fuera, int* lleno) {
+  if (lleno) *lleno = -1;
+  // One time frame: a room that no cell of the unit fills is not full
+  // there, and Admitir's answer needs no list of its stretches (a reading
+  // asks this of every placed member).
+  if (!(DosMarcos && static_cast<unsigned>(marco) < NumMarcos) && aula.Ocupacion && EnRejilla(celda)) {
+    const int capacidad = CapacidadAula(aula.Cuadro, celda, Unidad());
+    if (capacidad <= 0) return AdmisionAula::SinAula;
+    if (AulaNoLlenaUnMarco(aula, celda, capacidad, fuera))
+      return HayCapas(aula, marco, celda, fuera) ? AdmisionAula::Cabe : AdmisionAula::SinCapa;
+  }
   TTramoAula tramos[MaxTramosAula];
   int n = 0;
   const AdmisionAula a = Admitir(aula, marco, celda, fuera, tramos, n);
