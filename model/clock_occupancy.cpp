@@ -1,6 +1,10 @@
 #include "model/clock_occupancy.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <utility>
 
 #include "model/rings.h"
 #include "model/tables.h"
@@ -494,6 +498,74 @@ bool AnilloCabe(const AnilloConocido& anillo, int celda) {
   int n = 0;
   return Juzgar(anillo, celda, nullptr, 0, n);
 }
+
+// --- What the judge last let stand ----------------------------------------------
+
+namespace {
+
+// Mixes 64-bit words into one fingerprint: each step (the word xored in,
+// a multiply by an odd constant and a rotation that brings the high bits
+// down) is one-to-one in the state and in the word, so two sequences that
+// differ in one word always differ in the end.
+struct MezclaJuez {
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  void operator()(uint64_t v) { h = std::rotl((h ^ v) * 0xBF58476D1CE4E5B9ull, 27); }
+};
+
+inline uint64_t Par(int a, int b) {
+  return static_cast<uint64_t>(static_cast<uint32_t>(a)) | static_cast<uint64_t>(static_cast<uint32_t>(b)) << 32;
+}
+
+// The fingerprint of what the judge read when it last let every placed ring
+// stand (0: nothing noted).
+uint64_t admitidos = 0;
+
+}  // namespace
+
+uint64_t HuellaJuez() {
+  MezclaJuez m;
+  m(Par(NumDias, NumHoras));
+  m(Par(MediasHoras, DosMarcos));
+  m(Par(UltimaSesion, Sesiones ? 1 : 0));
+  if (DosMarcos) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(Solapes);
+    uint64_t w = 0;
+    for (size_t i = 0; i < sizeof Solapes; i += sizeof w) {
+      std::memcpy(&w, bytes + i, std::min(sizeof w, sizeof Solapes - i));
+      m(w);
+    }
+  }
+  for (int s = 0; Sesiones && s <= UltimaSesion && s < MaxSesiones; ++s) {
+    const TSesion& x = Sesiones[s];
+    m(Par(x.Linea, x.Siguiente));
+    m(Par(x.Celda, x.Longitud | x.Marco << 8));
+    m(Par(x.DesplBloque, x.Ordinal));
+    m(Par(x.Grupo, x.GrupoReasignado));
+    m(Par(x.Profesor, x.ProfesorElegido));
+    m(Par(x.ProfesorReasignado, x.Aula));
+    m(Par(x.AulaElegida, x.AulaReasignada));
+  }
+  for (const auto& [tabla, max] : {std::pair{Grupos, MaxGrupos}, {Profesores, MaxProfesores}, {Aulas, MaxAulas}}) {
+    if (!tabla) continue;
+    for (int i = 0; i < max; ++i) {
+      const TRecurso& r = tabla[i];
+      const bool enUso = r.Id != SinValor && r.Ocupacion;
+      m(Par(i, enUso));
+      if (!enUso || tabla != Aulas) continue;
+      uint64_t w = 0;
+      for (size_t c = 0; c < sizeof r.Cuadro; c += sizeof w) {
+        std::memcpy(&w, r.Cuadro + c, std::min(sizeof w, sizeof r.Cuadro - c));
+        m(w);
+      }
+    }
+  }
+  // Never 0, which notes nothing.
+  return m.h != 0 ? m.h : 1;
+}
+
+void AnotarAnillosAdmitidos() { admitidos = HuellaJuez(); }
+
+bool AnillosAdmitidosSinCambios() { return admitidos != 0 && HuellaJuez() == admitidos; }
 
 int AnillosQueEstorban(int s, int celda, int* estorban, int max) {
   int n = 0;

@@ -11,6 +11,7 @@
 
 #include "database/core/data_module_core.h"
 #include "database/core/error_table.h"
+#include "model/clock_occupancy.h"
 #include "model/connection_layout.h"
 #include "model/data_preparation.h"
 #include "model/lookups.h"
@@ -405,6 +406,9 @@ std::vector<std::string> EntrarSesiones(const std::vector<int>& anillos, bool re
   // The use counters are counted afresh from the sessions that stay placed,
   // never added to the counts the file holds.
   RecontarUsosAsigProf();
+  // Every placed ring entered through the judge and none was taken off: the
+  // judge let each stand where it is, over what it reads now.
+  if (quitadas.empty()) AnotarAnillosAdmitidos();
   return quitadas;
 }
 
