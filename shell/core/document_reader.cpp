@@ -1131,6 +1131,10 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
     archivo = *puesto;
     selloArchivo = platform::fileStamp(archivo);
   }
+  // The lines per connection as a preparation counts them: the first
+  // preparation after opening then finds the state it leaves, and the run
+  // after it need not repeat the work (data preparation's fixed point).
+  ContarLineasConexiones();
   FijarArchivoActual(archivo);
   SellarDocumento(archivo, selloArchivo);
   ActualizarHistoria();
