@@ -120,7 +120,16 @@ double MsCpu() {
 // not a jump to the step) so that callgrind counts its instructions alone
 // (--toggle-collect='*SegundaLlamada*') and a profile of the page faults
 // tells its own.
-[[gnu::noinline]] bool SegundaLlamada(const std::function<bool()>& paso) {
+[[gnu::noipa]] bool SegundaLlamada(const std::function<bool()>& paso) {
+  const bool hecho = paso();
+  benchmark::DoNotOptimize(hecho);
+  return hecho;
+}
+
+// The first call likewise (--toggle-collect='*PrimeraLlamada*'; noipa keeps
+// the two apart, which the compiler would fold into one): what the
+// step does once after opening that its later calls do not.
+[[gnu::noipa]] bool PrimeraLlamada(const std::function<bool()>& paso) {
   const bool hecho = paso();
   benchmark::DoNotOptimize(hecho);
   return hecho;
@@ -229,7 +238,7 @@ int Hijo(char** argv) {
     const long fallos0 = benchsupport::FallosMenores();
     const double cpu0 = MsCpu();
     const auto inicio = std::chrono::steady_clock::now();
-    const bool bien = i == 1 ? SegundaLlamada(llamada) : llamada();
+    const bool bien = i == 0 ? PrimeraLlamada(llamada) : i == 1 ? SegundaLlamada(llamada) : llamada();
     const std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - inicio;
     const double cpuMs = MsCpu() - cpu0;
     const long fallos = benchsupport::FallosMenores() - fallos0;

@@ -1,6 +1,10 @@
 #include "model/clock_occupancy.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <utility>
 
 #include "model/rings.h"
 #include "model/tables.h"
@@ -365,32 +369,50 @@ AdmisionAula Admitir(const TRecurso& aula, int marco, int celda, const AnilloCon
 // the clock: a group or teacher is held when either of its layers holds a
 // member of another ring at a cell of the unit, and the room counts the
 // other rings cell by cell.
+inline bool Ajeno(int v, const AnilloConocido& anillo) { return v != CeldaLibre && Ocupante(v) && !anillo.Contiene(v); }
+
+// With one time frame, whether each cell of the unit at c holds fewer rings
+// other than anillo's in the room than capacidad (one member each: placing
+// writes a ring once at a cell). The stretches TramosAula lists there are
+// those cells' rings, so the room is then not full for the unit.
+inline bool AulaNoLlenaUnMarco(const TRecurso& aula, int c, int capacidad, const AnilloConocido& anillo) {
+  const int k = CeldasUnidad(c);
+  for (int j = c; j < c + k; ++j) {
+    int n = 0;
+    for (int l = 0; l < NumCapasAula; ++l)
+      if (Ajeno(aula.Ocupacion[l * CeldasPorCapa + j], anillo) && ++n >= capacidad) return false;
+  }
+  return true;
+}
+
 inline bool UnidadCabeUnMarco(const TRecurso* const (&personas)[2], const TRecurso* aula, int c,
                               const AnilloConocido& anillo) {
-  auto ajeno = [&](int v) { return v != CeldaLibre && Ocupante(v) && !anillo.Contiene(v); };
   const int k = CeldasUnidad(c);
   for (const TRecurso* r : personas)
     if (r)
       for (int j = c; j < c + k; ++j)
         for (int capa = 0; capa < NumMarcos; ++capa)
-          if (ajeno(r->Ocupacion[capa * CeldasPorCapa + j])) return false;
+          if (Ajeno(r->Ocupacion[capa * CeldasPorCapa + j], anillo)) return false;
   if (!aula) return true;
   const int capacidad = CapacidadAula(aula->Cuadro, c, Unidad());
   // Closed there: the ring keeps its place without the room (SinAula).
   if (capacidad <= 0) return true;
-  // The other rings in the room at each cell (one member each: placing
-  // writes a ring once at a cell), counted up to the capacity.
-  for (int j = c; j < c + k; ++j) {
-    int n = 0;
-    for (int l = 0; l < NumCapasAula; ++l)
-      if (ajeno(aula->Ocupacion[l * CeldasPorCapa + j]) && ++n >= capacidad) return false;
-  }
-  return HayCapas(*aula, 0, c, anillo);
+  return AulaNoLlenaUnMarco(*aula, c, capacidad, anillo) && HayCapas(*aula, 0, c, anillo);
 }
 
 }  // namespace
 
 AdmisionAula AdmiteAula(const TRecurso& aula, int marco, int celda, const AnilloConocido& fuera, int* lleno) {
+  if (lleno) *lleno = -1;
+  // One time frame: a room that no cell of the unit fills is not full
+  // there, and Admitir's answer needs no list of its stretches (a reading
+  // asks this of every placed member).
+  if (!(DosMarcos && static_cast<unsigned>(marco) < NumMarcos) && aula.Ocupacion && EnRejilla(celda)) {
+    const int capacidad = CapacidadAula(aula.Cuadro, celda, Unidad());
+    if (capacidad <= 0) return AdmisionAula::SinAula;
+    if (AulaNoLlenaUnMarco(aula, celda, capacidad, fuera))
+      return HayCapas(aula, marco, celda, fuera) ? AdmisionAula::Cabe : AdmisionAula::SinCapa;
+  }
   TTramoAula tramos[MaxTramosAula];
   int n = 0;
   const AdmisionAula a = Admitir(aula, marco, celda, fuera, tramos, n);
@@ -476,6 +498,74 @@ bool AnilloCabe(const AnilloConocido& anillo, int celda) {
   int n = 0;
   return Juzgar(anillo, celda, nullptr, 0, n);
 }
+
+// --- What the judge last let stand ----------------------------------------------
+
+namespace {
+
+// Mixes 64-bit words into one fingerprint: each step (the word xored in,
+// a multiply by an odd constant and a rotation that brings the high bits
+// down) is one-to-one in the state and in the word, so two sequences that
+// differ in one word always differ in the end.
+struct MezclaJuez {
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  void operator()(uint64_t v) { h = std::rotl((h ^ v) * 0xBF58476D1CE4E5B9ull, 27); }
+};
+
+inline uint64_t Par(int a, int b) {
+  return static_cast<uint64_t>(static_cast<uint32_t>(a)) | static_cast<uint64_t>(static_cast<uint32_t>(b)) << 32;
+}
+
+// The fingerprint of what the judge read when it last let every placed ring
+// stand (0: nothing noted).
+uint64_t admitidos = 0;
+
+}  // namespace
+
+uint64_t HuellaJuez() {
+  MezclaJuez m;
+  m(Par(NumDias, NumHoras));
+  m(Par(MediasHoras, DosMarcos));
+  m(Par(UltimaSesion, Sesiones ? 1 : 0));
+  if (DosMarcos) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(Solapes);
+    uint64_t w = 0;
+    for (size_t i = 0; i < sizeof Solapes; i += sizeof w) {
+      std::memcpy(&w, bytes + i, std::min(sizeof w, sizeof Solapes - i));
+      m(w);
+    }
+  }
+  for (int s = 0; Sesiones && s <= UltimaSesion && s < MaxSesiones; ++s) {
+    const TSesion& x = Sesiones[s];
+    m(Par(x.Linea, x.Siguiente));
+    m(Par(x.Celda, x.Longitud | x.Marco << 8));
+    m(Par(x.DesplBloque, x.Ordinal));
+    m(Par(x.Grupo, x.GrupoReasignado));
+    m(Par(x.Profesor, x.ProfesorElegido));
+    m(Par(x.ProfesorReasignado, x.Aula));
+    m(Par(x.AulaElegida, x.AulaReasignada));
+  }
+  for (const auto& [tabla, max] : {std::pair{Grupos, MaxGrupos}, {Profesores, MaxProfesores}, {Aulas, MaxAulas}}) {
+    if (!tabla) continue;
+    for (int i = 0; i < max; ++i) {
+      const TRecurso& r = tabla[i];
+      const bool enUso = r.Id != SinValor && r.Ocupacion;
+      m(Par(i, enUso));
+      if (!enUso || tabla != Aulas) continue;
+      uint64_t w = 0;
+      for (size_t c = 0; c < sizeof r.Cuadro; c += sizeof w) {
+        std::memcpy(&w, r.Cuadro + c, std::min(sizeof w, sizeof r.Cuadro - c));
+        m(w);
+      }
+    }
+  }
+  // Never 0, which notes nothing.
+  return m.h != 0 ? m.h : 1;
+}
+
+void AnotarAnillosAdmitidos() { admitidos = HuellaJuez(); }
+
+bool AnillosAdmitidosSinCambios() { return admitidos != 0 && HuellaJuez() == admitidos; }
 
 int AnillosQueEstorban(int s, int celda, int* estorban, int max) {
   int n = 0;

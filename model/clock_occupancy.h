@@ -141,6 +141,25 @@ bool AnilloCabe(int s, int celda);
 // The same for a ring already walked (its origen, s above).
 bool AnilloCabe(const AnilloConocido& anillo, int celda);
 
+// --- What the judge last let stand --------------------------------------------
+
+// A fingerprint of everything the judge reads to say whether a ring fits
+// where it stands: the grid's shape and unit, the frames and their lists of
+// overlapping slots, each session record's place, ring, frame, group,
+// teacher and room fields, each group's, teacher's and room's use, and each
+// room's cells (closed, or how many rings it takes). The occupancy layers
+// hold the placed records (every step that places or takes off a member
+// writes both), so the records stand for them. O(sessions + entities).
+uint64_t HuellaJuez();
+// The judge has just let every placed ring stand where it is (the reader
+// entered each through it and took none off; the test whether the sessions
+// stand as the data build them asked it of each): what it read is noted.
+void AnotarAnillosAdmitidos();
+// Whether the judge let every placed ring stand where it is over exactly
+// what it reads now (the fingerprint noted is the fingerprint now), so that
+// it would again: told from the content, whoever changed what since.
+bool AnillosAdmitidosSinCambios();
+
 // A session of another ring that stands in the way of the ring of s put
 // with its start on celda: one holding a member's group or teacher at that
 // time, or one in a room that the ring would take past its capacity. -1 when

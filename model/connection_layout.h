@@ -27,6 +27,12 @@ namespace model {
 // Lines per connection number (NCON and NCONFLEX share the numbers); counted
 // by data preparation, at most 99 each.
 extern uint8_t NumLineasConexion[MaxConexiones];
+// Counts them from the lines, as data preparation does at every run (the
+// count stops at the first connection that reaches the limit): that
+// connection's number, or -1. The document reader counts them once it has
+// committed the lines, so that the first preparation after an opening finds
+// them as it leaves them (a run's state, data preparation's fixed point).
+int ContarLineasConexiones();
 // The last multi-hour id handed out: reset to -1 by every DistribuirConexion,
 // so ids restart at 0 in each connection; session building continues it.
 extern int ContadorMultihora;

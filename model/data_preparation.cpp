@@ -274,6 +274,8 @@ void LiberarCopias() {
   }
 }
 
+}  // namespace
+
 // Step: counts the lines of each connection number. The connection number
 // that reaches 100 lines, or -1 when every count stays below.
 int ContarLineasConexiones() {
@@ -299,6 +301,8 @@ int ContarLineasConexiones() {
   }
   return -1;
 }
+
+namespace {
 
 // Step: the member lists and kinds of every connection. false on lack of memory.
 bool ConstruirMiembros() {

@@ -58,9 +58,14 @@ bool AdmiteMiembro(Preferencia p, const TSesion& nuevo, const TSesion& viejo) {
 bool AsignacionAnillos::Emparejar(const TSesion* viejo, int n, int base, Preferencia p, std::vector<int>& nuevos,
                                   std::vector<int>& posiciones) {
   const size_t e = static_cast<size_t>(std::max(n, 0)) + 1;
-  nuevos.assign(e, -1);
+  // Written in one pass (a ring is mostly one or two records, asked of
+  // again and again: a fill of its own for each table cost more than it).
+  nuevos.resize(e);
   posiciones.resize(e);
-  for (size_t k = 0; k < e; ++k) posiciones[k] = static_cast<int>(k);
+  for (size_t k = 0; k < e; ++k) {
+    nuevos[k] = -1;
+    posiciones[k] = static_cast<int>(k);
+  }
   for (int k = 0; k < n; ++k) {
     bool tomado = false;
     for (int l = 0; l < n && base + l <= UltimaSesion && !tomado; ++l) {

@@ -121,6 +121,11 @@ bool SesionesAlDiaConLosDatos(bool anillosJuzgados, LineasEsperadas* calculadas)
       }
   }
 
+  // Whether the judge let every placed ring stand over what it reads now
+  // (AnillosAdmitidosSinCambios: the reader entered each through it, or an
+  // earlier test asked it of each), and need not be asked again: told when
+  // the first placed ring is met (-1 until then).
+  int juzgados = anillosJuzgados ? 1 : -1;
   std::vector<char>& visto = *vistoGuardado;
   visto.assign(partes.size(), 0);
   std::vector<char>& anilloVisto = *anilloVistoGuardado;
@@ -177,7 +182,9 @@ bool SesionesAlDiaConLosDatos(bool anillosJuzgados, LineasEsperadas* calculadas)
       if (LineaDeSesionValida(y.Linea) && y.Celda != inicio + (y.DesplBloque + y.Ordinal) * u) junto = false;
       return junto;
     });
-    if (!junto || (!anillosJuzgados && !AnilloCabe(ancla, inicio))) return false;
+    if (!junto) return false;
+    if (juzgados < 0) juzgados = AnillosAdmitidosSinCambios() ? 1 : 0;
+    if (!juzgados && !AnilloCabe(ancla, inicio)) return false;
   }
 
   for (int l = 0; l < lineas; ++l) {
@@ -186,6 +193,8 @@ bool SesionesAlDiaConLosDatos(bool anillosJuzgados, LineasEsperadas* calculadas)
       if (!visto[static_cast<size_t>(m)]) return false;
     if (e.conectadas != e.celdasRejilla || e.tiempoRejilla != e.tiempoConectado) return false;
   }
+  // The judge was asked of every placed ring, and let each stand.
+  if (juzgados == 0) AnotarAnillosAdmitidos();
   return true;
 }
 

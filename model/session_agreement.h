@@ -30,7 +30,10 @@ namespace model {
 //
 // anillosJuzgados: the caller has just asked the judge about every placed
 // ring where it stands, or knows that none can have lost its place (a
-// structure edit after its move), and the judge is not asked again.
+// structure edit after its move), and the judge is not asked again. Nor is
+// it where it let every placed ring stand over what it reads now
+// (AnillosAdmitidosSinCambios: an opening entered each through it, or an
+// earlier call asked it of each).
 //
 // lineas: a caller that tests twice over lines, resources and a unit that
 // do not change in between (a structure edit: its rebuild and its move

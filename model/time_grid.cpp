@@ -112,11 +112,22 @@ int SolapaHoraDia(int sesion, int otra, int celda) {
   return SolapanFranjas(s->Marco, FranjaDeCelda(celda), o->Marco, FranjaDeCelda(o->Celda));
 }
 
-bool LineaUsaMediasHoras(const TLineaAsig& l) {
-  return std::memchr(l.NHORAS, CarMedia, strnlen(l.NHORAS, sizeof l.NHORAS)) ||
-         std::memchr(l.SESI, CarMedia, strnlen(l.SESI, sizeof l.SESI)) ||
-         std::memchr(l.SESICON, CarMedia, strnlen(l.SESICON, sizeof l.SESICON));
+namespace {
+
+// Whether a text field, up to its first NUL, holds the half-hour mark: read
+// in line, as an opening asks it of every line twice.
+template <size_t N>
+bool ConMedia(const char (&campo)[N]) {
+  for (const char c : campo) {
+    if (c == 0) return false;
+    if (c == CarMedia) return true;
+  }
+  return false;
 }
+
+}  // namespace
+
+bool LineaUsaMediasHoras(const TLineaAsig& l) { return ConMedia(l.NHORAS) || ConMedia(l.SESI) || ConMedia(l.SESICON); }
 
 bool SesionesEnUnidad() {
   if (shell::VersionHorario < 'E') return true;

@@ -42,9 +42,11 @@ FileRead checkFileBeforeReading(const std::string& path, uint64_t limit) {
 
 FileRead readFileChecked(const std::string& path, uint64_t limit, std::string buffer) {
   FileRead result = checkFileBeforeReading(path, limit);
-  buffer.clear();
-  result.bytes = std::move(buffer);
   if (result.status != ReadStatus::Read) return result;
+  // The buffer keeps its length: its bytes are read over, and only growing
+  // it past that length writes zeros (a file read again into the buffer of
+  // the last reading writes none).
+  result.bytes = std::move(buffer);
   auto failed = [&](ReadStatus status, int code) {
     result.status = status;
     result.code = code;
@@ -66,6 +68,7 @@ FileRead readFileChecked(const std::string& path, uint64_t limit, std::string bu
   if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
     ::close(fd);
     result.status = ReadStatus::NotAFile;
+    result.bytes.clear();
     return result;
   }
   // One byte more than the file holds, so that its end is met without

@@ -33,8 +33,10 @@ struct FileRead {
 // bytes. A FIFO is refused before it is opened, so the read never waits
 // for a writer; a device (/dev/zero through a link) is never read. A file
 // that grows past the limit while it is read is TooLarge as well. The
-// bytes are read into buffer's storage (its content is dropped): a caller
-// that reads large files again and again hands back the last one's.
+// bytes are read into buffer's storage, over what it holds: a caller that
+// reads large files again and again hands back the last one's, best with
+// the length it had (takeSharedBytesToOverwrite), as only growing it past
+// its length writes zeros first.
 FileRead readFileChecked(const std::string& path, uint64_t limit = UINT64_MAX, std::string buffer = {});
 
 // The checks of readFileChecked alone, without reading: Read (with size)

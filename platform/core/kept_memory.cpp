@@ -93,13 +93,21 @@ std::string takeSharedBytesKeeping(std::uint64_t ticket) {
 
 std::string takeSharedBytes() { return takeSharedBytesKeeping(0); }
 
+std::string takeSharedBytesToOverwrite() {
+  BytesCompartidos& c = bytesCompartidos();
+  std::string bytes = std::exchange(c.bytes, std::string());
+  c.vale = 0;
+  return bytes;
+}
+
 void giveBackSharedBytes(std::string&& bytes) {
   BytesCompartidos& c = bytesCompartidos();
   if (bytes.capacity() > c.bytes.capacity()) {
     c.bytes = std::move(bytes);
     c.vale = 0;
   }
-  if (c.vale == 0) c.bytes.clear();
+  // The buffer keeps the length it came back with (takeSharedBytesToOverwrite):
+  // whoever takes it emptied finds it so.
   liberar(bytes);
 }
 

@@ -89,6 +89,11 @@ void releaseKeptMemory();
 // given, and frees the other.
 std::string takeSharedBytes();
 void giveBackSharedBytes(std::string&& bytes);
+// The buffer with the length it was last given back with, its bytes
+// unspecified, for a step that writes over all it uses (a file read into
+// it): a string cannot grow without writing zeros first, and a buffer that
+// keeps its length grows to it without them.
+std::string takeSharedBytesToOverwrite();
 // A step may leave what it wrote in the buffer for its next call (data
 // preparation's last fixed point): leaveInSharedBytes gives the buffer back
 // with what it holds, and returns a ticket (0 when nothing could be left:

@@ -157,12 +157,15 @@ struct TCopiaDocumento {
 
 std::optional<TCopiaDocumento> guardado;
 
-void Recordar() {
+// The copy takes the model's tables, and the sessions from sesiones where
+// given (the file's, as the reader read them).
+void Recordar(const std::span<const TSesion>* sesiones = nullptr) {
   if (!guardado) guardado.emplace();
   TCopiaDocumento& g = *guardado;
   g.cabecera = CabeceraDatos();
   g.ajustes = ImagenConfiguracionComparacion();
-  const TTablasDocumento tablas = TablasModelo();
+  TTablasDocumento tablas = TablasModelo();
+  if (sesiones) tablas.sesiones = *sesiones;
   for (TBloque b : TodosLosBloques) g.Tomar(b, tablas);
   g.SesionesCambiadas();
 }
@@ -295,10 +298,10 @@ void SolucionSinCambios() {
   guardado->SesionesCambiadas();
 }
 
-void SesionesLeidas(std::span<const TSesion> sesiones) {
-  if (!guardado) return;
-  Copiar(guardado->sesiones, sesiones);
-  guardado->SesionesCambiadas();
+void DocumentoLeidoSinCambios(std::span<const TSesion> sesiones) {
+  ArchivoModificado = 0;
+  SolucionModificada = 0;
+  Recordar(&sesiones);
 }
 
 void DocumentoNuevoSinGuardar() {

@@ -52,10 +52,10 @@ void SolucionSinCambios();
 // The model is a document that was never read or saved (an import, a
 // merge): it has changes to save until it is saved.
 void DocumentoNuevoSinGuardar();
-// Run by the reader after DocumentoSinCambios: the sessions as the file
-// held them, before the reader changed them on the way in (a ring taken
-// off, records rebuilt in the document's unit), become the solution last
-// read, so that what the reader changed is a change to save.
-void SesionesLeidas(std::span<const model::TSesion> sesiones);
+// DocumentoSinCambios for the reader, with the sessions as the file held
+// them, before the reader changed them on the way in (a ring taken off,
+// records rebuilt in the document's unit), as the solution last read, so
+// that what the reader changed is a change to save.
+void DocumentoLeidoSinCambios(std::span<const model::TSesion> sesiones);
 
 }  // namespace shell

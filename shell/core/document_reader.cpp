@@ -11,6 +11,7 @@
 
 #include "database/core/data_module_core.h"
 #include "database/core/error_table.h"
+#include "model/clock_occupancy.h"
 #include "model/connection_layout.h"
 #include "model/data_preparation.h"
 #include "model/lookups.h"
@@ -92,12 +93,18 @@ bool ConexionValida(int n) { return n == SinValor || n == Variable || EnTabla(n,
 
 std::string Campo(const char* que, int indice) { return std::string(que) + " " + std::to_string(indice); }
 
-// Refuses the file unless ok, naming the record, its position, the field
-// and the value found there ("sesión 2, campo NCon: -1").
-void Exigir(bool ok, const char* registro, size_t indice, const char* campo, long long valor) {
-  if (!ok)
-    Incompatible(std::string(registro) + " " + std::to_string(indice) + ", campo " + campo + ": " +
-                 std::to_string(valor));
+// Refuses the file, naming the record, its position, the field and the
+// value found there ("sesión 2, campo NCon: -1").
+[[noreturn, gnu::cold, gnu::noinline]] void Rechazar(const char* registro, size_t indice, const char* campo, long long valor) {
+  Incompatible(std::string(registro) + " " + std::to_string(indice) + ", campo " + campo + ": " +
+               std::to_string(valor));
+}
+
+// Refuses the file unless ok (Rechazar): checked in line, as the reader
+// checks hundreds of thousands of fields.
+inline void Exigir(bool ok, const char* registro, size_t indice, const char* campo, long long valor) {
+  if (!ok) [[unlikely]]
+    Rechazar(registro, indice, campo, valor);
 }
 
 void ComprobarIndices(const TDocumentoLeido& d) {
@@ -399,6 +406,9 @@ std::vector<std::string> EntrarSesiones(const std::vector<int>& anillos, bool re
   // The use counters are counted afresh from the sessions that stay placed,
   // never added to the counts the file holds.
   RecontarUsosAsigProf();
+  // Every placed ring entered through the judge and none was taken off: the
+  // judge let each stand where it is, over what it reads now.
+  if (quitadas.empty()) AnotarAnillosAdmitidos();
   return quitadas;
 }
 
@@ -1037,7 +1047,8 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
   const std::optional<platform::FileStamp> sello = platform::fileStamp(ruta);
   try {
     std::optional<std::string> bytes =
-        LeerArchivoDocumento(ruta, resultado, porque, TamMaximoDocumento, platform::takeSharedBytes());
+        LeerArchivoDocumento(ruta, resultado, porque, TamMaximoDocumento,
+                             platform::takeSharedBytesToOverwrite());
     if (bytes) {
       std::string vom = platform::fileNameOf(ruta);
       if (const auto punto = vom.rfind('.'); punto != std::string::npos) vom.erase(punto);
@@ -1120,6 +1131,10 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
     archivo = *puesto;
     selloArchivo = platform::fileStamp(archivo);
   }
+  // The lines per connection as a preparation counts them: the first
+  // preparation after opening then finds the state it leaves, and the run
+  // after it need not repeat the work (data preparation's fixed point).
+  ContarLineasConexiones();
   FijarArchivoActual(archivo);
   SellarDocumento(archivo, selloArchivo);
   ActualizarHistoria();
@@ -1137,11 +1152,13 @@ bool LeerYCargar(const std::string& ruta, const TConfiguracionLeida* configuraci
   const std::string carpeta = platform::folderOf(archivo);
   UltimoDirectorio = carpeta;
   AvisarSesionesQuitadas(doc.quitadas);
-  DocumentoSinCambios();
   // The file as read is what was last read: a ring the reader took off, or
   // records it rebuilt, are changes the next save keeps. Legacy files are
   // staged in other records.
-  if (!VersionAntigua(doc.version)) SesionesLeidas(doc.sesiones);
+  if (VersionAntigua(doc.version))
+    DocumentoSinCambios();
+  else
+    DocumentoLeidoSinCambios(doc.sesiones);
   return true;
 }
 

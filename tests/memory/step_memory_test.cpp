@@ -6,13 +6,17 @@
 // count the allocations themselves (this program's operator new).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "memory/counted_allocation.h"
+#include "model/connection_layout.h"
 #include "model/data_preparation.h"
 #include "model/session_regeneration.h"
 #include "model/tables.h"
@@ -265,6 +269,26 @@ TEST(StepMemory, AChangeTriedAndUndoneFindsTheLastFixedPointAgain) {
   EXPECT_GT(asignaciones(), 0u) << "a state the run changes";
   EXPECT_EQ(model::LineasAsig[0].IndGrupo, grupo);
   EXPECT_EQ(asignaciones(), 0u) << "the fixed point from before the change";
+}
+
+// The first preparation after opening leaves a fixed point, as every later
+// one does: the reading leaves the counts of lines per connection (part of
+// a run's state, which only a run writes) as a run counts them. It left them
+// as the process held them (here none, as in a process that opened nothing
+// before), which the first run changed, and the run after it (the second of
+// every rebuild) ran in full again.
+TEST(StepMemory, TheReadingCountsTheLinesPerConnectionAsAPreparation) {
+  testsupport::TempStartFolder carpeta;
+  platform::ScopedRecordingUi ui;
+  std::string ruta;
+  ASSERT_NO_FATAL_FAILURE(GuardarColocada(ui.recorder, carpeta, 0, 40, ruta));
+  std::memset(model::NumLineasConexion, 0, sizeof model::NumLineasConexion);
+  ASSERT_EQ(shell::LeerHorario(ruta.c_str()), 1);
+  const std::vector<uint8_t> leidas(std::begin(model::NumLineasConexion), std::end(model::NumLineasConexion));
+  ASSERT_EQ(model::PrepararDatos(), 1);
+  const std::vector<uint8_t> contadas(std::begin(model::NumLineasConexion), std::end(model::NumLineasConexion));
+  EXPECT_GT(*std::max_element(contadas.begin(), contadas.end()), 0) << "a school with connections";
+  EXPECT_EQ(leidas, contadas);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <random>
+#include <vector>
 
 #include "model/ring_compare.h"
 #include "model/clock_occupancy.h"
@@ -228,6 +230,64 @@ TEST(RingsTest, ARingPutBackWhereItStoodIsWrittenAsPlacingWroteIt) {
   ColocarSesion(r.anillos[2], 4);
   ASSERT_EQ(4, Sesiones[r.anillos[2]].Celda);
   EXPECT_DEBUG_DEATH(ReponerAnillo(r.anillos[0], 4), "AnilloCabe");
+}
+
+// What the judge read when it let every placed ring stand is noted by its
+// fingerprint: the note stands while nothing it reads has changed, and each
+// change of what it reads (a room's capacity, a ring's place, a session's
+// room or group, a resource out of use, the grid, the unit, the frames'
+// overlaps) is seen, whoever made it; put back, it stands again.
+TEST(RingsTest, TheJudgesNoteStandsOnlyWhileWhatItReadsIsUnchanged) {
+  struct Caso {
+    const char* nombre;
+    std::function<void(const SharedRoom&)> cambiar;
+  };
+  const std::vector<Caso> casos = {
+      {"a room's capacity lowered under its rings", [](const SharedRoom&) { Aulas[0].Cuadro[4] = '1'; }},
+      {"a ring moved",
+       [](const SharedRoom& r) {
+         QuitarSesion(r.anillos[1]);
+         ColocarSesion(r.anillos[1], 6);
+       }},
+      {"a session's room reassigned", [](const SharedRoom& r) { Sesiones[r.anillos[0]].AulaReasignada = 1; }},
+      {"a session's group", [](const SharedRoom& r) { Sesiones[r.anillos[0]].Grupo = 2; }},
+      {"a group out of use", [](const SharedRoom&) { Grupos[2].Id = SinValor; }},
+      {"the day's hours", [](const SharedRoom&) { NumHoras += 1; }},
+      {"the unit", [](const SharedRoom&) { MediasHoras = 1 - MediasHoras; }},
+      {"two frames", [](const SharedRoom&) { DosMarcos = 1; }},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    SharedRoom r = BuildSharedRoom('2');
+    ColocarSesion(r.anillos[0], 4);
+    ColocarSesion(r.anillos[1], 4);
+    ASSERT_EQ(4, Sesiones[r.anillos[1]].Celda);
+    AnotarAnillosAdmitidos();
+    EXPECT_TRUE(AnillosAdmitidosSinCambios());
+    caso.cambiar(r);
+    EXPECT_FALSE(AnillosAdmitidosSinCambios());
+  }
+  // The room made smaller is one the judge now refuses; given back its
+  // capacity, the note stands again: the content tells, not a flag.
+  SharedRoom r = BuildSharedRoom('2');
+  ColocarSesion(r.anillos[0], 4);
+  ColocarSesion(r.anillos[1], 4);
+  AnotarAnillosAdmitidos();
+  Aulas[0].Cuadro[4] = '1';
+  EXPECT_FALSE(AnilloCabe(r.anillos[1], 4));
+  EXPECT_FALSE(AnillosAdmitidosSinCambios());
+  Aulas[0].Cuadro[4] = '2';
+  EXPECT_TRUE(AnillosAdmitidosSinCambios());
+  // With two frames, the overlaps of their slots are read too.
+  DosMarcos = 1;
+  PrepararSolapes();
+  AnotarAnillosAdmitidos();
+  SolapeFranjas[0][1][4][6] = SolapeFranjas[1][0][6][4] = 1;
+  PrepararSolapes();
+  EXPECT_FALSE(AnillosAdmitidosSinCambios());
+  SolapeFranjas[0][1][4][6] = SolapeFranjas[1][0][6][4] = 0;
+  PrepararSolapes();
+  EXPECT_TRUE(AnillosAdmitidosSinCambios());
 }
 
 TEST(RingsTest, RoomCapacityLayersAndPackingOnRemoval) {
