@@ -1277,6 +1277,13 @@ void ReponerRegistros(const TablaViejas& viejas, int ultimaVieja, bool soloIgual
     if (s < 0 || s > UltimaSesion || Sesiones[s].Celda < 0) sueltos.push_back(j);
   }
   if (sueltos.empty()) return;
+  // The records taken off by cell, each cell's in the records' order: a
+  // ring's member asks its cell's, never every record taken off (a change
+  // of the period times takes off most of a timetable in its trial).
+  std::vector<std::pair<int, size_t>> porCelda;  // (cell, index into sueltos)
+  porCelda.reserve(sueltos.size());
+  for (size_t k = 0; k < sueltos.size(); ++k) porCelda.emplace_back(viejas[sueltos[k]].Celda, k);
+  std::sort(porCelda.begin(), porCelda.end());
   const int u = 2 - MediasHoras;
   std::vector<char> usado(sueltos.size(), 0);
   std::vector<std::pair<int, size_t>> pares;  // (new member, index into sueltos)
@@ -1302,10 +1309,10 @@ void ReponerRegistros(const TablaViejas& viejas, int ultimaVieja, bool soloIgual
           if (m == s || !Real(Sesiones[m])) continue;
           const int celdaM = celda + (Sesiones[m].DesplBloque + Sesiones[m].Ordinal) * u;
           todos = false;
-          for (size_t k = 0; k < sueltos.size() && !todos; ++k) {
-            const TSesion& x = viejas[sueltos[k]];
-            if (usado[k] || x.Celda != celdaM ||
-                std::any_of(pares.begin(), pares.end(), [k](const auto& p) { return p.second == k; }) ||
+          const auto desde = std::lower_bound(porCelda.begin(), porCelda.end(), std::pair<int, size_t>(celdaM, 0));
+          for (auto c = desde; c != porCelda.end() && c->first == celdaM && !todos; ++c) {
+            const size_t k = c->second;
+            if (usado[k] || std::any_of(pares.begin(), pares.end(), [k](const auto& p) { return p.second == k; }) ||
                 !TomaRegistro(Sesiones[m], asignacion.Miembros(b), viejas, sueltos[k], ultimaVieja, soloIguales))
               continue;
             pares.emplace_back(m, k);
