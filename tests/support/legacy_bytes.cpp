@@ -8,11 +8,11 @@ namespace testsupport {
 
 namespace {
 
-constexpr int None = 29999;
+constexpr int Absent = 29999;
 
 // Versions in their order: "2".."9", then "A".."Z".
 int Ord(char v) { return v <= '9' ? v - '0' : v - 'A' + 10; }
-bool In(char v, char a, char b) { return Ord(v) >= Ord(a) && Ord(v) <= Ord(b); }
+bool InVersions(char v, char a, char b) { return Ord(v) >= Ord(a) && Ord(v) <= Ord(b); }
 
 std::string Numbers(std::string token, std::initializer_list<int> values) {
   char number[16];
@@ -25,17 +25,17 @@ std::string Numbers(std::string token, std::initializer_list<int> values) {
 
 std::string SubjectName(const LegacySample& s, const char* abrev, const std::string& nombre) {
   const char v = s.version;
-  if (In(v, '2', '4')) {
+  if (InVersions(v, '2', '4')) {
     ByteRecord r(26);
     r.text(0, nombre).text(21, abrev);
     return r.bytes();
   }
-  if (In(v, '5', 'B') && s.eleventh == '0') {
+  if (InVersions(v, '5', 'B') && s.eleventh == '0') {
     ByteRecord r(27);
     r.text(0, nombre).text(21, abrev).u8(26, 3);
     return r.bytes();
   }
-  if (In(v, '5', 'B')) {
+  if (InVersions(v, '5', 'B')) {
     ByteRecord r(47);
     r.text(0, nombre).text(41, abrev).u8(46, 3);
     return r.bytes();
@@ -55,11 +55,11 @@ std::string Resource(const LegacySample& s, Kind kind, const std::string& nombre
   const char v = s.version;
   const int limits = (maxv & 0xFF) | (minv & 0xFF) << 8;
   std::string out;
-  if (In(v, '2', '9')) {
+  if (InVersions(v, '2', '9')) {
     ByteRecord r(37);
     r.text(0, nombre).text(21, abrev).i16(26, limits);
     out = r.bytes();
-  } else if (In(v, 'A', 'B')) {
+  } else if (InVersions(v, 'A', 'B')) {
     ByteRecord r(v == 'A' ? 98 : 100);
     r.text(0, nombre).text(41, abrev).i16(46, limits);
     if (kind == Group) r.text(49, "Ax02");
@@ -76,7 +76,7 @@ std::string Resource(const LegacySample& s, Kind kind, const std::string& nombre
   std::string grid;
   for (int h = 0; h < hours; ++h) {
     const char c = h < static_cast<int>(horas.size()) ? horas[h] : '.';
-    grid += In(v, '2', '8') ? std::string(1, c) : std::string(2, c);
+    grid += InVersions(v, '2', '8') ? std::string(1, c) : std::string(2, c);
   }
   return out + grid;
 }
@@ -84,7 +84,7 @@ std::string Resource(const LegacySample& s, Kind kind, const std::string& nombre
 // The name area of a group: the name itself up to "8" (it is dropped), the
 // text "1A" in "9", the fields turn M, level ESO, course 1, letter A after.
 std::string GroupName(char v) {
-  if (In(v, '2', '8')) return "GRUPO UNO";
+  if (InVersions(v, '2', '8')) return "GRUPO UNO";
   if (v == '9') return "1A";
   std::string area(13, '\0');
   area[0] = 'M';
@@ -100,21 +100,21 @@ std::string Line(const LegacySample& s, const char* asig, const char* prof, cons
   struct L {
     int size, nhoras, sesi, nalum, tipo, ncon, nconflex, tipocon, nivelcon, sesicon, pref;
   };
-  const L l = In(v, '2', '8')   ? L{42, 20, 21, 29, 31, 32, -1, -1, -1, 34, -1}
-              : In(v, '9', 'A') ? L{100, 20, 24, 39, 41, 42, -1, -1, -1, 44, 59}
+  const L l = InVersions(v, '2', '8')   ? L{42, 20, 21, 29, 31, 32, -1, -1, -1, 34, -1}
+              : InVersions(v, '9', 'A') ? L{100, 20, 24, 39, 41, 42, -1, -1, -1, 44, 59}
               : v == 'B'        ? L{102, 20, 24, 40, 42, 44, -1, -1, -1, 46, 61}
               : v == 'C'        ? L{102, 21, 25, 40, 42, 44, -1, -1, -1, 46, 61}
               : v == 'D'        ? L{106, 21, 25, 40, 42, 44, -1, 46, 48, 50, 65}
                                 : L{136, 21, 25, 54, 56, 58, 60, 62, 64, 66, 95};
   ByteRecord r(l.size);
   r.text(0, asig).text(5, "1A").text(10, prof).text(15, aula);
-  if (In(v, '2', '8'))
+  if (InVersions(v, '2', '8'))
     r.u8(l.nhoras, 2);
   else
     r.text(l.nhoras, "2");
   r.text(l.sesi, "11").i16(l.nalum, nalum).u8(l.tipo, tipo).i16(l.ncon, ncon).text(l.sesicon, "1");
-  if (l.nconflex >= 0) r.i16(l.nconflex, None);
-  if (l.nivelcon >= 0) r.i16(l.nivelcon, None);
+  if (l.nconflex >= 0) r.i16(l.nconflex, Absent);
+  if (l.nivelcon >= 0) r.i16(l.nivelcon, Absent);
   if (l.tipocon >= 0 && flexible) r.u8(l.tipocon, 'F');
   if (l.pref >= 0) r.text(l.pref, "2x02");
   return r.bytes();
@@ -124,10 +124,10 @@ std::string Session(char v, const LegacySession& x, int marco) {
   struct L {
     int size, names, width, next, flags, cell, length, nalum, tipo, ncon, ordinal, multi, tipocon, nivelcon;
   };
-  const L l = In(v, '4', '8') ? L{33, 5, 5, 25, 27, 28, 29, 30, 32, -1, -1, -1, -1, -1}
+  const L l = InVersions(v, '4', '8') ? L{33, 5, 5, 25, 27, 28, 29, 30, 32, -1, -1, -1, -1, -1}
               : v == '9'      ? L{34, 5, 5, 25, 27, 28, 30, 31, 33, -1, -1, -1, -1, -1}
               : v == 'A'      ? L{39, 6, 5, 30, 32, 33, 35, 36, 38, -1, -1, -1, -1, -1}
-              : In(v, 'B', 'C') ? L{48, 6, 5, 30, 33, 34, 36, 37, 39, 40, 42, 44, -1, -1}
+              : InVersions(v, 'B', 'C') ? L{48, 6, 5, 30, 33, 34, 36, 37, 39, 40, 42, 44, -1, -1}
               : v == 'D'      ? L{68, 9, 5, 46, 49, 50, 52, 53, 56, 58, 60, 62, 65, 66}
               : v == 'O'      ? L{122, 9, 11, 100, 103, 104, 106, 107, 110, 112, 114, 116, 119, 120}
                               : L{132, 9, 11, 100, 102, 104, 106, 108, 110, 112, 116, 120, -1, 124};
@@ -138,15 +138,15 @@ std::string Session(char v, const LegacySession& x, int marco) {
   if (l.names == 9) names.insert(names.end(), {"", "", ""});
   for (size_t k = 0; k < names.size(); ++k) r.text(k * l.width, names[k]);
   r.i16(l.next, x.siguiente).u8(l.flags, x.siguiente == 0 ? 1 : 0);
-  if (In(v, '4', '8'))
+  if (InVersions(v, '4', '8'))
     r.u8(l.cell, x.hora < 0 ? 255 : x.hora).u8(l.length, 1);
   else
     r.i16(l.cell, x.hora < 0 ? -1 : 2 * x.hora).u8(l.length, 2);
   r.i16(l.nalum, 25).u8(l.tipo, 'G');
-  if (l.ncon >= 0) r.i16(l.ncon, x.ncon).i16(l.ordinal, x.ordinal).i16(l.multi, None);
-  if (l.nivelcon >= 0) r.i16(l.nivelcon, None);
+  if (l.ncon >= 0) r.i16(l.ncon, x.ncon).i16(l.ordinal, x.ordinal).i16(l.multi, Absent);
+  if (l.nivelcon >= 0) r.i16(l.nivelcon, Absent);
   if (l.size == 132) {
-    r.i16(114, x.despl).i16(118, 1).i16(126, None).u8(129, 0).u8(130, 0);
+    r.i16(114, x.despl).i16(118, 1).i16(126, Absent).u8(129, 0).u8(130, 0);
     if (marco != LegacySample::Keep) r.u8(131, marco);
   }
   return r.bytes();
@@ -158,7 +158,7 @@ std::string AssembleLegacyData(const LegacySample& s) {
   const char v = s.version;
   const bool oem = Ord(v) < Ord('B');
   const int numLineas = s.numLineas != LegacySample::Keep ? s.numLineas : 2;
-  const int asigProf = In(v, 'A', 'G') ? 1 : 0;
+  const int asigProf = InVersions(v, 'A', 'G') ? 1 : 0;
   int h[15] = {s.dias, s.horas, 0, 0, 5, 2, 2, 1, 2, 2, numLineas, 0, 0, 0, asigProf};
   for (auto [at, value] : s.header) h[at] = value;
   std::string token = std::string("VANTEL-V") + v + "." + s.eleventh + "0E";
@@ -172,7 +172,7 @@ std::string AssembleLegacyData(const LegacySample& s) {
   out += Resource(s, Room, "AULA UNO", "A1", 30, 0, "3");
   out += Resource(s, Room, "AULA DOS", "A2", 30, 0, "");
   out += Line(s, "MAT", "PR1", "A1", s.lineaNcon != LegacySample::Keep ? s.lineaNcon : 1, 25, 'G', false);
-  out += Line(s, "LEN", "PR2", "A2", v == 'D' ? 2 : None, 20, 'B', v == 'D');
+  out += Line(s, "LEN", "PR2", "A2", v == 'D' ? 2 : Absent, 20, 'B', v == 'D');
   if (asigProf) {
     ByteRecord r(85);
     r.text(0, "MAT").text(5, "ESO").text(11, "1").text(15, "PR1").text(20, "ZZZ").u8(65, 1).u8(66, 3);
@@ -205,7 +205,7 @@ std::string AssembleLegacyTexts(const LegacySample& s) {
   std::string out = Numbers(std::string("VANTEL-V") + v + ".00E", {cuantos});
   const bool keep = s.textoCelda == LegacySample::Keep;
   const std::string adios = Ord(v) < Ord('B') ? "ADI\x8AS" : "ADI\xE8S";
-  if (In(v, '4', '8')) {
+  if (InVersions(v, '4', '8')) {
     ByteRecord r(164);
     r.u8(0, keep ? s.textoHora : s.textoCelda).text(1, "PR1").text(23, "A1").text(34, "HOLA").text(60, adios);
     out += r.bytes();

@@ -283,13 +283,13 @@ void UseTwoLineCells() {
   const std::pair<shell::TConfigVista*, std::vector<int>> vistas[] = {
       {&shell::ConfigGrupo, {0, 1}}, {&shell::ConfigGrupos, {0, 1}},   {&shell::ConfigProfe, {0, 2}},
       {&shell::ConfigProfes, {0, 2}}, {&shell::ConfigAula, {0, 1, 2}}, {&shell::ConfigAulas, {0, 1, 2}}};
-  for (const auto& [c, slots] : vistas) {
+  for (const auto& [c, elementos] : vistas) {
     c->LineasCelda = 2;
     c->AltoLinea = 24;
-    c->AnchoCelda = slots.size() == 3 ? 136 : 92;
-    for (size_t i = 0; i < slots.size(); ++i) {
+    c->AnchoCelda = elementos.size() == 3 ? 136 : 92;
+    for (size_t i = 0; i < elementos.size(); ++i) {
       const int izquierda = 4 + static_cast<int>(i) * 44;
-      c->RectElementoCelda[slots[i]] = {izquierda, 4, izquierda + 40, 20};
+      c->RectElementoCelda[elementos[i]] = {izquierda, 4, izquierda + 40, 20};
     }
   }
 }

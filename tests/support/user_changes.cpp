@@ -237,7 +237,9 @@ const std::vector<UserChange>& UserChanges() {
          // No lesson placed: saved, sessions the data build with none placed
          // are a document with no sessions, whose one free record has no line.
          for (int s = 0; s <= UltimaSesion; ++s)
-           if (LineaDeSesionValida(Sesiones[s].Linea)) EXPECT_EQ(NoColocada, Sesiones[s].Celda) << s;
+           if (LineaDeSesionValida(Sesiones[s].Linea)) {
+             EXPECT_EQ(NoColocada, Sesiones[s].Celda) << s;
+           }
        }},
   };
   return cambios;
