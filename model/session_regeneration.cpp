@@ -1141,14 +1141,8 @@ void RehacerOcupacion() {
 }
 
 
-// Step 9: an old placed ring that no new ring holds now (the room's judge
-// refused it, the clash step or the occupancy took it off) takes the first
-// of the new rings it may go to, by the table of preferences, that stands
-// wholly unplaced and that the judge lets in at the ring's old time: no
-// lesson is taken off while a session of its keys, or of its own line,
-// stays free with its cells free. The rings are placed by the placement
-// rules, as RehacerOcupacion placed the others.
-void ReponerRegistros(const TablaViejas& viejas, int ultimaVieja, bool soloIguales, std::vector<int>& destino,
+// Step 10 below, which step 9 ends with.
+void ReponerRegistros(const TablaViejas& viejas, int ultimaVieja, std::vector<int>& destino,
                       AsignacionAnillos& asignacion, const IndiceCandidatas& indice, Traslado& traslado);
 
 // New session s now holds old record j's lesson: no other old record is
@@ -1160,7 +1154,16 @@ void Destinar(std::vector<int>& destino, int j, int s) {
   destino[static_cast<size_t>(j)] = s;
 }
 
-void ReponerQuitadas(TablaViejas& viejas, int ultimaVieja, bool soloIguales, std::vector<int>& destino,
+// Step 9: an old placed ring that no new ring holds now (the room's judge
+// refused it, the clash step or the occupancy took it off) takes the first
+// of the new rings it may go to, by the table of preferences, that stands
+// wholly unplaced and that the judge lets in at the ring's old time: no
+// lesson is taken off while a session of its keys, or of its own line,
+// stays free with its cells free. The rings are placed by the placement
+// rules, as RehacerOcupacion placed the others.
+// Only a caller whose data changed runs it (the merge keeps what the full
+// matches carried), so every row of the table counts.
+void ReponerQuitadas(TablaViejas& viejas, int ultimaVieja, std::vector<int>& destino,
                      const std::vector<char>& partidas, IndiceCandidatas::Almacen& almacenIndice,
                      Traslado& traslado) {
   AlmacenAsignacion& a = AlmacenDeAsignacion();
@@ -1185,7 +1188,7 @@ void ReponerQuitadas(TablaViejas& viejas, int ultimaVieja, bool soloIguales, std
   const int u = 2 - MediasHoras;
   std::vector<uint8_t> estados;
   for (const auto& [inicio, n] : a.anillos) {
-    a.asignacion.Candidatas(viejas.data(), inicio, n, soloIguales, indice, a.parejas);
+    a.asignacion.Candidatas(viejas.data(), inicio, n, false, indice, a.parejas);
     for (const ParejaAnillos& p : a.parejas) {
       if (!AsignacionAnillos::Emparejar(viejas.data() + p.inicio, p.n, p.base, p.preferencia, a.nuevos,
                                         a.posiciones))
@@ -1230,7 +1233,7 @@ void ReponerQuitadas(TablaViejas& viejas, int ultimaVieja, bool soloIguales, std
       break;
     }
   }
-  ReponerRegistros(viejas, ultimaVieja, soloIguales, destino, a.asignacion, indice, traslado);
+  ReponerRegistros(viejas, ultimaVieja, destino, a.asignacion, indice, traslado);
 }
 
 
@@ -1249,13 +1252,12 @@ int MiembrosDeAnilloViejo(const TablaViejas& viejas, int j, int ultimaVieja) {
 // member may have gone empty), a block the data or the unit laid out
 // otherwise being another block, whose lessons go; a lesson of it whose
 // keys went to another line follows them there.
-bool TomaRegistro(const TSesion& nuevo, int miembros, const TablaViejas& viejas, int j, int ultimaVieja,
-                  bool soloIguales) {
+bool TomaRegistro(const TSesion& nuevo, int miembros, const TablaViejas& viejas, int j, int ultimaVieja) {
   const TSesion& viejo = viejas[j];
   return nuevo.NumPartes == viejo.NumPartes &&
          (viejo.NCon == SinValor || nuevo.Linea != viejo.Linea ||
           miembros == MiembrosDeAnilloViejo(viejas, j, ultimaVieja)) &&
-         AsignacionAnillos::FilaDeMiembro(nuevo, viejo, soloIguales);
+         AsignacionAnillos::FilaDeMiembro(nuevo, viejo, false);
 }
 
 // Step 10: what an old ring that no new ring takes whole still keeps. A
@@ -1267,7 +1269,7 @@ bool TomaRegistro(const TSesion& nuevo, int miembros, const TablaViejas& viejas,
 // (TomaRegistro), when the placement judge lets that ring in there; a
 // lesson of several units goes whole or not at all. The new members keep
 // their own cut; they take the records' flags and choices.
-void ReponerRegistros(const TablaViejas& viejas, int ultimaVieja, bool soloIguales, std::vector<int>& destino,
+void ReponerRegistros(const TablaViejas& viejas, int ultimaVieja, std::vector<int>& destino,
                       AsignacionAnillos& asignacion, const IndiceCandidatas& indice, Traslado& traslado) {
   std::vector<int> sueltos;  // the old records taken off
   for (int j = 0; j <= ultimaVieja; ++j) {
@@ -1297,7 +1299,7 @@ void ReponerRegistros(const TablaViejas& viejas, int ultimaVieja, bool soloIgual
       for (int s : lista) {
         if (hecho) break;
         const int b = asignacion.AnilloLibre(s);
-        if (b < 0 || !TomaRegistro(Sesiones[s], asignacion.Miembros(b), viejas, sueltos[i], ultimaVieja, soloIguales))
+        if (b < 0 || !TomaRegistro(Sesiones[s], asignacion.Miembros(b), viejas, sueltos[i], ultimaVieja))
           continue;
         const int celda = o.Celda - (Sesiones[s].DesplBloque + Sesiones[s].Ordinal) * u;
         if (celda < 0) continue;
@@ -1313,7 +1315,7 @@ void ReponerRegistros(const TablaViejas& viejas, int ultimaVieja, bool soloIgual
           for (auto c = desde; c != porCelda.end() && c->first == celdaM && !todos; ++c) {
             const size_t k = c->second;
             if (usado[k] || std::any_of(pares.begin(), pares.end(), [k](const auto& p) { return p.second == k; }) ||
-                !TomaRegistro(Sesiones[m], asignacion.Miembros(b), viejas, sueltos[k], ultimaVieja, soloIguales))
+                !TomaRegistro(Sesiones[m], asignacion.Miembros(b), viejas, sueltos[k], ultimaVieja))
               continue;
             pares.emplace_back(m, k);
             todos = true;
@@ -1518,7 +1520,7 @@ int RegenerarSesiones(bool avisar, TEmparejamiento emparejamiento, InstantaneaOc
   // A caller whose data did not change (the merge) keeps only what the full
   // matches carried, and lists the rest itself.
   if (shell::VersionHorario >= 'E' && !soloIguales)
-    ReponerQuitadas(viejas, ultimaVieja, soloIguales, destino, partidas, *indiceGuardado, traslado);
+    ReponerQuitadas(viejas, ultimaVieja, destino, partidas, *indiceGuardado, traslado);
 
   platform::ui().setProgress(0, 0);
   platform::ui().setStatusText(0, "");
